@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# A do-file of 100,000 lines that do nothing, run through orvel, against
+# the time to start orvel and run an empty do-file (the baseline).
+set -euo pipefail
+orvel=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+for i in $(seq 1 100000); do echo "error 0"; done > "$dir/noop.do"
+: > "$dir/empty.do"
+time_of() {
+  local start end
+  start=$(date +%s.%N)
+  (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q > /dev/null)
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+}
+base=$(time_of empty.do)
+full=$(time_of noop.do)
+awk -v f="$full" -v b="$base" 'BEGIN {
+  printf "dofile_noop: 100000 lines in %.3f s (start-up and an empty do-file %.3f s; the lines alone %.3f s)\n", f, b, f - b }'

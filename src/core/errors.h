@@ -1,0 +1,60 @@
+// Return codes and their standard messages.
+//
+// Every command handler and most engine functions report failure by a
+// return code (0 = success, 1 = Break). The reporters here print the
+// standard message of a code, or a message that names something, and return
+// the code so that a handler can return the reporter's result directly.
+#pragma once
+#include <cstdint>
+
+struct tok_cursor;
+
+int32_t err_rc(int32_t code);
+int32_t err_rc_msg(const char* message, int32_t code, int colon);
+int32_t err_by_value(double x);
+int32_t cmd_error(tok_cursor& cur);
+
+void err_phrase(char* dst, int n);
+const char* err_phrase_text(int n);
+int32_t err_phrase_fmt(const char* text, int n, int32_t code);
+int32_t err_invalid(const char* word);
+int32_t err_not_allowed(const char* word);
+int32_t err_required(const char* word);
+int32_t err_name(int kind, const char* name);
+int32_t err_not_found(const char* name);
+int32_t err_matrix_not_found(const char* name);
+int32_t err_label_not_found(const char* name);
+int32_t err_regressor_not_found(const char* name);
+int32_t err_eq_name_not_found(const char* name);
+int32_t err_eq_not_found(const char* name);
+int32_t err_macro_not_found(const char* name);
+int32_t err_ambiguous_abbrev(const char* name);
+int32_t err_var_not_found(const char* name);
+void err_op_prefix(const char* text);
+int32_t err_op_too_long(const char* text);
+int32_t err_op_invalid(const char* text);
+int32_t err_op_diff_too_big(const char* text);
+int32_t err_numlist(int32_t code, int single);
+int32_t err_unmatched_quote();
+int32_t err_quotes_unbalanced();
+int32_t err_found_where(const char* found, int quote_found, const char* expected, int quote_expected);
+int32_t err_note_no_obs();
+int32_t err_brace_code(char brace);
+int32_t err_brace_missing();
+int32_t err_dsa_rc(int status);
+int32_t err_old_cmd_bigdata(const char* command);
+int32_t err_bigdata_subset(const char* command);
+
+// Set while a command runs under the by prefix (owned by the by prefix).
+extern int err_by_active;
+// Set by error 2000/2001 under by: exit leaves the do-file or program without error.
+extern int err_by_exit_quietly;
+
+// The user's number of observations in the current dataset, for the
+// 2-billion-observation guards (set by the dataset store; null counts 0).
+extern int64_t (*err_obs_count)();
+
+// After "no room to add more ..." (900 to 903) the dataset store explains
+// the limit that was hit; until it sets the hook, nothing more is printed.
+extern void (*err_ds_limit_note_hook)(int32_t code);
+void err_ds_limit_note(int32_t code);

@@ -1,0 +1,120 @@
+#include "core/events.h"
+
+#include <sys/time.h>
+#include <time.h>
+
+#include "core/errors.h"
+#include "core/hooks.h"
+#include "core/numparse.h"
+#include "core/tokenizer.h"
+
+int32_t break_flag = 0;
+int32_t break_parked = 0;
+int32_t break_value = 1;
+int32_t parking_value = 0;
+
+int64_t polltime = 10;
+int32_t poll_every_fast = 100;
+int32_t poll_every_slow = 1000;
+int32_t poll_counter = 0;
+int32_t gui_state = 0;
+uint8_t gui_pump_disabled = 0;
+
+namespace {
+struct poll_state {
+    int64_t last_sec = 0;
+    int64_t last_ms = 0;
+    int64_t saved_rate = 0;
+    int32_t saved_fast = 0;
+    int32_t saved_slow = 0;
+} ps;
+}  // namespace
+
+void util_poll_events()
+{
+    if (gui_state != 0 && gui_state != 3) return;
+    poll_counter = 0;
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    int64_t s = tv.tv_sec;
+    int64_t m = tv.tv_usec / 1000;
+    // Within the same second, wait for polltime ms; a new second always passes.
+    if (s == ps.last_sec && static_cast<uint64_t>(m - ps.last_ms) < static_cast<uint64_t>(polltime)) return;
+    ps.last_sec = s;
+    ps.last_ms = m;
+    if (!gui_pump_disabled) gui_pump_events();
+}
+
+void util_pump_events()
+{
+    if (!gui_pump_disabled) gui_pump_events();
+}
+
+int32_t util_sleep_ms(double ms)
+{
+    int32_t d = static_cast<int32_t>(ms * 1000.0);
+    struct timeval now;
+    if (gettimeofday(&now, nullptr) != 0) return break_flag;
+    int64_t deadline_us = static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_usec + d;
+    while (break_flag == 0) {
+        if (gettimeofday(&now, nullptr) != 0) break;
+        if (static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_usec >= deadline_us) break;
+        struct timespec req = {0, 1000 * 1000};
+        nanosleep(&req, nullptr);
+        if (!gui_pump_disabled) gui_pump_events();
+    }
+    return break_flag;
+}
+
+void util_poll_suspend(int on)
+{
+    if (on) {
+        ps.saved_rate = polltime;
+        ps.saved_fast = poll_every_fast;
+        ps.saved_slow = poll_every_slow;
+        polltime = 100000000;
+        poll_every_fast = 100000000;
+        poll_every_slow = 100000000;
+        gui_pump_disabled = 1;
+    } else {
+        polltime = ps.saved_rate;
+        poll_every_fast = ps.saved_fast;
+        poll_every_slow = ps.saved_slow;
+        gui_pump_disabled = 0;
+    }
+}
+
+void util_break_request()
+{
+    break_flag = break_value;
+    break_parked = parking_value;
+}
+
+void util_break_interrupt_switch(int on)
+{
+    if (on) {
+        break_value = 1;
+        parking_value = 0;
+        if (break_parked) {
+            break_flag = 1;
+            break_parked = 0;
+        }
+    } else {
+        break_value = 0;
+        parking_value = 1;
+        if (break_flag) {
+            break_parked = 1;
+            break_flag = 0;
+        }
+    }
+}
+
+int32_t cmd_sleep(tok_cursor& cur)
+{
+    const char* tok = tok_next(&cur, tok_delims_std);
+    double ms;
+    if (syn_str_to_num(tok, &ms, 0) != 0) return err_name(5, tok);
+    tok = tok_next(&cur, tok_delims_std);
+    if (*tok) return err_not_allowed(tok);
+    return util_sleep_ms(ms) ? 1 : 0;
+}

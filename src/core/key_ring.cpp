@@ -1,0 +1,182 @@
+#include "core/key_ring.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/events.h"
+#include "core/hooks.h"
+#include "core/memory.h"
+
+int32_t key_sub_code = 0;
+uint8_t key_pumping = 0;
+uint8_t key_more_waiting = 0;
+uint8_t key_space_request = 0;
+uint8_t key_input_closed = 0;
+
+namespace {
+struct ring {
+    uint32_t* slots = nullptr;
+    int32_t head = 0;
+    int32_t tail = 0;
+    int32_t capacity = 0;
+} kr;
+
+bool ring_empty() { return kr.head == kr.tail; }
+}  // namespace
+
+int key_ring_alloc(int32_t* capacity_out)
+{
+    int32_t cap = conslen + 1;
+    kr.slots = static_cast<uint32_t*>(mem_track_alloc(static_cast<int64_t>(cap) * sizeof(uint32_t), "keyio"));
+    if (!kr.slots) {
+        kr.capacity = 0;
+        return 1;
+    }
+    kr.capacity = cap;
+    kr.head = kr.tail = 0;
+    if (capacity_out) *capacity_out = cap;
+    return 0;
+}
+
+void key_ring_free()
+{
+    free(kr.slots);
+    kr.slots = nullptr;
+    kr.head = kr.tail = kr.capacity = 0;
+}
+
+int32_t key_ring_capacity() { return kr.capacity; }
+
+int32_t key_ring_count()
+{
+    if (kr.capacity == 0) return 0;
+    return (kr.tail - kr.head + kr.capacity) % kr.capacity;
+}
+
+int key_push(uint32_t code)
+{
+    if (kr.capacity == 0) return 1;
+    int32_t next = (kr.tail + 1) % kr.capacity;
+    if (next == kr.head) {
+        cmd_beep_sys();
+        return 1;
+    }
+    kr.slots[kr.tail] = code;
+    kr.tail = next;
+    return 0;
+}
+
+void key_push_str(const char* text)
+{
+    if (key_more_waiting) key_space_request = 1;
+    // Bytes are widened as signed bytes; readers use only the low byte.
+    for (const char* p = text; *p; ++p) key_push(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p))));
+}
+
+int key_push_command(const char* text, int no_echo)
+{
+    int32_t need = static_cast<int32_t>(strlen(text)) + 1 + (no_echo ? 1 : 0);
+    if (kr.capacity == 0 || need > kr.capacity - 1 - key_ring_count()) {
+        cmd_beep_sys();
+        return 1;
+    }
+    if (key_more_waiting) key_space_request = 1;
+    if (no_echo) key_push(255);
+    for (const char* p = text; *p; ++p) key_push(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p))));
+    key_push(13);
+    return 0;
+}
+
+bool key_ring_nonempty() { return !ring_empty(); }
+
+int32_t key_ring_pop()
+{
+    if (ring_empty()) {
+        uint8_t was = key_pumping;
+        key_pumping = 1;
+        while (ring_empty()) {
+            util_poll_events();
+            if (break_flag) {
+                key_pumping = was;
+                return KEY_BREAK;
+            }
+            if (key_space_request) break;
+            if (ring_empty() && key_input_closed) {
+                key_pumping = was;
+                return KEY_EOF;
+            }
+        }
+        key_pumping = was;
+    }
+    if (key_space_request) {
+        key_space_request = 0;
+        return 32;
+    }
+    uint32_t code = kr.slots[kr.head];
+    key_sub_code = static_cast<int32_t>(code >> 8);
+    kr.head = (kr.head + 1) % kr.capacity;
+    return static_cast<int32_t>(code & 0xFF);
+}
+
+int32_t key_ring_pop_more()
+{
+    key_more_waiting = 1;
+    int32_t k = key_ring_pop();
+    key_more_waiting = 0;
+    return k;
+}
+
+int32_t key_ring_pop_edit()
+{
+    int32_t k;
+    for (;;) {
+        k = key_ring_pop();
+        if (k != KEY_BREAK) break;
+        break_parked = 0;
+        break_flag = 0;
+    }
+    if (k == 0 || (k >= 32 && k <= 126) || (k >= 128 && k != 300)) return k;
+    if (k == 127) return 338;
+    switch (k) {
+    case 1: return 332;
+    case 2: return 371;
+    case 3: return 10;
+    case 4: return 333;
+    case 7: return 340;
+    case 8: return 334;
+    case 9: return 339;
+    case 11: return 370;
+    case 12: return 371;
+    case 13: return 10;
+    case 14: return 329;
+    case 15: return 328;
+    case 16: {
+        static const int fkeys[10] = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109};
+        for (int n = 0; n < 10; ++n)
+            if (key_sub_code == fkeys[n]) return 350 + n + 1;
+        return 0;
+    }
+    case 18: return 370;
+    case 20: return 334;
+    case 21: return 335;
+    case 23: return 341;
+    case 24: return 336;
+    case 27: return 27;
+    case 28: return 331;
+    case 29: return 330;
+    case 30: return 328;
+    case 31: return 329;
+    default: return k;  // 5, 6, 10, 17, 19, 22, 25, 26
+    }
+}
+
+void key_put_command(const char* text)
+{
+    std::string t = text;
+    bool submit = !t.empty() && t.back() == 13;
+    if (submit) t.pop_back();
+    if (gui_hooks.cmd_set_text) gui_hooks.cmd_set_text(t.c_str());
+    util_pump_events();
+    if (submit && gui_hooks.submit_command) gui_hooks.submit_command();
+}

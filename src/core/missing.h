@@ -1,0 +1,26 @@
+// Missing values of doubles.
+//
+// The system missing value . is 2^1023; .a to .z are 2^1023 x (1 + k/4096),
+// that is the same bits with k in bits 40-47. Any value at or above . is
+// missing, so missing values sort above every number, in the order ., .a .. .z.
+#pragma once
+#include <bit>
+#include <cstdint>
+
+constexpr uint64_t MV_BITS = 0x7FE0000000000000ULL;
+
+constexpr double mv_ext(int k)  // k = 0 for ., 1..26 for .a .. .z
+{
+    return std::bit_cast<double>(MV_BITS + (static_cast<uint64_t>(k) << 40));
+}
+constexpr double MV_SYS = mv_ext(0);
+constexpr double MV_Z = mv_ext(26);
+constexpr double MV_MAX_DOUBLE = 8.988465674311579e307;  // largest non-missing double
+
+constexpr bool mv_is_missing(double x) { return x >= MV_SYS; }
+// 0 for ., 1..26 for .a .. .z; -1 for a value that is not missing.
+constexpr int mv_letter(double x)
+{
+    if (!(x >= MV_SYS)) return -1;
+    return static_cast<int>((std::bit_cast<uint64_t>(x) >> 40) & 0xFF);
+}

@@ -1,0 +1,79 @@
+// The named-object store: every named thing of the engine that is not a
+// variable (macros, scalars, programs, value labels, saved results ...).
+// Each object is one block, a header followed by the caller's payload; all
+// operations take and return the payload pointer.
+#pragma once
+#include <cstdint>
+
+constexpr int OBJ_BUCKETS = 1009;
+constexpr int OBJ_KINDS = 6361;
+constexpr int OBJ_NAME_MAX = 128;
+
+// Kind numbers with a fixed meaning (the blocks above 61 are computed by their owners).
+enum obj_kind : int32_t {
+    OBJ_VALUE_LABEL = 1,
+    OBJ_GLOBAL_MACRO = 2,
+    OBJ_VARLIST = 3,
+    OBJ_LAST_COMMAND = 4,
+    OBJ_EST_RESULT = 5,
+    OBJ_VAR_LABEL = 6,
+    OBJ_PROGRAM = 7,
+    OBJ_MATRIX = 9,
+    OBJ_COMMAND_BUFFER = 12,
+    OBJ_CONSTRAINT = 13,
+    OBJ_SCALAR = 15,
+    OBJ_CHAR = 17,
+    OBJ_POSTFILE = 18,
+    OBJ_SCRATCH_MATRIX = 19,
+    OBJ_PLUGIN = 31,
+    OBJ_PENDING_LINE = 32,
+    OBJ_FILE_HANDLE = 36,
+    OBJ_CLASS_RET = 39,
+    OBJ_LOCAL_MACRO_BASE = 5179,  // + nesting level 0..63
+};
+
+void obj_store_init();
+void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n);
+void* obj_new_attr(const char* name, int32_t kind, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n);
+void* obj_new_copy(const char* name, int32_t kind, int32_t user_length, const void* src, int64_t n);
+void* obj_new_copy_attr(const char* name, int32_t kind, int32_t user_length, int16_t attr1, int16_t attr2,
+                        const void* src, int64_t n);
+void* obj_replace(const char* name, int32_t kind, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n);
+void* obj_find(const char* name, int32_t kind, int32_t* user_length);
+void* obj_find_plain(const char* name, int32_t kind);
+void* obj_find_any(const char* name);
+void* obj_find_next(void* payload, int32_t kind);
+void* obj_fetch(const char* name, int32_t kind, int32_t* user_length, void* dst, int64_t len);
+void obj_free(void* payload);
+void obj_free_type(int32_t kind);
+void obj_rename(void* payload, const char* new_name);
+void obj_retype(void* payload, int32_t new_kind);
+void obj_retype_all(int32_t from_kind, int32_t to_kind);
+void* obj_copy(const char* dst_name, int32_t dst_kind, const char* src_name, int32_t src_kind, int drop_if_missing);
+void* obj_next(void* previous, char* dst_name, int32_t kind, int32_t* out);
+void* obj_first_from_kind(int32_t k, char* dst_name, int32_t* kind);
+void obj_totals(int64_t* capacity_total, int64_t* size_total);
+void obj_store_check();
+
+// Header fields of an object, read through its payload pointer.
+const char* obj_name(const void* payload);
+int32_t obj_kind_of(const void* payload);
+int64_t obj_size(const void* payload);
+int64_t obj_capacity(const void* payload);
+int32_t obj_user_length(const void* payload);
+void obj_set_user_length(void* payload, int32_t n);
+int16_t obj_attr1(const void* payload);
+int16_t obj_attr2(const void* payload);
+void obj_set_attrs(void* payload, int16_t attr1, int16_t attr2);
+
+// The line reader keeps a pointer to the program it reads; freeing that
+// program must clear it (set by the interpreter).
+extern void (*obj_free_notify)(void* payload);
+
+// The out-of-memory message of obj_new for a name and kind (at the error
+// level, which it leaves set).
+void obj_nomem_msg(const char* name, int32_t kind);
+
+// The classic-matrix layer recognises a matrix payload for the store report:
+// true with its rows and columns (set by that layer; null: no matrices).
+extern int (*obj_matrix_shape)(const void* payload, int32_t kind, int32_t* rows, int32_t* cols);

@@ -1,0 +1,27 @@
+// Session settings that the engine's parts read directly. The set, query
+// and creturn commands that change and report them are built on top of
+// these values; until then they keep their defaults.
+#pragma once
+#include <cstdint>
+
+extern int16_t set_version;      // version x 100
+extern int16_t set_userversion;  // the version the user last asked for, x 100
+extern uint8_t set_debug;
+extern uint8_t set_rmsg;
+extern uint8_t set_trace;
+extern uint8_t set_traceexpand;
+extern int32_t set_more;         // 0 on, 1 off, else an old-style number
+extern int32_t set_linesize;
+extern int32_t set_pagesize;
+extern uint8_t set_eol_unix;     // 1: "\n", 0: "\r"
+extern uint8_t set_graphics;
+extern uint8_t set_internal_cmds;  // _dsasys and _datatest are recognised
+extern int32_t set_matsize;
+
+// Stored preferences are applied at start-up by these (no-ops until the
+// preference store exists).
+void set_load_saved();
+void set_load_locale();
+void set_load_levels();
+
+const char* set_eolchar_text();

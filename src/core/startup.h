@@ -1,0 +1,45 @@
+// Start-up, the main loop and shutdown of the engine.
+#pragma once
+#include <cstdint>
+
+extern int32_t init_stage;          // how far start-up got
+extern uint8_t launched_with_args;
+extern int32_t batch_mode;          // 0 interactive, 1 batch, 2 batch without the logo
+extern uint8_t batch_no_prompt;
+extern uint8_t batch_canceled;
+extern uint8_t batch_marker;        // other parts avoid interactive behaviour
+extern uint8_t engine_busy;
+extern uint8_t no_update_prompt;
+extern uint8_t init_relaunch_pending;
+extern char session_tmpfile[4300];
+extern char install_dir[4096];      // the installation directory, with a trailing "/"
+
+// The process entry: start-up, profile files, the first command, the main loop.
+int orvel_main(int argc, char** argv);
+// -1 stop, 0 started, 1 started with a first command waiting in the command line.
+int init_engine(int argc, char** argv);
+[[noreturn]] void init_shutdown(int flag);
+int init_constants(int options);
+void init_tmpdir();
+int init_dataset();
+void init_logo(int options);
+void util_fatal(const char* message, int abort_flag);
+// Starts a new copy of the program (after an update installed itself).
+void init_relaunch();
+
+// Run-time constants set by init_constants.
+extern double const_mv_double;      // .
+extern double const_mv_z;           // .z
+extern float const_mv_float;        // . of floats
+extern double const_big;            // 2^333
+extern double const_max_double;     // largest non-missing double
+extern double const_min_double;     // most negative double of the program's range
+extern double const_most_neg;       // most negative finite double
+extern double const_min_normal;     // smallest positive normal double
+extern double const_eps;            // double epsilon
+extern double const_tiny;
+extern double const_max_float;      // largest non-missing float
+extern double const_min_float;
+extern double const_float_eps;
+extern double const_two_pi;
+extern double const_ln_two_pi;

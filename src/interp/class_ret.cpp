@@ -1,0 +1,101 @@
+// class exit and the return value of class programs.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/errors.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/tokenizer.h"
+#include "interp/dispatch.h"
+#include "interp/dofile.h"
+#include "interp/syntax.h"
+
+namespace {
+struct class_return {
+    int32_t kind = 0;  // 0 none, 1 number, 2 text, 3 class node
+    double number = 0;
+    char* text = nullptr;  // payload of the object "cret"
+    std::string formatted;
+} cr;
+}  // namespace
+
+void cls_ret_clear()
+{
+    obj_free_type(OBJ_CLASS_RET);
+    cr.text = nullptr;
+    cr.kind = 0;
+}
+
+int cls_ret_set_text(const char* start, const char* end)
+{
+    size_t n = static_cast<size_t>(end - start);
+    if (cr.kind == 2 && cr.text && strlen(cr.text) == n && memcmp(cr.text, start, n) == 0) return 0;
+    cls_ret_clear();
+    void* p = obj_new("cret", OBJ_CLASS_RET, static_cast<int32_t>(n), static_cast<int64_t>(n) + 1);
+    if (!p) return 1;
+    memcpy(p, start, n);
+    static_cast<char*>(p)[n] = 0;
+    cr.text = static_cast<char*>(p);
+    cr.kind = 2;
+    return 0;
+}
+
+void cls_ret_set_number(double value)
+{
+    cls_ret_clear();
+    cr.number = value;
+    cr.kind = 1;
+}
+
+const char* cls_ret_as_text()
+{
+    if (cr.kind == 2) return cr.text;
+    if (cr.kind == 1) {
+        char buf[32];
+        if (mv_is_missing(cr.number)) {
+            int k = mv_letter(cr.number);
+            snprintf(buf, sizeof buf, k ? ".%c" : ".", 'a' + k - 1);
+        } else {
+            snprintf(buf, sizeof buf, "%.15g", cr.number);
+        }
+        cr.formatted = buf;
+        return cr.formatted.c_str();
+    }
+    return "";
+}
+
+double cls_ret_as_double() { return cr.kind == 1 ? cr.number : MV_SYS; }
+int32_t cls_ret_kind_of() { return cr.kind; }
+
+int32_t cmd_class_exit()
+{
+    if (!(cmd_in_program && prog_in_class)) {
+        uint8_t saved = out_set_level(OUT_ERROR);
+        out_text("command -class exit- can only be used in a class program\n");
+        out_level = saved;
+        return 198;
+    }
+    cls_ret_clear();
+    const char* p = tok_skip_blanks(&cmd_cursor);
+    if (*p) {
+        const char *cs, *ce, *after;
+        tok_cursor probe;
+        tok_save_full(&cmd_cursor, &probe);
+        if ((*p == '"' || (p[0] == '`' && p[1] == '"')) &&
+            tok_quoted_span(&probe, p, &cs, &ce, &after) == 0 && *tok_skip_blanks(&probe) == 0) {
+            if (cls_ret_set_text(cs, ce)) return err_rc(950);
+        } else {
+            syn_block& b = cmd_dispatch_block;
+            b.spec_exp = SYN_REQUIRED;
+            b.spec_options = SYN_REFUSED;
+            syn_insert_equals(&cmd_cursor);
+            int32_t rc = syn_parse(&cmd_cursor, &b);
+            if (rc) return rc;
+            cls_ret_set_number(expr_eval_num(&b.exp, b.exp_obs));
+        }
+    }
+    cmd_exit_pending = 1;
+    return 0;
+}

@@ -1,0 +1,51 @@
+// Command execution and the built-in command dispatcher.
+//
+// cmd_execute runs the line in cmd_line: it expands macros, takes the
+// command word, dispatches it, drops the temporary variables the command
+// left behind and reports the outcome (the Break line, r(#);). cmd_dispatch
+// maps the word to a built-in command by the abbreviation rule, or runs the
+// program, plug-in or ado-file of that name.
+#pragma once
+#include <cstdint>
+
+#include "core/tokenizer.h"
+
+extern char* cmd_line;           // the current command line (cmd_line_max bytes)
+extern int32_t cmd_line_max;
+extern char cmd_word[129];
+extern tok_cursor cmd_cursor;
+extern int32_t cmd_rc;
+extern uint8_t cmd_executing;    // 0 while a block is skipped
+extern uint8_t cmd_in_program;
+extern uint8_t cmd_in_execute;
+extern uint8_t cmd_exit_pending;
+extern uint8_t cmd_line_expanded;
+extern int32_t cmd_var_mark;
+extern int32_t cmd_counter;
+extern uint8_t cmd_last_pass;
+extern double cmd_last_seconds;
+extern char prog_scope_name[129];
+
+int cmd_execute();
+int32_t cmd_dispatch();
+void cmd_reset_state();
+uint32_t cmd_line_hash(const char* text);
+
+// Copies text into cmd_line (cut to its size) and starts cmd_cursor on it.
+void cmd_line_set(const char* text);
+// Allocates the command line buffer (conslen bytes); 0 ok, 1 failure.
+int cmd_line_alloc();
+
+// Built-in commands. Handlers read their arguments from cmd_cursor and
+// return a return code. Each layer registers the handlers it owns at
+// start-up; a name of the table without a handler is not yet built and
+// takes the program path like any other word.
+using cmd_handler = int32_t (*)();
+void cmd_builtin_set(const char* name, cmd_handler fn);
+// The full name of the built-in command the word abbreviates, or null
+// (same minimum abbreviations and version guards as the dispatcher).
+const char* cmd_builtin_name(const char* word);
+int cmd_builtin_count();
+
+// Fills the interpreter's hooks in the core and registers its commands.
+void interp_install();

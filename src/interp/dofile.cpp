@@ -1,0 +1,222 @@
+#include "interp/dofile.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/files.h"
+#include "core/hooks.h"
+#include "core/memory.h"
+#include "core/numparse.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/startup.h"
+#include "core/tokenizer.h"
+#include "data/dataset.h"
+#include "interp/dispatch.h"
+#include "interp/exec_ctx.h"
+#include "interp/input.h"
+#include "interp/program.h"
+#include "interp/syntax.h"
+
+char prog_cur_name[129];
+uint8_t prog_in_class = 0;
+void* prog_cur = nullptr;
+int32_t prog_cur_count = 0;
+int32_t prog_cur_line = 0;
+
+int32_t cmd_do(int mode, int restore)
+{
+    if (err_by_active) return err_rc(190);
+    exec_ctx ctx;
+    int32_t rc = exec_ctx_push(&ctx, mode);
+    if (rc) return rc;
+    for (;;) {
+        break_parked = 0;
+        break_flag = 0;
+        if (mode != 3) {
+            out_level = OUT_TEXT;
+            out_newline();
+        }
+        if (cmd_next_line(1, 0)) {
+            cmd_rc = 0;
+            break;
+        }
+        if (break_flag) {
+            cmd_rc = 1;
+            break;
+        }
+        int go_on = cmd_execute();
+        if (!go_on || (ctx.stop && cmd_rc != 0)) break;
+    }
+    rc = cmd_rc;
+    exec_ctx_pop(&ctx, mode, restore);
+    return rc;
+}
+
+namespace {
+// The stored line k of the running program: after the program's table of
+// 32-bit offsets, line k runs from offset k up to offset k+1.
+bool program_line(int32_t k)
+{
+    const int32_t* offsets = static_cast<const int32_t*>(prog_cur);
+    const char* base = static_cast<const char*>(prog_cur);
+    int32_t from = offsets[k], to = offsets[k + 1];
+    if (to - from >= cmd_line_max) to = from + cmd_line_max - 1;
+    memcpy(cmd_line, base + from, static_cast<size_t>(to - from));
+    cmd_line[to - from] = 0;
+    if (cmd_line[0]) cmd_line[0] = ' ';
+    return true;
+}
+}  // namespace
+
+int cmd_next_line(int program_lines, int interactive)
+{
+    uint8_t was_in_execute = cmd_in_execute;
+    for (;;) {
+        if (program_lines && cmd_in_program) {
+            if (!prog_cur) {
+                prog_cur = prog_find(prog_cur_name, prog_scope_name, 1);
+                if (!prog_cur) return 1;
+                prog_cur_count = obj_user_length(prog_cur);
+            }
+            if (prog_cur_line >= prog_cur_count) return 1;
+            program_line(prog_cur_line++);
+        } else {
+            cmd_file_reader* r = exec_current_reader();
+            if (r && break_flag) return 1;
+            cmd_in_execute = 0;
+            cmd_read_input(cmd_line_max, 1, 0, interactive);
+            while (cmd_in_execute) util_pump_events();
+            cmd_in_execute = was_in_execute;
+            if (cmd_input_ended) return 1;
+        }
+        const char* p = cmd_line;
+        while (*p == ' ') ++p;
+        if (*p == 0 || *p == '*') continue;
+        tok_init(&cmd_cursor, cmd_line);
+        return 0;
+    }
+}
+
+cmd_file_reader* cmd_file_reader_open(const char* path, int32_t* rc)
+{
+    *rc = 0;
+    char name[PATH_MAX_ORVEL];
+    snprintf(name, sizeof name, "%s", path);
+    int fd = file_open(name, FO_READ, nullptr);
+    if (fd < 0) {
+        *rc = -fd;
+        return nullptr;
+    }
+    auto* r = new (std::nothrow) cmd_file_reader;
+    if (!r) {
+        file_close(fd);
+        *rc = err_rc(909);
+        return nullptr;
+    }
+    r->fd = fd;
+    r->fill = static_cast<int32_t>(read(fd, r->buffer, sizeof r->buffer));
+    return r;
+}
+
+cmd_file_reader* cmd_file_reader_open_search(const char* path, char* found_path, int32_t* rc)
+{
+    *rc = 0;
+    char name[PATH_MAX_ORVEL];
+    snprintf(name, sizeof name, "%s", path);
+    int fd = file_open(name, FO_READ | FO_QUIET, nullptr);
+    // The ado-path search for the file's base name comes with the ado-path.
+    if (fd < 0) {
+        *rc = file_error(601, path);
+        return nullptr;
+    }
+    snprintf(found_path, PATH_MAX_ORVEL, "%s", path);
+    auto* r = new (std::nothrow) cmd_file_reader;
+    if (!r) {
+        file_close(fd);
+        *rc = err_rc(909);
+        return nullptr;
+    }
+    r->fd = fd;
+    r->fill = static_cast<int32_t>(read(fd, r->buffer, sizeof r->buffer));
+    return r;
+}
+
+int cmd_file_reader_getc(cmd_file_reader* r, int* status)
+{
+    *status = 0;
+    if (r->pushed_back) {
+        int c = r->pushed_back;
+        r->pushed_back = 0;
+        return static_cast<signed char>(c);
+    }
+    if (r->position >= r->fill) {
+        if (r->fill <= 0) {
+            *status = r->fill < 0 ? -2 : -1;
+            return -1;
+        }
+        ssize_t n = read(r->fd, r->buffer, sizeof r->buffer);
+        r->position = 0;
+        r->fill = static_cast<int32_t>(n);
+        if (n == 0) {
+            *status = -1;
+            return -1;
+        }
+        if (n < 0) {
+            *status = -2;
+            return -1;
+        }
+    }
+    return static_cast<signed char>(r->buffer[r->position++]);
+}
+
+int cmd_file_reader_getc_eol(cmd_file_reader* r, int* status)
+{
+    int c = cmd_file_reader_getc(r, status);
+    if (*status == 0 && c == 13) {
+        int next = cmd_file_reader_getc(r, status);
+        if (*status == 0 && next != 10) r->pushed_back = static_cast<unsigned char>(next);
+        *status = 0;  // a CR that ends the file still ends the last line
+        return 10;
+    }
+    return c;
+}
+
+void cmd_file_reader_close(cmd_file_reader* r)
+{
+    if (!r) return;
+    file_close(r->fd);
+    delete r;
+}
+
+int32_t cmd_exit()
+{
+    bool session = exec_current_reader() == nullptr && !cmd_in_program;
+    syn_insert_equals(&cmd_cursor);
+    syn_block& b = cmd_dispatch_block;
+    b.spec_exp = SYN_OPTIONAL;
+    int32_t rc = syn_parse(&cmd_cursor, &b);
+    if (rc) return rc;
+    tok_cursor oc;
+    bool clear = syn_opt_find(&b, &oc, "clear", 5, 0) != 0;
+    if (syn_opt_find(&b, &oc, "ORVEL", 5, 0)) session = true;
+    if ((rc = syn_opts_leftover(&b))) return rc;
+
+    if (session) {
+        bool changed = engine_hooks.data_changed ? engine_hooks.data_changed() != 0 : false;
+        if (changed && !clear) return err_rc(4);
+    }
+    if (b.has_exp) {
+        double v = expr_eval_num(&b.exp, b.exp_obs);
+        int32_t code;
+        syn_double_to_int(&code, v);
+        if (code != 0 && !(err_by_active && (code == 2000 || code == 2001))) return code;
+    }
+    if (session) init_shutdown(0);
+    cmd_exit_pending = 1;
+    return 0;
+}

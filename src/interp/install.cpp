@@ -1,0 +1,85 @@
+// Connects the interpreter to the engine core: the core's hooks and the
+// built-in commands this layer owns.
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/hooks.h"
+#include "core/output.h"
+#include "core/tokenizer.h"
+#include "data/dataset.h"
+#include "interp/dispatch.h"
+#include "interp/dofile.h"
+#include "interp/input.h"
+#include "interp/session.h"
+#include "interp/syntax.h"
+
+namespace {
+int32_t eval_exp_rest(tok_cursor* cur, double* value)
+{
+    syn_block& b = cmd_dispatch_block;
+    b.spec_exp = SYN_REQUIRED;
+    b.spec_options = SYN_REFUSED;
+    int32_t rc = syn_parse(cur, &b);
+    if (rc) return 197;
+    *value = expr_eval_num(&b.exp, b.exp_obs);
+    return 0;
+}
+
+void interp_init()
+{
+    tok_init(&cmd_cursor, cmd_line ? cmd_line : "");
+    syn_block_clear(&cmd_dispatch_block);
+}
+
+const char* line_get() { return cmd_line; }
+
+// The engine's table of short messages (each shorter than 80 bytes).
+char* cmd_msg_text(char* dst, int n)
+{
+    const char* t = "";
+    switch (n) {
+    case 6: t = "Orvel could not set up its numeric constants.\n"; break;
+    case 7: t = "Orvel could not allocate the memory it needs to start.\n"; break;
+    case 93: t = "insufficient observations\n"; break;
+    case 94: t = "nonpositive values encountered\n"; break;
+    case 95: t = "not labeled\n"; break;
+    }
+    strcpy(dst, t);
+    return dst;
+}
+}  // namespace
+
+void interp_install()
+{
+    engine_hooks.interp_init = interp_init;
+    out_msg_text_hook = cmd_msg_text;
+    engine_hooks.cmd_execute = cmd_execute;
+    engine_hooks.cmd_next_line = cmd_next_line;
+    engine_hooks.cmd_line_set = cmd_line_set;
+    engine_hooks.cmd_line_get = line_get;
+    engine_hooks.cmd_type_in = cmd_type_in;
+    engine_hooks.session_globals_init = session_globals_init;
+    engine_hooks.batch_log_open = batch_log_open;
+    engine_hooks.batch_label = batch_label;
+    engine_hooks.batch_log_name = batch_log_name;
+    engine_hooks.console_alloc = cmd_line_alloc;
+    engine_hooks.eval_exp_rest = eval_exp_rest;
+
+    cmd_builtin_set("do", [] { return cmd_do(0, 0); });
+    cmd_builtin_set("run", [] { return cmd_do(1, 0); });
+    cmd_builtin_set("include", [] { return cmd_do(4, 0); });
+    cmd_builtin_set("exit", [] { return cmd_exit(); });
+    cmd_builtin_set("error", [] { return cmd_error(cmd_cursor); });
+    cmd_builtin_set("sleep", [] { return cmd_sleep(cmd_cursor); });
+    cmd_builtin_set("_spctest", cmd__spctest);
+    cmd_builtin_set("class", [] {
+        // Of the class command only "class exit" exists so far.
+        if (!cmd_executing) return 0;
+        tok_state saved;
+        tok_state_save(&cmd_cursor, &saved);
+        if (strcmp(tok_next(&cmd_cursor, tok_delims_std), "exit") == 0) return cmd_class_exit();
+        tok_state_restore(&cmd_cursor, &saved);
+        return err_rc(199);
+    });
+}

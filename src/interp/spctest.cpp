@@ -1,0 +1,58 @@
+// _spctest: an internal command that times the expression compiler and
+// evaluator by repeating them. (Its cell-access tests come with the cell
+// accessors.)
+#include <cstring>
+#include <string>
+
+#include "core/errors.h"
+#include "core/numparse.h"
+#include "core/tokenizer.h"
+#include "interp/dispatch.h"
+#include "interp/dofile.h"
+#include "interp/syntax.h"
+
+namespace {
+// Reads the r(#) option: the repetition count.
+int32_t repetitions(syn_block& b, int64_t* count)
+{
+    tok_cursor oc;
+    if (!syn_opt_find(&b, &oc, "r", 1, 1)) {
+        int32_t rc = syn_opts_leftover(&b);
+        return rc ? rc : err_required("option r()");
+    }
+    std::string num = tok_next(&oc, tok_delims_value);
+    double v;
+    if (syn_str_to_num(num.c_str(), &v, 0) || v != static_cast<int64_t>(v) || v <= 0 ||
+        strcmp(tok_next(&oc, tok_delims_value), ")") != 0)
+        return err_rc(198);
+    *count = static_cast<int64_t>(v);
+    return syn_opts_leftover(&b);
+}
+}  // namespace
+
+int32_t cmd__spctest()
+{
+    std::string test = tok_next(&cmd_cursor, tok_delims_std);
+    syn_block& b = cmd_dispatch_block;
+    if (test == "compexp" || test == "xeq") {
+        b.spec_exp = SYN_REQUIRED;
+        int32_t rc = syn_parse(&cmd_cursor, &b);
+        int64_t n = 0;
+        if (rc || (rc = repetitions(b, &n))) return rc;
+        if (test == "compexp") {
+            std::string text = b.exp.text;
+            for (int64_t i = 0; i < n; ++i) {
+                tok_cursor c;
+                tok_init(&c, text.c_str());
+                expr_prog p;
+                if ((rc = expr_compile(&c, &p))) return rc;
+            }
+        } else {
+            volatile double sink = 0;
+            for (int64_t i = 0; i < n; ++i) sink = expr_eval_num(&b.exp, 1);
+            (void)sink;
+        }
+        return 0;
+    }
+    return err_rc(199);
+}

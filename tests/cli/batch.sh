@@ -1,0 +1,17 @@
+# Batch mode runs the command into a log named after the do-file and ends.
+source "$(dirname "$0")/lib.bash"
+printf 'error 0\nerror 198\n' > job.do
+out=$("$orvel" -e do job.do </dev/null 2>&1)
+[ -z "$out" ] || fail "batch mode printed [$out]"
+[ -f job.log ] || fail "no job.log"
+log=$(cat job.log 2>/dev/null)
+expect_contains "$log" ". do job.do" "echo of the batch command"
+expect_contains "$log" "invalid syntax" "the error in the log"
+expect_contains "$log" "end of do-file" "the do-file ended"
+out=$("$orvel" -s do job.do </dev/null 2>&1)
+[ -f job.ovtx ] || fail "no job.ovtx for -s"
+expect_contains "$(cat job.ovtx 2>/dev/null)" "{ovtx}" "the markup log starts with its header"
+expect_contains "$out" "Orvel has completed the batch job job.do." "closing message without -e"
+out=$("$orvel" -e 2>&1 </dev/null)
+expect_contains "$out" "-b specified with no command" "batch without a command"
+finish

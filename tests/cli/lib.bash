@@ -1,0 +1,16 @@
+# Shared by the command-line tests: a scratch folder as HOME and working
+# directory, and small assertions.
+orvel=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work ORVELTMP=$work
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+expect_contains() { # text needle what
+  case "$1" in *"$2"*) ;; *) fail "$3: expected to find [$2] in [$1]" ;; esac
+}
+expect_lacks() {
+  case "$1" in *"$2"*) fail "$3: did not expect [$2] in [$1]" ;; *) ;; esac
+}
+finish() { [ "$failures" -eq 0 ] || exit 1; }

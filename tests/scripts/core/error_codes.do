@@ -1,0 +1,10 @@
+error 198
+error 111
+error 950
+error 0
+error -1
+error 2.5
+error 601
+error 459
+error 1000
+error 6104

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "interp/dofile.h"
+#include "interp/exec_ctx.h"
+#include "interp_fixture.h"
+#include "data/dataset.h"
+
+namespace {
+
+std::string write_file(const char* name, const std::string& bytes)
+{
+    std::string path = ::testing::TempDir() + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return path;
+}
+
+std::string read_lines(const std::string& path)
+{
+    int32_t rc;
+    cmd_file_reader* r = cmd_file_reader_open(path.c_str(), &rc);
+    EXPECT_NE(r, nullptr);
+    std::string out;
+    int status;
+    for (;;) {
+        int c = cmd_file_reader_getc_eol(r, &status);
+        if (status) break;
+        out += c == 10 ? '|' : static_cast<char>(c);
+    }
+    cmd_file_reader_close(r);
+    return out;
+}
+
+TEST(FileReader, EveryLineEndReadsAsOne)
+{
+    const struct {
+        const char* bytes;
+        const char* lines;
+    } cases[] = {
+        {"a\nb\n", "a|b|"},
+        {"a\r\nb\r\n", "a|b|"},
+        {"a\rb\r", "a|b|"},
+        {"a\r\nb\rc\nd", "a|b|c|d"},
+        {"a\r", "a|"},
+        {"\r\n\r", "||"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_lines(write_file("/eol.do", c.bytes)), c.lines) << c.bytes;
+}
+
+TEST(FileReader, ReadsAcrossBufferBoundaries)
+{
+    std::string big(511, 'x');
+    big += "\r\n";  // the CR ends the first block, its LF starts the next
+    big += "y";
+    EXPECT_EQ(read_lines(write_file("/big.do", big)), std::string(511, 'x') + "|y");
+}
+
+using Exit = InterpTest;
+
+TEST_F(Exit, RefusesToDiscardChangedDataAtTheSessionLevel)
+{
+    engine_hooks.data_changed = [] { return 1; };
+    EXPECT_EQ(run("exit"), "no; data in memory would be lost\nr(4);\n");
+    EXPECT_EQ(run("exit, nosuch"), "option nosuch not allowed\nr(198);\n");
+    engine_hooks.data_changed = nullptr;
+}
+
+using DoFiles = InterpTest;
+
+TEST_F(DoFiles, ExitEndsTheDoFileWithItsCode)
+{
+    std::string path = write_file("/exit459.do", "error 0\nexit 459\nerror 198\n");
+    std::string out = run(("do " + path).c_str());
+    EXPECT_NE(out.find(". exit 459\nr(459);\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("invalid syntax"), std::string::npos) << out;
+    EXPECT_EQ(cmd_rc, 459);
+    EXPECT_EQ(exec_depth, 0);
+}
+
+TEST_F(DoFiles, NostopRunsEveryLine)
+{
+    std::string path = write_file("/nostop.do", "error 198\nerror 111\n");
+    std::string out = run(("do " + path + ", nostop").c_str());
+    EXPECT_NE(out.find("invalid syntax"), std::string::npos);
+    EXPECT_EQ(cmd_rc, 0);
+}
+
+}  // namespace
