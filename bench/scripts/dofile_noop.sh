@@ -2,7 +2,7 @@
 # A do-file of 100,000 lines that do nothing, run through orvel, against
 # the time to start orvel and run an empty do-file (the baseline).
 set -euo pipefail
-orvel=$1
+orvel=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 for i in $(seq 1 100000); do echo "error 0"; done > "$dir/noop.do"

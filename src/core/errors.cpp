@@ -708,33 +708,23 @@ int32_t err_not_found(const char* name)
     return 111;
 }
 
-int32_t err_matrix_not_found(const char* name)
+namespace {
+// "matrix x not found" and its siblings.
+int32_t prefixed_not_found(const char* what, const char* name)
 {
     out_level = OUT_ERROR;
-    out_text("matrix ");
+    out_text(what);
     return err_not_found(name);
 }
+}  // namespace
 
-int32_t err_label_not_found(const char* name)
-{
-    out_level = OUT_ERROR;
-    out_text("label ");
-    return err_not_found(name);
-}
+int32_t err_matrix_not_found(const char* name) { return prefixed_not_found("matrix ", name); }
 
-int32_t err_regressor_not_found(const char* name)
-{
-    out_level = OUT_ERROR;
-    out_text("regressor ");
-    return err_not_found(name);
-}
+int32_t err_label_not_found(const char* name) { return prefixed_not_found("label ", name); }
 
-int32_t err_eq_name_not_found(const char* name)
-{
-    out_level = OUT_ERROR;
-    out_text("equation ");
-    return err_not_found(name);
-}
+int32_t err_regressor_not_found(const char* name) { return prefixed_not_found("regressor ", name); }
+
+int32_t err_eq_name_not_found(const char* name) { return prefixed_not_found("equation ", name); }
 
 int32_t err_eq_not_found(const char* name)
 {

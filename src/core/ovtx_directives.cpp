@@ -395,6 +395,13 @@ int dir_asis(out_dir_cursor& cur)
     return 0;
 }
 
+int dir_s6hlp(out_dir_cursor& cur)
+{
+    if (!no_args(cur)) return 1;
+    out_set_mode(cur.s, OUT_MODE_OLDHELP);
+    return 0;
+}
+
 int dir_p(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
@@ -619,6 +626,7 @@ const out_dir_entry k_table[] = {
     {"lalign", dir_align, 0, 0, 0, 0}, {"ralign", dir_align, 1, 0, 0, 0},
     // modes
     {"asis", dir_asis, 0, 0, 0, OUT_DIR_DEPTH1},
+    {"s6hlp", dir_s6hlp, 0, 0, 0, OUT_DIR_DEPTH1},
     {"p", dir_p, 0, 0, 0, OUT_DIR_DEPTH1},
     {"p_end", dir_p_end, 0, 0, 0, OUT_DIR_DEPTH1},
     {"pstd", dir_pshort, 4, 4, 2, OUT_DIR_DEPTH1}, {"psee", dir_pshort, 4, 13, 2, OUT_DIR_DEPTH1},

@@ -212,7 +212,7 @@ bool has_marker(const std::string& dir)
 // executable when installed, or next to the sources in a build tree.
 int find_install_dir()
 {
-    const std::string candidates[] = {st.exe_dir + "share/", st.exe_dir + "../share/", ORVEL_SOURCE_SHARE};
+    const std::string candidates[] = {st.exe_dir + "share/", st.exe_dir + "../share/"};
     bool some_dir = false;
     for (const auto& c : candidates) {
         struct stat sb;
@@ -481,8 +481,7 @@ int init_engine(int argc, char** argv)
     if (st.show_logo) {
         out_level = OUT_TEXT;
         out_text("\nNotes:\n");
-        print_note("Orvel IC: up to 120 variables and 1,200 observations at start "
-                   "(_dsasys Kmax and Nmax raise them).");
+        print_note("Orvel IC: 120 variables and 1,200 observations at start.");
         if (batch_marker) print_note("Orvel is running in batch mode.");
     }
 
@@ -530,7 +529,7 @@ void init_shutdown(int flag)
     if (init_relaunch_pending) init_relaunch();
     gui_terminate();
     fflush(stdout);
-    _exit(0);
+    _exit(flag == 1 ? 1 : 0);
 }
 
 void init_relaunch()

@@ -102,6 +102,22 @@ int cmd_next_line(int program_lines, int interactive)
     }
 }
 
+namespace {
+// A reader over an open descriptor, its first block read at once.
+cmd_file_reader* reader_on(int fd, int32_t* rc)
+{
+    auto* r = new (std::nothrow) cmd_file_reader;
+    if (!r) {
+        file_close(fd);
+        *rc = err_rc(909);
+        return nullptr;
+    }
+    r->fd = fd;
+    r->fill = static_cast<int32_t>(read(fd, r->buffer, sizeof r->buffer));
+    return r;
+}
+}  // namespace
+
 cmd_file_reader* cmd_file_reader_open(const char* path, int32_t* rc)
 {
     *rc = 0;
@@ -112,15 +128,7 @@ cmd_file_reader* cmd_file_reader_open(const char* path, int32_t* rc)
         *rc = -fd;
         return nullptr;
     }
-    auto* r = new (std::nothrow) cmd_file_reader;
-    if (!r) {
-        file_close(fd);
-        *rc = err_rc(909);
-        return nullptr;
-    }
-    r->fd = fd;
-    r->fill = static_cast<int32_t>(read(fd, r->buffer, sizeof r->buffer));
-    return r;
+    return reader_on(fd, rc);
 }
 
 cmd_file_reader* cmd_file_reader_open_search(const char* path, char* found_path, int32_t* rc)
@@ -135,15 +143,7 @@ cmd_file_reader* cmd_file_reader_open_search(const char* path, char* found_path,
         return nullptr;
     }
     snprintf(found_path, PATH_MAX_ORVEL, "%s", path);
-    auto* r = new (std::nothrow) cmd_file_reader;
-    if (!r) {
-        file_close(fd);
-        *rc = err_rc(909);
-        return nullptr;
-    }
-    r->fd = fd;
-    r->fill = static_cast<int32_t>(read(fd, r->buffer, sizeof r->buffer));
-    return r;
+    return reader_on(fd, rc);
 }
 
 int cmd_file_reader_getc(cmd_file_reader* r, int* status)

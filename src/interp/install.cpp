@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/output.h"
+#include "core/output_stream.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/dispatch.h"
@@ -34,6 +35,15 @@ void interp_init()
 
 const char* line_get() { return cmd_line; }
 
+// Commands run under a capture overwrite the using-file name of the
+// dispatcher's parse block; the capture keeps the caller's.
+void capture_using(int restore)
+{
+    static char saved[SYN_USING_MAX];
+    if (restore) memcpy(cmd_dispatch_block.using_file, saved, sizeof saved);
+    else memcpy(saved, cmd_dispatch_block.using_file, sizeof saved);
+}
+
 // The engine's table of short messages (each shorter than 80 bytes).
 char* cmd_msg_text(char* dst, int n)
 {
@@ -54,6 +64,7 @@ void interp_install()
 {
     engine_hooks.interp_init = interp_init;
     out_msg_text_hook = cmd_msg_text;
+    out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;
     engine_hooks.cmd_next_line = cmd_next_line;
     engine_hooks.cmd_line_set = cmd_line_set;

@@ -10,7 +10,7 @@
 
 struct tok_cursor;
 
-// Spec bytes of each part.
+// What a command allows for each part of its line.
 enum : uint8_t { SYN_OPTIONAL = 0, SYN_REQUIRED = 1, SYN_REFUSED = 3 };
 
 constexpr int SYN_MAX_OPTIONS = 70;

@@ -333,6 +333,35 @@ TEST(OutputStreamMore, NoPausesWithoutPageLengthOrWithMoreOff)
     }
 }
 
+TEST(OutputStreamMore, StoredLinesReplayWithLogsAndPaging)
+{
+    // A record rendered by one stream, replayed into another.
+    std::vector<uint8_t> rec;
+    auto keep = [](void* u, const uint8_t* d, int op) -> int32_t {
+        if (op == 1) static_cast<std::vector<uint8_t>*>(u)->assign(d, d + (d[0] | (d[1] << 8)));
+        return 0;
+    };
+    out_stream* src = out_stream_new(0);
+    out_stream_set_sink(src, keep, &rec);
+    const char* text = "{c TLC}{hline 2} stored\n";
+    out_stream_ovtx(src, text, static_cast<long>(strlen(text)));
+    out_stream_set_sink(src, nullptr, nullptr);
+    out_stream_free(src);
+    ASSERT_FALSE(rec.empty());
+
+    recorder r;
+    temp_file log;
+    out_stream_textlog(r.s, log.fd, 1);
+    out_stream_set_pagelen(r.s, 2);
+    r.keys = {'q'};
+    EXPECT_EQ(out_stream_put_line(r.s, rec.data(), 1), 0);
+    EXPECT_EQ(out_stream_put_line(r.s, rec.data(), 0), 113);
+    break_flag = 0;
+    out_stream_flush(r.s);
+    EXPECT_EQ(r.shown, (lines{"+-- stored", "+-- stored"}));
+    EXPECT_EQ(read_file(log.fd), "+-- stored\n");
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(OutputStreamCapture, RedirectsAndRestores)

@@ -323,6 +323,14 @@ TEST(OvtxRenderer, AsisBlockShowsMarkupLiterally)
     EXPECT_EQ(render({"{bf:{asis}}x\n"}), (lines{"{asis}x"}));
 }
 
+TEST(OvtxRenderer, OldHelpLinesKeepTabsAndRules)
+{
+    EXPECT_EQ(render({"{s6hlp}\n", "a\tb\n", ".-\n", "{bf:x}\n", "{ovtx}\n", "{bf:y}\n"}, 40),
+              (lines{"a       b", std::string(40, '-'), "{bf:x}", "y"}));
+    // A line may arrive in pieces.
+    EXPECT_EQ(render({"{s6hlp}\n", "ab", "cd\n"}), (lines{"abcd"}));
+}
+
 // ---------------------------------------------------------------------------
 // Paragraphs
 

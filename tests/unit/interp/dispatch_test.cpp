@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "core/settings.h"
 #include "interp/dispatch.h"
 #include "interp_fixture.h"
@@ -76,6 +78,21 @@ TEST_F(Execute, SkipModeRecognisesOnlyBlockWords)
     EXPECT_EQ(run("error 198"), "");
     EXPECT_EQ(cmd_rc, 0);
     cmd_executing = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Execute, RmsgAddsTheElapsedTimeAfterEveryCommand)
+{
+    set_rmsg = 1;
+    std::string ok = run("error 0");
+    std::string bad = run("error 198");
+    set_rmsg = 0;
+    EXPECT_TRUE(std::regex_match(ok, std::regex("r; t=0\\.\\d\\d \\d+:\\d\\d:\\d\\d\n"))) << ok;
+    EXPECT_TRUE(std::regex_match(bad, std::regex("invalid syntax\nr\\(198\\); t=0\\.\\d\\d \\d+:\\d\\d:\\d\\d\n")))
+        << bad;
 }
 
 }  // namespace

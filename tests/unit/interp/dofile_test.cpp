@@ -7,6 +7,7 @@
 #include "interp/exec_ctx.h"
 #include "interp_fixture.h"
 #include "data/dataset.h"
+#include "interp/macro.h"
 
 namespace {
 
@@ -87,6 +88,38 @@ TEST_F(DoFiles, NostopRunsEveryLine)
     std::string out = run(("do " + path + ", nostop").c_str());
     EXPECT_NE(out.find("invalid syntax"), std::string::npos);
     EXPECT_EQ(cmd_rc, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The arguments of do become the local macros 0, 1, 2 ... of the new level.
+TEST_F(DoFiles, ArgumentsBecomeLocalMacros)
+{
+    std::string path = write_file("/args.do", "");
+    std::string line = "do " + path + " a \"b c\" `\"d \"e\" f\"' \"\"x";
+    cmd_line_set(line.c_str());
+    tok_next(&cmd_cursor, tok_delims_std);  // the command word
+    exec_ctx ctx;
+    ASSERT_EQ(exec_ctx_push(&ctx, 0), 0);
+    EXPECT_STREQ(mac_find("_0"), "a \"b c\" `\"d \"e\" f\"' \"\"x");
+    EXPECT_STREQ(mac_find("_1"), "a");
+    EXPECT_STREQ(mac_find("_2"), "b c");
+    EXPECT_STREQ(mac_find("_3"), "d \"e\" f");
+    ASSERT_NE(mac_find("_4"), nullptr);
+    EXPECT_STREQ(mac_find("_4"), "");
+    EXPECT_STREQ(mac_find("_5"), "x");
+    exec_ctx_pop(&ctx, 0, 0);
+    EXPECT_EQ(mac_find("_1"), nullptr);
+    EXPECT_EQ(exec_depth, 0);
+}
+
+TEST_F(DoFiles, TheSixtyFifthLevelIsRefused)
+{
+    exec_depth = EXEC_MAX_DEPTH;
+    EXPECT_EQ(run("do x"), "system limit exceeded - see manual\nr(1000);\n");
+    exec_depth = 0;
 }
 
 }  // namespace
