@@ -1,6 +1,8 @@
 // Output streams: header recognition, logs, "--more--" paging, flushing,
 // capture and the readers of rendered-line records.
 #include <gtest/gtest.h>
+
+#include "support/sink_stream.h"
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,8 +19,7 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-struct recorder {
-    out_stream* s;
+struct recorder : sink_stream<recorder> {
     lines shown;              // finished lines (plain text)
     lines partial;            // partial lines at flushes
     std::vector<int> ops;
@@ -26,18 +27,7 @@ struct recorder {
     std::vector<size_t> prompts;  // lines shown when each prompt came
     std::vector<uint8_t> prompt_record;
 
-    explicit recorder(int width = 79)
-    {
-        s = out_stream_new(0);
-        out_stream_set_width(s, width);
-        out_stream_set_sink(s, sink, this);
-    }
-    ~recorder()
-    {
-        out_stream_set_sink(s, nullptr, nullptr);
-        out_stream_free(s);
-    }
-    void ovtx(const std::string& t) { out_stream_ovtx(s, t.data(), static_cast<long>(t.size())); }
+    using sink_stream::sink_stream;
     static int32_t sink(void* u, const uint8_t* d, int op)
     {
         auto* self = static_cast<recorder*>(u);

@@ -2,6 +2,8 @@
 // records a stream hands to its sink.
 #include <gtest/gtest.h>
 
+#include "support/sink_stream.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,24 +83,11 @@ line_rec decode(const uint8_t* r, int op)
     return l;
 }
 
-struct recorder {
-    out_stream* s;
+struct recorder : sink_stream<recorder> {
     std::vector<line_rec> lines;
     std::vector<line_rec> partial;
 
-    explicit recorder(int width = 79)
-    {
-        s = out_stream_new(0);
-        out_stream_set_width(s, width);
-        out_stream_set_sink(s, sink, this);
-    }
-    ~recorder()
-    {
-        out_stream_set_sink(s, nullptr, nullptr);
-        out_stream_free(s);
-    }
-    void ovtx(const std::string& t) { out_stream_ovtx(s, t.data(), static_cast<long>(t.size())); }
-    void plain(const std::string& t) { out_stream_plain(s, t.data(), static_cast<long>(t.size())); }
+    using sink_stream::sink_stream;
     std::vector<std::string> plains() const
     {
         std::vector<std::string> v;
