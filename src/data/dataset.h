@@ -252,10 +252,10 @@ struct ds_registry_t {
 };
 extern ds_registry_t ds_registry;
 
-// 0, or 1 when the registry is full; ds_unregister is a no-op for a dataset
-// that is not registered.
-int ds_register(dsadf* ds);
-void ds_unregister(dsadf* ds);
+// ds_register and ds_unregister (the long-string store keeps the registry,
+// because each registered dataset gets its holder list there): strl.h.
+
+#include "data/strl.h"
 
 // ---- Life cycle ---------------------------------------------------------------
 

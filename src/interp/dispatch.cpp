@@ -592,7 +592,7 @@ int cmd_execute()
         tok_init(&cmd_cursor, cmd_line);
         set_word(tok_next(&cmd_cursor, tok_delims_std));
         cmd_rc = cmd_dispatch();
-        if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(static_cast<uint32_t>(cmd_var_mark), 0);
+        if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
         if (cmd_exit_pending) {
             cmd_exit_pending = 0;
             cmd_in_execute = saved_in_execute;

@@ -1,0 +1,18 @@
+// Memory settings of the dataset store and their checks: maxvar,
+// segmentsize, min_memory, max_memory and niceness.
+#pragma once
+#include <cstdint>
+
+#include "data/dataset.h"
+
+int32_t ds_check_tune(dsadf* ds);
+int32_t ds_check_tab(dsadf* ds, const dsatabtunedf* table, const char* name);
+int32_t ds_check_memory(dsadf* ds, int32_t* min_S, int32_t* max_S, uint64_t min_memory, uint64_t max_memory,
+                        uint64_t segsize);
+int32_t ds_set_maxvar(dsadf* ds, int64_t n);
+int32_t ds_set_niceness(dsadf* ds, int64_t n);
+int32_t ds_set_min_memory(dsadf* ds, uint64_t bytes);
+int32_t ds_set_max_memory(dsadf* ds, uint64_t bytes);
+int32_t ds_set_segmentsize(dsadf* ds, uint64_t bytes);
+uint64_t ds_get_max_memory(const dsadf* ds);
+uint64_t ds_get_min_memory(const dsadf* ds);
