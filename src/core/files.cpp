@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -221,23 +220,4 @@ int32_t file_erase(const char* path, int noisy)
         out_ovtx("{p_end}\n");
     }
     return 608;
-}
-
-int64_t io_write_full(int fd, const void* bytes, int64_t n)
-{
-    if (n <= 0) return 0;
-    const char* p = static_cast<const char*>(bytes);
-    int64_t done = 0;
-    while (done < n) {
-        int64_t chunk = n - done;
-        if (chunk > (1 << 20)) chunk = 1 << 20;
-        ssize_t w = write(fd, p + done, static_cast<size_t>(chunk));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return done > 0 ? done : w;
-        }
-        if (w == 0) return done;
-        done += w;
-    }
-    return done;
 }

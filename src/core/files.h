@@ -3,6 +3,10 @@
 #pragma once
 #include <cstdint>
 
+// The whole-transfer helpers (io_read_full, io_write_full) and the buffered
+// binary file live in the binary file layer.
+#include "core/binfile.h"
+
 constexpr int PATH_MAX_ORVEL = 5287;  // buffers that hold a path name
 
 // Open-mode flags.
@@ -36,6 +40,3 @@ void file_error_msg(const char* path, const char* message);
 int file_exists(const char* path);
 int file_writable(const char* path);
 int32_t file_erase(const char* path, int noisy);
-
-// Writes all n bytes, in calls of at most 1 MiB; n when all were written.
-int64_t io_write_full(int fd, const void* bytes, int64_t n);

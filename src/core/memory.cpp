@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
+#include "core/key_ring.h"
+#include "core/object_store.h"
 #include "core/output.h"
 
 int32_t matsize = 100;
@@ -15,6 +18,15 @@ int32_t conslen = 51816;
 int32_t macrolen = 51800;
 char tmpdir_path[4096] = "/tmp";
 int32_t process_number = 0;
+
+int32_t* mem_vl_vr = nullptr;
+int16_t* mem_by_vars = nullptr;
+unsigned char* mem_vl_rcp = nullptr;
+char* mem_macexp = nullptr;
+char* mem_regex_scratch = nullptr;
+int64_t mem_fixed_total = 0;
+int64_t mem_matsize_bytes = 0;
+mem_owner_hooks_t mem_owner_hooks;
 
 namespace {
 constexpr int NTRACKS = 20;
@@ -43,7 +55,9 @@ void digits(char* dst, int64_t value, int base, char letter0)
 
 void* mem_alloc(int64_t n)
 {
-    if (n < 0) return nullptr;
+    // No machine the engine runs on has a terabyte to give, and some heaps
+    // abort on such a request instead of failing it.
+    if (n < 0 || n > MEM_ALLOC_MAX) return nullptr;
     return malloc(n == 0 ? 1 : static_cast<size_t>(n));
 }
 
@@ -85,6 +99,99 @@ void mem_tracks_report()
     if (ms.ntracks == NTRACKS) out_text("NTRACKS too small\n");
     out_textf("total fixed = %lx (%ld)\n", static_cast<unsigned long>(total), static_cast<long>(total));
 }
+
+// ---- The fixed buffers ---------------------------------------------------------
+
+namespace {
+template <class T>
+void release(T*& p)
+{
+    free(p);
+    p = nullptr;
+}
+}  // namespace
+
+void mem_set_defaults()
+{
+    matsize = 100;
+    maxmaxvar = 120;
+}
+
+int mem_test_matsize(int32_t n)
+{
+    if (n < 0 || static_cast<double>(n) * (n + 11.0) * 8 > static_cast<double>(MEM_ALLOC_MAX)) return 1;
+    int64_t bytes = static_cast<int64_t>(n) * (n + 11) * 8;
+    void* p = mem_alloc(bytes);
+    if (!p) return 1;
+    free(p);
+    matsize = n;
+    mem_matsize_bytes = bytes;
+    return 0;
+}
+
+void mem_free_fixed()
+{
+    ms.ntracks = 0;
+    if (mem_owner_hooks.owners_free) mem_owner_hooks.owners_free();
+    key_ring_free();
+    release(mem_macexp);
+    release(mem_vl_rcp);
+    release(mem_by_vars);
+    release(mem_vl_vr);
+    release(mem_regex_scratch);
+}
+
+int32_t mem_init_fixed()
+{
+    if (mem_owner_hooks.class_init) {
+        int32_t rc = mem_owner_hooks.class_init();
+        if (rc) return rc;
+    }
+    obj_store_init();
+
+    ms.ntracks = 0;
+    conslen = 51816;
+    macrolen = 51800;
+    const int64_t nvar = static_cast<int64_t>(maxmaxvar) + 1;
+    bool ok = (mem_vl_vr = static_cast<int32_t*>(mem_track_alloc(nvar * 4, "vl_vr"))) != nullptr;
+    ok = ok && (mem_by_vars = static_cast<int16_t*>(mem_track_alloc(nvar * 2, "by"))) != nullptr;
+    ok = ok && (mem_vl_rcp = static_cast<unsigned char*>(mem_track_alloc(nvar * 16, "vl_rcp"))) != nullptr;
+    ok = ok && (mem_macexp = static_cast<char*>(mem_track_alloc(macrolen, "macexp"))) != nullptr;
+    ok = ok && !(engine_hooks.console_alloc && engine_hooks.console_alloc());
+    ok = ok && !(mem_owner_hooks.scratch_pool_alloc && mem_owner_hooks.scratch_pool_alloc());
+    ok = ok && key_ring_alloc(nullptr) == 0;
+    ok = ok && !(mem_owner_hooks.cmdbuf_alloc && mem_owner_hooks.cmdbuf_alloc());
+    ok = ok && (mem_regex_scratch = static_cast<char*>(mem_alloc(MEM_REGEX_SCRATCH_SIZE))) != nullptr;
+    if (!ok) {
+        mem_free_fixed();
+        if (mem_owner_hooks.class_release) mem_owner_hooks.class_release();
+        return 5;
+    }
+
+    mem_fixed_total = 0;
+    for (int i = 0; i < ms.ntracks; ++i) mem_fixed_total += ms.tracks[i].size;
+
+    if (mem_test_matsize(matsize)) {
+        mem_free_fixed();
+        if (mem_owner_hooks.class_release) mem_owner_hooks.class_release();
+        return 6;
+    }
+    return 0;
+}
+
+int32_t mem_init_with_fallback()
+{
+    const int32_t want_maxvar = maxmaxvar, want_matsize = matsize;
+    int32_t rc = mem_init_fixed();
+    if (rc == 0) return 0;
+    mem_set_defaults();
+    if (want_maxvar == maxmaxvar && want_matsize == matsize) return rc;
+    gui_msgbox(3, "Could not initialize using set matsize preferences and/or start-up options.",
+               "Operating System refused to provide the memory. Trying again using defaults.");
+    return mem_init_fixed();
+}
+
+// ---- Temporary names -----------------------------------------------------------
 
 int util_tmpfile_name(char* dst, int letter, int64_t counter)
 {

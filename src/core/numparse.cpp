@@ -3,11 +3,13 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/missing.h"
+#include "core/output.h"
 
 namespace {
 const char* skip_blanks(const char* p)
@@ -151,6 +153,26 @@ int syn_str_to_num(const char* text, double* out, int allow_missing)
     return 1;
 }
 
+int syn_str_to_int(const char* text, int32_t* out)
+{
+    int code = syn_is_int_text(text);
+    if (code == 2) return 2;
+    const char* p = skip_blanks(text);
+    bool neg = false;
+    if (*p == '+' || *p == '-') neg = (*p++ == '-');
+    // Accumulate only while the value can still fit, so that any number of
+    // digits is safe.
+    int64_t v = 0;
+    for (; isdigit(static_cast<unsigned char>(*p)); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > 2147483648LL) return 3;
+    }
+    if (neg) v = -v;
+    if (v > INT32_MAX) return 3;
+    *out = static_cast<int32_t>(v);
+    return code;
+}
+
 int syn_str_to_int32(const char* text, int32_t* out)
 {
     double v;
@@ -172,4 +194,87 @@ int syn_double_to_int(int32_t* out, double value)
     }
     *out = static_cast<int32_t>(value);
     return 0;
+}
+
+namespace {
+void level_error(const char* what, const char* text, bool too_long)
+{
+    uint8_t saved = out_set_level(OUT_ERROR);
+    out_ovtx_reset();
+    if (too_long) {
+        out_textf("%s too long\n", what);
+        out_level = saved;
+        return;
+    }
+    const char* p = text;
+    if (*p == '-') ++p;
+    int points = 0;
+    bool numeric = true;
+    for (; *p; ++p) {
+        if (*p == '.') ++points;
+        else if (!isdigit(static_cast<unsigned char>(*p))) numeric = false;
+    }
+    if (!numeric || points > 1) {
+        out_text(text);
+        out_text(" found where number expected\n");
+    } else {
+        double v = strtod(text, nullptr);
+        out_ovtxf("{bf:%s()}", what);
+        if (v < 10 || v > 99.99) out_ovtx(" must be between 10 and 99.99 inclusive\n");
+        else out_ovtx(" can have at most two digits after the decimal point\n");
+    }
+    out_level = saved;
+}
+
+int level_parse(double* out, const char* text, int report, const char* what)
+{
+    const char* p = skip_blanks(text);
+    if (strlen(p) > 128) {
+        if (report) level_error(what, p, true);
+        return 198;
+    }
+    std::string t(p);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    const char* q = t.c_str();
+    if (*q == '+') ++q;
+    while (*q == '0') ++q;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(q[0]) && digit(q[1])) {
+        // Hundredths as an integer, so that 95.5 is the double nearest 95.5.
+        int v = (q[0] - '0') * 1000 + (q[1] - '0') * 100;
+        const char* r = q + 2;
+        if (*r == '.') {
+            ++r;
+            if (digit(*r)) v += (*r++ - '0') * 10;
+            if (digit(*r)) v += *r++ - '0';
+        }
+        if (*r == 0) {
+            *out = v / 100.0;
+            return 0;
+        }
+    }
+    if (report) level_error(what, t.c_str(), false);
+    return 198;
+}
+}  // namespace
+
+int syn_level_parse(double* out, const char* text, int report) { return level_parse(out, text, report, "level"); }
+
+int syn_clevel_parse(double* out, const char* text, int report) { return level_parse(out, text, report, "clevel"); }
+
+char* syn_level_text(char* dst, double level)
+{
+    char buf[400];
+    snprintf(buf, sizeof buf, "%6.2f", level);
+    const char* p = skip_blanks(buf);
+    std::string t(p);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    size_t dot = t.find('.');
+    if (dot != std::string::npos && t.size() == dot + 3) {
+        if (t.compare(dot, 3, ".00") == 0) t.erase(dot);
+        else if (t[dot + 2] == '0') t.erase(dot + 2);
+    }
+    if (t.size() >= 130) t = "00";
+    memcpy(dst, t.c_str(), t.size() + 1);
+    return dst;
 }

@@ -49,7 +49,7 @@ void log_write_all(out_log_set& set, const char* p, int64_t n)
     for (int i = 0; i < set.count; ++i) {
         if (!set.writable[i]) continue;
         lseek(set.fd[i], 0, SEEK_END);
-        if (io_write_full(set.fd[i], p, n) != n) set.writable[i] = 0;
+        if (io_write_full64(set.fd[i], p, n) != n) set.writable[i] = 0;
     }
 }
 

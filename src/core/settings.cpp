@@ -13,6 +13,10 @@ uint8_t set_eol_unix = 1;
 uint8_t set_graphics = 1;
 uint8_t set_internal_cmds = 1;
 int32_t set_matsize = 100;
+uint8_t set_dp_comma = 0;
+uint8_t set_varabbrev = 1;
+double set_level = 95;
+double set_clevel = 95;
 
 void set_load_saved() {}
 void set_load_locale() {}

@@ -17,6 +17,10 @@ extern uint8_t set_eol_unix;     // 1: "\n", 0: "\r"
 extern uint8_t set_graphics;
 extern uint8_t set_internal_cmds;  // _dsasys and _datatest are recognised
 extern int32_t set_matsize;
+extern uint8_t set_dp_comma;     // 1: the decimal point shows as "," (and digit groups use ".")
+extern uint8_t set_varabbrev;    // variable names may be abbreviated
+extern double set_level;         // default confidence level, 10 to 99.99
+extern double set_clevel;        // default credible level, 10 to 99.99
 
 // Stored preferences are applied at start-up by these (no-ops until the
 // preference store exists).

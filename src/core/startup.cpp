@@ -471,8 +471,7 @@ int init_engine(int argc, char** argv)
     if (st.show_logo) init_logo(0);
     init_stage = 12;
 
-    obj_store_init();
-    if ((engine_hooks.console_alloc && engine_hooks.console_alloc()) || key_ring_alloc(nullptr) || init_dataset()) {
+    if (mem_init_with_fallback() || init_dataset()) {
         startup_alert(startup_message(7));
         return -1;
     }

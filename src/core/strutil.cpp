@@ -3,30 +3,94 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include "core/files.h"
+#include "core/object_store.h"
 
 char* str_lcopy(char* dst, const char* src, size_t size)
 {
-    if (size == 0) return dst;
-    size_t n = strnlen(src, size - 1);
-    memcpy(dst, src, n);
-    dst[n] = 0;
+    str_lcopy_cut(dst, src, size);
     return dst;
 }
 
-char* str_trim(char* text)
+char str_lcopy_cut(char* dst, const char* src, size_t size)
+{
+    if (size == 0) return src[0];
+    size_t n = strnlen(src, size - 1);
+    memcpy(dst, src, n);
+    dst[n] = 0;
+    return src[n];
+}
+
+int str_buf_putc(char* buf, size_t size, size_t* pos, char c)
+{
+    if (*pos + 1 >= size) return 1000;
+    buf[(*pos)++] = c;
+    buf[*pos] = 0;
+    return 0;
+}
+
+int str_buf_puts(char* buf, size_t size, size_t* pos, const char* text, int parens, int quotes)
+{
+    if (!text || !*text) return 0;
+    if (parens && str_buf_putc(buf, size, pos, '(')) return 1000;
+    if (quotes && str_buf_putc(buf, size, pos, '"')) return 1000;
+    size_t n = strlen(text);
+    if (*pos + n >= size) return 1000;
+    memcpy(buf + *pos, text, n + 1);
+    *pos += n;
+    if (quotes && str_buf_putc(buf, size, pos, '"')) return 1000;
+    if (parens && str_buf_putc(buf, size, pos, ')')) return 1000;
+    return 0;
+}
+
+namespace {
+struct sink_state {
+    char* buf = nullptr;
+    size_t capacity = 0;  // the buffer's size minus 1
+    size_t length = 0;
+};
+sink_state g_sink;
+
+bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+template <typename Pred>
+char* trim_by(char* text, Pred is_blank)
 {
     char* p = text;
-    while (*p == ' ') ++p;
+    while (is_blank(*p)) ++p;
     size_t n = strlen(p);
-    while (n > 0 && p[n - 1] == ' ') --n;
+    while (n > 0 && is_blank(p[n - 1])) --n;
     memmove(text, p, n);
     text[n] = 0;
     return text;
+}
+}  // namespace
+
+void util_sink_init(char* buf, size_t size)
+{
+    g_sink.buf = buf;
+    g_sink.capacity = size > 0 ? size - 1 : 0;
+    g_sink.length = 0;
+    if (buf && size > 0) buf[0] = 0;
+}
+
+void util_sink_putc(int c)
+{
+    if (!g_sink.buf || g_sink.length >= g_sink.capacity) return;
+    g_sink.buf[g_sink.length] = static_cast<char>(c);
+    if (c != 0) ++g_sink.length;
+}
+
+size_t util_sink_add(int c)
+{
+    if (g_sink.buf && g_sink.length < g_sink.capacity) g_sink.buf[g_sink.length++] = static_cast<char>(c);
+    return g_sink.length;
 }
 
 const char* str_skip_blanks(const char* text)
@@ -35,35 +99,175 @@ const char* str_skip_blanks(const char* text)
     return text;
 }
 
-void util_expand_tilde(char* path, int drop_dot)
+const char* str_skip_at(const char* text)
 {
+    while (*text == '@') ++text;
+    return text;
+}
+
+char* str_trim(char* text)
+{
+    return trim_by(text, [](char c) { return c == ' '; });
+}
+
+char* str_trim_ws(char* text) { return trim_by(text, is_ws); }
+
+// ---- String lists -----------------------------------------------------------
+
+util_strlist* util_strlist_new(const char* name)
+{
+    auto* list = static_cast<util_strlist*>(obj_new(name, STRLIST_KIND, 0, sizeof(util_strlist)));
+    if (!list) return nullptr;
+    auto** items = static_cast<char**>(obj_new(name, STRLIST_KIND, 0, 16 * sizeof(char*)));
+    if (!items) {
+        obj_free(list);
+        return nullptr;
+    }
+    list->capacity = 16;
+    list->count = 0;
+    list->items = items;
+    return list;
+}
+
+int util_strlist_add(util_strlist* list, const char* text)
+{
+    if (!list) return 950;
+    if (!text) return 0;
+    const char* name = obj_name(list);
+    if (list->count >= list->capacity) {
+        int32_t cap = list->capacity + 16;
+        auto** items = static_cast<char**>(
+            obj_new(name, STRLIST_KIND, 0, static_cast<int64_t>(cap) * static_cast<int64_t>(sizeof(char*))));
+        if (!items) return 950;
+        memcpy(items, list->items, static_cast<size_t>(list->count) * sizeof(char*));
+        obj_free(list->items);
+        list->items = items;
+        list->capacity = cap;
+    }
+    auto* item = static_cast<char*>(
+        obj_new_copy(name, STRLIST_KIND, 0, text, static_cast<int64_t>(strlen(text)) + 1));
+    if (!item) return 950;
+    list->items[list->count++] = item;
+    return 0;
+}
+
+int util_strlist_count(const util_strlist* list) { return list ? list->count : 0; }
+
+const char* util_strlist_get(const util_strlist* list, int i)
+{
+    if (!list || i < 0 || i >= list->count) return nullptr;
+    return list->items[i];
+}
+
+void util_strlist_free(util_strlist* list)
+{
+    if (!list) return;
+    for (int32_t i = 0; i < list->count; ++i) obj_free(list->items[i]);
+    obj_free(list->items);
+    obj_free(list);
+}
+
+void util_strlist_free_all() { obj_free_type(STRLIST_KIND); }
+
+// ---- Paths ------------------------------------------------------------------
+
+namespace {
+// The home directory of the user (empty name: the current user) into home;
+// false when unknown or when it does not fit.
+bool passwd_home(const char* user, char* home, size_t size)
+{
+    long guess = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(guess > 0 ? static_cast<size_t>(guess) : 16384);
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    for (;;) {
+        int rc = *user ? getpwnam_r(user, &pw, buf.data(), buf.size(), &found)
+                       : getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found);
+        if (rc == ERANGE && buf.size() < (1u << 20)) {
+            buf.resize(buf.size() * 2);
+            continue;
+        }
+        if (rc != 0 || !found || !pw.pw_dir) return false;
+        break;
+    }
+    return str_lcopy_cut(home, pw.pw_dir, size) == 0;
+}
+}  // namespace
+
+int util_expand_tilde_n(char* path, size_t size, int drop_dot)
+{
+    if (!path || size == 0) return 0;
+    if (path[0] == '~') {
+        const char* rest = path + 1;
+        const char* slash = strchr(rest, '/');
+        size_t ulen = slash ? static_cast<size_t>(slash - rest) : strlen(rest);
+        char home[PATH_MAX_ORVEL];
+        bool found = false;
+        if (ulen == 0) {
+            const char* h = getenv("HOME");
+            if (h) {
+                if (str_lcopy_cut(home, h, sizeof home)) return 198;
+                found = true;
+            } else {
+                found = passwd_home("", home, sizeof home);
+            }
+        } else if (ulen < 256) {  // longer than any user name: unknown
+            char user[256];
+            memcpy(user, rest, ulen);
+            user[ulen] = 0;
+            found = passwd_home(user, home, sizeof home);
+        }
+        if (found) {
+            size_t hl = strlen(home);
+            size_t tl = slash ? strlen(slash) : 0;
+            if (hl + tl + 1 > size) return 198;
+            memmove(path + hl, slash ? slash : "", tl + 1);
+            memcpy(path, home, hl);
+        }
+    }
     if (drop_dot) {
         size_t n = strlen(path);
         if (n > 0 && path[n - 1] == '.') path[n - 1] = 0;
     }
-    if (path[0] != '~') return;
-    const char* rest = path + 1;
-    const char* slash = strchr(rest, '/');
-    std::string user(rest, slash ? static_cast<size_t>(slash - rest) : strlen(rest));
-    std::string home;
-    if (user.empty()) {
-        const char* h = getenv("HOME");
-        if (h) home = h;
-        else if (struct passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
-    } else if (struct passwd* pw = getpwnam(user.c_str())) {
-        home = pw->pw_dir;
-    }
-    if (home.empty()) return;
-    std::string out = home + (slash ? slash : "");
-    str_lcopy(path, out.c_str(), PATH_MAX_ORVEL);
+    return 0;
 }
+
+int util_expand_tilde(char* path, int drop_dot) { return util_expand_tilde_n(path, PATH_MAX_ORVEL, drop_dot); }
+
+// ---- Numbers and bytes --------------------------------------------------------
 
 void util_swap_bytes(void* p, size_t n)
 {
+    if (n < 2) return;
     unsigned char* b = static_cast<unsigned char*>(p);
     for (size_t i = 0, j = n - 1; i < j; ++i, --j) {
         unsigned char t = b[i];
         b[i] = b[j];
         b[j] = t;
     }
+}
+
+int32_t util_add_int_sat(int32_t a, int32_t b)
+{
+    int32_t sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b < 0 ? INT32_MIN : 2147483621;
+}
+
+int str_parse_long_value(int32_t* out, const char* text)
+{
+    const char* s = str_skip_blanks(text);
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    if (*s < '0' || *s > '9') return 1;
+    int64_t v = 0;
+    while (*s >= '0' && *s <= '9') {
+        if (v < 10000000000LL) v = v * 10 + (*s - '0');
+        ++s;
+    }
+    if (*str_skip_blanks(s)) return 1;
+    if (neg) v = -v;
+    if (v < -2147483647LL || v > 2147483620LL) return 1;
+    *out = static_cast<int32_t>(v);
+    return 0;
 }

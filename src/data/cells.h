@@ -3,24 +3,66 @@
 // Variables and observations are numbered from 1 (observation 0 is the
 // scratch record). The accessors do not check their arguments: callers pass
 // valid numbers. ds_get_num and ds_set_num are the hottest code of the
-// store.
+// store, so the address computation and the numeric accessors are inline:
+// two lookups in the observation map, one multiplication, the offset.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "data/dataset.h"
 
 struct strl_gso;
 struct syn_block;
 
+// Records and cells.
+inline char* ds_record_ptr(const dsadf* ds, uint32_t o)
+{
+    const uint16_t s = ds->fsa.fsa[o >> DS_FSA_SHIFT][o & (DS_FSA_CHUNK - 1)];
+    return reinterpret_cast<char*>(ds->obs.segtab.base[s] + static_cast<uint64_t>(o) * ds->obs.width);
+}
+inline char* ds_cell_ptr(const dsadf* ds, uint32_t v, uint32_t o)
+{
+    return ds_record_ptr(ds, o) + ds->var.off.p[v - 1];
+}
+
 // Numeric cells.
-double ds_get_num(const dsadf* ds, uint32_t v, uint32_t o);
-double ds_set_num(dsadf* ds, uint32_t v, uint32_t o, double x);
-int32_t ds_get_double_int(const dsadf* ds, uint32_t v, uint32_t o);
-void ds_put_int_as_double(dsadf* ds, uint32_t v, uint32_t o, int32_t x);
-int32_t ds_get_long_raw(const dsadf* ds, uint32_t v, uint32_t o);
-void ds_put_long_raw(dsadf* ds, uint32_t v, uint32_t o, int32_t x);
-uint8_t ds_get_byte_raw(const dsadf* ds, uint32_t v, uint32_t o);
-void ds_put_byte_raw(dsadf* ds, uint32_t v, uint32_t o, uint8_t x);
+// Doubles, the common case, go first: one well-predicted branch instead of
+// the jump of the type switch.
+inline double ds_get_num(const dsadf* ds, uint32_t v, uint32_t o)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    const char* cell = ds_cell_ptr(ds, v, o);
+    if (t == ST_DOUBLE) return ds_detail::load<double>(cell);
+    return ds_cell_decode_num(t, cell);
+}
+inline double ds_set_num(dsadf* ds, uint32_t v, uint32_t o, double x)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    char* cell = ds_cell_ptr(ds, v, o);
+    if (t == ST_DOUBLE)
+        ds_detail::store_double(cell, x);
+    else
+        ds_cell_encode_num(t, x, cell);
+    return x;
+}
+inline int32_t ds_get_double_int(const dsadf* ds, uint32_t v, uint32_t o)
+{
+    return static_cast<int32_t>(ds_detail::load<double>(ds_cell_ptr(ds, v, o)));
+}
+inline void ds_put_int_as_double(dsadf* ds, uint32_t v, uint32_t o, int32_t x)
+{
+    ds_detail::store_double(ds_cell_ptr(ds, v, o), static_cast<double>(x));
+}
+inline int32_t ds_get_long_raw(const dsadf* ds, uint32_t v, uint32_t o)
+{
+    return ds_detail::load<int32_t>(ds_cell_ptr(ds, v, o));
+}
+inline void ds_put_long_raw(dsadf* ds, uint32_t v, uint32_t o, int32_t x) { ds_detail::store(ds_cell_ptr(ds, v, o), x); }
+inline uint8_t ds_get_byte_raw(const dsadf* ds, uint32_t v, uint32_t o)
+{
+    return static_cast<uint8_t>(*ds_cell_ptr(ds, v, o));
+}
+inline void ds_put_byte_raw(dsadf* ds, uint32_t v, uint32_t o, uint8_t x) { *ds_cell_ptr(ds, v, o) = static_cast<char>(x); }
 
 // String cells.
 char* ds_get_str(const dsadf* ds, uint32_t v, uint32_t o, char* dst);
@@ -45,14 +87,15 @@ int ds_set_strl_copy(dsadf* ds, uint32_t v, uint32_t o, const strl_gso* value);
 int32_t ds_set_strl_bytes(dsadf* ds, uint32_t v, uint32_t o, int type, int64_t len, const char* bytes);
 int ds_strl_copy(dsadf* ds, uint32_t v, uint32_t o, uint32_t src_v, uint32_t src_o);
 int ds_strl_copy_vo(dsadf* ds, uint32_t v, uint32_t o, uint32_t src_v, uint32_t src_o);
+// The 8 raw bytes of a file-reference cell (0 / untouched for other types).
+uint64_t ds_get_vo_raw(const dsadf* ds, uint32_t v, uint32_t o);
+void ds_put_vo_raw(dsadf* ds, uint32_t v, uint32_t o, uint64_t raw);
 
 // Records and other access.
-char* ds_cell_ptr(const dsadf* ds, uint32_t v, uint32_t o);
-char* ds_record_ptr(const dsadf* ds, uint32_t o);
 void ds_swap_records(dsadf* ds, uint32_t a, uint32_t b);
 void ds_copy_record(dsadf* ds, uint32_t to, uint32_t from);
 void ds_put_record(dsadf* ds, const char* bytes, uint32_t o, int64_t len);
-uint64_t ds_get_lrec(const dsadf* ds);
+inline uint64_t ds_get_lrec(const dsadf* ds) { return ds->obs.lrec; }
 int64_t ds_strl_maxlen(const dsadf* ds, const syn_block* touse, uint32_t v, int64_t stop_at);
 int64_t ds_strl_mem_estimate(dsadf* ds, uint32_t v);
 
@@ -74,6 +117,42 @@ void ds_move_var(dsadf* ds, uint32_t from, uint32_t to, syn_block* varlist, int 
 void ds_recompute_offsets(dsadf* ds);
 void ds_note_var_change(uint32_t v);
 void ds_note_new_vars(uint32_t n);
+
+// A working variable beyond the variable limit (the marker of the
+// drop-observations command): K_max is raised by one while it exists.
+struct ds_workvar {
+    uint32_t old_K_max;
+    uint32_t v;
+};
+ds_workvar* ds_workvar_open(dsadf* ds, uint16_t type);
+void ds_workvar_close(dsadf* ds, ds_workvar* handle);
+
+// Variable lookup on the current dataset for the matrix language: the
+// variable's number, or -111.
+int32_t ds_var_lookup(const char* name, int abbrev_ok, int report);
+
+// Services of the layers above that the store calls; the interpreter and
+// the data-management commands fill them at start-up. An empty slot gives
+// the fallback named with it.
+struct ds_upcalls_t {
+    // Whether a parsed command selects observation o (its range and
+    // if-condition). Empty: every observation.
+    int (*touse)(const syn_block* touse, uint32_t o) = nullptr;
+    // Renumbers a parsed command's variable list after variable from moved
+    // to position to (the same shift as the sort list). Empty: nothing.
+    void (*varlist_moved)(syn_block* varlist, uint32_t from, uint32_t to) = nullptr;
+    // Makes a working variable of a type in the current dataset with a
+    // temporary name; 0 and its number, or a return code. Empty: the store
+    // adds it itself with a temporary name.
+    int32_t (*workvar)(dsadf* ds, uint16_t type, uint32_t* v) = nullptr;
+    // Variable lookup with the interpreter's abbreviation rules. Empty:
+    // exact names only.
+    int32_t (*var_lookup)(const char* name, int abbrev_ok, int report) = nullptr;
+    // Deletes the characteristics and labels of a variable (NULL: of every
+    // variable). Empty: nothing.
+    void (*char_drop_all)(const char* name) = nullptr;
+};
+extern ds_upcalls_t ds_upcalls;
 
 // Change counters that tell the interface what changed.
 extern int32_t ds_change_count, ds_obs_change_count, ds_change_events, ds_varlabel_change_count,

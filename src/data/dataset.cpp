@@ -14,6 +14,8 @@
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "data/memsettings.h"
+#include "data/segments.h"
 
 dsadf* ds_current = nullptr;
 uint32_t ds_K = 0;
@@ -24,7 +26,6 @@ char* ds_nam = nullptr;
 char* ds_fmt = nullptr;
 char* ds_lbl = nullptr;
 int16_t* ds_srt = nullptr;
-uint8_t ds_changed = 0;
 
 uint64_t dsa_seg_bytes = 0;
 uint64_t max_memory = 0;
@@ -94,20 +95,6 @@ struct level_scope {
     ~level_scope() { out_set_level(old); }
 };
 
-void msg_startup_refused(uint64_t bytes)
-{
-    err_rc(909);
-    level_scope lv(OUT_ERROR);
-    char size[32];
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("In the process of initializing itself, Orvel's\n");
-    out_ovtx("data-storage memory manager attempted to allocate\n");
-    out_ovtx(ds_size_text(size, bytes));
-    out_ovtx("\n");
-    out_ovtx("bytes of memory and the operating system said no.\n");
-    out_ovtx("{p_end}\n");
-}
-
 void msg_min_memory_ignored(uint64_t old_min)
 {
     level_scope lv(OUT_TEXT);
@@ -134,48 +121,6 @@ void msg_could_not_open(const char* what)
     out_ovtx("{p_end}\n");
 }
 
-// ---- allocation -------------------------------------------------------------
-
-// A table of wanted elements, or fewer down to needed when the system
-// refuses: the extra part is halved on each refusal. Zero-filled.
-void* tab_alloc(uint64_t elsize, uint64_t needed, uint64_t wanted, int64_t* na)
-{
-    uint64_t extra = wanted > needed ? wanted - needed : 0;
-    for (;;) {
-        uint64_t n = needed + extra;
-        if (void* p = calloc(n, elsize)) {
-            *na = static_cast<int64_t>(n);
-            return p;
-        }
-        if (extra <= 1) break;
-        extra /= 2;
-    }
-    if (void* p = calloc(needed, elsize)) {
-        *na = static_cast<int64_t>(needed);
-        return p;
-    }
-    return nullptr;
-}
-
-// The per-variable tables of a dataset that starts (none allocated yet).
-bool alloc_var_tables(dsadf* ds)
-{
-    const dsatabtunedf& t = ds->tune.vartab;
-    dsavarinfodf& v = ds->var;
-    v.off.p = static_cast<int32_t*>(tab_alloc(sizeof(int32_t), t.min, t.init, &v.off.na));
-    if (!v.off.p) return false;
-    v.typ.p = static_cast<uint16_t*>(tab_alloc(sizeof(uint16_t), t.min, t.init, &v.typ.na));
-    if (!v.typ.p) return false;
-    for (dsa_str_tabdf* s : {&v.nam, &v.fmt, &v.lbl}) {
-        s->p = static_cast<char*>(tab_alloc(static_cast<uint64_t>(s->elsize), t.min, t.init, &s->na));
-        if (!s->p) return false;
-    }
-    v.srt.p = static_cast<int16_t*>(tab_alloc(sizeof(int16_t), t.min, t.init, &v.srt.na));
-    if (!v.srt.p) return false;
-    v.srt.p[0] = 0;
-    return true;
-}
-
 void free_var_tables(dsadf* ds)
 {
     dsavarinfodf& v = ds->var;
@@ -192,112 +137,12 @@ void free_var_tables(dsadf* ds)
     v.srt = {};
 }
 
-// Adds segments until there are n: all or nothing, no messages. Grows the
-// segment table by the table rule and honours the memory ceiling.
-bool add_segments(dsadf* ds, int64_t n)
-{
-    dsaobsdf& o = ds->obs;
-    const dsatabtunedf& t = ds->tune.segtab;
-    const int64_t before = o.segtab.S;
-    bool ok = n <= static_cast<int64_t>(t.max);
-    while (ok && o.segtab.S < n) {
-        if (o.segtab.S >= o.segtab.na) {
-            uint64_t needed = static_cast<uint64_t>(o.segtab.S) + 1;
-            uint64_t wanted = std::min(needed + t.incr_amt, t.max);
-            int64_t na = 0;
-            auto* tab = static_cast<char**>(tab_alloc(sizeof(char*), needed, wanted, &na));
-            if (!tab) {
-                ok = false;
-                break;
-            }
-            memcpy(tab, o.segtab.seg, static_cast<size_t>(o.segtab.S) * sizeof(char*));
-            free(o.segtab.seg);
-            o.segtab.seg = tab;
-            o.segtab.na = na;
-        }
-        if (max_memory && dsa_seg_bytes + o.segment_size > max_memory) {
-            ok = false;
-            break;
-        }
-        char* seg = static_cast<char*>(mem_alloc(static_cast<int64_t>(o.segment_size)));
-        if (!seg) {
-            ok = false;
-            break;
-        }
-        o.segtab.seg[o.segtab.S++] = seg;
-        dsa_seg_bytes += o.segment_size;
-    }
-    if (!ok) {
-        while (o.segtab.S > before) {
-            free(o.segtab.seg[--o.segtab.S]);
-            dsa_seg_bytes -= o.segment_size;
-        }
-        ++ds->hist.adjS_incr_f;
-        return false;
-    }
-    ++ds->hist.adjS_incr_s;
-    return true;
-}
-
 int32_t segments_for(uint64_t bytes, uint64_t segment_size)
 {
     uint64_t n = segment_size ? bytes / segment_size : 1;
     if (n < 1) n = 1;
     if (n > MAX_SEGMENTS) n = MAX_SEGMENTS;
     return static_cast<int32_t>(n);
-}
-
-// ---- cells ----------------------------------------------------------------
-
-template <class T>
-inline T load(const void* cell)
-{
-    T v;
-    memcpy(&v, cell, sizeof v);
-    return v;
-}
-template <class T>
-inline void store(void* cell, T v)
-{
-    memcpy(cell, &v, sizeof v);
-}
-
-// The missing value with letter index k (0 for .).
-inline double mv_from_index(uint32_t k) { return std::bit_cast<double>(MV_BITS + (static_cast<uint64_t>(k) << 40)); }
-
-// The letter index of a missing double: its byte 5.
-inline uint32_t mv_index(double x) { return static_cast<uint32_t>((std::bit_cast<uint64_t>(x) >> 40) & 0xFF); }
-
-// The code of an integer type for x: . + letter for a missing value (. for
-// a letter past .z), . when |x| is not below limit (NaN included), else x
-// truncated, with anything at or above the code of .a turned into . .
-template <class T>
-inline T int_code(double x, int32_t dot, double limit)
-{
-    if (x >= MV_SYS) {
-        uint32_t k = mv_index(x);
-        return static_cast<T>(k > 26 ? dot : dot + static_cast<int32_t>(k));
-    }
-    if (!(std::fabs(x) < limit)) return static_cast<T>(dot);
-    int32_t t = static_cast<int32_t>(x);  // truncation toward zero
-    if (t > dot) t = dot;
-    return static_cast<T>(t);
-}
-
-template <class T>
-inline double int_value(T code, int32_t dot)
-{
-    if (code >= dot) return mv_from_index(static_cast<uint32_t>(code - dot));
-    return static_cast<double>(code);
-}
-
-// Single-missing integer types: |x| below limit is stored truncated,
-// anything else as the one missing code.
-template <class T>
-inline T int1_code(double x, double limit, T code)
-{
-    if (std::fabs(x) < limit) return static_cast<T>(static_cast<int32_t>(x));
-    return code;
 }
 
 }  // namespace
@@ -330,87 +175,6 @@ uint16_t ds_base_type(uint16_t type)
 {
     if (type >= ST_DOUBLE_1MV) return static_cast<uint16_t>(type - (ST_DOUBLE_1MV - ST_DOUBLE));
     return type;
-}
-
-void ds_cell_encode_num(uint16_t type, double x, void* cell)
-{
-    switch (type) {
-    case ST_DOUBLE:
-    case ST_DOUBLE_1MV: store(cell, x); return;
-    case ST_FLOAT: {
-        const uint64_t bits = std::bit_cast<uint64_t>(x);
-        const uint32_t e = static_cast<uint32_t>(bits >> 52) & 0x7FF;
-        uint32_t f;
-        if (e == 2046)  // missing (whatever the sign): keep the letter in the fraction
-            f = DS_FLOAT_MV_BITS | static_cast<uint32_t>((bits & 0xFFFFFFFFFFFFFULL) >> 29);
-        else if (e >= 1150)  // |x| >= 2^127, infinities and NaN
-            f = DS_FLOAT_MV_BITS;
-        else if (e >= 896)
-            f = std::bit_cast<uint32_t>(static_cast<float>(x));
-        else  // below 2^-127
-            f = 0;
-        store(cell, f);
-        return;
-    }
-    case ST_LONG: store(cell, int_code<int32_t>(x, DS_LONG_MV, 2147483648.0)); return;
-    case ST_INT: store(cell, int_code<int16_t>(x, DS_INT_MV, 32768.0)); return;
-    case ST_BYTE: store(cell, int_code<int8_t>(x, DS_BYTE_MV, 128.0)); return;
-    case ST_FLOAT_1MV: {
-        const double a = std::fabs(x);
-        float f;
-        if (a >= 0x1p-120 && a < 0x1p125)
-            f = static_cast<float>(x);
-        else if (a < 0x1p-120)
-            f = 0.0f;
-        else  // large, missing or NaN
-            f = ds_consts.flt_mv;
-        store(cell, f);
-        return;
-    }
-    case ST_LONG_1MV: store(cell, int1_code<int32_t>(x, 2147483648.0, 2147483647)); return;
-    case ST_INT_1MV: store(cell, int1_code<int16_t>(x, 32768.0, 32767)); return;
-    case ST_BYTE_1MV: store(cell, int1_code<int8_t>(x, 128.0, 127)); return;
-    default: return;  // string types hold no numbers
-    }
-}
-
-double ds_cell_decode_num(uint16_t type, const void* cell)
-{
-    switch (type) {
-    case ST_DOUBLE: return load<double>(cell);
-    case ST_FLOAT: {
-        const float f = load<float>(cell);
-        if (f >= ds_consts.flt_mv_thresh || std::isnan(f)) {
-            const uint64_t frac = std::bit_cast<uint32_t>(f) & 0x7FFFFFu;
-            return std::bit_cast<double>(MV_BITS | frac << 29);
-        }
-        return static_cast<double>(f);
-    }
-    case ST_LONG: return int_value(load<int32_t>(cell), DS_LONG_MV);
-    case ST_INT: return int_value(load<int16_t>(cell), DS_INT_MV);
-    case ST_BYTE: return int_value(load<int8_t>(cell), DS_BYTE_MV);
-    case ST_DOUBLE_1MV: {
-        const double d = load<double>(cell);
-        return (d >= ds_consts.dbl_1mv_thresh || std::isnan(d)) ? MV_SYS : d;
-    }
-    case ST_FLOAT_1MV: {
-        const float f = load<float>(cell);
-        return (f >= ds_consts.flt_1mv_thresh || std::isnan(f)) ? MV_SYS : static_cast<double>(f);
-    }
-    case ST_LONG_1MV: {
-        const int32_t v = load<int32_t>(cell);
-        return v == 2147483647 ? MV_SYS : v;
-    }
-    case ST_INT_1MV: {
-        const int16_t v = load<int16_t>(cell);
-        return v == 32767 ? MV_SYS : v;
-    }
-    case ST_BYTE_1MV: {
-        const int8_t v = load<int8_t>(cell);
-        return v == 127 ? MV_SYS : v;
-    }
-    default: return MV_SYS;
-    }
 }
 
 // ---- Registry -------------------------------------------------------------------
@@ -497,6 +261,7 @@ dsadf* ds_new(bool make_current, bool noisy)
     dsadf* ds = new (std::nothrow) dsadf;
     if (!ds) return nullptr;
     ds->status.noisy = noisy ? 1 : 0;
+    err_ds_limit_note_hook = ds_limit_note;
     ds->obs.segment_size = ds->tune.seg.seg_size_suggested;
     ds_hist_reset(ds);
     if (make_current) {
@@ -531,6 +296,7 @@ int32_t ds_start(dsadf* ds)
     if (!ds) return 9620;
     ds_hist_add(ds, DSH_START_BEGINS, 0);
     if (ds->status.state != DS_CREATED) return 9621;
+    if (int32_t rc = ds_check_tune(ds)) return rc;
 
     dsadtatunedf& dta = ds->tune.dta;
     dsaobsdf& o = ds->obs;
@@ -543,19 +309,28 @@ int32_t ds_start(dsadf* ds)
     o.lrec = 0;
     ds->status.state = DS_STARTING;
 
-    if (!alloc_var_tables(ds)) {
-        if (noisy) err_rc(909);
+    // The per-variable tables, from empty: the growth rule gives them
+    // between the vartab minimum and its initial size.
+    if (ds_tab_fit_vars(ds, 0)) {
         ds_release(ds);
         return 909;
     }
+    ds->var.srt.p[0] = 0;
 
     dta.memory_min_S = 1;
     dta.memory_max_S = 0;
-    o.segtab.seg = static_cast<char**>(tab_alloc(sizeof(char*), ds->tune.segtab.min, ds->tune.segtab.min, &o.segtab.na));
-    if (!o.segtab.seg) {
-        if (noisy) err_rc(1);
-        ds_release(ds);
-        return 909;
+    {
+        // The segment table: pointers followed by their base addresses.
+        const uint64_t n = ds->tune.segtab.min;
+        void* block = calloc(n, sizeof(char*) + sizeof(uintptr_t));
+        if (!block) {
+            if (noisy) err_rc(1);
+            ds_release(ds);
+            return 909;
+        }
+        o.segtab.seg = static_cast<char**>(block);
+        o.segtab.base = reinterpret_cast<uintptr_t*>(o.segtab.seg + n);
+        o.segtab.na = static_cast<int64_t>(n);
     }
 
     // One segment; a refusing system gets asked for half as much until the
@@ -568,7 +343,7 @@ int32_t ds_start(dsadf* ds)
         uint64_t tried = o.segment_size;
         o.segment_size /= 2;
         if (o.segment_size < ds->tune.seg.seg_size_min) {
-            if (noisy) msg_startup_refused(tried);
+            ds_msg_alloc_refused(ds, tried);
             ds_release(ds);
             return 909;
         }
@@ -583,7 +358,7 @@ int32_t ds_start(dsadf* ds)
     if (ds->tune.seg.preallocate) {
         o.spare = static_cast<char*>(mem_alloc(static_cast<int64_t>(o.segment_size)));
         if (!o.spare) {
-            if (noisy) msg_startup_refused(o.segment_size);
+            ds_msg_alloc_refused(ds, o.segment_size);
             ds_release(ds);
             return 909;
         }
@@ -592,6 +367,7 @@ int32_t ds_start(dsadf* ds)
 
     o.width = ds->tune.wid.width_suggested;
     o.n_per_S = o.width ? static_cast<uint32_t>(o.segment_size / o.width) : 0;
+    ds_seg_bases(ds);
     if (ds_fsa_create(ds)) {
         if (noisy) err_rc(909);
         ds_release(ds);
@@ -600,7 +376,6 @@ int32_t ds_start(dsadf* ds)
 
     if (ds->status.is_current) {
         mirrors_set(ds);
-        ds_changed = 0;
     }
 
     if (ds_register(ds)) {
@@ -610,18 +385,26 @@ int32_t ds_start(dsadf* ds)
 
     ds->status.state = DS_STARTED;
     if (dta.memory_min_S > 1 && o.segtab.S < dta.memory_min_S) {
-        if (!add_segments(ds, dta.memory_min_S)) {
+        bool ok;
+        {
+            const bool was = ds_set_noisy(ds, false);
+            ok = ds_add_S(ds, dta.memory_min_S) == 0;
+            ds_set_noisy(ds, was);
+        }
+        if (!ok) {
             uint64_t old_min = dta.memory_min;
             dta.memory_min = 0;
             dta.memory_min_S = 1;
+            ds_truncate_S(ds, 1);
             msg_min_memory_ignored(old_min);
         }
     }
 
-    // With no records yet, every entry of the fresh (zeroed) map already
-    // names segment 0: the map is up to date for this layout.
-    ds->fsa.fsa_n_per_S = o.n_per_S;
-    ds->fsa.fsa_N = o.N_;
+    if (ds_fsa_update(ds)) {
+        if (noisy) err_rc(909);
+        ds_release(ds);
+        return 909;
+    }
 
     ds_hist_add(ds, DSH_START_OK, 0);
     return 0;
@@ -673,6 +456,11 @@ void ds_free(dsadf* ds)
 }
 
 void ds_delete(dsadf* ds) { ds_free(ds); }
+
+void ds_mirrors_refresh(const dsadf* ds)
+{
+    if (ds && ds->status.is_current && ds_current == ds) mirrors_set(ds);
+}
 
 dsadf* ds_make_current(dsadf* ds)
 {

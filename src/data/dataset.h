@@ -6,7 +6,11 @@
 // template for new observations and swap space), counted in N_ ("_N_"), so
 // the user's number of observations is N_ - 1, or 0 when N_ is 0.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+#include "core/missing.h"
 
 // Storage types (ds_stype). 1 to 2045 are str1 to str2045; 0 passed to the
 // store means str1.
@@ -175,10 +179,15 @@ struct dsavarinfodf {
     dsa_srtlist_tabdf srt;  // variable numbers in sort order, ended by 0
 };
 
+// The segment table is one block of na segment pointers followed by na
+// base addresses: base[s] is the address that record 0 would have if
+// segment s began at record 0, so record r of segment s is at
+// base[s] + r x width (one multiplication, no division per access).
 struct segmenttabdf {
-    char** seg = nullptr;  // the segments in record order
-    int64_t na = 0;        // room in the table
-    int64_t S = 0;         // segments in use
+    char** seg = nullptr;       // the segments in record order
+    uintptr_t* base = nullptr;  // inside the block of seg
+    int64_t na = 0;             // room in the table
+    int64_t S = 0;              // segments in use
 };
 
 struct dsaobsdf {
@@ -234,9 +243,6 @@ extern char* ds_fmt;
 extern char* ds_lbl;
 extern int16_t* ds_srt;
 
-// Whether the current data changed since it was last saved (exit and use
-// refuse to discard changed data).
-extern uint8_t ds_changed;
 
 // ---- Store-wide state -------------------------------------------------------
 
@@ -271,6 +277,9 @@ void ds_release(dsadf* ds);
 void ds_free(dsadf* ds);
 void ds_delete(dsadf* ds);
 dsadf* ds_make_current(dsadf* ds);
+// Sets the mirrors from ds when it is the current dataset (after K, _N_ or
+// a per-variable table changed).
+void ds_mirrors_refresh(const dsadf* ds);
 bool ds_set_noisy(dsadf* ds, bool flag);
 // A started, non-current dataset for internal work, or NULL with the code in
 // *rc. kmax: -3 as the current dataset, 0 the default, -1/-2 the minimum.
@@ -288,8 +297,8 @@ inline bool ds_is_str(uint16_t type) { return type <= ST_STR_MAX; }
 // becomes . ; fractions are truncated toward zero; .a .. .z map to the
 // type's own codes. Encoding into a string type stores nothing; decoding a
 // string type gives . . Cells need not be aligned.
-void ds_cell_encode_num(uint16_t type, double x, void* cell);
-double ds_cell_decode_num(uint16_t type, const void* cell);
+inline void ds_cell_encode_num(uint16_t type, double x, void* cell);
+inline double ds_cell_decode_num(uint16_t type, const void* cell);
 
 // ---- Sort list of the current dataset ---------------------------------------
 
@@ -334,3 +343,151 @@ void ds_fsa_free(dsadf* ds);
 // Writes bytes as "%lu", or with k, m or g for exact multiples of 1024,
 // 2^20 and 2^30; returns buffer (at least 24 bytes).
 char* ds_size_text(char* buffer, uint64_t bytes);
+
+// ---- Cell codes (inline: the cell accessors are the hottest code of the store)
+
+namespace ds_detail {
+
+template <class T>
+inline T load(const void* cell)
+{
+    T v;
+    memcpy(&v, cell, sizeof v);
+    return v;
+}
+// Numeric cells are written as their own type (unaligned), not as bytes:
+// as far as the compiler knows such a store cannot alias the store's
+// tables, so a loop of ds_set_num keeps the table pointers in registers
+// instead of reloading them after every store. Reads are byte copies, which
+// may alias anything, so a read always sees the last write. Code that
+// rewrites a cell as another numeric type reads or moves its bytes first
+// (a recast reads the old value), so no two typed stores of different types
+// to one cell meet without a byte access between them.
+template <class T>
+struct __attribute__((packed)) unaligned {
+    T v;
+};
+
+template <class T>
+inline void store(void* cell, T v)
+{
+    static_cast<unaligned<T>*>(cell)->v = v;
+}
+inline void store_double(void* cell, double v) { store(cell, v); }
+
+// The letter index of a missing double: its byte 5.
+inline uint32_t mv_index(double x) { return static_cast<uint32_t>((std::bit_cast<uint64_t>(x) >> 40) & 0xFF); }
+
+// The code of an integer type for x: . + letter for a missing value (. for
+// a letter past .z), . when |x| is not below limit (NaN included), else x
+// truncated, with anything above . turned into . .
+template <class T>
+inline T int_code(double x, int32_t dot, double limit)
+{
+    if (x >= MV_SYS) {
+        const uint32_t k = mv_index(x);
+        return static_cast<T>(k > 26 ? dot : dot + static_cast<int32_t>(k));
+    }
+    if (!(x < limit && x > -limit)) return static_cast<T>(dot);
+    int32_t t = static_cast<int32_t>(x);  // truncation toward zero
+    if (t > dot) t = dot;
+    return static_cast<T>(t);
+}
+
+template <class T>
+inline double int_value(T code, int32_t dot)
+{
+    if (code >= dot) return std::bit_cast<double>(MV_BITS + (static_cast<uint64_t>(code - dot) << 40));
+    return static_cast<double>(code);
+}
+
+// Single-missing integer types: |x| below limit is stored truncated,
+// anything else as the one missing code.
+template <class T>
+inline T int1_code(double x, double limit, T code)
+{
+    if (x < limit && x > -limit) return static_cast<T>(static_cast<int32_t>(x));
+    return code;
+}
+
+inline uint32_t float_code(double x)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const uint32_t e = static_cast<uint32_t>(bits >> 52) & 0x7FF;
+    if (e >= 896 && e < 1150) return std::bit_cast<uint32_t>(static_cast<float>(x));
+    if (e == 2046)  // missing (whatever the sign): keep the letter in the fraction
+        return DS_FLOAT_MV_BITS | static_cast<uint32_t>((bits & 0xFFFFFFFFFFFFFULL) >> 29);
+    if (e >= 1150) return DS_FLOAT_MV_BITS;  // |x| >= 2^127, infinities and NaN
+    return 0;                                // below 2^-127
+}
+
+inline double float_value(float f)
+{
+    if (f < 0x1p127f) return static_cast<double>(f);  // false for NaN too
+    const uint64_t frac = std::bit_cast<uint32_t>(f) & 0x7FFFFFu;
+    return std::bit_cast<double>(MV_BITS | frac << 29);
+}
+
+}  // namespace ds_detail
+
+inline void ds_cell_encode_num(uint16_t type, double x, void* cell)
+{
+    using namespace ds_detail;
+    switch (type) {
+    case ST_DOUBLE:
+    case ST_DOUBLE_1MV: store_double(cell, x); return;
+    case ST_FLOAT: store(cell, float_code(x)); return;
+    case ST_LONG: store(cell, int_code<int32_t>(x, DS_LONG_MV, 2147483648.0)); return;
+    case ST_INT: store(cell, int_code<int16_t>(x, DS_INT_MV, 32768.0)); return;
+    case ST_BYTE: store(cell, int_code<int8_t>(x, DS_BYTE_MV, 128.0)); return;
+    case ST_FLOAT_1MV: {
+        const double a = x < 0 ? -x : x;
+        float f;
+        if (a >= 0x1p-120 && a < 0x1p125)
+            f = static_cast<float>(x);
+        else if (a < 0x1p-120)
+            f = 0.0f;
+        else  // large, missing or NaN
+            f = 0x1p127f;
+        store(cell, f);
+        return;
+    }
+    case ST_LONG_1MV: store(cell, int1_code<int32_t>(x, 2147483648.0, 2147483647)); return;
+    case ST_INT_1MV: store(cell, int1_code<int16_t>(x, 32768.0, 32767)); return;
+    case ST_BYTE_1MV: store(cell, int1_code<int8_t>(x, 128.0, 127)); return;
+    default: return;  // string types hold no numbers
+    }
+}
+
+inline double ds_cell_decode_num(uint16_t type, const void* cell)
+{
+    using namespace ds_detail;
+    switch (type) {
+    case ST_DOUBLE: return load<double>(cell);
+    case ST_FLOAT: return float_value(load<float>(cell));
+    case ST_LONG: return int_value(load<int32_t>(cell), DS_LONG_MV);
+    case ST_INT: return int_value(load<int16_t>(cell), DS_INT_MV);
+    case ST_BYTE: return int_value(load<int8_t>(cell), DS_BYTE_MV);
+    case ST_DOUBLE_1MV: {
+        const double d = load<double>(cell);
+        return d < MV_SYS ? d : MV_SYS;  // NaN reads as . too
+    }
+    case ST_FLOAT_1MV: {
+        const float f = load<float>(cell);
+        return f < 0x1p127f ? static_cast<double>(f) : MV_SYS;
+    }
+    case ST_LONG_1MV: {
+        const int32_t v = load<int32_t>(cell);
+        return v == 2147483647 ? MV_SYS : v;
+    }
+    case ST_INT_1MV: {
+        const int16_t v = load<int16_t>(cell);
+        return v == 32767 ? MV_SYS : v;
+    }
+    case ST_BYTE_1MV: {
+        const int8_t v = load<int8_t>(cell);
+        return v == 127 ? MV_SYS : v;
+    }
+    default: return MV_SYS;
+    }
+}

@@ -21,3 +21,77 @@ int32_t ds_fsa_update(dsadf* ds);
 // Memory in use by the store, and the long-string part of it.
 uint64_t dsa_mem_used();
 uint64_t dsa_strl_mem();
+
+// ---- Observation map ---------------------------------------------------------
+
+// Makes the number of chunks n (frees the surplus, or allocates the missing
+// ones all or nothing); 0 or 909 (message when noisy). nrec is the record
+// count the chunks are wanted for (named in the message).
+int32_t ds_fsa_blocks(dsadf* ds, int32_t n, uint64_t nrec);
+// Makes sure the map has chunks for nrec records; 0 or 909. Callers reserve
+// before they commit a larger record count, so that filling the map later
+// cannot fail.
+int32_t ds_fsa_reserve(dsadf* ds, uint64_t nrec);
+// Fills the map for nrec records at the current records per segment; 0, or
+// 909 when a chunk cannot be had (the map then still describes the layout
+// it was last filled for).
+int32_t ds_fsa_build(dsadf* ds, uint64_t nrec, int force);
+
+// The "YOU MUST EXIT" message of return code 9666 with its subcode (1 set
+// min_memory, 2 set max_memory, 3 adding observations, 4 immediate
+// downsize, 5 downsize check).
+void ds_fatal_track(dsadf* ds, int subcode);
+
+// The most records (the scratch record included) the dataset can hold:
+// with by_segments, in the segments it has; otherwise under the memory
+// ceiling (or _N_max).
+uint64_t ds_max_obs(const dsadf* ds, int by_segments);
+
+// The paragraphs that explain the limits of return codes 900, 901 and
+// 902/903, for the current dataset (the standard messages call them through
+// err_ds_limit_note_hook).
+void ds_msg_vars(const dsadf* ds);
+void ds_msg_obs(const dsadf* ds);
+void ds_msg_width(const dsadf* ds);
+void ds_limit_note(int32_t code);
+
+// The standard 909 message and the paragraph of a refused allocation of
+// bytes: the start-up wording while the dataset is not started, else the
+// general one. Printed only when the dataset is noisy.
+void ds_msg_alloc_refused(const dsadf* ds, uint64_t bytes);
+
+// ---- Tables ------------------------------------------------------------------
+
+// The growth rule: for a table with room na holding n entries that is to
+// change by add (add <= 0: a shrink check), the least count needed and the
+// count wanted. Returns 0 when nothing changes, 1 with a plan, -1 when the
+// table cannot grow past max.
+int ds_tab_plan(const dsatabtunedf* t, int64_t na, int64_t n, int64_t add, uint64_t* needed, uint64_t* wanted);
+// A zero-filled table of wanted elements or fewer down to needed; the count
+// in *na. NULL when even needed cannot be had (message when noisy).
+void* ds_tab_alloc(dsadf* ds, uint64_t elsize, uint64_t needed, uint64_t wanted, int64_t* na);
+// Fit the per-variable tables for K + add variables (the sort list for
+// K + add + 1 entries) and the segment table for S + add segments; add <= 0
+// shrinks by the rule. 0, 900 (9203 for the segment table) past the table
+// maximum, 909 when memory is refused. The mirrors follow.
+int32_t ds_tab_fit_off(dsadf* ds, int64_t add);
+int32_t ds_tab_fit_typ(dsadf* ds, int64_t add);
+int32_t ds_tab_fit_str(dsadf* ds, dsa_str_tabdf* tab, int64_t add);
+int32_t ds_tab_fit_srt(dsadf* ds, int64_t add);
+int32_t ds_segtab_fit(dsadf* ds, int64_t add);
+// Every per-variable table for K + add variables; the first failure.
+int32_t ds_tab_fit_vars(dsadf* ds, int64_t add);
+
+// Recomputes the base addresses of the segments (after the segments, the
+// width or the records per segment changed).
+void ds_seg_bases(dsadf* ds);
+
+// ---- Widths and downsizing -----------------------------------------------------
+
+// A record width for nrec records of at least need bytes in s segments,
+// halfway between need and the widest that fits; 0 when none fits.
+uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t s);
+// The number of segments the data wants (at dn_target percent full).
+int64_t ds_S_wanted(const dsadf* ds);
+// Gives memory back at once (the map is left to the caller).
+int32_t ds_shrink(dsadf* ds);

@@ -56,6 +56,7 @@ void strl_store_shutdown();
 int strl_pool_init(int arg);
 void strl_pool_shutdown();
 char* strl_pool_get();
+int strl_pool_count();  // free blocks the pool holds now
 int strl_empty_init();
 
 // Values.

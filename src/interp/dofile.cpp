@@ -19,6 +19,7 @@
 #include "interp/dispatch.h"
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
+#include "interp/options.h"
 #include "interp/program.h"
 #include "interp/syntax.h"
 

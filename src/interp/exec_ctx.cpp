@@ -14,6 +14,7 @@
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/macro.h"
+#include "interp/options.h"
 #include "interp/syntax.h"
 
 int32_t exec_depth = 0;

@@ -8,7 +8,12 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/tokenizer.h"
+#include "core/settings.h"
+#include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/iftest.h"
+#include "interp/names.h"
+#include "data/install.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/input.h"
@@ -58,11 +63,38 @@ char* cmd_msg_text(char* dst, int n)
     strcpy(dst, t);
     return dst;
 }
+// The dataset store reaches the interpreter's variable rules and parsed
+// commands through these.
+int touse(const syn_block* b, uint32_t o)
+{
+    if (static_cast<int64_t>(o) < b->first_obs || (b->last_obs > 0 && static_cast<int64_t>(o) > b->last_obs)) return 0;
+    return util_if_true_in(b, o);
+}
+
+int32_t workvar(dsadf*, uint16_t type, uint32_t* v)
+{
+    int32_t r = syn_workvar(type, 1);
+    if (r < 0) return -r;
+    *v = static_cast<uint32_t>(r);
+    return 0;
+}
+
+int32_t var_lookup(const char* name, int abbrev_ok, int report)
+{
+    if (!abbrev_ok) return syn_var_lookup_exact(name, report);
+    int exact_only = set_varabbrev ? 0 : 1;
+    if (report) return syn_var_find(name, 1, exact_only);
+    int32_t v = syn_var_find(name, 11, exact_only);
+    return (v < 1 || static_cast<uint32_t>(v) > ds_K) ? -111 : v;
+}
 }  // namespace
 
 void interp_install()
 {
     engine_hooks.interp_init = interp_init;
+    ds_upcalls.touse = touse;
+    ds_upcalls.workvar = workvar;
+    ds_upcalls.var_lookup = var_lookup;
     out_msg_text_hook = cmd_msg_text;
     out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;
@@ -77,6 +109,7 @@ void interp_install()
     engine_hooks.console_alloc = cmd_line_alloc;
     engine_hooks.eval_exp_rest = eval_exp_rest;
 
+    data_register_commands(cmd_builtin_set, &cmd_cursor, &cmd_var_mark);
     cmd_builtin_set("do", [] { return cmd_do(0, 0); });
     cmd_builtin_set("run", [] { return cmd_do(1, 0); });
     cmd_builtin_set("include", [] { return cmd_do(4, 0); });

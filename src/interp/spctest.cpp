@@ -9,6 +9,7 @@
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/options.h"
 #include "interp/syntax.h"
 
 namespace {

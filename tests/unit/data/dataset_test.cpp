@@ -50,8 +50,6 @@ TEST_F(DatasetTest, FreshStartedDataset)
     EXPECT_EQ(ds_current, ds.get());
     EXPECT_EQ(ds->status.state, DS_CREATED);
     EXPECT_EQ(ds->obs.segment_size, ds->tune.seg.seg_size_suggested);
-    ds_changed = 1;
-
     ASSERT_EQ(ds_start(ds.get()), 0);
     EXPECT_EQ(ds->status.state, DS_STARTED);
     EXPECT_EQ(ds->var.K, 0u);
@@ -59,7 +57,6 @@ TEST_F(DatasetTest, FreshStartedDataset)
     EXPECT_EQ(ds_K, 0u);
     EXPECT_EQ(ds_N, 0u);
     EXPECT_EQ(ds_maxvar, 120u);
-    EXPECT_EQ(ds_changed, 0);
     EXPECT_EQ(ds_typ, ds->var.typ.p);
     EXPECT_EQ(ds_nam, ds->var.nam.p);
     EXPECT_EQ(ds_srt, ds->var.srt.p);
@@ -252,24 +249,6 @@ TEST_F(DatasetTest, MinMemoryAddsSegmentsAtStart)
     EXPECT_EQ(dsa_seg_bytes, bytes_before + 3 * MiB);
     ds_release(ds.get());
     EXPECT_EQ(dsa_seg_bytes, bytes_before);
-}
-
-TEST_F(DatasetTest, MinMemoryThatCannotBeHadIsReset)
-{
-    output_capture cap;
-    const uint64_t saved_max = max_memory;
-    max_memory = 2 * MiB;  // the ceiling allows two segments only
-    ds_ptr ds = small_dataset(false);
-    ds_tune_set_u64(ds.get(), &ds->tune.dta.memory_min, 4 * MiB);
-    EXPECT_EQ(ds_start(ds.get()), 0);
-    max_memory = saved_max;
-    EXPECT_EQ(ds->tune.dta.memory_min, 0u);
-    EXPECT_EQ(ds->tune.dta.memory_min_S, 1);
-    EXPECT_EQ(ds->obs.segtab.S, 1);
-    EXPECT_EQ(ds->tune.dta.memory_max_S, 2);
-    std::string text = cap.text();
-    EXPECT_NE(text.find("(set min_memory was ignored)"), std::string::npos) << text;
-    EXPECT_NE(text.find("4m and that amount of memory was unavailable."), std::string::npos) << text;
 }
 
 TEST_F(DatasetTest, SetNoisyReturnsThePreviousFlagAndRecordsIt)

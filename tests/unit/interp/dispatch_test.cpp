@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 
 #include "core/settings.h"
 #include "interp/dispatch.h"
@@ -90,9 +90,15 @@ TEST_F(Execute, RmsgAddsTheElapsedTimeAfterEveryCommand)
     std::string ok = run("error 0");
     std::string bad = run("error 198");
     set_rmsg = 0;
-    EXPECT_TRUE(std::regex_match(ok, std::regex("r; t=0\\.\\d\\d \\d+:\\d\\d:\\d\\d\n"))) << ok;
-    EXPECT_TRUE(std::regex_match(bad, std::regex("invalid syntax\nr\\(198\\); t=0\\.\\d\\d \\d+:\\d\\d:\\d\\d\n")))
-        << bad;
+    // " t=S.HH H:MM:SS": elapsed seconds and hundredths, then the time of day.
+    auto timed = [](const std::string& text, const char* head) {
+        int s, h, hh, mm, ss;
+        char end;
+        std::string fmt = std::string(head) + " t=%d.%2d %d:%2d:%2d%c";
+        return sscanf(text.c_str(), fmt.c_str(), &s, &h, &hh, &mm, &ss, &end) == 6 && end == '\n' && s == 0;
+    };
+    EXPECT_TRUE(timed(ok, "r;")) << ok;
+    EXPECT_TRUE(timed(bad, "invalid syntax\nr(198);")) << bad;
 }
 
 }  // namespace

@@ -1,0 +1,534 @@
+#include "core/binfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/output.h"
+#include "core/strutil.h"
+
+static_assert(IO_PATH_SIZE == PATH_MAX_ORVEL, "path buffers of the file layer and the file door differ");
+
+namespace {
+
+// While a record is not noisy, nothing its operations print is shown: the
+// visibility threshold is raised above every output level for the duration.
+class quiet_scope {
+public:
+    explicit quiet_scope(int noisy) : on_(noisy == 0), saved_(out_threshold)
+    {
+        if (on_) out_threshold = 5;
+    }
+    ~quiet_scope()
+    {
+        if (on_) out_threshold = saved_;
+    }
+    quiet_scope(const quiet_scope&) = delete;
+    quiet_scope& operator=(const quiet_scope&) = delete;
+
+private:
+    bool on_;
+    uint8_t saved_;
+};
+
+int64_t round_bufsize(int64_t size)
+{
+    int64_t b = size / IO_BUFSIZE_UNIT * IO_BUFSIZE_UNIT;
+    return b < IO_BUFSIZE_UNIT ? IO_BUFSIZE_UNIT : b;
+}
+
+// Moves n bytes through calls of at most chunk bytes each.
+template <class Op>
+int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op)
+{
+    if (n <= 0) return 0;
+    int64_t done = 0;
+    while (done < n) {
+        const size_t piece = static_cast<size_t>(std::min(n - done, chunk));
+        const ssize_t r = op(fd, p + done, piece);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return r;
+        }
+        if (r == 0) break;
+        done += r;
+    }
+    return done;
+}
+
+ssize_t sys_read(int fd, char* p, size_t n) { return read(fd, p, n); }
+ssize_t sys_write(int fd, char* p, size_t n) { return write(fd, p, n); }
+
+// Permission bits of a newly created file, as the file door gives them.
+mode_t created_mode(uint32_t flags)
+{
+    mode_t mode = (flags & FO_EXEC) ? 0777 : 0666;
+    mode &= static_cast<mode_t>(~file_saved_umask);
+    if (flags & FO_PUBLIC) mode |= (flags & FO_EXEC) ? 0555 : 0444;
+    return mode;
+}
+
+// Opens the file of a new record. A file created for writing is staged: it
+// is written under a temporary name in the target's folder and renamed over
+// the target at close, so that a failed or interrupted writer never leaves
+// a truncated file (or an erased earlier version) behind. Appending,
+// devices, URLs and targets that are not regular files take the file door
+// directly. Returns a descriptor or the negative of a return code.
+int open_record_file(io_bfile* f)
+{
+    const uint32_t mode = f->mode;
+    if (!(mode & FO_WRITE) || (mode & FO_APPEND)) return file_open(f->path, mode, f->local_path);
+    if (f->path[0] == '"') memmove(f->path, f->path + 1, strlen(f->path));
+    if (file_is_url(f->path)) return file_open(f->path, mode, f->local_path);
+
+    char target[IO_PATH_SIZE];
+    if (file_clean_name(f->path, target, (mode & FO_DEVICE) != 0)) return file_open(f->path, mode, f->local_path);
+    struct stat st;
+    const bool exists = lstat(target, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return file_open(f->path, mode, f->local_path);
+
+    const bool quiet = mode & FO_QUIET;
+    if (!(mode & FO_NOEXIST)) {
+        if (exists && !(mode & FO_REPLACE)) {
+            if (!quiet) file_error_msg(target, "already exists");
+            return -602;
+        }
+        if (exists && !file_writable(target)) {
+            if (!quiet) file_error(608, target);
+            return -608;
+        }
+        if (!exists && (mode & FO_REPLACE) && !quiet) file_error(698, target);
+    }
+
+    // ".name.XXXXXX" beside the target.
+    char temp[IO_PATH_SIZE];
+    const char* slash = strrchr(target, '/');
+    const int dirlen = slash ? static_cast<int>(slash - target) + 1 : 0;
+    const char* base = target + dirlen;
+    const int n = snprintf(temp, sizeof temp, "%.*s.%s.XXXXXX", dirlen, target, base);
+    int fd = -1;
+    if (n > 0 && n < static_cast<int>(sizeof temp)) fd = mkostemp(temp, O_CLOEXEC);
+    if (fd < 0) {
+        if (!quiet) file_error(603, target);
+        return -603;
+    }
+    f->staged = 1;
+    f->staged_mode = static_cast<uint32_t>(created_mode(mode));
+    str_lcopy(f->target, target, sizeof f->target);
+    str_lcopy(f->local_path, temp, sizeof f->local_path);
+    return fd;
+}
+
+// Erases the file of a failed record. A staged file only loses its
+// temporary copy; the target was never touched. Only regular files are
+// erased (a writer on a device must not remove the device).
+void erase_record_file(io_bfile* f)
+{
+    if (f->staged) {
+        unlink(f->local_path);
+        return;
+    }
+    char name[IO_PATH_SIZE];
+    file_clean_name(f->local_path[0] ? f->local_path : f->path, name, (f->mode & FO_DEVICE) != 0);
+    struct stat st;
+    if (lstat(name, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    file_erase(name, f->noisy);
+}
+
+// Puts a finished staged file in place of its target; 0 or 693.
+int32_t commit_staged(io_bfile* f)
+{
+    file_close(f->fd);
+    chmod(f->local_path, static_cast<mode_t>(f->staged_mode));
+    f->fd = -1;
+    if (rename(f->local_path, f->target) == 0) return 0;
+    unlink(f->local_path);
+    return 693;
+}
+
+}  // namespace
+
+// ---- Descriptor helpers ------------------------------------------------------
+
+int64_t io_read_full64(int fd, void* buf, int64_t n)
+{
+    return transfer_full(fd, static_cast<char*>(buf), n, IO_CHUNK, sys_read);
+}
+
+int64_t io_write_full64(int fd, const void* buf, int64_t n)
+{
+    // write does not change the bytes; the cast only shares the loop.
+    return transfer_full(fd, static_cast<char*>(const_cast<void*>(buf)), n, IO_CHUNK, sys_write);
+}
+
+int32_t io_read_full(int fd, void* buf, int32_t n) { return static_cast<int32_t>(io_read_full64(fd, buf, n)); }
+
+int32_t io_write_full(int fd, const void* buf, int32_t n) { return static_cast<int32_t>(io_write_full64(fd, buf, n)); }
+
+int32_t io_read_chunked(int fd, void* buf, int32_t n)
+{
+    if (n < 32768) {
+        ssize_t r;
+        do r = read(fd, buf, n > 0 ? static_cast<size_t>(n) : 0);
+        while (r < 0 && errno == EINTR);
+        return static_cast<int32_t>(r);
+    }
+    return static_cast<int32_t>(transfer_full(fd, static_cast<char*>(buf), n, IO_CHUNK_SOCKET, sys_read));
+}
+
+// ---- Records ---------------------------------------------------------------------
+
+io_bfile* io_bf_new(int64_t bufsize)
+{
+    auto* f = new (std::nothrow) io_bfile{};
+    if (!f) return nullptr;
+    f->bufsize = round_bufsize(bufsize);
+    f->buffer = static_cast<char*>(malloc(static_cast<size_t>(f->bufsize)));
+    if (!f->buffer) {
+        delete f;
+        return nullptr;
+    }
+    f->fd = -1;
+    f->noisy = 1;
+    return f;
+}
+
+void io_bf_free(io_bfile* f)
+{
+    if (!f) return;
+    free(f->buffer);
+    delete f;
+}
+
+io_bfile* io_bf_open(const char* path, uint32_t mode, int64_t bufsize, int noisy, int32_t* rc)
+{
+    quiet_scope quiet(noisy);
+    io_bfile* f = io_bf_new(bufsize);
+    if (!f) {
+        const int32_t code = err_rc(909);
+        if (rc) *rc = code;
+        return nullptr;
+    }
+    str_lcopy(f->path, path ? path : "", sizeof f->path);
+    f->mode = mode;
+    f->noisy = static_cast<uint8_t>(noisy);
+    const int fd = open_record_file(f);
+    if (fd < 0) {
+        if (rc) *rc = -fd;
+        io_bf_free(f);
+        return nullptr;
+    }
+    f->fd = fd;
+    if (rc) *rc = 0;
+    return f;
+}
+
+io_bfile* io_bf_open_raw(const char* path, uint32_t mode, int64_t bufsize, int noisy, int32_t* rc)
+{
+    quiet_scope quiet(noisy);
+    io_bfile* f = io_bf_new(bufsize);
+    if (!f) {
+        const int32_t code = err_rc(909);
+        if (rc) *rc = code;
+        return nullptr;
+    }
+    str_lcopy(f->path, path ? path : "", sizeof f->path);
+    f->mode = mode;
+    f->noisy = static_cast<uint8_t>(noisy);
+    const int fd = file_open_raw(f->path, mode);
+    if (fd < 0) {
+        file_error(601, f->path);
+        if (rc) *rc = 601;
+        io_bf_free(f);
+        return nullptr;
+    }
+    file_clean_name(f->path, f->local_path, 1);
+    f->fd = fd;
+    if (rc) *rc = 0;
+    return f;
+}
+
+io_bfile* io_bf_reopen(const io_bfile* src, int32_t* rc)
+{
+    quiet_scope quiet(src->noisy);
+    io_bfile* f = io_bf_new(src->bufsize);
+    if (!f) {
+        const int32_t code = err_rc(909);
+        if (rc) *rc = code;
+        return nullptr;
+    }
+    str_lcopy(f->path, src->path, sizeof f->path);
+    // The second record reads: opening the file again with the write flags
+    // would truncate it.
+    f->mode = src->mode & ~(FO_WRITE | FO_REPLACE | FO_APPEND);
+    f->noisy = src->noisy;
+    char name[IO_PATH_SIZE];
+    str_lcopy(name, src->local_path, sizeof name);
+    const int fd = file_open(name, f->mode, f->local_path);
+    if (fd < 0) {
+        if (rc) *rc = -fd;
+        io_bf_free(f);
+        return nullptr;
+    }
+    f->fd = fd;
+    if (rc) *rc = 0;
+    return f;
+}
+
+int32_t io_bf_close(io_bfile* f)
+{
+    if (!f) return 0;
+    int32_t result = 0;
+    if (f->rc == 0) {
+        int64_t r;
+        {
+            quiet_scope quiet(f->noisy);
+            r = io_bf_flush(f);
+        }
+        if (r < 0) {
+            if (f->erase_on_failure) f->failed = 1;
+            result = static_cast<int32_t>(-r);
+        }
+    } else if (f->erase_on_failure) {
+        f->failed = 1;
+    }
+
+    if (f->staged && !f->failed) {
+        const int32_t c = commit_staged(f);
+        if (c && !result) result = c;
+    } else {
+        if (f->fd >= 0) file_close(f->fd);
+        f->fd = -1;
+        if (f->failed) erase_record_file(f);
+    }
+    io_bf_free(f);
+    return result;
+}
+
+// ---- Direct transfers -----------------------------------------------------------
+
+int64_t io_bf_write_direct(io_bfile* f, const void* src, int64_t n)
+{
+    if (n == 0) return 0;
+    const int64_t w = io_write_full64(f->fd, src, n);
+    if (w > 0) f->filepos += w;
+    if (w == n) return n;
+    f->rc = err_rc(693);  // 693 has no text of its own
+    return -693;
+}
+
+int64_t io_bf_read_direct(io_bfile* f, void* dst, int64_t n)
+{
+    if (n == 0) return 0;
+    const int64_t r = io_read_full64(f->fd, dst, n);
+    if (r > 0) f->filepos += r;
+    if (r < 0) {
+        f->rc = err_rc(692);
+        return -692;
+    }
+    return r;
+}
+
+int64_t io_bf_lseek(io_bfile* f, int64_t offset, int whence)
+{
+    const off_t r = lseek(f->fd, static_cast<off_t>(offset), whence);
+    if (r < 0) {
+        quiet_scope quiet(f->noisy);
+        f->rc = err_rc(691);
+        return -691;
+    }
+    f->filepos = r;
+    return r;
+}
+
+// ---- Buffered operations --------------------------------------------------------
+
+int64_t io_bf_flush(io_bfile* f)
+{
+    if (f->rc) return -f->rc;
+    if (f->end == 0) return 0;
+    quiet_scope quiet(f->noisy);
+    const int64_t p = f->pos;
+    const int64_t e = f->end;
+    f->pos = f->end = 0;
+    if (f->writing) {
+        const int64_t w = io_bf_write_direct(f, f->buffer, e);
+        if (w < 0) return w;
+        // A writer that stepped back over its bytes continues where it
+        // stood, not after the last byte it wrote.
+        if (p < e) {
+            const int64_t s = io_bf_lseek(f, f->filepos - (e - p), SEEK_SET);
+            if (s < 0) return s;
+        }
+        return w;
+    }
+    // Give the read-ahead back: move the descriptor to the logical position.
+    if (p != e) return io_bf_seek(f, p - e, 1);
+    return 0;
+}
+
+int64_t io_bf_write(io_bfile* f, const void* src, int64_t n)
+{
+    if (f->rc) return -f->rc;
+    if (n <= 0) return 0;
+    quiet_scope quiet(f->noisy);
+    if (n > f->bufsize) {
+        const int64_t r = io_bf_flush(f);
+        if (r < 0) return r;
+        return io_bf_write_direct(f, src, n);
+    }
+    if (!f->writing) {
+        const int64_t r = io_bf_flush(f);
+        if (r < 0) return r;
+        f->writing = 1;
+    }
+    const char* s = static_cast<const char*>(src);
+    int64_t done = 0;
+    while (done < n) {
+        if (f->pos == f->bufsize) {
+            const int64_t r = io_bf_flush(f);
+            if (r < 0) return r;
+            f->writing = 1;
+        }
+        const int64_t k = std::min(f->bufsize - f->pos, n - done);
+        memcpy(f->buffer + f->pos, s + done, static_cast<size_t>(k));
+        f->pos += k;
+        if (f->end < f->pos) f->end = f->pos;
+        done += k;
+    }
+    return n;
+}
+
+int64_t io_bf_read(io_bfile* f, void* dst, int64_t n)
+{
+    if (f->rc) return -f->rc;
+    if (n <= 0) return 0;
+    quiet_scope quiet(f->noisy);
+    char* d = static_cast<char*>(dst);
+    if (n > f->bufsize) {
+        int64_t have = f->end - f->pos;
+        if (have > 0) {
+            memcpy(d, f->buffer + f->pos, static_cast<size_t>(have));
+            f->pos = f->end;
+        } else {
+            have = 0;
+        }
+        const int64_t r = io_bf_flush(f);
+        if (r < 0) return r;
+        const int64_t got = io_bf_read_direct(f, d + have, n - have);
+        if (got < 0) return got;
+        return have + got;
+    }
+    int64_t done = 0;
+    while (done < n) {
+        if (f->pos == f->end) {
+            const int64_t r = io_bf_flush(f);
+            if (r < 0) return r;
+            f->writing = 0;
+            const int64_t got = io_bf_read_direct(f, f->buffer, f->bufsize);
+            if (got < 0) return got;
+            f->end = got;
+            f->pos = 0;
+            if (got == 0) break;
+        }
+        const int64_t k = std::min(f->end - f->pos, n - done);
+        memcpy(d + done, f->buffer + f->pos, static_cast<size_t>(k));
+        f->pos += k;
+        done += k;
+    }
+    return done;
+}
+
+int64_t io_bf_read_exact(io_bfile* f, void* dst, int64_t n)
+{
+    const int64_t r = io_bf_read(f, dst, n);
+    if (r < 0) return r;
+    if (r < n) {
+        quiet_scope quiet(f->noisy);
+        return -err_rc(612);
+    }
+    return r;
+}
+
+int64_t io_bf_tell(io_bfile* f)
+{
+    if (f->rc) return lseek(f->fd, 0, SEEK_CUR);
+    return f->writing ? f->pos + f->filepos : f->pos + f->filepos - f->end;
+}
+
+int64_t io_bf_seek(io_bfile* f, int64_t offset, int whence)
+{
+    if (f->rc) return -f->rc;
+    quiet_scope quiet(f->noisy);
+    if (whence == 2) {
+        const int64_t r = io_bf_flush(f);
+        if (r < 0) return r;
+        return io_bf_lseek(f, offset, SEEK_END);
+    }
+    int64_t target;
+    if (whence == 1)
+        target = offset + io_bf_tell(f);
+    else if (whence == 0)
+        target = offset;
+    else
+        return io_bf_tell(f);
+
+    // Inside the buffered window only the buffer offset moves: a writer can
+    // step back over bytes it has just written and overwrite them.
+    const int64_t start = f->writing ? f->filepos : f->filepos - f->end;
+    const int64_t length = f->writing ? f->pos : f->end;
+    if (target >= start && target < start + length) {
+        f->pos = target - start;
+        return target;
+    }
+    const int64_t r = io_bf_flush(f);
+    if (r < 0) return r;
+    return io_bf_lseek(f, target, SEEK_SET);
+}
+
+int32_t io_bf_truncate(io_bfile* f, int64_t length)
+{
+    if (f->rc) return -f->rc;
+    quiet_scope quiet(f->noisy);
+    const int64_t r = io_bf_flush(f);
+    if (r < 0) return static_cast<int32_t>(-r);
+    if (length < 0) length = 0;
+    if (ftruncate(f->fd, static_cast<off_t>(length)) != 0) return 693;
+    return 0;
+}
+
+int io_bf_set_noisy(io_bfile* f, int noisy)
+{
+    const int old = f->noisy;
+    f->noisy = static_cast<uint8_t>(noisy);
+    return old;
+}
+
+int64_t io_bf_bufsize(io_bfile* f, int64_t size)
+{
+    if (f->rc) return -f->rc;
+    if (size <= 0 || size == f->bufsize) return f->bufsize;
+    const int64_t b = round_bufsize(size);
+    char* fresh = static_cast<char*>(malloc(static_cast<size_t>(b)));
+    if (!fresh) return f->bufsize;
+    quiet_scope quiet(f->noisy);
+    const int64_t r = io_bf_flush(f);
+    if (r < 0) {
+        free(fresh);
+        return r;
+    }
+    free(f->buffer);
+    f->buffer = fresh;
+    const int64_t previous = f->bufsize;
+    f->bufsize = b;
+    return previous;
+}

@@ -1,0 +1,526 @@
+#include "data/segments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+#include "support/output_capture.h"
+
+namespace {
+
+constexpr uint64_t MiB = 1024 * 1024;
+
+struct ds_deleter {
+    void operator()(dsadf* ds) const { ds_free(ds); }
+};
+using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
+
+struct max_memory_guard {
+    uint64_t saved = max_memory;
+    ~max_memory_guard() { max_memory = saved; }
+};
+
+// The printed text with every run of blanks and newlines made one blank, so
+// that paragraphs can be searched whatever their line breaks.
+std::string flat(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The value a cell of a type holds in the tests: exact in every type.
+double value_for(uint16_t type, uint32_t v, uint32_t o)
+{
+    const uint32_t k = o * 7 + v * 13;
+    switch (type) {
+    case ST_BYTE: return static_cast<double>(k % 200) - 99;
+    case ST_INT: return static_cast<double>(k % 60000) - 29999;
+    case ST_LONG: return static_cast<double>(k) * 3 - 1000000;
+    case ST_FLOAT: return static_cast<double>(k % 100000) * 0.5;
+    default: return static_cast<double>(k) * 1.25 + 0.125;
+    }
+}
+
+std::string text_for(uint16_t width, uint32_t v, uint32_t o)
+{
+    char buf[64];
+    snprintf(buf, sizeof buf, "%u:%u", v, o);
+    return std::string(buf).substr(0, width);
+}
+
+void put_value(dsadf* ds, uint32_t v, uint32_t o)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    if (ds_is_numeric(t))
+        ds_set_num(ds, v, o, value_for(t, v, o));
+    else
+        ds_set_str(ds, v, o, text_for(t, v, o).c_str());
+}
+
+// Every cell of every observation reads back its value; the first
+// difference is reported.
+::testing::AssertionResult all_values_kept(const dsadf* ds)
+{
+    std::vector<char> buf(ST_STR_MAX + 1);
+    const uint32_t n = ds->obs.N_ ? ds->obs.N_ - 1 : 0;
+    for (uint32_t o = 1; o <= n; ++o) {
+        for (uint32_t v = 1; v <= ds->var.K; ++v) {
+            const uint16_t t = ds->var.typ.p[v - 1];
+            if (ds_is_numeric(t)) {
+                const double got = ds_get_num(ds, v, o);
+                if (got != value_for(t, v, o))
+                    return ::testing::AssertionFailure() << "var " << v << " obs " << o << ": " << got;
+            } else {
+                ds_get_str(ds, v, o, buf.data());
+                if (text_for(t, v, o) != buf.data())
+                    return ::testing::AssertionFailure() << "var " << v << " obs " << o << ": " << buf.data();
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every map entry names the segment its record lives in.
+::testing::AssertionResult map_is_right(const dsadf* ds)
+{
+    const dsafsadf& m = ds->fsa;
+    if (m.fsa_N != ds->obs.N_ || m.fsa_n_per_S != ds->obs.n_per_S)
+        return ::testing::AssertionFailure() << "map filled for " << m.fsa_N << " records";
+    for (uint32_t r = 0; r < ds->obs.N_; ++r) {
+        const uint16_t s = m.fsa[r >> DS_FSA_SHIFT][r & (DS_FSA_CHUNK - 1)];
+        if (s != r / ds->obs.n_per_S) return ::testing::AssertionFailure() << "record " << r << " in segment " << s;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SegmentsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset";
+        if (!strl_igso_empty) {
+            ASSERT_EQ(strl_store_init(), 0);
+        }
+        ASSERT_EQ(strl_pool_init(1), 0);
+        ASSERT_EQ(strl_empty_init(), 0);
+    }
+    void TearDown() override { ds.reset(); }
+
+    // A current dataset with 1m segments; tune may change the tuning first.
+    template <class Tune>
+    void start(Tune tune, bool noisy = false)
+    {
+        ds.reset(ds_new(true, noisy));
+        ASSERT_TRUE(ds);
+        ds_tune_set_u64(ds.get(), &ds->tune.seg.seg_size_suggested, MiB);
+        tune(ds.get());
+        ASSERT_EQ(ds_start(ds.get()), 0);
+    }
+    void start() { start([](dsadf*) {}); }
+
+    void add_var(uint16_t type)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "v%u", ds->var.K + 1);
+        ASSERT_EQ(ds_add_var(ds.get(), type, name, "%9.0g"), 0);
+        for (uint32_t o = 1; o < ds->obs.N_; ++o) put_value(ds.get(), ds->var.K, o);
+    }
+    void add_obs(uint32_t n)
+    {
+        const uint32_t first = ds->obs.N_ ? ds->obs.N_ : 1;
+        ASSERT_EQ(ds_add_obs(ds.get(), n, 0), 0);
+        for (uint32_t o = first; o < ds->obs.N_; ++o)
+            for (uint32_t v = 1; v <= ds->var.K; ++v) put_value(ds.get(), v, o);
+    }
+
+    ds_ptr ds;
+};
+
+TEST_F(SegmentsTest, ReserveWithRoomChangesNothing)
+{
+    start();
+    add_var(ST_DOUBLE);
+    add_obs(10);
+    const uint64_t width = ds->obs.width;
+    const int64_t S = ds->obs.segtab.S;
+    const uint64_t events = ds->hist.count;
+    ASSERT_GT(width, ds->obs.lrec + 8);
+    EXPECT_EQ(ds_reserve(ds.get(), 1, 8, 0), 0);
+    EXPECT_EQ(ds->obs.width, width);
+    EXPECT_EQ(ds->obs.segtab.S, S);
+    EXPECT_EQ(ds->hist.count, events);  // no repartition, no segments
+}
+
+// The three limits: their codes, and the explanation the standard message
+// prints through the hook.
+TEST_F(SegmentsTest, LimitsGiveTheirCodesAndExplanations)
+{
+    start(
+        [](dsadf* d) {
+            ds_tune_set_u32(d, &d->tune.dta.N_max, 1201);
+        },
+        true);
+    output_capture cap;
+    for (int i = 0; i < 120; ++i) add_var(ST_BYTE);
+    EXPECT_EQ(ds_add_var(ds.get(), ST_BYTE, "one_more", ""), 900);
+    EXPECT_EQ(ds->var.K, 120u);
+    std::string text = flat(cap.text());
+    EXPECT_NE(text.find("no room to add more variables Up to 120 variables are allowed with this version of "
+                        "Orvel. Versions are available that allow up to 32,767 variables."),
+              std::string::npos)
+        << text;
+
+    cap.clear();
+    EXPECT_EQ(ds_add_obs(ds.get(), 1200, 0), 0);
+    EXPECT_EQ(ds_add_obs(ds.get(), 1, 0), 901);
+    EXPECT_EQ(ds->obs.N_, 1201u);
+    text = flat(cap.text());
+    EXPECT_NE(text.find("no room to add more observations Up to 1,200 observations are allowed with this version "
+                        "of Orvel. Other versions are available that allow up to 281,474,976,710,655 "
+                        "observations, assuming you have enough memory."),
+              std::string::npos)
+        << text;
+
+    cap.clear();
+    ds_trunc_vars(ds.get(), 1, 0);
+    EXPECT_EQ(ds_reserve(ds.get(), 1, ds->tune.wid.width_max, 0), 902);
+    text = flat(cap.text());
+    EXPECT_NE(text.find("no room to add more variables because of width Width refers to the number of bytes "
+                        "required to store a single observation; it is the sum of the widths of the individual "
+                        "variables. The maximum width allowed is 1,048,576 bytes. You just attempted to exceed that."),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(SegmentsTest, QuietDatasetPrintsNothing)
+{
+    start([](dsadf* d) { ds_tune_set_u32(d, &d->tune.dta.N_max, 3); });
+    output_capture cap;
+    add_var(ST_BYTE);
+    EXPECT_EQ(ds_add_obs(ds.get(), 5, 0), 901);
+    EXPECT_EQ(ds->obs.N_, 0u);
+    EXPECT_EQ(cap.text(), "");
+}
+
+TEST_F(SegmentsTest, ObservationMapGrowsByChunks)
+{
+    start();
+    add_var(ST_BYTE);
+    ASSERT_EQ(ds_add_obs(ds.get(), DS_FSA_CHUNK, 0), 0);  // with the scratch record: 2^19 + 1
+    EXPECT_EQ(ds->obs.N_, DS_FSA_CHUNK + 1);
+    EXPECT_EQ(ds->fsa.fsa_blocks, 2);
+    EXPECT_TRUE(map_is_right(ds.get()));
+    ds_trunc_obs(ds.get(), 10);
+    EXPECT_EQ(ds->fsa.fsa_blocks, 1);
+    EXPECT_TRUE(map_is_right(ds.get()));
+}
+
+// A map that cannot grow refuses the new observations and leaves the
+// dataset as it was: the same records, the same tracking, the same values.
+TEST_F(SegmentsTest, MapRefusalLeavesTheDatasetTracked)
+{
+    start([](dsadf*) {}, true);
+    add_var(ST_INT);
+    add_var(ST_DOUBLE);
+    add_obs(1000);
+    const uint64_t width = ds->obs.width;
+    ds->fsa.fsa_cap = 1;  // no second chunk can be had
+    output_capture cap;
+    EXPECT_EQ(ds_add_obs(ds.get(), DS_FSA_CHUNK, 1), 909);
+    EXPECT_EQ(ds->obs.N_, 1001u);
+    EXPECT_EQ(ds_N, 1000u);
+    EXPECT_EQ(ds->obs.width, width);
+    EXPECT_EQ(ds->fsa.fsa_blocks, 1);
+    EXPECT_TRUE(map_is_right(ds.get()));
+    EXPECT_TRUE(all_values_kept(ds.get()));
+    const std::string text = flat(cap.text());
+    EXPECT_NE(text.find("op. sys. refuses to provide memory Orvel ran out of room to track where observations are "
+                        "stored. Right now, Orvel has 1m bytes allocated to track observations. Orvel requested "
+                        "an extra 1m bytes and the operating system said no."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("YOU MUST EXIT"), std::string::npos) << text;
+
+    // A map build that cannot have its chunk keeps describing the old layout.
+    EXPECT_EQ(ds_fsa_build(ds.get(), DS_FSA_CHUNK + 5, 0), 909);
+    EXPECT_EQ(ds->fsa.fsa_N, 1001u);
+    EXPECT_TRUE(map_is_right(ds.get()));
+
+    ds->fsa.fsa_cap = DS_FSA_CAP;
+    add_obs(DS_FSA_CHUNK);
+    EXPECT_EQ(ds->fsa.fsa_blocks, 2);
+    EXPECT_TRUE(map_is_right(ds.get()));
+    EXPECT_TRUE(all_values_kept(ds.get()));
+}
+
+TEST_F(SegmentsTest, RepartitionRefusals)
+{
+    start();
+    add_var(ST_DOUBLE);
+    add_var(ST_LONG);
+    add_obs(100);
+    ASSERT_EQ(ds->obs.segtab.S, 1);
+    const uint64_t w = ds->obs.width;
+    struct {
+        uint64_t width;
+        int32_t rc;
+    } cases[] = {
+        {w, 0},
+        {0, 9609},
+        {11, 9625},                         // below lrec (12)
+        {ds->obs.segment_size / 99, 9625},  // 99 records a segment: 101 do not fit
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ds_repart(ds.get(), c.width), c.rc) << c.width;
+        EXPECT_EQ(ds->obs.width, w) << c.width;
+    }
+    ds->status.in_repart = 1;
+    EXPECT_EQ(ds_repart(ds.get(), w + 1), 9602);
+    ds->status.in_repart = 0;
+    EXPECT_TRUE(all_values_kept(ds.get()));
+    ds.reset();
+
+    // Wider than width_max, where the segments would hold the records.
+    start([](dsadf* d) { ds_tune_set_u64(d, &d->tune.seg.seg_size_suggested, 4 * MiB); });
+    add_var(ST_DOUBLE);
+    add_obs(1);
+    EXPECT_EQ(ds_repart(ds.get(), ds->tune.wid.width_max + 1), 9611);
+}
+
+// Narrower and wider layouts across many segments keep every value; a
+// dataset without a spare segment borrows one and gives it back.
+TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
+{
+    for (bool spare : {true, false}) {
+        SCOPED_TRACE(spare ? "with spare" : "without spare");
+        const uint64_t others = dsa_seg_bytes;
+        start([spare](dsadf* d) { d->tune.seg.preallocate = spare; });
+        add_var(ST_DOUBLE);
+        add_var(10);
+        add_var(ST_BYTE);
+        add_obs(100000);
+        ASSERT_GE(ds->obs.segtab.S, 2);
+        const uint64_t longer = ds->hist.repart_longer_s, wider = ds->hist.repart_wider_s;
+        uint64_t narrowed = 0, widened = 0;
+        for (uint64_t w : {19u, 64u, 40u, 500u, 25u}) {
+            narrowed += w < ds->obs.width;
+            widened += w > ds->obs.width;
+            const uint64_t per_seg = ds->obs.segment_size / w;
+            if (per_seg * static_cast<uint64_t>(ds->obs.segtab.S) < ds->obs.N_) {
+                ASSERT_EQ(ds_add_S(ds.get(), ds->obs.N_ / per_seg + 1), 0);
+            }
+            ASSERT_EQ(ds_repart(ds.get(), w), 0) << w;
+            EXPECT_EQ(ds->obs.width, w);
+            EXPECT_EQ(ds->obs.n_per_S, per_seg);
+            ASSERT_EQ(ds_fsa_update(ds.get()), 0);
+            EXPECT_TRUE(map_is_right(ds.get())) << w;
+            EXPECT_TRUE(all_values_kept(ds.get())) << w;
+        }
+        EXPECT_EQ(ds->hist.repart_longer_s - longer, narrowed);
+        EXPECT_EQ(ds->hist.repart_wider_s - wider, widened);
+        EXPECT_GE(widened, 2u);
+        // A borrowed spare segment was given back.
+        EXPECT_EQ(ds->obs.spare != nullptr, spare);
+        EXPECT_EQ(dsa_seg_bytes - others, (static_cast<uint64_t>(ds->obs.segtab.S) + spare) * MiB);
+        ds.reset();
+    }
+}
+
+// Variables of random widths and observations in random batches: the
+// records grow across many segments, are repartitioned wider as variables
+// come, and every value survives every step.
+TEST_F(SegmentsTest, GrowthKeepsEveryValue)
+{
+    std::mt19937 rng(20240611);
+    const uint16_t numeric[] = {ST_BYTE, ST_INT, ST_LONG, ST_FLOAT, ST_DOUBLE};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        start([](dsadf* d) { ds_tune_set_u64(d, &d->tune.wid.width_suggested, 16); });
+        for (int step = 0; step < 12; ++step) {
+            if (rng() % 3 == 0) {
+                const uint16_t type = static_cast<uint16_t>(1 + rng() % 300);
+                add_var(type);
+            } else {
+                add_var(numeric[rng() % 5]);
+            }
+            if (rng() % 2) add_obs(1 + rng() % 4000);
+            ASSERT_TRUE(map_is_right(ds.get())) << step;
+            ASSERT_TRUE(all_values_kept(ds.get())) << step;
+            ASSERT_GE(ds->obs.width, ds->obs.lrec);
+        }
+        EXPECT_GT(ds->obs.segtab.S, 1);
+        EXPECT_GT(ds->hist.repart_wider_s, 0u);
+        ds.reset();
+    }
+}
+
+TEST_F(SegmentsTest, AddingSegmentsUnderTheCeiling)
+{
+    max_memory_guard guard;
+    max_memory = 0;
+    const uint64_t others = dsa_mem_used();
+    // Room for the first segment, the spare and three more.
+    max_memory = others + 5 * MiB;
+    start([](dsadf*) {}, true);
+    ASSERT_EQ(ds->tune.dta.memory_max_S, static_cast<int32_t>(max_memory / MiB));
+    output_capture cap;
+
+    EXPECT_EQ(ds_add_S(ds.get(), 6), 909);  // all or nothing
+    EXPECT_EQ(ds->obs.segtab.S, 1);
+    EXPECT_EQ(ds->hist.adjS_incr_f, 1u);
+    EXPECT_NE(flat(cap.text()).find("attempt to use too much memory You just attempted to use"), std::string::npos)
+        << cap.text();
+
+    EXPECT_EQ(ds_probe_S(ds.get()), 4);
+    EXPECT_EQ(ds->obs.segtab.S, 1);
+    EXPECT_EQ(ds_add_S_upto(ds.get(), 10), 3);
+    EXPECT_EQ(ds->obs.segtab.S, 4);
+    EXPECT_EQ(dsa_mem_used(), others + 5 * MiB);
+
+    cap.clear();
+    EXPECT_EQ(ds_add_S(ds.get(), static_cast<int64_t>(ds->tune.segtab.max) + 1), 909);
+    EXPECT_NE(flat(cap.text()).find("You just attempted to use more memory than this Orvel can currently "
+                                    "accommodate. The maximum is 50g bytes."),
+              std::string::npos)
+        << cap.text();
+
+    EXPECT_EQ(ds_adj_S(ds.get(), 0), 9613);
+    EXPECT_EQ(ds_adj_S(ds.get(), 2), 0);
+    EXPECT_EQ(ds->obs.segtab.S, 2);
+}
+
+TEST_F(SegmentsTest, MinMemoryThatCannotBeHadAtStartIsReset)
+{
+    max_memory_guard guard;
+    max_memory = 0;
+    // Another dataset already holds 2m of a 5m ceiling: 4m more cannot be had.
+    ds_ptr other(ds_new(false, false));
+    ds_tune_set_u64(other.get(), &other->tune.seg.seg_size_suggested, MiB);
+    ASSERT_EQ(ds_start(other.get()), 0);
+    max_memory = dsa_mem_used() + 3 * MiB;
+    output_capture cap;
+    start([](dsadf* d) {
+        d->tune.seg.preallocate = 0;
+        ds_tune_set_u64(d, &d->tune.dta.memory_min, 4 * MiB);
+    });
+    EXPECT_EQ(ds->tune.dta.memory_min, 0u);
+    EXPECT_EQ(ds->tune.dta.memory_min_S, 1);
+    EXPECT_EQ(ds->obs.segtab.S, 1);
+    const std::string text = flat(cap.text());
+    EXPECT_NE(text.find("(set min_memory was ignored) min_memory was set to 4m and that amount of memory was "
+                        "unavailable."),
+              std::string::npos)
+        << text;
+}
+
+// Memory goes back after a large truncation: at once with niceness 10,
+// only after the wait with niceness 5, never below the minimum.
+TEST_F(SegmentsTest, DownsizingAfterTruncation)
+{
+    struct {
+        int64_t niceness;
+        uint64_t memory_min;
+        int64_t segments_after;
+    } cases[] = {{10, 0, 1}, {5, 0, 1}, {10, 4 * MiB, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.niceness);
+        start([&c](dsadf* d) {
+            d->tune.dta.niceness = c.niceness;
+            ds_tune_set_u64(d, &d->tune.dta.memory_min, c.memory_min);
+        });
+        add_var(ST_DOUBLE);
+        add_var(ST_INT);
+        add_obs(400000);
+        ASSERT_GT(ds->obs.segtab.S, 4);
+        ds_trunc_obs(ds.get(), 50);
+        if (c.niceness == 5) {
+            // The first check starts the wait; another at once keeps waiting.
+            EXPECT_EQ(ds->down.pending, 1);
+            EXPECT_GT(ds->obs.segtab.S, 4);
+            EXPECT_EQ(ds_downsize(ds.get()), 0);
+            EXPECT_GT(ds->obs.segtab.S, 4);
+            ds->down.since.secs -= 61;
+            EXPECT_EQ(ds_downsize(ds.get()), 0);
+        }
+        EXPECT_EQ(ds->down.pending, 0);
+        EXPECT_EQ(ds->obs.segtab.S, c.segments_after);
+        EXPECT_TRUE(map_is_right(ds.get()));
+        EXPECT_TRUE(all_values_kept(ds.get()));
+        ds.reset();
+    }
+}
+
+// Giving memory back to fewer segments than the records need at their
+// width narrows the records first.
+TEST_F(SegmentsTest, DownsizeNarrowsWideRecords)
+{
+    start([](dsadf* d) { d->tune.dta.niceness = 10; });
+    add_var(ST_DOUBLE);
+    add_obs(5000);
+    ASSERT_EQ(ds_add_S(ds.get(), 8), 0);
+    ASSERT_EQ(ds_repart(ds.get(), 1000), 0);  // about 1000 records a segment
+    ASSERT_EQ(ds_fsa_update(ds.get()), 0);
+    EXPECT_EQ(ds_downsize_now(ds.get()), 0);
+    EXPECT_EQ(ds->obs.segtab.S, 1);
+    EXPECT_LT(ds->obs.width, 1000u);
+    EXPECT_TRUE(map_is_right(ds.get()));
+    EXPECT_TRUE(all_values_kept(ds.get()));
+}
+
+TEST(SegmentTables, GrowthRule)
+{
+    const dsatabtunedf t = {20, 200, 32767, 100, 100};
+    struct {
+        int64_t na, n, add;
+        int plan;
+        uint64_t needed, wanted;
+    } cases[] = {
+        {0, 0, 1, 1, 20, 200},          // a new table
+        {200, 150, 50, 0, 0, 0},        // room enough
+        {200, 150, 51, 1, 201, 301},    // grows with incr_amt to spare
+        {32700, 32700, 60, 1, 32760, 32767},
+        {32767, 32767, 1, -1, 0, 0},    // past max
+        {500, 450, 0, 0, 0, 0},         // few spare: kept
+        {500, 300, 0, 1, 300, 400},     // many spare: shrunk
+    };
+    for (const auto& c : cases) {
+        uint64_t needed = 0, wanted = 0;
+        EXPECT_EQ(ds_tab_plan(&t, c.na, c.n, c.add, &needed, &wanted), c.plan) << c.na << " " << c.n << " " << c.add;
+        EXPECT_EQ(needed, c.needed);
+        EXPECT_EQ(wanted, c.wanted);
+    }
+}
+
+TEST_F(SegmentsTest, ChoosingAWidth)
+{
+    start();
+    struct {
+        uint64_t need, nrec;
+        int64_t S;
+        uint64_t width;
+    } cases[] = {
+        {100, 20000, 1, 0},         // 10485 records a segment: too few
+        {10, 1000, 1, (1048 + 10) / 2},   // room for 1048 bytes a record
+        {40, 50000, 2, (41 + 40) / 2},    // 2m / 50000 = 41.9
+        {8, 31457, 3, (99 + 8) / 2},      // 100 bytes would give 31455 records
+        {2000000, 1, 1, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ds_choose_width(ds.get(), c.need, c.nrec, c.S), c.width) << c.need;
+}
+
+}  // namespace
