@@ -209,9 +209,12 @@ void io_bf_free(io_bfile* f)
     delete f;
 }
 
-io_bfile* io_bf_open(const char* path, uint32_t mode, int64_t bufsize, int noisy, int32_t* rc)
+namespace {
+
+// A record for path (null: none) and mode, not open yet; null, with 909
+// reported, when there is no memory for it.
+io_bfile* new_record(const char* path, uint32_t mode, int64_t bufsize, int noisy, int32_t* rc)
 {
-    quiet_scope quiet(noisy);
     io_bfile* f = io_bf_new(bufsize);
     if (!f) {
         const int32_t code = err_rc(909);
@@ -221,7 +224,13 @@ io_bfile* io_bf_open(const char* path, uint32_t mode, int64_t bufsize, int noisy
     str_lcopy(f->path, path ? path : "", sizeof f->path);
     f->mode = mode;
     f->noisy = static_cast<uint8_t>(noisy);
-    const int fd = open_record_file(f);
+    return f;
+}
+
+// Gives the record the descriptor opened for it; when the open failed (fd
+// is the negative of its return code) the record is freed instead.
+io_bfile* record_opened(io_bfile* f, int fd, int32_t* rc)
+{
     if (fd < 0) {
         if (rc) *rc = -fd;
         io_bf_free(f);
@@ -230,58 +239,44 @@ io_bfile* io_bf_open(const char* path, uint32_t mode, int64_t bufsize, int noisy
     f->fd = fd;
     if (rc) *rc = 0;
     return f;
+}
+
+}  // namespace
+
+io_bfile* io_bf_open(const char* path, uint32_t mode, int64_t bufsize, int noisy, int32_t* rc)
+{
+    quiet_scope quiet(noisy);
+    io_bfile* f = new_record(path, mode, bufsize, noisy, rc);
+    if (!f) return nullptr;
+    return record_opened(f, open_record_file(f), rc);
 }
 
 io_bfile* io_bf_open_raw(const char* path, uint32_t mode, int64_t bufsize, int noisy, int32_t* rc)
 {
     quiet_scope quiet(noisy);
-    io_bfile* f = io_bf_new(bufsize);
-    if (!f) {
-        const int32_t code = err_rc(909);
-        if (rc) *rc = code;
-        return nullptr;
-    }
-    str_lcopy(f->path, path ? path : "", sizeof f->path);
-    f->mode = mode;
-    f->noisy = static_cast<uint8_t>(noisy);
-    const int fd = file_open_raw(f->path, mode);
+    io_bfile* f = new_record(path, mode, bufsize, noisy, rc);
+    if (!f) return nullptr;
+    int fd = file_open_raw(f->path, mode);
     if (fd < 0) {
         file_error(601, f->path);
-        if (rc) *rc = 601;
-        io_bf_free(f);
-        return nullptr;
+        fd = -601;
+    } else {
+        file_clean_name(f->path, f->local_path, 1);
     }
-    file_clean_name(f->path, f->local_path, 1);
-    f->fd = fd;
-    if (rc) *rc = 0;
-    return f;
+    return record_opened(f, fd, rc);
 }
 
 io_bfile* io_bf_reopen(const io_bfile* src, int32_t* rc)
 {
     quiet_scope quiet(src->noisy);
-    io_bfile* f = io_bf_new(src->bufsize);
-    if (!f) {
-        const int32_t code = err_rc(909);
-        if (rc) *rc = code;
-        return nullptr;
-    }
-    str_lcopy(f->path, src->path, sizeof f->path);
     // The second record reads: opening the file again with the write flags
     // would truncate it.
-    f->mode = src->mode & ~(FO_WRITE | FO_REPLACE | FO_APPEND);
-    f->noisy = src->noisy;
+    const uint32_t mode = src->mode & ~(FO_WRITE | FO_REPLACE | FO_APPEND);
+    io_bfile* f = new_record(src->path, mode, src->bufsize, src->noisy, rc);
+    if (!f) return nullptr;
     char name[IO_PATH_SIZE];
     str_lcopy(name, src->local_path, sizeof name);
-    const int fd = file_open(name, f->mode, f->local_path);
-    if (fd < 0) {
-        if (rc) *rc = -fd;
-        io_bf_free(f);
-        return nullptr;
-    }
-    f->fd = fd;
-    if (rc) *rc = 0;
-    return f;
+    return record_opened(f, file_open(name, f->mode, f->local_path), rc);
 }
 
 int32_t io_bf_close(io_bfile* f)

@@ -62,6 +62,15 @@ char* fmt_pad_signed(char* buffer, const char* digits, int negative, int width);
 // many reporters that print at one level and restore the old.
 uint8_t out_set_level(uint8_t level);
 
+// Prints at one level for the life of the scope and then restores the old.
+struct out_level_scope {
+    uint8_t old;
+    explicit out_level_scope(uint8_t level) : old(out_set_level(level)) {}
+    ~out_level_scope() { out_set_level(old); }
+    out_level_scope(const out_level_scope&) = delete;
+    out_level_scope& operator=(const out_level_scope&) = delete;
+};
+
 // Prints a string value: an ordinary string is a zero byte followed by the
 // NUL-terminated text. Long-string values print nothing until the long-string
 // store resolves them to bytes and hands those to out_str_bytes.

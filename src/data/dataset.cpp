@@ -88,16 +88,9 @@ void mirrors_set(const dsadf* ds)
 
 // ---- messages -------------------------------------------------------------
 
-// Prints markup at one output level and restores the level.
-struct level_scope {
-    uint8_t old;
-    explicit level_scope(uint8_t level) : old(out_set_level(level)) {}
-    ~level_scope() { out_set_level(old); }
-};
-
 void msg_min_memory_ignored(uint64_t old_min)
 {
-    level_scope lv(OUT_TEXT);
+    out_level_scope lv(OUT_TEXT);
     char size[32];
     out_ovtx("{p 0 4 2}\n");
     out_ovtx("({bf:set min_memory} was ignored){break}\n");
@@ -113,7 +106,7 @@ void msg_min_memory_ignored(uint64_t old_min)
 
 void msg_could_not_open(const char* what)
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Could not open\n");
     out_ovtx(what ? what : "");
@@ -490,7 +483,7 @@ dsadf* ds_new_aux(int32_t* rc, int32_t kmax, uint64_t seg_size, uint64_t divisor
     *rc = 0;
     dsadf* ds = ds_new(false, true);
     if (!ds) {
-        level_scope lv(OUT_ERROR);
+        out_level_scope lv(OUT_ERROR);
         out_ovtx("insufficient memory (?)\n");
         msg_could_not_open(what);
         *rc = 909;
@@ -504,7 +497,7 @@ dsadf* ds_new_aux(int32_t* rc, int32_t kmax, uint64_t seg_size, uint64_t divisor
         k = 120;
     if (k < 120 || k > 32767) {
         if (ds->status.noisy) {
-            level_scope lv(OUT_ERROR);
+            out_level_scope lv(OUT_ERROR);
             out_ovtx("{bf:set maxvar} out of range\n");
             out_ovtx("{p 4 4 2}\n");
             out_ovtx("{bf:maxvar} must be between\n");

@@ -19,12 +19,6 @@ namespace {
 
 constexpr uint32_t NMAX_HIGH = 2147483621;
 
-struct level_scope {
-    uint8_t old;
-    explicit level_scope(uint8_t level) : old(out_set_level(level)) {}
-    ~level_scope() { out_set_level(old); }
-};
-
 // Stops a report at the first interrupted write.
 #define DSA_OUT(call)                           \
     do {                                        \
@@ -179,7 +173,7 @@ int64_t to_int64(double x)
 
 int32_t fail_198(const char* text)
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_text(text);
     return 198;
 }
@@ -213,7 +207,7 @@ int32_t syntax()
         "\n",
         "    _dsasys restart [#_segment_size]\n",
     };
-    level_scope lv(OUT_TEXT);
+    out_level_scope lv(OUT_TEXT);
     out_text("\n");
     for (const char* line : lines)
         if (out_text(line)) break;
@@ -222,7 +216,7 @@ int32_t syntax()
 
 int32_t sub_query(dsadf* ds, tok_cursor& cur)
 {
-    level_scope lv(OUT_TEXT);
+    out_level_scope lv(OUT_TEXT);
     const char* w = tok_next(&cur, tok_delims_std);
     if (!w[0]) {
         DSA_OUT(report_tune(ds));
@@ -259,10 +253,10 @@ int32_t sub_restart(dsadf* ds, tok_cursor& cur)
             again = ds_start(ds) == 0;
         }
         if (again) {
-            level_scope lv(OUT_TEXT);
+            out_level_scope lv(OUT_TEXT);
             out_text("(restarted with original value)\n");
         } else {
-            level_scope lv(OUT_ERROR);
+            out_level_scope lv(OUT_ERROR);
             out_text("COULD NOT RESTART!\n");
         }
     }
@@ -295,7 +289,7 @@ int32_t sub_width(dsadf* ds, int64_t n)
 int32_t ds_hist_report(dsadf* ds, int detail, int post_results)
 {
     const dsahistorydf& h = ds->hist;
-    level_scope lv(OUT_TEXT);
+    out_level_scope lv(OUT_TEXT);
     auto line = [](const char* what, uint64_t a, uint64_t b) {
         return out_textf("    %s = %" PRId64 "  %" PRId64 "  %" PRId64 "\n", what, static_cast<int64_t>(a),
                          static_cast<int64_t>(b), static_cast<int64_t>(a + b));
@@ -378,7 +372,7 @@ int32_t cmd__dsasys(tok_cursor& cur)
     }
     if (tok_abbrev_match(word, "probe", 5)) {
         const int64_t most = ds_probe_S(ds);
-        level_scope lv(OUT_TEXT);
+        out_level_scope lv(OUT_TEXT);
         post("segment_size", static_cast<double>(ds->obs.segment_size));
         post("S_max", static_cast<double>(most));
         return out_textf("%" PRId64 "\n", most);

@@ -17,13 +17,6 @@ constexpr uint32_t KMAX_LOW = 120;
 constexpr uint32_t KMAX_HIGH = 32767;
 constexpr uint32_t NMAX_HIGH = 2147483621;
 
-// Prints at one output level and restores the level.
-struct level_scope {
-    uint8_t old;
-    explicit level_scope(uint8_t level) : old(out_set_level(level)) {}
-    ~level_scope() { out_set_level(old); }
-};
-
 bool noisy(const dsadf* ds) { return ds->status.noisy != 0; }
 bool started(const dsadf* ds) { return ds->status.state == DS_STARTED; }
 bool has_data(const dsadf* ds) { return ds->obs.N_ != 0 || ds->obs.lrec != 0; }
@@ -113,7 +106,7 @@ void max_below_segments_paragraph(const dsadf* ds)
 int32_t tune_fail(const dsadf* ds, const char* line)
 {
     if (noisy(ds)) {
-        level_scope lv(OUT_ERROR);
+        out_level_scope lv(OUT_ERROR);
         out_text(line);
     }
     return 198;
@@ -150,7 +143,7 @@ int32_t ds_check_memory(dsadf* ds, int32_t* min_S, int32_t* max_S, uint64_t min_
 {
     const uint64_t a = min_memory, b = max_mem, c = segsize;
     const bool show = noisy(ds);
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     if (c < SEG_SIZE_LOW || c > SEG_SIZE_HIGH) {
         if (show) {
             out_ovtx(c < SEG_SIZE_LOW ? "{bf:segmentsize} >= " : "{bf:segmentsize} <= ");
@@ -251,7 +244,7 @@ int32_t ds_set_maxvar(dsadf* ds, int64_t n)
         return 0;
     }
     if (noisy(ds)) {
-        level_scope lv(OUT_ERROR);
+        out_level_scope lv(OUT_ERROR);
         out_ovtx("{bf:set maxvar} out of range\n");
         out_ovtx("{p 4 4 2}\n");
         if (n < static_cast<int64_t>(K)) {
@@ -269,7 +262,7 @@ int32_t ds_set_niceness(dsadf* ds, int64_t n)
 {
     if (n < 0 || n > 10) {
         if (noisy(ds)) {
-            level_scope lv(OUT_ERROR);
+            out_level_scope lv(OUT_ERROR);
             out_ovtx("{bf:niceness} out of range\n");
             out_ovtx("{p 4 4 2}\n");
             out_ovtx("{bf:niceness} must be between 0 and 10\n");
@@ -304,7 +297,7 @@ int32_t ds_set_min_memory(dsadf* ds, uint64_t bytes)
             rc = ds_add_S(ds, min_S);
         if (rc) {
             if (noisy(ds)) {
-                level_scope lv(OUT_ERROR);
+                out_level_scope lv(OUT_ERROR);
                 out_ovtx("{bf:min_memory} not reset\n");
             }
         } else {
@@ -346,7 +339,7 @@ int32_t ds_set_segmentsize(dsadf* ds, uint64_t bytes)
     // Restarting the dataset discards its data.
     if (has_data(ds)) return noisy(ds) ? err_rc(4) : 4;
     if (bytes > SEG_SIZE_SET_MAX) {
-        level_scope lv(OUT_ERROR);
+        out_level_scope lv(OUT_ERROR);
         out_ovtx("{bf:set} {bf:segmentsize} > 3g not allowed\n");
         return 198;
     }
@@ -374,7 +367,7 @@ int32_t ds_set_segmentsize(dsadf* ds, uint64_t bytes)
     ds_set_noisy(ds, was_noisy);
     const int32_t last = ds_start(ds);
 
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     if (last) {
         out_ovtx("{p 0 4 2}\n");
         out_ovtx("YOU MUST -{bf:exit}- ORVEL NOW{break}\n");

@@ -32,15 +32,9 @@ constexpr int32_t INT_TOP = 2147483647;
 constexpr int32_t OBS_TOP = 2147483620;
 constexpr int WRITE_MAX = 9999;
 
-struct level_scope {
-    uint8_t old;
-    explicit level_scope(uint8_t level) : old(out_set_level(level)) {}
-    ~level_scope() { out_set_level(old); }
-};
-
 int32_t fail(const char* text)
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_text(text);
     out_text("\n");
     return 198;
@@ -55,7 +49,7 @@ int32_t s57_getdouble(tok_cursor& cur, double* x)
     const char* t = tok_next(&cur, tok_delims_value);
     if (!t[0]) return fail("s57_getdouble: nothing found");
     if (syn_str_to_num(t, x, 1)) {
-        level_scope lv(OUT_ERROR);
+        out_level_scope lv(OUT_ERROR);
         out_text("\"");
         out_text(t);
         out_text("\":  not number\n");
@@ -112,7 +106,7 @@ int32_t s57_getnothing(tok_cursor& cur)
 int32_t check_var(int32_t v)
 {
     if (v >= 1 && static_cast<uint32_t>(v) <= ds_K) return 0;
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_textf("variable %d out of range (1 to %u)\n", v, ds_K);
     return 198;
 }
@@ -120,14 +114,14 @@ int32_t check_var(int32_t v)
 int32_t check_obs(int32_t o)
 {
     if (o >= 1 && static_cast<uint32_t>(o) <= ds_N) return 0;
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_textf("observation %d out of range (1 to %u)\n", o, ds_N);
     return 198;
 }
 
 int32_t not_strl(int32_t v)
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_textf("variable %d not strL\n", v);
     return 198;
 }
@@ -152,7 +146,7 @@ int32_t exact_var(const char* name)
 int32_t new_long_var(dsadf* ds, const char* name)
 {
     if (exact_var(name)) {
-        level_scope lv(OUT_ERROR);
+        out_level_scope lv(OUT_ERROR);
         return err_name(3, name);
     }
     return ds_add_var(ds, ST_LONG, name, "%12.0g");
@@ -183,7 +177,7 @@ int32_t s57_sortvar0(tok_cursor& cur)
 int32_t strl_memreport(tok_cursor& cur)
 {
     if (int32_t rc = s57_getnothing(cur)) return rc;
-    level_scope lv(OUT_TEXT);
+    out_level_scope lv(OUT_TEXT);
     auto value = [](const char* label, double x) {
         char num[64];
         return out_textf("%s%s\n", label, fmt_to_str(num, "%22.0gc", x));
@@ -233,7 +227,7 @@ int32_t s57_strl(tok_cursor& cur)
     if (strcmp(word, "head") == 0) {
         if (int32_t rc = s57_getnothing(cur)) return rc;
         {
-            level_scope lv(OUT_TEXT);
+            out_level_scope lv(OUT_TEXT);
             if (int32_t b = out_textf("head %s\n", hex(buf, sizeof buf, ds->blobs))) return b;
         }
         return strl_dump_list(ds->blobs);
@@ -244,7 +238,7 @@ int32_t s57_strl(tok_cursor& cur)
         if (int32_t rc = s57_getstring(cur, name, sizeof name)) return rc;
         const int32_t v = exact_var(name);
         if (!v) {
-            level_scope lv(OUT_ERROR);
+            out_level_scope lv(OUT_ERROR);
             return err_var_not_found(name);
         }
         if (int32_t rc = s75_getObsctr(cur, &obs)) return rc;
@@ -256,7 +250,7 @@ int32_t s57_strl(tok_cursor& cur)
         const uint64_t links = record ? record->linkcnt : 0;
         post("linkcnt", static_cast<double>(links));
         res_r_post_macro("addr", hex(buf, sizeof buf, record), RES_ORDINARY);
-        level_scope lv(OUT_TEXT);
+        out_level_scope lv(OUT_TEXT);
         return out_textf("%" PRIu64 "\n", links);
     }
     if (strcmp(word, "memreport") == 0) return strl_memreport(cur);
@@ -265,7 +259,7 @@ int32_t s57_strl(tok_cursor& cur)
         if (int32_t rc = s75_getnint(cur, &v)) return rc;
         if (int32_t rc = check_var(v)) return rc;
         if (!is_strl(v)) return not_strl(v);
-        level_scope lv(OUT_TEXT);
+        out_level_scope lv(OUT_TEXT);
         return out_text("sum(memholdcnt!=0) = 0\n");
     }
     if (strcmp(word, "trace") == 0) {
@@ -278,12 +272,12 @@ int32_t s57_strl(tok_cursor& cur)
         if (!is_strl(v)) return not_strl(v);
         dsablobdf* holder = ds_strl_blob(ds, static_cast<uint32_t>(v), static_cast<uint32_t>(obs));
         {
-            level_scope lv(OUT_TEXT);
+            out_level_scope lv(OUT_TEXT);
             if (int32_t b = out_textf("variable %d obs %d -> %s\n", v, obs, hex(buf, sizeof buf, holder))) return b;
         }
         return holder ? strl_dump_blob(holder, 1) : 0;
     }
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_text("invalid strL subcmd\n");
     return 199;
 }
@@ -292,7 +286,7 @@ int32_t s57_strl(tok_cursor& cur)
 
 int32_t syntax_lines(std::initializer_list<const char*> lines)
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     for (const char* l : lines) {
         out_text(l);
         out_text("\n");
@@ -390,7 +384,7 @@ int32_t s57_ufile(tok_cursor& cur)
     bool found = false;
     for (const char* k : known) found = found || strcmp(word, k) == 0;
     if (!found) {
-        level_scope lv(OUT_ERROR);
+        out_level_scope lv(OUT_ERROR);
         out_text("invalid ufile subcmd\n");
         return 199;
     }

@@ -17,13 +17,6 @@ namespace {
 
 constexpr uint64_t CHUNK_BYTES = static_cast<uint64_t>(DS_FSA_CHUNK) * sizeof(uint16_t);
 
-// Prints at one output level and restores the level.
-struct level_scope {
-    uint8_t old;
-    explicit level_scope(uint8_t level) : old(out_set_level(level)) {}
-    ~level_scope() { out_set_level(old); }
-};
-
 // Switches a dataset's messages off for a while (each switch is recorded).
 struct quiet_scope {
     dsadf* ds;
@@ -70,7 +63,7 @@ uint64_t segtab_max(const dsadf* ds) { return ds->tune.segtab.max; }
 void msg_general_refusal(uint64_t bytes)
 {
     err_rc(909);
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Orvel's data-storage memory manager has already allocated\n");
     ovtx_size(dsa_mem_used());
@@ -95,7 +88,7 @@ void msg_general_refusal(uint64_t bytes)
 void msg_startup_refusal(uint64_t bytes)
 {
     err_rc(909);
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("In the process of initializing itself, Orvel's\n");
     out_ovtx("data-storage memory manager attempted to allocate\n");
@@ -107,7 +100,7 @@ void msg_startup_refusal(uint64_t bytes)
 
 void msg_ceiling(const dsadf* ds, uint64_t total, uint64_t request)
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("attempt to use too much memory\n");
     out_ovtx("{p 4 4 2}\n");
     if (request) {
@@ -136,7 +129,7 @@ void msg_ceiling(const dsadf* ds, uint64_t total, uint64_t request)
 
 void msg_wraparound()
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("hardware cannot provide requested memory\n");
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Orvel's data-storage memory manager just requested\n");
@@ -148,7 +141,7 @@ void msg_wraparound()
 
 void msg_too_many_segments(const dsadf* ds)
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("attempt to use too much memory\n");
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("You just attempted to use more memory than this\n");
@@ -175,7 +168,7 @@ void msg_too_many_segments(const dsadf* ds)
 
 void msg_system_error()
 {
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("system error\n");
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("You should not be seeing this message, so please\n");
@@ -191,7 +184,7 @@ void msg_system_error()
 void msg_too_big_to_count()
 {
     err_rc(909);
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("...and for good reason.  You have attempted something\n");
     out_ovtx("that requires more bytes of memory than this\n");
@@ -203,7 +196,7 @@ void msg_too_big_to_count()
 void msg_fsa_refused(const dsadf* ds, int32_t have, int32_t missing, uint64_t nrec)
 {
     err_rc(909);
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Orvel ran out of room to track where\n");
     out_ovtx("observations are stored.\n");
@@ -251,8 +244,9 @@ double seconds_between(const sttimedf& a, const sttimedf& b)
 // ---- tables ------------------------------------------------------------------------
 
 // Fits one table of elsize-byte elements holding n entries for add more.
-int32_t fit_table(dsadf* ds, void** p, int64_t* na, uint64_t elsize, int64_t n, int64_t add,
-                  const dsatabtunedf& t, int32_t too_big)
+template <class T>
+int32_t fit_table(dsadf* ds, T** p, int64_t* na, uint64_t elsize, int64_t n, int64_t add, const dsatabtunedf& t,
+                  int32_t too_big)
 {
     uint64_t needed = 0, wanted = 0;
     const int plan = ds_tab_plan(&t, *na, n, add, &needed, &wanted);
@@ -269,7 +263,7 @@ int32_t fit_table(dsadf* ds, void** p, int64_t* na, uint64_t elsize, int64_t n, 
         memcpy(table, *p, keep * elsize);
         free(*p);
     }
-    *p = table;
+    *p = static_cast<T*>(table);
     *na = got;
     return 0;
 }
@@ -368,7 +362,7 @@ void ds_msg_alloc_refused(const dsadf* ds, uint64_t bytes)
 void ds_fatal_track(dsadf* ds, int subcode)
 {
     (void)ds;
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_text("\n");
     out_text("YOU MUST EXIT ORVEL NOW\n");
     out_ovtx("{p 4 4 2}\n");
@@ -383,7 +377,7 @@ void ds_fatal_track(dsadf* ds, int subcode)
 void ds_msg_vars(const dsadf* ds)
 {
     char n[40];
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Up to\n");
     out_ovtx(commas(n, ds->tune.dta.K_max));
@@ -397,7 +391,7 @@ void ds_msg_obs(const dsadf* ds)
 {
     char n[40];
     const uint32_t nmax = ds->tune.dta.N_max;
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Up to \n");
     out_ovtx(commas(n, nmax ? nmax - 1u : 0u));
@@ -417,7 +411,7 @@ void ds_msg_obs(const dsadf* ds)
 void ds_msg_width(const dsadf* ds)
 {
     char n[40];
-    level_scope lv(OUT_ERROR);
+    out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Width refers to the number of bytes required to store\n");
     out_ovtx("a single observation; it is the sum of the widths\n");
@@ -487,28 +481,21 @@ void* ds_tab_alloc(dsadf* ds, uint64_t elsize, uint64_t needed, uint64_t wanted,
 int32_t ds_tab_fit_off(dsadf* ds, int64_t add)
 {
     dsavarinfodf& v = ds->var;
-    void* p = v.off.p;
-    const int32_t rc = fit_table(ds, &p, &v.off.na, sizeof(int32_t), v.K, add, ds->tune.vartab, 900);
-    v.off.p = static_cast<int32_t*>(p);
-    return rc;
+    return fit_table(ds, &v.off.p, &v.off.na, sizeof(int32_t), v.K, add, ds->tune.vartab, 900);
 }
 
 int32_t ds_tab_fit_typ(dsadf* ds, int64_t add)
 {
     dsavarinfodf& v = ds->var;
-    void* p = v.typ.p;
-    const int32_t rc = fit_table(ds, &p, &v.typ.na, sizeof(uint16_t), v.K, add, ds->tune.vartab, 900);
-    v.typ.p = static_cast<uint16_t*>(p);
+    const int32_t rc = fit_table(ds, &v.typ.p, &v.typ.na, sizeof(uint16_t), v.K, add, ds->tune.vartab, 900);
     ds_mirrors_refresh(ds);
     return rc;
 }
 
 int32_t ds_tab_fit_str(dsadf* ds, dsa_str_tabdf* tab, int64_t add)
 {
-    void* p = tab->p;
-    const int32_t rc = fit_table(ds, &p, &tab->na, static_cast<uint64_t>(tab->elsize), ds->var.K, add,
+    const int32_t rc = fit_table(ds, &tab->p, &tab->na, static_cast<uint64_t>(tab->elsize), ds->var.K, add,
                                  ds->tune.vartab, 900);
-    tab->p = static_cast<char*>(p);
     ds_mirrors_refresh(ds);
     return rc;
 }
@@ -516,13 +503,11 @@ int32_t ds_tab_fit_str(dsadf* ds, dsa_str_tabdf* tab, int64_t add)
 int32_t ds_tab_fit_srt(dsadf* ds, int64_t add)
 {
     dsavarinfodf& v = ds->var;
-    void* p = v.srt.p;
     // The sort list holds K + 1 entries; its maximum is one more than the
     // other tables'.
     dsatabtunedf t = ds->tune.vartab;
     t.max += 1;
-    const int32_t rc = fit_table(ds, &p, &v.srt.na, sizeof(int16_t), static_cast<int64_t>(v.K) + 1, add, t, 900);
-    v.srt.p = static_cast<int16_t*>(p);
+    const int32_t rc = fit_table(ds, &v.srt.p, &v.srt.na, sizeof(int16_t), static_cast<int64_t>(v.K) + 1, add, t, 900);
     ds_mirrors_refresh(ds);
     return rc;
 }
@@ -882,6 +867,23 @@ int32_t ds_shrink(dsadf* ds)
     return 0;
 }
 
+namespace {
+
+// Gives back what the dataset no longer needs, now; subcode names the
+// caller in the fatal message when the observation map cannot follow.
+int32_t shrink_now(dsadf* ds, int subcode)
+{
+    ds->down.pending = 0;
+    const int32_t rc = ds_shrink(ds);
+    if (ds_fsa_update(ds)) {
+        ds_fatal_track(ds, subcode);
+        return 9666;
+    }
+    return rc;
+}
+
+}  // namespace
+
 int32_t ds_downsize(dsadf* ds)
 {
     if (ds_S_wanted(ds) < ds->obs.segtab.S) {
@@ -895,28 +897,13 @@ int32_t ds_downsize(dsadf* ds)
             }
             if (seconds_between(ds->down.since, now) < wait) return 0;
         }
-        ds->down.pending = 0;
-        const int32_t rc = ds_shrink(ds);
-        if (ds_fsa_update(ds)) {
-            ds_fatal_track(ds, 5);
-            return 9666;
-        }
-        return rc;
+        return shrink_now(ds, 5);
     }
     ds->down.pending = 0;
     return 0;
 }
 
-int32_t ds_downsize_now(dsadf* ds)
-{
-    ds->down.pending = 0;
-    const int32_t rc = ds_shrink(ds);
-    if (ds_fsa_update(ds)) {
-        ds_fatal_track(ds, 4);
-        return 9666;
-    }
-    return rc;
-}
+int32_t ds_downsize_now(dsadf* ds) { return shrink_now(ds, 4); }
 
 uint64_t ds_max_obs(const dsadf* ds, int by_segments)
 {

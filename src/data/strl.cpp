@@ -179,6 +179,20 @@ dsablobdf* cell_holder(const char* cell)
     return holder;
 }
 
+// Gives the holder of cell (v, o) to change, which returns the holder the
+// cell is to have (or a status), and writes that back into the cell; 0 or
+// the status.
+template <class Change>
+int change_cell(dsadf* ds, uint32_t v, uint32_t o, Change change)
+{
+    char* cell = ds_cell_ptr(ds, v, o);
+    dsablobdf* holder = cell_holder(cell);
+    dsablobdf* result = change(holder);
+    if (strl_is_status(result)) return strl_status_of(result);
+    if (result != holder) std::memcpy(cell, &result, sizeof result);
+    return 0;
+}
+
 int32_t text_hex(const char* label, const void* p)
 {
     return out_textf("%s0x%" PRIxPTR "\n", label, reinterpret_cast<uintptr_t>(p));
@@ -370,7 +384,11 @@ int64_t strl_gso_size(const strl_gso* value)
     return 16;
 }
 
-char* strl_gso_cstr(char* dst, const strl_gso* value, int64_t dstsize)
+namespace {
+
+// The value as a C string in dst: binary stops at its first NUL, ltrim
+// drops the leading blanks, and what does not fit in dstsize is cut.
+char* copy_cstr(char* dst, const strl_gso* value, int64_t dstsize, bool ltrim)
 {
     if (dstsize < 1) return dst;
     int64_t n = 0;
@@ -381,6 +399,12 @@ char* strl_gso_cstr(char* dst, const strl_gso* value, int64_t dstsize)
         if (value->type == STRL_BINARY) {
             const void* nul = std::memchr(src, 0, static_cast<size_t>(n));
             if (nul) n = static_cast<const char*>(nul) - src;
+        }
+    }
+    if (ltrim) {
+        while (n > 0 && *src == ' ') {
+            ++src;
+            --n;
         }
     }
     if (n > dstsize - 1) n = dstsize - 1;
@@ -389,27 +413,16 @@ char* strl_gso_cstr(char* dst, const strl_gso* value, int64_t dstsize)
     return dst;
 }
 
+}  // namespace
+
+char* strl_gso_cstr(char* dst, const strl_gso* value, int64_t dstsize)
+{
+    return copy_cstr(dst, value, dstsize, false);
+}
+
 char* strl_gso_cstr_ltrim(char* dst, const strl_gso* value, int64_t dstsize)
 {
-    if (dstsize < 1) return dst;
-    int64_t n = 0;
-    const char* src = "";
-    if (is_value(value)) {
-        src = strl_gso_bytes(value);
-        n = content_len(value);
-        if (value->type == STRL_BINARY) {
-            const void* nul = std::memchr(src, 0, static_cast<size_t>(n));
-            if (nul) n = static_cast<const char*>(nul) - src;
-        }
-    }
-    while (n > 0 && *src == ' ') {
-        ++src;
-        --n;
-    }
-    if (n > dstsize - 1) n = dstsize - 1;
-    if (n > 0) std::memcpy(dst, src, static_cast<size_t>(n));
-    dst[n] = 0;
-    return dst;
+    return copy_cstr(dst, value, dstsize, true);
 }
 
 // ---- Share records ----------------------------------------------------------------
@@ -603,12 +616,7 @@ dsablobdf* strl_cell_set(dsablobdf* head, dsablobdf* holder, strl_gso* value)
 
 int strl_cell_set_vo(dsadf* ds, uint32_t v, uint32_t o, strl_gso* value)
 {
-    char* cell = ds_cell_ptr(ds, v, o);
-    dsablobdf* holder = cell_holder(cell);
-    dsablobdf* result = strl_cell_set(ds->blobs, holder, value);
-    if (strl_is_status(result)) return strl_status_of(result);
-    if (result != holder) std::memcpy(cell, &result, sizeof result);
-    return 0;
+    return change_cell(ds, v, o, [&](dsablobdf* holder) { return strl_cell_set(ds->blobs, holder, value); });
 }
 
 dsablobdf* strl_cell_share(dsablobdf* head, dsablobdf* holder, dsablobdf* source)
@@ -634,12 +642,7 @@ dsablobdf* strl_cell_share(dsablobdf* head, dsablobdf* holder, dsablobdf* source
 int strl_cell_share_vo(dsadf* ds, uint32_t v, uint32_t o, uint32_t src_v, uint32_t src_o)
 {
     dsablobdf* source = cell_holder(ds_cell_ptr(ds, src_v, src_o));
-    char* cell = ds_cell_ptr(ds, v, o);
-    dsablobdf* holder = cell_holder(cell);
-    dsablobdf* result = strl_cell_share(ds->blobs, holder, source);
-    if (strl_is_status(result)) return strl_status_of(result);
-    if (result != holder) std::memcpy(cell, &result, sizeof result);
-    return 0;
+    return change_cell(ds, v, o, [&](dsablobdf* holder) { return strl_cell_share(ds->blobs, holder, source); });
 }
 
 int strl_cell_head(strl_gso** value, dsablobdf* holder, int64_t len)

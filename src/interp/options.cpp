@@ -274,28 +274,32 @@ int syn_opt_saving(syn_block* b, int min, char* dst, int saving_form)
     return 0;
 }
 
+namespace {
+// A level option into *level: the setting dflt when absent, else the text
+// as parse reads it (parse reports what it refuses).
+int32_t level_option(syn_block* b, const char* name, int min, double* level, double dflt,
+                     int (*parse)(double*, const char*, int))
+{
+    char text[80];
+    syn_opt_string(b, name, min, text, sizeof text);
+    if (!text[0]) {
+        *level = dflt;
+        return 0;
+    }
+    return parse(level, text, 1) ? 198 : 0;
+}
+}  // namespace
+
 int32_t syn_opt_level(syn_block* b, int min) { return syn_opt_level_named(b, "level", min); }
 
 int32_t syn_opt_level_named(syn_block* b, const char* name, int min)
 {
-    char text[80];
-    syn_opt_string(b, name, min, text, sizeof text);
-    if (!text[0]) {
-        syn_conf_level = set_level;
-        return 0;
-    }
-    return syn_level_parse(&syn_conf_level, text, 1) ? 198 : 0;
+    return level_option(b, name, min, &syn_conf_level, set_level, syn_level_parse);
 }
 
 int32_t syn_opt_clevel(syn_block* b, const char* name, int min)
 {
-    char text[80];
-    syn_opt_string(b, name, min, text, sizeof text);
-    if (!text[0]) {
-        syn_cred_level = set_clevel;
-        return 0;
-    }
-    return syn_clevel_parse(&syn_cred_level, text, 1) ? 198 : 0;
+    return level_option(b, name, min, &syn_cred_level, set_clevel, syn_clevel_parse);
 }
 
 bool syn_weight_default(syn_block* b, int kind, int min)

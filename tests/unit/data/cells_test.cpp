@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,17 +13,9 @@
 #include "data/dataset.h"
 #include "data/segments.h"
 #include "data/strl.h"
+#include "data_fixture.h"
 
 namespace {
-
-constexpr uint64_t MiB = 1024 * 1024;
-
-struct ds_deleter {
-    void operator()(dsadf* ds) const { ds_free(ds); }
-};
-using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
-
-bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 std::string name_of(const dsadf* ds, uint32_t v) { return ds->var.nam.p + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
 
@@ -57,24 +48,17 @@ std::string strl_text(const dsadf* ds, uint32_t v, uint32_t o)
     return std::string(strl_gso_bytes(value), static_cast<size_t>(strl_textlen(value->type, value->storlen)));
 }
 
-class CellsTest : public ::testing::Test {
+class CellsTest : public DataTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset";
-        if (!strl_igso_empty) {
-            ASSERT_EQ(strl_store_init(), 0);
-        }
-        ASSERT_EQ(strl_pool_init(1), 0);
-        ASSERT_EQ(strl_empty_init(), 0);
+        ASSERT_NO_FATAL_FAILURE(DataTest::SetUp());
         blobs_before = nblob_mem;
-        ds.reset(ds_new(true, false));
-        ds_tune_set_u64(ds.get(), &ds->tune.seg.seg_size_suggested, MiB);
-        ASSERT_EQ(ds_start(ds.get()), 0);
+        ASSERT_TRUE(start_current(false));
     }
     void TearDown() override
     {
-        ds.reset();
+        DataTest::TearDown();
         EXPECT_EQ(nblob_mem, blobs_before) << "long strings were not released";
     }
 
@@ -118,7 +102,6 @@ protected:
         }
     }
 
-    ds_ptr ds;
     uint64_t blobs_before = 0;
 };
 

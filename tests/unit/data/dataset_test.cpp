@@ -6,40 +6,21 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/missing.h"
+#include "data_fixture.h"
 #include "support/output_capture.h"
 
 namespace {
-
-constexpr uint64_t MiB = 1024 * 1024;
-
-struct ds_deleter {
-    void operator()(dsadf* ds) const { ds_free(ds); }
-};
-using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
-
-// A created dataset with small segments and no spare, so that many can be
-// started cheaply.
-ds_ptr small_dataset(bool current)
-{
-    dsadf* ds = ds_new(current, false);
-    ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, MiB);
-    ds->tune.seg.preallocate = 0;
-    return ds_ptr(ds);
-}
 
 class DatasetTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset"; }
     void TearDown() override { ds_make_current(nullptr); }
 };
-
-bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 TEST_F(DatasetTest, FreshStartedDataset)
 {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,46 +10,23 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "data_fixture.h"
 #include "support/output_capture.h"
 
 namespace {
 
-constexpr uint64_t MiB = 1024 * 1024;
-
-struct ds_deleter {
-    void operator()(dsadf* ds) const { ds_free(ds); }
-};
-using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-// The command on a current, noisy dataset with 1m segments.
-class Dsasys : public ::testing::Test {
+// The command on a current, noisy dataset with 1m segments and no memory
+// ceiling.
+class Dsasys : public DataTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset";
-        if (!strl_igso_empty) {
-            ASSERT_EQ(strl_store_init(), 0);
-        }
-        ASSERT_EQ(strl_pool_init(1), 0);
-        ASSERT_EQ(strl_empty_init(), 0);
-        saved_max_memory = max_memory;
-        max_memory = 0;
-        ds.reset(ds_new(true, true));
-        ds_tune_set_u64(ds.get(), &ds->tune.seg.seg_size_suggested, MiB);
-        ASSERT_EQ(ds_start(ds.get()), 0);
+        ASSERT_NO_FATAL_FAILURE(DataTest::SetUp());
+        ASSERT_TRUE(start_current(true));
     }
     void TearDown() override
     {
-        ds.reset();
-        max_memory = saved_max_memory;
+        DataTest::TearDown();
         res_r_clear();
     }
 
@@ -81,8 +56,7 @@ protected:
         return v ? *v : -1;
     }
 
-    uint64_t saved_max_memory = 0;
-    ds_ptr ds;
+    max_memory_guard ceiling{0};
     tok_cursor cur;
     output_capture cap;
 };

@@ -4,63 +4,25 @@
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "data_fixture.h"
 #include "support/output_capture.h"
 
 namespace {
 
-constexpr uint64_t MiB = 1024 * 1024;
-
-struct ds_deleter {
-    void operator()(dsadf* ds) const { ds_free(ds); }
-};
-using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
-
-// The printed text with every run of blanks and newlines made one blank, so
-// that paragraphs can be searched whatever their line breaks.
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' || c == '\n') {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-class MemSettings : public ::testing::Test {
+// No dataset until a test starts one, and no memory ceiling until a test
+// sets one.
+class MemSettings : public DataTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset";
-        if (!strl_igso_empty) {
-            ASSERT_EQ(strl_store_init(), 0);
-        }
-        ASSERT_EQ(strl_pool_init(1), 0);
-        ASSERT_EQ(strl_empty_init(), 0);
-        saved_max_memory = max_memory;
-        max_memory = 0;
-    }
-    void TearDown() override
-    {
-        ds.reset();
-        max_memory = saved_max_memory;
-    }
-
     // A noisy current dataset with the given segment size; tune may change
     // the tuning before the start.
     int32_t start(uint64_t segsize, bool preallocate = true, const std::function<void(dsadf*)>& tune = nullptr)
     {
-        ds.reset(ds_new(true, true));
-        ds_tune_set_u64(ds.get(), &ds->tune.seg.seg_size_suggested, segsize);
+        ds = new_dataset(true, true, segsize);
         ds->tune.seg.preallocate = preallocate ? 1 : 0;
         if (tune) tune(ds.get());
         return ds_start(ds.get());
@@ -73,8 +35,7 @@ protected:
         return t;
     }
 
-    uint64_t saved_max_memory = 0;
-    ds_ptr ds;
+    max_memory_guard ceiling{0};
     output_capture cap;
 };
 

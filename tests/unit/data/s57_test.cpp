@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,31 +16,18 @@
 #include "data/install.h"
 #include "data/sortidx.h"
 #include "data/strl.h"
+#include "data_fixture.h"
 #include "support/output_capture.h"
 
 namespace {
 
-constexpr uint64_t MiB = 1024 * 1024;
-
-struct ds_deleter {
-    void operator()(dsadf* ds) const { ds_free(ds); }
-};
-using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
-
 // A current dataset with a numeric, a str5 and a strL variable.
-class S57 : public ::testing::Test {
+class S57 : public DataTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset";
-        if (!strl_igso_empty) {
-            ASSERT_EQ(strl_store_init(), 0);
-        }
-        ASSERT_EQ(strl_pool_init(1), 0);
-        ASSERT_EQ(strl_empty_init(), 0);
-        ds.reset(ds_new(true, true));
-        ds_tune_set_u64(ds.get(), &ds->tune.seg.seg_size_suggested, MiB);
-        ASSERT_EQ(ds_start(ds.get()), 0);
+        ASSERT_NO_FATAL_FAILURE(DataTest::SetUp());
+        ASSERT_TRUE(start_current(true));
         ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "num", "%9.0g"), 0);
         ASSERT_EQ(ds_add_var(ds.get(), 5, "str", "%9s"), 0);
         ASSERT_EQ(ds_add_var(ds.get(), ST_STRL, "big", "%9s"), 0);
@@ -50,7 +36,7 @@ protected:
     void TearDown() override
     {
         data_cmd_var_mark = nullptr;
-        ds.reset();
+        DataTest::TearDown();
         res_r_clear();
     }
 
@@ -82,7 +68,6 @@ protected:
         return out;
     }
 
-    ds_ptr ds;
     tok_cursor cur;
     int32_t var_mark = 0;
     output_capture cap;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,36 +12,10 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "data_fixture.h"
 #include "support/output_capture.h"
 
 namespace {
-
-constexpr uint64_t MiB = 1024 * 1024;
-
-struct ds_deleter {
-    void operator()(dsadf* ds) const { ds_free(ds); }
-};
-using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
-
-struct max_memory_guard {
-    uint64_t saved = max_memory;
-    ~max_memory_guard() { max_memory = saved; }
-};
-
-// The printed text with every run of blanks and newlines made one blank, so
-// that paragraphs can be searched whatever their line breaks.
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' || c == '\n') {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 // The value a cell of a type holds in the tests: exact in every type.
 double value_for(uint16_t type, uint32_t v, uint32_t o)
@@ -108,30 +82,13 @@ void put_value(dsadf* ds, uint32_t v, uint32_t o)
     return ::testing::AssertionSuccess();
 }
 
-class SegmentsTest : public ::testing::Test {
+class SegmentsTest : public DataTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset";
-        if (!strl_igso_empty) {
-            ASSERT_EQ(strl_store_init(), 0);
-        }
-        ASSERT_EQ(strl_pool_init(1), 0);
-        ASSERT_EQ(strl_empty_init(), 0);
-    }
-    void TearDown() override { ds.reset(); }
-
     // A current dataset with 1m segments; tune may change the tuning first.
-    template <class Tune>
-    void start(Tune tune, bool noisy = false)
+    void start(const std::function<void(dsadf*)>& tune = nullptr, bool noisy = false)
     {
-        ds.reset(ds_new(true, noisy));
-        ASSERT_TRUE(ds);
-        ds_tune_set_u64(ds.get(), &ds->tune.seg.seg_size_suggested, MiB);
-        tune(ds.get());
-        ASSERT_EQ(ds_start(ds.get()), 0);
+        ASSERT_TRUE(start_current(noisy, tune));
     }
-    void start() { start([](dsadf*) {}); }
 
     void add_var(uint16_t type)
     {
@@ -147,8 +104,6 @@ protected:
         for (uint32_t o = first; o < ds->obs.N_; ++o)
             for (uint32_t v = 1; v <= ds->var.K; ++v) put_value(ds.get(), v, o);
     }
-
-    ds_ptr ds;
 };
 
 TEST_F(SegmentsTest, ReserveWithRoomChangesNothing)
@@ -179,32 +134,24 @@ TEST_F(SegmentsTest, LimitsGiveTheirCodesAndExplanations)
     for (int i = 0; i < 120; ++i) add_var(ST_BYTE);
     EXPECT_EQ(ds_add_var(ds.get(), ST_BYTE, "one_more", ""), 900);
     EXPECT_EQ(ds->var.K, 120u);
-    std::string text = flat(cap.text());
-    EXPECT_NE(text.find("no room to add more variables Up to 120 variables are allowed with this version of "
-                        "Orvel. Versions are available that allow up to 32,767 variables."),
-              std::string::npos)
-        << text;
+    EXPECT_TRUE(says(cap.text(), "no room to add more variables Up to 120 variables are allowed with this version of "
+                                 "Orvel. Versions are available that allow up to 32,767 variables."));
 
     cap.clear();
     EXPECT_EQ(ds_add_obs(ds.get(), 1200, 0), 0);
     EXPECT_EQ(ds_add_obs(ds.get(), 1, 0), 901);
     EXPECT_EQ(ds->obs.N_, 1201u);
-    text = flat(cap.text());
-    EXPECT_NE(text.find("no room to add more observations Up to 1,200 observations are allowed with this version "
-                        "of Orvel. Other versions are available that allow up to 281,474,976,710,655 "
-                        "observations, assuming you have enough memory."),
-              std::string::npos)
-        << text;
+    EXPECT_TRUE(says(cap.text(), "no room to add more observations Up to 1,200 observations are allowed with this "
+                                 "version of Orvel. Other versions are available that allow up to "
+                                 "281,474,976,710,655 observations, assuming you have enough memory."));
 
     cap.clear();
     ds_trunc_vars(ds.get(), 1, 0);
     EXPECT_EQ(ds_reserve(ds.get(), 1, ds->tune.wid.width_max, 0), 902);
-    text = flat(cap.text());
-    EXPECT_NE(text.find("no room to add more variables because of width Width refers to the number of bytes "
-                        "required to store a single observation; it is the sum of the widths of the individual "
-                        "variables. The maximum width allowed is 1,048,576 bytes. You just attempted to exceed that."),
-              std::string::npos)
-        << text;
+    EXPECT_TRUE(says(cap.text(), "no room to add more variables because of width Width refers to the number of "
+                                 "bytes required to store a single observation; it is the sum of the widths of the "
+                                 "individual variables. The maximum width allowed is 1,048,576 bytes. You just "
+                                 "attempted to exceed that."));
 }
 
 TEST_F(SegmentsTest, QuietDatasetPrintsNothing)
@@ -249,11 +196,9 @@ TEST_F(SegmentsTest, MapRefusalLeavesTheDatasetTracked)
     EXPECT_TRUE(map_is_right(ds.get()));
     EXPECT_TRUE(all_values_kept(ds.get()));
     const std::string text = flat(cap.text());
-    EXPECT_NE(text.find("op. sys. refuses to provide memory Orvel ran out of room to track where observations are "
-                        "stored. Right now, Orvel has 1m bytes allocated to track observations. Orvel requested "
-                        "an extra 1m bytes and the operating system said no."),
-              std::string::npos)
-        << text;
+    EXPECT_TRUE(says(text, "op. sys. refuses to provide memory Orvel ran out of room to track where observations are "
+                           "stored. Right now, Orvel has 1m bytes allocated to track observations. Orvel requested "
+                           "an extra 1m bytes and the operating system said no."));
     EXPECT_EQ(text.find("YOU MUST EXIT"), std::string::npos) << text;
 
     // A map build that cannot have its chunk keeps describing the old layout.
@@ -371,8 +316,7 @@ TEST_F(SegmentsTest, GrowthKeepsEveryValue)
 
 TEST_F(SegmentsTest, AddingSegmentsUnderTheCeiling)
 {
-    max_memory_guard guard;
-    max_memory = 0;
+    max_memory_guard guard{0};
     const uint64_t others = dsa_mem_used();
     // Room for the first segment, the spare and three more.
     max_memory = others + 5 * MiB;
@@ -383,8 +327,7 @@ TEST_F(SegmentsTest, AddingSegmentsUnderTheCeiling)
     EXPECT_EQ(ds_add_S(ds.get(), 6), 909);  // all or nothing
     EXPECT_EQ(ds->obs.segtab.S, 1);
     EXPECT_EQ(ds->hist.adjS_incr_f, 1u);
-    EXPECT_NE(flat(cap.text()).find("attempt to use too much memory You just attempted to use"), std::string::npos)
-        << cap.text();
+    EXPECT_TRUE(says(cap.text(), "attempt to use too much memory You just attempted to use"));
 
     EXPECT_EQ(ds_probe_S(ds.get()), 4);
     EXPECT_EQ(ds->obs.segtab.S, 1);
@@ -394,10 +337,8 @@ TEST_F(SegmentsTest, AddingSegmentsUnderTheCeiling)
 
     cap.clear();
     EXPECT_EQ(ds_add_S(ds.get(), static_cast<int64_t>(ds->tune.segtab.max) + 1), 909);
-    EXPECT_NE(flat(cap.text()).find("You just attempted to use more memory than this Orvel can currently "
-                                    "accommodate. The maximum is 50g bytes."),
-              std::string::npos)
-        << cap.text();
+    EXPECT_TRUE(says(cap.text(), "You just attempted to use more memory than this Orvel can currently "
+                                 "accommodate. The maximum is 50g bytes."));
 
     EXPECT_EQ(ds_adj_S(ds.get(), 0), 9613);
     EXPECT_EQ(ds_adj_S(ds.get(), 2), 0);
@@ -406,11 +347,9 @@ TEST_F(SegmentsTest, AddingSegmentsUnderTheCeiling)
 
 TEST_F(SegmentsTest, MinMemoryThatCannotBeHadAtStartIsReset)
 {
-    max_memory_guard guard;
-    max_memory = 0;
+    max_memory_guard guard{0};
     // Another dataset already holds 2m of a 5m ceiling: 4m more cannot be had.
-    ds_ptr other(ds_new(false, false));
-    ds_tune_set_u64(other.get(), &other->tune.seg.seg_size_suggested, MiB);
+    ds_ptr other = new_dataset(false, false);
     ASSERT_EQ(ds_start(other.get()), 0);
     max_memory = dsa_mem_used() + 3 * MiB;
     output_capture cap;
@@ -421,11 +360,8 @@ TEST_F(SegmentsTest, MinMemoryThatCannotBeHadAtStartIsReset)
     EXPECT_EQ(ds->tune.dta.memory_min, 0u);
     EXPECT_EQ(ds->tune.dta.memory_min_S, 1);
     EXPECT_EQ(ds->obs.segtab.S, 1);
-    const std::string text = flat(cap.text());
-    EXPECT_NE(text.find("(set min_memory was ignored) min_memory was set to 4m and that amount of memory was "
-                        "unavailable."),
-              std::string::npos)
-        << text;
+    EXPECT_TRUE(says(cap.text(), "(set min_memory was ignored) min_memory was set to 4m and that amount of memory "
+                                 "was unavailable."));
 }
 
 // Memory goes back after a large truncation: at once with niceness 10,

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data_fixture.h"
 #include "support/output_capture.h"
 
 namespace {
@@ -50,11 +51,6 @@ std::string hex(const void* p)
     return buf;
 }
 
-struct max_memory_guard {
-    uint64_t saved = max_memory;
-    ~max_memory_guard() { max_memory = saved; }
-};
-
 // The memory in use as the store's ceiling counts it.
 uint64_t memory_in_use() { return dsa_seg_bytes + 24 * nblob_mem + 40 * nigso_mem + sgso_mem - 64; }
 
@@ -63,11 +59,7 @@ class StrlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!strl_igso_empty) {
-            ASSERT_EQ(strl_store_init(), 0);
-        }
-        ASSERT_EQ(strl_pool_init(1), 0);
-        ASSERT_EQ(strl_empty_init(), 0);
+        ASSERT_TRUE(long_strings_ready());
         baseline = now();
         head = strl_list_new();
         ASSERT_NE(head, nullptr);
@@ -561,19 +553,6 @@ TEST_F(StrlTest, DumpsPrintEveryField)
 
 // ---- The registry and the cells of a dataset -------------------------------------
 
-struct ds_deleter {
-    void operator()(dsadf* ds) const { ds_free(ds); }
-};
-using ds_ptr = std::unique_ptr<dsadf, ds_deleter>;
-
-ds_ptr small_dataset()
-{
-    dsadf* ds = ds_new(false, false);
-    ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, 1024 * 1024);
-    ds->tune.seg.preallocate = 0;
-    return ds_ptr(ds);
-}
-
 TEST_F(StrlTest, RegistryGivesEachDatasetAListAndReusesFreedSlots)
 {
     // Registration only needs the object: plain ones fill the registry.
@@ -588,7 +567,7 @@ TEST_F(StrlTest, RegistryGivesEachDatasetAListAndReusesFreedSlots)
     EXPECT_EQ(ds_registry.count, DS_REGISTRY_MAX);
     EXPECT_EQ(nblob_mem, baseline.blob + 1 + static_cast<uint64_t>(room));
 
-    ds_ptr extra = small_dataset();
+    ds_ptr extra = small_dataset(false);
     EXPECT_EQ(ds_start(extra.get()), 909);
     EXPECT_EQ(extra->blobs, nullptr);
     EXPECT_EQ(ds_registry.count, DS_REGISTRY_MAX);
@@ -615,7 +594,7 @@ TEST_F(StrlTest, RegistryGivesEachDatasetAListAndReusesFreedSlots)
 
 TEST_F(StrlTest, CellFormsWriteTheHolderIntoTheCell)
 {
-    ds_ptr ds = small_dataset();
+    ds_ptr ds = small_dataset(false);
     ASSERT_EQ(ds_start(ds.get()), 0);
     ASSERT_EQ(ds_add_var(ds.get(), ST_STRL, "s", "%9s"), 0);
     ASSERT_EQ(ds_add_obs(ds.get(), 3, 1), 0);
@@ -656,14 +635,12 @@ TEST_F(StrlTest, CellFormsWriteTheHolderIntoTheCell)
 // without the fixture, whose list would go with it.
 TEST(StrlStoreLife, ShutdownFreesRegisteredDatasetsAndInitStartsAfresh)
 {
-    if (!strl_igso_empty) {
-        ASSERT_EQ(strl_store_init(), 0);
-    }
+    ASSERT_TRUE(strl_store_started());
     ASSERT_EQ(ds_registry.count, 0) << "another test left a dataset started";
     ASSERT_EQ(ds_current, nullptr);
 
-    dsadf* current = small_dataset().release();
-    dsadf* other = small_dataset().release();
+    dsadf* current = small_dataset(false).release();
+    dsadf* other = small_dataset(false).release();
     ds_make_current(current);
     ASSERT_EQ(ds_start(current), 0);
     ASSERT_EQ(ds_start(other), 0);
