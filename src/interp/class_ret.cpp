@@ -93,7 +93,7 @@ int32_t cmd_class_exit()
             syn_insert_equals(&cmd_cursor);
             int32_t rc = syn_parse(&cmd_cursor, &b);
             if (rc) return rc;
-            cls_ret_set_number(expr_eval_num(&b.exp, b.exp_obs));
+            cls_ret_set_number(expr_eval_num(&b, &b.exp, b.exp_obs));
         }
     }
     cmd_exit_pending = 1;

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -212,7 +214,7 @@ int32_t cmd_exit()
         if (changed && !clear) return err_rc(4);
     }
     if (b.has_exp) {
-        double v = expr_eval_num(&b.exp, b.exp_obs);
+        double v = expr_eval_num(&b, &b.exp, b.exp_obs);
         int32_t code;
         syn_double_to_int(&code, v);
         if (code != 0 && !(err_by_active && (code == 2000 || code == 2001))) return code;

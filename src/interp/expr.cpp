@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/errors.h"
 #include "core/missing.h"
@@ -112,12 +113,17 @@ struct parser {
 
 void expr_prog_clear(expr_prog* p)
 {
-    p->text.clear();
-    p->len = 0;
+    p->num_count = 0;
+    p->str_count = 0;
+    for (double& r : p->sum_regs) r = 0.0;
 }
 
-int32_t expr_compile(tok_cursor* cur, expr_prog* prog)
+// Until the expression compiler arrives, a constant expression is folded
+// when it is compiled and stored as one numeric literal.
+int32_t expr_compile(tok_cursor* cur, expr_prog* prog, int /*type*/, int /*stop_at_bracket*/, int scan_only,
+                     const char* /*names*/, int32_t /*name_count*/)
 {
+    expr_prog_clear(prog);
     const char* start = tok_skip_blanks(cur);
     const char* q = start;
     int depth = 0;
@@ -126,15 +132,18 @@ int32_t expr_compile(tok_cursor* cur, expr_prog* prog)
         else if (*q == ')') --depth;
         ++q;
     }
-    prog->text.assign(start, static_cast<size_t>(q - start));
-    while (!prog->text.empty() && prog->text.back() == ' ') prog->text.pop_back();
-    prog->len = static_cast<int32_t>(prog->text.size());
+    std::string text(start, static_cast<size_t>(q - start));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    prog->text_begin = start;
+    prog->text_end = start + text.size();
     cur->pos = q;
     cur->start = nullptr;
     cur->pushed_back = 0;
-    if (prog->len == 0) return err_rc(198);
-    parser ps{prog->text.c_str()};
-    ps.sum();
+    if (scan_only) return 0;
+    prog->code_last = -1;
+    if (text.empty()) return err_rc(198);
+    parser ps{text.c_str()};
+    double v = ps.sum();
     ps.blanks();
     if (ps.rc == 0 && *ps.p == ')') {
         out_error("too many ')' or ']'\n");
@@ -146,11 +155,18 @@ int32_t expr_compile(tok_cursor* cur, expr_prog* prog)
         return 132;
     }
     if (ps.rc) return err_rc(ps.rc);
+    prog->num_pool[0] = v;
+    prog->num_count = 1;
+    prog->code[0] = OP_NUM;
+    prog->code[1] = 0;
+    prog->code_last = 1;
+    prog->result_kind = EXPR_NUMERIC;
+    prog->rc = 0;
     return 0;
 }
 
-double expr_eval_num(const expr_prog* prog, int64_t /*obs*/)
+double expr_eval_num(const syn_block* /*b*/, expr_prog* prog, int64_t /*obs*/)
 {
-    parser ps{prog->text.c_str()};
-    return ps.sum();
+    if (prog->code_last >= 1 && prog->code[0] == OP_NUM) return prog->num_pool[prog->code[1]];
+    return MV_SYS;
 }

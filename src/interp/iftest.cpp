@@ -8,27 +8,26 @@
 int util_if_true_in(const syn_block* b, int64_t obs)
 {
     if (!b->has_if) return 1;
-    return expr_eval_num(&b->ifpgm, obs) != 0;
+    return expr_eval_num(b, const_cast<expr_prog*>(&b->ifpgm), obs) != 0;
 }
 
 int util_if_true(int64_t obs) { return util_if_true_in(&cmd_dispatch_block, obs); }
 
 int util_if_true_pgm(const expr_prog* prog, int64_t obs)
 {
-    if (!prog || prog->len == 0) return 1;
-    return expr_eval_num(prog, obs) != 0;
+    if (!prog || prog->code_last < 0) return 1;
+    return expr_eval_num(&cmd_dispatch_block, const_cast<expr_prog*>(prog), obs) != 0;
 }
 
 void expr_prog_release(expr_prog* prog)
 {
-    // What a program owns is its text; the code length says whether it
-    // still counts as compiled.
-    std::string().swap(prog->text);
+    // The pools hold what a program owns.
+    expr_prog_clear(prog);
 }
 
 void expr_prog_free(expr_prog* prog)
 {
-    expr_prog_clear(prog);
+    prog->code_last = -1;
     expr_prog_release(prog);
 }
 
@@ -42,8 +41,7 @@ int32_t expr_prog_compile_rest(expr_prog* prog, tok_cursor* cur, int scan_only, 
 {
     expr_prog_free(prog);
     if (start) *start = tok_skip_blanks(cur);
-    expr_prog scratch;
-    int32_t rc = expr_compile(cur, scan_only ? &scratch : prog);
+    int32_t rc = expr_compile(cur, prog, 3, 0, scan_only, nullptr, 0);
     if (end) *end = tok_rest(cur);
     if (rc) expr_prog_free(prog);
     return rc;

@@ -28,7 +28,7 @@ int32_t eval_exp_rest(tok_cursor* cur, double* value)
     b.spec_options = SYN_REFUSED;
     int32_t rc = syn_parse(cur, &b);
     if (rc) return 197;
-    *value = expr_eval_num(&b.exp, b.exp_obs);
+    *value = expr_eval_num(&b, &b.exp, b.exp_obs);
     return 0;
 }
 

@@ -41,16 +41,18 @@ int32_t cmd__spctest()
         int64_t n = 0;
         if (rc || (rc = repetitions(b, &n))) return rc;
         if (test == "compexp") {
-            std::string text = b.exp.text;
+            std::string text(b.exp.text_begin, static_cast<size_t>(b.exp.text_end - b.exp.text_begin));
             for (int64_t i = 0; i < n; ++i) {
                 tok_cursor c;
                 tok_init(&c, text.c_str());
                 expr_prog p;
-                if ((rc = expr_compile(&c, &p))) return rc;
+                rc = expr_compile(&c, &p, 3, 0, 0, nullptr, 0);
+                expr_prog_clear(&p);
+                if (rc) return rc;
             }
         } else {
             volatile double sink = 0;
-            for (int64_t i = 0; i < n; ++i) sink = expr_eval_num(&b.exp, 1);
+            for (int64_t i = 0; i < n; ++i) sink = expr_eval_num(&b, &b.exp, 1);
             (void)sink;
         }
         return 0;

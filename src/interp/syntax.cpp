@@ -103,7 +103,7 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
         if (!*t) break;
         if (strcmp(t, "=") == 0 && !b->has_exp) {
             if (b->spec_exp == SYN_REFUSED) return err_rc(198);
-            int32_t rc = expr_compile(cur, &b->exp);
+            int32_t rc = expr_compile(cur, &b->exp, 0, 0, 0, nullptr, 0);
             if (rc) return rc;
             b->has_exp = 1;
         } else if (strcmp(t, ",") == 0) {

@@ -16,7 +16,7 @@ expr_prog compiled(const char* text)
     expr_prog p;
     tok_cursor cur;
     tok_init(&cur, text);
-    EXPECT_EQ(expr_compile(&cur, &p), 0) << text;
+    EXPECT_EQ(expr_compile(&cur, &p, 0, 0, 0, nullptr, 0), 0) << text;
     return p;
 }
 
@@ -55,12 +55,12 @@ TEST(ExprProg, CompileRest)
     ASSERT_EQ(expr_prog_compile_rest(&p, &cur, 0, &start, &end), 0);
     EXPECT_EQ(start, line + 2);
     EXPECT_EQ(end, line + 6);
-    EXPECT_EQ(expr_eval_num(&p, 1), 3);
+    EXPECT_EQ(expr_eval_num(&cmd_dispatch_block, &p, 1), 3);
 
     // A scan passes over the expression and leaves the program empty.
     tok_init(&cur, line);
     ASSERT_EQ(expr_prog_compile_rest(&p, &cur, 1, nullptr, &end), 0);
-    EXPECT_EQ(p.len, 0);
+    EXPECT_LT(p.code_last, 0);
     EXPECT_EQ(end, line + 6);
     EXPECT_STREQ(tok_next(&cur, tok_delims_std), ",");
 }
@@ -72,7 +72,7 @@ TEST(ExprProg, FailedCompileLeavesTheProgramEmpty)
     tok_init(&cur, "1+");
     expr_prog p = compiled("5");
     EXPECT_NE(expr_prog_compile_rest(&p, &cur, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(p.len, 0);
+    EXPECT_LT(p.code_last, 0);
     EXPECT_EQ(util_if_true_pgm(&p, 1), 1);
 }
 
@@ -82,7 +82,7 @@ TEST(ExprProg, FreeEmptiesTheProgram)
     expr_prog_zero_regs(&p);
     EXPECT_EQ(util_if_true_pgm(&p, 1), 0);
     expr_prog_free(&p);
-    EXPECT_EQ(p.len, 0);
+    EXPECT_LT(p.code_last, 0);
     EXPECT_EQ(util_if_true_pgm(&p, 1), 1);
 }
 
