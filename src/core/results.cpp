@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include "core/missing.h"
 #include "core/object_store.h"
+
+double res_legacy_slots[RES_LEGACY_SLOTS] = {MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS,
+                                             MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS,
+                                             MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS};
 
 namespace {
 constexpr int32_t KIND_R_SCALAR = 20;

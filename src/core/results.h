@@ -12,3 +12,8 @@ int32_t res_r_post_macro(const char* name, const char* text, int16_t category);
 // Null when there is no such result.
 const double* res_r_scalar(const char* name);
 const char* res_r_macro(const char* name);
+
+// The numbered results of the older commands (slots 0 to 20), read by the
+// expression function _result(); system missing until a command fills them.
+constexpr int RES_LEGACY_SLOTS = 21;
+extern double res_legacy_slots[RES_LEGACY_SLOTS];

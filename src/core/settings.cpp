@@ -2,10 +2,20 @@
 
 int16_t set_version = 1420;
 int16_t set_userversion = 1420;
+uint8_t ver_modern_missing = 1;
 uint8_t set_debug = 0;
 uint8_t set_rmsg = 0;
 uint8_t set_trace = 0;
 uint8_t set_traceexpand = 1;
+uint8_t set_tracecode = 1;
+uint8_t set_tracesep = 1;
+uint8_t set_traceindent = 1;
+uint8_t set_tracenumber = 0;
+uint8_t set_tracetime = 0;
+int32_t set_trace_base = 0;
+int32_t set_trace_limit = 32000;
+char set_tracehilite[SET_TRACEHILITE_MAX + 1] = "";
+uint8_t set_tracehilite_word = 0;
 int32_t set_more = 0;
 int32_t set_linesize = 79;
 int32_t set_pagesize = 23;

@@ -6,10 +6,25 @@
 
 extern int16_t set_version;      // version x 100
 extern int16_t set_userversion;  // the version the user last asked for, x 100
+// Modern treatment of missing values: when 0, comparisons in expressions
+// treat every missing value as . (so .a == .b). 1 at start-up.
+extern uint8_t ver_modern_missing;
 extern uint8_t set_debug;
 extern uint8_t set_rmsg;
 extern uint8_t set_trace;
 extern uint8_t set_traceexpand;
+extern uint8_t set_tracecode;    // echo program lines while trace is on (on)
+extern uint8_t set_tracesep;     // separator lines at the begin and end of each run (on)
+extern uint8_t set_traceindent;  // indent traced lines by nesting depth (on)
+extern uint8_t set_tracenumber;  // nesting depth in front of each traced line (off)
+extern uint8_t set_tracetime;    // a timing line at the end of each run (off)
+// Trace covers the nesting depths from the depth at which it was switched on
+// (the base) up to the limit, the base plus tracedepth.
+extern int32_t set_trace_base;   // 0
+extern int32_t set_trace_limit;  // 32000
+constexpr int SET_TRACEHILITE_MAX = 5286;
+extern char set_tracehilite[SET_TRACEHILITE_MAX + 1];  // text highlighted in traced lines ("" none)
+extern uint8_t set_tracehilite_word;  // highlight it only where it stands as a whole word
 extern int32_t set_more;         // 0 on, 1 off, else an old-style number
 extern int32_t set_linesize;
 extern int32_t set_pagesize;

@@ -13,6 +13,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/autoload.h"
+#include "interp/blocks.h"
 #include "interp/clock.h"
 #include "interp/dofile.h"
 #include "interp/macro.h"
@@ -24,6 +25,7 @@ int32_t cmd_line_max = 0;
 char cmd_word[129];
 tok_cursor cmd_cursor;
 int32_t cmd_rc = 0;
+int32_t cmd_capture_rc = 0;
 uint8_t cmd_executing = 1;
 uint8_t cmd_in_program = 0;
 uint8_t cmd_in_execute = 0;
@@ -580,7 +582,12 @@ int cmd_execute()
 
     int32_t exp_rc = 0;
     if (cmd_in_program) {
-        if (cmd_executing) exp_rc = mac_expand_line();
+        if (cmd_executing) {
+            bool echo = set_trace && set_traceexpand;
+            uint32_t before = echo ? cmd_line_hash(cmd_line) : 0;
+            exp_rc = mac_expand_line();
+            if (echo && exp_rc == 0 && cmd_line_hash(cmd_line) != before) cmd_trace_line(1);
+        }
     } else if (is_loop_header()) {
         cmd_line_expanded = 0;
     } else {

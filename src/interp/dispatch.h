@@ -15,6 +15,7 @@ extern int32_t cmd_line_max;
 extern char cmd_word[129];
 extern tok_cursor cmd_cursor;
 extern int32_t cmd_rc;
+extern int32_t cmd_capture_rc;   // the last captured return code, _rc in expressions (0 at start)
 extern uint8_t cmd_executing;    // 0 while a block is skipped
 extern uint8_t cmd_in_program;
 extern uint8_t cmd_in_execute;

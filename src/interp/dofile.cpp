@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -18,6 +19,8 @@
 #include "core/startup.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
+#include "core/settings.h"
+#include "interp/blocks.h"
 #include "interp/dispatch.h"
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
@@ -35,6 +38,9 @@ int32_t cmd_do(int mode, int restore)
 {
     if (err_by_active) return err_rc(190);
     exec_ctx ctx;
+    // The trace separator of a program stands outside the program's level.
+    std::string traced = mode == 3 ? cmd_word : "";
+    if (mode == 3 && set_trace) cmd_trace_sep(0, prog_scope_name, traced.c_str());
     int32_t rc = exec_ctx_push(&ctx, mode);
     if (rc) return rc;
     for (;;) {
@@ -57,6 +63,7 @@ int32_t cmd_do(int mode, int restore)
     }
     rc = cmd_rc;
     exec_ctx_pop(&ctx, mode, restore);
+    if (mode == 3 && set_trace) cmd_trace_sep(1, prog_scope_name, traced.c_str());
     return rc;
 }
 
@@ -88,6 +95,7 @@ int cmd_next_line(int program_lines, int interactive)
             }
             if (prog_cur_line >= prog_cur_count) return 1;
             program_line(prog_cur_line++);
+            if (set_trace) cmd_trace_line(0);
         } else {
             cmd_file_reader* r = exec_current_reader();
             if (r && break_flag) return 1;

@@ -13,6 +13,7 @@
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/input.h"
 #include "interp/macro.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
@@ -176,6 +177,8 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind)
     } else {
         ctx->prev_reader = reader_head;
         reader_head = ctx->reader;
+        ctx->saved_delimit = cmd_delimit_mode;
+        cmd_delimit_mode = 0;
         cmd_in_program = 0;
     }
 
@@ -198,6 +201,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int /*keep_class_exit*/)
         if (ctx->reader) cmd_file_reader_close(ctx->reader);
         ctx->reader = nullptr;
         reader_head = ctx->prev_reader;
+        cmd_delimit_mode = ctx->saved_delimit;
     }
     if (new_level) {
         out_threshold = ctx->saved_threshold;

@@ -13,6 +13,7 @@ struct exec_ctx {
     cmd_file_reader* reader = nullptr;       // this level's file (do, run, include)
     cmd_file_reader* prev_reader = nullptr;  // the reader it was pushed over
     uint8_t stop = 1;                        // stop at the first failing command
+    uint8_t saved_delimit = 0;               // the caller's #delimit mode
     // Saved interpreter state.
     uint8_t saved_in_program = 0;
     uint8_t saved_executing = 1;

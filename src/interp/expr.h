@@ -123,17 +123,143 @@ enum expr_opcode : int16_t {
     OP_SREP = 386,
 };
 
+// Type-stack entries while compiling (EXPR_T_NONE: the word pushes nothing).
+enum : uint8_t { EXPR_T_NUM = 0, EXPR_T_STR = 1, EXPR_T_MAT = 2, EXPR_T_NONE = 128 };
+
+// ---- Function tables ------------------------------------------------------------
+//
+// One row of the function tables. In the variadic table nargs is the least
+// and argtype the most arguments, restype the argument type and pad the
+// result type. maxversion (x 100) bounds the old-name rows; 0 is no bound.
+struct expr_func_rec {
+    const char* name;
+    uint16_t opcode;
+    uint8_t nargs;
+    uint8_t argtype;  // 0 numeric, 1 string, 2 matrix; 0x80 on functions of no argument
+    uint8_t restype;  // 0 numeric, 1 string
+    uint8_t pad;
+    uint16_t maxversion;
+};
+
+// Function opcodes that the compiler emits by construction rather than by a
+// table row (the others come from the tables in expr_funcs.cpp).
+enum expr_func_opcode : int16_t {
+    OPF_COND_NUM = 79,      // cond() with numeric values; operand: argument count
+    OPF_COND_STR = 110,     // cond() with string values; operand: argument count
+    OPF_STRING = 28,        // string()/strofreal(); operand: argument count
+    OPF_RECODE = 78,        // the variadic functions carry their argument count
+    OPF_IRECODE = 204,
+    OPF_MAX = 87,
+    OPF_MIN = 88,
+    OPF_ROUND = 89,
+    OPF_INRANGE_NUM = 178,
+    OPF_INRANGE_STR = 179,
+    OPF_INLIST_NUM = 180,   // operand: argument count
+    OPF_INLIST_STR = 181,
+    OPF_SWEEP = 133,
+};
+
+// 1 when the name is a row of the main, the variadic or the matrix-argument
+// table (the matrix language asks before it takes a name as its own).
+int expr_is_function(const char* name);
+int expr_is_varfunction(const char* name);
+int expr_is_matfunction(const char* name);
+
+// ---- Building code ------------------------------------------------------------
+//
+// These run inside a compilation: a failure abandons the whole compilation
+// (the compile entry points turn it into their return code).
+
+// Writes the opcode, then the operand unless it is -1, and pushes type on
+// the type stack (nothing for EXPR_T_NONE).
+void expr_emit(int opcode, int operand, int type);
+// Index of the value in the numeric pool (equal values share a slot).
+int32_t expr_add_number(expr_prog* prog, double value);
+// Index of the text in the string pool (equal texts share a slot).
+int32_t expr_add_string(expr_prog* prog, const char* text);
+int32_t expr_add_string_n(expr_prog* prog, const char* text, int64_t n);
+// Takes ownership of a string value and pools it.
+int32_t expr_add_string_value(expr_prog* prog, strl_gso* value);
+
+// ---- Variable references --------------------------------------------------------
+
+// An empty list, or null without memory.
+expr_refs* expr_refs_new();
+// 0, or 1 when the list is null or cannot grow.
+int expr_refs_add(expr_refs* list, int32_t var);
+void expr_refs_free(expr_refs* list);
+// Sorts the list and drops repeats.
+void expr_refs_compact(expr_refs* list);
+// Posts the names of the listed variables, in variable order, as r(varnames).
+int32_t expr_refs_post(expr_refs* list);
+
+// ---- Services of the layers above the interpreter ---------------------------------
+//
+// Classic matrices, factor-variable terms and estimation results live in a
+// higher layer, which fills these at start-up; an empty slot answers "none".
+
+// A parsed term of factor-variable or time-series notation.
+struct expr_term_rec {
+    char op[20];   // operator text, empty when none
+    int16_t var;   // variable number (from 1)
+    int32_t level;
+    uint8_t a, b;  // code bytes
+};
+struct expr_term {
+    int32_t kind;  // 0 one variable with operators, 1 a level term, 3 an interaction
+    uint8_t flag;  // the term flag byte
+    int32_t nlevels;
+    int32_t nfurther;
+    expr_term_rec rec[16];  // 0-7 level terms, 8-15 further terms
+};
+
+// Result classes of res_find.
+enum : int { EXPR_RES_R = 3, EXPR_RES_RETURN = 4, EXPR_RES_E = 5, EXPR_RES_S = 6 };
+// What res_find found.
+enum : int { EXPR_FOUND_NONE = 0, EXPR_FOUND_SCALAR = 15, EXPR_FOUND_MACRO = 5179, EXPR_FOUND_MATRIX = 9 };
+
+struct expr_upcalls_t {
+    // A classic matrix of that name exists.
+    bool (*mat_exists)(const char* name) = nullptr;
+    // 0 and the element (row, column from 1) of the matrix object "m<name>"; 1 when none.
+    int (*mat_element)(const char* object_name, int32_t row, int32_t col, double* value) = nullptr;
+    // 0 and the term, or a return code (printing its message unless quiet).
+    int32_t (*fv_parse_term)(expr_term* term, const char* name, int quiet, const char* names,
+                             int32_t count) = nullptr;
+    // The e(), return() and s() results: the kind found, with the value or
+    // text (text valid until the next call).
+    int (*res_find)(int cls, const char* name, double* value, const char** text) = nullptr;
+    // The 0-based equation of the current estimation results, or negative.
+    int32_t (*res_eq_index)(const char* eq) = nullptr;
+    // Non-zero while estimation results are present.
+    int32_t (*res_e_class)() = nullptr;
+};
+extern expr_upcalls_t expr_upcalls;
+
 // ---- Compiling ------------------------------------------------------------------
 // type: 0 numeric, 1 string, 3 numeric or string, 4 matrix, 5 numeric or matrix.
 // names/name_count null/0: the dataset's variables visible to the command.
 int32_t expr_compile(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
                      const char* names, int32_t name_count);
+// At the main cursor, for the builders of constraints: coefficients compile
+// to OP_COEF and a literal 0, and time-series settings are not loaded.
 int32_t expr_compile_cur(expr_prog* prog, int type, int stop_at_bracket, int scan_only);
+// As expr_compile, collecting the variables read into a new prog->var_refs,
+// which the caller frees on success (on failure none is left attached).
 int32_t expr_compile_refs(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
                           const char* names, int32_t name_count);
+// The shared core: lex, parse under the recovery point, clean up.
+int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
+                          const char* names, int32_t name_count, int matrix_literal);
+// The classic matrix command's entry: at the main cursor, commas and
+// backslashes optionally operators from the start.
+int32_t expr_compile_matrix(expr_prog* prog, int type, int stop_at_bracket, int scan_only, int matrix_literal);
 // Empties the pools (releasing string literals) and the registers; the
 // code is not touched.
 void expr_prog_clear(expr_prog* prog);
+
+// expr_query [=]exp: r(type) and r(varnames) of an expression.
+int32_t cmd_expr_query();
 
 // ---- Evaluating -----------------------------------------------------------------
 double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs);

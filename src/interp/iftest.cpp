@@ -31,9 +31,9 @@ void expr_prog_free(expr_prog* prog)
     expr_prog_release(prog);
 }
 
-void expr_prog_zero_regs(expr_prog* /*prog*/)
+void expr_prog_zero_regs(expr_prog* prog)
 {
-    // The present program form evaluates without scratch registers.
+    for (double& r : prog->sum_regs) r = 0.0;
 }
 
 int32_t expr_prog_compile_rest(expr_prog* prog, tok_cursor* cur, int scan_only, const char** start,

@@ -1,18 +1,57 @@
 // Command input: the next command line, from the running do-file or from
-// the keyboard-input queue, with the prompt and the echo.
+// the keyboard-input queue, with the prompt, the echo, the "#" directives
+// (#delimit, #review) and the ring of recently typed commands.
 #pragma once
 #include <cstdint>
+
+struct cmd_file_reader;
 
 // Set when the last read found the end of its input (the end of the
 // do-file, or the console's input closed).
 extern uint8_t cmd_input_ended;
+// The command being read was queued with a leading 255: it is neither
+// echoed nor recorded, and the next read shows no prompt.
 extern uint8_t cmd_silent_input;
+// How do-file commands end: 0 at the line end, 1 at a semicolon. Only
+// #delimit in a do-file changes it; the execution context saves it around
+// each do-file and starts every do-file at 0.
+extern uint8_t cmd_delimit_mode;
 
 // Reads the next command line into cmd_line (trailing blanks removed) and
 // returns its length (0 for an empty line or at the end of the input).
+// allow_delimit: read from the running do-file and obey #delimit there;
+// pass_unknown_hash: "#" lines other than #review are returned as text
+// instead of being refused.
 int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt);
+// One raw line, from the running do-file or from the keyboard queue.
 int cmd_read_line(int max_len, int from_dofile, int newline);
+// One logical line of a command file into dst (at most max_len - 1 bytes):
+// comments removed, continuation lines joined, tabs expanded; in semicolon
+// mode (delim_mode 1) physical lines are joined up to a ";". Returns its
+// length; at the end of the file (or after a line too long) sets *end_flag
+// and returns 0. The running do-file's text is echoed as it is read; other
+// files are read silently.
+int cmd_read_dofile_line(char* dst, cmd_file_reader* r, int max_len, int delim_mode, uint8_t* end_flag);
 void cmd_prompt(int newline);
+
+// The text a function key types (key codes 351 to 360 for F1 to F10): the
+// global macro F1 ... F10, a final ";" turned into a line end. Returns its
+// length (the text is cut to size - 1 bytes).
+int cmd_fkey_text(char* dst, int size, int key);
+
+// The review ring: the commands typed lately, newest first.
+void cmd_review_add(const char* text, int to_pane);
+// Copies entry index (0 = newest) into dst (at most size - 1 bytes); 1 when
+// it exists, else 0 and "".
+int cmd_review_get(int index, char* dst, int size);
+int cmd_review_fetch(int index);
+
+// Allocates the console line and the review ring at start-up and points the
+// main cursor at the empty line; 0, or 1 when either cannot be had (both
+// are then freed). *size_out (when given) receives the bytes taken.
+int cmd_console_init(int64_t* size_out);
+void cmd_console_free();
+
 // Queues a command as typed text (keep_line 0: sent without echo); a
 // command too long for the queue is refused with a message.
 void cmd_type_in(const char* text, int keep_line);

@@ -2,25 +2,33 @@
 // built-in commands this layer owns.
 #include <cstring>
 
+#include "core/cvals.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/hooks.h"
+#include "core/memory.h"
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/tokenizer.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "data/install.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/input.h"
+#include "interp/macro.h"
+#include "interp/macro_cmds.h"
 #include "interp/session.h"
 #include "interp/syntax.h"
 
 namespace {
+// What freed the start-up buffers of other owners before the macro scratch
+// pool joined them.
+
 int32_t eval_exp_rest(tok_cursor* cur, double* value)
 {
     syn_block& b = cmd_dispatch_block;
@@ -106,8 +114,16 @@ void interp_install()
     engine_hooks.batch_log_open = batch_log_open;
     engine_hooks.batch_label = batch_label;
     engine_hooks.batch_log_name = batch_log_name;
-    engine_hooks.console_alloc = cmd_line_alloc;
+    engine_hooks.console_alloc = [] { return cmd_console_init(nullptr); };
     engine_hooks.eval_exp_rest = eval_exp_rest;
+    mem_owner_hooks.scratch_pool_alloc = [] { return mac_scratch_init(nullptr); };
+    mem_owner_hooks.owners_free = [] {
+        mac_scratch_free();
+        cmd_console_free();
+    };
+    cval_hooks.obs = [] { return static_cast<int64_t>(ds_N); };
+    cval_hooks.vars = [] { return static_cast<int64_t>(ds_K); };
+    cval_hooks.maxvar = [] { return static_cast<int64_t>(ds_maxvar); };
 
     data_register_commands(cmd_builtin_set, &cmd_cursor, &cmd_var_mark);
     cmd_builtin_set("do", [] { return cmd_do(0, 0); });
@@ -117,6 +133,16 @@ void interp_install()
     cmd_builtin_set("error", [] { return cmd_error(cmd_cursor); });
     cmd_builtin_set("sleep", [] { return cmd_sleep(cmd_cursor); });
     cmd_builtin_set("_spctest", cmd__spctest);
+    cmd_builtin_set("local", [] { return cmd_local(MAC_CMD_LOCAL, 0); });
+    cmd_builtin_set("global", [] { return cmd_local(MAC_CMD_GLOBAL, 0); });
+    cmd_builtin_set("c_local", [] { return cmd_local(MAC_CMD_CALLER, 0); });
+    cmd_builtin_set("macro", cmd_macro);
+    cmd_builtin_set("tempvar", [] { return cmd_tempvar(1); });
+    cmd_builtin_set("tempname", [] { return cmd_tempvar(1); });
+    cmd_builtin_set("tempfile", [] { return cmd_tempvar(0); });
+    cmd_builtin_set("args", cmd_args);
+    cmd_builtin_set("gettoken", cmd_gettoken);
+    cmd_builtin_set("expr_query", cmd_expr_query);
     cmd_builtin_set("class", [] {
         // Of the class command only "class exit" exists so far.
         if (!cmd_executing) return 0;

@@ -1,18 +1,137 @@
 // Macros: global and local named texts, and their expansion in command lines.
+//
+// A macro is one object of the named-object store whose payload is its text
+// with the terminating NUL (stored length = text length + 1). Globals have
+// kind OBJ_GLOBAL_MACRO; the locals of the running do-file or program have
+// kind OBJ_LOCAL_MACRO_BASE + mac_level and are stored under "_" + name.
+// Every function here decides by the first character of the name it is
+// given: a name beginning with "_" is a local of the current level, any
+// other name a global. An empty value is never stored: setting a macro to
+// "" deletes it (mac_set_empty is the one exception).
+//
+// mac_expand_line replaces the macro references of cmd_line in place before
+// the line is dispatched: `name', $name, ${name}, nested references, the
+// counters `++i' `i++', `=exp', `:function ...', `c(name)' and the other
+// function forms, the escapes \` \$ \\, and the old %name form under old
+// versions.
+//
+// The scratch pool lends line-sized work buffers in stack order from one
+// block allocated at start-up; the expander and many command handlers use it.
 #pragma once
 #include <cstdint>
 
 extern int32_t mac_level;  // the local-macro level of the running do-file or program (0..63)
 
-// A name beginning with "_" is a local of the current level; any other
-// name a global. An empty value deletes the macro. 0, or 950 without memory.
-int32_t mac_set(const char* name, const char* value);
-// Stores the macro even when the value is empty.
-int32_t mac_set_empty(const char* name);
+// ---- The store ------------------------------------------------------------------
+
+// The value, or null when undefined.
 const char* mac_find(const char* name);
+// The value and its stored length (text + 1), or null with length 0.
+const char* mac_find_len(const char* name, int32_t* length);
+// Copies length bytes of a stored value.
+void mac_value_copy(const char* value, int32_t length, char* dst);
+// The whole value into dst ("" when undefined); returns dst.
+char* mac_get(const char* name, char* dst);
+// At most size - 1 bytes of the value, terminated ("" when undefined).
+char* mac_get_n(const char* name, char* dst, int64_t size);
+// "" deletes; otherwise the old object is reused when its capacity fits.
+// 0, or 950 without memory (the store prints its message).
+int32_t mac_set(const char* name, const char* value);
+// Nothing for ""; otherwise a new object without looking for an old one of
+// the name (only where none can exist). 0 or 950.
+int32_t mac_set_nonempty(const char* name, const char* value);
+// Defines the macro with an empty value. 0 or 950.
+int32_t mac_set_empty(const char* name);
+// Stores `"text"' (the text cut to macrolen - 5 bytes). 0 or 950.
+int32_t mac_set_compound(const char* name, const char* text);
+// mac_set in the caller's level; 198 (with its message) at the top level.
+int32_t mac_set_caller(const char* name, const char* value);
 void mac_drop(const char* name);
 // Drops every local macro of the current level.
 void mac_drop_level();
+// Adds (sign '+') or subtracts (sign '-') 1. With text: when -1 the old
+// value is copied there, when 1 the new one (text holds at least 40 bytes).
+// 0, or 111 (undefined, with its message), 109 (not a number) or 950.
+int32_t mac_incr(const char* name, char sign, char* text, int when);
+// Iterates the globals and then the locals of the current level: the next
+// payload after previous (null: the first), its stored name copied into
+// name (129 bytes); null at the end.
+const char* mac_next(const char* previous, char* name);
+// A number as macros hold it: rendered by format ("%18.0g" when null) with
+// the decimal point a period, blanks before it skipped and the text cut at
+// the first blank after it (dst holds at least 40 bytes).
+char* mac_number_text(char* dst, double x, const char* format);
+// The local date ("16 Dec 2026") or, with time_flag, time ("09:05:03");
+// dst holds at least 16 bytes.
+char* mac_now_text(char* dst, int time_flag);
 
-// Expands the macro references of cmd_line in place; 0 or a return code.
+// ---- Expansion ------------------------------------------------------------------
+
+// Expands the macro references of cmd_line in place and restarts cmd_cursor
+// on it. Nothing happens in skip mode. 0, or 920 after its message when the
+// line would reach the line length or a reference chains too far.
 int32_t mac_expand_line();
+// The explanation printed after the message of 920.
+void mac_too_long_msg();
+
+// ---- Extended macro functions -------------------------------------------------------
+
+// `local name : function args' and `:function args': the function reads its
+// name and arguments from cmd_cursor and writes its result (macrolen bytes)
+// into result. 0, or a return code after its message.
+int32_t mac_ext_function(char* result);
+
+// ---- Services of other modules ------------------------------------------------------
+//
+// The modules that own these fill the slots at start-up; an empty slot
+// answers "nothing" (an empty text).
+struct mac_services_t {
+    // The extended macro functions. Until they are installed every
+    // function name is reported as unknown.
+    int32_t (*ext_function)(char* result) = nullptr;
+    // The part of the current foreach list not yet used, into dst (macrolen bytes).
+    void (*foreach_rest)(char* dst) = nullptr;
+    // gdi(item) (which 0), _gedi(item) (1), _sedi(item) (2) into dst (macrolen bytes).
+    void (*graph_info)(int which, const char* item, char* dst) = nullptr;
+    // The text of a class-system member value, or null after the class
+    // system flagged an error; the error flag and the class error exit.
+    const char* (*cls_value_text)(const char* reference) = nullptr;
+    int (*cls_error_flag)() = nullptr;
+    void (*cls_error_exit)() = nullptr;
+    // Whether the current estimation results hold the coefficient vector
+    // (which 0), the variance matrix (1) or the constraint matrix (2).
+    int (*est_matrix_exists)(int which) = nullptr;
+};
+extern mac_services_t mac_services;
+
+// ---- Scratch pool ---------------------------------------------------------------------
+//
+// Buffers are taken from the top and given back by resetting the top to a
+// buffer taken earlier, which releases it and everything taken after it.
+// A take that cannot be satisfied prints "unexpectedly out of memory" and
+// returns null; callers then return 9710.
+
+// A buffer of macrolen bytes.
+char* mac_scratch_line();
+// A buffer of n bytes.
+char* mac_scratch_alloc(int64_t n);
+// Sets the top back to mark; null is ignored.
+void mac_scratch_release(void* mark);
+// The current top (a mark that releases everything taken after it).
+char* mac_scratch_mark();
+// Allocates the pool ("achar") when it is not yet there; 0, or 1 on
+// failure. The size goes to *size unless null.
+int mac_scratch_init(int64_t* size);
+void mac_scratch_free();
+
+// Releases everything taken from the pool during the scope.
+class mac_scratch_scope {
+public:
+    mac_scratch_scope() : mark_(mac_scratch_mark()) {}
+    ~mac_scratch_scope() { mac_scratch_release(mark_); }
+    mac_scratch_scope(const mac_scratch_scope&) = delete;
+    mac_scratch_scope& operator=(const mac_scratch_scope&) = delete;
+
+private:
+    char* mark_;
+};

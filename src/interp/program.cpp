@@ -19,10 +19,4 @@ int32_t cls_dot_command()
     return cmd_autoload(cmd_word, "ado", 1);
 }
 
-int32_t cmd_brace_block()
-{
-    // Brace blocks come with the control-flow commands.
-    return cmd_executing ? cmd_autoload(cmd_word, "ado", 1) : 0;
-}
-
 int32_t cmd_shell_bang() { return cmd_autoload(cmd_word, "ado", 1); }

@@ -59,6 +59,8 @@ bool is_compound_open(const char* p) { return p[0] == '`' && p[1] == '"'; }
 void syn_block_clear(syn_block* b)
 {
     free_options(b);
+    expr_prog_clear(&b->ifpgm);
+    expr_prog_clear(&b->exp);
     *b = syn_block{};
     b->flag = 1;
 }

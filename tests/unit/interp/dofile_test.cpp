@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/temp_files.h"
+
 #include <cstdio>
 #include <string>
 
@@ -10,15 +12,6 @@
 #include "interp/macro.h"
 
 namespace {
-
-std::string write_file(const char* name, const std::string& bytes)
-{
-    std::string path = ::testing::TempDir() + name;
-    FILE* f = fopen(path.c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-    return path;
-}
 
 std::string read_lines(const std::string& path)
 {
@@ -49,7 +42,7 @@ TEST(FileReader, EveryLineEndReadsAsOne)
         {"a\r", "a|"},
         {"\r\n\r", "||"},
     };
-    for (const auto& c : cases) EXPECT_EQ(read_lines(write_file("/eol.do", c.bytes)), c.lines) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(read_lines(write_temp_file("/eol.do", c.bytes)), c.lines) << c.bytes;
 }
 
 TEST(FileReader, ReadsAcrossBufferBoundaries)
@@ -57,7 +50,7 @@ TEST(FileReader, ReadsAcrossBufferBoundaries)
     std::string big(511, 'x');
     big += "\r\n";  // the CR ends the first block, its LF starts the next
     big += "y";
-    EXPECT_EQ(read_lines(write_file("/big.do", big)), std::string(511, 'x') + "|y");
+    EXPECT_EQ(read_lines(write_temp_file("/big.do", big)), std::string(511, 'x') + "|y");
 }
 
 using Exit = InterpTest;
@@ -74,7 +67,7 @@ using DoFiles = InterpTest;
 
 TEST_F(DoFiles, ExitEndsTheDoFileWithItsCode)
 {
-    std::string path = write_file("/exit459.do", "error 0\nexit 459\nerror 198\n");
+    std::string path = write_temp_file("/exit459.do", "error 0\nexit 459\nerror 198\n");
     std::string out = run(("do " + path).c_str());
     EXPECT_NE(out.find(". exit 459\nr(459);\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("invalid syntax"), std::string::npos) << out;
@@ -84,7 +77,7 @@ TEST_F(DoFiles, ExitEndsTheDoFileWithItsCode)
 
 TEST_F(DoFiles, NostopRunsEveryLine)
 {
-    std::string path = write_file("/nostop.do", "error 198\nerror 111\n");
+    std::string path = write_temp_file("/nostop.do", "error 198\nerror 111\n");
     std::string out = run(("do " + path + ", nostop").c_str());
     EXPECT_NE(out.find("invalid syntax"), std::string::npos);
     EXPECT_EQ(cmd_rc, 0);
@@ -97,7 +90,7 @@ namespace {
 // The arguments of do become the local macros 0, 1, 2 ... of the new level.
 TEST_F(DoFiles, ArgumentsBecomeLocalMacros)
 {
-    std::string path = write_file("/args.do", "");
+    std::string path = write_temp_file("/args.do", "");
     std::string line = "do " + path + " a \"b c\" `\"d \"e\" f\"' \"\"x";
     cmd_line_set(line.c_str());
     tok_next(&cmd_cursor, tok_delims_std);  // the command word

@@ -1,0 +1,311 @@
+#include "interp/blocks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "core/events.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "interp/dispatch.h"
+#include "interp/dofile.h"
+#include "interp/exec_ctx.h"
+
+uint8_t cmd_if_state = 0;
+uint8_t cmd_loop_exit = 0;
+
+namespace {
+
+bool blank_rest(const char* p)
+{
+    while (*p == ' ') ++p;
+    return *p == 0;
+}
+
+int32_t brace_error(const char* what)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_text((std::string("program error:  ") + what + "\n").c_str());
+    return 198;
+}
+
+// The interpreter state a block restores when it ends.
+struct block_state {
+    uint8_t executing = cmd_executing;
+    uint8_t if_state = cmd_if_state;
+    uint8_t loop_exit = cmd_loop_exit;
+
+    void restore() const
+    {
+        // A continue raised inside the block keeps the enclosing loop's
+        // remaining lines skipped.
+        if (!(cmd_loop_exit && !loop_exit)) cmd_executing = executing;
+        cmd_if_state = if_state;
+    }
+};
+
+// Runs cmd_line as one line of a block. False when the line ended the
+// do-file or program (the request is passed on to the enclosing level).
+bool run_block_line(int32_t* rc)
+{
+    if (!cmd_execute()) {
+        cmd_exit_pending = 1;
+        return false;
+    }
+    if (cmd_rc != 0) {
+        cmd_executing = 0;
+        if (*rc == 0) *rc = cmd_rc;
+    }
+    return true;
+}
+
+void note_break(int32_t* rc)
+{
+    if (!break_flag) return;
+    cmd_executing = 0;
+    if (*rc == 0) *rc = 1;
+}
+
+}  // namespace
+
+int32_t cmd_brace_block() { return set_version >= 800 ? cmd_block_run() : cmd_block_run_old(); }
+
+int32_t cmd_block_run()
+{
+    if (!blank_rest(tok_rest(&cmd_cursor))) return brace_error("code follows on the same line as open brace");
+    block_state saved;
+    int32_t rc = 0;
+    for (;;) {
+        note_break(&rc);
+        if (cmd_next_line(1, 0)) {
+            if (rc == 0) rc = brace_error("matching close brace not found");
+            break;
+        }
+        const char* p = cmd_line;
+        while (*p == ' ') ++p;
+        if (*p == 0) continue;
+        if (*p == '}') {
+            if (!blank_rest(p + 1)) rc = brace_error("code follows on the same line as close brace");
+            break;
+        }
+        if (!run_block_line(&rc)) {
+            saved.restore();
+            return 0;
+        }
+    }
+    saved.restore();
+    return rc;
+}
+
+int32_t cmd_block_run_old()
+{
+    if (char* open = strchr(cmd_line, '{')) *open = ' ';
+    block_state saved;
+    int32_t rc = 0;
+    for (bool current = true;; current = false) {
+        note_break(&rc);
+        if (!current && cmd_next_line(1, 0)) break;
+        // Outside double quotes a "}" cuts the line and ends the block; a
+        // "{" first belongs to a nested block that its command runs.
+        bool ends = false;
+        bool quoted = false;
+        for (char* p = cmd_line; *p; ++p) {
+            if (*p == '"') quoted = !quoted;
+            if (quoted) continue;
+            if (*p == '{') break;
+            if (*p == '}') {
+                *p = 0;
+                ends = true;
+                break;
+            }
+        }
+        if (!blank_rest(cmd_line)) {
+            if (!run_block_line(&rc)) {
+                saved.restore();
+                return 0;
+            }
+        }
+        if (ends) break;
+    }
+    saved.restore();
+    return rc;
+}
+
+int prog_brace_balance(const char* text)
+{
+    int balance = 0;
+    int compound = 0;
+    bool quoted = false;
+    for (const char* p = text; *p; ++p) {
+        if (compound > 0) {
+            if (p[0] == '`' && p[1] == '"') {
+                ++compound;
+                ++p;
+            } else if (p[0] == '"' && p[1] == '\'') {
+                --compound;
+                ++p;
+            }
+            continue;
+        }
+        if (quoted) {
+            if (*p == '"') quoted = false;
+            continue;
+        }
+        if (p[0] == '`' && p[1] == '"') {
+            compound = 1;
+            ++p;
+        } else if (*p == '"') {
+            quoted = true;
+        } else if (*p == '{') {
+            ++balance;
+        } else if (*p == '}') {
+            --balance;
+        }
+    }
+    return balance;
+}
+
+// ---------------------------------------------------------------------------
+// Trace echo.
+
+namespace {
+
+bool depth_traced(int depth) { return depth >= set_trace_base && depth <= set_trace_limit; }
+
+bool is_alnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The line with every occurrence of the highlight text marked; in whole-word
+// mode an occurrence touching a letter or digit stays plain.
+void put_traced_text(const char* line)
+{
+    const char* pat = set_tracehilite;
+    size_t n = strlen(pat);
+    if (n == 0) {
+        out_text(line);
+        return;
+    }
+    std::string plain;
+    const std::string marked = std::string("{cmd:") + pat + "}";
+    for (const char* p = line; *p;) {
+        bool hit = strncmp(p, pat, n) == 0;
+        if (hit && set_tracehilite_word) hit = !(p > line && is_alnum(p[-1])) && !is_alnum(p[n]);
+        if (!hit) {
+            plain += *p++;
+            continue;
+        }
+        if (!plain.empty()) out_text(plain.c_str());
+        plain.clear();
+        out_ovtx(marked.c_str());
+        p += n;
+    }
+    if (!plain.empty()) out_text(plain.c_str());
+}
+
+// Makes output visible at text level for the life of the scope.
+struct visible_text_scope {
+    uint8_t threshold = out_threshold;
+    uint8_t level = out_set_level(OUT_TEXT);
+    visible_text_scope() { out_threshold = 0; }
+    ~visible_text_scope()
+    {
+        out_threshold = threshold;
+        out_level = level;
+    }
+};
+
+// Run times for tracetime: per level 1 to 65 the run's own time and the
+// total of the runs nested in it.
+struct trace_time {
+    int64_t sec = 0;
+    int64_t usec = 0;
+};
+constexpr int TRACE_TIME_LEVELS = 66;
+trace_time run_time[TRACE_TIME_LEVELS];
+trace_time nested_time[TRACE_TIME_LEVELS];
+timespec run_start[TRACE_TIME_LEVELS];
+
+std::string time_text(const trace_time& t)
+{
+    char buf[48];
+    snprintf(buf, sizeof buf, "%lld.%06lld", static_cast<long long>(t.sec), static_cast<long long>(t.usec));
+    return buf;
+}
+
+void trace_timing(int end, int depth, const std::string& label)
+{
+    int level = depth + 1;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (!end) {
+        run_time[level] = {};
+        nested_time[level] = {};
+        run_start[level] = now;
+        return;
+    }
+    int64_t us = (static_cast<int64_t>(now.tv_sec) - run_start[level].tv_sec) * 1000000 +
+                 (now.tv_nsec - run_start[level].tv_nsec) / 1000;
+    if (us < 0) us = 0;
+    run_time[level] = {us / 1000000, us % 1000000};
+    trace_time& outer = nested_time[depth];
+    outer.sec += run_time[level].sec;
+    outer.usec += run_time[level].usec;
+    if (outer.usec >= 1000000) {
+        outer.sec += outer.usec / 1000000;
+        outer.usec %= 1000000;
+    }
+    visible_text_scope vis;
+    std::string line =
+        "+++TIME " + time_text(run_time[level]) + " " + time_text(nested_time[level]) + " " + label + "\n";
+    out_text(line.c_str());
+}
+
+}  // namespace
+
+void cmd_trace_line(int reecho)
+{
+    if (!set_trace || !set_tracecode) return;
+    int depth = exec_depth;
+    if (!depth_traced(depth)) return;
+    visible_text_scope vis;
+    std::string head;
+    if (set_tracenumber) {
+        char num[16];
+        snprintf(num, sizeof num, "%02d ", depth);
+        head += reecho ? "   " : num;
+    }
+    if (set_traceindent && depth > 1) head.append(static_cast<size_t>(2 * depth - 2), ' ');
+    head += reecho ? '=' : (cmd_executing ? '-' : ' ');
+    out_text(head.c_str());
+    put_traced_text(cmd_line);
+    out_text("\n");
+    out_flush();
+}
+
+void cmd_trace_sep(int end, const char* prefix, const char* name)
+{
+    if (!set_trace) return;
+    int depth = exec_depth;
+    bool named = name && *name;
+    std::string label = !named ? "READING" : (prefix && *prefix) ? std::string(prefix) + "." + name : name;
+    if (set_tracetime && depth >= 0 && depth <= 64) trace_timing(end, depth, label);
+
+    if (!named || !set_tracecode || !set_tracesep || !depth_traced(depth + 1)) return;
+    const std::string lead = end ? " end " : " begin ";
+    constexpr size_t TEXT_MAX = 275;
+    if (lead.size() + label.size() + 1 > TEXT_MAX) label.resize(TEXT_MAX - lead.size() - 1);
+    std::string text = lead + label + " ";
+    int indent = (set_traceindent ? 2 * depth : 0) + (set_tracenumber ? 3 : 0);
+    int width = set_linesize - indent - static_cast<int>(text.size()) - 3;
+    if (width <= 0) width = 3;
+    out_level_scope lv(OUT_TEXT);
+    out_spaces(indent);
+    out_ovtxf("{hline %d}", width);
+    out_text(text.c_str());
+    out_ovtx("{hline}\n");
+    out_flush();
+}

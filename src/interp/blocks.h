@@ -1,0 +1,44 @@
+// Brace blocks and the trace echo.
+//
+// A brace block is the body of if, else, while, forvalues and foreach, or a
+// group of lines after a line that holds only "{". The block reads and runs
+// the following lines up to the matching "}"; after a failing line it reads
+// the rest of the block in skip mode (lines read, not run) and returns the
+// failing line's code.
+//
+// The trace echo shows program lines while they run when trace is on: each
+// line as read, again after macro expansion when that changed it, and
+// separator (and timing) lines at the beginning and end of each run.
+#pragma once
+#include <cstdint>
+
+// Control-flow state that a block saves and restores. The condition and
+// loop commands own their meaning: the pairing state of if and else, and
+// the request of continue that the enclosing loop stop or go on (raised
+// inside a block, it keeps the rest of the block in skip mode).
+extern uint8_t cmd_if_state;
+extern uint8_t cmd_loop_exit;
+
+// Runs the block whose "{" is the last token read from cmd_cursor: the
+// current form, or under version 7 and before the old form. Return code.
+int32_t cmd_brace_block();
+int32_t cmd_block_run();
+// The old form: the first "{" of cmd_line becomes a blank and the line runs
+// as far as a "}" outside double quotes; without one, the following lines
+// run up to the line holding it. A "{" on a line stops the search on that
+// line (its own command runs that nested block).
+int32_t cmd_block_run_old();
+
+// The number of "{" minus the number of "}" in a line, outside double quotes
+// and compound quotes.
+int prog_brace_balance(const char* text);
+
+// Echoes cmd_line as a traced line: "-" in front of a line being run, " " of
+// a line read in skip mode, "=" (reecho 1) of the line again after macro
+// expansion.
+void cmd_trace_line(int reecho);
+// The separator line at the beginning (end 0) or end (end 1) of a run of a
+// do-file or program named prefix.name (prefix may be null or empty), and
+// with tracetime its timing line at the end. Call it outside the run's
+// level: before the run's context is entered and after it is left.
+void cmd_trace_sep(int end, const char* prefix, const char* name);

@@ -1,0 +1,969 @@
+#include "interp/expr_eval.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "core/errors.h"
+#include "core/memory.h"
+#include "core/missing.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+#include "interp/dispatch.h"
+#include "interp/syntax.h"
+#include "numeric/elementary.h"
+
+int64_t by_group_first = 0, by_group_last = 0;
+int32_t expr_temp_count = 0;
+double* expr_workspace = nullptr;
+uint8_t expr_post_process = 0;
+expr_mat_services expr_mat_svc;
+
+// Labels as values (GCC, Clang) give the machine threaded dispatch. GCC
+// must then be kept from merging the dispatch tails of the instructions
+// back into one jump, which would undo it.
+#ifndef EXPR_THREADED
+#if defined(__GNUC__)
+#define EXPR_THREADED 1
+#else
+#define EXPR_THREADED 0
+#endif
+#endif
+#if defined(__GNUC__) && !defined(__clang__)
+#define EXPR_KEEP_DISPATCH gnu::optimize("no-crossjumping", "no-tree-tail-merge", "no-gcse")
+#else
+#define EXPR_KEEP_DISPATCH
+#endif
+
+namespace {
+
+// Function opcodes without a builtin meaning, by opcode.
+expr_handler handlers[EXPR_MAX_OPCODE + 1];
+
+// Opcodes the machine runs itself; a handler cannot replace them.
+constexpr bool is_builtin(int op)
+{
+    switch (op) {
+    case OP_OR: case OP_AND: case OP_EQ: case OP_NE: case OP_GE: case OP_LE: case OP_LT: case OP_GT:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_POW: case OP_DIV: case OP_NOT: case 19:
+    case OP_NUM: case OP_SUM: case OP_SCAT: case OP_TEXT: case OP_SVARSUB: case OP_SVAR:
+    case OP_SEQ: case OP_SGE: case OP_SLE: case OP_SLT: case OP_SGT: case OP_SNE: case OP_NEG:
+    case 73: case OP_VAR: case OP_VARSUB: case OP_OBSNO: case OP_NOBS: case OP_CONS: case OP_RC:
+    case OP_COEF: case 92: case OP_TEXT2MAT: case OP_MATNAME: case OP_DUPIDX: case OP_EMAT: case OP_RMAT:
+    case OP_RETMAT: case OP_MISSBEGIN: case OP_MISSNUM: case OP_MISSSTR: case OP_MISSEND: case OP_SREP:
+    case 387:
+        return true;
+    default:
+        return op >= 55 && op <= 71;
+    }
+}
+
+// ---- One-argument kernels --------------------------------------------------------------
+
+double no_kernel(double) { return MV_SYS; }
+double sign_kernel(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+double log10_kernel(double x)
+{
+    const double l = num_log(x);
+    return l >= MV_SYS ? MV_SYS : l / num_log(10.0);
+}
+
+using unary_fn = double (*)(double);
+unary_fn unary_kernels[72] = {
+    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
+    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
+    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
+    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
+    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
+    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
+    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,
+    num_log,      // 55 log
+    num_exp,      // 56 exp
+    num_sqrt,     // 57 sqrt
+    no_kernel,    // 58 normal
+    no_kernel,    // 59 invnormal
+    num_atan,     // 60 atan
+    num_sin,      // 61 sin
+    num_cos,      // 62 cos
+    sign_kernel,  // 63 sign
+    no_kernel,    // 64 lngamma
+    log10_kernel, // 65 log10
+    num_tan,      // 66 tan
+    num_asin,     // 67 asin
+    num_acos,     // 68 acos
+    no_kernel,    // 69 normalden
+    no_kernel,    // 70 digamma
+    no_kernel,    // 71 trigamma
+};
+
+// ---- Numbers ----------------------------------------------------------------------------
+
+inline bool missing(double x) { return x >= MV_SYS; }
+
+// A comparison operand: infinities and NaN count as ., and without modern
+// missing every missing value is . .
+inline double cmp_key(double x, bool modern)
+{
+    if (!std::isfinite(x)) return MV_SYS;
+    if (!modern && x > MV_SYS) return MV_SYS;
+    return x;
+}
+
+// x^2 as the exact-integer branch of num_pow computes it (x not missing).
+inline double square(double x)
+{
+    if (x == 0.0) return 0.0;
+    if (num_error_flag) return MV_SYS;
+    const double r = x * x;
+    return r < MV_SYS ? r : MV_SYS;
+}
+
+double power(double a, double b)
+{
+    if (missing(a) || missing(b)) return MV_SYS;
+    if (b == 2.0) return square(a);
+    return num_pow(a, b);
+}
+
+// The observation a subscript k names in the current by-group, or 0 when
+// it lies outside it.
+inline int64_t subscript_target(const expr_prog* prog, double k)
+{
+    if (!(k >= -2147483647.0 && k <= 2147483620.0)) return 0;
+    const int64_t t = prog->group_first + static_cast<int64_t>(k) - 1;
+    if (t < prog->group_first || t > prog->group_last) return 0;
+    return t;
+}
+
+[[gnu::noinline]] double group_value(const expr_prog* prog, int64_t obs, double n)
+{
+    const int64_t first = prog->range_first, last = prog->range_last;
+    if (!(n < MV_SYS)) return MV_SYS;
+    if (n > 0 && last > first)
+        return std::floor(static_cast<double>(obs - first) * ((n - 1e-6) / static_cast<double>(last - first)) + 1);
+    if (last == first) return 1.0;
+    return MV_SYS;
+}
+
+[[gnu::noinline]] double legacy_result(double n)
+{
+    if (missing(n)) return n;
+    const double t = std::trunc(n);
+    if (t >= 0 && t < RES_LEGACY_SLOTS) return res_legacy_slots[static_cast<int>(t)];
+    return MV_SYS;
+}
+
+// ---- Strings ----------------------------------------------------------------------------
+
+inline bool is_value(const strl_gso* v) { return v && !strl_is_status(v); }
+
+struct bytes_view {
+    const char* p;
+    int64_t n;
+};
+
+// The text of a string operand; null and tagged values read as empty.
+inline bytes_view view_of(const strl_gso* v)
+{
+    if (!is_value(v)) return {"", 0};
+    if (v->type == STRL_POOLED) {
+        const char* t = reinterpret_cast<const char*>(v) + 1;
+        return {t, static_cast<int64_t>(std::strlen(t))};
+    }
+    return {strl_gso_bytes(v), strl_textlen(v->type, v->storlen)};
+}
+
+inline bool is_binary(const strl_gso* v) { return is_value(v) && v->type == STRL_BINARY; }
+
+// Bytewise order: memcmp over the shorter length, a proper prefix first.
+[[gnu::noinline]] int str_compare(const strl_gso* a, const strl_gso* b)
+{
+    if (is_value(a) && is_value(b) && a->type == STRL_POOLED && b->type == STRL_POOLED)
+        return std::strcmp(reinterpret_cast<const char*>(a) + 1, reinterpret_cast<const char*>(b) + 1);
+    const bytes_view x = view_of(a), y = view_of(b);
+    const int64_t n = x.n < y.n ? x.n : y.n;
+    if (n > 0) {
+        if (const int c = std::memcmp(x.p, y.p, static_cast<size_t>(n))) return c;
+    }
+    return x.n < y.n ? -1 : (x.n > y.n ? 1 : 0);
+}
+
+// A new value of len bytes (plus the NUL of a text), contents unset; a
+// short text comes from the block pool.
+[[gnu::noinline]] strl_gso* new_value(bool binary, int64_t len, char** dst)
+{
+    strl_gso* r = binary ? strl_gso_new(STRL_BINARY, len, nullptr) : strl_gso_new(STRL_TEXT, len + 1, nullptr);
+    if (!r || strl_is_status(r)) return nullptr;
+    *dst = const_cast<char*>(strl_gso_bytes(r));
+    return r;
+}
+
+// a followed by b; an empty operand gives the other operand itself.
+[[gnu::noinline]] strl_gso* str_concat(strl_gso* a, strl_gso* b)
+{
+    const bytes_view x = view_of(a);
+    bytes_view y = view_of(b);
+    if (x.n == 0) return b;
+    if (y.n == 0) return a;
+    if (x.n + y.n > INT32_MAX) y.n = INT32_MAX - x.n;
+    const bool binary = is_binary(a) || is_binary(b);
+    char* dst;
+    strl_gso* r = new_value(binary, x.n + y.n, &dst);
+    if (!r) return nullptr;
+    std::memcpy(dst, x.p, static_cast<size_t>(x.n));
+    if (y.n > 0) std::memcpy(dst + x.n, y.p, static_cast<size_t>(y.n));
+    return r;
+}
+
+// A count argument as a 32-bit integer: clamped, truncated toward zero.
+inline int32_t position_of(double x)
+{
+    if (missing(x) || std::isnan(x)) return INT32_MAX;
+    if (x < -2147483648.0) return INT32_MIN;
+    if (x > 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(x);
+}
+
+// s repeated n times (a missing or negative n: none); the kind follows s.
+[[gnu::noinline]] strl_gso* str_repeat(const strl_gso* s, double n)
+{
+    int32_t k = missing(n) ? 0 : position_of(n);
+    if (k < 0) k = 0;
+    const bytes_view x = view_of(s);
+    const bool binary = is_binary(s);
+    const int32_t size = position_of(static_cast<double>(x.n) * k + (binary ? 0 : 1));
+    const int64_t len = binary ? size : size - 1;
+    char* dst;
+    strl_gso* r = new_value(binary, len, &dst);
+    if (!r) return nullptr;
+    if (x.n > 0) {
+        int64_t at = 0;
+        while (at + x.n <= len) {
+            std::memcpy(dst + at, x.p, static_cast<size_t>(x.n));
+            at += x.n;
+        }
+        if (at < len) std::memcpy(dst + at, x.p, static_cast<size_t>(len - at));
+    }
+    return r;
+}
+
+// A fresh short-string block holding text (at most 2046 bytes), or null.
+[[gnu::noinline]] strl_gso* block_with(const char* text)
+{
+    char* block = strl_pool_get();
+    if (!block) return nullptr;
+    size_t n = std::strlen(text);
+    if (n > 2046) n = 2046;
+    std::memcpy(block + 1, text, n);
+    block[1 + n] = 0;
+    return reinterpret_cast<strl_gso*>(block);
+}
+
+// A string literal for the stack: a short literal is copied into a fresh
+// block (null when none can be had); a long one is the pool's own value,
+// marked so that releasing it leaves it in place.
+[[gnu::noinline]] strl_gso* literal(const expr_prog* prog, int idx)
+{
+    strl_gso* lit = prog->str_pool[idx];
+    if (!is_value(lit) || lit->type != STRL_POOLED) return lit;
+    return block_with(reinterpret_cast<const char*>(lit) + 1);
+}
+
+[[gnu::noinline]] void mat_slot_set(expr_matslot* slot, char letter, const char* name)
+{
+    const size_t n = strnlen(name, EXPR_MATSLOT_BYTES - 2);  // a longer name is cut
+    slot->text[0] = letter;
+    std::memcpy(slot->text + 1, name, n);
+    slot->text[1 + n] = 0;
+}
+
+[[gnu::noinline]] const char* literal_text(const expr_prog* prog, int idx)
+{
+    return view_of(prog->str_pool[idx]).p;
+}
+
+// The string stack of a run: whatever is left on it when the run is left
+// (by a failure or by expr_fail) is released, top first.
+struct string_stack_guard {
+    expr_machine& m;
+    strl_gso** base;
+    ~string_stack_guard()
+    {
+        while (m.str > base) strl_gso_release(*--m.str);
+    }
+};
+
+// A matrix operation whose routine is not there fails as an unknown one.
+[[noreturn, gnu::noinline]] void matrix_seam() { expr_fail(err_rc(501)); }
+
+// Skips the operand words of a factor-variable or time-series term.
+// (ip is passed and returned by value: the machine keeps its own in a register.)
+[[gnu::noinline]] const int16_t* skip_term_words(int op, const int16_t* ip, const int16_t* stop)
+{
+    auto skip = [&](int64_t n) { ip = n < stop - ip ? ip + n : stop; };
+    switch (op) {
+    case OP_FVTSTERM:
+    case OP_FVTERM:
+        skip(2);
+        break;
+    case OP_FVLEVEL:
+        skip(5);
+        break;
+    default: {  // OP_FVINTER: flag, n, five words per level term, m, three per further term
+        skip(1);
+        const int n = ip < stop ? *ip++ : 0;
+        if (n > 0) skip(5 * n);
+        const int m = ip < stop ? *ip++ : 0;
+        if (m > 0) skip(3 * m);
+        break;
+    }
+    }
+    return ip;
+}
+
+int32_t invoke_count = 0;  // calls of invokememoryerror()
+
+// ---- Entry-point helpers ---------------------------------------------------------------
+
+// The recovery point's exception: the code a failed matrix operation gives.
+struct expr_failure {
+    int32_t code;
+};
+
+inline void set_bounds(expr_prog* prog, const syn_block* b)
+{
+    const int64_t n = ds_N;
+    prog->range_first = b ? static_cast<int32_t>(b->first_obs) : 1;
+    prog->range_last = static_cast<int32_t>(b && b->last_obs > 0 ? b->last_obs : n);
+    if (by_group_last > 0) {
+        prog->group_first = static_cast<int32_t>(by_group_first);
+        prog->group_last = static_cast<int32_t>(by_group_last);
+    } else {
+        prog->group_first = 1;
+        prog->group_last = static_cast<int32_t>(n);
+    }
+}
+
+// A run from a numeric or string entry point: expr_fail outside a matrix
+// evaluation fails the run like any other failure.
+void run_caught(expr_prog* prog, int64_t obs, double* num, strl_gso** str)
+{
+    try {
+        expr_run(prog, obs, num, str);
+    } catch (const expr_failure& f) {
+        if (!prog->rc) prog->rc = static_cast<uint32_t>(f.code);
+        if (prog->result_kind == EXPR_NUMERIC) {
+            if (num) *num = prog->zero_on_error ? 0.0 : MV_SYS;
+        } else if (str) {
+            *str = reinterpret_cast<strl_gso*>(strl_pool_get());
+        }
+    }
+}
+
+inline double finish_number(double x)
+{
+    if (num_error_flag) return MV_SYS;
+    if (!std::isfinite(x)) return MV_SYS;
+    return x;
+}
+
+}  // namespace
+
+// ---- Registration ------------------------------------------------------------------------
+
+int expr_set_handler(int opcode, expr_handler fn)
+{
+    if (opcode < 1 || opcode > EXPR_MAX_OPCODE || is_builtin(opcode)) return 1;
+    handlers[opcode] = fn;
+    return 0;
+}
+
+int expr_set_unary_kernel(int opcode, double (*fn)(double))
+{
+    if (opcode < 55 || opcode > 71) return 1;
+    unary_kernels[opcode] = fn ? fn : no_kernel;
+    return 0;
+}
+
+// ---- The machine ------------------------------------------------------------------------
+
+// Flattened so that the cell reads are inlined into the loop (a call would
+// cost as much as the read); the cold helpers are kept out of line.
+[[gnu::flatten, EXPR_KEEP_DISPATCH]] void expr_run(expr_prog* prog, int64_t obs, double* num_out, strl_gso** str_out)
+{
+    if (obs == prog->range_first) {
+        for (int32_t k = 0; k <= prog->sum_top && k < EXPR_MAX_SUMS; ++k) prog->sum_regs[k] = 0.0;
+    }
+
+    // The compiler bounds the depths (250 values, 10 strings, 20 matrices),
+    // so the stacks are fixed frames and the machine never checks them.
+    double nums[EXPR_MAX_DEPTH + 1];
+    strl_gso* strs[EXPR_MAX_STRDEPTH + 1];
+    expr_matslot mats[EXPR_MAX_MATDEPTH + 1];
+
+    expr_machine m{prog, obs, 0, nums, strs, mats};
+    string_stack_guard guard{m, strs};
+
+    const int16_t* const code = prog->code;
+    const int16_t* const stop = code + (prog->code_last + 1);  // one past the last word
+    const int16_t* ip = code;                                 // the next word to read
+    const dsadf* const ds = ds_current;
+    const uint32_t o = static_cast<uint32_t>(obs);
+    const bool modern = ver_modern_missing != 0;
+    double* sp = nums;
+    int32_t rc = 0;
+    uint8_t none_missing = 1;
+    uint16_t op = 0;
+
+#if EXPR_THREADED
+    // Threaded dispatch: every instruction ends with its own jump through
+    // the table, so the branch predictor learns each instruction's
+    // successor. The common operations have labels of their own; the others
+    // go through the switch.
+    static const void* table[EXPR_MAX_OPCODE + 1];
+    if (!table[OP_NUM]) {
+        for (auto& t : table) t = &&op_switch;
+        const struct {
+            int op;
+            const void* label;
+        } hot[] = {{OP_OR, &&op_or_},   {OP_AND, &&op_and_}, {OP_EQ, &&op_eq},     {OP_NE, &&op_ne},
+                   {OP_GE, &&op_ge},    {OP_LE, &&op_le},    {OP_LT, &&op_lt},     {OP_GT, &&op_gt},
+                   {OP_ADD, &&op_add},  {OP_SUB, &&op_sub},  {OP_MUL, &&op_mul},   {OP_POW, &&op_pow},
+                   {OP_DIV, &&op_div},  {OP_NOT, &&op_not_}, {OP_NEG, &&op_neg},   {OP_NUM, &&op_num},
+                   {OP_VAR, &&op_var},  {OP_OBSNO, &&op_obsno}, {OP_NOBS, &&op_nobs}, {OP_VARSUB, &&op_varsub},
+                   {OP_SUM, &&op_sum}};
+        for (const auto& h : hot) table[h.op] = h.label;
+        for (int k = 55; k <= 71; ++k) table[k] = &&op_unary;
+    }
+#define HOT_CASE(opcode, name) \
+    case opcode:               \
+    op_##name
+#define NEXT()                                                                 \
+    do {                                                                       \
+        if (ip >= stop) goto done;                                             \
+        op = static_cast<uint16_t>(*ip++);                                     \
+        goto* table[op <= EXPR_MAX_OPCODE ? op : 0];                           \
+    } while (0)
+    NEXT();
+    {
+    op_switch:
+#else
+#define HOT_CASE(opcode, name) case opcode
+#define NEXT() continue
+    while (ip < stop) {
+        op = static_cast<uint16_t>(*ip++);
+#endif
+        switch (op) {
+        // ---- Operators on numbers
+        HOT_CASE(OP_OR, or_):
+            --sp;
+            sp[-1] = (sp[0] != 0 || sp[-1] != 0) ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_AND, and_):
+            --sp;
+            sp[-1] = (sp[0] == 0 || sp[-1] == 0) ? 0.0 : 1.0;
+            NEXT();
+        HOT_CASE(OP_EQ, eq):
+            --sp;
+            sp[-1] = cmp_key(sp[-1], modern) == cmp_key(sp[0], modern) ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_NE, ne):
+            --sp;
+            sp[-1] = cmp_key(sp[-1], modern) != cmp_key(sp[0], modern) ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_GE, ge):
+            --sp;
+            sp[-1] = cmp_key(sp[-1], modern) >= cmp_key(sp[0], modern) ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_LE, le):
+            --sp;
+            sp[-1] = cmp_key(sp[-1], modern) <= cmp_key(sp[0], modern) ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_LT, lt):
+            --sp;
+            sp[-1] = cmp_key(sp[-1], modern) < cmp_key(sp[0], modern) ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_GT, gt):
+            --sp;
+            sp[-1] = cmp_key(sp[-1], modern) > cmp_key(sp[0], modern) ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_ADD, add):
+            --sp;
+            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : sp[-1] + sp[0];
+            NEXT();
+        HOT_CASE(OP_SUB, sub):
+            --sp;
+            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : sp[-1] - sp[0];
+            NEXT();
+        HOT_CASE(OP_MUL, mul):
+            --sp;
+            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : sp[-1] * sp[0];
+            NEXT();
+        HOT_CASE(OP_POW, pow):
+            --sp;
+            sp[-1] = power(sp[-1], sp[0]);
+            NEXT();
+        HOT_CASE(OP_DIV, div):
+            --sp;
+            sp[-1] = (missing(sp[-1]) || missing(sp[0]) || sp[0] == 0) ? MV_SYS : sp[-1] / sp[0];
+            NEXT();
+        HOT_CASE(OP_NOT, not_):
+            sp[-1] = sp[-1] == 0 ? 1.0 : 0.0;
+            NEXT();
+        HOT_CASE(OP_NEG, neg):
+            sp[-1] = missing(sp[-1]) ? MV_SYS : -sp[-1];
+            NEXT();
+        case 19:  // abs
+            sp[-1] = missing(sp[-1]) ? MV_SYS : (sp[-1] < 0 ? -sp[-1] : sp[-1]);
+            NEXT();
+        case 55: case 56: case 57: case 58: case 59: case 60: case 61: case 62: case 63:
+        case 64: case 65: case 66: case 67: case 68: case 69: case 70:
+        HOT_CASE(71, unary):
+            sp[-1] = missing(sp[-1]) ? MV_SYS : unary_kernels[op](sp[-1]);
+            NEXT();
+
+        // ---- Loads
+        HOT_CASE(OP_NUM, num):
+            *sp++ = prog->num_pool[*ip++];
+            NEXT();
+        HOT_CASE(OP_VAR, var):
+            *sp++ = ds_get_num(ds, static_cast<uint16_t>(*ip++), o);
+            NEXT();
+        HOT_CASE(OP_OBSNO, obsno):
+            *sp++ = static_cast<double>(obs - prog->group_first + 1);
+            NEXT();
+        HOT_CASE(OP_NOBS, nobs):
+            *sp++ = static_cast<double>(static_cast<int64_t>(prog->group_last) - prog->group_first + 1);
+            NEXT();
+        case OP_CONS:
+            *sp++ = 1.0;
+            NEXT();
+        case OP_RC:
+            *sp++ = static_cast<double>(cmd_capture_rc);
+            NEXT();
+        case OP_DUPIDX:
+            sp[0] = sp[-1];
+            ++sp;
+            NEXT();
+        case OP_COEF:
+            ++ip;  // the position is for the constraint builder
+            NEXT();
+        HOT_CASE(OP_VARSUB, varsub): {
+            const uint16_t v = static_cast<uint16_t>(*ip++);
+            const int64_t t = subscript_target(prog, sp[-1]);
+            sp[-1] = t ? ds_get_num(ds, v, static_cast<uint32_t>(t)) : MV_SYS;
+            NEXT();
+        }
+
+        // ---- Running sums and range functions
+        HOT_CASE(OP_SUM, sum): {
+            const int k = *ip++ - 1;
+            double x = sp[-1];
+            if (missing(x)) x = 0.0;
+            if (k >= 0 && k < EXPR_MAX_SUMS) x = prog->sum_regs[k] += x;
+            sp[-1] = x;
+            NEXT();
+        }
+        case 73:  // group
+            sp[-1] = group_value(prog, obs, sp[-1]);
+            NEXT();
+        case 92:  // _result
+            sp[-1] = legacy_result(sp[-1]);
+            NEXT();
+        case 387:  // invokememoryerror: every fifth call fails as exhausted memory
+            *sp++ = static_cast<double>(++invoke_count);
+            if (invoke_count >= 5) {
+                invoke_count = 0;
+                rc = 1;
+                goto fail;
+            }
+            NEXT();
+
+        // ---- Strings
+        case OP_TEXT: {
+            strl_gso* s = literal(prog, *ip++);
+            if (!s) {
+                rc = 1;
+                goto fail;
+            }
+            *m.str++ = s;
+            NEXT();
+        }
+        case OP_SVAR: {
+            int err = 0;
+            strl_gso* s = ds_get_str_gso(ds, static_cast<uint16_t>(*ip++), o, &err);
+            if (err) {
+                strl_gso_release(s);
+                rc = err;
+                goto fail;
+            }
+            *m.str++ = s;
+            NEXT();
+        }
+        case OP_SVARSUB: {
+            const uint16_t v = static_cast<uint16_t>(*ip++);
+            const int64_t t = subscript_target(prog, *--sp);
+            strl_gso* s;
+            int err = 0;
+            if (t) {
+                s = ds_get_str_gso(ds, v, static_cast<uint32_t>(t), &err);
+            } else {
+                s = reinterpret_cast<strl_gso*>(strl_pool_get());
+                if (!s) err = 1;
+            }
+            if (err) {
+                strl_gso_release(s);
+                rc = err;
+                goto fail;
+            }
+            *m.str++ = s;
+            NEXT();
+        }
+        case OP_SEQ: case OP_SGE: case OP_SLE: case OP_SLT: case OP_SGT: case OP_SNE: {
+            strl_gso* b = *--m.str;
+            strl_gso* a = *--m.str;
+            const int c = str_compare(a, b);
+            strl_gso_release(a);
+            strl_gso_release(b);
+            bool r;
+            switch (op) {
+            case OP_SEQ: r = c == 0; break;
+            case OP_SGE: r = c >= 0; break;
+            case OP_SLE: r = c <= 0; break;
+            case OP_SLT: r = c < 0; break;
+            case OP_SGT: r = c > 0; break;
+            default: r = c != 0; break;
+            }
+            *sp++ = r ? 1.0 : 0.0;
+            NEXT();
+        }
+        case OP_SCAT: {
+            strl_gso* a = m.str[-2];
+            strl_gso* b = m.str[-1];
+            strl_gso* r = str_concat(a, b);
+            if (!r) {
+                rc = 1;
+                goto fail;
+            }
+            if (r != a) strl_gso_release(a);
+            if (r != b) strl_gso_release(b);
+            --m.str;
+            m.str[-1] = r;
+            NEXT();
+        }
+        case OP_SREP: {
+            strl_gso* s = m.str[-1];
+            strl_gso* r = str_repeat(s, *--sp);
+            if (!r) {
+                rc = 1;
+                goto fail;
+            }
+            if (r != s) strl_gso_release(s);
+            m.str[-1] = r;
+            NEXT();
+        }
+
+        // ---- missing(): the flag is set, each argument tested, the answer pushed
+        case OP_MISSBEGIN:
+            none_missing = 1;
+            NEXT();
+        case OP_MISSNUM:
+            if (missing(*--sp)) none_missing = 0;
+            NEXT();
+        case OP_MISSSTR: {
+            strl_gso* s = *--m.str;
+            if (view_of(s).n == 0) none_missing = 0;
+            strl_gso_release(s);
+            NEXT();
+        }
+        case OP_MISSEND:
+            *sp++ = none_missing ? 0.0 : 1.0;
+            NEXT();
+
+        // ---- Matrix names
+        case OP_MATNAME:
+            mat_slot_set(m.mat++, 'm', literal_text(prog, *ip++));
+            NEXT();
+        case OP_EMAT:
+            mat_slot_set(m.mat++, 'e', literal_text(prog, *ip++));
+            NEXT();
+        case OP_RMAT:
+            mat_slot_set(m.mat++, 'r', literal_text(prog, *ip++));
+            NEXT();
+        case OP_RETMAT:
+            mat_slot_set(m.mat++, 'R', literal_text(prog, *ip++));
+            NEXT();
+        case OP_TEXT2MAT: {
+            strl_gso* s = *--m.str;
+            char name[EXPR_MATSLOT_BYTES];
+            const bytes_view x = view_of(s);
+            const size_t n = static_cast<size_t>(x.n < EXPR_MATSLOT_BYTES - 2 ? x.n : EXPR_MATSLOT_BYTES - 2);
+            std::memcpy(name, x.p, n);
+            name[n] = 0;
+            strl_gso_release(s);
+            mat_slot_set(m.mat++, 'm', name);
+            NEXT();
+        }
+
+        // ---- Seams: the matrix layer and the factor-variable layer plug in here
+        case OP_MATEL:
+            if (handlers[op]) goto call_handler;
+            // Without classic matrices an element reads as . .
+            sp -= 3;
+            sp[-1] = MV_SYS;
+            --m.mat;
+            NEXT();
+        case OP_MNEG: case OP_MADDSM: case OP_MADD: case OP_TOMAT: case OP_MMUL: case OP_MDIVS:
+        case OP_MSCALE: case OP_MTRANS: case OP_MCOLJOIN: case OP_MROWJOIN: case OP_MKRON:
+        case OP_MATGET: case OP_NAMERANGE: case OP_NAMEIDX: case OP_SUBMAT:
+            if (handlers[op]) goto call_handler;
+            matrix_seam();
+        case OP_FVTSTERM: case OP_FVTERM: case OP_FVLEVEL: case OP_FVINTER:
+            if (handlers[op]) goto call_handler;
+            ip = skip_term_words(op, ip, stop);
+            *sp++ = MV_SYS;
+            NEXT();
+
+        // ---- Function opcodes: a registered handler, or nothing
+        default:
+            if (op <= EXPR_MAX_OPCODE && handlers[op]) goto call_handler;
+            NEXT();
+        }
+
+    call_handler:
+        m.num = sp;
+        m.pc = static_cast<int32_t>(ip - 1 - code);
+        rc = handlers[op](&m);
+        sp = m.num;
+        ip = code + m.pc + 1;
+        if (rc) goto fail;
+        NEXT();
+    }
+#undef NEXT
+#undef HOT_CASE
+#if EXPR_THREADED
+done:
+#endif
+
+    // End of the run: deliver the bottom entry of the result's stack.
+    if (prog->result_kind == EXPR_NUMERIC) {
+        if (num_out) *num_out = sp > nums ? nums[0] : MV_SYS;
+    } else if (prog->result_kind == EXPR_STRING) {
+        strl_gso* r;
+        if (m.str > strs) {
+            r = strs[0];
+            // The result leaves the stack; the guard releases anything above it.
+            std::memmove(strs, strs + 1, static_cast<size_t>(m.str - strs - 1) * sizeof *strs);
+            --m.str;
+        } else {
+            r = reinterpret_cast<strl_gso*>(strl_pool_get());
+            if (!r) {
+                rc = 1;
+                goto fail;
+            }
+        }
+        if (str_out) *str_out = r;
+        else strl_gso_release(r);
+    } else {
+        strl_gso* r = block_with(m.mat > mats ? mats[0].text : "");
+        if (!r) {
+            rc = 1;
+            goto fail;
+        }
+        if (str_out) *str_out = r;
+        else strl_gso_release(r);
+    }
+    return;
+
+fail:
+    if (!prog->rc) prog->rc = static_cast<uint32_t>(rc);
+    while (m.str > strs) strl_gso_release(*--m.str);
+    if (prog->result_kind == EXPR_NUMERIC) {
+        if (num_out) *num_out = prog->zero_on_error ? 0.0 : MV_SYS;
+    } else if (str_out) {
+        *str_out = reinterpret_cast<strl_gso*>(strl_pool_get());
+    }
+}
+
+// ---- Numeric and string entry points ---------------------------------------------------
+
+int32_t expr_eval_num_rc(const syn_block* b, expr_prog* prog, int64_t obs, double* out)
+{
+    if (prog->rc) {
+        *out = prog->zero_on_error ? 0.0 : MV_SYS;
+        return static_cast<int32_t>(prog->rc);
+    }
+    set_bounds(prog, b);
+    num_error_flag = 0;
+    double x = MV_SYS;
+    run_caught(prog, obs, &x, nullptr);
+    *out = finish_number(x);
+    return static_cast<int32_t>(prog->rc);
+}
+
+double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs)
+{
+    set_bounds(prog, b);
+    num_error_flag = 0;
+    double x = MV_SYS;
+    run_caught(prog, obs, &x, nullptr);
+    return finish_number(x);
+}
+
+int32_t expr_eval_strobj(expr_prog* prog, int64_t obs, strl_gso** out)
+{
+    if (prog->rc) {
+        *out = reinterpret_cast<strl_gso*>(strl_pool_get());
+        return static_cast<int32_t>(prog->rc);
+    }
+    set_bounds(prog, &cmd_dispatch_block);
+    *out = nullptr;
+    double x;
+    run_caught(prog, obs, &x, out);
+    return static_cast<int32_t>(prog->rc);
+}
+
+strl_gso* expr_eval_str(expr_prog* prog, int64_t obs)
+{
+    strl_gso* value = nullptr;
+    expr_eval_strobj(prog, obs, &value);
+    return value;
+}
+
+char* expr_eval_cstr(expr_prog* prog, int64_t obs, char* buffer)
+{
+    constexpr int64_t max_text = 2045;
+    set_bounds(prog, &cmd_dispatch_block);
+    strl_gso* value = nullptr;
+    double x;
+    run_caught(prog, obs, &x, &value);
+    int64_t n = 0;
+    if (is_value(value)) {
+        const bytes_view v = view_of(value);
+        n = v.n < max_text ? v.n : max_text;
+        if (n > 0) std::memcpy(buffer, v.p, static_cast<size_t>(n));
+    }
+    buffer[n] = 0;
+    strl_gso_release(value);
+    return buffer;
+}
+
+// ---- Classic-matrix evaluation -----------------------------------------------------------
+
+[[noreturn]] void expr_fail(int32_t code) { throw expr_failure{code}; }
+
+void expr_temp_new(expr_matslot* slot)
+{
+    ++expr_temp_count;
+    std::snprintf(slot->text, EXPR_MATSLOT_BYTES, "m1%d", expr_temp_count);
+}
+
+void expr_drop_temps()
+{
+    const int32_t n = expr_temp_count;
+    expr_temp_count = 0;
+    if (expr_mat_svc.drop_kind) {
+        char name[16];
+        for (int32_t i = 1; i <= n; ++i) {
+            std::snprintf(name, sizeof name, "1%d", i);
+            expr_mat_svc.drop_kind(name, 9);
+        }
+    }
+    expr_temp_count = 0;
+}
+
+namespace {
+
+struct free_deleter {
+    void operator()(double* p) const { std::free(p); }
+};
+
+void dest_name(char* out, const char* dest, int name_flag)
+{
+    if (!expr_mat_svc.dest_name || expr_mat_svc.dest_name(out, dest, name_flag))
+        std::snprintf(out, EXPR_MATSLOT_BYTES, "%s", dest ? dest : "");
+}
+
+// Clears the workspace pointer when the evaluation ends, however it ends.
+struct workspace_scope {
+    std::unique_ptr<double, free_deleter> block;
+    ~workspace_scope() { expr_workspace = nullptr; }
+};
+
+}  // namespace
+
+int32_t expr_eval_guarded(expr_prog* prog, const char* dest, int name_flag, double* out)
+{
+    expr_temp_count = 0;
+    workspace_scope ws;
+    if (prog->uses_matrices) {
+        const int64_t n = static_cast<int64_t>(matsize) * matsize;
+        ws.block.reset(static_cast<double*>(mem_alloc(n * static_cast<int64_t>(sizeof(double)))));
+        if (!ws.block) return err_rc(909);
+    }
+    expr_workspace = ws.block.get();
+
+    const uint32_t rc_before = prog->rc;
+    strl_gso* result = nullptr;
+    double x = MV_SYS;
+    try {
+        expr_post_process = 0;
+        num_error_flag = 0;
+        set_bounds(prog, &cmd_dispatch_block);
+        expr_run(prog, 1, &x, &result);
+    } catch (const expr_failure& f) {
+        expr_drop_temps();
+        return f.code;
+    }
+    ws.block.reset();
+    expr_workspace = nullptr;
+
+    if (num_error_flag) {
+        expr_drop_temps();
+        strl_gso_release(result);
+        return err_rc(504);
+    }
+    if (prog->rc && !rc_before) {
+        expr_drop_temps();
+        strl_gso_release(result);
+        return static_cast<int32_t>(prog->rc);
+    }
+    if (prog->result_kind == EXPR_MATRIX) {
+        const char* slot = view_of(result).p;  // kind letter, then the name
+        char full[EXPR_MATSLOT_BYTES];
+        dest_name(full, dest, name_flag);
+        int32_t rc;
+        if (slot[0] && slot[1] == '1')
+            rc = expr_mat_svc.rename_temp ? expr_mat_svc.rename_temp(full, slot, 1) : err_rc(501);
+        else
+            rc = expr_mat_svc.copy ? expr_mat_svc.copy(full, slot, 1) : err_rc(501);
+        if (rc) {
+            expr_drop_temps();
+            strl_gso_release(result);
+            return rc;
+        }
+        if (expr_post_process && expr_mat_svc.finish) expr_mat_svc.finish(full);
+        strl_gso_release(result);
+        return 0;
+    }
+    strl_gso_release(result);
+    if (out) *out = x;
+    return 0;
+}
+
+int32_t expr_eval_matrix(expr_prog* prog, const char* dest, int name_flag)
+{
+    double x = MV_SYS;
+    if (const int32_t rc = expr_eval_guarded(prog, dest, name_flag, &x)) return rc;
+    if (prog->result_kind != EXPR_NUMERIC) return 0;
+    if (set_version <= 799 && missing(x)) return err_rc(504);
+    char full[EXPR_MATSLOT_BYTES];
+    dest_name(full, dest, name_flag);
+    if (!expr_mat_svc.scalar) return err_rc(501);
+    return expr_mat_svc.scalar(full, 0, 1, x);
+}

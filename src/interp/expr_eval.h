@@ -1,0 +1,116 @@
+// The expression evaluator: a stack machine that runs a compiled expression
+// (expr_prog) for one observation, and the matrix entry points with their
+// recovery point.
+//
+// The numeric and string entry points (expr_eval_num, expr_eval_num_rc,
+// expr_eval_strobj, expr_eval_str, expr_eval_cstr) are declared with the
+// program record in interp/expr.h. A failed numeric or string run records
+// its code in the program's sticky rc and yields . (0 with zero_on_error)
+// or an empty string; only classic-matrix evaluation leaves a run early,
+// through expr_fail, to the recovery point of expr_eval_guarded.
+//
+// Function opcodes are not built into the machine: each family of functions
+// registers a handler per opcode (expr_set_handler) that works on the
+// machine's stacks. An opcode without a handler does nothing.
+#pragma once
+#include <cstdint>
+
+#include "interp/expr.h"
+
+struct strl_gso;
+
+// ---- Engine-wide state the machine reads -------------------------------------------
+
+// Bounds of the by-group being processed, kept by the by prefix.
+// by_group_last 0 means no by prefix runs: the entry points then use 1 and N.
+extern int64_t by_group_first, by_group_last;
+
+// ---- The machine ----------------------------------------------------------------------
+
+// A matrix operand: byte 0 the kind letter (m an ordinary classic matrix,
+// e, r and R the matrices of e(), r() and return()), the NUL-terminated name
+// from byte 1. A name beginning with the digit 1 is a temporary made by the
+// current evaluation.
+constexpr int EXPR_MATSLOT_BYTES = 130;
+struct expr_matslot {
+    char text[EXPR_MATSLOT_BYTES];
+};
+
+// One run as a function handler sees it. Each stack pointer points one past
+// its top entry (the top number is num[-1], the one below it num[-2]).
+// Arguments lie with the first argument on top. A handler pops what it
+// consumes and pushes its result; string values it consumes and does not
+// return it releases (strl_gso_release).
+struct expr_machine {
+    expr_prog* prog;
+    int64_t obs;
+    int32_t pc;          // index of the word being run; see expr_operand
+    double* num;         // numeric stack
+    strl_gso** str;      // string stack (values owned by the stack)
+    expr_matslot* mat;   // matrix-name stack
+};
+
+// The next operand word of the instruction being run; the counter is left on
+// the last word read, and the machine moves past it.
+inline int16_t expr_operand(expr_machine* m) { return m->prog->code[++m->pc]; }
+
+// A handler returns 0, or a return code that ends the run as a failure
+// (1 for exhausted memory): the code is recorded in the program, the
+// strings on the stack are released and the error result delivered.
+using expr_handler = int32_t (*)(expr_machine* m);
+
+// Registers (or, with null, removes) the handler of an opcode. 0, or 1 when
+// the opcode is outside 1..576 or is one the machine runs itself
+// (operators, loads, subscripts, sum, group, missing, the one-argument
+// elementary functions). The matrix operations and factor-variable terms
+// take handlers; without one a matrix operation fails with 501 and a term
+// gives . .
+int expr_set_handler(int opcode, expr_handler fn);
+
+// The kernel of a one-argument function with the shared missing test
+// (opcodes 55 to 71: a missing argument gives ., else the kernel's value).
+// The machine starts with the elementary kernels; the others (normal,
+// invnormal, lngamma, normalden, digamma, trigamma) give . until their
+// family registers them. 0, or 1 for an opcode outside 55..71.
+int expr_set_unary_kernel(int opcode, double (*fn)(double));
+
+// Runs prog for observation obs: a numeric result goes to *num_out, a
+// string (owned by the caller) or the text of a matrix result to *str_out.
+// Callers use the entry points, which set the range and by-group first.
+void expr_run(expr_prog* prog, int64_t obs, double* num_out, strl_gso** str_out);
+
+// ---- Classic-matrix evaluation --------------------------------------------------------
+
+// Evaluates a classic matrix expression once (observation 1): a matrix
+// result is stored under the destination (dest and name_flag give its full
+// name), a numeric one goes to *out. 0 or a return code; on failure the
+// temporaries of the evaluation are dropped.
+int32_t expr_eval_guarded(expr_prog* prog, const char* dest, int name_flag, double* out);
+// expr_eval_guarded, and a numeric result stored as a 1 x 1 matrix.
+int32_t expr_eval_matrix(expr_prog* prog, const char* dest, int name_flag);
+// Leaves the current matrix evaluation with code: expr_eval_guarded returns
+// it. Outside a matrix evaluation the numeric and string entry points take
+// the code as the run's failure.
+[[noreturn]] void expr_fail(int32_t code);
+// Drops the temporaries of the current evaluation.
+void expr_drop_temps();
+// Names the next temporary into slot ("m1" and the counter).
+void expr_temp_new(expr_matslot* slot);
+
+extern int32_t expr_temp_count;    // temporaries made by the current evaluation
+extern double* expr_workspace;     // matsize x matsize doubles during a matrix evaluation
+extern uint8_t expr_post_process;  // asks for the finishing step of the destination
+
+// What the matrix entry points need of the classic-matrix layer, which
+// fills the table when it is installed. Slot texts carry the kind letter.
+// An empty entry: dest_name copies the text, drop_kind and finish do
+// nothing, the others fail with 501 (matrix operation not found).
+struct expr_mat_services {
+    int32_t (*dest_name)(char* out, const char* dest, int name_flag) = nullptr;  // out holds 130 bytes
+    int32_t (*rename_temp)(const char* dest, const char* slot_text, int flag) = nullptr;
+    int32_t (*copy)(const char* dest, const char* slot_text, int flag) = nullptr;
+    int32_t (*finish)(const char* dest) = nullptr;
+    int32_t (*scalar)(const char* dest, int flag_a, int flag_b, double x) = nullptr;
+    void (*drop_kind)(const char* name, int kind) = nullptr;
+};
+extern expr_mat_services expr_mat_svc;

@@ -1,0 +1,100 @@
+// The expression compiler's inside: the state of the compilation in
+// progress, shared by the lexer and parser (expr_compile.cpp), the function
+// tables and special forms (expr_funcs.cpp), the code and pool builders
+// (expr.cpp) and the entry points (expr_entry.cpp). Nothing outside the
+// compiler includes this.
+//
+// The compiler works on text ranges [b, e) of a blank-free copy of the
+// expression. Any failure throws expr_compile_error, which only the entry
+// points catch: the whole compilation is abandoned and the program cleared.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "interp/expr.h"
+
+struct tok_cursor;
+
+struct expr_compile_error {
+    int32_t rc;
+};
+
+// Abandons the compilation with rc; its message, if any, is already printed.
+[[noreturn]] void expr_abort(int32_t rc);
+// Prints the standard message of rc first.
+[[noreturn]] void expr_abort_std(int32_t rc);
+
+// The one compilation in progress.
+struct expr_state {
+    expr_prog* prog = nullptr;
+    tok_cursor* cur = nullptr;  // handed on to the coefficient lookup only
+    uint8_t types[EXPR_MAX_DEPTH] = {};
+    int depth = 0, nstr = 0, nmat = 0;
+    bool data_mode = false;          // names may be dataset variables
+    bool matrix_mode = false;        // matrix operators and functions allowed
+    bool names_as_matrices = false;  // names are scalars or classic matrices
+    bool matrix_literal = false;     // "," and "\" are operators
+    bool in_missing = false;         // inside missing()
+    bool ts_loaded = false;          // time-series settings loaded
+    bool constraint = false;         // compiling for a constraint builder
+};
+extern expr_state expr_cs;
+
+// Saves the mode flags that nested compilations switch (names as matrices,
+// data mode, matrix literals, inside missing()) and puts them back when the
+// scope ends.
+struct expr_modes_guard {
+    bool data = expr_cs.data_mode;
+    bool names = expr_cs.names_as_matrices;
+    bool literal = expr_cs.matrix_literal;
+    bool missing = expr_cs.in_missing;
+    expr_modes_guard() = default;
+    ~expr_modes_guard()
+    {
+        expr_cs.data_mode = data;
+        expr_cs.names_as_matrices = names;
+        expr_cs.matrix_literal = literal;
+        expr_cs.in_missing = missing;
+    }
+    expr_modes_guard(const expr_modes_guard&) = delete;
+    expr_modes_guard& operator=(const expr_modes_guard&) = delete;
+};
+
+// Type stack.
+void expr_push(int type);
+// Pops one entry, which must be of type want (else 109); returns it.
+int expr_pop(int want);
+// The type on top, or -1 when the stack is empty.
+int expr_top();
+
+// Compiles the range as one operand or expression.
+void expr_parse(const char* b, const char* e);
+// Compiles the whole text (the top-level parse; sets result_kind).
+void expr_parse_top(const char* text, int type);
+
+// The closing bracket or parenthesis that matches the opener at p (quotes
+// skipped), or null when it is not closed before e.
+const char* expr_match(const char* p, const char* e);
+// Splits "(a,b,...)" at its top-level commas: the pieces in source order.
+// Returns the count (0 for "()"); at most max pieces are stored.
+int expr_split_args(const char* b, const char* e, const char** piece_b, const char** piece_e, int max);
+// The argument list of a call: counted, and with compile set compiled last
+// to first so that the first argument is on top at run time.
+int expr_args(const char* b, const char* e, bool compile);
+
+// Compiles a call name(...); call_b is at "(" and call_e ends the range.
+void expr_function(const char* name, const char* call_b, const char* call_e);
+
+// Variable-name resolution against the compilation's name table: the
+// variable number, 0 when none, -1 when the name abbreviates several.
+int32_t expr_lookup_var(const char* name);
+// Emits the load of variable v (numeric or string) and records it.
+void expr_emit_var(int32_t v, int subscripted);
+
+// Writes one raw word (the data words of terms); no type effect.
+void expr_emit_word(int word);
+
+// Copies the expression at the cursor into out (blanks outside strings
+// dropped) and leaves the cursor on the character that ends it. 0, or a
+// return code after its message.
+int32_t expr_lex(tok_cursor* cur, std::string& out, int stop_at_bracket, int matrix_literal);

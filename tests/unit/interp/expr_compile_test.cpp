@@ -1,0 +1,508 @@
+// The expression compiler: the code words and pools it emits, precedence,
+// its limits and errors, and name resolution against a small dataset.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/object_store.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "interp/dispatch.h"
+#include "interp/expr.h"
+#include "interp/expr_funcs.h"
+#include "interp/syntax.h"
+#include "support/output_capture.h"
+
+namespace {
+
+using words = std::vector<int16_t>;
+
+// Sets a global for the life of the scope.
+template <class T>
+class setting_guard {
+public:
+    setting_guard(T& ref, T value) : ref_(ref), saved_(ref) { ref_ = value; }
+    ~setting_guard() { ref_ = saved_; }
+    setting_guard(const setting_guard&) = delete;
+    setting_guard& operator=(const setting_guard&) = delete;
+
+private:
+    T& ref_;
+    T saved_;
+};
+
+// A current dataset with the variables
+//   1 x (double)  2 y (float)  3 s (str10)  4 x1e  5 abc  6 abd  7 longname  8 t (strL)
+// visible to the command, and three observations: x = 1, 2, 3 and x1e = 5.
+class ExprCompileTest : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        ASSERT_TRUE(start_current(false));
+        const struct {
+            uint16_t type;
+            const char* name;
+        } vars[] = {{ST_DOUBLE, "x"}, {ST_FLOAT, "y"},   {10, "s"},          {ST_DOUBLE, "x1e"},
+                    {ST_DOUBLE, "abc"}, {ST_DOUBLE, "abd"}, {ST_DOUBLE, "longname"}, {ST_STRL, "t"}};
+        for (const auto& v : vars) ASSERT_EQ(ds_add_var(ds.get(), v.type, v.name, "%9.0g"), 0) << v.name;
+        ASSERT_EQ(ds_add_obs(ds.get(), 3, 1), 0);
+        for (uint32_t o = 1; o <= 3; ++o) {
+            ds_set_num(ds.get(), 1, o, o);
+            ds_set_num(ds.get(), 4, o, 5);
+        }
+        cmd_var_mark = static_cast<int32_t>(ds_K);
+        prog = std::make_unique<expr_prog>();
+    }
+    void TearDown() override
+    {
+        expr_refs_free(prog->var_refs);
+        prog->var_refs = nullptr;
+        expr_prog_clear(prog.get());
+        cmd_var_mark = 0;
+        DataTest::TearDown();
+    }
+
+    // Compiles text as the first expression of a line; the return code.
+    int32_t compile(const char* text, int type = 3, const char* names = nullptr, int32_t count = 0)
+    {
+        capture.clear();
+        tok_init(&cur, text);
+        return expr_compile(&cur, prog.get(), type, 0, 0, names, count);
+    }
+    words code() const { return words(prog->code, prog->code + prog->code_last + 1); }
+    std::string printed() { return flat(capture.text()); }
+
+    output_capture capture;
+    tok_cursor cur;
+    std::unique_ptr<expr_prog> prog;
+};
+
+struct code_case {
+    const char* text;
+    words code;
+};
+
+TEST_F(ExprCompileTest, EmitsPostfixCode)
+{
+    const code_case cases[] = {
+        {"1+2", {OP_NUM, 0, OP_NUM, 1, OP_ADD}},
+        {"x*2", {OP_VAR, 1, OP_NUM, 0, OP_MUL}},
+        {"  x  +  y ", {OP_VAR, 1, OP_VAR, 2, OP_ADD}},
+        {"x==1", {OP_VAR, 1, OP_NUM, 0, OP_EQ}},
+        {"x!=1", {OP_VAR, 1, OP_NUM, 0, OP_NE}},
+        {"x~=1", {OP_VAR, 1, OP_NUM, 0, OP_NE}},
+        {"x>=1", {OP_VAR, 1, OP_NUM, 0, OP_GE}},
+        {"x<=1", {OP_VAR, 1, OP_NUM, 0, OP_LE}},
+        {"!x", {OP_VAR, 1, OP_NOT}},
+        {"~x", {OP_VAR, 1, OP_NOT}},
+        {"x|y&1", {OP_VAR, 1, OP_VAR, 2, OP_NUM, 0, OP_AND, OP_OR}},
+        {"(x+1)*2", {OP_VAR, 1, OP_NUM, 0, OP_ADD, OP_NUM, 1, OP_MUL}},
+        {"((x))", {OP_VAR, 1}},
+        {"x[2]", {OP_NUM, 0, OP_VARSUB, 1}},
+        {"s[x]", {OP_VAR, 1, OP_SVARSUB, 3}},
+        {"s", {OP_SVAR, 3}},
+        {"t", {OP_SVAR, 8}},
+        {"_n", {OP_OBSNO}},
+        {"_N", {OP_NOBS}},
+        {"_cons", {OP_CONS}},
+        {"_rc", {OP_RC}},
+        {"\"a\"+\"b\"", {OP_TEXT, 0, OP_TEXT, 1, OP_SCAT}},
+        {"`\"a\"b\"'", {OP_TEXT, 0}},
+        {"\"a\"*2", {OP_TEXT, 0, OP_NUM, 0, OP_SREP}},
+        {"2*\"a\"", {OP_NUM, 0, OP_TEXT, 0, OP_SREP}},
+        {"s<\"b\"", {OP_SVAR, 3, OP_TEXT, 0, OP_SLT}},
+        {".a", {OP_NUM, 0}},
+        // Function arguments are compiled last to first.
+        {"abs(-1)", {OP_NUM, 0, OP_NEG, 19}},
+        {"mod(x,2)", {OP_NUM, 0, OP_VAR, 1, 90}},
+        {"max(1,2,3)", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OPF_MAX, 3}},
+        {"round(x)", {OP_VAR, 1, OPF_ROUND, 1}},
+        {"string(x)", {OP_VAR, 1, OPF_STRING, 1}},
+        {"substr(s,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_SVAR, 3, 29}},
+        {"length(s)", {OP_SVAR, 3, 24}},
+        {"cond(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OPF_COND_NUM, 3}},
+        {"cond(x,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_VAR, 1, OPF_COND_STR, 3}},
+        {"inlist(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OPF_INLIST_NUM, 3}},
+        {"inrange(s,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_SVAR, 3, OPF_INRANGE_STR}},
+        {"missing(x,s,1)", {OP_NUM, 0, OP_SVAR, 3, OP_VAR, 1, OP_MISSBEGIN, OP_MISSNUM, OP_MISSSTR, OP_MISSNUM,
+                            OP_MISSEND}},
+        {"sum(x)+sum(x)", {OP_VAR, 1, OP_SUM, 1, OP_VAR, 1, OP_SUM, 2, OP_ADD}},
+        {"runiform()", {501}},
+        {"runiform(0,1)", {OP_NUM, 0, OP_NUM, 1, 502}},
+        {"rnormal()", {333}},
+        {"normalden(x,0,1)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, 218}},
+        {"invt(5,.05)", {OP_NUM, 0, OP_NUM, 1, 382}},
+        {"uniform()", {501}},
+    };
+    for (const code_case& c : cases) {
+        ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
+        EXPECT_EQ(code(), c.code) << c.text;
+    }
+}
+
+TEST_F(ExprCompileTest, PrecedenceAndAssociativity)
+{
+    const code_case cases[] = {
+        // (2^3)^2: power splits at its last occurrence.
+        {"2^3^2", {OP_NUM, 0, OP_NUM, 1, OP_POW, OP_NUM, 0, OP_POW}},
+        // -(2^2) from version 5.
+        {"-2^2", {OP_NUM, 0, OP_NUM, 0, OP_POW, OP_NEG}},
+        {"1<2>3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_GT, OP_LT}},
+        {"1<2==3<4", {OP_NUM, 0, OP_NUM, 1, OP_LT, OP_NUM, 2, OP_NUM, 3, OP_LT, OP_EQ}},
+        {"1-2-3", {OP_NUM, 0, OP_NUM, 1, OP_SUB, OP_NUM, 2, OP_SUB}},
+        {"1*2/3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_DIV, OP_MUL}},
+        {"1+2-3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_SUB, OP_ADD}},
+        {"1+2*3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_MUL, OP_ADD}},
+        // Signs belong to the operand or the number.
+        {"x>-1", {OP_VAR, 1, OP_NUM, 0, OP_NEG, OP_GT}},
+        {"2*-3", {OP_NUM, 0, OP_NUM, 1, OP_NEG, OP_MUL}},
+        {"x^-1", {OP_VAR, 1, OP_NUM, 0, OP_NEG, OP_POW}},
+        {"1e-5+x", {OP_NUM, 0, OP_VAR, 1, OP_ADD}},
+        {"1.0x-1+x", {OP_NUM, 0, OP_VAR, 1, OP_ADD}},
+        {"x--1", {OP_VAR, 1, OP_NUM, 0, OP_NEG, OP_SUB}},
+        // x1e is a variable, so x1e-5 is x1e minus 5; 1e5 is a number.
+        {"x1e-5", {OP_VAR, 4, OP_NUM, 0, OP_SUB}},
+        {"x1e", {OP_VAR, 4}},
+        {"1e5", {OP_NUM, 0}},
+    };
+    for (const code_case& c : cases) {
+        ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
+        EXPECT_EQ(code(), c.code) << c.text;
+    }
+    setting_guard<int16_t> v4(set_version, 400);
+    ASSERT_EQ(compile("-2^2"), 0);
+    EXPECT_EQ(code(), (words{OP_NUM, 0, OP_NEG, OP_NUM, 0, OP_POW})) << "(-2)^2 below version 5";
+}
+
+TEST_F(ExprCompileTest, ValuesAtObservations)
+{
+    const struct {
+        const char* text;
+        int64_t obs;
+        double value;
+    } cases[] = {
+        {"2^3^2", 1, 64}, {"-2^2", 1, -4},     {"1+2*3", 1, 7},  {"x*10", 2, 20},   {"x[_n+1]", 1, 2},
+        {"x1e-5", 1, 0},  {"8/4/2", 1, 1},     {"1<2>3", 1, 0},  {"3>2>1", 1, 0},   {"c(pi)", 1, M_PI},
+        {"10-x-1", 3, 6}, {"(x==2)+_N", 2, 4}, {"2*3-4/2", 1, 4}, {"\"a\"+\"b\"==\"ab\"", 1, 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
+        EXPECT_DOUBLE_EQ(expr_eval_num(&cmd_dispatch_block, prog.get(), c.obs), c.value) << c.text;
+    }
+    setting_guard<int16_t> v4(set_version, 400);
+    ASSERT_EQ(compile("-2^2"), 0);
+    EXPECT_DOUBLE_EQ(expr_eval_num(&cmd_dispatch_block, prog.get(), 1), 4);
+}
+
+TEST_F(ExprCompileTest, LiteralsArePooled)
+{
+    ASSERT_EQ(compile("1+1"), 0);
+    EXPECT_EQ(prog->num_count, 1);
+    ASSERT_EQ(compile("\"ab\"+\"ab\"+\"c\""), 0);
+    EXPECT_EQ(prog->str_count, 2);
+    EXPECT_EQ(code(), (words{OP_TEXT, 0, OP_TEXT, 0, OP_SCAT, OP_TEXT, 1, OP_SCAT}));
+    // A new compilation empties the pools first.
+    ASSERT_EQ(compile("7"), 0);
+    EXPECT_EQ(prog->num_count, 1);
+    EXPECT_EQ(prog->str_count, 0);
+    EXPECT_EQ(prog->num_pool[0], 7);
+}
+
+TEST_F(ExprCompileTest, PoolLimits)
+{
+    expr_cs.prog = prog.get();
+    for (int i = 0; i < EXPR_MAX_NUMS; ++i) ASSERT_EQ(expr_add_number(prog.get(), i), i);
+    EXPECT_EQ(expr_add_number(prog.get(), 5), 5) << "an equal value reuses its slot";
+    capture.clear();
+    try {
+        expr_add_number(prog.get(), -1);
+        ADD_FAILURE() << "a 301st literal was taken";
+    } catch (const expr_compile_error& e) {
+        EXPECT_EQ(e.rc, 130);
+    }
+    EXPECT_EQ(printed(), "too many numeric literals ");
+
+    for (int i = 0; i < EXPR_MAX_STRS; ++i) ASSERT_EQ(expr_add_string(prog.get(), std::to_string(i).c_str()), i);
+    capture.clear();
+    try {
+        expr_add_string(prog.get(), "one more");
+        ADD_FAILURE() << "a 257th string literal was taken";
+    } catch (const expr_compile_error& e) {
+        EXPECT_EQ(e.rc, 130);
+    }
+    EXPECT_EQ(printed(), "too many string literals ");
+    try {
+        expr_add_string(prog.get(), nullptr);
+        ADD_FAILURE();
+    } catch (const expr_compile_error& e) {
+        EXPECT_EQ(e.rc, 9567);
+    }
+}
+
+TEST_F(ExprCompileTest, LongStringLiteralsKeepTheirHolder)
+{
+    expr_cs.prog = prog.get();
+    const std::string long_text(3000, 'z');
+    // A long value held elsewhere stays held and alive after clearing.
+    strl_gso* held = strl_gso_new(STRL_TEXT, static_cast<int64_t>(long_text.size()) + 1, long_text.c_str());
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held->type, STRL_POOLED);
+    held->flags |= 0x80;
+    EXPECT_EQ(expr_add_string_value(prog.get(), held), 0);
+    // One the program holds alone is released by the clearing.
+    EXPECT_EQ(expr_add_string(prog.get(), (long_text + "y").c_str()), 1);
+    EXPECT_EQ(prog->str_pool[1]->flags & 0x80, 0x80);
+    expr_prog_clear(prog.get());
+    EXPECT_EQ(held->flags & 0x80, 0x80);
+    EXPECT_EQ(strl_gso_bytes(held)[0], 'z');
+    held->flags &= static_cast<uint8_t>(~0x80);
+    strl_gso_free(held);
+}
+
+TEST_F(ExprCompileTest, CodeAndSumLimits)
+{
+    std::string sum = "x";
+    for (int i = 1; i < 67; ++i) sum += "+x";  // 67 loads and 66 additions: 200 words
+    ASSERT_EQ(compile(sum.c_str()), 0) << printed();
+    EXPECT_EQ(prog->code_last + 1, 200);
+    EXPECT_EQ(compile(("-" + sum).c_str()), 130);
+    EXPECT_EQ(printed(), "expression too long ");
+    EXPECT_EQ(prog->code_last, -1) << "a failed compilation leaves the program empty";
+
+    ASSERT_EQ(compile("sum(x)+sum(x)+sum(x)+sum(x)+sum(x)"), 0);
+    EXPECT_EQ(prog->sum_top, 4);
+    EXPECT_EQ(compile("sum(x)+sum(x)+sum(x)+sum(x)+sum(x)+sum(x)"), 130);
+    EXPECT_EQ(printed(), "too many sum() functions ");
+}
+
+TEST_F(ExprCompileTest, CompileErrors)
+{
+    const struct {
+        const char* text;
+        int32_t rc;
+        const char* message;
+    } cases[] = {
+        {"foo(1)", 133, "unknown function foo()"},
+        {"ty(2000)", 133, "unknown function ty()"},
+        {"max(1)", 198, "invalid syntax"},
+        {"max(1,)", 198, "invalid syntax"},
+        {"mod(1)", 198, "invalid syntax"},
+        {"abs()", 198, "invalid syntax"},
+        {"runiform(1)", 198, "invalid syntax"},
+        {"maxdouble(1)", 198, "invalid syntax"},
+        {"abs(\"a\")", 109, "type mismatch"},
+        {"\"a\"-\"b\"", 109, "type mismatch"},
+        {"1+\"a\"", 109, "type mismatch"},
+        {"-\"a\"", 109, "type mismatch"},
+        {"cond(x,1,\"b\")", 109, "type mismatch"},
+        {"(1", 132, "too few ')' or ']'"},
+        {"abs(1", 132, "too few ')' or ']'"},
+        {"1)", 132, "too many ')' or ']'"},
+        {"x]", 132, "too many ')' or ']'"},
+        {"\"abc", 132, "too few quotes"},
+        {"1+", 198, "invalid syntax"},
+        {"", 198, "invalid syntax"},
+        {"()", 198, "invalid syntax"},
+        {"c(nosuch)", 133, "c(nosuch) undefined"},
+        {"nosuch", 111, "nosuch not found"},
+        {"nosuch[1]", 111, "nosuch not found"},
+        {"a", 111, "a ambiguous abbreviation"},
+        {"2x", 198, "2x invalid name"},
+        {"missing(missing(x))", 198, "missing() may not be nested within missing()"},
+        {"_n[1]", 198, "invalid syntax"},
+        {"e(b)", 509, "matrix operators that return matrices not allowed in this context"},
+        {"_b[x]", 111, "no variables defined"},
+        {"[eq]_b[x]", 303, "equation eq not found"},
+        {"L.x", 111, "time variable not set"},
+        {"i.x", 111, "i.x not found"},
+        {"d(1jan2000)", 198, "d(1jan2000) invalid"},
+        {"tc(10:30)", 198, "tc(10:30) invalid"},
+        {"tin(1,2)", 101, "time-series operators not allowed"},
+        {"r(1x)", 198, "1x invalid name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compile(c.text), c.rc) << c.text;
+        EXPECT_EQ(printed(), std::string(c.message) + " ") << c.text;
+        EXPECT_EQ(prog->num_count + prog->str_count, 0) << c.text << ": the pools are emptied";
+    }
+}
+
+TEST_F(ExprCompileTest, RequestedTypeIsChecked)
+{
+    EXPECT_EQ(compile("x", 1), 109);
+    EXPECT_EQ(printed(), "type mismatch ");
+    EXPECT_EQ(compile("s", 0), 109);
+    EXPECT_EQ(compile("s", 1), 0);
+    EXPECT_EQ(prog->result_kind, EXPR_STRING);
+    EXPECT_EQ(compile("s+\"a\"", 3), 0);
+    EXPECT_EQ(prog->result_kind, EXPR_STRING);
+    EXPECT_EQ(compile("x", 3), 0);
+    EXPECT_EQ(prog->result_kind, EXPR_NUMERIC);
+}
+
+TEST_F(ExprCompileTest, VersionedFunctionNames)
+{
+    const struct {
+        int16_t version;
+        const char* text;
+        int32_t rc;
+        int16_t opcode;  // the last word on success
+    } cases[] = {
+        {600, "invchi(2,.5)", 0, 104},  {700, "invchi(2,.5)", 133, 0},  {600, "invt(5,.05)", 0, 382},
+        {900, "normd(0)", 0, 69},       {1000, "normd(0)", 133, 0},     {1400, "normalden(0)", 0, 69},
+        {900, "date(\"1jan2000\",\"DMY\")", 0, 26}, {1000, "date(\"1jan2000\",\"DMY\")", 0, 308},
+        {900, "daily(\"1jan2000\",\"DMY\",2020)", 0, 142}, {1000, "Binomial(1,2,.5)", 0, 260},
+        {1100, "Binomial(1,2,.5)", 133, 0},
+    };
+    for (const auto& c : cases) {
+        setting_guard<int16_t> v(set_version, c.version);
+        EXPECT_EQ(compile(c.text), c.rc) << c.text << " at " << c.version;
+        if (c.rc == 0) {
+            EXPECT_EQ(prog->code[prog->code_last], c.opcode) << c.text << " at " << c.version;
+        }
+    }
+}
+
+TEST_F(ExprCompileTest, FoldedValues)
+{
+    ASSERT_EQ(res_r_post_scalar("N", RES_ORDINARY, 42), 0);
+    ASSERT_EQ(res_r_post_macro("cmd", "regress", RES_ORDINARY), 0);
+    const struct {
+        const char* text;
+        double value;
+    } numbers[] = {
+        {"r(N)", 42},      {"r(nosuch)", MV_SYS}, {"e(sample)", 0},          {"c(version)", 14.2},
+        {"byteorder()", 2}, {"maxlong()", 2147483620},
+        {"_pi", M_PI},     {"_caller()", 14.2},   {"epsdouble()", 0x1p-52},  {"has_eprop(b)", 0},
+    };
+    for (const auto& c : numbers) {
+        ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
+        ASSERT_EQ(code(), (words{OP_NUM, 0})) << c.text;
+        EXPECT_EQ(prog->num_pool[0], c.value) << c.text;
+    }
+    ASSERT_EQ(compile("r(cmd)"), 0);
+    ASSERT_EQ(code(), (words{OP_TEXT, 0}));
+    EXPECT_STREQ(reinterpret_cast<const char*>(prog->str_pool[0]) + 1, "regress");
+    ASSERT_EQ(compile("c(dirsep)"), 0);
+    EXPECT_EQ(prog->result_kind, EXPR_STRING);
+    res_r_clear();
+}
+
+TEST_F(ExprCompileTest, ValueLabelDereferenceWithoutASet)
+{
+    ASSERT_EQ(compile("\"male\":sexlbl"), 0);
+    EXPECT_EQ(code(), (words{OP_NUM, 0}));
+    EXPECT_EQ(prog->num_pool[0], MV_SYS);
+    EXPECT_EQ(printed(), "(value label dereference \"male\":sexlbl not found) ");
+}
+
+TEST_F(ExprCompileTest, NamesResolveToVariablesFirst)
+{
+    EXPECT_EQ(compile("longname"), 0);
+    EXPECT_EQ(code(), (words{OP_VAR, 7}));
+    EXPECT_EQ(compile("lon"), 0) << "a unique abbreviation";
+    EXPECT_EQ(code(), (words{OP_VAR, 7}));
+    EXPECT_EQ(compile("abc"), 0) << "an exact name is not ambiguous";
+    EXPECT_EQ(code(), (words{OP_VAR, 5}));
+    {
+        setting_guard<uint8_t> off(set_varabbrev, 0);
+        EXPECT_EQ(compile("lon"), 111);
+        EXPECT_EQ(printed(), "lon not found ");
+    }
+
+    // A scalar is found only when no variable has the name.
+    const double five = 5;
+    void* sx = obj_new_copy("x", OBJ_SCALAR, 0, &five, sizeof five);
+    void* sv = obj_new_copy("sv", OBJ_SCALAR, 0, &five, sizeof five);
+    const char short_text[] = "\0hi";
+    void* st = obj_new_copy("st", OBJ_SCALAR, 4, short_text, sizeof short_text);
+    EXPECT_EQ(compile("x"), 0);
+    EXPECT_EQ(code(), (words{OP_VAR, 1}));
+    EXPECT_EQ(compile("sv"), 0);
+    EXPECT_EQ(code(), (words{OP_NUM, 0}));
+    EXPECT_EQ(prog->num_pool[0], 5);
+    EXPECT_EQ(compile("scalar(x)"), 0) << "scalar() takes names as scalars";
+    EXPECT_EQ(code(), (words{OP_NUM, 0}));
+    EXPECT_EQ(compile("st"), 0);
+    EXPECT_EQ(code(), (words{OP_TEXT, 0}));
+    EXPECT_EQ(prog->result_kind, EXPR_STRING);
+    obj_free(sx);
+    obj_free(sv);
+    obj_free(st);
+}
+
+TEST_F(ExprCompileTest, VisibleVariablesAndOtherTables)
+{
+    // A variable the running command made is not visible to it.
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "newvar", "%9.0g"), 0);
+    EXPECT_EQ(compile("newvar"), 111);
+    EXPECT_EQ(printed(), "newvar not found ");
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    EXPECT_EQ(compile("newvar"), 0);
+    EXPECT_EQ(code(), (words{OP_VAR, 9}));
+
+    // A caller's table: its names, every one numeric.
+    char names[2][129] = {"s", "q"};
+    EXPECT_EQ(compile("s+q", 3, names[0], 2), 0);
+    EXPECT_EQ(code(), (words{OP_VAR, 1, OP_VAR, 2, OP_ADD}));
+    EXPECT_EQ(compile("x", 3, names[0], 2), 111);
+    EXPECT_EQ(prog->names, nullptr) << "the table is dropped after the compilation";
+}
+
+TEST_F(ExprCompileTest, ReferencesAreCollected)
+{
+    tok_init(&cur, "y*y+x");
+    ASSERT_EQ(expr_compile_refs(&cur, prog.get(), 3, 0, 0, nullptr, 0), 0);
+    ASSERT_NE(prog->var_refs, nullptr);
+    ASSERT_EQ(expr_refs_post(prog->var_refs), 0);
+    ASSERT_NE(res_r_macro("varnames"), nullptr);
+    EXPECT_STREQ(res_r_macro("varnames"), "x y");
+    expr_refs_free(prog->var_refs);
+    prog->var_refs = nullptr;
+
+    tok_init(&cur, "x+nosuch");
+    EXPECT_EQ(expr_compile_refs(&cur, prog.get(), 3, 0, 0, nullptr, 0), 111);
+    EXPECT_EQ(prog->var_refs, nullptr) << "no list is left after a failure";
+
+    // The list grows past its first block and compacts repeats.
+    expr_refs* list = expr_refs_new();
+    for (int i = 0; i < 250; ++i) ASSERT_EQ(expr_refs_add(list, 1 + i % 3), 0);
+    expr_refs_compact(list);
+    EXPECT_EQ(list->count, 3);
+    expr_refs_free(list);
+    EXPECT_EQ(expr_refs_add(nullptr, 1), 1);
+    EXPECT_EQ(expr_refs_post(nullptr), 9189);
+    res_r_clear();
+}
+
+TEST_F(ExprCompileTest, WhereAnExpressionEnds)
+{
+    const struct {
+        const char* line;
+        const char* rest;  // what the cursor is left on
+        int stop_at_bracket;
+    } cases[] = {
+        {"a + b, opts", ", opts", 0}, {"x = 1", "= 1", 0},   {"x == 1", "", 0}, {"x y", "y", 0},
+        {"x if y", "if y", 0},        {"x {", "{", 0},        {"x]", "]", 1},    {"f(a b)", "", 0},
+        {"\"a b\" c", "c", 0},        {"x - y", "", 0},
+    };
+    for (const auto& c : cases) {
+        tok_init(&cur, c.line);
+        prog->code_last = 5;
+        ASSERT_EQ(expr_compile(&cur, prog.get(), 3, c.stop_at_bracket, 1, nullptr, 0), 0) << c.line;
+        EXPECT_STREQ(cur.pos, c.rest) << c.line;
+        EXPECT_EQ(prog->text_end, cur.pos) << c.line;
+        EXPECT_EQ(prog->text_begin, c.line) << c.line;
+        EXPECT_EQ(prog->code_last, 5) << c.line << ": scanning compiles nothing";
+    }
+}
+
+}  // namespace

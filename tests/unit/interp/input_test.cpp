@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "support/temp_files.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/key_ring.h"
+#include "core/memory.h"
+#include "interp/dofile.h"
+#include "interp/exec_ctx.h"
+#include "interp/input.h"
+#include "interp/macro.h"
+#include "screen_fixture.h"
+
+namespace {
+
+// Every logical line of a command file, joined by "|"; the file is not the
+// running do-file, so nothing is echoed.
+std::string logical_lines(const std::string& text, int mode, int max_len = 200)
+{
+    std::string path = write_temp_file("/logical.do", text);
+    int32_t rc;
+    cmd_file_reader* r = cmd_file_reader_open(path.c_str(), &rc);
+    EXPECT_NE(r, nullptr);
+    std::string out;
+    std::string line(static_cast<size_t>(max_len), '\0');
+    for (int i = 0; i < 100; ++i) {
+        uint8_t end = 0;
+        int n = cmd_read_dofile_line(line.data(), r, max_len, mode, &end);
+        if (end) {
+            EXPECT_EQ(n, 0);
+            break;
+        }
+        EXPECT_EQ(static_cast<size_t>(n), strlen(line.c_str()));
+        if (i > 0) out += '|';
+        out += line.c_str();
+    }
+    cmd_file_reader_close(r);
+    return out;
+}
+
+struct line_case {
+    const char* text;
+    const char* lines;
+};
+
+TEST(DoFileLines, LineEndMode)
+{
+    const line_case cases[] = {
+        // continuation and comments
+        {"local a = 1 ///\n+ 2\n", "local a = 1 + 2"},
+        {"display 1 // two\n", "display 1 "},
+        {"a//b\n", "a//b"},  // no blank before: not a comment
+        {"//x\nb\n", "|b"},
+        {"x/*a*/y\n", "xy"},
+        {"/* a /* b */ c */\n", ""},
+        {"a /*/ still */ c\n", "a  c"},  // "/*/" opens and does not close
+        {"a /* one\ntwo\nthree */ b\nc\n", "a  b|c"},
+        {"a /* never closed\nb\n", ""},
+        {"a ///\n// a comment line\nb\n", "a |b"},
+        {"a /// x\n///\nb\n", "a b"},
+        // strings and compound quotes hide comment marks
+        {"\"a // b\"\n", "\"a // b\""},
+        {"\"a /* b\n", "\"a /* b"},
+        {"`\"a \"q\" // b\"' // c\n", "`\"a \"q\" // b\"' "},
+        {"`\"`\"x\"' /* y\"' /* z */\n", "`\"`\"x\"' /* y\"' "},
+        // tabs, control bytes, line ends
+        {"abc\td\n", "abc     d"},
+        {"ab/*c*/\td\n", "ab d"},  // comment text counts towards the column
+        {"\tx\n", "        x"},
+        {"a\x01" "b\xff" "c\n", "abc"},
+        {"a\r\nb\rc\n", "a|b|c"},
+        {"a\nlast", "a|last"},  // a last line without a line end is read
+        {"a /* open\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(logical_lines(c.text, 0), c.lines) << c.text;
+}
+
+TEST(DoFileLines, SemicolonMode)
+{
+    const line_case cases[] = {
+        {"a\nb;\n", "a b"},
+        {"\n\nz;\n", "z"},
+        {"x; y;\n", "x| y"},
+        {"#delimit cr\n", "#delimit cr"},
+        {"a;\n  #delimit cr\nb;\n", "a|  #delimit cr|b"},
+        {"a\n//b;\n", "a //b"},  // the line end counts as a character: no comment
+        {"a\n //b\nc;\n", "a  c"},
+        {"// note\nz;\n", "z"},
+        {"a /// b\nc;\n", "a c"},
+        {"display \"a;b\";\n", "display \"a;b\""},
+        {"`\"a;\"b\"';\n", "`\"a;\"b\"'"},
+        {"a /* ; */ b;\n", "a  b"},
+        {"a;\nb", "a"},  // no ";": the command is never ended
+    };
+    for (const auto& c : cases) EXPECT_EQ(logical_lines(c.text, 1), c.lines) << c.text;
+}
+
+TEST(DoFileLines, ALineAtTheLimitIsRefusedAndEndsTheFile)
+{
+    // Room for max_len - 1 bytes.
+    EXPECT_EQ(logical_lines("abcdefg\nx\n", 0, 8), "abcdefg|x");
+    EXPECT_EQ(logical_lines("abcdefgh\nx\n", 0, 8), "");
+    EXPECT_EQ(logical_lines("abcde\tx\n", 0, 8), "");
+}
+
+// ---------------------------------------------------------------------------
+
+class Console : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_EQ(cmd_console_init(nullptr), 0);
+    }
+    // Types the lines and reads one command as the interpreter does.
+    std::string read_typed(std::initializer_list<const char*> typed, int pass_unknown = 0)
+    {
+        type(typed);
+        clear_screen();
+        cmd_read_input(cmd_line_max, 1, pass_unknown, 0);
+        return screen();
+    }
+    std::string entry(int i)
+    {
+        char buf[64];
+        return cmd_review_get(i, buf, sizeof buf) ? buf : "<none>";
+    }
+};
+
+TEST_F(Console, ReviewRingKeepsTheNewestEntriesFirst)
+{
+    EXPECT_EQ(entry(0), " ");  // a fresh ring holds one blank entry
+    EXPECT_EQ(entry(1), "<none>");
+    cmd_review_add("a", 0);
+    cmd_review_add("", 0);
+    cmd_review_add("ccc", 0);
+    EXPECT_EQ(entry(0), "ccc");
+    EXPECT_EQ(entry(1), "");
+    EXPECT_EQ(entry(2), "a");
+    EXPECT_EQ(entry(3), " ");
+    EXPECT_EQ(entry(4), "<none>");
+    char small[3];
+    EXPECT_EQ(cmd_review_get(0, small, sizeof small), 1);
+    EXPECT_STREQ(small, "cc");
+}
+
+TEST_F(Console, ReviewRingWrapsAndNeverReturnsAnOverwrittenEntry)
+{
+    const int n = 2000;
+    const int text_len = 99;  // 100 bytes with its NUL
+    auto text_of = [&](int i) {
+        std::string t = "entry " + std::to_string(i) + " ";
+        t.resize(text_len, 'x');
+        return t;
+    };
+    for (int i = 0; i < n; ++i) cmd_review_add(text_of(i).c_str(), 0);
+    int found = 0;
+    std::string buf(200, '\0');
+    while (cmd_review_get(found, buf.data(), 200)) {
+        ASSERT_EQ(std::string(buf.c_str()), text_of(n - 1 - found)) << found;
+        ++found;
+    }
+    // Every entry that fits whole in the ring's L + 1 bytes (the marker
+    // takes one) is found, and no more.
+    int whole = cmd_line_max / (text_len + 1);
+    EXPECT_GE(found, whole - 1);
+    EXPECT_LE(found, whole);
+    EXPECT_EQ(cmd_review_get(found + 1, buf.data(), 200), 0);
+}
+
+TEST_F(Console, TypedLinesAreEchoedAndRecorded)
+{
+    EXPECT_EQ(read_typed({"error 0"}), ". error 0\n");
+    EXPECT_STREQ(cmd_line, "error 0");
+    EXPECT_EQ(entry(0), "error 0");
+    // A line sent silently: no echo, not recorded, and no new prompt after it.
+    key_push_command("error 0  ", 1);
+    clear_screen();
+    cmd_read_input(cmd_line_max, 1, 0, 0);
+    EXPECT_EQ(screen(), ". ");
+    EXPECT_STREQ(cmd_line, "error 0");  // trailing blanks removed
+    EXPECT_EQ(entry(0), "error 0");
+    EXPECT_EQ(entry(1), " ");
+    // No new prompt: the one shown before the silent command serves.
+    EXPECT_EQ(read_typed({"x"}), ". x\n");
+}
+
+TEST_F(Console, FunctionKeysTypeTheirGlobals)
+{
+    ASSERT_EQ(mac_set("F2", "error 0;"), 0);
+    ASSERT_EQ(mac_set("F3", "error "), 0);
+    key_push(16 | (120u << 8));  // F2: a final ";" is Enter
+    cmd_read_input(cmd_line_max, 1, 0, 0);
+    EXPECT_STREQ(cmd_line, "error 0");
+    key_push(16 | (99u << 8));  // F3, then typed text
+    key_push(16 | (118u << 8)); // F4: no global, types nothing
+    key_push_command("198", 0);
+    cmd_read_input(cmd_line_max, 1, 0, 0);
+    EXPECT_STREQ(cmd_line, "error 198");
+    char text[4];
+    EXPECT_EQ(cmd_fkey_text(text, sizeof text, 352), 3);  // cut to the buffer
+    EXPECT_STREQ(text, "err");
+    mac_drop("F2");
+    mac_drop("F3");
+}
+
+TEST_F(Console, HashDirectives)
+{
+    for (const char* t : {"c1", "c2", "c3", "c4", "c5", "c6"}) read_typed({t});
+    EXPECT_EQ(read_typed({"#review 4 2", "next"}), ". #review 4 2\n4 c4\n3 c5\n. next\n");
+    EXPECT_STREQ(cmd_line, "next");
+    // A negative count gives 5; a second number above the first is ignored.
+    EXPECT_EQ(read_typed({"#r -3 9", "n"}), ". #r -3 9\n5 c5\n4 c6\n3 #review 4 2\n2 next\n1 #r -3 9\n. n\n");
+    // At most 100 entries back.
+    for (int i = 0; i < 120; ++i) cmd_review_add(("e" + std::to_string(i)).c_str(), 0);
+    EXPECT_EQ(read_typed({"#review 200 1", "n"}), ". #review 200 1\n100 e21\n. n\n");
+    // Entries that do not exist are skipped until one is shown.
+    ASSERT_EQ(cmd_console_init(nullptr), 0);
+    EXPECT_EQ(read_typed({"#review", "n"}), ". #review\n2  \n1 #review\n. n\n");
+    // #delimit belongs to do-files.
+    EXPECT_EQ(read_typed({"#delimit ;", "n"}), ". #delimit ;\nUnknown #command\n. n\n");
+    EXPECT_EQ(read_typed({"  #anything", "n"}, 1), ".   #anything\n");
+    EXPECT_STREQ(cmd_line, "  #anything");
+    EXPECT_EQ(read_typed({}), ". n\n");  // the line left queued
+}
+
+TEST_F(Console, EndOfInput)
+{
+    EXPECT_EQ(cmd_read_input(cmd_line_max, 1, 0, 0), 0);
+    EXPECT_EQ(cmd_input_ended, 1);
+    EXPECT_EQ(screen(), ". \n");
+}
+
+// ---------------------------------------------------------------------------
+// The running do-file: its echo and its directives.
+
+using DoFileInput = ScreenTest;
+
+TEST_F(DoFileInput, EchoShowsPhysicalLines)
+{
+    std::string path = write_temp_file("/echo.do",
+                                  "error /* a\n"
+                                  "b */ 0\n"
+                                  "error\t0 ///\n"
+                                  "// note\n"
+                                  "#delimit ;\n"
+                                  "error\n"
+                                  "\n"
+                                  "0; error 0;\n"
+                                  "#delimit cr\n");
+    std::string out = run_line(("do " + path).c_str());
+    const char* expected =
+        "\n. error /* a\n> b */ 0\n"
+        "\n. error   0 ///\n> // note\n"
+        "\n. #delimit ;\ndelimiter now ;\n"
+        ". error\n> \n> 0;\n"
+        "\n.  error 0;\n"
+        "\n. #delimit cr\ndelimiter now cr\n"
+        ". \nend of do-file\n";
+    EXPECT_NE(out.find(expected), std::string::npos) << out;
+    EXPECT_EQ(cmd_delimit_mode, 0);
+}
+
+TEST_F(DoFileInput, ALineTooLongEndsTheDoFile)
+{
+    std::string text = "error 0\n" + std::string(static_cast<size_t>(cmd_line_max) + 10, 'x') + "\nerror 198\n";
+    std::string out = run_line(("do " + write_temp_file("/long.do", text)).c_str());
+    EXPECT_NE(out.find("xxx\ninput too long\n"), std::string::npos);
+    EXPECT_EQ(out.find("invalid syntax"), std::string::npos);
+    EXPECT_NE(out.find("end of do-file"), std::string::npos);
+}
+
+TEST_F(DoFileInput, RunHidesTheEchoButNotTheErrors)
+{
+    std::string out = run_line(("run " + write_temp_file("/hush.do", "error 0\n#nonsense\nerror 0\n")).c_str());
+    EXPECT_EQ(out, "Unknown #command\n");
+}
+
+}  // namespace
