@@ -1,11 +1,15 @@
 #include "core/ovtx_directives.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/output_stream.h"
+#include "core/cvals.h"
+#include "core/memory.h"
 #include "core/ovtx_render.h"
+#include "core/ovtx_twocol.h"
 #include "core/utf8.h"
 
 namespace {
@@ -24,43 +28,7 @@ constexpr fill_table k_fill;
 // ---------------------------------------------------------------------------
 // Small helpers
 
-// Adds n (at most 255) copies from a fill row as text, with extra style bits.
-void put_fill(out_stream* s, const char* row, int n, uint16_t bits)
-{
-    if (n <= 0) return;
-    n = std::min(n, OUT_LINE_MAX);
-    uint16_t saved = s->style;
-    s->style |= bits;
-    out_put_text(s, row, row + n);
-    s->style = saved;
-}
-
-void put_blanks(out_stream* s, int n) { put_fill(s, k_fill.blanks, n, 0); }
-
-// Decimal digits only; false for anything else or more than 9 digits.
-bool parse_uint(const char* a, int len, int* v)
-{
-    if (len < 1 || len > 9) return false;
-    int x = 0;
-    for (int i = 0; i < len; ++i) {
-        if (a[i] < '0' || a[i] > '9') return false;
-        x = x * 10 + (a[i] - '0');
-    }
-    *v = x;
-    return true;
-}
-
-bool parse_sint(const char* a, int len, int* v)
-{
-    int sign = 1;
-    if (len > 0 && (a[0] == '+' || a[0] == '-')) {
-        if (a[0] == '-') sign = -1;
-        ++a, --len;
-    }
-    if (!parse_uint(a, len, v)) return false;
-    *v *= sign;
-    return true;
-}
+void put_blanks(out_stream* s, int n) { out_put_fill(s, ' ', n, 0); }
 
 // The directive has no arguments (and no text).
 bool no_args(out_dir_cursor& cur) { return out_dir_next_arg(cur, ':') == OUT_ARG_NONE; }
@@ -89,14 +57,12 @@ bool need_text(out_dir_cursor& cur, const char** t, long* tn)
     return true;
 }
 
-// Renders text with some style bits replaced, then restores those bits.
 void render_with(out_stream* s, const char* t, long tn, uint16_t mask, uint16_t bits)
 {
-    uint16_t saved = s->style;
-    s->style = static_cast<uint16_t>((s->style & ~mask) | bits);
-    out_render(s, t, tn);
-    s->style = static_cast<uint16_t>((s->style & ~mask) | (saved & mask));
+    out_render_styled(s, t, tn, mask, bits);
 }
+
+void render_str(out_stream* s, const std::string& m) { out_render(s, m.data(), static_cast<long>(m.size())); }
 
 void new_line_if_used(out_stream* s)
 {
@@ -109,7 +75,7 @@ void new_line_if_used(out_stream* s)
 // ---------------------------------------------------------------------------
 // Styles
 
-int dir_class(out_dir_cursor& cur)
+int out_dir_class(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     const char* t;
@@ -129,7 +95,7 @@ int dir_reset(out_dir_cursor& cur)
     return 0;
 }
 
-int dir_font(out_dir_cursor& cur)
+int out_dir_font(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     const char* t;
@@ -174,10 +140,7 @@ int dir_break(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     if (!no_args(cur)) return 1;
-    out_line_end(s);
-    out_line_start(s, 0);
-    s->nl_ends_line = 1;
-    if (s->mode == OUT_MODE_PARA) s->para_lines = 0;
+    out_dir_break(s);
     return 0;
 }
 
@@ -206,13 +169,13 @@ int dir_hline(out_dir_cursor& cur)
     int k = out_dir_next_arg(cur, ':');
     if (k == OUT_ARG_NONE) {
         if (s->mode != OUT_MODE_OVTX) return 1;
-        put_fill(s, k_fill.dashes, s->width - s->cols, OUT_STYLE_LINEDRAW);
+        out_put_fill(s, '-', s->width - s->cols, OUT_STYLE_LINEDRAW);
         return 0;
     }
     int v;
-    if (k < 0 || !parse_sint(s->argbuf, k, &v) || v > 255 || v < -255 || !no_args(cur)) return 1;
+    if (k < 0 || !out_parse_sint(s->argbuf, k, &v) || v > 255 || v < -255 || !no_args(cur)) return 1;
     int n = v >= 0 ? v : s->width + v - s->cols;
-    put_fill(s, k_fill.dashes, n, OUT_STYLE_LINEDRAW);
+    out_put_fill(s, '-', n, OUT_STYLE_LINEDRAW);
     return 0;
 }
 
@@ -221,8 +184,8 @@ int dir_space(out_dir_cursor& cur)
     out_stream* s = cur.s;
     int k = out_dir_next_arg(cur, ':');
     int v;
-    if (k < 0 || !parse_uint(s->argbuf, k, &v) || v > 255 || !no_args(cur)) return 1;
-    put_fill(s, s->mode == OUT_MODE_PARA ? k_fill.fixed : k_fill.blanks, v, 0);
+    if (k < 0 || !out_parse_uint(s->argbuf, k, &v) || v > 255 || !no_args(cur)) return 1;
+    out_put_fill(s, s->mode == OUT_MODE_PARA ? 19 : ' ', v, 0);
     return 0;
 }
 
@@ -241,9 +204,9 @@ int dir_col(out_dir_cursor& cur)
     if (k < 1) return 1;
     int col;
     if (s->argbuf[0] == '-') {
-        if (!parse_uint(s->argbuf + 1, k - 1, &col)) return 1;
+        if (!out_parse_uint(s->argbuf + 1, k - 1, &col)) return 1;
         col = 1;
-    } else if (!parse_uint(s->argbuf, k, &col)) {
+    } else if (!out_parse_uint(s->argbuf, k, &col)) {
         return 1;
     }
     if (col > 255) return 1;
@@ -274,7 +237,7 @@ int dir_dup(out_dir_cursor& cur)
     int v;
     const char* t;
     long tn;
-    if (k < 0 || !parse_uint(s->argbuf, k, &v) || v >= 1000 || !need_text(cur, &t, &tn)) return 1;
+    if (k < 0 || !out_parse_uint(s->argbuf, k, &v) || v >= 1000 || !need_text(cur, &t, &tn)) return 1;
     for (int i = 0; i < v; ++i) out_render(s, t, tn);
     return 0;
 }
@@ -302,7 +265,7 @@ int dir_bind(out_dir_cursor& cur)
 }
 
 // {center:text} {center #:text}, {rcenter ...}: a = 1 for rcenter.
-int dir_center(out_dir_cursor& cur)
+int out_dir_center(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     int k = out_dir_next_arg(cur, ':');
@@ -310,7 +273,7 @@ int dir_center(out_dir_cursor& cur)
     const char* t;
     long tn;
     if (k >= 0) {
-        if (!parse_uint(s->argbuf, k, &w) || w > 255 || !need_text(cur, &t, &tn)) return 1;
+        if (!out_parse_uint(s->argbuf, k, &w) || w > 255 || !need_text(cur, &t, &tn)) return 1;
     } else if (k == OUT_ARG_STOP) {
         t = cur.p;
         tn = cur.end - cur.p;
@@ -367,14 +330,14 @@ int dir_right(out_dir_cursor& cur)
 }
 
 // {lalign #:text} (a = 0), {ralign #:text} (a = 1).
-int dir_align(out_dir_cursor& cur)
+int out_dir_align(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     int k = out_dir_next_arg(cur, ':');
     int w;
     const char* t;
     long tn;
-    if (k < 0 || !parse_uint(s->argbuf, k, &w) || w > 255 || !need_text(cur, &t, &tn)) return 1;
+    if (k < 0 || !out_parse_uint(s->argbuf, k, &w) || w > 255 || !need_text(cur, &t, &tn)) return 1;
     if (s->mode != OUT_MODE_OVTX) {
         out_render(s, t, tn);
         return 0;
@@ -409,7 +372,7 @@ int dir_p(out_dir_cursor& cur)
     for (int i = 0; i < 4; ++i) {
         int k = out_dir_next_arg(cur, ':');
         if (k == OUT_ARG_NONE) break;
-        if (k < 0 || !parse_uint(s->argbuf, k, &v[i])) return 1;
+        if (k < 0 || !out_parse_uint(s->argbuf, k, &v[i])) return 1;
     }
     if (!no_args(cur)) return 1;
     return out_para_begin(s, v[0], v[1], v[2], v[3]);
@@ -465,7 +428,7 @@ int hex_digit(char c)
     return -1;
 }
 
-int dir_char(out_dir_cursor& cur)
+int out_dir_char(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     int k = out_dir_next_arg(cur, 0);
@@ -539,7 +502,7 @@ int link_render(out_stream* s, int type, const char* target, const char* t, long
     return 0;
 }
 
-int dir_link(out_dir_cursor& cur)
+int out_dir_link(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     int type = cur.entry->a;
@@ -591,24 +554,478 @@ int dir_newpage(out_dir_cursor& cur)
 }
 
 // ---------------------------------------------------------------------------
+// Titles
+
+int dir_title(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    const char* t;
+    long tn;
+    if (!need_text(cur, &t, &tn)) return 1;
+    if (s->mode != OUT_MODE_OVTX) {
+        out_render(s, t, tn);
+        return 0;
+    }
+    if (s->can_underline) {
+        render_with(s, t, tn, OUT_STYLE_FONT | OUT_STYLE_UNDERLINE, OUT_STYLE_BOLD | OUT_STYLE_UNDERLINE);
+        return 0;
+    }
+    // Ruled underneath: dashes from the byte where the title started, as
+    // wide as the title.
+    int start = s->len;
+    int tw = out_ovtx_width_n(t, t + tn, s->kind);
+    render_with(s, t, tn, OUT_STYLE_FONT, OUT_STYLE_BOLD);
+    out_dir_break(s);
+    put_blanks(s, start);
+    out_put_fill(s, '-', std::min(tw, s->width - s->cols), OUT_STYLE_LINEDRAW);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Graph text: superscripts, subscripts, font faces and entities
+
+// {sup}, {sub} and their long names; a is the bit they set.
+int dir_supsub(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    constexpr uint16_t both = OUT_STYLE_SUPER | OUT_STYLE_SUB;
+    uint16_t bit = static_cast<uint16_t>(cur.entry->a);
+    int k = out_dir_next_arg(cur, ':');
+    if (k == OUT_ARG_STOP) {
+        render_with(s, cur.p, cur.end - cur.p, both, bit);
+        return 0;
+    }
+    bool on = true;
+    if (k == 3 && memcmp(s->argbuf, "off", 3) == 0) on = false;
+    else if (k != OUT_ARG_NONE && !(k == 2 && memcmp(s->argbuf, "on", 2) == 0)) return 1;
+    if (k != OUT_ARG_NONE && !no_args(cur)) return 1;
+    if (on) s->style = static_cast<uint16_t>((s->style & ~both) | bit);
+    else s->style = static_cast<uint16_t>(s->style & ~bit);
+    return 0;
+}
+
+int out_dir_sup(out_dir_cursor& cur) { return dir_supsub(cur); }
+int out_dir_sub(out_dir_cursor& cur) { return dir_supsub(cur); }
+
+void set_face(out_stream* s, const char* name)
+{
+    size_t n = std::min(strlen(name), sizeof s->face - 1);
+    memmove(s->face, name, n);
+    s->face[n] = 0;
+    s->face_changed = 1;
+}
+
+// {fontface "name"[:text]} (a = 0) and the short forms {ovSans} ... (a = 1),
+// whose name is the directive's own.
+int out_dir_fontface(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    if (s->face_dir_active) return 1;
+    char name[256];
+    if (cur.entry->a == 0) {
+        int k = out_dir_next_arg(cur, ':');
+        if (k < 1) return 1;
+        memcpy(name, s->argbuf, static_cast<size_t>(k) + 1);
+    } else {
+        snprintf(name, sizeof name, "%s", cur.entry->name);
+    }
+    const char* t;
+    long tn;
+    switch (bare_or_text(cur, &t, &tn)) {
+    case FORM_BARE: set_face(s, name); return 0;
+    case FORM_TEXT: break;
+    default: return 1;
+    }
+    char saved[sizeof s->face];
+    memcpy(saved, s->face, sizeof saved);
+    set_face(s, name);
+    s->face_dir_active = 1;
+    out_render(s, t, tn);
+    s->face_dir_active = 0;
+    set_face(s, saved);
+    return 0;
+}
+
+struct entity {
+    const char* name;
+    uint16_t code;    // Unicode code point
+    uint8_t symbol;   // code in the symbol font
+};
+
+const entity k_entities[] = {
+    {"alpha", 945, 'a'}, {"beta", 946, 'b'}, {"gamma", 947, 'g'}, {"delta", 948, 'd'},
+    {"epsilon", 949, 'e'}, {"zeta", 950, 'z'}, {"eta", 951, 'h'}, {"theta", 952, 'q'},
+    {"iota", 953, 'i'}, {"kappa", 954, 'k'}, {"lambda", 955, 'l'}, {"mu", 956, 'm'},
+    {"nu", 957, 'n'}, {"xi", 958, 'x'}, {"omicron", 959, 'o'}, {"pi", 960, 'p'},
+    {"rho", 961, 'r'}, {"sigma", 963, 's'}, {"tau", 964, 't'}, {"upsilon", 965, 'u'},
+    {"phi", 966, 'f'}, {"chi", 967, 'c'}, {"psi", 968, 'y'}, {"omega", 969, 'w'},
+    {"Alpha", 913, 'A'}, {"Beta", 914, 'B'}, {"Gamma", 915, 'G'}, {"Delta", 916, 'D'},
+    {"Epsilon", 917, 'E'}, {"Zeta", 918, 'Z'}, {"Eta", 919, 'H'}, {"Theta", 920, 'Q'},
+    {"Iota", 921, 'I'}, {"Kappa", 922, 'K'}, {"Lambda", 923, 'L'}, {"Mu", 924, 'M'},
+    {"Nu", 925, 'N'}, {"Xi", 926, 'X'}, {"Omicron", 927, 'O'}, {"Pi", 928, 'P'},
+    {"Rho", 929, 'R'}, {"Sigma", 931, 'S'}, {"Tau", 932, 'T'}, {"Upsilon", 933, 'U'},
+    {"Phi", 934, 'F'}, {"Chi", 935, 'C'}, {"Psi", 936, 'Y'}, {"Omega", 937, 'W'},
+    {"sigmaf", 962, 'V'}, {"thetasym", 977, 'J'}, {"upsih", 978, 0xA1}, {"piv", 982, 'v'},
+    {"bull", 8226, 0xB7}, {"bullet", 8226, 0xB7}, {"hellip", 8230, 0xBC}, {"ellipsis", 8230, 0xBC},
+    {"prime", 8242, 0xA2}, {"Prime", 8243, 0xB2}, {"frasl", 8260, 0xA4}, {"weierp", 8472, 0xC3},
+    {"image", 8465, 0xC1}, {"imaginary", 8465, 0xC1}, {"real", 8476, 0xC2}, {"reg", 174, 0xD2},
+    {"copy", 169, 0xD3}, {"copyright", 169, 0xD3}, {"trade", 8482, 0xD4}, {"trademark", 8482, 0xD4},
+    {"alefsym", 8501, 0xC0}, {"larr", 8592, 0xAC}, {"uarr", 8593, 0xAD}, {"rarr", 8594, 0xAE},
+    {"darr", 8595, 0xAF}, {"harr", 8596, 0xAB}, {"crarr", 8629, 0xBF}, {"lArr", 8656, 0xDC},
+    {"uArr", 8657, 0xDD}, {"rArr", 8658, 0xDE}, {"dArr", 8659, 0xDF}, {"hArr", 8660, 0xDB},
+    {"fnof", 402, 0xA6}, {"function", 402, 0xA6}, {"forall", 8704, 0x22}, {"part", 8706, 0xB6},
+    {"exist", 8707, 0x24}, {"empty", 8709, 0xC6}, {"nabla", 8711, 0xD1}, {"isin", 8712, 0xCE},
+    {"element", 8712, 0xCE}, {"notin", 8713, 0xCF}, {"prod", 8719, 0xD5}, {"sum", 8721, 0xE5},
+    {"minus", 8722, 0x2D}, {"plusmn", 177, 0xB1}, {"plusminus", 177, 0xB1}, {"lowast", 8727, 0x2A},
+    {"radic", 8730, 0xD6}, {"sqrt", 8730, 0xD6}, {"prop", 8733, 0xB5}, {"infin", 8734, 0xA5},
+    {"infinity", 8734, 0xA5}, {"ang", 8736, 0xD0}, {"angle", 8736, 0xD0}, {"and", 8743, 0xD9},
+    {"or", 8744, 0xDA}, {"cap", 8745, 0xC7}, {"intersect", 8745, 0xC7}, {"cup", 8746, 0xC8},
+    {"union", 8746, 0xC8}, {"int", 8747, 0xF2}, {"integral", 8747, 0xF2}, {"there4", 8756, 0x5C},
+    {"therefore", 8756, 0x5C}, {"sim", 8764, 0x7E}, {"cong", 8773, 0x40}, {"asymp", 8776, 0xBB},
+    {"equiv", 8801, 0xBA}, {"sub", 8834, 0xCC}, {"subset", 8834, 0xCC}, {"sup", 8835, 0xC9},
+    {"superset", 8835, 0xC9}, {"nsub", 8836, 0xCB}, {"nsubset", 8836, 0xCB}, {"sube", 8838, 0xCD},
+    {"subsete", 8838, 0xCD}, {"supe", 8839, 0xCA}, {"supersete", 8839, 0xCA}, {"oplus", 8853, 0xC5},
+    {"otimes", 8855, 0xC4}, {"perp", 8869, 0x5E}, {"orthog", 8869, 0x5E}, {"sdot", 8901, 0xD7},
+    {"dot", 8901, 0xD7}, {"loz", 9674, 0xE0}, {"lozenge", 9674, 0xE0}, {"diamond", 9674, 0xE0},
+    {"spades", 9824, 0xAA}, {"clubs", 9827, 0xA7}, {"hearts", 9829, 0xA9}, {"diams", 9830, 0xA8},
+    {"diamonds", 9830, 0xA8}, {"degree", 176, 0xB0}, {"Euro", 8364, 0xA0}, {"euro", 8364, 0xA0},
+    {"amp", 38, 0x26}, {"lt", 60, 0x3C}, {"gt", 62, 0x3E}, {"le", 8804, 0xA3},
+    {"ge", 8805, 0xB3}, {"ne", 8800, 0xB9},
+};
+
+int utf8_encode(unsigned cp, char* b)
+{
+    if (cp < 0x80) {
+        b[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        b[0] = static_cast<char>(0xC0 | (cp >> 6));
+        b[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    b[0] = static_cast<char>(0xE0 | (cp >> 12));
+    b[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    b[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
+// {&name}: name (after the "&") from name to name + n, args the rest of the
+// directive, which must be blank.
+int out_dir_entity(out_stream* s, const char* name, long n, const char* args, const char* end)
+{
+    if (s->kind != 1) return 1;
+    while (args < end && (*args == ' ' || *args == '\t')) ++args;
+    if (args != end) return 1;
+    for (const entity& e : k_entities) {
+        if (static_cast<long>(strlen(e.name)) != n || memcmp(e.name, name, static_cast<size_t>(n)) != 0) continue;
+        if (set_mapsymbols || s->symbolmap) {
+            char m[32];
+            int k = snprintf(m, sizeof m, "{fontface \"ovSymbol\":%c}", static_cast<char>(e.symbol));
+            out_render(s, m, k);
+        } else {
+            char b[4];
+            int k = utf8_encode(e.code, b);
+            out_put_text(s, b, b + k);
+        }
+        return 0;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Syntax displays: they expand into other markup, which is rendered.
+
+const char* const k_synvar_words[] = {"varname", "varlist", "depvar", "depvarlist", "indepvars", "newvar"};
+
+// {varname}, {varlist} ... (a: the canonical word), with an optional suffix
+// given as an argument or after ":".
+int out_dir_synvar(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    const char* w = k_synvar_words[cur.entry->a];
+    std::string suffix;
+    int k = out_dir_next_arg(cur, ':');
+    if (k == OUT_ARG_STOP) {
+        suffix.assign(cur.p, static_cast<size_t>(cur.end - cur.p));
+    } else if (k >= 0) {
+        suffix.assign(s->argbuf, static_cast<size_t>(k));
+        if (!no_args(cur)) return 1;
+    }
+    std::string m = "{it:{help ";
+    m += w;
+    if (k != OUT_ARG_NONE) {
+        m += ':';
+        m += w;
+        m += suffix;
+    }
+    m += "}}";
+    render_str(s, m);
+    return 0;
+}
+
+const char* const k_literals[] = {
+    "[{it:{help if}}] [{it:{help in}}]",
+    "[{it:{help weight}}]",
+    "[{it:{help datatypes:type}}]",
+};
+
+// {ifin}, {weight}, {dtype} (a: the text).
+int out_dir_literal(out_dir_cursor& cur)
+{
+    if (!no_args(cur)) return 1;
+    const char* m = k_literals[cur.entry->a];
+    out_render(cur.s, m, static_cast<long>(strlen(m)));
+    return 0;
+}
+
+// {manhelp name sect[:text]} (a = 0) and {manhelpi ...} (a = 1).
+int out_dir_manhelp(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    int k = out_dir_next_arg(cur, ':');
+    if (k < 1) return 1;
+    std::string name(s->argbuf, static_cast<size_t>(k));
+    k = out_dir_next_arg(cur, ':');
+    if (k < 1) return 1;
+    std::string sect(s->argbuf, static_cast<size_t>(k));
+    std::string text = name;
+    k = out_dir_next_arg(cur, ':');
+    if (k == OUT_ARG_STOP) text.assign(cur.p, static_cast<size_t>(cur.end - cur.p));
+    else if (k != OUT_ARG_NONE) return 1;
+    std::string m = "{help " + name + ":{bf:[" + sect + "]";
+    if (cur.entry->a) m += "} {it:" + text + "}}";
+    else m += " " + text + "}}";
+    render_str(s, m);
+    return 0;
+}
+
+// {manlink sect entry} (a = 0) and {manlinki sect entry} (a = 1).
+int out_dir_manlink(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    int k = out_dir_next_arg(cur, 0);
+    if (k < 1) return 1;
+    std::string sect(s->argbuf, static_cast<size_t>(k));
+    const char* p = cur.p;
+    while (p < cur.end && *p == ' ') ++p;
+    if (p >= cur.end) return 1;
+    std::string entry(p, static_cast<size_t>(cur.end - p));
+    std::string key;
+    for (char c : entry)
+        if (!strchr(" `#$'{}~[]", c)) key += c;
+    std::string m = "{bf:{mansection " + sect + " " + key + ":[" + sect + "] ";
+    m += cur.entry->a ? "{it:" + entry + "}" : entry;
+    m += "}}";
+    render_str(s, m);
+    return 0;
+}
+
+// The ":" that ends a piece of a directive's text (braces nested), or null.
+const char* next_colon(const char* p, const char* e)
+{
+    int level = 0;
+    for (; p < e; ++p) {
+        if (*p == '{') ++level;
+        else if (*p == '}' && level > 0) --level;
+        else if (*p == ':' && level == 0) return p;
+    }
+    return nullptr;
+}
+
+// {cmdab:ab:rest[:tail]}: a command with its shortest abbreviation marked.
+int dir_cmdab(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    const char* t;
+    long tn;
+    if (!need_text(cur, &t, &tn)) return 1;
+    const char* e = t + tn;
+    const char* c1 = next_colon(t, e);
+    if (!c1) {
+        render_with(s, t, tn, OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+        return 0;
+    }
+    const char* c2 = next_colon(c1 + 1, e);
+    const char* rest_end = c2 ? c2 : e;
+    if (s->can_underline) {
+        render_with(s, t, c1 - t, OUT_STYLE_CLASS | OUT_STYLE_UNDERLINE, OUT_CLASS_HILITE | OUT_STYLE_UNDERLINE);
+        render_with(s, c1 + 1, rest_end - (c1 + 1), OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+    } else {
+        render_with(s, t, c1 - t, OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+        out_render(s, c1 + 1, rest_end - (c1 + 1));
+    }
+    if (c2) render_with(s, c2 + 1, e - (c2 + 1), OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+    return 0;
+}
+
+struct opt_parts {
+    std::string ab, name, args;
+    bool has_ab = false, parens = false;
+};
+
+// Splits "[ab:]name[(args)]"; false when it is malformed.
+bool out_opt_split(const char* p, const char* e, opt_parts* o)
+{
+    while (p < e && *p == ' ') ++p;
+    while (e > p && e[-1] == ' ') --e;
+    const char* q = p;
+    int level = 0;
+    for (; q < e; ++q) {
+        if (*q == '{') ++level;
+        else if (*q == '}' && level > 0) --level;
+        else if (level == 0 && (*q == ':' || *q == '(')) break;
+    }
+    if (q < e && *q == ':') {
+        if (q == p) return false;
+        o->has_ab = true;
+        o->ab.assign(p, static_cast<size_t>(q - p));
+        p = q + 1;
+    }
+    const char* paren = static_cast<const char*>(memchr(p, '(', static_cast<size_t>(e - p)));
+    const char* name_end = paren ? paren : e;
+    if (name_end == p) return false;
+    o->name.assign(p, static_cast<size_t>(name_end - p));
+    if (paren) {
+        if (e - paren < 2 || e[-1] != ')') return false;
+        o->parens = true;
+        o->args.assign(paren + 1, static_cast<size_t>(e - 1 - (paren + 1)));
+    }
+    return true;
+}
+
+// The markup of an option's arguments: for {opth} a help link in italics;
+// for {opt} the words in italics between separators, which show as
+// commands (% ( ) * , : =) or as they are (. [ ] { | }).
+void out_opt_args(std::string& m, const std::string& args, bool help)
+{
+    if (help) {
+        m += "{it:{help " + args + "}}";
+        return;
+    }
+    std::string piece;
+    auto flush = [&] {
+        if (!piece.empty()) m += "{it:" + piece + "}";
+        piece.clear();
+    };
+    for (char c : args) {
+        if (strchr("%()*,:=", c)) {
+            flush();
+            m += "{cmd:";
+            m += c;
+            m += "}";
+        } else if (c == '{') {
+            flush();
+            m += "{c -(}";
+        } else if (c == '}') {
+            flush();
+            m += "{c )-}";
+        } else if (strchr(".[]|", c)) {
+            flush();
+            m += c;
+        } else {
+            piece += c;
+        }
+    }
+    flush();
+}
+
+// {opt spec}, {opt ab:spec} (a = 0) and {opth ...} (a = 1).
+int out_dir_opt(out_dir_cursor& cur)
+{
+    bool help = cur.entry->a != 0;
+    opt_parts o;
+    if (!out_opt_split(cur.p, cur.end, &o)) return 1;
+    if (help && (!o.parens || o.args.empty())) return 1;
+    std::string m;
+    if (o.has_ab) {
+        m = "{cmdab:" + o.ab + ":" + o.name;
+        if (!o.parens) m += "}";
+        else if (o.args.empty()) m += ":()}";
+        else m += ":(}";
+    } else {
+        m = "{cmd:" + o.name;
+        if (!o.parens) m += "}";
+        else if (o.args.empty()) m += "()}";
+        else m += "(}";
+    }
+    if (o.parens && !o.args.empty()) {
+        out_opt_args(m, o.args, help);
+        m += "{cmd:)}";
+    }
+    render_str(cur.s, m);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Information and viewer operations
+
+int dir_ccl(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    int k = out_dir_next_arg(cur, ':');
+    if (k < 1 || k > 128) return 1;
+    char name[129];
+    memcpy(name, s->argbuf, static_cast<size_t>(k) + 1);
+    if (!no_args(cur)) return 1;
+    // Not the macro length, so an over-long value is cut with "..".
+    constexpr int k_size = 8192;
+    std::string value(k_size + 1, '\0');
+    set_cval_str(name, value.data(), k_size == macrolen ? k_size - 1 : k_size);
+    long n = static_cast<long>(strlen(value.data()));
+    if (n > 0) out_render(s, value.data(), n);
+    return 0;
+}
+
+int dir_findalias(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    int k = out_dir_next_arg(cur, ':');
+    if (k < 1) return 1;
+    std::string name(s->argbuf, static_cast<size_t>(k));
+    if (!no_args(cur) || !out_help_find_alias) return 1;
+    const char* alias = out_help_find_alias(name.c_str());
+    if (!alias) return 1;
+    out_render(s, alias, static_cast<long>(strlen(alias)));
+    return 0;
+}
+
+// {viewerdialog a b}, {viewerjumpto a b}, {vieweralsosee a b} (a: the sink
+// operation, 13 to 15).
+int out_dir_viewer(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    char data[2 * 256];
+    int k1 = out_dir_next_arg(cur, 0);
+    if (k1 < 0) return 1;
+    memcpy(data, s->argbuf, static_cast<size_t>(k1) + 1);
+    int k2 = out_dir_next_arg(cur, 0);
+    if (k2 < 0) return 1;
+    memcpy(data + k1 + 1, s->argbuf, static_cast<size_t>(k2) + 1);
+    if (out_dir_next_arg(cur, 0) != OUT_ARG_NONE) return 1;
+    if (s->sink) s->sink(s->user, reinterpret_cast<const uint8_t*>(data), cur.entry->a);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
 // The table. Names are case-sensitive; rows may come in any order.
 
 const out_dir_entry k_table[] = {
     // text classes and colours
-    {"res", dir_class, 1, 0, 0, 0}, {"result", dir_class, 1, 0, 0, 0},
-    {"yellow", dir_class, 1, 0, 0, 0}, {"ye", dir_class, 1, 0, 0, 0},
-    {"txt", dir_class, 2, 0, 0, 0}, {"text", dir_class, 2, 0, 0, 0},
-    {"green", dir_class, 2, 0, 0, 0}, {"gr", dir_class, 2, 0, 0, 0},
-    {"err", dir_class, 4, 0, 0, 0}, {"error", dir_class, 4, 0, 0, 0},
-    {"red", dir_class, 4, 0, 0, 0}, {"re", dir_class, 4, 0, 0, 0},
-    {"com", dir_class, 5, 0, 0, 0}, {"command", dir_class, 5, 0, 0, 0},
-    {"inp", dir_class, 5, 0, 0, 0}, {"input", dir_class, 5, 0, 0, 0},
-    {"white", dir_class, 5, 0, 0, 0}, {"wh", dir_class, 5, 0, 0, 0},
-    {"cmd", dir_class, 7, 0, 0, 0}, {"hilite", dir_class, 7, 0, 0, 0}, {"hi", dir_class, 7, 0, 0, 0},
+    {"res", out_dir_class, 1, 0, 0, 0}, {"result", out_dir_class, 1, 0, 0, 0},
+    {"yellow", out_dir_class, 1, 0, 0, 0}, {"ye", out_dir_class, 1, 0, 0, 0},
+    {"txt", out_dir_class, 2, 0, 0, 0}, {"text", out_dir_class, 2, 0, 0, 0},
+    {"green", out_dir_class, 2, 0, 0, 0}, {"gr", out_dir_class, 2, 0, 0, 0},
+    {"err", out_dir_class, 4, 0, 0, 0}, {"error", out_dir_class, 4, 0, 0, 0},
+    {"red", out_dir_class, 4, 0, 0, 0}, {"re", out_dir_class, 4, 0, 0, 0},
+    {"com", out_dir_class, 5, 0, 0, 0}, {"command", out_dir_class, 5, 0, 0, 0},
+    {"inp", out_dir_class, 5, 0, 0, 0}, {"input", out_dir_class, 5, 0, 0, 0},
+    {"white", out_dir_class, 5, 0, 0, 0}, {"wh", out_dir_class, 5, 0, 0, 0},
+    {"cmd", out_dir_class, 7, 0, 0, 0}, {"hilite", out_dir_class, 7, 0, 0, 0}, {"hi", out_dir_class, 7, 0, 0, 0},
     {"reset", dir_reset, 0, 0, 0, 0},
     // fonts
-    {"bf", dir_font, OUT_STYLE_BOLD, 0, 0, 0}, {"it", dir_font, OUT_STYLE_ITALIC, 0, 0, 0},
-    {"sf", dir_font, 0, 0, 0, 0}, {"rm", dir_font, 0, 0, 0, 0},
+    {"bf", out_dir_font, OUT_STYLE_BOLD, 0, 0, 0}, {"it", out_dir_font, OUT_STYLE_ITALIC, 0, 0, 0},
+    {"sf", out_dir_font, 0, 0, 0, 0}, {"rm", out_dir_font, 0, 0, 0, 0},
     {"ul", dir_ul, 0, 0, 0, 0},
     // line control
     {"...", dir_join, 0, 0, 0, 0},
@@ -620,10 +1037,10 @@ const out_dir_entry k_table[] = {
     {"col", dir_col, 0, 0, 0, 0},
     {"dup", dir_dup, 0, 0, 0, 0},
     {"bind", dir_bind, 0, 0, 0, 0},
-    {"center", dir_center, 0, 0, 0, 0}, {"centre", dir_center, 0, 0, 0, 0},
-    {"rcenter", dir_center, 1, 0, 0, 0}, {"rcentre", dir_center, 1, 0, 0, 0},
+    {"center", out_dir_center, 0, 0, 0, 0}, {"centre", out_dir_center, 0, 0, 0, 0},
+    {"rcenter", out_dir_center, 1, 0, 0, 0}, {"rcentre", out_dir_center, 1, 0, 0, 0},
     {"right", dir_right, 0, 0, 0, 0},
-    {"lalign", dir_align, 0, 0, 0, 0}, {"ralign", dir_align, 1, 0, 0, 0},
+    {"lalign", out_dir_align, 0, 0, 0, 0}, {"ralign", out_dir_align, 1, 0, 0, 0},
     // modes
     {"asis", dir_asis, 0, 0, 0, OUT_DIR_DEPTH1},
     {"s6hlp", dir_s6hlp, 0, 0, 0, OUT_DIR_DEPTH1},
@@ -636,36 +1053,77 @@ const out_dir_entry k_table[] = {
     {"phang3", dir_pshort, 12, 16, 2, OUT_DIR_DEPTH1}, {"pmore3", dir_pshort, 16, 16, 2, OUT_DIR_DEPTH1},
     {"pin3", dir_pshort, 16, 16, 2, OUT_DIR_DEPTH1},
     // characters
-    {"c", dir_char, 0, 0, 0, 0}, {"char", dir_char, 0, 0, 0, 0},
+    {"c", out_dir_char, 0, 0, 0, 0}, {"char", out_dir_char, 0, 0, 0, 0},
     // links: type, target rule, bold
-    {"ado_d", dir_link, 1, LINK_NO_TARGET, 0, 0}, {"asdialog", dir_link, 1, LINK_NO_TARGET, 0, 0},
-    {"cdialog", dir_link, 2, LINK_NO_TARGET, 0, 0}, {"help_d", dir_link, 2, LINK_NO_TARGET, 0, 0},
-    {"net_d", dir_link, 3, LINK_NO_TARGET, 0, 0}, {"nsdialog", dir_link, 3, LINK_NO_TARGET, 0, 0},
-    {"netfrom_d", dir_link, 4, LINK_NO_TARGET, 0, 0}, {"nfdialog", dir_link, 4, LINK_NO_TARGET, 0, 0},
-    {"search_d", dir_link, 5, LINK_NO_TARGET, 0, 0}, {"sdialog", dir_link, 5, LINK_NO_TARGET, 0, 0},
-    {"update_d", dir_link, 6, LINK_NO_TARGET, 0, 0}, {"ufdialog", dir_link, 6, LINK_NO_TARGET, 0, 0},
-    {"view_d", dir_link, 7, LINK_NO_TARGET, 0, 0}, {"vdialog", dir_link, 7, LINK_NO_TARGET, 0, 0},
-    {"clearmore", dir_link, 8, LINK_NO_TARGET, 0, 0},
-    {"browse", dir_link, 9, LINK_TARGET, 0, 0},
-    {"adorm", dir_link, 10, LINK_TARGET, 0, 0},
-    {"back", dir_link, 11, LINK_NO_TARGET, 0, 0},
-    {"help", dir_link, 12, LINK_TARGET, 0, 0}, {"helpb", dir_link, 12, LINK_TARGET, 1, 0},
-    {"search", dir_link, 14, LINK_TARGET, 0, 0},
-    {"net", dir_link, 15, LINK_TARGET, 0, 0},
-    {"ado", dir_link, 16, LINK_TARGET, 0, 0},
-    {"update", dir_link, 17, LINK_OPTIONAL, 0, 0},
-    {"rnethelp", dir_link, 18, LINK_TARGET, 0, 0},
-    {"view", dir_link, 19, LINK_TARGET, 0, 0},
-    {"news", dir_link, 20, LINK_NO_TARGET, 0, 0},
-    {"orvel", dir_link, LINK_TYPE_COMMAND, LINK_TARGET, 0, 0},
-    {"trelmcmd", dir_link, LINK_TYPE_TRELM, LINK_TARGET, 0, 0},
-    {"dialog", dir_link, 25, LINK_TARGET, 0, 0},
-    {"netpref_d", dir_link, 26, LINK_NO_TARGET, 0, 0},
-    {"manpage", dir_link, 28, LINK_TARGET, 0, 0},
-    {"mansection", dir_link, 29, LINK_TARGET, 0, 0},
+    {"ado_d", out_dir_link, 1, LINK_NO_TARGET, 0, 0}, {"asdialog", out_dir_link, 1, LINK_NO_TARGET, 0, 0},
+    {"cdialog", out_dir_link, 2, LINK_NO_TARGET, 0, 0}, {"help_d", out_dir_link, 2, LINK_NO_TARGET, 0, 0},
+    {"net_d", out_dir_link, 3, LINK_NO_TARGET, 0, 0}, {"nsdialog", out_dir_link, 3, LINK_NO_TARGET, 0, 0},
+    {"netfrom_d", out_dir_link, 4, LINK_NO_TARGET, 0, 0}, {"nfdialog", out_dir_link, 4, LINK_NO_TARGET, 0, 0},
+    {"search_d", out_dir_link, 5, LINK_NO_TARGET, 0, 0}, {"sdialog", out_dir_link, 5, LINK_NO_TARGET, 0, 0},
+    {"update_d", out_dir_link, 6, LINK_NO_TARGET, 0, 0}, {"ufdialog", out_dir_link, 6, LINK_NO_TARGET, 0, 0},
+    {"view_d", out_dir_link, 7, LINK_NO_TARGET, 0, 0}, {"vdialog", out_dir_link, 7, LINK_NO_TARGET, 0, 0},
+    {"clearmore", out_dir_link, 8, LINK_NO_TARGET, 0, 0},
+    {"browse", out_dir_link, 9, LINK_TARGET, 0, 0},
+    {"adorm", out_dir_link, 10, LINK_TARGET, 0, 0},
+    {"back", out_dir_link, 11, LINK_NO_TARGET, 0, 0},
+    {"help", out_dir_link, 12, LINK_TARGET, 0, 0}, {"helpb", out_dir_link, 12, LINK_TARGET, 1, 0},
+    {"search", out_dir_link, 14, LINK_TARGET, 0, 0},
+    {"net", out_dir_link, 15, LINK_TARGET, 0, 0},
+    {"ado", out_dir_link, 16, LINK_TARGET, 0, 0},
+    {"update", out_dir_link, 17, LINK_OPTIONAL, 0, 0},
+    {"rnethelp", out_dir_link, 18, LINK_TARGET, 0, 0},
+    {"view", out_dir_link, 19, LINK_TARGET, 0, 0},
+    {"news", out_dir_link, 20, LINK_NO_TARGET, 0, 0},
+    {"orvel", out_dir_link, LINK_TYPE_COMMAND, LINK_TARGET, 0, 0},
+    {"trelmcmd", out_dir_link, LINK_TYPE_TRELM, LINK_TARGET, 0, 0},
+    {"dialog", out_dir_link, 25, LINK_TARGET, 0, 0},
+    {"netpref_d", out_dir_link, 26, LINK_NO_TARGET, 0, 0},
+    {"manpage", out_dir_link, 28, LINK_TARGET, 0, 0},
+    {"mansection", out_dir_link, 29, LINK_TARGET, 0, 0},
     // markers
     {"marker", dir_marker, 0, 0, 0, 0},
     {"newpage", dir_newpage, 0, 0, 0, 0},
+    // titles and dialog tabs
+    {"title", dir_title, 0, 0, 0, 0},
+    {"dlgtab", out_dir_dlgtab_args, 0, 0, 0, 0},
+    // two-column layouts
+    {"p2col", out_dir_p2col, 0, 0, 0, OUT_DIR_DEPTH1}, {"synopt", out_dir_p2col, 1, 0, 0, OUT_DIR_DEPTH1},
+    {"p2coldent", out_dir_p2col, 2, 0, 0, OUT_DIR_DEPTH1},
+    {"syntab", out_dir_syntab, 0, 0, 0, OUT_DIR_DEPTH1},
+    {"synopthdr", out_dir_synopthdr, 0, 0, 0, 0},
+    {"p2colset", out_dir_p2colset, 0, 0, 0, 0},
+    {"p2colreset", out_dir_p2colreset, 0, 0, 0, 0},
+    {"synoptset", out_dir_synoptset, 0, 0, 0, 0},
+    {"p2line", out_dir_p2line, 0, 0, 0, 0},
+    {"p2linedent", out_dir_p2linedent, 0, 0, 0, 0}, {"synoptline", out_dir_p2linedent, 0, 0, 0, 0},
+    // graph text
+    {"sup", out_dir_sup, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
+    {"super", out_dir_sup, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
+    {"superscript", out_dir_sup, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
+    {"sub", out_dir_sub, OUT_STYLE_SUB, 0, 0, OUT_DIR_GRAPH},
+    {"subscript", out_dir_sub, OUT_STYLE_SUB, 0, 0, OUT_DIR_GRAPH},
+    {"fontface", out_dir_fontface, 0, 0, 0, OUT_DIR_GRAPH},
+    {"ovSans", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH}, {"ovSerif", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH},
+    {"ovMono", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH}, {"ovSymbol", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH},
+    // syntax displays: a indexes the canonical word or the literal text
+    {"varname", out_dir_synvar, 0, 0, 0, 0}, {"var", out_dir_synvar, 0, 0, 0, 0},
+    {"varlist", out_dir_synvar, 1, 0, 0, 0}, {"vars", out_dir_synvar, 1, 0, 0, 0},
+    {"depvar", out_dir_synvar, 2, 0, 0, 0},
+    {"depvars", out_dir_synvar, 3, 0, 0, 0}, {"depvarlist", out_dir_synvar, 3, 0, 0, 0},
+    {"indepvars", out_dir_synvar, 4, 0, 0, 0},
+    {"newvar", out_dir_synvar, 5, 0, 0, 0},
+    {"ifin", out_dir_literal, 0, 0, 0, 0}, {"weight", out_dir_literal, 1, 0, 0, 0},
+    {"dtype", out_dir_literal, 2, 0, 0, 0},
+    {"manhelp", out_dir_manhelp, 0, 0, 0, 0}, {"manhelpi", out_dir_manhelp, 1, 0, 0, 0},
+    {"manlink", out_dir_manlink, 0, 0, 0, 0}, {"manlinki", out_dir_manlink, 1, 0, 0, 0},
+    {"cmdab", dir_cmdab, 0, 0, 0, 0},
+    {"opt", out_dir_opt, 0, 0, 0, 0}, {"opth", out_dir_opt, 1, 0, 0, 0},
+    // information and viewer operations
+    {"ccl", dir_ccl, 0, 0, 0, 0},
+    {"findalias", dir_findalias, 0, 0, 0, 0},
+    {"viewerdialog", out_dir_viewer, 13, 0, 0, 0},
+    {"viewerjumpto", out_dir_viewer, 14, 0, 0, 0},
+    {"vieweralsosee", out_dir_viewer, 15, 0, 0, 0},
 };
 
 constexpr int k_table_size = static_cast<int>(sizeof k_table / sizeof k_table[0]);
@@ -706,7 +1164,61 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+uint8_t set_mapsymbols = 0;
+const char* (*out_help_find_alias)(const char* name) = nullptr;
+
 // ---------------------------------------------------------------------------
+
+void out_put_fill(out_stream* s, char c, int n, uint16_t bits)
+{
+    if (n <= 0) return;
+    n = std::min(n, OUT_LINE_MAX);
+    const char* row = c == '-' ? k_fill.dashes : c == 19 ? k_fill.fixed : k_fill.blanks;
+    uint16_t saved = s->style;
+    s->style |= bits;
+    out_put_text(s, row, row + n);
+    s->style = saved;
+}
+
+bool out_parse_uint(const char* a, int len, int* v)
+{
+    if (len < 1 || len > 9) return false;
+    int x = 0;
+    for (int i = 0; i < len; ++i) {
+        if (a[i] < '0' || a[i] > '9') return false;
+        x = x * 10 + (a[i] - '0');
+    }
+    *v = x;
+    return true;
+}
+
+bool out_parse_sint(const char* a, int len, int* v)
+{
+    int sign = 1;
+    if (len > 0 && (a[0] == '+' || a[0] == '-')) {
+        if (a[0] == '-') sign = -1;
+        ++a, --len;
+    }
+    if (!out_parse_uint(a, len, v)) return false;
+    *v *= sign;
+    return true;
+}
+
+void out_render_styled(out_stream* s, const char* t, long n, uint16_t mask, uint16_t bits)
+{
+    uint16_t saved = s->style;
+    s->style = static_cast<uint16_t>((s->style & ~mask) | bits);
+    out_render(s, t, n);
+    s->style = static_cast<uint16_t>((s->style & ~mask) | (saved & mask));
+}
+
+void out_dir_break(out_stream* s)
+{
+    out_line_end(s);
+    out_line_start(s, 0);
+    s->nl_ends_line = 1;
+    if (s->mode == OUT_MODE_PARA) s->para_lines = 0;
+}
 
 int out_dir_next_arg(out_dir_cursor& cur, char stop)
 {
@@ -814,9 +1326,8 @@ int out_directive(out_stream* s, const char* start, const char* end)
     while (p < end && !is_blank(*p) && *p != ':') ++p;
     long n = p - name;
     if (n < 1 || n > 14) return 1;
-    // Entities ({&name}) exist only in graph text; in other streams, and
-    // until graph text is rendered, they show as text.
-    if (*name == '&') return 1;
+    // Entities ({&name}) exist only in graph text; elsewhere they show as text.
+    if (*name == '&') return out_dir_entity(s, name + 1, n - 1, p, end);
     const out_dir_entry* e = lookup(name, n);
     if (!e) {
         if (!question) return 1;

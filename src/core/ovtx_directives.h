@@ -48,3 +48,25 @@ int out_dir_next_arg(out_dir_cursor& cur, char stop);
 int out_dir_next_text(out_dir_cursor& cur);
 // The {tab} action (also used for a tab character in ovtx mode).
 void out_dir_tab(out_stream* s);
+// The {break} action: ends the current line if it holds anything and starts
+// a new one.
+void out_dir_break(out_stream* s);
+
+// Helpers shared with the two-column layouts and the old help format.
+// n copies (at most 255) of c as text, with extra style bits; c is a blank,
+// a dash or the fixed blank (19) of paragraph mode.
+void out_put_fill(out_stream* s, char c, int n, uint16_t bits);
+// Decimal digits only (at most 9); the signed form takes one leading + or -.
+bool out_parse_uint(const char* a, int len, int* v);
+bool out_parse_sint(const char* a, int len, int* v);
+// Renders text with the style bits under mask replaced by bits, then puts
+// those bits back as they were.
+void out_render_styled(out_stream* s, const char* t, long n, uint16_t mask, uint16_t bits);
+
+// The mapsymbols setting: entities of graph text are drawn from the symbol
+// font. Off at start-up; the set command switches it.
+extern uint8_t set_mapsymbols;
+// The help alias tables answer {findalias name} with the alias text (markup),
+// or null when there is none. The help subsystem fills it in; while it is
+// empty every alias is unknown.
+extern const char* (*out_help_find_alias)(const char* name);

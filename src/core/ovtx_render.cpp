@@ -5,21 +5,21 @@
 
 #include "core/output_stream.h"
 #include "core/ovtx_directives.h"
+#include "core/ovtx_twocol.h"
 #include "core/utf8.h"
 
 namespace {
 
-// Runs of blanks and rule dashes to copy from.
-struct fill_table {
-    char blanks[OUT_LINE_MAX + 1];
-    char dashes[OUT_LINE_MAX + 1];
-    constexpr fill_table() : blanks(), dashes()
+// A run of blanks to copy from.
+struct blank_row {
+    char bytes[OUT_LINE_MAX + 1];
+    constexpr blank_row() : bytes()
     {
-        for (int i = 0; i < OUT_LINE_MAX; ++i) blanks[i] = ' ', dashes[i] = '-';
+        for (int i = 0; i < OUT_LINE_MAX; ++i) bytes[i] = ' ';
     }
 };
-constexpr fill_table k_fill;
-constexpr const char* k_blanks = k_fill.blanks;
+constexpr blank_row k_blank_row;
+constexpr const char* k_blanks = k_blank_row.bytes;
 
 int width_of(const char* p, long n)
 {
@@ -279,70 +279,6 @@ void render_asis(out_stream* s, const char* p, long n)
     }
 }
 
-// One line of the old help format: a ".-" line is a rule across the width;
-// tabs expand to multiples of 8 columns. Links and highlighting of this
-// format are not rendered yet: their marks show as they are.
-void oldhelp_line(out_stream* s, const char* p, const char* e)
-{
-    const char* q = p;
-    if (q < e && *q == '.') {
-        const char* r = q + 1;
-        while (r < e && (*r == ' ' || *r == '\t')) ++r;
-        if (r < e && *r == '-') {
-            const char* t = r + 1;
-            while (t < e && (*t == ' ' || *t == '\t')) ++t;
-            if (t == e) {
-                uint16_t saved = s->style;
-                s->style |= OUT_STYLE_LINEDRAW;
-                int n = s->width - s->cols;
-                if (n > 0) out_line_append(s, k_fill.dashes, k_fill.dashes + n);
-                s->style = saved;
-                return;
-            }
-        }
-    }
-    while (p < e) {
-        const char* t = static_cast<const char*>(memchr(p, '\t', static_cast<size_t>(e - p)));
-        if (!t) t = e;
-        if (t > p) out_line_append(s, p, t);
-        if (t == e) break;
-        int n = 8 - s->cols % 8;
-        out_line_append(s, k_blanks, k_blanks + n);
-        p = t + 1;
-    }
-}
-
-void render_oldhelp(out_stream* s, const char* p, long n)
-{
-    constexpr int k_line_max = 1023;
-    if (s->at_mode_start) {
-        s->at_mode_start = 0;
-        if (*p == '\n') ++p, --n;
-    }
-    char line[OUT_PENDING_MAX];
-    while (n > 0) {
-        const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(n)));
-        long take = nl ? nl - p : n;
-        if (!nl && s->pend_len + take <= k_line_max) {
-            memcpy(s->pend + s->pend_len, p, static_cast<size_t>(take));
-            s->pend_len += static_cast<int32_t>(take);
-            return;
-        }
-        long room = k_line_max - s->pend_len;
-        long used = std::min(take, room);
-        memcpy(line, s->pend, static_cast<size_t>(s->pend_len));
-        memcpy(line + s->pend_len, p, static_cast<size_t>(used));
-        int ll = s->pend_len + static_cast<int>(used);
-        s->pend_len = 0;
-        oldhelp_line(s, line, line + ll);
-        out_line_emit(s);
-        out_line_start(s, 0);
-        p += used;
-        n -= used;
-        if (used == take && nl) ++p, --n;  // the newline ended this line
-    }
-}
-
 int32_t width_sink(void* user, const uint8_t* data, int op)
 {
     if (op == 1) {
@@ -586,7 +522,7 @@ void out_render(out_stream* s, const char* p, long n)
         return;
     }
     if (s->mode == OUT_MODE_OLDHELP) {
-        render_oldhelp(s, p, n);
+        out_render_oldhelp(s, p, n);
         return;
     }
     int32_t saved = s->depth;

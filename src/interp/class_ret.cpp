@@ -88,12 +88,12 @@ int32_t cmd_class_exit()
             if (cls_ret_set_text(cs, ce)) return err_rc(950);
         } else {
             syn_block& b = cmd_dispatch_block;
-            b.spec_exp = SYN_REQUIRED;
-            b.spec_options = SYN_REFUSED;
-            syn_insert_equals(&cmd_cursor);
+            b.sp_vl = SYN_REFUSED;
+            b.sp_exp = SYN_REQUIRED;
+            syn_implicit_eq(&cmd_cursor);
             int32_t rc = syn_parse(&cmd_cursor, &b);
             if (rc) return rc;
-            cls_ret_set_number(expr_eval_num(&b, &b.exp, b.exp_obs));
+            cls_ret_set_number(expr_eval_num(&b, b.wepgm, 1));
         }
     }
     cmd_exit_pending = 1;

@@ -207,9 +207,11 @@ void cmd_file_reader_close(cmd_file_reader* r)
 int32_t cmd_exit()
 {
     bool session = exec_current_reader() == nullptr && !cmd_in_program;
-    syn_insert_equals(&cmd_cursor);
+    syn_implicit_eq(&cmd_cursor);
     syn_block& b = cmd_dispatch_block;
-    b.spec_exp = SYN_OPTIONAL;
+    b.sp_vl = SYN_REFUSED;
+    b.sp_exp = SYN_OPTIONAL;
+    b.sp_opts = SYN_OPTIONAL;
     int32_t rc = syn_parse(&cmd_cursor, &b);
     if (rc) return rc;
     tok_cursor oc;
@@ -221,8 +223,8 @@ int32_t cmd_exit()
         bool changed = engine_hooks.data_changed ? engine_hooks.data_changed() != 0 : false;
         if (changed && !clear) return err_rc(4);
     }
-    if (b.has_exp) {
-        double v = expr_eval_num(&b, &b.exp, b.exp_obs);
+    if (b.has_wexp) {
+        double v = expr_eval_num(&b, b.wepgm, 1);
         int32_t code;
         syn_double_to_int(&code, v);
         if (code != 0 && !(err_by_active && (code == 2000 || code == 2001))) return code;

@@ -82,12 +82,16 @@ int32_t open_file_of(exec_ctx* ctx, int kind, std::string* args)
     // The options follow the last comma of the rest of the line.
     char* rest = const_cast<char*>(tok_rest(&cmd_cursor));
     char* comma = strrchr(rest, ',');
-    syn_block opts;
-    syn_block_reset(&opts);
+    syn_local_block block;
+    if (block.init_rc()) return block.init_rc();
+    syn_block& opts = *block.get();
+    opts.sp_vl = SYN_REFUSED;
+    opts.sp_opts = SYN_OPTIONAL;
+    std::string text;
     if (comma) {
         *comma = 0;
         tok_cursor oc;
-        std::string text = std::string(",") + (comma + 1);
+        text = std::string(",") + (comma + 1);
         tok_init(&oc, text.c_str());
         rc = syn_parse(&oc, &opts);
         if (rc) return rc;
@@ -101,7 +105,6 @@ int32_t open_file_of(exec_ctx* ctx, int kind, std::string* args)
         syn_opt_onoff(&opts, "delay", 1, 0);
     }
     rc = syn_opts_leftover(&opts);
-    syn_block_reset(&opts);
     if (rc) return rc;
 
     const char* a = rest;
@@ -157,6 +160,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind)
     ctx->saved_executing = cmd_executing;
     ctx->saved_version = set_version;
     ctx->saved_userversion = set_userversion;
+    ctx->saved_modern_missing = ver_modern_missing;
     ctx->saved_more = set_more;
     ctx->saved_tmpfile_mark = util_tmpfile_counter();
     memcpy(ctx->saved_prog_name, prog_cur_name, sizeof ctx->saved_prog_name);
@@ -208,6 +212,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int /*keep_class_exit*/)
         if (set_version >= 310) util_tmpfiles_purge(ctx->saved_tmpfile_mark);
         set_version = ctx->saved_version;
         set_userversion = ctx->saved_userversion;
+        ver_modern_missing = ctx->saved_modern_missing;
         if (set_more != ctx->saved_more) {
             set_more = ctx->saved_more;
             out_set_more_mode(set_more == 1 ? 1 : 0);

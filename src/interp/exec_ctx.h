@@ -21,6 +21,7 @@ struct exec_ctx {
     uint8_t saved_entry_threshold = 0;
     int16_t saved_version = 0;
     int16_t saved_userversion = 0;
+    uint8_t saved_modern_missing = 1;
     uint8_t saved_rmsg = 0;
     int32_t saved_more = 0;
     int64_t saved_tmpfile_mark = 0;

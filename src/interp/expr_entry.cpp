@@ -114,7 +114,7 @@ int32_t expr_compile_matrix(expr_prog* prog, int type, int stop_at_bracket, int 
 int32_t cmd_expr_query()
 {
     // expr_query [=]exp, and nothing after the expression.
-    syn_insert_equals(&cmd_cursor);
+    syn_implicit_eq(&cmd_cursor);
     if (strcmp(tok_next(&cmd_cursor, tok_delims_std), "=") != 0) return err_rc(198);
     auto prog = std::make_unique<expr_prog>();
     int32_t rc = expr_compile_refs(&cmd_cursor, prog.get(), 3, 0, 0, nullptr, 0);

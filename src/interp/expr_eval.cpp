@@ -338,8 +338,8 @@ struct expr_failure {
 inline void set_bounds(expr_prog* prog, const syn_block* b)
 {
     const int64_t n = ds_N;
-    prog->range_first = b ? static_cast<int32_t>(b->first_obs) : 1;
-    prog->range_last = static_cast<int32_t>(b && b->last_obs > 0 ? b->last_obs : n);
+    prog->range_first = b && b->in_first > 0 ? b->in_first : 1;
+    prog->range_last = static_cast<int32_t>(b && b->in_last > 0 ? b->in_last : n);
     if (by_group_last > 0) {
         prog->group_first = static_cast<int32_t>(by_group_first);
         prog->group_last = static_cast<int32_t>(by_group_last);

@@ -7,8 +7,8 @@
 
 int util_if_true_in(const syn_block* b, int64_t obs)
 {
-    if (!b->has_if) return 1;
-    return expr_eval_num(b, const_cast<expr_prog*>(&b->ifpgm), obs) != 0;
+    if (!b->has_if || !b->ifpgm) return 1;
+    return expr_eval_num(b, b->ifpgm, obs) != 0;
 }
 
 int util_if_true(int64_t obs) { return util_if_true_in(&cmd_dispatch_block, obs); }

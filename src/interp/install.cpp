@@ -22,8 +22,12 @@
 #include "interp/input.h"
 #include "interp/macro.h"
 #include "interp/macro_cmds.h"
+#include "interp/numlist.h"
+#include "interp/scalars.h"
+#include "interp/smallcmds.h"
 #include "interp/session.h"
 #include "interp/syntax.h"
+#include "interp/version.h"
 
 namespace {
 // What freed the start-up buffers of other owners before the macro scratch
@@ -32,18 +36,18 @@ namespace {
 int32_t eval_exp_rest(tok_cursor* cur, double* value)
 {
     syn_block& b = cmd_dispatch_block;
-    b.spec_exp = SYN_REQUIRED;
-    b.spec_options = SYN_REFUSED;
+    b.sp_vl = b.sp_if = b.sp_in = SYN_REFUSED;
+    b.sp_exp = SYN_REQUIRED;
     int32_t rc = syn_parse(cur, &b);
     if (rc) return 197;
-    *value = expr_eval_num(&b, &b.exp, b.exp_obs);
+    *value = expr_eval_num(&b, b.wepgm, b.in_first);
     return 0;
 }
 
 void interp_init()
 {
     tok_init(&cmd_cursor, cmd_line ? cmd_line : "");
-    syn_block_clear(&cmd_dispatch_block);
+    syn_engine_block_init();
 }
 
 const char* line_get() { return cmd_line; }
@@ -53,29 +57,15 @@ const char* line_get() { return cmd_line; }
 void capture_using(int restore)
 {
     static char saved[SYN_USING_MAX];
-    if (restore) memcpy(cmd_dispatch_block.using_file, saved, sizeof saved);
-    else memcpy(saved, cmd_dispatch_block.using_file, sizeof saved);
+    if (restore) memcpy(cmd_dispatch_block.using_fn, saved, sizeof saved);
+    else memcpy(saved, cmd_dispatch_block.using_fn, sizeof saved);
 }
 
-// The engine's table of short messages (each shorter than 80 bytes).
-char* cmd_msg_text(char* dst, int n)
-{
-    const char* t = "";
-    switch (n) {
-    case 6: t = "Orvel could not set up its numeric constants.\n"; break;
-    case 7: t = "Orvel could not allocate the memory it needs to start.\n"; break;
-    case 93: t = "insufficient observations\n"; break;
-    case 94: t = "nonpositive values encountered\n"; break;
-    case 95: t = "not labeled\n"; break;
-    }
-    strcpy(dst, t);
-    return dst;
-}
 // The dataset store reaches the interpreter's variable rules and parsed
 // commands through these.
 int touse(const syn_block* b, uint32_t o)
 {
-    if (static_cast<int64_t>(o) < b->first_obs || (b->last_obs > 0 && static_cast<int64_t>(o) > b->last_obs)) return 0;
+    if (static_cast<int64_t>(o) < b->in_first || (b->in_last > 0 && static_cast<int64_t>(o) > b->in_last)) return 0;
     return util_if_true_in(b, o);
 }
 
@@ -101,9 +91,11 @@ void interp_install()
 {
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
+    ds_upcalls.varlist_moved = syn_varlist_moved;
     ds_upcalls.workvar = workvar;
     ds_upcalls.var_lookup = var_lookup;
     out_msg_text_hook = cmd_msg_text;
+    syn_snapshot_hooks = {syn_snapshot_save, syn_snapshot_load, syn_snapshot_drop};
     out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;
     engine_hooks.cmd_next_line = cmd_next_line;
@@ -143,6 +135,11 @@ void interp_install()
     cmd_builtin_set("args", cmd_args);
     cmd_builtin_set("gettoken", cmd_gettoken);
     cmd_builtin_set("expr_query", cmd_expr_query);
+    cmd_builtin_set("numlist", cmd_numlist);
+    cmd_builtin_set("version", cmd_version);
+    cmd_builtin_set("scalar", cmd_scalar);
+    cmd_builtin_set("more", cmd_more);
+    cmd_builtin_set("beep", [] { return cmd_beep(&cmd_cursor); });
     cmd_builtin_set("class", [] {
         // Of the class command only "class exit" exists so far.
         if (!cmd_executing) return 0;

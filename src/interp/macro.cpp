@@ -879,9 +879,9 @@ private:
         tok_init(&cur, text);
         if (expr_compile(&cur, prog.get(), 3, 0, 0, nullptr, 0) == 0) {
             syn_block& b = cmd_dispatch_block;
-            const int64_t first = b.first_obs, last = b.last_obs;
-            b.first_obs = 1;
-            b.last_obs = 0;
+            const int32_t first = b.in_first, last = b.in_last;
+            b.in_first = 1;
+            b.in_last = 0;
             if (prog->result_kind == EXPR_NUMERIC) {
                 double x;
                 if (expr_eval_num_rc(&b, prog.get(), 1, &x) == 0) number_text(out, x);
@@ -890,8 +890,8 @@ private:
                 if (expr_eval_strobj(prog.get(), 1, &v) == 0) strl_gso_cstr(out, v, macrolen);
                 if (v) strl_gso_release(v);
             }
-            b.first_obs = first;
-            b.last_obs = last;
+            b.in_first = first;
+            b.in_last = last;
         }
         expr_prog_clear(prog.get());
         r.text = out;
@@ -907,20 +907,15 @@ private:
         if (!out) return failed();
         out[0] = 0;
         syn_block& b = cmd_dispatch_block;
-        const uint8_t spec[] = {b.spec_varlist, b.spec_if, b.spec_in, b.spec_using, b.spec_exp, b.spec_options};
-        b.spec_varlist = b.spec_if = b.spec_in = b.spec_using = b.spec_exp = SYN_REFUSED;
-        b.spec_options = SYN_OPTIONAL;
+        const syn_spec_saved spec = syn_spec_save(&b);
+        b.sp_vl = b.sp_if = b.sp_in = b.sp_using = b.sp_exp = SYN_REFUSED;
+        b.sp_opts = SYN_OPTIONAL;
         tok_cursor saved;
         tok_save_full(&cmd_cursor, &saved);
         tok_init(&cmd_cursor, text);
         if (mac_ext_function(out)) out[0] = 0;
         tok_restore_full(&saved, &cmd_cursor);
-        b.spec_varlist = spec[0];
-        b.spec_if = spec[1];
-        b.spec_in = spec[2];
-        b.spec_using = spec[3];
-        b.spec_exp = spec[4];
-        b.spec_options = spec[5];
+        syn_spec_restore(&b, spec);
         r.text = out;
         r.len = static_cast<int64_t>(strlen(out));
         return r;

@@ -64,25 +64,25 @@ int32_t store_kind(int kind, const char* name, const char* value, int flag)
 // observation, into dst (macrolen bytes).
 int32_t expression_value(char* dst)
 {
+    // The "=" has been read: the parser reads it again.
+    tok_unget(&cmd_cursor);
     syn_block& b = cmd_dispatch_block;
-    int32_t rc = expr_compile(&cmd_cursor, &b.exp, 3, 0, 0, nullptr, 0);
-    if (rc) return rc;
-    b.has_exp = 1;
-    b.spec_exp = SYN_REQUIRED;
-    b.spec_in = SYN_OPTIONAL;
-    b.spec_options = SYN_REFUSED;
-    rc = syn_parse(&cmd_cursor, &b);
-    if (rc) return rc;
-    const int64_t obs = b.first_obs > 0 ? b.first_obs : 1;
-    if (b.exp.result_kind == EXPR_STRING) {
+    b.sp_vl = SYN_REFUSED;
+    b.sp_if = SYN_REFUSED;
+    b.sp_in = SYN_OPTIONAL;
+    b.sp_exp = SYN_REQUIRED;
+    b.exp_type = 3;
+    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+    const int64_t obs = b.in_first > 0 ? b.in_first : 1;
+    if (b.wepgm->result_kind == EXPR_STRING) {
         strl_gso* v = nullptr;
-        rc = expr_eval_strobj(&b.exp, obs, &v);
+        int32_t rc = expr_eval_strobj(b.wepgm, obs, &v);
         if (!rc) strl_gso_cstr(dst, v, macrolen);
         if (v) strl_gso_release(v);
         return rc ? err_rc(rc) : 0;
     }
-    if (b.exp.result_kind != EXPR_NUMERIC) return err_rc(109);
-    const double x = expr_eval_num(&b, &b.exp, obs);
+    if (b.wepgm->result_kind != EXPR_NUMERIC) return err_rc(109);
+    const double x = expr_eval_num(&b, b.wepgm, obs);
     mac_number_text(dst, x, set_version <= 219 ? "%10.0g" : "%18.0g");
     return 0;
 }
@@ -424,6 +424,8 @@ int32_t cmd_gettoken()
     const char* t = tok_next(&cur, tok_delims_std);
     if (*t && !is_word(t, ',')) return err_not_allowed(t);
     syn_block& b = cmd_dispatch_block;
+    b.sp_vl = SYN_REFUSED;
+    b.sp_opts = SYN_OPTIONAL;
     tok_unget(&cur);
     if (int32_t rc = syn_parse(&cur, &b)) return rc;
 

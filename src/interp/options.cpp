@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "interp/weights.h"
 
 double syn_conf_level = 95;
 double syn_cred_level = 95;
@@ -25,19 +26,19 @@ constexpr uint8_t TAKEN = SYN_OPT_MATCHED | SYN_OPT_USED;
 
 void set_state(syn_block* b, uint8_t state)
 {
-    if (b->last_found > 0) b->option_flags[b->last_found - 1] = state;
+    if (b->last_found > 0) b->opt_used[b->last_found - 1] = state;
 }
 
 int find(syn_block* b, tok_cursor* cur, const char* name, int min, int with_arg, name_match match)
 {
-    for (int i = 0; i < b->n_options; ++i) {
-        if (b->option_flags[i] & SYN_OPT_USED) continue;
-        tok_init(cur, b->options[i]);
+    for (int i = 0; i < b->opt_n; ++i) {
+        if (b->opt_used[i] & SYN_OPT_USED) continue;
+        tok_init(cur, b->opt_at[i]);
         if (!match(tok_next(cur, tok_delims_value), name, min)) continue;
-        b->option_flags[i] |= SYN_OPT_MATCHED;
+        b->opt_used[i] |= SYN_OPT_MATCHED;
         bool has_arg = strcmp(tok_next(cur, tok_delims_value), "(") == 0;
         if (has_arg == (with_arg != 0)) {
-            b->option_flags[i] |= SYN_OPT_USED;
+            b->opt_used[i] |= SYN_OPT_USED;
             b->last_found = i + 1;
             if (!has_arg) tok_unget(cur);
             return i + 1;
@@ -119,14 +120,14 @@ std::string with_separators(int64_t v)
 }
 }  // namespace
 
-void syn_opts_reset(syn_block* b) { memset(b->option_flags, 0, sizeof b->option_flags); }
+void syn_opts_reset(syn_block* b) { memset(b->opt_used, 0, sizeof b->opt_used); }
 
 int32_t syn_opts_leftover(syn_block* b)
 {
-    for (int i = 0; i < b->n_options; ++i) {
-        if (b->option_flags[i] & SYN_OPT_USED) continue;
+    for (int i = 0; i < b->opt_n; ++i) {
+        if (b->opt_used[i] & SYN_OPT_USED) continue;
         tok_cursor cur;
-        tok_init(&cur, b->options[i]);
+        tok_init(&cur, b->opt_at[i]);
         std::string first = tok_next(&cur, tok_delims_value);
         bool paren = strcmp(tok_next(&cur, tok_delims_value), "(") == 0;
         out_set_level(OUT_ERROR);
@@ -137,7 +138,7 @@ int32_t syn_opts_leftover(syn_block* b)
         out_text_keepclass(first.c_str());
         if (paren) out_text_keepclass("()");
         out_ovtx("} ");
-        out_ovtx((b->option_flags[i] & SYN_OPT_MATCHED) ? "incorrectly specified\n" : "not allowed\n");
+        out_ovtx((b->opt_used[i] & SYN_OPT_MATCHED) ? "incorrectly specified\n" : "not allowed\n");
         return 198;
     }
     return 0;
@@ -249,7 +250,7 @@ int syn_opt_varlist(syn_block* b, const char* name, int min, int32_t* out, int m
     if (!syn_opt_find(b, &cur, name, min, 1)) return 0;
     set_state(b, WRONG);
     int32_t count = 0;
-    if (syn_varlist_until(&cur, out, &count, max_count, ')')) return 0;
+    if (syn_varlist_into(&cur, out, &count, max_count, ')')) return 0;
     if (strcmp(tok_next(&cur, tok_delims_std), ")") != 0) return 0;
     set_state(b, TAKEN);
     return count;

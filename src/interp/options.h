@@ -2,7 +2,7 @@
 // by name and minimum abbreviation, and ends with syn_opts_leftover, which
 // rejects the first option nobody took (or one taken but written wrongly).
 //
-// Each search marks the options it looks at in the block's option_flags:
+// Each search marks the options it looks at in the block's opt_used:
 // SYN_OPT_MATCHED when the name matched, SYN_OPT_USED when the form (with
 // or without an argument) was the one asked for. A value routine that finds
 // the value wrong sets the state to SYN_OPT_MATCHED alone, which

@@ -1,19 +1,41 @@
 // Scalars: named single values of the session, numbers or strings, kept in
-// the named-object store (kind 15). A numeric scalar has stored length 0
-// and an 8-byte double; a string scalar holds a string value record (the
-// short form: byte 0, the text and its NUL).
-//
-// Only the lookups exist so far; the scalar command that defines them is
-// still to come.
+// the named-object store (kind 15). The stored length tells the forms
+// apart:
+//   0              a number: the payload is the 8-byte double;
+//   text + 2       a short string: byte 0, the text and its NUL;
+//   otherwise      a long or binary string: a string value record with its
+//                  contents inline (header, then the bytes), marked 0x80 in
+//                  its flags byte as the store's own copy.
+// A scalar shares its name with the classic matrices: creating one removes
+// a matrix of that name together with its row and column stripes.
 #pragma once
 #include <cstdint>
 
 struct strl_gso;
+
+// scalar [define] name = exp [in range]
+// scalar {list|dir} [names|_all]
+// scalar drop {names|_all}
+int32_t cmd_scalar();
+// Parses "[define] name = exp [in range]" at the main cursor and stores it.
+int32_t cmd_scalar_define(int skip_keyword);
+// scalar list/dir: the names at the main cursor, or every scalar.
+int32_t cmd_scalar_list();
+// Prints "      name = value" (a missing scalar prints nothing).
+void cmd_scalar_show(const char* name);
 
 // 0 and the stored length (0 for a number), or 111 with length 0.
 int32_t cmd_scalar_exists(const char* name, int32_t* length);
 // The value of a numeric scalar: 0, 109 (a string scalar) or 111 (none).
 // With report the failures print their messages.
 int32_t cmd_scalar_get(const char* name, double* value, int report);
+// Creates or replaces a numeric scalar. 0 or 950.
+int32_t cmd_scalar_set(const char* name, const double* value);
+// Creates or replaces a string scalar with a copy of value; null deletes
+// the scalar. 0 or 950.
+int32_t cmd_scalar_set_str(const char* name, const strl_gso* value);
 // A new string value copied from a string scalar: 0, 109, 111 or 950.
 int32_t cmd_scalar_get_str(const char* name, strl_gso** value, int report);
+// The text of a string scalar, at most 2045 bytes, into dst (2046 bytes);
+// the codes of cmd_scalar_get_str.
+int32_t cmd_scalar_text(char* dst, const char* name, int report);

@@ -36,12 +36,14 @@ int32_t cmd__spctest()
     std::string test = tok_next(&cmd_cursor, tok_delims_std);
     syn_block& b = cmd_dispatch_block;
     if (test == "compexp" || test == "xeq") {
-        b.spec_exp = SYN_REQUIRED;
+        b.sp_vl = SYN_REFUSED;
+        b.sp_exp = SYN_REQUIRED;
+        b.sp_opts = SYN_OPTIONAL;
         int32_t rc = syn_parse(&cmd_cursor, &b);
         int64_t n = 0;
         if (rc || (rc = repetitions(b, &n))) return rc;
         if (test == "compexp") {
-            std::string text(b.exp.text_begin, static_cast<size_t>(b.exp.text_end - b.exp.text_begin));
+            std::string text(b.wepgm->text_begin, static_cast<size_t>(b.wepgm->text_end - b.wepgm->text_begin));
             for (int64_t i = 0; i < n; ++i) {
                 tok_cursor c;
                 tok_init(&c, text.c_str());
@@ -52,7 +54,7 @@ int32_t cmd__spctest()
             }
         } else {
             volatile double sink = 0;
-            for (int64_t i = 0; i < n; ++i) sink = expr_eval_num(&b, &b.exp, 1);
+            for (int64_t i = 0; i < n; ++i) sink = expr_eval_num(&b, b.wepgm, 1);
             (void)sink;
         }
         return 0;

@@ -2,122 +2,562 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/errors.h"
-#include "core/missing.h"
+#include "core/memory.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/dispatch.h"
+#include "interp/expr_eval.h"
+#include "interp/iftest.h"
 #include "interp/names.h"
+#include "interp/tsops.h"
+#include "interp/weights.h"
 
 syn_block cmd_dispatch_block;
+syn_by_state by_state;
+syn_snapshot_hooks_t syn_snapshot_hooks;
+syn_fv_hooks_t syn_fv_hooks;
+void (*syn_clear_data_hook)() = nullptr;
 
 namespace {
-std::string inserted_line;  // a line with "=" inserted, kept while it is parsed
+constexpr size_t SPEC_BEGIN = offsetof(syn_block, sp_ts);
+constexpr size_t SPEC_END = offsetof(syn_block, exp_plain) + 1;
+static_assert(SPEC_END - SPEC_BEGIN <= sizeof(syn_spec_saved::bytes));
 
-void free_options(syn_block* b)
+// ---- Storage ------------------------------------------------------------------------
+
+expr_prog* new_prog()
 {
-    for (int i = 0; i < b->n_options; ++i) {
-        free(b->options[i]);
-        b->options[i] = nullptr;
-    }
-    b->n_options = 0;
+    void* p = mem_alloc(static_cast<int64_t>(sizeof(expr_prog)));
+    return p ? new (p) expr_prog{} : nullptr;
 }
 
-// Reads the option list after a comma: each token is an option, and a "("
-// right after it opens its argument, which runs to the matching ")". The
-// end of the line or a "," ends the list.
-int32_t split_options(syn_block* b, tok_cursor* cur)
+// Empties a program: its code, its pools and a list of variables read.
+void empty_prog(expr_prog* p)
 {
-    for (;;) {
-        const char* t = tok_next(cur, tok_delims_value);
-        if (!*t || strcmp(t, ",") == 0) return 0;
-        const char* start = tok_last_start(cur);
-        if (b->n_options == SYN_MAX_OPTIONS) return err_rc(1003);
-        if (strcmp(tok_next(cur, tok_delims_value), "(") == 0) {
-            int32_t rc = syn_opt_close(cur);
-            if (rc) return rc;
-        } else {
-            tok_unget(cur);
-        }
-        const char* end = tok_rest(cur);
-        while (end > start && end[-1] == ' ') --end;
-        b->options[b->n_options] = strndup(start, static_cast<size_t>(end - start));
-        b->option_flags[b->n_options++] = 0;
-    }
+    if (!p) return;
+    expr_refs_free(p->var_refs);
+    p->var_refs = nullptr;
+    expr_prog_free(p);
+    p->rc = 0;
+    p->zero_on_error = 0;
+    p->text_begin = p->text_end = nullptr;
+}
+
+void free_prog(expr_prog*& p)
+{
+    if (!p) return;
+    empty_prog(p);
+    p->~expr_prog();
+    free(p);
+    p = nullptr;
+}
+
+int32_t alloc_progs(syn_block* b)
+{
+    if (!b->ifpgm) b->ifpgm = new_prog();
+    if (!b->wepgm) b->wepgm = new_prog();
+    if (!b->ifpgm || !b->wepgm) return 950;
+    b->owns_progs = 1;
+    return 0;
+}
+
+int32_t alloc_lists(syn_block* b)
+{
+    const int64_t n = static_cast<int64_t>(std::max(ds_maxvar, ds_K)) + 1;
+    b->vl_vr = static_cast<int32_t*>(mem_alloc(n * static_cast<int64_t>(sizeof(int32_t))));
+    b->vl_rcp = static_cast<syn_vl_rec*>(mem_alloc(n * static_cast<int64_t>(sizeof(syn_vl_rec))));
+    b->owns_lists = 1;
+    if (!b->vl_vr || !b->vl_rcp) return 950;
+    b->vl_cap = static_cast<int32_t>(n);
+    return 0;
+}
+
+// A block that was not given its storage by syn_init (the engine-wide block
+// before start-up finished, a default-constructed one) gets it at its first
+// parse; syn_free releases it.
+int32_t ensure_storage(syn_block* b)
+{
+    if (b->ifpgm && b->wepgm && b->vl_vr && b->vl_rcp) return 0;
+    if (alloc_progs(b) || (!b->vl_vr && alloc_lists(b))) return err_rc(950);
+    return 0;
+}
+
+void set_spec_defaults(syn_block* b)
+{
+    b->sp_ts = b->sp_fv = SYN_REFUSED;
+    b->fvopt[0] = b->fvopt[1] = b->fvopt[2] = b->fvopt[3] = 0;
+    b->sp_in = b->sp_if = b->sp_vl = SYN_OPTIONAL;
+    b->sp_wt = b->sp_using = b->sp_exp = b->sp_by = b->sp_opts = SYN_REFUSED;
+    b->wt_allowed = SYN_WT_A | SYN_WT_F;
+    b->vl_exist = 1;
+    b->sp_oneof = b->sp_rest = b->sp_skip = b->exp_type = 0;
 }
 
 bool is_compound_open(const char* p) { return p[0] == '`' && p[1] == '"'; }
+
+bool is(const char* t, const char* word) { return strcmp(t, word) == 0; }
+
+// ---- Observation ranges -------------------------------------------------------------
+
+// An observation number as typed: blanks, an optional sign, digits and
+// blanks, at most 10 significant digits, within the range of observation
+// numbers and their negatives.
+bool obs_text_value(const char* t, int64_t* out)
+{
+    while (*t == ' ') ++t;
+    bool neg = false;
+    if (*t == '+' || *t == '-') neg = *t++ == '-';
+    while (*t == ' ') ++t;
+    if (!isdigit(static_cast<unsigned char>(*t))) return false;
+    while (*t == '0' && isdigit(static_cast<unsigned char>(t[1]))) ++t;
+    int64_t v = 0;
+    int digits = 0;
+    for (; isdigit(static_cast<unsigned char>(*t)); ++t) {
+        if (++digits > 10) return false;
+        v = v * 10 + (*t - '0');
+    }
+    while (*t == ' ') ++t;
+    if (*t) return false;
+    if (neg) v = -v;
+    if (v < -2147483647 || v > SYN_OBS_MAX) return false;
+    *out = v;
+    return true;
+}
+
+// One observation token of a range: f, l, or a number (negative numbers
+// count from the end). 0, or 198 after the message.
+int32_t obs_token(const char* t, const syn_block* b, int32_t* out)
+{
+    const int64_t n = ds_N;
+    int64_t v;
+    bool ok = true;
+    if ((t[0] == 'f' || t[0] == 'F') && !t[1]) {
+        v = 1;
+    } else if ((t[0] == 'l' || t[0] == 'L') && !t[1]) {
+        v = b->sp_in == 2 ? SYN_OBS_MAX : n;
+    } else if (obs_text_value(t, &v)) {
+        if (v < 0) {
+            if (b->sp_in == 2) ok = false;
+            v = n + 1 + v;
+        }
+    } else {
+        ok = false;
+    }
+    if (!ok || v < 1) {
+        out_set_level(OUT_ERROR);
+        out_textf("'%s' ", t);
+        out_text("invalid observation number\n");
+        return 198;
+    }
+    *out = static_cast<int32_t>(v);
+    return 0;
+}
+
+// The range after "in".
+int32_t parse_range(tok_cursor* cur, syn_block* b)
+{
+    if (b->sp_in == SYN_REFUSED) return err_not_allowed("in range");
+    if (by_state.mode == 1 || by_state.mode == 2 || by_state.prog_args) {
+        out_error("'in' may not be combined with 'by'\n");
+        return 190;
+    }
+    if (b->has_in) return err_rc(198);
+    b->has_in = 1;
+    std::string first = tok_next(cur, tok_delims_value);
+    int32_t lo, hi;
+    if (int32_t rc = obs_token(first.c_str(), b, &lo)) return rc;
+    hi = lo;
+    std::string text = first;
+    if (is(tok_next(cur, tok_delims_value), "/")) {
+        std::string second = tok_next(cur, tok_delims_value);
+        if (int32_t rc = obs_token(second.c_str(), b, &hi)) return rc;
+        text += "/" + second;
+    } else {
+        tok_unget(cur);
+    }
+    b->in_first = lo;
+    b->in_last = hi;
+    if (hi < lo || lo < 1 || (b->sp_in != 2 && static_cast<int64_t>(hi) > static_cast<int64_t>(ds_N))) {
+        out_error("observation numbers out of range\n");
+        return 198;
+    }
+    std::string packed;
+    for (char c : text)
+        if (c != ' ') packed += c;
+    snprintf(b->in_text, sizeof b->in_text, "%s", packed.c_str());
+    return 0;
+}
+
+// "if exp": compiled as numeric; a failed evaluation makes it false.
+int32_t parse_if(tok_cursor* cur, syn_block* b, bool dataset_names)
+{
+    b->has_if = 1;
+    const int32_t visible = cmd_var_mark;
+    if (b->sp_in == 2) cmd_var_mark = static_cast<int32_t>(ds_K);
+    const char* names = dataset_names ? nullptr : b->cmp_names;
+    const int32_t count = dataset_names ? 0 : b->cmp_nnames;
+    const int32_t rc = expr_compile(cur, b->ifpgm, EXPR_NUMERIC, 0, b->sp_if == 4, names, count);
+    b->ifpgm->zero_on_error = 1;
+    cmd_var_mark = visible;
+    return rc;
+}
+
+// "using file".
+int32_t parse_using(tok_cursor* cur, syn_block* b)
+{
+    if (b->sp_using == SYN_REFUSED) return err_not_allowed("using");
+    if (b->using_fn[0]) return err_rc(198);
+    if (tok_get_word(cur, b->using_fn) == 0) return 0;
+    b->using_fn[0] = 0;
+    tok_unget(cur);
+    tok_state saved;
+    tok_state_save(cur, &saved);
+    const char* t = tok_next(cur, tok_delims_std);
+    const bool omitted = !*t || is(t, ",");
+    tok_state_restore(cur, &saved);
+    if (b->sp_using == 2 && omitted) {
+        strcpy(b->using_fn, " ");
+        return 0;
+    }
+    return err_rc(7197);
+}
+
+// The weight word of "[word = exp]": its kind, 0 for the plain word
+// weight, or -1.
+int weight_kind_of(const char* w)
+{
+    if (tok_abbrev_match(w, "weight", 1)) return SYN_WT_NONE;
+    if (tok_abbrev_match(w, "cellsize", 4)) return SYN_WT_A;
+    if (tok_abbrev_match(w, "frequency", 4)) return SYN_WT_F;
+    static const struct {
+        const char* word;
+        int kind;
+    } kinds[] = {{"fweight", SYN_WT_F}, {"aweight", SYN_WT_A}, {"pweight", SYN_WT_P}, {"iweight", SYN_WT_I}};
+    for (const auto& k : kinds)
+        if (tok_abbrev_match(w, k.word, 2)) return k.kind;
+    return -1;
+}
+
+// "[" has been read: "]" alone, or "kind = exp ]".
+int32_t parse_weights(tok_cursor* cur, syn_block* b)
+{
+    const std::string w = tok_next(cur, tok_delims_std);
+    if (w == "]") return 0;
+    if (b->sp_wt == SYN_REFUSED) return err_not_allowed("weights");
+    if (b->has_wexp) {
+        out_error("too many weights\n");
+        return 198;
+    }
+    const int kind = weight_kind_of(w.c_str());
+    if (kind < 0) {
+        out_set_level(OUT_ERROR);
+        out_text(w.c_str());
+        out_text(" unknown weight type\n");
+        return 198;
+    }
+    if (kind && !(b->wt_allowed & kind)) {
+        char name[16];
+        syn_weight_name(name, kind);
+        out_set_level(OUT_ERROR);
+        out_ovtx_reset();
+        out_ovtx("{bf}");
+        out_text(name);
+        out_ovtx("{sf}s");
+        return err_not_allowed("");
+    }
+    b->wt_kind = b->wt_given = static_cast<uint8_t>(kind);
+    if (int32_t rc = tok_expect(cur, '=')) return rc;
+    b->has_wexp = 1;
+    if (int32_t rc = expr_compile(cur, b->wepgm, EXPR_NUMERIC, 1, 0, nullptr, 0)) return rc;
+    if (!is(tok_next(cur, tok_delims_std), "]")) return err_rc(198);
+    return 0;
+}
+
+// "= exp": the =exp, or weights in their old form when weights are allowed.
+int32_t parse_exp(tok_cursor* cur, syn_block* b)
+{
+    if (b->sp_exp == SYN_REFUSED && b->sp_wt == SYN_REFUSED) return err_not_allowed("=exp");
+    if (b->has_wexp) return err_rc(198);
+    int type = b->exp_type;
+    if (b->sp_wt != SYN_REFUSED) {
+        b->wt_kind = b->wt_given = SYN_WT_NONE;
+        b->wt_old = 1;
+        b->exp_type = 0;
+        type = EXPR_NUMERIC;
+    }
+    b->has_wexp = 1;
+    if (b->exp_plain) return expr_compile(cur, b->wepgm, type, 0, 0, b->cmp_names, b->cmp_nnames);
+    return expr_compile_refs(cur, b->wepgm, type, 0, 0, b->cmp_names, b->cmp_nnames);
+}
+
+// After the loop: the token that ended it, unless the line was used up.
+int32_t leftover_word(const std::string& word)
+{
+    return err_invalid(("'" + word + "' ").c_str());
+}
+
+// The parse of the line itself.
+int32_t parse_proper(tok_cursor* cur, syn_block* b)
+{
+    b->wt_kind = b->wt_given = b->wt_old = 0;
+    const int32_t visible = cmd_var_mark;
+    const uint8_t level = out_set_level(OUT_ERROR);
+    if (b->sp_if == 2) b->sp_if = 0;
+
+    if (by_state.mode == 1 || by_state.mode == 2) {
+        if (b->sp_by == SYN_REFUSED) return err_rc(190);
+        b->has_in = 1;
+        b->in_first = static_cast<int32_t>(by_group_first);
+        b->in_last = static_cast<int32_t>(by_group_last);
+    } else {
+        b->in_first = 1;
+        b->in_last = static_cast<int32_t>(ds_N);
+        by_group_first = 1;
+        by_group_last = ds_N;
+        b->has_in = 0;
+    }
+    b->has_if = b->has_wexp = b->has_vl = 0;
+    b->using_fn[0] = 0;
+    b->in_text[0] = 0;
+    b->opt_n = 0;
+    if (b->sp_in == 2) b->in_last = static_cast<int32_t>(by_group_last = SYN_OBS_MAX);
+
+    int32_t rc;
+    if (b->sp_fv == 1 && syn_fv_hooks.parse_varlist) rc = syn_fv_hooks.parse_varlist(cur, b);
+    else rc = syn_parse_varlist(cur, b, visible);
+    if (rc) return rc;
+
+    std::string left;
+    for (;;) {
+        const std::string t = tok_next(cur, tok_delims_std);
+        if (t.empty()) break;
+        if (t == "if") {
+            if (b->sp_if == SYN_REFUSED) return err_not_allowed("if");
+            if (b->has_if) {
+                if (b->sp_rest == 1) break;
+                return err_rc(198);
+            }
+            rc = parse_if(cur, b, false);
+        } else if (t == "in") {
+            rc = parse_range(cur, b);
+        } else if (t == "using") {
+            rc = parse_using(cur, b);
+        } else if (t == ",") {
+            rc = syn_parse_opts(cur, b);
+        } else if (t == "[") {
+            rc = parse_weights(cur, b);
+        } else if (t == "=") {
+            rc = parse_exp(cur, b);
+        } else {
+            // The word stays the cursor's current token.
+            tok_unget(cur);
+            tok_next(cur, tok_delims_std);
+            left = t;
+            break;
+        }
+        if (rc) return rc;
+    }
+
+    if (b->sp_in == 2) b->sp_in = 0;
+    if (b->sp_using == 2) b->sp_using = 1;
+
+    if (b->sp_in == 1 && !b->has_in) return err_required("in range");
+    if (b->sp_oneof == 1 && !b->has_in && !b->has_vl && !b->has_if)
+        return err_required("varlist, if exp, or in range");
+    if (b->sp_using == 1 && !b->using_fn[0]) return err_required("using");
+    if (b->sp_exp == 1 && !b->has_wexp) return err_required("=exp");
+    if (b->sp_rest == 0 && !left.empty()) return leftover_word(left);
+
+    if (b->wt_old) {
+        if (set_version >= 300) return err_rc(198);
+        if (!cmd_in_program) {
+            out_set_level(OUT_TEXT);
+            out_text("(please avoid =exp old-style weight syntax)\n");
+        }
+    }
+    out_set_level(level);
+    return 0;
+}
 }  // namespace
 
-void syn_block_clear(syn_block* b)
+// ---- Life cycle -----------------------------------------------------------------------
+
+void syn_zero(syn_block* b) { *b = syn_block{}; }
+
+int32_t syn_init(syn_block* b)
 {
-    free_options(b);
-    expr_prog_clear(&b->ifpgm);
-    expr_prog_clear(&b->exp);
-    *b = syn_block{};
-    b->flag = 1;
+    syn_zero(b);
+    set_spec_defaults(b);
+    if (alloc_progs(b) || alloc_lists(b)) {
+        syn_free(b);
+        return err_rc(950);
+    }
+    return 0;
+}
+
+void syn_free(syn_block* b)
+{
+    if (b->owns_progs) {
+        free_prog(b->ifpgm);
+        free_prog(b->wepgm);
+        b->owns_progs = 0;
+    }
+    if (b->owns_lists) {
+        free(b->vl_vr);
+        free(b->vl_rcp);
+        b->owns_lists = 0;
+    }
+    b->vl_vr = nullptr;
+    b->vl_rcp = nullptr;
+    b->vl_cap = 0;
+    b->vl_n = 0;
+    free(b->ext_mem);
+    b->ext_mem = nullptr;
+}
+
+void syn_engine_block_init()
+{
+    syn_block& b = cmd_dispatch_block;
+    if (!b.ifpgm) {
+        syn_zero(&b);
+        set_spec_defaults(&b);
+        alloc_progs(&b);
+    }
+    if (mem_vl_vr && mem_vl_rcp && b.vl_vr != mem_vl_vr) {
+        if (b.owns_lists) {
+            free(b.vl_vr);
+            free(b.vl_rcp);
+        }
+        b.vl_vr = mem_vl_vr;
+        b.vl_rcp = reinterpret_cast<syn_vl_rec*>(mem_vl_rcp);
+        b.vl_cap = maxmaxvar + 1;
+        b.owns_lists = 0;
+        b.vl_n = 0;
+    }
 }
 
 void syn_block_reset(syn_block* b)
 {
-    free_options(b);
-    b->spec_varlist = b->spec_if = b->spec_in = b->spec_using = b->spec_exp = SYN_REFUSED;
-    b->spec_options = SYN_OPTIONAL;
-    b->first_obs = 1;
-    b->last_obs = 0;
-    b->has_if = 0;
-    expr_prog_clear(&b->ifpgm);
-    b->has_exp = 0;
-    expr_prog_clear(&b->exp);
-    b->exp_obs = 1;
-    b->has_wexp = 0;
-    b->wt_kind = b->wt_given = SYN_WT_NONE;
-    b->wt_old = 0;
-    b->using_file[0] = 0;
-    b->last_found = 0;
-    memset(b->option_flags, 0, sizeof b->option_flags);
+    set_spec_defaults(b);
 }
 
-void syn_insert_equals(tok_cursor* cur)
+syn_spec_saved syn_spec_save(const syn_block* b)
 {
-    tok_state saved;
-    tok_state_save(cur, &saved);
-    const char* t = tok_next(cur, tok_delims_std);
-    bool insert = *t && strcmp(t, ",") != 0 && strcmp(t, "=") != 0;
-    tok_state_restore(cur, &saved);
-    if (!insert) return;
-    inserted_line = "=";
-    inserted_line += tok_skip_blanks(cur);
-    tok_init(cur, inserted_line.c_str());
+    syn_spec_saved s{};
+    memcpy(s.bytes, reinterpret_cast<const char*>(b) + SPEC_BEGIN, SPEC_END - SPEC_BEGIN);
+    return s;
 }
+
+void syn_spec_restore(syn_block* b, const syn_spec_saved& saved)
+{
+    memcpy(reinterpret_cast<char*>(b) + SPEC_BEGIN, saved.bytes, SPEC_END - SPEC_BEGIN);
+}
+
+syn_local_block::syn_local_block() : b_(std::make_unique<syn_block>()), rc_(syn_init(b_.get())) {}
+
+syn_local_block::~syn_local_block() { syn_free(b_.get()); }
+
+// ---- Parsing ----------------------------------------------------------------------------
 
 int32_t syn_parse(tok_cursor* cur, syn_block* b)
 {
+    if (int32_t rc = ensure_storage(b)) return rc;
+    // Only the dispatcher's block is kept for the later groups of by.
+    const bool engine_block = b == &cmd_dispatch_block;
+    const bool replay = engine_block && by_state.mode == 2 && syn_snapshot_hooks.load;
+    // A replay restores the programs whole from the snapshot, which holds
+    // their bytes but not their string literals: they are kept, not emptied.
+    if (!replay) {
+        empty_prog(b->ifpgm);
+        empty_prog(b->wepgm);
+    }
+    if (syn_fv_hooks.free_level) syn_fv_hooks.free_level(0);
+    b->fvtab = nullptr;
+
+    if (replay) {
+        syn_snapshot_hooks.load(b);
+        if (b->fvtab && !by_state.last_group && syn_fv_hooks.copy_to_level0) {
+            if (syn_fv_hooks.copy_to_level0(b)) return 950;
+        }
+        if (by_state.last_group && syn_snapshot_hooks.drop) syn_snapshot_hooks.drop();
+        b->has_in = 1;
+        b->in_first = static_cast<int32_t>(by_group_first);
+        b->in_last = static_cast<int32_t>(by_group_last);
+        return 0;
+    }
+
+    if (int32_t rc = parse_proper(cur, b)) return rc;
+
+    if (engine_block && by_state.mode == 1) {
+        if (!by_state.last_group && syn_fv_hooks.prepare_reuse) {
+            if (int32_t rc = syn_fv_hooks.prepare_reuse(b)) return rc;
+        }
+        if (syn_snapshot_hooks.save) return syn_snapshot_hooks.save(b);
+    }
+    return 0;
+}
+
+int32_t syn_parse_ifin(tok_cursor* cur, syn_block* b)
+{
+    if (int32_t rc = ensure_storage(b)) return rc;
+    b->in_first = 1;
+    b->in_last = static_cast<int32_t>(ds_N);
+    by_group_first = 1;
+    by_group_last = ds_N;
+    b->has_in = b->has_if = b->has_wexp = b->has_vl = 0;
+    b->using_fn[0] = 0;
+    b->in_text[0] = 0;
+    b->opt_n = 0;
+    std::string left;
     for (;;) {
-        const char* t = tok_next(cur, tok_delims_std);
-        if (!*t) break;
-        if (strcmp(t, "=") == 0 && !b->has_exp) {
-            if (b->spec_exp == SYN_REFUSED) return err_rc(198);
-            int32_t rc = expr_compile(cur, &b->exp, 0, 0, 0, nullptr, 0);
-            if (rc) return rc;
-            b->has_exp = 1;
-        } else if (strcmp(t, ",") == 0) {
-            if (b->spec_options == SYN_REFUSED) return err_rc(198);
-            int32_t rc = split_options(b, cur);
-            if (rc) return rc;
+        const std::string t = tok_next(cur, tok_delims_std);
+        if (t.empty()) break;
+        int32_t rc;
+        if (t == "if") {
+            if (b->sp_if == SYN_REFUSED) return err_not_allowed("if");
+            if (b->has_if) return err_rc(198);
+            rc = parse_if(cur, b, true);
+        } else if (t == "in") {
+            rc = parse_range(cur, b);
+        } else if (t == ",") {
+            rc = syn_parse_opts(cur, b);
         } else {
-            return err_rc(198);
+            tok_unget(cur);
+            tok_next(cur, tok_delims_std);
+            left = t;
+            break;
+        }
+        if (rc) return rc;
+    }
+    if (b->sp_rest != 1 && !left.empty()) return leftover_word(left);
+    return 0;
+}
+
+int32_t syn_parse_opts(tok_cursor* cur, syn_block* b)
+{
+    if (b->sp_opts == SYN_REFUSED) return err_not_allowed("options");
+    for (;;) {
+        const char* t = tok_next(cur, tok_delims_value);
+        if (!*t || is(t, ",")) return 0;
+        if (b->opt_n == SYN_MAX_OPTIONS) return err_rc(1003);
+        b->opt_at[b->opt_n] = tok_last_start(cur);
+        b->opt_used[b->opt_n++] = 0;
+        if (is(tok_next(cur, tok_delims_value), "(")) {
+            if (int32_t rc = syn_opt_close(cur)) return rc;
+        } else {
+            tok_unget(cur);
         }
     }
-    if (b->spec_exp == SYN_REQUIRED && !b->has_exp) return err_rc(198);
-    return 0;
 }
 
 int32_t syn_opt_close(tok_cursor* cur)
@@ -145,134 +585,385 @@ int32_t syn_opt_close(tok_cursor* cur)
     return err_required(")");
 }
 
-void syn_weight_assumed(syn_block* b, int kind)
+void syn_implicit_eq(tok_cursor* cur)
 {
-    if (b->wt_kind != SYN_WT_NONE) return;
-    b->wt_kind = b->wt_given = static_cast<uint8_t>(kind);
-    if (!b->has_wexp || b->wt_old || cmd_in_program) return;
-    const char* word = kind == SYN_WT_A ? "analytic" : kind == SYN_WT_F ? "frequency" : kind == SYN_WT_I ? "importance"
-                                                                                                          : "sampling";
-    uint8_t saved = out_set_level(OUT_TEXT);
-    out_textf("(%s weights assumed)\n", word);
-    out_level = saved;
+    tok_state saved;
+    tok_state_save(cur, &saved);
+    const char* t = tok_next(cur, tok_delims_std);
+    const bool insert = *t && !is(t, ",") && !is(t, "=");
+    tok_state_restore(cur, &saved);
+    if (insert) tok_push_text(cur, "=");
 }
 
-// ---- Number lists (the form options need until the full reader arrives) ----
+void syn_opt_clear(tok_cursor* cur)
+{
+    if (ds_N == 0 && ds_K == 0) return;
+    tok_cursor scan;
+    tok_save_full(cur, &scan);
+    int depth = 0;
+    bool in_options = false, found = false;
+    for (;;) {
+        const char* t = tok_next(&scan, tok_delims_std);
+        if (!*t) break;
+        if (is(t, "(") || is(t, "[")) {
+            ++depth;
+        } else if (is(t, ")") || is(t, "]")) {
+            if (--depth < 0) break;
+        } else if (depth == 0 && is(t, ",")) {
+            in_options = !in_options;
+        } else if (depth == 0 && in_options && is(t, "clear")) {
+            found = true;
+            break;
+        }
+    }
+    if (found && syn_clear_data_hook) syn_clear_data_hook();
+}
+
+bool syn_is_keyword(const char* word)
+{
+    static const char* const words[] = {"with", "using", "if", "in", "%", "=", ","};
+    if (!*word) return true;
+    for (const char* w : words)
+        if (is(word, w)) return true;
+    return false;
+}
+
+bool syn_is_keyword_or_bracket(const char* word) { return word[0] == '[' || syn_is_keyword(word); }
+
+bool prog_is_url(const char* text)
+{
+    if (!text) return false;
+    const char* p = text;
+    while (isalnum(static_cast<unsigned char>(*p)) || *p == '-') ++p;
+    return p > text && strncmp(p, "://", 3) == 0;
+}
+
+bool prog_is_url_or_abs(const char* text) { return text && (text[0] == '/' || prog_is_url(text)); }
+
+void syn_varlist_moved(syn_block* b, uint32_t from, uint32_t to)
+{
+    if (from == to || !b->vl_vr) return;
+    const bool right = from < to;
+    auto moved = [&](int32_t e) -> int32_t {
+        const uint32_t u = static_cast<uint32_t>(e);
+        if (e <= 0) return e;
+        if (u == from) return static_cast<int32_t>(to);
+        if (right && u > from && u <= to) return e - 1;
+        if (!right && u >= to && u < from) return e + 1;
+        return e;
+    };
+    for (int32_t i = 0; i < b->vl_n; ++i) {
+        b->vl_vr[i] = moved(b->vl_vr[i]);
+        if (b->vl_rcp) b->vl_rcp[i].var = moved(b->vl_rcp[i].var);
+    }
+}
+
+// ---- Varlists ---------------------------------------------------------------------------
 
 namespace {
-struct numlist_reader {
-    double* out;
-    int max_count;
-    int flags;
-    double lo, hi;
-    int n = 0;
-
-    int32_t check(double v) const
-    {
-        if (mv_is_missing(v)) return (flags & 64) ? 0 : 127;
-        if (((flags & 8) && v < lo) || ((flags & 16) && v > hi) || ((flags & 128) && v <= lo) ||
-            ((flags & 256) && v >= hi))
-            return 125;
-        if ((flags & 512) && v != std::floor(v)) return 126;
-        if (n > 0 && !mv_is_missing(out[n - 1])) {
-            if ((flags & 1) && !(v > out[n - 1])) return 124;
-            if ((flags & 2) && !(v < out[n - 1])) return 124;
-        }
-        return 0;
-    }
-    int32_t add(double v)
-    {
-        if (int32_t rc = check(v)) return rc;
-        if (n == max_count) return 123;
-        out[n++] = v;
-        return 0;
-    }
-    // From a to b by step s (its sign is taken from the direction).
-    int32_t range(double a, double b, double s)
-    {
-        if (mv_is_missing(a) || mv_is_missing(b) || s == 0 || !std::isfinite(s)) return 121;
-        s = b >= a ? std::fabs(s) : -std::fabs(s);
-        double steps = (b - a) / s;
-        long k_end = static_cast<long>(std::floor(steps + 1e-9));
-        for (long k = 0; k <= k_end; ++k) {
-            double v = a + static_cast<double>(k) * s;
-            if (k == k_end && std::fabs(v - b) < std::fabs(s) * 1e-9) v = b;
-            if (int32_t rc = add(v)) return rc;
-        }
-        return 0;
-    }
-};
-
-bool number(const char* t, double* v, int flags) { return syn_str_to_num(t, v, flags & 64) == 0; }
-}  // namespace
-
-int32_t syn_numlist_cursor(tok_cursor* cur, double* out, int min_count, int max_count, int flags, char terminator,
-                           double lo, double hi)
+// Existing-variable lists keep "~", "?" and "*" inside their words.
+const char* varlist_delims()
 {
-    numlist_reader r{out, max_count, flags, lo, hi};
-    for (;;) {
-        const char* t = tok_next(cur, tok_delims_value);
-        if (!*t) break;
-        if (terminator && strchr(t, terminator)) {
-            tok_unget(cur);
-            break;
-        }
-        if (strcmp(t, ",") == 0) continue;
-        double a;
-        if (!number(t, &a, flags)) return -121;
-        const char* op = tok_next(cur, tok_delims_value);
-        int32_t rc;
-        if (strcmp(op, "/") == 0) {
-            double b;
-            if (!number(tok_next(cur, tok_delims_value), &b, flags)) return -121;
-            rc = r.range(a, b, 1);
-        } else if (strcmp(op, "(") == 0 || strcmp(op, "[") == 0) {
-            const char* close = op[0] == '(' ? ")" : "]";
-            double d, b;
-            if (!number(tok_next(cur, tok_delims_value), &d, flags)) return -121;
-            if (strcmp(tok_next(cur, tok_delims_value), close) != 0) return -121;
-            if (!number(tok_next(cur, tok_delims_value), &b, flags)) return -121;
-            if (d == 0 || (b - a) * d < 0) return -121;
-            rc = r.range(a, b, d);
-        } else {
-            tok_unget(cur);
-            rc = r.add(a);
-        }
-        if (rc) return -rc;
+    static char set[64];
+    if (!set[0]) {
+        char* d = set;
+        for (const char* s = tok_delims_std; *s; ++s)
+            if (*s != '~' && *s != '?' && *s != '*') *d++ = *s;
+        *d = 0;
     }
-    if (r.n < min_count) return -122;
-    if (flags & 32) std::sort(out, out + r.n);
-    return r.n;
+    return set;
 }
 
-// ---- Variable lists (names and ranges until the full parser arrives) --------
+bool ends_list(const char* t) { return syn_is_keyword_or_bracket(t); }
 
-int32_t syn_varlist_until(tok_cursor* cur, int32_t* out, int32_t* count, int32_t max_count, char terminator)
+const char* var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+
+bool is_hidden(int32_t v) { return is(var_name(v), "(e)"); }
+
+// The element limit of a block's list.
+int32_t limit_of(const syn_block* b)
+{
+    return std::min(b->vl_cap, static_cast<int32_t>(ds_maxvar) + 1);
+}
+
+int32_t append(syn_block* b, int32_t v)
+{
+    if (b->vl_n + 1 >= limit_of(b)) return err_rc(103);
+    b->vl_vr[b->vl_n] = v;
+    b->vl_rcp[b->vl_n] = syn_vl_rec{nullptr, v};
+    ++b->vl_n;
+    return 0;
+}
+
+// A "~" pattern: each "~" any run of characters.
+bool tilde_match(const char* pat, const char* name)
+{
+    if (!*pat) return !*name;
+    if (*pat == '~') {
+        for (const char* n = name;; ++n) {
+            if (tilde_match(pat + 1, n)) return true;
+            if (!*n) return false;
+        }
+    }
+    return *pat == *name && tilde_match(pat + 1, name + 1);
+}
+
+// A time-series-operated element: the token is directly followed by "(" or
+// holds "." after its first character.
+bool operated(const tok_cursor* cur, const std::string& w)
+{
+    return tok_peek(cur) == '(' || w.find('.', 1) != std::string::npos;
+}
+
+int32_t read_existing(tok_cursor* cur, syn_block* b)
+{
+    const char* delims = varlist_delims();
+    std::string w = tok_next(cur, delims);
+    if (ends_list(w.c_str())) {
+        if (b->sp_vl != SYN_REFUSED) {
+            const int32_t k = static_cast<int32_t>(ds_K);
+            for (int32_t v = 1; v <= k && b->vl_n < b->vl_cap; ++v)
+                if (!is_hidden(v)) {
+                    b->vl_vr[b->vl_n] = v;
+                    b->vl_rcp[b->vl_n++] = syn_vl_rec{nullptr, v};
+                }
+        }
+        tok_unget(cur);
+        if (b->sp_vl == SYN_REQUIRED) return err_required("varlist");
+        return 0;
+    }
+    if (b->sp_vl == SYN_REFUSED) return err_not_allowed("varlist");
+    b->has_vl = 1;
+    bool in_group = false;
+    for (;;) {
+        if (syn_storage_type(w.c_str()) || w == "_skip") return err_not_allowed(w.c_str());
+        if (w[0] == '#') return err_not_allowed("interactions");
+        if (w == "(") {
+            if (in_group) return err_not_allowed("(");
+            in_group = true;
+            if (b->vl_grp[b->vl_ngrp] == 0) b->vl_grp[b->vl_ngrp] = b->vl_n;
+        } else if (w == ")") {
+            if (!in_group) return err_not_allowed(")");
+            if (b->vl_ngrp == SYN_MAX_GROUPS) return err_rc(198);
+            in_group = false;
+            b->vl_grp[++b->vl_ngrp] = b->vl_n;
+        } else if (operated(cur, w)) {
+            if (b->sp_ts == SYN_REFUSED) return err_rc(6104);
+            // Operated elements need the time settings first; until their
+            // reader joins, a dataset that has them still refuses them.
+            if (int32_t rc = syn_ts_settings()) return rc;
+            return err_rc(6101);
+        } else if (w == "_all") {
+            for (int32_t v = 1; v <= static_cast<int32_t>(ds_K); ++v)
+                if (!is_hidden(v))
+                    if (int32_t rc = append(b, v)) return rc;
+        } else {
+            const int32_t first = syn_var_lookup(w.c_str());
+            if (first < 0) return -first;
+            int32_t last = first;
+            if (is(tok_next(cur, delims), "-")) {
+                last = syn_var_lookup(tok_next(cur, delims));
+                if (last < 0) return -last;
+                if (last < first) {
+                    out_error("variables out of order\n");
+                    return 111;
+                }
+            } else {
+                tok_unget(cur);
+            }
+            for (int32_t v = first; v <= last; ++v)
+                if (v == first || !is_hidden(v))
+                    if (int32_t rc = append(b, v)) return rc;
+        }
+        w = tok_next(cur, delims);
+        if (ends_list(w.c_str())) break;
+    }
+    if (in_group) return err_rc(198);
+    tok_unget(cur);
+    b->vl_grp[b->vl_ngrp] = b->vl_n;
+    return 0;
+}
+
+// A name ending in digits: the prefix and the number.
+bool split_numbered(const std::string& name, std::string* prefix, long* number)
+{
+    size_t i = name.size();
+    while (i > 0 && isdigit(static_cast<unsigned char>(name[i - 1]))) --i;
+    if (i == name.size() || name.size() - i > 9) return false;
+    *prefix = name.substr(0, i);
+    *number = strtol(name.c_str() + i, nullptr, 10);
+    return true;
+}
+
+void attach_label(int32_t v, const std::string& label)
+{
+    char* slot = ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+    snprintf(slot, DS_NAME_SIZE, "%s", label.c_str());
+}
+
+int32_t create(syn_block* b, const std::string& name, uint16_t type)
+{
+    if (int32_t rc = syn_newvar(name.c_str(), type)) return rc;
+    return append(b, static_cast<int32_t>(ds_K));
+}
+
+int32_t read_new(tok_cursor* cur, syn_block* b)
+{
+    const char* delims = tok_delims_std;
+    std::string w = tok_next(cur, delims);
+    if (ends_list(w.c_str())) {
+        tok_unget(cur);
+        if (b->sp_vl == SYN_REQUIRED) return err_required("varlist");
+        return 0;
+    }
+    if (b->sp_vl == SYN_REFUSED) return err_not_allowed("varlist");
+    b->has_vl = 1;
+    const uint16_t dflt = ST_FLOAT;
+    uint16_t group_type = 0, type = dflt;
+    for (;;) {
+        if (uint16_t t = syn_storage_type(w.c_str())) {
+            if (group_type) return err_not_allowed(w.c_str());
+            if (is(tok_next(cur, delims), "(")) {
+                group_type = type = t;
+            } else {
+                tok_unget(cur);
+                type = t;
+            }
+        } else if (w == ")") {
+            if (!group_type) return err_not_allowed(")");
+            group_type = 0;
+            type = dflt;
+        } else if (w == "_all") {
+            return err_not_allowed("_all");
+        } else if (w == "_skip") {
+            if (!b->sp_skip) return err_not_allowed("_skip");
+            long n = 1;
+            if (is(tok_next(cur, delims), "(")) {
+                double x;
+                if (syn_str_to_num(tok_next(cur, delims), &x, 0) || x < 1 || x != std::floor(x) || x > 2147483647.0 ||
+                    !is(tok_next(cur, delims), ")"))
+                    return err_rc(198);
+                n = static_cast<long>(x);
+            } else {
+                tok_unget(cur);
+            }
+            for (long i = 0; i < n; ++i) {
+                if (b->vl_n + 1 >= limit_of(b)) return err_rc(103);
+                b->vl_vr[b->vl_n] = -1;
+                b->vl_rcp[b->vl_n++] = syn_vl_rec{nullptr, -1};
+            }
+        } else if (w[0] == '-') {
+            return err_rc(198);
+        } else {
+            const int32_t first = static_cast<int32_t>(ds_K) + 1;
+            if (int32_t rc = create(b, w, type)) return rc;
+            bool range = false;
+            if (is(tok_next(cur, delims), "-")) {
+                range = true;
+                const std::string end = tok_next(cur, delims);
+                std::string p1, p2;
+                long n1, n2;
+                if (!split_numbered(w, &p1, &n1) || !split_numbered(end, &p2, &n2) || p1 != p2 || n2 <= n1)
+                    return err_rc(198);
+                for (long n = n1 + 1; n <= n2; ++n)
+                    if (int32_t rc = create(b, p1 + std::to_string(n), type)) return rc;
+            } else {
+                tok_unget(cur);
+            }
+            if (is(tok_next(cur, delims), ":")) {
+                const std::string label = tok_next(cur, delims);
+                if (syn_check_name(label.c_str(), 1)) return 198;
+                if (!range && !ds_is_numeric(ds_typ[first - 1])) return err_rc(181);
+                for (int32_t v = first; v <= static_cast<int32_t>(ds_K); ++v) attach_label(v, label);
+            } else {
+                tok_unget(cur);
+            }
+            if (!group_type) type = dflt;
+        }
+        w = tok_next(cur, delims);
+        if (ends_list(w.c_str())) break;
+    }
+    if (group_type) return err_rc(198);
+    tok_unget(cur);
+    b->vl_grp[b->vl_ngrp] = b->vl_n;
+    return 0;
+}
+}  // namespace
+
+int32_t syn_parse_varlist(tok_cursor* cur, syn_block* b, int32_t /*visible*/)
+{
+    b->fvtab = nullptr;
+    b->ts_n = 0;
+    b->vl_ngrp = 0;
+    memset(b->vl_grp, 0, sizeof b->vl_grp);
+    b->vl_n = 0;
+    return b->vl_exist ? read_existing(cur, b) : read_new(cur, b);
+}
+
+int32_t syn_var_lookup(const char* name)
+{
+    if (!strchr(name, '~')) return syn_var_find(name, 1, set_varabbrev ? 0 : 1);
+    int32_t found = 0;
+    if (strlen(name) <= 128) {
+        for (int32_t v = 1; v <= static_cast<int32_t>(ds_K); ++v) {
+            if (is_hidden(v) || !tilde_match(name, var_name(v))) continue;
+            if (found) {
+                out_set_level(OUT_ERROR);
+                out_text(name);
+                out_text(" ambiguous abbreviation\n");
+                return -111;
+            }
+            found = v;
+        }
+    }
+    return found ? found : -err_var_not_found(name);
+}
+
+int32_t syn_varlist_into(tok_cursor* cur, int32_t* out, int32_t* count, int32_t capacity, char end)
 {
     *count = 0;
-    const int exact = set_varabbrev ? 0 : 1;
+    const char* delims = varlist_delims();
+    auto add = [&](int32_t v) {
+        if (*count >= capacity) return err_rc(103);
+        out[(*count)++] = v;
+        return 0;
+    };
     for (;;) {
-        const char* t = tok_next(cur, tok_delims_std);
-        if (!*t) break;
-        if (terminator && strchr(t, terminator)) {
+        const std::string w = tok_next(cur, delims);
+        if (w.empty()) return 0;
+        if (end && w.size() == 1 && w[0] == end) {
             tok_unget(cur);
-            break;
+            return 0;
         }
-        int32_t first = syn_var_find(t, 1, exact);
+        if (syn_storage_type(w.c_str()) || w == "_skip") return err_not_allowed(w.c_str());
+        if (syn_is_keyword_or_bracket(w.c_str())) {
+            out_set_level(OUT_ERROR);
+            out_text(w.c_str());
+            out_text(" is invalid variable name\n");
+            return 198;
+        }
+        if (w.find('.') != std::string::npos) return err_rc(6104);
+        if (w == "_all") {
+            for (int32_t v = 1; v <= static_cast<int32_t>(ds_K); ++v)
+                if (!is_hidden(v))
+                    if (int32_t rc = add(v)) return rc;
+            continue;
+        }
+        const int32_t first = syn_var_lookup(w.c_str());
         if (first < 0) return -first;
         int32_t last = first;
-        if (strcmp(tok_next(cur, tok_delims_std), "-") == 0) {
-            last = syn_var_find(tok_next(cur, tok_delims_std), 1, exact);
+        if (is(tok_next(cur, delims), "-")) {
+            last = syn_var_lookup(tok_next(cur, delims));
             if (last < 0) return -last;
+            if (last < first) {
+                out_error("variables out of order\n");
+                return 111;
+            }
         } else {
             tok_unget(cur);
         }
-        int32_t step = last >= first ? 1 : -1;
-        for (int32_t v = first;; v += step) {
-            if (*count == max_count) return err_rc(103);
-            out[(*count)++] = v;
-            if (v == last) break;
-        }
+        for (int32_t v = first; v <= last; ++v)
+            if (v == first || !is_hidden(v))
+                if (int32_t rc = add(v)) return rc;
     }
-    return 0;
 }

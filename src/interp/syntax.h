@@ -1,67 +1,190 @@
-// The parse block of the standard syntax parser.
+// The standard syntax parser and its block.
 //
-// This first form parses "[=exp] [, options]"; variable lists, if, in,
-// weights and using come with the full parser. The option routines that
-// handlers use to take their options one by one are in options.h.
+// Nearly every command line has the same shape: an optional varlist, then in
+// any order "if exp", "in range", "[weight=exp]", "using file" and "=exp",
+// and last a comma and options. A handler says which parts it accepts in the
+// specification bytes of a syn_block, calls syn_parse on its cursor and reads
+// the results from the same block. Options are not interpreted here: the
+// parser only records where each one begins in the line; the handler asks for
+// them by name with the option readers of options.h.
+//
+// The dispatcher owns one engine-wide block (cmd_dispatch_block) and puts its
+// specification bytes back to the defaults before every built-in command
+// (syn_block_reset). A nested or independent parse uses a block of its own:
+// syn_init ... syn_free, or the owning syn_local_block.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "interp/expr.h"
 
 struct tok_cursor;
 
-// What a command allows for each part of its line.
+// Specification values shared by several parts.
 enum : uint8_t { SYN_OPTIONAL = 0, SYN_REQUIRED = 1, SYN_REFUSED = 3 };
 
 constexpr int SYN_MAX_OPTIONS = 70;
 constexpr int SYN_USING_MAX = 5287;
+constexpr int SYN_MAX_TSOPS = 100;   // distinct operator records of one varlist
+constexpr int SYN_MAX_GROUPS = 4;    // closed parenthesised groups of one varlist
+constexpr int32_t SYN_OBS_MAX = 2147483620;  // the largest observation number
 
-// Option states: bit 1 taken by a handler, bit 2 its name was matched.
+// opt_used: bit 0 taken by a handler, bit 1 its name was matched.
 enum : uint8_t { SYN_OPT_USED = 1, SYN_OPT_MATCHED = 2 };
 
-// Weight kinds.
+// Weight kinds (wt_kind, wt_given, wt_allowed bits).
 enum : uint8_t { SYN_WT_NONE = 0, SYN_WT_A = 1, SYN_WT_F = 2, SYN_WT_P = 4, SYN_WT_I = 8 };
 
+// A time-series operator record: net lag (L positive, F negative), number of
+// differences, and up to 8 seasonal lags in ascending order. All zero is the
+// empty record (the plain variable).
+struct syn_tsop {
+    int32_t lag = 0;
+    int32_t ndiff = 0;
+    int32_t nseas = 0;
+    int32_t seas[8] = {};
+};
+
+// One varlist element's operator: its record (null for a plain variable)
+// and the variable it operates on.
+struct syn_vl_rec {
+    const syn_tsop* op;
+    int32_t var;
+};
+static_assert(sizeof(syn_vl_rec) == 16);
+
 struct syn_block {
-    uint8_t spec_varlist = SYN_REFUSED;
-    uint8_t spec_if = SYN_REFUSED;
-    uint8_t spec_in = SYN_REFUSED;
-    uint8_t spec_using = SYN_REFUSED;
-    uint8_t spec_exp = SYN_REFUSED;
-    uint8_t spec_options = SYN_OPTIONAL;
-    uint8_t flag = 0;
+    // ---- Specification (set by the caller before the parse) ----------------
+    // These bytes come first and lie together (syn_spec_save copies them).
+    uint8_t sp_ts = 0;       // 0 time-series operators allowed, 3 not
+    uint8_t sp_fv = 0;       // 1 a factor-variable varlist, 3 a plain one
+    uint8_t fvopt[5] = {};   // switches for the factor-variable reader
+    uint8_t sp_in = 0;       // 0 optional, 1 required, 2 optional and may pass N, 3 refused
+    uint8_t sp_if = 0;       // 0 optional, 2 as 0, 3 refused, 4 located but not compiled
+    uint8_t sp_vl = 0;       // 0 optional, 1 required, 3 refused; others optional
+    uint8_t sp_wt = 0;       // 3 refused, else allowed
+    uint8_t sp_using = 0;    // 0 optional, 1 required, 2 required but the name may be left out, 3 refused
+    uint8_t sp_exp = 0;      // 0 optional, 1 required, 3 refused
+    uint8_t sp_by = 0;       // 3 the command refuses the by prefix
+    uint8_t sp_opts = 0;     // 3 refused, else allowed
+    uint8_t wt_allowed = 0;  // SYN_WT_ bits the command accepts
+    uint8_t vl_exist = 0;    // 1 existing variables, 0 a new-variable list
+    uint8_t sp_oneof = 0;    // 1: at least one of varlist, if and in
+    uint8_t sp_rest = 0;     // 1: stop quietly at a word that begins no part
+    uint8_t sp_skip = 0;     // 1: _skip placeholders in a new-variable list
+    uint8_t exp_type = 0;    // expected type of the =exp (expr_compile's codes)
+    uint8_t exp_plain = 1;   // 1 expr_compile, 0 the entry that records the variables read
 
-    int n_options = 0;
-    char* options[SYN_MAX_OPTIONS] = {};  // option texts as typed
-    uint8_t option_flags[SYN_MAX_OPTIONS] = {};
-    int last_found = 0;  // the option the latest search found (1-based), or 0
-
-    int64_t first_obs = 1, last_obs = 0;
-
+    // ---- Results -------------------------------------------------------------
+    void* fvtab = nullptr;   // the expanded factor-variable varlist, when sp_fv is 1
+    uint8_t fv_mark = 0;
+    uint8_t has_vl = 0;
+    uint8_t has_in = 0;      // also 1 under by (the range is the current group)
+    char in_text[32] = {};   // the range as written, blanks removed
     uint8_t has_if = 0;
-    expr_prog ifpgm;  // the compiled if-condition
+    uint8_t has_wexp = 0;    // weights or an =exp (they share wepgm)
+    uint8_t wt_kind = 0;     // the kind in force; commands may change it
+    uint8_t wt_given = 0;    // as written, or as syn_weight_assumed settled it
+    uint8_t wt_old = 0;      // written in the old "=exp" form
+    expr_prog* ifpgm = nullptr;
+    expr_prog* wepgm = nullptr;
+    const char* opt_at[SYN_MAX_OPTIONS] = {};  // where each option begins in the line
+    int32_t opt_n = 0;
+    uint8_t opt_used[SYN_MAX_OPTIONS] = {};
+    char using_fn[SYN_USING_MAX] = {};  // quotes removed; " " when left out under sp_using 2
+    int32_t vl_n = 0;
+    int32_t in_first = 1, in_last = 0;  // 1-based, inclusive; 1 and N without a range
+    int32_t vl_ngrp = 0;
+    int32_t vl_grp[SYN_MAX_GROUPS + 1] = {};
+    int32_t* vl_vr = nullptr;     // variable numbers, -1 for a _skip placeholder
+    syn_vl_rec* vl_rcp = nullptr;
+    syn_tsop ts_rec[SYN_MAX_TSOPS];
+    int32_t ts_n = 0;
+    const char* cmp_names = nullptr;  // names (129-byte slots) the if and =exp compile against
+    int32_t cmp_nnames = 0;
+    void* ext_mem = nullptr;          // a caller's memory, freed by syn_free
 
-    uint8_t has_exp = 0;
-    expr_prog exp;
-    int64_t exp_obs = 1;
+    // Free for the caller; the parser neither reads nor writes them.
+    double user_num = 0;
+    int32_t user_int = 0;
 
-    // Weights share the =exp's program: has_wexp says either was given.
-    uint8_t has_wexp = 0;
-    uint8_t wt_kind = SYN_WT_NONE;   // the kind in force; commands may change it
-    uint8_t wt_given = SYN_WT_NONE;  // as written or assumed
-    uint8_t wt_old = 0;              // written in the old "=exp" form
+    // The option the latest option search found (1-based), or 0.
+    int32_t last_found = 0;
 
-    char using_file[SYN_USING_MAX] = {};
+    // ---- Storage -------------------------------------------------------------
+    int32_t vl_cap = 0;        // elements vl_vr and vl_rcp hold
+    uint8_t owns_lists = 0;    // vl_vr and vl_rcp were allocated for this block
+    uint8_t owns_progs = 0;    // ifpgm and wepgm were allocated for this block
 };
 
 extern syn_block cmd_dispatch_block;
 
-void syn_block_clear(syn_block* b);
-// Every part back to the dispatcher's defaults; the option list emptied.
+// ---- Life cycle -------------------------------------------------------------------
+
+// Zeroes the block, sets the specification defaults and allocates its two
+// programs and varlist arrays (maxvar + 1 elements). 0, or 950 after
+// releasing what it got.
+int32_t syn_init(syn_block* b);
+// Releases the programs, the varlist arrays and ext_mem, each if present.
+void syn_free(syn_block* b);
+// Zeroes a block without allocating (exp_plain 1).
+void syn_zero(syn_block* b);
+// Gives the engine-wide block its storage: its programs, and the varlist
+// arrays of the start-up buffers once they exist (or its own).
+void syn_engine_block_init();
+// The dispatcher's reset before each built-in command: the specification
+// bytes back to their defaults (exp_plain and the fifth fvopt byte kept).
 void syn_block_reset(syn_block* b);
+
+// The specification bytes, kept across a nested use of a block.
+struct syn_spec_saved {
+    uint8_t bytes[32];
+};
+syn_spec_saved syn_spec_save(const syn_block* b);
+void syn_spec_restore(syn_block* b, const syn_spec_saved& saved);
+
+// A block of its own for an independent parse; freed when it goes.
+class syn_local_block {
+public:
+    syn_local_block();
+    ~syn_local_block();
+    syn_local_block(const syn_local_block&) = delete;
+    syn_local_block& operator=(const syn_local_block&) = delete;
+    syn_block* get() const { return b_.get(); }
+    syn_block* operator->() const { return b_.get(); }
+    int32_t init_rc() const { return rc_; }
+
+private:
+    std::unique_ptr<syn_block> b_;
+    int32_t rc_;
+};
+
+// ---- Parsing ------------------------------------------------------------------------
+
+// The standard parse of the rest of the line. On success the cursor is at
+// the end of the line or, when sp_rest stopped the parse, holds the stopping
+// word as its current token with the position just after it.
 int32_t syn_parse(tok_cursor* cur, syn_block* b);
-// Inserts "=" in front of the next token unless it is empty, "," or "=".
-void syn_insert_equals(tok_cursor* cur);
+// Only "if exp", "in range" and options (no varlist, weights, using, =exp,
+// no by replay).
+int32_t syn_parse_ifin(tok_cursor* cur, syn_block* b);
+// The option list after a comma.
+int32_t syn_parse_opts(tok_cursor* cur, syn_block* b);
+// Makes the cursor deliver "=" first unless the next token is the end of the
+// line, "," or "=", for commands whose =exp may be written without "=".
+void syn_implicit_eq(tok_cursor* cur);
+// When a dataset is in memory and the options hold the word "clear" (exact,
+// outside parentheses and brackets), clears it before the command reads its
+// data. The cursor is not moved.
+void syn_opt_clear(tok_cursor* cur);
+// The syntax words: with using if in % = , and the empty word; the second
+// form also takes a word beginning with "[".
+bool syn_is_keyword(const char* word);
+bool syn_is_keyword_or_bracket(const char* word);
+// Letters, digits or "-" followed by "://"; the second form also takes a
+// text that begins with "/".
+bool prog_is_url(const char* text);
+bool prog_is_url_or_abs(const char* text);
 
 // Reads up to the parenthesis that closes an option's argument (nested
 // parentheses counted, strings passed whole); the cursor's last token start
@@ -69,19 +192,65 @@ void syn_insert_equals(tok_cursor* cur);
 // unterminated string ("unmatched quote") or 100 (") required").
 int32_t syn_opt_close(tok_cursor* cur);
 
-// Settles a weight kind the user left open: with wt_kind 0 both wt_kind and
-// wt_given become kind, with the note "(analytic weights assumed)" when
-// weights were written (not in the old form, not inside a program).
-void syn_weight_assumed(syn_block* b, int kind);
+// Renumbers a parsed varlist after variable from moved to position to.
+void syn_varlist_moved(syn_block* b, uint32_t from, uint32_t to);
 
-// A numlist read from the cursor up to the terminator character: numbers,
-// a/b, a(d)b and a[d]b ranges. flags: 1 ascending, 2 descending, 8 and 16
-// inclusive lower and upper bounds, 32 sort, 64 missing values allowed, 128
-// and 256 exclusive bounds, 512 integers only. Returns the count, or minus
-// the numlist code (121 to 127); prints nothing.
+// ---- Varlists ---------------------------------------------------------------------
+//
+// The reader of the block's varlist and of an option's variable list, and
+// the lookup of one variable. This reader knows names, unique abbreviations
+// (as the varabbrev setting allows), ranges a-b, _all and parenthesised
+// groups, and for new-variable lists storage types, _skip, numbered ranges
+// and value-label names; wildcard patterns and the ~ form are not read yet.
+
+// Reads the varlist at the cursor into the block (called by syn_parse).
+int32_t syn_parse_varlist(tok_cursor* cur, syn_block* b, int32_t visible);
+// Existing-variable names, ranges and _all into out, up to the end of the
+// line or the end character; more than capacity gives 103. 0 or a code.
+int32_t syn_varlist_into(tok_cursor* cur, int32_t* out, int32_t* count, int32_t capacity, char end);
+// The number of one variable, or minus a return code after the message.
+int32_t syn_var_lookup(const char* name);
+
+// A numlist read from the cursor up to the terminator character (the
+// number-list reader, numlist.h): the count, or minus the numlist code.
 int32_t syn_numlist_cursor(tok_cursor* cur, double* out, int min_count, int max_count, int flags, char terminator,
                            double lo, double hi);
-// A variable list read from the cursor up to the terminator character:
-// names (abbreviated as the varabbrev setting allows) and ranges a-b. The
-// lookups print their messages; 0 or a return code.
-int32_t syn_varlist_until(tok_cursor* cur, int32_t* out, int32_t* count, int32_t max_count, char terminator);
+
+// ---- The by prefix and its replay --------------------------------------------------
+
+// The by prefix as the parser sees it; the prefix keeps it up to date, with
+// the current group's bounds in by_group_first/by_group_last (expr_eval.h).
+struct syn_by_state {
+    uint8_t mode = 0;         // 0 none, 1 first group, 2 later groups (replayed), 3 programs re-run per group
+    uint8_t last_group = 0;   // the group being run is the last
+    uint8_t prog_args = 0;    // a program called under by is parsing its own arguments
+};
+extern syn_by_state by_state;
+
+// Under by, the line is parsed for the first group only; the parse of the
+// dispatcher's block is kept as a snapshot and restored for the later
+// groups. The snapshot holds vl_ngrp, vl_grp, vl_n elements of vl_vr and
+// vl_rcp, has_vl, has_if, the bytes of *ifpgm, has_wexp, wt_kind, the bytes
+// of *wepgm, opt_n and opt_at. A replay does not empty the programs: their
+// string literals stay owned by the block's programs, and the snapshot must
+// not release them. The owner of the snapshot fills the slots; an empty
+// slot means no replay (every group is parsed).
+struct syn_snapshot_hooks_t {
+    int32_t (*save)(const syn_block* b) = nullptr;  // 0 or 950
+    void (*load)(syn_block* b) = nullptr;
+    void (*drop)() = nullptr;
+};
+extern syn_snapshot_hooks_t syn_snapshot_hooks;
+
+// The factor-variable layer, which sits above the interpreter, fills these.
+// An empty parse_varlist slot reads a factor-variable varlist as a plain one.
+struct syn_fv_hooks_t {
+    int32_t (*parse_varlist)(tok_cursor* cur, syn_block* b) = nullptr;  // sets fvtab, has_vl
+    void (*free_level)(int level) = nullptr;                             // sets fvtab of level 0 to null
+    int32_t (*prepare_reuse)(syn_block* b) = nullptr;                    // before the snapshot is saved
+    int32_t (*copy_to_level0)(syn_block* b) = nullptr;                   // after a replay; 0 or 950
+};
+extern syn_fv_hooks_t syn_fv_hooks;
+
+// Clears the dataset for syn_opt_clear (the data-management layer fills it).
+extern void (*syn_clear_data_hook)();

@@ -522,8 +522,8 @@ protected:
     }
     void range(int64_t first, int64_t last)
     {
-        block->first_obs = first;
-        block->last_obs = last;
+        block->in_first = static_cast<int32_t>(first);
+        block->in_last = static_cast<int32_t>(last);
     }
     double at(program& p, int64_t obs) { return expr_eval_num(block.get(), p.get(), obs); }
 

@@ -22,17 +22,18 @@ expr_prog compiled(const char* text)
 
 TEST(IfTest, ConditionAtAnObservation)
 {
-    auto b = std::make_unique<syn_block>();
+    syn_local_block b;
+    ASSERT_EQ(b.init_rc(), 0);
     EXPECT_EQ(util_if_true_in(b.get(), 1), 1);  // no condition
     const struct {
         const char* condition;
         int result;
     } cases[] = {{"0", 0}, {"2-2", 0}, {"1", 1}, {"-3", 1}, {".", 1}, {".z", 1}};
     for (const auto& c : cases) {
-        b->ifpgm = compiled(c.condition);
+        *b->ifpgm = compiled(c.condition);
         b->has_if = 1;
         EXPECT_EQ(util_if_true_in(b.get(), 1), c.result) << c.condition;
-        EXPECT_EQ(util_if_true_pgm(&b->ifpgm, 1), c.result) << c.condition;
+        EXPECT_EQ(util_if_true_pgm(b->ifpgm, 1), c.result) << c.condition;
     }
     expr_prog empty;
     EXPECT_EQ(util_if_true_pgm(&empty, 1), 1);

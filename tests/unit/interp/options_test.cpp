@@ -22,17 +22,18 @@ namespace {
 // The options of a command line ", ..." parsed into a block of their own.
 class Options {
 public:
-    explicit Options(const char* options)
+    explicit Options(const char* options) : line_(std::string(", ") + options)
     {
-        syn_block_reset(b_.get());
-        std::string line = std::string(", ") + options;
+        b_->sp_vl = SYN_REFUSED;
+        b_->sp_opts = SYN_OPTIONAL;
         tok_cursor cur;
-        tok_init(&cur, line.c_str());
+        tok_init(&cur, line_.c_str());
         rc_ = syn_parse(&cur, b_.get());
     }
-    ~Options() { syn_block_reset(b_.get()); }
     syn_block* operator->() { return b_.get(); }
     syn_block* get() { return b_.get(); }
+    // Where option i begins, as an offset into the options text.
+    long offset(int i) const { return b_->opt_at[i] - line_.c_str() - 2; }
     int32_t parse_rc() const { return rc_; }
     // What syn_opts_leftover says about the options nobody took.
     std::string leftover(int32_t expected_rc = 198)
@@ -43,7 +44,8 @@ public:
     }
 
 private:
-    std::unique_ptr<syn_block> b_ = std::make_unique<syn_block>();
+    std::string line_;  // the options point into it
+    syn_local_block b_;
     int32_t rc_;
 };
 
@@ -51,11 +53,12 @@ TEST(OptionList, SplitsOptionsWithTheirArguments)
 {
     Options o("a(b(c) d) e title(\"x) y\") f (g)");
     ASSERT_EQ(o.parse_rc(), 0);
-    ASSERT_EQ(o->n_options, 4);
-    EXPECT_STREQ(o->options[0], "a(b(c) d)");
-    EXPECT_STREQ(o->options[1], "e");
-    EXPECT_STREQ(o->options[2], "title(\"x) y\")");
-    EXPECT_STREQ(o->options[3], "f (g)");
+    // Each option is kept as where it begins in the line.
+    ASSERT_EQ(o->opt_n, 4);
+    EXPECT_EQ(o.offset(0), 0);   // a(b(c) d)
+    EXPECT_EQ(o.offset(1), 10);  // e
+    EXPECT_EQ(o.offset(2), 12);  // title("x) y")
+    EXPECT_EQ(o.offset(3), 26);  // f (g)
 }
 
 TEST(OptionList, Failures)
@@ -403,6 +406,8 @@ TEST(OptionWeights, DefaultKind)
 TEST(OptionNoCase, MatchesWhateverTheCase)
 {
     syn_block_reset(&cmd_dispatch_block);
+    cmd_dispatch_block.sp_vl = SYN_REFUSED;
+    cmd_dispatch_block.sp_opts = SYN_OPTIONAL;
     std::string line = ", LEVEL(90) NoLog Bogus";
     tok_cursor cur;
     tok_init(&cur, line.c_str());
