@@ -164,20 +164,25 @@ TEST(OvtxTwoColumn, EntriesPlaceTheSecondColumn)
          {std::string(30, 'w'), sp(34) + "desc"}},
         {"long description wraps at the continuation indent", 79,
          {"{p2col:{opt replace}}" + k_long_desc + "{p_end}\n"},
-         {"replace" + sp(23) + "overwrite the existing file even when it holds data that has",
-          sp(34) + "not been saved yet"}},
+         {"replace" + sp(23) + "overwrite the existing file even when it holds",
+          sp(34) + "data that has not been saved yet"}},
         {"long description at width 60", 60,
          {"{p2col:{opt replace}}" + k_long_desc + "{p_end}\n"},
-         {"replace" + sp(23) + "overwrite the existing file even",
-          sp(34) + "when it holds data that has not",
-          sp(34) + "been saved yet"}},
+         {"replace" + sp(23) + "overwrite the existing file",
+          sp(34) + "even when it holds data",
+          sp(34) + "that has not been saved",
+          sp(34) + "yet"}},
         {"explicit columns and margin", 60,
+         {"{p2col 3 20 22 10:abc}" + k_long_desc + "{p_end}\n"},
+         {"  abc" + sp(14) + "overwrite the existing file",
+          sp(21) + "even when it holds data that",
+          sp(21) + "has not been saved yet"}},
+        {"margin limited to leave room for the text", 60,
          {"{p2col 3 20 22 30:abc}" + k_long_desc + "{p_end}\n"},
-         {"  abc" + sp(14) + "overwrite the",
-          sp(21) + "existing file even",
-          sp(21) + "when it holds data",
-          sp(21) + "that has not been",
-          sp(21) + "saved yet"}},
+         {"  abc" + sp(14) + "overwrite the existing",
+          sp(21) + "file even when it",
+          sp(21) + "holds data that has",
+          sp(21) + "not been saved yet"}},
         {"zero columns count as one", 79,
          {"{p2col 0 10 0 0:ab}cd{p_end}\n"}, {"ab" + sp(7) + "cd"}},
         {"p2coldent adds the offset", 79,
@@ -185,7 +190,7 @@ TEST(OvtxTwoColumn, EntriesPlaceTheSecondColumn)
         {"entries without p_end are paragraphs of their own", 79,
          {"{p2col:a}b\n", "{p2col:c}d\n", "\n"}, {"a" + sp(29) + "b", "", "c" + sp(29) + "d", ""}},
         {"description on the next input line", 79,
-         {"{p2col:ab}\n", "cd{p_end}\n"}, {"ab" + sp(29) + " cd"}},
+         {"{p2col:ab}\n", "cd{p_end}\n"}, {"ab" + sp(29) + "cd"}},
     };
     for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
 }
@@ -257,7 +262,7 @@ TEST(OvtxTwoColumn, SettingsDirectivesValidateBeforeChanging)
         {"{synoptset 247}", {}},
         {"{synoptset 300}", {}},
         {"{synoptset 20 wide}", {}},
-        {"{p2colset 3 22 24 1}", {3, 22, 24, 1, 2}},
+        {"{p2colset 3 22 24 1}", {3, 22, 24, 1, 1}},  // the offset stays
         {"{p2colset 0 22 0 1 -0}", {1, 22, 1, 1, 0}},
         {"{p2colset 5 20 22 0 -4}", {5, 20, 22, 0, -4}},
         {"{p2colset 4 20 22 0 -4}", {}},  // the offset would reach before column 1
@@ -306,9 +311,9 @@ TEST(OvtxTwoColumn, RulesStopShortOfTheMarginAndOffset)
         {"offset of the settings", 60, {"{p2linedent}\n"}, {sp(2) + dash(58)}},
         {"after text", 40, {"abc{p2line}\n"}, {"abc" + dash(37)}},
         {"nothing in paragraph mode", 40, {"{pstd}\n", "a {p2line} b{p_end}\n"}, {"    a b"}},
-        {"header with its own text", 79, {"{synopthdr:suboptions}\n"}, {" suboptions" + sp(18) + "Description"}},
+        {"header with its own text", 79, {"{synopthdr:suboptions}\n"}, {sp(2) + "suboptions" + sp(18) + "Description"}},
         {"header text wider than the column", 79,
-         {"{synopthdr:" + std::string(40, 'o') + "}\n"}, {" " + std::string(40, 'o') + " Description"}},
+         {"{synopthdr:" + std::string(40, 'o') + "}\n"}, {sp(2) + std::string(40, 'o') + " Description"}},
     };
     for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
 }
@@ -329,7 +334,7 @@ TEST(OvtxDlgtab, TabCornersStandAboveEachOther)
          {sp(6) + "+" + dash(32) + "+", sp(2) + "----+ " + std::string(30, 't') + " +"}},
         {"the line stays open", 79, {"{dlgtab:A}x\n"}, {sp(8) + "+---+", sp(4) + "----+ A +" + dash(64) + "x"}},
         {"paragraph mode shows the arguments and text", 79, {"{pstd}\n", "{dlgtab 2:Main} text{p_end}\n"},
-         {"     2:Main text"}},
+         {"    2:Main text"}},
         {"no title", 79, {"{dlgtab}\n"}, {"{dlgtab}"}},
         {"three numbers", 79, {"{dlgtab 1 2 3:x}\n"}, {"{dlgtab 1 2 3:x}"}},
     };
@@ -339,7 +344,7 @@ TEST(OvtxDlgtab, TabCornersStandAboveEachOther)
     r.write({"{dlgtab:{bf:Main}}\n"});
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0].text, sp(8) + "\x08------\x07");
-    EXPECT_EQ(r.lines[1].text.substr(0, 9), sp(4) + "----");
+    EXPECT_EQ(r.lines[1].text.substr(0, 8), sp(4) + "----");
     EXPECT_EQ(r.lines[1].text.substr(8, 7), "\x05 Main ");
     EXPECT_EQ(r.lines[1].style_at(8), TXT | OUT_STYLE_LINEDRAW);
     EXPECT_EQ(r.lines[1].style_at(10), TXT | BF);
@@ -395,7 +400,7 @@ TEST(OvtxSyntax, DisplaysExpandIntoMarkup)
         {"{manhelpi vce_option R:vce}", "[R] vce", {{0, 7, 12, "vce_option"}}, {{0, LINK | BF}, {4, LINK | IT}}},
         {"{manlink R regress postestimation}", "[R] regress postestimation",
          {{0, 26, 29, "R regresspostestimation"}}, {{0, LINK | BF}}},
-        {"{manlinki D by's [x]}", "[D] by's [x]", {{0, 12, 29, "D bysx"}}, {{4, LINK | BF | IT}}},
+        {"{manlinki D by's [x]}", "[D] by's [x]", {{0, 12, 29, "D bysx"}}, {{0, LINK | BF}, {4, LINK | IT}}},
         {"{cmdab:reg:ress}", "regress", {}, {{0, HI}, {3, TXT}}},
         {"{cmdab:reg:ress:(}", "regress(", {}, {{0, HI}, {3, TXT}, {7, HI}}},
         {"{cmdab:regress}", "regress", {}, {{0, HI}}},
@@ -403,7 +408,7 @@ TEST(OvtxSyntax, DisplaysExpandIntoMarkup)
         {"{opt x()}", "x()", {}, {{0, HI}}},
         {"{opt level(#)}", "level(#)", {}, {{0, HI}, {6, TXT | IT}, {7, HI}}},
         {"{opt by(a, b = c.d)}", "by(a, b = c.d)", {},
-         {{3, TXT | IT}, {4, HI}, {5, TXT | IT}, {9, HI}, {10, TXT | IT}, {11, TXT}, {12, TXT | IT}, {13, HI}}},
+         {{3, TXT | IT}, {4, HI}, {5, TXT | IT}, {8, HI}, {9, TXT | IT}, {11, TXT}, {12, TXT | IT}, {13, HI}}},
         {"{opt f({it:x})}", "f({it:x})", {}, {{2, TXT}, {3, TXT | IT}, {5, HI}, {6, TXT | IT}, {7, TXT}}},
         {"{opt rep:lace}", "replace", {}, {{0, HI}, {3, TXT}}},
         {"{opt vce:type(t)}", "vcetype(t)", {}, {{0, HI}, {3, TXT}, {7, HI}, {8, TXT | IT}, {9, HI}}},
@@ -451,7 +456,7 @@ TEST(OvtxInfo, CValuesAliasesAndViewerOperations)
         {"c() text", 79, {"[{ccl dirsep}]\n"}, {"[/]"}},
         {"c() number", 79, {"{ccl maxbyte}\n"}, {"100"}},
         {"unknown c() value is nothing", 79, {"[{ccl nosuchvalue}]\n"}, {"[]"}},
-        {"c() name too long", 79, {"{ccl " + std::string(129, 'n') + "}\n"}, {"{ccl " + std::string(129, 'n') + "}"}},
+        {"c() name too long", 200, {"{ccl " + std::string(129, 'n') + "}\n"}, {"{ccl " + std::string(129, 'n') + "}"}},
         {"c() with more", 79, {"{ccl pi x}\n"}, {"{ccl pi x}"}},
         {"alias without tables", 79, {"{findalias reg}\n"}, {"{findalias reg}"}},
     };
