@@ -26,6 +26,7 @@
 #include "interp/input.h"
 #include "interp/options.h"
 #include "interp/program.h"
+#include "interp/searchpath.h"
 #include "interp/syntax.h"
 
 char prog_cur_name[129];
@@ -68,17 +69,18 @@ int32_t cmd_do(int mode, int restore)
 }
 
 namespace {
-// The stored line k of the running program: after the program's table of
-// 32-bit offsets, line k runs from offset k up to offset k+1.
+// The stored line k of the running program: line k runs from offset k up
+// to offset k+1 of the program's offset table; its first byte (the
+// indentation it was defined with) becomes a blank.
 bool program_line(int32_t k)
 {
-    const int32_t* offsets = static_cast<const int32_t*>(prog_cur);
+    const int32_t* offsets = prog_line_offsets(prog_cur);
     const char* base = static_cast<const char*>(prog_cur);
     int32_t from = offsets[k], to = offsets[k + 1];
     if (to - from >= cmd_line_max) to = from + cmd_line_max - 1;
     memcpy(cmd_line, base + from, static_cast<size_t>(to - from));
     cmd_line[to - from] = 0;
-    if (cmd_line[0]) cmd_line[0] = ' ';
+    cmd_line[0] = ' ';
     return true;
 }
 }  // namespace
@@ -148,12 +150,22 @@ cmd_file_reader* cmd_file_reader_open_search(const char* path, char* found_path,
     char name[PATH_MAX_ORVEL];
     snprintf(name, sizeof name, "%s", path);
     int fd = file_open(name, FO_READ | FO_QUIET, nullptr);
-    // The ado-path search for the file's base name comes with the ado-path.
+    const char* opened = path;
+    char searched[PATH_MAX_ORVEL];
+    if (fd < 0) {
+        // Not where it was named: its file name along the ado-path.
+        const char* base = prog_path_base(path);
+        if (*base && path_find_ado(base, nullptr, 1, searched)) {
+            snprintf(name, sizeof name, "%s", searched);
+            fd = file_open(name, FO_READ | FO_QUIET, nullptr);
+            opened = searched;
+        }
+    }
     if (fd < 0) {
         *rc = file_error(601, path);
         return nullptr;
     }
-    snprintf(found_path, PATH_MAX_ORVEL, "%s", path);
+    snprintf(found_path, PATH_MAX_ORVEL, "%s", opened);
     return reader_on(fd, rc);
 }
 

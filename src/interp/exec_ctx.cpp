@@ -16,6 +16,7 @@
 #include "interp/input.h"
 #include "interp/macro.h"
 #include "interp/options.h"
+#include "interp/program.h"
 #include "interp/syntax.h"
 
 int32_t exec_depth = 0;
@@ -175,7 +176,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind)
         set_rmsg = 0;
         cmd_in_program = 1;
         memcpy(prog_cur_name, cmd_word, sizeof prog_cur_name);
-        memcpy(prog_scope_name, cmd_word, sizeof prog_scope_name);
+        prog_run_enter();  // the program's namespace, version and running flag
         prog_cur_line = 0;
         prog_cur_count = 0;
     } else {
@@ -201,6 +202,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int /*keep_class_exit*/)
     bool new_level = kind != 4;
     if (kind == 3) {
         set_rmsg = ctx->saved_rmsg;
+        prog_run_leave();
     } else {
         if (ctx->reader) cmd_file_reader_close(ctx->reader);
         ctx->reader = nullptr;

@@ -13,6 +13,7 @@
 #include "core/results.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "interp/expr_eval.h"
 #include "interp/expr_funcs.h"
 
 expr_state expr_cs;
@@ -111,6 +112,7 @@ void expr_emit(int opcode, int operand, int type)
     if (p->code_last + words >= EXPR_MAX_CODE) expr_abort_std(130);
     p->code[++p->code_last] = static_cast<int16_t>(opcode);
     if (operand != -1) p->code[++p->code_last] = static_cast<int16_t>(operand);
+    if (!expr_opcode_runs(opcode)) ++expr_cs.unrunnable;
     expr_push(type);
 }
 

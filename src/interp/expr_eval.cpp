@@ -383,6 +383,13 @@ int expr_set_handler(int opcode, expr_handler fn)
     return 0;
 }
 
+bool expr_opcode_runs(int opcode)
+{
+    if (opcode < 1 || opcode > EXPR_MAX_OPCODE) return false;
+    if (opcode >= 55 && opcode <= 71) return unary_kernels[opcode] != no_kernel;
+    return is_builtin(opcode) || handlers[opcode] != nullptr;
+}
+
 int expr_set_unary_kernel(int opcode, double (*fn)(double))
 {
     if (opcode < 55 || opcode > 71) return 1;

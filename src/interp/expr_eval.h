@@ -73,6 +73,9 @@ int expr_set_handler(int opcode, expr_handler fn);
 // invnormal, lngamma, normalden, digamma, trigamma) give . until their
 // family registers them. 0, or 1 for an opcode outside 55..71.
 int expr_set_unary_kernel(int opcode, double (*fn)(double));
+// Whether the machine can run the opcode: built in, or with a kernel or a
+// handler registered.
+bool expr_opcode_runs(int opcode);
 
 // Runs prog for observation obs: a numeric result goes to *num_out, a
 // string (owned by the caller) or the text of a matrix result to *str_out.

@@ -1081,7 +1081,24 @@ int expr_is_function(const char* name) { return find_row(MAIN_TABLE, name) != nu
 int expr_is_varfunction(const char* name) { return find_row(VARIADIC_TABLE, name) != nullptr; }
 int expr_is_matfunction(const char* name) { return find_row(MATARG_TABLE, name) != nullptr; }
 
+namespace {
+void function_call(const char* name, const char* call_b, const char* call_e);
+}  // namespace
+
+// A function whose kernel this build does not have yet is refused as
+// unknown rather than compiled into a program that would give a wrong value.
 void expr_function(const char* name, const char* call_b, const char* call_e)
+{
+    const int before = expr_cs.unrunnable;
+    function_call(name, call_b, call_e);
+    if (expr_cs.unrunnable != before) {
+        out_error(("unknown function " + std::string(name) + "()\n").c_str());
+        expr_abort(133);
+    }
+}
+
+namespace {
+void function_call(const char* name, const char* call_b, const char* call_e)
 {
     if (expr_match(call_b, call_e) != call_e - 1) {
         if (strcmp(name, "c") == 0) {
@@ -1115,4 +1132,5 @@ void expr_function(const char* name, const char* call_b, const char* call_e)
     out_error((std::string("unknown function ") + name + "()\n").c_str());
     expr_abort(133);
 }
+}  // namespace
 

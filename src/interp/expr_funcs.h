@@ -37,6 +37,7 @@ struct expr_state {
     bool in_missing = false;         // inside missing()
     bool ts_loaded = false;          // time-series settings loaded
     bool constraint = false;         // compiling for a constraint builder
+    int unrunnable = 0;              // emitted opcodes the evaluator cannot run yet
 };
 extern expr_state expr_cs;
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/errors.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
@@ -569,9 +568,4 @@ void cmd_console_free()
     free(cmd_line);
     cmd_line = nullptr;
     cmd_line_max = 0;
-}
-
-void cmd_type_in(const char* text, int keep_line)
-{
-    if (key_push_command(text, keep_line ? 0 : 1)) err_rc(1004);
 }

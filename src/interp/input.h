@@ -51,7 +51,3 @@ int cmd_review_fetch(int index);
 // are then freed). *size_out (when given) receives the bytes taken.
 int cmd_console_init(int64_t* size_out);
 void cmd_console_free();
-
-// Queues a command as typed text (keep_line 0: sent without echo); a
-// command too long for the queue is refused with a message.
-void cmd_type_in(const char* text, int keep_line);

@@ -7,9 +7,11 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/memory.h"
+#include "core/object_store.h"
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/tokenizer.h"
+#include "core/set_cmd.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -17,13 +19,20 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "data/install.h"
+#include "interp/control.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/exec_ctx.h"
 #include "interp/input.h"
 #include "interp/macro.h"
 #include "interp/macro_cmds.h"
+#include "interp/autoload.h"
 #include "interp/numlist.h"
+#include "interp/options.h"
+#include "interp/prefix.h"
+#include "interp/program.h"
 #include "interp/scalars.h"
+#include "interp/searchpath.h"
 #include "interp/smallcmds.h"
 #include "interp/session.h"
 #include "interp/syntax.h"
@@ -85,6 +94,32 @@ int32_t var_lookup(const char* name, int abbrev_ok, int report)
     int32_t v = syn_var_find(name, 11, exact_only);
     return (v < 1 || static_cast<uint32_t>(v) > ds_K) ? -111 : v;
 }
+
+// The set command's options are read by the standard syntax parser on the
+// dispatcher's block.
+int32_t set_parse_rest(tok_cursor* cur, int options)
+{
+    syn_block& b = cmd_dispatch_block;
+    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = SYN_REFUSED;
+    b.sp_opts = options ? SYN_OPTIONAL : SYN_REFUSED;
+    return syn_parse(cur, &b);
+}
+
+void install_set_hooks()
+{
+    set_syntax_hooks_t& h = set_syntax_hooks;
+    h.parse_rest = set_parse_rest;
+    h.opt_onoff = [](const char* name, int min, int dflt) {
+        return syn_opt_onoff(&cmd_dispatch_block, name, min, dflt);
+    };
+    h.opts_leftover = [] { return syn_opts_leftover(&cmd_dispatch_block); };
+    h.check_obsno = [](int64_t v, int64_t lo, int64_t hi) { return syn_check_obsno(nullptr, v, lo, hi); };
+    h.check_name = syn_check_name;
+    h.storage_type = syn_storage_type;
+    h.global_set = mac_set;
+    h.nesting = [] { return exec_depth; };
+    h.sortseed_set = sortseed_set;
+}
 }  // namespace
 
 void interp_install()
@@ -117,7 +152,10 @@ void interp_install()
     cval_hooks.vars = [] { return static_cast<int64_t>(ds_K); };
     cval_hooks.maxvar = [] { return static_cast<int64_t>(ds_maxvar); };
 
+    install_set_hooks();
+
     data_register_commands(cmd_builtin_set, &cmd_cursor, &cmd_var_mark);
+    cmd_builtin_set("set", [] { return cmd_set(&cmd_cursor); });
     cmd_builtin_set("do", [] { return cmd_do(0, 0); });
     cmd_builtin_set("run", [] { return cmd_do(1, 0); });
     cmd_builtin_set("include", [] { return cmd_do(4, 0); });
@@ -140,6 +178,25 @@ void interp_install()
     cmd_builtin_set("scalar", cmd_scalar);
     cmd_builtin_set("more", cmd_more);
     cmd_builtin_set("beep", [] { return cmd_beep(&cmd_cursor); });
+    cmd_builtin_set("capture", cmd_capture);
+    cmd_builtin_set("noisily", [] { return cmd_quietly(0); });
+    cmd_builtin_set("quietly", [] { return cmd_quietly(1); });
+    cmd_builtin_set("break", [] { return cmd_break(1); });
+    cmd_builtin_set("nobreak", [] { return cmd_break(0); });
+    cmd_builtin_set("varabbrev", [] { return cmd_varabbrev(0); });
+    cmd_builtin_set("novarabbrev", [] { return cmd_varabbrev(1); });
+    cmd_builtin_set("push", cmd_push);
+    cmd_builtin_set("if", [] { return cmd_if(0); });
+    cmd_builtin_set("while", [] { return cmd_if(1); });
+    cmd_builtin_set("else", cmd_else);
+    cmd_builtin_set("forvalues", cmd_forvalues);
+    cmd_builtin_set("foreach", cmd_foreach);
+    cmd_builtin_set("continue", cmd_continue);
+    mac_services.foreach_rest = cmd_foreach_rest;
+    cmd_builtin_set("program", cmd_program);
+    cmd_builtin_set("sysdir", cmd_sysdir);
+    cmd_builtin_set("discard", cmd_discard);
+    obj_free_notify = prog_free_notify;
     cmd_builtin_set("class", [] {
         // Of the class command only "class exit" exists so far.
         if (!cmd_executing) return 0;

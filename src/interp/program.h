@@ -1,11 +1,144 @@
-// Stored programs of the command language, as the dispatcher and the line
-// source find them.
+// Stored programs of the command language: the program record, the
+// program command (define, dir, list, drop), and the lookups by name and
+// scope that the dispatcher, the executor, by and the loop commands use.
+//
+// A program is an object of kind OBJ_PROGRAM whose name is the program's
+// name and whose user length is its number of stored lines. Its payload is
+// a prog_rec, then a table of n + 1 line offsets (from the start of the
+// payload; the last one is the end of the last line), then the lines. Each
+// stored line is one byte with its indentation (the count of leading
+// blanks, modulo 256), the text with runs of blanks outside double quotes
+// squeezed to one and no trailing blank, and a NUL. When the line runs, its
+// first byte becomes a blank.
+//
+// Scope: the programs an ado-file X defines besides X itself are scoped
+// under X (subprograms of X, visible to lookups made within X); all others
+// have an empty scope. Dropping X drops its subprograms with it.
 #pragma once
 #include <cstdint>
 
+struct tok_cursor;
 
-// kinds: 1 programs, 2 plug-in programs, 3 either. Null when there is none.
+struct prog_rec {
+    int32_t ado_stamp;      // the load stamp when defined while a file was loaded, else 0
+    int32_t last_use;       // the command counter when defined or last run
+    uint8_t running;        // in use: never dropped
+    uint8_t sortpreserve;
+    uint8_t class_prog;     // defined in class mode
+    uint8_t ret_class;      // 0 nclass, 1 rclass, 2 sclass, 3 eclass
+    uint8_t byable;         // 0 no, 1 onecall, 2 recall, 3 recall without header
+    uint8_t unused_;
+    int16_t version;        // the version setting at definition (x 100)
+    char scope[129];        // the program whose ado-file defined this one, or ""
+    char properties[83];
+};
+static_assert(sizeof(prog_rec) == 228);
+constexpr int32_t PROG_HEADER = 228;
+constexpr int32_t PROG_MAX_LINES = 3500;
+constexpr int32_t PROG_MAX_BYTES = 135600;  // bytes of stored lines
+
+// A plug-in program: an object of kind OBJ_PLUGIN.
+struct plugin_rec {
+    int32_t ado_stamp;
+    int32_t last_use;
+    void* lib;              // the shared library's handle
+    int16_t iface_major;
+    int16_t iface_minor;
+    uint8_t ret_class;      // always 1
+    char path[5287];
+    char scope[132];
+};
+static_assert(sizeof(plugin_rec) == 5440);
+
+// The line-offset table of a stored program and its stored line k (the
+// indentation byte first).
+int32_t* prog_line_offsets(void* prog);
+const int32_t* prog_line_offsets(const void* prog);
+const char* prog_line_text(const void* prog, int32_t k);
+int32_t prog_line_count(const void* prog);
+
+// Class mode: set by the class system while a class file loads; programs
+// defined then are class programs (with an implicit version line, and a
+// second definition is quietly ignored).
+extern uint8_t prog_class_mode;
+// The scope new definitions get: the file being loaded, else "".
+const char* prog_def_scope();
+
+// ---- Commands -----------------------------------------------------------------
+
+// program [define] NAME [, options] | program dir | program list [names] |
+// program drop names|_all|_allado
+int32_t cmd_program();
+// Reads the name and options of a definition from cmd_cursor and stores
+// the body that follows in the current source.
+int32_t prog_define();
+// Stores a program from the lines of the current source: up to a line
+// whose first word is "end" or, given a first line outside class mode, the
+// brace-delimited block that the first line opens (the form the loop
+// commands store their bodies in). 0 or a return code; on failure nothing
+// is stored.
+int32_t prog_store(const char* name, int ret_class, int byable, int sortpreserve, const char* properties,
+                   const char* first_line);
+inline int32_t prog_define(const char* name, int ret_class, int byable, int sortpreserve, const char* properties,
+                           const char* first_line)
+{
+    return prog_store(name, ret_class, byable, sortpreserve, properties, first_line);
+}
+int32_t prog_list();
+int32_t prog_dir();
+int32_t prog_drop_cmd();
+// Posts r(names): the class programs scoped under the class named at the cursor.
+int32_t prog_class_members(tok_cursor* cur);
+
+// One stored line as it is kept (see above) into out, at most room bytes:
+// the bytes stored, or -1 when it does not fit.
+int32_t prog_compress_line(const char* line, char* out, int32_t room);
+
+// ---- Lookups ------------------------------------------------------------------
+
+// kinds: 1 programs, 2 plug-in programs, 3 either. The program of that
+// name in scope, else the global one, else null.
 void* prog_find(const char* name, const char* scope, int kinds);
+// name != scope: the program name scoped under scope (found 1), or null
+// with found telling whether the global program scope exists; name ==
+// scope: the global program and whether it exists.
+void* prog_find_scoped(const char* name, const char* scope, int* found);
+// The byable setting of the program in the current scope; 9 when none.
+int prog_byable(const char* name);
+inline int prog_by_kind(const char* name) { return prog_byable(name); }
+// scope.name for a subprogram, else the name (dst of 259 bytes).
+char* prog_full_name(const void* prog, char* dst);
+
+// Drops the global program or plug-in name with everything scoped under
+// it; 1 dropped, 0 not (none, or it or one of its subprograms is running).
+int prog_drop(const char* name);
+// The same without the running test's answer: always 0 (the class system).
+int prog_drop_scope(const char* name);
+
+// ---- Running --------------------------------------------------------------------
+
+// The execution context calls these around a program's lines: enter finds
+// the program named cmd_word (under the caller's scope), marks it running,
+// takes its version, result class and byable setting, and makes its scope
+// (or its own name) the current namespace; leave puts the running flag and
+// those settings back.
+void prog_run_enter();
+void prog_run_leave();
+extern uint8_t prog_run_class;   // result class of the running program
+extern uint8_t prog_run_byable;  // byable setting of the running program
+
+// The store tells the program layer that an object goes away.
+void prog_free_notify(void* payload);
+
+// ---- Plug-ins ---------------------------------------------------------------------
+
+// Loads and registers the plug-in program name (file: the using() text or
+// null for name.plugin along the search path). 0 or a return code.
+int32_t prog_load_plugin(const char* name, int ret_class, const char* file);
+// The engine's callback table handed to a plug-in when it is loaded (the
+// plug-in bridge fills it).
+extern void* prog_plugin_callbacks;
+
 // A command word beginning with "." that is a class-system command.
 int32_t cls_dot_command();
 // "!" runs the rest of the line as a shell command.

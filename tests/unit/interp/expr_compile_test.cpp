@@ -16,6 +16,7 @@
 #include "data/data_fixture.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
+#include "interp/expr_eval.h"
 #include "interp/expr_funcs.h"
 #include "interp/syntax.h"
 #include "support/output_capture.h"
@@ -60,9 +61,22 @@ protected:
         }
         cmd_var_mark = static_cast<int32_t>(ds_K);
         prog = std::make_unique<expr_prog>();
+        // The code a function compiles to is checked whether or not this
+        // build has its kernel yet: every opcode gets a stand-in handler.
+        for (int op = 1; op <= EXPR_MAX_OPCODE; ++op) {
+            if (expr_opcode_runs(op)) continue;
+            if (op >= 55 && op <= 71 ? expr_set_unary_kernel(op, stand_in_kernel) == 0
+                                     : expr_set_handler(op, stand_in) == 0)
+                stood_in.push_back(op);
+        }
     }
     void TearDown() override
     {
+        for (int op : stood_in) {
+            if (op >= 55 && op <= 71) expr_set_unary_kernel(op, nullptr);
+            else expr_set_handler(op, nullptr);
+        }
+        stood_in.clear();
         expr_refs_free(prog->var_refs);
         prog->var_refs = nullptr;
         expr_prog_clear(prog.get());
@@ -80,9 +94,13 @@ protected:
     words code() const { return words(prog->code, prog->code + prog->code_last + 1); }
     std::string printed() { return flat(capture.text()); }
 
+    static int32_t stand_in(expr_machine*) { return 0; }
+    static double stand_in_kernel(double) { return 0; }
+
     output_capture capture;
     tok_cursor cur;
     std::unique_ptr<expr_prog> prog;
+    std::vector<int> stood_in;
 };
 
 struct code_case {

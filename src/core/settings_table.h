@@ -1,0 +1,134 @@
+// The table of every name the set command knows.
+//
+// One row per name, in the order the set command tries them: rows are
+// grouped by the first letter of the name, and within a letter the first
+// row that matches a typed word wins (so "l" is level and "li" linesize).
+// A name may have two rows under different conditions (seed, prefix).
+//
+// Besides the handler, each row says what query and c() need: the query
+// group, how the value reads (switch, integer, keyword code, text ...), a
+// pointer to the global that holds it, the default, the preference key and
+// the c() name. set_value_text and set_value_number read any row's current
+// value the way query shows it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct tok_cursor;
+struct set_entry;
+
+using set_handler = int32_t (*)(tok_cursor* cur, const set_entry& e);
+
+// When a row is tried.
+enum set_cond : uint8_t {
+    SET_COND_ALWAYS,
+    SET_COND_BELOW_700,  // version below 7.00
+    SET_COND_BELOW_800,
+    SET_COND_BELOW_900,
+    SET_COND_FROM_800,   // version 8.00 or later
+    SET_COND_DEBUG,      // debug mode
+    SET_COND_OLD_SEED,   // the old generator: version below 3.20 or user version at most 3.19
+};
+
+// The query group that shows a row.
+enum set_group : uint8_t {
+    SET_GROUP_NONE,
+    SET_GROUP_MEMORY,
+    SET_GROUP_OUTPUT,
+    SET_GROUP_INTERFACE,
+    SET_GROUP_GRAPHICS,
+    SET_GROUP_EFFICIENCY,
+    SET_GROUP_NETWORK,
+    SET_GROUP_UPDATE,
+    SET_GROUP_TRACE,
+    SET_GROUP_TRELM,
+    SET_GROUP_UNICODE,
+    SET_GROUP_OTHER,
+    SET_GROUP_DEBUG,
+    SET_GROUP_JAVA,
+    SET_GROUP_IRRELEVANT,  // names kept only to say they do nothing
+};
+
+// How the value reads.
+enum set_val : uint8_t {
+    SET_VAL_NONE,    // nothing to show (actions, irrelevant names)
+    SET_VAL_SWITCH,  // uint8_t, "on" / "off"
+    SET_VAL_INT,     // int32_t
+    SET_VAL_CODE,    // int32_t shown by its word in the row's word table
+    SET_VAL_CODE8,   // uint8_t shown by its word
+    SET_VAL_REAL,    // double (the levels)
+    SET_VAL_TEXT,    // char[]
+    SET_VAL_LIST,    // char* (null reads as "")
+    SET_VAL_UI,      // an interface switch; value points at its key text
+    SET_VAL_SPECIAL, // read through the row's show function
+};
+
+// How "permanently" applies.
+enum set_perm : uint8_t {
+    SET_PERM_NO,       // refused (nothing may follow)
+    SET_PERM_OPTION,   // stores the value when given
+    SET_PERM_ALWAYS,   // every change is stored
+    SET_PERM_IGNORED,  // accepted, no effect
+};
+
+// The preference groups.
+constexpr const char* SET_PREF_GROUP = "set_w";
+constexpr const char* SET_PREF_INTERNET = "internet";
+
+// Row flags.
+enum : uint8_t {
+    SET_F_REQUIRED = 1,  // an unknown keyword gives "EXPECTED required" (100), not found-where (198)
+    SET_F_MSG_CMD = 2,   // recorded message "({cmd}set NAME preference recorded)"
+    SET_F_MSG_BF = 4,    // recorded message "({bf:set NAME} preference recorded)"
+    SET_F_SECRET = 8,    // never shown (the proxy password)
+};
+
+// A keyword and its code; min 0 means the whole word must be typed.
+struct set_word {
+    const char* word;
+    uint8_t min;
+    int32_t code;
+};
+
+struct set_entry {
+    const char* name;
+    uint8_t min = 0;                  // minimum abbreviation; 0 the whole name
+    uint8_t cond = SET_COND_ALWAYS;
+    uint8_t group = SET_GROUP_NONE;
+    uint8_t val = SET_VAL_NONE;
+    set_handler handler = nullptr;
+    void* value = nullptr;            // the global (see set_val)
+    int32_t lo = 0, hi = 0;           // range of integers
+    const set_word* words = nullptr;  // keyword table, ended by a null word
+    const char* expected = nullptr;   // what an unknown word is reported against
+    uint8_t perm = SET_PERM_NO;
+    const char* key = nullptr;        // preference name, null when never stored
+    const char* pref_group = nullptr; // null: "set_w"
+    uint8_t reload = 0;               // read back at start-up
+    uint8_t pref_text = 0;            // stored as a text
+    const char* cname = nullptr;      // c() name, or null
+    const char* dflt = nullptr;       // the default as query shows it
+    char* (*show)(char* dst, size_t n) = nullptr;  // SET_VAL_SPECIAL
+    size_t size = 0;                  // bytes of a text value
+    uint8_t flags = 0;                // SET_F_ bits
+};
+
+// The whole table, in trial order.
+const set_entry* set_table(size_t* count);
+// The row the set command runs for the typed word (the trial of the
+// word's letter, conditions applied), or null.
+const set_entry* set_lookup(const char* word);
+// The row of exactly that name: the first whose condition holds, else the
+// first of that name; null when there is none.
+const set_entry* set_find(const char* name);
+// Whether the row's condition holds now.
+bool set_available(const set_entry& e);
+// The row's preference group ("set_w" unless the row says otherwise).
+const char* set_pref_group_of(const set_entry& e);
+
+// The current value as query shows it ("" for rows without a value).
+char* set_value_text(const set_entry& e, char* dst, size_t n);
+// 1 and the number for integer and real rows, else 0.
+int set_value_number(const set_entry& e, double* out);
+// The word of a code in a word table, or null.
+const char* set_word_of(const set_word* words, int32_t code);

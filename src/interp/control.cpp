@@ -1,0 +1,711 @@
+#include "interp/control.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/memory.h"
+#include "core/numparse.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/blocks.h"
+#include "interp/dispatch.h"
+#include "interp/dofile.h"
+#include "interp/iftest.h"
+#include "interp/macro.h"
+#include "interp/names.h"
+#include "interp/numlist.h"
+#include "interp/options.h"
+#include "interp/prefix.h"
+#include "interp/program.h"
+#include "interp/syntax.h"
+
+uint8_t cmd_in_loop = 0;
+int32_t cmd_while_depth = 0;
+int32_t cmd_foreach_depth = 0;
+
+namespace {
+
+constexpr int32_t WHILE_DEPTH_MAX = 1000;
+constexpr int32_t FOREACH_DEPTH_MAX = 9998;
+constexpr int FOREACH_NUMLIST_MAX = 1600;
+
+const char empty_text[] = "";
+
+bool modern() { return set_version >= 800; }
+
+bool blank(const char* p)
+{
+    while (*p == ' ') ++p;
+    return *p == 0;
+}
+
+const char* skip_blanks(const char* p)
+{
+    while (*p == ' ') ++p;
+    return p;
+}
+
+// The innermost running foreach list: its macro and where its unread rest
+// begins.
+struct foreach_list {
+    std::string macro;
+    size_t offset = 0;
+};
+foreach_list current_list;
+bool list_running = false;
+
+// The body of a block-opening line. The current form reads the lines after
+// the line; the old form (before version 8) starts with the text from the
+// line's brace on, which may hold code and even the closing brace.
+struct block_body {
+    bool old = false;
+    std::string brace_text;
+
+    static block_body of_line(const char* line)
+    {
+        block_body b;
+        b.old = !modern();
+        if (!b.old) return b;
+        // In a program the code after the brace is taken as stored, so that
+        // each run of the block expands it afresh.
+        if (cmd_in_program && prog_cur && prog_cur_line > 0 && prog_cur_line <= prog_cur_count)
+            line = prog_line_text(prog_cur, prog_cur_line - 1) + 1;
+        if (const char* brace = cmd_find_open_brace(line, 0)) b.brace_text = brace;
+        return b;
+    }
+
+    int32_t run() const
+    {
+        if (!old) {
+            // The line of the brace was checked by its command; the block
+            // must not look at it again.
+            tok_init(&cmd_cursor, empty_text);
+            return cmd_block_run();
+        }
+        cmd_line_set(brace_text.c_str());
+        return cmd_block_run_old();
+    }
+
+    // Reads the block through without running it.
+    int32_t skip() const
+    {
+        const uint8_t executing = cmd_executing;
+        cmd_executing = 0;
+        int32_t rc = run();
+        cmd_executing = executing;
+        return rc;
+    }
+};
+
+// The loop state a loop puts back when it ends.
+struct loop_saved {
+    uint8_t in_loop = cmd_in_loop;
+    uint8_t loop_exit = cmd_loop_exit;
+    uint8_t executing = cmd_executing;
+
+    void restore() const
+    {
+        cmd_in_loop = in_loop;
+        cmd_loop_exit = loop_exit;
+        cmd_executing = executing;
+    }
+};
+
+// Puts the executing flag back after a command that ran under a condition,
+// unless a continue raised meanwhile must keep the rest of the loop body
+// skipped.
+void restore_executing(uint8_t executing, uint8_t loop_exit_before)
+{
+    if (!(cmd_loop_exit && !loop_exit_before)) cmd_executing = executing;
+}
+
+// Skip mode reads a block through when the line opens one.
+int32_t skip_line_block(const char* rest)
+{
+    if (modern()) {
+        if (!cmd_ends_with_brace(rest)) return 0;
+        return block_body{}.skip();
+    }
+    const char* last = strrchr(rest, '{');
+    if (!last) return 0;
+    block_body b;
+    b.old = true;
+    b.brace_text = last;
+    return b.skip();
+}
+
+// The header of a loop must end with its brace (the old form: hold one).
+int32_t check_loop_brace(const char* rest)
+{
+    if (modern()) return cmd_ends_with_brace(rest) ? 0 : cmd_brace_error(rest);
+    return cmd_find_open_brace(rest, 1) ? 0 : 100;
+}
+
+// Parses "if" and the condition that follows on the cursor into the
+// dispatcher's block, stopping where the expression ends.
+int32_t parse_condition(tok_cursor* cur)
+{
+    syn_block& b = cmd_dispatch_block;
+    b.sp_vl = SYN_REFUSED;
+    b.sp_in = SYN_REFUSED;
+    b.sp_if = SYN_OPTIONAL;
+    b.sp_rest = 1;
+    tok_push_text(cur, "if");
+    return syn_parse(cur, &b);
+}
+
+int condition_value() { return util_if_true(cmd_dispatch_block.in_first) ? 1 : 0; }
+
+// Where the text after the parsed condition begins (blanks skipped).
+const char* after_condition()
+{
+    const char* p = tok_last_start(&cmd_cursor);
+    if (!p) p = tok_rest(&cmd_cursor);
+    return skip_blanks(p);
+}
+
+// A condition's block, and for while the return to its line for the next
+// test. The flags are those of a block run under the condition.
+int32_t run_condition_block(int cond, int while_flag, int32_t line_index, const block_body& body)
+{
+    if (!while_flag) {
+        const uint8_t executing = cmd_executing;
+        const uint8_t loop_exit = cmd_loop_exit;
+        cmd_executing = static_cast<uint8_t>(cond);
+        cmd_if_state = static_cast<uint8_t>(cond);
+        int32_t rc = body.run();
+        restore_executing(executing, loop_exit);
+        cmd_if_state = static_cast<uint8_t>(cond);
+        return rc;
+    }
+    loop_saved saved;
+    cmd_in_loop = 1;
+    cmd_loop_exit = LOOP_EXIT_NONE;
+    cmd_executing = static_cast<uint8_t>(cond);
+    cmd_if_state = static_cast<uint8_t>(cond);
+    int32_t rc = body.run();
+    if (cond && rc == 0 && cmd_loop_exit != LOOP_EXIT_BREAK && !cmd_exit_pending) prog_cur_line = line_index;
+    saved.restore();
+    return rc;
+}
+
+// if and while before version 8: the condition is the text before the
+// brace, and the block starts at the brace.
+int32_t if_old(int while_flag)
+{
+    const char* rest = tok_rest(&cmd_cursor);
+    if (!cmd_executing) return skip_line_block(rest);
+    const int32_t line_index = prog_cur_line - 1;
+    const char* brace = cmd_find_open_brace(rest, 1);
+    if (!brace) return 100;
+    const std::string condition(rest, brace);
+    const block_body body = block_body::of_line(rest);
+    auto cur = std::make_unique<tok_cursor>();
+    tok_init(cur.get(), condition.c_str());
+    syn_block& b = cmd_dispatch_block;
+    b.sp_vl = SYN_REFUSED;
+    b.sp_in = SYN_REFUSED;
+    tok_push_text(cur.get(), "if");
+    if (int32_t rc = syn_parse(cur.get(), &b)) return rc;
+    return run_condition_block(condition_value(), while_flag, line_index, body);
+}
+
+// The value of a forvalues range text, read as a number without missing
+// values.
+bool range_number(tok_cursor* cur, double* value)
+{
+    const char* tok = tok_next(cur, tok_delims_value);
+    return *tok && syn_str_to_num(tok, value, 0) == 0;
+}
+
+bool is(const char* a, const char* b) { return strcmp(a, b) == 0; }
+
+// The program context that a loop program replaces while it runs.
+struct program_context {
+    uint8_t in_program = cmd_in_program;
+    char name[129];
+    void* prog = prog_cur;
+    int32_t count = prog_cur_count;
+    int32_t line = prog_cur_line;
+
+    program_context() { memcpy(name, prog_cur_name, sizeof name); }
+    void restore() const
+    {
+        cmd_in_program = in_program;
+        memcpy(prog_cur_name, name, sizeof name);
+        prog_cur = prog;
+        prog_cur_count = count;
+        prog_cur_line = line;
+    }
+};
+
+// The text from the cursor to the first "{" outside quotes and brackets,
+// trailing blanks removed; 100 after "{ required" when there is none.
+int32_t text_to_brace(tok_cursor* cur, std::string* text)
+{
+    const char* start = skip_blanks(tok_rest(cur));
+    const char* brace = cmd_find_open_brace(start, 1);
+    if (!brace) return 100;
+    const char* end = brace;
+    while (end > start && end[-1] == ' ') --end;
+    text->assign(start, end);
+    tok_init(cur, brace);
+    return 0;
+}
+
+// After "of local name" and "of global name": the brace and nothing else.
+int32_t expect_final_brace(tok_cursor* cur)
+{
+    if (!is(tok_next(cur, tok_delims_std), "{")) return err_required("{");
+    if (!blank(tok_rest(cur))) return err_rc(198);
+    return 0;
+}
+
+// The text of a time-series operator as it is written in front of a name.
+std::string tsop_text(const syn_tsop& op)
+{
+    std::string t;
+    auto put = [&](char c, int n) {
+        t += c;
+        if (n != 1) t += std::to_string(n);
+    };
+    if (op.lag > 0) put('L', op.lag);
+    if (op.lag < 0) put('F', -op.lag);
+    if (op.ndiff > 0) put('D', op.ndiff);
+    for (int i = 0; i < op.nseas && i < 8; ++i) put('S', op.seas[i]);
+    if (!t.empty()) t += '.';
+    return t;
+}
+
+// Parses the variable list of "of varlist" (existing variables) or "of
+// newlist" (new names, whose placeholder variables are dropped again) and
+// stores the names in the list macro.
+int32_t foreach_varlist(tok_cursor* cur, const std::string& list_name, bool existing)
+{
+    std::string text;
+    if (int32_t rc = text_to_brace(cur, &text)) return rc;
+    syn_block& b = cmd_dispatch_block;
+    b.sp_vl = SYN_REQUIRED;
+    b.sp_if = SYN_REFUSED;
+    b.sp_in = SYN_REFUSED;
+    b.sp_ts = existing ? 0 : SYN_REFUSED;
+    b.vl_exist = existing ? 1 : 0;
+    const uint32_t kept = ds_K;
+    auto vc = std::make_unique<tok_cursor>();
+    tok_init(vc.get(), text.c_str());
+    int32_t rc = syn_parse(vc.get(), &b);
+    if (rc == 0) rc = cmd_foreach_store_vars(list_name.c_str(), &b);
+    if (!existing && ds_K > kept) ds_trunc_vars(ds_current, kept, 0);
+    return rc;
+}
+
+}  // namespace
+
+// ---- Brace helpers --------------------------------------------------------------------
+
+const char* cmd_find_open_brace(const char* line, int report)
+{
+    int nest = 0;
+    for (const char* p = line; *p; ++p) {
+        if (p[0] == '`' && p[1] == '"') {
+            int depth = 0;
+            p = tok_compound_end(p, &depth) - 1;
+            continue;
+        }
+        if (*p == '"') {
+            const char* q = strchr(p + 1, '"');
+            if (!q) break;
+            p = q;
+            continue;
+        }
+        if (*p == '(' || *p == '[') ++nest;
+        else if ((*p == ')' || *p == ']') && nest > 0) --nest;
+        else if (*p == '{' && nest == 0) return p;
+    }
+    if (report) err_required("{");
+    return nullptr;
+}
+
+bool cmd_ends_with_brace(const char* text)
+{
+    const char* end = text + strlen(text);
+    while (end > text && end[-1] == ' ') --end;
+    return end > text && end[-1] == '{';
+}
+
+int32_t cmd_brace_error(const char* text)
+{
+    if (strchr(text, '{')) return err_brace_code('{');
+    return err_required("{");
+}
+
+// ---- if, else, while ------------------------------------------------------------------
+
+int32_t cmd_if(int while_flag)
+{
+    if (while_flag && cmd_executing && !cmd_in_program) return cmd_loop_program(1);
+    if (!modern()) return if_old(while_flag);
+    if (!cmd_executing) return skip_line_block(tok_rest(&cmd_cursor));
+
+    const int32_t line_index = prog_cur_line - 1;
+    if (int32_t rc = parse_condition(&cmd_cursor)) return rc;
+    const char* after = after_condition();
+    if (*after == '{') {
+        if (!blank(after + 1)) return err_brace_code('{');
+        return run_condition_block(condition_value(), while_flag, line_index, block_body{});
+    }
+    if (*after == 0 || while_flag) return cmd_brace_error(after);
+
+    // The one-line form: the rest of the line is a command run under the
+    // condition.
+    {
+        auto probe = std::make_unique<tok_cursor>();
+        tok_init(probe.get(), after);
+        if (is(tok_next(probe.get(), tok_delims_std), "else")) {
+            out_level_scope lv(OUT_ERROR);
+            out_text("if may not be immediately followed by else\n");
+            return 198;
+        }
+    }
+    const int cond = condition_value();
+    if (!cond && !cmd_ends_with_brace(after)) {
+        cmd_if_state = 0;
+        return 0;
+    }
+    const uint8_t executing = cmd_executing;
+    const uint8_t loop_exit = cmd_loop_exit;
+    cmd_executing = static_cast<uint8_t>(cond);
+    cmd_if_state = static_cast<uint8_t>(cond);
+    // The command stands alone on the line, as if typed so.
+    if (after >= cmd_line && after < cmd_line + cmd_line_max) memset(cmd_line, ' ', static_cast<size_t>(after - cmd_line));
+    tok_init(&cmd_cursor, after);
+    cmd_line_expanded = 0;
+    int32_t rc = cmd_dispatch_next(0);
+    restore_executing(executing, loop_exit);
+    cmd_if_state = static_cast<uint8_t>(cond);
+    return rc;
+}
+
+int32_t cmd_else()
+{
+    const uint8_t executing = cmd_executing;
+    const uint8_t loop_exit = cmd_loop_exit;
+    if (cmd_if_state) cmd_executing = 0;
+    cmd_line_expanded = 0;
+    int32_t rc = cmd_dispatch_next(0);
+    restore_executing(executing, loop_exit);
+    return rc;
+}
+
+// ---- forvalues ---------------------------------------------------------------------------
+
+int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range)
+{
+    if (int32_t rc = syn_check_local_name(range->name, tok_next(cur, tok_delims_std))) return rc;
+    if (!is(tok_next(cur, tok_delims_std), "=")) return err_rc(198);
+    if (!range_number(cur, &range->start)) return err_rc(198);
+    const std::string sep = tok_next(cur, tok_delims_value);
+    if (sep == "/") {
+        range->step = 1;
+        if (!range_number(cur, &range->end)) return err_rc(198);
+    } else if (sep == "(") {
+        if (!range_number(cur, &range->step)) return err_rc(198);
+        if (!is(tok_next(cur, tok_delims_value), ")")) return err_rc(198);
+        if (!range_number(cur, &range->end)) return err_rc(198);
+    } else {
+        // #1 #t to #2 and #1 #t : #2: the step is what #t adds to #1.
+        double second;
+        if (sep.empty() || syn_str_to_num(sep.c_str(), &second, 0) != 0) return err_rc(198);
+        const std::string to = tok_next(cur, tok_delims_value);
+        if (to != "to" && to != ":") return err_rc(198);
+        if (!range_number(cur, &range->end)) return err_rc(198);
+        range->step = second - range->start;
+    }
+    if (!is(tok_next(cur, tok_delims_value), "{")) return err_rc(198);
+    if (range->step == 0) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("forvalues:  increment may not be zero\n");
+        return 198;
+    }
+    return 0;
+}
+
+int32_t cmd_forvalues()
+{
+    if (cmd_executing && !cmd_in_program) return cmd_loop_program(0);
+    const char* rest = tok_rest(&cmd_cursor);
+    if (int32_t rc = check_loop_brace(rest)) return rc;
+    const block_body body = block_body::of_line(rest);
+    if (!cmd_executing) return body.skip();
+
+    cmd_fv_range range;
+    if (int32_t rc = cmd_forvalues_range(&cmd_cursor, &range)) return rc;
+    const int32_t first = prog_cur_line;
+    const loop_saved saved;
+    int32_t rc = 0;
+    bool ran = false;
+    for (double v = range.start;; v += range.step) {
+        util_pump_events();
+        mac_drop(range.name);
+        if (range.step > 0 ? v > range.end : v < range.end) break;
+        if (rc != 0 || cmd_loop_exit == LOOP_EXIT_BREAK || cmd_exit_pending) break;
+        char text[64];
+        mac_number_text(text, v, "%18.0g");
+        if ((rc = mac_set(range.name, text))) break;
+        prog_cur_line = first;
+        util_poll_tick();
+        cmd_in_loop = 1;
+        cmd_loop_exit = LOOP_EXIT_NONE;
+        cmd_executing = saved.executing;
+        rc = body.run();
+        ran = true;
+    }
+    if (!ran) {
+        prog_cur_line = first;
+        int32_t skip_rc = body.skip();
+        if (rc == 0) rc = skip_rc;
+    }
+    saved.restore();
+    return rc;
+}
+
+// ---- foreach -------------------------------------------------------------------------------
+
+bool cmd_foreach_next(const char* text, size_t* pos, std::string* element)
+{
+    const char* p = skip_blanks(text + *pos);
+    if (!*p) {
+        *pos = static_cast<size_t>(p - text);
+        return false;
+    }
+    if (p[0] == '`' && p[1] == '"') {
+        int depth = 0;
+        const char* end = tok_compound_end(p, &depth);
+        const char* inner_end = depth == 0 ? end - 2 : end;
+        element->assign(p + 2, inner_end);
+        p = end;
+    } else if (*p == '"') {
+        const char* q = strchr(p + 1, '"');
+        const char* end = q ? q : p + strlen(p);
+        element->assign(p + 1, end);
+        p = q ? q + 1 : end;
+    } else {
+        const char* q = p;
+        while (*q && *q != ' ') ++q;
+        element->assign(p, q);
+        p = q;
+    }
+    *pos = static_cast<size_t>(p - text);
+    return true;
+}
+
+int32_t cmd_foreach_store_vars(const char* macro, const syn_block* b)
+{
+    std::string text;
+    const size_t limit = macrolen > 5 ? static_cast<size_t>(macrolen - 5) : 0;
+    for (int32_t i = 0; i < b->vl_n; ++i) {
+        const int32_t v = b->vl_vr[i];
+        if (v < 1 || static_cast<uint32_t>(v) > ds_K) continue;
+        if (!text.empty()) text += ' ';
+        if (b->vl_rcp && b->vl_rcp[i].op) text += tsop_text(*b->vl_rcp[i].op);
+        text += ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        if (text.size() > limit) return err_rc(103);
+    }
+    return mac_set(macro, text.c_str());
+}
+
+int32_t cmd_foreach_list(tok_cursor* cur, std::string* list_name, char* loop_name, int* created)
+{
+    *created = 0;
+    if (int32_t rc = syn_check_local_name(loop_name, tok_next(cur, tok_delims_std))) return rc;
+    const std::string form = tok_next(cur, tok_delims_std);
+    if (form == "in") {
+        std::string text;
+        if (int32_t rc = text_to_brace(cur, &text)) return rc;
+        *created = 1;
+        return mac_set(list_name->c_str(), text.c_str());
+    }
+    if (form != "of") return err_rc(198);
+
+    const std::string kind = tok_next(cur, tok_delims_std);
+    const char* k = kind.c_str();
+    if (tok_abbrev_match(k, "local", 3)) {
+        char stored[129];
+        if (int32_t rc = syn_check_local_name(stored, tok_next(cur, tok_delims_std))) return rc;
+        *list_name = stored;
+        return expect_final_brace(cur);
+    }
+    if (tok_abbrev_match(k, "global", 3)) {
+        const std::string name = tok_next(cur, tok_delims_std);
+        if (int32_t rc = syn_check_name(name.c_str(), 1)) return rc;
+        *list_name = name;
+        return expect_final_brace(cur);
+    }
+    if (tok_abbrev_match(k, "numlist", 3)) {
+        std::string text;
+        if (int32_t rc = text_to_brace(cur, &text)) return rc;
+        *created = 1;
+        int32_t rc = syn_numlist_to_macro(nullptr, text.c_str(), list_name->c_str(), 1, FOREACH_NUMLIST_MAX, 0, 0, 0);
+        if (rc >= 121 && rc <= 127) return err_numlist(rc, 0);
+        return rc;
+    }
+    if (tok_abbrev_match(k, "varlist", 3) || tok_abbrev_match(k, "newlist", 3)) {
+        *created = 1;
+        return foreach_varlist(cur, *list_name, k[0] == 'v');
+    }
+    if (kind == "any") {
+        const char* start = tok_rest(cur);
+        const char* brace = cmd_find_open_brace(start, 1);
+        if (!brace) return 100;
+        *created = 1;
+        return mac_set(list_name->c_str(), std::string(start, brace).c_str());
+    }
+    return err_rc(198);
+}
+
+void cmd_foreach_rest(char* dst)
+{
+    dst[0] = 0;
+    if (!list_running) return;
+    const char* value = mac_find(current_list.macro.c_str());
+    if (!value || current_list.offset > strlen(value)) return;
+    const char* rest = skip_blanks(value + current_list.offset);
+    snprintf(dst, static_cast<size_t>(macrolen), "%s", rest);
+}
+
+int32_t cmd_foreach()
+{
+    if (cmd_executing && !cmd_in_program) return cmd_loop_program(0);
+    const char* rest = tok_rest(&cmd_cursor);
+    if (int32_t rc = check_loop_brace(rest)) return rc;
+    const block_body body = block_body::of_line(rest);
+    if (!cmd_executing) return body.skip();
+
+    if (cmd_foreach_depth >= FOREACH_DEPTH_MAX) return err_rc(198);
+    ++cmd_foreach_depth;
+    std::string list = "!" + std::to_string(cmd_foreach_depth) + "fe";
+    char loop_name[129];
+    int created = 0;
+    int32_t rc = cmd_foreach_list(&cmd_cursor, &list, loop_name, &created);
+    if (rc) {
+        if (created) mac_drop(list.c_str());
+        --cmd_foreach_depth;
+        return rc;
+    }
+
+    const foreach_list outer = current_list;
+    const bool outer_running = list_running;
+    current_list = {list, 0};
+    list_running = true;
+    const int32_t first = prog_cur_line;
+    const loop_saved saved;
+    bool ran = false;
+    for (;;) {
+        util_pump_events();
+        mac_drop(loop_name);
+        if (rc != 0 || cmd_loop_exit == LOOP_EXIT_BREAK || cmd_exit_pending) break;
+        // The list is read afresh each time: the body may change a macro
+        // that the loop walks.
+        const char* value = mac_find(list.c_str());
+        if (!value || current_list.offset > strlen(value)) break;
+        std::string element;
+        size_t pos = current_list.offset;
+        if (!cmd_foreach_next(value, &pos, &element)) break;
+        current_list.offset = pos;
+        if ((rc = mac_set(loop_name, element.c_str()))) break;
+        prog_cur_line = first;
+        util_poll_tick();
+        cmd_in_loop = 1;
+        cmd_loop_exit = LOOP_EXIT_NONE;
+        cmd_executing = saved.executing;
+        rc = body.run();
+        ran = true;
+    }
+    current_list = outer;
+    list_running = outer_running;
+    if (created) mac_drop(list.c_str());
+    --cmd_foreach_depth;
+    if (!ran) {
+        prog_cur_line = first;
+        int32_t skip_rc = body.skip();
+        if (rc == 0) rc = skip_rc;
+    }
+    saved.restore();
+    return rc;
+}
+
+// ---- continue ------------------------------------------------------------------------------
+
+int32_t cmd_continue()
+{
+    if (!cmd_in_loop) return err_rc(119);
+    syn_block& b = cmd_dispatch_block;
+    b.sp_vl = SYN_REFUSED;
+    b.sp_if = SYN_REFUSED;
+    b.sp_in = SYN_REFUSED;
+    b.sp_opts = SYN_OPTIONAL;
+    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+    const int stop = syn_opt_onoff(&b, "break", 2, 0);
+    if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    cmd_loop_exit = stop ? LOOP_EXIT_BREAK : LOOP_EXIT_CONTINUE;
+    cmd_executing = 0;
+    return 0;
+}
+
+// ---- loops typed at the console or read from a do-file -------------------------------------
+
+int32_t cmd_loop_program(int /*while_flag*/)
+{
+    // The loop word, where the dispatcher took it from the line.
+    const char* word = tok_last_start(&cmd_cursor);
+    if (!word) word = cmd_line;
+    if (cmd_line_expanded) {
+        out_level_scope lv(OUT_ERROR);
+        out_text((std::string(cmd_word) + " command may not result from a macro expansion interactively or in do files\n").c_str());
+        return 198;
+    }
+    if (cmd_while_depth >= WHILE_DEPTH_MAX) return err_rc(198);
+    const char* brace = cmd_find_open_brace(word, 1);
+    if (!brace) return 100;
+    if (modern() && !blank(brace + 1)) return err_brace_code('{');
+
+    // The loop's line and body become a program; a name that starts with a
+    // digit is one no user can define.
+    const std::string name = std::to_string(cmd_while_depth) + "while";
+    const std::string first(word);
+    if (void* left = obj_find_plain(name.c_str(), OBJ_PROGRAM)) obj_free(left);
+    if (int32_t rc = prog_store(name.c_str(), 0, 0, 0, nullptr, first.c_str())) return rc;
+    void* prog = prog_find(name.c_str(), prog_scope_name, 1);
+    if (!prog) return err_rc(9611);
+    static_cast<prog_rec*>(prog)->running = 1;
+
+    const program_context context;
+    cmd_in_program = 1;
+    snprintf(prog_cur_name, sizeof prog_cur_name, "%s", name.c_str());
+    prog_cur = prog;
+    prog_cur_count = obj_user_length(prog);
+    prog_cur_line = 0;
+    ++cmd_while_depth;
+    int32_t rc = 0;
+    for (;;) {
+        break_flag = 0;
+        if (cmd_next_line(1, 0)) {
+            rc = break_flag ? 1 : 0;
+            break;
+        }
+        if (!cmd_execute()) break;
+        if ((rc = cmd_rc) != 0) break;
+    }
+    --cmd_while_depth;
+    context.restore();
+    if (void* p = obj_find_plain(name.c_str(), OBJ_PROGRAM)) obj_free(p);
+    return rc;
+}

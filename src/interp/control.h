@@ -1,0 +1,78 @@
+// Control-flow commands: if, else, while, forvalues, foreach, continue.
+//
+// A loop or a condition is a command like any other; its body is the block
+// of following lines up to the matching "}". Inside a stored program a loop
+// repeats its body by setting the program's next-line index back. Typed at
+// the console or read from a do-file, a loop line and its body are first
+// copied into a temporary program, and the loop then runs inside it; the
+// dispatcher leaves such a loop line unexpanded, so that the header is
+// expanded afresh each time it is evaluated.
+//
+// The state the blocks save and restore is cmd_executing (skip mode),
+// cmd_if_state (what else reads) and cmd_loop_exit (blocks.h), and
+// cmd_in_loop here.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct syn_block;
+struct tok_cursor;
+
+// A loop body is running: continue is refused without it.
+extern uint8_t cmd_in_loop;
+// Loops now running as temporary programs; a new one starts only below 1,000.
+extern int32_t cmd_while_depth;
+// Foreach loops now running (at most 9,998); names their list macros.
+extern int32_t cmd_foreach_depth;
+
+// What cmd_loop_exit holds.
+enum : uint8_t { LOOP_EXIT_NONE = 0, LOOP_EXIT_CONTINUE = 1, LOOP_EXIT_BREAK = 2 };
+
+// if (while_flag 0) and while (while_flag 1).
+int32_t cmd_if(int while_flag);
+int32_t cmd_else();
+int32_t cmd_forvalues();
+int32_t cmd_foreach();
+int32_t cmd_continue();
+
+// Runs a loop typed at the console or read from a do-file as a temporary
+// program made of the loop's line and body. Return code.
+int32_t cmd_loop_program(int while_flag);
+
+// The range of forvalues: lname = #1/#2, #1(#d)#2, #1 #t to #2 or
+// #1 #t : #2, followed by "{". The cursor stands after the command word.
+struct cmd_fv_range {
+    char name[129] = {};  // the loop macro's stored name ("_" + lname)
+    double start = 0;
+    double end = 0;
+    double step = 0;
+};
+// 0, or 198 (a step of 0 after its message) or the name check's code.
+int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range);
+
+// Parses "lname in list" or "lname of listtype list" from the cursor and
+// stores the list in the macro list_name unless the form names an existing
+// macro (of local, of global): then list_name receives that macro's stored
+// name and *created is 0. loop_name receives the loop macro's stored name
+// (129 bytes each). 0 or a return code after its message.
+int32_t cmd_foreach_list(tok_cursor* cur, std::string* list_name, char* loop_name, int* created);
+// The next element of a foreach list from text + *pos: a simple string
+// without its quotes, a compound string without its outer quotes, or a word
+// up to the next blank. *pos moves past it. False at the end of the list.
+bool cmd_foreach_next(const char* text, size_t* pos, std::string* element);
+// The names of the block's parsed varlist, each after its time-series
+// operator text, joined by blanks, into the macro. 0, or 103 when the text
+// would reach the macro length.
+int32_t cmd_foreach_store_vars(const char* macro, const syn_block* b);
+// The unread rest of the innermost running foreach list (macrolen bytes),
+// for ferest().
+void cmd_foreach_rest(char* dst);
+
+// The first "{" outside quotes, parentheses and square brackets, or null;
+// with report, "{ required" is printed when there is none.
+const char* cmd_find_open_brace(const char* line, int report);
+// Whether the last non-blank character is "{".
+bool cmd_ends_with_brace(const char* text);
+// For a line that lacks its final "{": 198 with the open-brace message
+// when the text holds a "{" (code follows it), else 100 with "{ required".
+int32_t cmd_brace_error(const char* text);

@@ -1,0 +1,153 @@
+#include "interp/prefix.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/key_ring.h"
+#include "core/output.h"
+#include "core/output_stream.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/dispatch.h"
+#include "interp/input.h"
+
+uint8_t cmd_gui_active = 0;
+
+namespace {
+
+// Nothing is shown at or above this threshold: every level, errors included.
+constexpr uint8_t THRESHOLD_SILENT = 5;
+// Only errors and the command echo are shown.
+constexpr uint8_t THRESHOLD_ERRORS = 3;
+
+void set_word(const char* tok)
+{
+    size_t n = strnlen(tok, 128);
+    memcpy(cmd_word, tok, n);
+    cmd_word[n] = 0;
+}
+
+}  // namespace
+
+void cmd_drop_temp_vars()
+{
+    if (cmd_var_mark >= 0 && ds_K > static_cast<uint32_t>(cmd_var_mark))
+        ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
+}
+
+int32_t cmd_dispatch_next(int colon_ok)
+{
+    const char* tok = tok_next(&cmd_cursor, tok_delims_std);
+    if (colon_ok && strcmp(tok, ":") == 0) tok = tok_next(&cmd_cursor, tok_delims_std);
+    set_word(tok);
+    int32_t rc = cmd_dispatch();
+    cmd_drop_temp_vars();
+    return rc;
+}
+
+int32_t cmd_capture()
+{
+    const bool executing = cmd_executing != 0;
+    const uint8_t saved = out_threshold;
+    out_threshold = THRESHOLD_SILENT;
+    int32_t rc = cmd_dispatch_next(1);
+    out_threshold = saved;
+    if (executing) {
+        cmd_capture_rc = rc;
+        // A Break inside the captured command ends only that command.
+        break_flag = 0;
+        break_parked = 0;
+    }
+    return rc;
+}
+
+int32_t cmd_quietly(int mode)
+{
+    const uint8_t saved = out_threshold;
+    uint8_t mine = saved;
+    if (cmd_executing) {
+        if (mode == 1) {
+            // Inside capture everything stays hidden.
+            if (saved != THRESHOLD_SILENT) mine = THRESHOLD_ERRORS;
+        } else {
+            mine = set_version >= 220 ? out_entry_threshold : 0;
+        }
+        out_threshold = mine;
+    }
+    int32_t rc = cmd_dispatch_next(1);
+    // A command that set the threshold itself (set output) keeps its value.
+    if (out_threshold == mine) out_threshold = saved;
+    return rc;
+}
+
+int32_t cmd_break(int mode)
+{
+    const int was_on = break_value != 0;
+    util_break_interrupt_switch(mode);
+    int32_t rc = cmd_dispatch_next(0);
+    // Switching back on releases a Break parked meanwhile.
+    util_break_interrupt_switch(was_on);
+    return rc;
+}
+
+int32_t cmd_varabbrev(int mode)
+{
+    const uint8_t saved = set_varabbrev;
+    set_varabbrev = mode == 0 ? 1 : 0;
+    int32_t rc = cmd_dispatch_next(0);
+    set_varabbrev = saved;
+    return rc;
+}
+
+int32_t cmd_push()
+{
+    const char* rest = tok_skip_blanks(&cmd_cursor);
+    if (*rest) cmd_review_add(rest, 1);
+    return 0;
+}
+
+int32_t cmd_exec_text(const char* text)
+{
+    // The cursor with its token buffer is larger than a handler's usual frame.
+    auto saved = std::make_unique<tok_cursor>();
+    tok_save_full(&cmd_cursor, saved.get());
+    cmd_line_set(text);
+    set_word(tok_next(&cmd_cursor, tok_delims_std));
+    if (out_current) out_stream_reset_lines_shown(out_current);
+    int32_t rc = cmd_dispatch();
+    cmd_drop_temp_vars();
+    out_flush();
+    tok_restore_full(saved.get(), &cmd_cursor);
+    return rc;
+}
+
+bool cmd_exec_from_gui(const char* text, int32_t* rc, int echo)
+{
+    if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
+    if (echo) {
+        out_level_scope lv(OUT_COMMAND);
+        out_text((std::string(text) + "\n").c_str());
+        out_flush();
+    }
+    // The command must not re-enter the event loop that called it.
+    util_poll_suspend(1);
+    cmd_gui_active = 1;
+    int32_t code = cmd_exec_text(text);
+    if (rc) *rc = code;
+    cmd_drop_temp_vars();
+    out_flush();
+    cmd_gui_active = 0;
+    util_poll_suspend(0);
+    return true;
+}
+
+void cmd_type_in(const char* text, int keep_line)
+{
+    if (key_push_command(text, keep_line ? 0 : 1)) err_rc(1004);
+}

@@ -1,0 +1,49 @@
+// Prefix commands and nested command execution.
+//
+// A prefix runs the rest of its line as a command of its own with one piece
+// of state changed for the duration: capture hides all output and keeps the
+// return code in _rc, quietly and noisily change what is shown, break and
+// nobreak switch whether a Break interrupts at once or waits until the
+// command ends, varabbrev and novarabbrev switch variable-name
+// abbreviation. Each prefix takes the next word as the command word and
+// dispatches it again, so prefixes nest (capture quietly noisily cmd).
+//
+// Nested execution runs a command text from inside another command
+// (cmd_exec_text), from the interface while the engine waits at its prompt
+// (cmd_exec_from_gui), or by typing it into the keyboard queue (cmd_type_in).
+#pragma once
+#include <cstdint>
+
+// Set for the duration of one command the interface runs at once.
+extern uint8_t cmd_gui_active;
+
+// capture [:] command. The dispatcher reports 0 for the line, whatever the
+// code; the code is kept as _rc.
+int32_t cmd_capture();
+// mode 0 noisily, 1 quietly [:] command.
+int32_t cmd_quietly(int mode);
+// mode 0 nobreak, 1 break command.
+int32_t cmd_break(int mode);
+// mode 0 varabbrev, 1 novarabbrev command.
+int32_t cmd_varabbrev(int mode);
+// push text: the text joins the review history without being run.
+int32_t cmd_push();
+
+// Takes the next word of cmd_cursor as the command word (after an optional
+// ":" when colon_ok), dispatches it and drops the variables the command
+// did not keep. The command's return code.
+int32_t cmd_dispatch_next(int colon_ok);
+// Drops the variables above cmd_var_mark.
+void cmd_drop_temp_vars();
+
+// Runs text as a command: no macro expansion, no trace echo and no
+// return-code line. The caller's line is overwritten (callers use this as
+// their last action on it); the main cursor is put back. Return code.
+int32_t cmd_exec_text(const char* text);
+// Runs text at once for the interface; refused (false) unless the engine is
+// idle at its prompt. With echo the text is shown as a command first. The
+// return code goes to *rc when rc is not null.
+bool cmd_exec_from_gui(const char* text, int32_t* rc, int echo);
+// Queues text as typed input followed by Enter; unless keep_line it is sent
+// without echo. A text too long for the queue is refused with a message.
+void cmd_type_in(const char* text, int keep_line);
