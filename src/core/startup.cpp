@@ -21,6 +21,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/output_stream.h"
+#include "core/prefs.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 
@@ -522,6 +523,7 @@ void init_shutdown(int flag)
     if (init_stage >= 19 && engine_hooks.shutdown_data) engine_hooks.shutdown_data();
     if (engine_hooks.release_dataset) engine_hooks.release_dataset();
     if (init_stage >= 4 && out_results) out_stream_flush(out_results);
+    prefs_save();
     gui_save_prefs_close();
     util_tmpfiles_purge(0);
     if (session_tmpfile[0]) unlink(session_tmpfile);
@@ -547,6 +549,9 @@ int orvel_main(int argc, char** argv)
     locate_executable(argc > 0 ? argv[0] : nullptr);
     if (engine_hooks.interp_init) engine_hooks.interp_init();
     init_tmpdir();
+    // The preference objects with their defaults, then what was saved.
+    prefs_create_defaults();
+    prefs_load();
 
     if (argc > 1) {
         char cwd[4096];

@@ -3,6 +3,7 @@
 orvel=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+unset XDG_CONFIG_HOME
 export HOME=$work ORVELTMP=$work
 cd "$work"
 failures=0
