@@ -481,7 +481,7 @@ int init_engine(int argc, char** argv)
     if (st.show_logo) {
         out_level = OUT_TEXT;
         out_text("\nNotes:\n");
-        print_note("Orvel IC: 120 variables and 1,200 observations at start.");
+        print_note("Orvel Compact: 120 variables and 1,200 observations at start.");
         if (batch_marker) print_note("Orvel is running in batch mode.");
     }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/cvals.h"
 #include "core/errors.h"
 #include "core/hooks.h"
 #include "core/missing.h"
@@ -13,6 +14,7 @@
 #include "data/dsasys.h"
 #include "data/memsettings.h"
 #include "data/s57.h"
+#include "data/segments.h"
 #include "data/strl.h"
 
 namespace {
@@ -113,6 +115,24 @@ void install_set_hooks()
     h.memory = [] { return static_cast<uint64_t>(memory_in_use()); };
     h.maxvar = [] { return static_cast<int64_t>(ds_maxvar); };
 }
+// What c() reads from the dataset store.
+void install_cval_hooks()
+{
+    cval_hooks_t& h = cval_hooks;
+    h.obs = [] { return static_cast<int64_t>(ds_N); };
+    // The estimation sample's marker "(e)" is no variable of the user's.
+    h.vars = [] {
+        int64_t k = ds_K;
+        for (uint32_t v = 1; v <= ds_K; ++v)
+            if (strcmp(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, "(e)") == 0) --k;
+        return k;
+    };
+    h.width = [] { return ds_current ? static_cast<int64_t>(ds_current->obs.lrec) : int64_t{0}; };
+    h.changed = [] { return ds_change_count > 0 ? 1 : 0; };
+    h.width_max = [] { return ds_current ? static_cast<int64_t>(ds_current->tune.wid.width_max) : int64_t{1048576}; };
+    h.records_max = [] { return ds_current ? static_cast<int64_t>(ds_max_obs(ds_current, 0)) : int64_t{0}; };
+    h.vars_max = [] { return ds_current ? static_cast<int64_t>(ds_current->tune.dta.K_max) : int64_t{120}; };
+}
 }  // namespace
 
 void data_install()
@@ -122,6 +142,7 @@ void data_install()
     engine_hooks.data_changed = data_changed;
     err_obs_count = user_obs;
     install_set_hooks();
+    install_cval_hooks();
 }
 
 tok_cursor* data_cmd_cursor = nullptr;

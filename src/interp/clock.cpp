@@ -4,29 +4,48 @@
 
 #include <ctime>
 
-void cmd_clock_read(cmd_clock* c, int with_local)
+namespace {
+void system_time(int64_t* seconds, int64_t* microseconds)
 {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
-    c->seconds = tv.tv_sec;
-    c->millis = static_cast<int32_t>(tv.tv_usec / 1000);
-    if (with_local) {
-        time_t t = tv.tv_sec;
-        struct tm lt;
-        localtime_r(&t, &lt);
-        c->hour = lt.tm_hour;
-        c->minute = lt.tm_min;
-        c->second = lt.tm_sec;
-        c->month = lt.tm_mon + 1;
-        c->day = lt.tm_mday;
-        c->year = lt.tm_year + 1900;
+    *seconds = tv.tv_sec;
+    *microseconds = tv.tv_usec;
+}
+}  // namespace
+
+cmd_clock_source cmd_clock_now = system_time;
+
+void cmd_clock_read(cmd_clock* c, int with_local)
+{
+    int64_t secs = 0, micros = 0;
+    (cmd_clock_now ? cmd_clock_now : system_time)(&secs, &micros);
+    c->seconds = secs;
+    c->milliseconds = micros / 1000;
+    if (!with_local) {
+        c->hour = 0;
+        return;
     }
+    const time_t t = static_cast<time_t>(secs);
+    struct tm lt{};
+    localtime_r(&t, &lt);
+    c->hour = lt.tm_hour;
+    c->minute = lt.tm_min;
+    c->second = lt.tm_sec;
+    c->month = lt.tm_mon + 1;
+    c->day = lt.tm_mday;
+    c->year = lt.tm_year + 1900;
 }
 
-void cmd_clock_diff(const cmd_clock* a, const cmd_clock* b, int* seconds, int* hundredths)
+double cmd_clock_diff(const cmd_clock* start, const cmd_clock* end)
 {
-    int64_t ms = (b->seconds - a->seconds) * 1000 + (b->millis - a->millis);
-    if (ms < 0) ms = 0;
-    *seconds = static_cast<int>(ms / 1000);
-    *hundredths = static_cast<int>((ms % 1000) / 10);
+    return static_cast<double>(end->seconds - start->seconds) +
+           static_cast<double>(end->milliseconds - start->milliseconds) / 1000.0;
+}
+
+void cmd_clock_hundredths(const cmd_clock* start, const cmd_clock* end, int* seconds, int* hundredths)
+{
+    const int64_t h = (end->seconds - start->seconds) * 100 + (end->milliseconds - start->milliseconds) / 10;
+    *seconds = static_cast<int>(h / 100);
+    *hundredths = static_cast<int>(h % 100);
 }

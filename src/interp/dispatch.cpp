@@ -613,7 +613,7 @@ int cmd_execute()
     cmd_clock end;
     if (timed) {
         cmd_clock_read(&end, 1);
-        cmd_clock_diff(&start, &end, &secs, &hundredths);
+        cmd_clock_hundredths(&start, &end, &secs, &hundredths);
     }
 
     out_level = OUT_INFORM;

@@ -2,9 +2,13 @@
 // built-in commands this layer owns.
 #include <cstring>
 
+#include "core/creturn.h"
 #include "core/cvals.h"
+#include "core/query.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/filecmds.h"
+#include "core/files.h"
 #include "core/hooks.h"
 #include "core/memory.h"
 #include "core/object_store.h"
@@ -13,6 +17,7 @@
 #include "core/tokenizer.h"
 #include "core/set_cmd.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/expr.h"
@@ -26,17 +31,25 @@
 #include "interp/input.h"
 #include "interp/macro.h"
 #include "interp/macro_cmds.h"
+#include "interp/mark.h"
 #include "interp/autoload.h"
+#include "interp/timer.h"
+#include "numeric/elementary.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
+#include "interp/parsecmd.h"
 #include "interp/prefix.h"
 #include "interp/program.h"
 #include "interp/scalars.h"
 #include "interp/searchpath.h"
 #include "interp/smallcmds.h"
 #include "interp/session.h"
+#include "interp/shell.h"
 #include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "interp/syntaxcmd.h"
 #include "interp/version.h"
+#include "interp/which.h"
 
 namespace {
 // What freed the start-up buffers of other owners before the macro scratch
@@ -105,6 +118,28 @@ int32_t set_parse_rest(tok_cursor* cur, int options)
     return syn_parse(cur, &b);
 }
 
+// The file commands of the core read their file name with the standard
+// syntax parser and _datatest reads the current dataset.
+void install_filecmd_hooks()
+{
+    filecmd_hooks.parse_using = [](tok_cursor* cur, char* name) {
+        syn_block& b = cmd_dispatch_block;
+        b.sp_vl = b.sp_in = SYN_REFUSED;
+        b.sp_using = SYN_REQUIRED;
+        int32_t rc = syn_parse(cur, &b);
+        if (rc == 0) str_lcopy(name, b.using_fn, PATH_MAX_ORVEL);
+        return rc;
+    };
+    filecmd_hooks.nobs = [] { return static_cast<int64_t>(ds_N); };
+    filecmd_hooks.nvars = [] { return static_cast<int32_t>(ds_K); };
+    filecmd_hooks.get_num = [](int32_t v, int64_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o));
+    };
+    filecmd_hooks.get_str = [](int32_t v, int64_t o, char* dst) {
+        ds_get_str(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o), dst);
+    };
+}
+
 void install_set_hooks()
 {
     set_syntax_hooks_t& h = set_syntax_hooks;
@@ -119,11 +154,26 @@ void install_set_hooks()
     h.global_set = mac_set;
     h.nesting = [] { return exec_depth; };
     h.sortseed_set = sortseed_set;
+    h.query = query_report;
+}
+
+// What c(), query and creturn read from the interpreter.
+void install_cval_hooks()
+{
+    cval_hooks_t& h = cval_hooks;
+    h.global = mac_find;
+    h.rmsg_time = [] { return cmd_last_seconds; };
+    h.capture_rc = [] { return cmd_capture_rc; };
+    h.sysdir = path_sysdir;
+    h.now_text = mac_now_text;
+    h.sortseed_text = sortseed_text;
+    h.jitter_seed = [] { return static_cast<double>(num_jitter_seed()); };
 }
 }  // namespace
 
 void interp_install()
 {
+    tsops_install();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
     ds_upcalls.varlist_moved = syn_varlist_moved;
@@ -148,14 +198,14 @@ void interp_install()
         mac_scratch_free();
         cmd_console_free();
     };
-    cval_hooks.obs = [] { return static_cast<int64_t>(ds_N); };
-    cval_hooks.vars = [] { return static_cast<int64_t>(ds_K); };
-    cval_hooks.maxvar = [] { return static_cast<int64_t>(ds_maxvar); };
-
     install_set_hooks();
+    install_cval_hooks();
 
     data_register_commands(cmd_builtin_set, &cmd_cursor, &cmd_var_mark);
     cmd_builtin_set("set", [] { return cmd_set(&cmd_cursor); });
+    cmd_builtin_set("query", [] { return cmd_query(&cmd_cursor); });
+    cmd_builtin_set("creturn", [] { return cmd_creturn(&cmd_cursor); });
+    cmd_builtin_set("timer", cmd_timer);
     cmd_builtin_set("do", [] { return cmd_do(0, 0); });
     cmd_builtin_set("run", [] { return cmd_do(1, 0); });
     cmd_builtin_set("include", [] { return cmd_do(4, 0); });
@@ -172,6 +222,13 @@ void interp_install()
     cmd_builtin_set("tempfile", [] { return cmd_tempvar(0); });
     cmd_builtin_set("args", cmd_args);
     cmd_builtin_set("gettoken", cmd_gettoken);
+    cmd_builtin_set("syntax", cmd_syntax);
+    cmd_builtin_set("parse", cmd_parse);
+    cmd_builtin_set("tokenize", cmd_tokenize);
+    cmd_builtin_set("mark", cmd_mark);
+    cmd_builtin_set("markout", cmd_markout);
+    cmd_builtin_set("marksample", cmd_marksample);
+    cmd_builtin_set("markin", cmd_markin);
     cmd_builtin_set("expr_query", cmd_expr_query);
     cmd_builtin_set("numlist", cmd_numlist);
     cmd_builtin_set("version", cmd_version);
@@ -206,4 +263,17 @@ void interp_install()
         tok_state_restore(&cmd_cursor, &saved);
         return err_rc(199);
     });
+
+    cmd_builtin_set("shell", cmd_shell);
+    cmd_builtin_set("xshell", cmd_xshell);
+    cmd_builtin_set("winexec", cmd_winexec);
+    cmd_builtin_set("which", cmd_which);
+    cmd_builtin_set("type", cmd_type);
+    cmd_builtin_set("cat", cmd_type);
+    cmd_builtin_set("unabcmd", cmd_unabcmd);
+    install_filecmd_hooks();
+    cmd_builtin_set("erase", [] { return cmd_erase(&cmd_cursor); });
+    cmd_builtin_set("rm", [] { return cmd_erase(&cmd_cursor); });
+    cmd_builtin_set("touch", cmd_touch);
+    cmd_builtin_set("_datatest", [] { return cmd__datatest(&cmd_cursor); });
 }

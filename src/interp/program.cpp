@@ -828,12 +828,10 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
     return 0;
 }
 
-// ---- Seams of the class system and the shell ----------------------------------------------
+// ---- Seam of the class system ---------------------------------------------------------------
 
 int32_t cls_dot_command()
 {
     // The class system is not part of this build yet.
     return cmd_autoload(cmd_word, "ado", 1);
 }
-
-int32_t cmd_shell_bang() { return cmd_autoload(cmd_word, "ado", 1); }

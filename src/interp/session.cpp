@@ -9,34 +9,108 @@
 #include <cstring>
 #include <string>
 
+#include "core/cvals.h"
 #include "core/files.h"
+#include "core/hooks.h"
 #include "core/output_stream.h"
 #include "core/startup.h"
 #include "interp/macro.h"
+#include "interp/searchpath.h"
 
 namespace {
 std::string label;
 std::string log_name;
 int log_fd = -1;
+
+struct platform_facts {
+    bool ready = false;
+    std::string os, mach, osdtl;
+} facts;
+
+// The names the globals give this machine, worked out once.
+const platform_facts& platform()
+{
+    if (facts.ready) return facts;
+    facts.ready = true;
+    struct utsname u {};
+    if (uname(&u) != 0) {
+        facts.os = "Unix";
+        facts.mach = "unknown";
+        facts.osdtl = "0.0.0";
+        return facts;
+    }
+    const std::string sys = u.sysname, m = u.machine;
+    const bool mac = sys == "Darwin";
+    const bool x64 = m == "x86_64" || m == "amd64";
+    const bool arm64 = m == "aarch64" || m == "arm64";
+    facts.os = mac ? "MacOSX" : "Unix";
+    if (mac) facts.mach = x64 ? "Macintosh (Intel 64-bit)" : arm64 ? "Macintosh (Apple silicon)" : "Macintosh";
+    else if (x64) facts.mach = "PC (64-bit x86-64)";
+    else if (m.size() == 4 && m[0] == 'i' && m.compare(2, 2, "86") == 0) facts.mach = "PC (32-bit x86)";
+    else if (arm64) facts.mach = "PC (64-bit ARM)";
+    else facts.mach = m;
+    // Kernel releases read "6.8.0-45-generic" or "23.1.0": the leading numbers.
+    int a = 0, b = 0, c = 0;
+    sscanf(u.release, "%d.%d.%d", &a, &b, &c);
+    char v[64];
+    snprintf(v, sizeof v, "%d.%d.%d", a, b, c);
+    facts.osdtl = v;
+    return facts;
+}
+
+constexpr int ALERT_SLOTS = 4;
+constexpr size_t ALERT_TEXT_MAX = 254;
+std::string alert_slot[ALERT_SLOTS];
+
+void alerts_show()
+{
+    std::string text;
+    for (auto& slot : alert_slot) {
+        if (slot.empty()) continue;
+        std::string one;
+        for (char ch : slot)
+            if (ch != '\r' && ch != '\n') one += ch;
+        if (!text.empty() && !one.empty()) text += ' ';
+        text += one;
+        slot.clear();
+    }
+    if (text.empty()) return;
+    if (gui_hooks.startup_alert) gui_hooks.startup_alert(text.c_str());
+    else fprintf(stderr, "%s\n", text.c_str());
+}
 }  // namespace
+
+const char* sys_os_name() { return platform().os.c_str(); }
+const char* sys_machine_type() { return platform().mach.c_str(); }
+const char* sys_os_detail() { return platform().osdtl.c_str(); }
+
+void startup_alert(const char* message)
+{
+    if (!message) {
+        alerts_show();
+        return;
+    }
+    int free_slot = -1;
+    for (int i = 0; i < ALERT_SLOTS && free_slot < 0; ++i)
+        if (alert_slot[i].empty()) free_slot = i;
+    if (free_slot < 0) {
+        alerts_show();
+        free_slot = 0;
+    }
+    alert_slot[free_slot].assign(message, strnlen(message, ALERT_TEXT_MAX));
+}
 
 int session_globals_init()
 {
+    prog_adopath_init();
     if (batch_marker) mac_set("S_MODE", "batch");
     mac_set("S_level", "95");
-    struct utsname u;
-    if (uname(&u) == 0) {
-        mac_set("S_MACH", u.machine);
-        mac_set("S_OS", u.sysname);
-        int a = 0, b = 0, c = 0;
-        sscanf(u.release, "%d.%d.%d", &a, &b, &c);
-        char v[64];
-        snprintf(v, sizeof v, "%d.%d.%d", a, b, c);
-        mac_set("S_OSDTL", v);
-    }
-    mac_set("S_FLAVOR", "IC");
+    mac_set("S_MACH", sys_machine_type());
+    mac_set("S_OSDTL", sys_os_detail());
+    mac_set("S_OS", sys_os_name());
+    mac_set("S_FLAVOR", CVAL_FLAVOR);
     const char* ado = getenv("S_ADO");
-    mac_set("S_ADO", ado && *ado ? ado : "BASE;SITE;.;PERSONAL;PLUS;OLDPLACE");
+    mac_set("S_ADO", ado && *ado ? ado : PATH_DEFAULT_ADO);
     mac_set("F8", "use ");
     mac_set("F7", "save ");
     mac_set("F2", "describe;");

@@ -1,8 +1,26 @@
-// Session set-up that the interpreter owns: the system globals and the
-// batch-mode log.
+// Session set-up that the interpreter owns: the system globals, the queue of
+// start-up alerts and the batch-mode log.
 #pragma once
 
+// The system directories and search path (searchpath.h), then the system
+// globals: S_MODE (batch jobs only), S_level, S_MACH, S_OSDTL, S_OS,
+// S_FLAVOR, S_ADO and the function-key texts F1, F2, F7 and F8. 0.
 int session_globals_init();
+
+// What this machine is, as the globals give it (uname(2) underneath):
+// S_OS is "Unix" ("MacOSX" on a Mac), S_MACH names the hardware
+// ("PC (64-bit x86-64)", "PC (64-bit ARM)", ...), S_OSDTL is the kernel
+// release as major.minor.patch.
+const char* sys_os_name();
+const char* sys_machine_type();
+const char* sys_os_detail();
+
+// Start-up failures wait in four slots of 254 bytes and are shown together
+// in one alert (the interface's start-up alert, else the standard error).
+// A message goes into the first free slot; when none is free the four are
+// shown first. Null shows what is queued.
+void startup_alert(const char* message);
+
 // Opens the batch-mode log named after the do-file of the command (or
 // orvel.log / orvel.ovtx) and attaches it to the Results stream.
 int batch_log_open(const char* command, int ovtx);

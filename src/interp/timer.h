@@ -1,0 +1,27 @@
+// The timer command: 100 stopwatches, numbered 1 to 100, that commands
+// and programs start and stop to measure where time goes.
+//
+//   timer on #      start timer # (nothing when it already runs)
+//   timer off #     stop it and add the run to its total
+//   timer clear [#] zero one timer or all
+//   timer list [#]  show and post r(t#) (total seconds) and r(nt#) (starts)
+//
+// Times are taken from cmd_clock readings (clock.h) in whole milliseconds.
+// The matrix language's timer functions use the same stopwatches.
+#pragma once
+#include <cstdint>
+
+constexpr int TIMER_COUNT = 100;
+
+// The handler; reads its arguments from cmd_cursor.
+int32_t cmd_timer();
+
+// n outside 1..100, or a timer that already runs (on) or does not (off):
+// nothing happens.
+void cmd_timer_on(int n);
+void cmd_timer_off(int n);
+// -1 zeroes every timer; 1..100 that one; other n nothing.
+void cmd_timer_clear(int n);
+// The total (seconds, without a run in progress) and the number of starts
+// of timer n; both missing for n outside 1..100.
+void cmd_timer_value(int n, double* total, double* starts);

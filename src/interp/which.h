@@ -1,0 +1,31 @@
+// What a command word names, and where files come from: the canonical-name
+// resolver over the built-in command table, the built-in commands that take
+// the by prefix, and the which, type (also cat) and unabcmd commands.
+#pragma once
+#include <cstdint>
+
+// The full name of the built-in command that word abbreviates, with the
+// dispatcher's minimum abbreviations and version guards but none of its
+// special first characters and no skip mode: only words that begin with
+// "_" or a lower-case letter a to x can match. Null when none does. The
+// answer does not depend on whether this build has the command's handler.
+const char* cmd_canonical_name(const char* word);
+// The full name of a built-in command that runs once per group under by,
+// or null.
+const char* cmd_byable_builtin(const char* word);
+
+// which NAME[.EXT] [, all]
+int32_t cmd_which();
+// type FILE [, asis ovtx starbang showtabs lines(#)]; also cat.
+int32_t cmd_type();
+// unabcmd WORD: the unabbreviated command name into r(cmd).
+int32_t cmd_unabcmd();
+
+// Lists a text file as plain text at the result level: CR, LF, CR LF and
+// LF CR each end a line; tabs become blanks up to the next multiple of 8
+// (or "<T>" with showtabs), other control characters ".". Unless show_all,
+// only version lines are shown: those beginning "*!" (marker_form 0) or
+// "{* *!" (marker_form 1, help files). With max_lines above 0 the listing
+// stops after that many lines. The file_open code when the file cannot be
+// opened, else the Break state.
+int32_t type_list_plain(const char* path, int show_all, int showtabs, int marker_form, int max_lines);

@@ -1,0 +1,167 @@
+// creturn list: its sections in order, the layout of a value line, and the
+// words it takes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/creturn.h"
+#include "core/cvals.h"
+#include "core/events.h"
+#include "core/prefs.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "support/output_capture.h"
+
+namespace {
+
+class CReturn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/orvel-creturn-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        pref_set_file((dir_ + "/preferences").c_str());
+        cval_hooks.obs = [] { return int64_t{200}; };
+        version_ = set_version;
+        debug_ = set_debug;
+    }
+    void TearDown() override
+    {
+        cval_hooks = cval_hooks_t{};
+        set_version = version_;
+        set_debug = debug_;
+        break_flag = 0;
+        pref_set_file(nullptr);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
+
+    std::string creturn(const char* args, int32_t* rc = nullptr)
+    {
+        output_capture cap(79);
+        tok_cursor cur;
+        tok_init(&cur, args);
+        const int32_t r = cmd_creturn(&cur);
+        if (rc) *rc = r;
+        return cap.text();
+    }
+
+    // The section titles in the order printed (a title is the line above
+    // a line of dashes as long as it).
+    static std::vector<std::string> titles(const std::string& text)
+    {
+        std::vector<std::string> out;
+        std::vector<std::string> lines;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t nl = text.find('\n', at);
+            lines.push_back(text.substr(at, nl - at));
+            at = nl + 1;
+        }
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (!lines[i].empty() && lines[i] == std::string(lines[i - 1].size(), '-')) out.push_back(lines[i - 1]);
+        return out;
+    }
+
+    std::string dir_;
+    int16_t version_ = 0;
+    uint8_t debug_ = 0;
+};
+
+TEST_F(CReturn, WordMustAbbreviateListAndStandAlone)
+{
+    struct {
+        const char* args;
+        int32_t rc;
+    } cases[] = {
+        {"l", 0}, {"lis", 0}, {"list", 0}, {"", 198}, {"lists", 198}, {"list x", 198}, {"x", 198}, {"L", 198},
+    };
+    for (const auto& c : cases) {
+        int32_t rc = -1;
+        const std::string shown = creturn(c.args, &rc);
+        EXPECT_EQ(rc, c.rc) << c.args;
+        if (c.rc) {
+            EXPECT_EQ(shown, "invalid syntax\n") << c.args;
+        }
+    }
+}
+
+TEST_F(CReturn, SectionsInOrder)
+{
+    const std::vector<std::string> plain = {
+        "System values",      "Directories and paths", "System limits",   "Numerical and string limits",
+        "Current dataset",    "Memory settings",       "Output settings", "Interface settings",
+        "Graphics settings",  "Efficiency settings",   "Network settings", "Update settings",
+        "Trace (program debugging) settings", "Trelm settings", "Unicode settings", "Other settings",
+        "Other",
+    };
+    const std::string shown = creturn("list");
+    EXPECT_EQ(titles(shown), plain);
+    // The last section ends with its rule; the first begins with a blank line.
+    EXPECT_EQ(shown.substr(0, 1), "\n");
+    EXPECT_EQ(shown.substr(shown.size() - 80), "    " + std::string(75, '-') + "\n");
+    EXPECT_EQ(shown.find("c(textsize)"), std::string::npos);
+
+    set_debug = 1;
+    std::vector<std::string> with_debug = plain;
+    with_debug.push_back("Debug settings");
+    const std::string debug = creturn("list");
+    EXPECT_EQ(titles(debug), with_debug);
+    EXPECT_NE(debug.find("              c(di_g) = \"off\"                      (set gi_d)\n"), std::string::npos);
+    EXPECT_NE(debug.find("               c(tol_r) = 1                          (set tol r)\n"), std::string::npos);
+
+    set_debug = 0;
+    set_version = 700;
+    EXPECT_NE(creturn("list").find("            c(textsize) = 100                        (set textsize)\n"),
+              std::string::npos);
+}
+
+TEST_F(CReturn, OutputSectionHasNoClosingRule)
+{
+    const std::string shown = creturn("list");
+    EXPECT_NE(shown.find("      c(coeftabresults) = \"on\"                       (set coeftabresults)\n"
+                         "\n"
+                         "Interface settings\n"),
+              std::string::npos);
+}
+
+TEST_F(CReturn, ValueLines)
+{
+    struct {
+        const char* name;
+        const char* note;
+        const char* shown;
+    } cases[] = {
+        {"N", nullptr, "                   c(N) = 200\n"},
+        {"matsize", "{help matsize:set matsize}",
+         "             c(matsize) = 100                        (set matsize)\n"},
+        {"dirsep", nullptr, "              c(dirsep) = \"/\"\n"},
+        {"Months", nullptr, "              c(Months) = \"January February ..\"\n"},
+        {"max_memory", nullptr, "          c(max_memory) = .\n"},
+        {"max_width_theory", nullptr, "    c(max_width_theory) = 1048576\n"},
+        {"locale_functions", "x", "    c(locale_functions) = \"\"                         (x)\n"},
+        {"a_name_longer_than_twenty", nullptr, ""},  // no such value: nothing
+    };
+    for (const auto& c : cases) {
+        output_capture cap(79);
+        creturn_line(c.name, c.note);
+        EXPECT_EQ(cap.text(), c.shown) << c.name;
+    }
+}
+
+TEST_F(CReturn, BreakEndsTheListing)
+{
+    output_capture cap(79);
+    break_flag = 1;
+    tok_cursor cur;
+    tok_init(&cur, "list");
+    EXPECT_NE(cmd_creturn(&cur), 0);
+    const std::string shown = cap.text();
+    break_flag = 0;
+    EXPECT_EQ(titles(shown), std::vector<std::string>{"System values"});
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// Timestamps and the timer command, on a clock the test sets by hand.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "core/missing.h"
+#include "core/results.h"
+#include "interp/clock.h"
+#include "interp/interp_fixture.h"
+#include "interp/timer.h"
+
+namespace {
+
+int64_t now_s = 0, now_us = 0;
+
+void fake_clock(int64_t* seconds, int64_t* microseconds)
+{
+    *seconds = now_s;
+    *microseconds = now_us;
+}
+
+// Sets the fake clock to s seconds and us microseconds.
+void at(int64_t s, int64_t us)
+{
+    now_s = s;
+    now_us = us;
+}
+
+cmd_clock reading(int64_t s, int64_t ms)
+{
+    cmd_clock c;
+    c.seconds = s;
+    c.milliseconds = ms;
+    return c;
+}
+
+class Timer : public InterpTest {
+protected:
+    void SetUp() override
+    {
+        InterpTest::SetUp();
+        cmd_clock_now = fake_clock;
+        cmd_timer_clear(-1);
+        res_r_clear();
+    }
+    void TearDown() override
+    {
+        cmd_timer_clear(-1);
+        res_r_clear();
+        cmd_clock_now = saved_;
+        InterpTest::TearDown();
+    }
+    static double total(int n)
+    {
+        double t, s;
+        cmd_timer_value(n, &t, &s);
+        return t;
+    }
+    static double starts(int n)
+    {
+        double t, s;
+        cmd_timer_value(n, &t, &s);
+        return s;
+    }
+    cmd_clock_source saved_ = cmd_clock_now;
+};
+
+TEST(Clock, DifferencesInSecondsAndHundredths)
+{
+    struct {
+        cmd_clock start, end;
+        double seconds;
+        int whole, hundredths;
+    } cases[] = {
+        {reading(100, 0), reading(100, 0), 0, 0, 0},
+        {reading(100, 250), reading(102, 750), 2.5, 2, 50},
+        {reading(10, 990), reading(11, 5), 0.015, 0, 2},  // the milliseconds borrow, truncated toward 0
+        {reading(10, 0), reading(10, 9), 0.009, 0, 0},    // below a hundredth
+        {reading(0, 0), reading(3600, 999), 3600.999, 3600, 99},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(cmd_clock_diff(&c.start, &c.end), c.seconds, 1e-9);
+        int s = -1, h = -1;
+        cmd_clock_hundredths(&c.start, &c.end, &s, &h);
+        EXPECT_EQ(s, c.whole) << c.seconds;
+        EXPECT_EQ(h, c.hundredths) << c.seconds;
+    }
+}
+
+TEST(Clock, ReadingKeepsMillisecondsAndLocalTimeWhenAsked)
+{
+    const cmd_clock_source saved = cmd_clock_now;
+    cmd_clock_now = fake_clock;
+    at(1700000000, 456789);
+    cmd_clock c;
+    c.hour = 99;
+    cmd_clock_read(&c, 0);
+    EXPECT_EQ(c.seconds, 1700000000);
+    EXPECT_EQ(c.milliseconds, 456);
+    EXPECT_EQ(c.hour, 0);
+
+    cmd_clock_read(&c, 1);
+    const time_t t = 1700000000;
+    struct tm lt{};
+    localtime_r(&t, &lt);
+    EXPECT_EQ(c.hour, lt.tm_hour);
+    EXPECT_EQ(c.minute, lt.tm_min);
+    EXPECT_EQ(c.second, lt.tm_sec);
+    EXPECT_EQ(c.month, lt.tm_mon + 1);
+    EXPECT_EQ(c.day, lt.tm_mday);
+    EXPECT_EQ(c.year, lt.tm_year + 1900);
+    cmd_clock_now = saved;
+}
+
+TEST_F(Timer, OnAndOffAddRunsInWholeMilliseconds)
+{
+    at(1000, 0);
+    cmd_timer_on(1);
+    at(1001, 0);
+    cmd_timer_on(1);  // already running: neither a start nor a new start time
+    at(1002, 500999);
+    cmd_timer_off(1);
+    EXPECT_DOUBLE_EQ(total(1), 2.5);
+    EXPECT_EQ(starts(1), 1);
+
+    cmd_timer_off(1);  // not running: nothing
+    at(1010, 0);
+    cmd_timer_on(1);
+    at(1010, 123456);
+    EXPECT_DOUBLE_EQ(total(1), 2.5);  // a run in progress is not counted
+    cmd_timer_off(1);
+    EXPECT_DOUBLE_EQ(total(1), 2.623);
+    EXPECT_EQ(starts(1), 2);
+}
+
+TEST_F(Timer, TimersRunIndependently)
+{
+    at(0, 0);
+    cmd_timer_on(1);
+    at(1, 0);
+    cmd_timer_on(100);
+    at(3, 0);
+    cmd_timer_off(1);
+    at(7, 0);
+    cmd_timer_off(100);
+    EXPECT_EQ(total(1), 3);
+    EXPECT_EQ(total(100), 6);
+    EXPECT_EQ(total(50), 0);
+    EXPECT_EQ(starts(50), 0);
+}
+
+TEST_F(Timer, ClearAndNumbersOutsideTheRange)
+{
+    at(0, 0);
+    for (int n : {1, 2, 3}) cmd_timer_on(n);
+    at(1, 0);
+    for (int n : {1, 2, 3}) cmd_timer_off(n);
+    cmd_timer_clear(2);
+    EXPECT_EQ(starts(2), 0);
+    EXPECT_EQ(starts(1), 1);
+    cmd_timer_clear(0);
+    cmd_timer_clear(101);
+    EXPECT_EQ(starts(3), 1);
+    cmd_timer_clear(-1);
+    EXPECT_EQ(starts(1), 0);
+    EXPECT_EQ(starts(3), 0);
+
+    for (int n : {0, 101, -1}) {
+        cmd_timer_on(n);
+        cmd_timer_off(n);
+        double t = 0, s = 0;
+        cmd_timer_value(n, &t, &s);
+        EXPECT_EQ(t, MV_SYS) << n;
+        EXPECT_EQ(s, MV_SYS) << n;
+    }
+}
+
+TEST_F(Timer, ListShowsAndPostsStartedTimers)
+{
+    at(0, 0);
+    run("timer on 2");
+    run("timer on 7");
+    at(0, 750000);
+    run("timer off 2");
+    run("timer on 2");
+    at(1, 0);
+    run("timer off 2");
+    run("timer off 7");
+
+    res_r_post_scalar("t1", RES_ORDINARY, 5);  // a timer never started loses its result
+    res_r_post_scalar("other", RES_ORDINARY, 9);
+    EXPECT_EQ(run("timer list"),
+              "   2:      1.00 /        2 =       0.5000\n"
+              "   7:      1.00 /        1 =       1.0000\n");
+    EXPECT_EQ(res_r_scalar("t1"), nullptr);
+    ASSERT_NE(res_r_scalar("t2"), nullptr);
+    EXPECT_EQ(*res_r_scalar("t2"), 1);
+    EXPECT_EQ(*res_r_scalar("nt2"), 2);
+    EXPECT_EQ(*res_r_scalar("nt7"), 1);
+    EXPECT_EQ(*res_r_scalar("other"), 9);
+
+    // One timer: only its results are dropped and posted again.
+    run("timer clear 7");
+    EXPECT_EQ(run("timer list 7"), "");
+    EXPECT_EQ(res_r_scalar("t7"), nullptr);
+    ASSERT_NE(res_r_scalar("t2"), nullptr);
+    EXPECT_EQ(run("timer list 2"), "   2:      1.00 /        2 =       0.5000\n");
+
+    run("timer clear");
+    EXPECT_EQ(run("timer list"), "");
+    EXPECT_EQ(res_r_scalar("t2"), nullptr);
+}
+
+TEST_F(Timer, CommandRefusesWhatItDoesNotKnow)
+{
+    for (const char* line : {"timer", "timer on", "timer off", "timer on 0", "timer on 101", "timer on -1",
+                             "timer on 1.5", "timer on x", "timer on 1 2", "timer list 1 2", "timer ON 1",
+                             "timer li", "timer start 1", "timer clear 0"}) {
+        const std::string shown = run(line);
+        EXPECT_EQ(cmd_rc, 198) << line;
+        EXPECT_NE(shown.find("invalid syntax"), std::string::npos) << line;
+    }
+    for (const char* line : {"timer on 100", "timer off 100", "timer clear", "timer clear 5", "timer list"}) {
+        run(line);
+        EXPECT_EQ(cmd_rc, 0) << line;
+    }
+    const std::string long_word(50, 'a');
+    run(("timer " + long_word).c_str());
+    EXPECT_EQ(cmd_rc, 198);
+}
+
+}  // namespace

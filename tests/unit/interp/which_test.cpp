@@ -1,0 +1,184 @@
+#include "interp/which.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "interp/macro.h"
+#include "interp_fixture.h"
+#include "support/output_capture.h"
+#include "support/temp_files.h"
+
+namespace {
+
+TEST(CanonicalName, WalksTheCommandTableOnly)
+{
+    const struct {
+        const char* word;
+        const char* name;
+    } cases[] = {
+        {"g", "generate"},   // no handler in this build: still the built-in's name
+        {"_xtz", "_xtzw"},   // the one word that abbreviates two names: the first wins
+        {"unabcmd", "unabcmd"},
+        {"unab", nullptr},   // below the minimum abbreviation
+        {"Which", nullptr},  // case counts
+        {"!", nullptr},      // the dispatcher's special first characters are not names
+        {".", nullptr},
+        {"*", nullptr},
+        {"{", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* got = cmd_canonical_name(c.word);
+        if (c.name) EXPECT_STREQ(got, c.name) << c.word;
+        else EXPECT_EQ(got, nullptr) << c.word;
+    }
+    EXPECT_EQ(cmd_canonical_name(nullptr), nullptr);
+}
+
+TEST(ByableBuiltins, ShortListWithTheSameRule)
+{
+    const struct {
+        int16_t version;
+        const char* word;
+        const char* name;
+    } cases[] = {
+        {1420, "g", "generate"},   {1420, "su", "summarize"}, {1420, "s", nullptr},
+        {1420, "repla", nullptr},  {1420, "replace", "replace"}, {1420, "sort", nullptr},
+        {1420, "gr", nullptr},     {799, "gr", "graph"},      {1420, "_regres", nullptr},
+        {1420, "_regress", "_regress"}, {1420, "factor_cmd8", "factor_cmd8"}, {1420, "", nullptr},
+    };
+    const int16_t saved = set_version;
+    for (const auto& c : cases) {
+        set_version = c.version;
+        const char* got = cmd_byable_builtin(c.word);
+        if (c.name) EXPECT_STREQ(got, c.name) << c.word << " at " << c.version;
+        else EXPECT_EQ(got, nullptr) << c.word << " at " << c.version;
+    }
+    set_version = saved;
+}
+
+TEST(PlainListing, Lines)
+{
+    const std::string long_line = std::string(100, 'a') + "\tz";
+    const struct {
+        const char* what;
+        std::string bytes;
+        int show_all, showtabs, marker_form, max_lines;
+        std::string shown;
+    } cases[] = {
+        {"line ends", "a\r\nb\n\rc\rd\n\ne", 1, 0, 0, -1, "a\nb\nc\nd\n\ne\n"},
+        {"tabs to columns", "\tx\nab\tc\tdefghijk\tl\n", 1, 0, 0, -1,
+         "        x\nab      c       defghijk        l\n"},
+        {"showtabs", "a\tb\n", 1, 1, 0, -1, "a<T>b\n"},
+        {"control characters", std::string("a\x01\x1b" "b\n", 5), 1, 0, 0, -1, "a..b\n"},
+        {"a long line stays whole", long_line, 1, 0, 0, -1, std::string(100, 'a') + "    z\n"},
+        {"version lines", "*! one\nx *! no\n*\n*!\n  *! no\n*! last", 0, 0, 0, -1, "*! one\n*!\n*! last\n"},
+        {"help version lines", "{* *! one}\n*! no\n{* *\n{* *!\n", 0, 0, 1, -1, "{* *! one}\n{* *!\n"},
+        {"max lines", "1\n2\n3\n", 1, 0, 0, 2, "1\n2\n"},
+        {"max lines counts shown lines", "a\n*! 1\nb\n*! 2\n*! 3\n", 0, 0, 0, 2, "*! 1\n*! 2\n"},
+        {"empty file", "", 1, 0, 0, -1, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write_temp_file("listing.txt", c.bytes);
+        output_capture cap(250);
+        EXPECT_EQ(type_list_plain(path.c_str(), c.show_all, c.showtabs, c.marker_form, c.max_lines), 0) << c.what;
+        EXPECT_EQ(cap.text(), c.shown) << c.what;
+        unlink(path.c_str());
+    }
+}
+
+TEST(PlainListing, BreakStopsIt)
+{
+    const std::string path = write_temp_file("break.txt", "a\nb\n");
+    output_capture cap;
+    break_flag = 1;
+    EXPECT_EQ(type_list_plain(path.c_str(), 1, 0, 0, -1), 1);
+    break_flag = 0;
+    EXPECT_EQ(cap.text(), "");
+    unlink(path.c_str());
+}
+
+class WhichTest : public InterpTest {
+protected:
+    void SetUp() override
+    {
+        InterpTest::SetUp();
+        // Paths of the scratch folder are long: no line may wrap.
+        capture_.reset();
+        capture_ = std::make_unique<output_capture>(400);
+        dir_ = temp_path("adodir");
+        ASSERT_EQ(mkdir(dir_.c_str(), 0700), 0);
+        mac_set("S_ADO", dir_.c_str());
+    }
+    void TearDown() override
+    {
+        for (const auto& f : files_) unlink(f.c_str());
+        rmdir(dir_.c_str());
+        mac_set("S_ADO", "");
+        InterpTest::TearDown();
+    }
+    void add(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = dir_ + "/" + name;
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        files_.push_back(path);
+    }
+    std::string dir_;
+    std::vector<std::string> files_;
+};
+
+TEST_F(WhichTest, PluginVersionsAcrossReadBlocks)
+{
+    const std::string marker = "pluginversionnumber*!";
+    std::string lib(4090, '\x7f');
+    lib += marker + " across the block edge" + '\0';          // the marker spans offset 4096
+    lib += std::string(5000, 'q') + marker + std::string(90, 'v') + "\n";  // no end within 80
+    lib += marker + " last\r";
+    add("lib.plugin", lib);
+    EXPECT_EQ(run("which lib.plugin"),
+              dir_ + "/lib.plugin\n*! across the block edge\n*! last\n");
+}
+
+TEST_F(WhichTest, CommandFormWithAll)
+{
+    add("generate.ado", "*! an ado-file the built-in hides\nprogram generate\nend\n");
+    EXPECT_EQ(run("which g"), "built-in command:  generate\n");
+    EXPECT_EQ(run("which generate, all"),
+              "\nbuilt-in command:  generate\n\n" + dir_ + "/generate.ado\n*! an ado-file the built-in hides\n");
+    // A word that is no name is never looked for as a file.
+    add("1bad.ado", "*! unreachable\n");
+    EXPECT_EQ(run("which 1bad"), "command 1bad not found as either built-in or ado-file\nr(111);\n");
+}
+
+TEST_F(WhichTest, TypeOfAMissingFileNamesItsFullPath)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(run("type no_such_file.txt"),
+              std::string("file ") + cwd + "/no_such_file.txt not found\nr(601);\n");
+}
+
+TEST_F(WhichTest, UnabcmdClearsItsResultOnFailure)
+{
+    run("unabcmd g");
+    ASSERT_NE(res_r_macro("cmd"), nullptr);
+    EXPECT_STREQ(res_r_macro("cmd"), "generate");
+    add("mine.ado", "program mine\nend\n");
+    run("unabcmd mine");
+    EXPECT_STREQ(res_r_macro("cmd"), "mine");
+    EXPECT_EQ(run("unabcmd nosuch"), "command nosuch not found as either built-in or ado-file\nr(111);\n");
+    EXPECT_EQ(res_r_macro("cmd"), nullptr);
+}
+
+}  // namespace
