@@ -641,10 +641,11 @@ int32_t set_h_fmt(tok_cursor* cur, const set_entry& e)
             return 198;
         }
     }
-    str_lcopy(static_cast<char*>(e.value), text.c_str(), e.size);
+    // Options are read before anything is stored, so a bad option leaves the format as it was.
     uint8_t perm;
     int32_t rc = set_parse_perm(cur, &perm);
     if (rc) return rc;
+    str_lcopy(static_cast<char*>(e.value), text.c_str(), e.size);
     if (perm) record_text(e, text.c_str());
     return 0;
 }
@@ -670,15 +671,16 @@ int32_t set_h_fvwrap(tok_cursor* cur, const set_entry& e)
     int32_t v;
     int32_t rc = set_parse_number(cur, &v);
     if (rc) return rc;
-    set_fvwrap = v < 1 ? 1 : v;
     uint8_t perm;
     if ((rc = set_parse_perm(cur, &perm))) return rc;
+    set_fvwrap = v < 1 ? 1 : v;
     record(e, perm, set_fvwrap);
     return 0;
 }
 
 int32_t set_h_fvwrapon(tok_cursor* cur, const set_entry& e)
 {
+    int32_t value = 0;
     for (;;) {
         const char* t = next_std(cur);
         if (!*t) {
@@ -686,13 +688,14 @@ int32_t set_h_fvwrapon(tok_cursor* cur, const set_entry& e)
             return 198;
         }
         if (strcmp(t, "width") == 0 || strcmp(t, "word") == 0) {
-            set_fvwrapon = t[1] == 'i' ? 1 : 0;
+            value = t[1] == 'i' ? 1 : 0;
             break;
         }
     }
     uint8_t perm;
     int32_t rc = set_parse_perm(cur, &perm);
     if (rc) return rc;
+    set_fvwrapon = value;
     record(e, perm, set_fvwrapon);
     return 0;
 }
@@ -700,13 +703,15 @@ int32_t set_h_fvwrapon(tok_cursor* cur, const set_entry& e)
 int32_t set_h_fvlabel(tok_cursor* cur, const set_entry& e)
 {
     const char* t = next_std(cur);
-    if (strcmp(t, "on") == 0) set_fvlabel = 1;
-    else if (strcmp(t, "off") == 0) set_fvlabel = 0;
+    int value = set_fvlabel;
+    if (strcmp(t, "on") == 0) value = 1;
+    else if (strcmp(t, "off") == 0) value = 0;
     else if (strcmp(t, ",") == 0) tok_unget(cur);
     else return err_required("on or off");
     uint8_t perm;
     int32_t rc = set_parse_perm(cur, &perm);
     if (rc) return rc;
+    set_fvlabel = value;
     if (perm) record_text(e, set_fvlabel ? "on" : "off");
     return 0;
 }

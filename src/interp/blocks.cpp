@@ -12,6 +12,7 @@
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
+#include "interp/input.h"
 
 uint8_t cmd_if_state = 0;
 uint8_t cmd_loop_exit = 0;
@@ -281,7 +282,7 @@ void cmd_trace_line(int reecho)
     if (set_traceindent && depth > 1) head.append(static_cast<size_t>(2 * depth - 2), ' ');
     head += reecho ? '=' : (cmd_executing ? '-' : ' ');
     out_text(head.c_str());
-    put_traced_text(cmd_line);
+    put_traced_text(cmd_mask_secrets(cmd_line).c_str());
     out_text("\n");
     out_flush();
 }

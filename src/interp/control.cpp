@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include "interp/control.h"
 
 #include <cstdio>
@@ -452,10 +454,15 @@ int32_t cmd_forvalues()
     const loop_saved saved;
     int32_t rc = 0;
     bool ran = false;
-    for (double v = range.start;; v += range.step) {
+    // Each value is start + k*step, never a running sum, and the count of steps allows for
+    // the representation error of a fractional step, so 0(0.1)0.3 still ends at .3.
+    const double span = (range.end - range.start) / range.step;
+    const double last_k = span < 0 ? -1 : std::floor(span + 1e-10 * std::max(1.0, span));
+    for (double k = 0;; k += 1) {
+        const double v = range.start + k * range.step;
         util_pump_events();
         mac_drop(range.name);
-        if (range.step > 0 ? v > range.end : v < range.end) break;
+        if (!(k <= last_k)) break;
         if (rc != 0 || cmd_loop_exit == LOOP_EXIT_BREAK || cmd_exit_pending) break;
         char text[64];
         mac_number_text(text, v, "%18.0g");

@@ -77,7 +77,8 @@ struct echo_buffer {
     }
     void write_part()
     {
-        std::string out = line_started || lines == 0 ? text : "> " + text;
+        std::string shown = cmd_mask_secrets(text.c_str());
+        std::string out = line_started || lines == 0 ? shown : "> " + shown;
         out_command_text(out.c_str());
         line_started = true;
         text.clear();
@@ -91,7 +92,8 @@ struct echo_buffer {
             text.clear();
             return;
         }
-        std::string out = line_started || lines == 0 ? text : "> " + text;
+        std::string shown = cmd_mask_secrets(text.c_str());
+        std::string out = line_started || lines == 0 ? shown : "> " + shown;
         out += '\n';
         out_command_text(out.c_str());
         text.clear();
@@ -458,7 +460,7 @@ int cmd_read_line(int max_len, int from_dofile, int newline)
     cmd_input_ended = 0;
     if (!cmd_silent_input) {
         if (len > 0) cmd_review_add(cmd_line, 1);
-        std::string echo = std::string(cmd_line) + "\n";
+        std::string echo = cmd_mask_secrets(cmd_line) + "\n";
         uint8_t saved = out_set_level(OUT_COMMAND);
         out_command_text(echo.c_str());
         out_level = saved;
@@ -508,8 +510,44 @@ int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int ne
 
 // ---------------------------------------------------------------------------
 
-void cmd_review_add(const char* text, int /*to_pane*/)
+std::string cmd_mask_secrets(const char* line)
 {
+    static constexpr char SECRET[] = "httpproxypw";
+    auto name_char = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::string text = line;
+    bool after_set = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!name_char(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && name_char(text[j])) ++j;
+        const std::string word = text.substr(i, j - i);
+        if (word == "se" || word == "set") {
+            after_set = true;
+        } else if (after_set && word == SECRET) {
+            // Everything up to the end of the command (a ";" under #delimit ;) is the value.
+            size_t end = text.find(';', j);
+            if (end == std::string::npos) end = text.size();
+            size_t k = j;
+            while (k < end && text[k] == ' ') ++k;
+            if (k < end) {
+                text.replace(k, end - k, "********");
+                j = k + 8;
+            }
+            after_set = false;
+        }
+        i = j;
+    }
+    return text;
+}
+
+void cmd_review_add(const char* raw, int /*to_pane*/)
+{
+    const std::string shown = cmd_mask_secrets(raw);
+    const char* text = shown.c_str();
     if (!review_alloc()) return;
     // Bytes run at the write position, wrapping after the last; the marker
     // follows the terminating NUL.

@@ -2,6 +2,8 @@
 // the keyboard-input queue, with the prompt, the echo, the "#" directives
 // (#delimit, #review) and the ring of recently typed commands.
 #pragma once
+
+#include <string>
 #include <cstdint>
 
 struct cmd_file_reader;
@@ -41,6 +43,11 @@ int cmd_fkey_text(char* dst, int size, int key);
 
 // The review ring: the commands typed lately, newest first.
 void cmd_review_add(const char* text, int to_pane);
+
+// The text of a command line as it may be shown or kept: the value given to a
+// setting that holds a password (set httpproxypw ...) becomes a fixed mask, so
+// the secret never reaches Results, logs, the trace or the review list.
+std::string cmd_mask_secrets(const char* line);
 // Copies entry index (0 = newest) into dst (at most size - 1 bytes); 1 when
 // it exists, else 0 and "".
 int cmd_review_get(int index, char* dst, int size);

@@ -132,7 +132,7 @@ bool cmd_exec_from_gui(const char* text, int32_t* rc, int echo)
     if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
     if (echo) {
         out_level_scope lv(OUT_COMMAND);
-        out_text((std::string(text) + "\n").c_str());
+        out_text((cmd_mask_secrets(text) + "\n").c_str());
         out_flush();
     }
     // The command must not re-enter the event loop that called it.

@@ -978,9 +978,10 @@ int32_t syn_parse_engine(char* text)
     b->sp_in = inp.need;
     b->sp_using = us.need;
     b->sp_exp = ex.need;
+    b->exp_type = 3;  // a program's =exp may be numeric or string
     b->sp_wt = wt.need;
     b->wt_allowed = wt.wmask;
-    b->sp_if = ifp.need == 1 ? SYN_OPTIONAL : ifp.need;
+    b->sp_if = ifp.need == 1 ? static_cast<int>(SYN_OPTIONAL) : ifp.need;
     b->sp_opts = recs.empty() ? SYN_REFUSED : SYN_OPTIONAL;
 
     tok_cursor cur;

@@ -79,3 +79,16 @@ version 14
 set ANSI on
 quietly set adosize 5
 capture set adosize 5
+* a bad option leaves the setting as it was
+set fvwrap 2
+set fvwrap 5, bogus
+set fvwrapon width, bogus
+set fvlabel off, bogus
+set cformat %8.2f, bogus
+local v `c(fvwrap)' `c(fvwrapon)' `c(fvlabel)' "`c(cformat)'"
+macro list _v
+* the proxy password is never shown: not in the echo, not in c(), not in the review list
+set httpproxypw s3cret
+local v [`c(httpproxypw)']
+macro list _v
+#review 4

@@ -14,6 +14,17 @@ forvalues i = 0(.25)1 {
     local seen `seen' `i'
 }
 macro list _seen
+* a fractional step that is not exact in binary still reaches the end value
+local seen
+forvalues i = 0(.1).3 {
+    local seen `seen' `i'
+}
+macro list _seen
+local seen
+forvalues i = 1(-.1).7 {
+    local seen `seen' `i'
+}
+macro list _seen
 * a range that is empty runs nothing, and the loop macro is gone afterwards
 forvalues i = 5/1 {
     error 459

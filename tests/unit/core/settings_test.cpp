@@ -349,8 +349,8 @@ TEST_F(Settings, OwnParsers)
         {"pformat %6.2f", 198, "invalid pformat;\nwidth too large\n", "pformat", "", nullptr, nullptr},
         {"sformat %8.2f", 0, "", "sformat", "%8.2f", nullptr, nullptr},
         {"cformat %td", 7, "invalid numeric format\n", "cformat", "", nullptr, nullptr},
-        // The format is kept even when the option after it is wrong.
-        {"cformat %9.2f, foo", 198, "option foo not allowed\n", "cformat", "%9.2f", nullptr, nullptr},
+        // A wrong option after the format leaves the setting as it was.
+        {"cformat %9.2f, foo", 198, "option foo not allowed\n", "cformat", "", nullptr, nullptr},
         {"showbaselevels all", 0, "", "showbaselevels", "all", nullptr, nullptr},
         {"showomitted all", 100, "on or off required\n", "showomitted", "", nullptr, nullptr},
         {"showemptycells on, perm", 0, "(set showemptycells preference recorded)\n", "showemptycells", "on",

@@ -280,3 +280,19 @@ TEST_F(DoFileInput, RunHidesTheEchoButNotTheErrors)
 }
 
 }  // namespace
+
+TEST(SecretMask, OnlyThePasswordValueIsHidden)
+{
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"set httpproxypw abc", "set httpproxypw ********"},
+        {"quietly se httpproxypw \"a b\"", "quietly se httpproxypw ********"},
+        {"set httpproxypw abc; display 1", "set httpproxypw ********; display 1"},
+        {"set httpproxypw", "set httpproxypw"},
+        {"set httpproxyuser bob", "set httpproxyuser bob"},
+        {"display \"httpproxypw abc\"", "display \"httpproxypw abc\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cmd_mask_secrets(c.line), c.shown) << c.line;
+}

@@ -120,7 +120,9 @@ TEST_F(Mark, MarkErrors)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cmd(c.line), c.rc) << c.line << "\n" << out_;
-        if (c.message) EXPECT_EQ(out_, c.message + ("r(" + std::to_string(c.rc) + ");\n")) << c.line;
+        if (c.message) {
+            EXPECT_EQ(out_, c.message + ("r(" + std::to_string(c.rc) + ");\n")) << c.line;
+        }
     }
     // The weight that fails lies inside the sample; outside it nothing is checked.
     EXPECT_EQ(cmd("mark e5 [fw=w-1] if w > 0"), 0) << out_;

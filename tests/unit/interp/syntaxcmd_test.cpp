@@ -101,6 +101,7 @@ TEST_F(SyntaxResults, PartsGoIntoTheirMacros)
         {"[using]", "using \"my file\"", {{"using", "using `\"my file\"'"}}},
         {"[varlist] [=exp]", "x = y + 1", {{"exp", "= y + 1"}, {"weight", UNDEF}}},
         {"[varlist] [=/exp]", "x = y + 1", {{"exp", "y + 1"}}},
+        {"[=exp]", "= \"a\" + s", {{"exp", "= \"a\" + s"}}},
         {"varlist [fweight aweight]", "x [w=y]", {{"weight", "fweight"}, {"exp", "= y"}}},
         {"varlist [fweight aweight]", "x [aw = y*2]", {{"weight", "aweight"}, {"exp", "= y*2"}}},
         {"varlist [iweight/]", "x [iw=y]", {{"weight", "iweight"}, {"exp", "y"}}},
@@ -238,7 +239,9 @@ TEST_F(SyntaxCmd, ArgumentErrors)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(syntax(c.desc, c.args), c.rc) << c.desc << " | " << c.args << "\n" << out_;
-        if (c.message) EXPECT_EQ(out_, c.message + ("r(" + std::to_string(c.rc) + ");\n")) << c.desc << " | " << c.args;
+        if (c.message) {
+            EXPECT_EQ(out_, c.message + ("r(" + std::to_string(c.rc) + ");\n")) << c.desc << " | " << c.args;
+        }
     }
     // A failed parse leaves no specification macro behind as a result.
     EXPECT_EQ(local("options"), UNDEF);
