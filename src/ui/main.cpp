@@ -1,13 +1,17 @@
 // The orvel executable: connects the layers and starts the engine.
 #include "core/startup.h"
+#include "data/cmd/install.h"
 #include "data/install.h"
 #include "interp/dispatch.h"
+#include "unicode/unicode_install.h"
 #include "ui/terminal.h"
 
 int main(int argc, char** argv)
 {
     ui_install();
     data_install();
+    unicode_install();
     interp_install();
+    datacmd_install();
     return orvel_main(argc, argv);
 }
