@@ -1,5 +1,6 @@
 #include "core/tokenizer.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/errors.h"
@@ -18,13 +19,36 @@ static_assert(sizeof tok_delims_word - 1 == 16);
 
 namespace {
 
-// A byte scan of the set; NUL is never a member.
-inline bool in_set(const char* set, char ch)
+// Membership of a delimiter set as a 256-bit table: one test per byte of a
+// word instead of a scan of the set. NUL is never a member.
+struct set_table {
+    uint64_t bits[4] = {0, 0, 0, 0};
+    constexpr explicit set_table(const char* set)
+    {
+        for (const char* s = set; *s; ++s) {
+            const auto b = static_cast<unsigned char>(*s);
+            bits[b >> 6] |= uint64_t{1} << (b & 63);
+        }
+    }
+    bool has(char ch) const
+    {
+        const auto b = static_cast<unsigned char>(ch);
+        return (bits[b >> 6] >> (b & 63)) & 1;
+    }
+};
+
+constexpr set_table std_table(tok_delims_std);
+constexpr set_table value_table(tok_delims_value);
+constexpr set_table word_table(tok_delims_word);
+
+// The table of a set: the standard sets are built once; any other set (a
+// parse() list the caller made) is built for the one read.
+inline set_table table_of(const char* set)
 {
-    if (ch == 0) return false;
-    for (const char* s = set; *s; ++s)
-        if (*s == ch) return true;
-    return false;
+    if (set == tok_delims_std) return std_table;
+    if (set == tok_delims_value) return value_table;
+    if (set == tok_delims_word) return word_table;
+    return set_table(set);
 }
 
 inline bool compound_open(const char* p) { return p[0] == '`' && p[1] == '"'; }
@@ -42,8 +66,9 @@ struct read_opts {
 
 // Reads one token from c->pos into dst (room for max bytes of text and the
 // NUL). Moves pos and start; the flags are the caller's.
-void read_token(tok_cursor* c, char* dst, long max, const char* set, const read_opts& opt)
+void read_token(tok_cursor* c, char* dst, long max, const char* set_text, const read_opts& opt)
 {
+    const set_table set = table_of(set_text);
     const char* p = c->pos;
     while (*p == ' ') ++p;
     c->start = p;
@@ -99,7 +124,7 @@ void read_token(tok_cursor* c, char* dst, long max, const char* set, const read_
         return;
     }
 
-    if (in_set(set, *p)) {
+    if (set.has(*p)) {
         dst[n++] = *p;
         if (joins_equals(*p) && p[1] == '=') dst[n++] = p[1];
         dst[n] = 0;
@@ -108,7 +133,7 @@ void read_token(tok_cursor* c, char* dst, long max, const char* set, const read_
     }
 
     // A word: runs to the next member of the set or the end of the text.
-    while (*p && !in_set(set, *p)) {
+    while (*p && !set.has(*p)) {
         const char* end = nullptr;
         if (opt.strings_in_words && n > 0) {
             int open;

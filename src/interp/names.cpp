@@ -76,18 +76,44 @@ const char* slot(const char* names, int32_t v) { return names + static_cast<size
 
 int32_t exact_in(const char* name, const char* names, int32_t count)
 {
-    for (int32_t v = 1; v <= count; ++v)
-        if (strcmp(slot(names, v), name) == 0) return v;
+    const size_t len = strlen(name) + 1;  // the NUL too: a longer name is not a match
+    for (int32_t v = 1; v <= count; ++v) {
+        const char* n = slot(names, v);
+        if (n[0] == name[0] && memcmp(n, name, len) == 0) return v;
+    }
     return 0;
 }
 
 // The first variable the name abbreviates and how many it abbreviates.
 int32_t prefix_in(const char* name, const char* names, int32_t count, int32_t* matches)
 {
+    const size_t len = strlen(name);
     int32_t first = 0;
     *matches = 0;
     for (int32_t v = 1; v <= count; ++v) {
-        if (!syn_is_prefix(name, slot(names, v))) continue;
+        const char* n = slot(names, v);
+        if (len && (n[0] != name[0] || strncmp(n, name, len) != 0)) continue;
+        if (++*matches == 1) first = v;
+    }
+    return first;
+}
+
+// One pass for both: the exact match when there is one (matches is then 1),
+// else the first abbreviated variable and the count of them.
+int32_t exact_or_prefix_in(const char* name, const char* names, int32_t count, int32_t* matches, bool* exact)
+{
+    const size_t len = strlen(name);
+    int32_t first = 0;
+    *matches = 0;
+    *exact = false;
+    for (int32_t v = 1; v <= count; ++v) {
+        const char* n = slot(names, v);
+        if (len && (n[0] != name[0] || strncmp(n, name, len) != 0)) continue;
+        if (n[len] == 0) {
+            *exact = true;
+            *matches = 1;
+            return v;
+        }
         if (++*matches == 1) first = v;
     }
     return first;
@@ -230,10 +256,13 @@ int32_t syn_var_find_in(const char* name, int mode, int exact_only, const char* 
         return -110;
     }
     if (count == 0) return quiet ? 1 : -err_rc(111);
-    if (int32_t v = exact_in(name, names, count)) return v;
-    if (mode == 10) return count + 1;
+    if (exact_only || mode == 10) {
+        if (int32_t v = exact_in(name, names, count)) return v;
+        if (mode == 10) return count + 1;
+    }
     int32_t matches = 0;
-    int32_t first = exact_only ? 0 : prefix_in(name, names, count, &matches);
+    bool exact = false;
+    int32_t first = exact_only ? 0 : exact_or_prefix_in(name, names, count, &matches, &exact);
     if (matches == 1) return first;
     if (quiet) return count + 1;
     return -(matches > 1 ? err_ambiguous_abbrev(name) : err_var_not_found(name));
