@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <csignal>
 #include <cstring>
 
 #include "core/errors.h"
@@ -57,6 +59,34 @@ int32_t wait_child(pid_t pid)
     return r < 0 ? -1 : 0;
 }
 
+// Whether the child has ended (and is reaped), without blocking.
+bool child_reaped(pid_t pid)
+{
+    int status = 0;
+    pid_t r;
+    while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return r != 0;  // its pid, or an error: nothing is left to wait for
+}
+
+// Break while a program runs: its whole process group (the shell and what it
+// started) is asked to end, then killed if it has not ended within a second,
+// and reaped either way, so a hung program never holds the engine.
+void stop_child_group(pid_t pid)
+{
+    killpg(pid, SIGTERM);
+    for (int waited = 0; waited < 1000; waited += 10) {
+        if (child_reaped(pid)) {
+            killpg(pid, SIGKILL);  // anything the shell left behind in its group
+            return;
+        }
+        struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    killpg(pid, SIGKILL);
+    wait_child(pid);
+}
+
 // Starts words[0] (looked for along PATH when it has no "/") with its
 // standard input from /dev/null and its output and errors into a pipe, and
 // copies the pipe to the Results window until the child closes it. The
@@ -85,7 +115,9 @@ int32_t run_piped(const std::vector<std::string>& words, bool newline_first)
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // The program leads its own process group, so Break can stop all of it.
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
     int err = posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
@@ -117,12 +149,21 @@ int32_t run_piped(const std::vector<std::string>& words, bool newline_first)
         if (errno != EAGAIN && errno != EWOULDBLOCK) break;
         // Nothing ready: let the interface run, then wait a little for more.
         util_pump_events();
+        if (break_flag) break;
         struct pollfd pf = {rd.fd, POLLIN, 0};
         poll(&pf, 1, IDLE_WAIT_MS);
     }
     out.finish();
     rd.reset();
-    wait_child(pid);
+    // The output has ended, but the program may still run: wait for it with
+    // the interface alive, so Break can still stop it.
+    while (!break_flag && !child_reaped(pid)) {
+        util_pump_events();
+        if (break_flag) break;
+        struct timespec pause = {0, IDLE_WAIT_MS * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    if (break_flag) stop_child_group(pid);
     return break_flag;
 }
 

@@ -155,8 +155,9 @@ TEST_F(ShellTest, ProgramThatCannotStart)
 }
 
 // The child waits on a FIFO that only the event pump opens, so the pump must
-// run while the engine waits; the first pass presses Break, after which all
-// the child's output is read and thrown away and the child is still waited for.
+// run while the engine waits. When the pump presses Break instead, the gate
+// never opens and the child would wait for ever: Break must stop the child's
+// whole group and reap it.
 struct fifo_gate {
     static std::string path;
     static bool press_break;
@@ -165,7 +166,10 @@ struct fifo_gate {
     static void pump()
     {
         ++passes;
-        if (press_break && passes == 1) util_break_request();
+        if (press_break) {
+            util_break_request();
+            return;
+        }
         if (opened) return;
         int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
         if (fd < 0) return;  // the child has not opened its end yet
@@ -192,13 +196,26 @@ TEST_F(ShellTest, EventsArePumpedWhileWaiting)
         capture_->clear();
         const std::string cmd = "cat " + fifo_gate::path + "; echo after";
         EXPECT_EQ(shell_run(cmd.c_str()), press ? 1 : 0);
-        EXPECT_TRUE(fifo_gate::opened);
+        EXPECT_EQ(fifo_gate::opened, !press);
         EXPECT_EQ(capture_->text(), press ? "\n" : "\ngate\nafter\n");
         EXPECT_TRUE(no_children_left());
         gui_hooks.pump_events = nullptr;
         break_flag = 0;
         unlink(fifo_gate::path.c_str());
     }
+}
+
+// A program that closes its output but keeps running is still stopped by Break.
+TEST_F(ShellTest, BreakStopsAProgramThatOutlivesItsOutput)
+{
+    struct pump_state {
+        static void press() { util_break_request(); }
+    };
+    gui_hooks.pump_events = pump_state::press;
+    EXPECT_EQ(shell_run("exec >/dev/null 2>&1; sleep 30"), 1);
+    EXPECT_TRUE(no_children_left());
+    gui_hooks.pump_events = nullptr;
+    break_flag = 0;
 }
 
 TEST_F(ShellTest, ShellChoice)
