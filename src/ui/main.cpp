@@ -2,6 +2,7 @@
 #include "core/startup.h"
 #include "data/cmd/install.h"
 #include "data/install.h"
+#include "fileio/install.h"
 #include "interp/dispatch.h"
 #include "unicode/unicode_install.h"
 #include "ui/terminal.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     unicode_install();
     interp_install();
     datacmd_install();
+    fileio_install();
     return orvel_main(argc, argv);
 }

@@ -1,0 +1,16 @@
+// The data-command fixture with the dataset-file commands registered too.
+#pragma once
+#include "datacmd/datacmd_fixture.h"
+#include "fileio/install.h"
+
+class FileIoTest : public DataCmdTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DataCmdTest::SetUpTestSuite();
+        static bool once = false;
+        if (once) return;
+        once = true;
+        fileio_install();
+    }
+};
