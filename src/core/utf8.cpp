@@ -2,49 +2,60 @@
 
 #include <cstring>
 
-namespace {
-// Decodes one character at p (at most avail bytes); returns its byte length
-// and stores the code point, or -1 for an invalid sequence (length 1).
-int decode(const unsigned char* p, long avail, long* cp)
+long u8_next_general(const unsigned char* p, long n, long i, int32_t* cp)
 {
-    unsigned char c = p[0];
+    const unsigned char c = p[i];
     if (c < 0x80) {
         *cp = c;
-        return 1;
+        return i + 1;
     }
-    int len;
-    long v;
-    if ((c & 0xE0) == 0xC0) len = 2, v = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) len = 3, v = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) len = 4, v = c & 0x07;
-    else {
-        *cp = -1;
-        return 1;
-    }
-    if (len > avail) {
-        *cp = -1;
-        return 1;
-    }
-    for (int i = 1; i < len; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            *cp = -1;
-            return 1;
+    int count;
+    if (c < 0xC0) count = 0;
+    else if (c < 0xE0) count = 1;
+    else if (c < 0xF0) count = 2;
+    else if (c < 0xF8) count = 3;
+    else if (c < 0xFC) count = 4;
+    else count = c < 0xFE ? 5 : 0;
+    if (count >= 1 && count <= 3 && i + count < n) {
+        int32_t v = c & (0x3F >> count);
+        bool ok = true;
+        for (int k = 1; k <= count && ok; ++k) {
+            ok = (p[i + k] & 0xC0) == 0x80;
+            v = (v << 6) | (p[i + k] & 0x3F);
         }
-        v = (v << 6) | (p[i] & 0x3F);
+        static const int32_t min_for_count[4] = {0, 0x80, 0x800, 0x10000};
+        if (ok && v >= min_for_count[count] && v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF)) {
+            *cp = v;
+            return i + count + 1;
+        }
     }
-    static const long min_for_len[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < min_for_len[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
-        *cp = -1;
-        return 1;
-    }
-    *cp = v;
-    return len;
+    long take = n - i - 1;
+    if (take > count) take = count;
+    long j = i + 1;
+    while (take > 0 && (p[j] & 0xC0) == 0x80) ++j, --take;
+    *cp = -1;
+    return j;
 }
 
-int cols_of(long cp) { return (cp > 0x2E7F && cp != 0xFFFD) ? 2 : 1; }
+namespace {
+int cols_of(int32_t cp) { return (cp > 0x2E7F && cp != 0xFFFD) ? 2 : 1; }
 }  // namespace
 
 int u8_display_width(const char* text, long n)
+{
+    if (!text) return 0;
+    if (n < 0) n = static_cast<long>(strlen(text));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    int w = 0;
+    for (long i = 0; i < n;) {
+        int32_t cp;
+        i = u8_next_general(p, n, i, &cp);
+        w += cp < 0 ? 1 : cols_of(cp);
+    }
+    return w;
+}
+
+long u8_cols_to_bytes(const char* text, long n, int columns, int nul_counts_2)
 {
     if (!text) return -1;
     if (n < 0) n = static_cast<long>(strlen(text));
@@ -52,27 +63,12 @@ int u8_display_width(const char* text, long n)
     int w = 0;
     long i = 0;
     while (i < n) {
-        long cp;
-        int len = decode(p + i, n - i, &cp);
-        w += cp < 0 ? 1 : cols_of(cp);
-        i += len;
-    }
-    return w;
-}
-
-long u8_cols_to_bytes(const char* text, long n, int columns, int nul_counts_2)
-{
-    if (n < 0) n = static_cast<long>(strlen(text));
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    int w = 0;
-    long i = 0;
-    while (i < n) {
-        long cp;
-        int len = decode(p + i, n - i, &cp);
-        int cw = cp < 0 ? 1 : (cp == 0 && nul_counts_2 ? 2 : cols_of(cp));
+        int32_t cp;
+        const long next = u8_next_general(p, n, i, &cp);
+        const int cw = cp < 0 ? 1 : (cp == 0 && nul_counts_2 ? 2 : cols_of(cp));
         if (w + cw > columns) break;
         w += cw;
-        i += len;
+        i = next;
     }
     return i;
 }

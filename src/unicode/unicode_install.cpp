@@ -1,4 +1,9 @@
-// Start-up of the Unicode layer: nothing to connect yet beyond ICU itself.
+// Start-up of the Unicode layer: the `set locale_functions` machinery stores
+// the function locale through this layer. ICU's data are linked into the
+// library, so no data directory needs setting.
 #include "unicode/unicode_install.h"
 
-void unicode_install() {}
+#include "core/settings.h"
+#include "unicode/function_locale.h"
+
+void unicode_install() { set_service_hooks.locale_functions_set = loc_set_functions_locale; }
