@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/key_ring.h"
-#include "core/object_store.h"
+#include "bench_engine.h"
 #include "data/cells.h"
+#include "interp/dispatch.h"
 #include "data/chars.h"
 #include "data/dataset.h"
-#include "data/install.h"
-#include "data/strl.h"
-#include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
@@ -73,60 +70,27 @@ void BM_tokenizer_split_baseline(benchmark::State& state)
 }
 BENCHMARK(BM_tokenizer_split_baseline);
 
-// ---- an engine with a current dataset ---------------------------------------------------------
-
-void engine_start()
-{
-    static bool started = false;
-    if (started) return;
-    started = true;
-    obj_store_init();
-    data_install();
-    interp_install();
-    if (cmd_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {
-        fprintf(stderr, "the engine did not start\n");
-        exit(1);
-    }
-}
-
-// A new current dataset with the limits lifted.
-dsadf* fresh_dataset()
-{
-    engine_start();
-    if (ds_current) ds_free(ds_current);
-    dsadf* ds = ds_new(true, false);
-    if (!ds) exit(1);
-    ds_tune_set_u32(ds, &ds->tune.dta.K_max, 32767);
-    ds_tune_set_u32(ds, &ds->tune.dta.N_max, 2147483621);
-    ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, 64u << 20);
-    if (ds_start(ds)) exit(1);
-    return ds;
-}
-
-void must(bool ok, const char* what)
-{
-    if (ok) return;
-    fprintf(stderr, "%s failed\n", what);
-    exit(1);
-}
-
-int32_t run(const char* line)
-{
-    cmd_line_set(line);
-    cmd_execute();
-    return cmd_rc;
-}
+using bench::fresh_dataset;
+using bench::must;
+using bench::run;
 
 // ---- wildcards and abbreviations over many variables --------------------------------------------
 
-void BM_wildcard_32767_vars(benchmark::State& state)
+// A new current dataset of count byte variables named by the printf pattern.
+dsadf* many_variables(int count, const char* pattern)
 {
     dsadf* ds = fresh_dataset();
     char name[32];
-    for (int v = 1; v <= 32767; ++v) {
-        snprintf(name, sizeof name, "v%d", v);
+    for (int v = 1; v <= count; ++v) {
+        snprintf(name, sizeof name, pattern, v);
         must(ds_add_var(ds, ST_BYTE, name, "%8.0g") == 0, "adding variables");
     }
+    return ds;
+}
+
+void BM_wildcard_32767_vars(benchmark::State& state)
+{
+    many_variables(32767, "v%d");
     std::vector<int32_t> out(40000);
     int32_t count = 0;
     for (auto _ : state) {
@@ -155,12 +119,7 @@ BENCHMARK(BM_wildcard_plain_baseline)->Unit(benchmark::kMillisecond);
 // 10,000 look-ups of unique abbreviations among 5,000 variables.
 void BM_abbrev_10000_lookups(benchmark::State& state)
 {
-    dsadf* ds = fresh_dataset();
-    char name[32];
-    for (int v = 1; v <= 5000; ++v) {
-        snprintf(name, sizeof name, "income%05dx", v);
-        must(ds_add_var(ds, ST_BYTE, name, "%8.0g") == 0, "adding variables");
-    }
+    many_variables(5000, "income%05dx");
     std::vector<std::string> abbrevs;
     for (int i = 0; i < 10000; ++i) abbrevs.push_back("income" + std::string(5 - std::to_string(i % 5000 + 1).size(), '0') + std::to_string(i % 5000 + 1));
     for (auto _ : state) {

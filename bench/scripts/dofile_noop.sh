@@ -2,18 +2,9 @@
 # A do-file of 100,000 lines that do nothing, run through orvel, against
 # the time to start orvel and run an empty do-file (the baseline).
 set -euo pipefail
-orvel=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/timing.bash"
 for i in $(seq 1 100000); do echo "error 0"; done > "$dir/noop.do"
 : > "$dir/empty.do"
-time_of() {
-  local start end
-  start=$(date +%s.%N)
-  (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q > /dev/null)
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
 base=$(time_of empty.do)
 full=$(time_of noop.do)
 awk -v f="$full" -v b="$base" 'BEGIN {

@@ -2,18 +2,9 @@
 # forvalues i = 1/100000 with an empty body, run through orvel, against the
 # time to start orvel and run an empty do-file (the baseline).
 set -euo pipefail
-orvel=$(realpath "$1")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/timing.bash"
 printf 'forvalues i = 1/100000 {\n}\n' > "$dir/loop.do"
 : > "$dir/empty.do"
-time_of() {
-  local start end
-  start=$(date +%s.%N)
-  (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q > /dev/null)
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
 base=$(time_of empty.do)
 full=$(time_of loop.do)
 awk -v f="$full" -v b="$base" 'BEGIN {

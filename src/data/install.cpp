@@ -16,6 +16,7 @@
 #include "data/s57.h"
 #include "data/segments.h"
 #include "data/strl.h"
+#include "data/vlabels.h"
 
 namespace {
 int init_current_dataset()
@@ -143,6 +144,7 @@ void data_install()
     err_obs_count = user_obs;
     install_set_hooks();
     install_cval_hooks();
+    vl_install();
 }
 
 tok_cursor* data_cmd_cursor = nullptr;

@@ -1,11 +1,763 @@
 #include "data/vlabels.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/binfile.h"
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/fmt.h"
 #include "core/missing.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "core/utf8.h"
+#include "data/cells.h"
+#include "data/dataset.h"
 
-const vl_set* vl_find(const char*) { return nullptr; }
+namespace {
 
-double vl_value_of_text(const vl_set* set, const char*)
+struct vl_state {
+    int32_t last_rc = 0;
+};
+vl_state g;
+
+// The dataset label is kept as a label object under a name that no
+// variable can have (names never hold a blank).
+constexpr const char* DATALABEL_KEY = " _dta";
+
+int32_t fail(int32_t rc)
 {
-    (void)set;
-    return MV_SYS;
+    g.last_rc = rc;
+    return rc;
+}
+
+bool is_trail(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the valid UTF-8 character at p (n bytes left), or 0 when
+// the bytes there are no valid character.
+int u8_valid_len(const unsigned char* p, size_t n)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    int len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (n < static_cast<size_t>(len)) return 0;
+    for (int k = 1; k < len; ++k) {
+        if (!is_trail(p[k])) return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+        return 0;
+    return len;
+}
+
+// Characters of a text; -1 when it is not valid UTF-8.
+long u8_chars_valid(const char* text, size_t n)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    long count = 0;
+    for (size_t i = 0; i < n;) {
+        const int len = u8_valid_len(p + i, n - i);
+        if (!len) return -1;
+        i += static_cast<size_t>(len);
+        ++count;
+    }
+    return count;
+}
+
+// Characters, counting each byte of an invalid sequence as one.
+long u8_chars_loose(const char* text, size_t n)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    long count = 0;
+    for (size_t i = 0; i < n; ++count) {
+        const int len = u8_valid_len(p + i, n - i);
+        i += len ? static_cast<size_t>(len) : 1;
+    }
+    return count;
+}
+
+// The byte offset after the first nchars characters (n when shorter).
+size_t u8_offset_of_chars(const char* text, size_t n, long nchars)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    for (long k = 0; k < nchars && i < n; ++k) {
+        const int len = u8_valid_len(p + i, n - i);
+        i += len ? static_cast<size_t>(len) : 1;
+    }
+    return std::min(i, n);
+}
+
+// A cut of text at byte len moved back to the start of the character that
+// holds it.
+size_t char_start_cut(const char* text, size_t textlen, size_t len)
+{
+    if (len >= textlen) return textlen;
+    while (len > 0 && is_trail(static_cast<unsigned char>(text[len]))) --len;
+    return len;
+}
+
+void copy_cut(char* dst, const char* text, size_t len)
+{
+    memmove(dst, text, len);
+    dst[len] = 0;
+}
+
+int32_t bsearch_code(const vl_set* set, int32_t code)
+{
+    if (!set || set->n <= 0) return -1;
+    const int32_t* val = vl_val(set);
+    int32_t lo = 0, hi = set->n;
+    while (lo < hi) {
+        const int32_t mid = (lo + hi - 1) / 2;
+        if (val[mid] == code) return mid;
+        if (val[mid] < code)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -lo - 1;
+}
+
+const char* entry_text(const vl_set* set, int32_t i) { return vl_text(set) + vl_off(set)[i]; }
+
+// The decoded value as "%12.0g" without its blanks.
+std::string value_text(double x)
+{
+    std::string s = fmt_num("%12.0g", x);
+    const size_t b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+char* varname_of(uint32_t var)
+{
+    if (!ds_nam || var < 1 || var > ds_K) return nullptr;
+    return ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
+}
+
+// The formatter shows value labels through these.
+bool label_of_name_hook(const char* set, char* dst, int len, int dstsize, double x)
+{
+    return vl_label_of(vl_find(set), dst, len, dstsize, x);
+}
+bool label_of_cols_hook(const char* set, char* dst, int ncols, int dstsize, double x)
+{
+    return vl_label_of_cols(vl_find(set), dst, ncols, dstsize, x);
+}
+}  // namespace
+
+void vl_install()
+{
+    fmt_vlab_hooks.label_of_name = label_of_name_hook;
+    fmt_vlab_hooks.label_of_cols = label_of_cols_hook;
+}
+
+// ---- Codes ------------------------------------------------------------------------
+
+int32_t vl_code_of(double x) { return ds_detail::int_code<int32_t>(x, DS_LONG_MV, 2147483648.0); }
+
+double vl_value_of_code(int32_t code) { return ds_detail::int_value<int32_t>(code, DS_LONG_MV); }
+
+// ---- Creation and change ---------------------------------------------------------------
+
+vl_set* vl_find(const char* name)
+{
+    if (!name || !*name) return nullptr;
+    return static_cast<vl_set*>(obj_find(name, OBJ_VALUE_LABEL, nullptr));
+}
+
+vl_set* vl_create(const char* name, int32_t n, int32_t textbytes)
+{
+    if (n < 0 || n > VL_MAX_ENTRIES || textbytes < 0) {
+        fail(134);
+        return nullptr;
+    }
+    const int64_t size = 8 + 8 * static_cast<int64_t>(n) + textbytes;
+    auto* s = static_cast<vl_set*>(obj_new(name, OBJ_VALUE_LABEL, 0, size));
+    if (!s) {
+        fail(950);
+        return nullptr;
+    }
+    s->n = n;
+    s->textbytes = textbytes;
+    g.last_rc = 0;
+    return s;
+}
+
+vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value)
+{
+    const int32_t code = vl_code_of(value);
+    if (!set) {
+        fail(9270);
+        return nullptr;
+    }
+    const int32_t n = set->n;
+    const int64_t len = static_cast<int64_t>(strlen(text));
+    const int64_t newtext = static_cast<int64_t>(set->textbytes) + len + 1;
+    if (n >= VL_MAX_ENTRIES || newtext > INT32_MAX || 8 + 8 * (static_cast<int64_t>(n) + 1) + newtext > INT32_MAX) {
+        fail(134);
+        return nullptr;
+    }
+    if (pos < 0) pos = 0;
+    if (pos > n) pos = n;
+    char name[OBJ_NAME_MAX + 1];
+    snprintf(name, sizeof name, "%s", obj_name(set));
+    vl_set* s = vl_create(name, n + 1, static_cast<int32_t>(newtext));
+    if (!s) return nullptr;
+    const int32_t* ooff = vl_off(set);
+    const int32_t* oval = vl_val(set);
+    int32_t* off = vl_off(s);
+    int32_t* val = vl_val(s);
+    std::copy(ooff, ooff + pos, off);
+    off[pos] = set->textbytes;
+    std::copy(ooff + pos, ooff + n, off + pos + 1);
+    std::copy(oval, oval + pos, val);
+    val[pos] = code;
+    std::copy(oval + pos, oval + n, val + pos + 1);
+    char* txt = vl_text(s);
+    memcpy(txt, vl_text(set), static_cast<size_t>(set->textbytes));
+    memcpy(txt + set->textbytes, text, static_cast<size_t>(len) + 1);
+    obj_free(set);
+    g.last_rc = 0;
+    ++vl_change_count;
+    return s;
+}
+
+vl_set* vl_delete(vl_set* set, int32_t i)
+{
+    if (!set) {
+        fail(9270);
+        return nullptr;
+    }
+    const int32_t n = set->n;
+    if (i < 0 || i >= n) return set;
+    const int32_t o = vl_off(set)[i];
+    const int32_t len = static_cast<int32_t>(strlen(vl_text(set) + o));
+    char name[OBJ_NAME_MAX + 1];
+    snprintf(name, sizeof name, "%s", obj_name(set));
+    vl_set* s = vl_create(name, n - 1, set->textbytes - (len + 1));
+    if (!s) return nullptr;
+    const int32_t* ooff = vl_off(set);
+    const int32_t* oval = vl_val(set);
+    int32_t* off = vl_off(s);
+    int32_t* val = vl_val(s);
+    for (int32_t k = 0, j = 0; k < n; ++k) {
+        if (k == i) continue;
+        off[j] = ooff[k] > o ? ooff[k] - (len + 1) : ooff[k];
+        val[j] = oval[k];
+        ++j;
+    }
+    const char* otxt = vl_text(set);
+    char* txt = vl_text(s);
+    memcpy(txt, otxt, static_cast<size_t>(o));
+    memcpy(txt + o, otxt + o + len + 1, static_cast<size_t>(set->textbytes - o - len - 1));
+    obj_free(set);
+    g.last_rc = 0;
+    return s;
+}
+
+int32_t vl_append_next(const char* name, const char* text)
+{
+    if (!name || !*name) return 0;
+    vl_set* set = vl_find(name);
+    bool created = false;
+    if (!set) {
+        set = vl_create(name, 0, 0);
+        if (!set) return 0;
+        created = true;
+    }
+    // One above the largest ordinary value.
+    int32_t code = 1;
+    const int32_t* val = vl_val(set);
+    for (int32_t k = set->n - 1; k >= 0; --k) {
+        if (val[k] < VL_CODE_DOT) {
+            if (val[k] >= 1 && val[k] < DS_LONG_MAX) code = val[k] + 1;
+            break;
+        }
+    }
+    const int32_t at = bsearch_code(set, code);
+    if (at >= 0) return 0;  // the largest ordinary code was DS_LONG_MAX
+    vl_set* s = vl_insert(set, -at - 1, text, code);
+    if (!s) {
+        if (created) obj_free(set);
+        return 0;
+    }
+    return code;
+}
+
+int32_t vl_from_int16(const char* name, int32_t count, const int16_t* values, const char* texts)
+{
+    if (count < 0 || count > VL_MAX_ENTRIES) {
+        fail(134);
+        return 1;
+    }
+    // The first text of each value, in the order of the arrays.
+    std::vector<int32_t> order;
+    std::vector<int32_t> codes;
+    order.reserve(static_cast<size_t>(count));
+    int64_t textbytes = 0;
+    std::vector<bool> seen(65536, false);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto key = static_cast<uint16_t>(values[i]);
+        if (seen[key]) continue;
+        seen[key] = true;
+        order.push_back(i);
+        textbytes += static_cast<int64_t>(strnlen(texts + 8 * static_cast<size_t>(i), 8)) + 1;
+    }
+    const int32_t n = static_cast<int32_t>(order.size());
+    vl_set* s = vl_create(name, n, static_cast<int32_t>(textbytes));
+    if (!s) return 1;
+    // Entries sorted by value; the texts stay in array order.
+    std::vector<int32_t> byval(order);
+    std::stable_sort(byval.begin(), byval.end(), [&](int32_t a, int32_t b) { return values[a] < values[b]; });
+    std::vector<int32_t> offset_of(static_cast<size_t>(count), 0);
+    char* txt = vl_text(s);
+    int32_t at = 0;
+    for (int32_t i : order) {
+        const size_t len = strnlen(texts + 8 * static_cast<size_t>(i), 8);
+        memcpy(txt + at, texts + 8 * static_cast<size_t>(i), len);
+        txt[at + static_cast<int32_t>(len)] = 0;
+        offset_of[static_cast<size_t>(i)] = at;
+        at += static_cast<int32_t>(len) + 1;
+    }
+    int32_t* off = vl_off(s);
+    int32_t* val = vl_val(s);
+    for (int32_t k = 0; k < n; ++k) {
+        off[k] = offset_of[static_cast<size_t>(byval[static_cast<size_t>(k)])];
+        val[k] = values[byval[static_cast<size_t>(k)]];
+    }
+    g.last_rc = 0;
+    return 0;
+}
+
+void vl_swap_bytes(vl_set* set)
+{
+    if (!set) return;
+    auto swap32 = [](int32_t* p) { *p = static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(*p))); };
+    swap32(&set->n);
+    swap32(&set->textbytes);
+    const int32_t n = set->n;
+    int32_t* off = vl_off(set);
+    for (int32_t k = 0; k < 2 * n; ++k) swap32(off + k);
+}
+
+int32_t vl_table_check(const void* table, int64_t L)
+{
+    if (!table || L < 8) return 1;
+    const auto* s = static_cast<const vl_set*>(table);
+    const int32_t n = s->n;
+    const int32_t tb = s->textbytes;
+    if (n < 0 || n > VL_MAX_ENTRIES || tb < 0) return 1;
+    if (8 + 8 * static_cast<int64_t>(n) + tb != L) return 1;
+    if (n == 0) return 0;
+    const char* txt = vl_text(s);
+    // Every text must end inside the area: with the last byte a NUL, any
+    // offset inside the area reaches one.
+    if (tb == 0 || txt[tb - 1] != 0) return 1;
+    const int32_t* off = vl_off(s);
+    const int32_t* val = vl_val(s);
+    for (int32_t k = 0; k < n; ++k) {
+        if (off[k] < 0 || off[k] >= tb) return 1;
+        if (k > 0 && val[k] <= val[k - 1]) return 1;
+    }
+    return 0;
+}
+
+int32_t vl_last_rc()
+{
+    if (g.last_rc == 134) err_rc(134);
+    return g.last_rc;
+}
+
+int32_t vl_last_rc_raw() { return g.last_rc; }
+
+// ---- Lookup ----------------------------------------------------------------------------
+
+int32_t vl_check_value(int noisy, double x)
+{
+    const int letter = mv_letter(x);
+    if (letter >= 1 && letter <= 26) return 0;
+    if (letter < 0 && x == static_cast<double>(static_cast<int64_t>(x)) && x >= DS_LONG_MIN && x <= DS_LONG_MAX)
+        return 0;
+    if (noisy) {
+        out_level_scope lvl(OUT_ERROR);
+        out_text("may not label ");
+        out_text(value_text(x).c_str());
+        out_text("\n");
+    }
+    return 198;
+}
+
+int32_t vl_lookup(const vl_set* set, char* dst, int len, int dstsize, double x)
+{
+    const int32_t i = bsearch_code(set, vl_code_of(x));
+    if (i >= 0 && dst && dstsize > 0) {
+        const char* text = entry_text(set, i);
+        const size_t tl = strlen(text);
+        const size_t lim = (len < 0 || len >= dstsize) ? static_cast<size_t>(dstsize - 1) : static_cast<size_t>(len);
+        copy_cut(dst, text, char_start_cut(text, tl, lim));
+    }
+    return i;
+}
+
+int32_t vl_lookup_chars(const vl_set* set, char* dst, int nchars, int dstsize, double x)
+{
+    const int32_t i = bsearch_code(set, vl_code_of(x));
+    if (i >= 0 && dst && dstsize > 0) {
+        const char* text = entry_text(set, i);
+        size_t cut = char_start_cut(text, strlen(text), static_cast<size_t>(dstsize - 1));
+        cut = u8_offset_of_chars(text, cut, nchars < 0 ? 0 : nchars);
+        copy_cut(dst, text, cut);
+    }
+    return i;
+}
+
+int32_t vl_lookup_cols(const vl_set* set, char* dst, int ncols, int dstsize, double x)
+{
+    const int32_t i = bsearch_code(set, vl_code_of(x));
+    if (i >= 0 && dst && dstsize > 0) {
+        const char* text = entry_text(set, i);
+        size_t cut = char_start_cut(text, strlen(text), static_cast<size_t>(dstsize - 1));
+        const long fit = u8_cols_to_bytes(text, static_cast<long>(cut), ncols < 0 ? 0 : ncols, 0);
+        if (fit >= 0 && static_cast<size_t>(fit) < cut) cut = static_cast<size_t>(fit);
+        copy_cut(dst, text, cut);
+    }
+    return i;
+}
+
+bool vl_label_of(const vl_set* set, char* dst, int len, int dstsize, double x)
+{
+    return set && vl_check_value(0, x) == 0 && vl_lookup(set, dst, len, dstsize, x) >= 0;
+}
+
+bool vl_label_of_chars(const vl_set* set, char* dst, int nchars, int dstsize, double x)
+{
+    return set && vl_check_value(0, x) == 0 && vl_lookup_chars(set, dst, nchars, dstsize, x) >= 0;
+}
+
+bool vl_label_of_cols(const vl_set* set, char* dst, int ncols, int dstsize, double x)
+{
+    return set && vl_check_value(0, x) == 0 && vl_lookup_cols(set, dst, ncols, dstsize, x) >= 0;
+}
+
+bool vl_label_of_name(const char* setname, char* dst, int dstsize, double x)
+{
+    return vl_label_of(vl_find(setname), dst, -1, dstsize, x);
+}
+
+int32_t vl_value_of(const vl_set* set, const char* text, double* value)
+{
+    if (!set || !text) return 1;
+    for (int32_t k = 0; k < set->n; ++k) {
+        if (strcmp(entry_text(set, k), text) == 0) {
+            if (value) *value = vl_value_of_code(vl_val(set)[k]);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+double vl_value_of_text(const vl_set* set, const char* text)
+{
+    double v = MV_SYS;
+    return vl_value_of(set, text, &v) == 0 ? v : MV_SYS;
+}
+
+int32_t vl_count(const char* name)
+{
+    const vl_set* s = vl_find(name);
+    return vl_size(s);
+}
+
+int32_t vl_size(const vl_set* set)
+{
+    if (!set || set->n > VL_MAX_ENTRIES) return -1;
+    return set->n;
+}
+
+int32_t vl_count_of(const vl_set* set) { return set ? set->n : 0; }
+
+const char* vl_entry_ptr(const vl_set* set, int32_t i, const char** text, int32_t* code)
+{
+    const char* t = entry_text(set, i);
+    if (text) *text = t;
+    if (code) *code = vl_val(set)[i];
+    return t;
+}
+
+void vl_entry_get(const vl_set* set, int32_t i, char* dst, double* value)
+{
+    if (dst) strcpy(dst, entry_text(set, i));
+    if (value) *value = static_cast<double>(vl_val(set)[i]);
+}
+
+void vl_entry_at(const vl_set* set, int32_t i, double* value, char* dst)
+{
+    if (!set || i < 0 || i >= set->n) {
+        if (value) *value = MV_SYS;
+        if (dst) *dst = 0;
+        return;
+    }
+    if (value) *value = vl_value_of_code(vl_val(set)[i]);
+    if (dst) strcpy(dst, entry_text(set, i));
+}
+
+void vl_minmax(const vl_set* set, double* min, double* max, int* has_missing, int32_t* count)
+{
+    double lo = MV_SYS, hi = MV_SYS;
+    int miss = 0;
+    const int32_t n = set ? set->n : 0;
+    if (n > 0) {
+        const int32_t* val = vl_val(set);
+        lo = vl_value_of_code(val[0]);
+        if (mv_is_missing(lo)) {
+            lo = hi = MV_SYS;
+            miss = 1;
+        } else if (!mv_is_missing(vl_value_of_code(val[n - 1]))) {
+            hi = vl_value_of_code(val[n - 1]);
+        } else {
+            miss = 1;
+            for (int32_t k = n - 1; k >= 0; --k)
+                if (val[k] < VL_CODE_DOT) {
+                    hi = val[k];
+                    break;
+                }
+        }
+    }
+    if (min) *min = lo;
+    if (max) *max = hi;
+    if (has_missing) *has_missing = miss;
+    if (count) *count = n;
+}
+
+int32_t vl_max_textlen(const vl_set* set)
+{
+    if (!set) return 0;
+    // Texts are measured inside the area only, so a table read from a file
+    // cannot send the scan past its end.
+    size_t best = 0;
+    const char* txt = vl_text(set);
+    for (int32_t k = 0; k < set->n; ++k) {
+        const int32_t o = vl_off(set)[k];
+        if (o < 0 || o >= set->textbytes) continue;
+        best = std::max(best, strnlen(txt + o, static_cast<size_t>(set->textbytes - o)));
+    }
+    return static_cast<int32_t>(best);
+}
+
+int32_t vl_max_chars(const vl_set* set)
+{
+    if (!set) return 0;
+    long best = 0;
+    for (int32_t k = 0; k < set->n; ++k) {
+        const char* t = entry_text(set, k);
+        best = std::max(best, u8_chars_loose(t, strlen(t)));
+    }
+    return static_cast<int32_t>(best);
+}
+
+int32_t vl_max_width(const vl_set* set)
+{
+    if (!set) return 0;
+    int best = 0;
+    for (int32_t k = 0; k < set->n; ++k) best = std::max(best, u8_display_width(entry_text(set, k), -1));
+    return best;
+}
+
+int32_t vl_arrays(const char* setname, const int32_t** codes, const char** texts, const int32_t** offsets,
+                  int32_t min)
+{
+    const vl_set* s = vl_find(setname);
+    if (!s) return 1;
+    if (s->n < min) return -1;
+    if (codes) *codes = vl_val(s);
+    if (texts) *texts = vl_text(s);
+    if (offsets) *offsets = vl_off(s);
+    return 0;
+}
+
+// ---- Output -------------------------------------------------------------------------------
+
+int32_t vl_list(const vl_set* set)
+{
+    if (!set) return 0;
+    for (int32_t k = 0; k < set->n; ++k) {
+        fmt_num("%12.0g", vl_value_of_code(vl_val(set)[k]));
+        out_fmtbuf();
+        out_text(" ");
+        out_text(entry_text(set, k));
+        if (const int32_t brk = out_text("\n")) return brk;
+    }
+    return 0;
+}
+
+int32_t vl_write_define(int fd, const vl_set* set)
+{
+    if (!set || set->n <= 0) return 0;
+    const char* name = obj_name(set);
+    for (int32_t k = 0; k < set->n; ++k) {
+        std::string line = "label define ";
+        line += name;
+        line += ' ';
+        line += value_text(vl_value_of_code(vl_val(set)[k]));
+        line += ' ';
+        const char* t = entry_text(set, k);
+        if (set_version >= 600) {
+            line += "`\"";
+            for (const char* p = t; *p; ++p) {
+                if (*p == '`') line += '\\';
+                line += *p;
+            }
+            line += "\"'";
+        } else {
+            line += '"';
+            for (const char* p = t; *p && p < t + 8; ++p) line += *p == '"' ? '|' : *p;
+            line += '"';
+        }
+        line += ", modify";
+        line += set_eolchar_text();
+        if (io_write_full(fd, line.data(), static_cast<int32_t>(line.size())) != static_cast<int32_t>(line.size()))
+            return 693;
+        if (break_flag) return break_flag;
+    }
+    return 0;
+}
+
+// ---- Variable labels and the dataset label ----------------------------------------------------
+
+char* ds_get_varlabel(uint32_t var, char* dst)
+{
+    *dst = 0;
+    const char* name = varname_of(var);
+    if (!name) return dst;
+    if (const char* t = static_cast<const char*>(obj_find_plain(name, OBJ_VAR_LABEL)))
+        snprintf(dst, DS_VARLABEL_BYTES + 1, "%s", t);
+    return dst;
+}
+
+char* ds_get_varlabel_n(uint32_t var, char* dst, int dstsize)
+{
+    if (dstsize <= 0) return dst;
+    *dst = 0;
+    const char* name = varname_of(var);
+    if (!name) return dst;
+    if (const char* t = static_cast<const char*>(obj_find_plain(name, OBJ_VAR_LABEL))) {
+        const size_t len = std::min(strlen(t), static_cast<size_t>(dstsize - 1));
+        copy_cut(dst, t, len);
+    }
+    return dst;
+}
+
+const char* ds_varlabel_find(const char* varname)
+{
+    if (!varname || !*varname) return nullptr;
+    return static_cast<const char*>(obj_find_plain(varname, OBJ_VAR_LABEL));
+}
+
+namespace {
+// The label text as stored: at most 80 characters (bytes for invalid
+// UTF-8), at most 320 bytes.
+size_t label_cut(const char* text, bool* truncated)
+{
+    const size_t len = strlen(text);
+    const long chars = u8_chars_valid(text, len);
+    size_t keep = len;
+    bool cut = false;
+    if (chars < 0) {
+        if (keep > DS_VARLABEL_BYTES) keep = DS_VARLABEL_BYTES;
+        if (keep > DS_VARLABEL_CHARS) {
+            keep = DS_VARLABEL_CHARS;
+            cut = true;
+        }
+    } else if (chars > DS_VARLABEL_CHARS) {
+        keep = u8_offset_of_chars(text, len, DS_VARLABEL_CHARS);
+        cut = true;
+    }
+    if (keep > DS_VARLABEL_BYTES) keep = DS_VARLABEL_BYTES;
+    if (truncated) *truncated = cut;
+    return keep;
+}
+
+void put_label(const char* key, const char* text, size_t keep)
+{
+    if (void* old = obj_find_plain(key, OBJ_VAR_LABEL)) obj_free(old);
+    if (keep == 0) return;
+    char buf[DS_VARLABEL_BYTES + 1];
+    memcpy(buf, text, keep);
+    buf[keep] = 0;
+    obj_new_copy(key, OBJ_VAR_LABEL, static_cast<int32_t>(keep + 1), buf, static_cast<int64_t>(keep + 1));
+}
+}  // namespace
+
+void ds_set_varlabel(uint32_t var, const char* text, bool* truncated)
+{
+    if (truncated) *truncated = false;
+    ++ds_varlabel_change_count;
+    const char* name = varname_of(var);
+    if (!name || !*name) return;
+    if (!text) text = "";
+    put_label(name, text, label_cut(text, truncated));
+}
+
+char* ds_get_datalabel(char* dst)
+{
+    *dst = 0;
+    if (const char* t = static_cast<const char*>(obj_find_plain(DATALABEL_KEY, OBJ_VAR_LABEL)))
+        snprintf(dst, DS_DATALABEL_BYTES + 1, "%s", t);
+    return dst;
+}
+
+void ds_set_datalabel(const char* text)
+{
+    if (!text) text = "";
+    const size_t len = strlen(text);
+    put_label(DATALABEL_KEY, text, len > DS_DATALABEL_BYTES ? DS_DATALABEL_BYTES : len);
+}
+
+// ---- strL references -----------------------------------------------------------------------
+
+void ds_strl_ref_encode(unsigned char* bytes, uint32_t v, uint32_t o, int release)
+{
+    memset(bytes, 0, 8);
+    if (release >= 118) {
+        const uint16_t v16 = static_cast<uint16_t>(v);
+        memcpy(bytes, &v16, 2);
+        memcpy(bytes + 2, &o, 4);
+    } else if (release == 117) {
+        memcpy(bytes, &v, 4);
+        memcpy(bytes + 4, &o, 4);
+    }
+}
+
+void ds_strl_ref_decode(int32_t* v, uint32_t* o, const unsigned char* bytes, int release)
+{
+    *v = 0;
+    *o = 0;
+    if (release >= 118) {
+        int16_t v16;
+        memcpy(&v16, bytes, 2);
+        *v = v16;
+        memcpy(o, bytes + 2, 4);
+    } else if (release == 117) {
+        uint32_t v32;
+        memcpy(&v32, bytes, 4);
+        *v = static_cast<int32_t>(v32);
+        memcpy(o, bytes + 4, 4);
+    }
 }

@@ -63,6 +63,8 @@ int32_t cmd_do(int mode, int restore)
         if (!go_on || (ctx.stop && cmd_rc != 0)) break;
     }
     rc = cmd_rc;
+    // Data that this level preserved come back when the level ends.
+    if (mode != EXEC_INCLUDE && exec_preserve_marker && exec_auto_restore) exec_auto_restore();
     exec_ctx_pop(&ctx, mode, restore);
     if (mode == 3 && set_trace) cmd_trace_sep(1, prog_scope_name, traced.c_str());
     return rc;

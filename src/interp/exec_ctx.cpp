@@ -1,25 +1,35 @@
 #include "interp/exec_ctx.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/memory.h"
+#include "core/object_store.h"
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/blocks.h"
+#include "interp/control.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/input.h"
 #include "interp/macro.h"
+#include "interp/names.h"
 #include "interp/options.h"
 #include "interp/program.h"
 #include "interp/syntax.h"
 
 int32_t exec_depth = 0;
+void* exec_preserve_marker = nullptr;
+int32_t (*exec_auto_restore)() = nullptr;
 
 namespace {
 cmd_file_reader* reader_head = nullptr;
@@ -122,6 +132,58 @@ int32_t open_file_of(exec_ctx* ctx, int kind, std::string* args)
     }
     return ctx->reader ? 0 : rc;
 }
+
+// The settings a level works on copies of, in the order of exec_ctx::saved_lists.
+char** const level_lists[5] = {&set_margins_atvars, &set_margins_dxvars, &set_margins_mvars, &set_margins_revars,
+                               &set_prefix_list};
+
+// Copies of the caller's lists for a new level; false when memory runs out
+// (nothing is then kept).
+bool copy_lists(char* (&copies)[5])
+{
+    for (int i = 0; i < 5; ++i) {
+        copies[i] = nullptr;
+        if (!*level_lists[i]) continue;
+        copies[i] = strdup(*level_lists[i]);
+        if (!copies[i]) {
+            for (int j = 0; j < i; ++j) free(copies[j]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Drops the temporary variables, scalars and matrices whose names were
+// made by tempvar or tempname since the level began.
+void drop_temporaries(int64_t mark)
+{
+    if (syn_tempvars_exist && ds_current && ds_K) {
+        bool any = false, others = false;
+        uint8_t* flags = ds_drop_open(ds_current, 0);
+        if (flags) {
+            for (uint32_t v = 1; v <= ds_K; ++v) {
+                const char* name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+                if (util_is_tempname_since(name, mark)) {
+                    flags[v - 1] = 1;
+                    any = true;
+                } else if (name[0] == '_' && name[1] == '_') {
+                    others = true;
+                }
+            }
+            if (any) ds_drop_flagged(ds_current, flags, 1);
+            ds_drop_close(ds_current, flags);
+            if (cmd_var_mark > static_cast<int32_t>(ds_K)) cmd_var_mark = static_cast<int32_t>(ds_K);
+            if (!others) syn_tempvars_exist = 0;
+        }
+    }
+    for (int32_t kind : {static_cast<int32_t>(OBJ_SCALAR), static_cast<int32_t>(OBJ_MATRIX), 10, 11}) {
+        std::vector<void*> gone;
+        char name[OBJ_NAME_MAX + 1];
+        for (void* p = obj_next(nullptr, name, kind, nullptr); p; p = obj_next(p, name, kind, nullptr))
+            if (util_is_tempname_since(name, mark)) gone.push_back(p);
+        for (void* p : gone) obj_free(p);
+    }
+}
 }  // namespace
 
 cmd_file_reader* exec_current_reader() { return reader_head; }
@@ -131,99 +193,165 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind)
     if (exec_depth >= EXEC_MAX_DEPTH) return err_rc(1000);
 
     std::string args;
-    if (kind == 3) {
+    if (kind == EXEC_PROGRAM) {
         ctx->stop = 1;
         args = tok_skip_blanks(&cmd_cursor);
     } else {
         int32_t rc = open_file_of(ctx, kind, &args);
         if (rc) return rc;
     }
+    auto close_reader = [ctx] {
+        if (ctx->reader) cmd_file_reader_close(ctx->reader);
+        ctx->reader = nullptr;
+    };
 
-    bool new_level = kind != 4;
+    const bool new_level = kind != EXEC_INCLUDE;
+    char* copies[5] = {};
     if (new_level) {
         if (args.size() >= static_cast<size_t>(cmd_line_max)) {
-            if (ctx->reader) cmd_file_reader_close(ctx->reader);
-            ctx->reader = nullptr;
+            close_reader();
             return err_rc(1004);
+        }
+        if (!copy_lists(copies)) {
+            close_reader();
+            return err_rc(909);
         }
         ++mac_level;
         int32_t rc = set_argument_macros(args.c_str());
         if (rc) {
             mac_drop_level();
             --mac_level;
-            if (ctx->reader) cmd_file_reader_close(ctx->reader);
-            ctx->reader = nullptr;
+            for (char* c : copies) free(c);
+            close_reader();
             return err_rc(rc);
         }
     }
 
+    // Nothing can fail from here on.
     ctx->saved_in_program = cmd_in_program;
     ctx->saved_executing = cmd_executing;
+    ctx->saved_in_class = prog_in_class;
+    ctx->saved_if_state = cmd_if_state;
+    ctx->saved_in_loop = cmd_in_loop;
+    ctx->saved_loop_exit = cmd_loop_exit;
+    ctx->saved_trace = set_trace;
+    ctx->saved_trace_base = set_trace_base;
+    ctx->saved_trace_limit = set_trace_limit;
     ctx->saved_version = set_version;
     ctx->saved_userversion = set_userversion;
     ctx->saved_modern_missing = ver_modern_missing;
+    ctx->saved_rng = set_rng;
     ctx->saved_more = set_more;
+    ctx->saved_run_class = prog_run_class;
+    ctx->saved_run_byable = prog_run_byable;
+    ctx->saved_by = by_state;
+    ctx->saved_buildfvinfo = set_buildfvinfo;
+    ctx->saved_coeftabresults = set_coeftabresults;
+    ctx->saved_marginscmd = set_marginscmd;
+    memcpy(ctx->saved_locale_functions, set_locale_functions, sizeof ctx->saved_locale_functions);
+    ctx->saved_tempname_mark = util_tempname_counter();
     ctx->saved_tmpfile_mark = util_tmpfile_counter();
+    ctx->saved_preserve = exec_preserve_marker;
     memcpy(ctx->saved_prog_name, prog_cur_name, sizeof ctx->saved_prog_name);
     memcpy(ctx->saved_scope_name, prog_scope_name, sizeof ctx->saved_scope_name);
     ctx->saved_prog = prog_cur;
     ctx->saved_prog_count = prog_cur_count;
     ctx->saved_prog_line = prog_cur_line;
-    prog_cur = nullptr;
 
-    if (kind == 3) {
+    prog_cur = nullptr;
+    cmd_if_state = 0;
+    if (new_level) exec_preserve_marker = nullptr;
+
+    if (kind == EXEC_PROGRAM) {
         ctx->saved_rmsg = set_rmsg;
         set_rmsg = 0;
         cmd_in_program = 1;
         memcpy(prog_cur_name, cmd_word, sizeof prog_cur_name);
-        prog_run_enter();  // the program's namespace, version and running flag
+        prog_run_enter();  // the program's namespace, version, result class and running flag
         prog_cur_line = 0;
         prog_cur_count = 0;
     } else {
         ctx->prev_reader = reader_head;
         reader_head = ctx->reader;
         ctx->saved_delimit = cmd_delimit_mode;
+        if (kind != EXEC_INCLUDE) prog_run_class = 0;
         cmd_delimit_mode = 0;
         cmd_in_program = 0;
+        by_state = syn_by_state{};
+        prog_in_class = 0;
     }
 
     ctx->saved_entry_threshold = out_entry_threshold;
     if (new_level) {
         ctx->saved_threshold = out_threshold;
         out_entry_threshold = out_threshold;
-        if (kind == 1) out_threshold = 3;
+        if (kind == EXEC_RUN) out_threshold = OUT_ERROR;
     }
     ++exec_depth;
+    if (!new_level) return 0;
+
+    cmd_in_loop = 0;
+    cmd_loop_exit = 0;
+    // The level changes its own copies of the lists; the caller's wait here.
+    for (int i = 0; i < 5; ++i) {
+        ctx->saved_lists[i] = *level_lists[i];
+        *level_lists[i] = copies[i];
+    }
     return 0;
 }
 
-void exec_ctx_pop(exec_ctx* ctx, int kind, int /*keep_class_exit*/)
+void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
 {
-    bool new_level = kind != 4;
-    if (kind == 3) {
+    const bool new_level = kind != EXEC_INCLUDE;
+    if (kind == EXEC_PROGRAM) {
         set_rmsg = ctx->saved_rmsg;
         prog_run_leave();
     } else {
         if (ctx->reader) cmd_file_reader_close(ctx->reader);
         ctx->reader = nullptr;
         reader_head = ctx->prev_reader;
+        cmd_input_ended = 0;
         cmd_delimit_mode = ctx->saved_delimit;
     }
     if (new_level) {
         out_threshold = ctx->saved_threshold;
         if (set_version >= 310) util_tmpfiles_purge(ctx->saved_tmpfile_mark);
+        set_trace = ctx->saved_trace;
+        set_trace_base = ctx->saved_trace_base;
+        set_trace_limit = ctx->saved_trace_limit;
         set_version = ctx->saved_version;
         set_userversion = ctx->saved_userversion;
-        ver_modern_missing = ctx->saved_modern_missing;
+        set_rng = ctx->saved_rng;
         if (set_more != ctx->saved_more) {
             set_more = ctx->saved_more;
             out_set_more_mode(set_more == 1 ? 1 : 0);
         }
+        ver_modern_missing = ctx->saved_modern_missing;
+        prog_run_class = ctx->saved_run_class;
+        prog_run_byable = ctx->saved_run_byable;
+        cmd_in_loop = ctx->saved_in_loop;
+        cmd_loop_exit = ctx->saved_loop_exit;
     }
     out_entry_threshold = ctx->saved_entry_threshold;
     cmd_in_program = ctx->saved_in_program;
     cmd_executing = ctx->saved_executing;
-    if (new_level) mac_drop_level();
+    prog_in_class = ctx->saved_in_class;
+    cmd_if_state = ctx->saved_if_state;
+
+    if (new_level) {
+        by_state = ctx->saved_by;
+        exec_preserve_marker = ctx->saved_preserve;
+        drop_temporaries(ctx->saved_tempname_mark);
+        mac_drop_level();
+        set_buildfvinfo = ctx->saved_buildfvinfo;
+        set_coeftabresults = ctx->saved_coeftabresults;
+        set_marginscmd = ctx->saved_marginscmd;
+        for (int i = 0; i < 5; ++i) {
+            free(*level_lists[i]);
+            *level_lists[i] = ctx->saved_lists[i];
+            ctx->saved_lists[i] = nullptr;
+        }
+    }
 
     memcpy(prog_cur_name, ctx->saved_prog_name, sizeof prog_cur_name);
     memcpy(prog_scope_name, ctx->saved_scope_name, sizeof prog_scope_name);
@@ -231,9 +359,12 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int /*keep_class_exit*/)
     prog_cur_count = ctx->saved_prog_count;
     prog_cur_line = ctx->saved_prog_line;
     --exec_depth;
+    if (!new_level) return;
 
-    if (new_level) --mac_level;
-    if (kind == 0) {
+    --mac_level;
+    if (!keep_class_exit) cls_ret_clear();
+    memcpy(set_locale_functions, ctx->saved_locale_functions, sizeof set_locale_functions);
+    if (kind == EXEC_DO) {
         uint8_t saved = out_set_level(OUT_TEXT);
         out_newline();
         out_text("end of do-file\n");

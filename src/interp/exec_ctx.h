@@ -2,12 +2,24 @@
 //
 // Every do-file, run file, included file and program call pushes a context
 // that saves the interpreter state it changes, and pops it when its lines
-// are done. do, run and programs open a new level (their own local macros
-// and argument macros); include shares its caller's.
+// are done. do, run and programs open a new level: their own local macros
+// and argument macros (`0' the whole argument text, `1', `2' ... the
+// words), their own preserve marker, and their own copies of the settings
+// a do-file or program may change (version, trace, more, rngstate kind,
+// the margins and prefix lists, locale_functions ...), which are back to
+// the caller's values when the level ends. include shares its caller's
+// level and only changes the file being read. At most EXEC_MAX_DEPTH
+// contexts are open at once.
 #pragma once
 #include <cstdint>
 
+#include "core/settings.h"
+#include "interp/syntax.h"
+
 struct cmd_file_reader;
+
+// Context kinds, as cmd_do passes them.
+enum : int { EXEC_DO = 0, EXEC_RUN = 1, EXEC_PROGRAM = 3, EXEC_INCLUDE = 4 };
 
 struct exec_ctx {
     cmd_file_reader* reader = nullptr;       // this level's file (do, run, include)
@@ -17,14 +29,34 @@ struct exec_ctx {
     // Saved interpreter state.
     uint8_t saved_in_program = 0;
     uint8_t saved_executing = 1;
+    uint8_t saved_in_class = 0;
+    uint8_t saved_if_state = 0;
+    uint8_t saved_in_loop = 0;
+    uint8_t saved_loop_exit = 0;
     uint8_t saved_threshold = 0;
     uint8_t saved_entry_threshold = 0;
+    uint8_t saved_trace = 0;
+    int32_t saved_trace_base = 0;
+    int32_t saved_trace_limit = 0;
     int16_t saved_version = 0;
     int16_t saved_userversion = 0;
     uint8_t saved_modern_missing = 1;
+    int32_t saved_rng = 0;
     uint8_t saved_rmsg = 0;
     int32_t saved_more = 0;
+    uint8_t saved_run_class = 0;
+    uint8_t saved_run_byable = 0;
+    syn_by_state saved_by{};
+    uint8_t saved_buildfvinfo = 1;
+    uint8_t saved_coeftabresults = 1;
+    uint8_t saved_marginscmd = 0;
+    char saved_locale_functions[SET_LOCALE_SIZE] = {};
+    // The caller's lists while the level works on copies: atvars, dxvars,
+    // mvars, revars, prefix.
+    char* saved_lists[5] = {};
+    int64_t saved_tempname_mark = 0;
     int64_t saved_tmpfile_mark = 0;
+    void* saved_preserve = nullptr;
     char saved_prog_name[129] = {};
     char saved_scope_name[129] = {};
     void* saved_prog = nullptr;
@@ -35,7 +67,18 @@ struct exec_ctx {
 constexpr int EXEC_MAX_DEPTH = 64;
 extern int32_t exec_depth;  // contexts pushed now, all kinds
 
+// The data that preserve kept for the running level, or null. Each new
+// level starts with none and gets its caller's back when it ends; include
+// shares its caller's.
+extern void* exec_preserve_marker;
+// Puts back the data that the ending level preserved (filled by preserve);
+// cmd_do calls it for do, run and programs when the marker is set.
+extern int32_t (*exec_auto_restore)();
+
+// 0 with the context in force (cmd_do then reads its lines), or a return
+// code after its message, with nothing changed.
 int32_t exec_ctx_push(exec_ctx* ctx, int kind);
+// Ends the context; keep_class_exit keeps a pending class-program exit value.
 void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit);
 
 // The do-file the line reader reads from (the head of the reader stack), or null.

@@ -2,7 +2,7 @@
 source "$(dirname "$0")/lib.bash"
 out=$(printf '' | "$orvel" -q mydata.DTA 2>&1)
 expect_contains "$out" '. use "mydata.DTA"' "use of a .dta file"
-expect_contains "$out" 'command use is unrecognized' "use is not built yet"
+expect_contains "$out" 'file mydata.DTA not found' "the file is looked for as given"
 out=$(printf '' | "$orvel" -q '"my data.dta"' 2>&1)
 expect_contains "$out" '. use "my data.dta"' "an argument in quotes is not quoted again"
 printf 'error 111\n' > job.do

@@ -160,9 +160,12 @@ TEST_F(Mark, MarkoutSetsMissingToZero)
 TEST_F(Mark, MarksampleUsesTheMacrosSyntaxLeft)
 {
     // A program that takes a varlist, if, in and weights and marks its sample.
+    // The marker is temporary and goes when the program ends, so the program
+    // hands back its values, not its name.
     type({"syntax [varlist] [if] [in] [fweight] [, NOVARlist ZEROweight]",
           "marksample touse, `novarlist' `zeroweight'",
-          "c_local marks `touse'", "end"});
+          "local m", "forvalues i = 1/10 {", "local v = `touse'[`i']", "local m `m'`v'", "}",
+          "c_local marks `m'", "end"});
     ASSERT_EQ(cmd("program define sample"), 0) << out_;
 
     const struct {
@@ -178,9 +181,7 @@ TEST_F(Mark, MarksampleUsesTheMacrosSyntaxLeft)
     };
     for (const auto& c : cases) {
         ASSERT_EQ(cmd(std::string("sample ") + c.args), 0) << c.args << "\n" << out_;
-        const std::string marker = local("marks");
-        ASSERT_EQ(marker.compare(0, 2, "__"), 0) << marker;
-        EXPECT_EQ(values(marker.c_str()), c.marks) << c.args;
+        EXPECT_EQ(local("marks"), c.marks) << c.args;
     }
 }
 

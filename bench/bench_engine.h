@@ -1,0 +1,63 @@
+// An engine for command benchmarks: the layers installed, a current dataset
+// with the limits lifted, and command lines run as typed.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/key_ring.h"
+#include "core/object_store.h"
+#include "data/cmd/install.h"
+#include "data/dataset.h"
+#include "data/install.h"
+#include "data/strl.h"
+#include "fileio/install.h"
+#include "interp/dispatch.h"
+
+namespace bench {
+
+inline void engine_start()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    obj_store_init();
+    data_install();
+    interp_install();
+    datacmd_install();
+    fileio_install();
+    if (cmd_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {
+        fprintf(stderr, "the engine did not start\n");
+        exit(1);
+    }
+}
+
+// A new current dataset with the limits lifted.
+inline dsadf* fresh_dataset()
+{
+    engine_start();
+    if (ds_current) ds_free(ds_current);
+    dsadf* ds = ds_new(true, false);
+    if (!ds) exit(1);
+    ds_tune_set_u32(ds, &ds->tune.dta.K_max, 32767);
+    ds_tune_set_u32(ds, &ds->tune.dta.N_max, 2147483621);
+    ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, 64u << 20);
+    if (ds_start(ds)) exit(1);
+    return ds;
+}
+
+inline void must(bool ok, const char* what)
+{
+    if (ok) return;
+    fprintf(stderr, "%s failed\n", what);
+    exit(1);
+}
+
+// Runs a command line as typed; its return code.
+inline int32_t run(const char* line)
+{
+    cmd_line_set(line);
+    cmd_execute();
+    return cmd_rc;
+}
+
+}  // namespace bench

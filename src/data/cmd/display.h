@@ -1,0 +1,14 @@
+// display: strings, values of expressions and layout directives on one
+// output line.
+#pragma once
+#include <cstdint>
+
+// Reads the directives from cmd_cursor. With dest null it prints to the
+// current output stream (the command); otherwise it builds the text into
+// dest (macrolen bytes, set to "" first), as the display function of the
+// extended macro functions does: the words that only make sense on the
+// screen (as, in, _continue, _newline, _quote, _page, _request) are then no
+// directives.
+int32_t cmd_display(char* dest);
+// display, only while the di_g setting is on; otherwise nothing.
+int32_t cmd_di_g();

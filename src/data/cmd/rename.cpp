@@ -1,0 +1,92 @@
+#include "data/cmd/rename.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "interp/dispatch.h"
+#include "interp/names.h"
+#include "interp/syntax.h"
+#include "interp/varlist.h"
+
+namespace {
+
+// The command delimiters less "~", so that a "~" pattern stays one word.
+const char* delims_no_tilde()
+{
+    static char set[64];
+    if (!set[0]) {
+        char* d = set;
+        for (const char* s = tok_delims_std; *s; ++s)
+            if (*s != '~') *d++ = *s;
+        *d = 0;
+    }
+    return set;
+}
+
+// The dispatcher's block for an existing varlist and nothing else.
+int32_t parse_varlist(syn_block* b)
+{
+    b->sp_vl = SYN_REQUIRED;
+    b->vl_exist = 1;
+    b->sp_ts = SYN_REFUSED;
+    b->sp_by = SYN_REFUSED;
+    b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = b->sp_opts = SYN_REFUSED;
+    return syn_parse(&cmd_cursor, b);
+}
+
+}  // namespace
+
+int32_t cmd_rename()
+{
+    if (err_by_active) return err_rc(190);
+    const char* word = tok_next(&cmd_cursor, delims_no_tilde());
+    if (!*word) return err_required("varname");
+    const int32_t var = syn_var_lookup(word);
+    if (var < 0) return -var;
+    // A name is one word up to a blank, quote, comma or bracket, so that a
+    // bad character shows in the name's message.
+    char new_name[TOK_MAX + 1];
+    tok_next_into(&cmd_cursor, new_name, tok_delims_word, 0, 0);
+    if (!new_name[0]) return err_required("varname");
+    if (int32_t rc = syn_check_name(new_name, 1)) return rc;
+    if (const char* extra = tok_next(&cmd_cursor, tok_delims_std); *extra) return err_not_allowed(extra);
+    return dm_rename_var(static_cast<uint32_t>(var), new_name);
+}
+
+int32_t cmd__order()
+{
+    syn_block* b = &cmd_dispatch_block;
+    if (int32_t rc = parse_varlist(b)) return rc;
+    // Repeated names count once, at their first place.
+    std::vector<uint8_t> seen(ds_K + 1, 0);
+    int32_t n = 0;
+    for (int32_t i = 0; i < b->vl_n; ++i) {
+        const int32_t v = b->vl_vr[i];
+        if (seen[static_cast<size_t>(v)]) continue;
+        seen[static_cast<size_t>(v)] = 1;
+        b->vl_vr[n] = v;
+        if (b->vl_rcp) b->vl_rcp[n] = b->vl_rcp[i];
+        ++n;
+    }
+    b->vl_n = n;
+    // Moving the j-th listed variable to place j renumbers the block's list,
+    // so the later entries still name the variables that were listed.
+    for (int32_t j = 0; j < n; ++j)
+        ds_move_var(ds_current, static_cast<uint32_t>(b->vl_vr[j]), static_cast<uint32_t>(j + 1), b, 1);
+    return 0;
+}
+
+int32_t cmd_move()
+{
+    syn_block* b = &cmd_dispatch_block;
+    if (int32_t rc = parse_varlist(b)) return rc;
+    if (b->vl_n < 2) return err_rc(102);
+    if (b->vl_n > 2) return err_rc(103);
+    ds_move_var(ds_current, static_cast<uint32_t>(b->vl_vr[0]), static_cast<uint32_t>(b->vl_vr[1]), b, 0);
+    return 0;
+}

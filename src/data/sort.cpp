@@ -1,0 +1,703 @@
+#include "data/sort.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/memory.h"
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+
+dm_sort_hooks_t dm_sort_hooks;
+uint64_t dm_sort_buffer_max = uint64_t{1} << 30;
+
+namespace {
+
+// ---- Random transpositions ------------------------------------------------------
+
+// The generator used when no layer above lends the sort seed's: the same
+// 31-bit congruential recurrence.
+struct {
+    int32_t state = 1001;
+    int32_t low = 0;
+    int32_t width = 0;
+} own_lcg;
+
+void draw_range(int32_t low, int32_t high)
+{
+    if (dm_sort_hooks.rng_range) {
+        dm_sort_hooks.rng_range(low, high);
+        return;
+    }
+    own_lcg.low = low;
+    own_lcg.width = high - low;
+}
+
+int32_t draw()
+{
+    if (dm_sort_hooks.rng_draw) return dm_sort_hooks.rng_draw();
+    own_lcg.state = static_cast<int32_t>((static_cast<uint32_t>(own_lcg.state) * 68969u) & 2147483647u);
+    return static_cast<int32_t>(own_lcg.state / 2147483646.0 * own_lcg.width + 0.5) + own_lcg.low;
+}
+
+// ---- Break ------------------------------------------------------------------------
+
+// Inner loops count their steps and come here every POLL_STEP of them.
+constexpr int32_t POLL_STEP = 4096;
+
+bool poll_break(int64_t units)
+{
+    poll_counter += static_cast<int32_t>(std::min<int64_t>(units, 1 << 30));
+    if (poll_counter >= poll_every_fast) {
+        util_poll_events();
+        if (poll_counter >= poll_every_fast) poll_counter = 0;  // the poll may be held off
+    }
+    return break_flag != 0;
+}
+
+// ---- Keys and their order ----------------------------------------------------------
+
+enum : uint8_t { K_NUM, K_STR, K_STRL };
+
+struct key_col {
+    uint32_t var;
+    uint8_t kind;
+    int32_t width;  // str#
+};
+
+// A double as an unsigned integer of the same order: negative numbers
+// below positive ones, missing values above every number in the order
+// . .a ... .z. -0 ties with 0 and NaN, which no cell should hold, with . .
+inline uint64_t num_key(double d)
+{
+    if (d != d) d = MV_SYS;
+    if (d == 0) d = 0.0;
+    const uint64_t u = std::bit_cast<uint64_t>(d);
+    return (u >> 63) ? ~u : (u | (uint64_t{1} << 63));
+}
+
+// The first 8 bytes of a string, big-endian, zero-padded: comparing two
+// of these orders the strings as their bytes do, ties aside.
+inline uint64_t prefix_key(const char* p, int64_t n)
+{
+    uint64_t k = 0;
+    const int64_t m = std::min<int64_t>(n, 8);
+    for (int64_t i = 0; i < 8; ++i) k = (k << 8) | (i < m ? static_cast<unsigned char>(p[i]) : 0u);
+    return k;
+}
+
+inline int sign(int c) { return (c > 0) - (c < 0); }
+
+inline int cmp_bytes(const char* a, int64_t na, const char* b, int64_t nb)
+{
+    const int c = memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+    if (c) return sign(c);
+    return (na > nb) - (na < nb);
+}
+
+inline int cmp_u64(uint64_t a, uint64_t b) { return (a > b) - (a < b); }
+
+// The bytes of a strL cell (an empty cell or a value the store cannot
+// give is the empty text).
+void strl_bytes(const dsadf* ds, uint32_t v, uint32_t o, const char** p, int64_t* n)
+{
+    dsablobdf* holder;
+    strl_gso* value;
+    ds_get_strl(ds, v, o, &holder, &value);
+    if (!value || strl_is_status(value)) {
+        *p = "";
+        *n = 0;
+        return;
+    }
+    const char* bytes = strl_gso_bytes(value);
+    *p = bytes;
+    *n = value->type == STRL_POOLED ? static_cast<int64_t>(strlen(bytes)) : strl_textlen(value->type, value->storlen);
+}
+
+inline int32_t str_len(const char* cell, int32_t width)
+{
+    return static_cast<int32_t>(strnlen(cell, static_cast<size_t>(width)));
+}
+
+// The key columns of a list of variables; false for a bad variable number.
+bool make_cols(const dsadf* ds, const int32_t* vars, int32_t nvars, std::vector<key_col>* cols)
+{
+    cols->clear();
+    for (int32_t i = 0; i < nvars; ++i) {
+        const int32_t v = vars[i];
+        if (v < 1 || static_cast<uint32_t>(v) > ds->var.K) return false;
+        const uint16_t t = ds->var.typ.p[v - 1];
+        key_col c{static_cast<uint32_t>(v), K_NUM, 0};
+        if (ds_is_str(t)) {
+            c.kind = K_STR;
+            c.width = t ? t : 1;
+        } else if (!ds_is_numeric(t)) {
+            c.kind = K_STRL;
+        }
+        cols->push_back(c);
+    }
+    return true;
+}
+
+// Observations a and b compared on their cells.
+int cmp_cells(const dsadf* ds, const key_col* cols, size_t ncols, uint32_t a, uint32_t b)
+{
+    for (size_t i = 0; i < ncols; ++i) {
+        const key_col& c = cols[i];
+        int r;
+        switch (c.kind) {
+        case K_NUM: r = cmp_u64(num_key(ds_get_num(ds, c.var, a)), num_key(ds_get_num(ds, c.var, b))); break;
+        case K_STR:
+            r = sign(strncmp(ds_cell_ptr(ds, c.var, a), ds_cell_ptr(ds, c.var, b), static_cast<size_t>(c.width)));
+            break;
+        default: {
+            const char *pa, *pb;
+            int64_t na, nb;
+            strl_bytes(ds, c.var, a, &pa, &na);
+            strl_bytes(ds, c.var, b, &pb, &nb);
+            r = cmp_bytes(pa, na, pb, nb);
+        }
+        }
+        if (r) return r;
+    }
+    return 0;
+}
+
+// ---- Pre-scan -------------------------------------------------------------------------
+
+// The shape of the keys at positions 0..n-1 (observation at(p)), or -1 on
+// Break. With stable, tied neighbours count as ascending: the position is
+// the last key.
+template <class ObsAt>
+int prescan(const dsadf* ds, const std::vector<key_col>& cols, bool stable, int64_t n, ObsAt at)
+{
+    if (n < 2) return DM_SHAPE_EQUAL;
+    int d = 0;
+    int64_t p = 0;
+    int32_t steps = 0;
+    auto tick = [&] {
+        if (++steps < POLL_STEP) return false;
+        steps = 0;
+        return poll_break(POLL_STEP);
+    };
+    if (cols.size() == 1 && cols[0].kind == K_NUM) {
+        // One numeric key: each cell is read once.
+        const uint32_t v = cols[0].var;
+        uint64_t prev = num_key(ds_get_num(ds, v, at(0)));
+        for (p = 1; p < n; ++p) {
+            const uint64_t k = num_key(ds_get_num(ds, v, at(p)));
+            int c = cmp_u64(prev, k);
+            if (c == 0 && stable) c = -1;
+            prev = k;
+            if (c) {
+                if (!d)
+                    d = c;
+                else if (c != d)
+                    return DM_SHAPE_MIXED;
+            }
+            if (tick()) return -1;
+        }
+    } else {
+        for (p = 1; p < n; ++p) {
+            int c = cmp_cells(ds, cols.data(), cols.size(), at(p - 1), at(p));
+            if (c == 0 && stable) c = -1;
+            if (c) {
+                if (!d)
+                    d = c;
+                else if (c != d)
+                    return DM_SHAPE_MIXED;
+            }
+            if (tick()) return -1;
+        }
+    }
+    if (!d) return DM_SHAPE_EQUAL;
+    return d < 0 ? DM_SHAPE_ASCENDING : DM_SHAPE_DESCENDING;
+}
+
+// ---- Extracted keys --------------------------------------------------------------------
+
+// What the quicksort moves: the first key (exact for a number, the first
+// 8 bytes for a string) and the slot that names the observation's further
+// keys and its position before the sort.
+struct item {
+    uint64_t k;
+    uint32_t slot;
+    uint32_t unused;
+};
+
+// The full key of one column, by slot.
+struct col_keys {
+    uint8_t kind = K_NUM;
+    int32_t width = 0;
+    std::vector<uint64_t> num;
+    std::vector<const char*> ptr;
+    std::vector<int64_t> len;
+
+    int cmp(uint32_t a, uint32_t b) const
+    {
+        switch (kind) {
+        case K_NUM: return cmp_u64(num[a], num[b]);
+        case K_STR: return sign(strncmp(ptr[a], ptr[b], static_cast<size_t>(width)));
+        default: return cmp_bytes(ptr[a], len[a], ptr[b], len[b]);
+        }
+    }
+};
+
+struct tie_none {
+    int operator()(uint32_t, uint32_t) const { return 0; }
+};
+struct tie_slot {
+    int operator()(uint32_t a, uint32_t b) const { return (a > b) - (a < b); }
+};
+struct tie_cols {
+    const col_keys* cols;
+    size_t ncols;
+    bool stable;
+    int operator()(uint32_t a, uint32_t b) const
+    {
+        for (size_t i = 0; i < ncols; ++i)
+            if (int r = cols[i].cmp(a, b)) return r;
+        return stable ? (a > b) - (a < b) : 0;
+    }
+};
+
+template <class Tie>
+struct item_cmp {
+    Tie tie;
+    int operator()(const item& a, const item& b) const
+    {
+        if (a.k != b.k) return a.k < b.k ? -1 : 1;
+        return tie(a.slot, b.slot);
+    }
+};
+
+// The quicksort of positions 0..n-1: last element as pivot; a pivot that
+// lands on a run of equal keys takes the whole run out of both halves.
+// Which half is sorted first changes nothing (they are disjoint), so the
+// larger waits on a stack and the depth stays logarithmic. False on Break.
+template <class Cmp>
+bool quicksort(item* a, int64_t n, const Cmp& cmp)
+{
+    struct range {
+        int64_t lo, hi;
+    };
+    std::vector<range> pending;
+    pending.push_back({0, n - 1});
+    int64_t work = 0;
+    auto next = [&](int64_t lo1, int64_t hi1, int64_t lo2, int64_t hi2, int64_t* lo, int64_t* hi) {
+        if (hi1 - lo1 > hi2 - lo2) {
+            std::swap(lo1, lo2);
+            std::swap(hi1, hi2);
+        }
+        if (lo2 < hi2) pending.push_back({lo2, hi2});
+        *lo = lo1;
+        *hi = hi1;
+    };
+    while (!pending.empty()) {
+        int64_t lo = pending.back().lo, hi = pending.back().hi;
+        pending.pop_back();
+        while (lo < hi) {
+            work += hi - lo + 1;
+            if (work >= POLL_STEP) {
+                poll_break(work);
+                work = 0;
+            }
+            if (break_flag) return false;
+            const item pivot = a[hi];
+            int64_t i = lo - 1, j = hi;
+            int c;
+            for (;;) {
+                while ((c = cmp(a[++i], pivot)) < 0) {
+                }
+                while (--j > i && cmp(a[j], pivot) > 0) {
+                }
+                if (j <= i) break;
+                std::swap(a[i], a[j]);
+            }
+            if (c != 0 || i == hi) {
+                std::swap(a[i], a[hi]);
+                next(lo, i - 1, i + 1, hi, &lo, &hi);
+            } else {
+                // A run equal to the pivot starts at i: close it with the
+                // pivot, sort what follows, and leave the run and the equal
+                // keys just before it out of the left half.
+                int64_t k = i + 1;
+                while (k < hi && cmp(a[k], pivot) == 0) ++k;
+                std::swap(a[k], a[hi]);
+                int64_t h = i - 1;
+                while (h >= lo && cmp(a[h], pivot) == 0) --h;
+                next(lo, h, k + 1, hi, &lo, &hi);
+            }
+        }
+    }
+    return true;
+}
+
+// Sorts the observations at(0..n-1) by the keys: order[p] becomes the
+// slot (position before the sort) of the observation that goes to
+// position p. The shuffle makes ntrans transpositions of positions drawn
+// from draw_lo..draw_hi (n positions). 0 or 1 on Break; throws bad_alloc.
+template <class ObsAt>
+int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stable, int64_t n, ObsAt at,
+                   int64_t ntrans, int32_t draw_lo, int32_t draw_hi, std::vector<uint32_t>* order)
+{
+    std::vector<item> items(static_cast<size_t>(n));
+    std::vector<col_keys> more(cols.size());
+    const key_col& c0 = cols[0];
+    const size_t tie_from = c0.kind == K_NUM ? 1 : 0;  // a numeric first key is exact
+    for (size_t i = tie_from; i < cols.size(); ++i) {
+        col_keys& ck = more[i];
+        ck.kind = cols[i].kind;
+        ck.width = cols[i].width;
+        if (ck.kind == K_NUM)
+            ck.num.resize(static_cast<size_t>(n));
+        else
+            ck.ptr.resize(static_cast<size_t>(n));
+        if (ck.kind == K_STRL) ck.len.resize(static_cast<size_t>(n));
+    }
+
+    // Extraction.
+    int32_t steps = 0;
+    for (int64_t s = 0; s < n; ++s) {
+        const uint32_t o = at(s);
+        item& it = items[static_cast<size_t>(s)];
+        it.slot = static_cast<uint32_t>(s);
+        it.unused = 0;
+        switch (c0.kind) {
+        case K_NUM: it.k = num_key(ds_get_num(ds, c0.var, o)); break;
+        case K_STR: {
+            const char* cell = ds_cell_ptr(ds, c0.var, o);
+            it.k = prefix_key(cell, str_len(cell, c0.width));
+            more[0].ptr[static_cast<size_t>(s)] = cell;
+            break;
+        }
+        default: {
+            const char* p;
+            int64_t len;
+            strl_bytes(ds, c0.var, o, &p, &len);
+            it.k = prefix_key(p, len);
+            more[0].ptr[static_cast<size_t>(s)] = p;
+            more[0].len[static_cast<size_t>(s)] = len;
+        }
+        }
+        for (size_t i = 1; i < cols.size(); ++i) {
+            col_keys& ck = more[i];
+            const uint32_t v = cols[i].var;
+            switch (ck.kind) {
+            case K_NUM: ck.num[static_cast<size_t>(s)] = num_key(ds_get_num(ds, v, o)); break;
+            case K_STR: ck.ptr[static_cast<size_t>(s)] = ds_cell_ptr(ds, v, o); break;
+            default: strl_bytes(ds, v, o, &ck.ptr[static_cast<size_t>(s)], &ck.len[static_cast<size_t>(s)]);
+            }
+        }
+        if (++steps == POLL_STEP) {
+            steps = 0;
+            if (poll_break(POLL_STEP)) return 1;
+        }
+    }
+
+    // The shuffle protects the last-element pivot from ordered input. The
+    // positions are drawn a batch ahead so that the items they name are
+    // fetched while earlier pairs are swapped; the swaps keep their order.
+    draw_range(draw_lo, draw_hi);
+    constexpr int BATCH = 64;
+    uint32_t pos[2 * BATCH];
+    for (int64_t t = 0; t < ntrans;) {
+        const int m = static_cast<int>(std::min<int64_t>(BATCH, ntrans - t));
+        for (int i = 0; i < 2 * m; ++i) {
+            pos[i] = static_cast<uint32_t>(std::clamp<int64_t>(draw() - draw_lo, 0, n - 1));
+            __builtin_prefetch(&items[pos[i]], 1);
+        }
+        for (int i = 0; i < m; ++i) std::swap(items[pos[2 * i]], items[pos[2 * i + 1]]);
+        t += m;
+        steps += m;
+        if (steps >= POLL_STEP) {
+            steps = 0;
+            if (poll_break(POLL_STEP)) return 1;
+        }
+    }
+
+    bool done;
+    if (cols.size() == 1 && c0.kind == K_NUM)
+        done = stable ? quicksort(items.data(), n, item_cmp<tie_slot>{})
+                      : quicksort(items.data(), n, item_cmp<tie_none>{});
+    else
+        done = quicksort(items.data(), n,
+                         item_cmp<tie_cols>{{more.data() + tie_from, cols.size() - tie_from, stable}});
+    if (!done) return 1;
+
+    more.clear();
+    order->resize(static_cast<size_t>(n));
+    for (int64_t p = 0; p < n; ++p) (*order)[static_cast<size_t>(p)] = items[static_cast<size_t>(p)].slot;
+    return 0;
+}
+
+// ---- Moving the records ------------------------------------------------------------------
+
+// Positions first..last, reversed by swaps from both ends; on Break the
+// swaps made are undone.
+int32_t reverse_records(dsadf* ds, uint32_t first, uint32_t last)
+{
+    uint32_t a = first, b = last;
+    int32_t steps = 0;
+    while (a < b) {
+        ds_swap_records(ds, a++, b--);
+        if (++steps == POLL_STEP) {
+            steps = 0;
+            if (poll_break(POLL_STEP)) {
+                for (uint32_t x = first, y = last; x < a; ++x, --y) ds_swap_records(ds, x, y);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// Copies one record of n bytes; narrow records, the common case, without a
+// call (two overlapping fixed-size moves).
+inline void copy_record(char* to, const char* from, size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        uint64_t a, b;
+        memcpy(&a, from, 8);
+        memcpy(&b, from + n - 8, 8);
+        memcpy(to, &a, 8);
+        memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t a, b;
+        memcpy(&a, from, 4);
+        memcpy(&b, from + n - 4, 4);
+        memcpy(to, &a, 4);
+        memcpy(to + n - 4, &b, 4);
+    } else {
+        memcpy(to, from, n);
+    }
+}
+
+// Through a buffer: the records in their new order are gathered (Break
+// stops here with nothing changed), then copied back in one sweep.
+int32_t apply_gather(dsadf* ds, const uint32_t* src, uint32_t first, int64_t n, char* buf)
+{
+    const size_t lrec = ds->obs.lrec;
+    // Two steps ahead: the observation map's entry, then the record it
+    // leads to.
+    constexpr int64_t AHEAD = 16;
+    auto map_entry = [ds](uint32_t o) { return &ds->fsa.fsa[o >> DS_FSA_SHIFT][o & (DS_FSA_CHUNK - 1)]; };
+    int32_t steps = 0;
+    for (int64_t p = 0; p < n; ++p) {
+        if (p + 2 * AHEAD < n) __builtin_prefetch(map_entry(first + src[p + 2 * AHEAD]));
+        if (p + AHEAD < n) __builtin_prefetch(ds_record_ptr(ds, first + src[p + AHEAD]));
+        copy_record(buf + static_cast<size_t>(p) * lrec, ds_record_ptr(ds, first + src[p]), lrec);
+        if (++steps == POLL_STEP) {
+            steps = 0;
+            if (poll_break(POLL_STEP)) return 1;
+        }
+    }
+    for (int64_t p = 0; p < n; ++p)
+        copy_record(ds_record_ptr(ds, first + static_cast<uint32_t>(p)), buf + static_cast<size_t>(p) * lrec, lrec);
+    return 0;
+}
+
+// In place, cycle by cycle through the scratch record 0: each record is
+// copied once. Cycles are started at their smallest position, and the
+// high bit of src marks the positions filled. On Break the cycle under
+// way is closed and every cycle made is rotated back.
+int32_t apply_cycles(dsadf* ds, uint32_t* src, uint32_t first, int64_t n)
+{
+    constexpr uint32_t DONE = 0x80000000u;
+    const size_t lrec = ds->obs.lrec;
+    auto rec = [&](uint32_t p) { return ds_record_ptr(ds, first + p); };
+    char* scratch = ds_record_ptr(ds, 0);
+    int32_t steps = 0;
+    for (uint32_t s = 0; s < n; ++s) {
+        if (src[s] & DONE) continue;
+        if (src[s] == s) {
+            src[s] |= DONE;
+            continue;
+        }
+        memcpy(scratch, rec(s), lrec);
+        uint32_t hole = s;
+        for (;;) {
+            const uint32_t e = src[hole];
+            src[hole] |= DONE;
+            if (e == s) {
+                memcpy(rec(hole), scratch, lrec);
+                break;
+            }
+            memcpy(rec(hole), rec(e), lrec);
+            hole = e;
+            if (++steps < POLL_STEP) continue;
+            steps = 0;
+            if (!poll_break(POLL_STEP)) continue;
+
+            // Close the cycle under way at hole: positions s..hole now
+            // hold a rotation like a finished cycle's.
+            memcpy(rec(hole), scratch, lrec);
+            // Rotating back: swap the start with each later member in turn.
+            for (uint32_t x = s; x != hole;) {
+                const uint32_t nx = src[x] & ~DONE;
+                src[x] &= ~DONE;
+                ds_swap_records(ds, first + s, first + nx);
+                x = nx;
+            }
+            for (uint32_t t = 0; t < s; ++t) {
+                if (!(src[t] & DONE)) continue;
+                uint32_t x = src[t] & ~DONE;
+                src[t] &= ~DONE;
+                while (x != t) {
+                    ds_swap_records(ds, first + t, first + x);
+                    const uint32_t nx = src[x] & ~DONE;
+                    src[x] &= ~DONE;
+                    x = nx;
+                }
+            }
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Puts the records of positions first..first+n-1 in the order src gives
+// (src[p]: the position, from first, whose record goes to p).
+int32_t apply_order(dsadf* ds, std::vector<uint32_t>& src, uint32_t first, int64_t n)
+{
+    const uint64_t bytes = static_cast<uint64_t>(n) * ds->obs.lrec;
+    const bool room = bytes <= dm_sort_buffer_max && (max_memory == 0 || dsa_seg_bytes + bytes <= max_memory);
+    if (room) {
+        if (char* buf = static_cast<char*>(mem_alloc(static_cast<int64_t>(bytes)))) {
+            const int32_t rc = apply_gather(ds, src.data(), first, n, buf);
+            free(buf);
+            return rc;
+        }
+    }
+    return apply_cycles(ds, src.data(), first, n);
+}
+
+}  // namespace
+
+// ---- Sort-order list ----------------------------------------------------------------------
+
+void dm_sort_list_set(const int32_t* vars, int32_t nvars)
+{
+    dsadf* ds = ds_current;
+    if (!ds || !ds->var.srt.p || ds->var.srt.na < 1) return;
+    int16_t* srt = ds->var.srt.p;
+    int64_t m = 0;
+    for (int32_t i = 0; i < nvars; ++i) {
+        const int32_t v = vars[i];
+        if (v < 1 || static_cast<uint32_t>(v) > ds->var.K) continue;
+        if (std::find(srt, srt + m, static_cast<int16_t>(v)) != srt + m) continue;
+        if (m + 1 >= ds->var.srt.na) break;
+        srt[m++] = static_cast<int16_t>(v);
+    }
+    srt[m] = 0;
+}
+
+bool dm_sort_list_has_prefix(const int32_t* vars, int32_t nvars)
+{
+    if (!ds_current || !ds_srt) return false;
+    for (int32_t i = 0; i < nvars; ++i)
+        if (!ds_srt[i] || ds_srt[i] != vars[i]) return false;
+    return true;
+}
+
+// ---- Sorts --------------------------------------------------------------------------------
+
+int dm_sort_cmp_obs(const int32_t* vars, int32_t nvars, uint32_t a, uint32_t b)
+{
+    std::vector<key_col> cols;
+    if (!ds_current || !make_cols(ds_current, vars, nvars, &cols)) return 0;
+    return cmp_cells(ds_current, cols.data(), cols.size(), a, b);
+}
+
+int32_t dm_sort_data_vars(const int32_t* vars, int32_t nvars, int32_t first, int32_t last, bool stable, int method)
+{
+    (void)method;  // every method gives the same order; records are moved once
+    dsadf* ds = ds_current;
+    if (!ds || !vars || nvars < 1) return 198;
+    const int64_t N = ds_N;
+    if (first < 1 || last > N || static_cast<int64_t>(last) - first < -1) return 198;
+    const int64_t n = static_cast<int64_t>(last) - first + 1;
+    if (stable && n > 1 && static_cast<int64_t>(nvars) >= static_cast<int64_t>(ds_maxvar) - 1) return err_rc(103);
+
+    try {
+        std::vector<key_col> cols;
+        if (!make_cols(ds, vars, nvars, &cols)) return 198;
+        const uint32_t f = static_cast<uint32_t>(first);
+        auto at = [f](int64_t p) { return f + static_cast<uint32_t>(p); };
+        const int shape = prescan(ds, cols, stable, n, at);
+        if (shape < 0) return 1;
+        if (shape == DM_SHAPE_DESCENDING) {
+            if (reverse_records(ds, f, static_cast<uint32_t>(last))) return 1;
+        } else if (shape == DM_SHAPE_MIXED) {
+            std::vector<uint32_t> order;
+            if (sort_slots(ds, cols, stable, n, at, n, first, last, &order)) return 1;
+            if (apply_order(ds, order, f, n)) return 1;
+        }
+        if (first == 1 && last == N)
+            dm_sort_list_set(vars, nvars);
+        else if (shape != DM_SHAPE_EQUAL)
+            ds_sort_cut(0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    ++ds_sort_change_count;
+    return 0;
+}
+
+int32_t dm_sort_obs(const int32_t* vars, int32_t nvars, uint32_t* obs, int64_t n, int64_t ntrans, bool stable,
+                    int* shape)
+{
+    const dsadf* ds = ds_current;
+    if (shape) *shape = DM_SHAPE_EQUAL;
+    if (!ds || !vars || nvars < 1 || n < 0 || (n > 0 && !obs) || n > 2147483647) return 198;
+    for (int64_t p = 0; p < n; ++p)
+        if (obs[p] < 1 || obs[p] > ds_N) return 198;
+    try {
+        std::vector<key_col> cols;
+        if (!make_cols(ds, vars, nvars, &cols)) return 198;
+        auto at = [obs](int64_t p) { return obs[p]; };
+        const int s = prescan(ds, cols, stable, n, at);
+        if (s < 0) return 1;
+        if (shape) *shape = s;
+        if (s == DM_SHAPE_DESCENDING) {
+            std::reverse(obs, obs + n);
+        } else if (s == DM_SHAPE_MIXED) {
+            std::vector<uint32_t> order;
+            if (sort_slots(ds, cols, stable, n, at, ntrans, 1, static_cast<int32_t>(n), &order)) return 1;
+            const std::vector<uint32_t> before(obs, obs + n);
+            for (int64_t p = 0; p < n; ++p) obs[p] = before[order[static_cast<size_t>(p)]];
+        }
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    return 0;
+}
+
+int32_t dm_sort_apply_order(const uint32_t* obs, int64_t n)
+{
+    dsadf* ds = ds_current;
+    if (!ds || n != static_cast<int64_t>(ds_N) || (n > 0 && !obs)) return 198;
+    try {
+        std::vector<uint32_t> src(static_cast<size_t>(n));
+        std::vector<bool> seen(static_cast<size_t>(n) + 1);
+        bool moves = false;
+        for (int64_t p = 0; p < n; ++p) {
+            const uint32_t o = obs[p];
+            if (o < 1 || o > n || seen[o]) return 198;
+            seen[o] = true;
+            src[static_cast<size_t>(p)] = o - 1;
+            moves = moves || o != p + 1;
+        }
+        return moves ? apply_order(ds, src, 1, n) : 0;
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+}

@@ -1,0 +1,1152 @@
+// The data and strL sections of .dta files: the record loops, the (v,o)
+// references of long strings, the writer that stores each shared string
+// once, and the readers in file order, filtered (ds2) and random-access
+// (sdsr).
+#include "fileio/dta/dta_data.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/memory.h"
+#include "core/output.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+#include "interp/syntax.h"
+
+namespace {
+
+// ---- Small helpers ------------------------------------------------------------------
+
+void ovtx_lines(std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines) {
+        out_ovtx(line);
+        out_ovtx("\n");
+    }
+}
+
+uint32_t load_u32(const char* p)
+{
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+uint16_t load_u16(const char* p)
+{
+    uint16_t v;
+    memcpy(&v, p, 2);
+    return v;
+}
+
+// The segment of record o: records of one segment lie at a stride of the
+// dataset's allocated width.
+inline uint16_t seg_of(const dsadf* ds, uint32_t o)
+{
+    return ds->fsa.fsa[o >> DS_FSA_SHIFT][o & (DS_FSA_CHUNK - 1)];
+}
+
+// Records o, o + 1, ... up to last that share o's segment.
+uint32_t run_in_segment(const dsadf* ds, uint32_t o, uint32_t last)
+{
+    const uint16_t s = seg_of(ds, o);
+    uint32_t r = o + 1;
+    while (r <= last && seg_of(ds, r) == s) ++r;
+    return r - o;
+}
+
+void poll_records(uint32_t n)
+{
+    const int64_t c = static_cast<int64_t>(poll_counter) + n;
+    poll_counter = c > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c);
+    if (poll_counter >= poll_every_slow) util_poll_events();
+}
+
+// Bytes of the file of f after the current position, or -1 when unknown.
+int64_t bytes_left(io_bfile* f)
+{
+    struct stat st;
+    if (fstat(f->fd, &st) != 0) return -1;
+    const int64_t pos = io_bf_tell(f);
+    return pos < 0 ? -1 : static_cast<int64_t>(st.st_size) - pos;
+}
+
+const char* strls_open_marker(const dta_hdr* h) { return h->release == 116 ? "<blobs>" : "<strls>"; }
+const char* strls_close_marker(const dta_hdr* h) { return h->release == 116 ? "</blobs>" : "</strls>"; }
+
+dsablobdf* cell_holder(const char* cell)
+{
+    dsablobdf* holder;
+    memcpy(&holder, cell, sizeof holder);
+    return holder;
+}
+
+void cell_clear(char* cell) { memset(cell, 0, sizeof(dsablobdf*)); }
+
+// The share record a strL cell's holder leads to, or null for an empty
+// cell.
+strl_igso* cell_record(const dsablobdf* h)
+{
+    if (!h || strl_is_status(h) || !h->igso || h->igso == strl_igso_empty) return nullptr;
+    return h->igso;
+}
+
+// Writes a record at the file's buffer position when it fits, else
+// through the checked write.
+inline int32_t put_record(io_bfile* f, const char* rec, int64_t width)
+{
+    if (f->writing && f->rc == 0 && f->bufsize - f->pos >= width) {
+        memcpy(f->buffer + f->pos, rec, static_cast<size_t>(width));
+        f->pos += width;
+        if (f->end < f->pos) f->end = f->pos;
+        return 0;
+    }
+    return dta_write(f, rec, width);
+}
+
+inline int32_t get_record(io_bfile* f, char* rec, int64_t width)
+{
+    if (f->rc == 0 && !f->writing && f->end - f->pos >= width) {
+        memcpy(rec, f->buffer + f->pos, static_cast<size_t>(width));
+        f->pos += width;
+        return 0;
+    }
+    return dta_read(f, rec, width);
+}
+
+// Observations 1..N, the first width bytes of each record.
+int32_t write_plain_records(io_bfile* f, dsadf* ds, uint32_t N, int64_t width)
+{
+    if (width <= 0 || N == 0) return 0;
+    const bool packed = static_cast<int64_t>(ds->obs.width) == width;
+    for (uint32_t o = 1; o <= N;) {
+        const char* rec = ds_record_ptr(ds, o);
+        if (packed) {
+            // A segment's records are one block: written as such (a block
+            // larger than the buffer goes straight to the descriptor).
+            const uint32_t run = run_in_segment(ds, o, N);
+            if (int32_t rc = dta_write(f, rec, static_cast<int64_t>(run) * width)) return rc;
+            o += run;
+            poll_records(run);
+        } else {
+            if (int32_t rc = put_record(f, rec, width)) return rc;
+            ++o;
+            util_poll_tick();
+        }
+    }
+    return 0;
+}
+
+// ---- Messages ------------------------------------------------------------------------
+
+void msg_strl_preamble()
+{
+    out_set_level(OUT_ERROR);
+    out_sync_class();
+    out_text(".dta file corrupt\n");
+    ovtx_lines({"{p 4 4 2}", "The strL component of the file is corrupt.",
+                "Either the file was incorrectly constructed or", "it became corrupted since it was written.",
+                "In case the file was incorrectly constructed,",
+                "the technical description of the problem is that the"});
+}
+
+}  // namespace
+
+int32_t dta_msg_strl_corrupt(int kind)
+{
+    out_level_scope lv(OUT_ERROR);
+    msg_strl_preamble();
+    switch (kind) {
+    case 1: ovtx_lines({"marker for the start of a", "{bf:strL} was not found where", "it was expected to be."}); break;
+    case 2: ovtx_lines({"length of a {bf:strL} is recorded", "as being negative."}); break;
+    case 3: ovtx_lines({"obs/var contained unexpected values."}); break;
+    case 4: ovtx_lines({"type of the {bf:strL} is invalid."}); break;
+    case 5: ovtx_lines({"{bf:strL} is a forward reference."}); break;
+    case 6: ovtx_lines({"{bf:strL} is cross-linked to a", "non-{bf:strL} variable."}); break;
+    default: ovtx_lines({"{bf:strL} is cross-linked to a", "{bf:strL} containing null."}); break;
+    }
+    ovtx_lines({"{p_end}"});
+    return 688;
+}
+
+int32_t dta_msg_strl_not_found(uint32_t v, uint32_t o)
+{
+    out_level_scope lv(OUT_ERROR);
+    msg_strl_preamble();
+    out_ovtx("strL for dataset observation\n");
+    out_ovtxf("%u\n", o);
+    out_ovtxf("variable %u\n", v);
+    ovtx_lines({"was not found.", "{p_end}"});
+    return 688;
+}
+
+int32_t dta_msg_gso_header_invalid()
+{
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    out_text(".dta file corrupt\n");
+    ovtx_lines({"{p 4 4 2}", "GSO header invalid.", "{p_end}"});
+    return 612;
+}
+
+// ---- Lists of strL variables ---------------------------------------------------------
+
+dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int with_cells, int with_offsets)
+{
+    auto* list = static_cast<dta_strl_list*>(calloc(1, sizeof(dta_strl_list)));
+    if (!list) return nullptr;
+    dsadf* ds = ds_current;
+    if (!ds) return list;
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int32_t>(ds->var.K));
+    int32_t n = 0;
+    for (int32_t v = first; v <= last; ++v)
+        if (ds->var.typ.p[v - 1] == code) ++n;
+    if (n == 0) return list;
+    list->vars = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
+    if (with_cells) list->cells = static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
+    if (with_offsets) list->offsets = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
+    if (!list->vars || (with_cells && !list->cells) || (with_offsets && !list->offsets)) {
+        dta_strl_list_free(list);
+        return nullptr;
+    }
+    char* scratch = ds->obs.N_ > 0 ? ds_record_ptr(ds, 0) : nullptr;
+    for (int32_t v = first; v <= last; ++v) {
+        if (ds->var.typ.p[v - 1] != code) continue;
+        const int32_t i = list->count++;
+        list->vars[i] = v;
+        if (list->cells && scratch) list->cells[i] = scratch + ds->var.off.p[v - 1];
+        if (list->offsets) list->offsets[i] = ds->var.off.p[v - 1];
+    }
+    return list;
+}
+
+dta_strl_list* dta_strl_list_from_varlist(int with_cells, int with_offsets)
+{
+    auto* list = static_cast<dta_strl_list*>(calloc(1, sizeof(dta_strl_list)));
+    if (!list) return nullptr;
+    dsadf* ds = ds_current;
+    const syn_block& b = cmd_dispatch_block;
+    if (!ds || !b.vl_vr || b.vl_n <= 0) return list;
+    const int32_t n = b.vl_n;
+    list->vars = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
+    if (with_cells) list->cells = static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
+    if (with_offsets) list->offsets = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
+    if (!list->vars || (with_cells && !list->cells) || (with_offsets && !list->offsets)) {
+        dta_strl_list_free(list);
+        return nullptr;
+    }
+    char* scratch = ds->obs.N_ > 0 ? ds_record_ptr(ds, 0) : nullptr;
+    for (int32_t e = 0; e < n; ++e) {
+        const int32_t v = b.vl_vr[e];
+        if (v < 1 || static_cast<uint32_t>(v) > ds->var.K || ds->var.typ.p[v - 1] != ST_STRL) continue;
+        const int32_t i = list->count++;
+        list->vars[i] = v;
+        if (list->cells && scratch) list->cells[i] = scratch + ds->var.off.p[v - 1];
+        if (list->offsets) list->offsets[i] = ds->var.off.p[v - 1];
+    }
+    return list;
+}
+
+void dta_strl_list_free(dta_strl_list* list)
+{
+    if (!list) return;
+    free(list->vars);
+    free(list->cells);
+    free(list->offsets);
+    free(list);
+}
+
+// ---- References ------------------------------------------------------------------------
+
+void dta_cell_get_vo(const char* cell, int release, uint32_t* v, uint32_t* o)
+{
+    if (release >= 118) {
+        *v = load_u16(cell);
+        *o = load_u32(cell + 2);
+    } else {
+        *v = load_u32(cell);
+        *o = load_u32(cell + 4);
+    }
+}
+
+void dta_cell_set_vo(char* cell, int release, uint32_t v, uint32_t o)
+{
+    if (release >= 118) {
+        const uint16_t v16 = static_cast<uint16_t>(v);
+        memcpy(cell, &v16, 2);
+        memcpy(cell + 2, &o, 4);
+        cell[6] = cell[7] = 0;
+    } else {
+        memcpy(cell, &v, 4);
+        memcpy(cell + 4, &o, 4);
+    }
+}
+
+// ---- Byte order ----------------------------------------------------------------------------
+
+dta_swapper::~dta_swapper()
+{
+    free(offset);
+    free(kind);
+}
+
+int32_t dta_swapper_build(dta_swapper* s, const dta_hdr* h, int32_t K, const uint16_t* codes)
+{
+    free(s->offset);
+    free(s->kind);
+    s->offset = nullptr;
+    s->kind = nullptr;
+    s->n = 0;
+    if (!dta_swapped(h) || K <= 0) return 0;
+    s->offset = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(K)));
+    s->kind = static_cast<uint8_t*>(malloc(static_cast<size_t>(K)));
+    if (!s->offset || !s->kind) return err_rc(909);
+    int64_t off = 0;
+    for (int32_t i = 0; i < K; ++i) {
+        const uint16_t t = codes[i];
+        uint8_t kind = 0;
+        switch (t) {
+        case ST_DOUBLE:
+        case ST_DOUBLE_1MV: kind = 8; break;
+        case ST_FLOAT:
+        case ST_LONG:
+        case ST_FLOAT_1MV:
+        case ST_LONG_1MV: kind = 4; break;
+        case ST_INT:
+        case ST_INT_1MV: kind = 2; break;
+        case ST_STRL:
+        case ST_STRL_FILEREF: kind = h->release >= 118 ? 26 : 44; break;
+        default: break;  // bytes and strings
+        }
+        if (kind) {
+            s->offset[s->n] = static_cast<int32_t>(off);
+            s->kind[s->n] = kind;
+            ++s->n;
+        }
+        off += ds_type_width(t == 0 ? 1 : t);
+    }
+    return 0;
+}
+
+void dta_swap_record(const dta_swapper* s, char* record)
+{
+    for (int32_t i = 0; i < s->n; ++i) {
+        char* p = record + s->offset[i];
+        switch (s->kind[i]) {
+        case 26:
+            dta_swap_bytes(p, 2);
+            dta_swap_bytes(p + 2, 6);
+            break;
+        case 44:
+            dta_swap_bytes(p, 4);
+            dta_swap_bytes(p + 4, 4);
+            break;
+        default: dta_swap_bytes(p, s->kind[i]); break;
+        }
+    }
+}
+
+// ---- Data section ------------------------------------------------------------------------------
+
+int32_t dta_write_data_open(io_bfile* f, dta_hdr* h)
+{
+    dta_trace("<data>");
+    if (h->release < 116) return 0;
+    if (int32_t rc = dta_map_record(f, h, DTA_MAP_DATA)) return rc;
+    return dta_write_marker(f, "<data>");
+}
+
+int32_t dta_write_data_close(io_bfile* f, dta_hdr* h)
+{
+    if (h->release < 116) return 0;
+    return dta_write_marker(f, "</data>");
+}
+
+int32_t dta_read_data_open(io_bfile* f, dta_hdr* h)
+{
+    dta_trace("<data>");
+    if (h->release < 116) return 0;
+    if (int32_t rc = dta_map_check(f, h, DTA_MAP_DATA, "<data>")) return rc;
+    return dta_expect_marker(f, "<data>");
+}
+
+int32_t dta_read_data_close(io_bfile* f, dta_hdr* h)
+{
+    if (h->release < 116) return 0;
+    return dta_expect_marker(f, "</data>");
+}
+
+int32_t dta_read_records(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int64_t width)
+{
+    if (width <= 0 || n == 0) return 0;
+    const uint32_t last = o0 + n - 1;
+    const bool packed = static_cast<int64_t>(ds->obs.width) == width;
+    for (uint32_t o = o0; o <= last;) {
+        char* rec = ds_record_ptr(ds, o);
+        if (packed) {
+            const uint32_t run = run_in_segment(ds, o, last);
+            if (int32_t rc = dta_read(f, rec, static_cast<int64_t>(run) * width)) return rc;
+            o += run;
+            poll_records(run);
+        } else {
+            if (int32_t rc = get_record(f, rec, width)) return rc;
+            ++o;
+            util_poll_tick();
+        }
+    }
+    return 0;
+}
+
+// ---- StrL section: writing ----------------------------------------------------------------------
+
+int32_t dta_write_strls_open(io_bfile* f, dta_hdr* h)
+{
+    dta_trace(strls_open_marker(h));
+    if (h->release < 116) return 0;
+    if (int32_t rc = dta_map_record(f, h, DTA_MAP_STRLS)) return rc;
+    return dta_write_marker(f, strls_open_marker(h));
+}
+
+int32_t dta_write_strls_close(io_bfile* f, dta_hdr* h)
+{
+    if (h->release < 116) return 0;
+    return dta_write_marker(f, strls_close_marker(h));
+}
+
+int32_t dta_write_strls_empty(io_bfile* f, dta_hdr* h)
+{
+    if (int32_t rc = dta_write_strls_open(f, h)) return rc;
+    return dta_write_strls_close(f, h);
+}
+
+int dta_gso_header_size(const dta_hdr* h) { return h->release >= 118 ? 20 : 16; }
+
+int32_t dta_write_gso(io_bfile* f, dta_hdr* h, uint32_t v, uint32_t o, const dsablobdf* holder)
+{
+    const strl_igso* r = cell_record(holder);
+    const strl_gso* value = r ? r->GSO : nullptr;
+    uint8_t t = STRL_TEXT;
+    int64_t len = 1;  // an empty text: its NUL alone (it reads back as an empty cell)
+    const char* bytes = "";
+    if (value && !strl_is_status(value)) {
+        bytes = strl_gso_bytes(value);
+        if (value->type == STRL_POOLED) {
+            len = static_cast<int64_t>(strlen(bytes)) + 1;
+        } else {
+            t = value->type == STRL_BINARY ? STRL_BINARY : STRL_TEXT;
+            len = value->storlen < 0 ? 0 : value->storlen;
+            if (t == STRL_TEXT && len == 0) {
+                bytes = "";
+                len = 1;
+            }
+        }
+    }
+    char head[20];
+    int n = 0;
+    memcpy(head, "GSO", 3);
+    n = 3;
+    memcpy(head + n, &v, 4);
+    n += 4;
+    memcpy(head + n, &o, 4);
+    n += 4;
+    if (h->release >= 118) {
+        memset(head + n, 0, 4);
+        n += 4;
+    }
+    head[n++] = static_cast<char>(t);
+    const uint32_t len32 = static_cast<uint32_t>(len);
+    memcpy(head + n, &len32, 4);
+    n += 4;
+    if (int32_t rc = dta_write(f, head, n)) return rc;
+    if (t == STRL_TEXT) {
+        // The stored terminator is written as 0 whatever the value holds.
+        if (len > 1)
+            if (int32_t rc = dta_write(f, bytes, len - 1)) return rc;
+        return dta_write(f, "", 1);
+    }
+    return dta_write(f, bytes, len);
+}
+
+int32_t dta_write_data_strls(io_bfile* f, dta_hdr* h, int32_t K, int64_t width)
+{
+    dsadf* ds = ds_current;
+    const uint32_t N = h->N > 0 ? static_cast<uint32_t>(h->N) : 0;
+    if (!ds || K <= 0) {
+        if (int32_t rc = dta_write_data_open(f, h)) return rc;
+        if (int32_t rc = dta_write_data_close(f, h)) return rc;
+        return h->release == 116 ? 0 : dta_write_strls_empty(f, h);
+    }
+
+    dta_strl_list* list = ds->var.nstrl ? dta_strl_list_new(ST_STRL, 1, K, 0, 1) : nullptr;
+    if (ds->var.nstrl && !list) return err_rc(909);
+    struct list_guard {
+        dta_strl_list* p;
+        ~list_guard() { dta_strl_list_free(p); }
+    } guard{list};
+
+    if (!list || list->count == 0 || N == 0 || h->release == 116) {
+        if (int32_t rc = dta_write_data_open(f, h)) return rc;
+        if (int32_t rc = write_plain_records(f, ds, N, width)) return rc;
+        if (int32_t rc = dta_write_data_close(f, h)) return rc;
+        return h->release == 116 ? 0 : dta_write_strls_empty(f, h);
+    }
+
+    // Pass 1: every cell gets the reference of its string's first cell; the
+    // share records remember it.
+    strl_list_clear_marks(ds->blobs);
+    std::vector<char> work(static_cast<size_t>(width));
+    if (int32_t rc = dta_write_data_open(f, h)) return rc;
+    for (uint32_t i = 1; i <= N; ++i) {
+        const char* rec = ds_record_ptr(ds, i);
+        memcpy(work.data(), rec, static_cast<size_t>(width));
+        for (int32_t e = 0; e < list->count; ++e) {
+            const uint32_t v = static_cast<uint32_t>(list->vars[e]);
+            char* slot = work.data() + list->offsets[e];
+            strl_igso* r = cell_record(cell_holder(rec + list->offsets[e]));
+            if (!r) {
+                dta_cell_set_vo(slot, h->release, 0, 0);
+                continue;
+            }
+            if (r->gsono_var == 0 && r->gsono_obs == 0) {
+                r->gsono_var = v;
+                r->gsono_obs = static_cast<int32_t>(i);
+            }
+            dta_cell_set_vo(slot, h->release, r->gsono_var, static_cast<uint32_t>(r->gsono_obs));
+        }
+        if (int32_t rc = put_record(f, work.data(), width)) return rc;
+        util_poll_tick();
+    }
+    if (int32_t rc = dta_write_data_close(f, h)) return rc;
+
+    // Pass 2: the strings, each at the place of its first cell.
+    if (int32_t rc = dta_write_strls_open(f, h)) return rc;
+    for (uint32_t i = 1; i <= N; ++i) {
+        const char* rec = ds_record_ptr(ds, i);
+        for (int32_t e = 0; e < list->count; ++e) {
+            const uint32_t v = static_cast<uint32_t>(list->vars[e]);
+            const dsablobdf* holder = cell_holder(rec + list->offsets[e]);
+            const strl_igso* r = cell_record(holder);
+            if (!r || r->gsono_var != v || r->gsono_obs != static_cast<int32_t>(i)) continue;
+            if (int32_t rc = dta_write_gso(f, h, v, i, holder)) return rc;
+        }
+        util_poll_tick();
+    }
+    return dta_write_strls_close(f, h);
+}
+
+// ---- StrL section: reading -------------------------------------------------------------------------
+
+int32_t dta_read_strls_open(io_bfile* f, dta_hdr* h)
+{
+    dta_trace(strls_open_marker(h));
+    if (h->release < 116) return 0;
+    if (h->release > 116)
+        if (int32_t rc = dta_map_check(f, h, DTA_MAP_STRLS, "<strls>")) return rc;
+    return dta_expect_marker(f, strls_open_marker(h));
+}
+
+int32_t dta_read_strls_close(io_bfile* f, dta_hdr* h)
+{
+    if (h->release < 116) return 0;
+    return dta_expect_marker(f, strls_close_marker(h));
+}
+
+int32_t dta_read_strls_empty(io_bfile* f, dta_hdr* h)
+{
+    if (int32_t rc = dta_read_strls_open(f, h)) return rc;
+    return dta_read_strls_close(f, h);
+}
+
+namespace {
+
+// The header after its marker.
+int32_t read_gso_rest(io_bfile* f, dta_hdr* h, dta_gso_block* b)
+{
+    const bool swap = dta_swapped(h);
+    char buf[8];
+    if (int32_t rc = dta_read(f, buf, 4)) return rc;
+    if (swap) dta_swap_bytes(buf, 4);
+    b->v = load_u32(buf);
+    if (h->release >= 118) {
+        int32_t o = 0;
+        if (int32_t rc = dta_read_count64(f, &o, h->byteorder, 0)) return rc;
+        b->o = static_cast<uint32_t>(o);
+    } else {
+        if (int32_t rc = dta_read(f, buf, 4)) return rc;
+        if (swap) dta_swap_bytes(buf, 4);
+        b->o = load_u32(buf);
+    }
+    if (int32_t rc = dta_read(f, buf, 5)) return rc;
+    b->t = static_cast<uint8_t>(buf[0]);
+    if (swap) dta_swap_bytes(buf + 1, 4);
+    const int32_t len = static_cast<int32_t>(load_u32(buf + 1));
+    b->len = len;
+
+    const auto N = static_cast<uint32_t>(std::max<int32_t>(h->N, 0));
+    const auto K = static_cast<uint32_t>(std::max<int16_t>(h->K, 0));
+    if (b->o > N || b->v > K) return dta_msg_gso_header_invalid();
+    if (len < 0) return dta_msg_strl_corrupt(2);
+    if (b->t != STRL_BINARY && b->t != STRL_TEXT) return dta_msg_strl_corrupt(4);
+    // A length the rest of the file cannot hold is a truncated file, found
+    // before anything is allocated for it.
+    const int64_t left = bytes_left(f);
+    if (left >= 0 && b->len > left) return dta_msg_truncated();
+    return 0;
+}
+
+}  // namespace
+
+int32_t dta_read_gso_header(io_bfile* f, dta_hdr* h, dta_gso_block* block, int with_marker)
+{
+    if (with_marker) {
+        char m[3];
+        if (int32_t rc = dta_read(f, m, 3)) return rc;
+        if (memcmp(m, "GSO", 3) != 0) return dta_msg_strl_corrupt(1);
+    }
+    return read_gso_rest(f, h, block);
+}
+
+int32_t dta_read_gso_header_or_end(io_bfile* f, dta_hdr* h, dta_gso_block* block)
+{
+    const int32_t which = dta_expect_either(f, "GSO", strls_close_marker(h));
+    if (which < 0) return which;
+    if (which == 2) return 1;
+    const int32_t rc = read_gso_rest(f, h, block);
+    return rc ? -rc : 0;
+}
+
+int32_t dta_read_gso_data(io_bfile* f, const dta_gso_block* block, strl_gso** value)
+{
+    *value = nullptr;
+    if (block->t == STRL_TEXT) {
+        if (block->len == 0) return 9765;
+        if (block->len == 1) {
+            char nul;
+            return dta_read(f, &nul, 1);
+        }
+    }
+    strl_gso* v = strl_gso_raw(block->t, block->len, nullptr);
+    if (strl_is_status(v)) return err_dsa_rc(strl_status_of(v));
+    if (!v) return 0;
+    char* bytes = const_cast<char*>(strl_gso_bytes(v));
+    if (int32_t rc = dta_read(f, bytes, block->len)) {
+        strl_gso_release(v);
+        return rc;
+    }
+    // A text ends with its terminator, whatever the file held there.
+    if (block->t == STRL_TEXT) bytes[block->len - 1] = 0;
+    *value = v;
+    return 0;
+}
+
+int32_t dta_read_gso_into_cell(io_bfile* f, dta_hdr* h, uint32_t v, uint32_t o)
+{
+    dta_gso_block b{};
+    if (int32_t rc = dta_read_gso_header(f, h, &b, 1)) return rc;
+    if (b.v != v || b.o != o) return dta_msg_strl_corrupt(3);
+    strl_gso* value = nullptr;
+    if (int32_t rc = dta_read_gso_data(f, &b, &value)) return rc;
+    dsadf* ds = ds_current;
+    if (!value) {
+        cell_clear(ds_cell_ptr(ds, v, o));
+        return 0;
+    }
+    const int status = ds_set_strl_gso_vo(ds, v, o, value);
+    return status ? err_dsa_rc(status) : 0;
+}
+
+int32_t dta_skip_strls(io_bfile* f, dta_hdr* h)
+{
+    if (int32_t rc = dta_read_strls_open(f, h)) return rc;
+    if (h->release < 116) return 0;
+    for (;;) {
+        dta_gso_block b{};
+        const int32_t r = dta_read_gso_header_or_end(f, h, &b);
+        if (r < 0) return -r;
+        if (r == 1) return 0;
+        if (int32_t rc = dta_skip_items(f, b.len, 1)) return rc;
+    }
+}
+
+// ---- The index datasets of the readers ------------------------------------------------------------
+
+namespace {
+
+// An index dataset: variables "strl1" .. "strlNK" and "filepos", all of
+// the reference code (8 bytes a cell), nobs observations of zero bytes.
+// Variable k, observation o: the loaded cell (var, obs as two 32-bit
+// numbers) that holds the string of the file's k-th strL variable at o;
+// "filepos": the offset of observation o's first block.
+dsadf* index_new(int32_t nk, uint32_t nobs, const char* what, std::initializer_list<const char*> mapping_msg,
+                 int32_t* rc)
+{
+    const int32_t kmax = std::min(std::max(nk + 1, 120), 32767);
+    dsadf* ix = ds_new_aux(rc, kmax, 0, 0, what);
+    if (!ix) return nullptr;
+    char name[32];
+    for (int32_t k = 1; k <= nk + 1; ++k) {
+        if (k <= nk)
+            snprintf(name, sizeof name, "strl%d", k);
+        else
+            snprintf(name, sizeof name, "filepos");
+        if ((*rc = ds_add_var(ix, ST_STRL_FILEREF, name, nullptr))) {
+            ds_delete(ix);
+            return nullptr;
+        }
+    }
+    if (nobs > 0) {
+        if ((*rc = ds_add_obs(ix, nobs, 1))) {
+            out_level_scope lv(OUT_ERROR);
+            out_sync_class();
+            out_text("\n");
+            for (const char* line : mapping_msg) {
+                out_ovtx(line);
+                out_ovtx("\n");
+            }
+            ds_delete(ix);
+            return nullptr;
+        }
+    }
+    return ix;
+}
+
+void index_get(const dsadf* ix, int32_t k, uint32_t o, uint32_t* var, uint32_t* obs)
+{
+    const char* cell = ds_cell_ptr(ix, static_cast<uint32_t>(k), o);
+    *var = load_u32(cell);
+    *obs = load_u32(cell + 4);
+}
+
+void index_set(dsadf* ix, int32_t k, uint32_t o, uint32_t var, uint32_t obs)
+{
+    char* cell = ds_cell_ptr(ix, static_cast<uint32_t>(k), o);
+    memcpy(cell, &var, 4);
+    memcpy(cell + 4, &obs, 4);
+}
+
+uint64_t filepos_get(const dsadf* ix, int32_t nk, uint32_t o)
+{
+    uint64_t p;
+    memcpy(&p, ds_cell_ptr(ix, static_cast<uint32_t>(nk + 1), o), 8);
+    return p;
+}
+
+void filepos_set(dsadf* ix, int32_t nk, uint32_t o, uint64_t p)
+{
+    memcpy(ds_cell_ptr(ix, static_cast<uint32_t>(nk + 1), o), &p, 8);
+}
+
+// Per file variable (1..K) its number among the file's strL variables.
+int32_t* k_map(const dta_strl_list* file_strls, int32_t K, int32_t* nk)
+{
+    auto* k_of = static_cast<int32_t*>(calloc(static_cast<size_t>(K) + 1, sizeof(int32_t)));
+    if (!k_of) return nullptr;
+    *nk = 0;
+    for (int32_t e = 0; e < file_strls->count; ++e) {
+        const int32_t v = file_strls->vars[e];
+        if (v >= 1 && v <= K) k_of[v] = ++*nk;
+    }
+    return k_of;
+}
+
+int32_t tell(io_bfile* f, uint64_t* p) { return dtatell(f, p); }
+
+}  // namespace
+
+// ---- Filtered reader --------------------------------------------------------------------------------
+
+struct dta_ds2 {
+    io_bfile* f2 = nullptr;
+    dta_hdr h{};
+    uint8_t active = 0;
+    uint64_t start = 0;
+    uint64_t cursor = 0;
+    dsadf* index = nullptr;
+    int32_t nk = 0;
+    int32_t* k_of = nullptr;      // per file variable its strL number
+    int32_t* file_var = nullptr;  // per loaded variable (1-based) its file variable
+    int32_t nsel = 0;
+    const dta_strl_list* file_strls = nullptr;
+    const dta_strl_list* loaded_strls = nullptr;
+    int32_t first = 0, last = 0;
+    int64_t width = 0;
+    int32_t cur_i = 0;  // file observation of the last load, 0 when none
+    uint32_t cur_j = 0;
+    uint32_t highest = 0;  // highest block observation seen
+};
+
+namespace {
+
+constexpr const char* DS2_WHAT = "Orvel's ds2 system for reading {bf:strL}s from {bf:.dta} files";
+
+// Finds block (v,o) on the second file from where it stands and stores its
+// string into cell (hv, j) of the current dataset.
+int32_t ds2_find(dta_ds2* r, uint32_t v, uint32_t o, uint32_t hv, uint32_t j)
+{
+    for (;;) {
+        uint64_t p = 0;
+        if (int32_t rc = tell(r->f2, &p)) return rc;
+        dta_gso_block b{};
+        const int32_t got = dta_read_gso_header_or_end(r->f2, &r->h, &b);
+        if (got < 0) return -got;
+        if (got == 1 || b.o > o || (b.o == o && b.v > v)) return dta_msg_strl_not_found(v, o);
+        if (b.o > r->highest) {
+            r->highest = b.o;
+            if (b.o >= 1) filepos_set(r->index, r->nk, b.o, p);
+        }
+        if (b.v == v && b.o == o) {
+            strl_gso* value = nullptr;
+            if (int32_t rc = dta_read_gso_data(r->f2, &b, &value)) return rc;
+            uint64_t after = 0;
+            if (int32_t rc = tell(r->f2, &after)) {
+                strl_gso_release(value);
+                return rc;
+            }
+            if (after > r->cursor) r->cursor = after;
+            if (!value) return 0;
+            const int status = ds_set_strl_gso(ds_current, hv, j, value);
+            return status ? err_dsa_rc(status) : 0;
+        }
+        if (int32_t rc = dta_skip_items(r->f2, b.len, 1)) return rc;
+    }
+}
+
+// Blocks of observations before first: their offsets are recorded, their
+// contents passed over.
+int32_t ds2_prescan(dta_ds2* r)
+{
+    if (int32_t rc = dta_seek(r->f2, static_cast<int64_t>(r->start), 0)) return rc;
+    for (;;) {
+        uint64_t p = 0;
+        if (int32_t rc = tell(r->f2, &p)) return rc;
+        r->cursor = p;
+        dta_gso_block b{};
+        const int32_t got = dta_read_gso_header_or_end(r->f2, &r->h, &b);
+        if (got < 0) return -got;
+        if (got == 1 || b.o >= static_cast<uint32_t>(r->first)) break;
+        if (b.o > r->highest) {
+            r->highest = b.o;
+            if (b.o >= 1) filepos_set(r->index, r->nk, b.o, p);
+        }
+        if (int32_t rc = dta_skip_items(r->f2, b.len, 1)) return rc;
+    }
+    return dta_seek(r->f2, static_cast<int64_t>(r->cursor), 0);
+}
+
+}  // namespace
+
+dta_ds2* dta_ds2_open(io_bfile* f, dta_hdr* h, const int32_t* sel, int32_t nsel, const dta_strl_list* file_strls,
+                      const dta_strl_list* loaded_strls, int32_t first, int32_t last, int64_t width, int32_t* rc)
+{
+    auto* r = new (std::nothrow) dta_ds2;
+    if (!r) {
+        *rc = err_rc(909);
+        return nullptr;
+    }
+    *rc = 0;
+    r->h = *h;
+    r->file_strls = file_strls;
+    r->loaded_strls = loaded_strls;
+    r->first = first;
+    r->last = last;
+    r->width = width;
+    const int32_t K = std::max<int32_t>(h->K, 0);
+    r->nsel = sel ? nsel : K;
+
+    auto fail = [&](int32_t code) -> dta_ds2* {
+        *rc = code;
+        dta_ds2_release(r);
+        return nullptr;
+    };
+
+    if (first < 1 || first > last || last > h->N) return fail(9767);
+    r->file_var = static_cast<int32_t*>(malloc(sizeof(int32_t) * (static_cast<size_t>(r->nsel) + 1)));
+    if (!r->file_var) return fail(err_rc(909));
+    r->file_var[0] = 0;
+    for (int32_t i = 1; i <= r->nsel; ++i) r->file_var[i] = sel ? sel[i - 1] : i;
+
+    if (h->release > 116 && loaded_strls && loaded_strls->count > 0) {
+        if (!file_strls) return fail(9766);
+        r->active = 1;
+        int32_t orc = 0;
+        r->f2 = io_bf_reopen(f, &orc);
+        if (!r->f2) return fail(orc ? orc : 603);
+        io_bf_set_noisy(r->f2, f->noisy);
+        if (int32_t c = dta_seek(r->f2, static_cast<int64_t>(h->map[DTA_MAP_STRLS]), 0)) return fail(c);
+        if (int32_t c = dta_expect_marker(r->f2, "<strls>")) return fail(c);
+        if (int32_t c = tell(r->f2, &r->start)) return fail(c);
+        r->cursor = r->start;
+        r->k_of = k_map(file_strls, K, &r->nk);
+        if (!r->k_of) return fail(err_rc(909));
+        struct stat st;
+        if (r->nk > 0 && fstat(f->fd, &st) == 0 &&
+            static_cast<uint64_t>(last) > static_cast<uint64_t>(st.st_size) / (8u * r->nk))
+            return fail(dta_msg_truncated());
+        int32_t irc = 0;
+        r->index = index_new(r->nk, static_cast<uint32_t>(last), DS2_WHAT,
+                             {"{p 4 4 2}", "The error occurred while Orvel was building",
+                              "a mapping to extract the relevant {bf:strL}s.",
+                              "You might be able to fit the data into memory",
+                              "if you specified the {bf:nostrLs} option.", "If the error occurred during {bf:use}, you",
+                              "could also try specifying an {bf:in} {it:range}.", "{p_end}"},
+                             &irc);
+        if (!r->index) return fail(irc ? irc : 909);
+        if (first > 1)
+            if (int32_t c = ds2_prescan(r)) return fail(c);
+    }
+
+    if (int32_t c = dta_read_data_open(f, h)) return fail(c);
+    if (first > 1)
+        if (int32_t c = dta_skip_items(f, static_cast<int64_t>(first) - 1, width)) return fail(c);
+    return r;
+}
+
+int32_t dta_ds2_load_obs(dta_ds2* r, int32_t i, int32_t j)
+{
+    dsadf* ds = ds_current;
+    r->cur_i = i;
+    r->cur_j = static_cast<uint32_t>(j);
+    const dta_strl_list* ls = r->loaded_strls;
+    if (!ls) return 0;
+    const uint32_t K = static_cast<uint32_t>(std::max<int16_t>(r->h.K, 0));
+    for (int32_t e = 0; e < ls->count; ++e) {
+        const uint32_t hv = static_cast<uint32_t>(ls->vars[e]);
+        const uint32_t x = static_cast<uint32_t>(r->file_var[hv]);
+        char* cell = ds_cell_ptr(ds, hv, static_cast<uint32_t>(j));
+        uint32_t v, o;
+        dta_cell_get_vo(cell, r->h.release, &v, &o);
+        cell_clear(cell);  // the reference is read; the cell becomes an empty strL
+        if (v == 0 && o == 0) continue;
+        if (v == 0 || o == 0) return dta_msg_strl_corrupt(3);
+        if (!r->active) return dta_msg_strl_not_found(v, o);
+        const uint32_t ui = static_cast<uint32_t>(i);
+        if (o > ui || (o == ui && v > x)) return dta_msg_strl_corrupt(5);
+        if (v == x && o == ui) {
+            if (int32_t rc = dta_seek(r->f2, static_cast<int64_t>(r->cursor), 0)) return rc;
+            if (int32_t rc = ds2_find(r, v, o, hv, static_cast<uint32_t>(j))) return rc;
+            index_set(r->index, r->k_of[x], ui, hv, static_cast<uint32_t>(j));
+            continue;
+        }
+        if (v > K || r->k_of[v] == 0) return dta_msg_strl_corrupt(6);
+        const int32_t k = r->k_of[v];
+        uint32_t dv, dobs;
+        index_get(r->index, k, o, &dv, &dobs);
+        if (dv != 0) {
+            const int status = ds_strl_copy(ds, hv, static_cast<uint32_t>(j), dv, dobs);
+            if (status) return err_dsa_rc(status);
+            continue;
+        }
+        uint64_t at = filepos_get(r->index, r->nk, o);
+        if (at == 0) {
+            // Blocks of observations beyond the furthest one seen lie after
+            // the cursor; an observation already passed without a block
+            // has no string.
+            if (o <= r->highest) return dta_msg_strl_corrupt(7);
+            at = r->cursor;
+        }
+        if (int32_t rc = dta_seek(r->f2, static_cast<int64_t>(at), 0)) return rc;
+        if (int32_t rc = ds2_find(r, v, o, hv, static_cast<uint32_t>(j))) return rc;
+    }
+    return 0;
+}
+
+void dta_ds2_forget_obs(dta_ds2* r)
+{
+    if (r->cur_i == 0) return;
+    if (r->active)
+        for (int32_t k = 1; k <= r->nk; ++k) index_set(r->index, k, static_cast<uint32_t>(r->cur_i), 0, 0);
+    // The observation's record is overwritten next: its strings go now.
+    if (r->loaded_strls && ds_current) {
+        for (int32_t e = 0; e < r->loaded_strls->count; ++e) {
+            const uint32_t hv = static_cast<uint32_t>(r->loaded_strls->vars[e]);
+            char* cell = ds_cell_ptr(ds_current, hv, r->cur_j);
+            if (dsablobdf* holder = cell_holder(cell)) strl_blob_free(holder);
+            cell_clear(cell);
+        }
+    }
+    r->cur_i = 0;
+}
+
+int32_t dta_ds2_finish(io_bfile* f, dta_ds2* r)
+{
+    int32_t rc = 0;
+    if (f) {
+        const int64_t after = static_cast<int64_t>(r->h.N) - r->last;
+        dta_hdr* h = &r->h;
+        if (after > 0) rc = dta_skip_items(f, after, r->width);
+        if (!rc) rc = dta_read_data_close(f, h);
+        if (!rc && h->release >= 117) {
+            if (r->file_strls && r->file_strls->count > 0)
+                rc = dta_skip_strls(f, h);
+            else
+                rc = dta_read_strls_empty(f, h);
+        }
+    }
+    dta_ds2_release(r);
+    return rc;
+}
+
+void dta_ds2_release(dta_ds2* r)
+{
+    if (!r) return;
+    if (r->f2) {
+        io_bf_set_noisy(r->f2, 0);
+        io_bf_close(r->f2);
+    }
+    ds_delete(r->index);
+    free(r->k_of);
+    free(r->file_var);
+    delete r;
+}
+
+// ---- Random-access reader -------------------------------------------------------------------------
+
+int32_t dta_sdsr_open(dta_sdsr* r, const dta_strl_list* file_strls, io_bfile* f, dta_hdr* h)
+{
+    *r = dta_sdsr{};
+    if (!file_strls || file_strls->count == 0 || h->N <= 0) return 0;
+    r->h = *h;
+    r->active = 1;
+    auto fail = [&](int32_t code) {
+        dta_sdsr_close(r);
+        return code;
+    };
+    int32_t orc = 0;
+    r->f2 = io_bf_reopen(f, &orc);
+    if (!r->f2) return fail(orc ? orc : 603);
+    io_bf_set_noisy(r->f2, f->noisy);
+    if (int32_t c = dta_seek(r->f2, static_cast<int64_t>(h->map[DTA_MAP_STRLS]), 0)) return fail(c);
+    if (int32_t c = dta_expect_marker(r->f2, "<strls>")) return fail(c);
+    if (int32_t c = tell(r->f2, &r->start)) return fail(c);
+    dta_gso_block b{};
+    const int32_t got = dta_read_gso_header_or_end(r->f2, &r->h, &b);
+    if (got < 0) return fail(-got);
+    if (got == 1) {
+        r->empty = 1;
+    } else {
+        r->cur_off = r->start;
+        r->cur_obs = b.o;
+        r->cur_var = b.v;
+    }
+    r->k_of = k_map(file_strls, std::max<int16_t>(h->K, 0), &r->nk);
+    if (!r->k_of) return fail(err_rc(909));
+    // The index takes 8 bytes per strL cell: no more than the file's
+    // records hold, whatever its header claims.
+    struct stat st;
+    if (r->nk > 0 && fstat(f->fd, &st) == 0 &&
+        static_cast<uint64_t>(h->N) > static_cast<uint64_t>(st.st_size) / (8u * r->nk))
+        return fail(dta_msg_truncated());
+    int32_t irc = 0;
+    r->index = index_new(r->nk, static_cast<uint32_t>(h->N), "Orvel's ds-sdsr system for reading {bf:strL}s",
+                         {"{p 4 4 2}", "The error occurred while Orvel was building",
+                          "a mapping to extract the relevant {bf:strL}s", "from the using data.",
+                          "You might be able to fit the data into memory", "if you excluded the {bf:strL}s using",
+                          "{bf:merge}'s or {bf:append}'s {bf:keep()} option.", "{p_end}"},
+                         &irc);
+    if (!r->index) return fail(irc ? irc : 909);
+    if (!r->empty && r->cur_obs >= 1) filepos_set(r->index, r->nk, r->cur_obs, r->start);
+    return 0;
+}
+
+int32_t dta_sdsr_fetch(dsablobdf** holder, dta_sdsr* r, uint32_t v, uint32_t o)
+{
+    *holder = nullptr;
+    if (v == 0) return 0;
+    if (!r->active) return 9311;
+    if (r->empty) return dta_msg_strl_not_found(v, o);
+    const uint32_t K = static_cast<uint32_t>(std::max<int16_t>(r->h.K, 0));
+    const uint32_t N = static_cast<uint32_t>(std::max<int32_t>(r->h.N, 0));
+    if (v > K || r->k_of[v] == 0) return dta_msg_strl_corrupt(6);
+    if (o == 0 || o > N) return dta_msg_strl_corrupt(3);
+    const int32_t k = r->k_of[v];
+    dsadf* ds = ds_current;
+
+    uint32_t d, e;
+    index_get(r->index, k, o, &d, &e);
+    if (d != 0) {
+        if (!ds || d > ds->var.K || e == 0 || e + 1 > ds->obs.N_) return 9211;
+        dsablobdf* source = ds_strl_blob(ds, d, e);
+        if (!source) return 0;  // the cell is empty now: so is the string
+        dsablobdf* shared = strl_cell_share(ds->blobs, nullptr, source);
+        if (strl_is_status(shared)) return err_dsa_rc(strl_status_of(shared));
+        *holder = shared;
+        return 0;
+    }
+
+    uint64_t at;
+    if (r->cur_obs < o || (r->cur_obs == o && r->cur_var <= v)) {
+        if (r->cur_off == 0) return 9299;
+        at = r->cur_off;
+    } else {
+        at = filepos_get(r->index, r->nk, o);
+        if (at == 0) return dta_msg_strl_not_found(v, o);
+    }
+    if (int32_t rc = dta_seek(r->f2, static_cast<int64_t>(at), 0)) return rc;
+    const int hsize = dta_gso_header_size(&r->h);
+    for (;;) {
+        dta_gso_block b{};
+        const int32_t got = dta_read_gso_header_or_end(r->f2, &r->h, &b);
+        if (got < 0) return -got;
+        if (got == 1) return dta_msg_strl_not_found(v, o);
+        uint64_t now = 0;
+        if (int32_t rc = tell(r->f2, &now)) return rc;
+        const uint64_t p = now - static_cast<uint64_t>(hsize);
+        if (b.o > r->cur_obs) {
+            r->cur_off = p;
+            r->cur_obs = b.o;
+            r->cur_var = b.v;
+            if (b.o >= 1) filepos_set(r->index, r->nk, b.o, p);
+        } else if (b.o == r->cur_obs && b.v > r->cur_var) {
+            r->cur_off = p;
+            r->cur_var = b.v;
+        }
+        if (b.v == v && b.o == o) {
+            strl_gso* value = nullptr;
+            if (int32_t rc = dta_read_gso_data(r->f2, &b, &value)) return rc;
+            if (!value) return 0;
+            if (!ds) {
+                strl_gso_release(value);
+                return 9211;
+            }
+            dsablobdf* fresh = strl_cell_set(ds->blobs, nullptr, value);
+            if (strl_is_status(fresh)) return err_dsa_rc(strl_status_of(fresh));
+            *holder = fresh;
+            return 0;
+        }
+        if (b.o < o || (b.o == o && b.v < v)) {
+            if (int32_t rc = dta_skip_items(r->f2, b.len, 1)) return rc;
+            continue;
+        }
+        return dta_msg_strl_not_found(v, o);
+    }
+}
+
+void dta_sdsr_note(dta_sdsr* r, uint32_t v, uint32_t o, uint32_t d, uint32_t e)
+{
+    if (!r->active || !r->index || v == 0 || o == 0) return;
+    if (v > static_cast<uint32_t>(std::max<int16_t>(r->h.K, 0)) || o > static_cast<uint32_t>(r->h.N)) return;
+    const int32_t k = r->k_of[v];
+    if (k) index_set(r->index, k, o, d, e);
+}
+
+void dta_sdsr_close(dta_sdsr* r)
+{
+    if (r->f2) {
+        io_bf_set_noisy(r->f2, 0);
+        io_bf_close(r->f2);
+    }
+    ds_delete(r->index);
+    free(r->k_of);
+    *r = dta_sdsr{};
+}

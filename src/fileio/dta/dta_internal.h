@@ -1,0 +1,74 @@
+// Helpers shared by the .dta section modules: numbers in a file's byte
+// order, markup-safe text and the common message pieces.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "fileio/dta/dta.h"
+
+namespace dta_detail {
+
+// Numbers in a given byte order (1 most significant byte first, 2 least).
+inline uint16_t get_u16(const void* p, int bo)
+{
+    const auto* b = static_cast<const unsigned char*>(p);
+    return bo == 1 ? static_cast<uint16_t>(b[0] << 8 | b[1]) : static_cast<uint16_t>(b[1] << 8 | b[0]);
+}
+inline uint32_t get_u32(const void* p, int bo)
+{
+    const auto* b = static_cast<const unsigned char*>(p);
+    if (bo == 1)
+        return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
+               static_cast<uint32_t>(b[2]) << 8 | b[3];
+    return static_cast<uint32_t>(b[3]) << 24 | static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[1]) << 8 |
+           b[0];
+}
+inline uint64_t get_u64(const void* p, int bo)
+{
+    const auto* b = static_cast<const unsigned char*>(p);
+    const uint64_t first = get_u32(b, bo), second = get_u32(b + 4, bo);
+    return bo == 1 ? (first << 32 | second) : (second << 32 | first);
+}
+inline int16_t get_i16(const void* p, int bo) { return static_cast<int16_t>(get_u16(p, bo)); }
+inline int32_t get_i32(const void* p, int bo) { return static_cast<int32_t>(get_u32(p, bo)); }
+
+// Little-endian (this program writes LSF files only).
+inline void put_u16(void* p, uint16_t v)
+{
+    auto* b = static_cast<unsigned char*>(p);
+    b[0] = static_cast<unsigned char>(v);
+    b[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void put_u32(void* p, uint32_t v)
+{
+    auto* b = static_cast<unsigned char*>(p);
+    for (int k = 0; k < 4; ++k) b[k] = static_cast<unsigned char>(v >> (8 * k));
+}
+inline void put_u64(void* p, uint64_t v)
+{
+    auto* b = static_cast<unsigned char*>(p);
+    for (int k = 0; k < 8; ++k) b[k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+// The text with its braces written as {c -(} and {c )-}, for ovtx markup.
+std::string markup_safe(const char* text);
+
+// The first line of most .dta messages: plain text at the error level.
+void error_head(const char* line);
+
+// The size of the file behind f (-1 when unknown).
+int64_t file_size(io_bfile* f);
+
+// Copies at most n - 1 bytes of a fixed-width field into dst and ends it.
+inline void field_to_text(char* dst, const char* field, size_t n)
+{
+    const size_t len = strnlen(field, n - 1);
+    memcpy(dst, field, len);
+    dst[len] = 0;
+}
+
+// Writes a text into a zero-padded field of width bytes (cut to width - 1).
+int32_t write_field(io_bfile* f, const char* text, int width);
+
+}  // namespace dta_detail

@@ -1,0 +1,893 @@
+// The use command and the dataset loader.
+#include "fileio/dta/use.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/files.h"
+#include "core/hooks.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/strutil.h"
+#include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/segments.h"
+#include "data/vlabels.h"
+#include "fileio/dta/dta.h"
+#include "fileio/dta/dta_data.h"
+#include "interp/dispatch.h"
+#include "interp/expr_eval.h"
+#include "interp/iftest.h"
+#include "interp/macro.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syntax.h"
+
+namespace {
+
+bool is(const char* a, const char* b) { return strcmp(a, b) == 0; }
+
+bool is_strl_code(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
+
+void print_data_label(const char* label)
+{
+    if (!label[0]) return;
+    out_level_scope lv(OUT_TEXT);
+    out_text("(");
+    out_text(label);
+    out_text(")\n");
+}
+
+// A sort list read from a file names variables 1..K, each once; it ends at
+// the first entry that does not.
+void sanitize_sortlist(int16_t* srt, int32_t K)
+{
+    std::vector<uint8_t> seen(static_cast<size_t>(K) + 1, 0);
+    int32_t i = 0;
+    for (; i < K; ++i) {
+        const int32_t v = srt[i];
+        if (v < 1 || v > K || seen[v]) break;
+        seen[v] = 1;
+    }
+    srt[i] = 0;
+}
+
+// The strL variables that are still file references become strL cells:
+// their code and the dataset's count of them.
+void retag_strls(dsadf* ds, const dta_strl_list* list)
+{
+    if (!list) return;
+    for (int32_t e = 0; e < list->count; ++e) ds->var.typ.p[list->vars[e] - 1] = ST_STRL;
+    ds->var.nstrl += static_cast<uint32_t>(list->count);
+}
+
+// Every strL variable of the dataset (however the types reader coded it)
+// holds file references while the records are read.
+void tag_strls_as_refs(dsadf* ds)
+{
+    for (uint32_t v = 1; v <= ds->var.K; ++v) {
+        uint16_t& t = ds->var.typ.p[v - 1];
+        if (t == ST_STRL) {
+            t = ST_STRL_FILEREF;
+            if (ds->var.nstrl) --ds->var.nstrl;
+        }
+    }
+}
+
+// The data section must hold N records of width bytes: a count the rest of
+// the file cannot hold is a truncated file, refused before memory is taken
+// for it.
+int32_t check_data_size(io_bfile* f, int64_t N, int64_t width)
+{
+    struct stat st;
+    if (N <= 0 || width <= 0 || fstat(f->fd, &st) != 0) return 0;
+    const int64_t pos = io_bf_tell(f);
+    if (pos >= 0 && N > (static_cast<int64_t>(st.st_size) - pos) / width) return dta_msg_truncated();
+    return 0;
+}
+
+void swap_records(const dta_swapper& sw, dsadf* ds, uint32_t o0, uint32_t n)
+{
+    if (sw.n == 0) return;
+    for (uint32_t o = o0; o < o0 + n; ++o) dta_swap_record(&sw, ds_record_ptr(ds, o));
+}
+
+// Resolves the references of the strL cells in file order: a cell that
+// owns its string reads the next block, an earlier reference shares the
+// string of that cell.
+int32_t resolve_strls(io_bfile* f, dta_hdr* h, dsadf* ds, const dta_strl_list* list)
+{
+    const uint32_t N = static_cast<uint32_t>(h->N);
+    const uint32_t K = ds->var.K;
+    const bool blocks = h->release >= 117;
+    for (uint32_t o = 1; o <= N; ++o) {
+        for (int32_t e = 0; e < list->count; ++e) {
+            const uint32_t v = static_cast<uint32_t>(list->vars[e]);
+            char* cell = ds_cell_ptr(ds, v, o);
+            uint32_t rv, ro;
+            dta_cell_get_vo(cell, h->release, &rv, &ro);
+            if (rv == v && ro == o && blocks) {
+                if (int32_t rc = dta_read_gso_into_cell(f, h, v, o)) return rc;
+                continue;
+            }
+            memset(cell, 0, 8);  // the reference is read: an empty cell for now
+            if (rv == 0 && ro == 0) continue;
+            if (rv == 0 || ro == 0) return dta_report_strl_crosslink(3);
+            if (!blocks) return dta_msg_strl_not_found(rv, ro);
+            if (ro < o || (ro == o && rv < v)) {
+                if (rv > K || ds->var.typ.p[rv - 1] != ST_STRL_FILEREF) return dta_report_strl_crosslink(2);
+                if (int status = ds_strl_copy_vo(ds, v, o, rv, ro)) return err_dsa_rc(status);
+                continue;
+            }
+            return dta_report_strl_crosslink(1);
+        }
+        poll_counter += 1;
+        if (poll_counter >= poll_every_slow) util_poll_events();
+    }
+    return 0;
+}
+
+// The values of the strL section after the data, when nothing of it is
+// loaded: releases from 117 hold it here.
+int32_t strls_after_data_unused(io_bfile* f, dta_hdr* h, bool file_has_strls)
+{
+    if (h->release < 117) return 0;
+    return file_has_strls ? dta_skip_strls(f, h) : dta_read_strls_empty(f, h);
+}
+
+// The value labels, then for release 116 the empty strL section that
+// follows them, and the end of the file.
+int32_t tail_sections(io_bfile* f, dta_hdr* h, int used_only, int none)
+{
+    if (int32_t rc = dta_read_vlabels(f, h, used_only, none)) return rc;
+    if (h->release < 117)
+        if (int32_t rc = dta_read_strls_empty(f, h)) return rc;
+    return dta_read_end(f, h);
+}
+
+// The second parse of a filtered whole-file load: the if-condition is
+// compiled against the variables just created, the range checked against
+// the file's N.
+int32_t parse_against_file(dsadf* ds, int32_t N)
+{
+    syn_block* b = &cmd_dispatch_block;
+    char fn[SYN_USING_MAX];
+    str_lcopy(fn, b->using_fn, sizeof fn);
+    b->sp_vl = SYN_REFUSED;
+    b->sp_using = SYN_REQUIRED;
+    b->sp_opts = SYN_OPTIONAL;
+    b->sp_in = SYN_OPTIONAL;
+    b->sp_if = SYN_OPTIONAL;
+    b->sp_wt = b->sp_exp = SYN_REFUSED;
+    const int32_t mark = cmd_var_mark;
+    cmd_var_mark = static_cast<int32_t>(ds->var.K);
+    ds_N = static_cast<uint32_t>(N);
+    const int32_t rc = syn_parse(&cmd_cursor, b);
+    ds_mirrors_refresh(ds);
+    cmd_var_mark = mark;
+    str_lcopy(b->using_fn, fn, sizeof b->using_fn);
+    return rc;
+}
+
+// The records of observations first..last, each kept when the
+// if-condition holds, with the strL cells filled by the filtered reader
+// (r may be null when no strL is loaded). rec_in is a scratch record of
+// the file's width when the file's records are compacted to the kept
+// variables (copy runs in runs), else null.
+struct copy_run {
+    int32_t from, to, len;
+};
+
+int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int32_t last, bool has_if,
+                      const dta_swapper& sw, dta_ds2* r, const std::vector<copy_run>* runs, char* rec_in)
+{
+    const uint32_t n = static_cast<uint32_t>(last - first + 1);
+
+    // Every observation kept and no strL to fill: all at once.
+    if (!has_if && !r) {
+        if (int32_t rc = ds_add_obs(ds, n, 0)) return rc;
+        if (!runs) {
+            if (int32_t rc = dta_read_records(f, ds, 1, n, fwidth)) return rc;
+            swap_records(sw, ds, 1, n);
+            return 0;
+        }
+        for (uint32_t j = 1; j <= n; ++j) {
+            if (int32_t rc = dta_read(f, rec_in, fwidth)) return rc;
+            char* rec = ds_record_ptr(ds, j);
+            for (const copy_run& c : *runs) memcpy(rec + c.to, rec_in + c.from, static_cast<size_t>(c.len));
+            if (sw.n) dta_swap_record(&sw, rec);
+            util_poll_tick();
+        }
+        return 0;
+    }
+
+    if (!has_if)
+        if (int32_t rc = ds_reserve(ds, 0, 0, n)) return rc;
+    if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
+    uint32_t j = 1;
+    for (int32_t i = first; i <= last; ++i) {
+        char* rec = ds_record_ptr(ds, j);
+        if (runs) {
+            if (int32_t rc = dta_read(f, rec_in, fwidth)) return rc;
+            for (const copy_run& c : *runs) memcpy(rec + c.to, rec_in + c.from, static_cast<size_t>(c.len));
+        } else {
+            if (int32_t rc = dta_read_records(f, ds, j, 1, fwidth)) return rc;
+        }
+        if (sw.n) dta_swap_record(&sw, rec);
+        if (r)
+            if (int32_t rc = dta_ds2_load_obs(r, i, static_cast<int32_t>(j))) return rc;
+        if (util_if_true(j)) {
+            if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
+            ++j;
+        } else if (r) {
+            dta_ds2_forget_obs(r);
+        }
+        util_poll_tick();
+    }
+    // The last observation was never kept.
+    ds_trunc_obs_raw(ds, j - 1);
+    return 0;
+}
+
+// ---- The whole-file load ----------------------------------------------------------------
+
+int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
+{
+    if (int32_t rc = dta_read_header(f, h)) return rc;
+    dm_clear_data(true);
+    dsadf* ds = ds_current;
+    if (!ds) return err_rc(909);
+    if (h->K > 0 && static_cast<uint32_t>(h->K) > ds_maxvar) return err_rc(900);
+
+    int64_t width = 0;
+    if (int32_t rc = dta_read_types_add_vars(f, h, &width)) return rc;
+    const int32_t K = static_cast<int32_t>(ds->var.K);
+    ds_set_datalabel(h->label);
+    print_data_label(h->label);
+
+    if (int32_t rc = dta_read_varnames(f, h, ds->var.nam.p)) return rc;
+    if (int32_t rc = dta_read_sortlist(f, h, ds->var.srt.p)) return rc;
+    sanitize_sortlist(ds->var.srt.p, K);
+    if (int32_t rc = dta_read_formats(f, h, K, ds->var.fmt.p)) return rc;
+    if (int32_t rc = dta_read_vlnames(f, h, ds->var.lbl.p)) return rc;
+    if (int32_t rc = dta_read_varlabels(f, h)) return rc;
+    if (int32_t rc = dta_read_chars(f, h, 0, 0)) return rc;
+    ds_mirrors_refresh(ds);
+
+    tag_strls_as_refs(ds);
+    dta_strl_list* list = dta_strl_list_new(ST_STRL_FILEREF, 1, K, 0, 0);
+    if (!list) return err_rc(909);
+    struct list_guard {
+        dta_strl_list* p;
+        ~list_guard() { dta_strl_list_free(p); }
+    } guard{list};
+    const bool has_strls = list->count > 0;
+
+    dta_swapper sw;
+    if (int32_t rc = dta_swapper_build(&sw, h, K, ds->var.typ.p)) return rc;
+    const uint32_t N = h->N > 0 ? static_cast<uint32_t>(h->N) : 0;
+    if (int32_t rc = check_data_size(f, N, width)) return rc;
+
+    if (!ifin) {
+        if (int32_t rc = dta_read_data_open(f, h)) return rc;
+        if (N > 0) {
+            if (int32_t rc = ds_add_obs(ds, N, 0)) return rc;
+            if (int32_t rc = dta_read_records(f, ds, 1, N, width)) return rc;
+            swap_records(sw, ds, 1, N);
+        }
+        if (int32_t rc = dta_read_data_close(f, h)) return rc;
+        if (has_strls) {
+            if (h->release >= 117)
+                if (int32_t rc = dta_read_strls_open(f, h)) return rc;
+            if (int32_t rc = resolve_strls(f, h, ds, list)) return rc;
+            if (h->release >= 117)
+                if (int32_t rc = dta_read_strls_close(f, h)) return rc;
+            retag_strls(ds, list);
+        } else if (h->release >= 117) {
+            if (int32_t rc = dta_read_strls_empty(f, h)) return rc;
+        }
+    } else {
+        if (int32_t rc = parse_against_file(ds, h->N)) return rc;
+        const syn_block* b = &cmd_dispatch_block;
+        const int32_t first = b->in_first, last = b->in_last;
+        const bool has_if = b->has_if;
+        if (N == 0 || first > last) {
+            if (int32_t rc = dta_read_data_open(f, h)) return rc;
+            if (int32_t rc = dta_skip_items(f, N, width)) return rc;
+            if (int32_t rc = dta_read_data_close(f, h)) return rc;
+            if (int32_t rc = strls_after_data_unused(f, h, has_strls)) return rc;
+            retag_strls(ds, list);
+        } else if (!has_strls) {
+            if (int32_t rc = dta_read_data_open(f, h)) return rc;
+            if (int32_t rc = dta_skip_items(f, first - 1, width)) return rc;
+            if (int32_t rc = read_filtered(f, ds, width, first, last, has_if, sw, nullptr, nullptr, nullptr))
+                return rc;
+            if (int32_t rc = dta_skip_items(f, static_cast<int64_t>(N) - last, width)) return rc;
+            if (int32_t rc = dta_read_data_close(f, h)) return rc;
+            if (int32_t rc = strls_after_data_unused(f, h, false)) return rc;
+        } else {
+            retag_strls(ds, list);
+            int32_t rc = 0;
+            dta_ds2* r = dta_ds2_open(f, h, nullptr, K, list, list, first, last, width, &rc);
+            if (!r) return rc;
+            rc = read_filtered(f, ds, width, first, last, has_if, sw, r, nullptr, nullptr);
+            if (rc) {
+                dta_ds2_release(r);
+                return rc;
+            }
+            if ((rc = dta_ds2_finish(f, r))) return rc;
+        }
+    }
+    return tail_sections(f, h, 0, !label);
+}
+
+// ---- The subset load ----------------------------------------------------------------------
+
+// While the subset's variable list is resolved, the parser sees the file's
+// variables: no dataset is current and the store's mirrors point at the
+// file's tables; the dispatcher's variable array is a work array as long as
+// the file's variable count. Everything goes back when this goes.
+class file_view {
+public:
+    file_view(dsadf* ds, syn_block* b) : ds_(ds), b_(b), vr_(b->vl_vr), rcp_(b->vl_rcp), cap_(b->vl_cap) {}
+    ~file_view() { leave(); }
+    file_view(const file_view&) = delete;
+    file_view& operator=(const file_view&) = delete;
+
+    int32_t enter(int32_t K, int32_t N, char* names, uint16_t* types)
+    {
+        work_vr_.assign(static_cast<size_t>(K) + 1, 0);
+        work_rcp_.assign(static_cast<size_t>(K) + 1, syn_vl_rec{nullptr, 0});
+        ds_make_current(nullptr);
+        entered_ = true;
+        ds_K = static_cast<uint32_t>(K);
+        ds_N = static_cast<uint32_t>(std::max(N, 0));
+        ds_nam = names;
+        ds_typ = types;
+        b_->vl_vr = work_vr_.data();
+        b_->vl_rcp = work_rcp_.data();
+        b_->vl_cap = K + 1;
+        return 0;
+    }
+    void leave()
+    {
+        if (!entered_) return;
+        entered_ = false;
+        b_->vl_vr = vr_;
+        b_->vl_rcp = rcp_;
+        b_->vl_cap = cap_;
+        ds_make_current(nullptr);
+        ds_make_current(ds_);
+    }
+
+private:
+    dsadf* ds_;
+    syn_block* b_;
+    int32_t* vr_;
+    syn_vl_rec* rcp_;
+    int32_t cap_;
+    bool entered_ = false;
+    std::vector<int32_t> work_vr_;
+    std::vector<syn_vl_rec> work_rcp_;
+};
+
+// Reads the options of the command line (the cursor after the variable
+// list) and leaves the cursor where it was.
+int32_t subset_options(int* clear, int* label)
+{
+    syn_block* b = &cmd_dispatch_block;
+    b->sp_vl = SYN_REFUSED;
+    b->sp_using = SYN_REQUIRED;
+    b->sp_opts = SYN_OPTIONAL;
+    b->sp_in = 2;
+    b->sp_if = 4;
+    b->sp_wt = b->sp_exp = SYN_REFUSED;
+    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    *clear = syn_opt_onoff(b, "clear", 5, 0);
+    if (!*clear) *clear = syn_opt_onoff(b, "replace", 7, 0);
+    *label = syn_opt_onoff(b, "label", 1, 1);
+    return syn_opts_leftover(b);
+}
+
+int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
+{
+    syn_block* b = &cmd_dispatch_block;
+    dm_clear_data(true);
+    dsadf* ds = ds_current;
+    if (!ds) return err_rc(909);
+    const int32_t K = std::max<int32_t>(h->K, 0);
+    const int32_t N = std::max<int32_t>(h->N, 0);
+
+    std::vector<uint16_t> ftypes(static_cast<size_t>(K) + 1, 0);
+    int64_t fwidth = 0;
+    if (int32_t rc = dta_read_types(f, h, 1, ftypes.data(), &fwidth)) return rc;
+    const size_t bufsize = std::max<size_t>({static_cast<size_t>(K) * DS_NAME_SIZE, static_cast<size_t>(fwidth),
+                                             static_cast<size_t>(2 * K + 2), 68046});
+    std::vector<char> buf(bufsize + 8, 0);
+    std::vector<int64_t> foff(static_cast<size_t>(K) + 1, 0);  // offset of each file variable
+    for (int32_t v = 1; v < K; ++v) foff[v] = foff[v - 1] + ds_type_width(ftypes[v - 1] ? ftypes[v - 1] : 1);
+
+    std::vector<int32_t> sel;
+    {
+        file_view view(ds, b);
+        view.enter(K, N, buf.data(), ftypes.data());
+        print_data_label(h->label);
+        if (int32_t rc = dta_read_varnames(f, h, buf.data())) return rc;
+
+        tok_state_restore(&cmd_cursor, &vstart);
+        b->sp_vl = SYN_OPTIONAL;
+        b->sp_using = SYN_REQUIRED;
+        b->sp_opts = SYN_OPTIONAL;
+        b->sp_in = 2;
+        b->sp_if = 4;
+        b->sp_wt = b->sp_exp = SYN_REFUSED;
+        const int32_t mark = cmd_var_mark;
+        cmd_var_mark = K;
+        const int32_t rc = syn_parse(&cmd_cursor, b);
+        cmd_var_mark = mark;
+        if (rc) return rc;
+        for (int32_t e = 0; e < b->vl_n; ++e)
+            if (b->vl_vr[e] >= 1 && b->vl_vr[e] <= K) sel.push_back(b->vl_vr[e]);
+        if (!b->has_vl)
+            for (int32_t v = 1; v <= K; ++v) sel.push_back(v);
+        std::sort(sel.begin(), sel.end());
+        sel.erase(std::unique(sel.begin(), sel.end()), sel.end());
+        for (int32_t v : sel) {
+            const uint16_t t = ftypes[v - 1];
+            const uint16_t code = is_strl_code(t) ? static_cast<uint16_t>(ST_STRL_FILEREF) : t;
+            char fmt[16];
+            dm_default_format(fmt, is_strl_code(t) ? static_cast<uint16_t>(ST_STRL) : code);
+            if (int32_t arc = ds_add_var(ds, code, buf.data() + static_cast<size_t>(v - 1) * DS_NAME_SIZE, fmt))
+                return arc;
+        }
+    }
+    ds_set_datalabel(h->label);
+    const int32_t nsel = static_cast<int32_t>(sel.size());
+
+    // The file's strL variables and the selected ones.
+    dta_strl_list file_strls{};
+    std::vector<int32_t> fstrl_vars;
+    for (int32_t v = 1; v <= K; ++v)
+        if (is_strl_code(ftypes[v - 1])) fstrl_vars.push_back(v);
+    file_strls.count = static_cast<int32_t>(fstrl_vars.size());
+    file_strls.vars = fstrl_vars.empty() ? nullptr : fstrl_vars.data();
+    dta_strl_list* loaded = dta_strl_list_new(ST_STRL_FILEREF, 1, nsel, 0, 0);
+    if (!loaded) return err_rc(909);
+    struct list_guard {
+        dta_strl_list* p;
+        ~list_guard() { dta_strl_list_free(p); }
+    } guard{loaded};
+
+    // Entries to skip before each selected variable, and the copy runs that
+    // compact a file record to the kept variables.
+    std::vector<int64_t> skip(static_cast<size_t>(nsel) + 1, 0);
+    std::vector<copy_run> runs;
+    {
+        int32_t prev = 0;
+        int32_t to = 0;
+        for (int32_t i = 0; i < nsel; ++i) {
+            const int32_t v = sel[i];
+            skip[i] = v - prev - 1;
+            const int32_t w = ds_type_width(ftypes[v - 1] ? ftypes[v - 1] : 1);
+            const int32_t from = static_cast<int32_t>(foff[v - 1]);
+            if (!runs.empty() && runs.back().from + runs.back().len == from && runs.back().to + runs.back().len == to)
+                runs.back().len += w;
+            else
+                runs.push_back({from, to, w});
+            to += w;
+            prev = v;
+        }
+        skip[nsel] = K - prev;
+    }
+
+    // The sort order: the leading sort variables that were kept.
+    {
+        auto* fsrt = reinterpret_cast<int16_t*>(buf.data());
+        if (int32_t rc = dta_read_sortlist(f, h, fsrt)) return rc;
+        sanitize_sortlist(fsrt, K);
+        int16_t* srt = ds->var.srt.p;
+        int32_t n = 0;
+        for (int32_t i = 0; i < K && fsrt[i] && n < nsel; ++i) {
+            const auto it = std::lower_bound(sel.begin(), sel.end(), static_cast<int32_t>(fsrt[i]));
+            if (it == sel.end() || *it != fsrt[i]) break;
+            srt[n++] = static_cast<int16_t>(it - sel.begin() + 1);
+        }
+        srt[n] = 0;
+    }
+
+    // The third parse: the if-condition and the range against the new
+    // dataset and the file's N.
+    tok_state_restore(&cmd_cursor, &vstart);
+    b->sp_vl = SYN_OPTIONAL;
+    b->sp_using = SYN_REQUIRED;
+    b->sp_opts = SYN_OPTIONAL;
+    b->sp_in = SYN_OPTIONAL;
+    b->sp_if = SYN_OPTIONAL;
+    b->sp_wt = b->sp_exp = SYN_REFUSED;
+    {
+        const int32_t mark = cmd_var_mark;
+        cmd_var_mark = nsel;
+        ds_N = static_cast<uint32_t>(N);
+        const int32_t rc = syn_parse(&cmd_cursor, b);
+        ds_mirrors_refresh(ds);
+        cmd_var_mark = mark;
+        if (rc) return rc;
+    }
+    const int32_t first = b->in_first, last = b->in_last;
+    const bool has_if = b->has_if;
+
+    // Formats, value-label names and variable labels of the kept variables.
+    if (int32_t rc = dta_read_formats_open(f, h)) return rc;
+    for (int32_t i = 0; i < nsel; ++i) {
+        if (int32_t rc = dta_skip_formats(f, h, skip[i])) return rc;
+        if (int32_t rc = dta_read_format(f, h, ds->var.fmt.p + static_cast<size_t>(i) * DS_FMT_SIZE)) return rc;
+    }
+    if (int32_t rc = dta_skip_formats(f, h, skip[nsel])) return rc;
+    if (int32_t rc = dta_read_formats_close(f, h)) return rc;
+
+    if (int32_t rc = dta_read_vlnames_open(f, h)) return rc;
+    for (int32_t i = 0; i < nsel; ++i) {
+        if (int32_t rc = dta_skip_vlnames(f, h, skip[i])) return rc;
+        if (int32_t rc = dta_read_vlname(f, h, ds->var.lbl.p + static_cast<size_t>(i) * DS_NAME_SIZE)) return rc;
+    }
+    if (int32_t rc = dta_skip_vlnames(f, h, skip[nsel])) return rc;
+    if (int32_t rc = dta_read_vlnames_close(f, h)) return rc;
+
+    if (int32_t rc = dta_read_varlabels_open(f, h)) return rc;
+    for (int32_t i = 0; i < nsel; ++i) {
+        if (int32_t rc = dta_skip_varlabels(f, h, skip[i])) return rc;
+        if (int32_t rc = dta_read_varlabel(f, h, buf.data())) return rc;
+        buf[DTA_VARLABEL_BUF - 1] = 0;
+        ds_set_varlabel(static_cast<uint32_t>(i + 1), buf.data(), nullptr);
+    }
+    if (int32_t rc = dta_skip_varlabels(f, h, skip[nsel])) return rc;
+    if (int32_t rc = dta_read_varlabels_close(f, h)) return rc;
+    if (int32_t rc = dta_read_chars(f, h, 1, 0)) return rc;
+    ds_mirrors_refresh(ds);
+
+    dta_swapper sw;
+    if (int32_t rc = dta_swapper_build(&sw, h, nsel, ds->var.typ.p)) return rc;
+    if (int32_t rc = check_data_size(f, N, fwidth)) return rc;
+    const bool strl_kept = loaded->count > 0;
+    if (N == 0 || nsel == 0 || first > last) {
+        // Nothing to keep: the records are passed over.
+        if (int32_t rc = dta_read_data_open(f, h)) return rc;
+        if (int32_t rc = dta_skip_items(f, N, fwidth)) return rc;
+        if (int32_t rc = dta_read_data_close(f, h)) return rc;
+        retag_strls(ds, loaded);
+        if (int32_t rc = strls_after_data_unused(f, h, file_strls.count > 0)) return rc;
+    } else if (!strl_kept) {
+        if (int32_t rc = dta_read_data_open(f, h)) return rc;
+        if (int32_t rc = dta_skip_items(f, first - 1, fwidth)) return rc;
+        if (int32_t rc = read_filtered(f, ds, fwidth, first, last, has_if, sw, nullptr, &runs, buf.data()))
+            return rc;
+        if (int32_t rc = dta_skip_items(f, static_cast<int64_t>(N) - last, fwidth)) return rc;
+        if (int32_t rc = dta_read_data_close(f, h)) return rc;
+        if (int32_t rc = strls_after_data_unused(f, h, file_strls.count > 0)) return rc;
+    } else {
+        retag_strls(ds, loaded);
+        int32_t rc = 0;
+        dta_ds2* r = dta_ds2_open(f, h, sel.data(), nsel, &file_strls, loaded, first, last, fwidth, &rc);
+        if (!r) return rc;
+        rc = read_filtered(f, ds, fwidth, first, last, has_if, sw, r, &runs, buf.data());
+        if (rc) {
+            dta_ds2_release(r);
+            return rc;
+        }
+        if ((rc = dta_ds2_finish(f, r))) return rc;
+    }
+    return tail_sections(f, h, 1, !label);
+}
+
+// ---- Success ------------------------------------------------------------------------------
+
+int32_t after_load(const dta_hdr* h, const char* path)
+{
+    dm_note_new_data();
+    mac_set("S_FN", path);
+    gui_refresh_title(0);
+    if (h->timestamp[0]) mac_set("S_FNDATE", h->timestamp);
+    if (h->release < 107) dta_fix_dotted_names();
+    if (h->release < 108) dta_fix_old_missing_double();
+    if (h->release < 112) {
+        if (int32_t rc = dta_fix_old_types()) return rc;
+        dm_note_new_data();  // the repairs are part of loading, not changes
+    }
+    return 0;
+}
+
+// Closes the file; a failure empties the dataset.
+int32_t finish_load(io_bfile* f, int32_t rc)
+{
+    if (rc) io_bf_set_noisy(f, 0);
+    const int32_t crc = io_bf_close(f);
+    if (!rc) rc = crc;
+    if (rc) dm_clear_data(true);
+    return rc;
+}
+
+int32_t open_for_reading(const char* given, char* path, io_bfile** f)
+{
+    dta_path_with_ext(given, "dta", 0, path);
+    int32_t rc = 0;
+    *f = io_bf_open(path, 0, IO_BUFSIZE_DATA, 1, &rc);
+    return *f ? 0 : (rc ? rc : 601);
+}
+
+}  // namespace
+
+// ---- File names ------------------------------------------------------------------------------
+
+void dta_path_with_ext(const char* given, const char* ext, int absolute, char* dst)
+{
+    std::string p = given;
+    if (!p.empty() && p[0] == '"') p.erase(0, 1);
+    if (absolute && !p.empty() && p[0] != '/' && p[0] != '~' && !file_is_url(p.c_str())) {
+        char cwd[PATH_MAX_ORVEL];
+        if (getcwd(cwd, sizeof cwd)) {
+            std::string dir = cwd;
+            if (dir.empty() || dir.back() != '/') dir += '/';
+            p = dir + p;
+        }
+    }
+    const size_t slash = p.find_last_of('/');
+    const std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
+    const bool has_ext = last.find('.') != std::string::npos || (!p.empty() && p.back() == ':');
+    if (!has_ext && !p.empty()) p += std::string(".") + ext;
+    str_lcopy(dst, p.c_str(), PATH_MAX_ORVEL);
+}
+
+bool dta_tok_is_qualifier(const char* token) { return is(token, "using") || is(token, "if") || is(token, "in"); }
+
+// ---- The command ----------------------------------------------------------------------------
+
+int32_t dta_use_file(int clear, int label, int ifin)
+{
+    const int32_t rc = [&]() -> int32_t {
+        if (!clear && ds_change_count != 0) return err_rc(4);
+        char path[PATH_MAX_ORVEL];
+        io_bfile* f = nullptr;
+        if (int32_t orc = open_for_reading(cmd_dispatch_block.using_fn, path, &f)) return orc;
+        dta_hdr h;
+        dta_hdr_init_read(&h);
+        int32_t lrc = finish_load(f, load_whole(f, &h, label, ifin));
+        if (!lrc) lrc = after_load(&h, path);
+        return lrc;
+    }();
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    return rc;
+}
+
+namespace {
+int32_t use_command()
+{
+    tok_cursor* cur = &cmd_cursor;
+    syn_block* b = &cmd_dispatch_block;
+    tok_state start;
+    tok_state_save(cur, &start);
+
+    // Which form: a qualifier first (form 2), a "using" later (form 3), or
+    // a file name (form 1, read as form 2 with "using" put in front).
+    bool insert = false;
+    bool subset = false;
+    std::string first = tok_next(cur, tok_delims_std);
+    if (dta_tok_is_qualifier(first.c_str())) {
+        tok_state_restore(cur, &start);
+    } else if (first.empty()) {
+        tok_state_restore(cur, &start);
+        insert = true;
+    } else {
+        for (;;) {
+            const std::string t = tok_next(cur, tok_delims_std);
+            if (t.empty()) break;
+            if (t == "using") {
+                subset = true;
+                break;
+            }
+        }
+        tok_state_restore(cur, &start);
+        insert = !subset;
+    }
+
+    if (subset) {
+        // Skip the variable list to reach the options.
+        for (;;) {
+            const std::string t = tok_next(cur, tok_delims_std);
+            if (t.empty() || t == "," || dta_tok_is_qualifier(t.c_str())) {
+                tok_unget(cur);
+                break;
+            }
+        }
+        int clear = 0, label = 1;
+        if (int32_t rc = subset_options(&clear, &label)) return rc;
+        if (!clear && ds_change_count != 0) return err_rc(4);
+        tok_state_restore(cur, &start);
+
+        char path[PATH_MAX_ORVEL];
+        io_bfile* f = nullptr;
+        if (int32_t rc = open_for_reading(b->using_fn, path, &f)) return rc;
+        dta_hdr h;
+        dta_hdr_init_read(&h);
+        if (int32_t rc = dta_read_header(f, &h)) {
+            io_bf_set_noisy(f, 0);
+            io_bf_close(f);
+            return rc;
+        }
+        int32_t rc = finish_load(f, load_subset(f, &h, start, label));
+        if (!rc) rc = after_load(&h, path);
+        cmd_var_mark = static_cast<int32_t>(ds_K);
+        return rc;
+    }
+
+    if (insert) tok_push_text(cur, "using");
+    b->sp_vl = SYN_REFUSED;
+    b->sp_using = SYN_REQUIRED;
+    b->sp_opts = SYN_OPTIONAL;
+    b->sp_in = 2;
+    b->sp_if = 4;
+    b->sp_wt = b->sp_exp = SYN_REFUSED;
+    if (int32_t rc = syn_parse(cur, b)) return rc;
+    int clear = syn_opt_onoff(b, "clear", 5, 0);
+    if (!clear) clear = syn_opt_onoff(b, "replace", 7, 0);
+    const int label = syn_opt_onoff(b, "label", 1, 1);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    const int ifin = b->has_if || b->has_in;
+    tok_state_restore(cur, &start);
+    if (insert) tok_push_text(cur, "using");
+    return dta_use_file(clear, label, ifin);
+}
+}  // namespace
+
+int32_t cmd_use()
+{
+    const int32_t rc = use_command();
+    // The parses above let the range run past any N; no group is running.
+    by_group_first = by_group_last = 0;
+    return rc;
+}
+
+// ---- Old releases ---------------------------------------------------------------------------
+
+void dta_fix_dotted_names()
+{
+    static const char candidates[] = "_1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    bool renamed = false;
+    for (uint32_t v = 1; v <= ds_K; ++v) {
+        const char* name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        if (!strchr(name, '.')) continue;
+        const std::string old = name;
+        for (const char* c = candidates; *c; ++c) {
+            std::string cand = old;
+            std::replace(cand.begin(), cand.end(), '.', *c);
+            if (syn_check_name(cand.c_str(), 0) != 0) continue;
+            if (syn_var_index(cand.c_str()) > 0) continue;
+            {
+                out_level_scope lv(OUT_TEXT);
+                out_text("Warning:  renamed ");
+                out_set_level(OUT_RESULT);
+                out_text(old.c_str());
+                out_set_level(OUT_TEXT);
+                out_text(" to ");
+                out_set_level(OUT_RESULT);
+                out_text(cand.c_str());
+                out_text("\n");
+            }
+            dm_rename_var(v, cand.c_str());
+            renamed = true;
+            break;
+        }
+    }
+    if (renamed) dm_note_new_data();
+}
+
+void dta_fix_old_missing_double()
+{
+    const double old_mv = 0x1p333;
+    dsadf* ds = ds_current;
+    if (!ds) return;
+    bool sorted_changed = false;
+    for (uint32_t v = 1; v <= ds_K; ++v) {
+        if (ds_typ[v - 1] != ST_DOUBLE_1MV) continue;
+        bool changed = false;
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            char* cell = ds_cell_ptr(ds, v, o);
+            double x;
+            memcpy(&x, cell, 8);
+            if (x == old_mv) {
+                const double mv = MV_SYS;
+                memcpy(cell, &mv, 8);
+                changed = true;
+            }
+        }
+        if (changed && ds_sort_position(static_cast<int32_t>(v)) >= 0) sorted_changed = true;
+    }
+    if (!sorted_changed || !ds_srt || !ds_srt[0]) return;
+    out_level_scope lv(OUT_TEXT);
+    out_text("Warning:  old-format data was sorted by ");
+    for (const int16_t* e = ds_srt; *e; ++e) {
+        out_text(ds_nam + static_cast<size_t>(*e - 1) * DS_NAME_SIZE);
+        out_text(" ");
+    }
+    out_text("\n");
+    out_text("          because of changes in Orvel, the sort information had to be cleared\n");
+    out_text("          in this case; you must reissue the sort command if you care\n");
+    ds_srt[0] = 0;
+}
+
+int32_t dta_fix_old_types()
+{
+    dsadf* ds = ds_current;
+    if (!ds) return 0;
+    struct range {
+        uint16_t type;
+        double lo, hi;
+    };
+    static const range ranges[] = {{ST_BYTE, DS_BYTE_MIN, DS_BYTE_MAX},
+                                   {ST_INT, DS_INT_MIN, DS_INT_MAX},
+                                   {ST_LONG, DS_LONG_MIN, DS_LONG_MAX},
+                                   {ST_DOUBLE, 0, 0}};
+    for (uint32_t v = 1; v <= ds_K; ++v) {
+        const uint16_t t = ds_typ[v - 1];
+        if (t < ST_DOUBLE_1MV) continue;
+        // The ordinary type of the same width, or for an integer type whose
+        // values do not all fit, the narrowest wider one that holds them.
+        uint16_t target = static_cast<uint16_t>(t - (ST_DOUBLE_1MV - ST_DOUBLE));
+        if (target == ST_BYTE || target == ST_INT || target == ST_LONG) {
+            double lo = 0, hi = 0;
+            for (uint32_t o = 1; o <= ds_N; ++o) {
+                const double x = ds_cell_decode_num(t, ds_cell_ptr(ds, v, o));
+                if (x >= MV_SYS) continue;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+            size_t i = target == ST_BYTE ? 0 : target == ST_INT ? 1 : 2;
+            while (ranges[i].type != ST_DOUBLE && (lo < ranges[i].lo || hi > ranges[i].hi)) ++i;
+            target = ranges[i].type;
+        }
+        if (ds_type_width(target) == ds_type_width(t)) {
+            for (uint32_t o = 1; o <= ds_N; ++o) {
+                char* cell = ds_cell_ptr(ds, v, o);
+                ds_cell_encode_num(target, ds_cell_decode_num(t, cell), cell);
+            }
+            ds->var.typ.p[v - 1] = target;
+        } else if (int32_t rc = dm_recast_var(v, target, ds_N)) {
+            return rc;
+        }
+    }
+    ds_mirrors_refresh(ds);
+    return 0;
+}
+
+int32_t dta_report_strl_crosslink(int kind)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    out_text(".dta file corrupt\n");
+    for (const char* line :
+         {"{p 4 4 2}", "The strL component of the file is corrupt.", "Either the file was incorrectly constructed or",
+          "it became corrupted since it was written.", "In case the file was incorrectly constructed,",
+          "the technical description of the problem is that", "there was an attempt to crosslink a {bf:strl} to"}) {
+        out_ovtx(line);
+        out_ovtx("\n");
+    }
+    switch (kind) {
+    case 1:
+        out_ovtx("another {bf:strl}\n");
+        out_ovtx("that had not yet been defined.\n");
+        break;
+    case 2: out_ovtx("a non-strl variable.\n"); break;
+    default: out_ovtx("observation or variable 0.\n"); break;
+    }
+    out_ovtx("{p_end}\n");
+    return 688;
+}

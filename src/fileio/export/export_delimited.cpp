@@ -1,0 +1,327 @@
+#include "fileio/export/export_delimited.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/binfile.h"
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/files.h"
+#include "core/fmt.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "core/strutil.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+#include "data/vlabels.h"
+#include "interp/dispatch.h"
+#include "interp/iftest.h"
+#include "interp/options.h"
+#include "interp/searchpath.h"
+#include "interp/syntax.h"
+
+namespace {
+
+// A cell's text: a label of at most 32,000 characters with every quote
+// doubled, and its enclosing quotes, fits.
+constexpr int CELL_CAP = 64012;
+// The cells of one observation are gathered in the line buffer and written
+// with one call; a line that would reach LINE_FLUSH_AT is written in pieces,
+// so lines have no length limit. The buffer holds a delimiter, the largest
+// cell and the line feed after a flush.
+constexpr int LINE_FLUSH_AT = 64010;
+constexpr int LINE_CAP = CELL_CAP + 8;
+
+enum quote_mode : int { QUOTE_AS_NEEDED = 0, QUOTE_ALWAYS = 1, QUOTE_NEVER = 2 };
+
+struct options {
+    int label = 1;
+    char delimiter = ',';
+    int names = 1;
+    int quote = QUOTE_AS_NEEDED;
+    int replace = 0;
+    int datafmt = 0;
+    int exceldquotes = 1;
+};
+
+// The decimal point is a period while the file is written, whatever the dp
+// setting says; the setting comes back on every way out.
+struct period_decimal_point {
+    uint8_t saved = set_dp_comma;
+    period_decimal_point() { set_dp_comma = 0; }
+    ~period_decimal_point() { set_dp_comma = saved; }
+    period_decimal_point(const period_decimal_point&) = delete;
+    period_decimal_point& operator=(const period_decimal_point&) = delete;
+};
+
+// The output file: written under a temporary name and renamed over the
+// target when closed healthy; a failed or abandoned export only loses the
+// temporary file.
+struct export_file {
+    io_bfile* f = nullptr;
+    ~export_file() { abandon(); }
+    void abandon()
+    {
+        if (!f) return;
+        f->noisy = 0;
+        f->erase_on_failure = 1;
+        f->failed = 1;
+        io_bf_close(f);
+        f = nullptr;
+    }
+    // 0, or 699 after its message (the file is then abandoned).
+    int32_t write(const char* bytes, int64_t n)
+    {
+        if (n <= 0) return 0;
+        if (io_bf_write(f, bytes, n) == n) return 0;
+        return fail();
+    }
+    int32_t fail()
+    {
+        const std::string path = f->path;
+        abandon();
+        return file_error(699, path.c_str());
+    }
+    // Puts the finished file in place; 0 or 699 after its message.
+    int32_t finish()
+    {
+        f->erase_on_failure = 1;
+        const std::string path = f->path;
+        const int32_t rc = io_bf_close(f);
+        f = nullptr;
+        return rc ? file_error(699, path.c_str()) : 0;
+    }
+};
+
+// A file name without an extension in its last component gets ext.
+void add_default_ext(char* path, int size, const char* ext)
+{
+    char found[16];
+    if (prog_path_ext(found, path, static_cast<int>(strlen(path)) + 1)[0]) return;
+    const size_t len = strlen(path);
+    if (len + strlen(ext) < static_cast<size_t>(size)) strcpy(path + len, ext);
+}
+
+// Options and their conflicts, in the order the command reads them. 0 or
+// 198 after the message.
+int32_t read_options(syn_block* b, options* o)
+{
+    o->label = syn_opt_onoff(b, "label", 1, 1);
+    const int comma = syn_opt_onoff(b, "comma", 1, 0);
+    const int tab = syn_opt_onoff(b, "tab", 1, 0);
+    char delim[2];
+    syn_opt_words(b, "delimiter", 5, delim, sizeof delim, 1);
+    o->names = syn_opt_onoff(b, "names", 1, 1);
+    const int noquote = syn_opt_onoff(b, "noquote", 3, 0);
+    const int quote = syn_opt_onoff(b, "quote", 1, 0);
+    o->replace = syn_opt_onoff(b, "replace", 7, 0);
+    o->datafmt = syn_opt_onoff(b, "datafmt", 7, 0);
+    o->exceldquotes = syn_opt_onoff(b, "exceldquotes", 6, 1);
+
+    const char* conflict = nullptr;
+    if (delim[0] && comma)
+        conflict = "both comma and delimiter() not allowed\n";
+    else if (delim[0] && tab)
+        conflict = "both tab and delimiter() not allowed\n";
+    else if (tab && comma)
+        conflict = "both tab and comma not allowed\n";
+    if (conflict) {
+        out_set_level(OUT_ERROR);
+        out_text(conflict);
+        return 198;
+    }
+    if (comma || (!tab && !delim[0]))
+        o->delimiter = ',';
+    else if (tab)
+        o->delimiter = '\t';
+    else
+        o->delimiter = delim[0];
+    o->quote = quote ? QUOTE_ALWAYS : noquote ? QUOTE_NEVER : QUOTE_AS_NEEDED;
+    return syn_opts_leftover(b);
+}
+
+// What a variable of the list needs for its cells, found once before the
+// observations are written.
+struct column {
+    uint32_t var;
+    uint16_t type;
+    const char* fmt;    // the display format numbers are rendered by
+    const vl_set* set;  // the value labels of labelled numbers, or null
+    char canon[FMT_TEXT_MAX + 1];
+};
+
+// Whether the field must be enclosed in quotes in quote mode 0.
+bool needs_quotes(const char* text, int64_t n, char delimiter, bool has_quote, const options& o)
+{
+    if (memchr(text, delimiter, static_cast<size_t>(n))) return true;
+    return has_quote && o.exceldquotes;
+}
+
+// A string or label text, quoted as the options say, into cell; its length.
+int64_t quote_text(const char* text, char* cell, const options& o)
+{
+    const bool doubling = o.exceldquotes && o.quote != QUOTE_NEVER;
+    // Room for the opening quote first; the body is shifted when none is needed.
+    char* body = cell + 1;
+    int64_t n = 0;
+    bool had_quote = false;
+    for (const char* p = text; *p && n < CELL_CAP - 4; ++p) {
+        if (*p == '"') {
+            had_quote = true;
+            if (doubling) body[n++] = '"';
+        }
+        body[n++] = *p;
+    }
+    bool enclose = o.quote == QUOTE_ALWAYS;
+    if (o.quote == QUOTE_AS_NEEDED) enclose = needs_quotes(body, n, o.delimiter, had_quote, o);
+    if (!enclose) {
+        memmove(cell, body, static_cast<size_t>(n));
+        return n;
+    }
+    cell[0] = '"';
+    body[n] = '"';
+    return n + 2;
+}
+
+// The text of a numeric cell (no leading blanks); a labelled value's label
+// goes through the quoting of strings.
+int64_t number_text(const column& c, double x, char* cell, const options& o)
+{
+    if (x == MV_SYS) return 0;
+    if (c.set) {
+        char label[CELL_CAP / 2];
+        if (vl_label_of(c.set, label, -1, sizeof label, x)) return quote_text(label, cell, o);
+    }
+    const char* text = fmt_num(c.fmt, x);
+    while (*text == ' ') ++text;
+    const size_t n = strlen(text);
+    memcpy(cell, text, n);
+    return static_cast<int64_t>(n);
+}
+
+// A long string goes straight to the file, quoted as a string would be.
+int32_t write_strl(export_file& out, const column& c, uint32_t obs, const options& o)
+{
+    dsablobdf* holder;
+    strl_gso* value;
+    ds_get_strl(ds_current, c.var, obs, &holder, &value);
+    const char* bytes = strl_gso_bytes(value);
+    const int64_t n =
+        strl_textlen(value->type == STRL_POOLED ? static_cast<int>(STRL_TEXT) : value->type,
+                     value->type == STRL_POOLED ? static_cast<int64_t>(strlen(bytes)) + 1 : value->storlen);
+    const bool doubling = o.exceldquotes && o.quote != QUOTE_NEVER;
+    bool enclose = o.quote == QUOTE_ALWAYS;
+    if (o.quote == QUOTE_AS_NEEDED)
+        enclose = needs_quotes(bytes, n, o.delimiter, memchr(bytes, '"', static_cast<size_t>(n)) != nullptr, o);
+    if (enclose)
+        if (int32_t rc = out.write("\"", 1)) return rc;
+    if (!doubling) {
+        if (int32_t rc = out.write(bytes, n)) return rc;
+    } else {
+        // Each run up to and including a quote, then the quote once more.
+        const char* p = bytes;
+        const char* end = bytes + n;
+        while (p < end) {
+            const char* q = static_cast<const char*>(memchr(p, '"', static_cast<size_t>(end - p)));
+            const char* stop = q ? q + 1 : end;
+            if (int32_t rc = out.write(p, stop - p)) return rc;
+            if (q)
+                if (int32_t rc = out.write("\"", 1)) return rc;
+            p = stop;
+        }
+    }
+    return enclose ? out.write("\"", 1) : 0;
+}
+
+}  // namespace
+
+int32_t cmd__export_delimited()
+{
+    syn_block* b = &cmd_dispatch_block;
+    b->sp_using = SYN_REQUIRED;
+    b->sp_opts = SYN_OPTIONAL;
+    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    options o;
+    if (int32_t rc = read_options(b, &o)) return rc;
+
+    const int32_t nvars = b->vl_n;
+    std::unique_ptr<column[]> cols(new (std::nothrow) column[nvars > 0 ? nvars : 1]);
+    std::unique_ptr<char[]> line(new (std::nothrow) char[LINE_CAP]);
+    std::unique_ptr<char[]> cell(new (std::nothrow) char[CELL_CAP]);
+    if (!cols || !line || !cell) return err_rc(909);
+    for (int32_t i = 0; i < nvars; ++i) {
+        column& c = cols[i];
+        c.var = static_cast<uint32_t>(b->vl_vr[i]);
+        c.type = ds_typ[c.var - 1];
+        const char* fmt = ds_fmt + static_cast<size_t>(c.var - 1) * DS_FMT_SIZE;
+        if (o.datafmt || syn_fmt_is_datetime(fmt)) {
+            syn_fmt_canon(c.canon, fmt);
+        } else {
+            const char* by_type = c.type == ST_DOUBLE ? "%18.17g" : c.type == ST_FLOAT ? "%18.8g" : "%18.0g";
+            str_lcopy(c.canon, by_type, sizeof c.canon);
+        }
+        c.fmt = c.canon;
+        const char* vlname = ds_lbl + static_cast<size_t>(c.var - 1) * DS_NAME_SIZE;
+        c.set = o.label && ds_is_numeric(c.type) ? vl_find(vlname) : nullptr;
+    }
+
+    add_default_ext(b->using_fn, SYN_USING_MAX, ".csv");
+    export_file out;
+    int32_t rc = 0;
+    out.f = io_bf_open(b->using_fn, FO_WRITE | (o.replace ? static_cast<uint32_t>(FO_REPLACE) : 0u), IO_BUFSIZE_DATA, 1,
+                       &rc);
+    if (!out.f) return rc;
+    out.f->noisy = 0;  // write failures are reported here, as disk space
+    out.f->erase_on_failure = 1;
+    period_decimal_point period;
+
+    if (o.names && nvars > 0) {
+        for (int32_t i = 0; i < nvars; ++i) {
+            const char* name = ds_nam + static_cast<size_t>(cols[i].var - 1) * DS_NAME_SIZE;
+            if ((rc = out.write(name, static_cast<int64_t>(strlen(name))))) return rc;
+            if ((rc = out.write(i + 1 < nvars ? &o.delimiter : "\n", 1))) return rc;
+        }
+    }
+
+    char str[ST_STR_MAX + 1];
+    char* const buf = line.get();
+    for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
+        util_poll_tick();
+        if (break_flag) {
+            out.abandon();
+            return break_flag;
+        }
+        if (!util_if_true(obs)) continue;
+        int64_t len = 0;
+        for (int32_t i = 0; i < nvars; ++i) {
+            const column& c = cols[i];
+            const uint32_t o32 = static_cast<uint32_t>(obs);
+            if (c.type == ST_STRL) {
+                if ((rc = out.write(buf, len))) return rc;
+                len = 0;
+                if (i > 0 && (rc = out.write(&o.delimiter, 1))) return rc;
+                if ((rc = write_strl(out, c, o32, o))) return rc;
+                continue;
+            }
+            int64_t n;
+            if (ds_is_str(c.type))
+                n = quote_text(ds_get_str(ds_current, c.var, o32, str), cell.get(), o);
+            else
+                n = number_text(c, ds_get_num(ds_current, c.var, o32), cell.get(), o);
+            if (len + 1 + n >= LINE_FLUSH_AT) {
+                if ((rc = out.write(buf, len))) return rc;
+                len = 0;
+            }
+            if (i > 0) buf[len++] = o.delimiter;
+            memcpy(buf + len, cell.get(), static_cast<size_t>(n));
+            len += n;
+        }
+        buf[len++] = '\n';
+        if ((rc = out.write(buf, len))) return rc;
+    }
+    return out.finish();
+}

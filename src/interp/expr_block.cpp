@@ -1,0 +1,485 @@
+#include "interp/expr_block.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/missing.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/dispatch.h"
+#include "interp/expr_eval.h"
+#include "interp/iftest.h"
+#include "interp/syntax.h"
+#include "numeric/elementary.h"
+
+namespace {
+
+constexpr int32_t BLOCK = EXPR_BLOCK_OBS;
+constexpr int OP_ABS = 19;  // abs(), which the machine runs itself
+
+// The element loops run over the block rounded up to whole lanes, and the
+// rules below are written as selects without branches (| rather than ||),
+// so that the compiler turns the loops into vector code. The slack at the end of a buffer
+// holds numbers left there by earlier blocks (the buffers start zeroed); it
+// is computed on like the rest and never delivered.
+constexpr int32_t LANES = 8;
+inline int32_t padded(int32_t n) { return (n + LANES - 1) & ~(LANES - 1); }
+
+// Scratch of the runner: one buffer of BLOCK values per stack position, and
+// the record address of each observation of the block.
+struct block_state {
+    std::unique_ptr<double[]> values;
+    int32_t positions = 0;  // buffers in values
+    const char* records[BLOCK];
+} st;
+
+// ---- Eligibility -----------------------------------------------------------------------
+
+struct plan {
+    int32_t depth = 0;  // deepest stack
+    bool reads_vars = false;
+};
+
+// Whether every word of the program is one the block runner reproduces,
+// with its stack effect checked; the plan of the run when it is.
+bool make_plan(const expr_prog* prog, plan* out)
+{
+    if (!prog || prog->result_kind != EXPR_NUMERIC) return false;
+    if (prog->code_last >= EXPR_MAX_CODE) return false;
+    const int16_t* ip = prog->code;
+    const int16_t* const stop = prog->code + (prog->code_last + 1);
+    const dsadf* const ds = ds_current;
+    int32_t depth = 0;
+    plan p;
+    while (ip < stop) {
+        switch (*ip++) {
+        case OP_NUM: {
+            if (ip >= stop) return false;
+            const int16_t k = *ip++;
+            if (k < 0 || k >= EXPR_MAX_NUMS) return false;
+            ++depth;
+            break;
+        }
+        case OP_VAR: {
+            if (ip >= stop || !ds) return false;
+            const uint16_t v = static_cast<uint16_t>(*ip++);
+            if (v < 1 || v > ds->var.K) return false;
+            p.reads_vars = true;
+            ++depth;
+            break;
+        }
+        case OP_OBSNO:
+        case OP_NOBS:
+        case OP_CONS:
+        case OP_RC:
+            ++depth;
+            break;
+        case OP_OR: case OP_AND: case OP_EQ: case OP_NE: case OP_GE: case OP_LE: case OP_LT: case OP_GT:
+        case OP_ADD: case OP_SUB: case OP_MUL: case OP_POW: case OP_DIV:
+            if (depth < 2) return false;
+            --depth;
+            break;
+        case OP_NOT:
+        case OP_NEG:
+        case OP_ABS:
+            if (depth < 1) return false;
+            break;
+        default:
+            return false;
+        }
+        if (depth > EXPR_MAX_DEPTH) return false;
+        if (depth > p.depth) p.depth = depth;
+    }
+    *out = p;
+    return true;
+}
+
+// ---- Element rules (the machine's, value for value) ---------------------------------------
+
+inline bool missing(double x) { return x >= MV_SYS; }
+
+inline double cmp_key(double x, bool modern)
+{
+    return (!std::isfinite(x) | (!modern & (x > MV_SYS))) ? MV_SYS : x;
+}
+
+// x^2 by the exact-integer branch of num_pow; error_flag is num_error_flag,
+// which nothing an eligible program runs can set.
+inline double square(double x, int32_t error_flag)
+{
+    if (x == 0.0) return 0.0;
+    if (error_flag) return MV_SYS;
+    const double r = x * x;
+    return r < MV_SYS ? r : MV_SYS;
+}
+
+inline double power(double a, double b)
+{
+    if (missing(a) || missing(b)) return MV_SYS;
+    if (b == 2.0) return square(a, num_error_flag);
+    return num_pow(a, b);
+}
+
+// ---- Stack of arrays ---------------------------------------------------------------------
+
+// A stack entry: the values of the block in the buffer of its position, or
+// (p null) one value for every observation.
+struct entry {
+    double* p;
+    double c;
+};
+
+// a = f(a, b) element by element over m values (whole lanes); d is the
+// buffer of a's position, where a's values already are when a is not a
+// constant.
+template <class F>
+inline void map2(entry& a, const entry& b, double* __restrict d, int32_t m, F f)
+{
+    m &= ~(LANES - 1);  // what padded() gives, said where the compiler sees it
+    if (!a.p && !b.p) {
+        a.c = f(a.c, b.c);
+        return;
+    }
+    if (!a.p) {
+        const double x = a.c;
+        const double* __restrict y = b.p;
+        for (int32_t i = 0; i < m; ++i) d[i] = f(x, y[i]);
+    } else if (!b.p) {
+        const double y = b.c;
+        for (int32_t i = 0; i < m; ++i) d[i] = f(d[i], y);
+    } else {
+        const double* __restrict y = b.p;
+        for (int32_t i = 0; i < m; ++i) d[i] = f(d[i], y[i]);
+    }
+    a.p = d;
+}
+
+template <class F>
+inline void map1(entry& a, int32_t m, F f)
+{
+    m &= ~(LANES - 1);
+    if (!a.p) {
+        a.c = f(a.c);
+        return;
+    }
+    double* __restrict d = a.p;
+    for (int32_t i = 0; i < m; ++i) d[i] = f(d[i]);
+}
+
+// Where the block's records are: one run of records width bytes apart, or
+// (run null) an address per observation in st.records.
+struct record_map {
+    const char* run;
+    uint64_t width;
+};
+
+// The cells of variable v at the block's records, decoded as ds_get_num
+// decodes them (the type switch taken once per block).
+template <class Cell>
+inline void decode_cells(uint16_t t, int32_t n, double* __restrict d, Cell cell)
+{
+    using namespace ds_detail;
+    switch (t) {
+    case ST_DOUBLE:
+        for (int32_t i = 0; i < n; ++i) d[i] = load<double>(cell(i));
+        break;
+    case ST_FLOAT:
+        for (int32_t i = 0; i < n; ++i) d[i] = float_value(load<float>(cell(i)));
+        break;
+    case ST_LONG:
+        for (int32_t i = 0; i < n; ++i) d[i] = int_value(load<int32_t>(cell(i)), DS_LONG_MV);
+        break;
+    case ST_INT:
+        for (int32_t i = 0; i < n; ++i) d[i] = int_value(load<int16_t>(cell(i)), DS_INT_MV);
+        break;
+    case ST_BYTE:
+        for (int32_t i = 0; i < n; ++i) d[i] = int_value(load<int8_t>(cell(i)), DS_BYTE_MV);
+        break;
+    default:
+        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(t, cell(i));
+        break;
+    }
+}
+
+void load_var(const dsadf* ds, const record_map& recs, uint32_t v, int32_t n, double* d)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    const int32_t off = ds->var.off.p[v - 1];
+    if (recs.run) {
+        const char* const base = recs.run + off;
+        const uint64_t w = recs.width;
+        decode_cells(t, n, d, [base, w](int32_t i) { return base + static_cast<uint64_t>(i) * w; });
+    } else {
+        const char* const* rec = st.records;
+        decode_cells(t, n, d, [rec, off](int32_t i) { return rec[i] + off; });
+    }
+}
+
+// The comparisons, with the machine's operand keys.
+template <class C>
+inline void compare(entry& a, const entry& b, double* d, int32_t m, bool modern, C c)
+{
+    if (modern)
+        map2(a, b, d, m, [c](double x, double y) { return c(cmp_key(x, true), cmp_key(y, true)) ? 1.0 : 0.0; });
+    else
+        map2(a, b, d, m, [c](double x, double y) { return c(cmp_key(x, false), cmp_key(y, false)) ? 1.0 : 0.0; });
+}
+
+// Runs a planned program over n (at most BLOCK) observations from first;
+// the bottom entry of the stack, not yet finished, or null when the stack
+// ends empty.
+bool run_block(const expr_prog* prog, const plan& p, int64_t first, int32_t n, entry* result)
+{
+    const dsadf* const ds = ds_current;
+    record_map recs{nullptr, 0};
+    if (p.reads_vars) {
+        recs.run = expr_block_records(ds, static_cast<uint32_t>(first), n);
+        recs.width = ds->obs.width;
+        if (!recs.run) {
+            for (int32_t i = 0; i < n; ++i) st.records[i] = ds_record_ptr(ds, static_cast<uint32_t>(first + i));
+        }
+    }
+    const int32_t m = padded(n);
+    const bool modern = ver_modern_missing != 0;
+    entry stack[EXPR_MAX_DEPTH + 1];
+    int32_t top = 0;  // entries in use
+    auto buffer = [](int32_t position) { return st.values.get() + static_cast<int64_t>(position) * BLOCK; };
+
+    const int16_t* ip = prog->code;
+    const int16_t* const stop = prog->code + (prog->code_last + 1);
+    while (ip < stop) {
+        const int16_t op = *ip++;
+        switch (op) {
+        // ---- Loads
+        case OP_NUM:
+            stack[top++] = {nullptr, prog->num_pool[*ip++]};
+            break;
+        case OP_CONS:
+            stack[top++] = {nullptr, 1.0};
+            break;
+        case OP_RC:
+            stack[top++] = {nullptr, static_cast<double>(cmd_capture_rc)};
+            break;
+        case OP_NOBS:
+            stack[top++] = {nullptr, static_cast<double>(static_cast<int64_t>(prog->group_last) - prog->group_first + 1)};
+            break;
+        case OP_OBSNO: {
+            double* d = buffer(top);
+            const int64_t n0 = first - prog->group_first + 1;
+            for (int32_t i = 0; i < m; ++i) d[i] = static_cast<double>(n0 + i);
+            stack[top++] = {d, 0.0};
+            break;
+        }
+        case OP_VAR: {
+            double* d = buffer(top);
+            load_var(ds, recs, static_cast<uint16_t>(*ip++), n, d);
+            stack[top++] = {d, 0.0};
+            break;
+        }
+
+        // ---- Operators on numbers
+        case OP_OR:
+            --top;
+            map2(stack[top - 1], stack[top], buffer(top - 1), m,
+                 [](double x, double y) { return ((y != 0) | (x != 0)) ? 1.0 : 0.0; });
+            break;
+        case OP_AND:
+            --top;
+            map2(stack[top - 1], stack[top], buffer(top - 1), m,
+                 [](double x, double y) { return ((y == 0) | (x == 0)) ? 0.0 : 1.0; });
+            break;
+        case OP_EQ:
+            --top;
+            compare(stack[top - 1], stack[top], buffer(top - 1), m, modern, [](double x, double y) { return x == y; });
+            break;
+        case OP_NE:
+            --top;
+            compare(stack[top - 1], stack[top], buffer(top - 1), m, modern, [](double x, double y) { return x != y; });
+            break;
+        case OP_GE:
+            --top;
+            compare(stack[top - 1], stack[top], buffer(top - 1), m, modern, [](double x, double y) { return x >= y; });
+            break;
+        case OP_LE:
+            --top;
+            compare(stack[top - 1], stack[top], buffer(top - 1), m, modern, [](double x, double y) { return x <= y; });
+            break;
+        case OP_LT:
+            --top;
+            compare(stack[top - 1], stack[top], buffer(top - 1), m, modern, [](double x, double y) { return x < y; });
+            break;
+        case OP_GT:
+            --top;
+            compare(stack[top - 1], stack[top], buffer(top - 1), m, modern, [](double x, double y) { return x > y; });
+            break;
+        case OP_ADD:
+            --top;
+            map2(stack[top - 1], stack[top], buffer(top - 1), m,
+                 [](double x, double y) { return (missing(x) | missing(y)) ? MV_SYS : x + y; });
+            break;
+        case OP_SUB:
+            --top;
+            map2(stack[top - 1], stack[top], buffer(top - 1), m,
+                 [](double x, double y) { return (missing(x) | missing(y)) ? MV_SYS : x - y; });
+            break;
+        case OP_MUL:
+            --top;
+            map2(stack[top - 1], stack[top], buffer(top - 1), m,
+                 [](double x, double y) { return (missing(x) | missing(y)) ? MV_SYS : x * y; });
+            break;
+        case OP_DIV:
+            --top;
+            map2(stack[top - 1], stack[top], buffer(top - 1), m,
+                 [](double x, double y) { return (missing(x) | missing(y) | (y == 0)) ? MV_SYS : x / y; });
+            break;
+        case OP_POW: {
+            --top;
+            const entry& b = stack[top];
+            if (!b.p && b.c == 2.0 && stack[top - 1].p) {
+                // The common square, in vector code: num_error_flag is read once.
+                const int32_t flag = num_error_flag;
+                map1(stack[top - 1], m, [flag](double x) { return missing(x) ? MV_SYS : square(x, flag); });
+            } else {
+                map2(stack[top - 1], b, buffer(top - 1), m, power);
+            }
+            break;
+        }
+        case OP_NOT:
+            map1(stack[top - 1], m, [](double x) { return x == 0 ? 1.0 : 0.0; });
+            break;
+        case OP_NEG:
+            map1(stack[top - 1], m, [](double x) { return missing(x) ? MV_SYS : -x; });
+            break;
+        case OP_ABS:
+            map1(stack[top - 1], m, [](double x) { return missing(x) ? MV_SYS : (x < 0 ? -x : x); });
+            break;
+        default:
+            break;  // the plan admits no other word
+        }
+    }
+    if (top == 0) return false;
+    *result = stack[0];
+    return true;
+}
+
+// The value the entry points deliver for x: an infinity or a NaN gives . .
+inline double finished(double x) { return std::isfinite(x) ? x : MV_SYS; }
+
+// The block's result as the entry points finish theirs: a run that raised
+// the numeric error flag, or an empty stack, gives . .
+void deliver(bool have, const entry& r, int32_t n, double* __restrict out)
+{
+    if (!have || num_error_flag) {
+        for (int32_t i = 0; i < n; ++i) out[i] = MV_SYS;
+    } else if (!r.p) {
+        const double x = finished(r.c);
+        for (int32_t i = 0; i < n; ++i) out[i] = x;
+    } else {
+        const double* __restrict y = r.p;
+        const int32_t whole = n & ~(LANES - 1);
+        for (int32_t j = 0; j < whole; j += LANES)
+            for (int32_t k = 0; k < LANES; ++k) out[j + k] = finished(y[j + k]);
+        for (int32_t i = whole; i < n; ++i) out[i] = finished(y[i]);
+    }
+}
+
+// The same, as truth values: finishing never makes a number 0 or not 0
+// (. and NaN are both true), so only the error flag is looked at.
+void deliver_truth(bool have, const entry& r, int32_t n, uint8_t* __restrict out)
+{
+    if (!have || num_error_flag) {
+        std::memset(out, 1, static_cast<size_t>(n));
+    } else if (!r.p) {
+        std::memset(out, r.c != 0 ? 1 : 0, static_cast<size_t>(n));
+    } else {
+        const double* __restrict y = r.p;
+        const int32_t whole = n & ~(LANES - 1);
+        for (int32_t j = 0; j < whole; j += LANES)
+            for (int32_t k = 0; k < LANES; ++k) out[j + k] = y[j + k] != 0;
+        for (int32_t i = whole; i < n; ++i) out[i] = y[i] != 0;
+    }
+}
+
+// The machine's bounds for a run at b's range and the current by-group.
+void set_bounds(expr_prog* prog, const syn_block* b)
+{
+    const int64_t n = ds_N;
+    prog->range_first = b && b->in_first > 0 ? b->in_first : 1;
+    prog->range_last = static_cast<int32_t>(b && b->in_last > 0 ? b->in_last : n);
+    if (by_group_last > 0) {
+        prog->group_first = static_cast<int32_t>(by_group_first);
+        prog->group_last = static_cast<int32_t>(by_group_last);
+    } else {
+        prog->group_first = 1;
+        prog->group_last = static_cast<int32_t>(n);
+    }
+}
+
+bool reserve(int32_t positions)
+{
+    if (positions <= st.positions) return true;
+    // Zeroed, so that the slack of a short block is always a finite number.
+    std::unique_ptr<double[]> grown(new (std::nothrow) double[static_cast<size_t>(positions) * BLOCK]());
+    if (!grown) return false;
+    st.values = std::move(grown);
+    st.positions = positions;
+    return true;
+}
+
+// Plans prog and readies the scratch and the machine's bounds; false when
+// the program is not eligible.
+bool start_blocks(const syn_block* b, expr_prog* prog, plan* p)
+{
+    if (!make_plan(prog, p)) return false;
+    if (!reserve(p->depth > 0 ? p->depth : 1)) return false;
+    set_bounds(prog, b);
+    // The machine clears the flag before every observation; no word of an
+    // eligible program sets it, so clearing it once stands for all.
+    num_error_flag = 0;
+    return true;
+}
+
+}  // namespace
+
+int expr_block_eligible(const expr_prog* prog)
+{
+    plan p;
+    return make_plan(prog, &p) ? 1 : 0;
+}
+
+int32_t expr_eval_block(const syn_block* b, expr_prog* prog, int64_t first_obs, int32_t count, double* out)
+{
+    plan p;
+    if (!start_blocks(b, prog, &p)) return -1;
+    for (int32_t done = 0; done < count;) {
+        const int32_t n = count - done < BLOCK ? count - done : BLOCK;
+        entry r{nullptr, MV_SYS};
+        const bool have = run_block(prog, p, first_obs + done, n, &r);
+        deliver(have, r, n, out + done);
+        done += n;
+    }
+    return 0;
+}
+
+void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, uint8_t* out)
+{
+    if (!b->has_if || !b->ifpgm) {
+        std::memset(out, 1, static_cast<size_t>(count));
+        return;
+    }
+    plan p;
+    if (!start_blocks(b, b->ifpgm, &p)) {
+        for (int32_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(util_if_true_in(b, first_obs + i));
+        return;
+    }
+    for (int32_t done = 0; done < count;) {
+        const int32_t n = count - done < BLOCK ? count - done : BLOCK;
+        entry r{nullptr, MV_SYS};
+        const bool have = run_block(b->ifpgm, p, first_obs + done, n, &r);
+        deliver_truth(have, r, n, out + done);
+        done += n;
+    }
+}

@@ -1,0 +1,67 @@
+// Block evaluation: a compiled numeric expression run over a run of
+// observations at a time, opcode by opcode over arrays, instead of once per
+// observation through the stack machine.
+//
+// It is a fast path, not a second evaluator: a program is eligible only when
+// every word is one whose meaning the block runner reproduces exactly, and
+// the results then equal expr_eval_num's bit for bit. Those words are
+// numbers, numeric variables, _n, _N, _cons, _rc, the arithmetic operators
+// (+ - * / ^ and unary minus), the comparisons, & | !, and abs(). Each
+// reads only the record of the observation being evaluated or a value fixed
+// for the whole run, and none has a side effect. Anything else (strings,
+// other functions, subscripts such as x[_n-1], sum(), group(), matrices,
+// coefficients, factor-variable and time-series terms) leaves the program to
+// the per-observation machine.
+//
+// Because an eligible program reads only its own observation's record, a
+// command that writes each observation's own cells after evaluating it
+// (replace works in place) may evaluate a whole block first: no observation
+// of the block can see a value written for another one.
+#pragma once
+#include <cstdint>
+
+#include "data/cells.h"
+#include "interp/expr.h"
+
+struct syn_block;
+
+// Observations evaluated together; callers poll Break once per block of
+// this size.
+constexpr int32_t EXPR_BLOCK_OBS = 512;
+
+// The observations of the block that starts at obs in a loop ending at last
+// (included): EXPR_BLOCK_OBS, or fewer at the end.
+inline int32_t expr_block_length(int64_t obs, int64_t last)
+{
+    return last - obs + 1 < EXPR_BLOCK_OBS ? static_cast<int32_t>(last - obs + 1) : EXPR_BLOCK_OBS;
+}
+
+// The record of observation first when the n observations from first lie
+// in one segment of the store, else null. Segments hold consecutive records
+// (the observation map is ordered), so the block's ends tell; within one,
+// observation first + i has its record ds->obs.width x i bytes further on,
+// and a loop over the block's cells needs no look-up per observation.
+inline char* expr_block_records(const dsadf* ds, uint32_t first, int32_t n)
+{
+    const uint32_t last = first + static_cast<uint32_t>(n) - 1;
+    uint16_t* const* const map = ds->fsa.fsa;
+    if (map[first >> DS_FSA_SHIFT][first & (DS_FSA_CHUNK - 1)] != map[last >> DS_FSA_SHIFT][last & (DS_FSA_CHUNK - 1)])
+        return nullptr;
+    return ds_record_ptr(ds, first);
+}
+
+// 1 when prog can be evaluated over blocks, 0 when the caller must run it
+// per observation. A command decides this once, before its loop.
+int expr_block_eligible(const expr_prog* prog);
+
+// Evaluates prog at observations first_obs to first_obs + count - 1 (any
+// count) into out[0 .. count-1], each value what expr_eval_num(b, prog, obs)
+// gives. 0, or -1 when the program is not eligible (out is not written).
+int32_t expr_eval_block(const syn_block* b, expr_prog* prog, int64_t first_obs, int32_t count, double* out);
+
+// The if-condition of b at count observations from first_obs: out[i] is 1
+// where util_if_true_in(b, obs) is. An eligible condition is evaluated over
+// blocks; any other is evaluated per observation, in order, before this
+// returns: a caller that writes to the data between observations uses this
+// only when the condition is eligible (expr_block_eligible(b->ifpgm)).
+void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, uint8_t* out);

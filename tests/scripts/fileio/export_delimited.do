@@ -1,0 +1,68 @@
+* _export_delimited writes the data as delimited text
+shell rm -f export_delimited_*
+set obs 2
+gen str3 s = "a,b"
+replace s = `"q"t"' in 2
+gen x = 1.5
+replace x = . in 2
+_export_delimited s x using export_delimited_o.csv
+type export_delimited_o.csv
+* an existing file is kept unless replace is given
+_export_delimited s x using export_delimited_o.csv
+type export_delimited_o.csv
+_export_delimited x s using export_delimited_o, replace
+type export_delimited_o.csv
+* the extension .csv is added only when the name has none
+_export_delimited x using export_delimited_o.txt
+type export_delimited_o.txt
+* more types, a missing letter and a long string
+set obs 3
+replace s = "x;y" in 3
+gen float f = 1/3
+gen long l = 123456 in 1/2
+replace l = .a in 3
+gen strL L = `"he said "hi""'
+replace L = "p;q" in 2
+_export_delimited using export_delimited_o, replace
+type export_delimited_o.csv
+* delimiters
+_export_delimited using export_delimited_o, replace delimiter(";")
+type export_delimited_o.csv
+_export_delimited using export_delimited_o, replace delim(";") noexceldquotes
+type export_delimited_o.csv
+_export_delimited s L f using export_delimited_o, replace tab
+type export_delimited_o.csv
+_export_delimited using export_delimited_o, replace comma delim()
+type export_delimited_o.csv
+* quoting: always, never
+_export_delimited using export_delimited_o, replace quote nonames
+type export_delimited_o.csv
+_export_delimited using export_delimited_o, replace noquote
+type export_delimited_o.csv
+_export_delimited using export_delimited_o, replace quote noquote nonames
+type export_delimited_o.csv
+* display formats, if and in; the decimal point is always a period
+format f %9.2f
+set dp comma
+_export_delimited f l using export_delimited_o if l < . in 2/3, replace datafmt
+type export_delimited_o.csv
+_export_delimited f using export_delimited_o, replace
+type export_delimited_o.csv
+set dp period
+_export_delimited x using export_delimited_o if x < 0, replace
+type export_delimited_o.csv
+_export_delimited x using export_delimited_o if x < 0, replace nonames
+shell wc -c < export_delimited_o.csv
+* what is refused
+_export_delimited using export_delimited_o, replace tab comma
+_export_delimited using export_delimited_o, replace delim(";") comma
+_export_delimited using export_delimited_o, replace delim(";") tab
+_export_delimited using export_delimited_o, replace delim(";;")
+_export_delimited using export_delimited_o, replace bogus
+_export_delimited x
+_export_delimited x [fw=l] using export_delimited_o, replace
+_export_delimited nosuchvar using export_delimited_o, replace
+_export_delim x using export_delimited_o, replace
+type export_delimited_o.csv
+erase export_delimited_o.csv
+erase export_delimited_o.txt

@@ -1,0 +1,228 @@
+// generate and replace: storage types chosen and promoted, and changes
+// that are all or nothing when evaluation fails or Break is pressed.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/events.h"
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "data/dmprims.h"
+#include "datacmd/datacmd_fixture.h"
+#include "interp/names.h"
+
+namespace {
+
+class GenerateTest : public DataCmdTest {
+protected:
+    void TearDown() override
+    {
+        polltime = saved_polltime_;
+        DataCmdTest::TearDown();
+    }
+    uint32_t var(const char* name) const { return static_cast<uint32_t>(syn_var_index(name)); }
+    uint16_t type_of(const char* name) const { return ds_typ[var(name) - 1]; }
+    double num(const char* name, uint32_t o) const { return ds_get_num(ds_current, var(name), o); }
+    std::string str(const char* name, uint32_t o) const
+    {
+        char buf[ST_STR_MAX + 1];
+        return ds_get_str(ds_current, var(name), o, buf);
+    }
+    // Break is pressed at the nth event-loop pass from now; every poll
+    // passes (every 100 observations).
+    void break_at_pass(int n)
+    {
+        polltime = 0;
+        passes_left = n;
+        gui_hooks.pump_events = [] {
+            if (--passes_left == 0) util_break_request();
+        };
+    }
+    static inline int passes_left = 0;
+    int64_t saved_polltime_ = polltime;
+};
+
+TEST_F(GenerateTest, NewVariableTypes)
+{
+    ASSERT_EQ(cmd("set obs 3"), 0);
+    const struct {
+        const char* line;
+        const char* name;
+        uint16_t type;
+    } cases[] = {
+        {"generate a = 1", "a", ST_FLOAT},
+        {"generate byte b = 1.7", "b", ST_BYTE},
+        {"generate long l = 1", "l", ST_LONG},
+        {"generate s = \"abc\"", "s", 3},
+        {"generate str t = \"ab\"", "t", 2},
+        {"generate str = 1", "str", ST_FLOAT},
+        {"generate str10 u = \"abc\"", "u", 10},
+        {"generate strL v = \"abc\"", "v", ST_STRL},
+        {"generate w = \"a\" * (_n * 100)", "w", 300},
+        {"generate long3000 = \"a\" * 3000", "long3000", ST_STRL},
+        {"generate e = \"\"", "e", 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(cmd(c.line), 0) << c.line << "\n" << out_;
+        EXPECT_EQ(type_of(c.name), c.type) << c.line;
+    }
+    EXPECT_EQ(num("b", 1), 1);
+    EXPECT_EQ(str("w", 3).size(), 300u);
+    EXPECT_EQ(str("long3000", 1).size(), 2045u);  // the first 2045 bytes of a strL value
+    EXPECT_EQ(cmd("set type double"), 0);
+    EXPECT_EQ(cmd("generate d = 1"), 0);
+    EXPECT_EQ(type_of("d"), ST_DOUBLE);
+    EXPECT_EQ(cmd("set type float"), 0);
+}
+
+TEST_F(GenerateTest, ReplacePromotesIntegerTypes)
+{
+    const struct {
+        const char* type;
+        const char* value;
+        const char* options;
+        uint16_t want;
+        const char* note;
+    } cases[] = {
+        {"byte", "100", "", ST_BYTE, "(1 real change made)\n"},
+        {"byte", "101", "", ST_INT, "variable v was byte now int\n(1 real change made)\n"},
+        {"byte", "-128", "", ST_INT, "variable v was byte now int\n(1 real change made)\n"},
+        {"byte", "2.5", "", ST_FLOAT, "variable v was byte now float\n(1 real change made)\n"},
+        {"int", "32741", "", ST_LONG, "variable v was int now long\n(1 real change made)\n"},
+        {"long", "2.5", "", ST_DOUBLE, "variable v was long now double\n(1 real change made)\n"},
+        {"long", "2147483621", "", ST_DOUBLE, "variable v was long now double\n(1 real change made)\n"},
+        {"byte", "1e10", "", ST_DOUBLE, "variable v was byte now double\n(1 real change made)\n"},
+        {"float", "1e10", "", ST_FLOAT, "(1 real change made)\n"},
+        {"int", ".a", "", ST_INT, "(1 real change made, 1 to missing)\n"},
+        {"byte", "200", ", nopromote", ST_BYTE,
+         "(1 real change made, 1 to missing)\n(1 value changed to missing because of storage type)\n"},
+        {"byte", "2.5", ", nop", ST_BYTE, "(1 real change made)\n(1 value truncated because of storage type)\n"},
+    };
+    ASSERT_EQ(cmd("set obs 2"), 0);
+    int i = 0;
+    for (const auto& c : cases) {
+        // Each case has a variable of its own, named v1, v2, ...
+        const std::string name = "v" + std::to_string(++i);
+        const std::string gen = std::string("generate ") + c.type + " " + name + " = 1";
+        const std::string rep = "replace " + name + " = " + c.value + " in 1" + c.options;
+        std::string note = c.note;
+        if (note.rfind("variable v ", 0) == 0) note.replace(9, 1, name);
+        ASSERT_EQ(cmd(gen.c_str()), 0) << gen;
+        EXPECT_EQ(cmd(rep.c_str()), 0) << rep << "\n" << out_;
+        EXPECT_EQ(out_, note) << rep;
+        EXPECT_EQ(type_of(name.c_str()), c.want) << rep;
+        EXPECT_EQ(num(name.c_str(), 2), 1) << rep;  // the other value is kept
+    }
+}
+
+TEST_F(GenerateTest, ReplaceCountsFloatChangesAfterRounding)
+{
+    ASSERT_EQ(cmd("set obs 3"), 0);
+    ASSERT_EQ(cmd("generate f = 0.1"), 0);
+    // 0.1 rounds to the float already stored: no change.
+    EXPECT_EQ(cmd("replace f = 0.1"), 0);
+    EXPECT_EQ(out_, "(0 real changes made)\n");
+    EXPECT_EQ(cmd("replace f = . in 2/3"), 0);
+    EXPECT_EQ(out_, "(2 real changes made, 2 to missing)\n");
+}
+
+TEST_F(GenerateTest, FailedEvaluationLeavesNoTrace)
+{
+    ASSERT_EQ(cmd("set obs 20"), 0);
+    ASSERT_EQ(cmd("generate byte x = _n"), 0);
+    ASSERT_EQ(cmd("generate s = \"abc\""), 0);
+    ASSERT_EQ(cmd("generate strL L = \"long\" * _n"), 0) << out_;
+    // invokememoryerror() fails as exhausted memory at its fifth call:
+    // the first values are replaced (and promoted) before it fails.
+    const char* failing[] = {
+        "generate n = invokememoryerror()",
+        "replace x = invokememoryerror() + 0.5",
+        "replace x = 1000 * invokememoryerror()",
+        "replace s = \"z\" * (10 + invokememoryerror())",
+        "replace L = \"other\" * invokememoryerror()",
+    };
+    for (const char* line : failing) {
+        EXPECT_EQ(cmd(line), 950) << line << "\n" << out_;
+        EXPECT_TRUE(says(out_, "insufficient memory")) << line;
+        EXPECT_EQ(ds_K, 3u) << line;
+        EXPECT_EQ(type_of("x"), ST_BYTE) << line;
+        EXPECT_EQ(type_of("s"), 3) << line;
+        for (uint32_t o = 1; o <= 20; ++o) {
+            ASSERT_EQ(num("x", o), o) << line;
+            ASSERT_EQ(str("s", o), "abc") << line;
+            ASSERT_EQ(str("L", o).size(), 4 * o) << line;
+        }
+    }
+    EXPECT_TRUE(says(out_, "Lucky you; no changes were made"));
+}
+
+TEST_F(GenerateTest, BreakLeavesNoTrace)
+{
+    ASSERT_EQ(cmd("set obs 1100"), 0) << out_;
+    ASSERT_EQ(cmd("generate int x = _n"), 0);
+    ASSERT_EQ(cmd("generate s = \"abc\""), 0);
+    ASSERT_EQ(cmd("generate strL L = \"v\" * _n"), 0) << out_;
+    const char* lines[] = {
+        "generate y = 2*x + 1",
+        "generate t = \"x\" * 3000",
+        "replace x = x + 1",
+        "replace x = x + 0.5 * (_n == 10)",
+        "replace s = \"abcdefghij\" * (_n == 10) + \"q\" * (_n != 10)",
+        "replace L = \"w\"",
+    };
+    for (const char* line : lines) {
+        break_at_pass(5);
+        EXPECT_EQ(cmd(line), 1) << line << "\n" << out_;
+        gui_hooks.pump_events = nullptr;
+        EXPECT_EQ(ds_K, 3u) << line;
+        EXPECT_EQ(type_of("x"), ST_INT) << line;
+        EXPECT_EQ(type_of("s"), 3) << line;
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            ASSERT_EQ(num("x", o), o) << line << " at " << o;
+            ASSERT_EQ(str("s", o), "abc") << line << " at " << o;
+            ASSERT_EQ(str("L", o).size(), std::min<uint32_t>(o, 2045)) << line << " at " << o;
+        }
+    }
+}
+
+TEST_F(GenerateTest, ReplaceSeesTheValuesItReplaced)
+{
+    // A running value: each observation reads the one replaced before it.
+    ASSERT_EQ(cmd("set obs 5"), 0);
+    ASSERT_EQ(cmd("generate x = 1"), 0);
+    ASSERT_EQ(cmd("replace x = x[_n-1] + 1 if _n > 1"), 0);
+    EXPECT_EQ(out_, "(4 real changes made)\n");
+    for (uint32_t o = 1; o <= 5; ++o) EXPECT_EQ(num("x", o), o);
+}
+
+TEST_F(GenerateTest, EqualStrlResultsShareOneValue)
+{
+    ASSERT_EQ(cmd("set obs 4"), 0);
+    ASSERT_EQ(cmd("generate strL L = \"a\" * 5000"), 0);
+    const uint32_t v = var("L");
+    auto stored = [v](uint32_t o) { return ds_strl_blob(ds_current, v, o)->igso; };
+    for (uint32_t o = 2; o <= 4; ++o) EXPECT_EQ(stored(o), stored(1));
+    ASSERT_EQ(cmd("replace L = \"b\" * 5000"), 0);
+    EXPECT_EQ(out_, "(4 real changes made)\n");
+    for (uint32_t o = 2; o <= 4; ++o) EXPECT_EQ(stored(o), stored(1));
+    ASSERT_EQ(cmd("replace L = \"c\" * 10, nocoalesce"), 0);
+    EXPECT_NE(stored(2), stored(1));
+}
+
+TEST_F(GenerateTest, ReplaceCutsTheSortOrderOnlyWhenValuesChange)
+{
+    ASSERT_EQ(cmd("set obs 3"), 0);
+    ASSERT_EQ(cmd("generate a = _n"), 0);
+    ASSERT_EQ(cmd("generate b = _n"), 0);
+    ds_srt[0] = 1;
+    ds_srt[1] = 2;
+    ds_srt[2] = 0;
+    ASSERT_EQ(cmd("replace b = b"), 0);
+    EXPECT_EQ(ds_srt[1], 2);
+    ASSERT_EQ(cmd("replace b = 0 in 1"), 0);
+    EXPECT_EQ(ds_srt[0], 1);
+    EXPECT_EQ(ds_srt[1], 0);
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+// The data and strL sections: how shared long strings are written once and
+// read back shared, the filtered and random-access readers, the other byte
+// order, and damaged or hostile strL sections.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/binfile.h"
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/strl.h"
+#include "fileio/dta/dta.h"
+#include "fileio/dta/dta_data.h"
+#include "fileio/dta_build.h"
+#include "fileio/dta_bytes.h"
+#include "fileio/fileio_fixture.h"
+
+using namespace dta_build;
+using dta_test::le_at;
+using dta_test::slurp;
+
+namespace {
+
+// The printed text on one line, blanks squeezed, so that phrases split by
+// paragraph wrapping are still found.
+std::string flat(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const char d = c == '\n' ? ' ' : c;
+        if (d == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += d;
+    }
+    return out;
+}
+
+void put_le(std::string& bytes, size_t at, uint64_t v, int n)
+{
+    for (int k = 0; k < n; ++k) bytes[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));
+}
+
+void reverse_at(std::string& bytes, size_t at, size_t n)
+{
+    for (size_t i = 0; i < n / 2; ++i) std::swap(bytes[at + i], bytes[at + n - 1 - i]);
+}
+
+class DtaData : public FileIoTest {
+protected:
+    std::string path(const char* name) { return temp_path(name); }
+    int32_t cmdf(const std::string& line) { return cmd(line.c_str()); }
+
+    // z1 strL, x double, z2 strL; three observations:
+    //   (1,1) and (3,1) share "shared" (set in z2 first, so the later
+    //   variable's cell is the string's first holder in memory);
+    //   (1,2) empty; (3,2) five binary bytes; (1,3) shares (3,2);
+    //   (3,3) the text "abcde".
+    void build_shared()
+    {
+        add_var(ST_STRL, "z1");
+        add_var(ST_DOUBLE, "x");
+        add_var(ST_STRL, "z2");
+        add_obs(3);
+        for (uint32_t o = 1; o <= 3; ++o) ds_set_num(ds_current, 2, o, o * 1.5);
+        set_strl(3, 1, "shared");
+        share_strl(1, 1, 3, 1);
+        set_strl(3, 2, std::string("\x01\x02\x00\x03\x04", 5), true);
+        share_strl(1, 3, 3, 2);
+        set_strl(3, 3, "abcde");
+    }
+
+    // z strL, x double; N observations, z = "s<o>" except where shares
+    // lists (obs, source obs) pairs.
+    void build_chain(uint32_t N, std::vector<std::pair<uint32_t, uint32_t>> shares)
+    {
+        add_var(ST_STRL, "z");
+        add_var(ST_DOUBLE, "x");
+        add_obs(N);
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds_current, 2, o, o);
+            set_strl(1, o, "s" + std::to_string(o));
+        }
+        for (auto [o, src] : shares) share_strl(1, o, 1, src);
+    }
+};
+
+// ---- Writing ---------------------------------------------------------------------------
+
+TEST_F(DtaData, WriterStoresEachSharedStringOnceUnderItsFirstCell)
+{
+    for (int release : {117, 118}) {
+        SCOPED_TRACE(release);
+        dm_clear_data(true);
+        build_shared();
+        const std::string file_name = path("shared.dta");
+        ASSERT_EQ(cmdf("save " + file_name + ", replace dtaformat(" + std::to_string(release) + ")"), 0) << out_;
+        const std::string f = slurp(file_name);
+
+        // The references in the records (width 8 + 8 + 8).
+        auto ref = [&](uint32_t v, uint32_t o) {
+            const size_t at = data_start(f) + (o - 1) * 24 + (v == 1 ? 0 : 16);
+            if (release >= 118) {
+                EXPECT_EQ(le_at(f, at + 6, 2), 0u);
+                return std::make_pair(le_at(f, at, 2), le_at(f, at + 2, 4));
+            }
+            return std::make_pair(le_at(f, at, 4), le_at(f, at + 4, 4));
+        };
+        using P = std::pair<uint64_t, uint64_t>;
+        EXPECT_EQ(ref(1, 1), P(1, 1));  // the earlier cell of the observation owns it
+        EXPECT_EQ(ref(3, 1), P(1, 1));
+        EXPECT_EQ(ref(1, 2), P(0, 0));  // empty: no block
+        EXPECT_EQ(ref(3, 2), P(3, 2));
+        EXPECT_EQ(ref(1, 3), P(3, 2));  // refers back, never forward
+        EXPECT_EQ(ref(3, 3), P(3, 3));
+
+        // The blocks, in owner order, each once.
+        const int hsize = release >= 118 ? 20 : 16;
+        size_t at = strls_start(f);
+        struct block {
+            uint64_t v, o;
+            int t;
+            std::string bytes;
+        };
+        std::vector<block> blocks;
+        while (f.compare(at, 3, "GSO") == 0) {
+            block b;
+            b.v = le_at(f, at + 3, 4);
+            b.o = le_at(f, at + 7, 4);
+            if (release >= 118) {
+                EXPECT_EQ(le_at(f, at + 11, 4), 0u);  // the high half of o
+            }
+            const size_t after_o = at + (release >= 118 ? 15 : 11);
+            b.t = static_cast<unsigned char>(f[after_o]);
+            const size_t len = le_at(f, after_o + 1, 4);
+            b.bytes = f.substr(at + static_cast<size_t>(hsize), len);
+            blocks.push_back(b);
+            at += static_cast<size_t>(hsize) + len;
+        }
+        EXPECT_EQ(f.compare(at, 8, "</strls>"), 0);
+        ASSERT_EQ(blocks.size(), 3u);
+        EXPECT_EQ(blocks[0].v, 1u);
+        EXPECT_EQ(blocks[0].o, 1u);
+        EXPECT_EQ(blocks[0].t, 130);
+        EXPECT_EQ(blocks[0].bytes, std::string("shared\0", 7));  // a text stores its NUL
+        EXPECT_EQ(blocks[1].v, 3u);
+        EXPECT_EQ(blocks[1].o, 2u);
+        EXPECT_EQ(blocks[1].t, 129);
+        EXPECT_EQ(blocks[1].bytes, std::string("\x01\x02\x00\x03\x04", 5));
+        EXPECT_EQ(blocks[2].t, 130);
+        EXPECT_EQ(blocks[2].bytes, std::string("abcde\0", 6));
+
+        // The dataset in memory still holds strL cells.
+        EXPECT_EQ(ds_typ[0], ST_STRL);
+        EXPECT_EQ(ds_typ[2], ST_STRL);
+    }
+}
+
+TEST_F(DtaData, SharedStringsComeBackShared)
+{
+    build_shared();
+    const std::string f = path("shared_back.dta");
+    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+    for (const char* how : {"use %s, clear", "use %s in 1/3, clear", "use z1 z2 using %s, clear"}) {
+        SCOPED_TRACE(how);
+        char line[4096];
+        snprintf(line, sizeof line, how, f.c_str());
+        ASSERT_EQ(cmd(line), 0) << out_;
+        const uint32_t z2 = ds_K == 3 ? 3 : 2;
+        EXPECT_EQ(ds_typ[0], ST_STRL);
+        EXPECT_EQ(ds_current->var.nstrl, 2u);
+        int type = 0;
+        EXPECT_EQ(strl_bytes(1, 1, &type), "shared");
+        EXPECT_EQ(type, STRL_TEXT);
+        EXPECT_EQ(strl_record(1, 1), strl_record(z2, 1));
+        EXPECT_EQ(strl_record(1, 2), nullptr);
+        EXPECT_EQ(strl_bytes(z2, 2, &type), std::string("\x01\x02\x00\x03\x04", 5));
+        EXPECT_EQ(type, STRL_BINARY);
+        EXPECT_EQ(strl_record(1, 3), strl_record(z2, 2));
+        EXPECT_EQ(strl_bytes(z2, 3), "abcde");
+    }
+}
+
+// ---- The filtered reader ------------------------------------------------------------------
+
+TEST_F(DtaData, FilteredLoadFetchesStringsOfObservationsNotKept)
+{
+    // Observation 7 shares the string of 2, 9 that of 6, 10 that of 9.
+    build_chain(10, {{7, 2}, {9, 6}, {10, 9}});
+    for (int release : {118, 117}) {
+        SCOPED_TRACE(release);
+        const std::string f = path(("chain" + std::to_string(release) + ".dta").c_str());
+        ASSERT_EQ(cmdf("save " + f + ", replace dtaformat(" + std::to_string(release) + ")"), 0) << out_;
+
+        ASSERT_EQ(cmdf("use " + f + " in 5/10, clear"), 0) << out_;
+        ASSERT_EQ(ds_N, 6u);
+        const char* want[] = {"s5", "s6", "s2", "s8", "s6", "s6"};
+        for (uint32_t j = 1; j <= 6; ++j) EXPECT_EQ(strl_bytes(1, j), want[j - 1]) << j;
+        EXPECT_EQ(strl_record(1, 2), strl_record(1, 5));  // 6, 9 and 10 share one string
+        EXPECT_EQ(strl_record(1, 2), strl_record(1, 6));
+
+        // Observation 6 is dropped by the condition: 9 and 10 still get its text.
+        ASSERT_EQ(cmdf("use if x != 6 & x > 1 using " + f + ", clear"), 0) << out_;
+        ASSERT_EQ(ds_N, 8u);
+        const char* want2[] = {"s2", "s3", "s4", "s5", "s2", "s8", "s6", "s6"};
+        for (uint32_t j = 1; j <= 8; ++j) EXPECT_EQ(strl_bytes(1, j), want2[j - 1]) << j;
+
+        // A condition nobody meets: the variables and no observation.
+        ASSERT_EQ(cmdf("use if x > 100 using " + f + ", clear"), 0) << out_;
+        EXPECT_EQ(ds_K, 2u);
+        EXPECT_EQ(ds_N, 0u);
+
+        // Back to the dataset the file was made from.
+        ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
+    }
+}
+
+TEST_F(DtaData, SubsetLoadFindsStringsOwnedByVariablesNotLoaded)
+{
+    add_var(ST_STRL, "a");
+    add_var(ST_DOUBLE, "x");
+    add_var(ST_STRL, "b");
+    add_obs(4);
+    for (uint32_t o = 1; o <= 4; ++o) {
+        ds_set_num(ds_current, 2, o, o);
+        set_strl(1, o, "a" + std::to_string(o));
+        if (o % 2) {
+            share_strl(3, o, 1, o);  // b shares a in odd observations
+        } else {
+            set_strl(3, o, "b" + std::to_string(o));
+        }
+    }
+    share_strl(3, 4, 1, 1);  // and in the last, a of the first
+    const std::string f = path("subset_strl.dta");
+    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+
+    ASSERT_EQ(cmdf("use b using " + f + ", clear"), 0) << out_;
+    ASSERT_EQ(ds_K, 1u);
+    const char* want[] = {"a1", "b2", "a3", "a1"};
+    for (uint32_t o = 1; o <= 4; ++o) EXPECT_EQ(strl_bytes(1, o), want[o - 1]) << o;
+
+    ASSERT_EQ(cmdf("use b x if x >= 2 using " + f + ", clear"), 0) << out_;
+    ASSERT_EQ(ds_N, 3u);
+    EXPECT_EQ(var_name(1), "x");
+    EXPECT_EQ(strl_bytes(2, 3), "a1");
+}
+
+// ---- Hostile strL sections --------------------------------------------------------------------
+
+TEST_F(DtaData, DamagedStrlSectionsAreRefusedAndLeaveNoData)
+{
+    // z strL, x double, three observations each owning its string: the
+    // records are 16 bytes, z first.
+    build_chain(3, {});
+    const std::string good_name = path("hostile_good.dta");
+    ASSERT_EQ(cmdf("save " + good_name + ", replace"), 0) << out_;
+    const std::string good = slurp(good_name);
+    const size_t rec = data_start(good);
+    const size_t blk = strls_start(good);
+
+    struct patch {
+        const char* what;
+        size_t at;
+        uint64_t value;
+        int bytes;
+        int32_t rc;             // whole-file load
+        const char* message;    // whole-file load
+        const char* filtered;   // message of "in 1/3" (null: the same)
+    };
+    const patch cases[] = {
+        {"block marker", blk, 'X' << 16 | 'S' << 8 | 'G', 3, 688, "marker for the start of a strL",
+         "One of the markers GSO or </strls> was not found"},
+        {"block type", blk + 15, 131, 1, 688, "type of the strL is invalid", nullptr},
+        {"block observation beyond N", blk + 7, 4, 4, 612, "GSO header invalid.", nullptr},
+        {"block variable beyond K", blk + 3, 3, 4, 612, "GSO header invalid.", nullptr},
+        {"high half of block observation", blk + 11, 1, 4, 688, "observation cross reference", nullptr},
+        {"block length past the file", blk + 16, 0x7fffffff, 4, 612, "unexpectedly ended", nullptr},
+        {"negative block length", blk + 16, 0xffffffff, 4, 688, "recorded as being negative", nullptr},
+        {"block of another owner", blk + 3, 2, 4, 688, "obs/var contained unexpected values",
+         "strL for dataset observation 1 variable 1 was not found"},
+        {"forward reference", rec, 1 | 2ull << 16, 6, 688, "another strl that had not yet been defined",
+         "strL is a forward reference"},
+        {"reference to a number", rec + 16, 2 | 1ull << 16, 6, 688, "a non-strl variable",
+         "non-strL variable"},
+        {"reference to a variable beyond K", rec + 16, 9 | 1ull << 16, 6, 688, "a non-strl variable",
+         "non-strL variable"},
+        {"reference to observation 0", rec + 16, 1, 6, 688, "observation or variable 0",
+         "obs/var contained unexpected values"},
+    };
+    const std::string bad_name = path("hostile_bad.dta");
+    for (const patch& p : cases) {
+        SCOPED_TRACE(p.what);
+        std::string bad = good;
+        put_le(bad, p.at, p.value, p.bytes);
+        spit(bad_name, bad);
+        for (const bool filtered : {false, true}) {
+            SCOPED_TRACE(filtered ? "in 1/3" : "whole");
+            dm_clear_data(true);
+            ASSERT_EQ(cmd("set obs 2"), 0);
+            const int32_t rc = cmdf("use " + bad_name + (filtered ? " in 1/3" : "") + ", clear");
+            const char* message = filtered && p.filtered ? p.filtered : p.message;
+            EXPECT_EQ(rc, filtered && p.filtered ? 688 : p.rc);
+            EXPECT_NE(flat(out_).find(message), std::string::npos) << out_;
+            EXPECT_EQ(ds_K, 0u);
+            EXPECT_EQ(ds_N, 0u);
+        }
+    }
+    // The untouched file loads.
+    ASSERT_EQ(cmdf("use " + good_name + ", clear"), 0) << out_;
+    EXPECT_EQ(strl_bytes(1, 3), "s3");
+}
+
+// ---- The other byte order ------------------------------------------------------------------------
+
+// A release-118 file of this program turned into its most-significant-first
+// twin: every number of the header, map, types, sort list, records and
+// strL blocks reversed (no characteristics or value labels in it).
+std::string to_msf(std::string f, const std::vector<uint16_t>& types, uint32_t N)
+{
+    const uint64_t map[14] = {map_entry(f, 0), map_entry(f, 1),  map_entry(f, 2),  map_entry(f, 3),  map_entry(f, 4),
+                              map_entry(f, 5), map_entry(f, 6),  map_entry(f, 7),  map_entry(f, 8),  map_entry(f, 9),
+                              map_entry(f, 10), map_entry(f, 11), map_entry(f, 12), map_entry(f, 13)};
+    const size_t K = types.size();
+    f.replace(f.find("<byteorder>LSF") + 11, 3, "MSF");
+    reverse_at(f, f.find("<K>") + 3, 2);
+    reverse_at(f, f.find("<N>") + 3, 8);
+    reverse_at(f, f.find("<label>") + 7, 2);
+    for (int k = 0; k < 14; ++k) reverse_at(f, f.find("<map>") + 5 + 8 * static_cast<size_t>(k), 8);
+    for (size_t v = 0; v < K; ++v) reverse_at(f, map[2] + 16 + 2 * v, 2);
+    for (size_t v = 0; v <= K; ++v) reverse_at(f, map[4] + 10 + 2 * v, 2);
+    size_t at = map[9] + 6;
+    for (uint32_t o = 0; o < N; ++o) {
+        for (uint16_t t : types) {
+            switch (t) {
+            case ST_DOUBLE: reverse_at(f, at, 8); break;
+            case ST_FLOAT:
+            case ST_LONG: reverse_at(f, at, 4); break;
+            case ST_INT: reverse_at(f, at, 2); break;
+            case ST_STRL:
+                reverse_at(f, at, 2);
+                reverse_at(f, at + 2, 6);
+                break;
+            default: break;
+            }
+            at += static_cast<size_t>(ds_type_width(t));
+        }
+    }
+    at = map[10] + 7;
+    while (f.compare(at, 3, "GSO") == 0) {
+        const size_t len = le_at(f, at + 16, 4);
+        reverse_at(f, at + 3, 4);
+        reverse_at(f, at + 7, 8);
+        reverse_at(f, at + 16, 4);
+        at += 20 + len;
+    }
+    return f;
+}
+
+TEST_F(DtaData, FilesOfTheOtherByteOrderLoadTheSame)
+{
+    const std::vector<uint16_t> types = {ST_DOUBLE, ST_FLOAT, ST_LONG, ST_INT, ST_BYTE, 5, ST_STRL};
+    const char* names[] = {"d", "f", "l", "i", "b", "s", "z"};
+    for (size_t v = 0; v < types.size(); ++v) add_var(types[v], names[v]);
+    add_obs(4);
+    for (uint32_t o = 1; o <= 4; ++o) {
+        for (uint32_t v = 1; v <= 5; ++v)
+            ds_set_num(ds_current, v, o, o == 3 ? mv_ext(static_cast<int>(v)) : -1.25 * o * v);
+        ds_put_str(ds_current, 6, o, ("s" + std::to_string(o)).c_str());
+        set_strl(7, o, "long " + std::to_string(o));
+    }
+    share_strl(7, 4, 7, 2);
+    ds_srt[0] = 2;
+    ds_srt[1] = 0;
+    std::vector<std::vector<std::string>> cells;
+    for (uint32_t o = 1; o <= 4; ++o) {
+        cells.emplace_back();
+        for (uint32_t v = 1; v <= 6; ++v) cells.back().push_back(cell_bytes(v, o));
+    }
+    const std::string lsf = path("order_lsf.dta");
+    ASSERT_EQ(cmdf("save " + lsf + ", replace"), 0) << out_;
+    const std::string msf = path("order_msf.dta");
+    spit(msf, to_msf(slurp(lsf), types, 4));
+
+    for (const char* how : {"use %s, clear", "use %s in 2/4, clear", "use z f s using %s, clear"}) {
+        SCOPED_TRACE(how);
+        char line[4096];
+        snprintf(line, sizeof line, how, msf.c_str());
+        ASSERT_EQ(cmd(line), 0) << out_;
+        const uint32_t first = strstr(how, "in 2/4") ? 2 : 1;
+        for (uint32_t j = 1; j <= ds_N; ++j) {
+            const uint32_t o = j + first - 1;
+            for (uint32_t v = 1; v <= ds_K; ++v) {
+                const std::string name = var_name(v);
+                const size_t fv = static_cast<size_t>(std::find(names, names + 7, name) - names);
+                if (fv == 6)
+                    EXPECT_EQ(strl_bytes(v, j), "long " + std::to_string(o == 4 ? 2 : o)) << name << o;
+                else
+                    EXPECT_EQ(cell_bytes(v, j), cells[o - 1][fv]) << name << o;
+            }
+        }
+    }
+    // The whole file keeps its sort order.
+    ASSERT_EQ(cmdf("use " + msf + ", clear"), 0) << out_;
+    EXPECT_EQ(ds_srt[0], 2);
+    EXPECT_EQ(ds_srt[1], 0);
+    EXPECT_EQ(strl_record(7, 2), strl_record(7, 4));
+}
+
+// ---- The random-access reader ------------------------------------------------------------------
+
+TEST_F(DtaData, RandomAccessReaderFetchesAnyStringAndSharesRepeats)
+{
+    build_chain(6, {{5, 2}});
+    const std::string name = path("sdsr.dta");
+    ASSERT_EQ(cmdf("save " + name + ", replace"), 0) << out_;
+    dm_clear_data(true);
+    add_var(ST_STRL, "got");
+    add_obs(4);
+
+    dta_test::bfile f(name, false);
+    ASSERT_TRUE(f.f);
+    dta_hdr h;
+    dta_hdr_init_read(&h);
+    ASSERT_EQ(dta_read_header(f.f, &h), 0);
+    dta_strl_list list{};
+    int32_t vars[] = {1};
+    list.count = 1;
+    list.vars = vars;
+    dta_sdsr r;
+    ASSERT_EQ(dta_sdsr_open(&r, &list, f.f, &h), 0) << out_;
+
+    // Out of order: a later string first, then earlier ones; observation 5
+    // holds the reference (1,2), which is what a reader of its cell asks for.
+    const uint32_t want[][2] = {{1, 6}, {1, 3}, {1, 2}};
+    for (uint32_t e = 0; e < 3; ++e) {
+        dsablobdf* holder = nullptr;
+        ASSERT_EQ(dta_sdsr_fetch(&holder, &r, want[e][0], want[e][1]), 0) << out_;
+        ds_set_strl_blob(ds_current, 1, e + 1, holder);
+        dta_sdsr_note(&r, want[e][0], want[e][1], 1, e + 1);
+    }
+    EXPECT_EQ(strl_bytes(1, 1), "s6");
+    EXPECT_EQ(strl_bytes(1, 2), "s3");
+    EXPECT_EQ(strl_bytes(1, 3), "s2");
+    dsablobdf* again = nullptr;
+    ASSERT_EQ(dta_sdsr_fetch(&again, &r, 1, 2), 0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->igso, ds_strl_blob(ds_current, 1, 3)->igso);  // the second fetch shares
+    ds_set_strl_blob(ds_current, 1, 4, again);
+
+    dsablobdf* none = nullptr;
+    EXPECT_EQ(dta_sdsr_fetch(&none, &r, 0, 0), 0);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(dta_sdsr_fetch(&none, &r, 2, 1), 688);  // x is no strL variable
+    EXPECT_EQ(dta_sdsr_fetch(&none, &r, 1, 5), 688);  // its cell owns no block
+    EXPECT_NE(flat(out_ + capture_->text()).find("was not found"), std::string::npos);
+    dta_sdsr_close(&r);
+    EXPECT_EQ(dta_sdsr_fetch(&none, &r, 1, 1), 9311);
+}
+
+}  // namespace

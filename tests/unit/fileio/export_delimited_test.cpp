@@ -1,0 +1,305 @@
+// Delimited export: what reaches the file byte for byte, the cells that no
+// transcript can make yet, lines longer than the line buffer, and the
+// safety of the target when the export fails or is interrupted.
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/events.h"
+#include "core/fmt.h"
+#include "core/hooks.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/vlabels.h"
+#include "fileio/fileio_fixture.h"
+#include "support/temp_files.h"
+
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Names in the scratch folder that begin with the prefix (temporary files
+// of a writer are ".<name>.XXXXXX").
+int count_entries(const std::string& prefix)
+{
+    int n = 0;
+    DIR* d = opendir(::testing::TempDir().c_str());
+    if (!d) return -1;
+    while (dirent* e = readdir(d))
+        if (std::string(e->d_name).rfind(prefix, 0) == 0) ++n;
+    closedir(d);
+    return n;
+}
+
+class ExportDelimited : public FileIoTest {
+protected:
+    void SetUp() override
+    {
+        FileIoTest::SetUp();
+        path_ = temp_path("export.csv");
+        unlink(path_.c_str());
+    }
+    void TearDown() override
+    {
+        unlink(path_.c_str());
+        polltime = saved_polltime_;
+        FileIoTest::TearDown();
+    }
+    uint32_t add(uint16_t type, const char* name, const char* format = nullptr)
+    {
+        EXPECT_EQ(ds_add_var(ds_current, type, name, format), 0);
+        return ds_K;
+    }
+    int32_t export_(const std::string& args)
+    {
+        std::string line = "_export_delimited " + args;
+        const size_t at = line.find("@");
+        if (at != std::string::npos) line.replace(at, 1, path_);
+        return cmd(line.c_str());
+    }
+    std::string path_;
+    int64_t saved_polltime_ = polltime;
+};
+
+TEST_F(ExportDelimited, QuotesDelimitersAndQuotesAndLeavesSystemMissingEmpty)
+{
+    const uint32_t s = add(3, "s");
+    const uint32_t x = add(ST_DOUBLE, "x");
+    ASSERT_EQ(ds_add_obs(ds_current, 2, 1), 0);
+    ds_set_str(ds_current, s, 1, "a,b");
+    ds_set_str(ds_current, s, 2, "q\"t");
+    ds_set_num(ds_current, x, 1, 1.5);
+    ds_set_num(ds_current, x, 2, MV_SYS);
+
+    ASSERT_EQ(export_("s x using @"), 0) << out_;
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(slurp(path_), "s,x\n\"a,b\",1.5\n\"q\"\"t\",\n");
+    // A second export must not overwrite the first.
+    ds_set_num(ds_current, x, 1, 2.5);
+    EXPECT_EQ(export_("s x using @"), 602);
+    EXPECT_EQ(slurp(path_), "s,x\n\"a,b\",1.5\n\"q\"\"t\",\n");
+    EXPECT_EQ(export_("s x using @, replace"), 0) << out_;
+    EXPECT_EQ(slurp(path_), "s,x\n\"a,b\",2.5\n\"q\"\"t\",\n");
+}
+
+// The number as the engine's formatter shows it by fmt, leading blanks
+// dropped.
+std::string rendered(const char* fmt, double x)
+{
+    const char* t = fmt_num(fmt, x);
+    while (*t == ' ') ++t;
+    return t;
+}
+
+TEST_F(ExportDelimited, RendersEachStorageTypeByItsOwnFormat)
+{
+    // Without datafmt the storage type picks the format; with it, the
+    // variable's display format (canonical: no comma, no justification).
+    const struct {
+        uint16_t type;
+        const char* format;  // the variable's display format
+        const char* by_type;
+        const char* canonical;
+        double value;
+    } cases[] = {
+        {ST_DOUBLE, "%9.0g", "%18.17g", "%9.0g", 1.0 / 3}, {ST_DOUBLE, "%-12.2fc", "%18.17g", "%12.2f", 1234567.891},
+        {ST_FLOAT, "%9.0g", "%18.8g", "%9.0g", 1.0 / 3},   {ST_LONG, "%12.0gc", "%18.0g", "%12.0g", 123456789},
+        {ST_INT, "%8.0g", "%18.0g", "%8.0g", -32000},      {ST_BYTE, "%8.1f", "%18.0g", "%8.1f", 100},
+        {ST_DOUBLE, "%10.3e", "%18.17g", "%10.3e", 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        ds_trunc_vars(ds_current, 0, 1);
+        ds_trunc_obs(ds_current, 0);
+        const uint32_t v = add(c.type, "v", c.format);
+        ASSERT_EQ(ds_add_obs(ds_current, 1, 1), 0);
+        ds_set_num(ds_current, v, 1, c.value);
+        const double stored = ds_get_num(ds_current, v, 1);
+        ASSERT_EQ(export_("using @, replace nonames"), 0) << out_;
+        EXPECT_EQ(slurp(path_), rendered(c.by_type, stored) + "\n");
+        ASSERT_EQ(export_("using @, replace nonames datafmt"), 0) << out_;
+        EXPECT_EQ(slurp(path_), rendered(c.canonical, stored) + "\n");
+    }
+}
+
+TEST_F(ExportDelimited, MissingValuesAreEmptyOrTheirLetter)
+{
+    const uint32_t b = add(ST_BYTE, "b");
+    const uint32_t d = add(ST_DOUBLE, "d");
+    ASSERT_EQ(ds_add_obs(ds_current, 2, 1), 0);
+    ds_set_num(ds_current, b, 1, mv_ext(1));
+    ds_set_num(ds_current, d, 1, mv_ext(26));
+    ds_set_num(ds_current, b, 2, MV_SYS);
+    ds_set_num(ds_current, d, 2, MV_SYS);
+    ASSERT_EQ(export_("using @"), 0) << out_;
+    EXPECT_EQ(slurp(path_), "b,d\n.a,.z\n,\n");
+}
+
+TEST_F(ExportDelimited, LabelledValuesAreWrittenAsTheirLabels)
+{
+    vl_set* set = vl_create("yn", 0, 0);
+    ASSERT_NE(set, nullptr);
+    set = vl_insert(set, 0, "no", 0);
+    ASSERT_NE(set, nullptr);
+    set = vl_insert(set, 1, "say \"yes\"", 1);
+    ASSERT_NE(set, nullptr);
+    set = vl_insert(set, 2, "n,a", mv_ext(1));
+    ASSERT_NE(set, nullptr);
+    const uint32_t b = add(ST_BYTE, "b");
+    strcpy(ds_current->var.lbl.p + static_cast<size_t>(b - 1) * DS_NAME_SIZE, "yn");
+    ASSERT_EQ(ds_add_obs(ds_current, 5, 1), 0);
+    const double values[] = {0, 1, mv_ext(1), 2, MV_SYS};
+    for (uint32_t o = 1; o <= 5; ++o) ds_set_num(ds_current, b, o, values[o - 1]);
+
+    const struct {
+        const char* options;
+        const char* file;
+    } cases[] = {
+        {"", "b\nno\n\"say \"\"yes\"\"\"\n\"n,a\"\n2\n\n"},
+        {"nolabel", "b\n0\n1\n.a\n2\n\n"},
+        {"quote", "b\n\"no\"\n\"say \"\"yes\"\"\"\n\"n,a\"\n2\n\n"},
+        {"noquote", "b\nno\nsay \"yes\"\nn,a\n2\n\n"},
+        {"delim(;) noexceldquotes", "b\nno\nsay \"yes\"\nn,a\n2\n\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(export_(std::string("using @, replace ") + c.options), 0) << out_;
+        EXPECT_EQ(slurp(path_), c.file) << c.options;
+    }
+    obj_free(vl_find("yn"));
+}
+
+TEST_F(ExportDelimited, WritesADateInItsDisplayFormat)
+{
+    // A stand-in for the date layer: every %t format shows "day" and the
+    // number in its own width.
+    const fmt_date_hooks_t saved = fmt_date_hooks;
+    fmt_date_hooks.parse = [](const char* text, fmt_date_spec* out) {
+        if (strncmp(text, "%t", 2) != 0 || !text[2]) return 1;
+        out->unit = text[2];
+        out->width = 12;
+        return 0;
+    };
+    fmt_date_hooks.value = [](char* dst, const char*, double x) {
+        snprintf(dst, 64, "%12s", ("day" + std::to_string(static_cast<int>(x))).c_str());
+        return dst;
+    };
+    const uint32_t d = add(ST_LONG, "d", "%td");
+    const uint32_t n = add(ST_LONG, "n");
+    ASSERT_EQ(ds_add_obs(ds_current, 1, 1), 0);
+    ds_set_num(ds_current, d, 1, 21000);
+    ds_set_num(ds_current, n, 1, 21000);
+    const int32_t rc = export_("using @");
+    fmt_date_hooks = saved;
+    ASSERT_EQ(rc, 0) << out_;
+    EXPECT_EQ(slurp(path_), "d,n\nday21000,21000\n");
+}
+
+TEST_F(ExportDelimited, LongStringsAndLongLinesAreWrittenWhole)
+{
+    // Forty str2045 cells full of quotes: every cell doubles to 4,092 bytes
+    // inside quotes, so the line passes the 64,010-byte buffer twice.
+    std::string quotes(2045, '"');
+    for (int i = 0; i < 40; ++i) add(ST_STR_MAX, ("s" + std::to_string(i)).c_str());
+    const uint32_t L = add(ST_STRL, "L");
+    const uint32_t B = add(ST_STRL, "B");
+    ASSERT_EQ(ds_add_obs(ds_current, 2, 1), 0);
+    for (uint32_t v = 1; v <= 40; ++v) ds_set_str(ds_current, v, 1, quotes.c_str());
+    std::string big(100000, 'x');
+    big[50000] = ',';
+    // A text's stored length counts its terminator.
+    ASSERT_EQ(ds_set_strl_bytes(ds_current, L, 1, STRL_TEXT, static_cast<int64_t>(big.size()) + 1, big.data()), 0);
+    const char bin[] = {'a', 0, '"', 'b'};
+    ASSERT_EQ(ds_set_strl_bytes(ds_current, B, 1, STRL_BINARY, 4, bin), 0);
+
+    ASSERT_EQ(export_("using @, nonames"), 0) << out_;
+    std::string cell = "\"" + std::string(4090, '"') + "\"";
+    std::string row1;
+    for (int i = 0; i < 40; ++i) row1 += cell + ",";
+    row1 += "\"" + big + "\"," + std::string("\"a\0\"\"b\"", 7) + "\n";
+    std::string row2 = std::string(40, ',') + ",\n";
+    const std::string text = slurp(path_);
+    EXPECT_EQ(text.size(), row1.size() + row2.size());
+    EXPECT_TRUE(text == row1 + row2);
+}
+
+TEST_F(ExportDelimited, AFailedWriteReportsDiskSpaceAndKeepsTheOldFile)
+{
+    // A file-size limit of 1,000 bytes makes the writes fail part-way.
+    const uint32_t x = add(ST_DOUBLE, "x");
+    ASSERT_EQ(ds_add_obs(ds_current, 1000, 1), 0);
+    for (uint32_t o = 1; o <= 1000; ++o) ds_set_num(ds_current, x, o, o);
+    {
+        std::ofstream old(path_, std::ios::binary);
+        old << "old\n";
+    }
+    const std::string prefix = "." + path_.substr(path_.rfind('/') + 1);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int32_t rc = export_("using @, replace");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(rc, 699);
+    EXPECT_EQ(out_, "insufficient disk space\nr(699);\n");
+    EXPECT_EQ(slurp(path_), "old\n");
+    EXPECT_EQ(count_entries(prefix), 0);
+}
+
+TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
+{
+    const uint32_t x = add(ST_DOUBLE, "x");
+    ASSERT_EQ(ds_add_obs(ds_current, 1000, 1), 0);
+    for (uint32_t o = 1; o <= 1000; ++o) ds_set_num(ds_current, x, o, o);
+    const std::string prefix = "." + path_.substr(path_.rfind('/') + 1);
+    polltime = 0;
+    gui_hooks.pump_events = [] { util_break_request(); };
+
+    EXPECT_EQ(export_("using @"), 1);
+    EXPECT_EQ(out_, "--Break--\nr(1);\n");
+    EXPECT_FALSE(exists(path_));
+    EXPECT_EQ(count_entries(prefix), 0);
+
+    {
+        std::ofstream old(path_, std::ios::binary);
+        old << "old\n";
+    }
+    break_flag = 0;
+    EXPECT_EQ(export_("using @, replace"), 1);
+    EXPECT_EQ(slurp(path_), "old\n");
+    EXPECT_EQ(count_entries(prefix), 0);
+}
+
+TEST_F(ExportDelimited, RestoresTheDecimalCommaOnEveryWayOut)
+{
+    const uint32_t x = add(ST_DOUBLE, "x");
+    ASSERT_EQ(ds_add_obs(ds_current, 1, 1), 0);
+    ds_set_num(ds_current, x, 1, 2.5);
+    set_dp_comma = 1;
+    EXPECT_EQ(export_("using @, datafmt"), 0) << out_;
+    EXPECT_EQ(slurp(path_), "x\n2.5\n");
+    EXPECT_EQ(set_dp_comma, 1);
+    EXPECT_EQ(export_("using @"), 602);
+    EXPECT_EQ(set_dp_comma, 1);
+    set_dp_comma = 0;
+}
+
+}  // namespace

@@ -1,0 +1,637 @@
+// save and use: every storage type and every kind of metadata round trip
+// through each release written, the file name rules and messages, the
+// loading of subsets, a save that fails part-way leaving the old file, and
+// damaged files that never leave half a dataset.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/chars.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/strl.h"
+#include "data/vlabels.h"
+#include "fileio/dta_build.h"
+#include "fileio/dta_bytes.h"
+#include "fileio/fileio_fixture.h"
+#include "interp/macro.h"
+#include "interp/names.h"
+
+using namespace dta_build;
+using dta_test::slurp;
+
+namespace {
+
+std::string flat(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const char d = c == '\n' ? ' ' : c;
+        if (d == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += d;
+    }
+    return out;
+}
+
+std::string global(const char* name)
+{
+    const char* v = mac_find(name);
+    return v ? v : "";
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string dir_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string base_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Everything of the dataset in memory that a file carries, as text, so that
+// two datasets compare in one assertion and a difference shows where.
+std::string snapshot()
+{
+    std::string s;
+    char buf[400];
+    ds_get_datalabel(buf);
+    s += "label [" + std::string(buf) + "]\n";
+    s += "K " + std::to_string(ds_K) + " N " + std::to_string(ds_N) + "\nsort";
+    for (const int16_t* e = ds_srt; e && *e; ++e) s += " " + std::to_string(*e);
+    s += "\n";
+    for (uint32_t v = 1; v <= ds_K; ++v) {
+        s += var_name(v) + " type " + std::to_string(ds_typ[v - 1]) + " fmt " +
+             std::string(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE) + " vl " +
+             std::string(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE) + " label [" +
+             ds_get_varlabel(v, buf) + "]\n";
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            if (ds_typ[v - 1] == ST_STRL) {
+                int type = 0;
+                const std::string bytes = strl_bytes(v, o, &type);
+                s += "  strl " + std::to_string(type) + " [" + bytes + "]\n";
+            } else {
+                s += "  ";
+                for (unsigned char c : cell_bytes(v, o)) {
+                    snprintf(buf, sizeof buf, "%02x", c);
+                    s += buf;
+                }
+                s += "\n";
+            }
+        }
+    }
+    for (const char* owner : {"_dta", "x", "b"}) {
+        char name[DM_CHAR_NAME_SIZE];
+        const char* contents = nullptr;
+        std::map<std::string, std::string> chars;
+        for (void* c = dm_char_next(nullptr, owner, nullptr, name, &contents); c;
+             c = dm_char_next(c, owner, nullptr, name, &contents))
+            chars[name] = contents;
+        for (const auto& [n, t] : chars) s += std::string(owner) + "[" + n + "] " + t + "\n";
+    }
+    for (const char* set : {"yesno", "unused"}) {
+        const vl_set* vs = vl_find(set);
+        s += std::string("set ") + set + (vs ? " " + std::to_string(vl_count_of(vs)) : " none") + "\n";
+        for (int32_t i = 0; vs && i < vl_count_of(vs); ++i) {
+            const char* text = nullptr;
+            int32_t code = 0;
+            vl_entry_ptr(vs, i, &text, &code);
+            s += "  " + std::to_string(code) + " " + text + "\n";
+        }
+    }
+    return s;
+}
+
+class SaveUse : public FileIoTest {
+protected:
+    int32_t cmdf(const std::string& line) { return cmd(line.c_str()); }
+
+    // A dataset with every numeric type (extremes and extended missing
+    // values), strings of the release's widths, strLs from 117, value
+    // labels, variable labels, characteristics, notes, a sort order and a
+    // dataset label.
+    void build_everything(int release)
+    {
+        const bool wide = release >= 117;
+        add_var(ST_BYTE, "b");
+        add_var(ST_INT, "i");
+        add_var(ST_LONG, "l");
+        add_var(ST_FLOAT, "f");
+        add_var(ST_DOUBLE, "x");
+        add_var(1, "s1");
+        add_var(244, "s244");
+        if (wide) {
+            add_var(ST_STR_MAX, "s2045");
+            add_var(ST_STRL, "zt");
+            add_var(ST_STRL, "zb");
+        }
+        add_obs(5);
+        const double nums[5][5] = {
+            {DS_BYTE_MIN, DS_INT_MIN, DS_LONG_MIN, -1.5, -MV_MAX_DOUBLE},
+            {DS_BYTE_MAX, DS_INT_MAX, DS_LONG_MAX, 1.7e38, MV_MAX_DOUBLE},
+            {0, 0, 0, 0.1, 1.0 / 3},
+            {MV_SYS, mv_ext(1), mv_ext(26), mv_ext(2), mv_ext(25)},
+            {mv_ext(26), MV_SYS, mv_ext(1), MV_SYS, MV_SYS},
+        };
+        for (uint32_t o = 1; o <= 5; ++o)
+            for (uint32_t v = 1; v <= 5; ++v) ds_set_num(ds_current, v, o, nums[o - 1][v - 1]);
+        for (uint32_t o = 1; o <= 5; ++o) {
+            ds_put_str(ds_current, 6, o, o == 3 ? "" : "q");
+            ds_put_str(ds_current, 7, o, std::string(o == 2 ? 244 : o * 7, static_cast<char>('a' + o)).c_str());
+            if (!wide) continue;
+            ds_put_str(ds_current, 8, o, std::string(o == 2 ? 2045 : o * 100, static_cast<char>('k' + o)).c_str());
+            if (o != 4) set_strl(9, o, std::string(o * 1000, static_cast<char>('A' + o)));
+            set_strl(10, o, std::string("\x00\x01\xff", 3) + std::to_string(o), true);
+        }
+        if (wide) share_strl(9, 5, 9, 1);
+
+        ASSERT_TRUE(vl_append_next("yesno", "no"));
+        ASSERT_TRUE(vl_append_next("yesno", "yes"));
+        ASSERT_TRUE(vl_append_next("unused", "nobody"));
+        snprintf(ds_lbl, DS_NAME_SIZE, "%s", "yesno");
+        ds_set_varlabel(5, "the x", nullptr);
+        ds_set_varlabel(1, "a byte", nullptr);
+        ds_set_datalabel("My data");
+        ASSERT_EQ(dm_char_set("_dta", "note1", "first note"), 0);
+        ASSERT_EQ(dm_char_set("_dta", "note0", "1"), 0);
+        ASSERT_EQ(dm_char_set("x", "foo", "bar {braces}"), 0);
+        ds_srt[0] = 5;
+        ds_srt[1] = 1;
+        ds_srt[2] = 0;
+    }
+};
+
+// ---- Round trips --------------------------------------------------------------------
+
+TEST_F(SaveUse, EveryTypeAndEveryKindOfMetadataRoundTrips)
+{
+    for (int release : {118, 117, 116, 115}) {
+        SCOPED_TRACE(release);
+        dm_clear_data(true);
+        build_everything(release);
+        const std::string before = snapshot();
+        const std::string f = temp_path("every" + std::to_string(release) + ".dta");
+        ASSERT_EQ(cmdf("save " + f + ", replace orphans dtaformat(" + std::to_string(release) + ")"), 0) << out_;
+        EXPECT_EQ(ds_change_count, 0);
+        dm_clear_data(true);
+        ASSERT_EQ(cmdf("use " + f), 0) << out_;
+        EXPECT_EQ(out_, "(My data)\n");
+        EXPECT_EQ(snapshot(), before);
+        if (release >= 117) {
+            EXPECT_EQ(strl_record(9, 1), strl_record(9, 5));
+        }
+        EXPECT_EQ(global("S_FN"), f);
+    }
+}
+
+TEST_F(SaveUse, LabelsAreLeftOutOrKeptByOption)
+{
+    build_everything(118);
+    const std::string f = temp_path("labels.dta");
+    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;  // without orphans: unused is not written
+    dm_clear_data(true);
+    ASSERT_EQ(cmdf("use " + f), 0) << out_;
+    EXPECT_TRUE(vl_find("yesno"));
+    EXPECT_FALSE(vl_find("unused"));
+    dm_clear_data(true);
+    ASSERT_EQ(cmdf("use " + f + ", nolabel"), 0) << out_;
+    EXPECT_FALSE(vl_find("yesno"));
+    EXPECT_EQ(std::string(ds_lbl), "yesno");  // the name stays with the variable
+
+    ASSERT_EQ(cmdf("save " + f + ", replace nolabel"), 0) << out_;
+    dm_clear_data(true);
+    ASSERT_EQ(cmdf("use " + f), 0) << out_;
+    EXPECT_FALSE(vl_find("yesno"));
+}
+
+// ---- File names, options and messages -------------------------------------------------------
+
+TEST_F(SaveUse, SaveNamesTheFileAndRefusesToOverwrite)
+{
+    add_var(ST_DOUBLE, "x");
+    add_obs(2);
+    // A relative name is made absolute; ".dta" is added when there is no
+    // extension.
+    char cwd[4096];
+    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+    const std::string dir = dir_of(temp_path("x"));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const std::string stem = base_of(temp_path("mydata"));
+    const int32_t rc = cmdf("save " + stem);
+    const std::string first = out_;
+    const int32_t rc2 = cmdf("save " + stem);
+    const std::string second = out_;
+    ASSERT_EQ(chdir(cwd), 0);
+    const std::string full = dir + "/" + stem + ".dta";
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(first, "file " + full + " saved\n");
+    EXPECT_EQ(global("S_FN"), full);
+    EXPECT_EQ(global("S_FNDATE").size(), 17u);
+    EXPECT_EQ(rc2, 602);
+    EXPECT_EQ(flat(second), flat("file " + full + " already exists\nr(602);\n"));
+
+    // An extension of its own is kept; save, replace uses S_FN.
+    const std::string old = temp_path("mydata.old");
+    ASSERT_EQ(cmdf("save " + old + ", replace"), 0) << out_;
+    EXPECT_TRUE(exists(old));
+    EXPECT_FALSE(exists(old + ".dta"));
+    ASSERT_EQ(cmd("replace x = 7 in 1"), 0) << out_;
+    ASSERT_EQ(cmd("save, replace"), 0) << out_;
+    EXPECT_EQ(out_, "file " + old + " saved\n");
+    dm_clear_data(true);
+    ASSERT_EQ(cmdf("use " + old), 0) << out_;
+    EXPECT_EQ(ds_get_num(ds_current, 1, 1), 7);
+}
+
+TEST_F(SaveUse, SaveRefusesBadRequestsBeforeWritingAnything)
+{
+    const std::string f = temp_path("refused.dta");
+    unlink(f.c_str());
+    struct request {
+        const char* options;
+        int32_t rc;
+        const char* message;
+    };
+    add_var(ST_DOUBLE, "x");
+    const request cases[] = {
+        {", dtaformat(114)", 198,
+         "cannot write .dta format 114 files This release of Orvel cannot write files older than .dta format 115"},
+        {", dtaformat(119)", 198,
+         "cannot write .dta format 119 files This release of Orvel cannot write files more modern than .dta format "
+         "118"},
+        {", dtaformat(374)", 198, "cannot write .dta format 374 files"},
+        {", nolabel orphans", 198, "option orphans not allowed"},
+        {", bogus", 198, "option bogus not allowed"},
+        {" if x > 1", 101, "if not allowed"},
+    };
+    for (const request& r : cases) {
+        SCOPED_TRACE(r.options);
+        EXPECT_EQ(cmdf("save " + f + r.options), r.rc);
+        EXPECT_NE(flat(out_).find(r.message), std::string::npos) << out_;
+        EXPECT_FALSE(exists(f));
+    }
+    // No file name: S_FN unset, or a bare save.
+    mac_set("S_FN", "");
+    EXPECT_EQ(cmd("save, replace"), 198);
+    mac_set("S_FN", f.c_str());
+    EXPECT_EQ(cmd("save"), 198);
+    EXPECT_FALSE(exists(f));
+
+    // A dataset without variables needs emptyok; no observations only a note.
+    dm_clear_data(true);
+    EXPECT_EQ(cmdf("save " + f), 111);
+    EXPECT_FALSE(exists(f));
+    ASSERT_EQ(cmdf("save " + f + ", emptyok"), 0) << out_;
+    EXPECT_NE(out_.find("(note: dataset contains 0 observations)"), std::string::npos);
+    ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
+    EXPECT_EQ(ds_K, 0u);
+}
+
+TEST_F(SaveUse, UseShowsTheLabelAndGuardsUnsavedChanges)
+{
+    add_var(ST_DOUBLE, "x");
+    add_obs(3);
+    ds_set_datalabel("My data");
+    const std::string f = temp_path("guard.dta");
+    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+    ASSERT_EQ(cmdf("use " + f + ", clear"), 0);
+    EXPECT_EQ(out_, "(My data)\n");
+    EXPECT_EQ(global("S_FN"), f);
+    EXPECT_EQ(global("S_FNDATE").size(), 17u);
+
+    ASSERT_EQ(cmd("replace x = 42 in 2"), 0) << out_;
+    EXPECT_EQ(cmdf("use " + f), 4);
+    EXPECT_EQ(out_, "no; data in memory would be lost\nr(4);\n");
+    EXPECT_EQ(ds_get_num(ds_current, 1, 2), 42);
+    EXPECT_EQ(cmdf("use x using " + f), 4);
+    EXPECT_EQ(ds_get_num(ds_current, 1, 2), 42);
+    EXPECT_EQ(cmdf("use " + f + ", replace"), 0) << out_;
+    EXPECT_EQ(ds_get_num(ds_current, 1, 2), MV_SYS);
+
+    // A file that cannot be opened leaves the dataset as it was.
+    ASSERT_EQ(cmd("replace x = 42 in 2"), 0) << out_;
+    EXPECT_EQ(cmdf("use " + temp_path("missing_file") + ", clear"), 601);
+    EXPECT_EQ(ds_get_num(ds_current, 1, 2), 42);
+    EXPECT_EQ(cmd("use"), 198);
+    EXPECT_EQ(cmd("use , clear"), 198);
+    EXPECT_EQ(ds_N, 3u);
+}
+
+// ---- Subsets ------------------------------------------------------------------------
+
+TEST_F(SaveUse, VariableListsLoadInFileOrderWithTheSortPrefix)
+{
+    add_var(ST_DOUBLE, "a");
+    add_var(ST_DOUBLE, "b");
+    add_var(ST_DOUBLE, "c");
+    add_var(ST_DOUBLE, "d");
+    add_obs(3);
+    for (uint32_t o = 1; o <= 3; ++o)
+        for (uint32_t v = 1; v <= 4; ++v) ds_set_num(ds_current, v, o, 10 * v + o);
+    ds_set_varlabel(3, "label of c", nullptr);
+    ASSERT_EQ(dm_char_set("c", "note1", "c note"), 0);
+    ASSERT_EQ(dm_char_set("b", "note1", "b note"), 0);
+    for (int i = 0; i < 3; ++i) ds_srt[i] = static_cast<int16_t>(i + 1);
+    ds_srt[3] = 0;
+    const std::string f = temp_path("abc.dta");
+    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+
+    struct load {
+        const char* vars;
+        const char* names;
+        std::vector<int16_t> sort;
+    };
+    const load cases[] = {
+        {"a c", "a c", {1}},
+        {"c a a", "a c", {1}},
+        {"b c", "b c", {}},
+        {"a-c", "a b c", {1, 2, 3}},
+        {"d b a", "a b d", {1, 2}},
+        {"_all", "a b c d", {1, 2, 3}},
+    };
+    for (const load& l : cases) {
+        SCOPED_TRACE(l.vars);
+        ASSERT_EQ(cmdf(std::string("use ") + l.vars + " using " + f + ", clear"), 0) << out_;
+        std::string names;
+        for (uint32_t v = 1; v <= ds_K; ++v) names += (v > 1 ? " " : "") + var_name(v);
+        EXPECT_EQ(names, l.names);
+        std::vector<int16_t> sort;
+        for (const int16_t* e = ds_srt; *e; ++e) sort.push_back(*e);
+        EXPECT_EQ(sort, l.sort);
+        for (uint32_t v = 1; v <= ds_K; ++v) {
+            const double col = var_name(v)[0] - 'a' + 1;
+            for (uint32_t o = 1; o <= 3; ++o) EXPECT_EQ(ds_get_num(ds_current, v, o), 10 * col + o);
+        }
+        // Labels and characteristics only of the variables loaded.
+        char label[400];
+        const int32_t c = syn_var_index("c");
+        EXPECT_EQ(c ? std::string(ds_get_varlabel(static_cast<uint32_t>(c), label)) : "label of c", "label of c");
+        EXPECT_EQ(dm_char_ptr("b", "note1") != nullptr, syn_var_index("b") > 0);
+    }
+    EXPECT_EQ(cmdf("use a nosuch using " + f + ", clear"), 111);
+    EXPECT_EQ(ds_K, 0u);
+}
+
+TEST_F(SaveUse, IfAndInLoadOnlyThoseObservations)
+{
+    add_var(ST_DOUBLE, "x");
+    add_var(ST_INT, "y");
+    add_var(10, "s");
+    add_obs(6);
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds_current, 1, o, o);
+        ds_set_num(ds_current, 2, o, 100 - o);
+        ds_put_str(ds_current, 3, o, ("row" + std::to_string(o)).c_str());
+    }
+    const std::string f = temp_path("ifin.dta");
+    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+
+    struct load {
+        std::string line;
+        std::vector<double> x;  // empty: x not loaded, y checked against rows
+        std::vector<uint32_t> rows;
+    };
+    const load cases[] = {
+        {"use " + f + " in 2/4, clear", {2, 3, 4}, {2, 3, 4}},
+        {"use if x > 3 using " + f + ", clear", {4, 5, 6}, {4, 5, 6}},
+        {"use " + f + " if x < 3 | x == 5 in 2/5, clear", {2, 5}, {2, 5}},
+        {"use " + f + " in -2/l, clear", {}, {}},  // negative numbers need the file's N: refused
+        {"use y s in 3 using " + f + ", clear", {}, {3}},
+        {"use y s if y > 96 using " + f + ", clear", {}, {1, 2, 3}},
+        {"use s x if x > 6 using " + f + ", clear", {}, {}},
+    };
+    for (const load& l : cases) {
+        SCOPED_TRACE(l.line);
+        const int32_t rc = cmd(l.line.c_str());
+        if (l.line.find("-2/l") != std::string::npos) {
+            EXPECT_EQ(rc, 198);
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << out_;
+        ASSERT_EQ(ds_N, l.rows.size());
+        const int32_t y = syn_var_index("y"), s = syn_var_index("s"), x = syn_var_index("x");
+        for (uint32_t j = 1; j <= ds_N; ++j) {
+            const uint32_t row = l.rows[j - 1];
+            char text[64];
+            if (x > 0) {
+                EXPECT_EQ(ds_get_num(ds_current, static_cast<uint32_t>(x), j), row);
+            }
+            if (y > 0) {
+                EXPECT_EQ(ds_get_num(ds_current, static_cast<uint32_t>(y), j), 100 - row);
+            }
+            if (s > 0) {
+                EXPECT_EQ(std::string(ds_get_str(ds_current, static_cast<uint32_t>(s), j, text)),
+                          "row" + std::to_string(row));
+            }
+        }
+    }
+    // A range beyond the file's N fails after the old dataset was cleared.
+    EXPECT_EQ(cmdf("use " + f + " in 3/9, clear"), 198);
+    EXPECT_EQ(ds_K, 0u);
+}
+
+// ---- Replacing safely -----------------------------------------------------------------------
+
+// Lets writes pass only up to limit bytes a file, as a full disk would.
+class file_size_limit {
+public:
+    explicit file_size_limit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit r = saved_;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~file_size_limit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, old_handler_);
+    }
+    file_size_limit(const file_size_limit&) = delete;
+    file_size_limit& operator=(const file_size_limit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(SaveUse, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
+{
+    const std::string f = temp_path("keep.dta");
+    add_var(ST_DOUBLE, "x");
+    add_obs(3);
+    ds_set_num(ds_current, 1, 1, 123);
+    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+    const std::string old_bytes = slurp(f);
+    const std::string old_fn = global("S_FN"), old_date = global("S_FNDATE");
+
+    struct failure {
+        const char* what;
+        std::string options;
+        uint32_t nvars;       // doubles of 8 observations in the new dataset
+        rlim_t limit;         // 0: no limit
+        int32_t rc;
+        const char* message;
+    };
+    std::string long_label;  // 60 characters, 120 bytes
+    for (int k = 0; k < 60; ++k) long_label += "\xc3\xa9";
+    const failure cases[] = {
+        // The header is written, then the variable labels do not fit.
+        {"label too long for 117", ", replace dtaformat(117)", 1, 0, 459, "too long for old .dta format"},
+        // The types section refuses a strL in release 115.
+        {"strL in 115", ", replace dtaformat(115)", 1, 0, 459, "data cannot be saved in old format"},
+        // The disk fills while records are written (more than a buffer: 80,000
+    // bytes of data).
+        {"disk full in the data", ", replace", 100, 4096, 693, "I/O error writing .dta file"},
+        // The disk fills when the last buffer is written.
+        {"disk full at the end", ", replace", 1, 1024, 693, "I/O error writing .dta file"},
+    };
+    for (const failure& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm_clear_data(true);
+        for (uint32_t v = 1; v <= c.nvars; ++v) add_var(ST_DOUBLE, ("x" + std::to_string(v)).c_str());
+        add_obs(100);
+        if (c.options.find("115") != std::string::npos) add_var(ST_STRL, "z");
+        if (c.options.find("117") != std::string::npos) ds_set_varlabel(1, long_label.c_str(), nullptr);
+        ds_change_count = 1;
+        mac_set("S_FN", old_fn.c_str());
+        mac_set("S_FNDATE", old_date.c_str());
+        int32_t rc;
+        {
+            std::unique_ptr<file_size_limit> limit;
+            if (c.limit) limit = std::make_unique<file_size_limit>(c.limit);
+            rc = cmdf("save " + f + c.options);
+        }
+        EXPECT_EQ(rc, c.rc);
+        EXPECT_NE(flat(out_).find(c.message), std::string::npos) << out_;
+        EXPECT_EQ(slurp(f), old_bytes);
+        EXPECT_TRUE(files_with_prefix(dir_of(f), "." + base_of(f)).empty());
+        EXPECT_EQ(global("S_FN"), old_fn);
+        EXPECT_EQ(global("S_FNDATE"), old_date);
+        EXPECT_NE(ds_change_count, 0);  // still unsaved
+    }
+    ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
+    EXPECT_EQ(ds_get_num(ds_current, 1, 1), 123);
+}
+
+// ---- Damaged files ---------------------------------------------------------------------------
+
+TEST_F(SaveUse, DamagedFilesNeverLeaveHalfADataset)
+{
+    // A small file of release 117 (narrow fields) keeps the loads few.
+    const std::string good_name = temp_path("damage_good.dta");
+    add_var(ST_BYTE, "b");
+    add_var(ST_STRL, "z");
+    add_var(8, "s");
+    add_var(ST_DOUBLE, "x");
+    add_obs(3);
+    for (uint32_t o = 1; o <= 3; ++o) {
+        ds_set_num(ds_current, 1, o, o);
+        ds_set_num(ds_current, 4, o, o / 4.0);
+        set_strl(2, o, "z" + std::to_string(o));
+        ds_put_str(ds_current, 3, o, "abc");
+    }
+    share_strl(2, 3, 2, 1);
+    ASSERT_TRUE(vl_append_next("lab", "one"));
+    snprintf(ds_lbl, DS_NAME_SIZE, "%s", "lab");
+    ds_set_varlabel(4, "the x", nullptr);
+    ASSERT_EQ(dm_char_set("_dta", "note1", "n"), 0);
+    ASSERT_EQ(cmdf("save " + good_name + ", replace dtaformat(117)"), 0) << out_;
+    const std::string good = slurp(good_name);
+    const std::string bad = temp_path("damage_bad.dta");
+    // The formats, value-label names and variable labels are text fields,
+    // mostly padding: a sample of them is enough.
+    const size_t text_from = map_entry(good, 5) + 16, text_to = map_entry(good, 8) - 16;
+    auto padding = [&](size_t at) { return at > text_from && at < text_to && good[at] == 0; };
+
+    // Every shorter file fails, in each form of use, and leaves nothing.
+    for (size_t len = 0; len < good.size(); ++len) {
+        if (padding(len) && len % 16) continue;
+        spit(bad, good.substr(0, len));
+        for (const char* form : {"use %s, clear", "use %s in 2/3, clear", "use z x using %s, clear"}) {
+            char line[4096];
+            snprintf(line, sizeof line, form, bad.c_str());
+            const int32_t rc = cmd(line);
+            ASSERT_NE(rc, 0) << line << " at length " << len;
+            ASSERT_EQ(ds_K, 0u) << line << " at length " << len;
+            ASSERT_EQ(ds_N, 0u);
+        }
+    }
+    // Every byte changed: the file loads or it is refused with nothing left.
+    for (size_t at = 0; at < good.size(); ++at) {
+        if (padding(at)) continue;
+        std::string b = good;
+        b[at] = static_cast<char>(b[at] ^ 0xA5);
+        spit(bad, b);
+        for (const char* form : {"use %s, clear", "use %s in 2/3, clear", "use z x using %s, clear"}) {
+            char line[4096];
+            snprintf(line, sizeof line, form, bad.c_str());
+            if (cmd(line) != 0) {
+                ASSERT_EQ(ds_K, 0u) << line << " with byte " << at;
+                ASSERT_EQ(ds_N, 0u);
+            }
+        }
+    }
+}
+
+// ---- Old releases ------------------------------------------------------------------------------
+
+// A release-105 file: three variables "x.1" (double), "b" (byte) and "i"
+// (int), sorted by x.1, with the old missing values: 2^333 for doubles,
+// 127 and 32767 for the integer types.
+std::string release105()
+{
+    using namespace dta_test;
+    auto field = [](const std::string& text, size_t width) {
+        std::string f = text;
+        f.resize(width, '\0');
+        return f;
+    };
+    std::string s;
+    s += std::string("\x69\x02\x01\x00", 4) + u16(3) + u32(3) + field("old data", 32) + field("1 Jan 1990 10:00", 18);
+    s += "dbi";
+    s += field("x.1", 9) + field("b", 9) + field("i", 9);
+    s += u16(1) + u16(0) + u16(0) + u16(0);
+    s += field("%9.0g", 12) + field("%8.0g", 12) + field("%8.0g", 12);
+    s += field("", 9) + field("", 9) + field("", 9);
+    s += field("", 32) + field("", 32) + field("", 32);
+    s += std::string("\x00\x00\x00", 3);  // no characteristics
+    auto dbl = [](double x) {
+        uint64_t bits;
+        memcpy(&bits, &x, 8);
+        return u64(bits);
+    };
+    const double xs[] = {1.5, 0x1p333, 3};
+    const int bs[] = {5, 101, 127};
+    const int is[] = {32767, 40, -5};
+    for (int o = 0; o < 3; ++o)
+        s += dbl(xs[o]) + std::string(1, static_cast<char>(bs[o])) + u16(static_cast<uint16_t>(is[o]));
+    return s;
+}
+
+TEST_F(SaveUse, OldReleasesGetTodaysNamesTypesAndMissingValues)
+{
+    const std::string f = write_temp_file("old105.dta", release105());
+    ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
+    EXPECT_EQ(flat(out_), flat("(old data)\nWarning:  renamed x.1 to x_1\n"
+                               "Warning:  old-format data was sorted by x_1 \n"
+                               "          because of changes in Orvel, the sort information had to be cleared\n"
+                               "          in this case; you must reissue the sort command if you care\n"));
+    ASSERT_EQ(ds_K, 3u);
+    EXPECT_EQ(var_name(1), "x_1");
+    EXPECT_EQ(ds_typ[0], ST_DOUBLE);
+    EXPECT_EQ(ds_typ[1], ST_INT);  // 101 does not fit a byte
+    EXPECT_EQ(ds_typ[2], ST_INT);
+    EXPECT_EQ(ds_srt[0], 0);
+    const double want[3][3] = {{1.5, 5, MV_SYS}, {MV_SYS, 101, 40}, {3, MV_SYS, -5}};
+    for (uint32_t o = 1; o <= 3; ++o)
+        for (uint32_t v = 1; v <= 3; ++v) EXPECT_EQ(ds_get_num(ds_current, v, o), want[o - 1][v - 1]) << v << o;
+    EXPECT_EQ(global("S_FNDATE"), "1 Jan 1990 10:00");
+    EXPECT_EQ(ds_change_count, 0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "interp/exec_ctx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/settings.h"
+#include "interp/dispatch.h"
+#include "interp/macro.h"
+#include "interp_fixture.h"
+#include "support/temp_files.h"
+
+namespace {
+
+// Stand-ins for preserve (marks the running level as having preserved data)
+// and for a probe that notes the marker where it runs.
+int sentinel = 0;
+int restores = 0;
+void* seen_marker = &restores;  // anything but null or &sentinel until a probe runs
+
+class ExecContext : public InterpTest {
+protected:
+    void SetUp() override
+    {
+        InterpTest::SetUp();
+        cmd_builtin_set("preserve", [] {
+            exec_preserve_marker = &sentinel;
+            return 0;
+        });
+        cmd_builtin_set("restore", [] {
+            seen_marker = exec_preserve_marker;
+            return 0;
+        });
+        exec_auto_restore = [] {
+            ++restores;
+            return 0;
+        };
+        restores = 0;
+        exec_preserve_marker = nullptr;
+    }
+    void TearDown() override
+    {
+        cmd_builtin_set("preserve", nullptr);
+        cmd_builtin_set("restore", nullptr);
+        exec_auto_restore = nullptr;
+        exec_preserve_marker = nullptr;
+        InterpTest::TearDown();
+    }
+    std::string file(const char* name, const std::string& lines) { return write_temp_file(name, lines); }
+};
+
+TEST_F(ExecContext, APreserveIsUndoneWhenItsLevelEnds)
+{
+    const std::string keeps = file("/keeps.do", "preserve\n");
+    run(("do " + keeps).c_str());
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(exec_preserve_marker, nullptr);
+
+    // An included file preserves for its includer: here the console, whose
+    // level goes on.
+    run(("include " + keeps).c_str());
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(exec_preserve_marker, &sentinel);
+}
+
+TEST_F(ExecContext, EachNewLevelStartsWithoutAMarker)
+{
+    exec_preserve_marker = &sentinel;  // the caller preserved
+    const std::string probe = file("/probe.do", "restore\n");
+    run(("do " + probe).c_str());
+    EXPECT_EQ(seen_marker, nullptr);
+    EXPECT_EQ(restores, 0);
+    EXPECT_EQ(exec_preserve_marker, &sentinel);
+
+    run(("include " + probe).c_str());
+    EXPECT_EQ(seen_marker, &sentinel);
+}
+
+TEST_F(ExecContext, IncludedPreserveBelongsToTheIncludingFile)
+{
+    const std::string inner = file("/inner.do", "preserve\n");
+    const std::string outer = file("/outer.do", "include " + inner + "\nrestore\n");
+    run(("do " + outer).c_str());
+    EXPECT_EQ(seen_marker, &sentinel);  // still set after the include ended
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(exec_preserve_marker, nullptr);
+}
+
+// The margins and prefix lists are copied for a level: its changes go with
+// it and the caller's text is the one it had.
+TEST_F(ExecContext, ListSettingsAreTheCallersAgain)
+{
+    free(set_prefix_list);
+    set_prefix_list = strdup("outer");
+    char* const callers = set_prefix_list;
+    const std::string adds = file("/adds.do", "set prefix inner\nset marginsatvars zz\n");
+    run(("do " + adds).c_str());
+    EXPECT_EQ(set_prefix_list, callers);
+    EXPECT_STREQ(set_prefix_list, "outer");
+    EXPECT_EQ(set_margins_atvars, nullptr);
+
+    run(("include " + adds).c_str());
+    ASSERT_NE(set_prefix_list, nullptr);
+    EXPECT_STREQ(set_prefix_list, "outer inner");
+    ASSERT_NE(set_margins_atvars, nullptr);
+    EXPECT_STREQ(set_margins_atvars, "zz");
+    free(set_prefix_list);
+    free(set_margins_atvars);
+    set_prefix_list = set_margins_atvars = nullptr;
+}
+
+TEST_F(ExecContext, AFailedPushChangesNothing)
+{
+    const int32_t level = mac_level, depth = exec_depth;
+    const std::string missing = temp_path("/never_written.do");
+    const char* lines[] = {"do x a, nosuchoption", "include x a", "do"};
+    for (const char* line : lines) {
+        run(line);
+        EXPECT_NE(cmd_rc, 0) << line;
+        EXPECT_EQ(mac_level, level) << line;
+        EXPECT_EQ(exec_depth, depth) << line;
+    }
+    run(("do " + missing + " a b").c_str());
+    EXPECT_EQ(cmd_rc, 601);
+    EXPECT_EQ(mac_level, level);
+    EXPECT_EQ(exec_depth, depth);
+    EXPECT_EQ(mac_find("_1"), nullptr);
+}
+
+}  // namespace
