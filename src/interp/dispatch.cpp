@@ -18,6 +18,7 @@
 #include "interp/dofile.h"
 #include "interp/macro.h"
 #include "interp/program.h"
+#include "interp/expr_eval.h"
 #include "interp/syntax.h"
 
 char* cmd_line = nullptr;
@@ -600,6 +601,9 @@ int cmd_execute()
         set_word(tok_next(&cmd_cursor, tok_delims_std));
         cmd_rc = cmd_dispatch();
         if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
+        // The observation range of the last parse (which may reach past _N for
+        // commands that load data) ends with its command.
+        if (by_state.mode == 0) by_group_first = by_group_last = 0;
         if (cmd_exit_pending) {
             cmd_exit_pending = 0;
             cmd_in_execute = saved_in_execute;

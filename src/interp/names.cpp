@@ -334,7 +334,10 @@ int32_t syn_newvar(const char* name, uint16_t type)
     syn_default_format(format, type);
     if (int32_t rc = ds_add_var(ds_current, type, name, format)) return rc;
     if (!internal && name[0] == '_' && name[1] == '_') syn_tempvars_exist = 1;
+    // A new variable starts bare: a label or characteristics left under its name by a
+    // variable that a failed command made and the executor dropped do not carry over.
     if (void* label = obj_find_plain(name, OBJ_VAR_LABEL)) obj_free(label);
+    if (ds_upcalls.char_drop_all) ds_upcalls.char_drop_all(name);
     return 0;
 }
 
