@@ -188,33 +188,27 @@ int prescan(const dsadf* ds, const std::vector<key_col>& cols, bool stable, int6
         steps = 0;
         return poll_break(POLL_STEP);
     };
+    // Takes the comparison c of two neighbours into the direction d; false
+    // when it goes against the direction so far.
+    auto agrees = [&](int c) {
+        if (c == 0 && stable) c = -1;
+        if (c && !d) d = c;
+        return c == 0 || c == d;
+    };
     if (cols.size() == 1 && cols[0].kind == K_NUM) {
         // One numeric key: each cell is read once.
         const uint32_t v = cols[0].var;
         uint64_t prev = num_key(ds_get_num(ds, v, at(0)));
         for (p = 1; p < n; ++p) {
             const uint64_t k = num_key(ds_get_num(ds, v, at(p)));
-            int c = cmp_u64(prev, k);
-            if (c == 0 && stable) c = -1;
+            const int c = cmp_u64(prev, k);
             prev = k;
-            if (c) {
-                if (!d)
-                    d = c;
-                else if (c != d)
-                    return DM_SHAPE_MIXED;
-            }
+            if (!agrees(c)) return DM_SHAPE_MIXED;
             if (tick()) return -1;
         }
     } else {
         for (p = 1; p < n; ++p) {
-            int c = cmp_cells(ds, cols.data(), cols.size(), at(p - 1), at(p));
-            if (c == 0 && stable) c = -1;
-            if (c) {
-                if (!d)
-                    d = c;
-                else if (c != d)
-                    return DM_SHAPE_MIXED;
-            }
+            if (!agrees(cmp_cells(ds, cols.data(), cols.size(), at(p - 1), at(p)))) return DM_SHAPE_MIXED;
             if (tick()) return -1;
         }
     }

@@ -404,41 +404,45 @@ int32_t vl_check_value(int noisy, double x)
     return 198;
 }
 
-int32_t vl_lookup(const vl_set* set, char* dst, int len, int dstsize, double x)
+namespace {
+// The entry of x's code, or -1; with room in dst, its text is copied there
+// up to the byte where cut(text) says it ends.
+template <class Cut>
+int32_t lookup_cut(const vl_set* set, char* dst, int dstsize, double x, Cut cut)
 {
     const int32_t i = bsearch_code(set, vl_code_of(x));
     if (i >= 0 && dst && dstsize > 0) {
         const char* text = entry_text(set, i);
-        const size_t tl = strlen(text);
-        const size_t lim = (len < 0 || len >= dstsize) ? static_cast<size_t>(dstsize - 1) : static_cast<size_t>(len);
-        copy_cut(dst, text, char_start_cut(text, tl, lim));
+        copy_cut(dst, text, cut(text));
     }
     return i;
+}
+}  // namespace
+
+int32_t vl_lookup(const vl_set* set, char* dst, int len, int dstsize, double x)
+{
+    return lookup_cut(set, dst, dstsize, x, [&](const char* text) {
+        const size_t lim = (len < 0 || len >= dstsize) ? static_cast<size_t>(dstsize - 1) : static_cast<size_t>(len);
+        return char_start_cut(text, strlen(text), lim);
+    });
 }
 
 int32_t vl_lookup_chars(const vl_set* set, char* dst, int nchars, int dstsize, double x)
 {
-    const int32_t i = bsearch_code(set, vl_code_of(x));
-    if (i >= 0 && dst && dstsize > 0) {
-        const char* text = entry_text(set, i);
-        size_t cut = char_start_cut(text, strlen(text), static_cast<size_t>(dstsize - 1));
-        cut = u8_offset_of_chars(text, cut, nchars < 0 ? 0 : nchars);
-        copy_cut(dst, text, cut);
-    }
-    return i;
+    return lookup_cut(set, dst, dstsize, x, [&](const char* text) {
+        const size_t cut = char_start_cut(text, strlen(text), static_cast<size_t>(dstsize - 1));
+        return u8_offset_of_chars(text, cut, nchars < 0 ? 0 : nchars);
+    });
 }
 
 int32_t vl_lookup_cols(const vl_set* set, char* dst, int ncols, int dstsize, double x)
 {
-    const int32_t i = bsearch_code(set, vl_code_of(x));
-    if (i >= 0 && dst && dstsize > 0) {
-        const char* text = entry_text(set, i);
+    return lookup_cut(set, dst, dstsize, x, [&](const char* text) {
         size_t cut = char_start_cut(text, strlen(text), static_cast<size_t>(dstsize - 1));
         const long fit = u8_cols_to_bytes(text, static_cast<long>(cut), ncols < 0 ? 0 : ncols, 0);
         if (fit >= 0 && static_cast<size_t>(fit) < cut) cut = static_cast<size_t>(fit);
-        copy_cut(dst, text, cut);
-    }
-    return i;
+        return cut;
+    });
 }
 
 bool vl_label_of(const vl_set* set, char* dst, int len, int dstsize, double x)

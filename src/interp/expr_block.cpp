@@ -132,41 +132,59 @@ struct entry {
     double c;
 };
 
-// a = f(a, b) element by element over m values (whole lanes); d is the
-// buffer of a's position, where a's values already are when a is not a
-// constant.
+// The element loops: m is a whole number of lanes, and the inner loop of
+// constant length over restrict-qualified parameters is what the compiler
+// vectorizes.
 template <class F>
-inline void map2(entry& a, const entry& b, double* __restrict d, int32_t m, F f)
+inline void loop_aa(double* __restrict d, const double* __restrict y, int32_t m, F f)
 {
-    m &= ~(LANES - 1);  // what padded() gives, said where the compiler sees it
+    for (int32_t j = 0; j < m; j += LANES)
+        for (int32_t k = 0; k < LANES; ++k) d[j + k] = f(d[j + k], y[j + k]);
+}
+template <class F>
+inline void loop_ca(double* __restrict d, double x, const double* __restrict y, int32_t m, F f)
+{
+    for (int32_t j = 0; j < m; j += LANES)
+        for (int32_t k = 0; k < LANES; ++k) d[j + k] = f(x, y[j + k]);
+}
+template <class F>
+inline void loop_ac(double* __restrict d, double y, int32_t m, F f)
+{
+    for (int32_t j = 0; j < m; j += LANES)
+        for (int32_t k = 0; k < LANES; ++k) d[j + k] = f(d[j + k], y);
+}
+template <class F>
+inline void loop_a(double* __restrict d, int32_t m, F f)
+{
+    for (int32_t j = 0; j < m; j += LANES)
+        for (int32_t k = 0; k < LANES; ++k) d[j + k] = f(d[j + k]);
+}
+
+// a = f(a, b) element by element over m values; d is the buffer of a's
+// position, where a's values already are when a is not a constant.
+template <class F>
+inline void map2(entry& a, const entry& b, double* d, int32_t m, F f)
+{
     if (!a.p && !b.p) {
         a.c = f(a.c, b.c);
         return;
     }
-    if (!a.p) {
-        const double x = a.c;
-        const double* __restrict y = b.p;
-        for (int32_t i = 0; i < m; ++i) d[i] = f(x, y[i]);
-    } else if (!b.p) {
-        const double y = b.c;
-        for (int32_t i = 0; i < m; ++i) d[i] = f(d[i], y);
-    } else {
-        const double* __restrict y = b.p;
-        for (int32_t i = 0; i < m; ++i) d[i] = f(d[i], y[i]);
-    }
+    if (!a.p)
+        loop_ca(d, a.c, b.p, m, f);
+    else if (!b.p)
+        loop_ac(d, b.c, m, f);
+    else
+        loop_aa(d, b.p, m, f);
     a.p = d;
 }
 
 template <class F>
 inline void map1(entry& a, int32_t m, F f)
 {
-    m &= ~(LANES - 1);
-    if (!a.p) {
+    if (!a.p)
         a.c = f(a.c);
-        return;
-    }
-    double* __restrict d = a.p;
-    for (int32_t i = 0; i < m; ++i) d[i] = f(d[i]);
+    else
+        loop_a(a.p, m, f);
 }
 
 // Where the block's records are: one run of records width bytes apart, or
@@ -268,8 +286,10 @@ bool run_block(const expr_prog* prog, const plan& p, int64_t first, int32_t n, e
             break;
         case OP_OBSNO: {
             double* d = buffer(top);
-            const int64_t n0 = first - prog->group_first + 1;
-            for (int32_t i = 0; i < m; ++i) d[i] = static_cast<double>(n0 + i);
+            // Sums of whole numbers below 2^53: exact, as the machine's one
+            // conversion is.
+            const double n0 = static_cast<double>(first - prog->group_first + 1);
+            for (int32_t i = 0; i < m; ++i) d[i] = n0 + static_cast<double>(i);
             stack[top++] = {d, 0.0};
             break;
         }
@@ -388,19 +408,22 @@ void deliver(bool have, const entry& r, int32_t n, double* __restrict out)
 
 // The same, as truth values: finishing never makes a number 0 or not 0
 // (. and NaN are both true), so only the error flag is looked at.
-void deliver_truth(bool have, const entry& r, int32_t n, uint8_t* __restrict out)
+void truth_of(uint8_t* __restrict out, const double* __restrict y, int32_t n)
 {
-    if (!have || num_error_flag) {
+    const int32_t whole = n & ~(LANES - 1);
+    for (int32_t j = 0; j < whole; j += LANES)
+        for (int32_t k = 0; k < LANES; ++k) out[j + k] = y[j + k] != 0;
+    for (int32_t i = whole; i < n; ++i) out[i] = y[i] != 0;
+}
+
+void deliver_truth(bool have, const entry& r, int32_t n, uint8_t* out)
+{
+    if (!have || num_error_flag)
         std::memset(out, 1, static_cast<size_t>(n));
-    } else if (!r.p) {
+    else if (!r.p)
         std::memset(out, r.c != 0 ? 1 : 0, static_cast<size_t>(n));
-    } else {
-        const double* __restrict y = r.p;
-        const int32_t whole = n & ~(LANES - 1);
-        for (int32_t j = 0; j < whole; j += LANES)
-            for (int32_t k = 0; k < LANES; ++k) out[j + k] = y[j + k] != 0;
-        for (int32_t i = whole; i < n; ++i) out[i] = y[i] != 0;
-    }
+    else
+        truth_of(out, r.p, n);
 }
 
 // The machine's bounds for a run at b's range and the current by-group.

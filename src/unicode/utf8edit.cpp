@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "unicode/utf8_internal.h"
 #include "unicode/utf8text.h"
 
+using u8_detail::bytes_of;
+using u8_detail::measured;
+
 namespace {
-const unsigned char* bytes_of(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
-
-long measured(const char* text, long n) { return n < 0 ? static_cast<long>(strlen(text)) : n; }
-
 bool is_blank_cp(int32_t cp) { return u_isUWhiteSpace(cp) || u_isblank(cp); }
 
 const char replacement_char[] = "\xEF\xBF\xBD";  // U+FFFD

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "unicode/utf8_internal.h"
 #include "unicode/utf8text.h"
 
+using u8_detail::bytes_of;
+using u8_detail::measured;
+
 namespace {
-const unsigned char* bytes_of(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
-
-long measured(const char* text, long n) { return n < 0 ? static_cast<long>(strlen(text)) : n; }
-
 // The longest display form: an invalid sequence of 6 bytes as \xhh each.
 constexpr int FORM_MAX = 6 * 4 + 1;
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "unicode/utf8_internal.h"
 #include "unicode/utf8text.h"
 
+using u8_detail::bytes_of;
+using u8_detail::measured;
+
 namespace {
-const unsigned char* bytes_of(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
-
-long measured(const char* text, long n) { return n < 0 ? static_cast<long>(strlen(text)) : n; }
-
 // Applies a property test to the first character (see u8_first_is_alpha).
 int first_has(const char* text, long n, decltype(&u_isalpha) test)
 {

@@ -2,15 +2,16 @@
 
 #include <cstring>
 
+#include "unicode/utf8_internal.h"
+
+using u8_detail::bytes_of;
+using u8_detail::measured;
+
 namespace {
 // Smallest code point that each sequence length may encode (overlong below).
 const uint32_t min_legal[4] = {0, 0x80, 0x800, 0x10000};
 
 bool is_surrogate(uint32_t v) { return v >= 0xD800 && v <= 0xDFFF; }
-
-const unsigned char* bytes_of(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
-
-long measured(const char* text, long n) { return n < 0 ? static_cast<long>(strlen(text)) : n; }
 }  // namespace
 
 long u8_prev(const unsigned char* p, long i, int32_t* cp)

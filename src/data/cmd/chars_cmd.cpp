@@ -13,6 +13,7 @@
 #include "core/utf8.h"
 #include "data/cells.h"
 #include "data/chars.h"
+#include "data/cmd/delims.h"
 #include "data/dataset.h"
 #include "interp/names.h"
 #include "interp/options.h"
@@ -20,19 +21,6 @@
 #include "interp/varlist.h"
 
 namespace {
-
-// The command delimiters less "~", so that "~" patterns stay one word.
-const char* delims_no_tilde()
-{
-    static char set[64];
-    if (!set[0]) {
-        char* d = set;
-        for (const char* s = tok_delims_std; *s; ++s)
-            if (*s != '~') *d++ = *s;
-        *d = 0;
-    }
-    return set;
-}
 
 const char* var_name(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
@@ -215,7 +203,7 @@ int32_t char_rename(tok_cursor* cur)
 int32_t dm_char_parse_ref(tok_cursor* cur, char* owner, char* name, int owner_optional, int name_optional)
 {
     owner[0] = name[0] = 0;
-    const char* tok = tok_next(cur, delims_no_tilde());
+    const char* tok = tok_next(cur, dm_delims_no_tilde());
     if (!*tok) return owner_optional ? 0 : err_rc(198);
     if (strcmp(tok, "_dta") == 0) {
         strcpy(owner, "_dta");
@@ -237,7 +225,7 @@ int32_t cmd_char(tok_cursor* cur)
 {
     tok_state start;
     tok_state_save(cur, &start);
-    std::string word = tok_next(cur, delims_no_tilde());
+    std::string word = tok_next(cur, dm_delims_no_tilde());
     // A word followed by "[" is the owner of a definition.
     tok_state after_word;
     tok_state_save(cur, &after_word);

@@ -45,6 +45,19 @@ bool tick_break_block(int32_t n)
     return break_flag != 0;
 }
 
+// Copies a record of n bytes; a short one word by word in line, a long one
+// through memcpy.
+inline void copy_record(char* dst, const char* src, size_t n)
+{
+    if (n > 64) {
+        memcpy(dst, src, n);
+        return;
+    }
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) memcpy(dst + k, src + k, 8);
+    for (; k < n; ++k) dst[k] = src[k];
+}
+
 // Removes the marked observations, closing the gaps in one pass; the long
 // strings of the removed cells are released first.
 void delete_marked(dsadf* ds, const std::vector<uint8_t>& go)
@@ -60,12 +73,36 @@ void delete_marked(dsadf* ds, const std::vector<uint8_t>& go)
             }
         }
     }
+    // A block at a time: where the block's records and the places they go
+    // are each one run of a segment, the addresses step by the record width
+    // instead of being looked up per observation.
     const size_t lrec = ds->obs.lrec;
+    const uint64_t width = ds->obs.width;
     uint32_t to = 1;
-    for (uint32_t o = 1; o <= N; ++o) {
-        if (go[o - 1]) continue;
-        if (to != o) memcpy(ds_record_ptr(ds, to), ds_record_ptr(ds, o), lrec);
-        ++to;
+    for (uint32_t o = 1; o <= N;) {
+        const int32_t n = expr_block_length(o, N);
+        const uint8_t* gone = go.data() + (o - 1);
+        int32_t kept = 0;
+        for (int32_t i = 0; i < n; ++i) kept += !gone[i];
+        const char* src = expr_block_records(ds, o, n);
+        char* dst = kept > 0 ? expr_block_records(ds, to, kept) : nullptr;
+        if (src && dst) {
+            for (int32_t i = 0; i < n; ++i, src += width) {
+                if (gone[i]) continue;
+                if (dst != src) copy_record(dst, src, lrec);
+                dst += width;
+            }
+        } else {
+            uint32_t t = to;
+            for (int32_t i = 0; i < n; ++i) {
+                if (gone[i]) continue;
+                const uint32_t from = o + static_cast<uint32_t>(i);
+                if (t != from) memcpy(ds_record_ptr(ds, t), ds_record_ptr(ds, from), lrec);
+                ++t;
+            }
+        }
+        to += static_cast<uint32_t>(kept);
+        o += static_cast<uint32_t>(n);
     }
     ds_trunc_obs_raw(ds, to - 1);
     ds_downsize(ds);

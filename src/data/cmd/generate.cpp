@@ -214,6 +214,22 @@ int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
         if (tick_break_block(n)) return 1;
         if (cond_by_block) util_if_true_block(b, o, n, cond);
         if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
+        char* rec = value_by_block && (!test || cond_by_block) ? expr_block_records(ds, static_cast<uint32_t>(o), n)
+                                                               : nullptr;
+        if (rec) {
+            // The block's records are one run: the cells are width bytes apart.
+            const uint16_t t = ds->var.typ.p[v - 1];
+            char* cell = rec + ds->var.off.p[v - 1];
+            const uint64_t w = ds->obs.width;
+            for (int32_t i = 0; i < n; ++i, cell += w) {
+                const double x = !test || cond[i] ? value[i] : MV_SYS;
+                nmiss += x >= MV_SYS;
+                if (t == ST_DOUBLE) ds_detail::store_double(cell, x);
+                else ds_cell_encode_num(t, x, cell);
+            }
+            o += n;
+            continue;
+        }
         for (int32_t i = 0; i < n; ++i, ++o) {
             double x = MV_SYS;
             if (!test || (cond_by_block ? cond[i] != 0 : util_if_true_in(b, o) != 0))
@@ -490,6 +506,27 @@ rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
         }
         if (cond_by_block) util_if_true_block(b, o, n, cond);
         if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
+        char* rec = t == ST_DOUBLE && !prog->rc && value_by_block && (!test || cond_by_block)
+                        ? expr_block_records(ds, static_cast<uint32_t>(o), n)
+                        : nullptr;
+        if (rec) {
+            // The loop below for a double whose block's records are one run
+            // (the cells width bytes apart); nothing here can fail.
+            char* cell = rec + ds->var.off.p[v - 1];
+            const uint64_t w = ds->obs.width;
+            for (int32_t i = 0; i < n; ++i, ++o, cell += w) {
+                const double old = ds_detail::load<double>(cell);
+                undo.save_num(o, old);
+                if (test && !cond[i]) continue;
+                const double x = value[i];
+                if (x == old) continue;
+                ds_detail::store_double(cell, x);
+                ++c.changes;
+                c.to_missing += x >= MV_SYS;
+            }
+            end.done = o - 1;
+            continue;
+        }
         for (int32_t i = 0; i < n; ++i, ++o) {
             const uint32_t obs = static_cast<uint32_t>(o);
             const double old = ds_get_num(ds, v, obs);

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
+#include "data/cmd/delims.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "interp/dispatch.h"
@@ -14,19 +15,6 @@
 #include "interp/varlist.h"
 
 namespace {
-
-// The command delimiters less "~", so that a "~" pattern stays one word.
-const char* delims_no_tilde()
-{
-    static char set[64];
-    if (!set[0]) {
-        char* d = set;
-        for (const char* s = tok_delims_std; *s; ++s)
-            if (*s != '~') *d++ = *s;
-        *d = 0;
-    }
-    return set;
-}
 
 // The dispatcher's block for an existing varlist and nothing else.
 int32_t parse_varlist(syn_block* b)
@@ -44,7 +32,7 @@ int32_t parse_varlist(syn_block* b)
 int32_t cmd_rename()
 {
     if (err_by_active) return err_rc(190);
-    const char* word = tok_next(&cmd_cursor, delims_no_tilde());
+    const char* word = tok_next(&cmd_cursor, dm_delims_no_tilde());
     if (!*word) return err_required("varname");
     const int32_t var = syn_var_lookup(word);
     if (var < 0) return -var;

@@ -147,6 +147,21 @@ std::string short_format(const char* fmt)
     return std::string(fmt, 8) + "..";
 }
 
+// A name of a row in a field of cols columns; one wider than fit columns
+// stands whole and ends its line, and the row goes on on the next line
+// after the blanks of resume (an ovtx space directive).
+void name_field(const char* name, int fit, int cols, const char* resume)
+{
+    if (u8_display_width(name, static_cast<long>(strlen(name))) > fit) {
+        out_text_keepclass(name);
+        out_ovtx("{p_end}\n");
+        out_ovtx("{p 0 48}");
+        out_ovtx(resume);
+    } else {
+        bound_field(name, cols);
+    }
+}
+
 // One row of the variable table, names in full: a paragraph whose label
 // wraps under column 48.
 void describe_row(const char* name, uint16_t type, const char* fmt, const char* vlname, const char* label)
@@ -154,26 +169,12 @@ void describe_row(const char* name, uint16_t type, const char* fmt, const char* 
     out_set_level(OUT_TEXT);
     out_ovtx("{p 0 48}");
     out_set_level(OUT_RESULT);
-    if (u8_display_width(name, static_cast<long>(strlen(name))) > 15) {
-        out_text_keepclass(name);
-        out_ovtx("{p_end}\n");
-        out_ovtx("{p 0 48}");
-        out_ovtx("{space 15}");
-    } else {
-        bound_field(name, 15);
-    }
+    name_field(name, 15, 15, "{space 15}");
     out_set_level(OUT_TEXT);
     out_ovtxf("{bind: %-7s }", dm_stype_name(type));
     bound_field(short_format(fmt).c_str(), 10);
     out_ovtx("{space 1}");
-    if (u8_display_width(vlname, static_cast<long>(strlen(vlname))) > 8) {
-        out_text_keepclass(vlname);
-        out_ovtx("{p_end}\n");
-        out_ovtx("{p 0 48}");
-        out_ovtx("{space 44}");
-    } else {
-        bound_field(vlname, 9);
-    }
+    name_field(vlname, 8, 9, "{space 44}");
     out_ovtx("{bind:  }");
     out_set_level(OUT_RESULT);
     out_text_keepclass(label);

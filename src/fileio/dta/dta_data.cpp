@@ -21,6 +21,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "fileio/dta/dta_internal.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -124,27 +125,38 @@ inline int32_t get_record(io_bfile* f, char* rec, int64_t width)
     return dta_read(f, rec, width);
 }
 
-// Observations 1..N, the first width bytes of each record.
-int32_t write_plain_records(io_bfile* f, dsadf* ds, uint32_t N, int64_t width)
+// Moves the first width bytes of records first..last between the dataset
+// and the file: block(rec, n) moves n bytes at once, record(rec, width) one
+// record. When the records are width bytes wide, a segment's records are
+// one block and move as such (a block larger than the buffer goes straight
+// to the descriptor).
+template <class Block, class Record>
+int32_t move_records(dsadf* ds, uint32_t first, uint32_t last, int64_t width, Block block, Record record)
 {
-    if (width <= 0 || N == 0) return 0;
     const bool packed = static_cast<int64_t>(ds->obs.width) == width;
-    for (uint32_t o = 1; o <= N;) {
-        const char* rec = ds_record_ptr(ds, o);
+    for (uint32_t o = first; o <= last;) {
+        char* rec = ds_record_ptr(ds, o);
         if (packed) {
-            // A segment's records are one block: written as such (a block
-            // larger than the buffer goes straight to the descriptor).
-            const uint32_t run = run_in_segment(ds, o, N);
-            if (int32_t rc = dta_write(f, rec, static_cast<int64_t>(run) * width)) return rc;
+            const uint32_t run = run_in_segment(ds, o, last);
+            if (int32_t rc = block(rec, static_cast<int64_t>(run) * width)) return rc;
             o += run;
             poll_records(run);
         } else {
-            if (int32_t rc = put_record(f, rec, width)) return rc;
+            if (int32_t rc = record(rec, width)) return rc;
             ++o;
             util_poll_tick();
         }
     }
     return 0;
+}
+
+// Observations 1..N, the first width bytes of each record.
+int32_t write_plain_records(io_bfile* f, dsadf* ds, uint32_t N, int64_t width)
+{
+    if (width <= 0 || N == 0) return 0;
+    return move_records(
+        ds, 1, N, width, [f](const char* rec, int64_t n) { return dta_write(f, rec, n); },
+        [f](const char* rec, int64_t n) { return put_record(f, rec, n); });
 }
 
 // ---- Messages ------------------------------------------------------------------------
@@ -361,67 +373,36 @@ void dta_swap_record(const dta_swapper* s, char* record)
 
 int32_t dta_write_data_open(io_bfile* f, dta_hdr* h)
 {
-    dta_trace("<data>");
-    if (h->release < 116) return 0;
-    if (int32_t rc = dta_map_record(f, h, DTA_MAP_DATA)) return rc;
-    return dta_write_marker(f, "<data>");
+    return dta_detail::section_write_open(f, h, "<data>", DTA_MAP_DATA);
 }
 
-int32_t dta_write_data_close(io_bfile* f, dta_hdr* h)
-{
-    if (h->release < 116) return 0;
-    return dta_write_marker(f, "</data>");
-}
+int32_t dta_write_data_close(io_bfile* f, dta_hdr* h) { return dta_detail::section_write_close(f, h, "</data>"); }
 
 int32_t dta_read_data_open(io_bfile* f, dta_hdr* h)
 {
-    dta_trace("<data>");
-    if (h->release < 116) return 0;
-    if (int32_t rc = dta_map_check(f, h, DTA_MAP_DATA, "<data>")) return rc;
-    return dta_expect_marker(f, "<data>");
+    return dta_detail::section_read_open(f, h, "<data>", DTA_MAP_DATA);
 }
 
-int32_t dta_read_data_close(io_bfile* f, dta_hdr* h)
-{
-    if (h->release < 116) return 0;
-    return dta_expect_marker(f, "</data>");
-}
+int32_t dta_read_data_close(io_bfile* f, dta_hdr* h) { return dta_detail::section_read_close(f, h, "</data>"); }
 
 int32_t dta_read_records(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int64_t width)
 {
     if (width <= 0 || n == 0) return 0;
-    const uint32_t last = o0 + n - 1;
-    const bool packed = static_cast<int64_t>(ds->obs.width) == width;
-    for (uint32_t o = o0; o <= last;) {
-        char* rec = ds_record_ptr(ds, o);
-        if (packed) {
-            const uint32_t run = run_in_segment(ds, o, last);
-            if (int32_t rc = dta_read(f, rec, static_cast<int64_t>(run) * width)) return rc;
-            o += run;
-            poll_records(run);
-        } else {
-            if (int32_t rc = get_record(f, rec, width)) return rc;
-            ++o;
-            util_poll_tick();
-        }
-    }
-    return 0;
+    return move_records(
+        ds, o0, o0 + n - 1, width, [f](char* rec, int64_t bytes) { return dta_read(f, rec, bytes); },
+        [f](char* rec, int64_t bytes) { return get_record(f, rec, bytes); });
 }
 
 // ---- StrL section: writing ----------------------------------------------------------------------
 
 int32_t dta_write_strls_open(io_bfile* f, dta_hdr* h)
 {
-    dta_trace(strls_open_marker(h));
-    if (h->release < 116) return 0;
-    if (int32_t rc = dta_map_record(f, h, DTA_MAP_STRLS)) return rc;
-    return dta_write_marker(f, strls_open_marker(h));
+    return dta_detail::section_write_open(f, h, strls_open_marker(h), DTA_MAP_STRLS);
 }
 
 int32_t dta_write_strls_close(io_bfile* f, dta_hdr* h)
 {
-    if (h->release < 116) return 0;
-    return dta_write_marker(f, strls_close_marker(h));
+    return dta_detail::section_write_close(f, h, strls_close_marker(h));
 }
 
 int32_t dta_write_strls_empty(io_bfile* f, dta_hdr* h)
@@ -549,17 +530,12 @@ int32_t dta_write_data_strls(io_bfile* f, dta_hdr* h, int32_t K, int64_t width)
 
 int32_t dta_read_strls_open(io_bfile* f, dta_hdr* h)
 {
-    dta_trace(strls_open_marker(h));
-    if (h->release < 116) return 0;
-    if (h->release > 116)
-        if (int32_t rc = dta_map_check(f, h, DTA_MAP_STRLS, "<strls>")) return rc;
-    return dta_expect_marker(f, strls_open_marker(h));
+    return dta_detail::section_read_open(f, h, strls_open_marker(h), DTA_MAP_STRLS);
 }
 
 int32_t dta_read_strls_close(io_bfile* f, dta_hdr* h)
 {
-    if (h->release < 116) return 0;
-    return dta_expect_marker(f, strls_close_marker(h));
+    return dta_detail::section_read_close(f, h, strls_close_marker(h));
 }
 
 int32_t dta_read_strls_empty(io_bfile* f, dta_hdr* h)

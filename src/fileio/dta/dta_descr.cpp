@@ -28,42 +28,6 @@ struct byte_table {
     explicit operator bool() const { return p != nullptr; }
 };
 
-int32_t no_memory()
-{
-    out_level_scope lvl(OUT_ERROR);
-    out_sync_class();
-    out_text("op. sys. refuses to provide memory\n");
-    return 909;
-}
-
-// Opening and closing markers of a section (releases from 116); the
-// opening routines trace and keep the map.
-int32_t write_open(io_bfile* f, dta_hdr* h, const char* marker, int entry)
-{
-    dta_trace(marker);
-    if (h->release < 116) return 0;
-    if (int32_t rc = dta_map_record(f, h, entry)) return rc;
-    return dta_write_marker(f, marker);
-}
-
-int32_t write_close(io_bfile* f, const dta_hdr* h, const char* marker)
-{
-    return h->release < 116 ? 0 : dta_write_marker(f, marker);
-}
-
-int32_t read_open(io_bfile* f, dta_hdr* h, const char* marker, int entry)
-{
-    dta_trace(marker);
-    if (h->release < 116) return 0;
-    if (int32_t rc = dta_map_check(f, h, entry, marker)) return rc;
-    return dta_expect_marker(f, marker);
-}
-
-int32_t read_close(io_bfile* f, const dta_hdr* h, const char* marker)
-{
-    return h->release < 116 ? 0 : dta_expect_marker(f, marker);
-}
-
 int32_t msg_invalid_codes(int64_t count, const char* sentence)
 {
     out_level_scope lvl(OUT_ERROR);
@@ -177,17 +141,11 @@ int32_t dta_check_old_types(const dta_hdr* h, int32_t K, const uint16_t* codes)
     for (int32_t k = 0; k < K && !bad; ++k)
         bad = codes[k] == ST_STRL || codes[k] == ST_STRL_FILEREF || (codes[k] >= 245 && codes[k] <= ST_STR_MAX);
     if (!bad) return 0;
-    out_level_scope lvl(OUT_ERROR);
-    error_head("data cannot be saved in old format");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("Data contain strL or str#, #>244 and\n");
-    out_ovtx("prior releases of Orvel would not know how\n");
-    out_ovtx("to process these variables.\n");
-    out_ovtx("Either {bf:drop} the variables or use\n");
-    out_ovtx("{bf:recast} with the {bf:force} option\n");
-    out_ovtx("to change them to {bf:str244}.\n");
-    out_ovtx("{p_end}\n");
-    return 459;
+    return error_paragraph("data cannot be saved in old format",
+                           {"Data contain strL or str#, #>244 and\n", "prior releases of Orvel would not know how\n",
+                            "to process these variables.\n", "Either {bf:drop} the variables or use\n",
+                            "{bf:recast} with the {bf:force} option\n", "to change them to {bf:str244}.\n"},
+                           459);
 }
 
 int32_t dta_write_types(io_bfile* f, dta_hdr* h, int32_t K, uint16_t* codes)
@@ -340,7 +298,7 @@ int64_t dta_varnames_size(const dta_hdr* h) { return static_cast<int64_t>(dta_va
 
 int32_t dta_write_varnames(io_bfile* f, dta_hdr* h, const char* names, int32_t K)
 {
-    if (int32_t rc = write_open(f, h, "<varnames>", DTA_MAP_VARNAMES)) return rc;
+    if (int32_t rc = section_write_open(f, h, "<varnames>", DTA_MAP_VARNAMES)) return rc;
     const int w = dta_varname_width(h);
     if (h->release < 118) {
         for (int32_t k = 0; k < K; ++k) {
@@ -352,14 +310,14 @@ int32_t dta_write_varnames(io_bfile* f, dta_hdr* h, const char* names, int32_t K
     } else if (int32_t rc = write_slots(f, names, DS_NAME_SIZE, K, w)) {
         return rc;
     }
-    return write_close(f, h, "</varnames>");
+    return section_write_close(f, h, "</varnames>");
 }
 
 int32_t dta_read_varnames(io_bfile* f, dta_hdr* h, char* names)
 {
-    if (int32_t rc = read_open(f, h, "<varnames>", DTA_MAP_VARNAMES)) return rc;
+    if (int32_t rc = section_read_open(f, h, "<varnames>", DTA_MAP_VARNAMES)) return rc;
     if (int32_t rc = read_slots(f, names, DS_NAME_SIZE, h->K, dta_varname_width(h))) return rc;
-    if (int32_t rc = read_close(f, h, "</varnames>")) return rc;
+    if (int32_t rc = section_read_close(f, h, "</varnames>")) return rc;
     if (h->release <= 116) rename_strL(names, h->K);
     return 0;
 }
@@ -370,18 +328,18 @@ int64_t dta_sortlist_size(const dta_hdr* h) { return 2 * static_cast<int64_t>(h-
 
 int32_t dta_write_sortlist(io_bfile* f, dta_hdr* h, const int16_t* sortlist, int32_t K)
 {
-    if (int32_t rc = write_open(f, h, "<sortlist>", DTA_MAP_SORTLIST)) return rc;
+    if (int32_t rc = section_write_open(f, h, "<sortlist>", DTA_MAP_SORTLIST)) return rc;
     byte_table t(2 * static_cast<size_t>(K) + 2);
     if (!t) return no_memory();
     if (sortlist)
         for (int32_t k = 0; k < K && sortlist[k]; ++k) put_u16(t.get() + 2 * k, static_cast<uint16_t>(sortlist[k]));
     if (int32_t rc = dta_write(f, t.get(), 2 * static_cast<int64_t>(K) + 2)) return rc;
-    return write_close(f, h, "</sortlist>");
+    return section_write_close(f, h, "</sortlist>");
 }
 
 int32_t dta_read_sortlist(io_bfile* f, dta_hdr* h, int16_t* sortlist)
 {
-    if (int32_t rc = read_open(f, h, "<sortlist>", DTA_MAP_SORTLIST)) return rc;
+    if (int32_t rc = section_read_open(f, h, "<sortlist>", DTA_MAP_SORTLIST)) return rc;
     const int32_t K = h->K;
     byte_table t(2 * static_cast<size_t>(K) + 2);
     if (!t) return no_memory();
@@ -401,23 +359,25 @@ int32_t dta_read_sortlist(io_bfile* f, dta_hdr* h, int16_t* sortlist)
         }
         seen[static_cast<size_t>(v)] = true;
     }
-    return read_close(f, h, "</sortlist>");
+    return section_read_close(f, h, "</sortlist>");
 }
 
 // ---- Display formats -------------------------------------------------------------------------------------
 
 int64_t dta_formats_size(const dta_hdr* h) { return static_cast<int64_t>(dta_format_width(h)) * h->K; }
 
-int32_t dta_write_formats_open(io_bfile* f, dta_hdr* h) { return write_open(f, h, "<formats>", DTA_MAP_FORMATS); }
+int32_t dta_write_formats_open(io_bfile* f, dta_hdr* h)
+{
+    return section_write_open(f, h, "<formats>", DTA_MAP_FORMATS);
+}
 
-int32_t dta_write_formats_close(io_bfile* f, dta_hdr* h) { return write_close(f, h, "</formats>"); }
+int32_t dta_write_formats_close(io_bfile* f, dta_hdr* h) { return section_write_close(f, h, "</formats>"); }
 
 int32_t dta_write_format(io_bfile* f, dta_hdr* h, const char* format)
 {
     const int w = dta_format_width(h);
     if (h->release >= 118) return write_field(f, format, w);
-    if (int32_t rc = dta_check_old_len(format, w - 1, "%fmt")) return rc;
-    dta_note_unicode(format, "%fmt");
+    if (int32_t rc = old_text_check(format, w - 1, "%fmt")) return rc;
     if (h->release < 116) {
         syn_fmt rec;
         if (syn_fmt_parse(format, FMT_ALLOW_ANY, &rec) == 0 && rec.base == 's' && rec.width >= 245)
@@ -438,9 +398,9 @@ int32_t dta_write_formats(io_bfile* f, dta_hdr* h, const char* formats, int32_t 
     return dta_write_formats_close(f, h);
 }
 
-int32_t dta_read_formats_open(io_bfile* f, dta_hdr* h) { return read_open(f, h, "<formats>", DTA_MAP_FORMATS); }
+int32_t dta_read_formats_open(io_bfile* f, dta_hdr* h) { return section_read_open(f, h, "<formats>", DTA_MAP_FORMATS); }
 
-int32_t dta_read_formats_close(io_bfile* f, dta_hdr* h) { return read_close(f, h, "</formats>"); }
+int32_t dta_read_formats_close(io_bfile* f, dta_hdr* h) { return section_read_close(f, h, "</formats>"); }
 
 int32_t dta_read_format(io_bfile* f, dta_hdr* h, char* dst)
 {
@@ -462,10 +422,10 @@ int64_t dta_vlnames_size(const dta_hdr* h) { return static_cast<int64_t>(dta_vln
 
 int32_t dta_write_vlnames_open(io_bfile* f, dta_hdr* h)
 {
-    return write_open(f, h, "<value_label_names>", DTA_MAP_VLNAMES);
+    return section_write_open(f, h, "<value_label_names>", DTA_MAP_VLNAMES);
 }
 
-int32_t dta_write_vlnames_close(io_bfile* f, dta_hdr* h) { return write_close(f, h, "</value_label_names>"); }
+int32_t dta_write_vlnames_close(io_bfile* f, dta_hdr* h) { return section_write_close(f, h, "</value_label_names>"); }
 
 int32_t dta_write_vlnames(io_bfile* f, dta_hdr* h, const char* names, int32_t K)
 {
@@ -474,8 +434,7 @@ int32_t dta_write_vlnames(io_bfile* f, dta_hdr* h, const char* names, int32_t K)
     if (h->release < 118 && names) {
         for (int32_t k = 0; k < K; ++k) {
             const char* name = names + static_cast<size_t>(k) * DS_NAME_SIZE;
-            if (int32_t rc = dta_check_old_len(name, 32, "value-label name")) return rc;
-            dta_note_unicode(name, "value-label name");
+            if (int32_t rc = old_text_check(name, 32, "value-label name")) return rc;
             if (int32_t rc = write_field(f, name, w)) return rc;
         }
     } else if (int32_t rc = write_slots(f, names, DS_NAME_SIZE, K, w)) {
@@ -486,10 +445,10 @@ int32_t dta_write_vlnames(io_bfile* f, dta_hdr* h, const char* names, int32_t K)
 
 int32_t dta_read_vlnames_open(io_bfile* f, dta_hdr* h)
 {
-    return read_open(f, h, "<value_label_names>", DTA_MAP_VLNAMES);
+    return section_read_open(f, h, "<value_label_names>", DTA_MAP_VLNAMES);
 }
 
-int32_t dta_read_vlnames_close(io_bfile* f, dta_hdr* h) { return read_close(f, h, "</value_label_names>"); }
+int32_t dta_read_vlnames_close(io_bfile* f, dta_hdr* h) { return section_read_close(f, h, "</value_label_names>"); }
 
 int32_t dta_read_vlname(io_bfile* f, dta_hdr* h, char* dst)
 {
@@ -511,10 +470,10 @@ int64_t dta_varlabels_size(const dta_hdr* h) { return static_cast<int64_t>(dta_v
 
 int32_t dta_write_varlabels_open(io_bfile* f, dta_hdr* h)
 {
-    return write_open(f, h, "<variable_labels>", DTA_MAP_VARLABELS);
+    return section_write_open(f, h, "<variable_labels>", DTA_MAP_VARLABELS);
 }
 
-int32_t dta_write_varlabels_close(io_bfile* f, dta_hdr* h) { return write_close(f, h, "</variable_labels>"); }
+int32_t dta_write_varlabels_close(io_bfile* f, dta_hdr* h) { return section_write_close(f, h, "</variable_labels>"); }
 
 int32_t dta_write_varlabels(io_bfile* f, dta_hdr* h, int32_t K, int empty)
 {
@@ -523,10 +482,8 @@ int32_t dta_write_varlabels(io_bfile* f, dta_hdr* h, int32_t K, int empty)
     char label[DTA_VARLABEL_BUF] = {0};
     for (int32_t k = 1; k <= K; ++k) {
         if (!empty) ds_get_varlabel(static_cast<uint32_t>(k), label);
-        if (h->release < 118) {
-            if (int32_t rc = dta_check_old_len(label, 80, "variable label")) return rc;
-            dta_note_unicode(label, "variable label");
-        }
+        if (h->release < 118)
+            if (int32_t rc = old_text_check(label, 80, "variable label")) return rc;
         if (int32_t rc = write_field(f, label, w)) return rc;
     }
     return dta_write_varlabels_close(f, h);
@@ -534,10 +491,10 @@ int32_t dta_write_varlabels(io_bfile* f, dta_hdr* h, int32_t K, int empty)
 
 int32_t dta_read_varlabels_open(io_bfile* f, dta_hdr* h)
 {
-    return read_open(f, h, "<variable_labels>", DTA_MAP_VARLABELS);
+    return section_read_open(f, h, "<variable_labels>", DTA_MAP_VARLABELS);
 }
 
-int32_t dta_read_varlabels_close(io_bfile* f, dta_hdr* h) { return read_close(f, h, "</variable_labels>"); }
+int32_t dta_read_varlabels_close(io_bfile* f, dta_hdr* h) { return section_read_close(f, h, "</variable_labels>"); }
 
 int32_t dta_read_varlabel(io_bfile* f, dta_hdr* h, char* dst)
 {

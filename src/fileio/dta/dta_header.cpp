@@ -68,6 +68,57 @@ int32_t write_field(io_bfile* f, const char* text, int width)
     return dta_write(f, p, width);
 }
 
+int32_t old_text_check(const char* text, int max, const char* what)
+{
+    if (int32_t rc = dta_check_old_len(text, max, what)) return rc;
+    dta_note_unicode(text, what);
+    return 0;
+}
+
+int32_t error_paragraph(const char* head, std::initializer_list<std::string> pieces, int32_t rc)
+{
+    out_level_scope lvl(OUT_ERROR);
+    error_head(head);
+    out_ovtx("{p 4 4 2}\n");
+    for (const std::string& piece : pieces) out_ovtx(piece.c_str());
+    out_ovtx("{p_end}\n");
+    return rc;
+}
+
+int32_t no_memory()
+{
+    out_level_scope lvl(OUT_ERROR);
+    out_sync_class();
+    out_text("op. sys. refuses to provide memory\n");
+    return 909;
+}
+
+int32_t section_write_open(io_bfile* f, dta_hdr* h, const char* marker, int entry)
+{
+    dta_trace(marker);
+    if (h->release < 116) return 0;
+    if (int32_t rc = dta_map_record(f, h, entry)) return rc;
+    return dta_write_marker(f, marker);
+}
+
+int32_t section_write_close(io_bfile* f, const dta_hdr* h, const char* marker)
+{
+    return h->release < 116 ? 0 : dta_write_marker(f, marker);
+}
+
+int32_t section_read_open(io_bfile* f, dta_hdr* h, const char* marker, int entry)
+{
+    dta_trace(marker);
+    if (h->release < 116) return 0;
+    if (int32_t rc = dta_map_check(f, h, entry, marker)) return rc;
+    return dta_expect_marker(f, marker);
+}
+
+int32_t section_read_close(io_bfile* f, const dta_hdr* h, const char* marker)
+{
+    return h->release < 116 ? 0 : dta_expect_marker(f, marker);
+}
+
 }  // namespace dta_detail
 
 namespace {
@@ -105,31 +156,21 @@ int32_t msg_read_error(int32_t code)
 
 int32_t msg_invalid_header(const io_bfile* f)
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file is corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("File\n");
-    out_ovtx((" {bf}" + markup_safe(f->path) + " {rm}\n").c_str());
-    out_ovtx("has an invalid header.\n");
-    out_ovtx("Either it was written incorrectly or\n");
-    out_ovtx("the file became corrupted subsequently.\n");
-    out_ovtx("{p_end}\n");
-    return 688;
+    return error_paragraph(".dta file is corrupt",
+                           {"File\n", " {bf}" + markup_safe(f->path) + " {rm}\n", "has an invalid header.\n",
+                            "Either it was written incorrectly or\n", "the file became corrupted subsequently.\n"},
+                           688);
 }
 
 int32_t msg_too_modern(const io_bfile* f)
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta too modern");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx(("File {bf}" + markup_safe(f->path) + "{rm}\n").c_str());
-    out_ovtx("is from a more recent version of Orvel.\n");
-    out_ovtx("Type {orvel \"update query\"} to determine whether\n");
-    out_ovtx("a free update of Orvel is available, and browse\n");
-    out_ovtx("{browse \"https://www.orvel.org\":https://www.orvel.org} to determine if a ");
-    out_ovtx("new version is available.\n");
-    out_ovtx("{p_end}\n");
-    return 610;
+    return error_paragraph(".dta too modern",
+                           {"File {bf}" + markup_safe(f->path) + "{rm}\n", "is from a more recent version of Orvel.\n",
+                            "Type {orvel \"update query\"} to determine whether\n",
+                            "a free update of Orvel is available, and browse\n",
+                            "{browse \"https://www.orvel.org\":https://www.orvel.org} to determine if a ",
+                            "new version is available.\n"},
+                           610);
 }
 
 int32_t msg_more_recent(const io_bfile* f)
@@ -148,35 +189,21 @@ int32_t msg_more_recent(const io_bfile* f)
 
 int32_t msg_too_many_obs()
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head("too many observations");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("Dataset contains more than\n");
-    out_ovtx("2 gigaobs (billion observations).\n");
-    out_ovtx("{p_end}\n");
-    return 1001;
+    return error_paragraph("too many observations",
+                           {"Dataset contains more than\n", "2 gigaobs (billion observations).\n"}, 1001);
 }
 
 int32_t msg_cross_reference()
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("Dataset contains observation cross reference.\n");
-    out_ovtx("{p_end}\n");
-    return 688;
+    return error_paragraph(".dta file corrupt", {"Dataset contains observation cross reference.\n"}, 688);
 }
 
 int32_t msg_string_too_long(int largest, int found)
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("Expected to read character string of up to\n");
-    out_ovtxf("%d bytes were\n", largest);
-    out_ovtxf("%d found.\n", found);
-    out_ovtx("{p_end}\n");
-    return 612;
+    return error_paragraph(".dta file corrupt",
+                           {"Expected to read character string of up to\n", std::to_string(largest) + " bytes were\n",
+                            std::to_string(found) + " found.\n"},
+                           612);
 }
 
 int32_t write_u16(io_bfile* f, uint16_t v)
@@ -518,13 +545,8 @@ int32_t dta_map_init_write(io_bfile* f, dta_hdr* h)
     return 0;
 }
 
-int32_t dta_map_init_read(io_bfile* f, dta_hdr* h)
-{
-    memset(h->map, 0, sizeof h->map);
-    h->has_map = h->release > 116;
-    if (h->release >= 117) return dta_map_record(f, h, DTA_MAP_START);
-    return 0;
-}
+// A read map starts as a written one: empty, with where the file begins.
+int32_t dta_map_init_read(io_bfile* f, dta_hdr* h) { return dta_map_init_write(f, h); }
 
 int32_t dta_map_record(io_bfile* f, dta_hdr* h, int k)
 {
@@ -663,37 +685,23 @@ int32_t dta_finish_after_data(io_bfile* f, dta_hdr* h)
 
 int32_t dta_msg_truncated()
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("The file unexpectedly ended before it should have.\n");
-    out_ovtx("{p_end}\n");
-    return 612;
+    return error_paragraph(".dta file corrupt", {"The file unexpectedly ended before it should have.\n"}, 612);
 }
 
 int32_t dta_msg_write_error()
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head("I/O error writing .dta file");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("Usually such I/O errors are caused by the\n");
-    out_ovtx("disk or file system being full.\n");
-    out_ovtx("{p_end}\n");
-    return 693;
+    return error_paragraph("I/O error writing .dta file",
+                           {"Usually such I/O errors are caused by the\n", "disk or file system being full.\n"}, 693);
 }
 
 int32_t dta_msg_corrupt_marker(const char* marker)
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("The marker\n");
-    out_ovtx(("{bf}" + markup_safe(marker) + "{rm}\n").c_str());
-    out_ovtx("was not found in the file where it was expected to be.\n");
-    out_ovtx("This means that the file was written incorrectly or\n");
-    out_ovtx("that the file has subsequently become damaged.\n");
-    out_ovtx("{p_end}\n");
-    return 688;
+    return error_paragraph(".dta file corrupt",
+                           {"The marker\n", "{bf}" + markup_safe(marker) + "{rm}\n",
+                            "was not found in the file where it was expected to be.\n",
+                            "This means that the file was written incorrectly or\n",
+                            "that the file has subsequently become damaged.\n"},
+                           688);
 }
 
 int32_t dta_write(io_bfile* f, const void* bytes, int64_t n)
@@ -756,16 +764,13 @@ int32_t dta_expect_either(io_bfile* f, const char* marker1, const char* marker2)
         if (int32_t rc = dta_read(f, buf + n1, static_cast<int64_t>(n2 - n1))) return -rc;
         if (memcmp(buf, marker2, n2) == 0) return 2;
     }
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("One of the markers\n");
-    out_ovtx(("{bf}" + markup_safe(marker1) + "{rm} or {bf}" + markup_safe(marker2) + "{rm}\n").c_str());
-    out_ovtx("was not found in the file where it was expected to be.\n");
-    out_ovtx("This means that the file was written incorrectly or\n");
-    out_ovtx("that the file has subsequently become damaged.\n");
-    out_ovtx("{p_end}\n");
-    return -688;
+    return -error_paragraph(".dta file corrupt",
+                            {"One of the markers\n",
+                             "{bf}" + markup_safe(marker1) + "{rm} or {bf}" + markup_safe(marker2) + "{rm}\n",
+                             "was not found in the file where it was expected to be.\n",
+                             "This means that the file was written incorrectly or\n",
+                             "that the file has subsequently become damaged.\n"},
+                            688);
 }
 
 int32_t dta_seek(io_bfile* f, int64_t offset, int whence)
@@ -775,15 +780,9 @@ int32_t dta_seek(io_bfile* f, int64_t offset, int whence)
         quiet_file q(f);
         r = io_bf_seek(f, offset, whence);
     }
-    if (r < 0) {
-        out_level_scope lvl(OUT_ERROR);
-        error_head(".dta file is corrupt");
-        out_ovtx("{p 4 4 2}\n");
-        out_ovtx("Pieces in the file are not where\n");
-        out_ovtx("they are expected to be.\n");
-        out_ovtx("{p_end}\n");
-        return 688;
-    }
+    if (r < 0)
+        return error_paragraph(".dta file is corrupt",
+                               {"Pieces in the file are not where\n", "they are expected to be.\n"}, 688);
     return 0;
 }
 
@@ -805,16 +804,11 @@ int32_t dta_check_pos(io_bfile* f, uint64_t expected, const char* name)
     uint64_t at = 0;
     if (int32_t rc = dtatell(f, &at)) return rc;
     if (at == expected) return 0;
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx("The file does not record\n");
-    out_ovtx(markup_safe(name).c_str());
-    out_ovtx(" where expected.\n");
-    out_ovtx("Either the file was written incorrectly in the\n");
-    out_ovtx("first place or the file has become corrupted.\n");
-    out_ovtx("{p_end}\n");
-    return 612;
+    return error_paragraph(".dta file corrupt",
+                           {"The file does not record\n", markup_safe(name), " where expected.\n",
+                            "Either the file was written incorrectly in the\n",
+                            "first place or the file has become corrupted.\n"},
+                           612);
 }
 
 int32_t dta_skip_items(io_bfile* f, int64_t n, int64_t size)

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "fileio/dta/dta.h"
@@ -57,6 +58,21 @@ std::string markup_safe(const char* text);
 // The first line of most .dta messages: plain text at the error level.
 void error_head(const char* line);
 
+// A message of an error head and one {p 4 4 2} paragraph; each piece is
+// written as it stands (a piece ends its line with its own newline).
+// Returns rc.
+int32_t error_paragraph(const char* head, std::initializer_list<std::string> pieces, int32_t rc);
+
+// The message of a refused allocation; returns 909.
+int32_t no_memory();
+
+// The opening and closing markers of a section (files of releases from
+// 116 have them); the opening routines trace and keep the map entry.
+int32_t section_write_open(io_bfile* f, dta_hdr* h, const char* marker, int entry);
+int32_t section_write_close(io_bfile* f, const dta_hdr* h, const char* marker);
+int32_t section_read_open(io_bfile* f, dta_hdr* h, const char* marker, int entry);
+int32_t section_read_close(io_bfile* f, const dta_hdr* h, const char* marker);
+
 // The size of the file behind f (-1 when unknown).
 int64_t file_size(io_bfile* f);
 
@@ -70,5 +86,9 @@ inline void field_to_text(char* dst, const char* field, size_t n)
 
 // Writes a text into a zero-padded field of width bytes (cut to width - 1).
 int32_t write_field(io_bfile* f, const char* text, int width);
+
+// A text for a file of a release before 118: refused when longer than max
+// bytes, with a note when it holds bytes beyond ASCII.
+int32_t old_text_check(const char* text, int max, const char* what);
 
 }  // namespace dta_detail

@@ -24,14 +24,6 @@ constexpr int32_t CHAR_BUF = 68042;
 constexpr int32_t VL_TEXT_MAX = 32000;   // longest label text loaded
 constexpr int32_t OLD_VL_MAX_ENTRIES = 502;
 
-int32_t no_memory()
-{
-    out_level_scope lvl(OUT_ERROR);
-    out_sync_class();
-    out_text("op. sys. refuses to provide memory\n");
-    return 909;
-}
-
 struct buffer {
     std::unique_ptr<char[]> p;
     explicit buffer(size_t n) : p(new (std::nothrow) char[n]()) {}
@@ -97,15 +89,10 @@ bool vlabel_in_use(const char* name)
 
 int32_t msg_damaged_set(const char* name, const char* what)
 {
-    out_level_scope lvl(OUT_ERROR);
-    error_head(".dta file corrupt");
-    out_ovtx("{p 4 4 2}\n");
-    out_ovtx(("Value label {bf}" + markup_safe(name) + "{rm}\n").c_str());
-    out_ovtx(what);
-    out_ovtx("\n");
-    out_ovtx("The file was written incorrectly or has become damaged.\n");
-    out_ovtx("{p_end}\n");
-    return 688;
+    return error_paragraph(".dta file corrupt",
+                           {"Value label {bf}" + markup_safe(name) + "{rm}\n", what, "\n",
+                            "The file was written incorrectly or has become damaged.\n"},
+                           688);
 }
 
 void msg_not_loaded(const char* name)
@@ -293,29 +280,23 @@ int32_t dta_read_chars(io_bfile* f, dta_hdr* h, int subset, int merge)
     if (!buf) return no_memory();
     char* rec = buf.get();
 
-    if (rel <= 109) {
-        for (;;) {
-            unsigned char hd[3];
-            if (int32_t rc = dta_read(f, hd, 3)) return rc;
-            if (hd[0] == 0) return 0;
-            const int32_t L = get_u16(hd + 1, h->byteorder);
-            if (L < 19) return chars_length_msg(false);
-            if (int32_t rc = dta_read(f, rec, L)) return rc;
-            if (hd[0] == 1) {
-                if (int32_t rc = split_and_store(rec, L, 9, subset, merge)) return rc;
-            }
-        }
-    }
     if (rel <= 115) {
+        // Untagged records: a type byte (0 ends the list, 1 is a
+        // characteristic) and a length, 16 bits wide up to release 109 and
+        // 32 after, before each.
+        const bool narrow = rel <= 109;
+        const int head = narrow ? 3 : 5;
+        const int old_field = narrow ? 9 : 33;
+        const int64_t old_lo = narrow ? 19 : 67, old_hi = narrow ? 0xFFFF : 67850;
         for (;;) {
             unsigned char hd[5];
-            if (int32_t rc = dta_read(f, hd, 5)) return rc;
+            if (int32_t rc = dta_read(f, hd, head)) return rc;
             if (hd[0] == 0) return 0;
-            const int64_t L = get_i32(hd + 1, h->byteorder);
-            if (L < 67 || L > 67850) return chars_length_msg(L > 67850);
+            const int64_t L = narrow ? get_u16(hd + 1, h->byteorder) : get_i32(hd + 1, h->byteorder);
+            if (L < old_lo || L > old_hi) return chars_length_msg(L > old_hi);
             if (int32_t rc = dta_read(f, rec, L)) return rc;
             if (hd[0] == 1) {
-                if (int32_t rc = split_and_store(rec, static_cast<int32_t>(L), 33, subset, merge)) return rc;
+                if (int32_t rc = split_and_store(rec, static_cast<int32_t>(L), old_field, subset, merge)) return rc;
             }
         }
     }
@@ -360,23 +341,14 @@ void dta_msg_vlabels_not_loaded(int32_t count)
 
 int32_t dta_write_vlabels_open(io_bfile* f, dta_hdr* h)
 {
-    dta_trace("<value_labels>");
-    if (h->release < 116) return 0;
-    if (int32_t rc = dta_map_record(f, h, DTA_MAP_VLABELS)) return rc;
-    return dta_write_marker(f, "<value_labels>");
+    return section_write_open(f, h, "<value_labels>", DTA_MAP_VLABELS);
 }
 
-int32_t dta_write_vlabels_close(io_bfile* f, dta_hdr* h)
-{
-    return h->release < 116 ? 0 : dta_write_marker(f, "</value_labels>");
-}
+int32_t dta_write_vlabels_close(io_bfile* f, dta_hdr* h) { return section_write_close(f, h, "</value_labels>"); }
 
 int32_t dta_read_vlabels_open(io_bfile* f, dta_hdr* h)
 {
-    dta_trace("<value_labels>");
-    if (h->release < 116) return 0;
-    if (int32_t rc = dta_map_check(f, h, DTA_MAP_VLABELS, "<value_labels>")) return rc;
-    return dta_expect_marker(f, "<value_labels>");
+    return section_read_open(f, h, "<value_labels>", DTA_MAP_VLABELS);
 }
 
 int32_t dta_write_vlabels(io_bfile* f, dta_hdr* h, int orphans, int none)
@@ -391,10 +363,8 @@ int32_t dta_write_vlabels(io_bfile* f, dta_hdr* h, int orphans, int none)
             const auto* set = static_cast<const vl_set*>(p);
             if (!orphans && !vlabel_in_use(name)) continue;
             const int64_t L = vl_bytes(set);
-            if (h->release < 118) {
-                if (int32_t rc = dta_check_old_len(name, 32, "value label name")) return rc;
-                dta_note_unicode(name, "value label name");
-            }
+            if (h->release < 118)
+                if (int32_t rc = old_text_check(name, 32, "value label name")) return rc;
             if (tagged) {
                 if (int32_t rc = dta_write_marker(f, "<lbl>")) return rc;
             }

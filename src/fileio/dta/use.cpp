@@ -155,6 +155,32 @@ int32_t tail_sections(io_bfile* f, dta_hdr* h, int used_only, int none)
     return dta_read_end(f, h);
 }
 
+// What the parse of a use line takes: a using file and options always,
+// the variable list, range and if-condition as vl, in and cond say.
+void use_spec(syn_block* b, uint8_t vl, uint8_t in, uint8_t cond)
+{
+    b->sp_vl = vl;
+    b->sp_using = SYN_REQUIRED;
+    b->sp_opts = SYN_OPTIONAL;
+    b->sp_in = in;
+    b->sp_if = cond;
+    b->sp_wt = b->sp_exp = SYN_REFUSED;
+}
+
+// Parses the line against the dataset being loaded: its first vars
+// variables are the ones just created, the range is checked against the
+// file's N.
+int32_t parse_with_file_N(dsadf* ds, int32_t vars, int32_t N)
+{
+    const int32_t mark = cmd_var_mark;
+    cmd_var_mark = vars;
+    ds_N = static_cast<uint32_t>(N);
+    const int32_t rc = syn_parse(&cmd_cursor, &cmd_dispatch_block);
+    ds_mirrors_refresh(ds);
+    cmd_var_mark = mark;
+    return rc;
+}
+
 // The second parse of a filtered whole-file load: the if-condition is
 // compiled against the variables just created, the range checked against
 // the file's N.
@@ -163,18 +189,8 @@ int32_t parse_against_file(dsadf* ds, int32_t N)
     syn_block* b = &cmd_dispatch_block;
     char fn[SYN_USING_MAX];
     str_lcopy(fn, b->using_fn, sizeof fn);
-    b->sp_vl = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
-    const int32_t mark = cmd_var_mark;
-    cmd_var_mark = static_cast<int32_t>(ds->var.K);
-    ds_N = static_cast<uint32_t>(N);
-    const int32_t rc = syn_parse(&cmd_cursor, b);
-    ds_mirrors_refresh(ds);
-    cmd_var_mark = mark;
+    use_spec(b, SYN_REFUSED, SYN_OPTIONAL, SYN_OPTIONAL);
+    const int32_t rc = parse_with_file_N(ds, static_cast<int32_t>(ds->var.K), N);
     str_lcopy(b->using_fn, fn, sizeof b->using_fn);
     return rc;
 }
@@ -239,6 +255,76 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
     return 0;
 }
 
+// The data of a filtered load: observations first..last of the file's N
+// records of width bytes, those the if-condition keeps. The file's strL
+// variables are in file_strls, the loaded ones in loaded; sel and nsel
+// name the kept file variables (sel null: all of them), runs and rec_in
+// compact a file record to them (null: records kept whole).
+struct filtered_data {
+    int64_t N;
+    int64_t width;
+    int32_t first, last;
+    bool has_if;
+    bool none_kept;  // no observation or no variable: the records are passed over
+    const dta_swapper* sw;
+    const dta_strl_list* file_strls;
+    const dta_strl_list* loaded;
+    const int32_t* sel;
+    int32_t nsel;
+    const std::vector<copy_run>* runs;
+    char* rec_in;
+};
+
+// The data section of a filtered load and the strL section after it.
+int32_t read_data_filtered(io_bfile* f, dta_hdr* h, dsadf* ds, const filtered_data& d)
+{
+    const bool file_has_strls = d.file_strls->count > 0;
+    if (d.none_kept) {
+        if (int32_t rc = dta_read_data_open(f, h)) return rc;
+        if (int32_t rc = dta_skip_items(f, d.N, d.width)) return rc;
+        if (int32_t rc = dta_read_data_close(f, h)) return rc;
+        retag_strls(ds, d.loaded);
+        return strls_after_data_unused(f, h, file_has_strls);
+    }
+    if (d.loaded->count == 0) {
+        if (int32_t rc = dta_read_data_open(f, h)) return rc;
+        if (int32_t rc = dta_skip_items(f, d.first - 1, d.width)) return rc;
+        if (int32_t rc =
+                read_filtered(f, ds, d.width, d.first, d.last, d.has_if, *d.sw, nullptr, d.runs, d.rec_in))
+            return rc;
+        if (int32_t rc = dta_skip_items(f, d.N - d.last, d.width)) return rc;
+        if (int32_t rc = dta_read_data_close(f, h)) return rc;
+        return strls_after_data_unused(f, h, file_has_strls);
+    }
+    retag_strls(ds, d.loaded);
+    int32_t rc = 0;
+    dta_ds2* r = dta_ds2_open(f, h, d.sel, d.nsel, d.file_strls, d.loaded, d.first, d.last, d.width, &rc);
+    if (!r) return rc;
+    rc = read_filtered(f, ds, d.width, d.first, d.last, d.has_if, *d.sw, r, d.runs, d.rec_in);
+    if (rc) {
+        dta_ds2_release(r);
+        return rc;
+    }
+    return dta_ds2_finish(f, r);
+}
+
+// Reads a descriptor section of which only the kept variables' entries are
+// stored: skip[i] entries pass before the i-th kept one, keep(i) reads
+// that one, and skip[nsel] entries follow the last.
+template <class Keep>
+int32_t read_kept_entries(io_bfile* f, dta_hdr* h, int32_t (*open)(io_bfile*, dta_hdr*),
+                          int32_t (*skip_n)(io_bfile*, dta_hdr*, int64_t), int32_t (*close)(io_bfile*, dta_hdr*),
+                          const std::vector<int64_t>& skip, int32_t nsel, Keep keep)
+{
+    if (int32_t rc = open(f, h)) return rc;
+    for (int32_t i = 0; i < nsel; ++i) {
+        if (int32_t rc = skip_n(f, h, skip[i])) return rc;
+        if (int32_t rc = keep(i)) return rc;
+    }
+    if (int32_t rc = skip_n(f, h, skip[nsel])) return rc;
+    return close(f, h);
+}
+
 // ---- The whole-file load ----------------------------------------------------------------
 
 int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
@@ -300,33 +386,20 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
         if (int32_t rc = parse_against_file(ds, h->N)) return rc;
         const syn_block* b = &cmd_dispatch_block;
         const int32_t first = b->in_first, last = b->in_last;
-        const bool has_if = b->has_if;
-        if (N == 0 || first > last) {
-            if (int32_t rc = dta_read_data_open(f, h)) return rc;
-            if (int32_t rc = dta_skip_items(f, N, width)) return rc;
-            if (int32_t rc = dta_read_data_close(f, h)) return rc;
-            if (int32_t rc = strls_after_data_unused(f, h, has_strls)) return rc;
-            retag_strls(ds, list);
-        } else if (!has_strls) {
-            if (int32_t rc = dta_read_data_open(f, h)) return rc;
-            if (int32_t rc = dta_skip_items(f, first - 1, width)) return rc;
-            if (int32_t rc = read_filtered(f, ds, width, first, last, has_if, sw, nullptr, nullptr, nullptr))
-                return rc;
-            if (int32_t rc = dta_skip_items(f, static_cast<int64_t>(N) - last, width)) return rc;
-            if (int32_t rc = dta_read_data_close(f, h)) return rc;
-            if (int32_t rc = strls_after_data_unused(f, h, false)) return rc;
-        } else {
-            retag_strls(ds, list);
-            int32_t rc = 0;
-            dta_ds2* r = dta_ds2_open(f, h, nullptr, K, list, list, first, last, width, &rc);
-            if (!r) return rc;
-            rc = read_filtered(f, ds, width, first, last, has_if, sw, r, nullptr, nullptr);
-            if (rc) {
-                dta_ds2_release(r);
-                return rc;
-            }
-            if ((rc = dta_ds2_finish(f, r))) return rc;
-        }
+        const filtered_data d{.N = N,
+                              .width = width,
+                              .first = first,
+                              .last = last,
+                              .has_if = b->has_if != 0,
+                              .none_kept = N == 0 || first > last,
+                              .sw = &sw,
+                              .file_strls = list,
+                              .loaded = list,
+                              .sel = nullptr,
+                              .nsel = K,
+                              .runs = nullptr,
+                              .rec_in = nullptr};
+        if (int32_t rc = read_data_filtered(f, h, ds, d)) return rc;
     }
     return tail_sections(f, h, 0, !label);
 }
@@ -386,12 +459,7 @@ private:
 int32_t subset_options(int* clear, int* label)
 {
     syn_block* b = &cmd_dispatch_block;
-    b->sp_vl = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_in = 2;
-    b->sp_if = 4;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
+    use_spec(b, SYN_REFUSED, 2, 4);
     if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
     *clear = syn_opt_onoff(b, "clear", 5, 0);
     if (!*clear) *clear = syn_opt_onoff(b, "replace", 7, 0);
@@ -425,12 +493,7 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
         if (int32_t rc = dta_read_varnames(f, h, buf.data())) return rc;
 
         tok_state_restore(&cmd_cursor, &vstart);
-        b->sp_vl = SYN_OPTIONAL;
-        b->sp_using = SYN_REQUIRED;
-        b->sp_opts = SYN_OPTIONAL;
-        b->sp_in = 2;
-        b->sp_if = 4;
-        b->sp_wt = b->sp_exp = SYN_REFUSED;
+        use_spec(b, SYN_OPTIONAL, 2, 4);
         const int32_t mark = cmd_var_mark;
         cmd_var_mark = K;
         const int32_t rc = syn_parse(&cmd_cursor, b);
@@ -508,84 +571,53 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
     // The third parse: the if-condition and the range against the new
     // dataset and the file's N.
     tok_state_restore(&cmd_cursor, &vstart);
-    b->sp_vl = SYN_OPTIONAL;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
-    {
-        const int32_t mark = cmd_var_mark;
-        cmd_var_mark = nsel;
-        ds_N = static_cast<uint32_t>(N);
-        const int32_t rc = syn_parse(&cmd_cursor, b);
-        ds_mirrors_refresh(ds);
-        cmd_var_mark = mark;
-        if (rc) return rc;
-    }
+    use_spec(b, SYN_OPTIONAL, SYN_OPTIONAL, SYN_OPTIONAL);
+    if (int32_t rc = parse_with_file_N(ds, nsel, N)) return rc;
     const int32_t first = b->in_first, last = b->in_last;
     const bool has_if = b->has_if;
 
     // Formats, value-label names and variable labels of the kept variables.
-    if (int32_t rc = dta_read_formats_open(f, h)) return rc;
-    for (int32_t i = 0; i < nsel; ++i) {
-        if (int32_t rc = dta_skip_formats(f, h, skip[i])) return rc;
-        if (int32_t rc = dta_read_format(f, h, ds->var.fmt.p + static_cast<size_t>(i) * DS_FMT_SIZE)) return rc;
-    }
-    if (int32_t rc = dta_skip_formats(f, h, skip[nsel])) return rc;
-    if (int32_t rc = dta_read_formats_close(f, h)) return rc;
-
-    if (int32_t rc = dta_read_vlnames_open(f, h)) return rc;
-    for (int32_t i = 0; i < nsel; ++i) {
-        if (int32_t rc = dta_skip_vlnames(f, h, skip[i])) return rc;
-        if (int32_t rc = dta_read_vlname(f, h, ds->var.lbl.p + static_cast<size_t>(i) * DS_NAME_SIZE)) return rc;
-    }
-    if (int32_t rc = dta_skip_vlnames(f, h, skip[nsel])) return rc;
-    if (int32_t rc = dta_read_vlnames_close(f, h)) return rc;
-
-    if (int32_t rc = dta_read_varlabels_open(f, h)) return rc;
-    for (int32_t i = 0; i < nsel; ++i) {
-        if (int32_t rc = dta_skip_varlabels(f, h, skip[i])) return rc;
+    const auto format_of = [&](int32_t i) {
+        return dta_read_format(f, h, ds->var.fmt.p + static_cast<size_t>(i) * DS_FMT_SIZE);
+    };
+    const auto vlname_of = [&](int32_t i) {
+        return dta_read_vlname(f, h, ds->var.lbl.p + static_cast<size_t>(i) * DS_NAME_SIZE);
+    };
+    const auto varlabel_of = [&](int32_t i) -> int32_t {
         if (int32_t rc = dta_read_varlabel(f, h, buf.data())) return rc;
         buf[DTA_VARLABEL_BUF - 1] = 0;
         ds_set_varlabel(static_cast<uint32_t>(i + 1), buf.data(), nullptr);
-    }
-    if (int32_t rc = dta_skip_varlabels(f, h, skip[nsel])) return rc;
-    if (int32_t rc = dta_read_varlabels_close(f, h)) return rc;
+        return 0;
+    };
+    if (int32_t rc = read_kept_entries(f, h, dta_read_formats_open, dta_skip_formats, dta_read_formats_close, skip,
+                                       nsel, format_of))
+        return rc;
+    if (int32_t rc = read_kept_entries(f, h, dta_read_vlnames_open, dta_skip_vlnames, dta_read_vlnames_close, skip,
+                                       nsel, vlname_of))
+        return rc;
+    if (int32_t rc = read_kept_entries(f, h, dta_read_varlabels_open, dta_skip_varlabels, dta_read_varlabels_close,
+                                       skip, nsel, varlabel_of))
+        return rc;
     if (int32_t rc = dta_read_chars(f, h, 1, 0)) return rc;
     ds_mirrors_refresh(ds);
 
     dta_swapper sw;
     if (int32_t rc = dta_swapper_build(&sw, h, nsel, ds->var.typ.p)) return rc;
     if (int32_t rc = check_data_size(f, N, fwidth)) return rc;
-    const bool strl_kept = loaded->count > 0;
-    if (N == 0 || nsel == 0 || first > last) {
-        // Nothing to keep: the records are passed over.
-        if (int32_t rc = dta_read_data_open(f, h)) return rc;
-        if (int32_t rc = dta_skip_items(f, N, fwidth)) return rc;
-        if (int32_t rc = dta_read_data_close(f, h)) return rc;
-        retag_strls(ds, loaded);
-        if (int32_t rc = strls_after_data_unused(f, h, file_strls.count > 0)) return rc;
-    } else if (!strl_kept) {
-        if (int32_t rc = dta_read_data_open(f, h)) return rc;
-        if (int32_t rc = dta_skip_items(f, first - 1, fwidth)) return rc;
-        if (int32_t rc = read_filtered(f, ds, fwidth, first, last, has_if, sw, nullptr, &runs, buf.data()))
-            return rc;
-        if (int32_t rc = dta_skip_items(f, static_cast<int64_t>(N) - last, fwidth)) return rc;
-        if (int32_t rc = dta_read_data_close(f, h)) return rc;
-        if (int32_t rc = strls_after_data_unused(f, h, file_strls.count > 0)) return rc;
-    } else {
-        retag_strls(ds, loaded);
-        int32_t rc = 0;
-        dta_ds2* r = dta_ds2_open(f, h, sel.data(), nsel, &file_strls, loaded, first, last, fwidth, &rc);
-        if (!r) return rc;
-        rc = read_filtered(f, ds, fwidth, first, last, has_if, sw, r, &runs, buf.data());
-        if (rc) {
-            dta_ds2_release(r);
-            return rc;
-        }
-        if ((rc = dta_ds2_finish(f, r))) return rc;
-    }
+    const filtered_data d{.N = N,
+                          .width = fwidth,
+                          .first = first,
+                          .last = last,
+                          .has_if = has_if,
+                          .none_kept = N == 0 || nsel == 0 || first > last,
+                          .sw = &sw,
+                          .file_strls = &file_strls,
+                          .loaded = loaded,
+                          .sel = sel.data(),
+                          .nsel = nsel,
+                          .runs = &runs,
+                          .rec_in = buf.data()};
+    if (int32_t rc = read_data_filtered(f, h, ds, d)) return rc;
     return tail_sections(f, h, 1, !label);
 }
 
@@ -730,12 +762,7 @@ int32_t use_command()
     }
 
     if (insert) tok_push_text(cur, "using");
-    b->sp_vl = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_in = 2;
-    b->sp_if = 4;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
+    use_spec(b, SYN_REFUSED, 2, 4);
     if (int32_t rc = syn_parse(cur, b)) return rc;
     int clear = syn_opt_onoff(b, "clear", 5, 0);
     if (!clear) clear = syn_opt_onoff(b, "replace", 7, 0);

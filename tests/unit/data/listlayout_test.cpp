@@ -64,45 +64,51 @@ protected:
     void TearDown() override { break_flag = 0; }
 };
 
-TEST_F(ListLayoutTest, OneGroupIsFramedWithTeesAboveItsBars)
+TEST_F(ListLayoutTest, GroupFramesAndTheirJunctions)
 {
-    fake_list f({4, 5}, {1}, 79);
-    EXPECT_EQ(dm_list_picture(&f.box, 0),
-              "%    (------T-------)\n"
-              "#    |_B   _|_B    _|\n"
-              "%    |_B   _|_B    _|\n"
-              "%    [------=-------]\n");
-}
-
-TEST_F(ListLayoutTest, NarrowerGroupsShareTheirSpareWidthAndJunctionsMeet)
-{
-    // The first group holds three columns (4 + 4 + 11 and their frames: 34
-    // wide); the second, one column of 4 (13 wide), gets the 21 spare
-    // columns, 10 to the left of its cell and 11 to the right.
-    fake_list f({4, 4, 11, 4}, {1}, 40);
-    EXPECT_EQ(dm_list_picture(&f.box, 0),
-              "%    (------T------T-------------)\n"
-              "#    |_B   _|_B   _|_B          _|\n"
-              "%    |_B   _|_B   _|_B          _|\n"
-              "%    <------=------=------------->\n"
-              "%    |___________B   ____________|\n"
-              "%    |___________B   ____________|\n"
-              "%    [---------------------------]\n");
-}
-
-TEST_F(ListLayoutTest, ABarOfTheNextGroupUnderOneOfThisGroupMakesACross)
-{
-    // Both groups have a bar at the same place: first group 4 + 4, second
-    // 4 + 4 below it.
-    fake_list f({4, 4, 4, 4}, {1}, 23);
-    EXPECT_EQ(dm_list_picture(&f.box, 0),
-              "%    (------T------)\n"
-              "#    |_B   _|_B   _|\n"
-              "%    |_B   _|_B   _|\n"
-              "%    <------+------>\n"
-              "%    |_B   _|_B   _|\n"
-              "%    |_B   _|_B   _|\n"
-              "%    [------=------]\n");
+    const struct {
+        const char* what;
+        std::vector<int32_t> widths;
+        int32_t linesize;
+        const char* picture;
+    } cases[] = {
+        {"one group is framed with tees above its bars",
+         {4, 5},
+         79,
+         "%    (------T-------)\n"
+         "#    |_B   _|_B    _|\n"
+         "%    |_B   _|_B    _|\n"
+         "%    [------=-------]\n"},
+        // The first group holds three columns (4 + 4 + 11 and their frames:
+        // 34 wide); the second, one column of 4 (13 wide), gets the 21 spare
+        // columns, 10 to the left of its cell and 11 to the right.
+        {"narrower groups share their spare width and junctions meet",
+         {4, 4, 11, 4},
+         40,
+         "%    (------T------T-------------)\n"
+         "#    |_B   _|_B   _|_B          _|\n"
+         "%    |_B   _|_B   _|_B          _|\n"
+         "%    <------=------=------------->\n"
+         "%    |___________B   ____________|\n"
+         "%    |___________B   ____________|\n"
+         "%    [---------------------------]\n"},
+        // Both groups have a bar at the same place: first group 4 + 4,
+        // second 4 + 4 below it.
+        {"a bar of the next group under one of this group makes a cross",
+         {4, 4, 4, 4},
+         23,
+         "%    (------T------)\n"
+         "#    |_B   _|_B   _|\n"
+         "%    |_B   _|_B   _|\n"
+         "%    <------+------>\n"
+         "%    |_B   _|_B   _|\n"
+         "%    |_B   _|_B   _|\n"
+         "%    [------=------]\n"},
+    };
+    for (const auto& c : cases) {
+        fake_list f(c.widths, {1}, c.linesize);
+        EXPECT_EQ(dm_list_picture(&f.box, 0), c.picture) << c.what;
+    }
 }
 
 TEST_F(ListLayoutTest, HeaderRepetitionSplitsNamesFromValues)

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/events.h"
+#include "core/hooks.h"
 #include "data/cells.h"
 #include "data/cmd/install.h"
 #include "data/data_fixture.h"
@@ -36,8 +38,19 @@ protected:
     }
     void TearDown() override
     {
+        polltime = saved_polltime_;
         ds_.reset();
         InterpTest::TearDown();
+    }
+    // Break is pressed at the nth event-loop pass from now; every poll
+    // passes. The poll interval comes back when the test ends.
+    void break_at_pass(int n)
+    {
+        polltime = 0;
+        passes_left_ = n;
+        gui_hooks.pump_events = [] {
+            if (--passes_left_ == 0) util_break_request();
+        };
     }
     // Runs one line as typed at the console; returns its return code and keeps what it printed in out_.
     int32_t cmd(const char* line)
@@ -52,4 +65,6 @@ protected:
     }
     std::string out_;
     ds_ptr ds_;
+    static inline int passes_left_ = 0;
+    int64_t saved_polltime_ = polltime;
 };

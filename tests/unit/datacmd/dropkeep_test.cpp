@@ -18,11 +18,6 @@ namespace {
 
 class DropKeepTest : public DataCmdTest {
 protected:
-    void TearDown() override
-    {
-        polltime = saved_polltime_;
-        DataCmdTest::TearDown();
-    }
     uint32_t var(const char* name) const { return static_cast<uint32_t>(syn_var_index(name)); }
     std::vector<double> nums(const char* name) const
     {
@@ -47,17 +42,6 @@ protected:
         for (int i = 0; ds_srt[i]; ++i) out.emplace_back(ds_nam + static_cast<size_t>(ds_srt[i] - 1) * DS_NAME_SIZE);
         return out;
     }
-    // Break is pressed at the nth event-loop pass from now; every poll passes.
-    void break_at_pass(int n)
-    {
-        polltime = 0;
-        passes_left = n;
-        gui_hooks.pump_events = [] {
-            if (--passes_left == 0) util_break_request();
-        };
-    }
-    static inline int passes_left = 0;
-    int64_t saved_polltime_ = polltime;
 };
 
 TEST_F(DropKeepTest, SortOrderListAfterEachCommand)
@@ -138,6 +122,49 @@ TEST_F(DropKeepTest, CopiesLeaveTheEstimationSample)
     for (uint32_t o = 1; o <= 2; ++o) ds_set_num(ds_current, ds_K, o, 1);
     ASSERT_EQ(cmd("expand 2"), 0);
     EXPECT_EQ(nums("(e)"), (std::vector<double>{1, 1, 0, 0}));
+}
+
+// Records wide enough that a segment holds a few hundred: the kept records
+// move within and across segments, whole.
+TEST_F(DropKeepTest, KeepAndDropAcrossSegments)
+{
+    ASSERT_EQ(cmd("_dsasys Nmax 5001"), 0);
+    ASSERT_EQ(cmd("set obs 1500"), 0);
+    ASSERT_EQ(cmd("generate id = _n"), 0);
+    ASSERT_EQ(cmd("generate str2045 pad = \"p\" * (_n - 1100)"), 0);
+    ASSERT_EQ(cmd("generate k = (_n > 400 & _n < 1200) | _n == 5"), 0);
+    ASSERT_GT(ds_current->obs.segtab.S, 1);
+    std::vector<double> want{5};
+    for (int o = 401; o <= 1199; ++o) want.push_back(o);
+    EXPECT_EQ(cmd("keep if k"), 0);
+    EXPECT_EQ(out_, "(700 observations deleted)\n");
+    EXPECT_EQ(nums("id"), want);
+    EXPECT_EQ(cmd("drop if id > 1000 & id < 1100"), 0);
+    EXPECT_EQ(out_, "(99 observations deleted)\n");
+    want.erase(want.begin() + 601, want.begin() + 700);  // ids 1001 to 1099
+    EXPECT_EQ(nums("id"), want);
+    char buf[ST_STR_MAX + 1];
+    const uint32_t last = ds_N;
+    EXPECT_EQ(std::string(ds_get_str(ds_current, var("pad"), last, buf)), std::string(99, 'p'));
+    EXPECT_EQ(cmd("count if pad == \"\""), 0);
+    EXPECT_EQ(out_, "  602\n");
+}
+
+// Records of a few bytes (3 here) move whole too.
+TEST_F(DropKeepTest, KeepMovesShortRecordsWhole)
+{
+    ASSERT_EQ(cmd("set obs 30"), 0);
+    ASSERT_EQ(cmd("generate byte a = _n"), 0);
+    ASSERT_EQ(cmd("generate int b = -_n"), 0);
+    EXPECT_EQ(cmd("keep if a > 10 & a != 20"), 0);
+    std::vector<double> a, b;
+    for (int o = 11; o <= 30; ++o) {
+        if (o == 20) continue;
+        a.push_back(o);
+        b.push_back(-o);
+    }
+    EXPECT_EQ(nums("a"), a);
+    EXPECT_EQ(nums("b"), b);
 }
 
 // Break stops each command with the data as they were; count clears r().

@@ -30,7 +30,8 @@ protected:
         return ds_get_str(ds_current, var(name), o, buf);
     }
     // Break is pressed at the nth event-loop pass from now; every poll
-    // passes (every 100 observations).
+    // passes (every 100 observations, or every block of observations where
+    // the expression is evaluated a block at a time).
     void break_at_pass(int n)
     {
         polltime = 0;
@@ -172,7 +173,7 @@ TEST_F(GenerateTest, BreakLeavesNoTrace)
         "replace L = \"w\"",
     };
     for (const char* line : lines) {
-        break_at_pass(5);
+        break_at_pass(3);  // after a block or more of the numeric lines
         EXPECT_EQ(cmd(line), 1) << line << "\n" << out_;
         gui_hooks.pump_events = nullptr;
         EXPECT_EQ(ds_K, 3u) << line;
@@ -194,6 +195,39 @@ TEST_F(GenerateTest, ReplaceSeesTheValuesItReplaced)
     ASSERT_EQ(cmd("replace x = x[_n-1] + 1 if _n > 1"), 0);
     EXPECT_EQ(out_, "(4 real changes made)\n");
     for (uint32_t o = 1; o <= 5; ++o) EXPECT_EQ(num("x", o), o);
+}
+
+// Expressions and conditions that read only their own observation are
+// evaluated a block of observations at a time; the results, the counts and
+// a promotion in the middle of a block are as one observation at a time,
+// and a condition or value that reads the observation before sees the value
+// just replaced there.
+TEST_F(GenerateTest, BlocksOfObservationsKeepTheRules)
+{
+    ASSERT_EQ(cmd("_dsasys Nmax 5001"), 0);
+    ASSERT_EQ(cmd("set obs 1300"), 0);
+    ASSERT_EQ(cmd("generate byte x = _n / 20"), 0);  // 0 to 65, truncated
+    // x * 2 outgrows byte at observation 1020, inside the second block.
+    EXPECT_EQ(cmd("replace x = x * 2 if x > 40"), 0);
+    EXPECT_EQ(out_, "variable x was byte now int\n(481 real changes made)\n");
+    EXPECT_EQ(type_of("x"), ST_INT);
+    for (uint32_t o = 1; o <= 1300; ++o) {
+        const double x0 = o / 20;
+        ASSERT_EQ(num("x", o), x0 > 40 ? 2 * x0 : x0) << o;
+    }
+
+    EXPECT_EQ(cmd("generate z = x / 0 if x > 40"), 0);
+    EXPECT_EQ(out_, "(1,300 missing values generated)\n");
+    EXPECT_EQ(cmd("replace z = -x if x <= 40"), 0);
+    EXPECT_EQ(out_, "(819 real changes made)\n");
+    EXPECT_EQ(num("z", 819), -40);
+
+    ASSERT_EQ(cmd("generate y = 0"), 0);
+    EXPECT_EQ(cmd("replace y = 1 if _n > 1 & y[_n-1] == 0"), 0);
+    EXPECT_EQ(out_, "(650 real changes made)\n");
+    for (uint32_t o = 1; o <= 1300; ++o) ASSERT_EQ(num("y", o), o % 2 == 0 ? 1 : 0) << o;
+    EXPECT_EQ(cmd("replace y = y[_n-1] + 1 if _n > 1"), 0);
+    for (uint32_t o = 1; o <= 1300; ++o) ASSERT_EQ(num("y", o), o - 1) << o;
 }
 
 TEST_F(GenerateTest, EqualStrlResultsShareOneValue)

@@ -29,7 +29,6 @@ protected:
     void TearDown() override
     {
         fmt_vlab_hooks = saved_vlab_;
-        polltime = saved_polltime_;
         DataCmdTest::TearDown();
     }
     void attach_labels(const char* var, const char* set)
@@ -39,8 +38,6 @@ protected:
         snprintf(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE, DS_NAME_SIZE, "%s", set);
     }
     fmt_vlab_hooks_t saved_vlab_;
-    int64_t saved_polltime_ = polltime;
-    static inline int passes_left = 0;
 };
 
 TEST_F(ListTest, ValueLabelsShowInCellsAndSizeTheColumns)
@@ -70,14 +67,10 @@ TEST_F(ListTest, BreakEndsALongListing)
 {
     ASSERT_EQ(cmd("set obs 1000"), 0);
     ASSERT_EQ(cmd("generate x = _n"), 0);
-    polltime = 0;
-    passes_left = 3;
-    gui_hooks.pump_events = [] {
-        if (--passes_left == 0) util_break_request();
-    };
+    break_at_pass(3);
     EXPECT_EQ(cmd("list x"), 1);
     EXPECT_EQ(out_.find("1000. |"), std::string::npos) << "the listing went on after Break";
-    passes_left = 3;
+    break_at_pass(3);
     EXPECT_EQ(cmd("list x, display"), 1);
     EXPECT_EQ(out_.find("1000. |"), std::string::npos) << "the boxes went on after Break";
 }

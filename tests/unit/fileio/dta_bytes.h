@@ -16,6 +16,7 @@
 #include "core/files.h"
 #include "data/dataset.h"
 #include "fileio/dta/dta.h"
+#include "fileio/fileio_fixture.h"
 #include "support/temp_files.h"
 
 namespace dta_test {
@@ -136,5 +137,49 @@ inline std::string bytes_file(const std::string& bytes, const char* name = "byte
 {
     return write_temp_file(name, bytes);
 }
+
+// The fixture of the section tests: scratch files (<prefix><n>.dta unless
+// named) removed when the test ends, the dataset saved as a release, and
+// what was printed on one line.
+class DtaSectionTest : public FileIoTest {
+protected:
+    explicit DtaSectionTest(const char* prefix) : prefix_(prefix) {}
+    void TearDown() override
+    {
+        for (const auto& p : paths_) unlink(p.c_str());
+        FileIoTest::TearDown();
+    }
+    std::string scratch(const std::string& name = "")
+    {
+        paths_.push_back(temp_path(name.empty() ? prefix_ + std::to_string(paths_.size()) + ".dta" : name));
+        return paths_.back();
+    }
+    std::string file(const std::string& bytes)
+    {
+        const std::string p = scratch();
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    // What was printed on one line, runs of blanks made one.
+    std::string flat() const { return ::flat(capture_->text()); }
+    // Writes the dataset as the release; the file's bytes, or "" after a
+    // failure (code in rc_).
+    std::string save(int release, int orphans = 1, int nolabel = 0)
+    {
+        const std::string path = scratch();
+        capture_->clear();
+        {
+            bfile b(path, true);
+            rc_ = write_dataset(b.f, release, orphans, nolabel);
+            if (rc_) b.f->failed = 1;
+        }
+        return rc_ ? std::string() : slurp(path);
+    }
+    std::vector<std::string> paths_;
+    int32_t rc_ = 0;
+
+private:
+    std::string prefix_;
+};
 
 }  // namespace dta_test

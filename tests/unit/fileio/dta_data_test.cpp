@@ -25,19 +25,6 @@ using dta_test::slurp;
 
 namespace {
 
-// The printed text on one line, blanks squeezed, so that phrases split by
-// paragraph wrapping are still found.
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        const char d = c == '\n' ? ' ' : c;
-        if (d == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += d;
-    }
-    return out;
-}
-
 void put_le(std::string& bytes, size_t at, uint64_t v, int n)
 {
     for (int k = 0; k < n; ++k) bytes[at + static_cast<size_t>(k)] = static_cast<char>(v >> (8 * k));

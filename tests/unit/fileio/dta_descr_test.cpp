@@ -18,30 +18,19 @@ using namespace dta_test;
 
 namespace {
 
-class DtaDescr : public FileIoTest {
+class DtaDescr : public DtaSectionTest {
 protected:
+    DtaDescr() : DtaSectionTest("descr") {}
     void SetUp() override
     {
-        FileIoTest::SetUp();
+        DtaSectionTest::SetUp();
         obj_free_type(OBJ_VAR_LABEL);
     }
     void TearDown() override
     {
-        for (const auto& p : paths_) unlink(p.c_str());
         obj_free_type(OBJ_VAR_LABEL);
         obj_free_type(OBJ_VALUE_LABEL);
-        FileIoTest::TearDown();
-    }
-    std::string scratch()
-    {
-        paths_.push_back(temp_path("descr" + std::to_string(paths_.size()) + ".dta"));
-        return paths_.back();
-    }
-    std::string file(const std::string& bytes)
-    {
-        const std::string p = scratch();
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
+        DtaSectionTest::TearDown();
     }
     // A header record for reading sections of a release by hand.
     static dta_hdr hdr(int release, int K, int bo = 2)
@@ -58,32 +47,6 @@ protected:
     {
         ASSERT_EQ(ds_add_var(ds_current, type, name, fmt), 0);
     }
-    // What was printed on one line, runs of blanks made one.
-    std::string flat() const
-    {
-        std::string s;
-        for (char c : capture_->text()) {
-            if (c == '\n') c = ' ';
-            if (c == ' ' && !s.empty() && s.back() == ' ') continue;
-            s += c;
-        }
-        return s;
-    }
-    // Writes the dataset as the release; the file's bytes, or "" after a
-    // failure (code in rc_).
-    std::string save(int release)
-    {
-        const std::string path = scratch();
-        capture_->clear();
-        {
-            bfile b(path, true);
-            rc_ = write_dataset(b.f, release);
-            if (rc_) b.f->failed = 1;
-        }
-        return rc_ ? std::string() : slurp(path);
-    }
-    std::vector<std::string> paths_;
-    int32_t rc_ = 0;
 };
 
 TEST_F(DtaDescr, StrLIsWrittenAsTheFileCodeAndMemoryKeepsItsOwn)

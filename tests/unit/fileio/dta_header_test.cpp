@@ -17,28 +17,18 @@ using namespace dta_test;
 
 namespace {
 
-class DtaHeader : public FileIoTest {
+class DtaHeader : public DtaSectionTest {
 protected:
+    DtaHeader() : DtaSectionTest("hdr") {}
     void SetUp() override
     {
-        FileIoTest::SetUp();
+        DtaSectionTest::SetUp();
         ds_set_datalabel("");
     }
     void TearDown() override
     {
-        for (const auto& p : paths_) unlink(p.c_str());
         obj_free_type(OBJ_VAR_LABEL);
-        FileIoTest::TearDown();
-    }
-    std::string file(const std::string& bytes)
-    {
-        paths_.push_back(bytes_file(bytes, ("hdr" + std::to_string(paths_.size()) + ".dta").c_str()));
-        return paths_.back();
-    }
-    std::string scratch(const char* name)
-    {
-        paths_.push_back(temp_path(name));
-        return paths_.back();
+        DtaSectionTest::TearDown();
     }
     // Reads the header of the bytes; the code, with what was printed in out_.
     int32_t read(const std::string& bytes, dta_hdr* h)
@@ -51,7 +41,6 @@ protected:
         out_ = capture_->text();
         return rc;
     }
-    std::vector<std::string> paths_;
 };
 
 // A tagged header of release text rel in byte order bo, with its map (all

@@ -20,35 +20,24 @@ using namespace dta_test;
 
 namespace {
 
-class DtaLabels : public FileIoTest {
+class DtaLabels : public DtaSectionTest {
 protected:
+    DtaLabels() : DtaSectionTest("labels") {}
     void SetUp() override
     {
-        FileIoTest::SetUp();
+        DtaSectionTest::SetUp();
         clear_objects();
     }
     void TearDown() override
     {
-        for (const auto& p : paths_) unlink(p.c_str());
         clear_objects();
-        FileIoTest::TearDown();
+        DtaSectionTest::TearDown();
     }
     static void clear_objects()
     {
         obj_free_type(OBJ_VAR_LABEL);
         obj_free_type(OBJ_VALUE_LABEL);
         dm_char_clear_all();
-    }
-    std::string scratch()
-    {
-        paths_.push_back(temp_path("labels" + std::to_string(paths_.size()) + ".dta"));
-        return paths_.back();
-    }
-    std::string file(const std::string& bytes)
-    {
-        const std::string p = scratch();
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
     }
     static dta_hdr hdr(int release, int bo = 2)
     {
@@ -58,27 +47,6 @@ protected:
         h.byteorder = static_cast<uint8_t>(bo);
         h.has_map = release > 116;
         return h;  // map entries 0: sections start at the file's start
-    }
-    std::string flat() const
-    {
-        std::string s;
-        for (char c : capture_->text()) {
-            if (c == '\n') c = ' ';
-            if (c == ' ' && !s.empty() && s.back() == ' ') continue;
-            s += c;
-        }
-        return s;
-    }
-    std::string save(int release, int orphans = 1, int nolabel = 0)
-    {
-        const std::string path = scratch();
-        capture_->clear();
-        {
-            bfile b(path, true);
-            rc_ = write_dataset(b.f, release, orphans, nolabel);
-            if (rc_) b.f->failed = 1;
-        }
-        return rc_ ? std::string() : slurp(path);
     }
     // Reads the last saved file into an emptied dataset and stores.
     int32_t reload(int used_only = 0)
@@ -123,8 +91,6 @@ protected:
         f.resize(static_cast<size_t>(width), '\0');
         return f;
     }
-    std::vector<std::string> paths_;
-    int32_t rc_ = 0;
 };
 
 TEST_F(DtaLabels, CharacteristicsRoundTripInEveryWritableRelease)
@@ -420,17 +386,32 @@ TEST_F(DtaLabels, DamagedValueLabelTables)
 
 TEST_F(DtaLabels, OldReleaseValueLabels)
 {
-    // Releases 106 to 115: length, name field, table; sets until the end of the file.
-    for (int bo : {1, 2}) {
-        const std::string body = table(bo, {1, 2}, {"male", "female"});
-        const std::string bytes = u32(body.size(), bo) + name_field("sex", 36) + body;
-        dta_hdr h = hdr(113, bo);
-        bfile b(file(bytes), false);
-        ASSERT_EQ(dta_read_vlabels(b.f, &h, 0, 0), 0) << capture_->text();
-        char buf[16];
-        EXPECT_TRUE(vl_label_of(vl_find("sex"), buf, -1, sizeof buf, 2));
-        EXPECT_STREQ(buf, "female");
-        obj_free_type(OBJ_VALUE_LABEL);
+    // A set "sex" (1 "male", 2 "female") as each release stores it.
+    const auto sex = [](int release, int bo) {
+        if (release >= 106) {
+            // Releases 106 to 115: length, name field, table; sets until the end of the file.
+            const std::string body = table(bo, {1, 2}, {"male", "female"});
+            return u32(body.size(), bo) + name_field("sex", 36) + body;
+        }
+        // Releases up to 105: count, 10-byte name, 16-bit values, 8-byte texts.
+        return u16(2, bo) + name_field("sex", 10) + u16(2, bo) + u16(1, bo) + name_field("female", 8) +
+               name_field("male", 8);
+    };
+    const struct {
+        int release;
+        double value;
+        const char* label;
+    } cases[] = {{113, 2, "female"}, {104, 1, "male"}};
+    for (const auto& c : cases) {
+        for (int bo : {1, 2}) {
+            dta_hdr h = hdr(c.release, bo);
+            bfile b(file(sex(c.release, bo)), false);
+            ASSERT_EQ(dta_read_vlabels(b.f, &h, 0, 0), 0) << c.release << " " << bo << capture_->text();
+            char buf[16];
+            EXPECT_TRUE(vl_label_of(vl_find("sex"), buf, -1, sizeof buf, c.value)) << c.release << " " << bo;
+            EXPECT_STREQ(buf, c.label) << c.release << " " << bo;
+            obj_free_type(OBJ_VALUE_LABEL);
+        }
     }
     // A length past the end of an old file.
     {
@@ -440,18 +421,7 @@ TEST_F(DtaLabels, OldReleaseValueLabels)
         EXPECT_EQ(dta_read_vlabels(b.f, &h, 0, 0), 612);
         EXPECT_EQ(vl_find("sex"), nullptr);
     }
-    // Releases up to 105: count, 10-byte name, 16-bit values, 8-byte texts.
-    for (int bo : {1, 2}) {
-        const std::string bytes = u16(2, bo) + name_field("sex", 10) + u16(2, bo) + u16(1, bo) +
-                                  name_field("female", 8) + name_field("male", 8);
-        dta_hdr h = hdr(104, bo);
-        bfile b(file(bytes), false);
-        ASSERT_EQ(dta_read_vlabels(b.f, &h, 0, 0), 0) << capture_->text();
-        char buf[16];
-        EXPECT_TRUE(vl_label_of(vl_find("sex"), buf, -1, sizeof buf, 1));
-        EXPECT_STREQ(buf, "male");
-        obj_free_type(OBJ_VALUE_LABEL);
-    }
+    // A set of release 104 with more entries than its format allows.
     {
         const std::string bytes = u16(503) + name_field("many", 10) + std::string(503 * 10, '\0');
         dta_hdr h = hdr(104);

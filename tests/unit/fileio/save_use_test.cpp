@@ -30,17 +30,6 @@ using dta_test::slurp;
 
 namespace {
 
-std::string flat(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        const char d = c == '\n' ? ' ' : c;
-        if (d == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += d;
-    }
-    return out;
-}
-
 std::string global(const char* name)
 {
     const char* v = mac_find(name);
