@@ -22,9 +22,10 @@ constexpr int OP_ABS = 19;  // abs(), which the machine runs itself
 
 // The element loops run over the block rounded up to whole lanes, and the
 // rules below are written as selects without branches (| rather than ||),
-// so that the compiler turns the loops into vector code. The slack at the end of a buffer
-// holds numbers left there by earlier blocks (the buffers start zeroed); it
-// is computed on like the rest and never delivered.
+// so that the compiler turns the loops into vector code (this file is
+// compiled without floating-point traps for that). The slack at the end of
+// a buffer holds numbers left there by earlier blocks (the buffers start
+// zeroed); it is computed on like the rest and never delivered.
 constexpr int32_t LANES = 8;
 inline int32_t padded(int32_t n) { return (n + LANES - 1) & ~(LANES - 1); }
 
@@ -103,7 +104,9 @@ inline bool missing(double x) { return x >= MV_SYS; }
 
 inline double cmp_key(double x, bool modern)
 {
-    return (!std::isfinite(x) | (!modern & (x > MV_SYS))) ? MV_SYS : x;
+    const bool not_finite = !std::isfinite(x);
+    const bool folded = !modern & (x > MV_SYS);  // every missing value is . then
+    return (not_finite | folded) ? MV_SYS : x;
 }
 
 // x^2 by the exact-integer branch of num_pow; error_flag is num_error_flag,
@@ -195,26 +198,26 @@ struct record_map {
 };
 
 // The cells of variable v at the block's records, decoded as ds_get_num
-// decodes them (the type switch taken once per block).
+// decodes them; the type is a constant in each loop, so the decoding
+// switch is taken once per block.
 template <class Cell>
 inline void decode_cells(uint16_t t, int32_t n, double* __restrict d, Cell cell)
 {
-    using namespace ds_detail;
     switch (t) {
     case ST_DOUBLE:
-        for (int32_t i = 0; i < n; ++i) d[i] = load<double>(cell(i));
+        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_DOUBLE, cell(i));
         break;
     case ST_FLOAT:
-        for (int32_t i = 0; i < n; ++i) d[i] = float_value(load<float>(cell(i)));
+        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_FLOAT, cell(i));
         break;
     case ST_LONG:
-        for (int32_t i = 0; i < n; ++i) d[i] = int_value(load<int32_t>(cell(i)), DS_LONG_MV);
+        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_LONG, cell(i));
         break;
     case ST_INT:
-        for (int32_t i = 0; i < n; ++i) d[i] = int_value(load<int16_t>(cell(i)), DS_INT_MV);
+        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_INT, cell(i));
         break;
     case ST_BYTE:
-        for (int32_t i = 0; i < n; ++i) d[i] = int_value(load<int8_t>(cell(i)), DS_BYTE_MV);
+        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_BYTE, cell(i));
         break;
     default:
         for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(t, cell(i));
@@ -246,9 +249,9 @@ inline void compare(entry& a, const entry& b, double* d, int32_t m, bool modern,
         map2(a, b, d, m, [c](double x, double y) { return c(cmp_key(x, false), cmp_key(y, false)) ? 1.0 : 0.0; });
 }
 
-// Runs a planned program over n (at most BLOCK) observations from first;
-// the bottom entry of the stack, not yet finished, or null when the stack
-// ends empty.
+// Runs a planned program over n (at most BLOCK) observations from first
+// and puts the bottom entry of the stack, not yet finished, in *result;
+// false when the stack ends empty.
 bool run_block(const expr_prog* prog, const plan& p, int64_t first, int32_t n, entry* result)
 {
     const dsadf* const ds = ds_current;
@@ -444,7 +447,7 @@ void set_bounds(expr_prog* prog, const syn_block* b)
 bool reserve(int32_t positions)
 {
     if (positions <= st.positions) return true;
-    // Zeroed, so that the slack of a short block is always a finite number.
+    // Zeroed: the slack of a short block then only ever holds numbers.
     std::unique_ptr<double[]> grown(new (std::nothrow) double[static_cast<size_t>(positions) * BLOCK]());
     if (!grown) return false;
     st.values = std::move(grown);

@@ -217,7 +217,8 @@ int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
         char* rec = value_by_block && (!test || cond_by_block) ? expr_block_records(ds, static_cast<uint32_t>(o), n)
                                                                : nullptr;
         if (rec) {
-            // The block's records are one run: the cells are width bytes apart.
+            // The block's records are one run: the cells are width bytes
+            // apart, and each is stored as ds_set_num stores it.
             const uint16_t t = ds->var.typ.p[v - 1];
             char* cell = rec + ds->var.off.p[v - 1];
             const uint64_t w = ds->obs.width;
@@ -511,7 +512,8 @@ rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
                         : nullptr;
         if (rec) {
             // The loop below for a double whose block's records are one run
-            // (the cells width bytes apart); nothing here can fail.
+            // (the cells width bytes apart, read and written as ds_get_num
+            // and ds_set_num do); nothing here can fail.
             char* cell = rec + ds->var.off.p[v - 1];
             const uint64_t w = ds->obs.width;
             for (int32_t i = 0; i < n; ++i, ++o, cell += w) {
