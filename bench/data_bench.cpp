@@ -104,6 +104,37 @@ void BM_baseline_2x_plus_1(benchmark::State& state)
 }
 BENCHMARK(BM_baseline_2x_plus_1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same work as the store must do it: a new variable widens every record
+// (two doubles become three, in a newly taken block), and a replace keeps
+// the old column until it has finished so that Break can put it back.
+struct record3 {
+    double x, id, y;
+};
+
+void BM_baseline_2x_plus_1_widen(benchmark::State& state)
+{
+    const auto rec = records(random_column());
+    for (auto _ : state) {
+        std::vector<record3> wide(NOBS);
+        for (size_t i = 0; i < NOBS; ++i) wide[i] = {rec[i].first, rec[i].second, 2 * rec[i].first + 1};
+        benchmark::DoNotOptimize(wide.data());
+    }
+}
+BENCHMARK(BM_baseline_2x_plus_1_widen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_baseline_3x_plus_1_undo(benchmark::State& state)
+{
+    const std::vector<double> x = random_column();
+    std::vector<double> y(NOBS);
+    for (auto _ : state) {
+        std::vector<double> undo(y);
+        for (size_t i = 0; i < NOBS; ++i) y[i] = 3 * x[i] + 1;
+        benchmark::DoNotOptimize(undo.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_baseline_3x_plus_1_undo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // ---- sort -------------------------------------------------------------------------------------
 
 void BM_sort_random(benchmark::State& state) { run_on_fresh_data(state, "sort x"); }

@@ -1,6 +1,7 @@
 #include "core/memory.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,7 +59,19 @@ void* mem_alloc(int64_t n)
     // No machine the engine runs on has a terabyte to give, and some heaps
     // abort on such a request instead of failing it.
     if (n < 0 || n > MEM_ALLOC_MAX) return nullptr;
-    return malloc(n == 0 ? 1 : static_cast<size_t>(n));
+    void* p = malloc(n == 0 ? 1 : static_cast<size_t>(n));
+    // Big blocks (sort and undo buffers, widened tables) are filled page by
+    // page right after they are taken; on huge pages that costs one fault
+    // per 2 MB instead of one per 4 KB. Only a hint: where the kernel has no
+    // huge pages to give, nothing changes.
+    constexpr int64_t HUGE_PAGE = int64_t{2} << 20;
+    if (p && n >= 4 * HUGE_PAGE) {
+        const auto at = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t from = (at + HUGE_PAGE - 1) & ~static_cast<uintptr_t>(HUGE_PAGE - 1);
+        const uintptr_t to = (at + static_cast<uintptr_t>(n)) & ~static_cast<uintptr_t>(HUGE_PAGE - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+    return p;
 }
 
 void* mem_track_alloc(int64_t size, const char* name)
