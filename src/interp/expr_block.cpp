@@ -429,20 +429,6 @@ void deliver_truth(bool have, const entry& r, int32_t n, uint8_t* out)
         truth_of(out, r.p, n);
 }
 
-// The machine's bounds for a run at b's range and the current by-group.
-void set_bounds(expr_prog* prog, const syn_block* b)
-{
-    const int64_t n = ds_N;
-    prog->range_first = b && b->in_first > 0 ? b->in_first : 1;
-    prog->range_last = static_cast<int32_t>(b && b->in_last > 0 ? b->in_last : n);
-    if (by_group_last > 0) {
-        prog->group_first = static_cast<int32_t>(by_group_first);
-        prog->group_last = static_cast<int32_t>(by_group_last);
-    } else {
-        prog->group_first = 1;
-        prog->group_last = static_cast<int32_t>(n);
-    }
-}
 
 bool reserve(int32_t positions)
 {
@@ -461,7 +447,7 @@ bool start_blocks(const syn_block* b, expr_prog* prog, plan* p)
 {
     if (!make_plan(prog, p)) return false;
     if (!reserve(p->depth > 0 ? p->depth : 1)) return false;
-    set_bounds(prog, b);
+    expr_set_bounds(prog, b);
     // The machine clears the flag before every observation; no word of an
     // eligible program sets it, so clearing it once stands for all.
     num_error_flag = 0;

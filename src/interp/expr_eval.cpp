@@ -335,19 +335,6 @@ struct expr_failure {
     int32_t code;
 };
 
-inline void set_bounds(expr_prog* prog, const syn_block* b)
-{
-    const int64_t n = ds_N;
-    prog->range_first = b && b->in_first > 0 ? b->in_first : 1;
-    prog->range_last = static_cast<int32_t>(b && b->in_last > 0 ? b->in_last : n);
-    if (by_group_last > 0) {
-        prog->group_first = static_cast<int32_t>(by_group_first);
-        prog->group_last = static_cast<int32_t>(by_group_last);
-    } else {
-        prog->group_first = 1;
-        prog->group_last = static_cast<int32_t>(n);
-    }
-}
 
 // A run from a numeric or string entry point: expr_fail outside a matrix
 // evaluation fails the run like any other failure.
@@ -805,7 +792,7 @@ int32_t expr_eval_num_rc(const syn_block* b, expr_prog* prog, int64_t obs, doubl
         *out = prog->zero_on_error ? 0.0 : MV_SYS;
         return static_cast<int32_t>(prog->rc);
     }
-    set_bounds(prog, b);
+    expr_set_bounds(prog, b);
     num_error_flag = 0;
     double x = MV_SYS;
     run_caught(prog, obs, &x, nullptr);
@@ -815,7 +802,7 @@ int32_t expr_eval_num_rc(const syn_block* b, expr_prog* prog, int64_t obs, doubl
 
 double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs)
 {
-    set_bounds(prog, b);
+    expr_set_bounds(prog, b);
     num_error_flag = 0;
     double x = MV_SYS;
     run_caught(prog, obs, &x, nullptr);
@@ -828,7 +815,7 @@ int32_t expr_eval_strobj(expr_prog* prog, int64_t obs, strl_gso** out)
         *out = reinterpret_cast<strl_gso*>(strl_pool_get());
         return static_cast<int32_t>(prog->rc);
     }
-    set_bounds(prog, &cmd_dispatch_block);
+    expr_set_bounds(prog, &cmd_dispatch_block);
     *out = nullptr;
     double x;
     run_caught(prog, obs, &x, out);
@@ -845,7 +832,7 @@ strl_gso* expr_eval_str(expr_prog* prog, int64_t obs)
 char* expr_eval_cstr(expr_prog* prog, int64_t obs, char* buffer)
 {
     constexpr int64_t max_text = 2045;
-    set_bounds(prog, &cmd_dispatch_block);
+    expr_set_bounds(prog, &cmd_dispatch_block);
     strl_gso* value = nullptr;
     double x;
     run_caught(prog, obs, &x, &value);
@@ -921,7 +908,7 @@ int32_t expr_eval_guarded(expr_prog* prog, const char* dest, int name_flag, doub
     try {
         expr_post_process = 0;
         num_error_flag = 0;
-        set_bounds(prog, &cmd_dispatch_block);
+        expr_set_bounds(prog, &cmd_dispatch_block);
         expr_run(prog, 1, &x, &result);
     } catch (const expr_failure& f) {
         expr_drop_temps();
@@ -973,4 +960,18 @@ int32_t expr_eval_matrix(expr_prog* prog, const char* dest, int name_flag)
     dest_name(full, dest, name_flag);
     if (!expr_mat_svc.scalar) return err_rc(501);
     return expr_mat_svc.scalar(full, 0, 1, x);
+}
+
+void expr_set_bounds(expr_prog* prog, const syn_block* b)
+{
+    const int64_t n = ds_N;
+    prog->range_first = b && b->in_first > 0 ? b->in_first : 1;
+    prog->range_last = static_cast<int32_t>(b && b->in_last > 0 ? b->in_last : n);
+    if (by_group_last > 0) {
+        prog->group_first = static_cast<int32_t>(by_group_first);
+        prog->group_last = static_cast<int32_t>(by_group_last);
+    } else {
+        prog->group_first = 1;
+        prog->group_last = static_cast<int32_t>(n);
+    }
 }

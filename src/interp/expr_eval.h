@@ -25,6 +25,10 @@ struct strl_gso;
 // by_group_last 0 means no by prefix runs: the entry points then use 1 and N.
 extern int64_t by_group_first, by_group_last;
 
+// Sets the program's observation range from b's in range (1 and N when b
+// is null or has none) and its group from the by-group being processed.
+void expr_set_bounds(expr_prog* prog, const syn_block* b);
+
 // ---- The machine ----------------------------------------------------------------------
 
 // A matrix operand: byte 0 the kind letter (m an ordinary classic matrix,

@@ -354,7 +354,7 @@ int32_t lister::dm_list_obs_label(const list_part& p, int64_t row)
     char label[40];
     if (row > 0 && p.show_obs) {
         const int64_t n = o_.absolute ? row : row - by_first_ + 1;
-        snprintf(label, sizeof label, "%*lld.", std::max(p.obs_width - 1, 0), static_cast<long long>(n));
+        snprintf(label, sizeof label, "%*lld.", std::clamp(p.obs_width - 1, 0, 24), static_cast<long long>(n));
         out_text(label);
     } else if (row < 0 && p.labels_in_obs) {
         snprintf(label, sizeof label, "%*s", p.obs_width, summary_label(row));

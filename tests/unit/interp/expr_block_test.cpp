@@ -24,21 +24,10 @@
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
 #include "interp/syntax.h"
+#include "support/setting_guard.h"
 
 namespace {
 
-template <class T>
-class setting_guard {
-public:
-    setting_guard(T& ref, T value) : ref_(ref), saved_(ref) { ref_ = value; }
-    ~setting_guard() { ref_ = saved_; }
-    setting_guard(const setting_guard&) = delete;
-    setting_guard& operator=(const setting_guard&) = delete;
-
-private:
-    T& ref_;
-    T saved_;
-};
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();

@@ -20,24 +20,12 @@
 #include "interp/expr_funcs.h"
 #include "interp/syntax.h"
 #include "support/output_capture.h"
+#include "support/setting_guard.h"
 
 namespace {
 
 using words = std::vector<int16_t>;
 
-// Sets a global for the life of the scope.
-template <class T>
-class setting_guard {
-public:
-    setting_guard(T& ref, T value) : ref_(ref), saved_(ref) { ref_ = value; }
-    ~setting_guard() { ref_ = saved_; }
-    setting_guard(const setting_guard&) = delete;
-    setting_guard& operator=(const setting_guard&) = delete;
-
-private:
-    T& ref_;
-    T saved_;
-};
 
 // A current dataset with the variables
 //   1 x (double)  2 y (float)  3 s (str10)  4 x1e  5 abc  6 abd  7 longname  8 t (strL)
