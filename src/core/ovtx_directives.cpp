@@ -33,6 +33,15 @@ void put_blanks(out_stream* s, int n) { out_put_fill(s, ' ', n, 0); }
 // The directive has no arguments (and no text).
 bool no_args(out_dir_cursor& cur) { return out_dir_next_arg(cur, ':') == OUT_ARG_NONE; }
 
+// The next argument (up to stop) as a text; false when there is none.
+bool next_arg_text(out_dir_cursor& cur, char stop, std::string* out)
+{
+    const int k = out_dir_next_arg(cur, stop);
+    if (k < 1) return false;
+    out->assign(cur.s->argbuf, static_cast<size_t>(k));
+    return true;
+}
+
 enum form_t { FORM_BARE, FORM_TEXT, FORM_BAD };
 
 // Bare ({name}) or with text ({name:text}); nothing else.
@@ -783,14 +792,10 @@ int out_dir_literal(out_dir_cursor& cur)
 int out_dir_manhelp(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
-    int k = out_dir_next_arg(cur, ':');
-    if (k < 1) return 1;
-    std::string name(s->argbuf, static_cast<size_t>(k));
-    k = out_dir_next_arg(cur, ':');
-    if (k < 1) return 1;
-    std::string sect(s->argbuf, static_cast<size_t>(k));
+    std::string name, sect;
+    if (!next_arg_text(cur, ':', &name) || !next_arg_text(cur, ':', &sect)) return 1;
     std::string text = name;
-    k = out_dir_next_arg(cur, ':');
+    const int k = out_dir_next_arg(cur, ':');
     if (k == OUT_ARG_STOP) text.assign(cur.p, static_cast<size_t>(cur.end - cur.p));
     else if (k != OUT_ARG_NONE) return 1;
     std::string m = "{help " + name + ":{bf:[" + sect + "]";
@@ -804,9 +809,8 @@ int out_dir_manhelp(out_dir_cursor& cur)
 int out_dir_manlink(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
-    int k = out_dir_next_arg(cur, 0);
-    if (k < 1) return 1;
-    std::string sect(s->argbuf, static_cast<size_t>(k));
+    std::string sect;
+    if (!next_arg_text(cur, 0, &sect)) return 1;
     const char* p = cur.p;
     while (p < cur.end && *p == ' ') ++p;
     if (p >= cur.end) return 1;
@@ -979,14 +983,11 @@ int dir_ccl(out_dir_cursor& cur)
 
 int dir_findalias(out_dir_cursor& cur)
 {
-    out_stream* s = cur.s;
-    int k = out_dir_next_arg(cur, ':');
-    if (k < 1) return 1;
-    std::string name(s->argbuf, static_cast<size_t>(k));
-    if (!no_args(cur) || !out_help_find_alias) return 1;
+    std::string name;
+    if (!next_arg_text(cur, ':', &name) || !no_args(cur) || !out_help_find_alias) return 1;
     const char* alias = out_help_find_alias(name.c_str());
     if (!alias) return 1;
-    out_render(s, alias, static_cast<long>(strlen(alias)));
+    out_render(cur.s, alias, static_cast<long>(strlen(alias)));
     return 0;
 }
 

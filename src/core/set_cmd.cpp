@@ -97,6 +97,16 @@ int32_t parse_rest(tok_cursor* cur, int options)
     return set_syntax_hooks.parse_rest ? set_syntax_hooks.parse_rest(cur, options) : plain_parse_rest(cur, options);
 }
 
+// A whole number in the entry's range, then nothing (perm null) or only
+// the permanently option, which sets *perm.
+int32_t parse_int_in_range(tok_cursor* cur, const set_entry& e, int32_t* v, uint8_t* perm = nullptr)
+{
+    int32_t rc = set_parse_number(cur, v);
+    if (!rc) rc = perm ? set_parse_perm(cur, perm) : parse_rest(cur, 0);
+    if (!rc) rc = set_check_range(e.name, *v, e.lo, e.hi);
+    return rc;
+}
+
 int opt_onoff(const char* name, int min, int dflt)
 {
     return set_syntax_hooks.opt_onoff ? set_syntax_hooks.opt_onoff(name, min, dflt) : plain_opt_onoff(name, min, dflt);
@@ -430,10 +440,7 @@ int32_t set_h_int_perm(tok_cursor* cur, const set_entry& e)
 {
     int32_t v;
     uint8_t perm;
-    int32_t rc = set_parse_number(cur, &v);
-    if (!rc) rc = set_parse_perm(cur, &perm);
-    if (!rc) rc = set_check_range(e.name, v, e.lo, e.hi);
-    if (rc) return rc;
+    if (int32_t rc = parse_int_in_range(cur, e, &v, &perm)) return rc;
     int_of(e) = v;
     record(e, perm, v);
     return 0;
@@ -442,10 +449,7 @@ int32_t set_h_int_perm(tok_cursor* cur, const set_entry& e)
 int32_t set_h_int_always(tok_cursor* cur, const set_entry& e)
 {
     int32_t v;
-    int32_t rc = set_parse_number(cur, &v);
-    if (!rc) rc = parse_rest(cur, 0);
-    if (!rc) rc = set_check_range(e.name, v, e.lo, e.hi);
-    if (rc) return rc;
+    if (int32_t rc = parse_int_in_range(cur, e, &v)) return rc;
     int_of(e) = v;
     set_pref_put_int(set_pref_group_of(e), key_of(e), v);
     recorded_msg(e);
@@ -749,10 +753,7 @@ int32_t set_h_usecharalignment(tok_cursor* cur, const set_entry& e)
 int32_t set_h_linegap(tok_cursor* cur, const set_entry& e)
 {
     int32_t v;
-    int32_t rc = set_parse_number(cur, &v);
-    if (!rc) rc = parse_rest(cur, 0);
-    if (!rc) rc = set_check_range(e.name, v, e.lo, e.hi);
-    if (rc) return rc;
+    if (int32_t rc = parse_int_in_range(cur, e, &v)) return rc;
     set_linegap = v;
     set_ui_int_put("linegap", v);
     if (set_service_hooks.results_linegap) set_service_hooks.results_linegap(v);
@@ -763,10 +764,7 @@ int32_t set_h_linegap(tok_cursor* cur, const set_entry& e)
 int32_t set_h_scrollbufsize(tok_cursor* cur, const set_entry& e)
 {
     int32_t v;
-    int32_t rc = set_parse_number(cur, &v);
-    if (!rc) rc = parse_rest(cur, 0);
-    if (!rc) rc = set_check_range(e.name, v, e.lo, e.hi);
-    if (rc) return rc;
+    if (int32_t rc = parse_int_in_range(cur, e, &v)) return rc;
     set_scrollbufsize = v;
     // The text buffers take their size when they are made: the interface's
     // preference carries it to the next launch.
@@ -799,10 +797,7 @@ int32_t set_h_maxdb(tok_cursor* cur, const set_entry& e)
 {
     int32_t v;
     uint8_t perm;
-    int32_t rc = set_parse_number(cur, &v);
-    if (!rc) rc = set_parse_perm(cur, &perm);
-    if (!rc) rc = set_check_range(e.name, v, e.lo, e.hi);
-    if (rc) return rc;
+    if (int32_t rc = parse_int_in_range(cur, e, &v, &perm)) return rc;
     if (set_service_hooks.dialogs_open && set_service_hooks.dialogs_open()) {
         error_line("all dialogs must be cleared before using -set maxdb-; type -discard-");
         return 110;
@@ -1440,10 +1435,7 @@ int32_t set_h_http_switch(tok_cursor* cur, const set_entry& e)
 int32_t set_h_httpproxyport(tok_cursor* cur, const set_entry& e)
 {
     int32_t v;
-    int32_t rc = set_parse_number(cur, &v);
-    if (!rc) rc = parse_rest(cur, 0);
-    if (!rc) rc = set_check_range(e.name, v, e.lo, e.hi);
-    if (rc) return rc;
+    if (int32_t rc = parse_int_in_range(cur, e, &v)) return rc;
     set_httpproxyport = v;
     store_internet(e);
     set_msg_recorded(e.name);

@@ -156,6 +156,27 @@ constexpr set_entry row(const char* name, uint8_t min, uint8_t group, set_handle
     return e;
 }
 
+// Stored under its own name when set with permanently; read back at
+// start-up when reload is set.
+constexpr set_entry stored_by_option(set_entry e, uint8_t reload = 0)
+{
+    e.perm = SET_PERM_OPTION;
+    e.key = e.name;
+    e.reload = reload;
+    return e;
+}
+
+// Stored on every change (no permanently needed) and read back at start-up,
+// under key or its own name; a text is stored as a text.
+constexpr set_entry always_stored(set_entry e, const char* key = nullptr)
+{
+    e.perm = SET_PERM_ALWAYS;
+    e.key = key ? key : e.name;
+    e.reload = 1;
+    e.pref_text = e.val == SET_VAL_TEXT;
+    return e;
+}
+
 // A switch (uint8_t) with the given handler.
 constexpr set_entry sw(const char* name, uint8_t min, uint8_t group, set_handler h, uint8_t* v, const char* dflt)
 {
@@ -164,40 +185,15 @@ constexpr set_entry sw(const char* name, uint8_t min, uint8_t group, set_handler
     e.value = v;
     e.cname = name;
     e.dflt = dflt;
-    if (h == set_h_switch_perm) {
-        e.perm = SET_PERM_OPTION;
-        e.key = name;
-    } else if (h == set_h_switch_always) {
-        e.perm = SET_PERM_ALWAYS;
-        e.key = name;
-        e.reload = 1;
-    }
+    if (h == set_h_switch_perm) return stored_by_option(e);
+    if (h == set_h_switch_always) return always_stored(e);
     return e;
 }
 
 // A switch stored with permanently and read back at start-up.
 constexpr set_entry swr(const char* name, uint8_t min, uint8_t group, uint8_t* v, const char* dflt)
 {
-    set_entry e = sw(name, min, group, set_h_switch_perm, v, dflt);
-    e.reload = 1;
-    return e;
-}
-
-// An integer with permanently, range lo to hi.
-constexpr set_entry intp(const char* name, uint8_t min, uint8_t group, int32_t* v, int32_t lo, int32_t hi,
-                         const char* dflt, uint8_t reload)
-{
-    set_entry e = row(name, min, group, set_h_int_perm);
-    e.val = SET_VAL_INT;
-    e.value = v;
-    e.lo = lo;
-    e.hi = hi;
-    e.perm = SET_PERM_OPTION;
-    e.key = name;
-    e.reload = reload;
-    e.cname = name;
-    e.dflt = dflt;
-    return e;
+    return stored_by_option(sw(name, min, group, set_h_switch_perm, v, dflt), 1);
 }
 
 // A keyword with permanently.
@@ -209,12 +205,9 @@ constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, set_handler
     e.value = v;
     e.words = words;
     e.expected = expected;
-    e.perm = SET_PERM_OPTION;
-    e.key = name;
-    e.reload = reload;
     e.cname = name;
     e.dflt = dflt;
-    return e;
+    return stored_by_option(e, reload);
 }
 
 constexpr set_entry special(const char* name, uint8_t min, uint8_t group, set_handler h,
@@ -239,6 +232,13 @@ constexpr set_entry integer(const char* name, uint8_t min, uint8_t group, set_ha
     e.cname = name;
     e.dflt = dflt;
     return e;
+}
+
+// An integer with permanently, range lo to hi.
+constexpr set_entry intp(const char* name, uint8_t min, uint8_t group, int32_t* v, int32_t lo, int32_t hi,
+                         const char* dflt, uint8_t reload)
+{
+    return stored_by_option(integer(name, min, group, set_h_int_perm, v, lo, hi, dflt), reload);
 }
 
 constexpr set_entry text(const char* name, uint8_t min, uint8_t group, set_handler h, char* v, size_t size,
@@ -266,10 +266,7 @@ constexpr set_entry list(const char* name, uint8_t min, set_handler h, char** v)
 // A setting stored with permanently as a text under its own name.
 constexpr set_entry textp(const char* name, uint8_t min, uint8_t group, set_handler h, char* v, size_t size)
 {
-    set_entry e = text(name, min, group, h, v, size, "");
-    e.perm = SET_PERM_OPTION;
-    e.key = name;
-    e.reload = 1;
+    set_entry e = stored_by_option(text(name, min, group, h, v, size, ""), 1);
     e.pref_text = 1;
     e.flags = SET_F_MSG_CMD;
     return e;
@@ -312,6 +309,7 @@ constexpr set_entry in_group(const char* pref_group, set_entry e)
     e.pref_group = pref_group;
     return e;
 }
+
 
 // ---- The table ---------------------------------------------------------------------
 
@@ -431,74 +429,28 @@ const set_entry* build_table(size_t* count)
         when(SET_COND_BELOW_900, row("help", 1, SET_GROUP_NONE, set_h_irrelevant_old)),
         irr("helpcolor", 0),
         in_group(SET_PREF_INTERNET,
-                 [] {
-                     set_entry e = sw("httpproxy", 9, SET_GROUP_NETWORK, set_h_httpproxy, &set_httpproxy, "off");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "httpproxy";
-                     e.reload = 1;
-                     return e;
-                 }()),
-        in_group(SET_PREF_INTERNET,
-                 [] {
-                     set_entry e = text("httpproxyhost", 0, SET_GROUP_NETWORK, set_h_http_text, set_httpproxyhost,
-                                        sizeof set_httpproxyhost, "");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "httpproxyhost";
-                     e.reload = 1;
-                     e.pref_text = 1;
-                     return e;
-                 }()),
-        in_group(SET_PREF_INTERNET,
-                 [] {
-                     set_entry e = integer("httpproxyport", 0, SET_GROUP_NETWORK, set_h_httpproxyport,
-                                           &set_httpproxyport, 1, 32000, "80");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "httpproxyport";
-                     e.reload = 1;
-                     return e;
-                 }()),
-        in_group(SET_PREF_INTERNET,
-                 [] {
-                     set_entry e = sw("httpproxyauth", 10, SET_GROUP_NETWORK, set_h_http_switch, &set_httpproxyauth,
-                                      "off");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "httpproxyauth";
-                     e.reload = 1;
-                     return e;
-                 }()),
-        in_group(SET_PREF_INTERNET,
-                 [] {
-                     set_entry e = text("httpproxyuser", 0, SET_GROUP_NETWORK, set_h_http_text, set_httpproxyuser,
-                                        sizeof set_httpproxyuser, "");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "httpproxyuser";
-                     e.reload = 1;
-                     e.pref_text = 1;
-                     return e;
-                 }()),
+                 always_stored(sw("httpproxy", 9, SET_GROUP_NETWORK, set_h_httpproxy, &set_httpproxy, "off"))),
+        in_group(SET_PREF_INTERNET, always_stored(text("httpproxyhost", 0, SET_GROUP_NETWORK, set_h_http_text,
+                                                       set_httpproxyhost, sizeof set_httpproxyhost, ""))),
+        in_group(SET_PREF_INTERNET, always_stored(integer("httpproxyport", 0, SET_GROUP_NETWORK, set_h_httpproxyport,
+                                                          &set_httpproxyport, 1, 32000, "80"))),
+        in_group(SET_PREF_INTERNET, always_stored(sw("httpproxyauth", 10, SET_GROUP_NETWORK, set_h_http_switch,
+                                                     &set_httpproxyauth, "off"))),
+        in_group(SET_PREF_INTERNET, always_stored(text("httpproxyuser", 0, SET_GROUP_NETWORK, set_h_http_text,
+                                                       set_httpproxyuser, sizeof set_httpproxyuser, ""))),
         in_group(SET_PREF_INTERNET,
                  [] {
                      // Stored scrambled under its own key; never shown.
-                     set_entry e = text("httpproxypw", 0, SET_GROUP_NETWORK, set_h_http_text, set_httpproxypw,
-                                        sizeof set_httpproxypw, "");
+                     set_entry e = always_stored(text("httpproxypw", 0, SET_GROUP_NETWORK, set_h_http_text,
+                                                      set_httpproxypw, sizeof set_httpproxypw, ""),
+                                                 "httpproxy_pw");
                      e.val = SET_VAL_SPECIAL;
                      e.show = show_password;
                      e.flags = SET_F_SECRET;
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "httpproxy_pw";
-                     e.reload = 1;
-                     e.pref_text = 1;
                      return e;
                  }()),
         in_group(SET_PREF_INTERNET,
-                 [] {
-                     set_entry e = sw("httpsendport", 0, SET_GROUP_NETWORK, set_h_http_switch, &set_httpsendport,
-                                      "off");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "httpsendport";
-                     e.reload = 1;
-                     return e;
-                 }()),
+                 always_stored(sw("httpsendport", 0, SET_GROUP_NETWORK, set_h_http_switch, &set_httpsendport, "off"))),
         // i
         irr("inkey", 0),
         irr("icmap", 5),
@@ -506,37 +458,15 @@ const set_entry* build_table(size_t* count)
         kw("importcase", 0, SET_GROUP_NONE, set_h_keyword_perm, &set_importcase, IMPORTCASE_WORDS,
            "{cmd:preserve}, {cmd:lower}, {cmd:upper} or {cmd:cmddefault}", "cmddefault", 1),
         // j
-        in_group("java",
-                 [] {
-                     set_entry e = integer("java_heapinit", 0, SET_GROUP_JAVA, set_h_java_heapinit,
-                                           &set_java_heapinit, 0, INT32_MAX, "0");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "java_heapinit_64";
-                     e.reload = 1;
-                     e.cname = nullptr;
-                     return e;
-                 }()),
-        in_group("java",
-                 [] {
-                     set_entry e = integer("java_heapmax", 0, SET_GROUP_JAVA, set_h_java_heapmax, &set_java_heapmax,
-                                           0, INT32_MAX, "512");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "java_heapmax_64";
-                     e.reload = 1;
-                     e.cname = nullptr;
-                     return e;
-                 }()),
-        in_group("java",
-                 [] {
-                     set_entry e = text("java_vmpath", 0, SET_GROUP_JAVA, set_h_java_vmpath, set_java_vmpath,
-                                        sizeof set_java_vmpath, "");
-                     e.perm = SET_PERM_ALWAYS;
-                     e.key = "java_vmpath_64";
-                     e.reload = 1;
-                     e.pref_text = 1;
-                     e.cname = nullptr;
-                     return e;
-                 }()),
+        in_group("java", no_c(always_stored(integer("java_heapinit", 0, SET_GROUP_JAVA, set_h_java_heapinit,
+                                                    &set_java_heapinit, 0, INT32_MAX, "0"),
+                                            "java_heapinit_64"))),
+        in_group("java", no_c(always_stored(integer("java_heapmax", 0, SET_GROUP_JAVA, set_h_java_heapmax,
+                                                    &set_java_heapmax, 0, INT32_MAX, "512"),
+                                            "java_heapmax_64"))),
+        in_group("java", no_c(always_stored(text("java_vmpath", 0, SET_GROUP_JAVA, set_h_java_vmpath, set_java_vmpath,
+                                                 sizeof set_java_vmpath, ""),
+                                            "java_vmpath_64"))),
         when(SET_COND_DEBUG, sw("java_debugger", 0, SET_GROUP_NONE, set_h_switch, &set_java_debugger, "off")),
         when(SET_COND_DEBUG, sw("java_jconsole", 0, SET_GROUP_NONE, set_h_switch, &set_java_jconsole, "off")),
         // l
@@ -736,14 +666,8 @@ const set_entry* build_table(size_t* count)
         irr("unlinktimeout", 0),
         when(SET_COND_DEBUG, sw("update_oride", 0, SET_GROUP_NONE, set_h_switch, &set_update_oride, "off")),
         sw("update_query", 0, SET_GROUP_UPDATE, set_h_switch_always, &set_update_query, "on"),
-        [] {
-            set_entry e = integer("update_interval", 0, SET_GROUP_UPDATE, set_h_int_always, &set_update_interval, 0,
-                                  100, "7");
-            e.perm = SET_PERM_ALWAYS;
-            e.key = "update_interval";
-            e.reload = 1;
-            return e;
-        }(),
+        always_stored(
+            integer("update_interval", 0, SET_GROUP_UPDATE, set_h_int_always, &set_update_interval, 0, 100, "7")),
         sw("update_prompt", 0, SET_GROUP_UPDATE, set_h_switch_always, &set_update_prompt, "on"),
         irr("use_qd_text", 11),
         irr("use_atsui_graph", 15),

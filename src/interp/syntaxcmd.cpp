@@ -52,33 +52,55 @@ bool is(const std::string& a, const char* b) { return a == b; }
 
 bool ab(const std::string& word, const char* name, int min) { return tok_abbrev_match(word.c_str(), name, min); }
 
+// Where a varlist's type restriction and operator switches go.
+struct varlist_kind {
+    uint8_t *vtype, *ts, *fv, *fvanova, *lv;
+};
+
+// The words that restrict a varlist's type (str#, strL, numeric, string) or
+// allow operators (ts, fv, fvanova, lv), alike in the main varlist and in
+// varlist options; false for any other word.
+bool varlist_kind_word(const std::string& w, const varlist_kind& k)
+{
+    if (w == "str#") *k.vtype = 3;
+    else if (w == "strL") *k.vtype = 4;
+    else if (ab(w, "numeric", 3)) *k.vtype = 1;
+    else if (ab(w, "string", 3)) *k.vtype = 2;
+    else if (w == "ts") *k.ts = 1;
+    else if (w == "fv") *k.fv = 1;
+    else if (w == "fvanova") *k.fv = *k.fvanova = 1;
+    else if (w == "lv") *k.fv = *k.lv = 1;
+    else return false;
+    return true;
+}
+
 int32_t maxvar_now() { return static_cast<int32_t>(ds_maxvar > ds_K ? ds_maxvar : ds_K); }
 
-// The value delimiters without "#", so that str# stays one word while
-// negative numbers and "min=2" read as the descriptors write them.
-const char* type_delims()
+// delims without "#", made once into set, so that str# stays one word.
+const char* without_hash(const char* delims, char (&set)[40])
 {
-    static char set[40];
     if (!set[0]) {
         char* d = set;
-        for (const char* s = tok_delims_value; *s; ++s)
+        for (const char* s = delims; *s; ++s)
             if (*s != '#') *d++ = *s;
         *d = 0;
     }
     return set;
 }
 
+// The value delimiters without "#", so that negative numbers and "min=2"
+// read as the descriptors write them.
+const char* type_delims()
+{
+    static char set[40];
+    return without_hash(tok_delims_value, set);
+}
+
 // The standard delimiters without "#", for the specification macros.
 const char* spec_delims()
 {
     static char set[40];
-    if (!set[0]) {
-        char* d = set;
-        for (const char* s = tok_delims_std; *s; ++s)
-            if (*s != '#') *d++ = *s;
-        *d = 0;
-    }
-    return set;
+    return without_hash(tok_delims_std, set);
 }
 
 // A decimal integer text (sign allowed) within the 32-bit range.
@@ -1028,6 +1050,7 @@ int32_t syn_spec_read(const char* part, syn_spec* r, int generate)
     for (;;) {
         const std::string w = tok_next(&c, spec_delims());
         if (w.empty()) break;
+        if (varlist_kind_word(w, {&r->vtype, &r->ts, &r->fv, &r->fvanova, &r->lv})) continue;
         if (ab(w, "required", 3)) {
             r->need = 1;
         } else if (ab(w, "optional", 3)) {
@@ -1036,14 +1059,6 @@ int32_t syn_spec_read(const char* part, syn_spec* r, int generate)
             r->exist = 0;
         } else if (ab(w, "existing", 2)) {
             r->exist = 1;
-        } else if (w == "ts") {
-            r->ts = 1;
-        } else if (w == "fv") {
-            r->fv = 1;
-        } else if (w == "fvanova") {
-            r->fv = r->fvanova = 1;
-        } else if (w == "lv") {
-            r->fv = r->lv = 1;
         } else if (ab(w, "generate", 3)) {
             r->generate = 1;
         } else if (w == "min" || w == "max") {
@@ -1058,14 +1073,6 @@ int32_t syn_spec_read(const char* part, syn_spec* r, int generate)
             r->prefix = 1;
         } else if (ab(w, "none", 4)) {
             r->none = 1;
-        } else if (w == "str#") {
-            r->vtype = 3;
-        } else if (w == "strL") {
-            r->vtype = 4;
-        } else if (ab(w, "numeric", 3)) {
-            r->vtype = 1;
-        } else if (ab(w, "string", 3)) {
-            r->vtype = 2;
         } else {
             static const struct {
                 const char* word;
@@ -1105,23 +1112,7 @@ int32_t syn_optdesc_varlist(syn_optrec* r, tok_cursor* c, int varname)
         if (w.empty()) break;
         if (ab(w, "min", 3) || ab(w, "max", 3)) {
             if (!eq_int(c, 1, maxvar_now(), w == "min" ? &r->omin : &r->omax)) return 197;
-        } else if (w == "str#") {
-            r->ovtype = 3;
-        } else if (w == "strL") {
-            r->ovtype = 4;
-        } else if (ab(w, "numeric", 3)) {
-            r->ovtype = 1;
-        } else if (ab(w, "string", 3)) {
-            r->ovtype = 2;
-        } else if (w == "ts") {
-            r->ots = 1;
-        } else if (w == "fv") {
-            r->ofv = 1;
-        } else if (w == "fvanova") {
-            r->ofv = r->ofvanova = 1;
-        } else if (w == "lv") {
-            r->ofv = r->olv = 1;
-        } else {
+        } else if (!varlist_kind_word(w, {&r->ovtype, &r->ots, &r->ofv, &r->ofvanova, &r->olv})) {
             return 197;
         }
     }
