@@ -504,6 +504,7 @@ char* set_type_name(char* dst, size_t n)
     case 65528: str_lcopy(dst, "long", n); break;
     case 65529: str_lcopy(dst, "int", n); break;
     case 65530: str_lcopy(dst, "byte", n); break;
+    case 32768: str_lcopy(dst, "strL", n); break;
     default:
         if (set_type >= 1 && set_type <= 2045) snprintf(dst, n, "str%d", static_cast<int>(set_type));
         else str_lcopy(dst, "float", n);

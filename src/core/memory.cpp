@@ -161,6 +161,12 @@ int32_t mem_init_fixed()
         if (rc) return rc;
     }
     obj_store_init();
+    // A failure gives back everything taken so far, the class system too.
+    auto fail = [](int32_t code) {
+        mem_free_fixed();
+        if (mem_owner_hooks.class_release) mem_owner_hooks.class_release();
+        return code;
+    };
 
     ms.ntracks = 0;
     conslen = 51816;
@@ -175,20 +181,12 @@ int32_t mem_init_fixed()
     ok = ok && key_ring_alloc(nullptr) == 0;
     ok = ok && !(mem_owner_hooks.cmdbuf_alloc && mem_owner_hooks.cmdbuf_alloc());
     ok = ok && (mem_regex_scratch = static_cast<char*>(mem_alloc(MEM_REGEX_SCRATCH_SIZE))) != nullptr;
-    if (!ok) {
-        mem_free_fixed();
-        if (mem_owner_hooks.class_release) mem_owner_hooks.class_release();
-        return 5;
-    }
+    if (!ok) return fail(5);
 
     mem_fixed_total = 0;
     for (int i = 0; i < ms.ntracks; ++i) mem_fixed_total += ms.tracks[i].size;
 
-    if (mem_test_matsize(matsize)) {
-        mem_free_fixed();
-        if (mem_owner_hooks.class_release) mem_owner_hooks.class_release();
-        return 6;
-    }
+    if (mem_test_matsize(matsize)) return fail(6);
     return 0;
 }
 

@@ -57,21 +57,16 @@ form_t bare_or_text(out_dir_cursor& cur, const char** t, long* tn)
     return FORM_BAD;
 }
 
-// ":" and the text are required after what was parsed.
-bool need_text(out_dir_cursor& cur, const char** t, long* tn)
+void render_str(out_stream* s, const std::string& m) { out_render(s, m.data(), static_cast<long>(m.size())); }
+
+// Outside ovtx mode a layout directive shows its text as it is: true when
+// it did.
+bool rendered_plain(out_stream* s, const char* t, long tn)
 {
-    if (out_dir_next_arg(cur, ':') != OUT_ARG_STOP) return false;
-    *t = cur.p;
-    *tn = cur.end - cur.p;
+    if (s->mode == OUT_MODE_OVTX) return false;
+    out_render(s, t, tn);
     return true;
 }
-
-void render_with(out_stream* s, const char* t, long tn, uint16_t mask, uint16_t bits)
-{
-    out_render_styled(s, t, tn, mask, bits);
-}
-
-void render_str(out_stream* s, const std::string& m) { out_render(s, m.data(), static_cast<long>(m.size())); }
 
 void new_line_if_used(out_stream* s)
 {
@@ -84,18 +79,22 @@ void new_line_if_used(out_stream* s)
 // ---------------------------------------------------------------------------
 // Styles
 
-int out_dir_class(out_dir_cursor& cur)
+// {name} puts the row's bits (a) in place of the style bits under mask;
+// {name:text} renders the text with them.
+int style_dir(out_dir_cursor& cur, uint16_t mask)
 {
     out_stream* s = cur.s;
     const char* t;
     long tn;
-    uint16_t cls = static_cast<uint16_t>(cur.entry->a);
+    const uint16_t bits = static_cast<uint16_t>(cur.entry->a);
     switch (bare_or_text(cur, &t, &tn)) {
-    case FORM_BARE: s->style = static_cast<uint16_t>((s->style & ~OUT_STYLE_CLASS) | cls); return 0;
-    case FORM_TEXT: render_with(s, t, tn, OUT_STYLE_CLASS, cls); return 0;
+    case FORM_BARE: s->style = static_cast<uint16_t>((s->style & ~mask) | bits); return 0;
+    case FORM_TEXT: out_render_styled(s, t, tn, mask, bits); return 0;
     default: return 1;
     }
 }
+
+int out_dir_class(out_dir_cursor& cur) { return style_dir(cur, OUT_STYLE_CLASS); }
 
 int dir_reset(out_dir_cursor& cur)
 {
@@ -104,25 +103,14 @@ int dir_reset(out_dir_cursor& cur)
     return 0;
 }
 
-int out_dir_font(out_dir_cursor& cur)
-{
-    out_stream* s = cur.s;
-    const char* t;
-    long tn;
-    uint16_t font = static_cast<uint16_t>(cur.entry->a);
-    switch (bare_or_text(cur, &t, &tn)) {
-    case FORM_BARE: s->style = static_cast<uint16_t>((s->style & ~OUT_STYLE_FONT) | font); return 0;
-    case FORM_TEXT: render_with(s, t, tn, OUT_STYLE_FONT, font); return 0;
-    default: return 1;
-    }
-}
+int out_dir_font(out_dir_cursor& cur) { return style_dir(cur, OUT_STYLE_FONT); }
 
 int dir_ul(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
     int k = out_dir_next_arg(cur, ':');
     if (k == OUT_ARG_STOP) {
-        render_with(s, cur.p, cur.end - cur.p, OUT_STYLE_UNDERLINE, OUT_STYLE_UNDERLINE);
+        out_render_styled(s, cur.p, cur.end - cur.p, OUT_STYLE_UNDERLINE, OUT_STYLE_UNDERLINE);
         return 0;
     }
     bool on;
@@ -246,7 +234,7 @@ int dir_dup(out_dir_cursor& cur)
     int v;
     const char* t;
     long tn;
-    if (k < 0 || !out_parse_uint(s->argbuf, k, &v) || v >= 1000 || !need_text(cur, &t, &tn)) return 1;
+    if (k < 0 || !out_parse_uint(s->argbuf, k, &v) || v >= 1000 || !out_dir_need_text(cur, &t, &tn)) return 1;
     for (int i = 0; i < v; ++i) out_render(s, t, tn);
     return 0;
 }
@@ -256,7 +244,7 @@ int dir_bind(out_dir_cursor& cur)
     out_stream* s = cur.s;
     const char* t;
     long tn;
-    if (!need_text(cur, &t, &tn)) return 1;
+    if (!out_dir_need_text(cur, &t, &tn)) return 1;
     if (s->mode != OUT_MODE_PARA || memchr(t, 19, static_cast<size_t>(tn))) {
         out_render(s, t, tn);
         return 0;
@@ -282,17 +270,14 @@ int out_dir_center(out_dir_cursor& cur)
     const char* t;
     long tn;
     if (k >= 0) {
-        if (!out_parse_uint(s->argbuf, k, &w) || w > 255 || !need_text(cur, &t, &tn)) return 1;
+        if (!out_parse_uint(s->argbuf, k, &w) || w > 255 || !out_dir_need_text(cur, &t, &tn)) return 1;
     } else if (k == OUT_ARG_STOP) {
         t = cur.p;
         tn = cur.end - cur.p;
     } else {
         return 1;
     }
-    if (s->mode != OUT_MODE_OVTX) {
-        out_render(s, t, tn);
-        return 0;
-    }
+    if (rendered_plain(s, t, tn)) return 0;
     bool right = cur.entry->a != 0;
     int tw = out_ovtx_width_n(t, t + tn, s->kind);
     if (w < 0) {
@@ -322,11 +307,8 @@ int dir_right(out_dir_cursor& cur)
     out_stream* s = cur.s;
     const char* t;
     long tn;
-    if (!need_text(cur, &t, &tn)) return 1;
-    if (s->mode != OUT_MODE_OVTX) {
-        out_render(s, t, tn);
-        return 0;
-    }
+    if (!out_dir_need_text(cur, &t, &tn)) return 1;
+    if (rendered_plain(s, t, tn)) return 0;
     int tw = out_ovtx_width_n(t, t + tn, s->kind);
     int g = s->width - s->cols - tw;
     if (g < 1 && !s->fresh) {
@@ -346,11 +328,8 @@ int out_dir_align(out_dir_cursor& cur)
     int w;
     const char* t;
     long tn;
-    if (k < 0 || !out_parse_uint(s->argbuf, k, &w) || w > 255 || !need_text(cur, &t, &tn)) return 1;
-    if (s->mode != OUT_MODE_OVTX) {
-        out_render(s, t, tn);
-        return 0;
-    }
+    if (k < 0 || !out_parse_uint(s->argbuf, k, &w) || w > 255 || !out_dir_need_text(cur, &t, &tn)) return 1;
+    if (rendered_plain(s, t, tn)) return 0;
     int d = w - out_ovtx_width_n(t, t + tn, s->kind);
     if (cur.entry->a) put_blanks(s, d);
     out_render(s, t, tn);
@@ -570,20 +549,17 @@ int dir_title(out_dir_cursor& cur)
     out_stream* s = cur.s;
     const char* t;
     long tn;
-    if (!need_text(cur, &t, &tn)) return 1;
-    if (s->mode != OUT_MODE_OVTX) {
-        out_render(s, t, tn);
-        return 0;
-    }
+    if (!out_dir_need_text(cur, &t, &tn)) return 1;
+    if (rendered_plain(s, t, tn)) return 0;
     if (s->can_underline) {
-        render_with(s, t, tn, OUT_STYLE_FONT | OUT_STYLE_UNDERLINE, OUT_STYLE_BOLD | OUT_STYLE_UNDERLINE);
+        out_render_styled(s, t, tn, OUT_STYLE_FONT | OUT_STYLE_UNDERLINE, OUT_STYLE_BOLD | OUT_STYLE_UNDERLINE);
         return 0;
     }
     // Ruled underneath: dashes from the byte where the title started, as
     // wide as the title.
     int start = s->len;
     int tw = out_ovtx_width_n(t, t + tn, s->kind);
-    render_with(s, t, tn, OUT_STYLE_FONT, OUT_STYLE_BOLD);
+    out_render_styled(s, t, tn, OUT_STYLE_FONT, OUT_STYLE_BOLD);
     out_dir_break(s);
     put_blanks(s, start);
     out_put_fill(s, '-', std::min(tw, s->width - s->cols), OUT_STYLE_LINEDRAW);
@@ -601,7 +577,7 @@ int dir_supsub(out_dir_cursor& cur)
     uint16_t bit = static_cast<uint16_t>(cur.entry->a);
     int k = out_dir_next_arg(cur, ':');
     if (k == OUT_ARG_STOP) {
-        render_with(s, cur.p, cur.end - cur.p, both, bit);
+        out_render_styled(s, cur.p, cur.end - cur.p, both, bit);
         return 0;
     }
     bool on = true;
@@ -612,9 +588,6 @@ int dir_supsub(out_dir_cursor& cur)
     else s->style = static_cast<uint16_t>(s->style & ~bit);
     return 0;
 }
-
-int out_dir_sup(out_dir_cursor& cur) { return dir_supsub(cur); }
-int out_dir_sub(out_dir_cursor& cur) { return dir_supsub(cur); }
 
 void set_face(out_stream* s, const char* name)
 {
@@ -843,23 +816,23 @@ int dir_cmdab(out_dir_cursor& cur)
     out_stream* s = cur.s;
     const char* t;
     long tn;
-    if (!need_text(cur, &t, &tn)) return 1;
+    if (!out_dir_need_text(cur, &t, &tn)) return 1;
     const char* e = t + tn;
     const char* c1 = next_colon(t, e);
     if (!c1) {
-        render_with(s, t, tn, OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+        out_render_styled(s, t, tn, OUT_STYLE_CLASS, OUT_CLASS_HILITE);
         return 0;
     }
     const char* c2 = next_colon(c1 + 1, e);
     const char* rest_end = c2 ? c2 : e;
     if (s->can_underline) {
-        render_with(s, t, c1 - t, OUT_STYLE_CLASS | OUT_STYLE_UNDERLINE, OUT_CLASS_HILITE | OUT_STYLE_UNDERLINE);
-        render_with(s, c1 + 1, rest_end - (c1 + 1), OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+        out_render_styled(s, t, c1 - t, OUT_STYLE_CLASS | OUT_STYLE_UNDERLINE, OUT_CLASS_HILITE | OUT_STYLE_UNDERLINE);
+        out_render_styled(s, c1 + 1, rest_end - (c1 + 1), OUT_STYLE_CLASS, OUT_CLASS_HILITE);
     } else {
-        render_with(s, t, c1 - t, OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+        out_render_styled(s, t, c1 - t, OUT_STYLE_CLASS, OUT_CLASS_HILITE);
         out_render(s, c1 + 1, rest_end - (c1 + 1));
     }
-    if (c2) render_with(s, c2 + 1, e - (c2 + 1), OUT_STYLE_CLASS, OUT_CLASS_HILITE);
+    if (c2) out_render_styled(s, c2 + 1, e - (c2 + 1), OUT_STYLE_CLASS, OUT_CLASS_HILITE);
     return 0;
 }
 
@@ -1098,11 +1071,11 @@ const out_dir_entry k_table[] = {
     {"p2line", out_dir_p2line, 0, 0, 0, 0},
     {"p2linedent", out_dir_p2linedent, 0, 0, 0, 0}, {"synoptline", out_dir_p2linedent, 0, 0, 0, 0},
     // graph text
-    {"sup", out_dir_sup, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
-    {"super", out_dir_sup, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
-    {"superscript", out_dir_sup, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
-    {"sub", out_dir_sub, OUT_STYLE_SUB, 0, 0, OUT_DIR_GRAPH},
-    {"subscript", out_dir_sub, OUT_STYLE_SUB, 0, 0, OUT_DIR_GRAPH},
+    {"sup", dir_supsub, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
+    {"super", dir_supsub, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
+    {"superscript", dir_supsub, OUT_STYLE_SUPER, 0, 0, OUT_DIR_GRAPH},
+    {"sub", dir_supsub, OUT_STYLE_SUB, 0, 0, OUT_DIR_GRAPH},
+    {"subscript", dir_supsub, OUT_STYLE_SUB, 0, 0, OUT_DIR_GRAPH},
     {"fontface", out_dir_fontface, 0, 0, 0, OUT_DIR_GRAPH},
     {"ovSans", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH}, {"ovSerif", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH},
     {"ovMono", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH}, {"ovSymbol", out_dir_fontface, 1, 0, 0, OUT_DIR_GRAPH},
@@ -1202,6 +1175,14 @@ bool out_parse_sint(const char* a, int len, int* v)
     }
     if (!out_parse_uint(a, len, v)) return false;
     *v *= sign;
+    return true;
+}
+
+bool out_dir_need_text(out_dir_cursor& cur, const char** t, long* tn)
+{
+    if (out_dir_next_arg(cur, ':') != OUT_ARG_STOP) return false;
+    *t = cur.p;
+    *tn = cur.end - cur.p;
     return true;
 }
 

@@ -59,6 +59,8 @@ void out_put_fill(out_stream* s, char c, int n, uint16_t bits);
 // Decimal digits only (at most 9); the signed form takes one leading + or -.
 bool out_parse_uint(const char* a, int len, int* v);
 bool out_parse_sint(const char* a, int len, int* v);
+// ":" and the text must come next: true with the text in *t and *tn.
+bool out_dir_need_text(out_dir_cursor& cur, const char** t, long* tn);
 // Renders text with the style bits under mask replaced by bits, then puts
 // those bits back as they were.
 void out_render_styled(out_stream* s, const char* t, long n, uint16_t mask, uint16_t bits);

@@ -25,15 +25,6 @@ void put_rule_char(out_stream* s, char code)
     s->style = saved;
 }
 
-// The text of an entry directive: ":" is required, nothing before it.
-bool entry_text(out_dir_cursor& cur, const char** t, long* tn)
-{
-    if (out_dir_next_arg(cur, ':') != OUT_ARG_STOP) return false;
-    *t = cur.p;
-    *tn = cur.end - cur.p;
-    return true;
-}
-
 // Renders an entry's first column inside the paragraph that the entry has
 // just begun. The paragraph's mode change set the depth to 0; the text is
 // rendered as the text of a directive, and the rest of the write after the
@@ -192,7 +183,7 @@ int out_dir_syntab(out_dir_cursor& cur)
     out_stream* s = cur.s;
     const char* t;
     long tn;
-    if (!entry_text(cur, &t, &tn)) return 1;
+    if (!out_dir_need_text(cur, &t, &tn)) return 1;
     int indent = s->p2col[P2_F] - 1 + s->p2col[P2_D];
     if (out_para_begin(s, indent, indent, s->p2col[P2_R], 0) != 0) return 1;
     render_entry_text(s, t, tn);

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "core/binfile.h"
 #include "core/memory.h"
 #include "core/output.h"
 #include "core/settings.h"
@@ -190,15 +191,9 @@ int read_file(std::map<std::string, value>* into)
     }
     std::string bytes;
     bytes.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
+    const int64_t got = io_read_full64(fd, bytes.data(), static_cast<int64_t>(bytes.size()));
     close(fd);
-    bytes.resize(got);
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
     if (!parse_file(bytes, into)) {
         into->clear();
         return 1;
@@ -223,18 +218,6 @@ bool make_dirs(const std::string& dir)
     const size_t slash = dir.rfind('/');
     if (slash != std::string::npos && slash > 0 && !make_dirs(dir.substr(0, slash))) return false;
     return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool write_all(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Writes the stored values: 0, or 1 when the file could not be replaced.
@@ -266,7 +249,8 @@ int write_file()
         if (fd < 0 && errno != EEXIST) return 1;
     }
     if (fd < 0) return 1;
-    const bool ok = write_all(fd, bytes) && fsync(fd) == 0;
+    const int64_t size = static_cast<int64_t>(bytes.size());
+    const bool ok = io_write_full64(fd, bytes.data(), size) == size && fsync(fd) == 0;
     if (close(fd) != 0 || !ok) {
         unlink(tmp.c_str());
         return 1;
@@ -301,6 +285,18 @@ int update(Change change)
     const int changed = change(ps.values);
     write_file();
     return changed;
+}
+
+// Stores v under group.name; 1 when they do not form a valid key.
+int put_value(const char* group, const char* name, const value& v)
+{
+    std::string key;
+    if (!make_key(group, name, &key)) return 1;
+    update([&](std::map<std::string, value>& m) {
+        m[key] = v;
+        return 0;
+    });
+    return 0;
 }
 
 const value* find(const std::string& key, bool with_registered)
@@ -441,39 +437,18 @@ bool pref_has(const char* group, const char* name)
 
 int set_pref_put_str(const char* group, const char* name, const char* text)
 {
-    std::string key;
-    if (!make_key(group, name, &key) || !text) return 1;
-    if (strlen(text) > static_cast<size_t>(PREF_TEXT_MAX) || has_line_end(text)) return 1;
-    value v{vtype::text, text, 0};
-    update([&](std::map<std::string, value>& m) {
-        m[key] = v;
-        return 0;
-    });
-    return 0;
+    if (!text || strlen(text) > static_cast<size_t>(PREF_TEXT_MAX) || has_line_end(text)) return 1;
+    return put_value(group, name, value{vtype::text, text, 0});
 }
 
 int set_pref_put_int(const char* group, const char* name, int32_t n)
 {
-    std::string key;
-    if (!make_key(group, name, &key)) return 1;
-    value v{vtype::integer, "", n};
-    update([&](std::map<std::string, value>& m) {
-        m[key] = v;
-        return 0;
-    });
-    return 0;
+    return put_value(group, name, value{vtype::integer, "", n});
 }
 
 int set_pref_put_ulong(const char* group, const char* name, uint64_t n)
 {
-    std::string key;
-    if (!make_key(group, name, &key)) return 1;
-    value v{vtype::ulong, "", static_cast<int64_t>(n)};
-    update([&](std::map<std::string, value>& m) {
-        m[key] = v;
-        return 0;
-    });
-    return 0;
+    return put_value(group, name, value{vtype::ulong, "", static_cast<int64_t>(n)});
 }
 
 int set_pref_remove(const char* group, const char* name)

@@ -424,9 +424,7 @@ int32_t query_debug()
 
 int32_t query_java()
 {
-    out_set_level(OUT_TEXT);
-    out_ovtx("{hline}\n");
-    out_text("    Java system information\n");
+    query_heading("Java system information");
     const bool running = cval_hooks.java_init && cval_hooks.java_init();
     out_ovtx("{col 7}Java initialized{col 28}");
     out_text(running ? "yes\n" : "no\n");

@@ -175,6 +175,13 @@ void record_text(const set_entry& e, const char* text)
     recorded_msg(e);
 }
 
+// "on" or "off", then only the permanently option.
+int32_t parse_onoff_perm(tok_cursor* cur, uint8_t* v, uint8_t* perm)
+{
+    int32_t rc = set_parse_onoff(cur, v, 0);
+    return rc ? rc : set_parse_perm(cur, perm);
+}
+
 bool is_int_text(const char* t, int32_t* v) { return *t && syn_str_to_int(t, v) == 0; }
 
 // One token with the path delimiters, its leading quote skipped; "" when
@@ -208,6 +215,17 @@ void store_code(const set_entry& e, int32_t code)
 
 uint8_t& switch_of(const set_entry& e) { return *static_cast<uint8_t*>(e.value); }
 int32_t& int_of(const set_entry& e) { return *static_cast<int32_t*>(e.value); }
+
+// A keyword's code has been read: the permanently option, then the code
+// goes into the row's value and, with the option, into the store.
+int32_t finish_keyword(tok_cursor* cur, const set_entry& e, int32_t code)
+{
+    uint8_t perm;
+    if (int32_t rc = set_parse_perm(cur, &perm)) return rc;
+    store_code(e, code);
+    record(e, perm, code);
+    return 0;
+}
 
 // The language part of a locale: up to its first "_", "-", "." or "@".
 size_t language_length(const char* locale) { return strcspn(locale, "_-.@"); }
@@ -326,13 +344,6 @@ int32_t set_parse_perm(tok_cursor* cur, uint8_t* perm)
     return 0;
 }
 
-int32_t set_parse_tail(tok_cursor* cur, int flag)
-{
-    if (flag) return parse_rest(cur, 0);
-    const char* t = next_std(cur);
-    return *t ? err_not_allowed(t) : 0;
-}
-
 int32_t set_check_range(const char* name, int64_t value, int64_t lo, int64_t hi)
 {
     if (value >= lo && value <= hi) return 0;
@@ -346,37 +357,6 @@ void set_msg_recorded(const char* name)
     out_level_scope lv(OUT_TEXT);
     out_ovtxf("({cmd:set %s} preference recorded)\n", name);
 }
-
-void set_record_int(int perm, const char* name, int32_t value)
-{
-    if (!perm) return;
-    set_pref_put_int(SET_PREF_GROUP, name, value);
-    set_msg_recorded(name);
-}
-
-int32_t set_onoff_perm(tok_cursor* cur, const char* name, uint8_t* sw)
-{
-    uint8_t v, perm;
-    int32_t rc = set_parse_onoff(cur, &v, 0);
-    if (!rc) rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
-    *sw = v;
-    set_record_int(perm, name, v);
-    return 0;
-}
-
-int32_t set_onoff_always(tok_cursor* cur, const char* name, uint8_t* sw)
-{
-    uint8_t v;
-    int32_t rc = set_parse_onoff(cur, &v, 0);
-    if (rc) return rc;
-    *sw = v;
-    set_pref_put_int(SET_PREF_GROUP, name, v);
-    set_msg_recorded(name);
-    return 0;
-}
-
-void set_onoff_str(char* dst, int flag) { strcpy(dst, flag ? "on" : "off"); }
 
 // ---- The command -------------------------------------------------------------------------
 
@@ -413,9 +393,7 @@ int32_t set_h_switch(tok_cursor* cur, const set_entry& e)
 int32_t set_h_switch_perm(tok_cursor* cur, const set_entry& e)
 {
     uint8_t v, perm;
-    int32_t rc = set_parse_onoff(cur, &v, 0);
-    if (!rc) rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
+    if (int32_t rc = parse_onoff_perm(cur, &v, &perm)) return rc;
     switch_of(e) = v;
     record(e, perm, v);
     return 0;
@@ -423,7 +401,11 @@ int32_t set_h_switch_perm(tok_cursor* cur, const set_entry& e)
 
 int32_t set_h_switch_always(tok_cursor* cur, const set_entry& e)
 {
-    return set_onoff_always(cur, key_of(e), &switch_of(e));
+    uint8_t v;
+    if (int32_t rc = set_parse_onoff(cur, &v, 0)) return rc;
+    switch_of(e) = v;
+    record(e, 1, v);
+    return 0;
 }
 
 int32_t set_h_switch_loose(tok_cursor* cur, const set_entry& e)
@@ -451,8 +433,7 @@ int32_t set_h_int_always(tok_cursor* cur, const set_entry& e)
     int32_t v;
     if (int32_t rc = parse_int_in_range(cur, e, &v)) return rc;
     int_of(e) = v;
-    set_pref_put_int(set_pref_group_of(e), key_of(e), v);
-    recorded_msg(e);
+    record(e, 1, v);
     return 0;
 }
 
@@ -464,12 +445,7 @@ int32_t set_h_keyword_perm(tok_cursor* cur, const set_entry& e)
         if (e.flags & SET_F_REQUIRED) return err_required(e.expected);
         return err_found_where(t, 1, e.expected, 0);
     }
-    uint8_t perm;
-    int32_t rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
-    store_code(e, code);
-    record(e, perm, code);
-    return 0;
+    return finish_keyword(cur, e, code);
 }
 
 int32_t set_h_ui_recorded(tok_cursor* cur, const set_entry& e)
@@ -491,9 +467,7 @@ int32_t set_h_ui_recorded(tok_cursor* cur, const set_entry& e)
 int32_t set_h_ui_silent(tok_cursor* cur, const set_entry& e)
 {
     uint8_t v, perm;
-    int32_t rc = set_parse_onoff(cur, &v, 0);
-    if (!rc) rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
+    if (int32_t rc = parse_onoff_perm(cur, &v, &perm)) return rc;
     set_ui_switch_put(static_cast<const char*>(e.value), v);
     return 0;
 }
@@ -516,7 +490,7 @@ int32_t set_h_irrelevant_old(tok_cursor* cur, const set_entry& e)
 
 // ---- Settings with their own steps -----------------------------------------------------------
 
-int32_t set_h_more(tok_cursor* cur, const set_entry&)
+int32_t set_h_more(tok_cursor* cur, const set_entry& e)
 {
     const char* t = next_value(cur);
     int32_t v;
@@ -524,20 +498,15 @@ int32_t set_h_more(tok_cursor* cur, const set_entry&)
     else if (strcmp(t, "off") == 0) v = 1;
     else if (!is_int_text(t, &v)) return err_required("on or off");
     else if (int32_t rc = set_check_range("more", v, 0, 30000)) return rc;
-    int32_t rc = parse_rest(cur, 1);
-    if (rc) return rc;
-    const int perm = opt_onoff("permanently", 4, 0) == 1;
-    if ((rc = opts_leftover())) return rc;
+    uint8_t perm;
+    if (int32_t rc = set_parse_perm(cur, &perm)) return rc;
     if (v > 1 && perm) {
         error_line("old syntax -set more #- may not be combined with permanent option");
         return 198;
     }
     set_more = v;
     out_set_more_mode(v == 1 ? 1 : 0);
-    if (perm) {
-        set_pref_put_int(SET_PREF_GROUP, "more", v);
-        set_msg_recorded("more");
-    }
+    record(e, perm, v);
     return 0;
 }
 
@@ -605,10 +574,7 @@ int32_t set_h_level(tok_cursor* cur, const set_entry& e)
     if (v == current) return 0;
     if (credible) current = v;
     else set_level_apply(text.c_str());
-    if (perm) {
-        set_pref_put_str(SET_PREF_GROUP, key_of(e), text.c_str());
-        set_msg_recorded(e.name);
-    }
+    if (perm) record_text(e, text.c_str());
     return 0;
 }
 
@@ -684,24 +650,16 @@ int32_t set_h_fvwrap(tok_cursor* cur, const set_entry& e)
 
 int32_t set_h_fvwrapon(tok_cursor* cur, const set_entry& e)
 {
-    int32_t value = 0;
+    // Words before the first "word" or "width" are passed over.
     for (;;) {
         const char* t = next_std(cur);
         if (!*t) {
             error_line("word or width required");
             return 198;
         }
-        if (strcmp(t, "width") == 0 || strcmp(t, "word") == 0) {
-            value = t[1] == 'i' ? 1 : 0;
-            break;
-        }
+        int32_t code;
+        if (match_word(e.words, t, &code)) return finish_keyword(cur, e, code);
     }
-    uint8_t perm;
-    int32_t rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
-    set_fvwrapon = value;
-    record(e, perm, set_fvwrapon);
-    return 0;
 }
 
 int32_t set_h_fvlabel(tok_cursor* cur, const set_entry& e)
@@ -730,12 +688,7 @@ int32_t set_h_logtype(tok_cursor* cur, const set_entry& e)
         out_ovtx("{wh:text} and {wh:ovtx}\n");
         return 198;
     }
-    uint8_t perm;
-    int32_t rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
-    set_logtype = code;
-    record(e, perm, code);
-    return 0;
+    return finish_keyword(cur, e, code);
 }
 
 int32_t set_h_usecharalignment(tok_cursor* cur, const set_entry& e)
@@ -994,12 +947,7 @@ int32_t set_h_charset(tok_cursor* cur, const set_entry& e)
         out_textf("charset %s invalid\n", t);
         return 198;
     }
-    uint8_t perm;
-    int32_t rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
-    set_charset = code;
-    record(e, perm, code);
-    return 0;
+    return finish_keyword(cur, e, code);
 }
 
 int32_t set_h_profiling(tok_cursor* cur, const set_entry&)
@@ -1112,10 +1060,7 @@ int32_t set_h_scheme(tok_cursor* cur, const set_entry& e)
     uint8_t perm;
     if ((rc = set_parse_perm(cur, &perm))) return rc;
     str_lcopy(set_scheme, name.c_str(), sizeof set_scheme);
-    if (perm) {
-        set_pref_put_str(SET_PREF_GROUP, key_of(e), set_scheme);
-        set_msg_recorded(e.name);
-    }
+    if (perm) record_text(e, set_scheme);
     return 0;
 }
 
@@ -1130,12 +1075,7 @@ int32_t set_h_color(tok_cursor* cur, const set_entry& e)
         out_textf("    %s may be -automatic-, -asis-, -gs1-, -gs2-, or -gs3-\n", e.name);
         return 198;
     }
-    uint8_t perm;
-    int32_t rc = set_parse_perm(cur, &perm);
-    if (rc) return rc;
-    int_of(e) = code;
-    record(e, perm, code);
-    return 0;
+    return finish_keyword(cur, e, code);
 }
 
 int32_t set_h_rng(tok_cursor* cur, const set_entry& e)
@@ -1279,8 +1219,7 @@ int32_t set_h_java_heapinit(tok_cursor* cur, const set_entry& e)
         return 198;
     }
     set_java_heapinit = v;
-    set_pref_put_int(set_pref_group_of(e), key_of(e), v);
-    set_msg_recorded(e.name);
+    record(e, 1, v);
     return 0;
 }
 
@@ -1423,10 +1362,7 @@ int32_t set_h_http_text(tok_cursor* cur, const set_entry& e)
 
 int32_t set_h_http_switch(tok_cursor* cur, const set_entry& e)
 {
-    uint8_t v;
-    int32_t rc = set_parse_onoff(cur, &v, 1);
-    if (rc) return rc;
-    switch_of(e) = v;
+    if (int32_t rc = set_h_switch(cur, e)) return rc;
     store_internet(e);
     set_msg_recorded(e.name);
     return 0;

@@ -57,20 +57,11 @@ int32_t set_parse_int_flags(tok_cursor* cur, int32_t* out, int16_t* out16, int f
 // The rest of the line as options only; *perm is 1 when permanently (or
 // perm, minimum 4) is given, and any other option is an error (198).
 int32_t set_parse_perm(tok_cursor* cur, uint8_t* perm);
-// With flag, the rest must be empty (syntax parser); without, 101 when
-// anything follows.
-int32_t set_parse_tail(tok_cursor* cur, int flag);
 // "name must be between lo and hi" (198) when value lies outside.
 int32_t set_check_range(const char* name, int64_t value, int64_t lo, int64_t hi);
 
-// With perm, stores value under the setting's key in "set_w" and prints
-// the recorded message.
-void set_record_int(int perm, const char* name, int32_t value);
 // "({cmd:set NAME} preference recorded)".
 void set_msg_recorded(const char* name);
-int32_t set_onoff_perm(tok_cursor* cur, const char* name, uint8_t* sw);
-int32_t set_onoff_always(tok_cursor* cur, const char* name, uint8_t* sw);
-void set_onoff_str(char* dst, int flag);
 
 // ---- Handlers the table names -------------------------------------------------------
 //

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/cvals.h"
 #include "core/events.h"
 #include "core/memory.h"
 #include "core/numparse.h"
@@ -67,24 +68,6 @@ char* show_more(char* dst, size_t n)
     return put(dst, n, set_more == 1 ? "off" : "on");
 }
 
-char* show_type(char* dst, size_t n)
-{
-    switch (set_type) {
-    case 65526: return put(dst, n, "double");
-    case 65527: return put(dst, n, "float");
-    case 65528: return put(dst, n, "long");
-    case 65529: return put(dst, n, "int");
-    case 65530: return put(dst, n, "byte");
-    case 32768: return put(dst, n, "strL");
-    default:
-        if (set_type >= 1 && set_type <= 2045) {
-            if (n) snprintf(dst, n, "str%d", static_cast<int>(set_type));
-            return dst;
-        }
-        return put(dst, n, "float");
-    }
-}
-
 char* show_tracedepth(char* dst, size_t n) { return putf_int(dst, n, set_trace_limit - set_trace_base); }
 
 char* show_tracehilite(char* dst, size_t n)
@@ -109,11 +92,7 @@ char* show_password(char* dst, size_t n)
     return dst;
 }
 
-char* show_rngstate(char* dst, size_t n)
-{
-    const char* text = set_service_hooks.rng_state_text ? set_service_hooks.rng_state_text(set_rng_current()) : "";
-    return put(dst, n, text ? text : "");
-}
+char* show_rngstate(char* dst, size_t n) { return put(dst, n, set_rng_state_text(set_rng_current())); }
 
 char* show_polltime(char* dst, size_t n) { return putf_int(dst, n, polltime); }
 char* show_processors(char* dst, size_t n) { return put(dst, n, "1"); }
@@ -196,18 +175,31 @@ constexpr set_entry swr(const char* name, uint8_t min, uint8_t group, uint8_t* v
     return stored_by_option(sw(name, min, group, set_h_switch_perm, v, dflt), 1);
 }
 
-// A keyword with permanently.
-constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, set_handler h, int32_t* v, const set_word* words,
-                       const char* expected, const char* dflt, uint8_t reload)
+// A keyword with permanently; val says whether the code is an int32_t
+// (SET_VAL_CODE) or a uint8_t (SET_VAL_CODE8).
+constexpr set_entry keyword(const char* name, uint8_t min, uint8_t group, set_handler h, uint8_t val, void* v,
+                            const set_word* words, const char* expected, const char* dflt, uint8_t reload)
 {
     set_entry e = row(name, min, group, h);
-    e.val = SET_VAL_CODE;
+    e.val = val;
     e.value = v;
     e.words = words;
     e.expected = expected;
     e.cname = name;
     e.dflt = dflt;
     return stored_by_option(e, reload);
+}
+
+constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, set_handler h, int32_t* v, const set_word* words,
+                       const char* expected, const char* dflt, uint8_t reload)
+{
+    return keyword(name, min, group, h, SET_VAL_CODE, v, words, expected, dflt, reload);
+}
+
+constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, set_handler h, uint8_t* v, const set_word* words,
+                       const char* expected, const char* dflt, uint8_t reload)
+{
+    return keyword(name, min, group, h, SET_VAL_CODE8, v, words, expected, dflt, reload);
 }
 
 constexpr set_entry special(const char* name, uint8_t min, uint8_t group, set_handler h,
@@ -263,11 +255,17 @@ constexpr set_entry list(const char* name, uint8_t min, set_handler h, char** v)
     return e;
 }
 
+// Stored as a text, whatever the value reads as.
+constexpr set_entry as_text(set_entry e)
+{
+    e.pref_text = 1;
+    return e;
+}
+
 // A setting stored with permanently as a text under its own name.
 constexpr set_entry textp(const char* name, uint8_t min, uint8_t group, set_handler h, char* v, size_t size)
 {
-    set_entry e = stored_by_option(text(name, min, group, h, v, size, ""), 1);
-    e.pref_text = 1;
+    set_entry e = as_text(stored_by_option(text(name, min, group, h, v, size, ""), 1));
     e.flags = SET_F_MSG_CMD;
     return e;
 }
@@ -330,8 +328,7 @@ set_entry make_level(const char* name, uint8_t min, double* v, const char* key)
 
 set_entry memory_row(const char* name, uint8_t min, char* (*show)(char*, size_t), const char* dflt)
 {
-    set_entry e = special(name, min, SET_GROUP_MEMORY, set_h_irrelevant, show, dflt);
-    return e;
+    return special(name, min, SET_GROUP_MEMORY, set_h_irrelevant, show, dflt);
 }
 
 const set_entry* build_table(size_t* count)
@@ -361,36 +358,12 @@ const set_entry* build_table(size_t* count)
         // d
         sw("debug", 0, SET_GROUP_DEBUG, set_h_switch, &set_debug, "off"),
         when(SET_COND_BELOW_700, row("display", 1, SET_GROUP_NONE, set_h_display_old)),
-        [] {
-            set_entry e = row("dp", 0, SET_GROUP_OUTPUT, set_h_dp);
-            e.val = SET_VAL_CODE8;
-            e.value = &set_dp_comma;
-            e.words = DP_WORDS;
-            e.expected = "{cmd:period} or {cmd:comma}";
-            e.perm = SET_PERM_OPTION;
-            e.key = "dp";
-            e.reload = 1;
-            e.cname = "dp";
-            e.dflt = "period";
-            return e;
-        }(),
+        kw("dp", 0, SET_GROUP_OUTPUT, set_h_dp, &set_dp_comma, DP_WORDS, "{cmd:period} or {cmd:comma}", "period", 1),
         sw("di_g", 0, SET_GROUP_DEBUG, set_h_switch, &set_di_g, "off"),
         no_c(sw("dlgcert", 7, SET_GROUP_NONE, set_h_switch_loose, &set_dlgcert, "off")),
         // e
-        [] {
-            set_entry e = row("eolchar", 5, SET_GROUP_OUTPUT, set_h_keyword_perm);
-            e.val = SET_VAL_CODE8;
-            e.value = &set_eol_unix;
-            e.words = EOL_WORDS;
-            e.expected = "mac or unix";
-            e.flags = SET_F_REQUIRED;
-            e.perm = SET_PERM_OPTION;
-            e.key = "eolchar";
-            e.reload = 1;
-            e.cname = "eolchar";
-            e.dflt = "unix";
-            return e;
-        }(),
+        with_flags(SET_F_REQUIRED, kw("eolchar", 5, SET_GROUP_OUTPUT, set_h_keyword_perm, &set_eol_unix, EOL_WORDS,
+                                      "mac or unix", "unix", 1)),
         with_flags(SET_F_REQUIRED | SET_F_MSG_BF, kw("emptycells", 9, SET_GROUP_OTHER, set_h_keyword_perm,
                                                        &set_emptycells, EMPTYCELLS_WORDS, "keep or drop", "keep", 1)),
         no_c(sw("excelxlsxlargefile", 18, SET_GROUP_NONE, set_h_switch, &set_excelxlsxlargefile, "off")),
@@ -410,15 +383,8 @@ const set_entry* build_table(size_t* count)
             e.flags = SET_F_MSG_CMD;
             return e;
         }(),
-        [] {
-            set_entry e = sw("fvlabel", 5, SET_GROUP_OUTPUT, set_h_fvlabel, &set_fvlabel, "on");
-            e.perm = SET_PERM_OPTION;
-            e.key = "fvlabel";
-            e.reload = 1;
-            e.pref_text = 1;
-            e.flags = SET_F_MSG_CMD;
-            return e;
-        }(),
+        with_flags(SET_F_MSG_CMD,
+                   as_text(stored_by_option(sw("fvlabel", 5, SET_GROUP_OUTPUT, set_h_fvlabel, &set_fvlabel, "on"), 1))),
         when(SET_COND_DEBUG, no_c(row("flag", 0, SET_GROUP_NONE, set_h_flag))),
         // g
         irr("getsockopt", 0),
@@ -520,13 +486,7 @@ const set_entry* build_table(size_t* count)
             e.handler = set_h_maxvar;
             return e;
         }(),
-        [] {
-            set_entry e = special("more", 2, SET_GROUP_OUTPUT, set_h_more, show_more, "on");
-            e.perm = SET_PERM_OPTION;
-            e.key = "more";
-            e.reload = 1;
-            return e;
-        }(),
+        stored_by_option(special("more", 2, SET_GROUP_OUTPUT, set_h_more, show_more, "on"), 1),
         irr("macgphengine", 6),
         [] {
             set_entry e = swr("mapsymbols", 0, SET_GROUP_GRAPHICS, &set_mapsymbols, "off");
@@ -598,15 +558,8 @@ const set_entry* build_table(size_t* count)
             return e;
         }(),
         // s
-        [] {
-            set_entry e = text("scheme", 0, SET_GROUP_GRAPHICS, set_h_scheme, set_scheme, sizeof set_scheme,
-                               "s2color");
-            e.perm = SET_PERM_OPTION;
-            e.key = "scheme";
-            e.reload = 1;
-            e.pref_text = 1;
-            return e;
-        }(),
+        as_text(stored_by_option(
+            text("scheme", 0, SET_GROUP_GRAPHICS, set_h_scheme, set_scheme, sizeof set_scheme, "s2color"), 1)),
         integer("scrollbufsize", 13, SET_GROUP_INTERFACE, set_h_scrollbufsize, &set_scrollbufsize, 10000, 2048000,
                 "200000"),
         ui("smoothfonts", 7, SET_GROUP_INTERFACE, set_h_ui_silent, "antialias", "on"),
@@ -646,13 +599,7 @@ const set_entry* build_table(size_t* count)
         swr("traceexpand", 6, SET_GROUP_TRACE, &set_traceexpand, "on"),
         swr("tracenumber", 6, SET_GROUP_TRACE, &set_tracenumber, "off"),
         swr("tracesep", 6, SET_GROUP_TRACE, &set_tracesep, "on"),
-        [] {
-            set_entry e = special("type", 2, SET_GROUP_OTHER, set_h_type, show_type, "float");
-            e.perm = SET_PERM_OPTION;
-            e.key = "type";
-            e.reload = 1;
-            return e;
-        }(),
+        stored_by_option(special("type", 2, SET_GROUP_OTHER, set_h_type, set_type_name, "float"), 1),
         intp("trelmcache", 5, SET_GROUP_TRELM, &set_trelmcache, 10, 5000, "2000", 1),
         sw("trelmlnum", 0, SET_GROUP_TRELM, set_h_switch_perm, &set_trelmlnum, "off"),
         sw("trelmdebug", 0, SET_GROUP_DEBUG, set_h_switch_perm, &set_trelmdebug, "off"),
@@ -781,14 +728,5 @@ char* set_value_text(const set_entry& e, char* dst, size_t n)
         return put(dst, n, set_ui_switch(static_cast<const char*>(e.value)) ? "on" : "off");
     case SET_VAL_SPECIAL: return e.show ? e.show(dst, n) : dst;
     default: return dst;
-    }
-}
-
-int set_value_number(const set_entry& e, double* out)
-{
-    switch (e.val) {
-    case SET_VAL_INT: *out = *static_cast<const int32_t*>(e.value); return 1;
-    case SET_VAL_REAL: *out = *static_cast<const double*>(e.value); return 1;
-    default: return 0;
     }
 }

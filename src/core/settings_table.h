@@ -8,8 +8,8 @@
 // Besides the handler, each row says what query and c() need: the query
 // group, how the value reads (switch, integer, keyword code, text ...), a
 // pointer to the global that holds it, the default, the preference key and
-// the c() name. set_value_text and set_value_number read any row's current
-// value the way query shows it.
+// the c() name. set_value_text reads any row's current value the way
+// query shows it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -128,7 +128,5 @@ const char* set_pref_group_of(const set_entry& e);
 
 // The current value as query shows it ("" for rows without a value).
 char* set_value_text(const set_entry& e, char* dst, size_t n);
-// 1 and the number for integer and real rows, else 0.
-int set_value_number(const set_entry& e, double* out);
 // The word of a code in a word table, or null.
 const char* set_word_of(const set_word* words, int32_t code);

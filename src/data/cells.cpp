@@ -48,23 +48,6 @@ void copy_text(char* dst, const char* src, size_t room)
     dst[n] = 0;
 }
 
-// The text of a value and its length: a pooled short string up to its
-// NUL, a typed value by its content length; "" for NULL and statuses.
-const char* gso_text(const strl_gso* g, int64_t* len)
-{
-    if (!g || strl_is_status(g)) {
-        *len = 0;
-        return "";
-    }
-    if (g->type == STRL_POOLED) {
-        const char* t = reinterpret_cast<const char*>(g) + 1;
-        *len = static_cast<int64_t>(strlen(t));
-        return t;
-    }
-    *len = strl_textlen(g->type, g->storlen);
-    return strl_gso_bytes(g);
-}
-
 void note_err(int* err, int status)
 {
     if (err && *err == 0) *err = status;
@@ -337,7 +320,7 @@ int ds_put_str_gso(dsadf* ds, uint32_t v, uint32_t o, const strl_gso* value)
     const uint16_t t = type_of(ds, v);
     if (ds_is_str(t)) {
         int64_t len = 0;
-        const char* text = gso_text(value, &len);
+        const char* text = strl_gso_text(value, &len);
         const int64_t n = std::min<int64_t>(len, t);
         char* cell = ds_cell_ptr(ds, v, o);
         memcpy(cell, text, static_cast<size_t>(n));
@@ -415,6 +398,14 @@ void ds_get_strl(const dsadf* ds, uint32_t v, uint32_t o, dsablobdf** blob, strl
     *blob = ds_strl_blob(ds, v, o);
     strl_gso* g = *blob ? strl_igso_gso((*blob)->igso) : nullptr;
     *value = g ? g : strl_empty;
+}
+
+const char* ds_strl_text(const dsadf* ds, uint32_t v, uint32_t o, int64_t* len)
+{
+    dsablobdf* blob;
+    strl_gso* value;
+    ds_get_strl(ds, v, o, &blob, &value);
+    return strl_gso_text(value, len);
 }
 
 void ds_get_strl_raw(const dsadf* ds, uint32_t v, uint32_t o, dsablobdf** blob, strl_gso** value)

@@ -79,6 +79,9 @@ strl_gso* ds_get_str_head(const dsadf* ds, uint32_t v, uint32_t o, int64_t len, 
 strl_gso* ds_get_str_n_gso(const dsadf* ds, uint32_t v, uint32_t o, int64_t len, int* err);
 struct dsablobdf* ds_strl_blob(const dsadf* ds, uint32_t v, uint32_t o);
 void ds_get_strl(const dsadf* ds, uint32_t v, uint32_t o, struct dsablobdf** blob, strl_gso** value);
+// The contents of a strL cell and their number of bytes, without copying
+// (strl_gso_text of its value; an empty cell gives "" and 0).
+const char* ds_strl_text(const dsadf* ds, uint32_t v, uint32_t o, int64_t* len);
 void ds_get_strl_raw(const dsadf* ds, uint32_t v, uint32_t o, struct dsablobdf** blob, strl_gso** value);
 void ds_set_strl_blob(dsadf* ds, uint32_t v, uint32_t o, struct dsablobdf* blob);
 int ds_set_strl_gso(dsadf* ds, uint32_t v, uint32_t o, strl_gso* value);

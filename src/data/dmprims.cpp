@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/fmt.h"
 #include "core/hooks.h"
 #include "core/missing.h"
 #include "core/object_store.h"
@@ -399,6 +400,12 @@ void dm_note_recast(const char* name, uint16_t old_type, uint16_t new_type, bool
     out_set_level(level);
 }
 
+void dm_out_count(int64_t n)
+{
+    char buf[48];
+    out_text(str_rjust_commas(buf, 0, static_cast<long>(n)));
+}
+
 int32_t dm_generate_aside(int status)
 {
     const int32_t rc = err_dsa_rc(status);
@@ -474,3 +481,5 @@ void dm_move_new_var(uint32_t before, uint32_t after)
     if (before >= 1 && before < k) ds_move_var(ds_current, k, before, nullptr, 0);
     else if (after >= 1 && after + 1 < k) ds_move_var(ds_current, k, after + 1, nullptr, 0);
 }
+
+void dm_note_data_change() { ds_change_count = ds_change_count >= 32766 ? 1 : ds_change_count + 1; }

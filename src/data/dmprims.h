@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/events.h"
+
 // ---- Storage-type ranges ------------------------------------------------------------
 
 // The values the integer types hold; above the largest are the type's
@@ -81,6 +83,10 @@ const char* dm_stype_name(uint16_t type);
 // indent two blanks first.
 void dm_note_recast(const char* name, uint16_t old_type, uint16_t new_type, bool indent);
 
+// n with thousands separators at the current output level, as the notes of
+// the data commands show their counts.
+void dm_out_count(int64_t n);
+
 // The paragraphs printed after a failure of generate (the new variable was
 // dropped) and of replace (n changes already made); each prints the
 // long-string layer's message for status first and returns its code.
@@ -99,6 +105,17 @@ void dm_sort_cut_vars(const int32_t* vars, int32_t count);
 // Moves the new variable (the last one) to just before `before` or just
 // after `after` (0: not given), keeping the sort list in step.
 void dm_move_new_var(uint32_t before, uint32_t after);
+// Counts n observations of a loop toward the event poll; true when Break
+// was pressed.
+inline bool dm_poll_break(int32_t n)
+{
+    poll_counter += n;
+    if (poll_counter >= poll_every_fast) util_poll_events();
+    return break_flag != 0;
+}
+// Advances the data-change counter after a data command changed the
+// observations or the sort list (1 again after 32766).
+void dm_note_data_change();
 
 // ---- Services of the layers above ---------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "data/install.h"
 #include "data/sortidx.h"
 #include "data/strl.h"
@@ -168,7 +169,7 @@ int32_t s57_sortvar0(tok_cursor& cur)
     for (uint32_t i = 1; i <= n; ++i) ds_set_num(ds, index, i, ds_get_num(ds, mock, i));
     // sv0index is kept; the executor drops sv0indexmock above the mark.
     if (data_cmd_var_mark) *data_cmd_var_mark = static_cast<int32_t>(index);
-    ds_change_count = ds_change_count >= 32766 ? 1 : ds_change_count + 1;
+    dm_note_data_change();
     return 0;
 }
 

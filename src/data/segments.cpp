@@ -25,8 +25,6 @@ struct quiet_scope {
     ~quiet_scope() { ds_set_noisy(ds, old); }
 };
 
-char* size_text(char* buffer, uint64_t bytes) { return ds_size_text(buffer, bytes); }
-
 // An integer with thousands separators.
 char* commas(char* buffer, uint64_t value)
 {
@@ -44,7 +42,7 @@ char* commas(char* buffer, uint64_t value)
 void ovtx_size(uint64_t bytes)
 {
     char size[32];
-    out_ovtx(size_text(size, bytes));
+    out_ovtx(ds_size_text(size, bytes));
 }
 
 uint64_t mul_sat(uint64_t a, uint64_t b)
@@ -110,7 +108,7 @@ void msg_ceiling(const dsadf* ds, uint64_t total, uint64_t request)
         out_ovtx("bytes of memory to store\n");
         if (ds->tune.seg.preallocate) {
             char size[32];
-            out_ovtxf("data, including %s of\n", size_text(size, ds->obs.segment_size));
+            out_ovtxf("data, including %s of\n", ds_size_text(size, ds->obs.segment_size));
             out_ovtx("buffers and overhead.\n");
         } else {
             out_ovtx("data.\n");
@@ -118,7 +116,7 @@ void msg_ceiling(const dsadf* ds, uint64_t total, uint64_t request)
     }
     char size[32];
     out_ovtx("You or your system administrator previously\n");
-    out_ovtxf("{bf:set max_memory %s}.\n", size_text(size, max_memory));
+    out_ovtxf("{bf:set max_memory %s}.\n", ds_size_text(size, max_memory));
     out_ovtx("Assuming your computer has sufficient memory,\n");
     out_ovtx("you could increase {bf:set max_memory};\n");
     out_ovtx("see help {help memory}.\n");

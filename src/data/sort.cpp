@@ -105,23 +105,6 @@ inline int cmp_bytes(const char* a, int64_t na, const char* b, int64_t nb)
 
 inline int cmp_u64(uint64_t a, uint64_t b) { return (a > b) - (a < b); }
 
-// The bytes of a strL cell (an empty cell or a value the store cannot
-// give is the empty text).
-void strl_bytes(const dsadf* ds, uint32_t v, uint32_t o, const char** p, int64_t* n)
-{
-    dsablobdf* holder;
-    strl_gso* value;
-    ds_get_strl(ds, v, o, &holder, &value);
-    if (!value || strl_is_status(value)) {
-        *p = "";
-        *n = 0;
-        return;
-    }
-    const char* bytes = strl_gso_bytes(value);
-    *p = bytes;
-    *n = value->type == STRL_POOLED ? static_cast<int64_t>(strlen(bytes)) : strl_textlen(value->type, value->storlen);
-}
-
 inline int32_t str_len(const char* cell, int32_t width)
 {
     return static_cast<int32_t>(strnlen(cell, static_cast<size_t>(width)));
@@ -159,10 +142,9 @@ int cmp_cells(const dsadf* ds, const key_col* cols, size_t ncols, uint32_t a, ui
             r = sign(strncmp(ds_cell_ptr(ds, c.var, a), ds_cell_ptr(ds, c.var, b), static_cast<size_t>(c.width)));
             break;
         default: {
-            const char *pa, *pb;
             int64_t na, nb;
-            strl_bytes(ds, c.var, a, &pa, &na);
-            strl_bytes(ds, c.var, b, &pb, &nb);
+            const char* pa = ds_strl_text(ds, c.var, a, &na);
+            const char* pb = ds_strl_text(ds, c.var, b, &nb);
             r = cmp_bytes(pa, na, pb, nb);
         }
         }
@@ -374,9 +356,8 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
             break;
         }
         default: {
-            const char* p;
             int64_t len;
-            strl_bytes(ds, c0.var, o, &p, &len);
+            const char* p = ds_strl_text(ds, c0.var, o, &len);
             it.k = prefix_key(p, len);
             more[0].ptr[static_cast<size_t>(s)] = p;
             more[0].len[static_cast<size_t>(s)] = len;
@@ -388,7 +369,7 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
             switch (ck.kind) {
             case K_NUM: ck.num[static_cast<size_t>(s)] = num_key(ds_get_num(ds, v, o)); break;
             case K_STR: ck.ptr[static_cast<size_t>(s)] = ds_cell_ptr(ds, v, o); break;
-            default: strl_bytes(ds, v, o, &ck.ptr[static_cast<size_t>(s)], &ck.len[static_cast<size_t>(s)]);
+            default: ck.ptr[static_cast<size_t>(s)] = ds_strl_text(ds, v, o, &ck.len[static_cast<size_t>(s)]);
             }
         }
         if (++steps == POLL_STEP) {

@@ -374,6 +374,16 @@ const char* strl_gso_bytes(const strl_gso* value)
     return static_cast<const char*>(held);
 }
 
+const char* strl_gso_text(const strl_gso* value, int64_t* len)
+{
+    if (!is_value(value)) {
+        *len = 0;
+        return "";
+    }
+    *len = content_len(value);
+    return strl_gso_bytes(value);
+}
+
 int64_t strl_gso_size(const strl_gso* value)
 {
     if (!is_value(value)) return 0;

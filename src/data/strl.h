@@ -72,6 +72,10 @@ char* strl_gso_cstr(char* dst, const strl_gso* value, int64_t dstsize);
 char* strl_gso_cstr_ltrim(char* dst, const strl_gso* value, int64_t dstsize);
 // The contents of a typed value, its accounted size.
 const char* strl_gso_bytes(const strl_gso* value);
+// The contents and their number of bytes, without copying: a pooled short
+// string up to its NUL, a typed value by its content length (text without
+// its NUL); "" and 0 for NULL and statuses.
+const char* strl_gso_text(const strl_gso* value, int64_t* len);
 int64_t strl_gso_size(const strl_gso* value);
 
 // Share records.

@@ -69,7 +69,7 @@ family family_of(const char* name, const std::vector<void*>& progs)
     family f;
     for (void* p : progs) {
         const prog_rec* r = rec(p);
-        if (strcmp(r->scope, name) != 0 && (r->scope[0] || strcmp(obj_name(p), name) != 0)) continue;
+        if (!prog_in_family(p, name)) continue;
         if (r->last_use > f.stamp) f.stamp = r->last_use;
         if (r->running) f.running = true;
     }

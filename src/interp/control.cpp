@@ -14,6 +14,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -28,6 +29,7 @@
 #include "interp/prefix.h"
 #include "interp/program.h"
 #include "interp/syntax.h"
+#include "interp/tsops.h"
 
 uint8_t cmd_in_loop = 0;
 int32_t cmd_while_depth = 0;
@@ -43,17 +45,7 @@ const char empty_text[] = "";
 
 bool modern() { return set_version >= 800; }
 
-bool blank(const char* p)
-{
-    while (*p == ' ') ++p;
-    return *p == 0;
-}
-
-const char* skip_blanks(const char* p)
-{
-    while (*p == ' ') ++p;
-    return p;
-}
+bool blank(const char* p) { return *str_skip_blanks(p) == 0; }
 
 // The innermost running foreach list: its macro and where its unread rest
 // begins.
@@ -121,6 +113,46 @@ struct loop_saved {
     }
 };
 
+// The passes of forvalues and foreach over their body: each starts at the
+// body's first line with the loop flags fresh, and a loop whose body never
+// ran still reads it through.
+class loop_passes {
+public:
+    explicit loop_passes(const block_body& body) : body_(body) {}
+
+    // Whether another pass may follow one that returned rc.
+    static bool go_on(int32_t rc) { return rc == 0 && cmd_loop_exit != LOOP_EXIT_BREAK && !cmd_exit_pending; }
+
+    int32_t run()
+    {
+        prog_cur_line = first_;
+        util_poll_tick();
+        cmd_in_loop = 1;
+        cmd_loop_exit = LOOP_EXIT_NONE;
+        cmd_executing = saved_.executing;
+        ran_ = true;
+        return body_.run();
+    }
+
+    // The loop's code once it ends; the loop state is put back.
+    int32_t finish(int32_t rc) const
+    {
+        if (!ran_) {
+            prog_cur_line = first_;
+            const int32_t skip_rc = body_.skip();
+            if (rc == 0) rc = skip_rc;
+        }
+        saved_.restore();
+        return rc;
+    }
+
+private:
+    const block_body& body_;
+    const int32_t first_ = prog_cur_line;
+    const loop_saved saved_;
+    bool ran_ = false;
+};
+
 // Puts the executing flag back after a command that ran under a condition,
 // unless a continue raised meanwhile must keep the rest of the loop body
 // skipped.
@@ -151,6 +183,26 @@ int32_t check_loop_brace(const char* rest)
     return cmd_find_open_brace(rest, 1) ? 0 : 100;
 }
 
+// The start that forvalues and foreach share; true when the loop ends there
+// with *rc: typed at the console or read from a do-file it runs as a
+// program, its header must end with its brace, and in skip mode the body is
+// only read through. Otherwise *body is the loop's body.
+bool loop_start(block_body* body, int32_t* rc)
+{
+    if (cmd_executing && !cmd_in_program) {
+        *rc = cmd_loop_program(0);
+        return true;
+    }
+    const char* rest = tok_rest(&cmd_cursor);
+    if ((*rc = check_loop_brace(rest))) return true;
+    *body = block_body::of_line(rest);
+    if (!cmd_executing) {
+        *rc = body->skip();
+        return true;
+    }
+    return false;
+}
+
 // Parses "if" and the condition that follows on the cursor into the
 // dispatcher's block, stopping where the expression ends.
 int32_t parse_condition(tok_cursor* cur)
@@ -171,7 +223,7 @@ const char* after_condition()
 {
     const char* p = tok_last_start(&cmd_cursor);
     if (!p) p = tok_rest(&cmd_cursor);
-    return skip_blanks(p);
+    return str_skip_blanks(p);
 }
 
 // A condition's block, and for while the return to its line for the next
@@ -253,7 +305,7 @@ struct program_context {
 // trailing blanks removed; 100 after "{ required" when there is none.
 int32_t text_to_brace(tok_cursor* cur, std::string* text)
 {
-    const char* start = skip_blanks(tok_rest(cur));
+    const char* start = str_skip_blanks(tok_rest(cur));
     const char* brace = cmd_find_open_brace(start, 1);
     if (!brace) return 100;
     const char* end = brace;
@@ -269,22 +321,6 @@ int32_t expect_final_brace(tok_cursor* cur)
     if (!is(tok_next(cur, tok_delims_std), "{")) return err_required("{");
     if (!blank(tok_rest(cur))) return err_rc(198);
     return 0;
-}
-
-// The text of a time-series operator as it is written in front of a name.
-std::string tsop_text(const syn_tsop& op)
-{
-    std::string t;
-    auto put = [&](char c, int n) {
-        t += c;
-        if (n != 1) t += std::to_string(n);
-    };
-    if (op.lag > 0) put('L', op.lag);
-    if (op.lag < 0) put('F', -op.lag);
-    if (op.ndiff > 0) put('D', op.ndiff);
-    for (int i = 0; i < op.nseas && i < 8; ++i) put('S', op.seas[i]);
-    if (!t.empty()) t += '.';
-    return t;
 }
 
 // Parses the variable list of "of varlist" (existing variables) or "of
@@ -442,18 +478,13 @@ int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range)
 
 int32_t cmd_forvalues()
 {
-    if (cmd_executing && !cmd_in_program) return cmd_loop_program(0);
-    const char* rest = tok_rest(&cmd_cursor);
-    if (int32_t rc = check_loop_brace(rest)) return rc;
-    const block_body body = block_body::of_line(rest);
-    if (!cmd_executing) return body.skip();
+    block_body body;
+    if (int32_t rc; loop_start(&body, &rc)) return rc;
 
     cmd_fv_range range;
     if (int32_t rc = cmd_forvalues_range(&cmd_cursor, &range)) return rc;
-    const int32_t first = prog_cur_line;
-    const loop_saved saved;
+    loop_passes passes(body);
     int32_t rc = 0;
-    bool ran = false;
     // Each value is start + k*step, never a running sum, and the count of steps allows for
     // the representation error of a fractional step, so 0(0.1)0.3 still ends at .3.
     const double span = (range.end - range.start) / range.step;
@@ -462,33 +493,20 @@ int32_t cmd_forvalues()
         const double v = range.start + k * range.step;
         util_pump_events();
         mac_drop(range.name);
-        if (!(k <= last_k)) break;
-        if (rc != 0 || cmd_loop_exit == LOOP_EXIT_BREAK || cmd_exit_pending) break;
+        if (!(k <= last_k) || !loop_passes::go_on(rc)) break;
         char text[64];
         mac_number_text(text, v, "%18.0g");
         if ((rc = mac_set(range.name, text))) break;
-        prog_cur_line = first;
-        util_poll_tick();
-        cmd_in_loop = 1;
-        cmd_loop_exit = LOOP_EXIT_NONE;
-        cmd_executing = saved.executing;
-        rc = body.run();
-        ran = true;
+        rc = passes.run();
     }
-    if (!ran) {
-        prog_cur_line = first;
-        int32_t skip_rc = body.skip();
-        if (rc == 0) rc = skip_rc;
-    }
-    saved.restore();
-    return rc;
+    return passes.finish(rc);
 }
 
 // ---- foreach -------------------------------------------------------------------------------
 
 bool cmd_foreach_next(const char* text, size_t* pos, std::string* element)
 {
-    const char* p = skip_blanks(text + *pos);
+    const char* p = str_skip_blanks(text + *pos);
     if (!*p) {
         *pos = static_cast<size_t>(p - text);
         return false;
@@ -522,7 +540,7 @@ int32_t cmd_foreach_store_vars(const char* macro, const syn_block* b)
         const int32_t v = b->vl_vr[i];
         if (v < 1 || static_cast<uint32_t>(v) > ds_K) continue;
         if (!text.empty()) text += ' ';
-        if (b->vl_rcp && b->vl_rcp[i].op) text += tsop_text(*b->vl_rcp[i].op);
+        if (b->vl_rcp) text += syn_tsop_text(b->vl_rcp[i].op, 1);
         text += ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
         if (text.size() > limit) return err_rc(103);
     }
@@ -584,17 +602,14 @@ void cmd_foreach_rest(char* dst)
     if (!list_running) return;
     const char* value = mac_find(current_list.macro.c_str());
     if (!value || current_list.offset > strlen(value)) return;
-    const char* rest = skip_blanks(value + current_list.offset);
+    const char* rest = str_skip_blanks(value + current_list.offset);
     snprintf(dst, static_cast<size_t>(macrolen), "%s", rest);
 }
 
 int32_t cmd_foreach()
 {
-    if (cmd_executing && !cmd_in_program) return cmd_loop_program(0);
-    const char* rest = tok_rest(&cmd_cursor);
-    if (int32_t rc = check_loop_brace(rest)) return rc;
-    const block_body body = block_body::of_line(rest);
-    if (!cmd_executing) return body.skip();
+    block_body body;
+    if (int32_t rc; loop_start(&body, &rc)) return rc;
 
     if (cmd_foreach_depth >= FOREACH_DEPTH_MAX) return err_rc(198);
     ++cmd_foreach_depth;
@@ -612,13 +627,11 @@ int32_t cmd_foreach()
     const bool outer_running = list_running;
     current_list = {list, 0};
     list_running = true;
-    const int32_t first = prog_cur_line;
-    const loop_saved saved;
-    bool ran = false;
+    loop_passes passes(body);
     for (;;) {
         util_pump_events();
         mac_drop(loop_name);
-        if (rc != 0 || cmd_loop_exit == LOOP_EXIT_BREAK || cmd_exit_pending) break;
+        if (!loop_passes::go_on(rc)) break;
         // The list is read afresh each time: the body may change a macro
         // that the loop walks.
         const char* value = mac_find(list.c_str());
@@ -628,25 +641,13 @@ int32_t cmd_foreach()
         if (!cmd_foreach_next(value, &pos, &element)) break;
         current_list.offset = pos;
         if ((rc = mac_set(loop_name, element.c_str()))) break;
-        prog_cur_line = first;
-        util_poll_tick();
-        cmd_in_loop = 1;
-        cmd_loop_exit = LOOP_EXIT_NONE;
-        cmd_executing = saved.executing;
-        rc = body.run();
-        ran = true;
+        rc = passes.run();
     }
     current_list = outer;
     list_running = outer_running;
     if (created) mac_drop(list.c_str());
     --cmd_foreach_depth;
-    if (!ran) {
-        prog_cur_line = first;
-        int32_t skip_rc = body.skip();
-        if (rc == 0) rc = skip_rc;
-    }
-    saved.restore();
-    return rc;
+    return passes.finish(rc);
 }
 
 // ---- continue ------------------------------------------------------------------------------

@@ -26,22 +26,6 @@ constexpr int32_t REFS_STEP = 100;
 
 bool is_tagged(const strl_gso* v) { return strl_is_status(v); }
 
-// Bytes and length of a string value's contents (text without its NUL).
-const char* value_bytes(const strl_gso* v, int64_t* n)
-{
-    if (!v || is_tagged(v)) {
-        *n = 0;
-        return "";
-    }
-    if (v->type == STRL_POOLED) {
-        const char* t = reinterpret_cast<const char*>(v) + 1;
-        *n = static_cast<int64_t>(strlen(t));
-        return t;
-    }
-    *n = strl_textlen(v->type, v->storlen);
-    return strl_gso_bytes(v);
-}
-
 bool same_value(const strl_gso* a, const strl_gso* b)
 {
     if (is_tagged(a) || is_tagged(b)) return a == b;
@@ -49,8 +33,8 @@ bool same_value(const strl_gso* a, const strl_gso* b)
     const bool b_text = b->type == STRL_POOLED || b->type == STRL_TEXT;
     if (a_text != b_text) return false;
     int64_t na, nb;
-    const char* ta = value_bytes(a, &na);
-    const char* tb = value_bytes(b, &nb);
+    const char* ta = strl_gso_text(a, &na);
+    const char* tb = strl_gso_text(b, &nb);
     return na == nb && memcmp(ta, tb, static_cast<size_t>(na)) == 0;
 }
 
@@ -152,7 +136,7 @@ int32_t expr_add_string_value(expr_prog* prog, strl_gso* value)
         // A pooled block goes back to the pool; the program keeps a copy
         // of just the text.
         int64_t n;
-        const char* t = value_bytes(value, &n);
+        const char* t = strl_gso_text(value, &n);
         auto* copy = static_cast<char*>(mem_alloc(n + 2));
         if (!copy) {
             strl_gso_release(value);

@@ -429,7 +429,6 @@ void deliver_truth(bool have, const entry& r, int32_t n, uint8_t* out)
         truth_of(out, r.p, n);
 }
 
-
 bool reserve(int32_t positions)
 {
     if (positions <= st.positions) return true;
@@ -454,6 +453,20 @@ bool start_blocks(const syn_block* b, expr_prog* prog, plan* p)
     return true;
 }
 
+// Runs a started program over count observations from first_obs, a block
+// at a time, each block's result finished into out by put.
+template <class T, class Put>
+void run_blocks(const expr_prog* prog, const plan& p, int64_t first_obs, int32_t count, T* out, Put put)
+{
+    for (int32_t done = 0; done < count;) {
+        const int32_t n = count - done < BLOCK ? count - done : BLOCK;
+        entry r{nullptr, MV_SYS};
+        const bool have = run_block(prog, p, first_obs + done, n, &r);
+        put(have, r, n, out + done);
+        done += n;
+    }
+}
+
 }  // namespace
 
 int expr_block_eligible(const expr_prog* prog)
@@ -466,13 +479,7 @@ int32_t expr_eval_block(const syn_block* b, expr_prog* prog, int64_t first_obs, 
 {
     plan p;
     if (!start_blocks(b, prog, &p)) return -1;
-    for (int32_t done = 0; done < count;) {
-        const int32_t n = count - done < BLOCK ? count - done : BLOCK;
-        entry r{nullptr, MV_SYS};
-        const bool have = run_block(prog, p, first_obs + done, n, &r);
-        deliver(have, r, n, out + done);
-        done += n;
-    }
+    run_blocks(prog, p, first_obs, count, out, deliver);
     return 0;
 }
 
@@ -487,11 +494,5 @@ void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, ui
         for (int32_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(util_if_true_in(b, first_obs + i));
         return;
     }
-    for (int32_t done = 0; done < count;) {
-        const int32_t n = count - done < BLOCK ? count - done : BLOCK;
-        entry r{nullptr, MV_SYS};
-        const bool have = run_block(b->ifpgm, p, first_obs + done, n, &r);
-        deliver_truth(have, r, n, out + done);
-        done += n;
-    }
+    run_blocks(b->ifpgm, p, first_obs, count, out, deliver_truth);
 }

@@ -170,12 +170,9 @@ struct bytes_view {
 // The text of a string operand; null and tagged values read as empty.
 inline bytes_view view_of(const strl_gso* v)
 {
-    if (!is_value(v)) return {"", 0};
-    if (v->type == STRL_POOLED) {
-        const char* t = reinterpret_cast<const char*>(v) + 1;
-        return {t, static_cast<int64_t>(std::strlen(t))};
-    }
-    return {strl_gso_bytes(v), strl_textlen(v->type, v->storlen)};
+    bytes_view b;
+    b.p = strl_gso_text(v, &b.n);
+    return b;
 }
 
 inline bool is_binary(const strl_gso* v) { return is_value(v) && v->type == STRL_BINARY; }

@@ -140,8 +140,6 @@ bool cmd_exec_from_gui(const char* text, int32_t* rc, int echo)
     cmd_gui_active = 1;
     int32_t code = cmd_exec_text(text);
     if (rc) *rc = code;
-    cmd_drop_temp_vars();
-    out_flush();
     cmd_gui_active = 0;
     util_poll_suspend(0);
     return true;

@@ -215,21 +215,15 @@ void drop_family(const char* name)
 {
     std::string n = name;  // the name may live in an object about to go
     for (void* p : all_of(OBJ_PROGRAM))
-        if (strcmp(rec_of(p)->scope, n.c_str()) == 0 ||
-            (!rec_of(p)->scope[0] && strcmp(obj_name(p), n.c_str()) == 0))
-            obj_free(p);
+        if (prog_in_family(p, n.c_str())) obj_free(p);
     for (void* p : all_of(OBJ_PLUGIN))
-        if (strcmp(plugin_of(p)->scope, n.c_str()) == 0 ||
-            (!plugin_of(p)->scope[0] && strcmp(obj_name(p), n.c_str()) == 0))
-            free_plugin(p);
+        if (prog_in_family(p, n.c_str())) free_plugin(p);
 }
 
 bool family_running(const char* name)
 {
     for (void* p : all_of(OBJ_PROGRAM))
-        if (rec_of(p)->running &&
-            (strcmp(rec_of(p)->scope, name) == 0 || (!rec_of(p)->scope[0] && strcmp(obj_name(p), name) == 0)))
-            return true;
+        if (rec_of(p)->running && prog_in_family(p, name)) return true;
     return false;
 }
 
@@ -599,6 +593,12 @@ int prog_byable(const char* name)
 {
     void* p = prog_find(name, prog_scope_name, 1);
     return p ? rec_of(p)->byable : 9;
+}
+
+bool prog_in_family(const void* prog, const char* name)
+{
+    const char* s = scope_of(prog);
+    return strcmp(s, name) == 0 || (!*s && strcmp(obj_name(prog), name) == 0);
 }
 
 char* prog_full_name(const void* prog, char* dst)

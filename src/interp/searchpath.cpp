@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -88,11 +89,11 @@ bool candidate(const char* dir, const char* sub, const char* file, char* out)
 // Walks the search path and calls try_dir(directory) for each entry; stops
 // when it returns true. expand: codewords are replaced by their directories.
 template <typename F>
-bool walk(const char* list, int reserve, bool expand, F try_dir)
+bool walk(const char* list, int reserve, bool expand, F try_dir, int limit = PATH_ENTRY_LIMIT)
 {
     if (!list || !*list) return false;
     char entry[PATH_MAX_ORVEL];
-    for (const char* p = list; (p = path_list_next(p, reserve, entry));) {
+    for (const char* p = list; (p = path_list_next(p, reserve, entry, limit));) {
         if (expand) {
             // A system directory that is not known (no installation or home
             // directory) is not the working directory: skip it.
@@ -112,6 +113,26 @@ std::string file_name(const char* name, const char* ext)
     std::string f = name;
     if (ext && *ext) f += std::string(".") + ext;
     return f;
+}
+
+int ext_length(const char* ext) { return ext ? static_cast<int>(strlen(ext)) : 0; }
+
+// The n-th place along list where dir + file1, or else dir + file2 (when
+// not null), exists: each directory is tried as it is, then its
+// subdirectory sub. 1 with the path in out, or 0.
+int find_nth(const char* list, int reserve, bool expand, const char* sub, const char* file1, const char* file2, int n,
+             char* out)
+{
+    int seen = 0;
+    char cand[PATH_MAX_ORVEL];
+    const bool found = walk(list, reserve, expand, [&](const char* dir) {
+        for (const char* s : {static_cast<const char*>(nullptr), sub})
+            if ((candidate(dir, s, file1, cand) || (file2 && candidate(dir, s, file2, cand))) && ++seen == n)
+                return true;
+        return false;
+    });
+    if (found) str_lcopy(out, cand, PATH_MAX_ORVEL);
+    return found ? 1 : 0;
 }
 
 // Skips a leading double quote of a source name when it may be quoted.
@@ -261,69 +282,37 @@ const char* path_ado_list()
 
 int path_find_ado(const char* name, const char* ext, int n, char* out)
 {
-    std::string file = file_name(name, ext);
+    const std::string file = file_name(name, ext);
     char sub[16];
     prog_subdir_for(file.c_str(), sub);
-    int reserve = ext ? static_cast<int>(strlen(ext)) : 0;
-    int seen = 0;
-    char cand[PATH_MAX_ORVEL];
-    bool found = walk(path_ado_list(), reserve, true, [&](const char* dir) {
-        for (const char* s : {static_cast<const char*>(nullptr), static_cast<const char*>(sub)})
-            if (candidate(dir, s, file.c_str(), cand) && ++seen == n) return true;
-        return false;
-    });
-    if (found) str_lcopy(out, cand, PATH_MAX_ORVEL);
-    return found ? 1 : 0;
+    return find_nth(path_ado_list(), ext_length(ext), true, sub, file.c_str(), nullptr, n, out);
 }
 
 int path_find_ado2(const char* name, const char* ext1, const char* ext2, int n, char* out)
 {
-    std::string f1 = file_name(name, ext1), f2 = file_name(name, ext2);
+    const std::string f1 = file_name(name, ext1), f2 = file_name(name, ext2);
     char sub[16];
     prog_subdir_for(f1.c_str(), sub);
-    int l1 = ext1 ? static_cast<int>(strlen(ext1)) : 0, l2 = ext2 ? static_cast<int>(strlen(ext2)) : 0;
-    int seen = 0;
-    char cand[PATH_MAX_ORVEL];
-    bool found = walk(mac_find("S_ADO"), l1 > l2 ? l1 : l2, true, [&](const char* dir) {
-        for (const char* s : {static_cast<const char*>(nullptr), static_cast<const char*>(sub)})
-            if ((candidate(dir, s, f1.c_str(), cand) || candidate(dir, s, f2.c_str(), cand)) && ++seen == n)
-                return true;
-        return false;
-    });
-    if (found) str_lcopy(out, cand, PATH_MAX_ORVEL);
-    return found ? 1 : 0;
+    const int reserve = std::max(ext_length(ext1), ext_length(ext2));
+    return find_nth(mac_find("S_ADO"), reserve, true, sub, f1.c_str(), f2.c_str(), n, out);
 }
 
 int path_find_ado_literal(const char* name, const char* ext, char* out)
 {
-    std::string file = file_name(name, ext);
+    const std::string file = file_name(name, ext);
     char sub[16];
     prog_subdir_for(file.c_str(), sub);
-    char cand[PATH_MAX_ORVEL];
-    bool found = walk(mac_find("S_ADO"), ext ? static_cast<int>(strlen(ext)) : 0, false, [&](const char* dir) {
-        return candidate(dir, nullptr, file.c_str(), cand) || candidate(dir, sub, file.c_str(), cand);
-    });
-    if (found) str_lcopy(out, cand, PATH_MAX_ORVEL);
-    return found ? 1 : 0;
+    return find_nth(mac_find("S_ADO"), ext_length(ext), false, sub, file.c_str(), nullptr, 1, out);
 }
 
 int path_find_on_adopath(char* name)
 {
-    const char* list = mac_find("S_ADO");
-    if (!list || !*list) return 0;
-    char entry[PATH_MAX_ORVEL];
     char cand[PATH_MAX_ORVEL];
-    int reserve = static_cast<int>(strlen(name));
-    for (const char* p = list; (p = path_list_next(p, reserve, entry, DIR_MAX));) {
-        if (codeword_id(entry) >= 0 && !*path_sysdir(entry)) continue;
-        path_sysdir_expand(entry);
-        if (!*entry) continue;
-        if (candidate(entry, nullptr, name, cand)) {
-            str_lcopy(name, cand, PATH_MAX_ORVEL);
-            return 1;
-        }
-    }
-    return 0;
+    const bool found = walk(
+        mac_find("S_ADO"), static_cast<int>(strlen(name)), true,
+        [&](const char* dir) { return candidate(dir, nullptr, name, cand); }, DIR_MAX);
+    if (found) str_lcopy(name, cand, PATH_MAX_ORVEL);
+    return found ? 1 : 0;
 }
 
 int path_dir_exists(const char* path)

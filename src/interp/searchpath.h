@@ -50,7 +50,8 @@ const char* path_user_dir();
 // bytes), quotes removed. The position after the entry, or null at the end
 // of the list, at an unclosed quote and at an entry longer than
 // limit - reserve bytes (which ends every search there).
-const char* path_list_next(const char* pos, int reserve, char* entry, int limit = 5156);
+constexpr int PATH_ENTRY_LIMIT = 5156;
+const char* path_list_next(const char* pos, int reserve, char* entry, int limit = PATH_ENTRY_LIMIT);
 // A codeword entry becomes its directory; any other non-empty entry gets a
 // "/" at its end unless it has one. Returns entry.
 char* path_sysdir_expand(char* entry);

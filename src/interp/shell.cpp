@@ -50,23 +50,22 @@ void child_signal_defaults(sigset_t* set)
     for (int s : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD}) sigaddset(set, s);
 }
 
-int32_t wait_child(pid_t pid)
+// waitpid, resumed after a signal.
+pid_t reap(pid_t pid, int flags)
 {
     int status = 0;
     pid_t r;
-    while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    while ((r = waitpid(pid, &status, flags)) < 0 && errno == EINTR) {
     }
-    return r < 0 ? -1 : 0;
+    return r;
 }
+
+int32_t wait_child(pid_t pid) { return reap(pid, 0) < 0 ? -1 : 0; }
 
 // Whether the child has ended (and is reaped), without blocking.
 bool child_reaped(pid_t pid)
 {
-    int status = 0;
-    pid_t r;
-    while ((r = waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
-    }
-    return r != 0;  // its pid, or an error: nothing is left to wait for
+    return reap(pid, WNOHANG) != 0;  // its pid, or an error: nothing is left to wait for
 }
 
 // Break while a program runs: its whole process group (the shell and what it

@@ -15,6 +15,7 @@
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -25,6 +26,7 @@
 #include "interp/options.h"
 #include "interp/parsecmd.h"
 #include "interp/syntax.h"
+#include "interp/tsops.h"
 #include "interp/weights.h"
 
 uint8_t sx_active = 0;
@@ -125,6 +127,22 @@ std::string trim_right(const char* from, const char* to)
 {
     while (to > from && to[-1] == ' ') --to;
     return std::string(from, static_cast<size_t>(to - from));
+}
+
+// The text inside the parentheses that open at *p, nested ones included;
+// *p moves past the closing one. False when it never closes.
+bool paren_inner(const char** p, std::string* inner)
+{
+    const char* open = *p;
+    const char* q = open;
+    for (int depth = 0; *q; ++q) {
+        if (*q == '(') ++depth;
+        if (*q == ')' && --depth == 0) break;
+    }
+    if (!*q) return false;
+    inner->assign(open + 1, static_cast<size_t>(q - open - 1));
+    *p = q + 1;
+    return true;
 }
 
 // The local macro of a part or option: "_" and the name, cut to 7
@@ -345,15 +363,8 @@ int32_t parts_and_options(tok_cursor* c, descriptor* d)
         if (word.empty()) return 197;
         std::string desc = word;
         if (*p == '(' && word != "*") {
-            const char* open = p;
-            int depth = 0;
-            for (; *p; ++p) {
-                if (*p == '(') ++depth;
-                if (*p == ')' && --depth == 0) break;
-            }
-            if (!*p) return 197;
-            const std::string inner(open + 1, static_cast<size_t>(p - open - 1));
-            ++p;
+            std::string inner;
+            if (!paren_inner(&p, &inner)) return 197;
             desc += "(" + std::string(optional ? "" : "+") + inner + ")";
         } else if (!optional && word != "*") {
             desc += "+";
@@ -703,9 +714,7 @@ std::string real_text(double x)
 {
     char buf[64];
     fmt_to_str_n(buf, sizeof buf, set_version >= 1000 ? "%18.0g" : "%9.0g", x);
-    const char* p = buf;
-    while (*p == ' ') ++p;
-    return p;
+    return str_skip_blanks(buf);
 }
 
 // One option record into its macro. *rest is set for the "*" record.
@@ -846,18 +855,6 @@ const char* type_name(uint16_t t, char* buf)
     case ST_STRL: return "strL";
     default: snprintf(buf, 16, "str%u", static_cast<unsigned>(t)); return buf;
     }
-}
-
-// The canonical text of an operator record ("L2D", "F", "SS12").
-std::string tsop_text(const syn_tsop& op)
-{
-    auto item = [](char letter, int32_t n) { return n == 1 ? std::string(1, letter) : letter + std::to_string(n); };
-    std::string t;
-    if (op.lag > 0) t += item('L', op.lag);
-    if (op.lag < 0) t += item('F', -op.lag);
-    if (op.ndiff) t += item('D', op.ndiff);
-    for (int i = 0; i < op.nseas; ++i) t += item('S', op.seas[i]);
-    return t;
 }
 
 // New variables stay: numeric ones missing, str# ones empty.
@@ -1174,15 +1171,8 @@ int32_t syn_optdesc_parse(const char* text, std::vector<syn_optrec>* recs)
             ++p;
         }
         if (*p == '(') {
-            const char* open = p;
-            int depth = 0;
-            for (; *p; ++p) {
-                if (*p == '(') ++depth;
-                if (*p == ')' && --depth == 0) break;
-            }
-            if (!*p) return 197;
-            const std::string inner(open + 1, static_cast<size_t>(p - open - 1));
-            ++p;
+            std::string inner;
+            if (!paren_inner(&p, &inner)) return 197;
             if (option_type(&r, inner)) return 197;
             r.ono = 0;
         } else {
@@ -1257,13 +1247,9 @@ int32_t syn_varlist_text(const syn_block* b, std::string* out, int vtype, const 
         if (vtype == 3 && !ds_is_str(t)) refused = "non-str#";
         if (vtype == 4 && t != ST_STRL) refused = "non-strL";
         if (refused) return syn_err_vartype(refused, option, part, name);
-        std::string element = name;
-        if (op) {
-            const std::string ops = tsop_text(*op);
-            if (!ops.empty()) element = ops + "." + element;
-        }
         if (!out->empty()) *out += ' ';
-        *out += element;
+        *out += syn_tsop_text(op, 1);
+        *out += name;
     }
     if (static_cast<int64_t>(out->size()) > macrolen - 5) return err_rc(103);
     return 0;

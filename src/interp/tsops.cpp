@@ -390,13 +390,7 @@ int32_t syn_parse_tsvar(tok_cursor* cur, syn_block* b)
     std::vector<operand> operands;
     tok_cursor vc;
     tok_init(&vc, vars.c_str());
-    static char delims[64];
-    if (!delims[0]) {
-        char* d = delims;
-        for (const char* s = tok_delims_std; *s; ++s)
-            if (*s != '~' && *s != '?' && *s != '*') *d++ = *s;
-        *d = 0;
-    }
+    const char* delims = syn_varlist_delims();
     for (;;) {
         const std::string t = tok_next(&vc, delims);
         if (t.empty()) break;

@@ -24,19 +24,6 @@ namespace {
 
 bool is(const char* t, const char* word) { return strcmp(t, word) == 0; }
 
-// Existing-variable lists keep "~", "?" and "*" inside their words.
-const char* varlist_delims()
-{
-    static char set[64];
-    if (!set[0]) {
-        char* d = set;
-        for (const char* s = tok_delims_std; *s; ++s)
-            if (*s != '~' && *s != '?' && *s != '*') *d++ = *s;
-        *d = 0;
-    }
-    return set;
-}
-
 bool ends_list(const char* t) { return syn_is_keyword_or_bracket(t); }
 
 int32_t var_count() { return static_cast<int32_t>(ds_K); }
@@ -60,28 +47,34 @@ int32_t report_out_of_order()
     return 111;
 }
 
-// The byte length of the UTF-8 character at p (1 for an invalid byte).
-int char_len(const char* p, const char* end)
+// The byte length of the character at p, by the engine's one decoding rule
+// (an invalid sequence is one unit); *valid tells which it was.
+int char_len(const char* p, const char* end, bool* valid = nullptr)
 {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    int len = 1;
-    if ((c & 0xE0) == 0xC0) len = 2;
-    else if ((c & 0xF0) == 0xE0) len = 3;
-    else if ((c & 0xF8) == 0xF0) len = 4;
-    if (len > end - p) return 1;
-    for (int i = 1; i < len; ++i)
-        if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return 1;
-    return len;
+    if (static_cast<unsigned char>(*p) < 0x80) {
+        if (valid) *valid = true;
+        return 1;
+    }
+    int32_t cp;
+    const long next = u8_next_general(reinterpret_cast<const unsigned char*>(p), end - p, 0, &cp);
+    if (valid) *valid = cp >= 0;
+    return static_cast<int>(next);
 }
 
 bool has_wildcard(const std::string& w) { return w.find_first_of("*?") != std::string::npos; }
 
-// One element that names existing variables without operators: a "~"
-// abbreviation, a wildcard pattern, or a name with an optional range end
+// One element that names existing variables without operators: _all, a
+// "~" abbreviation, a wildcard pattern, or a name with an optional range end
 // after "-". Each variable goes to add (which returns a code).
 template <class Add>
 int32_t expand_names(tok_cursor* cur, const char* delims, const std::string& w, Add add)
 {
+    if (w == "_all") {
+        for (int32_t v = 1; v <= var_count(); ++v)
+            if (!is_hidden(v))
+                if (int32_t rc = add(v)) return rc;
+        return 0;
+    }
     const bool tilde = w.find('~') != std::string::npos;
     const bool wild = has_wildcard(w);
     if (tilde && wild) {
@@ -131,7 +124,7 @@ bool operated(const tok_cursor* cur, const std::string& w)
 
 int32_t read_existing(tok_cursor* cur, syn_block* b)
 {
-    const char* delims = varlist_delims();
+    const char* delims = syn_varlist_delims();
     std::string w = tok_next(cur, delims);
     if (ends_list(w.c_str())) {
         if (b->sp_vl != SYN_REFUSED) {
@@ -166,10 +159,6 @@ int32_t read_existing(tok_cursor* cur, syn_block* b)
         } else if (operated(cur, w)) {
             if (b->sp_ts == SYN_REFUSED) return err_rc(6104);
             if (int32_t rc = syn_parse_tsvar(cur, b)) return rc;
-        } else if (w == "_all") {
-            for (int32_t v = 1; v <= var_count(); ++v)
-                if (!is_hidden(v))
-                    if (int32_t rc = add(v)) return rc;
         } else {
             if (int32_t rc = expand_names(cur, delims, w, add)) return rc;
         }
@@ -389,8 +378,9 @@ bool split_chars(const std::string& s, std::vector<u8char>* out)
     const char* p = s.c_str();
     const char* end = p + s.size();
     for (const char* q = p; q < end;) {
-        const int len = char_len(q, end);
-        if (len == 1 && static_cast<unsigned char>(*q) >= 0x80) return false;
+        bool valid;
+        const int len = char_len(q, end, &valid);
+        if (!valid) return false;
         out->push_back(u8char{static_cast<size_t>(q - p), static_cast<size_t>(len), u8_display_width(q, len)});
         q += len;
     }
@@ -455,6 +445,18 @@ std::string abbrev_columns(const std::string& s, const std::vector<u8char>& all,
 
 // ---- Interfaces ---------------------------------------------------------------------------
 
+const char* syn_varlist_delims()
+{
+    static char set[64];
+    if (!set[0]) {
+        char* d = set;
+        for (const char* s = tok_delims_std; *s; ++s)
+            if (*s != '~' && *s != '?' && *s != '*') *d++ = *s;
+        *d = 0;
+    }
+    return set;
+}
+
 int32_t syn_varlist_add(syn_block* b, int32_t var)
 {
     if (b->vl_n + 1 >= limit_of(b)) return err_rc(103);
@@ -501,7 +503,7 @@ int32_t syn_var_lookup(const char* name)
 int32_t syn_varlist_into(tok_cursor* cur, int32_t* out, int32_t* count, int32_t capacity, char end)
 {
     *count = 0;
-    const char* delims = varlist_delims();
+    const char* delims = syn_varlist_delims();
     auto add = [&](int32_t v) {
         if (*count >= capacity) return err_rc(103);
         out[(*count)++] = v;
@@ -522,12 +524,6 @@ int32_t syn_varlist_into(tok_cursor* cur, int32_t* out, int32_t* count, int32_t 
             return 198;
         }
         if (w.find('.') != std::string::npos) return err_rc(6104);
-        if (w == "_all") {
-            for (int32_t v = 1; v <= var_count(); ++v)
-                if (!is_hidden(v))
-                    if (int32_t rc = add(v)) return rc;
-            continue;
-        }
         if (int32_t rc = expand_names(cur, delims, w, add)) return rc;
     }
 }

@@ -35,6 +35,10 @@ int32_t syn_var_lookup(const char* name);
 // capacity gives 103. 0 or a return code.
 int32_t syn_varlist_into(tok_cursor* cur, int32_t* out, int32_t* count, int32_t capacity, char end);
 
+// The delimiters of existing-variable lists: the standard ones less "~",
+// "?" and "*", which stay inside their words.
+const char* syn_varlist_delims();
+
 // Whether the name matches the pattern: * any run of characters, ? one
 // (UTF-8) character. The name "(e)" never matches.
 bool syn_wild_match(const char* pattern, int32_t pattern_len, const char* name, int32_t name_len);

@@ -4,10 +4,10 @@
 #include "data/cmd/assert.h"
 
 #include "core/events.h"
-#include "core/fmt.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
@@ -54,12 +54,6 @@ bool program_constant(const expr_prog* prog)
     for (int32_t i = 0; i <= prog->code_last; ++i)
         if (obs_dependent(prog->code[i])) return false;
     return true;
-}
-
-void print_count(int64_t n)
-{
-    char buf[32];
-    out_text(str_rjust_int_commas(buf, 0, static_cast<int>(n)));
 }
 }  // namespace
 
@@ -113,11 +107,11 @@ int32_t cmd_assert()
         }
         if (st.tested > 1 && st.contradictions && !fast) {
             out_set_level(OUT_TEXT);
-            print_count(st.contradictions);
+            dm_out_count(st.contradictions);
             out_text(" contradiction");
             out_plural_s(st.contradictions);
             out_text("in ");
-            print_count(st.tested);
+            dm_out_count(st.tested);
             out_text(st.constant && under_by ? " by-groups\n" : " observations\n");
         }
         if (st.contradictions) {

@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/cells.h"
@@ -141,8 +142,7 @@ int32_t char_define(tok_cursor* cur)
     char owner[DM_CHAR_NAME_SIZE], name[DM_CHAR_NAME_SIZE];
     if (int32_t rc = dm_char_parse_ref(cur, owner, name, 0, 0)) return rc;
     std::string text = tok_rest(cur);
-    const size_t first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text.resize(strlen(str_trim(text.data())));
     const size_t n = text.size();
     if (n >= 2 && text[0] == '`' && text[1] == '"') {
         if (n < 4 || text[n - 2] != '"' || text[n - 1] != '\'') return err_rc(198);

@@ -30,6 +30,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
+#include "unicode/utf8edit.h"
 
 namespace {
 
@@ -248,24 +249,20 @@ int32_t displayer::expression()
     if (prog->result_kind == EXPR_STRING) {
         strl_gso* v = nullptr;
         if (int32_t rc = expr_eval_strobj(prog.get(), 1, &v)) {
-            if (v && !strl_is_status(v)) strl_gso_release(v);
+            strl_gso_release(v);
             return err_dsa_rc(rc);
         }
+        // Text up to its first NUL; a binary value shows its NUL bytes as \0.
+        int64_t n;
+        const char* bytes = strl_gso_text(v, &n);
+        const bool binary = n > 0 && v->type == STRL_BINARY;
         std::string text;
-        if (v && !strl_is_status(v)) {
-            const char* bytes = strl_gso_bytes(v);
-            if (v->type == STRL_POOLED) {
-                text = bytes;
-            } else {
-                const int64_t n = strl_textlen(v->type, v->storlen);
-                for (int64_t i = 0; i < n; ++i) {
-                    if (bytes[i]) text += bytes[i];
-                    else if (v->type == STRL_BINARY) text += "\\0";
-                    else break;
-                }
-            }
-            strl_gso_release(v);
+        for (int64_t i = 0; i < n; ++i) {
+            if (bytes[i]) text += bytes[i];
+            else if (binary) text += "\\0";
+            else break;
         }
+        strl_gso_release(v);
         string_piece(text.data(), static_cast<int64_t>(text.size()));
         return 0;
     }
@@ -324,8 +321,7 @@ int32_t displayer::request(bool raw)
             if (k >= 1 && k <= 254 && static_cast<int64_t>(line.size()) < macrolen - 1) line += static_cast<char>(k);
         }
         out_command_text((line + "\n").c_str());
-        const size_t a = line.find_first_not_of(' ');
-        line = a == std::string::npos ? std::string() : line.substr(a, line.find_last_not_of(' ') - a + 1);
+        line.resize(strlen(str_trim(line.data())));
     }
     if (int32_t rc = mac_set(name, line.c_str())) return rc;
     if (!*tok_skip_blanks(&cur_)) request_ended_ = true;
@@ -363,16 +359,11 @@ int32_t displayer::keyword(const directive& d)
     case dir::chr: {
         if (int32_t rc = argument(&n, true, 0)) return rc;
         if (n < 1 || n > 255) return err_rc(198);
-        // Codes above 127 are Latin-1 characters.
-        char c[2];
-        int len = 1;
-        if (n < 128) {
-            c[0] = static_cast<char>(n);
-        } else {
-            c[0] = static_cast<char>(0xC0 | (n >> 6));
-            c[1] = static_cast<char>(0x80 | (n & 0x3F));
-            len = 2;
-        }
+        // Codes above 127 are Latin-1 characters, whose code points are
+        // their codes: two bytes of UTF-8.
+        char c[4];
+        u8_encode_char(static_cast<int32_t>(n), c, sizeof c);
+        const int len = n < 128 ? 1 : 2;
         for (int64_t k = 0; k < dup_ && !break_flag; ++k) put(c, len, false);
         column_ += dup_;
         dup_ = 1;

@@ -11,6 +11,7 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -31,19 +32,8 @@ struct obs_marks {
     int64_t deleted = 0;
 } marks;
 
-void advance_data_counter() { ds_change_count = ds_change_count >= 32766 ? 1 : ds_change_count + 1; }
-
 bool under_by() { return by_state.mode != 0; }
 bool last_group() { return !under_by() || by_state.last_group; }
-
-// Counts a block of n observations toward the event poll; true when Break
-// was pressed.
-bool tick_break_block(int32_t n)
-{
-    poll_counter += n;
-    if (poll_counter >= poll_every_fast) util_poll_events();
-    return break_flag != 0;
-}
 
 // Copies a record of n bytes; a short one word by word in line, a long one
 // through memcpy.
@@ -108,15 +98,6 @@ void delete_marked(dsadf* ds, const std::vector<uint8_t>& go)
     ds_downsize(ds);
 }
 
-// The rest of the line without its blanks at either end.
-std::string rest_trimmed()
-{
-    std::string s = tok_rest(&cmd_cursor);
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 void dm_note_obs_deleted(int64_t n)
@@ -135,7 +116,7 @@ void dm_drop_flagged_obs(int32_t var)
     for (uint32_t o = 1; o <= ds_N && !any; ++o) any = ds_get_byte_raw(ds, static_cast<uint32_t>(var), o) != 0;
     if (!any) return;
     ds_drop_marked_obs(ds, static_cast<uint32_t>(var));
-    advance_data_counter();
+    dm_note_data_change();
     ++ds_obs_change_count;
 }
 
@@ -147,7 +128,7 @@ int32_t dm_drop_keep_obs(bool keep)
 
     if (!keep && !under_by() && !b->has_if && N > 0 && b->in_first == 1 && b->in_last == N) {
         ds_clear_obs(ds);
-        advance_data_counter();
+        dm_note_data_change();
         ++ds_obs_change_count;
         dm_note_obs_deleted(N);
         return 0;
@@ -172,7 +153,7 @@ int32_t dm_drop_keep_obs(bool keep)
     uint8_t cond[EXPR_BLOCK_OBS];
     for (int64_t o = b->in_first; o <= b->in_last;) {
         const int32_t n = expr_block_length(o, b->in_last);
-        if (tick_break_block(n)) {
+        if (dm_poll_break(n)) {
             marks.go.clear();
             return 1;
         }
@@ -195,7 +176,7 @@ int32_t dm_drop_keep_obs(bool keep)
     if (!last_group()) return 0;
     if (marks.deleted > 0) {
         delete_marked(ds, marks.go);
-        advance_data_counter();
+        dm_note_data_change();
         ++ds_obs_change_count;
     }
     std::vector<uint8_t>().swap(marks.go);
@@ -205,7 +186,9 @@ int32_t dm_drop_keep_obs(bool keep)
 
 int32_t cmd_drop(bool keep)
 {
-    const std::string rest = rest_trimmed();
+    // The rest of the line without its blanks at either end.
+    std::string rest = tok_rest(&cmd_cursor);
+    rest.resize(strlen(str_trim(rest.data())));
     if (rest == "_all") {
         if (!keep) dm_clear_data(false);
         return 0;
@@ -246,7 +229,7 @@ int32_t cmd_count()
     uint8_t cond[EXPR_BLOCK_OBS];
     for (int64_t o = b->in_first; o <= b->in_last;) {
         const int32_t k = expr_block_length(o, b->in_last);
-        if (tick_break_block(k)) {
+        if (dm_poll_break(k)) {
             res_r_clear();
             return 1;
         }

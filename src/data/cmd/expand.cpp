@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
@@ -172,7 +173,7 @@ int32_t cmd_expand()
     if (generate)
         for (uint32_t o = 1; o <= ds_N; ++o) ds_set_num(ds, gen_var, o, o > old_n ? 1 : 0);
     if (total > 0 || generate) {
-        ds_change_count = ds_change_count >= 32766 ? 1 : ds_change_count + 1;
+        dm_note_data_change();
         if (ds_srt && ds_srt[0]) {
             ds_sort_cut(0);
             ++ds_sort_change_count;

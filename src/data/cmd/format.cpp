@@ -179,8 +179,7 @@ int32_t cmd_format()
     int kind;
     if (first) {
         tok_next(&cmd_cursor, tok_delims_std);  // the "%"
-        syn_fmt rec{};
-        kind = dm_fmt_parse_token(&cmd_cursor, format, FMT_ALLOW_ANY, &rec);
+        kind = dm_fmt_parse_arg(&cmd_cursor, format, FMT_ALLOW_ANY);
         if (kind == DM_FMT_INVALID) return err_rc(120);
         if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
         if (b.vl_n == 0) return err_rc(111);
@@ -191,8 +190,7 @@ int32_t cmd_format()
         if (!*t) return err_required("%fmt");
         if (strcmp(t, "%") != 0) return err_rc(120);
         if (b.vl_n == 0) return err_rc(111);
-        syn_fmt rec{};
-        kind = dm_fmt_parse_token(&cmd_cursor, format, FMT_ALLOW_ANY, &rec);
+        kind = dm_fmt_parse_arg(&cmd_cursor, format, FMT_ALLOW_ANY);
         if (kind == DM_FMT_INVALID) return err_rc(120);
         if (*tok_next(&cmd_cursor, tok_delims_std)) return err_rc(198);
     }

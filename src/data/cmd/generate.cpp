@@ -20,7 +20,6 @@
 
 #include "core/errors.h"
 #include "core/events.h"
-#include "core/fmt.h"
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/output.h"
@@ -50,12 +49,9 @@ struct sview {
 
 sview view_of(const strl_gso* g)
 {
-    if (!g || strl_is_status(g)) return {"", 0, false};
-    if (g->type == STRL_POOLED) {
-        const char* t = reinterpret_cast<const char*>(g) + 1;
-        return {t, static_cast<int64_t>(strlen(t)), false};
-    }
-    return {strl_gso_bytes(g), strl_textlen(g->type, g->storlen), g->type == STRL_BINARY};
+    int64_t n;
+    const char* p = strl_gso_text(g, &n);
+    return {p, n, n > 0 && g->type == STRL_BINARY};
 }
 
 // The value of a str# cell (up to its width or its first NUL).
@@ -99,19 +95,13 @@ struct gso_owner {
 
 // ---- Notes -----------------------------------------------------------------------------
 
-void print_count(int64_t n)
-{
-    char buf[32];
-    out_text(str_rjust_int_commas(buf, 0, static_cast<int>(n)));
-}
-
 // "(N missing value[s] generated)"
 void note_missing_generated(int64_t n)
 {
     if (n == 0) return;
     out_set_level(OUT_TEXT);
     out_text("(");
-    print_count(n);
+    dm_out_count(n);
     out_text(" missing value");
     out_plural_s(n);
     out_text("generated)\n");
@@ -123,7 +113,7 @@ void note_storage(int64_t n, const char* what)
     if (n == 0) return;
     out_set_level(OUT_TEXT);
     out_text("(");
-    print_count(n);
+    dm_out_count(n);
     out_text(" value");
     out_plural_s(n);
     out_text(what);
@@ -131,22 +121,6 @@ void note_storage(int64_t n, const char* what)
 }
 
 bool text_visible() { return out_threshold <= OUT_TEXT; }
-
-// Counts one observation toward the event poll; true when Break was pressed.
-inline bool tick_break()
-{
-    util_poll_tick();
-    return break_flag != 0;
-}
-
-// Counts a block of n observations toward the event poll; true when Break
-// was pressed.
-inline bool tick_break_block(int32_t n)
-{
-    poll_counter += n;
-    if (poll_counter >= poll_every_fast) util_poll_events();
-    return break_flag != 0;
-}
 
 // ---- generate --------------------------------------------------------------------------
 
@@ -211,7 +185,7 @@ int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
     int64_t nmiss = 0;
     for (int64_t o = first; o <= last;) {
         const int32_t n = expr_block_length(o, last);
-        if (tick_break_block(n)) return 1;
+        if (dm_poll_break(n)) return 1;
         if (cond_by_block) util_if_true_block(b, o, n, cond);
         if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
         char* rec = value_by_block && (!test || cond_by_block) ? expr_block_records(ds, static_cast<uint32_t>(o), n)
@@ -250,7 +224,7 @@ int32_t gen_strl(syn_block* b, uint32_t v, bool coalesce, int64_t* missing, int*
     expr_prog* prog = b->wepgm;
     uint32_t source = 0;
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        if (tick_break()) return 1;
+        if (dm_poll_break(1)) return 1;
         const uint32_t obs = static_cast<uint32_t>(o);
         if (!util_if_true_in(b, o)) {
             ++*missing;
@@ -283,7 +257,7 @@ int32_t gen_str(syn_block* b, uint32_t v, int64_t* missing, int* status)
     dsadf* ds = ds_current;
     expr_prog* prog = b->wepgm;
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        if (tick_break()) return 1;
+        if (dm_poll_break(1)) return 1;
         const uint32_t obs = static_cast<uint32_t>(o);
         uint16_t t = ds_typ[v - 1];
         if (!util_if_true_in(b, o)) {
@@ -479,6 +453,21 @@ int32_t promote_for(uint32_t v, double x, uint16_t* t, bool* promote, rep_end* e
     return 0;
 }
 
+// The end of a loop that ran through: a failed condition's status, or the
+// loop's counts added to the command's.
+rep_end finish(const syn_block* b, const rep_counts& c, rep_end end)
+{
+    if (b->has_if && b->ifpgm->rc) {
+        end.status = static_cast<int>(b->ifpgm->rc);
+        return end;
+    }
+    rep.changes += c.changes;
+    rep.to_missing += c.to_missing;
+    rep.truncated += c.truncated;
+    rep.missing_by_type += c.missing_by_type;
+    return end;
+}
+
 rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
 {
     dsadf* ds = ds_current;
@@ -501,7 +490,7 @@ rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
     for (int64_t o = b->in_first; o <= b->in_last;) {
         const int32_t n = expr_block_length(o, b->in_last);
         end.done = o - 1;
-        if (tick_break_block(n)) {
+        if (dm_poll_break(n)) {
             end.rc = 1;
             return end;
         }
@@ -574,15 +563,7 @@ rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
             }
         }
     }
-    if (b->has_if && b->ifpgm->rc) {
-        end.status = static_cast<int>(b->ifpgm->rc);
-        return end;
-    }
-    rep.changes += c.changes;
-    rep.to_missing += c.to_missing;
-    rep.truncated += c.truncated;
-    rep.missing_by_type += c.missing_by_type;
-    return end;
+    return finish(b, c, end);
 }
 
 rep_end rep_string(syn_block* b, uint32_t v, bool promote, bool coalesce, rep_undo& undo)
@@ -596,7 +577,7 @@ rep_end rep_string(syn_block* b, uint32_t v, bool promote, bool coalesce, rep_un
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
         const uint32_t obs = static_cast<uint32_t>(o);
         end.done = o;
-        if (tick_break()) {
+        if (dm_poll_break(1)) {
             end.rc = 1;
             return end;
         }
@@ -654,13 +635,7 @@ rep_end rep_string(syn_block* b, uint32_t v, bool promote, bool coalesce, rep_un
         }
         ++c.changes;
     }
-    if (b->has_if && b->ifpgm->rc) {
-        end.status = static_cast<int>(b->ifpgm->rc);
-        return end;
-    }
-    rep.changes += c.changes;
-    rep.truncated += c.truncated;
-    return end;
+    return finish(b, c, end);
 }
 
 }  // namespace
@@ -813,13 +788,13 @@ int32_t cmd_replace()
         if (t != t0) dm_note_recast(name, t0, t, false);
         out_set_level(OUT_TEXT);
         out_text("(");
-        print_count(rep.changes);
+        dm_out_count(rep.changes);
         out_text(" real change");
         out_plural_s(rep.changes);
         out_text("made");
         if (rep.to_missing) {
             out_text(", ");
-            print_count(rep.to_missing);
+            dm_out_count(rep.to_missing);
             out_text(" to missing");
         }
         out_text(")\n");

@@ -71,6 +71,17 @@ struct list_col {
     bool is_text() const { return is_str() || is_strl(); }
 };
 
+// A column of variable v with its type and display format.
+list_col column_of(int32_t v)
+{
+    list_col c;
+    c.var = v;
+    c.type = ds_typ[v - 1];
+    memcpy(c.fmt, ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, DS_FMT_SIZE);
+    c.fmt[DS_FMT_SIZE - 1] = 0;
+    return c;
+}
+
 struct list_part {
     std::vector<list_col> cols;
     bool one_obs = false;        // the constant part: its first observation only
@@ -112,10 +123,9 @@ str_view strl_view(int32_t v, int64_t o)
     dsablobdf* blob;
     strl_gso* value;
     ds_get_strl(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o), &blob, &value);
-    if (!value || strl_is_status(value)) return {"", 0, false};
-    const char* p = strl_gso_bytes(value);
-    if (value->type == STRL_POOLED) return {p, static_cast<int64_t>(strlen(p)), false};
-    return {p, strl_textlen(value->type, value->storlen), value->type == STRL_BINARY};
+    int64_t n;
+    const char* p = strl_gso_text(value, &n);
+    return {p, n, n > 0 && value->type == STRL_BINARY};
 }
 
 // One call of list: its options, its two parts and its scratch buffers.
@@ -580,14 +590,12 @@ int32_t lister::run()
 
     // The columns of the parsed varlist.
     for (int32_t i = 0; i < b.vl_n; ++i) {
-        list_col c;
+        const syn_tsop* op = b.ts_n ? b.vl_rcp[i].op : nullptr;
+        const int32_t v = op ? b.vl_rcp[i].var : b.vl_vr[i];
+        if (v < 1) continue;
+        list_col c = column_of(v);
         c.elem = i;
-        c.op = b.ts_n ? b.vl_rcp[i].op : nullptr;
-        c.var = c.op ? b.vl_rcp[i].var : b.vl_vr[i];
-        if (c.var < 1) continue;
-        c.type = ds_typ[c.var - 1];
-        memcpy(c.fmt, ds_fmt + static_cast<size_t>(c.var - 1) * DS_FMT_SIZE, DS_FMT_SIZE);
-        c.fmt[DS_FMT_SIZE - 1] = 0;
+        c.op = op;
         main_.cols.push_back(std::move(c));
     }
 
@@ -785,12 +793,7 @@ int32_t lister::find_constants()
                     return 459;
                 }
             }
-            list_col c;
-            c.var = v;
-            c.type = ds_typ[v - 1];
-            memcpy(c.fmt, ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, DS_FMT_SIZE);
-            c.fmt[DS_FMT_SIZE - 1] = 0;
-            const_.cols.push_back(std::move(c));
+            const_.cols.push_back(column_of(v));
         }
         return 0;
     }

@@ -18,9 +18,9 @@
 #include "core/utf8.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "fileio/file_names.h"
 #include "interp/dispatch.h"
 #include "interp/options.h"
-#include "interp/searchpath.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 #include "unicode/utf8edit.h"
@@ -36,15 +36,6 @@ constexpr char NAME_DELIMS[] = " \\\"'`:;,<>/!@|#$%^&()-+=[]{}";
 constexpr int LABEL_COL = 46;
 constexpr int LABEL_MORE_COL = 48;
 constexpr int LABEL_WRAP = 31;
-
-// A file name without an extension in its last component gets ext.
-void add_default_ext(char* path, int size, const char* ext)
-{
-    char found[16];
-    if (prog_path_ext(found, path, static_cast<int>(strlen(path)) + 1)[0]) return;
-    const size_t len = strlen(path);
-    if (len + strlen(ext) < static_cast<size_t>(size)) strcpy(path + len, ext);
-}
 
 // The lines of text wrapped at width display columns at blanks; a word
 // wider than width is cut at a character boundary.
@@ -181,28 +172,37 @@ void describe_row(const char* name, uint16_t type, const char* fmt, const char* 
     out_ovtx("{p_end}\n");
 }
 
-// The closing line of the messages about the variable list.
-void msg_in_file(const char* path)
+// A word before "using" that names no variable (or too many): the line
+// and where the file is; returns 111.
+int32_t msg_var_error(const std::string& line, const char* path)
 {
+    out_set_level(OUT_ERROR);
+    out_ovtx("{p 0 4 2}\n");
+    out_text_keepclass(line.c_str());
     out_ovtx("in file ");
     out_text_keepclass(path);
     out_ovtx("\n");
     out_ovtx("{p_end}\n");
+    return 111;
 }
 
-// Appends word to the blank-separated list unless the list would reach the
-// macro length; then len becomes -1 and stays so.
-void append_word(std::string& dst, int64_t& len, const char* word)
+// Posts the names of the variables vars (from 1) as r(macro), blank
+// separated; 103 when the list would reach the macro length.
+int32_t post_names(const char* macro, const std::vector<int32_t>& vars, const char* names)
 {
-    if (len < 0) return;
-    const int64_t add = static_cast<int64_t>(strlen(word)) + (dst.empty() ? 0 : 1);
-    if (len + add >= macrolen) {
-        len = -1;
-        return;
+    std::string list;
+    for (int32_t v : vars) {
+        const char* name = names + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        if (static_cast<int64_t>(list.size() + strlen(name)) + (list.empty() ? 0 : 1) >= macrolen) {
+            out_set_level(OUT_ERROR);
+            out_text("too many variables\n");
+            return 103;
+        }
+        if (!list.empty()) list += ' ';
+        list += name;
     }
-    if (!dst.empty()) dst += ' ';
-    dst += word;
-    len += add;
+    res_r_post_macro(macro, list.c_str(), RES_ORDINARY);
+    return 0;
 }
 
 struct options {
@@ -234,15 +234,7 @@ int32_t select_vars(const std::vector<std::string>& words, const char* names, in
             int32_t found = 0;
             for (int32_t v = 0; v < K && !found; ++v)
                 if (strcmp(names + static_cast<size_t>(v) * DS_NAME_SIZE, name) == 0) found = v + 1;
-            if (!found) {
-                out_set_level(OUT_ERROR);
-                out_ovtx("{p 0 4 2}\n");
-                out_text_keepclass("variable ");
-                out_text_keepclass(name);
-                out_text_keepclass(" not found\n");
-                msg_in_file(path);
-                return 111;
-            }
+            if (!found) return msg_var_error("variable " + w + " not found\n", path);
             sel[found - 1] = 1;
             continue;
         }
@@ -256,26 +248,11 @@ int32_t select_vars(const std::vector<std::string>& words, const char* names, in
             if (!syn_wild_match(pattern.c_str(), static_cast<int32_t>(pattern.size()), n,
                                 static_cast<int32_t>(strlen(n))))
                 continue;
-            if (tilde && matched) {
-                out_set_level(OUT_ERROR);
-                out_ovtx("{p 0 4 2}\n");
-                out_text_keepclass(name);
-                out_text_keepclass(" matches more than one variable\n");
-                msg_in_file(path);
-                return 111;
-            }
+            if (tilde && matched) return msg_var_error(w + " matches more than one variable\n", path);
             ++matched;
             sel[v] = 1;
         }
-        if (!matched) {
-            out_set_level(OUT_ERROR);
-            out_ovtx("{p 0 4 2}\n");
-            out_text_keepclass("no variables found matching ");
-            out_text_keepclass(name);
-            out_text_keepclass("\n");
-            msg_in_file(path);
-            return 111;
-        }
+        if (!matched) return msg_var_error("no variables found matching " + w + "\n", path);
     }
     return 0;
 }
@@ -385,7 +362,7 @@ int32_t dta_describe_using(tok_cursor* cur)
     res_r_clear();
     char path[SYN_USING_MAX];
     str_lcopy(path, b->using_fn, sizeof path);
-    add_default_ext(path, sizeof path, ".dta");
+    fio_default_ext(path, sizeof path, ".dta");
     open_file file;
     int32_t rc = 0;
     file.f = io_bf_open(path, FO_READ, IO_BUFSIZE_DATA, 1, &rc);
@@ -433,6 +410,9 @@ int32_t dta_describe_using(tok_cursor* cur)
         memset(sel.get(), 1, nk);
     }
     if ((rc = dta_read_sortlist(f, &h, sortlist.get()))) return rc;
+    // The reader ends the list at its first entry that is no variable.
+    std::vector<int32_t> sorted;
+    for (int32_t i = 0; i < K && sortlist[i] > 0; ++i) sorted.push_back(sortlist[i]);
     dta_section_index index;
     if ((rc = dta_index_sections(f, &h, &index))) return rc;
 
@@ -465,33 +445,18 @@ int32_t dta_describe_using(tok_cursor* cur)
         out_set_level(OUT_TEXT);
         out_text("Sorted by: ");
         out_set_level(OUT_RESULT);
-        for (int32_t i = 0; i < K && sortlist[i] > 0 && sortlist[i] <= K; ++i) {
-            out_text(name_of(sortlist[i]));
+        for (int32_t v : sorted) {
+            out_text(name_of(v));
             out_text("  ");
         }
         out_text("\n");
     }
 
     if (o.varlist) {
-        std::string list;
-        int64_t len = 0;
-        for (int32_t v = 1; v <= K; ++v) append_word(list, len, name_of(v));
-        if (len < 0) {
-            out_set_level(OUT_ERROR);
-            out_text("too many variables\n");
-            return 103;
-        }
-        res_r_post_macro("varlist", list.c_str(), RES_ORDINARY);
-        list.clear();
-        len = 0;
-        for (int32_t i = 0; i < K && sortlist[i] > 0 && sortlist[i] <= K; ++i)
-            append_word(list, len, name_of(sortlist[i]));
-        if (len < 0) {
-            out_set_level(OUT_ERROR);
-            out_text("too many variables\n");
-            return 103;
-        }
-        res_r_post_macro("sortlist", list.c_str(), RES_ORDINARY);
+        std::vector<int32_t> all(static_cast<size_t>(K));
+        for (int32_t v = 1; v <= K; ++v) all[static_cast<size_t>(v - 1)] = v;
+        if ((rc = post_names("varlist", all, names.get()))) return rc;
+        if ((rc = post_names("sortlist", sorted, names.get()))) return rc;
     }
     file.failed = false;
     return 0;

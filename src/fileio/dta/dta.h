@@ -149,10 +149,13 @@ int32_t dta_seek(io_bfile* f, int64_t offset, int whence);
 int32_t dtatell(io_bfile* f, uint64_t* offset);
 // The current position must equal expected: 0, 612 or the tell's code.
 int32_t dta_check_pos(io_bfile* f, uint64_t expected, const char* name);
+// 0 when n items of size bytes fit between the current position and the
+// end of the file; otherwise, or when that cannot be told, 612 with the
+// truncation message. A count read from a file passes here before memory
+// is taken or the position moved for it.
+int32_t dta_check_room(io_bfile* f, int64_t n, int64_t size);
 // Moves n * size bytes forward; 612 when that passes the end of the file.
 int32_t dta_skip_items(io_bfile* f, int64_t n, int64_t size);
-// Reads and discards n bytes (pieces of at most 1024); 612 at end of file.
-int32_t dta_skip_bytes(io_bfile* f, int64_t n);
 // n as 64 bits: the 32-bit value, then four zero bytes.
 int32_t dta_write_count64(io_bfile* f, uint32_t n);
 // 64 bits whose high half must be 0 and whose value must be at most
@@ -167,8 +170,9 @@ int32_t dta_read_str8(io_bfile* f, char* dst, int cap);
 // The same with a 16-bit length (9 for more than 65,535 bytes).
 int32_t dta_write_str16(io_bfile* f, const char* text);
 int32_t dta_read_str16(io_bfile* f, char* dst, int cap, int byteorder);
-// open marker, 8-bit length, bytes, close marker; a text longer than max is
-// 9 (no message). dst holds max + 1 bytes.
+// open marker, 8-bit length, bytes, close marker. Writing a text longer
+// than max is 9 (no message); reading one is 612 as for dta_read_str8. dst
+// holds max + 1 bytes.
 int32_t dta_write_tagged_str8(io_bfile* f, const char* open, const char* close, const char* text, int max);
 int32_t dta_read_tagged_str8(io_bfile* f, const char* open, const char* close, char* dst, int max);
 

@@ -4,8 +4,6 @@
 // (sdsr).
 #include "fileio/dta/dta_data.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -71,15 +69,6 @@ void poll_records(uint32_t n)
     const int64_t c = static_cast<int64_t>(poll_counter) + n;
     poll_counter = c > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c);
     if (poll_counter >= poll_every_slow) util_poll_events();
-}
-
-// Bytes of the file of f after the current position, or -1 when unknown.
-int64_t bytes_left(io_bfile* f)
-{
-    struct stat st;
-    if (fstat(f->fd, &st) != 0) return -1;
-    const int64_t pos = io_bf_tell(f);
-    return pos < 0 ? -1 : static_cast<int64_t>(st.st_size) - pos;
 }
 
 const char* strls_open_marker(const dta_hdr* h) { return h->release == 116 ? "<blobs>" : "<strls>"; }
@@ -213,18 +202,14 @@ int32_t dta_msg_gso_header_invalid()
 
 // ---- Lists of strL variables ---------------------------------------------------------
 
-dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int with_cells, int with_offsets)
+namespace {
+
+// An empty list with room for n variables and the tables asked for; null
+// when memory is refused.
+dta_strl_list* strl_list_alloc(int32_t n, int with_cells, int with_offsets)
 {
     auto* list = static_cast<dta_strl_list*>(calloc(1, sizeof(dta_strl_list)));
-    if (!list) return nullptr;
-    dsadf* ds = ds_current;
-    if (!ds) return list;
-    first = std::max(first, 1);
-    last = std::min(last, static_cast<int32_t>(ds->var.K));
-    int32_t n = 0;
-    for (int32_t v = first; v <= last; ++v)
-        if (ds->var.typ.p[v - 1] == code) ++n;
-    if (n == 0) return list;
+    if (!list || n <= 0) return list;
     list->vars = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
     if (with_cells) list->cells = static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
     if (with_offsets) list->offsets = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
@@ -232,40 +217,47 @@ dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int
         dta_strl_list_free(list);
         return nullptr;
     }
-    char* scratch = ds->obs.N_ > 0 ? ds_record_ptr(ds, 0) : nullptr;
-    for (int32_t v = first; v <= last; ++v) {
-        if (ds->var.typ.p[v - 1] != code) continue;
-        const int32_t i = list->count++;
-        list->vars[i] = v;
-        if (list->cells && scratch) list->cells[i] = scratch + ds->var.off.p[v - 1];
-        if (list->offsets) list->offsets[i] = ds->var.off.p[v - 1];
-    }
+    return list;
+}
+
+// Appends variable v of ds with the tables the list keeps.
+void strl_list_add(dta_strl_list* list, dsadf* ds, int32_t v)
+{
+    const int32_t i = list->count++;
+    const int32_t off = ds->var.off.p[v - 1];
+    list->vars[i] = v;
+    if (list->cells && ds->obs.N_ > 0) list->cells[i] = ds_record_ptr(ds, 0) + off;
+    if (list->offsets) list->offsets[i] = off;
+}
+
+}  // namespace
+
+dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int with_cells, int with_offsets)
+{
+    dsadf* ds = ds_current;
+    first = std::max(first, 1);
+    last = ds ? std::min(last, static_cast<int32_t>(ds->var.K)) : 0;
+    int32_t n = 0;
+    for (int32_t v = first; v <= last; ++v)
+        if (ds->var.typ.p[v - 1] == code) ++n;
+    dta_strl_list* list = strl_list_alloc(n, with_cells, with_offsets);
+    if (!list || n == 0) return list;
+    for (int32_t v = first; v <= last; ++v)
+        if (ds->var.typ.p[v - 1] == code) strl_list_add(list, ds, v);
     return list;
 }
 
 dta_strl_list* dta_strl_list_from_varlist(int with_cells, int with_offsets)
 {
-    auto* list = static_cast<dta_strl_list*>(calloc(1, sizeof(dta_strl_list)));
-    if (!list) return nullptr;
     dsadf* ds = ds_current;
     const syn_block& b = cmd_dispatch_block;
-    if (!ds || !b.vl_vr || b.vl_n <= 0) return list;
-    const int32_t n = b.vl_n;
-    list->vars = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
-    if (with_cells) list->cells = static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
-    if (with_offsets) list->offsets = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
-    if (!list->vars || (with_cells && !list->cells) || (with_offsets && !list->offsets)) {
-        dta_strl_list_free(list);
-        return nullptr;
-    }
-    char* scratch = ds->obs.N_ > 0 ? ds_record_ptr(ds, 0) : nullptr;
+    const int32_t n = ds && b.vl_vr ? std::max(b.vl_n, 0) : 0;
+    dta_strl_list* list = strl_list_alloc(n, with_cells, with_offsets);
+    if (!list || n == 0) return list;
     for (int32_t e = 0; e < n; ++e) {
         const int32_t v = b.vl_vr[e];
-        if (v < 1 || static_cast<uint32_t>(v) > ds->var.K || ds->var.typ.p[v - 1] != ST_STRL) continue;
-        const int32_t i = list->count++;
-        list->vars[i] = v;
-        if (list->cells && scratch) list->cells[i] = scratch + ds->var.off.p[v - 1];
-        if (list->offsets) list->offsets[i] = ds->var.off.p[v - 1];
+        if (v >= 1 && static_cast<uint32_t>(v) <= ds->var.K && ds->var.typ.p[v - 1] == ST_STRL)
+            strl_list_add(list, ds, v);
     }
     return list;
 }
@@ -469,12 +461,9 @@ int32_t dta_write_data_strls(io_bfile* f, dta_hdr* h, int32_t K, int64_t width)
         return h->release == 116 ? 0 : dta_write_strls_empty(f, h);
     }
 
-    dta_strl_list* list = ds->var.nstrl ? dta_strl_list_new(ST_STRL, 1, K, 0, 1) : nullptr;
+    const dta_strl_list_ptr owner(ds->var.nstrl ? dta_strl_list_new(ST_STRL, 1, K, 0, 1) : nullptr);
+    const dta_strl_list* list = owner.get();
     if (ds->var.nstrl && !list) return err_rc(909);
-    struct list_guard {
-        dta_strl_list* p;
-        ~list_guard() { dta_strl_list_free(p); }
-    } guard{list};
 
     if (!list || list->count == 0 || N == 0 || h->release == 116) {
         if (int32_t rc = dta_write_data_open(f, h)) return rc;
@@ -576,9 +565,7 @@ int32_t read_gso_rest(io_bfile* f, dta_hdr* h, dta_gso_block* b)
     if (b->t != STRL_BINARY && b->t != STRL_TEXT) return dta_msg_strl_corrupt(4);
     // A length the rest of the file cannot hold is a truncated file, found
     // before anything is allocated for it.
-    const int64_t left = bytes_left(f);
-    if (left >= 0 && b->len > left) return dta_msg_truncated();
-    return 0;
+    return dta_check_room(f, b->len, 1);
 }
 
 }  // namespace
@@ -664,9 +651,16 @@ namespace {
 // Variable k, observation o: the loaded cell (var, obs as two 32-bit
 // numbers) that holds the string of the file's k-th strL variable at o;
 // "filepos": the offset of observation o's first block.
-dsadf* index_new(int32_t nk, uint32_t nobs, const char* what, std::initializer_list<const char*> mapping_msg,
-                 int32_t* rc)
+dsadf* index_new(io_bfile* f, int32_t nk, uint32_t nobs, const char* what,
+                 std::initializer_list<const char*> mapping_msg, int32_t* rc)
 {
+    // The index takes 8 bytes per strL cell: no more than the file's
+    // records hold, whatever its header claims.
+    const int64_t size = dta_detail::file_size(f);
+    if (nk > 0 && size >= 0 && nobs > static_cast<uint64_t>(size) / (8u * static_cast<uint64_t>(nk))) {
+        *rc = dta_msg_truncated();
+        return nullptr;
+    }
     const int32_t kmax = std::min(std::max(nk + 1, 120), 32767);
     dsadf* ix = ds_new_aux(rc, kmax, 0, 0, what);
     if (!ix) return nullptr;
@@ -736,7 +730,26 @@ int32_t* k_map(const dta_strl_list* file_strls, int32_t K, int32_t* nk)
     return k_of;
 }
 
-int32_t tell(io_bfile* f, uint64_t* p) { return dtatell(f, p); }
+// A second record on the file of f for the strL section, standing just
+// after "<strls>", whose offset goes to *start. On failure *f2 may be set:
+// the caller's release closes it.
+int32_t open_strls_reader(io_bfile* f, const dta_hdr* h, io_bfile** f2, uint64_t* start)
+{
+    int32_t rc = 0;
+    *f2 = io_bf_reopen(f, &rc);
+    if (!*f2) return rc ? rc : 603;
+    io_bf_set_noisy(*f2, f->noisy);
+    if ((rc = dta_seek(*f2, static_cast<int64_t>(h->map[DTA_MAP_STRLS]), 0))) return rc;
+    if ((rc = dta_expect_marker(*f2, "<strls>"))) return rc;
+    return dtatell(*f2, start);
+}
+
+void close_strls_reader(io_bfile* f2)
+{
+    if (!f2) return;
+    io_bf_set_noisy(f2, 0);
+    io_bf_close(f2);
+}
 
 }  // namespace
 
@@ -772,7 +785,7 @@ int32_t ds2_find(dta_ds2* r, uint32_t v, uint32_t o, uint32_t hv, uint32_t j)
 {
     for (;;) {
         uint64_t p = 0;
-        if (int32_t rc = tell(r->f2, &p)) return rc;
+        if (int32_t rc = dtatell(r->f2, &p)) return rc;
         dta_gso_block b{};
         const int32_t got = dta_read_gso_header_or_end(r->f2, &r->h, &b);
         if (got < 0) return -got;
@@ -785,7 +798,7 @@ int32_t ds2_find(dta_ds2* r, uint32_t v, uint32_t o, uint32_t hv, uint32_t j)
             strl_gso* value = nullptr;
             if (int32_t rc = dta_read_gso_data(r->f2, &b, &value)) return rc;
             uint64_t after = 0;
-            if (int32_t rc = tell(r->f2, &after)) {
+            if (int32_t rc = dtatell(r->f2, &after)) {
                 strl_gso_release(value);
                 return rc;
             }
@@ -805,7 +818,7 @@ int32_t ds2_prescan(dta_ds2* r)
     if (int32_t rc = dta_seek(r->f2, static_cast<int64_t>(r->start), 0)) return rc;
     for (;;) {
         uint64_t p = 0;
-        if (int32_t rc = tell(r->f2, &p)) return rc;
+        if (int32_t rc = dtatell(r->f2, &p)) return rc;
         r->cursor = p;
         dta_gso_block b{};
         const int32_t got = dta_read_gso_header_or_end(r->f2, &r->h, &b);
@@ -855,22 +868,12 @@ dta_ds2* dta_ds2_open(io_bfile* f, dta_hdr* h, const int32_t* sel, int32_t nsel,
     if (h->release > 116 && loaded_strls && loaded_strls->count > 0) {
         if (!file_strls) return fail(9766);
         r->active = 1;
-        int32_t orc = 0;
-        r->f2 = io_bf_reopen(f, &orc);
-        if (!r->f2) return fail(orc ? orc : 603);
-        io_bf_set_noisy(r->f2, f->noisy);
-        if (int32_t c = dta_seek(r->f2, static_cast<int64_t>(h->map[DTA_MAP_STRLS]), 0)) return fail(c);
-        if (int32_t c = dta_expect_marker(r->f2, "<strls>")) return fail(c);
-        if (int32_t c = tell(r->f2, &r->start)) return fail(c);
+        if (int32_t c = open_strls_reader(f, h, &r->f2, &r->start)) return fail(c);
         r->cursor = r->start;
         r->k_of = k_map(file_strls, K, &r->nk);
         if (!r->k_of) return fail(err_rc(909));
-        struct stat st;
-        if (r->nk > 0 && fstat(f->fd, &st) == 0 &&
-            static_cast<uint64_t>(last) > static_cast<uint64_t>(st.st_size) / (8u * r->nk))
-            return fail(dta_msg_truncated());
         int32_t irc = 0;
-        r->index = index_new(r->nk, static_cast<uint32_t>(last), DS2_WHAT,
+        r->index = index_new(f, r->nk, static_cast<uint32_t>(last), DS2_WHAT,
                              {"{p 4 4 2}", "The error occurred while Orvel was building",
                               "a mapping to extract the relevant {bf:strL}s.",
                               "You might be able to fit the data into memory",
@@ -976,10 +979,7 @@ int32_t dta_ds2_finish(io_bfile* f, dta_ds2* r)
 void dta_ds2_release(dta_ds2* r)
 {
     if (!r) return;
-    if (r->f2) {
-        io_bf_set_noisy(r->f2, 0);
-        io_bf_close(r->f2);
-    }
+    close_strls_reader(r->f2);
     ds_delete(r->index);
     free(r->k_of);
     free(r->file_var);
@@ -998,13 +998,7 @@ int32_t dta_sdsr_open(dta_sdsr* r, const dta_strl_list* file_strls, io_bfile* f,
         dta_sdsr_close(r);
         return code;
     };
-    int32_t orc = 0;
-    r->f2 = io_bf_reopen(f, &orc);
-    if (!r->f2) return fail(orc ? orc : 603);
-    io_bf_set_noisy(r->f2, f->noisy);
-    if (int32_t c = dta_seek(r->f2, static_cast<int64_t>(h->map[DTA_MAP_STRLS]), 0)) return fail(c);
-    if (int32_t c = dta_expect_marker(r->f2, "<strls>")) return fail(c);
-    if (int32_t c = tell(r->f2, &r->start)) return fail(c);
+    if (int32_t c = open_strls_reader(f, h, &r->f2, &r->start)) return fail(c);
     dta_gso_block b{};
     const int32_t got = dta_read_gso_header_or_end(r->f2, &r->h, &b);
     if (got < 0) return fail(-got);
@@ -1017,14 +1011,8 @@ int32_t dta_sdsr_open(dta_sdsr* r, const dta_strl_list* file_strls, io_bfile* f,
     }
     r->k_of = k_map(file_strls, std::max<int16_t>(h->K, 0), &r->nk);
     if (!r->k_of) return fail(err_rc(909));
-    // The index takes 8 bytes per strL cell: no more than the file's
-    // records hold, whatever its header claims.
-    struct stat st;
-    if (r->nk > 0 && fstat(f->fd, &st) == 0 &&
-        static_cast<uint64_t>(h->N) > static_cast<uint64_t>(st.st_size) / (8u * r->nk))
-        return fail(dta_msg_truncated());
     int32_t irc = 0;
-    r->index = index_new(r->nk, static_cast<uint32_t>(h->N), "Orvel's ds-sdsr system for reading {bf:strL}s",
+    r->index = index_new(f, r->nk, static_cast<uint32_t>(h->N), "Orvel's ds-sdsr system for reading {bf:strL}s",
                          {"{p 4 4 2}", "The error occurred while Orvel was building",
                           "a mapping to extract the relevant {bf:strL}s", "from the using data.",
                           "You might be able to fit the data into memory", "if you excluded the {bf:strL}s using",
@@ -1076,7 +1064,7 @@ int32_t dta_sdsr_fetch(dsablobdf** holder, dta_sdsr* r, uint32_t v, uint32_t o)
         if (got < 0) return -got;
         if (got == 1) return dta_msg_strl_not_found(v, o);
         uint64_t now = 0;
-        if (int32_t rc = tell(r->f2, &now)) return rc;
+        if (int32_t rc = dtatell(r->f2, &now)) return rc;
         const uint64_t p = now - static_cast<uint64_t>(hsize);
         if (b.o > r->cur_obs) {
             r->cur_off = p;
@@ -1118,10 +1106,7 @@ void dta_sdsr_note(dta_sdsr* r, uint32_t v, uint32_t o, uint32_t d, uint32_t e)
 
 void dta_sdsr_close(dta_sdsr* r)
 {
-    if (r->f2) {
-        io_bf_set_noisy(r->f2, 0);
-        io_bf_close(r->f2);
-    }
+    close_strls_reader(r->f2);
     ds_delete(r->index);
     free(r->k_of);
     *r = dta_sdsr{};

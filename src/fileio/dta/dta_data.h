@@ -22,6 +22,7 @@
 // file is checked against the file's size, K and N before it is used.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/binfile.h"
 #include "fileio/dta/dta.h"
@@ -50,6 +51,11 @@ dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int
 // the list's order.
 dta_strl_list* dta_strl_list_from_varlist(int with_cells, int with_offsets);
 void dta_strl_list_free(dta_strl_list* list);
+// Owns a list and frees it on every way out.
+struct dta_strl_list_deleter {
+    void operator()(dta_strl_list* list) const { dta_strl_list_free(list); }
+};
+using dta_strl_list_ptr = std::unique_ptr<dta_strl_list, dta_strl_list_deleter>;
 
 // ---- The (v,o) reference of a strL cell ------------------------------------------------
 

@@ -50,8 +50,7 @@ int32_t write_slots(io_bfile* f, const char* slots, int slot_size, int32_t K, in
     if (K <= 0) return 0;
     byte_table t(static_cast<size_t>(K) * static_cast<size_t>(width));
     if (!t) return no_memory();
-    for (int32_t k = 0; k < K; ++k) {
-        if (!slots) break;
+    for (int32_t k = 0; slots && k < K; ++k) {
         const char* s = slots + static_cast<size_t>(k) * static_cast<size_t>(slot_size);
         memcpy(t.get() + static_cast<size_t>(k) * static_cast<size_t>(width), s,
                strnlen(s, static_cast<size_t>(std::min(slot_size, width) - 1)));
@@ -155,13 +154,7 @@ int32_t dta_write_types(io_bfile* f, dta_hdr* h, int32_t K, uint16_t* codes)
     if (h->release < 116) {
         if (int32_t rc = dta_check_old_types(h, K, codes)) return rc;
         byte_table t(static_cast<size_t>(K));
-        if (!t) {
-            for (int32_t k = 0; k < K; ++k) {
-                const uint8_t b = dta_stype_to_old(codes[k] ? codes[k] : 1);
-                if (int32_t rc = dta_write(f, &b, 1)) return rc;
-            }
-            return 0;
-        }
+        if (!t) return no_memory();
         // Code 0 is str1 in memory; the file spells it 1.
         for (int32_t k = 0; k < K; ++k) t.get()[k] = dta_stype_to_old(codes[k] ? codes[k] : 1);
         return dta_write(f, t.get(), K);
@@ -303,8 +296,8 @@ int32_t dta_write_varnames(io_bfile* f, dta_hdr* h, const char* names, int32_t K
     if (h->release < 118) {
         for (int32_t k = 0; k < K; ++k) {
             const char* name = names + static_cast<size_t>(k) * DS_NAME_SIZE;
+            // An old name is plain ASCII: nothing to note.
             if (int32_t rc = dta_check_old_name(name, 32, "variable name")) return rc;
-            dta_note_unicode(name, "variable name");
             if (int32_t rc = write_field(f, name, w)) return rc;
         }
     } else if (int32_t rc = write_slots(f, names, DS_NAME_SIZE, K, w)) {
@@ -501,7 +494,6 @@ int32_t dta_read_varlabel(io_bfile* f, dta_hdr* h, char* dst)
     const int w = dta_varlabel_width(h);
     if (int32_t rc = dta_read(f, dst, w)) return rc;
     dst[w - 1] = 0;
-    dst[320] = 0;
     return 0;
 }
 

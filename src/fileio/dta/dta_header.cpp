@@ -52,6 +52,20 @@ int64_t file_size(io_bfile* f)
     return static_cast<int64_t>(st.st_size);
 }
 
+int32_t write_u16(io_bfile* f, uint16_t v)
+{
+    unsigned char b[2];
+    put_u16(b, v);
+    return dta_write(f, b, 2);
+}
+
+int32_t write_u32(io_bfile* f, uint32_t v)
+{
+    unsigned char b[4];
+    put_u32(b, v);
+    return dta_write(f, b, 4);
+}
+
 int32_t write_field(io_bfile* f, const char* text, int width)
 {
     char buf[512];
@@ -204,20 +218,6 @@ int32_t msg_string_too_long(int largest, int found)
                            {"Expected to read character string of up to\n", std::to_string(largest) + " bytes were\n",
                             std::to_string(found) + " found.\n"},
                            612);
-}
-
-int32_t write_u16(io_bfile* f, uint16_t v)
-{
-    unsigned char b[2];
-    put_u16(b, v);
-    return dta_write(f, b, 2);
-}
-
-int32_t write_u32(io_bfile* f, uint32_t v)
-{
-    unsigned char b[4];
-    put_u32(b, v);
-    return dta_write(f, b, 4);
 }
 
 // Reads the 3 release digits ("%3d"): the number, or -1.
@@ -397,8 +397,10 @@ char* dta_timestamp_now(char* dst)
     const time_t now = time(nullptr);
     struct tm t;
     localtime_r(&now, &t);
-    snprintf(dst, DTA_TIMESTAMP_SIZE, "%2d %s%5d %02d:%02d", t.tm_mday, MONTHS[t.tm_mon % 12], t.tm_year + 1900,
-             t.tm_hour, t.tm_min);
+    // The fields are bounded for the compiler's sake: the stamp has a fixed width.
+    snprintf(dst, DTA_TIMESTAMP_SIZE, "%2u %s%5u %02u:%02u", static_cast<unsigned>(t.tm_mday) % 32u,
+             MONTHS[static_cast<unsigned>(t.tm_mon) % 12u], static_cast<unsigned>(t.tm_year + 1900) % 100000u,
+             static_cast<unsigned>(t.tm_hour) % 24u, static_cast<unsigned>(t.tm_min) % 60u);
     return dst;
 }
 
@@ -811,27 +813,22 @@ int32_t dta_check_pos(io_bfile* f, uint64_t expected, const char* name)
                            612);
 }
 
+int32_t dta_check_room(io_bfile* f, int64_t n, int64_t size)
+{
+    if (n <= 0 || size <= 0) return 0;
+    const int64_t here = io_bf_tell(f);
+    const int64_t total = file_size(f);
+    // n > left / size is n * size > left without the product overflowing.
+    if (here < 0 || total < 0 || n > (total - here) / size) return dta_msg_truncated();
+    return 0;
+}
+
 int32_t dta_skip_items(io_bfile* f, int64_t n, int64_t size)
 {
     if (n <= 0 || size <= 0) return 0;
-    if (n > INT64_MAX / size) return dta_msg_truncated();
-    const int64_t bytes = n * size;
-    const int64_t here = io_bf_tell(f);
-    const int64_t total = file_size(f);
     // A skip that would pass the end of the file is the file ending early.
-    if (here < 0 || total < 0 || bytes > total - here) return dta_msg_truncated();
-    return dta_seek(f, here + bytes, 0) ? dta_msg_truncated() : 0;
-}
-
-int32_t dta_skip_bytes(io_bfile* f, int64_t n)
-{
-    char buf[1024];
-    while (n > 0) {
-        const int64_t k = std::min<int64_t>(n, sizeof buf);
-        if (int32_t rc = dta_read(f, buf, k)) return rc;
-        n -= k;
-    }
-    return 0;
+    if (int32_t rc = dta_check_room(f, n, size)) return rc;
+    return dta_seek(f, n * size, 1) ? dta_msg_truncated() : 0;
 }
 
 int32_t dta_write_count64(io_bfile* f, uint32_t n)
@@ -903,11 +900,7 @@ int32_t dta_write_tagged_str8(io_bfile* f, const char* open, const char* close, 
 int32_t dta_read_tagged_str8(io_bfile* f, const char* open, const char* close, char* dst, int max)
 {
     if (int32_t rc = dta_expect_marker(f, open)) return rc;
-    unsigned char l8;
-    if (int32_t rc = dta_read(f, &l8, 1)) return rc;
-    if (l8 > max) return 9;
-    if (int32_t rc = dta_read(f, dst, l8)) return rc;
-    dst[l8] = 0;
+    if (int32_t rc = dta_read_str8(f, dst, max + 1)) return rc;
     return dta_expect_marker(f, close);
 }
 

@@ -84,6 +84,10 @@ inline void field_to_text(char* dst, const char* field, size_t n)
     dst[len] = 0;
 }
 
+// 16 and 32 bits in the written byte order.
+int32_t write_u16(io_bfile* f, uint16_t v);
+int32_t write_u32(io_bfile* f, uint32_t v);
+
 // Writes a text into a zero-padded field of width bytes (cut to width - 1).
 int32_t write_field(io_bfile* f, const char* text, int width);
 

@@ -66,13 +66,6 @@ int32_t split_and_store(char* rec, int32_t L, int field, int subset, int merge)
     return store_char(owner, name, contents, subset, merge);
 }
 
-int32_t write_u32(io_bfile* f, uint32_t v)
-{
-    unsigned char b[4];
-    put_u32(b, v);
-    return dta_write(f, b, 4);
-}
-
 // A set that no variable uses may still be named by a label language.
 bool vlabel_in_use(const char* name)
 {
@@ -134,14 +127,12 @@ bool wanted(const char* name, int used_only, int none)
 int32_t load_table(io_bfile* f, const dta_hdr* h, const char* name, int32_t L, int32_t* c, vl_set** loaded)
 {
     // The file must hold the whole table before memory is taken for it.
-    const int64_t here = io_bf_tell(f);
-    const int64_t size = file_size(f);
-    if (here >= 0 && size >= 0 && L > size - here) return dta_msg_truncated();
+    if (int32_t rc = dta_check_room(f, L, 1)) return rc;
     if (L < 8) return msg_damaged_set(name, "has a table too short to hold its counts.");
     auto* set = static_cast<vl_set*>(obj_new(name, OBJ_VALUE_LABEL, 0, L));
     if (!set) {
         msg_not_loaded(name);
-        return dta_skip_bytes(f, L);
+        return dta_skip_items(f, L, 1);
     }
     if (int32_t rc = dta_read(f, set, L)) {
         obj_free(set);
@@ -181,15 +172,10 @@ int32_t read_one_set(io_bfile* f, const dta_hdr* h, char* name, int32_t L, int u
                      vl_set** loaded = nullptr)
 {
     if (!name[0]) {
-        if (none) return dta_skip_bytes(f, L);
+        if (none) return dta_skip_items(f, L, 1);
         return msg_damaged_set("(unnamed)", "has no name.");
     }
-    if (!wanted(name, used_only, none)) {
-        const int64_t here = io_bf_tell(f);
-        const int64_t size = file_size(f);
-        if (here >= 0 && size >= 0 && L > size - here) return dta_msg_truncated();
-        return dta_skip_items(f, L, 1);
-    }
+    if (!wanted(name, used_only, none)) return dta_skip_items(f, L, 1);
     return load_table(f, h, name, L, c, loaded);
 }
 
@@ -404,11 +390,12 @@ int32_t dta_read_vlabels(io_bfile* f, dta_hdr* h, int used_only, int none)
             unsigned char lb[4];
             if (int32_t rc = dta_read(f, lb, 4)) return rc;
             const int32_t L = get_i32(lb, h->byteorder);
-            if (L <= 0) return 688;
             char field[132];
             if (int32_t rc = dta_read(f, field, namew)) return rc;
             char name[DS_NAME_SIZE];
             field_to_text(name, field, static_cast<size_t>(namew - 3));
+            if (L <= 0)
+                return msg_damaged_set(name[0] ? name : "(unnamed)", "has a table too short to hold its counts.");
             vl_set* loaded = nullptr;
             if (int32_t rc = read_one_set(f, h, name, L, used_only, none, &c, &loaded)) return rc;
             if (int32_t rc = dta_expect_marker(f, "</lbl>")) {

@@ -1,7 +1,6 @@
 // The use command and the dataset loader.
 #include "fileio/dta/use.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,20 +47,6 @@ void print_data_label(const char* label)
     out_text(")\n");
 }
 
-// A sort list read from a file names variables 1..K, each once; it ends at
-// the first entry that does not.
-void sanitize_sortlist(int16_t* srt, int32_t K)
-{
-    std::vector<uint8_t> seen(static_cast<size_t>(K) + 1, 0);
-    int32_t i = 0;
-    for (; i < K; ++i) {
-        const int32_t v = srt[i];
-        if (v < 1 || v > K || seen[v]) break;
-        seen[v] = 1;
-    }
-    srt[i] = 0;
-}
-
 // The strL variables that are still file references become strL cells:
 // their code and the dataset's count of them.
 void retag_strls(dsadf* ds, const dta_strl_list* list)
@@ -82,18 +67,6 @@ void tag_strls_as_refs(dsadf* ds)
             if (ds->var.nstrl) --ds->var.nstrl;
         }
     }
-}
-
-// The data section must hold N records of width bytes: a count the rest of
-// the file cannot hold is a truncated file, refused before memory is taken
-// for it.
-int32_t check_data_size(io_bfile* f, int64_t N, int64_t width)
-{
-    struct stat st;
-    if (N <= 0 || width <= 0 || fstat(f->fd, &st) != 0) return 0;
-    const int64_t pos = io_bf_tell(f);
-    if (pos >= 0 && N > (static_cast<int64_t>(st.st_size) - pos) / width) return dta_msg_truncated();
-    return 0;
 }
 
 void swap_records(const dta_swapper& sw, dsadf* ds, uint32_t o0, uint32_t n)
@@ -343,7 +316,6 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
 
     if (int32_t rc = dta_read_varnames(f, h, ds->var.nam.p)) return rc;
     if (int32_t rc = dta_read_sortlist(f, h, ds->var.srt.p)) return rc;
-    sanitize_sortlist(ds->var.srt.p, K);
     if (int32_t rc = dta_read_formats(f, h, K, ds->var.fmt.p)) return rc;
     if (int32_t rc = dta_read_vlnames(f, h, ds->var.lbl.p)) return rc;
     if (int32_t rc = dta_read_varlabels(f, h)) return rc;
@@ -351,18 +323,17 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
     ds_mirrors_refresh(ds);
 
     tag_strls_as_refs(ds);
-    dta_strl_list* list = dta_strl_list_new(ST_STRL_FILEREF, 1, K, 0, 0);
+    const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL_FILEREF, 1, K, 0, 0));
+    const dta_strl_list* list = owner.get();
     if (!list) return err_rc(909);
-    struct list_guard {
-        dta_strl_list* p;
-        ~list_guard() { dta_strl_list_free(p); }
-    } guard{list};
     const bool has_strls = list->count > 0;
 
     dta_swapper sw;
     if (int32_t rc = dta_swapper_build(&sw, h, K, ds->var.typ.p)) return rc;
     const uint32_t N = h->N > 0 ? static_cast<uint32_t>(h->N) : 0;
-    if (int32_t rc = check_data_size(f, N, width)) return rc;
+    // The data section must hold N records: a count the rest of the file
+    // cannot hold is refused before memory is taken for it.
+    if (int32_t rc = dta_check_room(f, N, width)) return rc;
 
     if (!ifin) {
         if (int32_t rc = dta_read_data_open(f, h)) return rc;
@@ -524,12 +495,9 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
         if (is_strl_code(ftypes[v - 1])) fstrl_vars.push_back(v);
     file_strls.count = static_cast<int32_t>(fstrl_vars.size());
     file_strls.vars = fstrl_vars.empty() ? nullptr : fstrl_vars.data();
-    dta_strl_list* loaded = dta_strl_list_new(ST_STRL_FILEREF, 1, nsel, 0, 0);
+    const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL_FILEREF, 1, nsel, 0, 0));
+    const dta_strl_list* loaded = owner.get();
     if (!loaded) return err_rc(909);
-    struct list_guard {
-        dta_strl_list* p;
-        ~list_guard() { dta_strl_list_free(p); }
-    } guard{loaded};
 
     // Entries to skip before each selected variable, and the copy runs that
     // compact a file record to the kept variables.
@@ -557,7 +525,6 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
     {
         auto* fsrt = reinterpret_cast<int16_t*>(buf.data());
         if (int32_t rc = dta_read_sortlist(f, h, fsrt)) return rc;
-        sanitize_sortlist(fsrt, K);
         int16_t* srt = ds->var.srt.p;
         int32_t n = 0;
         for (int32_t i = 0; i < K && fsrt[i] && n < nsel; ++i) {
@@ -585,7 +552,6 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
     };
     const auto varlabel_of = [&](int32_t i) -> int32_t {
         if (int32_t rc = dta_read_varlabel(f, h, buf.data())) return rc;
-        buf[DTA_VARLABEL_BUF - 1] = 0;
         ds_set_varlabel(static_cast<uint32_t>(i + 1), buf.data(), nullptr);
         return 0;
     };
@@ -603,7 +569,7 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
 
     dta_swapper sw;
     if (int32_t rc = dta_swapper_build(&sw, h, nsel, ds->var.typ.p)) return rc;
-    if (int32_t rc = check_data_size(f, N, fwidth)) return rc;
+    if (int32_t rc = dta_check_room(f, N, fwidth)) return rc;
     const filtered_data d{.N = N,
                           .width = fwidth,
                           .first = first,

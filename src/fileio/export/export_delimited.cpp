@@ -21,7 +21,7 @@
 #include "interp/dispatch.h"
 #include "interp/iftest.h"
 #include "interp/options.h"
-#include "interp/searchpath.h"
+#include "fileio/file_names.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -96,15 +96,6 @@ struct export_file {
         return rc ? file_error(699, path.c_str()) : 0;
     }
 };
-
-// A file name without an extension in its last component gets ext.
-void add_default_ext(char* path, int size, const char* ext)
-{
-    char found[16];
-    if (prog_path_ext(found, path, static_cast<int>(strlen(path)) + 1)[0]) return;
-    const size_t len = strlen(path);
-    if (len + strlen(ext) < static_cast<size_t>(size)) strcpy(path + len, ext);
-}
 
 // Options and their conflicts, in the order the command reads them. 0 or
 // 198 after the message.
@@ -209,10 +200,8 @@ int32_t write_strl(export_file& out, const column& c, uint32_t obs, const option
     dsablobdf* holder;
     strl_gso* value;
     ds_get_strl(ds_current, c.var, obs, &holder, &value);
-    const char* bytes = strl_gso_bytes(value);
-    const int64_t n =
-        strl_textlen(value->type == STRL_POOLED ? static_cast<int>(STRL_TEXT) : value->type,
-                     value->type == STRL_POOLED ? static_cast<int64_t>(strlen(bytes)) + 1 : value->storlen);
+    int64_t n;
+    const char* bytes = strl_gso_text(value, &n);
     const bool doubling = o.exceldquotes && o.quote != QUOTE_NEVER;
     bool enclose = o.quote == QUOTE_ALWAYS;
     if (o.quote == QUOTE_AS_NEEDED)
@@ -269,7 +258,7 @@ int32_t cmd__export_delimited()
         c.set = o.label && ds_is_numeric(c.type) ? vl_find(vlname) : nullptr;
     }
 
-    add_default_ext(b->using_fn, SYN_USING_MAX, ".csv");
+    fio_default_ext(b->using_fn, SYN_USING_MAX, ".csv");
     export_file out;
     int32_t rc = 0;
     out.f = io_bf_open(b->using_fn, FO_WRITE | (o.replace ? static_cast<uint32_t>(FO_REPLACE) : 0u), IO_BUFSIZE_DATA, 1,

@@ -2,7 +2,6 @@
 // words it takes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,42 +11,23 @@
 #include "core/events.h"
 #include "core/prefs.h"
 #include "core/settings.h"
-#include "core/tokenizer.h"
+#include "support/command_output.h"
 #include "support/output_capture.h"
+#include "support/scratch_prefs.h"
+#include "support/setting_guard.h"
 
 namespace {
 
 class CReturn : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/orvel-creturn-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        pref_set_file((dir_ + "/preferences").c_str());
-        cval_hooks.obs = [] { return int64_t{200}; };
-        version_ = set_version;
-        debug_ = set_debug;
-    }
+    void SetUp() override { cval_hooks.obs = [] { return int64_t{200}; }; }
     void TearDown() override
     {
         cval_hooks = cval_hooks_t{};
-        set_version = version_;
-        set_debug = debug_;
         break_flag = 0;
-        pref_set_file(nullptr);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
     }
 
-    std::string creturn(const char* args, int32_t* rc = nullptr)
-    {
-        output_capture cap(79);
-        tok_cursor cur;
-        tok_init(&cur, args);
-        const int32_t r = cmd_creturn(&cur);
-        if (rc) *rc = r;
-        return cap.text();
-    }
+    static std::string creturn(const char* args, int32_t* rc = nullptr) { return printed_by(cmd_creturn, args, rc); }
 
     // The section titles in the order printed (a title is the line above
     // a line of dashes as long as it).
@@ -66,9 +46,9 @@ protected:
         return out;
     }
 
-    std::string dir_;
-    int16_t version_ = 0;
-    uint8_t debug_ = 0;
+    scratch_prefs prefs_{"creturn"};
+    setting_guard<int16_t> version_{set_version};
+    setting_guard<uint8_t> debug_{set_debug};
 };
 
 TEST_F(CReturn, WordMustAbbreviateListAndStandAlone)
@@ -154,12 +134,10 @@ TEST_F(CReturn, ValueLines)
 
 TEST_F(CReturn, BreakEndsTheListing)
 {
-    output_capture cap(79);
     break_flag = 1;
-    tok_cursor cur;
-    tok_init(&cur, "list");
-    EXPECT_NE(cmd_creturn(&cur), 0);
-    const std::string shown = cap.text();
+    int32_t rc = 0;
+    const std::string shown = creturn("list", &rc);
+    EXPECT_NE(rc, 0);
     break_flag = 0;
     EXPECT_EQ(titles(shown), std::vector<std::string>{"System values"});
 }

@@ -6,7 +6,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -22,6 +21,7 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "support/output_capture.h"
+#include "support/scratch_prefs.h"
 
 namespace {
 
@@ -88,21 +88,12 @@ void fill_hooks()
 
 class CVals : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/orvel-cvals-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        pref_set_file((dir_ + "/preferences").c_str());
-        fill_hooks();
-    }
+    void SetUp() override { fill_hooks(); }
     void TearDown() override
     {
         cval_hooks = cval_hooks_t{};
         set_service_hooks = set_service_hooks_t{};
         set_data_hooks = set_data_hooks_t{};
-        pref_set_file(nullptr);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
     }
 
     static std::string text_of(const char* name, int size = 0)
@@ -112,7 +103,7 @@ protected:
         return buf.data();
     }
 
-    std::string dir_;
+    scratch_prefs prefs_{"cvals"};
 };
 
 // What every name gives in a session at its defaults with the services
@@ -488,6 +479,8 @@ TEST_F(CVals, SettingsReadAsTheyStandNow)
         {[] { set_userversion = 1300; }, "rng_current", "kiss32"},
         {[] { set_printcolor = 9; }, "printcolor", "gs1"},
         {[] { set_type = 65526; }, "type", "double"},
+        {[] { set_type = 32768; }, "type", "strL"},
+        {[] { set_type = 244; }, "type", "str244"},
         {[] { strcpy(set_httpproxypw, "secret"); }, "httpproxypw", "*"},
         {[] {
              strcpy(set_tracehilite, "foo");

@@ -6,31 +6,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "support/output_capture.h"
+#include "support/scratch_prefs.h"
 
 namespace {
 
 class Prefs : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/orvel-prefs-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        file_ = dir_ + "/orvel/preferences";  // the folder is made on the first write
-        pref_set_file(file_.c_str());
-    }
-    void TearDown() override
-    {
-        pref_set_file(nullptr);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
-    }
     // A new session: the same file, nothing remembered.
     void restart() { pref_set_file(file_.c_str()); }
     std::string file_text(const std::string& path)
@@ -50,7 +37,9 @@ protected:
         char buf[PREF_TEXT_MAX + 1] = "untouched";
         return set_pref_get_str(group, name, dflt, buf, sizeof buf);
     }
-    std::string dir_, file_;
+    scratch_prefs prefs_{"prefs", "orvel/preferences"};  // the folder is made on the first write
+    const std::string& dir_ = prefs_.dir();
+    const std::string& file_ = prefs_.file();
 };
 
 // Values of every kind survive a restart, texts with tabs and backslashes

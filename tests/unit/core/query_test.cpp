@@ -2,7 +2,6 @@
 // takes, the results it posts and how Break ends the report.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -17,8 +16,10 @@
 #include "core/results.h"
 #include "core/set_cmd.h"
 #include "core/settings.h"
-#include "core/tokenizer.h"
+#include "support/command_output.h"
 #include "support/output_capture.h"
+#include "support/scratch_prefs.h"
+#include "support/setting_guard.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ class Query : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvel-query-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        pref_set_file((dir_ + "/preferences").c_str());
         strcpy(set_locale_ui, "en_US");
         strcpy(set_locale_functions, "en_US");
         set_data_hooks.maxvar = [] { return int64_t{120}; };
@@ -44,8 +42,6 @@ protected:
             last_global_value = value;
             return int32_t{0};
         };
-        version_ = set_version;
-        debug_ = set_debug;
         break_flag = 0;
     }
     void TearDown() override
@@ -57,23 +53,13 @@ protected:
         cval_hooks = cval_hooks_t{};
         set_locale_ui[0] = set_locale_functions[0] = 0;
         set_httpproxypw[0] = 0;
-        set_version = version_;
-        set_debug = debug_;
         break_flag = 0;
-        pref_set_file(nullptr);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
     }
 
     // What "query ARGS" prints, each line without its trailing blanks.
-    std::string query(const char* args, int32_t* rc = nullptr)
+    static std::string query(const char* args, int32_t* rc = nullptr)
     {
-        output_capture cap(79);
-        tok_cursor cur;
-        tok_init(&cur, args);
-        const int32_t r = cmd_query(&cur);
-        if (rc) *rc = r;
-        return trimmed(cap.text());
+        return trimmed(printed_by(cmd_query, args, rc));
     }
 
     static std::string trimmed(const std::string& text)
@@ -87,9 +73,9 @@ protected:
         return out;
     }
 
-    std::string dir_;
-    int16_t version_ = 0;
-    uint8_t debug_ = 0;
+    scratch_prefs prefs_{"query"};
+    setting_guard<int16_t> version_{set_version};
+    setting_guard<uint8_t> debug_{set_debug};
 };
 
 const std::string HLINE(79, '-');
@@ -237,11 +223,9 @@ TEST_F(Query, FullReportHasEveryGroupInOrder)
 
     // set alone prints the same report.
     set_syntax_hooks.query = query_report;
-    output_capture cap(79);
-    tok_cursor cur;
-    tok_init(&cur, "");
-    EXPECT_EQ(cmd_set(&cur), 0);
-    EXPECT_EQ(trimmed(cap.text()), shown);
+    rc = -1;
+    EXPECT_EQ(trimmed(printed_by(cmd_set, "", &rc)), shown);
+    EXPECT_EQ(rc, 0);
 }
 
 TEST_F(Query, DebugGroupHasNoLinksAndShowsTolerances)

@@ -24,6 +24,7 @@
 #include "core/settings_table.h"
 #include "core/tokenizer.h"
 #include "support/output_capture.h"
+#include "support/scratch_prefs.h"
 
 namespace {
 
@@ -95,9 +96,6 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvel-settings-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        pref_set_file((dir_ + "/preferences").c_str());
         err_by_active = 0;
         fake_n = 0;
         set_data_hooks.obs = [] { return fake_n; };
@@ -112,9 +110,6 @@ protected:
         set_data_hooks = set_data_hooks_t{};
         set_service_hooks = set_service_hooks_t{};
         out_threshold = 0;
-        pref_set_file(nullptr);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
     }
 
     int32_t run(const std::string& line)
@@ -136,7 +131,7 @@ protected:
     // "" when absent. Read from the file itself, not the store's memory.
     std::string stored(const std::string& key)
     {
-        std::ifstream in(dir_ + "/preferences");
+        std::ifstream in(prefs_.file());
         std::string line;
         while (std::getline(in, line)) {
             const size_t tab = line.find('\t', 2);
@@ -149,9 +144,9 @@ protected:
     // Each case starts from the defaults and an empty preference file.
     void check(const std::vector<set_case>& cases);
 
-    std::string dir_;
     globals_snapshot snapshot_;
     output_capture cap_{79};
+    scratch_prefs prefs_{"settings"};
 };
 
 struct set_case {
@@ -169,8 +164,8 @@ void Settings::check(const std::vector<set_case>& cases)
     for (const set_case& c : cases) {
         globals_snapshot fresh;
         fake_n = 0;
-        unlink((dir_ + "/preferences").c_str());
-        pref_set_file((dir_ + "/preferences").c_str());
+        unlink(prefs_.file().c_str());
+        pref_set_file(prefs_.file().c_str());
         cap_.clear();
         EXPECT_EQ(run(c.line), c.rc) << "set " << c.line;
         EXPECT_EQ(cap_.text(), c.printed) << "set " << c.line;
@@ -636,7 +631,7 @@ TEST_F(Settings, StoredValuesAreReloaded)
         set_type = 65527;
         set_trelmlnum = 0;
         set_more = 0;
-        pref_set_file((dir_ + "/preferences").c_str());
+        pref_set_file(prefs_.file().c_str());
         set_load_saved();
         EXPECT_EQ(set_adosize, 500);
         EXPECT_EQ(set_dp_comma, 1);

@@ -59,6 +59,36 @@ inline ::testing::AssertionResult long_strings_ready()
     return ::testing::AssertionSuccess();
 }
 
+// ds becomes a new current dataset with 1m segments, tuned by tune and
+// started.
+inline ::testing::AssertionResult start_current_dataset(ds_ptr& ds, bool noisy,
+                                                        const std::function<void(dsadf*)>& tune = nullptr)
+{
+    ds = new_dataset(true, noisy);
+    if (!ds) return ::testing::AssertionFailure() << "no dataset was created";
+    if (tune) tune(ds.get());
+    if (const int32_t rc = ds_start(ds.get())) return ::testing::AssertionFailure() << "ds_start gave " << rc;
+    return ::testing::AssertionSuccess();
+}
+
+// What a test needs before it makes a current dataset of its own: the
+// long-string store ready and none left current by the test before.
+inline ::testing::AssertionResult ready_for_current_dataset()
+{
+    if (::testing::AssertionResult ready = long_strings_ready(); !ready) return ready;
+    if (ds_current) return ::testing::AssertionFailure() << "a previous test left a current dataset";
+    return ::testing::AssertionSuccess();
+}
+
+// The usual start of a test on a current dataset: ready for one, then ds a
+// quiet new one, tuned by tune and started.
+inline ::testing::AssertionResult start_fresh_current_dataset(ds_ptr& ds,
+                                                              const std::function<void(dsadf*)>& tune = nullptr)
+{
+    if (::testing::AssertionResult ready = ready_for_current_dataset(); !ready) return ready;
+    return start_current_dataset(ds, false, tune);
+}
+
 // Puts the memory ceiling back as it was when the guard was made; the
 // second form sets a ceiling for the guard's life.
 class max_memory_guard {
@@ -77,22 +107,12 @@ private:
 // long-string store is ready, and ds goes after the test.
 class DataTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(ds_current, nullptr) << "a previous test left a current dataset";
-        ASSERT_TRUE(long_strings_ready());
-    }
+    void SetUp() override { ASSERT_TRUE(ready_for_current_dataset()); }
     void TearDown() override { ds.reset(); }
 
-    // ds becomes a new current dataset with 1m segments, tuned by tune and
-    // started.
     ::testing::AssertionResult start_current(bool noisy, const std::function<void(dsadf*)>& tune = nullptr)
     {
-        ds = new_dataset(true, noisy);
-        if (!ds) return ::testing::AssertionFailure() << "no dataset was created";
-        if (tune) tune(ds.get());
-        if (const int32_t rc = ds_start(ds.get())) return ::testing::AssertionFailure() << "ds_start gave " << rc;
-        return ::testing::AssertionSuccess();
+        return start_current_dataset(ds, noisy, tune);
     }
 
     ds_ptr ds;

@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"
+#include "core/output.h"
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/data_fixture.h"
@@ -319,6 +320,19 @@ TEST_F(DmPrimsTest, RecastNoteNamesBothTypes)
     dm_note_recast("price", ST_INT, ST_LONG, false);
     dm_note_recast("name", 12, ST_STRL, true);
     EXPECT_EQ(out.text(), "variable price was int now long\n  variable name was str12 now strL\n");
+}
+
+// Notes count observations past 2^31 on large datasets; the count keeps
+// every digit.
+TEST_F(DmPrimsTest, CountsShowWithSeparatorsBeyond32Bits)
+{
+    output_capture out;
+    for (int64_t n : {int64_t{0}, int64_t{999}, int64_t{1234567}, int64_t{3000000000}}) {
+        dm_out_count(n);
+        out_text(";");
+    }
+    out_newline();
+    EXPECT_EQ(out.text(), "0;999;1,234,567;3,000,000,000;\n");
 }
 
 }  // namespace

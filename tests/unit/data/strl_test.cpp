@@ -402,6 +402,36 @@ TEST_F(StrlTest, CStringCopiesCutAtTheBufferAndAtABinaryNul)
     for (strl_gso* v : {bin, txt, pooled}) strl_gso_release(v);
 }
 
+TEST_F(StrlTest, TextViewsGiveTheContentsInPlace)
+{
+    strl_gso* bin = binary(std::string("ab\0cd", 5));
+    strl_gso* txt = text("hello");
+    strl_gso* pooled = strl_gso_new(STRL_TEXT, 6, "  pad");
+    struct view_case {
+        const char* name;
+        const strl_gso* value;
+        std::string want;
+    };
+    const view_case cases[] = {
+        {"binary in full, its NUL too", bin, std::string("ab\0cd", 5)},
+        {"text without its NUL", txt, "hello"},
+        {"pooled up to its NUL", pooled, "  pad"},
+        {"null", nullptr, ""},
+        {"status", strl_status(1), ""},
+    };
+    for (const view_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int64_t n = -1;
+        const char* p = strl_gso_text(c.value, &n);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::string(p, static_cast<size_t>(n)), c.want);
+        if (!c.want.empty()) {
+            EXPECT_EQ(p, strl_gso_bytes(c.value));
+        }
+    }
+    for (strl_gso* v : {bin, txt, pooled}) strl_gso_release(v);
+}
+
 TEST(StrlLengths, TextAndStorageLengths)
 {
     struct len_case {

@@ -310,11 +310,7 @@ class VarLabelsTest : public VlabelsTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(long_strings_ready());
-        ds_ = new_dataset(true, false);
-        ASSERT_TRUE(ds_);
-        ds_tune_defaults_startup(ds_.get());
-        ASSERT_EQ(ds_start(ds_.get()), 0);
+        ASSERT_TRUE(start_fresh_current_dataset(ds_, ds_tune_defaults_startup));
         ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "price", "%9.0g"), 0);
     }
     void TearDown() override

@@ -29,12 +29,7 @@ protected:
     void SetUp() override
     {
         InterpTest::SetUp();
-        ASSERT_TRUE(long_strings_ready());
-        ASSERT_EQ(ds_current, nullptr);
-        ds_ = new_dataset(true, false);
-        ASSERT_TRUE(ds_);
-        ds_tune_defaults_startup(ds_.get());
-        ASSERT_EQ(ds_start(ds_.get()), 0);
+        ASSERT_TRUE(start_fresh_current_dataset(ds_, ds_tune_defaults_startup));
     }
     void TearDown() override
     {

@@ -346,8 +346,8 @@ TEST_F(DtaLabels, DamagedValueLabelTables)
         int32_t rc;
         const char* msg;
     } cases[] = {
-        {"length 0", lbl(u32(0), "bad", ""), 688, ""},
-        {"negative length", lbl(u32(0xFFFFFFFBu), "bad", good), 688, ""},
+        {"length 0", lbl(u32(0), "bad", ""), 688, "Value label bad has a table too short to hold its counts"},
+        {"negative length", lbl(u32(0xFFFFFFFBu), "bad", good), 688, "bad has a table too short"},
         {"length beyond the file", lbl(u32(0x7FFFFFFF), "bad", good), 612, "unexpectedly ended"},
         {"length too short for counts", lbl(u32(4), "bad", good.substr(0, 4)), 688, "too short to hold its counts"},
         {"count disagrees with length", lbl(u32(good.size()), "bad", patch(0, 3)), 688,

@@ -384,11 +384,7 @@ protected:
     void SetUp() override
     {
         Control::SetUp();
-        ASSERT_TRUE(long_strings_ready());
-        ASSERT_EQ(ds_current, nullptr);
-        ds_ = new_dataset(true, false);
-        ASSERT_TRUE(ds_);
-        ASSERT_EQ(ds_start(ds_.get()), 0);
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
         for (const char* name : {"price", "mpg", "make"}) ASSERT_EQ(ds_add_var(ds_.get(), ST_FLOAT, name, "%9.0g"), 0);
     }
     void TearDown() override

@@ -215,10 +215,7 @@ protected:
     void SetUp() override
     {
         Scalars::SetUp();
-        ASSERT_EQ(ds_current, nullptr);
-        ds_ = new_dataset(true, false);
-        ASSERT_TRUE(ds_);
-        ASSERT_EQ(ds_start(ds_.get()), 0);
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
         ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "x", "%9.0g"), 0);
         ASSERT_EQ(ds_add_var(ds_.get(), 3, "s", "%9s"), 0);
         ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);

@@ -16,32 +16,25 @@
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
 #include "interp/weights.h"
-#include "interp_fixture.h"
 #include "support/output_capture.h"
+#include "syntax_fixture.h"
 
 namespace {
 
-using spec_fn = std::function<void(syn_block*)>;
-
 // A current dataset a b c (e) income incdiff s with ten observations
 // (a = 1 ... 10, s a str10) and a block with the dispatcher's defaults.
-class Syntax : public InterpTest {
+class Syntax : public SyntaxParseTest {
 protected:
     void SetUp() override
     {
-        InterpTest::SetUp();
-        ASSERT_TRUE(long_strings_ready());
-        ASSERT_EQ(ds_current, nullptr);
-        ds_ = new_dataset(true, false);
-        ASSERT_TRUE(ds_);
-        ASSERT_EQ(ds_start(ds_.get()), 0);
+        SyntaxParseTest::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
         for (const char* name : {"a", "b", "c", "(e)", "income", "incdiff"})
             ASSERT_EQ(ds_add_var(ds_.get(), ST_FLOAT, name, "%9.0g"), 0);
         ASSERT_EQ(ds_add_var(ds_.get(), 10, "s", "%10s"), 0);
         ASSERT_EQ(ds_add_obs(ds_.get(), 10, 1), 0);
         for (uint32_t o = 1; o <= 10; ++o) ds_set_num(ds_.get(), 1, o, o);
         cmd_var_mark = static_cast<int32_t>(ds_K);
-        ASSERT_EQ(block_.init_rc(), 0);
         saved_version_ = set_version;
     }
     void TearDown() override
@@ -53,33 +46,16 @@ protected:
         util_probe_flag = 0;
         if (syn_snapshot_hooks.drop) syn_snapshot_hooks.drop();
         ds_.reset();
-        InterpTest::TearDown();
+        SyntaxParseTest::TearDown();
     }
 
-    // Parses line into the block after giving it the dispatcher's defaults
-    // and then spec; the messages are in printed().
-    int32_t parse(const std::string& line, const spec_fn& spec = nullptr, syn_block* b = nullptr)
-    {
-        b = b ? b : block_.get();
-        syn_block_reset(b);
-        if (spec) spec(b);
-        line_ = line;
-        tok_init(&cur_, line_.c_str());
-        capture_->clear();
-        return syn_parse(&cur_, b);
-    }
-    std::string printed() { return capture_->text(); }
     std::vector<int32_t> vars(const syn_block* b = nullptr) const
     {
         b = b ? b : block_.get();
         return std::vector<int32_t>(b->vl_vr, b->vl_vr + b->vl_n);
     }
-    syn_block* b() const { return block_.get(); }
 
     ds_ptr ds_;
-    syn_local_block block_;
-    std::string line_;
-    tok_cursor cur_;
     int16_t saved_version_ = 0;
 };
 

@@ -18,7 +18,7 @@
 #include "interp/expr_eval.h"
 #include "interp/names.h"
 #include "interp/weights.h"
-#include "interp_fixture.h"
+#include "syntax_fixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ namespace {
 // s (str10), lx (long), longvariablename; six observations.
 enum : int32_t { T = 1, P = 2, X = 3, BY = 4, S = 5, LX = 6, LONG = 7 };
 
-class Tsops : public InterpTest {
+class Tsops : public SyntaxParseTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -35,12 +35,8 @@ protected:
     }
     void SetUp() override
     {
-        InterpTest::SetUp();
-        ASSERT_TRUE(long_strings_ready());
-        ASSERT_EQ(ds_current, nullptr);
-        ds_ = new_dataset(true, false);
-        ASSERT_TRUE(ds_);
-        ASSERT_EQ(ds_start(ds_.get()), 0);
+        SyntaxParseTest::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
         const struct {
             const char* name;
             uint16_t type;
@@ -54,7 +50,6 @@ protected:
         fill(BY, {1, 3, 6, 10, 15, 21});
         fill(LX, {5, 6, 7, 8, 9, 10});
         cmd_var_mark = static_cast<int32_t>(ds_K);
-        ASSERT_EQ(block_.init_rc(), 0);
     }
     void TearDown() override
     {
@@ -63,7 +58,7 @@ protected:
         by_group_first = by_group_last = 0;
         util_probe_flag = 0;
         ds_.reset();
-        InterpTest::TearDown();
+        SyntaxParseTest::TearDown();
     }
 
     void fill(int32_t var, const std::vector<double>& values)
@@ -83,17 +78,14 @@ protected:
         ds_srt[i++] = static_cast<int16_t>(t);
         ds_srt[i] = 0;
     }
-    int32_t parse(const std::string& line, const std::function<void(syn_block*)>& spec = nullptr)
+    // The shared parse with time-series operators allowed before spec.
+    int32_t parse(const std::string& line, const spec_fn& spec = nullptr)
     {
-        syn_block_reset(block_.get());
-        block_->sp_ts = 0;
-        if (spec) spec(block_.get());
-        line_ = line;
-        tok_init(&cur_, line_.c_str());
-        capture_->clear();
-        return syn_parse(&cur_, block_.get());
+        return SyntaxParseTest::parse(line, [&spec](syn_block* b) {
+            b->sp_ts = SYN_OPTIONAL;
+            if (spec) spec(b);
+        });
     }
-    std::string printed() { return capture_->text(); }
     // The elements of the parsed list as written in canonical form.
     std::string elements() const
     {
@@ -105,7 +97,6 @@ protected:
         }
         return s;
     }
-    syn_block* b() const { return block_.get(); }
     // The value of the operator text applied to variable var at obs.
     double value(const char* ops, int32_t var, int64_t obs)
     {
@@ -115,9 +106,6 @@ protected:
     }
 
     ds_ptr ds_;
-    syn_local_block block_;
-    std::string line_;
-    tok_cursor cur_;
 };
 
 std::string show(double x)
@@ -375,9 +363,7 @@ TEST_F(Tsops, PanelsKeepTheirObservations)
 TEST_F(Tsops, LagSearchFindsWhatAScanFinds)
 {
     ds_.reset();
-    ds_ = new_dataset(true, false);
-    ASSERT_TRUE(ds_);
-    ASSERT_EQ(ds_start(ds_.get()), 0);
+    ASSERT_TRUE(start_current_dataset(ds_, false));
     ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "t", "%9.0g"), 0);
     ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "p", "%9.0g"), 0);
     std::vector<std::pair<double, double>> rows;  // panel, time

@@ -13,20 +13,18 @@
 #include "data/data_fixture.h"
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
-#include "interp_fixture.h"
+#include "syntax_fixture.h"
 
 namespace {
 
 // A current dataset built from a list of names (float variables, or str10
 // for names in strings), and a block with the dispatcher's defaults.
-class Varlists : public InterpTest {
+class Varlists : public SyntaxParseTest {
 protected:
     void SetUp() override
     {
-        InterpTest::SetUp();
-        ASSERT_TRUE(long_strings_ready());
-        ASSERT_EQ(ds_current, nullptr);
-        ASSERT_EQ(block_.init_rc(), 0);
+        SyntaxParseTest::SetUp();
+        ASSERT_TRUE(ready_for_current_dataset());
         saved_abbrev_ = set_varabbrev;
         saved_type_ = set_type;
     }
@@ -35,31 +33,19 @@ protected:
         set_varabbrev = saved_abbrev_;
         set_type = saved_type_;
         ds_.reset();
-        InterpTest::TearDown();
+        SyntaxParseTest::TearDown();
     }
 
     void make(const std::vector<std::string>& names, const std::vector<std::string>& strings = {})
     {
         ds_.reset();
-        ds_ = new_dataset(true, false);
-        ASSERT_TRUE(ds_);
-        ASSERT_EQ(ds_start(ds_.get()), 0);
+        ASSERT_TRUE(start_current_dataset(ds_, false));
         for (const std::string& n : names) ASSERT_EQ(ds_add_var(ds_.get(), ST_FLOAT, n.c_str(), "%9.0g"), 0) << n;
         for (const std::string& n : strings) ASSERT_EQ(ds_add_var(ds_.get(), 10, n.c_str(), "%10s"), 0) << n;
         ASSERT_EQ(ds_add_obs(ds_.get(), 3, 1), 0);
         cmd_var_mark = static_cast<int32_t>(ds_K);
     }
 
-    int32_t parse(const std::string& line, const std::function<void(syn_block*)>& spec = nullptr)
-    {
-        syn_block_reset(block_.get());
-        if (spec) spec(block_.get());
-        line_ = line;
-        tok_init(&cur_, line_.c_str());
-        capture_->clear();
-        return syn_parse(&cur_, block_.get());
-    }
-    std::string printed() { return capture_->text(); }
     // The names of the parsed list, separated by blanks.
     std::string names() const
     {
@@ -71,12 +57,8 @@ protected:
         }
         return s;
     }
-    syn_block* b() const { return block_.get(); }
 
     ds_ptr ds_;
-    syn_local_block block_;
-    std::string line_;
-    tok_cursor cur_;
     uint8_t saved_abbrev_ = 1;
     uint16_t saved_type_ = ST_FLOAT;
 };
@@ -230,6 +212,7 @@ TEST(WildMatch, Patterns)
         {"?x", "abx", false},
         {"?x", "éx", true},  // one character of two bytes
         {"??", "é", false},
+        {"?x", "\xF0\x9F\x98\x80x", true},  // and of four
         {"a*b*c", "aXbYc", true},
         {"a*b*c", "abcabc", true},
         {"a*b*c", "acb", false},
