@@ -48,6 +48,8 @@ struct builtin {
     guard g;
     uint8_t in_skip;  // also recognised while a block is skipped
     cmd_handler fn;
+    cmd_handler_noctx fn_noctx = nullptr;
+    bool built() const { return fn || fn_noctx; }
 };
 
 // The built-in commands, one chain per first character; within a chain the
@@ -474,6 +476,22 @@ bool is_loop_header()
     return loop;
 }
 
+// The one place a handler's context is made.
+int32_t run_builtin(const builtin& b)
+{
+    if (!b.fn) return b.fn_noctx();
+    cmd_ctx ctx{cmd_cursor,
+                cmd_dispatch_block,
+                by_state,
+                by_state.mode ? by_group_first : 0,
+                by_state.mode ? by_group_last : 0,
+                b.name,
+                cmd_word,
+                cmd_var_mark,
+                cmd_executing != 0};
+    return b.fn(ctx);
+}
+
 int32_t run_program_path()
 {
     void* prog = prog_find(cmd_word, prog_scope_name, 3);
@@ -488,7 +506,19 @@ int32_t run_program_path()
 void cmd_builtin_set(const char* name, cmd_handler fn)
 {
     for (auto& b : table)
-        if (strcmp(b.name, name) == 0) b.fn = fn;
+        if (strcmp(b.name, name) == 0) {
+            b.fn = fn;
+            b.fn_noctx = nullptr;
+        }
+}
+
+void cmd_builtin_set(const char* name, cmd_handler_noctx fn)
+{
+    for (auto& b : table)
+        if (strcmp(b.name, name) == 0) {
+            b.fn = nullptr;
+            b.fn_noctx = fn;
+        }
 }
 
 const char* cmd_builtin_name(const char* word)
@@ -544,8 +574,8 @@ int32_t cmd_dispatch()
     if (!cmd_executing) {
         if (cmd_word[0] == '{') return cmd_brace_block();
         const builtin* b = lookup(cmd_word, true);
-        if (!b || !b->fn) return 0;
-        return b->fn();
+        if (!b || !b->built()) return 0;
+        return run_builtin(*b);
     }
 
     if (cmd_word[0] == '.') {
@@ -560,8 +590,8 @@ int32_t cmd_dispatch()
     if (cmd_word[0] == '{' && cmd_word[1] == 0) return cmd_brace_block();
 
     const builtin* b = lookup(cmd_word, false);
-    if (b && b->fn) {
-        int32_t rc = b->fn();
+    if (b && b->built()) {
+        int32_t rc = run_builtin(*b);
         if (strcmp(b->name, "capture") == 0 || strcmp(b->name, "push") == 0) return 0;
         return rc;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
 
 extern char* cmd_line;           // the current command line (cmd_line_max bytes)
 extern int32_t cmd_line_max;
@@ -37,12 +38,16 @@ void cmd_line_set(const char* text);
 // Allocates the command line buffer (conslen bytes); 0 ok, 1 failure.
 int cmd_line_alloc();
 
-// Built-in commands. Handlers read their arguments from cmd_cursor and
-// return a return code. Each layer registers the handlers it owns at
-// start-up; a name of the table without a handler is not yet built and
-// takes the program path like any other word.
-using cmd_handler = int32_t (*)();
+// Built-in commands. A handler reads its arguments through the context the
+// dispatcher gives it (cmd_ctx.h) and returns a return code. Each command
+// layer registers the handlers it owns at start-up; a name of the table
+// without a handler is not yet built and takes the program path like any
+// other word.
+using cmd_handler = int32_t (*)(cmd_ctx&);
 void cmd_builtin_set(const char* name, cmd_handler fn);
+// Handlers not yet given a context read the main cursor themselves.
+using cmd_handler_noctx = int32_t (*)();
+void cmd_builtin_set(const char* name, cmd_handler_noctx fn);
 // The full name of the built-in command the word abbreviates, or null
 // (same minimum abbreviations and version guards as the dispatcher).
 const char* cmd_builtin_name(const char* word);

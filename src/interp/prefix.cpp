@@ -14,6 +14,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/input.h"
 
@@ -39,6 +40,16 @@ void cmd_drop_temp_vars()
 {
     if (cmd_var_mark >= 0 && ds_K > static_cast<uint32_t>(cmd_var_mark))
         ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
+}
+
+int32_t cmd_dispatch_next(cmd_ctx& ctx, int colon_ok)
+{
+    const char* tok = tok_next(&ctx.cur, tok_delims_std);
+    if (colon_ok && strcmp(tok, ":") == 0) tok = tok_next(&ctx.cur, tok_delims_std);
+    set_word(tok);
+    int32_t rc = cmd_dispatch();
+    cmd_drop_temp_vars();
+    return rc;
 }
 
 int32_t cmd_dispatch_next(int colon_ok)

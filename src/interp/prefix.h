@@ -29,9 +29,11 @@ int32_t cmd_varabbrev(int mode);
 // push text: the text joins the review history without being run.
 int32_t cmd_push();
 
-// Takes the next word of cmd_cursor as the command word (after an optional
-// ":" when colon_ok), dispatches it and drops the variables the command
-// did not keep. The command's return code.
+// Takes the next word of the prefix's line as the command word (after an
+// optional ":" when colon_ok), dispatches it and drops the variables the
+// command did not keep. The command's return code.
+struct cmd_ctx;
+int32_t cmd_dispatch_next(cmd_ctx& ctx, int colon_ok);
 int32_t cmd_dispatch_next(int colon_ok);
 // Drops the variables above cmd_var_mark.
 void cmd_drop_temp_vars();

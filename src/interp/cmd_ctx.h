@@ -1,0 +1,44 @@
+// What a built-in command's handler is given.
+//
+// The dispatcher builds one cmd_ctx for every built-in command it runs and
+// hands it to the handler, int32_t cmd_X(cmd_ctx&). Everything a handler
+// needs to know about the command it runs comes through here: the line to
+// read, the syntax block to parse it into, the by prefix in force, and the
+// variables the command keeps. A handler reads its line once, through
+// ctx.cur, and hands what it parsed to engine functions as plain values; it
+// reads none of the interpreter's own globals (the main cursor, the
+// dispatcher's block, the by state).
+//
+// A context lives for one command: a prefix (capture, quietly, by ...)
+// gets its own, and the command it runs gets another from
+// cmd_dispatch_next (prefix.h).
+#pragma once
+#include <cstdint>
+
+struct tok_cursor;
+struct syn_block;
+struct syn_by_state;
+
+struct cmd_ctx {
+    // The command line, positioned just after the command word.
+    tok_cursor& cur;
+    // The syntax block the command parses into: the dispatcher's block with
+    // its specification bytes back at the defaults (syn_block_reset).
+    syn_block& syn;
+    // The by prefix in force: mode 0 none, 1 the first group, 2 a later
+    // group (the parse is replayed), 3 programs re-run per group.
+    const syn_by_state& by;
+    // The current by-group's observations (1-based, inclusive); both 0
+    // without a by prefix.
+    int64_t group_first;
+    int64_t group_last;
+    // The built-in name the word selected, and the word as typed.
+    const char* name;
+    const char* word;
+    // Variables numbered above this mark are dropped when the command ends:
+    // a command that adds variables it keeps raises it (to ds_K).
+    int32_t& var_mark;
+    // False while a skipped block is passed over: only the commands that
+    // keep blocks balanced run then, and they change nothing.
+    bool executing;
+};
