@@ -99,6 +99,28 @@ void ds_swap_records(dsadf* ds, uint32_t a, uint32_t b);
 void ds_copy_record(dsadf* ds, uint32_t to, uint32_t from);
 void ds_put_record(dsadf* ds, const char* bytes, uint32_t o, int64_t len);
 inline uint64_t ds_get_lrec(const dsadf* ds) { return ds->obs.lrec; }
+
+// The record layout, for the few loops that walk records themselves (the
+// block evaluator, block copies, file readers and writers): nothing else
+// reads the store's tables. A cell of variable v lies ds_var_offset bytes
+// into its record; consecutive records of one segment lie
+// ds_record_stride bytes apart.
+inline int32_t ds_var_offset(const dsadf* ds, uint32_t v) { return ds->var.off.p[v - 1]; }
+inline uint16_t ds_var_type(const dsadf* ds, uint32_t v) { return ds->var.typ.p[v - 1]; }
+inline uint64_t ds_record_stride(const dsadf* ds) { return ds->obs.width; }
+// The record of observation first when the n observations from first lie
+// in one segment, else null. Segments hold consecutive records (the
+// observation map is ordered), so the block's ends tell; within one,
+// observation first + i has its record ds_record_stride x i bytes further
+// on, and a loop over the block's cells needs no look-up per observation.
+inline char* ds_record_run(const dsadf* ds, uint32_t first, int32_t n)
+{
+    const uint32_t last = first + static_cast<uint32_t>(n) - 1;
+    uint16_t* const* const map = ds->fsa.fsa;
+    if (map[first >> DS_FSA_SHIFT][first & (DS_FSA_CHUNK - 1)] != map[last >> DS_FSA_SHIFT][last & (DS_FSA_CHUNK - 1)])
+        return nullptr;
+    return ds_record_ptr(ds, first);
+}
 int64_t ds_strl_maxlen(const dsadf* ds, const syn_block* touse, uint32_t v, int64_t stop_at);
 int64_t ds_strl_mem_estimate(dsadf* ds, uint32_t v);
 

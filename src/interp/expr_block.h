@@ -37,18 +37,8 @@ inline int32_t expr_block_length(int64_t obs, int64_t last)
 }
 
 // The record of observation first when the n observations from first lie
-// in one segment of the store, else null. Segments hold consecutive records
-// (the observation map is ordered), so the block's ends tell; within one,
-// observation first + i has its record ds->obs.width x i bytes further on,
-// and a loop over the block's cells needs no look-up per observation.
-inline char* expr_block_records(const dsadf* ds, uint32_t first, int32_t n)
-{
-    const uint32_t last = first + static_cast<uint32_t>(n) - 1;
-    uint16_t* const* const map = ds->fsa.fsa;
-    if (map[first >> DS_FSA_SHIFT][first & (DS_FSA_CHUNK - 1)] != map[last >> DS_FSA_SHIFT][last & (DS_FSA_CHUNK - 1)])
-        return nullptr;
-    return ds_record_ptr(ds, first);
-}
+// in one segment of the store, else null (ds_record_run).
+inline char* expr_block_records(const dsadf* ds, uint32_t first, int32_t n) { return ds_record_run(ds, first, n); }
 
 // 1 when prog can be evaluated over blocks, 0 when the caller must run it
 // per observation. A command decides this once, before its loop.
