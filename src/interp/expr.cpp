@@ -13,8 +13,8 @@
 #include "core/results.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "interp/expr_compiler.h"
 #include "interp/expr_eval.h"
-#include "interp/expr_funcs.h"
 
 expr_state expr_cs;
 expr_upcalls_t expr_upcalls;
@@ -238,6 +238,8 @@ int32_t expr_refs_post(expr_refs* list)
     }
     return res_r_post_macro("varnames", text.c_str(), RES_ORDINARY);
 }
+
+void expr_emit_number(double value) { expr_emit(OP_NUM, expr_add_number(expr_cs.prog, value), EXPR_T_NUM); }
 
 void expr_emit_word(int word)
 {

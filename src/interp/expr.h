@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
 struct tok_cursor;
 struct syn_block;
 struct strl_gso;
@@ -54,7 +55,10 @@ struct expr_prog {
     uint8_t str_marked[EXPR_MAX_STRS];
 };
 
-// Structural opcodes (function opcodes come with the function tables).
+// The opcodes the machine runs itself: operators, loads, subscripts, sum(),
+// missing(), the matrix seams, and the few functions it has built in. The
+// other function opcodes come with the function tables (expr_functab.cpp)
+// and run through the handlers their families register.
 enum expr_opcode : int16_t {
     OP_OR = 1,
     OP_AND = 2,
@@ -70,6 +74,7 @@ enum expr_opcode : int16_t {
     OP_POW = 12,
     OP_DIV = 13,
     OP_NOT = 18,
+    OP_ABS = 19,  // abs()
     OP_NUM = 21,
     OP_SUM = 22,
     OP_SCAT = 23,
@@ -84,6 +89,28 @@ enum expr_opcode : int16_t {
     OP_SNE = 43,
     OP_MATEL = 51,
     OP_NEG = 54,
+    // The one-argument functions that share the machine's missing test: a
+    // missing argument gives ., else the kernel's value (expr_set_unary_kernel).
+    OP_LOG = 55,
+    OP_EXP = 56,
+    OP_SQRT = 57,
+    OP_NORMAL = 58,
+    OP_INVNORMAL = 59,
+    OP_ATAN = 60,
+    OP_SIN = 61,
+    OP_COS = 62,
+    OP_SIGN = 63,
+    OP_LNGAMMA = 64,
+    OP_LOG10 = 65,
+    OP_TAN = 66,
+    OP_ASIN = 67,
+    OP_ACOS = 68,
+    OP_NORMALDEN = 69,
+    OP_DIGAMMA = 70,
+    OP_TRIGAMMA = 71,
+    OP_UNARY_FIRST = OP_LOG,
+    OP_UNARY_LAST = OP_TRIGAMMA,
+    OP_GROUP = 73,  // group()
     OP_VAR = 74,
     OP_VARSUB = 75,
     OP_OBSNO = 76,
@@ -91,6 +118,7 @@ enum expr_opcode : int16_t {
     OP_CONS = 84,
     OP_RC = 85,
     OP_COEF = 91,
+    OP_RESULT = 92,  // _result(), the legacy result slots
     OP_FVTSTERM = 109,
     OP_TEXT2MAT = 111,
     OP_MATNAME = 112,
@@ -121,32 +149,22 @@ enum expr_opcode : int16_t {
     OP_FVLEVEL = 358,
     OP_FVINTER = 359,
     OP_SREP = 386,
+    OP_INVOKEMEMERR = 387,  // invokememoryerror()
 };
 
 // Type-stack entries while compiling (EXPR_T_NONE: the word pushes nothing).
 enum : uint8_t { EXPR_T_NUM = 0, EXPR_T_STR = 1, EXPR_T_MAT = 2, EXPR_T_NONE = 128 };
 
-// ---- Function tables ------------------------------------------------------------
+// ---- Function opcodes -----------------------------------------------------------
 //
-// One row of the function tables. In the variadic table nargs is the least
-// and argtype the most arguments, restype the argument type and pad the
-// result type. maxversion (x 100) bounds the old-name rows; 0 is no bound.
-struct expr_func_rec {
-    const char* name;
-    uint16_t opcode;
-    uint8_t nargs;
-    uint8_t argtype;  // 0 numeric, 1 string, 2 matrix; 0x80 on functions of no argument
-    uint8_t restype;  // 0 numeric, 1 string
-    uint8_t pad;
-    uint16_t maxversion;
-};
-
 // Function opcodes that the compiler emits by construction rather than by a
-// table row (the others come from the tables in expr_funcs.cpp).
+// table row (the others come from the tables in expr_functab.cpp).
 enum expr_func_opcode : int16_t {
     OPF_COND_NUM = 79,      // cond() with numeric values; operand: argument count
     OPF_COND_STR = 110,     // cond() with string values; operand: argument count
     OPF_STRING = 28,        // string()/strofreal(); operand: argument count
+    OPF_OLDDATE = 26,       // date()/daily() of two arguments before version 10
+    OPF_OLDDATE_TOPYEAR = 142,  // and of three
     OPF_RECODE = 78,        // the variadic functions carry their argument count
     OPF_IRECODE = 204,
     OPF_MAX = 87,
@@ -158,12 +176,6 @@ enum expr_func_opcode : int16_t {
     OPF_INLIST_STR = 181,
     OPF_SWEEP = 133,
 };
-
-// 1 when the name is a row of the main, the variadic or the matrix-argument
-// table (the matrix language asks before it takes a name as its own).
-int expr_is_function(const char* name);
-int expr_is_varfunction(const char* name);
-int expr_is_matfunction(const char* name);
 
 // ---- Building code ------------------------------------------------------------
 //
@@ -238,12 +250,13 @@ extern expr_upcalls_t expr_upcalls;
 
 // ---- Compiling ------------------------------------------------------------------
 // type: 0 numeric, 1 string, 3 numeric or string, 4 matrix, 5 numeric or matrix.
-// names/name_count null/0: the dataset's variables visible to the command.
+// names/name_count null/0: the dataset's variables visible to the command
+// (those up to the command's variable mark, cmd_var_mark).
 int32_t expr_compile(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
                      const char* names, int32_t name_count);
-// At the main cursor, for the builders of constraints: coefficients compile
-// to OP_COEF and a literal 0, and time-series settings are not loaded.
-int32_t expr_compile_cur(expr_prog* prog, int type, int stop_at_bracket, int scan_only);
+// For the builders of constraints: coefficients compile to OP_COEF and a
+// literal 0, and time-series settings are not loaded.
+int32_t expr_compile_cur(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only);
 // As expr_compile, collecting the variables read into a new prog->var_refs,
 // which the caller frees on success (on failure none is left attached).
 int32_t expr_compile_refs(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
@@ -251,19 +264,23 @@ int32_t expr_compile_refs(tok_cursor* cur, expr_prog* prog, int type, int stop_a
 // The shared core: lex, parse under the recovery point, clean up.
 int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
                           const char* names, int32_t name_count, int matrix_literal);
-// The classic matrix command's entry: at the main cursor, commas and
-// backslashes optionally operators from the start.
-int32_t expr_compile_matrix(expr_prog* prog, int type, int stop_at_bracket, int scan_only, int matrix_literal);
+// The classic matrix command's entry: commas and backslashes optionally
+// operators from the start.
+int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
+                            int matrix_literal);
 // Empties the pools (releasing string literals) and the registers; the
 // code is not touched.
 void expr_prog_clear(expr_prog* prog);
 
 // expr_query [=]exp: r(type) and r(varnames) of an expression.
-int32_t cmd_expr_query();
+int32_t cmd_expr_query(cmd_ctx& ctx);
 
 // ---- Evaluating -----------------------------------------------------------------
+// Each entry point runs prog at observation obs of the in range of b (the
+// command's parse; null: the whole dataset), which starts running sums and
+// bounds group(); the by-group being processed bounds _n, _N and subscripts.
 double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs);
 int32_t expr_eval_num_rc(const syn_block* b, expr_prog* prog, int64_t obs, double* out);
-int32_t expr_eval_strobj(expr_prog* prog, int64_t obs, strl_gso** out);
-strl_gso* expr_eval_str(expr_prog* prog, int64_t obs);
-char* expr_eval_cstr(expr_prog* prog, int64_t obs, char* buffer);
+int32_t expr_eval_strobj(const syn_block* b, expr_prog* prog, int64_t obs, strl_gso** out);
+strl_gso* expr_eval_str(const syn_block* b, expr_prog* prog, int64_t obs);
+char* expr_eval_cstr(const syn_block* b, expr_prog* prog, int64_t obs, char* buffer);

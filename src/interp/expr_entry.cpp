@@ -10,8 +10,9 @@
 #include "core/results.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
-#include "interp/expr_funcs.h"
+#include "interp/expr_compiler.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -82,12 +83,12 @@ int32_t expr_compile(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bra
     return expr_compile_core(cur, prog, type, stop_at_bracket, scan_only, names, name_count, 0);
 }
 
-int32_t expr_compile_cur(expr_prog* prog, int type, int stop_at_bracket, int scan_only)
+int32_t expr_compile_cur(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only)
 {
     prog->var_refs = nullptr;
     const bool saved = constraint_compile;
     constraint_compile = true;
-    const int32_t rc = expr_compile_core(&cmd_cursor, prog, type, stop_at_bracket, scan_only, nullptr, 0, 0);
+    const int32_t rc = expr_compile_core(cur, prog, type, stop_at_bracket, scan_only, nullptr, 0, 0);
     constraint_compile = saved;
     return rc;
 }
@@ -105,21 +106,22 @@ int32_t expr_compile_refs(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     return rc;
 }
 
-int32_t expr_compile_matrix(expr_prog* prog, int type, int stop_at_bracket, int scan_only, int matrix_literal)
+int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
+                            int matrix_literal)
 {
     prog->var_refs = nullptr;
-    return expr_compile_core(&cmd_cursor, prog, type, stop_at_bracket, scan_only, nullptr, 0, matrix_literal);
+    return expr_compile_core(cur, prog, type, stop_at_bracket, scan_only, nullptr, 0, matrix_literal);
 }
 
-int32_t cmd_expr_query()
+int32_t cmd_expr_query(cmd_ctx& ctx)
 {
     // expr_query [=]exp, and nothing after the expression.
-    syn_implicit_eq(&cmd_cursor);
-    if (strcmp(tok_next(&cmd_cursor, tok_delims_std), "=") != 0) return err_rc(198);
+    syn_implicit_eq(&ctx.cur);
+    if (strcmp(tok_next(&ctx.cur, tok_delims_std), "=") != 0) return err_rc(198);
     auto prog = std::make_unique<expr_prog>();
-    int32_t rc = expr_compile_refs(&cmd_cursor, prog.get(), 3, 0, 0, nullptr, 0);
+    int32_t rc = expr_compile_refs(&ctx.cur, prog.get(), 3, 0, 0, nullptr, 0);
     if (rc) return rc;
-    if (*tok_next(&cmd_cursor, tok_delims_std)) rc = err_rc(198);
+    if (*tok_next(&ctx.cur, tok_delims_std)) rc = err_rc(198);
     if (!rc) {
         res_r_clear();
         rc = expr_refs_post(prog->var_refs);

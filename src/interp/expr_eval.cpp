@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "core/errors.h"
@@ -50,16 +51,16 @@ constexpr bool is_builtin(int op)
 {
     switch (op) {
     case OP_OR: case OP_AND: case OP_EQ: case OP_NE: case OP_GE: case OP_LE: case OP_LT: case OP_GT:
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_POW: case OP_DIV: case OP_NOT: case 19:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_POW: case OP_DIV: case OP_NOT: case OP_ABS:
     case OP_NUM: case OP_SUM: case OP_SCAT: case OP_TEXT: case OP_SVARSUB: case OP_SVAR:
     case OP_SEQ: case OP_SGE: case OP_SLE: case OP_SLT: case OP_SGT: case OP_SNE: case OP_NEG:
-    case 73: case OP_VAR: case OP_VARSUB: case OP_OBSNO: case OP_NOBS: case OP_CONS: case OP_RC:
-    case OP_COEF: case 92: case OP_TEXT2MAT: case OP_MATNAME: case OP_DUPIDX: case OP_EMAT: case OP_RMAT:
+    case OP_GROUP: case OP_VAR: case OP_VARSUB: case OP_OBSNO: case OP_NOBS: case OP_CONS: case OP_RC:
+    case OP_COEF: case OP_RESULT: case OP_TEXT2MAT: case OP_MATNAME: case OP_DUPIDX: case OP_EMAT: case OP_RMAT:
     case OP_RETMAT: case OP_MISSBEGIN: case OP_MISSNUM: case OP_MISSSTR: case OP_MISSEND: case OP_SREP:
-    case 387:
+    case OP_INVOKEMEMERR:
         return true;
     default:
-        return op >= 55 && op <= 71;
+        return op >= OP_UNARY_FIRST && op <= OP_UNARY_LAST;
     }
 }
 
@@ -74,32 +75,28 @@ double log10_kernel(double x)
 }
 
 using unary_fn = double (*)(double);
-unary_fn unary_kernels[72] = {
-    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
-    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
-    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
-    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
-    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
-    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,      nullptr,
-    nullptr,      nullptr,      nullptr,      nullptr,   nullptr,     nullptr,   nullptr,
-    num_log,      // 55 log
-    num_exp,      // 56 exp
-    num_sqrt,     // 57 sqrt
-    no_kernel,    // 58 normal
-    no_kernel,    // 59 invnormal
-    num_atan,     // 60 atan
-    num_sin,      // 61 sin
-    num_cos,      // 62 cos
-    sign_kernel,  // 63 sign
-    no_kernel,    // 64 lngamma
-    log10_kernel, // 65 log10
-    num_tan,      // 66 tan
-    num_asin,     // 67 asin
-    num_acos,     // 68 acos
-    no_kernel,    // 69 normalden
-    no_kernel,    // 70 digamma
-    no_kernel,    // 71 trigamma
+// By opcode from OP_UNARY_FIRST.
+unary_fn unary_kernels[] = {
+    num_log,      // OP_LOG
+    num_exp,      // OP_EXP
+    num_sqrt,     // OP_SQRT
+    no_kernel,    // OP_NORMAL
+    no_kernel,    // OP_INVNORMAL
+    num_atan,     // OP_ATAN
+    num_sin,      // OP_SIN
+    num_cos,      // OP_COS
+    sign_kernel,  // OP_SIGN
+    no_kernel,    // OP_LNGAMMA
+    log10_kernel, // OP_LOG10
+    num_tan,      // OP_TAN
+    num_asin,     // OP_ASIN
+    num_acos,     // OP_ACOS
+    no_kernel,    // OP_NORMALDEN
+    no_kernel,    // OP_DIGAMMA
+    no_kernel,    // OP_TRIGAMMA
 };
+static_assert(std::size(unary_kernels) == OP_UNARY_LAST - OP_UNARY_FIRST + 1, "one kernel per opcode");
+inline unary_fn& unary_kernel(int op) { return unary_kernels[op - OP_UNARY_FIRST]; }
 
 // ---- Numbers ----------------------------------------------------------------------------
 
@@ -370,14 +367,14 @@ int expr_set_handler(int opcode, expr_handler fn)
 bool expr_opcode_runs(int opcode)
 {
     if (opcode < 1 || opcode > EXPR_MAX_OPCODE) return false;
-    if (opcode >= 55 && opcode <= 71) return unary_kernels[opcode] != no_kernel;
+    if (opcode >= OP_UNARY_FIRST && opcode <= OP_UNARY_LAST) return unary_kernel(opcode) != no_kernel;
     return is_builtin(opcode) || handlers[opcode] != nullptr;
 }
 
 int expr_set_unary_kernel(int opcode, double (*fn)(double))
 {
-    if (opcode < 55 || opcode > 71) return 1;
-    unary_kernels[opcode] = fn ? fn : no_kernel;
+    if (opcode < OP_UNARY_FIRST || opcode > OP_UNARY_LAST) return 1;
+    unary_kernel(opcode) = fn ? fn : no_kernel;
     return 0;
 }
 
@@ -429,7 +426,7 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
                    {OP_VAR, &&op_var},  {OP_OBSNO, &&op_obsno}, {OP_NOBS, &&op_nobs}, {OP_VARSUB, &&op_varsub},
                    {OP_SUM, &&op_sum}};
         for (const auto& h : hot) table[h.op] = h.label;
-        for (int k = 55; k <= 71; ++k) table[k] = &&op_unary;
+        for (int k = OP_UNARY_FIRST; k <= OP_UNARY_LAST; ++k) table[k] = &&op_unary;
     }
 #define HOT_CASE(opcode, name) \
     case opcode:               \
@@ -509,13 +506,14 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
         HOT_CASE(OP_NEG, neg):
             sp[-1] = missing(sp[-1]) ? MV_SYS : -sp[-1];
             NEXT();
-        case 19:  // abs
+        case OP_ABS:
             sp[-1] = missing(sp[-1]) ? MV_SYS : (sp[-1] < 0 ? -sp[-1] : sp[-1]);
             NEXT();
-        case 55: case 56: case 57: case 58: case 59: case 60: case 61: case 62: case 63:
-        case 64: case 65: case 66: case 67: case 68: case 69: case 70:
-        HOT_CASE(71, unary):
-            sp[-1] = missing(sp[-1]) ? MV_SYS : unary_kernels[op](sp[-1]);
+        case OP_LOG: case OP_EXP: case OP_SQRT: case OP_NORMAL: case OP_INVNORMAL: case OP_ATAN: case OP_SIN:
+        case OP_COS: case OP_SIGN: case OP_LNGAMMA: case OP_LOG10: case OP_TAN: case OP_ASIN: case OP_ACOS:
+        case OP_NORMALDEN: case OP_DIGAMMA:
+        HOT_CASE(OP_TRIGAMMA, unary):
+            sp[-1] = missing(sp[-1]) ? MV_SYS : unary_kernel(op)(sp[-1]);
             NEXT();
 
         // ---- Loads
@@ -560,13 +558,13 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
             sp[-1] = x;
             NEXT();
         }
-        case 73:  // group
+        case OP_GROUP:
             sp[-1] = group_value(prog, obs, sp[-1]);
             NEXT();
-        case 92:  // _result
+        case OP_RESULT:
             sp[-1] = legacy_result(sp[-1]);
             NEXT();
-        case 387:  // invokememoryerror: every fifth call fails as exhausted memory
+        case OP_INVOKEMEMERR:  // every fifth call fails as exhausted memory
             *sp++ = static_cast<double>(++invoke_count);
             if (invoke_count >= 5) {
                 invoke_count = 0;
@@ -806,30 +804,30 @@ double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs)
     return finish_number(x);
 }
 
-int32_t expr_eval_strobj(expr_prog* prog, int64_t obs, strl_gso** out)
+int32_t expr_eval_strobj(const syn_block* b, expr_prog* prog, int64_t obs, strl_gso** out)
 {
     if (prog->rc) {
         *out = reinterpret_cast<strl_gso*>(strl_pool_get());
         return static_cast<int32_t>(prog->rc);
     }
-    expr_set_bounds(prog, &cmd_dispatch_block);
+    expr_set_bounds(prog, b);
     *out = nullptr;
     double x;
     run_caught(prog, obs, &x, out);
     return static_cast<int32_t>(prog->rc);
 }
 
-strl_gso* expr_eval_str(expr_prog* prog, int64_t obs)
+strl_gso* expr_eval_str(const syn_block* b, expr_prog* prog, int64_t obs)
 {
     strl_gso* value = nullptr;
-    expr_eval_strobj(prog, obs, &value);
+    expr_eval_strobj(b, prog, obs, &value);
     return value;
 }
 
-char* expr_eval_cstr(expr_prog* prog, int64_t obs, char* buffer)
+char* expr_eval_cstr(const syn_block* b, expr_prog* prog, int64_t obs, char* buffer)
 {
     constexpr int64_t max_text = 2045;
-    expr_set_bounds(prog, &cmd_dispatch_block);
+    expr_set_bounds(prog, b);
     strl_gso* value = nullptr;
     double x;
     run_caught(prog, obs, &x, &value);
@@ -888,7 +886,7 @@ struct workspace_scope {
 
 }  // namespace
 
-int32_t expr_eval_guarded(expr_prog* prog, const char* dest, int name_flag, double* out)
+int32_t expr_eval_guarded(const syn_block* b, expr_prog* prog, const char* dest, int name_flag, double* out)
 {
     expr_temp_count = 0;
     workspace_scope ws;
@@ -905,7 +903,7 @@ int32_t expr_eval_guarded(expr_prog* prog, const char* dest, int name_flag, doub
     try {
         expr_post_process = 0;
         num_error_flag = 0;
-        expr_set_bounds(prog, &cmd_dispatch_block);
+        expr_set_bounds(prog, b);
         expr_run(prog, 1, &x, &result);
     } catch (const expr_failure& f) {
         expr_drop_temps();
@@ -947,10 +945,10 @@ int32_t expr_eval_guarded(expr_prog* prog, const char* dest, int name_flag, doub
     return 0;
 }
 
-int32_t expr_eval_matrix(expr_prog* prog, const char* dest, int name_flag)
+int32_t expr_eval_matrix(const syn_block* b, expr_prog* prog, const char* dest, int name_flag)
 {
     double x = MV_SYS;
-    if (const int32_t rc = expr_eval_guarded(prog, dest, name_flag, &x)) return rc;
+    if (const int32_t rc = expr_eval_guarded(b, prog, dest, name_flag, &x)) return rc;
     if (prog->result_kind != EXPR_NUMERIC) return 0;
     if (set_version <= 799 && missing(x)) return err_rc(504);
     char full[EXPR_MATSLOT_BYTES];

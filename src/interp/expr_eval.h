@@ -18,12 +18,18 @@
 #include "interp/expr.h"
 
 struct strl_gso;
+struct syn_block;
 
 // ---- Engine-wide state the machine reads -------------------------------------------
 
 // Bounds of the by-group being processed, kept by the by prefix.
 // by_group_last 0 means no by prefix runs: the entry points then use 1 and N.
 extern int64_t by_group_first, by_group_last;
+// Besides these the machine reads the current dataset (ds_current, ds_N),
+// the version's missing-value rule (ver_modern_missing), the legacy result
+// slots of _result() and, for _rc, the last captured return code
+// (cmd_capture_rc, dispatch.h). Everything about the command running comes
+// through the entry points' parameters.
 
 // Sets the program's observation range from b's in range (1 and N when b
 // is null or has none) and its group from the by-group being processed.
@@ -64,7 +70,7 @@ inline int16_t expr_operand(expr_machine* m) { return m->prog->code[++m->pc]; }
 using expr_handler = int32_t (*)(expr_machine* m);
 
 // Registers (or, with null, removes) the handler of an opcode. 0, or 1 when
-// the opcode is outside 1..576 or is one the machine runs itself
+// the opcode is outside 1..EXPR_MAX_OPCODE or is one the machine runs itself
 // (operators, loads, subscripts, sum, group, missing, the one-argument
 // elementary functions). The matrix operations and factor-variable terms
 // take handlers; without one a matrix operation fails with 501 and a term
@@ -72,10 +78,11 @@ using expr_handler = int32_t (*)(expr_machine* m);
 int expr_set_handler(int opcode, expr_handler fn);
 
 // The kernel of a one-argument function with the shared missing test
-// (opcodes 55 to 71: a missing argument gives ., else the kernel's value).
-// The machine starts with the elementary kernels; the others (normal,
-// invnormal, lngamma, normalden, digamma, trigamma) give . until their
-// family registers them. 0, or 1 for an opcode outside 55..71.
+// (OP_UNARY_FIRST to OP_UNARY_LAST: a missing argument gives ., else the
+// kernel's value). The machine starts with the elementary kernels; the
+// others (normal, invnormal, lngamma, normalden, digamma, trigamma) give .
+// until their family registers them. 0, or 1 for an opcode outside the
+// range.
 int expr_set_unary_kernel(int opcode, double (*fn)(double));
 // Whether the machine can run the opcode: built in, or with a kernel or a
 // handler registered.
@@ -88,13 +95,14 @@ void expr_run(expr_prog* prog, int64_t obs, double* num_out, strl_gso** str_out)
 
 // ---- Classic-matrix evaluation --------------------------------------------------------
 
-// Evaluates a classic matrix expression once (observation 1): a matrix
-// result is stored under the destination (dest and name_flag give its full
-// name), a numeric one goes to *out. 0 or a return code; on failure the
-// temporaries of the evaluation are dropped.
-int32_t expr_eval_guarded(expr_prog* prog, const char* dest, int name_flag, double* out);
+// Evaluates a classic matrix expression once (observation 1, in the range
+// of b as the numeric entry points take it): a matrix result is stored
+// under the destination (dest and name_flag give its full name), a numeric
+// one goes to *out. 0 or a return code; on failure the temporaries of the
+// evaluation are dropped.
+int32_t expr_eval_guarded(const syn_block* b, expr_prog* prog, const char* dest, int name_flag, double* out);
 // expr_eval_guarded, and a numeric result stored as a 1 x 1 matrix.
-int32_t expr_eval_matrix(expr_prog* prog, const char* dest, int name_flag);
+int32_t expr_eval_matrix(const syn_block* b, expr_prog* prog, const char* dest, int name_flag);
 // Leaves the current matrix evaluation with code: expr_eval_guarded returns
 // it. Outside a matrix evaluation the numeric and string entry points take
 // the code as the run's failure.

@@ -13,10 +13,10 @@ int util_if_true_in(const syn_block* b, int64_t obs)
 
 int util_if_true(int64_t obs) { return util_if_true_in(&cmd_dispatch_block, obs); }
 
-int util_if_true_pgm(const expr_prog* prog, int64_t obs)
+int util_if_true_pgm(const syn_block* b, const expr_prog* prog, int64_t obs)
 {
     if (!prog || prog->code_last < 0) return 1;
-    return expr_eval_num(&cmd_dispatch_block, const_cast<expr_prog*>(prog), obs) != 0;
+    return expr_eval_num(b, const_cast<expr_prog*>(prog), obs) != 0;
 }
 
 void expr_prog_release(expr_prog* prog)

@@ -887,7 +887,7 @@ private:
                 if (expr_eval_num_rc(&b, prog.get(), 1, &x) == 0) number_text(out, x);
             } else if (prog->result_kind == EXPR_STRING) {
                 strl_gso* v = nullptr;
-                if (expr_eval_strobj(prog.get(), 1, &v) == 0) strl_gso_cstr(out, v, macrolen);
+                if (expr_eval_strobj(&b, prog.get(), 1, &v) == 0) strl_gso_cstr(out, v, macrolen);
                 if (v) strl_gso_release(v);
             }
             b.in_first = first;

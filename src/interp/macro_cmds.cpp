@@ -76,7 +76,7 @@ int32_t expression_value(char* dst)
     const int64_t obs = b.in_first > 0 ? b.in_first : 1;
     if (b.wepgm->result_kind == EXPR_STRING) {
         strl_gso* v = nullptr;
-        int32_t rc = expr_eval_strobj(b.wepgm, obs, &v);
+        int32_t rc = expr_eval_strobj(&b, b.wepgm, obs, &v);
         if (!rc) strl_gso_cstr(dst, v, macrolen);
         if (v) strl_gso_release(v);
         return rc ? err_rc(rc) : 0;

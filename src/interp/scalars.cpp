@@ -258,7 +258,7 @@ int32_t cmd_scalar_define(int skip_keyword)
     const int64_t obs = b.in_first;
     if (prog->result_kind == EXPR_STRING) {
         strl_gso* value = nullptr;
-        int32_t rc = expr_eval_strobj(prog, obs, &value);
+        int32_t rc = expr_eval_strobj(&b, prog, obs, &value);
         if (rc) rc = err_rc(rc);
         else rc = cmd_scalar_set_str(name.c_str(), value);  // the store reports 950 itself
         strl_gso_release(value);

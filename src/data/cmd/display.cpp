@@ -248,7 +248,7 @@ int32_t displayer::expression()
     b.in_last = static_cast<int32_t>(ds_N);
     if (prog->result_kind == EXPR_STRING) {
         strl_gso* v = nullptr;
-        if (int32_t rc = expr_eval_strobj(prog.get(), 1, &v)) {
+        if (int32_t rc = expr_eval_strobj(&b, prog.get(), 1, &v)) {
             strl_gso_release(v);
             return err_dsa_rc(rc);
         }

@@ -231,7 +231,7 @@ int32_t gen_strl(syn_block* b, uint32_t v, bool coalesce, int64_t* missing, int*
             continue;
         }
         gso_owner value;
-        if (int st = expr_eval_strobj(prog, o, &value.g)) {
+        if (int st = expr_eval_strobj(b, prog, o, &value.g)) {
             *status = st;
             return 0;
         }
@@ -266,7 +266,7 @@ int32_t gen_str(syn_block* b, uint32_t v, int64_t* missing, int* status)
             continue;
         }
         gso_owner value;
-        if (int st = expr_eval_strobj(prog, o, &value.g)) {
+        if (int st = expr_eval_strobj(b, prog, o, &value.g)) {
             *status = st;
             return 0;
         }
@@ -583,7 +583,7 @@ rep_end rep_string(syn_block* b, uint32_t v, bool promote, bool coalesce, rep_un
         }
         if (!util_if_true_in(b, o)) continue;
         gso_owner value;
-        if (int st = expr_eval_strobj(prog, o, &value.g)) {
+        if (int st = expr_eval_strobj(b, prog, o, &value.g)) {
             end.status = st;
             return end;
         }

@@ -16,8 +16,8 @@
 #include "data/data_fixture.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
+#include "interp/expr_compiler.h"
 #include "interp/expr_eval.h"
-#include "interp/expr_funcs.h"
 #include "interp/syntax.h"
 #include "support/output_capture.h"
 #include "support/setting_guard.h"
@@ -53,15 +53,14 @@ protected:
         // build has its kernel yet: every opcode gets a stand-in handler.
         for (int op = 1; op <= EXPR_MAX_OPCODE; ++op) {
             if (expr_opcode_runs(op)) continue;
-            if (op >= 55 && op <= 71 ? expr_set_unary_kernel(op, stand_in_kernel) == 0
-                                     : expr_set_handler(op, stand_in) == 0)
+            if (unary(op) ? expr_set_unary_kernel(op, stand_in_kernel) == 0 : expr_set_handler(op, stand_in) == 0)
                 stood_in.push_back(op);
         }
     }
     void TearDown() override
     {
         for (int op : stood_in) {
-            if (op >= 55 && op <= 71) expr_set_unary_kernel(op, nullptr);
+            if (unary(op)) expr_set_unary_kernel(op, nullptr);
             else expr_set_handler(op, nullptr);
         }
         stood_in.clear();
@@ -82,6 +81,7 @@ protected:
     words code() const { return words(prog->code, prog->code + prog->code_last + 1); }
     std::string printed() { return flat(capture.text()); }
 
+    static bool unary(int op) { return op >= OP_UNARY_FIRST && op <= OP_UNARY_LAST; }
     static int32_t stand_in(expr_machine*) { return 0; }
     static double stand_in_kernel(double) { return 0; }
 
@@ -127,7 +127,7 @@ TEST_F(ExprCompileTest, EmitsPostfixCode)
         {"s<\"b\"", {OP_SVAR, 3, OP_TEXT, 0, OP_SLT}},
         {".a", {OP_NUM, 0}},
         // Function arguments are compiled last to first.
-        {"abs(-1)", {OP_NUM, 0, OP_NEG, 19}},
+        {"abs(-1)", {OP_NUM, 0, OP_NEG, OP_ABS}},
         {"mod(x,2)", {OP_NUM, 0, OP_VAR, 1, 90}},
         {"max(1,2,3)", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OPF_MAX, 3}},
         {"round(x)", {OP_VAR, 1, OPF_ROUND, 1}},
@@ -363,9 +363,9 @@ TEST_F(ExprCompileTest, VersionedFunctionNames)
         int16_t opcode;  // the last word on success
     } cases[] = {
         {600, "invchi(2,.5)", 0, 104},  {700, "invchi(2,.5)", 133, 0},  {600, "invt(5,.05)", 0, 382},
-        {900, "normd(0)", 0, 69},       {1000, "normd(0)", 133, 0},     {1400, "normalden(0)", 0, 69},
-        {900, "date(\"1jan2000\",\"DMY\")", 0, 26}, {1000, "date(\"1jan2000\",\"DMY\")", 0, 308},
-        {900, "daily(\"1jan2000\",\"DMY\",2020)", 0, 142}, {1000, "Binomial(1,2,.5)", 0, 260},
+        {900, "normd(0)", 0, OP_NORMALDEN},       {1000, "normd(0)", 133, 0},     {1400, "normalden(0)", 0, OP_NORMALDEN},
+        {900, "date(\"1jan2000\",\"DMY\")", 0, OPF_OLDDATE}, {1000, "date(\"1jan2000\",\"DMY\")", 0, 308},
+        {900, "daily(\"1jan2000\",\"DMY\",2020)", 0, OPF_OLDDATE_TOPYEAR}, {1000, "Binomial(1,2,.5)", 0, 260},
         {1100, "Binomial(1,2,.5)", 133, 0},
     };
     for (const auto& c : cases) {

@@ -27,6 +27,9 @@
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
+// The opcode of comb(), a function the machine leaves to a handler family:
+// the cases below register stand-ins for it.
+constexpr int COMB = 105;
 
 // A program under construction. Short string literals are private copies
 // (a 0 byte, the text, its NUL) as the compiler pools them; long ones are
@@ -123,12 +126,13 @@ private:
         } ops[] = {{"|", OP_OR},   {"&", OP_AND},    {"==", OP_EQ},   {"!=", OP_NE},    {">=", OP_GE},
                    {"<=", OP_LE},  {"<", OP_LT},     {">", OP_GT},    {"+", OP_ADD},    {"-", OP_SUB},
                    {"*", OP_MUL},  {"^", OP_POW},    {"/", OP_DIV},   {"!", OP_NOT},    {"neg", OP_NEG},
-                   {"abs", 19},    {"log", 55},      {"exp", 56},     {"sqrt", 57},     {"normal", 58},
-                   {"sign", 63},   {"log10", 65},    {"s+", OP_SCAT}, {"s==", OP_SEQ},  {"s>=", OP_SGE},
+                   {"abs", OP_ABS}, {"log", OP_LOG},  {"exp", OP_EXP}, {"sqrt", OP_SQRT}, {"normal", OP_NORMAL},
+                   {"sign", OP_SIGN}, {"log10", OP_LOG10},    {"s+", OP_SCAT}, {"s==", OP_SEQ},  {"s>=", OP_SGE},
                    {"s<=", OP_SLE}, {"s<", OP_SLT},  {"s>", OP_SGT},  {"s!=", OP_SNE},  {"s*", OP_SREP},
-                   {"_n", OP_OBSNO}, {"_N", OP_NOBS}, {"_cons", OP_CONS}, {"_rc", OP_RC}, {"group", 73},
-                   {"_result", 92}, {"mbegin", OP_MISSBEGIN}, {"mnum", OP_MISSNUM}, {"mstr", OP_MISSSTR},
-                   {"mend", OP_MISSEND}};
+                   {"_n", OP_OBSNO}, {"_N", OP_NOBS}, {"_cons", OP_CONS}, {"_rc", OP_RC}, {"group", OP_GROUP},
+                   {"_result", OP_RESULT}, {"mbegin", OP_MISSBEGIN}, {"mnum", OP_MISSNUM}, {"mstr", OP_MISSSTR},
+                   {"mend", OP_MISSEND}, {"invokememoryerror", OP_INVOKEMEMERR}, {"max", OPF_MAX},
+                   {"comb", COMB}};
         for (const auto& o : ops)
             if (name == o.name) return o.op;
         ADD_FAILURE() << "unknown operator " << name;
@@ -148,7 +152,7 @@ double eval(const std::string& code)
 std::string eval_text(program& p, int64_t obs = 1)
 {
     std::vector<char> buffer(2046);
-    return expr_eval_cstr(p.get(), obs, buffer.data());
+    return expr_eval_cstr(nullptr, p.get(), obs, buffer.data());
 }
 
 std::string eval_text(const std::string& code)
@@ -272,14 +276,14 @@ TEST(ExprMachine, SquareHonoursTheNumericErrorFlag)
     num_error_flag = 0;
 
     // A flag raised during a run makes the entry point's result . .
-    ASSERT_EQ(expr_set_handler(105, [](expr_machine* m) {
+    ASSERT_EQ(expr_set_handler(COMB, [](expr_machine* m) {
                   num_error_flag = 1;
                   *m->num++ = 4;
                   return 0;
               }),
               0);
-    EXPECT_TRUE(same_bits(eval("#105"), MV_SYS));
-    expr_set_handler(105, nullptr);
+    EXPECT_TRUE(same_bits(eval("comb"), MV_SYS));
+    expr_set_handler(COMB, nullptr);
     EXPECT_EQ(eval("4"), 4);  // and the next run clears it
 }
 
@@ -318,20 +322,20 @@ TEST(ExprMachine, HandlersSeeFirstArgumentOnTopAndReadTheirOperands)
 {
     EXPECT_EQ(expr_set_handler(OP_ADD, [](expr_machine*) { return 0; }), 1);  // the machine's own
     EXPECT_EQ(expr_set_handler(0, [](expr_machine*) { return 0; }), 1);
-    EXPECT_EQ(expr_set_handler(577, [](expr_machine*) { return 0; }), 1);
+    EXPECT_EQ(expr_set_handler(EXPR_MAX_OPCODE + 1, [](expr_machine*) { return 0; }), 1);
 
     // f(10, 2) = first - second.
-    ASSERT_EQ(expr_set_handler(105, [](expr_machine* m) {
+    ASSERT_EQ(expr_set_handler(COMB, [](expr_machine* m) {
                   m->num[-2] = m->num[-1] - m->num[-2];
                   --m->num;
                   return 0;
               }),
               0);
-    EXPECT_EQ(eval("2 10 #105"), 8);
+    EXPECT_EQ(eval("2 10 comb"), 8);
 
     // max(., 3, 1) with the count as operand word: were the operand not
     // consumed, the word 3 would run as ==.
-    ASSERT_EQ(expr_set_handler(87, [](expr_machine* m) {
+    ASSERT_EQ(expr_set_handler(OPF_MAX, [](expr_machine* m) {
                   const int n = expr_operand(m);
                   double best = MV_SYS;
                   for (int i = 1; i <= n; ++i) {
@@ -343,36 +347,36 @@ TEST(ExprMachine, HandlersSeeFirstArgumentOnTopAndReadTheirOperands)
                   return 0;
               }),
               0);
-    EXPECT_EQ(eval("1 3 . #87 #3"), 3);
-    EXPECT_EQ(eval("1 3 . #87 #3 10 +"), 13);
+    EXPECT_EQ(eval("1 3 . max #3"), 3);
+    EXPECT_EQ(eval("1 3 . max #3 10 +"), 13);
 
-    expr_set_handler(105, nullptr);
-    expr_set_handler(87, nullptr);
-    EXPECT_EQ(eval("2 10 #105"), 2);  // without a handler the word does nothing
+    expr_set_handler(COMB, nullptr);
+    expr_set_handler(OPF_MAX, nullptr);
+    EXPECT_EQ(eval("2 10 comb"), 2);  // without a handler the word does nothing
 }
 
 TEST(ExprMachine, UnaryKernelsCanBeRegistered)
 {
     EXPECT_TRUE(same_bits(eval("0 normal"), MV_SYS));
-    ASSERT_EQ(expr_set_unary_kernel(58, [](double x) { return x + 0.5; }), 0);
+    ASSERT_EQ(expr_set_unary_kernel(OP_NORMAL, [](double x) { return x + 0.5; }), 0);
     EXPECT_EQ(eval("0 normal"), 0.5);
     EXPECT_TRUE(same_bits(eval(".a normal"), MV_SYS));  // the shared missing test
-    expr_set_unary_kernel(58, nullptr);
+    expr_set_unary_kernel(OP_NORMAL, nullptr);
     EXPECT_TRUE(same_bits(eval("0 normal"), MV_SYS));
-    EXPECT_EQ(expr_set_unary_kernel(72, [](double x) { return x; }), 1);
+    EXPECT_EQ(expr_set_unary_kernel(OP_UNARY_LAST + 1, [](double x) { return x; }), 1);
 }
 
 TEST(ExprMachine, AFailedRunIsStickyForTheTestingEntryPoints)
 {
     handler_runs = 0;
-    ASSERT_EQ(expr_set_handler(105, [](expr_machine* m) {
+    ASSERT_EQ(expr_set_handler(COMB, [](expr_machine* m) {
                   ++handler_runs;
                   *m->num++ = 1;
                   return 459;
               }),
               0);
     program p;
-    p.postfix("#105");
+    p.postfix("comb");
     double x = 0;
     EXPECT_EQ(expr_eval_num_rc(nullptr, p.get(), 1, &x), 459);
     EXPECT_TRUE(same_bits(x, MV_SYS));
@@ -392,16 +396,16 @@ TEST(ExprMachine, AFailedRunIsStickyForTheTestingEntryPoints)
 
     // The string entry point gives the code and an empty string unrun.
     program s;
-    s.string_result().postfix("'abc' #105");
+    s.string_result().postfix("'abc' comb");
     EXPECT_EQ(eval_text(s), "");
     EXPECT_EQ(handler_runs, 3);
     strl_gso* v = nullptr;
-    EXPECT_EQ(expr_eval_strobj(s.get(), 1, &v), 459);
+    EXPECT_EQ(expr_eval_strobj(nullptr, s.get(), 1, &v), 459);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(strl_gso_bytes(v)[0], 0);
     strl_gso_release(v);
     EXPECT_EQ(handler_runs, 3);
-    expr_set_handler(105, nullptr);
+    expr_set_handler(COMB, nullptr);
 }
 
 TEST(ExprMachine, EveryFifthInvokememoryerrorFails)
@@ -409,19 +413,19 @@ TEST(ExprMachine, EveryFifthInvokememoryerrorFails)
     // The counter is engine-wide: run until a failure to start from 0.
     for (int i = 0; i < 5; ++i) {
         program p;
-        p.word(387);
+        p.word(OP_INVOKEMEMERR);
         double x;
         if (expr_eval_num_rc(nullptr, p.get(), 1, &x)) break;
     }
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(eval("#387"), i);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(eval("invokememoryerror"), i);
     // The fifth fails a string run: the strings on its stack go back to
     // the pool and the result is an empty string.
     fill_pool(3);
     const int before = strl_pool_count();
     program s;
-    s.string_result().postfix("'a' 'b' #387");
+    s.string_result().postfix("'a' 'b' invokememoryerror");
     strl_gso* v = nullptr;
-    EXPECT_EQ(expr_eval_strobj(s.get(), 1, &v), 1);
+    EXPECT_EQ(expr_eval_strobj(nullptr, s.get(), 1, &v), 1);
     EXPECT_STREQ(strl_gso_bytes(v), "");
     strl_gso_release(v);
     EXPECT_EQ(strl_pool_count(), before);
@@ -463,7 +467,7 @@ TEST(ExprMachine, LongStrings)
     const std::string a(1500, 'a'), b(1500, 'b');
     program p;
     p.string_result().long_text(a).long_text(b).word(OP_SCAT);
-    strl_gso* v = expr_eval_str(p.get(), 1);
+    strl_gso* v = expr_eval_str(nullptr, p.get(), 1);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->type, STRL_TEXT);
     EXPECT_EQ(std::string(strl_gso_bytes(v)), a + b);
@@ -673,7 +677,7 @@ TEST_F(ExprMatrix, AFailureDropsEveryTemporary)
     p.matrix_result().text("A").word(OP_TEXT2MAT).word(OP_MTRANS).word(OP_MTRANS).word(OP_MTRANS);
     p.get()->uses_matrices = 1;
     double x;
-    EXPECT_EQ(expr_eval_guarded(p.get(), "B", 0, &x), 503);
+    EXPECT_EQ(expr_eval_guarded(nullptr, p.get(), "B", 0, &x), 503);
     EXPECT_EQ(state.dropped, (std::vector<std::string>{"11/9", "12/9", "13/9"}));
     EXPECT_EQ(expr_temp_count, 0);
     EXPECT_EQ(expr_workspace, nullptr);
@@ -690,22 +694,22 @@ TEST_F(ExprMatrix, ResultsReachTheirDestination)
     program t, named;
     t.matrix_result().word(OP_MATNAME).word(t.literal("A")).word(OP_MTRANS);
     named.matrix_result().word(OP_MATNAME).word(named.literal("A"));
-    EXPECT_EQ(expr_eval_matrix(t.get(), "B", 0), 0);
-    EXPECT_EQ(expr_eval_matrix(named.get(), "C", 0), 0);
+    EXPECT_EQ(expr_eval_matrix(nullptr, t.get(), "B", 0), 0);
+    EXPECT_EQ(expr_eval_matrix(nullptr, named.get(), "C", 0), 0);
     EXPECT_EQ(state.calls, (std::vector<std::string>{"rename m11 B", "copy mA C"}));
 
     // A number is stored as a 1 x 1 matrix; a missing one only from version 8.
     state.calls.clear();
     program num;
     num.num(2.5);
-    EXPECT_EQ(expr_eval_matrix(num.get(), "D", 0), 0);
+    EXPECT_EQ(expr_eval_matrix(nullptr, num.get(), "D", 0), 0);
     program mv;
     mv.num(MV_SYS);
     {
         scoped<int16_t> v7(set_version, 700);
-        EXPECT_EQ(expr_eval_matrix(mv.get(), "E", 0), 504);
+        EXPECT_EQ(expr_eval_matrix(nullptr, mv.get(), "E", 0), 504);
     }
-    EXPECT_EQ(expr_eval_matrix(mv.get(), "E", 0), 0);
+    EXPECT_EQ(expr_eval_matrix(nullptr, mv.get(), "E", 0), 0);
     ASSERT_EQ(state.calls.size(), 2u);
     EXPECT_EQ(state.calls[0], "scalar D 0 1 2.5");
     EXPECT_EQ(state.calls[1].substr(0, 15), "scalar E 0 1 8.");
@@ -717,7 +721,7 @@ TEST_F(ExprMatrix, MatrixOperationsWithoutTheirLayerFail)
     program p;
     p.matrix_result().text("A").word(OP_TEXT2MAT).word(OP_MTRANS);
     double x;
-    EXPECT_EQ(expr_eval_guarded(p.get(), "B", 0, &x), 501);
+    EXPECT_EQ(expr_eval_guarded(nullptr, p.get(), "B", 0, &x), 501);
     EXPECT_NE(out.text().find("matrix operation not found"), std::string::npos);
 
     // Met by a numeric entry point, the failure is the run's code.

@@ -33,11 +33,11 @@ TEST(IfTest, ConditionAtAnObservation)
         *b->ifpgm = compiled(c.condition);
         b->has_if = 1;
         EXPECT_EQ(util_if_true_in(b.get(), 1), c.result) << c.condition;
-        EXPECT_EQ(util_if_true_pgm(b->ifpgm, 1), c.result) << c.condition;
+        EXPECT_EQ(util_if_true_pgm(b.get(), b->ifpgm, 1), c.result) << c.condition;
     }
     expr_prog empty;
-    EXPECT_EQ(util_if_true_pgm(&empty, 1), 1);
-    EXPECT_EQ(util_if_true_pgm(nullptr, 1), 1);
+    EXPECT_EQ(util_if_true_pgm(nullptr, &empty, 1), 1);
+    EXPECT_EQ(util_if_true_pgm(nullptr, nullptr, 1), 1);
 }
 
 TEST(IfTest, DispatcherBlockWithoutCondition)
@@ -56,7 +56,7 @@ TEST(ExprProg, CompileRest)
     ASSERT_EQ(expr_prog_compile_rest(&p, &cur, 0, &start, &end), 0);
     EXPECT_EQ(start, line + 2);
     EXPECT_EQ(end, line + 6);
-    EXPECT_EQ(expr_eval_num(&cmd_dispatch_block, &p, 1), 3);
+    EXPECT_EQ(expr_eval_num(nullptr, &p, 1), 3);
 
     // A scan passes over the expression and leaves the program empty.
     tok_init(&cur, line);
@@ -74,17 +74,17 @@ TEST(ExprProg, FailedCompileLeavesTheProgramEmpty)
     expr_prog p = compiled("5");
     EXPECT_NE(expr_prog_compile_rest(&p, &cur, 0, nullptr, nullptr), 0);
     EXPECT_LT(p.code_last, 0);
-    EXPECT_EQ(util_if_true_pgm(&p, 1), 1);
+    EXPECT_EQ(util_if_true_pgm(nullptr, &p, 1), 1);
 }
 
 TEST(ExprProg, FreeEmptiesTheProgram)
 {
     expr_prog p = compiled("0");
     expr_prog_zero_regs(&p);
-    EXPECT_EQ(util_if_true_pgm(&p, 1), 0);
+    EXPECT_EQ(util_if_true_pgm(nullptr, &p, 1), 0);
     expr_prog_free(&p);
     EXPECT_LT(p.code_last, 0);
-    EXPECT_EQ(util_if_true_pgm(&p, 1), 1);
+    EXPECT_EQ(util_if_true_pgm(nullptr, &p, 1), 1);
 }
 
 }  // namespace

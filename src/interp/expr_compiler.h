@@ -1,8 +1,8 @@
 // The expression compiler's inside: the state of the compilation in
 // progress, shared by the lexer and parser (expr_compile.cpp), the function
-// tables and special forms (expr_funcs.cpp), the code and pool builders
-// (expr.cpp) and the entry points (expr_entry.cpp). Nothing outside the
-// compiler includes this.
+// table (expr_functab.cpp) and the handlers of its rows (expr_fn_*.cpp),
+// the code and pool builders (expr.cpp) and the entry points
+// (expr_entry.cpp). Nothing outside the compiler includes this.
 //
 // The compiler works on text ranges [b, e) of a blank-free copy of the
 // expression. Any failure throws expr_compile_error, which only the entry
@@ -94,6 +94,8 @@ void expr_emit_var(int32_t v, int subscripted);
 
 // Writes one raw word (the data words of terms); no type effect.
 void expr_emit_word(int word);
+// Emits the load of a numeric literal (a value folded at compile time).
+void expr_emit_number(double value);
 
 // Copies the expression at the cursor into out (blanks outside strings
 // dropped) and leaves the cursor on the character that ends it. 0, or a
