@@ -5,8 +5,7 @@
 #include "core/errors.h"
 #include "core/output.h"
 
-int32_t syn_coef_lookup(tok_cursor*, const char* text, const char* end, int, int32_t, double* value,
-                        int32_t* position)
+int32_t syn_coef_lookup(const char* text, const char* end, int, int32_t, double* value, int32_t* position)
 {
     *value = 0;
     *position = 0;

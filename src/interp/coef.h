@@ -6,10 +6,7 @@
 #pragma once
 #include <cstdint>
 
-struct tok_cursor;
-
 // text runs from "[" to "]" (end is past it); what: 1 coefficient, 2
 // standard error; eq the 0-based equation. 0 with the value and the
 // coefficient's position, or a return code after its message.
-int32_t syn_coef_lookup(tok_cursor* cur, const char* text, const char* end, int what, int32_t eq, double* value,
-                        int32_t* position);
+int32_t syn_coef_lookup(const char* text, const char* end, int what, int32_t eq, double* value, int32_t* position);

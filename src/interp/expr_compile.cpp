@@ -493,7 +493,7 @@ void parse_coefficient(const char* b, const char* e)
     if (!obj_find_plain(what == 1 ? "_b" : "VCE", OBJ_EST_RESULT)) expr_abort_std(111);
     double value = 0;
     int32_t pos = 0;
-    if (const int32_t rc = syn_coef_lookup(expr_cs.cur, text_b, text_e, what, eq, &value, &pos)) expr_abort(rc);
+    if (const int32_t rc = syn_coef_lookup(text_b, text_e, what, eq, &value, &pos)) expr_abort(rc);
     if (what == 1) {
         expr_emit(OP_COEF, pos, EXPR_T_NONE);
         expr_emit_number(expr_cs.constraint ? 0.0 : value);

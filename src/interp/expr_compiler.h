@@ -27,7 +27,6 @@ struct expr_compile_error {
 // The one compilation in progress.
 struct expr_state {
     expr_prog* prog = nullptr;
-    tok_cursor* cur = nullptr;  // handed on to the coefficient lookup only
     uint8_t types[EXPR_MAX_DEPTH] = {};
     int depth = 0, nstr = 0, nmat = 0;
     bool data_mode = false;          // names may be dataset variables

@@ -61,7 +61,6 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
         state_guard guard;
         expr_cs = expr_state{};
         expr_cs.prog = prog;
-        expr_cs.cur = cur;
         expr_cs.matrix_literal = matrix_literal != 0;
         expr_cs.constraint = constraint_compile;
         try {
