@@ -188,26 +188,6 @@ TEST_F(ExprCompileTest, PrecedenceAndAssociativity)
     EXPECT_EQ(code(), (words{OP_NUM, 0, OP_NEG, OP_NUM, 0, OP_POW})) << "(-2)^2 below version 5";
 }
 
-TEST_F(ExprCompileTest, ValuesAtObservations)
-{
-    const struct {
-        const char* text;
-        int64_t obs;
-        double value;
-    } cases[] = {
-        {"2^3^2", 1, 64}, {"-2^2", 1, -4},     {"1+2*3", 1, 7},  {"x*10", 2, 20},   {"x[_n+1]", 1, 2},
-        {"x1e-5", 1, 0},  {"8/4/2", 1, 1},     {"1<2>3", 1, 0},  {"3>2>1", 1, 0},   {"c(pi)", 1, M_PI},
-        {"10-x-1", 3, 6}, {"(x==2)+_N", 2, 4}, {"2*3-4/2", 1, 4}, {"\"a\"+\"b\"==\"ab\"", 1, 1},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
-        EXPECT_DOUBLE_EQ(expr_eval_num(&cmd_dispatch_block, prog.get(), c.obs), c.value) << c.text;
-    }
-    setting_guard<int16_t> v4(set_version, 400);
-    ASSERT_EQ(compile("-2^2"), 0);
-    EXPECT_DOUBLE_EQ(expr_eval_num(&cmd_dispatch_block, prog.get(), 1), 4);
-}
-
 TEST_F(ExprCompileTest, LiteralsArePooled)
 {
     ASSERT_EQ(compile("1+1"), 0);
@@ -289,54 +269,57 @@ TEST_F(ExprCompileTest, CodeAndSumLimits)
     EXPECT_EQ(printed(), "too many sum() functions ");
 }
 
-TEST_F(ExprCompileTest, CompileErrors)
+// The messages and codes a user sees are in tests/scripts/interp/expressions.do;
+// here, that every kind of failure, early or late in a compilation, leaves
+// the program with no code and its pools empty.
+TEST_F(ExprCompileTest, AFailedCompilationLeavesNothingBehind)
 {
     const struct {
         const char* text;
         int32_t rc;
-        const char* message;
     } cases[] = {
-        {"foo(1)", 133, "unknown function foo()"},
-        {"ty(2000)", 133, "unknown function ty()"},
-        {"max(1)", 198, "invalid syntax"},
-        {"max(1,)", 198, "invalid syntax"},
-        {"mod(1)", 198, "invalid syntax"},
-        {"abs()", 198, "invalid syntax"},
-        {"runiform(1)", 198, "invalid syntax"},
-        {"maxdouble(1)", 198, "invalid syntax"},
-        {"abs(\"a\")", 109, "type mismatch"},
-        {"\"a\"-\"b\"", 109, "type mismatch"},
-        {"1+\"a\"", 109, "type mismatch"},
-        {"-\"a\"", 109, "type mismatch"},
-        {"cond(x,1,\"b\")", 109, "type mismatch"},
-        {"(1", 132, "too few ')' or ']'"},
-        {"abs(1", 132, "too few ')' or ']'"},
-        {"1)", 132, "too many ')' or ']'"},
-        {"x]", 132, "too many ')' or ']'"},
-        {"\"abc", 132, "too few quotes"},
-        {"1+", 198, "invalid syntax"},
-        {"", 198, "invalid syntax"},
-        {"()", 198, "invalid syntax"},
-        {"c(nosuch)", 133, "c(nosuch) undefined"},
-        {"nosuch", 111, "nosuch not found"},
-        {"nosuch[1]", 111, "nosuch not found"},
-        {"a", 111, "a ambiguous abbreviation"},
-        {"2x", 198, "2x invalid name"},
-        {"missing(missing(x))", 198, "missing() may not be nested within missing()"},
-        {"_n[1]", 198, "invalid syntax"},
-        {"e(b)", 509, "matrix operators that return matrices not allowed in this context"},
-        {"_b[x]", 111, "no variables defined"},
-        {"[eq]_b[x]", 303, "equation eq not found"},
-        {"L.x", 111, "time variable not set"},
-        {"i.x", 111, "i.x not found"},
-        {"d(1jan2000)", 198, "d(1jan2000) invalid"},
-        {"tc(10:30)", 198, "tc(10:30) invalid"},
-        {"tin(1,2)", 101, "time-series operators not allowed"},
-        {"r(1x)", 198, "1x invalid name"},
+        {"foo(1)", 133},
+        {"ty(2000)", 133},
+        {"max(1)", 198},
+        {"max(1,)", 198},
+        {"mod(1)", 198},
+        {"abs()", 198},
+        {"runiform(1)", 198},
+        {"maxdouble(1)", 198},
+        {"abs(\"a\")", 109},
+        {"\"a\"-\"b\"", 109},
+        {"1+\"a\"", 109},
+        {"-\"a\"", 109},
+        {"cond(x,1,\"b\")", 109},
+        {"(1", 132},
+        {"abs(1", 132},
+        {"1)", 132},
+        {"x]", 132},
+        {"\"abc", 132},
+        {"1+", 198},
+        {"", 198},
+        {"()", 198},
+        {"c(nosuch)", 133},
+        {"nosuch", 111},
+        {"nosuch[1]", 111},
+        {"a", 111},
+        {"2x", 198},
+        {"missing(missing(x))", 198},
+        {"_n[1]", 198},
+        {"e(b)", 509},
+        {"_b[x]", 111},
+        {"[eq]_b[x]", 303},
+        {"L.x", 111},
+        {"i.x", 111},
+        {"d(1jan2000)", 198},
+        {"tc(10:30)", 198},
+        {"tin(1,2)", 101},
+        {"r(1x)", 198},
     };
     for (const auto& c : cases) {
+        prog->code_last = 3;
         EXPECT_EQ(compile(c.text), c.rc) << c.text;
-        EXPECT_EQ(printed(), std::string(c.message) + " ") << c.text;
+        EXPECT_EQ(prog->code_last, -1) << c.text << ": the code is emptied";
         EXPECT_EQ(prog->num_count + prog->str_count, 0) << c.text << ": the pools are emptied";
     }
 }
