@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 #include "core/errors.h"
@@ -75,28 +74,34 @@ double log10_kernel(double x)
 }
 
 using unary_fn = double (*)(double);
-// By opcode from OP_UNARY_FIRST.
-unary_fn unary_kernels[] = {
-    num_log,      // OP_LOG
-    num_exp,      // OP_EXP
-    num_sqrt,     // OP_SQRT
-    no_kernel,    // OP_NORMAL
-    no_kernel,    // OP_INVNORMAL
-    num_atan,     // OP_ATAN
-    num_sin,      // OP_SIN
-    num_cos,      // OP_COS
-    sign_kernel,  // OP_SIGN
-    no_kernel,    // OP_LNGAMMA
-    log10_kernel, // OP_LOG10
-    num_tan,      // OP_TAN
-    num_asin,     // OP_ASIN
-    num_acos,     // OP_ACOS
-    no_kernel,    // OP_NORMALDEN
-    no_kernel,    // OP_DIGAMMA
-    no_kernel,    // OP_TRIGAMMA
+// Indexed by the opcode itself, so that the machine's call needs no offset.
+struct unary_table {
+    unary_fn fn[OP_UNARY_LAST + 1];
 };
-static_assert(std::size(unary_kernels) == OP_UNARY_LAST - OP_UNARY_FIRST + 1, "one kernel per opcode");
-inline unary_fn& unary_kernel(int op) { return unary_kernels[op - OP_UNARY_FIRST]; }
+constexpr unary_table initial_kernels()
+{
+    unary_table t{};
+    t.fn[OP_LOG] = num_log;
+    t.fn[OP_EXP] = num_exp;
+    t.fn[OP_SQRT] = num_sqrt;
+    t.fn[OP_NORMAL] = no_kernel;
+    t.fn[OP_INVNORMAL] = no_kernel;
+    t.fn[OP_ATAN] = num_atan;
+    t.fn[OP_SIN] = num_sin;
+    t.fn[OP_COS] = num_cos;
+    t.fn[OP_SIGN] = sign_kernel;
+    t.fn[OP_LNGAMMA] = no_kernel;
+    t.fn[OP_LOG10] = log10_kernel;
+    t.fn[OP_TAN] = num_tan;
+    t.fn[OP_ASIN] = num_asin;
+    t.fn[OP_ACOS] = num_acos;
+    t.fn[OP_NORMALDEN] = no_kernel;
+    t.fn[OP_DIGAMMA] = no_kernel;
+    t.fn[OP_TRIGAMMA] = no_kernel;
+    return t;
+}
+constinit unary_table unary_kernels = initial_kernels();
+inline unary_fn& unary_kernel(int op) { return unary_kernels.fn[op]; }
 
 // ---- Numbers ----------------------------------------------------------------------------
 
