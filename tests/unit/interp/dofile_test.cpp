@@ -95,7 +95,7 @@ TEST_F(DoFiles, ArgumentsBecomeLocalMacros)
     cmd_line_set(line.c_str());
     tok_next(&cmd_cursor, tok_delims_std);  // the command word
     exec_ctx ctx;
-    ASSERT_EQ(exec_ctx_push(&ctx, 0), 0);
+    ASSERT_EQ(exec_ctx_push(&ctx, 0, &cmd_cursor), 0);
     EXPECT_STREQ(mac_find("_0"), "a \"b c\" `\"d \"e\" f\"' \"\"x");
     EXPECT_STREQ(mac_find("_1"), "a");
     EXPECT_STREQ(mac_find("_2"), "b c");

@@ -1,4 +1,5 @@
-#include "interp/syntaxcmd.h"
+#include "interp/syntax_args.h"
+#include "interp/syntax_desc.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "core/missing.h"
 #include "core/results.h"
 #include "interp/clock.h"
+#include "interp/hooks.h"
 #include "interp/interp_fixture.h"
 #include "interp/timer.h"
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         InterpTest::SetUp();
-        cmd_clock_now = fake_clock;
+        interp_hooks.clock_now = fake_clock;
         cmd_timer_clear(-1);
         res_r_clear();
     }
@@ -48,7 +49,7 @@ protected:
     {
         cmd_timer_clear(-1);
         res_r_clear();
-        cmd_clock_now = saved_;
+        interp_hooks.clock_now = saved_;
         InterpTest::TearDown();
     }
     static double total(int n)
@@ -63,7 +64,7 @@ protected:
         cmd_timer_value(n, &t, &s);
         return s;
     }
-    cmd_clock_source saved_ = cmd_clock_now;
+    decltype(interp_hooks.clock_now) saved_ = interp_hooks.clock_now;
 };
 
 TEST(Clock, DifferencesInSecondsAndHundredths)
@@ -90,8 +91,8 @@ TEST(Clock, DifferencesInSecondsAndHundredths)
 
 TEST(Clock, ReadingKeepsMillisecondsAndLocalTimeWhenAsked)
 {
-    const cmd_clock_source saved = cmd_clock_now;
-    cmd_clock_now = fake_clock;
+    const auto saved = interp_hooks.clock_now;
+    interp_hooks.clock_now = fake_clock;
     at(1700000000, 456789);
     cmd_clock c;
     c.hour = 99;
@@ -110,7 +111,7 @@ TEST(Clock, ReadingKeepsMillisecondsAndLocalTimeWhenAsked)
     EXPECT_EQ(c.month, lt.tm_mon + 1);
     EXPECT_EQ(c.day, lt.tm_mday);
     EXPECT_EQ(c.year, lt.tm_year + 1900);
-    cmd_clock_now = saved;
+    interp_hooks.clock_now = saved;
 }
 
 TEST_F(Timer, OnAndOffAddRunsInWholeMilliseconds)

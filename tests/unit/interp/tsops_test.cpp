@@ -28,11 +28,6 @@ enum : int32_t { T = 1, P = 2, X = 3, BY = 4, S = 5, LX = 6, LONG = 7 };
 
 class Tsops : public SyntaxParseTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        InterpTest::SetUpTestSuite();
-        tsops_install();
-    }
     void SetUp() override
     {
         SyntaxParseTest::SetUp();
