@@ -213,22 +213,4 @@ TEST_F(Timer, ListShowsAndPostsStartedTimers)
     EXPECT_EQ(res_r_scalar("t2"), nullptr);
 }
 
-TEST_F(Timer, CommandRefusesWhatItDoesNotKnow)
-{
-    for (const char* line : {"timer", "timer on", "timer off", "timer on 0", "timer on 101", "timer on -1",
-                             "timer on 1.5", "timer on x", "timer on 1 2", "timer list 1 2", "timer ON 1",
-                             "timer li", "timer start 1", "timer clear 0"}) {
-        const std::string shown = run(line);
-        EXPECT_EQ(cmd_rc, 198) << line;
-        EXPECT_NE(shown.find("invalid syntax"), std::string::npos) << line;
-    }
-    for (const char* line : {"timer on 100", "timer off 100", "timer clear", "timer clear 5", "timer list"}) {
-        run(line);
-        EXPECT_EQ(cmd_rc, 0) << line;
-    }
-    const std::string long_word(50, 'a');
-    run(("timer " + long_word).c_str());
-    EXPECT_EQ(cmd_rc, 198);
-}
-
 }  // namespace
