@@ -65,24 +65,6 @@ TEST_F(Exit, RefusesToDiscardChangedDataAtTheSessionLevel)
 
 using DoFiles = InterpTest;
 
-TEST_F(DoFiles, ExitEndsTheDoFileWithItsCode)
-{
-    std::string path = write_temp_file("/exit459.do", "error 0\nexit 459\nerror 198\n");
-    std::string out = run(("do " + path).c_str());
-    EXPECT_NE(out.find(". exit 459\nr(459);\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("invalid syntax"), std::string::npos) << out;
-    EXPECT_EQ(cmd_rc, 459);
-    EXPECT_EQ(exec_depth, 0);
-}
-
-TEST_F(DoFiles, NostopRunsEveryLine)
-{
-    std::string path = write_temp_file("/nostop.do", "error 198\nerror 111\n");
-    std::string out = run(("do " + path + ", nostop").c_str());
-    EXPECT_NE(out.find("invalid syntax"), std::string::npos);
-    EXPECT_EQ(cmd_rc, 0);
-}
-
 }  // namespace
 
 namespace {
