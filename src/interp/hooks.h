@@ -13,21 +13,17 @@ struct expr_term;
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
+// Kept although no layer fills them yet: clear_data and auto_restore are
+// filled only by the unit tests that check the internals calling them
+// (syn_opt_clear's option scan, the level-end restore), which no command
+// reaches until the data-management layer's clear options and the
+// preserve command come.
 struct interp_hooks_t {
-    // Clears the dataset before a command with a clear option reads its
-    // data (syn_opt_clear). Filled by the data-management layer when its
-    // first command with a clear option uses syn_opt_clear; until then
-    // only syntax_test fills it, to check the option scan no command
-    // reaches yet. Empty: nothing is cleared.
+    // Clears the dataset for syn_opt_clear. Filled by: syntax_test (later the data-management layer).
     void (*clear_data)() = nullptr;
-    // Puts back the data that an ending do-file, run file or program
-    // preserved (exec_run, when exec_preserve_marker is set). Filled by the
-    // preserve command when it comes; until then only exec_ctx_test fills
-    // it, to check the level-end restore that no command reaches yet.
+    // Restores what a level preserved, as it ends. Filled by: exec_ctx_test (later preserve).
     int32_t (*auto_restore)() = nullptr;
-    // The time of day the clock readings come from (seconds since the
-    // epoch, microseconds). Empty: the system clock; timer_test puts a
-    // clock of its own here.
+    // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
@@ -36,35 +32,32 @@ extern interp_hooks_t interp_hooks;
 
 // What the expression compiler and evaluator (and the macro expander's
 // r(), e() and s() references) ask of the matrix, factor-variable and
-// estimation layers. Nothing fills these yet: each slot's caller then
-// takes its "none" answer (no matrix, the time-series term reader, no
-// result, no equation, no estimates).
+// estimation layers. Nothing fills these yet; each caller then takes its
+// "none" answer.
 struct expr_upcalls_t {
-    // A classic matrix of that name exists.
+    // A classic matrix of that name exists. Filled by: nobody yet (the matrix commands).
     bool (*mat_exists)(const char* name) = nullptr;
-    // 0 and the element (row, column from 1) of the matrix object "m<name>"; 1 when none.
+    // 0 and element (row, col from 1) of matrix object "m<name>", else 1. Filled by: nobody yet (matrices).
     int (*mat_element)(const char* object_name, int32_t row, int32_t col, double* value) = nullptr;
-    // 0 and the term, or a return code (printing its message unless quiet).
+    // 0 and the term, or a code after its message unless quiet. Filled by: nobody yet (factor variables).
     int32_t (*fv_parse_term)(expr_term* term, const char* name, int quiet, const char* names,
                              int32_t count) = nullptr;
-    // The e(), return() and s() results: the kind found, with the value or
-    // text (text valid until the next call).
+    // The kind of e(), return() or s() result found, and its value or text. Filled by: nobody yet (estimation).
     int (*res_find)(int cls, const char* name, double* value, const char** text) = nullptr;
-    // The 0-based equation of the current estimation results, or negative.
+    // The 0-based equation of the estimation results, or negative. Filled by: nobody yet (estimation).
     int32_t (*res_eq_index)(const char* eq) = nullptr;
-    // Non-zero while estimation results are present.
+    // Non-zero while estimation results are present. Filled by: nobody yet (estimation).
     int32_t (*res_e_class)() = nullptr;
 };
 extern expr_upcalls_t expr_upcalls;
 
 // The matrix store's side of a matrix expression's result: naming the
 // destination, renaming or copying a temporary into it, storing a number
-// as a 1 x 1 matrix, dropping temporaries. Filled by the matrix commands
-// when they come; until then only expr_eval_test fills it, to check the
-// evaluator's temporaries that no command reaches yet. Slot texts carry
-// the kind letter. An empty entry: dest_name copies the text, drop_kind
-// and finish do nothing, the others fail with 501 (matrix operation not
-// found).
+// as a 1 x 1 matrix, dropping temporaries. Filled by: expr_eval_test
+// (later the matrix commands), which checks the evaluator's temporaries
+// that no command reaches yet. Slot texts carry the kind letter. An empty
+// entry: dest_name copies the text, drop_kind and finish do nothing, the
+// others fail with 501 (matrix operation not found).
 struct expr_mat_services {
     int32_t (*dest_name)(char* out, const char* dest, int name_flag) = nullptr;  // out holds 130 bytes
     int32_t (*rename_temp)(const char* dest, const char* slot_text, int flag) = nullptr;
