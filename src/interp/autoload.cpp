@@ -9,12 +9,12 @@
 #include "core/files.h"
 #include "core/object_store.h"
 #include "core/output.h"
-#include "core/results.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/exec_ctx.h"
 #include "interp/names.h"
 #include "interp/program.h"
 #include "interp/searchpath.h"
@@ -160,7 +160,7 @@ int32_t cmd_autoload(const char* word_in, const char* ext, int must_define)
     }
     ++autoload_depth;
     autoload_outside = 0;
-    int32_t rc = cmd_do(1, 0);
+    int32_t rc = exec_run(&cmd_cursor, EXEC_RUN, 0);
     autoload_outside = 1;
     --autoload_depth;
     bool restored = interp_state_pop(&cmd_cursor, autoload_depth);
@@ -229,16 +229,4 @@ void prog_discard_all()
             }
         }
     }
-}
-
-int32_t cmd_discard()
-{
-    syn_block& b = cmd_dispatch_block;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = b.sp_opts = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
-    // Dialogs, classes, graphs and the matrix language add their unloading
-    // here as they come; what is loaded from files today is programs.
-    res_r_clear();
-    prog_discard_all();
-    return 0;
 }

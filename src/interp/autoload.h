@@ -33,6 +33,3 @@ bool interp_state_pop(tok_cursor* cursor, int32_t level);
 void prog_cache_trim(int32_t keep);
 // Drops every program loaded from a file that is not running.
 void prog_discard_all();
-
-// discard: unloads what was loaded from files, so that it is read afresh.
-int32_t cmd_discard();

@@ -71,11 +71,11 @@ void note_break(int32_t* rc)
 
 }  // namespace
 
-int32_t cmd_brace_block() { return set_version >= 800 ? cmd_block_run() : cmd_block_run_old(); }
+int32_t cmd_brace_block() { return set_version >= 800 ? cmd_block_run(&cmd_cursor) : cmd_block_run_old(); }
 
-int32_t cmd_block_run()
+int32_t cmd_block_run(const tok_cursor* cur)
 {
-    if (!blank_rest(tok_rest(&cmd_cursor))) return brace_error("code follows on the same line as open brace");
+    if (!blank_rest(tok_rest(cur))) return brace_error("code follows on the same line as open brace");
     block_state saved;
     int32_t rc = 0;
     for (;;) {

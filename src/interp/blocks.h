@@ -19,10 +19,13 @@
 extern uint8_t cmd_if_state;
 extern uint8_t cmd_loop_exit;
 
+struct tok_cursor;
+
 // Runs the block whose "{" is the last token read from cmd_cursor: the
 // current form, or under version 7 and before the old form. Return code.
 int32_t cmd_brace_block();
-int32_t cmd_block_run();
+// The current form: the rest of cur after the "{" must be blank.
+int32_t cmd_block_run(const tok_cursor* cur);
 // The old form: the first "{" of cmd_line becomes a blank and the line runs
 // as far as a "}" outside double quotes; without one, the following lines
 // run up to the line holding it. A "{" on a line stops the search on that

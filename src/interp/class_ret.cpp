@@ -8,6 +8,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/syntax.h"
@@ -69,7 +70,8 @@ const char* cls_ret_as_text()
 double cls_ret_as_double() { return cr.kind == 1 ? cr.number : MV_SYS; }
 int32_t cls_ret_kind_of() { return cr.kind; }
 
-int32_t cmd_class_exit()
+namespace {
+int32_t class_exit(cmd_ctx& ctx)
 {
     if (!(cmd_in_program && prog_in_class)) {
         uint8_t saved = out_set_level(OUT_ERROR);
@@ -78,24 +80,35 @@ int32_t cmd_class_exit()
         return 198;
     }
     cls_ret_clear();
-    const char* p = tok_skip_blanks(&cmd_cursor);
+    const char* p = tok_skip_blanks(&ctx.cur);
     if (*p) {
         const char *cs, *ce, *after;
         tok_cursor probe;
-        tok_save_full(&cmd_cursor, &probe);
+        tok_save_full(&ctx.cur, &probe);
         if ((*p == '"' || (p[0] == '`' && p[1] == '"')) &&
             tok_quoted_span(&probe, p, &cs, &ce, &after) == 0 && *tok_skip_blanks(&probe) == 0) {
             if (cls_ret_set_text(cs, ce)) return err_rc(950);
         } else {
-            syn_block& b = cmd_dispatch_block;
+            syn_block& b = ctx.syn;
             b.sp_vl = SYN_REFUSED;
             b.sp_exp = SYN_REQUIRED;
-            syn_implicit_eq(&cmd_cursor);
-            int32_t rc = syn_parse(&cmd_cursor, &b);
+            syn_implicit_eq(&ctx.cur);
+            int32_t rc = syn_parse(&ctx.cur, &b);
             if (rc) return rc;
             cls_ret_set_number(expr_eval_num(&b, b.wepgm, 1));
         }
     }
     cmd_exit_pending = 1;
     return 0;
+}
+}  // namespace
+
+int32_t cmd_class(cmd_ctx& ctx)
+{
+    if (!ctx.executing) return 0;
+    tok_state saved;
+    tok_state_save(&ctx.cur, &saved);
+    if (strcmp(tok_next(&ctx.cur, tok_delims_std), "exit") == 0) return class_exit(ctx);
+    tok_state_restore(&ctx.cur, &saved);
+    return err_rc(199);
 }

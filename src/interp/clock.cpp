@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "interp/hooks.h"
+
 namespace {
 void system_time(int64_t* seconds, int64_t* microseconds)
 {
@@ -14,12 +16,10 @@ void system_time(int64_t* seconds, int64_t* microseconds)
 }
 }  // namespace
 
-cmd_clock_source cmd_clock_now = system_time;
-
 void cmd_clock_read(cmd_clock* c, int with_local)
 {
     int64_t secs = 0, micros = 0;
-    (cmd_clock_now ? cmd_clock_now : system_time)(&secs, &micros);
+    (interp_hooks.clock_now ? interp_hooks.clock_now : system_time)(&secs, &micros);
     c->seconds = secs;
     c->milliseconds = micros / 1000;
     if (!with_local) {

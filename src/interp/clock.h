@@ -22,7 +22,5 @@ double cmd_clock_diff(const cmd_clock* start, const cmd_clock* end);
 // Whole seconds and hundredths from start to end.
 void cmd_clock_hundredths(const cmd_clock* start, const cmd_clock* end, int* seconds, int* hundredths);
 
-// Where readings come from: the system's time of day unless a test puts
-// a clock of its own here (seconds since the epoch, microseconds).
-using cmd_clock_source = void (*)(int64_t* seconds, int64_t* microseconds);
-extern cmd_clock_source cmd_clock_now;
+// Readings come from the system's time of day unless a test puts a clock of
+// its own in interp_hooks.clock_now (hooks.h).

@@ -19,6 +19,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/blocks.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/iftest.h"
@@ -76,34 +77,38 @@ struct block_body {
         return b;
     }
 
-    int32_t run() const
+    // Runs the lines of the block; cur is the command's cursor, which the
+    // lines of the block reuse.
+    int32_t run(tok_cursor* cur) const
     {
         if (!old) {
             // The line of the brace was checked by its command; the block
             // must not look at it again.
-            tok_init(&cmd_cursor, empty_text);
-            return cmd_block_run();
+            tok_init(cur, empty_text);
+            return cmd_block_run(cur);
         }
         cmd_line_set(brace_text.c_str());
         return cmd_block_run_old();
     }
 
-    // Reads the block through without running it.
-    int32_t skip() const
+    // Reads the block through without running it; executing is the skip
+    // mode it returns to.
+    int32_t skip(tok_cursor* cur, bool executing) const
     {
-        const uint8_t executing = cmd_executing;
         cmd_executing = 0;
-        int32_t rc = run();
-        cmd_executing = executing;
+        int32_t rc = run(cur);
+        cmd_executing = executing ? 1 : 0;
         return rc;
     }
 };
 
-// The loop state a loop puts back when it ends.
+// The loop state a loop puts back when it ends; executing is the skip mode
+// of the loop's own line.
 struct loop_saved {
+    explicit loop_saved(bool running) : executing(running ? 1 : 0) {}
     uint8_t in_loop = cmd_in_loop;
     uint8_t loop_exit = cmd_loop_exit;
-    uint8_t executing = cmd_executing;
+    uint8_t executing;
 
     void restore() const
     {
@@ -118,7 +123,10 @@ struct loop_saved {
 // ran still reads it through.
 class loop_passes {
 public:
-    explicit loop_passes(const block_body& body) : body_(body) {}
+    loop_passes(const block_body& body, tok_cursor* cur, bool executing)
+        : body_(body), cur_(cur), saved_(executing)
+    {
+    }
 
     // Whether another pass may follow one that returned rc.
     static bool go_on(int32_t rc) { return rc == 0 && cmd_loop_exit != LOOP_EXIT_BREAK && !cmd_exit_pending; }
@@ -131,7 +139,7 @@ public:
         cmd_loop_exit = LOOP_EXIT_NONE;
         cmd_executing = saved_.executing;
         ran_ = true;
-        return body_.run();
+        return body_.run(cur_);
     }
 
     // The loop's code once it ends; the loop state is put back.
@@ -139,7 +147,7 @@ public:
     {
         if (!ran_) {
             prog_cur_line = first_;
-            const int32_t skip_rc = body_.skip();
+            const int32_t skip_rc = body_.skip(cur_, saved_.executing != 0);
             if (rc == 0) rc = skip_rc;
         }
         saved_.restore();
@@ -148,6 +156,7 @@ public:
 
 private:
     const block_body& body_;
+    tok_cursor* cur_;
     const int32_t first_ = prog_cur_line;
     const loop_saved saved_;
     bool ran_ = false;
@@ -161,19 +170,45 @@ void restore_executing(uint8_t executing, uint8_t loop_exit_before)
     if (!(cmd_loop_exit && !loop_exit_before)) cmd_executing = executing;
 }
 
-// Skip mode reads a block through when the line opens one.
-int32_t skip_line_block(const char* rest)
+// What continue asks of the enclosing loop: the rest of its body is
+// skipped, and the loop goes on or (LOOP_EXIT_BREAK) stops.
+void loop_stop(uint8_t how)
 {
+    cmd_loop_exit = how;
+    cmd_executing = 0;
+}
+
+// The command after else runs in skip mode when the if before it ran its
+// own; executing is the skip mode of the else line.
+class else_scope {
+public:
+    explicit else_scope(bool executing) : executing_(executing ? 1 : 0)
+    {
+        if (cmd_if_state) cmd_executing = 0;
+    }
+    ~else_scope() { restore_executing(executing_, loop_exit_); }
+    else_scope(const else_scope&) = delete;
+    else_scope& operator=(const else_scope&) = delete;
+
+private:
+    const uint8_t executing_;
+    const uint8_t loop_exit_ = cmd_loop_exit;
+};
+
+// Skip mode reads a block through when the line opens one.
+int32_t skip_line_block(tok_cursor* cur)
+{
+    const char* rest = tok_rest(cur);
     if (modern()) {
         if (!cmd_ends_with_brace(rest)) return 0;
-        return block_body{}.skip();
+        return block_body{}.skip(cur, false);
     }
     const char* last = strrchr(rest, '{');
     if (!last) return 0;
     block_body b;
     b.old = true;
     b.brace_text = last;
-    return b.skip();
+    return b.skip(cur, false);
 }
 
 // The header of a loop must end with its brace (the old form: hold one).
@@ -187,65 +222,82 @@ int32_t check_loop_brace(const char* rest)
 // with *rc: typed at the console or read from a do-file it runs as a
 // program, its header must end with its brace, and in skip mode the body is
 // only read through. Otherwise *body is the loop's body.
-bool loop_start(block_body* body, int32_t* rc)
+bool loop_start(cmd_ctx& ctx, block_body* body, int32_t* rc)
 {
-    if (cmd_executing && !cmd_in_program) {
-        *rc = cmd_loop_program(0);
+    if (ctx.executing && !cmd_in_program) {
+        *rc = cmd_loop_program(ctx);
         return true;
     }
-    const char* rest = tok_rest(&cmd_cursor);
+    const char* rest = tok_rest(&ctx.cur);
     if ((*rc = check_loop_brace(rest))) return true;
     *body = block_body::of_line(rest);
-    if (!cmd_executing) {
-        *rc = body->skip();
+    if (!ctx.executing) {
+        *rc = body->skip(&ctx.cur, false);
         return true;
     }
     return false;
 }
 
-// Parses "if" and the condition that follows on the cursor into the
-// dispatcher's block, stopping where the expression ends.
-int32_t parse_condition(tok_cursor* cur)
+// Parses "if" and the condition that follows on the cursor into the block,
+// stopping where the expression ends.
+int32_t parse_condition(tok_cursor* cur, syn_block* b)
 {
-    syn_block& b = cmd_dispatch_block;
-    b.sp_vl = SYN_REFUSED;
-    b.sp_in = SYN_REFUSED;
-    b.sp_if = SYN_OPTIONAL;
-    b.sp_rest = 1;
+    b->sp_vl = SYN_REFUSED;
+    b->sp_in = SYN_REFUSED;
+    b->sp_if = SYN_OPTIONAL;
+    b->sp_rest = 1;
     tok_push_text(cur, "if");
-    return syn_parse(cur, &b);
+    return syn_parse(cur, b);
 }
 
-int condition_value() { return util_if_true(cmd_dispatch_block.in_first) ? 1 : 0; }
+int condition_value(const syn_block* b) { return util_if_true_in(b, b->in_first) ? 1 : 0; }
 
 // Where the text after the parsed condition begins (blanks skipped).
-const char* after_condition()
+const char* after_condition(const tok_cursor* cur)
 {
-    const char* p = tok_last_start(&cmd_cursor);
-    if (!p) p = tok_rest(&cmd_cursor);
+    const char* p = tok_last_start(cur);
+    if (!p) p = tok_rest(cur);
     return str_skip_blanks(p);
 }
 
+// A command run under a condition: skip mode follows the condition, and
+// else sees it, until the scope ends; executing is the skip mode of the
+// condition's own line.
+class condition_scope {
+public:
+    condition_scope(int cond, bool executing) : cond_(static_cast<uint8_t>(cond)), executing_(executing ? 1 : 0)
+    {
+        cmd_executing = cond_;
+        cmd_if_state = cond_;
+    }
+    ~condition_scope()
+    {
+        restore_executing(executing_, loop_exit_);
+        cmd_if_state = cond_;
+    }
+    condition_scope(const condition_scope&) = delete;
+    condition_scope& operator=(const condition_scope&) = delete;
+
+private:
+    const uint8_t cond_;
+    const uint8_t executing_;
+    const uint8_t loop_exit_ = cmd_loop_exit;
+};
+
 // A condition's block, and for while the return to its line for the next
 // test. The flags are those of a block run under the condition.
-int32_t run_condition_block(int cond, int while_flag, int32_t line_index, const block_body& body)
+int32_t run_condition_block(cmd_ctx& ctx, int cond, int while_flag, int32_t line_index, const block_body& body)
 {
     if (!while_flag) {
-        const uint8_t executing = cmd_executing;
-        const uint8_t loop_exit = cmd_loop_exit;
-        cmd_executing = static_cast<uint8_t>(cond);
-        cmd_if_state = static_cast<uint8_t>(cond);
-        int32_t rc = body.run();
-        restore_executing(executing, loop_exit);
-        cmd_if_state = static_cast<uint8_t>(cond);
-        return rc;
+        const condition_scope scope(cond, ctx.executing);
+        return body.run(&ctx.cur);
     }
-    loop_saved saved;
+    loop_saved saved(ctx.executing);
     cmd_in_loop = 1;
     cmd_loop_exit = LOOP_EXIT_NONE;
     cmd_executing = static_cast<uint8_t>(cond);
     cmd_if_state = static_cast<uint8_t>(cond);
-    int32_t rc = body.run();
+    int32_t rc = body.run(&ctx.cur);
     if (cond && rc == 0 && cmd_loop_exit != LOOP_EXIT_BREAK && !cmd_exit_pending) prog_cur_line = line_index;
     saved.restore();
     return rc;
@@ -253,10 +305,10 @@ int32_t run_condition_block(int cond, int while_flag, int32_t line_index, const 
 
 // if and while before version 8: the condition is the text before the
 // brace, and the block starts at the brace.
-int32_t if_old(int while_flag)
+int32_t if_old(cmd_ctx& ctx, int while_flag)
 {
-    const char* rest = tok_rest(&cmd_cursor);
-    if (!cmd_executing) return skip_line_block(rest);
+    if (!ctx.executing) return skip_line_block(&ctx.cur);
+    const char* rest = tok_rest(&ctx.cur);
     const int32_t line_index = prog_cur_line - 1;
     const char* brace = cmd_find_open_brace(rest, 1);
     if (!brace) return 100;
@@ -264,12 +316,12 @@ int32_t if_old(int while_flag)
     const block_body body = block_body::of_line(rest);
     auto cur = std::make_unique<tok_cursor>();
     tok_init(cur.get(), condition.c_str());
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = ctx.syn;
     b.sp_vl = SYN_REFUSED;
     b.sp_in = SYN_REFUSED;
     tok_push_text(cur.get(), "if");
     if (int32_t rc = syn_parse(cur.get(), &b)) return rc;
-    return run_condition_block(condition_value(), while_flag, line_index, body);
+    return run_condition_block(ctx, condition_value(&b), while_flag, line_index, body);
 }
 
 // The value of a forvalues range text, read as a number without missing
@@ -326,11 +378,11 @@ int32_t expect_final_brace(tok_cursor* cur)
 // Parses the variable list of "of varlist" (existing variables) or "of
 // newlist" (new names, whose placeholder variables are dropped again) and
 // stores the names in the list macro.
-int32_t foreach_varlist(tok_cursor* cur, const std::string& list_name, bool existing)
+int32_t foreach_varlist(tok_cursor* cur, syn_block* block, const std::string& list_name, bool existing)
 {
     std::string text;
     if (int32_t rc = text_to_brace(cur, &text)) return rc;
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = *block;
     b.sp_vl = SYN_REQUIRED;
     b.sp_if = SYN_REFUSED;
     b.sp_in = SYN_REFUSED;
@@ -387,18 +439,18 @@ int32_t cmd_brace_error(const char* text)
 
 // ---- if, else, while ------------------------------------------------------------------
 
-int32_t cmd_if(int while_flag)
+int32_t cmd_if(cmd_ctx& ctx, int while_flag)
 {
-    if (while_flag && cmd_executing && !cmd_in_program) return cmd_loop_program(1);
-    if (!modern()) return if_old(while_flag);
-    if (!cmd_executing) return skip_line_block(tok_rest(&cmd_cursor));
+    if (while_flag && ctx.executing && !cmd_in_program) return cmd_loop_program(ctx);
+    if (!modern()) return if_old(ctx, while_flag);
+    if (!ctx.executing) return skip_line_block(&ctx.cur);
 
     const int32_t line_index = prog_cur_line - 1;
-    if (int32_t rc = parse_condition(&cmd_cursor)) return rc;
-    const char* after = after_condition();
+    if (int32_t rc = parse_condition(&ctx.cur, &ctx.syn)) return rc;
+    const char* after = after_condition(&ctx.cur);
     if (*after == '{') {
         if (!blank(after + 1)) return err_brace_code('{');
-        return run_condition_block(condition_value(), while_flag, line_index, block_body{});
+        return run_condition_block(ctx, condition_value(&ctx.syn), while_flag, line_index, block_body{});
     }
     if (*after == 0 || while_flag) return cmd_brace_error(after);
 
@@ -413,34 +465,23 @@ int32_t cmd_if(int while_flag)
             return 198;
         }
     }
-    const int cond = condition_value();
+    const int cond = condition_value(&ctx.syn);
     if (!cond && !cmd_ends_with_brace(after)) {
         cmd_if_state = 0;
         return 0;
     }
-    const uint8_t executing = cmd_executing;
-    const uint8_t loop_exit = cmd_loop_exit;
-    cmd_executing = static_cast<uint8_t>(cond);
-    cmd_if_state = static_cast<uint8_t>(cond);
+    const condition_scope scope(cond, ctx.executing);
     // The command stands alone on the line, as if typed so.
-    if (after >= cmd_line && after < cmd_line + cmd_line_max) memset(cmd_line, ' ', static_cast<size_t>(after - cmd_line));
-    tok_init(&cmd_cursor, after);
+    cmd_line_from(&ctx.cur, after);
     cmd_line_expanded = 0;
-    int32_t rc = cmd_dispatch_next(0);
-    restore_executing(executing, loop_exit);
-    cmd_if_state = static_cast<uint8_t>(cond);
-    return rc;
+    return cmd_dispatch_next(ctx, 0);
 }
 
-int32_t cmd_else()
+int32_t cmd_else(cmd_ctx& ctx)
 {
-    const uint8_t executing = cmd_executing;
-    const uint8_t loop_exit = cmd_loop_exit;
-    if (cmd_if_state) cmd_executing = 0;
+    const else_scope scope(ctx.executing);
     cmd_line_expanded = 0;
-    int32_t rc = cmd_dispatch_next(0);
-    restore_executing(executing, loop_exit);
-    return rc;
+    return cmd_dispatch_next(ctx, 0);
 }
 
 // ---- forvalues ---------------------------------------------------------------------------
@@ -476,14 +517,14 @@ int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range)
     return 0;
 }
 
-int32_t cmd_forvalues()
+int32_t cmd_forvalues(cmd_ctx& ctx)
 {
     block_body body;
-    if (int32_t rc; loop_start(&body, &rc)) return rc;
+    if (int32_t rc; loop_start(ctx, &body, &rc)) return rc;
 
     cmd_fv_range range;
-    if (int32_t rc = cmd_forvalues_range(&cmd_cursor, &range)) return rc;
-    loop_passes passes(body);
+    if (int32_t rc = cmd_forvalues_range(&ctx.cur, &range)) return rc;
+    loop_passes passes(body, &ctx.cur, ctx.executing);
     int32_t rc = 0;
     // Each value is start + k*step, never a running sum, and the count of steps allows for
     // the representation error of a fractional step, so 0(0.1)0.3 still ends at .3.
@@ -547,7 +588,7 @@ int32_t cmd_foreach_store_vars(const char* macro, const syn_block* b)
     return mac_set(macro, text.c_str());
 }
 
-int32_t cmd_foreach_list(tok_cursor* cur, std::string* list_name, char* loop_name, int* created)
+int32_t cmd_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, char* loop_name, int* created)
 {
     *created = 0;
     if (int32_t rc = syn_check_local_name(loop_name, tok_next(cur, tok_delims_std))) return rc;
@@ -584,7 +625,7 @@ int32_t cmd_foreach_list(tok_cursor* cur, std::string* list_name, char* loop_nam
     }
     if (tok_abbrev_match(k, "varlist", 3) || tok_abbrev_match(k, "newlist", 3)) {
         *created = 1;
-        return foreach_varlist(cur, *list_name, k[0] == 'v');
+        return foreach_varlist(cur, b, *list_name, k[0] == 'v');
     }
     if (kind == "any") {
         const char* start = tok_rest(cur);
@@ -606,17 +647,17 @@ void cmd_foreach_rest(char* dst)
     snprintf(dst, static_cast<size_t>(macrolen), "%s", rest);
 }
 
-int32_t cmd_foreach()
+int32_t cmd_foreach(cmd_ctx& ctx)
 {
     block_body body;
-    if (int32_t rc; loop_start(&body, &rc)) return rc;
+    if (int32_t rc; loop_start(ctx, &body, &rc)) return rc;
 
     if (cmd_foreach_depth >= FOREACH_DEPTH_MAX) return err_rc(198);
     ++cmd_foreach_depth;
     std::string list = "!" + std::to_string(cmd_foreach_depth) + "fe";
     char loop_name[129];
     int created = 0;
-    int32_t rc = cmd_foreach_list(&cmd_cursor, &list, loop_name, &created);
+    int32_t rc = cmd_foreach_list(&ctx.cur, &ctx.syn, &list, loop_name, &created);
     if (rc) {
         if (created) mac_drop(list.c_str());
         --cmd_foreach_depth;
@@ -627,7 +668,7 @@ int32_t cmd_foreach()
     const bool outer_running = list_running;
     current_list = {list, 0};
     list_running = true;
-    loop_passes passes(body);
+    loop_passes passes(body, &ctx.cur, ctx.executing);
     for (;;) {
         util_pump_events();
         mac_drop(loop_name);
@@ -652,32 +693,31 @@ int32_t cmd_foreach()
 
 // ---- continue ------------------------------------------------------------------------------
 
-int32_t cmd_continue()
+int32_t cmd_continue(cmd_ctx& ctx)
 {
     if (!cmd_in_loop) return err_rc(119);
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = ctx.syn;
     b.sp_vl = SYN_REFUSED;
     b.sp_if = SYN_REFUSED;
     b.sp_in = SYN_REFUSED;
     b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
     const int stop = syn_opt_onoff(&b, "break", 2, 0);
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
-    cmd_loop_exit = stop ? LOOP_EXIT_BREAK : LOOP_EXIT_CONTINUE;
-    cmd_executing = 0;
+    loop_stop(stop ? LOOP_EXIT_BREAK : LOOP_EXIT_CONTINUE);
     return 0;
 }
 
 // ---- loops typed at the console or read from a do-file -------------------------------------
 
-int32_t cmd_loop_program(int /*while_flag*/)
+int32_t cmd_loop_program(cmd_ctx& ctx)
 {
     // The loop word, where the dispatcher took it from the line.
-    const char* word = tok_last_start(&cmd_cursor);
+    const char* word = tok_last_start(&ctx.cur);
     if (!word) word = cmd_line;
     if (cmd_line_expanded) {
         out_level_scope lv(OUT_ERROR);
-        out_text((std::string(cmd_word) + " command may not result from a macro expansion interactively or in do files\n").c_str());
+        out_text((std::string(ctx.word) + " command may not result from a macro expansion interactively or in do files\n").c_str());
         return 198;
     }
     if (cmd_while_depth >= WHILE_DEPTH_MAX) return err_rc(198);

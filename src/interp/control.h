@@ -10,11 +10,14 @@
 //
 // The state the blocks save and restore is cmd_executing (skip mode),
 // cmd_if_state (what else reads) and cmd_loop_exit (blocks.h), and
-// cmd_in_loop here.
+// cmd_in_loop here. The handlers read skip mode from their context and
+// change it only through the block runners of control.cpp (a condition's
+// scope, a loop's passes, continue's stop request).
 #pragma once
 #include <cstdint>
 #include <string>
 
+struct cmd_ctx;
 struct syn_block;
 struct tok_cursor;
 
@@ -29,15 +32,16 @@ extern int32_t cmd_foreach_depth;
 enum : uint8_t { LOOP_EXIT_NONE = 0, LOOP_EXIT_CONTINUE = 1, LOOP_EXIT_BREAK = 2 };
 
 // if (while_flag 0) and while (while_flag 1).
-int32_t cmd_if(int while_flag);
-int32_t cmd_else();
-int32_t cmd_forvalues();
-int32_t cmd_foreach();
-int32_t cmd_continue();
+int32_t cmd_if(cmd_ctx& ctx, int while_flag);
+int32_t cmd_else(cmd_ctx& ctx);
+int32_t cmd_forvalues(cmd_ctx& ctx);
+int32_t cmd_foreach(cmd_ctx& ctx);
+int32_t cmd_continue(cmd_ctx& ctx);
 
-// Runs a loop typed at the console or read from a do-file as a temporary
-// program made of the loop's line and body. Return code.
-int32_t cmd_loop_program(int while_flag);
+// Runs the loop whose word the context's command is, typed at the console
+// or read from a do-file, as a temporary program made of the loop's line
+// and body. Return code.
+int32_t cmd_loop_program(cmd_ctx& ctx);
 
 // The range of forvalues: lname = #1/#2, #1(#d)#2, #1 #t to #2 or
 // #1 #t : #2, followed by "{". The cursor stands after the command word.
@@ -54,8 +58,9 @@ int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range);
 // stores the list in the macro list_name unless the form names an existing
 // macro (of local, of global): then list_name receives that macro's stored
 // name and *created is 0. loop_name receives the loop macro's stored name
-// (129 bytes each). 0 or a return code after its message.
-int32_t cmd_foreach_list(tok_cursor* cur, std::string* list_name, char* loop_name, int* created);
+// (129 bytes each). The varlist forms are parsed into b. 0 or a return
+// code after its message.
+int32_t cmd_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, char* loop_name, int* created);
 // The next element of a foreach list from text + *pos: a simple string
 // without its quotes, a compound string without its outer quotes, or a word
 // up to the next blank. *pos moves past it. False at the end of the list.

@@ -16,6 +16,7 @@
 #include "interp/blocks.h"
 #include "interp/clock.h"
 #include "interp/dofile.h"
+#include "interp/exec_ctx.h"
 #include "interp/macro.h"
 #include "interp/program.h"
 #include "interp/expr_eval.h"
@@ -495,10 +496,10 @@ int32_t run_builtin(const builtin& b)
 int32_t run_program_path()
 {
     void* prog = prog_find(cmd_word, prog_scope_name, 3);
-    if (prog) return cmd_do(3, 0);
+    if (prog) return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
     int32_t rc = cmd_autoload(cmd_word, "ado", 1);
     if (rc) return rc;
-    return cmd_do(3, 0);
+    return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
 }
 
 }  // namespace
@@ -556,6 +557,12 @@ void cmd_line_set(const char* text)
     tok_init(&cmd_cursor, cmd_line);
 }
 
+void cmd_line_from(tok_cursor* cur, const char* at)
+{
+    if (at >= cmd_line && at < cmd_line + cmd_line_max) memset(cmd_line, ' ', static_cast<size_t>(at - cmd_line));
+    tok_init(cur, at);
+}
+
 void cmd_reset_state()
 {
     cmd_var_mark = static_cast<int32_t>(ds_K);
@@ -586,7 +593,11 @@ int32_t cmd_dispatch()
         set_word(tok);
         if (cmd_word[0] == '.' && cmd_word[1]) return cls_dot_command();
     }
-    if (cmd_word[0] == '!' && cmd_word[1] == 0) return cmd_shell_bang();
+    if (cmd_word[0] == '!' && cmd_word[1] == 0) {
+        // "!" is shell written short: the rest of the line is its command.
+        const builtin* shell = lookup("shell", false);
+        return shell && shell->built() ? run_builtin(*shell) : run_program_path();
+    }
     if (cmd_word[0] == '{' && cmd_word[1] == 0) return cmd_brace_block();
 
     const builtin* b = lookup(cmd_word, false);

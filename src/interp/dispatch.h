@@ -35,6 +35,9 @@ uint32_t cmd_line_hash(const char* text);
 
 // Copies text into cmd_line (cut to its size) and starts cmd_cursor on it.
 void cmd_line_set(const char* text);
+// Makes the text from at (a position in cmd_line) the whole command line,
+// as if typed alone there, and restarts cur (the main cursor) at it.
+void cmd_line_from(tok_cursor* cur, const char* at);
 // Allocates the command line buffer (conslen bytes); 0 ok, 1 failure.
 int cmd_line_alloc();
 

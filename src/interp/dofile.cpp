@@ -21,8 +21,10 @@
 #include "data/dataset.h"
 #include "core/settings.h"
 #include "interp/blocks.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/exec_ctx.h"
+#include "interp/hooks.h"
 #include "interp/input.h"
 #include "interp/options.h"
 #include "interp/program.h"
@@ -35,14 +37,14 @@ void* prog_cur = nullptr;
 int32_t prog_cur_count = 0;
 int32_t prog_cur_line = 0;
 
-int32_t cmd_do(int mode, int restore)
+int32_t exec_run(tok_cursor* cur, int mode, int restore)
 {
     if (err_by_active) return err_rc(190);
     exec_ctx ctx;
     // The trace separator of a program stands outside the program's level.
     std::string traced = mode == 3 ? cmd_word : "";
     if (mode == 3 && set_trace) cmd_trace_sep(0, prog_scope_name, traced.c_str());
-    int32_t rc = exec_ctx_push(&ctx, mode);
+    int32_t rc = exec_ctx_push(&ctx, mode, cur);
     if (rc) return rc;
     for (;;) {
         break_parked = 0;
@@ -64,7 +66,7 @@ int32_t cmd_do(int mode, int restore)
     }
     rc = cmd_rc;
     // Data that this level preserved come back when the level ends.
-    if (mode != EXEC_INCLUDE && exec_preserve_marker && exec_auto_restore) exec_auto_restore();
+    if (mode != EXEC_INCLUDE && exec_preserve_marker && interp_hooks.auto_restore) interp_hooks.auto_restore();
     exec_ctx_pop(&ctx, mode, restore);
     if (mode == 3 && set_trace) cmd_trace_sep(1, prog_scope_name, traced.c_str());
     return rc;
@@ -218,15 +220,19 @@ void cmd_file_reader_close(cmd_file_reader* r)
     delete r;
 }
 
-int32_t cmd_exit()
+int32_t cmd_do(cmd_ctx& ctx) { return exec_run(&ctx.cur, EXEC_DO, 0); }
+int32_t cmd_run(cmd_ctx& ctx) { return exec_run(&ctx.cur, EXEC_RUN, 0); }
+int32_t cmd_include(cmd_ctx& ctx) { return exec_run(&ctx.cur, EXEC_INCLUDE, 0); }
+
+int32_t cmd_exit(cmd_ctx& ctx)
 {
     bool session = exec_current_reader() == nullptr && !cmd_in_program;
-    syn_implicit_eq(&cmd_cursor);
-    syn_block& b = cmd_dispatch_block;
+    syn_implicit_eq(&ctx.cur);
+    syn_block& b = ctx.syn;
     b.sp_vl = SYN_REFUSED;
     b.sp_exp = SYN_OPTIONAL;
     b.sp_opts = SYN_OPTIONAL;
-    int32_t rc = syn_parse(&cmd_cursor, &b);
+    int32_t rc = syn_parse(&ctx.cur, &b);
     if (rc) return rc;
     tok_cursor oc;
     bool clear = syn_opt_find(&b, &oc, "clear", 5, 0) != 0;

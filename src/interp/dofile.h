@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
+struct tok_cursor;
+
 // A buffered reader of one open do-file.
 struct cmd_file_reader {
     int32_t fd = -1;
@@ -15,8 +18,15 @@ struct cmd_file_reader {
     char buffer[512];
 };
 
-// Modes: 0 do, 1 run, 3 the program named by cmd_word, 4 include.
-int32_t cmd_do(int mode, int restore);
+// Runs a level of the executor: modes 0 do, 1 run, 4 include (the file
+// name, arguments and options read from cur), 3 the program named by
+// cmd_word (its arguments the rest of cur). restore keeps a pending
+// class-program exit value.
+int32_t exec_run(tok_cursor* cur, int mode, int restore);
+// do, run and include [filename [arguments] [, options]].
+int32_t cmd_do(cmd_ctx& ctx);
+int32_t cmd_run(cmd_ctx& ctx);
+int32_t cmd_include(cmd_ctx& ctx);
 // 0 when cmd_line holds a line and cmd_cursor is started on it; 1 at the
 // end of the source or after a Break between do-file lines.
 int cmd_next_line(int program_lines, int interactive);
@@ -27,7 +37,7 @@ int cmd_file_reader_getc(cmd_file_reader* r, int* status);
 int cmd_file_reader_getc_eol(cmd_file_reader* r, int* status);
 void cmd_file_reader_close(cmd_file_reader* r);
 
-int32_t cmd_exit();
+int32_t cmd_exit(cmd_ctx& ctx);
 
 // The line source of a running program.
 extern char prog_cur_name[129];
@@ -36,8 +46,9 @@ extern void* prog_cur;
 extern int32_t prog_cur_count;
 extern int32_t prog_cur_line;
 
-// "class exit [value]": ends a class program with a return value.
-int32_t cmd_class_exit();
+// class exit [value]: ends a class program with a return value (of the
+// class command only "class exit" exists so far).
+int32_t cmd_class(cmd_ctx& ctx);
 // The return value of the last class program.
 void cls_ret_clear();
 int cls_ret_set_text(const char* start, const char* end);
@@ -46,5 +57,3 @@ const char* cls_ret_as_text();
 double cls_ret_as_double();
 int32_t cls_ret_kind_of();
 
-// _spctest: timing of expression compilation and evaluation.
-int32_t cmd__spctest();

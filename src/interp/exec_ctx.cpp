@@ -29,7 +29,6 @@
 
 int32_t exec_depth = 0;
 void* exec_preserve_marker = nullptr;
-int32_t (*exec_auto_restore)() = nullptr;
 
 namespace {
 cmd_file_reader* reader_head = nullptr;
@@ -84,14 +83,14 @@ int32_t set_argument_macros(const char* args)
 
 // Parses "filename [arguments] [, options]" of do, run and include, and
 // opens the file.
-int32_t open_file_of(exec_ctx* ctx, int kind, std::string* args)
+int32_t open_file_of(exec_ctx* ctx, int kind, tok_cursor* cur, std::string* args)
 {
     char fname[PATH_MAX_ORVEL];
-    int32_t rc = tok_get_word(&cmd_cursor, fname);
+    int32_t rc = tok_get_word(cur, fname);
     if (rc) return err_rc(rc);
 
     // The options follow the last comma of the rest of the line.
-    char* rest = const_cast<char*>(tok_rest(&cmd_cursor));
+    char* rest = const_cast<char*>(tok_rest(cur));
     char* comma = strrchr(rest, ',');
     syn_local_block block;
     if (block.init_rc()) return block.init_rc();
@@ -188,16 +187,16 @@ void drop_temporaries(int64_t mark)
 
 cmd_file_reader* exec_current_reader() { return reader_head; }
 
-int32_t exec_ctx_push(exec_ctx* ctx, int kind)
+int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
 {
     if (exec_depth >= EXEC_MAX_DEPTH) return err_rc(1000);
 
     std::string args;
     if (kind == EXEC_PROGRAM) {
         ctx->stop = 1;
-        args = tok_skip_blanks(&cmd_cursor);
+        args = tok_skip_blanks(cur);
     } else {
-        int32_t rc = open_file_of(ctx, kind, &args);
+        int32_t rc = open_file_of(ctx, kind, cur, &args);
         if (rc) return rc;
     }
     auto close_reader = [ctx] {

@@ -17,8 +17,9 @@
 #include "interp/syntax.h"
 
 struct cmd_file_reader;
+struct tok_cursor;
 
-// Context kinds, as cmd_do passes them.
+// Context kinds, as exec_run passes them.
 enum : int { EXEC_DO = 0, EXEC_RUN = 1, EXEC_PROGRAM = 3, EXEC_INCLUDE = 4 };
 
 struct exec_ctx {
@@ -69,15 +70,15 @@ extern int32_t exec_depth;  // contexts pushed now, all kinds
 
 // The data that preserve kept for the running level, or null. Each new
 // level starts with none and gets its caller's back when it ends; include
-// shares its caller's.
+// shares its caller's. When a do, run or program level ends with the
+// marker set, exec_run puts the data back (interp_hooks.auto_restore).
 extern void* exec_preserve_marker;
-// Puts back the data that the ending level preserved (filled by preserve);
-// cmd_do calls it for do, run and programs when the marker is set.
-extern int32_t (*exec_auto_restore)();
 
-// 0 with the context in force (cmd_do then reads its lines), or a return
-// code after its message, with nothing changed.
-int32_t exec_ctx_push(exec_ctx* ctx, int kind);
+// 0 with the context in force (exec_run then reads its lines), or a return
+// code after its message, with nothing changed. cur holds the rest of the
+// command's line: the file name, arguments and options of do, run and
+// include, the arguments of a program (whose name is cmd_word).
+int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur);
 // Ends the context; keep_class_exit keeps a pending class-program exit value.
 void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit);
 

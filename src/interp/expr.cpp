@@ -17,7 +17,6 @@
 #include "interp/expr_eval.h"
 
 expr_state expr_cs;
-expr_upcalls_t expr_upcalls;
 
 namespace {
 // The held mark of a string value kept by a program (bit 7 of its flags).

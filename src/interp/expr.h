@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "interp/hooks.h"
+
 struct cmd_ctx;
 struct tok_cursor;
 struct syn_block;
@@ -230,23 +232,8 @@ enum : int { EXPR_RES_R = 3, EXPR_RES_RETURN = 4, EXPR_RES_E = 5, EXPR_RES_S = 6
 // What res_find found.
 enum : int { EXPR_FOUND_NONE = 0, EXPR_FOUND_SCALAR = 15, EXPR_FOUND_MACRO = 5179, EXPR_FOUND_MATRIX = 9 };
 
-struct expr_upcalls_t {
-    // A classic matrix of that name exists.
-    bool (*mat_exists)(const char* name) = nullptr;
-    // 0 and the element (row, column from 1) of the matrix object "m<name>"; 1 when none.
-    int (*mat_element)(const char* object_name, int32_t row, int32_t col, double* value) = nullptr;
-    // 0 and the term, or a return code (printing its message unless quiet).
-    int32_t (*fv_parse_term)(expr_term* term, const char* name, int quiet, const char* names,
-                             int32_t count) = nullptr;
-    // The e(), return() and s() results: the kind found, with the value or
-    // text (text valid until the next call).
-    int (*res_find)(int cls, const char* name, double* value, const char** text) = nullptr;
-    // The 0-based equation of the current estimation results, or negative.
-    int32_t (*res_eq_index)(const char* eq) = nullptr;
-    // Non-zero while estimation results are present.
-    int32_t (*res_e_class)() = nullptr;
-};
-extern expr_upcalls_t expr_upcalls;
+// What the compiler and evaluator ask of higher layers: expr_upcalls
+// (interp/hooks.h).
 
 // ---- Compiling ------------------------------------------------------------------
 // type: 0 numeric, 1 string, 3 numeric or string, 4 matrix, 5 numeric or matrix.

@@ -22,7 +22,6 @@ int64_t by_group_first = 0, by_group_last = 0;
 int32_t expr_temp_count = 0;
 double* expr_workspace = nullptr;
 uint8_t expr_post_process = 0;
-expr_mat_services expr_mat_svc;
 
 // Labels as values (GCC, Clang) give the machine threaded dispatch. GCC
 // must then be kept from merging the dispatch tails of the instructions

@@ -116,16 +116,5 @@ extern int32_t expr_temp_count;    // temporaries made by the current evaluation
 extern double* expr_workspace;     // matsize x matsize doubles during a matrix evaluation
 extern uint8_t expr_post_process;  // asks for the finishing step of the destination
 
-// What the matrix entry points need of the classic-matrix layer, which
-// fills the table when it is installed. Slot texts carry the kind letter.
-// An empty entry: dest_name copies the text, drop_kind and finish do
-// nothing, the others fail with 501 (matrix operation not found).
-struct expr_mat_services {
-    int32_t (*dest_name)(char* out, const char* dest, int name_flag) = nullptr;  // out holds 130 bytes
-    int32_t (*rename_temp)(const char* dest, const char* slot_text, int flag) = nullptr;
-    int32_t (*copy)(const char* dest, const char* slot_text, int flag) = nullptr;
-    int32_t (*finish)(const char* dest) = nullptr;
-    int32_t (*scalar)(const char* dest, int flag_a, int flag_b, double x) = nullptr;
-    void (*drop_kind)(const char* name, int kind) = nullptr;
-};
-extern expr_mat_services expr_mat_svc;
+// What the matrix entry points need of the classic-matrix layer:
+// expr_mat_svc (interp/hooks.h).

@@ -20,7 +20,9 @@
 #include "core/strutil.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/cmd_ctx.h"
 #include "interp/expr.h"
+#include "interp/expr_eval.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "data/install.h"
@@ -33,7 +35,6 @@
 #include "interp/macro_cmds.h"
 #include "interp/mark.h"
 #include "interp/autoload.h"
-#include "interp/timer.h"
 #include "numeric/elementary.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
@@ -44,12 +45,9 @@
 #include "interp/searchpath.h"
 #include "interp/smallcmds.h"
 #include "interp/session.h"
-#include "interp/shell.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "interp/syntaxcmd.h"
 #include "interp/version.h"
-#include "interp/which.h"
 
 namespace {
 // What freed the start-up buffers of other owners before the macro scratch
@@ -173,14 +171,13 @@ void install_cval_hooks()
 
 void interp_install()
 {
-    tsops_install();
+    expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
     ds_upcalls.varlist_moved = syn_varlist_moved;
     ds_upcalls.workvar = workvar;
     ds_upcalls.var_lookup = var_lookup;
     out_msg_text_hook = cmd_msg_text;
-    syn_snapshot_hooks = {syn_snapshot_save, syn_snapshot_load, syn_snapshot_drop};
     out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;
     engine_hooks.cmd_next_line = cmd_next_line;
@@ -205,21 +202,19 @@ void interp_install()
     cmd_builtin_set("set", [] { return cmd_set(&cmd_cursor); });
     cmd_builtin_set("query", [] { return cmd_query(&cmd_cursor); });
     cmd_builtin_set("creturn", [] { return cmd_creturn(&cmd_cursor); });
-    cmd_builtin_set("timer", cmd_timer);
-    cmd_builtin_set("do", [] { return cmd_do(0, 0); });
-    cmd_builtin_set("run", [] { return cmd_do(1, 0); });
-    cmd_builtin_set("include", [] { return cmd_do(4, 0); });
-    cmd_builtin_set("exit", [] { return cmd_exit(); });
+    cmd_builtin_set("do", cmd_do);
+    cmd_builtin_set("run", cmd_run);
+    cmd_builtin_set("include", cmd_include);
+    cmd_builtin_set("exit", cmd_exit);
     cmd_builtin_set("error", [] { return cmd_error(cmd_cursor); });
     cmd_builtin_set("sleep", [] { return cmd_sleep(cmd_cursor); });
-    cmd_builtin_set("_spctest", cmd__spctest);
-    cmd_builtin_set("local", [] { return cmd_local(MAC_CMD_LOCAL, 0); });
-    cmd_builtin_set("global", [] { return cmd_local(MAC_CMD_GLOBAL, 0); });
-    cmd_builtin_set("c_local", [] { return cmd_local(MAC_CMD_CALLER, 0); });
+    cmd_builtin_set("local", cmd_local);
+    cmd_builtin_set("global", cmd_global);
+    cmd_builtin_set("c_local", cmd_c_local);
     cmd_builtin_set("macro", cmd_macro);
-    cmd_builtin_set("tempvar", [] { return cmd_tempvar(1); });
-    cmd_builtin_set("tempname", [] { return cmd_tempvar(1); });
-    cmd_builtin_set("tempfile", [] { return cmd_tempvar(0); });
+    cmd_builtin_set("tempvar", [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 1); });
+    cmd_builtin_set("tempname", [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 1); });
+    cmd_builtin_set("tempfile", [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 0); });
     cmd_builtin_set("args", cmd_args);
     cmd_builtin_set("gettoken", cmd_gettoken);
     cmd_builtin_set("syntax", cmd_syntax);
@@ -233,44 +228,24 @@ void interp_install()
     cmd_builtin_set("numlist", cmd_numlist);
     cmd_builtin_set("version", cmd_version);
     cmd_builtin_set("scalar", cmd_scalar);
-    cmd_builtin_set("more", cmd_more);
-    cmd_builtin_set("beep", [] { return cmd_beep(&cmd_cursor); });
+    cmd_builtin_set("tsrevar", cmd_tsrevar);
     cmd_builtin_set("capture", cmd_capture);
-    cmd_builtin_set("noisily", [] { return cmd_quietly(0); });
-    cmd_builtin_set("quietly", [] { return cmd_quietly(1); });
-    cmd_builtin_set("break", [] { return cmd_break(1); });
-    cmd_builtin_set("nobreak", [] { return cmd_break(0); });
-    cmd_builtin_set("varabbrev", [] { return cmd_varabbrev(0); });
-    cmd_builtin_set("novarabbrev", [] { return cmd_varabbrev(1); });
-    cmd_builtin_set("push", cmd_push);
-    cmd_builtin_set("if", [] { return cmd_if(0); });
-    cmd_builtin_set("while", [] { return cmd_if(1); });
+    cmd_builtin_set("noisily", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 0); });
+    cmd_builtin_set("quietly", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 1); });
+    cmd_builtin_set("break", [](cmd_ctx& ctx) { return cmd_break(ctx, 1); });
+    cmd_builtin_set("nobreak", [](cmd_ctx& ctx) { return cmd_break(ctx, 0); });
+    cmd_builtin_set("varabbrev", [](cmd_ctx& ctx) { return cmd_varabbrev(ctx, 0); });
+    cmd_builtin_set("novarabbrev", [](cmd_ctx& ctx) { return cmd_varabbrev(ctx, 1); });
+    cmd_builtin_set("if", [](cmd_ctx& ctx) { return cmd_if(ctx, 0); });
+    cmd_builtin_set("while", [](cmd_ctx& ctx) { return cmd_if(ctx, 1); });
     cmd_builtin_set("else", cmd_else);
     cmd_builtin_set("forvalues", cmd_forvalues);
     cmd_builtin_set("foreach", cmd_foreach);
     cmd_builtin_set("continue", cmd_continue);
-    mac_services.foreach_rest = cmd_foreach_rest;
     cmd_builtin_set("program", cmd_program);
-    cmd_builtin_set("sysdir", cmd_sysdir);
-    cmd_builtin_set("discard", cmd_discard);
     obj_free_notify = prog_free_notify;
-    cmd_builtin_set("class", [] {
-        // Of the class command only "class exit" exists so far.
-        if (!cmd_executing) return 0;
-        tok_state saved;
-        tok_state_save(&cmd_cursor, &saved);
-        if (strcmp(tok_next(&cmd_cursor, tok_delims_std), "exit") == 0) return cmd_class_exit();
-        tok_state_restore(&cmd_cursor, &saved);
-        return err_rc(199);
-    });
+    cmd_builtin_set("class", cmd_class);
 
-    cmd_builtin_set("shell", cmd_shell);
-    cmd_builtin_set("xshell", cmd_xshell);
-    cmd_builtin_set("winexec", cmd_winexec);
-    cmd_builtin_set("which", cmd_which);
-    cmd_builtin_set("type", cmd_type);
-    cmd_builtin_set("cat", cmd_type);
-    cmd_builtin_set("unabcmd", cmd_unabcmd);
     install_filecmd_hooks();
     cmd_builtin_set("erase", [] { return cmd_erase(&cmd_cursor); });
     cmd_builtin_set("rm", [] { return cmd_erase(&cmd_cursor); });

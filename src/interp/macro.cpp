@@ -23,12 +23,12 @@
 #include "core/tokenizer.h"
 #include "data/chars.h"
 #include "data/strl.h"
+#include "interp/control.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/syntax.h"
 
 int32_t mac_level = 0;
-mac_services_t mac_services;
 
 // ---- The store ------------------------------------------------------------------
 
@@ -286,12 +286,11 @@ void mac_scratch_release(void* mark)
 
 // ---- Extended macro functions -----------------------------------------------------
 
-int32_t mac_ext_function(char* result)
+int32_t mac_ext_function(tok_cursor* cur, char* result)
 {
     result[0] = 0;
-    if (mac_services.ext_function) return mac_services.ext_function(result);
-    // Not installed yet: every function name is unknown.
-    const char* word = tok_next(&cmd_cursor, tok_delims_std);
+    // None is built yet: every function name is unknown.
+    const char* word = tok_next(cur, tok_delims_std);
     if (!*word) return err_rc(198);
     return err_not_allowed(word);
 }
@@ -906,37 +905,17 @@ private:
         char* out = mac_scratch_alloc(macrolen);
         if (!out) return failed();
         out[0] = 0;
-        syn_block& b = cmd_dispatch_block;
-        const syn_spec_saved spec = syn_spec_save(&b);
-        b.sp_vl = b.sp_if = b.sp_in = b.sp_using = b.sp_exp = SYN_REFUSED;
-        b.sp_opts = SYN_OPTIONAL;
-        tok_cursor saved;
-        tok_save_full(&cmd_cursor, &saved);
-        tok_init(&cmd_cursor, text);
-        if (mac_ext_function(out)) out[0] = 0;
-        tok_restore_full(&saved, &cmd_cursor);
-        syn_spec_restore(&b, spec);
+        auto cur = std::make_unique<tok_cursor>();
+        tok_init(cur.get(), text);
+        if (mac_ext_function(cur.get(), out)) out[0] = 0;
         r.text = out;
         r.len = static_cast<int64_t>(strlen(out));
         return r;
     }
 
-    // `.member': the class system's text of the member.
-    replacement class_member(const char* reference, bool error_exit)
-    {
-        replacement r;
-        if (!mac_services.cls_value_text) return r;
-        const char* v = mac_services.cls_value_text(reference);
-        if (!v) return r;
-        char* s = copy_out(v, static_cast<int64_t>(strlen(v)));
-        if (!s) return failed();
-        if (error_exit && mac_services.cls_error_flag && mac_services.cls_error_flag() &&
-            mac_services.cls_error_exit)
-            mac_services.cls_error_exit();
-        r.text = s;
-        r.len = static_cast<int64_t>(strlen(s));
-        return r;
-    }
+    // `.member': the class system's text of the member. The class system
+    // is not part of this build yet: every member reads as empty.
+    replacement class_member(const char* /*reference*/, bool /*error_exit*/) { return replacement{}; }
 
     // `fn(args)': name at start (n bytes); args from a to the first ")"
     // before close.
@@ -963,9 +942,9 @@ private:
         set_dp_comma = 0;
         bool is_verbatim = false;
         if (strcmp(fn, "ferest") == 0) {
-            if (mac_services.foreach_rest) mac_services.foreach_rest(out);
+            cmd_foreach_rest(out);
         } else if (strcmp(fn, "gdi") == 0 || strcmp(fn, "_gedi") == 0 || strcmp(fn, "_sedi") == 0) {
-            if (mac_services.graph_info) mac_services.graph_info(fn[0] == 'g' ? 0 : fn[1] == 'g' ? 1 : 2, args, out);
+            // The graph engine answers these when it is built; until then "".
         } else if (strcmp(fn, "c") == 0) {
             set_cval_str(args, out, macrolen);
         } else if (strcmp(fn, "macval") == 0) {
@@ -1023,12 +1002,6 @@ private:
             str_lcopy(out, text ? text : "", static_cast<size_t>(macrolen));
         } else if (found == EXPR_FOUND_MATRIX) {
             strcpy(out, "matrix");
-        } else if (cls == EXPR_RES_E && mac_services.est_matrix_exists) {
-            const int which = strcmp(name, "b") == 0                            ? 0
-                              : strcmp(name, "V") == 0                          ? 1
-                              : strcmp(name, "Cns") == 0 && set_version >= 1100 ? 2
-                                                                                 : -1;
-            if (which >= 0 && mac_services.est_matrix_exists(which)) strcpy(out, "matrix");
         }
     }
 

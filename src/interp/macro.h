@@ -20,6 +20,8 @@
 #pragma once
 #include <cstdint>
 
+struct tok_cursor;
+
 extern int32_t mac_level;  // the local-macro level of the running do-file or program (0..63)
 
 // ---- The store ------------------------------------------------------------------
@@ -77,32 +79,10 @@ void mac_too_long_msg();
 // ---- Extended macro functions -------------------------------------------------------
 
 // `local name : function args' and `:function args': the function reads its
-// name and arguments from cmd_cursor and writes its result (macrolen bytes)
-// into result. 0, or a return code after its message.
-int32_t mac_ext_function(char* result);
-
-// ---- Services of other modules ------------------------------------------------------
-//
-// The modules that own these fill the slots at start-up; an empty slot
-// answers "nothing" (an empty text).
-struct mac_services_t {
-    // The extended macro functions. Until they are installed every
-    // function name is reported as unknown.
-    int32_t (*ext_function)(char* result) = nullptr;
-    // The part of the current foreach list not yet used, into dst (macrolen bytes).
-    void (*foreach_rest)(char* dst) = nullptr;
-    // gdi(item) (which 0), _gedi(item) (1), _sedi(item) (2) into dst (macrolen bytes).
-    void (*graph_info)(int which, const char* item, char* dst) = nullptr;
-    // The text of a class-system member value, or null after the class
-    // system flagged an error; the error flag and the class error exit.
-    const char* (*cls_value_text)(const char* reference) = nullptr;
-    int (*cls_error_flag)() = nullptr;
-    void (*cls_error_exit)() = nullptr;
-    // Whether the current estimation results hold the coefficient vector
-    // (which 0), the variance matrix (1) or the constraint matrix (2).
-    int (*est_matrix_exists)(int which) = nullptr;
-};
-extern mac_services_t mac_services;
+// name and arguments from cur and writes its result (macrolen bytes) into
+// result. 0, or a return code after its message. None is built yet: every
+// function name is reported as unknown.
+int32_t mac_ext_function(tok_cursor* cur, char* result);
 
 // ---- Scratch pool ---------------------------------------------------------------------
 //

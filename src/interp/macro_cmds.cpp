@@ -14,14 +14,13 @@
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/strl.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
-
-mac_result_hooks_t mac_result_hooks;
 
 namespace {
 
@@ -46,33 +45,26 @@ int32_t plain_name(const char* name, char* dst)
     return syn_check_name(dst, 1);
 }
 
-// Stores (or, for "", drops) the macro of a cmd_local kind.
-int32_t store_kind(int kind, const char* name, const char* value, int flag)
+// Stores (or, for "", drops) the macro of a local_line kind.
+int32_t store_kind(int kind, const char* name, const char* value)
 {
-    switch (kind) {
-    case MAC_CMD_CALLER: return mac_set_caller(name, value);
-    case MAC_CMD_RETURN:
-    case MAC_CMD_ERETURN:
-    case MAC_CMD_SRETURN:
-        if (!mac_result_hooks.set) return err_rc(198);
-        return mac_result_hooks.set(kind, name, value, flag);
-    default: return mac_set(name, value);
-    }
+    if (kind == MAC_CMD_CALLER) return mac_set_caller(name, value);
+    return mac_set(name, value);
 }
 
 // name = exp [in range]: the value of the expression at the range's first
 // observation, into dst (macrolen bytes).
-int32_t expression_value(char* dst)
+int32_t expression_value(tok_cursor* cur, syn_block* block, char* dst)
 {
     // The "=" has been read: the parser reads it again.
-    tok_unget(&cmd_cursor);
-    syn_block& b = cmd_dispatch_block;
+    tok_unget(cur);
+    syn_block& b = *block;
     b.sp_vl = SYN_REFUSED;
     b.sp_if = SYN_REFUSED;
     b.sp_in = SYN_OPTIONAL;
     b.sp_exp = SYN_REQUIRED;
     b.exp_type = 3;
-    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+    if (int32_t rc = syn_parse(cur, &b)) return rc;
     const int64_t obs = b.in_first > 0 ? b.in_first : 1;
     if (b.wepgm->result_kind == EXPR_STRING) {
         strl_gso* v = nullptr;
@@ -111,9 +103,11 @@ int32_t text_value(const char* rest, char* dst)
 
 }  // namespace
 
-int32_t cmd_local(int kind, int flag)
+namespace {
+
+// name [= exp | : function | text]; ++name and --name for locals.
+int32_t local_line(tok_cursor& cur, syn_block* b, int kind)
 {
-    tok_cursor& cur = cmd_cursor;
     const char* t = tok_next(&cur, tok_delims_std);
     char sign = 0;
     if (is_word(t, '+') || is_word(t, '-')) {
@@ -147,22 +141,20 @@ int32_t cmd_local(int kind, int flag)
     tok_state after_name;
     tok_state_save(&cur, &after_name);
     const char* next = tok_next(&cur, tok_delims_std);
-    if (!*next) return store_kind(kind, name, "", flag);
+    if (!*next) return store_kind(kind, name, "");
     if (is_word(next, ':')) {
-        rc = mac_ext_function(value);
+        rc = mac_ext_function(&cur, value);
     } else if (is_word(next, '=')) {
-        rc = expression_value(value);
+        rc = expression_value(&cur, b, value);
     } else {
         tok_state_restore(&cur, &after_name);
         rc = text_value(tok_rest(&cur), value);
     }
     if (rc) return rc;
-    return store_kind(kind, name, value, flag);
+    return store_kind(kind, name, value);
 }
 
 // ---- macro ---------------------------------------------------------------------
-
-namespace {
 
 bool is_system_global(const char* name)
 {
@@ -189,9 +181,8 @@ void drop_where(Test keep_or_drop)
     }
 }
 
-int32_t macro_drop()
+int32_t macro_drop(tok_cursor& cur)
 {
-    tok_cursor& cur = cmd_cursor;
     tok_state start;
     tok_state_save(&cur, &start);
     int count = 0;
@@ -230,9 +221,8 @@ int32_t macro_drop()
     return break_flag;
 }
 
-int32_t macro_shift()
+int32_t macro_shift(tok_cursor& cur)
 {
-    tok_cursor& cur = cmd_cursor;
     int32_t steps = 1;
     const char* t = tok_next(&cur, tok_delims_std);
     if (*t) {
@@ -279,9 +269,10 @@ int32_t mac_list_one(const char* name)
     return list_entry(name, v ? v : "");
 }
 
-int32_t cmd_macro_list()
+namespace {
+// macro list [names | _all] (also macro dir).
+int32_t macro_list(tok_cursor& cur)
 {
-    tok_cursor& cur = cmd_cursor;
     tok_state start;
     tok_state_save(&cur, &start);
     const char* t = tok_next(&cur, " ");
@@ -310,24 +301,30 @@ int32_t cmd_macro_list()
     }
     return 0;
 }
+}  // namespace
 
-int32_t cmd_macro()
+int32_t cmd_local(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_LOCAL); }
+int32_t cmd_global(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_GLOBAL); }
+int32_t cmd_c_local(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_CALLER); }
+
+int32_t cmd_macro(cmd_ctx& ctx)
 {
-    const char* w = tok_next(&cmd_cursor, tok_delims_std);
-    if (tok_abbrev_match(w, "define", 2)) return cmd_local(MAC_CMD_DEFINE, 0);
-    if (tok_abbrev_match(w, "dir", 2)) return cmd_macro_list();
-    if (tok_abbrev_match(w, "drop", 4)) return macro_drop();
-    if (tok_abbrev_match(w, "list", 1)) return cmd_macro_list();
-    if (tok_abbrev_match(w, "shift", 1)) return macro_shift();
+    tok_cursor& cur = ctx.cur;
+    const char* w = tok_next(&cur, tok_delims_std);
+    if (tok_abbrev_match(w, "define", 2)) return local_line(cur, &ctx.syn, MAC_CMD_DEFINE);
+    if (tok_abbrev_match(w, "dir", 2)) return macro_list(cur);
+    if (tok_abbrev_match(w, "drop", 4)) return macro_drop(cur);
+    if (tok_abbrev_match(w, "list", 1)) return macro_list(cur);
+    if (tok_abbrev_match(w, "shift", 1)) return macro_shift(cur);
     return err_rc(198);
 }
 
 // ---- tempvar, tempname, tempfile, args ------------------------------------------------
 
-int32_t cmd_tempvar(int names)
+int32_t cmd_tempvar(cmd_ctx& ctx, int names)
 {
     for (;;) {
-        const char* t = tok_next(&cmd_cursor, " ");
+        const char* t = tok_next(&ctx.cur, " ");
         if (!*t) break;
         char name[NAME_BUF];
         if (int32_t rc = local_name(t, name)) return rc;
@@ -340,13 +337,13 @@ int32_t cmd_tempvar(int names)
     return break_flag;
 }
 
-int32_t cmd_args()
+int32_t cmd_args(cmd_ctx& ctx)
 {
     const mac_scratch_scope scratch;
     char* value = mac_scratch_line();
     if (!value) return 9710;
     for (int i = 1;; ++i) {
-        const char* t = tok_next(&cmd_cursor, " ");
+        const char* t = tok_next(&ctx.cur, " ");
         if (!*t) break;
         char name[NAME_BUF];
         if (int32_t rc = local_name(t, name)) return rc;
@@ -360,9 +357,11 @@ int32_t cmd_args()
 
 // ---- gettoken ----------------------------------------------------------------------------
 
-int32_t gettoken_name(char* dst)
+namespace {
+
+// [(local)|(global)] name: the stored name into dst (129 bytes); 0 or 198.
+int32_t gettoken_name(tok_cursor& cur, char* dst)
 {
-    tok_cursor& cur = cmd_cursor;
     const char* t = tok_next(&cur, tok_delims_std);
     bool global = false;
     if (is_word(t, '(')) {
@@ -379,8 +378,6 @@ int32_t gettoken_name(char* dst)
     }
     return local_name(t, dst);
 }
-
-namespace {
 
 // The ")" that closes the "(" at p: "(" and "[" count against ")" and "]",
 // strings and compound quotes (nested) are passed whole. Null when the
@@ -407,23 +404,23 @@ const char* matching_paren(const char* p)
 
 }  // namespace
 
-int32_t cmd_gettoken()
+int32_t cmd_gettoken(cmd_ctx& ctx)
 {
-    tok_cursor& cur = cmd_cursor;
+    tok_cursor& cur = ctx.cur;
     char first[NAME_BUF], second[NAME_BUF], source[NAME_BUF];
     bool has_second = false;
-    if (int32_t rc = gettoken_name(first)) return rc;
+    if (int32_t rc = gettoken_name(cur, first)) return rc;
     if (!is_word(tok_next(&cur, tok_delims_std), ':')) {
         tok_unget(&cur);
-        if (int32_t rc = gettoken_name(second)) return rc;
+        if (int32_t rc = gettoken_name(cur, second)) return rc;
         has_second = true;
         if (!is_word(tok_next(&cur, tok_delims_std), ':')) return err_rc(198);
     }
-    if (int32_t rc = gettoken_name(source)) return rc;
+    if (int32_t rc = gettoken_name(cur, source)) return rc;
 
     const char* t = tok_next(&cur, tok_delims_std);
     if (*t && !is_word(t, ',')) return err_not_allowed(t);
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = ctx.syn;
     b.sp_vl = SYN_REFUSED;
     b.sp_opts = SYN_OPTIONAL;
     tok_unget(&cur);

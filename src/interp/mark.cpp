@@ -15,6 +15,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
@@ -29,7 +30,7 @@ int64_t syn_by_group_number = 1;
 namespace {
 
 // The by machinery re-runs the calling program for each group.
-bool by_rerun() { return by_state.mode == 2 || by_state.mode == 3; }
+bool by_rerun(const syn_by_state& by) { return by.mode == 2 || by.mode == 3; }
 
 const char* var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
@@ -39,9 +40,9 @@ struct by_filter {
     int32_t var = 0;
     int64_t group = 0;
 
-    int32_t start(int by_option)
+    int32_t start(int by_option, const syn_by_state& by)
     {
-        on = by_option && by_rerun();
+        on = by_option && by_rerun(by);
         return on ? syn_byindex_var(&var, &group) : 0;
     }
     bool admits(uint32_t o) const
@@ -50,17 +51,24 @@ struct by_filter {
     }
 };
 
-// Runs an inner command on text as if the dispatcher had called it, and
-// puts the main cursor back.
-int32_t run_inner(const std::string& text, int32_t (*handler)())
+// The command's context, apart from its line.
+struct mark_env {
+    syn_block* b;
+    const syn_by_state& by;
+    int32_t& var_mark;
+};
+
+int32_t mark_line(tok_cursor* cur, const mark_env& env);
+int32_t markout_line(tok_cursor* cur, const mark_env& env);
+
+// Runs mark or markout on text as if the dispatcher had called it, on a
+// cursor of its own.
+int32_t run_inner(const std::string& text, const mark_env& env, int32_t (*line)(tok_cursor*, const mark_env&))
 {
-    auto saved = std::make_unique<tok_cursor>();
-    tok_save_full(&cmd_cursor, saved.get());
-    syn_block_reset(&cmd_dispatch_block);
-    tok_init(&cmd_cursor, text.c_str());
-    const int32_t rc = handler();
-    tok_restore_full(saved.get(), &cmd_cursor);
-    return rc;
+    auto cur = std::make_unique<tok_cursor>();
+    syn_block_reset(env.b);
+    tok_init(cur.get(), text.c_str());
+    return line(cur.get(), env);
 }
 
 std::string local_text(const char* name)
@@ -112,31 +120,32 @@ int32_t syn_byindex_var(int32_t* var, int64_t* group)
     return 0;
 }
 
-int32_t cmd_mark()
+namespace {
+int32_t mark_line(tok_cursor* cur, const mark_env& env)
 {
-    const std::string name = tok_next(&cmd_cursor, tok_delims_std);
+    const std::string name = tok_next(cur, tok_delims_std);
     if (int32_t rc = syn_newvar(name.c_str(), ST_BYTE)) return rc;
     const uint32_t marker = ds_K;
 
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = env.b;
     b->sp_vl = SYN_REFUSED;
     b->sp_wt = SYN_OPTIONAL;
     b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(cur, b)) return rc;
     const int zeroweight = syn_opt_onoff(b, "zeroweight", 4, 0);
     const int by = syn_opt_onoff(b, "by", 2, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
 
     by_filter group;
-    if (int32_t rc = group.start(by)) return rc;
+    if (int32_t rc = group.start(by, env.by)) return rc;
     for (uint32_t o = 1; o <= ds_N; ++o) {
         double m = 0;
         if (static_cast<int64_t>(o) >= b->in_first && static_cast<int64_t>(o) <= b->in_last && group.admits(o)) {
             util_poll_tick();
             if (break_flag) return break_flag;
-            m = util_if_true(o) ? 1 : 0;
+            m = util_if_true_in(b, o) ? 1 : 0;
             if (m != 0 && b->has_wexp) {
                 const double w = expr_eval_num(b, b->wepgm, o);
                 if (w < 0 && b->wt_kind != SYN_WT_I) return err_rc(402);
@@ -147,19 +156,19 @@ int32_t cmd_mark()
         ds_set_num(ds_current, marker, o, m);
     }
     ds_note_var_change(marker);
-    cmd_var_mark = static_cast<int32_t>(ds_K);
+    env.var_mark = static_cast<int32_t>(ds_K);
     return 0;
 }
 
-int32_t cmd_markout()
+int32_t markout_line(tok_cursor* cur, const mark_env& env)
 {
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = env.b;
     b->sp_vl = SYN_REQUIRED;
     b->sp_fv = 1;
     b->sp_ts = 0;
     b->sp_if = b->sp_in = SYN_REFUSED;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(cur, b)) return rc;
     const int strok = syn_opt_onoff(b, "strok", 1, 0);
     const int sysmissok = syn_opt_onoff(b, "sysmissok", 6, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
@@ -207,20 +216,24 @@ int32_t cmd_markout()
             }
         }
     }
-    if (syn_fv_hooks.free_level) syn_fv_hooks.free_level(0);
     return 0;
 }
+}  // namespace
 
-int32_t cmd_marksample()
+int32_t cmd_mark(cmd_ctx& ctx) { return mark_line(&ctx.cur, {&ctx.syn, ctx.by, ctx.var_mark}); }
+
+int32_t cmd_markout(cmd_ctx& ctx) { return markout_line(&ctx.cur, {&ctx.syn, ctx.by, ctx.var_mark}); }
+
+int32_t cmd_marksample(cmd_ctx& ctx)
 {
-    const std::string lname = tok_next(&cmd_cursor, tok_delims_std);
+    const std::string lname = tok_next(&ctx.cur, tok_delims_std);
     if (int32_t rc = syn_check_name(lname.c_str(), 1)) return rc;
     if (lname.size() >= 128) return err_rc(198);
 
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = &ctx.syn;
     b->sp_vl = b->sp_if = b->sp_in = SYN_REFUSED;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     const int zeroweight = syn_opt_onoff(b, "zeroweight", 4, 0);
     const int strok = syn_opt_onoff(b, "strok", 1, 0);
     const int varlist = syn_opt_onoff(b, "varlist", 1, 1);
@@ -248,23 +261,24 @@ int32_t cmd_marksample()
         if (zeroweight && (rc = syn_append_checked(&text, "zeroweight"))) return rc;
         if (!by && (rc = syn_append_checked(&text, " noby"))) return rc;
     }
-    if ((rc = run_inner(text, cmd_mark))) return rc;
+    const mark_env env{b, ctx.by, ctx.var_mark};
+    if ((rc = run_inner(text, env, mark_line))) return rc;
 
     if (varlist) {
         std::string out = temp;
         if ((rc = syn_append_checked(&out, " " + local_text("_varlist")))) return rc;
         if (strok && (rc = syn_append_checked(&out, ", strok"))) return rc;
-        if ((rc = run_inner(out, cmd_markout))) return rc;
+        if ((rc = run_inner(out, env, markout_line))) return rc;
     }
     return 0;
 }
 
-int32_t cmd_markin()
+int32_t cmd_markin(cmd_ctx& ctx)
 {
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = &ctx.syn;
     b->sp_vl = SYN_REFUSED;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     char target[130];
     syn_opt_string(b, "name", 1, target, 129);
     const int by = syn_opt_onoff(b, "by", 2, 1);
@@ -273,8 +287,8 @@ int32_t cmd_markin()
     if (int32_t rc = syn_check_local_name(stored, target[0] ? target : "in")) return rc;
 
     by_filter group;
-    if (int32_t rc = group.start(by)) return rc;
-    auto test = [&](uint32_t o) { return group.admits(o) && util_if_true(o); };
+    if (int32_t rc = group.start(by, ctx.by)) return rc;
+    auto test = [&](uint32_t o) { return group.admits(o) && util_if_true_in(b, o); };
 
     const int64_t first_obs = b->in_first, last_obs = std::min<int64_t>(b->in_last, ds_N);
     std::vector<uint8_t> marks;

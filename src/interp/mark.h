@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <string>
 
-int32_t cmd_mark();
-int32_t cmd_markout();
-int32_t cmd_marksample();
-int32_t cmd_markin();
+struct cmd_ctx;
+
+int32_t cmd_mark(cmd_ctx& ctx);
+int32_t cmd_markout(cmd_ctx& ctx);
+int32_t cmd_marksample(cmd_ctx& ctx);
+int32_t cmd_markin(cmd_ctx& ctx);
 
 // The current by-group number, kept by the by prefix while it runs a
 // program once per group.

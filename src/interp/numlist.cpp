@@ -14,6 +14,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/macro.h"
 #include "interp/options.h"
@@ -298,9 +299,9 @@ const char* syn_next_word(const char* text, char* word, size_t size)
     return p;
 }
 
-int32_t cmd_numlist()
+int32_t cmd_numlist(cmd_ctx& ctx)
 {
-    tok_cursor& cur = cmd_cursor;
+    tok_cursor& cur = ctx.cur;
 
     // The list: a quoted string, or else one token.
     std::string list;
@@ -315,7 +316,7 @@ int32_t cmd_numlist()
         list = tok_next(&cur, tok_delims_std);
     }
 
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = ctx.syn;
     b.sp_vl = b.sp_if = b.sp_in = SYN_REFUSED;
     b.sp_opts = SYN_OPTIONAL;
     if (int32_t rc = syn_parse(&cur, &b)) return rc;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct cmd_ctx;
 struct tok_cursor;
 
 // Flag bits of the readers.
@@ -62,4 +63,4 @@ const char* syn_next_word(const char* text, char* word, size_t size);
 
 // numlist "list" [, ascending descending integer sort missingokay min(#)
 // max(#) range(conditions)]: r(numlist).
-int32_t cmd_numlist();
+int32_t cmd_numlist(cmd_ctx& ctx);

@@ -314,19 +314,19 @@ bool syn_weight_default(syn_block* b, int kind, int min)
     return b->wt_kind == SYN_WT_A;
 }
 
-int syn_opt_find_nocase(tok_cursor* cur, const char* name, int min, int with_arg)
+int syn_opt_find_nocase(syn_block* b, tok_cursor* cur, const char* name, int min, int with_arg)
 {
-    return find(&cmd_dispatch_block, cur, name, min, with_arg, tok_abbrev_match_nocase);
+    return find(b, cur, name, min, with_arg, tok_abbrev_match_nocase);
 }
 
-int syn_opt_onoff_nocase(const char* name, int min, int dflt)
+int syn_opt_onoff_nocase(syn_block* b, const char* name, int min, int dflt)
 {
-    return onoff(&cmd_dispatch_block, name, min, dflt, tok_abbrev_match_nocase);
+    return onoff(b, name, min, dflt, tok_abbrev_match_nocase);
 }
 
-int syn_opt_reals_nocase(const char* name, int min, double* out, int n, int allow_missing)
+int syn_opt_reals_nocase(syn_block* b, const char* name, int min, double* out, int n, int allow_missing)
 {
-    return reals(&cmd_dispatch_block, name, min, out, n, allow_missing, tok_abbrev_match_nocase);
+    return reals(b, name, min, out, n, allow_missing, tok_abbrev_match_nocase);
 }
 
 int32_t syn_check_range(const char* what, int64_t value, int64_t low, int64_t high)

@@ -68,11 +68,11 @@ int32_t syn_opt_clevel(syn_block* b, const char* name, int min);
 // frequency). Whether the weights are analytic.
 bool syn_weight_default(syn_block* b, int kind, int min);
 
-// The same on the dispatcher's block, names matched without regard to the
-// case of ASCII letters.
-int syn_opt_find_nocase(tok_cursor* cur, const char* name, int min, int with_arg);
-int syn_opt_onoff_nocase(const char* name, int min, int dflt);
-int syn_opt_reals_nocase(const char* name, int min, double* out, int n, int allow_missing);
+// syn_opt_find, syn_opt_onoff and syn_opt_reals with names matched without
+// regard to the case of ASCII letters.
+int syn_opt_find_nocase(syn_block* b, tok_cursor* cur, const char* name, int min, int with_arg);
+int syn_opt_onoff_nocase(syn_block* b, const char* name, int min, int dflt);
+int syn_opt_reals_nocase(syn_block* b, const char* name, int min, double* out, int n, int allow_missing);
 
 // Range checks with their messages; 0 or 198.
 int32_t syn_check_range(const char* what, int64_t value, int64_t low, int64_t high);

@@ -10,11 +10,12 @@
 #include "core/object_store.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/dispatch.h"
+#include "interp/cmd_ctx.h"
 #include "interp/macro.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
-#include "interp/syntaxcmd.h"
+#include "interp/syntax_args.h"
+#include "interp/syntax_desc.h"
 
 namespace {
 
@@ -50,12 +51,11 @@ int32_t quoted_text(tok_cursor* cur, char* dst)
 
 // The rest of the line holds only the option parse(chars); chars receives
 // them, or stays empty.
-int32_t own_options(char* chars)
+int32_t own_options(tok_cursor* cur, syn_block* b, char* chars)
 {
-    syn_block* b = &cmd_dispatch_block;
     b->sp_vl = b->sp_if = b->sp_in = SYN_REFUSED;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(cur, b)) return rc;
     syn_opt_words(b, "parse", 1, chars, PARSE_CHARS_SIZE, INT_MAX);
     return syn_opts_leftover(b);
 }
@@ -68,36 +68,54 @@ bool numbered_local(const char* stored)
         if (*p < '0' || *p > '9') return false;
     return true;
 }
-}  // namespace
-
-int32_t cmd_parse()
+// parse on the rest of the context's line; first is the syntax command's
+// first element, or null for the parse command itself.
+int32_t parse_line(cmd_ctx& ctx, const syn_first* first)
 {
     mac_scratch_scope scope;
     char* text = mac_scratch_line();
     if (!text) return 9710;
-    int32_t rc = quoted_text(&cmd_cursor, text);
+    int32_t rc = quoted_text(&ctx.cur, text);
     if (rc == 1) {
         // Unquoted: the arguments themselves, and the line holds only the options.
-        if (!sx_active && set_version < 600) return err_rc(198);
+        if (!first && set_version < 600) return err_rc(198);
         mac_get_n("_0", text, macrolen);
     } else if (rc) {
         return rc;
     }
     char chars[PARSE_CHARS_SIZE];
-    if ((rc = own_options(chars))) return rc;
+    if ((rc = own_options(&ctx.cur, &ctx.syn, chars))) return rc;
     if (chars[0]) return syn_old_parse_split(text, chars);
-    return syn_parse_engine(text);
+    return syn_args_parse(text, first, &ctx.syn, ctx.var_mark);
+}
+}  // namespace
+
+int32_t cmd_syntax(cmd_ctx& ctx)
+{
+    syn_descriptor d;
+    if (syn_desc_parse(&ctx.cur, &d)) return err_rc(197);
+    const struct {
+        const char* name;
+        const std::string& value;
+    } macros[] = {{"_varlist", d.varlist}, {"_in", d.in},        {"_if", d.ifs},          {"_exp", d.exp},
+                  {"_weight", d.weight},   {"_using", d.usings}, {"_options", d.options}};
+    for (const auto& m : macros)
+        if (mac_set(m.name, m.value.c_str())) return 950;
+    return parse_line(ctx, &d.first);
 }
 
-int32_t cmd_tokenize()
+int32_t cmd_parse(cmd_ctx& ctx) { return parse_line(ctx, nullptr); }
+
+int32_t cmd_tokenize(cmd_ctx& ctx)
 {
+    tok_cursor& cur = ctx.cur;
     mac_scratch_scope scope;
     char* text = mac_scratch_line();
     if (!text) return 9710;
-    int32_t rc = quoted_text(&cmd_cursor, text);
+    int32_t rc = quoted_text(&cur, text);
     if (rc == 1) {
         // Unquoted: up to the first comma outside quotes.
-        const char* s = tok_skip_blanks(&cmd_cursor);
+        const char* s = tok_skip_blanks(&cur);
         const char* p = s;
         while (*p && *p != ',') {
             if (*p == '"' || compound_open(p)) {
@@ -111,14 +129,14 @@ int32_t cmd_tokenize()
         if (len > static_cast<size_t>(macrolen - 1)) len = static_cast<size_t>(macrolen - 1);
         memcpy(text, s, len);
         text[len] = 0;
-        cmd_cursor.pos = p;
-        cmd_cursor.start = nullptr;
-        cmd_cursor.pushed_back = cmd_cursor.redelivered = 0;
+        cur.pos = p;
+        cur.start = nullptr;
+        cur.pushed_back = cur.redelivered = 0;
     } else if (rc) {
         return rc;
     }
     char chars[PARSE_CHARS_SIZE];
-    if ((rc = own_options(chars))) return rc;
+    if ((rc = own_options(&cur, &ctx.syn, chars))) return rc;
     return syn_old_parse_split(text, chars[0] ? chars : " ");
 }
 

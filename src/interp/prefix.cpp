@@ -52,22 +52,12 @@ int32_t cmd_dispatch_next(cmd_ctx& ctx, int colon_ok)
     return rc;
 }
 
-int32_t cmd_dispatch_next(int colon_ok)
+int32_t cmd_capture(cmd_ctx& ctx)
 {
-    const char* tok = tok_next(&cmd_cursor, tok_delims_std);
-    if (colon_ok && strcmp(tok, ":") == 0) tok = tok_next(&cmd_cursor, tok_delims_std);
-    set_word(tok);
-    int32_t rc = cmd_dispatch();
-    cmd_drop_temp_vars();
-    return rc;
-}
-
-int32_t cmd_capture()
-{
-    const bool executing = cmd_executing != 0;
+    const bool executing = ctx.executing;
     const uint8_t saved = out_threshold;
     out_threshold = THRESHOLD_SILENT;
-    int32_t rc = cmd_dispatch_next(1);
+    int32_t rc = cmd_dispatch_next(ctx, 1);
     out_threshold = saved;
     if (executing) {
         cmd_capture_rc = rc;
@@ -78,11 +68,11 @@ int32_t cmd_capture()
     return rc;
 }
 
-int32_t cmd_quietly(int mode)
+int32_t cmd_quietly(cmd_ctx& ctx, int mode)
 {
     const uint8_t saved = out_threshold;
     uint8_t mine = saved;
-    if (cmd_executing) {
+    if (ctx.executing) {
         if (mode == 1) {
             // Inside capture everything stays hidden.
             if (saved != THRESHOLD_SILENT) mine = THRESHOLD_ERRORS;
@@ -91,36 +81,29 @@ int32_t cmd_quietly(int mode)
         }
         out_threshold = mine;
     }
-    int32_t rc = cmd_dispatch_next(1);
+    int32_t rc = cmd_dispatch_next(ctx, 1);
     // A command that set the threshold itself (set output) keeps its value.
     if (out_threshold == mine) out_threshold = saved;
     return rc;
 }
 
-int32_t cmd_break(int mode)
+int32_t cmd_break(cmd_ctx& ctx, int mode)
 {
     const int was_on = break_value != 0;
     util_break_interrupt_switch(mode);
-    int32_t rc = cmd_dispatch_next(0);
+    int32_t rc = cmd_dispatch_next(ctx, 0);
     // Switching back on releases a Break parked meanwhile.
     util_break_interrupt_switch(was_on);
     return rc;
 }
 
-int32_t cmd_varabbrev(int mode)
+int32_t cmd_varabbrev(cmd_ctx& ctx, int mode)
 {
     const uint8_t saved = set_varabbrev;
     set_varabbrev = mode == 0 ? 1 : 0;
-    int32_t rc = cmd_dispatch_next(0);
+    int32_t rc = cmd_dispatch_next(ctx, 0);
     set_varabbrev = saved;
     return rc;
-}
-
-int32_t cmd_push()
-{
-    const char* rest = tok_skip_blanks(&cmd_cursor);
-    if (*rest) cmd_review_add(rest, 1);
-    return 0;
 }
 
 int32_t cmd_exec_text(const char* text)

@@ -14,27 +14,25 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
+
 // Set for the duration of one command the interface runs at once.
 extern uint8_t cmd_gui_active;
 
 // capture [:] command. The dispatcher reports 0 for the line, whatever the
 // code; the code is kept as _rc.
-int32_t cmd_capture();
+int32_t cmd_capture(cmd_ctx& ctx);
 // mode 0 noisily, 1 quietly [:] command.
-int32_t cmd_quietly(int mode);
+int32_t cmd_quietly(cmd_ctx& ctx, int mode);
 // mode 0 nobreak, 1 break command.
-int32_t cmd_break(int mode);
+int32_t cmd_break(cmd_ctx& ctx, int mode);
 // mode 0 varabbrev, 1 novarabbrev command.
-int32_t cmd_varabbrev(int mode);
-// push text: the text joins the review history without being run.
-int32_t cmd_push();
+int32_t cmd_varabbrev(cmd_ctx& ctx, int mode);
 
 // Takes the next word of the prefix's line as the command word (after an
 // optional ":" when colon_ok), dispatches it and drops the variables the
 // command did not keep. The command's return code.
-struct cmd_ctx;
 int32_t cmd_dispatch_next(cmd_ctx& ctx, int colon_ok);
-int32_t cmd_dispatch_next(int colon_ok);
 // Drops the variables above cmd_var_mark.
 void cmd_drop_temp_vars();
 

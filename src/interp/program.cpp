@@ -19,6 +19,7 @@
 #include "core/tokenizer.h"
 #include "interp/autoload.h"
 #include "interp/blocks.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
@@ -33,11 +34,10 @@ uint8_t prog_run_class = 0;
 uint8_t prog_run_byable = 0;
 
 namespace {
-// Until the plug-in bridge fills in its table, a plug-in is handed a table
-// of empty slots.
-void* empty_callbacks[64] = {};
+// The engine's callbacks handed to a plug-in when it is loaded: until the
+// plug-in bridge comes, a table of empty slots.
+void* plugin_callbacks[64] = {};
 }  // namespace
-void* prog_plugin_callbacks = empty_callbacks;
 
 namespace {
 
@@ -499,9 +499,9 @@ int32_t prog_store(const char* name, int ret_class, int byable, int sortpreserve
     return 0;
 }
 
-int32_t prog_define()
+int32_t prog_define(tok_cursor* c)
 {
-    tok_cursor& cur = cmd_cursor;
+    tok_cursor& cur = *c;
     // Leading dots are skipped (a class program may be written .name).
     while (*cur.pos == ' ') ++cur.pos;
     while (*cur.pos == '.') ++cur.pos;
@@ -537,20 +537,21 @@ int32_t prog_define()
     return rc;
 }
 
-int32_t cmd_program()
+int32_t cmd_program(cmd_ctx& ctx)
 {
+    tok_cursor* cur = &ctx.cur;
     tok_state saved;
-    tok_state_save(&cmd_cursor, &saved);
-    std::string w = tok_next(&cmd_cursor, tok_delims_std);
+    tok_state_save(cur, &saved);
+    std::string w = tok_next(cur, tok_delims_std);
     if (tok_abbrev_match(w.c_str(), "dir", 2)) {
-        const char* more = tok_next(&cmd_cursor, tok_delims_std);
+        const char* more = tok_next(cur, tok_delims_std);
         if (*more) return err_not_allowed(more);
         return prog_dir();
     }
-    if (tok_abbrev_match(w.c_str(), "list", 1)) return prog_list();
-    if (tok_abbrev_match(w.c_str(), "drop", 4)) return prog_drop_cmd();
-    if (!tok_abbrev_match(w.c_str(), "define", 2)) tok_state_restore(&cmd_cursor, &saved);
-    return prog_define();
+    if (tok_abbrev_match(w.c_str(), "list", 1)) return prog_list(cur);
+    if (tok_abbrev_match(w.c_str(), "drop", 4)) return prog_drop_cmd(cur);
+    if (!tok_abbrev_match(w.c_str(), "define", 2)) tok_state_restore(cur, &saved);
+    return prog_define(cur);
 }
 
 // ---- Lookups ----------------------------------------------------------------------------
@@ -627,21 +628,21 @@ int prog_drop_scope(const char* name)
     return 0;
 }
 
-int32_t prog_drop_cmd()
+int32_t prog_drop_cmd(tok_cursor* cur)
 {
     tok_state saved;
-    tok_state_save(&cmd_cursor, &saved);
-    std::string w = tok_next(&cmd_cursor, delims_dot.c_str());
+    tok_state_save(cur, &saved);
+    std::string w = tok_next(cur, delims_dot.c_str());
     if (w == "_allado") {
-        const char* more = tok_next(&cmd_cursor, delims_dot.c_str());
+        const char* more = tok_next(cur, delims_dot.c_str());
         if (*more) return err_not_allowed(more);
         prog_discard_all();
         return 0;
     }
-    tok_state_restore(&cmd_cursor, &saved);
+    tok_state_restore(cur, &saved);
     std::vector<written_name> names;
     bool all;
-    if (int32_t rc = check_names(&cmd_cursor, false, false, 3, &names, &all)) return rc;
+    if (int32_t rc = check_names(cur, false, false, 3, &names, &all)) return rc;
     if (!all) {
         for (const auto& n : names) prog_drop(n.name.c_str());
         return 0;
@@ -662,11 +663,11 @@ int32_t prog_drop_cmd()
 
 // ---- Listing ----------------------------------------------------------------------------
 
-int32_t prog_list()
+int32_t prog_list(tok_cursor* cur)
 {
     std::vector<written_name> names;
     bool all;
-    if (int32_t rc = check_names(&cmd_cursor, true, true, 1, &names, &all)) return rc;
+    if (int32_t rc = check_names(cur, true, true, 1, &names, &all)) return rc;
     for (const auto& n : names) {
         int32_t rc = n.scope.empty() ? list_named(n.name.c_str())
                                      : list_one(prog_find(n.name.c_str(), n.scope.c_str(), 1));
@@ -805,7 +806,7 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
     using init_fn = int32_t (*)(void*);
     auto init = reinterpret_cast<init_fn>(dlsym(lib, "pginit"));
     if (!init) return 9998;
-    uint32_t v = static_cast<uint32_t>(init(prog_plugin_callbacks));
+    uint32_t v = static_cast<uint32_t>(init(plugin_callbacks));
     int16_t major = static_cast<int16_t>(v & 0xffff), minor = static_cast<int16_t>(v >> 16);
     if (major > 3) {
         out_level = OUT_ERROR;

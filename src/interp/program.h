@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
 struct tok_cursor;
 
 struct prog_rec {
@@ -68,10 +69,10 @@ const char* prog_def_scope();
 
 // program [define] NAME [, options] | program dir | program list [names] |
 // program drop names|_all|_allado
-int32_t cmd_program();
-// Reads the name and options of a definition from cmd_cursor and stores
+int32_t cmd_program(cmd_ctx& ctx);
+// Reads the name and options of a definition from the cursor and stores
 // the body that follows in the current source.
-int32_t prog_define();
+int32_t prog_define(tok_cursor* cur);
 // Stores a program from the lines of the current source: up to a line
 // whose first word is "end" or, given a first line outside class mode, the
 // brace-delimited block that the first line opens (the form the loop
@@ -84,9 +85,11 @@ inline int32_t prog_define(const char* name, int ret_class, int byable, int sort
 {
     return prog_store(name, ret_class, byable, sortpreserve, properties, first_line);
 }
-int32_t prog_list();
+// program list [names] and program drop names|_all|_allado, the names read
+// from the cursor; program dir.
+int32_t prog_list(tok_cursor* cur);
 int32_t prog_dir();
-int32_t prog_drop_cmd();
+int32_t prog_drop_cmd(tok_cursor* cur);
 // Posts r(names): the class programs scoped under the class named at the cursor.
 int32_t prog_class_members(tok_cursor* cur);
 
@@ -138,11 +141,6 @@ void prog_free_notify(void* payload);
 // Loads and registers the plug-in program name (file: the using() text or
 // null for name.plugin along the search path). 0 or a return code.
 int32_t prog_load_plugin(const char* name, int ret_class, const char* file);
-// The engine's callback table handed to a plug-in when it is loaded (the
-// plug-in bridge fills it).
-extern void* prog_plugin_callbacks;
 
 // A command word beginning with "." that is a class-system command.
 int32_t cls_dot_command();
-// "!" runs the rest of the line as a shell command.
-int32_t cmd_shell_bang();

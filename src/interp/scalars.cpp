@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/strl.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/names.h"
@@ -81,16 +82,16 @@ std::string display_text(const void* payload)
     return text;
 }
 
-int32_t cmd_scalar_drop()
+int32_t scalar_drop(tok_cursor* cur)
 {
-    const int32_t r = syn_parse_objnames(OBJ_SCALAR, 0, 0, "scalar");
+    const int32_t r = syn_parse_objnames(cur, OBJ_SCALAR, 0, 0, "scalar");
     if (r > 0) return r;
     if (r == -1) {
         obj_free_type(OBJ_SCALAR);
         return 0;
     }
     for (;;) {
-        const char* t = tok_next(&cmd_cursor, tok_delims_std);
+        const char* t = tok_next(cur, tok_delims_std);
         if (!*t) return 0;
         if (void* p = obj_find_plain(t, OBJ_SCALAR)) obj_free(p);
     }
@@ -222,37 +223,40 @@ void cmd_scalar_show(const char* name)
     out_text("\n");
 }
 
-int32_t cmd_scalar_list()
+namespace {
+// scalar list/dir: the names at the cursor, or every scalar.
+int32_t scalar_list(tok_cursor* cur)
 {
-    const int32_t r = syn_parse_objnames(OBJ_SCALAR, 1, 0, "scalar");
+    const int32_t r = syn_parse_objnames(cur, OBJ_SCALAR, 1, 0, "scalar");
     if (r > 0) return r;
     if (r < 0) {
         show_all();
         return break_flag;
     }
     for (;;) {
-        const char* t = tok_next(&cmd_cursor, tok_delims_std);
+        const char* t = tok_next(cur, tok_delims_std);
         if (!*t) return break_flag;
         cmd_scalar_show(t);
     }
 }
 
-int32_t cmd_scalar_define(int skip_keyword)
+// "[define] name = exp [in range]" at the cursor, parsed into b and stored.
+int32_t scalar_define(tok_cursor* cur, syn_block* block, int skip_keyword)
 {
-    if (skip_keyword) tok_next(&cmd_cursor, tok_delims_std);
-    const std::string name = tok_next(&cmd_cursor, tok_delims_std);
+    if (skip_keyword) tok_next(cur, tok_delims_std);
+    const std::string name = tok_next(cur, tok_delims_std);
     if (name.empty()) return err_rc(198);
     if (int32_t rc = syn_check_name(name.c_str(), 1)) return rc;
     if (int32_t rc = syn_check_reserved(name.c_str())) return rc;
 
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = *block;
     b.sp_vl = b.sp_if = SYN_REFUSED;
     b.sp_in = SYN_OPTIONAL;
     b.sp_exp = SYN_REQUIRED;
     b.sp_opts = SYN_REFUSED;
     // String scalars came with version 8.2.
     b.exp_type = set_version >= 820 ? 3 : 0;
-    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+    if (int32_t rc = syn_parse(cur, &b)) return rc;
 
     expr_prog* prog = b.wepgm;
     const int64_t obs = b.in_first;
@@ -269,26 +273,28 @@ int32_t cmd_scalar_define(int skip_keyword)
     if (int32_t rc = expr_eval_num_rc(&b, prog, obs, &x)) return err_rc(rc);
     return cmd_scalar_set(name.c_str(), &x);
 }
+}  // namespace
 
-int32_t cmd_scalar()
+int32_t cmd_scalar(cmd_ctx& ctx)
 {
+    tok_cursor* cur = &ctx.cur;
     tok_state start;
-    tok_state_save(&cmd_cursor, &start);
-    const std::string first = tok_next(&cmd_cursor, tok_delims_std);
-    const bool assignment = strcmp(tok_next(&cmd_cursor, tok_delims_std), "=") == 0;
-    tok_state_restore(&cmd_cursor, &start);
+    tok_state_save(cur, &start);
+    const std::string first = tok_next(cur, tok_delims_std);
+    const bool assignment = strcmp(tok_next(cur, tok_delims_std), "=") == 0;
+    tok_state_restore(cur, &start);
 
     // "scalar list = 1" defines a scalar named list.
-    if (assignment) return cmd_scalar_define(0);
+    if (assignment) return scalar_define(cur, &ctx.syn, 0);
     const char* w = first.c_str();
-    if (tok_abbrev_match(w, "define", 2)) return cmd_scalar_define(1);
+    if (tok_abbrev_match(w, "define", 2)) return scalar_define(cur, &ctx.syn, 1);
     if (tok_abbrev_match(w, "dir", 2) || tok_abbrev_match(w, "list", 1)) {
-        tok_next(&cmd_cursor, tok_delims_std);
-        return cmd_scalar_list();
+        tok_next(cur, tok_delims_std);
+        return scalar_list(cur);
     }
     if (tok_abbrev_match(w, "drop", 4)) {
-        tok_next(&cmd_cursor, tok_delims_std);
-        return cmd_scalar_drop();
+        tok_next(cur, tok_delims_std);
+        return scalar_drop(cur);
     }
-    return cmd_scalar_define(0);
+    return scalar_define(cur, &ctx.syn, 0);
 }

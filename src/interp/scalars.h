@@ -11,16 +11,13 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
 struct strl_gso;
 
 // scalar [define] name = exp [in range]
 // scalar {list|dir} [names|_all]
 // scalar drop {names|_all}
-int32_t cmd_scalar();
-// Parses "[define] name = exp [in range]" at the main cursor and stores it.
-int32_t cmd_scalar_define(int skip_keyword);
-// scalar list/dir: the names at the main cursor, or every scalar.
-int32_t cmd_scalar_list();
+int32_t cmd_scalar(cmd_ctx& ctx);
 // Prints "      name = value" (a missing scalar prints nothing).
 void cmd_scalar_show(const char* name);
 

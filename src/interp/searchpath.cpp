@@ -22,11 +22,10 @@
 
 const char PATH_DEFAULT_ADO[] = "BASE;SITE;.;PERSONAL;PLUS;OLDPLACE";
 const char PATH_PACKAGE_SITE[] = "https://www.orvel.org/packages";
-void (*path_open_panel_hook)(char* dst, int size) = nullptr;
 
 namespace {
 
-constexpr int DIR_MAX = 5286;  // a directory text, without its terminator
+constexpr int DIR_MAX = PATH_SYSDIR_MAX;
 
 struct sysdir_table {
     bool ready = false;
@@ -138,19 +137,14 @@ int find_nth(const char* list, int reserve, bool expand, const char* sub, const 
 // Skips a leading double quote of a source name when it may be quoted.
 const char* source_word(const char* name, int quoted) { return quoted && name[0] == '"' ? name + 1 : name; }
 
-// The interface's file panel in place of a DISKETTE or CD source name.
+// A DISKETTE or CD source name asks the interface for a path; no
+// interface offers a file panel yet, so none is ever chosen.
 int32_t panel_source(char* name, int quoted, const char* word)
 {
     if (strcmp(source_word(name, quoted), word) != 0) return 0;
-    char chosen[PATH_MAX_ORVEL] = {};
-    if (path_open_panel_hook) path_open_panel_hook(chosen, sizeof chosen);
-    if (!chosen[0]) {
-        out_level = OUT_ERROR;
-        out_text("QRB diskette not mounted\n");
-        return 603;
-    }
-    str_lcopy(name, chosen, PATH_MAX_ORVEL);
-    return 0;
+    out_level = OUT_ERROR;
+    out_text("QRB diskette not mounted\n");
+    return 603;
 }
 }  // namespace
 
@@ -340,37 +334,6 @@ int32_t path_sysdir_list()
         out_newline();
     }
     return break_flag;
-}
-
-int32_t cmd_sysdir()
-{
-    if (err_by_active) return err_rc(190);
-    std::string word = tok_next(&cmd_cursor, tok_delims_std);
-    if (word.empty() || tok_abbrev_match(word.c_str(), "list", 1)) {
-        if (*tok_next(&cmd_cursor, tok_delims_std)) return err_rc(198);
-        return path_sysdir_list();
-    }
-    if (word != "set") return err_rc(198);
-
-    std::string code = tok_next(&cmd_cursor, tok_delims_std);
-    if (int32_t rc = syn_check_name(code.c_str(), 1)) return rc;
-    const char* t = tok_next(&cmd_cursor, tok_delims_word);
-    if (*t == '"') ++t;
-    std::string dir = t;
-    if (dir.empty()) return err_rc(198);
-    if (dir.size() > DIR_MAX || (dir.size() == DIR_MAX && dir.back() != '/')) {
-        out_level = OUT_ERROR;
-        out_text("directory name too long\n");
-        return 198;
-    }
-    if (*tok_next(&cmd_cursor, tok_delims_word)) return err_rc(198);
-    if (code == "ORVEL") {
-        out_level = OUT_ERROR;
-        out_text("may not reset ORVEL directory\n");
-        return 198;
-    }
-    if (codeword_id(code.c_str()) < 0) return err_not_found(code.c_str());
-    return path_sysdir_set(code.c_str(), dir.c_str());
 }
 
 // ---- File names ---------------------------------------------------------------

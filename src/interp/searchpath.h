@@ -37,6 +37,9 @@ extern const char PATH_DEFAULT_ADO[];
 // for a word that is no codeword. Every non-empty directory ends in "/".
 const char* path_sysdir(const char* codeword);
 const char* path_sysdir_by_id(int id);
+// The longest directory text a codeword may hold, without its terminator
+// (a text of exactly this length must end in "/").
+constexpr int PATH_SYSDIR_MAX = 5286;
 // Stores a directory for a codeword (a "/" is appended when missing).
 // 0; 198 for ORVEL and for a directory too long; 111 for no codeword.
 // Nothing is printed.
@@ -74,8 +77,6 @@ int path_find_on_adopath(char* name);
 // 1 when path is a directory that can be opened.
 int path_dir_exists(const char* path);
 
-// sysdir [list] | sysdir set CODEWORD directory
-int32_t cmd_sysdir();
 // The table as sysdir lists it; the Break flag.
 int32_t path_sysdir_list();
 
@@ -108,10 +109,9 @@ char* prog_path_absolute(const char* path, const char* cwd, char* dst, int size,
 
 // Source names of the package commands. DISKETTE and CD ask the interface
 // for a path (603 "QRB diskette not mounted" when none is chosen); ORVEL
-// and ORVEL/... stand for the package site.
+// and ORVEL/... stand for the package site. No interface offers a file
+// panel yet: DISKETTE and CD always give 603.
 int32_t prog_source_diskette(char* name, int quoted);
 int32_t prog_source_cd(char* name, int quoted);
 char* prog_source_site(char* name);
 extern const char PATH_PACKAGE_SITE[];
-// The interface's file-open panel (null: none; a path into dst, or "").
-extern void (*path_open_panel_hook)(char* dst, int size);

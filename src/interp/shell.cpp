@@ -313,34 +313,3 @@ int32_t winexec_run(const char* command)
     if (wait_child(pid) != 0) return 9763;
     return break_flag;
 }
-
-// ---- The commands ----------------------------------------------------------------------
-
-int32_t cmd_shell()
-{
-    tok_state saved;
-    tok_state_save(&cmd_cursor, &saved);
-    const char* t = tok_next(&cmd_cursor, tok_delims_std);
-    if (t[0] == '!') return cmd_xshell();
-    tok_state_restore(&cmd_cursor, &saved);
-    if (err_by_active) return err_rc(190);
-    out_level = OUT_TEXT;
-    out_sync_class();
-    return shell_run(tok_skip_blanks(&cmd_cursor));
-}
-
-int32_t cmd_shell_bang() { return cmd_shell(); }
-
-int32_t cmd_xshell()
-{
-    if (err_by_active) return err_rc(190);
-    return xshell_run(tok_skip_blanks(&cmd_cursor));
-}
-
-int32_t cmd_winexec()
-{
-    if (err_by_active) return err_rc(190);
-    const char* rest = tok_skip_blanks(&cmd_cursor);
-    if (!*rest) return err_rc(198);
-    return winexec_run(rest);
-}

@@ -1,4 +1,5 @@
-// Running other programs: shell (also typed "!"), xshell and winexec.
+// Running other programs for the shell (also typed "!"), xshell and
+// winexec commands (interp/cmd).
 //
 // shell hands the rest of the line to the user's shell (the global S_SHELL,
 // else the environment's SHELL, else /bin/sh) with "-c" and copies what the
@@ -25,12 +26,6 @@
 int32_t shell_run(const char* command);
 int32_t xshell_run(const char* command);
 int32_t winexec_run(const char* command);
-
-// The commands. "!" is handled by cmd_shell_bang (program.h), which is
-// cmd_shell; "!!" and "shell !" go to xshell.
-int32_t cmd_shell();
-int32_t cmd_xshell();
-int32_t cmd_winexec();
 
 // The shell that shell_run uses.
 std::string shell_program();

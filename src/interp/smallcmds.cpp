@@ -20,32 +20,6 @@
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
 
-namespace {
-
-// more and beep: nothing under by, nothing after the word.
-int32_t plain_command(tok_cursor* cur)
-{
-    if (by_state.mode != 0) return err_rc(190);
-    if (*tok_next(cur, tok_delims_std)) return err_rc(198);
-    return 0;
-}
-
-}  // namespace
-
-int32_t cmd_more()
-{
-    if (int32_t rc = plain_command(&cmd_cursor)) return rc;
-    out_more_now();
-    return break_flag;
-}
-
-int32_t cmd_beep(tok_cursor* cur)
-{
-    if (int32_t rc = plain_command(cur)) return rc;
-    cmd_beep_sys();
-    return 0;
-}
-
 // ---- The parse snapshot -----------------------------------------------------------------
 
 namespace {

@@ -1,6 +1,5 @@
-// Small pieces beside the interpreter: the more and beep commands, the
-// parse snapshot that lets the by prefix parse a line once for all its
-// groups, the table of legacy message texts, the per-program profile
+// Small pieces beside the interpreter: the parse snapshot that lets the by
+// prefix parse a line once for all its groups, the table of legacy message texts, the per-program profile
 // record, the sort-seed generator and the helpers of the random-number
 // state texts.
 #pragma once
@@ -9,11 +8,6 @@
 
 struct tok_cursor;
 struct syn_block;
-
-// more: a -more- pause of the current output stream; the Break state.
-int32_t cmd_more();
-// beep: the system beep. Both refuse by (190) and any argument (198).
-int32_t cmd_beep(tok_cursor* cur);
 
 // ---- The parse snapshot ---------------------------------------------------------------
 //

@@ -18,15 +18,14 @@
 #include "interp/dispatch.h"
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
+#include "interp/hooks.h"
 #include "interp/names.h"
+#include "interp/smallcmds.h"
 #include "interp/varlist.h"
 #include "interp/weights.h"
 
 syn_block cmd_dispatch_block;
 syn_by_state by_state;
-syn_snapshot_hooks_t syn_snapshot_hooks;
-syn_fv_hooks_t syn_fv_hooks;
-void (*syn_clear_data_hook)() = nullptr;
 
 namespace {
 constexpr size_t SPEC_BEGIN = offsetof(syn_block, sp_ts);
@@ -332,10 +331,9 @@ int32_t parse_proper(tok_cursor* cur, syn_block* b)
     b->opt_n = 0;
     if (b->sp_in == 2) b->in_last = static_cast<int32_t>(by_group_last = SYN_OBS_MAX);
 
+    if (int32_t rc = syn_parse_varlist(cur, b, visible)) return rc;
+
     int32_t rc;
-    if (b->sp_fv == 1 && syn_fv_hooks.parse_varlist) rc = syn_fv_hooks.parse_varlist(cur, b);
-    else rc = syn_parse_varlist(cur, b, visible);
-    if (rc) return rc;
 
     std::string left;
     for (;;) {
@@ -474,22 +472,18 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
     if (int32_t rc = ensure_storage(b)) return rc;
     // Only the dispatcher's block is kept for the later groups of by.
     const bool engine_block = b == &cmd_dispatch_block;
-    const bool replay = engine_block && by_state.mode == 2 && syn_snapshot_hooks.load;
+    const bool replay = engine_block && by_state.mode == 2;
     // A replay restores the programs whole from the snapshot, which holds
     // their bytes but not their string literals: they are kept, not emptied.
     if (!replay) {
         empty_prog(b->ifpgm);
         empty_prog(b->wepgm);
     }
-    if (syn_fv_hooks.free_level) syn_fv_hooks.free_level(0);
     b->fvtab = nullptr;
 
     if (replay) {
-        syn_snapshot_hooks.load(b);
-        if (b->fvtab && !by_state.last_group && syn_fv_hooks.copy_to_level0) {
-            if (syn_fv_hooks.copy_to_level0(b)) return 950;
-        }
-        if (by_state.last_group && syn_snapshot_hooks.drop) syn_snapshot_hooks.drop();
+        syn_snapshot_load(b);
+        if (by_state.last_group) syn_snapshot_drop();
         b->has_in = 1;
         b->in_first = static_cast<int32_t>(by_group_first);
         b->in_last = static_cast<int32_t>(by_group_last);
@@ -498,13 +492,17 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
 
     if (int32_t rc = parse_proper(cur, b)) return rc;
 
-    if (engine_block && by_state.mode == 1) {
-        if (!by_state.last_group && syn_fv_hooks.prepare_reuse) {
-            if (int32_t rc = syn_fv_hooks.prepare_reuse(b)) return rc;
-        }
-        if (syn_snapshot_hooks.save) return syn_snapshot_hooks.save(b);
-    }
+    if (engine_block && by_state.mode == 1) return syn_snapshot_save(b);
     return 0;
+}
+
+int32_t syn_parse_prog_args(tok_cursor* cur, syn_block* b)
+{
+    const uint8_t prog_args = by_state.prog_args;
+    if (by_state.mode == 3) by_state.prog_args = 1;
+    const int32_t rc = syn_parse(cur, b);
+    by_state.prog_args = prog_args;
+    return rc;
 }
 
 int32_t syn_parse_ifin(tok_cursor* cur, syn_block* b)
@@ -616,7 +614,7 @@ void syn_opt_clear(tok_cursor* cur)
             break;
         }
     }
-    if (found && syn_clear_data_hook) syn_clear_data_hook();
+    if (found && interp_hooks.clear_data) interp_hooks.clear_data();
 }
 
 bool syn_is_keyword(const char* word)

@@ -165,6 +165,10 @@ private:
 // the end of the line or, when sp_rest stopped the parse, holds the stopping
 // word as its current token with the position just after it.
 int32_t syn_parse(tok_cursor* cur, syn_block* b);
+// The parse of a program's own arguments (parse, syntax): under a by
+// prefix that re-runs the program for each group, an "in range" is
+// refused as it is with by.
+int32_t syn_parse_prog_args(tok_cursor* cur, syn_block* b);
 // Only "if exp", "in range" and options (no varlist, weights, using, =exp,
 // no by replay).
 int32_t syn_parse_ifin(tok_cursor* cur, syn_block* b);
@@ -174,8 +178,8 @@ int32_t syn_parse_opts(tok_cursor* cur, syn_block* b);
 // line, "," or "=", for commands whose =exp may be written without "=".
 void syn_implicit_eq(tok_cursor* cur);
 // When a dataset is in memory and the options hold the word "clear" (exact,
-// outside parentheses and brackets), clears it before the command reads its
-// data. The cursor is not moved.
+// outside parentheses and brackets), clears it (interp_hooks.clear_data)
+// before the command reads its data. The cursor is not moved.
 void syn_opt_clear(tok_cursor* cur);
 // The syntax words: with using if in % = , and the empty word; the second
 // form also takes a word beginning with "[".
@@ -228,29 +232,9 @@ struct syn_by_state {
 extern syn_by_state by_state;
 
 // Under by, the line is parsed for the first group only; the parse of the
-// dispatcher's block is kept as a snapshot and restored for the later
-// groups. The snapshot holds vl_ngrp, vl_grp, vl_n elements of vl_vr and
-// vl_rcp, has_vl, has_if, the bytes of *ifpgm, has_wexp, wt_kind, the bytes
-// of *wepgm, opt_n and opt_at. A replay does not empty the programs: their
-// string literals stay owned by the block's programs, and the snapshot must
-// not release them. The owner of the snapshot fills the slots; an empty
-// slot means no replay (every group is parsed).
-struct syn_snapshot_hooks_t {
-    int32_t (*save)(const syn_block* b) = nullptr;  // 0 or 950
-    void (*load)(syn_block* b) = nullptr;
-    void (*drop)() = nullptr;
-};
-extern syn_snapshot_hooks_t syn_snapshot_hooks;
-
-// The factor-variable layer, which sits above the interpreter, fills these.
-// An empty parse_varlist slot reads a factor-variable varlist as a plain one.
-struct syn_fv_hooks_t {
-    int32_t (*parse_varlist)(tok_cursor* cur, syn_block* b) = nullptr;  // sets fvtab, has_vl
-    void (*free_level)(int level) = nullptr;                             // sets fvtab of level 0 to null
-    int32_t (*prepare_reuse)(syn_block* b) = nullptr;                    // before the snapshot is saved
-    int32_t (*copy_to_level0)(syn_block* b) = nullptr;                   // after a replay; 0 or 950
-};
-extern syn_fv_hooks_t syn_fv_hooks;
-
-// Clears the dataset for syn_opt_clear (the data-management layer fills it).
-extern void (*syn_clear_data_hook)();
+// dispatcher's block is kept as a snapshot (smallcmds.h) and restored for
+// the later groups. The snapshot holds vl_ngrp, vl_grp, vl_n elements of
+// vl_vr and vl_rcp, has_vl, has_if, the bytes of *ifpgm, has_wexp,
+// wt_kind, the bytes of *wepgm, opt_n and opt_at. A replay does not empty
+// the programs: their string literals stay owned by the block's programs,
+// and the snapshot must not release them.

@@ -1,20 +1,12 @@
-// The timer command: 100 stopwatches, numbered 1 to 100, that commands
-// and programs start and stop to measure where time goes.
-//
-//   timer on #      start timer # (nothing when it already runs)
-//   timer off #     stop it and add the run to its total
-//   timer clear [#] zero one timer or all
-//   timer list [#]  show and post r(t#) (total seconds) and r(nt#) (starts)
-//
-// Times are taken from cmd_clock readings (clock.h) in whole milliseconds.
-// The matrix language's timer functions use the same stopwatches.
+// The stopwatches of the timer command (interp/cmd): 100 of them, numbered
+// 1 to 100, that commands and programs start and stop to measure where
+// time goes. Times are taken from cmd_clock readings (clock.h) in whole
+// milliseconds. The matrix language's timer functions use the same
+// stopwatches.
 #pragma once
 #include <cstdint>
 
 constexpr int TIMER_COUNT = 100;
-
-// The handler; reads its arguments from cmd_cursor.
-int32_t cmd_timer();
 
 // n outside 1..100, or a timer that already runs (on) or does not (off):
 // nothing happens.

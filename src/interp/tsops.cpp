@@ -22,6 +22,7 @@
 #include "data/chars.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr_eval.h"
 #include "interp/names.h"
@@ -676,13 +677,6 @@ const char* syn_tsvar_text(const syn_tsop* rec, int32_t var)
     return join_name(ops, var_name(var));
 }
 
-const char* syn_tsvar_elemname(int32_t index)
-{
-    const syn_block& b = cmd_dispatch_block;
-    const syn_tsop* op = b.ts_n ? b.vl_rcp[index].op : nullptr;
-    return syn_tsvar_text(op, op ? b.vl_rcp[index].var : b.vl_vr[index]);
-}
-
 const char* syn_tsname_abbrev(const char* text, int32_t width)
 {
     static char buf[160];
@@ -739,13 +733,13 @@ int32_t syn_ts_term_handler(expr_machine* m)
 
 // ---- tsrevar -------------------------------------------------------------------------------------
 
-int32_t cmd_tsrevar()
+int32_t cmd_tsrevar(cmd_ctx& ctx)
 {
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = ctx.syn;
     b.sp_ts = 0;
     b.sp_if = b.sp_in = SYN_REFUSED;
     b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
     tok_cursor oc;
     const bool list = syn_opt_find(&b, &oc, "list", 1, 0) > 0;
     const bool substitute = syn_opt_find(&b, &oc, "substitute", 3, 0) > 0;
@@ -772,7 +766,7 @@ int32_t cmd_tsrevar()
         return res_r_post_macro("varlist", out.c_str(), RES_ORDINARY);
     }
 
-    const int32_t visible = cmd_var_mark;
+    const int32_t visible = ctx.var_mark;
     for (int32_t i = 0; i < b.vl_n; ++i) {
         const syn_tsop* op = syn_var_tsop(&b, i);
         if (!op) {
@@ -815,12 +809,6 @@ int32_t cmd_tsrevar()
         }
     }
     if (int32_t rc = res_r_post_macro("varlist", out.c_str(), RES_ORDINARY)) return rc;
-    cmd_var_mark = static_cast<int32_t>(ds_K);
+    ctx.var_mark = static_cast<int32_t>(ds_K);
     return 0;
-}
-
-void tsops_install()
-{
-    expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
-    cmd_builtin_set("tsrevar", cmd_tsrevar);
 }

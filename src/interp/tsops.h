@@ -12,6 +12,7 @@
 
 #include "interp/syntax.h"
 
+struct cmd_ctx;
 struct tok_cursor;
 struct expr_machine;
 
@@ -103,10 +104,8 @@ int32_t syn_tsname_probe(syn_tsop* rec, int32_t* var, const char* text);
 // name_out (129 bytes) the name. 0 or a return code after the message.
 int32_t syn_tsname_check(char* op_out, char* name_out, const char* text);
 // "L2D.gnp" for a non-empty record, else the plain name (a buffer the next
-// call overwrites); the elemname form for element index of the dispatcher's
-// block.
+// call overwrites).
 const char* syn_tsvar_text(const syn_tsop* rec, int32_t var);
-const char* syn_tsvar_elemname(int32_t index);
 // An operated name fitted into width columns (operators canonical, the
 // name abbreviated by syn_name_abbrev).
 const char* syn_tsname_abbrev(const char* text, int32_t width);
@@ -116,10 +115,8 @@ const char* syn_tsname_abbrev(const char* text, int32_t width);
 // tsrevar [varlist] [, substitute list]: r(varlist) holds the list with
 // each operated element replaced by a temporary variable of its values (or
 // with list, the variables operated on).
-int32_t cmd_tsrevar();
+int32_t cmd_tsrevar(cmd_ctx& ctx);
 
-// The evaluator's handler of a time-series term (L.x in an expression).
+// The evaluator's handler of a time-series term (L.x in an expression),
+// which interp_install registers.
 int32_t syn_ts_term_handler(expr_machine* m);
-
-// Registers the term handler with the evaluator and the tsrevar command.
-void tsops_install();

@@ -473,10 +473,6 @@ int32_t syn_parse_varlist(tok_cursor* cur, syn_block* b, int32_t /*visible*/)
     b->vl_ngrp = 0;
     memset(b->vl_grp, 0, sizeof b->vl_grp);
     b->vl_n = 0;
-    if (b->sp_fv == 1 && b->vl_exist && syn_fv_hooks.parse_varlist) {
-        if (int32_t rc = syn_fv_hooks.parse_varlist(cur, b)) return rc;
-        if (b->has_vl) return 0;
-    }
     return b->vl_exist ? read_existing(cur, b) : read_new(cur, b);
 }
 

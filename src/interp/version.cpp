@@ -13,8 +13,10 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/options.h"
+#include "interp/prefix.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -87,15 +89,12 @@ int32_t cannot_run(int16_t v)
 
 // In a skipped block only the command after ":" matters, so that the
 // block scanner still sees a brace opened by it.
-int32_t skip_mode()
+int32_t skip_mode(cmd_ctx& ctx)
 {
-    const char* colon = find_colon(tok_rest(&cmd_cursor));
+    const char* colon = find_colon(tok_rest(&ctx.cur));
     if (!colon) return 0;
-    tok_init(&cmd_cursor, colon + 1);
-    const char* word = tok_next(&cmd_cursor, tok_delims_std);
-    strncpy(cmd_word, word, sizeof cmd_word - 1);
-    cmd_word[sizeof cmd_word - 1] = 0;
-    return cmd_dispatch();
+    tok_init(&ctx.cur, colon + 1);
+    return cmd_dispatch_next(ctx, 0);
 }
 
 bool has_option(syn_block* b, const char* name, int min)
@@ -105,14 +104,14 @@ bool has_option(syn_block* b, const char* name, int min)
 }
 
 // "version #, options [: command]".
-int32_t with_options(int16_t v)
+int32_t with_options(cmd_ctx& ctx, int16_t v)
 {
     // The command after ":" is not the version command's to parse.
-    const char* rest = tok_rest(&cmd_cursor);
+    const char* rest = tok_rest(&ctx.cur);
     const char* colon = find_colon(rest);
     const std::string options = colon ? std::string(rest, colon) : std::string(rest);
 
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = ctx.syn;
     b.sp_vl = b.sp_if = b.sp_in = b.sp_exp = b.sp_using = b.sp_wt = SYN_REFUSED;
     b.sp_opts = SYN_OPTIONAL;
     tok_cursor cur;
@@ -154,8 +153,8 @@ int32_t with_options(int16_t v)
 
     const uint8_t modern = keep_missing ? ver_modern_missing : static_cast<uint8_t>(v >= 800);
     if (colon) {
-        tok_init(&cmd_cursor, colon);
-        return version_run_under(v, modern, user);
+        tok_init(&ctx.cur, colon);
+        return version_run_under(ctx, v, modern, user);
     }
     set_state(v, modern, user);
     return 0;
@@ -260,9 +259,9 @@ void version_update_note(int16_t version)
     out_ovtx("{p_end}\n");
 }
 
-int32_t version_run_under(int16_t version, uint8_t modern_missing, int user)
+int32_t version_run_under(cmd_ctx& ctx, int16_t version, uint8_t modern_missing, int user)
 {
-    if (strcmp(tok_next(&cmd_cursor, tok_delims_std), ":") != 0) return err_rc(198);
+    if (strcmp(tok_next(&ctx.cur, tok_delims_std), ":") != 0) return err_rc(198);
 
     struct saved_state {
         int16_t version = set_version, userversion = set_userversion;
@@ -278,31 +277,28 @@ int32_t version_run_under(int16_t version, uint8_t modern_missing, int user)
     saved.user = user;
 
     set_state(version, modern_missing, user);
-    const char* word = tok_next(&cmd_cursor, tok_delims_std);
-    strncpy(cmd_word, word, sizeof cmd_word - 1);
-    cmd_word[sizeof cmd_word - 1] = 0;
-    return cmd_dispatch();
+    return cmd_dispatch_next(ctx, 0);
 }
 
-int32_t cmd_version()
+int32_t cmd_version(cmd_ctx& ctx)
 {
-    if (!cmd_executing) return skip_mode();
+    if (!ctx.executing) return skip_mode(ctx);
 
-    const char* t = tok_next(&cmd_cursor, tok_delims_value);
+    const char* t = tok_next(&ctx.cur, tok_delims_value);
     if (!*t) return show();
     int16_t v;
     if (version_parse(t, &v)) return err_rc(198);
     if (v < 100 || v > VER_ENGINE) return cannot_run(v);
 
-    const char* next = tok_next(&cmd_cursor, tok_delims_value);
+    const char* next = tok_next(&ctx.cur, tok_delims_value);
     if (!*next) {
         set_state(v, static_cast<uint8_t>(v >= 800), 0);
         return 0;
     }
     if (strcmp(next, ":") == 0) {
-        tok_unget(&cmd_cursor);
-        return version_run_under(v, static_cast<uint8_t>(v >= 800), 0);
+        tok_unget(&ctx.cur);
+        return version_run_under(ctx, v, static_cast<uint8_t>(v >= 800), 0);
     }
-    if (strcmp(next, ",") == 0) return with_options(v);
+    if (strcmp(next, ",") == 0) return with_options(ctx, v);
     return err_rc(198);
 }

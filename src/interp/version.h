@@ -11,18 +11,20 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
+
 constexpr int16_t VER_ENGINE = 1420;               // this engine's release x 100
 constexpr const char VER_BORN_DATE[] = "19 Dec 2017";  // its build date
 constexpr int VER_BORN_YEAR = 2017, VER_BORN_MONTH = 12, VER_BORN_DAY = 19;
 
 // version
 // version #[, missing born(ddMONyyyy) user] [: command]
-int32_t cmd_version();
+int32_t cmd_version(cmd_ctx& ctx);
 
-// Runs the command after the ":" at the main cursor under the version (the
-// user version alone with user) and the modern-missing flag, then restores
-// the state. The command's return code; 198 when no ":" comes next.
-int32_t version_run_under(int16_t version, uint8_t modern_missing, int user);
+// Runs the command after the ":" at the context's cursor under the version
+// (the user version alone with user) and the modern-missing flag, then
+// restores the state. The command's return code; 198 when no ":" comes next.
+int32_t version_run_under(cmd_ctx& ctx, int16_t version, uint8_t modern_missing, int user);
 
 // Prints a version: 14.0 for a whole release, else 9.25, 14.2.
 void version_print(int16_t version);

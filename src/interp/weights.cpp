@@ -48,9 +48,9 @@ void syn_weight_assumed(syn_block* b, int kind)
     out_textf("(%s weights assumed)\n", words_of(kind).note);
 }
 
-int32_t syn_parse_objnames(int32_t kind, int allow_empty, int keep_position, const char* what)
+int32_t syn_parse_objnames(tok_cursor* c, int32_t kind, int allow_empty, int keep_position, const char* what)
 {
-    tok_cursor& cur = cmd_cursor;
+    tok_cursor& cur = *c;
     tok_state before, after;
     tok_state_save(&cur, &before);
     after = before;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct syn_block;
+struct tok_cursor;
 
 // Set around calls that only test a text: the variable and operator readers
 // then fail without printing, and syn_weight_assumed notes the kind it
@@ -21,10 +22,10 @@ char* syn_weight_name(char* out, int kind);
 // command does not run inside a program (unless util_probe_flag is set).
 void syn_weight_assumed(syn_block* b, int kind);
 
-// Reads object names of one kind, or _all, from the main cursor up to a
+// Reads object names of one kind, or _all, from the cursor up to a
 // syntax word or the end of the line; each must exist. The cursor goes back
 // before the names, or with keep_position after the last one. -1 when _all
 // was among them, 0 when names were given, -2 for none with allow_empty;
 // else a return code (111 with "WHAT NAME not found", 198 for words after
 // the names without keep_position, 100 "name or _all required").
-int32_t syn_parse_objnames(int32_t kind, int allow_empty, int keep_position, const char* what);
+int32_t syn_parse_objnames(tok_cursor* cur, int32_t kind, int allow_empty, int keep_position, const char* what);

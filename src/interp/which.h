@@ -1,6 +1,7 @@
-// What a command word names, and where files come from: the canonical-name
-// resolver over the built-in command table, the built-in commands that take
-// the by prefix, and the which, type (also cat) and unabcmd commands.
+// What a command word names, and the listing of the files found along the
+// search path: the canonical-name resolver over the built-in command table,
+// the built-in commands that take the by prefix, and the plain, markup and
+// plug-in listings that which and type (interp/cmd) show.
 #pragma once
 #include <cstdint>
 
@@ -14,13 +15,6 @@ const char* cmd_canonical_name(const char* word);
 // or null.
 const char* cmd_byable_builtin(const char* word);
 
-// which NAME[.EXT] [, all]
-int32_t cmd_which();
-// type FILE [, asis ovtx starbang showtabs lines(#)]; also cat.
-int32_t cmd_type();
-// unabcmd WORD: the unabbreviated command name into r(cmd).
-int32_t cmd_unabcmd();
-
 // Lists a text file as plain text at the result level: CR, LF, CR LF and
 // LF CR each end a line; tabs become blanks up to the next multiple of 8
 // (or "<T>" with showtabs), other control characters ".". Unless show_all,
@@ -29,3 +23,11 @@ int32_t cmd_unabcmd();
 // stops after that many lines. The file_open code when the file cannot be
 // opened, else the Break state.
 int32_t type_list_plain(const char* path, int show_all, int showtabs, int marker_form, int max_lines);
+// Renders a markup file into the current stream at the result level in
+// blocks, polling between them; a help file gets the old-help directive
+// first. The file_open code or the Break state.
+int32_t type_list_markup(const char* path, int help);
+// The version texts embedded in a plug-in library: each marker followed,
+// within 80 characters of its "*!", by a CR, LF or NUL, one per line. The
+// file_open code or the Break state.
+int32_t type_list_plugin_versions(const char* path);

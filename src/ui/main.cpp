@@ -3,6 +3,7 @@
 #include "data/cmd/install.h"
 #include "data/install.h"
 #include "fileio/install.h"
+#include "interp/cmd/install.h"
 #include "interp/dispatch.h"
 #include "unicode/unicode_install.h"
 #include "ui/terminal.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     data_install();
     unicode_install();
     interp_install();
+    interp_cmd_install();
     datacmd_install();
     fileio_install();
     return orvel_main(argc, argv);

@@ -52,27 +52,6 @@ protected:
     }
 };
 
-TEST_F(Blocks, RunToTheClosingBrace)
-{
-    EXPECT_EQ(block("{", {"error 0", "", "  }  ", "error 198"}), ". error 0\n. \n.   }  \n");
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(key_ring_count(), 10);  // "error 198" is left for the next command
-}
-
-TEST_F(Blocks, AFailingLineSkipsTheRestAndGivesItsCode)
-{
-    std::string out = block("{", {"error 0", "error 459", "error 198", "{", "error 111", "}", "}"});
-    EXPECT_EQ(out,
-              ". error 0\n"
-              ". error 459\nsomething that should be true of your data is not\nr(459);\n"
-              ". error 198\n"  // read, not run
-              ". {\n. error 111\n. }\n"
-              ". }\n"
-              "r(459);\n");
-    EXPECT_EQ(cmd_rc, 459);
-    EXPECT_EQ(cmd_executing, 1);
-}
-
 TEST_F(Blocks, InSkipModeNothingRuns)
 {
     cmd_executing = 0;
@@ -83,44 +62,18 @@ TEST_F(Blocks, InSkipModeNothingRuns)
 
 TEST_F(Blocks, BraceErrors)
 {
-    const struct {
-        const char* first;
-        std::initializer_list<const char*> typed;
-        const char* shown;
-    } cases[] = {
-        {"{ x", {}, "program error:  code follows on the same line as open brace\n"},
-        {"{", {"} // x"}, ". } // x\nprogram error:  code follows on the same line as close brace\n"},
-        {"{", {"error 0"}, ". error 0\n. \nprogram error:  matching close brace not found\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(block(c.first, c.typed), std::string(c.shown) + "r(198);\n") << c.first;
-        EXPECT_EQ(cmd_rc, 198);
-    }
+    // The end of the typed input before the closing brace (blocks shows the
+    // other brace errors).
+    EXPECT_EQ(block("{", {"error 0"}),
+              ". error 0\n. \nprogram error:  matching close brace not found\nr(198);\n");
+    EXPECT_EQ(cmd_rc, 198);
     // Once a line has failed, the missing brace is not reported.
     EXPECT_EQ(block("{", {"exit 459"}), ". exit 459\nr(459);\n. \nr(459);\n");
-}
-
-TEST_F(Blocks, ExitInsideABlockEndsTheDoFile)
-{
-    std::string path = temp_path("/blockexit.do");
-    FILE* f = fopen(path.c_str(), "wb");
-    fputs("{\nexit\n}\nerror 198\n", f);
-    fclose(f);
-    std::string out = run_line(("do " + path).c_str());
-    EXPECT_EQ(out.find("error 198"), std::string::npos) << out;
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(exec_depth, 0);
 }
 
 TEST_F(Blocks, TheOldFormEndsAtABraceOnAnyLine)
 {
     set_version = 700;
-    EXPECT_EQ(block("{ exit 459 }", {"error 198"}), "r(459);\nr(459);\n");
-    EXPECT_EQ(key_ring_count(), 10);  // nothing read
-    drain_keys();
-    EXPECT_EQ(block("{", {"error 0", "exit 459 } error 198", "error 198"}),
-              ". error 0\n. exit 459 } error 198\nr(459);\nr(459);\n");
-    drain_keys();
     // A quoted brace, or one after a nested "{", does not end the block.
     cmd_executing = 0;
     EXPECT_EQ(block("{", {"x \"}\"", "x { }", "y } z"}), ". x \"}\"\n. x { }\n. y } z\n");

@@ -161,194 +161,18 @@ protected:
     int64_t saved_polltime_ = polltime;
 };
 
-struct loop_case {
-    const char* first;
-    std::initializer_list<const char*> body;
-    const char* s;  // the local s afterwards
-};
-
-TEST_F(Control, LoopsGoThroughTheirValues)
+// The list a foreach makes for itself lives in a macro no user can name
+// (control_cases shows the loops); it goes when the loop ends, while a
+// macro the loop walks stays.
+TEST_F(Control, ForeachDropsTheListItMade)
 {
-    const loop_case cases[] = {
-        {"forvalues i = 1/3 {", {"local s `s'[`i']", "}"}, "[1][2][3]"},
-        {"forvalues i = 10(-2)1 {", {"local s `s'[`i']", "}"}, "[10][8][6][4][2]"},
-        {"forvalues i = 1 3 to 9 {", {"local s `s'[`i']", "}"}, "[1][3][5][7][9]"},
-        {"forvalues i = 0(.25)1 {", {"local s `s'[`i']", "}"}, "[0][.25][.5][.75][1]"},
-        {"forvalues i = 5/1 {", {"local s `s'[`i']", "}"}, ""},
-        {"forv i = -1/1 {", {"local s `s'[`i']", "}"}, "[-1][0][1]"},
-        {"foreach x in a `\"b c\"' \"d\" {", {"local s `s'[`x']", "}"}, "[a][b c][d]"},
-        {"foreach x of numlist 1/3 10 {", {"local s `s'[`x']", "}"}, "[1][2][3][10]"},
-        {"foreach x of any p q {", {"local s `s'[`x']", "}"}, "[p][q]"},
-        {"foreach x in {", {"local s `s'[`x']", "}"}, ""},
-        {"foreach x in a b c {", {"local s `s'[`ferest()']", "}"}, "[b c][c][]"},
-        {"forvalues i = 1/2 {",
-         {"forvalues j = 1/2 {", "local s `s'[`i'`j']", "}", "}"},
-         "[11][12][21][22]"},
-        {"foreach x in a b {",
-         {"foreach y in c d {", "local s `s'[`x'`y'`ferest()']", "}", "local s `s'<`ferest()'>", "}"},
-         "[acd][ad]<b>[bcd][bd]<>"},
-    };
-    for (const auto& c : cases) {
-        mac_drop("_s");
-        typed(c.first, c.body);
-        EXPECT_EQ(cmd_rc, 0) << c.first;
-        EXPECT_EQ(local("s"), c.s) << c.first;
-        EXPECT_EQ(key_ring_count(), 0) << c.first << ": the body is read through";
-        EXPECT_EQ(local("i"), "") << c.first << ": the loop macro is gone afterwards";
-        EXPECT_EQ(local("x"), "") << c.first;
-    }
-}
-
-TEST_F(Control, ForeachOfMacros)
-{
-    run_line("local L p `\"q r\"'");
     run_line("global G g1 g2");
-    const loop_case cases[] = {
-        {"foreach x of local L {", {"local s `s'[`x']", "}"}, "[p][q r]"},
-        {"foreach x of loc L {", {"local s `s'[`x']", "}"}, "[p][q r]"},
-        {"foreach x of global G {", {"local s `s'[`x']", "}"}, "[g1][g2]"},
-        {"foreach x of local undefined {", {"local s `s'[`x']", "}"}, ""},
-        // The loop walks the macro itself: a change in the body is seen.
-        {"foreach x of local L {", {"local s `s'[`x']", "local L p q z", "}"}, "[p][q][z]"},
-    };
-    for (const auto& c : cases) {
-        mac_drop("_s");
-        run_line("local L p `\"q r\"'");
-        typed(c.first, c.body);
-        EXPECT_EQ(cmd_rc, 0) << c.first;
-        EXPECT_EQ(local("s"), c.s) << c.first;
-    }
-    EXPECT_STREQ(mac_find("G"), "g1 g2") << "the list macro of the loop is kept";
+    typed("foreach x in a b {", {"local s `s'[`x']", "}"});
+    EXPECT_EQ(local("s"), "[a][b]");
     EXPECT_EQ(mac_find("!1fe"), nullptr);
+    typed("foreach x of global G {", {"}"});
+    EXPECT_STREQ(mac_find("G"), "g1 g2");
     mac_drop("G");
-}
-
-TEST_F(Control, WhileTestsItsConditionAfresh)
-{
-    run_line("local i 0");
-    typed("while `i' < 3 {", {"local i = `i' + 1", "local s `s'[`i']", "}"});
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(local("s"), "[1][2][3]");
-    EXPECT_EQ(key_ring_count(), 0);
-
-    typed("while 0 {", {"local s never", "}"});
-    EXPECT_EQ(local("s"), "[1][2][3]");
-    EXPECT_EQ(key_ring_count(), 0);
-}
-
-TEST_F(Control, ContinueSkipsTheRestOfTheBody)
-{
-    const loop_case cases[] = {
-        {"forvalues i = 1/5 {", {"if `i' == 3 continue", "local s `s'[`i']", "}"}, "[1][2][4][5]"},
-        {"forvalues i = 1/5 {", {"if `i' == 3 continue, break", "local s `s'[`i']", "}"}, "[1][2]"},
-        {"forvalues i = 1/5 {", {"if `i' == 3 continue, br", "local s `s'[`i']", "}"}, "[1][2]"},
-        {"forvalues i = 1/5 {", {"if `i' == 3 continue, nobreak", "local s `s'[`i']", "}"}, "[1][2][4][5]"},
-        {"foreach i in 1 2 3 {", {"if `i' == 2 {", "continue", "local s `s'never", "}", "local s `s'[`i']", "}"},
-         "[1][3]"},
-        {"forvalues i = 1/3 {",
-         {"forvalues j = 1/3 {", "if `j' == 2 continue, break", "local s `s'[`i'`j']", "}", "}"},
-         "[11][21][31]"},
-        {"forvalues i = 1/3 {", {"if `i' == 2 {", "continue, break", "}", "else local s `s'[`i']", "}"}, "[1]"},
-    };
-    for (const auto& c : cases) {
-        mac_drop("_s");
-        typed(c.first, c.body);
-        EXPECT_EQ(cmd_rc, 0) << c.first << " " << *(c.body.begin());
-        EXPECT_EQ(local("s"), c.s) << *(c.body.begin());
-        EXPECT_EQ(cmd_executing, 1);
-        EXPECT_EQ(cmd_loop_exit, 0);
-        EXPECT_EQ(cmd_in_loop, 0);
-        EXPECT_EQ(key_ring_count(), 0);
-    }
-
-    run_line("local i 0");
-    mac_drop("_s");
-    typed("while 1 {", {"local i = `i' + 1", "if `i' > 3 continue, break", "local s `s'[`i']", "}"});
-    EXPECT_EQ(local("s"), "[1][2][3]");
-    EXPECT_EQ(cmd_in_loop, 0);
-}
-
-TEST_F(Control, ContinueOutsideALoop)
-{
-    EXPECT_EQ(run_line("continue"), "statement out of context\nr(119);\n");
-    typed("forvalues i = 1/2 {", {"continue, now", "}"});
-    EXPECT_EQ(cmd_rc, 198);
-}
-
-TEST_F(Control, AnErrorInTheBodyEndsTheLoopAfterReadingItThrough)
-{
-    std::string out = typed("foreach x in a b {", {"local s `s'[`x']", "error 459", "local s `s'never", "}", "local t after"});
-    EXPECT_EQ(cmd_rc, 459);
-    EXPECT_EQ(local("s"), "[a]");
-    EXPECT_EQ(local("x"), "");
-    EXPECT_EQ(key_ring_count(), 14) << "the line after the brace is next";
-    EXPECT_EQ(out,
-              "  2. local s `s'[`x']\n"
-              "  3. error 459\n"
-              "  4. local s `s'never\n"
-              "  5. }\n"
-              "something that should be true of your data is not\n"
-              "r(459);\n");
-}
-
-TEST_F(Control, IfAndElse)
-{
-    const loop_case cases[] = {
-        {"if 1 local s yes", {}, "yes"},
-        {"if 0 local s yes", {}, ""},
-        {"if \"a\" < \"b\" local s yes", {}, "yes"},
-        {"if 2 > 1 {", {"local s a", "local s `s'b", "}"}, "ab"},
-        {"if 0 {", {"local s a", "}", "else local s b"}, "b"},
-        {"if 1 {", {"local s a", "}", "else local s b"}, "a"},
-        {"if 0 {", {"local s a", "}", "else {", "local s b", "}"}, "b"},
-        {"if 0 {", {"}", "else if 1 {", "local s c", "}", "else {", "local s d", "}"}, "c"},
-        {"if 1 {", {"local s a", "}", "else if 1 {", "local s c", "}", "else {", "local s d", "}"}, "a"},
-        {"if 0 {", {"}", "else if 0 {", "}", "else {", "local s d", "}"}, "d"},
-        {"if 1 {", {"if 0 {", "}", "}", "else local s outer"}, ""},  // else reads the outer if
-        {"if 0 local s a", {"else local s b"}, "b"},
-        {"if 0 if 1 {", {"local s never", "}", "local s after"}, "after"},  // the skipped block is read through
-    };
-    for (const auto& c : cases) {
-        mac_drop("_s");
-        type(c.body);
-        run_line(c.first);
-        while (key_ring_count() > 0) {
-            cmd_next_line(1, 0);
-            cmd_execute();
-        }
-        EXPECT_EQ(cmd_rc, 0) << c.first;
-        EXPECT_EQ(local("s"), c.s) << c.first;
-        EXPECT_EQ(cmd_executing, 1) << c.first;
-    }
-}
-
-TEST_F(Control, IfErrors)
-{
-    EXPECT_EQ(run_line("if 1 else"), "if may not be immediately followed by else\nr(198);\n");
-    EXPECT_EQ(run_line("if 1"), "{ required\nr(100);\n");
-    EXPECT_EQ(run_line("if 1 { local s a"), "program error:  code follows on the same line as open brace\nr(198);\n");
-    EXPECT_EQ(run_line("if 1 error 459"), "something that should be true of your data is not\nr(459);\n");
-    EXPECT_EQ(local("s"), "");
-}
-
-TEST_F(Control, LoopHeaderErrors)
-{
-    EXPECT_EQ(typed("forvalues i = 1(0)3 {", {"}"}), "  2. }\nforvalues:  increment may not be zero\nr(198);\n");
-    EXPECT_EQ(run_line("forvalues i = 1/3"), "{ required\nr(100);\n");
-    EXPECT_EQ(run_line("while 1 { local s 1"),
-              "program error:  code follows on the same line as open brace\nr(198);\n");
-    typed("foreach x of bogus a {", {"}"});
-    EXPECT_EQ(cmd_rc, 198);
-    typed("foreach x of local L extra {", {"}"});
-    EXPECT_EQ(cmd_rc, 100);
-    typed("foreach x of numlist 3/1x {", {"}"});
-    EXPECT_EQ(cmd_rc, 121);
-    EXPECT_EQ(key_ring_count(), 0);
-
-    run_line("local w forvalues");
-    EXPECT_EQ(run_line("`w' i = 1/2 {"),
-              "forvalues command may not result from a macro expansion interactively or in do \n"
-              "> files\nr(198);\n");
 }
 
 TEST_F(Control, BreakEndsALoop)
@@ -395,33 +219,6 @@ protected:
     ds_ptr ds_;
 };
 
-TEST_F(ControlVarlists, ForeachOfVarlistAndNewlist)
-{
-    const struct {
-        const char* first;
-        const char* s;
-        int32_t rc;
-    } cases[] = {
-        {"foreach v of varlist make price {", "[make][price]", 0},
-        {"foreach v of var mpg-make {", "[mpg][make]", 0},
-        {"foreach v of varlist _all {", "[price][mpg][make]", 0},
-        {"foreach v of varlist pri {", "[price]", 0},
-        {"foreach v of newlist a1 b2 {", "[a1][b2]", 0},
-        {"foreach v of new a1-a3 {", "[a1][a2][a3]", 0},
-        {"foreach v of varlist nosuch {", "", 111},
-        {"foreach v of varlist price if 1 {", "", 101},
-        {"foreach v of newlist mpg {", "", 110},
-    };
-    for (const auto& c : cases) {
-        mac_drop("_s");
-        typed(c.first, {"local s `s'[`v']", "}"});
-        EXPECT_EQ(cmd_rc, c.rc) << c.first;
-        EXPECT_EQ(local("s"), c.s) << c.first;
-        EXPECT_EQ(ds_K, 3u) << c.first << ": the new names made no variables";
-        EXPECT_EQ(key_ring_count(), 0) << c.first;
-    }
-}
-
 TEST_F(ControlVarlists, StoredNamesCarryTheirOperators)
 {
     syn_tsop lag2;
@@ -447,20 +244,6 @@ TEST_F(ControlVarlists, StoredNamesCarryTheirOperators)
     macrolen = saved;
     b.vl_vr = nullptr;
     b.vl_rcp = nullptr;
-}
-
-TEST_F(Control, OldVersionBlocks)
-{
-    set_version = 700;
-    run_line("if 1 { local s a }");
-    EXPECT_EQ(local("s"), "a");
-    run_line("if 0 { local s b }");
-    EXPECT_EQ(local("s"), "a");
-    EXPECT_EQ(run_line("if 1 local s c"), "{ required\nr(100);\n") << "no one-line form";
-    mac_drop("_s");
-    typed("forvalues i = 1/3 { local s `s'[`i']", {"local s `s'.", "}"});
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(local("s"), "[1].[2].[3].") << "the code after the brace is expanded each time";
 }
 
 }  // namespace

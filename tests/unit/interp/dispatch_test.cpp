@@ -51,20 +51,6 @@ TEST(LineHash, MatchesTheRule)
 
 using Execute = InterpTest;
 
-TEST_F(Execute, ReportsFailuresWithTheirCode)
-{
-    EXPECT_EQ(run("nosuchcmd"), "command nosuchcmd is unrecognized\nr(199);\n");
-    EXPECT_EQ(cmd_rc, 199);
-    EXPECT_EQ(run("d"), "command d is unrecognized\nr(199);\n");
-}
-
-TEST_F(Execute, CommentsAndALonePeriodDoNothing)
-{
-    EXPECT_EQ(run("*error 198"), "");
-    EXPECT_EQ(run("."), "");
-    EXPECT_EQ(run(". error 198"), "invalid syntax\nr(198);\n");
-}
-
 TEST_F(Execute, BreakDuringSleepEndsTheCommandWithCodeOne)
 {
     gui_hooks.pump_events = [] { util_break_request(); };

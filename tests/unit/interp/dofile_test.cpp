@@ -65,24 +65,6 @@ TEST_F(Exit, RefusesToDiscardChangedDataAtTheSessionLevel)
 
 using DoFiles = InterpTest;
 
-TEST_F(DoFiles, ExitEndsTheDoFileWithItsCode)
-{
-    std::string path = write_temp_file("/exit459.do", "error 0\nexit 459\nerror 198\n");
-    std::string out = run(("do " + path).c_str());
-    EXPECT_NE(out.find(". exit 459\nr(459);\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("invalid syntax"), std::string::npos) << out;
-    EXPECT_EQ(cmd_rc, 459);
-    EXPECT_EQ(exec_depth, 0);
-}
-
-TEST_F(DoFiles, NostopRunsEveryLine)
-{
-    std::string path = write_temp_file("/nostop.do", "error 198\nerror 111\n");
-    std::string out = run(("do " + path + ", nostop").c_str());
-    EXPECT_NE(out.find("invalid syntax"), std::string::npos);
-    EXPECT_EQ(cmd_rc, 0);
-}
-
 }  // namespace
 
 namespace {
@@ -95,7 +77,7 @@ TEST_F(DoFiles, ArgumentsBecomeLocalMacros)
     cmd_line_set(line.c_str());
     tok_next(&cmd_cursor, tok_delims_std);  // the command word
     exec_ctx ctx;
-    ASSERT_EQ(exec_ctx_push(&ctx, 0), 0);
+    ASSERT_EQ(exec_ctx_push(&ctx, 0, &cmd_cursor), 0);
     EXPECT_STREQ(mac_find("_0"), "a \"b c\" `\"d \"e\" f\"' \"\"x");
     EXPECT_STREQ(mac_find("_1"), "a");
     EXPECT_STREQ(mac_find("_2"), "b c");

@@ -25,15 +25,15 @@ protected:
     void SetUp() override
     {
         InterpTest::SetUp();
-        cmd_builtin_set("preserve", [] {
+        cmd_builtin_set("preserve", [](cmd_ctx&) {
             exec_preserve_marker = &sentinel;
             return 0;
         });
-        cmd_builtin_set("restore", [] {
+        cmd_builtin_set("restore", [](cmd_ctx&) {
             seen_marker = exec_preserve_marker;
             return 0;
         });
-        exec_auto_restore = [] {
+        interp_hooks.auto_restore = [] {
             ++restores;
             return 0;
         };
@@ -44,7 +44,7 @@ protected:
     {
         cmd_builtin_set("preserve", cmd_handler{});
         cmd_builtin_set("restore", cmd_handler{});
-        exec_auto_restore = nullptr;
+        interp_hooks.auto_restore = nullptr;
         exec_preserve_marker = nullptr;
         InterpTest::TearDown();
     }

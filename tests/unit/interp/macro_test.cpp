@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/temp_files.h"
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -178,16 +176,6 @@ TEST_F(Macros, CountersGiveTheOldOrTheNewValue)
     EXPECT_EQ(capture_->text(), "");
 }
 
-TEST_F(Macros, AFailedCounterIsReplacedByNothingAndTheCommandRuns)
-{
-    EXPECT_EQ(run("local j x`++nosuch'y"), "local macro `nosuch' not found\n");
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(value("_j"), "xy");
-    mac_set("_t", "abc");
-    EXPECT_EQ(run("local j `t++'"), "type mismatch\n");
-    EXPECT_EQ(value("_t"), "abc");
-}
-
 TEST_F(Macros, PositionalListStopsAtTheFirstGap)
 {
     mac_set("_1", "a b");
@@ -331,222 +319,12 @@ TEST_F(Macros, NowTextFormats)
 
 // ---- The commands --------------------------------------------------------------------------
 
-TEST_F(Macros, MalformedCommandsFail)
+// The directory a temporary file lies in differs from session to session,
+// so that a transcript cannot show it (macro_commands shows the names).
+TEST_F(Macros, TemporaryFilesLieInTheTemporaryDirectory)
 {
-    mac_set("_i", "1");
-    mac_set("_s", "abc");
-    const struct {
-        const char* line;
-        const char* out;
-    } cases[] = {
-        {"local", "invalid syntax\nr(198);\n"},
-        {"local +", "invalid syntax\nr(198);\n"},
-        {"local ++", "invalid syntax\nr(198);\n"},
-        {"local +-i", "invalid syntax\nr(198);\n"},
-        {"local ++i j", "invalid syntax\nr(198);\n"},
-        {"global ++i", "invalid syntax\nr(198);\n"},
-        {"local ++nosuch", "local macro `nosuch' not found\nr(111);\n"},
-        {"local --s", "type mismatch\nr(109);\n"},
-        {"global _x 1", "_x invalid name\nr(198);\n"},
-        {"local a.b 1", "_a.b invalid name\nr(198);\n"},
-        {"c_local y 1", "invalid syntax\nr(198);\n"},
-        {"local x \"abc", "invalid syntax\nr(198);\n"},
-        {"local x `\"abc\"", "invalid syntax\nr(198);\n"},
-        {"local x : nosuchfunction", "nosuchfunction not allowed\nr(101);\n"},
-        {"macro", "invalid syntax\nr(198);\n"},
-        {"macro dro x", "invalid syntax\nr(198);\n"},
-        {"macro list nosuch", "global macro $nosuch not found\nr(111);\n"},
-        {"macro list _nosuch", "local macro `nosuch' not found\nr(111);\n"},
-        {"macro list _all x", "invalid syntax\nr(198);\n"},
-        {"macro list 1x", "1x invalid name\nr(198);\n"},
-        {"macro drop", "invalid syntax\nr(198);\n"},
-        {"macro drop a 1x", "1x invalid name\nr(198);\n"},
-        {"macro shift -1", "invalid syntax\nr(198);\n"},
-        {"macro shift 1 2", "invalid syntax\nr(198);\n"},
-        {"tempvar a.b", "_a.b invalid name\nr(198);\n"},
-        {"gettoken a", "invalid syntax\nr(198);\n"},
-        {"gettoken a b c", "invalid syntax\nr(198);\n"},
-        {"gettoken a : s extra", "extra not allowed\nr(101);\n"},
-        {"gettoken (foo) a : s", "invalid syntax\nr(198);\n"},
-        {"gettoken a : s, bogus", "option bogus not allowed\nr(198);\n"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(run(c.line), c.out) << c.line;
-    EXPECT_EQ(run(("gettoken a : s, qed(" + std::string(32, 'q') + ")").c_str()),
-              "local macro name " + std::string(32, 'q') + " too long\nr(198);\n");
-    // A failed definition leaves the old value.
-    EXPECT_EQ(value("_s"), "abc");
-    EXPECT_EQ(value("_i"), "1");
-}
-
-TEST_F(Macros, DefiningMacros)
-{
-    const struct {
-        const char* line;
-        const char* name;
-        const char* value;
-    } cases[] = {
-        {"local x \"a\" \"b\"", "_x", "a\" \"b"},
-        {"local x   spaced   out   ", "_x", "spaced   out"},
-        {"local x `\"say \"hi\"\"'", "_x", "say \"hi\""},
-        {"local x = \"abc\"", "_x", "abc"},
-        {"local x = 2+2", "_x", "4"},
-        {"local x = 1/0", "_x", "."},
-        {"local x = 1/3", "_x", ".3333333333333333"},
-        {"local x = \"ab\" + \"cd\"", "_x", "abcd"},
-        {"local 1 a", "_1", "a"},
-        {"loc y 7", "_y", "7"},
-        {"gl g hello", "g", "hello"},
-        {"macro define _m 1", "_m", "1"},
-        {"ma de g2 2", "g2", "2"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(run(c.line), "") << c.line;
-        EXPECT_EQ(value(c.name), c.value) << c.line;
-    }
-    EXPECT_EQ(run("local x"), "");
-    EXPECT_EQ(value("_x"), "<undefined>");
-    EXPECT_EQ(run("local y \"\""), "");
-    EXPECT_EQ(value("_y"), "<undefined>");
-    EXPECT_EQ(run("local i 5"), "");
-    EXPECT_EQ(run("local j `i++'"), "");
-    EXPECT_EQ(value("_j"), "5");
-    EXPECT_EQ(value("_i"), "6");
-    EXPECT_EQ(run("local ++i"), "");
-    EXPECT_EQ(value("_i"), "7");
-    EXPECT_EQ(run("local --i"), "");
-    EXPECT_EQ(value("_i"), "6");
-}
-
-TEST_F(Macros, TheCallerLocalIsSetOneLevelUp)
-{
-    mac_level = 1;
-    EXPECT_EQ(run("c_local y 1"), "");
-    EXPECT_EQ(value("_y"), "<undefined>");
-    mac_level = 0;
-    EXPECT_EQ(value("_y"), "1");
-    mac_level = 1;
-    EXPECT_EQ(run("c_local y"), "");
-    mac_level = 0;
-    EXPECT_EQ(value("_y"), "<undefined>");
-}
-
-TEST_F(Macros, ListingShowsValuesFromColumnSeventeen)
-{
-    mac_set("a", "1");
-    mac_set("abcdefghijklmnop", "long name");
-    mac_set("abcdefghijklmn", "fits");
-    mac_set("_l", "local");
-    EXPECT_EQ(run("macro list"),
-              "abcdefghijklmn: fits\n"
-              "abcdefghijklmnop:\n"
-              "                long name\n"
-              "a:              1\n"
-              "_l:             local\n");
-    EXPECT_EQ(run("macro dir"), run("macro list _all"));
-    EXPECT_EQ(run("macro list _l a"), "_l:             local\na:              1\n");
-}
-
-TEST_F(Macros, DroppingMacros)
-{
-    for (const char* n : {"S_ADO", "S_OS", "S_FOO", "xa", "xb", "y", "_xa", "_z"}) mac_set(n, "v");
-    EXPECT_EQ(run("macro drop S_*"), "");
-    EXPECT_EQ(value("S_ADO"), "v");
-    EXPECT_EQ(value("S_OS"), "v");
-    EXPECT_EQ(value("S_FOO"), "<undefined>");
-    EXPECT_EQ(run("macro drop x* nosuch"), "");
-    EXPECT_EQ(value("xa") + value("xb") + value("y") + value("_xa"), "<undefined><undefined>vv");
-    EXPECT_EQ(run("macro drop _x*"), "");
-    EXPECT_EQ(value("_xa"), "<undefined>");
-    mac_set("S_BAR", "v");
-    EXPECT_EQ(run("macro drop _all"), "");
-    EXPECT_EQ(value("y") + value("_z") + value("S_BAR") + value("S_ADO"), "<undefined><undefined>vv");
-}
-
-TEST_F(Macros, ShiftRenumbersThePositionalLocals)
-{
-    mac_set("_1", "a");
-    mac_set("_2", "b");
-    mac_set("_4", "d");
-    EXPECT_EQ(run("macro shift"), "");
-    EXPECT_EQ(value("_1") + value("_2") + value("_4"), "b<undefined>d");
-    mac_set("_2", "c");
-    mac_set("_3", "e");
-    EXPECT_EQ(run("macro shift 2"), "");
-    EXPECT_EQ(value("_1") + value("_2"), "ed");
-    EXPECT_EQ(run("macro shift 0"), "");
-    EXPECT_EQ(value("_1"), "e");
-}
-
-TEST_F(Macros, TemporaryNamesAndFiles)
-{
-    EXPECT_EQ(run("tempvar a b"), "");
-    EXPECT_EQ(run("tempname c"), "");
     EXPECT_EQ(run("tempfile f"), "");
-    EXPECT_TRUE(shaped(value("_a"), "__ZZZZZZ")) << value("_a");
-    EXPECT_TRUE(shaped(value("_c"), "__ZZZZZZ")) << value("_c");
-    EXPECT_NE(value("_a"), value("_b"));
-    EXPECT_EQ(value("_a").substr(0, 7), value("_b").substr(0, 7));
     EXPECT_EQ(value("_f").rfind(std::string(tmpdir_path) + "/S", 0), 0u) << value("_f");
-    EXPECT_EQ(run("tempvar"), "");
-}
-
-TEST_F(Macros, ArgsNamesThePositionalArguments)
-{
-    mac_set("_1", "first");
-    mac_set("_b", "old");
-    EXPECT_EQ(run("args a b"), "");
-    EXPECT_EQ(value("_a"), "first");
-    EXPECT_EQ(value("_b"), "<undefined>");
-}
-
-TEST_F(Macros, GettokenSplitsOffOneToken)
-{
-    mac_set("_line", "a b c");
-    mac_set("_q", "\"x y\" z");
-    mac_set("_p", "(x (y)) z");
-    mac_set("_u", "(x [y) z");
-    mac_set("_c", "k=v, rest");
-    mac_set("g", "one two");
-    const struct {
-        const char* line;
-        const char* names;  // the macros to show after the command
-        const char* values;
-    } cases[] = {
-        {"gettoken first rest : line", "_first _rest _line", "a| b c|a b c"},
-        {"gettoken line : line", "_line", "a"},
-        {"gettoken (global) h (local) t : (global) g", "h _t", "one| two"},
-        {"gettoken a b : q, qed(w)", "_a _b _w", "x y| z|1"},
-        {"gettoken a b : q, quotes", "_a _b", "`\"x y\"'| z"},
-        {"gettoken a b : p, match(m) bind", "_a _b _m", "x (y)| z|("},
-        {"gettoken a b : p", "_a _b", "(x| (y)) z"},
-        {"gettoken a b : c, parse(\",\")", "_a _b", "k=v|, rest"},
-        {"gettoken a b : c, parse(\"=\") qed(w)", "_a _b _w", "k|=v, rest|0"},
-        {"gettoken a b : nosuch", "_a _b", "<undefined>|<undefined>"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(run(c.line), "") << c.line;
-        std::string got;
-        char names[64];
-        strcpy(names, c.names);
-        for (char* n = strtok(names, " "); n; n = strtok(nullptr, " ")) got += (got.empty() ? "" : "|") + value(n);
-        EXPECT_EQ(got, c.values) << c.line;
-    }
-    mac_set("_a", "old");
-    EXPECT_EQ(run("gettoken a b : u, match(m) qed(w)"), "parentheses unbalanced\nr(132);\n");
-    EXPECT_EQ(value("_a") + value("_w"), "<undefined>0");
-}
-
-TEST_F(Macros, ArgumentsOfADoFileAreItsPositionalLocals)
-{
-    const std::string path = temp_path("/macro_args.do");
-    FILE* f = fopen(path.c_str(), "wb");
-    fputs("args a b\nc_local got `a'|`b'|`0'\nc_local n `*'\n", f);
-    fclose(f);
-    run(("run " + path + " one").c_str());
-    EXPECT_EQ(value("_got"), "one||one");
-    EXPECT_EQ(value("_n"), "one");
-    EXPECT_EQ(value("_a"), "<undefined>");
-    remove(path.c_str());
 }
 
 }  // namespace

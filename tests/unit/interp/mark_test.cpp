@@ -18,8 +18,10 @@
 
 namespace {
 
-// Ten observations: a = 1..10, w the weights 1 0 2 1 1 1 1 1 1 1, x with
-// . in 3 and .a in 5, s a str5 empty in 4, g (long) groups 1 1 1 2 2 2 2 3 3 3.
+// Marking under a by prefix that re-runs a program per group, set up here
+// without the prefix (mark_cases shows marking as a session). Ten
+// observations: a = 1..10, w the weights 1 0 2 1 1 1 1 1 1 1, x with . in
+// 3 and .a in 5, s a str5 empty in 4, g (long) groups 1 1 1 2 2 2 2 3 3 3.
 class Mark : public ScreenTest {
 protected:
     void SetUp() override
@@ -76,144 +78,6 @@ protected:
     ds_ptr ds_;
     std::string out_;
 };
-
-TEST_F(Mark, MarkFromIfInAndWeights)
-{
-    const struct {
-        const char* args;
-        const char* marks;
-    } cases[] = {
-        {"", "1111111111"},
-        {"if a > 2 in 2/8", "0011111100"},
-        {"[fw=w]", "1011111111"},
-        {"[fw=w], zeroweight", "1111111111"},
-        {"[iw=w-2]", "1101111111"},  // negative importance weights are fine, zero is not
-        {"[aw=x]", "1101011111"},     // missing weights mark out, .a too
-        {"[aw=w] if a < 3", "1000000000"},
-    };
-    int i = 0;
-    for (const auto& c : cases) {
-        const std::string name = "m" + std::to_string(i++);
-        ASSERT_EQ(cmd("mark " + name + " " + c.args), 0) << c.args << "\n" << out_;
-        EXPECT_EQ(values(name.c_str()), c.marks) << c.args;
-        EXPECT_EQ(ds_typ[ds_K - 1], ST_BYTE);
-    }
-    EXPECT_EQ(cmd_var_mark, static_cast<int32_t>(ds_K));  // later commands see the markers
-}
-
-TEST_F(Mark, MarkErrors)
-{
-    const struct {
-        const char* line;
-        int32_t rc;
-        const char* message;
-    } cases[] = {
-        {"mark e1 [fw=w-1]", 402, "negative weights encountered\n"},
-        {"mark e2 [fw=w/2]", 401, "may not use noninteger frequency weights\n"},
-        {"mark a", 110, nullptr},
-        {"mark e3 x", 101, nullptr},
-        {"mark e4, bogus", 198, "option bogus not allowed\n"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cmd(c.line), c.rc) << c.line << "\n" << out_;
-        if (c.message) {
-            EXPECT_EQ(out_, c.message + ("r(" + std::to_string(c.rc) + ");\n")) << c.line;
-        }
-    }
-    // The weight that fails lies inside the sample; outside it nothing is checked.
-    EXPECT_EQ(cmd("mark e5 [fw=w-1] if w > 0"), 0) << out_;
-}
-
-TEST_F(Mark, MarkoutSetsMissingToZero)
-{
-    const struct {
-        const char* args;
-        const char* marks;
-    } cases[] = {
-        {"", "1111111111"},
-        {" x", "1101011111"},
-        {" x, sysmissok", "1111011111"},  // . kept, .a marked out
-        {" a s", "0000000000"},           // a string variable without strok
-        {" a s, strok", "1110111111"},
-    };
-    int i = 0;
-    for (const auto& c : cases) {
-        const std::string name = "m" + std::to_string(i++);
-        ASSERT_EQ(cmd("mark " + name), 0) << out_;
-        ASSERT_EQ(cmd("markout " + name + c.args), 0) << c.args << "\n" << out_;
-        EXPECT_EQ(values(name.c_str()), c.marks) << c.args;
-    }
-    // Zeros stay zeros: markout never sets 1.
-    ASSERT_EQ(cmd("mark z if a > 5"), 0);
-    ASSERT_EQ(cmd("markout z x"), 0);
-    EXPECT_EQ(values("z"), "0000011111");
-
-    EXPECT_EQ(cmd("markout a x"), 198);
-    EXPECT_EQ(out_, "a not byte\nr(198);\n");
-    EXPECT_EQ(cmd("markout"), 100);
-}
-
-TEST_F(Mark, MarksampleUsesTheMacrosSyntaxLeft)
-{
-    // A program that takes a varlist, if, in and weights and marks its sample.
-    // The marker is temporary and goes when the program ends, so the program
-    // hands back its values, not its name.
-    type({"syntax [varlist] [if] [in] [fweight] [, NOVARlist ZEROweight]",
-          "marksample touse, `novarlist' `zeroweight'",
-          "local m", "forvalues i = 1/10 {", "local v = `touse'[`i']", "local m `m'`v'", "}",
-          "c_local marks `m'", "end"});
-    ASSERT_EQ(cmd("program define sample"), 0) << out_;
-
-    const struct {
-        const char* args;
-        const char* marks;
-    } cases[] = {
-        {"a", "1111111111"},
-        {"x if a > 1 in 1/9", "0101011110"},
-        {"x, novarlist", "1111111111"},
-        {"a [fw=w]", "1011111111"},
-        {"a [fw=w], zeroweight", "1111111111"},
-        {"a s", "0000000000"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(cmd(std::string("sample ") + c.args), 0) << c.args << "\n" << out_;
-        EXPECT_EQ(local("marks"), c.marks) << c.args;
-    }
-}
-
-TEST_F(Mark, MarksampleOptions)
-{
-    mac_set("_varlist", "a s");
-    ASSERT_EQ(cmd("marksample t, strok"), 0) << out_;
-    EXPECT_EQ(values(local("t").c_str()), "1110111111");
-    EXPECT_EQ(cmd("marksample 1t"), 198);
-    EXPECT_EQ(cmd("marksample t, bogus"), 198);
-}
-
-TEST_F(Mark, MarkinGivesTheNarrowestRange)
-{
-    const struct {
-        const char* args;
-        const char* range;
-    } cases[] = {
-        {"if a >= 5 & a <= 8", "in 5/8"},
-        {"if a > 3 in 2/6", "in 4/6"},
-        {"if a == 2 | a == 7", "in 2/7"},
-        {"if a > 20", "in 1/1"},
-        {"", "in 1/10"},
-        {"in 3/4", "in 3/4"},
-        // The running sum first passes 20 at 6; started at 6 it differs, so
-        // the range keeps its start.
-        {"if sum(a) > 20", "in 1/10"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_EQ(cmd(std::string("markin ") + c.args), 0) << c.args << "\n" << out_;
-        EXPECT_EQ(local("in"), c.range) << c.args;
-    }
-    ASSERT_EQ(cmd("markin if a > 8, name(r)"), 0) << out_;
-    EXPECT_EQ(local("r"), "in 9/10");
-    EXPECT_EQ(cmd("markin, name(a-b)"), 198);
-}
 
 TEST_F(Mark, ByGroupsRestrictTheMarks)
 {

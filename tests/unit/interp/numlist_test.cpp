@@ -203,32 +203,9 @@ TEST(NumlistWords, NextWordSkipsColonsAndSemicolons)
     EXPECT_STREQ(word, "abcdefg");
 }
 
-class NumlistCommand : public InterpTest {
-protected:
-    static std::string r_numlist()
-    {
-        const char* m = res_r_macro("numlist");
-        return m ? m : "(none)";
-    }
-};
-
-TEST_F(NumlistCommand, LeavesTheListInRNumlistOrClearsIt)
-{
-    EXPECT_EQ(run("numlist \"10 8:2\""), "");
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(r_numlist(), "10 8 6 4 2");
-
-    EXPECT_EQ(run("numlist `\"3 1 2\"', sort range(>0 <=3)"), "");
-    EXPECT_EQ(r_numlist(), "1 2 3");
-
-    // An unquoted list is one token.
-    run("numlist 7");
-    EXPECT_EQ(r_numlist(), "7");
-
-    run("numlist \"1 2 2\", ascending");
-    EXPECT_EQ(cmd_rc, 124);
-    EXPECT_EQ(r_numlist(), "(none)");
-}
+// The expansion into a macro that foreach and syntax use (numlist_command
+// shows the command itself).
+class NumlistCommand : public InterpTest {};
 
 TEST_F(NumlistCommand, ExpandsIntoANamedMacro)
 {

@@ -413,11 +413,11 @@ TEST(OptionNoCase, MatchesWhateverTheCase)
     tok_init(&cur, line.c_str());
     ASSERT_EQ(syn_parse(&cur, &cmd_dispatch_block), 0);
     tok_cursor oc;
-    EXPECT_EQ(syn_opt_find_nocase(&oc, "level", 3, 1), 1);
-    EXPECT_EQ(syn_opt_onoff_nocase("log", 3, 1), 0);
+    EXPECT_EQ(syn_opt_find_nocase(&cmd_dispatch_block, &oc, "level", 3, 1), 1);
+    EXPECT_EQ(syn_opt_onoff_nocase(&cmd_dispatch_block, "log", 3, 1), 0);
     EXPECT_EQ(syn_opt_find(&cmd_dispatch_block, &oc, "bogus", 3, 0), 0);  // the plain form keeps the case
     double v;
-    EXPECT_EQ(syn_opt_reals_nocase("bogus", 3, &v, 1, 0), 0);
+    EXPECT_EQ(syn_opt_reals_nocase(&cmd_dispatch_block, "bogus", 3, &v, 1, 0), 0);
     output_capture cap;
     EXPECT_EQ(syn_opts_leftover(&cmd_dispatch_block), 198);
     EXPECT_EQ(cap.text(), "option Bogus incorrectly specified\n");

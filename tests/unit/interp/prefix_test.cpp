@@ -34,7 +34,7 @@ int32_t probe_rc = 0;
 bool probe_breaks = false;          // the command is interrupted by Break
 int probe_sets_threshold = -1;      // the command sets the threshold itself
 
-int32_t probe()
+int32_t probe(cmd_ctx& ctx)
 {
     ++seen.runs;
     seen.threshold = out_threshold;
@@ -42,7 +42,7 @@ int32_t probe()
     seen.break_value = break_value;
     seen.poll_fast = poll_every_fast;
     seen.gui_active = cmd_gui_active;
-    seen.rest = tok_rest(&cmd_cursor);
+    seen.rest = tok_rest(&ctx.cur);
     out_text("probe output\n");
     if (probe_breaks) util_break_request();
     if (probe_sets_threshold >= 0) out_threshold = static_cast<uint8_t>(probe_sets_threshold);

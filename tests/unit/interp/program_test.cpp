@@ -137,13 +137,6 @@ TEST_F(Programs, OptionsAndTheirMistakes)
     }
 }
 
-TEST_F(Programs, ADefinitionWithoutEndStoresNothing)
-{
-    std::string out = define("program define half", {"error 0"});
-    EXPECT_NE(out.find("unexpected end of file\nr(612);"), std::string::npos) << out;
-    EXPECT_EQ(prog_find("half", "", 3), nullptr);
-}
-
 TEST_F(Programs, TheLineAndByteLimits)
 {
     const struct {
@@ -172,33 +165,6 @@ TEST_F(Programs, TheLineAndByteLimits)
         }
         prog_drop("big");
     }
-}
-
-TEST_F(Programs, RunsWithItsOwnArgumentsAndEndsAtExit)
-{
-    define("program define show", {"global got `0'|`1'|`2'", "exit 0", "global got never", "end"});
-    run_line("show a \"b c\"");
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_STREQ(mac_find("got"), "a \"b c\"|a|b c");
-    define("program define outer", {"show x", "error 459", "global got after", "end"});
-    std::string out = run_line("outer");
-    EXPECT_EQ(cmd_rc, 459);
-    // The message of the failing line, no r() line inside, one for the caller.
-    EXPECT_EQ(out, "something that should be true of your data is not\nr(459);\n");
-    EXPECT_STREQ(mac_find("got"), "x|x|");
-    mac_drop("got");
-}
-
-TEST_F(Programs, DropListAndDirOfUnknownNames)
-{
-    EXPECT_EQ(run_line("program drop nosuch"), "program nosuch not found\nr(111);\n");
-    EXPECT_EQ(run_line("program drop a.b"), "subprograms not allowed:  a.b\nr(198);\n");
-    EXPECT_EQ(run_line("program drop"), "name or _all required\nr(100);\n");
-    EXPECT_EQ(run_line("program drop _all x"), "x not allowed\nr(101);\n");
-    EXPECT_EQ(run_line("program dir x"), "x not allowed\nr(101);\n");
-    EXPECT_EQ(run_line("program list a.b"), "program a.b not found\nr(111);\n");
-    EXPECT_EQ(run_line("program list"), "");
-    EXPECT_EQ(run_line("program dir"), "\n");
 }
 
 // A folder of ado-files on the search path.

@@ -53,104 +53,16 @@ protected:
     int16_t saved_version_ = 0;
 };
 
-TEST_F(Scalars, DefinitionsKeepTheLastValueAndItsKind)
-{
-    run("scalar x = 2");
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(number("x"), 2);
-    EXPECT_EQ(stored_length("x"), 0);
-
-    run("scalar x = \"a\" + \"bc\"");
-    EXPECT_EQ(text("x"), "abc");
-    EXPECT_EQ(stored_length("x"), 5);  // byte 0, the text, its NUL
-    double v;
-    EXPECT_EQ(cmd_scalar_get("x", &v, 0), 109);
-
-    run("scalar define x = x + \"d\"");
-    EXPECT_EQ(text("x"), "abcd");
-    run("scalar x = 1/0");
-    EXPECT_TRUE(mv_is_missing(number("x")));
-
-    // The keyword words are names when "=" follows them.
-    run("scalar list = 3");
-    run("scalar drop = 4");
-    EXPECT_EQ(number("list"), 3);
-    EXPECT_EQ(number("drop"), 4);
-}
-
-TEST_F(Scalars, StringsNeedVersion8Point2)
-{
-    set_version = 810;
-    run("scalar s = \"a\"");
-    EXPECT_EQ(cmd_rc, 109);
-    EXPECT_EQ(stored_length("s"), 0);
-    set_version = 820;
-    run("scalar s = \"a\"");
-    EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(text("s"), "a");
-}
-
-TEST_F(Scalars, BadDefinitionsAreRefused)
-{
-    const struct {
-        const char* line;
-        int32_t code;
-        const char* message;
-    } cases[] = {
-        {"scalar", 198, "invalid syntax\n"},
-        {"scalar 1x = 2", 198, "1x invalid name\n"},
-        {"scalar _n = 2", 198, "_n invalid name (reserved word)\n"},
-        {"scalar x = 2 if 1", 101, nullptr},
-        {"scalar x = 2, opt", 101, nullptr},
-    };
-    for (const auto& c : cases) {
-        const std::string out = run(c.line);
-        EXPECT_EQ(cmd_rc, c.code) << c.line;
-        if (c.message) {
-            EXPECT_EQ(out.substr(0, strlen(c.message)), c.message) << c.line;
-        }
-    }
-    int32_t n = -1;
-    EXPECT_EQ(cmd_scalar_exists("x", &n), 111);
-    EXPECT_EQ(n, 0);
-}
-
-TEST_F(Scalars, ListingShowsNamesRightAlignedAndValuesByG10)
-{
-    run("scalar x = 2");
-    run("scalar longer_name = 1/3");
-    run("scalar s = \"text\"");
-    EXPECT_EQ(run("scalar list x"), "         x =          2\n");
-    EXPECT_EQ(run("scalar l longer_name s"), "longer_name =  .33333333\n         s = text\n");
-    const std::string all = run("scalar dir");
-    EXPECT_NE(all.find("         x =          2\n"), std::string::npos);
-    EXPECT_NE(all.find("         s = text\n"), std::string::npos);
-    EXPECT_EQ(run("scalar list _all"), all);
-
-    EXPECT_EQ(run("scalar list nosuch"), "scalar nosuch not found\nr(111);\n");
-}
-
-TEST_F(Scalars, DropNeedsEveryNameToExist)
-{
-    run("scalar a = 1");
-    run("scalar b = 2");
-    EXPECT_EQ(run("scalar drop a nosuch"), "scalar nosuch not found\nr(111);\n");
-    EXPECT_EQ(number("a"), 1);  // nothing was dropped
-
-    run("scalar drop a");
-    EXPECT_EQ(stored_length("a"), 0);
-    double v;
-    EXPECT_EQ(cmd_scalar_get("a", &v, 0), 111);
-    EXPECT_EQ(number("b"), 2);
-
-    run("scalar drop");
-    EXPECT_EQ(cmd_rc, 100);
-    run("scalar drop _all");
-    EXPECT_EQ(obj_next(nullptr, nullptr, OBJ_SCALAR, nullptr), nullptr);
-}
-
 TEST_F(Scalars, LongAndBinaryStringsRoundTrip)
 {
+    // A short string is stored as byte 0, the text and its NUL; a number
+    // has length 0 (scalar_cases shows the commands).
+    run("scalar x = \"abc\"");
+    EXPECT_EQ(stored_length("x"), 5);
+    run("scalar x = 2");
+    EXPECT_EQ(stored_length("x"), 0);
+    EXPECT_EQ(number("x"), 2);
+
     const std::string long_text(5000, 'x');
     strl_gso* v = strl_gso_new(STRL_TEXT, static_cast<int64_t>(long_text.size()) + 1, long_text.c_str());
     ASSERT_NE(v, nullptr);
@@ -205,46 +117,6 @@ TEST_F(Scalars, ReportingLookupsPrintTheirMessages)
     output_capture cap2;
     EXPECT_EQ(cmd_scalar_get("s", &v, 1), 109);
     EXPECT_EQ(cap2.text(), "type mismatch\n");
-}
-
-// ---- With data ------------------------------------------------------------------------
-
-// A current dataset with a numeric x = 10, 20, ... and a string s = "o1", "o2", ...
-class ScalarData : public Scalars {
-protected:
-    void SetUp() override
-    {
-        Scalars::SetUp();
-        ASSERT_TRUE(start_fresh_current_dataset(ds_));
-        ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "x", "%9.0g"), 0);
-        ASSERT_EQ(ds_add_var(ds_.get(), 3, "s", "%9s"), 0);
-        ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
-        for (uint32_t o = 1; o <= 6; ++o) {
-            ds_set_num(ds_.get(), 1, o, 10.0 * o);
-            ds_set_str(ds_.get(), 2, o, ("o" + std::to_string(o)).c_str());
-        }
-    }
-    void TearDown() override
-    {
-        ds_.reset();
-        Scalars::TearDown();
-    }
-    ds_ptr ds_;
-};
-
-TEST_F(ScalarData, TheValueComesFromTheFirstObservationOfTheRange)
-{
-    run("scalar y = x");
-    EXPECT_EQ(number("y"), 10);
-    run("scalar y = x in 5");
-    EXPECT_EQ(number("y"), 50);
-    run("scalar y = x[_n+1] in 2/4");
-    EXPECT_EQ(number("y"), 30);
-    run("scalar t = s in 3");
-    EXPECT_EQ(text("t"), "o3");
-    run("scalar y = x in 9");
-    EXPECT_EQ(cmd_rc, 198);
-    EXPECT_EQ(number("y"), 30);
 }
 
 }  // namespace

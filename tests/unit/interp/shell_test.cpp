@@ -143,8 +143,7 @@ TEST_F(ShellTest, OutputAndErrorsAfterANewline)
 TEST_F(ShellTest, EmptyCommandIs704WithoutMessage)
 {
     EXPECT_EQ(shell_run(""), 704);
-    EXPECT_EQ(run("!"), "r(704);\n");
-    EXPECT_EQ(run("shell   "), "r(704);\n");
+    EXPECT_EQ(capture_->text(), "");
 }
 
 TEST_F(ShellTest, ProgramThatCannotStart)
@@ -238,15 +237,6 @@ TEST_F(ShellTest, ShellChoice)
     EXPECT_EQ(capture_->text(), "\n-c a  b\n");
 }
 
-TEST_F(ShellTest, BangForms)
-{
-    mac_set("S_XSHELL2", "/bin/echo");
-    EXPECT_EQ(run("!echo one"), "\none\n");
-    EXPECT_EQ(run("!!two  three"), "two three\n");  // words, no newline first
-    EXPECT_EQ(run("shell !four"), "four\n");
-    mac_set("S_XSHELL2", "");
-}
-
 TEST_F(ShellTest, RefusedUnderBy)
 {
     const std::string marker = temp_path("by_marker");
@@ -290,8 +280,6 @@ TEST_F(ShellTest, WinexecStartsADetachedProgram)
     EXPECT_EQ(got.substr(got.find('|') + 1), "a|\"b|c\"|");
     unlink(fifo.c_str());
     unlink(script.c_str());
-
-    EXPECT_EQ(run("winexec   "), "invalid syntax\nr(198);\n");
 }
 
 // ---- Start-up ------------------------------------------------------------------------------

@@ -172,27 +172,6 @@ TEST_F(Snapshot, ALoadGivesBackTheSavedParse)
     EXPECT_EQ(b->vl_n + b->vl_ngrp + b->opt_n + b->has_if + b->has_wexp + b->wt_kind + b->has_vl, 0);
 }
 
-class SmallCommands : public InterpTest {
-protected:
-    void TearDown() override
-    {
-        by_state.mode = 0;
-        InterpTest::TearDown();
-    }
-};
-
-TEST_F(SmallCommands, MoreAndBeepRefuseByAndArguments)
-{
-    for (const char* cmd : {"more", "beep"}) {
-        run(cmd);
-        EXPECT_EQ(cmd_rc, 0) << cmd;
-        EXPECT_EQ(run((std::string(cmd) + " x").c_str()), "invalid syntax\nr(198);\n") << cmd;
-        by_state.mode = 1;
-        EXPECT_EQ(run(cmd), "request may not be combined with by\nr(190);\n") << cmd;
-        by_state.mode = 0;
-    }
-}
-
 TEST(BreakHelpers, ClearBothFlags)
 {
     break_flag = 1;

@@ -15,6 +15,7 @@
 #include "interp/dispatch.h"
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
+#include "interp/smallcmds.h"
 #include "interp/weights.h"
 #include "support/output_capture.h"
 #include "syntax_fixture.h"
@@ -44,7 +45,7 @@ protected:
         by_group_first = by_group_last = 0;
         cmd_in_program = 0;
         util_probe_flag = 0;
-        if (syn_snapshot_hooks.drop) syn_snapshot_hooks.drop();
+        syn_snapshot_drop();
         ds_.reset();
         SyntaxParseTest::TearDown();
     }
@@ -525,7 +526,6 @@ TEST_F(Syntax, ByPrefix)
 
 TEST_F(Syntax, ByParsesTheLineOnceForAllGroups)
 {
-    ASSERT_NE(syn_snapshot_hooks.save, nullptr);
     syn_block& e = cmd_dispatch_block;
     auto spec = [](syn_block* b) {
         b->sp_wt = b->sp_opts = SYN_OPTIONAL;
@@ -605,7 +605,7 @@ TEST_F(Syntax, ImplicitEquals)
 TEST_F(Syntax, ClearOption)
 {
     static int cleared;
-    syn_clear_data_hook = [] { ++cleared; };
+    interp_hooks.clear_data = [] { ++cleared; };
     const struct {
         const char* line;
         int calls;
@@ -628,7 +628,7 @@ TEST_F(Syntax, ClearOption)
     tok_init(&cur, ", clear");
     syn_opt_clear(&cur);
     EXPECT_EQ(cleared, 0);
-    syn_clear_data_hook = nullptr;
+    interp_hooks.clear_data = nullptr;
 }
 
 TEST(SyntaxWords, KeywordsAndUrls)
@@ -761,7 +761,7 @@ protected:
     {
         cmd_line_set(line);
         capture_->clear();
-        return syn_parse_objnames(KIND, allow_empty, keep, "scalar");
+        return syn_parse_objnames(&cmd_cursor, KIND, allow_empty, keep, "scalar");
     }
 };
 

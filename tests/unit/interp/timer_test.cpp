@@ -7,6 +7,7 @@
 #include "core/missing.h"
 #include "core/results.h"
 #include "interp/clock.h"
+#include "interp/hooks.h"
 #include "interp/interp_fixture.h"
 #include "interp/timer.h"
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         InterpTest::SetUp();
-        cmd_clock_now = fake_clock;
+        interp_hooks.clock_now = fake_clock;
         cmd_timer_clear(-1);
         res_r_clear();
     }
@@ -48,7 +49,7 @@ protected:
     {
         cmd_timer_clear(-1);
         res_r_clear();
-        cmd_clock_now = saved_;
+        interp_hooks.clock_now = saved_;
         InterpTest::TearDown();
     }
     static double total(int n)
@@ -63,7 +64,7 @@ protected:
         cmd_timer_value(n, &t, &s);
         return s;
     }
-    cmd_clock_source saved_ = cmd_clock_now;
+    decltype(interp_hooks.clock_now) saved_ = interp_hooks.clock_now;
 };
 
 TEST(Clock, DifferencesInSecondsAndHundredths)
@@ -90,8 +91,8 @@ TEST(Clock, DifferencesInSecondsAndHundredths)
 
 TEST(Clock, ReadingKeepsMillisecondsAndLocalTimeWhenAsked)
 {
-    const cmd_clock_source saved = cmd_clock_now;
-    cmd_clock_now = fake_clock;
+    const auto saved = interp_hooks.clock_now;
+    interp_hooks.clock_now = fake_clock;
     at(1700000000, 456789);
     cmd_clock c;
     c.hour = 99;
@@ -110,7 +111,7 @@ TEST(Clock, ReadingKeepsMillisecondsAndLocalTimeWhenAsked)
     EXPECT_EQ(c.month, lt.tm_mon + 1);
     EXPECT_EQ(c.day, lt.tm_mday);
     EXPECT_EQ(c.year, lt.tm_year + 1900);
-    cmd_clock_now = saved;
+    interp_hooks.clock_now = saved;
 }
 
 TEST_F(Timer, OnAndOffAddRunsInWholeMilliseconds)
@@ -210,24 +211,6 @@ TEST_F(Timer, ListShowsAndPostsStartedTimers)
     run("timer clear");
     EXPECT_EQ(run("timer list"), "");
     EXPECT_EQ(res_r_scalar("t2"), nullptr);
-}
-
-TEST_F(Timer, CommandRefusesWhatItDoesNotKnow)
-{
-    for (const char* line : {"timer", "timer on", "timer off", "timer on 0", "timer on 101", "timer on -1",
-                             "timer on 1.5", "timer on x", "timer on 1 2", "timer list 1 2", "timer ON 1",
-                             "timer li", "timer start 1", "timer clear 0"}) {
-        const std::string shown = run(line);
-        EXPECT_EQ(cmd_rc, 198) << line;
-        EXPECT_NE(shown.find("invalid syntax"), std::string::npos) << line;
-    }
-    for (const char* line : {"timer on 100", "timer off 100", "timer clear", "timer clear 5", "timer list"}) {
-        run(line);
-        EXPECT_EQ(cmd_rc, 0) << line;
-    }
-    const std::string long_word(50, 'a');
-    run(("timer " + long_word).c_str());
-    EXPECT_EQ(cmd_rc, 198);
 }
 
 }  // namespace

@@ -28,11 +28,6 @@ enum : int32_t { T = 1, P = 2, X = 3, BY = 4, S = 5, LX = 6, LONG = 7 };
 
 class Tsops : public SyntaxParseTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        InterpTest::SetUpTestSuite();
-        tsops_install();
-    }
     void SetUp() override
     {
         SyntaxParseTest::SetUp();
@@ -501,39 +496,6 @@ TEST_F(Tsops, NamesFittedIntoColumns)
         {"QQQQQQQQQQQQQQQQQQQQQQQQQ.x", 32, "QQQQQQQQQQQQQQQQQQ..x"},
     };
     for (const auto& c : cases) EXPECT_STREQ(syn_tsname_abbrev(c.text, c.width), c.shown) << c.text;
-}
-
-TEST_F(Tsops, TsrevarCommand)
-{
-    tsset("t");
-    const uint32_t k = ds_K;
-    EXPECT_EQ(run("tsrevar L.x x D.x"), "");
-    const std::string first = res_r_macro("varlist");
-    ASSERT_EQ(ds_K, k + 2);
-    const std::string lag_name = ds_nam + static_cast<size_t>(k) * DS_NAME_SIZE;
-    const std::string diff_name = ds_nam + static_cast<size_t>(k + 1) * DS_NAME_SIZE;
-    EXPECT_EQ(first, lag_name + " x " + diff_name);
-    EXPECT_EQ(lag_name.substr(0, 2), "__");
-    EXPECT_EQ(cmd_var_mark, static_cast<int32_t>(ds_K));
-    char mark[32];
-    EXPECT_STREQ(dm_char_get_n(diff_name.c_str(), "tsrevar", mark, sizeof mark), "D.x");
-    std::vector<std::string> values;
-    for (uint32_t o = 1; o <= 6; ++o) values.push_back(show(ds_get_num(ds_.get(), k + 2, o)));
-    EXPECT_EQ(values, (std::vector<std::string>{".", "1", "2", ".", "8", "16"}));
-
-    // The same element again reuses its variable.
-    EXPECT_EQ(run("tsrevar D.x lx"), "");
-    EXPECT_EQ(std::string(res_r_macro("varlist")), diff_name + " lx");
-    EXPECT_EQ(ds_K, k + 2);
-
-    // The variables operated on, in dataset order.
-    EXPECT_EQ(run("tsrevar L.lx D.x L2.x, list"), "");
-    EXPECT_EQ(std::string(res_r_macro("varlist")), "x lx");
-
-    EXPECT_NE(run("tsrevar x, list substitute").find("r(198)"), std::string::npos);
-    EXPECT_NE(run("tsrevar x, bogus").find("r(198)"), std::string::npos);
-    EXPECT_EQ(run("tsrevar"), "");
-    EXPECT_EQ(res_r_macro("varlist"), nullptr);
 }
 
 }  // namespace

@@ -150,35 +150,12 @@ TEST_F(WhichTest, PluginVersionsAcrossReadBlocks)
               dir_ + "/lib.plugin\n*! across the block edge\n*! last\n");
 }
 
-TEST_F(WhichTest, CommandFormWithAll)
-{
-    add("generate.ado", "*! an ado-file the built-in hides\nprogram generate\nend\n");
-    EXPECT_EQ(run("which g"), "built-in command:  generate\n");
-    EXPECT_EQ(run("which generate, all"),
-              "\nbuilt-in command:  generate\n\n" + dir_ + "/generate.ado\n*! an ado-file the built-in hides\n");
-    // A word that is no name is never looked for as a file.
-    add("1bad.ado", "*! unreachable\n");
-    EXPECT_EQ(run("which 1bad"), "command 1bad not found as either built-in or ado-file\nr(111);\n");
-}
-
 TEST_F(WhichTest, TypeOfAMissingFileNamesItsFullPath)
 {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(run("type no_such_file.txt"),
               std::string("file ") + cwd + "/no_such_file.txt not found\nr(601);\n");
-}
-
-TEST_F(WhichTest, UnabcmdClearsItsResultOnFailure)
-{
-    run("unabcmd g");
-    ASSERT_NE(res_r_macro("cmd"), nullptr);
-    EXPECT_STREQ(res_r_macro("cmd"), "generate");
-    add("mine.ado", "program mine\nend\n");
-    run("unabcmd mine");
-    EXPECT_STREQ(res_r_macro("cmd"), "mine");
-    EXPECT_EQ(run("unabcmd nosuch"), "command nosuch not found as either built-in or ado-file\nr(111);\n");
-    EXPECT_EQ(res_r_macro("cmd"), nullptr);
 }
 
 }  // namespace

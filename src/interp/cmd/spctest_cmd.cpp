@@ -1,14 +1,13 @@
-// _spctest: an internal command that times the expression compiler and
-// evaluator by repeating them. (Its cell-access tests come with the cell
-// accessors.)
+#include "interp/cmd/spctest_cmd.h"
+
 #include <cstring>
 #include <string>
 
 #include "core/errors.h"
 #include "core/numparse.h"
 #include "core/tokenizer.h"
-#include "interp/dispatch.h"
-#include "interp/dofile.h"
+#include "interp/cmd_ctx.h"
+#include "interp/expr.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 
@@ -31,15 +30,15 @@ int32_t repetitions(syn_block& b, int64_t* count)
 }
 }  // namespace
 
-int32_t cmd__spctest()
+int32_t cmd__spctest(cmd_ctx& ctx)
 {
-    std::string test = tok_next(&cmd_cursor, tok_delims_std);
-    syn_block& b = cmd_dispatch_block;
+    std::string test = tok_next(&ctx.cur, tok_delims_std);
+    syn_block& b = ctx.syn;
     if (test == "compexp" || test == "xeq") {
         b.sp_vl = SYN_REFUSED;
         b.sp_exp = SYN_REQUIRED;
         b.sp_opts = SYN_OPTIONAL;
-        int32_t rc = syn_parse(&cmd_cursor, &b);
+        int32_t rc = syn_parse(&ctx.cur, &b);
         int64_t n = 0;
         if (rc || (rc = repetitions(b, &n))) return rc;
         if (test == "compexp") {

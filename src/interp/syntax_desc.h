@@ -1,31 +1,44 @@
-// The syntax command: a program declares the shape of its arguments and
-// receives each part in a local macro.
+// The syntax descriptor: how a program declares the shape of its
+// arguments, read into its elements.
 //
-// cmd_syntax reads the descriptor written after the word syntax (a first
-// element, then if, in, using, =exp and weights in any order, then options)
-// and rewrites it as the seven specification macros varlist, if, in, using,
-// exp, weight and options that the older parse command reads. It then runs
-// cmd_parse in the new-style mode: the arguments (the local macro 0) go
-// through syn_parse_engine, which reads those macros, fills the specification
-// bytes of the dispatcher's block, runs the standard parse and turns its
-// results into local macros of the program: varlist, typlist, if, in, using,
-// exp, weight, anything or namelist, and one macro per declared option.
+// The descriptor written after the word syntax is a first element (a
+// varlist, or anything, name or namelist), then if, in, using, =exp and
+// weights in any order, then options. syn_desc_parse reads it into the
+// first element and the texts of the seven specification macros (varlist,
+// if, in, using, exp, weight, options) that the older parse command reads;
+// syn_spec_read and syn_optdesc_parse read those macros back into
+// specification records. What the arguments then match and which local
+// macros receive them is syntax_args' concern.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct syn_block;
 struct tok_cursor;
 
-// 1 while cmd_syntax runs cmd_parse (the new-style mode).
-extern uint8_t sx_active;
+// The first element when it is no varlist.
+struct syn_first {
+    uint8_t kind = 0;      // 0 none (a varlist or nothing), 1 anything, 2 name or namelist
+    uint8_t required = 0;  // written without brackets
+    int32_t min = 1;
+    int32_t max = 0;
+    uint8_t equalok = 0;
+    uint8_t everything = 0;
+    uint8_t local = 0;     // local-macro names instead of plain names
+    std::string id;        // the word messages use
+    std::string macro;     // the macro that receives the element
+};
 
-int32_t cmd_syntax();
+// A descriptor as read: the first element, and the seven specification
+// macros' texts (empty for a part not written).
+struct syn_descriptor {
+    syn_first first;
+    std::string varlist, ifs, in, usings, exp, weight, options;
+};
 
-// The engine shared with parse: text is the argument text in a buffer that
-// stays in place for the whole parse (option positions point into it).
-int32_t syn_parse_engine(char* text);
+// Reads the descriptor from the cursor to the end of the line. 0 or 197
+// (nothing printed).
+int32_t syn_desc_parse(tok_cursor* c, syn_descriptor* d);
 
 // ---- Specification macros -----------------------------------------------------------
 
@@ -94,28 +107,3 @@ int32_t syn_opt_name_rule(syn_optrec* rec);
 // (name 1), read from the cursor to its end. 0 or 197.
 int32_t syn_optdesc_varlist(syn_optrec* rec, tok_cursor* cur, int varname);
 int32_t syn_optdesc_names(syn_optrec* rec, tok_cursor* cur, int name);
-
-// ---- Messages and result texts -------------------------------------------------------
-
-// "option {bf}NAME(){sf} required" (the "()" when the option takes an
-// argument); 198.
-int32_t syn_err_opt_required(const char* name, int with_arg);
-// "option {bf}NAME(){sf} invalid"; 198.
-int32_t syn_err_opt_invalid(const char* name);
-// "KIND variables not allowed in WHERE;" and "NAME is a KIND variable"; 109.
-int32_t syn_err_vartype(const char* kind, const char* option, const char* part, const char* var);
-
-// The names of b's varlist separated by blanks (operated elements with
-// their operator text), without the variables named by the local macros
-// sortindex and byindex, checked against vtype (as syn_spec::vtype; the
-// message names the option, or part when option is null). 0, 109 or 103.
-int32_t syn_varlist_text(const syn_block* b, std::string* out, int vtype, const char* option, const char* part);
-
-// The saved-result store's s() results, which the syntax command clears
-// when a varlist may hold operators and sets (fvops, lvops, tsops); filled
-// by the owner of s(). Empty slots do nothing.
-struct syn_sresult_hooks_t {
-    void (*clear)() = nullptr;
-    int32_t (*set)(const char* name, const char* value) = nullptr;
-};
-extern syn_sresult_hooks_t syn_sresult_hooks;

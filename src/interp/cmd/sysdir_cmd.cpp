@@ -1,0 +1,57 @@
+#include "interp/cmd/sysdir_cmd.h"
+
+#include <string>
+
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/tokenizer.h"
+#include "interp/autoload.h"
+#include "interp/cmd_ctx.h"
+#include "interp/names.h"
+#include "interp/searchpath.h"
+#include "interp/syntax.h"
+
+int32_t cmd_sysdir(cmd_ctx& ctx)
+{
+    if (err_by_active) return err_rc(190);
+    tok_cursor* cur = &ctx.cur;
+    std::string word = tok_next(cur, tok_delims_std);
+    if (word.empty() || tok_abbrev_match(word.c_str(), "list", 1)) {
+        if (*tok_next(cur, tok_delims_std)) return err_rc(198);
+        return path_sysdir_list();
+    }
+    if (word != "set") return err_rc(198);
+
+    std::string code = tok_next(cur, tok_delims_std);
+    if (int32_t rc = syn_check_name(code.c_str(), 1)) return rc;
+    const char* t = tok_next(cur, tok_delims_word);
+    if (*t == '"') ++t;
+    std::string dir = t;
+    if (dir.empty()) return err_rc(198);
+    if (dir.size() > PATH_SYSDIR_MAX || (dir.size() == PATH_SYSDIR_MAX && dir.back() != '/')) {
+        out_level = OUT_ERROR;
+        out_text("directory name too long\n");
+        return 198;
+    }
+    if (*tok_next(cur, tok_delims_word)) return err_rc(198);
+    if (code == "ORVEL") {
+        out_level = OUT_ERROR;
+        out_text("may not reset ORVEL directory\n");
+        return 198;
+    }
+    if (!path_sysdir(code.c_str())) return err_not_found(code.c_str());
+    return path_sysdir_set(code.c_str(), dir.c_str());
+}
+
+int32_t cmd_discard(cmd_ctx& ctx)
+{
+    syn_block& b = ctx.syn;
+    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = b.sp_opts = SYN_REFUSED;
+    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    // Dialogs, classes, graphs and the matrix language add their unloading
+    // here as they come; what is loaded from files today is programs.
+    res_r_clear();
+    prog_discard_all();
+    return 0;
+}

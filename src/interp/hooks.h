@@ -1,0 +1,69 @@
+// The interpreter's seam: every slot through which it reaches a layer
+// above it (or a test reaches into it), in one place.
+//
+// A slot is filled at start-up by the layer that owns what it calls (or by
+// a unit test); an empty slot means that layer is not part of this build,
+// and the interpreter then does what each slot's note says. The slots that
+// the interpreter fills in the core and data layers are filled by
+// interp_install (install.cpp).
+#pragma once
+#include <cstdint>
+
+struct expr_term;
+
+// ---- The interpreter's own slots -------------------------------------------------------
+
+// Kept although no layer fills them yet: clear_data and auto_restore are
+// filled only by the unit tests that check the internals calling them
+// (syn_opt_clear's option scan, the level-end restore), which no command
+// reaches until the data-management layer's clear options and the
+// preserve command come.
+struct interp_hooks_t {
+    // Clears the dataset for syn_opt_clear. Filled by: syntax_test (later the data-management layer).
+    void (*clear_data)() = nullptr;
+    // Restores what a level preserved, as it ends. Filled by: exec_ctx_test (later preserve).
+    int32_t (*auto_restore)() = nullptr;
+    // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
+    void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
+};
+extern interp_hooks_t interp_hooks;
+
+// ---- The expression language ------------------------------------------------------------
+
+// What the expression compiler and evaluator (and the macro expander's
+// r(), e() and s() references) ask of the matrix, factor-variable and
+// estimation layers. Nothing fills these yet; each caller then takes its
+// "none" answer.
+struct expr_upcalls_t {
+    // A classic matrix of that name exists. Filled by: nobody yet (the matrix commands).
+    bool (*mat_exists)(const char* name) = nullptr;
+    // 0 and element (row, col from 1) of matrix object "m<name>", else 1. Filled by: nobody yet (matrices).
+    int (*mat_element)(const char* object_name, int32_t row, int32_t col, double* value) = nullptr;
+    // 0 and the term, or a code after its message unless quiet. Filled by: nobody yet (factor variables).
+    int32_t (*fv_parse_term)(expr_term* term, const char* name, int quiet, const char* names,
+                             int32_t count) = nullptr;
+    // The kind of e(), return() or s() result found, and its value or text. Filled by: nobody yet (estimation).
+    int (*res_find)(int cls, const char* name, double* value, const char** text) = nullptr;
+    // The 0-based equation of the estimation results, or negative. Filled by: nobody yet (estimation).
+    int32_t (*res_eq_index)(const char* eq) = nullptr;
+    // Non-zero while estimation results are present. Filled by: nobody yet (estimation).
+    int32_t (*res_e_class)() = nullptr;
+};
+extern expr_upcalls_t expr_upcalls;
+
+// The matrix store's side of a matrix expression's result: naming the
+// destination, renaming or copying a temporary into it, storing a number
+// as a 1 x 1 matrix, dropping temporaries. Filled by: expr_eval_test
+// (later the matrix commands), which checks the evaluator's temporaries
+// that no command reaches yet. Slot texts carry the kind letter. An empty
+// entry: dest_name copies the text, drop_kind and finish do nothing, the
+// others fail with 501 (matrix operation not found).
+struct expr_mat_services {
+    int32_t (*dest_name)(char* out, const char* dest, int name_flag) = nullptr;  // out holds 130 bytes
+    int32_t (*rename_temp)(const char* dest, const char* slot_text, int flag) = nullptr;
+    int32_t (*copy)(const char* dest, const char* slot_text, int flag) = nullptr;
+    int32_t (*finish)(const char* dest) = nullptr;
+    int32_t (*scalar)(const char* dest, int flag_a, int flag_b, double x) = nullptr;
+    void (*drop_kind)(const char* name, int kind) = nullptr;
+};
+extern expr_mat_services expr_mat_svc;
