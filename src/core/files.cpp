@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/errors.h"
 #include "core/output.h"
@@ -220,4 +221,33 @@ int32_t file_erase(const char* path, int noisy)
         out_ovtx("{p_end}\n");
     }
     return 608;
+}
+
+int32_t file_erase_named(const char* name)
+{
+    char path[PATH_MAX_ORVEL];
+    str_lcopy(path, name[0] == '"' ? name + 1 : name, sizeof path);
+    if (util_expand_tilde(path, 1)) return err_rc(198);
+    if (file_is_url(path)) return file_error(608, path);
+    std::string full = path;
+    if (full.empty()) return file_error(601, path);
+    if (full[0] != '/') {
+        char cwd[PATH_MAX_ORVEL];
+        if (!getcwd(cwd, sizeof cwd)) return file_error(601, path);
+        full = std::string(cwd) + "/" + full;
+        if (full.size() >= static_cast<size_t>(PATH_MAX_ORVEL)) return err_rc(198);
+    }
+
+    // The name itself is looked at, not what a link points to.
+    struct stat sb;
+    if (lstat(full.c_str(), &sb) != 0) return file_error(601, full.c_str());
+    if (S_ISDIR(sb.st_mode)) {
+        out_level_scope lvl(OUT_ERROR);
+        file_error_msg(full.c_str(), "is a directory; only files can be erased");
+        return 608;
+    }
+    if (S_ISREG(sb.st_mode)) return file_erase(full.c_str(), 1);
+    // A link, pipe, socket or device node: the name goes, the thing stays.
+    if (unlink(full.c_str()) == 0) return 0;
+    return file_error(608, full.c_str());
 }

@@ -6,8 +6,8 @@
 // The whole-transfer helpers (io_read_full, io_write_full) and the buffered
 // binary file live in the binary file layer.
 #include "core/binfile.h"
-
-constexpr int PATH_MAX_ORVEL = 5287;  // buffers that hold a path name
+// PATH_MAX_ORVEL, the size of buffers that hold a path name.
+#include "core/strutil.h"
 
 // Open-mode flags.
 enum : uint32_t {
@@ -40,3 +40,9 @@ void file_error_msg(const char* path, const char* message);
 int file_exists(const char* path);
 int file_writable(const char* path);
 int32_t file_erase(const char* path, int noisy);
+// Deletes one file by name (a leading double quote dropped, "~" expanded,
+// one trailing period dropped, made absolute): 0; 608 for a URL, a
+// directory or a file that cannot be removed; 601 when there is nothing of
+// that name. The name itself is looked at: a symbolic link is removed, not
+// what it points to. The messages are the file door's.
+int32_t file_erase_named(const char* name);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/hooks.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
 
@@ -13,9 +14,6 @@ uint8_t out_threshold = 0;
 uint8_t out_entry_threshold = 0;
 char out_fmtbuf_text[OUT_FMTBUF_SIZE];
 int32_t out_write_counter = 0;
-
-char* (*out_msg_text_hook)(char* dst, int n) = nullptr;
-void (*out_status_hook)(const char* text) = nullptr;
 
 namespace {
 
@@ -51,7 +49,6 @@ void status_show(const char* text)
     } else {
         status_text[0] = 0;
     }
-    if (out_status_hook) out_status_hook(text ? status_text : nullptr);
 }
 
 bool status_echo_on() { return out_threshold <= 2 && set_debug; }

@@ -8,13 +8,13 @@
 
 #include "core/events.h"
 #include "core/files.h"
+#include "core/hooks.h"
 #include "core/output.h"
 #include "core/ovtx_render.h"
 #include "core/settings.h"
 
 out_stream* out_current = nullptr;
 out_stream* out_results = nullptr;
-void (*out_capture_hook)(int restore) = nullptr;
 
 namespace {
 

@@ -83,14 +83,11 @@ int32_t out_stream_put_line(out_stream* s, const uint8_t* record, int to_logs);
 
 // Capture: all output goes, for a while, to a stream whose sink is the given
 // window's text-buffer sink. 1 when a capture is active already or the stream
-// cannot be made.
+// cannot be made. The interpreter keeps what captured commands overwrite
+// through out_capture_hook (hooks.h).
 int out_capture_begin(out_sink_fn sink, void* window, int width);
 void out_capture_end();
 int out_capture_active();
-// Called with 0 when a capture begins and 1 when it ends, so that the
-// interpreter can save and restore the state that captured commands
-// overwrite (the using-file name of its syntax block).
-extern void (*out_capture_hook)(int restore);
 
 // Readers of record tables.
 // run table: u16 n, n+1 pairs {u16 start, u16 style}, u16 end.

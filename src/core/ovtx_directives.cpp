@@ -6,8 +6,9 @@
 #include <string>
 
 #include "core/output_stream.h"
-#include "core/cvals.h"
-#include "core/memory.h"
+#include "core/alloc.h"
+#include "core/hooks.h"
+#include "core/settings.h"
 #include "core/ovtx_render.h"
 #include "core/ovtx_twocol.h"
 #include "core/utf8.h"
@@ -948,21 +949,16 @@ int dir_ccl(out_dir_cursor& cur)
     // Not the macro length, so an over-long value is cut with "..".
     constexpr int k_size = 8192;
     std::string value(k_size + 1, '\0');
-    set_cval_str(name, value.data(), k_size == macrolen ? k_size - 1 : k_size);
+    if (out_cval_hook) out_cval_hook(name, value.data(), k_size == macrolen ? k_size - 1 : k_size);
     long n = static_cast<long>(strlen(value.data()));
     if (n > 0) out_render(s, value.data(), n);
     return 0;
 }
 
-int dir_findalias(out_dir_cursor& cur)
-{
-    std::string name;
-    if (!next_arg_text(cur, ':', &name) || !no_args(cur) || !out_help_find_alias) return 1;
-    const char* alias = out_help_find_alias(name.c_str());
-    if (!alias) return 1;
-    out_render(cur.s, alias, static_cast<long>(strlen(alias)));
-    return 0;
-}
+// The help alias tables would answer {findalias name} with the alias text;
+// there are none yet, so every alias is unknown and the directive shows as
+// text.
+int dir_findalias(out_dir_cursor&) { return 1; }
 
 // {viewerdialog a b}, {viewerjumpto a b}, {vieweralsosee a b} (a: the sink
 // operation, 13 to 15).
@@ -1137,9 +1133,6 @@ const out_dir_entry* lookup(const char* name, long n)
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
-
-uint8_t set_mapsymbols = 0;
-const char* (*out_help_find_alias)(const char* name) = nullptr;
 
 // ---------------------------------------------------------------------------
 

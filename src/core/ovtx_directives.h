@@ -64,11 +64,3 @@ bool out_dir_need_text(out_dir_cursor& cur, const char** t, long* tn);
 // Renders text with the style bits under mask replaced by bits, then puts
 // those bits back as they were.
 void out_render_styled(out_stream* s, const char* t, long n, uint16_t mask, uint16_t bits);
-
-// The mapsymbols setting: entities of graph text are drawn from the symbol
-// font. Off at start-up; the set command switches it.
-extern uint8_t set_mapsymbols;
-// The help alias tables answer {findalias name} with the alias text (markup),
-// or null when there is none. The help subsystem fills it in; while it is
-// empty every alias is unknown.
-extern const char* (*out_help_find_alias)(const char* name);

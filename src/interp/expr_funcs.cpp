@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/cvals.h"
+#include "interp/cvals.h"
 #include "core/errors.h"
 #include "core/numparse.h"
 #include "core/object_store.h"

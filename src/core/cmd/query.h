@@ -12,10 +12,10 @@
 #pragma once
 #include <cstdint>
 
-struct tok_cursor;
+struct cmd_ctx;
 
-// Reads at most one word from the cursor. 0, the break flag, 198 or 909.
-int32_t cmd_query(tok_cursor* cur);
+// Reads at most one word from the line. 0, the break flag, 198 or 909.
+int32_t cmd_query(cmd_ctx& ctx);
 // The full report; 0 or the break flag.
 int32_t query_report();
 

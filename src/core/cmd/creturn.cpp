@@ -1,14 +1,15 @@
-#include "core/creturn.h"
+#include "core/cmd/creturn.h"
 
 #include <cstring>
 #include <string>
 
-#include "core/cvals.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
+#include "interp/cvals.h"
 
 namespace {
 
@@ -380,10 +381,10 @@ int32_t creturn_line(const char* name, const char* note)
     return out_text("\n");
 }
 
-int32_t cmd_creturn(tok_cursor* cur)
+int32_t cmd_creturn(cmd_ctx& ctx)
 {
-    const std::string word = tok_next(cur, tok_delims_std);
-    if (!tok_abbrev_match(word.c_str(), "list", 1) || *tok_next(cur, tok_delims_std)) return err_rc(198);
+    const std::string word = tok_next(&ctx.cur, tok_delims_std);
+    if (!tok_abbrev_match(word.c_str(), "list", 1) || *tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
     for (const csection& s : SECTIONS)
         if (int32_t rc = print_section(s)) return rc;
     if (set_debug) return print_section(DEBUG_SECTION);

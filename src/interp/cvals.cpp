@@ -1,4 +1,4 @@
-#include "core/cvals.h"
+#include "interp/cvals.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,21 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
-#include "core/memory.h"
 #include "core/missing.h"
 #include "core/numparse.h"
-#include "core/ovtx_directives.h"
 #include "core/output.h"
+#include "core/prefs.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "core/startup.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
-
-cval_hooks_t cval_hooks;
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/memsettings.h"
+#include "data/segments.h"
+#include "interp/dispatch.h"
+#include "interp/macro.h"
+#include "interp/searchpath.h"
+#include "numeric/elementary.h"
 
 namespace {
 
@@ -70,31 +76,31 @@ int row_str(cval_out& o, const char* name)
     return str(o, scratch);
 }
 
-int global_str(cval_out& o, const char* name)
-{
-    const char* v = cval_hooks.global ? cval_hooks.global(name) : nullptr;
-    return str(o, v);
-}
+int global_str(cval_out& o, const char* name) { return str(o, mac_find(name)); }
 
-double hooked(int64_t (*fn)(), double dflt) { return fn ? static_cast<double>(fn()) : dflt; }
-
-int sysdir_str(cval_out& o, const char* codeword)
-{
-    const char* d = cval_hooks.sysdir ? cval_hooks.sysdir(codeword) : nullptr;
-    return str(o, d);
-}
+int sysdir_str(cval_out& o, const char* codeword) { return str(o, path_sysdir(codeword)); }
 
 int ui_switch(cval_out& o, const char* key) { return onoff(o, set_ui_switch(key)); }
 
 int rng_state(cval_out& o, int gen) { return str(o, set_rng_state_text(gen)); }
 
-double rng_version(int gen)
-{
-    const int32_t v = cval_hooks.rng_version ? cval_hooks.rng_version(gen) : 1400;
-    return v / 100.0;
-}
+// The state version of a generator; every generator is at 14 until the
+// generators exist.
+double rng_version(int) { return 14; }
 
-int64_t obs_count() { return cval_hooks.obs ? cval_hooks.obs() : 0; }
+int64_t obs_count() { return ds_N; }
+
+// The largest record width the dataset allows.
+double width_max() { return ds_current ? static_cast<double>(ds_current->tune.wid.width_max) : 1048576; }
+
+// The user's variables: the estimation sample's marker "(e)" is none.
+int64_t user_vars()
+{
+    int64_t k = ds_K;
+    for (uint32_t v = 1; v <= ds_K; ++v)
+        if (strcmp(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, "(e)") == 0) --k;
+    return k;
+}
 
 int obs_type(cval_out& o)
 {
@@ -105,8 +111,6 @@ int obs_type(cval_out& o)
     if (n <= 2147483620) return str(o, "long");
     return str(o, "double");
 }
-
-uint64_t data_u64(uint64_t (*fn)(), uint64_t dflt) { return fn ? fn() : dflt; }
 
 struct cval_row {
     const char* name;
@@ -128,17 +132,9 @@ cval_row ROWS[] = {
     {"pi", [](cval_out& o) { return num(o, 3.141592653589793); }},
 
     // The system.
-    {"current_date",
-     [](cval_out& o) {
-         if (cval_hooks.now_text) return str(o, cval_hooks.now_text(scratch, 0));
-         return str(o, "");
-     }},
-    {"current_time",
-     [](cval_out& o) {
-         if (cval_hooks.now_text) return str(o, cval_hooks.now_text(scratch, 1));
-         return str(o, "");
-     }},
-    {"rmsg_time", [](cval_out& o) { return num(o, cval_hooks.rmsg_time ? cval_hooks.rmsg_time() : 0); }},
+    {"current_date", [](cval_out& o) { return str(o, mac_now_text(scratch, 0)); }},
+    {"current_time", [](cval_out& o) { return str(o, mac_now_text(scratch, 1)); }},
+    {"rmsg_time", [](cval_out& o) { return num(o, cmd_last_seconds); }},
     {"orvel_version", [](cval_out& o) { return num(o, 1420 / 100.0); }},
     {"version", [](cval_out& o) { return num(o, set_version / 100.0); }},
     {"userversion", [](cval_out& o) { return num(o, set_userversion / 100.0); }},
@@ -181,7 +177,7 @@ cval_row ROWS[] = {
          if (pw && pw->pw_name) str_lcopy(scratch, pw->pw_name, 32);
          return str(o, scratch);
      }},
-    {"rc", [](cval_out& o) { return num(o, cval_hooks.capture_rc ? cval_hooks.capture_rc() : 0); }},
+    {"rc", [](cval_out& o) { return num(o, cmd_capture_rc); }},
 
     // Directories and paths.
     {"sysdir_orvel", [](cval_out& o) { return sysdir_str(o, "ORVEL"); }},
@@ -197,9 +193,7 @@ cval_row ROWS[] = {
     {"adopath", [](cval_out& o) { return global_str(o, "S_ADO"); }},
     {"pwd",
      [](cval_out& o) {
-         scratch[0] = 0;
-         if (cval_hooks.pwd) cval_hooks.pwd(scratch, sizeof scratch);
-         else if (!getcwd(scratch, sizeof scratch)) scratch[0] = 0;
+         if (!getcwd(scratch, sizeof scratch)) scratch[0] = 0;
          return str(o, scratch);
      }},
     {"dirsep", [](cval_out& o) { return str(o, "/"); }},
@@ -208,15 +202,15 @@ cval_row ROWS[] = {
     {"max_N_theory", [](cval_out& o) { return num(o, 2147483620); }},
     {"max_N_current",
      [](cval_out& o) {
-         const int64_t n = cval_hooks.records_max ? cval_hooks.records_max() : 0;
+         const int64_t n = ds_current ? static_cast<int64_t>(ds_max_obs(ds_current, 0)) : 0;
          return num(o, static_cast<double>(n > 0 ? n - 1 : 0));
      }},
     {"max_k_theory", [](cval_out& o) { return num(o, 120); }},
-    {"max_k_current", [](cval_out& o) { return num(o, hooked(cval_hooks.vars_max, 120)); }},
+    {"max_k_current", [](cval_out& o) { return num(o, ds_current ? ds_current->tune.dta.K_max : 120); }},
     {"min_k", [](cval_out& o) { return num(o, 120); }},
-    {"maxvar", [](cval_out& o) { return num(o, hooked(set_data_hooks.maxvar, 120)); }},
-    {"max_width_theory", [](cval_out& o) { return num(o, hooked(cval_hooks.width_max, 1048576)); }},
-    {"max_width_current", [](cval_out& o) { return num(o, hooked(cval_hooks.width_max, 1048576)); }},
+    {"maxvar", [](cval_out& o) { return num(o, ds_maxvar); }},
+    {"max_width_theory", [](cval_out& o) { return num(o, width_max()); }},
+    {"max_width_current", [](cval_out& o) { return num(o, width_max()); }},
     {"max_matsize", [](cval_out& o) { return num(o, 100); }},
     {"min_matsize", [](cval_out& o) { return num(o, 100); }},
     {"matsize", [](cval_out& o) { return num(o, matsize); }},
@@ -256,25 +250,28 @@ cval_row ROWS[] = {
 
     // The current dataset.
     {"N", [](cval_out& o) { return num(o, static_cast<double>(obs_count())); }},
-    {"k", [](cval_out& o) { return num(o, hooked(cval_hooks.vars, 0)); }},
-    {"width", [](cval_out& o) { return num(o, hooked(cval_hooks.width, 0)); }},
-    {"changed", [](cval_out& o) { return num(o, cval_hooks.changed && cval_hooks.changed() ? 1 : 0); }},
+    {"k", [](cval_out& o) { return num(o, static_cast<double>(user_vars())); }},
+    {"width", [](cval_out& o) { return num(o, ds_current ? static_cast<double>(ds_get_lrec(ds_current)) : 0); }},
+    {"changed", [](cval_out& o) { return num(o, ds_change_count > 0 ? 1 : 0); }},
     {"filename", [](cval_out& o) { return global_str(o, "S_FN"); }},
     {"filedate", [](cval_out& o) { return global_str(o, "S_FNDATE"); }},
     {"obs_t", obs_type},
 
     // Memory.
-    {"memory", [](cval_out& o) { return num(o, static_cast<double>(data_u64(set_data_hooks.memory, 0))); }},
-    {"niceness", [](cval_out& o) { return num(o, hooked(set_data_hooks.niceness, 5)); }},
+    {"memory",
+     [](cval_out& o) { return num(o, ds_current ? static_cast<double>(ds_get_memory_in_use(ds_current)) : 0); }},
+    {"niceness", [](cval_out& o) { return num(o, ds_current ? static_cast<double>(ds_get_niceness(ds_current)) : 5); }},
     {"min_memory",
-     [](cval_out& o) { return num(o, static_cast<double>(data_u64(set_data_hooks.min_memory, 0))); }},
+     [](cval_out& o) { return num(o, ds_current ? static_cast<double>(ds_get_min_memory(ds_current)) : 0); }},
     {"max_memory",
      [](cval_out& o) {
-         const uint64_t m = data_u64(set_data_hooks.max_memory, 0);
+         const uint64_t m = ds_current ? ds_get_max_memory(ds_current) : 0;
          return num(o, m ? static_cast<double>(m) : MV_SYS);
      }},
     {"segmentsize",
-     [](cval_out& o) { return num(o, static_cast<double>(data_u64(set_data_hooks.segmentsize, 33554432))); }},
+     [](cval_out& o) {
+         return num(o, ds_current ? static_cast<double>(ds_get_segmentsize(ds_current)) : 33554432);
+     }},
 
     // Output settings.
     {"more", [](cval_out& o) { return str(o, set_more != 0 ? "off" : "on"); }},
@@ -430,14 +427,11 @@ cval_row ROWS[] = {
     {"excelsupport", [](cval_out& o) { return num(o, 1); }},
     {"hasicu", [](cval_out& o) { return num(o, 1); }},
     {"hasharu", [](cval_out& o) { return num(o, 1); }},
-    {"java_init", [](cval_out& o) { return num(o, cval_hooks.java_init && cval_hooks.java_init() ? 1 : 0); }},
+    {"java_init", [](cval_out& o) { return num(o, 0); }},  // no Java virtual machine in this build
     {"java_debugger", [](cval_out& o) { return onoff(o, set_java_debugger); }},
     {"java_jconsole", [](cval_out& o) { return onoff(o, set_java_jconsole); }},
-    {"graph2pdf_windowfont",
-     [](cval_out& o) {
-         return num(o, cval_hooks.graph_export_windowfont ? (cval_hooks.graph_export_windowfont() ? 1 : 0) : 1);
-     }},
-    {"jitterseed", [](cval_out& o) { return num(o, cval_hooks.jitter_seed ? cval_hooks.jitter_seed() : 0); }},
+    {"graph2pdf_windowfont", [](cval_out& o) { return num(o, 1); }},
+    {"jitterseed", [](cval_out& o) { return num(o, static_cast<double>(num_jitter_seed())); }},
     {"bayesmhtmpfn", [](cval_out& o) { return str(o, session_tmpfile); }},
 };
 
@@ -478,40 +472,6 @@ void log_removed_msg()
 bool rest_empty(tok_cursor* cur) { return *tok_skip_blanks(cur) == 0; }
 
 }  // namespace
-
-const char* set_rng_name(int32_t code)
-{
-    switch (code) {
-    case 1: return "default";
-    case 2: return "kiss32";
-    case 3: return "mt64";
-    default: return "unknown";
-    }
-}
-
-const char* set_rng_state_text(int gen)
-{
-    const char* t = set_service_hooks.rng_state_text ? set_service_hooks.rng_state_text(gen) : nullptr;
-    return t ? t : "";
-}
-
-char* set_type_name(char* dst, size_t n)
-{
-    if (!n) return dst;
-    switch (set_type) {
-    case 65526: str_lcopy(dst, "double", n); break;
-    case 65527: str_lcopy(dst, "float", n); break;
-    case 65528: str_lcopy(dst, "long", n); break;
-    case 65529: str_lcopy(dst, "int", n); break;
-    case 65530: str_lcopy(dst, "byte", n); break;
-    case 32768: str_lcopy(dst, "strL", n); break;
-    default:
-        if (set_type >= 1 && set_type <= 2045) snprintf(dst, n, "str%d", static_cast<int>(set_type));
-        else str_lcopy(dst, "float", n);
-        break;
-    }
-    return dst;
-}
 
 const char* const* set_cval_names(size_t* count)
 {
@@ -643,13 +603,10 @@ int32_t set_xmac_log(tok_cursor* cur, char* dst)
         return 198;
     }
     const std::string word = tok_next(cur, tok_delims_std);
-    if (word.empty()) {
-        const char* name = cval_hooks.log_name ? cval_hooks.log_name() : nullptr;
-        str_lcopy(dst, name ? name : "", static_cast<size_t>(macrolen));
-        return 0;
-    }
+    // No log is open in this build: the name is "" and the log is off.
+    if (word.empty()) return 0;
     if (word == "on" && rest_empty(cur)) {
-        strcpy(dst, cval_hooks.log_on && cval_hooks.log_on() ? "on" : "off");
+        strcpy(dst, "off");
         return 0;
     }
     return err_rc(198);

@@ -1,23 +1,28 @@
-#include "core/query.h"
+#include "core/cmd/query.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/cvals.h"
+#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
-#include "core/memory.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "core/set_cmd.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "core/tokenizer.h"
+#include "data/dataset.h"
+#include "data/memsettings.h"
+#include "interp/cmd_ctx.h"
+#include "interp/cvals.h"
+#include "interp/macro.h"
+#include "interp/smallcmds.h"
 
 namespace {
 
@@ -45,10 +50,40 @@ constexpr qrow SEP{nullptr, nullptr, nullptr, Q_SEP};
 constexpr const char* NOT_SETTABLE = "(not settable in this version of Orvel)";
 constexpr const char* NOT_RELEVANT = "(not relevant)";
 
+// Byte counts in the dataset store's notation: exact multiples of 1024,
+// 2^20 and 2^30 with k, m or g.
+std::string size_text(uint64_t bytes)
+{
+    char b[32];
+    if (bytes && bytes % (1ULL << 30) == 0) snprintf(b, sizeof b, "%" PRIu64 "g", bytes >> 30);
+    else if (bytes && bytes % (1ULL << 20) == 0) snprintf(b, sizeof b, "%" PRIu64 "m", bytes >> 20);
+    else if (bytes && bytes % 1024 == 0) snprintf(b, sizeof b, "%" PRIu64 "k", bytes >> 10);
+    else snprintf(b, sizeof b, "%" PRIu64, bytes);
+    return b;
+}
+
+// The memory settings of the dataset store, read from the store (the
+// values of an empty session without a dataset).
+std::string store_value(const char* name)
+{
+    const dsadf* ds = ds_current;
+    if (strcmp(name, "maxvar") == 0) return std::to_string(ds_maxvar);
+    if (strcmp(name, "niceness") == 0) return std::to_string(ds ? ds_get_niceness(ds) : 5);
+    if (strcmp(name, "min_memory") == 0) return size_text(ds ? ds_get_min_memory(ds) : 0);
+    if (strcmp(name, "max_memory") == 0) {
+        const uint64_t m = ds ? ds_get_max_memory(ds) : 0;
+        return m ? size_text(m) : ".";
+    }
+    if (strcmp(name, "segmentsize") == 0) return size_text(ds ? ds_get_segmentsize(ds) : 0);
+    if (strcmp(name, "memory") == 0) return size_text(ds ? ds_get_memory_in_use(ds) : 0);
+    return "";
+}
+
 std::string value_of(const char* name)
 {
     const set_entry* e = set_find(name);
     if (!e) return "";
+    if (e->val == SET_VAL_STORE) return store_value(name);
     std::vector<char> buf(e->size > 256 ? e->size + 16 : 5300);
     set_value_text(*e, buf.data(), buf.size());
     return buf.data();
@@ -92,12 +127,13 @@ void legacy_result(double value)
 int32_t post_memory_results()
 {
     res_r_clear();
-    const double maxvar = set_data_hooks.maxvar ? static_cast<double>(set_data_hooks.maxvar()) : 120;
-    const double niceness = set_data_hooks.niceness ? static_cast<double>(set_data_hooks.niceness()) : 5;
-    const double min_mem = set_data_hooks.min_memory ? static_cast<double>(set_data_hooks.min_memory()) : 0;
-    const uint64_t max_mem = set_data_hooks.max_memory ? set_data_hooks.max_memory() : 0;
-    const double segsize = set_data_hooks.segmentsize ? static_cast<double>(set_data_hooks.segmentsize()) : 0;
-    const double memory = set_data_hooks.memory ? static_cast<double>(set_data_hooks.memory()) : 0;
+    const dsadf* ds = ds_current;
+    const double maxvar = ds_maxvar;
+    const double niceness = ds ? static_cast<double>(ds_get_niceness(ds)) : 5;
+    const double min_mem = ds ? static_cast<double>(ds_get_min_memory(ds)) : 0;
+    const uint64_t max_mem = ds ? ds_get_max_memory(ds) : 0;
+    const double segsize = ds ? static_cast<double>(ds_get_segmentsize(ds)) : 0;
+    const double memory = ds ? static_cast<double>(ds_get_memory_in_use(ds)) : 0;
     const double ms = matsize;
     struct {
         const char* name;
@@ -123,7 +159,7 @@ int32_t post_memory_results()
 int32_t query_sortseed()
 {
     res_r_clear();
-    char* text = cval_hooks.sortseed_text ? cval_hooks.sortseed_text() : nullptr;
+    char* text = sortseed_text();
     if (!text) return err_rc(909);
     const int32_t rc = res_r_post_macro("sortseed", text, RES_ORDINARY);
     free(text);
@@ -335,9 +371,6 @@ int32_t query_trelm()
     };
     query_heading("Trelm settings");
     if (print_rows(first)) return break_flag;
-    // The library list shown is the one in force after a fresh look along
-    // the ado-path.
-    if (set_service_hooks.trelm_libs_refresh) set_service_hooks.trelm_libs_refresh(0);
     return print_rows(last);
 }
 
@@ -425,20 +458,10 @@ int32_t query_debug()
 int32_t query_java()
 {
     query_heading("Java system information");
-    const bool running = cval_hooks.java_init && cval_hooks.java_init();
+    // No Java virtual machine runs in this build: no heap usage and no
+    // class path to show.
     out_ovtx("{col 7}Java initialized{col 28}");
-    out_text(running ? "yes\n" : "no\n");
-    if (running) {
-        char heap[32];
-        snprintf(heap, sizeof heap, "%dm", cval_hooks.java_heap_used ? cval_hooks.java_heap_used() : 0);
-        out_ovtx("{col 7}Heap usage{col 28}");
-        out_text(heap);
-        out_text("\n");
-        const char* cp = cval_hooks.java_classpath ? cval_hooks.java_classpath() : nullptr;
-        out_ovtx("{col 7}Classpath{col 28}");
-        out_text(cp ? cp : "");
-        out_text("\n");
-    }
+    out_text("no\n");
     out_text("\n");
     out_text("    Advanced Java settings\n");
     char v[32];
@@ -466,16 +489,16 @@ int32_t query_report()
     return out_ovtx("{hline}\n");
 }
 
-int32_t cmd_query(tok_cursor* cur)
+int32_t cmd_query(cmd_ctx& ctx)
 {
-    const std::string word = tok_next(cur, tok_delims_std);
+    const std::string word = tok_next(&ctx.cur, tok_delims_std);
     if (word.empty()) return query_report();
-    if (word.size() > 128 || *tok_next(cur, tok_delims_std)) return err_rc(198);
+    if (word.size() > 128 || *tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
     const char* w = word.c_str();
 
     if (word == "born") {
         // The build date as a day number (days since 01jan1960).
-        if (set_syntax_hooks.global_set) set_syntax_hooks.global_set("S_1", "21172");
+        mac_set("S_1", "21172");
         out_set_level(OUT_TEXT);
         out_text(CVAL_BORN_DATE);
         return out_text("\n");

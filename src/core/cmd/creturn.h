@@ -4,11 +4,11 @@
 #pragma once
 #include <cstdint>
 
-struct tok_cursor;
+struct cmd_ctx;
 
 // One word that abbreviates "list" and nothing after it, else 198. 0 or
 // the break flag.
-int32_t cmd_creturn(tok_cursor* cur);
+int32_t cmd_creturn(cmd_ctx& ctx);
 
 // A blank line, the title as a {title:...} heading and a blank line.
 void creturn_title(const char* title);

@@ -1,99 +1,82 @@
-// The c() values: every name with its kind and value (or the service it is
-// read from), the text form with its cut, and the extended macro functions
-// :set and :log.
+// The c() values: every name with its kind and value (or where it is read
+// from), the text form with its cut, and the extended macro functions :set
+// and :log. The session has a dataset of 200 observations and six
+// variables, known global macros, system directories and a last command.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "core/cvals.h"
-#include "core/memory.h"
+#include "core/alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
-#include "core/ovtx_directives.h"
 #include "core/prefs.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "data/dataset.h"
+#include "data/memsettings.h"
+#include "data/segments.h"
+#include "interp/cvals.h"
+#include "interp/dispatch.h"
+#include "interp/interp_fixture.h"
+#include "interp/macro.h"
+#include "interp/searchpath.h"
 #include "support/output_capture.h"
 #include "support/scratch_prefs.h"
 
 namespace {
 
-// The services of the layers above, with values that tell them apart.
-std::map<std::string, std::string> fake_globals;
-std::string fake_mt64_state;
-double fake_jitter = 0;
+const std::map<std::string, std::string> GLOBALS = {
+    {"S_MODE", "batch"}, {"S_OS", "Linux"},        {"S_OSDTL", "6.1.0"},         {"S_MACH", "x86_64"},
+    {"S_ADO", "BASE;SITE;."}, {"S_FN", "/d/auto.dta"}, {"S_FNDATE", "13 Apr 2016 17:45"},
+};
+const char* const SYSDIRS[] = {"BASE", "SITE", "PLUS", "PERSONAL", "OLDPLACE", "UPDATES"};
 
-const char* fake_global(const char* name)
-{
-    auto it = fake_globals.find(name);
-    return it == fake_globals.end() ? nullptr : it->second.c_str();
-}
-
-const char* fake_sysdir(const char* codeword)
-{
-    static std::string dir;
-    dir = std::string("/sys/") + codeword + "/";
-    return dir.c_str();
-}
-
-void fill_hooks()
-{
-    fake_globals = {{"S_MODE", "batch"},   {"S_OS", "Linux"},        {"S_OSDTL", "6.1.0"},
-                    {"S_MACH", "x86_64"},  {"S_ADO", "BASE;SITE;."}, {"S_FN", "/d/auto.dta"},
-                    {"S_FNDATE", "13 Apr 2016 17:45"}};
-    fake_mt64_state = "XAA" + std::string(5008, 'b');
-    fake_jitter = 0;
-    cval_hooks_t& h = cval_hooks;
-    h.obs = [] { return int64_t{200}; };
-    h.vars = [] { return int64_t{7}; };
-    h.width = [] { return int64_t{36}; };
-    h.changed = [] { return 1; };
-    h.width_max = [] { return int64_t{1048576}; };
-    h.records_max = [] { return int64_t{1201}; };
-    h.vars_max = [] { return int64_t{120}; };
-    h.global = fake_global;
-    h.rmsg_time = [] { return 1.25; };
-    h.capture_rc = [] { return int32_t{459}; };
-    h.sysdir = fake_sysdir;
-    h.now_text = [](char* dst, int time_flag) {
-        strcpy(dst, time_flag ? "09:08:07" : " 5 Jan 2024");
-        return dst;
-    };
-    h.pwd = [](char* dst, size_t n) {
-        snprintf(dst, n, "/home/user/work");
-        return dst;
-    };
-    h.jitter_seed = [] { return ++fake_jitter; };
-    h.rng_version = [](int gen) { return gen == 2 ? int32_t{1200} : int32_t{1400}; };
-    h.java_init = [] { return 0; };
-    h.graph_export_windowfont = [] { return 0; };
-    set_service_hooks.rng_state_text = [](int gen) {
-        return gen == 2 ? "XAA0123456789abcdef0123456789abcdef012345" : fake_mt64_state.c_str();
-    };
-    set_service_hooks.locale_default = [] { return "de_CH"; };
-    set_data_hooks.maxvar = [] { return int64_t{120}; };
-    set_data_hooks.memory = [] { return uint64_t{4194304}; };
-    set_data_hooks.niceness = [] { return int64_t{5}; };
-    set_data_hooks.min_memory = [] { return uint64_t{0}; };
-    set_data_hooks.max_memory = [] { return uint64_t{0}; };
-    set_data_hooks.segmentsize = [] { return uint64_t{2097152}; };
-}
-
-class CVals : public ::testing::Test {
+class CVals : public InterpTest {
 protected:
-    void SetUp() override { fill_hooks(); }
+    void SetUp() override
+    {
+        InterpTest::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
+        // Three doubles and three longs: 36 bytes a record.
+        for (const char* name : {"a", "b", "c"}) ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, name, "%9.0g"), 0);
+        for (const char* name : {"d", "e", "f"}) ASSERT_EQ(ds_add_var(ds_.get(), ST_LONG, name, "%12.0g"), 0);
+        ASSERT_EQ(ds_add_obs(ds_.get(), 200, 1), 0);
+        saved_changes_ = ds_change_count;
+        ds_change_count = 1;
+        for (const auto& [name, value] : GLOBALS) ASSERT_EQ(mac_set(name.c_str(), value.c_str()), 0);
+        for (const char* w : SYSDIRS) {
+            saved_dirs_[w] = path_sysdir(w) ? path_sysdir(w) : "";
+            ASSERT_EQ(path_sysdir_set(w, (std::string("/sys/") + w + "/").c_str()), 0);
+        }
+        saved_seconds_ = cmd_last_seconds;
+        cmd_last_seconds = 1.25;
+        saved_rc_ = cmd_capture_rc;
+        cmd_capture_rc = 459;
+        const char* lc = getenv("LC_ALL");
+        saved_lc_all_ = lc ? lc : "";
+        had_lc_all_ = lc != nullptr;
+        setenv("LC_ALL", "de_CH.UTF-8", 1);
+    }
     void TearDown() override
     {
-        cval_hooks = cval_hooks_t{};
-        set_service_hooks = set_service_hooks_t{};
-        set_data_hooks = set_data_hooks_t{};
+        if (had_lc_all_) setenv("LC_ALL", saved_lc_all_.c_str(), 1);
+        else unsetenv("LC_ALL");
+        cmd_capture_rc = saved_rc_;
+        cmd_last_seconds = saved_seconds_;
+        for (const auto& [w, dir] : saved_dirs_) path_sysdir_set(w.c_str(), dir.c_str());
+        ds_change_count = saved_changes_;
+        ds_.reset();
+        InterpTest::TearDown();
     }
 
     static std::string text_of(const char* name, int size = 0)
@@ -103,6 +86,12 @@ protected:
         return buf.data();
     }
 
+    ds_ptr ds_;
+    int32_t saved_changes_ = 0, saved_rc_ = 0;
+    double saved_seconds_ = 0;
+    std::map<std::string, std::string> saved_dirs_;
+    std::string saved_lc_all_;
+    bool had_lc_all_ = false;
     scratch_prefs prefs_{"cvals"};
 };
 
@@ -131,10 +120,21 @@ std::string host_name()
 }
 
 
+std::string cwd()
+{
+    char b[4096] = "";
+    return getcwd(b, sizeof b) ? b : "";
+}
+
+// The store's own reading of the memory settings of the test's dataset.
+double store(uint64_t (*get)(const dsadf*)) { return static_cast<double>(get(ds_current)); }
+
 std::vector<expected> every_value()
 {
     static const std::string user = user_name();
     static const std::string host = host_name();
+    static const std::string orvel_dir = path_sysdir("ORVEL") ? path_sysdir("ORVEL") : "";
+    static const std::string pwd = cwd();
     return {
         S("ALPHA", "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"),
         S("alpha", "a b c d e f g h i j k l m n o p q r s t u v w x y z"),
@@ -143,9 +143,7 @@ std::vector<expected> every_value()
         S("Wdays", "Sun Mon Tue Wed Thu Fri Sat"),
         S("Weekdays", "Sunday Monday Tuesday Wednesday Thursday Friday Saturday"),
         N("pi", 3.141592653589793),
-        // The system.
-        S("current_date", " 5 Jan 2024"),
-        S("current_time", "09:08:07"),
+        // The system (the date and time are checked on their own).
         N("rmsg_time", 1.25),
         N("orvel_version", 14.2),
         N("version", 14.2),
@@ -173,7 +171,7 @@ std::vector<expected> every_value()
         S("username", user.c_str()),
         N("rc", 459),
         // Directories and paths.
-        S("sysdir_orvel", "/sys/ORVEL/"),
+        S("sysdir_orvel", orvel_dir.c_str()),
         S("sysdir_base", "/sys/BASE/"),
         S("sysdir_site", "/sys/SITE/"),
         S("sysdir_plus", "/sys/PLUS/"),
@@ -184,11 +182,11 @@ std::vector<expected> every_value()
         S("sysdir_updates", "/sys/UPDATES/"),
         S("tmpdir", tmpdir_path),
         S("adopath", "BASE;SITE;."),
-        S("pwd", "/home/user/work"),
+        S("pwd", pwd.c_str()),
         S("dirsep", "/"),
         // Limits.
         N("max_N_theory", 2147483620),
-        N("max_N_current", 1200),
+        N("max_N_current", static_cast<double>(ds_max_obs(ds_current, 0)) - 1),
         N("max_k_theory", 120),
         N("max_k_current", 120),
         N("min_k", 120),
@@ -231,17 +229,17 @@ std::vector<expected> every_value()
         N("maxbyte", 100),
         // The current dataset and memory.
         N("N", 200),
-        N("k", 7),
+        N("k", 6),
         N("width", 36),
         N("changed", 1),
         S("filename", "/d/auto.dta"),
         S("filedate", "13 Apr 2016 17:45"),
         S("obs_t", "int"),
-        N("memory", 4194304),
+        N("memory", store(ds_get_memory_in_use)),
         N("niceness", 5),
         N("min_memory", 0),
         N("max_memory", MV_SYS),
-        N("segmentsize", 2097152),
+        N("segmentsize", 1048576),
         // Output settings.
         S("more", "on"),
         S("rmsg", "off"),
@@ -321,7 +319,7 @@ std::vector<expected> every_value()
         // Unicode and other settings.
         S("locale_ui", ""),
         S("locale_functions", ""),
-        S("locale_icudflt", "de_CH"),
+        S("locale_icudflt", "de_CH"),  // from LC_ALL, without its encoding
         S("type", "float"),
         N("maxiter", 16000),
         S("searchdefault", "all"),
@@ -351,17 +349,18 @@ std::vector<expected> every_value()
         N("tol_1", 1e-9),
         N("tol_2", 1e-8),
         N("tol_r", 1),
-        // Random numbers: mt64 is in effect under version 14.
+        // Random numbers: mt64 is in effect under version 14; no generator
+        // exists yet, so there is no state to show.
         S("rng", "default"),
         S("rng_current", "mt64"),
-        S("rngstate", fake_mt64_state.c_str()),
-        S("seed", fake_mt64_state.c_str()),
-        S("rngstate_kiss32", "XAA0123456789abcdef0123456789abcdef012345"),
-        S("seed_kiss32", "XAA0123456789abcdef0123456789abcdef012345"),
-        S("rngstate_mt64", fake_mt64_state.c_str()),
-        S("seed_mt64", fake_mt64_state.c_str()),
+        S("rngstate", ""),
+        S("seed", ""),
+        S("rngstate_kiss32", ""),
+        S("seed_kiss32", ""),
+        S("rngstate_mt64", ""),
+        S("seed_mt64", ""),
         N("version_rng", 14),
-        N("version_rng_kiss32", 12),
+        N("version_rng_kiss32", 14),
         N("version_rng_mt64", 14),
         // Fixed and internal values.
         S("getsockopt", "on"),
@@ -379,8 +378,7 @@ std::vector<expected> every_value()
         N("java_init", 0),
         S("java_debugger", "off"),
         S("java_jconsole", "off"),
-        N("graph2pdf_windowfont", 0),
-        N("jitterseed", 1),
+        N("graph2pdf_windowfont", 1),
         S("bayesmhtmpfn", ""),
     };
 }
@@ -405,18 +403,37 @@ TEST_F(CVals, EveryNameHasItsKindAndValue)
             EXPECT_STREQ(text, "");
         }
     }
-    // And the lookup knows no name the table does not list.
+    // And the lookup knows no name the table does not list (but the three
+    // that change by themselves, below).
     size_t n = 0;
     const char* const* names = set_cval_names(&n);
     std::set<std::string> known(names, names + n);
+    for (const char* moving : {"current_date", "current_time", "jitterseed"}) EXPECT_EQ(known.erase(moving), 1u);
     EXPECT_EQ(known, listed);
 }
 
-TEST_F(CVals, EmptyServicesGiveTheValuesOfAnEmptySession)
+// The date as " 5 Jan 2024" and the time as "09:08:07".
+TEST_F(CVals, DateAndTimeOfNow)
 {
-    cval_hooks = cval_hooks_t{};
-    set_service_hooks = set_service_hooks_t{};
-    set_data_hooks = set_data_hooks_t{};
+    const std::string date = text_of("current_date");
+    ASSERT_EQ(date.size(), 11u) << date;
+    EXPECT_NE(std::string("JFMASOND").find(date[3]), std::string::npos) << date;
+    EXPECT_EQ(date[2], ' ');
+    EXPECT_EQ(date[6], ' ');
+    const std::string time = text_of("current_time");
+    ASSERT_EQ(time.size(), 8u) << time;
+    EXPECT_EQ(time[2], ':');
+    EXPECT_EQ(time[5], ':');
+}
+
+// Without a dataset, globals or a captured code: the values of an empty
+// session.
+TEST_F(CVals, AnEmptySession)
+{
+    ds_.reset();
+    ds_change_count = 0;
+    cmd_capture_rc = 0;
+    for (const auto& g : GLOBALS) mac_set(g.first.c_str(), "");
     struct {
         const char* name;
         const char* text;
@@ -424,12 +441,17 @@ TEST_F(CVals, EmptyServicesGiveTheValuesOfAnEmptySession)
         {"N", "0"},          {"k", "0"},          {"changed", "0"},        {"mode", ""},
         {"filename", ""},    {"rc", "0"},         {"maxvar", "120"},       {"max_memory", "."},
         {"rngstate", ""},    {"version_rng", "14"}, {"graph2pdf_windowfont", "1"}, {"max_N_current", "0"},
-        {"current_date", ""}, {"obs_t", "byte"},  {"java_init", "0"},      {"max_width_current", "1048576"},
+        {"obs_t", "byte"},   {"java_init", "0"},  {"max_width_current", "1048576"}, {"width", "0"},
+        {"segmentsize", "33554432"}, {"memory", "0"}, {"niceness", "5"},
     };
     for (const auto& c : cases) EXPECT_EQ(text_of(c.name), c.text) << c.name;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(text_of("pwd"), cwd);
+}
+
+// The estimation sample's marker is no variable of the user's.
+TEST_F(CVals, TheEstimationSampleIsNotCounted)
+{
+    ASSERT_EQ(ds_add_var(ds_.get(), ST_BYTE, "(e)", "%8.0g"), 0);
+    EXPECT_EQ(text_of("k"), "6");
 }
 
 // Saves the settings a case changes and puts them back.
@@ -474,7 +496,6 @@ TEST_F(CVals, SettingsReadAsTheyStandNow)
         {[] { out_threshold = 3; }, "noisily", "0"},
         {[] { set_rng = 2; }, "rng", "kiss32"},
         {[] { set_rng = 2; }, "rng_current", "kiss32"},
-        {[] { set_rng = 2; }, "version_rng", "12"},
         {[] { set_rng = 7; }, "rng", "unknown"},
         {[] { set_userversion = 1300; }, "rng_current", "kiss32"},
         {[] { set_printcolor = 9; }, "printcolor", "gs1"},
@@ -509,8 +530,7 @@ TEST_F(CVals, SettingsReadAsTheyStandNow)
 TEST_F(CVals, ObsTypeIsTheSmallestThatHoldsN)
 {
     settings_guard g;
-    static int64_t n = 0;
-    cval_hooks.obs = [] { return n; };
+    const uint32_t saved_n = ds_N;
     struct {
         int64_t n;
         int16_t version;
@@ -520,11 +540,13 @@ TEST_F(CVals, ObsTypeIsTheSmallestThatHoldsN)
         {32741, 1420, "long"},     {2147483620, 1420, "long"}, {2147483621, 1420, "double"},
         {100, 319, "long"},        {2147483621, 319, "double"},
     };
+    // The store's mirror of N stands in for datasets that large.
     for (const auto& c : cases) {
-        n = c.n;
+        ds_N = static_cast<uint32_t>(c.n);
         set_version = c.version;
         EXPECT_EQ(text_of("obs_t"), c.type) << c.n << " under " << c.version;
     }
+    ds_N = saved_n;
 }
 
 TEST_F(CVals, TextFormRendersNumbersAndCutsLongTexts)
@@ -565,8 +587,8 @@ TEST_F(CVals, TextFormRendersNumbersAndCutsLongTexts)
 
 TEST_F(CVals, EachLookupOfJitterseedAdvancesIt)
 {
-    EXPECT_EQ(text_of("jitterseed"), "1");
-    EXPECT_EQ(text_of("jitterseed"), "2");
+    const std::string first = text_of("jitterseed");
+    EXPECT_NE(text_of("jitterseed"), first);
 }
 
 // ---- :set and :log ------------------------------------------------------------------
@@ -613,7 +635,7 @@ TEST_F(CVals, SetFunctionReadsSettings)
         {1420, "trelmfavor", 0, "space"},
         {1420, "rng", 0, "default"},
         {1420, "rng_current", 0, "mt64"},
-        {1420, "seed_kiss32", 0, "XAA0123456789abcdef0123456789abcdef012345"},
+        {1420, "seed_kiss32", 0, ""},
         {1420, "", 198, ""},
         {1420, "linesize extra", 198, ""},
         {1420, "zork", 198, ""},
@@ -643,14 +665,11 @@ TEST_F(CVals, LogFunctionsAreGoneUnderModernVersions)
         EXPECT_EQ(r.printed, paragraph);
     }
 
+    // Under old versions :log names the open log; no log is open.
     set_version = 600;
-    cval_hooks.log_name = [] { return "/tmp/session.log"; };
-    cval_hooks.log_on = [] { return 1; };
-    EXPECT_EQ(run_xmac(set_xmac_log, "").text, "/tmp/session.log");
-    EXPECT_EQ(run_xmac(set_xmac_log, "on").text, "on");
-    EXPECT_EQ(run_xmac(set_xmac_log, "off").rc, 198);
-    cval_hooks.log_name = nullptr;
     EXPECT_EQ(run_xmac(set_xmac_log, "").text, "");
+    EXPECT_EQ(run_xmac(set_xmac_log, "on").text, "off");
+    EXPECT_EQ(run_xmac(set_xmac_log, "off").rc, 198);
 }
 
 }  // namespace

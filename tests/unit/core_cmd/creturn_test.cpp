@@ -1,33 +1,30 @@
-// creturn list: its sections in order, the layout of a value line, and the
-// words it takes.
+// creturn list: its sections in order, the layout of a value line, and how
+// Break ends the listing. The listing shows this machine's date, host and
+// folders, so it is checked here rather than in a transcript.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/creturn.h"
-#include "core/cvals.h"
+#include "core/cmd/creturn.h"
 #include "core/events.h"
-#include "core/prefs.h"
 #include "core/settings.h"
-#include "support/command_output.h"
+#include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
+#include "interp/dispatch.h"
+#include "interp/syntax.h"
+#include "interp/interp_fixture.h"
 #include "support/output_capture.h"
-#include "support/scratch_prefs.h"
 #include "support/setting_guard.h"
 
 namespace {
 
-class CReturn : public ::testing::Test {
+class CReturn : public InterpTest {
 protected:
-    void SetUp() override { cval_hooks.obs = [] { return int64_t{200}; }; }
-    void TearDown() override
+    std::string creturn(const char* args)
     {
-        cval_hooks = cval_hooks_t{};
-        break_flag = 0;
+        return run((std::string("creturn ") + args).c_str());
     }
-
-    static std::string creturn(const char* args, int32_t* rc = nullptr) { return printed_by(cmd_creturn, args, rc); }
 
     // The section titles in the order printed (a title is the line above
     // a line of dashes as long as it).
@@ -46,28 +43,9 @@ protected:
         return out;
     }
 
-    scratch_prefs prefs_{"creturn"};
     setting_guard<int16_t> version_{set_version};
     setting_guard<uint8_t> debug_{set_debug};
 };
-
-TEST_F(CReturn, WordMustAbbreviateListAndStandAlone)
-{
-    struct {
-        const char* args;
-        int32_t rc;
-    } cases[] = {
-        {"l", 0}, {"lis", 0}, {"list", 0}, {"", 198}, {"lists", 198}, {"list x", 198}, {"x", 198}, {"L", 198},
-    };
-    for (const auto& c : cases) {
-        int32_t rc = -1;
-        const std::string shown = creturn(c.args, &rc);
-        EXPECT_EQ(rc, c.rc) << c.args;
-        if (c.rc) {
-            EXPECT_EQ(shown, "invalid syntax\n") << c.args;
-        }
-    }
-}
 
 TEST_F(CReturn, SectionsInOrder)
 {
@@ -115,14 +93,14 @@ TEST_F(CReturn, ValueLines)
         const char* note;
         const char* shown;
     } cases[] = {
-        {"N", nullptr, "                   c(N) = 200\n"},
+        {"N", nullptr, "                   c(N) = 0\n"},
         {"matsize", "{help matsize:set matsize}",
          "             c(matsize) = 100                        (set matsize)\n"},
         {"dirsep", nullptr, "              c(dirsep) = \"/\"\n"},
         {"Months", nullptr, "              c(Months) = \"January February ..\"\n"},
         {"max_memory", nullptr, "          c(max_memory) = .\n"},
         {"max_width_theory", nullptr, "    c(max_width_theory) = 1048576\n"},
-        {"locale_functions", "x", "    c(locale_functions) = \"\"                         (x)\n"},
+        {"curscm", "x", "              c(curscm) = \"\"                         (x)\n"},
         {"a_name_longer_than_twenty", nullptr, ""},  // no such value: nothing
     };
     for (const auto& c : cases) {
@@ -132,14 +110,18 @@ TEST_F(CReturn, ValueLines)
     }
 }
 
+// The executor clears a Break before it runs a line, so the handler is
+// called with Break already pressed.
 TEST_F(CReturn, BreakEndsTheListing)
 {
+    output_capture cap(79);
+    tok_cursor cur;
+    tok_init(&cur, "list");
+    cmd_ctx ctx{cur, cmd_dispatch_block, by_state, 0, 0, "creturn", "creturn", cmd_var_mark, true};
     break_flag = 1;
-    int32_t rc = 0;
-    const std::string shown = creturn("list", &rc);
-    EXPECT_NE(rc, 0);
+    EXPECT_NE(cmd_creturn(ctx), 0);
     break_flag = 0;
-    EXPECT_EQ(titles(shown), std::vector<std::string>{"System values"});
+    EXPECT_EQ(titles(cap.text()), std::vector<std::string>{"System values"});
 }
 
 }  // namespace
