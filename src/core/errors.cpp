@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "core/alloc.h"
-#include "core/files.h"
+#include "core/file_errors.h"
 #include "core/hooks.h"
 #include "core/missing.h"
 #include "core/output.h"

@@ -358,6 +358,65 @@ void out_status_clear()
 }
 
 // ---------------------------------------------------------------------------
+// Capture
+
+namespace {
+struct capture_state {
+    int active = 0;
+    out_stream* stream = nullptr;
+    out_stream* saved_current = nullptr;
+    uint8_t threshold = 0;
+    uint8_t level = 0;
+    int interrupt_on = 1;
+    int32_t flag = 0;
+} cap;
+}  // namespace
+
+int out_capture_begin(out_sink_fn sink, void* window, int width)
+{
+    if (cap.active) return 1;
+    out_stream* t = out_stream_new(0);
+    if (!t) return 1;
+    cap.saved_current = out_current;
+    cap.threshold = out_threshold;
+    cap.level = out_level;
+    cap.interrupt_on = break_value != 0;
+    cap.flag = break_flag;
+    if (out_capture_hook) out_capture_hook(0);
+    out_stream_set_sink(t, sink, window);
+    out_stream_set_underline(t, 1);
+    out_stream_set_width(t, width);
+    out_current = t;
+    out_threshold = 0;
+    out_level = OUT_TEXT;
+    util_break_interrupt_switch(0);
+    break_parked = 0;
+    break_flag = 0;
+    out_stream_ovtx(t, "{txt}", 5);
+    cap.stream = t;
+    cap.active = 1;
+    return 0;
+}
+
+void out_capture_end()
+{
+    if (!cap.active) return;
+    out_stream_free(cap.stream);
+    cap.stream = nullptr;
+    out_current = cap.saved_current;
+    if (out_capture_hook) out_capture_hook(1);
+    out_threshold = cap.threshold;
+    out_level = cap.level;
+    break_parked = 0;
+    break_flag = 0;
+    util_break_interrupt_switch(cap.interrupt_on);
+    break_flag = cap.flag;
+    cap.active = 0;
+}
+
+int out_capture_active() { return cap.active; }
+
+// ---------------------------------------------------------------------------
 
 char* fmt_pad_signed(char* buffer, const char* digits, int negative, int width)
 {

@@ -84,6 +84,14 @@ int32_t out_str_bytes(const char* bytes, long n, int as_markup);
 // 100, shown writes every 500).
 extern int32_t out_write_counter;
 
+// Capture: all output goes, for a while, to a stream whose sink is the given
+// window's text-buffer sink. 1 when a capture is active already or the stream
+// cannot be made. The interpreter keeps what captured commands overwrite
+// through out_capture_hook (hooks.h).
+int out_capture_begin(int32_t (*sink)(void* user, const uint8_t* data, int op), void* window, int width);
+void out_capture_end();
+int out_capture_active();
+
 // The status bar's current text (the terminal front end shows no status
 // bar; the text is kept for the interface that has one).
 const char* out_status_text();

@@ -13,7 +13,7 @@
 
 #include "core/errors.h"
 #include "core/events.h"
-#include "core/files.h"
+#include "core/file_door.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
