@@ -270,7 +270,7 @@ cval_row ROWS[] = {
      }},
     {"segmentsize",
      [](cval_out& o) {
-         return num(o, ds_current ? static_cast<double>(ds_get_segmentsize(ds_current)) : 33554432);
+         return num(o, ds_current ? static_cast<double>(ds_get_segmentsize(ds_current)) : 0);
      }},
 
     // Output settings.

@@ -442,7 +442,7 @@ TEST_F(CVals, AnEmptySession)
         {"filename", ""},    {"rc", "0"},         {"maxvar", "120"},       {"max_memory", "."},
         {"rngstate", ""},    {"version_rng", "14"}, {"graph2pdf_windowfont", "1"}, {"max_N_current", "0"},
         {"obs_t", "byte"},   {"java_init", "0"},  {"max_width_current", "1048576"}, {"width", "0"},
-        {"segmentsize", "33554432"}, {"memory", "0"}, {"niceness", "5"},
+        {"segmentsize", "0"}, {"memory", "0"}, {"niceness", "5"},
     };
     for (const auto& c : cases) EXPECT_EQ(text_of(c.name), c.text) << c.name;
 }
