@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/cmd/install.h"
 #include "core/key_ring.h"
 #include "core/object_store.h"
 #include "data/cmd/install.h"
@@ -23,6 +24,7 @@ inline void engine_start()
     obj_store_init();
     data_install();
     interp_install();
+    core_cmd_install();
     datacmd_install();
     fileio_install();
     if (cmd_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {

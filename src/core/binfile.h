@@ -1,9 +1,6 @@
-// The lowest layer for binary files: whole transfers on a plain descriptor,
-// and the buffered binary file io_bfile with a sticky error code.
-//
-// Every binary reader and writer of the engine moves its bytes through
-// io_read_full and io_write_full, so their contracts are fixed: n bytes in
-// as many system calls as it takes, each of at most 1 MiB.
+// The buffered binary file io_bfile with a sticky error code, over the file
+// door (file_door.h) and the whole transfers (io_full.h, included here for
+// the callers of both).
 //
 // An io_bfile is one open descriptor with one buffer that serves reading
 // and writing in turn. The first I/O failure is remembered in rc; from then
@@ -14,25 +11,10 @@
 #pragma once
 #include <cstdint>
 
-// Bytes of a path buffer (the same as PATH_MAX_ORVEL of core/files.h).
+#include "core/io_full.h"
+
+// Bytes of a path buffer (the same as PATH_MAX_ORVEL of core/strutil.h).
 constexpr int IO_PATH_SIZE = 5287;
-
-// Pieces of one system call of the whole-transfer helpers.
-constexpr int64_t IO_CHUNK = 1 << 20;
-constexpr int32_t IO_CHUNK_SOCKET = 16384;
-
-// ---- Descriptor helpers (no buffering, no messages) ------------------------
-
-// n <= 0: 0 without a system call. Otherwise n when everything moved, the
-// count so far when a call moves nothing (end of file), or the failing
-// call's negative result (the bytes moved before are then not reported).
-int32_t io_read_full(int fd, void* buf, int32_t n);
-int32_t io_write_full(int fd, const void* buf, int32_t n);
-int64_t io_read_full64(int fd, void* buf, int64_t n);
-int64_t io_write_full64(int fd, const void* buf, int64_t n);
-// For sockets: below 32 KiB one read whose result is returned as it is;
-// otherwise reads of at most 16 KiB until n bytes came or a read gives 0.
-int32_t io_read_chunked(int fd, void* buf, int32_t n);
 
 // ---- The buffered binary file ----------------------------------------------
 

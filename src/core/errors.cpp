@@ -5,17 +5,14 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/files.h"
+#include "core/alloc.h"
+#include "core/file_errors.h"
 #include "core/hooks.h"
-#include "core/memory.h"
 #include "core/missing.h"
 #include "core/output.h"
-#include "core/tokenizer.h"
 
 int err_by_active = 0;
 int err_by_exit_quietly = 0;
-int64_t (*err_obs_count)() = nullptr;
-void (*err_ds_limit_note_hook)(int32_t code) = nullptr;
 
 namespace {
 
@@ -505,10 +502,9 @@ void dsa_pushing_limits_note()
 
 constexpr int64_t BIGDATA_OBS = 2147483621;
 
-bool bigdata_header()
+bool bigdata_header(int64_t n_obs)
 {
-    int64_t n = err_obs_count ? err_obs_count() : 0;
-    if (n < BIGDATA_OBS) return false;
+    if (n_obs < BIGDATA_OBS) return false;
     out_level = OUT_ERROR;
     out_sync_class();
     ovtx_lines({"too many observations", "{p 4 4 2}", "You have more than 2 billion observations", "in memory.",
@@ -613,21 +609,6 @@ int32_t err_by_value(double x)
     }
     err_rc(c);
     return c;
-}
-
-int32_t cmd_error(tok_cursor& cur)
-{
-    // Look at the next token on a copy, so that nothing is consumed.
-    tok_cursor ahead = cur;
-    const char* next = tok_next(&ahead, tok_delims_std);
-    if (!next[0]) return err_rc(197);  // the expression is required
-    // The "=" of "=exp" may be left out.
-    if (strcmp(next, ",") != 0 && strcmp(next, "=") != 0) tok_push_text(&cur, "=");
-    if (!engine_hooks.eval_exp_rest) return err_rc(197);
-    double value = 0;
-    int rc = engine_hooks.eval_exp_rest(&cur, &value);
-    if (rc) return rc;
-    return err_by_value(value);
 }
 
 const char* err_phrase_text(int n)
@@ -954,9 +935,9 @@ int32_t err_dsa_rc(int status)
     return 9377;
 }
 
-int32_t err_old_cmd_bigdata(const char* command)
+int32_t err_old_cmd_bigdata(const char* command, int64_t n_obs)
 {
-    if (!bigdata_header()) return 0;
+    if (!bigdata_header(n_obs)) return 0;
     ovtx_lines({"You have run an out-of-date command"});
     if (command) bigdata_command_line(command);
     ovtx_lines({"that exists in Orvel only so that old", "do- and ado-files continue to work.",
@@ -967,9 +948,9 @@ int32_t err_old_cmd_bigdata(const char* command)
     return 459;
 }
 
-int32_t err_bigdata_subset(const char* command)
+int32_t err_bigdata_subset(const char* command, int64_t n_obs)
 {
-    if (!bigdata_header()) return 0;
+    if (!bigdata_header(n_obs)) return 0;
     bigdata_command_line(command);
     ovtx_lines({"cannot be used with datasets containing more than", "2 billion observations even if you use {bf:if}",
                 "or {bf:in} to request a subset of the observations",

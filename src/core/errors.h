@@ -7,12 +7,10 @@
 #pragma once
 #include <cstdint>
 
-struct tok_cursor;
-
 int32_t err_rc(int32_t code);
 int32_t err_rc_msg(const char* message, int32_t code, int colon);
+// Raises the code that x rounds to, as the error command does.
 int32_t err_by_value(double x);
-int32_t cmd_error(tok_cursor& cur);
 
 void err_phrase(char* dst, int n);
 const char* err_phrase_text(int n);
@@ -42,19 +40,18 @@ int32_t err_note_no_obs();
 int32_t err_brace_code(char brace);
 int32_t err_brace_missing();
 int32_t err_dsa_rc(int status);
-int32_t err_old_cmd_bigdata(const char* command);
-int32_t err_bigdata_subset(const char* command);
+// The 2-billion-observation guards: 0 while n_obs (the user's number of
+// observations) is below 2,147,483,621, else 459 after the paragraph that
+// says why the command cannot run.
+int32_t err_old_cmd_bigdata(const char* command, int64_t n_obs);
+int32_t err_bigdata_subset(const char* command, int64_t n_obs);
 
 // Set while a command runs under the by prefix (owned by the by prefix).
 extern int err_by_active;
 // Set by error 2000/2001 under by: exit leaves the do-file or program without error.
 extern int err_by_exit_quietly;
 
-// The user's number of observations in the current dataset, for the
-// 2-billion-observation guards (set by the dataset store; null counts 0).
-extern int64_t (*err_obs_count)();
-
 // After "no room to add more ..." (900 to 903) the dataset store explains
-// the limit that was hit; until it sets the hook, nothing more is printed.
-extern void (*err_ds_limit_note_hook)(int32_t code);
+// the limit that was hit, through err_ds_limit_note_hook (hooks.h); without
+// it nothing more is printed.
 void err_ds_limit_note(int32_t code);

@@ -3,10 +3,7 @@
 #include <sys/time.h>
 #include <time.h>
 
-#include "core/errors.h"
 #include "core/hooks.h"
-#include "core/numparse.h"
-#include "core/tokenizer.h"
 
 int32_t break_flag = 0;
 int32_t break_parked = 0;
@@ -109,12 +106,8 @@ void util_break_interrupt_switch(int on)
     }
 }
 
-int32_t cmd_sleep(tok_cursor& cur)
+void util_poll_set_rate(int32_t n)
 {
-    const char* tok = tok_next(&cur, tok_delims_std);
-    double ms;
-    if (syn_str_to_num(tok, &ms, 0) != 0) return err_name(5, tok);
-    tok = tok_next(&cur, tok_delims_std);
-    if (*tok) return err_not_allowed(tok);
-    return util_sleep_ms(ms) ? 1 : 0;
+    poll_every_fast = n;
+    poll_every_slow = n > INT32_MAX / 10 ? INT32_MAX : 10 * n;
 }

@@ -10,8 +10,6 @@
 #pragma once
 #include <cstdint>
 
-struct tok_cursor;
-
 extern int32_t break_flag;
 extern int32_t break_parked;
 extern int32_t break_value;    // what Break stores into break_flag (1 while interruption is on)
@@ -35,7 +33,9 @@ void util_break_request();
 // Switching Break interruption off parks a pending Break; on releases it.
 void util_break_interrupt_switch(int on);
 
-int32_t cmd_sleep(tok_cursor& cur);
+// The pollrate setting: n units between polls in inner loops and 10 n (at
+// most the largest int32_t) in cheap loops.
+void util_poll_set_rate(int32_t n);
 
 // Counts one unit of work and polls when poll_every_fast units have passed.
 inline void util_poll_tick()

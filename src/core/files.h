@@ -1,42 +1,7 @@
-// The engine's one door to files: opening, closing and the standard file
-// messages. Every layer opens files, so the door sits in the core.
+// Files as the layers above the core use them: the file door (opening,
+// closing, erasing and the standard file messages) and the buffered binary
+// file with the whole-transfer helpers over it.
 #pragma once
-#include <cstdint>
 
-// The whole-transfer helpers (io_read_full, io_write_full) and the buffered
-// binary file live in the binary file layer.
 #include "core/binfile.h"
-
-constexpr int PATH_MAX_ORVEL = 5287;  // buffers that hold a path name
-
-// Open-mode flags.
-enum : uint32_t {
-    FO_WRITE = 0x0001,
-    FO_DEVICE = 0x0004,
-    FO_QUIET = 0x0008,
-    FO_REPLACE = 0x0010,
-    FO_PUBLIC = 0x0020,
-    FO_SEARCH = 0x0040,
-    FO_APPEND = 0x0080,
-    FO_NOCHECKSUM = 0x0100,
-    FO_NOURL = 0x0200,
-    FO_READ = 0x0400,
-    FO_NOEXIST = 0x0800,
-    FO_EXEC = 0x1000,
-};
-
-extern uint16_t file_saved_umask;
-
-// Returns a descriptor, or the negative of a return code. The name buffer
-// may be changed in place (a leading double quote is removed).
-int file_open(char* name, uint32_t flags, char* opened_name);
-int file_is_url(const char* name);
-int file_open_local(const char* name, uint32_t flags);
-int file_open_raw(const char* name, uint32_t flags);
-int file_clean_name(const char* src, char* dst, int device);
-int file_close(int fd);
-int32_t file_error(int32_t code, const char* path);
-void file_error_msg(const char* path, const char* message);
-int file_exists(const char* path);
-int file_writable(const char* path);
-int32_t file_erase(const char* path, int noisy);
+#include "core/file_door.h"

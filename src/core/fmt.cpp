@@ -12,9 +12,6 @@
 #include "core/settings.h"
 #include "core/utf8.h"
 
-fmt_date_hooks_t fmt_date_hooks;
-fmt_vlab_hooks_t fmt_vlab_hooks;
-
 int fmt_date_parse(const char* text, fmt_date_spec* out)
 {
     if (!fmt_date_hooks.parse) return 1;

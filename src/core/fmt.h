@@ -10,11 +10,14 @@
 //
 // Dates and times (%t..., the old %d...) are parsed and rendered by the date
 // layer above the core, reached through fmt_date_hooks; value labels are
-// looked up through fmt_vlab_hooks. While a slot is empty, every date format
-// is refused by the parser (and a date-formatted value renders as %9.0g
-// would), and no value has a label.
+// looked up through fmt_vlab_hooks (both in core/hooks.h). While a slot is
+// empty, every date format is refused by the parser (and a date-formatted
+// value renders as %9.0g would), and no value has a label.
 #pragma once
 #include <cstdint>
+
+// The date and value-label slots the formats call through.
+#include "core/hooks.h"
 
 constexpr int FMT_TEXT_MAX = 56;     // longest format text, in bytes
 constexpr int FMT_WIDTH_MAX = 2045;  // largest width of a format
@@ -53,7 +56,7 @@ enum : int {
     FMT_KIND_TB = 13,
 };
 
-// ---- Seams to the layers above -------------------------------------------
+// ---- Dates ------------------------------------------------------------------
 
 // What the date-format parser reports about a valid %t or %d format.
 struct fmt_date_spec {
@@ -63,28 +66,9 @@ struct fmt_date_spec {
     char unit = 0;        // the unit letter
 };
 
-struct fmt_date_hooks_t {
-    // 0 and *out filled when the text is a valid date format, else nonzero.
-    int (*parse)(const char* text, fmt_date_spec* out) = nullptr;
-    // Renders x by a date format into dst (room for OUT_FMTBUF_SIZE bytes).
-    char* (*value)(char* dst, const char* text, double x) = nullptr;
-    // Writes the date format of the unit narrowed to width into dst.
-    char* (*narrow)(char* dst, char unit, int width) = nullptr;
-};
-extern fmt_date_hooks_t fmt_date_hooks;
-
 // The date-format parser as the format layer sees it: refuses every text
 // (returns 1) until the date layer fills fmt_date_hooks.parse.
 int fmt_date_parse(const char* text, fmt_date_spec* out);
-
-struct fmt_vlab_hooks_t {
-    // True when the named set labels x: the label copied into dst, cut to
-    // len bytes at a character start (len < 0: whole) and to dstsize - 1.
-    bool (*label_of_name)(const char* set, char* dst, int len, int dstsize, double x) = nullptr;
-    // The same, the label cut to at most ncols display columns.
-    bool (*label_of_cols)(const char* set, char* dst, int ncols, int dstsize, double x) = nullptr;
-};
-extern fmt_vlab_hooks_t fmt_vlab_hooks;
 
 // ---- Format texts ---------------------------------------------------------
 

@@ -2,6 +2,15 @@
 
 gui_hooks_t gui_hooks;
 engine_hooks_t engine_hooks;
+mem_owner_hooks_t mem_owner_hooks;
+char* (*out_msg_text_hook)(char* dst, int n) = nullptr;
+void (*out_capture_hook)(int restore) = nullptr;
+char* (*out_cval_hook)(const char* name, char* dst, int32_t size) = nullptr;
+void (*obj_free_notify)(void* payload) = nullptr;
+void (*err_ds_limit_note_hook)(int32_t code) = nullptr;
+fmt_date_hooks_t fmt_date_hooks;
+fmt_vlab_hooks_t fmt_vlab_hooks;
+set_service_hooks_t set_service_hooks;
 
 void gui_run_app(int argc, char** argv) { if (gui_hooks.run_app) gui_hooks.run_app(argc, argv); }
 void gui_pump_events() { if (gui_hooks.pump_events) gui_hooks.pump_events(); }
@@ -9,8 +18,8 @@ int gui_msgbox(int type, const char* message, const char* informative)
 {
     return gui_hooks.msgbox ? gui_hooks.msgbox(type, message, informative) : 0;
 }
-void gui_refresh_title(int force) { if (gui_hooks.refresh_title) gui_hooks.refresh_title(force); }
-void gui_save_prefs_close() { if (gui_hooks.save_prefs_close) gui_hooks.save_prefs_close(); }
+void gui_refresh_title(int) {}
+void gui_save_prefs_close() {}
 void gui_terminate() { if (gui_hooks.terminate) gui_hooks.terminate(); }
-void gui_notify_user() { if (gui_hooks.notify_user) gui_hooks.notify_user(); }
+void gui_notify_user() {}
 void cmd_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }

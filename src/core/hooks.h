@@ -1,41 +1,53 @@
-// Calls from the engine core up to the layers above it.
+// The engine core's one seam: every call from the core up to the layers
+// above it.
 //
-// The core sits at the bottom of the engine, yet start-up, shutdown and a few
-// commands must reach the interpreter, the dataset store and the interface.
-// Those layers fill these tables when the program starts (see each layer's
-// *_install function); an empty slot means the service is absent, and every
-// wrapper below then does nothing or answers the neutral value.
+// The core sits at the bottom of the engine, yet start-up, shutdown, the
+// renderer and a few reporters must reach the interface, the interpreter
+// and the dataset store. Those layers fill the slots here when the program
+// starts (ui_install, interp_install, data_install, unicode_install); each
+// slot says who fills it. An empty slot means the service is absent, and
+// every caller then does nothing or takes the neutral value. A slot exists
+// only while something fills it: a subsystem that does not exist yet brings
+// its slot along when it comes.
 #pragma once
 #include <cstdint>
 
-struct tok_cursor;
+struct fmt_date_spec;
 
-// The interface (today the terminal front end).
+// ---- The interface -------------------------------------------------------------
+// Filled by the terminal front end (src/ui, ui_install).
 struct gui_hooks_t {
     void (*run_app)(int argc, char** argv) = nullptr;
     void (*pump_events)() = nullptr;                 // one event-loop pass, waiting at most 10 ms
     int (*msgbox)(int type, const char* message, const char* informative) = nullptr;
-    void (*refresh_title)(int force) = nullptr;
-    void (*save_prefs_close)() = nullptr;
     void (*terminate)() = nullptr;
     void (*beep)() = nullptr;
-    void (*notify_user)() = nullptr;
     void (*startup_alert)(const char* text) = nullptr;  // a start-up failure
     void (*usage)(const char* text) = nullptr;           // command-line usage text
     void (*cmd_set_text)(const char* text) = nullptr;    // put a command where the user types
     void (*submit_command)() = nullptr;                  // submit what is there
     // The Results window's receiver of rendered lines (see output_stream.h).
     int32_t (*results_sink)(void* user, const uint8_t* data, int op) = nullptr;
-    void* results_sink_user = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
-// The interpreter and the dataset store, as start-up and shutdown need them.
+// The interface's plain entry points, by the names the engine uses. The
+// window title, the end-of-job notification and the window preferences
+// belong to a desktop interface; the terminal has none of them, so those
+// three do nothing.
+void gui_run_app(int argc, char** argv);
+void gui_pump_events();
+int gui_msgbox(int type, const char* message, const char* informative);
+void gui_refresh_title(int force);
+void gui_save_prefs_close();
+void gui_terminate();
+void gui_notify_user();
+void cmd_beep_sys();
+
+// ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {
+    // The interpreter (interp_install).
     int (*console_alloc)() = nullptr;         // the command-line buffer; 0 ok, 1 failure
-    int (*init_dataset)() = nullptr;          // 0 ok, 1 failure
-    void (*release_dataset)() = nullptr;
-    int (*data_changed)() = nullptr;          // dataset changed since last saved
     void (*interp_init)() = nullptr;          // zero the main cursor, clear the syntax block
     int (*session_globals_init)() = nullptr;
     void (*cmd_line_set)(const char* text) = nullptr;  // copy into the command line, start the cursor
@@ -46,20 +58,83 @@ struct engine_hooks_t {
     int (*batch_log_open)(const char* command, int ovtx) = nullptr;
     const char* (*batch_label)() = nullptr;     // the batch job's command text
     const char* (*batch_log_name)() = nullptr;
-    void (*shutdown_data)() = nullptr;        // close postfiles, erase snapshots
-    void (*class_reset)() = nullptr;
-    // Parse "=exp" from the cursor (an "=" already inserted) and evaluate it
-    // at the first observation; 0 and the value, or a return code.
-    int (*eval_exp_rest)(tok_cursor* cur, double* value) = nullptr;
+    // Sets a global macro (the saved confidence level becomes S_level).
+    int32_t (*global_set)(const char* name, const char* value) = nullptr;
+
+    // The dataset store (data_install).
+    int (*init_dataset)() = nullptr;          // 0 ok, 1 failure
+    void (*release_dataset)() = nullptr;
+    // Whether the dataset changed since it was last saved. Read by the
+    // interpreter's do-file runner, not by the core.
+    int (*data_changed)() = nullptr;
+    // Applies the memory settings saved in the preference store (niceness,
+    // segmentsize, max_memory, min_memory) to the current dataset; the last
+    // step of start-up.
+    void (*load_memory_settings)() = nullptr;
 };
 extern engine_hooks_t engine_hooks;
 
-// The interface's plain entry points, by the names the engine uses.
-void gui_run_app(int argc, char** argv);
-void gui_pump_events();
-int gui_msgbox(int type, const char* message, const char* informative);
-void gui_refresh_title(int force);
-void gui_save_prefs_close();
-void gui_terminate();
-void gui_notify_user();
-void cmd_beep_sys();
+// Owners of start-up buffers in the interpreter (interp_install); see
+// memory.h. The console line comes through engine_hooks.console_alloc and
+// the keyboard queue is the core's own.
+struct mem_owner_hooks_t {
+    int (*scratch_pool_alloc)() = nullptr;  // "achar"; 0 ok, 1 failure
+    void (*owners_free)() = nullptr;        // frees what the owners allocated
+};
+extern mem_owner_hooks_t mem_owner_hooks;
+
+// ---- Output ----------------------------------------------------------------------
+
+// The interpreter's table of short messages (interp_install; entries are
+// shorter than 80 bytes). Empty: out_catalog_msg prints nothing.
+extern char* (*out_msg_text_hook)(char* dst, int n);
+// Called with 0 when an output capture begins and 1 when it ends, so that
+// the interpreter can keep the state that captured commands overwrite (the
+// using-file name of its syntax block) (interp_install).
+extern void (*out_capture_hook)(int restore);
+// A c() value as text for the renderer's {ccl} directive, cut as the
+// interpreter's set_cval_str cuts it (interp_install). Empty: every value
+// is "".
+extern char* (*out_cval_hook)(const char* name, char* dst, int32_t size);
+
+// ---- Named objects and errors ------------------------------------------------------
+
+// The line reader keeps a pointer to the program it reads; freeing that
+// program must clear it (interp_install).
+extern void (*obj_free_notify)(void* payload);
+// After "no room to add more ..." (900 to 903) the dataset store explains
+// the limit that was hit (data_install, through ds_limit_note).
+extern void (*err_ds_limit_note_hook)(int32_t code);
+
+// ---- Display formats ---------------------------------------------------------------
+//
+// The date layer does not exist yet: only unit tests fill fmt_date_hooks,
+// with stand-ins that reach the date branches of the format parser, of
+// fmt_merge_t, of the format command and of the exporters.
+struct fmt_date_hooks_t {
+    // 0 and *out filled when the text is a valid date format, else nonzero.
+    int (*parse)(const char* text, fmt_date_spec* out) = nullptr;
+    // Renders x by a date format into dst (room for OUT_FMTBUF_SIZE bytes).
+    char* (*value)(char* dst, const char* text, double x) = nullptr;
+    // Writes the date format of the unit narrowed to width into dst.
+    char* (*narrow)(char* dst, char unit, int width) = nullptr;
+};
+extern fmt_date_hooks_t fmt_date_hooks;
+
+// Value labels of the dataset store (data_install, through vl_install).
+struct fmt_vlab_hooks_t {
+    // True when the named set labels x: the label copied into dst, cut to
+    // len bytes at a character start (len < 0: whole) and to dstsize - 1.
+    bool (*label_of_name)(const char* set, char* dst, int len, int dstsize, double x) = nullptr;
+    // The same, the label cut to at most ncols display columns.
+    bool (*label_of_cols)(const char* set, char* dst, int ncols, int dstsize, double x) = nullptr;
+};
+extern fmt_vlab_hooks_t fmt_vlab_hooks;
+
+// ---- Settings handed to other subsystems ---------------------------------------------
+struct set_service_hooks_t {
+    // The locale of the Unicode string functions (unicode_install): 0, or a
+    // failure of the setter.
+    int (*locale_functions_set)(const char* locale) = nullptr;
+};
+extern set_service_hooks_t set_service_hooks;

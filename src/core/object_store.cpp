@@ -4,12 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/alloc.h"
 #include "core/events.h"
-#include "core/memory.h"
+#include "core/hooks.h"
 #include "core/output.h"
-
-void (*obj_free_notify)(void* payload) = nullptr;
-int (*obj_matrix_shape)(const void* payload, int32_t kind, int32_t* rows, int32_t* cols) = nullptr;
 
 namespace {
 
@@ -507,11 +505,7 @@ void obj_store_check()
             if (break_flag) return;
             out_textf("%08lx %4d/%3d %5d %7ld %4d", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(r)),
                       r->kind, r->attr1, r->user_length, static_cast<long>(r->size), bucket_position(r));
-            int32_t rows = 0, cols = 0;
-            if (obj_matrix_shape && obj_matrix_shape(payload_of(r), r->kind, &rows, &cols))
-                out_textf("%5d x %5d ", rows, cols);
-            else
-                out_spaces(14);
+            out_spaces(14);  // the shape column of a matrix (no matrices yet)
             out_text(r->name);
             if (out_text("\n")) return;
         }

@@ -1,7 +1,9 @@
 // The named-object store: every named thing of the engine that is not a
 // variable (macros, scalars, programs, value labels, saved results ...).
 // Each object is one block, a header followed by the caller's payload; all
-// operations take and return the payload pointer.
+// operations take and return the payload pointer. Freeing an object calls
+// obj_free_notify (hooks.h), so that the interpreter's line reader drops a
+// program it was reading.
 #pragma once
 #include <cstdint>
 
@@ -66,14 +68,6 @@ int16_t obj_attr1(const void* payload);
 int16_t obj_attr2(const void* payload);
 void obj_set_attrs(void* payload, int16_t attr1, int16_t attr2);
 
-// The line reader keeps a pointer to the program it reads; freeing that
-// program must clear it (set by the interpreter).
-extern void (*obj_free_notify)(void* payload);
-
 // The out-of-memory message of obj_new for a name and kind (at the error
 // level, which it leaves set).
 void obj_nomem_msg(const char* name, int32_t kind);
-
-// The classic-matrix layer recognises a matrix payload for the store report:
-// true with its rows and columns (set by that layer; null: no matrices).
-extern int (*obj_matrix_shape)(const void* payload, int32_t kind, int32_t* rows, int32_t* cols);

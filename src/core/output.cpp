@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/hooks.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
 
@@ -13,9 +14,6 @@ uint8_t out_threshold = 0;
 uint8_t out_entry_threshold = 0;
 char out_fmtbuf_text[OUT_FMTBUF_SIZE];
 int32_t out_write_counter = 0;
-
-char* (*out_msg_text_hook)(char* dst, int n) = nullptr;
-void (*out_status_hook)(const char* text) = nullptr;
 
 namespace {
 
@@ -51,7 +49,6 @@ void status_show(const char* text)
     } else {
         status_text[0] = 0;
     }
-    if (out_status_hook) out_status_hook(text ? status_text : nullptr);
 }
 
 bool status_echo_on() { return out_threshold <= 2 && set_debug; }
@@ -359,6 +356,65 @@ void out_status_clear()
         out_level = saved;
     }
 }
+
+// ---------------------------------------------------------------------------
+// Capture
+
+namespace {
+struct capture_state {
+    int active = 0;
+    out_stream* stream = nullptr;
+    out_stream* saved_current = nullptr;
+    uint8_t threshold = 0;
+    uint8_t level = 0;
+    int interrupt_on = 1;
+    int32_t flag = 0;
+} cap;
+}  // namespace
+
+int out_capture_begin(out_sink_fn sink, void* window, int width)
+{
+    if (cap.active) return 1;
+    out_stream* t = out_stream_new(0);
+    if (!t) return 1;
+    cap.saved_current = out_current;
+    cap.threshold = out_threshold;
+    cap.level = out_level;
+    cap.interrupt_on = break_value != 0;
+    cap.flag = break_flag;
+    if (out_capture_hook) out_capture_hook(0);
+    out_stream_set_sink(t, sink, window);
+    out_stream_set_underline(t, 1);
+    out_stream_set_width(t, width);
+    out_current = t;
+    out_threshold = 0;
+    out_level = OUT_TEXT;
+    util_break_interrupt_switch(0);
+    break_parked = 0;
+    break_flag = 0;
+    out_stream_ovtx(t, "{txt}", 5);
+    cap.stream = t;
+    cap.active = 1;
+    return 0;
+}
+
+void out_capture_end()
+{
+    if (!cap.active) return;
+    out_stream_free(cap.stream);
+    cap.stream = nullptr;
+    out_current = cap.saved_current;
+    if (out_capture_hook) out_capture_hook(1);
+    out_threshold = cap.threshold;
+    out_level = cap.level;
+    break_parked = 0;
+    break_flag = 0;
+    util_break_interrupt_switch(cap.interrupt_on);
+    break_flag = cap.flag;
+    cap.active = 0;
+}
+
+int out_capture_active() { return cap.active; }
 
 // ---------------------------------------------------------------------------
 

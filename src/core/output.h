@@ -84,11 +84,14 @@ int32_t out_str_bytes(const char* bytes, long n, int as_markup);
 // 100, shown writes every 500).
 extern int32_t out_write_counter;
 
-// Services of higher layers, filled in at start-up; empty slots make the
-// calls do nothing.
-// The engine's table of short messages (entries are shorter than 80 bytes).
-extern char* (*out_msg_text_hook)(char* dst, int n);
-// Shows a text in the main window's status bar (null clears it).
-extern void (*out_status_hook)(const char* text);
-// The status bar's current text.
+// Capture: all output goes, for a while, to a stream whose sink is the given
+// window's text-buffer sink. 1 when a capture is active already or the stream
+// cannot be made. The interpreter keeps what captured commands overwrite
+// through out_capture_hook (hooks.h).
+int out_capture_begin(int32_t (*sink)(void* user, const uint8_t* data, int op), void* window, int width);
+void out_capture_end();
+int out_capture_active();
+
+// The status bar's current text (the terminal front end shows no status
+// bar; the text is kept for the interface that has one).
 const char* out_status_text();

@@ -6,198 +6,33 @@
 #include <cstring>
 #include <new>
 
-#include "core/events.h"
-#include "core/files.h"
-#include "core/output.h"
 #include "core/ovtx_render.h"
-#include "core/settings.h"
 
 out_stream* out_current = nullptr;
 out_stream* out_results = nullptr;
-void (*out_capture_hook)(int restore) = nullptr;
 
 namespace {
 
 constexpr char k_header[] = "{ovtx}\n";
 constexpr int k_header_len = 7;
-constexpr int k_prompt_size = 80;
 
-struct more_state {
-    int32_t mode = 0;  // a copy of the more setting; 1 means off
-    uint8_t prompt[k_prompt_size];
-    uint8_t ready = 0;     // the prompt record fits and is prepared
-    uint8_t prepared = 0;  // preparation ran (or is running)
-} more;
-
-struct capture_state {
-    int active = 0;
-    out_stream* stream = nullptr;
-    out_stream* saved_current = nullptr;
-    uint8_t threshold = 0;
-    uint8_t level = 0;
-    int interrupt_on = 1;
-    int32_t flag = 0;
-} cap;
-
-unsigned get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
-
-// ---------------------------------------------------------------------------
-// Logs
-
-void log_write_all(out_log_set& set, const char* p, int64_t n)
-{
-    for (int i = 0; i < set.count; ++i) {
-        if (!set.writable[i]) continue;
-        lseek(set.fd[i], 0, SEEK_END);
-        if (io_write_full64(set.fd[i], p, n) != n) set.writable[i] = 0;
-    }
-}
-
-void log_write_out(out_log_set& set, out_log_buffer* buf)
-{
-    if (!buf || buf->fill == 0) return;
-    log_write_all(set, buf->bytes, buf->fill);
-    buf->fill = 0;
-}
-
-void log_add(out_log_set& set, out_log_buffer* buf, const char* p, int64_t n)
-{
-    if (set.count == 0 || n <= 0) return;
-    if (n > OUT_LOGBUF) {
-        log_write_out(set, buf);
-        log_write_all(set, p, n);
-        return;
-    }
-    if (buf->fill + n > OUT_LOGBUF) log_write_out(set, buf);
-    memcpy(buf->bytes + buf->fill, p, static_cast<size_t>(n));
-    buf->fill += static_cast<int32_t>(n);
-}
-
-void log_markup(out_stream* s, const char* p, long n)
-{
-    if (p[n - 1] == '\n') {
-        log_add(s->mlog, s->mbuf, p, n - 1);
-        const char* eol = set_eolchar_text();
-        log_add(s->mlog, s->mbuf, eol, static_cast<int64_t>(strlen(eol)));
-    } else {
-        log_add(s->mlog, s->mbuf, p, n);
-    }
-}
-
-// Turns the line-drawing codes of runs with bit 128 into plain characters,
-// within the first limit bytes of text.
-void linedraw_to_ascii(const uint8_t* runs, char* text, int limit)
-{
-    unsigned n = get16(runs);
-    for (unsigned i = 0; i <= n; ++i) {
-        const uint8_t* r = runs + 2 + 4 * i;
-        unsigned start = get16(r);
-        unsigned style = get16(r + 2);
-        unsigned end = get16(r + 4);  // the next run's start, or the final end
-        if (!(style & OUT_STYLE_LINEDRAW)) continue;
-        for (unsigned k = start; k < end && static_cast<int>(k) < limit; ++k) {
-            unsigned char c = static_cast<unsigned char>(text[k]);
-            if (c >= 5 && c <= 8) text[k] = '+';
-            else if (c == 1 || c == 2) text[k] = '-';
-            else if (c == 3 || c == 4) text[k] = '|';
-        }
-    }
-}
-
-void text_log_line(out_stream* s)
-{
-    char buf[OUT_LINE_MAX + 8];
-    int n = s->len;
-    memcpy(buf, s->text, static_cast<size_t>(n));
-    for (int i = 0; i < s->nruns; ++i) {
-        if (!(s->run_style[i] & OUT_STYLE_LINEDRAW)) continue;
-        int end = i + 1 < s->nruns ? s->run_start[i + 1] : n;
-        for (int k = s->run_start[i]; k < end; ++k) {
-            unsigned char c = static_cast<unsigned char>(buf[k]);
-            if (c >= 5 && c <= 8) buf[k] = '+';
-            else if (c == 1 || c == 2) buf[k] = '-';
-            else if (c == 3 || c == 4) buf[k] = '|';
-        }
-    }
-    const char* eol = set_eolchar_text();
-    size_t el = strlen(eol);
-    memcpy(buf + n, eol, el);
-    log_add(s->tlog, s->tbuf, buf, static_cast<int64_t>(n + el));
-}
-
-// The directives that re-create the stream's state at the end of a markup
-// log that was just attached or detached.
-void write_state(out_stream* s, int fd)
-{
-    char b[128];
-    // The first run of a line that holds text (a paragraph indent alone does
-    // not count), else the current style.
-    uint16_t st = !s->fresh ? s->run_style[0] : s->style;
-    const char* cls;
-    switch (st & OUT_STYLE_CLASS) {
-    case 1: cls = "{res}"; break;
-    case 2: cls = "{txt}"; break;
-    case 5: cls = "{com}"; break;
-    default: cls = "{err}"; break;
-    }
-    const char* font = (st & OUT_STYLE_BOLD) ? "{bf}" : (st & OUT_STYLE_ITALIC) ? "{it}" : "{sf}";
-    int n = snprintf(b, sizeof b, "{ovtx}\n%s%s%s", cls, font, (st & OUT_STYLE_UNDERLINE) ? "{ul on}" : "{ul off}");
-    if (s->mode == OUT_MODE_ASIS) n += snprintf(b + n, sizeof b - static_cast<size_t>(n), "{asis}\n");
-    else if (s->mode == OUT_MODE_PARA)
-        n += snprintf(b + n, sizeof b - static_cast<size_t>(n), "{p %d %d %d}\n", s->first_indent, s->other_indent,
-                      s->saved_width - s->width);
-    else if (s->mode == OUT_MODE_OLDHELP) n += snprintf(b + n, sizeof b - static_cast<size_t>(n), "{s6hlp}\n");
-    lseek(fd, 0, SEEK_END);
-    io_write_full(fd, b, n);
-}
-
-int log_op(out_stream* s, out_log_set& set, out_log_buffer* buf, int fd, int op, bool markup)
-{
-    int idx = -1;
-    for (int i = 0; i < set.count; ++i)
-        if (set.fd[i] == fd) idx = i;
-    if (op == 1) {
-        if (idx >= 0) return 0;
-        if (set.count >= OUT_LOGS_MAX) return 1;
-        log_write_out(set, buf);
-        set.fd[set.count] = fd;
-        set.writable[set.count] = 1;
-        set.count++;
-    } else if (op == 2 || op == 3) {
-        if (idx < 0) return 1;
-        if (op == 2) log_write_out(set, buf);
-        for (int i = idx; i + 1 < set.count; ++i) {
-            set.fd[i] = set.fd[i + 1];
-            set.writable[i] = set.writable[i + 1];
-        }
-        set.count--;
-    } else {
-        return 1;
-    }
-    if (markup) write_state(s, fd);
-    return 0;
-}
-
-// ---------------------------------------------------------------------------
+struct stream_state {
+    int32_t more_mode = 0;         // a copy of the more setting; 1 means off
+    uint8_t prompt_prepared = 0;   // the "--more--" record was made (or is being made)
+} ss;
 
 int32_t prompt_sink(void*, const uint8_t* data, int op)
 {
-    if (op == 1) {
-        unsigned total = get16(data);
-        if (total < k_prompt_size) {
-            memcpy(more.prompt, data, total);
-            more.ready = 1;
-        }
-    }
+    if (op == 1) out_more_set_prompt(data);
     return 0;
 }
 
 void prepare_prompt()
 {
-    more.prepared = 1;
+    ss.prompt_prepared = 1;
     out_stream* t = out_stream_new(0);
     if (!t) {
-        more.prepared = 0;
+        ss.prompt_prepared = 0;
         return;
     }
     out_stream_set_sink(t, prompt_sink, nullptr);
@@ -272,7 +107,7 @@ out_stream* out_stream_new(int kind)
     s->kind = static_cast<uint8_t>(kind);
     s->mode = OUT_MODE_OVTX;
     out_line_start(s, 0);
-    if (!more.prepared) prepare_prompt();
+    if (!ss.prompt_prepared) prepare_prompt();
     return s;
 }
 
@@ -325,38 +160,8 @@ int32_t out_stream_notify(out_stream* s, int op) { return s->sink ? s->sink(s->u
 void out_stream_ovtx(out_stream* s, const char* p, long n)
 {
     if (n <= 0) return;
-    if (s->mlog.count) log_markup(s, p, n);
-    // The header line "{ovtx}\n" counts only where it ends a write; it may
-    // arrive split over several writes.
-    if (s->header_match > 0) {
-        int k = s->header_match;
-        long m = k_header_len - k < n ? k_header_len - k : n;
-        if (memcmp(p, k_header + k, static_cast<size_t>(m)) == 0) {
-            k += static_cast<int>(m);
-            if (k < k_header_len) {
-                s->header_match = k;
-                return;
-            }
-            s->header_match = 0;
-            out_set_mode(s, OUT_MODE_OVTX);
-            p += m;
-            n -= m;
-            if (n <= 0) return;
-        } else {
-            s->header_match = 0;
-            out_render(s, k_header, k);
-        }
-    }
-    int t = 0;
-    for (int l = n < k_header_len ? static_cast<int>(n) : k_header_len; l > 0; --l) {
-        if (p[n - l] == '{' && memcmp(p + n - l, k_header, static_cast<size_t>(l)) == 0) {
-            t = l;
-            break;
-        }
-    }
-    out_render(s, p, n - t);
-    if (t == k_header_len) out_set_mode(s, OUT_MODE_OVTX);
-    else if (t > 0) s->header_match = t;
+    if (s->mlog.count) out_log_markup(s, p, n);
+    out_render_write(s, p, n);
 }
 
 void out_stream_plain(out_stream* s, const char* p, long n)
@@ -403,12 +208,6 @@ void out_stream_flush(out_stream* s)
     out_stream_logs_flush(s);
 }
 
-void out_stream_logs_flush(out_stream* s)
-{
-    log_write_out(s->mlog, s->mbuf);
-    log_write_out(s->tlog, s->tbuf);
-}
-
 void out_stream_set_class(out_stream* s, int cls)
 {
     if (s->mode != OUT_MODE_OVTX && s->mode != OUT_MODE_PARA) return;
@@ -438,190 +237,18 @@ void out_stream_begin_command(out_stream* s)
     if (s->style & OUT_STYLE_UNDERLINE) out_stream_ovtx(s, "{ul off}", 8);
 }
 
-int out_stream_ovtxlog(out_stream* s, int fd, int op) { return log_op(s, s->mlog, s->mbuf, fd, op, true); }
-int out_stream_textlog(out_stream* s, int fd, int op) { return log_op(s, s->tlog, s->tbuf, fd, op, false); }
-
-// ---------------------------------------------------------------------------
-// Finished lines and paging
-
-void out_stream_line_done(out_stream* s)
-{
-    if (s->link_state == 2) out_link_close(s, 2);
-    if (s->tlog.count) text_log_line(s);
-    if (s->sink) {
-        if (s->mode == OUT_MODE_PARA) s->para_lines++;
-        out_line_build(s, s->record, 0);
-        s->sink(s->user, s->record, 1);
-    }
-    if (s->page_len != 0 && s->more_enabled && ++s->lines_shown >= s->page_len) out_more_prompt(s);
-}
-
-int32_t out_stream_put_line(out_stream* s, const uint8_t* record, int to_logs)
-{
-    if (to_logs && s->tlog.count) {
-        char buf[OUT_LINE_MAX + 8];
-        int n = out_record_plain_text(record, buf, OUT_LINE_MAX + 1);
-        const char* eol = set_eolchar_text();
-        size_t el = strlen(eol);
-        memcpy(buf + n, eol, el);
-        log_add(s->tlog, s->tbuf, buf, static_cast<int64_t>(n + el));
-    }
-    if (s->sink) s->sink(s->user, record, 1);
-    if (s->page_len != 0 && s->more_enabled && ++s->lines_shown >= s->page_len) return out_more_prompt(s);
-    return 0;
-}
-
-int32_t out_more_prompt(out_stream* s)
-{
-    if (!s || !s->sink || !s->more_enabled || !more.ready) return 0;
-    int32_t key = s->sink(s->user, more.prompt, 5);
-    if (key == 3 || key == 113) {
-        // Stop the output: with Break interruption off the break is parked.
-        util_break_request();
-        s->lines_shown = 0;
-        return 113;
-    }
-    if (key == 10 || key == 13 || key == 108) {
-        s->lines_shown = s->page_len;  // one more line
-        return key;
-    }
-    s->lines_shown = 0;  // one more page
-    return key;
-}
-
 int32_t out_more_now() { return out_more_prompt(out_current); }
 
 void out_set_more_mode(int mode)
 {
-    if (mode == more.mode) return;
+    if (mode == ss.more_mode) return;
     out_init_more_mode(mode);
 }
 
 void out_init_more_mode(int mode)
 {
-    more.mode = mode;
+    ss.more_mode = mode;
     if (out_current) out_current->more_enabled = mode != 1;
 }
 
 int out_to_results() { return out_current != nullptr && out_current == out_results; }
-
-// ---------------------------------------------------------------------------
-// Capture
-
-int out_capture_begin(out_sink_fn sink, void* window, int width)
-{
-    if (cap.active) return 1;
-    out_stream* t = out_stream_new(0);
-    if (!t) return 1;
-    cap.saved_current = out_current;
-    cap.threshold = out_threshold;
-    cap.level = out_level;
-    cap.interrupt_on = break_value != 0;
-    cap.flag = break_flag;
-    if (out_capture_hook) out_capture_hook(0);
-    out_stream_set_sink(t, sink, window);
-    t->can_underline = 1;
-    out_stream_set_width(t, width);
-    out_current = t;
-    out_threshold = 0;
-    out_level = OUT_TEXT;
-    util_break_interrupt_switch(0);
-    break_parked = 0;
-    break_flag = 0;
-    out_stream_ovtx(t, "{txt}", 5);
-    cap.stream = t;
-    cap.active = 1;
-    return 0;
-}
-
-void out_capture_end()
-{
-    if (!cap.active) return;
-    out_stream_free(cap.stream);
-    cap.stream = nullptr;
-    out_current = cap.saved_current;
-    if (out_capture_hook) out_capture_hook(1);
-    out_threshold = cap.threshold;
-    out_level = cap.level;
-    break_parked = 0;
-    break_flag = 0;
-    util_break_interrupt_switch(cap.interrupt_on);
-    break_flag = cap.flag;
-    cap.active = 0;
-}
-
-int out_capture_active() { return cap.active; }
-
-// ---------------------------------------------------------------------------
-// Record readers
-
-out_line_view out_record_view(const uint8_t* record)
-{
-    out_line_view v;
-    v.text = reinterpret_cast<const char*>(record + get16(record + OUT_REC_TEXT));
-    v.len = record[OUT_REC_TEXTLEN] - 1;
-    v.continues_paragraph = record[OUT_REC_CONTINUES];
-    return v;
-}
-
-int out_record_plain_text(const uint8_t* record, char* dst, int cap)
-{
-    if (cap <= 0) return 0;
-    out_line_view v = out_record_view(record);
-    int n = v.len < cap - 1 ? v.len : cap - 1;
-    memcpy(dst, v.text, static_cast<size_t>(n));
-    linedraw_to_ascii(record + get16(record + OUT_REC_RUNS), dst, n);
-    dst[n] = 0;
-    return n;
-}
-
-int out_run_at(const uint8_t* runs, int pos, uint16_t* style)
-{
-    unsigned n = get16(runs);
-    for (unsigned i = 0; i <= n; ++i) {
-        const uint8_t* r = runs + 2 + 4 * i;
-        int start = static_cast<int>(get16(r));
-        int end = static_cast<int>(get16(r + 4));
-        if (start == pos || (start <= pos && pos < end)) {
-            *style = static_cast<uint16_t>(get16(r + 2));
-            return end;
-        }
-    }
-    *style = 0;
-    return 0;
-}
-
-int out_line_has_linedraw(const uint8_t* runs)
-{
-    unsigned n = get16(runs);
-    for (unsigned i = 0; i <= n; ++i)
-        if (get16(runs + 2 + 4 * i + 2) & OUT_STYLE_LINEDRAW) return 1;
-    return 0;
-}
-
-void out_line_linedraw_to_ascii(const uint8_t* runs, char* text) { linedraw_to_ascii(runs, text, OUT_LINE_MAX); }
-
-const uint8_t* out_line_link_at(const uint8_t* links, int pos, int* index)
-{
-    int count = links[0];
-    const uint8_t* p = links + 1;
-    for (int i = 0; i < count; ++i) {
-        if (p[0] <= pos && pos < p[1]) {
-            *index = i;
-            return p;
-        }
-        p += 4 + p[3];
-    }
-    *index = -1;
-    return nullptr;
-}
-
-const char* out_link_fields(const uint8_t* link, int* type)
-{
-    if (!link) {
-        *type = 0;
-        return nullptr;
-    }
-    *type = link[2];
-    return reinterpret_cast<const char*>(link + 4);
-}

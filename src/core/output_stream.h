@@ -4,19 +4,14 @@
 // renders it into finished lines (ovtx_render), hands each line to its sink
 // as a rendered-line record, copies the raw markup to its markup logs and
 // the rendered text to its plain-text logs, and pauses at "--more--" after a
-// page of lines.
+// page of lines (out_lines).
 #pragma once
 #include <cstdint>
 
-struct out_stream;
-
-// The sink receives finished lines and notifications:
-//   1 a finished line (data: rendered-line record)
-//   2 the partial line at a flush (data: rendered-line record)
-//   3 flush; 4 the stream is freed
-//   5 the "--more--" prompt (data: the prompt record); returns the key pressed
-//   13, 14, 15 viewer directives (two NUL-terminated texts); others: notifications
-using out_sink_fn = int32_t (*)(void* user, const uint8_t* data, int op);
+// The records (out_stream, the rendered-line record and its readers) and
+// the logs and paging of finished lines, for the callers of the stream.
+#include "core/out_lines.h"
+#include "core/out_record.h"
 
 extern out_stream* out_current;   // the stream the primitives write to
 extern out_stream* out_results;   // the Results stream
@@ -38,26 +33,10 @@ void out_stream_set_class(out_stream* s, int cls);
 void out_stream_restart(out_stream* s);
 void out_stream_begin_command(out_stream* s);
 
-// Logs: operation 1 attach, 2 detach (writing the buffer out first), 3 detach.
-int out_stream_ovtxlog(out_stream* s, int fd, int op);
-int out_stream_textlog(out_stream* s, int fd, int op);
-
-int32_t out_more_prompt(out_stream* s);
 int32_t out_more_now();
 void out_set_more_mode(int mode);
 void out_init_more_mode(int mode);
 int out_to_results();
-
-// Reading a rendered-line record (offsets and layout below).
-struct out_line_view {
-    const char* text;      // line text, not NUL-terminated
-    int len;               // bytes of text
-    int continues_paragraph;
-};
-out_line_view out_record_view(const uint8_t* record);
-// The text with line-drawing codes turned into plain characters; returns its
-// length (at most cap - 1) and NUL-terminates it when cap > 0.
-int out_record_plain_text(const uint8_t* record, char* dst, int cap);
 
 // ---------------------------------------------------------------------------
 // Layout record saved and restored around help rendering.
@@ -76,169 +55,3 @@ void out_stream_set_more(out_stream* s, int enabled);
 void out_stream_text(uint8_t* pending_cr, out_stream* s, const char* bytes, long n);
 void out_stream_plain_text(uint8_t* pending_cr, out_stream* s, const char* bytes, long n);
 inline void out_stream_crlf_reset(uint8_t* pending_cr) { *pending_cr = 0; }
-
-// Hands an already rendered line to the stream as if just finished (text
-// logs when to_logs, sink, "--more--"); returns the key of a pause it caused.
-int32_t out_stream_put_line(out_stream* s, const uint8_t* record, int to_logs);
-
-// Capture: all output goes, for a while, to a stream whose sink is the given
-// window's text-buffer sink. 1 when a capture is active already or the stream
-// cannot be made.
-int out_capture_begin(out_sink_fn sink, void* window, int width);
-void out_capture_end();
-int out_capture_active();
-// Called with 0 when a capture begins and 1 when it ends, so that the
-// interpreter can save and restore the state that captured commands
-// overwrite (the using-file name of its syntax block).
-extern void (*out_capture_hook)(int restore);
-
-// Readers of record tables.
-// run table: u16 n, n+1 pairs {u16 start, u16 style}, u16 end.
-int out_run_at(const uint8_t* runs, int pos, uint16_t* style);
-int out_line_has_linedraw(const uint8_t* runs);
-void out_line_linedraw_to_ascii(const uint8_t* runs, char* text);
-// link block: count byte, records {start, end, type, size, target\0}.
-const uint8_t* out_line_link_at(const uint8_t* links, int pos, int* index);
-const char* out_link_fields(const uint8_t* link, int* type);
-
-// ---------------------------------------------------------------------------
-// Rendered-line record (sink operations 1, 2 and 5), little-endian:
-//   0  u16 total length (run table offset + 4 * run count + 9)
-//   2  u16 offset of the marker block
-//   4  u16 offset of the font-face block
-//   6  u16 offset of the line text
-//   8  u16 offset of the run table (a multiple of 8)
-//   10 byte: 1 when the line continues a paragraph
-//   11 byte: text length + 1
-//   12 link block, marker block, face block, text, 1-8 bytes of padding
-//      (the first 0), run table.
-constexpr int OUT_REC_TOTAL = 0, OUT_REC_MARKERS = 2, OUT_REC_FACES = 4, OUT_REC_TEXT = 6, OUT_REC_RUNS = 8,
-              OUT_REC_CONTINUES = 10, OUT_REC_TEXTLEN = 11, OUT_REC_LINKS = 12;
-
-// Style word bits.
-constexpr uint16_t OUT_STYLE_CLASS = 7;  // 1 result, 2 text, 4 error, 5 command, 6 link, 7 highlight
-constexpr uint16_t OUT_STYLE_ITALIC = 8;
-constexpr uint16_t OUT_STYLE_BOLD = 16;
-constexpr uint16_t OUT_STYLE_FONT = 24;
-constexpr uint16_t OUT_STYLE_UNDERLINE = 32;
-constexpr uint16_t OUT_STYLE_FACE_TOGGLE = 64;
-constexpr uint16_t OUT_STYLE_LINEDRAW = 128;
-constexpr uint16_t OUT_STYLE_SUPER = 256;
-constexpr uint16_t OUT_STYLE_SUB = 512;
-constexpr uint16_t OUT_CLASS_RESULT = 1, OUT_CLASS_TEXT = 2, OUT_CLASS_ERROR = 4, OUT_CLASS_COMMAND = 5,
-                   OUT_CLASS_LINK = 6, OUT_CLASS_HILITE = 7;
-
-// Renderer modes.
-enum : int32_t { OUT_MODE_UNSET = 0, OUT_MODE_ASIS = 1, OUT_MODE_OVTX = 2, OUT_MODE_PARA = 3, OUT_MODE_OLDHELP = 4 };
-
-constexpr int OUT_LINE_MAX = 255;       // size of the line text area
-// Bytes of text a line may hold: the record stores the length plus 1 in one
-// byte, so a line is broken before its 255th byte.
-constexpr int OUT_LINE_BYTES = 254;
-constexpr int OUT_RUNS_MAX = 255;
-constexpr int OUT_LINKS_MAX = 765;      // bytes of link records
-constexpr int OUT_MARKERS_MAX = 387;
-constexpr int OUT_FACES_MAX = 766;
-constexpr int OUT_PENDING_MAX = 1024;
-constexpr int OUT_WORD_MAX = 255;
-constexpr int OUT_LOGBUF = 512;
-constexpr int OUT_LOGS_MAX = 5;
-// Large enough for the biggest record: header, full blocks, text, padding, runs.
-constexpr int OUT_RECORD_MAX = 12 + (1 + OUT_LINKS_MAX + 2) + (OUT_MARKERS_MAX + 1) + (OUT_FACES_MAX + 1) +
-                               OUT_LINE_MAX + 8 + (2 + 4 * (OUT_RUNS_MAX + 1) + 2 + 1);
-
-struct out_log_set {
-    int32_t count = 0;
-    int32_t fd[OUT_LOGS_MAX] = {};
-    uint8_t writable[OUT_LOGS_MAX] = {};
-};
-
-struct out_log_buffer {
-    int32_t fill = 0;
-    char bytes[OUT_LOGBUF];
-};
-
-// The stream record. Owned by output_stream.cpp (life, logs, paging) and
-// ovtx_render.cpp / ovtx_directives.cpp (the renderer state); nobody else
-// should touch the fields.
-struct out_stream {
-    int32_t mode = OUT_MODE_OVTX;
-    out_sink_fn sink = nullptr;
-    void* user = nullptr;
-    int32_t width = 79;
-    int32_t header_match = 0;
-    uint16_t style = 2;
-    uint8_t nl_ends_line = 1;
-    uint8_t at_mode_start = 1;
-    uint8_t can_underline = 0;
-    uint8_t cmd_link_type = 21;
-    uint8_t trelm_link_type = 23;
-    int32_t page_len = 0;
-    int32_t lines_shown = 0;
-    uint8_t more_enabled = 1;
-    uint8_t kind = 0;
-    int32_t depth = 0;
-    uint8_t swallow_nl = 0;
-    uint8_t para_line_end = 0;
-    int32_t first_indent = 0, other_indent = 0;
-    int32_t para_lines = 0;
-    int32_t saved_width = 0;
-    uint8_t blank_after_para = 0;
-
-    out_log_set mlog, tlog;
-    out_log_buffer* mbuf = nullptr;
-    out_log_buffer* tbuf = nullptr;
-
-    int32_t pend_len = 0;
-    char pend[OUT_PENDING_MAX];
-
-    int32_t word_len = 0;
-    char word[OUT_WORD_MAX + 1];
-    uint16_t word_style[OUT_WORD_MAX];
-    uint8_t link_spans_words = 0;
-
-    int32_t p2col[5] = {1, 31, 35, 0, 2};
-    uint8_t spacing = 1;
-    int32_t blank_count = 2;
-    uint16_t blank_style = 2;
-
-    char face[255] = "default";
-    char last_face[255] = "";
-    uint8_t face_dir_active = 0, face_changed = 0;
-
-    int32_t link_state = 1;        // 1 none, 2 open, 3 cut at a line end
-    int32_t link_end = 1;          // write position in links[]
-    int32_t cur_link = -1;         // offset of the open link's record in links[]
-    uint8_t cur_link_type = 0;
-    char cur_link_target[256] = "";
-
-    // The current line.
-    int32_t len = 0;
-    int32_t cols = 0;              // display width of text[0..len)
-    uint8_t fresh = 1;
-    uint8_t line_mode = OUT_MODE_OVTX;
-    uint8_t links[1 + OUT_LINKS_MAX];
-    int32_t marker_end = 0;
-    char markers[OUT_MARKERS_MAX];
-    int32_t face_end = 0;
-    char faces[OUT_FACES_MAX];
-    int32_t nruns = 1;
-    uint16_t run_start[OUT_RUNS_MAX];
-    uint16_t run_style[OUT_RUNS_MAX];
-    char text[OUT_LINE_MAX + 1];
-
-    char argbuf[255];
-    uint8_t symbolmap = 0;
-
-    // Bookkeeping of this implementation.
-    uint32_t mode_epoch = 0;       // bumped on every mode change
-    uint32_t line_serial = 0;      // bumped on every line start
-    uint8_t record[OUT_RECORD_MAX];
-};
-
-// Called by the renderer when a line is finished (out_line_emit): closes an
-// open link at the line end, writes the text logs, hands the record to the
-// sink and counts the line for "--more--".
-void out_stream_line_done(out_stream* s);
-// Writes out both log buffers.
-void out_stream_logs_flush(out_stream* s);

@@ -1,12 +1,12 @@
-// ovtx directives: the table of names and their handlers.
+// What every ovtx directive handler shares: the row and cursor a handler is
+// given, the readers of its arguments, and small rendering helpers.
 //
-// A directive is "{", a name, optional arguments, an optional ":" and text,
-// and the matching "}". out_directive looks the name up in one sorted table;
-// adding a directive is adding a row and, when no existing handler fits, a
-// handler. A handler validates its arguments before it changes anything and
-// returns 1 to have the whole directive shown as text.
+// A handler (a row of the table in ovtx_dir_table) validates its arguments
+// before it changes anything and returns 1 to have the whole directive
+// shown as text.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct out_stream;
 struct out_dir_entry;
@@ -38,37 +38,32 @@ struct out_dir_entry {
     uint8_t flags;
 };
 
-// Executes the directive from "{" at start to "}" at end: 0 done, 1 show it
-// as text.
-int out_directive(out_stream* s, const char* start, const char* end);
 // The next argument; stop is the stop character (0 for none).
 int out_dir_next_arg(out_dir_cursor& cur, char stop);
 // A link target: from the first non-blank to the first ":" or the end;
 // -1 when longer than 254 bytes. The target is left in s->argbuf.
 int out_dir_next_text(out_dir_cursor& cur);
-// The {tab} action (also used for a tab character in ovtx mode).
-void out_dir_tab(out_stream* s);
 // The {break} action: ends the current line if it holds anything and starts
 // a new one.
 void out_dir_break(out_stream* s);
 
-// Helpers shared with the two-column layouts and the old help format.
-// n copies (at most 255) of c as text, with extra style bits; c is a blank,
-// a dash or the fixed blank (19) of paragraph mode.
-void out_put_fill(out_stream* s, char c, int n, uint16_t bits);
 // Decimal digits only (at most 9); the signed form takes one leading + or -.
 bool out_parse_uint(const char* a, int len, int* v);
 bool out_parse_sint(const char* a, int len, int* v);
 // ":" and the text must come next: true with the text in *t and *tn.
 bool out_dir_need_text(out_dir_cursor& cur, const char** t, long* tn);
-// Renders text with the style bits under mask replaced by bits, then puts
-// those bits back as they were.
-void out_render_styled(out_stream* s, const char* t, long n, uint16_t mask, uint16_t bits);
 
-// The mapsymbols setting: entities of graph text are drawn from the symbol
-// font. Off at start-up; the set command switches it.
-extern uint8_t set_mapsymbols;
-// The help alias tables answer {findalias name} with the alias text (markup),
-// or null when there is none. The help subsystem fills it in; while it is
-// empty every alias is unknown.
-extern const char* (*out_help_find_alias)(const char* name);
+// The directive has no arguments (and no text).
+bool out_dir_no_args(out_dir_cursor& cur);
+// The next argument (up to stop) as a text; false when there is none.
+bool out_dir_arg_text(out_dir_cursor& cur, char stop, std::string* out);
+// Bare ({name}) or with text ({name:text}, the text in *t and *tn); nothing else.
+enum out_dir_form { OUT_FORM_BARE, OUT_FORM_TEXT, OUT_FORM_BAD };
+out_dir_form out_dir_bare_or_text(out_dir_cursor& cur, const char** t, long* tn);
+
+// n blanks of the current style.
+void out_put_blanks(out_stream* s, int n);
+// One line-drawing character (the codes of the rule corners).
+void out_put_rule_char(out_stream* s, char code);
+// Ends the current line when it holds anything and starts a new one.
+void out_line_new_if_used(out_stream* s);

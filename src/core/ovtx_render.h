@@ -1,48 +1,39 @@
 // The ovtx renderer: turns the bytes a stream receives into finished lines.
 //
-// It scans for directives (ovtx_directives), keeps the style of every byte in
-// the line's run table, breaks lines at the stream's width, flows paragraphs
-// and records hyperlinks. All state lives in the out_stream record.
+// The scanner finds the directives and runs them by the one directive table
+// (ovtx_dir_table), hands the text between them to the lines (ovtx_line),
+// and keeps the rendering modes (ovtx, as-is, paragraph, old help). A
+// directive's text is itself markup: its handler renders it through
+// out_render again, so the scanner and the directive families call each
+// other. All state lives in the out_stream record.
 #pragma once
 #include <cstdint>
+#include <string>
+
+// The line primitives, for the callers of the renderer.
+#include "core/ovtx_line.h"
 
 struct out_stream;
 
 // Renders n bytes of markup in the stream's current mode.
 void out_render(out_stream* s, const char* bytes, long n);
+// One write of markup as a stream receives it: the header line "{ovtx}\n"
+// where it ends a write (even split over several writes) switches to ovtx
+// mode; everything else is rendered.
+void out_render_write(out_stream* s, const char* bytes, long n);
 // Finishes the current mode and enters another.
 void out_set_mode(out_stream* s, int mode);
-
-// Adds a run of plain text (no directives); in paragraph mode the text flows.
-const char* out_put_text(out_stream* s, const char* start, const char* end);
-// Adds text to the current line, breaking it at the width with "> ".
-void out_line_append(out_stream* s, const char* start, const char* end);
-// Adds n bytes in the current style without a width check (clipped to the
-// line's capacity).
-void out_line_append_raw(out_stream* s, const char* bytes, int n);
-void out_line_start(out_stream* s, int continuation);
-void out_line_end(out_stream* s);
-void out_line_emit(out_stream* s);
-// Builds the current line's record into dst (OUT_RECORD_MAX bytes); with
-// close_open_link an open link is written as ending at the current position.
-// Returns the record's total length.
-int out_line_build(out_stream* s, uint8_t* dst, int close_open_link);
-void out_put_cp1252(out_stream* s, int code);
-
-// Paragraph flow.
+// Starts a paragraph with the first and other indents, the right margin and
+// the width (0: the stream's); 1 when the values are out of range.
 int out_para_begin(out_stream* s, int first, int other, int margin, int width);
-void out_para_put_text(out_stream* s, const char* start, const char* end);
-void out_para_fit(out_stream* s, int columns, int bytes);
-void out_para_flush_word(out_stream* s);
-void out_para_place_pending(out_stream* s, int columns);
 
-// Links.
-int out_link_push(out_stream* s, int type, const char* target);
-void out_link_close(out_stream* s, int how);
-void out_link_reopen(out_stream* s);
-
-// Markers of the current line; 1 when the block is full.
-int out_line_add_marker(out_stream* s, const char* text);
+// Renders text with the style bits under mask replaced by bits, then puts
+// those bits back as they were.
+void out_render_styled(out_stream* s, const char* t, long n, uint16_t mask, uint16_t bits);
+void out_render_str(out_stream* s, const std::string& m);
+// Outside ovtx mode a layout directive shows its text as it is: true when
+// it did.
+bool out_render_outside_ovtx(out_stream* s, const char* t, long tn);
 
 // Display width of markup rendered on one line.
 int out_ovtx_width(const char* text);

@@ -13,10 +13,11 @@
 #include <map>
 #include <string>
 
+#include "core/alloc.h"
 #include "core/binfile.h"
-#include "core/memory.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 
 int32_t pref_scrollbufsize = 204800;
 
@@ -551,7 +552,14 @@ void prefs_restore_defaults()
     ensure_groups();
     for (int i = 0; i < ps.ngroups; ++i)
         if (!ps.groups[i]->keep_on_restore && ps.groups[i]->create_defaults) ps.groups[i]->create_defaults();
-    set_scheme_reset();
+    // The graph scheme and its colour modes go back to their defaults too,
+    // stored.
+    str_lcopy(set_scheme, "s2color", sizeof set_scheme);
+    set_printcolor = 0;
+    set_copycolor = 0;
+    set_pref_put_str("set_w", "scheme", set_scheme);
+    set_pref_put_int("set_w", "printcolor", 0);
+    set_pref_put_int("set_w", "copycolor", 0);
 }
 
 void prefs_load()
@@ -593,3 +601,40 @@ int pref_damage_note()
     out_textf("    %s)\n", path().c_str());
     return 1;
 }
+
+// ---- Switches the interface keeps ---------------------------------------------------------
+
+namespace {
+
+constexpr const char* UI_GROUP = "ui";
+
+struct ui_default {
+    const char* key;
+    int on;
+};
+// The interface's own defaults of the switches it keeps.
+constexpr ui_default UI_DEFAULTS[] = {
+    {"revkeyboard", 0}, {"varkeyboard", 1}, {"antialias", 1},
+    {"notifyuser", 1},  {"playsnd", 0},     {"includeBitmapInClipboard", 1},
+};
+
+int ui_default_of(const char* key)
+{
+    for (const ui_default& d : UI_DEFAULTS)
+        if (strcmp(d.key, key) == 0) return d.on;
+    return 0;
+}
+
+}  // namespace
+
+int set_ui_switch(const char* key) { return set_pref_get_int(UI_GROUP, key, ui_default_of(key)) != 0; }
+
+void set_ui_switch_put(const char* key, int on) { set_pref_put_int(UI_GROUP, key, on ? 1 : 0); }
+
+int32_t set_ui_int(const char* key, int32_t dflt) { return set_pref_get_int(UI_GROUP, key, dflt); }
+
+void set_ui_int_put(const char* key, int32_t value) { set_pref_put_int(UI_GROUP, key, value); }
+
+char* set_ui_text(const char* key, char* dst, int size) { return set_pref_get_str(UI_GROUP, key, "", dst, size); }
+
+int set_ui_text_put(const char* key, const char* text) { return set_pref_put_str(UI_GROUP, key, text); }

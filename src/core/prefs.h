@@ -80,10 +80,23 @@ extern int32_t pref_scrollbufsize;  // group "global", name "scrollbufsize" (204
 
 void prefs_create_defaults();
 // The defaults again for every group but those kept on restore, and the
-// graph scheme and colour settings reset.
+// graph scheme and colour settings reset (and stored).
 void prefs_restore_defaults();
 void prefs_load();
 void prefs_save();
+
+// ---- Switches the interface keeps -----------------------------------------------
+//
+// revkeyboard, varkeyboard, smoothfonts ("antialias"), notifyuser, playsnd,
+// include_bitmap ("includeBitmapInClipboard"), the line gap and the window
+// language are the interface's own defaults. Until an interface keeps them
+// they are read and written here, in the group "ui".
+int set_ui_switch(const char* key);
+void set_ui_switch_put(const char* key, int on);
+int32_t set_ui_int(const char* key, int32_t dflt);
+void set_ui_int_put(const char* key, int32_t value);
+char* set_ui_text(const char* key, char* dst, int size);
+int set_ui_text_put(const char* key, const char* text);
 
 // ---- The file -------------------------------------------------------------------
 

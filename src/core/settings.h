@@ -4,15 +4,16 @@
 // Each setting is one global of fixed type (a switch byte, a 32-bit
 // integer, a double or a fixed-size text). The table of every name the set
 // command knows, with its values, default, preference key and c() name, is
-// in settings_table.h; the command and its parsers are in set_cmd.h; the
-// preference store behind "permanently" is prefs.h.
+// in settings_table.h; reading the stored preferences back at start-up is
+// settings_store.h; the set command itself is in the command layer
+// (core/cmd/set_cmd.h).
 //
 // Values that belong to parts of the system that do not exist yet (the
 // random-number generators, the graph engine, the HTTP client, Java, Trelm,
 // the dialog runtime ...) are kept here, so that set, query and c() show
-// them, and are handed over through the seams of set_service_hooks once
-// their owners exist.
+// them; those parts take them over when they come.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // ---- Version and debugging ---------------------------------------------------
@@ -69,6 +70,8 @@ extern int32_t set_textsize;    // percent, 100
 extern char set_curscm[SET_SCHEME_SIZE];  // scheme override text
 extern uint8_t set_plot;        // the old plot switch (1)
 extern uint8_t set_graphexttext;  // 1
+// Entities of graph text are drawn from the symbol font (off).
+extern uint8_t set_mapsymbols;
 
 // ---- Efficiency ------------------------------------------------------------------
 
@@ -159,7 +162,7 @@ extern char* set_margins_mvars;
 extern char* set_margins_revars;
 extern char* set_prefix_list;
 extern char set_old_prefix[SET_PATH_SIZE];  // the prefix of old versions
-// matsize is one value shared with the start-up memory (memory.h).
+// matsize is one value shared with the buffer sizes (alloc.h).
 extern int32_t& set_matsize;
 
 // ---- Debugging ------------------------------------------------------------------------------
@@ -180,98 +183,22 @@ extern int32_t set_tol_r;      // tol r: 1
 
 // ---- Java ---------------------------------------------------------------------------------
 
+constexpr int32_t SET_JAVA_HEAP_MIN = 64;       // the smallest maximum heap (megabytes)
+constexpr int32_t SET_JAVA_HEAP_DEFAULT = 512;  // the default maximum heap
 extern int32_t set_java_heapinit;  // megabytes; 0 the bridge's choice
 extern int32_t set_java_heapmax;   // megabytes
 extern char set_java_vmpath[SET_PATH_SIZE];
 
-// ---- Start-up -------------------------------------------------------------------------------
-
-// Apply the stored preferences, in this order, during start-up: the
-// reloaded "set_w" values (before the output streams exist), the locale
-// of the Unicode functions, and last the levels and the memory settings.
-void set_load_saved();
-void set_load_locale();
-void set_load_levels();
-// The interface-text locale from the preferences into buf ("" the system's).
-char* set_pref_locale_ui(char* buf, int size);
-// scheme "s2color", printcolor and copycolor automatic; all three stored.
-void set_scheme_reset();
-// Parses text as a confidence level; on success stores it in set_level and
-// sets the global macro S_level to the text. 0 or 198 (after the message).
-int32_t set_level_apply(const char* text);
+// ---- Texts of the settings that several reporters share --------------------------
 
 const char* set_eolchar_text();
 // The generator in effect: 3 mt64 (rng mt64, or default under user version
 // 14.00 or later), else 2 kiss32.
 int set_rng_current();
-
-// ---- Switches the interface keeps -----------------------------------------------------------
-//
-// revkeyboard, varkeyboard, smoothfonts ("antialias"), notifyuser, playsnd,
-// include_bitmap ("includeBitmapInClipboard"), the line gap and the window
-// language are the interface's own defaults. Until an interface keeps them
-// they are read and written here, in the preference store's group "ui".
-int set_ui_switch(const char* key);
-void set_ui_switch_put(const char* key, int on);
-int32_t set_ui_int(const char* key, int32_t dflt);
-void set_ui_int_put(const char* key, int32_t value);
-char* set_ui_text(const char* key, char* dst, int size);
-int set_ui_text_put(const char* key, const char* text);
-
-// ---- Seams to the parts that own what some settings change -----------------------------------
-//
-// The dataset store (filled by the data layer at start-up). Empty slots
-// read as an empty dataset and refuse changes.
-struct set_data_hooks_t {
-    int64_t (*obs)() = nullptr;                   // N
-    int64_t (*obs_limit)() = nullptr;             // the most observations the dataset can hold
-    // Adds n observations of missing values and does the bookkeeping that
-    // goes with it (estimation-sample marker, sort list, change counters).
-    int32_t (*obs_add)(int64_t n) = nullptr;
-    int (*has_data)() = nullptr;                  // variables or observations in memory
-    void (*fmt_changed)() = nullptr;              // the decimal point changed
-    int32_t (*set_niceness)(int64_t n) = nullptr;
-    int32_t (*set_min_memory)(uint64_t bytes) = nullptr;
-    int32_t (*set_max_memory)(uint64_t bytes) = nullptr;
-    int32_t (*set_segmentsize)(uint64_t bytes) = nullptr;  // 913 when memory cannot be rebuilt
-    int64_t (*niceness)() = nullptr;
-    uint64_t (*min_memory)() = nullptr;
-    uint64_t (*max_memory)() = nullptr;           // 0 none
-    uint64_t (*segmentsize)() = nullptr;
-    uint64_t (*memory)() = nullptr;               // bytes of the segments in use
-    int64_t (*maxvar)() = nullptr;
-};
-extern set_data_hooks_t set_data_hooks;
-
-// The subsystems that do not exist yet. While a slot is empty the setting
-// keeps its value here and nothing else happens, except where said.
-struct set_service_hooks_t {
-    // Random numbers: gen 2 kiss32, 3 mt64. seed and state setters return a
-    // code; empty slots accept any text.
-    int32_t (*rng_seed)(int gen, const char* text) = nullptr;
-    int32_t (*rng_state)(int gen, const char* text) = nullptr;
-    const char* (*rng_state_text)(int gen) = nullptr;
-    // Graphs: whether a scheme file exists (empty: every valid name is
-    // taken); closing the current graph window when graphics go off.
-    int (*scheme_exists)(const char* name) = nullptr;
-    void (*graph_close)() = nullptr;
-    int (*dialogs_open)() = nullptr;        // maxdb is refused while any is open
-    void (*review_max)(int32_t n) = nullptr;
-    void (*results_linegap)(int32_t n) = nullptr;
-    void (*profile_object)() = nullptr;     // creates "__profile" when profiling starts
-    int (*matrices_exist)() = nullptr;      // classic matrices (maxvar refused)
-    int (*trelm_running)() = nullptr;
-    int (*trelm_clear)() = nullptr;         // 0 when Trelm holds nothing afterwards
-    void (*trelm_libs_refresh)(int force) = nullptr;
-    // Locales: 0 or a failure of the function-locale setter; the ICU default.
-    int (*locale_functions_set)(const char* locale) = nullptr;
-    void (*locale_ui_set)(const char* locale) = nullptr;
-    const char* (*locale_default)() = nullptr;
-    // The Java bridge's smallest and default maximum heap (megabytes).
-    int32_t java_heap_min = 64;
-    int32_t java_heap_default = 512;
-};
-extern set_service_hooks_t set_service_hooks;
-// The system's locale identifier (from the service hook, else from
-// LC_ALL / LC_MESSAGES / LANG, else "en_US").
+const char* set_rng_name(int32_t code);   // "default", "kiss32", "mt64", else "unknown"
+// The state of generator gen (2 kiss32, 3 mt64): "" while no generator exists.
+const char* set_rng_state_text(int gen);
+char* set_type_name(char* dst, size_t n);  // the default storage type's name
+// The system's locale identifier (from LC_ALL / LC_MESSAGES / LANG, else
+// "en_US").
 const char* set_locale_default();

@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/cvals.h"
+#include "core/alloc.h"
 #include "core/events.h"
-#include "core/memory.h"
 #include "core/numparse.h"
 #include "core/output.h"
-#include "core/ovtx_directives.h"
-#include "core/set_cmd.h"
+#include "core/prefs.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
@@ -50,18 +48,6 @@ char* putf_int(char* dst, size_t n, int64_t v)
     return dst;
 }
 
-// Byte counts in the dataset store's notation: exact multiples of 1024,
-// 2^20 and 2^30 with k, m or g.
-char* put_size(char* dst, size_t n, uint64_t bytes)
-{
-    if (!n) return dst;
-    if (bytes && bytes % (1ULL << 30) == 0) snprintf(dst, n, "%" PRIu64 "g", bytes >> 30);
-    else if (bytes && bytes % (1ULL << 20) == 0) snprintf(dst, n, "%" PRIu64 "m", bytes >> 20);
-    else if (bytes && bytes % 1024 == 0) snprintf(dst, n, "%" PRIu64 "k", bytes >> 10);
-    else snprintf(dst, n, "%" PRIu64, bytes);
-    return dst;
-}
-
 char* show_more(char* dst, size_t n)
 {
     if (set_more > 1) return putf_int(dst, n, set_more);
@@ -97,41 +83,15 @@ char* show_rngstate(char* dst, size_t n) { return put(dst, n, set_rng_state_text
 char* show_polltime(char* dst, size_t n) { return putf_int(dst, n, polltime); }
 char* show_processors(char* dst, size_t n) { return put(dst, n, "1"); }
 
-char* show_maxvar(char* dst, size_t n)
-{
-    return putf_int(dst, n, set_data_hooks.maxvar ? set_data_hooks.maxvar() : 120);
-}
-char* show_niceness(char* dst, size_t n)
-{
-    return putf_int(dst, n, set_data_hooks.niceness ? set_data_hooks.niceness() : 5);
-}
-char* show_min_memory(char* dst, size_t n)
-{
-    return put_size(dst, n, set_data_hooks.min_memory ? set_data_hooks.min_memory() : 0);
-}
-char* show_max_memory(char* dst, size_t n)
-{
-    const uint64_t m = set_data_hooks.max_memory ? set_data_hooks.max_memory() : 0;
-    return m ? put_size(dst, n, m) : put(dst, n, ".");
-}
-char* show_segmentsize(char* dst, size_t n)
-{
-    return put_size(dst, n, set_data_hooks.segmentsize ? set_data_hooks.segmentsize() : 0);
-}
-char* show_memory(char* dst, size_t n)
-{
-    return put_size(dst, n, set_data_hooks.memory ? set_data_hooks.memory() : 0);
-}
-
 // ---- Row builders ----------------------------------------------------------------
 
-constexpr set_entry row(const char* name, uint8_t min, uint8_t group, set_handler h)
+constexpr set_entry row(const char* name, uint8_t min, uint8_t group, uint8_t a)
 {
     set_entry e{};
     e.name = name;
     e.min = min;
     e.group = group;
-    e.handler = h;
+    e.action = a;
     return e;
 }
 
@@ -156,31 +116,31 @@ constexpr set_entry always_stored(set_entry e, const char* key = nullptr)
     return e;
 }
 
-// A switch (uint8_t) with the given handler.
-constexpr set_entry sw(const char* name, uint8_t min, uint8_t group, set_handler h, uint8_t* v, const char* dflt)
+// A switch (uint8_t) with the given action.
+constexpr set_entry sw(const char* name, uint8_t min, uint8_t group, uint8_t a, uint8_t* v, const char* dflt)
 {
-    set_entry e = row(name, min, group, h);
+    set_entry e = row(name, min, group, a);
     e.val = SET_VAL_SWITCH;
     e.value = v;
     e.cname = name;
     e.dflt = dflt;
-    if (h == set_h_switch_perm) return stored_by_option(e);
-    if (h == set_h_switch_always) return always_stored(e);
+    if (a == SET_A_SWITCH_PERM) return stored_by_option(e);
+    if (a == SET_A_SWITCH_ALWAYS) return always_stored(e);
     return e;
 }
 
 // A switch stored with permanently and read back at start-up.
 constexpr set_entry swr(const char* name, uint8_t min, uint8_t group, uint8_t* v, const char* dflt)
 {
-    return stored_by_option(sw(name, min, group, set_h_switch_perm, v, dflt), 1);
+    return stored_by_option(sw(name, min, group, SET_A_SWITCH_PERM, v, dflt), 1);
 }
 
 // A keyword with permanently; val says whether the code is an int32_t
 // (SET_VAL_CODE) or a uint8_t (SET_VAL_CODE8).
-constexpr set_entry keyword(const char* name, uint8_t min, uint8_t group, set_handler h, uint8_t val, void* v,
+constexpr set_entry keyword(const char* name, uint8_t min, uint8_t group, uint8_t a, uint8_t val, void* v,
                             const set_word* words, const char* expected, const char* dflt, uint8_t reload)
 {
-    set_entry e = row(name, min, group, h);
+    set_entry e = row(name, min, group, a);
     e.val = val;
     e.value = v;
     e.words = words;
@@ -190,22 +150,22 @@ constexpr set_entry keyword(const char* name, uint8_t min, uint8_t group, set_ha
     return stored_by_option(e, reload);
 }
 
-constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, set_handler h, int32_t* v, const set_word* words,
+constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, uint8_t a, int32_t* v, const set_word* words,
                        const char* expected, const char* dflt, uint8_t reload)
 {
-    return keyword(name, min, group, h, SET_VAL_CODE, v, words, expected, dflt, reload);
+    return keyword(name, min, group, a, SET_VAL_CODE, v, words, expected, dflt, reload);
 }
 
-constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, set_handler h, uint8_t* v, const set_word* words,
+constexpr set_entry kw(const char* name, uint8_t min, uint8_t group, uint8_t a, uint8_t* v, const set_word* words,
                        const char* expected, const char* dflt, uint8_t reload)
 {
-    return keyword(name, min, group, h, SET_VAL_CODE8, v, words, expected, dflt, reload);
+    return keyword(name, min, group, a, SET_VAL_CODE8, v, words, expected, dflt, reload);
 }
 
-constexpr set_entry special(const char* name, uint8_t min, uint8_t group, set_handler h,
+constexpr set_entry special(const char* name, uint8_t min, uint8_t group, uint8_t a,
                             char* (*show)(char*, size_t), const char* dflt)
 {
-    set_entry e = row(name, min, group, h);
+    set_entry e = row(name, min, group, a);
     e.val = SET_VAL_SPECIAL;
     e.show = show;
     e.cname = name;
@@ -213,10 +173,10 @@ constexpr set_entry special(const char* name, uint8_t min, uint8_t group, set_ha
     return e;
 }
 
-constexpr set_entry integer(const char* name, uint8_t min, uint8_t group, set_handler h, int32_t* v, int32_t lo,
+constexpr set_entry integer(const char* name, uint8_t min, uint8_t group, uint8_t a, int32_t* v, int32_t lo,
                             int32_t hi, const char* dflt)
 {
-    set_entry e = row(name, min, group, h);
+    set_entry e = row(name, min, group, a);
     e.val = SET_VAL_INT;
     e.value = v;
     e.lo = lo;
@@ -230,13 +190,13 @@ constexpr set_entry integer(const char* name, uint8_t min, uint8_t group, set_ha
 constexpr set_entry intp(const char* name, uint8_t min, uint8_t group, int32_t* v, int32_t lo, int32_t hi,
                          const char* dflt, uint8_t reload)
 {
-    return stored_by_option(integer(name, min, group, set_h_int_perm, v, lo, hi, dflt), reload);
+    return stored_by_option(integer(name, min, group, SET_A_INT_PERM, v, lo, hi, dflt), reload);
 }
 
-constexpr set_entry text(const char* name, uint8_t min, uint8_t group, set_handler h, char* v, size_t size,
+constexpr set_entry text(const char* name, uint8_t min, uint8_t group, uint8_t a, char* v, size_t size,
                          const char* dflt)
 {
-    set_entry e = row(name, min, group, h);
+    set_entry e = row(name, min, group, a);
     e.val = SET_VAL_TEXT;
     e.value = v;
     e.size = size;
@@ -245,9 +205,9 @@ constexpr set_entry text(const char* name, uint8_t min, uint8_t group, set_handl
     return e;
 }
 
-constexpr set_entry list(const char* name, uint8_t min, set_handler h, char** v)
+constexpr set_entry list(const char* name, uint8_t min, uint8_t a, char** v)
 {
-    set_entry e = row(name, min, SET_GROUP_NONE, h);
+    set_entry e = row(name, min, SET_GROUP_NONE, a);
     e.val = SET_VAL_LIST;
     e.value = v;
     e.cname = name;
@@ -263,26 +223,26 @@ constexpr set_entry as_text(set_entry e)
 }
 
 // A setting stored with permanently as a text under its own name.
-constexpr set_entry textp(const char* name, uint8_t min, uint8_t group, set_handler h, char* v, size_t size)
+constexpr set_entry textp(const char* name, uint8_t min, uint8_t group, uint8_t a, char* v, size_t size)
 {
-    set_entry e = as_text(stored_by_option(text(name, min, group, h, v, size, ""), 1));
+    set_entry e = as_text(stored_by_option(text(name, min, group, a, v, size, ""), 1));
     e.flags = SET_F_MSG_CMD;
     return e;
 }
 
-constexpr set_entry ui(const char* name, uint8_t min, uint8_t group, set_handler h, const char* key,
+constexpr set_entry ui(const char* name, uint8_t min, uint8_t group, uint8_t a, const char* key,
                        const char* dflt)
 {
-    set_entry e = row(name, min, group, h);
+    set_entry e = row(name, min, group, a);
     e.val = SET_VAL_UI;
     e.value = const_cast<char*>(key);
-    e.perm = h == set_h_ui_recorded ? SET_PERM_ALWAYS : SET_PERM_IGNORED;
+    e.perm = a == SET_A_UI_RECORDED ? SET_PERM_ALWAYS : SET_PERM_IGNORED;
     e.cname = name;
     e.dflt = dflt;
     return e;
 }
 
-constexpr set_entry irr(const char* name, uint8_t min) { return row(name, min, SET_GROUP_IRRELEVANT, set_h_irrelevant); }
+constexpr set_entry irr(const char* name, uint8_t min) { return row(name, min, SET_GROUP_IRRELEVANT, SET_A_IRRELEVANT); }
 
 constexpr set_entry when(uint8_t cond, set_entry e)
 {
@@ -315,7 +275,7 @@ using G = set_group;
 
 set_entry make_level(const char* name, uint8_t min, double* v, const char* key)
 {
-    set_entry e = row(name, min, G::SET_GROUP_OUTPUT, set_h_level);
+    set_entry e = row(name, min, G::SET_GROUP_OUTPUT, SET_A_LEVEL);
     e.val = SET_VAL_REAL;
     e.value = v;
     e.perm = SET_PERM_OPTION;
@@ -326,9 +286,15 @@ set_entry make_level(const char* name, uint8_t min, double* v, const char* key)
     return e;
 }
 
-set_entry memory_row(const char* name, uint8_t min, char* (*show)(char*, size_t), const char* dflt)
+// A memory setting of the dataset store: query shows it, set only says that
+// it cannot be changed here.
+set_entry memory_row(const char* name, uint8_t min, const char* dflt)
 {
-    return special(name, min, SET_GROUP_MEMORY, set_h_irrelevant, show, dflt);
+    set_entry e = row(name, min, SET_GROUP_MEMORY, SET_A_IRRELEVANT);
+    e.val = SET_VAL_STORE;
+    e.cname = name;
+    e.dflt = dflt;
+    return e;
 }
 
 const set_entry* build_table(size_t* count)
@@ -336,42 +302,42 @@ const set_entry* build_table(size_t* count)
     static uint8_t set_virtual = 0;  // never changes; virtual memory is gone
     static const set_entry T[] = {
         // A
-        when(SET_COND_BELOW_800, row("ANSI", 1, SET_GROUP_NONE, set_h_irrelevant_old)),
+        when(SET_COND_BELOW_800, row("ANSI", 1, SET_GROUP_NONE, SET_A_IRRELEVANT_OLD)),
         // a
         intp("adosize", 1, SET_GROUP_EFFICIENCY, &set_adosize, 10, 10000, "1000", 1),
         irr("autotabgraphs", 12),
         // b
-        no_c(sw("beep", 1, SET_GROUP_NONE, set_h_switch, &set_beep, "off")),
-        no_c(sw("bmat", 0, SET_GROUP_NONE, set_h_switch, &set_bmat, "off")),
-        sw("buildfvinfo", 0, SET_GROUP_NONE, set_h_switch_perm, &set_buildfvinfo, "on"),
+        no_c(sw("beep", 1, SET_GROUP_NONE, SET_A_SWITCH, &set_beep, "off")),
+        no_c(sw("bmat", 0, SET_GROUP_NONE, SET_A_SWITCH, &set_bmat, "off")),
+        sw("buildfvinfo", 0, SET_GROUP_NONE, SET_A_SWITCH_PERM, &set_buildfvinfo, "on"),
         // c
-        kw("charset", 0, SET_GROUP_DEBUG, set_h_charset, &set_charset, CHARSET_WORDS, nullptr, "mac", 0),
+        kw("charset", 0, SET_GROUP_DEBUG, SET_A_CHARSET, &set_charset, CHARSET_WORDS, nullptr, "mac", 0),
         swr("checksum", 8, SET_GROUP_NETWORK, &set_checksum, "off"),
         make_level("clevel", 6, &set_clevel, "credlevel"),
         irr("conren", 6),
-        kw("copycolor", 0, SET_GROUP_GRAPHICS, set_h_color, &set_copycolor, COLOR_WORDS, nullptr, "automatic", 1),
-        text("curscm", 0, SET_GROUP_DEBUG, set_h_curscm, set_curscm, sizeof set_curscm, ""),
+        kw("copycolor", 0, SET_GROUP_GRAPHICS, SET_A_COLOR, &set_copycolor, COLOR_WORDS, nullptr, "automatic", 1),
+        text("curscm", 0, SET_GROUP_DEBUG, SET_A_CURSCM, set_curscm, sizeof set_curscm, ""),
         irr("copyaspict", 10),
-        sw("coeftabresults", 0, SET_GROUP_OUTPUT, set_h_switch_perm, &set_coeftabresults, "on"),
+        sw("coeftabresults", 0, SET_GROUP_OUTPUT, SET_A_SWITCH_PERM, &set_coeftabresults, "on"),
         irr("cmdtitle", 7),
-        textp("cformat", 7, SET_GROUP_OUTPUT, set_h_fmt, set_fmt_cformat, sizeof set_fmt_cformat),
+        textp("cformat", 7, SET_GROUP_OUTPUT, SET_A_FMT, set_fmt_cformat, sizeof set_fmt_cformat),
         // d
-        sw("debug", 0, SET_GROUP_DEBUG, set_h_switch, &set_debug, "off"),
-        when(SET_COND_BELOW_700, row("display", 1, SET_GROUP_NONE, set_h_display_old)),
-        kw("dp", 0, SET_GROUP_OUTPUT, set_h_dp, &set_dp_comma, DP_WORDS, "{cmd:period} or {cmd:comma}", "period", 1),
-        sw("di_g", 0, SET_GROUP_DEBUG, set_h_switch, &set_di_g, "off"),
-        no_c(sw("dlgcert", 7, SET_GROUP_NONE, set_h_switch_loose, &set_dlgcert, "off")),
+        sw("debug", 0, SET_GROUP_DEBUG, SET_A_SWITCH, &set_debug, "off"),
+        when(SET_COND_BELOW_700, row("display", 1, SET_GROUP_NONE, SET_A_DISPLAY_OLD)),
+        kw("dp", 0, SET_GROUP_OUTPUT, SET_A_DP, &set_dp_comma, DP_WORDS, "{cmd:period} or {cmd:comma}", "period", 1),
+        sw("di_g", 0, SET_GROUP_DEBUG, SET_A_SWITCH, &set_di_g, "off"),
+        no_c(sw("dlgcert", 7, SET_GROUP_NONE, SET_A_SWITCH_LOOSE, &set_dlgcert, "off")),
         // e
-        with_flags(SET_F_REQUIRED, kw("eolchar", 5, SET_GROUP_OUTPUT, set_h_keyword_perm, &set_eol_unix, EOL_WORDS,
+        with_flags(SET_F_REQUIRED, kw("eolchar", 5, SET_GROUP_OUTPUT, SET_A_KEYWORD_PERM, &set_eol_unix, EOL_WORDS,
                                       "mac or unix", "unix", 1)),
-        with_flags(SET_F_REQUIRED | SET_F_MSG_BF, kw("emptycells", 9, SET_GROUP_OTHER, set_h_keyword_perm,
+        with_flags(SET_F_REQUIRED | SET_F_MSG_BF, kw("emptycells", 9, SET_GROUP_OTHER, SET_A_KEYWORD_PERM,
                                                        &set_emptycells, EMPTYCELLS_WORDS, "keep or drop", "keep", 1)),
-        no_c(sw("excelxlsxlargefile", 18, SET_GROUP_NONE, set_h_switch, &set_excelxlsxlargefile, "off")),
+        no_c(sw("excelxlsxlargefile", 18, SET_GROUP_NONE, SET_A_SWITCH, &set_excelxlsxlargefile, "off")),
         // f
         irr("fastscroll", 0),
         [] {
             set_entry e = intp("fvwrapon", 8, SET_GROUP_OUTPUT, &set_fvwrapon, 0, 1, "word", 1);
-            e.handler = set_h_fvwrapon;
+            e.action = SET_A_FVWRAPON;
             e.val = SET_VAL_CODE;
             e.words = FVWRAPON_WORDS;
             e.flags = SET_F_MSG_CMD;
@@ -379,35 +345,35 @@ const set_entry* build_table(size_t* count)
         }(),
         [] {
             set_entry e = intp("fvwrap", 6, SET_GROUP_OUTPUT, &set_fvwrap, 1, INT32_MAX, "1", 1);
-            e.handler = set_h_fvwrap;
+            e.action = SET_A_FVWRAP;
             e.flags = SET_F_MSG_CMD;
             return e;
         }(),
         with_flags(SET_F_MSG_CMD,
-                   as_text(stored_by_option(sw("fvlabel", 5, SET_GROUP_OUTPUT, set_h_fvlabel, &set_fvlabel, "on"), 1))),
-        when(SET_COND_DEBUG, no_c(row("flag", 0, SET_GROUP_NONE, set_h_flag))),
+                   as_text(stored_by_option(sw("fvlabel", 5, SET_GROUP_OUTPUT, SET_A_FVLABEL, &set_fvlabel, "on"), 1))),
+        when(SET_COND_DEBUG, no_c(row("flag", 0, SET_GROUP_NONE, SET_A_FLAG))),
         // g
         irr("getsockopt", 0),
-        sw("graphics", 1, SET_GROUP_GRAPHICS, set_h_graphics, &set_graphics, "on"),
-        sw("guixeqcmd", 0, SET_GROUP_DEBUG, set_h_switch, &set_guixeqcmd, "on"),
-        no_c(sw("graphexttext", 12, SET_GROUP_NONE, set_h_switch, &set_graphexttext, "on")),
+        sw("graphics", 1, SET_GROUP_GRAPHICS, SET_A_GRAPHICS, &set_graphics, "on"),
+        sw("guixeqcmd", 0, SET_GROUP_DEBUG, SET_A_SWITCH, &set_guixeqcmd, "on"),
+        no_c(sw("graphexttext", 12, SET_GROUP_NONE, SET_A_SWITCH, &set_graphexttext, "on")),
         // h
-        when(SET_COND_BELOW_900, row("help", 1, SET_GROUP_NONE, set_h_irrelevant_old)),
+        when(SET_COND_BELOW_900, row("help", 1, SET_GROUP_NONE, SET_A_IRRELEVANT_OLD)),
         irr("helpcolor", 0),
         in_group(SET_PREF_INTERNET,
-                 always_stored(sw("httpproxy", 9, SET_GROUP_NETWORK, set_h_httpproxy, &set_httpproxy, "off"))),
-        in_group(SET_PREF_INTERNET, always_stored(text("httpproxyhost", 0, SET_GROUP_NETWORK, set_h_http_text,
+                 always_stored(sw("httpproxy", 9, SET_GROUP_NETWORK, SET_A_HTTPPROXY, &set_httpproxy, "off"))),
+        in_group(SET_PREF_INTERNET, always_stored(text("httpproxyhost", 0, SET_GROUP_NETWORK, SET_A_HTTP_TEXT,
                                                        set_httpproxyhost, sizeof set_httpproxyhost, ""))),
-        in_group(SET_PREF_INTERNET, always_stored(integer("httpproxyport", 0, SET_GROUP_NETWORK, set_h_httpproxyport,
+        in_group(SET_PREF_INTERNET, always_stored(integer("httpproxyport", 0, SET_GROUP_NETWORK, SET_A_HTTPPROXYPORT,
                                                           &set_httpproxyport, 1, 32000, "80"))),
-        in_group(SET_PREF_INTERNET, always_stored(sw("httpproxyauth", 10, SET_GROUP_NETWORK, set_h_http_switch,
+        in_group(SET_PREF_INTERNET, always_stored(sw("httpproxyauth", 10, SET_GROUP_NETWORK, SET_A_HTTP_SWITCH,
                                                      &set_httpproxyauth, "off"))),
-        in_group(SET_PREF_INTERNET, always_stored(text("httpproxyuser", 0, SET_GROUP_NETWORK, set_h_http_text,
+        in_group(SET_PREF_INTERNET, always_stored(text("httpproxyuser", 0, SET_GROUP_NETWORK, SET_A_HTTP_TEXT,
                                                        set_httpproxyuser, sizeof set_httpproxyuser, ""))),
         in_group(SET_PREF_INTERNET,
                  [] {
                      // Stored scrambled under its own key; never shown.
-                     set_entry e = always_stored(text("httpproxypw", 0, SET_GROUP_NETWORK, set_h_http_text,
+                     set_entry e = always_stored(text("httpproxypw", 0, SET_GROUP_NETWORK, SET_A_HTTP_TEXT,
                                                       set_httpproxypw, sizeof set_httpproxypw, ""),
                                                  "httpproxy_pw");
                      e.val = SET_VAL_SPECIAL;
@@ -416,35 +382,35 @@ const set_entry* build_table(size_t* count)
                      return e;
                  }()),
         in_group(SET_PREF_INTERNET,
-                 always_stored(sw("httpsendport", 0, SET_GROUP_NETWORK, set_h_http_switch, &set_httpsendport, "off"))),
+                 always_stored(sw("httpsendport", 0, SET_GROUP_NETWORK, SET_A_HTTP_SWITCH, &set_httpsendport, "off"))),
         // i
         irr("inkey", 0),
         irr("icmap", 5),
-        ui("include_bitmap", 14, SET_GROUP_OUTPUT, set_h_ui_silent, "includeBitmapInClipboard", "on"),
-        kw("importcase", 0, SET_GROUP_NONE, set_h_keyword_perm, &set_importcase, IMPORTCASE_WORDS,
+        ui("include_bitmap", 14, SET_GROUP_OUTPUT, SET_A_UI_SILENT, "includeBitmapInClipboard", "on"),
+        kw("importcase", 0, SET_GROUP_NONE, SET_A_KEYWORD_PERM, &set_importcase, IMPORTCASE_WORDS,
            "{cmd:preserve}, {cmd:lower}, {cmd:upper} or {cmd:cmddefault}", "cmddefault", 1),
         // j
-        in_group("java", no_c(always_stored(integer("java_heapinit", 0, SET_GROUP_JAVA, set_h_java_heapinit,
+        in_group("java", no_c(always_stored(integer("java_heapinit", 0, SET_GROUP_JAVA, SET_A_JAVA_HEAPINIT,
                                                     &set_java_heapinit, 0, INT32_MAX, "0"),
                                             "java_heapinit_64"))),
-        in_group("java", no_c(always_stored(integer("java_heapmax", 0, SET_GROUP_JAVA, set_h_java_heapmax,
+        in_group("java", no_c(always_stored(integer("java_heapmax", 0, SET_GROUP_JAVA, SET_A_JAVA_HEAPMAX,
                                                     &set_java_heapmax, 0, INT32_MAX, "512"),
                                             "java_heapmax_64"))),
-        in_group("java", no_c(always_stored(text("java_vmpath", 0, SET_GROUP_JAVA, set_h_java_vmpath, set_java_vmpath,
+        in_group("java", no_c(always_stored(text("java_vmpath", 0, SET_GROUP_JAVA, SET_A_JAVA_VMPATH, set_java_vmpath,
                                                  sizeof set_java_vmpath, ""),
                                             "java_vmpath_64"))),
-        when(SET_COND_DEBUG, sw("java_debugger", 0, SET_GROUP_NONE, set_h_switch, &set_java_debugger, "off")),
-        when(SET_COND_DEBUG, sw("java_jconsole", 0, SET_GROUP_NONE, set_h_switch, &set_java_jconsole, "off")),
+        when(SET_COND_DEBUG, sw("java_debugger", 0, SET_GROUP_NONE, SET_A_SWITCH, &set_java_debugger, "off")),
+        when(SET_COND_DEBUG, sw("java_jconsole", 0, SET_GROUP_NONE, SET_A_SWITCH, &set_java_jconsole, "off")),
         // l
         make_level("level", 1, &set_level, "cilevel"),
         [] {
-            set_entry e = integer("linegap", 5, SET_GROUP_INTERFACE, set_h_linegap, &set_linegap, 0, 10, "1");
+            set_entry e = integer("linegap", 5, SET_GROUP_INTERFACE, SET_A_LINEGAP, &set_linegap, 0, 10, "1");
             e.perm = SET_PERM_ALWAYS;
             return e;
         }(),
-        integer("linesize", 2, SET_GROUP_OUTPUT, set_h_linesize, &set_linesize, 40, 255, "79"),
+        integer("linesize", 2, SET_GROUP_OUTPUT, SET_A_LINESIZE, &set_linesize, 40, 255, "79"),
         [] {
-            set_entry e = text("locale_ui", 9, SET_GROUP_UNICODE, set_h_locale_ui, set_locale_ui,
+            set_entry e = text("locale_ui", 9, SET_GROUP_UNICODE, SET_A_LOCALE_UI, set_locale_ui,
                                sizeof set_locale_ui, "");
             e.perm = SET_PERM_ALWAYS;
             e.pref_group = "localization";
@@ -453,7 +419,7 @@ const set_entry* build_table(size_t* count)
             return e;
         }(),
         [] {
-            set_entry e = text("locale_functions", 8, SET_GROUP_UNICODE, set_h_locale_functions,
+            set_entry e = text("locale_functions", 8, SET_GROUP_UNICODE, SET_A_LOCALE_FUNCTIONS,
                                set_locale_functions, sizeof set_locale_functions, "");
             e.perm = SET_PERM_OPTION;
             e.pref_group = "icu";
@@ -461,97 +427,97 @@ const set_entry* build_table(size_t* count)
             e.pref_text = 1;
             return e;
         }(),
-        when(SET_COND_BELOW_700, row("log", 2, SET_GROUP_NONE, set_h_display_old)),
-        sw("loghelp", 0, SET_GROUP_DEBUG, set_h_switch, &set_loghelp, "off"),
-        kw("logtype", 4, SET_GROUP_OUTPUT, set_h_logtype, &set_logtype, LOGTYPE_WORDS, nullptr, "ovtx", 1),
-        textp("lstretch", 8, SET_GROUP_OUTPUT, set_h_show, set_show_lstretch, sizeof set_show_lstretch),
-        ui("locwindowstr", 0, SET_GROUP_DEBUG, set_h_locwindowstr, "localizedWindowString", ""),
+        when(SET_COND_BELOW_700, row("log", 2, SET_GROUP_NONE, SET_A_DISPLAY_OLD)),
+        sw("loghelp", 0, SET_GROUP_DEBUG, SET_A_SWITCH, &set_loghelp, "off"),
+        kw("logtype", 4, SET_GROUP_OUTPUT, SET_A_LOGTYPE, &set_logtype, LOGTYPE_WORDS, nullptr, "ovtx", 1),
+        textp("lstretch", 8, SET_GROUP_OUTPUT, SET_A_SHOW, set_show_lstretch, sizeof set_show_lstretch),
+        ui("locwindowstr", 0, SET_GROUP_DEBUG, SET_A_LOCWINDOWSTR, "localizedWindowString", ""),
         // m
         [] {
-            set_entry e = memory_row("matsize", 3, nullptr, "100");
+            set_entry e = memory_row("matsize", 3, "100");
             e.val = SET_VAL_INT;
             e.value = &matsize;
             return e;
         }(),
         [] {
             set_entry e = intp("maxdb", 5, SET_GROUP_INTERFACE, &set_maxdb, 5, 500, "50", 0);
-            e.handler = set_h_maxdb;
+            e.action = SET_A_MAXDB;
             return e;
         }(),
         intp("maxiter", 7, SET_GROUP_OTHER, &set_maxiter, 0, 16000, "16000", 1),
         irr("maxobs", 4),
-        memory_row("memory", 3, show_memory, ""),
+        memory_row("memory", 3, ""),
         [] {
-            set_entry e = memory_row("maxvar", 6, show_maxvar, "120");
-            e.handler = set_h_maxvar;
+            set_entry e = memory_row("maxvar", 6, "120");
+            e.action = SET_A_MAXVAR;
             return e;
         }(),
-        stored_by_option(special("more", 2, SET_GROUP_OUTPUT, set_h_more, show_more, "on"), 1),
+        stored_by_option(special("more", 2, SET_GROUP_OUTPUT, SET_A_MORE, show_more, "on"), 1),
         irr("macgphengine", 6),
         [] {
             set_entry e = swr("mapsymbols", 0, SET_GROUP_GRAPHICS, &set_mapsymbols, "off");
             e.cname = "mapsymbols";
             return e;
         }(),
-        memory_row("min_memory", 0, show_min_memory, "0"),
-        memory_row("max_memory", 0, show_max_memory, "."),
-        sw("marginscmd", 0, SET_GROUP_NONE, set_h_switch_perm, &set_marginscmd, "off"),
-        list("marginsatvars", 0, set_h_margins, &set_margins_atvars),
-        list("marginsdxvars", 0, set_h_margins, &set_margins_dxvars),
-        list("marginsmvars", 0, set_h_margins, &set_margins_mvars),
-        list("marginsrevars", 0, set_h_margins, &set_margins_revars),
+        memory_row("min_memory", 0, "0"),
+        memory_row("max_memory", 0, "."),
+        sw("marginscmd", 0, SET_GROUP_NONE, SET_A_SWITCH_PERM, &set_marginscmd, "off"),
+        list("marginsatvars", 0, SET_A_MARGINS, &set_margins_atvars),
+        list("marginsdxvars", 0, SET_A_MARGINS, &set_margins_dxvars),
+        list("marginsmvars", 0, SET_A_MARGINS, &set_margins_mvars),
+        list("marginsrevars", 0, SET_A_MARGINS, &set_margins_revars),
         // n
-        sw("netdebug", 8, SET_GROUP_DEBUG, set_h_switch_perm, &set_netdebug, "off"),
-        memory_row("niceness", 0, show_niceness, "5"),
-        ui("notifyuser", 10, SET_GROUP_OUTPUT, set_h_ui_silent, "notifyuser", "on"),
+        sw("netdebug", 8, SET_GROUP_DEBUG, SET_A_SWITCH_PERM, &set_netdebug, "off"),
+        memory_row("niceness", 0, "5"),
+        ui("notifyuser", 10, SET_GROUP_OUTPUT, SET_A_UI_SILENT, "notifyuser", "on"),
         // o
-        no_c(row("obs", 2, SET_GROUP_NONE, set_h_obs)),
-        kw("odbcmgr", 0, SET_GROUP_OTHER, set_h_keyword_perm, &set_odbcmgr, ODBCMGR_WORDS,
+        no_c(row("obs", 2, SET_GROUP_NONE, SET_A_OBS)),
+        kw("odbcmgr", 0, SET_GROUP_OTHER, SET_A_KEYWORD_PERM, &set_odbcmgr, ODBCMGR_WORDS,
            "{cmd:iodbc} or {cmd:unixodbc}", "iodbc", 1),
-        kw("odbcdriver", 0, SET_GROUP_OTHER, set_h_keyword_perm, &set_odbcdriver, ODBCDRIVER_WORDS,
+        kw("odbcdriver", 0, SET_GROUP_OTHER, SET_A_KEYWORD_PERM, &set_odbcdriver, ODBCDRIVER_WORDS,
            "{cmd:unicode}, {cmd:ansi}, or {cmd:default}", "unicode", 1),
         [] {
-            set_entry e = special("output", 2, SET_GROUP_NONE, set_h_output, show_output, "proc");
+            set_entry e = special("output", 2, SET_GROUP_NONE, SET_A_OUTPUT, show_output, "proc");
             e.words = OUTPUT_WORDS;
             e.cname = nullptr;
             return e;
         }(),
         // p
-        integer("pagesize", 2, SET_GROUP_OUTPUT, set_h_pagesize, &set_pagesize, 0, 32000, "23"),
+        integer("pagesize", 2, SET_GROUP_OUTPUT, SET_A_PAGESIZE, &set_pagesize, 0, 32000, "23"),
         irr("postunlinktimeout", 0),
-        special("processors", 9, SET_GROUP_OTHER, set_h_processors, show_processors, "1"),
-        no_c(row("procs_use", 9, SET_GROUP_NONE, set_h_processors)),
-        when(SET_COND_BELOW_800, no_c(sw("plot", 0, SET_GROUP_NONE, set_h_switch, &set_plot, "on"))),
-        integer("pollrate", 8, SET_GROUP_DEBUG, set_h_pollrate, &poll_every_fast, 1, INT32_MAX, "100"),
-        special("polltime", 8, SET_GROUP_DEBUG, set_h_pollrate, show_polltime, "10"),
+        special("processors", 9, SET_GROUP_OTHER, SET_A_PROCESSORS, show_processors, "1"),
+        no_c(row("procs_use", 9, SET_GROUP_NONE, SET_A_PROCESSORS)),
+        when(SET_COND_BELOW_800, no_c(sw("plot", 0, SET_GROUP_NONE, SET_A_SWITCH, &set_plot, "on"))),
+        integer("pollrate", 8, SET_GROUP_DEBUG, SET_A_POLLRATE, &poll_every_fast, 1, INT32_MAX, "100"),
+        special("polltime", 8, SET_GROUP_DEBUG, SET_A_POLLRATE, show_polltime, "10"),
         irr("piccomments", 6),
-        ui("playsnd", 7, SET_GROUP_OUTPUT, set_h_ui_silent, "playsnd", "off"),
+        ui("playsnd", 7, SET_GROUP_OUTPUT, SET_A_UI_SILENT, "playsnd", "off"),
         when(SET_COND_BELOW_800, [] {
-            set_entry e = text("prefix", 1, SET_GROUP_NONE, set_h_old_prefix, set_old_prefix,
+            set_entry e = text("prefix", 1, SET_GROUP_NONE, SET_A_OLD_PREFIX, set_old_prefix,
                                sizeof set_old_prefix, "");
             e.cname = nullptr;
             return e;
         }()),
-        when(SET_COND_FROM_800, list("prefix", 6, set_h_prefix, &set_prefix_list)),
-        kw("printcolor", 0, SET_GROUP_GRAPHICS, set_h_color, &set_printcolor, COLOR_WORDS, nullptr, "automatic", 1),
-        sw("profiling", 9, SET_GROUP_DEBUG, set_h_profiling, &set_profiling, "off"),
-        textp("pformat", 7, SET_GROUP_OUTPUT, set_h_fmt, set_fmt_pformat, sizeof set_fmt_pformat),
+        when(SET_COND_FROM_800, list("prefix", 6, SET_A_PREFIX, &set_prefix_list)),
+        kw("printcolor", 0, SET_GROUP_GRAPHICS, SET_A_COLOR, &set_printcolor, COLOR_WORDS, nullptr, "automatic", 1),
+        sw("profiling", 9, SET_GROUP_DEBUG, SET_A_PROFILING, &set_profiling, "off"),
+        textp("pformat", 7, SET_GROUP_OUTPUT, SET_A_FMT, set_fmt_pformat, sizeof set_fmt_pformat),
         // r
-        when(SET_COND_DEBUG, no_c(sw("regress", 7, SET_GROUP_NONE, set_h_switch, &set_regress, "off"))),
+        when(SET_COND_DEBUG, no_c(sw("regress", 7, SET_GROUP_NONE, SET_A_SWITCH, &set_regress, "off"))),
         swr("rmsg", 1, SET_GROUP_OUTPUT, &set_rmsg, "off"),
-        no_c(sw("rssmat", 0, SET_GROUP_NONE, set_h_switch, &set_rssmat, "off")),
+        no_c(sw("rssmat", 0, SET_GROUP_NONE, SET_A_SWITCH, &set_rssmat, "off")),
         [] {
             set_entry e = intp("reventries", 7, SET_GROUP_INTERFACE, &set_reventries, 5, 32000, "5000", 1);
-            e.handler = set_h_reventries;
+            e.action = SET_A_REVENTRIES;
             return e;
         }(),
         irr("revwindow", 6),
-        ui("revkeyboard", 6, SET_GROUP_INTERFACE, set_h_ui_recorded, "revkeyboard", "off"),
-        special("rngstate", 0, SET_GROUP_OTHER, set_h_rngstate, show_rngstate, ""),
-        no_c(row("rngstate_kiss32", 0, SET_GROUP_NONE, set_h_rngstate)),
-        no_c(row("rngstate_mt64", 0, SET_GROUP_NONE, set_h_rngstate)),
+        ui("revkeyboard", 6, SET_GROUP_INTERFACE, SET_A_UI_RECORDED, "revkeyboard", "off"),
+        special("rngstate", 0, SET_GROUP_OTHER, SET_A_RNGSTATE, show_rngstate, ""),
+        no_c(row("rngstate_kiss32", 0, SET_GROUP_NONE, SET_A_RNGSTATE)),
+        no_c(row("rngstate_mt64", 0, SET_GROUP_NONE, SET_A_RNGSTATE)),
         [] {
-            set_entry e = kw("rng", 0, SET_GROUP_OTHER, set_h_rng, &set_rng, RNG_WORDS,
+            set_entry e = kw("rng", 0, SET_GROUP_OTHER, SET_A_RNG, &set_rng, RNG_WORDS,
                              "{cmd:default}, {cmd:mt64}, or {cmd:kiss32}", "default", 0);
             e.perm = SET_PERM_NO;
             e.key = nullptr;
@@ -559,38 +525,38 @@ const set_entry* build_table(size_t* count)
         }(),
         // s
         as_text(stored_by_option(
-            text("scheme", 0, SET_GROUP_GRAPHICS, set_h_scheme, set_scheme, sizeof set_scheme, "s2color"), 1)),
-        integer("scrollbufsize", 13, SET_GROUP_INTERFACE, set_h_scrollbufsize, &set_scrollbufsize, 10000, 2048000,
+            text("scheme", 0, SET_GROUP_GRAPHICS, SET_A_SCHEME, set_scheme, sizeof set_scheme, "s2color"), 1)),
+        integer("scrollbufsize", 13, SET_GROUP_INTERFACE, SET_A_SCROLLBUFSIZE, &set_scrollbufsize, 10000, 2048000,
                 "200000"),
-        ui("smoothfonts", 7, SET_GROUP_INTERFACE, set_h_ui_silent, "antialias", "on"),
+        ui("smoothfonts", 7, SET_GROUP_INTERFACE, SET_A_UI_SILENT, "antialias", "on"),
         irr("smoothsize", 7),
-        kw("searchdefault", 7, SET_GROUP_OTHER, set_h_keyword_perm, &set_searchdefault, SEARCH_WORDS,
+        kw("searchdefault", 7, SET_GROUP_OTHER, SET_A_KEYWORD_PERM, &set_searchdefault, SEARCH_WORDS,
            "{cmd:local}, {cmd:net}, or {cmd:all}", "all", 1),
-        no_c(row("seed0", 5, SET_GROUP_NONE, set_h_old_seed)),
-        when(SET_COND_OLD_SEED, no_c(row("seed", 2, SET_GROUP_NONE, set_h_old_seed))),
-        special("seed", 2, SET_GROUP_NONE, set_h_seed, show_rngstate, ""),
-        no_c(row("seed_kiss32", 0, SET_GROUP_NONE, set_h_seed)),
-        no_c(row("seed_mt64", 0, SET_GROUP_NONE, set_h_seed)),
-        memory_row("segmentsize", 0, show_segmentsize, "32m"),
-        no_c(row("sortseed", 0, SET_GROUP_NONE, set_h_sortseed)),
+        no_c(row("seed0", 5, SET_GROUP_NONE, SET_A_OLD_SEED)),
+        when(SET_COND_OLD_SEED, no_c(row("seed", 2, SET_GROUP_NONE, SET_A_OLD_SEED))),
+        special("seed", 2, SET_GROUP_NONE, SET_A_SEED, show_rngstate, ""),
+        no_c(row("seed_kiss32", 0, SET_GROUP_NONE, SET_A_SEED)),
+        no_c(row("seed_mt64", 0, SET_GROUP_NONE, SET_A_SEED)),
+        memory_row("segmentsize", 0, "32m"),
+        no_c(row("sortseed", 0, SET_GROUP_NONE, SET_A_SORTSEED)),
         irr("slash", 5),
         irr("smalldlg", 8),
-        textp("sformat", 7, SET_GROUP_OUTPUT, set_h_fmt, set_fmt_sformat, sizeof set_fmt_sformat),
-        textp("showbaselevels", 8, SET_GROUP_OUTPUT, set_h_show, set_show_baselevels, sizeof set_show_baselevels),
-        textp("showemptycells", 9, SET_GROUP_OUTPUT, set_h_show, set_show_emptycells, sizeof set_show_emptycells),
-        textp("showomitted", 8, SET_GROUP_OUTPUT, set_h_show, set_show_omitted, sizeof set_show_omitted),
+        textp("sformat", 7, SET_GROUP_OUTPUT, SET_A_FMT, set_fmt_sformat, sizeof set_fmt_sformat),
+        textp("showbaselevels", 8, SET_GROUP_OUTPUT, SET_A_SHOW, set_show_baselevels, sizeof set_show_baselevels),
+        textp("showemptycells", 9, SET_GROUP_OUTPUT, SET_A_SHOW, set_show_emptycells, sizeof set_show_emptycells),
+        textp("showomitted", 8, SET_GROUP_OUTPUT, SET_A_SHOW, set_show_omitted, sizeof set_show_omitted),
         // t
         irr("term", 0),
-        integer("textsize", 2, SET_GROUP_GRAPHICS, set_h_textsize, &set_textsize, 1, 400, "100"),
+        integer("textsize", 2, SET_GROUP_GRAPHICS, SET_A_TEXTSIZE, &set_textsize, 1, 400, "100"),
         intp("timeout1", 0, SET_GROUP_NETWORK, &set_timeout1, 1, 32000, "30", 1),
         intp("timeout2", 0, SET_GROUP_NETWORK, &set_timeout2, 1, 32000, "180", 1),
-        when(SET_COND_DEBUG, no_c(row("tol", 0, SET_GROUP_NONE, set_h_tol))),
-        sw("trace", 2, SET_GROUP_TRACE, set_h_trace, &set_trace, "off"),
-        sw("tracecode", 0, SET_GROUP_DEBUG, set_h_switch, &set_tracecode, "on"),
-        sw("tracetime", 0, SET_GROUP_DEBUG, set_h_switch, &set_tracetime, "off"),
-        special("tracedepth", 6, SET_GROUP_TRACE, set_h_tracedepth, show_tracedepth, "32000"),
+        when(SET_COND_DEBUG, no_c(row("tol", 0, SET_GROUP_NONE, SET_A_TOL))),
+        sw("trace", 2, SET_GROUP_TRACE, SET_A_TRACE, &set_trace, "off"),
+        sw("tracecode", 0, SET_GROUP_DEBUG, SET_A_SWITCH, &set_tracecode, "on"),
+        sw("tracetime", 0, SET_GROUP_DEBUG, SET_A_SWITCH, &set_tracetime, "off"),
+        special("tracedepth", 6, SET_GROUP_TRACE, SET_A_TRACEDEPTH, show_tracedepth, "32000"),
         [] {
-            set_entry e = special("tracehilite", 6, SET_GROUP_TRACE, set_h_tracehilite, show_tracehilite, "");
+            set_entry e = special("tracehilite", 6, SET_GROUP_TRACE, SET_A_TRACEHILITE, show_tracehilite, "");
             e.value = set_tracehilite;
             e.size = sizeof set_tracehilite;
             return e;
@@ -599,37 +565,37 @@ const set_entry* build_table(size_t* count)
         swr("traceexpand", 6, SET_GROUP_TRACE, &set_traceexpand, "on"),
         swr("tracenumber", 6, SET_GROUP_TRACE, &set_tracenumber, "off"),
         swr("tracesep", 6, SET_GROUP_TRACE, &set_tracesep, "on"),
-        stored_by_option(special("type", 2, SET_GROUP_OTHER, set_h_type, set_type_name, "float"), 1),
+        stored_by_option(special("type", 2, SET_GROUP_OTHER, SET_A_TYPE, set_type_name, "float"), 1),
         intp("trelmcache", 5, SET_GROUP_TRELM, &set_trelmcache, 10, 5000, "2000", 1),
-        sw("trelmlnum", 0, SET_GROUP_TRELM, set_h_switch_perm, &set_trelmlnum, "off"),
-        sw("trelmdebug", 0, SET_GROUP_DEBUG, set_h_switch_perm, &set_trelmdebug, "off"),
+        sw("trelmlnum", 0, SET_GROUP_TRELM, SET_A_SWITCH_PERM, &set_trelmlnum, "off"),
+        sw("trelmdebug", 0, SET_GROUP_DEBUG, SET_A_SWITCH_PERM, &set_trelmdebug, "off"),
         swr("trelmstrict", 0, SET_GROUP_TRELM, &set_trelmstrict, "off"),
         swr("trelmmofirst", 0, SET_GROUP_TRELM, &set_trelmmofirst, "off"),
-        sw("trelmoptimize", 0, SET_GROUP_TRELM, set_h_switch_perm, &set_trelmoptimize, "on"),
-        kw("trelmfavor", 5, SET_GROUP_TRELM, set_h_keyword_perm, &set_trelmfavor, FAVOR_WORDS,
+        sw("trelmoptimize", 0, SET_GROUP_TRELM, SET_A_SWITCH_PERM, &set_trelmoptimize, "on"),
+        kw("trelmfavor", 5, SET_GROUP_TRELM, SET_A_KEYWORD_PERM, &set_trelmfavor, FAVOR_WORDS,
            "{cmd:space} or {cmd:speed}", "space", 1),
-        text("trelmlibs", 0, SET_GROUP_TRELM, set_h_trelmlibs, set_trelmlibs, sizeof set_trelmlibs, ""),
+        text("trelmlibs", 0, SET_GROUP_TRELM, SET_A_TRELMLIBS, set_trelmlibs, sizeof set_trelmlibs, ""),
         // u
         irr("unlinktimeout", 0),
-        when(SET_COND_DEBUG, sw("update_oride", 0, SET_GROUP_NONE, set_h_switch, &set_update_oride, "off")),
-        sw("update_query", 0, SET_GROUP_UPDATE, set_h_switch_always, &set_update_query, "on"),
+        when(SET_COND_DEBUG, sw("update_oride", 0, SET_GROUP_NONE, SET_A_SWITCH, &set_update_oride, "off")),
+        sw("update_query", 0, SET_GROUP_UPDATE, SET_A_SWITCH_ALWAYS, &set_update_query, "on"),
         always_stored(
-            integer("update_interval", 0, SET_GROUP_UPDATE, set_h_int_always, &set_update_interval, 0, 100, "7")),
-        sw("update_prompt", 0, SET_GROUP_UPDATE, set_h_switch_always, &set_update_prompt, "on"),
+            integer("update_interval", 0, SET_GROUP_UPDATE, SET_A_INT_ALWAYS, &set_update_interval, 0, 100, "7")),
+        sw("update_prompt", 0, SET_GROUP_UPDATE, SET_A_SWITCH_ALWAYS, &set_update_prompt, "on"),
         irr("use_qd_text", 11),
         irr("use_atsui_graph", 15),
         [] {
             set_entry e = swr("usecharalignment", 16, SET_GROUP_NONE, &set_usecharalignment, "on");
-            e.handler = set_h_usecharalignment;
+            e.action = SET_A_USECHARALIGNMENT;
             return e;
         }(),
         // v
         swr("varabbrev", 0, SET_GROUP_OTHER, &set_varabbrev, "on"),
         irr("varlabelpos", 6),
         irr("varwindow", 6),
-        ui("varkeyboard", 6, SET_GROUP_INTERFACE, set_h_ui_recorded, "varkeyboard", "on"),
-        when(SET_COND_BELOW_800, row("video", 1, SET_GROUP_NONE, set_h_irrelevant_old)),
-        no_c(sw("virtual", 3, SET_GROUP_NONE, set_h_virtual, &set_virtual, "off")),
+        ui("varkeyboard", 6, SET_GROUP_INTERFACE, SET_A_UI_RECORDED, "varkeyboard", "on"),
+        when(SET_COND_BELOW_800, row("video", 1, SET_GROUP_NONE, SET_A_IRRELEVANT_OLD)),
+        no_c(sw("virtual", 3, SET_GROUP_NONE, SET_A_VIRTUAL, &set_virtual, "off")),
         // x
         irr("xptheme", 0),
     };

@@ -5,19 +5,91 @@
 // row that matches a typed word wins (so "l" is level and "li" linesize).
 // A name may have two rows under different conditions (seed, prefix).
 //
-// Besides the handler, each row says what query and c() need: the query
-// group, how the value reads (switch, integer, keyword code, text ...), a
-// pointer to the global that holds it, the default, the preference key and
-// the c() name. set_value_text reads any row's current value the way
-// query shows it.
+// Each row says how the set command treats the name (its action: the
+// command layer maps every action to its handler), and what query and c()
+// need: the query group, how the value reads (switch, integer, keyword
+// code, text ...), a pointer to the global that holds it, the default, the
+// preference key and the c() name. set_value_text reads any row's current
+// value the way query shows it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-struct tok_cursor;
-struct set_entry;
+// What the set command does with a name. The families: a switch with
+// nothing after it; a switch, an integer or a keyword with permanently;
+// switches and integers recorded on every change; the interface switches;
+// names that do nothing. Then the settings with their own steps, and last
+// the settings handed to other subsystems.
+enum set_action : uint8_t {
+    SET_A_SWITCH,
+    SET_A_SWITCH_PERM,
+    SET_A_SWITCH_ALWAYS,
+    SET_A_SWITCH_LOOSE,  // the rest of the line is not examined
+    SET_A_INT_PERM,
+    SET_A_INT_ALWAYS,
+    SET_A_KEYWORD_PERM,
+    SET_A_UI_RECORDED,
+    SET_A_UI_SILENT,
+    SET_A_IRRELEVANT,
+    SET_A_IRRELEVANT_OLD,
 
-using set_handler = int32_t (*)(tok_cursor* cur, const set_entry& e);
+    SET_A_MORE,
+    SET_A_DP,
+    SET_A_LINESIZE,
+    SET_A_PAGESIZE,
+    SET_A_LEVEL,
+    SET_A_FMT,
+    SET_A_SHOW,
+    SET_A_FVWRAP,
+    SET_A_FVWRAPON,
+    SET_A_FVLABEL,
+    SET_A_LOGTYPE,
+    SET_A_USECHARALIGNMENT,
+    SET_A_LINEGAP,
+    SET_A_SCROLLBUFSIZE,
+    SET_A_REVENTRIES,
+    SET_A_MAXDB,
+    SET_A_GRAPHICS,
+    SET_A_TEXTSIZE,
+    SET_A_TRACE,
+    SET_A_TRACEDEPTH,
+    SET_A_TYPE,
+    SET_A_PROCESSORS,
+    SET_A_MAXVAR,
+    SET_A_OBS,
+    SET_A_OUTPUT,
+    SET_A_VIRTUAL,
+    SET_A_DISPLAY_OLD,  // display and log under version 6
+    SET_A_CHARSET,
+    SET_A_PROFILING,
+    SET_A_POLLRATE,
+    SET_A_LOCWINDOWSTR,
+    SET_A_CURSCM,
+    SET_A_FLAG,
+    SET_A_TOL,
+
+    SET_A_SCHEME,
+    SET_A_COLOR,
+    SET_A_RNG,
+    SET_A_RNGSTATE,
+    SET_A_SEED,
+    SET_A_OLD_SEED,
+    SET_A_SORTSEED,
+    SET_A_LOCALE_UI,
+    SET_A_LOCALE_FUNCTIONS,
+    SET_A_JAVA_HEAPINIT,
+    SET_A_JAVA_HEAPMAX,
+    SET_A_JAVA_VMPATH,
+    SET_A_HTTPPROXY,
+    SET_A_HTTP_TEXT,
+    SET_A_HTTP_SWITCH,
+    SET_A_HTTPPROXYPORT,
+    SET_A_TRELMLIBS,
+    SET_A_MARGINS,
+    SET_A_PREFIX,
+    SET_A_OLD_PREFIX,
+    SET_A_TRACEHILITE,
+};
 
 // When a row is tried.
 enum set_cond : uint8_t {
@@ -61,6 +133,7 @@ enum set_val : uint8_t {
     SET_VAL_LIST,    // char* (null reads as "")
     SET_VAL_UI,      // an interface switch; value points at its key text
     SET_VAL_SPECIAL, // read through the row's show function
+    SET_VAL_STORE,   // a memory setting of the dataset store: its readers ask the store
 };
 
 // How "permanently" applies.
@@ -96,7 +169,7 @@ struct set_entry {
     uint8_t cond = SET_COND_ALWAYS;
     uint8_t group = SET_GROUP_NONE;
     uint8_t val = SET_VAL_NONE;
-    set_handler handler = nullptr;
+    uint8_t action = SET_A_IRRELEVANT;  // set_action
     void* value = nullptr;            // the global (see set_val)
     int32_t lo = 0, hi = 0;           // range of integers
     const set_word* words = nullptr;  // keyword table, ended by a null word
@@ -126,7 +199,8 @@ bool set_available(const set_entry& e);
 // The row's preference group ("set_w" unless the row says otherwise).
 const char* set_pref_group_of(const set_entry& e);
 
-// The current value as query shows it ("" for rows without a value).
+// The current value as query shows it ("" for rows without a value and for
+// the memory settings of the dataset store).
 char* set_value_text(const set_entry& e, char* dst, size_t n);
 // The word of a code in a word table, or null.
 const char* set_word_of(const set_word* words, int32_t code);

@@ -13,7 +13,7 @@
 
 #include "core/errors.h"
 #include "core/events.h"
-#include "core/files.h"
+#include "core/file_door.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
@@ -23,6 +23,7 @@
 #include "core/output_stream.h"
 #include "core/prefs.h"
 #include "core/settings.h"
+#include "core/settings_store.h"
 #include "core/strutil.h"
 
 int32_t init_stage = 0;
@@ -427,7 +428,7 @@ int init_engine(int argc, char** argv)
     out_results = out_current = rs;
     out_stream_set_pagelen(rs, set_pagesize);
     out_stream_set_width(rs, set_linesize);
-    if (gui_hooks.results_sink) out_stream_set_sink(rs, gui_hooks.results_sink, gui_hooks.results_sink_user);
+    if (gui_hooks.results_sink) out_stream_set_sink(rs, gui_hooks.results_sink, nullptr);
     st.saved_more = set_more;
     out_init_more_mode(1);
     init_stage = 4;
@@ -519,8 +520,6 @@ int init_engine(int argc, char** argv)
 
 void init_shutdown(int flag)
 {
-    if (flag == 0 && engine_hooks.class_reset) engine_hooks.class_reset();
-    if (init_stage >= 19 && engine_hooks.shutdown_data) engine_hooks.shutdown_data();
     if (engine_hooks.release_dataset) engine_hooks.release_dataset();
     if (init_stage >= 4 && out_results) out_stream_flush(out_results);
     prefs_save();

@@ -1,8 +1,7 @@
 // Plain string helpers used throughout the engine: bounded copies and
-// appends with return codes, blank trimming, growable string lists kept in
-// the named-object store, tilde expansion of paths, byte-order reversal and
-// overflow-checked integer helpers. All work on bytes (UTF-8 is not
-// interpreted).
+// appends with return codes, blank trimming, tilde expansion of paths,
+// byte-order reversal and overflow-checked integer helpers. All work on
+// bytes (UTF-8 is not interpreted) and stand on the C library alone.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,29 +38,9 @@ char* str_trim(char* text);
 // The same for white space: blank, tab, line feed and carriage return.
 char* str_trim_ws(char* text);
 
-// ---- String lists -------------------------------------------------------------
-// A list, its item array and every item are named objects of kind 57 under
-// the list's name. Capacity starts at 16 and grows by 16.
-
-constexpr int32_t STRLIST_KIND = 57;
-
-struct util_strlist {
-    int32_t capacity;
-    int32_t count;
-    char** items;
-};
-
-// Null (nothing left behind) when memory runs out.
-util_strlist* util_strlist_new(const char* name);
-// 0, or 950 for a null list or when memory runs out (the store's message is
-// printed). A null text adds nothing and returns 0.
-int util_strlist_add(util_strlist* list, const char* text);
-int util_strlist_count(const util_strlist* list);
-const char* util_strlist_get(const util_strlist* list, int i);
-void util_strlist_free(util_strlist* list);
-void util_strlist_free_all();
-
 // ---- Paths ----------------------------------------------------------------------
+
+constexpr int PATH_MAX_ORVEL = 5287;  // buffers that hold a path name
 
 // Expands a leading "~" (HOME, or the password database's entry of the
 // current user when HOME is unset) or "~user" (that user's home directory;

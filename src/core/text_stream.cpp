@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "core/binfile.h"
-#include "core/files.h"
+#include "core/file_door.h"
 #include "core/strutil.h"
 
 namespace {

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/errors.h"
-#include "core/events.h"
-#include "core/memory.h"
+#include "core/alloc.h"
 
 // The three delimiter sets. Their order matters only to readers of the
 // sets; membership is what the tokenizer tests.
@@ -269,10 +267,8 @@ int32_t tok_get_word(tok_cursor* c, char* destination)
 int32_t tok_expect(tok_cursor* c, char ch)
 {
     const char* t = tok_next(c, tok_delims_std);
-    bool ok = ch ? (t[0] == ch && t[1] == 0) : t[0] == 0;
-    if (!ok) return err_rc(198);
-    util_poll_tick();
-    return break_flag;
+    const bool ok = ch ? (t[0] == ch && t[1] == 0) : t[0] == 0;
+    return ok ? 0 : 198;
 }
 
 char* tok_next_into(tok_cursor* c, char* destination, const char* set, int bind_parens, int bind_all)

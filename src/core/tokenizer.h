@@ -45,6 +45,8 @@ const char* tok_skip_char(tok_cursor* c, char ch);
 const char* tok_skip_white(tok_cursor* c);
 
 int32_t tok_get_word(tok_cursor* c, char* destination);
+// Reads one token: 0 when it is ch alone (ch 0: the end of the text), else
+// 198 (nothing printed).
 int32_t tok_expect(tok_cursor* c, char ch);
 char* tok_next_into(tok_cursor* c, char* destination, const char* set, int bind_parens, int bind_all);
 int tok_quoted_span(tok_cursor* c, const char* text, const char** content_start, const char** content_end,

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "core/errors.h"
+#include "core/hooks.h"
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/numparse.h"

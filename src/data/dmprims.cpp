@@ -2,6 +2,7 @@
 // variables, renaming, recasting and promoting storage types.
 #include "data/dmprims.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/settings.h"
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/dataset.h"
@@ -142,6 +144,47 @@ void dm_note_new_data()
     ++ds_varname_change_count;
     ds_order_changed = 1;
     ds_editor_reload = 1;
+}
+
+int64_t dm_obs_limit()
+{
+    if (!ds_current) return 0;
+    const uint32_t n_max = ds_current->tune.dta.N_max;
+    return n_max == 0 ? 0 : std::min<int64_t>(static_cast<int64_t>(n_max) - 1, 2147483619);
+}
+
+int32_t dm_obs_add(int64_t n)
+{
+    dsadf* ds = ds_current;
+    if (!ds) return 198;
+    const uint32_t old_n = ds_N;
+    if (n > 0) {
+        if (int32_t rc = ds_add_obs(ds, n, 1)) return rc;
+        // The estimation sample does not include observations added later.
+        for (uint32_t v = 1; v <= ds_K; ++v) {
+            if (strcmp(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, "(e)") != 0) continue;
+            for (uint32_t o = old_n + 1; o <= ds_N; ++o) ds_set_num(ds, v, o, 0);
+            break;
+        }
+        // New observations are system-missing: a sort by a variable whose
+        // last value is .a to .z no longer holds from that variable on.
+        int16_t* srt = ds->var.srt.p;
+        if (old_n > 0 && srt && srt[0]) {
+            for (uint32_t v = 1; v <= ds_K; ++v) {
+                if (ds_typ[v - 1] < ST_DOUBLE || !(ds_get_num(ds, v, old_n) > MV_SYS)) continue;
+                for (int16_t* p = srt; *p; ++p) {
+                    if (*p == static_cast<int16_t>(v)) {
+                        *p = 0;
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    if (set_version >= 1100) ++ds_change_count;
+    ++ds_obs_change_count;
+    return 0;
 }
 
 void dm_clear_data(bool with_value_labels)

@@ -31,6 +31,14 @@ void dm_clear_data(bool with_value_labels);
 // Records that the dataset was replaced as a whole: change counter 0 is 0,
 // counters 1 to 9 advance, flags A and B rise.
 void dm_note_new_data();
+// The most observations the current dataset can hold: its records less the
+// scratch record (0 without a dataset).
+int64_t dm_obs_limit();
+// set obs: n more observations of missing values, with the bookkeeping that
+// goes with them (the estimation sample does not include them, a sort by a
+// variable ending in .a to .z no longer holds, the change counters advance).
+// 0, 198 without a dataset, or the store's code.
+int32_t dm_obs_add(int64_t n);
 
 // ---- Variables ----------------------------------------------------------------------
 

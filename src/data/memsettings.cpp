@@ -404,3 +404,9 @@ uint64_t ds_get_max_memory(const dsadf* ds)
 }
 
 uint64_t ds_get_min_memory(const dsadf* ds) { return ds->tune.dta.memory_min; }
+
+int64_t ds_get_niceness(const dsadf* ds) { return ds->tune.dta.niceness; }
+
+uint64_t ds_get_segmentsize(const dsadf* ds) { return ds->obs.segment_size; }
+
+uint64_t ds_get_memory_in_use(const dsadf* ds) { return ds->obs.segtab.S * ds->obs.segment_size; }

@@ -16,3 +16,8 @@ int32_t ds_set_max_memory(dsadf* ds, uint64_t bytes);
 int32_t ds_set_segmentsize(dsadf* ds, uint64_t bytes);
 uint64_t ds_get_max_memory(const dsadf* ds);
 uint64_t ds_get_min_memory(const dsadf* ds);
+// The settings as query and c() show them.
+int64_t ds_get_niceness(const dsadf* ds);
+uint64_t ds_get_segmentsize(const dsadf* ds);
+// Bytes of the segments in use.
+uint64_t ds_get_memory_in_use(const dsadf* ds);

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
+#include "core/hooks.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/cvals.h"
+#include "interp/cvals.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"

@@ -2,12 +2,8 @@
 // built-in commands this layer owns.
 #include <cstring>
 
-#include "core/creturn.h"
-#include "core/cvals.h"
-#include "core/query.h"
 #include "core/errors.h"
 #include "core/events.h"
-#include "core/filecmds.h"
 #include "core/files.h"
 #include "core/hooks.h"
 #include "core/memory.h"
@@ -15,7 +11,6 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/tokenizer.h"
-#include "core/set_cmd.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "data/cells.h"
@@ -27,6 +22,7 @@
 #include "interp/names.h"
 #include "data/install.h"
 #include "interp/control.h"
+#include "interp/cvals.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
@@ -52,17 +48,6 @@
 namespace {
 // What freed the start-up buffers of other owners before the macro scratch
 // pool joined them.
-
-int32_t eval_exp_rest(tok_cursor* cur, double* value)
-{
-    syn_block& b = cmd_dispatch_block;
-    b.sp_vl = b.sp_if = b.sp_in = SYN_REFUSED;
-    b.sp_exp = SYN_REQUIRED;
-    int32_t rc = syn_parse(cur, &b);
-    if (rc) return 197;
-    *value = expr_eval_num(&b, b.wepgm, b.in_first);
-    return 0;
-}
 
 void interp_init()
 {
@@ -106,67 +91,6 @@ int32_t var_lookup(const char* name, int abbrev_ok, int report)
     return (v < 1 || static_cast<uint32_t>(v) > ds_K) ? -111 : v;
 }
 
-// The set command's options are read by the standard syntax parser on the
-// dispatcher's block.
-int32_t set_parse_rest(tok_cursor* cur, int options)
-{
-    syn_block& b = cmd_dispatch_block;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = SYN_REFUSED;
-    b.sp_opts = options ? SYN_OPTIONAL : SYN_REFUSED;
-    return syn_parse(cur, &b);
-}
-
-// The file commands of the core read their file name with the standard
-// syntax parser and _datatest reads the current dataset.
-void install_filecmd_hooks()
-{
-    filecmd_hooks.parse_using = [](tok_cursor* cur, char* name) {
-        syn_block& b = cmd_dispatch_block;
-        b.sp_vl = b.sp_in = SYN_REFUSED;
-        b.sp_using = SYN_REQUIRED;
-        int32_t rc = syn_parse(cur, &b);
-        if (rc == 0) str_lcopy(name, b.using_fn, PATH_MAX_ORVEL);
-        return rc;
-    };
-    filecmd_hooks.nobs = [] { return static_cast<int64_t>(ds_N); };
-    filecmd_hooks.nvars = [] { return static_cast<int32_t>(ds_K); };
-    filecmd_hooks.get_num = [](int32_t v, int64_t o) {
-        return ds_get_num(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o));
-    };
-    filecmd_hooks.get_str = [](int32_t v, int64_t o, char* dst) {
-        ds_get_str(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o), dst);
-    };
-}
-
-void install_set_hooks()
-{
-    set_syntax_hooks_t& h = set_syntax_hooks;
-    h.parse_rest = set_parse_rest;
-    h.opt_onoff = [](const char* name, int min, int dflt) {
-        return syn_opt_onoff(&cmd_dispatch_block, name, min, dflt);
-    };
-    h.opts_leftover = [] { return syn_opts_leftover(&cmd_dispatch_block); };
-    h.check_obsno = [](int64_t v, int64_t lo, int64_t hi) { return syn_check_obsno(nullptr, v, lo, hi); };
-    h.check_name = syn_check_name;
-    h.storage_type = syn_storage_type;
-    h.global_set = mac_set;
-    h.nesting = [] { return exec_depth; };
-    h.sortseed_set = sortseed_set;
-    h.query = query_report;
-}
-
-// What c(), query and creturn read from the interpreter.
-void install_cval_hooks()
-{
-    cval_hooks_t& h = cval_hooks;
-    h.global = mac_find;
-    h.rmsg_time = [] { return cmd_last_seconds; };
-    h.capture_rc = [] { return cmd_capture_rc; };
-    h.sysdir = path_sysdir;
-    h.now_text = mac_now_text;
-    h.sortseed_text = sortseed_text;
-    h.jitter_seed = [] { return static_cast<double>(num_jitter_seed()); };
-}
 }  // namespace
 
 void interp_install()
@@ -189,25 +113,19 @@ void interp_install()
     engine_hooks.batch_label = batch_label;
     engine_hooks.batch_log_name = batch_log_name;
     engine_hooks.console_alloc = [] { return cmd_console_init(nullptr); };
-    engine_hooks.eval_exp_rest = eval_exp_rest;
+    engine_hooks.global_set = mac_set;
+    out_cval_hook = set_cval_str;
     mem_owner_hooks.scratch_pool_alloc = [] { return mac_scratch_init(nullptr); };
     mem_owner_hooks.owners_free = [] {
         mac_scratch_free();
         cmd_console_free();
     };
-    install_set_hooks();
-    install_cval_hooks();
 
     data_register_commands(cmd_builtin_set, &cmd_cursor, &cmd_var_mark);
-    cmd_builtin_set("set", [] { return cmd_set(&cmd_cursor); });
-    cmd_builtin_set("query", [] { return cmd_query(&cmd_cursor); });
-    cmd_builtin_set("creturn", [] { return cmd_creturn(&cmd_cursor); });
     cmd_builtin_set("do", cmd_do);
     cmd_builtin_set("run", cmd_run);
     cmd_builtin_set("include", cmd_include);
     cmd_builtin_set("exit", cmd_exit);
-    cmd_builtin_set("error", [] { return cmd_error(cmd_cursor); });
-    cmd_builtin_set("sleep", [] { return cmd_sleep(cmd_cursor); });
     cmd_builtin_set("local", cmd_local);
     cmd_builtin_set("global", cmd_global);
     cmd_builtin_set("c_local", cmd_c_local);
@@ -246,9 +164,4 @@ void interp_install()
     obj_free_notify = prog_free_notify;
     cmd_builtin_set("class", cmd_class);
 
-    install_filecmd_hooks();
-    cmd_builtin_set("erase", [] { return cmd_erase(&cmd_cursor); });
-    cmd_builtin_set("rm", [] { return cmd_erase(&cmd_cursor); });
-    cmd_builtin_set("touch", cmd_touch);
-    cmd_builtin_set("_datatest", [] { return cmd__datatest(&cmd_cursor); });
 }

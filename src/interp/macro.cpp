@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/cvals.h"
+#include "interp/cvals.h"
 #include "core/errors.h"
 #include "core/fmt.h"
 #include "core/memory.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/cvals.h"
+#include "interp/cvals.h"
 #include "core/files.h"
 #include "core/hooks.h"
 #include "core/output_stream.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/memory.h"
 #include "core/numparse.h"
 #include "core/output.h"
@@ -275,7 +276,9 @@ int32_t parse_weights(tok_cursor* cur, syn_block* b)
         return err_not_allowed("");
     }
     b->wt_kind = b->wt_given = static_cast<uint8_t>(kind);
-    if (int32_t rc = tok_expect(cur, '=')) return rc;
+    if (tok_expect(cur, '=')) return err_rc(198);
+    util_poll_tick();
+    if (break_flag) return break_flag;
     b->has_wexp = 1;
     if (int32_t rc = expr_compile(cur, b->wepgm, EXPR_NUMERIC, 1, 0, nullptr, 0)) return rc;
     if (!is(tok_next(cur, tok_delims_std), "]")) return err_rc(198);

@@ -1,4 +1,5 @@
 // The orvel executable: connects the layers and starts the engine.
+#include "core/cmd/install.h"
 #include "core/startup.h"
 #include "data/cmd/install.h"
 #include "data/install.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     unicode_install();
     interp_install();
     interp_cmd_install();
+    core_cmd_install();
     datacmd_install();
     fileio_install();
     return orvel_main(argc, argv);

@@ -3,7 +3,7 @@
 // library, so no data directory needs setting.
 #include "unicode/unicode_install.h"
 
-#include "core/settings.h"
+#include "core/hooks.h"
 #include "unicode/function_locale.h"
 
 void unicode_install() { set_service_hooks.locale_functions_set = loc_set_functions_locale; }

@@ -9,7 +9,6 @@
 #include "core/hooks.h"
 #include "core/missing.h"
 #include "core/output.h"
-#include "core/tokenizer.h"
 #include "support/output_capture.h"
 
 namespace {
@@ -20,7 +19,6 @@ protected:
     {
         err_by_active = 0;
         err_by_exit_quietly = 0;
-        err_obs_count = nullptr;
         err_ds_limit_note_hook = nullptr;
         out_msg_text_hook = catalog;
     }
@@ -252,56 +250,6 @@ TEST_F(Errors, ByPrefixLeavesQuietly)
 
 // The error command: the "=" may be left out; the expression is evaluated
 // by the interpreter through its hook.
-int fake_eval(tok_cursor* cur, double* value)
-{
-    const char* t = tok_next(cur, tok_delims_std);
-    if (strcmp(t, "=") != 0) return 198;
-    const char* rest = tok_skip_blanks(cur);
-    if (strcmp(rest, ".") == 0) {
-        *value = MV_SYS;
-        return 0;
-    }
-    if (strcmp(rest, "nosuchvar") == 0) return 111;
-    char* end = nullptr;
-    *value = strtod(rest, &end);
-    if (end == rest || *end) return 198;
-    return 0;
-}
-
-TEST_F(Errors, ErrorCommand)
-{
-    struct Case {
-        const char* line;
-        int32_t returned;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"0", 0, ""},
-        {"2.5", 3, "no dataset in use\n"},
-        {"= 4", 4, "no; data in memory would be lost\n"},
-        {"  -1", 100000, ""},
-        {".", 100000, ""},
-        {"111", 111, "invalid syntax\n"},
-        {"nosuchvar", 111, ""},  // the evaluator's own code comes back
-        {"", 197, "invalid syntax\n"},
-        {"   ", 197, "invalid syntax\n"},
-        {", x", 198, ""},  // no "=" is pushed in front of a comma
-    };
-    engine_hooks.eval_exp_rest = fake_eval;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        cap.clear();
-        tok_cursor cur;
-        tok_init(&cur, c.line);
-        EXPECT_EQ(cmd_error(cur), c.returned);
-        EXPECT_EQ(cap.text(), c.text);
-    }
-    engine_hooks.eval_exp_rest = nullptr;
-    tok_cursor cur;
-    tok_init(&cur, "3");
-    EXPECT_EQ(cmd_error(cur), 197) << "no expression language";
-}
-
 TEST_F(Errors, Phrases)
 {
     char buf[64];
@@ -529,18 +477,17 @@ TEST_F(Errors, LongStringStorageStatus)
 
 TEST_F(Errors, TwoBillionObservationGuards)
 {
-    EXPECT_EQ(err_old_cmd_bigdata("oldcmd"), 0);
-    EXPECT_EQ(err_bigdata_subset(nullptr), 0);
-    err_obs_count = [] { return int64_t{2147483620}; };
-    EXPECT_EQ(err_old_cmd_bigdata("oldcmd"), 0);
+    EXPECT_EQ(err_old_cmd_bigdata("oldcmd", 0), 0);
+    EXPECT_EQ(err_bigdata_subset(nullptr, 0), 0);
+    EXPECT_EQ(err_old_cmd_bigdata("oldcmd", 2147483620), 0);
     EXPECT_EQ(cap.text(), "");
 
-    err_obs_count = [] { return int64_t{2147483621}; };
+    const int64_t n = 2147483621;
     const std::string header = R"(too many observations
     You have more than 2 billion observations in memory.
 
 )";
-    EXPECT_EQ(err_old_cmd_bigdata("oldcmd"), 459);
+    EXPECT_EQ(err_old_cmd_bigdata("oldcmd", n), 459);
     EXPECT_EQ(cap.text(), header + R"(    You have run an out-of-date command (oldcmd) that exists in Orvel only so
     that old do- and ado-files continue to work.  At the time that the
     command was released the maximum number of observations was 2 billion or
@@ -549,17 +496,17 @@ TEST_F(Errors, TwoBillionObservationGuards)
     work.
 )");
     cap.clear();
-    EXPECT_EQ(err_old_cmd_bigdata(nullptr), 459);
+    EXPECT_EQ(err_old_cmd_bigdata(nullptr, n), 459);
     EXPECT_NE(cap.text().find("out-of-date command that exists"), std::string::npos);
     cap.clear();
-    EXPECT_EQ(err_bigdata_subset(nullptr), 459);
+    EXPECT_EQ(err_bigdata_subset(nullptr, n), 459);
     EXPECT_EQ(cap.text(), header + R"(    This command cannot be used with datasets containing more than 2 billion
     observations even if you use if or in to request a subset of the
     observations within the 2-billion restriction. To use a subset of the
     data, save the data, keep the subset, and then use the command.
 )");
     cap.clear();
-    EXPECT_EQ(err_bigdata_subset("tab"), 459);
+    EXPECT_EQ(err_bigdata_subset("tab", n), 459);
     EXPECT_NE(cap.text().find("    (tab) cannot be used"), std::string::npos);
 }
 

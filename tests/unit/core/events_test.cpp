@@ -77,4 +77,16 @@ TEST_F(Events, BreakIsParkedWhileInterruptionIsOff)
     EXPECT_EQ(break_parked, 0);
 }
 
+TEST_F(Events, PollrateSetsBothCounts)
+{
+    const int32_t fast = poll_every_fast, slow = poll_every_slow;
+    util_poll_set_rate(50);
+    EXPECT_EQ(poll_every_fast, 50);
+    EXPECT_EQ(poll_every_slow, 500);
+    util_poll_set_rate(INT32_MAX / 10 + 1);  // ten times that does not fit
+    EXPECT_EQ(poll_every_slow, INT32_MAX);
+    poll_every_fast = fast;
+    poll_every_slow = slow;
+}
+
 }  // namespace

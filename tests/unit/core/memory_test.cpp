@@ -159,25 +159,28 @@ TEST_F(FixedMemory, BuffersAreTrackedInStartUpOrder)
 
 TEST_F(FixedMemory, AnOwnerThatFailsFreesEverything)
 {
-    static int released;
-    released = 0;
-    mem_owner_hooks.class_release = [] { ++released; };
-    mem_owner_hooks.cmdbuf_alloc = [] { return 1; };
+    // The macro scratch pool of the interpreter fails after the core's own
+    // buffers and the console line were taken.
+    static int freed;
+    freed = 0;
+    mem_owner_hooks.scratch_pool_alloc = [] { return 1; };
+    mem_owner_hooks.owners_free = [] { ++freed; };
     EXPECT_EQ(mem_init_fixed(), 5);
     EXPECT_EQ(mem_track_count(), 0);
     EXPECT_EQ(mem_vl_vr, nullptr);
     EXPECT_EQ(mem_macexp, nullptr);
+    EXPECT_EQ(mem_regex_scratch, nullptr);
     EXPECT_EQ(key_ring_capacity(), 0);
-    EXPECT_EQ(released, 1);
+    EXPECT_EQ(freed, 1);
 }
 
-TEST_F(FixedMemory, ClassSystemCodeIsReturnedUnchanged)
+TEST_F(FixedMemory, FailureAtTheDefaultsIsNotTriedAgain)
 {
-    mem_owner_hooks.class_init = [] { return int32_t{4050}; };
+    mem_owner_hooks.scratch_pool_alloc = [] { return 1; };
     static int boxes;
     boxes = 0;
     gui_hooks.msgbox = [](int, const char*, const char*) { return ++boxes; };
-    EXPECT_EQ(mem_init_with_fallback(), 4050);
+    EXPECT_EQ(mem_init_with_fallback(), 5);
     EXPECT_EQ(boxes, 0);  // already at the defaults: no second try
     EXPECT_EQ(mem_track_count(), 0);
 }

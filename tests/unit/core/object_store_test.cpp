@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks.h"
 #include "core/output.h"
 #include "support/output_capture.h"
 
@@ -38,7 +39,6 @@ protected:
     {
         empty_store();
         obj_free_notify = nullptr;
-        obj_matrix_shape = nullptr;
     }
 
     // The object's position in its bucket, read from the store report's map
@@ -427,12 +427,6 @@ TEST_F(ObjectStore, ReportCountsAndMaps)
     obj_new("a", OBJ_SCALAR, 1, 8);
     obj_new("b", OBJ_SCALAR, 2, 16);
     obj_new_attr("M", OBJ_MATRIX, 3, 4, -1, 40);
-    obj_matrix_shape = [](const void*, int32_t kind, int32_t* r, int32_t* c) {
-        if (kind != OBJ_MATRIX) return 0;
-        *r = 2;
-        *c = 3;
-        return 1;
-    };
     output_capture cap(200);
     obj_store_check();
     std::string t = cap.text();
@@ -444,7 +438,7 @@ TEST_F(ObjectStore, ReportCountsAndMaps)
               0u)
         << t;
     EXPECT_NE(t.find("    addr  typ/usb  user     len  pos              name"), std::string::npos);
-    EXPECT_NE(t.find("    9/  4     3      40    0    2 x     3 M\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("    9/  4     3      40    0              M\n"), std::string::npos) << t;
     EXPECT_NE(t.find("   15/ -1     2      16    0              b\n"), std::string::npos) << t;
     // Kinds in ascending order, the newest object of a kind first.
     EXPECT_LT(t.find(" b\n"), t.find(" a\n"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/events.h"
+#include "core/hooks.h"
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
@@ -329,12 +330,9 @@ TEST_F(primitives, CatalogueMessagesAndStatusBar)
     out_msg_text_hook = nullptr;
     EXPECT_EQ(all(), "insufficient observations");
 
-    static std::string bar;
-    out_status_hook = [](const char* t) { bar = t ? t : "<cleared>"; };
     out_status_msg("working");
-    EXPECT_EQ(bar, "working");
+    EXPECT_STREQ(out_status_text(), "working");
     out_status_append(" hard");
-    EXPECT_EQ(bar, "working hard");
     EXPECT_STREQ(out_status_text(), "working hard");
     EXPECT_EQ(all(), "") << "status text is not printed without debug";
     set_debug = 1;
@@ -342,8 +340,7 @@ TEST_F(primitives, CatalogueMessagesAndStatusBar)
     set_debug = 0;
     EXPECT_EQ(all(), "echoed");
     out_status_clear();
-    EXPECT_EQ(bar, "<cleared>");
-    out_status_hook = nullptr;
+    EXPECT_STREQ(out_status_text(), "");
 }
 
 TEST(OutputFormatting, PadSigned)

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks.h"
 #include "core/output_stream.h"
 #include "core/ovtx_directives.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -448,10 +450,16 @@ TEST(OvtxSyntax, MalformedDisplaysShowAsText)
 // ---------------------------------------------------------------------------
 // Information and viewer operations
 
-const char* test_alias(const char* name) { return strcmp(name, "reg") == 0 ? "{bf:regress}" : nullptr; }
+// A stand-in for the interpreter's c() table: two values, cut as it cuts.
+char* test_cval(const char* name, char* dst, int32_t)
+{
+    strcpy(dst, strcmp(name, "dirsep") == 0 ? "/" : strcmp(name, "maxbyte") == 0 ? "100" : "");
+    return dst;
+}
 
 TEST(OvtxInfo, CValuesAliasesAndViewerOperations)
 {
+    out_cval_hook = test_cval;
     const table_case cases[] = {
         {"c() text", 79, {"[{ccl dirsep}]\n"}, {"[/]"}},
         {"c() number", 79, {"{ccl maxbyte}\n"}, {"100"}},
@@ -461,14 +469,8 @@ TEST(OvtxInfo, CValuesAliasesAndViewerOperations)
         {"alias without tables", 79, {"{findalias reg}\n"}, {"{findalias reg}"}},
     };
     for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
-
-    out_help_find_alias = test_alias;
-    recorder a;
-    a.write({"{findalias reg}{findalias nosuch}\n"});
-    out_help_find_alias = nullptr;
-    ASSERT_EQ(a.lines.size(), 1u);
-    EXPECT_EQ(a.lines[0].plain, "regress{findalias nosuch}");
-    EXPECT_EQ(a.lines[0].style_at(0), TXT | BF);
+    out_cval_hook = nullptr;
+    EXPECT_EQ(render({"[{ccl dirsep}]\n"}), lines{"[]"}) << "no interpreter: every value is empty";
 
     recorder v;
     v.write({"{viewerdialog d \"a b\"}{viewerjumpto j k}{vieweralsosee x y}{viewerjumpto j}\n"});

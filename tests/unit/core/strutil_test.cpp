@@ -8,6 +8,7 @@
 
 #include "core/files.h"
 #include "core/object_store.h"
+#include "core/strlist.h"
 #include "core/strutil.h"
 
 namespace {

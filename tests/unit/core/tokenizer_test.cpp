@@ -306,17 +306,21 @@ TEST(TokExpect, MatchesOneCharacterOrTheEnd)
     }
 }
 
-TEST(TokExpect, CountsAPollTickAndReturnsBreak)
+// The caller prints the message and polls for Break; the tokenizer does
+// neither.
+TEST(TokExpect, PrintsNothingAndLeavesBreakToTheCaller)
 {
-    int32_t saved_break = break_flag;
+    output_capture cap;
+    const int32_t saved_break = break_flag;
     poll_counter = 0;
+    break_flag = 1;
     tok_cursor c;
     tok_init(&c, ",");
     EXPECT_EQ(tok_expect(&c, ','), 0);
-    EXPECT_EQ(poll_counter, 1);
-    break_flag = 1;
-    tok_init(&c, ",");
-    EXPECT_EQ(tok_expect(&c, ','), 1);
+    tok_init(&c, "x");
+    EXPECT_EQ(tok_expect(&c, ','), 198);
+    EXPECT_EQ(poll_counter, 0);
+    EXPECT_EQ(cap.text(), "");
     break_flag = saved_break;
 }
 

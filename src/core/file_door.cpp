@@ -1,0 +1,196 @@
+#include "core/file_door.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/strutil.h"
+
+uint16_t file_saved_umask = 022;
+
+int file_is_url(const char* name)
+{
+    if (strlen(name) < 4) return 0;
+    for (const char* p = name + 1; *p; ++p) {
+        char c = *p;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) continue;
+        if (c == ':') return strncmp(p, "://", 3) == 0;
+        return 0;
+    }
+    return 0;
+}
+
+int file_clean_name(const char* src, char* dst, int device)
+{
+    str_lcopy(dst, src, PATH_MAX_ORVEL);
+    util_expand_tilde(dst, 1);
+    size_t n = strlen(dst);
+    if (n > 0 && dst[n - 1] == '.') dst[--n] = 0;
+    if (device && n > 0 && dst[n - 1] == ':') {
+        dst[n - 1] = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int file_open(char* name, uint32_t flags, char* opened_name)
+{
+    if (name[0] == '"') memmove(name, name + 1, strlen(name));
+    if (file_is_url(name)) {
+        // Reading files over the network needs the transfer layer, which this
+        // build does not have yet.
+        if (opened_name) opened_name[0] = 0;
+        if (flags & (FO_WRITE | FO_APPEND)) {
+            if (!(flags & FO_QUIET)) err_rc(633);
+            return -633;
+        }
+        if (!(flags & FO_QUIET)) err_rc(632);
+        return -632;
+    }
+    if (opened_name) str_lcopy(opened_name, name, PATH_MAX_ORVEL);
+    return file_open_local(name, flags);
+}
+
+namespace {
+int create_file(const char* path, uint32_t flags)
+{
+    int oflags = O_CREAT | O_TRUNC | O_CLOEXEC | ((flags & FO_READ) ? O_RDWR : O_WRONLY);
+    mode_t mode = (flags & FO_EXEC) ? 0777 : 0666;
+    mode &= static_cast<mode_t>(~file_saved_umask);
+    if (flags & FO_PUBLIC) {
+        mode |= (flags & FO_EXEC) ? 0555 : 0444;
+        mode_t old = umask(0);
+        int fd = open(path, oflags, mode);
+        umask(old);
+        return fd;
+    }
+    return open(path, oflags, mode);
+}
+}  // namespace
+
+int file_open_local(const char* name, uint32_t flags)
+{
+    char path[PATH_MAX_ORVEL];
+    bool quiet = flags & FO_QUIET;
+    if (flags & FO_APPEND) {
+        int rw = (flags & FO_READ) ? O_RDWR : O_WRONLY;
+        if (file_clean_name(name, path, 1)) return open(path, O_CREAT | O_TRUNC | rw | O_CLOEXEC, 0600);
+        int fd = open(path, O_APPEND | rw | O_CLOEXEC);
+        if (fd >= 0) return fd;
+        if (!quiet) file_error(698, path);
+        fd = create_file(path, flags);
+        if (fd < 0) {
+            if (!quiet) file_error_msg(path, "could not be opened");
+            return -603;
+        }
+        return fd;
+    }
+    if (flags & FO_WRITE) {
+        int device = file_clean_name(name, path, (flags & FO_DEVICE) != 0);
+        if (!device && !(flags & FO_NOEXIST)) {
+            if (flags & FO_REPLACE) {
+                if (file_exists(path)) {
+                    int32_t r = file_erase(path, !quiet);
+                    if (r) return -r;
+                } else if (!quiet) {
+                    file_error(698, path);
+                }
+            } else if (file_exists(path)) {
+                if (!quiet) file_error_msg(path, "already exists");
+                return -602;
+            }
+        }
+        int fd = create_file(path, flags);
+        if (fd < 0) {
+            if (!quiet) file_error(603, path);
+            return -603;
+        }
+        return fd;
+    }
+    file_clean_name(name, path, (flags & FO_DEVICE) != 0);
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (!quiet) file_error(601, path);
+        return -601;
+    }
+    return fd;
+}
+
+int file_open_raw(const char* name, uint32_t flags)
+{
+    char path[PATH_MAX_ORVEL];
+    if (file_clean_name(name, path, 1)) return -1;
+    int fd = open(path, ((flags & FO_WRITE) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    return fd < 0 ? -1 : fd;
+}
+
+int file_close(int fd) { return close(fd); }
+
+int file_exists(const char* path)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    close(fd);
+    return 1;
+}
+
+int file_writable(const char* path)
+{
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    close(fd);
+    return 1;
+}
+
+int32_t file_erase(const char* path, int noisy)
+{
+    if (!file_writable(path)) return noisy ? file_error(608, path) : 608;
+    if (unlink(path) == 0) return 0;
+    if (noisy) {
+        out_level = OUT_ERROR;
+        out_sync_class();
+        out_ovtx("{p 0 4 2}\n");
+        out_ovtx("file ");
+        out_text(path);
+        out_ovtx(" cannot be modified or erased;\n");
+        out_ovtx("likely cause is read-only\n");
+        out_ovtx("directory or file\n");
+        out_ovtx("{p_end}\n");
+    }
+    return 608;
+}
+
+int32_t file_erase_named(const char* name)
+{
+    char path[PATH_MAX_ORVEL];
+    str_lcopy(path, name[0] == '"' ? name + 1 : name, sizeof path);
+    if (util_expand_tilde(path, 1)) return err_rc(198);
+    if (file_is_url(path)) return file_error(608, path);
+    std::string full = path;
+    if (full.empty()) return file_error(601, path);
+    if (full[0] != '/') {
+        char cwd[PATH_MAX_ORVEL];
+        if (!getcwd(cwd, sizeof cwd)) return file_error(601, path);
+        full = std::string(cwd) + "/" + full;
+        if (full.size() >= static_cast<size_t>(PATH_MAX_ORVEL)) return err_rc(198);
+    }
+
+    // The name itself is looked at, not what a link points to.
+    struct stat sb;
+    if (lstat(full.c_str(), &sb) != 0) return file_error(601, full.c_str());
+    if (S_ISDIR(sb.st_mode)) {
+        out_level_scope lvl(OUT_ERROR);
+        file_error_msg(full.c_str(), "is a directory; only files can be erased");
+        return 608;
+    }
+    if (S_ISREG(sb.st_mode)) return file_erase(full.c_str(), 1);
+    // A link, pipe, socket or device node: the name goes, the thing stays.
+    if (unlink(full.c_str()) == 0) return 0;
+    return file_error(608, full.c_str());
+}

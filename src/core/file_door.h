@@ -1,0 +1,45 @@
+// The engine's one door to files: opening, closing, existence, erasing.
+// Every layer opens files, so the door sits in the core.
+#pragma once
+#include <cstdint>
+
+// The door's messages (file_error, file_error_msg).
+#include "core/file_errors.h"
+// PATH_MAX_ORVEL, the size of buffers that hold a path name.
+#include "core/strutil.h"
+
+// Open-mode flags.
+enum : uint32_t {
+    FO_WRITE = 0x0001,
+    FO_DEVICE = 0x0004,
+    FO_QUIET = 0x0008,
+    FO_REPLACE = 0x0010,
+    FO_PUBLIC = 0x0020,
+    FO_SEARCH = 0x0040,
+    FO_APPEND = 0x0080,
+    FO_NOCHECKSUM = 0x0100,
+    FO_NOURL = 0x0200,
+    FO_READ = 0x0400,
+    FO_NOEXIST = 0x0800,
+    FO_EXEC = 0x1000,
+};
+
+extern uint16_t file_saved_umask;
+
+// Returns a descriptor, or the negative of a return code. The name buffer
+// may be changed in place (a leading double quote is removed).
+int file_open(char* name, uint32_t flags, char* opened_name);
+int file_is_url(const char* name);
+int file_open_local(const char* name, uint32_t flags);
+int file_open_raw(const char* name, uint32_t flags);
+int file_clean_name(const char* src, char* dst, int device);
+int file_close(int fd);
+int file_exists(const char* path);
+int file_writable(const char* path);
+int32_t file_erase(const char* path, int noisy);
+// Deletes one file by name (a leading double quote dropped, "~" expanded,
+// one trailing period dropped, made absolute): 0; 608 for a URL, a
+// directory or a file that cannot be removed; 601 when there is nothing of
+// that name. The name itself is looked at: a symbolic link is removed, not
+// what it points to. The messages are the file door's.
+int32_t file_erase_named(const char* name);

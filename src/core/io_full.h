@@ -1,0 +1,21 @@
+// Whole transfers on a plain descriptor: every binary reader and writer of
+// the engine moves its bytes through io_read_full and io_write_full, so
+// their contracts are fixed: n bytes in as many system calls as it takes,
+// each of at most 1 MiB. No buffering, no messages.
+#pragma once
+#include <cstdint>
+
+// Pieces of one system call of the whole-transfer helpers.
+constexpr int64_t IO_CHUNK = 1 << 20;
+constexpr int32_t IO_CHUNK_SOCKET = 16384;
+
+// n <= 0: 0 without a system call. Otherwise n when everything moved, the
+// count so far when a call moves nothing (end of file), or the failing
+// call's negative result (the bytes moved before are then not reported).
+int32_t io_read_full(int fd, void* buf, int32_t n);
+int32_t io_write_full(int fd, const void* buf, int32_t n);
+int64_t io_read_full64(int fd, void* buf, int64_t n);
+int64_t io_write_full64(int fd, const void* buf, int64_t n);
+// For sockets: below 32 KiB one read whose result is returned as it is;
+// otherwise reads of at most 16 KiB until n bytes came or a read gives 0.
+int32_t io_read_chunked(int fd, void* buf, int32_t n);

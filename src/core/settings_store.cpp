@@ -1,0 +1,146 @@
+#include "core/settings_store.h"
+
+#include <cstring>
+
+#include "core/fmt.h"
+#include "core/hooks.h"
+#include "core/numparse.h"
+#include "core/prefs.h"
+#include "core/settings.h"
+#include "core/settings_table.h"
+#include "core/strutil.h"
+
+namespace {
+
+bool word_code_ok(const set_word* words, int32_t code) { return set_word_of(words, code) != nullptr; }
+
+bool show_text_ok(const char* text, bool all_ok)
+{
+    return !*text || strcmp(text, "on") == 0 || strcmp(text, "off") == 0 || (all_ok && strcmp(text, "all") == 0);
+}
+
+// Reads one reloaded row back from the store, keeping the current value
+// when the stored one is not a value the setting can take.
+void load_row(const set_entry& e)
+{
+    const char* group = set_pref_group_of(e);
+    const char* key = e.key;
+    if (strcmp(e.name, "more") == 0) {
+        const int32_t v = set_pref_get_int(group, key, set_more);
+        if (v >= 0 && v <= 30000) set_more = v;
+        return;
+    }
+    if (strcmp(e.name, "type") == 0) {
+        const int32_t v = set_pref_get_int(group, key, set_type);
+        set_type = (v == 65526 || v == 65527) ? static_cast<uint16_t>(v) : 65527;
+        return;
+    }
+    if (e.flags & SET_F_SECRET) {
+        char stored[PREF_TEXT_MAX + 1] = "";
+        pref_get_str(group, key, "", stored, sizeof stored, 0);
+        char plain[PREF_SCRAMBLE_MAX + 2];
+        if (stored[0] && pref_unscramble(plain, stored) == 0) str_lcopy(set_httpproxypw, plain, sizeof set_httpproxypw);
+        return;
+    }
+    switch (e.val) {
+    case SET_VAL_SWITCH: {
+        uint8_t* v = static_cast<uint8_t*>(e.value);
+        if (e.pref_text) {
+            char text[8];
+            set_pref_get_str(group, key, *v ? "on" : "off", text, sizeof text);
+            if (strcmp(text, "on") == 0) *v = 1;
+            else if (strcmp(text, "off") == 0) *v = 0;
+        } else {
+            *v = set_pref_get_int(group, key, *v) != 0;
+        }
+        break;
+    }
+    case SET_VAL_INT: {
+        int32_t* v = static_cast<int32_t*>(e.value);
+        const int32_t got = set_pref_get_int(group, key, *v);
+        if (e.lo <= got && got <= e.hi) *v = got;
+        break;
+    }
+    case SET_VAL_CODE: {
+        int32_t* v = static_cast<int32_t*>(e.value);
+        const int32_t got = set_pref_get_int(group, key, *v);
+        if (word_code_ok(e.words, got)) *v = got;
+        break;
+    }
+    case SET_VAL_CODE8: {
+        uint8_t* v = static_cast<uint8_t*>(e.value);
+        const int32_t got = set_pref_get_int(group, key, *v);
+        if (word_code_ok(e.words, got)) *v = static_cast<uint8_t>(got);
+        break;
+    }
+    case SET_VAL_TEXT: {
+        char* v = static_cast<char*>(e.value);
+        char text[PREF_TEXT_MAX + 1];
+        set_pref_get_str(group, key, v, text, sizeof text);
+        if (strlen(text) >= e.size) break;
+        if (e.size == SET_SHOW_SIZE) {
+            if (!show_text_ok(text, strcmp(e.name, "showbaselevels") == 0)) break;
+        } else if (e.size == SET_FMT_SIZE) {
+            if (*text && syn_fmt_parse(text, FMT_ALLOW_NUMERIC, nullptr) != 0) break;
+        }
+        str_lcopy(v, text, e.size);
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace
+
+// ---- Start-up ----------------------------------------------------------------------
+
+void set_load_saved()
+{
+    size_t n = 0;
+    const set_entry* t = set_table(&n);
+    for (size_t i = 0; i < n; ++i) {
+        const set_entry& e = t[i];
+        if (e.reload && e.key) load_row(e);
+    }
+}
+
+void set_load_locale()
+{
+    char locale[SET_LOCALE_SIZE] = "";
+    set_pref_get_str("icu", "locale_functions", "", locale, sizeof locale);
+    if (locale[0] && set_service_hooks.locale_functions_set && set_service_hooks.locale_functions_set(locale) != 0)
+        locale[0] = 0;
+    if (!locale[0]) str_lcopy(locale, set_locale_default(), sizeof locale);
+    str_lcopy(set_locale_functions, locale, sizeof set_locale_functions);
+
+    set_pref_locale_ui(locale, sizeof locale);
+    if (!locale[0]) str_lcopy(locale, set_locale_default(), sizeof locale);
+    str_lcopy(set_locale_ui, locale, sizeof set_locale_ui);
+}
+
+void set_load_levels()
+{
+    pref_damage_note();
+    char text[130];
+    set_pref_get_str(SET_PREF_GROUP, "cilevel", "95", text, sizeof text);
+    set_level_apply(text);
+    set_pref_get_str(SET_PREF_GROUP, "credlevel", "95", text, sizeof text);
+    double v;
+    if (syn_clevel_parse(&v, text, 0) == 0) set_clevel = v;
+
+    if (engine_hooks.load_memory_settings) engine_hooks.load_memory_settings();
+}
+
+char* set_pref_locale_ui(char* buf, int size)
+{
+    return set_pref_get_str("localization", "locale_ui", "", buf, size);
+}
+
+int32_t set_level_apply(const char* text)
+{
+    double v;
+    if (syn_level_parse(&v, text, 1) != 0) return 198;
+    set_level = v;
+    if (engine_hooks.global_set) engine_hooks.global_set("S_level", text);
+    return 0;
+}

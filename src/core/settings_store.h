@@ -1,0 +1,19 @@
+// The settings and the preference store at start-up: what the last session
+// stored (with set ..., permanently, or on every change) is read back into
+// the settings, and the confidence level is applied with its macro.
+#pragma once
+#include <cstdint>
+
+// Apply the stored preferences, in this order, during start-up: the
+// reloaded "set_w" values (before the output streams exist), the locale
+// of the Unicode functions, and last the levels and the memory settings of
+// the dataset store (engine_hooks.load_memory_settings).
+void set_load_saved();
+void set_load_locale();
+void set_load_levels();
+// The interface-text locale from the preferences into buf ("" the system's).
+char* set_pref_locale_ui(char* buf, int size);
+// Parses text as a confidence level; on success stores it in set_level and
+// sets the global macro S_level to the text (engine_hooks.global_set). 0 or
+// 198 (after the message).
+int32_t set_level_apply(const char* text);
