@@ -2,7 +2,7 @@
 #include "core/startup.h"
 #include "data/cmd/install.h"
 #include "data/install.h"
-#include "fileio/install.h"
+#include "fileio/cmd/install.h"
 #include "interp/dispatch.h"
 #include "unicode/unicode_install.h"
 #include "ui/terminal.h"
@@ -14,6 +14,6 @@ int main(int argc, char** argv)
     unicode_install();
     interp_install();
     datacmd_install();
-    fileio_install();
+    fileio_cmd_install();
     return orvel_main(argc, argv);
 }

@@ -20,7 +20,6 @@
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "fileio/dta/dta_internal.h"
-#include "interp/syntax.h"
 
 namespace {
 
@@ -46,22 +45,6 @@ uint16_t load_u16(const char* p)
     uint16_t v;
     memcpy(&v, p, 2);
     return v;
-}
-
-// The segment of record o: records of one segment lie at a stride of the
-// dataset's allocated width.
-inline uint16_t seg_of(const dsadf* ds, uint32_t o)
-{
-    return ds->fsa.fsa[o >> DS_FSA_SHIFT][o & (DS_FSA_CHUNK - 1)];
-}
-
-// Records o, o + 1, ... up to last that share o's segment.
-uint32_t run_in_segment(const dsadf* ds, uint32_t o, uint32_t last)
-{
-    const uint16_t s = seg_of(ds, o);
-    uint32_t r = o + 1;
-    while (r <= last && seg_of(ds, r) == s) ++r;
-    return r - o;
 }
 
 void poll_records(uint32_t n)
@@ -122,11 +105,11 @@ inline int32_t get_record(io_bfile* f, char* rec, int64_t width)
 template <class Block, class Record>
 int32_t move_records(dsadf* ds, uint32_t first, uint32_t last, int64_t width, Block block, Record record)
 {
-    const bool packed = static_cast<int64_t>(ds->obs.width) == width;
+    const bool packed = static_cast<int64_t>(ds_record_stride(ds)) == width;
     for (uint32_t o = first; o <= last;) {
         char* rec = ds_record_ptr(ds, o);
         if (packed) {
-            const uint32_t run = run_in_segment(ds, o, last);
+            const uint32_t run = ds_record_run_length(ds, o, last);
             if (int32_t rc = block(rec, static_cast<int64_t>(run) * width)) return rc;
             o += run;
             poll_records(run);
@@ -206,14 +189,13 @@ namespace {
 
 // An empty list with room for n variables and the tables asked for; null
 // when memory is refused.
-dta_strl_list* strl_list_alloc(int32_t n, int with_cells, int with_offsets)
+dta_strl_list* strl_list_alloc(int32_t n, int with_offsets)
 {
     auto* list = static_cast<dta_strl_list*>(calloc(1, sizeof(dta_strl_list)));
     if (!list || n <= 0) return list;
     list->vars = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
-    if (with_cells) list->cells = static_cast<char**>(calloc(static_cast<size_t>(n), sizeof(char*)));
     if (with_offsets) list->offsets = static_cast<int32_t*>(malloc(sizeof(int32_t) * static_cast<size_t>(n)));
-    if (!list->vars || (with_cells && !list->cells) || (with_offsets && !list->offsets)) {
+    if (!list->vars || (with_offsets && !list->offsets)) {
         dta_strl_list_free(list);
         return nullptr;
     }
@@ -221,42 +203,40 @@ dta_strl_list* strl_list_alloc(int32_t n, int with_cells, int with_offsets)
 }
 
 // Appends variable v of ds with the tables the list keeps.
-void strl_list_add(dta_strl_list* list, dsadf* ds, int32_t v)
+void strl_list_add(dta_strl_list* list, const dsadf* ds, int32_t v)
 {
     const int32_t i = list->count++;
-    const int32_t off = ds->var.off.p[v - 1];
     list->vars[i] = v;
-    if (list->cells && ds->obs.N_ > 0) list->cells[i] = ds_record_ptr(ds, 0) + off;
-    if (list->offsets) list->offsets[i] = off;
+    if (list->offsets) list->offsets[i] = ds_var_offset(ds, static_cast<uint32_t>(v));
 }
 
 }  // namespace
 
-dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int with_cells, int with_offsets)
+dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int with_offsets)
 {
-    dsadf* ds = ds_current;
+    const dsadf* ds = ds_current;
     first = std::max(first, 1);
-    last = ds ? std::min(last, static_cast<int32_t>(ds->var.K)) : 0;
+    last = ds ? std::min(last, static_cast<int32_t>(ds_K)) : 0;
+    const auto has_code = [&](int32_t v) { return ds_var_type(ds, static_cast<uint32_t>(v)) == code; };
     int32_t n = 0;
     for (int32_t v = first; v <= last; ++v)
-        if (ds->var.typ.p[v - 1] == code) ++n;
-    dta_strl_list* list = strl_list_alloc(n, with_cells, with_offsets);
+        if (has_code(v)) ++n;
+    dta_strl_list* list = strl_list_alloc(n, with_offsets);
     if (!list || n == 0) return list;
     for (int32_t v = first; v <= last; ++v)
-        if (ds->var.typ.p[v - 1] == code) strl_list_add(list, ds, v);
+        if (has_code(v)) strl_list_add(list, ds, v);
     return list;
 }
 
-dta_strl_list* dta_strl_list_from_varlist(int with_cells, int with_offsets)
+dta_strl_list* dta_strl_list_of(const int32_t* vars, int32_t n, int with_offsets)
 {
-    dsadf* ds = ds_current;
-    const syn_block& b = cmd_dispatch_block;
-    const int32_t n = ds && b.vl_vr ? std::max(b.vl_n, 0) : 0;
-    dta_strl_list* list = strl_list_alloc(n, with_cells, with_offsets);
-    if (!list || n == 0) return list;
+    const dsadf* ds = ds_current;
+    if (!ds || !vars) n = 0;
+    dta_strl_list* list = strl_list_alloc(std::max(n, 0), with_offsets);
+    if (!list || n <= 0) return list;
     for (int32_t e = 0; e < n; ++e) {
-        const int32_t v = b.vl_vr[e];
-        if (v >= 1 && static_cast<uint32_t>(v) <= ds->var.K && ds->var.typ.p[v - 1] == ST_STRL)
+        const int32_t v = vars[e];
+        if (v >= 1 && static_cast<uint32_t>(v) <= ds_K && ds_var_type(ds, static_cast<uint32_t>(v)) == ST_STRL)
             strl_list_add(list, ds, v);
     }
     return list;
@@ -266,7 +246,6 @@ void dta_strl_list_free(dta_strl_list* list)
 {
     if (!list) return;
     free(list->vars);
-    free(list->cells);
     free(list->offsets);
     free(list);
 }
@@ -461,11 +440,11 @@ int32_t dta_write_data_strls(io_bfile* f, dta_hdr* h, int32_t K, int64_t width)
         return h->release == 116 ? 0 : dta_write_strls_empty(f, h);
     }
 
-    const dta_strl_list_ptr owner(ds->var.nstrl ? dta_strl_list_new(ST_STRL, 1, K, 0, 1) : nullptr);
+    const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL, 1, K, 1));
     const dta_strl_list* list = owner.get();
-    if (ds->var.nstrl && !list) return err_rc(909);
+    if (!list) return err_rc(909);
 
-    if (!list || list->count == 0 || N == 0 || h->release == 116) {
+    if (list->count == 0 || N == 0 || h->release == 116) {
         if (int32_t rc = dta_write_data_open(f, h)) return rc;
         if (int32_t rc = write_plain_records(f, ds, N, width)) return rc;
         if (int32_t rc = dta_write_data_close(f, h)) return rc;
@@ -1039,7 +1018,7 @@ int32_t dta_sdsr_fetch(dsablobdf** holder, dta_sdsr* r, uint32_t v, uint32_t o)
     uint32_t d, e;
     index_get(r->index, k, o, &d, &e);
     if (d != 0) {
-        if (!ds || d > ds->var.K || e == 0 || e + 1 > ds->obs.N_) return 9211;
+        if (!ds || d > ds_K || e == 0 || e > ds_N) return 9211;
         dsablobdf* source = ds_strl_blob(ds, d, e);
         if (!source) return 0;  // the cell is empty now: so is the string
         dsablobdf* shared = strl_cell_share(ds->blobs, nullptr, source);
