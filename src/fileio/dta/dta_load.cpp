@@ -324,6 +324,8 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
         int32_t first = 1, last = h->N;
         bool test = false;
         if (int32_t rc = opts.obs->prepare(opts.obs->arg, h->N, &first, &last, &test)) return rc;
+        first = std::max(first, 1);  // a range past the file's ends is cut to them
+        last = std::min(last, h->N);
         const filtered_data d{.N = N,
                               .width = width,
                               .first = first,
@@ -438,8 +440,11 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
     // The observations, asked for once the loaded variables exist.
     int32_t first = 1, last = N;
     bool test = false;
-    if (opts.obs)
+    if (opts.obs) {
         if (int32_t rc = opts.obs->prepare(opts.obs->arg, N, &first, &last, &test)) return rc;
+        first = std::max(first, 1);  // a range past the file's ends is cut to them
+        last = std::min(last, N);
+    }
 
     // Formats, value-label names and variable labels of the kept variables.
     const auto format_of = [&](int32_t i) {

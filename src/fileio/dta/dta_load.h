@@ -22,8 +22,9 @@
 struct dta_obs_filter {
     // Called once the loaded variables exist and before any observation is
     // read, with the file's N: sets the range of the file's observations
-    // first..last (1-based, inclusive; first > last: none) and whether keep
-    // is asked about each of them. 0, or a return code after its message.
+    // first..last (1-based, inclusive; first > last: none; a range past the
+    // file's ends is cut to them) and whether keep is asked about each of
+    // them. 0, or a return code after its message.
     int32_t (*prepare)(void* arg, int32_t N, int32_t* first, int32_t* last, bool* test);
     // Whether observation o of the dataset being loaded, the last one read
     // (the dataset holds o observations), stays.
