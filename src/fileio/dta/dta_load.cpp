@@ -135,10 +135,9 @@ int32_t tail_sections(io_bfile* f, dta_hdr* h, int used_only, int none)
 
 // The records of observations first..last, each kept when the caller's
 // test holds (keep null: every one), with the strL cells filled by the
-// filtered reader
-// (r may be null when no strL is loaded). rec_in is a scratch record of
-// the file's width when the file's records are compacted to the kept
-// variables (copy runs in runs), else null.
+// filtered reader (r may be null when no strL is loaded). rec_in is a
+// scratch record of the file's width when the file's records are
+// compacted to the kept variables (copy runs in runs), else null.
 struct copy_run {
     int32_t from, to, len;
 };
@@ -195,11 +194,10 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
 }
 
 // The data of a filtered load: observations first..last of the file's N
-// records of width bytes, those the caller's test keeps (keep null:
-// all). The file's strL
-// variables are in file_strls, the loaded ones in loaded; sel and nsel
-// name the kept file variables (sel null: all of them), runs and rec_in
-// compact a file record to them (null: records kept whole).
+// records of width bytes, those the caller's test keeps (keep null: all).
+// The file's strL variables are in file_strls, the loaded ones in loaded;
+// sel and nsel name the kept file variables (sel null: all of them), runs
+// and rec_in compact a file record to them (null: records kept whole).
 struct filtered_data {
     int64_t N;
     int64_t width;
@@ -229,8 +227,7 @@ int32_t read_data_filtered(io_bfile* f, dta_hdr* h, dsadf* ds, const filtered_da
     if (d.loaded->count == 0) {
         if (int32_t rc = dta_read_data_open(f, h)) return rc;
         if (int32_t rc = dta_skip_items(f, d.first - 1, d.width)) return rc;
-        if (int32_t rc =
-                read_filtered(f, ds, d.width, d.first, d.last, d.keep, *d.sw, nullptr, d.runs, d.rec_in))
+        if (int32_t rc = read_filtered(f, ds, d.width, d.first, d.last, d.keep, *d.sw, nullptr, d.runs, d.rec_in))
             return rc;
         if (int32_t rc = dta_skip_items(f, d.N - d.last, d.width)) return rc;
         if (int32_t rc = dta_read_data_close(f, h)) return rc;
