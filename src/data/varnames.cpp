@@ -64,3 +64,21 @@ int32_t ds_name_index(const char* name, const char* names, int32_t count)
     }
     return 0;
 }
+
+ds_names_view::ds_names_view(const char* names, const uint16_t* types, uint32_t K) : saved_(ds_make_current(nullptr))
+{
+    ds_K = K;
+    ds_N = 0;
+    ds_nam = const_cast<char*>(names);
+    ds_typ = const_cast<uint16_t*>(types);
+}
+
+ds_names_view::~ds_names_view()
+{
+    // The mirrors as they are without a current dataset, then the one that
+    // was current.
+    ds_K = 0;
+    ds_nam = nullptr;
+    ds_typ = nullptr;
+    if (saved_) ds_make_current(saved_);
+}

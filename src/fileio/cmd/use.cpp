@@ -15,6 +15,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/varnames.h"
 #include "fileio/dta/dta_load.h"
 #include "fileio/file_names.h"
 #include "interp/cmd_ctx.h"
@@ -129,39 +130,6 @@ int32_t parse_line(cmd_ctx& ctx, use_line* u, int* clear, int* label)
 
 // ---- The variables of the subset form ------------------------------------------------------
 
-// The file's variables as a dataset of their own, without observations,
-// current while the standard varlist reader resolves the list against
-// them; the dataset in memory is current again when this goes.
-class file_variables {
-public:
-    file_variables() = default;
-    ~file_variables()
-    {
-        if (!aux_) return;
-        ds_make_current(saved_);
-        ds_delete(aux_);
-    }
-    file_variables(const file_variables&) = delete;
-    file_variables& operator=(const file_variables&) = delete;
-
-    // kmax: the variable limit the reader sees (at least K).
-    int32_t open(const char* names, const uint16_t* types, int32_t K, int32_t kmax)
-    {
-        int32_t rc = 0;
-        aux_ = ds_new_aux(&rc, std::clamp(kmax, 120, 32767), 1, 0, "the variables of the file");
-        if (!aux_) return rc;
-        for (int32_t v = 1; v <= K; ++v)
-            if ((rc = ds_add_var(aux_, types[v - 1], names + static_cast<size_t>(v - 1) * DS_NAME_SIZE, nullptr)))
-                return rc;
-        saved_ = ds_make_current(aux_);
-        return 0;
-    }
-
-private:
-    dsadf* aux_ = nullptr;
-    dsadf* saved_ = nullptr;
-};
-
 // The standard parse from where the variable list ended, for its errors
 // only: a line with weights, an =exp or a stray word between the list and
 // the qualifiers fails as the parse of the whole line fails.
@@ -176,11 +144,7 @@ int32_t check_after_list(tok_cursor* cur)
 int32_t choose_vars(void* arg, const char* names, const uint16_t* types, int32_t K, std::vector<int32_t>* vars)
 {
     const use_line* u = static_cast<const use_line*>(arg);
-    // A list stops short of the variable limit of the dataset in memory.
-    const int32_t cap = ds_maxvar > 0 ? std::min<int32_t>(K + 1, static_cast<int32_t>(ds_maxvar)) : K + 1;
-    file_variables view;
-    if (int32_t rc = view.open(names, types, K, std::max(K, cap))) return rc;
-
+    const ds_names_view view(names, types, static_cast<uint32_t>(K));
     auto b = std::make_unique<syn_block>();
     syn_zero(b.get());
     b->sp_ts = b->sp_fv = SYN_REFUSED;
@@ -189,7 +153,7 @@ int32_t choose_vars(void* arg, const char* names, const uint16_t* types, int32_t
     std::vector<syn_vl_rec> rcp(static_cast<size_t>(K) + 1);
     b->vl_vr = vr.data();
     b->vl_rcp = rcp.data();
-    b->vl_cap = cap;
+    b->vl_cap = K + 1;
 
     tok_cursor cur;
     tok_save_full(&u->varlist, &cur);
