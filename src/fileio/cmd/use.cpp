@@ -2,7 +2,6 @@
 // (which variables, which observations) from what it read.
 #include "fileio/cmd/use.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
