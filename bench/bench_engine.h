@@ -11,7 +11,7 @@
 #include "data/dataset.h"
 #include "data/install.h"
 #include "data/strl.h"
-#include "fileio/install.h"
+#include "fileio/cmd/install.h"
 #include "interp/dispatch.h"
 
 namespace bench {
@@ -26,7 +26,7 @@ inline void engine_start()
     interp_install();
     core_cmd_install();
     datacmd_install();
-    fileio_install();
+    fileio_cmd_install();
     if (cmd_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {
         fprintf(stderr, "the engine did not start\n");
         exit(1);

@@ -121,6 +121,37 @@ inline char* ds_record_run(const dsadf* ds, uint32_t first, int32_t n)
         return nullptr;
     return ds_record_ptr(ds, first);
 }
+// How many of the records o .. last lie in o's segment (at least 1): a
+// loop that moves whole runs of records (a file reader or writer) moves
+// this many at ds_record_stride apart, then asks again. The observation
+// map is ordered, so the run's end is found by halving.
+inline uint32_t ds_record_run_length(const dsadf* ds, uint32_t o, uint32_t last)
+{
+    uint16_t* const* const map = ds->fsa.fsa;
+    const auto seg = [map](uint32_t r) { return map[r >> DS_FSA_SHIFT][r & (DS_FSA_CHUNK - 1)]; };
+    const uint16_t s = seg(o);
+    uint32_t lo = o, hi = last;  // seg(lo) == s; the run ends in lo .. hi
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo + 1) / 2;
+        if (seg(mid) == s)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo - o + 1;
+}
+// Changes the storage code of variable v without touching its cells, for
+// the file readers: only between codes of one width (a strL and a strL
+// that still holds a file reference; a single-missing type of an old
+// release and its ordinary twin, once the cells are recoded). The count
+// of strL variables follows the change.
+inline void ds_var_set_code(dsadf* ds, uint32_t v, uint16_t code)
+{
+    uint16_t& t = ds->var.typ.p[v - 1];
+    if (t == ST_STRL && code != ST_STRL && ds->var.nstrl) --ds->var.nstrl;
+    if (t != ST_STRL && code == ST_STRL) ++ds->var.nstrl;
+    t = code;
+}
 int64_t ds_strl_maxlen(const dsadf* ds, const syn_block* touse, uint32_t v, int64_t stop_at);
 int64_t ds_strl_mem_estimate(dsadf* ds, uint32_t v);
 

@@ -1,8 +1,5 @@
 #include "interp/names.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -14,12 +11,13 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/varnames.h"
 
 uint8_t syn_newvar_internal = 0;
 uint8_t syn_tempvars_exist = 0;
 
 namespace {
-constexpr int NAME_MAX_CHARS = 32;
+constexpr int NAME_MAX_CHARS = DS_NAME_MAX_CHARS;
 
 constexpr const char* syntax_words[] = {"with", "using", "if", "in", "%", "=", ","};
 constexpr const char* reserved_names[] = {"_pred", "_b",     "_n",    "_N",   "float", "double", "int",
@@ -38,51 +36,11 @@ bool in_table(const char* name, const char* const* table, size_t n)
 bool is_syntax_word(const char* name) { return in_table(name, syntax_words, std::size(syntax_words)); }
 bool is_reserved_name(const char* name) { return in_table(name, reserved_names, std::size(reserved_names)); }
 
-bool forbidden(char c) { return c && strchr("\\!@#$%^&*()-+=[]{}:;,'\"~<>?/|.", c) != nullptr; }
-
-// Characters of a UTF-8 text, or its bytes when it is not valid UTF-8.
-int32_t name_length(const char* text)
-{
-    const int32_t bytes = static_cast<int32_t>(strlen(text));
-    int32_t count = 0;
-    for (int32_t i = 0; i < bytes; ++count) {
-        UChar32 c;
-        U8_NEXT(text, i, bytes, c);
-        if (c < 0) return bytes;
-    }
-    return count;
-}
-
-bool starts_with_letter(const char* text)
-{
-    if (text[0] == '_') return true;
-    const int32_t bytes = static_cast<int32_t>(strlen(text));
-    int32_t i = 0;
-    UChar32 c;
-    U8_NEXT(text, i, bytes, c);
-    return c >= 0 && u_isalpha(c);
-}
-
-bool has_forbidden(const char* text, bool blank_too)
-{
-    for (const char* p = text; *p; ++p)
-        if (forbidden(*p) || (blank_too && *p == ' ')) return true;
-    return false;
-}
-
 int32_t bad(const char* text, int report) { return report ? syn_report_bad_name(text) : 198; }
 
 const char* slot(const char* names, int32_t v) { return names + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-int32_t exact_in(const char* name, const char* names, int32_t count)
-{
-    const size_t len = strlen(name) + 1;  // the NUL too: a longer name is not a match
-    for (int32_t v = 1; v <= count; ++v) {
-        const char* n = slot(names, v);
-        if (n[0] == name[0] && memcmp(n, name, len) == 0) return v;
-    }
-    return 0;
-}
+int32_t exact_in(const char* name, const char* names, int32_t count) { return ds_name_index(name, names, count); }
 
 // The first variable the name abbreviates and how many it abbreviates.
 int32_t prefix_in(const char* name, const char* names, int32_t count, int32_t* matches)
@@ -134,9 +92,7 @@ int32_t error_level_line(const char* a, const char* b, const char* c)
 
 int32_t syn_check_name(const char* text, int report)
 {
-    if (name_length(text) > NAME_MAX_CHARS || has_forbidden(text, false) || !starts_with_letter(text))
-        return bad(text, report);
-    return 0;
+    return ds_name_ok(text) ? 0 : bad(text, report);
 }
 
 int32_t syn_check_name_sp(const char* text, int report)
@@ -147,13 +103,10 @@ int32_t syn_check_name_sp(const char* text, int report)
 
 int32_t syn_check_name_ascii(const char* text, int report)
 {
-    char c = text[0];
-    bool first_ok = c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (strlen(text) > NAME_MAX_CHARS || has_forbidden(text, false) || !first_ok) return bad(text, report);
-    return 0;
+    return ds_name_ok_ascii(text) ? 0 : bad(text, report);
 }
 
-bool syn_check_name_length(const char* text, int n) { return name_length(text) <= n; }
+bool syn_check_name_length(const char* text, int n) { return ds_name_length(text) <= n; }
 
 int32_t syn_report_bad_name(const char* text)
 {
@@ -164,7 +117,7 @@ int32_t syn_report_bad_name(const char* text)
 int32_t syn_check_local_name(char* dst, const char* name)
 {
     if (!name[0]) return error_level_line("nothing found where local macro name expected", "", "\n");
-    if (name_length(name) > NAME_MAX_CHARS - 1) return error_level_line("local macro name ", name, " too long\n");
+    if (ds_name_length(name) > NAME_MAX_CHARS - 1) return error_level_line("local macro name ", name, " too long\n");
     char local[DS_NAME_SIZE];
     char* out = dst ? dst : local;
     snprintf(out, DS_NAME_SIZE, "_%s", name);

@@ -3,7 +3,7 @@
 #include "core/startup.h"
 #include "data/cmd/install.h"
 #include "data/install.h"
-#include "fileio/install.h"
+#include "fileio/cmd/install.h"
 #include "interp/cmd/install.h"
 #include "interp/dispatch.h"
 #include "unicode/unicode_install.h"
@@ -18,6 +18,6 @@ int main(int argc, char** argv)
     interp_cmd_install();
     core_cmd_install();
     datacmd_install();
-    fileio_install();
+    fileio_cmd_install();
     return orvel_main(argc, argv);
 }

@@ -14,22 +14,12 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/strutil.h"
-#include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "fileio/file_names.h"
-#include "interp/dispatch.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
 #include "unicode/utf8edit.h"
 
 namespace {
-
-// The words before "using" are names and patterns of the file's variables:
-// "*", "?" and "~" stay inside a word.
-constexpr char NAME_DELIMS[] = " \\\"'`:;,<>/!@|#$%^&()-+=[]{}";
 
 // Column where the heading's data label and the obs line's date begin, and
 // where the further lines of a long label begin.
@@ -172,20 +162,6 @@ void describe_row(const char* name, uint16_t type, const char* fmt, const char* 
     out_ovtx("{p_end}\n");
 }
 
-// A word before "using" that names no variable (or too many): the line
-// and where the file is; returns 111.
-int32_t msg_var_error(const std::string& line, const char* path)
-{
-    out_set_level(OUT_ERROR);
-    out_ovtx("{p 0 4 2}\n");
-    out_text_keepclass(line.c_str());
-    out_ovtx("in file ");
-    out_text_keepclass(path);
-    out_ovtx("\n");
-    out_ovtx("{p_end}\n");
-    return 111;
-}
-
 // Posts the names of the variables vars (from 1) as r(macro), blank
 // separated; 103 when the list would reach the macro length.
 int32_t post_names(const char* macro, const std::vector<int32_t>& vars, const char* names)
@@ -205,13 +181,6 @@ int32_t post_names(const char* macro, const std::vector<int32_t>& vars, const ch
     return 0;
 }
 
-struct options {
-    int is_short = 0;
-    int detail = 0;
-    int varlist = 0;
-    int date = 1;
-};
-
 // The file, closed on every way out; a failure silences it first.
 struct open_file {
     io_bfile* f = nullptr;
@@ -223,39 +192,6 @@ struct open_file {
         io_bf_close(f);
     }
 };
-
-// Marks the variables the words before "using" name; 0 or 111 after the
-// message.
-int32_t select_vars(const std::vector<std::string>& words, const char* names, int32_t K, uint8_t* sel, const char* path)
-{
-    for (const std::string& w : words) {
-        const char* name = w.c_str();
-        if (w.find_first_of("*?~") == std::string::npos) {
-            int32_t found = 0;
-            for (int32_t v = 0; v < K && !found; ++v)
-                if (strcmp(names + static_cast<size_t>(v) * DS_NAME_SIZE, name) == 0) found = v + 1;
-            if (!found) return msg_var_error("variable " + w + " not found\n", path);
-            sel[found - 1] = 1;
-            continue;
-        }
-        const bool tilde = w.find('~') != std::string::npos;
-        std::string pattern = w;
-        for (char& c : pattern)
-            if (c == '~') c = '*';
-        int32_t matched = 0;
-        for (int32_t v = 0; v < K; ++v) {
-            const char* n = names + static_cast<size_t>(v) * DS_NAME_SIZE;
-            if (!syn_wild_match(pattern.c_str(), static_cast<int32_t>(pattern.size()), n,
-                                static_cast<int32_t>(strlen(n))))
-                continue;
-            if (tilde && matched) return msg_var_error(w + " matches more than one variable\n", path);
-            ++matched;
-            sel[v] = 1;
-        }
-        if (!matched) return msg_var_error("no variables found matching " + w + "\n", path);
-    }
-    return 0;
-}
 
 // The heading block up to the vars line.
 void print_heading(const dta_hdr& h)
@@ -324,45 +260,10 @@ int32_t dta_index_sections(io_bfile* f, dta_hdr* h, dta_section_index* index)
     return 0;
 }
 
-int32_t dta_describe_using(tok_cursor* cur)
+int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var_choice* vars)
 {
-    // The words before "using" name variables of the file, not of the
-    // dataset in memory: they are taken aside, and the standard parser
-    // reads the rest of the line from "using" on.
-    std::vector<std::string> words;
-    tok_cursor scan;
-    tok_save_full(cur, &scan);
-    const char* from_using = nullptr;
-    for (;;) {
-        const char* t = tok_next(&scan, NAME_DELIMS);
-        if (!*t || strcmp(t, ",") == 0) break;
-        if (strcmp(t, "using") == 0) {
-            from_using = tok_last_start(&scan);
-            break;
-        }
-        words.emplace_back(t);
-    }
-    tok_cursor rest;
-    tok_init(&rest, from_using ? from_using : tok_rest(cur));
-    syn_local_block local;
-    if (local.init_rc()) return local.init_rc();
-    syn_block* b = local.get();
-    b->sp_vl = b->sp_if = b->sp_in = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&rest, b)) return rc;
-    options o;
-    o.is_short = syn_opt_onoff(b, "short", 1, 0);
-    o.detail = syn_opt_onoff(b, "detail", 1, 0);
-    o.varlist = syn_opt_onoff(b, "varlist", 4, 0);
-    o.date = syn_opt_onoff(b, "date", 2, 1);
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    const bool listed = !words.empty();
-
+    const bool listed = vars != nullptr;
     res_r_clear();
-    char path[SYN_USING_MAX];
-    str_lcopy(path, b->using_fn, sizeof path);
-    fio_default_ext(path, sizeof path, ".dta");
     open_file file;
     int32_t rc = 0;
     file.f = io_bf_open(path, FO_READ, IO_BUFSIZE_DATA, 1, &rc);
@@ -405,7 +306,10 @@ int32_t dta_describe_using(tok_cursor* cur)
     if ((rc = dta_read_varnames(f, &h, names.get()))) return rc;
     auto name_of = [&](int32_t v) { return names.get() + static_cast<size_t>(v - 1) * DS_NAME_SIZE; };
     if (listed) {
-        if ((rc = select_vars(words, names.get(), K, sel.get(), path))) return rc;
+        std::vector<int32_t> chosen;
+        if ((rc = vars->choose(vars->arg, names.get(), codes.get(), K, &chosen))) return rc;
+        for (int32_t v : chosen)
+            if (v >= 1 && v <= K) sel[v - 1] = 1;
     } else {
         memset(sel.get(), 1, nk);
     }
@@ -460,18 +364,4 @@ int32_t dta_describe_using(tok_cursor* cur)
     }
     file.failed = false;
     return 0;
-}
-
-int32_t dta_cmd_describe()
-{
-    tok_cursor scan;
-    tok_save_full(&cmd_cursor, &scan);
-    for (;;) {
-        const char* t = tok_next(&scan, tok_delims_std);
-        if (!*t || strcmp(t, ",") == 0) break;
-        if (strcmp(t, "using") == 0) return dta_describe_using(&cmd_cursor);
-    }
-    out_set_level(OUT_ERROR);
-    out_text("describe of the data in memory is not available yet\n");
-    return 199;
 }

@@ -11,20 +11,20 @@
 
 #include "fileio/dta/dta.h"
 
-struct tok_cursor;
+struct dta_describe_opts {
+    bool is_short = false;  // no table of variables
+    bool detail = false;    // the record width too
+    bool varlist = false;   // post r(varlist) and r(sortlist)
+    bool date = true;       // the file's time stamp in the heading
+};
 
-// The whole command: cur stands at the arguments of describe, that is
-// [varlist] using filename [, short detail varlist nodate]. The variable
-// names and patterns before "using" name variables of the file. Posts r(N),
-// r(k) and r(width) (also when a later step fails), and with the varlist
-// option r(varlist) and r(sortlist).
-int32_t dta_describe_using(tok_cursor* cur);
+// Describes the file at path (the name as it is opened). With vars null
+// every variable is shown under the heading block; otherwise the caller
+// chooses among the file's names (dta_var_choice) and the chosen ones are
+// shown in file order without heading. Posts r(N), r(k) and r(width) (also
+// when a later step fails), and with varlist r(varlist) and r(sortlist).
+int32_t dta_describe(const char* path, const dta_describe_opts& opts, const dta_var_choice* vars);
 
 // Rewinds the file, reads its header again and walks the descriptor
 // sections, recording where each begins and where its contents begin.
 int32_t dta_index_sections(io_bfile* f, dta_hdr* h, dta_section_index* index);
-
-// Handler of _describe for as long as only the using form exists: the
-// command line goes to dta_describe_using when "using" comes before the
-// comma; the plain form is refused with 199.
-int32_t dta_cmd_describe();

@@ -18,6 +18,7 @@
 // format's limits before it is used.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/binfile.h"
 
@@ -295,6 +296,18 @@ struct dta_section_index {
 int32_t dta_read_format_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
 int32_t dta_read_vlname_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
 int32_t dta_read_varlabel_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
+
+// The variables a caller takes from a file (the loader and describe using
+// ask once the file's names are read).
+struct dta_var_choice {
+    // Called once the file's names are read: names holds K slots of
+    // DS_NAME_SIZE bytes, types their K storage codes.
+    // Fills vars with the file's variable numbers (1-based; order and
+    // repeats do not matter: variables come in file order, each once).
+    // 0, or a return code after its message.
+    int32_t (*choose)(void* arg, const char* names, const uint16_t* types, int32_t K, std::vector<int32_t>* vars);
+    void* arg;
+};
 
 // ---- Characteristics and value labels ---------------------------------------------------
 

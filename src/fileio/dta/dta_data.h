@@ -34,22 +34,19 @@ struct strl_gso;
 // ---- Lists of strL variables ------------------------------------------------------
 
 // The strL variables of a dataset (of one storage code: 32767 in memory, or
-// 32768 while a file is read), ascending; with cells: per variable its cell
-// in the scratch record (observation 0); with offsets: its byte offset in
-// the observation record.
+// 32768 while a file is read), ascending; with offsets: per variable its
+// byte offset in the observation record.
 struct dta_strl_list {
     int32_t count;
     int32_t* vars;     // 1-based variable numbers (null when count is 0)
-    char** cells;      // null unless asked for
     int32_t* offsets;  // null unless asked for
 };
 
 // Variables first..last of the current dataset whose storage code is code;
 // null when memory is refused.
-dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int with_cells, int with_offsets);
-// The strL variables (32767) of the dispatcher's parsed variable list, in
-// the list's order.
-dta_strl_list* dta_strl_list_from_varlist(int with_cells, int with_offsets);
+dta_strl_list* dta_strl_list_new(uint16_t code, int32_t first, int32_t last, int with_offsets);
+// The strL variables (32767) among the n variables of vars, in their order.
+dta_strl_list* dta_strl_list_of(const int32_t* vars, int32_t n, int with_offsets);
 void dta_strl_list_free(dta_strl_list* list);
 // Owns a list and frees it on every way out.
 struct dta_strl_list_deleter {

@@ -12,10 +12,10 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "data/dataset.h"
+#include "data/varnames.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_internal.h"
-#include "interp/names.h"
 
 using namespace dta_detail;
 
@@ -924,7 +924,7 @@ int32_t dta_check_old_name(const char* name, int max, const char* what)
     if (int32_t rc = dta_check_old_len(name, max, what)) return rc;
     bool ascii = true;
     for (const char* p = name; *p && ascii; ++p) ascii = static_cast<unsigned char>(*p) < 0x80;
-    if (strcmp(name, "(e)") == 0 || (ascii && syn_check_name_ascii(name, 0) == 0)) return 0;
+    if (strcmp(name, "(e)") == 0 || (ascii && ds_name_ok_ascii(name))) return 0;
     out_level_scope lvl(OUT_ERROR);
     out_sync_class();
     out_ovtx("{p 0 4 2}\n");

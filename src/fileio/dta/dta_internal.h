@@ -8,6 +8,8 @@
 
 #include "fileio/dta/dta.h"
 
+struct dsablobdf;
+
 namespace dta_detail {
 
 // Numbers in a given byte order (1 most significant byte first, 2 least).
@@ -83,6 +85,24 @@ inline void field_to_text(char* dst, const char* field, size_t n)
     memcpy(dst, field, len);
     dst[len] = 0;
 }
+
+// A 32-bit number in the machine's byte order, from unaligned bytes.
+inline uint32_t load_u32(const char* p)
+{
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+// The holder a strL cell of the store points to (null: an empty cell),
+// and the cell made empty.
+inline dsablobdf* cell_holder(const char* cell)
+{
+    dsablobdf* holder;
+    memcpy(&holder, cell, sizeof holder);
+    return holder;
+}
+inline void cell_clear(char* cell) { memset(cell, 0, sizeof(dsablobdf*)); }
 
 // 16 and 32 bits in the written byte order.
 int32_t write_u16(io_bfile* f, uint16_t v);

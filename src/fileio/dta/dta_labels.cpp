@@ -9,10 +9,10 @@
 #include "core/output.h"
 #include "data/chars.h"
 #include "data/dataset.h"
+#include "data/varnames.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_internal.h"
-#include "interp/names.h"
 
 using namespace dta_detail;
 
@@ -47,7 +47,10 @@ int32_t store_char(const char* owner, const char* name, const char* contents, in
         return dm_char_stash(owner, name, contents, 1);
     }
     if (subset) {
-        if (strcmp(owner, "_dta") != 0 && syn_var_find(owner, 10, 1) > static_cast<int32_t>(ds_K)) return 0;
+        // Only the dataset's own and those of a variable loaded (a name
+        // that breaks the rule owns none).
+        const bool loaded = ds_name_ok(owner) && ds_name_index(owner, ds_nam, static_cast<int32_t>(ds_K)) > 0;
+        if (strcmp(owner, "_dta") != 0 && !loaded) return 0;
         if (dm_char_find(owner, name, nullptr)) return 0;
     }
     return dm_char_set(owner, name, contents);

@@ -18,11 +18,6 @@
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
-#include "interp/dispatch.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "fileio/file_names.h"
-#include "interp/syntax.h"
 
 namespace {
 
@@ -35,18 +30,6 @@ constexpr int CELL_CAP = 64012;
 // cell and the line feed after a flush.
 constexpr int LINE_FLUSH_AT = 64010;
 constexpr int LINE_CAP = CELL_CAP + 8;
-
-enum quote_mode : int { QUOTE_AS_NEEDED = 0, QUOTE_ALWAYS = 1, QUOTE_NEVER = 2 };
-
-struct options {
-    int label = 1;
-    char delimiter = ',';
-    int names = 1;
-    int quote = QUOTE_AS_NEEDED;
-    int replace = 0;
-    int datafmt = 0;
-    int exceldquotes = 1;
-};
 
 // The decimal point is a period while the file is written, whatever the dp
 // setting says; the setting comes back on every way out.
@@ -97,44 +80,6 @@ struct export_file {
     }
 };
 
-// Options and their conflicts, in the order the command reads them. 0 or
-// 198 after the message.
-int32_t read_options(syn_block* b, options* o)
-{
-    o->label = syn_opt_onoff(b, "label", 1, 1);
-    const int comma = syn_opt_onoff(b, "comma", 1, 0);
-    const int tab = syn_opt_onoff(b, "tab", 1, 0);
-    char delim[2];
-    syn_opt_words(b, "delimiter", 5, delim, sizeof delim, 1);
-    o->names = syn_opt_onoff(b, "names", 1, 1);
-    const int noquote = syn_opt_onoff(b, "noquote", 3, 0);
-    const int quote = syn_opt_onoff(b, "quote", 1, 0);
-    o->replace = syn_opt_onoff(b, "replace", 7, 0);
-    o->datafmt = syn_opt_onoff(b, "datafmt", 7, 0);
-    o->exceldquotes = syn_opt_onoff(b, "exceldquotes", 6, 1);
-
-    const char* conflict = nullptr;
-    if (delim[0] && comma)
-        conflict = "both comma and delimiter() not allowed\n";
-    else if (delim[0] && tab)
-        conflict = "both tab and delimiter() not allowed\n";
-    else if (tab && comma)
-        conflict = "both tab and comma not allowed\n";
-    if (conflict) {
-        out_set_level(OUT_ERROR);
-        out_text(conflict);
-        return 198;
-    }
-    if (comma || (!tab && !delim[0]))
-        o->delimiter = ',';
-    else if (tab)
-        o->delimiter = '\t';
-    else
-        o->delimiter = delim[0];
-    o->quote = quote ? QUOTE_ALWAYS : noquote ? QUOTE_NEVER : QUOTE_AS_NEEDED;
-    return syn_opts_leftover(b);
-}
-
 // What a variable of the list needs for its cells, found once before the
 // observations are written.
 struct column {
@@ -146,16 +91,16 @@ struct column {
 };
 
 // Whether the field must be enclosed in quotes in quote mode 0.
-bool needs_quotes(const char* text, int64_t n, char delimiter, bool has_quote, const options& o)
+bool needs_quotes(const char* text, int64_t n, char delimiter, bool has_quote, const fio_delim_opts& o)
 {
     if (memchr(text, delimiter, static_cast<size_t>(n))) return true;
     return has_quote && o.exceldquotes;
 }
 
 // A string or label text, quoted as the options say, into cell; its length.
-int64_t quote_text(const char* text, char* cell, const options& o)
+int64_t quote_text(const char* text, char* cell, const fio_delim_opts& o)
 {
-    const bool doubling = o.exceldquotes && o.quote != QUOTE_NEVER;
+    const bool doubling = o.exceldquotes && o.quote != FIO_QUOTE_NEVER;
     // Room for the opening quote first; the body is shifted when none is needed.
     char* body = cell + 1;
     int64_t n = 0;
@@ -167,8 +112,8 @@ int64_t quote_text(const char* text, char* cell, const options& o)
         }
         body[n++] = *p;
     }
-    bool enclose = o.quote == QUOTE_ALWAYS;
-    if (o.quote == QUOTE_AS_NEEDED) enclose = needs_quotes(body, n, o.delimiter, had_quote, o);
+    bool enclose = o.quote == FIO_QUOTE_ALWAYS;
+    if (o.quote == FIO_QUOTE_AS_NEEDED) enclose = needs_quotes(body, n, o.delimiter, had_quote, o);
     if (!enclose) {
         memmove(cell, body, static_cast<size_t>(n));
         return n;
@@ -180,7 +125,7 @@ int64_t quote_text(const char* text, char* cell, const options& o)
 
 // The text of a numeric cell (no leading blanks); a labelled value's label
 // goes through the quoting of strings.
-int64_t number_text(const column& c, double x, char* cell, const options& o)
+int64_t number_text(const column& c, double x, char* cell, const fio_delim_opts& o)
 {
     if (x == MV_SYS) return 0;
     if (c.set) {
@@ -195,16 +140,16 @@ int64_t number_text(const column& c, double x, char* cell, const options& o)
 }
 
 // A long string goes straight to the file, quoted as a string would be.
-int32_t write_strl(export_file& out, const column& c, uint32_t obs, const options& o)
+int32_t write_strl(export_file& out, const column& c, uint32_t obs, const fio_delim_opts& o)
 {
     dsablobdf* holder;
     strl_gso* value;
     ds_get_strl(ds_current, c.var, obs, &holder, &value);
     int64_t n;
     const char* bytes = strl_gso_text(value, &n);
-    const bool doubling = o.exceldquotes && o.quote != QUOTE_NEVER;
-    bool enclose = o.quote == QUOTE_ALWAYS;
-    if (o.quote == QUOTE_AS_NEEDED)
+    const bool doubling = o.exceldquotes && o.quote != FIO_QUOTE_NEVER;
+    bool enclose = o.quote == FIO_QUOTE_ALWAYS;
+    if (o.quote == FIO_QUOTE_AS_NEEDED)
         enclose = needs_quotes(bytes, n, o.delimiter, memchr(bytes, '"', static_cast<size_t>(n)) != nullptr, o);
     if (enclose)
         if (int32_t rc = out.write("\"", 1)) return rc;
@@ -228,23 +173,16 @@ int32_t write_strl(export_file& out, const column& c, uint32_t obs, const option
 
 }  // namespace
 
-int32_t cmd__export_delimited()
+int32_t fio_export_delimited(const char* path, const fio_delim_opts& o, const int32_t* vars, int32_t nvars,
+                             int64_t first, int64_t last, const fio_obs_test* test)
 {
-    syn_block* b = &cmd_dispatch_block;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
-    options o;
-    if (int32_t rc = read_options(b, &o)) return rc;
-
-    const int32_t nvars = b->vl_n;
     std::unique_ptr<column[]> cols(new (std::nothrow) column[nvars > 0 ? nvars : 1]);
     std::unique_ptr<char[]> line(new (std::nothrow) char[LINE_CAP]);
     std::unique_ptr<char[]> cell(new (std::nothrow) char[CELL_CAP]);
     if (!cols || !line || !cell) return err_rc(909);
     for (int32_t i = 0; i < nvars; ++i) {
         column& c = cols[i];
-        c.var = static_cast<uint32_t>(b->vl_vr[i]);
+        c.var = static_cast<uint32_t>(vars[i]);
         c.type = ds_typ[c.var - 1];
         const char* fmt = ds_fmt + static_cast<size_t>(c.var - 1) * DS_FMT_SIZE;
         if (o.datafmt || syn_fmt_is_datetime(fmt)) {
@@ -258,10 +196,9 @@ int32_t cmd__export_delimited()
         c.set = o.label && ds_is_numeric(c.type) ? vl_find(vlname) : nullptr;
     }
 
-    fio_default_ext(b->using_fn, SYN_USING_MAX, ".csv");
     export_file out;
     int32_t rc = 0;
-    out.f = io_bf_open(b->using_fn, FO_WRITE | (o.replace ? static_cast<uint32_t>(FO_REPLACE) : 0u), IO_BUFSIZE_DATA, 1,
+    out.f = io_bf_open(path, FO_WRITE | (o.replace ? static_cast<uint32_t>(FO_REPLACE) : 0u), IO_BUFSIZE_DATA, 1,
                        &rc);
     if (!out.f) return rc;
     out.f->noisy = 0;  // write failures are reported here, as disk space
@@ -278,13 +215,13 @@ int32_t cmd__export_delimited()
 
     char str[ST_STR_MAX + 1];
     char* const buf = line.get();
-    for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
+    for (int64_t obs = first; obs <= last; ++obs) {
         util_poll_tick();
         if (break_flag) {
             out.abandon();
             return break_flag;
         }
-        if (!util_if_true(obs)) continue;
+        if (test && !test->keep(test->arg, static_cast<uint32_t>(obs))) continue;
         int64_t len = 0;
         for (int32_t i = 0; i < nvars; ++i) {
             const column& c = cols[i];

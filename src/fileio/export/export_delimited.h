@@ -12,6 +12,29 @@
 #pragma once
 #include <cstdint>
 
-// _export_delimited [varlist] [if] [in] using filename [, options]
-// Reads its arguments from the interpreter's command cursor.
-int32_t cmd__export_delimited();
+enum fio_quote_mode : int { FIO_QUOTE_AS_NEEDED = 0, FIO_QUOTE_ALWAYS = 1, FIO_QUOTE_NEVER = 2 };
+
+struct fio_delim_opts {
+    bool label = true;       // labelled numbers as their labels
+    char delimiter = ',';
+    bool names = true;       // a first line of variable names
+    int quote = FIO_QUOTE_AS_NEEDED;
+    bool replace = false;    // an existing file may be replaced
+    bool datafmt = false;    // numbers by their display formats (else by storage type)
+    bool exceldquotes = true;  // a quote inside a quoted field is doubled
+};
+
+// Which observations a caller keeps: whether observation o of the dataset
+// in memory is written.
+struct fio_obs_test {
+    bool (*keep)(void* arg, uint32_t o);
+    void* arg;
+};
+
+// Writes variables vars (nvars of them, numbers of the current dataset) of
+// observations first..last, those test keeps (null: all), to path (the name
+// as it is created; no extension is added). 0, or a return code after its
+// message: 602 for an existing file without replace, 699 ("insufficient
+// disk space") when a write fails, 1 on Break.
+int32_t fio_export_delimited(const char* path, const fio_delim_opts& opts, const int32_t* vars, int32_t nvars,
+                             int64_t first, int64_t last, const fio_obs_test* test);

@@ -1,12 +1,11 @@
 // describe using on the checked-in fixture files (tests/fixtures/dta, made
 // by make_fixtures.py from the format description alone): the section index
-// that the direct reads rely on, the results in every release and byte
-// order, and what stays posted when a file turns out to be damaged.
+// that the direct reads rely on. What describe using shows and posts is in
+// tests/scripts/fileio/describe_using and describe_results.
 #include <cstring>
 #include <string>
 
 #include "core/files.h"
-#include "core/results.h"
 #include "fileio/dta/describe_using.h"
 #include "fileio/fileio_fixture.h"
 
@@ -16,18 +15,6 @@ std::string fixture(const char* name)
 {
     std::string here = __FILE__;
     return here.substr(0, here.rfind("/unit/")) + "/fixtures/dta/" + name;
-}
-
-double r_scalar(const char* name)
-{
-    const double* p = res_r_scalar(name);
-    return p ? *p : -1;
-}
-
-std::string r_macro(const char* name)
-{
-    const char* p = res_r_macro(name);
-    return p ? p : "(none)";
 }
 
 class DescribeUsing : public FileIoTest {};
@@ -77,53 +64,6 @@ TEST_F(DescribeUsing, IndexFindsEverySectionInEveryRelease)
         EXPECT_STREQ(label, "Weight (lbs.)");
         io_bf_close(f);
     }
-}
-
-TEST_F(DescribeUsing, PostsTheSameResultsInEveryReleaseAndByteOrder)
-{
-    const struct {
-        const char* file;
-        double k, width;
-        const char* varlist;
-    } cases[] = {
-        {"r118_lsf.dta", 7, 45, "make price weight ratio dbl foreign note"},
-        {"r118_msf.dta", 7, 45, "make price weight ratio dbl foreign note"},
-        {"r117_lsf.dta", 7, 45, "make price weight ratio dbl foreign note"},
-        {"r117_msf.dta", 7, 45, "make price weight ratio dbl foreign note"},
-        {"r114_lsf.dta", 6, 37, "make price weight ratio dbl foreign"},
-        {"r114_msf.dta", 6, 37, "make price weight ratio dbl foreign"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        std::string line = "_describe using " + fixture(c.file) + ", short varlist";
-        ASSERT_EQ(cmd(line.c_str()), 0) << out_;
-        EXPECT_EQ(r_scalar("N"), 4);
-        EXPECT_EQ(r_scalar("k"), c.k);
-        EXPECT_EQ(r_scalar("width"), c.width);
-        EXPECT_EQ(r_macro("varlist"), c.varlist);
-        EXPECT_EQ(r_macro("sortlist"), "foreign make");
-    }
-}
-
-TEST_F(DescribeUsing, ResultsFromTheHeaderStayWhenALaterSectionFails)
-{
-    // The price variable's type code is invalid: the header was read first.
-    std::string line = "_describe using " + fixture("bad_typecode.dta");
-    EXPECT_EQ(cmd(line.c_str()), 610) << out_;
-    EXPECT_EQ(r_scalar("N"), 4);
-    EXPECT_EQ(r_scalar("k"), 7);
-    EXPECT_EQ(r_scalar("width"), -1);
-    // A file cut inside the variable names: the types were read.
-    line = "_describe using " + fixture("bad_truncated_names.dta");
-    EXPECT_EQ(cmd(line.c_str()), 612) << out_;
-    EXPECT_EQ(r_scalar("width"), 45);
-}
-
-TEST_F(DescribeUsing, OnlyTheUsingFormIsAvailable)
-{
-    EXPECT_EQ(cmd("_describe"), 199);
-    EXPECT_EQ(cmd("_describe, short"), 199);
-    EXPECT_EQ(cmd("_describe x y, using"), 199);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "fileio/dta/dta_data.h"
 #include "fileio/dta_build.h"
 #include "fileio/dta_bytes.h"
+#include "fileio/dta_engine.h"
 #include "fileio/fileio_fixture.h"
 
 using namespace dta_build;
@@ -38,7 +39,20 @@ void reverse_at(std::string& bytes, size_t at, size_t n)
 class DtaData : public FileIoTest {
 protected:
     std::string path(const char* name) { return temp_path(name); }
-    int32_t cmdf(const std::string& line) { return cmd(line.c_str()); }
+    // What the last calls printed, and a fresh start for the next.
+    std::string printed()
+    {
+        std::string text = capture_->text();
+        capture_->clear();
+        return text;
+    }
+    // The loads of the tests: the whole file, a range, some variables.
+    enum form { WHOLE, RANGE, SOME };
+    int32_t load(const std::string& f, form how, dta_engine::obs range, std::vector<int32_t> vars = {})
+    {
+        dta_engine::vars chosen{std::move(vars)};
+        return dta_engine::load(f, how == SOME ? &chosen : nullptr, how == RANGE ? &range : nullptr);
+    }
 
     // z1 strL, x double, z2 strL; three observations:
     //   (1,1) and (3,1) share "shared" (set in z2 first, so the later
@@ -83,7 +97,7 @@ TEST_F(DtaData, WriterStoresEachSharedStringOnceUnderItsFirstCell)
         dm_clear_data(true);
         build_shared();
         const std::string file_name = path("shared.dta");
-        ASSERT_EQ(cmdf("save " + file_name + ", replace dtaformat(" + std::to_string(release) + ")"), 0) << out_;
+        ASSERT_EQ(dta_engine::save_release(file_name, release), 0) << printed();
         const std::string f = slurp(file_name);
 
         // The references in the records (width 8 + 8 + 8).
@@ -149,12 +163,10 @@ TEST_F(DtaData, SharedStringsComeBackShared)
 {
     build_shared();
     const std::string f = path("shared_back.dta");
-    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
-    for (const char* how : {"use %s, clear", "use %s in 1/3, clear", "use z1 z2 using %s, clear"}) {
+    ASSERT_EQ(dta_engine::save(f), 0) << printed();
+    for (form how : {WHOLE, RANGE, SOME}) {
         SCOPED_TRACE(how);
-        char line[4096];
-        snprintf(line, sizeof line, how, f.c_str());
-        ASSERT_EQ(cmd(line), 0) << out_;
+        ASSERT_EQ(load(f, how, {1, 3}, {1, 3}), 0) << printed();
         const uint32_t z2 = ds_K == 3 ? 3 : 2;
         EXPECT_EQ(ds_typ[0], ST_STRL);
         EXPECT_EQ(ds_current->var.nstrl, 2u);
@@ -179,9 +191,10 @@ TEST_F(DtaData, FilteredLoadFetchesStringsOfObservationsNotKept)
     for (int release : {118, 117}) {
         SCOPED_TRACE(release);
         const std::string f = path(("chain" + std::to_string(release) + ".dta").c_str());
-        ASSERT_EQ(cmdf("save " + f + ", replace dtaformat(" + std::to_string(release) + ")"), 0) << out_;
+        ASSERT_EQ(dta_engine::save_release(f, release), 0) << printed();
+        const auto x = [](uint32_t j) { return ds_get_num(ds_current, 2, j); };
 
-        ASSERT_EQ(cmdf("use " + f + " in 5/10, clear"), 0) << out_;
+        ASSERT_EQ(load(f, RANGE, {5, 10}), 0) << printed();
         ASSERT_EQ(ds_N, 6u);
         const char* want[] = {"s5", "s6", "s2", "s8", "s6", "s6"};
         for (uint32_t j = 1; j <= 6; ++j) EXPECT_EQ(strl_bytes(1, j), want[j - 1]) << j;
@@ -189,18 +202,18 @@ TEST_F(DtaData, FilteredLoadFetchesStringsOfObservationsNotKept)
         EXPECT_EQ(strl_record(1, 2), strl_record(1, 6));
 
         // Observation 6 is dropped by the condition: 9 and 10 still get its text.
-        ASSERT_EQ(cmdf("use if x != 6 & x > 1 using " + f + ", clear"), 0) << out_;
+        ASSERT_EQ(load(f, RANGE, {1, 0, [&](uint32_t j) { return x(j) != 6 && x(j) > 1; }}), 0) << printed();
         ASSERT_EQ(ds_N, 8u);
         const char* want2[] = {"s2", "s3", "s4", "s5", "s2", "s8", "s6", "s6"};
         for (uint32_t j = 1; j <= 8; ++j) EXPECT_EQ(strl_bytes(1, j), want2[j - 1]) << j;
 
         // A condition nobody meets: the variables and no observation.
-        ASSERT_EQ(cmdf("use if x > 100 using " + f + ", clear"), 0) << out_;
+        ASSERT_EQ(load(f, RANGE, {1, 0, [&](uint32_t j) { return x(j) > 100; }}), 0) << printed();
         EXPECT_EQ(ds_K, 2u);
         EXPECT_EQ(ds_N, 0u);
 
         // Back to the dataset the file was made from.
-        ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
+        ASSERT_EQ(dta_engine::load(f), 0) << printed();
     }
 }
 
@@ -221,14 +234,16 @@ TEST_F(DtaData, SubsetLoadFindsStringsOwnedByVariablesNotLoaded)
     }
     share_strl(3, 4, 1, 1);  // and in the last, a of the first
     const std::string f = path("subset_strl.dta");
-    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+    ASSERT_EQ(dta_engine::save(f), 0) << printed();
 
-    ASSERT_EQ(cmdf("use b using " + f + ", clear"), 0) << out_;
+    ASSERT_EQ(load(f, SOME, {}, {3}), 0) << printed();
     ASSERT_EQ(ds_K, 1u);
     const char* want[] = {"a1", "b2", "a3", "a1"};
     for (uint32_t o = 1; o <= 4; ++o) EXPECT_EQ(strl_bytes(1, o), want[o - 1]) << o;
 
-    ASSERT_EQ(cmdf("use b x if x >= 2 using " + f + ", clear"), 0) << out_;
+    dta_engine::vars b_x{{3, 2}};
+    dta_engine::obs x_from_2{1, 0, [](uint32_t j) { return ds_get_num(ds_current, 1, j) >= 2; }};
+    ASSERT_EQ(dta_engine::load(f, &b_x, &x_from_2), 0) << printed();
     ASSERT_EQ(ds_N, 3u);
     EXPECT_EQ(var_name(1), "x");
     EXPECT_EQ(strl_bytes(2, 3), "a1");
@@ -242,7 +257,7 @@ TEST_F(DtaData, DamagedStrlSectionsAreRefusedAndLeaveNoData)
     // records are 16 bytes, z first.
     build_chain(3, {});
     const std::string good_name = path("hostile_good.dta");
-    ASSERT_EQ(cmdf("save " + good_name + ", replace"), 0) << out_;
+    ASSERT_EQ(dta_engine::save(good_name), 0) << printed();
     const std::string good = slurp(good_name);
     const size_t rec = data_start(good);
     const size_t blk = strls_start(good);
@@ -285,17 +300,18 @@ TEST_F(DtaData, DamagedStrlSectionsAreRefusedAndLeaveNoData)
         for (const bool filtered : {false, true}) {
             SCOPED_TRACE(filtered ? "in 1/3" : "whole");
             dm_clear_data(true);
-            ASSERT_EQ(cmd("set obs 2"), 0);
-            const int32_t rc = cmdf("use " + bad_name + (filtered ? " in 1/3" : "") + ", clear");
+            add_obs(2);
+            printed();
+            const int32_t rc = load(bad_name, filtered ? RANGE : WHOLE, {1, 3});
             const char* message = filtered && p.filtered ? p.filtered : p.message;
             EXPECT_EQ(rc, filtered && p.filtered ? 688 : p.rc);
-            EXPECT_NE(flat(out_).find(message), std::string::npos) << out_;
+            EXPECT_TRUE(says(printed(), message));
             EXPECT_EQ(ds_K, 0u);
             EXPECT_EQ(ds_N, 0u);
         }
     }
     // The untouched file loads.
-    ASSERT_EQ(cmdf("use " + good_name + ", clear"), 0) << out_;
+    ASSERT_EQ(dta_engine::load(good_name), 0) << printed();
     EXPECT_EQ(strl_bytes(1, 3), "s3");
 }
 
@@ -366,16 +382,14 @@ TEST_F(DtaData, FilesOfTheOtherByteOrderLoadTheSame)
         for (uint32_t v = 1; v <= 6; ++v) cells.back().push_back(cell_bytes(v, o));
     }
     const std::string lsf = path("order_lsf.dta");
-    ASSERT_EQ(cmdf("save " + lsf + ", replace"), 0) << out_;
+    ASSERT_EQ(dta_engine::save(lsf), 0) << printed();
     const std::string msf = path("order_msf.dta");
     spit(msf, to_msf(slurp(lsf), types, 4));
 
-    for (const char* how : {"use %s, clear", "use %s in 2/4, clear", "use z f s using %s, clear"}) {
+    for (form how : {WHOLE, RANGE, SOME}) {
         SCOPED_TRACE(how);
-        char line[4096];
-        snprintf(line, sizeof line, how, msf.c_str());
-        ASSERT_EQ(cmd(line), 0) << out_;
-        const uint32_t first = strstr(how, "in 2/4") ? 2 : 1;
+        ASSERT_EQ(load(msf, how, {2, 4}, {7, 2, 6}), 0) << printed();
+        const uint32_t first = how == RANGE ? 2 : 1;
         for (uint32_t j = 1; j <= ds_N; ++j) {
             const uint32_t o = j + first - 1;
             for (uint32_t v = 1; v <= ds_K; ++v) {
@@ -389,7 +403,7 @@ TEST_F(DtaData, FilesOfTheOtherByteOrderLoadTheSame)
         }
     }
     // The whole file keeps its sort order.
-    ASSERT_EQ(cmdf("use " + msf + ", clear"), 0) << out_;
+    ASSERT_EQ(dta_engine::load(msf), 0) << printed();
     EXPECT_EQ(ds_srt[0], 2);
     EXPECT_EQ(ds_srt[1], 0);
     EXPECT_EQ(strl_record(7, 2), strl_record(7, 4));
@@ -401,7 +415,7 @@ TEST_F(DtaData, RandomAccessReaderFetchesAnyStringAndSharesRepeats)
 {
     build_chain(6, {{5, 2}});
     const std::string name = path("sdsr.dta");
-    ASSERT_EQ(cmdf("save " + name + ", replace"), 0) << out_;
+    ASSERT_EQ(dta_engine::save(name), 0) << printed();
     dm_clear_data(true);
     add_var(ST_STRL, "got");
     add_obs(4);
@@ -416,14 +430,14 @@ TEST_F(DtaData, RandomAccessReaderFetchesAnyStringAndSharesRepeats)
     list.count = 1;
     list.vars = vars;
     dta_sdsr r;
-    ASSERT_EQ(dta_sdsr_open(&r, &list, f.f, &h), 0) << out_;
+    ASSERT_EQ(dta_sdsr_open(&r, &list, f.f, &h), 0) << printed();
 
     // Out of order: a later string first, then earlier ones; observation 5
     // holds the reference (1,2), which is what a reader of its cell asks for.
     const uint32_t want[][2] = {{1, 6}, {1, 3}, {1, 2}};
     for (uint32_t e = 0; e < 3; ++e) {
         dsablobdf* holder = nullptr;
-        ASSERT_EQ(dta_sdsr_fetch(&holder, &r, want[e][0], want[e][1]), 0) << out_;
+        ASSERT_EQ(dta_sdsr_fetch(&holder, &r, want[e][0], want[e][1]), 0) << printed();
         ds_set_strl_blob(ds_current, 1, e + 1, holder);
         dta_sdsr_note(&r, want[e][0], want[e][1], 1, e + 1);
     }
@@ -441,7 +455,7 @@ TEST_F(DtaData, RandomAccessReaderFetchesAnyStringAndSharesRepeats)
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(dta_sdsr_fetch(&none, &r, 2, 1), 688);  // x is no strL variable
     EXPECT_EQ(dta_sdsr_fetch(&none, &r, 1, 5), 688);  // its cell owns no block
-    EXPECT_NE(flat(out_ + capture_->text()).find("was not found"), std::string::npos);
+    EXPECT_TRUE(says(printed(), "was not found"));
     dta_sdsr_close(&r);
     EXPECT_EQ(dta_sdsr_fetch(&none, &r, 1, 1), 9311);
 }

@@ -1,6 +1,8 @@
-// Delimited export: what reaches the file byte for byte, the cells that no
-// transcript can make yet, lines longer than the line buffer, and the
-// safety of the target when the export fails or is interrupted.
+// Delimited export, called as the command calls it: the cells that no
+// transcript can make yet (value labels, a date layer), lines longer than
+// the line buffer, and the safety of the target when the export fails or is
+// interrupted. What the command writes and refuses is in
+// tests/scripts/fileio/export_delimited and export_formats.
 #include <dirent.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/events.h"
 #include "core/fmt.h"
@@ -19,6 +22,7 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/vlabels.h"
+#include "fileio/export/export_delimited.h"
 #include "fileio/fileio_fixture.h"
 #include "support/temp_files.h"
 
@@ -66,90 +70,27 @@ protected:
         EXPECT_EQ(ds_add_var(ds_current, type, name, format), 0);
         return ds_K;
     }
-    int32_t export_(const std::string& args)
+    // Writes every variable and observation to path_ as the options say;
+    // what it printed goes to out_.
+    int32_t write(const fio_delim_opts& o)
     {
-        std::string line = "_export_delimited " + args;
-        const size_t at = line.find("@");
-        if (at != std::string::npos) line.replace(at, 1, path_);
-        return cmd(line.c_str());
+        std::vector<int32_t> vars;
+        for (uint32_t v = 1; v <= ds_K; ++v) vars.push_back(static_cast<int32_t>(v));
+        capture_->clear();
+        const int32_t rc = fio_export_delimited(path_.c_str(), o, vars.data(), static_cast<int32_t>(vars.size()), 1,
+                                                ds_N, nullptr);
+        out_ = capture_->text();
+        return rc;
+    }
+    static fio_delim_opts replacing()
+    {
+        fio_delim_opts o;
+        o.replace = true;
+        return o;
     }
     std::string path_;
     int64_t saved_polltime_ = polltime;
 };
-
-TEST_F(ExportDelimited, QuotesDelimitersAndQuotesAndLeavesSystemMissingEmpty)
-{
-    const uint32_t s = add(3, "s");
-    const uint32_t x = add(ST_DOUBLE, "x");
-    ASSERT_EQ(ds_add_obs(ds_current, 2, 1), 0);
-    ds_set_str(ds_current, s, 1, "a,b");
-    ds_set_str(ds_current, s, 2, "q\"t");
-    ds_set_num(ds_current, x, 1, 1.5);
-    ds_set_num(ds_current, x, 2, MV_SYS);
-
-    ASSERT_EQ(export_("s x using @"), 0) << out_;
-    EXPECT_EQ(out_, "");
-    EXPECT_EQ(slurp(path_), "s,x\n\"a,b\",1.5\n\"q\"\"t\",\n");
-    // A second export must not overwrite the first.
-    ds_set_num(ds_current, x, 1, 2.5);
-    EXPECT_EQ(export_("s x using @"), 602);
-    EXPECT_EQ(slurp(path_), "s,x\n\"a,b\",1.5\n\"q\"\"t\",\n");
-    EXPECT_EQ(export_("s x using @, replace"), 0) << out_;
-    EXPECT_EQ(slurp(path_), "s,x\n\"a,b\",2.5\n\"q\"\"t\",\n");
-}
-
-// The number as the engine's formatter shows it by fmt, leading blanks
-// dropped.
-std::string rendered(const char* fmt, double x)
-{
-    const char* t = fmt_num(fmt, x);
-    while (*t == ' ') ++t;
-    return t;
-}
-
-TEST_F(ExportDelimited, RendersEachStorageTypeByItsOwnFormat)
-{
-    // Without datafmt the storage type picks the format; with it, the
-    // variable's display format (canonical: no comma, no justification).
-    const struct {
-        uint16_t type;
-        const char* format;  // the variable's display format
-        const char* by_type;
-        const char* canonical;
-        double value;
-    } cases[] = {
-        {ST_DOUBLE, "%9.0g", "%18.17g", "%9.0g", 1.0 / 3}, {ST_DOUBLE, "%-12.2fc", "%18.17g", "%12.2f", 1234567.891},
-        {ST_FLOAT, "%9.0g", "%18.8g", "%9.0g", 1.0 / 3},   {ST_LONG, "%12.0gc", "%18.0g", "%12.0g", 123456789},
-        {ST_INT, "%8.0g", "%18.0g", "%8.0g", -32000},      {ST_BYTE, "%8.1f", "%18.0g", "%8.1f", 100},
-        {ST_DOUBLE, "%10.3e", "%18.17g", "%10.3e", 1e300},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
-        ds_trunc_vars(ds_current, 0, 1);
-        ds_trunc_obs(ds_current, 0);
-        const uint32_t v = add(c.type, "v", c.format);
-        ASSERT_EQ(ds_add_obs(ds_current, 1, 1), 0);
-        ds_set_num(ds_current, v, 1, c.value);
-        const double stored = ds_get_num(ds_current, v, 1);
-        ASSERT_EQ(export_("using @, replace nonames"), 0) << out_;
-        EXPECT_EQ(slurp(path_), rendered(c.by_type, stored) + "\n");
-        ASSERT_EQ(export_("using @, replace nonames datafmt"), 0) << out_;
-        EXPECT_EQ(slurp(path_), rendered(c.canonical, stored) + "\n");
-    }
-}
-
-TEST_F(ExportDelimited, MissingValuesAreEmptyOrTheirLetter)
-{
-    const uint32_t b = add(ST_BYTE, "b");
-    const uint32_t d = add(ST_DOUBLE, "d");
-    ASSERT_EQ(ds_add_obs(ds_current, 2, 1), 0);
-    ds_set_num(ds_current, b, 1, mv_ext(1));
-    ds_set_num(ds_current, d, 1, mv_ext(26));
-    ds_set_num(ds_current, b, 2, MV_SYS);
-    ds_set_num(ds_current, d, 2, MV_SYS);
-    ASSERT_EQ(export_("using @"), 0) << out_;
-    EXPECT_EQ(slurp(path_), "b,d\n.a,.z\n,\n");
-}
 
 TEST_F(ExportDelimited, LabelledValuesAreWrittenAsTheirLabels)
 {
@@ -167,19 +108,26 @@ TEST_F(ExportDelimited, LabelledValuesAreWrittenAsTheirLabels)
     const double values[] = {0, 1, mv_ext(1), 2, MV_SYS};
     for (uint32_t o = 1; o <= 5; ++o) ds_set_num(ds_current, b, o, values[o - 1]);
 
+    fio_delim_opts nolabel = replacing(), quote = replacing(), noquote = replacing(), semicolon = replacing();
+    nolabel.label = false;
+    quote.quote = FIO_QUOTE_ALWAYS;
+    noquote.quote = FIO_QUOTE_NEVER;
+    semicolon.delimiter = ';';
+    semicolon.exceldquotes = false;
     const struct {
-        const char* options;
+        const char* what;
+        fio_delim_opts options;
         const char* file;
     } cases[] = {
-        {"", "b\nno\n\"say \"\"yes\"\"\"\n\"n,a\"\n2\n\n"},
-        {"nolabel", "b\n0\n1\n.a\n2\n\n"},
-        {"quote", "b\n\"no\"\n\"say \"\"yes\"\"\"\n\"n,a\"\n2\n\n"},
-        {"noquote", "b\nno\nsay \"yes\"\nn,a\n2\n\n"},
-        {"delim(;) noexceldquotes", "b\nno\nsay \"yes\"\nn,a\n2\n\n"},
+        {"labels", replacing(), "b\nno\n\"say \"\"yes\"\"\"\n\"n,a\"\n2\n\n"},
+        {"nolabel", nolabel, "b\n0\n1\n.a\n2\n\n"},
+        {"quote", quote, "b\n\"no\"\n\"say \"\"yes\"\"\"\n\"n,a\"\n2\n\n"},
+        {"noquote", noquote, "b\nno\nsay \"yes\"\nn,a\n2\n\n"},
+        {"delim(;) noexceldquotes", semicolon, "b\nno\nsay \"yes\"\nn,a\n2\n\n"},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(export_(std::string("using @, replace ") + c.options), 0) << out_;
-        EXPECT_EQ(slurp(path_), c.file) << c.options;
+        ASSERT_EQ(write(c.options), 0) << out_;
+        EXPECT_EQ(slurp(path_), c.file) << c.what;
     }
     obj_free(vl_find("yn"));
 }
@@ -204,7 +152,7 @@ TEST_F(ExportDelimited, WritesADateInItsDisplayFormat)
     ASSERT_EQ(ds_add_obs(ds_current, 1, 1), 0);
     ds_set_num(ds_current, d, 1, 21000);
     ds_set_num(ds_current, n, 1, 21000);
-    const int32_t rc = export_("using @");
+    const int32_t rc = write(fio_delim_opts{});
     fmt_date_hooks = saved;
     ASSERT_EQ(rc, 0) << out_;
     EXPECT_EQ(slurp(path_), "d,n\nday21000,21000\n");
@@ -227,7 +175,9 @@ TEST_F(ExportDelimited, LongStringsAndLongLinesAreWrittenWhole)
     const char bin[] = {'a', 0, '"', 'b'};
     ASSERT_EQ(ds_set_strl_bytes(ds_current, B, 1, STRL_BINARY, 4, bin), 0);
 
-    ASSERT_EQ(export_("using @, nonames"), 0) << out_;
+    fio_delim_opts nonames;
+    nonames.names = false;
+    ASSERT_EQ(write(nonames), 0) << out_;
     std::string cell = "\"" + std::string(4090, '"') + "\"";
     std::string row1;
     for (int i = 0; i < 40; ++i) row1 += cell + ",";
@@ -255,11 +205,11 @@ TEST_F(ExportDelimited, AFailedWriteReportsDiskSpaceAndKeepsTheOldFile)
     small.rlim_cur = 1000;
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int32_t rc = export_("using @, replace");
+    const int32_t rc = write(replacing());
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, old_handler);
     EXPECT_EQ(rc, 699);
-    EXPECT_EQ(out_, "insufficient disk space\nr(699);\n");
+    EXPECT_EQ(out_, "insufficient disk space\n");
     EXPECT_EQ(slurp(path_), "old\n");
     EXPECT_EQ(count_entries(prefix), 0);
 }
@@ -273,8 +223,7 @@ TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
     polltime = 0;
     gui_hooks.pump_events = [] { util_break_request(); };
 
-    EXPECT_EQ(export_("using @"), 1);
-    EXPECT_EQ(out_, "--Break--\nr(1);\n");
+    EXPECT_EQ(write(fio_delim_opts{}), 1);
     EXPECT_FALSE(exists(path_));
     EXPECT_EQ(count_entries(prefix), 0);
 
@@ -283,7 +232,7 @@ TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
         old << "old\n";
     }
     break_flag = 0;
-    EXPECT_EQ(export_("using @, replace"), 1);
+    EXPECT_EQ(write(replacing()), 1);
     EXPECT_EQ(slurp(path_), "old\n");
     EXPECT_EQ(count_entries(prefix), 0);
 }
@@ -294,10 +243,12 @@ TEST_F(ExportDelimited, RestoresTheDecimalCommaOnEveryWayOut)
     ASSERT_EQ(ds_add_obs(ds_current, 1, 1), 0);
     ds_set_num(ds_current, x, 1, 2.5);
     set_dp_comma = 1;
-    EXPECT_EQ(export_("using @, datafmt"), 0) << out_;
+    fio_delim_opts datafmt;
+    datafmt.datafmt = true;
+    EXPECT_EQ(write(datafmt), 0) << out_;
     EXPECT_EQ(slurp(path_), "x\n2.5\n");
     EXPECT_EQ(set_dp_comma, 1);
-    EXPECT_EQ(export_("using @"), 602);
+    EXPECT_EQ(write(fio_delim_opts{}), 602);
     EXPECT_EQ(set_dp_comma, 1);
     set_dp_comma = 0;
 }

@@ -1,7 +1,7 @@
 // The data-command fixture with the dataset-file commands registered too.
 #pragma once
 #include "datacmd/datacmd_fixture.h"
-#include "fileio/install.h"
+#include "fileio/cmd/install.h"
 
 class FileIoTest : public DataCmdTest {
 protected:
@@ -11,6 +11,6 @@ protected:
         static bool once = false;
         if (once) return;
         once = true;
-        fileio_install();
+        fileio_cmd_install();
     }
 };

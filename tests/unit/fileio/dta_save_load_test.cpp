@@ -1,7 +1,7 @@
-// save and use: every storage type and every kind of metadata round trip
-// through each release written, the file name rules and messages, the
-// loading of subsets, a save that fails part-way leaving the old file, and
-// damaged files that never leave half a dataset.
+// The .dta writer and loader: every storage type and every kind of
+// metadata round trip through each release written, the loader's choice of
+// variables and observations, a save that fails part-way leaving the old
+// file, and damaged files that never leave half a dataset.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,25 +18,19 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/strl.h"
+#include "data/varnames.h"
 #include "data/vlabels.h"
 #include "fileio/dta_build.h"
 #include "fileio/dta_bytes.h"
+#include "fileio/dta_engine.h"
 #include "fileio/fileio_fixture.h"
-#include "interp/macro.h"
-#include "interp/names.h"
 
 using namespace dta_build;
 using dta_test::slurp;
 
 namespace {
 
-std::string global(const char* name)
-{
-    const char* v = mac_find(name);
-    return v ? v : "";
-}
-
-bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+int32_t var_index(const char* name) { return ds_name_index(name, ds_nam, static_cast<int32_t>(ds_K)); }
 
 std::string dir_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
 std::string base_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
@@ -94,9 +88,15 @@ std::string snapshot()
     return s;
 }
 
-class SaveUse : public FileIoTest {
+class DtaSaveLoad : public FileIoTest {
 protected:
-    int32_t cmdf(const std::string& line) { return cmd(line.c_str()); }
+    // What the last calls printed, and a fresh start for the next.
+    std::string printed()
+    {
+        std::string text = capture_->text();
+        capture_->clear();
+        return text;
+    }
 
     // A dataset with every numeric type (extremes and extended missing
     // values), strings of the release's widths, strLs from 117, value
@@ -155,7 +155,7 @@ protected:
 
 // ---- Round trips --------------------------------------------------------------------
 
-TEST_F(SaveUse, EveryTypeAndEveryKindOfMetadataRoundTrips)
+TEST_F(DtaSaveLoad, EveryTypeAndEveryKindOfMetadataRoundTrips)
 {
     for (int release : {118, 117, 116, 115}) {
         SCOPED_TRACE(release);
@@ -163,155 +163,98 @@ TEST_F(SaveUse, EveryTypeAndEveryKindOfMetadataRoundTrips)
         build_everything(release);
         const std::string before = snapshot();
         const std::string f = temp_path("every" + std::to_string(release) + ".dta");
-        ASSERT_EQ(cmdf("save " + f + ", replace orphans dtaformat(" + std::to_string(release) + ")"), 0) << out_;
+        dta_save_opts opts;
+        opts.orphans = true;
+        opts.release = release;
+        ASSERT_EQ(dta_engine::save(f, opts), 0) << printed();
         EXPECT_EQ(ds_change_count, 0);
         dm_clear_data(true);
-        ASSERT_EQ(cmdf("use " + f), 0) << out_;
-        EXPECT_EQ(out_, "(My data)\n");
+        printed();
+        dta_load_result result;
+        ASSERT_EQ(dta_engine::load(f, nullptr, nullptr, true, &result), 0) << printed();
+        EXPECT_EQ(printed(), "(My data)\n");
         EXPECT_EQ(snapshot(), before);
         if (release >= 117) {
             EXPECT_EQ(strl_record(9, 1), strl_record(9, 5));
         }
-        EXPECT_EQ(global("S_FN"), f);
+        EXPECT_TRUE(result.loaded);
+        EXPECT_EQ(strlen(result.timestamp), 17u);
+        EXPECT_EQ(ds_change_count, 0);
     }
 }
 
-TEST_F(SaveUse, LabelsAreLeftOutOrKeptByOption)
+TEST_F(DtaSaveLoad, LabelsAreLeftOutOrKeptByOption)
 {
     build_everything(118);
     const std::string f = temp_path("labels.dta");
-    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;  // without orphans: unused is not written
+    ASSERT_EQ(dta_engine::save(f), 0) << printed();  // without orphans: unused is not written
     dm_clear_data(true);
-    ASSERT_EQ(cmdf("use " + f), 0) << out_;
+    ASSERT_EQ(dta_engine::load(f), 0) << printed();
     EXPECT_TRUE(vl_find("yesno"));
     EXPECT_FALSE(vl_find("unused"));
     dm_clear_data(true);
-    ASSERT_EQ(cmdf("use " + f + ", nolabel"), 0) << out_;
+    ASSERT_EQ(dta_engine::load(f, nullptr, nullptr, false), 0) << printed();
     EXPECT_FALSE(vl_find("yesno"));
     EXPECT_EQ(std::string(ds_lbl), "yesno");  // the name stays with the variable
 
-    ASSERT_EQ(cmdf("save " + f + ", replace nolabel"), 0) << out_;
+    dta_save_opts nolabel;
+    nolabel.value_labels = false;
+    ASSERT_EQ(dta_engine::save(f, nolabel), 0) << printed();
     dm_clear_data(true);
-    ASSERT_EQ(cmdf("use " + f), 0) << out_;
+    ASSERT_EQ(dta_engine::load(f), 0) << printed();
     EXPECT_FALSE(vl_find("yesno"));
 }
 
-// ---- File names, options and messages -------------------------------------------------------
+// ---- Messages -------------------------------------------------------------------------
 
-TEST_F(SaveUse, SaveNamesTheFileAndRefusesToOverwrite)
+TEST_F(DtaSaveLoad, SaveReportsTheFileAndRefusesToOverwrite)
 {
     add_var(ST_DOUBLE, "x");
     add_obs(2);
-    // A relative name is made absolute; ".dta" is added when there is no
-    // extension.
-    char cwd[4096];
-    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-    const std::string dir = dir_of(temp_path("x"));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    const std::string stem = base_of(temp_path("mydata"));
-    const int32_t rc = cmdf("save " + stem);
-    const std::string first = out_;
-    const int32_t rc2 = cmdf("save " + stem);
-    const std::string second = out_;
-    ASSERT_EQ(chdir(cwd), 0);
-    const std::string full = dir + "/" + stem + ".dta";
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(first, "file " + full + " saved\n");
-    EXPECT_EQ(global("S_FN"), full);
-    EXPECT_EQ(global("S_FNDATE").size(), 17u);
-    EXPECT_EQ(rc2, 602);
-    EXPECT_EQ(flat(second), flat("file " + full + " already exists\nr(602);\n"));
-
-    // An extension of its own is kept; save, replace uses S_FN.
-    const std::string old = temp_path("mydata.old");
-    ASSERT_EQ(cmdf("save " + old + ", replace"), 0) << out_;
-    EXPECT_TRUE(exists(old));
-    EXPECT_FALSE(exists(old + ".dta"));
-    ASSERT_EQ(cmd("replace x = 7 in 1"), 0) << out_;
-    ASSERT_EQ(cmd("save, replace"), 0) << out_;
-    EXPECT_EQ(out_, "file " + old + " saved\n");
-    dm_clear_data(true);
-    ASSERT_EQ(cmdf("use " + old), 0) << out_;
-    EXPECT_EQ(ds_get_num(ds_current, 1, 1), 7);
-}
-
-TEST_F(SaveUse, SaveRefusesBadRequestsBeforeWritingAnything)
-{
-    const std::string f = temp_path("refused.dta");
+    ds_change_count = 1;
+    const std::string f = temp_path("mydata.dta");
     unlink(f.c_str());
-    struct request {
-        const char* options;
-        int32_t rc;
-        const char* message;
-    };
-    add_var(ST_DOUBLE, "x");
-    const request cases[] = {
-        {", dtaformat(114)", 198,
-         "cannot write .dta format 114 files This release of Orvel cannot write files older than .dta format 115"},
-        {", dtaformat(119)", 198,
-         "cannot write .dta format 119 files This release of Orvel cannot write files more modern than .dta format "
-         "118"},
-        {", dtaformat(374)", 198, "cannot write .dta format 374 files"},
-        {", nolabel orphans", 198, "option orphans not allowed"},
-        {", bogus", 198, "option bogus not allowed"},
-        {" if x > 1", 101, "if not allowed"},
-    };
-    for (const request& r : cases) {
-        SCOPED_TRACE(r.options);
-        EXPECT_EQ(cmdf("save " + f + r.options), r.rc);
-        EXPECT_NE(flat(out_).find(r.message), std::string::npos) << out_;
-        EXPECT_FALSE(exists(f));
+    char stamp[DTA_TIMESTAMP_SIZE];
+    ASSERT_EQ(dta_save(f.c_str(), dta_save_opts{}, stamp), 0) << printed();
+    EXPECT_EQ(printed(), "file " + f + " saved\n");
+    EXPECT_EQ(strlen(stamp), 17u);
+    EXPECT_EQ(ds_change_count, 0);
+
+    ds_change_count = 1;
+    EXPECT_EQ(dta_save(f.c_str(), dta_save_opts{}, stamp), 602);
+    EXPECT_EQ(flat(printed()), flat("file " + f + " already exists\n"));
+    EXPECT_NE(ds_change_count, 0);
+
+    // A folder where the file is named cannot be replaced; in a folder that
+    // does not exist no file can be made.
+    const std::string dir = temp_path("adir.dta");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    dta_save_opts replace;
+    replace.replace = true;
+    EXPECT_EQ(dta_save(dir.c_str(), replace, stamp), 608);
+    EXPECT_EQ(flat(printed()), flat("file " + dir + " is read-only; cannot be modified or erased\n"));
+    rmdir(dir.c_str());
+    const std::string nowhere = temp_path("nosuchdir/x.dta");
+    EXPECT_EQ(dta_save(nowhere.c_str(), dta_save_opts{}, stamp), 603);
+    EXPECT_EQ(flat(printed()), flat("file " + nowhere + " could not be opened\n"));
+
+    // A read-only file is replaced only by a user who may write it.
+    if (geteuid() != 0) {
+        const std::string ro = temp_path("readonly.dta");
+        ASSERT_EQ(dta_engine::save(ro), 0);
+        ASSERT_EQ(chmod(ro.c_str(), 0444), 0);
+        const std::string old_bytes = slurp(ro);
+        printed();
+        EXPECT_EQ(dta_save(ro.c_str(), replace, stamp), 608);
+        EXPECT_EQ(flat(printed()), flat("file " + ro + " is read-only; cannot be modified or erased\n"));
+        EXPECT_EQ(slurp(ro), old_bytes);
+        unlink(ro.c_str());
     }
-    // No file name: S_FN unset, or a bare save.
-    mac_set("S_FN", "");
-    EXPECT_EQ(cmd("save, replace"), 198);
-    mac_set("S_FN", f.c_str());
-    EXPECT_EQ(cmd("save"), 198);
-    EXPECT_FALSE(exists(f));
-
-    // A dataset without variables needs emptyok; no observations only a note.
-    dm_clear_data(true);
-    EXPECT_EQ(cmdf("save " + f), 111);
-    EXPECT_FALSE(exists(f));
-    ASSERT_EQ(cmdf("save " + f + ", emptyok"), 0) << out_;
-    EXPECT_NE(out_.find("(note: dataset contains 0 observations)"), std::string::npos);
-    ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
-    EXPECT_EQ(ds_K, 0u);
-}
-
-TEST_F(SaveUse, UseShowsTheLabelAndGuardsUnsavedChanges)
-{
-    add_var(ST_DOUBLE, "x");
-    add_obs(3);
-    ds_set_datalabel("My data");
-    const std::string f = temp_path("guard.dta");
-    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
-    ASSERT_EQ(cmdf("use " + f + ", clear"), 0);
-    EXPECT_EQ(out_, "(My data)\n");
-    EXPECT_EQ(global("S_FN"), f);
-    EXPECT_EQ(global("S_FNDATE").size(), 17u);
-
-    ASSERT_EQ(cmd("replace x = 42 in 2"), 0) << out_;
-    EXPECT_EQ(cmdf("use " + f), 4);
-    EXPECT_EQ(out_, "no; data in memory would be lost\nr(4);\n");
-    EXPECT_EQ(ds_get_num(ds_current, 1, 2), 42);
-    EXPECT_EQ(cmdf("use x using " + f), 4);
-    EXPECT_EQ(ds_get_num(ds_current, 1, 2), 42);
-    EXPECT_EQ(cmdf("use " + f + ", replace"), 0) << out_;
-    EXPECT_EQ(ds_get_num(ds_current, 1, 2), MV_SYS);
-
-    // A file that cannot be opened leaves the dataset as it was.
-    ASSERT_EQ(cmd("replace x = 42 in 2"), 0) << out_;
-    EXPECT_EQ(cmdf("use " + temp_path("missing_file") + ", clear"), 601);
-    EXPECT_EQ(ds_get_num(ds_current, 1, 2), 42);
-    EXPECT_EQ(cmd("use"), 198);
-    EXPECT_EQ(cmd("use , clear"), 198);
-    EXPECT_EQ(ds_N, 3u);
 }
 
 // ---- Subsets ------------------------------------------------------------------------
 
-TEST_F(SaveUse, VariableListsLoadInFileOrderWithTheSortPrefix)
+TEST_F(DtaSaveLoad, ChosenVariablesLoadInFileOrderWithTheSortPrefix)
 {
     add_var(ST_DOUBLE, "a");
     add_var(ST_DOUBLE, "b");
@@ -326,24 +269,27 @@ TEST_F(SaveUse, VariableListsLoadInFileOrderWithTheSortPrefix)
     for (int i = 0; i < 3; ++i) ds_srt[i] = static_cast<int16_t>(i + 1);
     ds_srt[3] = 0;
     const std::string f = temp_path("abc.dta");
-    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+    ASSERT_EQ(dta_engine::save(f), 0) << printed();
 
+    // The caller's numbers in any order, with repeats and numbers that name
+    // no variable of the file.
     struct load {
-        const char* vars;
+        std::vector<int32_t> vars;
         const char* names;
         std::vector<int16_t> sort;
     };
     const load cases[] = {
-        {"a c", "a c", {1}},
-        {"c a a", "a c", {1}},
-        {"b c", "b c", {}},
-        {"a-c", "a b c", {1, 2, 3}},
-        {"d b a", "a b d", {1, 2}},
-        {"_all", "a b c d", {1, 2, 3}},
+        {{1, 3}, "a c", {1}},
+        {{3, 1, 1}, "a c", {1}},
+        {{2, 3}, "b c", {}},
+        {{1, 2, 3}, "a b c", {1, 2, 3}},
+        {{4, 2, 1, 0, 9}, "a b d", {1, 2}},
+        {{1, 2, 3, 4}, "a b c d", {1, 2, 3}},
     };
     for (const load& l : cases) {
-        SCOPED_TRACE(l.vars);
-        ASSERT_EQ(cmdf(std::string("use ") + l.vars + " using " + f + ", clear"), 0) << out_;
+        SCOPED_TRACE(l.names);
+        dta_engine::vars chosen{l.vars};
+        ASSERT_EQ(dta_engine::load(f, &chosen), 0) << printed();
         std::string names;
         for (uint32_t v = 1; v <= ds_K; ++v) names += (v > 1 ? " " : "") + var_name(v);
         EXPECT_EQ(names, l.names);
@@ -356,15 +302,36 @@ TEST_F(SaveUse, VariableListsLoadInFileOrderWithTheSortPrefix)
         }
         // Labels and characteristics only of the variables loaded.
         char label[400];
-        const int32_t c = syn_var_index("c");
+        const int32_t c = var_index("c");
         EXPECT_EQ(c ? std::string(ds_get_varlabel(static_cast<uint32_t>(c), label)) : "label of c", "label of c");
-        EXPECT_EQ(dm_char_ptr("b", "note1") != nullptr, syn_var_index("b") > 0);
+        EXPECT_EQ(dm_char_ptr("b", "note1") != nullptr, var_index("b") > 0);
     }
-    EXPECT_EQ(cmdf("use a nosuch using " + f + ", clear"), 111);
+
+    // The caller's refusal, once the file's names are read, fails the load
+    // with nothing left; it is asked with the file's names and types.
+    struct refusing {
+        std::string names;
+        static int32_t choose(void* arg, const char* names, const uint16_t* types, int32_t K,
+                              std::vector<int32_t>*)
+        {
+            auto* r = static_cast<refusing*>(arg);
+            for (int32_t v = 0; v < K; ++v)
+                r->names += std::string(names + static_cast<size_t>(v) * DS_NAME_SIZE) +
+                            (types[v] == ST_DOUBLE ? " " : "? ");
+            return 111;
+        }
+    } refuse;
+    const dta_var_choice choice{refusing::choose, &refuse};
+    dta_load_opts opts;
+    opts.vars = &choice;
+    dta_load_result result;
+    EXPECT_EQ(dta_load(f.c_str(), opts, &result), 111);
+    EXPECT_EQ(refuse.names, "a b c d ");
+    EXPECT_FALSE(result.loaded);
     EXPECT_EQ(ds_K, 0u);
 }
 
-TEST_F(SaveUse, IfAndInLoadOnlyThoseObservations)
+TEST_F(DtaSaveLoad, FilterKeepsARangeAndTheObservationsItsTestKeeps)
 {
     add_var(ST_DOUBLE, "x");
     add_var(ST_INT, "y");
@@ -376,32 +343,42 @@ TEST_F(SaveUse, IfAndInLoadOnlyThoseObservations)
         ds_put_str(ds_current, 3, o, ("row" + std::to_string(o)).c_str());
     }
     const std::string f = temp_path("ifin.dta");
-    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+    ASSERT_EQ(dta_engine::save(f), 0) << printed();
 
+    // The test reads the observation just read, the last of the dataset:
+    // its cells are in place and the dataset holds that many.
+    const auto cell = [](const char* name) {
+        return [name](uint32_t j) {
+            EXPECT_EQ(ds_N, j);
+            return ds_get_num(ds_current, static_cast<uint32_t>(var_index(name)), j);
+        };
+    };
+    const auto x_of = cell("x");
+    const auto y_of = cell("y");
     struct load {
-        std::string line;
-        std::vector<double> x;  // empty: x not loaded, y checked against rows
+        const char* what;
+        std::vector<int32_t> vars;  // empty: every variable
+        int32_t first, last;
+        std::function<bool(uint32_t)> keep;
         std::vector<uint32_t> rows;
     };
     const load cases[] = {
-        {"use " + f + " in 2/4, clear", {2, 3, 4}, {2, 3, 4}},
-        {"use if x > 3 using " + f + ", clear", {4, 5, 6}, {4, 5, 6}},
-        {"use " + f + " if x < 3 | x == 5 in 2/5, clear", {2, 5}, {2, 5}},
-        {"use " + f + " in -2/l, clear", {}, {}},  // negative numbers need the file's N: refused
-        {"use y s in 3 using " + f + ", clear", {}, {3}},
-        {"use y s if y > 96 using " + f + ", clear", {}, {1, 2, 3}},
-        {"use s x if x > 6 using " + f + ", clear", {}, {}},
+        {"range", {}, 2, 4, nullptr, {2, 3, 4}},
+        {"test", {}, 1, 0, [&](uint32_t j) { return x_of(j) > 3; }, {4, 5, 6}},
+        {"range and test", {}, 2, 5, [&](uint32_t j) { return x_of(j) < 3 || x_of(j) == 5; }, {2, 5}},
+        {"variables and a range", {2, 3}, 3, 3, nullptr, {3}},
+        {"variables and a test", {2, 3}, 1, 0, [&](uint32_t j) { return y_of(j) > 96; }, {1, 2, 3}},
+        {"nothing kept", {3, 1}, 1, 0, [&](uint32_t j) { return x_of(j) > 6; }, {}},
+        {"empty range", {}, 4, 3, nullptr, {}},
     };
     for (const load& l : cases) {
-        SCOPED_TRACE(l.line);
-        const int32_t rc = cmd(l.line.c_str());
-        if (l.line.find("-2/l") != std::string::npos) {
-            EXPECT_EQ(rc, 198);
-            continue;
-        }
-        ASSERT_EQ(rc, 0) << out_;
+        SCOPED_TRACE(l.what);
+        dta_engine::vars chosen{l.vars};
+        dta_engine::obs rows{l.first, l.last, l.keep};
+        ASSERT_EQ(dta_engine::load(f, l.vars.empty() ? nullptr : &chosen, &rows), 0) << printed();
         ASSERT_EQ(ds_N, l.rows.size());
-        const int32_t y = syn_var_index("y"), s = syn_var_index("s"), x = syn_var_index("x");
+        EXPECT_EQ(ds_K, l.vars.empty() ? 3u : l.vars.size());
+        const int32_t y = var_index("y"), s = var_index("s"), x = var_index("x");
         for (uint32_t j = 1; j <= ds_N; ++j) {
             const uint32_t row = l.rows[j - 1];
             char text[64];
@@ -417,9 +394,14 @@ TEST_F(SaveUse, IfAndInLoadOnlyThoseObservations)
             }
         }
     }
-    // A range beyond the file's N fails after the old dataset was cleared.
-    EXPECT_EQ(cmdf("use " + f + " in 3/9, clear"), 198);
-    EXPECT_EQ(ds_K, 0u);
+    // A range the caller refuses against the file's N fails after the old
+    // dataset was cleared, whole and in part.
+    for (bool some : {false, true}) {
+        dta_engine::vars chosen{{1}};
+        dta_engine::obs rows{3, 9, nullptr, 198};
+        EXPECT_EQ(dta_engine::load(f, some ? &chosen : nullptr, &rows), 198);
+        EXPECT_EQ(ds_K, 0u);
+    }
 }
 
 // ---- Replacing safely -----------------------------------------------------------------------
@@ -448,19 +430,18 @@ private:
     void (*old_handler_)(int) = nullptr;
 };
 
-TEST_F(SaveUse, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
+TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
 {
     const std::string f = temp_path("keep.dta");
     add_var(ST_DOUBLE, "x");
     add_obs(3);
     ds_set_num(ds_current, 1, 1, 123);
-    ASSERT_EQ(cmdf("save " + f + ", replace"), 0) << out_;
+    ASSERT_EQ(dta_engine::save(f), 0) << printed();
     const std::string old_bytes = slurp(f);
-    const std::string old_fn = global("S_FN"), old_date = global("S_FNDATE");
 
     struct failure {
         const char* what;
-        std::string options;
+        int release;
         uint32_t nvars;       // doubles of 8 observations in the new dataset
         rlim_t limit;         // 0: no limit
         int32_t rc;
@@ -470,46 +451,43 @@ TEST_F(SaveUse, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
     for (int k = 0; k < 60; ++k) long_label += "\xc3\xa9";
     const failure cases[] = {
         // The header is written, then the variable labels do not fit.
-        {"label too long for 117", ", replace dtaformat(117)", 1, 0, 459, "too long for old .dta format"},
+        {"label too long for 117", 117, 1, 0, 459, "too long for old .dta format"},
         // The types section refuses a strL in release 115.
-        {"strL in 115", ", replace dtaformat(115)", 1, 0, 459, "data cannot be saved in old format"},
+        {"strL in 115", 115, 1, 0, 459, "data cannot be saved in old format"},
         // The disk fills while records are written (more than a buffer: 80,000
-    // bytes of data).
-        {"disk full in the data", ", replace", 100, 4096, 693, "I/O error writing .dta file"},
+        // bytes of data).
+        {"disk full in the data", 118, 100, 4096, 693, "I/O error writing .dta file"},
         // The disk fills when the last buffer is written.
-        {"disk full at the end", ", replace", 1, 1024, 693, "I/O error writing .dta file"},
+        {"disk full at the end", 118, 1, 1024, 693, "I/O error writing .dta file"},
     };
     for (const failure& c : cases) {
         SCOPED_TRACE(c.what);
         dm_clear_data(true);
         for (uint32_t v = 1; v <= c.nvars; ++v) add_var(ST_DOUBLE, ("x" + std::to_string(v)).c_str());
         add_obs(100);
-        if (c.options.find("115") != std::string::npos) add_var(ST_STRL, "z");
-        if (c.options.find("117") != std::string::npos) ds_set_varlabel(1, long_label.c_str(), nullptr);
+        if (c.release == 115) add_var(ST_STRL, "z");
+        if (c.release == 117) ds_set_varlabel(1, long_label.c_str(), nullptr);
         ds_change_count = 1;
-        mac_set("S_FN", old_fn.c_str());
-        mac_set("S_FNDATE", old_date.c_str());
+        printed();
         int32_t rc;
         {
             std::unique_ptr<file_size_limit> limit;
             if (c.limit) limit = std::make_unique<file_size_limit>(c.limit);
-            rc = cmdf("save " + f + c.options);
+            rc = dta_engine::save_release(f, c.release);
         }
         EXPECT_EQ(rc, c.rc);
-        EXPECT_NE(flat(out_).find(c.message), std::string::npos) << out_;
+        EXPECT_TRUE(says(printed(), c.message));
         EXPECT_EQ(slurp(f), old_bytes);
         EXPECT_TRUE(files_with_prefix(dir_of(f), "." + base_of(f)).empty());
-        EXPECT_EQ(global("S_FN"), old_fn);
-        EXPECT_EQ(global("S_FNDATE"), old_date);
         EXPECT_NE(ds_change_count, 0);  // still unsaved
     }
-    ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
+    ASSERT_EQ(dta_engine::load(f), 0) << printed();
     EXPECT_EQ(ds_get_num(ds_current, 1, 1), 123);
 }
 
 // ---- Damaged files ---------------------------------------------------------------------------
 
-TEST_F(SaveUse, DamagedFilesNeverLeaveHalfADataset)
+TEST_F(DtaSaveLoad, DamagedFilesNeverLeaveHalfADataset)
 {
     // A small file of release 117 (narrow fields) keeps the loads few.
     const std::string good_name = temp_path("damage_good.dta");
@@ -529,24 +507,27 @@ TEST_F(SaveUse, DamagedFilesNeverLeaveHalfADataset)
     snprintf(ds_lbl, DS_NAME_SIZE, "%s", "lab");
     ds_set_varlabel(4, "the x", nullptr);
     ASSERT_EQ(dm_char_set("_dta", "note1", "n"), 0);
-    ASSERT_EQ(cmdf("save " + good_name + ", replace dtaformat(117)"), 0) << out_;
+    ASSERT_EQ(dta_engine::save_release(good_name, 117), 0) << printed();
     const std::string good = slurp(good_name);
     const std::string bad = temp_path("damage_bad.dta");
     // The formats, value-label names and variable labels are text fields,
     // mostly padding: a sample of them is enough.
     const size_t text_from = map_entry(good, 5) + 16, text_to = map_entry(good, 8) - 16;
     auto padding = [&](size_t at) { return at > text_from && at < text_to && good[at] == 0; };
+    // The loads of use: the whole file, "in 2/3" and "z x using".
+    const auto load = [&](int form) {
+        dta_engine::vars z_x{{2, 4}};
+        dta_engine::obs two_three{2, 3};
+        return dta_engine::load(bad, form == 2 ? &z_x : nullptr, form == 1 ? &two_three : nullptr);
+    };
 
     // Every shorter file fails, in each form of use, and leaves nothing.
     for (size_t len = 0; len < good.size(); ++len) {
         if (padding(len) && len % 16) continue;
         spit(bad, good.substr(0, len));
-        for (const char* form : {"use %s, clear", "use %s in 2/3, clear", "use z x using %s, clear"}) {
-            char line[4096];
-            snprintf(line, sizeof line, form, bad.c_str());
-            const int32_t rc = cmd(line);
-            ASSERT_NE(rc, 0) << line << " at length " << len;
-            ASSERT_EQ(ds_K, 0u) << line << " at length " << len;
+        for (int form = 0; form < 3; ++form) {
+            ASSERT_NE(load(form), 0) << "form " << form << " at length " << len;
+            ASSERT_EQ(ds_K, 0u) << "form " << form << " at length " << len;
             ASSERT_EQ(ds_N, 0u);
         }
     }
@@ -556,11 +537,9 @@ TEST_F(SaveUse, DamagedFilesNeverLeaveHalfADataset)
         std::string b = good;
         b[at] = static_cast<char>(b[at] ^ 0xA5);
         spit(bad, b);
-        for (const char* form : {"use %s, clear", "use %s in 2/3, clear", "use z x using %s, clear"}) {
-            char line[4096];
-            snprintf(line, sizeof line, form, bad.c_str());
-            if (cmd(line) != 0) {
-                ASSERT_EQ(ds_K, 0u) << line << " with byte " << at;
+        for (int form = 0; form < 3; ++form) {
+            if (load(form) != 0) {
+                ASSERT_EQ(ds_K, 0u) << "form " << form << " with byte " << at;
                 ASSERT_EQ(ds_N, 0u);
             }
         }
@@ -602,11 +581,12 @@ std::string release105()
     return s;
 }
 
-TEST_F(SaveUse, OldReleasesGetTodaysNamesTypesAndMissingValues)
+TEST_F(DtaSaveLoad, OldReleasesGetTodaysNamesTypesAndMissingValues)
 {
     const std::string f = write_temp_file("old105.dta", release105());
-    ASSERT_EQ(cmdf("use " + f + ", clear"), 0) << out_;
-    EXPECT_EQ(flat(out_), flat("(old data)\nWarning:  renamed x.1 to x_1\n"
+    dta_load_result result;
+    ASSERT_EQ(dta_engine::load(f, nullptr, nullptr, true, &result), 0) << printed();
+    EXPECT_EQ(flat(printed()), flat("(old data)\nWarning:  renamed x.1 to x_1\n"
                                "Warning:  old-format data was sorted by x_1 \n"
                                "          because of changes in Orvel, the sort information had to be cleared\n"
                                "          in this case; you must reissue the sort command if you care\n"));
@@ -619,7 +599,7 @@ TEST_F(SaveUse, OldReleasesGetTodaysNamesTypesAndMissingValues)
     const double want[3][3] = {{1.5, 5, MV_SYS}, {MV_SYS, 101, 40}, {3, MV_SYS, -5}};
     for (uint32_t o = 1; o <= 3; ++o)
         for (uint32_t v = 1; v <= 3; ++v) EXPECT_EQ(ds_get_num(ds_current, v, o), want[o - 1][v - 1]) << v << o;
-    EXPECT_EQ(global("S_FNDATE"), "1 Jan 1990 10:00");
+    EXPECT_STREQ(result.timestamp, "1 Jan 1990 10:00");
     EXPECT_EQ(ds_change_count, 0);
 }
 

@@ -1,40 +1,26 @@
-// The use command and the dataset loader.
-#include "fileio/dta/use.h"
-
-#include <unistd.h>
+// The .dta loader: the whole-file read, the subset read (some variables,
+// some observations) and the repairs that files of old releases need.
+#include "fileio/dta/dta_load.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
-#include "core/files.h"
-#include "core/hooks.h"
 #include "core/missing.h"
 #include "core/output.h"
-#include "core/strutil.h"
-#include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/segments.h"
+#include "data/varnames.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_data.h"
-#include "interp/dispatch.h"
-#include "interp/expr_eval.h"
-#include "interp/iftest.h"
-#include "interp/macro.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
 
 namespace {
-
-bool is(const char* a, const char* b) { return strcmp(a, b) == 0; }
 
 bool is_strl_code(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
 
@@ -47,26 +33,45 @@ void print_data_label(const char* label)
     out_text(")\n");
 }
 
-// The strL variables that are still file references become strL cells:
-// their code and the dataset's count of them.
+// The message of a bad long-string reference: kind 1 not yet defined, 2 a
+// non-strL variable, 3 observation or variable 0. Returns 688.
+int32_t report_strl_crosslink(int kind)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    out_text(".dta file corrupt\n");
+    for (const char* line :
+         {"{p 4 4 2}", "The strL component of the file is corrupt.", "Either the file was incorrectly constructed or",
+          "it became corrupted since it was written.", "In case the file was incorrectly constructed,",
+          "the technical description of the problem is that", "there was an attempt to crosslink a {bf:strl} to"}) {
+        out_ovtx(line);
+        out_ovtx("\n");
+    }
+    switch (kind) {
+    case 1:
+        out_ovtx("another {bf:strl}\n");
+        out_ovtx("that had not yet been defined.\n");
+        break;
+    case 2: out_ovtx("a non-strl variable.\n"); break;
+    default: out_ovtx("observation or variable 0.\n"); break;
+    }
+    out_ovtx("{p_end}\n");
+    return 688;
+}
+
+// The strL variables that are still file references become strL cells.
 void retag_strls(dsadf* ds, const dta_strl_list* list)
 {
     if (!list) return;
-    for (int32_t e = 0; e < list->count; ++e) ds->var.typ.p[list->vars[e] - 1] = ST_STRL;
-    ds->var.nstrl += static_cast<uint32_t>(list->count);
+    for (int32_t e = 0; e < list->count; ++e) ds_var_set_code(ds, static_cast<uint32_t>(list->vars[e]), ST_STRL);
 }
 
 // Every strL variable of the dataset (however the types reader coded it)
 // holds file references while the records are read.
 void tag_strls_as_refs(dsadf* ds)
 {
-    for (uint32_t v = 1; v <= ds->var.K; ++v) {
-        uint16_t& t = ds->var.typ.p[v - 1];
-        if (t == ST_STRL) {
-            t = ST_STRL_FILEREF;
-            if (ds->var.nstrl) --ds->var.nstrl;
-        }
-    }
+    for (uint32_t v = 1; v <= ds_K; ++v)
+        if (ds_var_type(ds, v) == ST_STRL) ds_var_set_code(ds, v, ST_STRL_FILEREF);
 }
 
 void swap_records(const dta_swapper& sw, dsadf* ds, uint32_t o0, uint32_t n)
@@ -81,7 +86,7 @@ void swap_records(const dta_swapper& sw, dsadf* ds, uint32_t o0, uint32_t n)
 int32_t resolve_strls(io_bfile* f, dta_hdr* h, dsadf* ds, const dta_strl_list* list)
 {
     const uint32_t N = static_cast<uint32_t>(h->N);
-    const uint32_t K = ds->var.K;
+    const uint32_t K = ds_K;
     const bool blocks = h->release >= 117;
     for (uint32_t o = 1; o <= N; ++o) {
         for (int32_t e = 0; e < list->count; ++e) {
@@ -95,14 +100,14 @@ int32_t resolve_strls(io_bfile* f, dta_hdr* h, dsadf* ds, const dta_strl_list* l
             }
             memset(cell, 0, 8);  // the reference is read: an empty cell for now
             if (rv == 0 && ro == 0) continue;
-            if (rv == 0 || ro == 0) return dta_report_strl_crosslink(3);
+            if (rv == 0 || ro == 0) return report_strl_crosslink(3);
             if (!blocks) return dta_msg_strl_not_found(rv, ro);
             if (ro < o || (ro == o && rv < v)) {
-                if (rv > K || ds->var.typ.p[rv - 1] != ST_STRL_FILEREF) return dta_report_strl_crosslink(2);
+                if (rv > K || ds_var_type(ds, rv) != ST_STRL_FILEREF) return report_strl_crosslink(2);
                 if (int status = ds_strl_copy_vo(ds, v, o, rv, ro)) return err_dsa_rc(status);
                 continue;
             }
-            return dta_report_strl_crosslink(1);
+            return report_strl_crosslink(1);
         }
         poll_counter += 1;
         if (poll_counter >= poll_every_slow) util_poll_events();
@@ -128,62 +133,22 @@ int32_t tail_sections(io_bfile* f, dta_hdr* h, int used_only, int none)
     return dta_read_end(f, h);
 }
 
-// What the parse of a use line takes: a using file and options always,
-// the variable list, range and if-condition as vl, in and cond say.
-void use_spec(syn_block* b, uint8_t vl, uint8_t in, uint8_t cond)
-{
-    b->sp_vl = vl;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_in = in;
-    b->sp_if = cond;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
-}
-
-// Parses the line against the dataset being loaded: its first vars
-// variables are the ones just created, the range is checked against the
-// file's N.
-int32_t parse_with_file_N(dsadf* ds, int32_t vars, int32_t N)
-{
-    const int32_t mark = cmd_var_mark;
-    cmd_var_mark = vars;
-    ds_N = static_cast<uint32_t>(N);
-    const int32_t rc = syn_parse(&cmd_cursor, &cmd_dispatch_block);
-    ds_mirrors_refresh(ds);
-    cmd_var_mark = mark;
-    return rc;
-}
-
-// The second parse of a filtered whole-file load: the if-condition is
-// compiled against the variables just created, the range checked against
-// the file's N.
-int32_t parse_against_file(dsadf* ds, int32_t N)
-{
-    syn_block* b = &cmd_dispatch_block;
-    char fn[SYN_USING_MAX];
-    str_lcopy(fn, b->using_fn, sizeof fn);
-    use_spec(b, SYN_REFUSED, SYN_OPTIONAL, SYN_OPTIONAL);
-    const int32_t rc = parse_with_file_N(ds, static_cast<int32_t>(ds->var.K), N);
-    str_lcopy(b->using_fn, fn, sizeof b->using_fn);
-    return rc;
-}
-
-// The records of observations first..last, each kept when the
-// if-condition holds, with the strL cells filled by the filtered reader
-// (r may be null when no strL is loaded). rec_in is a scratch record of
-// the file's width when the file's records are compacted to the kept
-// variables (copy runs in runs), else null.
+// The records of observations first..last, each kept when the caller's
+// test holds (keep null: every one), with the strL cells filled by the
+// filtered reader (r may be null when no strL is loaded). rec_in is a
+// scratch record of the file's width when the file's records are
+// compacted to the kept variables (copy runs in runs), else null.
 struct copy_run {
     int32_t from, to, len;
 };
 
-int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int32_t last, bool has_if,
+int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int32_t last, const dta_obs_filter* keep,
                       const dta_swapper& sw, dta_ds2* r, const std::vector<copy_run>* runs, char* rec_in)
 {
     const uint32_t n = static_cast<uint32_t>(last - first + 1);
 
     // Every observation kept and no strL to fill: all at once.
-    if (!has_if && !r) {
+    if (!keep && !r) {
         if (int32_t rc = ds_add_obs(ds, n, 0)) return rc;
         if (!runs) {
             if (int32_t rc = dta_read_records(f, ds, 1, n, fwidth)) return rc;
@@ -200,7 +165,7 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
         return 0;
     }
 
-    if (!has_if)
+    if (!keep)
         if (int32_t rc = ds_reserve(ds, 0, 0, n)) return rc;
     if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
     uint32_t j = 1;
@@ -215,7 +180,7 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
         if (sw.n) dta_swap_record(&sw, rec);
         if (r)
             if (int32_t rc = dta_ds2_load_obs(r, i, static_cast<int32_t>(j))) return rc;
-        if (util_if_true(j)) {
+        if (!keep || keep->keep(keep->arg, j)) {
             if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
             ++j;
         } else if (r) {
@@ -229,15 +194,15 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
 }
 
 // The data of a filtered load: observations first..last of the file's N
-// records of width bytes, those the if-condition keeps. The file's strL
-// variables are in file_strls, the loaded ones in loaded; sel and nsel
-// name the kept file variables (sel null: all of them), runs and rec_in
-// compact a file record to them (null: records kept whole).
+// records of width bytes, those the caller's test keeps (keep null: all).
+// The file's strL variables are in file_strls, the loaded ones in loaded;
+// sel and nsel name the kept file variables (sel null: all of them), runs
+// and rec_in compact a file record to them (null: records kept whole).
 struct filtered_data {
     int64_t N;
     int64_t width;
     int32_t first, last;
-    bool has_if;
+    const dta_obs_filter* keep;
     bool none_kept;  // no observation or no variable: the records are passed over
     const dta_swapper* sw;
     const dta_strl_list* file_strls;
@@ -262,8 +227,7 @@ int32_t read_data_filtered(io_bfile* f, dta_hdr* h, dsadf* ds, const filtered_da
     if (d.loaded->count == 0) {
         if (int32_t rc = dta_read_data_open(f, h)) return rc;
         if (int32_t rc = dta_skip_items(f, d.first - 1, d.width)) return rc;
-        if (int32_t rc =
-                read_filtered(f, ds, d.width, d.first, d.last, d.has_if, *d.sw, nullptr, d.runs, d.rec_in))
+        if (int32_t rc = read_filtered(f, ds, d.width, d.first, d.last, d.keep, *d.sw, nullptr, d.runs, d.rec_in))
             return rc;
         if (int32_t rc = dta_skip_items(f, d.N - d.last, d.width)) return rc;
         if (int32_t rc = dta_read_data_close(f, h)) return rc;
@@ -273,7 +237,7 @@ int32_t read_data_filtered(io_bfile* f, dta_hdr* h, dsadf* ds, const filtered_da
     int32_t rc = 0;
     dta_ds2* r = dta_ds2_open(f, h, d.sel, d.nsel, d.file_strls, d.loaded, d.first, d.last, d.width, &rc);
     if (!r) return rc;
-    rc = read_filtered(f, ds, d.width, d.first, d.last, d.has_if, *d.sw, r, d.runs, d.rec_in);
+    rc = read_filtered(f, ds, d.width, d.first, d.last, d.keep, *d.sw, r, d.runs, d.rec_in);
     if (rc) {
         dta_ds2_release(r);
         return rc;
@@ -300,7 +264,7 @@ int32_t read_kept_entries(io_bfile* f, dta_hdr* h, int32_t (*open)(io_bfile*, dt
 
 // ---- The whole-file load ----------------------------------------------------------------
 
-int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
+int32_t load_whole(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
 {
     if (int32_t rc = dta_read_header(f, h)) return rc;
     dm_clear_data(true);
@@ -310,32 +274,32 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
 
     int64_t width = 0;
     if (int32_t rc = dta_read_types_add_vars(f, h, &width)) return rc;
-    const int32_t K = static_cast<int32_t>(ds->var.K);
+    const int32_t K = static_cast<int32_t>(ds_K);
     ds_set_datalabel(h->label);
     print_data_label(h->label);
 
-    if (int32_t rc = dta_read_varnames(f, h, ds->var.nam.p)) return rc;
-    if (int32_t rc = dta_read_sortlist(f, h, ds->var.srt.p)) return rc;
-    if (int32_t rc = dta_read_formats(f, h, K, ds->var.fmt.p)) return rc;
-    if (int32_t rc = dta_read_vlnames(f, h, ds->var.lbl.p)) return rc;
+    if (int32_t rc = dta_read_varnames(f, h, ds_nam)) return rc;
+    if (int32_t rc = dta_read_sortlist(f, h, ds_srt)) return rc;
+    if (int32_t rc = dta_read_formats(f, h, K, ds_fmt)) return rc;
+    if (int32_t rc = dta_read_vlnames(f, h, ds_lbl)) return rc;
     if (int32_t rc = dta_read_varlabels(f, h)) return rc;
     if (int32_t rc = dta_read_chars(f, h, 0, 0)) return rc;
     ds_mirrors_refresh(ds);
 
     tag_strls_as_refs(ds);
-    const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL_FILEREF, 1, K, 0, 0));
+    const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL_FILEREF, 1, K, 0));
     const dta_strl_list* list = owner.get();
     if (!list) return err_rc(909);
     const bool has_strls = list->count > 0;
 
     dta_swapper sw;
-    if (int32_t rc = dta_swapper_build(&sw, h, K, ds->var.typ.p)) return rc;
+    if (int32_t rc = dta_swapper_build(&sw, h, K, ds_typ)) return rc;
     const uint32_t N = h->N > 0 ? static_cast<uint32_t>(h->N) : 0;
     // The data section must hold N records: a count the rest of the file
     // cannot hold is refused before memory is taken for it.
     if (int32_t rc = dta_check_room(f, N, width)) return rc;
 
-    if (!ifin) {
+    if (!opts.obs) {
         if (int32_t rc = dta_read_data_open(f, h)) return rc;
         if (N > 0) {
             if (int32_t rc = ds_add_obs(ds, N, 0)) return rc;
@@ -354,14 +318,16 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
             if (int32_t rc = dta_read_strls_empty(f, h)) return rc;
         }
     } else {
-        if (int32_t rc = parse_against_file(ds, h->N)) return rc;
-        const syn_block* b = &cmd_dispatch_block;
-        const int32_t first = b->in_first, last = b->in_last;
+        int32_t first = 1, last = h->N;
+        bool test = false;
+        if (int32_t rc = opts.obs->prepare(opts.obs->arg, h->N, &first, &last, &test)) return rc;
+        first = std::max(first, 1);  // a range past the file's ends is cut to them
+        last = std::min(last, h->N);
         const filtered_data d{.N = N,
                               .width = width,
                               .first = first,
                               .last = last,
-                              .has_if = b->has_if != 0,
+                              .keep = test ? opts.obs : nullptr,
                               .none_kept = N == 0 || first > last,
                               .sw = &sw,
                               .file_strls = list,
@@ -372,75 +338,26 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, int label, int ifin)
                               .rec_in = nullptr};
         if (int32_t rc = read_data_filtered(f, h, ds, d)) return rc;
     }
-    return tail_sections(f, h, 0, !label);
+    return tail_sections(f, h, 0, !opts.value_labels);
 }
 
 // ---- The subset load ----------------------------------------------------------------------
 
-// While the subset's variable list is resolved, the parser sees the file's
-// variables: no dataset is current and the store's mirrors point at the
-// file's tables; the dispatcher's variable array is a work array as long as
-// the file's variable count. Everything goes back when this goes.
-class file_view {
-public:
-    file_view(dsadf* ds, syn_block* b) : ds_(ds), b_(b), vr_(b->vl_vr), rcp_(b->vl_rcp), cap_(b->vl_cap) {}
-    ~file_view() { leave(); }
-    file_view(const file_view&) = delete;
-    file_view& operator=(const file_view&) = delete;
-
-    int32_t enter(int32_t K, int32_t N, char* names, uint16_t* types)
-    {
-        work_vr_.assign(static_cast<size_t>(K) + 1, 0);
-        work_rcp_.assign(static_cast<size_t>(K) + 1, syn_vl_rec{nullptr, 0});
-        ds_make_current(nullptr);
-        entered_ = true;
-        ds_K = static_cast<uint32_t>(K);
-        ds_N = static_cast<uint32_t>(std::max(N, 0));
-        ds_nam = names;
-        ds_typ = types;
-        b_->vl_vr = work_vr_.data();
-        b_->vl_rcp = work_rcp_.data();
-        b_->vl_cap = K + 1;
-        return 0;
-    }
-    void leave()
-    {
-        if (!entered_) return;
-        entered_ = false;
-        b_->vl_vr = vr_;
-        b_->vl_rcp = rcp_;
-        b_->vl_cap = cap_;
-        ds_make_current(nullptr);
-        ds_make_current(ds_);
-    }
-
-private:
-    dsadf* ds_;
-    syn_block* b_;
-    int32_t* vr_;
-    syn_vl_rec* rcp_;
-    int32_t cap_;
-    bool entered_ = false;
-    std::vector<int32_t> work_vr_;
-    std::vector<syn_vl_rec> work_rcp_;
-};
-
-// Reads the options of the command line (the cursor after the variable
-// list) and leaves the cursor where it was.
-int32_t subset_options(int* clear, int* label)
+// The file's variables the caller chose, in file order, each once.
+int32_t choose_vars(const dta_var_choice& choice, const char* names, const uint16_t* types, int32_t K,
+                    std::vector<int32_t>* sel)
 {
-    syn_block* b = &cmd_dispatch_block;
-    use_spec(b, SYN_REFUSED, 2, 4);
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
-    *clear = syn_opt_onoff(b, "clear", 5, 0);
-    if (!*clear) *clear = syn_opt_onoff(b, "replace", 7, 0);
-    *label = syn_opt_onoff(b, "label", 1, 1);
-    return syn_opts_leftover(b);
+    std::vector<int32_t> asked;
+    if (int32_t rc = choice.choose(choice.arg, names, types, K, &asked)) return rc;
+    for (int32_t v : asked)
+        if (v >= 1 && v <= K) sel->push_back(v);
+    std::sort(sel->begin(), sel->end());
+    sel->erase(std::unique(sel->begin(), sel->end()), sel->end());
+    return 0;
 }
 
-int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
+int32_t load_subset(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
 {
-    syn_block* b = &cmd_dispatch_block;
     dm_clear_data(true);
     dsadf* ds = ds_current;
     if (!ds) return err_rc(909);
@@ -456,34 +373,16 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
     std::vector<int64_t> foff(static_cast<size_t>(K) + 1, 0);  // offset of each file variable
     for (int32_t v = 1; v < K; ++v) foff[v] = foff[v - 1] + ds_type_width(ftypes[v - 1] ? ftypes[v - 1] : 1);
 
+    print_data_label(h->label);
+    if (int32_t rc = dta_read_varnames(f, h, buf.data())) return rc;
     std::vector<int32_t> sel;
-    {
-        file_view view(ds, b);
-        view.enter(K, N, buf.data(), ftypes.data());
-        print_data_label(h->label);
-        if (int32_t rc = dta_read_varnames(f, h, buf.data())) return rc;
-
-        tok_state_restore(&cmd_cursor, &vstart);
-        use_spec(b, SYN_OPTIONAL, 2, 4);
-        const int32_t mark = cmd_var_mark;
-        cmd_var_mark = K;
-        const int32_t rc = syn_parse(&cmd_cursor, b);
-        cmd_var_mark = mark;
-        if (rc) return rc;
-        for (int32_t e = 0; e < b->vl_n; ++e)
-            if (b->vl_vr[e] >= 1 && b->vl_vr[e] <= K) sel.push_back(b->vl_vr[e]);
-        if (!b->has_vl)
-            for (int32_t v = 1; v <= K; ++v) sel.push_back(v);
-        std::sort(sel.begin(), sel.end());
-        sel.erase(std::unique(sel.begin(), sel.end()), sel.end());
-        for (int32_t v : sel) {
-            const uint16_t t = ftypes[v - 1];
-            const uint16_t code = is_strl_code(t) ? static_cast<uint16_t>(ST_STRL_FILEREF) : t;
-            char fmt[16];
-            dm_default_format(fmt, is_strl_code(t) ? static_cast<uint16_t>(ST_STRL) : code);
-            if (int32_t arc = ds_add_var(ds, code, buf.data() + static_cast<size_t>(v - 1) * DS_NAME_SIZE, fmt))
-                return arc;
-        }
+    if (int32_t rc = choose_vars(*opts.vars, buf.data(), ftypes.data(), K, &sel)) return rc;
+    for (int32_t v : sel) {
+        const uint16_t t = ftypes[v - 1];
+        const uint16_t code = is_strl_code(t) ? static_cast<uint16_t>(ST_STRL_FILEREF) : t;
+        char fmt[16];
+        dm_default_format(fmt, is_strl_code(t) ? static_cast<uint16_t>(ST_STRL) : code);
+        if (int32_t rc = ds_add_var(ds, code, buf.data() + static_cast<size_t>(v - 1) * DS_NAME_SIZE, fmt)) return rc;
     }
     ds_set_datalabel(h->label);
     const int32_t nsel = static_cast<int32_t>(sel.size());
@@ -495,7 +394,7 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
         if (is_strl_code(ftypes[v - 1])) fstrl_vars.push_back(v);
     file_strls.count = static_cast<int32_t>(fstrl_vars.size());
     file_strls.vars = fstrl_vars.empty() ? nullptr : fstrl_vars.data();
-    const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL_FILEREF, 1, nsel, 0, 0));
+    const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL_FILEREF, 1, nsel, 0));
     const dta_strl_list* loaded = owner.get();
     if (!loaded) return err_rc(909);
 
@@ -525,7 +424,7 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
     {
         auto* fsrt = reinterpret_cast<int16_t*>(buf.data());
         if (int32_t rc = dta_read_sortlist(f, h, fsrt)) return rc;
-        int16_t* srt = ds->var.srt.p;
+        int16_t* srt = ds_srt;
         int32_t n = 0;
         for (int32_t i = 0; i < K && fsrt[i] && n < nsel; ++i) {
             const auto it = std::lower_bound(sel.begin(), sel.end(), static_cast<int32_t>(fsrt[i]));
@@ -535,20 +434,21 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
         srt[n] = 0;
     }
 
-    // The third parse: the if-condition and the range against the new
-    // dataset and the file's N.
-    tok_state_restore(&cmd_cursor, &vstart);
-    use_spec(b, SYN_OPTIONAL, SYN_OPTIONAL, SYN_OPTIONAL);
-    if (int32_t rc = parse_with_file_N(ds, nsel, N)) return rc;
-    const int32_t first = b->in_first, last = b->in_last;
-    const bool has_if = b->has_if;
+    // The observations, asked for once the loaded variables exist.
+    int32_t first = 1, last = N;
+    bool test = false;
+    if (opts.obs) {
+        if (int32_t rc = opts.obs->prepare(opts.obs->arg, N, &first, &last, &test)) return rc;
+        first = std::max(first, 1);  // a range past the file's ends is cut to them
+        last = std::min(last, N);
+    }
 
     // Formats, value-label names and variable labels of the kept variables.
     const auto format_of = [&](int32_t i) {
-        return dta_read_format(f, h, ds->var.fmt.p + static_cast<size_t>(i) * DS_FMT_SIZE);
+        return dta_read_format(f, h, ds_fmt + static_cast<size_t>(i) * DS_FMT_SIZE);
     };
     const auto vlname_of = [&](int32_t i) {
-        return dta_read_vlname(f, h, ds->var.lbl.p + static_cast<size_t>(i) * DS_NAME_SIZE);
+        return dta_read_vlname(f, h, ds_lbl + static_cast<size_t>(i) * DS_NAME_SIZE);
     };
     const auto varlabel_of = [&](int32_t i) -> int32_t {
         if (int32_t rc = dta_read_varlabel(f, h, buf.data())) return rc;
@@ -568,13 +468,13 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
     ds_mirrors_refresh(ds);
 
     dta_swapper sw;
-    if (int32_t rc = dta_swapper_build(&sw, h, nsel, ds->var.typ.p)) return rc;
+    if (int32_t rc = dta_swapper_build(&sw, h, nsel, ds_typ)) return rc;
     if (int32_t rc = dta_check_room(f, N, fwidth)) return rc;
     const filtered_data d{.N = N,
                           .width = fwidth,
                           .first = first,
                           .last = last,
-                          .has_if = has_if,
+                          .keep = test ? opts.obs : nullptr,
                           .none_kept = N == 0 || nsel == 0 || first > last,
                           .sw = &sw,
                           .file_strls = &file_strls,
@@ -584,174 +484,12 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const tok_state& vstart, int label)
                           .runs = &runs,
                           .rec_in = buf.data()};
     if (int32_t rc = read_data_filtered(f, h, ds, d)) return rc;
-    return tail_sections(f, h, 1, !label);
-}
-
-// ---- Success ------------------------------------------------------------------------------
-
-int32_t after_load(const dta_hdr* h, const char* path)
-{
-    dm_note_new_data();
-    mac_set("S_FN", path);
-    gui_refresh_title(0);
-    if (h->timestamp[0]) mac_set("S_FNDATE", h->timestamp);
-    if (h->release < 107) dta_fix_dotted_names();
-    if (h->release < 108) dta_fix_old_missing_double();
-    if (h->release < 112) {
-        if (int32_t rc = dta_fix_old_types()) return rc;
-        dm_note_new_data();  // the repairs are part of loading, not changes
-    }
-    return 0;
-}
-
-// Closes the file; a failure empties the dataset.
-int32_t finish_load(io_bfile* f, int32_t rc)
-{
-    if (rc) io_bf_set_noisy(f, 0);
-    const int32_t crc = io_bf_close(f);
-    if (!rc) rc = crc;
-    if (rc) dm_clear_data(true);
-    return rc;
-}
-
-int32_t open_for_reading(const char* given, char* path, io_bfile** f)
-{
-    dta_path_with_ext(given, "dta", 0, path);
-    int32_t rc = 0;
-    *f = io_bf_open(path, 0, IO_BUFSIZE_DATA, 1, &rc);
-    return *f ? 0 : (rc ? rc : 601);
-}
-
-}  // namespace
-
-// ---- File names ------------------------------------------------------------------------------
-
-void dta_path_with_ext(const char* given, const char* ext, int absolute, char* dst)
-{
-    std::string p = given;
-    if (!p.empty() && p[0] == '"') p.erase(0, 1);
-    if (absolute && !p.empty() && p[0] != '/' && p[0] != '~' && !file_is_url(p.c_str())) {
-        char cwd[PATH_MAX_ORVEL];
-        if (getcwd(cwd, sizeof cwd)) {
-            std::string dir = cwd;
-            if (dir.empty() || dir.back() != '/') dir += '/';
-            p = dir + p;
-        }
-    }
-    const size_t slash = p.find_last_of('/');
-    const std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
-    const bool has_ext = last.find('.') != std::string::npos || (!p.empty() && p.back() == ':');
-    if (!has_ext && !p.empty()) p += std::string(".") + ext;
-    str_lcopy(dst, p.c_str(), PATH_MAX_ORVEL);
-}
-
-bool dta_tok_is_qualifier(const char* token) { return is(token, "using") || is(token, "if") || is(token, "in"); }
-
-// ---- The command ----------------------------------------------------------------------------
-
-int32_t dta_use_file(int clear, int label, int ifin)
-{
-    const int32_t rc = [&]() -> int32_t {
-        if (!clear && ds_change_count != 0) return err_rc(4);
-        char path[PATH_MAX_ORVEL];
-        io_bfile* f = nullptr;
-        if (int32_t orc = open_for_reading(cmd_dispatch_block.using_fn, path, &f)) return orc;
-        dta_hdr h;
-        dta_hdr_init_read(&h);
-        int32_t lrc = finish_load(f, load_whole(f, &h, label, ifin));
-        if (!lrc) lrc = after_load(&h, path);
-        return lrc;
-    }();
-    cmd_var_mark = static_cast<int32_t>(ds_K);
-    return rc;
-}
-
-namespace {
-int32_t use_command()
-{
-    tok_cursor* cur = &cmd_cursor;
-    syn_block* b = &cmd_dispatch_block;
-    tok_state start;
-    tok_state_save(cur, &start);
-
-    // Which form: a qualifier first (form 2), a "using" later (form 3), or
-    // a file name (form 1, read as form 2 with "using" put in front).
-    bool insert = false;
-    bool subset = false;
-    std::string first = tok_next(cur, tok_delims_std);
-    if (dta_tok_is_qualifier(first.c_str())) {
-        tok_state_restore(cur, &start);
-    } else if (first.empty()) {
-        tok_state_restore(cur, &start);
-        insert = true;
-    } else {
-        for (;;) {
-            const std::string t = tok_next(cur, tok_delims_std);
-            if (t.empty()) break;
-            if (t == "using") {
-                subset = true;
-                break;
-            }
-        }
-        tok_state_restore(cur, &start);
-        insert = !subset;
-    }
-
-    if (subset) {
-        // Skip the variable list to reach the options.
-        for (;;) {
-            const std::string t = tok_next(cur, tok_delims_std);
-            if (t.empty() || t == "," || dta_tok_is_qualifier(t.c_str())) {
-                tok_unget(cur);
-                break;
-            }
-        }
-        int clear = 0, label = 1;
-        if (int32_t rc = subset_options(&clear, &label)) return rc;
-        if (!clear && ds_change_count != 0) return err_rc(4);
-        tok_state_restore(cur, &start);
-
-        char path[PATH_MAX_ORVEL];
-        io_bfile* f = nullptr;
-        if (int32_t rc = open_for_reading(b->using_fn, path, &f)) return rc;
-        dta_hdr h;
-        dta_hdr_init_read(&h);
-        if (int32_t rc = dta_read_header(f, &h)) {
-            io_bf_set_noisy(f, 0);
-            io_bf_close(f);
-            return rc;
-        }
-        int32_t rc = finish_load(f, load_subset(f, &h, start, label));
-        if (!rc) rc = after_load(&h, path);
-        cmd_var_mark = static_cast<int32_t>(ds_K);
-        return rc;
-    }
-
-    if (insert) tok_push_text(cur, "using");
-    use_spec(b, SYN_REFUSED, 2, 4);
-    if (int32_t rc = syn_parse(cur, b)) return rc;
-    int clear = syn_opt_onoff(b, "clear", 5, 0);
-    if (!clear) clear = syn_opt_onoff(b, "replace", 7, 0);
-    const int label = syn_opt_onoff(b, "label", 1, 1);
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    const int ifin = b->has_if || b->has_in;
-    tok_state_restore(cur, &start);
-    if (insert) tok_push_text(cur, "using");
-    return dta_use_file(clear, label, ifin);
-}
-}  // namespace
-
-int32_t cmd_use()
-{
-    const int32_t rc = use_command();
-    // The parses above let the range run past any N; no group is running.
-    by_group_first = by_group_last = 0;
-    return rc;
+    return tail_sections(f, h, 1, !opts.value_labels);
 }
 
 // ---- Old releases ---------------------------------------------------------------------------
 
-void dta_fix_dotted_names()
+void fix_dotted_names()
 {
     static const char candidates[] = "_1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     bool renamed = false;
@@ -762,8 +500,8 @@ void dta_fix_dotted_names()
         for (const char* c = candidates; *c; ++c) {
             std::string cand = old;
             std::replace(cand.begin(), cand.end(), '.', *c);
-            if (syn_check_name(cand.c_str(), 0) != 0) continue;
-            if (syn_var_index(cand.c_str()) > 0) continue;
+            if (!ds_name_ok(cand.c_str())) continue;
+            if (ds_name_index(cand.c_str(), ds_nam, static_cast<int32_t>(ds_K)) > 0) continue;
             {
                 out_level_scope lv(OUT_TEXT);
                 out_text("Warning:  renamed ");
@@ -783,7 +521,7 @@ void dta_fix_dotted_names()
     if (renamed) dm_note_new_data();
 }
 
-void dta_fix_old_missing_double()
+void fix_old_missing_double()
 {
     const double old_mv = 0x1p333;
     dsadf* ds = ds_current;
@@ -817,7 +555,7 @@ void dta_fix_old_missing_double()
     ds_srt[0] = 0;
 }
 
-int32_t dta_fix_old_types()
+int32_t fix_old_types()
 {
     dsadf* ds = ds_current;
     if (!ds) return 0;
@@ -852,7 +590,7 @@ int32_t dta_fix_old_types()
                 char* cell = ds_cell_ptr(ds, v, o);
                 ds_cell_encode_num(target, ds_cell_decode_num(t, cell), cell);
             }
-            ds->var.typ.p[v - 1] = target;
+            ds_var_set_code(ds, v, target);
         } else if (int32_t rc = dm_recast_var(v, target, ds_N)) {
             return rc;
         }
@@ -861,26 +599,55 @@ int32_t dta_fix_old_types()
     return 0;
 }
 
-int32_t dta_report_strl_crosslink(int kind)
+// Repairs after loading files of old releases: names with '.' (below
+// release 107), the old double missing value 2^333 (below 108) and the
+// interim single-missing storage codes (below 112), which get their
+// ordinary types, a variable whose values do not fit promoted.
+int32_t repair_old_release(const dta_hdr& h)
 {
-    out_level_scope lv(OUT_ERROR);
-    out_sync_class();
-    out_text(".dta file corrupt\n");
-    for (const char* line :
-         {"{p 4 4 2}", "The strL component of the file is corrupt.", "Either the file was incorrectly constructed or",
-          "it became corrupted since it was written.", "In case the file was incorrectly constructed,",
-          "the technical description of the problem is that", "there was an attempt to crosslink a {bf:strl} to"}) {
-        out_ovtx(line);
-        out_ovtx("\n");
+    if (h.release < 107) fix_dotted_names();
+    if (h.release < 108) fix_old_missing_double();
+    if (h.release < 112) {
+        if (int32_t rc = fix_old_types()) return rc;
+        dm_note_new_data();  // the repairs are part of loading, not changes
     }
-    switch (kind) {
-    case 1:
-        out_ovtx("another {bf:strl}\n");
-        out_ovtx("that had not yet been defined.\n");
-        break;
-    case 2: out_ovtx("a non-strl variable.\n"); break;
-    default: out_ovtx("observation or variable 0.\n"); break;
+    return 0;
+}
+
+// Closes the file; a failure empties the dataset.
+int32_t finish_load(io_bfile* f, int32_t rc)
+{
+    if (rc) io_bf_set_noisy(f, 0);
+    const int32_t crc = io_bf_close(f);
+    if (!rc) rc = crc;
+    if (rc) dm_clear_data(true);
+    return rc;
+}
+
+}  // namespace
+
+int32_t dta_load(const char* path, const dta_load_opts& opts, dta_load_result* result)
+{
+    *result = dta_load_result{};
+    int32_t rc = 0;
+    io_bfile* f = io_bf_open(path, 0, IO_BUFSIZE_DATA, 1, &rc);
+    if (!f) return rc ? rc : 601;
+    dta_hdr h;
+    dta_hdr_init_read(&h);
+    if (opts.vars) {
+        // A subset keeps the dataset in memory until the header is read.
+        if ((rc = dta_read_header(f, &h))) {
+            io_bf_set_noisy(f, 0);
+            io_bf_close(f);
+            return rc;
+        }
+        rc = finish_load(f, load_subset(f, &h, opts));
+    } else {
+        rc = finish_load(f, load_whole(f, &h, opts));
     }
-    out_ovtx("{p_end}\n");
-    return 688;
+    if (rc) return rc;
+    dm_note_new_data();
+    result->loaded = true;
+    memcpy(result->timestamp, h.timestamp, sizeof result->timestamp);
+    return repair_old_release(h);
 }
