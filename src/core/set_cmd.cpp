@@ -143,7 +143,7 @@ void error_line(const char* text)
     out_text("\n");
 }
 
-void text_line(const char* text)
+void plain_line(const char* text)
 {
     out_level_scope lv(OUT_TEXT);
     out_text(text);
@@ -938,7 +938,7 @@ int32_t set_h_charset(tok_cursor* cur, const set_entry& e)
 {
     const char* t = next_std(cur);
     if (!*t) {
-        text_line(set_word_of(e.words, set_charset));
+        plain_line(set_word_of(e.words, set_charset));
         return 0;
     }
     int32_t code;
@@ -1337,7 +1337,7 @@ int32_t set_h_httpproxy(tok_cursor* cur, const set_entry& e)
             set_httpproxyport = port;
             store_internet(*set_find("httpproxyhost"));
             store_internet(*set_find("httpproxyport"));
-            text_line("(httpproxyhost and port obtained from operating system)");
+            plain_line("(httpproxyhost and port obtained from operating system)");
         }
     } else {
         skip_line(cur);

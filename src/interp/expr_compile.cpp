@@ -318,7 +318,7 @@ bool read_number(const char* b, const char* e, double* v)
     return syn_str_to_num(s.c_str(), v, 1) == 0;
 }
 
-void emit_number(double v) { expr_emit(OP_NUM, expr_add_number(expr_cs.prog, v), EXPR_T_NUM); }
+void emit_constant(double v) { expr_emit(OP_NUM, expr_add_number(expr_cs.prog, v), EXPR_T_NUM); }
 
 // ---- Names --------------------------------------------------------------------------
 
@@ -439,7 +439,7 @@ bool parse_varname(const std::string& name, const char* b, const char* e, bool* 
     if (v < 0) *ambiguous = true;
     double x;
     if (read_number(b, e, &x)) {
-        emit_number(x);
+        emit_constant(x);
         return true;
     }
     if (term_rc) {
@@ -498,9 +498,9 @@ void parse_coefficient(const char* b, const char* e)
     if (const int32_t rc = syn_coef_lookup(expr_cs.cur, text_b, text_e, what, eq, &value, &pos)) expr_abort(rc);
     if (what == 1) {
         expr_emit(OP_COEF, pos, EXPR_T_NONE);
-        emit_number(expr_cs.constraint ? 0.0 : value);
+        emit_constant(expr_cs.constraint ? 0.0 : value);
     } else {
-        emit_number(value);
+        emit_constant(value);
     }
 }
 
@@ -555,7 +555,7 @@ void parse_matrix_name(const std::string& name, const char* sub_b, const char* s
         !mv_is_missing(col) && expr_upcalls.mat_element &&
         expr_upcalls.mat_element(("m" + name).c_str(), static_cast<int32_t>(row), static_cast<int32_t>(col),
                                  &value) == 0) {
-        emit_number(value);
+        emit_constant(value);
         return;
     }
     const bool single_j = matrix_index(pb[1], pe[1], name, 2);
@@ -579,7 +579,7 @@ bool parse_scalar(const std::string& name)
     if (length == 0) {
         double v;
         if (cmd_scalar_get(name.c_str(), &v, 0)) return false;
-        emit_number(v);
+        emit_constant(v);
         return true;
     }
     strl_gso* value = nullptr;
@@ -616,7 +616,7 @@ void parse_name(const char* b, const char* e)
     }
     if (name == "_pi") {
         if (ne < e) expr_abort_std(198);
-        emit_number(PI);
+        emit_constant(PI);
         return;
     }
     if (ne < e && (name == "_b" || name == "_coef" || name == "_se")) return parse_coefficient(b, e);
@@ -912,7 +912,7 @@ void expr_parse(const char* b, const char* e)
     }
     double v;
     if (!names_first && read_number(b, e, &v)) {
-        emit_number(v);
+        emit_constant(v);
         return;
     }
     // 10. Names.

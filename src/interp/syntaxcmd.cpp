@@ -50,7 +50,7 @@ sx_state sx;
 
 constexpr int ID_MAX = 128;
 
-bool is(const std::string& a, const char* b) { return a == b; }
+bool text_is(const std::string& a, const char* b) { return a == b; }
 
 bool ab(const std::string& word, const char* name, int min) { return tok_abbrev_match(word.c_str(), name, min); }
 
@@ -119,7 +119,7 @@ bool int_text(const std::string& t, int32_t* out)
 // "=" and an integer from lo to hi.
 bool eq_int(tok_cursor* c, int32_t lo, int32_t hi, int32_t* out)
 {
-    if (!is(tok_next(c, type_delims()), "=")) return false;
+    if (!text_is(tok_next(c, type_delims()), "=")) return false;
     return int_text(tok_next(c, type_delims()), out) && *out >= lo && *out <= hi;
 }
 
@@ -178,7 +178,7 @@ int32_t varlist_modifiers(tok_cursor* c, std::string* spec)
         if (w == ")") return 0;
         if (w.empty()) return 197;
         if (w == "default") {
-            if (!is(tok_next(c, type_delims()), "=")) return 197;
+            if (!text_is(tok_next(c, type_delims()), "=")) return 197;
             const std::string d = tok_next(c, type_delims());
             if (d == "none" || d == "empty")
                 *spec += " none";
@@ -205,7 +205,7 @@ int32_t name_modifiers(tok_cursor* c, int elem)
         if (w == ")") break;
         if (w.empty()) return 197;
         if (w == "id" || w == "name") {
-            if (!is(tok_next(c, type_delims()), "=")) return 197;
+            if (!text_is(tok_next(c, type_delims()), "=")) return 197;
             std::string t = tok_next(c, type_delims());
             if (!t.empty() && t[0] == '"') t.erase(0, 1);
             if (t.empty() || t.size() > ID_MAX) return 197;
@@ -268,12 +268,12 @@ int32_t first_element(tok_cursor* c, std::string* spec)
         sx.id = elem == 1 ? "something" : elem == 2 ? "name" : "namelist";
         sx.macro = elem == 1 ? "_anything" : "_namelist";
     }
-    if (is(tok_next(c, type_delims()), "(")) {
+    if (text_is(tok_next(c, type_delims()), "(")) {
         if (int32_t rc = elem < 0 ? varlist_modifiers(c, spec) : name_modifiers(c, elem)) return rc;
     } else {
         tok_unget(c);
     }
-    if (bracket && !is(tok_next(c, tok_delims_std), "]")) return 197;
+    if (bracket && !text_is(tok_next(c, tok_delims_std), "]")) return 197;
     return 0;
 }
 
@@ -302,7 +302,7 @@ int32_t parts_and_options(tok_cursor* c, descriptor* d)
             std::string& target = t == "if" ? d->ifs : t == "in" ? d->in : d->usings;
             if (!target.empty()) return 197;
             target = mode;
-            if (is(tok_next(c, tok_delims_std), "/"))
+            if (text_is(tok_next(c, tok_delims_std), "/"))
                 target += " noprefix";
             else
                 tok_unget(c);
@@ -336,7 +336,7 @@ int32_t parts_and_options(tok_cursor* c, descriptor* d)
         } else {
             return 197;
         }
-        if (bracket && !closed && !is(tok_next(c, tok_delims_std), "]")) return 197;
+        if (bracket && !closed && !text_is(tok_next(c, tok_delims_std), "]")) return 197;
     }
     if (!options) return 0;
 
@@ -573,7 +573,7 @@ int32_t option_type(syn_optrec* r, const std::string& inner)
     int32_t rc = 0;
     if (ab(w, "string", 3)) {
         r->okind = SYN_OK_STRING;
-        if (is(tok_next(&c, type_delims()), "asis"))
+        if (text_is(tok_next(&c, type_delims()), "asis"))
             r->oasis = 1;
         else
             tok_unget(&c);
@@ -822,7 +822,7 @@ int32_t collect_rest(syn_block* b)
         tok_cursor c;
         tok_init(&c, b->opt_at[i]);
         std::string piece = std::string(tok_next(&c, tok_delims_value)).substr(0, modern ? 128 : 20);
-        if (is(tok_next(&c, tok_delims_value), "(")) {
+        if (text_is(tok_next(&c, tok_delims_value), "(")) {
             const char* open = tok_last_start(&c);
             if (int32_t rc = syn_opt_close(&c)) return rc;
             const char* close = tok_last_start(&c);
@@ -1060,8 +1060,8 @@ int32_t syn_spec_read(const char* part, syn_spec* r, int generate)
             r->generate = 1;
         } else if (w == "min" || w == "max") {
             int32_t n;
-            if (!is(tok_next(&c, spec_delims()), "(") || !int_text(tok_next(&c, spec_delims()), &n) || n < 0 ||
-                !is(tok_next(&c, spec_delims()), ")"))
+            if (!text_is(tok_next(&c, spec_delims()), "(") || !int_text(tok_next(&c, spec_delims()), &n) || n < 0 ||
+                !text_is(tok_next(&c, spec_delims()), ")"))
                 return 197;
             (w == "min" ? r->min : r->max) = n;
         } else if (ab(w, "noprefix", 3)) {

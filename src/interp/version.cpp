@@ -41,7 +41,7 @@ const char* find_colon(const char* p)
 }
 
 // Sets the state as "version #" does outside a ":" run.
-void set_state(int16_t v, uint8_t modern, int user)
+void set_version_state(int16_t v, uint8_t modern, int user)
 {
     if (user) {
         set_userversion = v;
@@ -98,7 +98,7 @@ int32_t skip_mode()
     return cmd_dispatch();
 }
 
-bool has_option(syn_block* b, const char* name, int min)
+bool block_has_option(syn_block* b, const char* name, int min)
 {
     tok_cursor cur;
     return syn_opt_find(b, &cur, name, min, 0) != 0;
@@ -120,8 +120,8 @@ int32_t with_options(int16_t v)
     tok_init(&cur, line.c_str());
     if (int32_t rc = syn_parse(&cur, &b)) return rc;
 
-    const bool keep_missing = has_option(&b, "missing", 3);
-    const bool user = has_option(&b, "user", 4);
+    const bool keep_missing = block_has_option(&b, "missing", 3);
+    const bool user = block_has_option(&b, "user", 4);
     std::string born;
     bool born_given = false;
     {
@@ -157,7 +157,7 @@ int32_t with_options(int16_t v)
         tok_init(&cmd_cursor, colon);
         return version_run_under(v, modern, user);
     }
-    set_state(v, modern, user);
+    set_version_state(v, modern, user);
     return 0;
 }
 
@@ -277,7 +277,7 @@ int32_t version_run_under(int16_t version, uint8_t modern_missing, int user)
     } saved;
     saved.user = user;
 
-    set_state(version, modern_missing, user);
+    set_version_state(version, modern_missing, user);
     const char* word = tok_next(&cmd_cursor, tok_delims_std);
     strncpy(cmd_word, word, sizeof cmd_word - 1);
     cmd_word[sizeof cmd_word - 1] = 0;
@@ -296,7 +296,7 @@ int32_t cmd_version()
 
     const char* next = tok_next(&cmd_cursor, tok_delims_value);
     if (!*next) {
-        set_state(v, static_cast<uint8_t>(v >= 800), 0);
+        set_version_state(v, static_cast<uint8_t>(v >= 800), 0);
         return 0;
     }
     if (strcmp(next, ":") == 0) {

@@ -205,7 +205,7 @@ int32_t post_names(const char* macro, const std::vector<int32_t>& vars, const ch
     return 0;
 }
 
-struct options {
+struct describe_options {
     int is_short = 0;
     int detail = 0;
     int varlist = 0;
@@ -351,7 +351,7 @@ int32_t dta_describe_using(tok_cursor* cur)
     b->sp_using = SYN_REQUIRED;
     b->sp_opts = SYN_OPTIONAL;
     if (int32_t rc = syn_parse(&rest, b)) return rc;
-    options o;
+    describe_options o;
     o.is_short = syn_opt_onoff(b, "short", 1, 0);
     o.detail = syn_opt_onoff(b, "detail", 1, 0);
     o.varlist = syn_opt_onoff(b, "varlist", 4, 0);

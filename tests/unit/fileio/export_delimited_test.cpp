@@ -32,7 +32,7 @@ std::string slurp(const std::string& path)
     return s.str();
 }
 
-bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // Names in the scratch folder that begin with the prefix (temporary files
 // of a writer are ".<name>.XXXXXX").
@@ -275,7 +275,7 @@ TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
 
     EXPECT_EQ(export_("using @"), 1);
     EXPECT_EQ(out_, "--Break--\nr(1);\n");
-    EXPECT_FALSE(exists(path_));
+    EXPECT_FALSE(file_exists(path_));
     EXPECT_EQ(count_entries(prefix), 0);
 
     {

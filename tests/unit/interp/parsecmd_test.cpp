@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* UNDEF = "<undefined>";
+constexpr const char* UNDEFINED = "<undefined>";
 
 class Tokenize : public InterpTest {
 protected:
@@ -28,7 +28,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 1; i <= n; ++i) {
             const char* v = mac_find(("_" + std::to_string(i)).c_str());
-            out.emplace_back(v ? v : UNDEF);
+            out.emplace_back(v ? v : UNDEFINED);
         }
         return out;
     }
@@ -40,16 +40,16 @@ TEST_F(Tokenize, SplitsAtBlanksOrTheParseCharacters)
         const char* line;
         std::vector<std::string> tokens;  // 1, 2, ... and one more that must be undefined
     } cases[] = {
-        {"tokenize a \"b c\" d", {"a", "b c", "d", UNDEF}},
-        {"tokenize \"a,b c\", parse(\", \")", {"a", ",", "b", "c", UNDEF}},
-        {"tokenize \"a,b c\", parse(\",\")", {"a", ",", "b c", UNDEF}},
-        {"tokenize x<=5, parse(\"=<>\")", {"x", "<=", "5", UNDEF}},
-        {"tokenize a!=b, p(\"!=\")", {"a", "!=", "b", UNDEF}},
-        {"tokenize `\"a \"b\" c\"'", {"a", "b", "c", UNDEF}},
-        {"tokenize a \"\" c", {"a", UNDEF, "c", UNDEF}},      // an empty string counts
-        {"tokenize x\"y,z\"w v, parse(\",\")", {"x\"y,z\"w v", UNDEF}},  // quotes inside hide the comma
-        {"tokenize    lead   trail   ", {"lead", "trail", UNDEF}},
-        {"tokenize", {UNDEF}},
+        {"tokenize a \"b c\" d", {"a", "b c", "d", UNDEFINED}},
+        {"tokenize \"a,b c\", parse(\", \")", {"a", ",", "b", "c", UNDEFINED}},
+        {"tokenize \"a,b c\", parse(\",\")", {"a", ",", "b c", UNDEFINED}},
+        {"tokenize x<=5, parse(\"=<>\")", {"x", "<=", "5", UNDEFINED}},
+        {"tokenize a!=b, p(\"!=\")", {"a", "!=", "b", UNDEFINED}},
+        {"tokenize `\"a \"b\" c\"'", {"a", "b", "c", UNDEFINED}},
+        {"tokenize a \"\" c", {"a", UNDEFINED, "c", UNDEFINED}},      // an empty string counts
+        {"tokenize x\"y,z\"w v, parse(\",\")", {"x\"y,z\"w v", UNDEFINED}},  // quotes inside hide the comma
+        {"tokenize    lead   trail   ", {"lead", "trail", UNDEFINED}},
+        {"tokenize", {UNDEFINED}},
     };
     for (const auto& c : cases) {
         mac_drop_level();
@@ -88,9 +88,9 @@ TEST_F(Tokenize, ParseSplitsTheArgumentsOrAQuotedText)
     mac_set("_0", "p, q");
     run("parse , parse(\",\")");
     EXPECT_EQ(cmd_rc, 0);
-    EXPECT_EQ(numbered(4), (std::vector<std::string>{"p", ",", "q", UNDEF}));
+    EXPECT_EQ(numbered(4), (std::vector<std::string>{"p", ",", "q", UNDEFINED}));
     run("parse \"u v\", parse(\" \")");
-    EXPECT_EQ(numbered(3), (std::vector<std::string>{"u", "v", UNDEF}));
+    EXPECT_EQ(numbered(3), (std::vector<std::string>{"u", "v", UNDEFINED}));
 
     // Before 6 the text must be quoted.
     set_version = 500;
@@ -103,9 +103,9 @@ TEST_F(Tokenize, ParseSplitsTheArgumentsOrAQuotedText)
 TEST_F(Tokenize, SplitFunction)
 {
     ASSERT_EQ(syn_old_parse_split("a=b", "="), 0);
-    EXPECT_EQ(numbered(4), (std::vector<std::string>{"a", "=", "b", UNDEF}));
+    EXPECT_EQ(numbered(4), (std::vector<std::string>{"a", "=", "b", UNDEFINED}));
     ASSERT_EQ(syn_old_parse_split("==>", "=>"), 0);
-    EXPECT_EQ(numbered(3), (std::vector<std::string>{"==", ">", UNDEF}));
+    EXPECT_EQ(numbered(3), (std::vector<std::string>{"==", ">", UNDEFINED}));
 }
 
 }  // namespace
