@@ -13,8 +13,12 @@
 #                   instead of once per file. Names private to a .cpp file (an
 #                   anonymous namespace, static functions, file macros) must
 #                   therefore differ between the files of one library or test
-#                   folder; a clash is a compile error, fixed by a more
-#                   specific name.
+#                   folder, whichever batch they land in as files come and go:
+#                   a clash is a compile error, and a helper of the same name
+#                   with other parameters would silently overload another
+#                   file's, so both get a more specific name. (Leaving clashing
+#                   files out of the batches, or grouping files by hand, would
+#                   need revisiting each time the batches shift.)
 
 # The .cpp files of a library: those of its folder and of its plain
 # sub-folders (src/fileio/dta); a sub-folder with a CMakeLists.txt of its own
