@@ -24,7 +24,7 @@ struct poll_state {
     int64_t saved_rate = 0;
     int32_t saved_fast = 0;
     int32_t saved_slow = 0;
-} ps;
+} polling;
 }  // namespace
 
 void util_poll_events()
@@ -36,9 +36,9 @@ void util_poll_events()
     int64_t s = tv.tv_sec;
     int64_t m = tv.tv_usec / 1000;
     // Within the same second, wait for polltime ms; a new second always passes.
-    if (s == ps.last_sec && static_cast<uint64_t>(m - ps.last_ms) < static_cast<uint64_t>(polltime)) return;
-    ps.last_sec = s;
-    ps.last_ms = m;
+    if (s == polling.last_sec && static_cast<uint64_t>(m - polling.last_ms) < static_cast<uint64_t>(polltime)) return;
+    polling.last_sec = s;
+    polling.last_ms = m;
     if (!gui_pump_disabled) gui_pump_events();
 }
 
@@ -66,17 +66,17 @@ int32_t util_sleep_ms(double ms)
 void util_poll_suspend(int on)
 {
     if (on) {
-        ps.saved_rate = polltime;
-        ps.saved_fast = poll_every_fast;
-        ps.saved_slow = poll_every_slow;
+        polling.saved_rate = polltime;
+        polling.saved_fast = poll_every_fast;
+        polling.saved_slow = poll_every_slow;
         polltime = 100000000;
         poll_every_fast = 100000000;
         poll_every_slow = 100000000;
         gui_pump_disabled = 1;
     } else {
-        polltime = ps.saved_rate;
-        poll_every_fast = ps.saved_fast;
-        poll_every_slow = ps.saved_slow;
+        polltime = polling.saved_rate;
+        poll_every_fast = polling.saved_fast;
+        poll_every_slow = polling.saved_slow;
         gui_pump_disabled = 0;
     }
 }

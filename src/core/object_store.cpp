@@ -33,10 +33,10 @@ static_assert(sizeof(obj_rec) % 8 == 0, "payload must stay 8-byte aligned");
 
 constexpr uint8_t MOVE_AFTER_HITS = 10;  // the 11th hit moves an object to its bucket's head
 
-struct store_state {
+struct object_state {
     obj_rec* buckets[OBJ_BUCKETS];
     obj_rec* kinds[OBJ_KINDS];
-} st;
+} store;
 
 inline obj_rec* rec_of(const void* payload)
 {
@@ -60,7 +60,7 @@ void set_name(obj_rec* r, const char* name)
 
 void link_bucket(obj_rec* r)
 {
-    obj_rec*& head = st.buckets[r->bucket];
+    obj_rec*& head = store.buckets[r->bucket];
     r->hash_prev = nullptr;
     r->hash_next = head;
     if (head) head->hash_prev = r;
@@ -70,14 +70,14 @@ void link_bucket(obj_rec* r)
 void unlink_bucket(obj_rec* r)
 {
     if (r->hash_prev) r->hash_prev->hash_next = r->hash_next;
-    else st.buckets[r->bucket] = r->hash_next;
+    else store.buckets[r->bucket] = r->hash_next;
     if (r->hash_next) r->hash_next->hash_prev = r->hash_prev;
     r->hash_prev = r->hash_next = nullptr;
 }
 
 void link_kind(obj_rec* r)
 {
-    obj_rec*& head = st.kinds[r->kind];
+    obj_rec*& head = store.kinds[r->kind];
     r->kind_prev = nullptr;
     r->kind_next = head;
     if (head) head->kind_prev = r;
@@ -87,7 +87,7 @@ void link_kind(obj_rec* r)
 void unlink_kind(obj_rec* r)
 {
     if (r->kind_prev) r->kind_prev->kind_next = r->kind_next;
-    else st.kinds[r->kind] = r->kind_next;
+    else store.kinds[r->kind] = r->kind_next;
     if (r->kind_next) r->kind_next->kind_prev = r->kind_prev;
     r->kind_prev = r->kind_next = nullptr;
 }
@@ -95,7 +95,7 @@ void unlink_kind(obj_rec* r)
 // The bucket walk shared by the finds: kind first, bytes only on a kind match.
 inline obj_rec* lookup(const char* name, int32_t kind)
 {
-    for (obj_rec* r = st.buckets[bucket_of(name)]; r; r = r->hash_next)
+    for (obj_rec* r = store.buckets[bucket_of(name)]; r; r = r->hash_next)
         if (r->kind == kind && strcmp(r->name, name) == 0) return r;
     return nullptr;
 }
@@ -188,7 +188,7 @@ void obj_nomem_msg(const char* name, int32_t kind)
     out_newline();
 }
 
-void obj_store_init() { memset(&st, 0, sizeof st); }
+void obj_store_init() { memset(&store, 0, sizeof store); }
 
 void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n)
 {
@@ -279,7 +279,7 @@ void* obj_find_plain(const char* name, int32_t kind)
 
 void* obj_find_any(const char* name)
 {
-    for (obj_rec* r = st.buckets[bucket_of(name)]; r; r = r->hash_next)
+    for (obj_rec* r = store.buckets[bucket_of(name)]; r; r = r->hash_next)
         if (strcmp(r->name, name) == 0) return payload_of(r);
     return nullptr;
 }
@@ -316,7 +316,7 @@ void obj_free(void* payload)
 
 void obj_free_type(int32_t kind)
 {
-    while (obj_rec* r = st.kinds[kind]) obj_free(payload_of(r));
+    while (obj_rec* r = store.kinds[kind]) obj_free(payload_of(r));
 }
 
 void obj_rename(void* payload, const char* new_name)
@@ -338,17 +338,17 @@ void obj_retype(void* payload, int32_t new_kind)
 
 void obj_retype_all(int32_t from_kind, int32_t to_kind)
 {
-    obj_rec* first = st.kinds[from_kind];
+    obj_rec* first = store.kinds[from_kind];
     if (!first || from_kind == to_kind) return;
     obj_rec* last = first;
     for (obj_rec* r = first; r; r = r->kind_next) {
         r->kind = to_kind;
         last = r;
     }
-    last->kind_next = st.kinds[to_kind];
+    last->kind_next = store.kinds[to_kind];
     if (last->kind_next) last->kind_next->kind_prev = last;
-    st.kinds[to_kind] = first;
-    st.kinds[from_kind] = nullptr;
+    store.kinds[to_kind] = first;
+    store.kinds[from_kind] = nullptr;
 }
 
 void* obj_copy(const char* dst_name, int32_t dst_kind, const char* src_name, int32_t src_kind, int drop_if_missing)
@@ -377,7 +377,7 @@ void* obj_next(void* previous, char* dst_name, int32_t kind, int32_t* out)
         if (out) *out = r->kind;
         return payload_of(r);
     }
-    obj_rec* r = previous ? rec_of(previous)->kind_next : st.kinds[kind];
+    obj_rec* r = previous ? rec_of(previous)->kind_next : store.kinds[kind];
     if (!r) return nullptr;
     copy_name_out(dst_name, r);
     if (out) *out = r->user_length;
@@ -387,7 +387,7 @@ void* obj_next(void* previous, char* dst_name, int32_t kind, int32_t* out)
 void* obj_first_from_kind(int32_t k, char* dst_name, int32_t* kind)
 {
     for (int32_t i = k < 0 ? 0 : k; i < OBJ_KINDS; ++i) {
-        obj_rec* r = st.kinds[i];
+        obj_rec* r = store.kinds[i];
         if (!r) continue;
         copy_name_out(dst_name, r);
         if (kind) *kind = i;
@@ -399,7 +399,7 @@ void* obj_first_from_kind(int32_t k, char* dst_name, int32_t* kind)
 void obj_totals(int64_t* capacity_total, int64_t* size_total)
 {
     int64_t cap = 0, size = 0;
-    for (obj_rec* head : st.kinds)
+    for (obj_rec* head : store.kinds)
         for (obj_rec* r = head; r; r = r->kind_next) {
             cap += r->capacity;
             size += r->size;
@@ -462,7 +462,7 @@ void check_back_links(obj_rec* const* heads, int n)
 int bucket_position(const obj_rec* target)
 {
     int pos = 0;
-    for (obj_rec* r = st.buckets[target->bucket]; r; r = r->hash_next, ++pos)
+    for (obj_rec* r = store.buckets[target->bucket]; r; r = r->hash_next, ++pos)
         if (r == target) return pos;
     return -1;
 }
@@ -473,12 +473,12 @@ void obj_store_check()
 {
     int n1 = 0, n2 = 0;
     unsigned long total1 = 0, total2 = 0;
-    for (obj_rec* head : st.buckets)
+    for (obj_rec* head : store.buckets)
         for (obj_rec* r = head; r; r = r->hash_next) {
             ++n1;
             total1 += static_cast<unsigned long>(r->capacity);
         }
-    for (obj_rec* head : st.kinds)
+    for (obj_rec* head : store.kinds)
         for (obj_rec* r = head; r; r = r->kind_next) {
             ++n2;
             total2 += static_cast<unsigned long>(r->capacity);
@@ -488,20 +488,20 @@ void obj_store_check()
     if (n1 != n2 || total1 != total2) out_text("--> totals not equal\n");
 
     out_text("checking name back pointers\n");
-    check_back_links<&obj_rec::hash_prev, &obj_rec::hash_next>(st.buckets, OBJ_BUCKETS);
+    check_back_links<&obj_rec::hash_prev, &obj_rec::hash_next>(store.buckets, OBJ_BUCKETS);
     out_text("checking type back pointers\n");
-    check_back_links<&obj_rec::kind_prev, &obj_rec::kind_next>(st.kinds, OBJ_KINDS);
+    check_back_links<&obj_rec::kind_prev, &obj_rec::kind_next>(store.kinds, OBJ_KINDS);
 
-    print_summary("Queue summary:\n", summarise<&obj_rec::hash_next>(st.buckets, OBJ_BUCKETS), OBJ_BUCKETS);
-    print_summary("Type summary:\n", summarise<&obj_rec::kind_next>(st.kinds, OBJ_KINDS), OBJ_KINDS);
+    print_summary("Queue summary:\n", summarise<&obj_rec::hash_next>(store.buckets, OBJ_BUCKETS), OBJ_BUCKETS);
+    print_summary("Type summary:\n", summarise<&obj_rec::kind_next>(store.kinds, OBJ_KINDS), OBJ_KINDS);
 
     out_text("Map:\n");
     for (int k = 0; k < OBJ_KINDS; ++k) {
-        if (!st.kinds[k]) continue;
+        if (!store.kinds[k]) continue;
         out_ovtx("{hline}\n");
         out_ovtx("    addr  typ/usb  user     len  pos              name\n");
         out_ovtx("{hline}\n");
-        for (obj_rec* r = st.kinds[k]; r; r = r->kind_next) {
+        for (obj_rec* r = store.kinds[k]; r; r = r->kind_next) {
             if (break_flag) return;
             out_textf("%08lx %4d/%3d %5d %7ld %4d", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(r)),
                       r->kind, r->attr1, r->user_length, static_cast<long>(r->size), bucket_position(r));

@@ -19,8 +19,6 @@ struct more_state {
     uint8_t ready = 0;  // the prompt record fits and is prepared
 } more;
 
-unsigned get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
-
 // ---------------------------------------------------------------------------
 // Logs
 
@@ -177,7 +175,7 @@ int32_t out_more_prompt(out_stream* s)
 
 void out_more_set_prompt(const uint8_t* record)
 {
-    unsigned total = get16(record);
+    unsigned total = out_get16(record);
     if (total < k_prompt_size) {
         memcpy(more.prompt, record, total);
         more.ready = 1;

@@ -4,18 +4,16 @@
 
 namespace {
 
-unsigned get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
-
 // Turns the line-drawing codes of runs with bit 128 into plain characters,
 // within the first limit bytes of text.
 void linedraw_to_ascii(const uint8_t* runs, char* text, int limit)
 {
-    unsigned n = get16(runs);
+    unsigned n = out_get16(runs);
     for (unsigned i = 0; i <= n; ++i) {
         const uint8_t* r = runs + 2 + 4 * i;
-        unsigned start = get16(r);
-        unsigned style = get16(r + 2);
-        unsigned end = get16(r + 4);  // the next run's start, or the final end
+        unsigned start = out_get16(r);
+        unsigned style = out_get16(r + 2);
+        unsigned end = out_get16(r + 4);  // the next run's start, or the final end
         if (!(style & OUT_STYLE_LINEDRAW)) continue;
         for (unsigned k = start; k < end && static_cast<int>(k) < limit; ++k) {
             unsigned char c = static_cast<unsigned char>(text[k]);
@@ -31,7 +29,7 @@ void linedraw_to_ascii(const uint8_t* runs, char* text, int limit)
 out_line_view out_record_view(const uint8_t* record)
 {
     out_line_view v;
-    v.text = reinterpret_cast<const char*>(record + get16(record + OUT_REC_TEXT));
+    v.text = reinterpret_cast<const char*>(record + out_get16(record + OUT_REC_TEXT));
     v.len = record[OUT_REC_TEXTLEN] - 1;
     v.continues_paragraph = record[OUT_REC_CONTINUES];
     return v;
@@ -43,20 +41,20 @@ int out_record_plain_text(const uint8_t* record, char* dst, int cap)
     out_line_view v = out_record_view(record);
     int n = v.len < cap - 1 ? v.len : cap - 1;
     memcpy(dst, v.text, static_cast<size_t>(n));
-    linedraw_to_ascii(record + get16(record + OUT_REC_RUNS), dst, n);
+    linedraw_to_ascii(record + out_get16(record + OUT_REC_RUNS), dst, n);
     dst[n] = 0;
     return n;
 }
 
 int out_run_at(const uint8_t* runs, int pos, uint16_t* style)
 {
-    unsigned n = get16(runs);
+    unsigned n = out_get16(runs);
     for (unsigned i = 0; i <= n; ++i) {
         const uint8_t* r = runs + 2 + 4 * i;
-        int start = static_cast<int>(get16(r));
-        int end = static_cast<int>(get16(r + 4));
+        int start = static_cast<int>(out_get16(r));
+        int end = static_cast<int>(out_get16(r + 4));
         if (start == pos || (start <= pos && pos < end)) {
-            *style = static_cast<uint16_t>(get16(r + 2));
+            *style = static_cast<uint16_t>(out_get16(r + 2));
             return end;
         }
     }
@@ -66,9 +64,9 @@ int out_run_at(const uint8_t* runs, int pos, uint16_t* style)
 
 int out_line_has_linedraw(const uint8_t* runs)
 {
-    unsigned n = get16(runs);
+    unsigned n = out_get16(runs);
     for (unsigned i = 0; i <= n; ++i)
-        if (get16(runs + 2 + 4 * i + 2) & OUT_STYLE_LINEDRAW) return 1;
+        if (out_get16(runs + 2 + 4 * i + 2) & OUT_STYLE_LINEDRAW) return 1;
     return 0;
 }
 

@@ -25,6 +25,9 @@ out_line_view out_record_view(const uint8_t* record);
 // length (at most cap - 1) and NUL-terminates it when cap > 0.
 int out_record_plain_text(const uint8_t* record, char* dst, int cap);
 
+// A little-endian 16-bit field of a record.
+inline unsigned out_get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
+
 // Readers of record tables.
 // run table: u16 n, n+1 pairs {u16 start, u16 style}, u16 end.
 int out_run_at(const uint8_t* runs, int pos, uint16_t* style);

@@ -12,7 +12,6 @@
 #include "core/ovtx_render.h"
 
 namespace {
-constexpr uint16_t k_rule = OUT_STYLE_LINEDRAW;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -207,18 +206,18 @@ int out_dir_dlgtab(out_dir_cursor& cur, int indent, int gap)
     // The tab's top: its corners stand above those of the base line.
     out_put_fill(s, ' ', i + 4, 0);
     out_put_rule_char(s, 8);
-    out_put_fill(s, '-', tw + 2, k_rule);
+    out_put_fill(s, '-', tw + 2, OUT_STYLE_LINEDRAW);
     out_put_rule_char(s, 7);
     out_dir_break(s);
     // The base line with the title in the tab; it stays open.
     out_put_fill(s, ' ', before, 0);
     out_put_fill(s, ' ', i, 0);
-    out_put_fill(s, '-', 4, k_rule);
+    out_put_fill(s, '-', 4, OUT_STYLE_LINEDRAW);
     out_put_rule_char(s, 5);
     out_put_fill(s, ' ', 1, 0);
     out_render(s, t, tn);
     out_put_fill(s, ' ', 1, 0);
     out_put_rule_char(s, 6);
-    out_put_fill(s, '-', std::max(l - i, 0), k_rule);
+    out_put_fill(s, '-', std::max(l - i, 0), OUT_STYLE_LINEDRAW);
     return 0;
 }

@@ -164,23 +164,21 @@ const out_dir_entry* lookup(const char* name, long n)
     return nullptr;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
 int out_directive(out_stream* s, const char* start, const char* end)
 {
     const char* p = start + 1;
-    while (p < end && is_blank(*p)) ++p;
+    while (p < end && out_is_blank(*p)) ++p;
     if (p < end && *p == '*') return 0;  // a comment
     bool question = false;
     if (p < end && *p == '?') {
         question = true;
         ++p;
-        if (p >= end || is_blank(*p)) return 1;
+        if (p >= end || out_is_blank(*p)) return 1;
     }
     const char* name = p;
-    while (p < end && !is_blank(*p) && *p != ':') ++p;
+    while (p < end && !out_is_blank(*p) && *p != ':') ++p;
     long n = p - name;
     if (n < 1 || n > 14) return 1;
     // Entities ({&name}) exist only in graph text; elsewhere they show as text.

@@ -15,7 +15,6 @@ namespace {
 enum { P2_F = 0, P2_S = 1, P2_C = 2, P2_R = 3, P2_D = 4 };
 constexpr int32_t k_p2col_initial[5] = {1, 31, 35, 0, 2};
 
-constexpr uint16_t k_rule = OUT_STYLE_LINEDRAW;
 
 // Renders an entry's first column inside the paragraph that the entry has
 // just begun. The paragraph's mode change set the depth to 0; the text is
@@ -179,7 +178,7 @@ int out_p2line(out_stream* s, int l, int r)
     if (x > 0) out_put_fill(s, ' ', x, 0);
     int k = rr > 0 ? rr : 0;
     int n = s->width - s->cols - k;
-    if (n > 0) out_put_fill(s, '-', n, k_rule);
+    if (n > 0) out_put_fill(s, '-', n, OUT_STYLE_LINEDRAW);
     return 0;
 }
 

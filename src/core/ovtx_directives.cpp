@@ -7,12 +7,6 @@
 #include "core/out_record.h"
 #include "core/ovtx_line.h"
 
-namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-}  // namespace
-
 void out_put_blanks(out_stream* s, int n) { out_put_fill(s, ' ', n, 0); }
 
 bool out_dir_no_args(out_dir_cursor& cur) { return out_dir_next_arg(cur, ':') == OUT_ARG_NONE; }
@@ -90,7 +84,7 @@ int out_dir_next_arg(out_dir_cursor& cur, char stop)
     const char* p = cur.p;
     const char* e = cur.end;
     char* a = cur.s->argbuf;
-    while (p < e && is_blank(*p)) ++p;
+    while (p < e && out_is_blank(*p)) ++p;
     if (p >= e) {
         cur.p = p;
         return OUT_ARG_NONE;
@@ -135,7 +129,7 @@ int out_dir_next_arg(out_dir_cursor& cur, char stop)
     } else {
         b = p;
         q = p;
-        while (q < e && !is_blank(*q) && !(stop && *q == stop)) ++q;
+        while (q < e && !out_is_blank(*q) && !(stop && *q == stop)) ++q;
         next = q;
     }
     long len = q - b;
@@ -154,7 +148,7 @@ int out_dir_next_text(out_dir_cursor& cur)
 {
     const char* p = cur.p;
     const char* e = cur.end;
-    while (p < e && is_blank(*p)) ++p;
+    while (p < e && out_is_blank(*p)) ++p;
     // A colon inside double quotes (a URL) does not end the target.
     const char* q = p;
     bool quoted = false;

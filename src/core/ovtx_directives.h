@@ -47,6 +47,8 @@ int out_dir_next_text(out_dir_cursor& cur);
 // a new one.
 void out_dir_break(out_stream* s);
 
+// The blanks that separate a directive's arguments.
+inline bool out_is_blank(char c) { return c == ' ' || c == '\t'; }
 // Decimal digits only (at most 9); the signed form takes one leading + or -.
 bool out_parse_uint(const char* a, int len, int* v);
 bool out_parse_sint(const char* a, int len, int* v);

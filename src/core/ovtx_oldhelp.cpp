@@ -9,19 +9,15 @@
 
 namespace {
 
-constexpr uint16_t k_rule = OUT_STYLE_LINEDRAW;
-
-bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
-
 // "." then optional blanks, "-", then nothing but blanks.
 bool is_rule_line(const char* p, const char* e)
 {
     if (p >= e || *p != '.') return false;
     ++p;
-    while (p < e && is_blank_or_tab(*p)) ++p;
+    while (p < e && out_is_blank(*p)) ++p;
     if (p >= e || *p != '-') return false;
     ++p;
-    while (p < e && is_blank_or_tab(*p)) ++p;
+    while (p < e && out_is_blank(*p)) ++p;
     return p == e;
 }
 
@@ -146,7 +142,7 @@ void out_render_oldhelp(out_stream* s, const char* p, long n)
 void out_oldhelp_line(out_stream* s, const char* p, const char* e)
 {
     if (is_rule_line(p, e)) {
-        out_put_fill(s, '-', s->width - s->cols, k_rule);
+        out_put_fill(s, '-', s->width - s->cols, OUT_STYLE_LINEDRAW);
         return;
     }
     oldhelp_marks(s, p, e);

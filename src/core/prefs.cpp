@@ -362,7 +362,7 @@ uint8_t window_sum(const uint8_t* sums, int i)
     return static_cast<uint8_t>(s);
 }
 
-int hex_digit(char c)
+int lower_hex_digit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -516,7 +516,7 @@ int pref_unscramble(char* dst, const char* stored)
     uint8_t plain[PREF_SCRAMBLE_MAX + 7];
     uint8_t sums[PREF_SCRAMBLE_MAX + 8] = {};
     for (int i = 0; i < n; ++i) {
-        const int hi = hex_digit(stored[2 * i]), lo = hex_digit(stored[2 * i + 1]);
+        const int hi = lower_hex_digit(stored[2 * i]), lo = lower_hex_digit(stored[2 * i + 1]);
         if (hi < 0 || lo < 0) return 1;
         const uint8_t b = static_cast<uint8_t>(hi * 16 + lo);
         plain[i] = static_cast<uint8_t>(b - window_sum(sums, i));

@@ -6,10 +6,12 @@
 #include "core/alloc.h"
 
 // The three delimiter sets. Their order matters only to readers of the
-// sets; membership is what the tokenizer tests.
-const char tok_delims_std[] = " \\\"'`~:;,<>/?!@|#$%^&*()-+=[]{}";
-const char tok_delims_value[] = " \\\"'`~:;,<>/?!@|#$%^&*()=[]{}";
-const char tok_delims_word[] = " \"'`;,<>()=[]{}|";
+// sets; membership is what the tokenizer tests. They are constexpr (and keep
+// the external linkage of their declarations in the header) so that the
+// membership tables below are built from them at compile time.
+constexpr char tok_delims_std[] = " \\\"'`~:;,<>/?!@|#$%^&*()-+=[]{}";
+constexpr char tok_delims_value[] = " \\\"'`~:;,<>/?!@|#$%^&*()=[]{}";
+constexpr char tok_delims_word[] = " \"'`;,<>()=[]{}|";
 
 static_assert(sizeof tok_delims_std - 1 == 31);
 static_assert(sizeof tok_delims_value - 1 == 29);
@@ -19,9 +21,9 @@ namespace {
 
 // Membership of a delimiter set as a 256-bit table: one test per byte of a
 // word instead of a scan of the set. NUL is never a member.
-struct set_table {
+struct delim_table {
     uint64_t bits[4] = {0, 0, 0, 0};
-    constexpr explicit set_table(const char* set)
+    constexpr explicit delim_table(const char* set)
     {
         for (const char* s = set; *s; ++s) {
             const auto b = static_cast<unsigned char>(*s);
@@ -35,18 +37,18 @@ struct set_table {
     }
 };
 
-constexpr set_table std_table(tok_delims_std);
-constexpr set_table value_table(tok_delims_value);
-constexpr set_table word_table(tok_delims_word);
+constexpr delim_table std_table(tok_delims_std);
+constexpr delim_table value_table(tok_delims_value);
+constexpr delim_table word_table(tok_delims_word);
 
 // The table of a set: the standard sets are built once; any other set (a
 // parse() list the caller made) is built for the one read.
-inline set_table table_of(const char* set)
+inline delim_table table_of(const char* set)
 {
     if (set == tok_delims_std) return std_table;
     if (set == tok_delims_value) return value_table;
     if (set == tok_delims_word) return word_table;
-    return set_table(set);
+    return delim_table(set);
 }
 
 inline bool compound_open(const char* p) { return p[0] == '`' && p[1] == '"'; }
@@ -66,7 +68,7 @@ struct read_opts {
 // NUL). Moves pos and start; the flags are the caller's.
 void read_token(tok_cursor* c, char* dst, long max, const char* set_text, const read_opts& opt)
 {
-    const set_table set = table_of(set_text);
+    const delim_table set = table_of(set_text);
     const char* p = c->pos;
     while (*p == ' ') ++p;
     c->start = p;

@@ -77,7 +77,7 @@ strl_gso* pooled_str_cell(const dsadf* ds, uint32_t v, uint32_t o, int64_t max, 
 }
 
 // A typed copy of a value that the store may own (NULL for "").
-strl_gso* typed_copy(const strl_gso* g)
+strl_gso* copy_typed(const strl_gso* g)
 {
     if (!g || strl_is_status(g)) return nullptr;
     if (g->type == STRL_POOLED) {
@@ -92,7 +92,7 @@ strl_gso* typed_copy(const strl_gso* g)
 int store_strl(dsadf* ds, uint32_t v, uint32_t o, strl_gso* value)
 {
     if (value && !strl_is_status(value) && value->type == STRL_POOLED) {
-        strl_gso* typed = typed_copy(value);
+        strl_gso* typed = copy_typed(value);
         strl_gso_release(value);
         value = typed;
     }
@@ -441,7 +441,7 @@ int ds_set_strl_gso_vo(dsadf* ds, uint32_t v, uint32_t o, strl_gso* value)
 int ds_set_strl_copy(dsadf* ds, uint32_t v, uint32_t o, const strl_gso* value)
 {
     if (!is_strl(type_of(ds, v))) return 0;
-    return strl_cell_set_vo(ds, v, o, typed_copy(value));
+    return strl_cell_set_vo(ds, v, o, copy_typed(value));
 }
 
 int32_t ds_set_strl_bytes(dsadf* ds, uint32_t v, uint32_t o, int type, int64_t len, const char* bytes)

@@ -60,8 +60,6 @@ ds_consts_t build_consts()
     return k;
 }
 
-constexpr int MAX_SEGMENTS = 51200;  // bound of memory_min_S and memory_max_S
-
 // ---- mirrors --------------------------------------------------------------
 
 void mirrors_clear()
@@ -135,7 +133,7 @@ int32_t segments_for(uint64_t bytes, uint64_t segment_size)
 {
     uint64_t n = segment_size ? bytes / segment_size : 1;
     if (n < 1) n = 1;
-    if (n > MAX_SEGMENTS) n = MAX_SEGMENTS;
+    if (n > DS_MAX_SEGMENTS) n = DS_MAX_SEGMENTS;
     return static_cast<int32_t>(n);
 }
 

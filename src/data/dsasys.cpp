@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t NMAX_HIGH = 2147483621;
-
 // Stops a report at the first interrupted write.
 #define DSA_OUT(call)                           \
     do {                                        \
@@ -362,7 +360,7 @@ int32_t cmd__dsasys(tok_cursor& cur)
         if (int32_t rc = get_number(cur, &x)) return rc;
         if (ds->var.K || ds->obs.N_) return err_rc(4);
         const int64_t n = to_int64(x);
-        if (n <= 0 || n > NMAX_HIGH) return err_rc(198);
+        if (n <= 0 || n > DS_NMAX_HIGH) return err_rc(198);
         ds->tune.dta.N_max = static_cast<uint32_t>(n);
         return 0;
     }

@@ -12,10 +12,8 @@ namespace {
 constexpr uint64_t SEG_SIZE_LOW = 1048576;           // 1m
 constexpr uint64_t SEG_SIZE_HIGH = 34359738368ULL;   // 32g
 constexpr uint64_t SEG_SIZE_SET_MAX = 3221225472ULL;  // 3g: the most set segmentsize takes
-constexpr int64_t MAX_SEGMENTS = 51200;
 constexpr uint32_t KMAX_LOW = 120;
 constexpr uint32_t KMAX_HIGH = 32767;
-constexpr uint32_t NMAX_HIGH = 2147483621;
 
 bool noisy(const dsadf* ds) { return ds->status.noisy != 0; }
 bool started(const dsadf* ds) { return ds->status.state == DS_STARTED; }
@@ -170,8 +168,8 @@ int32_t ds_check_memory(dsadf* ds, int32_t* min_S, int32_t* max_S, uint64_t min_
         }
         return 198;
     }
-    if (a && a / c > static_cast<uint64_t>(MAX_SEGMENTS)) {
-        if (show) out_ovtxf("{bf:min_memory}/{bf:segmentsize} <= %d required\n", static_cast<int>(MAX_SEGMENTS));
+    if (a && a / c > static_cast<uint64_t>(DS_MAX_SEGMENTS)) {
+        if (show) out_ovtxf("{bf:min_memory}/{bf:segmentsize} <= %d required\n", static_cast<int>(DS_MAX_SEGMENTS));
         return 198;
     }
     if (min_S) {
@@ -183,7 +181,7 @@ int32_t ds_check_memory(dsadf* ds, int32_t* min_S, int32_t* max_S, uint64_t min_
         // takes one of them. Without it a ceiling of one segment allows one
         // (never none: the dataset always keeps a segment).
         const uint64_t n = b ? b / c - f + 1 : 0;
-        *max_S = static_cast<int32_t>(n > static_cast<uint64_t>(MAX_SEGMENTS) ? MAX_SEGMENTS : n);
+        *max_S = static_cast<int32_t>(n > static_cast<uint64_t>(DS_MAX_SEGMENTS) ? DS_MAX_SEGMENTS : n);
     }
     return 0;
 }
@@ -220,7 +218,7 @@ int32_t ds_check_tune(dsadf* ds)
         snprintf(line, sizeof line, "%u <= K_max <= %u required\n", KMAX_LOW, KMAX_HIGH);
         return tune_fail(ds, line);
     }
-    if (t.dta.N_max > NMAX_HIGH) return tune_fail(ds, "_N_max < 2,147,483,621 required\n");
+    if (t.dta.N_max > DS_NMAX_HIGH) return tune_fail(ds, "_N_max < 2,147,483,621 required\n");
     if (t.dta.up_trigger < t.dta.up_target) return tune_fail(ds, "pfull_up_trigger >= pfull_up_target required\n");
     if (t.dta.up_target < t.dta.dn_target) return tune_fail(ds, "pfull_dn_trigger <= pfull_up_target required\n");
     if (t.dta.niceness < 0 || t.dta.niceness > 10) return tune_fail(ds, "0 <= niceness <= 10 required\n");

@@ -5,6 +5,11 @@
 
 #include "data/dataset.h"
 
+// The bounds the settings keep to: the most segments min_memory and
+// max_memory may span, and the largest _N_max.
+constexpr int64_t DS_MAX_SEGMENTS = 51200;
+constexpr uint32_t DS_NMAX_HIGH = 2147483621;
+
 int32_t ds_check_tune(dsadf* ds);
 int32_t ds_check_tab(dsadf* ds, const dsatabtunedf* table, const char* name);
 int32_t ds_check_memory(dsadf* ds, int32_t* min_S, int32_t* max_S, uint64_t min_memory, uint64_t max_memory,

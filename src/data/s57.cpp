@@ -41,7 +41,7 @@ int32_t fail(const char* text)
     return 198;
 }
 
-void post(const char* name, double value) { res_r_post_scalar(name, RES_ORDINARY, value); }
+void post_scalar(const char* name, double value) { res_r_post_scalar(name, RES_ORDINARY, value); }
 
 // ---- Argument readers -----------------------------------------------------
 
@@ -127,7 +127,7 @@ int32_t not_strl(int32_t v)
     return 198;
 }
 
-bool is_strl(int32_t v) { return ds_typ[v - 1] == ST_STRL; }
+bool var_is_strl(int32_t v) { return ds_typ[v - 1] == ST_STRL; }
 
 const char* hex(char* buf, size_t size, const void* p)
 {
@@ -137,7 +137,7 @@ const char* hex(char* buf, size_t size, const void* p)
 
 // ---- sortvar0 -------------------------------------------------------------
 
-int32_t exact_var(const char* name)
+int32_t var_number(const char* name)
 {
     for (uint32_t v = 1; v <= ds_K; ++v)
         if (strcmp(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, name) == 0) return static_cast<int32_t>(v);
@@ -146,7 +146,7 @@ int32_t exact_var(const char* name)
 
 int32_t new_long_var(dsadf* ds, const char* name)
 {
-    if (exact_var(name)) {
+    if (var_number(name)) {
         out_level_scope lv(OUT_ERROR);
         return err_name(3, name);
     }
@@ -186,7 +186,7 @@ int32_t strl_memreport(tok_cursor& cur)
     const double total_mem = 24.0 * nblob_mem + 40.0 * nigso_mem + static_cast<double>(sgso_mem);
     const double total_dsk = 24.0 * nblob_dsk + 40.0 * nigso_dsk + static_cast<double>(sgso_dsk);
     const int32_t kstrl = static_cast<int32_t>(ds_current->var.nstrl);
-    post("Kstrl", kstrl);
+    post_scalar("Kstrl", kstrl);
     if (int32_t b = out_textf("sizeof(Dsablob)=%d  sizeof(Dsaigso)=%d) Kstrl=%d\n", 24, 40, kstrl)) return b;
     const struct {
         const char* label;
@@ -237,7 +237,7 @@ int32_t s57_strl(tok_cursor& cur)
         char name[DS_NAME_SIZE];
         int32_t obs;
         if (int32_t rc = s57_getstring(cur, name, sizeof name)) return rc;
-        const int32_t v = exact_var(name);
+        const int32_t v = var_number(name);
         if (!v) {
             out_level_scope lv(OUT_ERROR);
             return err_var_not_found(name);
@@ -245,11 +245,11 @@ int32_t s57_strl(tok_cursor& cur)
         if (int32_t rc = s75_getObsctr(cur, &obs)) return rc;
         if (int32_t rc = s57_getnothing(cur)) return rc;
         if (int32_t rc = check_obs(obs)) return rc;
-        if (!is_strl(v)) return not_strl(v);
+        if (!var_is_strl(v)) return not_strl(v);
         const dsablobdf* holder = ds_strl_blob(ds, static_cast<uint32_t>(v), static_cast<uint32_t>(obs));
         const strl_igso* record = holder ? holder->igso : nullptr;
         const uint64_t links = record ? record->linkcnt : 0;
-        post("linkcnt", static_cast<double>(links));
+        post_scalar("linkcnt", static_cast<double>(links));
         res_r_post_macro("addr", hex(buf, sizeof buf, record), RES_ORDINARY);
         out_level_scope lv(OUT_TEXT);
         return out_textf("%" PRIu64 "\n", links);
@@ -259,7 +259,7 @@ int32_t s57_strl(tok_cursor& cur)
         int32_t v;
         if (int32_t rc = s75_getnint(cur, &v)) return rc;
         if (int32_t rc = check_var(v)) return rc;
-        if (!is_strl(v)) return not_strl(v);
+        if (!var_is_strl(v)) return not_strl(v);
         out_level_scope lv(OUT_TEXT);
         return out_text("sum(memholdcnt!=0) = 0\n");
     }
@@ -270,7 +270,7 @@ int32_t s57_strl(tok_cursor& cur)
         if (int32_t rc = s57_getnothing(cur)) return rc;
         if (int32_t rc = check_var(v)) return rc;
         if (int32_t rc = check_obs(obs)) return rc;
-        if (!is_strl(v)) return not_strl(v);
+        if (!var_is_strl(v)) return not_strl(v);
         dsablobdf* holder = ds_strl_blob(ds, static_cast<uint32_t>(v), static_cast<uint32_t>(obs));
         {
             out_level_scope lv(OUT_TEXT);
@@ -327,7 +327,7 @@ int32_t ufile_open(tok_cursor& cur)
     int32_t rc = 0;
     s57_ufile_handle = io_bf_open(path, mode, bufsize, noisy, &rc);
     res_r_post_macro("result", s57_ufile_handle ? "!NULL" : "NULL", RES_ORDINARY);
-    post("rc", rc);
+    post_scalar("rc", rc);
     return 0;
 }
 
@@ -350,7 +350,7 @@ int32_t ufile_read(tok_cursor& cur, bool full)
     dest[got > 0 ? got : 0] = 0;
     res_r_post_macro("dest", dest, RES_ORDINARY);
     free(dest);
-    post("result", static_cast<double>(got));
+    post_scalar("result", static_cast<double>(got));
     return 0;
 }
 
@@ -368,7 +368,7 @@ int32_t ufile_seek(tok_cursor& cur)
         whence = 2;
     else
         return err_rc(198);
-    post("result", static_cast<double>(io_bf_seek(s57_ufile_handle, static_cast<int64_t>(offset), whence)));
+    post_scalar("result", static_cast<double>(io_bf_seek(s57_ufile_handle, static_cast<int64_t>(offset), whence)));
     return 0;
 }
 
@@ -396,15 +396,15 @@ int32_t s57_ufile(tok_cursor& cur)
 
     if (strcmp(word, "close") == 0) {
         s57_ufile_handle = nullptr;
-        post("result", io_bf_close(f));
+        post_scalar("result", io_bf_close(f));
     } else if (strcmp(word, "flush") == 0) {
-        post("result", static_cast<double>(io_bf_flush(f)));
+        post_scalar("result", static_cast<double>(io_bf_flush(f)));
     } else if (strcmp(word, "bufsize") == 0) {
         if (int32_t rc = s75_getnint(cur, &n)) return rc;
-        post("result", static_cast<double>(io_bf_set_bufsize(f, n)));
+        post_scalar("result", static_cast<double>(io_bf_set_bufsize(f, n)));
     } else if (strcmp(word, "noisy") == 0) {
         if (int32_t rc = s75_getnint(cur, &n)) return rc;
-        post("result", io_bf_set_noisy(f, n & 0xff));
+        post_scalar("result", io_bf_set_noisy(f, n & 0xff));
     } else if (strcmp(word, "read") == 0) {
         return ufile_read(cur, false);
     } else if (strcmp(word, "readfl") == 0) {
@@ -412,16 +412,16 @@ int32_t s57_ufile(tok_cursor& cur)
     } else if (strcmp(word, "seek") == 0) {
         return ufile_seek(cur);
     } else if (strcmp(word, "tell") == 0) {
-        post("result", static_cast<double>(io_bf_tell(f)));
+        post_scalar("result", static_cast<double>(io_bf_tell(f)));
     } else if (strcmp(word, "truncate") == 0) {
         if (get_length(cur, &n, "_s57 ufile truncate <length>")) return 198;
-        post("result", io_bf_truncate(f, n));
+        post_scalar("result", io_bf_truncate(f, n));
     } else {  // write
         char text[WRITE_MAX + 1];
         if (s57_getstring(cur, text, sizeof text)) return syntax_lines({"syntax: _s57 ufile write \"string\""});
         const int64_t len = static_cast<int64_t>(strlen(text));
-        post("input_len", static_cast<double>(len));
-        post("result", static_cast<double>(io_bf_write(f, text, len)));
+        post_scalar("input_len", static_cast<double>(len));
+        post_scalar("result", static_cast<double>(io_bf_write(f, text, len)));
     }
     return 0;
 }

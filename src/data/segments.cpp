@@ -26,7 +26,7 @@ struct quiet_scope {
 };
 
 // An integer with thousands separators.
-char* commas(char* buffer, uint64_t value)
+char* with_commas(char* buffer, uint64_t value)
 {
     char digits[32];
     int n = snprintf(digits, sizeof digits, "%" PRIu64, value);
@@ -378,7 +378,7 @@ void ds_msg_vars(const dsadf* ds)
     out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Up to\n");
-    out_ovtx(commas(n, ds->tune.dta.K_max));
+    out_ovtx(with_commas(n, ds->tune.dta.K_max));
     out_ovtx(" variables are allowed with this version of Orvel.\n");
     out_ovtx("Versions are available that allow up to\n");
     out_ovtx("32,767 variables.\n");
@@ -392,7 +392,7 @@ void ds_msg_obs(const dsadf* ds)
     out_level_scope lv(OUT_ERROR);
     out_ovtx("{p 4 4 2}\n");
     out_ovtx("Up to \n");
-    out_ovtx(commas(n, nmax ? nmax - 1u : 0u));
+    out_ovtx(with_commas(n, nmax ? nmax - 1u : 0u));
     out_ovtx(" observations are allowed\n");
     if (nmax < 2147483621u) {
         out_ovtx(" with this version of Orvel.\n");
@@ -415,7 +415,7 @@ void ds_msg_width(const dsadf* ds)
     out_ovtx("a single observation; it is the sum of the widths\n");
     out_ovtx("of the individual variables.\n");
     out_ovtx("The maximum width allowed is\n");
-    out_ovtx(commas(n, ds->tune.wid.width_max));
+    out_ovtx(with_commas(n, ds->tune.wid.width_max));
     out_ovtx(" bytes.\n");
     out_ovtx("You just attempted to exceed that.\n");
     out_ovtx("{p_end}\n");

@@ -29,7 +29,7 @@ vl_state g;
 // variable can have (names never hold a blank).
 constexpr const char* DATALABEL_KEY = " _dta";
 
-int32_t fail(int32_t rc)
+int32_t refuse(int32_t rc)
 {
     g.last_rc = rc;
     return rc;
@@ -186,13 +186,13 @@ vl_set* vl_find(const char* name)
 vl_set* vl_create(const char* name, int32_t n, int32_t textbytes)
 {
     if (n < 0 || n > VL_MAX_ENTRIES || textbytes < 0) {
-        fail(134);
+        refuse(134);
         return nullptr;
     }
     const int64_t size = 8 + 8 * static_cast<int64_t>(n) + textbytes;
     auto* s = static_cast<vl_set*>(obj_new(name, OBJ_VALUE_LABEL, 0, size));
     if (!s) {
-        fail(950);
+        refuse(950);
         return nullptr;
     }
     s->n = n;
@@ -205,14 +205,14 @@ vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value)
 {
     const int32_t code = vl_code_of(value);
     if (!set) {
-        fail(9270);
+        refuse(9270);
         return nullptr;
     }
     const int32_t n = set->n;
     const int64_t len = static_cast<int64_t>(strlen(text));
     const int64_t newtext = static_cast<int64_t>(set->textbytes) + len + 1;
     if (n >= VL_MAX_ENTRIES || newtext > INT32_MAX || 8 + 8 * (static_cast<int64_t>(n) + 1) + newtext > INT32_MAX) {
-        fail(134);
+        refuse(134);
         return nullptr;
     }
     if (pos < 0) pos = 0;
@@ -243,7 +243,7 @@ vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value)
 vl_set* vl_delete(vl_set* set, int32_t i)
 {
     if (!set) {
-        fail(9270);
+        refuse(9270);
         return nullptr;
     }
     const int32_t n = set->n;
@@ -305,7 +305,7 @@ int32_t vl_append_next(const char* name, const char* text)
 int32_t vl_from_int16(const char* name, int32_t count, const int16_t* values, const char* texts)
 {
     if (count < 0 || count > VL_MAX_ENTRIES) {
-        fail(134);
+        refuse(134);
         return 1;
     }
     // The first text of each value, in the order of the arrays.

@@ -332,7 +332,7 @@ bool range_number(tok_cursor* cur, double* value)
     return *tok && syn_str_to_num(tok, value, 0) == 0;
 }
 
-bool is(const char* a, const char* b) { return strcmp(a, b) == 0; }
+bool same(const char* a, const char* b) { return strcmp(a, b) == 0; }
 
 // The program context that a loop program replaces while it runs.
 struct program_context {
@@ -370,7 +370,7 @@ int32_t text_to_brace(tok_cursor* cur, std::string* text)
 // After "of local name" and "of global name": the brace and nothing else.
 int32_t expect_final_brace(tok_cursor* cur)
 {
-    if (!is(tok_next(cur, tok_delims_std), "{")) return err_required("{");
+    if (!same(tok_next(cur, tok_delims_std), "{")) return err_required("{");
     if (!blank(tok_rest(cur))) return err_rc(198);
     return 0;
 }
@@ -459,7 +459,7 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
     {
         auto probe = std::make_unique<tok_cursor>();
         tok_init(probe.get(), after);
-        if (is(tok_next(probe.get(), tok_delims_std), "else")) {
+        if (same(tok_next(probe.get(), tok_delims_std), "else")) {
             out_level_scope lv(OUT_ERROR);
             out_text("if may not be immediately followed by else\n");
             return 198;
@@ -489,7 +489,7 @@ int32_t cmd_else(cmd_ctx& ctx)
 int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range)
 {
     if (int32_t rc = syn_check_local_name(range->name, tok_next(cur, tok_delims_std))) return rc;
-    if (!is(tok_next(cur, tok_delims_std), "=")) return err_rc(198);
+    if (!same(tok_next(cur, tok_delims_std), "=")) return err_rc(198);
     if (!range_number(cur, &range->start)) return err_rc(198);
     const std::string sep = tok_next(cur, tok_delims_value);
     if (sep == "/") {
@@ -497,7 +497,7 @@ int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range)
         if (!range_number(cur, &range->end)) return err_rc(198);
     } else if (sep == "(") {
         if (!range_number(cur, &range->step)) return err_rc(198);
-        if (!is(tok_next(cur, tok_delims_value), ")")) return err_rc(198);
+        if (!same(tok_next(cur, tok_delims_value), ")")) return err_rc(198);
         if (!range_number(cur, &range->end)) return err_rc(198);
     } else {
         // #1 #t to #2 and #1 #t : #2: the step is what #t adds to #1.
@@ -508,7 +508,7 @@ int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range)
         if (!range_number(cur, &range->end)) return err_rc(198);
         range->step = second - range->start;
     }
-    if (!is(tok_next(cur, tok_delims_value), "{")) return err_rc(198);
+    if (!same(tok_next(cur, tok_delims_value), "{")) return err_rc(198);
     if (range->step == 0) {
         out_level_scope lv(OUT_ERROR);
         out_text("forvalues:  increment may not be zero\n");

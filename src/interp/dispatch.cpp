@@ -449,7 +449,7 @@ const builtin* lookup(const char* word, bool skip_mode)
     return nullptr;
 }
 
-void set_word(const char* tok)
+void set_command_word(const char* tok)
 {
     size_t n = strlen(tok);
     if (n > 128) n = 128;
@@ -590,7 +590,7 @@ int32_t cmd_dispatch()
         // A lone period in front of a command is the prompt typed along.
         const char* tok = tok_next(&cmd_cursor, tok_delims_std);
         if (!*tok) return 0;
-        set_word(tok);
+        set_command_word(tok);
         if (cmd_word[0] == '.' && cmd_word[1]) return cls_dot_command();
     }
     if (cmd_word[0] == '!' && cmd_word[1] == 0) {
@@ -639,7 +639,7 @@ int cmd_execute()
 
     if (exp_rc == 0) {
         tok_init(&cmd_cursor, cmd_line);
-        set_word(tok_next(&cmd_cursor, tok_delims_std));
+        set_command_word(tok_next(&cmd_cursor, tok_delims_std));
         cmd_rc = cmd_dispatch();
         if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
         // The observation range of the last parse (which may reach past _N for

@@ -102,6 +102,11 @@ bool make_plan(const expr_prog* prog, plan* out)
 
 inline bool missing(double x) { return x >= MV_SYS; }
 
+// Either operand missing (or, for a quotient, a zero divisor). Every test is
+// made, without a short circuit, so the element loops stay free of branches.
+inline bool either_missing(double x, double y) { return (x >= MV_SYS) | (y >= MV_SYS); }
+inline bool no_quotient(double x, double y) { return (x >= MV_SYS) | (y >= MV_SYS) | (y == 0); }
+
 inline double cmp_key(double x, bool modern)
 {
     const bool not_finite = !std::isfinite(x);
@@ -341,22 +346,22 @@ bool run_block(const expr_prog* prog, const plan& p, int64_t first, int32_t n, e
         case OP_ADD:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return (missing(x) | missing(y)) ? MV_SYS : x + y; });
+                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : x + y; });
             break;
         case OP_SUB:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return (missing(x) | missing(y)) ? MV_SYS : x - y; });
+                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : x - y; });
             break;
         case OP_MUL:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return (missing(x) | missing(y)) ? MV_SYS : x * y; });
+                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : x * y; });
             break;
         case OP_DIV:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return (missing(x) | missing(y) | (y == 0)) ? MV_SYS : x / y; });
+                 [](double x, double y) { return no_quotient(x, y) ? MV_SYS : x / y; });
             break;
         case OP_POW: {
             --top;

@@ -32,7 +32,7 @@ namespace {
 // The by machinery re-runs the calling program for each group.
 bool by_rerun(const syn_by_state& by) { return by.mode == 2 || by.mode == 3; }
 
-const char* var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* name_of(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 // Marking under by: the observations of the current group only.
 struct by_filter {
@@ -177,13 +177,13 @@ int32_t markout_line(tok_cursor* cur, const mark_env& env)
     const int32_t marker = operated ? b->vl_rcp[0].var : b->vl_vr[0];
     if (operated) {
         out_set_level(OUT_ERROR);
-        out_text(var_name(marker));
+        out_text(name_of(marker));
         out_newline();
         return err_rc(6101);
     }
     if (ds_typ[marker - 1] != ST_BYTE) {
         out_set_level(OUT_ERROR);
-        out_text(var_name(marker));
+        out_text(name_of(marker));
         out_text(" not byte");
         out_newline();
         return 198;

@@ -88,10 +88,10 @@ int reals(syn_block* b, const char* name, int min, double* out, int n, int allow
 }
 
 // The scratch line an option's argument is copied into.
-struct free_deleter {
+struct scratch_free {
     void operator()(char* p) const { free(p); }
 };
-using scratch_line = std::unique_ptr<char, free_deleter>;
+using scratch_line = std::unique_ptr<char, scratch_free>;
 
 // Finds the option with an argument and copies the argument into a scratch
 // line; the option is left marked wrong. Null when absent or unreadable.
@@ -109,7 +109,7 @@ scratch_line argument(syn_block* b, const char* name, int min)
     return line;
 }
 
-bool compound_open(const char* p) { return p[0] == '`' && p[1] == '"'; }
+bool opens_compound(const char* p) { return p[0] == '`' && p[1] == '"'; }
 
 // v with separators between groups of three digits.
 std::string with_separators(int64_t v)
@@ -225,7 +225,7 @@ char* syn_opt_words(syn_block* b, const char* name, int min, char* dst, int size
         while (*p == ' ') ++p;
         if (!*p) break;
         const char *from, *to;
-        if (*p == '"' || compound_open(p)) {
+        if (*p == '"' || opens_compound(p)) {
             const char* after;
             if (tok_quoted_span(&cur, p, &from, &to, &after)) return dst;
             p = after;

@@ -27,7 +27,7 @@ constexpr uint8_t THRESHOLD_SILENT = 5;
 // Only errors and the command echo are shown.
 constexpr uint8_t THRESHOLD_ERRORS = 3;
 
-void set_word(const char* tok)
+void set_prefix_word(const char* tok)
 {
     size_t n = strnlen(tok, 128);
     memcpy(cmd_word, tok, n);
@@ -46,7 +46,7 @@ int32_t cmd_dispatch_next(cmd_ctx& ctx, int colon_ok)
 {
     const char* tok = tok_next(&ctx.cur, tok_delims_std);
     if (colon_ok && strcmp(tok, ":") == 0) tok = tok_next(&ctx.cur, tok_delims_std);
-    set_word(tok);
+    set_prefix_word(tok);
     int32_t rc = cmd_dispatch();
     cmd_drop_temp_vars();
     return rc;
@@ -112,7 +112,7 @@ int32_t cmd_exec_text(const char* text)
     auto saved = std::make_unique<tok_cursor>();
     tok_save_full(&cmd_cursor, saved.get());
     cmd_line_set(text);
-    set_word(tok_next(&cmd_cursor, tok_delims_std));
+    set_prefix_word(tok_next(&cmd_cursor, tok_delims_std));
     if (out_current) out_stream_reset_lines_shown(out_current);
     int32_t rc = cmd_dispatch();
     cmd_drop_temp_vars();

@@ -29,10 +29,6 @@
 
 namespace {
 
-bool is(const std::string& a, const char* b) { return a == b; }
-
-bool ab(const std::string& word, const char* name, int min) { return tok_abbrev_match(word.c_str(), name, min); }
-
 std::string trim_right(const char* from, const char* to)
 {
     while (to > from && to[-1] == ' ') --to;
@@ -112,8 +108,8 @@ bool weight_follows(const char* q)
     while (isalpha(static_cast<unsigned char>(*q))) ++q;
     const std::string w(s, static_cast<size_t>(q - s));
     if (w.empty()) return false;
-    const bool kind = ab(w, "aweight", 2) || ab(w, "fweight", 2) || ab(w, "iweight", 2) || ab(w, "pweight", 2) ||
-                      ab(w, "cellsize", 4) || ab(w, "frequency", 4) || ab(w, "weight", 1);
+    const bool kind = syn_word_ab(w, "aweight", 2) || syn_word_ab(w, "fweight", 2) || syn_word_ab(w, "iweight", 2) || syn_word_ab(w, "pweight", 2) ||
+                      syn_word_ab(w, "cellsize", 4) || syn_word_ab(w, "frequency", 4) || syn_word_ab(w, "weight", 1);
     while (*q == ' ') ++q;
     return kind && *q == '=';
 }
@@ -400,7 +396,7 @@ int32_t collect_rest(syn_block* b)
         tok_cursor c;
         tok_init(&c, b->opt_at[i]);
         std::string piece = std::string(tok_next(&c, tok_delims_value)).substr(0, modern ? 128 : 20);
-        if (is(tok_next(&c, tok_delims_value), "(")) {
+        if (syn_word_is(tok_next(&c, tok_delims_value), "(")) {
             const char* open = tok_last_start(&c);
             if (int32_t rc = syn_opt_close(&c)) return rc;
             const char* close = tok_last_start(&c);

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int ID_MAX = 128;
 
-bool is(const std::string& a, const char* b) { return a == b; }
-
-bool ab(const std::string& word, const char* name, int min) { return tok_abbrev_match(word.c_str(), name, min); }
-
 // Where a varlist's type restriction and operator switches go.
 struct varlist_kind {
     uint8_t *vtype, *ts, *fv, *fvanova, *lv;
@@ -37,8 +33,8 @@ bool varlist_kind_word(const std::string& w, const varlist_kind& k)
 {
     if (w == "str#") *k.vtype = 3;
     else if (w == "strL") *k.vtype = 4;
-    else if (ab(w, "numeric", 3)) *k.vtype = 1;
-    else if (ab(w, "string", 3)) *k.vtype = 2;
+    else if (syn_word_ab(w, "numeric", 3)) *k.vtype = 1;
+    else if (syn_word_ab(w, "string", 3)) *k.vtype = 2;
     else if (w == "ts") *k.ts = 1;
     else if (w == "fv") *k.fv = 1;
     else if (w == "fvanova") *k.fv = *k.fvanova = 1;
@@ -90,7 +86,7 @@ bool int_text(const std::string& t, int32_t* out)
 // "=" and an integer from lo to hi.
 bool eq_int(tok_cursor* c, int32_t lo, int32_t hi, int32_t* out)
 {
-    if (!is(tok_next(c, type_delims()), "=")) return false;
+    if (!syn_word_is(tok_next(c, type_delims()), "=")) return false;
     return int_text(tok_next(c, type_delims()), out) && *out >= lo && *out <= hi;
 }
 
@@ -112,10 +108,10 @@ bool paren_inner(const char** p, std::string* inner)
 
 const char* weight_abbrev(const std::string& w)
 {
-    if (ab(w, "aweight", 2)) return "aw";
-    if (ab(w, "fweight", 2)) return "fw";
-    if (ab(w, "pweight", 2)) return "pw";
-    if (ab(w, "iweight", 2)) return "iw";
+    if (syn_word_ab(w, "aweight", 2)) return "aw";
+    if (syn_word_ab(w, "fweight", 2)) return "fw";
+    if (syn_word_ab(w, "pweight", 2)) return "pw";
+    if (syn_word_ab(w, "iweight", 2)) return "iw";
     return nullptr;
 }
 
@@ -129,7 +125,7 @@ int32_t varlist_modifiers(tok_cursor* c, std::string* spec)
         if (w == ")") return 0;
         if (w.empty()) return 197;
         if (w == "default") {
-            if (!is(tok_next(c, type_delims()), "=")) return 197;
+            if (!syn_word_is(tok_next(c, type_delims()), "=")) return 197;
             const std::string d = tok_next(c, type_delims());
             if (d == "none" || d == "empty")
                 *spec += " none";
@@ -139,7 +135,7 @@ int32_t varlist_modifiers(tok_cursor* c, std::string* spec)
             int32_t n;
             if (!eq_int(c, 0, INT_MAX, &n)) return 197;
             *spec += " " + w + "(" + std::to_string(n) + ")";
-        } else if (ab(w, "numeric", 3) || ab(w, "string", 3) || ab(w, "generate", 3) || w == "ts" || w == "fv" ||
+        } else if (syn_word_ab(w, "numeric", 3) || syn_word_ab(w, "string", 3) || syn_word_ab(w, "generate", 3) || w == "ts" || w == "fv" ||
                    w == "fvanova" || w == "lv") {
             *spec += " " + w;
         } else {
@@ -156,7 +152,7 @@ int32_t name_modifiers(tok_cursor* c, int elem, syn_first& sx)
         if (w == ")") break;
         if (w.empty()) return 197;
         if (w == "id" || w == "name") {
-            if (!is(tok_next(c, type_delims()), "=")) return 197;
+            if (!syn_word_is(tok_next(c, type_delims()), "=")) return 197;
             std::string t = tok_next(c, type_delims());
             if (!t.empty() && t[0] == '"') t.erase(0, 1);
             if (t.empty() || t.size() > ID_MAX) return 197;
@@ -219,12 +215,12 @@ int32_t first_element(tok_cursor* c, std::string* spec, syn_first& sx)
         sx.id = elem == 1 ? "something" : elem == 2 ? "name" : "namelist";
         sx.macro = elem == 1 ? "_anything" : "_namelist";
     }
-    if (is(tok_next(c, type_delims()), "(")) {
+    if (syn_word_is(tok_next(c, type_delims()), "(")) {
         if (int32_t rc = elem < 0 ? varlist_modifiers(c, spec) : name_modifiers(c, elem, sx)) return rc;
     } else {
         tok_unget(c);
     }
-    if (bracket && !is(tok_next(c, tok_delims_std), "]")) return 197;
+    if (bracket && !syn_word_is(tok_next(c, tok_delims_std), "]")) return 197;
     return 0;
 }
 
@@ -248,7 +244,7 @@ int32_t parts_and_options(tok_cursor* c, syn_descriptor* d)
             std::string& target = t == "if" ? d->ifs : t == "in" ? d->in : d->usings;
             if (!target.empty()) return 197;
             target = mode;
-            if (is(tok_next(c, tok_delims_std), "/"))
+            if (syn_word_is(tok_next(c, tok_delims_std), "/"))
                 target += " noprefix";
             else
                 tok_unget(c);
@@ -282,7 +278,7 @@ int32_t parts_and_options(tok_cursor* c, syn_descriptor* d)
         } else {
             return 197;
         }
-        if (bracket && !closed && !is(tok_next(c, tok_delims_std), "]")) return 197;
+        if (bracket && !closed && !syn_word_is(tok_next(c, tok_delims_std), "]")) return 197;
     }
     if (!options) return 0;
 
@@ -332,15 +328,15 @@ int32_t numlist_modifiers(syn_optrec* r, tok_cursor* c)
     for (;;) {
         const std::string w = tok_next(c, type_delims());
         if (w.empty()) break;
-        if (ab(w, "ascending", 3)) {
+        if (syn_word_ab(w, "ascending", 3)) {
             r->oflags |= NUMLIST_ASCENDING;
-        } else if (ab(w, "descending", 4)) {
+        } else if (syn_word_ab(w, "descending", 4)) {
             r->oflags |= NUMLIST_DESCENDING;
-        } else if (ab(w, "integer", 3)) {
+        } else if (syn_word_ab(w, "integer", 3)) {
             r->oflags |= NUMLIST_INTEGER;
-        } else if (ab(w, "missingokay", 4)) {
+        } else if (syn_word_ab(w, "missingokay", 4)) {
             r->oflags |= NUMLIST_MISSING;
-        } else if (ab(w, "sort", 4)) {
+        } else if (syn_word_ab(w, "sort", 4)) {
             r->oflags |= NUMLIST_SORT;
         } else if (w == "min" || w == "max") {
             if (!eq_int(c, 0, NUMLIST_MAX_COUNT, w == "min" ? &r->omin : &r->omax)) return 197;
@@ -376,13 +372,13 @@ int32_t option_type(syn_optrec* r, const std::string& inner)
     tok_init(&c, text.c_str());
     const std::string w = tok_next(&c, type_delims());
     int32_t rc = 0;
-    if (ab(w, "string", 3)) {
+    if (syn_word_ab(w, "string", 3)) {
         r->okind = SYN_OK_STRING;
-        if (is(tok_next(&c, type_delims()), "asis"))
+        if (syn_word_is(tok_next(&c, type_delims()), "asis"))
             r->oasis = 1;
         else
             tok_unget(&c);
-    } else if (ab(w, "real", 3) || ab(w, "integer", 3)) {
+    } else if (syn_word_ab(w, "real", 3) || syn_word_ab(w, "integer", 3)) {
         const bool integer = w[0] == 'i';
         r->okind = integer ? SYN_OK_INTEGER : SYN_OK_REAL;
         const std::string d = tok_next(&c, type_delims());
@@ -404,7 +400,7 @@ int32_t option_type(syn_optrec* r, const std::string& inner)
         rc = numlist_modifiers(r, &c);
     } else if (w == "varlist" || w == "varname") {
         rc = syn_optdesc_varlist(r, &c, w == "varname");
-    } else if (ab(w, "passthru", 4)) {
+    } else if (syn_word_ab(w, "passthru", 4)) {
         r->okind = SYN_OK_PASSTHRU;
     } else if (w == "namelist" || w == "name") {
         rc = syn_optdesc_names(r, &c, w == "name");
@@ -444,27 +440,27 @@ int32_t syn_spec_read(const char* part, syn_spec* r, int generate)
         const std::string w = tok_next(&c, spec_delims());
         if (w.empty()) break;
         if (varlist_kind_word(w, {&r->vtype, &r->ts, &r->fv, &r->fvanova, &r->lv})) continue;
-        if (ab(w, "required", 3)) {
+        if (syn_word_ab(w, "required", 3)) {
             r->need = 1;
-        } else if (ab(w, "optional", 3)) {
+        } else if (syn_word_ab(w, "optional", 3)) {
             r->need = 0;
         } else if (w == "new") {
             r->exist = 0;
-        } else if (ab(w, "existing", 2)) {
+        } else if (syn_word_ab(w, "existing", 2)) {
             r->exist = 1;
-        } else if (ab(w, "generate", 3)) {
+        } else if (syn_word_ab(w, "generate", 3)) {
             r->generate = 1;
         } else if (w == "min" || w == "max") {
             int32_t n;
-            if (!is(tok_next(&c, spec_delims()), "(") || !int_text(tok_next(&c, spec_delims()), &n) || n < 0 ||
-                !is(tok_next(&c, spec_delims()), ")"))
+            if (!syn_word_is(tok_next(&c, spec_delims()), "(") || !int_text(tok_next(&c, spec_delims()), &n) || n < 0 ||
+                !syn_word_is(tok_next(&c, spec_delims()), ")"))
                 return 197;
             (w == "min" ? r->min : r->max) = n;
-        } else if (ab(w, "noprefix", 3)) {
+        } else if (syn_word_ab(w, "noprefix", 3)) {
             r->prefix = 0;
-        } else if (ab(w, "prefix", 1)) {
+        } else if (syn_word_ab(w, "prefix", 1)) {
             r->prefix = 1;
-        } else if (ab(w, "none", 4)) {
+        } else if (syn_word_ab(w, "none", 4)) {
             r->none = 1;
         } else {
             static const struct {
@@ -473,7 +469,7 @@ int32_t syn_spec_read(const char* part, syn_spec* r, int generate)
             } kinds[] = {{"fweight", SYN_WT_F}, {"aweight", SYN_WT_A}, {"iweight", SYN_WT_I}, {"pweight", SYN_WT_P}};
             uint8_t kind = 0;
             for (const auto& k : kinds)
-                if (ab(w, k.word, 2)) kind = k.kind;
+                if (syn_word_ab(w, k.word, 2)) kind = k.kind;
             if (!kind) return 197;
             if (!r->wmask) r->wdefault = kind;
             r->wmask |= kind;
@@ -503,7 +499,7 @@ int32_t syn_optdesc_varlist(syn_optrec* r, tok_cursor* c, int varname)
     for (;;) {
         const std::string w = tok_next(c, type_delims());
         if (w.empty()) break;
-        if (ab(w, "min", 3) || ab(w, "max", 3)) {
+        if (syn_word_ab(w, "min", 3) || syn_word_ab(w, "max", 3)) {
             if (!eq_int(c, 1, maxvar_now(), w == "min" ? &r->omin : &r->omax)) return 197;
         } else if (!varlist_kind_word(w, {&r->ovtype, &r->ots, &r->ofv, &r->ofvanova, &r->olv})) {
             return 197;

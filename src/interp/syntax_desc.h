@@ -14,6 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "core/tokenizer.h"
+
+// A descriptor's word against a keyword: exactly, or by the abbreviation
+// rule with at least min letters.
+inline bool syn_word_is(const std::string& a, const char* b) { return a == b; }
+inline bool syn_word_ab(const std::string& word, const char* name, int min)
+{
+    return tok_abbrev_match(word.c_str(), name, min);
+}
+
 struct tok_cursor;
 
 // The first element when it is no varlist.

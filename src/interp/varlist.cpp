@@ -22,15 +22,15 @@
 
 namespace {
 
-bool is(const char* t, const char* word) { return strcmp(t, word) == 0; }
+bool word_is(const char* t, const char* word) { return strcmp(t, word) == 0; }
 
 bool ends_list(const char* t) { return syn_is_keyword_or_bracket(t); }
 
 int32_t var_count() { return static_cast<int32_t>(ds_K); }
 
-const char* var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* variable_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-bool is_hidden(int32_t v) { return is(var_name(v), "(e)"); }
+bool is_hidden(int32_t v) { return word_is(variable_name(v), "(e)"); }
 
 int32_t limit_of(const syn_block* b)
 {
@@ -91,7 +91,7 @@ int32_t expand_names(tok_cursor* cur, const char* delims, const std::string& w, 
         bool any = false;
         const int32_t k = var_count();
         for (int32_t v = 1; v <= k; ++v) {
-            const char* n = var_name(v);
+            const char* n = variable_name(v);
             if (!syn_wild_match(w.c_str(), static_cast<int32_t>(w.size()), n, static_cast<int32_t>(strlen(n))))
                 continue;
             any = true;
@@ -102,7 +102,7 @@ int32_t expand_names(tok_cursor* cur, const char* delims, const std::string& w, 
     const int32_t first = lookup_plain(w.c_str());
     if (first < 0) return -first;
     int32_t last = first;
-    if (is(tok_next(cur, delims), "-")) {
+    if (word_is(tok_next(cur, delims), "-")) {
         last = lookup_plain(tok_next(cur, delims));
         if (last < 0) return -last;
         if (last < first) return report_out_of_order();
@@ -215,7 +215,7 @@ int32_t read_new(tok_cursor* cur, syn_block* b)
     for (;;) {
         if (uint16_t t = syn_storage_type(w.c_str())) {
             if (group_type) return err_not_allowed(w.c_str());
-            if (is(tok_next(cur, delims), "(")) {
+            if (word_is(tok_next(cur, delims), "(")) {
                 group_type = type = t;
             } else {
                 tok_unget(cur);
@@ -230,10 +230,10 @@ int32_t read_new(tok_cursor* cur, syn_block* b)
         } else if (w == "_skip") {
             if (!b->sp_skip) return err_not_allowed("_skip");
             long n = 1;
-            if (is(tok_next(cur, delims), "(")) {
+            if (word_is(tok_next(cur, delims), "(")) {
                 double x;
                 if (syn_str_to_num(tok_next(cur, delims), &x, 0) || x < 1 || x != std::floor(x) || x > 2147483647.0 ||
-                    !is(tok_next(cur, delims), ")"))
+                    !word_is(tok_next(cur, delims), ")"))
                     return err_rc(198);
                 n = static_cast<long>(x);
             } else {
@@ -250,7 +250,7 @@ int32_t read_new(tok_cursor* cur, syn_block* b)
             const int32_t first = var_count() + 1;
             if (int32_t rc = create(b, w, type)) return rc;
             bool range = false;
-            if (is(tok_next(cur, delims), "-")) {
+            if (word_is(tok_next(cur, delims), "-")) {
                 range = true;
                 const std::string end = tok_next(cur, delims);
                 std::string p1, p2;
@@ -262,7 +262,7 @@ int32_t read_new(tok_cursor* cur, syn_block* b)
             } else {
                 tok_unget(cur);
             }
-            if (is(tok_next(cur, delims), ":")) {
+            if (word_is(tok_next(cur, delims), ":")) {
                 const std::string label = tok_next(cur, delims);
                 if (syn_check_name(label.c_str(), 1)) return 198;
                 if (!range && !ds_is_numeric(ds_typ[first - 1])) return err_rc(181);
@@ -291,7 +291,7 @@ struct name_table {
     {
         const int32_t k = var_count();
         names.reserve(static_cast<size_t>(k));
-        for (int32_t v = 1; v <= k; ++v) names.emplace_back(var_name(v));
+        for (int32_t v = 1; v <= k; ++v) names.emplace_back(variable_name(v));
     }
     // At most one variable begins with prefix, ends with suffix and is at
     // least as long as both.
@@ -487,7 +487,7 @@ int32_t syn_var_lookup(const char* name)
     int32_t found = 0;
     const int32_t k = var_count();
     for (int32_t v = 1; v <= k; ++v) {
-        const char* n = var_name(v);
+        const char* n = variable_name(v);
         if (!syn_wild_match(pattern.c_str(), static_cast<int32_t>(pattern.size()), n, static_cast<int32_t>(strlen(n))))
             continue;
         if (found) return -err_ambiguous_abbrev(name);

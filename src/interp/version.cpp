@@ -43,7 +43,7 @@ const char* find_colon(const char* p)
 }
 
 // Sets the state as "version #" does outside a ":" run.
-void set_state(int16_t v, uint8_t modern, int user)
+void set_version_state(int16_t v, uint8_t modern, int user)
 {
     if (user) {
         set_userversion = v;
@@ -97,7 +97,7 @@ int32_t skip_mode(cmd_ctx& ctx)
     return cmd_dispatch_next(ctx, 0);
 }
 
-bool has_option(syn_block* b, const char* name, int min)
+bool block_has_option(syn_block* b, const char* name, int min)
 {
     tok_cursor cur;
     return syn_opt_find(b, &cur, name, min, 0) != 0;
@@ -119,8 +119,8 @@ int32_t with_options(cmd_ctx& ctx, int16_t v)
     tok_init(&cur, line.c_str());
     if (int32_t rc = syn_parse(&cur, &b)) return rc;
 
-    const bool keep_missing = has_option(&b, "missing", 3);
-    const bool user = has_option(&b, "user", 4);
+    const bool keep_missing = block_has_option(&b, "missing", 3);
+    const bool user = block_has_option(&b, "user", 4);
     std::string born;
     bool born_given = false;
     {
@@ -156,7 +156,7 @@ int32_t with_options(cmd_ctx& ctx, int16_t v)
         tok_init(&ctx.cur, colon);
         return version_run_under(ctx, v, modern, user);
     }
-    set_state(v, modern, user);
+    set_version_state(v, modern, user);
     return 0;
 }
 
@@ -276,7 +276,7 @@ int32_t version_run_under(cmd_ctx& ctx, int16_t version, uint8_t modern_missing,
     } saved;
     saved.user = user;
 
-    set_state(version, modern_missing, user);
+    set_version_state(version, modern_missing, user);
     return cmd_dispatch_next(ctx, 0);
 }
 
@@ -292,7 +292,7 @@ int32_t cmd_version(cmd_ctx& ctx)
 
     const char* next = tok_next(&ctx.cur, tok_delims_value);
     if (!*next) {
-        set_state(v, static_cast<uint8_t>(v >= 800), 0);
+        set_version_state(v, static_cast<uint8_t>(v >= 800), 0);
         return 0;
     }
     if (strcmp(next, ":") == 0) {

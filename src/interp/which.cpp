@@ -22,15 +22,15 @@ namespace {
 constexpr int READ_BLOCK = 512;
 constexpr size_t LINE_FLUSH = 80;  // a listed line goes out in pieces of this size
 
-struct fd_owner {
+struct fd_closer {
     int fd;
-    explicit fd_owner(int f) : fd(f) {}
-    ~fd_owner()
+    explicit fd_closer(int f) : fd(f) {}
+    ~fd_closer()
     {
         if (fd >= 0) file_close(fd);
     }
-    fd_owner(const fd_owner&) = delete;
-    fd_owner& operator=(const fd_owner&) = delete;
+    fd_closer(const fd_closer&) = delete;
+    fd_closer& operator=(const fd_closer&) = delete;
 };
 
 // Opens a file for reading through the file door (which prints its
@@ -147,7 +147,7 @@ int32_t type_list_markup(const char* path, int help)
 {
     int fd = open_for_reading(path);
     if (fd < 0) return -fd;
-    fd_owner f(fd);
+    fd_closer f(fd);
     out_level_scope lvl(OUT_RESULT);
     const bool shown = out_level >= out_threshold && out_current;
     if (help) out_ovtx("{s6hlp}\n");
@@ -166,7 +166,7 @@ int32_t type_list_plugin_versions(const char* path)
 {
     int fd = open_for_reading(path);
     if (fd < 0) return -fd;
-    fd_owner f(fd);
+    fd_closer f(fd);
     out_level_scope lvl(OUT_RESULT);
     static const std::string marker = "pluginversionnumber*!";
     const size_t to_text = marker.size() - 2;
@@ -252,7 +252,7 @@ int32_t type_list_plain(const char* path, int show_all, int showtabs, int marker
 {
     int fd = open_for_reading(path);
     if (fd < 0) return -fd;
-    fd_owner f(fd);
+    fd_closer f(fd);
     out_level_scope lvl(OUT_RESULT);
     plain_lister lister(show_all, showtabs, marker_form, max_lines);
     char buf[READ_BLOCK];

@@ -47,7 +47,7 @@ int dm_fmt_parse_arg(tok_cursor* cur, char* dst, int kinds)
 
 namespace {
 
-const char* var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* name_of(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 char* fmt_slot(int32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
 
 bool is_string_var(int32_t v) { return !ds_is_numeric(ds_typ[v - 1]); }
@@ -119,7 +119,7 @@ int32_t list_formats()
         if (v < 1) continue;
         if (!b.has_vl && strlen(fmt_slot(v)) <= 11) continue;
         shown.push_back(v);
-        n = std::max(n, strlen(var_name(v)));
+        n = std::max(n, strlen(name_of(v)));
         f = std::max(f, strlen(fmt_slot(v)));
     }
     if (shown.empty()) return 0;
@@ -139,7 +139,7 @@ int32_t list_formats()
             out_sync_class();
             out_ovtx(rule);
         }
-        const char* name = var_name(shown[i]);
+        const char* name = name_of(shown[i]);
         out_level = OUT_TEXT;
         out_text("  ");
         out_text(name);
@@ -158,7 +158,7 @@ int32_t list_formats()
     return rc;
 }
 
-int32_t fail(const char* text, int32_t rc)
+int32_t refuse(const char* text, int32_t rc)
 {
     out_level = OUT_ERROR;
     out_text(text);
@@ -197,9 +197,9 @@ int32_t cmd_format()
 
     int nstring = 0;
     for (int32_t i = 0; i < b.vl_n; ++i) nstring += is_string_var(b.vl_vr[i]);
-    if (nstring && nstring != b.vl_n) return fail("varlist must contain all numeric or all string variables\n", 109);
-    if (nstring && kind != DM_FMT_STRING) return fail("string %fmt required for string variables\n", 120);
-    if (!nstring && kind != DM_FMT_NUMERIC) return fail("numeric %fmt required for numeric variables\n", 120);
+    if (nstring && nstring != b.vl_n) return refuse("varlist must contain all numeric or all string variables\n", 109);
+    if (nstring && kind != DM_FMT_STRING) return refuse("string %fmt required for string variables\n", 120);
+    if (!nstring && kind != DM_FMT_NUMERIC) return refuse("numeric %fmt required for numeric variables\n", 120);
     if (!nstring && syn_fmt_kind(format) == FMT_KIND_TB) bcal_note(format);
 
     for (int32_t i = 0; i < b.vl_n; ++i) {

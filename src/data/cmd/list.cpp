@@ -49,7 +49,7 @@ constexpr summary_row SUMMARY_ROWS[] = {
 };
 const char* summary_label(int64_t row) { return SUMMARY_ROWS[-row - 1].label; }
 
-const char* var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* variable_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 struct list_col {
     int32_t var = 0;               // the variable (for an operated column, the one operated on)
@@ -683,12 +683,12 @@ int32_t lister::run()
                 if (!c.op && c.var == v) found = &c;
             if (!found) {
                 out_level = OUT_ERROR;
-                out_textf("%s() variable %s not in varlist\n", s.name, var_name(v));
+                out_textf("%s() variable %s not in varlist\n", s.name, variable_name(v));
                 return 111;
             }
             if (found->is_text()) {
                 out_level = OUT_ERROR;
-                out_textf("may not specify %s() for string variable %s\n", s.name, var_name(v));
+                out_textf("may not specify %s() for string variable %s\n", s.name, variable_name(v));
                 return 109;
             }
             found->sum |= s.bit;
@@ -789,7 +789,7 @@ int32_t lister::find_constants()
                 if (obs < 0) return static_cast<int32_t>(-obs);
                 if (!same(v, first_obs_, obs)) {
                     out_level = OUT_ERROR;
-                    out_textf("%s not constant\n", var_name(v));
+                    out_textf("%s not constant\n", variable_name(v));
                     return 459;
                 }
             }
@@ -883,7 +883,7 @@ int32_t lister::measure(list_part& p)
     char chartext[DS_NAME_SIZE * 4];
     for (list_col& c : p.cols) {
         const int32_t room = std::max(c.width, o_.abbrev);
-        const char* name = var_name(c.var);
+        const char* name = variable_name(c.var);
         if (c.op) {
             c.head = syn_tsname_abbrev(syn_tsvar_text(c.op, c.var), room);
         } else if (o_.subvarname && *dm_char_get_n(name, "varname", chartext, sizeof chartext)) {

@@ -44,7 +44,7 @@ int32_t msg_var_error(const std::string& line, const char* path)
 
 // The variables the words name, in the order of the words; 0 or 111 after
 // the message.
-int32_t choose_vars(void* arg, const char* names, const uint16_t*, int32_t K, std::vector<int32_t>* vars)
+int32_t describe_choose_vars(void* arg, const char* names, const uint16_t*, int32_t K, std::vector<int32_t>* vars)
 {
     const file_words* fw = static_cast<const file_words*>(arg);
     for (const std::string& w : fw->words) {
@@ -114,7 +114,7 @@ int32_t describe_using(tok_cursor* cur)
     str_lcopy(path, b->using_fn, sizeof path);
     fio_default_ext(path, sizeof path, ".dta");
     fw.path = path;
-    const dta_var_choice vars{choose_vars, &fw};
+    const dta_var_choice vars{describe_choose_vars, &fw};
     return dta_describe(path, o, fw.words.empty() ? nullptr : &vars);
 }
 

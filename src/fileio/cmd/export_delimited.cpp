@@ -50,7 +50,7 @@ int32_t read_options(syn_block* b, fio_delim_opts* o)
     return syn_opts_leftover(b);
 }
 
-bool keep_obs(void* arg, uint32_t o) { return util_if_true_in(static_cast<const syn_block*>(arg), o) != 0; }
+bool export_keep_obs(void* arg, uint32_t o) { return util_if_true_in(static_cast<const syn_block*>(arg), o) != 0; }
 
 }  // namespace
 
@@ -63,6 +63,6 @@ int32_t cmd__export_delimited(cmd_ctx& ctx)
     fio_delim_opts o;
     if (int32_t rc = read_options(b, &o)) return rc;
     fio_default_ext(b->using_fn, SYN_USING_MAX, ".csv");
-    const fio_obs_test test{keep_obs, b};
+    const fio_obs_test test{export_keep_obs, b};
     return fio_export_delimited(b->using_fn, o, b->vl_vr, b->vl_n, b->in_first, b->in_last, b->has_if ? &test : nullptr);
 }

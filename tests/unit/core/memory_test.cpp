@@ -109,8 +109,10 @@ std::vector<std::string> reported_tracks(std::string* total_line)
 }
 
 // Start-up memory in a test process: the object store is emptied by the
-// initialisation, so whatever earlier tests left there is freed first, and
-// every owner hook and size is put back afterwards.
+// initialisation, so whatever earlier tests left there is freed first (and a
+// key ring an earlier test allocated, with its entry in the track list, so
+// that each test starts from the same state whichever tests ran before it),
+// and every owner hook and size is put back afterwards.
 class FixedMemory : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,6 +121,7 @@ protected:
         int32_t kind = 0;
         while (obj_first_from_kind(0, name, &kind)) obj_free_type(kind);
         key_ring_free();
+        mem_tracks_reset();
         saved_matsize_ = matsize;
         saved_maxmaxvar_ = maxmaxvar;
         saved_console_ = engine_hooks.console_alloc;

@@ -19,7 +19,7 @@ namespace {
 
 using lines = std::vector<std::string>;
 
-struct recorder : sink_stream<recorder> {
+struct stream_recorder : sink_stream<stream_recorder> {
     lines shown;              // finished lines (plain text)
     lines partial;            // partial lines at flushes
     std::vector<int> ops;
@@ -30,7 +30,7 @@ struct recorder : sink_stream<recorder> {
     using sink_stream::sink_stream;
     static int32_t sink(void* u, const uint8_t* d, int op)
     {
-        auto* self = static_cast<recorder*>(u);
+        auto* self = static_cast<stream_recorder*>(u);
         self->ops.push_back(op);
         char buf[300];
         if (op == 1 || op == 2) {
@@ -51,7 +51,7 @@ struct recorder : sink_stream<recorder> {
 
 // Makes a stream current for the primitives and restores the globals.
 struct current_stream {
-    recorder r;
+    stream_recorder r;
     out_stream* saved = out_current;
     uint8_t level = out_level, threshold = out_threshold;
     explicit current_stream(int width = 79) : r(width)
@@ -116,7 +116,7 @@ TEST(OutputStreamHeader, RecognisedOnlyWhereAWriteEnds)
         {"in ovtx mode, mid-write", {"p{ovtx}\nq\n"}, {"p{ovtx}\nq"}},
     };
     for (const header_case& c : cases) {
-        recorder r;
+        stream_recorder r;
         for (auto& w : c.writes) r.ovtx(w);
         EXPECT_EQ(r.shown, c.shown) << c.name;
     }
@@ -124,17 +124,17 @@ TEST(OutputStreamHeader, RecognisedOnlyWhereAWriteEnds)
 
 TEST(OutputStreamInput, PlainTextShowsBracesAndCrLfEndsLines)
 {
-    recorder r;
+    stream_recorder r;
     std::string t = "a{bf:b}c}\n";
     out_stream_plain(r.s, t.data(), static_cast<long>(t.size()));
     EXPECT_EQ(r.shown, (lines{"a{bf:b}c}"}));
 
-    recorder f;
+    stream_recorder f;
     uint8_t cr = 0;
     const char* parts[] = {"one\r\ntwo\r", "\nthree\rfour\n", "{bf:five}\n"};
     for (const char* p : parts) out_stream_text(&cr, f.s, p, static_cast<long>(strlen(p)));
     EXPECT_EQ(f.shown, (lines{"one", "two", "three", "four", "five"}));
-    recorder g;
+    stream_recorder g;
     cr = 0;
     out_stream_plain_text(&cr, g.s, "{x}\r{y}", 7);
     out_stream_flush(g.s);
@@ -175,7 +175,7 @@ TEST(OutputStreamLife, FlushAndFreeNotifyTheSink)
 
 TEST(OutputStreamLogs, SetHoldsFiveDistinctDescriptors)
 {
-    recorder r;
+    stream_recorder r;
     int fds[6];
     for (int& fd : fds) fd = open("/dev/null", O_WRONLY);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(out_stream_textlog(r.s, fds[i], 1), 0);
@@ -193,7 +193,7 @@ TEST(OutputStreamLogs, SetHoldsFiveDistinctDescriptors)
 
 TEST(OutputStreamLogs, TextLogGetsPlainLinesAndMarkupLogGetsMarkup)
 {
-    recorder r;
+    stream_recorder r;
     temp_file text, markup;
     ASSERT_EQ(out_stream_textlog(r.s, text.fd, 1), 0);
     ASSERT_EQ(out_stream_ovtxlog(r.s, markup.fd, 1), 0);
@@ -212,7 +212,7 @@ TEST(OutputStreamLogs, TextLogGetsPlainLinesAndMarkupLogGetsMarkup)
 
 TEST(OutputStreamLogs, MarkupLogHeaderRecreatesTheState)
 {
-    recorder r;
+    stream_recorder r;
     r.ovtx("{p 4 8 2}\n{err}{bf}{ul on}");
     temp_file f;
     ASSERT_EQ(out_stream_ovtxlog(r.s, f.fd, 1), 0);
@@ -222,7 +222,7 @@ TEST(OutputStreamLogs, MarkupLogHeaderRecreatesTheState)
 
 TEST(OutputStreamLogs, LongDataAndBufferOverflowKeepOrder)
 {
-    recorder r;
+    stream_recorder r;
     temp_file f;
     ASSERT_EQ(out_stream_textlog(r.s, f.fd, 1), 0);
     std::string expect;
@@ -237,7 +237,7 @@ TEST(OutputStreamLogs, LongDataAndBufferOverflowKeepOrder)
 
 TEST(OutputStreamLogs, UnwritableLogIsSkippedAndOthersGoOn)
 {
-    recorder r;
+    stream_recorder r;
     temp_file good;
     int bad = open("/dev/null", O_RDONLY);  // every write fails
     ASSERT_EQ(out_stream_textlog(r.s, bad, 1), 0);
@@ -339,7 +339,7 @@ TEST(OutputStreamMore, StoredLinesReplayWithLogsAndPaging)
     out_stream_free(src);
     ASSERT_FALSE(rec.empty());
 
-    recorder r;
+    stream_recorder r;
     temp_file log;
     out_stream_textlog(r.s, log.fd, 1);
     out_stream_set_pagelen(r.s, 2);

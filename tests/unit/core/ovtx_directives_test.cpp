@@ -124,7 +124,7 @@ struct recorder {
     }
 };
 
-lines render(const std::vector<std::string>& in, int width = 79)
+lines rendered(const std::vector<std::string>& in, int width = 79)
 {
     recorder r(width);
     r.write(in);
@@ -194,7 +194,7 @@ TEST(OvtxTwoColumn, EntriesPlaceTheSecondColumn)
         {"description on the next input line", 79,
          {"{p2col:ab}\n", "cd{p_end}\n"}, {"ab" + sp(29) + "cd"}},
     };
-    for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
+    for (const table_case& c : cases) EXPECT_EQ(rendered(c.in, c.width), c.shown) << c.name;
 }
 
 // An options table as help files write it, at two widths.
@@ -299,9 +299,9 @@ TEST(OvtxTwoColumn, InvalidEntriesAndRulesShowAsText)
         "{synopt 1 2 3 4:x}", "{syntab}",           "{p2line 1}",          "{p2line 300 0}",
         "{p2line 0 256}",     "{synoptline x}",     "{synopthdr x}",
     };
-    for (const char* c : cases) EXPECT_EQ(render({std::string(c) + "\n"}), lines{c}) << c;
+    for (const char* c : cases) EXPECT_EQ(rendered({std::string(c) + "\n"}), lines{c}) << c;
     // Entries are top-level directives only.
-    EXPECT_EQ(render({"{bf:{p2col:x}}\n"}), lines{"{p2col:x}"});
+    EXPECT_EQ(rendered({"{bf:{p2col:x}}\n"}), lines{"{p2col:x}"});
 }
 
 TEST(OvtxTwoColumn, RulesStopShortOfTheMarginAndOffset)
@@ -317,7 +317,7 @@ TEST(OvtxTwoColumn, RulesStopShortOfTheMarginAndOffset)
         {"header text wider than the column", 79,
          {"{synopthdr:" + std::string(40, 'o') + "}\n"}, {sp(2) + std::string(40, 'o') + " Description"}},
     };
-    for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
+    for (const table_case& c : cases) EXPECT_EQ(rendered(c.in, c.width), c.shown) << c.name;
 }
 
 // ---------------------------------------------------------------------------
@@ -340,7 +340,7 @@ TEST(OvtxDlgtab, TabCornersStandAboveEachOther)
         {"no title", 79, {"{dlgtab}\n"}, {"{dlgtab}"}},
         {"three numbers", 79, {"{dlgtab 1 2 3:x}\n"}, {"{dlgtab 1 2 3:x}"}},
     };
-    for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
+    for (const table_case& c : cases) EXPECT_EQ(rendered(c.in, c.width), c.shown) << c.name;
     // Corners are line-drawing codes; the title keeps the text style.
     recorder r;
     r.write({"{dlgtab:{bf:Main}}\n"});
@@ -355,12 +355,12 @@ TEST(OvtxDlgtab, TabCornersStandAboveEachOther)
 
 TEST(OvtxTitle, RuledUnlessTheStreamCanUnderline)
 {
-    EXPECT_EQ(render({"{title:Syntax}\n", "x\n"}), (lines{"Syntax", "------", "x"}));
-    EXPECT_EQ(render({"ab{title:{it:Syntax}}\n"}), (lines{"abSyntax", "  ------"}));
+    EXPECT_EQ(rendered({"{title:Syntax}\n", "x\n"}), (lines{"Syntax", "------", "x"}));
+    EXPECT_EQ(rendered({"ab{title:{it:Syntax}}\n"}), (lines{"abSyntax", "  ------"}));
     // The rule is cut at the line width.
-    EXPECT_EQ(render({std::string(36, 'x') + "{title:abcdef}\n"}, 40), (lines{std::string(36, 'x') + "abcd", "> ef", sp(36) + "----"}));
-    EXPECT_EQ(render({"{pstd}\n", "{title:Syntax} x{p_end}\n"}), (lines{"    Syntax x"}));
-    EXPECT_EQ(render({"{title}\n"}), (lines{"{title}"}));
+    EXPECT_EQ(rendered({std::string(36, 'x') + "{title:abcdef}\n"}, 40), (lines{std::string(36, 'x') + "abcd", "> ef", sp(36) + "----"}));
+    EXPECT_EQ(rendered({"{pstd}\n", "{title:Syntax} x{p_end}\n"}), (lines{"    Syntax x"}));
+    EXPECT_EQ(rendered({"{title}\n"}), (lines{"{title}"}));
 
     recorder r;
     r.write({"{title:Syntax}\n"});
@@ -444,7 +444,7 @@ TEST(OvtxSyntax, MalformedDisplaysShowAsText)
         "{opt (a)}",     "{varlist a b}",   "{ifin x}",         "{manhelp x}",   "{manhelp x R y}",
         "{manlink R}",   "{cmdab}",         "{cmdab x}",
     };
-    for (const char* c : cases) EXPECT_EQ(render({std::string(c) + "\n"}), lines{c}) << c;
+    for (const char* c : cases) EXPECT_EQ(rendered({std::string(c) + "\n"}), lines{c}) << c;
 }
 
 // ---------------------------------------------------------------------------
@@ -468,9 +468,9 @@ TEST(OvtxInfo, CValuesAliasesAndViewerOperations)
         {"c() with more", 79, {"{ccl pi x}\n"}, {"{ccl pi x}"}},
         {"alias without tables", 79, {"{findalias reg}\n"}, {"{findalias reg}"}},
     };
-    for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
+    for (const table_case& c : cases) EXPECT_EQ(rendered(c.in, c.width), c.shown) << c.name;
     out_cval_hook = nullptr;
-    EXPECT_EQ(render({"[{ccl dirsep}]\n"}), lines{"[]"}) << "no interpreter: every value is empty";
+    EXPECT_EQ(rendered({"[{ccl dirsep}]\n"}), lines{"[]"}) << "no interpreter: every value is empty";
 
     recorder v;
     v.write({"{viewerdialog d \"a b\"}{viewerjumpto j k}{vieweralsosee x y}{viewerjumpto j}\n"});
@@ -515,7 +515,7 @@ TEST(OvtxGraphText, ScriptsFacesAndEntities)
     }
     // Ordinary streams show all of these as text.
     for (const char* in : {"{sup:2}", "{ovSans:x}", "{&alpha}", "{fontface \"x\"}"})
-        EXPECT_EQ(render({std::string(in) + "\n"}), lines{in}) << in;
+        EXPECT_EQ(rendered({std::string(in) + "\n"}), lines{in}) << in;
 }
 
 TEST(OvtxGraphText, EntitiesMapToTheSymbolFont)
@@ -603,7 +603,7 @@ TEST(OvtxOldHelp, RulesLongLinesAndTheWayBack)
         {"header returns to markup", 79, {"{s6hlp}\n", "^a^", "{ovtx}\n", "{bf:b}\n"}, {"a", "b"}},
         {"newline after the directive is dropped", 79, {"{s6hlp}\nx\n"}, {"x"}},
     };
-    for (const table_case& c : cases) EXPECT_EQ(render(c.in, c.width), c.shown) << c.name;
+    for (const table_case& c : cases) EXPECT_EQ(rendered(c.in, c.width), c.shown) << c.name;
 
     // The rule is line drawing.
     recorder r(40);

@@ -13,20 +13,20 @@
 
 namespace {
 
-struct link_rec {
+struct link_record {
     int start, end, type;
     std::string target;
 };
 
 // One rendered-line record, decoded by hand from its binary layout (so that
 // the layout itself is checked on every line the tests see).
-struct line_rec {
+struct line_record {
     int op = 0;
     std::string text;   // raw bytes
     std::string plain;  // line drawing made ASCII
     int continues = 0;
     std::vector<std::pair<int, uint16_t>> runs;
-    std::vector<link_rec> links;
+    std::vector<link_record> links;
     std::vector<std::string> markers;
 
     uint16_t style_at(int pos) const
@@ -38,19 +38,19 @@ struct line_rec {
     }
 };
 
-unsigned g16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+unsigned get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 
-line_rec decode(const uint8_t* r, int op)
+line_record decode_record(const uint8_t* r, int op)
 {
-    line_rec l;
+    line_record l;
     l.op = op;
-    unsigned total = g16(r), mk = g16(r + 2), fc = g16(r + 4), tx = g16(r + 6), rn = g16(r + 8);
+    unsigned total = get16(r), mk = get16(r + 2), fc = get16(r + 4), tx = get16(r + 6), rn = get16(r + 8);
     l.continues = r[10];
     int tl = r[11] - 1;
     const uint8_t* p = r + 12;
     int count = *p++;
     for (int i = 0; i < count; ++i) {
-        link_rec k{p[0], p[1], p[2], std::string(reinterpret_cast<const char*>(p + 4))};
+        link_record k{p[0], p[1], p[2], std::string(reinterpret_cast<const char*>(p + 4))};
         EXPECT_EQ(p[3], k.target.size() + 1) << "link target size";
         l.links.push_back(k);
         p += 4 + p[3];
@@ -73,9 +73,9 @@ line_rec decode(const uint8_t* r, int op)
     EXPECT_EQ(rn % 8, 0u);
     EXPECT_GE(rn, tx + tl + 1);
     EXPECT_LE(rn, tx + tl + 8);
-    unsigned n = g16(r + rn);
-    for (unsigned i = 0; i <= n; ++i) l.runs.emplace_back(g16(r + rn + 2 + 4 * i), g16(r + rn + 4 + 4 * i));
-    EXPECT_EQ(g16(r + rn + 2 + 4 * (n + 1)), static_cast<unsigned>(tl)) << "run table ends at the text length";
+    unsigned n = get16(r + rn);
+    for (unsigned i = 0; i <= n; ++i) l.runs.emplace_back(get16(r + rn + 2 + 4 * i), get16(r + rn + 4 + 4 * i));
+    EXPECT_EQ(get16(r + rn + 2 + 4 * (n + 1)), static_cast<unsigned>(tl)) << "run table ends at the text length";
     EXPECT_EQ(total, rn + 4 * n + 9);
     char buf[300];
     int pn = out_record_plain_text(r, buf, sizeof buf);
@@ -83,9 +83,9 @@ line_rec decode(const uint8_t* r, int op)
     return l;
 }
 
-struct recorder : sink_stream<recorder> {
-    std::vector<line_rec> lines;
-    std::vector<line_rec> partial;
+struct render_recorder : sink_stream<render_recorder> {
+    std::vector<line_record> lines;
+    std::vector<line_record> partial;
 
     using sink_stream::sink_stream;
     std::vector<std::string> plains() const
@@ -96,16 +96,16 @@ struct recorder : sink_stream<recorder> {
     }
     static int32_t sink(void* u, const uint8_t* d, int op)
     {
-        auto* self = static_cast<recorder*>(u);
-        if (op == 1) self->lines.push_back(decode(d, op));
-        if (op == 2) self->partial.push_back(decode(d, op));
+        auto* self = static_cast<render_recorder*>(u);
+        if (op == 1) self->lines.push_back(decode_record(d, op));
+        if (op == 2) self->partial.push_back(decode_record(d, op));
         return 0;
     }
 };
 
 std::vector<std::string> render(const std::vector<std::string>& writes, int width = 79)
 {
-    recorder r(width);
+    render_recorder r(width);
     for (auto& w : writes) r.ovtx(w);
     return r.plains();
 }
@@ -206,10 +206,10 @@ TEST(OvtxDirectives, FullWidthPiecesFillToTheWidth)
 
 TEST(OvtxDirectives, StylesApplyToTextAndRestore)
 {
-    recorder r;
+    render_recorder r;
     r.ovtx("{bf:x}y{bf}b{sf}s{err}e{txt:t}{res}r{cmd}h{hline 1}{ul:u}\n");
     ASSERT_EQ(r.lines.size(), 1u);
-    const line_rec& l = r.lines[0];
+    const line_record& l = r.lines[0];
     ASSERT_EQ(l.text, "xybsetrh-u");
     const uint16_t want[] = {
         2 | OUT_STYLE_BOLD, 2, 2 | OUT_STYLE_BOLD, 2, 4, 2, 1, 7, 7 | OUT_STYLE_LINEDRAW, 7 | OUT_STYLE_UNDERLINE,
@@ -217,7 +217,7 @@ TEST(OvtxDirectives, StylesApplyToTextAndRestore)
     const int pos[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(l.style_at(pos[i]), want[i]) << "byte " << pos[i];
     // Runs are merged where the style does not change.
-    recorder r2;
+    render_recorder r2;
     r2.ovtx("{bf:bold}\n");
     ASSERT_EQ(r2.lines[0].runs.size(), 1u);
     EXPECT_EQ(r2.lines[0].runs[0].second, 2 | OUT_STYLE_BOLD);
@@ -225,7 +225,7 @@ TEST(OvtxDirectives, StylesApplyToTextAndRestore)
 
 TEST(OvtxDirectives, DirectiveSplitOverWritesIsCompletedByTheNext)
 {
-    recorder r;
+    render_recorder r;
     r.ovtx("{bf:bold");
     EXPECT_TRUE(r.lines.empty());
     r.ovtx("} rest\n");
@@ -284,7 +284,7 @@ TEST(OvtxRenderer, MultiByteTextNeverOverrunsTheLineText)
     for (auto& c : cases) {
         std::string in;
         for (int i = 0; i < c.count; ++i) in += c.ch;
-        recorder r(c.width);
+        render_recorder r(c.width);
         r.ovtx(in + "\n");
         ASSERT_GE(r.lines.size(), 2u) << c.ch;
         std::string joined;
@@ -353,7 +353,7 @@ TEST(OvtxParagraphs, IndentsAndRightMarginBoundEveryLine)
 {
     std::string words;
     for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
-    recorder r;
+    render_recorder r;
     r.ovtx("{p 4 8 2}\n");
     r.ovtx(words + "\n");
     r.ovtx("{p_end}\n");
@@ -379,7 +379,7 @@ TEST(OvtxParagraphs, IndentsAndRightMarginBoundEveryLine)
 
 TEST(OvtxParagraphs, ShortcutsAndWidthRestore)
 {
-    recorder r(60);
+    render_recorder r(60);
     r.ovtx("{phang}\n");
     std::string words;
     for (int i = 0; i < 30; ++i) words += "abcde ";
@@ -413,10 +413,10 @@ TEST(OvtxLinks, RecordsTypeTargetAndSpan)
         {"{helpb x}\n", "x", 0, 1, 12, "x"},
     };
     for (auto& c : cases) {
-        recorder r;
+        render_recorder r;
         r.ovtx(c.input);
         ASSERT_EQ(r.lines.size(), 1u) << c.input;
-        const line_rec& l = r.lines[0];
+        const line_record& l = r.lines[0];
         EXPECT_EQ(l.plain, c.text) << c.input;
         ASSERT_EQ(l.links.size(), 1u) << c.input;
         EXPECT_EQ(l.links[0].start, c.start) << c.input;
@@ -425,7 +425,7 @@ TEST(OvtxLinks, RecordsTypeTargetAndSpan)
         EXPECT_EQ(l.links[0].target, c.target) << c.input;
         EXPECT_EQ(l.style_at(c.start) & OUT_STYLE_CLASS, OUT_CLASS_LINK) << c.input;
     }
-    recorder b;
+    render_recorder b;
     b.ovtx("{helpb x}y\n");
     EXPECT_EQ(b.lines[0].style_at(0), OUT_CLASS_LINK | OUT_STYLE_BOLD);
     EXPECT_EQ(b.lines[0].style_at(1), 2);
@@ -433,7 +433,7 @@ TEST(OvtxLinks, RecordsTypeTargetAndSpan)
 
 TEST(OvtxLinks, NestedLinkIsText)
 {
-    recorder r;
+    render_recorder r;
     r.ovtx("{help a:x {help b} y}\n");
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0].plain, "x {help b} y");
@@ -444,7 +444,7 @@ TEST(OvtxLinks, NestedLinkIsText)
 
 TEST(OvtxLinks, LinkWrappingOverLinesHasOneRecordPerLine)
 {
-    recorder r(40);
+    render_recorder r(40);
     r.ovtx("ab {help t:" + std::string(60, 'x') + "} z\n");
     ASSERT_EQ(r.lines.size(), 2u);
     ASSERT_EQ(r.lines[0].links.size(), 1u);
@@ -459,7 +459,7 @@ TEST(OvtxLinks, LinkWrappingOverLinesHasOneRecordPerLine)
     }
     // In a paragraph the link reopens after the indent and ends before the
     // punctuation that follows it.
-    recorder p(40);
+    render_recorder p(40);
     p.ovtx("{p 2 2 0}\n");
     p.ovtx("Read {help t:the words of a link that is long enough to wrap}. Done\n");
     p.ovtx("{p_end}\n");
@@ -476,7 +476,7 @@ TEST(OvtxLinks, LinkWrappingOverLinesHasOneRecordPerLine)
 
 TEST(OvtxLinks, FlushDeliversPartialLineWithClosedLink)
 {
-    recorder r;
+    render_recorder r;
     r.ovtx("{help a:abc");  // pending: nothing rendered yet
     r.ovtx("}def");
     out_stream_flush(r.s);
@@ -491,12 +491,12 @@ TEST(OvtxLinks, FlushDeliversPartialLineWithClosedLink)
 
 TEST(OvtxMarkers, MarkersAreRecordedInTheLine)
 {
-    recorder r;
+    render_recorder r;
     r.ovtx("{marker one}{marker two}x{newpage}\n");
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0].markers, (std::vector<std::string>{"one", "two", "\f"}));
     // A full block refuses more markers; the directive then shows as text.
-    recorder f;
+    render_recorder f;
     std::string many;
     for (int i = 0; i < 49; ++i) many += "{marker m" + std::to_string(100000 + i) + "}";
     f.ovtx(many + "\n");

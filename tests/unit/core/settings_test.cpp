@@ -13,6 +13,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/output.h"
+#include "core/output_stream.h"
 #include "core/prefs.h"
 #include "core/settings.h"
 #include "core/settings_store.h"
@@ -22,7 +23,9 @@
 namespace {
 
 // Saves every global the set command may change and puts it back, so that
-// each case starts from the defaults.
+// each case starts from the defaults. The output layer's copy of the more
+// setting follows the restored setting, as at start-up, so that later tests
+// of the output stream find more as a fresh process has it.
 class globals_snapshot {
 public:
     globals_snapshot()
@@ -64,6 +67,7 @@ public:
     ~globals_snapshot()
     {
         for (auto& [where, bytes] : saved_) memcpy(where, bytes.data(), bytes.size());
+        out_set_more_mode(set_more == 1 ? 1 : 0);
         for (char** list : {&set_margins_atvars, &set_margins_dxvars, &set_margins_mvars, &set_margins_revars,
                             &set_prefix_list}) {
             free(*list);

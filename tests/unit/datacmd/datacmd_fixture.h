@@ -1,5 +1,7 @@
 // The interpreter fixture with the data-management commands and a fresh,
-// empty current dataset for each test.
+// empty current dataset for each test. The value labels, characteristics and
+// labels an earlier test left in the object store are cleared first, so that
+// a test finds what a fresh process has whichever tests ran before it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "data/cmd/install.h"
 #include "data/data_fixture.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "data/install.h"
 #include "interp/dispatch.h"
 #include "interp/interp_fixture.h"
@@ -30,6 +33,7 @@ protected:
     {
         InterpTest::SetUp();
         ASSERT_TRUE(start_fresh_current_dataset(ds_, ds_tune_defaults_startup));
+        dm_clear_data(true);
     }
     void TearDown() override
     {

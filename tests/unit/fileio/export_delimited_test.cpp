@@ -36,7 +36,7 @@ std::string slurp(const std::string& path)
     return s.str();
 }
 
-bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 // Names in the scratch folder that begin with the prefix (temporary files
 // of a writer are ".<name>.XXXXXX").
@@ -224,7 +224,7 @@ TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
     gui_hooks.pump_events = [] { util_break_request(); };
 
     EXPECT_EQ(write(fio_delim_opts{}), 1);
-    EXPECT_FALSE(exists(path_));
+    EXPECT_FALSE(file_exists(path_));
     EXPECT_EQ(count_entries(prefix), 0);
 
     {

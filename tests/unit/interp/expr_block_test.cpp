@@ -29,7 +29,7 @@
 namespace {
 
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double quiet_nan = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
 // Values the variables cycle through; each is stored through its
@@ -39,7 +39,7 @@ const double VALUES[] = {
     0,        -0.0,     1,        -1,       2,        0.5,     -2.5,     3.75,         100,     -127,
     101,      32740,    -32767,   2147483620, 1e10,   1e-300,  -1e300,   8.98e307,     MV_SYS,  mv_ext(1),
     mv_ext(2), MV_Z,    1.0 / 3,  -7,       64,       0.1,     1e154,    MV_MAX_DOUBLE, 12,      -0.5,
-    9,        1e200,    -1e-5,    4,        7,        -3,      NaN,      Inf,          -Inf,    8.99e307,
+    9,        1e200,    -1e-5,    4,        7,        -3,      quiet_nan,      Inf,          -Inf,    8.99e307,
 };
 constexpr int NVALUES = sizeof VALUES / sizeof VALUES[0];
 constexpr uint32_t NOBS = 1203;  // blocks of 512 and a short last one

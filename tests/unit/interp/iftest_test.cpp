@@ -43,6 +43,7 @@ TEST(IfTest, ConditionAtAnObservation)
 TEST(IfTest, DispatcherBlockWithoutCondition)
 {
     syn_block_reset(&cmd_dispatch_block);
+    cmd_dispatch_block.has_if = 0;  // a condition an earlier test's command left is not this test's
     EXPECT_EQ(util_if_true(1), 1);
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* UNDEF = "<undefined>";
+constexpr const char* UNDEFINED = "<undefined>";
 
 // The split that tokenize and parse(chars) share (tokenize_cases shows the
 // commands).
@@ -30,7 +30,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 1; i <= n; ++i) {
             const char* v = mac_find(("_" + std::to_string(i)).c_str());
-            out.emplace_back(v ? v : UNDEF);
+            out.emplace_back(v ? v : UNDEFINED);
         }
         return out;
     }
@@ -39,9 +39,9 @@ protected:
 TEST_F(Tokenize, SplitFunction)
 {
     ASSERT_EQ(syn_old_parse_split("a=b", "="), 0);
-    EXPECT_EQ(numbered(4), (std::vector<std::string>{"a", "=", "b", UNDEF}));
+    EXPECT_EQ(numbered(4), (std::vector<std::string>{"a", "=", "b", UNDEFINED}));
     ASSERT_EQ(syn_old_parse_split("==>", "=>"), 0);
-    EXPECT_EQ(numbered(3), (std::vector<std::string>{"==", ">", UNDEF}));
+    EXPECT_EQ(numbered(3), (std::vector<std::string>{"==", ">", UNDEFINED}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 // Variables of the current dataset: t (time), p (panel), x, by (byte),
 // s (str10), lx (long), longvariablename; six observations.
-enum : int32_t { T = 1, P = 2, X = 3, BY = 4, S = 5, LX = 6, LONG = 7 };
+enum : int32_t { T = 1, P = 2, X = 3, BY = 4, STR = 5, LX = 6, LONG = 7 };
 
 class Tsops : public SyntaxParseTest {
 protected:

@@ -327,6 +327,7 @@ const Exact2 k_exact2[] = {
     {FN(num_copysign), 3.0, -1.0, -3.0},
     {FN(num_copysign), -3.0, 2.0, 3.0},
 };
+#undef FN
 
 TEST(Elementary, TwoArgumentBoundariesGiveExactResults)
 {

@@ -1,0 +1,77 @@
+# How every Orvel library and test executable is built. The per-target
+# settings live here, so a new folder gets them by calling these functions.
+#
+# The test tree (build-test/, see the Makefile) turns on:
+#   ORVEL_SANITIZE  AddressSanitizer and UndefinedBehaviorSanitizer on every
+#                   file; the engine is compiled at -O1 (the tests spend
+#                   their time in it), the tests at -O0 (they run once and
+#                   are most of what is compiled).
+#   ORVEL_UNITY     each library and test executable is compiled in batches
+#                   of ORVEL_UNITY_BATCH .cpp files, one compiler run per
+#                   batch: the headers (the standard library, GoogleTest, our
+#                   own) are read and their inline code emitted once per batch
+#                   instead of once per file. Names private to a .cpp file (an
+#                   anonymous namespace, static functions, file macros) must
+#                   therefore differ between the files of one library or test
+#                   folder, whichever batch they land in as files come and go:
+#                   a clash is a compile error, and a helper of the same name
+#                   with other parameters would silently overload another
+#                   file's, so both get a more specific name. (Leaving clashing
+#                   files out of the batches, or grouping files by hand, would
+#                   need revisiting each time the batches shift.)
+
+# The .cpp files of a library: those of its folder and of its plain
+# sub-folders (src/fileio/dta); a sub-folder with a CMakeLists.txt of its own
+# (src/data/cmd) is a library of its own and is left out.
+function(orvel_library_sources out dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE own_lists ${dir}/*/CMakeLists.txt)
+  foreach(list ${own_lists})
+    get_filename_component(subdir ${list} DIRECTORY)
+    string(LENGTH "${subdir}/" prefix_length)
+    foreach(source ${sources})
+      string(SUBSTRING "${source}" 0 ${prefix_length} head)
+      if(head STREQUAL "${subdir}/")
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The settings of engine code (the libraries and the orvel executable).
+function(orvel_engine_settings target)
+  if(ORVEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+  if(ORVEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH})
+  endif()
+endfunction()
+
+# The settings of test code (the unit-test executables and their helpers).
+function(orvel_test_settings target)
+  if(ORVEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(ORVEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH})
+  endif()
+endfunction()
+
+# orvel_add_library(<target> [EXCLUDE <file>...])
+#
+# The static library <target> (orvel_core, orvel_datacmd, ...) from the
+# calling folder's sources (see orvel_library_sources), less the EXCLUDE
+# files (names relative to the folder). The caller adds its dependencies with
+# target_link_libraries. The unit tests of orvel_<name> are the files
+# tests/unit/<name>/*_test.cpp (tests/CMakeLists.txt).
+function(orvel_add_library target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
+  orvel_library_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(file ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  orvel_engine_settings(${target})
+endfunction()
