@@ -29,6 +29,7 @@
 #include "interp/dispatch.h"
 #include "interp/macro.h"
 #include "interp/searchpath.h"
+#include "interp/version.h"
 #include "numeric/elementary.h"
 
 namespace {
@@ -138,7 +139,7 @@ cval_row ROWS[] = {
     {"orvel_version", [](cval_out& o) { return num(o, 1420 / 100.0); }},
     {"version", [](cval_out& o) { return num(o, set_version / 100.0); }},
     {"userversion", [](cval_out& o) { return num(o, set_userversion / 100.0); }},
-    {"born_date", [](cval_out& o) { return str(o, CVAL_BORN_DATE); }},
+    {"born_date", [](cval_out& o) { return str(o, VER_BORN_DATE); }},
     {"compile_number", [](cval_out& o) { return str(o, CVAL_COMPILE_NUMBER); }},
     {"flavor", [](cval_out& o) { return str(o, CVAL_FLAVOR); }},
     {"flavor_real",

@@ -19,7 +19,6 @@ struct tok_cursor;
 
 // The edition's short name (c(flavor); c(flavor_real) is it in capitals).
 constexpr const char* CVAL_FLAVOR = "Compact";
-constexpr const char* CVAL_BORN_DATE = "19 Dec 2017";
 constexpr const char* CVAL_COMPILE_NUMBER = "Compile number 431";
 
 // 0 when name is no c() value, 1 with the number in *number, 2 with the

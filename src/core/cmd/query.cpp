@@ -23,6 +23,7 @@
 #include "interp/cvals.h"
 #include "interp/macro.h"
 #include "interp/smallcmds.h"
+#include "interp/version.h"
 
 namespace {
 
@@ -500,7 +501,7 @@ int32_t cmd_query(cmd_ctx& ctx)
         // The build date as a day number (days since 01jan1960).
         mac_set("S_1", "21172");
         out_set_level(OUT_TEXT);
-        out_text(CVAL_BORN_DATE);
+        out_text(VER_BORN_DATE);
         return out_text("\n");
     }
     if (word == "compilenumber") {
