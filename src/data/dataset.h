@@ -272,6 +272,9 @@ void ds_tune_set_u32(dsadf* ds, uint32_t* field, uint32_t value);
 // The tuning of the session's dataset at start-up: 120 variables, 1201
 // records (the scratch record included), 2m segments.
 void ds_tune_defaults_startup(dsadf* ds);
+// The most observations the dataset may hold: its records less the scratch
+// record (at most 2,147,483,619).
+int64_t ds_obs_limit(const dsadf* ds);
 int32_t ds_start(dsadf* ds);
 void ds_release(dsadf* ds);
 void ds_free(dsadf* ds);

@@ -1,7 +1,6 @@
 // Connects the dataset store to the engine core's start-up and shutdown.
 #include "data/install.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/cvals.h"
@@ -11,7 +10,6 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "data/dsasys.h"
 #include "data/memsettings.h"
 #include "data/s57.h"
 #include "data/segments.h"
@@ -48,14 +46,8 @@ int64_t user_obs() { return ds_N; }
 
 // ---- What the set command changes in the dataset store ----------------------
 
-// The most observations the current dataset can hold: its records less the
-// scratch record.
-int64_t obs_limit()
-{
-    if (!ds_current) return 0;
-    const uint32_t n_max = ds_current->tune.dta.N_max;
-    return n_max == 0 ? 0 : std::min<int64_t>(static_cast<int64_t>(n_max) - 1, 2147483619);
-}
+// The most observations the current dataset can hold.
+int64_t obs_limit() { return ds_current ? ds_obs_limit(ds_current) : 0; }
 
 // set obs: n more observations of missing values.
 int32_t obs_add(int64_t n)
@@ -145,15 +137,4 @@ void data_install()
     install_set_hooks();
     install_cval_hooks();
     vl_install();
-}
-
-tok_cursor* data_cmd_cursor = nullptr;
-int32_t* data_cmd_var_mark = nullptr;
-
-void data_register_commands(void (*set)(const char*, data_cmd_handler), tok_cursor* cursor, int32_t* var_mark)
-{
-    data_cmd_cursor = cursor;
-    data_cmd_var_mark = var_mark;
-    set("_dsasys", [] { return cmd__dsasys(*data_cmd_cursor); });
-    set("_s57", [] { return cmd__s57(*data_cmd_cursor); });
 }

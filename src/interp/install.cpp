@@ -23,7 +23,7 @@
 #include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
-#include "data/install.h"
+#include "data/hooks.h"
 #include "interp/control.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
@@ -201,7 +201,6 @@ void interp_install()
     install_set_hooks();
     install_cval_hooks();
 
-    data_register_commands(cmd_builtin_set, &cmd_cursor, &cmd_var_mark);
     cmd_builtin_set("set", [] { return cmd_set(&cmd_cursor); });
     cmd_builtin_set("query", [] { return cmd_query(&cmd_cursor); });
     cmd_builtin_set("creturn", [] { return cmd_creturn(&cmd_cursor); });
