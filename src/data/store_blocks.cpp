@@ -1,5 +1,6 @@
 #include "data/store_blocks.h"
 
+#include <bit>
 #include <cstring>
 
 #include "data/cells.h"
@@ -48,19 +49,19 @@ inline void decode(uint16_t t, int32_t n, double* __restrict out, Cell cell)
 {
     switch (t) {
     case ST_DOUBLE:
-        for (int32_t i = 0; i < n; ++i) out[i] = ds_cell_decode_num(ST_DOUBLE, cell(i));
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_DOUBLE>(cell(i));
         break;
     case ST_FLOAT:
-        for (int32_t i = 0; i < n; ++i) out[i] = ds_cell_decode_num(ST_FLOAT, cell(i));
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_FLOAT>(cell(i));
         break;
     case ST_LONG:
-        for (int32_t i = 0; i < n; ++i) out[i] = ds_cell_decode_num(ST_LONG, cell(i));
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_LONG>(cell(i));
         break;
     case ST_INT:
-        for (int32_t i = 0; i < n; ++i) out[i] = ds_cell_decode_num(ST_INT, cell(i));
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_INT>(cell(i));
         break;
     case ST_BYTE:
-        for (int32_t i = 0; i < n; ++i) out[i] = ds_cell_decode_num(ST_BYTE, cell(i));
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_BYTE>(cell(i));
         break;
     default:
         for (int32_t i = 0; i < n; ++i) out[i] = ds_cell_decode_num(t, cell(i));
@@ -73,15 +74,24 @@ inline void decode(uint16_t t, int32_t n, double* __restrict out, Cell cell)
 template <uint16_t T>
 inline void put(double x, char* cell)
 {
-    if constexpr (T == ST_DOUBLE)
-        ds_detail::store_double(cell, x);
-    else
-        ds_cell_encode_num(T, x, cell);
+    ds_detail::encode<T>(x, cell);
 }
 
 template <uint16_t T, class Cell>
 inline void encode_as(int32_t n, const double* __restrict x, const uint8_t* __restrict mask, Cell cell)
 {
+    if constexpr (T == ST_DOUBLE) {
+        if (mask) {
+            // A cell left as it is gets its own bytes back: a select instead
+            // of a branch that a mask of no pattern would mispredict.
+            for (int32_t i = 0; i < n; ++i) {
+                char* const c = cell(i);
+                const uint64_t kept = ds_detail::load<uint64_t>(c);
+                ds_detail::store(c, mask[i] ? std::bit_cast<uint64_t>(x[i]) : kept);
+            }
+            return;
+        }
+    }
     if (mask) {
         for (int32_t i = 0; i < n; ++i)
             if (mask[i]) put<T>(x[i], cell(i));
@@ -102,6 +112,64 @@ inline void encode(uint16_t t, int32_t n, const double* __restrict x, const uint
     default:
         for (int32_t i = 0; i < n; ++i)
             if (!mask || mask[i]) ds_cell_encode_num(t, x[i], cell(i));
+        break;
+    }
+}
+
+// One cell of a double read and, where asked and the value differs as a
+// number, stored: a select instead of a branch that a mask of no pattern
+// would mispredict; an unchanged cell gets its own bytes back.
+inline uint8_t update_double(char* c, double x, bool asked, double* old)
+{
+    const uint64_t bits = ds_detail::load<uint64_t>(c);
+    const double was = std::bit_cast<double>(bits);
+    const bool put = asked & !(x == was);
+    *old = was;
+    ds_detail::store(c, put ? std::bit_cast<uint64_t>(x) : bits);
+    return put;
+}
+
+// Reading and storing in one pass: the old value of each cell, and the new
+// one stored where it is asked for and differs as a number.
+template <uint16_t T, class Cell>
+inline void update_as(int32_t n, const double* __restrict x, const uint8_t* __restrict mask, double* __restrict old,
+                      uint8_t* __restrict changed, Cell cell)
+{
+    if constexpr (T == ST_DOUBLE) {
+        if (mask) {
+            for (int32_t i = 0; i < n; ++i) changed[i] = update_double(cell(i), x[i], mask[i] != 0, old + i);
+        } else {
+            for (int32_t i = 0; i < n; ++i) changed[i] = update_double(cell(i), x[i], true, old + i);
+        }
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            char* const c = cell(i);
+            const double was = ds_detail::decode<T>(c);
+            const bool put = (!mask || mask[i]) && !(x[i] == was);
+            old[i] = was;
+            changed[i] = put;
+            if (put) ds_detail::encode<T>(x[i], c);
+        }
+    }
+}
+
+template <class Cell>
+inline void update(uint16_t t, int32_t n, const double* x, const uint8_t* mask, double* old, uint8_t* changed,
+                   Cell cell)
+{
+    switch (t) {
+    case ST_DOUBLE: update_as<ST_DOUBLE>(n, x, mask, old, changed, cell); break;
+    case ST_FLOAT: update_as<ST_FLOAT>(n, x, mask, old, changed, cell); break;
+    case ST_LONG: update_as<ST_LONG>(n, x, mask, old, changed, cell); break;
+    case ST_INT: update_as<ST_INT>(n, x, mask, old, changed, cell); break;
+    case ST_BYTE: update_as<ST_BYTE>(n, x, mask, old, changed, cell); break;
+    default:
+        for (int32_t i = 0; i < n; ++i) {
+            char* const c = cell(i);
+            old[i] = ds_cell_decode_num(t, c);
+            changed[i] = (!mask || mask[i]) && !(x[i] == old[i]);
+            if (changed[i]) ds_cell_encode_num(t, x[i], c);
+        }
         break;
     }
 }
@@ -135,6 +203,14 @@ void ds_set_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const do
 {
     const uint16_t t = ds->var.typ.p[v - 1];
     over_cells(walk_of(ds, v, first, n), [t, n, x, mask](auto cell) { encode(t, n, x, mask, cell); });
+}
+
+void ds_update_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask,
+                         double* old, uint8_t* changed)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    over_cells(walk_of(ds, v, first, n),
+               [t, n, x, mask, old, changed](auto cell) { update(t, n, x, mask, old, changed, cell); });
 }
 
 void ds_drop_obs_flagged(dsadf* ds, const uint8_t* gone)

@@ -12,6 +12,7 @@
 // type too when it was promoted.
 #include "data/cmd/generate.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -170,6 +171,45 @@ int32_t placement(const char* word, int32_t var_mark)
     return syn_var_find_in(word, 1, 0, ds_nam, var_mark);
 }
 
+// The missing values among n values; whole lanes of eight first, which the
+// compiler turns into vector code.
+int32_t count_missing(const double* __restrict x, int32_t n)
+{
+    int32_t missing = 0;
+    const int32_t whole = n & ~7;
+    for (int32_t j = 0; j < whole; j += 8)
+        for (int32_t k = 0; k < 8; ++k) missing += x[j + k] >= MV_SYS;
+    for (int32_t i = whole; i < n; ++i) missing += x[i] >= MV_SYS;
+    return missing;
+}
+
+// x where cond is not 0, else . : the choice made on the bits with a mask,
+// so that a condition of no pattern costs no mispredicted branch.
+inline double where(uint8_t cond, double x)
+{
+    const uint64_t keep = 0 - static_cast<uint64_t>(cond != 0);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(x) & keep) | (MV_BITS & ~keep));
+}
+
+// The same after x[i] becomes . where cond[i] is 0.
+int32_t mask_missing(double* __restrict x, const uint8_t* __restrict cond, int32_t n)
+{
+    int32_t missing = 0;
+    const int32_t whole = n & ~7;
+    for (int32_t j = 0; j < whole; j += 8)
+        for (int32_t k = 0; k < 8; ++k) {
+            const double y = where(cond[j + k], x[j + k]);
+            missing += y >= MV_SYS;
+            x[j + k] = y;
+        }
+    for (int32_t i = whole; i < n; ++i) {
+        const double y = where(cond[i], x[i]);
+        missing += y >= MV_SYS;
+        x[i] = y;
+    }
+    return missing;
+}
+
 // The numeric loop, a block of observations at a time: the condition and
 // the expression are evaluated over the block when they are eligible (they
 // read only the observation's own record, which no store of the block
@@ -193,11 +233,7 @@ int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
         if (cond_by_block) util_if_true_block(b, o, n, cond);
         if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
         if (value_by_block && (!test || cond_by_block)) {
-            for (int32_t i = 0; i < n; ++i) {
-                const double x = !test || cond[i] ? value[i] : MV_SYS;
-                nmiss += x >= MV_SYS;
-                value[i] = x;
-            }
+            nmiss += test ? mask_missing(value, cond, n) : count_missing(value, n);
             ds_set_num_block(ds, v, static_cast<uint32_t>(o), n, value, nullptr);
             o += n;
             continue;
@@ -437,6 +473,25 @@ struct rep_end {
 
 bool is_int_type(uint16_t t) { return t == ST_BYTE || t == ST_INT || t == ST_LONG; }
 
+// The changes of a block, and how many of them are to missing: whole lanes
+// of eight first, which the compiler turns into vector code.
+void count_changes(const uint8_t* __restrict change, const double* __restrict x, int32_t n, rep_counts* c)
+{
+    int32_t changes = 0, to_missing = 0;
+    const int32_t whole = n & ~7;
+    for (int32_t j = 0; j < whole; j += 8)
+        for (int32_t k = 0; k < 8; ++k) {
+            changes += change[j + k];
+            to_missing += change[j + k] & (x[j + k] >= MV_SYS);
+        }
+    for (int32_t i = whole; i < n; ++i) {
+        changes += change[i];
+        to_missing += change[i] & (x[i] >= MV_SYS);
+    }
+    c->changes += changes;
+    c->to_missing += to_missing;
+}
+
 // Widens the variable for x when promotion is on and it needs it; the
 // new type in *t. A refused recast switches promotion off.
 int32_t promote_for(uint32_t v, double x, uint16_t* t, bool* promote, rep_end* end)
@@ -499,20 +554,14 @@ rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
         if (cond_by_block) util_if_true_block(b, o, n, cond);
         if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
         if (t == ST_DOUBLE && !prog->rc && value_by_block && (!test || cond_by_block)) {
-            // The loop below for a double, a block at a time: the cells that
-            // change are stored at once; nothing here can fail.
+            // The loop below for a double, a block at a time: the cells whose
+            // value differs are stored in the pass that reads the old values;
+            // nothing here can fail.
             double old[EXPR_BLOCK_OBS];
             uint8_t change[EXPR_BLOCK_OBS];
-            ds_get_num_block(ds, v, static_cast<uint32_t>(o), n, old);
+            ds_update_num_block(ds, v, static_cast<uint32_t>(o), n, value, test ? cond : nullptr, old, change);
             undo.save_doubles(o, old, n);
-            for (int32_t i = 0; i < n; ++i) {
-                const double x = value[i];
-                const bool changes = (!test || cond[i]) && x != old[i];
-                change[i] = changes;
-                c.changes += changes;
-                c.to_missing += changes & (x >= MV_SYS);
-            }
-            ds_set_num_block(ds, v, static_cast<uint32_t>(o), n, value, change);
+            count_changes(change, value, n, &c);
             o += n;
             end.done = o - 1;
             continue;

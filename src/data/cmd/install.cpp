@@ -16,7 +16,9 @@
 #include "data/hooks.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "interp/iftest.h"
 #include "interp/names.h"
+#include "interp/smallcmds.h"
 
 void datacmd_install()
 {
@@ -24,10 +26,7 @@ void datacmd_install()
     cmd_builtin_set("generate", cmd_generate);
     cmd_builtin_set("replace", cmd_replace);
     cmd_builtin_set("assert", cmd_assert);
-    // Renaming checks the new name as a new variable's.
-    dm_upcalls.newvar = syn_newvar;
     // sort, drop, keep, count, expand
-    dm_sort_install();
     cmd_builtin_set("sort", cmd_sort);
     cmd_builtin_set("drop", [](cmd_ctx& ctx) { return cmd_drop(ctx, false); });
     cmd_builtin_set("keep", [](cmd_ctx& ctx) { return cmd_drop(ctx, true); });
@@ -48,4 +47,12 @@ void datacmd_install()
     // The store's own diagnosis commands.
     cmd_builtin_set("_dsasys", cmd__dsasys);
     cmd_builtin_set("_s57", cmd__s57);
+
+    // The store's hooks these commands serve: renaming checks the new name
+    // as a new variable's; the sorts draw from the sort-seed generator and
+    // the index sorts test the running command's if-condition.
+    dm_upcalls.newvar = syn_newvar;
+    dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
+    dm_sort_hooks.rng_draw = rng_lcg_draw;
+    dm_sort_hooks.if_true = util_if_true;
 }

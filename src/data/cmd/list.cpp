@@ -761,14 +761,13 @@ int32_t cmd_list(cmd_ctx& ctx, int flist)
     b.sp_in = SYN_OPTIONAL;
     b.sp_opts = SYN_OPTIONAL;
     b.sp_by = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
     const int64_t by_first = ctx.group_last > 0 ? ctx.group_first : 1;
 
     const uint8_t level = out_level;
     int32_t rc;
     try {
-        auto l = std::make_unique<lister>(b, flist, by_first);
-        rc = l->run();
+        rc = syn_parse(&ctx.cur, &b);
+        if (!rc) rc = std::make_unique<lister>(b, flist, by_first)->run();
     } catch (const std::bad_alloc&) {
         rc = 9710;  // a work area of the call could not be had
     }

@@ -7,13 +7,10 @@
 #include "core/events.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "data/hooks.h"
 #include "data/sort.h"
 #include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
-#include "interp/smallcmds.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -121,11 +118,4 @@ int32_t cmd_sort(cmd_ctx& ctx)
     }
     const int method = ivec ? DM_SORT_IVEC : ivar ? DM_SORT_IVAR : swap ? DM_SORT_SWAP : DM_SORT_AUTO;
     return dm_sort_data_vars(b->vl_vr, b->vl_n, b->in_first, b->in_last, stable, method);
-}
-
-void dm_sort_install()
-{
-    dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
-    dm_sort_hooks.rng_draw = rng_lcg_draw;
-    dm_sort_hooks.if_true = util_if_true;
 }

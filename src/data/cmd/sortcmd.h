@@ -16,7 +16,3 @@ int32_t cmd_sort(cmd_ctx& ctx);
 // applied as far as it is a valid order. Called from elsewhere than the
 // command, Break is held off while it runs.
 int32_t dm_sort_by_index(const syn_block* b, const char* name, bool from_command);
-
-// Lends the sort kernel the sort-seed generator and the running command's
-// if-condition.
-void dm_sort_install();

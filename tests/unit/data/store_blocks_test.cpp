@@ -150,6 +150,56 @@ TEST_F(StoreBlocks, MaskedWritesLeaveTheOtherCells)
     }
 }
 
+// The update reads each cell as ds_get_num does and stores, as ds_set_num
+// does, only where it is asked and the value differs as a number: 0 and -0
+// are the same number, NaN differs from everything.
+TEST_F(StoreBlocks, UpdatesStoreOnlyWhatDiffers)
+{
+    std::vector<double> x(N), old(N), want_old(N);
+    std::vector<uint8_t> mask(N), changed(N), want_changed(N);
+    for (uint32_t o = 1; o <= N; ++o) mask[o - 1] = o % 5 != 0;
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds.get(), a_of(i), o, value_at(o, i));
+            ds_set_num(ds.get(), b_of(i), o, value_at(o, i));
+            // Every fourth value is the one stored already; the others
+            // come from elsewhere in the table.
+            x[o - 1] = o % 4 == 0 ? ds_get_num(ds.get(), a_of(i), o) : value_at(o + 3, i);
+        }
+        for (const bool masked : {true, false}) {
+            for (uint32_t o = 1; o <= N; ++o) {
+                want_old[o - 1] = ds_get_num(ds.get(), a_of(i), o);
+                want_changed[o - 1] = (!masked || mask[o - 1]) && !(x[o - 1] == want_old[o - 1]);
+                if (want_changed[o - 1]) ds_set_num(ds.get(), a_of(i), o, x[o - 1]);
+            }
+            for (const auto& [first, n] : windows(N)) {
+                if (n == static_cast<int32_t>(N)) continue;
+                const size_t at = first - 1;
+                ds_update_num_block(ds.get(), b_of(i), first, n, x.data() + at, masked ? mask.data() + at : nullptr,
+                                    old.data() + at, changed.data() + at);
+            }
+            for (uint32_t o = 1; o <= N; ++o) {
+                ASSERT_TRUE(same_bits(old[o - 1], want_old[o - 1])) << "type " << TYPES[i] << " obs " << o;
+                ASSERT_EQ(changed[o - 1], want_changed[o - 1]) << "type " << TYPES[i] << " obs " << o;
+                ASSERT_TRUE(same_cell(a_of(i), b_of(i), o)) << "type " << TYPES[i] << " obs " << o;
+            }
+            for (uint32_t o = 1; o <= N; ++o) x[o - 1] = value_at(o + 11, i);
+        }
+    }
+    // A double holding 0 is not changed by -0 (its bits stay); NaN always is.
+    const uint32_t d = a_of(4);
+    ASSERT_EQ(ds->var.typ.p[d - 1], ST_DOUBLE);
+    ds_set_num(ds.get(), d, 1, 0.0);
+    ds_set_num(ds.get(), d, 2, std::numeric_limits<double>::quiet_NaN());
+    const double y[2] = {-0.0, std::numeric_limits<double>::quiet_NaN()};
+    double was[2];
+    uint8_t did[2];
+    ds_update_num_block(ds.get(), d, 1, 2, y, nullptr, was, did);
+    EXPECT_EQ(did[0], 0);
+    EXPECT_TRUE(same_bits(ds_get_num(ds.get(), d, 1), 0.0));
+    EXPECT_EQ(did[1], 1);
+}
+
 // Flagged observations go, the others close up in their order across the
 // segments, whole records (strings and long strings with them); the long
 // strings of the observations that went are released.
