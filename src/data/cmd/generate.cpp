@@ -171,8 +171,8 @@ int32_t placement(const char* word, int32_t var_mark)
     return syn_var_find_in(word, 1, 0, ds_nam, var_mark);
 }
 
-// The missing values among n values; whole lanes of eight first, which the
-// compiler turns into vector code.
+// The missing values among n values: a compare and an add per value, in
+// runs of eight the compiler may unroll or vectorize, and no branch.
 int32_t count_missing(const double* __restrict x, int32_t n)
 {
     int32_t missing = 0;
@@ -473,8 +473,8 @@ struct rep_end {
 
 bool is_int_type(uint16_t t) { return t == ST_BYTE || t == ST_INT || t == ST_LONG; }
 
-// The changes of a block, and how many of them are to missing: whole lanes
-// of eight first, which the compiler turns into vector code.
+// The changes of a block, and how many of them are to missing, counted
+// without a branch, in runs of eight as count_missing does.
 void count_changes(const uint8_t* __restrict change, const double* __restrict x, int32_t n, rep_counts* c)
 {
     int32_t changes = 0, to_missing = 0;
