@@ -25,7 +25,7 @@ inline void engine_start()
     data_install();
     interp_install();
     core_cmd_install();
-    datacmd_install();
+    data_cmd_install();
     fileio_cmd_install();
     if (cmd_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {
         fprintf(stderr, "the engine did not start\n");

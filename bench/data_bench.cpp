@@ -135,6 +135,74 @@ void BM_baseline_3x_plus_1_undo(benchmark::State& state)
 }
 BENCHMARK(BM_baseline_3x_plus_1_undo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same commands over columns of every numeric storage type, with and
+// without a condition: the block decode and encode of each type, and the
+// masked stores of an if-condition.
+dsadf* typed_dataset()
+{
+    dsadf* ds = random_dataset();
+    must(ds_add_var(ds, ST_FLOAT, "f", "%9.0g") == 0 && ds_add_var(ds, ST_BYTE, "b", "%8.0g") == 0 &&
+             ds_add_var(ds, ST_INT, "i", "%8.0g") == 0 && ds_add_var(ds, ST_LONG, "l", "%12.0g") == 0,
+         "typed variables");
+    for (uint32_t o = 1; o <= NOBS; ++o) {
+        const double x = ds_get_num(ds, 1, o);
+        ds_set_num(ds, 3, o, x);
+        ds_set_num(ds, 4, o, static_cast<double>(o % 100));
+        ds_set_num(ds, 5, o, static_cast<double>(o % 30000));
+        ds_set_num(ds, 6, o, static_cast<double>(o));
+    }
+    cmd_var_mark = 6;
+    return ds;
+}
+
+void BM_generate_typed_sources(benchmark::State& state)
+{
+    dsadf* ds = typed_dataset();
+    for (auto _ : state) {
+        must(run("generate double y = f + b*i + l") == 0, "generate");
+        state.PauseTiming();
+        ds_trunc_vars(ds, 6, 1);
+        cmd_var_mark = 6;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_generate_typed_sources)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_generate_float_if(benchmark::State& state)
+{
+    dsadf* ds = typed_dataset();
+    for (auto _ : state) {
+        must(run("generate float y = 2*x + 1 if x < .5") == 0, "generate");
+        state.PauseTiming();
+        ds_trunc_vars(ds, 6, 1);
+        cmd_var_mark = 6;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_generate_float_if)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_generate_int(benchmark::State& state)
+{
+    dsadf* ds = typed_dataset();
+    for (auto _ : state) {
+        must(run("generate int y = b + i") == 0, "generate");
+        state.PauseTiming();
+        ds_trunc_vars(ds, 6, 1);
+        cmd_var_mark = 6;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_generate_int)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_replace_if(benchmark::State& state)
+{
+    random_dataset();
+    must(run("generate double y = 2*x + 1") == 0, "generate");
+    cmd_var_mark = 3;
+    for (auto _ : state) must(run("replace y = 3*x + 1 if x < .5") == 0, "replace");
+}
+BENCHMARK(BM_replace_if)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // ---- sort -------------------------------------------------------------------------------------
 
 void BM_sort_random(benchmark::State& state) { run_on_fresh_data(state, "sort x"); }

@@ -25,6 +25,10 @@ out_line_view out_record_view(const uint8_t* record);
 // length (at most cap - 1) and NUL-terminates it when cap > 0.
 int out_record_plain_text(const uint8_t* record, char* dst, int cap);
 
+// The first line of a stream or log written in ovtx markup.
+constexpr char OUT_OVTX_HEADER[] = "{ovtx}\n";
+constexpr int OUT_OVTX_HEADER_LEN = 7;
+
 // A little-endian 16-bit field of a record.
 inline unsigned out_get16(const uint8_t* p) { return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8); }
 

@@ -6,15 +6,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/out_record.h"
 #include "core/ovtx_render.h"
 
 out_stream* out_current = nullptr;
 out_stream* out_results = nullptr;
 
 namespace {
-
-constexpr char k_header[] = "{ovtx}\n";
-constexpr int k_header_len = 7;
 
 struct stream_state {
     int32_t more_mode = 0;         // a copy of the more setting; 1 means off
@@ -226,7 +224,7 @@ void out_stream_set_class(out_stream* s, int cls)
 void out_stream_restart(out_stream* s)
 {
     if (s->mode == OUT_MODE_OVTX && s->pend_len == 0) return;
-    out_stream_ovtx(s, k_header, k_header_len);
+    out_stream_ovtx(s, OUT_OVTX_HEADER, OUT_OVTX_HEADER_LEN);
 }
 
 void out_stream_begin_command(out_stream* s)

@@ -150,7 +150,7 @@ int compare_name(const char* row, const char* name, long n)
     return row[n] == 0 ? 0 : 1;
 }
 
-const out_dir_entry* lookup(const char* name, long n)
+const out_dir_entry* find_directive(const char* name, long n)
 {
     static const sorted_table table;
     int lo = 0, hi = k_table_size - 1;
@@ -183,7 +183,7 @@ int out_directive(out_stream* s, const char* start, const char* end)
     if (n < 1 || n > 14) return 1;
     // Entities ({&name}) exist only in graph text; elsewhere they show as text.
     if (*name == '&') return out_dir_entity(s, name + 1, n - 1, p, end);
-    const out_dir_entry* e = lookup(name, n);
+    const out_dir_entry* e = find_directive(name, n);
     if (!e) {
         if (!question) return 1;
         const char* colon = static_cast<const char*>(memchr(p, ':', static_cast<size_t>(end - p)));

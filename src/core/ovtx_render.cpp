@@ -152,11 +152,6 @@ int32_t width_sink(void* user, const uint8_t* data, int op)
 // ---------------------------------------------------------------------------
 // Scanner and modes
 
-namespace {
-constexpr char k_header[] = "{ovtx}\n";
-constexpr int k_header_len = 7;
-}  // namespace
-
 void out_render_write(out_stream* s, const char* p, long n)
 {
     if (n <= 0) return;
@@ -164,10 +159,10 @@ void out_render_write(out_stream* s, const char* p, long n)
     // arrive split over several writes.
     if (s->header_match > 0) {
         int k = s->header_match;
-        long m = k_header_len - k < n ? k_header_len - k : n;
-        if (memcmp(p, k_header + k, static_cast<size_t>(m)) == 0) {
+        long m = OUT_OVTX_HEADER_LEN - k < n ? OUT_OVTX_HEADER_LEN - k : n;
+        if (memcmp(p, OUT_OVTX_HEADER + k, static_cast<size_t>(m)) == 0) {
             k += static_cast<int>(m);
-            if (k < k_header_len) {
+            if (k < OUT_OVTX_HEADER_LEN) {
                 s->header_match = k;
                 return;
             }
@@ -178,18 +173,18 @@ void out_render_write(out_stream* s, const char* p, long n)
             if (n <= 0) return;
         } else {
             s->header_match = 0;
-            out_render(s, k_header, k);
+            out_render(s, OUT_OVTX_HEADER, k);
         }
     }
     int t = 0;
-    for (int l = n < k_header_len ? static_cast<int>(n) : k_header_len; l > 0; --l) {
-        if (p[n - l] == '{' && memcmp(p + n - l, k_header, static_cast<size_t>(l)) == 0) {
+    for (int l = n < OUT_OVTX_HEADER_LEN ? static_cast<int>(n) : OUT_OVTX_HEADER_LEN; l > 0; --l) {
+        if (p[n - l] == '{' && memcmp(p + n - l, OUT_OVTX_HEADER, static_cast<size_t>(l)) == 0) {
             t = l;
             break;
         }
     }
     out_render(s, p, n - t);
-    if (t == k_header_len) out_set_mode(s, OUT_MODE_OVTX);
+    if (t == OUT_OVTX_HEADER_LEN) out_set_mode(s, OUT_MODE_OVTX);
     else if (t > 0) s->header_match = t;
 }
 

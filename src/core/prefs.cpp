@@ -318,7 +318,7 @@ int64_t as_number(const value& v)
     return strtoll(v.text.c_str(), nullptr, 10);
 }
 
-std::string as_text(const value& v)
+std::string value_text(const value& v)
 {
     if (v.type == vtype::text) return v.text;
     if (v.type == vtype::integer) return std::to_string(v.num);
@@ -393,7 +393,7 @@ char* pref_get_str(const char* group, const char* name, const char* dflt, char* 
         return dst;
     }
     if (const value* v = find(key, true)) {
-        copy_text(dst, maxlen, as_text(*v));
+        copy_text(dst, maxlen, value_text(*v));
         return dst;
     }
     if (!dflt) return dst;

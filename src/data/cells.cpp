@@ -8,6 +8,8 @@
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/settings.h"
+#include "data/chars.h"
+#include "data/hooks.h"
 #include "data/segments.h"
 #include "data/strl.h"
 
@@ -16,8 +18,6 @@ int32_t ds_change_count = 0, ds_obs_change_count = 0, ds_change_events = 0, ds_v
         ds_snapshot_change_count = 0, ds_varname_change_count = 0;
 uint8_t ds_order_changed = 0, ds_editor_reload = 0;
 uint32_t ds_K_known = 0;
-
-ds_upcalls_t ds_upcalls;
 
 namespace {
 
@@ -167,11 +167,6 @@ void map_after_shrink(dsadf* ds)
     if (ds_fsa_update(ds)) ds_fatal_track(ds, 3);
 }
 
-void char_drop(const char* name)
-{
-    if (ds_upcalls.char_drop_all) ds_upcalls.char_drop_all(name);
-}
-
 // The sort list ends at its first entry beyond k.
 void sort_cut_beyond(dsadf* ds, uint32_t k)
 {
@@ -207,9 +202,9 @@ int32_t trunc_vars(dsadf* ds, uint32_t k, int clear, bool downsize)
     if (k >= vi.K) return 0;
     if (clear) {
         if (k > 0)
-            for (uint32_t v = k + 1; v <= vi.K; ++v) char_drop(name_slot(vi.nam, v));
+            for (uint32_t v = k + 1; v <= vi.K; ++v) dm_char_drop_all(name_slot(vi.nam, v));
         else
-            char_drop(nullptr);
+            dm_char_drop_all(nullptr);
     }
     // A sort list naming a variable that is gone would claim an order for
     // whatever variable takes its number next: cut it with or without clear.
@@ -709,7 +704,7 @@ int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear)
 
         if (clear)
             for (uint32_t v = 1; v <= K; ++v)
-                if (mask[v - 1]) char_drop(name_slot(vi.nam, v));
+                if (mask[v - 1]) dm_char_drop_all(name_slot(vi.nam, v));
 
         // Each record's runs move down to follow the previous ones, in place.
         const int32_t* off = vi.off.p;

@@ -187,29 +187,6 @@ void ds_workvar_close(dsadf* ds, ds_workvar* handle);
 // variable's number, or -111.
 int32_t ds_var_lookup(const char* name, int abbrev_ok, int report);
 
-// Services of the layers above that the store calls; the interpreter and
-// the data-management commands fill them at start-up. An empty slot gives
-// the fallback named with it.
-struct ds_upcalls_t {
-    // Whether a parsed command selects observation o (its range and
-    // if-condition). Empty: every observation.
-    int (*touse)(const syn_block* touse, uint32_t o) = nullptr;
-    // Renumbers a parsed command's variable list after variable from moved
-    // to position to (the same shift as the sort list). Empty: nothing.
-    void (*varlist_moved)(syn_block* varlist, uint32_t from, uint32_t to) = nullptr;
-    // Makes a working variable of a type in the current dataset with a
-    // temporary name; 0 and its number, or a return code. Empty: the store
-    // adds it itself with a temporary name.
-    int32_t (*workvar)(dsadf* ds, uint16_t type, uint32_t* v) = nullptr;
-    // Variable lookup with the interpreter's abbreviation rules. Empty:
-    // exact names only.
-    int32_t (*var_lookup)(const char* name, int abbrev_ok, int report) = nullptr;
-    // Deletes the characteristics and labels of a variable (NULL: of every
-    // variable). Empty: nothing.
-    void (*char_drop_all)(const char* name) = nullptr;
-};
-extern ds_upcalls_t ds_upcalls;
-
 // Change counters that tell the interface what changed.
 extern int32_t ds_change_count, ds_obs_change_count, ds_change_events, ds_varlabel_change_count,
     vl_change_count, fmt_change_count, ds_sort_change_count, ds_char_change_count, ds_snapshot_change_count,

@@ -9,8 +9,8 @@
 // length is the contents' length + 1. Contents are never empty: setting an
 // empty text deletes. Because the objects go by the owner's name, moving a
 // variable leaves them alone; renaming one renames its objects; the store
-// drops them with the variable (through ds_upcalls.char_drop_all) and all of
-// them when the dataset is cleared.
+// drops them with the variable (dm_char_drop_all) and all of them when the
+// dataset is cleared.
 //
 // Notes are the characteristics "note1", "note2", ... with their count in
 // "note0". Setting or deleting any characteristic whose name begins with

@@ -276,6 +276,12 @@ void ds_tune_set_u32(dsadf* ds, uint32_t* field, uint32_t value)
     if (ds && ds->status.state == DS_CREATED) *field = value;
 }
 
+int64_t ds_obs_limit(const dsadf* ds)
+{
+    const uint32_t n_max = ds->tune.dta.N_max;
+    return n_max == 0 ? 0 : std::min<int64_t>(static_cast<int64_t>(n_max) - 1, 2147483619);
+}
+
 void ds_tune_defaults_startup(dsadf* ds)
 {
     ds_tune_set_u32(ds, &ds->tune.dta.K_max, 120);

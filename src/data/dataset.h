@@ -272,6 +272,9 @@ void ds_tune_set_u32(dsadf* ds, uint32_t* field, uint32_t value);
 // The tuning of the session's dataset at start-up: 120 variables, 1201
 // records (the scratch record included), 2m segments.
 void ds_tune_defaults_startup(dsadf* ds);
+// The most observations the dataset may hold: its records less the scratch
+// record (at most 2,147,483,619).
+int64_t ds_obs_limit(const dsadf* ds);
 int32_t ds_start(dsadf* ds);
 void ds_release(dsadf* ds);
 void ds_free(dsadf* ds);
@@ -428,19 +431,23 @@ inline double float_value(float f)
     return std::bit_cast<double>(MV_BITS | frac << 29);
 }
 
-}  // namespace ds_detail
-
-inline void ds_cell_encode_num(uint16_t type, double x, void* cell)
+// The codes of one storage type, fixed at compile time: what
+// ds_cell_encode_num and ds_cell_decode_num do for that type, for the loops
+// that handle a column of one type (no switch per cell).
+template <uint16_t T>
+inline void encode(double x, void* cell)
 {
-    using namespace ds_detail;
-    switch (type) {
-    case ST_DOUBLE:
-    case ST_DOUBLE_1MV: store_double(cell, x); return;
-    case ST_FLOAT: store(cell, float_code(x)); return;
-    case ST_LONG: store(cell, int_code<int32_t>(x, DS_LONG_MV, 2147483648.0)); return;
-    case ST_INT: store(cell, int_code<int16_t>(x, DS_INT_MV, 32768.0)); return;
-    case ST_BYTE: store(cell, int_code<int8_t>(x, DS_BYTE_MV, 128.0)); return;
-    case ST_FLOAT_1MV: {
+    if constexpr (T == ST_DOUBLE || T == ST_DOUBLE_1MV) {
+        store_double(cell, x);
+    } else if constexpr (T == ST_FLOAT) {
+        store(cell, float_code(x));
+    } else if constexpr (T == ST_LONG) {
+        store(cell, int_code<int32_t>(x, DS_LONG_MV, 2147483648.0));
+    } else if constexpr (T == ST_INT) {
+        store(cell, int_code<int16_t>(x, DS_INT_MV, 32768.0));
+    } else if constexpr (T == ST_BYTE) {
+        store(cell, int_code<int8_t>(x, DS_BYTE_MV, 128.0));
+    } else if constexpr (T == ST_FLOAT_1MV) {
         const double a = x < 0 ? -x : x;
         float f;
         if (a >= 0x1p-120 && a < 0x1p125)
@@ -450,11 +457,65 @@ inline void ds_cell_encode_num(uint16_t type, double x, void* cell)
         else  // large, missing or NaN
             f = 0x1p127f;
         store(cell, f);
-        return;
+    } else if constexpr (T == ST_LONG_1MV) {
+        store(cell, int1_code<int32_t>(x, 2147483648.0, 2147483647));
+    } else if constexpr (T == ST_INT_1MV) {
+        store(cell, int1_code<int16_t>(x, 32768.0, 32767));
+    } else if constexpr (T == ST_BYTE_1MV) {
+        store(cell, int1_code<int8_t>(x, 128.0, 127));
     }
-    case ST_LONG_1MV: store(cell, int1_code<int32_t>(x, 2147483648.0, 2147483647)); return;
-    case ST_INT_1MV: store(cell, int1_code<int16_t>(x, 32768.0, 32767)); return;
-    case ST_BYTE_1MV: store(cell, int1_code<int8_t>(x, 128.0, 127)); return;
+}
+
+template <uint16_t T>
+inline double decode(const void* cell)
+{
+    if constexpr (T == ST_DOUBLE) {
+        return load<double>(cell);
+    } else if constexpr (T == ST_FLOAT) {
+        return float_value(load<float>(cell));
+    } else if constexpr (T == ST_LONG) {
+        return int_value(load<int32_t>(cell), DS_LONG_MV);
+    } else if constexpr (T == ST_INT) {
+        return int_value(load<int16_t>(cell), DS_INT_MV);
+    } else if constexpr (T == ST_BYTE) {
+        return int_value(load<int8_t>(cell), DS_BYTE_MV);
+    } else if constexpr (T == ST_DOUBLE_1MV) {
+        const double d = load<double>(cell);
+        return d < MV_SYS ? d : MV_SYS;  // NaN reads as . too
+    } else if constexpr (T == ST_FLOAT_1MV) {
+        const float f = load<float>(cell);
+        return f < 0x1p127f ? static_cast<double>(f) : MV_SYS;
+    } else if constexpr (T == ST_LONG_1MV) {
+        const int32_t v = load<int32_t>(cell);
+        return v == 2147483647 ? MV_SYS : v;
+    } else if constexpr (T == ST_INT_1MV) {
+        const int16_t v = load<int16_t>(cell);
+        return v == 32767 ? MV_SYS : v;
+    } else if constexpr (T == ST_BYTE_1MV) {
+        const int8_t v = load<int8_t>(cell);
+        return v == 127 ? MV_SYS : v;
+    } else {
+        return MV_SYS;
+    }
+}
+
+
+}  // namespace ds_detail
+
+inline void ds_cell_encode_num(uint16_t type, double x, void* cell)
+{
+    using namespace ds_detail;
+    switch (type) {
+    case ST_DOUBLE: encode<ST_DOUBLE>(x, cell); return;
+    case ST_DOUBLE_1MV: encode<ST_DOUBLE_1MV>(x, cell); return;
+    case ST_FLOAT: encode<ST_FLOAT>(x, cell); return;
+    case ST_LONG: encode<ST_LONG>(x, cell); return;
+    case ST_INT: encode<ST_INT>(x, cell); return;
+    case ST_BYTE: encode<ST_BYTE>(x, cell); return;
+    case ST_FLOAT_1MV: encode<ST_FLOAT_1MV>(x, cell); return;
+    case ST_LONG_1MV: encode<ST_LONG_1MV>(x, cell); return;
+    case ST_INT_1MV: encode<ST_INT_1MV>(x, cell); return;
+    case ST_BYTE_1MV: encode<ST_BYTE_1MV>(x, cell); return;
     default: return;  // string types hold no numbers
     }
 }
@@ -463,31 +524,16 @@ inline double ds_cell_decode_num(uint16_t type, const void* cell)
 {
     using namespace ds_detail;
     switch (type) {
-    case ST_DOUBLE: return load<double>(cell);
-    case ST_FLOAT: return float_value(load<float>(cell));
-    case ST_LONG: return int_value(load<int32_t>(cell), DS_LONG_MV);
-    case ST_INT: return int_value(load<int16_t>(cell), DS_INT_MV);
-    case ST_BYTE: return int_value(load<int8_t>(cell), DS_BYTE_MV);
-    case ST_DOUBLE_1MV: {
-        const double d = load<double>(cell);
-        return d < MV_SYS ? d : MV_SYS;  // NaN reads as . too
-    }
-    case ST_FLOAT_1MV: {
-        const float f = load<float>(cell);
-        return f < 0x1p127f ? static_cast<double>(f) : MV_SYS;
-    }
-    case ST_LONG_1MV: {
-        const int32_t v = load<int32_t>(cell);
-        return v == 2147483647 ? MV_SYS : v;
-    }
-    case ST_INT_1MV: {
-        const int16_t v = load<int16_t>(cell);
-        return v == 32767 ? MV_SYS : v;
-    }
-    case ST_BYTE_1MV: {
-        const int8_t v = load<int8_t>(cell);
-        return v == 127 ? MV_SYS : v;
-    }
+    case ST_DOUBLE: return decode<ST_DOUBLE>(cell);
+    case ST_FLOAT: return decode<ST_FLOAT>(cell);
+    case ST_LONG: return decode<ST_LONG>(cell);
+    case ST_INT: return decode<ST_INT>(cell);
+    case ST_BYTE: return decode<ST_BYTE>(cell);
+    case ST_DOUBLE_1MV: return decode<ST_DOUBLE_1MV>(cell);
+    case ST_FLOAT_1MV: return decode<ST_FLOAT_1MV>(cell);
+    case ST_LONG_1MV: return decode<ST_LONG_1MV>(cell);
+    case ST_INT_1MV: return decode<ST_INT_1MV>(cell);
+    case ST_BYTE_1MV: return decode<ST_BYTE_1MV>(cell);
     default: return MV_SYS;
     }
 }

@@ -21,10 +21,8 @@
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/dataset.h"
-#include "data/install.h"
+#include "data/hooks.h"
 #include "data/strl.h"
-
-dm_upcalls_t dm_upcalls;
 
 namespace {
 constexpr int32_t OBJ_BUSINESS_CALENDAR = 61;
@@ -35,11 +33,6 @@ char* vlab_of(uint32_t v) { return ds_lbl + static_cast<int64_t>(v - 1) * DS_NAM
 
 bool is_strl_type(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
 bool is_string_type(uint16_t t) { return ds_is_str(t) || is_strl_type(t); }
-
-void set_committed(uint32_t k)
-{
-    if (data_cmd_var_mark) *data_cmd_var_mark = static_cast<int32_t>(k);
-}
 
 void free_global(const char* name)
 {
@@ -192,12 +185,7 @@ void dm_clear_data(bool with_value_labels)
     if (with_value_labels) obj_free_type(OBJ_VALUE_LABEL);
     // Characteristics, notes and variable labels of the dataset and of
     // every variable.
-    if (ds_upcalls.char_drop_all) {
-        ds_upcalls.char_drop_all(nullptr);
-    } else {
-        obj_free_type(OBJ_CHAR);
-        obj_free_type(OBJ_VAR_LABEL);
-    }
+    dm_char_drop_all(nullptr);
     obj_free_type(OBJ_BUSINESS_CALENDAR);
     free_global("S_FN");
     gui_refresh_title(0);
@@ -206,9 +194,22 @@ void dm_clear_data(bool with_value_labels)
         ds_trunc_vars_keep(ds_current, 0);
         ds_trunc_obs(ds_current, 0);
     }
-    set_committed(0);
     dm_note_new_data();
     if (ds_srt) ds_srt[0] = 0;
+}
+
+// ---- Observations --------------------------------------------------------------------
+
+void dm_drop_flagged_obs(int32_t var)
+{
+    dsadf* ds = ds_current;
+    if (!ds || var < 1 || static_cast<uint32_t>(var) > ds_K) return;
+    bool any = false;
+    for (uint32_t o = 1; o <= ds_N && !any; ++o) any = ds_get_byte_raw(ds, static_cast<uint32_t>(var), o) != 0;
+    if (!any) return;
+    ds_drop_marked_obs(ds, static_cast<uint32_t>(var));
+    dm_note_data_change();
+    ++ds_obs_change_count;
 }
 
 // ---- Dropping and keeping -------------------------------------------------------------
@@ -260,7 +261,6 @@ int32_t dm_drop_vars(int32_t* vars, int32_t* count, bool keep)
     ds_change_count = counter0;
     if (int32_t rc = ds_drop_flagged(ds, flags, 1)) return rc;
 
-    set_committed(ds_K);
     if (ds_K > 0) ds_change_count = counter0_changed;
     else dm_clear_data(false);
     return 0;

@@ -5,9 +5,10 @@
 // a variable's storage type (recast), widen a numeric type so that a value
 // fits (promotion) and name storage types for messages. All work on the
 // current dataset through the store's operations; variables are numbered
-// from 1. Each keeps the sort-order list, the change counters and the
-// committed variable count of the running command up to date, and a failure
-// leaves the dataset as it was.
+// from 1. Each keeps the sort-order list and the change counters up to
+// date, and a failure leaves the dataset as it was. The variables a command
+// keeps are the command's business: one that empties the dataset or drops
+// variables brings its variable mark down to ds_K itself.
 #pragma once
 #include <cstdint>
 
@@ -25,8 +26,8 @@ constexpr double DM_LONG_MIN = -2147483647.0, DM_LONG_MAX = 2147483620.0;
 
 // Empties the dataset in memory: characteristics, notes, variable labels,
 // business calendars (and value-label sets when asked), S_FN and S_FNDATE,
-// every variable and observation, the sort order; the committed variable
-// count becomes 0 and the dataset counts as new.
+// every variable and observation, the sort order; the dataset counts as
+// new.
 void dm_clear_data(bool with_value_labels);
 // Records that the dataset was replaced as a whole: change counter 0 is 0,
 // counters 1 to 9 advance, flags A and B rise.
@@ -40,6 +41,13 @@ int64_t dm_obs_limit();
 // 0, 198 without a dataset, or the store's code.
 int32_t dm_obs_add(int64_t n);
 
+// ---- Observations -------------------------------------------------------------------
+
+// Deletes every observation whose value of the byte variable var is not 0,
+// keeping the order of the others; the variable stays. Prints nothing;
+// advances the data-change counter when any went.
+void dm_drop_flagged_obs(int32_t var);
+
 // ---- Variables ----------------------------------------------------------------------
 
 // Drops the listed variables (keep false), or every variable not listed
@@ -49,7 +57,8 @@ int32_t dm_obs_add(int64_t n);
 // "(e)" goes only when everything else goes; dropping every variable
 // leaves the dataset as dm_clear_data(false) leaves it. 0, 909 without
 // memory for the flags, 1000 beyond the variable limit, or the store's code
-// (nothing dropped then).
+// (nothing dropped then). Something was dropped when it returns 0 with
+// *count above 0.
 int32_t dm_drop_vars(int32_t* vars, int32_t* count, bool keep);
 
 // Renames variable var. The new name gets the full checks of a new variable
@@ -124,13 +133,3 @@ inline bool dm_poll_break(int32_t n)
 // Advances the data-change counter after a data command changed the
 // observations or the sort list (1 again after 32766).
 void dm_note_data_change();
-
-// ---- Services of the layers above ---------------------------------------------------------
-
-// The interpreter's new-variable check and creation, used by the rename
-// primitive; the data-management commands fill it at start-up. Empty: the
-// store checks that the name is a plain name not yet in use.
-struct dm_upcalls_t {
-    int32_t (*newvar)(const char* name, uint16_t type) = nullptr;
-};
-extern dm_upcalls_t dm_upcalls;

@@ -8,14 +8,14 @@
 
 #include "core/errors.h"
 #include "core/fmt.h"
-#include "core/numparse.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "core/tokenizer.h"
 #include "data/memsettings.h"
 #include "data/segments.h"
 
 namespace {
+
+constexpr uint32_t NMAX_HIGH = 2147483621;
 
 // Stops a report at the first interrupted write.
 #define DSA_OUT(call)                           \
@@ -153,22 +153,6 @@ int32_t report_downsize(dsadf* ds)
     return out_text("\n");
 }
 
-// The number argument of a subcommand; 198 with its message when it is
-// missing or not a number.
-int32_t get_number(tok_cursor& cur, double* x)
-{
-    const char* t = tok_next(&cur, tok_delims_value);
-    if (!t[0] || syn_str_to_num(t, x, 0)) return err_rc(198);
-    return 0;
-}
-
-int64_t to_int64(double x)
-{
-    if (!(x > -9.2e18)) return INT64_MIN;
-    if (x > 9.2e18) return INT64_MAX;
-    return static_cast<int64_t>(x);
-}
-
 int32_t fail_198(const char* text)
 {
     out_level_scope lv(OUT_ERROR);
@@ -180,106 +164,6 @@ int32_t map_then(dsadf* ds, int32_t rc)
 {
     const int32_t m = ds_fsa_update(ds);
     return rc ? rc : m;
-}
-
-int32_t syntax()
-{
-    static const char* const lines[] = {
-        "Syntax:\n",
-        "    _dsasys query   [ tune | table | data ]\n",
-        "    _dsasys history [ detail ]\n",
-        "    _dsasys fsa\n",
-        "     (no _dsasys fsaswitch this compile)\n",
-        "    _dsasys fsarebuild\n",
-        "    _dsasys fsaspeed <rpt>\n",
-        "\n",
-        "    _dsasys downsize\n",
-        "\n",
-        "    _dsasys S #\n",
-        "    _dsasys width #\n",
-        "    _dsasys memory_max #\n",
-        "    _dsays probe\n",
-        "    _dsasys niceness #\n",
-        "    _dsasys Kmax #\n",
-        "    _dsasys Nmax #\n",
-        "\n",
-        "    _dsasys restart [#_segment_size]\n",
-    };
-    out_level_scope lv(OUT_TEXT);
-    out_text("\n");
-    for (const char* line : lines)
-        if (out_text(line)) break;
-    return 198;
-}
-
-int32_t sub_query(dsadf* ds, tok_cursor& cur)
-{
-    out_level_scope lv(OUT_TEXT);
-    const char* w = tok_next(&cur, tok_delims_std);
-    if (!w[0]) {
-        DSA_OUT(report_tune(ds));
-        DSA_OUT(report_table(ds));
-        DSA_OUT(report_data(ds));
-        return report_downsize(ds);
-    }
-    if (tok_abbrev_match(w, "data", 2)) return report_data(ds);
-    if (tok_abbrev_match(w, "down", 2)) return report_downsize(ds);
-    if (tok_abbrev_match(w, "table", 2)) return report_table(ds);
-    if (tok_abbrev_match(w, "tune", 2)) return report_tune(ds);
-    return err_rc(198);
-}
-
-int32_t sub_restart(dsadf* ds, tok_cursor& cur)
-{
-    double size = 0;
-    bool given = false;
-    tok_state saved;
-    tok_state_save(&cur, &saved);
-    if (tok_next(&cur, tok_delims_value)[0]) {
-        tok_state_restore(&cur, &saved);
-        if (int32_t rc = get_number(cur, &size)) return rc;
-        given = true;
-    }
-    const uint64_t old_size = ds->tune.seg.seg_size_suggested;
-    ds_release(ds);
-    if (given) ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, static_cast<uint64_t>(to_int64(size)));
-    const int32_t rc = ds_start(ds);
-    if (rc) {
-        bool again = false;
-        if (given) {
-            ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, old_size);
-            again = ds_start(ds) == 0;
-        }
-        if (again) {
-            out_level_scope lv(OUT_TEXT);
-            out_text("(restarted with original value)\n");
-        } else {
-            out_level_scope lv(OUT_ERROR);
-            out_text("COULD NOT RESTART!\n");
-        }
-    }
-    return rc;
-}
-
-int32_t sub_S(dsadf* ds, int64_t n)
-{
-    if (n == 0) return fail_198("_dsasys: S=0 not allowed\n");
-    const dsaobsdf& o = ds->obs;
-    const int64_t per = static_cast<int64_t>(o.segment_size / (o.lrec > 1 ? o.lrec : 1));
-    const int64_t need = o.N_ > 1 ? o.N_ : 1;
-    if (static_cast<double>(n) * static_cast<double>(per) < static_cast<double>(need))
-        return fail_198("_dsasys: data will not fit\n");
-    return map_then(ds, ds_adj_S(ds, n));
-}
-
-int32_t sub_width(dsadf* ds, int64_t n)
-{
-    const dsaobsdf& o = ds->obs;
-    if (n <= 0 || static_cast<uint64_t>(n) > o.segment_size) return fail_198("_dsasys: width out of range\n");
-    const uint64_t w = static_cast<uint64_t>(n);
-    if (w < (o.lrec > 1 ? o.lrec : 1) || (o.segment_size / w) * static_cast<uint64_t>(o.segtab.S) < o.N_)
-        return fail_198("_dsasys: data will not fit\n");
-    return map_then(ds, ds_repart(ds, w));
 }
 
 }  // namespace
@@ -326,64 +210,115 @@ int32_t ds_hist_report(dsadf* ds, int detail, int post_results)
     return 0;
 }
 
-int32_t cmd__dsasys(tok_cursor& cur)
+int32_t ds_sys_report(dsadf* ds, int part)
 {
-    res_r_clear();
-    dsadf* ds = ds_current;
-    if (!ds) return err_rc(3);
-    const char* w = tok_next(&cur, tok_delims_std);
-    char word[TOK_MAX + 1];
-    snprintf(word, sizeof word, "%s", w);
-    double x = 0;
+    out_level_scope lv(OUT_TEXT);
+    switch (part) {
+    case DS_SYS_TUNE: return report_tune(ds);
+    case DS_SYS_TABLE: return report_table(ds);
+    case DS_SYS_DATA: return report_data(ds);
+    case DS_SYS_DOWNSIZE: return report_downsize(ds);
+    default:
+        DSA_OUT(report_tune(ds));
+        DSA_OUT(report_table(ds));
+        DSA_OUT(report_data(ds));
+        return report_downsize(ds);
+    }
+}
 
-    if (tok_abbrev_match(word, "downsize", 1)) return ds_downsize_now(ds);
-    if (tok_abbrev_match(word, "history", 1)) {
-        const char* arg = tok_next(&cur, tok_delims_std);
-        if (strcmp(arg, "clear") == 0) {
-            ds_hist_reset(ds);
-            return 0;
+int32_t ds_sys_restart(dsadf* ds, bool given, int64_t size)
+{
+    const uint64_t old_size = ds->tune.seg.seg_size_suggested;
+    ds_release(ds);
+    if (given) ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, static_cast<uint64_t>(size));
+    const int32_t rc = ds_start(ds);
+    if (rc) {
+        bool again = false;
+        if (given) {
+            ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, old_size);
+            again = ds_start(ds) == 0;
         }
-        return ds_hist_report(ds, strcmp(arg, "detail") == 0, 1);
+        if (again) {
+            out_level_scope lv(OUT_TEXT);
+            out_text("(restarted with original value)\n");
+        } else {
+            out_level_scope lv(OUT_ERROR);
+            out_text("COULD NOT RESTART!\n");
+        }
     }
-    if (tok_abbrev_match(word, "Kmax", 4)) {
-        if (int32_t rc = get_number(cur, &x)) return rc;
-        ds->tune.dta.K_max = static_cast<uint32_t>(to_int64(x));
-        if (ds->status.is_current) ds_maxvar = ds->tune.dta.K_max;
-        return 0;
-    }
-    if (tok_abbrev_match(word, "memory_max", 4)) {
-        if (int32_t rc = get_number(cur, &x)) return rc;
-        if (x < 0) return err_rc(198);
-        return ds_set_max_memory(ds, static_cast<uint64_t>(to_int64(x)));
-    }
-    if (tok_abbrev_match(word, "Nmax", 4)) {
-        if (int32_t rc = get_number(cur, &x)) return rc;
-        if (ds->var.K || ds->obs.N_) return err_rc(4);
-        const int64_t n = to_int64(x);
-        if (n <= 0 || n > DS_NMAX_HIGH) return err_rc(198);
-        ds->tune.dta.N_max = static_cast<uint32_t>(n);
-        return 0;
-    }
-    if (tok_abbrev_match(word, "niceness", 4)) {
-        if (int32_t rc = get_number(cur, &x)) return rc;
-        return ds_set_niceness(ds, to_int64(x));
-    }
-    if (tok_abbrev_match(word, "probe", 5)) {
-        const int64_t most = ds_probe_S(ds);
-        out_level_scope lv(OUT_TEXT);
-        post("segment_size", static_cast<double>(ds->obs.segment_size));
-        post("S_max", static_cast<double>(most));
-        return out_textf("%" PRId64 "\n", most);
-    }
-    if (tok_abbrev_match(word, "query", 1)) return sub_query(ds, cur);
-    if (tok_abbrev_match(word, "restart", 3)) return sub_restart(ds, cur);
-    if (tok_abbrev_match(word, "S", 1)) {
-        if (int32_t rc = get_number(cur, &x)) return rc;
-        return sub_S(ds, to_int64(x));
-    }
-    if (tok_abbrev_match(word, "width", 5)) {
-        if (int32_t rc = get_number(cur, &x)) return rc;
-        return sub_width(ds, to_int64(x));
-    }
-    return syntax();
+    return rc;
+}
+
+int32_t ds_sys_set_S(dsadf* ds, int64_t n)
+{
+    if (n == 0) return fail_198("_dsasys: S=0 not allowed\n");
+    const dsaobsdf& o = ds->obs;
+    const int64_t per = static_cast<int64_t>(o.segment_size / (o.lrec > 1 ? o.lrec : 1));
+    const int64_t need = o.N_ > 1 ? o.N_ : 1;
+    if (static_cast<double>(n) * static_cast<double>(per) < static_cast<double>(need))
+        return fail_198("_dsasys: data will not fit\n");
+    return map_then(ds, ds_adj_S(ds, n));
+}
+
+int32_t ds_sys_set_width(dsadf* ds, int64_t n)
+{
+    const dsaobsdf& o = ds->obs;
+    if (n <= 0 || static_cast<uint64_t>(n) > o.segment_size) return fail_198("_dsasys: width out of range\n");
+    const uint64_t w = static_cast<uint64_t>(n);
+    if (w < (o.lrec > 1 ? o.lrec : 1) || (o.segment_size / w) * static_cast<uint64_t>(o.segtab.S) < o.N_)
+        return fail_198("_dsasys: data will not fit\n");
+    return map_then(ds, ds_repart(ds, w));
+}
+
+void ds_sys_set_Kmax(dsadf* ds, int64_t n)
+{
+    ds->tune.dta.K_max = static_cast<uint32_t>(n);
+    if (ds->status.is_current) ds_maxvar = ds->tune.dta.K_max;
+}
+
+int32_t ds_sys_set_Nmax(dsadf* ds, int64_t n)
+{
+    if (ds->var.K || ds->obs.N_) return err_rc(4);
+    if (n <= 0 || n > NMAX_HIGH) return err_rc(198);
+    ds->tune.dta.N_max = static_cast<uint32_t>(n);
+    return 0;
+}
+
+int32_t ds_sys_probe(dsadf* ds)
+{
+    const int64_t most = ds_probe_S(ds);
+    out_level_scope lv(OUT_TEXT);
+    post("segment_size", static_cast<double>(ds->obs.segment_size));
+    post("S_max", static_cast<double>(most));
+    return out_textf("%" PRId64 "\n", most);
+}
+
+int32_t ds_sys_syntax()
+{
+    static const char* const lines[] = {
+        "Syntax:\n",
+        "    _dsasys query   [ tune | table | data ]\n",
+        "    _dsasys history [ detail ]\n",
+        "    _dsasys fsa\n",
+        "     (no _dsasys fsaswitch this compile)\n",
+        "    _dsasys fsarebuild\n",
+        "    _dsasys fsaspeed <rpt>\n",
+        "\n",
+        "    _dsasys downsize\n",
+        "\n",
+        "    _dsasys S #\n",
+        "    _dsasys width #\n",
+        "    _dsasys memory_max #\n",
+        "    _dsays probe\n",
+        "    _dsasys niceness #\n",
+        "    _dsasys Kmax #\n",
+        "    _dsasys Nmax #\n",
+        "\n",
+        "    _dsasys restart [#_segment_size]\n",
+    };
+    out_level_scope lv(OUT_TEXT);
+    out_text("\n");
+    for (const char* line : lines)
+        if (out_text(line)) break;
+    return 198;
 }

@@ -8,7 +8,6 @@
 #include "core/settings_table.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "data/dsasys.h"
 #include "data/memsettings.h"
 #include "data/s57.h"
 #include "data/segments.h"
@@ -66,15 +65,4 @@ void data_install()
     engine_hooks.data_changed = data_changed;
     engine_hooks.load_memory_settings = load_memory_settings;
     vl_install();
-}
-
-tok_cursor* data_cmd_cursor = nullptr;
-int32_t* data_cmd_var_mark = nullptr;
-
-void data_register_commands(void (*set)(const char*, data_cmd_handler), tok_cursor* cursor, int32_t* var_mark)
-{
-    data_cmd_cursor = cursor;
-    data_cmd_var_mark = var_mark;
-    set("_dsasys", [] { return cmd__dsasys(*data_cmd_cursor); });
-    set("_s57", [] { return cmd__s57(*data_cmd_cursor); });
 }

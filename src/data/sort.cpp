@@ -14,9 +14,9 @@
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/hooks.h"
 #include "data/strl.h"
 
-dm_sort_hooks_t dm_sort_hooks;
 uint64_t dm_sort_buffer_max = uint64_t{1} << 30;
 
 namespace {

@@ -23,19 +23,6 @@
 #pragma once
 #include <cstdint>
 
-// Services of the layers above; the data-management commands fill them at
-// start-up.
-struct dm_sort_hooks_t {
-    // The sort-seed generator: draws from low to high inclusive. Empty: a
-    // generator of the same kind kept here, seeded with 1001.
-    void (*rng_range)(int32_t low, int32_t high) = nullptr;
-    int32_t (*rng_draw)() = nullptr;
-    // Whether the running command's if-condition holds at an observation
-    // (dm_sort_idx_touse). Empty: always.
-    int (*if_true)(int64_t obs) = nullptr;
-};
-extern dm_sort_hooks_t dm_sort_hooks;
-
 // How the records of a data sort are moved. Every method gives the same
 // order (they see the same draws and the same comparisons); they are kept
 // for the callers that name one.

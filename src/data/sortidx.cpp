@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/hooks.h"
 #include "data/sort.h"
 
 namespace {

@@ -60,7 +60,7 @@ int str(cval_out& o, const char* t)
     return KIND_STR;
 }
 
-int onoff(cval_out& o, int on) { return str(o, on ? "on" : "off"); }
+int onoff_text(cval_out& o, int on) { return str(o, on ? "on" : "off"); }
 
 // Into the scratch buffer.
 int scratch_str(cval_out& o, const char* t)
@@ -81,7 +81,7 @@ int global_str(cval_out& o, const char* name) { return str(o, mac_find(name)); }
 
 int sysdir_str(cval_out& o, const char* codeword) { return str(o, path_sysdir(codeword)); }
 
-int ui_switch(cval_out& o, const char* key) { return onoff(o, set_ui_switch(key)); }
+int ui_switch(cval_out& o, const char* key) { return onoff_text(o, set_ui_switch(key)); }
 
 int rng_state(cval_out& o, int gen) { return str(o, set_rng_state_text(gen)); }
 
@@ -276,7 +276,7 @@ cval_row ROWS[] = {
 
     // Output settings.
     {"more", [](cval_out& o) { return str(o, set_more != 0 ? "off" : "on"); }},
-    {"rmsg", [](cval_out& o) { return onoff(o, set_rmsg); }},
+    {"rmsg", [](cval_out& o) { return onoff_text(o, set_rmsg); }},
     {"dp", [](cval_out& o) { return str(o, set_dp_comma ? "comma" : "period"); }},
     {"linesize", [](cval_out& o) { return num(o, set_linesize); }},
     {"pagesize", [](cval_out& o) { return num(o, set_pagesize); }},
@@ -292,13 +292,13 @@ cval_row ROWS[] = {
     {"showemptycells", [](cval_out& o) { return str(o, set_show_emptycells); }},
     {"showomitted", [](cval_out& o) { return str(o, set_show_omitted); }},
     {"lstretch", [](cval_out& o) { return str(o, set_show_lstretch); }},
-    {"fvlabel", [](cval_out& o) { return onoff(o, set_fvlabel); }},
+    {"fvlabel", [](cval_out& o) { return onoff_text(o, set_fvlabel); }},
     {"fvwrap", [](cval_out& o) { return num(o, set_fvwrap); }},
     {"fvwrapon", [](cval_out& o) { return str(o, set_fvwrapon ? "width" : "word"); }},
     {"cformat", [](cval_out& o) { return str(o, set_fmt_cformat); }},
     {"sformat", [](cval_out& o) { return str(o, set_fmt_sformat); }},
     {"pformat", [](cval_out& o) { return str(o, set_fmt_pformat); }},
-    {"coeftabresults", [](cval_out& o) { return onoff(o, set_coeftabresults); }},
+    {"coeftabresults", [](cval_out& o) { return onoff_text(o, set_coeftabresults); }},
 
     // Interface settings.
     {"reventries", [](cval_out& o) { return num(o, set_reventries); }},
@@ -312,52 +312,52 @@ cval_row ROWS[] = {
     {"locwindowstr", [](cval_out& o) { return row_str(o, "locwindowstr"); }},
 
     // Graphics settings.
-    {"graphics", [](cval_out& o) { return onoff(o, set_graphics); }},
+    {"graphics", [](cval_out& o) { return onoff_text(o, set_graphics); }},
     {"scheme", [](cval_out& o) { return str(o, set_scheme); }},
     {"printcolor", [](cval_out& o) { return row_str(o, "printcolor"); }},
     {"copycolor", [](cval_out& o) { return row_str(o, "copycolor"); }},
     {"textsize", [](cval_out& o) { return num(o, set_textsize); }},
-    {"mapsymbols", [](cval_out& o) { return onoff(o, set_mapsymbols); }},
+    {"mapsymbols", [](cval_out& o) { return onoff_text(o, set_mapsymbols); }},
     {"curscm", [](cval_out& o) { return str(o, set_curscm); }},
 
     // Efficiency, network and update settings.
     {"adosize", [](cval_out& o) { return num(o, set_adosize); }},
-    {"checksum", [](cval_out& o) { return onoff(o, set_checksum); }},
+    {"checksum", [](cval_out& o) { return onoff_text(o, set_checksum); }},
     {"timeout1", [](cval_out& o) { return num(o, set_timeout1); }},
     {"timeout2", [](cval_out& o) { return num(o, set_timeout2); }},
-    {"httpproxy", [](cval_out& o) { return onoff(o, set_httpproxy); }},
+    {"httpproxy", [](cval_out& o) { return onoff_text(o, set_httpproxy); }},
     {"httpproxyhost", [](cval_out& o) { return str(o, set_httpproxyhost); }},
     {"httpproxyport", [](cval_out& o) { return num(o, set_httpproxyport); }},
-    {"httpproxyauth", [](cval_out& o) { return onoff(o, set_httpproxyauth); }},
+    {"httpproxyauth", [](cval_out& o) { return onoff_text(o, set_httpproxyauth); }},
     {"httpproxyuser", [](cval_out& o) { return str(o, set_httpproxyuser); }},
     // Never the password itself.
     {"httpproxypw", [](cval_out& o) { return str(o, set_httpproxypw[0] ? "*" : ""); }},
-    {"httpsendport", [](cval_out& o) { return onoff(o, set_httpsendport); }},
-    {"update_query", [](cval_out& o) { return onoff(o, set_update_query); }},
+    {"httpsendport", [](cval_out& o) { return onoff_text(o, set_httpsendport); }},
+    {"update_query", [](cval_out& o) { return onoff_text(o, set_update_query); }},
     {"update_interval", [](cval_out& o) { return num(o, set_update_interval); }},
-    {"update_prompt", [](cval_out& o) { return onoff(o, set_update_prompt); }},
-    {"update_oride", [](cval_out& o) { return onoff(o, set_update_oride); }},
+    {"update_prompt", [](cval_out& o) { return onoff_text(o, set_update_prompt); }},
+    {"update_oride", [](cval_out& o) { return onoff_text(o, set_update_oride); }},
 
     // Trace settings.
-    {"trace", [](cval_out& o) { return onoff(o, set_trace); }},
+    {"trace", [](cval_out& o) { return onoff_text(o, set_trace); }},
     {"tracedepth", [](cval_out& o) { return num(o, set_trace_limit - set_trace_base); }},
-    {"tracesep", [](cval_out& o) { return onoff(o, set_tracesep); }},
-    {"traceindent", [](cval_out& o) { return onoff(o, set_traceindent); }},
-    {"traceexpand", [](cval_out& o) { return onoff(o, set_traceexpand); }},
-    {"tracenumber", [](cval_out& o) { return onoff(o, set_tracenumber); }},
+    {"tracesep", [](cval_out& o) { return onoff_text(o, set_tracesep); }},
+    {"traceindent", [](cval_out& o) { return onoff_text(o, set_traceindent); }},
+    {"traceexpand", [](cval_out& o) { return onoff_text(o, set_traceexpand); }},
+    {"tracenumber", [](cval_out& o) { return onoff_text(o, set_tracenumber); }},
     {"tracehilite", [](cval_out& o) { return row_str(o, "tracehilite"); }},
-    {"tracecode", [](cval_out& o) { return onoff(o, set_tracecode); }},
-    {"tracetime", [](cval_out& o) { return onoff(o, set_tracetime); }},
+    {"tracecode", [](cval_out& o) { return onoff_text(o, set_tracecode); }},
+    {"tracetime", [](cval_out& o) { return onoff_text(o, set_tracetime); }},
 
     // Trelm settings.
-    {"trelmstrict", [](cval_out& o) { return onoff(o, set_trelmstrict); }},
-    {"trelmlnum", [](cval_out& o) { return onoff(o, set_trelmlnum); }},
-    {"trelmoptimize", [](cval_out& o) { return onoff(o, set_trelmoptimize); }},
+    {"trelmstrict", [](cval_out& o) { return onoff_text(o, set_trelmstrict); }},
+    {"trelmlnum", [](cval_out& o) { return onoff_text(o, set_trelmlnum); }},
+    {"trelmoptimize", [](cval_out& o) { return onoff_text(o, set_trelmoptimize); }},
     {"trelmfavor", [](cval_out& o) { return str(o, set_trelmfavor ? "speed" : "space"); }},
     {"trelmcache", [](cval_out& o) { return num(o, set_trelmcache); }},
     {"trelmlibs", [](cval_out& o) { return str(o, set_trelmlibs); }},
-    {"trelmmofirst", [](cval_out& o) { return onoff(o, set_trelmmofirst); }},
-    {"trelmdebug", [](cval_out& o) { return onoff(o, set_trelmdebug); }},
+    {"trelmmofirst", [](cval_out& o) { return onoff_text(o, set_trelmmofirst); }},
+    {"trelmdebug", [](cval_out& o) { return onoff_text(o, set_trelmdebug); }},
 
     // Unicode settings.
     {"locale_ui", [](cval_out& o) { return str(o, set_locale_ui); }},
@@ -368,7 +368,7 @@ cval_row ROWS[] = {
     {"type", [](cval_out& o) { return str(o, set_type_name(scratch, sizeof scratch)); }},
     {"maxiter", [](cval_out& o) { return num(o, set_maxiter); }},
     {"searchdefault", [](cval_out& o) { return row_str(o, "searchdefault"); }},
-    {"varabbrev", [](cval_out& o) { return onoff(o, set_varabbrev); }},
+    {"varabbrev", [](cval_out& o) { return onoff_text(o, set_varabbrev); }},
     {"emptycells", [](cval_out& o) { return str(o, set_emptycells ? "keep" : "drop"); }},
     {"odbcmgr", [](cval_out& o) { return str(o, set_odbcmgr == 2 ? "unixodbc" : "iodbc"); }},
     {"odbcdriver",
@@ -379,8 +379,8 @@ cval_row ROWS[] = {
          if (set_importcase < 0 || set_importcase > 3) return 0;
          return str(o, words[set_importcase]);
      }},
-    {"buildfvinfo", [](cval_out& o) { return onoff(o, set_buildfvinfo); }},
-    {"marginscmd", [](cval_out& o) { return onoff(o, set_marginscmd); }},
+    {"buildfvinfo", [](cval_out& o) { return onoff_text(o, set_buildfvinfo); }},
+    {"marginscmd", [](cval_out& o) { return onoff_text(o, set_marginscmd); }},
     {"marginsatvars", [](cval_out& o) { return str(o, set_margins_atvars); }},
     {"marginsdxvars", [](cval_out& o) { return str(o, set_margins_dxvars); }},
     {"marginsmvars", [](cval_out& o) { return str(o, set_margins_mvars); }},
@@ -388,13 +388,13 @@ cval_row ROWS[] = {
     {"prefix", [](cval_out& o) { return str(o, set_prefix_list); }},
 
     // Debugging settings.
-    {"debug", [](cval_out& o) { return onoff(o, set_debug); }},
-    {"di_g", [](cval_out& o) { return onoff(o, set_di_g); }},
-    {"guixeqcmd", [](cval_out& o) { return onoff(o, set_guixeqcmd); }},
-    {"loghelp", [](cval_out& o) { return onoff(o, set_loghelp); }},
+    {"debug", [](cval_out& o) { return onoff_text(o, set_debug); }},
+    {"di_g", [](cval_out& o) { return onoff_text(o, set_di_g); }},
+    {"guixeqcmd", [](cval_out& o) { return onoff_text(o, set_guixeqcmd); }},
+    {"loghelp", [](cval_out& o) { return onoff_text(o, set_loghelp); }},
     {"charset", [](cval_out& o) { return str(o, set_charset == 1 ? "latin1" : "mac"); }},
-    {"profiling", [](cval_out& o) { return onoff(o, set_profiling); }},
-    {"netdebug", [](cval_out& o) { return onoff(o, set_netdebug); }},
+    {"profiling", [](cval_out& o) { return onoff_text(o, set_profiling); }},
+    {"netdebug", [](cval_out& o) { return onoff_text(o, set_netdebug); }},
     {"pollrate", [](cval_out& o) { return num(o, poll_every_fast); }},
     {"polltime", [](cval_out& o) { return num(o, static_cast<double>(polltime)); }},
     {"tol_0", [](cval_out& o) { return num(o, set_tol[0]); }},
@@ -429,8 +429,8 @@ cval_row ROWS[] = {
     {"hasicu", [](cval_out& o) { return num(o, 1); }},
     {"hasharu", [](cval_out& o) { return num(o, 1); }},
     {"java_init", [](cval_out& o) { return num(o, 0); }},  // no Java virtual machine in this build
-    {"java_debugger", [](cval_out& o) { return onoff(o, set_java_debugger); }},
-    {"java_jconsole", [](cval_out& o) { return onoff(o, set_java_jconsole); }},
+    {"java_debugger", [](cval_out& o) { return onoff_text(o, set_java_debugger); }},
+    {"java_jconsole", [](cval_out& o) { return onoff_text(o, set_java_jconsole); }},
     {"graph2pdf_windowfont", [](cval_out& o) { return num(o, 1); }},
     {"jitterseed", [](cval_out& o) { return num(o, static_cast<double>(num_jitter_seed())); }},
     {"bayesmhtmpfn", [](cval_out& o) { return str(o, session_tmpfile); }},

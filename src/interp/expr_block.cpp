@@ -7,8 +7,8 @@
 
 #include "core/missing.h"
 #include "core/settings.h"
-#include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/dispatch.h"
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
@@ -29,19 +29,16 @@ constexpr int OP_ABS = 19;  // abs(), which the machine runs itself
 constexpr int32_t LANES = 8;
 inline int32_t padded(int32_t n) { return (n + LANES - 1) & ~(LANES - 1); }
 
-// Scratch of the runner: one buffer of BLOCK values per stack position, and
-// the record address of each observation of the block.
+// Scratch of the runner: one buffer of BLOCK values per stack position.
 struct block_state {
     std::unique_ptr<double[]> values;
     int32_t positions = 0;  // buffers in values
-    const char* records[BLOCK];
 } st;
 
 // ---- Eligibility -----------------------------------------------------------------------
 
 struct plan {
     int32_t depth = 0;  // deepest stack
-    bool reads_vars = false;
 };
 
 // Whether every word of the program is one the block runner reproduces,
@@ -67,8 +64,7 @@ bool make_plan(const expr_prog* prog, plan* out)
         case OP_VAR: {
             if (ip >= stop || !ds) return false;
             const uint16_t v = static_cast<uint16_t>(*ip++);
-            if (v < 1 || v > ds->var.K) return false;
-            p.reads_vars = true;
+            if (v < 1 || v > ds_K) return false;
             ++depth;
             break;
         }
@@ -195,55 +191,6 @@ inline void map1(entry& a, int32_t m, F f)
         loop_a(a.p, m, f);
 }
 
-// Where the block's records are: one run of records width bytes apart, or
-// (run null) an address per observation in st.records.
-struct record_map {
-    const char* run;
-    uint64_t width;
-};
-
-// The cells of variable v at the block's records, decoded as ds_get_num
-// decodes them; the type is a constant in each loop, so the decoding
-// switch is taken once per block.
-template <class Cell>
-inline void decode_cells(uint16_t t, int32_t n, double* __restrict d, Cell cell)
-{
-    switch (t) {
-    case ST_DOUBLE:
-        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_DOUBLE, cell(i));
-        break;
-    case ST_FLOAT:
-        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_FLOAT, cell(i));
-        break;
-    case ST_LONG:
-        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_LONG, cell(i));
-        break;
-    case ST_INT:
-        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_INT, cell(i));
-        break;
-    case ST_BYTE:
-        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(ST_BYTE, cell(i));
-        break;
-    default:
-        for (int32_t i = 0; i < n; ++i) d[i] = ds_cell_decode_num(t, cell(i));
-        break;
-    }
-}
-
-void load_var(const dsadf* ds, const record_map& recs, uint32_t v, int32_t n, double* d)
-{
-    const uint16_t t = ds->var.typ.p[v - 1];
-    const int32_t off = ds->var.off.p[v - 1];
-    if (recs.run) {
-        const char* const base = recs.run + off;
-        const uint64_t w = recs.width;
-        decode_cells(t, n, d, [base, w](int32_t i) { return base + static_cast<uint64_t>(i) * w; });
-    } else {
-        const char* const* rec = st.records;
-        decode_cells(t, n, d, [rec, off](int32_t i) { return rec[i] + off; });
-    }
-}
-
 // The comparisons, with the machine's operand keys.
 template <class C>
 inline void compare(entry& a, const entry& b, double* d, int32_t m, bool modern, C c)
@@ -257,17 +204,9 @@ inline void compare(entry& a, const entry& b, double* d, int32_t m, bool modern,
 // Runs a planned program over n (at most BLOCK) observations from first
 // and puts the bottom entry of the stack, not yet finished, in *result;
 // false when the stack ends empty.
-bool run_block(const expr_prog* prog, const plan& p, int64_t first, int32_t n, entry* result)
+bool run_block(const expr_prog* prog, int64_t first, int32_t n, entry* result)
 {
     const dsadf* const ds = ds_current;
-    record_map recs{nullptr, 0};
-    if (p.reads_vars) {
-        recs.run = expr_block_records(ds, static_cast<uint32_t>(first), n);
-        recs.width = ds->obs.width;
-        if (!recs.run) {
-            for (int32_t i = 0; i < n; ++i) st.records[i] = ds_record_ptr(ds, static_cast<uint32_t>(first + i));
-        }
-    }
     const int32_t m = padded(n);
     const bool modern = ver_modern_missing != 0;
     entry stack[EXPR_MAX_DEPTH + 1];
@@ -303,7 +242,8 @@ bool run_block(const expr_prog* prog, const plan& p, int64_t first, int32_t n, e
         }
         case OP_VAR: {
             double* d = buffer(top);
-            load_var(ds, recs, static_cast<uint16_t>(*ip++), n, d);
+            // The cells as ds_get_num decodes them, a block at a time.
+            ds_get_num_block(ds, static_cast<uint16_t>(*ip++), static_cast<uint32_t>(first), n, d);
             stack[top++] = {d, 0.0};
             break;
         }
@@ -461,12 +401,12 @@ bool start_blocks(const syn_block* b, expr_prog* prog, plan* p)
 // Runs a started program over count observations from first_obs, a block
 // at a time, each block's result finished into out by put.
 template <class T, class Put>
-void run_blocks(const expr_prog* prog, const plan& p, int64_t first_obs, int32_t count, T* out, Put put)
+void run_blocks(const expr_prog* prog, int64_t first_obs, int32_t count, T* out, Put put)
 {
     for (int32_t done = 0; done < count;) {
         const int32_t n = count - done < BLOCK ? count - done : BLOCK;
         entry r{nullptr, MV_SYS};
-        const bool have = run_block(prog, p, first_obs + done, n, &r);
+        const bool have = run_block(prog, first_obs + done, n, &r);
         put(have, r, n, out + done);
         done += n;
     }
@@ -484,7 +424,7 @@ int32_t expr_eval_block(const syn_block* b, expr_prog* prog, int64_t first_obs, 
 {
     plan p;
     if (!start_blocks(b, prog, &p)) return -1;
-    run_blocks(prog, p, first_obs, count, out, deliver);
+    run_blocks(prog, first_obs, count, out, deliver);
     return 0;
 }
 
@@ -499,5 +439,5 @@ void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, ui
         for (int32_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(util_if_true_in(b, first_obs + i));
         return;
     }
-    run_blocks(b->ifpgm, p, first_obs, count, out, deliver_truth);
+    run_blocks(b->ifpgm, first_obs, count, out, deliver_truth);
 }

@@ -20,7 +20,6 @@
 #pragma once
 #include <cstdint>
 
-#include "data/cells.h"
 #include "interp/expr.h"
 
 struct syn_block;
@@ -35,10 +34,6 @@ inline int32_t expr_block_length(int64_t obs, int64_t last)
 {
     return last - obs + 1 < EXPR_BLOCK_OBS ? static_cast<int32_t>(last - obs + 1) : EXPR_BLOCK_OBS;
 }
-
-// The record of observation first when the n observations from first lie
-// in one segment of the store, else null (ds_record_run).
-inline char* expr_block_records(const dsadf* ds, uint32_t first, int32_t n) { return ds_record_run(ds, first, n); }
 
 // 1 when prog can be evaluated over blocks, 0 when the caller must run it
 // per observation. A command decides this once, before its loop.

@@ -20,7 +20,7 @@
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
-#include "data/install.h"
+#include "data/hooks.h"
 #include "interp/control.h"
 #include "interp/cvals.h"
 #include "interp/dispatch.h"
@@ -121,7 +121,6 @@ void interp_install()
         cmd_console_free();
     };
 
-    data_register_commands(cmd_builtin_set, &cmd_cursor, &cmd_var_mark);
     cmd_builtin_set("do", cmd_do);
     cmd_builtin_set("run", cmd_run);
     cmd_builtin_set("include", cmd_include);

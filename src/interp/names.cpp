@@ -10,6 +10,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "data/cells.h"
+#include "data/chars.h"
 #include "data/dataset.h"
 #include "data/varnames.h"
 
@@ -290,7 +291,7 @@ int32_t syn_newvar(const char* name, uint16_t type)
     // A new variable starts bare: a label or characteristics left under its name by a
     // variable that a failed command made and the executor dropped do not carry over.
     if (void* label = obj_find_plain(name, OBJ_VAR_LABEL)) obj_free(label);
-    if (ds_upcalls.char_drop_all) ds_upcalls.char_drop_all(name);
+    dm_char_drop_all(name);
     return 0;
 }
 

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     interp_install();
     interp_cmd_install();
     core_cmd_install();
-    datacmd_install();
+    data_cmd_install();
     fileio_cmd_install();
     return orvel_main(argc, argv);
 }

@@ -8,7 +8,7 @@
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/dispatch.h"
+#include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/options.h"
@@ -57,20 +57,20 @@ bool program_constant(const expr_prog* prog)
 }
 }  // namespace
 
-int32_t cmd_assert()
+int32_t cmd_assert(cmd_ctx& ctx)
 {
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = &ctx.syn;
     const bool visible = out_threshold <= OUT_TEXT;
-    const bool later_group = by_state.mode == 2;
-    const bool under_by = by_state.mode == 1 || by_state.mode == 2;
+    const bool later_group = ctx.by.mode == 2;
+    const bool under_by = ctx.by.mode == 1 || ctx.by.mode == 2;
 
-    if (!later_group) tok_push_text(&cmd_cursor, "=");
+    if (!later_group) tok_push_text(&ctx.cur, "=");
     b->sp_vl = SYN_REFUSED;
     b->sp_exp = SYN_REQUIRED;
     b->exp_type = 0;
     b->sp_by = 0;
     b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     if (later_group) syn_opts_reset(b);
     const bool rc0 = syn_opt_onoff(b, "rc0", 1, 0) != 0;
     const bool null = syn_opt_onoff(b, "null", 1, 0) != 0;
@@ -94,7 +94,7 @@ int32_t cmd_assert()
         }
     }
 
-    if (under_by && !by_state.last_group) return 0;
+    if (under_by && !ctx.by.last_group) return 0;
 
     int32_t rc = 0;
     if (st.contradictions) rc = rc0 ? 0 : 9;

@@ -2,4 +2,7 @@
 #pragma once
 #include <cstdint>
 
-int32_t cmd_assert();
+struct cmd_ctx;
+
+// assert exp [if] [in] [, rc0 null fast]
+int32_t cmd_assert(cmd_ctx& ctx);

@@ -16,6 +16,7 @@
 #include "data/chars.h"
 #include "data/cmd/delims.h"
 #include "data/dataset.h"
+#include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
@@ -221,8 +222,9 @@ int32_t dm_char_parse_ref(tok_cursor* cur, char* owner, char* name, int owner_op
     return 0;
 }
 
-int32_t cmd_char(tok_cursor* cur)
+int32_t cmd_char(cmd_ctx& ctx)
 {
+    tok_cursor* cur = &ctx.cur;
     tok_state start;
     tok_state_save(cur, &start);
     std::string word = tok_next(cur, dm_delims_no_tilde());

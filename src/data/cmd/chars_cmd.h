@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
 struct tok_cursor;
 
 // Parses owner[name] at the cursor into owner and name (each
@@ -19,7 +20,7 @@ struct tok_cursor;
 // lookup's code after its message.
 int32_t dm_char_parse_ref(tok_cursor* cur, char* owner, char* name, int owner_optional, int name_optional);
 
-int32_t cmd_char(tok_cursor* cur);
+int32_t cmd_char(cmd_ctx& ctx);
 
 // The char macro function: owner[name] gives the contents ("" when
 // undefined); owner[] the names of the owner's characteristics separated by

@@ -23,6 +23,7 @@
 #include "data/cmd/format.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
@@ -79,7 +80,7 @@ bool is_operator_char(char c) { return c && strchr("+-*/^=!~<>&|", c) != nullptr
 
 class displayer {
 public:
-    explicit displayer(char* dest) : dest_(dest)
+    displayer(tok_cursor& cur, syn_block& b, char* dest) : cur_(cur), b_(b), dest_(dest)
     {
         if (dest_) {
             dest_[0] = 0;
@@ -109,7 +110,8 @@ private:
         dup_ = 1;
     }
 
-    tok_cursor& cur_ = cmd_cursor;
+    tok_cursor& cur_;
+    syn_block& b_;  // the block expressions are evaluated with
     char* dest_;
     int64_t len_ = 0, cap_ = 0;
     char fmt_[DS_FMT_SIZE] = "%10.0g";
@@ -243,7 +245,7 @@ int32_t displayer::expression()
         ~release() { expr_prog_clear(p); }
     } guard{prog.get()};
     if (int32_t rc = expr_compile(&cur_, prog.get(), 3, 0, 0, nullptr, 0)) return rc;
-    syn_block& b = cmd_dispatch_block;
+    syn_block& b = b_;
     b.in_first = 1;
     b.in_last = static_cast<int32_t>(ds_N);
     if (prog->result_kind == EXPR_STRING) {
@@ -469,16 +471,15 @@ int32_t displayer::run()
 
 }  // namespace
 
-int32_t cmd_display(char* dest)
+int32_t dm_display(tok_cursor& cur, syn_block& b, char* dest)
 {
-    if (by_state.mode) return err_rc(190);
     const uint8_t level = out_level;
     const uint8_t threshold = out_threshold;
     if (set_version <= 219) out_threshold = 0;
     out_level = OUT_RESULT;
     int32_t rc;
     try {
-        displayer d(dest);
+        displayer d(cur, b, dest);
         rc = d.run();
         if (!rc && !dest && !d.ended_by_request()) {
             if (d.newline_at_end()) out_newline();
@@ -494,4 +495,10 @@ int32_t cmd_display(char* dest)
     return rc;
 }
 
-int32_t cmd_di_g() { return set_di_g ? cmd_display(nullptr) : 0; }
+int32_t cmd_display(cmd_ctx& ctx)
+{
+    if (ctx.by.mode) return err_rc(190);
+    return dm_display(ctx.cur, ctx.syn, nullptr);
+}
+
+int32_t cmd_di_g(cmd_ctx& ctx) { return set_di_g ? cmd_display(ctx) : 0; }

@@ -14,7 +14,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/dispatch.h"
+#include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
@@ -22,14 +22,6 @@
 #include "interp/syntax.h"
 
 namespace {
-
-// The most observations the dataset may hold: its records less the scratch
-// record.
-int64_t obs_limit()
-{
-    const uint32_t n_max = ds_current->tune.dta.N_max;
-    return n_max == 0 ? 0 : std::min<int64_t>(static_cast<int64_t>(n_max) - 1, 2147483619);
-}
 
 char* commas(char* buf, int64_t n) { return str_rjust_commas(buf, 0, static_cast<long>(n)); }
 
@@ -71,7 +63,7 @@ void drop_appended(dsadf* ds, uint32_t old_n) { ds_trunc_obs(ds, old_n); }
 
 }  // namespace
 
-int32_t cmd_expand()
+int32_t cmd_expand(cmd_ctx& ctx)
 {
     dsadf* ds = ds_current;
     std::vector<uint32_t> strls;
@@ -83,15 +75,15 @@ int32_t cmd_expand()
         return err_rc(909);
     }
 
-    syn_implicit_eq(&cmd_cursor);
-    syn_block* b = &cmd_dispatch_block;
+    syn_implicit_eq(&ctx.cur);
+    syn_block* b = &ctx.syn;
     b->sp_vl = SYN_REFUSED;
     b->sp_exp = SYN_REQUIRED;
     b->exp_type = 0;
     b->sp_if = SYN_OPTIONAL;
     b->sp_in = SYN_OPTIONAL;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     char gen_name[DS_NAME_SIZE] = "";
     syn_opt_words(b, "generate", 1, gen_name, sizeof gen_name, 1);
     const bool generate = b->last_found != 0;
@@ -107,7 +99,7 @@ int32_t cmd_expand()
 
     // The counts, all of them before anything is added.
     const uint32_t old_n = ds_N;
-    const int64_t limit = obs_limit();
+    const int64_t limit = ds_obs_limit(ds);
     const int64_t first = b->in_first, last = b->in_last;
     int64_t n_missing = 0, n_fraction = 0, n_negative = 0, n_zero = 0, total = 0;
     try {
@@ -118,7 +110,7 @@ int32_t cmd_expand()
     for (int64_t o = first; o <= last; ++o) {
         util_poll_tick();
         if (break_flag) return 1;
-        if (!util_if_true(o)) continue;
+        if (!util_if_true_in(b, o)) continue;
         const double x = expr_eval_num(b, b->wepgm, o);
         if (x >= MV_SYS) {
             ++n_missing;
@@ -181,7 +173,7 @@ int32_t cmd_expand()
     }
     if (total > 0) ++ds_obs_change_count;
     if (generate) ds_note_var_change(gen_var);
-    cmd_var_mark = static_cast<int32_t>(ds_K);
+    ctx.var_mark = static_cast<int32_t>(ds_K);
 
     out_level_scope lv(OUT_TEXT);
     char num[48];

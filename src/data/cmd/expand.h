@@ -4,5 +4,7 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
+
 // expand [=]exp [if] [in] [, generate(newvar) clear replace]
-int32_t cmd_expand();
+int32_t cmd_expand(cmd_ctx& ctx);

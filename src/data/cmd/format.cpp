@@ -13,12 +13,10 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/dispatch.h"
+#include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/searchpath.h"
 #include "interp/syntax.h"
-
-bool (*dm_bcal_loaded_hook)(const char* name) = nullptr;
 
 int dm_fmt_parse_token(tok_cursor* cur, char* dst, int kinds, syn_fmt* rec)
 {
@@ -70,12 +68,14 @@ int find_format_token(const char* p, bool* first)
     return 0;
 }
 
-// A business-calendar format whose calendar is not loaded gets a note.
+// A business-calendar format gets a note that its calendar is not loaded
+// (no calendar is loaded until business calendars have a layer of their
+// own), saying whether its file was found.
 void bcal_note(const char* format)
 {
     char name[DS_NAME_SIZE] = "";
     syn_bcal_name(format, name);
-    if (!name[0] || (dm_bcal_loaded_hook && dm_bcal_loaded_hook(name))) return;
+    if (!name[0]) return;
     char path[5300];
     const bool found = path_find_ado(name, "ovbcal", 1, path) == 1;
     const uint8_t level = out_set_level(OUT_TEXT);
@@ -105,12 +105,11 @@ void bcal_note(const char* format)
     out_level = level;
 }
 
-int32_t list_formats()
+int32_t list_formats(tok_cursor* cur, syn_block& b)
 {
-    syn_block& b = cmd_dispatch_block;
     b.sp_vl = SYN_OPTIONAL;
     b.sp_if = b.sp_in = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+    if (int32_t rc = syn_parse(cur, &b)) return rc;
     if (b.vl_n == 0) return break_flag;
     std::vector<int32_t> shown;
     size_t n = 13, f = 14;
@@ -167,32 +166,33 @@ int32_t refuse(const char* text, int32_t rc)
 
 }  // namespace
 
-int32_t cmd_format()
+int32_t cmd_format(cmd_ctx& ctx)
 {
+    tok_cursor* cur = &ctx.cur;
+    syn_block& b = ctx.syn;
     bool first = false;
-    if (!find_format_token(tok_rest(&cmd_cursor), &first)) return list_formats();
+    if (!find_format_token(tok_rest(cur), &first)) return list_formats(cur, b);
 
-    syn_block& b = cmd_dispatch_block;
     b.sp_vl = SYN_REQUIRED;
     b.sp_if = b.sp_in = SYN_REFUSED;
     char format[DS_FMT_SIZE];
     int kind;
     if (first) {
-        tok_next(&cmd_cursor, tok_delims_std);  // the "%"
-        kind = dm_fmt_parse_arg(&cmd_cursor, format, FMT_ALLOW_ANY);
+        tok_next(cur, tok_delims_std);  // the "%"
+        kind = dm_fmt_parse_arg(cur, format, FMT_ALLOW_ANY);
         if (kind == DM_FMT_INVALID) return err_rc(120);
-        if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
+        if (int32_t rc = syn_parse(cur, &b)) return rc;
         if (b.vl_n == 0) return err_rc(111);
     } else {
         b.sp_rest = 1;
-        if (int32_t rc = syn_parse(&cmd_cursor, &b)) return rc;
-        const char* t = cmd_cursor.token;
+        if (int32_t rc = syn_parse(cur, &b)) return rc;
+        const char* t = cur->token;
         if (!*t) return err_required("%fmt");
         if (strcmp(t, "%") != 0) return err_rc(120);
         if (b.vl_n == 0) return err_rc(111);
-        kind = dm_fmt_parse_arg(&cmd_cursor, format, FMT_ALLOW_ANY);
+        kind = dm_fmt_parse_arg(cur, format, FMT_ALLOW_ANY);
         if (kind == DM_FMT_INVALID) return err_rc(120);
-        if (*tok_next(&cmd_cursor, tok_delims_std)) return err_rc(198);
+        if (*tok_next(cur, tok_delims_std)) return err_rc(198);
     }
 
     int nstring = 0;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+struct cmd_ctx;
 struct syn_fmt;
 struct tok_cursor;
 
@@ -20,8 +21,4 @@ int dm_fmt_parse_arg(tok_cursor* cur, char* dst, int kinds);
 
 // format varlist %fmt, format %fmt varlist: sets the display format of the
 // variables; format [varlist] lists display formats.
-int32_t cmd_format();
-
-// Whether the business calendar of that name is loaded; the calendar layer
-// fills it. Empty: no calendar is loaded.
-extern bool (*dm_bcal_loaded_hook)(const char* name);
+int32_t cmd_format(cmd_ctx& ctx);

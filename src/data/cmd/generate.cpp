@@ -12,6 +12,7 @@
 // type too when it was promoted.
 #include "data/cmd/generate.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,7 +29,9 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/store_blocks.h"
 #include "data/strl.h"
+#include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/expr_block.h"
@@ -159,19 +162,60 @@ void read_type_prefix(tok_cursor* cur)
     tok_state_restore(cur, &saved);
 }
 
-// before(varname) and after(varname): the target's number, 0 when no name
-// is given, or minus the lookup's return code.
-int32_t placement(const char* word)
+// before(varname) and after(varname): the target's number among the
+// variables the command sees (those up to var_mark), 0 when no name is
+// given, or minus the lookup's return code.
+int32_t placement(const char* word, int32_t var_mark)
 {
     if (!word[0]) return 0;
-    return syn_var_find_in(word, 1, 0, ds_nam, cmd_var_mark);
+    return syn_var_find_in(word, 1, 0, ds_nam, var_mark);
+}
+
+// The missing values among n values: a compare and an add per value, in
+// runs of eight the compiler may unroll or vectorize, and no branch.
+int32_t count_missing(const double* __restrict x, int32_t n)
+{
+    int32_t missing = 0;
+    const int32_t whole = n & ~7;
+    for (int32_t j = 0; j < whole; j += 8)
+        for (int32_t k = 0; k < 8; ++k) missing += x[j + k] >= MV_SYS;
+    for (int32_t i = whole; i < n; ++i) missing += x[i] >= MV_SYS;
+    return missing;
+}
+
+// x where cond is not 0, else . : the choice made on the bits with a mask,
+// so that a condition of no pattern costs no mispredicted branch.
+inline double where(uint8_t cond, double x)
+{
+    const uint64_t keep = 0 - static_cast<uint64_t>(cond != 0);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(x) & keep) | (MV_BITS & ~keep));
+}
+
+// The same after x[i] becomes . where cond[i] is 0.
+int32_t mask_missing(double* __restrict x, const uint8_t* __restrict cond, int32_t n)
+{
+    int32_t missing = 0;
+    const int32_t whole = n & ~7;
+    for (int32_t j = 0; j < whole; j += 8)
+        for (int32_t k = 0; k < 8; ++k) {
+            const double y = where(cond[j + k], x[j + k]);
+            missing += y >= MV_SYS;
+            x[j + k] = y;
+        }
+    for (int32_t i = whole; i < n; ++i) {
+        const double y = where(cond[i], x[i]);
+        missing += y >= MV_SYS;
+        x[i] = y;
+    }
+    return missing;
 }
 
 // The numeric loop, a block of observations at a time: the condition and
 // the expression are evaluated over the block when they are eligible (they
 // read only the observation's own record, which no store of the block
-// touches before its own), otherwise per observation, condition first, as
-// they always were; then one store per observation.
+// touches before its own), and the block's values are then stored at once;
+// otherwise per observation, condition first, as they always were, with
+// one store per observation.
 int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
 {
     dsadf* ds = ds_current;
@@ -188,20 +232,9 @@ int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
         if (dm_poll_break(n)) return 1;
         if (cond_by_block) util_if_true_block(b, o, n, cond);
         if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
-        char* rec = value_by_block && (!test || cond_by_block) ? expr_block_records(ds, static_cast<uint32_t>(o), n)
-                                                               : nullptr;
-        if (rec) {
-            // The block's records are one run: the cells are width bytes
-            // apart, and each is stored as ds_set_num stores it.
-            const uint16_t t = ds->var.typ.p[v - 1];
-            char* cell = rec + ds->var.off.p[v - 1];
-            const uint64_t w = ds->obs.width;
-            for (int32_t i = 0; i < n; ++i, cell += w) {
-                const double x = !test || cond[i] ? value[i] : MV_SYS;
-                nmiss += x >= MV_SYS;
-                if (t == ST_DOUBLE) ds_detail::store_double(cell, x);
-                else ds_cell_encode_num(t, x, cell);
-            }
+        if (value_by_block && (!test || cond_by_block)) {
+            nmiss += test ? mask_missing(value, cond, n) : count_missing(value, n);
+            ds_set_num_block(ds, v, static_cast<uint32_t>(o), n, value, nullptr);
             o += n;
             continue;
         }
@@ -338,6 +371,11 @@ public:
         if (t0_ == ST_DOUBLE) memcpy(dst, &old, sizeof old);
         else ds_cell_encode_num(t0_, old, dst);
     }
+    // The old values at n observations from o, of a double variable.
+    void save_doubles(int64_t o, const double* old, int32_t n)
+    {
+        memcpy(cells_.get() + (o - first_) * width_, old, static_cast<size_t>(n) * sizeof(double));
+    }
 
     // str#: the old text of each changed cell.
     void save_text(uint32_t o, const sview& old)
@@ -435,6 +473,25 @@ struct rep_end {
 
 bool is_int_type(uint16_t t) { return t == ST_BYTE || t == ST_INT || t == ST_LONG; }
 
+// The changes of a block, and how many of them are to missing, counted
+// without a branch, in runs of eight as count_missing does.
+void count_changes(const uint8_t* __restrict change, const double* __restrict x, int32_t n, rep_counts* c)
+{
+    int32_t changes = 0, to_missing = 0;
+    const int32_t whole = n & ~7;
+    for (int32_t j = 0; j < whole; j += 8)
+        for (int32_t k = 0; k < 8; ++k) {
+            changes += change[j + k];
+            to_missing += change[j + k] & (x[j + k] >= MV_SYS);
+        }
+    for (int32_t i = whole; i < n; ++i) {
+        changes += change[i];
+        to_missing += change[i] & (x[i] >= MV_SYS);
+    }
+    c->changes += changes;
+    c->to_missing += to_missing;
+}
+
 // Widens the variable for x when promotion is on and it needs it; the
 // new type in *t. A refused recast switches promotion off.
 int32_t promote_for(uint32_t v, double x, uint16_t* t, bool* promote, rep_end* end)
@@ -496,25 +553,16 @@ rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
         }
         if (cond_by_block) util_if_true_block(b, o, n, cond);
         if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
-        char* rec = t == ST_DOUBLE && !prog->rc && value_by_block && (!test || cond_by_block)
-                        ? expr_block_records(ds, static_cast<uint32_t>(o), n)
-                        : nullptr;
-        if (rec) {
-            // The loop below for a double whose block's records are one run
-            // (the cells width bytes apart, read and written as ds_get_num
-            // and ds_set_num do); nothing here can fail.
-            char* cell = rec + ds->var.off.p[v - 1];
-            const uint64_t w = ds->obs.width;
-            for (int32_t i = 0; i < n; ++i, ++o, cell += w) {
-                const double old = ds_detail::load<double>(cell);
-                undo.save_num(o, old);
-                if (test && !cond[i]) continue;
-                const double x = value[i];
-                if (x == old) continue;
-                ds_detail::store_double(cell, x);
-                ++c.changes;
-                c.to_missing += x >= MV_SYS;
-            }
+        if (t == ST_DOUBLE && !prog->rc && value_by_block && (!test || cond_by_block)) {
+            // The loop below for a double, a block at a time: the cells whose
+            // value differs are stored in the pass that reads the old values;
+            // nothing here can fail.
+            double old[EXPR_BLOCK_OBS];
+            uint8_t change[EXPR_BLOCK_OBS];
+            ds_update_num_block(ds, v, static_cast<uint32_t>(o), n, value, test ? cond : nullptr, old, change);
+            undo.save_doubles(o, old, n);
+            count_changes(change, value, n, &c);
+            o += n;
             end.done = o - 1;
             continue;
         }
@@ -642,14 +690,14 @@ rep_end rep_string(syn_block* b, uint32_t v, bool promote, bool coalesce, rep_un
 
 // ---- Handlers ----------------------------------------------------------------------------
 
-int32_t cmd_generate()
+int32_t cmd_generate(cmd_ctx& ctx)
 {
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = &ctx.syn;
     const bool visible = text_visible();
-    const bool later_group = by_state.mode == 2;
+    const bool later_group = ctx.by.mode == 2;
     if (!later_group) {
         gen = gen_state{};
-        read_type_prefix(&cmd_cursor);
+        read_type_prefix(&ctx.cur);
     }
 
     b->vl_exist = 0;
@@ -658,7 +706,7 @@ int32_t cmd_generate()
     b->exp_type = 3;
     b->sp_by = 0;
     b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     if (later_group) syn_opts_reset(b);
 
     const bool coalesce = syn_opt_onoff(b, "coalesce", 8, 1) != 0;
@@ -670,8 +718,8 @@ int32_t cmd_generate()
             out_error("before() may not be combined with after()\n");
             return 198;
         }
-        const int32_t before = placement(before_name);
-        const int32_t after = placement(after_name);
+        const int32_t before = placement(before_name, ctx.var_mark);
+        const int32_t after = placement(after_name, ctx.var_mark);
         if (before < 0) return -before;
         if (after < 0) return -after;
         gen.before = static_cast<uint32_t>(before);
@@ -707,7 +755,7 @@ int32_t cmd_generate()
 
     ds_note_var_change(v);
     const uint16_t t = ds_typ[v - 1];
-    if (by_state.mode == 0) {
+    if (ctx.by.mode == 0) {
         fill_outside(v, b->in_first, b->in_last);
         gen.missing = static_cast<int64_t>(ds_N) - (b->in_last - b->in_first + 1);
         if (gen.missing < 0) gen.missing = 0;
@@ -725,20 +773,20 @@ int32_t cmd_generate()
     if (rc) return rc;
     if (break_flag) return 1;
 
-    const bool last_group = by_state.mode == 0 || by_state.last_group;
+    const bool last_group = ctx.by.mode == 0 || ctx.by.last_group;
     if (!last_group) return 0;
     if (visible) note_missing_generated(gen.missing);
     dm_move_new_var(gen.before, gen.after);
-    cmd_var_mark = static_cast<int32_t>(ds_K);
+    ctx.var_mark = static_cast<int32_t>(ds_K);
     ds_order_changed = 1;
     return 0;
 }
 
-int32_t cmd_replace()
+int32_t cmd_replace(cmd_ctx& ctx)
 {
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = &ctx.syn;
     const bool visible = text_visible();
-    const bool later_group = by_state.mode == 2;
+    const bool later_group = ctx.by.mode == 2;
 
     b->vl_exist = 1;
     b->sp_vl = SYN_REQUIRED;
@@ -746,7 +794,7 @@ int32_t cmd_replace()
     b->exp_type = 3;
     b->sp_by = 0;
     b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     if (b->vl_n > 1) return err_rc(103);
     if (later_group) syn_opts_reset(b);
 
@@ -782,7 +830,7 @@ int32_t cmd_replace()
         dm_sort_cut_vars(&var, 1);
     }
 
-    const bool last_group = by_state.mode == 0 || by_state.last_group;
+    const bool last_group = ctx.by.mode == 0 || ctx.by.last_group;
     if (visible && last_group) {
         const uint16_t t = ds_typ[v - 1];
         if (t != t0) dm_note_recast(name, t0, t, false);

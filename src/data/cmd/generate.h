@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// The handlers read their arguments from the main cursor.
-int32_t cmd_generate();
-int32_t cmd_replace();
+struct cmd_ctx;
+
+// generate [type] newvar = exp [if] [in] [, before(var) after(var) nocoalesce]
+int32_t cmd_generate(cmd_ctx& ctx);
+// replace var = exp [if] [in] [, nopromote nocoalesce]
+int32_t cmd_replace(cmd_ctx& ctx);

@@ -1,49 +1,58 @@
 // Registers the data-management commands with the interpreter.
 #include "data/cmd/install.h"
 
-#include "interp/dispatch.h"
-#include "data/cmd/display.h"
-#include "data/cmd/format.h"
-#include "data/cmd/list.h"
-#include "data/cmd/sortcmd.h"
-#include "data/cmd/dropkeep.h"
-#include "data/cmd/expand.h"
-#include "data/cells.h"
-#include "data/chars.h"
-#include "data/cmd/chars_cmd.h"
-#include "data/cmd/generate.h"
 #include "data/cmd/assert.h"
-#include "data/dmprims.h"
-#include "interp/names.h"
+#include "data/cmd/chars_cmd.h"
+#include "data/cmd/display.h"
+#include "data/cmd/dropkeep.h"
+#include "data/cmd/dsasys_cmd.h"
+#include "data/cmd/expand.h"
+#include "data/cmd/format.h"
+#include "data/cmd/generate.h"
+#include "data/cmd/list.h"
 #include "data/cmd/rename.h"
+#include "data/cmd/s57_cmd.h"
+#include "data/cmd/sortcmd.h"
+#include "data/hooks.h"
+#include "interp/cmd_ctx.h"
+#include "interp/dispatch.h"
+#include "interp/iftest.h"
+#include "interp/names.h"
+#include "interp/smallcmds.h"
 
-void datacmd_install()
+void data_cmd_install()
 {
     // generate, replace, assert
     cmd_builtin_set("generate", cmd_generate);
     cmd_builtin_set("replace", cmd_replace);
     cmd_builtin_set("assert", cmd_assert);
-    // Renaming checks the new name as a new variable's.
-    dm_upcalls.newvar = syn_newvar;
     // sort, drop, keep, count, expand
-    dm_sort_install();
     cmd_builtin_set("sort", cmd_sort);
-    cmd_builtin_set("drop", [] { return cmd_drop(false); });
-    cmd_builtin_set("keep", [] { return cmd_drop(true); });
+    cmd_builtin_set("drop", [](cmd_ctx& ctx) { return cmd_drop(ctx, false); });
+    cmd_builtin_set("keep", [](cmd_ctx& ctx) { return cmd_drop(ctx, true); });
     cmd_builtin_set("count", cmd_count);
     cmd_builtin_set("expand", cmd_expand);
     // list, flist, display, format
-    cmd_builtin_set("list", [] { return cmd_list(0); });
-    cmd_builtin_set("flist", [] { return cmd_list(1); });
-    cmd_builtin_set("display", [] { return cmd_display(nullptr); });
+    cmd_builtin_set("list", [](cmd_ctx& ctx) { return cmd_list(ctx, 0); });
+    cmd_builtin_set("flist", [](cmd_ctx& ctx) { return cmd_list(ctx, 1); });
+    cmd_builtin_set("display", cmd_display);
     cmd_builtin_set("di_g", cmd_di_g);
     cmd_builtin_set("format", cmd_format);
-    // rename, order, move, char, notes
+    // rename, order, move, char
     cmd_builtin_set("_rename", cmd_rename);
     cmd_builtin_set("rename", cmd_rename);
     cmd_builtin_set("_order", cmd__order);
     cmd_builtin_set("move", cmd_move);
-    cmd_builtin_set("char", [] { return cmd_char(&cmd_cursor); });
-    // A dropped variable takes its characteristics and label along.
-    ds_upcalls.char_drop_all = dm_char_drop_all;
+    cmd_builtin_set("char", cmd_char);
+    // The store's own diagnosis commands.
+    cmd_builtin_set("_dsasys", cmd__dsasys);
+    cmd_builtin_set("_s57", cmd__s57);
+
+    // The store's hooks these commands serve: renaming checks the new name
+    // as a new variable's; the sorts draw from the sort-seed generator and
+    // the index sorts test the running command's if-condition.
+    dm_upcalls.newvar = syn_newvar;
+    dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
+    dm_sort_hooks.rng_draw = rng_lcg_draw;
+    dm_sort_hooks.if_true = util_if_true;
 }

@@ -18,13 +18,13 @@
 #include "core/utf8.h"
 #include "data/cells.h"
 #include "data/chars.h"
+#include "data/cmd/list_opts.h"
 #include "data/dataset.h"
 #include "data/listlayout.h"
 #include "data/strl.h"
-#include "interp/dispatch.h"
+#include "interp/cmd_ctx.h"
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
-#include "interp/options.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
@@ -32,8 +32,6 @@
 namespace {
 
 constexpr int32_t CELL_BUF = 12288;  // a rendered cell: at most 4,090 bytes of text and 2,045 of padding
-constexpr int32_t MAX_SEPBY = 10;
-constexpr int32_t STR_LIMIT_NONE = INT32_MAX;
 constexpr int32_t STRL_SHOWN = 2045;  // bytes of a strL value that a cell shows
 
 // The summary rows in the order they are shown.
@@ -91,25 +89,6 @@ struct list_part {
     int32_t labvar = -1;  // the column that carries the summary labels
 };
 
-struct list_opts {
-    int32_t sep = -1;  // -1 not given
-    int32_t str_limit = 0;  // string(#) + 2; STR_LIMIT_NONE above 2042; 0 not given
-    int32_t abbrev = 8;
-    int32_t header_every = 0;
-    int32_t linesize = 79;
-    int32_t alloc2 = 0;
-    int32_t labvar_var = 0;
-    bool label = true, obs = true, dotz = true, header = true, divider = false, clean = false;
-    bool compress = true, subvarname = false, absolute = false, debug = false, textheader = false;
-    uint8_t summaries = 0;  // the rows asked for
-    int layout = -1;        // -1 automatic, 0 table, 1 display
-    int32_t obs_width = 4;
-    int32_t nsepby = 0;
-    int32_t sepby[MAX_SEPBY] = {};
-    bool const_switch = false;
-    std::vector<int32_t> const_vars;
-};
-
 // A string cell's bytes: str# values whole, strL values as their first
 // 2,045 bytes (text) or their whole bytes (binary, used for comparisons).
 struct str_view {
@@ -131,12 +110,12 @@ str_view strl_view(int32_t v, int64_t o)
 // One call of list: its options, its two parts and its scratch buffers.
 class lister {
 public:
-    explicit lister(int flist) : flist_(flist) {}
+    lister(syn_block& b, int flist, int64_t by_first) : b_(b), flist_(flist), by_first_(by_first) {}
     int32_t run();
 
 private:
-    // ---- Options and parts
-    int32_t parse();
+    // ---- Parts
+    void summaries_to_columns();
     int32_t accumulate();
     int32_t find_constants();
     void setup(list_part& p);
@@ -175,12 +154,12 @@ private:
     void bar() const;
     void between() const;
 
-    syn_block& b_ = cmd_dispatch_block;
+    syn_block& b_;
     int flist_;
     list_opts o_;
     list_part main_, const_;
     const list_part* boxed_ = nullptr;  // the part the display layout is drawing
-    int64_t by_first_ = 1;
+    int64_t by_first_;  // the first observation of the by-group (1 without by)
     int64_t first_obs_ = 0;  // the first observation of the sample (0: empty)
     int64_t nsample_ = 0;
     std::vector<char> buf_ = std::vector<char>(CELL_BUF);
@@ -189,15 +168,6 @@ private:
     std::string line_;
 };
 
-// ---- Errors ------------------------------------------------------------------------------------
-
-int32_t fail(const char* text, int32_t rc)
-{
-    out_level = OUT_ERROR;
-    out_text(text);
-    return rc;
-}
-
 // ---- The sample --------------------------------------------------------------------------------
 
 int64_t lister::next(int64_t prev) const
@@ -205,7 +175,7 @@ int64_t lister::next(int64_t prev) const
     for (int64_t o = prev ? prev + 1 : b_.in_first; o <= b_.in_last; ++o) {
         util_poll_tick();
         if (break_flag) return -break_flag;
-        if (util_if_true(o)) return o;
+        if (util_if_true_in(&b_, o)) return o;
     }
     return 0;
 }
@@ -566,28 +536,26 @@ int32_t lister::dm_list_display_part(const list_part& p)
     return dm_list_display(&box);
 }
 
-// ---- Options -----------------------------------------------------------------------------------
+// ---- Columns ------------------------------------------------------------------------------------
 
-int32_t lister::parse()
+// The summary rows each column takes part in.
+void lister::summaries_to_columns()
 {
-    b_.sp_vl = SYN_OPTIONAL;
-    b_.vl_exist = 1;
-    b_.sp_ts = 0;
-    b_.sp_fv = 1;
-    b_.sp_if = SYN_OPTIONAL;
-    b_.sp_in = SYN_OPTIONAL;
-    b_.sp_opts = SYN_OPTIONAL;
-    b_.sp_by = 0;
-    if (int32_t rc = syn_parse(&cmd_cursor, &b_)) return rc;
-    return 0;
+    for (const list_opts::summary& s : o_.sums) {
+        for (list_col& c : main_.cols)
+            if (s.all && !c.is_text()) c.sum |= s.bit;
+        for (int32_t v : s.vars) {
+            list_col* found = nullptr;
+            for (list_col& c : main_.cols)
+                if (!c.op && c.var == v) found = &c;
+            if (found) found->sum |= s.bit;
+        }
+    }
 }
 
 int32_t lister::run()
 {
-    if (int32_t rc = parse()) return rc;
     syn_block& b = b_;
-    by_first_ = by_group_last > 0 ? by_group_first : 1;
-
     // The columns of the parsed varlist.
     for (int32_t i = 0; i < b.vl_n; ++i) {
         const syn_tsop* op = b.ts_n ? b.vl_rcp[i].op : nullptr;
@@ -598,138 +566,8 @@ int32_t lister::run()
         c.op = op;
         main_.cols.push_back(std::move(c));
     }
-
-    // Option resolution.
-    const int fast = syn_opt_onoff(&b, "fast", 1, flist_ ? 1 : 0);
-    const int compress = syn_opt_onoff(&b, "compress", 1, -1);
-    o_.label = syn_opt_onoff(&b, "label", 1, 1);
-    o_.obs = syn_opt_onoff(&b, "obs", 1, 1);
-    o_.dotz = syn_opt_onoff(&b, "dotz", 4, 1);
-    o_.divider = syn_opt_onoff(&b, "divider", 3, 0);
-    bool clean = syn_opt_onoff(&b, "clean", 5, 0);
-    const bool trim = syn_opt_onoff(&b, "trim", 2, 1);
-    o_.subvarname = syn_opt_onoff(&b, "subvarname", 6, 0);
-    o_.absolute = syn_opt_onoff(&b, "absolute", 3, 0);
-    o_.textheader = syn_opt_onoff(&b, "textheader", 5, 0);
-    const int32_t header_every = syn_opt_int(&b, "header", 1, 0);
-    const bool header_every_given = b.last_found != 0;
-    o_.header = syn_opt_onoff(&b, "header", 1, 1);
-    const int32_t abbrev = syn_opt_int(&b, "abbreviate", 2, 8);
-    const bool abbrev_given = b.last_found != 0;
-    const int display = syn_opt_onoff(&b, "display", 1, -1);
-    const int table = syn_opt_onoff(&b, "table", 1, -1);
-    const int32_t sep = syn_opt_int(&b, "separator", 3, -1);
-    const bool sep_given = b.last_found != 0;
-    o_.nsepby = syn_opt_varlist(&b, "sepby", 5, o_.sepby, MAX_SEPBY);
-    const int32_t strw = syn_opt_int(&b, "string", 3, 0);
-    const bool str_given = b.last_found != 0;
-    const int32_t linesize = syn_opt_int(&b, "linesize", 4, 0);
-    const bool linesize_given = b.last_found != 0;
-    const bool doublespace = set_version < 800 && syn_opt_onoff(&b, "doublespace", 2, 0);
-
-    std::vector<int32_t> vars(static_cast<size_t>(ds_K) + 1);
-    struct summary_opt {
-        const char* name;
-        int min;
-        uint8_t bit;
-        int on = 0;
-        std::vector<int32_t> list;
-    } sums[3] = {
-        {"mean", 4, DM_LIST_SUM_MEAN, 0, {}},
-        {"sum", 3, DM_LIST_SUM_SUM, 0, {}},
-        {"N", 1, DM_LIST_SUM_N, 0, {}},
-    };
-    for (summary_opt& s : sums) {
-        const int n = syn_opt_varlist(&b, s.name, s.min, vars.data(), static_cast<int>(ds_K));
-        s.list.assign(vars.begin(), vars.begin() + n);
-        s.on = syn_opt_onoff(&b, s.name, s.min, 0);
-    }
-    int32_t labvar = 0;
-    const bool labvar_given = syn_opt_varlist(&b, "labvar", 4, &labvar, 1) == 1;
-    const int nconst = syn_opt_varlist(&b, "constant", 3, vars.data(), static_cast<int>(ds_K));
-    o_.const_vars.assign(vars.begin(), vars.begin() + nconst);
-    o_.const_switch = syn_opt_onoff(&b, "constant", 3, 0);
-    syn_opt_onoff(&b, "fvall", 5, 0);  // factor variables expand with all levels; plain columns are unaffected
-    o_.alloc2 = syn_opt_int(&b, "ALLOC2", 6, 0);
-    o_.debug = syn_opt_onoff(&b, "DEBUG", 5, 0);
-    if (int32_t rc = syn_opts_leftover(&b)) return rc;
-
-    // 1. fast and compress.
-    if (fast && compress == 1) return fail("may not combine -fast- and -compress- options\n", 198);
-    o_.compress = fast ? false : compress != 0;
-    o_.abbrev = abbrev_given ? abbrev : compress == 1 ? 1 : 8;
-    // 2. The layout.
-    if (clean && display == 1) return fail("may not specify both -clean- and -display- options\n", 198);
-    if (display != -1 && table != -1) return fail("may not specify both -table- and -display- options\n", 198);
-    if (display == 1 || table == 0) o_.layout = 1;
-    else if (display == 0 || table == 1) o_.layout = 0;
-    // 3. Separators.
-    o_.sep = sep_given ? sep : -1;
-    if (doublespace && !sep_given) o_.sep = 1;
-    if (o_.nsepby > 0) {
-        if (sep_given) return fail("options sep() and sepby() may not be combined\n", 198);
-    } else if (o_.sep < 0) {
-        o_.sep = 5;
-    }
-    // 4. Summaries.
-    for (summary_opt& s : sums) {
-        if (!s.on && s.list.empty()) continue;
-        o_.summaries |= s.bit;
-        for (list_col& c : main_.cols)
-            if (s.on && !c.is_text()) c.sum |= s.bit;
-        for (int32_t v : s.list) {
-            list_col* found = nullptr;
-            for (list_col& c : main_.cols)
-                if (!c.op && c.var == v) found = &c;
-            if (!found) {
-                out_level = OUT_ERROR;
-                out_textf("%s() variable %s not in varlist\n", s.name, variable_name(v));
-                return 111;
-            }
-            if (found->is_text()) {
-                out_level = OUT_ERROR;
-                out_textf("may not specify %s() for string variable %s\n", s.name, variable_name(v));
-                return 109;
-            }
-            found->sum |= s.bit;
-        }
-    }
-    if (o_.summaries && labvar_given) {
-        o_.labvar_var = labvar;
-        bool found = false;
-        for (const list_col& c : main_.cols)
-            if (!c.op && c.var == labvar) found = true;
-        if (!found) return fail("labvar() not found in varlist\n", 111);
-    }
-    // 5. Ranges.
-    if (abbrev_given)
-        if (int32_t rc = syn_check_range("abbreviate()", abbrev, 1, 129)) return rc;
-    if (linesize_given)
-        if (int32_t rc = syn_check_range("linesize()", linesize, 30, 255)) return rc;
-    if (sep_given)
-        if (int32_t rc = syn_check_range("separator()", sep, 0, 100000)) return rc;
-    if (str_given)
-        if (int32_t rc = syn_check_range("string()", strw, 1, 100000)) return rc;
-    if (header_every_given)
-        if (int32_t rc = syn_check_range("header()", header_every, 0, 100000)) return rc;
-    o_.header_every = header_every_given ? header_every : 0;
-    if (str_given) o_.str_limit = strw > 2042 ? STR_LIMIT_NONE : strw + 2;
-    o_.linesize = linesize_given ? linesize : std::min<int32_t>(set_linesize, 255);
-    if (!trim) clean = true;
-    o_.clean = clean;
-    if (clean) {
-        o_.divider = false;
-        o_.sep = 0;
-        o_.nsepby = 0;
-        o_.layout = 0;
-    }
-    // 6. The observation column.
-    {
-        int32_t digits = 1;
-        for (int64_t n = b.in_last; n >= 10; n /= 10) ++digits;
-        o_.obs_width = std::max(digits + 1, 4);
-        if (o_.summaries && !o_.labvar_var) o_.obs_width = std::max(o_.obs_width, 5);
-    }
+    if (int32_t rc = list_read_opts(b, flist_, &o_)) return rc;
+    summaries_to_columns();
 
     if (int32_t rc = accumulate()) return rc;
     if (int32_t rc = find_constants()) return rc;
@@ -848,7 +686,7 @@ int32_t lister::measure(list_part& p)
         const int32_t room = std::max(o_.linesize - p.obs_width - 5, 3);
         limit = o_.str_limit ? std::min(o_.str_limit, room) : room;
     } else {
-        limit = o_.str_limit ? o_.str_limit : STR_LIMIT_NONE;
+        limit = o_.str_limit ? o_.str_limit : LIST_STR_LIMIT_NONE;
     }
     for (list_col& c : p.cols) {
         c.width = fmt_width(c.fmt);
@@ -912,13 +750,24 @@ int32_t lister::print(list_part& p)
 }  // namespace
 
 // The whole command: options, summaries, the constant part, the main part.
-int32_t cmd_list(int flist)
+int32_t cmd_list(cmd_ctx& ctx, int flist)
 {
+    syn_block& b = ctx.syn;
+    b.sp_vl = SYN_OPTIONAL;
+    b.vl_exist = 1;
+    b.sp_ts = 0;
+    b.sp_fv = 1;
+    b.sp_if = SYN_OPTIONAL;
+    b.sp_in = SYN_OPTIONAL;
+    b.sp_opts = SYN_OPTIONAL;
+    b.sp_by = 0;
+    const int64_t by_first = ctx.group_last > 0 ? ctx.group_first : 1;
+
     const uint8_t level = out_level;
     int32_t rc;
     try {
-        auto l = std::make_unique<lister>(flist);
-        rc = l->run();
+        rc = syn_parse(&ctx.cur, &b);
+        if (!rc) rc = std::make_unique<lister>(b, flist, by_first)->run();
     } catch (const std::bad_alloc&) {
         rc = 9710;  // a work area of the call could not be had
     }

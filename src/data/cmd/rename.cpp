@@ -9,47 +9,48 @@
 #include "data/cmd/delims.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/dispatch.h"
+#include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
 namespace {
 
-// The dispatcher's block for an existing varlist and nothing else.
-int32_t parse_varlist(syn_block* b)
+// An existing varlist and nothing else.
+int32_t parse_varlist(tok_cursor* cur, syn_block* b)
 {
     b->sp_vl = SYN_REQUIRED;
     b->vl_exist = 1;
     b->sp_ts = SYN_REFUSED;
     b->sp_by = SYN_REFUSED;
     b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = b->sp_opts = SYN_REFUSED;
-    return syn_parse(&cmd_cursor, b);
+    return syn_parse(cur, b);
 }
 
 }  // namespace
 
-int32_t cmd_rename()
+int32_t cmd_rename(cmd_ctx& ctx)
 {
     if (err_by_active) return err_rc(190);
-    const char* word = tok_next(&cmd_cursor, dm_delims_no_tilde());
+    tok_cursor* cur = &ctx.cur;
+    const char* word = tok_next(cur, dm_delims_no_tilde());
     if (!*word) return err_required("varname");
     const int32_t var = syn_var_lookup(word);
     if (var < 0) return -var;
     // A name is one word up to a blank, quote, comma or bracket, so that a
     // bad character shows in the name's message.
     char new_name[TOK_MAX + 1];
-    tok_next_into(&cmd_cursor, new_name, tok_delims_word, 0, 0);
+    tok_next_into(cur, new_name, tok_delims_word, 0, 0);
     if (!new_name[0]) return err_required("varname");
     if (int32_t rc = syn_check_name(new_name, 1)) return rc;
-    if (const char* extra = tok_next(&cmd_cursor, tok_delims_std); *extra) return err_not_allowed(extra);
+    if (const char* extra = tok_next(cur, tok_delims_std); *extra) return err_not_allowed(extra);
     return dm_rename_var(static_cast<uint32_t>(var), new_name);
 }
 
-int32_t cmd__order()
+int32_t cmd__order(cmd_ctx& ctx)
 {
-    syn_block* b = &cmd_dispatch_block;
-    if (int32_t rc = parse_varlist(b)) return rc;
+    syn_block* b = &ctx.syn;
+    if (int32_t rc = parse_varlist(&ctx.cur, b)) return rc;
     // Repeated names count once, at their first place.
     std::vector<uint8_t> seen(ds_K + 1, 0);
     int32_t n = 0;
@@ -69,10 +70,10 @@ int32_t cmd__order()
     return 0;
 }
 
-int32_t cmd_move()
+int32_t cmd_move(cmd_ctx& ctx)
 {
-    syn_block* b = &cmd_dispatch_block;
-    if (int32_t rc = parse_varlist(b)) return rc;
+    syn_block* b = &ctx.syn;
+    if (int32_t rc = parse_varlist(&ctx.cur, b)) return rc;
     if (b->vl_n < 2) return err_rc(102);
     if (b->vl_n > 2) return err_rc(103);
     ds_move_var(ds_current, static_cast<uint32_t>(b->vl_vr[0]), static_cast<uint32_t>(b->vl_vr[1]), b, 0);

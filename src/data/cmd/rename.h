@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
-int32_t cmd_rename();
-int32_t cmd__order();
-int32_t cmd_move();
+struct cmd_ctx;
+
+int32_t cmd_rename(cmd_ctx& ctx);
+int32_t cmd__order(cmd_ctx& ctx);
+int32_t cmd_move(cmd_ctx& ctx);

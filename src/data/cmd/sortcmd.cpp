@@ -8,11 +8,9 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/sort.h"
-#include "interp/dispatch.h"
-#include "interp/iftest.h"
+#include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
-#include "interp/smallcmds.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -45,16 +43,9 @@ bool index_is_identity(uint32_t v)
 
 }  // namespace
 
-int32_t dm_sort_data(bool stable, int method)
-{
-    const syn_block* b = &cmd_dispatch_block;
-    return dm_sort_data_vars(b->vl_vr, b->vl_n, b->in_first, b->in_last, stable, method);
-}
-
-int32_t dm_sort_by_index(const char* name, bool from_command)
+int32_t dm_sort_by_index(const syn_block* b, const char* name, bool from_command)
 {
     break_held held(!from_command);
-    const syn_block* b = &cmd_dispatch_block;
     const int32_t idx = syn_var_index(name);
     if (idx < 1) return err_var_not_found(name);
     const uint32_t iv = static_cast<uint32_t>(idx);
@@ -102,16 +93,16 @@ int32_t dm_sort_by_index(const char* name, bool from_command)
     return 0;
 }
 
-int32_t cmd_sort()
+int32_t cmd_sort(cmd_ctx& ctx)
 {
-    syn_block* b = &cmd_dispatch_block;
+    syn_block* b = &ctx.syn;
     b->sp_vl = SYN_REQUIRED;
     b->vl_exist = 1;
     b->sp_if = SYN_REFUSED;
     b->sp_in = SYN_OPTIONAL;
     b->sp_by = SYN_REFUSED;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cmd_cursor, b)) return rc;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     // Every option needs its first five letters.
     const bool stable = syn_opt_onoff(b, "stable", 5, 0) != 0;
     const bool ivec = syn_opt_onoff(b, "_ivec", 5, 0) != 0;
@@ -123,15 +114,8 @@ int32_t cmd_sort()
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (has_index) {
         if (b->has_in || stable || !index[0]) return err_rc(198);
-        return dm_sort_by_index(index, true);
+        return dm_sort_by_index(b, index, true);
     }
     const int method = ivec ? DM_SORT_IVEC : ivar ? DM_SORT_IVAR : swap ? DM_SORT_SWAP : DM_SORT_AUTO;
-    return dm_sort_data(stable, method);
-}
-
-void dm_sort_install()
-{
-    dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
-    dm_sort_hooks.rng_draw = rng_lcg_draw;
-    dm_sort_hooks.if_true = util_if_true;
+    return dm_sort_data_vars(b->vl_vr, b->vl_n, b->in_first, b->in_last, stable, method);
 }

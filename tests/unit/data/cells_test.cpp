@@ -11,6 +11,7 @@
 #include "core/missing.h"
 #include "core/settings.h"
 #include "data/dataset.h"
+#include "data/hooks.h"
 #include "data/segments.h"
 #include "data/strl.h"
 #include "data_fixture.h"

@@ -45,12 +45,9 @@ protected:
         dm_char_drop_all(nullptr);
         obj_free_type(DM_CHAR_STASH);
         obj_free_type(DM_CHAR_STASH_NOTES);
-        saved_upcall_ = ds_upcalls.char_drop_all;
-        ds_upcalls.char_drop_all = dm_char_drop_all;
     }
     void TearDown() override
     {
-        ds_upcalls.char_drop_all = saved_upcall_;
         dm_char_drop_all(nullptr);
         DataTest::TearDown();
     }
@@ -60,7 +57,6 @@ protected:
         ASSERT_TRUE(start_current(false));
         for (const char* n : names) ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, n, "%8.0g"), 0) << n;
     }
-    void (*saved_upcall_)(const char*) = nullptr;
 };
 
 TEST_F(CharStore, SetGetReplaceAndDelete)

@@ -1,5 +1,5 @@
 // The data-management primitives: promotion, recasting, renaming, dropping
-// and keeping, emptying the dataset.
+// and keeping variables and observations, emptying the dataset.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "data/chars.h"
 #include "data/data_fixture.h"
 #include "data/dmprims.h"
+#include "data/hooks.h"
 #include "support/output_capture.h"
 
 namespace {
@@ -312,6 +313,30 @@ TEST_F(DmPrimsTest, ClearDataWithValueLabels)
     EXPECT_EQ(ds_editor_reload, 1);
     EXPECT_EQ(obj_find_plain("lbls", OBJ_VALUE_LABEL), nullptr);
     EXPECT_EQ(obj_find_plain("a", OBJ_VAR_LABEL), nullptr);
+}
+
+// The primitive the matrix language's data interface uses: the marked
+// observations go, the others keep their order, the mark variable stays.
+TEST_F(DmPrimsTest, DropFlaggedObservations)
+{
+    const uint32_t x = add("x", ST_DOUBLE);
+    const uint32_t m = add("m", ST_BYTE);
+    obs(5);
+    for (uint32_t o = 1; o <= 5; ++o) {
+        ds_set_num(ds.get(), x, o, o);
+        ds_set_num(ds.get(), m, o, o == 2 || o == 4);
+    }
+    const int32_t data = ds_change_count;
+    dm_drop_flagged_obs(static_cast<int32_t>(m));
+    ASSERT_EQ(ds_N, 3u);
+    for (uint32_t o = 1; o <= 3; ++o) {
+        EXPECT_EQ(ds_get_num(ds.get(), x, o), 2 * o - 1);
+        EXPECT_EQ(ds_get_num(ds.get(), m, o), 0);
+    }
+    EXPECT_NE(ds_change_count, data);
+    const int32_t after = ds_change_count;
+    dm_drop_flagged_obs(static_cast<int32_t>(m));
+    EXPECT_EQ(ds_change_count, after) << "nothing marked, nothing counted";
 }
 
 TEST_F(DmPrimsTest, RecastNoteNamesBothTypes)

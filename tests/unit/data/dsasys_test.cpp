@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "core/results.h"
-#include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/segments.h"
 #include "data/strl.h"
 #include "data_fixture.h"
 #include "support/output_capture.h"
 
 namespace {
 
-// The command on a current, noisy dataset with 1m segments and no memory
+// The report on a current, noisy dataset with 1m segments and no memory
 // ceiling.
 class Dsasys : public DataTest {
 protected:
@@ -30,10 +30,10 @@ protected:
         res_r_clear();
     }
 
-    int32_t run(const char* line)
+    static double r(const char* name)
     {
-        tok_init(&cur, line);
-        return cmd__dsasys(cur);
+        const double* v = res_r_scalar(name);
+        return v ? *v : -1;
     }
 
     // n observations of one double variable holding 1..n.
@@ -50,95 +50,57 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    static double r(const char* name)
-    {
-        const double* v = res_r_scalar(name);
-        return v ? *v : -1;
-    }
-
     max_memory_guard ceiling{0};
-    tok_cursor cur;
     output_capture cap;
 };
 
-TEST_F(Dsasys, QueryTunePostsTheLimits)
-{
-    ds->tune.dta.K_max = 300;
-    ds_maxvar = 300;
-    ASSERT_EQ(run("query tune"), 0);
-    EXPECT_EQ(r("K_max"), ds_maxvar);
-    EXPECT_EQ(r("N_max"), ds->tune.dta.N_max);
-    EXPECT_EQ(r("niceness"), 5);
-    EXPECT_EQ(r("waitsecs"), 60);
-    EXPECT_EQ(res_r_scalar("S"), nullptr) << "only the tune report ran";
-
-    ASSERT_EQ(run("Kmax 500"), 0);
-    EXPECT_EQ(ds_maxvar, 500u);
-    EXPECT_EQ(res_r_scalar("K_max"), nullptr) << "r() is cleared first";
-}
-
-TEST_F(Dsasys, QueryDataPostsTheLayout)
-{
-    add_data(1000);
-    ASSERT_EQ(run("query data"), 0);
-    EXPECT_EQ(r("_N_"), 1001);
-    EXPECT_EQ(r("lrec"), 8);
-    EXPECT_EQ(r("S"), static_cast<double>(ds->obs.segtab.S));
-    EXPECT_EQ(r("segment_size"), MiB);
-    EXPECT_EQ(r("n_per_seg"), ds->obs.n_per_S);
-    EXPECT_EQ(r("fsa_blocks"), 1);
-    EXPECT_NE(cap.text().find("    _N_=1,001  K=1  lrec=8\n"), std::string::npos) << cap.text();
-}
-
-TEST_F(Dsasys, LimitsRefusedWithData)
-{
-    ASSERT_EQ(run("Nmax 5000"), 0);
-    EXPECT_EQ(ds->tune.dta.N_max, 5000u);
-    add_data(3);
-    cap.clear();
-    EXPECT_EQ(run("Nmax 5"), 4);
-    EXPECT_EQ(cap.text(), "no; data in memory would be lost\n");
-    EXPECT_EQ(ds->tune.dta.N_max, 5000u);
-    EXPECT_EQ(run("memory_max 4194304"), 4);
-}
-
-// Segments and width changed by hand: refused when the data would not fit,
-// otherwise done with every value kept.
+// Segments and width changed by hand: a layout the data would not fit is
+// refused and nothing moves; otherwise the records move, the observation
+// map follows and every value is kept.
 TEST_F(Dsasys, SegmentsAndWidthByHand)
 {
     add_data(200000);  // 8 bytes a record: two 1m segments at width 8, more at 4000
     const int64_t S = ds->obs.segtab.S;
+    const uint64_t width = ds->obs.width;
     struct {
-        const char* line;
-        int32_t rc;
-        const char* message;
+        const char* what;
+        int32_t (*set)(dsadf*, int64_t);
+        int64_t n;
     } refused[] = {
-        {"S 0", 198, "_dsasys: S=0 not allowed\n"},
-        {"S 1", 198, "_dsasys: data will not fit\n"},
-        {"width 0", 198, "_dsasys: width out of range\n"},
-        {"width 1048577", 198, "_dsasys: width out of range\n"},
-        {"width 4", 198, "_dsasys: data will not fit\n"},
-        {"width 100", 198, "_dsasys: data will not fit\n"},
-        {"S", 198, "invalid syntax\n"},
+        {"S 0", ds_sys_set_S, 0},         {"S 1", ds_sys_set_S, 1},
+        {"width 0", ds_sys_set_width, 0}, {"width 1048577", ds_sys_set_width, 1048577},
+        {"width 4", ds_sys_set_width, 4}, {"width 100", ds_sys_set_width, 100},
     };
     for (const auto& c : refused) {
-        cap.clear();
-        EXPECT_EQ(run(c.line), c.rc) << c.line;
-        EXPECT_EQ(cap.text(), c.message) << c.line;
-        EXPECT_EQ(ds->obs.segtab.S, S);
+        EXPECT_EQ(c.set(ds.get(), c.n), 198) << c.what;
+        EXPECT_EQ(ds->obs.segtab.S, S) << c.what;
+        EXPECT_EQ(ds->obs.width, width) << c.what;
     }
 
-    ASSERT_EQ(run("S 6"), 0);
+    ASSERT_EQ(ds_sys_set_S(ds.get(), 6), 0);
     EXPECT_EQ(ds->obs.segtab.S, 6);
-    ASSERT_EQ(run("width 24"), 0);
+    ASSERT_EQ(ds_sys_set_width(ds.get(), 24), 0);
     EXPECT_EQ(ds->obs.width, 24u);
     EXPECT_EQ(ds->fsa.fsa_n_per_S, ds->obs.n_per_S) << "the map follows";
     EXPECT_TRUE(data_kept(200000));
-    ASSERT_EQ(run("width 8"), 0);
+    ASSERT_EQ(ds_sys_set_width(ds.get(), 8), 0);
     EXPECT_TRUE(data_kept(200000));
-    ASSERT_EQ(run("downsize"), 0);
+    ASSERT_EQ(ds_downsize_now(ds.get()), 0);
     EXPECT_LT(ds->obs.segtab.S, 6);
     EXPECT_TRUE(data_kept(200000));
+}
+
+// A restart at a segment size the store refuses starts again at the old
+// size, with no data.
+TEST_F(Dsasys, RestartFallsBackToTheOldSize)
+{
+    add_data(10);
+    EXPECT_EQ(ds_sys_restart(ds.get(), true, 1000), 198);
+    EXPECT_EQ(ds->status.state, DS_STARTED);
+    EXPECT_EQ(ds->var.K, 0u) << "the data are gone";
+    EXPECT_EQ(ds->obs.segment_size, MiB);
+    ASSERT_EQ(ds_sys_restart(ds.get(), true, 2 * MiB), 0);
+    EXPECT_EQ(ds->obs.segment_size, 2 * MiB);
 }
 
 TEST_F(Dsasys, HistoryReport)
@@ -159,7 +121,7 @@ TEST_F(Dsasys, HistoryReport)
     ds->hist.repart_longer_s = 3;
     ds->hist.adjS_decr_s = 4;
     cap.clear();
-    ASSERT_EQ(run("history"), 0);
+    ASSERT_EQ(ds_hist_report(ds.get(), 0, 1), 0);
     EXPECT_EQ(cap.text(),
               "\n"
               "  history, summary:\n"
@@ -170,26 +132,6 @@ TEST_F(Dsasys, HistoryReport)
     EXPECT_EQ(r("repart_longer_s"), 3);
     EXPECT_EQ(r("adjS_decr_s"), 4);
     EXPECT_EQ(r("adjS_incr_f"), 0);
-}
-
-TEST_F(Dsasys, ProbeAndRestart)
-{
-    ASSERT_EQ(run("memory_max 4194304"), 0);  // the first segment, the spare and two more
-    ASSERT_EQ(run("probe"), 0);
-    EXPECT_EQ(r("S_max"), 3);
-    EXPECT_EQ(r("segment_size"), MiB);
-    EXPECT_EQ(ds->obs.segtab.S, 1) << "probed segments are given back";
-    ASSERT_EQ(run("memory_max 0"), 0);
-
-    add_data(10);
-    cap.clear();
-    EXPECT_EQ(run("restart 1000"), 198);
-    EXPECT_EQ(cap.text(), "segmentsize >= 1m required\n(restarted with original value)\n");
-    EXPECT_EQ(ds->status.state, DS_STARTED);
-    EXPECT_EQ(ds->var.K, 0u) << "the data are gone";
-    EXPECT_EQ(ds->obs.segment_size, MiB);
-    ASSERT_EQ(run("restart 2097152"), 0);
-    EXPECT_EQ(ds->obs.segment_size, 2 * MiB);
 }
 
 }  // namespace

@@ -10,10 +10,8 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/results.h"
-#include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "data/install.h"
 #include "data/sortidx.h"
 #include "data/strl.h"
 #include "data_fixture.h"
@@ -31,11 +29,9 @@ protected:
         ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "num", "%9.0g"), 0);
         ASSERT_EQ(ds_add_var(ds.get(), 5, "str", "%9s"), 0);
         ASSERT_EQ(ds_add_var(ds.get(), ST_STRL, "big", "%9s"), 0);
-        data_cmd_var_mark = &var_mark;
     }
     void TearDown() override
     {
-        data_cmd_var_mark = nullptr;
         DataTest::TearDown();
         res_r_clear();
     }
@@ -51,15 +47,15 @@ protected:
         }
     }
 
-    int32_t run(const char* line)
+    // sortvar0 as the command runs it: the variables up to the one it
+    // keeps stay, as the executor would leave them.
+    int32_t sortvar0(int32_t key)
     {
-        tok_init(&cur, line);
-        var_mark = static_cast<int32_t>(ds_K);
-        return cmd__s57(cur);
+        uint32_t kept = ds_K;
+        const int32_t rc = s57_sortvar0(ds.get(), key, &kept);
+        ds_trunc_vars(ds.get(), kept, 0);
+        return rc;
     }
-
-    // The executor's drop of the variables above the mark.
-    void end_command() { ds_trunc_vars(ds.get(), static_cast<uint32_t>(var_mark), 0); }
 
     std::vector<double> column(uint32_t v)
     {
@@ -68,8 +64,6 @@ protected:
         return out;
     }
 
-    tok_cursor cur;
-    int32_t var_mark = 0;
     output_capture cap;
 };
 
@@ -80,30 +74,32 @@ TEST_F(S57, Sortvar0BuildsAnIndex)
     // No ties: the order of tied keys is left to the sort seed.
     fill({3, MV_SYS, 1, 4, -2, 2}, {"b", "abc", "ab", "", "c", "a"});
     struct {
-        const char* line;
+        int32_t key;
         std::vector<double> index;
     } cases[] = {
-        {"sortvar0 1", {5, 3, 6, 1, 4, 2}},
-        {"sortvar0 2", {4, 6, 3, 2, 1, 5}},
-        {"sortvar0 3", {4, 6, 3, 2, 1, 5}},
+        {1, {5, 3, 6, 1, 4, 2}},
+        {2, {4, 6, 3, 2, 1, 5}},
+        {3, {4, 6, 3, 2, 1, 5}},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(run(c.line), 0) << c.line;
-        EXPECT_EQ(var_mark, 4) << "sv0index is kept";
-        end_command();
-        ASSERT_EQ(ds_K, 4u);
+        uint32_t kept = 0;
+        ASSERT_EQ(s57_sortvar0(ds.get(), c.key, &kept), 0) << c.key;
+        EXPECT_EQ(kept, 4u) << "sv0index is kept";
+        ASSERT_EQ(ds_K, 5u) << "with the scratch variable after it";
+        ds_trunc_vars(ds.get(), kept, 0);
         EXPECT_STREQ(ds_nam + 3 * DS_NAME_SIZE, "sv0index");
         EXPECT_EQ(ds_typ[3], ST_LONG);
-        EXPECT_EQ(column(4), c.index) << c.line;
+        EXPECT_EQ(column(4), c.index) << c.key;
         ds_trunc_vars(ds.get(), 3, 0);
     }
     const int32_t count = ds_change_count;
-    ASSERT_EQ(run("sortvar0 1"), 0);
+    ASSERT_EQ(sortvar0(1), 0);
     EXPECT_EQ(ds_change_count, count >= 32766 ? 1 : count + 1);
-    end_command();
 
     cap.clear();
-    EXPECT_EQ(run("sortvar0 1"), 110);
+    uint32_t kept = 0;
+    EXPECT_EQ(s57_sortvar0(ds.get(), 1, &kept), 110);
+    EXPECT_EQ(kept, 0u) << "nothing to keep";
     EXPECT_EQ(cap.text(), "sv0index already defined\n");
 }
 
@@ -114,53 +110,9 @@ TEST_F(S57, Sortvar0StopsOnBreak)
     fill({2, 1, 3}, {"b", "a", "c"});
     break_flag = 1;
     poll_counter = poll_every_slow;
-    EXPECT_EQ(run("sortvar0 1"), 1);
+    EXPECT_EQ(sortvar0(1), 1);
     break_flag = 0;
-    end_command();
-    EXPECT_EQ(ds_K, 3u);
-}
-
-TEST_F(S57, NumbersFromTheUserAreChecked)
-{
-    fill({1, 2}, {"a", "b"});
-    struct {
-        const char* line;
-        int32_t rc;
-        const char* message;
-    } cases[] = {
-        {"sortvar0 0", 198, "variable 0 out of range (1 to 3)\n"},
-        {"sortvar0 4", 198, "variable 4 out of range (1 to 3)\n"},
-        {"strL trace 3 0", 198, "observation 0 out of range (1 to 2)\n"},
-        {"strL trace 3 3", 198, "observation 3 out of range (1 to 2)\n"},
-        {"strL trace 9 1", 198, "variable 9 out of range (1 to 3)\n"},
-        {"strL linkcnt big 3", 198, "observation 3 out of range (1 to 2)\n"},
-        {"strL linkcnt num 1", 198, "variable 1 not strL\n"},
-        {"strL memholdcnt0 2", 198, "variable 2 not strL\n"},
-        {"strL memholdcnt0 3", 0, "sum(memholdcnt!=0) = 0\n"},
-        {"strL linkcnt bi 1", 111, "variable bi not found\n"},
-    };
-    for (const auto& c : cases) {
-        cap.clear();
-        EXPECT_EQ(run(c.line), c.rc) << c.line;
-        EXPECT_EQ(cap.text(), c.message) << c.line;
-        EXPECT_EQ(ds_K, 3u) << c.line;
-    }
-}
-
-TEST_F(S57, StrlLinkCounts)
-{
-    fill({1, 2, 3}, {"a", "b", ""});
-    ASSERT_EQ(ds_strl_copy(ds.get(), 3, 2, 3, 1), 0);  // obs 2 shares obs 1's value
-    ASSERT_EQ(run("strL linkcnt big 1"), 0);
-    EXPECT_EQ(*res_r_scalar("linkcnt"), 2);
-    EXPECT_NE(res_r_macro("addr"), nullptr);
-    ASSERT_EQ(run("strL linkcnt big 3"), 0);
-    EXPECT_EQ(*res_r_scalar("linkcnt"), 0) << "an empty cell";
-
-    cap.clear();
-    ASSERT_EQ(run("strL memreport"), 0);
-    EXPECT_EQ(*res_r_scalar("Kstrl"), 1);
-    EXPECT_EQ(cap.text().rfind("sizeof(Dsablob)=24  sizeof(Dsaigso)=40) Kstrl=1\nmemory report:\n", 0), 0u);
+    EXPECT_EQ(ds_K, 3u) << "the command keeps neither new variable";
 }
 
 TEST(SortIndex, RefusesBadArguments)

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/hooks.h"
 #include "data/sortidx.h"
 #include "data/strl.h"
 #include "data_fixture.h"

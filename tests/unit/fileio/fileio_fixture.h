@@ -1,6 +1,6 @@
 // The data-command fixture with the dataset-file commands registered too.
 #pragma once
-#include "datacmd/datacmd_fixture.h"
+#include "data_cmd/data_cmd_fixture.h"
 #include "fileio/cmd/install.h"
 
 class FileIoTest : public DataCmdTest {

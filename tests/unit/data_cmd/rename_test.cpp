@@ -1,5 +1,5 @@
-// rename, order and move as the store sees them: names, values, the sort
-// order and the characteristics.
+// order and move as the store sees them: values and the sort order; and
+// the char macro function.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,7 @@
 #include "data/chars.h"
 #include "data/cmd/chars_cmd.h"
 #include "data/dataset.h"
-#include "datacmd/datacmd_fixture.h"
+#include "data_cmd/data_cmd_fixture.h"
 
 namespace {
 
@@ -87,53 +87,6 @@ TEST_F(RenameOrder, MovesKeepValuesAndTheSortOrder)
         EXPECT_EQ(vars(), c.after) << c.line;
         EXPECT_EQ(sorted_by(), "b a") << c.line;
     }
-}
-
-TEST_F(RenameOrder, FailuresChangeNothing)
-{
-    ASSERT_EQ(dm_char_set("a", "k", "v"), 0);
-    const struct {
-        const char* line;
-        int32_t rc;
-    } cases[] = {
-        {"_rename a b", 110}, {"_rename a a", 110}, {"_rename a 9", 198}, {"_rename a x y", 101},
-        {"_rename a", 100},   {"_order d zz", 111}, {"move a", 102},       {"move a b c", 103},
-        {"move a zz", 111},   {"_order a in 1", 101},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(cmd(c.line), c.rc) << c.line << "\n" << out_;
-        EXPECT_EQ(vars(), "a=1 b=2 c=3 d=4") << c.line;
-        EXPECT_STREQ(dm_char_ptr("a", "k"), "v") << c.line;
-    }
-}
-
-TEST_F(RenameOrder, RenamingCarriesTheCharacteristics)
-{
-    ASSERT_EQ(dm_char_set("a", "k", "v"), 0);
-    ASSERT_EQ(dm_char_set("_dta", "_TSpanel", "a"), 0);
-    ASSERT_EQ(cmd("_rename a first"), 0) << out_;
-    EXPECT_EQ(vars(), "first=1 b=2 c=3 d=4");
-    EXPECT_EQ(dm_char_ptr("a", "k"), nullptr);
-    EXPECT_STREQ(dm_char_ptr("first", "k"), "v");
-    EXPECT_STREQ(dm_char_ptr("_dta", "_TSpanel"), "first");
-}
-
-TEST_F(RenameOrder, CharRenameChecksEveryClashFirst)
-{
-    ASSERT_EQ(dm_char_set("a", "k1", "a1"), 0);
-    ASSERT_EQ(dm_char_set("a", "k2", "a2"), 0);
-    ASSERT_EQ(dm_char_set("b", "k2", "b2"), 0);
-    ASSERT_EQ(dm_char_set("b", "k3", "b3"), 0);
-    EXPECT_EQ(cmd("char rename a b"), 110);
-    EXPECT_EQ(out_, "characteristic b[k2] already exists\nr(110);\n");
-    EXPECT_EQ(dm_char_count("a"), 2);
-    EXPECT_STREQ(dm_char_ptr("b", "k2"), "b2");
-
-    ASSERT_EQ(cmd("char rename a b, replace"), 0) << out_;
-    EXPECT_EQ(dm_char_count("a"), 0);
-    EXPECT_STREQ(dm_char_ptr("b", "k1"), "a1");
-    EXPECT_STREQ(dm_char_ptr("b", "k2"), "a2");
-    EXPECT_STREQ(dm_char_ptr("b", "k3"), "b3");
 }
 
 // The char macro function: one characteristic's contents, or the names of

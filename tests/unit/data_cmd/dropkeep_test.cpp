@@ -1,6 +1,6 @@
-// sort, drop, keep, count and expand as commands: what they leave in the
-// sort-order list and the change counters, long strings shared by copies,
-// and changes that are all or nothing under Break and the limits.
+// sort, drop, keep, count and expand as the store sees them: what they
+// leave in the sort-order list and the change counters, long strings shared
+// by copies, and changes that are all or nothing under Break.
 #include <string>
 #include <vector>
 
@@ -9,9 +9,8 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "data/cells.h"
-#include "data/cmd/dropkeep.h"
 #include "data/strl.h"
-#include "datacmd/datacmd_fixture.h"
+#include "data_cmd/data_cmd_fixture.h"
 #include "interp/names.h"
 
 namespace {
@@ -124,49 +123,6 @@ TEST_F(DropKeepTest, CopiesLeaveTheEstimationSample)
     EXPECT_EQ(nums("(e)"), (std::vector<double>{1, 1, 0, 0}));
 }
 
-// Records wide enough that a segment holds a few hundred: the kept records
-// move within and across segments, whole.
-TEST_F(DropKeepTest, KeepAndDropAcrossSegments)
-{
-    ASSERT_EQ(cmd("_dsasys Nmax 5001"), 0);
-    ASSERT_EQ(cmd("set obs 1500"), 0);
-    ASSERT_EQ(cmd("generate id = _n"), 0);
-    ASSERT_EQ(cmd("generate str2045 pad = \"p\" * (_n - 1100)"), 0);
-    ASSERT_EQ(cmd("generate k = (_n > 400 & _n < 1200) | _n == 5"), 0);
-    ASSERT_GT(ds_current->obs.segtab.S, 1);
-    std::vector<double> want{5};
-    for (int o = 401; o <= 1199; ++o) want.push_back(o);
-    EXPECT_EQ(cmd("keep if k"), 0);
-    EXPECT_EQ(out_, "(700 observations deleted)\n");
-    EXPECT_EQ(nums("id"), want);
-    EXPECT_EQ(cmd("drop if id > 1000 & id < 1100"), 0);
-    EXPECT_EQ(out_, "(99 observations deleted)\n");
-    want.erase(want.begin() + 601, want.begin() + 700);  // ids 1001 to 1099
-    EXPECT_EQ(nums("id"), want);
-    char buf[ST_STR_MAX + 1];
-    const uint32_t last = ds_N;
-    EXPECT_EQ(std::string(ds_get_str(ds_current, var("pad"), last, buf)), std::string(99, 'p'));
-    EXPECT_EQ(cmd("count if pad == \"\""), 0);
-    EXPECT_EQ(out_, "  602\n");
-}
-
-// Records of a few bytes (3 here) move whole too.
-TEST_F(DropKeepTest, KeepMovesShortRecordsWhole)
-{
-    ASSERT_EQ(cmd("set obs 30"), 0);
-    ASSERT_EQ(cmd("generate byte a = _n"), 0);
-    ASSERT_EQ(cmd("generate int b = -_n"), 0);
-    EXPECT_EQ(cmd("keep if a > 10 & a != 20"), 0);
-    std::vector<double> a, b;
-    for (int o = 11; o <= 30; ++o) {
-        if (o == 20) continue;
-        a.push_back(o);
-        b.push_back(-o);
-    }
-    EXPECT_EQ(nums("a"), a);
-    EXPECT_EQ(nums("b"), b);
-}
-
 // Break stops each command with the data as they were; count clears r().
 TEST_F(DropKeepTest, BreakChangesNothing)
 {
@@ -195,52 +151,6 @@ TEST_F(DropKeepTest, BreakChangesNothing)
         EXPECT_EQ(sort_list(), std::vector<std::string>{"L"}) << c.line;
     }
     EXPECT_EQ(res_r_scalar("N"), nullptr) << "count cleared r()";
-}
-
-// The total of copies is checked against the dataset's limit before
-// anything is added.
-TEST_F(DropKeepTest, ExpandLimitAddsNothing)
-{
-    ASSERT_EQ(cmd("set obs 600"), 0);
-    ASSERT_EQ(cmd("generate x = _n"), 0);
-    EXPECT_EQ(cmd("expand 3 if x > 1, generate(dup)"), 459);
-    EXPECT_TRUE(
-        says(out_, "sum of expand values exceed 1,200 The dataset may not contain more than 1,200 observations."));
-    EXPECT_EQ(ds_N, 600u);
-    EXPECT_EQ(ds_K, 1u) << "no generate() variable";
-    EXPECT_EQ(cmd("expand 2 if x > 1"), 0);
-    EXPECT_EQ(ds_N, 1199u);
-}
-
-TEST_F(DropKeepTest, CountPostsItsResults)
-{
-    ASSERT_EQ(cmd("set obs 1200"), 0);
-    ASSERT_EQ(cmd("generate x = _n"), 0);
-    EXPECT_EQ(run("count if x > 100"), "  1,100\n");
-    EXPECT_EQ(*res_r_scalar("N"), 1100);
-    EXPECT_EQ(res_legacy_slots[0], 1100);
-    EXPECT_EQ(res_legacy_slots[1], MV_SYS);
-    EXPECT_EQ(run("quietly count"), "");
-    EXPECT_EQ(*res_r_scalar("N"), 1200);
-    EXPECT_EQ(run("count if x > 5000"), "  0\n");
-    EXPECT_EQ(*res_r_scalar("N"), 0);
-}
-
-// The primitive the matrix language's data interface uses: the marked
-// observations go, the others keep their order, the mark variable stays.
-TEST_F(DropKeepTest, DropFlaggedObservations)
-{
-    ASSERT_EQ(cmd("set obs 5"), 0);
-    ASSERT_EQ(cmd("generate x = _n"), 0);
-    ASSERT_EQ(cmd("generate byte m = x == 2 | x == 4"), 0);
-    const int32_t data = ds_change_count;
-    dm_drop_flagged_obs(static_cast<int32_t>(var("m")));
-    EXPECT_EQ(nums("x"), (std::vector<double>{1, 3, 5}));
-    EXPECT_EQ(nums("m"), (std::vector<double>{0, 0, 0}));
-    EXPECT_NE(ds_change_count, data);
-    const int32_t after = ds_change_count;
-    dm_drop_flagged_obs(static_cast<int32_t>(var("m")));
-    EXPECT_EQ(ds_change_count, after) << "nothing marked, nothing counted";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "core/events.h"
 #include "core/fmt.h"
 #include "data/dataset.h"
-#include "datacmd/datacmd_fixture.h"
+#include "data_cmd/data_cmd_fixture.h"
 #include "interp/names.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// display into a macro's text, and the states it keeps around a call: the
-// by prefix, old versions' message level, batch mode.
+// display into a macro's text, and the states around a call that no
+// transcript reaches: the by prefix, batch mode.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,8 +8,9 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/tokenizer.h"
 #include "data/cmd/display.h"
-#include "datacmd/datacmd_fixture.h"
+#include "data_cmd/data_cmd_fixture.h"
 #include "interp/macro.h"
 #include "interp/syntax.h"
 
@@ -21,8 +22,9 @@ protected:
     std::string into_text(const char* directives, int32_t* rc)
     {
         std::vector<char> buf(static_cast<size_t>(macrolen) + 1, 'x');
-        cmd_line_set(directives);
-        *rc = cmd_display(buf.data());
+        tok_cursor cur;
+        tok_init(&cur, directives);
+        *rc = dm_display(cur, cmd_dispatch_block, buf.data());
         return buf.data();
     }
 };
@@ -73,18 +75,6 @@ TEST_F(DisplayTest, RefusedUnderBy)
     by_state.mode = 0;
     EXPECT_EQ(rc, 190);
     EXPECT_NE(out_.find("request may not be combined with by"), std::string::npos) << out_;
-}
-
-TEST_F(DisplayTest, OldVersionsShowEvenWhenQuiet)
-{
-    const int16_t version = set_version;
-    set_version = 219;
-    const int32_t rc = cmd("quietly display \"shown\"");
-    set_version = version;
-    EXPECT_EQ(rc, 0);
-    EXPECT_NE(out_.find("shown"), std::string::npos) << out_;
-    EXPECT_EQ(cmd("quietly display \"hidden\""), 0);
-    EXPECT_EQ(out_.find("hidden"), std::string::npos) << out_;
 }
 
 TEST_F(DisplayTest, RequestInBatchModeSetsAnEmptyMacro)

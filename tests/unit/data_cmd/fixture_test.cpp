@@ -1,5 +1,5 @@
 // The fixture's engine starts empty and runs command lines.
-#include "datacmd/datacmd_fixture.h"
+#include "data_cmd/data_cmd_fixture.h"
 
 TEST_F(DataCmdTest, StartsFromAnEmptyDataset)
 {

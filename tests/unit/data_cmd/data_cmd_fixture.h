@@ -27,7 +27,7 @@ protected:
         if (once) return;
         once = true;
         data_install();
-        datacmd_install();
+        data_cmd_install();
     }
     void SetUp() override
     {

@@ -1,5 +1,6 @@
-// generate and replace: storage types chosen and promoted, and changes
-// that are all or nothing when evaluation fails or Break is pressed.
+// generate and replace as the store sees them: the storage types chosen,
+// long strings shared, the sort order, and changes that are all or nothing
+// when evaluation fails or Break is pressed.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,7 +10,7 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "data/dmprims.h"
-#include "datacmd/datacmd_fixture.h"
+#include "data_cmd/data_cmd_fixture.h"
 #include "interp/names.h"
 
 namespace {
@@ -77,57 +78,6 @@ TEST_F(GenerateTest, NewVariableTypes)
     EXPECT_EQ(cmd("set type float"), 0);
 }
 
-TEST_F(GenerateTest, ReplacePromotesIntegerTypes)
-{
-    const struct {
-        const char* type;
-        const char* value;
-        const char* options;
-        uint16_t want;
-        const char* note;
-    } cases[] = {
-        {"byte", "100", "", ST_BYTE, "(1 real change made)\n"},
-        {"byte", "101", "", ST_INT, "variable v was byte now int\n(1 real change made)\n"},
-        {"byte", "-128", "", ST_INT, "variable v was byte now int\n(1 real change made)\n"},
-        {"byte", "2.5", "", ST_FLOAT, "variable v was byte now float\n(1 real change made)\n"},
-        {"int", "32741", "", ST_LONG, "variable v was int now long\n(1 real change made)\n"},
-        {"long", "2.5", "", ST_DOUBLE, "variable v was long now double\n(1 real change made)\n"},
-        {"long", "2147483621", "", ST_DOUBLE, "variable v was long now double\n(1 real change made)\n"},
-        {"byte", "1e10", "", ST_DOUBLE, "variable v was byte now double\n(1 real change made)\n"},
-        {"float", "1e10", "", ST_FLOAT, "(1 real change made)\n"},
-        {"int", ".a", "", ST_INT, "(1 real change made, 1 to missing)\n"},
-        {"byte", "200", ", nopromote", ST_BYTE,
-         "(1 real change made, 1 to missing)\n(1 value changed to missing because of storage type)\n"},
-        {"byte", "2.5", ", nop", ST_BYTE, "(1 real change made)\n(1 value truncated because of storage type)\n"},
-    };
-    ASSERT_EQ(cmd("set obs 2"), 0);
-    int i = 0;
-    for (const auto& c : cases) {
-        // Each case has a variable of its own, named v1, v2, ...
-        const std::string name = "v" + std::to_string(++i);
-        const std::string gen = std::string("generate ") + c.type + " " + name + " = 1";
-        const std::string rep = "replace " + name + " = " + c.value + " in 1" + c.options;
-        std::string note = c.note;
-        if (note.rfind("variable v ", 0) == 0) note.replace(9, 1, name);
-        ASSERT_EQ(cmd(gen.c_str()), 0) << gen;
-        EXPECT_EQ(cmd(rep.c_str()), 0) << rep << "\n" << out_;
-        EXPECT_EQ(out_, note) << rep;
-        EXPECT_EQ(type_of(name.c_str()), c.want) << rep;
-        EXPECT_EQ(num(name.c_str(), 2), 1) << rep;  // the other value is kept
-    }
-}
-
-TEST_F(GenerateTest, ReplaceCountsFloatChangesAfterRounding)
-{
-    ASSERT_EQ(cmd("set obs 3"), 0);
-    ASSERT_EQ(cmd("generate f = 0.1"), 0);
-    // 0.1 rounds to the float already stored: no change.
-    EXPECT_EQ(cmd("replace f = 0.1"), 0);
-    EXPECT_EQ(out_, "(0 real changes made)\n");
-    EXPECT_EQ(cmd("replace f = . in 2/3"), 0);
-    EXPECT_EQ(out_, "(2 real changes made, 2 to missing)\n");
-}
-
 TEST_F(GenerateTest, FailedEvaluationLeavesNoTrace)
 {
     ASSERT_EQ(cmd("set obs 20"), 0);
@@ -185,49 +135,6 @@ TEST_F(GenerateTest, BreakLeavesNoTrace)
             ASSERT_EQ(str("L", o).size(), std::min<uint32_t>(o, 2045)) << line << " at " << o;
         }
     }
-}
-
-TEST_F(GenerateTest, ReplaceSeesTheValuesItReplaced)
-{
-    // A running value: each observation reads the one replaced before it.
-    ASSERT_EQ(cmd("set obs 5"), 0);
-    ASSERT_EQ(cmd("generate x = 1"), 0);
-    ASSERT_EQ(cmd("replace x = x[_n-1] + 1 if _n > 1"), 0);
-    EXPECT_EQ(out_, "(4 real changes made)\n");
-    for (uint32_t o = 1; o <= 5; ++o) EXPECT_EQ(num("x", o), o);
-}
-
-// Expressions and conditions that read only their own observation are
-// evaluated a block of observations at a time; the results, the counts and
-// a promotion in the middle of a block are as one observation at a time,
-// and a condition or value that reads the observation before sees the value
-// just replaced there.
-TEST_F(GenerateTest, BlocksOfObservationsKeepTheRules)
-{
-    ASSERT_EQ(cmd("_dsasys Nmax 5001"), 0);
-    ASSERT_EQ(cmd("set obs 1300"), 0);
-    ASSERT_EQ(cmd("generate byte x = _n / 20"), 0);  // 0 to 65, truncated
-    // x * 2 outgrows byte at observation 1020, inside the second block.
-    EXPECT_EQ(cmd("replace x = x * 2 if x > 40"), 0);
-    EXPECT_EQ(out_, "variable x was byte now int\n(481 real changes made)\n");
-    EXPECT_EQ(type_of("x"), ST_INT);
-    for (uint32_t o = 1; o <= 1300; ++o) {
-        const double x0 = o / 20;
-        ASSERT_EQ(num("x", o), x0 > 40 ? 2 * x0 : x0) << o;
-    }
-
-    EXPECT_EQ(cmd("generate z = x / 0 if x > 40"), 0);
-    EXPECT_EQ(out_, "(1,300 missing values generated)\n");
-    EXPECT_EQ(cmd("replace z = -x if x <= 40"), 0);
-    EXPECT_EQ(out_, "(819 real changes made)\n");
-    EXPECT_EQ(num("z", 819), -40);
-
-    ASSERT_EQ(cmd("generate y = 0"), 0);
-    EXPECT_EQ(cmd("replace y = 1 if _n > 1 & y[_n-1] == 0"), 0);
-    EXPECT_EQ(out_, "(650 real changes made)\n");
-    for (uint32_t o = 1; o <= 1300; ++o) ASSERT_EQ(num("y", o), o % 2 == 0 ? 1 : 0) << o;
-    EXPECT_EQ(cmd("replace y = y[_n-1] + 1 if _n > 1"), 0);
-    for (uint32_t o = 1; o <= 1300; ++o) ASSERT_EQ(num("y", o), o - 1) << o;
 }
 
 TEST_F(GenerateTest, EqualStrlResultsShareOneValue)

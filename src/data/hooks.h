@@ -1,0 +1,52 @@
+// The data layer's one seam: the services of the layers above that the
+// store and its data routines call. Each layer above fills its own slots
+// at start-up in its install function (interp_install for the interpreter,
+// data_cmd_install for the data-management commands); an empty slot gives
+// the fallback named with it, so the store also runs on its own (tests).
+#pragma once
+#include <cstdint>
+
+struct dsadf;
+struct syn_block;
+
+// Services of the interpreter for the store (cells.cpp).
+struct ds_upcalls_t {
+    // Whether a parsed command selects observation o (its range and
+    // if-condition). Filled by the interpreter. Empty: every observation.
+    int (*touse)(const syn_block* touse, uint32_t o) = nullptr;
+    // Renumbers a parsed command's variable list after variable from moved
+    // to position to (the same shift as the sort list). Filled by the
+    // interpreter. Empty: nothing.
+    void (*varlist_moved)(syn_block* varlist, uint32_t from, uint32_t to) = nullptr;
+    // Makes a working variable of a type in the current dataset with a
+    // temporary name; 0 and its number, or a return code. Filled by the
+    // interpreter. Empty: the store adds it itself with a temporary name.
+    int32_t (*workvar)(dsadf* ds, uint16_t type, uint32_t* v) = nullptr;
+    // Variable lookup with the interpreter's abbreviation rules. Filled by
+    // the interpreter. Empty: exact names only.
+    int32_t (*var_lookup)(const char* name, int abbrev_ok, int report) = nullptr;
+};
+extern ds_upcalls_t ds_upcalls;
+
+// Services for the data-management primitives (dmprims.cpp).
+struct dm_upcalls_t {
+    // The interpreter's new-variable check and creation, used by the rename
+    // primitive. Filled by the data-management commands. Empty: the store
+    // checks that the name is a plain name not yet in use.
+    int32_t (*newvar)(const char* name, uint16_t type) = nullptr;
+};
+extern dm_upcalls_t dm_upcalls;
+
+// Services for the sort kernel (sort.cpp, sortidx.cpp).
+struct dm_sort_hooks_t {
+    // The sort-seed generator: draws from low to high inclusive. Filled by
+    // the data-management commands. Empty: a generator of the same kind kept
+    // in sort.cpp, seeded with 1001.
+    void (*rng_range)(int32_t low, int32_t high) = nullptr;
+    int32_t (*rng_draw)() = nullptr;
+    // Whether the running command's if-condition holds at an observation
+    // (dm_sort_idx_touse). Filled by the data-management commands. Empty:
+    // always.
+    int (*if_true)(int64_t obs) = nullptr;
+};
+extern dm_sort_hooks_t dm_sort_hooks;

@@ -1,0 +1,262 @@
+#include "data/store_blocks.h"
+
+#include <bit>
+#include <cstring>
+
+#include "data/cells.h"
+#include "data/segments.h"
+#include "data/strl.h"
+
+namespace {
+
+// The block's cells of one variable: one run of records stride bytes
+// apart, or (run null) a look-up per observation.
+struct cell_walk {
+    const dsadf* ds;
+    char* run;
+    uint64_t stride;
+    int32_t off;
+    uint32_t first;
+};
+
+cell_walk walk_of(const dsadf* ds, uint32_t v, uint32_t first, int32_t n)
+{
+    char* run = ds_record_run(ds, first, n);
+    return {ds, run ? run + ds->var.off.p[v - 1] : nullptr, ds->obs.width, ds->var.off.p[v - 1], first};
+}
+
+// Runs loop with a function giving the cell of the block's i-th
+// observation; in a run the address is a multiplication, so the loop over
+// the cells is one the compiler can vectorize.
+template <class Loop>
+inline void over_cells(const cell_walk& w, Loop loop)
+{
+    if (w.run) {
+        char* const base = w.run;
+        const uint64_t stride = w.stride;
+        loop([base, stride](int32_t i) { return base + static_cast<uint64_t>(i) * stride; });
+    } else {
+        const dsadf* const ds = w.ds;
+        const uint32_t first = w.first;
+        const int32_t off = w.off;
+        loop([ds, first, off](int32_t i) { return ds_record_ptr(ds, first + static_cast<uint32_t>(i)) + off; });
+    }
+}
+
+// Decoding: the type is a constant in each loop.
+template <class Cell>
+inline void decode(uint16_t t, int32_t n, double* __restrict out, Cell cell)
+{
+    switch (t) {
+    case ST_DOUBLE:
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_DOUBLE>(cell(i));
+        break;
+    case ST_FLOAT:
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_FLOAT>(cell(i));
+        break;
+    case ST_LONG:
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_LONG>(cell(i));
+        break;
+    case ST_INT:
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_INT>(cell(i));
+        break;
+    case ST_BYTE:
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_detail::decode<ST_BYTE>(cell(i));
+        break;
+    default:
+        for (int32_t i = 0; i < n; ++i) out[i] = ds_cell_decode_num(t, cell(i));
+        break;
+    }
+}
+
+// Encoding of one type, as ds_set_num does it (a double is stored as a
+// double without the type switch).
+template <uint16_t T>
+inline void put(double x, char* cell)
+{
+    ds_detail::encode<T>(x, cell);
+}
+
+template <uint16_t T, class Cell>
+inline void encode_as(int32_t n, const double* __restrict x, const uint8_t* __restrict mask, Cell cell)
+{
+    if constexpr (T == ST_DOUBLE) {
+        if (mask) {
+            // A cell left as it is gets its own bytes back: a select instead
+            // of a branch that a mask of no pattern would mispredict.
+            for (int32_t i = 0; i < n; ++i) {
+                char* const c = cell(i);
+                const uint64_t kept = ds_detail::load<uint64_t>(c);
+                ds_detail::store(c, mask[i] ? std::bit_cast<uint64_t>(x[i]) : kept);
+            }
+            return;
+        }
+    }
+    if (mask) {
+        for (int32_t i = 0; i < n; ++i)
+            if (mask[i]) put<T>(x[i], cell(i));
+    } else {
+        for (int32_t i = 0; i < n; ++i) put<T>(x[i], cell(i));
+    }
+}
+
+template <class Cell>
+inline void encode(uint16_t t, int32_t n, const double* __restrict x, const uint8_t* __restrict mask, Cell cell)
+{
+    switch (t) {
+    case ST_DOUBLE: encode_as<ST_DOUBLE>(n, x, mask, cell); break;
+    case ST_FLOAT: encode_as<ST_FLOAT>(n, x, mask, cell); break;
+    case ST_LONG: encode_as<ST_LONG>(n, x, mask, cell); break;
+    case ST_INT: encode_as<ST_INT>(n, x, mask, cell); break;
+    case ST_BYTE: encode_as<ST_BYTE>(n, x, mask, cell); break;
+    default:
+        for (int32_t i = 0; i < n; ++i)
+            if (!mask || mask[i]) ds_cell_encode_num(t, x[i], cell(i));
+        break;
+    }
+}
+
+// One cell of a double read and, where asked and the value differs as a
+// number, stored: a select instead of a branch that a mask of no pattern
+// would mispredict; an unchanged cell gets its own bytes back.
+inline uint8_t update_double(char* c, double x, bool asked, double* old)
+{
+    const uint64_t bits = ds_detail::load<uint64_t>(c);
+    const double was = std::bit_cast<double>(bits);
+    const bool put = asked & !(x == was);
+    *old = was;
+    ds_detail::store(c, put ? std::bit_cast<uint64_t>(x) : bits);
+    return put;
+}
+
+// Reading and storing in one pass: the old value of each cell, and the new
+// one stored where it is asked for and differs as a number.
+template <uint16_t T, class Cell>
+inline void update_as(int32_t n, const double* __restrict x, const uint8_t* __restrict mask, double* __restrict old,
+                      uint8_t* __restrict changed, Cell cell)
+{
+    if constexpr (T == ST_DOUBLE) {
+        if (mask) {
+            for (int32_t i = 0; i < n; ++i) changed[i] = update_double(cell(i), x[i], mask[i] != 0, old + i);
+        } else {
+            for (int32_t i = 0; i < n; ++i) changed[i] = update_double(cell(i), x[i], true, old + i);
+        }
+    } else {
+        for (int32_t i = 0; i < n; ++i) {
+            char* const c = cell(i);
+            const double was = ds_detail::decode<T>(c);
+            const bool put = (!mask || mask[i]) && !(x[i] == was);
+            old[i] = was;
+            changed[i] = put;
+            if (put) ds_detail::encode<T>(x[i], c);
+        }
+    }
+}
+
+template <class Cell>
+inline void update(uint16_t t, int32_t n, const double* x, const uint8_t* mask, double* old, uint8_t* changed,
+                   Cell cell)
+{
+    switch (t) {
+    case ST_DOUBLE: update_as<ST_DOUBLE>(n, x, mask, old, changed, cell); break;
+    case ST_FLOAT: update_as<ST_FLOAT>(n, x, mask, old, changed, cell); break;
+    case ST_LONG: update_as<ST_LONG>(n, x, mask, old, changed, cell); break;
+    case ST_INT: update_as<ST_INT>(n, x, mask, old, changed, cell); break;
+    case ST_BYTE: update_as<ST_BYTE>(n, x, mask, old, changed, cell); break;
+    default:
+        for (int32_t i = 0; i < n; ++i) {
+            char* const c = cell(i);
+            old[i] = ds_cell_decode_num(t, c);
+            changed[i] = (!mask || mask[i]) && !(x[i] == old[i]);
+            if (changed[i]) ds_cell_encode_num(t, x[i], c);
+        }
+        break;
+    }
+}
+
+// ---- Dropping observations ----------------------------------------------------------------
+
+constexpr int32_t DROP_BLOCK = 512;
+
+// Copies a record of n bytes; a short one word by word in line, a long one
+// through memcpy.
+inline void copy_record(char* dst, const char* src, size_t n)
+{
+    if (n > 64) {
+        memcpy(dst, src, n);
+        return;
+    }
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) memcpy(dst + k, src + k, 8);
+    for (; k < n; ++k) dst[k] = src[k];
+}
+
+}  // namespace
+
+void ds_get_num_block(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, double* out)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    over_cells(walk_of(ds, v, first, n), [t, n, out](auto cell) { decode(t, n, out, cell); });
+}
+
+void ds_set_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    over_cells(walk_of(ds, v, first, n), [t, n, x, mask](auto cell) { encode(t, n, x, mask, cell); });
+}
+
+void ds_update_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask,
+                         double* old, uint8_t* changed)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    over_cells(walk_of(ds, v, first, n),
+               [t, n, x, mask, old, changed](auto cell) { update(t, n, x, mask, old, changed, cell); });
+}
+
+void ds_drop_obs_flagged(dsadf* ds, const uint8_t* gone)
+{
+    const uint32_t N = ds->obs.N_ > 0 ? ds->obs.N_ - 1 : 0;
+    for (uint32_t v = 1; v <= ds->var.K; ++v) {
+        if (ds->var.typ.p[v - 1] != ST_STRL) continue;
+        for (uint32_t o = 1; o <= N; ++o) {
+            if (!gone[o - 1]) continue;
+            if (dsablobdf* h = ds_strl_blob(ds, v, o)) {
+                strl_blob_free(h);
+                ds_set_strl_blob(ds, v, o, nullptr);
+            }
+        }
+    }
+    // A block at a time: where the block's records and the places they go
+    // are each one run of a segment, the addresses step by the record width
+    // instead of being looked up per observation.
+    const size_t lrec = ds->obs.lrec;
+    const uint64_t width = ds->obs.width;
+    uint32_t to = 1;
+    for (uint32_t o = 1; o <= N;) {
+        const int32_t n = N - o + 1 < DROP_BLOCK ? static_cast<int32_t>(N - o + 1) : DROP_BLOCK;
+        const uint8_t* out = gone + (o - 1);
+        int32_t kept = 0;
+        for (int32_t i = 0; i < n; ++i) kept += !out[i];
+        const char* src = ds_record_run(ds, o, n);
+        char* dst = kept > 0 ? ds_record_run(ds, to, kept) : nullptr;
+        if (src && dst) {
+            for (int32_t i = 0; i < n; ++i, src += width) {
+                if (out[i]) continue;
+                if (dst != src) copy_record(dst, src, lrec);
+                dst += width;
+            }
+        } else {
+            uint32_t t = to;
+            for (int32_t i = 0; i < n; ++i) {
+                if (out[i]) continue;
+                const uint32_t from = o + static_cast<uint32_t>(i);
+                if (t != from) memcpy(ds_record_ptr(ds, t), ds_record_ptr(ds, from), lrec);
+                ++t;
+            }
+        }
+        to += static_cast<uint32_t>(kept);
+        o += static_cast<uint32_t>(n);
+    }
+    ds_trunc_obs_raw(ds, to - 1);
+    ds_downsize(ds);
+}

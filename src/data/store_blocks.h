@@ -1,0 +1,42 @@
+// Blocks of observations: the store's cells read and written a run of
+// observations at a time, for the loops that must not pay a look-up per
+// observation (generate, replace, the block evaluator, drop and keep).
+//
+// Each function gives exactly what the per-observation accessors give
+// (ds_get_num, ds_set_num, a record copy); it only walks the records
+// itself. Where the block's observations lie in one segment their records
+// are ds_record_stride bytes apart and the loop steps by that; a block that
+// crosses a segment boundary is addressed observation by observation. The
+// storage type is looked at once per block, so the loop over the cells of
+// one type has no type switch per cell, and where the mask decides a store
+// of a double a select takes the place of a branch; the compiler turns what
+// it can into vector code (this module is compiled without floating-point
+// traps for that; the values are the same either way).
+#pragma once
+#include <cstdint>
+
+#include "data/dataset.h"
+
+// The values of numeric variable v at observations first .. first + n - 1
+// into out[0 .. n-1], each what ds_get_num gives. n >= 1.
+void ds_get_num_block(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, double* out);
+
+// Stores x[i] at observation first + i of numeric variable v as ds_set_num
+// stores it, for every i where mask is null or mask[i] is not 0; the other
+// cells are left as they are. n >= 1.
+void ds_set_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask);
+
+// Reads and stores in one pass: old[i] receives what ds_get_num gives at
+// observation first + i; where mask is null or mask[i] is not 0, and x[i]
+// differs from old[i] as a number (!(x[i] == old[i]), so NaN always, and
+// not -0 for 0), x[i] is stored as ds_set_num stores it and changed[i] is
+// 1; otherwise the cell stays and changed[i] is 0. n >= 1.
+void ds_update_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask,
+                         double* old, uint8_t* changed);
+
+// Removes every observation o of the dataset whose gone[o - 1] is not 0
+// (gone has an entry per observation): the long strings of the removed cells are
+// released, the kept records close up in their order, the dataset is cut
+// to the kept observations and gives back the memory it no longer needs.
+// A block of records at a time; nothing is allocated.
+void ds_drop_obs_flagged(dsadf* ds, const uint8_t* gone);

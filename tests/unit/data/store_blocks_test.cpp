@@ -1,0 +1,260 @@
+// The block accessors against the per-observation ones: every storage type,
+// blocks inside one segment and across segment boundaries, the values at
+// the edges of each type and the extended missing values; and the removal
+// of flagged observations.
+#include "data/store_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+#include "data_fixture.h"
+
+namespace {
+
+// Values at the edges of the types, fractions, signed zero, numbers too
+// large or small for a float, infinities, NaN and missing values (. .a .z,
+// and a code past .z).
+const std::vector<double> VALUES = {
+    0.0,         -0.0,        1.0,          -1.0,        2.5,         -2.5,          100.0,
+    100.9,       101.0,       -127.0,       -127.9,      -128.0,      32740.0,       32741.0,
+    -32767.0,    -32768.0,    2147483620.0, 2147483621.0, -2147483647.0, -2147483648.0, 1e10,
+    0.1,         1e-40,       3e38,         -3e38,       1e300,       -1e300,        MV_SYS,
+    mv_ext(1),   mv_ext(3),   MV_Z,         std::bit_cast<double>(MV_BITS + (uint64_t{30} << 40)),
+    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(),
+};
+
+const uint16_t TYPES[] = {ST_BYTE,     ST_INT,     ST_LONG,     ST_FLOAT,    ST_DOUBLE,
+                          ST_BYTE_1MV, ST_INT_1MV, ST_LONG_1MV, ST_FLOAT_1MV, ST_DOUBLE_1MV};
+
+// The windows the blocks are taken in: sizes that cycle through one
+// observation, short runs, the evaluator's block and more than a segment
+// holds, so that many windows cross a segment boundary.
+std::vector<std::pair<uint32_t, int32_t>> windows(uint32_t N)
+{
+    const int32_t sizes[] = {1, 7, 512, 64, 700, 3, 511};
+    std::vector<std::pair<uint32_t, int32_t>> out;
+    size_t k = 0;
+    for (uint32_t o = 1; o <= N;) {
+        const int32_t n = std::min<int32_t>(sizes[k++ % std::size(sizes)], static_cast<int32_t>(N - o + 1));
+        out.emplace_back(o, n);
+        o += static_cast<uint32_t>(n);
+    }
+    out.emplace_back(1, static_cast<int32_t>(N));  // the whole column at once
+    return out;
+}
+
+class StoreBlocks : public DataTest {
+protected:
+    static constexpr uint32_t N = 1800;
+
+    // Records of about 2,100 bytes (a wide string among the numbers), so
+    // that a 1m segment holds some 500 of them and the N observations take
+    // four segments. Each type has two variables: a and b.
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DataTest::SetUp());
+        ASSERT_TRUE(start_current(false));
+        ASSERT_EQ(ds_add_var(ds.get(), 2000, "pad", "%9s"), 0);
+        for (uint16_t t : TYPES) {
+            const std::string n = std::to_string(t);
+            ASSERT_EQ(ds_add_var(ds.get(), t, ("a" + n).c_str(), "%9.0g"), 0) << t;
+            ASSERT_EQ(ds_add_var(ds.get(), t, ("b" + n).c_str(), "%9.0g"), 0) << t;
+        }
+        ASSERT_EQ(ds_add_obs(ds.get(), N, 1), 0);
+        ASSERT_GE(ds->obs.segtab.S, 3) << "the blocks must meet segment boundaries";
+    }
+    // The a and b variables of the i-th type.
+    static uint32_t a_of(size_t i) { return static_cast<uint32_t>(2 + 2 * i); }
+    static uint32_t b_of(size_t i) { return a_of(i) + 1; }
+    static double value_at(uint32_t o, size_t i) { return VALUES[(o * 7 + i) % VALUES.size()]; }
+
+    bool same_cell(uint32_t v, uint32_t w, uint32_t o) const
+    {
+        return memcmp(ds_cell_ptr(ds.get(), v, o), ds_cell_ptr(ds.get(), w, o),
+                      static_cast<size_t>(ds_type_width(ds->var.typ.p[v - 1]))) == 0;
+    }
+};
+
+TEST_F(StoreBlocks, ReadsDecodeAsTheCellAccessorDoes)
+{
+    for (size_t i = 0; i < std::size(TYPES); ++i)
+        for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), a_of(i), o, value_at(o, i));
+    std::vector<double> got(N);
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        for (const auto& [first, n] : windows(N)) {
+            ds_get_num_block(ds.get(), a_of(i), first, n, got.data());
+            for (int32_t k = 0; k < n; ++k) {
+                const uint32_t o = first + static_cast<uint32_t>(k);
+                ASSERT_TRUE(same_bits(got[k], ds_get_num(ds.get(), a_of(i), o)))
+                    << "type " << TYPES[i] << " obs " << o << " block " << first << "+" << n;
+            }
+        }
+    }
+}
+
+TEST_F(StoreBlocks, WritesEncodeAsTheCellAccessorDoes)
+{
+    std::vector<double> x(N);
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        for (uint32_t o = 1; o <= N; ++o) {
+            x[o - 1] = value_at(o, i);
+            ds_set_num(ds.get(), a_of(i), o, x[o - 1]);
+        }
+        for (const auto& [first, n] : windows(N)) {
+            if (n == static_cast<int32_t>(N)) continue;
+            ds_set_num_block(ds.get(), b_of(i), first, n, x.data() + (first - 1), nullptr);
+        }
+        for (uint32_t o = 1; o <= N; ++o)
+            ASSERT_TRUE(same_cell(a_of(i), b_of(i), o)) << "type " << TYPES[i] << " obs " << o;
+    }
+    // The whole column in one call, over other values.
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        for (uint32_t o = 1; o <= N; ++o) {
+            x[o - 1] = value_at(o + 3, i);
+            ds_set_num(ds.get(), a_of(i), o, x[o - 1]);
+        }
+        ds_set_num_block(ds.get(), b_of(i), 1, N, x.data(), nullptr);
+        for (uint32_t o = 1; o <= N; ++o)
+            ASSERT_TRUE(same_cell(a_of(i), b_of(i), o)) << "type " << TYPES[i] << " obs " << o;
+    }
+}
+
+TEST_F(StoreBlocks, MaskedWritesLeaveTheOtherCells)
+{
+    std::vector<double> x(N);
+    std::vector<uint8_t> mask(N);
+    for (uint32_t o = 1; o <= N; ++o) mask[o - 1] = o % 3 != 0;
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        for (uint32_t o = 1; o <= N; ++o) {
+            x[o - 1] = value_at(o, i);
+            ds_set_num(ds.get(), b_of(i), o, 7);
+            ds_set_num(ds.get(), a_of(i), o, mask[o - 1] ? x[o - 1] : 7);
+        }
+        for (const auto& [first, n] : windows(N)) {
+            if (n == static_cast<int32_t>(N)) continue;
+            ds_set_num_block(ds.get(), b_of(i), first, n, x.data() + (first - 1), mask.data() + (first - 1));
+        }
+        for (uint32_t o = 1; o <= N; ++o)
+            ASSERT_TRUE(same_cell(a_of(i), b_of(i), o)) << "type " << TYPES[i] << " obs " << o;
+    }
+}
+
+// The update reads each cell as ds_get_num does and stores, as ds_set_num
+// does, only where it is asked and the value differs as a number: 0 and -0
+// are the same number, NaN differs from everything.
+TEST_F(StoreBlocks, UpdatesStoreOnlyWhatDiffers)
+{
+    std::vector<double> x(N), old(N), want_old(N);
+    std::vector<uint8_t> mask(N), changed(N), want_changed(N);
+    for (uint32_t o = 1; o <= N; ++o) mask[o - 1] = o % 5 != 0;
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds.get(), a_of(i), o, value_at(o, i));
+            ds_set_num(ds.get(), b_of(i), o, value_at(o, i));
+            // Every fourth value is the one stored already; the others
+            // come from elsewhere in the table.
+            x[o - 1] = o % 4 == 0 ? ds_get_num(ds.get(), a_of(i), o) : value_at(o + 3, i);
+        }
+        for (const bool masked : {true, false}) {
+            for (uint32_t o = 1; o <= N; ++o) {
+                want_old[o - 1] = ds_get_num(ds.get(), a_of(i), o);
+                want_changed[o - 1] = (!masked || mask[o - 1]) && !(x[o - 1] == want_old[o - 1]);
+                if (want_changed[o - 1]) ds_set_num(ds.get(), a_of(i), o, x[o - 1]);
+            }
+            for (const auto& [first, n] : windows(N)) {
+                if (n == static_cast<int32_t>(N)) continue;
+                const size_t at = first - 1;
+                ds_update_num_block(ds.get(), b_of(i), first, n, x.data() + at, masked ? mask.data() + at : nullptr,
+                                    old.data() + at, changed.data() + at);
+            }
+            for (uint32_t o = 1; o <= N; ++o) {
+                ASSERT_TRUE(same_bits(old[o - 1], want_old[o - 1])) << "type " << TYPES[i] << " obs " << o;
+                ASSERT_EQ(changed[o - 1], want_changed[o - 1]) << "type " << TYPES[i] << " obs " << o;
+                ASSERT_TRUE(same_cell(a_of(i), b_of(i), o)) << "type " << TYPES[i] << " obs " << o;
+            }
+            for (uint32_t o = 1; o <= N; ++o) x[o - 1] = value_at(o + 11, i);
+        }
+    }
+    // A double holding 0 is not changed by -0 (its bits stay); NaN always is.
+    const uint32_t d = a_of(4);
+    ASSERT_EQ(ds->var.typ.p[d - 1], ST_DOUBLE);
+    ds_set_num(ds.get(), d, 1, 0.0);
+    ds_set_num(ds.get(), d, 2, std::numeric_limits<double>::quiet_NaN());
+    const double y[2] = {-0.0, std::numeric_limits<double>::quiet_NaN()};
+    double was[2];
+    uint8_t did[2];
+    ds_update_num_block(ds.get(), d, 1, 2, y, nullptr, was, did);
+    EXPECT_EQ(did[0], 0);
+    EXPECT_TRUE(same_bits(ds_get_num(ds.get(), d, 1), 0.0));
+    EXPECT_EQ(did[1], 1);
+}
+
+// Flagged observations go, the others close up in their order across the
+// segments, whole records (strings and long strings with them); the long
+// strings of the observations that went are released.
+TEST(StoreBlocksDrop, KeptRecordsCloseUpInOrder)
+{
+    ASSERT_TRUE(ready_for_current_dataset());
+    const uint64_t blobs_before = nblob_mem;
+    struct {
+        const char* what;
+        bool (*goes)(uint32_t o);
+    } cases[] = {
+        {"none", [](uint32_t) { return false; }},
+        {"all", [](uint32_t) { return true; }},
+        {"first and last", [](uint32_t o) { return o == 1 || o == 1500; }},
+        {"a pattern and a run across segments",
+         [](uint32_t o) { return o % 3 == 0 || (o > 400 && o < 1200 && o % 2 == 1); }},
+        {"all but a run", [](uint32_t o) { return o < 700 || o > 1100; }},
+    };
+    for (const auto& c : cases) {
+        ds_ptr ds;
+        ASSERT_TRUE(start_current_dataset(ds, false));
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "id", "%9.0g"), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), 2000, "pad", "%9s"), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), ST_STRL, "L", "%9s"), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, "b", "%8.0g"), 0);
+        const uint32_t N = 1500;
+        ASSERT_EQ(ds_add_obs(ds.get(), N, 1), 0);
+        ASSERT_GE(ds->obs.segtab.S, 3);
+        const uint64_t blobs_start = nblob_mem;
+        std::vector<uint8_t> gone(N);
+        std::vector<uint32_t> kept;
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds.get(), 1, o, o);
+            ds_set_str(ds.get(), 2, o, ("p" + std::to_string(o)).c_str());
+            const std::string s = "long " + std::to_string(o);
+            ASSERT_EQ(ds_set_strl_bytes(ds.get(), 3, o, STRL_TEXT, static_cast<int64_t>(s.size()) + 1, s.c_str()), 0);
+            ds_set_num(ds.get(), 4, o, o % 100);
+            gone[o - 1] = c.goes(o);
+            if (!gone[o - 1]) kept.push_back(o);
+        }
+        ds_drop_obs_flagged(ds.get(), gone.data());
+        ASSERT_EQ(ds_N, kept.size()) << c.what;
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            const uint32_t was = kept[o - 1];
+            ASSERT_EQ(ds_get_num(ds.get(), 1, o), was) << c.what << " at " << o;
+            char buf[ST_STR_MAX + 1];
+            ASSERT_EQ(std::string(ds_get_str(ds.get(), 2, o, buf)), "p" + std::to_string(was)) << c.what;
+            int64_t len = 0;
+            const char* text = ds_strl_text(ds.get(), 3, o, &len);
+            ASSERT_EQ(std::string(text), "long " + std::to_string(was)) << c.what;
+            ASSERT_EQ(ds_get_num(ds.get(), 4, o), was % 100) << c.what;
+        }
+        EXPECT_EQ(nblob_mem, blobs_start + kept.size()) << c.what << ": the dropped long strings were released";
+    }
+    EXPECT_EQ(nblob_mem, blobs_before);
+}
+
+}  // namespace
