@@ -64,9 +64,6 @@ struct engine_hooks_t {
     // The dataset store (data_install).
     int (*init_dataset)() = nullptr;          // 0 ok, 1 failure
     void (*release_dataset)() = nullptr;
-    // Whether the dataset changed since it was last saved. Read by the
-    // interpreter's do-file runner, not by the core.
-    int (*data_changed)() = nullptr;
     // Applies the memory settings saved in the preference store (niceness,
     // segmentsize, max_memory, min_memory) to the current dataset; the last
     // step of start-up.

@@ -44,9 +44,5 @@ struct dm_sort_hooks_t {
     // in sort.cpp, seeded with 1001.
     void (*rng_range)(int32_t low, int32_t high) = nullptr;
     int32_t (*rng_draw)() = nullptr;
-    // Whether the running command's if-condition holds at an observation
-    // (dm_sort_idx_touse). Filled by the data-management commands. Empty:
-    // always.
-    int (*if_true)(int64_t obs) = nullptr;
 };
 extern dm_sort_hooks_t dm_sort_hooks;

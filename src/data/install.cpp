@@ -39,7 +39,6 @@ void release_current_dataset()
     strl_pool_shutdown();
 }
 
-int data_changed() { return ds_change_count != 0; }
 
 // The memory settings the last session stored, applied to the session's
 // dataset at the end of start-up: the store owns these values and their
@@ -62,7 +61,6 @@ void data_install()
 {
     engine_hooks.init_dataset = init_current_dataset;
     engine_hooks.release_dataset = release_current_dataset;
-    engine_hooks.data_changed = data_changed;
     engine_hooks.load_memory_settings = load_memory_settings;
     vl_install();
 }

@@ -94,7 +94,8 @@ int32_t dm_sort_idx_vars(const int32_t* varlist, int32_t idxvar, int32_t first, 
     return sort_index(keys, idxvar, first, last, (static_cast<int64_t>(last) - first) / 2);
 }
 
-int32_t dm_sort_idx_touse(int32_t var, int32_t idxvar, int32_t first, int32_t last, int32_t touse2, int32_t* n_in)
+int32_t dm_sort_idx_touse(int32_t var, int32_t idxvar, int32_t first, int32_t last, dm_obs_test in_sample, void* arg,
+                          int32_t touse2, int32_t* n_in)
 {
     dsadf* ds = ds_current;
     if (n_in) *n_in = 0;
@@ -107,7 +108,7 @@ int32_t dm_sort_idx_touse(int32_t var, int32_t idxvar, int32_t first, int32_t la
         util_poll_tick();
         if (break_flag) return 1;
         const bool in =
-            (!dm_sort_hooks.if_true || dm_sort_hooks.if_true(o)) &&
+            (!in_sample || in_sample(arg, o)) &&
             (touse2 == 0 || ds_get_num(ds, static_cast<uint32_t>(touse2), static_cast<uint32_t>(o)) < MV_SYS);
         ds_set_num(ds, static_cast<uint32_t>(idxvar), static_cast<uint32_t>(in ? lo++ : hi--), o);
     }

@@ -31,11 +31,12 @@ int32_t dm_sort_idx_vars(const int32_t* varlist, int32_t idxvar, int32_t first, 
 // idxvar, those in the sample first (in observation order, from position
 // first up) and the others after them (from position last down, so in
 // reverse observation order), then sorts the in-sample positions by var.
-// In the sample: the running command's if-condition holds
-// (dm_sort_hooks.if_true) and, when touse2 is not 0, variable touse2 is
-// below the system missing value. *n_in (when given) receives the count in
-// the sample.
-int32_t dm_sort_idx_touse(int32_t var, int32_t idxvar, int32_t first, int32_t last, int32_t touse2, int32_t* n_in);
+// In the sample: in_sample (when given) holds for the observation and, when
+// touse2 is not 0, variable touse2 is below the system missing value.
+// *n_in (when given) receives the count in the sample.
+using dm_obs_test = int (*)(void* arg, int64_t obs);
+int32_t dm_sort_idx_touse(int32_t var, int32_t idxvar, int32_t first, int32_t last, dm_obs_test in_sample, void* arg,
+                          int32_t touse2, int32_t* n_in);
 
 // Adds a variable under a new temporary name holding 1..N: long, or double
 // when N exceeds 2147483620 or test flag 0 is on. The name goes to

@@ -49,8 +49,6 @@ struct builtin {
     guard g;
     uint8_t in_skip;  // also recognised while a block is skipped
     cmd_handler fn;
-    cmd_handler_noctx fn_noctx = nullptr;
-    bool built() const { return fn || fn_noctx; }
 };
 
 // The built-in commands, one chain per first character; within a chain the
@@ -480,7 +478,6 @@ bool is_loop_header()
 // The one place a handler's context is made.
 int32_t run_builtin(const builtin& b)
 {
-    if (!b.fn) return b.fn_noctx();
     cmd_ctx ctx{cmd_cursor,
                 cmd_dispatch_block,
                 by_state,
@@ -507,19 +504,7 @@ int32_t run_program_path()
 void cmd_builtin_set(const char* name, cmd_handler fn)
 {
     for (auto& b : table)
-        if (strcmp(b.name, name) == 0) {
-            b.fn = fn;
-            b.fn_noctx = nullptr;
-        }
-}
-
-void cmd_builtin_set(const char* name, cmd_handler_noctx fn)
-{
-    for (auto& b : table)
-        if (strcmp(b.name, name) == 0) {
-            b.fn = nullptr;
-            b.fn_noctx = fn;
-        }
+        if (strcmp(b.name, name) == 0) b.fn = fn;
 }
 
 const char* cmd_builtin_name(const char* word)
@@ -581,7 +566,7 @@ int32_t cmd_dispatch()
     if (!cmd_executing) {
         if (cmd_word[0] == '{') return cmd_brace_block();
         const builtin* b = lookup(cmd_word, true);
-        if (!b || !b->built()) return 0;
+        if (!b || !b->fn) return 0;
         return run_builtin(*b);
     }
 
@@ -596,12 +581,12 @@ int32_t cmd_dispatch()
     if (cmd_word[0] == '!' && cmd_word[1] == 0) {
         // "!" is shell written short: the rest of the line is its command.
         const builtin* shell = lookup("shell", false);
-        return shell && shell->built() ? run_builtin(*shell) : run_program_path();
+        return shell && shell->fn ? run_builtin(*shell) : run_program_path();
     }
     if (cmd_word[0] == '{' && cmd_word[1] == 0) return cmd_brace_block();
 
     const builtin* b = lookup(cmd_word, false);
-    if (b && b->built()) {
+    if (b && b->fn) {
         int32_t rc = run_builtin(*b);
         if (strcmp(b->name, "capture") == 0 || strcmp(b->name, "push") == 0) return 0;
         return rc;

@@ -48,9 +48,6 @@ int cmd_line_alloc();
 // other word.
 using cmd_handler = int32_t (*)(cmd_ctx&);
 void cmd_builtin_set(const char* name, cmd_handler fn);
-// Handlers not yet given a context read the main cursor themselves.
-using cmd_handler_noctx = int32_t (*)();
-void cmd_builtin_set(const char* name, cmd_handler_noctx fn);
 // The full name of the built-in command the word abbreviates, or null
 // (same minimum abbreviations and version guards as the dispatcher).
 const char* cmd_builtin_name(const char* word);

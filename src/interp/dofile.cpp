@@ -18,6 +18,7 @@
 #include "core/output.h"
 #include "core/startup.h"
 #include "core/tokenizer.h"
+#include "data/cells.h"
 #include "data/dataset.h"
 #include "core/settings.h"
 #include "interp/blocks.h"
@@ -240,8 +241,7 @@ int32_t cmd_exit(cmd_ctx& ctx)
     if ((rc = syn_opts_leftover(&b))) return rc;
 
     if (session) {
-        bool changed = engine_hooks.data_changed ? engine_hooks.data_changed() != 0 : false;
-        if (changed && !clear) return err_rc(4);
+        if (ds_change_count != 0 && !clear) return err_rc(4);
     }
     if (b.has_wexp) {
         double v = expr_eval_num(&b, b.wepgm, 1);

@@ -227,13 +227,10 @@ struct expr_term {
     expr_term_rec rec[16];  // 0-7 level terms, 8-15 further terms
 };
 
-// Result classes of res_find.
+// Classes of saved results (r(), return(), e(), s()).
 enum : int { EXPR_RES_R = 3, EXPR_RES_RETURN = 4, EXPR_RES_E = 5, EXPR_RES_S = 6 };
-// What res_find found.
+// What a look-up of a saved result found.
 enum : int { EXPR_FOUND_NONE = 0, EXPR_FOUND_SCALAR = 15, EXPR_FOUND_MACRO = 5179, EXPR_FOUND_MATRIX = 9 };
-
-// What the compiler and evaluator ask of higher layers: expr_upcalls
-// (interp/hooks.h).
 
 // ---- Compiling ------------------------------------------------------------------
 // type: 0 numeric, 1 string, 3 numeric or string, 4 matrix, 5 numeric or matrix.

@@ -341,12 +341,7 @@ int32_t ts_term_parse(expr_term* t, const char* name, int quiet)
     return 111;
 }
 
-int32_t parse_term(expr_term* t, const char* name, int quiet)
-{
-    const expr_prog* p = expr_cs.prog;
-    if (expr_upcalls.fv_parse_term) return expr_upcalls.fv_parse_term(t, name, quiet, p->names, p->name_count);
-    return ts_term_parse(t, name, quiet);
-}
+int32_t parse_term(expr_term* t, const char* name, int quiet) { return ts_term_parse(t, name, quiet); }
 
 int op_text_index(const char* op, int none)
 {
@@ -448,126 +443,40 @@ bool parse_varname(const std::string& name, const char* b, const char* e, bool* 
     return false;
 }
 
-// _b[...], _coef[...], _se[...] and the forms with [eq] in front.
+// _b[...], _coef[...] and _se[...]. An equation named in front ([eq]_b[x],
+// [eq]x) needs estimation results with equations, which no command makes
+// yet: every name is then not found.
 void parse_coefficient(const char* b, const char* e)
 {
-    int32_t eq = 0;
-    const char* p = b;
     if (*b == '[') {
         const char* close = expr_match(b, e);
         if (!close) expr_abort_std(198);
-        const std::string eqname(b + 1, close);
-        const int32_t idx = expr_upcalls.res_eq_index ? expr_upcalls.res_eq_index(eqname.c_str()) : -1;
-        if (idx < 0) expr_abort(err_eq_not_found(eqname.c_str()));
-        eq = idx;
-        p = close + 1;
+        expr_abort(err_eq_not_found(std::string(b + 1, close).c_str()));
     }
     int what = 1;
     const char* bracket = nullptr;
-    std::string made;  // "[name]" for the form [eq]name
-    auto starts = [&](const char* s) { return static_cast<size_t>(e - p) > strlen(s) && memcmp(p, s, strlen(s)) == 0; };
+    auto starts = [&](const char* s) { return static_cast<size_t>(e - b) > strlen(s) && memcmp(b, s, strlen(s)) == 0; };
     if (starts("_b[")) {
-        bracket = p + 2;
+        bracket = b + 2;
     } else if (starts("_coef[")) {
-        bracket = p + 5;
+        bracket = b + 5;
     } else if (starts("_se[")) {
-        bracket = p + 3;
+        bracket = b + 3;
         what = 2;
-    } else if (p < e && *p == '[') {
-        bracket = p;
-    } else if (p > b && p < e) {
-        made = "[" + std::string(p, e) + "]";
     } else {
         expr_abort_std(198);
     }
-    const char* text_b;
-    const char* text_e;
-    if (bracket) {
-        if (expr_match(bracket, e) != e - 1) expr_abort_std(198);
-        text_b = bracket;
-        text_e = e;
-    } else {
-        text_b = made.c_str();
-        text_e = text_b + made.size();
-    }
+    if (expr_match(bracket, e) != e - 1) expr_abort_std(198);
     if (!obj_find_plain(what == 1 ? "_b" : "VCE", OBJ_EST_RESULT)) expr_abort_std(111);
     double value = 0;
     int32_t pos = 0;
-    if (const int32_t rc = syn_coef_lookup(text_b, text_e, what, eq, &value, &pos)) expr_abort(rc);
+    if (const int32_t rc = syn_coef_lookup(bracket, e, what, 0, &value, &pos)) expr_abort(rc);
     if (what == 1) {
         expr_emit(OP_COEF, pos, EXPR_T_NONE);
         expr_emit_number(expr_cs.constraint ? 0.0 : value);
     } else {
         expr_emit_number(value);
     }
-}
-
-// One index pair of a matrix subscript; true when it was a single numeric index.
-bool matrix_index(const char* b, const char* e, const std::string& mat, int which)
-{
-    const int32_t name_index = expr_add_string(expr_cs.prog, mat.c_str());
-    const char* dots = find_op(b, e, "..");
-    if (dots) {
-        for (int side = 0; side < 2; ++side) {
-            if (side == 0) expr_parse(dots + 2, e);
-            else expr_parse(b, dots);
-            if (expr_top() == EXPR_T_STR) {
-                expr_emit(OP_MATNAME, name_index, EXPR_T_MAT);
-                expr_pop(EXPR_T_MAT);
-                expr_pop(EXPR_T_STR);
-                expr_emit(OP_NAMEIDX, which, EXPR_T_NUM);
-            } else {
-                expr_pop(EXPR_T_NUM);
-                expr_push(EXPR_T_NUM);
-            }
-        }
-        return false;
-    }
-    expr_parse(b, e);
-    if (expr_top() == EXPR_T_STR) {
-        expr_emit(OP_MATNAME, name_index, EXPR_T_MAT);
-        expr_pop(EXPR_T_MAT);
-        expr_pop(EXPR_T_STR);
-        expr_emit(OP_NAMERANGE, which, EXPR_T_NUM);
-        expr_push(EXPR_T_NUM);
-        return false;
-    }
-    expr_pop(EXPR_T_NUM);
-    expr_emit(OP_DUPIDX, -1, EXPR_T_NUM);
-    expr_push(EXPR_T_NUM);
-    return true;
-}
-
-void parse_matrix_name(const std::string& name, const char* sub_b, const char* sub_e, int nsub)
-{
-    expr_prog* prog = expr_cs.prog;
-    if (nsub == 0) {
-        expr_emit(OP_MATNAME, expr_add_string(prog, name.c_str()), EXPR_T_MAT);
-        return;
-    }
-    const char* pb[2];
-    const char* pe[2];
-    expr_split_args(sub_b, sub_e, pb, pe, 2);
-    double row, col, value;
-    if (read_number(pb[0], pe[0], &row) && read_number(pb[1], pe[1], &col) && !mv_is_missing(row) &&
-        !mv_is_missing(col) && expr_upcalls.mat_element &&
-        expr_upcalls.mat_element(("m" + name).c_str(), static_cast<int32_t>(row), static_cast<int32_t>(col),
-                                 &value) == 0) {
-        expr_emit_number(value);
-        return;
-    }
-    const bool single_j = matrix_index(pb[1], pe[1], name, 2);
-    const bool single_i = matrix_index(pb[0], pe[0], name, 1);
-    expr_emit(OP_MATNAME, expr_add_string(prog, name.c_str()), EXPR_T_MAT);
-    expr_pop(EXPR_T_MAT);
-    for (int i = 0; i < 4; ++i) expr_pop(EXPR_T_NUM);
-    if (single_i && single_j) {
-        expr_emit(OP_MATEL, -1, EXPR_T_NUM);
-        return;
-    }
-    if (!expr_cs.matrix_mode) expr_abort_std(509);
-    mark_matrices();
-    expr_emit(OP_SUBMAT, -1, EXPR_T_MAT);
 }
 
 bool parse_scalar(const std::string& name)
@@ -623,10 +532,8 @@ void parse_name(const char* b, const char* e)
     if (expr_cs.data_mode && ne == e && parse_varname(name, b, e, &ambiguous)) return;
 
     int nsub = 0;
-    const char* sub_b = nullptr;
     if (ne < e) {
         if (expr_match(ne, e) != e - 1) expr_abort_std(198);
-        sub_b = ne;
         nsub = expr_args(ne, e, false);
     }
     if (nsub == 1 && !(expr_cs.names_as_matrices && !expr_cs.data_mode)) {
@@ -638,11 +545,6 @@ void parse_name(const char* b, const char* e)
             return;
         }
         if (v < 0) ambiguous = true;
-    }
-    if ((nsub == 0 || nsub == 2) && expr_upcalls.mat_exists && syn_check_name(name.c_str(), 0) == 0 &&
-        expr_upcalls.mat_exists(name.c_str())) {
-        parse_matrix_name(name, sub_b, e, nsub);
-        return;
     }
     if (nsub == 0 && parse_scalar(name)) return;
     if (expr_cs.data_mode && syn_check_name(name.c_str(), 1)) expr_abort(198);

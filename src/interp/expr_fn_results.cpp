@@ -37,25 +37,21 @@ constexpr constant CONSTANTS[] = {
     {"minbyte", -127.0},
 };
 
-// A saved result looked up by class: the kind found, with its value or text.
+// A saved result looked up by class: the kind found, with its value or
+// text. Only the r() results exist so far.
 int find_result(int cls, const char* name, double* value, const char** text)
 {
-    if (cls == EXPR_RES_R) {
-        if (const double* v = res_r_scalar(name)) {
-            *value = *v;
-            return EXPR_FOUND_SCALAR;
-        }
-        if (const char* t = res_r_macro(name)) {
-            *text = t;
-            return EXPR_FOUND_MACRO;
-        }
-        return EXPR_FOUND_NONE;
+    if (cls != EXPR_RES_R) return EXPR_FOUND_NONE;
+    if (const double* v = res_r_scalar(name)) {
+        *value = *v;
+        return EXPR_FOUND_SCALAR;
     }
-    if (!expr_upcalls.res_find) return EXPR_FOUND_NONE;
-    return expr_upcalls.res_find(cls, name, value, text);
+    if (const char* t = res_r_macro(name)) {
+        *text = t;
+        return EXPR_FOUND_MACRO;
+    }
+    return EXPR_FOUND_NONE;
 }
-
-bool estimates_present() { return expr_upcalls.res_e_class && expr_upcalls.res_e_class() != 0; }
 
 }  // namespace
 
@@ -65,13 +61,8 @@ void expr_fn_result(int cls, const char* call_b, const char* call_e)
     expr_prog* p = expr_cs.prog;
     if (cls == EXPR_RES_E) {
         if (name == "sample") {
-            const int32_t v = estimates_present() ? syn_var_index("(e)") : 0;
-            if (v > 0) {
-                expr_emit(OP_VAR, v, EXPR_T_NUM);
-                if (p->var_refs && expr_refs_add(p->var_refs, v)) expr_abort_std(909);
-            } else {
-                expr_emit_number(0.0);
-            }
+            // Without estimation results no observation is in the sample.
+            expr_emit_number(0.0);
             return;
         }
         const char* sysname = name == "b" ? "_b" : name == "V" ? "VCE" : (name == "Cns" && set_version >= 1100) ? "Cns" : nullptr;

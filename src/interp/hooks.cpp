@@ -1,5 +1,4 @@
 #include "interp/hooks.h"
 
 interp_hooks_t interp_hooks;
-expr_upcalls_t expr_upcalls;
 expr_mat_services expr_mat_svc;

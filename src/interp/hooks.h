@@ -9,7 +9,6 @@
 #pragma once
 #include <cstdint>
 
-struct expr_term;
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
@@ -29,27 +28,6 @@ struct interp_hooks_t {
 extern interp_hooks_t interp_hooks;
 
 // ---- The expression language ------------------------------------------------------------
-
-// What the expression compiler and evaluator (and the macro expander's
-// r(), e() and s() references) ask of the matrix, factor-variable and
-// estimation layers. Nothing fills these yet; each caller then takes its
-// "none" answer.
-struct expr_upcalls_t {
-    // A classic matrix of that name exists. Filled by: nobody yet (the matrix commands).
-    bool (*mat_exists)(const char* name) = nullptr;
-    // 0 and element (row, col from 1) of matrix object "m<name>", else 1. Filled by: nobody yet (matrices).
-    int (*mat_element)(const char* object_name, int32_t row, int32_t col, double* value) = nullptr;
-    // 0 and the term, or a code after its message unless quiet. Filled by: nobody yet (factor variables).
-    int32_t (*fv_parse_term)(expr_term* term, const char* name, int quiet, const char* names,
-                             int32_t count) = nullptr;
-    // The kind of e(), return() or s() result found, and its value or text. Filled by: nobody yet (estimation).
-    int (*res_find)(int cls, const char* name, double* value, const char** text) = nullptr;
-    // The 0-based equation of the estimation results, or negative. Filled by: nobody yet (estimation).
-    int32_t (*res_eq_index)(const char* eq) = nullptr;
-    // Non-zero while estimation results are present. Filled by: nobody yet (estimation).
-    int32_t (*res_e_class)() = nullptr;
-};
-extern expr_upcalls_t expr_upcalls;
 
 // The matrix store's side of a matrix expression's result: naming the
 // destination, renaming or copying a temporary into it, storing a number

@@ -11,7 +11,6 @@ int util_if_true_in(const syn_block* b, int64_t obs)
     return expr_eval_num(b, b->ifpgm, obs) != 0;
 }
 
-int util_if_true(int64_t obs) { return util_if_true_in(&cmd_dispatch_block, obs); }
 
 int util_if_true_pgm(const syn_block* b, const expr_prog* prog, int64_t obs)
 {

@@ -11,9 +11,6 @@ struct tok_cursor;
 // 1 when the parse result b has no if-condition or its condition is true
 // (not 0; a missing value counts as true) at observation obs.
 int util_if_true_in(const syn_block* b, int64_t obs);
-// util_if_true_in on the dispatcher's block, for the handlers that do not
-// yet take their context (a handler with one tests &ctx.syn).
-int util_if_true(int64_t obs);
 // 1 for a null or empty program, else whether it is true at obs (in the
 // range of b).
 int util_if_true_pgm(const syn_block* b, const expr_prog* prog, int64_t obs);

@@ -979,30 +979,16 @@ private:
         return r;
     }
 
-    // r(name), e(name), s(name), return(name).
+    // r(name), e(name), s(name), return(name). Only the r() results exist
+    // so far: the others expand to nothing.
     static void saved_result(const char* fn, const char* name, char* out)
     {
-        if (fn[0] == 'r' && fn[1] == 0) {
-            if (const double* x = res_r_scalar(name)) {
-                number_text(out, *x);
-                return;
-            }
-            if (const char* t = res_r_macro(name)) {
-                str_lcopy(out, t, static_cast<size_t>(macrolen));
-                return;
-            }
+        if (fn[0] != 'r' || fn[1] != 0) return;
+        if (const double* x = res_r_scalar(name)) {
+            number_text(out, *x);
+            return;
         }
-        const int cls = fn[0] == 'r' ? (fn[1] ? EXPR_RES_RETURN : EXPR_RES_R) : fn[0] == 'e' ? EXPR_RES_E : EXPR_RES_S;
-        double x = 0;
-        const char* text = nullptr;
-        const int found = expr_upcalls.res_find ? expr_upcalls.res_find(cls, name, &x, &text) : EXPR_FOUND_NONE;
-        if (found == EXPR_FOUND_SCALAR) {
-            number_text(out, x);
-        } else if (found == EXPR_FOUND_MACRO) {
-            str_lcopy(out, text ? text : "", static_cast<size_t>(macrolen));
-        } else if (found == EXPR_FOUND_MATRIX) {
-            strcpy(out, "matrix");
-        }
+        if (const char* t = res_r_macro(name)) str_lcopy(out, t, static_cast<size_t>(macrolen));
     }
 
     // `name[char]'.

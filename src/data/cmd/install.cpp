@@ -49,10 +49,8 @@ void data_cmd_install()
     cmd_builtin_set("_s57", cmd__s57);
 
     // The store's hooks these commands serve: renaming checks the new name
-    // as a new variable's; the sorts draw from the sort-seed generator and
-    // the index sorts test the running command's if-condition.
+    // as a new variable's; the sorts draw from the sort-seed generator.
     dm_upcalls.newvar = syn_newvar;
     dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
     dm_sort_hooks.rng_draw = rng_lcg_draw;
-    dm_sort_hooks.if_true = util_if_true;
 }

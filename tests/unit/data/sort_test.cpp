@@ -563,9 +563,10 @@ TEST_F(SortTest, IndexOfTheSample)
     const uint32_t k = num_var("k", {5, 4, 3, 2, 1, 0});
     const uint32_t t = num_var("t", {1, 1, MV_SYS, 1, 1, 1});
     const uint32_t idx = num_var("idx", std::vector<double>(6, 0), ST_LONG);
-    dm_sort_hooks.if_true = [](int64_t o) { return o != 4 ? 1 : 0; };
+    const dm_obs_test not_4 = [](void*, int64_t o) { return o != 4 ? 1 : 0; };
     int32_t n_in = -1;
-    ASSERT_EQ(dm_sort_idx_touse(static_cast<int32_t>(k), static_cast<int32_t>(idx), 1, 6, static_cast<int32_t>(t), &n_in),
+    ASSERT_EQ(dm_sort_idx_touse(static_cast<int32_t>(k), static_cast<int32_t>(idx), 1, 6, not_4, nullptr,
+                                static_cast<int32_t>(t), &n_in),
               0);
     EXPECT_EQ(n_in, 4);
     EXPECT_EQ(nums(idx), (std::vector<double>{6, 5, 2, 1, 4, 3}));

@@ -53,16 +53,6 @@ TEST(FileReader, ReadsAcrossBufferBoundaries)
     EXPECT_EQ(read_lines(write_temp_file("/big.do", big)), std::string(511, 'x') + "|y");
 }
 
-using Exit = InterpTest;
-
-TEST_F(Exit, RefusesToDiscardChangedDataAtTheSessionLevel)
-{
-    engine_hooks.data_changed = [] { return 1; };
-    EXPECT_EQ(run("exit"), "no; data in memory would be lost\nr(4);\n");
-    EXPECT_EQ(run("exit, nosuch"), "option nosuch not allowed\nr(198);\n");
-    engine_hooks.data_changed = nullptr;
-}
-
 using DoFiles = InterpTest;
 
 }  // namespace

@@ -42,8 +42,8 @@ protected:
     }
     void TearDown() override
     {
-        cmd_builtin_set("preserve", cmd_handler{});
-        cmd_builtin_set("restore", cmd_handler{});
+        cmd_builtin_set("preserve", nullptr);
+        cmd_builtin_set("restore", nullptr);
         interp_hooks.auto_restore = nullptr;
         exec_preserve_marker = nullptr;
         InterpTest::TearDown();

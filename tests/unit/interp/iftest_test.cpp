@@ -40,13 +40,6 @@ TEST(IfTest, ConditionAtAnObservation)
     EXPECT_EQ(util_if_true_pgm(nullptr, nullptr, 1), 1);
 }
 
-TEST(IfTest, DispatcherBlockWithoutCondition)
-{
-    syn_block_reset(&cmd_dispatch_block);
-    cmd_dispatch_block.has_if = 0;  // a condition an earlier test's command left is not this test's
-    EXPECT_EQ(util_if_true(1), 1);
-}
-
 TEST(ExprProg, CompileRest)
 {
     const char* line = "  1+2 , detail";

@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        cmd_builtin_set(PROBE, cmd_handler{});
+        cmd_builtin_set(PROBE, nullptr);
         out_threshold = 0;
         out_entry_threshold = 0;
         set_version = 1420;
