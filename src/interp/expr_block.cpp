@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t BLOCK = EXPR_BLOCK_OBS;
-constexpr int OP_ABS = 19;  // abs(), which the machine runs itself
 
 // The element loops run over the block rounded up to whole lanes, and the
 // rules below are written as selects without branches (| rather than ||),

@@ -25,6 +25,14 @@ struct syn_block;
 // Bounds of the by-group being processed, kept by the by prefix.
 // by_group_last 0 means no by prefix runs: the entry points then use 1 and N.
 extern int64_t by_group_first, by_group_last;
+// Sets the observations _n and _N count within (1 and N outside a by
+// group), for a command that evaluates over a dataset other than the one
+// its line was parsed against (use reading a file); 0 and 0 end it.
+inline void expr_group_set(int64_t first, int64_t last)
+{
+    by_group_first = first;
+    by_group_last = last;
+}
 // Besides these the machine reads the current dataset (ds_current, ds_N),
 // the version's missing-value rule (ver_modern_missing), the legacy result
 // slots of _result() and, for _rc, the last captured return code

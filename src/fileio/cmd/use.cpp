@@ -227,8 +227,7 @@ int32_t prepare_obs(void* arg, int32_t N, int32_t* first, int32_t* last, bool* t
     out_set_level(level);
     b->in_first = lo;
     b->in_last = hi;
-    by_group_first = 1;
-    by_group_last = N;
+    expr_group_set(1, N);
     *first = lo;
     *last = hi;
     *test = b->has_if != 0;
@@ -272,6 +271,6 @@ int32_t cmd_use(cmd_ctx& ctx)
     ctx.var_mark = static_cast<int32_t>(ds_K);
     // The parse let the range run past any N and the test of the
     // observations ran under the file's N: no group is running now.
-    by_group_first = by_group_last = 0;
+    expr_group_set(0, 0);
     return rc;
 }
