@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/output.h"
 #include "core/settings.h"
@@ -13,6 +14,7 @@
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
+#include "interp/stack_room.h"
 
 uint8_t cmd_if_state = 0;
 uint8_t cmd_loop_exit = 0;
@@ -69,6 +71,57 @@ void note_break(int32_t* rc)
     if (*rc == 0) *rc = 1;
 }
 
+// Blocks nested in one another. Each level runs its lines through the
+// executor, which recurses into the next block, so the depth is bounded
+// well inside the stack.
+int block_nest = 0;
+
+bool too_deep() { return block_nest >= BLOCK_MAX_NEST || stack_room() < STACK_RESERVE; }
+
+class block_nest_scope {
+public:
+    block_nest_scope() { ++block_nest; }
+    ~block_nest_scope() { --block_nest; }
+    block_nest_scope(const block_nest_scope&) = delete;
+    block_nest_scope& operator=(const block_nest_scope&) = delete;
+};
+
+// Whether the line (the current form) opens a block: its last character
+// outside quotes is "{".
+bool opens_block(const char* line)
+{
+    const char* last = nullptr;
+    bool quoted = false;
+    for (const char* p = line; *p; ++p) {
+        if (*p == '"') quoted = !quoted;
+        else if (!quoted && *p != ' ' && *p != '\t') last = p;
+    }
+    return last && *last == '{';
+}
+
+// A block nested past the limit: its lines, and those of the blocks inside
+// it, are read through the matching "}" without running any of them and
+// without recursing. Running, that is the error; skipped, nothing happens.
+// balance is the count of braces the block has opened so far.
+int32_t pass_too_deep_block(int balance, bool old_form)
+{
+    const int32_t rc = cmd_executing ? err_rc(1000) : 0;
+    while (balance > 0) {
+        util_poll_tick();
+        if (break_flag) return rc ? rc : 1;
+        if (cmd_next_line(1, 0)) break;
+        if (old_form) {
+            balance += prog_brace_balance(cmd_line);
+            continue;
+        }
+        const char* p = cmd_line;
+        while (*p == ' ' || *p == '\t') ++p;
+        if (*p == '}') --balance;
+        else if (opens_block(p)) ++balance;
+    }
+    return rc;
+}
+
 }  // namespace
 
 int32_t cmd_brace_block() { return set_version >= 800 ? cmd_block_run(&cmd_cursor) : cmd_block_run_old(); }
@@ -76,6 +129,8 @@ int32_t cmd_brace_block() { return set_version >= 800 ? cmd_block_run(&cmd_curso
 int32_t cmd_block_run(const tok_cursor* cur)
 {
     if (!blank_rest(tok_rest(cur))) return brace_error("code follows on the same line as open brace");
+    if (too_deep()) return pass_too_deep_block(1, false);
+    block_nest_scope nest;
     block_state saved;
     int32_t rc = 0;
     for (;;) {
@@ -102,6 +157,12 @@ int32_t cmd_block_run(const tok_cursor* cur)
 
 int32_t cmd_block_run_old()
 {
+    if (too_deep()) {
+        // The line holds the block's "{" and perhaps its "}" and more.
+        const int balance = prog_brace_balance(cmd_line);
+        return pass_too_deep_block(balance > 0 ? balance : 0, true);
+    }
+    block_nest_scope nest;
     if (char* open = strchr(cmd_line, '{')) *open = ' ';
     block_state saved;
     int32_t rc = 0;

@@ -21,6 +21,10 @@ extern uint8_t cmd_loop_exit;
 
 struct tok_cursor;
 
+// Blocks nested deeper than this are not run: the block that would open
+// past it fails with 1000 and is read through without running its lines.
+constexpr int BLOCK_MAX_NEST = 1000;
+
 // Runs the block whose "{" is the last token read from cmd_cursor: the
 // current form, or under version 7 and before the old form. Return code.
 int32_t cmd_brace_block();

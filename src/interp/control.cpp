@@ -527,9 +527,14 @@ int32_t cmd_forvalues(cmd_ctx& ctx)
     loop_passes passes(body, &ctx.cur, ctx.executing);
     int32_t rc = 0;
     // Each value is start + k*step, never a running sum, and the count of steps allows for
-    // the representation error of a fractional step, so 0(0.1)0.3 still ends at .3.
+    // the representation error of a fractional step, so 0(0.1)0.3 still ends at .3. The
+    // ends carry an error of their own, relative to their magnitude, which a step small
+    // beside them magnifies: 1(.0000001)1.0000003 still ends at 1.0000003. That part of
+    // the allowance stays below half a step, so it never adds a value past the end.
     const double span = (range.end - range.start) / range.step;
-    const double last_k = span < 0 ? -1 : std::floor(span + 1e-10 * std::max(1.0, span));
+    const double magnitude = std::max(std::fabs(range.start), std::fabs(range.end));
+    const double ends_error = std::min(0.5, 1e-13 * magnitude / std::fabs(range.step));
+    const double last_k = span < 0 ? -1 : std::floor(span + 1e-10 * std::max(1.0, span) + ends_error);
     for (double k = 0;; k += 1) {
         const double v = range.start + k * range.step;
         util_pump_events();

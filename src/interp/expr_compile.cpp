@@ -18,6 +18,7 @@
 #include "interp/expr_compiler.h"
 #include "interp/names.h"
 #include "interp/scalars.h"
+#include "interp/stack_room.h"
 #include "interp/tsops.h"
 
 namespace {
@@ -722,12 +723,37 @@ void expr_emit_var(int32_t v, int subscripted)
     if (p->var_refs && expr_refs_add(p->var_refs, v)) expr_abort_std(909);
 }
 
+namespace {
+// Counts the levels one call of expr_parse opens: itself and each pair of
+// parentheses it strips. Past EXPR_MAX_NEST the expression is too long, before
+// the recursion (or the rescanning of ever longer ranges) can exhaust the
+// stack or the time.
+class nest_scope {
+public:
+    nest_scope() { open(); }
+    ~nest_scope() { expr_cs.nest -= opened_; }
+    nest_scope(const nest_scope&) = delete;
+    nest_scope& operator=(const nest_scope&) = delete;
+    void open()
+    {
+        if (expr_cs.nest >= EXPR_MAX_NEST || stack_room() < STACK_RESERVE) expr_abort_std(130);
+        ++expr_cs.nest;
+        ++opened_;
+    }
+
+private:
+    int opened_ = 0;
+};
+}  // namespace
+
 void expr_parse(const char* b, const char* e)
 {
     expr_state& s = expr_cs;
+    nest_scope nest;
     // 1. Enclosing pairs.
     bool paren = false;
     while (e - b >= 2 && (*b == '(' || *b == '[') && expr_match(b, e) == e - 1) {
+        nest.open();
         if (*b == '(') paren = true;
         ++b;
         --e;

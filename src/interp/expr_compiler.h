@@ -29,6 +29,7 @@ struct expr_state {
     expr_prog* prog = nullptr;
     uint8_t types[EXPR_MAX_DEPTH] = {};
     int depth = 0, nstr = 0, nmat = 0;
+    int nest = 0;                    // levels of expr_parse and enclosing pairs now open
     bool data_mode = false;          // names may be dataset variables
     bool matrix_mode = false;        // matrix operators and functions allowed
     bool names_as_matrices = false;  // names are scalars or classic matrices

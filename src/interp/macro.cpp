@@ -12,6 +12,7 @@
 
 #include "interp/cvals.h"
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/fmt.h"
 #include "core/memory.h"
 #include "core/numparse.h"
@@ -347,6 +348,7 @@ void mac_too_long_msg()
 namespace {
 
 constexpr int32_t TOO_LONG = -1;  // a reference result: the line would be too long (920)
+constexpr int32_t BROKEN = -3;    // a reference result: Break was pressed (1)
 
 // A replacement text: a span of bytes, with the scratch mark to release
 // once it is spliced (null when it lives elsewhere).
@@ -405,13 +407,26 @@ public:
         for (int32_t i = 0; i < len_;) {
             const char c = line_[i];
             if (c == '$' || c == '`') {
-                if (reference(i) == TOO_LONG) {
+                const int32_t r = reference(i);
+                if (r == TOO_LONG) {
                     rc = 920;
+                    break;
+                }
+                if (r == BROKEN) {
+                    rc = 1;
                     break;
                 }
                 if (verbatim_ > 0) {
                     i += verbatim_;
                     verbatim_ = 0;
+                    continue;
+                }
+                // A reference left as it was has had everything inside it
+                // looked at; scanning it again would only repeat that, for
+                // every level of nesting. Escapes inside it are still this
+                // loop's to remove.
+                if (r == 0 && unchanged_end_ > i + 1 && !memchr(line_ + i, '\\', static_cast<size_t>(unchanged_end_ - i))) {
+                    i = unchanged_end_;
                     continue;
                 }
             } else if (c == '\\') {
@@ -426,6 +441,7 @@ public:
             ++i;
         }
         if (rc == 0 && old_style_ && old_percent_pass()) rc = 920;
+        if (rc == 0 && break_flag) rc = 1;
         tok_init(&cmd_cursor, cmd_line);
         if (rc == 920) {
             err_rc(920);
@@ -439,6 +455,11 @@ private:
     int32_t max_;
     int32_t len_;
     int32_t verbatim_ = 0;
+    // After a frame returns R_NONE: the end of the reference it left
+    // unchanged (every reference inside it looked at), or -1 when it only
+    // looked at its first character.
+    int32_t unchanged_end_ = -1;
+    int32_t child_end_ = -1;  // unchanged_end_ of the child that just returned
     bool old_style_;
     bool owns_shared_ = false;
     std::vector<frame> own_frames_;
@@ -567,10 +588,15 @@ private:
         stack_.back().p = p;
         int32_t result = R_NONE;
         bool returned = false;
+        unchanged_end_ = -1;
         while (!stack_.empty()) {
+            util_poll_tick();
+            if (break_flag) return BROKEN;
             frame f = stack_.back();
             frame child{F_REF};
             int32_t action;  // >= 0 pop with that result, PUSH push child
+            child_end_ = returned && result == R_NONE ? unchanged_end_ : -1;
+            unchanged_end_ = -1;
             switch (f.kind) {
             case F_REF: action = step_ref(f, returned, result, child); break;
             case F_GLOBAL: action = step_global(f, returned, result, child); break;
@@ -584,6 +610,9 @@ private:
                 stack_.pop_back();
                 result = action;
                 returned = true;
+                // A reference that only dispatches passes its child's end on.
+                if (f.kind == F_REF && action == R_NONE) unchanged_end_ = child_end_;
+                if (action != R_NONE) unchanged_end_ = -1;
             }
         }
         return result == TOO_LONG ? TOO_LONG : (result != R_NONE);
@@ -644,6 +673,9 @@ private:
                 if (f.close < 0) return R_INSIDE;
             }
             pass_brace(f);
+            // A reference inside left unchanged is not looked at again.
+            if (child_end_ <= f.close)
+                while (f.q < child_end_) pass_brace(f);
         }
         while (f.q < f.close) {
             const char c = line_[f.q];
@@ -692,6 +724,9 @@ private:
                 if (f.close < 0) return R_INSIDE;
             }
             pass_quote(f);
+            // A reference inside left unchanged is not looked at again.
+            if (child_end_ <= f.close)
+                while (f.q < child_end_) pass_quote(f);
         }
         while (f.q < f.close) {
             const char c = line_[f.q];
@@ -701,7 +736,9 @@ private:
             }
             pass_quote(f);
         }
-        return local_form(f);
+        const int32_t result = local_form(f);
+        if (result == R_NONE) unchanged_end_ = f.close + 1;
+        return result;
     }
 
     // The reference `...' whose inside is expanded: its forms.
@@ -1037,6 +1074,8 @@ private:
                 if (!splice(i, i + 1 + n, v ? v : "", v ? stored - 1 : 0)) return true;
                 // A value that names itself would never end.
                 if (++guard > max_) return true;
+                util_poll_tick();
+                if (break_flag) return false;
                 i = 0;
                 continue;
             }

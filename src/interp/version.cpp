@@ -169,8 +169,11 @@ int32_t version_parse(const char* text, int16_t* out)
 {
     const char* p = text;
     int whole = 0, nwhole = 0;
+    // Digits past the second are counted but not added: the number is
+    // refused anyway, and a long run must not overflow.
     while (isdigit(static_cast<unsigned char>(*p))) {
-        whole = whole * 10 + (*p++ - '0');
+        if (nwhole < 3) whole = whole * 10 + (*p - '0');
+        ++p;
         ++nwhole;
     }
     if (nwhole < 1 || nwhole > 2) return 198;
@@ -181,7 +184,8 @@ int32_t version_parse(const char* text, int16_t* out)
     if (*p++ != '.') return 198;
     int frac = 0, nfrac = 0;
     while (isdigit(static_cast<unsigned char>(*p))) {
-        frac = frac * 10 + (*p++ - '0');
+        if (nfrac < 3) frac = frac * 10 + (*p - '0');
+        ++p;
         ++nfrac;
     }
     if (*p || nfrac > 2) return 198;
