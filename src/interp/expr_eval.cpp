@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/results.h"
@@ -227,25 +228,42 @@ inline int32_t position_of(double x)
     return static_cast<int32_t>(x);
 }
 
+// The longest string a repeat builds: the longest any target holds (a strL
+// value). A longer result fails as exhausted memory would, before anything is
+// allocated.
+constexpr double STR_REPEAT_MAX = 2000000000.0;
+
 // s repeated n times (a missing or negative n: none); the kind follows s.
+// The copies double what is written so far, and Break is polled between
+// the large ones. Null on failure (memory, a result too long, or Break).
 [[gnu::noinline]] strl_gso* str_repeat(const strl_gso* s, double n)
 {
     int32_t k = missing(n) ? 0 : position_of(n);
     if (k < 0) k = 0;
     const bytes_view x = view_of(s);
     const bool binary = is_binary(s);
+    if (static_cast<double>(x.n) * k > STR_REPEAT_MAX) return nullptr;
     const int32_t size = position_of(static_cast<double>(x.n) * k + (binary ? 0 : 1));
     const int64_t len = binary ? size : size - 1;
     char* dst;
     strl_gso* r = new_value(binary, len, &dst);
     if (!r) return nullptr;
-    if (x.n > 0) {
-        int64_t at = 0;
-        while (at + x.n <= len) {
-            std::memcpy(dst + at, x.p, static_cast<size_t>(x.n));
-            at += x.n;
+    if (x.n > 0 && len > 0) {
+        int64_t at = x.n < len ? x.n : len;
+        std::memcpy(dst, x.p, static_cast<size_t>(at));
+        while (at < len) {
+            // at is a whole number of copies, so the text so far repeats on.
+            const int64_t step = at < len - at ? at : len - at;
+            std::memcpy(dst + at, dst, static_cast<size_t>(step));
+            at += step;
+            if (step >= (int64_t{1} << 20)) {
+                util_poll_events();
+                if (break_flag) {
+                    strl_gso_release(r);
+                    return nullptr;
+                }
+            }
         }
-        if (at < len) std::memcpy(dst + at, x.p, static_cast<size_t>(len - at));
     }
     return r;
 }

@@ -71,7 +71,10 @@ int32_t expression_value(tok_cursor* cur, syn_block* block, char* dst)
         int32_t rc = expr_eval_strobj(&b, b.wepgm, obs, &v);
         if (!rc) strl_gso_cstr(dst, v, macrolen);
         if (v) strl_gso_release(v);
-        return rc ? err_rc(rc) : 0;
+        // A failed string evaluation gives the string store's status (1:
+        // memory, or a result longer than any string), unless Break stopped it.
+        if (rc) return break_flag ? 1 : err_dsa_rc(rc);
+        return 0;
     }
     if (b.wepgm->result_kind != EXPR_NUMERIC) return err_rc(109);
     const double x = expr_eval_num(&b, b.wepgm, obs);

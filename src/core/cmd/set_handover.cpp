@@ -21,6 +21,7 @@
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
+#include "interp/searchpath.h"
 #include "interp/smallcmds.h"
 #include "unicode/function_locale.h"
 
@@ -64,6 +65,15 @@ int32_t set_h_scheme(cmd_ctx& ctx, const set_entry& e)
     int32_t rc = syn_check_name(name.c_str(), 1);
     if (rc) return rc;
     if (name.size() > static_cast<size_t>(SET_SCHEME_SIZE - 1)) return err_rc(198);
+    // A scheme is a file along the ado-path, scheme-NAME.scheme or else
+    // NAME.scheme; without one the scheme in force stays.
+    char found[PATH_MAX_ORVEL];
+    const std::string file = "scheme-" + name;
+    if (!path_find_ado(file.c_str(), "scheme", 1, found) && !path_find_ado(name.c_str(), "scheme", 1, found)) {
+        out_level_scope lv(OUT_ERROR);
+        out_text(("scheme " + name + " not found\n").c_str());
+        return 111;
+    }
     uint8_t perm;
     if ((rc = set_parse_perm(ctx, &perm))) return rc;
     str_lcopy(set_scheme, name.c_str(), sizeof set_scheme);

@@ -769,6 +769,8 @@ int32_t cmd_generate(cmd_ctx& ctx)
 
     if (!status && b->wepgm->rc) status = static_cast<int>(b->wepgm->rc);
     if (!status && b->has_if && b->ifpgm->rc) status = static_cast<int>(b->ifpgm->rc);
+    // A string the evaluator stopped building for Break is not a failure.
+    if (status && break_flag) return 1;
     if (status) return dm_generate_aside(status);
     if (rc) return rc;
     if (break_flag) return 1;
@@ -821,6 +823,7 @@ int32_t cmd_replace(cmd_ctx& ctx)
         undo.restore(end.done);
         rep.changes = changes_before;
         if (end.rc) return end.rc;
+        if (break_flag) return 1;
         return dm_replace_aside(end.status, 0);
     }
 

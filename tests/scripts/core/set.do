@@ -50,7 +50,7 @@ set showomitted all
 set fvwrapon xyz width
 set printcolor gs
 set printcolor gs2, perm
-set scheme s2mono, perm
+set scheme s2color, perm
 set rng kiss32
 set rng mt
 set seed0 -4

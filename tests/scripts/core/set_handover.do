@@ -1,9 +1,18 @@
 * The settings that belong to other subsystems (graphs, locales, the HTTP
 * proxy, Java, Trelm, margins, the interface): set keeps their values and
 * stores them where those subsystems will read them.
+* A scheme is a file along the ado-path: scheme-NAME.scheme or NAME.scheme.
+* The default one ships with the system; one that no file gives is refused
+* and the scheme in force stays.
+set scheme s2color
+set scheme nosuch
+di c(scheme)
+shell mkdir -p ~/.config/orvel/ado/personal && touch ~/.config/orvel/ado/personal/scheme-s1mono.scheme ~/.config/orvel/ado/personal/plain.scheme
 set scheme s1mono, perm
 di c(scheme)
 shell grep -F set_w.scheme ~/.config/orvel/preferences 2>/dev/null
+set scheme plain
+di c(scheme)
 set scheme
 set scheme 1x
 set scheme s2color, perm
