@@ -121,6 +121,9 @@ TEST_F(GenerateTest, BreakLeavesNoTrace)
         "replace x = x + 0.5 * (_n == 10)",
         "replace s = \"abcdefghij\" * (_n == 10) + \"q\" * (_n != 10)",
         "replace L = \"w\"",
+        // Break while a long string is being built (each repeat polls).
+        "generate t2 = \"x\" * 4000000",
+        "replace s = \"x\" * 4000000",
     };
     for (const char* line : lines) {
         break_at_pass(3);  // after a block or more of the numeric lines

@@ -202,6 +202,43 @@ TEST_F(Control, BreakEndsALoop)
     }
 }
 
+// Break reaches work inside one command line too: macro expansion and the
+// building of a long string poll it. The first event-loop pass of the line
+// comes from within that work (expansion runs before the dispatcher polls;
+// for the string, the dispatcher's pass is the first and the repeat's the
+// second), and the line then ends with --Break-- and changes nothing.
+TEST_F(Control, BreakStopsExpansionAndLongStrings)
+{
+    polltime = 0;
+    static int passes_left = 0;
+    gui_hooks.pump_events = [] {
+        if (--passes_left == 0) util_break_request();
+    };
+    std::string refs;
+    for (int i = 0; i < 400; ++i) refs += "`' ";
+    const struct {
+        std::string line;
+        int pass;         // the pass that brings Break
+        const char* set;  // the local the line would set
+    } cases[] = {
+        {"local e " + refs, 1, "e"},
+        {"local s = \"x\" * 4000000", 2, "s"},
+    };
+    for (const auto& c : cases) {
+        passes_left = c.pass;
+        poll_counter = 0;
+        const std::string out = run_line(c.line.c_str());
+        EXPECT_EQ(cmd_rc, 1) << c.line.substr(0, 40);
+        EXPECT_NE(out.find("--Break--\nr(1);\n"), std::string::npos) << out.substr(0, 200);
+        EXPECT_TRUE(local(c.set).empty()) << c.line.substr(0, 40);
+    }
+    // Without Break the same lines run through.
+    gui_hooks.pump_events = nullptr;
+    run_line("local s = \"x\" * 4000000");
+    EXPECT_EQ(cmd_rc, 0);
+    EXPECT_EQ(local("s").size(), static_cast<size_t>(macrolen - 1 < 4000000 ? macrolen - 1 : 4000000));
+}
+
 // Variable lists need a dataset: price mpg make.
 class ControlVarlists : public Control {
 protected:
