@@ -76,7 +76,7 @@ void note_break(int32_t* rc)
 // well inside the stack.
 int block_nest = 0;
 
-bool too_deep() { return block_nest >= BLOCK_MAX_NEST || stack_room() < STACK_RESERVE; }
+bool too_deep() { return block_nest >= BLOCK_MAX_NEST || stack_nearly_full(); }
 
 class block_nest_scope {
 public:

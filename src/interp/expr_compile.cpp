@@ -736,7 +736,7 @@ public:
     nest_scope& operator=(const nest_scope&) = delete;
     void open()
     {
-        if (expr_cs.nest >= EXPR_MAX_NEST || stack_room() < STACK_RESERVE) expr_abort_std(130);
+        if (expr_cs.nest >= EXPR_MAX_NEST || stack_nearly_full()) expr_abort_std(130);
         ++expr_cs.nest;
         ++opened_;
     }

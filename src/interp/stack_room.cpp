@@ -5,31 +5,45 @@
 #include <cstdint>
 
 namespace {
-// The lowest address of this thread's stack (stacks grow down), 0 when
-// unknown. Found once per thread.
-uintptr_t stack_floor()
+// This thread's stack: its lowest address (stacks grow down) and size, 0
+// when unknown. Found once per thread.
+struct stack_extent {
+    uintptr_t floor = 0;
+    size_t size = 0;
+};
+
+const stack_extent& extent()
 {
-    thread_local uintptr_t floor = 0;
+    thread_local stack_extent e;
     thread_local bool known = false;
-    if (known) return floor;
+    if (known) return e;
     known = true;
     pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) return floor;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return e;
     void* addr = nullptr;
     size_t size = 0;
-    if (pthread_attr_getstack(&attr, &addr, &size) == 0) floor = reinterpret_cast<uintptr_t>(addr);
+    if (pthread_attr_getstack(&attr, &addr, &size) == 0) e = {reinterpret_cast<uintptr_t>(addr), size};
     pthread_attr_destroy(&attr);
-    return floor;
+    return e;
 }
+
+constexpr size_t STACK_RESERVE = 512 * 1024;
 }  // namespace
 
 size_t stack_room()
 {
-    const uintptr_t floor = stack_floor();
+    const uintptr_t floor = extent().floor;
     // The frame address is on the real stack even where a sanitizer keeps
     // locals elsewhere.
     const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     if (floor == 0) return SIZE_MAX;
     if (here <= floor) return 0;
     return here - floor;
+}
+
+bool stack_nearly_full()
+{
+    const size_t size = extent().size;
+    const size_t reserve = size / 4 < STACK_RESERVE ? size / 4 : STACK_RESERVE;
+    return stack_room() < reserve;
 }

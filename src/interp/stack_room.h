@@ -11,6 +11,7 @@
 // large number when the stack's extent cannot be found.
 size_t stack_room();
 
-// The room a recursing reader keeps in reserve for the work of the level it
-// stops at (messages, cleanup).
-constexpr size_t STACK_RESERVE = 512 * 1024;
+// Whether a recursing reader should stop here: less than a reserve is left
+// for the work of the level it stops at (messages, cleanup). The reserve is
+// 512 KB, or a quarter of a smaller stack.
+bool stack_nearly_full();

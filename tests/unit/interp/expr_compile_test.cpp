@@ -1,9 +1,11 @@
 // The expression compiler: the code words and pools it emits, precedence,
 // its limits and errors, and name resolution against a small dataset.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +269,38 @@ TEST_F(ExprCompileTest, CodeAndSumLimits)
     EXPECT_EQ(prog->sum_top, 4);
     EXPECT_EQ(compile("sum(x)+sum(x)+sum(x)+sum(x)+sum(x)+sum(x)"), 130);
     EXPECT_EQ(printed(), "too many sum() functions ");
+}
+
+// Nesting within the count can still be too deep for a small stack (a
+// sanitizer build's frames are large): on a thread with 128 KB of stack,
+// calls nested 150 deep are refused as too long instead of overflowing it,
+// and the same text compiles on the main thread's larger stack.
+TEST_F(ExprCompileTest, NestingStopsBeforeTheStackRunsOut)
+{
+    std::string nested = "x";
+    for (int i = 0; i < 150; ++i) nested = "abs(" + nested + ")";
+    struct job {
+        std::function<int32_t()> run;
+        int32_t rc;
+    } j{[&] { return compile(nested.c_str()); }, -1};
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 128 << 10), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attr,
+                  [](void* p) -> void* {
+                      auto* jp = static_cast<job*>(p);
+                      jp->rc = jp->run();
+                      return nullptr;
+                  },
+                  &j),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(j.rc, 130);
+    EXPECT_EQ(printed(), "expression too long ");
+    EXPECT_EQ(compile(nested.c_str()), 0) << printed();
 }
 
 // The messages and codes a user sees are in tests/scripts/interp/expressions.do;
