@@ -23,8 +23,9 @@ constexpr int EXPR_MAX_DEPTH = 250;    // values on the stacks at once
 constexpr int EXPR_MAX_STRDEPTH = 10;  // strings on the stacks at once
 constexpr int EXPR_MAX_MATDEPTH = 20;  // matrices on the stacks at once
 // Operators, calls and parentheses nested in one another. The compiler
-// recurses once per level, so this bounds its stack; an expression nested
-// deeper could not fit in EXPR_MAX_CODE words anyway.
+// recurses once per level, so this bounds its stack and its rescanning of
+// the text. Every level but a pair of parentheses emits a code word, so an
+// expression nested deeper would not fit in EXPR_MAX_CODE words anyway.
 constexpr int EXPR_MAX_NEST = 250;
 constexpr int EXPR_MAX_OPCODE = 576;
 
