@@ -18,6 +18,7 @@
 // format's limits before it is used.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/binfile.h"
@@ -296,6 +297,27 @@ struct dta_section_index {
 int32_t dta_read_format_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
 int32_t dta_read_vlname_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
 int32_t dta_read_varlabel_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
+
+// Checks, right after the header and before anything is loaded, that the
+// file's variables have names (valid, none twice), display formats that fit
+// their types and valid value-label names, and with with_vlabels, for files
+// with a map, that every value-label set of the file has a valid name; then
+// returns to where it was. A file that fails is ".dta file corrupt", 688,
+// and *bad (when given) tells such a refusal from the failure of a read.
+int32_t dta_check_descriptors(io_bfile* f, dta_hdr* h, int with_vlabels, bool* bad = nullptr);
+// The value-label sets of a file with a map, by their names alone (called
+// by dta_check_descriptors; leaves the file at the end of the section).
+int32_t dta_check_vlabel_names(io_bfile* f, dta_hdr* h, bool* bad = nullptr);
+// A name as a file may hold it for a variable or a value-label set: not
+// empty, one word and valid, with the full stop of releases below 107 (which loading
+// replaces) allowed.
+bool dta_name_ok(const char* name, int release);
+// The ".dta file corrupt" message with what (ovtx lines) as its first
+// sentences; 688.
+int32_t dta_msg_bad_descriptor(const std::string& what);
+// A text from a file as it can be shown in a message: control bytes as
+// "?", braces as markup.
+std::string dta_shown_text(const char* text);
 
 // The variables a caller takes from a file (the loader and describe using
 // ask once the file's names are read).

@@ -86,7 +86,7 @@ bool vlabel_in_use(const char* name)
 int32_t msg_damaged_set(const char* name, const char* what)
 {
     return error_paragraph(".dta file corrupt",
-                           {"Value label {bf}" + markup_safe(name) + "{rm}\n", what, "\n",
+                           {"Value label {bf}" + dta_shown_text(name) + "{rm}\n", what, "\n",
                             "The file was written incorrectly or has become damaged.\n"},
                            688);
 }
@@ -170,14 +170,21 @@ int32_t load_table(io_bfile* f, const dta_hdr* h, const char* name, int32_t L, i
     return 0;
 }
 
+// A set must be named by the rule of names: no variable could use it
+// otherwise, and saving would write the name back.
+int32_t check_set_name(const char* name, int release)
+{
+    if (!name[0]) return msg_damaged_set("(unnamed)", "has no name.");
+    if (!dta_name_ok(name, release)) return msg_damaged_set(name, "has an invalid name.");
+    return 0;
+}
+
 // One set of releases from 106 after its length and name: load or skip.
 int32_t read_one_set(io_bfile* f, const dta_hdr* h, char* name, int32_t L, int used_only, int none, int32_t* c,
                      vl_set** loaded = nullptr)
 {
-    if (!name[0]) {
-        if (none) return dta_skip_items(f, L, 1);
-        return msg_damaged_set("(unnamed)", "has no name.");
-    }
+    if (none) return dta_skip_items(f, L, 1);
+    if (int32_t rc = check_set_name(name, h->release)) return rc;
     if (!wanted(name, used_only, none)) return dta_skip_items(f, L, 1);
     return load_table(f, h, name, L, c, loaded);
 }
@@ -200,7 +207,7 @@ int32_t read_vlabels_oldest(io_bfile* f, const dta_hdr* h, int used_only)
         if (int32_t rc = dta_read(f, raw, 2 * n)) return rc;
         if (int32_t rc = dta_read(f, texts, 8 * n)) return rc;
         for (int32_t k = 0; k < n; ++k) values[k] = get_i16(raw + 2 * k, h->byteorder);
-        if (!name[0]) return msg_damaged_set("(unnamed)", "has no name.");
+        if (int32_t rc = check_set_name(name, h->release)) return rc;
         if (!wanted(name, used_only, 0)) continue;
         if (vl_from_int16(name, n, values, texts)) {
             vl_last_rc();
@@ -377,6 +384,34 @@ int32_t dta_write_vlabels(io_bfile* f, dta_hdr* h, int orphans, int none)
         }
     }
     return dta_write_vlabels_close(f, h);
+}
+
+int32_t dta_check_vlabel_names(io_bfile* f, dta_hdr* h, bool* bad)
+{
+    if (!h->has_map) return 0;
+    if (int32_t rc = dta_seek(f, static_cast<int64_t>(h->map[DTA_MAP_VLABELS]), 0)) return rc;
+    if (int32_t rc = dta_expect_marker(f, "<value_labels>")) return rc;
+    const int namew = h->release >= 118 ? 132 : 36;
+    for (;;) {
+        const int32_t which = dta_expect_either(f, "<lbl>", "</value_labels>");
+        if (which < 0) return -which;
+        if (which == 2) return 0;
+        unsigned char lb[4];
+        if (int32_t rc = dta_read(f, lb, 4)) return rc;
+        const int32_t L = get_i32(lb, h->byteorder);
+        char field[132];
+        if (int32_t rc = dta_read(f, field, namew)) return rc;
+        char name[DS_NAME_SIZE];
+        field_to_text(name, field, static_cast<size_t>(namew - 3));
+        if (L <= 0)
+            return msg_damaged_set(name[0] ? name : "(unnamed)", "has a table too short to hold its counts.");
+        if (int32_t rc = check_set_name(name, h->release)) {
+            if (bad) *bad = true;
+            return rc;
+        }
+        if (int32_t rc = dta_skip_items(f, L, 1)) return rc;
+        if (int32_t rc = dta_expect_marker(f, "</lbl>")) return rc;
+    }
 }
 
 int32_t dta_read_vlabels(io_bfile* f, dta_hdr* h, int used_only, int none)
