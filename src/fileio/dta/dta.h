@@ -33,6 +33,10 @@ constexpr int DTA_RELEASE_WRITE_MAX = 118;
 constexpr int64_t DTA_MAX_N = 2147483620;
 
 constexpr int DTA_LABEL_SIZE = 321;     // the data label: 320 bytes and the NUL
+// The word of the opening and closing tags of a tagged file ("<word_dta>"):
+// this program writes "orvel"; files of the same format written by other
+// programs carry other lowercase words, of at most DTA_TAG_WORD_MAX letters.
+constexpr int DTA_TAG_WORD_MAX = 32;
 constexpr int DTA_TIMESTAMP_SIZE = 18;  // 17 characters and the NUL
 
 // Map entries: where each item of a release-117/118 file begins.
@@ -65,6 +69,7 @@ struct dta_hdr {
     char timestamp[DTA_TIMESTAMP_SIZE];
     uint64_t map[DTA_MAP_ENTRIES];
     uint8_t has_map;  // release above 116
+    char tag_word[DTA_TAG_WORD_MAX + 1];  // the word of a tagged file's tags as read ("" means "orvel")
 };
 
 // The byte order of this machine in the header's terms (1 or 2). Numbers of
@@ -94,7 +99,9 @@ int32_t dta_write_header(io_bfile* f, dta_hdr* h, int with_label);
 int32_t dta_write_old_header(io_bfile* f, dta_hdr* h, int with_label);
 // Reads the header (and map), fills h and leaves the file at the first
 // section. Not a dataset file: 610 "not Orvel format"; a newer release: 610
-// ".dta too modern"; a damaged header: 688.
+// ".dta too modern"; a damaged header: 688. A tagged file's opening tag may
+// carry any lowercase word in place of "orvel"; its closing tag must carry
+// the same (dta_read_end).
 int32_t dta_read_header(io_bfile* f, dta_hdr* h);
 // "</orvel_dta>" with map entries 12 and 13 and the map rewritten (nothing
 // below release 116).
