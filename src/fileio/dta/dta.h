@@ -315,6 +315,11 @@ int32_t dta_check_descriptors(io_bfile* f, dta_hdr* h, int with_vlabels, bool* b
 // The value-label sets of a file with a map, by their names alone (called
 // by dta_check_descriptors; leaves the file at the end of the section).
 int32_t dta_check_vlabel_names(io_bfile* f, dta_hdr* h, bool* bad = nullptr);
+// The same for a file without a map, standing at the start of its variable
+// labels' contents (after their opening marker) with records of width
+// bytes: only a set name found to break the rule is reported; a file that
+// cannot be walked is left to the reading that follows.
+int32_t dta_check_vlabel_names_unmapped(io_bfile* f, dta_hdr* h, int64_t width, bool* bad = nullptr);
 // A name as a file may hold it for a variable or a value-label set: not
 // empty, one word and valid, with the full stop of releases below 107 (which loading
 // replaces) allowed.

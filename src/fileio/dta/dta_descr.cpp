@@ -657,7 +657,8 @@ int32_t dta_check_descriptors(io_bfile* f, dta_hdr* h, int with_vlabels, bool* b
     const trace_off quiet;
     const int32_t K = std::max<int32_t>(h->K, 0);
     std::vector<uint16_t> codes(static_cast<size_t>(K) + 1, 0);
-    if (int32_t rc = dta_read_types(f, h, 0, codes.data(), nullptr)) return rc;
+    int64_t width = 0;
+    if (int32_t rc = dta_read_types(f, h, 0, codes.data(), &width)) return rc;
     std::vector<char> slots(static_cast<size_t>(K) * DS_NAME_SIZE + 1, 0);
     // The names as the file has them: the renaming of old names happens
     // when they are read for good, and never makes a name invalid.
@@ -683,5 +684,9 @@ int32_t dta_check_descriptors(io_bfile* f, dta_hdr* h, int with_vlabels, bool* b
     }
     if (with_vlabels && h->has_map)
         if (int32_t rc = dta_check_vlabel_names(f, h, bad)) return rc;
+    if (with_vlabels && !h->has_map) {
+        if (int32_t rc = dta_read_varlabels_open(f, h)) return rc;
+        if (int32_t rc = dta_check_vlabel_names_unmapped(f, h, width, bad)) return rc;
+    }
     return dta_seek(f, static_cast<int64_t>(start), 0);
 }

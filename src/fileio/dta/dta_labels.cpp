@@ -1,4 +1,5 @@
 // The characteristics and value-label sections of a .dta file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -412,6 +413,116 @@ int32_t dta_check_vlabel_names(io_bfile* f, dta_hdr* h, bool* bad)
         if (int32_t rc = dta_skip_items(f, L, 1)) return rc;
         if (int32_t rc = dta_expect_marker(f, "</lbl>")) return rc;
     }
+}
+
+namespace {
+
+// The walk of a file without a map to its value labels: every message is
+// held back, and a failure of the walk itself only ends it (the reading
+// that follows meets the same failure and reports it).
+struct quiet_walk {
+    uint8_t old = out_threshold;
+    quiet_walk() { out_threshold = 5; }
+    ~quiet_walk() { out_threshold = old; }
+};
+
+// The name of the first set of the value-label section (the file standing
+// at its start) that breaks the rule of names, into bad_name; false when
+// there is none or the section cannot be walked.
+bool find_bad_set_name_unmapped(io_bfile* f, const dta_hdr* h, std::string* bad_name)
+{
+    const int rel = h->release;
+    const auto bad = [&](const char* name) {
+        if (dta_name_ok(name, rel)) return false;
+        *bad_name = name;
+        return true;
+    };
+    if (rel >= 116) {
+        if (dta_expect_marker(f, "<value_labels>")) return false;
+        for (;;) {
+            if (dta_expect_either(f, "<lbl>", "</value_labels>") != 1) return false;
+            unsigned char lb[4];
+            char field[36];
+            if (dta_read(f, lb, 4) || dta_read(f, field, 36)) return false;
+            const int32_t L = get_i32(lb, h->byteorder);
+            char name[DS_NAME_SIZE];
+            field_to_text(name, field, 33);
+            if (L <= 0) return false;
+            if (bad(name)) return true;
+            if (dta_skip_items(f, L, 1) || dta_expect_marker(f, "</lbl>")) return false;
+        }
+    }
+    if (rel <= 105) {
+        for (;;) {
+            unsigned char hdr[12];
+            if (dta_read_quiet(f, hdr, 12) != 12) return false;
+            const int32_t n = get_i16(hdr, h->byteorder);
+            char name[11];
+            field_to_text(name, reinterpret_cast<const char*>(hdr + 2), 11);
+            if (n < 0 || n > OLD_VL_MAX_ENTRIES) return false;
+            if (bad(name)) return true;
+            if (dta_skip_items(f, 10 * static_cast<int64_t>(n), 1)) return false;
+        }
+    }
+    const int namew = rel <= 109 ? 12 : 36;
+    for (;;) {
+        unsigned char lb[4];
+        char field[36];
+        if (dta_read_quiet(f, lb, 4) != 4) return false;
+        const int32_t L = get_i32(lb, h->byteorder);
+        if (L <= 0 || dta_read_quiet(f, field, namew) != namew) return false;
+        char name[DS_NAME_SIZE];
+        field_to_text(name, field, static_cast<size_t>(namew - 3));
+        if (bad(name)) return true;
+        if (dta_skip_items(f, L, 1)) return false;
+    }
+}
+
+// Moves over the characteristics of a file without a map; false when they
+// cannot be walked.
+bool skip_chars_unmapped(io_bfile* f, const dta_hdr* h)
+{
+    const int rel = h->release;
+    if (rel < 105) return true;
+    if (rel >= 116) {
+        if (dta_expect_marker(f, "<characteristics>")) return false;
+        for (;;) {
+            const int32_t which = dta_expect_either(f, "<ch>", "</characteristics>");
+            if (which == 2) return true;
+            unsigned char lb[4];
+            if (which != 1 || dta_read(f, lb, 4)) return false;
+            const int64_t L = get_i32(lb, h->byteorder);
+            if (L < 0 || dta_skip_items(f, L, 1) || dta_expect_marker(f, "</ch>")) return false;
+        }
+    }
+    const bool narrow = rel <= 109;
+    for (;;) {
+        unsigned char hd[5];
+        if (dta_read(f, hd, narrow ? 3 : 5)) return false;
+        if (hd[0] == 0) return true;
+        const int64_t L = narrow ? get_u16(hd + 1, h->byteorder) : get_i32(hd + 1, h->byteorder);
+        if (L < 0 || dta_skip_items(f, L, 1)) return false;
+    }
+}
+
+}  // namespace
+
+int32_t dta_check_vlabel_names_unmapped(io_bfile* f, dta_hdr* h, int64_t width, bool* bad)
+{
+    std::string name;
+    bool found = false;
+    {
+        const quiet_walk quiet;
+        const bool tagged = h->release >= 116;
+        const int64_t N = std::max<int32_t>(h->N, 0);
+        found = dta_skip_varlabels(f, h, h->K) == 0 && (!tagged || dta_expect_marker(f, "</variable_labels>") == 0) &&
+                skip_chars_unmapped(f, h) && (!tagged || dta_expect_marker(f, "<data>") == 0) &&
+                dta_skip_items(f, N, width) == 0 && (!tagged || dta_expect_marker(f, "</data>") == 0) &&
+                find_bad_set_name_unmapped(f, h, &name);
+    }
+    if (!found) return 0;
+    if (bad) *bad = true;
+    return check_set_name(name.c_str(), h->release);
 }
 
 int32_t dta_read_vlabels(io_bfile* f, dta_hdr* h, int used_only, int none)

@@ -9,6 +9,9 @@ use ../../fixtures/dtaerr/format_string, clear
 use ../../fixtures/dtaerr/vlname_invalid, clear
 use ../../fixtures/dtaerr/set_unnamed, clear
 use ../../fixtures/dtaerr/set_invalid, clear
+* files without a map are looked through to their value labels alike
+use ../../fixtures/dtaerr/set_invalid115, clear
+use ../../fixtures/dtaerr/set_invalid116, clear
 list
 display c(N) " " c(k) " $S_FN"
 * a subset is refused alike
