@@ -132,7 +132,8 @@ const char* scan_part(out_stream* s, const char* p, const char* e)
             p = m + 1;
         } else {
             if (s->depth == 1 && e[-1] != '\n' && e - b < OUT_PENDING_MAX) {
-                memcpy(s->pend, b, static_cast<size_t>(e - b));
+                // The text may itself be pending markup being looked at again.
+                memmove(s->pend, b, static_cast<size_t>(e - b));
                 s->pend_len = static_cast<int32_t>(e - b);
                 return nullptr;
             }
