@@ -633,8 +633,9 @@ int32_t dta_load(const char* path, const dta_load_opts& opts, dta_load_result* r
     if (!f) return rc ? rc : 601;
     dta_hdr h;
     dta_hdr_init_read(&h);
-    // A file whose variables' names, formats or value-label names are
-    // invalid is refused with the dataset in memory as it was. Any other
+    // A file whose variables' names, formats or value-label names, or whose
+    // value-label sets' names, are invalid is refused with the dataset in
+    // memory as it was. Any other
     // failure empties it, except a header that a subset load cannot read.
     rc = dta_read_header(f, &h);
     const bool header_failed = rc != 0;
