@@ -173,6 +173,7 @@ struct out_stream {
 
     // Bookkeeping of this implementation.
     uint32_t mode_epoch = 0;       // bumped on every mode change
+    struct out_scan_root* scan_root = nullptr;  // the text being rendered (ovtx_render.cpp)
     uint32_t line_serial = 0;      // bumped on every line start
     uint8_t record[OUT_RECORD_MAX];
 };

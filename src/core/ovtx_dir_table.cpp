@@ -178,7 +178,9 @@ int out_directive(out_stream* s, const char* start, const char* end)
         if (p >= end || out_is_blank(*p)) return 1;
     }
     const char* name = p;
-    while (p < end && !out_is_blank(*p) && *p != ':') ++p;
+    // A name has at most 14 bytes: looking further would cost the whole
+    // text of every "{" that starts none.
+    while (p < end && p - name <= 14 && !out_is_blank(*p) && *p != ':') ++p;
     long n = p - name;
     if (n < 1 || n > 14) return 1;
     // Entities ({&name}) exist only in graph text; elsewhere they show as text.

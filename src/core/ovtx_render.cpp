@@ -1,25 +1,95 @@
 #include "core/ovtx_render.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <vector>
 
+#include "core/events.h"
 #include "core/out_record.h"
 #include "core/ovtx_dir_table.h"
 #include "core/ovtx_line.h"
 #include "core/ovtx_oldhelp.h"
 
+// The text a render call works through, shared by the calls nested in it
+// that render a part of it (a directive's text, the rest after a mode
+// change). Finding the "}" of each "{" by counting forward costs the rest
+// of the text for every "{" without one, and again for every level of
+// nesting; once such scanning has cost more than a few passes over the
+// text, the matching "}" of every "{" is found in one pass and looked up.
+struct out_scan_root {
+    const char* base = nullptr;
+    const char* end = nullptr;
+    long scanned = 0;             // bytes counted while matching braces
+    std::vector<int32_t> match;   // for each byte: the offset of its "}", or -1
+    bool built = false;
+    int32_t break_before = 0;     // the break flag when the outermost render began
+};
+
 namespace {
 
-// The position of the "}" that closes the "{" at b, or null.
-const char* match_brace(const char* b, const char* e)
+constexpr int32_t OUT_NEST_MAX = 128;
+
+// Bytes of forward scanning allowed before the matches are built: a few
+// passes over the text, and never less than a line's worth of markup.
+long scan_budget(const out_scan_root* r) { return 4 * (r->end - r->base) + 4096; }
+
+void build_matches(out_scan_root* r)
 {
+    const long n = r->end - r->base;
+    try {
+        r->match.assign(static_cast<size_t>(n), -1);
+        std::vector<int32_t> open;
+        for (long i = 0; i < n; ++i) {
+            if (r->base[i] == '{') {
+                open.push_back(static_cast<int32_t>(i));
+            } else if (r->base[i] == '}' && !open.empty()) {
+                r->match[static_cast<size_t>(open.back())] = static_cast<int32_t>(i);
+                open.pop_back();
+            }
+        }
+        r->built = true;
+    } catch (const std::bad_alloc&) {
+        // Without memory for the table, matching goes on by counting.
+        r->match.clear();
+        r->scanned = LONG_MIN / 2;
+    }
+}
+
+// The position of the "}" that closes the "{" at b within [b, e), or null.
+// A "}" matches the nearest "{" before it that is not yet closed, so the
+// match found within the whole text holds within any part of it that
+// contains both.
+const char* match_brace(out_stream* s, const char* b, const char* e)
+{
+    out_scan_root* r = s->scan_root;
+    const bool inside = r && std::less_equal<const char*>()(r->base, b) && std::less_equal<const char*>()(e, r->end);
+    if (inside && !r->built && r->scanned > scan_budget(r)) build_matches(r);
+    if (inside && r->built) {
+        const int32_t m = r->match[static_cast<size_t>(b - r->base)];
+        return m >= 0 && r->base + m < e ? r->base + m : nullptr;
+    }
     int level = 0;
     for (const char* q = b; q < e; ++q) {
         if (*q == '{') ++level;
-        else if (*q == '}' && --level == 0) return q;
+        else if (*q == '}' && --level == 0) {
+            if (inside) r->scanned += q - b;
+            return q;
+        }
     }
+    if (inside) r->scanned += e - b;
     return nullptr;
+}
+
+// True when a Break arrived while this text was being rendered (a Break
+// already pending when it began, as for the Break message itself, does
+// not stop it). Polls the interface by count.
+bool render_broken(const out_stream* s)
+{
+    util_poll_tick();
+    return break_flag && !(s->scan_root && s->scan_root->break_before);
 }
 
 // Text between directives: tabs become {tab} (two blanks in paragraph mode).
@@ -36,37 +106,48 @@ void put_plain(out_stream* s, const char* p, const char* e)
     }
 }
 
-void scan(out_stream* s, const char* p, const char* e)
+// Renders [p, e) up to a directive that changes the mode: returns where the
+// rest begins (to be rendered from the top in the new mode), or null when
+// the chunk is done.
+const char* scan_part(out_stream* s, const char* p, const char* e)
 {
     while (p < e) {
+        if (render_broken(s)) return nullptr;
         const char* b = static_cast<const char*>(memchr(p, '{', static_cast<size_t>(e - p)));
         if (!b) b = e;
         put_plain(s, p, b);
-        if (b == e) return;
-        const char* m = match_brace(b, e);
+        if (b == e) return nullptr;
+        const char* m = match_brace(s, b, e);
         if (m) {
             uint32_t epoch = s->mode_epoch;
-            if (out_directive(s, b, m) != 0) {
+            // Each directive renders its text by a call of its own: past
+            // OUT_NEST_MAX levels a directive is text, which keeps the
+            // nesting within the stack.
+            if (s->depth > OUT_NEST_MAX || out_directive(s, b, m) != 0) {
                 out_put_text(s, b, b + 1);
                 p = b + 1;
                 continue;
             }
-            if (s->mode_epoch != epoch) {
-                // The rest of the chunk is rendered from the top in the new mode.
-                out_render(s, m + 1, e - (m + 1));
-                return;
-            }
+            if (s->mode_epoch != epoch) return m + 1 < e ? m + 1 : nullptr;
             p = m + 1;
         } else {
             if (s->depth == 1 && e[-1] != '\n' && e - b < OUT_PENDING_MAX) {
-                memcpy(s->pend, b, static_cast<size_t>(e - b));
+                // The text may itself be pending markup being looked at again.
+                memmove(s->pend, b, static_cast<size_t>(e - b));
                 s->pend_len = static_cast<int32_t>(e - b);
-                return;
+                return nullptr;
             }
             out_put_text(s, b, b + 1);
             p = b + 1;
         }
     }
+    return nullptr;
+}
+
+// The whole chunk; after a mode change the rest is rendered from the top.
+void scan(out_stream* s, const char* p, const char* e)
+{
+    if (const char* rest = scan_part(s, p, e)) out_render(s, rest, e - rest);
 }
 
 // A write arrives while an earlier one left an unclosed directive pending.
@@ -188,47 +269,76 @@ void out_render_write(out_stream* s, const char* p, long n)
     else if (t > 0) s->header_match = t;
 }
 
-void out_render(out_stream* s, const char* p, long n)
+namespace {
+
+// One pass of the renderer over a chunk in the current mode; after a mode
+// change the rest of the chunk is rendered again from the top in the new
+// mode, as a render call of its own would (at the depth the change left),
+// but in a loop, so that many mode changes do not nest calls.
+void render_chunk(out_stream* s, const char* p, long n)
 {
-    if (n <= 0) return;
-    if (s->mode == OUT_MODE_ASIS) {
-        render_asis(s, p, n);
-        return;
-    }
-    if (s->mode == OUT_MODE_OLDHELP) {
-        out_render_oldhelp(s, p, n);
-        return;
-    }
-    int32_t saved = s->depth;
-    s->depth = saved + 1;
-    if (s->depth == 1) {
-        bool nl = p[n - 1] == '\n';
-        if (s->mode == OUT_MODE_PARA) {
-            if (s->pend_len == 0 && nl && s->para_line_end) {
-                long i = 0;
-                while (i < n - 1 && (p[i] == ' ' || p[i] == '\t')) ++i;
-                if (i == n - 1) {
-                    // A blank input line ends the paragraph.
-                    out_set_mode(s, OUT_MODE_OVTX);
-                    s->depth = saved;
-                    return;
+    while (n > 0) {
+        if (s->mode == OUT_MODE_ASIS) {
+            render_asis(s, p, n);
+            return;
+        }
+        if (s->mode == OUT_MODE_OLDHELP) {
+            out_render_oldhelp(s, p, n);
+            return;
+        }
+        s->depth += 1;
+        if (s->depth == 1) {
+            bool nl = p[n - 1] == '\n';
+            if (s->mode == OUT_MODE_PARA) {
+                if (s->pend_len == 0 && nl && s->para_line_end) {
+                    long i = 0;
+                    while (i < n - 1 && (p[i] == ' ' || p[i] == '\t')) ++i;
+                    if (i == n - 1) {
+                        // A blank input line ends the paragraph.
+                        out_set_mode(s, OUT_MODE_OVTX);
+                        return;
+                    }
                 }
-            }
-            s->para_line_end = nl;
-        } else if (s->swallow_nl) {
-            s->swallow_nl = 0;
-            if (s->pend_len == 0 && *p == '\n') {
-                ++p;
-                if (--n == 0) {
-                    s->depth = saved;
-                    return;
+                s->para_line_end = nl;
+            } else if (s->swallow_nl) {
+                s->swallow_nl = 0;
+                if (s->pend_len == 0 && *p == '\n') {
+                    ++p;
+                    if (--n == 0) return;
                 }
             }
         }
+        if (s->depth == 1 && s->pend_len > 0) {
+            merge_pending(s, p, n);
+            return;
+        }
+        const char* rest = scan_part(s, p, p + n);
+        if (!rest) return;
+        n -= rest - p;
+        p = rest;
     }
-    if (s->depth == 1 && s->pend_len > 0) merge_pending(s, p, n);
-    else scan(s, p, p + n);
+}
+
+}  // namespace
+
+void out_render(out_stream* s, const char* p, long n)
+{
+    if (n <= 0) return;
+    // A call that renders part of the text an outer call works through
+    // shares its brace matches; any other text is a root of its own.
+    out_scan_root* outer = s->scan_root;
+    out_scan_root own;
+    const std::less_equal<const char*> le;
+    if (!(outer && le(outer->base, p) && le(p + n, outer->end))) {
+        own.base = p;
+        own.end = p + n;
+        own.break_before = outer ? outer->break_before : break_flag;
+        s->scan_root = &own;
+    }
+    const int32_t saved = s->depth;
+    render_chunk(s, p, n);
     s->depth = saved;
+    s->scan_root = outer;
 }
 
 void out_set_mode(out_stream* s, int m)

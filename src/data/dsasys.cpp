@@ -270,10 +270,12 @@ int32_t ds_sys_set_width(dsadf* ds, int64_t n)
     return map_then(ds, ds_repart(ds, w));
 }
 
-void ds_sys_set_Kmax(dsadf* ds, int64_t n)
+int32_t ds_sys_set_Kmax(dsadf* ds, int64_t n)
 {
+    if (n < DS_KMAX_LOW || n > DS_KMAX_HIGH || n < static_cast<int64_t>(ds->var.K)) return err_rc(198);
     ds->tune.dta.K_max = static_cast<uint32_t>(n);
     if (ds->status.is_current) ds_maxvar = ds->tune.dta.K_max;
+    return 0;
 }
 
 int32_t ds_sys_set_Nmax(dsadf* ds, int64_t n)

@@ -24,8 +24,10 @@ int32_t ds_sys_restart(dsadf* ds, bool given, int64_t size);
 // n segments, or records n bytes apart; the data are kept.
 int32_t ds_sys_set_S(dsadf* ds, int64_t n);
 int32_t ds_sys_set_width(dsadf* ds, int64_t n);
-// The variable limit (also maxvar when the dataset is current).
-void ds_sys_set_Kmax(dsadf* ds, int64_t n);
+// The variable limit (also maxvar when the dataset is current): 198 unless
+// it lies in the range the store's tuning check accepts and no fewer
+// variables than exist.
+int32_t ds_sys_set_Kmax(dsadf* ds, int64_t n);
 // The observation limit: 4 while the dataset holds anything, 198 out of
 // range.
 int32_t ds_sys_set_Nmax(dsadf* ds, int64_t n);

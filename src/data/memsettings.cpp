@@ -12,8 +12,8 @@ namespace {
 constexpr uint64_t SEG_SIZE_LOW = 1048576;           // 1m
 constexpr uint64_t SEG_SIZE_HIGH = 34359738368ULL;   // 32g
 constexpr uint64_t SEG_SIZE_SET_MAX = 3221225472ULL;  // 3g: the most set segmentsize takes
-constexpr uint32_t KMAX_LOW = 120;
-constexpr uint32_t KMAX_HIGH = 32767;
+constexpr uint32_t KMAX_LOW = DS_KMAX_LOW;
+constexpr uint32_t KMAX_HIGH = DS_KMAX_HIGH;
 
 bool noisy(const dsadf* ds) { return ds->status.noisy != 0; }
 bool started(const dsadf* ds) { return ds->status.state == DS_STARTED; }

@@ -6,9 +6,11 @@
 #include "data/dataset.h"
 
 // The bounds the settings keep to: the most segments min_memory and
-// max_memory may span, and the largest _N_max.
+// max_memory may span, the largest _N_max and the range of K_max.
 constexpr int64_t DS_MAX_SEGMENTS = 51200;
 constexpr uint32_t DS_NMAX_HIGH = 2147483621;
+constexpr uint32_t DS_KMAX_LOW = 120;
+constexpr uint32_t DS_KMAX_HIGH = 32767;
 
 int32_t ds_check_tune(dsadf* ds);
 int32_t ds_check_tab(dsadf* ds, const dsatabtunedf* table, const char* name);

@@ -1,6 +1,7 @@
 #include "data/vlabels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -394,8 +395,8 @@ int32_t vl_check_value(int noisy, double x)
 {
     const int letter = mv_letter(x);
     if (letter >= 1 && letter <= 26) return 0;
-    if (letter < 0 && x == static_cast<double>(static_cast<int64_t>(x)) && x >= DS_LONG_MIN && x <= DS_LONG_MAX)
-        return 0;
+    // The range first: converting a double beyond the integers is undefined.
+    if (letter < 0 && x >= DS_LONG_MIN && x <= DS_LONG_MAX && x == std::trunc(x)) return 0;
     if (noisy) {
         out_level_scope lvl(OUT_ERROR);
         out_text("may not label ");

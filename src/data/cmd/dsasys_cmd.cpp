@@ -61,6 +61,8 @@ int32_t restart(dsadf* ds, tok_cursor& cur)
     tok_state_restore(&cur, &saved);
     int64_t size = 0;
     if (int32_t rc = number_arg(cur, &size)) return rc;
+    // A negative size is refused before the dataset is released.
+    if (size < 0) return err_rc(198);
     return ds_sys_restart(ds, true, size);
 }
 
@@ -88,14 +90,14 @@ int32_t cmd__dsasys(cmd_ctx& ctx)
     }
     if (tok_abbrev_match(word, "Kmax", 4)) {
         if (int32_t rc = number_arg(cur, &n)) return rc;
-        ds_sys_set_Kmax(ds, n);
-        return 0;
+        return ds_sys_set_Kmax(ds, n);
     }
     if (tok_abbrev_match(word, "memory_max", 4)) {
         double x = 0;
         if (int32_t rc = get_number(cur, &x)) return rc;
-        if (x < 0) return err_rc(198);
-        return ds_set_max_memory(ds, static_cast<uint64_t>(to_int64(x)));
+        // A byte count: not negative, not missing, and within 64 bits.
+        if (!(x >= 0 && x < 0x1p63)) return err_rc(198);
+        return ds_set_max_memory(ds, static_cast<uint64_t>(x));
     }
     if (tok_abbrev_match(word, "Nmax", 4)) {
         if (int32_t rc = number_arg(cur, &n)) return rc;

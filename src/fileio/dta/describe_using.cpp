@@ -273,6 +273,8 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
     dta_hdr h;
     dta_hdr_init_read(&h);
     if ((rc = dta_read_header(f, &h))) return rc;
+    uint64_t after_header = 0;
+    if ((rc = dtatell(f, &after_header))) return rc;
     if (!o.date) h.timestamp[0] = 0;
     res_r_post_scalar("N", RES_ORDINARY, h.N);
     res_r_post_scalar("k", RES_ORDINARY, h.K);
@@ -319,6 +321,9 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
     for (int32_t i = 0; i < K && sortlist[i] > 0; ++i) sorted.push_back(sortlist[i]);
     dta_section_index index;
     if ((rc = dta_index_sections(f, &h, &index))) return rc;
+    // Names, formats and value-label names as use would accept them.
+    if ((rc = dta_seek(f, static_cast<int64_t>(after_header), 0))) return rc;
+    if ((rc = dta_check_descriptors(f, &h, 0))) return rc;
 
     if (listed) {
         out_set_level(OUT_TEXT);

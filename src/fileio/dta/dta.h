@@ -18,6 +18,7 @@
 // format's limits before it is used.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/binfile.h"
@@ -32,6 +33,10 @@ constexpr int DTA_RELEASE_WRITE_MAX = 118;
 constexpr int64_t DTA_MAX_N = 2147483620;
 
 constexpr int DTA_LABEL_SIZE = 321;     // the data label: 320 bytes and the NUL
+// The word of the opening and closing tags of a tagged file ("<word_dta>"):
+// this program writes "orvel"; files of the same format written by other
+// programs carry other lowercase words, of at most DTA_TAG_WORD_MAX letters.
+constexpr int DTA_TAG_WORD_MAX = 32;
 constexpr int DTA_TIMESTAMP_SIZE = 18;  // 17 characters and the NUL
 
 // Map entries: where each item of a release-117/118 file begins.
@@ -64,6 +69,7 @@ struct dta_hdr {
     char timestamp[DTA_TIMESTAMP_SIZE];
     uint64_t map[DTA_MAP_ENTRIES];
     uint8_t has_map;  // release above 116
+    char tag_word[DTA_TAG_WORD_MAX + 1];  // the word of a tagged file's tags as read ("" means "orvel")
 };
 
 // The byte order of this machine in the header's terms (1 or 2). Numbers of
@@ -93,7 +99,9 @@ int32_t dta_write_header(io_bfile* f, dta_hdr* h, int with_label);
 int32_t dta_write_old_header(io_bfile* f, dta_hdr* h, int with_label);
 // Reads the header (and map), fills h and leaves the file at the first
 // section. Not a dataset file: 610 "not Orvel format"; a newer release: 610
-// ".dta too modern"; a damaged header: 688.
+// ".dta too modern"; a damaged header: 688. A tagged file's opening tag may
+// carry any lowercase word in place of "orvel"; its closing tag must carry
+// the same (dta_read_end).
 int32_t dta_read_header(io_bfile* f, dta_hdr* h);
 // "</orvel_dta>" with map entries 12 and 13 and the map rewritten (nothing
 // below release 116).
@@ -296,6 +304,32 @@ struct dta_section_index {
 int32_t dta_read_format_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
 int32_t dta_read_vlname_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
 int32_t dta_read_varlabel_at(io_bfile* f, dta_hdr* h, const dta_section_index* index, int32_t i, char* dst);
+
+// Checks, right after the header and before anything is loaded, that the
+// file's variables have names (valid, none twice), display formats that fit
+// their types and valid value-label names, and with with_vlabels, for files
+// with a map, that every value-label set of the file has a valid name; then
+// returns to where it was. A file that fails is ".dta file corrupt", 688,
+// and *bad (when given) tells such a refusal from the failure of a read.
+int32_t dta_check_descriptors(io_bfile* f, dta_hdr* h, int with_vlabels, bool* bad = nullptr);
+// The value-label sets of a file with a map, by their names alone (called
+// by dta_check_descriptors; leaves the file at the end of the section).
+int32_t dta_check_vlabel_names(io_bfile* f, dta_hdr* h, bool* bad = nullptr);
+// The same for a file without a map, standing at the start of its variable
+// labels' contents (after their opening marker) with records of width
+// bytes: only a set name found to break the rule is reported; a file that
+// cannot be walked is left to the reading that follows.
+int32_t dta_check_vlabel_names_unmapped(io_bfile* f, dta_hdr* h, int64_t width, bool* bad = nullptr);
+// A name as a file may hold it for a variable or a value-label set: not
+// empty, one word and valid, with the full stop of releases below 107 (which loading
+// replaces) allowed.
+bool dta_name_ok(const char* name, int release);
+// The ".dta file corrupt" message with what (ovtx lines) as its first
+// sentences; 688.
+int32_t dta_msg_bad_descriptor(const std::string& what);
+// A text from a file as it can be shown in a message: control bytes as
+// "?", braces as markup.
+std::string dta_shown_text(const char* text);
 
 // The variables a caller takes from a file (the loader and describe using
 // ask once the file's names are read).

@@ -1,16 +1,22 @@
 // The descriptor sections of a .dta file: storage types, variable names,
 // sort list, display formats, value-label names and variable labels.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/fmt.h"
+#include "core/hooks.h"
 #include "core/output.h"
+#include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/varnames.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_internal.h"
@@ -536,4 +542,151 @@ int32_t dta_read_varlabel_at(io_bfile* f, dta_hdr* h, const dta_section_index* i
 {
     if (int32_t rc = seek_entry(f, h, index, DTA_SEC_VARLABELS, i, dta_varlabel_width(h))) return rc;
     return dta_read_varlabel(f, h, dst);
+}
+
+// ---- Checks before anything is loaded ---------------------------------------------------------------
+
+bool dta_name_ok(const char* name, int release)
+{
+    if (!name[0]) return false;
+    // A name is one word: no blank or control byte (the rule of names
+    // presumes a token).
+    for (const char* p = name; *p; ++p)
+        if (static_cast<unsigned char>(*p) <= 32 || *p == 127) return false;
+    if (release >= 107 || !strchr(name, '.')) return ds_name_ok(name);
+    // Old releases allowed the full stop, which loading replaces.
+    std::string undotted = name;
+    for (char& c : undotted)
+        if (c == '.') c = '_';
+    return ds_name_ok(undotted.c_str());
+}
+
+std::string dta_shown_text(const char* text)
+{
+    std::string shown;
+    for (const char* p = text; *p; ++p) shown += static_cast<unsigned char>(*p) < 32 ? '?' : *p;
+    return markup_safe(shown.c_str());
+}
+
+int32_t dta_msg_bad_descriptor(const std::string& what)
+{
+    return error_paragraph(".dta file corrupt",
+                           {what, "Either the file was written incorrectly or\n",
+                            "it became corrupted since it was written.\n"},
+                           688);
+}
+
+namespace {
+
+// The debug setting's section trace is for the reading itself, not for
+// the look ahead.
+struct trace_off {
+    uint8_t saved = set_debug;
+    trace_off() { set_debug = 0; }
+    ~trace_off() { set_debug = saved; }
+};
+
+std::string var_ref(int32_t v) { return "Variable " + std::to_string(v) + " "; }
+
+int32_t check_names(const dta_hdr* h, const char* names)
+{
+    std::unordered_map<std::string_view, int32_t> seen;
+    for (int32_t v = 1; v <= h->K; ++v) {
+        const char* name = names + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        if (!name[0]) return dta_msg_bad_descriptor(var_ref(v) + "has no name.\n");
+        if (!dta_name_ok(name, h->release))
+            return dta_msg_bad_descriptor(var_ref(v) + "has the invalid name\n{bf}" + dta_shown_text(name) +
+                                          "{rm}.\n");
+        const auto [it, fresh] = seen.emplace(std::string_view(name), v);
+        if (!fresh)
+            return dta_msg_bad_descriptor("Variables " + std::to_string(it->second) + " and " + std::to_string(v) +
+                                          " are both named\n{bf}" + dta_shown_text(name) + "{rm}.\n");
+    }
+    return 0;
+}
+
+// Whether a numeric variable's format is a date format (%t..., the old
+// %d..., either left-justified), which only the date layer can judge: while
+// there is none, such a format is taken as it stands when its characters
+// are printable.
+bool date_format_unjudged(const char* fmt)
+{
+    if (fmt_date_hooks.parse) return false;
+    const char* p = fmt;
+    if (*p++ != '%') return false;
+    if (*p == '-') ++p;
+    if (*p != 't' && *p != 'd') return false;
+    for (; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 33 || *p == '{' || *p == '}') return false;
+    return true;
+}
+
+int32_t check_formats(const dta_hdr* h, const uint16_t* codes, const char* formats)
+{
+    for (int32_t v = 1; v <= h->K; ++v) {
+        const char* fmt = formats + static_cast<size_t>(v - 1) * DS_FMT_SIZE;
+        const bool numeric = ds_is_numeric(codes[v - 1]);
+        if (numeric && date_format_unjudged(fmt)) continue;
+        if (syn_fmt_parse(fmt, numeric ? FMT_ALLOW_NUMERIC : FMT_ALLOW_STRING, nullptr) != 0)
+            return dta_msg_bad_descriptor(var_ref(v) + "has the invalid display format\n{bf}" + dta_shown_text(fmt) +
+                                          "{rm}.\n");
+    }
+    return 0;
+}
+
+int32_t check_vlnames(const dta_hdr* h, const char* vlnames)
+{
+    for (int32_t v = 1; v <= h->K; ++v) {
+        const char* name = vlnames + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        if (name[0] && !dta_name_ok(name, h->release))
+            return dta_msg_bad_descriptor(var_ref(v) + "has the invalid value-label name\n{bf}" +
+                                          dta_shown_text(name) + "{rm}.\n");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t dta_check_descriptors(io_bfile* f, dta_hdr* h, int with_vlabels, bool* bad)
+{
+    bool ignored = false;
+    if (!bad) bad = &ignored;
+    *bad = false;
+    uint64_t start = 0;
+    if (int32_t rc = dtatell(f, &start)) return rc;
+    const trace_off quiet;
+    const int32_t K = std::max<int32_t>(h->K, 0);
+    std::vector<uint16_t> codes(static_cast<size_t>(K) + 1, 0);
+    int64_t width = 0;
+    if (int32_t rc = dta_read_types(f, h, 0, codes.data(), &width)) return rc;
+    std::vector<char> slots(static_cast<size_t>(K) * DS_NAME_SIZE + 1, 0);
+    // The names as the file has them: the renaming of old names happens
+    // when they are read for good, and never makes a name invalid.
+    if (int32_t rc = section_read_open(f, h, "<varnames>", DTA_MAP_VARNAMES)) return rc;
+    if (int32_t rc = read_slots(f, slots.data(), DS_NAME_SIZE, K, dta_varname_width(h))) return rc;
+    if (int32_t rc = section_read_close(f, h, "</varnames>")) return rc;
+    if (int32_t rc = check_names(h, slots.data())) {
+        *bad = true;
+        return rc;
+    }
+    std::vector<int16_t> sortlist(static_cast<size_t>(K) + 1, 0);
+    if (int32_t rc = dta_read_sortlist(f, h, sortlist.data())) return rc;
+    std::vector<char> formats(static_cast<size_t>(K) * DS_FMT_SIZE + 1, 0);
+    if (int32_t rc = dta_read_formats(f, h, K, formats.data())) return rc;
+    if (int32_t rc = check_formats(h, codes.data(), formats.data())) {
+        *bad = true;
+        return rc;
+    }
+    if (int32_t rc = dta_read_vlnames(f, h, slots.data())) return rc;
+    if (int32_t rc = check_vlnames(h, slots.data())) {
+        *bad = true;
+        return rc;
+    }
+    if (with_vlabels && h->has_map)
+        if (int32_t rc = dta_check_vlabel_names(f, h, bad)) return rc;
+    if (with_vlabels && !h->has_map) {
+        if (int32_t rc = dta_read_varlabels_open(f, h)) return rc;
+        if (int32_t rc = dta_check_vlabel_names_unmapped(f, h, width, bad)) return rc;
+    }
+    return dta_seek(f, static_cast<int64_t>(start), 0);
 }

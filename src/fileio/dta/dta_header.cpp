@@ -500,6 +500,35 @@ int32_t dta_write_header(io_bfile* f, dta_hdr* h, int with_label)
 
 // ---- Header reader ----------------------------------------------------------------------------
 
+namespace {
+
+// The opening tag "<word_dta>" of a tagged file, whatever its lowercase
+// word (other programs write this format with a word of their own): true
+// with the word in word (DTA_TAG_WORD_MAX + 1 bytes).
+bool read_opening_tag(io_bfile* f, char* word)
+{
+    char c = 0;
+    if (dta_read_quiet(f, &c, 1) != 1 || c != '<') return false;
+    int n = 0;
+    for (;;) {
+        if (dta_read_quiet(f, &c, 1) != 1) return false;
+        if (c < 'a' || c > 'z') break;
+        if (n == DTA_TAG_WORD_MAX) return false;
+        word[n++] = c;
+    }
+    word[n] = 0;
+    char rest[4];
+    return n > 0 && c == '_' && dta_read_quiet(f, rest, 4) == 4 && memcmp(rest, "dta>", 4) == 0;
+}
+
+// The closing tag that answers the file's opening one.
+std::string closing_tag(const dta_hdr* h)
+{
+    return std::string("</") + (h->tag_word[0] ? h->tag_word : "orvel") + "_dta>";
+}
+
+}  // namespace
+
 int32_t dta_read_header(io_bfile* f, dta_hdr* h)
 {
     dta_trace("<orvel_dta>");
@@ -508,10 +537,10 @@ int32_t dta_read_header(io_bfile* f, dta_hdr* h)
     bool tagged = false;
     {
         hide_output hide;
-        char m[12] = {0};
-        tagged = dta_read_quiet(f, m, 11) == 11 && memcmp(m, "<orvel_dta>", 11) == 0;
+        tagged = read_opening_tag(f, h->tag_word);
     }
     if (!tagged) {
+        h->tag_word[0] = 0;
         if (int32_t rc = dta_seek(f, static_cast<int64_t>(p), 0)) return rc;
         h->timestamp[0] = 0;
         unsigned char rel;
@@ -522,7 +551,7 @@ int32_t dta_read_header(io_bfile* f, dta_hdr* h)
     }
 
     if (int32_t rc = dta_map_init_read(f, h)) return rc;
-    // The map's entry 0 is where "<orvel_dta>" began.
+    // The map's entry 0 is where the opening tag began.
     h->map[DTA_MAP_START] = p;
     if (int32_t rc = dta_expect_marker(f, "<header>")) return rc;
     if (int32_t rc = dta_expect_marker(f, "<release>")) return rc;
@@ -625,9 +654,10 @@ int32_t dta_write_end(io_bfile* f, dta_hdr* h)
 int32_t dta_read_end(io_bfile* f, dta_hdr* h)
 {
     if (h->release < 116) return 0;
-    dta_trace("</orvel_dta>");
-    if (int32_t rc = dta_map_check(f, h, DTA_MAP_END, "</orvel_dta>")) return rc;
-    if (int32_t rc = dta_expect_marker(f, "</orvel_dta>")) return rc;
+    const std::string close = closing_tag(h);
+    dta_trace(close.c_str());
+    if (int32_t rc = dta_map_check(f, h, DTA_MAP_END, close.c_str())) return rc;
+    if (int32_t rc = dta_expect_marker(f, close.c_str())) return rc;
     if (h->release >= 117) return dta_check_pos(f, h->map[DTA_MAP_EOF], "end of file");
     return 0;
 }
@@ -641,7 +671,8 @@ int32_t dta_hdr_replace_N(io_bfile* f, dta_hdr* h, int32_t deltaN)
     }
     dta_hdr_init_read(h);
     if (int32_t rc = dta_read_header(f, h)) return rc;
-    if (h->release != 118 || h->byteorder != 2) {
+    // Only this program's own files: the N field is found by its offset.
+    if (h->release != 118 || h->byteorder != 2 || strcmp(h->tag_word, "orvel") != 0) {
         out_level_scope lvl(OUT_ERROR);
         out_sync_class();
         out_text("cannot update ");

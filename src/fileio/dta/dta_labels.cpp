@@ -1,4 +1,5 @@
 // The characteristics and value-label sections of a .dta file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -86,7 +87,7 @@ bool vlabel_in_use(const char* name)
 int32_t msg_damaged_set(const char* name, const char* what)
 {
     return error_paragraph(".dta file corrupt",
-                           {"Value label {bf}" + markup_safe(name) + "{rm}\n", what, "\n",
+                           {"Value label {bf}" + dta_shown_text(name) + "{rm}\n", what, "\n",
                             "The file was written incorrectly or has become damaged.\n"},
                            688);
 }
@@ -170,14 +171,21 @@ int32_t load_table(io_bfile* f, const dta_hdr* h, const char* name, int32_t L, i
     return 0;
 }
 
+// A set must be named by the rule of names: no variable could use it
+// otherwise, and saving would write the name back.
+int32_t check_set_name(const char* name, int release)
+{
+    if (!name[0]) return msg_damaged_set("(unnamed)", "has no name.");
+    if (!dta_name_ok(name, release)) return msg_damaged_set(name, "has an invalid name.");
+    return 0;
+}
+
 // One set of releases from 106 after its length and name: load or skip.
 int32_t read_one_set(io_bfile* f, const dta_hdr* h, char* name, int32_t L, int used_only, int none, int32_t* c,
                      vl_set** loaded = nullptr)
 {
-    if (!name[0]) {
-        if (none) return dta_skip_items(f, L, 1);
-        return msg_damaged_set("(unnamed)", "has no name.");
-    }
+    if (none) return dta_skip_items(f, L, 1);
+    if (int32_t rc = check_set_name(name, h->release)) return rc;
     if (!wanted(name, used_only, none)) return dta_skip_items(f, L, 1);
     return load_table(f, h, name, L, c, loaded);
 }
@@ -200,7 +208,7 @@ int32_t read_vlabels_oldest(io_bfile* f, const dta_hdr* h, int used_only)
         if (int32_t rc = dta_read(f, raw, 2 * n)) return rc;
         if (int32_t rc = dta_read(f, texts, 8 * n)) return rc;
         for (int32_t k = 0; k < n; ++k) values[k] = get_i16(raw + 2 * k, h->byteorder);
-        if (!name[0]) return msg_damaged_set("(unnamed)", "has no name.");
+        if (int32_t rc = check_set_name(name, h->release)) return rc;
         if (!wanted(name, used_only, 0)) continue;
         if (vl_from_int16(name, n, values, texts)) {
             vl_last_rc();
@@ -377,6 +385,144 @@ int32_t dta_write_vlabels(io_bfile* f, dta_hdr* h, int orphans, int none)
         }
     }
     return dta_write_vlabels_close(f, h);
+}
+
+int32_t dta_check_vlabel_names(io_bfile* f, dta_hdr* h, bool* bad)
+{
+    if (!h->has_map) return 0;
+    if (int32_t rc = dta_seek(f, static_cast<int64_t>(h->map[DTA_MAP_VLABELS]), 0)) return rc;
+    if (int32_t rc = dta_expect_marker(f, "<value_labels>")) return rc;
+    const int namew = h->release >= 118 ? 132 : 36;
+    for (;;) {
+        const int32_t which = dta_expect_either(f, "<lbl>", "</value_labels>");
+        if (which < 0) return -which;
+        if (which == 2) return 0;
+        unsigned char lb[4];
+        if (int32_t rc = dta_read(f, lb, 4)) return rc;
+        const int32_t L = get_i32(lb, h->byteorder);
+        char field[132];
+        if (int32_t rc = dta_read(f, field, namew)) return rc;
+        char name[DS_NAME_SIZE];
+        field_to_text(name, field, static_cast<size_t>(namew - 3));
+        if (L <= 0)
+            return msg_damaged_set(name[0] ? name : "(unnamed)", "has a table too short to hold its counts.");
+        if (int32_t rc = check_set_name(name, h->release)) {
+            if (bad) *bad = true;
+            return rc;
+        }
+        if (int32_t rc = dta_skip_items(f, L, 1)) return rc;
+        if (int32_t rc = dta_expect_marker(f, "</lbl>")) return rc;
+    }
+}
+
+namespace {
+
+// The walk of a file without a map to its value labels: every message is
+// held back, and a failure of the walk itself only ends it (the reading
+// that follows meets the same failure and reports it).
+struct quiet_walk {
+    uint8_t old = out_threshold;
+    quiet_walk() { out_threshold = 5; }
+    ~quiet_walk() { out_threshold = old; }
+};
+
+// The name of the first set of the value-label section (the file standing
+// at its start) that breaks the rule of names, into bad_name; false when
+// there is none or the section cannot be walked.
+bool find_bad_set_name_unmapped(io_bfile* f, const dta_hdr* h, std::string* bad_name)
+{
+    const int rel = h->release;
+    const auto bad = [&](const char* name) {
+        if (dta_name_ok(name, rel)) return false;
+        *bad_name = name;
+        return true;
+    };
+    if (rel >= 116) {
+        if (dta_expect_marker(f, "<value_labels>")) return false;
+        for (;;) {
+            if (dta_expect_either(f, "<lbl>", "</value_labels>") != 1) return false;
+            unsigned char lb[4];
+            char field[36];
+            if (dta_read(f, lb, 4) || dta_read(f, field, 36)) return false;
+            const int32_t L = get_i32(lb, h->byteorder);
+            char name[DS_NAME_SIZE];
+            field_to_text(name, field, 33);
+            if (L <= 0) return false;
+            if (bad(name)) return true;
+            if (dta_skip_items(f, L, 1) || dta_expect_marker(f, "</lbl>")) return false;
+        }
+    }
+    if (rel <= 105) {
+        for (;;) {
+            unsigned char hdr[12];
+            if (dta_read_quiet(f, hdr, 12) != 12) return false;
+            const int32_t n = get_i16(hdr, h->byteorder);
+            char name[11];
+            field_to_text(name, reinterpret_cast<const char*>(hdr + 2), 11);
+            if (n < 0 || n > OLD_VL_MAX_ENTRIES) return false;
+            if (bad(name)) return true;
+            if (dta_skip_items(f, 10 * static_cast<int64_t>(n), 1)) return false;
+        }
+    }
+    const int namew = rel <= 109 ? 12 : 36;
+    for (;;) {
+        unsigned char lb[4];
+        char field[36];
+        if (dta_read_quiet(f, lb, 4) != 4) return false;
+        const int32_t L = get_i32(lb, h->byteorder);
+        if (L <= 0 || dta_read_quiet(f, field, namew) != namew) return false;
+        char name[DS_NAME_SIZE];
+        field_to_text(name, field, static_cast<size_t>(namew - 3));
+        if (bad(name)) return true;
+        if (dta_skip_items(f, L, 1)) return false;
+    }
+}
+
+// Moves over the characteristics of a file without a map; false when they
+// cannot be walked.
+bool skip_chars_unmapped(io_bfile* f, const dta_hdr* h)
+{
+    const int rel = h->release;
+    if (rel < 105) return true;
+    if (rel >= 116) {
+        if (dta_expect_marker(f, "<characteristics>")) return false;
+        for (;;) {
+            const int32_t which = dta_expect_either(f, "<ch>", "</characteristics>");
+            if (which == 2) return true;
+            unsigned char lb[4];
+            if (which != 1 || dta_read(f, lb, 4)) return false;
+            const int64_t L = get_i32(lb, h->byteorder);
+            if (L < 0 || dta_skip_items(f, L, 1) || dta_expect_marker(f, "</ch>")) return false;
+        }
+    }
+    const bool narrow = rel <= 109;
+    for (;;) {
+        unsigned char hd[5];
+        if (dta_read(f, hd, narrow ? 3 : 5)) return false;
+        if (hd[0] == 0) return true;
+        const int64_t L = narrow ? get_u16(hd + 1, h->byteorder) : get_i32(hd + 1, h->byteorder);
+        if (L < 0 || dta_skip_items(f, L, 1)) return false;
+    }
+}
+
+}  // namespace
+
+int32_t dta_check_vlabel_names_unmapped(io_bfile* f, dta_hdr* h, int64_t width, bool* bad)
+{
+    std::string name;
+    bool found = false;
+    {
+        const quiet_walk quiet;
+        const bool tagged = h->release >= 116;
+        const int64_t N = std::max<int32_t>(h->N, 0);
+        found = dta_skip_varlabels(f, h, h->K) == 0 && (!tagged || dta_expect_marker(f, "</variable_labels>") == 0) &&
+                skip_chars_unmapped(f, h) && (!tagged || dta_expect_marker(f, "<data>") == 0) &&
+                dta_skip_items(f, N, width) == 0 && (!tagged || dta_expect_marker(f, "</data>") == 0) &&
+                find_bad_set_name_unmapped(f, h, &name);
+    }
+    if (!found) return 0;
+    if (bad) *bad = true;
+    return check_set_name(name.c_str(), h->release);
 }
 
 int32_t dta_read_vlabels(io_bfile* f, dta_hdr* h, int used_only, int none)

@@ -266,7 +266,6 @@ int32_t read_kept_entries(io_bfile* f, dta_hdr* h, int32_t (*open)(io_bfile*, dt
 
 int32_t load_whole(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
 {
-    if (int32_t rc = dta_read_header(f, h)) return rc;
     dm_clear_data(true);
     dsadf* ds = ds_current;
     if (!ds) return err_rc(909);
@@ -634,17 +633,21 @@ int32_t dta_load(const char* path, const dta_load_opts& opts, dta_load_result* r
     if (!f) return rc ? rc : 601;
     dta_hdr h;
     dta_hdr_init_read(&h);
-    if (opts.vars) {
-        // A subset keeps the dataset in memory until the header is read.
-        if ((rc = dta_read_header(f, &h))) {
-            io_bf_set_noisy(f, 0);
-            io_bf_close(f);
-            return rc;
-        }
-        rc = finish_load(f, load_subset(f, &h, opts));
-    } else {
-        rc = finish_load(f, load_whole(f, &h, opts));
+    // A file whose variables' names, formats or value-label names, or whose
+    // value-label sets' names, are invalid is refused with the dataset in
+    // memory as it was. Any other
+    // failure empties it, except a header that a subset load cannot read.
+    rc = dta_read_header(f, &h);
+    const bool header_failed = rc != 0;
+    bool bad_descriptor = false;
+    if (!rc) rc = dta_check_descriptors(f, &h, opts.value_labels, &bad_descriptor);
+    if (rc) {
+        io_bf_set_noisy(f, 0);
+        io_bf_close(f);
+        if (!bad_descriptor && !(header_failed && opts.vars)) dm_clear_data(true);
+        return rc;
     }
+    rc = finish_load(f, opts.vars ? load_subset(f, &h, opts) : load_whole(f, &h, opts));
     if (rc) return rc;
     dm_note_new_data();
     result->loaded = true;

@@ -15,6 +15,14 @@ _dsasys width 99999999
 _dsasys width 8000
 _dsasys query data
 _dsasys Kmax 300
+* limits beyond what the store can hold are refused, not wrapped
+_dsasys Kmax 2021474836470
+_dsasys Kmax 119
+_dsasys Kmax 32768
+_dsasys memory_max -1
+_dsasys memory_max .
+_dsasys memory_max 1e30
+_dsasys restart -5
 _dsasys Nmax 0
 _dsasys Nmax 5000
 _dsasys query tune

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
+#include "core/hooks.h"
 #include "core/output_stream.h"
 #include "core/ovtx_render.h"
 
@@ -310,6 +312,80 @@ TEST(OvtxRenderer, AsisBlockShowsMarkupLiterally)
     EXPECT_EQ(render({"{asis}\n{it:a}\n", "{ovtx}\n"}), (lines{"{it:a}"}));
     // {asis} inside another directive's text is not allowed.
     EXPECT_EQ(render({"{bf:{asis}}x\n"}), (lines{"{asis}x"}));
+}
+
+// The text of all lines joined, continuation markers removed.
+std::string joined(const lines& got)
+{
+    std::string all;
+    for (const std::string& l : got) all += l.compare(0, 2, "> ") == 0 ? l.substr(2) : l;
+    return all;
+}
+
+// Braces that start no directive are text however many there are, nested
+// or not; a render of hundreds of thousands of them must finish (each "{"
+// once looked for its "}" through the rest of the text).
+TEST(OvtxRenderer, UnmatchedAndNestedBracesAreText)
+{
+    const std::string many(300000, '{');
+    const std::string nested = std::string(20000, '{') + "x" + std::string(20000, '}');
+    const std::string mixed = "{" + std::string(5000, '{') + "{bf:a}" + "{ {it:b} }";
+    const struct {
+        std::string input, shown;
+    } cases[] = {
+        {many, many},
+        {nested, nested},
+        {mixed, std::string(5001, '{') + "a{ b }"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(joined(render({c.input + "\n"})), c.shown) << c.input.substr(0, 20);
+}
+
+// Directives nested beyond the renderer's depth become text, so that the
+// nesting of calls stays within the stack; those nearer the top still act.
+TEST(OvtxRenderer, DeepNestingTurnsToText)
+{
+    std::string deep, close;
+    for (int i = 0; i < 5000; ++i) deep += "{bf:", close += "}";
+    render_recorder r;
+    r.ovtx(deep + "x" + close + "\n");
+    const std::string all = joined(r.plains());
+    EXPECT_EQ(all.back(), '}');
+    EXPECT_NE(all.find("{bf:x}"), std::string::npos);
+    // The text shown is bold: the outer directives acted.
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_NE(r.lines[0].style_at(0) & OUT_STYLE_BOLD, 0);
+    EXPECT_EQ(render({"{bf:{it:{ul:y}}}\n"}), (lines{"y"}));
+}
+
+// Break pressed during a long render ends it; a Break already pending when
+// it begins (as for the Break message itself) does not.
+TEST(OvtxRenderer, BreakEndsALongRender)
+{
+    static int polls_left;
+    const int64_t saved_polltime = polltime;
+    polltime = 0;
+    gui_hooks.pump_events = [] {
+        if (--polls_left == 0) util_break_request();
+    };
+    const std::string many = std::string(400000, '{') + "\n";
+    {
+        polls_left = 3;
+        render_recorder r;
+        r.ovtx(many);
+        EXPECT_NE(break_flag, 0);
+        EXPECT_LT(joined(r.plains()).size(), 40000u);
+    }
+    break_flag = break_parked = 0;
+    {
+        polls_left = -1;
+        break_flag = 1;
+        render_recorder r;
+        r.ovtx(many);
+        EXPECT_EQ(joined(r.plains()).size(), 400000u);
+    }
+    gui_hooks.pump_events = nullptr;
+    polltime = saved_polltime;
+    break_flag = break_parked = 0;
 }
 
 TEST(OvtxRenderer, OldHelpLinesKeepTabsAndRules)

@@ -134,6 +134,10 @@ TEST_F(VlabelsTest, CheckValue)
         {2.5, 198, "may not label 2.5\n"},
         {MV_SYS, 198, "may not label .\n"},
         {2147483621.0, 198, "may not label 2147483621\n"},
+        // Values past the integers are refused before any conversion.
+        {-2147483648.0, 198, "may not label -2147483648\n"},
+        {-1e270, 198, "may not label -1.0000e+270\n"},
+        {1e300, 198, "may not label 1.0000e+300\n"},
     };
     for (const auto& c : cases) {
         output_capture cap;

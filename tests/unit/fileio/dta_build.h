@@ -12,14 +12,19 @@
 
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "data/strl.h"
 #include "fileio/dta_bytes.h"
 
 namespace dta_build {
 
+// A variable with its type's default display format (a file with an
+// empty format is refused when it is read).
 inline uint32_t add_var(uint16_t type, const char* name)
 {
-    EXPECT_EQ(ds_add_var(ds_current, type, name, nullptr), 0) << name;
+    char fmt[DS_FMT_SIZE];
+    dm_default_format(fmt, type);
+    EXPECT_EQ(ds_add_var(ds_current, type, name, fmt), 0) << name;
     return ds_K;
 }
 

@@ -514,21 +514,29 @@ TEST_F(DtaSaveLoad, DamagedFilesNeverLeaveHalfADataset)
     // mostly padding: a sample of them is enough.
     const size_t text_from = map_entry(good, 5) + 16, text_to = map_entry(good, 8) - 16;
     auto padding = [&](size_t at) { return at > text_from && at < text_to && good[at] == 0; };
-    // The loads of use: the whole file, "in 2/3" and "z x using".
+    // The loads of use: the whole file, "in 2/3" and "z x using", each
+    // over a dataset of one variable and two observations. A failed load
+    // leaves that dataset as it was (refused before loading) or nothing.
     const auto load = [&](int form) {
+        dm_clear_data(true);
+        add_var(ST_BYTE, "before");
+        add_obs(2);
         dta_engine::vars z_x{{2, 4}};
         dta_engine::obs two_three{2, 3};
         return dta_engine::load(bad, form == 2 ? &z_x : nullptr, form == 1 ? &two_three : nullptr);
     };
+    const auto as_before_or_empty = [] {
+        return (ds_K == 0 && ds_N == 0) || (ds_K == 1 && ds_N == 2 && var_name(1) == "before");
+    };
 
-    // Every shorter file fails, in each form of use, and leaves nothing.
+    // Every shorter file fails, in each form of use, and leaves no half
+    // dataset.
     for (size_t len = 0; len < good.size(); ++len) {
         if (padding(len) && len % 16) continue;
         spit(bad, good.substr(0, len));
         for (int form = 0; form < 3; ++form) {
             ASSERT_NE(load(form), 0) << "form " << form << " at length " << len;
-            ASSERT_EQ(ds_K, 0u) << "form " << form << " at length " << len;
-            ASSERT_EQ(ds_N, 0u);
+            ASSERT_TRUE(as_before_or_empty()) << "form " << form << " at length " << len;
         }
     }
     // Every byte changed: the file loads or it is refused with nothing left.
@@ -538,10 +546,7 @@ TEST_F(DtaSaveLoad, DamagedFilesNeverLeaveHalfADataset)
         b[at] = static_cast<char>(b[at] ^ 0xA5);
         spit(bad, b);
         for (int form = 0; form < 3; ++form) {
-            if (load(form) != 0) {
-                ASSERT_EQ(ds_K, 0u) << "form " << form << " with byte " << at;
-                ASSERT_EQ(ds_N, 0u);
-            }
+            if (load(form) != 0) ASSERT_TRUE(as_before_or_empty()) << "form " << form << " with byte " << at;
         }
     }
 }
