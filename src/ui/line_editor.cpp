@@ -29,9 +29,9 @@ struct editor_state {
     size_t key_pos = 0;
 } le;
 
-// The editor takes one key at a time from what the terminal gave, and is
-// told that no more is waiting: it then acts on each key as if typed
-// slowly (looking ahead, it could act on a search's Enter only halfway).
+// The editor takes its keys from what the front end read (so that an
+// event-loop pass never waits on the terminal), one at a time, and is told
+// that none are waiting, so it never reads past the key it acts on.
 int next_key(FILE* in)
 {
     if (le.key_pos < le.keys.size()) return static_cast<unsigned char>(le.keys[le.key_pos++]);
