@@ -346,6 +346,9 @@ void run_app(int, char**)
         ts.busy = ts.saved;
         ts.busy.c_lflag |= ISIG;
         ts.busy.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHOCTL));
+        // Enter stays a carriage return, as the editor reads it (to the
+        // editor a line feed ends a search without running the line).
+        ts.busy.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
         ts.busy.c_cc[VMIN] = 1;
         ts.busy.c_cc[VTIME] = 0;
         ts.editing = ts.busy;

@@ -96,9 +96,11 @@ class Session:
                 fail("no prompt after:\n" + self.text())
                 return
 
-    def run(self, keys, result, what):
-        """Types keys ending in Enter at the prompt and waits for a result line."""
-        self.prompt()
+    def run(self, keys, result, what, ahead=False):
+        """Types keys ending in Enter at the prompt (or ahead, while the last
+        command may still run) and waits for a result line."""
+        if not ahead:
+            self.prompt()
         self.type(keys)
         return self.expect(r"\n" + result + r"\n", what)
 
@@ -124,7 +126,7 @@ def first_session(home):
     # word; Ctrl-A again to mend the start, Ctrl-E back to the end.
     s.run("display 1+1" + CTRL["a"] + CTRL["k"] + "junk" + CTRL["u"] + "isplay 100+23" + CTRL["w"]
           + "3*41" + CTRL["a"] + "d" + CTRL["e"] + "\r", "123", "editing keys")
-    s.run(CTRL["r"] + "6*7\r", "42", "Ctrl-R finds an earlier command")
+    s.run(CTRL["r"] + "6*7\r", "42", "Ctrl-R finds an earlier command", ahead=True)
 
     s.run("set obs 2\r", r"number of observations \(_N\) was 0, now 2", "set obs")
     # Typed while generate runs: the keys wait for the next prompt.
