@@ -121,6 +121,8 @@ class Session:
 def first_session(home):
     s = Session(home)
     s.run("display 6*7\r", "42", "a typed command runs")
+    if s.text().count("display 6*7") != 1:
+        fail("the typed line is shown more than once:\n" + s.text())
     s.run(UP + "\r", "42", "Up recalls the last command")
     # Ctrl-A/K empty the line, Ctrl-U drops what was typed, Ctrl-W the last
     # word; Ctrl-A again to mend the start, Ctrl-E back to the end.
@@ -145,6 +147,7 @@ def first_session(home):
     if re.search(r"row 100\b", s.text()):
         fail("the output went on after q")
     s.run("display 8\r", "8", "the prompt works after -more-")
+    s.run("set httpproxypw hunter2\r", r"\(set httpproxypw preference recorded\)", "a password is set")
 
     # Ctrl-C at the prompt drops the line typed so far.
     s.prompt()
@@ -203,6 +206,8 @@ def main():
                 fail(f"the history file holds {lines}")
             if "display 999" in lines:
                 fail("a line dropped by Ctrl-C was kept")
+            if "set httpproxypw ********" not in lines or any("hunter2" in n for n in lines):
+                fail(f"the password is not masked in the history file: {lines}")
         second_session(home)
         lines = open(history).read().splitlines() if os.path.exists(history) else []
         if lines != [f"display {n}+100" for n in range(2, 6)] + ["exit"]:
