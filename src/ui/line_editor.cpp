@@ -157,6 +157,8 @@ std::string le_suspend()
 
 void le_discard()
 {
+    le.keys.clear();
+    le.key_pos = 0;
     if (!le.active) return;
     rl_point = rl_end;
     rl_redisplay();
@@ -164,8 +166,6 @@ void le_discard()
     rl_callback_sigcleanup();
     rl_callback_handler_remove();
     le.active = false;
-    le.keys.clear();  // the terminal drops what was typed ahead too
-    le.key_pos = 0;
     le_write("^C\n");
 }
 

@@ -24,7 +24,8 @@ bool le_has_keys();
 void le_read_keys();
 // Stops editing and erases the line from the screen; returns what was typed.
 std::string le_suspend();
-// Break at the prompt: the line is dropped and the cursor goes to a new line.
+// Break: keys typed ahead are dropped; at the prompt the line too, and the
+// cursor goes to a new line.
 void le_discard();
 // The terminal changed its size.
 void le_resized();

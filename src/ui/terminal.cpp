@@ -41,7 +41,6 @@ struct terminal_state {
     size_t echo_pos = 0;         // how much of it the rows seen so far hold
     bool echo_waiting = false;
     bool echo_first_row = true;
-    bool hung_up = false;        // the terminal has closed
 } ts;
 
 volatile sig_atomic_t sigint_seen = 0;
@@ -133,12 +132,7 @@ void add_to_review_ring(const char* line) { cmd_review_add(line, 0); }
 void line_typed(const char* line)
 {
     set_modes(ts.busy);
-    if (!line) {
-        // The end of input typed on an empty line ends nothing (exit does
-        // that); a terminal that has gone away ends the session.
-        if (ts.hung_up) key_input_closed = 1;
-        return;
-    }
+    if (!line) return;  // the end of input typed on an empty line ends nothing (exit does that)
     if (key_push_command(line, 0)) {
         fprintf(stderr, "orvel: the line is too long to run\n");
         return;
@@ -209,13 +203,12 @@ void pump_editor()
     if (!le_has_keys()) {
         struct pollfd p = {STDIN_FILENO, POLLIN, 0};
         if (poll(&p, 1, 10) <= 0) return;
-        ts.hung_up = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
         char buf[4096];
         ssize_t n = (p.revents & POLLIN) ? read(STDIN_FILENO, buf, sizeof buf) : 0;
         if (n > 0) {
             le_add_keys(buf, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            if (ts.hung_up || n == 0) key_input_closed = 1;  // the terminal is gone: the session ends
+        } else {
+            if (n == 0 || (errno != EINTR && errno != EAGAIN)) key_input_closed = 1;  // the terminal is gone
             return;
         }
     }
@@ -236,10 +229,11 @@ void pump_events()
         sigint_seen = 0;
         util_break_request();
         if (batch_marker) batch_canceled = 1;
-        if (le_active()) {
-            le_discard();  // at the prompt: the line typed so far is dropped
-            set_modes(ts.busy);
-        }
+        // At the prompt the line typed so far is dropped; keys typed ahead
+        // go too, as the terminal drops those it still holds.
+        const bool editing = le_active();
+        le_discard();
+        if (editing) set_modes(ts.busy);
     }
     if (sigwinch_seen) {
         sigwinch_seen = 0;
