@@ -137,8 +137,14 @@ bool le_has_keys() { return le.key_pos < le.keys.size(); }
 
 void le_read_keys()
 {
-    while (le.active && (le_has_keys() || rl_pending_input || RL_ISSTATE(RL_STATE_INPUTPENDING)))
+    // Each call takes a key (or one the editor put back for itself); a few
+    // calls in a row that take none of ours wait for the next pass.
+    for (int idle = 0; le.active && (le_has_keys() || rl_pending_input || RL_ISSTATE(RL_STATE_INPUTPENDING));) {
+        const size_t before = le.key_pos;
         rl_callback_read_char();
+        idle = le.key_pos == before ? idle + 1 : 0;
+        if (idle > 8) break;
+    }
     if (!le_has_keys()) {
         le.keys.clear();
         le.key_pos = 0;
