@@ -21,5 +21,9 @@ int gui_msgbox(int type, const char* message, const char* informative)
 void gui_refresh_title(int) {}
 void gui_save_prefs_close() {}
 void gui_terminate() { if (gui_hooks.terminate) gui_hooks.terminate(); }
+void gui_review_push(const char* text, int executed)
+{
+    if (gui_hooks.review_push) gui_hooks.review_push(text, executed);
+}
 void gui_notify_user() {}
 void cmd_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }

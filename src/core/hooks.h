@@ -26,6 +26,9 @@ struct gui_hooks_t {
     void (*usage)(const char* text) = nullptr;           // command-line usage text
     void (*cmd_set_text)(const char* text) = nullptr;    // put a command where the user types
     void (*submit_command)() = nullptr;                  // submit what is there
+    // A command line the line reader recorded in the review ring (its
+    // secrets masked): the interface's list of commands to recall.
+    void (*review_push)(const char* text, int executed) = nullptr;
     // The Results window's receiver of rendered lines (see output_stream.h).
     int32_t (*results_sink)(void* user, const uint8_t* data, int op) = nullptr;
 };
@@ -42,6 +45,7 @@ void gui_refresh_title(int force);
 void gui_save_prefs_close();
 void gui_terminate();
 void gui_notify_user();
+void gui_review_push(const char* text, int executed);
 void cmd_beep_sys();
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------

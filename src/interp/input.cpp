@@ -544,10 +544,11 @@ std::string cmd_mask_secrets(const char* line)
     return text;
 }
 
-void cmd_review_add(const char* raw, int /*to_pane*/)
+void cmd_review_add(const char* raw, int to_pane)
 {
     const std::string shown = cmd_mask_secrets(raw);
     const char* text = shown.c_str();
+    if (to_pane) gui_review_push(text, 1);
     if (!review_alloc()) return;
     // Bytes run at the write position, wrapping after the last; the marker
     // follows the terminating NUL.

@@ -41,7 +41,8 @@ void cmd_prompt(int newline);
 // length (the text is cut to size - 1 bytes).
 int cmd_fkey_text(char* dst, int size, int key);
 
-// The review ring: the commands typed lately, newest first.
+// The review ring: the commands typed lately, newest first. to_pane: the
+// line goes to the interface's recall list too.
 void cmd_review_add(const char* text, int to_pane);
 
 // The text of a command line as it may be shown or kept: the value given to a

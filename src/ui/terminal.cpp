@@ -19,25 +19,35 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/startup.h"
+#include "interp/input.h"
+#include "ui/line_editor.h"
 
 namespace {
 
 struct terminal_state {
     bool tty_in = false;
     bool tty_out = false;
-    bool raw = false;
-    struct termios saved {};
+    bool have_modes = false;
+    struct termios saved {};     // the terminal's modes when the session began
+    struct termios busy {};      // while commands run: lines, no echo
+    struct termios editing {};   // what the editor starts from (it echoes only when this does)
     std::string pending;         // piped input not yet queued
     bool input_eof = false;
-    std::string edit;            // the line being typed on a terminal
-    bool edit_drawn = false;
     std::string partial;         // text of the current screen line already written
-    int escape = 0;              // inside an escape sequence of a terminal key
+    std::string preset;          // text put where the user types, not yet shown
+    // The engine echoes each command line it reads; a line typed into the
+    // editor is already on the screen, so the echo's rows are left out.
+    std::string echo;            // the line (as the engine shows it)
+    size_t echo_pos = 0;         // how much of it the rows seen so far hold
+    bool echo_waiting = false;
+    bool echo_first_row = true;
 } ts;
 
 volatile sig_atomic_t sigint_seen = 0;
+volatile sig_atomic_t sigwinch_seen = 0;
 
 void on_sigint(int) { sigint_seen = 1; }
+void on_sigwinch(int) { sigwinch_seen = 1; }
 
 void write_out(const char* p, size_t n)
 {
@@ -53,30 +63,17 @@ void write_out(const char* p, size_t n)
 }
 void write_out(const std::string& s) { write_out(s.data(), s.size()); }
 
+bool interactive() { return ts.tty_in && ts.tty_out && batch_mode == 0; }
+
+void set_modes(const struct termios& t)
+{
+    if (ts.have_modes) tcsetattr(STDIN_FILENO, TCSANOW, &t);
+}
+
 void restore_terminal()
 {
-    if (ts.raw) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &ts.saved);
-        ts.raw = false;
-    }
+    set_modes(ts.saved);
 }
-
-// On a terminal the front end edits the line itself: no canonical mode and
-// no terminal echo, but Ctrl-C still raises the interrupt signal.
-void enter_raw_mode()
-{
-    if (!ts.tty_in || tcgetattr(STDIN_FILENO, &ts.saved) != 0) return;
-    struct termios t = ts.saved;
-    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0) {
-        ts.raw = true;
-        atexit(restore_terminal);
-    }
-}
-
-bool interactive() { return ts.tty_in && ts.tty_out && batch_mode == 0; }
 
 // Queues complete piped lines while they fit; a line longer than the whole
 // queue is refused rather than run cut short.
@@ -99,88 +96,21 @@ void queue_piped_lines()
     }
 }
 
-void draw_edit()
+// Input that is not edited here: a pipe, a file, or a terminal whose output
+// goes elsewhere (the terminal then edits each line itself).
+void pump_lines()
 {
-    if (ts.edit_drawn || ts.edit.empty()) return;
-    write_out(ts.edit);
-    ts.edit_drawn = true;
-}
-
-void typed_byte(unsigned char c)
-{
-    if (key_more_waiting) {
-        key_push(c);
-        return;
-    }
-    bool waiting = key_pumping != 0;
-    if (ts.escape) {
-        // Skip the rest of an escape sequence (arrow and function keys).
-        if (ts.escape == 1) ts.escape = (c == '[' || c == 'O') ? 2 : 0;
-        else if (c >= 0x40 && c <= 0x7e) ts.escape = 0;
-        return;
-    }
-    if (c == 27) {
-        ts.escape = 1;
-        return;
-    }
-    if (c == '\r' || c == '\n') {
-        if (ts.edit_drawn || waiting) {
-            // Erase the typed text: the engine echoes the line itself.
-            write_out("\r\033[K");
-            write_out(ts.partial);
-        }
-        if (key_push_command(ts.edit.c_str(), 0)) fprintf(stderr, "\norvel: the line is too long to run\n");
-        ts.edit.clear();
-        ts.edit_drawn = false;
-        return;
-    }
-    if (c == 127 || c == 8) {
-        if (ts.edit.empty()) return;
-        size_t n = ts.edit.size() - 1;
-        while (n > 0 && (static_cast<unsigned char>(ts.edit[n]) & 0xC0) == 0x80) --n;
-        ts.edit.erase(n);
-        if (ts.edit_drawn) write_out("\b \b");
-        return;
-    }
-    if (c == 21) {  // Ctrl-U: discard the line
-        if (ts.edit_drawn) {
-            write_out("\r\033[K");
-            write_out(ts.partial);
-        }
-        ts.edit.clear();
-        ts.edit_drawn = false;
-        return;
-    }
-    if (c < 32) return;
-    ts.edit += static_cast<char>(c);
-    if (waiting) {
-        if (!ts.edit_drawn) draw_edit();
-        else write_out(reinterpret_cast<const char*>(&c), 1);
-    }
-}
-
-void pump_events()
-{
-    if (sigint_seen) {
-        sigint_seen = 0;
-        util_break_request();
-        if (batch_marker) batch_canceled = 1;
-    }
-    if (batch_mode || ts.input_eof) {
-        if (ts.input_eof && !ts.tty_in) queue_piped_lines();
+    if (ts.input_eof) {
+        queue_piped_lines();
         if (ts.pending.empty()) key_input_closed = 1;
         return;
     }
-    if (!ts.tty_in && ts.pending.find('\n') != std::string::npos) {
+    if (ts.pending.find('\n') != std::string::npos) {
         queue_piped_lines();
         return;  // read more only once the queued lines are taken
     }
-    if (ts.tty_in && key_pumping && !key_more_waiting) draw_edit();
-
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    int timeout = key_pumping ? 10 : 0;
-    int r = poll(&p, 1, timeout);
-    if (r <= 0) return;
+    if (poll(&p, 1, key_pumping ? 10 : 0) <= 0) return;
     char buf[65536];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0) {
@@ -189,16 +119,132 @@ void pump_events()
     }
     if (n == 0) {
         ts.input_eof = true;
-        if (!ts.tty_in) queue_piped_lines();
+        queue_piped_lines();
         if (ts.pending.empty()) key_input_closed = 1;
         return;
     }
-    if (ts.tty_in) {
-        for (ssize_t i = 0; i < n; ++i) typed_byte(static_cast<unsigned char>(buf[i]));
-    } else {
-        ts.pending.append(buf, static_cast<size_t>(n));
-        queue_piped_lines();
+    ts.pending.append(buf, static_cast<size_t>(n));
+    queue_piped_lines();
+}
+
+void add_to_review_ring(const char* line) { cmd_review_add(line, 0); }
+
+void line_typed(const char* line)
+{
+    set_modes(ts.busy);
+    if (!line) return;  // the end of input typed on an empty line ends nothing (exit does that)
+    if (key_push_command(line, 0)) {
+        fprintf(stderr, "orvel: the line is too long to run\n");
+        return;
     }
+    ts.echo = cmd_mask_secrets(line);
+    ts.echo_pos = 0;
+    ts.echo_waiting = true;
+    ts.echo_first_row = true;
+}
+
+// Whether a finished screen row is part of the echo of the line just typed:
+// the first row is the prompt and the line's start, later rows begin with
+// "> ". Blanks are not compared (rows are cut at blanks).
+bool echo_row(const std::string& row, int op)
+{
+    size_t i = 0;
+    if (ts.echo_first_row) {
+        if (row.compare(0, ts.partial.size(), ts.partial) != 0) return false;
+        i = ts.partial.size();
+    } else {
+        if (row.compare(0, 2, "> ") != 0) return false;
+        i = 2;
+    }
+    size_t p = ts.echo_pos;
+    for (; i < row.size(); ++i) {
+        if (row[i] == ' ') continue;
+        while (p < ts.echo.size() && ts.echo[p] == ' ') ++p;
+        if (p >= ts.echo.size() || ts.echo[p] != row[i]) return false;
+        ++p;
+    }
+    ts.echo_pos = p;
+    ts.echo_first_row = false;
+    if (op == 1) {
+        while (p < ts.echo.size() && ts.echo[p] == ' ') ++p;
+        if (p == ts.echo.size()) ts.echo_waiting = false;
+    }
+    return true;
+}
+
+// The terminal reads a key at a time, unseen, while -more- waits.
+void more_key()
+{
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 10) <= 0) return;
+    char buf[64];
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) key_push(static_cast<unsigned char>(buf[0]));  // the rest of a key's sequence is dropped
+    else if (n == 0) key_input_closed = 1;
+}
+
+void pump_editor()
+{
+    if (key_more_waiting) {
+        more_key();
+        return;
+    }
+    // While a command runs, typed keys wait in the terminal for the next prompt.
+    if (!key_pumping) return;
+    if (!le_active()) {
+        le_history_load(add_to_review_ring);
+        ts.echo_waiting = false;
+        set_modes(ts.editing);
+        le_start(ts.partial, ts.preset, line_typed);
+        ts.preset.clear();
+    }
+    // Everything the terminal holds is taken now: keys left there would be
+    // lost to a Ctrl-C, which empties its queue.
+    if (!le_has_keys()) {
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0) return;
+        char buf[4096];
+        ssize_t n = (p.revents & POLLIN) ? read(STDIN_FILENO, buf, sizeof buf) : 0;
+        if (n > 0) {
+            le_add_keys(buf, static_cast<size_t>(n));
+        } else {
+            if (n == 0 || (errno != EINTR && errno != EAGAIN)) key_input_closed = 1;  // the terminal is gone
+            return;
+        }
+    }
+    le_read_keys();
+}
+
+// Takes the line being typed off the screen; it comes back at the next prompt.
+void suspend_editing()
+{
+    ts.preset = le_suspend();
+    set_modes(ts.busy);
+    write_out(ts.partial);
+}
+
+void pump_events()
+{
+    if (sigint_seen) {
+        sigint_seen = 0;
+        util_break_request();
+        if (batch_marker) batch_canceled = 1;
+        // At the prompt the line typed so far is dropped; keys typed ahead
+        // go too, as the terminal drops those it still holds.
+        const bool editing = le_active();
+        le_discard();
+        if (editing) set_modes(ts.busy);
+    }
+    if (sigwinch_seen) {
+        sigwinch_seen = 0;
+        le_resized();
+    }
+    if (batch_mode) {
+        key_input_closed = 1;
+        return;
+    }
+    if (interactive()) pump_editor();
+    else pump_lines();
 }
 
 // The Results window of this platform: rendered lines to standard output.
@@ -211,12 +257,16 @@ int32_t results_sink(void*, const uint8_t* data, int op)
         char text[1100];
         int len = out_record_plain_text(data, text, sizeof text);
         std::string line(text, static_cast<size_t>(len));
-        std::string rest = line.compare(0, ts.partial.size(), ts.partial) == 0 ? line.substr(ts.partial.size()) : line;
-        if (ts.edit_drawn) {
-            write_out("\r\033[K");
-            write_out(ts.partial);
-            ts.edit_drawn = false;
+        if (le_active()) suspend_editing();  // output while a line is typed
+        if (ts.echo_waiting) {
+            if (echo_row(line, op)) {
+                if (op == 1) ts.partial.clear();
+                else ts.partial = line;
+                return 0;
+            }
+            ts.echo_waiting = false;
         }
+        std::string rest = line.compare(0, ts.partial.size(), ts.partial) == 0 ? line.substr(ts.partial.size()) : line;
         write_out(rest);
         if (op == 1) {
             write_out("\n", 1);
@@ -234,6 +284,9 @@ int32_t results_sink(void*, const uint8_t* data, int op)
         if (!ts.partial.empty()) write_out("\n", 1);
         ts.partial.clear();
         write_out(text, static_cast<size_t>(len));
+        // One key answers, unseen and without Enter (the terminal's modes
+        // between prompts).
+        set_modes(ts.busy);
         int32_t key = key_ring_pop_more();
         write_out("\r\033[K");
         return key;
@@ -258,20 +311,18 @@ void beep()
 
 void cmd_set_text(const char* text)
 {
-    if (ts.edit_drawn) {
-        write_out("\r\033[K");
-        write_out(ts.partial);
-        ts.edit_drawn = false;
-    }
-    ts.edit = text;
+    if (le_active()) suspend_editing();
+    ts.preset = text;
 }
 
 void submit_command()
 {
-    if (key_push_command(ts.edit.c_str(), 0)) fprintf(stderr, "orvel: the line is too long to run\n");
-    ts.edit.clear();
-    ts.edit_drawn = false;
+    if (le_active()) suspend_editing();
+    if (key_push_command(ts.preset.c_str(), 0)) fprintf(stderr, "orvel: the line is too long to run\n");
+    ts.preset.clear();
 }
+
+void review_push(const char* text, int) { le_history_add(text); }
 
 void run_app(int, char**)
 {
@@ -281,11 +332,31 @@ void run_app(int, char**)
     sa.sa_handler = on_sigint;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
-    enter_raw_mode();
+    if (ts.tty_in && ts.tty_out && tcgetattr(STDIN_FILENO, &ts.saved) == 0) {
+        // Between prompts the terminal keeps the keys typed for the editor
+        // as they are (its own line editing would act on them first),
+        // without showing them; Ctrl-C raises the interrupt signal.
+        ts.have_modes = true;
+        ts.busy = ts.saved;
+        ts.busy.c_lflag |= ISIG;
+        ts.busy.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHOCTL));
+        // Enter stays a carriage return, as the editor reads it (to the
+        // editor a line feed ends a search without running the line).
+        ts.busy.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
+        ts.busy.c_cc[VMIN] = 1;
+        ts.busy.c_cc[VTIME] = 0;
+        ts.editing = ts.busy;
+        ts.editing.c_lflag |= ECHO;
+        set_modes(ts.busy);
+        atexit(restore_terminal);
+        sa.sa_handler = on_sigwinch;
+        sigaction(SIGWINCH, &sa, nullptr);
+    }
 }
 
 void terminate()
 {
+    le_shutdown();
     if (!ts.partial.empty()) write_out("\n", 1);
     ts.partial.clear();
     restore_terminal();
@@ -305,4 +376,5 @@ void ui_install()
     gui_hooks.results_sink = results_sink;
     gui_hooks.cmd_set_text = cmd_set_text;
     gui_hooks.submit_command = submit_command;
+    gui_hooks.review_push = review_push;
 }

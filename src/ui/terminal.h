@@ -4,8 +4,8 @@
 // the engine (waiting at most 10 ms while the engine waits for a line) and
 // queues it on the keyboard-input queue; Ctrl-C is the Break action; the
 // Results stream's lines go to standard output; message boxes and start-up
-// alerts go to standard error. On a terminal the front end edits the line
-// being typed itself; from a pipe each line is queued as typed.
+// alerts go to standard error. At a terminal the line editor (line_editor.h)
+// reads each line; from a pipe each line is queued as typed.
 #pragma once
 
 // Fills the core's interface hooks.
