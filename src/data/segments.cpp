@@ -8,6 +8,9 @@
 #include <ctime>
 #include <utility>
 
+#include <sys/mman.h>
+
+#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/output.h"
@@ -264,6 +267,22 @@ int32_t fit_table(dsadf* ds, T** p, int64_t* na, uint64_t elsize, int64_t n, int
     *p = static_cast<T*>(table);
     *na = got;
     return 0;
+}
+
+constexpr uint64_t HUGE_PAGE = uint64_t{2} << 20;
+
+bool segment_sized(uint64_t bytes) { return bytes >= HUGE_PAGE && bytes % HUGE_PAGE == 0; }
+
+// A block of whole huge pages starts on a huge-page boundary, so that the
+// kernel can back it with 2 MB pages: filling fresh memory then costs one
+// fault per 2 MB instead of one per 4 KB. Released with free() like every
+// other block.
+char* alloc_segment_block(uint64_t bytes)
+{
+    if (bytes > static_cast<uint64_t>(MEM_ALLOC_MAX)) return nullptr;
+    void* p = aligned_alloc(HUGE_PAGE, bytes);
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+    return static_cast<char*>(p);
 }
 
 void free_segment(dsadf* ds, char* seg)
@@ -575,7 +594,8 @@ char* ds_seg_alloc(dsadf* ds, uint64_t bytes, int check)
             return nullptr;
         }
     }
-    char* p = static_cast<char*>(mem_alloc(static_cast<int64_t>(bytes)));
+    char* p = segment_sized(bytes) ? alloc_segment_block(bytes)
+                                   : static_cast<char*>(mem_alloc(static_cast<int64_t>(bytes)));
     if (!p) ds_msg_alloc_refused(ds, bytes);
     return p;
 }
@@ -700,6 +720,14 @@ int32_t ds_repart(dsadf* ds, uint64_t a)
         ++ds->hist.repart_longer_s;
     ds_seg_bases(ds);
     return 0;
+}
+
+int32_t ds_pack_width(dsadf* ds)
+{
+    const dsaobsdf& o = ds->obs;
+    if (o.N_ != 0 || o.lrec == 0 || o.width == o.lrec) return 0;
+    // No record to move: the repartition only sets the width.
+    return ds_repart(ds, o.lrec);
 }
 
 uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t s)
@@ -923,16 +951,16 @@ int32_t ds_fsa_blocks(dsadf* ds, int32_t n, uint64_t nrec)
 {
     dsafsadf& m = ds->fsa;
     while (m.fsa_blocks > n) {
-        free(m.fsa[--m.fsa_blocks]);
+        ds_fsa_chunk_free(m.fsa[--m.fsa_blocks]);
         m.fsa[m.fsa_blocks] = nullptr;
     }
     const int32_t had = m.fsa_blocks;
     while (m.fsa_blocks < n) {
         // Past the chunk array counts as a refusal.
-        auto* chunk = m.fsa_blocks < m.fsa_cap ? static_cast<uint16_t*>(calloc(DS_FSA_CHUNK, sizeof(uint16_t))) : nullptr;
+        auto* chunk = m.fsa_blocks < m.fsa_cap ? ds_fsa_chunk_new() : nullptr;
         if (!chunk) {
             while (m.fsa_blocks > had) {
-                free(m.fsa[--m.fsa_blocks]);
+                ds_fsa_chunk_free(m.fsa[--m.fsa_blocks]);
                 m.fsa[m.fsa_blocks] = nullptr;
             }
             if (ds->status.noisy) msg_fsa_refused(ds, had, n - had, nrec);
@@ -948,6 +976,20 @@ int32_t ds_fsa_reserve(dsadf* ds, uint64_t nrec)
     const int32_t need = chunks_for(nrec);
     if (ds->fsa.fsa_blocks >= need) return 0;
     return ds_fsa_blocks(ds, need, nrec);
+}
+
+// A chunk is filled right after it is taken. Mapped with its pages
+// populated, it is faulted in by one call rather than one fault per page.
+uint16_t* ds_fsa_chunk_new()
+{
+    void* p = mmap(nullptr, DS_FSA_CHUNK * sizeof(uint16_t), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint16_t*>(p);
+}
+
+void ds_fsa_chunk_free(uint16_t* chunk)
+{
+    if (chunk) munmap(chunk, DS_FSA_CHUNK * sizeof(uint16_t));
 }
 
 int32_t ds_fsa_build(dsadf* ds, uint64_t nrec, int force)

@@ -24,6 +24,9 @@ uint64_t dsa_strl_mem();
 
 // ---- Observation map ---------------------------------------------------------
 
+// One chunk of the map, zero-filled, or null; and its release.
+uint16_t* ds_fsa_chunk_new();
+void ds_fsa_chunk_free(uint16_t* chunk);
 // Makes the number of chunks n (frees the surplus, or allocates the missing
 // ones all or nothing); 0 or 909 (message when noisy). nrec is the record
 // count the chunks are wanted for (named in the message).
@@ -91,6 +94,11 @@ void ds_seg_bases(dsadf* ds);
 // A record width for nrec records of at least need bytes in s segments,
 // halfway between need and the widest that fits; 0 when none fits.
 uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t s);
+// For a reader about to fill an empty dataset: makes the record width the
+// record length, so that the records added next lie back to back and a
+// segment's records are one block with the layout of a file's records.
+// Nothing changes when the dataset has records. 0 or the repartition's code.
+int32_t ds_pack_width(dsadf* ds);
 // The number of segments the data wants (at dn_target percent full).
 int64_t ds_S_wanted(const dsadf* ds);
 // Gives memory back at once (the map is left to the caller).
