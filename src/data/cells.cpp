@@ -598,6 +598,7 @@ int32_t ds_add_obs(dsadf* ds, int64_t n, int fill)
     const uint32_t first = std::max<uint32_t>(old, 1);
     if (fill || (ds->var.nstrl && n > 1)) {
         set_template(ds);
+        ds_prefault_records(ds, first, o.N_ - 1);
         const char* tmpl = ds_record_ptr(ds, 0);
         for (uint32_t r = first; r < o.N_; ++r) memcpy(ds_record_ptr(ds, r), tmpl, o.lrec);
     } else if (ds->var.nstrl) {
