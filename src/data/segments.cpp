@@ -364,6 +364,7 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
     const uint64_t N = o.N_;
     const int64_t used = static_cast<int64_t>(ceil_div(N, n_new));
     char** seg = o.segtab.seg;
+    if (lrec == 0) return;  // records without variables: nothing to move
 
     auto build = [&](int64_t t) {
         uint64_t i = static_cast<uint64_t>(t) * n_new;
