@@ -67,7 +67,9 @@ struct engine_hooks_t {
 
     // The dataset store (data_install).
     int (*init_dataset)() = nullptr;          // 0 ok, 1 failure
-    void (*release_dataset)() = nullptr;
+    // At the process's end: closes what the store holds open (its memory is
+    // left to the kernel).
+    void (*dataset_at_exit)() = nullptr;
     // Applies the memory settings saved in the preference store (niceness,
     // segmentsize, max_memory, min_memory) to the current dataset; the last
     // step of start-up.

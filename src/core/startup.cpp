@@ -520,7 +520,7 @@ int init_engine(int argc, char** argv)
 
 void init_shutdown(int flag)
 {
-    if (engine_hooks.release_dataset) engine_hooks.release_dataset();
+    if (engine_hooks.dataset_at_exit) engine_hooks.dataset_at_exit();
     if (init_stage >= 4 && out_results) out_stream_flush(out_results);
     prefs_save();
     gui_save_prefs_close();

@@ -598,8 +598,10 @@ int32_t ds_add_obs(dsadf* ds, int64_t n, int fill)
     const uint32_t first = std::max<uint32_t>(old, 1);
     if (fill || (ds->var.nstrl && n > 1)) {
         set_template(ds);
+        ds_prefault_records(ds, first, o.N_ - 1);
         const char* tmpl = ds_record_ptr(ds, 0);
-        for (uint32_t r = first; r < o.N_; ++r) memcpy(ds_record_ptr(ds, r), tmpl, o.lrec);
+        if (o.lrec)  // records without variables hold nothing to fill
+            for (uint32_t r = first; r < o.N_; ++r) memcpy(ds_record_ptr(ds, r), tmpl, o.lrec);
     } else if (ds->var.nstrl) {
         for (uint32_t v = 1; v <= ds->var.K; ++v)
             if (is_strl_cell(type_of(ds, v))) set_holder_at(ds_cell_ptr(ds, v, first), nullptr);

@@ -208,7 +208,7 @@ int ds_fsa_create(dsadf* ds)
     m.fsa = static_cast<uint16_t**>(calloc(DS_FSA_CAP, sizeof(uint16_t*)));
     if (!m.fsa) return 1;
     m.fsa_cap = DS_FSA_CAP;
-    m.fsa[0] = static_cast<uint16_t*>(calloc(DS_FSA_CHUNK, sizeof(uint16_t)));
+    m.fsa[0] = ds_fsa_chunk_new(m.fsa, 0);
     if (!m.fsa[0]) {
         ds_fsa_free(ds);
         return 1;
@@ -224,7 +224,7 @@ void ds_fsa_free(dsadf* ds)
 {
     dsafsadf& m = ds->fsa;
     if (m.fsa) {
-        for (int32_t i = 0; i < m.fsa_blocks; ++i) free(m.fsa[i]);
+        for (int32_t i = 0; i < m.fsa_blocks; ++i) ds_fsa_chunk_free(m.fsa, i);
         free(m.fsa);
     }
     m = dsafsadf{};

@@ -31,13 +31,11 @@ int init_current_dataset()
     return 0;
 }
 
-void release_current_dataset()
-{
-    s57_shutdown();
-    if (ds_current) ds_free(ds_current);
-    strl_store_shutdown();
-    strl_pool_shutdown();
-}
+// At the end of the process the store closes the file it may hold open;
+// its memory is left to the kernel, which takes the whole heap back at
+// once, where freeing a large dataset block by block first would keep the
+// user waiting for nothing.
+void close_dataset_at_exit() { s57_shutdown(); }
 
 
 // The memory settings the last session stored, applied to the session's
@@ -60,7 +58,7 @@ void load_memory_settings()
 void data_install()
 {
     engine_hooks.init_dataset = init_current_dataset;
-    engine_hooks.release_dataset = release_current_dataset;
+    engine_hooks.dataset_at_exit = close_dataset_at_exit;
     engine_hooks.load_memory_settings = load_memory_settings;
     vl_install();
 }

@@ -6,8 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include <sys/mman.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and nothing changes
+#endif
+
+#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/output.h"
@@ -266,6 +276,51 @@ int32_t fit_table(dsadf* ds, T** p, int64_t* na, uint64_t elsize, int64_t n, int
     return 0;
 }
 
+constexpr uint64_t HUGE_PAGE = uint64_t{2} << 20;
+
+bool segment_sized(uint64_t bytes) { return bytes >= HUGE_PAGE && bytes % HUGE_PAGE == 0; }
+
+// A block of whole huge pages starts on a huge-page boundary, so that the
+// kernel can back it with 2 MB pages: filling fresh memory then costs one
+// fault per 2 MB instead of one per 4 KB. Released with free() like every
+// other block.
+char* alloc_segment_block(uint64_t bytes)
+{
+    if (bytes > static_cast<uint64_t>(MEM_ALLOC_MAX)) return nullptr;
+    void* p = aligned_alloc(HUGE_PAGE, bytes);
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+    return static_cast<char*>(p);
+}
+
+// Fresh memory costs most at its first touch, a fault per page, and
+// faults taken on several cores at once go faster than on one: before a
+// loop writes segments that may be fresh, a few threads have the kernel
+// back them (without changing what they hold; segments already backed cost
+// a walk of their page table).
+void prefault_segments(std::vector<char*> segs, uint64_t bytes)
+{
+    if (segs.size() < 2) return;
+    const size_t threads = std::min<size_t>({segs.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    const auto work = [&segs, bytes, threads](size_t t) {
+        constexpr uintptr_t page = 4096;
+        for (size_t i = t; i < segs.size(); i += threads) {
+            const auto at = reinterpret_cast<uintptr_t>(segs[i]);
+            const uintptr_t from = at & ~(page - 1);
+            madvise(reinterpret_cast<void*>(from), at + bytes - from, MADV_POPULATE_WRITE);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            work(t);  // no thread to be had: this one takes that share
+        }
+    }
+    work(0);
+    for (std::thread& th : pool) th.join();
+}
+
 void free_segment(dsadf* ds, char* seg)
 {
     free(seg);
@@ -309,6 +364,7 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
     const uint64_t N = o.N_;
     const int64_t used = static_cast<int64_t>(ceil_div(N, n_new));
     char** seg = o.segtab.seg;
+    if (lrec == 0) return;  // records without variables: nothing to move
 
     auto build = [&](int64_t t) {
         uint64_t i = static_cast<uint64_t>(t) * n_new;
@@ -575,7 +631,8 @@ char* ds_seg_alloc(dsadf* ds, uint64_t bytes, int check)
             return nullptr;
         }
     }
-    char* p = static_cast<char*>(mem_alloc(static_cast<int64_t>(bytes)));
+    char* p = segment_sized(bytes) ? alloc_segment_block(bytes)
+                                   : static_cast<char*>(mem_alloc(static_cast<int64_t>(bytes)));
     if (!p) ds_msg_alloc_refused(ds, bytes);
     return p;
 }
@@ -685,6 +742,13 @@ int32_t ds_repart(dsadf* ds, uint64_t a)
         if (!spare) return 909;
         dsa_seg_bytes += o.segment_size;
     }
+    // The records' new places: the first segments and the spare.
+    {
+        const auto used = static_cast<int64_t>(ceil_div(o.N_, o.segment_size / a));
+        std::vector<char*> targets(o.segtab.seg, o.segtab.seg + std::min(o.segtab.S, used));
+        targets.push_back(spare);
+        prefault_segments(std::move(targets), o.segment_size);
+    }
     ds->status.in_repart = 1;
     repart_copy(ds, spare, a);
     if (borrowed)
@@ -700,6 +764,22 @@ int32_t ds_repart(dsadf* ds, uint64_t a)
         ++ds->hist.repart_longer_s;
     ds_seg_bases(ds);
     return 0;
+}
+
+void ds_prefault_records(dsadf* ds, uint32_t first, uint32_t last)
+{
+    if (first > last || ds->obs.lrec == 0) return;
+    const auto seg_of = [ds](uint32_t r) { return ds->fsa.fsa[r >> DS_FSA_SHIFT][r & (DS_FSA_CHUNK - 1)]; };
+    const uint16_t a = seg_of(first), b = seg_of(last);
+    prefault_segments(std::vector<char*>(ds->obs.segtab.seg + a, ds->obs.segtab.seg + b + 1), ds->obs.segment_size);
+}
+
+int32_t ds_pack_width(dsadf* ds)
+{
+    const dsaobsdf& o = ds->obs;
+    if (o.N_ != 0 || o.lrec == 0 || o.width == o.lrec) return 0;
+    // No record to move: the repartition only sets the width.
+    return ds_repart(ds, o.lrec);
 }
 
 uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t s)
@@ -923,16 +1003,18 @@ int32_t ds_fsa_blocks(dsadf* ds, int32_t n, uint64_t nrec)
 {
     dsafsadf& m = ds->fsa;
     while (m.fsa_blocks > n) {
-        free(m.fsa[--m.fsa_blocks]);
+        --m.fsa_blocks;
+        ds_fsa_chunk_free(m.fsa, m.fsa_blocks);
         m.fsa[m.fsa_blocks] = nullptr;
     }
     const int32_t had = m.fsa_blocks;
     while (m.fsa_blocks < n) {
         // Past the chunk array counts as a refusal.
-        auto* chunk = m.fsa_blocks < m.fsa_cap ? static_cast<uint16_t*>(calloc(DS_FSA_CHUNK, sizeof(uint16_t))) : nullptr;
+        auto* chunk = m.fsa_blocks < m.fsa_cap ? ds_fsa_chunk_new(m.fsa, m.fsa_blocks) : nullptr;
         if (!chunk) {
             while (m.fsa_blocks > had) {
-                free(m.fsa[--m.fsa_blocks]);
+                --m.fsa_blocks;
+                ds_fsa_chunk_free(m.fsa, m.fsa_blocks);
                 m.fsa[m.fsa_blocks] = nullptr;
             }
             if (ds->status.noisy) msg_fsa_refused(ds, had, n - had, nrec);
@@ -948,6 +1030,36 @@ int32_t ds_fsa_reserve(dsadf* ds, uint64_t nrec)
     const int32_t need = chunks_for(nrec);
     if (ds->fsa.fsa_blocks >= need) return 0;
     return ds_fsa_blocks(ds, need, nrec);
+}
+
+// A chunk is filled right after it is taken, and first touching fresh
+// memory costs per page: two chunks share one block of a huge page, the
+// even chunk at its start and the odd one in its second half, so that the
+// map of a large dataset costs one fault per 2 MB. Chunks come and go at
+// the end of the map, so an odd chunk always has its block.
+uint16_t* ds_fsa_chunk_new(uint16_t* const* chunks, int32_t i)
+{
+    constexpr size_t bytes = DS_FSA_CHUNK * sizeof(uint16_t);
+    static_assert(2 * bytes == HUGE_PAGE);
+    if (i % 2) {
+        uint16_t* half = chunks[i - 1] + DS_FSA_CHUNK;
+        memset(half, 0, bytes);  // it may have served before
+        return half;
+    }
+    // A mapping of twice the size holds one aligned block; the rest goes.
+    void* m = mmap(nullptr, 2 * HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<uintptr_t>(m);
+    const uintptr_t block = (at + HUGE_PAGE - 1) & ~static_cast<uintptr_t>(HUGE_PAGE - 1);
+    if (block > at) munmap(m, block - at);
+    if (block + HUGE_PAGE < at + 2 * HUGE_PAGE) munmap(reinterpret_cast<void*>(block + HUGE_PAGE), at + HUGE_PAGE - block);
+    madvise(reinterpret_cast<void*>(block), HUGE_PAGE, MADV_HUGEPAGE);
+    return reinterpret_cast<uint16_t*>(block);
+}
+
+void ds_fsa_chunk_free(uint16_t* const* chunks, int32_t i)
+{
+    if (i % 2 == 0 && chunks[i]) munmap(chunks[i], HUGE_PAGE);
 }
 
 int32_t ds_fsa_build(dsadf* ds, uint64_t nrec, int force)

@@ -24,6 +24,11 @@ uint64_t dsa_strl_mem();
 
 // ---- Observation map ---------------------------------------------------------
 
+// Chunk i of a map whose chunks 0 .. i-1 exist, zero-filled, or null; and
+// the release of chunk i, the last one the map holds (the chunk array may
+// also be emptied from the first chunk up). Two chunks share one huge page.
+uint16_t* ds_fsa_chunk_new(uint16_t* const* chunks, int32_t i);
+void ds_fsa_chunk_free(uint16_t* const* chunks, int32_t i);
 // Makes the number of chunks n (frees the surplus, or allocates the missing
 // ones all or nothing); 0 or 909 (message when noisy). nrec is the record
 // count the chunks are wanted for (named in the message).
@@ -91,6 +96,15 @@ void ds_seg_bases(dsadf* ds);
 // A record width for nrec records of at least need bytes in s segments,
 // halfway between need and the widest that fits; 0 when none fits.
 uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t s);
+// Has the kernel back the segments of records first..last (observations
+// just added, about to be written), a few threads faulting at once; what
+// the records hold does not change.
+void ds_prefault_records(dsadf* ds, uint32_t first, uint32_t last);
+// For a reader about to fill an empty dataset: makes the record width the
+// record length, so that the records added next lie back to back and a
+// segment's records are one block with the layout of a file's records.
+// Nothing changes when the dataset has records. 0 or the repartition's code.
+int32_t ds_pack_width(dsadf* ds);
 // The number of segments the data wants (at dn_target percent full).
 int64_t ds_S_wanted(const dsadf* ds);
 // Gives memory back at once (the map is left to the caller).

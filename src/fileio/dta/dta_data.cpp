@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <initializer_list>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -106,6 +111,88 @@ int32_t move_records(dsadf* ds, uint32_t first, uint32_t last, int64_t width, Bl
         }
     }
     return 0;
+}
+
+// ---- Reading records straight into the segments ------------------------------------------
+
+// The most threads that read one data section: past a few, the page
+// faults of fresh memory no longer get faster.
+constexpr size_t DTA_READ_THREADS_MAX = 8;
+
+// One segment's run of records and where it lies in the file.
+struct record_run {
+    char* dst;
+    int64_t at;   // file offset
+    int64_t len;  // bytes
+    int64_t got;  // bytes read, or -1 after a read error
+};
+
+// Reads the runs i, i + step, i + 2 step ... with pread, which leaves the
+// descriptor's position alone, so that threads share the descriptor.
+void pread_runs(int fd, record_run* runs, size_t count, size_t i, size_t step)
+{
+    for (; i < count; i += step) {
+        record_run& r = runs[i];
+        r.got = 0;
+        while (r.got < r.len) {
+            const ssize_t k = pread(fd, r.dst + r.got, static_cast<size_t>(r.len - r.got), r.at + r.got);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) {
+                r.got = -1;
+                break;
+            }
+            if (k == 0) break;
+            r.got += k;
+        }
+    }
+}
+
+// Records o0 .. o0 + n - 1 lie back to back in the file from the file's
+// position and back to back in each segment: every segment's run is read
+// straight from the file into the segment, the runs shared among a few
+// threads. Reading into fresh memory costs mostly the kernel's faulting in
+// of the new pages, and that scales with the cores where one copy loop
+// does not. Leaves the file after the last record. 0, a return code after
+// its message, or -1 when the records are better moved by the buffered
+// loop (a single run, or the file's position unknown).
+int32_t read_runs_parallel(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int64_t width)
+{
+    if (f->rc || f->writing) return -1;
+    const uint32_t last = o0 + n - 1;
+    if (ds_record_run_length(ds, o0, last) == n) return -1;  // one segment: the buffered loop reads it straight
+    const int64_t start = io_bf_tell(f);
+    if (start < 0) return -1;
+    std::vector<record_run> runs;
+    for (uint32_t o = o0; o <= last;) {
+        const uint32_t run = ds_record_run_length(ds, o, last);
+        runs.push_back({ds_record_ptr(ds, o), start + static_cast<int64_t>(o - o0) * width,
+                        static_cast<int64_t>(run) * width, 0});
+        o += run;
+    }
+    const size_t threads = std::min<size_t>({runs.size(), std::max(1u, std::thread::hardware_concurrency()),
+                                             DTA_READ_THREADS_MAX});
+    {
+        std::vector<std::thread> pool;
+        for (size_t t = 1; t < threads; ++t) {
+            try {
+                pool.emplace_back(pread_runs, f->fd, runs.data(), runs.size(), t, threads);
+            } catch (const std::system_error&) {
+                // No thread to be had: this one reads that share too.
+                pread_runs(f->fd, runs.data(), runs.size(), t, threads);
+            }
+        }
+        pread_runs(f->fd, runs.data(), runs.size(), 0, threads);
+        for (std::thread& th : pool) th.join();
+    }
+    // A run that failed or came up short is read again through the checked
+    // read, which says what went wrong (a read error or the file's end).
+    for (const record_run& r : runs) {
+        if (r.got == r.len) continue;
+        if (int32_t rc = dta_seek(f, r.at, 0)) return rc;
+        if (int32_t rc = dta_read(f, r.dst, r.len)) return rc;
+    }
+    poll_records(n);
+    return dta_seek(f, start + static_cast<int64_t>(n) * width, 0);
 }
 
 // Observations 1..N, the first width bytes of each record.
@@ -345,6 +432,10 @@ int32_t dta_read_data_close(io_bfile* f, dta_hdr* h) { return dta_detail::sectio
 int32_t dta_read_records(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int64_t width)
 {
     if (width <= 0 || n == 0) return 0;
+    if (static_cast<int64_t>(ds_record_stride(ds)) == width) {
+        const int32_t rc = read_runs_parallel(f, ds, o0, n, width);
+        if (rc >= 0) return rc;
+    }
     return move_records(
         ds, o0, o0 + n - 1, width, [f](char* rec, int64_t bytes) { return dta_read(f, rec, bytes); },
         [f](char* rec, int64_t bytes) { return get_record(f, rec, bytes); });

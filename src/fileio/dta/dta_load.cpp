@@ -80,6 +80,24 @@ void swap_records(const dta_swapper& sw, dsadf* ds, uint32_t o0, uint32_t n)
     for (uint32_t o = o0; o < o0 + n; ++o) dta_swap_record(&sw, ds_record_ptr(ds, o));
 }
 
+// Before the records of a whole-record read are added: when the file's
+// records are the store's records byte for byte (same byte order, the same
+// cells at the same offsets), the store keeps them back to back, so that
+// each segment's records are read from the file straight into the segment,
+// without a copy through the file's buffer. Otherwise the records keep the
+// store's usual spacing and move one at a time.
+int32_t pack_for_file(dsadf* ds, const dta_swapper& sw)
+{
+    if (sw.n != 0) return 0;
+    int64_t off = 0;
+    for (uint32_t v = 1; v <= ds_K; ++v) {
+        if (ds_var_offset(ds, v) != off) return 0;
+        off += ds_type_width(ds_var_type(ds, v));
+    }
+    if (static_cast<uint64_t>(off) != ds_get_lrec(ds)) return 0;
+    return ds_pack_width(ds);
+}
+
 // Resolves the references of the strL cells in file order: a cell that
 // owns its string reads the next block, an earlier reference shares the
 // string of that cell.
@@ -149,6 +167,8 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
 
     // Every observation kept and no strL to fill: all at once.
     if (!keep && !r) {
+        if (!runs)
+            if (int32_t rc = pack_for_file(ds, sw)) return rc;
         if (int32_t rc = ds_add_obs(ds, n, 0)) return rc;
         if (!runs) {
             if (int32_t rc = dta_read_records(f, ds, 1, n, fwidth)) return rc;
@@ -301,6 +321,7 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
     if (!opts.obs) {
         if (int32_t rc = dta_read_data_open(f, h)) return rc;
         if (N > 0) {
+            if (int32_t rc = pack_for_file(ds, sw)) return rc;
             if (int32_t rc = ds_add_obs(ds, N, 0)) return rc;
             if (int32_t rc = dta_read_records(f, ds, 1, N, width)) return rc;
             swap_records(sw, ds, 1, N);

@@ -175,6 +175,16 @@ TEST_F(SegmentsTest, ObservationMapGrowsByChunks)
     ds_trunc_obs(ds.get(), 10);
     EXPECT_EQ(ds->fsa.fsa_blocks, 1);
     EXPECT_TRUE(map_is_right(ds.get()));
+    // Chunks share memory in pairs: a third chunk, then back to one and up
+    // to three again, reuses and releases the halves in turn.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(ds_add_obs(ds.get(), 2 * DS_FSA_CHUNK, 0), 0);
+        EXPECT_EQ(ds->fsa.fsa_blocks, 3);
+        EXPECT_TRUE(map_is_right(ds.get()));
+        ds_trunc_obs(ds.get(), 10);
+        EXPECT_EQ(ds->fsa.fsa_blocks, 1);
+        EXPECT_TRUE(map_is_right(ds.get()));
+    }
 }
 
 // A map that cannot grow refuses the new observations and leaves the

@@ -3,6 +3,7 @@
 // order, and damaged or hostile strL sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/memsettings.h"
+#include "data/segments.h"
 #include "data/strl.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_data.h"
@@ -407,6 +410,126 @@ TEST_F(DtaData, FilesOfTheOtherByteOrderLoadTheSame)
     EXPECT_EQ(ds_srt[0], 2);
     EXPECT_EQ(ds_srt[1], 0);
     EXPECT_EQ(strl_record(7, 2), strl_record(7, 4));
+}
+
+// ---- Records spanning segments ------------------------------------------------------------------
+
+// Records of a file whose layout is the store's are read straight into the
+// segments (the store then keeps them back to back, its stride the record
+// length); other loads move them one by one into records with room to
+// spare. Either way every cell comes back, across segment boundaries.
+TEST_F(DtaData, RecordsAcrossSegmentsLoadWhicheverWayTheyAreRead)
+{
+    // Records of 24 or 32 bytes, 80,000 of them: two or three segments of
+    // 1 MB.
+    const std::vector<uint16_t> types = {ST_DOUBLE, ST_FLOAT, ST_LONG, ST_INT, ST_BYTE, 5, ST_STRL};
+    const char* names[] = {"d", "f", "l", "i", "b", "s", "z"};
+    const uint32_t N = 80000;
+    const auto expected = [](uint32_t v, uint32_t o) {
+        switch (v) {
+        case 1: return o * 0.5;
+        case 2: return static_cast<double>(o % 1000) - 0.25;
+        case 3: return -static_cast<double>(o);
+        case 4: return static_cast<double>(o % 30000);
+        default: return static_cast<double>(o % 100);
+        }
+    };
+    const auto text = [](uint32_t o) { return "s" + std::to_string(o % 1000); };
+    const auto long_text = [](uint32_t o) { return o % 20000 == 7 ? "long " + std::to_string(o) : std::string(); };
+    // Past the observations this build allows by default.
+    struct store_guard {
+        uint32_t n_max = ds_current->tune.dta.N_max;
+        uint64_t segment_size = ds_get_segmentsize(ds_current);
+        ~store_guard()
+        {
+            dm_clear_data(true);
+            ds_current->tune.dta.N_max = n_max;
+            ds_set_segmentsize(ds_current, segment_size);
+        }
+    } guard;
+    dm_clear_data(true);
+    ASSERT_EQ(ds_set_segmentsize(ds_current, uint64_t{1} << 20), 0) << printed();
+    ds_current->tune.dta.N_max = N + 10;
+    for (const bool with_strl : {false, true}) {
+        dm_clear_data(true);
+        const size_t K = with_strl ? 7 : 6;
+        for (size_t v = 0; v < K; ++v) add_var(types[v], names[v]);
+        add_obs(N);
+        for (uint32_t o = 1; o <= N; ++o) {
+            for (uint32_t v = 1; v <= 5; ++v) ds_set_num(ds_current, v, o, expected(v, o));
+            ds_put_str(ds_current, 6, o, text(o).c_str());
+            if (with_strl && !long_text(o).empty()) set_strl(7, o, long_text(o));
+        }
+        const std::string lsf = path("span_lsf.dta");
+        ASSERT_EQ(dta_engine::save(lsf), 0) << printed();
+        const std::string msf = path("span_msf.dta");
+        spit(msf, to_msf(slurp(lsf), std::vector<uint16_t>(types.begin(), types.begin() + K), N));
+
+        struct load_case {
+            const char* what;
+            bool swapped;
+            form how;
+            bool keep_odd;  // an if-condition: odd observations
+        };
+        const load_case cases[] = {
+            {"whole", false, WHOLE, false},        {"whole, other byte order", true, WHOLE, false},
+            {"in range", false, RANGE, false},     {"in range, other byte order", true, RANGE, false},
+            {"if condition", false, RANGE, true},  {"some variables", false, SOME, false},
+        };
+        for (const load_case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (with_strl ? ", with a strL" : ""));
+            const uint32_t first = c.how == RANGE && !c.keep_odd ? 30001 : 1;
+            dta_engine::obs rows{static_cast<int32_t>(first), 0};
+            // d is half the file's observation number.
+            if (c.keep_odd)
+                rows.keep = [](uint32_t j) { return static_cast<int64_t>(ds_get_num(ds_current, 1, j) * 2) % 2 == 1; };
+            dta_engine::vars some{{6, 1, 5, 7}};
+            // Records spaced wider than any of these files' records to start.
+            dm_clear_data(true);
+            ASSERT_EQ(ds_repart(ds_current, 100), 0);
+            const int32_t rc = dta_engine::load(c.swapped ? msf : lsf, c.how == SOME ? &some : nullptr,
+                                                c.how == RANGE ? &rows : nullptr);
+            ASSERT_EQ(rc, 0) << printed();
+            // Straight reads: the whole file, or a range without strLs to
+            // fill, in this machine's byte order.
+            const bool straight = !c.swapped && !c.keep_odd && c.how != SOME && (c.how == WHOLE || !with_strl);
+            EXPECT_EQ(ds_record_stride(ds_current) == ds_get_lrec(ds_current), straight);
+            const uint32_t n = c.keep_odd ? (N + 1) / 2 : N - first + 1;
+            ASSERT_EQ(ds_N, n);
+            std::vector<uint32_t> file_var(ds_K + 1);
+            for (uint32_t v = 1; v <= ds_K; ++v)
+                file_var[v] = static_cast<uint32_t>(std::find(names, names + 7, var_name(v)) - names) + 1;
+            for (uint32_t j = 1; j <= n; ++j) {
+                const uint32_t o = c.keep_odd ? 2 * j - 1 : first + j - 1;
+                for (uint32_t v = 1; v <= ds_K; ++v) {
+                    const uint32_t fv = file_var[v];
+                    const char* name = names[fv - 1];
+                    if (fv == 6) {
+                        char buf[8];
+                        ASSERT_EQ(std::string(ds_get_str(ds_current, v, j, buf)), text(o)) << name << " " << o;
+                    } else if (fv == 7) {
+                        ASSERT_EQ(strl_bytes(v, j), long_text(o)) << name << " " << o;
+                    } else {
+                        ASSERT_EQ(ds_get_num(ds_current, v, j), expected(fv, o)) << name << " " << o;
+                    }
+                }
+            }
+        }
+
+        // Cut inside the records or just after them: refused, nothing left.
+        const std::string good = slurp(lsf);
+        const size_t data_end = data_start(good) + static_cast<size_t>(N) * (with_strl ? 32 : 24);
+        const std::string cut = path("span_cut.dta");
+        for (const size_t len : {data_start(good) + (size_t{1} << 20) + 5, data_end, data_end + 3}) {
+            SCOPED_TRACE(len);
+            spit(cut, good.substr(0, len));
+            printed();
+            EXPECT_EQ(dta_engine::load(cut), 612);
+            EXPECT_NE(printed().find("unexpectedly ended"), std::string::npos);
+            EXPECT_EQ(ds_K, 0u);
+            EXPECT_EQ(ds_N, 0u);
+        }
+    }
 }
 
 // ---- The random-access reader ------------------------------------------------------------------
