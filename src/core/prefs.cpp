@@ -1,7 +1,6 @@
 #include "core/prefs.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/strutil.h"
+#include "core/user_files.h"
 
 int32_t pref_scrollbufsize = 204800;
 
@@ -63,20 +63,8 @@ bool make_key(const char* group, const char* name, std::string* key)
 
 std::string default_path()
 {
-    std::string base;
-    const char* xdg = getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        if (!home || !*home) return "";
-        base = std::string(home) + "/.config";
-    }
-    return base + "/orvel/preferences";
+    const std::string dir = user_folder("XDG_CONFIG_HOME", ".config");
+    return dir.empty() ? "" : dir + "/preferences";
 }
 
 const std::string& path()
@@ -212,23 +200,13 @@ void ensure_loaded()
     }
 }
 
-bool make_dirs(const std::string& dir)
-{
-    struct stat st {};
-    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !make_dirs(dir.substr(0, slash))) return false;
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // Writes the stored values: 0, or 1 when the file could not be replaced.
 int write_file()
 {
     const std::string& p = path();
     if (p.empty()) return 1;
     const size_t slash = p.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : p.substr(0, slash);
-    if (!make_dirs(dir)) return 1;
+    if (!user_folder_make(slash == std::string::npos ? "." : p.substr(0, slash))) return 1;
 
     std::string bytes = std::string(FILE_HEADER) + "\n";
     for (const auto& [key, v] : ps.values) {
@@ -243,34 +221,13 @@ int write_file()
     }
 
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = dir + "/.preferences." + std::to_string(getpid()) + "." + std::to_string(attempt);
-        fd = util_tmpfile_create(tmp.c_str());
-        if (fd < 0 && errno != EEXIST) return 1;
-    }
-    if (fd < 0) return 1;
-    const int64_t size = static_cast<int64_t>(bytes.size());
-    const bool ok = io_write_full64(fd, bytes.data(), size) == size && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok) {
-        unlink(tmp.c_str());
-        return 1;
-    }
+    if (user_file_stage(p, "preferences", bytes, &tmp) != 0) return 1;
     if (ps.damaged) {
         // Keep what could not be read rather than overwrite it unseen.
         rename(p.c_str(), (p + ".damaged").c_str());
         ps.damaged = false;
     }
-    if (rename(tmp.c_str(), p.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return 1;
-    }
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return 0;
+    return user_file_commit(tmp, p);
 }
 
 // Applies one change on top of what the file holds now (another session

@@ -1,28 +1,11 @@
 #include "ui/history_file.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 
-#include "core/alloc.h"
-#include "core/io_full.h"
+#include "core/user_files.h"
 
 namespace {
-
-bool make_folder(const std::string& dir)
-{
-    struct stat st {};
-    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const size_t slash = dir.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !make_folder(dir.substr(0, slash))) return false;
-    return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
 
 // A line end inside an entry would split it in two when read back.
 std::string one_line(const std::string& s)
@@ -37,20 +20,8 @@ std::string one_line(const std::string& s)
 
 std::string history_file_path()
 {
-    const char* xdg = getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        if (!home || !*home) return "";
-        base = std::string(home) + "/.local/share";
-    }
-    return base + "/orvel/history";
+    const std::string dir = user_folder("XDG_DATA_HOME", ".local/share");
+    return dir.empty() ? "" : dir + "/history";
 }
 
 std::vector<std::string> history_file_read(const std::string& path, size_t max)
@@ -79,8 +50,7 @@ int history_file_add(const std::string& path, const std::vector<std::string>& ad
 {
     if (path.empty()) return 1;
     const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    if (!make_folder(dir)) return 1;
+    if (!user_folder_make(slash == std::string::npos ? "." : path.substr(0, slash))) return 1;
 
     std::vector<std::string> all = history_file_read(path, max);
     for (const std::string& e : added)
@@ -90,18 +60,6 @@ int history_file_add(const std::string& path, const std::vector<std::string>& ad
     for (size_t i = first; i < all.size(); ++i) bytes += all[i] + "\n";
 
     std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = dir + "/.history." + std::to_string(getpid()) + "." + std::to_string(attempt);
-        fd = util_tmpfile_create(tmp.c_str());
-        if (fd < 0 && errno != EEXIST) return 1;
-    }
-    if (fd < 0) return 1;
-    const int64_t size = static_cast<int64_t>(bytes.size());
-    const bool ok = io_write_full64(fd, bytes.data(), size) == size && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok || rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return 1;
-    }
-    return 0;
+    if (user_file_stage(path, "history", bytes, &tmp) != 0) return 1;
+    return user_file_commit(tmp, path);
 }

@@ -1,0 +1,27 @@
+// The files the program keeps for the user between sessions (preferences,
+// command history): where they live and how they are replaced.
+//
+// A file is replaced whole: its new contents go to a private temporary file
+// (0600) in the same folder, which is synced and renamed over the old one,
+// so another session never reads half of it and a failed write leaves the
+// old file as it was.
+#pragma once
+
+#include <string>
+
+// The program's folder under an XDG base folder: $<xdg_var>/orvel when that
+// variable holds an absolute path, else ~/<home_rel>/orvel (the home folder
+// from HOME, else the user database); "" when no home folder is known.
+std::string user_folder(const char* xdg_var, const char* home_rel);
+
+// Creates the folder and its missing parents (0700). False when it cannot,
+// or when the path names something that is not a folder.
+bool user_folder_make(const std::string& dir);
+
+// Writes bytes to a new temporary file beside path (named after stem) and
+// syncs it; *tmp is its name. 0, or 1 with nothing left behind.
+int user_file_stage(const std::string& path, const char* stem, const std::string& bytes, std::string* tmp);
+
+// Renames the staged file over path and syncs the folder. 0, or 1 when the
+// rename failed (the staged file is then removed and path is unchanged).
+int user_file_commit(const std::string& tmp, const std::string& path);
