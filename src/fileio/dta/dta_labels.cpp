@@ -387,25 +387,39 @@ int32_t dta_write_vlabels(io_bfile* f, dta_hdr* h, int orphans, int none)
     return dta_write_vlabels_close(f, h);
 }
 
+namespace {
+// The head of the next set of a tagged value-label section: *more false at
+// the section's end; else the table's length and the set's name, the
+// file then standing at the table.
+int32_t read_tagged_set_head(io_bfile* f, const dta_hdr* h, bool* more, int32_t* L, char* name)
+{
+    const int32_t which = dta_expect_either(f, "<lbl>", "</value_labels>");
+    if (which < 0) return -which;
+    *more = which == 1;
+    if (!*more) return 0;
+    unsigned char lb[4];
+    if (int32_t rc = dta_read(f, lb, 4)) return rc;
+    *L = get_i32(lb, h->byteorder);
+    const int namew = h->release >= 118 ? 132 : 36;
+    char field[132];
+    if (int32_t rc = dta_read(f, field, namew)) return rc;
+    field_to_text(name, field, static_cast<size_t>(namew - 3));
+    if (*L <= 0) return msg_damaged_set(name[0] ? name : "(unnamed)", "has a table too short to hold its counts.");
+    return 0;
+}
+}  // namespace
+
 int32_t dta_check_vlabel_names(io_bfile* f, dta_hdr* h, bool* bad)
 {
     if (!h->has_map) return 0;
     if (int32_t rc = dta_seek(f, static_cast<int64_t>(h->map[DTA_MAP_VLABELS]), 0)) return rc;
     if (int32_t rc = dta_expect_marker(f, "<value_labels>")) return rc;
-    const int namew = h->release >= 118 ? 132 : 36;
     for (;;) {
-        const int32_t which = dta_expect_either(f, "<lbl>", "</value_labels>");
-        if (which < 0) return -which;
-        if (which == 2) return 0;
-        unsigned char lb[4];
-        if (int32_t rc = dta_read(f, lb, 4)) return rc;
-        const int32_t L = get_i32(lb, h->byteorder);
-        char field[132];
-        if (int32_t rc = dta_read(f, field, namew)) return rc;
+        bool more = false;
+        int32_t L = 0;
         char name[DS_NAME_SIZE];
-        field_to_text(name, field, static_cast<size_t>(namew - 3));
-        if (L <= 0)
-            return msg_damaged_set(name[0] ? name : "(unnamed)", "has a table too short to hold its counts.");
+        if (int32_t rc = read_tagged_set_head(f, h, &more, &L, name)) return rc;
+        if (!more) return 0;
         if (int32_t rc = check_set_name(name, h->release)) {
             if (bad) *bad = true;
             return rc;
@@ -531,20 +545,12 @@ int32_t dta_read_vlabels(io_bfile* f, dta_hdr* h, int used_only, int none)
     int32_t c = 0;
     if (rel >= 116) {
         if (int32_t rc = dta_read_vlabels_open(f, h)) return rc;
-        const int namew = rel >= 118 ? 132 : 36;
         for (;;) {
-            const int32_t which = dta_expect_either(f, "<lbl>", "</value_labels>");
-            if (which < 0) return -which;
-            if (which == 2) break;
-            unsigned char lb[4];
-            if (int32_t rc = dta_read(f, lb, 4)) return rc;
-            const int32_t L = get_i32(lb, h->byteorder);
-            char field[132];
-            if (int32_t rc = dta_read(f, field, namew)) return rc;
+            bool more = false;
+            int32_t L = 0;
             char name[DS_NAME_SIZE];
-            field_to_text(name, field, static_cast<size_t>(namew - 3));
-            if (L <= 0)
-                return msg_damaged_set(name[0] ? name : "(unnamed)", "has a table too short to hold its counts.");
+            if (int32_t rc = read_tagged_set_head(f, h, &more, &L, name)) return rc;
+            if (!more) break;
             vl_set* loaded = nullptr;
             if (int32_t rc = read_one_set(f, h, name, L, used_only, none, &c, &loaded)) return rc;
             if (int32_t rc = dta_expect_marker(f, "</lbl>")) {
