@@ -11,10 +11,20 @@
 
 #include "interp/cvals.h"
 #include "core/files.h"
+#include "core/events.h"
 #include "core/hooks.h"
+#include "core/object_store.h"
 #include "core/output_stream.h"
+#include "core/results.h"
+#include "core/settings_store.h"
 #include "core/startup.h"
+#include "data/dmprims.h"
+#include "data/s57.h"
+#include "interp/dispatch.h"
 #include "interp/macro.h"
+#include "interp/program.h"
+#include "interp/smallcmds.h"
+#include "interp/timer.h"
 #include "interp/searchpath.h"
 
 namespace {
@@ -159,3 +169,23 @@ int batch_log_open(const char* command, int ovtx)
 const char* batch_label() { return label.c_str(); }
 const char* batch_log_name() { return log_name.c_str(); }
 int batch_log_fd() { return log_fd; }
+
+void session_reset()
+{
+    dm_clear_data(true);
+    s57_shutdown();
+    tok_cursor all;
+    tok_init(&all, "_all");
+    prog_drop_cmd(&all);
+    obj_free_type(OBJ_PROGRAM);
+    obj_free_type(OBJ_PLUGIN);
+    obj_free_type(OBJ_SCALAR);
+    obj_free_type(OBJ_GLOBAL_MACRO);
+    for (int level = 0; level < 64; ++level) obj_free_type(OBJ_LOCAL_MACRO_BASE + level);
+    res_r_clear();
+    cmd_timer_clear(-1);
+    cmd_break_clear();
+    cmd_capture_rc = 0;
+    set_snapshot_restore();
+    session_globals_init();
+}

@@ -28,3 +28,11 @@ int batch_log_open(const char* command, int ovtx);
 const char* batch_label();
 const char* batch_log_name();
 int batch_log_fd();
+
+// Puts the session back as start-up left it, for a host that runs one
+// session after another in one process (the fuzz targets): no data, value
+// labels or characteristics, no programs, scalars, macros but the system
+// globals, saved results or timers, the settings and version of the
+// snapshot (set_snapshot_take), Break off. What a file or a command line
+// would bring in again is gone.
+void session_reset();
