@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_engine_reset();
+    fuzz_input input;
     for (const char* line : setup) fuzz_run(line);
     fuzz_write_file("input.do", data, size);
     fuzz_run("do input.do");

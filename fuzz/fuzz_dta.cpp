@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz_engine_reset();
+    fuzz_input input;
     fuzz_write_file("input.dta", data, size);
     fuzz_run("describe using input.dta");
     fuzz_run("use in 2/-1 using input.dta, clear");

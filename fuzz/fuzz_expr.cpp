@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string text(reinterpret_cast<const char*>(data), size);
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == 0) c = ' ';
-    fuzz_engine_reset();
+    fuzz_input input;
     for (const char* line : setup) fuzz_run(line);
     fuzz_run("generate double z = " + text);
     fuzz_run("display " + text);

@@ -10,6 +10,7 @@
 
 #include "core/cmd/install.h"
 #include "core/hooks.h"
+#include "core/key_ring.h"
 #include "core/out_record.h"
 #include "core/prefs.h"
 #include "core/sandbox.h"
@@ -69,13 +70,13 @@ void fuzz_engine_start()
     }
     hs.scratch = tmpl;
     atexit(remove_scratch);
-    // Nothing is read from the terminal; relative names land in the folder.
+    // Nothing is read from the terminal.
     int null_fd = open("/dev/null", O_RDONLY);
     if (null_fd >= 0) {
         dup2(null_fd, STDIN_FILENO);
         close(null_fd);
     }
-    if (chdir(tmpl) != 0 || sandbox_set(tmpl) != 0) {
+    if (sandbox_set(tmpl) != 0) {
         fprintf(stderr, "fuzz: cannot enter %s\n", tmpl);
         abort();
     }
@@ -110,9 +111,14 @@ void fuzz_engine_start()
     set_snapshot_take();
 }
 
-void fuzz_engine_reset()
+fuzz_input::fuzz_input() : home_fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
+    fuzz_engine_start();
+    if (chdir(hs.scratch.c_str()) != 0) abort();
     session_reset();
+    // The keyboard has ended, as a console's piped input does: a request
+    // for a typed line (display _request) gets an empty one, never a wait.
+    key_input_closed = 1;
     if (DIR* d = opendir(hs.scratch.c_str())) {
         while (dirent* e = readdir(d)) {
             if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2]))) continue;
@@ -120,6 +126,14 @@ void fuzz_engine_reset()
             unlinkat(dirfd(d), e->d_name, 0);
         }
         closedir(d);
+    }
+}
+
+fuzz_input::~fuzz_input()
+{
+    if (home_fd_ >= 0) {
+        if (fchdir(home_fd_) != 0) abort();
+        close(home_fd_);
     }
 }
 

@@ -9,9 +9,20 @@
 
 // Starts the engine the first time (later calls do nothing).
 void fuzz_engine_start();
-// Puts the session back (data, macros, programs, settings ...) and empties
-// the scratch folder.
-void fuzz_engine_reset();
+// One input's run: puts the session back (data, macros, programs, settings
+// ...), empties the scratch folder and makes it the working folder; the
+// fuzzer's own folder is the working folder again when it ends (libFuzzer
+// reads and writes its corpus and artifacts by names relative to it).
+class fuzz_input {
+public:
+    fuzz_input();
+    ~fuzz_input();
+    fuzz_input(const fuzz_input&) = delete;
+    fuzz_input& operator=(const fuzz_input&) = delete;
+
+private:
+    int home_fd_;
+};
 // Runs one command line as typed at the console; its return code.
 int32_t fuzz_run(const std::string& line);
 // Writes the bytes to a file of that name in the scratch folder; its path.
