@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "core/cmd/install.h"
+#include "core/events.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/out_record.h"
@@ -29,6 +31,8 @@ namespace {
 
 struct harness_state {
     bool started = false;
+    int64_t break_after_ms = 2000;  // ORVEL_FUZZ_BREAK_MS
+    int64_t deadline_ms = 0;        // of the running input
     std::string scratch;    // the sandbox folder
     std::string keep;       // the engine's own session file in it
 } hs;
@@ -46,6 +50,24 @@ int32_t echo_results(void*, const uint8_t* data, int op)
         fprintf(stderr, "%.*s\n", len, text);
     }
     return op == 5 ? 32 : 0;
+}
+
+int64_t now_ms()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The interface's event pass: an input still running at its deadline gets
+// Break, as a user would press it on a loop that does not end. One that
+// goes on past Break is what the fuzzer's own time-out then reports.
+void pump_events()
+{
+    if (hs.deadline_ms && now_ms() >= hs.deadline_ms) {
+        hs.deadline_ms = 0;
+        util_break_request();
+    }
 }
 
 void remove_scratch()
@@ -86,6 +108,8 @@ void fuzz_engine_start()
 
     const char* echo = getenv("ORVEL_FUZZ_ECHO");
     gui_hooks.results_sink = echo && *echo ? echo_results : discard_results;
+    gui_hooks.pump_events = pump_events;
+    if (const char* ms = getenv("ORVEL_FUZZ_BREAK_MS")) hs.break_after_ms = atoll(ms);
     data_install();
     unicode_install();
     interp_install();
@@ -119,6 +143,7 @@ fuzz_input::fuzz_input() : home_fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC
     // The keyboard has ended, as a console's piped input does: a request
     // for a typed line (display _request) gets an empty one, never a wait.
     key_input_closed = 1;
+    hs.deadline_ms = hs.break_after_ms > 0 ? now_ms() + hs.break_after_ms : 0;
     if (DIR* d = opendir(hs.scratch.c_str())) {
         while (dirent* e = readdir(d)) {
             if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2]))) continue;
@@ -131,6 +156,10 @@ fuzz_input::fuzz_input() : home_fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC
 
 fuzz_input::~fuzz_input()
 {
+    // Break pressed for this input is not left for the next.
+    hs.deadline_ms = 0;
+    util_break_interrupt_switch(1);
+    break_flag = break_parked = 0;
     if (home_fd_ >= 0) {
         if (fchdir(home_fd_) != 0) abort();
         close(home_fd_);

@@ -1,7 +1,10 @@
 // The engine as a fuzz target drives it: started once in this process,
 // confined to a scratch folder of its own (core/sandbox.h), with its output
 // rendered and thrown away, and put back as start-up left it before every
-// input.
+// input. An input still running after ORVEL_FUZZ_BREAK_MS milliseconds
+// (default 2000; 0 never) gets Break, as a user would press it; what goes
+// on regardless is the fuzzer's time-out to report. ORVEL_FUZZ_ECHO=1 shows
+// the output on the standard error, to see what an input does.
 #pragma once
 #include <cstddef>
 #include <cstdint>
