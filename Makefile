@@ -42,11 +42,14 @@ test: deps build-test/build.ninja
 # sanitizers with libFuzzer's coverage on every file. `make fuzz` runs every
 # target (or FUZZ_TARGETS) for FUZZ_TIME seconds, all at once, FUZZ_JOBS
 # processes each; new inputs go to build-fuzz/corpus/, findings to
-# build-fuzz/findings/. `make fuzz-merge` adds to fuzz/corpus/ the inputs of
-# build-fuzz/corpus/ that reach code the committed corpus does not.
+# build-fuzz/findings/; FUZZ_FLAGS adds libFuzzer flags. `make fuzz-merge`
+# adds to fuzz/corpus/ the inputs of build-fuzz/corpus/ that reach code
+# (edges, not hit counts, so that the corpus stays small) the committed
+# corpus does not; run it when no fuzzer is writing build-fuzz/corpus/.
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?= dta dofile expr
+FUZZ_FLAGS ?=
 FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DORVEL_LINKER=lld -DCMAKE_BUILD_TYPE=Debug \
 	-DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DORVEL_UNITY=ON -DORVEL_TESTS=OFF
 
@@ -56,12 +59,13 @@ build-fuzz/build.ninja: Makefile
 
 fuzz: deps build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	fuzz/run-fuzz build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" fuzz/run-fuzz build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 fuzz-merge: deps build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	for t in $(FUZZ_TARGETS); do \
-	  build-fuzz/fuzz_$$t -merge=1 fuzz/corpus/$$t build-fuzz/corpus/$$t || exit 1; \
+	  build-fuzz/fuzz_$$t -merge=1 -use_counters=0 -timeout=10 -rss_limit_mb=2048 \
+	    fuzz/corpus/$$t build-fuzz/corpus/$$t || exit 1; \
 	done
 
 bench: deps
