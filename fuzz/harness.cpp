@@ -16,7 +16,6 @@
 #include "core/out_record.h"
 #include "core/prefs.h"
 #include "core/sandbox.h"
-#include "core/settings_store.h"
 #include "core/startup.h"
 #include "data/cmd/install.h"
 #include "data/dataset.h"
@@ -132,7 +131,7 @@ void fuzz_engine_start()
     }
     const char* slash = strrchr(session_tmpfile, '/');
     hs.keep = slash ? slash + 1 : "";
-    set_snapshot_take();
+    session_snapshot_take();
 }
 
 fuzz_input::fuzz_input() : home_fd_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))

@@ -1,7 +1,6 @@
 // session_reset puts back what commands changed, so that a host running
 // one session after another (the fuzz targets) starts each alike.
 #include "core/settings.h"
-#include "core/settings_store.h"
 #include "data/dataset.h"
 #include "data_cmd/data_cmd_fixture.h"
 #include "interp/session.h"
@@ -9,7 +8,7 @@
 
 TEST_F(DataCmdTest, SessionResetForgetsWhatCommandsLeft)
 {
-    set_snapshot_take();
+    session_snapshot_take();
     const int16_t version = set_version;
     const int32_t linesize = set_linesize;
     const uint8_t trace = set_trace;
