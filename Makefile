@@ -45,7 +45,8 @@ test: deps build-test/build.ninja
 # build-fuzz/findings/; FUZZ_FLAGS adds libFuzzer flags. `make fuzz-merge`
 # adds to fuzz/corpus/ the inputs of build-fuzz/corpus/ that reach code
 # (edges, not hit counts, so that the corpus stays small) the committed
-# corpus does not; run it when no fuzzer is writing build-fuzz/corpus/.
+# corpus does not, leaving out those that run past 5 s (Break comes at 2 s);
+# run it when no fuzzer is writing build-fuzz/corpus/.
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?= dta dofile expr
@@ -64,7 +65,7 @@ fuzz: deps build-fuzz/build.ninja
 fuzz-merge: deps build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	for t in $(FUZZ_TARGETS); do \
-	  build-fuzz/fuzz_$$t -merge=1 -use_counters=0 -timeout=10 -rss_limit_mb=2048 \
+	  build-fuzz/fuzz_$$t -merge=1 -use_counters=0 -timeout=5 -rss_limit_mb=2048 \
 	    fuzz/corpus/$$t build-fuzz/corpus/$$t || exit 1; \
 	done
 

@@ -6,6 +6,8 @@
 #include "core/fmt.h"
 #include "core/hooks.h"
 #include "core/numparse.h"
+#include "core/output.h"
+#include "core/output_stream.h"
 #include "core/prefs.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
@@ -195,4 +197,10 @@ void set_snapshot_restore()
     }
     set_version = snapshot.version;
     set_userversion = snapshot.userversion;
+    // The Results stream keeps its own copy of the output settings.
+    out_set_more_mode(set_more == 1 ? 1 : 0);
+    if (out_results) {
+        out_stream_set_width(out_results, set_linesize);
+        out_stream_set_pagelen(out_results, set_pagesize);
+    }
 }

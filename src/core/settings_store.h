@@ -22,8 +22,9 @@ int32_t set_level_apply(const char* text);
 // change (the rows of the set table that hold a plain value, and the
 // version), for a host that runs one session after another in one process
 // (the fuzz targets) and must start each from the same settings. Restoring
-// puts the values back as they were taken, without storing preferences;
-// settings that the dataset store or other subsystems keep are theirs to
-// reset.
+// puts the values back as they were taken, without storing preferences,
+// and gives the Results stream its width, page length and -more- mode
+// again; settings that the dataset store or other subsystems keep are
+// theirs to reset.
 void set_snapshot_take();
 void set_snapshot_restore();
