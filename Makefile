@@ -13,7 +13,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_COMMON = -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz fuzz-merge clean
 
 deps:
 	@scripts/install-deps
@@ -38,10 +38,41 @@ test: deps build-test/build.ninja
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
+# Fuzzing (fuzz/README.md): build-fuzz/ is the test tree's compiler and
+# sanitizers with libFuzzer's coverage on every file. `make fuzz` runs every
+# target (or FUZZ_TARGETS) for FUZZ_TIME seconds, all at once, FUZZ_JOBS
+# processes each; new inputs go to build-fuzz/corpus/, findings to
+# build-fuzz/findings/; FUZZ_FLAGS adds libFuzzer flags. `make fuzz-merge`
+# adds to fuzz/corpus/ the inputs of build-fuzz/corpus/ that reach code
+# (edges, not hit counts, so that the corpus stays small) the committed
+# corpus does not, leaving out those that run past 5 s (Break comes at 2 s);
+# run it when no fuzzer is writing build-fuzz/corpus/.
+FUZZ_TIME ?= 600
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?= dta dofile expr
+FUZZ_FLAGS ?=
+FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DORVEL_LINKER=lld -DCMAKE_BUILD_TYPE=Debug \
+	-DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DORVEL_UNITY=ON -DORVEL_TESTS=OFF
+
+build-fuzz/build.ninja: Makefile
+	rm -f build-fuzz/CMakeCache.txt
+	cmake -S . -B build-fuzz $(CMAKE_COMMON) $(FUZZ_CMAKE)
+
+fuzz: deps build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" fuzz/run-fuzz build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
+fuzz-merge: deps build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	for t in $(FUZZ_TARGETS); do \
+	  build-fuzz/fuzz_$$t -merge=1 -use_counters=0 -timeout=5 -rss_limit_mb=2048 \
+	    fuzz/corpus/$$t build-fuzz/corpus/$$t || exit 1; \
+	done
+
 bench: deps
 	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DORVEL_BENCH=ON
 	cmake --build build -j $(JOBS)
 	bench/run-all build
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

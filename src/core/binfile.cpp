@@ -14,6 +14,7 @@
 #include "core/errors.h"
 #include "core/file_door.h"
 #include "core/output.h"
+#include "core/sandbox.h"
 #include "core/strutil.h"
 
 static_assert(IO_PATH_SIZE == PATH_MAX_ORVEL, "path buffers of the file layer and the file door differ");
@@ -75,6 +76,10 @@ int open_record_file(io_bfile* f)
     if (exists && !S_ISREG(st.st_mode)) return file_open(f->path, mode, f->local_path);
 
     const bool quiet = mode & FO_QUIET;
+    if (!sandbox_may_write(target)) {
+        if (!quiet) file_error(603, target);
+        return -603;
+    }
     if (!(mode & FO_NOEXIST)) {
         if (exists && !(mode & FO_REPLACE)) {
             if (!quiet) file_error_msg(target, "already exists");

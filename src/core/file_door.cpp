@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/output.h"
+#include "core/sandbox.h"
 #include "core/strutil.h"
 
 uint16_t file_saved_umask = 022;
@@ -80,7 +81,11 @@ int file_open_local(const char* name, uint32_t flags)
     bool quiet = flags & FO_QUIET;
     if (flags & FO_APPEND) {
         int rw = (flags & FO_READ) ? O_RDWR : O_WRONLY;
-        if (file_clean_name(name, path, 1)) return open(path, O_CREAT | O_TRUNC | rw | O_CLOEXEC, 0600);
+        if (file_clean_name(name, path, 1)) {
+            if (!sandbox_may_write(path)) return quiet ? -603 : -file_error(603, path);
+            return open(path, O_CREAT | O_TRUNC | rw | O_CLOEXEC, 0600);
+        }
+        if (!sandbox_may_write(path)) return quiet ? -603 : -file_error(603, path);
         int fd = open(path, O_APPEND | rw | O_CLOEXEC);
         if (fd >= 0) return fd;
         if (!quiet) file_error(698, path);
@@ -93,6 +98,7 @@ int file_open_local(const char* name, uint32_t flags)
     }
     if (flags & FO_WRITE) {
         int device = file_clean_name(name, path, (flags & FO_DEVICE) != 0);
+        if (!sandbox_may_write(path)) return quiet ? -603 : -file_error(603, path);
         if (!device && !(flags & FO_NOEXIST)) {
             if (flags & FO_REPLACE) {
                 if (file_exists(path)) {
@@ -114,6 +120,7 @@ int file_open_local(const char* name, uint32_t flags)
         return fd;
     }
     file_clean_name(name, path, (flags & FO_DEVICE) != 0);
+    if (!sandbox_may_read(path)) return quiet ? -601 : -file_error(601, path);
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (!quiet) file_error(601, path);
@@ -126,6 +133,7 @@ int file_open_raw(const char* name, uint32_t flags)
 {
     char path[PATH_MAX_ORVEL];
     if (file_clean_name(name, path, 1)) return -1;
+    if (!((flags & FO_WRITE) ? sandbox_may_write(path) : sandbox_may_read(path))) return -1;
     int fd = open(path, ((flags & FO_WRITE) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     return fd < 0 ? -1 : fd;
 }
@@ -150,7 +158,7 @@ int file_writable(const char* path)
 
 int32_t file_erase(const char* path, int noisy)
 {
-    if (!file_writable(path)) return noisy ? file_error(608, path) : 608;
+    if (!sandbox_may_write(path) || !file_writable(path)) return noisy ? file_error(608, path) : 608;
     if (unlink(path) == 0) return 0;
     if (noisy) {
         out_level = OUT_ERROR;
@@ -184,6 +192,7 @@ int32_t file_erase_named(const char* name)
     // The name itself is looked at, not what a link points to.
     struct stat sb;
     if (lstat(full.c_str(), &sb) != 0) return file_error(601, full.c_str());
+    if (!sandbox_may_write(full.c_str())) return file_error(608, full.c_str());
     if (S_ISDIR(sb.st_mode)) {
         out_level_scope lvl(OUT_ERROR);
         file_error_msg(full.c_str(), "is a directory; only files can be erased");

@@ -1,10 +1,13 @@
 #include "core/settings_store.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/fmt.h"
 #include "core/hooks.h"
 #include "core/numparse.h"
+#include "core/output.h"
+#include "core/output_stream.h"
 #include "core/prefs.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
@@ -143,4 +146,61 @@ int32_t set_level_apply(const char* text)
     set_level = v;
     if (engine_hooks.global_set) engine_hooks.global_set("S_level", text);
     return 0;
+}
+
+namespace {
+// The bytes of each plain setting, in table order, and the version.
+struct set_snapshot_state {
+    std::vector<std::vector<unsigned char>> values;
+    int16_t version = 0, userversion = 0;
+    bool taken = false;
+} snapshot;
+
+size_t plain_value_size(const set_entry& e)
+{
+    if (!e.value) return 0;
+    switch (e.val) {
+    case SET_VAL_SWITCH:
+    case SET_VAL_CODE8: return sizeof(uint8_t);
+    case SET_VAL_INT:
+    case SET_VAL_CODE: return sizeof(int32_t);
+    case SET_VAL_REAL: return sizeof(double);
+    case SET_VAL_TEXT: return e.size;
+    default: return 0;
+    }
+}
+}  // namespace
+
+void set_snapshot_take()
+{
+    size_t count = 0;
+    const set_entry* rows = set_table(&count);
+    snapshot.values.assign(count, {});
+    for (size_t i = 0; i < count; ++i) {
+        const size_t n = plain_value_size(rows[i]);
+        const auto* p = static_cast<const unsigned char*>(rows[i].value);
+        if (n) snapshot.values[i].assign(p, p + n);
+    }
+    snapshot.version = set_version;
+    snapshot.userversion = set_userversion;
+    snapshot.taken = true;
+}
+
+void set_snapshot_restore()
+{
+    if (!snapshot.taken) return;
+    size_t count = 0;
+    const set_entry* rows = set_table(&count);
+    for (size_t i = 0; i < count && i < snapshot.values.size(); ++i) {
+        const auto& v = snapshot.values[i];
+        if (!v.empty() && plain_value_size(rows[i]) == v.size()) memcpy(rows[i].value, v.data(), v.size());
+    }
+    set_version = snapshot.version;
+    set_userversion = snapshot.userversion;
+    // The Results stream keeps its own copy of the output settings.
+    out_set_more_mode(set_more == 1 ? 1 : 0);
+    if (out_results) {
+        out_stream_set_width(out_results, set_linesize);
+        out_stream_set_pagelen(out_results, set_pagesize);
+    }
 }

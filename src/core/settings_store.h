@@ -17,3 +17,14 @@ char* set_pref_locale_ui(char* buf, int size);
 // sets the global macro S_level to the text (engine_hooks.global_set). 0 or
 // 198 (after the message).
 int32_t set_level_apply(const char* text);
+
+// A copy of the values of every setting the set and version commands
+// change (the rows of the set table that hold a plain value, and the
+// version), for a host that runs one session after another in one process
+// (the fuzz targets) and must start each from the same settings. Restoring
+// puts the values back as they were taken, without storing preferences,
+// and gives the Results stream its width, page length and -more- mode
+// again; settings that the dataset store or other subsystems keep are
+// theirs to reset.
+void set_snapshot_take();
+void set_snapshot_restore();

@@ -543,14 +543,19 @@ void init_relaunch()
     }
 }
 
-int orvel_main(int argc, char** argv)
+void init_process(const char* argv0)
 {
-    locate_executable(argc > 0 ? argv[0] : nullptr);
+    locate_executable(argv0);
     if (engine_hooks.interp_init) engine_hooks.interp_init();
     init_tmpdir();
     // The preference objects with their defaults, then what was saved.
     prefs_create_defaults();
     prefs_load();
+}
+
+int orvel_main(int argc, char** argv)
+{
+    init_process(argc > 0 ? argv[0] : nullptr);
 
     if (argc > 1) {
         char cwd[4096];

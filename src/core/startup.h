@@ -16,6 +16,11 @@ extern char install_dir[4096];      // the installation directory, with a traili
 
 // The process entry: start-up, profile files, the first command, the main loop.
 int orvel_main(int argc, char** argv);
+// What the process does before it reads its options: finds the program's
+// folder (the installation directory is looked for from it), the temporary
+// folder and the preferences. A host that runs the engine in its own
+// process (the fuzz targets) calls it and then init_engine.
+void init_process(const char* argv0);
 // -1 stop, 0 started, 1 started with a first command waiting in the command line.
 int init_engine(int argc, char** argv);
 [[noreturn]] void init_shutdown(int flag);

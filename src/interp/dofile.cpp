@@ -16,6 +16,7 @@
 #include "core/numparse.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/sandbox.h"
 #include "core/startup.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
@@ -249,7 +250,8 @@ int32_t cmd_exit(cmd_ctx& ctx)
         syn_double_to_int(&code, v);
         if (code != 0 && !(err_by_active && (code == 2000 || code == 2001))) return code;
     }
-    if (session) init_shutdown(0);
+    // Inside a harness the session goes on: exit then only ends the level.
+    if (session && !sandbox_on()) init_shutdown(0);
     cmd_exit_pending = 1;
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/sandbox.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
@@ -790,6 +791,7 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
         found = path_find_ado_literal(fname.c_str(), nullptr, path) || path_find_ado(fname.c_str(), nullptr, 1, path);
     }
     if (!found) return file_error(601, fname.c_str());
+    if (sandbox_on()) return file_error(603, path);  // no outside code runs in a harness
 
     void* lib = dlopen(path, RTLD_LAZY);
     if (!lib) {

@@ -11,10 +11,22 @@
 
 #include "interp/cvals.h"
 #include "core/files.h"
+#include "core/events.h"
 #include "core/hooks.h"
+#include "core/object_store.h"
 #include "core/output_stream.h"
+#include "core/results.h"
+#include "core/settings_store.h"
 #include "core/startup.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/memsettings.h"
+#include "data/s57.h"
+#include "interp/dispatch.h"
 #include "interp/macro.h"
+#include "interp/program.h"
+#include "interp/smallcmds.h"
+#include "interp/timer.h"
 #include "interp/searchpath.h"
 
 namespace {
@@ -159,3 +171,52 @@ int batch_log_open(const char* command, int ovtx)
 const char* batch_label() { return label.c_str(); }
 const char* batch_log_name() { return log_name.c_str(); }
 int batch_log_fd() { return log_fd; }
+
+namespace {
+// The dataset store's settings when the snapshot was taken.
+struct {
+    bool taken = false;
+    dsastunedf tune;
+    uint64_t segment_size = 0;
+} store_snapshot;
+}  // namespace
+
+void session_snapshot_take()
+{
+    set_snapshot_take();
+    store_snapshot.taken = ds_current != nullptr;
+    if (ds_current) {
+        memcpy(&store_snapshot.tune, &ds_current->tune, sizeof store_snapshot.tune);
+        store_snapshot.segment_size = ds_get_segmentsize(ds_current);
+    }
+}
+
+void session_reset()
+{
+    dm_clear_data(true);
+    // The dataset store is made anew when its memory settings or layout
+    // (limits, niceness, segment size, which set and _dsasys change) are no
+    // longer those of the snapshot; starting a store costs far more than
+    // the rest of the reset, so an unchanged one is kept.
+    if (store_snapshot.taken && ds_current && engine_hooks.release_dataset && engine_hooks.init_dataset &&
+        (memcmp(&store_snapshot.tune, &ds_current->tune, sizeof store_snapshot.tune) != 0 ||
+         ds_get_segmentsize(ds_current) != store_snapshot.segment_size)) {
+        engine_hooks.release_dataset();
+        engine_hooks.init_dataset();
+    }
+    s57_shutdown();
+    tok_cursor all;
+    tok_init(&all, "_all");
+    prog_drop_cmd(&all);
+    obj_free_type(OBJ_PROGRAM);
+    obj_free_type(OBJ_PLUGIN);
+    obj_free_type(OBJ_SCALAR);
+    obj_free_type(OBJ_GLOBAL_MACRO);
+    for (int level = 0; level < 64; ++level) obj_free_type(OBJ_LOCAL_MACRO_BASE + level);
+    res_r_clear();
+    cmd_timer_clear(-1);
+    cmd_break_clear();
+    cmd_capture_rc = 0;
+    set_snapshot_restore();
+    session_globals_init();
+}

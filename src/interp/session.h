@@ -28,3 +28,14 @@ int batch_log_open(const char* command, int ovtx);
 const char* batch_label();
 const char* batch_log_name();
 int batch_log_fd();
+
+// Takes what session_reset puts back: the settings and version
+// (set_snapshot_take) and the dataset store's memory settings and layout.
+void session_snapshot_take();
+// Puts the session back as the snapshot found it, for a host that runs one
+// session after another in one process (the fuzz targets): no data, value
+// labels or characteristics, the store's settings (a new store, through
+// the core's release_dataset and init_dataset hooks, when they changed),
+// no programs, scalars, macros but the system globals, saved results or
+// timers, the settings and version of the snapshot, Break off.
+void session_reset();

@@ -17,6 +17,7 @@
 #include "core/events.h"
 #include "core/files.h"
 #include "core/output.h"
+#include "core/sandbox.h"
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"
 #include "interp/macro.h"
@@ -92,6 +93,7 @@ void stop_child_group(pid_t pid)
 // Break state, or 702 or 703.
 int32_t run_piped(const std::vector<std::string>& words, bool newline_first)
 {
+    if (sandbox_on()) return err_rc(702);  // no process leaves a harness
     int p[2];
     if (pipe2(p, O_CLOEXEC) != 0) return err_rc(703);
     fd_owner rd(p[0]), wr(p[1]);
@@ -278,6 +280,7 @@ int32_t winexec_run(const char* command)
     std::vector<std::string> words;
     if (int32_t rc = shell_split_words(command ? command : "", &words)) return rc;
     if (words.empty()) return err_rc(198);
+    if (sandbox_on()) return err_rc(702);
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);

@@ -1,0 +1,1 @@
+_dsasys probe

@@ -1,0 +1,24 @@
+// The engine embedded in a harness that feeds it input it does not trust
+// (the fuzz targets under fuzz/). While a sandbox folder is set, nothing a
+// command does reaches the machine beyond that folder: files are created,
+// replaced and erased only inside it, only regular files are read (a device
+// or a pipe could hold a command forever), no process is started, no
+// plug-in is loaded, waits are skipped and exit does not end the process.
+// The program itself never sets it.
+#pragma once
+
+// The sandbox folder (an absolute path without a trailing "/"), or "".
+extern char sandbox_dir[4096];
+
+inline bool sandbox_on() { return sandbox_dir[0] != 0; }
+// Confines the engine to dir (made absolute); "" or null lifts the fence.
+// 0, or 1 when dir does not name a folder.
+int sandbox_set(const char* dir);
+// Whether a file of this name (as the file door cleaned it) may be created,
+// replaced or erased: always outside a sandbox, else only when its folder
+// lies inside the sandbox folder.
+bool sandbox_may_write(const char* path);
+// Whether this name may be opened for reading: always outside a sandbox,
+// else only when it names a regular file (or nothing, so that the reader
+// reports it missing).
+bool sandbox_may_read(const char* path);
