@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/fmt.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -289,6 +290,7 @@ int32_t ds_sys_set_Nmax(dsadf* ds, int64_t n)
 int32_t ds_sys_probe(dsadf* ds)
 {
     const int64_t most = ds_probe_S(ds);
+    if (break_flag) return 1;  // a count cut short by Break is no answer
     out_level_scope lv(OUT_TEXT);
     post("segment_size", static_cast<double>(ds->obs.segment_size));
     post("S_max", static_cast<double>(most));

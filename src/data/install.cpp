@@ -55,6 +55,15 @@ void load_memory_settings()
 }
 }  // namespace
 
+int data_store_renew()
+{
+    s57_shutdown();
+    if (ds_current) ds_free(ds_current);
+    strl_store_shutdown();
+    strl_pool_shutdown();
+    return init_current_dataset();
+}
+
 void data_install()
 {
     engine_hooks.init_dataset = init_current_dataset;

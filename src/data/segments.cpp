@@ -19,8 +19,10 @@
 
 #include "core/alloc.h"
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/memory.h"
 #include "core/output.h"
+#include "core/sandbox.h"
 #include "data/strl.h"
 
 namespace {
@@ -668,7 +670,7 @@ int32_t ds_add_S(dsadf* ds, int64_t n)
     return rc;
 }
 
-int64_t ds_add_S_upto(dsadf* ds, int64_t n)
+int64_t ds_add_S_upto(dsadf* ds, int64_t n, bool breakable)
 {
     ds_hist_add(ds, DSH_ADD_S_UPTO, static_cast<uint64_t>(n));
     dsaobsdf& o = ds->obs;
@@ -677,6 +679,16 @@ int64_t ds_add_S_upto(dsadf* ds, int64_t n)
     {
         quiet_scope quiet(ds);
         while (o.segtab.S < limit) {
+            if (breakable) {
+                // Each segment is a system call or two: a probe of a large
+                // machine makes tens of thousands of them.
+                poll_counter += 64;
+                if (poll_counter >= poll_every_fast) {
+                    util_poll_events();
+                    if (poll_counter >= poll_every_fast) poll_counter = 0;
+                }
+                if (break_flag) break;
+            }
             if (max_memory && max_memory < dsa_seg_bytes + o.segment_size) break;
             if (ds_segtab_fit(ds, 1)) break;
             char* seg = ds_seg_alloc(ds, o.segment_size, 0);
@@ -717,7 +729,12 @@ int32_t ds_adj_S(dsadf* ds, int64_t n)
 int64_t ds_probe_S(dsadf* ds)
 {
     const int64_t had = ds->obs.segtab.S;
-    const int64_t added = ds_add_S_upto(ds, static_cast<int64_t>(segtab_max(ds)));
+    // A harness shares the machine with its other inputs: it probes a few
+    // hundred segments, not the whole address space (which, under the
+    // sanitizers, also exhausts the process's mappings).
+    const int64_t most = sandbox_on() ? std::min<int64_t>(256, static_cast<int64_t>(segtab_max(ds)))
+                                      : static_cast<int64_t>(segtab_max(ds));
+    const int64_t added = ds_add_S_upto(ds, most, true);
     ds_truncate_S(ds, had);
     return had + added;
 }

@@ -10,7 +10,8 @@ int32_t ds_downsize(dsadf* ds);
 int32_t ds_downsize_now(dsadf* ds);
 int32_t ds_adj_S(dsadf* ds, int64_t n);
 int32_t ds_add_S(dsadf* ds, int64_t n);
-int64_t ds_add_S_upto(dsadf* ds, int64_t n);
+// With breakable, Break (polled every few segments) ends the adding early.
+int64_t ds_add_S_upto(dsadf* ds, int64_t n, bool breakable = false);
 void ds_truncate_S(dsadf* ds, int64_t n);
 int64_t ds_probe_S(dsadf* ds);
 int32_t ds_repart(dsadf* ds, uint64_t new_width);

@@ -20,6 +20,7 @@
 #include "core/startup.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/install.h"
 #include "data/memsettings.h"
 #include "data/s57.h"
 #include "interp/dispatch.h"
@@ -198,12 +199,10 @@ void session_reset()
     // (limits, niceness, segment size, which set and _dsasys change) are no
     // longer those of the snapshot; starting a store costs far more than
     // the rest of the reset, so an unchanged one is kept.
-    if (store_snapshot.taken && ds_current && engine_hooks.release_dataset && engine_hooks.init_dataset &&
+    if (store_snapshot.taken && ds_current &&
         (memcmp(&store_snapshot.tune, &ds_current->tune, sizeof store_snapshot.tune) != 0 ||
-         ds_get_segmentsize(ds_current) != store_snapshot.segment_size)) {
-        engine_hooks.release_dataset();
-        engine_hooks.init_dataset();
-    }
+         ds_get_segmentsize(ds_current) != store_snapshot.segment_size))
+        data_store_renew();
     s57_shutdown();
     tok_cursor all;
     tok_init(&all, "_all");

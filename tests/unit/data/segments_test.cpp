@@ -1,3 +1,4 @@
+#include "core/events.h"
 #include "data/segments.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,12 @@ TEST_F(SegmentsTest, AddingSegmentsUnderTheCeiling)
 
     EXPECT_EQ(ds_probe_S(ds.get()), 4);
     EXPECT_EQ(ds->obs.segtab.S, 1);
+    // A probe can make tens of thousands of segments; Break ends it early
+    // and leaves the segments as they were.
+    break_flag = 1;
+    EXPECT_EQ(ds_probe_S(ds.get()), 1);
+    EXPECT_EQ(ds->obs.segtab.S, 1);
+    break_flag = 0;
     EXPECT_EQ(ds_add_S_upto(ds.get(), 10), 3);
     EXPECT_EQ(ds->obs.segtab.S, 4);
     EXPECT_EQ(dsa_mem_used(), others + 5 * MiB);
