@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/events.h"
 #include "core/out_lines.h"
 #include "core/out_record.h"
 #include "core/utf8.h"
@@ -203,7 +204,15 @@ static void append_raw_w(out_stream* s, const char* bytes, int n, int w)
 void out_line_append(out_stream* s, const char* start, const char* end)
 {
     long n = end - start;
-    while (n > 0) {
+    // A long text (a string of many megabytes shown whole) makes a line at
+    // a time: a Break that arrives meanwhile drops the rest. One pending
+    // before, as while the Break message itself is written, does not.
+    const bool broken_before = break_flag != 0;
+    for (bool first = true; n > 0; first = false) {
+        if (!first) {
+            util_poll_tick();
+            if (break_flag && !broken_before) return;
+        }
         int room_bytes = OUT_LINE_BYTES - s->len;
         if (n <= room_bytes) {
             int w = out_text_width(start, n);

@@ -259,10 +259,13 @@ int32_t displayer::expression()
         const char* bytes = strl_gso_text(v, &n);
         const bool binary = n > 0 && v->type == STRL_BINARY;
         std::string text;
-        for (int64_t i = 0; i < n; ++i) {
-            if (bytes[i]) text += bytes[i];
-            else if (binary) text += "\\0";
-            else break;
+        for (int64_t i = 0; i < n;) {
+            const void* nul = memchr(bytes + i, 0, static_cast<size_t>(n - i));
+            const int64_t run_end = nul ? static_cast<const char*>(nul) - bytes : n;
+            text.append(bytes + i, static_cast<size_t>(run_end - i));
+            if (!nul || !binary) break;
+            text += "\\0";
+            i = run_end + 1;
         }
         strl_gso_release(v);
         string_piece(text.data(), static_cast<int64_t>(text.size()));

@@ -357,7 +357,8 @@ TEST(OvtxRenderer, DeepNestingTurnsToText)
     EXPECT_EQ(render({"{bf:{it:{ul:y}}}\n"}), (lines{"y"}));
 }
 
-// Break pressed during a long render ends it; a Break already pending when
+// Break pressed during a long render ends it, whether the text is many
+// directives or one plain run of many lines; a Break already pending when
 // it begins (as for the Break message itself) does not.
 TEST(OvtxRenderer, BreakEndsALongRender)
 {
@@ -367,25 +368,28 @@ TEST(OvtxRenderer, BreakEndsALongRender)
     gui_hooks.pump_events = [] {
         if (--polls_left == 0) util_break_request();
     };
-    const std::string many = std::string(400000, '{') + "\n";
-    {
-        polls_left = 3;
-        render_recorder r;
-        r.ovtx(many);
-        EXPECT_NE(break_flag, 0);
-        EXPECT_LT(joined(r.plains()).size(), 40000u);
-    }
-    break_flag = break_parked = 0;
-    {
-        polls_left = -1;
-        break_flag = 1;
-        render_recorder r;
-        r.ovtx(many);
-        EXPECT_EQ(joined(r.plains()).size(), 400000u);
+    for (const char fill : {'{', 'a'}) {
+        SCOPED_TRACE(std::string(1, fill));
+        const std::string many = std::string(400000, fill) + "\n";
+        {
+            polls_left = 3;
+            render_recorder r;
+            r.ovtx(many);
+            EXPECT_NE(break_flag, 0);
+            EXPECT_LT(joined(r.plains()).size(), 40000u);
+        }
+        break_flag = break_parked = 0;
+        {
+            polls_left = -1;
+            break_flag = 1;
+            render_recorder r;
+            r.ovtx(many);
+            EXPECT_EQ(joined(r.plains()).size(), 400000u);
+        }
+        break_flag = break_parked = 0;
     }
     gui_hooks.pump_events = nullptr;
     polltime = saved_polltime;
-    break_flag = break_parked = 0;
 }
 
 TEST(OvtxRenderer, OldHelpLinesKeepTabsAndRules)
