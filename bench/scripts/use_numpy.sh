@@ -66,9 +66,18 @@ np_secs() {
 }
 
 : > "$dir/times"
+# The program that runs just after the other's 800 MB were freed finds
+# fresh memory cheaper, whatever the pause: the two take turns at going
+# first, so that each meets both machines.
 for r in $(seq 1 "$runs"); do
-  echo "use $(orvel_secs use.do) $(np_secs use)" >> "$dir/times"
-  echo "gen $(orvel_secs gen.do) $(np_secs gen)" >> "$dir/times"
+  for what in use gen; do
+    if [ $((r % 2)) -eq 1 ]; then
+      o=$(orvel_secs $what.do); p=$(np_secs $what)
+    else
+      p=$(np_secs $what); o=$(orvel_secs $what.do)
+    fi
+    echo "$what $o $p" >> "$dir/times"
+  done
 done
 
 summary() {
