@@ -4,17 +4,6 @@
 
 #include "harness.h"
 
-namespace {
-const char* const setup[] = {
-    "set obs 4",
-    "generate double x = _n / 4",
-    "replace x = . in 3",
-    "generate int i = _n * 100 - 250",
-    "generate str4 s = \"ab\"",
-    "replace s = \"z\" in 2",
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz_engine_start();
@@ -28,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == 0) c = ' ';
     fuzz_input input;
-    for (const char* line : setup) fuzz_run(line);
+    fuzz_small_dataset();
     fuzz_run("generate double z = " + text);
     fuzz_run("display " + text);
     return 0;

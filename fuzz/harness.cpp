@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/cmd/install.h"
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
@@ -17,14 +16,10 @@
 #include "core/prefs.h"
 #include "core/sandbox.h"
 #include "core/startup.h"
-#include "data/cmd/install.h"
 #include "data/dataset.h"
-#include "data/install.h"
-#include "fileio/cmd/install.h"
-#include "interp/cmd/install.h"
 #include "interp/dispatch.h"
 #include "interp/session.h"
-#include "unicode/unicode_install.h"
+#include "ui/layers.h"
 
 namespace {
 
@@ -109,13 +104,7 @@ void fuzz_engine_start()
     gui_hooks.results_sink = echo && *echo ? echo_results : discard_results;
     gui_hooks.pump_events = pump_events;
     if (const char* ms = getenv("ORVEL_FUZZ_BREAK_MS")) hs.break_after_ms = atoll(ms);
-    data_install();
-    unicode_install();
-    interp_install();
-    interp_cmd_install();
-    core_cmd_install();
-    data_cmd_install();
-    fileio_cmd_install();
+    layers_install();
 
     // The fuzz executables sit in the build tree's top folder, so that the
     // installation files are found in ../share as the program's are.
@@ -170,6 +159,20 @@ int32_t fuzz_run(const std::string& line)
     cmd_line_set(line.c_str());
     cmd_execute();
     return cmd_rc;
+}
+
+void fuzz_small_dataset()
+{
+    static const char* const lines[] = {
+        "set obs 5",
+        "generate double x = _n / 4",
+        "replace x = . in 3",
+        "generate int i = _n * 100 - 250",
+        "generate byte b = _n > 2",
+        "generate str4 s = \"ab\"",
+        "replace s = \"z\" in 2",
+    };
+    for (const char* line : lines) fuzz_run(line);
 }
 
 std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size)

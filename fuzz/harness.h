@@ -28,6 +28,10 @@ private:
 };
 // Runs one command line as typed at the console; its return code.
 int32_t fuzz_run(const std::string& line);
+// Makes the small dataset the do-file and expression targets work on: five
+// observations of a double with a missing value, an int, a byte and a
+// string.
+void fuzz_small_dataset();
 // Writes the bytes to a file of that name in the scratch folder; its path.
 std::string fuzz_write_file(const char* name, const uint8_t* data, size_t size);
 // The name of the current dataset's variable v (1 to K).

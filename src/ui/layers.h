@@ -1,0 +1,24 @@
+// Connects the engine's layers, in the order they build on each other: the
+// store, the text layer and the interpreter first, then every command
+// layer. The program and every harness that runs the engine in-process
+// call this one list, so that a new command layer reaches them all.
+#pragma once
+
+#include "core/cmd/install.h"
+#include "data/cmd/install.h"
+#include "data/install.h"
+#include "fileio/cmd/install.h"
+#include "interp/cmd/install.h"
+#include "interp/dispatch.h"
+#include "unicode/unicode_install.h"
+
+inline void layers_install()
+{
+    data_install();
+    unicode_install();
+    interp_install();
+    interp_cmd_install();
+    core_cmd_install();
+    data_cmd_install();
+    fileio_cmd_install();
+}
