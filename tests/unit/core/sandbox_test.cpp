@@ -13,6 +13,7 @@
 #include "core/file_door.h"
 #include "core/binfile.h"
 #include "support/output_capture.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ class Sandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvel-sandbox-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        top_ = tmpl;
+        ASSERT_FALSE(top_.empty());
         box_ = top_ + "/box";
         ASSERT_EQ(mkdir(box_.c_str(), 0700), 0);
         ASSERT_EQ(mkdir((top_ + "/box2").c_str(), 0700), 0);
@@ -37,9 +36,10 @@ protected:
     void TearDown() override
     {
         sandbox_set(nullptr);
-        EXPECT_EQ(system(("rm -rf '" + top_ + "'").c_str()), 0);
     }
-    std::string top_, box_;
+    scratch_dir scratch_{"sandbox"};
+    const std::string top_ = scratch_.path();
+    std::string box_;
 };
 
 TEST_F(Sandbox, WritesStayInsideTheFolder)

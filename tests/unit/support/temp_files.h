@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 inline std::string temp_path(const std::string& name)
@@ -27,3 +28,25 @@ inline std::string write_temp_file(const std::string& name, const std::string& b
     }
     return path;
 }
+
+// A fresh folder for one test, removed with all it holds when the test
+// ends.
+class scratch_dir {
+public:
+    explicit scratch_dir(const char* stem)
+    {
+        std::string tmpl = "/tmp/orvel-" + std::string(stem) + "-XXXXXX";
+        if (mkdtemp(tmpl.data())) path_ = tmpl;
+        EXPECT_FALSE(path_.empty()) << "no scratch folder";
+    }
+    ~scratch_dir()
+    {
+        if (!path_.empty()) EXPECT_EQ(std::system(("rm -rf '" + path_ + "'").c_str()), 0);
+    }
+    scratch_dir(const scratch_dir&) = delete;
+    scratch_dir& operator=(const scratch_dir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};

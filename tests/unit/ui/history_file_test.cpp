@@ -12,18 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_files.h"
+
 namespace {
 
 class HistoryFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvel-history-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(dir.empty());
         path = dir + "/data/orvel/history";
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
     std::string contents() const
     {
@@ -48,7 +47,9 @@ protected:
         return n;
     }
 
-    std::string dir, path;
+    scratch_dir scratch_{"history"};
+    const std::string dir = scratch_.path();
+    std::string path;
 };
 
 TEST_F(HistoryFile, ReadKeepsTheNewestEntries)
