@@ -20,3 +20,7 @@ char* bcal_name_of(char* dst, const char* text);
 int32_t bcal_bofd(const bcal_rec* cal, int32_t day);
 // Calendar day of a business date x, or . .
 double bcal_dofb(const bcal_rec* cal, double x);
+// bofd() and dofb() of the expression language: . unless the calendar is
+// found and the day or business date x (truncated) converts.
+double bcal_bofd_name(const char* name, double x);
+double bcal_dofb_name(const char* name, double x);
