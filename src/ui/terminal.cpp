@@ -41,6 +41,10 @@ struct terminal_state {
     size_t echo_pos = 0;         // how much of it the rows seen so far hold
     bool echo_waiting = false;
     bool echo_first_row = true;
+    // Rendered output not yet written: one write per event pass (or per
+    // 64 KB) rather than a few per line, which a long listing would pay in
+    // system calls many times over its own cost.
+    std::string out;
 } ts;
 
 volatile sig_atomic_t sigint_seen = 0;
@@ -49,7 +53,7 @@ volatile sig_atomic_t sigwinch_seen = 0;
 void on_sigint(int) { sigint_seen = 1; }
 void on_sigwinch(int) { sigwinch_seen = 1; }
 
-void write_out(const char* p, size_t n)
+void write_all(const char* p, size_t n)
 {
     while (n > 0) {
         ssize_t w = write(STDOUT_FILENO, p, n);
@@ -60,6 +64,23 @@ void write_out(const char* p, size_t n)
         p += w;
         n -= static_cast<size_t>(w);
     }
+}
+// Writes what the buffer holds. Called before anything else reaches the
+// terminal (the line editor, the standard error, a -more- prompt), at each
+// event pass and at exit, so output is never late by more than one pass.
+void flush_out()
+{
+    if (ts.out.empty()) return;
+    write_all(ts.out.data(), ts.out.size());
+    ts.out.clear();
+}
+
+constexpr size_t OUT_BUFFER_BYTES = 64 * 1024;
+
+void write_out(const char* p, size_t n)
+{
+    ts.out.append(p, n);
+    if (ts.out.size() >= OUT_BUFFER_BYTES) flush_out();
 }
 void write_out(const std::string& s) { write_out(s.data(), s.size()); }
 
@@ -88,6 +109,7 @@ void queue_piped_lines()
         std::string line = ts.pending.substr(0, nl);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (static_cast<int>(line.size()) + 1 > key_ring_capacity() - 1) {
+            flush_out();
             fprintf(stderr, "orvel: an input line of %zu bytes is too long to run; it was skipped\n", line.size());
         } else if (key_push_command(line.c_str(), 0)) {
             return;  // the queue is full: try again once the engine has read some
@@ -218,6 +240,7 @@ void pump_editor()
 // Takes the line being typed off the screen; it comes back at the next prompt.
 void suspend_editing()
 {
+    flush_out();
     ts.preset = le_suspend();
     set_modes(ts.busy);
     write_out(ts.partial);
@@ -225,6 +248,7 @@ void suspend_editing()
 
 void pump_events()
 {
+    flush_out();
     if (sigint_seen) {
         sigint_seen = 0;
         util_break_request();
@@ -284,6 +308,7 @@ int32_t results_sink(void*, const uint8_t* data, int op)
         if (!ts.partial.empty()) write_out("\n", 1);
         ts.partial.clear();
         write_out(text, static_cast<size_t>(len));
+        flush_out();
         // One key answers, unseen and without Enter (the terminal's modes
         // between prompts).
         set_modes(ts.busy);
@@ -297,16 +322,27 @@ int32_t results_sink(void*, const uint8_t* data, int op)
 
 int msgbox(int type, const char* message, const char* informative)
 {
+    flush_out();
     fprintf(stderr, "%s%s\n", type == 3 ? "orvel: " : "", message ? message : "");
     if (informative && *informative) fprintf(stderr, "%s\n", informative);
     return 0;
 }
 
-void startup_alert(const char* text) { fprintf(stderr, "orvel: %s\n", text); }
-void usage(const char* text) { fputs(text, stderr); }
+void startup_alert(const char* text)
+{
+    flush_out();
+    fprintf(stderr, "orvel: %s\n", text);
+}
+void usage(const char* text)
+{
+    flush_out();
+    fputs(text, stderr);
+}
 void beep()
 {
-    if (interactive()) write_out("\a", 1);
+    if (!interactive()) return;
+    write_out("\a", 1);
+    flush_out();
 }
 
 void cmd_set_text(const char* text)
@@ -318,7 +354,10 @@ void cmd_set_text(const char* text)
 void submit_command()
 {
     if (le_active()) suspend_editing();
-    if (key_push_command(ts.preset.c_str(), 0)) fprintf(stderr, "orvel: the line is too long to run\n");
+    if (key_push_command(ts.preset.c_str(), 0)) {
+        flush_out();
+        fprintf(stderr, "orvel: the line is too long to run\n");
+    }
     ts.preset.clear();
 }
 
@@ -328,6 +367,8 @@ void run_app(int, char**)
 {
     ts.tty_in = isatty(STDIN_FILENO);
     ts.tty_out = isatty(STDOUT_FILENO);
+    // Whatever way the process ends, what was shown is written.
+    atexit(flush_out);
     struct sigaction sa {};
     sa.sa_handler = on_sigint;
     sigemptyset(&sa.sa_mask);
@@ -359,6 +400,7 @@ void terminate()
     le_shutdown();
     if (!ts.partial.empty()) write_out("\n", 1);
     ts.partial.clear();
+    flush_out();
     restore_terminal();
 }
 
