@@ -20,8 +20,9 @@ constexpr int COEF_MAX_PARTS = 8;
 constexpr int COEF_MAX_NAME = 128;
 
 // text runs from "[" to past the closing "]"; eq the 0-based equation the
-// caller resolved from a leading [eq] (0 when none). 0 with the value and
-// the coefficient's column, or a return code after its message.
+// caller resolved from a leading [eq], or -1 when there was none (the first
+// equation then, unless the brackets name one). 0 with the value and the
+// coefficient's column, or a return code after its message.
 int32_t coef_lookup(const char* text, const char* end, int what, int32_t eq, double* value, int32_t* column);
 
 // The coefficient (what 1) or standard error (2) at column of equation eq
