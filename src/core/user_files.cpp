@@ -20,17 +20,29 @@ std::string folder_of(const std::string& path)
 }
 }  // namespace
 
-std::string user_folder(const char* xdg_var, const char* home_rel)
+std::string user_home()
 {
-    const char* xdg = getenv(xdg_var);
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/orvel";
     const char* home = getenv("HOME");
     if (!home || !*home) {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    if (!home || !*home) return "";
-    return std::string(home) + "/" + home_rel + "/orvel";
+    return home ? home : "";
+}
+
+std::string user_xdg_base(const char* xdg_var, const char* home_rel)
+{
+    const char* xdg = getenv(xdg_var);
+    if (xdg && xdg[0] == '/') return xdg;
+    const std::string home = user_home();
+    if (home.empty()) return "";
+    return home + "/" + home_rel;
+}
+
+std::string user_folder(const char* xdg_var, const char* home_rel)
+{
+    const std::string base = user_xdg_base(xdg_var, home_rel);
+    return base.empty() ? "" : base + "/" + USER_FOLDER_LEAF;
 }
 
 bool user_folder_make(const std::string& dir)

@@ -9,9 +9,18 @@
 
 #include <string>
 
-// The program's folder under an XDG base folder: $<xdg_var>/orvel when that
-// variable holds an absolute path, else ~/<home_rel>/orvel (the home folder
-// from HOME, else the user database); "" when no home folder is known.
+// The user's home folder: HOME, else the user database; "" when unknown.
+std::string user_home();
+
+// An XDG base folder: $<xdg_var> when that variable holds an absolute path,
+// else ~/<home_rel>; "" when no home folder is known.
+std::string user_xdg_base(const char* xdg_var, const char* home_rel);
+
+// The name of the program's own folder inside a base folder.
+constexpr const char* USER_FOLDER_LEAF = "orvel";
+
+// The program's folder under an XDG base folder: user_xdg_base + "/orvel";
+// "" when no home folder is known.
 std::string user_folder(const char* xdg_var, const char* home_rel);
 
 // Creates the folder and its missing parents (0700). False when it cannot,

@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "data/vlabels.h"
 #include "interp/coef.h"
+#include "interp/est_results.h"
 #include "interp/expr_compiler.h"
 #include "interp/names.h"
 #include "interp/scalars.h"
@@ -444,36 +445,46 @@ bool parse_varname(const std::string& name, const char* b, const char* e, bool* 
     return false;
 }
 
-// _b[...], _coef[...] and _se[...]. An equation named in front ([eq]_b[x],
-// [eq]x) needs estimation results with equations, which no command makes
-// yet: every name is then not found.
+// _b[...], _coef[...] and _se[...], with an equation named in front:
+// [eq]_b[x], [eq]_se[x] and [eq][x] for the coefficient.
 void parse_coefficient(const char* b, const char* e)
 {
+    int32_t eq = -1;
     if (*b == '[') {
         const char* close = expr_match(b, e);
         if (!close) expr_abort_std(198);
-        expr_abort(err_eq_not_found(std::string(b + 1, close).c_str()));
+        const std::string eq_text(b + 1, close);
+        eq = res_eq_index(eq_text.c_str());
+        if (eq < 0) expr_abort(err_eq_not_found(eq_text.c_str()));
+        b = close + 1;
+        if (b == e) expr_abort_std(198);
     }
-    int what = 1;
+    int what = COEF_VALUE;
     const char* bracket = nullptr;
     auto starts = [&](const char* s) { return static_cast<size_t>(e - b) > strlen(s) && memcmp(b, s, strlen(s)) == 0; };
-    if (starts("_b[")) {
+    if (eq >= 0 && *b == '[') {
+        bracket = b;
+    } else if (starts("_b[")) {
         bracket = b + 2;
     } else if (starts("_coef[")) {
         bracket = b + 5;
     } else if (starts("_se[")) {
         bracket = b + 3;
-        what = 2;
+        what = COEF_SE;
     } else {
         expr_abort_std(198);
     }
     if (expr_match(bracket, e) != e - 1) expr_abort_std(198);
-    if (!obj_find_plain(what == 1 ? "_b" : "VCE", OBJ_EST_RESULT)) expr_abort_std(111);
+    // Without estimation results every reference is simply not found; with
+    // them, the matrices it reads must be there.
+    if (est_last_class() != EST_NONE &&
+        (!obj_find_plain("_b", OBJ_EST_RESULT) || (what == COEF_SE && !obj_find_plain("VCE", OBJ_EST_RESULT))))
+        expr_abort_std(111);
     double value = 0;
-    int32_t pos = 0;
-    if (const int32_t rc = syn_coef_lookup(bracket, e, what, 0, &value, &pos)) expr_abort(rc);
-    if (what == 1) {
-        expr_emit(OP_COEF, pos, EXPR_T_NONE);
+    int32_t column = 0;
+    if (const int32_t rc = coef_lookup(bracket, e, what, eq, &value, &column)) expr_abort(rc);
+    if (what == COEF_VALUE) {
+        expr_emit(OP_COEF, column, EXPR_T_NONE);
         expr_emit_number(expr_cs.constraint ? 0.0 : value);
     } else {
         expr_emit_number(value);

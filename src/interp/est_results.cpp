@@ -1,0 +1,133 @@
+#include "interp/est_results.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/object_store.h"
+
+namespace {
+
+struct est_state {
+    int32_t last_class = EST_NONE;
+    std::unique_ptr<est_model> model;
+};
+est_state est;
+
+}  // namespace
+
+int32_t est_last_class() { return est.last_class; }
+
+void est_set_last_class(int32_t cls) { est.last_class = cls; }
+
+bool est_matrix_find(const char* name, est_matrix* m)
+{
+    const void* p = obj_find_plain(name, OBJ_EST_RESULT);
+    if (!p) return false;
+    const int64_t size = obj_size(p);
+    if (size < static_cast<int64_t>(sizeof(est_matrix_head))) return false;
+    est_matrix_head head{};
+    memcpy(&head, p, sizeof head);
+    if (head.rows < 1 || head.cols < 1) return false;
+    const int64_t cells = static_cast<int64_t>(head.rows) * head.cols;
+    if (size < static_cast<int64_t>(sizeof head) + cells * static_cast<int64_t>(sizeof(double))) return false;
+    m->cells = reinterpret_cast<const double*>(static_cast<const char*>(p) + sizeof head);
+    m->rows = head.rows;
+    m->cols = head.cols;
+    return true;
+}
+
+double est_regress_factor()
+{
+    const void* p = obj_find_plain("regress", OBJ_EST_RESULT);
+    if (!p || obj_size(p) < static_cast<int64_t>(sizeof(double))) return 1.0;
+    double factor;
+    memcpy(&factor, p, sizeof factor);
+    return factor;
+}
+
+bool est_stripe(const char* name, std::vector<std::string>* elements)
+{
+    elements->clear();
+    const void* p = obj_find_plain(name, OBJ_STRIPE);
+    if (!p) return false;
+    const char* text = static_cast<const char*>(p);
+    const int64_t size = obj_size(p);
+    const int32_t count = obj_user_length(p);
+    int64_t at = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const void* nul = at < size ? memchr(text + at, 0, static_cast<size_t>(size - at)) : nullptr;
+        if (!nul) {
+            elements->clear();
+            return false;
+        }
+        const int64_t end = static_cast<const char*>(nul) - text;
+        elements->emplace_back(text + at, static_cast<size_t>(end - at));
+        at = end + 1;
+    }
+    return true;
+}
+
+void est_elem_split(const std::string& element, std::string* equation, std::string* name)
+{
+    const size_t colon = element.find(':');
+    if (colon == std::string::npos) {
+        equation->clear();
+        *name = element;
+    } else {
+        *equation = element.substr(0, colon);
+        *name = element.substr(colon + 1);
+    }
+}
+
+namespace {
+
+// The equations of "colnames" in the order they first appear.
+std::vector<std::string> est_equations()
+{
+    std::vector<std::string> elements;
+    std::vector<std::string> equations;
+    est_stripe("colnames", &elements);
+    std::string eq, name;
+    for (const std::string& e : elements) {
+        est_elem_split(e, &eq, &name);
+        if (!eq.empty() && (equations.empty() || equations.back() != eq)) {
+            bool seen = false;
+            for (const std::string& known : equations) seen = seen || known == eq;
+            if (!seen) equations.push_back(eq);
+        }
+    }
+    return equations;
+}
+
+}  // namespace
+
+int32_t res_eq_index(const char* text)
+{
+    if (text[0] == '#') {
+        const char* p = text + 1;
+        if (*p < '1' || *p > '9') return -1;
+        int64_t n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            n = n * 10 + (*p - '0');
+            if (n > EST_BASE_OUTCOME) return -1;
+        }
+        return *p ? -1 : static_cast<int32_t>(n - 1);
+    }
+    const std::vector<std::string> equations = est_equations();
+    for (size_t i = 0; i < equations.size(); ++i)
+        if (equations[i] == text) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::string res_eq_label(int32_t index)
+{
+    const std::vector<std::string> equations = est_equations();
+    if (index >= 0 && static_cast<size_t>(index) < equations.size()) return equations[static_cast<size_t>(index)];
+    return "#" + std::to_string(index + 1);
+}
+
+const est_model* est_saved_model() { return est.model.get(); }
+
+void est_save_model(const est_model& model) { est.model = std::make_unique<est_model>(model); }
+
+void est_drop_model() { est.model.reset(); }

@@ -1,0 +1,98 @@
+// The last estimation results as the interpreter reads them: their class,
+// the internal matrices "_b" and "VCE", the name stripes and the saved model
+// of an analysis of variance.
+//
+// Estimation commands post their results by storing these named objects and
+// setting the class; until one has run, the class is 0 (none) and nothing
+// here is found.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- The class ---------------------------------------------------------------------
+
+// Classes with a meaning of their own to coefficient references.
+enum est_class : int32_t {
+    EST_NONE = 0,
+    EST_ANOVA = 2,
+    EST_MLOGIT = 4,
+    EST_MANOVA = 9,
+};
+
+int32_t est_last_class();
+// Set by an estimation command when it posts its results, 0 when they are
+// dropped.
+void est_set_last_class(int32_t cls);
+
+// ---- Matrices ----------------------------------------------------------------------
+
+// A classic matrix's payload: this head, then rows x cols doubles by row.
+// The head's user length (the storage form) is 1 for a full matrix.
+struct est_matrix_head {
+    int32_t reserved;
+    int16_t rows;
+    int16_t cols;
+};
+
+// A matrix found in the store: a view of its payload.
+struct est_matrix {
+    const double* cells = nullptr;
+    int32_t rows = 0;
+    int32_t cols = 0;
+    double at(int32_t r, int32_t c) const { return cells[static_cast<int64_t>(r) * cols + c]; }
+};
+
+// Finds the internal estimation matrix of that name (named-object kind 5):
+// false when absent or when its payload is not a whole matrix.
+bool est_matrix_find(const char* name, est_matrix* m);
+
+// The saved regression record "regress" (kind 5) starts with the variance
+// factor that scales VCE for some classes; 1 without one.
+double est_regress_factor();
+
+// ---- Name stripes ------------------------------------------------------------------
+
+// Name stripes are named objects of kind 49 ("colnames", "mlogit", "vn",
+// "mvn"): the elements' texts one after another, each NUL-terminated, their
+// number the user length. An element is "name" or "equation:name".
+constexpr int32_t OBJ_STRIPE = 49;
+
+// The elements of a stripe; false when it does not exist or is damaged.
+bool est_stripe(const char* name, std::vector<std::string>* elements);
+// The equation and the name of an element ("" for no equation).
+void est_elem_split(const std::string& element, std::string* equation, std::string* name);
+
+// The 0-based index of an equation reference: "#" and a number, or the name
+// of an equation of "colnames"; -1 when there is none.
+int32_t res_eq_index(const char* text);
+// The equation's name, or "#" and its 1-based number.
+std::string res_eq_label(int32_t index);
+
+// The equation index that stands for the base outcome.
+constexpr int32_t EST_BASE_OUTCOME = 120;
+
+// ---- The saved model of an analysis of variance -----------------------------------
+
+// One cell of a term: the level of each of the term's variables (0 for a
+// continuous variable) and the cell's 1-based column.
+struct est_model_cell {
+    std::vector<int32_t> levels;
+    int32_t column = 0;
+};
+// A term: its variables, as 0-based indices into the model's name stripe,
+// and its cells.
+struct est_model_term {
+    std::vector<int32_t> vars;
+    std::vector<est_model_cell> cells;
+};
+struct est_model {
+    bool constant = true;
+    int32_t depvars = 1;  // dependent variables (several in a multivariate model)
+    std::vector<est_model_term> terms;
+};
+
+// The saved model, or null when none is saved.
+const est_model* est_saved_model();
+void est_save_model(const est_model& model);
+void est_drop_model();
