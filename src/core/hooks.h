@@ -111,15 +111,15 @@ extern void (*err_ds_limit_note_hook)(int32_t code);
 
 // ---- Display formats ---------------------------------------------------------------
 //
-// The date layer does not exist yet: only unit tests fill fmt_date_hooks,
-// with stand-ins that reach the date branches of the format parser, of
-// fmt_merge_t, of the format command and of the exporters.
+// The date display formats of the dataset store (data_install, through
+// datefmt_install).
 struct fmt_date_hooks_t {
     // 0 and *out filled when the text is a valid date format, else nonzero.
     int (*parse)(const char* text, fmt_date_spec* out) = nullptr;
     // Renders x by a date format into dst (room for OUT_FMTBUF_SIZE bytes).
     char* (*value)(char* dst, const char* text, double x) = nullptr;
-    // Writes the date format of the unit narrowed to width into dst.
+    // Narrows the date format of the unit that dst holds (FMT_TEXT_MAX + 1
+    // bytes) to width, in place; a business-date format keeps its calendar.
     char* (*narrow)(char* dst, char unit, int width) = nullptr;
 };
 extern fmt_date_hooks_t fmt_date_hooks;
