@@ -31,6 +31,7 @@
 #include "interp/macro_cmds.h"
 #include "interp/mark.h"
 #include "interp/autoload.h"
+#include "interp/by.h"
 #include "numeric/elementary.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
@@ -96,6 +97,7 @@ int32_t var_lookup(const char* name, int abbrev_ok, int report)
 void interp_install()
 {
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
+    by_install_functions();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
     ds_upcalls.varlist_moved = syn_varlist_moved;
@@ -147,6 +149,8 @@ void interp_install()
     cmd_builtin_set("scalar", cmd_scalar);
     cmd_builtin_set("tsrevar", cmd_tsrevar);
     cmd_builtin_set("capture", cmd_capture);
+    cmd_builtin_set("by", [](cmd_ctx& ctx) { return cmd_by(ctx, 0); });
+    cmd_builtin_set("bysort", [](cmd_ctx& ctx) { return cmd_by(ctx, 1); });
     cmd_builtin_set("noisily", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 0); });
     cmd_builtin_set("quietly", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 1); });
     cmd_builtin_set("break", [](cmd_ctx& ctx) { return cmd_break(ctx, 1); });
