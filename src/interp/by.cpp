@@ -382,8 +382,12 @@ int32_t run_command(cmd_ctx& ctx, const char* command, bool rc0)
     // A by after the colon is a by within by.
     if (word_is(word, "by", 2) || word_is(word, "bysort", 3)) return err_rc(7198);
 
-    if (cmd_byable_builtin(word.c_str())) return builtin_loop(ctx, command, word, rc0);
-    if (const char* full = cmd_builtin_name(word.c_str())) return not_with_by(full);
+    // A built-in command that accepts by but is not built yet takes the
+    // program path, as it does without by.
+    if (const char* full = cmd_builtin_name(word.c_str())) {
+        if (!cmd_byable_builtin(word.c_str())) return not_with_by(full);
+        if (cmd_builtin_built(word.c_str())) return builtin_loop(ctx, command, word, rc0);
+    }
 
     int kind = prog_by_kind(word.c_str());
     if (kind == 9) {
@@ -537,7 +541,7 @@ void by_prog_setup()
     if (by_pending.mode == 0) {
         // A program called without by: none of its caller's by call.
         by_prog = by_call{};
-        if (by_state.mode == 3) by_state.mode = 0;
+        by_state.recall = 0;
         return;
     }
     mac_drop("__byvars");
@@ -552,7 +556,7 @@ void by_prog_setup()
     if (by_prog.mode >= 2) {
         mac_set("__byindex", bs.marker.c_str());
         syn_by_group_number = by_prog.group;
-        by_state.mode = 3;
+        by_state.recall = 1;
     }
     by_pending.mode = 0;
 }
