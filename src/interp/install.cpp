@@ -32,6 +32,7 @@
 #include "interp/mark.h"
 #include "interp/autoload.h"
 #include "interp/by.h"
+#include "interp/byobs.h"
 #include "numeric/elementary.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
@@ -151,6 +152,7 @@ void interp_install()
     cmd_builtin_set("capture", cmd_capture);
     cmd_builtin_set("by", [](cmd_ctx& ctx) { return cmd_by(ctx, 0); });
     cmd_builtin_set("bysort", [](cmd_ctx& ctx) { return cmd_by(ctx, 1); });
+    cmd_builtin_set("_byobs", cmd__byobs);
     cmd_builtin_set("noisily", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 0); });
     cmd_builtin_set("quietly", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 1); });
     cmd_builtin_set("break", [](cmd_ctx& ctx) { return cmd_break(ctx, 1); });
