@@ -104,9 +104,12 @@ TEST_F(Byobs, ScoreSumsTheColumnsOfTheEquation)
         const char* y;
     } cases[] = {
         {"_byobs { score y b }", "33 65 . 129 161"},
-        {"_byobs { score y b, missval(-9) }", "33 65 -9 129 161"},
+        // A missing regressor counts as missval(): 2 x 3 + 3 x -9 + 1.
+        {"_byobs { score y b, missval(-9) }", "33 65 -20 129 161"},
         {"_byobs { score y b, missvec(fill) }", "33 65 28 129 161"},
-        {"_byobs { score y b if x1 > 1, missval(-9) } in 1/4", "0 65 -9 129 0"},
+        {"_byobs { score y b if x1 > 1, missval(-9) } in 1/4", "0 65 -20 129 0"},
+        // A missing replacement makes the result missval().
+        {"_byobs { score y b, missval(.a) }", "33 65 . 129 161"},
         {"_byobs { score y two }", "101 102 103 104 105"},
         {"_byobs { score y two, eq(z) }", "1002 1004 1006 1008 1010"},
         {"_byobs { score y two, equation(#2) }", "1002 1004 1006 1008 1010"},
