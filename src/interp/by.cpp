@@ -1,5 +1,6 @@
 #include "interp/by.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -424,6 +425,7 @@ int32_t cmd_by(cmd_ctx& ctx, int sort_default)
     b->vl_exist = 1;
     b->sp_vl = SYN_REQUIRED;
     b->sp_fv = SYN_REFUSED;
+    b->sp_ts = SYN_REFUSED;
     b->sp_in = SYN_REFUSED;
     b->sp_if = SYN_REFUSED;
     b->sp_wt = SYN_REFUSED;
@@ -451,6 +453,17 @@ int32_t cmd_by(cmd_ctx& ctx, int sort_default)
     } else if (b->vl_ngrp > 1) {
         return err_rc(198);
     }
+
+    // A variable named twice counts once, as in the sort order.
+    std::vector<int32_t> uniq;
+    int32_t ngroup_uniq = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (std::find(uniq.begin(), uniq.end(), all[i]) != uniq.end()) continue;
+        uniq.push_back(all[i]);
+        if (static_cast<int32_t>(i) < ngroup) ++ngroup_uniq;
+    }
+    all = uniq;
+    ngroup = ngroup_uniq;
 
     if (sort && !dm_sort_list_has_prefix(all.data(), static_cast<int32_t>(all.size()))) {
         rc = dm_sort_data_vars(all.data(), static_cast<int32_t>(all.size()), 1, static_cast<int32_t>(ds_N), false,

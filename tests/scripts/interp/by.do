@@ -21,6 +21,7 @@ by x (y): list, noobs
 * the header shows strings cut to 40 columns, and several variables
 sort s x
 by s x: count
+sort x y
 * generate, replace, drop, keep and assert print no headers
 by x: generate n = _n
 by x: replace n = _N - n
@@ -54,6 +55,8 @@ by x: shell echo should not run
 by x: xshell echo should not run
 by x: winexec echo should not run
 by x: quietly count
+* a variable named twice counts once
+bysort x x: count
 * no observations: nothing runs
 keep if 0
 by x: count
