@@ -26,7 +26,8 @@ struct cmd_ctx {
     // its specification bytes back at the defaults (syn_block_reset).
     syn_block& syn;
     // The by prefix in force: mode 0 none, 1 the first group, 2 a later
-    // group (the parse is replayed), 3 programs re-run per group.
+    // group (the parse is replayed); recall while a program that by re-runs
+    // for each group is running.
     const syn_by_state& by;
     // The current by-group's observations (1-based, inclusive); both 0
     // without a by prefix.

@@ -514,6 +514,13 @@ const char* cmd_builtin_name(const char* word)
     return b ? b->name : nullptr;
 }
 
+bool cmd_builtin_built(const char* word)
+{
+    if (!*word) return false;
+    const builtin* b = lookup(word, false);
+    return b && b->fn;
+}
+
 int cmd_builtin_count() { return NTABLE; }
 
 uint32_t cmd_line_hash(const char* text)

@@ -51,6 +51,9 @@ void cmd_builtin_set(const char* name, cmd_handler fn);
 // The full name of the built-in command the word abbreviates, or null
 // (same minimum abbreviations and version guards as the dispatcher).
 const char* cmd_builtin_name(const char* word);
+// Whether the word selects a built-in command that has its handler (one
+// without is not built yet and the word takes the program path).
+bool cmd_builtin_built(const char* word);
 int cmd_builtin_count();
 
 // Fills the interpreter's hooks in the core and registers its commands.

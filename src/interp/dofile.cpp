@@ -41,13 +41,19 @@ int32_t prog_cur_line = 0;
 
 int32_t exec_run(tok_cursor* cur, int mode, int restore)
 {
-    if (err_by_active) return err_rc(190);
+    // A program runs under by once per group; files may not.
+    if (err_by_active && mode != EXEC_PROGRAM) return err_rc(190);
+    const bool sortpreserve = mode == EXEC_PROGRAM && prog_sortpreserve(cmd_word);
     exec_ctx ctx;
     // The trace separator of a program stands outside the program's level.
     std::string traced = mode == 3 ? cmd_word : "";
     if (mode == 3 && set_trace) cmd_trace_sep(0, prog_scope_name, traced.c_str());
     int32_t rc = exec_ctx_push(&ctx, mode, cur);
     if (rc) return rc;
+    if (sortpreserve && (rc = by_sortpreserve_save())) {
+        exec_ctx_pop(&ctx, mode, restore);
+        return rc;
+    }
     for (;;) {
         break_parked = 0;
         break_flag = 0;
@@ -67,6 +73,10 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
         if (!go_on || (ctx.stop && cmd_rc != 0)) break;
     }
     rc = cmd_rc;
+    if (sortpreserve) {
+        const int32_t end_rc = by_sortpreserve_end(1);
+        if (rc == 0) rc = end_rc;
+    }
     // Data that this level preserved come back when the level ends.
     if (mode != EXEC_INCLUDE && exec_preserve_marker && interp_hooks.auto_restore) interp_hooks.auto_restore();
     exec_ctx_pop(&ctx, mode, restore);

@@ -269,6 +269,9 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
         prog_run_enter();  // the program's namespace, version, result class and running flag
         prog_cur_line = 0;
         prog_cur_count = 0;
+        // The program takes over the by call pending for it, if any.
+        ctx->saved_by_call = by_prog;
+        by_prog_setup();
     } else {
         ctx->prev_reader = reader_head;
         reader_head = ctx->reader;
@@ -305,6 +308,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
     if (kind == EXEC_PROGRAM) {
         set_rmsg = ctx->saved_rmsg;
         prog_run_leave();
+        by_prog_restore(ctx->saved_by_call);
     } else {
         if (ctx->reader) cmd_file_reader_close(ctx->reader);
         ctx->reader = nullptr;

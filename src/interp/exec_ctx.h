@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/settings.h"
+#include "interp/by.h"
 #include "interp/syntax.h"
 
 struct cmd_file_reader;
@@ -48,6 +49,7 @@ struct exec_ctx {
     uint8_t saved_run_class = 0;
     uint8_t saved_run_byable = 0;
     syn_by_state saved_by{};
+    by_call saved_by_call{};  // the caller's by call (programs)
     uint8_t saved_buildfvinfo = 1;
     uint8_t saved_coeftabresults = 1;
     uint8_t saved_marginscmd = 0;

@@ -2,3 +2,4 @@
 
 interp_hooks_t interp_hooks;
 expr_mat_services expr_mat_svc;
+byobs_mat_services byobs_mat_svc;

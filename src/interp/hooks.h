@@ -45,3 +45,23 @@ struct expr_mat_services {
     void (*drop_kind)(const char* name, int kind) = nullptr;
 };
 extern expr_mat_services expr_mat_svc;
+
+// ---- _byobs -------------------------------------------------------------------------------
+
+// The classic matrices that _byobs's score reads its coefficients from: a
+// matrix's size, its elements, the columns of one of its equations and
+// each column's name. Filled by: byobs_test (later the matrix commands),
+// which checks score on matrices no command can make yet. An empty slot:
+// no matrix exists (score reports the matrix not found, 111).
+struct byobs_mat_services {
+    // true with the rows and columns when the matrix exists.
+    bool (*dims)(const char* name, int32_t* rows, int32_t* cols) = nullptr;
+    // Element (row, col), both from 0.
+    double (*get)(const char* name, int32_t row, int32_t col) = nullptr;
+    // The first and last column (from 0) of the equation: "#" and a number
+    // for the n-th, or its name. 0, or a return code after its message.
+    int32_t (*eq_cols)(const char* name, const char* eq, int32_t* first, int32_t* last) = nullptr;
+    // The name of a column with any time-series operator ("L.x", "_cons").
+    const char* (*col_name)(const char* name, int32_t col) = nullptr;
+};
+extern byobs_mat_services byobs_mat_svc;

@@ -32,6 +32,8 @@
 #include "interp/macro_cmds.h"
 #include "interp/mark.h"
 #include "interp/autoload.h"
+#include "interp/by.h"
+#include "interp/byobs.h"
 #include "numeric/elementary.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
@@ -98,6 +100,7 @@ void interp_install()
 {
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
     expr_dates_install();
+    by_install_functions();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
     ds_upcalls.varlist_moved = syn_varlist_moved;
@@ -150,6 +153,9 @@ void interp_install()
     cmd_builtin_set("scalar", cmd_scalar);
     cmd_builtin_set("tsrevar", cmd_tsrevar);
     cmd_builtin_set("capture", cmd_capture);
+    cmd_builtin_set("by", [](cmd_ctx& ctx) { return cmd_by(ctx, 0); });
+    cmd_builtin_set("bysort", [](cmd_ctx& ctx) { return cmd_by(ctx, 1); });
+    cmd_builtin_set("_byobs", cmd__byobs);
     cmd_builtin_set("noisily", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 0); });
     cmd_builtin_set("quietly", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 1); });
     cmd_builtin_set("break", [](cmd_ctx& ctx) { return cmd_break(ctx, 1); });

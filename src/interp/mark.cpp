@@ -30,7 +30,7 @@ int64_t syn_by_group_number = 1;
 namespace {
 
 // The by machinery re-runs the calling program for each group.
-bool by_rerun(const syn_by_state& by) { return by.mode == 2 || by.mode == 3; }
+bool by_rerun(const syn_by_state& by) { return by.mode == 2 || by.recall; }
 
 const char* name_of(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 

@@ -597,6 +597,12 @@ int prog_byable(const char* name)
     return p ? rec_of(p)->byable : 9;
 }
 
+bool prog_sortpreserve(const char* name)
+{
+    void* p = prog_find(name, prog_scope_name, 1);
+    return p && rec_of(p)->sortpreserve;
+}
+
 bool prog_in_family(const void* prog, const char* name)
 {
     const char* s = scope_of(prog);

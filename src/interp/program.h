@@ -109,6 +109,8 @@ void* prog_find_scoped(const char* name, const char* scope, int* found);
 // The byable setting of the program in the current scope; 9 when none.
 int prog_byable(const char* name);
 inline int prog_by_kind(const char* name) { return prog_byable(name); }
+// Whether the program in the current scope was declared sortpreserve.
+bool prog_sortpreserve(const char* name);
 // Whether the program or plug-in prog is the global program name or one
 // scoped under it (the family that is dropped together).
 bool prog_in_family(const void* prog, const char* name);

@@ -21,6 +21,7 @@
 #include "interp/iftest.h"
 #include "interp/hooks.h"
 #include "interp/names.h"
+#include "interp/options.h"
 #include "interp/smallcmds.h"
 #include "interp/varlist.h"
 #include "interp/weights.h"
@@ -486,6 +487,8 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
 
     if (replay) {
         syn_snapshot_load(b);
+        // The options are found again in every group.
+        syn_opts_reset(b);
         if (by_state.last_group) syn_snapshot_drop();
         b->has_in = 1;
         b->in_first = static_cast<int32_t>(by_group_first);
@@ -502,7 +505,7 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
 int32_t syn_parse_prog_args(tok_cursor* cur, syn_block* b)
 {
     const uint8_t prog_args = by_state.prog_args;
-    if (by_state.mode == 3) by_state.prog_args = 1;
+    if (by_state.recall) by_state.prog_args = 1;
     const int32_t rc = syn_parse(cur, b);
     by_state.prog_args = prog_args;
     return rc;

@@ -225,8 +225,9 @@ int32_t syn_numlist_cursor(tok_cursor* cur, double* out, int min_count, int max_
 // The by prefix as the parser sees it; the prefix keeps it up to date, with
 // the current group's bounds in by_group_first/by_group_last (expr_eval.h).
 struct syn_by_state {
-    uint8_t mode = 0;         // 0 none, 1 first group, 2 later groups (replayed), 3 programs re-run per group
+    uint8_t mode = 0;         // 0 none, 1 first group, 2 later groups (replayed)
     uint8_t last_group = 0;   // the group being run is the last
+    uint8_t recall = 0;       // a program that by re-runs for each group is running
     uint8_t prog_args = 0;    // a program called under by is parsing its own arguments
 };
 extern syn_by_state by_state;

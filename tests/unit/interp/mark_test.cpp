@@ -81,7 +81,7 @@ protected:
 
 TEST_F(Mark, ByGroupsRestrictTheMarks)
 {
-    by_state.mode = 3;
+    by_state.recall = 1;
     syn_by_group_number = 2;
     EXPECT_EQ(cmd("mark m"), 111);
     EXPECT_EQ(out_, "local macro `_byindex' not found\nr(111);\n");

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SyntaxCmd, UnderByAProgramRefusesAnInRange)
 {
-    by_state.mode = 3;
+    by_state.recall = 1;
     EXPECT_EQ(syntax("varlist [in]", "x in 1/2"), 190);
     EXPECT_EQ(out_, "'in' may not be combined with 'by'\nr(190);\n");
     EXPECT_EQ(syntax("varlist [in]", "x"), 0) << out_;

@@ -1,0 +1,73 @@
+// The by prefix: repeating a command for each group of observations that
+// share the values of the by variables, and sort preservation.
+//
+//   by varlist [(varlist)] [, sort rc0] : command
+//   bysort varlist [(varlist)] [, rc0] : command
+//
+// The data must be sorted by the group variables (and then by the ones in
+// parentheses); sort (the default of bysort) sorts them first. Three kinds
+// of command run under by:
+//   - built-in commands that accept by run once per group with the group
+//     as their observation range; their line is parsed on the first group
+//     and the parse replayed on the others (syntax.h);
+//   - programs declared byable(onecall) run once and find the by variables
+//     in the local _byvars (and ", rc0" in _byrc0);
+//   - programs declared byable(recall) run once per group; the functions
+//     _by(), _byindex(), _bylastcall(), _byn1(), _byn2() and the locals
+//     _byvars, _byrc0 and _byindex (the name of a variable holding each
+//     observation's group number) tell them their group.
+//
+// A program declared sortpreserve gets the sort order it started with back
+// when it ends (or 196 when it dropped a variable of that order).
+#pragma once
+#include <cstdint>
+
+struct cmd_ctx;
+
+// What a program called under by learns of its call: the group number, the
+// group's first and last observation, the mode (0 none, 1 onecall, 2
+// recall, 3 recall without headers) and whether this is the last call.
+struct by_call {
+    int32_t group = 0;
+    int64_t first = 0;
+    int64_t last = 0;
+    uint8_t mode = 0;
+    uint8_t last_call = 0;
+};
+
+// The call handed to the next program that starts, and the call of the
+// running program (each program level keeps the caller's, exec_ctx.h).
+extern by_call by_pending;
+extern by_call by_prog;
+
+// by and bysort: sort_default 0 for by, 1 for bysort.
+int32_t cmd_by(cmd_ctx& ctx, int sort_default);
+
+// Prints the header of the group that starts at observation o: a rule,
+// then "-> " and each by variable's name and value. The Break flag, or the
+// error of reading a long string.
+int32_t by_header(int64_t o);
+// Whether observation b is within the data and equals observation a in
+// all the variables.
+bool by_same_group(int64_t a, int64_t b, const int32_t* vars, int32_t count);
+
+// A program starts: takes over the pending call (its locals _byvars,
+// _byrc0, _byindex), or has none when no call is pending.
+void by_prog_setup();
+// A program level ends: the caller's call comes back.
+void by_prog_restore(const by_call& saved);
+
+// The values of _by(), _bylastcall(), _byindex(), _byn1() (which 1) and
+// _byn2() (which 2) for the running program.
+double by_func_by();
+double by_func_lastcall();
+double by_func_index();
+double by_func_obs(int which);
+// Registers the five functions with the expression machine.
+void by_install_functions();
+
+// Sort preservation around a program declared sortpreserve: save at its
+// start (0 or 950), end at its end (0, or 196 when the order cannot be
+// restored).
+int32_t by_sortpreserve_save();
+int32_t by_sortpreserve_end(int restore);

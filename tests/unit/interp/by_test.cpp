@@ -1,0 +1,76 @@
+#include "interp/by.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/fmt.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "data/strl.h"
+#include "interp/dispatch.h"
+#include "interp/names.h"
+#include "screen_fixture.h"
+
+namespace {
+
+// Headers of value-labelled and long-string groups, which no command of
+// the interpreter's own can make: the labels come from a stand-in set
+// "answers" (1 yes, 2 no), and a stand-in count prints its group's range.
+// Five observations: g = 1 1 2 2 2 labelled, s (strL) = aa aa, then a text
+// of 45 columns in 3 and 4, then bb.
+class ByHeaders : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
+        ASSERT_EQ(ds_add_var(ds_.get(), ST_BYTE, "g", "%8.0g"), 0);
+        ASSERT_EQ(ds_add_var(ds_.get(), ST_STRL, "s", "%9s"), 0);
+        ASSERT_EQ(ds_add_obs(ds_.get(), 5, 1), 0);
+        const char* texts[] = {"aa", "aa", LONG_TEXT, LONG_TEXT, "bb"};
+        for (uint32_t o = 1; o <= 5; ++o) {
+            ds_set_num(ds_.get(), 1, o, o <= 2 ? 1 : 2);
+            const char* t = texts[o - 1];
+            ASSERT_EQ(ds_set_strl_bytes(ds_.get(), 2, o, STRL_TEXT, static_cast<int64_t>(strlen(t)) + 1, t), 0);
+        }
+        snprintf(ds_lbl, DS_NAME_SIZE, "%s", "answers");
+        saved_vlab_ = fmt_vlab_hooks;
+        fmt_vlab_hooks.label_of_name = [](const char* set, char* dst, int len, int dstsize, double x) {
+            const char* label = strcmp(set, "answers") != 0 ? nullptr : x == 1 ? "yes" : x == 2 ? "no" : nullptr;
+            if (!label) return false;
+            snprintf(dst, static_cast<size_t>(dstsize), "%.*s", len < 0 ? dstsize - 1 : len, label);
+            return true;
+        };
+        cmd_builtin_set("count", [](cmd_ctx& ctx) {
+            out_textf("[%lld-%lld]\n", static_cast<long long>(ctx.group_first), static_cast<long long>(ctx.group_last));
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        cmd_builtin_set("count", nullptr);
+        fmt_vlab_hooks = saved_vlab_;
+        ds_.reset();
+        ScreenTest::TearDown();
+    }
+    static constexpr const char* LONG_TEXT = "0123456789012345678901234567890123456789abcde";
+    ds_ptr ds_;
+    fmt_vlab_hooks_t saved_vlab_;
+};
+
+TEST_F(ByHeaders, ValueLabelsAndLongStringsHeadTheirGroups)
+{
+    const std::string rule(79, '-');
+    std::string out = run_line("bysort g: count");
+    EXPECT_EQ(cmd_rc, 0) << out;
+    EXPECT_EQ(out, "\n" + rule + "\n-> g = yes\n[1-2]\n\n" + rule + "\n-> g = no\n[3-5]\n\n");
+
+    out = run_line("bysort s g: count");
+    EXPECT_EQ(cmd_rc, 0) << out;
+    EXPECT_EQ(out, "\n" + rule + "\n-> s = 0123456789012345678901234567890123456789.., g = no\n[1-2]\n\n" + rule +
+                       "\n-> s = aa, g = yes\n[3-4]\n\n" + rule + "\n-> s = bb, g = no\n[5-5]\n\n");
+}
+
+}  // namespace
