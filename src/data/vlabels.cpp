@@ -202,6 +202,29 @@ vl_set* vl_create(const char* name, int32_t n, int32_t textbytes)
     return s;
 }
 
+namespace {
+// Room for a set of n entries and textbytes of text: the block keeps spare
+// capacity and grows by half again each time it runs out, so that adding
+// labels one by one copies each byte a bounded number of times; the size
+// of the object stays the size of its image.
+vl_set* vl_room(vl_set* set, int64_t n, int64_t textbytes)
+{
+    const int64_t need = 8 + 8 * n + textbytes;
+    int64_t cap = obj_capacity(set);
+    if (need > cap) cap = std::max({need, cap + cap / 2, int64_t{256}});
+    auto* s = static_cast<vl_set*>(obj_resize(set, need, cap));
+    if (!s) {
+        // Without the spare part the exact size may still be had.
+        s = static_cast<vl_set*>(obj_resize(set, need, need));
+        if (!s) {
+            obj_nomem_msg(obj_name(set), OBJ_VALUE_LABEL);
+            refuse(950);
+        }
+    }
+    return s;
+}
+}  // namespace
+
 vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value)
 {
     const int32_t code = vl_code_of(value);
@@ -210,32 +233,35 @@ vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value)
         return nullptr;
     }
     const int32_t n = set->n;
+    const int32_t tb = set->textbytes;
     const int64_t len = static_cast<int64_t>(strlen(text));
-    const int64_t newtext = static_cast<int64_t>(set->textbytes) + len + 1;
+    const int64_t newtext = static_cast<int64_t>(tb) + len + 1;
     if (n >= VL_MAX_ENTRIES || newtext > INT32_MAX || 8 + 8 * (static_cast<int64_t>(n) + 1) + newtext > INT32_MAX) {
         refuse(134);
         return nullptr;
     }
     if (pos < 0) pos = 0;
     if (pos > n) pos = n;
-    char name[OBJ_NAME_MAX + 1];
-    snprintf(name, sizeof name, "%s", obj_name(set));
-    vl_set* s = vl_create(name, n + 1, static_cast<int32_t>(newtext));
+    vl_set* s = vl_room(set, n + 1, newtext);
     if (!s) return nullptr;
-    const int32_t* ooff = vl_off(set);
-    const int32_t* oval = vl_val(set);
-    int32_t* off = vl_off(s);
-    int32_t* val = vl_val(s);
-    std::copy(ooff, ooff + pos, off);
-    off[pos] = set->textbytes;
-    std::copy(ooff + pos, ooff + n, off + pos + 1);
-    std::copy(oval, oval + pos, val);
+    // In place, from the end of the block down, so that nothing is
+    // overwritten before it has moved: the text area goes up by two slots,
+    // the codes after pos by two and those before it by one, the offsets
+    // after pos by one.
+    char* base = reinterpret_cast<char*>(s + 1);
+    const size_t un = static_cast<size_t>(n), up = static_cast<size_t>(pos);
+    memmove(base + 8 * (un + 1), base + 8 * un, static_cast<size_t>(tb));
+    memcpy(base + 8 * (un + 1) + tb, text, static_cast<size_t>(len) + 1);
+    int32_t* off = reinterpret_cast<int32_t*>(base);
+    int32_t* oldval = off + un;
+    int32_t* val = off + un + 1;
+    memmove(val + up + 1, oldval + up, 4 * (un - up));
+    memmove(val, oldval, 4 * up);
     val[pos] = code;
-    std::copy(oval + pos, oval + n, val + pos + 1);
-    char* txt = vl_text(s);
-    memcpy(txt, vl_text(set), static_cast<size_t>(set->textbytes));
-    memcpy(txt + set->textbytes, text, static_cast<size_t>(len) + 1);
-    obj_free(set);
+    memmove(off + up + 1, off + up, 4 * (un - up));
+    off[pos] = tb;
+    s->n = n + 1;
+    s->textbytes = static_cast<int32_t>(newtext);
     g.last_rc = 0;
     ++vl_change_count;
     return s;
@@ -249,27 +275,30 @@ vl_set* vl_delete(vl_set* set, int32_t i)
     }
     const int32_t n = set->n;
     if (i < 0 || i >= n) return set;
+    const int32_t tb = set->textbytes;
     const int32_t o = vl_off(set)[i];
-    const int32_t len = static_cast<int32_t>(strlen(vl_text(set) + o));
-    char name[OBJ_NAME_MAX + 1];
-    snprintf(name, sizeof name, "%s", obj_name(set));
-    vl_set* s = vl_create(name, n - 1, set->textbytes - (len + 1));
-    if (!s) return nullptr;
-    const int32_t* ooff = vl_off(set);
-    const int32_t* oval = vl_val(set);
-    int32_t* off = vl_off(s);
-    int32_t* val = vl_val(s);
-    for (int32_t k = 0, j = 0; k < n; ++k) {
-        if (k == i) continue;
-        off[j] = ooff[k] > o ? ooff[k] - (len + 1) : ooff[k];
-        val[j] = oval[k];
-        ++j;
-    }
-    const char* otxt = vl_text(set);
-    char* txt = vl_text(s);
-    memcpy(txt, otxt, static_cast<size_t>(o));
-    memcpy(txt + o, otxt + o + len + 1, static_cast<size_t>(set->textbytes - o - len - 1));
-    obj_free(set);
+    const int32_t cut = static_cast<int32_t>(strlen(vl_text(set) + o)) + 1;
+    // In place, from the front up: the offsets after i down by one slot,
+    // the codes before i by one and those after it by two, the text area by
+    // two with entry i's text cut out of it.
+    char* base = reinterpret_cast<char*>(set + 1);
+    const size_t un = static_cast<size_t>(n), ui = static_cast<size_t>(i);
+    int32_t* off = reinterpret_cast<int32_t*>(base);
+    memmove(off + ui, off + ui + 1, 4 * (un - 1 - ui));
+    for (size_t k = 0; k + 1 < un; ++k)
+        if (off[k] > o) off[k] -= cut;
+    int32_t* oldval = off + un;
+    int32_t* val = off + un - 1;
+    memmove(val, oldval, 4 * ui);
+    memmove(val + ui, oldval + ui + 1, 4 * (un - 1 - ui));
+    char* oldtxt = base + 8 * un;
+    char* txt = base + 8 * (un - 1);
+    memmove(txt, oldtxt, static_cast<size_t>(o));
+    memmove(txt + o, oldtxt + o + cut, static_cast<size_t>(tb - o - cut));
+    set->n = n - 1;
+    set->textbytes = tb - cut;
+    // Shrinking within the capacity never moves the block.
+    vl_set* s = static_cast<vl_set*>(obj_resize(set, vl_bytes(set), obj_capacity(set)));
     g.last_rc = 0;
     return s;
 }

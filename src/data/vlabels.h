@@ -12,10 +12,10 @@
 //
 // A label code is the value itself for an integer; . is 2147483621 and .a
 // to .z follow it, so ordinary values sort first. Only integers and .a to
-// .z can carry a label. The block is never changed in place: vl_insert and
-// vl_delete build a new object under the same name and free the old one,
-// so a set pointer is invalid after either. The same block is the image of
-// a set in a .dta file.
+// .z can carry a label. vl_insert and vl_delete change the block in place
+// within spare capacity that grows geometrically, so the block may move: a
+// set pointer is invalid after either. The object's size is always the
+// size of the block, which is the image of a set in a .dta file.
 //
 // A variable label is an object of kind OBJ_VAR_LABEL named by the
 // variable's name, holding the text and its NUL (at most 80 characters);
@@ -56,10 +56,12 @@ vl_set* vl_find(const char* name);
 // a size that does not fit) or 950 (no memory; the store printed why).
 vl_set* vl_create(const char* name, int32_t n, int32_t textbytes);
 // The set with an entry added at pos (0 to n) for value, its text at the
-// end of the text area; null with 9270 (no set) or 134 (full). The old set
-// is freed on success only.
+// end of the text area; null with 9270 (no set), 134 (full) or 950 (no
+// memory), the set then unchanged. It moves only the entries from pos on,
+// the text area and, when the spare room is used up, the whole block.
 vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value);
-// The set without entry i; null with 9270 or 950.
+// The set without entry i (its text cut out, the offsets above it lowered);
+// null with 9270.
 vl_set* vl_delete(vl_set* set, int32_t i);
 // Adds the text under the code one above the largest (1 when that is not
 // positive), creating the set when needed; the code, or 0 (empty name or

@@ -120,6 +120,68 @@ TEST_F(VlabelsTest, DeleteCutsTextAndLowersLaterOffsets)
     EXPECT_EQ(vl_last_rc_raw(), 9270);
 }
 
+// Sets changed in place must give the image that rebuilding each set
+// would: codes in order, texts in the order added, an entry's removal
+// cutting its text out and lowering the offsets above it. Two sets grow in
+// turn so that their blocks move as they outgrow their room.
+TEST_F(VlabelsTest, InsertAndDeleteInPlaceGiveTheRebuiltImage)
+{
+    struct model {
+        std::vector<int32_t> off, val;
+        std::string text;
+        std::string image() const
+        {
+            const auto n = static_cast<int32_t>(val.size());
+            const auto tb = static_cast<int32_t>(text.size());
+            std::string b(reinterpret_cast<const char*>(&n), 4);
+            b.append(reinterpret_cast<const char*>(&tb), 4);
+            b.append(reinterpret_cast<const char*>(off.data()), 4 * off.size());
+            b.append(reinterpret_cast<const char*>(val.data()), 4 * val.size());
+            return b + text;
+        }
+    };
+    const char* names[] = {"p", "q"};
+    model m[2];
+    for (const char* nm : names) vl_create(nm, 0, 0);
+    uint32_t seed = 12345;
+    auto rnd = [&seed](uint32_t k) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % k;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int w = static_cast<int>(rnd(2));
+        model& mm = m[w];
+        vl_set* s = vl_find(names[w]);
+        if (!mm.val.empty() && rnd(4) == 0) {
+            const auto i = static_cast<int32_t>(rnd(static_cast<uint32_t>(mm.val.size())));
+            const int32_t o = mm.off[static_cast<size_t>(i)];
+            const auto cut = static_cast<int32_t>(strlen(mm.text.c_str() + o)) + 1;
+            mm.text.erase(static_cast<size_t>(o), static_cast<size_t>(cut));
+            mm.off.erase(mm.off.begin() + i);
+            mm.val.erase(mm.val.begin() + i);
+            for (int32_t& x : mm.off)
+                if (x > o) x -= cut;
+            s = vl_delete(s, i);
+        } else {
+            const double v = rnd(10) == 0 ? mv_ext(1 + static_cast<int>(rnd(26))) : static_cast<double>(rnd(5000)) - 2500;
+            const int32_t at = vl_lookup(s, nullptr, 0, 0, v);
+            if (at >= 0) continue;
+            const std::string t(rnd(40), static_cast<char>('a' + rnd(26)));
+            const auto pos = static_cast<size_t>(~at);
+            mm.off.insert(mm.off.begin() + static_cast<long>(pos), static_cast<int32_t>(mm.text.size()));
+            mm.val.insert(mm.val.begin() + static_cast<long>(pos), vl_code_of(v));
+            mm.text.append(t.c_str(), t.size() + 1);
+            s = vl_insert(s, ~at, t.c_str(), v);
+        }
+        ASSERT_NE(s, nullptr) << "step " << step;
+        ASSERT_EQ(vl_find(names[w]), s);
+        ASSERT_EQ(obj_size(s), vl_bytes(s));
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(s), static_cast<size_t>(vl_bytes(s))), mm.image())
+            << "step " << step;
+    }
+    for (const char* nm : names) EXPECT_EQ(vl_table_check(vl_find(nm), vl_bytes(vl_find(nm))), 0);
+}
+
 TEST_F(VlabelsTest, CheckValue)
 {
     const struct {
