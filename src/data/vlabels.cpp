@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/binfile.h"
@@ -301,6 +302,159 @@ vl_set* vl_delete(vl_set* set, int32_t i)
     vl_set* s = static_cast<vl_set*>(obj_resize(set, vl_bytes(set), obj_capacity(set)));
     g.last_rc = 0;
     return s;
+}
+
+namespace {
+// Up to this many pairs go in one by one; more are merged in one pass over
+// the set, which costs about as much as a few single inserts.
+constexpr int32_t DEFINE_ONE_BY_ONE = 16;
+
+int32_t define_one_by_one(vl_set** setp, int32_t count, const double* values, const char* const* texts)
+{
+    for (int32_t j = 0; j < count; ++j) {
+        vl_set* s = *setp;
+        const int32_t at = vl_lookup(s, nullptr, 0, 0, values[j]);
+        if (at >= 0) {
+            s = vl_delete(s, at);
+            if (!s) return g.last_rc;
+            *setp = s;
+            if (!texts[j][0]) continue;
+        }
+        s = vl_insert(s, at >= 0 ? at : ~at, texts[j], values[j]);
+        if (!s) return g.last_rc;
+        *setp = s;
+    }
+    return 0;
+}
+}  // namespace
+
+int32_t vl_define_pairs(vl_set** setp, int32_t count, const double* values, const char* const* texts)
+{
+    vl_set* set = *setp;
+    if (!set) return refuse(9270);
+    if (count <= DEFINE_ONE_BY_ONE) return define_one_by_one(setp, count, values, texts);
+    const int32_t n = set->n;
+    const int32_t* oval = vl_val(set);
+    const int32_t* ooff = vl_off(set);
+    const char* otxt = vl_text(set);
+
+    // Where each value touched ends up: absent, or with the text of the
+    // last pair that inserted it. Pairs run in order until one would take
+    // the set past its limit; those before it are applied.
+    struct touch {
+        int32_t code;
+        bool had;      // it had an entry before this call (which goes)
+        int32_t pair;  // the pair whose text it keeps, -1 absent
+        int32_t off;   // where that text goes
+    };
+    std::vector<touch> touched;
+    std::unordered_map<int32_t, size_t> where;
+    where.reserve(static_cast<size_t>(count));
+    int64_t entries = n;
+    int32_t rc = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t code = vl_code_of(values[j]);
+        auto it = where.find(code);
+        const bool present = it == where.end() ? bsearch_code(set, code) >= 0 : touched[it->second].pair >= 0;
+        const bool keep = !(present && texts[j][0] == 0);
+        const int64_t next = entries - (present ? 1 : 0) + (keep ? 1 : 0);
+        if (next > VL_MAX_ENTRIES) {
+            rc = 134;
+            break;
+        }
+        entries = next;
+        if (it == where.end()) {
+            where.emplace(code, touched.size());
+            touched.push_back({code, present, keep ? j : -1, 0});
+        } else {
+            touched[it->second].pair = keep ? j : -1;
+        }
+    }
+    std::sort(touched.begin(), touched.end(), [](const touch& x, const touch& y) { return x.code < y.code; });
+
+    // The old texts that go, in text-area order: the kept texts close up.
+    struct piece {
+        int32_t off;
+        int32_t bytes;
+    };
+    std::vector<piece> cuts;
+    for (const touch& t : touched) {
+        if (!t.had) continue;
+        const int32_t k = bsearch_code(set, t.code);
+        cuts.push_back({ooff[k], static_cast<int32_t>(strlen(otxt + ooff[k])) + 1});
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const piece& x, const piece& y) { return x.off < y.off; });
+    std::vector<int64_t> cut_before(cuts.size() + 1, 0);  // bytes cut below each piece
+    for (size_t i = 0; i < cuts.size(); ++i) cut_before[i + 1] = cut_before[i] + cuts[i].bytes;
+    auto closed_up = [&](int32_t o) {
+        const size_t i = static_cast<size_t>(
+            std::lower_bound(cuts.begin(), cuts.end(), o, [](const piece& p, int32_t x) { return p.off < x; }) -
+            cuts.begin());
+        return static_cast<int32_t>(o - cut_before[i]);
+    };
+
+    // The new texts follow in the order of their pairs.
+    std::vector<touch*> by_pair;
+    for (touch& t : touched)
+        if (t.pair >= 0) by_pair.push_back(&t);
+    std::sort(by_pair.begin(), by_pair.end(), [](const touch* x, const touch* y) { return x->pair < y->pair; });
+    const int64_t kept_text = set->textbytes - cut_before.back();
+    int64_t textbytes = kept_text;
+    for (touch* t : by_pair) {
+        t->off = static_cast<int32_t>(std::min<int64_t>(textbytes, INT32_MAX));
+        textbytes += static_cast<int64_t>(strlen(texts[t->pair])) + 1;
+    }
+    const int64_t m = entries;
+    if (textbytes > INT32_MAX || 8 + 8 * m + textbytes > INT32_MAX) return refuse(134);
+
+    // The new block is composed apart (it reads the old one throughout)
+    // and then written over it.
+    std::vector<int32_t> off, val;
+    off.reserve(static_cast<size_t>(m));
+    val.reserve(static_cast<size_t>(m));
+    size_t ti = 0;
+    int32_t k = 0;
+    while (k < n || ti < touched.size()) {
+        if (ti < touched.size() && (k >= n || touched[ti].code <= oval[k])) {
+            const touch& t = touched[ti++];
+            if (k < n && oval[k] == t.code) ++k;  // its old entry goes
+            if (t.pair >= 0) {
+                val.push_back(t.code);
+                off.push_back(t.off);
+            }
+        } else {
+            val.push_back(oval[k]);
+            off.push_back(closed_up(ooff[k]));
+            ++k;
+        }
+    }
+    std::vector<char> text(static_cast<size_t>(textbytes));
+    int64_t at = 0, from = 0;
+    for (const piece& c : cuts) {
+        memcpy(text.data() + at, otxt + from, static_cast<size_t>(c.off - from));
+        at += c.off - from;
+        from = c.off + c.bytes;
+    }
+    memcpy(text.data() + at, otxt + from, static_cast<size_t>(set->textbytes - from));
+    at = kept_text;
+    for (const touch* t : by_pair) {
+        const size_t len = strlen(texts[t->pair]) + 1;
+        memcpy(text.data() + at, texts[t->pair], len);
+        at += static_cast<int64_t>(len);
+    }
+
+    vl_set* s = vl_room(set, m, textbytes);
+    if (!s) return g.last_rc;
+    s->n = static_cast<int32_t>(m);
+    s->textbytes = static_cast<int32_t>(textbytes);
+    memcpy(vl_off(s), off.data(), 4 * off.size());
+    memcpy(vl_val(s), val.data(), 4 * val.size());
+    memcpy(vl_text(s), text.data(), text.size());
+    *setp = s;
+    vl_change_count += static_cast<int32_t>(by_pair.size());
+    if (rc) return refuse(rc);
+    g.last_rc = 0;
+    return 0;
 }
 
 int32_t vl_append_next(const char* name, const char* text)
@@ -672,6 +826,19 @@ int32_t vl_write_define(int fd, const vl_set* set)
         if (break_flag) return break_flag;
     }
     return 0;
+}
+
+void fmt_fit_vlab_vars(uint32_t first, uint32_t last)
+{
+    if (last > ds_K) last = ds_K;
+    for (uint32_t v = first < 1 ? 1 : first; v <= last; ++v) {
+        const uint16_t t = ds_typ[v - 1];
+        if (!ds_is_numeric(t)) continue;
+        const vl_set* set = vl_find(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+        if (!set) continue;
+        fmt_widen(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, vl_max_width(set));
+        ++fmt_change_count;
+    }
 }
 
 // ---- Variable labels and the dataset label ----------------------------------------------------

@@ -32,6 +32,8 @@ struct vl_set {
 };
 
 constexpr int32_t VL_MAX_ENTRIES = 65536;
+// The object kind of the copies of sets kept with estimation results.
+constexpr int32_t OBJ_ECLASS_VALUE_LABEL = 60;
 constexpr int32_t VL_CODE_DOT = 2147483621;  // the code of . ; .a is + 1
 
 inline int32_t* vl_off(vl_set* s) { return reinterpret_cast<int32_t*>(s + 1); }
@@ -63,6 +65,14 @@ vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value);
 // The set without entry i (its text cut out, the offsets above it lowered);
 // null with 9270.
 vl_set* vl_delete(vl_set* set, int32_t i);
+// Applies pairs of values and texts to the set in one pass, as if each
+// pair in turn deleted the value's entry and, unless the value had an entry
+// and the text is empty, inserted the text: codes end up sorted, surviving
+// texts keep their order and new ones follow in the order of their pairs.
+// 0, or the code with *set holding the pairs before the one that would
+// have taken it past 65536 entries (134); 134 (text area too large), 950
+// and 9270 leave it unchanged. *set may move.
+int32_t vl_define_pairs(vl_set** set, int32_t count, const double* values, const char* const* texts);
 // Adds the text under the code one above the largest (1 when that is not
 // positive), creating the set when needed; the code, or 0 (empty name or
 // failure).
@@ -166,6 +176,11 @@ void ds_set_datalabel(const char* text);
 void ds_strl_ref_encode(unsigned char* bytes, uint32_t v, uint32_t o, int release);
 // v is signed 16-bit in release 118 and later.
 void ds_strl_ref_decode(int32_t* v, uint32_t* o, const unsigned char* bytes, int release);
+
+// Widens the display format of each numeric variable first..last (from 1)
+// whose value-label set exists to the display width of the set's longest
+// text.
+void fmt_fit_vlab_vars(uint32_t first, uint32_t last);
 
 // Lets number formatting show value labels (fills the formatter's hooks).
 void vl_install();
