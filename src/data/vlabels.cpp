@@ -204,25 +204,31 @@ vl_set* vl_create(const char* name, int32_t n, int32_t textbytes)
 }
 
 namespace {
-// Room for a set of n entries and textbytes of text: the block keeps spare
-// capacity and grows by half again each time it runs out, so that adding
-// labels one by one copies each byte a bounded number of times; the size
-// of the object stays the size of its image.
+// Room for a block of bytes: the block keeps spare capacity that grows by
+// half again each time it runs out, so that adding labels one by one
+// copies each byte a bounded number of times. The size is not changed.
+vl_set* vl_reserve(vl_set* set, int64_t bytes)
+{
+    int64_t cap = obj_capacity(set);
+    if (bytes <= cap) return set;
+    cap = std::max({bytes, cap + cap / 2, int64_t{256}});
+    auto* s = static_cast<vl_set*>(obj_resize(set, obj_size(set), cap));
+    // Without the spare part the exact size may still be had.
+    if (!s) s = static_cast<vl_set*>(obj_resize(set, obj_size(set), bytes));
+    if (!s) {
+        obj_nomem_msg(obj_name(set), OBJ_VALUE_LABEL);
+        refuse(950);
+    }
+    return s;
+}
+
+// Room for a set of n entries and textbytes of text, the object's size
+// made the size of that block.
 vl_set* vl_room(vl_set* set, int64_t n, int64_t textbytes)
 {
     const int64_t need = 8 + 8 * n + textbytes;
-    int64_t cap = obj_capacity(set);
-    if (need > cap) cap = std::max({need, cap + cap / 2, int64_t{256}});
-    auto* s = static_cast<vl_set*>(obj_resize(set, need, cap));
-    if (!s) {
-        // Without the spare part the exact size may still be had.
-        s = static_cast<vl_set*>(obj_resize(set, need, need));
-        if (!s) {
-            obj_nomem_msg(obj_name(set), OBJ_VALUE_LABEL);
-            refuse(950);
-        }
-    }
-    return s;
+    vl_set* s = vl_reserve(set, need);
+    return s ? static_cast<vl_set*>(obj_resize(s, need, obj_capacity(s))) : nullptr;
 }
 }  // namespace
 
@@ -334,9 +340,7 @@ int32_t vl_define_pairs(vl_set** setp, int32_t count, const double* values, cons
     if (!set) return refuse(9270);
     if (count <= DEFINE_ONE_BY_ONE) return define_one_by_one(setp, count, values, texts);
     const int32_t n = set->n;
-    const int32_t* oval = vl_val(set);
-    const int32_t* ooff = vl_off(set);
-    const char* otxt = vl_text(set);
+    const int32_t tb = set->textbytes;
 
     // Where each value touched ends up: absent, or with the text of the
     // last pair that inserted it. Pairs run in order until one would take
@@ -372,7 +376,7 @@ int32_t vl_define_pairs(vl_set** setp, int32_t count, const double* values, cons
     }
     std::sort(touched.begin(), touched.end(), [](const touch& x, const touch& y) { return x.code < y.code; });
 
-    // The old texts that go, in text-area order: the kept texts close up.
+    // The old entries that go, their texts in text-area order.
     struct piece {
         int32_t off;
         int32_t bytes;
@@ -380,78 +384,99 @@ int32_t vl_define_pairs(vl_set** setp, int32_t count, const double* values, cons
     std::vector<piece> cuts;
     for (const touch& t : touched) {
         if (!t.had) continue;
-        const int32_t k = bsearch_code(set, t.code);
-        cuts.push_back({ooff[k], static_cast<int32_t>(strlen(otxt + ooff[k])) + 1});
+        const int32_t o = vl_off(set)[bsearch_code(set, t.code)];
+        cuts.push_back({o, static_cast<int32_t>(strlen(vl_text(set) + o)) + 1});
     }
     std::sort(cuts.begin(), cuts.end(), [](const piece& x, const piece& y) { return x.off < y.off; });
     std::vector<int64_t> cut_before(cuts.size() + 1, 0);  // bytes cut below each piece
     for (size_t i = 0; i < cuts.size(); ++i) cut_before[i + 1] = cut_before[i] + cuts[i].bytes;
-    auto closed_up = [&](int32_t o) {
-        const size_t i = static_cast<size_t>(
-            std::lower_bound(cuts.begin(), cuts.end(), o, [](const piece& p, int32_t x) { return p.off < x; }) -
-            cuts.begin());
-        return static_cast<int32_t>(o - cut_before[i]);
-    };
+    const int64_t kept_text = tb - cut_before.back();
 
-    // The new texts follow in the order of their pairs.
-    std::vector<touch*> by_pair;
+    // The new entries in code order; their texts follow the kept ones in
+    // the order of their pairs.
+    std::vector<touch*> added;
     for (touch& t : touched)
-        if (t.pair >= 0) by_pair.push_back(&t);
+        if (t.pair >= 0) added.push_back(&t);
+    std::vector<touch*> by_pair(added);
     std::sort(by_pair.begin(), by_pair.end(), [](const touch* x, const touch* y) { return x->pair < y->pair; });
-    const int64_t kept_text = set->textbytes - cut_before.back();
     int64_t textbytes = kept_text;
     for (touch* t : by_pair) {
         t->off = static_cast<int32_t>(std::min<int64_t>(textbytes, INT32_MAX));
         textbytes += static_cast<int64_t>(strlen(texts[t->pair])) + 1;
     }
-    const int64_t m = entries;
-    if (textbytes > INT32_MAX || 8 + 8 * m + textbytes > INT32_MAX) return refuse(134);
+    if (textbytes > INT32_MAX || 8 + 8 * entries + textbytes > INT32_MAX) return refuse(134);
 
-    // The new block is composed apart (it reads the old one throughout)
-    // and then written over it.
-    std::vector<int32_t> off, val;
-    off.reserve(static_cast<size_t>(m));
-    val.reserve(static_cast<size_t>(m));
-    size_t ti = 0;
-    int32_t k = 0;
-    while (k < n || ti < touched.size()) {
-        if (ti < touched.size() && (k >= n || touched[ti].code <= oval[k])) {
-            const touch& t = touched[ti++];
-            if (k < n && oval[k] == t.code) ++k;  // its old entry goes
-            if (t.pair >= 0) {
-                val.push_back(t.code);
-                off.push_back(t.off);
-            }
-        } else {
-            val.push_back(oval[k]);
-            off.push_back(closed_up(ooff[k]));
-            ++k;
-        }
-    }
-    std::vector<char> text(static_cast<size_t>(textbytes));
-    int64_t at = 0, from = 0;
-    for (const piece& c : cuts) {
-        memcpy(text.data() + at, otxt + from, static_cast<size_t>(c.off - from));
-        at += c.off - from;
-        from = c.off + c.bytes;
-    }
-    memcpy(text.data() + at, otxt + from, static_cast<size_t>(set->textbytes - from));
-    at = kept_text;
-    for (const touch* t : by_pair) {
-        const size_t len = strlen(texts[t->pair]) + 1;
-        memcpy(text.data() + at, texts[t->pair], len);
-        at += static_cast<int64_t>(len);
-    }
-
-    vl_set* s = vl_room(set, m, textbytes);
+    // All the room first, so that a refusal leaves the set as it was; then
+    // the block is changed in place in two passes.
+    const int64_t old_bytes = vl_bytes(set);
+    vl_set* s = vl_reserve(set, std::max(old_bytes, 8 + 8 * entries + textbytes));
     if (!s) return g.last_rc;
-    s->n = static_cast<int32_t>(m);
-    s->textbytes = static_cast<int32_t>(textbytes);
-    memcpy(vl_off(s), off.data(), 4 * off.size());
-    memcpy(vl_val(s), val.data(), 4 * val.size());
-    memcpy(vl_text(s), text.data(), text.size());
+    auto* base = reinterpret_cast<char*>(s + 1);
+
+    // The entries touched go: offsets, codes and texts close up toward the
+    // front, each pass writing below what it still has to read.
+    if (!cuts.empty()) {
+        const auto n1 = static_cast<int32_t>(n - static_cast<int32_t>(cuts.size()));
+        auto* off = reinterpret_cast<int32_t*>(base);
+        int32_t* val = off + n;
+        auto goes = [&](size_t* ti, int32_t code) {
+            while (*ti < touched.size() && touched[*ti].code < code) ++*ti;
+            return *ti < touched.size() && touched[*ti].code == code;
+        };
+        size_t ti = 0;
+        int32_t w = 0;
+        for (int32_t k = 0; k < n; ++k) {
+            if (goes(&ti, val[k])) continue;
+            const int32_t o = off[k];
+            const size_t c = static_cast<size_t>(
+                std::lower_bound(cuts.begin(), cuts.end(), o, [](const piece& p, int32_t x) { return p.off < x; }) -
+                cuts.begin());
+            off[w++] = static_cast<int32_t>(o - cut_before[c]);
+        }
+        int32_t* nval = off + n1;
+        ti = 0;
+        w = 0;
+        for (int32_t k = 0; k < n; ++k)
+            if (!goes(&ti, val[k])) nval[w++] = val[k];
+        char* txt = base + 8 * static_cast<size_t>(n);
+        char* ntxt = base + 8 * static_cast<size_t>(n1);
+        int64_t at = 0, from = 0;
+        for (const piece& c : cuts) {
+            memmove(ntxt + at, txt + from, static_cast<size_t>(c.off - from));
+            at += c.off - from;
+            from = c.off + c.bytes;
+        }
+        memmove(ntxt + at, txt + from, static_cast<size_t>(tb - from));
+        s->n = n1;
+        s->textbytes = static_cast<int32_t>(kept_text);
+    }
+
+    // The new entries merge in from the back: the text area moves up first,
+    // then codes and offsets, each written above what is still to be read.
+    if (!added.empty()) {
+        const int32_t n1 = s->n;
+        const auto a = static_cast<int32_t>(added.size());
+        const int32_t m = n1 + a;
+        memmove(base + 8 * static_cast<size_t>(m), base + 8 * static_cast<size_t>(n1), static_cast<size_t>(kept_text));
+        for (const touch* t : by_pair)
+            memcpy(base + 8 * static_cast<size_t>(m) + t->off, texts[t->pair], strlen(texts[t->pair]) + 1);
+        auto* off = reinterpret_cast<int32_t*>(base);
+        const int32_t* oval = off + n1;
+        int32_t* nval = off + m;
+        for (int32_t i = n1 - 1, j = a - 1, w = m - 1; w >= 0; --w) {
+            if (j >= 0 && (i < 0 || added[static_cast<size_t>(j)]->code > oval[i])) nval[w] = added[static_cast<size_t>(j--)]->code;
+            else nval[w] = oval[i--];
+        }
+        for (int32_t i = n1 - 1, j = a - 1, w = m - 1; w >= 0; --w) {
+            if (j >= 0 && nval[w] == added[static_cast<size_t>(j)]->code) off[w] = added[static_cast<size_t>(j--)]->off;
+            else off[w] = off[i--];
+        }
+        s->n = m;
+        s->textbytes = static_cast<int32_t>(textbytes);
+    }
+    s = static_cast<vl_set*>(obj_resize(s, vl_bytes(s), obj_capacity(s)));
     *setp = s;
-    vl_change_count += static_cast<int32_t>(by_pair.size());
+    vl_change_count += static_cast<int32_t>(added.size());
     if (rc) return refuse(rc);
     g.last_rc = 0;
     return 0;

@@ -212,7 +212,7 @@ std::vector<std::string> read_names(tok_cursor* cur, const char* stop, bool* all
 
 int32_t label_dir(tok_cursor* cur)
 {
-    if (*tok_next(cur, tok_delims_std)) return err_rc(101);
+    if (const char* more = tok_next(cur, tok_delims_std); *more) return err_not_allowed(more);
     res_r_clear();
     std::string joined;
     bool full = false;
