@@ -31,4 +31,19 @@ label save yesno
 label save yesno using
 label save yesno using labelsave_x, bogus
 label save yesno using /proc/labelsave
+* Sets grown label by label go into a dataset file and come back whole.
+label drop _all
+set obs 3
+generate x = _n
+forvalues i = 1/40 {
+	label define grown `i' "label `i'", add
+}
+label define grown 2 "" 3 "three", modify
+label values x grown
+tempfile f
+quietly save `f'
+label drop _all
+use `f', clear
+label list
+list
 shell rm -f labelsave_*
