@@ -38,7 +38,7 @@ constexpr long LABEL_CHARS = 80;
 char* vlab_slot(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 char* fmt_slot(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
 
-bool is_text_type(uint16_t t) { return ds_is_str(t) || t == ST_STRL || t == ST_STRL_FILEREF; }
+bool is_text_type(uint16_t t) { return !ds_is_numeric(t); }
 
 // At most n bytes of text, cut back to the start of the character that
 // byte n falls in, so that no character is split.
@@ -77,10 +77,6 @@ int32_t read_var(tok_cursor* cur)
     return syn_var_lookup(tok);
 }
 
-// The longest text of a set as the display formats of its variables must
-// show it: display columns.
-int set_width(const vl_set* set) { return vl_max_width(set); }
-
 // Widens the display format of every numeric variable that shows the set.
 void widen_for_set(const char* name, const vl_set* set)
 {
@@ -88,7 +84,7 @@ void widen_for_set(const char* name, const vl_set* set)
     int width = -1;
     for (uint32_t v = 1; v <= ds_K; ++v) {
         if (is_text_type(ds_typ[v - 1]) || strcmp(vlab_slot(v), name) != 0) continue;
-        if (width < 0) width = set_width(set);
+        if (width < 0) width = vl_max_width(set);  // display columns, as list shows it
         fmt_widen(fmt_slot(v), width);
         ++fmt_change_count;
     }
@@ -359,10 +355,10 @@ int32_t label_define(tok_cursor* cur, syn_block* b)
         pairs.push_back({x, std::move(text)});
     }
 
-    // A replaced set is built apart and takes the name only when complete,
-    // so that a failure leaves the old one as it was.
+    // A replacing set is built beside the old one, which it hides until
+    // it is complete, so that a failure leaves the old one as it was.
     const bool fresh = !existing || replace;
-    vl_set* set = fresh ? vl_create(existing ? " label define" : name.c_str(), 0, 0) : existing;
+    vl_set* set = fresh ? vl_create(name.c_str(), 0, 0) : existing;
     if (!set) return vl_last_rc();
     std::vector<double> values;
     std::vector<const char*> texts;
@@ -380,10 +376,7 @@ int32_t label_define(tok_cursor* cur, syn_block* b)
         ++ds_varlabel_change_count;
         return rc;
     }
-    if (fresh && existing) {
-        obj_free(existing);
-        obj_rename(set, name.c_str());
-    }
+    if (fresh && existing) obj_free(existing);
     if (fix) widen_for_set(name.c_str(), set);
     ++ds_varlabel_change_count;
     return 0;
