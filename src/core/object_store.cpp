@@ -314,6 +314,30 @@ void obj_free(void* payload)
     free(r);
 }
 
+void* obj_resize(void* payload, int64_t size, int64_t capacity)
+{
+    obj_rec* r = rec_of(payload);
+    if (capacity < size) capacity = size;
+    if (size < 0 || capacity > MEM_ALLOC_MAX) return nullptr;
+    if (capacity != r->capacity) {
+        auto* moved = static_cast<obj_rec*>(realloc(r, sizeof(obj_rec) + static_cast<size_t>(capacity)));
+        if (!moved) return nullptr;
+        if (moved != r) {
+            // The neighbours still point at the old block.
+            r = moved;
+            if (r->hash_prev) r->hash_prev->hash_next = r;
+            else store.buckets[r->bucket] = r;
+            if (r->hash_next) r->hash_next->hash_prev = r;
+            if (r->kind_prev) r->kind_prev->kind_next = r;
+            else store.kinds[r->kind] = r;
+            if (r->kind_next) r->kind_next->kind_prev = r;
+        }
+        r->capacity = capacity;
+    }
+    r->size = size;
+    return payload_of(r);
+}
+
 void obj_free_type(int32_t kind)
 {
     while (obj_rec* r = store.kinds[kind]) obj_free(payload_of(r));

@@ -47,6 +47,12 @@ void* obj_find_any(const char* name);
 void* obj_find_next(void* payload, int32_t kind);
 void* obj_fetch(const char* name, int32_t kind, int32_t* user_length, void* dst, int64_t len);
 void obj_free(void* payload);
+// Gives the object room for capacity bytes of payload (never less than its
+// size) and sets its size to size (at most the new capacity). The block may
+// move: the new payload pointer, the object keeping its name, kind and
+// place in the store's lists; null when there is no memory, the object then
+// left as it was.
+void* obj_resize(void* payload, int64_t size, int64_t capacity);
 void obj_free_type(int32_t kind);
 void obj_rename(void* payload, const char* new_name);
 void obj_retype(void* payload, int32_t new_kind);

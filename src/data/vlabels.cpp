@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/binfile.h"
@@ -202,6 +203,35 @@ vl_set* vl_create(const char* name, int32_t n, int32_t textbytes)
     return s;
 }
 
+namespace {
+// Room for a block of bytes: the block keeps spare capacity that grows by
+// half again each time it runs out, so that adding labels one by one
+// copies each byte a bounded number of times. The size is not changed.
+vl_set* vl_reserve(vl_set* set, int64_t bytes)
+{
+    int64_t cap = obj_capacity(set);
+    if (bytes <= cap) return set;
+    cap = std::max({bytes, cap + cap / 2, int64_t{256}});
+    auto* s = static_cast<vl_set*>(obj_resize(set, obj_size(set), cap));
+    // Without the spare part the exact size may still be had.
+    if (!s) s = static_cast<vl_set*>(obj_resize(set, obj_size(set), bytes));
+    if (!s) {
+        obj_nomem_msg(obj_name(set), OBJ_VALUE_LABEL);
+        refuse(950);
+    }
+    return s;
+}
+
+// Room for a set of n entries and textbytes of text, the object's size
+// made the size of that block.
+vl_set* vl_room(vl_set* set, int64_t n, int64_t textbytes)
+{
+    const int64_t need = 8 + 8 * n + textbytes;
+    vl_set* s = vl_reserve(set, need);
+    return s ? static_cast<vl_set*>(obj_resize(s, need, obj_capacity(s))) : nullptr;
+}
+}  // namespace
+
 vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value)
 {
     const int32_t code = vl_code_of(value);
@@ -210,32 +240,35 @@ vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value)
         return nullptr;
     }
     const int32_t n = set->n;
+    const int32_t tb = set->textbytes;
     const int64_t len = static_cast<int64_t>(strlen(text));
-    const int64_t newtext = static_cast<int64_t>(set->textbytes) + len + 1;
+    const int64_t newtext = static_cast<int64_t>(tb) + len + 1;
     if (n >= VL_MAX_ENTRIES || newtext > INT32_MAX || 8 + 8 * (static_cast<int64_t>(n) + 1) + newtext > INT32_MAX) {
         refuse(134);
         return nullptr;
     }
     if (pos < 0) pos = 0;
     if (pos > n) pos = n;
-    char name[OBJ_NAME_MAX + 1];
-    snprintf(name, sizeof name, "%s", obj_name(set));
-    vl_set* s = vl_create(name, n + 1, static_cast<int32_t>(newtext));
+    vl_set* s = vl_room(set, n + 1, newtext);
     if (!s) return nullptr;
-    const int32_t* ooff = vl_off(set);
-    const int32_t* oval = vl_val(set);
-    int32_t* off = vl_off(s);
-    int32_t* val = vl_val(s);
-    std::copy(ooff, ooff + pos, off);
-    off[pos] = set->textbytes;
-    std::copy(ooff + pos, ooff + n, off + pos + 1);
-    std::copy(oval, oval + pos, val);
+    // In place, from the end of the block down, so that nothing is
+    // overwritten before it has moved: the text area goes up by two slots,
+    // the codes after pos by two and those before it by one, the offsets
+    // after pos by one.
+    char* base = reinterpret_cast<char*>(s + 1);
+    const size_t un = static_cast<size_t>(n), up = static_cast<size_t>(pos);
+    memmove(base + 8 * (un + 1), base + 8 * un, static_cast<size_t>(tb));
+    memcpy(base + 8 * (un + 1) + tb, text, static_cast<size_t>(len) + 1);
+    int32_t* off = reinterpret_cast<int32_t*>(base);
+    int32_t* oldval = off + un;
+    int32_t* val = off + un + 1;
+    memmove(val + up + 1, oldval + up, 4 * (un - up));
+    memmove(val, oldval, 4 * up);
     val[pos] = code;
-    std::copy(oval + pos, oval + n, val + pos + 1);
-    char* txt = vl_text(s);
-    memcpy(txt, vl_text(set), static_cast<size_t>(set->textbytes));
-    memcpy(txt + set->textbytes, text, static_cast<size_t>(len) + 1);
-    obj_free(set);
+    memmove(off + up + 1, off + up, 4 * (un - up));
+    off[pos] = tb;
+    s->n = n + 1;
+    s->textbytes = static_cast<int32_t>(newtext);
     g.last_rc = 0;
     ++vl_change_count;
     return s;
@@ -249,29 +282,204 @@ vl_set* vl_delete(vl_set* set, int32_t i)
     }
     const int32_t n = set->n;
     if (i < 0 || i >= n) return set;
+    const int32_t tb = set->textbytes;
     const int32_t o = vl_off(set)[i];
-    const int32_t len = static_cast<int32_t>(strlen(vl_text(set) + o));
-    char name[OBJ_NAME_MAX + 1];
-    snprintf(name, sizeof name, "%s", obj_name(set));
-    vl_set* s = vl_create(name, n - 1, set->textbytes - (len + 1));
-    if (!s) return nullptr;
-    const int32_t* ooff = vl_off(set);
-    const int32_t* oval = vl_val(set);
-    int32_t* off = vl_off(s);
-    int32_t* val = vl_val(s);
-    for (int32_t k = 0, j = 0; k < n; ++k) {
-        if (k == i) continue;
-        off[j] = ooff[k] > o ? ooff[k] - (len + 1) : ooff[k];
-        val[j] = oval[k];
-        ++j;
-    }
-    const char* otxt = vl_text(set);
-    char* txt = vl_text(s);
-    memcpy(txt, otxt, static_cast<size_t>(o));
-    memcpy(txt + o, otxt + o + len + 1, static_cast<size_t>(set->textbytes - o - len - 1));
-    obj_free(set);
+    const int32_t cut = static_cast<int32_t>(strlen(vl_text(set) + o)) + 1;
+    // In place, from the front up: the offsets after i down by one slot,
+    // the codes before i by one and those after it by two, the text area by
+    // two with entry i's text cut out of it.
+    char* base = reinterpret_cast<char*>(set + 1);
+    const size_t un = static_cast<size_t>(n), ui = static_cast<size_t>(i);
+    int32_t* off = reinterpret_cast<int32_t*>(base);
+    memmove(off + ui, off + ui + 1, 4 * (un - 1 - ui));
+    for (size_t k = 0; k + 1 < un; ++k)
+        if (off[k] > o) off[k] -= cut;
+    int32_t* oldval = off + un;
+    int32_t* val = off + un - 1;
+    memmove(val, oldval, 4 * ui);
+    memmove(val + ui, oldval + ui + 1, 4 * (un - 1 - ui));
+    char* oldtxt = base + 8 * un;
+    char* txt = base + 8 * (un - 1);
+    memmove(txt, oldtxt, static_cast<size_t>(o));
+    memmove(txt + o, oldtxt + o + cut, static_cast<size_t>(tb - o - cut));
+    set->n = n - 1;
+    set->textbytes = tb - cut;
+    // Shrinking within the capacity never moves the block.
+    vl_set* s = static_cast<vl_set*>(obj_resize(set, vl_bytes(set), obj_capacity(set)));
     g.last_rc = 0;
     return s;
+}
+
+namespace {
+// Up to this many pairs go in one by one; more are merged in one pass over
+// the set, which costs about as much as a few single inserts.
+constexpr int32_t DEFINE_ONE_BY_ONE = 16;
+
+int32_t define_one_by_one(vl_set** setp, int32_t count, const double* values, const char* const* texts)
+{
+    for (int32_t j = 0; j < count; ++j) {
+        vl_set* s = *setp;
+        const int32_t at = vl_lookup(s, nullptr, 0, 0, values[j]);
+        if (at >= 0) {
+            s = vl_delete(s, at);
+            if (!s) return g.last_rc;
+            *setp = s;
+            if (!texts[j][0]) continue;
+        }
+        s = vl_insert(s, at >= 0 ? at : ~at, texts[j], values[j]);
+        if (!s) return g.last_rc;
+        *setp = s;
+    }
+    return 0;
+}
+}  // namespace
+
+int32_t vl_define_pairs(vl_set** setp, int32_t count, const double* values, const char* const* texts)
+{
+    vl_set* set = *setp;
+    if (!set) return refuse(9270);
+    if (count <= DEFINE_ONE_BY_ONE) return define_one_by_one(setp, count, values, texts);
+    const int32_t n = set->n;
+    const int32_t tb = set->textbytes;
+
+    // Where each value touched ends up: absent, or with the text of the
+    // last pair that inserted it. Pairs run in order until one would take
+    // the set past its limit; those before it are applied.
+    struct touch {
+        int32_t code;
+        bool had;      // it had an entry before this call (which goes)
+        int32_t pair;  // the pair whose text it keeps, -1 absent
+        int32_t off;   // where that text goes
+    };
+    std::vector<touch> touched;
+    std::unordered_map<int32_t, size_t> where;
+    where.reserve(static_cast<size_t>(count));
+    int64_t entries = n;
+    int32_t rc = 0;
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t code = vl_code_of(values[j]);
+        auto it = where.find(code);
+        const bool present = it == where.end() ? bsearch_code(set, code) >= 0 : touched[it->second].pair >= 0;
+        const bool keep = !(present && texts[j][0] == 0);
+        const int64_t next = entries - (present ? 1 : 0) + (keep ? 1 : 0);
+        if (next > VL_MAX_ENTRIES) {
+            rc = 134;
+            break;
+        }
+        entries = next;
+        if (it == where.end()) {
+            where.emplace(code, touched.size());
+            touched.push_back({code, present, keep ? j : -1, 0});
+        } else {
+            touched[it->second].pair = keep ? j : -1;
+        }
+    }
+    std::sort(touched.begin(), touched.end(), [](const touch& x, const touch& y) { return x.code < y.code; });
+
+    // The old entries that go, their texts in text-area order.
+    struct piece {
+        int32_t off;
+        int32_t bytes;
+    };
+    std::vector<piece> cuts;
+    for (const touch& t : touched) {
+        if (!t.had) continue;
+        const int32_t o = vl_off(set)[bsearch_code(set, t.code)];
+        cuts.push_back({o, static_cast<int32_t>(strlen(vl_text(set) + o)) + 1});
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const piece& x, const piece& y) { return x.off < y.off; });
+    std::vector<int64_t> cut_before(cuts.size() + 1, 0);  // bytes cut below each piece
+    for (size_t i = 0; i < cuts.size(); ++i) cut_before[i + 1] = cut_before[i] + cuts[i].bytes;
+    const int64_t kept_text = tb - cut_before.back();
+
+    // The new entries in code order; their texts follow the kept ones in
+    // the order of their pairs.
+    std::vector<touch*> added;
+    for (touch& t : touched)
+        if (t.pair >= 0) added.push_back(&t);
+    std::vector<touch*> by_pair(added);
+    std::sort(by_pair.begin(), by_pair.end(), [](const touch* x, const touch* y) { return x->pair < y->pair; });
+    int64_t textbytes = kept_text;
+    for (touch* t : by_pair) {
+        t->off = static_cast<int32_t>(std::min<int64_t>(textbytes, INT32_MAX));
+        textbytes += static_cast<int64_t>(strlen(texts[t->pair])) + 1;
+    }
+    if (textbytes > INT32_MAX || 8 + 8 * entries + textbytes > INT32_MAX) return refuse(134);
+
+    // All the room first, so that a refusal leaves the set as it was; then
+    // the block is changed in place in two passes.
+    const int64_t old_bytes = vl_bytes(set);
+    vl_set* s = vl_reserve(set, std::max(old_bytes, 8 + 8 * entries + textbytes));
+    if (!s) return g.last_rc;
+    auto* base = reinterpret_cast<char*>(s + 1);
+
+    // The entries touched go: offsets, codes and texts close up toward the
+    // front, each pass writing below what it still has to read.
+    if (!cuts.empty()) {
+        const auto n1 = static_cast<int32_t>(n - static_cast<int32_t>(cuts.size()));
+        auto* off = reinterpret_cast<int32_t*>(base);
+        int32_t* val = off + n;
+        auto goes = [&](size_t* ti, int32_t code) {
+            while (*ti < touched.size() && touched[*ti].code < code) ++*ti;
+            return *ti < touched.size() && touched[*ti].code == code;
+        };
+        size_t ti = 0;
+        int32_t w = 0;
+        for (int32_t k = 0; k < n; ++k) {
+            if (goes(&ti, val[k])) continue;
+            const int32_t o = off[k];
+            const size_t c = static_cast<size_t>(
+                std::lower_bound(cuts.begin(), cuts.end(), o, [](const piece& p, int32_t x) { return p.off < x; }) -
+                cuts.begin());
+            off[w++] = static_cast<int32_t>(o - cut_before[c]);
+        }
+        int32_t* nval = off + n1;
+        ti = 0;
+        w = 0;
+        for (int32_t k = 0; k < n; ++k)
+            if (!goes(&ti, val[k])) nval[w++] = val[k];
+        char* txt = base + 8 * static_cast<size_t>(n);
+        char* ntxt = base + 8 * static_cast<size_t>(n1);
+        int64_t at = 0, from = 0;
+        for (const piece& c : cuts) {
+            memmove(ntxt + at, txt + from, static_cast<size_t>(c.off - from));
+            at += c.off - from;
+            from = c.off + c.bytes;
+        }
+        memmove(ntxt + at, txt + from, static_cast<size_t>(tb - from));
+        s->n = n1;
+        s->textbytes = static_cast<int32_t>(kept_text);
+    }
+
+    // The new entries merge in from the back: the text area moves up first,
+    // then codes and offsets, each written above what is still to be read.
+    if (!added.empty()) {
+        const int32_t n1 = s->n;
+        const auto a = static_cast<int32_t>(added.size());
+        const int32_t m = n1 + a;
+        memmove(base + 8 * static_cast<size_t>(m), base + 8 * static_cast<size_t>(n1), static_cast<size_t>(kept_text));
+        for (const touch* t : by_pair)
+            memcpy(base + 8 * static_cast<size_t>(m) + t->off, texts[t->pair], strlen(texts[t->pair]) + 1);
+        auto* off = reinterpret_cast<int32_t*>(base);
+        const int32_t* oval = off + n1;
+        int32_t* nval = off + m;
+        for (int32_t i = n1 - 1, j = a - 1, w = m - 1; w >= 0; --w) {
+            if (j >= 0 && (i < 0 || added[static_cast<size_t>(j)]->code > oval[i])) nval[w] = added[static_cast<size_t>(j--)]->code;
+            else nval[w] = oval[i--];
+        }
+        for (int32_t i = n1 - 1, j = a - 1, w = m - 1; w >= 0; --w) {
+            if (j >= 0 && nval[w] == added[static_cast<size_t>(j)]->code) off[w] = added[static_cast<size_t>(j--)]->off;
+            else off[w] = off[i--];
+        }
+        s->n = m;
+        s->textbytes = static_cast<int32_t>(textbytes);
+    }
+    s = static_cast<vl_set*>(obj_resize(s, vl_bytes(s), obj_capacity(s)));
+    *setp = s;
+    vl_change_count += static_cast<int32_t>(added.size());
+    if (rc) return refuse(rc);
+    g.last_rc = 0;
+    return 0;
 }
 
 int32_t vl_append_next(const char* name, const char* text)
@@ -643,6 +851,19 @@ int32_t vl_write_define(int fd, const vl_set* set)
         if (break_flag) return break_flag;
     }
     return 0;
+}
+
+void fmt_fit_vlab_vars(uint32_t first, uint32_t last)
+{
+    if (last > ds_K) last = ds_K;
+    for (uint32_t v = first < 1 ? 1 : first; v <= last; ++v) {
+        const uint16_t t = ds_typ[v - 1];
+        if (!ds_is_numeric(t)) continue;
+        const vl_set* set = vl_find(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+        if (!set) continue;
+        fmt_widen(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, vl_max_width(set));
+        ++fmt_change_count;
+    }
 }
 
 // ---- Variable labels and the dataset label ----------------------------------------------------

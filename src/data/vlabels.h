@@ -12,10 +12,10 @@
 //
 // A label code is the value itself for an integer; . is 2147483621 and .a
 // to .z follow it, so ordinary values sort first. Only integers and .a to
-// .z can carry a label. The block is never changed in place: vl_insert and
-// vl_delete build a new object under the same name and free the old one,
-// so a set pointer is invalid after either. The same block is the image of
-// a set in a .dta file.
+// .z can carry a label. vl_insert and vl_delete change the block in place
+// within spare capacity that grows geometrically, so the block may move: a
+// set pointer is invalid after either. The object's size is always the
+// size of the block, which is the image of a set in a .dta file.
 //
 // A variable label is an object of kind OBJ_VAR_LABEL named by the
 // variable's name, holding the text and its NUL (at most 80 characters);
@@ -32,6 +32,8 @@ struct vl_set {
 };
 
 constexpr int32_t VL_MAX_ENTRIES = 65536;
+// The object kind of the copies of sets kept with estimation results.
+constexpr int32_t OBJ_ECLASS_VALUE_LABEL = 60;
 constexpr int32_t VL_CODE_DOT = 2147483621;  // the code of . ; .a is + 1
 
 inline int32_t* vl_off(vl_set* s) { return reinterpret_cast<int32_t*>(s + 1); }
@@ -56,11 +58,21 @@ vl_set* vl_find(const char* name);
 // a size that does not fit) or 950 (no memory; the store printed why).
 vl_set* vl_create(const char* name, int32_t n, int32_t textbytes);
 // The set with an entry added at pos (0 to n) for value, its text at the
-// end of the text area; null with 9270 (no set) or 134 (full). The old set
-// is freed on success only.
+// end of the text area; null with 9270 (no set), 134 (full) or 950 (no
+// memory), the set then unchanged. It moves only the entries from pos on,
+// the text area and, when the spare room is used up, the whole block.
 vl_set* vl_insert(vl_set* set, int32_t pos, const char* text, double value);
-// The set without entry i; null with 9270 or 950.
+// The set without entry i (its text cut out, the offsets above it lowered);
+// null with 9270.
 vl_set* vl_delete(vl_set* set, int32_t i);
+// Applies pairs of values and texts to the set in one pass, as if each
+// pair in turn deleted the value's entry and, unless the value had an entry
+// and the text is empty, inserted the text: codes end up sorted, surviving
+// texts keep their order and new ones follow in the order of their pairs.
+// 0, or the code with *set holding the pairs before the one that would
+// have taken it past 65536 entries (134); 134 (text area too large), 950
+// and 9270 leave it unchanged. *set may move.
+int32_t vl_define_pairs(vl_set** set, int32_t count, const double* values, const char* const* texts);
 // Adds the text under the code one above the largest (1 when that is not
 // positive), creating the set when needed; the code, or 0 (empty name or
 // failure).
@@ -164,6 +176,11 @@ void ds_set_datalabel(const char* text);
 void ds_strl_ref_encode(unsigned char* bytes, uint32_t v, uint32_t o, int release);
 // v is signed 16-bit in release 118 and later.
 void ds_strl_ref_decode(int32_t* v, uint32_t* o, const unsigned char* bytes, int release);
+
+// Widens the display format of each numeric variable first..last (from 1)
+// whose value-label set exists to the display width of the set's longest
+// text.
+void fmt_fit_vlab_vars(uint32_t first, uint32_t last);
 
 // Lets number formatting show value labels (fills the formatter's hooks).
 void vl_install();

@@ -9,6 +9,7 @@
 #include "data/cmd/expand.h"
 #include "data/cmd/format.h"
 #include "data/cmd/generate.h"
+#include "data/cmd/label_cmd.h"
 #include "data/cmd/list.h"
 #include "data/cmd/rename.h"
 #include "data/cmd/s57_cmd.h"
@@ -44,6 +45,8 @@ void data_cmd_install()
     cmd_builtin_set("_order", cmd__order);
     cmd_builtin_set("move", cmd_move);
     cmd_builtin_set("char", cmd_char);
+    // label
+    cmd_builtin_set("_label", cmd__label);
     // The store's own diagnosis commands.
     cmd_builtin_set("_dsasys", cmd__dsasys);
     cmd_builtin_set("_s57", cmd__s57);

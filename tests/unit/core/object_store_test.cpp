@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alloc.h"
 #include "core/hooks.h"
 #include "core/output.h"
 #include "support/output_capture.h"
@@ -312,6 +313,43 @@ TEST_F(ObjectStore, RenameRetypeAndRetypeAllKeepTheirOrders)
     EXPECT_EQ(kind_names(OBJ_CHAR).size(), 6u);
 
     // The report finds the lists consistent after all that.
+    output_capture cap;
+    obj_store_check();
+    EXPECT_EQ(cap.text().find("failure"), std::string::npos);
+    EXPECT_EQ(cap.text().find("not equal"), std::string::npos);
+}
+
+// Growing moves the block (a large step forces a new one) while the
+// object keeps its bucket and kind-list places and its contents.
+TEST_F(ObjectStore, ResizeKeepsPlacesAndContents)
+{
+    make(COLLIDE_A, OBJ_VALUE_LABEL);
+    char* b = static_cast<char*>(make(COLLIDE_B, OBJ_VALUE_LABEL, 4));
+    make("c", OBJ_VALUE_LABEL);
+    memcpy(b, "abc", 4);
+    char* grown = static_cast<char*>(obj_resize(b, 4, int64_t{1} << 24));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_STREQ(grown, "abc");
+    EXPECT_EQ(obj_size(grown), 4);
+    EXPECT_EQ(obj_capacity(grown), int64_t{1} << 24);
+    EXPECT_STREQ(obj_name(grown), COLLIDE_B);
+    EXPECT_EQ(kind_names(OBJ_VALUE_LABEL), (names{"c", COLLIDE_B, COLLIDE_A}));
+    EXPECT_EQ(obj_find_plain(COLLIDE_B, OBJ_VALUE_LABEL), grown);
+    EXPECT_NE(obj_find_plain(COLLIDE_A, OBJ_VALUE_LABEL), nullptr);
+
+    // A size within the capacity changes the size alone; a capacity below
+    // the size is raised to it.
+    EXPECT_EQ(obj_resize(grown, 100, obj_capacity(grown)), grown);
+    EXPECT_EQ(obj_size(grown), 100);
+    char* cut = static_cast<char*>(obj_resize(grown, 8, 0));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(obj_capacity(cut), 8);
+    EXPECT_STREQ(cut, "abc");
+    // Beyond what may be asked for: refused, the object untouched.
+    EXPECT_EQ(obj_resize(cut, 8, MEM_ALLOC_MAX + 1), nullptr);
+    EXPECT_EQ(obj_find_plain(COLLIDE_B, OBJ_VALUE_LABEL), cut);
+    EXPECT_EQ(obj_capacity(cut), 8);
+
     output_capture cap;
     obj_store_check();
     EXPECT_EQ(cap.text().find("failure"), std::string::npos);

@@ -120,6 +120,168 @@ TEST_F(VlabelsTest, DeleteCutsTextAndLowersLaterOffsets)
     EXPECT_EQ(vl_last_rc_raw(), 9270);
 }
 
+// Sets changed in place must give the image that rebuilding each set
+// would: codes in order, texts in the order added, an entry's removal
+// cutting its text out and lowering the offsets above it. Two sets grow in
+// turn so that their blocks move as they outgrow their room.
+TEST_F(VlabelsTest, InsertAndDeleteInPlaceGiveTheRebuiltImage)
+{
+    struct model {
+        std::vector<int32_t> off, val;
+        std::string text;
+        std::string image() const
+        {
+            const auto n = static_cast<int32_t>(val.size());
+            const auto tb = static_cast<int32_t>(text.size());
+            std::string b(reinterpret_cast<const char*>(&n), 4);
+            b.append(reinterpret_cast<const char*>(&tb), 4);
+            b.append(reinterpret_cast<const char*>(off.data()), 4 * off.size());
+            b.append(reinterpret_cast<const char*>(val.data()), 4 * val.size());
+            return b + text;
+        }
+    };
+    const char* names[] = {"p", "q"};
+    model m[2];
+    for (const char* nm : names) vl_create(nm, 0, 0);
+    uint32_t seed = 12345;
+    auto rnd = [&seed](uint32_t k) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % k;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int w = static_cast<int>(rnd(2));
+        model& mm = m[w];
+        vl_set* s = vl_find(names[w]);
+        if (!mm.val.empty() && rnd(4) == 0) {
+            const auto i = static_cast<int32_t>(rnd(static_cast<uint32_t>(mm.val.size())));
+            const int32_t o = mm.off[static_cast<size_t>(i)];
+            const auto cut = static_cast<int32_t>(strlen(mm.text.c_str() + o)) + 1;
+            mm.text.erase(static_cast<size_t>(o), static_cast<size_t>(cut));
+            mm.off.erase(mm.off.begin() + i);
+            mm.val.erase(mm.val.begin() + i);
+            for (int32_t& x : mm.off)
+                if (x > o) x -= cut;
+            s = vl_delete(s, i);
+        } else {
+            const double v = rnd(10) == 0 ? mv_ext(1 + static_cast<int>(rnd(26))) : static_cast<double>(rnd(5000)) - 2500;
+            const int32_t at = vl_lookup(s, nullptr, 0, 0, v);
+            if (at >= 0) continue;
+            const std::string t(rnd(40), static_cast<char>('a' + rnd(26)));
+            const auto pos = static_cast<size_t>(~at);
+            mm.off.insert(mm.off.begin() + static_cast<long>(pos), static_cast<int32_t>(mm.text.size()));
+            mm.val.insert(mm.val.begin() + static_cast<long>(pos), vl_code_of(v));
+            mm.text.append(t.c_str(), t.size() + 1);
+            s = vl_insert(s, ~at, t.c_str(), v);
+        }
+        ASSERT_NE(s, nullptr) << "step " << step;
+        ASSERT_EQ(vl_find(names[w]), s);
+        ASSERT_EQ(obj_size(s), vl_bytes(s));
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(s), static_cast<size_t>(vl_bytes(s))), mm.image())
+            << "step " << step;
+    }
+    for (const char* nm : names) EXPECT_EQ(vl_table_check(vl_find(nm), vl_bytes(vl_find(nm))), 0);
+}
+
+// The pairs of one definition, applied one at a time the long way: the
+// image a batch must reproduce, and the code the long way stops with.
+int32_t define_slowly(const char* name, const std::vector<std::pair<double, std::string>>& pairs)
+{
+    vl_set* s = vl_find(name);
+    for (const auto& [v, t] : pairs) {
+        const int32_t at = vl_lookup(s, nullptr, 0, 0, v);
+        if (at >= 0) {
+            s = vl_delete(s, at);
+            if (t.empty()) continue;
+        }
+        vl_set* next = vl_insert(s, at >= 0 ? at : ~at, t.c_str(), v);
+        if (!next) return vl_last_rc_raw();
+        s = next;
+    }
+    return 0;
+}
+
+std::string image_of(const char* name)
+{
+    const vl_set* s = vl_find(name);
+    return std::string(reinterpret_cast<const char*>(s), static_cast<size_t>(vl_bytes(s)));
+}
+
+// Batches small and large, over empty and filled sets, with values repeated
+// within a batch, values already labelled, empty texts and .a to .z.
+TEST_F(VlabelsTest, DefinePairsGivesTheImageOfOneByOne)
+{
+    uint32_t seed = 777;
+    auto rnd = [&seed](uint32_t k) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % k;
+    };
+    const int32_t sizes[] = {1, 3, 16, 17, 40, 300, 2000};
+    for (int32_t count : sizes) {
+        for (int round = 0; round < 4; ++round) {
+            obj_free_type(OBJ_VALUE_LABEL);
+            vl_create("fast", 0, 0);
+            vl_create("slow", 0, 0);
+            // Earlier rounds leave the set filled for the next batch.
+            for (int batch = 0; batch < 3; ++batch) {
+                std::vector<std::pair<double, std::string>> pairs;
+                for (int32_t j = 0; j < count; ++j) {
+                    const double v = rnd(8) == 0 ? mv_ext(1 + static_cast<int>(rnd(26)))
+                                                 : static_cast<double>(rnd(static_cast<uint32_t>(count) + 5)) - 2;
+                    std::string t = rnd(5) == 0 ? "" : std::string(1 + rnd(12), static_cast<char>('a' + rnd(26)));
+                    pairs.emplace_back(v, t);
+                }
+                std::vector<double> values;
+                std::vector<const char*> texts;
+                for (const auto& p : pairs) {
+                    values.push_back(p.first);
+                    texts.push_back(p.second.c_str());
+                }
+                vl_set* fast = vl_find("fast");
+                ASSERT_EQ(vl_define_pairs(&fast, count, values.data(), texts.data()), 0);
+                ASSERT_EQ(fast, vl_find("fast"));
+                ASSERT_EQ(define_slowly("slow", pairs), 0);
+                const std::string want = image_of("slow");
+                ASSERT_EQ(image_of("fast"), want) << count << " pairs, round " << round << ", batch " << batch;
+                ASSERT_EQ(obj_size(fast), vl_bytes(fast));
+            }
+        }
+    }
+}
+
+// A batch that would take the set past 65536 entries keeps the pairs
+// before the one that would, as one-by-one insertion does.
+TEST_F(VlabelsTest, DefinePairsStopsAtTheLimit)
+{
+    for (int32_t count : {5, 100}) {
+        obj_free_type(OBJ_VALUE_LABEL);
+        std::vector<std::pair<double, std::string>> fill;
+        std::vector<double> values;
+        std::vector<const char*> texts;
+        for (int32_t v = 1; v <= VL_MAX_ENTRIES - 3; ++v) values.push_back(v);
+        texts.assign(values.size(), "t");
+        for (const char* nm : {"fast", "slow"}) {
+            vl_set* s = vl_create(nm, 0, 0);
+            ASSERT_EQ(vl_define_pairs(&s, static_cast<int32_t>(values.size()), values.data(), texts.data()), 0);
+        }
+        // A relabel, then new values: the fourth new one is refused.
+        std::vector<std::pair<double, std::string>> pairs = {{1, "one"}};
+        for (int32_t j = 1; j < count; ++j) pairs.emplace_back(100000 + j, "new");
+        std::vector<double> pv;
+        std::vector<const char*> pt;
+        for (const auto& p : pairs) {
+            pv.push_back(p.first);
+            pt.push_back(p.second.c_str());
+        }
+        vl_set* fast = vl_find("fast");
+        EXPECT_EQ(vl_define_pairs(&fast, count, pv.data(), pt.data()), 134);
+        EXPECT_EQ(vl_last_rc_raw(), 134);
+        EXPECT_EQ(define_slowly("slow", pairs), 134);
+        EXPECT_EQ(fast->n, VL_MAX_ENTRIES);
+        EXPECT_EQ(label(fast, 1), "one");
+        EXPECT_EQ(image_of("fast"), image_of("slow")) << count;
+    }
+}
+
 TEST_F(VlabelsTest, CheckValue)
 {
     const struct {
