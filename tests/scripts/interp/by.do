@@ -60,3 +60,13 @@ bysort x x: count
 * no observations: nothing runs
 keep if 0
 by x: count
+* headers show value labels, and strings cut to 40 columns
+drop _all
+set obs 3
+generate g = _n
+generate str60 s = "a long text of fifty-five characters that goes on and on" in 1/2
+replace s = "short" in 3
+label define gl 1 "first" 2 "second"
+label values g gl
+sort g s
+by g s: count
