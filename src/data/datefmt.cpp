@@ -132,6 +132,29 @@ struct code_list {
 
 enum { DETAILS_OK = 0, DETAILS_INVALID = 1, DETAILS_FULL = 2 };
 
+// A literal character at p: "_" is a blank, "!" takes the next character
+// as it stands, and a few punctuation marks stand for themselves (the new
+// style also knows the backslash). Advances p past what it read; false when
+// p starts no literal.
+bool literal_at(const char*& p, bool new_style, char* lit)
+{
+    switch (*p) {
+    case '_': *lit = ' '; break;
+    case '!':
+        if (!p[1]) return false;
+        *lit = *++p;
+        break;
+    case '\\':
+        if (!new_style) return false;
+        *lit = *p;
+        break;
+    case '\'': case ',': case '-': case '.': case '/': case ':': *lit = *p; break;
+    default: return false;
+    }
+    ++p;
+    return true;
+}
+
 int parse_new_style(code_list& out, const char* p)
 {
     while (*p) {
@@ -146,63 +169,27 @@ int parse_new_style(code_list& out, const char* p)
             }
         }
         if (matched) continue;
-        char lit;
-        switch (*p) {
-        case '+':  // separates codes, shows nothing
+        if (*p == '+') {  // separates codes, shows nothing
             ++p;
             continue;
-        case '_':
-            lit = ' ';
-            break;
-        case '!':
-            if (!p[1]) return DETAILS_INVALID;
-            lit = *++p;
-            break;
-        case '\'':
-        case ',':
-        case '-':
-        case '/':
-        case ':':
-        case '\\':
-        case '.':
-            lit = *p;
-            break;
-        default:
-            return DETAILS_INVALID;
         }
+        char lit;
+        if (!literal_at(p, true, &lit)) return DETAILS_INVALID;
         if (!out.literal(lit)) return DETAILS_FULL;
-        ++p;
     }
     return DETAILS_OK;
 }
 
 int parse_old_style(code_list& out, const char* p)
 {
-    for (; *p; ++p) {
+    while (*p) {
         if (uint8_t code = old_style_code(*p)) {
             if (!out.add(code)) return DETAILS_FULL;
+            ++p;
             continue;
         }
         char lit;
-        switch (*p) {
-        case '_':
-            lit = ' ';
-            break;
-        case '!':
-            if (!p[1]) return DETAILS_INVALID;
-            lit = *++p;
-            break;
-        case '\'':
-        case ',':
-        case '-':
-        case '.':
-        case '/':
-        case ':':
-            lit = *p;
-            break;
-        default:
-            return DETAILS_INVALID;
-        }
+        if (!literal_at(p, false, &lit)) return DETAILS_INVALID;
         if (!out.literal(lit)) return DETAILS_FULL;
     }
     return DETAILS_OK;
