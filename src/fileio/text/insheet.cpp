@@ -248,14 +248,19 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_plan* p, boo
 }
 
 // The values, one observation per line, into the variables just made.
-int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64_t* done)
+int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64_t* done, bool* printed)
 {
     *done = 0;
+    *printed = false;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
     if (p.headings)
         if (int32_t rc = io_sheet_skip_line(r)) return rc;
     dsadf* ds = ds_current;
-    if (int32_t rc = ds_add_obs(ds, nobs, 0)) return rc;
+    if (int32_t rc = ds_add_obs(ds, nobs, 0)) {
+        // The store's message is out when it prints its own.
+        *printed = ds->status.noisy != 0;
+        return rc;
+    }
     const uint32_t K = static_cast<uint32_t>(p.ncols);
     std::vector<uint8_t> is_str(K);
     for (uint32_t v = 1; v <= K; ++v) is_str[v - 1] = p.codes[v - 1] >= CODE_STR;
@@ -321,6 +326,9 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     bool printed = false;
     if (int32_t rc = plan(r, opts, &p, &printed)) return failed(rc, printed);
 
+    const int64_t nobs = p.headings ? std::max<int64_t>(p.lines - 1, 0) : p.lines;
+    if (nobs > dm_obs_limit()) return failed(901, false);
+
     // From here on the dataset in memory is replaced.
     dm_clear_data(opts.clear_value_labels);
     result->replaced = true;
@@ -332,14 +340,13 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
         }
         if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
     }
-    const int64_t nobs = p.headings ? std::max<int64_t>(p.lines - 1, 0) : p.lines;
     int64_t done = 0;
-    const int32_t rc = read_values(r, p, nobs, &done);
+    const int32_t rc = read_values(r, p, nobs, &done, &printed);
     if (ds_current && ds_N > done) ds_trunc_obs(ds_current, static_cast<uint32_t>(done));
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = done;
-    if (rc) return failed(rc, false);
+    if (rc) return failed(rc, printed);
     print_note(p.ncols, done);
     return 0;
 }

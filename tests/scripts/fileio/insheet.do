@@ -1,5 +1,5 @@
 * insheet reads delimited text into an empty dataset
-shell rm -f insheet_*.dta
+shell rm -f insheet_*.dta insheet_many.csv
 * headings over numbers name the variables; a heading that is no name gives v# and becomes the label
 insheet using insheet/a.csv
 list
@@ -24,7 +24,13 @@ display c(N) " " c(k)
 insheet using insheet/empty.csv, clear
 insheet using insheet/blank.csv, clear
 insheet using insheet/nosuch.csv, clear
+insheet using ./., clear
+* more lines than observations the dataset may hold
+shell seq 1 1201 > insheet_many.csv
+insheet using insheet_many.csv, clear
 list
+insheet using insheet_many.csv, clear names
+display c(N) " " c(k) " " v1[1] " " v1[_N]
 * the extension .raw is added when the name has none
 insheet using insheet/tabs, clear
 list
@@ -64,4 +70,4 @@ insheet p1 _n p3 using insheet/a.csv, clear
 display c(N) " " c(k)
 * haver is not on this platform
 haver
-shell rm -f insheet_*.dta
+shell rm -f insheet_*.dta insheet_many.csv
