@@ -110,7 +110,7 @@ int32_t guess_delim(io_sheet_reader* r)
 {
     int64_t c1, t1, c, t;
     bool eof;
-    if (!io_sheet_count_delims(r, &c1, &t1, &eof)) return 691;
+    if (int32_t rc = io_sheet_count_delims(r, &c1, &t1, &eof)) return rc;
     if (c1 == 0 || t1 == 0) {
         r->delim = c1 > 0 ? ',' : '\t';
         return 0;
@@ -118,8 +118,8 @@ int32_t guess_delim(io_sheet_reader* r)
     for (;;) {
         if (eof) {
             c = t = 0;  // the end of the file is a line of neither
-        } else if (!io_sheet_count_delims(r, &c, &t, &eof)) {
-            return 691;
+        } else if (int32_t rc = io_sheet_count_delims(r, &c, &t, &eof)) {
+            return rc;
         }
         if (c == c1 && t == t1) continue;
         if (c == c1) {

@@ -105,20 +105,22 @@ int32_t io_sheet_rewind(io_sheet_reader* r)
     return 0;
 }
 
-bool io_sheet_count_delims(io_sheet_reader* r, int64_t* commas, int64_t* tabs, bool* at_eof)
+int32_t io_sheet_count_delims(io_sheet_reader* r, int64_t* commas, int64_t* tabs, bool* at_eof)
 {
     *commas = *tabs = 0;
     *at_eof = false;
+    util_poll_tick();
+    if (break_flag) return 1;
     bool quoted = false;
     for (;;) {
         const int32_t c = io_sheet_getc(r);
-        if (c == IO_SHEET_ERR) return false;
+        if (c == IO_SHEET_ERR) return 691;
         if (c == IO_SHEET_EOF) {
             *at_eof = true;
-            return true;
+            return 0;
         }
         if (c == '"') quoted = !quoted;
-        else if (c == IO_SHEET_EOL && !quoted) return true;
+        else if (c == IO_SHEET_EOL && !quoted) return 0;
         else if (!quoted && c == ',') ++*commas;
         else if (!quoted && c == '\t') ++*tabs;
     }

@@ -54,9 +54,9 @@ int32_t io_sheet_getc(io_sheet_reader* r);
 // blanks, tabs and commas (the line counter counts them). 0, 612 when
 // nothing else is in the file, or 691 (a read error); nothing printed.
 int32_t io_sheet_rewind(io_sheet_reader* r);
-// The commas and tabs outside double quotes up to the next line end.
-// false at a read error.
-bool io_sheet_count_delims(io_sheet_reader* r, int64_t* commas, int64_t* tabs, bool* at_eof);
+// The commas and tabs outside double quotes up to the next line end. 0, 1
+// when Break is pending, or 691 (a read error).
+int32_t io_sheet_count_delims(io_sheet_reader* r, int64_t* commas, int64_t* tabs, bool* at_eof);
 // The next field. 0, 1 when Break is pending, or 691 (a read error);
 // nothing printed. Once the end of the file is met every call gives an
 // empty field with eol and eof set.
