@@ -270,6 +270,26 @@ bool syn_var_expand_abbrev(char* buf, bool* ambiguous)
     return true;
 }
 
+namespace {
+// The names no new variable may have, whatever the dataset holds.
+int32_t refused_newvar_name(const char* name)
+{
+    if (syn_is_reserved(name) || strcmp(name, "_cons") == 0) return err_name(2, name);
+    // str1, str20 ... read as storage types wherever a type may stand.
+    if (strncmp(name, "str", 3) == 0 && name[3] >= '1' && name[3] <= '9' &&
+        strspn(name + 3, "0123456789") == strlen(name + 3))
+        return error_level_line(name, " invalid variable name", "\n");
+    return 0;
+}
+}  // namespace
+
+int32_t syn_newvar_name_check(const char* name)
+{
+    if (!syn_check_name_length(name, NAME_MAX_CHARS)) return err_name(2, name);
+    if (int32_t rc = syn_check_name(name, 1)) return rc;
+    return refused_newvar_name(name);
+}
+
 int32_t syn_newvar(const char* name, uint16_t type)
 {
     if (!syn_check_name_length(name, NAME_MAX_CHARS)) return err_name(2, name);
@@ -277,11 +297,7 @@ int32_t syn_newvar(const char* name, uint16_t type)
     if (!internal) {
         int32_t r = syn_var_find(name, 0, 0);
         if (r < 0) return -r;
-        if (syn_is_reserved(name) || strcmp(name, "_cons") == 0) return err_name(2, name);
-        // str1, str20 ... read as storage types wherever a type may stand.
-        if (strncmp(name, "str", 3) == 0 && name[3] >= '1' && name[3] <= '9' &&
-            strspn(name + 3, "0123456789") == strlen(name + 3))
-            return error_level_line(name, " invalid variable name", "\n");
+        if (int32_t rc = refused_newvar_name(name)) return rc;
     }
     if (!ds_current) return err_rc(3);
     char format[DS_FMT_SIZE];

@@ -70,6 +70,10 @@ bool syn_is_prefix(const char* text, const char* name);
 // Adds a variable to the current dataset with a checked name and its
 // default display format; a return code.
 int32_t syn_newvar(const char* name, uint16_t type);
+// The refusals of syn_newvar that do not depend on the dataset (length, the
+// name rule, reserved words, "_cons", str#), with their messages, for a
+// command that names its variables before it makes them: 0 or the code.
+int32_t syn_newvar_name_check(const char* name);
 // A working variable "_delete" added without name checks: its number or
 // minus a return code. Type 0 forgets a failure; without force a remembered
 // failure is returned again without a new try.

@@ -3,6 +3,7 @@
 
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
+#include "fileio/cmd/insheet.h"
 #include "fileio/cmd/save.h"
 #include "fileio/cmd/use.h"
 #include "interp/dispatch.h"
@@ -15,4 +16,7 @@ void fileio_cmd_install()
     // describe using, delimited export
     cmd_builtin_set("_describe", cmd__describe);
     cmd_builtin_set("_export_delimited", cmd__export_delimited);
+    // delimited text
+    cmd_builtin_set("insheet", cmd_insheet);
+    cmd_builtin_set("haver", cmd_haver);
 }

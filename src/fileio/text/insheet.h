@@ -1,0 +1,48 @@
+// The delimited-text reader: a file of tab-, comma- or other-separated
+// values, one observation per line and perhaps a first line of headings,
+// read into the dataset in memory.
+//
+// The file is read in passes rather than held in memory: the delimiter is
+// decided from the first lines, one pass counts the columns and lines and
+// types every column both with and without the first line, and a last pass
+// stores the values. Everything that can be wrong with the file (nothing in
+// it, an undecided delimiter, too many columns, a column count that the
+// given names do not match, a name that cannot be made) is found before the
+// dataset in memory is touched; only then is it emptied and the variables
+// made. A failure while the values are stored (Break, a read error) keeps
+// the observations completed so far.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct io_insheet_opts {
+    char delim = 0;              // 0: decided from the data
+    int names = -1;              // 1 the first line holds headings, 0 it does not, -1 decided
+    bool keep_case = false;      // headings keep their upper-case letters
+    bool dbl = false;            // non-integer columns become double rather than float
+    bool clear_value_labels = false;  // emptying the dataset drops value labels too
+    int32_t field_limit = 2045;  // bytes a field keeps (244 under versions before 13)
+    bool short_names = false;    // headings are cut to 8 characters (versions before 7)
+    int32_t maxvar = 5000;       // the maximum-number-of-variables setting
+    std::vector<std::string> given_names;  // names of the columns, in order; empty: from the file
+    // The refusals of a name that the variable's creation would make,
+    // printed: 0 or the return code (null: none).
+    int32_t (*check_name)(const char* name) = nullptr;
+    // Creates a variable in the current dataset: 0 or the return code after
+    // its message.
+    int32_t (*newvar)(const char* name, uint16_t type) = nullptr;
+};
+
+struct io_insheet_result {
+    bool replaced = false;  // the dataset in memory was emptied and refilled (perhaps in part)
+    int32_t vars = 0;
+    int64_t obs = 0;
+};
+
+// Reads the file at path (opened as given; the caller adds the default
+// extension) into the current dataset. Prints the file door's message when
+// the file cannot be opened, the failure's message and the line of the file
+// it occurred in otherwise (not after Break), and the note of the variables
+// and observations read. 0 or the return code.
+int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_result* result);
