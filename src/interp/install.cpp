@@ -101,6 +101,7 @@ void interp_install()
     ds_upcalls.varlist_moved = syn_varlist_moved;
     ds_upcalls.workvar = workvar;
     ds_upcalls.var_lookup = var_lookup;
+    ds_upcalls.find_ado = [](const char* name, const char* ext, char* out) { return path_find_ado(name, ext, 1, out); };
     out_msg_text_hook = cmd_msg_text;
     out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;
