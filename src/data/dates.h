@@ -75,12 +75,19 @@ double dt_pack(char kind, int32_t year, int32_t month, int32_t day, int32_t hour
                int32_t ms);
 bool dt_is_leap_day(double x);
 // Builds the leap-second tables from leapseconds.maint along the ado-path
-// (once per run); 0, or 1 after its message when the file cannot be read.
+// (ds_upcalls.find_ado); 0, or 1 after its message when the file cannot be
+// found or opened, in which case the next %tC operation tries again. The
+// %tC routines call it on their first use; once built, the tables stay for
+// the rest of the run.
 int dt_leap_load();
+// Forgets the tables, so that the next %tC operation reads the file again
+// (for tests that change the file).
+void dt_leap_forget();
 
 // ---- Text parsers (. on any failure) ----------------------------------------------
 //
-// top_year: 0 for none, otherwise 1000 to 9999.
+// top_year: 0 for none; otherwise the latest year a two-digit year may
+// stand for, 1000 to 9999 (any other value gives .).
 
 // The older parser: mask of D, M and Y (a day).
 double dt_date_parse(const char* text, const char* mask, int top_year);

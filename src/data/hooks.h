@@ -25,9 +25,11 @@ struct ds_upcalls_t {
     // Variable lookup with the interpreter's abbreviation rules. Filled by
     // the interpreter. Empty: exact names only.
     int32_t (*var_lookup)(const char* name, int abbrev_ok, int report) = nullptr;
-    // Looks for name.ext along the ado-path (business-calendar files): 1
-    // with the path in out (PATH_MAX_ORVEL bytes), or 0. Filled by the
-    // interpreter. Empty: the working directory only.
+    // Looks for the system file name.ext along the ado-path: 1 and its path
+    // in out (PATH_MAX_ORVEL bytes), or 0. Filled by the interpreter (the
+    // leap-second file of dates.cpp, the business-calendar files of
+    // bcal.cpp). Empty: no file is found, except that business calendars
+    // look in the working directory.
     int (*find_ado)(const char* name, const char* ext, char* out) = nullptr;
 };
 extern ds_upcalls_t ds_upcalls;

@@ -18,6 +18,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_ops_dates.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "data/hooks.h"
@@ -96,6 +97,7 @@ int32_t var_lookup(const char* name, int abbrev_ok, int report)
 void interp_install()
 {
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
+    expr_dates_install();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
     ds_upcalls.varlist_moved = syn_varlist_moved;
