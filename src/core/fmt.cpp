@@ -586,7 +586,8 @@ void missing_text(char* t, double x)
 
 bool is_date_text(const char* text)
 {
-    char c = text[1] == '-' ? text[2] : text[1];
+    // The parser accepts centred date formats too, so they render as dates.
+    char c = (text[1] == '-' || text[1] == '~') ? text[2] : text[1];
     return c == 'd' || c == 't';
 }
 

@@ -111,9 +111,8 @@ extern void (*err_ds_limit_note_hook)(int32_t code);
 
 // ---- Display formats ---------------------------------------------------------------
 //
-// The date layer does not exist yet: only unit tests fill fmt_date_hooks,
-// with stand-ins that reach the date branches of the format parser, of
-// fmt_merge_t, of the format command and of the exporters.
+// The date display formats of the dataset store (data_install, through
+// datefmt_install).
 struct fmt_date_hooks_t {
     // 0 and *out filled when the text is a valid date format, else nonzero.
     int (*parse)(const char* text, fmt_date_spec* out) = nullptr;

@@ -8,6 +8,7 @@
 #include "core/settings_table.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/datefmt.h"
 #include "data/memsettings.h"
 #include "data/s57.h"
 #include "data/segments.h"
@@ -70,4 +71,5 @@ void data_install()
     engine_hooks.dataset_at_exit = close_dataset_at_exit;
     engine_hooks.load_memory_settings = load_memory_settings;
     vl_install();
+    datefmt_install();
 }
