@@ -19,11 +19,17 @@ _bcalendar load longjoin
 * the range and the centre date
 _bcalendar load norange
 _bcalendar load noctr
+* loaded quietly by a conversion, a file without its centre date still says so,
+* at every use, since nothing is kept
+display bofd("noctr", td(04jan2010))
+display dofb(0, "noctr")
 _bcalendar load range2
 _bcalendar load rangeout
 _bcalendar load ctr2
 _bcalendar load ctrout
 _bcalendar load minhol
+* a calendar that fails its checks converts nothing, and is not read again
+display bofd("minhol", td(04jan2010)) " " dofb(0, "minhol")
 _bcalendar load maxhol
 _bcalendar load ctrhol
 * the from prefix

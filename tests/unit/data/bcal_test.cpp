@@ -146,17 +146,17 @@ TEST_F(BcalTest, FailedChecksStoreACalendarThatConvertsNothing)
     } cases[] = {
         // 09jan2010 is a Saturday; the next business day is a Monday.
         {{"satmin", JAN1_2010 + 8, JAN1_2010 + 10, DEC30_2011, {}, {6, 0}},
-         "minimum date out of range\n    The date specified, 18271, is a business holiday.  Specify 18273.\n"},
+         "minimum date out of range\n    The date specified, 09jan2010, is a business holiday.  Specify 11jan2010.\n"},
         {{"holmax", JAN1_2010, JAN4_2010, DEC30_2011, {DEC30_2011}, {6, 0}},
-         "maximum date out of range\n    The date specified, 18991, is a business holiday.  Specify 18990.\n"},
+         "maximum date out of range\n    The date specified, 30dec2011, is a business holiday.  Specify 29dec2011.\n"},
         {{"allweek", JAN1_2010, JAN4_2010, DEC30_2011, {}, {0, 1, 2, 3, 4, 5, 6}},
-         "minimum date out of range\n    The date specified, 18263, is a business holiday.\n"},
+         "minimum date out of range\n    The date specified, 01jan2010, is a business holiday.\n"},
         {{"ctrhol", JAN1_2010, JAN4_2010, DEC30_2011, {JAN4_2010}, {6, 0}},
          "calendar invalid\n    The specified centering date falls on a business holiday.  Move the date"},
         {{"ctrout", JAN1_2010, JAN1_2010 - 1, DEC30_2011, {}, {}},
-         "calendar invalid\n    centerdate 18262 outside the range [18263, 18991].\n"},
-        {{"minlow", BCAL_BOUND_LO, 0, DEC30_2011, {}, {}}, "    min_cdate -679350 outside the range"},
-        {{"order", DEC30_2011, DEC30_2011, JAN1_2010, {}, {}}, "    max_cdate 18263 outside the range"},
+         "calendar invalid\n    centerdate 31dec2009 outside the range [01jan2010, 30dec2011].\n"},
+        {{"minlow", BCAL_BOUND_LO, 0, DEC30_2011, {}, {}}, "    min_cdate 01jan0100 outside the range [02jan0100, 30dec9999]."},
+        {{"order", DEC30_2011, DEC30_2011, JAN1_2010, {}, {}}, "    max_cdate 01jan2010 outside the range [31dec2011, 30dec9999]."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cal.name);
@@ -194,6 +194,11 @@ TEST_F(BcalTest, CentreAtDayZeroIsTheZeroDay)
     // before 01jan1960 when none follows within the range.
     ASSERT_EQ(build({"before", -100, -50, -20, {-1, -2}, {5}}), 0);
     EXPECT_EQ(stored("before")->zero_day, -3);
+    // Days are truncated toward zero: -0.5 is 01jan1960 itself.
+    ASSERT_EQ(build({"span", -10, 0, 10, {}, {}}), 0);
+    EXPECT_EQ(bcal_bofd_name("span", -0.5), 0);
+    EXPECT_EQ(bcal_bofd_name("span", 0.99), 0);
+    EXPECT_EQ(bcal_bofd_name("span", -1.5), -1);
 }
 
 TEST_F(BcalTest, NextAndPreviousBusinessDays)
