@@ -208,13 +208,13 @@ int parse_old_style(code_list& out, const char* p)
     return DETAILS_OK;
 }
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool digit_at(char c) { return c >= '0' && c <= '9'; }
 inline int clamp_narrow(int w) { return w < NARROW_MIN ? NARROW_MIN : (w > NARROW_MAX ? NARROW_MAX : w); }
-inline bool is_missing(double x) { return !(x < MV_SYS) || std::isinf(x); }
+inline bool no_value(double x) { return !(x < MV_SYS) || std::isinf(x); }
 
-constexpr const char* MONTHS[12] = {"January", "February", "March",     "April",   "May",      "June",
+constexpr const char* MONTH_NAMES[12] = {"January", "February", "March",     "April",   "May",      "June",
                                     "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* DAYS[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* DAY_NAMES[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // What one value shows: its calendar date and time of day.
 struct moment {
@@ -239,7 +239,7 @@ char* put_name(char* o, const char* name, int n, bool lower_first, bool lower_al
 
 char* put_day_name(char* o, int32_t dow, int n, bool lower_first, int pad)
 {
-    const char* name = dow >= 0 && dow <= 6 ? DAYS[dow] : "Xxxxxxxx";
+    const char* name = dow >= 0 && dow <= 6 ? DAY_NAMES[dow] : "Xxxxxxxx";
     return put_name(o, name, n, lower_first, false, pad);
 }
 
@@ -256,7 +256,7 @@ void render_codes(char* out, const uint8_t* codes, const moment& t)
     const int32_t dow = dt_dow_int(t.day);
     const int32_t hour12 = t.hour == 0 ? 12 : (t.hour <= 12 ? t.hour : t.hour - 12);
     const bool am = t.hour < 12;
-    const char* month = MONTHS[t.month - 1];
+    const char* month = MONTH_NAMES[t.month - 1];
     char* o = out;
     for (const uint8_t* c = codes; *c; ++c) {
         switch (*c) {
@@ -415,7 +415,7 @@ int dt_fmt_parse(dt_fmt_spec* spec, const char* text)
         spec->calendar = bcal_find(checked);
         p += colon ? n + 1 : n;
     }
-    if (p[0] == '0' && is_digit(p[1]) && (!p[2] || (is_digit(p[2]) && !p[3]))) {
+    if (p[0] == '0' && digit_at(p[1]) && (!p[2] || (digit_at(p[2]) && !p[3]))) {
         dt_fmt_defaults(spec, spec->kind);
         spec->narrow = spec->width = clamp_narrow(atoi(p + 1));
         return 0;
@@ -476,7 +476,7 @@ char* dt_fmt_fallback(char* dst, const dt_fmt_spec* spec, double x)
 
 char* dt_fmt_render(char* dst, const dt_fmt_spec* spec, double x)
 {
-    if (is_missing(x)) return dt_fmt_fallback(dst, spec, x);
+    if (no_value(x)) return dt_fmt_fallback(dst, spec, x);
     if (spec->kind == 'g') return dt_fmt_num_into(dst, "%9.0g", x);
     moment t{};
     double day;
@@ -491,7 +491,7 @@ char* dt_fmt_render(char* dst, const dt_fmt_spec* spec, double x)
     } else {
         day = first_day_of(spec, x);
     }
-    if (is_missing(day) || dt_mdy_of(&t.month, &t.dom, &t.year, day) != 0) return dt_fmt_fallback(dst, spec, x);
+    if (no_value(day) || dt_mdy_of(&t.month, &t.dom, &t.year, day) != 0) return dt_fmt_fallback(dst, spec, x);
     t.day = static_cast<int32_t>(std::floor(day));
 
     char text[DT_FMT_MAX_CODES * 9 + 1];
@@ -524,7 +524,7 @@ char* dt_fmt_value(char* dst, const char* format, double x)
 double dt_fmt_to_day(const char* format, double x)
 {
     dt_fmt_spec spec;
-    if (dt_fmt_parse(&spec, format) != 0 || is_missing(x)) return MV_SYS;
+    if (dt_fmt_parse(&spec, format) != 0 || no_value(x)) return MV_SYS;
     switch (spec.kind) {
     case 'c':
     case 'C':
@@ -536,7 +536,7 @@ double dt_fmt_to_day(const char* format, double x)
     }
     const double day = first_day_of(&spec, x);
     int32_t m, d, y;
-    if (is_missing(day) || dt_mdy_of(&m, &d, &y, day) != 0) return MV_SYS;
+    if (no_value(day) || dt_mdy_of(&m, &d, &y, day) != 0) return MV_SYS;
     return day;
 }
 

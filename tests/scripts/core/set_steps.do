@@ -46,7 +46,7 @@ set cformat %10.3f
 set pformat %6.2f
 set sformat %8.2f
 di c(sformat)
-set cformat %td
+set cformat %tdx
 set cformat %9.2f, foo
 di c(cformat)
 set cformat, perm

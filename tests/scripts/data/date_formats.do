@@ -28,6 +28,12 @@ display %-td 2936550 "|"
 display %ty 99
 display %tm 1e10
 display %tc 1e18
+* a leap second shows second 60 under %tC only
+display %tC 1230768020000
+display %tC 1230768021000
+display %tC 1230768022000
+display %tCHH:MM:SS.sss 1230768021250
+display %tc 1230768021000
 * missing values
 display %td .
 display %td .a
