@@ -28,9 +28,9 @@ constexpr int BCAL_NAME_CHARS = 10;
 constexpr int32_t BCAL_MIN_LO = BCAL_BOUND_LO + 1;
 constexpr int32_t BCAL_MAX_HI = BCAL_BOUND_HI - 1;
 
-inline int32_t weekday(int32_t day) { return dt_dow_int(day); }
+inline int32_t bcal_weekday(int32_t day) { return dt_dow_int(day); }
 
-inline bool dow_omitted(const bcal_rec* cal, int32_t w)
+inline bool bcal_dow_omitted(const bcal_rec* cal, int32_t w)
 {
     for (int32_t i = 0; i < cal->n_dow; ++i)
         if (cal->dow[i] == w) return true;
@@ -38,7 +38,7 @@ inline bool dow_omitted(const bcal_rec* cal, int32_t w)
 }
 
 // Whether day is one of the individually omitted dates.
-inline bool date_omitted(const bcal_rec* cal, int32_t day)
+inline bool bcal_date_omitted(const bcal_rec* cal, int32_t day)
 {
     const int32_t i = bcal_lower_bound(cal->omitted.v, cal->omitted.n, day);
     return i < cal->omitted.n && cal->omitted.v[i] == day;
@@ -47,13 +47,13 @@ inline bool date_omitted(const bcal_rec* cal, int32_t day)
 // The raw business number of a business day: the business days in
 // [zero_day, a), or minus those in [a, zero_day). No range check, so the
 // index can number days before the range as well.
-int32_t raw_of(const bcal_rec* cal, int32_t a)
+int32_t bcal_raw_of(const bcal_rec* cal, int32_t a)
 {
     const int32_t lo = std::min(a, cal->zero_day);
     const int32_t hi = std::max(a, cal->zero_day);
     int64_t f = bcal_lower_bound(cal->omitted.v, cal->omitted.n, hi) -
                 bcal_lower_bound(cal->omitted.v, cal->omitted.n, lo);
-    const int32_t wlo = weekday(lo);
+    const int32_t wlo = bcal_weekday(lo);
     for (int32_t i = 0; i < cal->n_dow; ++i) {
         const int32_t first = lo + ((cal->dow[i] - wlo) % 7 + 7) % 7;
         if (first <= hi) f += (hi - first) / 7 + 1;
@@ -63,9 +63,9 @@ int32_t raw_of(const bcal_rec* cal, int32_t a)
 }
 
 // Business date of a day known to be a business day in the range.
-inline bool is_bday(const bcal_rec* cal, int32_t day)
+inline bool bcal_is_bday(const bcal_rec* cal, int32_t day)
 {
-    return !dow_omitted(cal, weekday(day)) && !date_omitted(cal, day);
+    return !bcal_dow_omitted(cal, bcal_weekday(day)) && !bcal_date_omitted(cal, day);
 }
 
 // Random positions for the shuffle of bcal_sort_unique: the generator the
@@ -77,7 +77,7 @@ struct {
     int32_t width = 0;
 } bcal_own_lcg;
 
-void shuffle_range(int32_t low, int32_t high)
+void bcal_shuffle_range(int32_t low, int32_t high)
 {
     if (dm_sort_hooks.rng_range) {
         dm_sort_hooks.rng_range(low, high);
@@ -87,7 +87,7 @@ void shuffle_range(int32_t low, int32_t high)
     bcal_own_lcg.width = high - low;
 }
 
-int32_t shuffle_draw()
+int32_t bcal_shuffle_draw()
 {
     if (dm_sort_hooks.rng_draw) return dm_sort_hooks.rng_draw();
     bcal_own_lcg.state = static_cast<int32_t>((static_cast<uint32_t>(bcal_own_lcg.state) * 68969u) & 2147483647u);
@@ -96,7 +96,7 @@ int32_t shuffle_draw()
 
 // ---- Messages of the build ------------------------------------------------------
 
-void error_lines(std::initializer_list<const char*> lines)
+void bcal_error_lines(std::initializer_list<const char*> lines)
 {
     out_level_scope lv(OUT_ERROR);
     for (const char* line : lines) {
@@ -112,7 +112,7 @@ int32_t bcal_check_range(int noisy, const char* item, int32_t day, int32_t lo, i
     if (noisy) {
         const std::string what = std::string(item) + " " + bcal_td(day);
         const std::string range = "[" + bcal_td(lo) + ", " + bcal_td(hi) + "].";
-        error_lines({"calendar invalid", "{p 4 4 2}", what.c_str(), "outside the range", range.c_str(), "{p_end}"});
+        bcal_error_lines({"calendar invalid", "{p 4 4 2}", what.c_str(), "outside the range", range.c_str(), "{p_end}"});
     }
     return 197;
 }
@@ -123,19 +123,19 @@ int32_t bcal_msg_holiday(int noisy, const char* which, int32_t day, int32_t sugg
     if (!noisy) return 197;
     const std::string head = std::string(which) + " date out of range";
     const std::string date = bcal_td(day) + ", is a business holiday.";
-    error_lines({head.c_str(), "{p 4 4 2}", "The date specified,", date.c_str()});
+    bcal_error_lines({head.c_str(), "{p 4 4 2}", "The date specified,", date.c_str()});
     if (suggestion != BCAL_NONE) {
         const std::string hint = "Specify " + bcal_td(suggestion) + ".";
-        error_lines({hint.c_str()});
+        bcal_error_lines({hint.c_str()});
     }
-    error_lines({"{p_end}"});
+    bcal_error_lines({"{p_end}"});
     return 197;
 }
 
 // The arrays of a record, placed after it in one block.
-inline int64_t aligned8(int64_t n) { return (n + 7) & ~int64_t{7}; }
+inline int64_t bcal_aligned8(int64_t n) { return (n + 7) & ~int64_t{7}; }
 
-int32_t no_memory(int noisy)
+int32_t bcal_no_memory(int noisy)
 {
     if (noisy) err_rc(950);
     return 950;
@@ -143,7 +143,7 @@ int32_t no_memory(int noisy)
 
 // Builds rec (its lists owned by the caller) from the parsed parts: 0 or
 // the code of the first failed check.
-int32_t build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, int32_t max,
+int32_t bcal_build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, int32_t max,
                    const bcal_intlist* omitted, const bcal_intlist* dowlist)
 {
     if (min == BCAL_NONE) min = BCAL_MIN_LO;
@@ -175,7 +175,7 @@ int32_t build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, int32_
     rec->omitted.v[rec->omitted.n++] = BCAL_BOUND_HI;
     for (int32_t i = 0; i < given; ++i) {
         const int32_t d = omitted->v[i];
-        if (d > BCAL_BOUND_LO && d < BCAL_BOUND_HI && !dow_omitted(rec, weekday(d)))
+        if (d > BCAL_BOUND_LO && d < BCAL_BOUND_HI && !bcal_dow_omitted(rec, bcal_weekday(d)))
             rec->omitted.v[rec->omitted.n++] = d;
     }
     rec->omitted.n = bcal_sort_unique(rec->omitted.v, rec->omitted.n);
@@ -190,8 +190,8 @@ int32_t build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, int32_
     if (rec->zero_day == BCAL_NONE) rec->zero_day = bcal_prev_bday(rec, 0);
     rec->valid = 1;
     rec->offset = 0;
-    rec->min_raw = raw_of(rec, min);
-    rec->max_raw = raw_of(rec, max);
+    rec->min_raw = bcal_raw_of(rec, min);
+    rec->max_raw = bcal_raw_of(rec, max);
 
     // The index: for each omitted date the next business day and its raw
     // number. The next business day of a date is found from the one after it,
@@ -201,7 +201,7 @@ int32_t build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, int32_
     int32_t next = BCAL_NONE;
     for (int32_t j = n - 1; j >= 0; --j) {
         int32_t d = rec->omitted.v[j] + 1;
-        while (d <= max && dow_omitted(rec, weekday(d))) ++d;
+        while (d <= max && bcal_dow_omitted(rec, bcal_weekday(d))) ++d;
         if (d > max) next = BCAL_NONE;
         else if (d == rec->omitted.v[j + 1]) {
             // next already holds the next business day of that omitted date
@@ -214,7 +214,7 @@ int32_t build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, int32_
         if (d == BCAL_NONE) break;  // every later date is past the range too
         if (kept > 0 && rec->index.date[kept - 1] == d) continue;
         rec->index.date[kept] = d;
-        rec->index.raw[kept] = raw_of(rec, d);
+        rec->index.raw[kept] = bcal_raw_of(rec, d);
         ++kept;
     }
     rec->index.n = kept;
@@ -222,15 +222,15 @@ int32_t build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, int32_
     if (int32_t rc = bcal_intlist_trim(&rec->omitted, noisy)) return rc;
 
     if (centre != 0) {
-        if (!is_bday(rec, centre)) {
+        if (!bcal_is_bday(rec, centre)) {
             if (noisy)
-                error_lines({"calendar invalid", "{p 4 4 2}", "The specified centering date",
+                bcal_error_lines({"calendar invalid", "{p 4 4 2}", "The specified centering date",
                              "falls on a business holiday.", "Move the date forwards or",
                              "backwards to a non-holiday.", "{p_end}"});
             rec->valid = 0;
             return 197;
         }
-        rec->offset = raw_of(rec, centre);
+        rec->offset = bcal_raw_of(rec, centre);
     }
     return 0;
 }
@@ -243,7 +243,7 @@ int32_t bcal_intlist_resize(bcal_intlist* list, int32_t cap, int noisy)
 {
     cap = std::max(cap, 1);
     auto* v = static_cast<int32_t*>(realloc(list->v, static_cast<size_t>(cap) * sizeof(int32_t)));
-    if (!v) return no_memory(noisy);
+    if (!v) return bcal_no_memory(noisy);
     list->v = v;
     list->cap = cap;
     list->n = std::min(list->n, cap);
@@ -253,7 +253,7 @@ int32_t bcal_intlist_resize(bcal_intlist* list, int32_t cap, int noisy)
 int32_t bcal_intlist_push(bcal_intlist* list, int32_t x, int noisy)
 {
     if (list->n >= list->cap) {
-        if (list->cap > INT32_MAX - BCAL_LIST_GROW) return no_memory(noisy);
+        if (list->cap > INT32_MAX - BCAL_LIST_GROW) return bcal_no_memory(noisy);
         if (int32_t rc = bcal_intlist_resize(list, list->cap + BCAL_LIST_GROW, noisy)) return rc;
     }
     list->v[list->n++] = x;
@@ -266,10 +266,10 @@ int32_t bcal_index_resize(bcal_index* index, int32_t cap, int noisy)
 {
     cap = std::max(cap, 1);
     auto* d = static_cast<int32_t*>(realloc(index->date, static_cast<size_t>(cap) * sizeof(int32_t)));
-    if (!d) return no_memory(noisy);
+    if (!d) return bcal_no_memory(noisy);
     index->date = d;
     auto* r = static_cast<int32_t*>(realloc(index->raw, static_cast<size_t>(cap) * sizeof(int32_t)));
-    if (!r) return no_memory(noisy);
+    if (!r) return bcal_no_memory(noisy);
     index->raw = r;
     index->cap = cap;
     index->n = std::min(index->n, cap);
@@ -303,9 +303,9 @@ int32_t bcal_sort_unique(int32_t* values, int32_t n)
         std::reverse(values, values + n);
     } else {
         // A shuffle first, so that no order of the input makes the sort slow.
-        shuffle_range(0, n - 1);
+        bcal_shuffle_range(0, n - 1);
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t a = shuffle_draw(), b = shuffle_draw();
+            const int32_t a = bcal_shuffle_draw(), b = bcal_shuffle_draw();
             if (a >= 0 && a < n && b >= 0 && b < n) std::swap(values[a], values[b]);
         }
         std::sort(values, values + n);
@@ -382,7 +382,7 @@ int32_t bcal_next_bday(const bcal_rec* cal, int32_t a)
     int32_t i = bcal_lower_bound(cal->omitted.v, cal->omitted.n, a);
     for (int32_t d = a; d <= cal->max_cdate; ++d) {
         while (i < cal->omitted.n && cal->omitted.v[i] < d) ++i;
-        if (dow_omitted(cal, weekday(d))) continue;
+        if (bcal_dow_omitted(cal, bcal_weekday(d))) continue;
         if (i < cal->omitted.n && cal->omitted.v[i] == d) continue;
         return d;
     }
@@ -395,7 +395,7 @@ int32_t bcal_prev_bday(const bcal_rec* cal, int32_t a)
     int32_t i = bcal_lower_bound(cal->omitted.v, cal->omitted.n, a + 1) - 1;
     for (int32_t d = a; d >= cal->min_cdate; --d) {
         while (i >= 0 && cal->omitted.v[i] > d) --i;
-        if (dow_omitted(cal, weekday(d))) continue;
+        if (bcal_dow_omitted(cal, bcal_weekday(d))) continue;
         if (i >= 0 && cal->omitted.v[i] == d) continue;
         return d;
     }
@@ -406,8 +406,8 @@ int32_t bcal_bofd(const bcal_rec* cal, int32_t day)
 {
     if (!cal || !cal->valid) return BCAL_NONE;
     if (day < cal->min_cdate || day > cal->max_cdate) return BCAL_NONE;
-    if (!is_bday(cal, day)) return BCAL_NONE;
-    return raw_of(cal, day) - cal->offset;
+    if (!bcal_is_bday(cal, day)) return BCAL_NONE;
+    return bcal_raw_of(cal, day) - cal->offset;
 }
 
 int32_t bcal_dofb_int(const bcal_rec* cal, int32_t b)
@@ -425,9 +425,9 @@ int32_t bcal_dofb_int(const bcal_rec* cal, int32_t b)
     int64_t day = cal->index.date[j] + 7 * k;
     while (left > 0) {
         ++day;
-        if (!dow_omitted(cal, weekday(static_cast<int32_t>(day)))) --left;
+        if (!bcal_dow_omitted(cal, bcal_weekday(static_cast<int32_t>(day)))) --left;
     }
-    while (dow_omitted(cal, weekday(static_cast<int32_t>(day)))) ++day;
+    while (bcal_dow_omitted(cal, bcal_weekday(static_cast<int32_t>(day)))) ++day;
     return static_cast<int32_t>(day);
 }
 
@@ -460,9 +460,9 @@ double bcal_dofb_name(const char* name, double x)
 
 int32_t bcal_store(const bcal_rec* rec)
 {
-    const int64_t head = aligned8(sizeof(bcal_rec));
-    const int64_t omit_bytes = aligned8(static_cast<int64_t>(rec->omitted.n) * 4);
-    const int64_t index_bytes = aligned8(static_cast<int64_t>(rec->index.n) * 4);
+    const int64_t head = bcal_aligned8(sizeof(bcal_rec));
+    const int64_t omit_bytes = bcal_aligned8(static_cast<int64_t>(rec->omitted.n) * 4);
+    const int64_t index_bytes = bcal_aligned8(static_cast<int64_t>(rec->index.n) * 4);
     if (void* old = obj_find_plain(rec->name, OBJ_BCAL)) obj_free(old);
     char* block = static_cast<char*>(obj_new(rec->name, OBJ_BCAL, 0, head + omit_bytes + 2 * index_bytes));
     if (!block) return 950;
@@ -498,7 +498,7 @@ int32_t bcal_build(int noisy, const char* name, const char* purpose, int32_t min
     bcal_rec rec{};
     str_lcopy(rec.name, name, sizeof rec.name);
     str_lcopy(rec.purpose, purpose ? purpose : "", sizeof rec.purpose);
-    int32_t rc = build_into(&rec, noisy, min, centre, max, omitted, dowlist);
+    int32_t rc = bcal_build_into(&rec, noisy, min, centre, max, omitted, dowlist);
     if (!rc) {
         rc = bcal_store(&rec);
         if (rc && noisy) err_rc(rc);

@@ -25,49 +25,49 @@
 
 namespace {
 
-constexpr int LINE_CHARS = 998;  // the longest line, joined or not
-constexpr int PURPOSE_CHARS = 63;
-constexpr int PARTIAL_DATE_CHARS = 46;
-constexpr int MAX_OFFSETS = 100;
-constexpr int MAX_YEARS = 100;
-constexpr int VERSION_MIN = 1200;
-constexpr int VERSION_MAX = 1420;
+constexpr int BCAL_LINE_CHARS = 998;  // the longest line, joined or not
+constexpr int BCAL_PURPOSE_CHARS = 63;
+constexpr int BCAL_PARTIAL_CHARS = 46;
+constexpr int BCAL_MAX_OFFSETS = 100;
+constexpr int BCAL_MAX_YEARS = 100;
+constexpr int BCAL_VERSION_MIN = 1200;
+constexpr int BCAL_VERSION_MAX = 1420;
 // Tokens end at blanks and at these characters, which are tokens of their own.
-constexpr char LINE_DELIMS[] = " :()&";
+constexpr char BCAL_DELIMS[] = " :()&";
 
 // ---- Physical lines -------------------------------------------------------------
 
-enum class line_status { ok, end, too_long, error };
+enum class bcal_line_status { ok, end, too_long, error };
 
-class line_reader {
+class bcal_line_reader {
 public:
-    explicit line_reader(int fd) : fd_(fd) {}
-    ~line_reader()
+    explicit bcal_line_reader(int fd) : fd_(fd) {}
+    ~bcal_line_reader()
     {
         if (fd_ >= 0) file_close(fd_);
     }
-    line_reader(const line_reader&) = delete;
-    line_reader& operator=(const line_reader&) = delete;
+    bcal_line_reader(const bcal_line_reader&) = delete;
+    bcal_line_reader& operator=(const bcal_line_reader&) = delete;
 
     // The next line without its end (LF, CR LF or CR) into line; a line
-    // longer than LINE_CHARS gives too_long with its first LINE_CHARS bytes.
-    line_status next(std::string& line)
+    // longer than BCAL_LINE_CHARS gives too_long with its first BCAL_LINE_CHARS bytes.
+    bcal_line_status next(std::string& line)
     {
         line.clear();
         bool any = false;
         for (;;) {
             const int c = getc();
-            if (c == READ_FAILED) return line_status::error;
-            if (c == END) return any ? line_status::ok : line_status::end;
+            if (c == READ_FAILED) return bcal_line_status::error;
+            if (c == END) return any ? bcal_line_status::ok : bcal_line_status::end;
             any = true;
-            if (c == '\n') return line_status::ok;
+            if (c == '\n') return bcal_line_status::ok;
             if (c == '\r') {
                 const int d = getc();
-                if (d == READ_FAILED) return line_status::error;
+                if (d == READ_FAILED) return bcal_line_status::error;
                 if (d != '\n' && d != END) --pos_;
-                return line_status::ok;
+                return bcal_line_status::ok;
             }
-            if (static_cast<int>(line.size()) >= LINE_CHARS) return line_status::too_long;
+            if (static_cast<int>(line.size()) >= BCAL_LINE_CHARS) return bcal_line_status::too_long;
             line.push_back(static_cast<char>(c));
         }
     }
@@ -102,30 +102,30 @@ private:
 };
 
 // Trailing white space off a line.
-void rtrim(std::string& s)
+void bcal_rtrim(std::string& s)
 {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
 }
 
 // ---- Names of days and months ---------------------------------------------------
 
-struct named_value {
+struct bcal_named_value {
     const char* name;
     int min;
     int value;
 };
 
 // In the order they are tried: the shortest abbreviations are unambiguous.
-constexpr named_value DAY_NAMES[] = {{"friday", 1, 5},  {"monday", 1, 1}, {"tuesday", 2, 2},   {"thursday", 2, 4},
+constexpr bcal_named_value BCAL_DAY_WORDS[] = {{"friday", 1, 5},  {"monday", 1, 1}, {"tuesday", 2, 2},   {"thursday", 2, 4},
                                      {"saturday", 2, 6}, {"sunday", 2, 0}, {"wednesday", 1, 3}};
-constexpr named_value MONTH_NAMES[] = {{"april", 2, 4},   {"august", 2, 8},   {"december", 1, 12}, {"february", 1, 2},
+constexpr bcal_named_value BCAL_MONTH_WORDS[] = {{"april", 2, 4},   {"august", 2, 8},   {"december", 1, 12}, {"february", 1, 2},
                                        {"january", 2, 1}, {"july", 3, 7},     {"june", 3, 6},      {"march", 3, 3},
                                        {"may", 3, 5},     {"november", 1, 11}, {"october", 1, 10}, {"september", 1, 9}};
 
 template <size_t N>
-bool match_name(const named_value (&table)[N], const char* word, int32_t* out)
+bool bcal_match_name(const bcal_named_value (&table)[N], const char* word, int32_t* out)
 {
-    for (const named_value& e : table)
+    for (const bcal_named_value& e : table)
         if (tok_abbrev_match_nocase(word, e.name, e.min)) {
             *out = e.value;
             return true;
@@ -134,7 +134,7 @@ bool match_name(const named_value (&table)[N], const char* word, int32_t* out)
 }
 
 // An unsigned decimal number of at most 9 digits.
-bool parse_digits(const char* s, int32_t* out)
+bool bcal_parse_digits(const char* s, int32_t* out)
 {
     if (!*s) return false;
     int32_t v = 0;
@@ -148,63 +148,63 @@ bool parse_digits(const char* s, int32_t* out)
 }
 
 // "+#" or "-#" with # from 0 to 31.
-bool parse_signed_small(const char* s, int32_t* out)
+bool bcal_parse_signed(const char* s, int32_t* out)
 {
     if (*s != '+' && *s != '-') return false;
     int32_t v;
-    if (!parse_digits(s + 1, &v) || v > 31) return false;
+    if (!bcal_parse_digits(s + 1, &v) || v > 31) return false;
     *out = *s == '-' ? -v : v;
     return true;
 }
 
 // ---- The lists of a line ---------------------------------------------------------
 
-enum class list_kind { days, months, years, offsets };
+enum class bcal_list_kind { days, months, years, offsets };
 
-struct list_desc {
+struct bcal_list_desc {
     int max;
     const char* item;      // what the found-where message expected
     const char* too_many;  // a printf format of max
     const char* repeated;
 };
 
-const list_desc& desc_of(list_kind k)
+const bcal_list_desc& bcal_desc_of(bcal_list_kind k)
 {
-    static const list_desc d[] = {
+    static const bcal_list_desc d[] = {
         {7, "day of week", "more than 7 days of week specified", "repeated day(s) in list"},
         {12, "month of year", "more than 12 months specified", "repeated month(s) in list"},
-        {MAX_YEARS, "year", "more than %d years specified", "repeated year(s) in list"},
-        {MAX_OFFSETS, "{bf:+}{it:#} or {bf:-}{it:#}", "more than %d +/- values specified",
+        {BCAL_MAX_YEARS, "year", "more than %d years specified", "repeated year(s) in list"},
+        {BCAL_MAX_OFFSETS, "{bf:+}{it:#} or {bf:-}{it:#}", "more than %d +/- values specified",
          "repeated +/- values in list"},
     };
     return d[static_cast<int>(k)];
 }
 
-bool parse_item(list_kind k, const char* t, int32_t* out)
+bool bcal_parse_item(bcal_list_kind k, const char* t, int32_t* out)
 {
     int32_t v;
     switch (k) {
-    case list_kind::days:
-        return match_name(DAY_NAMES, t, out);
-    case list_kind::months:
-        if (parse_digits(t, &v)) {
+    case bcal_list_kind::days:
+        return bcal_match_name(BCAL_DAY_WORDS, t, out);
+    case bcal_list_kind::months:
+        if (bcal_parse_digits(t, &v)) {
             if (v < 1 || v > 12) return false;
             *out = v;
             return true;
         }
-        return match_name(MONTH_NAMES, t, out);
-    case list_kind::years:
-        if (!parse_digits(t, &v) || v < 100 || v > 9999) return false;
+        return bcal_match_name(BCAL_MONTH_WORDS, t, out);
+    case bcal_list_kind::years:
+        if (!bcal_parse_digits(t, &v) || v < 100 || v > 9999) return false;
         *out = v;
         return true;
-    case list_kind::offsets:
-        return parse_signed_small(t, out);
+    case bcal_list_kind::offsets:
+        return bcal_parse_signed(t, out);
     }
     return false;
 }
 
-struct small_list {
-    int32_t v[MAX_YEARS];
+struct bcal_small_list {
+    int32_t v[BCAL_MAX_YEARS];
     int n = 0;
     bool has(int32_t x) const
     {
@@ -227,12 +227,12 @@ public:
     bcal_parser(const bcal_parser&) = delete;
     bcal_parser& operator=(const bcal_parser&) = delete;
 
-    int32_t read_all(line_reader& in);
+    int32_t read_all(bcal_line_reader& in);
     int32_t finish();
 
 private:
     // ---- tokens
-    const char* next() { return tok_next(&cur_, LINE_DELIMS); }
+    const char* next() { return tok_next(&cur_, BCAL_DELIMS); }
     std::string next_copy() { return next(); }
     void unget() { tok_unget(&cur_); }
 
@@ -283,7 +283,7 @@ private:
 
     // ---- pieces of a line
     int32_t parse_date(const std::string& token, int32_t* day) const;
-    int32_t parse_list(list_kind k, small_list* list);
+    int32_t parse_list(bcal_list_kind k, bcal_small_list* list);
     int32_t parse_conditions();
     int32_t parse_and_if();
     bool conditions_hold(int32_t day) const;
@@ -313,16 +313,16 @@ private:
     char mask_[4] = "DMY";
     char purpose_[BCAL_PURPOSE_SIZE] = "";
     bool purpose_set_ = false;
-    int32_t version_ = VERSION_MAX;
+    int32_t version_ = BCAL_VERSION_MAX;
     bcal_intlist weekly_;
     bcal_intlist omitted_;
 
     // The state of the current line.
     bool from_set_ = false;
     int32_t from_ = 0, to_ = 0;
-    small_list offsets_;
+    bcal_small_list offsets_;
     bool if_set_ = false;
-    small_list cond_dow_, cond_month_, cond_year_;
+    bcal_small_list cond_dow_, cond_month_, cond_year_;
     bool has_dow_ = false, has_month_ = false, has_year_ = false;
 };
 
@@ -384,14 +384,14 @@ bool bcal_parser::conditions_hold(int32_t day) const
 }
 
 // One item or a parenthesised list of items.
-int32_t bcal_parser::parse_list(list_kind k, small_list* list)
+int32_t bcal_parser::parse_list(bcal_list_kind k, bcal_small_list* list)
 {
-    const list_desc& desc = desc_of(k);
+    const bcal_list_desc& desc = bcal_desc_of(k);
     list->n = 0;
     std::string t = next_copy();
     if (t != "(") {
         int32_t v;
-        if (!parse_item(k, t.c_str(), &v)) return found_where(t, desc.item);
+        if (!bcal_parse_item(k, t.c_str(), &v)) return found_where(t, desc.item);
         list->v[list->n++] = v;
         return 0;
     }
@@ -399,7 +399,7 @@ int32_t bcal_parser::parse_list(list_kind k, small_list* list)
         t = next_copy();
         if (t == ")" && list->n > 0) return 0;
         int32_t v;
-        if (!parse_item(k, t.c_str(), &v)) return found_where(t, desc.item);
+        if (!bcal_parse_item(k, t.c_str(), &v)) return found_where(t, desc.item);
         if (list->n >= desc.max) {
             char msg[64];
             snprintf(msg, sizeof msg, desc.too_many, desc.max);
@@ -418,15 +418,15 @@ int32_t bcal_parser::parse_conditions()
         const std::string w = next_copy();
         if (w == "dow") {
             if (has_dow_) return fail({"{bf:dow()}defined more than once"});
-            if (int32_t rc = parse_list(list_kind::days, &cond_dow_)) return rc;
+            if (int32_t rc = parse_list(bcal_list_kind::days, &cond_dow_)) return rc;
             has_dow_ = true;
         } else if (w == "month") {
             if (has_month_) return fail({"{bf:month()}defined more than once"});
-            if (int32_t rc = parse_list(list_kind::months, &cond_month_)) return rc;
+            if (int32_t rc = parse_list(bcal_list_kind::months, &cond_month_)) return rc;
             has_month_ = true;
         } else if (w == "year") {
             if (has_year_) return fail({"{bf:year()}defined more than once"});
-            if (int32_t rc = parse_list(list_kind::years, &cond_year_)) return rc;
+            if (int32_t rc = parse_list(bcal_list_kind::years, &cond_year_)) return rc;
             has_year_ = true;
         } else {
             return found_where(w, "{bf:dow()}, {bf:month()}, or {bf:year()}");
@@ -444,7 +444,7 @@ int32_t bcal_parser::parse_and_if()
 {
     std::string t = next_copy();
     if (t == "and") {
-        if (int32_t rc = parse_list(list_kind::offsets, &offsets_)) return rc;
+        if (int32_t rc = parse_list(bcal_list_kind::offsets, &offsets_)) return rc;
         t = next_copy();
     }
     if (t == "if") {
@@ -525,13 +525,13 @@ int32_t bcal_parser::cmd_version()
     const std::string major = t.substr(0, dot);
     const std::string minor = dot == std::string::npos ? "0" : t.substr(dot + 1);
     int32_t a, b;
-    if (major.size() > 2 || minor.size() > 2 || !parse_digits(major.c_str(), &a) || !parse_digits(minor.c_str(), &b))
+    if (major.size() > 2 || minor.size() > 2 || !bcal_parse_digits(major.c_str(), &a) || !bcal_parse_digits(minor.c_str(), &b))
         return found_where(t, "version number");
     if (b < 10) b *= 10;
     const int32_t v = a * 100 + b;
-    if (v < VERSION_MIN || v > VERSION_MAX) {
+    if (v < BCAL_VERSION_MIN || v > BCAL_VERSION_MAX) {
         char top[16];
-        snprintf(top, sizeof top, "%d.%02d", VERSION_MAX / 100, VERSION_MAX % 100);
+        snprintf(top, sizeof top, "%d.%02d", BCAL_VERSION_MAX / 100, BCAL_VERSION_MAX % 100);
         return fail({"version number out of range", "{p 4 4 2}", "version number must be between 12 and", top,
                      "{p_end}"});
     }
@@ -546,9 +546,9 @@ int32_t bcal_parser::cmd_purpose()
     const std::string t = next_copy();
     if (t.empty()) return found_where(t, "{it:purpose}");
     const char* text = t.c_str() + (t[0] == '"' ? 1 : 0);
-    if (ds_name_length(text) > PURPOSE_CHARS) {
+    if (ds_name_length(text) > BCAL_PURPOSE_CHARS) {
         char limit[32];
-        snprintf(limit, sizeof limit, "%d characters.", PURPOSE_CHARS);
+        snprintf(limit, sizeof limit, "%d characters.", BCAL_PURPOSE_CHARS);
         return fail({"{it:purpose} too long", "{p 4 4 2}", "{it:purpose} is limited to", limit, "{p_end}"});
     }
     std::string kept = text;
@@ -614,8 +614,8 @@ int32_t bcal_parser::cmd_omit()
 // prefix or conditions the matching days one by one.
 int32_t bcal_parser::omit_dayofweek()
 {
-    small_list days;
-    if (int32_t rc = parse_list(list_kind::days, &days)) return rc;
+    bcal_small_list days;
+    if (int32_t rc = parse_list(bcal_list_kind::days, &days)) return rc;
     if (std::string(next()) == "if") {
         if (int32_t rc = parse_conditions()) return rc;
     } else {
@@ -650,7 +650,7 @@ int32_t bcal_parser::omit_date()
     const bool partial = star != std::string::npos;
     int32_t day = 0, month = 0, mday = 0;
     if (partial) {
-        if (t.size() > PARTIAL_DATE_CHARS) return found_where(t, "full or partial date");
+        if (t.size() > BCAL_PARTIAL_CHARS) return found_where(t, "full or partial date");
         const std::string full = t.substr(0, star) + "1996" + t.substr(star + 1);
         const double x = dt_clock_parse(full.c_str(), mask_, 'd', 0);
         int32_t y;
@@ -687,13 +687,13 @@ int32_t bcal_parser::omit_dowinmonth()
 {
     const std::string t = next_copy();
     int32_t nth;
-    if (!parse_signed_small(t.c_str(), &nth)) return found_where(t, "{bf:+}{it:#} or {bf:-}{it:#}");
+    if (!bcal_parse_signed(t.c_str(), &nth)) return found_where(t, "{bf:+}{it:#} or {bf:-}{it:#}");
     const std::string dayword = next_copy();
     int32_t wday;
-    if (!parse_item(list_kind::days, dayword.c_str(), &wday)) return found_where(dayword, "day of week");
-    small_list months;
+    if (!bcal_parse_item(bcal_list_kind::days, dayword.c_str(), &wday)) return found_where(dayword, "day of week");
+    bcal_small_list months;
     if (std::string(next()) == "of") {
-        if (int32_t rc = parse_list(list_kind::months, &months)) return rc;
+        if (int32_t rc = parse_list(bcal_list_kind::months, &months)) return rc;
     } else {
         unget();
         for (int32_t m = 1; m <= 12; ++m) months.v[months.n++] = m;
@@ -729,7 +729,7 @@ int32_t bcal_parser::omit_dowinmonth()
 
 // ---- The whole file -----------------------------------------------------------------
 
-int32_t bcal_parser::read_all(line_reader& in)
+int32_t bcal_parser::read_all(bcal_line_reader& in)
 {
     std::string phys, text;
     int number = 0;
@@ -748,7 +748,7 @@ int32_t bcal_parser::read_all(line_reader& in)
             out_level_scope lv(OUT_ERROR);
             if (open_echo) out_newline();
             char max[64];
-            snprintf(max, sizeof max, "    Maximum line length is %d characters.", LINE_CHARS);
+            snprintf(max, sizeof max, "    Maximum line length is %d characters.", BCAL_LINE_CHARS);
             out_text("line too long");
             out_newline();
             out_text(max);
@@ -757,33 +757,33 @@ int32_t bcal_parser::read_all(line_reader& in)
         return 197;
     };
     for (;;) {
-        line_status st = in.next(phys);
-        if (st == line_status::end) return 0;
-        if (st == line_status::error) return 691;
+        bcal_line_status st = in.next(phys);
+        if (st == bcal_line_status::end) return 0;
+        if (st == bcal_line_status::error) return 691;
         ++number;
         char lead[16];
         snprintf(lead, sizeof lead, "%6d. ", number);
-        echo(lead, phys, st != line_status::too_long);
-        if (st == line_status::too_long) return too_long(true);
+        echo(lead, phys, st != bcal_line_status::too_long);
+        if (st == bcal_line_status::too_long) return too_long(true);
         text = phys;
         // A line ending in /// goes on in the next one.
         for (;;) {
             std::string probe = text;
-            rtrim(probe);
+            bcal_rtrim(probe);
             if (probe.size() < 3 || probe.compare(probe.size() - 3, 3, "///") != 0) break;
             probe.resize(probe.size() - 3);
-            rtrim(probe);
+            bcal_rtrim(probe);
             probe.push_back(' ');
             st = in.next(phys);
-            if (st == line_status::error) return 691;
-            if (st == line_status::end) {
+            if (st == bcal_line_status::error) return 691;
+            if (st == bcal_line_status::end) {
                 text = probe;
                 break;
             }
             ++number;
-            echo("        ", phys, st != line_status::too_long);
-            if (st == line_status::too_long) return too_long(true);
-            if (probe.size() + phys.size() > static_cast<size_t>(LINE_CHARS)) return too_long(false);
+            echo("        ", phys, st != bcal_line_status::too_long);
+            if (st == bcal_line_status::too_long) return too_long(true);
+            if (probe.size() + phys.size() > static_cast<size_t>(BCAL_LINE_CHARS)) return too_long(false);
             text = probe + phys;
         }
         for (char& c : text)
@@ -791,7 +791,7 @@ int32_t bcal_parser::read_all(line_reader& in)
         const char* p = text.c_str();
         while (*p == ' ') ++p;
         std::string body = p;
-        rtrim(body);
+        bcal_rtrim(body);
         if (body.empty() || body[0] == '*') continue;
         if (int32_t rc = line(body.c_str())) return rc;
     }
@@ -855,7 +855,7 @@ int32_t bcal_load(const char* path, const char* name, int noisy, int debug)
     bcal_parser parser(name, noisy, debug);
     int32_t rc;
     {
-        line_reader in(fd);
+        bcal_line_reader in(fd);
         rc = parser.read_all(in);
     }
     if (rc == 691 && noisy) err_rc(691);
