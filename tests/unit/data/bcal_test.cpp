@@ -1,16 +1,20 @@
 #include "data/bcal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "data/dates.h"
 #include "support/output_capture.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -286,6 +290,83 @@ TEST(BcalNames, NamesAndFormatPrefixes)
             EXPECT_STREQ(bcal_name_or_null(dst, c.text), "null");
         }
         EXPECT_EQ(bcal_fmt_prefix_len(c.text), c.prefix);
+    }
+}
+
+// The same calendar however its lines end: LF, CR LF, CR, no end on the
+// last line, and a line continued across each kind of end.
+TEST_F(BcalTest, FilesReadUnderEveryLineEnd)
+{
+    const char* texts[] = {
+        "range 01jan2010 30dec2011\ncenterdate 04jan2010\nomit dayofweek (sa su)\nomit date 25dec* and +1\n",
+        "range 01jan2010 30dec2011\r\ncenterdate 04jan2010\r\nomit dayofweek (sa su)\r\nomit date 25dec* and +1\r\n",
+        "range 01jan2010 30dec2011\rcenterdate 04jan2010\romit dayofweek (sa su)\romit date 25dec* and +1",
+        "range 01jan2010 30dec2011\ncenterdate 04jan2010\nomit dayofweek ///\r\n (sa su)\nomit date ///\r25dec* and +1",
+        "\t range 01jan2010 30dec2011 \t\n\n* note\n\tcenterdate\t04jan2010\nomit dayofweek (sa su) ///  \n\n"
+        "omit date 25dec* /// \t\nand +1 ///",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::string path = write_temp_file("ends.ovbcal", text);
+        output_capture out;
+        ASSERT_EQ(bcal_load(path.c_str(), "ends", 1, 0), 0) << out.text();
+        const bcal_rec* cal = stored("ends");
+        ASSERT_NE(cal, nullptr);
+        EXPECT_EQ(cal->n_dow, 2);
+        ASSERT_EQ(cal->omitted.n, 3);
+        EXPECT_EQ(cal->omitted.v[1], 18987);  // 26dec2011, a Monday
+        EXPECT_EQ(bcal_bofd(cal, DEC30_2011), 519 - 1);
+        obj_free_type(OBJ_BCAL);
+        unlink(path.c_str());
+    }
+}
+
+TEST_F(BcalTest, FilesThatCannotBeRead)
+{
+    scratch_dir dir("bcal");
+    const std::string missing = dir.path() + "/missing.ovbcal";
+    {
+        output_capture out;
+        EXPECT_EQ(bcal_load(missing.c_str(), "missing", 1, 0), 601);
+        EXPECT_EQ(out.text(), missing + " could not be opened for read\n");
+    }
+    // A folder opens but cannot be read.
+    const std::string folder = dir.path() + "/folder.ovbcal";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    {
+        output_capture out;
+        EXPECT_EQ(bcal_load(folder.c_str(), "folder", 1, 0), 691);
+        EXPECT_NE(out.text().find("I/O error"), std::string::npos) << out.text();
+    }
+    output_capture quiet;
+    EXPECT_EQ(bcal_load(missing.c_str(), "missing", 0, 0), 601);
+    EXPECT_EQ(bcal_load(folder.c_str(), "folder", 0, 0), 691);
+    EXPECT_EQ(quiet.text(), "");
+    EXPECT_EQ(stored("missing"), nullptr);
+    EXPECT_EQ(stored("folder"), nullptr);
+}
+
+// Break stops the long walks of a file and keeps nothing of it.
+TEST_F(BcalTest, BreakStopsALoad)
+{
+    const char* lines[] = {
+        "from . to . : omit dayofweek (mo tu) if year(2000 5000)",
+        "omit date 01jul* and (-3 +3)",
+        "omit dowinmonth -2 fr",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::string path = write_temp_file(
+            "long.ovbcal", std::string("range 02jan0100 30dec9999\ncenterdate 04jan2010\n") + line + "\n");
+        break_flag = 1;
+        const int32_t rc = bcal_load(path.c_str(), "long", 0, 0);
+        break_flag = 0;
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(stored("long"), nullptr);
+        // Without Break the same file loads.
+        EXPECT_EQ(bcal_load(path.c_str(), "long", 0, 0), 0);
+        obj_free_type(OBJ_BCAL);
+        unlink(path.c_str());
     }
 }
 
