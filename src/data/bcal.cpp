@@ -499,10 +499,7 @@ int32_t bcal_build(int noisy, const char* name, const char* purpose, int32_t min
     str_lcopy(rec.name, name, sizeof rec.name);
     str_lcopy(rec.purpose, purpose ? purpose : "", sizeof rec.purpose);
     int32_t rc = bcal_build_into(&rec, noisy, min, centre, max, omitted, dowlist);
-    if (!rc) {
-        rc = bcal_store(&rec);
-        if (rc && noisy) err_rc(rc);
-    }
+    if (!rc) rc = bcal_store(&rec);  // the store has said why it failed
     bcal_intlist_free(&rec.omitted);
     bcal_index_free(&rec.index);
     if (rc) bcal_store_invalid(name);

@@ -5,7 +5,8 @@ display r(n_omitted_dow) " " r(n_omitted_oth) " " r(min_date_tb) " " r(max_date_
 * 25 and 26 December, except those on a weekend
 _bcalendar load xmas 1
 display r(n_omitted_oth)
-* the 4th Thursday of November, the last Monday of May, and a 5th Monday of February only in 2016
+* the 4th Thursday of November, the last Monday of May, and a 5th Monday of
+* February only in 2016; 29 February only in leap years, and listed once
 _bcalendar load thanks 1
 * Fridays from 2011 on, one by one; then Fridays every week
 _bcalendar load fridays
