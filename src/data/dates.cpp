@@ -24,9 +24,9 @@ constexpr int32_t LEAP_SENTINEL = 2936530;   // ends the list of days
 // %tc second at which the day after it begins and the %tC second of the
 // leap second itself. Unused entries hold . .
 struct leap_state {
-    int32_t days[LEAP_MAX + 1];
-    double tc[LEAP_MAX + 1];
-    double tC[LEAP_MAX + 1];
+    int32_t dt_leap_days[LEAP_MAX + 1];
+    double dt_leap_tc[LEAP_MAX + 1];
+    double dt_leap_tC[LEAP_MAX + 1];
     int n = 0;
     bool days_built = false, tc_built = false, tC_built = false;
 };
@@ -105,7 +105,7 @@ inline bool leap_ready() { return (leap.days_built && leap.tc_built && leap.tC_b
 bool leap_listed(int32_t day)
 {
     for (int i = 0; i < leap.n; ++i) {
-        if (leap.days[i] == day) return true;
+        if (leap.dt_leap_days[i] == day) return true;
     }
     return false;
 }
@@ -164,7 +164,7 @@ void leap_read(int fd)
                 leap_error("system file leapseconds.maint too long\n");
                 continue;
             }
-            leap.days[leap.n++] = static_cast<int32_t>(d);
+            leap.dt_leap_days[leap.n++] = static_cast<int32_t>(d);
         }
     };
     for (;;) {
@@ -387,7 +387,7 @@ int dt_clock_split(dt_clock_parts* parts, char kind, double x)
     const double a = std::floor(x / 1000);
     const double c = dt_cofC(x);
     for (int i = 0; i < leap.n; ++i) {
-        if (leap.tC[i] == a) {
+        if (leap.dt_leap_tC[i] == a) {
             if (!split_c(parts, c - 1000)) return 1;
             parts->second = 60;
             return 0;
@@ -430,13 +430,13 @@ double dt_cofd(char kind, double x)
 double dt_Cofc(double x)
 {
     if (is_missing(x) || std::isnan(x) || !leap_ready()) return MV_SYS;
-    return std::floor(x) + 1000.0 * leap_count(leap.tc, std::floor(x / 1000), true);
+    return std::floor(x) + 1000.0 * leap_count(leap.dt_leap_tc, std::floor(x / 1000), true);
 }
 
 double dt_cofC(double x)
 {
     if (is_missing(x) || std::isnan(x) || !leap_ready()) return MV_SYS;
-    return std::floor(x) - 1000.0 * leap_count(leap.tC, std::floor(x / 1000), false);
+    return std::floor(x) - 1000.0 * leap_count(leap.dt_leap_tC, std::floor(x / 1000), false);
 }
 
 double dt_hours(double x) { return is_missing(x) ? MV_SYS : x / 3600000; }
@@ -494,13 +494,13 @@ int dt_leap_load()
     // The list ends with the sentinel and the tables with . entries; the
     // sentinel only ends the list and is no leap day of its own.
     for (int i = leap.n; i <= LEAP_MAX; ++i) {
-        leap.days[i] = i == leap.n ? LEAP_SENTINEL : 0;
-        leap.tc[i] = leap.tC[i] = MV_SYS;
+        leap.dt_leap_days[i] = i == leap.n ? LEAP_SENTINEL : 0;
+        leap.dt_leap_tc[i] = leap.dt_leap_tC[i] = MV_SYS;
     }
     leap.days_built = true;
-    for (int i = 0; i < leap.n; ++i) leap.tc[i] = (double(leap.days[i]) + 1) * 86400;
+    for (int i = 0; i < leap.n; ++i) leap.dt_leap_tc[i] = (double(leap.dt_leap_days[i]) + 1) * 86400;
     leap.tc_built = true;
-    for (int i = 0; i < leap.n; ++i) leap.tC[i] = leap.tc[i] + i;
+    for (int i = 0; i < leap.n; ++i) leap.dt_leap_tC[i] = leap.dt_leap_tc[i] + i;
     leap.tC_built = true;
     return 0;
 }

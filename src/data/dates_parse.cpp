@@ -97,7 +97,7 @@ struct work_text {
         return true;
     }
     // A month as a number or as a name.
-    bool month(int32_t* v)
+    bool dt_parse_month(int32_t* v)
     {
         if (p < end && is_digit(*p)) return number(v);
         const char* b = p;
@@ -108,7 +108,7 @@ struct work_text {
     // A year: a two-digit year becomes the latest year not after the top
     // year that ends in those digits, or is put behind the century prefix
     // (none when the prefix begins with 0).
-    bool year(int32_t* v, const char* prefix, int top_year)
+    bool dt_parse_year(int32_t* v, const char* prefix, int top_year)
     {
         const char* b;
         size_t n;
@@ -202,7 +202,7 @@ struct clock_text {
     }
     // Makes the next token pending; false at the end of the text. The first
     // word that begins with an a.m. or p.m. marker gives up the marker.
-    bool next()
+    bool dt_clock_token()
     {
         if (tn) return true;
         for (;;) {
@@ -230,7 +230,7 @@ struct clock_text {
         }
     }
     // The first n characters of the pending token; the rest stays pending.
-    size_t take(size_t n, const char** b)
+    size_t dt_token_take(size_t n, const char** b)
     {
         const size_t k = n < tn ? n : tn;
         *b = tb;
@@ -242,9 +242,9 @@ struct clock_text {
     // token is no number.
     bool number(size_t n, int32_t* v, size_t* got = nullptr)
     {
-        if (!next() || !tnum) return false;
+        if (!dt_clock_token() || !tnum) return false;
         const char* b;
-        const size_t k = take(n, &b);
+        const size_t k = dt_token_take(n, &b);
         if (got) *got = k;
         *v = digits_value(b, k);
         return true;
@@ -295,7 +295,7 @@ struct clock_mask {
 };
 
 // A two-digit year behind a century prefix or under a top year.
-int32_t two_digit_year(int32_t yy, int prefix, int top_year)
+int32_t dt_two_digit_year(int32_t yy, int prefix, int top_year)
 {
     if (prefix) return prefix * 100 + yy;
     if (top_year) {
@@ -319,7 +319,9 @@ double dt_date_parse(const char* text, const char* mask, int top_year)
     for (int i = 0; i < 3; ++i) {
         t.skip_blanks();
         const char part = m.date_order[i];
-        const bool ok = part == 'd' ? t.number(&day) : part == 'm' ? t.month(&month) : t.year(&year, m.prefix, top_year);
+        const bool ok = part == 'd'   ? t.number(&day)
+                        : part == 'm' ? t.dt_parse_month(&month)
+                                      : t.dt_parse_year(&year, m.prefix, top_year);
         if (!ok) return MV_SYS;
     }
     if (!t.rest_blank()) return MV_SYS;
@@ -348,7 +350,9 @@ double dt_period_parse(char kind, const char* text, const char* mask, int top_ye
             t.skip_blanks();
         }
         const char part = m.date_order[i];
-        const bool ok = part == 'y' ? t.year(&year, m.prefix, top_year) : kind == 'm' ? t.month(&n) : t.number(&n);
+        const bool ok = part == 'y'   ? t.dt_parse_year(&year, m.prefix, top_year)
+                        : kind == 'm' ? t.dt_parse_month(&n)
+                                      : t.number(&n);
         if (!ok) return MV_SYS;
     }
     if (!t.rest_blank()) return MV_SYS;
@@ -385,7 +389,7 @@ double dt_clock_parse(const char* text, const char* mask, char kind, int top_yea
     for (int i = 0; i < m.n; ++i) {
         switch (m.ops[i]) {
         case '#':
-            if (t.next()) t.tn = 0;
+            if (t.dt_clock_token()) t.tn = 0;
             break;
         case '?':
             if (t.tn) {
@@ -399,7 +403,7 @@ double dt_clock_parse(const char* text, const char* mask, char kind, int top_yea
             if (!t.number(2, &day) || day < 1 || day > 31) return MV_SYS;
             break;
         case 'M':
-            if (!t.next()) return MV_SYS;
+            if (!t.dt_clock_token()) return MV_SYS;
             if (t.tnum) {
                 if (!t.number(2, &month) || month < 1 || month > 12) return MV_SYS;
             } else {
@@ -409,7 +413,7 @@ double dt_clock_parse(const char* text, const char* mask, char kind, int top_yea
             }
             break;
         case 'Y': {
-            if (!t.next() || !t.tnum) return MV_SYS;
+            if (!t.dt_clock_token() || !t.tnum) return MV_SYS;
             if (!m.prefix && !top_year) {
                 if (!t.number(4, &year) || year < 100 || year > 9999) return MV_SYS;
                 break;
@@ -420,7 +424,7 @@ double dt_clock_parse(const char* text, const char* mask, char kind, int top_yea
             } else if (len == 2 || len >= 5) {
                 int32_t yy = 0;
                 t.number(2, &yy);
-                year = two_digit_year(yy, m.prefix, top_year);
+                year = dt_two_digit_year(yy, m.prefix, top_year);
             } else {
                 return MV_SYS;
             }
@@ -450,7 +454,7 @@ double dt_clock_parse(const char* text, const char* mask, char kind, int top_yea
             break;
         }
     }
-    if (!m.rest_ignored && t.next()) return MV_SYS;
+    if (!m.rest_ignored && t.dt_clock_token()) return MV_SYS;
     if (t.marker == 2 && hour < 12) hour += 12;
     if (t.marker == 1 && hour == 12) hour = 0;
     if (hour >= 24 || minute >= 60) return MV_SYS;

@@ -155,7 +155,8 @@ int32_t old_date_parse(expr_machine* m)
 template <char Kind, bool TopYear>
 int32_t period_parse(expr_machine* m)
 {
-    return parse(m, TopYear, [](const char* s, const char* mask, int ty) { return dt_period_parse(Kind, s, mask, ty); });
+    return parse(m, TopYear,
+                 [](const char* s, const char* mask, int ty) { return dt_period_parse(Kind, s, mask, ty); });
 }
 
 // ---- Business calendars

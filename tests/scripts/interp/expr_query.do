@@ -30,7 +30,7 @@ expr_query c(nosuch)
 expr_query missing(missing(1))
 expr_query sum(1)+sum(1)+sum(1)+sum(1)+sum(1)
 expr_query sum(1)+sum(1)+sum(1)+sum(1)+sum(1)+sum(1)
-expr_query d(1jan2000)
+expr_query d(31feb2000)
 expr_query "male":sexlbl
 expr_query e(b)
 expr_query _b[x]

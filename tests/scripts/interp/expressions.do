@@ -123,7 +123,7 @@ display _b[x]
 display [eq]_b[x]
 display L.x
 display i.x
-display d(1jan2000)
-display tc(10:30)
+display d(31feb2000)
+display tc(10:61)
 display tin(1,2)
 display r(1x)

@@ -170,6 +170,16 @@ TEST_F(DatesLeap, MissingFileFailsEveryTimeUntilTheFileIsThere)
     EXPECT_EQ(out.text(), "");
 }
 
+TEST_F(DatesLeap, FileFoundButNotOpenedFails)
+{
+    file = temp_path("no_such_dir/leapseconds.maint");
+    output_capture out;
+    EXPECT_EQ(dt_leap_load(), 1);
+    EXPECT_EQ(dt_Cofc(0), MV);
+    EXPECT_EQ(out.text(), "system file leapseconds.maint could not be opened\n"
+                          "system file leapseconds.maint could not be opened\n");
+}
+
 TEST_F(DatesLeap, FileWithCommentsTabsAndBadTokens)
 {
     const std::string long_line = "31dec1978 " + std::string(200, 'x') + " 31dec1979\n";

@@ -345,8 +345,8 @@ TEST_F(ExprCompileTest, AFailedCompilationLeavesNothingBehind)
         {"[eq]_b[x]", 303},
         {"L.x", 111},
         {"i.x", 111},
-        {"d(1jan2000)", 198},
-        {"tc(10:30)", 198},
+        {"d(31feb2000)", 198},
+        {"tc(10:61)", 198},
         {"tin(1,2)", 101},
         {"r(1x)", 198},
     };
