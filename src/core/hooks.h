@@ -118,7 +118,8 @@ struct fmt_date_hooks_t {
     int (*parse)(const char* text, fmt_date_spec* out) = nullptr;
     // Renders x by a date format into dst (room for OUT_FMTBUF_SIZE bytes).
     char* (*value)(char* dst, const char* text, double x) = nullptr;
-    // Writes the date format of the unit narrowed to width into dst.
+    // Narrows the date format of the unit that dst holds (FMT_TEXT_MAX + 1
+    // bytes) to width, in place; a business-date format keeps its calendar.
     char* (*narrow)(char* dst, char unit, int width) = nullptr;
 };
 extern fmt_date_hooks_t fmt_date_hooks;

@@ -339,6 +339,24 @@ int parse_for_core(const char* text, fmt_date_spec* out)
     return 0;
 }
 
+// The core narrows the format that dst holds. A business-date format must
+// keep its calendar to stay valid, so it becomes %tbNAME:0w, where the
+// kind-only form would give %tb0w, a format with no calendar name.
+char* narrow_for_core(char* dst, char kind, int width)
+{
+    const char* p = dst[0] == '%' ? dst + 1 : nullptr;
+    if (p && (*p == '-' || *p == '~')) ++p;
+    if (kind != 'b' || !p || strncmp(p, "tb", 2) != 0) return dt_fmt_narrow(dst, kind, width);
+    p += 2;
+    const size_t n = strcspn(p, ":");
+    char name[64];
+    if (n == 0 || n >= sizeof name) return dt_fmt_narrow(dst, kind, width);
+    memcpy(name, p, n);
+    name[n] = 0;
+    snprintf(dst, FMT_TEXT_MAX + 1, "%%tb%s:0%d", name, clamp_narrow(width));
+    return dst;
+}
+
 }  // namespace
 
 void dt_fmt_defaults(dt_fmt_spec* spec, char kind)
@@ -550,5 +568,5 @@ void datefmt_install()
 {
     fmt_date_hooks.parse = parse_for_core;
     fmt_date_hooks.value = dt_fmt_value;
-    fmt_date_hooks.narrow = dt_fmt_narrow;
+    fmt_date_hooks.narrow = narrow_for_core;
 }

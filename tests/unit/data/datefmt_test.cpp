@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/fmt.h"
 #include "core/missing.h"
 #include "core/output.h"
 
@@ -113,6 +114,33 @@ TEST(DateFormats, NarrowedFormatsHoldTheirWidth)
         EXPECT_EQ(s.kind, c.kind);
         EXPECT_EQ(s.narrow, s.width) << dst;
     }
+}
+
+TEST(DateFormats, ColumnsNarrowTheDateFormatsTheyShow)
+{
+    const fmt_date_hooks_t saved = fmt_date_hooks;
+    datefmt_install();
+    struct merge_case {
+        const char* target;
+        const char* source;
+        const char* merged;
+    };
+    const merge_case cases[] = {
+        {"%8.0g", "%tdDD/NN/CCYY", "%td09"},
+        {"%12.0g", "%-tc", "%tc012"},
+        {"%12.0g", "%tdDD/NN/CCYY", "%tdDD/NN/CCYY"},  // fits as it is
+        {"%12.0g", "%tdDDx", "%12.0g"},                // invalid source
+    };
+    for (const merge_case& c : cases) {
+        char dst[FMT_TEXT_MAX + 1];
+        EXPECT_STREQ(fmt_merge_t(c.target, c.source, dst), c.merged) << c.source;
+    }
+    // A business-date format keeps its calendar when narrowed.
+    char dst[FMT_TEXT_MAX + 1] = "%-tbbcweek:Dayname";
+    EXPECT_STREQ(fmt_date_hooks.narrow(dst, 'b', 12), "%tbbcweek:012");
+    strcpy(dst, "%tbbcweek");
+    EXPECT_STREQ(fmt_date_hooks.narrow(dst, 'b', 5), "%tbbcweek:09");
+    fmt_date_hooks = saved;
 }
 
 TEST(DateFormats, NumericFallbackKeepsTheSharedBuffer)
