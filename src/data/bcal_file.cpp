@@ -633,10 +633,14 @@ int32_t bcal_parser::omit_dayofweek()
         std::sort(weekly_.v, weekly_.v + weekly_.n);
         return 0;
     }
-    for (int32_t d = from_; d <= to_; ++d) {
-        if (days.has(dt_dow_int(d)) && conditions_hold(d))
-            if (int32_t rc = add(d)) return rc;
-        if (poll(1)) return 1;
+    // Each day of the week in turn, a week at a time.
+    const int32_t first_dow = dt_dow_int(from_);
+    for (int i = 0; i < days.n; ++i) {
+        for (int32_t d = from_ + ((days.v[i] - first_dow) % 7 + 7) % 7; d <= to_; d += 7) {
+            if (conditions_hold(d))
+                if (int32_t rc = add(d)) return rc;
+            if (poll(1)) return 1;
+        }
     }
     return 0;
 }
