@@ -172,12 +172,12 @@ int32_t bcal_build_into(bcal_rec* rec, int noisy, int32_t min, int32_t centre, i
     const int32_t given = omitted ? omitted->n : 0;
     if (int32_t rc = bcal_intlist_resize(&rec->omitted, given + 2, noisy)) return rc;
     rec->omitted.v[rec->omitted.n++] = BCAL_BOUND_LO;
-    rec->omitted.v[rec->omitted.n++] = BCAL_BOUND_HI;
     for (int32_t i = 0; i < given; ++i) {
         const int32_t d = omitted->v[i];
         if (d > BCAL_BOUND_LO && d < BCAL_BOUND_HI && !bcal_dow_omitted(rec, bcal_weekday(d)))
             rec->omitted.v[rec->omitted.n++] = d;
     }
+    rec->omitted.v[rec->omitted.n++] = BCAL_BOUND_HI;
     rec->omitted.n = bcal_sort_unique(rec->omitted.v, rec->omitted.n);
 
     // Both ends of the range must be business days.
@@ -297,9 +297,14 @@ int32_t bcal_lower_bound(const int32_t* values, int32_t n, int32_t x)
 int32_t bcal_sort_unique(int32_t* values, int32_t n)
 {
     if (n <= 1) return std::max(n, 0);
-    bool never_increases = true;
-    for (int32_t i = 1; i < n && never_increases; ++i) never_increases = values[i] <= values[i - 1];
-    if (never_increases) {
+    bool never_increases = true, never_decreases = true;
+    for (int32_t i = 1; i < n && (never_increases || never_decreases); ++i) {
+        never_increases = never_increases && values[i] <= values[i - 1];
+        never_decreases = never_decreases && values[i] >= values[i - 1];
+    }
+    if (never_decreases) {
+        // In order already (a calendar file's list always is): nothing to sort.
+    } else if (never_increases) {
         std::reverse(values, values + n);
     } else {
         // A shuffle first, so that no order of the input makes the sort slow.

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -316,6 +318,8 @@ private:
     int32_t version_ = BCAL_VERSION_MAX;
     bcal_intlist weekly_;
     bcal_intlist omitted_;
+    std::vector<uint64_t> marks_;  // the omitted dates, a bit per day from lo_
+    int32_t marked_ = 0;
 
     // The state of the current line.
     bool from_set_ = false;
@@ -325,6 +329,12 @@ private:
     bcal_small_list cond_dow_, cond_month_, cond_year_;
     bool has_dow_ = false, has_month_ = false, has_year_ = false;
 };
+
+int32_t bcal_file_no_memory(int noisy)
+{
+    if (noisy) err_rc(950);
+    return 950;
+}
 
 int32_t bcal_parser::parse_date(const std::string& token, int32_t* day) const
 {
@@ -345,14 +355,19 @@ bool bcal_parser::poll(int32_t units)
     return break_flag != 0;
 }
 
-// One omitted date. The list keeps every date a line names until the end
-// of the file; since all lie in the range, a list that has grown well past
-// the range's length is made unique before it grows again.
+// One omitted date, in the range. The dates are marked in a bit per day of
+// the range, so that a file naming the same days again and again (a
+// weekday over thousands of years on many lines) costs no more than the
+// days themselves; the list is made from the marks, ascending and unique,
+// at the end of the file.
 int32_t bcal_parser::add(int32_t day)
 {
-    if (omitted_.n >= omitted_.cap && omitted_.n > static_cast<int64_t>(hi_) - lo_ + 1 + BCAL_LIST_GROW)
-        omitted_.n = bcal_sort_unique(omitted_.v, omitted_.n);
-    return bcal_intlist_push(&omitted_, day, noisy_);
+    const uint32_t i = static_cast<uint32_t>(day - lo_);
+    uint64_t& word = marks_[i >> 6];
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    marked_ += (word & bit) == 0;
+    word |= bit;
+    return 0;
 }
 
 // A date found by omit date or omit dowinmonth: kept with its offsets when
@@ -581,6 +596,11 @@ int32_t bcal_parser::cmd_range()
                      "the top date must be after the", "bottom date.", "{p_end}"});
     }
     if (int32_t rc = end_of_line()) return rc;
+    try {
+        marks_.assign((static_cast<size_t>(b - a) + 64) / 64, 0);
+    } catch (const std::bad_alloc&) {
+        return bcal_file_no_memory(noisy_);
+    }
     lo_ = a;
     hi_ = b;
     return 0;
@@ -809,8 +829,11 @@ int32_t bcal_parser::finish()
         out_newline();
         return 197;
     }
-    omitted_.n = bcal_sort_unique(omitted_.v, omitted_.n);
-    if (int32_t rc = bcal_intlist_trim(&omitted_, noisy_)) return rc;
+    if (int32_t rc = bcal_intlist_resize(&omitted_, marked_, noisy_)) return rc;
+    omitted_.n = 0;
+    for (size_t w = 0; w < marks_.size(); ++w)
+        for (uint64_t bits = marks_[w]; bits; bits &= bits - 1)
+            omitted_.v[omitted_.n++] = lo_ + static_cast<int32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
 
     if (debug_) {
         out_level_scope lv(OUT_TEXT);
