@@ -312,8 +312,8 @@ double dt_hofd(double x)
 }
 
 namespace {
-// The first day of period p of a unit with per periods a year, whose
-// period k of a year begins in month month_of(k) (weeks: by days).
+// The first day of period p of a unit with per periods a year:
+// day_in_year(year, k) is the first day of the year's period k (from 0).
 template <typename F>
 double first_day(double p, int per, F day_in_year)
 {
