@@ -31,6 +31,7 @@ enum obj_kind : int32_t {
     OBJ_PENDING_LINE = 32,
     OBJ_FILE_HANDLE = 36,
     OBJ_CLASS_RET = 39,
+    OBJ_BCAL = 61,  // business calendars (data/bcal.h)
     OBJ_LOCAL_MACRO_BASE = 5179,  // + nesting level 0..63
 };
 

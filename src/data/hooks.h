@@ -27,7 +27,9 @@ struct ds_upcalls_t {
     int32_t (*var_lookup)(const char* name, int abbrev_ok, int report) = nullptr;
     // Looks for the system file name.ext along the ado-path: 1 and its path
     // in out (PATH_MAX_ORVEL bytes), or 0. Filled by the interpreter (the
-    // leap-second file of dates.cpp). Empty: no file is found.
+    // leap-second file of dates.cpp, the business-calendar files of
+    // bcal.cpp). Empty: no file is found, except that business calendars
+    // look in the working directory.
     int (*find_ado)(const char* name, const char* ext, char* out) = nullptr;
 };
 extern ds_upcalls_t ds_upcalls;

@@ -2,6 +2,7 @@
 #include "data/cmd/install.h"
 
 #include "data/cmd/assert.h"
+#include "data/cmd/bcalendar_cmd.h"
 #include "data/cmd/chars_cmd.h"
 #include "data/cmd/display.h"
 #include "data/cmd/dropkeep.h"
@@ -50,6 +51,7 @@ void data_cmd_install()
     // The store's own diagnosis commands.
     cmd_builtin_set("_dsasys", cmd__dsasys);
     cmd_builtin_set("_s57", cmd__s57);
+    cmd_builtin_set("_bcalendar", cmd__bcalendar);
 
     // The store's hooks these commands serve: renaming checks the new name
     // as a new variable's; the sorts draw from the sort-seed generator.
