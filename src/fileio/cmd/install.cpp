@@ -1,10 +1,13 @@
 // Registers the dataset-file commands with the interpreter.
 #include "fileio/cmd/install.h"
 
+#include "core/hooks.h"
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
+#include "fileio/cmd/postfile.h"
 #include "fileio/cmd/save.h"
 #include "fileio/cmd/use.h"
+#include "fileio/postfile.h"
 #include "interp/dispatch.h"
 
 void fileio_cmd_install()
@@ -15,4 +18,10 @@ void fileio_cmd_install()
     // describe using, delimited export
     cmd_builtin_set("_describe", cmd__describe);
     cmd_builtin_set("_export_delimited", cmd__export_delimited);
+    // postings
+    cmd_builtin_set("postfile", cmd_postfile);
+    cmd_builtin_set("post", cmd_post);
+    cmd_builtin_set("postclose", cmd_postclose);
+    cmd_builtin_set("postutil", cmd_postutil);
+    engine_hooks.postings_close = post_close_all;
 }
