@@ -3,6 +3,7 @@
 
 #include "data/cmd/assert.h"
 #include "data/cmd/chars_cmd.h"
+#include "data/cmd/compress.h"
 #include "data/cmd/display.h"
 #include "data/cmd/dropkeep.h"
 #include "data/cmd/dsasys_cmd.h"
@@ -44,6 +45,9 @@ void data_cmd_install()
     cmd_builtin_set("_order", cmd__order);
     cmd_builtin_set("move", cmd_move);
     cmd_builtin_set("char", cmd_char);
+    // compress, _recast
+    cmd_builtin_set("compress", cmd_compress);
+    cmd_builtin_set("_recast", cmd__recast);
     // The store's own diagnosis commands.
     cmd_builtin_set("_dsasys", cmd__dsasys);
     cmd_builtin_set("_s57", cmd__s57);
