@@ -51,11 +51,11 @@ protected:
         unlink(path_.c_str());
         FileIoTest::TearDown();
     }
-    // Opens posting "sim" of one double x, in blocks of 5.
-    post_rec* open_sim()
+    // Opens posting "sim" of one double x, in blocks of block.
+    post_rec* open_sim(int32_t block = 5)
     {
         post_var x{"x", ST_DOUBLE};
-        EXPECT_EQ(post_open("sim", &x, 1, 5, path_.c_str(), true), 0) << printed();
+        EXPECT_EQ(post_open("sim", &x, 1, block, path_.c_str(), true), 0) << printed();
         return post_find("sim");
     }
     // Posts x = from .. to; the first failing code, or 0.
@@ -88,31 +88,34 @@ protected:
 
 TEST_F(Postings, AFailedBlockLeavesTheBlocksWrittenBefore)
 {
+    // A block of 20 doubles is 160 bytes of records over the 63 bytes of
+    // the old tail, which is written again behind them: the file grows by
+    // 97 bytes while the records go out and by 63 more with the tail.
     struct failure {
         const char* what;
         int64_t room;  // bytes the file may grow by beyond its size after the first block
     };
-    // The next block is 40 bytes of records and the 63 bytes of the tail
-    // written again behind them.
     const failure cases[] = {
         {"the disk fills inside the records", 20},
-        {"the disk fills in the tail", 60},
+        {"the disk fills in the tail", 120},
     };
     for (const failure& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NE(open_sim(), nullptr);
-        ASSERT_EQ(post_range(1, 5), 0) << printed();
+        ASSERT_NE(open_sim(20), nullptr);
+        ASSERT_EQ(post_range(1, 20), 0) << printed();
         const std::string after_first = slurp(path_);
         int32_t rc;
         {
             write_ceiling ceiling(static_cast<rlim_t>(after_first.size() + c.room));
-            rc = post_range(6, 10);
+            rc = post_range(21, 40);
         }
         EXPECT_EQ(rc, 693);
         EXPECT_NE(printed().find("I/O error writing .dta file"), std::string::npos);
         EXPECT_EQ(post_find("sim"), nullptr);
         EXPECT_EQ(slurp(path_), after_first);
-        EXPECT_EQ(loaded(), "1 2 3 4 5 ");
+        std::string first_block;
+        for (int i = 1; i <= 20; ++i) first_block += std::to_string(i) + " ";
+        EXPECT_EQ(loaded(), first_block);
     }
 }
 
