@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/errors.h"
 #include "core/missing.h"
@@ -14,11 +16,16 @@
 
 namespace {
 
-// The variable of exactly that name, or 0.
-uint32_t var_named(const char* name)
+const char* name_of(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+
+// The variable of exactly that name, or 0; hint is where it stood when
+// compress began (variables do not move while it runs, so a whole pass
+// costs one comparison per variable).
+uint32_t var_named(const char* name, uint32_t hint = 0)
 {
+    if (hint >= 1 && hint <= ds_K && strcmp(name_of(hint), name) == 0) return hint;
     for (uint32_t v = 1; v <= ds_K; ++v)
-        if (strcmp(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, name) == 0) return v;
+        if (strcmp(name_of(v), name) == 0) return v;
     return 0;
 }
 
@@ -27,7 +34,7 @@ int32_t recast_noted(uint32_t v, uint16_t type)
 {
     const uint16_t old = ds_typ[v - 1];
     char name[DS_NAME_SIZE];
-    memcpy(name, ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, DS_NAME_SIZE);
+    memcpy(name, name_of(v), DS_NAME_SIZE);
     if (int32_t rc = dm_recast_var(v, type, ds_N)) return rc;
     ++fmt_change_count;
     dm_note_recast(name, old, type, true);
@@ -136,13 +143,9 @@ void note_coalesced(const char* name)
 
 bool is_narrowable_num(uint16_t t) { return t == ST_FLOAT || t == ST_LONG || t == ST_INT; }
 
-}  // namespace
-
-int32_t dm_compress_num_var(const char* name, int64_t* saved_out)
+int32_t compress_num(uint32_t v, int64_t* saved_out)
 {
     *saved_out = 0;
-    const uint32_t v = var_named(name);
-    if (!v) return 0;
     dsadf* ds = ds_current;
     const uint16_t T = ds_typ[v - 1];
     if (!ds_is_numeric(T) || T == ST_BYTE) return 0;
@@ -166,11 +169,9 @@ int32_t dm_compress_num_var(const char* name, int64_t* saved_out)
     return 0;
 }
 
-int32_t dm_compress_str_var(const char* name, int64_t* saved_out)
+int32_t compress_str(uint32_t v, int64_t* saved_out)
 {
     *saved_out = 0;
-    const uint32_t v = var_named(name);
-    if (!v) return 0;
     dsadf* ds = ds_current;
     const uint16_t T = ds_typ[v - 1];
     if (!ds_is_str(T) || T <= 1) return 0;
@@ -187,11 +188,10 @@ int32_t dm_compress_str_var(const char* name, int64_t* saved_out)
     return 0;
 }
 
-int32_t dm_compress_strl_var(const char* name, bool coalesce, int64_t* saved_out)
+int32_t compress_strl(uint32_t v, bool coalesce, int64_t* saved_out)
 {
     *saved_out = 0;
-    uint32_t v = var_named(name);
-    if (!v || ds_typ[v - 1] != ST_STRL) return 0;
+    if (ds_typ[v - 1] != ST_STRL) return 0;
     int64_t coalesced = 0;
     if (coalesce)
         if (int32_t rc = coalesce_strl(v, &coalesced)) return rc;
@@ -218,38 +218,70 @@ int32_t dm_compress_strl_var(const char* name, bool coalesce, int64_t* saved_out
         }
     }
     if (coalesced > 0) {
-        note_coalesced(name);
+        note_coalesced(name_of(v));
         *saved_out = coalesced;
     }
     return 0;
 }
 
+}  // namespace
+
+int32_t dm_compress_num_var(const char* name, int64_t* saved_out)
+{
+    *saved_out = 0;
+    const uint32_t v = var_named(name);
+    return v ? compress_num(v, saved_out) : 0;
+}
+
+int32_t dm_compress_str_var(const char* name, int64_t* saved_out)
+{
+    *saved_out = 0;
+    const uint32_t v = var_named(name);
+    return v ? compress_str(v, saved_out) : 0;
+}
+
+int32_t dm_compress_strl_var(const char* name, bool coalesce, int64_t* saved_out)
+{
+    *saved_out = 0;
+    const uint32_t v = var_named(name);
+    return v ? compress_strl(v, coalesce, saved_out) : 0;
+}
+
 int32_t dm_compress(const std::vector<std::string>& names, bool coalesce)
 {
     if (ds_N == 0) return 0;
-    std::vector<uint16_t> types;
-    types.reserve(names.size());
-    for (const std::string& name : names) {
-        const uint32_t v = var_named(name.c_str());
-        types.push_back(v ? ds_typ[v - 1] : 0);
+    // Where each variable stands now and its type, from one walk over the
+    // names of the dataset.
+    std::unordered_map<std::string_view, uint32_t> index;
+    index.reserve(ds_K);
+    for (uint32_t v = ds_K; v >= 1; --v) index[name_of(v)] = v;
+    std::vector<uint32_t> at(names.size(), 0);
+    std::vector<uint16_t> types(names.size(), 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto it = index.find(names[i]);
+        if (it == index.end()) continue;
+        at[i] = it->second;
+        types[i] = ds_typ[it->second - 1];
     }
+    index.clear();
+
     int64_t total = 0;
     auto pass = [&](auto wanted, auto compress_one) -> int32_t {
         for (size_t i = 0; i < names.size(); ++i) {
             if (!wanted(types[i])) continue;
+            const uint32_t v = var_named(names[i].c_str(), at[i]);
+            if (!v) continue;
             int64_t saved = 0;
-            if (int32_t rc = compress_one(names[i].c_str(), &saved)) return rc;
+            if (int32_t rc = compress_one(v, &saved)) return rc;
             total += saved;
         }
         return 0;
     };
-    if (int32_t rc = pass(is_narrowable_num, dm_compress_num_var)) return rc;
-    if (int32_t rc = pass([](uint16_t t) { return t == ST_DOUBLE; }, dm_compress_num_var)) return rc;
-    if (int32_t rc = pass([](uint16_t t) { return ds_is_str(t) && t > 1; }, dm_compress_str_var)) return rc;
+    if (int32_t rc = pass(is_narrowable_num, compress_num)) return rc;
+    if (int32_t rc = pass([](uint16_t t) { return t == ST_DOUBLE; }, compress_num)) return rc;
+    if (int32_t rc = pass([](uint16_t t) { return ds_is_str(t) && t > 1; }, compress_str)) return rc;
     if (int32_t rc = pass([](uint16_t t) { return t == ST_STRL; },
-                          [coalesce](const char* name, int64_t* saved) {
-                              return dm_compress_strl_var(name, coalesce, saved);
-                          }))
+                          [coalesce](uint32_t v, int64_t* saved) { return compress_strl(v, coalesce, saved); }))
         return rc;
 
     out_level_scope lv(OUT_TEXT);
