@@ -16,16 +16,16 @@
 
 namespace {
 
-const char* name_of(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* var_name_at(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 // The variable of exactly that name, or 0; hint is where it stood when
 // compress began (variables do not move while it runs, so a whole pass
 // costs one comparison per variable).
 uint32_t var_named(const char* name, uint32_t hint = 0)
 {
-    if (hint >= 1 && hint <= ds_K && strcmp(name_of(hint), name) == 0) return hint;
+    if (hint >= 1 && hint <= ds_K && strcmp(var_name_at(hint), name) == 0) return hint;
     for (uint32_t v = 1; v <= ds_K; ++v)
-        if (strcmp(name_of(v), name) == 0) return v;
+        if (strcmp(var_name_at(v), name) == 0) return v;
     return 0;
 }
 
@@ -34,7 +34,7 @@ int32_t recast_noted(uint32_t v, uint16_t type)
 {
     const uint16_t old = ds_typ[v - 1];
     char name[DS_NAME_SIZE];
-    memcpy(name, name_of(v), DS_NAME_SIZE);
+    memcpy(name, var_name_at(v), DS_NAME_SIZE);
     if (int32_t rc = dm_recast_var(v, type, ds_N)) return rc;
     ++fmt_change_count;
     dm_note_recast(name, old, type, true);
@@ -218,7 +218,7 @@ int32_t compress_strl(uint32_t v, bool coalesce, int64_t* saved_out)
         }
     }
     if (coalesced > 0) {
-        note_coalesced(name_of(v));
+        note_coalesced(var_name_at(v));
         *saved_out = coalesced;
     }
     return 0;
@@ -254,7 +254,7 @@ int32_t dm_compress(const std::vector<std::string>& names, bool coalesce)
     // names of the dataset.
     std::unordered_map<std::string_view, uint32_t> index;
     index.reserve(ds_K);
-    for (uint32_t v = ds_K; v >= 1; --v) index[name_of(v)] = v;
+    for (uint32_t v = ds_K; v >= 1; --v) index[var_name_at(v)] = v;
     std::vector<uint32_t> at(names.size(), 0);
     std::vector<uint16_t> types(names.size(), 0);
     for (size_t i = 0; i < names.size(); ++i) {

@@ -51,7 +51,7 @@ double int_type_min(uint16_t type)
 }
 
 // A complete file of the posting's variables and no observations.
-int32_t write_sections(io_bfile* f, dta_hdr* h, const post_rec* p)
+int32_t write_empty_sections(io_bfile* f, dta_hdr* h, const post_rec* p)
 {
     const int32_t n = p->nvars;
     std::vector<uint16_t> codes(types_of(p), types_of(p) + n);
@@ -90,7 +90,7 @@ int32_t create_file(const post_rec* p, bool replace)
     h.K = static_cast<int16_t>(p->nvars);
     h.N = 0;
     h.label[0] = 0;
-    if ((rc = write_sections(f, &h, p))) {
+    if ((rc = write_empty_sections(f, &h, p))) {
         io_bf_set_noisy(f, 0);
         f->failed = 1;
         io_bf_close(f);
