@@ -64,7 +64,7 @@ int32_t read_old_state(io_bfile* f, dta_hdr* h, int32_t n, int64_t width, old_st
     old->size = static_cast<int64_t>(h->map[DTA_MAP_EOF]);
     old->region_pos = dta_hdr_N_pos(h);
     const int64_t region_end = static_cast<int64_t>(h->map[DTA_MAP_MAP]) + 5 + 8 * DTA_MAP_ENTRIES;
-    // The records must be the width the caller appends, and the pieces
+    // The records must be the width the caller appends, and the sections
     // must lie in order: otherwise this is not the file that was begun.
     const bool laid_out = data_at + 6 <= static_cast<uint64_t>(old->data_end) &&
                           static_cast<uint64_t>(old->data_end) - (data_at + 6) ==
