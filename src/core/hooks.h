@@ -74,6 +74,10 @@ struct engine_hooks_t {
     // segmentsize, max_memory, min_memory) to the current dataset; the last
     // step of start-up.
     void (*load_memory_settings)() = nullptr;
+
+    // The dataset files (fileio_cmd_install): at the end of the run, writes
+    // what every open posting still buffers and closes it.
+    void (*postings_close)() = nullptr;
 };
 extern engine_hooks_t engine_hooks;
 

@@ -4,6 +4,7 @@
 #include "data/cmd/assert.h"
 #include "data/cmd/bcalendar_cmd.h"
 #include "data/cmd/chars_cmd.h"
+#include "data/cmd/compress.h"
 #include "data/cmd/display.h"
 #include "data/cmd/dropkeep.h"
 #include "data/cmd/dsasys_cmd.h"
@@ -48,6 +49,9 @@ void data_cmd_install()
     cmd_builtin_set("char", cmd_char);
     // label
     cmd_builtin_set("_label", cmd__label);
+    // compress, _recast
+    cmd_builtin_set("compress", cmd_compress);
+    cmd_builtin_set("_recast", cmd__recast);
     // The store's own diagnosis commands.
     cmd_builtin_set("_dsasys", cmd__dsasys);
     cmd_builtin_set("_s57", cmd__s57);

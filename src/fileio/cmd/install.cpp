@@ -1,11 +1,14 @@
 // Registers the dataset-file commands with the interpreter.
 #include "fileio/cmd/install.h"
 
+#include "core/hooks.h"
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
 #include "fileio/cmd/insheet.h"
+#include "fileio/cmd/postfile.h"
 #include "fileio/cmd/save.h"
 #include "fileio/cmd/use.h"
+#include "fileio/postfile.h"
 #include "interp/dispatch.h"
 
 void fileio_cmd_install()
@@ -19,4 +22,10 @@ void fileio_cmd_install()
     // delimited text
     cmd_builtin_set("insheet", cmd_insheet);
     cmd_builtin_set("haver", cmd_haver);
+    // postings
+    cmd_builtin_set("postfile", cmd_postfile);
+    cmd_builtin_set("post", cmd_post);
+    cmd_builtin_set("postclose", cmd_postclose);
+    cmd_builtin_set("postutil", cmd_postutil);
+    engine_hooks.postings_close = post_close_all;
 }

@@ -113,6 +113,21 @@ int32_t dta_read_end(io_bfile* f, dta_hdr* h);
 // records; dta_finish_after_data then writes the rest again. 9 for
 // deltaN < 1, 459 for other files.
 int32_t dta_hdr_replace_N(io_bfile* f, dta_hdr* h, int32_t deltaN);
+// Reads the header of a file about to get deltaN more observations and
+// checks that it can take them: this program's own release-118 LSF file
+// (459 otherwise), N + deltaN within DTA_MAX_N, a map that places the strL
+// section. Nothing is written.
+int32_t dta_hdr_check_update(io_bfile* f, dta_hdr* h, int32_t deltaN);
+// Where the 8-byte observation count lies in a release-118 file.
+int64_t dta_hdr_N_pos(const dta_hdr* h);
+// Appends n records of width bytes to the data of the release-118 file at
+// path that dta_hdr_check_update accepts. The records and the sections
+// after them are written first and the observation count and the map last,
+// so the file says N + n only once everything behind it is on disk. A
+// failure (its message printed, its code returned) puts back the file as it
+// was: N observations, the old tail, the old size. Nothing is ever
+// deleted.
+int32_t dta_append_records(const char* path, const char* records, int32_t n, int64_t width);
 // "</data>", an empty strL section, an empty value-label section and the end.
 int32_t dta_finish_after_data(io_bfile* f, dta_hdr* h);
 

@@ -662,13 +662,8 @@ int32_t dta_read_end(io_bfile* f, dta_hdr* h)
     return 0;
 }
 
-int32_t dta_hdr_replace_N(io_bfile* f, dta_hdr* h, int32_t deltaN)
+int32_t dta_hdr_check_update(io_bfile* f, dta_hdr* h, int32_t deltaN)
 {
-    if (deltaN < 1) {
-        out_level_scope lvl(OUT_ERROR);
-        error_head("dta_hdr_replace_N called with deltaN<=0");
-        return 9;
-    }
     dta_hdr_init_read(h);
     if (int32_t rc = dta_read_header(f, h)) return rc;
     // Only this program's own files: the N field is found by its offset.
@@ -686,7 +681,20 @@ int32_t dta_hdr_replace_N(io_bfile* f, dta_hdr* h, int32_t deltaN)
     }
     if (static_cast<int64_t>(h->N) + deltaN > DTA_MAX_N) return msg_too_many_obs();
     if (h->map[DTA_MAP_STRLS] < 7) return msg_invalid_header(f);
-    if (int32_t rc = dta_seek(f, static_cast<int64_t>(h->map[DTA_MAP_START] + 79), 0)) return rc;
+    return 0;
+}
+
+int64_t dta_hdr_N_pos(const dta_hdr* h) { return static_cast<int64_t>(h->map[DTA_MAP_START] + 79); }
+
+int32_t dta_hdr_replace_N(io_bfile* f, dta_hdr* h, int32_t deltaN)
+{
+    if (deltaN < 1) {
+        out_level_scope lvl(OUT_ERROR);
+        error_head("dta_hdr_replace_N called with deltaN<=0");
+        return 9;
+    }
+    if (int32_t rc = dta_hdr_check_update(f, h, deltaN)) return rc;
+    if (int32_t rc = dta_seek(f, dta_hdr_N_pos(h), 0)) return rc;
     h->N += deltaN;
     if (int32_t rc = dta_write_count64(f, static_cast<uint32_t>(h->N))) return rc;
     return dta_seek(f, static_cast<int64_t>(h->map[DTA_MAP_STRLS] - 7), 0);

@@ -1,0 +1,60 @@
+#include "data/cmd/compress.h"
+
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/compress.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "interp/cmd_ctx.h"
+#include "interp/dispatch.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syntax.h"
+
+int32_t cmd_compress(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    b->sp_vl = SYN_OPTIONAL;
+    b->vl_exist = 1;
+    b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
+    b->sp_opts = SYN_OPTIONAL;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    const bool coalesce = syn_opt_onoff(b, "coalesce", 8, 1) != 0;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+
+    std::vector<int32_t> vars;
+    if (b->has_vl && b->vl_n > 0) {
+        vars.assign(b->vl_vr, b->vl_vr + b->vl_n);
+    } else {
+        for (uint32_t v = 1; v <= ds_K; ++v) vars.push_back(static_cast<int32_t>(v));
+    }
+    if (vars.empty()) return err_rc(3);
+    if (ds_N == 0) return 0;
+    // The names are the passes' handles on the variables; the list of them
+    // must fit in a command line.
+    if (static_cast<int64_t>(vars.size()) * DS_NAME_SIZE > cmd_line_max) return 9802;
+    std::vector<std::string> names;
+    names.reserve(vars.size());
+    for (int32_t v : vars) names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+    return dm_compress(names, coalesce);
+}
+
+int32_t cmd__recast(cmd_ctx& ctx)
+{
+    tok_cursor* cur = &ctx.cur;
+    const uint16_t type = syn_storage_type(tok_next(cur, tok_delims_std));
+    if (!type) return err_rc(198);
+    const std::string name = tok_next(cur, tok_delims_std);
+    if (name.empty() || *tok_next(cur, tok_delims_std)) return err_rc(198);
+    const int32_t v = syn_var_find(name.c_str(), 1, !set_varabbrev);
+    if (v < 0) return -v;
+    const uint16_t old = ds_typ[v - 1];
+    if (int32_t rc = dm_recast_var(static_cast<uint32_t>(v), type, ds_N)) return rc;
+    if (old != type) ++fmt_change_count;
+    return 0;
+}
