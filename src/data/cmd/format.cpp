@@ -11,6 +11,7 @@
 #include "core/fmt.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
+#include "data/bcal.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
@@ -200,7 +201,11 @@ int32_t cmd_format(cmd_ctx& ctx)
     if (nstring && nstring != b.vl_n) return refuse("varlist must contain all numeric or all string variables\n", 109);
     if (nstring && kind != DM_FMT_STRING) return refuse("string %fmt required for string variables\n", 120);
     if (!nstring && kind != DM_FMT_NUMERIC) return refuse("numeric %fmt required for numeric variables\n", 120);
-    if (!nstring && syn_fmt_kind(format) == FMT_KIND_TB) bcal_note(format);
+    if (!nstring && syn_fmt_kind(format) == FMT_KIND_TB) {
+        // Checking the format loaded its calendar when it could.
+        const bcal_rec* cal = bcal_find(format);
+        if (!cal || !cal->valid) bcal_note(format);
+    }
 
     for (int32_t i = 0; i < b.vl_n; ++i) {
         char* slot = fmt_slot(b.vl_vr[i]);

@@ -33,3 +33,10 @@ _bcalendar load aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 _bcalendar load aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 * a failed load leaves no results
 display "[`r(name)']" r(n_omitted_oth)
+* format says so when a variable's calendar cannot be had, and sets it anyway
+set obs 2
+generate b = _n
+format b %tbbcweek
+format b %tbnosuch
+format b %tbbcweek
+list
