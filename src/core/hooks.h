@@ -74,6 +74,10 @@ struct engine_hooks_t {
     // segmentsize, max_memory, min_memory) to the current dataset; the last
     // step of start-up.
     void (*load_memory_settings)() = nullptr;
+
+    // The dataset-file commands (fileio_cmd_install): at the process's end,
+    // deletes every snapshot file.
+    void (*snapshots_at_exit)() = nullptr;
 };
 extern engine_hooks_t engine_hooks;
 

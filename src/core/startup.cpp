@@ -521,6 +521,7 @@ int init_engine(int argc, char** argv)
 void init_shutdown(int flag)
 {
     if (engine_hooks.dataset_at_exit) engine_hooks.dataset_at_exit();
+    if (engine_hooks.snapshots_at_exit) engine_hooks.snapshots_at_exit();
     if (init_stage >= 4 && out_results) out_stream_flush(out_results);
     prefs_save();
     gui_save_prefs_close();

@@ -68,7 +68,7 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
     }
     rc = cmd_rc;
     // Data that this level preserved come back when the level ends.
-    if (mode != EXEC_INCLUDE && exec_preserve_marker && interp_hooks.auto_restore) interp_hooks.auto_restore();
+    if (mode != EXEC_INCLUDE && exec_preserve_marker != -1 && interp_hooks.auto_restore) interp_hooks.auto_restore();
     exec_ctx_pop(&ctx, mode, restore);
     if (mode == 3 && set_trace) cmd_trace_sep(1, prog_scope_name, traced.c_str());
     return rc;
