@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -195,6 +196,13 @@ TEST_F(Preserve, SnapshotLinesShowNumberLabelAndStamp)
     ASSERT_EQ(cmd("snapshot list 2 1"), 0);
     EXPECT_TRUE(std::regex_match(out_, std::regex(R"(snapshot 2 created at [^\n]+\nsnapshot 1 \(two words\) created at [^\n]+\n)")))
         << out_;
+    // A relabelled snapshot shows its new label, cut to 320 characters
+    // (the paragraph wraps it).
+    ASSERT_EQ(cmd(("snapshot label 2 " + std::string(330, 'z')).c_str()), 0) << out_;
+    EXPECT_EQ(out_, "note: label truncated to 320 characters\n");
+    ASSERT_EQ(cmd("snapshot list 2"), 0);
+    EXPECT_EQ(std::count(out_.begin(), out_.end(), 'z'), 320) << out_;
+    EXPECT_TRUE(std::regex_search(out_, std::regex(R"(^snapshot 2\s+\(z)"))) << out_;
 }
 
 TEST_F(Preserve, SnapshotThatCannotBeReadKeepsTheData)
