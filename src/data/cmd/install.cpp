@@ -10,6 +10,7 @@
 #include "data/cmd/format.h"
 #include "data/cmd/generate.h"
 #include "data/cmd/list.h"
+#include "data/cmd/memory.h"
 #include "data/cmd/rename.h"
 #include "data/cmd/s57_cmd.h"
 #include "data/cmd/sortcmd.h"
@@ -47,6 +48,9 @@ void data_cmd_install()
     // The store's own diagnosis commands.
     cmd_builtin_set("_dsasys", cmd__dsasys);
     cmd_builtin_set("_s57", cmd__s57);
+    // memory, about
+    cmd_builtin_set("memory", cmd_memory);
+    cmd_builtin_set("about", cmd_about);
 
     // The store's hooks these commands serve: renaming checks the new name
     // as a new variable's; the sorts draw from the sort-seed generator.
