@@ -173,6 +173,29 @@ TEST_F(Preserve, ReloadThatFailsKeepsDataCopyAndMarker)
     EXPECT_FALSE(exists(file));
 }
 
+TEST_F(Preserve, CopyThatALevelCannotReadBackPassesToItsCaller)
+{
+    load_cars();
+    const std::string original = everything();
+    // The do-file's copy is the next temporary file.
+    char path[4300];
+    util_tmpfile_name(path, '_', util_tmpfile_counter() + 1);
+    const std::string file = path;
+    const std::string spoils = write_temp_file(
+        "spoils.do", "preserve\ndrop in 1\nshell cp '" + file + "' '" + file + ".kept' && truncate -s 100 '" + file + "'\n");
+    EXPECT_EQ(cmd(("do " + spoils).c_str()), 0) << out_;
+    EXPECT_NE(out_.find("unable to restore data"), std::string::npos) << out_;
+    EXPECT_EQ(ds_N, 3u);
+    EXPECT_NE(exec_preserve_marker, -1);
+    ASSERT_TRUE(exists(file));
+
+    // Once the copy can be read, the caller restores it.
+    spill(file, slurp(file + ".kept"));
+    ASSERT_EQ(cmd("restore"), 0) << out_;
+    EXPECT_EQ(everything(), original);
+    EXPECT_FALSE(exists(file));
+}
+
 TEST_F(Preserve, CopyThatCannotBeWrittenPreservesNothing)
 {
     load_cars();
