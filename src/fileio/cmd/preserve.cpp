@@ -175,7 +175,6 @@ int32_t restore_run(int mode, bool not_, bool keep, int32_t& var_mark)
         header_free(marker);
         exec_preserve_marker = -1;
     }
-    ds_order_changed = 0;
     return rc;
 }
 
