@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,16 +62,26 @@ void BM_baseline_write_read_800mb(benchmark::State& state)
 {
     use_tmp();
     const size_t n = size_t(NOBS) * NVARS * 8;
+    const size_t chunk = size_t(1) << 20;
     std::vector<char> data(n, 1);
     const std::string path = std::string(tmpdir_path) + "/orvel_bench_baseline";
     for (auto _ : state) {
         int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
-        must(fd >= 0 && write(fd, data.data(), n) == static_cast<ssize_t>(n) && close(fd) == 0, "write");
-        std::vector<char> back(n);
+        must(fd >= 0, "open");
+        for (size_t at = 0; at < n; at += chunk)
+            must(write(fd, data.data() + at, std::min(chunk, n - at)) == static_cast<ssize_t>(std::min(chunk, n - at)),
+                 "write");
+        must(close(fd) == 0, "close");
+        // Read back into fresh memory, as a reload must.
+        char* back = static_cast<char*>(malloc(n));
         fd = open(path.c_str(), O_RDONLY);
-        must(fd >= 0 && read(fd, back.data(), n) == static_cast<ssize_t>(n) && close(fd) == 0, "read");
+        must(back && fd >= 0, "open");
+        for (size_t at = 0; at < n; at += chunk)
+            must(read(fd, back + at, std::min(chunk, n - at)) == static_cast<ssize_t>(std::min(chunk, n - at)), "read");
+        close(fd);
         unlink(path.c_str());
-        benchmark::DoNotOptimize(back.data());
+        benchmark::DoNotOptimize(back);
+        free(back);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
 }
