@@ -78,6 +78,9 @@ struct engine_hooks_t {
     // The dataset files (fileio_cmd_install): at the end of the run, writes
     // what every open posting still buffers and closes it.
     void (*postings_close)() = nullptr;
+    // The dataset-file commands (fileio_cmd_install): at the process's end,
+    // deletes every snapshot file.
+    void (*snapshots_at_exit)() = nullptr;
 };
 extern engine_hooks_t engine_hooks;
 

@@ -73,12 +73,22 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
         if (!go_on || (ctx.stop && cmd_rc != 0)) break;
     }
     rc = cmd_rc;
+    // Data that this level preserved come back when the level ends. When
+    // the copy cannot be read back, a caller that preserved nothing takes
+    // it over, file and all, so that it can restore once memory is freed.
+    if (mode != EXEC_INCLUDE && exec_preserve_marker != -1 && interp_hooks.auto_restore) {
+        const int64_t marker = exec_preserve_marker;
+        if (interp_hooks.auto_restore() != 0 && ctx.saved_preserve == -1) {
+            ctx.saved_preserve = marker;
+            if (ctx.saved_tmpfile_mark < marker + 1) ctx.saved_tmpfile_mark = marker + 1;
+        }
+    }
+    // After the data came back, so that the order variable the copy holds
+    // is the one the sort order is restored by.
     if (sortpreserve) {
         const int32_t end_rc = by_sortpreserve_end(1);
         if (rc == 0) rc = end_rc;
     }
-    // Data that this level preserved come back when the level ends.
-    if (mode != EXEC_INCLUDE && exec_preserve_marker && interp_hooks.auto_restore) interp_hooks.auto_restore();
     exec_ctx_pop(&ctx, mode, restore);
     if (mode == 3 && set_trace) cmd_trace_sep(1, prog_scope_name, traced.c_str());
     return rc;

@@ -28,7 +28,7 @@
 #include "interp/syntax.h"
 
 int32_t exec_depth = 0;
-void* exec_preserve_marker = nullptr;
+int64_t exec_preserve_marker = -1;
 
 namespace {
 cmd_file_reader* reader_head = nullptr;
@@ -259,7 +259,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
 
     prog_cur = nullptr;
     cmd_if_state = 0;
-    if (new_level) exec_preserve_marker = nullptr;
+    if (new_level) exec_preserve_marker = -1;
 
     if (kind == EXEC_PROGRAM) {
         ctx->saved_rmsg = set_rmsg;

@@ -59,7 +59,7 @@ struct exec_ctx {
     char* saved_lists[5] = {};
     int64_t saved_tempname_mark = 0;
     int64_t saved_tmpfile_mark = 0;
-    void* saved_preserve = nullptr;
+    int64_t saved_preserve = -1;
     char saved_prog_name[129] = {};
     char saved_scope_name[129] = {};
     void* saved_prog = nullptr;
@@ -70,11 +70,12 @@ struct exec_ctx {
 constexpr int EXEC_MAX_DEPTH = 64;
 extern int32_t exec_depth;  // contexts pushed now, all kinds
 
-// The data that preserve kept for the running level, or null. Each new
-// level starts with none and gets its caller's back when it ends; include
-// shares its caller's. When a do, run or program level ends with the
-// marker set, exec_run puts the data back (interp_hooks.auto_restore).
-extern void* exec_preserve_marker;
+// The running level's preserve marker: -1 when it preserved nothing, else
+// the temporary-file counter at the moment of preserve. Each new level
+// starts with -1 and gets its caller's back when it ends; include shares
+// its caller's. When a do, run or program level ends with the marker set,
+// exec_run puts the data back (interp_hooks.auto_restore).
+extern int64_t exec_preserve_marker;
 
 // 0 with the context in force (exec_run then reads its lines), or a return
 // code after its message, with nothing changed. cur holds the rest of the

@@ -12,15 +12,13 @@
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
-// Kept although no layer fills them yet: clear_data and auto_restore are
-// filled only by the unit tests that check the internals calling them
-// (syn_opt_clear's option scan, the level-end restore), which no command
-// reaches until the data-management layer's clear options and the
-// preserve command come.
+// Kept although no layer fills it yet: clear_data is filled only by the
+// unit test that checks syn_opt_clear's option scan, which no command
+// reaches until the data-management layer's clear options come.
 struct interp_hooks_t {
     // Clears the dataset for syn_opt_clear. Filled by: syntax_test (later the data-management layer).
     void (*clear_data)() = nullptr;
-    // Restores what a level preserved, as it ends. Filled by: exec_ctx_test (later preserve).
+    // Restores what a level preserved, as it ends. Filled by: fileio_cmd_install (and exec_ctx_test).
     int32_t (*auto_restore)() = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;

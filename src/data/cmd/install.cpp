@@ -13,6 +13,7 @@
 #include "data/cmd/generate.h"
 #include "data/cmd/label_cmd.h"
 #include "data/cmd/list.h"
+#include "data/cmd/memory.h"
 #include "data/cmd/rename.h"
 #include "data/cmd/s57_cmd.h"
 #include "data/cmd/sortcmd.h"
@@ -56,6 +57,9 @@ void data_cmd_install()
     cmd_builtin_set("_dsasys", cmd__dsasys);
     cmd_builtin_set("_s57", cmd__s57);
     cmd_builtin_set("_bcalendar", cmd__bcalendar);
+    // memory, about
+    cmd_builtin_set("memory", cmd_memory);
+    cmd_builtin_set("about", cmd_about);
 
     // The store's hooks these commands serve: renaming checks the new name
     // as a new variable's; the sorts draw from the sort-seed generator.

@@ -6,10 +6,13 @@
 #include "fileio/cmd/export_delimited.h"
 #include "fileio/cmd/insheet.h"
 #include "fileio/cmd/postfile.h"
+#include "fileio/cmd/preserve.h"
 #include "fileio/cmd/save.h"
+#include "fileio/cmd/snapshot.h"
 #include "fileio/cmd/use.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
+#include "interp/hooks.h"
 
 void fileio_cmd_install()
 {
@@ -28,4 +31,10 @@ void fileio_cmd_install()
     cmd_builtin_set("postclose", cmd_postclose);
     cmd_builtin_set("postutil", cmd_postutil);
     engine_hooks.postings_close = post_close_all;
+    // preserve, restore and snapshots: copies kept as dataset files
+    cmd_builtin_set("preserve", cmd_preserve);
+    cmd_builtin_set("restore", cmd_restore);
+    cmd_builtin_set("snapshot", cmd_snapshot);
+    interp_hooks.auto_restore = restore_at_level_end;
+    engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
 }

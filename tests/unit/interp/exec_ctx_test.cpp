@@ -16,9 +16,9 @@ namespace {
 
 // Stand-ins for preserve (marks the running level as having preserved data)
 // and for a probe that notes the marker where it runs.
-int sentinel = 0;
+constexpr int64_t sentinel = 7;
 int restores = 0;
-void* seen_marker = &restores;  // anything but null or &sentinel until a probe runs
+int64_t seen_marker = 99;  // anything but -1 or sentinel until a probe runs
 
 class ExecContext : public InterpTest {
 protected:
@@ -26,7 +26,7 @@ protected:
     {
         InterpTest::SetUp();
         cmd_builtin_set("preserve", [](cmd_ctx&) {
-            exec_preserve_marker = &sentinel;
+            exec_preserve_marker = sentinel;
             return 0;
         });
         cmd_builtin_set("restore", [](cmd_ctx&) {
@@ -38,14 +38,14 @@ protected:
             return 0;
         };
         restores = 0;
-        exec_preserve_marker = nullptr;
+        exec_preserve_marker = -1;
     }
     void TearDown() override
     {
         cmd_builtin_set("preserve", nullptr);
         cmd_builtin_set("restore", nullptr);
         interp_hooks.auto_restore = nullptr;
-        exec_preserve_marker = nullptr;
+        exec_preserve_marker = -1;
         InterpTest::TearDown();
     }
     std::string file(const char* name, const std::string& lines) { return write_temp_file(name, lines); }
@@ -56,26 +56,26 @@ TEST_F(ExecContext, APreserveIsUndoneWhenItsLevelEnds)
     const std::string keeps = file("/keeps.do", "preserve\n");
     run(("do " + keeps).c_str());
     EXPECT_EQ(restores, 1);
-    EXPECT_EQ(exec_preserve_marker, nullptr);
+    EXPECT_EQ(exec_preserve_marker, -1);
 
     // An included file preserves for its includer: here the console, whose
     // level goes on.
     run(("include " + keeps).c_str());
     EXPECT_EQ(restores, 1);
-    EXPECT_EQ(exec_preserve_marker, &sentinel);
+    EXPECT_EQ(exec_preserve_marker, sentinel);
 }
 
 TEST_F(ExecContext, EachNewLevelStartsWithoutAMarker)
 {
-    exec_preserve_marker = &sentinel;  // the caller preserved
+    exec_preserve_marker = sentinel;  // the caller preserved
     const std::string probe = file("/probe.do", "restore\n");
     run(("do " + probe).c_str());
-    EXPECT_EQ(seen_marker, nullptr);
+    EXPECT_EQ(seen_marker, -1);
     EXPECT_EQ(restores, 0);
-    EXPECT_EQ(exec_preserve_marker, &sentinel);
+    EXPECT_EQ(exec_preserve_marker, sentinel);
 
     run(("include " + probe).c_str());
-    EXPECT_EQ(seen_marker, &sentinel);
+    EXPECT_EQ(seen_marker, sentinel);
 }
 
 TEST_F(ExecContext, IncludedPreserveBelongsToTheIncludingFile)
@@ -83,9 +83,9 @@ TEST_F(ExecContext, IncludedPreserveBelongsToTheIncludingFile)
     const std::string inner = file("/inner.do", "preserve\n");
     const std::string outer = file("/outer.do", "include " + inner + "\nrestore\n");
     run(("do " + outer).c_str());
-    EXPECT_EQ(seen_marker, &sentinel);  // still set after the include ended
+    EXPECT_EQ(seen_marker, sentinel);  // still set after the include ended
     EXPECT_EQ(restores, 1);
-    EXPECT_EQ(exec_preserve_marker, nullptr);
+    EXPECT_EQ(exec_preserve_marker, -1);
 }
 
 // The margins and prefix lists are copied for a level: its changes go with

@@ -1,0 +1,101 @@
+// Reloading a bookkeeping copy beside the data in memory, swapping only
+// when the copy was read whole.
+#include "fileio/reload.h"
+
+#include <utility>
+
+#include "core/object_store.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "fileio/dta/dta_load.h"
+
+namespace {
+
+// The named objects that belong to the dataset in memory and that a load
+// replaces, and the kinds they wait under while a load runs (kinds no
+// other part of the engine uses).
+constexpr int32_t OBJ_BUSINESS_CALENDAR = 61;
+struct kept_kind {
+    int32_t kind, aside;
+};
+constexpr kept_kind kept_kinds[] = {
+    {OBJ_VALUE_LABEL, 51}, {OBJ_VAR_LABEL, 52}, {OBJ_CHAR, 53}, {OBJ_BUSINESS_CALENDAR, 54}};
+
+void set_aside()
+{
+    for (const kept_kind& k : kept_kinds) obj_retype_all(k.kind, k.aside);
+}
+
+// The load failed: what it made goes, what was set aside comes back.
+void put_back()
+{
+    for (const kept_kind& k : kept_kinds) {
+        obj_free_type(k.kind);
+        obj_retype_all(k.aside, k.kind);
+    }
+}
+
+void drop_aside()
+{
+    for (const kept_kind& k : kept_kinds) obj_free_type(k.aside);
+}
+
+// An empty started dataset tuned as like (its limits, segment size and
+// memory settings), not current.
+dsadf* dataset_like(const dsadf* like, int32_t* rc)
+{
+    dsadf* ds = ds_new(false, false);
+    if (!ds) {
+        *rc = 909;
+        return nullptr;
+    }
+    if (like) ds->tune = like->tune;
+    *rc = ds_start(ds);
+    if (*rc) {
+        ds_free(ds);
+        return nullptr;
+    }
+    if (like) ds->status.noisy = like->status.noisy;
+    return ds;
+}
+
+int32_t load_once(const char* path)
+{
+    dsadf* old = ds_current;
+    int32_t rc = 0;
+    dsadf* fresh = dataset_like(old, &rc);
+    if (!fresh) return rc;
+    const int32_t changed = ds_change_count;
+    set_aside();
+    ds_make_current(fresh);
+    dta_load_result result;
+    rc = dta_load(path, dta_load_opts{}, &result);
+    if (rc == 0) {
+        drop_aside();
+        if (!old) return 0;
+        // The new data move into the old dataset object, which is the one
+        // the rest of the engine knows, and the old data go with the other.
+        ds_make_current(nullptr);
+        std::swap(*old, *fresh);
+        ds_make_current(old);
+        ds_free(fresh);
+        return 0;
+    }
+    put_back();
+    ds_make_current(old);
+    ds_free(fresh);
+    ds_change_count = changed;
+    return rc;
+}
+
+}  // namespace
+
+int32_t fio_reload(const char* path, int tries)
+{
+    int32_t rc = 0;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        rc = load_once(path);
+        if (rc == 0) return 0;
+    }
+    return rc;
+}

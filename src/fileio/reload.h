@@ -1,0 +1,20 @@
+// Reloading a dataset file that the engine wrote for its own bookkeeping
+// (the copies kept by preserve and snapshot), without ever leaving the
+// user with no data.
+//
+// The file is read into a second dataset while the one in memory, with its
+// value labels, variable labels, characteristics and business calendars,
+// stays untouched beside it; only when the file was read whole do the new
+// data move into the dataset object in use (whose address does not change)
+// and the old ones go. A failed read leaves everything as it was.
+#pragma once
+#include <cstdint>
+
+// Replaces the dataset in memory with the dataset file at path (the name
+// as it is opened), trying up to tries times. Prints only what the loader
+// prints (callers raise the threshold). S_FN and S_FNDATE are the caller's
+// business: a successful load has dropped them, a failed one may have. 0,
+// or the loader's code of the last try with the data in memory as they
+// were.
+int32_t fio_reload(const char* path, int tries);
+
