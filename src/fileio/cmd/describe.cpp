@@ -1,5 +1,5 @@
-// The _describe command: the words before "using" matched against the
-// file's names, the rest of the line by the standard parser.
+// The _describe command: the data in memory, or a file after "using", whose
+// words before "using" are matched against the file's names.
 #include "fileio/cmd/describe.h"
 
 #include <cstring>
