@@ -31,6 +31,10 @@ struct ds_upcalls_t {
     // bcal.cpp). Empty: no file is found, except that business calendars
     // look in the working directory.
     int (*find_ado)(const char* name, const char* ext, char* out) = nullptr;
+    // A variable name shortened to width display columns that still tells
+    // the variable apart (the table of describe). Filled by the
+    // interpreter. Empty: the name whole.
+    const char* (*name_abbrev)(const char* name, int32_t width) = nullptr;
 };
 extern ds_upcalls_t ds_upcalls;
 

@@ -21,6 +21,7 @@
 #include "interp/expr_ops_dates.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
+#include "interp/varlist.h"
 #include "data/hooks.h"
 #include "interp/control.h"
 #include "interp/cvals.h"
@@ -107,6 +108,7 @@ void interp_install()
     ds_upcalls.workvar = workvar;
     ds_upcalls.var_lookup = var_lookup;
     ds_upcalls.find_ado = [](const char* name, const char* ext, char* out) { return path_find_ado(name, ext, 1, out); };
+    ds_upcalls.name_abbrev = syn_name_abbrev;
     out_msg_text_hook = cmd_msg_text;
     out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;

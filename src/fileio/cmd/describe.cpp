@@ -1,5 +1,5 @@
-// The _describe command: the words before "using" matched against the
-// file's names, the rest of the line by the standard parser.
+// The _describe command: the data in memory, or a file after "using", whose
+// words before "using" are matched against the file's names.
 #include "fileio/cmd/describe.h"
 
 #include <cstring>
@@ -10,9 +10,11 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
+#include "data/describe.h"
 #include "fileio/dta/describe_using.h"
 #include "fileio/file_names.h"
 #include "interp/cmd_ctx.h"
+#include "interp/macro.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
@@ -118,10 +120,51 @@ int32_t describe_using(tok_cursor* cur)
     return dta_describe(path, o, fw.words.empty() ? nullptr : &vars);
 }
 
+int32_t describe_memory(cmd_ctx& ctx)
+{
+    dm_describe_post_changed();
+    syn_block* b = &ctx.syn;
+    b->sp_vl = SYN_OPTIONAL;
+    b->vl_exist = 1;
+    b->sp_ts = b->sp_fv = SYN_REFUSED;
+    b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
+    b->sp_opts = SYN_OPTIONAL;
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    dm_describe_opts o;
+    o.is_short = syn_opt_onoff(b, "short", 1, 0) != 0;
+    o.detail = syn_opt_onoff(b, "detail", 1, 0) != 0;
+    o.date = syn_opt_onoff(b, "date", 2, 1) != 0;
+    o.all = syn_opt_onoff(b, "all", 3, 0) != 0;
+    o.varlist = syn_opt_onoff(b, "varlist", 4, 0) != 0;
+    o.numbers = syn_opt_onoff(b, "numbers", 1, 0) != 0;
+    o.fullnames = syn_opt_onoff(b, "fullnames", 1, 0) != 0;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (o.numbers && o.fullnames) {
+        out_set_level(OUT_ERROR);
+        out_text("options numbers and fullnames may not be combined\n");
+        return 198;
+    }
+
+    // Without a varlist the parser lists every variable but the
+    // estimation-sample marker, which the option all shows too.
+    const bool typed = b->has_vl != 0;
+    std::vector<int32_t> vars;
+    if (!typed && o.all) {
+        for (uint32_t v = 1; v <= ds_K; ++v) vars.push_back(static_cast<int32_t>(v));
+    } else {
+        for (int32_t i = 0; i < b->vl_n; ++i)
+            if (b->vl_vr[i] > 0) vars.push_back(b->vl_vr[i]);
+    }
+    const char* fn = mac_find("S_FN");
+    const char* fndate = mac_find("S_FNDATE");
+    return dm_describe_data(o, vars, typed, fn ? fn : "", fndate ? fndate : "");
+}
+
 }  // namespace
 
 int32_t cmd__describe(cmd_ctx& ctx)
 {
+    dm_describe_post_sizes();
     tok_cursor scan;
     tok_save_full(&ctx.cur, &scan);
     for (;;) {
@@ -129,7 +172,5 @@ int32_t cmd__describe(cmd_ctx& ctx)
         if (!*t || strcmp(t, ",") == 0) break;
         if (strcmp(t, "using") == 0) return describe_using(&ctx.cur);
     }
-    out_set_level(OUT_ERROR);
-    out_text("describe of the data in memory is not available yet\n");
-    return 199;
+    return describe_memory(ctx);
 }

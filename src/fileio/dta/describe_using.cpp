@@ -14,10 +14,9 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/strutil.h"
-#include "core/utf8.h"
 #include "data/dataset.h"
+#include "data/describe.h"
 #include "data/dmprims.h"
-#include "unicode/utf8edit.h"
 
 namespace {
 
@@ -26,141 +25,6 @@ namespace {
 constexpr int LABEL_COL = 46;
 constexpr int LABEL_MORE_COL = 48;
 constexpr int LABEL_WRAP = 31;
-
-// The lines of text wrapped at width display columns at blanks; a word
-// wider than width is cut at a character boundary.
-std::vector<std::string> wrap_lines(const char* text, int width)
-{
-    std::vector<std::string> lines;
-    std::string cur;
-    int cur_cols = 0;
-    const char* p = text;
-    while (*p) {
-        while (*p == ' ') ++p;
-        if (!*p) break;
-        const char* end = p;
-        while (*end && *end != ' ') ++end;
-        std::string word(p, end);
-        p = end;
-        int cols = u8_display_width(word.data(), static_cast<long>(word.size()));
-        if (!cur.empty() && cur_cols + 1 + cols <= width) {
-            cur += ' ';
-            cur += word;
-            cur_cols += 1 + cols;
-            continue;
-        }
-        if (!cur.empty()) lines.push_back(cur);
-        cur.clear();
-        cur_cols = 0;
-        while (cols > width) {
-            long cut = u8_cols_to_bytes(word.data(), static_cast<long>(word.size()), width, 0);
-            if (cut <= 0) cut = 1;
-            lines.push_back(word.substr(0, static_cast<size_t>(cut)));
-            word.erase(0, static_cast<size_t>(cut));
-            cols = u8_display_width(word.data(), static_cast<long>(word.size()));
-        }
-        cur = word;
-        cur_cols = cols;
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    return lines;
-}
-
-// One line of the heading block: the label, the number right-justified in 14
-// columns, and a note (a date) in the date column.
-void describe_line(const char* label, uint64_t value, const char* note)
-{
-    char num[100];
-    out_set_level(OUT_TEXT);
-    out_text(label);
-    out_set_level(OUT_RESULT);
-    out_text(fmt_ulong_sep(num, static_cast<unsigned long>(value), 14));
-    if (note && *note) {
-        if (note[0] == '*') {
-            out_set_level(OUT_TEXT);
-            out_spaces(24);
-        } else {
-            out_spaces(26);
-        }
-        out_text(note);
-    }
-    out_text("\n");
-}
-
-void describe_size_strl(const char* label, uint64_t value)
-{
-    char num[100];
-    out_set_level(OUT_TEXT);
-    out_text(label);
-    out_set_level(OUT_RESULT);
-    out_text(fmt_ulong_sep(num, static_cast<unsigned long>(value), 14));
-    out_set_level(OUT_TEXT);
-    out_text(" + strLs\n");
-}
-
-void describe_header()
-{
-    out_set_level(OUT_TEXT);
-    out_spaces(14);
-    out_text("storage   display    value\n");
-    out_text("variable name   ");
-    out_text("type    format     label      variable label\n");
-    out_ovtx("{hline}\n");
-}
-
-// Text padded with blanks to cols display columns, kept together.
-void bound_field(const char* text, int cols)
-{
-    char padded[DS_NAME_SIZE + 64];
-    if (u8_pad_cols(text, static_cast<long>(strlen(text)), cols, padded, sizeof padded, 0) != 0)
-        snprintf(padded, sizeof padded, "%-*s", cols, text);
-    out_ovtx("{bind:");
-    out_text_keepclass(padded);
-    out_ovtx("}");
-}
-
-// A display format in a 10-column field; a longer one is shortened.
-std::string short_format(const char* fmt)
-{
-    if (strlen(fmt) <= 10) return fmt;
-    if (strncmp(fmt, "%t", 2) == 0 || strncmp(fmt, "%-t", 3) == 0) return std::string(fmt, 3) + "..";
-    if (strncmp(fmt, "%d", 2) == 0) return "%d..";
-    return std::string(fmt, 8) + "..";
-}
-
-// A name of a row in a field of cols columns; one wider than fit columns
-// stands whole and ends its line, and the row goes on on the next line
-// after the blanks of resume (an ovtx space directive).
-void name_field(const char* name, int fit, int cols, const char* resume)
-{
-    if (u8_display_width(name, static_cast<long>(strlen(name))) > fit) {
-        out_text_keepclass(name);
-        out_ovtx("{p_end}\n");
-        out_ovtx("{p 0 48}");
-        out_ovtx(resume);
-    } else {
-        bound_field(name, cols);
-    }
-}
-
-// One row of the variable table, names in full: a paragraph whose label
-// wraps under column 48.
-void describe_row(const char* name, uint16_t type, const char* fmt, const char* vlname, const char* label)
-{
-    out_set_level(OUT_TEXT);
-    out_ovtx("{p 0 48}");
-    out_set_level(OUT_RESULT);
-    name_field(name, 15, 15, "{space 15}");
-    out_set_level(OUT_TEXT);
-    out_ovtxf("{bind: %-7s }", dm_stype_name(type));
-    bound_field(short_format(fmt).c_str(), 10);
-    out_ovtx("{space 1}");
-    name_field(vlname, 8, 9, "{space 44}");
-    out_ovtx("{bind:  }");
-    out_set_level(OUT_RESULT);
-    out_text_keepclass(label);
-    out_ovtx("{p_end}\n");
-}
 
 // Posts the names of the variables vars (from 1) as r(macro), blank
 // separated; 103 when the list would reach the macro length.
@@ -205,7 +69,7 @@ void print_heading(const dta_hdr& h)
     if (strlen(h.label) <= 32) {
         out_text(h.label);
     } else {
-        const std::vector<std::string> lines = wrap_lines(h.label, LABEL_WRAP);
+        const std::vector<std::string> lines = dm_describe_wrap(h.label, LABEL_WRAP);
         for (size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) {
                 out_text("\n");
@@ -215,8 +79,8 @@ void print_heading(const dta_hdr& h)
         }
     }
     out_text("\n");
-    describe_line("  obs:", static_cast<uint64_t>(h.N), str_skip_blanks(h.timestamp));
-    describe_line(" vars:", static_cast<uint64_t>(h.K), "");
+    dm_describe_summary("  obs:", static_cast<uint64_t>(h.N), str_skip_blanks(h.timestamp));
+    dm_describe_summary(" vars:", static_cast<uint64_t>(h.K), "");
 }
 
 }  // namespace
@@ -297,12 +161,12 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
         if (codes[v] == ST_STRL) has_strl = true;
     }
     if (!listed) {
-        if (o.detail) describe_line("width:", static_cast<uint64_t>(width), "");
+        if (o.detail) dm_describe_summary("width:", static_cast<uint64_t>(width), "");
         const uint64_t size = static_cast<uint64_t>(width + 4) * static_cast<uint64_t>(h.N);
         if (has_strl)
-            describe_size_strl(" size:", size);
+            dm_describe_summary_strl(" size:", size);
         else
-            describe_line(" size:", size, "");
+            dm_describe_summary(" size:", size, "");
     }
 
     if ((rc = dta_read_varnames(f, &h, names.get()))) return rc;
@@ -333,7 +197,7 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
         out_ovtx("{hline 79}\n");
     }
     if (!o.is_short) {
-        describe_header();
+        dm_describe_header(false);
         char fmt[DS_FMT_SIZE];
         char vlname[DS_NAME_SIZE];
         char label[DTA_VARLABEL_BUF];
@@ -342,7 +206,7 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
             if ((rc = dta_read_format_at(f, &h, &index, v, fmt))) return rc;
             if ((rc = dta_read_vlname_at(f, &h, &index, v, vlname))) return rc;
             if ((rc = dta_read_varlabel_at(f, &h, &index, v, label))) return rc;
-            describe_row(name_of(v), codes[v - 1], fmt, vlname, label);
+            dm_describe_var(DM_DESCRIBE_FULLNAMES, v, name_of(v), codes[v - 1], fmt, vlname, label, false);
             if (break_flag) return break_flag;
         }
     }

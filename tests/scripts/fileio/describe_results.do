@@ -8,7 +8,7 @@ describe using ../../fixtures/dta/bad_typecode
 display r(N) " " r(k) " " r(width)
 describe using ../../fixtures/dta/bad_truncated_names
 display r(N) " " r(k) " " r(width)
-* only the using form exists
+* without using, the empty dataset in memory is described
 _describe
 _describe, short
 _describe x y, using
