@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr const char* CUR_KEY = "_lang_c";
-constexpr const char* LIST_KEY = "_lang_list";
-constexpr const char* DTA = "_dta";
+constexpr const char* LANG_CUR_KEY = "_lang_c";
+constexpr const char* LANG_LIST_KEY = "_lang_list";
+constexpr const char* LANG_DTA = "_dta";
 
 // One characteristic as it was before an operation changed it.
-struct undo_entry {
+struct lang_undo_entry {
     std::string owner;
     std::string name;
     bool had;
@@ -27,28 +27,28 @@ struct undo_entry {
 
 // While an operation runs, every characteristic it sets is noted here first,
 // so that a failure part way can put them all back.
-std::vector<undo_entry>* journal = nullptr;
+std::vector<lang_undo_entry>* lang_journal = nullptr;
 
-int32_t char_set(const char* owner, const char* name, const char* text)
+int32_t lang_char_set(const char* owner, const char* name, const char* text)
 {
-    if (journal) {
+    if (lang_journal) {
         const char* old = dm_char_ptr(owner, name);
-        journal->push_back({owner, name, old != nullptr, old ? old : ""});
+        lang_journal->push_back({owner, name, old != nullptr, old ? old : ""});
     }
     return dm_char_set(owner, name, text);
 }
 
 // An all-or-nothing run of characteristic changes. The outermost one owns
-// the journal; inner ones join it.
+// the lang_journal; inner ones join it.
 class lang_txn {
 public:
-    lang_txn() : owner_(journal == nullptr)
+    lang_txn() : owner_(lang_journal == nullptr)
     {
-        if (owner_) journal = &log_;
+        if (owner_) lang_journal = &log_;
     }
     ~lang_txn()
     {
-        if (owner_) journal = nullptr;
+        if (owner_) lang_journal = nullptr;
     }
     lang_txn(const lang_txn&) = delete;
     lang_txn& operator=(const lang_txn&) = delete;
@@ -59,44 +59,44 @@ public:
     int32_t fail(int32_t rc)
     {
         if (!owner_) return rc;
-        journal = nullptr;
+        lang_journal = nullptr;
         for (auto it = log_.rbegin(); it != log_.rend(); ++it)
             dm_char_set(it->owner.c_str(), it->name.c_str(), it->had ? it->old.c_str() : nullptr);
         log_.clear();
-        journal = &log_;
+        lang_journal = &log_;
         return rc;
     }
 
 private:
     bool owner_;
-    std::vector<undo_entry> log_;
+    std::vector<lang_undo_entry> log_;
 };
 
-std::string key(const char* kind, const char* lang) { return std::string(kind) + lang; }
-std::string label_key(const char* lang) { return key("_lang_v_", lang); }
-std::string vlname_key(const char* lang) { return key("_lang_l_", lang); }
+std::string lang_key(const char* kind, const char* lang) { return std::string(kind) + lang; }
+std::string label_key(const char* lang) { return lang_key("_lang_v_", lang); }
+std::string vlname_key(const char* lang) { return lang_key("_lang_l_", lang); }
 
-const char* var_name(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
-char* vl_slot(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* lang_var_name(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+char* lang_vl_slot(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool lang_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // The blank-separated words of a text.
-std::vector<std::string> words(const char* text, size_t max_words)
+std::vector<std::string> lang_words(const char* text, size_t max_words)
 {
     std::vector<std::string> out;
     const char* p = text ? text : "";
     while (out.size() < max_words) {
-        while (*p && is_blank(*p)) ++p;
+        while (*p && lang_blank(*p)) ++p;
         if (!*p) break;
         const char* start = p;
-        while (*p && !is_blank(*p)) ++p;
+        while (*p && !lang_blank(*p)) ++p;
         out.emplace_back(start, static_cast<size_t>(p - start));
     }
     return out;
 }
 
-std::string joined(const std::vector<std::string>& names)
+std::string lang_joined(const std::vector<std::string>& names)
 {
     std::string out;
     for (const std::string& n : names) {
@@ -108,7 +108,7 @@ std::string joined(const std::vector<std::string>& names)
 
 int32_t store_list(const std::vector<std::string>& names)
 {
-    return char_set(DTA, LIST_KEY, dm_lang_join(names).c_str());
+    return lang_char_set(LANG_DTA, LANG_LIST_KEY, dm_lang_join(names).c_str());
 }
 
 }  // namespace
@@ -117,23 +117,23 @@ bool dm_lang_name_ok(const char* text)
 {
     if (!text || !*text || strlen(text) >= static_cast<size_t>(DM_LANG_WORD_BYTES)) return false;
     for (const char* p = text; *p; ++p)
-        if (is_blank(*p)) return false;
+        if (lang_blank(*p)) return false;
     return ds_name_ok(text) && ds_name_length(text) <= DM_LANG_NAME_CHARS;
 }
 
 int32_t dm_lang_ensure()
 {
-    if (dm_char_ptr(DTA, CUR_KEY) && dm_char_ptr(DTA, LIST_KEY)) return 0;
+    if (dm_char_ptr(LANG_DTA, LANG_CUR_KEY) && dm_char_ptr(LANG_DTA, LANG_LIST_KEY)) return 0;
     lang_txn txn;
-    if (int32_t rc = char_set(DTA, CUR_KEY, DM_LANG_DEFAULT)) return txn.fail(rc);
-    if (int32_t rc = char_set(DTA, LIST_KEY, DM_LANG_DEFAULT)) return txn.fail(rc);
+    if (int32_t rc = lang_char_set(LANG_DTA, LANG_CUR_KEY, DM_LANG_DEFAULT)) return txn.fail(rc);
+    if (int32_t rc = lang_char_set(LANG_DTA, LANG_LIST_KEY, DM_LANG_DEFAULT)) return txn.fail(rc);
     return 0;
 }
 
 std::string dm_lang_current()
 {
     dm_lang_ensure();
-    const char* raw = dm_char_ptr(DTA, CUR_KEY);
+    const char* raw = dm_char_ptr(LANG_DTA, LANG_CUR_KEY);
     std::string name = raw ? raw : DM_LANG_DEFAULT;
     const size_t b = name.find_first_not_of(" \t\n\r\f\v");
     const size_t e = name.find_last_not_of(" \t\n\r\f\v");
@@ -141,20 +141,20 @@ std::string dm_lang_current()
     if (dm_lang_name_ok(name.c_str())) return name;
     // A damaged record starts the languages afresh.
     lang_txn txn;
-    if (int32_t rc = char_set(DTA, CUR_KEY, DM_LANG_DEFAULT)) txn.fail(rc);
-    else if (int32_t rc2 = char_set(DTA, LIST_KEY, DM_LANG_DEFAULT)) txn.fail(rc2);
+    if (int32_t rc = lang_char_set(LANG_DTA, LANG_CUR_KEY, DM_LANG_DEFAULT)) txn.fail(rc);
+    else if (int32_t rc2 = lang_char_set(LANG_DTA, LANG_LIST_KEY, DM_LANG_DEFAULT)) txn.fail(rc2);
     return DM_LANG_DEFAULT;
 }
 
 bool dm_lang_is_current(const char* name) { return dm_lang_current() == name; }
 
-int32_t dm_lang_set_current(const char* name) { return char_set(DTA, CUR_KEY, name); }
+int32_t dm_lang_set_current(const char* name) { return lang_char_set(LANG_DTA, LANG_CUR_KEY, name); }
 
 std::vector<std::string> dm_lang_list()
 {
     dm_lang_ensure();
     std::vector<std::string> names;
-    for (std::string& w : words(dm_char_ptr(DTA, LIST_KEY), DM_LANG_MAX))
+    for (std::string& w : lang_words(dm_char_ptr(LANG_DTA, LANG_LIST_KEY), DM_LANG_MAX))
         if (dm_lang_name_ok(w.c_str())) names.push_back(std::move(w));
     std::sort(names.begin(), names.end());
     return names;
@@ -162,7 +162,7 @@ std::vector<std::string> dm_lang_list()
 
 std::string dm_lang_join(const std::vector<std::string>& names)
 {
-    return names.empty() ? std::string(DM_LANG_DEFAULT) : joined(names);
+    return names.empty() ? std::string(DM_LANG_DEFAULT) : lang_joined(names);
 }
 
 bool dm_lang_is_defined(const char* name)
@@ -193,7 +193,7 @@ int32_t dm_lang_remove(const char* name, bool* removed)
 int32_t dm_lang_rename_in_list(const char* old, const char* new_name)
 {
     dm_lang_ensure();
-    std::vector<std::string> names = words(dm_char_ptr(DTA, LIST_KEY), DM_LANG_MAX);
+    std::vector<std::string> names = lang_words(dm_char_ptr(LANG_DTA, LANG_LIST_KEY), DM_LANG_MAX);
     for (std::string& n : names)
         if (n == old) n = new_name;
     return store_list(names);
@@ -215,25 +215,25 @@ int32_t dm_lang_park(const char* name)
     const std::string lv = label_key(name), ll = vlname_key(name);
     char text[DS_VARLABEL_BYTES + 1];
     for (uint32_t v = 1; v <= ds_K; ++v) {
-        if (int32_t rc = char_set(var_name(v), lv.c_str(), ds_get_varlabel(v, text))) return rc;
-        if (int32_t rc = char_set(var_name(v), ll.c_str(), vl_slot(v))) return rc;
+        if (int32_t rc = lang_char_set(lang_var_name(v), lv.c_str(), ds_get_varlabel(v, text))) return rc;
+        if (int32_t rc = lang_char_set(lang_var_name(v), ll.c_str(), lang_vl_slot(v))) return rc;
     }
     char data[DS_DATALABEL_BYTES + 1];
-    return char_set(DTA, lv.c_str(), ds_get_datalabel(data));
+    return lang_char_set(LANG_DTA, lv.c_str(), ds_get_datalabel(data));
 }
 
 void dm_lang_unpark(const char* name)
 {
     const std::string lv = label_key(name), ll = vlname_key(name);
     for (uint32_t v = 1; v <= ds_K; ++v) {
-        const char* label = dm_char_ptr(var_name(v), lv.c_str());
+        const char* label = dm_char_ptr(lang_var_name(v), lv.c_str());
         ds_set_varlabel(v, label ? label : "", nullptr);
-        const char* vl = dm_char_ptr(var_name(v), ll.c_str());
+        const char* vl = dm_char_ptr(lang_var_name(v), ll.c_str());
         const bool fits = vl && strlen(vl) <= static_cast<size_t>(DM_LANG_VLNAME_BYTES);
-        memset(vl_slot(v), 0, DS_NAME_SIZE);
-        if (fits) memcpy(vl_slot(v), vl, strlen(vl));
+        memset(lang_vl_slot(v), 0, DS_NAME_SIZE);
+        if (fits) memcpy(lang_vl_slot(v), vl, strlen(vl));
     }
-    const char* data = dm_char_ptr(DTA, lv.c_str());
+    const char* data = dm_char_ptr(LANG_DTA, lv.c_str());
     ds_set_datalabel(data && strlen(data) <= static_cast<size_t>(DM_LANG_DATALABEL_BYTES) ? data : "");
     ++vl_change_count;
     ++ds_varlabel_change_count;
@@ -243,18 +243,18 @@ void dm_lang_purge(const char* name)
 {
     const std::string lv = label_key(name), ll = vlname_key(name);
     for (uint32_t v = 1; v <= ds_K; ++v) {
-        char_set(var_name(v), lv.c_str(), nullptr);
-        char_set(var_name(v), ll.c_str(), nullptr);
+        lang_char_set(lang_var_name(v), lv.c_str(), nullptr);
+        lang_char_set(lang_var_name(v), ll.c_str(), nullptr);
     }
-    char_set(DTA, lv.c_str(), nullptr);
-    char_set(DTA, ll.c_str(), nullptr);
+    lang_char_set(LANG_DTA, lv.c_str(), nullptr);
+    lang_char_set(LANG_DTA, ll.c_str(), nullptr);
 }
 
 void dm_lang_clear_live()
 {
     for (uint32_t v = 1; v <= ds_K; ++v) {
         ds_set_varlabel(v, "", nullptr);
-        memset(vl_slot(v), 0, DS_NAME_SIZE);
+        memset(lang_vl_slot(v), 0, DS_NAME_SIZE);
     }
     ds_set_datalabel("");
     ++vl_change_count;
@@ -265,15 +265,15 @@ bool dm_lang_vl_in_use(const char* lblname)
 {
     if (!lblname || !*lblname) return false;
     for (uint32_t v = 1; v <= ds_K; ++v)
-        if (strcmp(vl_slot(v), lblname) == 0) return true;
-    if (words(dm_char_ptr(DTA, LIST_KEY), 2).size() < 2) return false;
+        if (strcmp(lang_vl_slot(v), lblname) == 0) return true;
+    if (lang_words(dm_char_ptr(LANG_DTA, LANG_LIST_KEY), 2).size() < 2) return false;
     if (strlen(lblname) > static_cast<size_t>(DM_LANG_VLNAME_BYTES)) return false;
     char owner[DM_CHAR_NAME_SIZE], name[DM_CHAR_NAME_SIZE];
     const char* contents = nullptr;
     for (void* c = dm_char_next(nullptr, nullptr, owner, name, &contents); c;
          c = dm_char_next(c, nullptr, owner, name, &contents)) {
         if (strncmp(name, "_lang_l_", 8) != 0 || !contents) continue;
-        const std::vector<std::string> first = words(contents, 1);
+        const std::vector<std::string> first = lang_words(contents, 1);
         if (!first.empty() && first[0] == lblname) return true;
     }
     return false;

@@ -17,7 +17,7 @@
 namespace {
 
 // A message of the language subcommand in the error style, then its code.
-int32_t refuse(const std::string& text, int32_t rc)
+int32_t lang_refuse(const std::string& text, int32_t rc)
 {
     out_level_scope lvl(OUT_ERROR);
     out_text(text.c_str());
@@ -25,9 +25,9 @@ int32_t refuse(const std::string& text, int32_t rc)
 }
 
 // The code of a failed operation, with the message the store did not print.
-int32_t failed(int32_t rc)
+int32_t lang_failed(int32_t rc)
 {
-    if (rc == 1000) return refuse("cannot create new language; too many languages\n", 1000);
+    if (rc == 1000) return lang_refuse("cannot create new language; too many languages\n", 1000);
     if (rc == 1004) return rc;  // the store printed its own message
     return err_rc(rc);
 }
@@ -39,7 +39,7 @@ void say_now_current(const std::string& name)
 }
 
 // A {col} line: the text-style caption, then the command in the result style.
-int32_t col_line(const char* caption, const char* command)
+int32_t lang_col_line(const char* caption, const char* command)
 {
     {
         out_level_scope lvl(OUT_TEXT);
@@ -52,7 +52,7 @@ int32_t col_line(const char* caption, const char* command)
 int32_t list_languages()
 {
     res_r_clear();
-    if (int32_t rc = dm_lang_ensure()) return failed(rc);
+    if (int32_t rc = dm_lang_ensure()) return lang_failed(rc);
     const std::string current = dm_lang_current();
     const std::vector<std::string> names = dm_lang_list();
     {
@@ -90,15 +90,15 @@ int32_t list_languages()
             out_level_scope lvl(OUT_TEXT);
             out_ovtx("\n");
         }
-        col_line("{col 5}Currently set is:{col 37}", (". label language " + current + "\n\n").c_str());
-        col_line("{col 5}To select different language:{col 37}", ". label language <{it:name}>\n");
+        lang_col_line("{col 5}Currently set is:{col 37}", (". label language " + current + "\n\n").c_str());
+        lang_col_line("{col 5}To select different language:{col 37}", ". label language <{it:name}>\n");
     }
     {
         out_level_scope lvl(OUT_TEXT);
         out_ovtx("\n");
     }
-    col_line("{col 5}To create new language:{col 37}", ". label language <{it:name}>, new\n");
-    col_line("{col 5}To rename current language:{col 37}", ". label language <{it:name}>, rename\n");
+    lang_col_line("{col 5}To create new language:{col 37}", ". label language <{it:name}>, new\n");
+    lang_col_line("{col 5}To rename current language:{col 37}", ". label language <{it:name}>, rename\n");
 
     if (int32_t rc = res_r_post_scalar("k", RES_ORDINARY, static_cast<double>(names.size()))) return rc;
     if (int32_t rc = res_r_post_macro("language", current.c_str(), RES_ORDINARY)) return rc;
@@ -118,24 +118,24 @@ int32_t select_language(const std::string& name)
         out_text(" already current language)\n");
         return 0;
     }
-    if (!dm_lang_is_defined(name.c_str())) return refuse("language " + name + " not defined\n", 111);
-    if (int32_t rc = dm_lang_select(name.c_str())) return failed(rc);
+    if (!dm_lang_is_defined(name.c_str())) return lang_refuse("language " + name + " not defined\n", 111);
+    if (int32_t rc = dm_lang_select(name.c_str())) return lang_failed(rc);
     return 0;
 }
 
 int32_t new_language(const std::string& name, bool copy)
 {
-    if (dm_lang_is_defined(name.c_str())) return refuse("language " + name + " already exists\n", 110);
-    if (int32_t rc = dm_lang_new(name.c_str(), copy)) return failed(rc);
+    if (dm_lang_is_defined(name.c_str())) return lang_refuse("language " + name + " already exists\n", 110);
+    if (int32_t rc = dm_lang_new(name.c_str(), copy)) return lang_failed(rc);
     say_now_current(name);
     return 0;
 }
 
 int32_t rename_language(const std::string& name)
 {
-    if (dm_lang_is_defined(name.c_str())) return refuse("language " + name + " already exists\n", 110);
+    if (dm_lang_is_defined(name.c_str())) return lang_refuse("language " + name + " already exists\n", 110);
     const std::string old = dm_lang_current();
-    if (int32_t rc = dm_lang_rename(name.c_str())) return failed(rc);
+    if (int32_t rc = dm_lang_rename(name.c_str())) return lang_failed(rc);
     out_level_scope lvl(OUT_TEXT);
     out_text(("(language " + old + " renamed " + name + ")\n").c_str());
     return 0;
@@ -143,11 +143,11 @@ int32_t rename_language(const std::string& name)
 
 int32_t delete_language(const std::string& name)
 {
-    if (!dm_lang_is_defined(name.c_str())) return refuse("language " + name + " not defined\n", 111);
+    if (!dm_lang_is_defined(name.c_str())) return lang_refuse("language " + name + " not defined\n", 111);
     if (dm_lang_is_current(name.c_str()) && dm_lang_list().size() <= 1)
-        return refuse("language " + name + " is the only language defined; it may not be deleted\n", 119);
+        return lang_refuse("language " + name + " is the only language defined; it may not be deleted\n", 119);
     std::string now_current;
-    if (int32_t rc = dm_lang_delete(name.c_str(), &now_current)) return failed(rc);
+    if (int32_t rc = dm_lang_delete(name.c_str(), &now_current)) return lang_failed(rc);
     if (!now_current.empty()) say_now_current(now_current);
     return 0;
 }
@@ -175,10 +175,10 @@ int32_t label_language(tok_cursor* cur, syn_block* b)
     const int del = syn_opt_onoff(b, "delete", 6, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (is_new + rename + del > 1)
-        return refuse("options -delete-, -new-, and -rename- may be not be combined\n", 198);
-    if (copy && !is_new) refuse("option -copy- may only be specified with option -new-\n", 0);
+        return lang_refuse("options -delete-, -new-, and -rename- may be not be combined\n", 198);
+    if (copy && !is_new) lang_refuse("option -copy- may only be specified with option -new-\n", 0);
 
-    if (int32_t rc = dm_lang_ensure()) return failed(rc);
+    if (int32_t rc = dm_lang_ensure()) return lang_failed(rc);
     if (is_new) return new_language(name, copy != 0);
     if (rename) return rename_language(name);
     if (del) return delete_language(name);

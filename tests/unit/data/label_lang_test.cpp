@@ -10,6 +10,7 @@
 
 #include "core/alloc.h"
 #include "data/chars.h"
+#include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
 #include "data_fixture.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // Everything the languages keep: every characteristic, and the live labels.
-std::vector<std::string> state()
+std::vector<std::string> lang_state()
 {
     std::vector<std::string> out;
     char who[DM_CHAR_NAME_SIZE], name[DM_CHAR_NAME_SIZE];
@@ -38,9 +39,9 @@ std::vector<std::string> state()
 }
 
 // Puts the macro length back, and with it the characteristics' limit.
-struct macrolen_guard {
+struct lang_macrolen_guard {
     int32_t saved = macrolen;
-    ~macrolen_guard() { macrolen = saved; }
+    ~lang_macrolen_guard() { macrolen = saved; }
 };
 
 class LabelLang : public DataTest {
@@ -59,7 +60,7 @@ protected:
         ds_set_datalabel("");
         DataTest::TearDown();
     }
-    static void label(uint32_t v, const char* text, const char* set)
+    static void set_labels(uint32_t v, const char* text, const char* set)
     {
         ds_set_varlabel(v, text, nullptr);
         snprintf(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE, DS_NAME_SIZE, "%s", set);
@@ -79,13 +80,13 @@ TEST_F(LabelLang, AFailedOperationChangesNothing)
     const std::string long_label = "a label well past twenty bytes";
     const failure_case cases[] = {
         {"new, before any language is recorded",
-         [&] { label(1, long_label.c_str(), "yes"); },
+         [&] { set_labels(1, long_label.c_str(), "yes"); },
          [] { return dm_lang_new("fr", false); }},
         {"new, the second variable's label too long",
          [&] {
              ASSERT_EQ(dm_lang_ensure(), 0);
-             label(1, "short", "yes");
-             label(2, long_label.c_str(), "");
+             set_labels(1, "short", "yes");
+             set_labels(2, long_label.c_str(), "");
              ds_set_datalabel("data");
          },
          [] { return dm_lang_new("fr", false); }},
@@ -98,9 +99,9 @@ TEST_F(LabelLang, AFailedOperationChangesNothing)
         {"select",
          [&] {
              ASSERT_EQ(dm_lang_new("fr", false), 0);
-             label(1, "le nombre", "oui");
+             set_labels(1, "le nombre", "oui");
              ASSERT_EQ(dm_lang_select("default"), 0);
-             label(2, long_label.c_str(), "yes");
+             set_labels(2, long_label.c_str(), "yes");
          },
          [] { return dm_lang_select("fr"); }},
         {"rename, the list too long",
@@ -111,28 +112,28 @@ TEST_F(LabelLang, AFailedOperationChangesNothing)
         SCOPED_TRACE(c.what);
         dm_char_drop_all(nullptr);
         ds_set_datalabel("");
-        label(1, "", "");
-        label(2, "", "");
+        set_labels(1, "", "");
+        set_labels(2, "", "");
         c.setup();
-        const std::vector<std::string> before = state();
+        const std::vector<std::string> before = lang_state();
         {
-            macrolen_guard guard;
+            lang_macrolen_guard guard;
             macrolen = 20;
             output_capture capture;
             EXPECT_EQ(c.run(), 1004);
             EXPECT_TRUE(says(capture.text(), "characteristic contents too long"));
         }
-        EXPECT_EQ(state(), before);
+        EXPECT_EQ(lang_state(), before);
     }
 }
 
 TEST_F(LabelLang, TheLimitOfLanguagesLeavesEverythingAlone)
 {
     for (int i = 1; i < DM_LANG_MAX; ++i) ASSERT_EQ(dm_lang_new(("l" + std::to_string(i)).c_str(), true), 0) << i;
-    label(1, "kept", "yes");
-    const std::vector<std::string> before = state();
+    set_labels(1, "kept", "yes");
+    const std::vector<std::string> before = lang_state();
     EXPECT_EQ(dm_lang_new("one_more", false), 1000);
-    EXPECT_EQ(state(), before);
+    EXPECT_EQ(lang_state(), before);
 }
 
 TEST_F(LabelLang, ParkedSetsAreInUseOnlyWithSeveralLanguages)
@@ -158,8 +159,8 @@ TEST_F(LabelLang, ParkedSetsAreInUseOnlyWithSeveralLanguages)
     for (const in_use_case& c : cases) {
         SCOPED_TRACE(std::string(c.list ? c.list : "(no list)") + " / " + (c.parked ? c.parked : "-") + " / " + c.set);
         dm_char_drop_all(nullptr);
-        label(1, "", c.live);
-        label(2, "", "");
+        set_labels(1, "", c.live);
+        set_labels(2, "", "");
         if (c.list) ASSERT_EQ(dm_char_set("_dta", "_lang_list", c.list), 0);
         if (c.parked) ASSERT_EQ(dm_char_set("b", "_lang_l_fr", c.parked), 0);
         EXPECT_EQ(dm_lang_vl_in_use(c.set), c.in_use);
@@ -173,10 +174,10 @@ TEST_F(LabelLang, RestoredTextsBeyondTheirLimitsAreEmpty)
     ASSERT_EQ(dm_char_set("a", "_lang_l_fr", long_set.c_str()), 0);
     ASSERT_EQ(dm_char_set("b", "_lang_l_fr", std::string(DM_LANG_VLNAME_BYTES, 't').c_str()), 0);
     ASSERT_EQ(dm_char_set("_dta", "_lang_v_fr", long_data.c_str()), 0);
-    label(1, "old", "old");
-    label(2, "old", "old");
+    set_labels(1, "old", "old");
+    set_labels(2, "old", "old");
     dm_lang_unpark("fr");
-    const std::vector<std::string> live = state();
+    const std::vector<std::string> live = lang_state();
     EXPECT_NE(std::find(live.begin(), live.end(), "a values="), live.end());
     EXPECT_NE(std::find(live.begin(), live.end(), "b values=" + std::string(DM_LANG_VLNAME_BYTES, 't')), live.end());
     EXPECT_NE(std::find(live.begin(), live.end(), "a label="), live.end());
