@@ -18,6 +18,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/cmd/delims.h"
+#include "data/cmd/label_lang_cmd.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
 #include "interp/cmd_ctx.h"
@@ -483,5 +484,6 @@ int32_t cmd__label(cmd_ctx& ctx)
     if (tok_abbrev_match(w, "define", 2)) return label_define(cur, &ctx.syn);
     if (tok_abbrev_match(w, "copy", 4)) return label_copy(cur, &ctx.syn);
     if (tok_abbrev_match(w, "save", 4)) return label_save(cur, &ctx.syn);
+    if (tok_abbrev_match(w, "language", 4)) return label_language(cur, &ctx.syn);
     return err_rc(198);
 }

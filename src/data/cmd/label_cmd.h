@@ -11,6 +11,7 @@
 //   _label define lblname # "text" [# "text" ...] [, add modify replace nofix]
 //   _label copy lblname newname [, replace eclass]
 //   _label save [lblnames] using filename [, replace]
+//   _label language [name] [, new copy rename delete]   (label_lang_cmd.h)
 #pragma once
 #include <cstdint>
 

@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "data/chars.h"
 #include "data/dataset.h"
+#include "data/label_lang.h"
 #include "data/varnames.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
@@ -71,18 +72,7 @@ int32_t split_and_store(char* rec, int32_t L, int field, int subset, int merge)
 }
 
 // A set that no variable uses may still be named by a label language.
-bool vlabel_in_use(const char* name)
-{
-    if (dta_vlabel_in_use_by_var(name)) return true;
-    if (!dm_char_ptr("_dta", "_lang_list")) return false;
-    char owner[DM_CHAR_NAME_SIZE], cname[DM_CHAR_NAME_SIZE];
-    const char* contents = nullptr;
-    for (void* c = dm_char_next(nullptr, nullptr, owner, cname, &contents); c;
-         c = dm_char_next(c, nullptr, owner, cname, &contents)) {
-        if (strncmp(cname, "_lang_l_", 8) == 0 && contents && strcmp(contents, name) == 0) return true;
-    }
-    return false;
-}
+bool vlabel_in_use(const char* name) { return dta_vlabel_in_use_by_var(name) || dm_lang_vl_in_use(name); }
 
 int32_t msg_damaged_set(const char* name, const char* what)
 {
