@@ -15,16 +15,16 @@
 
 namespace {
 
-inline bool is_value(const strl_gso* v) { return v && !strl_is_status(v); }
+inline bool str_present(const strl_gso* v) { return v && !strl_is_status(v); }
 
 // The longest string a repeat builds: the longest any target holds (a strL
 // value). A longer result fails as exhausted memory would, before anything
 // is allocated.
-constexpr double STR_REPEAT_MAX = 2000000000.0;
+constexpr double STR_REPEAT_LIMIT = 2000000000.0;
 
 // A new value of the kind of s holding the bytes of s with f applied to each.
 template <typename F>
-strl_gso* map_bytes(const strl_gso* s, F f)
+strl_gso* str_map_bytes(const strl_gso* s, F f)
 {
     const expr_bytes x = expr_str_view(s);
     char* dst;
@@ -35,18 +35,18 @@ strl_gso* map_bytes(const strl_gso* s, F f)
 }
 
 // n bytes from p as a result of the kind of s: the empty result for none.
-strl_gso* part_of(const strl_gso* s, const char* p, int64_t n)
+strl_gso* str_part_of(const strl_gso* s, const char* p, int64_t n)
 {
     const bool binary = expr_str_is_binary(s);
     return n > 0 ? expr_str_make(binary, p, n) : expr_str_empty(binary);
 }
 
-inline char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-inline char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline char str_lower_byte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+inline char str_upper_byte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+inline bool str_is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The first occurrence of a needle wholly inside a haystack, or null.
-const char* find_bytes(const char* h, int64_t hn, const char* nd, int64_t nn)
+const char* str_find_bytes(const char* h, int64_t hn, const char* nd, int64_t nn)
 {
     if (nn > hn) return nullptr;
     return static_cast<const char*>(memmem(h, static_cast<size_t>(hn), nd, static_cast<size_t>(nn)));
@@ -63,13 +63,13 @@ expr_bytes expr_str_view(const strl_gso* s)
     return b;
 }
 
-bool expr_str_is_binary(const strl_gso* s) { return is_value(s) && s->type == STRL_BINARY; }
+bool expr_str_is_binary(const strl_gso* s) { return str_present(s) && s->type == STRL_BINARY; }
 
 strl_gso* expr_str_alloc(bool binary, int64_t len, char** dst)
 {
     if (len < 0) len = 0;
     strl_gso* r = binary ? strl_gso_new(STRL_BINARY, len, nullptr) : strl_gso_new(STRL_TEXT, len + 1, nullptr);
-    if (!is_value(r)) return nullptr;
+    if (!str_present(r)) return nullptr;
     *dst = const_cast<char*>(strl_gso_bytes(r));
     return r;
 }
@@ -86,7 +86,7 @@ strl_gso* expr_str_empty(bool binary)
 {
     if (binary) {
         strl_gso* r = strl_gso_new(STRL_BINARY, 0, nullptr);
-        return is_value(r) ? r : nullptr;
+        return str_present(r) ? r : nullptr;
     }
     return reinterpret_cast<strl_gso*>(strl_pool_get());
 }
@@ -111,7 +111,7 @@ expr_str_text::expr_str_text(const strl_gso* s)
 
 int expr_str_compare(const strl_gso* a, const strl_gso* b)
 {
-    if (is_value(a) && is_value(b) && a->type == STRL_POOLED && b->type == STRL_POOLED)
+    if (str_present(a) && str_present(b) && a->type == STRL_POOLED && b->type == STRL_POOLED)
         return std::strcmp(reinterpret_cast<const char*>(a) + 1, reinterpret_cast<const char*>(b) + 1);
     const expr_bytes x = expr_str_view(a), y = expr_str_view(b);
     const int64_t n = x.n < y.n ? x.n : y.n;
@@ -147,7 +147,7 @@ strl_gso* expr_str_repeat_core(const strl_gso* s, int32_t k)
     if (k < 0) k = 0;
     const expr_bytes x = expr_str_view(s);
     const bool binary = expr_str_is_binary(s);
-    if (static_cast<double>(x.n) * k > STR_REPEAT_MAX) return nullptr;
+    if (static_cast<double>(x.n) * k > STR_REPEAT_LIMIT) return nullptr;
     const int32_t size = expr_str_position(static_cast<double>(x.n) * k + (binary ? 0 : 1));
     const int64_t len = binary ? size : size - 1;
     char* dst;
@@ -175,15 +175,15 @@ strl_gso* expr_str_repeat_core(const strl_gso* s, int32_t k)
 
 // ---- Case, trimming, reversal ---------------------------------------------------------------
 
-strl_gso* expr_strlower(const strl_gso* s) { return map_bytes(s, lower); }
-strl_gso* expr_strupper(const strl_gso* s) { return map_bytes(s, upper); }
+strl_gso* expr_strlower(const strl_gso* s) { return str_map_bytes(s, str_lower_byte); }
+strl_gso* expr_strupper(const strl_gso* s) { return str_map_bytes(s, str_upper_byte); }
 
 strl_gso* expr_strltrim(const strl_gso* s)
 {
     const expr_bytes x = expr_str_view(s);
     int64_t b = 0;
     while (b < x.n && x.p[b] == ' ') ++b;
-    return part_of(s, x.p + b, x.n - b);
+    return str_part_of(s, x.p + b, x.n - b);
 }
 
 strl_gso* expr_strrtrim(const strl_gso* s)
@@ -191,7 +191,7 @@ strl_gso* expr_strrtrim(const strl_gso* s)
     const expr_bytes x = expr_str_view(s);
     int64_t e = x.n;
     while (e > 0 && x.p[e - 1] == ' ') --e;
-    return part_of(s, x.p, e);
+    return str_part_of(s, x.p, e);
 }
 
 strl_gso* expr_strtrim(const strl_gso* s)
@@ -200,7 +200,7 @@ strl_gso* expr_strtrim(const strl_gso* s)
     int64_t b = 0, e = x.n;
     while (b < e && x.p[b] == ' ') ++b;
     while (e > b && x.p[e - 1] == ' ') --e;
-    return part_of(s, x.p + b, e - b);
+    return str_part_of(s, x.p + b, e - b);
 }
 
 strl_gso* expr_stritrim(const strl_gso* s)
@@ -243,18 +243,18 @@ strl_gso* expr_str_copy(const strl_gso* s)
 strl_gso* expr_strsubdp(strl_gso* s)
 {
     if (!set_dp_comma) return s;
-    return map_bytes(s, [](char c) { return c == '.' ? ',' : c; });
+    return str_map_bytes(s, [](char c) { return c == '.' ? ',' : c; });
 }
 
 int expr_strlower_ascii(char* s)
 {
-    for (; *s; ++s) *s = lower(*s);
+    for (; *s; ++s) *s = str_lower_byte(*s);
     return 0;
 }
 
 int expr_strupper_ascii(char* s)
 {
-    for (; *s; ++s) *s = upper(*s);
+    for (; *s; ++s) *s = str_upper_byte(*s);
     return 0;
 }
 
@@ -262,9 +262,9 @@ void expr_strproper_ascii(char* s, int64_t n)
 {
     int64_t end = 0;
     while (end < n && s[end]) ++end;
-    for (int64_t i = 0; i < end; ++i) s[i] = lower(s[i]);
+    for (int64_t i = 0; i < end; ++i) s[i] = str_lower_byte(s[i]);
     for (int64_t i = 0; i < end; ++i)
-        if (s[i] >= 'a' && s[i] <= 'z' && (i == 0 || !is_letter(s[i - 1]))) s[i] = upper(s[i]);
+        if (s[i] >= 'a' && s[i] <= 'z' && (i == 0 || !str_is_letter(s[i - 1]))) s[i] = str_upper_byte(s[i]);
 }
 
 void expr_stritrim_cstr(char* s)
@@ -323,12 +323,12 @@ const char* expr_str_cview(const strl_gso* s, bool* must_free)
 namespace {
 
 // The kept prefix of a display copy: bytes kept, and whether ".." follows.
-struct trunc_plan {
+struct str_trunc_plan {
     int64_t keep;
     bool cut;
 };
 
-trunc_plan plan_bytes(const expr_bytes& x, int64_t width)
+str_trunc_plan str_plan_bytes(const expr_bytes& x, int64_t width)
 {
     int64_t count = 0, i = 0;
     while (i < x.n && (count < width - 2 || x.n - i <= 2)) {
@@ -342,7 +342,7 @@ trunc_plan plan_bytes(const expr_bytes& x, int64_t width)
 }
 
 // Display columns of n bytes, a NUL counting two columns.
-int64_t columns_of(const char* p, int64_t n)
+int64_t str_columns_of(const char* p, int64_t n)
 {
     int64_t cols = 0, from = 0;
     for (int64_t i = 0; i <= n; ++i) {
@@ -355,25 +355,25 @@ int64_t columns_of(const char* p, int64_t n)
     return cols;
 }
 
-trunc_plan plan_columns(const expr_bytes& x, int64_t width)
+str_trunc_plan str_plan_columns(const expr_bytes& x, int64_t width)
 {
-    if (columns_of(x.p, x.n) <= width) return {x.n, false};
+    if (str_columns_of(x.p, x.n) <= width) return {x.n, false};
     // The longest whole-character prefix within width - 2 columns.
     int64_t cols = 0, i = 0, keep = -1;
     while (i < x.n) {
         int64_t next = i + 1;
         while (next < x.n && (static_cast<unsigned char>(x.p[next]) & 0xC0) == 0x80) ++next;
-        const int64_t c = columns_of(x.p + i, next - i);
+        const int64_t c = str_columns_of(x.p + i, next - i);
         if (cols + c > width - 2) break;
         cols += c;
         i = next;
         keep = i;
     }
-    if (keep < 0) return plan_bytes(x, width);
+    if (keep < 0) return str_plan_bytes(x, width);
     return {keep, true};
 }
 
-int64_t shown_length(const expr_bytes& x, const trunc_plan& p)
+int64_t str_shown_length(const expr_bytes& x, const str_trunc_plan& p)
 {
     int64_t n = p.keep;
     for (int64_t i = 0; i < p.keep; ++i)
@@ -381,21 +381,21 @@ int64_t shown_length(const expr_bytes& x, const trunc_plan& p)
     return n + (p.cut ? 2 : 0);
 }
 
-trunc_plan plan(const strl_gso* s, int64_t width, int byte_mode)
+str_trunc_plan str_plan(const strl_gso* s, int64_t width, int byte_mode)
 {
     if (width < 3) width = 3;
     if (width > 2147483644) width = 2147483644;
     const expr_bytes x = expr_str_view(s);
-    return byte_mode ? plan_bytes(x, width) : plan_columns(x, width);
+    return byte_mode ? str_plan_bytes(x, width) : str_plan_columns(x, width);
 }
 
-strl_gso* display_copy(const strl_gso* s, int64_t width, int byte_mode)
+strl_gso* str_display_copy(const strl_gso* s, int64_t width, int byte_mode)
 {
     const expr_bytes x = expr_str_view(s);
-    const trunc_plan p = plan(s, width, byte_mode);
-    const int64_t len = shown_length(x, p);
+    const str_trunc_plan p = str_plan(s, width, byte_mode);
+    const int64_t len = str_shown_length(x, p);
     auto* r = strl_gso_new(STRL_TEXT, len + 1, nullptr);
-    if (!is_value(r)) return nullptr;
+    if (!str_present(r)) return nullptr;
     char* dst = const_cast<char*>(strl_gso_bytes(r));
     int64_t o = 0;
     for (int64_t i = 0; i < p.keep; ++i) {
@@ -417,24 +417,24 @@ strl_gso* display_copy(const strl_gso* s, int64_t width, int byte_mode)
 
 int expr_str_display_trunc(strl_gso** result, const strl_gso* s, int width, int, int byte_mode)
 {
-    if (is_value(s) && s->type != STRL_POOLED && s->storlen < 0) {
+    if (str_present(s) && s->type != STRL_POOLED && s->storlen < 0) {
         *result = strl_empty;
         return 1;
     }
-    if (strl_gso* r = display_copy(s, width, byte_mode)) {
+    if (strl_gso* r = str_display_copy(s, width, byte_mode)) {
         *result = r;
         return 0;
     }
-    strl_gso* r = display_copy(s, width < 80 ? width : 80, byte_mode);
+    strl_gso* r = str_display_copy(s, width < 80 ? width : 80, byte_mode);
     *result = r ? r : strl_empty;
     return 1;
 }
 
 int expr_str_display_trunc_size(const strl_gso* s, int width, int, int* size, int byte_mode)
 {
-    if (is_value(s) && s->type != STRL_POOLED && s->storlen < 0) return 1;
-    const trunc_plan p = plan(s, width, byte_mode);
-    *size = static_cast<int>(shown_length(expr_str_view(s), p));
+    if (str_present(s) && s->type != STRL_POOLED && s->storlen < 0) return 1;
+    const str_trunc_plan p = str_plan(s, width, byte_mode);
+    *size = static_cast<int>(str_shown_length(expr_str_view(s), p));
     return 0;
 }
 
@@ -453,11 +453,11 @@ strl_gso* expr_substr_core(const strl_gso* s, int32_t start, int32_t len)
     int64_t b = start;
     if (b < 0) {
         b = L + 1 + b;
-        if (b <= 0) return part_of(s, x.p, 0);
+        if (b <= 0) return str_part_of(s, x.p, 0);
     }
-    if (b == 0 || b > L) return part_of(s, x.p, 0);
+    if (b == 0 || b > L) return str_part_of(s, x.p, 0);
     const int64_t avail = L - b + 1;
-    return part_of(s, x.p + b - 1, len < avail ? len : avail);
+    return str_part_of(s, x.p + b - 1, len < avail ? len : avail);
 }
 
 int32_t expr_strpos(const strl_gso* s1, const strl_gso* s2)
@@ -465,7 +465,7 @@ int32_t expr_strpos(const strl_gso* s1, const strl_gso* s2)
     const expr_bytes h = expr_str_view(s1), nd = expr_str_view(s2);
     if (h.n == 0) return 0;
     if (nd.n == 0) return 1;
-    const char* at = find_bytes(h.p, h.n, nd.p, nd.n);
+    const char* at = str_find_bytes(h.p, h.n, nd.p, nd.n);
     return at ? static_cast<int32_t>(at - h.p + 1) : 0;
 }
 
@@ -497,7 +497,7 @@ namespace {
 // replacements; with out, the result is written there too. In word mode
 // the byte before an occurrence is the last byte of the result so far
 // (after a replacement, the last byte of the replacement).
-int64_t substitute(const expr_bytes& s, const expr_bytes& from, const expr_bytes& to, bool word, int32_t limit,
+int64_t str_substitute(const expr_bytes& s, const expr_bytes& from, const expr_bytes& to, bool word, int32_t limit,
                    char* out, int32_t* count)
 {
     int64_t o = 0, i = 0;
@@ -531,7 +531,7 @@ strl_gso* expr_subinstr(strl_gso* s, const strl_gso* from, const strl_gso* to, i
     if (f.n == 0 || n < 0) return s;
     const int32_t limit = mv_is_missing(n) ? INT32_MAX : expr_str_position(n);
     int32_t count;
-    const int64_t len = substitute(x, f, t, word_mode != 0, limit, nullptr, &count);
+    const int64_t len = str_substitute(x, f, t, word_mode != 0, limit, nullptr, &count);
     if (count == 0) return s;
     const bool binary = expr_str_is_binary(s) || expr_str_is_binary(to);
     if (len == 0) return expr_str_empty(expr_str_is_binary(s));
@@ -539,16 +539,16 @@ strl_gso* expr_subinstr(strl_gso* s, const strl_gso* from, const strl_gso* to, i
     char* dst;
     strl_gso* r = expr_str_alloc(binary, len, &dst);
     if (!r) return nullptr;
-    substitute(x, f, t, word_mode != 0, limit, dst, &count);
+    str_substitute(x, f, t, word_mode != 0, limit, dst, &count);
     return r;
 }
 
 strl_gso* expr_word(const strl_gso* s, double n)
 {
     const expr_bytes x = expr_str_view(s);
-    if (mv_is_missing(n)) return part_of(s, x.p, 0);
+    if (mv_is_missing(n)) return str_part_of(s, x.p, 0);
     const int32_t k = num_double_to_long(n);
-    if (k == 0 || k >= 2147483621) return part_of(s, x.p, 0);
+    if (k == 0 || k >= 2147483621) return str_part_of(s, x.p, 0);
     if (k > 0) {
         int32_t seen = 0;
         int64_t i = 0;
@@ -557,7 +557,7 @@ strl_gso* expr_word(const strl_gso* s, double n)
             if (i == x.n) break;
             const int64_t b = i;
             while (i < x.n && x.p[i] != ' ') ++i;
-            if (++seen == k) return part_of(s, x.p + b, i - b);
+            if (++seen == k) return str_part_of(s, x.p + b, i - b);
         }
     } else {
         const int64_t want = -static_cast<int64_t>(k);
@@ -567,10 +567,10 @@ strl_gso* expr_word(const strl_gso* s, double n)
             if (i == 0) break;
             const int64_t e = i;
             while (i > 0 && x.p[i - 1] != ' ') --i;
-            if (++seen == want) return part_of(s, x.p + i, e - i);
+            if (++seen == want) return str_part_of(s, x.p + i, e - i);
         }
     }
-    return part_of(s, x.p, 0);
+    return str_part_of(s, x.p, 0);
 }
 
 double expr_wordcount(const strl_gso* s)
@@ -636,7 +636,7 @@ strl_gso* expr_plural_core(int mode, strl_gso* s, strl_gso* form)
     if (f.n > 0 && f.p[0] == '-') {
         const int64_t e = f.n - 1;
         if (e > 0 && e <= x.n && std::memcmp(x.p + x.n - e, f.p + 1, static_cast<size_t>(e)) == 0)
-            return part_of(s, x.p, x.n - e);
+            return str_part_of(s, x.p, x.n - e);
         return s;
     }
     return form;
@@ -649,8 +649,8 @@ void expr_soundex_code(char* s, int nara_flag)
     int written = 0;
     char prev = 0;
     for (const char* p = s; *p && written < 4; ++p) {
-        if (!is_letter(*p)) continue;
-        const char c = upper(*p);
+        if (!str_is_letter(*p)) continue;
+        const char c = str_upper_byte(*p);
         const char code = codes[c - 'A'];
         if (written == 0) {
             out[written++] = c;

@@ -11,8 +11,8 @@
 
 namespace {
 
-const double INF = std::numeric_limits<double>::infinity();
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double POS_INF = std::numeric_limits<double>::infinity();
+const double QNAN = std::numeric_limits<double>::quiet_NaN();
 const float FLOAT_DOT = std::bit_cast<float>(0x7F000000u);
 
 bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
@@ -106,9 +106,9 @@ TEST(NumConvert, DoubleToIntegerTypesAtEveryBoundary)
         {mv_ext(26), 127, 32767, 2147483647},
         {-MV_SYS, 101, 32741, 2147483621},
         {std::bit_cast<double>(MV_BITS | 27ULL << 40), 101, 32741, 2147483621},
-        {INF, 101, 32741, 2147483621},
-        {-INF, 101, 32741, 2147483621},
-        {NaN, 101, 32741, 2147483621},
+        {POS_INF, 101, 32741, 2147483621},
+        {-POS_INF, 101, 32741, 2147483621},
+        {QNAN, 101, 32741, 2147483621},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(num_double_to_byte(c.x), static_cast<int8_t>(c.byte_code)) << c.x;
@@ -159,8 +159,8 @@ TEST(NumConvert, DoubleToFloat)
         {-0x1.fffffep126, -0x1.fffffep126f, 0},
         {0x1p127, FLOAT_DOT, 1},
         {-1e300, FLOAT_DOT, 1},
-        {INF, FLOAT_DOT, 1},
-        {NaN, FLOAT_DOT, 1},
+        {POS_INF, FLOAT_DOT, 1},
+        {QNAN, FLOAT_DOT, 1},
         {MV_SYS, FLOAT_DOT, 1},
         {mv_ext(26), float_mv(26), 1},
         {-mv_ext(1), float_mv(1), 1},
@@ -187,7 +187,7 @@ TEST(NumConvert, FloatToDouble)
     const float neg_dot = -FLOAT_DOT, big = 0x1.fffffep126f, inf = std::numeric_limits<float>::infinity();
     EXPECT_TRUE(same_bits(num_float_to_double(&neg_dot), MV_SYS));
     EXPECT_EQ(num_float_to_double(&big), 0x1.fffffep126);
-    EXPECT_EQ(num_float_to_double(&inf), INF);
+    EXPECT_EQ(num_float_to_double(&inf), POS_INF);
 }
 
 }  // namespace
