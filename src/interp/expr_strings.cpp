@@ -56,13 +56,6 @@ const char* str_find_bytes(const char* h, int64_t hn, const char* nd, int64_t nn
 
 // ---- Operands -----------------------------------------------------------------------------
 
-expr_bytes expr_str_view(const strl_gso* s)
-{
-    expr_bytes b;
-    b.p = strl_gso_text(s, &b.n);
-    return b;
-}
-
 bool expr_str_is_binary(const strl_gso* s) { return str_present(s) && s->type == STRL_BINARY; }
 
 strl_gso* expr_str_alloc(bool binary, int64_t len, char** dst)

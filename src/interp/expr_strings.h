@@ -18,8 +18,9 @@
 // pool is warm. A null result means memory ran out. Kernels never print.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
-struct strl_gso;
+#include "data/strl.h"
 
 // ---- Operands (shared by every string family) -----------------------------------------
 
@@ -28,7 +29,18 @@ struct expr_bytes {
     int64_t n;
 };
 // The bytes of an operand, without copying; "" and 0 for null or tagged.
-expr_bytes expr_str_view(const strl_gso* s);
+// A pooled block, the common case, is read here without a call.
+inline expr_bytes expr_str_view(const strl_gso* s)
+{
+    expr_bytes b;
+    if (s && !strl_is_status(s) && s->type == STRL_POOLED) {
+        b.p = reinterpret_cast<const char*>(s) + 1;
+        b.n = static_cast<int64_t>(strnlen(b.p, 2046));
+    } else {
+        b.p = strl_gso_text(s, &b.n);
+    }
+    return b;
+}
 bool expr_str_is_binary(const strl_gso* s);
 // A new value of len bytes, its contents left for the caller to write at
 // *dst (a text gets its NUL); null when memory runs out.
