@@ -16,6 +16,7 @@
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "interp/dispatch.h"
+#include "interp/expr_strings.h"
 #include "interp/syntax.h"
 #include "numeric/elementary.h"
 
@@ -175,97 +176,6 @@ inline bytes_view view_of(const strl_gso* v)
     bytes_view b;
     b.p = strl_gso_text(v, &b.n);
     return b;
-}
-
-inline bool is_binary(const strl_gso* v) { return is_value(v) && v->type == STRL_BINARY; }
-
-// Bytewise order: memcmp over the shorter length, a proper prefix first.
-[[gnu::noinline]] int str_compare(const strl_gso* a, const strl_gso* b)
-{
-    if (is_value(a) && is_value(b) && a->type == STRL_POOLED && b->type == STRL_POOLED)
-        return std::strcmp(reinterpret_cast<const char*>(a) + 1, reinterpret_cast<const char*>(b) + 1);
-    const bytes_view x = view_of(a), y = view_of(b);
-    const int64_t n = x.n < y.n ? x.n : y.n;
-    if (n > 0) {
-        if (const int c = std::memcmp(x.p, y.p, static_cast<size_t>(n))) return c;
-    }
-    return x.n < y.n ? -1 : (x.n > y.n ? 1 : 0);
-}
-
-// A new value of len bytes (plus the NUL of a text), contents unset; a
-// short text comes from the block pool.
-[[gnu::noinline]] strl_gso* new_value(bool binary, int64_t len, char** dst)
-{
-    strl_gso* r = binary ? strl_gso_new(STRL_BINARY, len, nullptr) : strl_gso_new(STRL_TEXT, len + 1, nullptr);
-    if (!r || strl_is_status(r)) return nullptr;
-    *dst = const_cast<char*>(strl_gso_bytes(r));
-    return r;
-}
-
-// a followed by b; an empty operand gives the other operand itself.
-[[gnu::noinline]] strl_gso* str_concat(strl_gso* a, strl_gso* b)
-{
-    const bytes_view x = view_of(a);
-    bytes_view y = view_of(b);
-    if (x.n == 0) return b;
-    if (y.n == 0) return a;
-    if (x.n + y.n > INT32_MAX) y.n = INT32_MAX - x.n;
-    const bool binary = is_binary(a) || is_binary(b);
-    char* dst;
-    strl_gso* r = new_value(binary, x.n + y.n, &dst);
-    if (!r) return nullptr;
-    std::memcpy(dst, x.p, static_cast<size_t>(x.n));
-    if (y.n > 0) std::memcpy(dst + x.n, y.p, static_cast<size_t>(y.n));
-    return r;
-}
-
-// A count argument as a 32-bit integer: clamped, truncated toward zero.
-inline int32_t position_of(double x)
-{
-    if (missing(x) || std::isnan(x)) return INT32_MAX;
-    if (x < -2147483648.0) return INT32_MIN;
-    if (x > 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(x);
-}
-
-// The longest string a repeat builds: the longest any target holds (a strL
-// value). A longer result fails as exhausted memory would, before anything is
-// allocated.
-constexpr double STR_REPEAT_MAX = 2000000000.0;
-
-// s repeated n times (a missing or negative n: none); the kind follows s.
-// The copies double what is written so far, and Break is polled between
-// the large ones. Null on failure (memory, a result too long, or Break).
-[[gnu::noinline]] strl_gso* str_repeat(const strl_gso* s, double n)
-{
-    int32_t k = missing(n) ? 0 : position_of(n);
-    if (k < 0) k = 0;
-    const bytes_view x = view_of(s);
-    const bool binary = is_binary(s);
-    if (static_cast<double>(x.n) * k > STR_REPEAT_MAX) return nullptr;
-    const int32_t size = position_of(static_cast<double>(x.n) * k + (binary ? 0 : 1));
-    const int64_t len = binary ? size : size - 1;
-    char* dst;
-    strl_gso* r = new_value(binary, len, &dst);
-    if (!r) return nullptr;
-    if (x.n > 0 && len > 0) {
-        int64_t at = x.n < len ? x.n : len;
-        std::memcpy(dst, x.p, static_cast<size_t>(at));
-        while (at < len) {
-            // at is a whole number of copies, so the text so far repeats on.
-            const int64_t step = at < len - at ? at : len - at;
-            std::memcpy(dst + at, dst, static_cast<size_t>(step));
-            at += step;
-            if (step >= (int64_t{1} << 20)) {
-                util_poll_events();
-                if (break_flag) {
-                    strl_gso_release(r);
-                    return nullptr;
-                }
-            }
-        }
-    }
-    return r;
 }
 
 // A fresh short-string block holding text (at most 2046 bytes), or null.
@@ -638,7 +548,7 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
         case OP_SEQ: case OP_SGE: case OP_SLE: case OP_SLT: case OP_SGT: case OP_SNE: {
             strl_gso* b = *--m.str;
             strl_gso* a = *--m.str;
-            const int c = str_compare(a, b);
+            const int c = expr_str_compare(a, b);
             strl_gso_release(a);
             strl_gso_release(b);
             bool r;
@@ -656,7 +566,7 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
         case OP_SCAT: {
             strl_gso* a = m.str[-2];
             strl_gso* b = m.str[-1];
-            strl_gso* r = str_concat(a, b);
+            strl_gso* r = expr_str_concat(a, b);
             if (!r) {
                 rc = 1;
                 goto fail;
@@ -669,7 +579,7 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
         }
         case OP_SREP: {
             strl_gso* s = m.str[-1];
-            strl_gso* r = str_repeat(s, *--sp);
+            strl_gso* r = expr_str_repeat(s, *--sp);
             if (!r) {
                 rc = 1;
                 goto fail;

@@ -19,6 +19,7 @@
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/expr_ops_dates.h"
+#include "interp/expr_ops_strings.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/varlist.h"
@@ -101,6 +102,7 @@ void interp_install()
 {
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
     expr_dates_install();
+    expr_strings_install();
     by_install_functions();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;

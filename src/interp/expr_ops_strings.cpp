@@ -1,0 +1,250 @@
+#include "interp/expr_ops_strings.h"
+
+#include <cstring>
+
+#include "core/fmt.h"
+#include "core/missing.h"
+#include "core/numparse.h"
+#include "core/settings.h"
+#include "core/strutil.h"
+#include "data/strl.h"
+#include "interp/expr_eval.h"
+#include "interp/expr_strings.h"
+
+namespace {
+
+// Pops the top nstr strings, releasing each one that is not r, and pushes
+// r (null: memory ran out, and the run fails with 1).
+int32_t str_put_string(expr_machine* m, int nstr, strl_gso* r)
+{
+    if (!r) return 1;
+    for (int k = 1; k <= nstr; ++k)
+        if (m->str[-k] != r) strl_gso_release(m->str[-k]);
+    m->str -= nstr;
+    *m->str++ = r;
+    return 0;
+}
+
+// Pops the top nstr strings (released) and nnum numbers, and pushes x.
+int32_t str_put_number(expr_machine* m, int nstr, int nnum, double x)
+{
+    for (int k = 1; k <= nstr; ++k) strl_gso_release(m->str[-k]);
+    m->str -= nstr;
+    m->num -= nnum;
+    *m->num++ = x;
+    return 0;
+}
+
+// A fresh short-string block holding at most 2045 bytes of text.
+strl_gso* str_block_of(const char* text)
+{
+    size_t n = std::strlen(text);
+    if (n > 2045) n = 2045;
+    return expr_str_make(false, text, static_cast<int64_t>(n));
+}
+
+// ---- string -> string
+
+template <strl_gso* (*K)(const strl_gso*)>
+int32_t str_unary(expr_machine* m)
+{
+    return str_put_string(m, 1, K(m->str[-1]));
+}
+
+int32_t str_subdp(expr_machine* m) { return str_put_string(m, 1, expr_strsubdp(m->str[-1])); }
+
+// proper(): a pooled block on the stack belongs to this run and is changed
+// in place; a long value may be shared (a literal, a cell) and is copied.
+int32_t str_proper(expr_machine* m)
+{
+    strl_gso* s = m->str[-1];
+    if (!s || strl_is_status(s)) s = expr_str_empty(false);
+    else if (s->type != STRL_POOLED) s = expr_str_copy(s);
+    if (!s) return 1;
+    const expr_bytes x = expr_str_view(s);
+    expr_strproper_ascii(const_cast<char*>(x.p), x.n);
+    return str_put_string(m, 1, s);
+}
+
+// A function of the text cut to 2047 bytes, changed in place and returned
+// in a fresh block.
+template <void (*K)(char*)>
+int32_t str_in_place(expr_machine* m)
+{
+    expr_str_text t(m->str[-1]);
+    K(t.text);
+    return str_put_string(m, 1, str_block_of(t.text));
+}
+
+// ---- string -> number
+
+int32_t str_length(expr_machine* m) { return str_put_number(m, 1, 0, static_cast<double>(expr_str_view(m->str[-1]).n)); }
+
+int32_t str_real(expr_machine* m)
+{
+    expr_str_text t(m->str[-1]);
+    double x;
+    if (syn_str_to_num(str_trim(t.text), &x, 1)) x = MV_SYS;
+    return str_put_number(m, 1, 0, x);
+}
+
+int32_t str_wordcount(expr_machine* m) { return str_put_number(m, 1, 0, expr_wordcount(m->str[-1])); }
+
+int32_t str_fmtwidth(expr_machine* m)
+{
+    expr_str_text t(m->str[-1]);
+    const int w = syn_fmt_width(t.text);
+    return str_put_number(m, 1, 0, w < 0 ? MV_SYS : w);
+}
+
+template <int32_t (*K)(const strl_gso*, const strl_gso*)>
+int32_t str_search(expr_machine* m)
+{
+    return str_put_number(m, 2, 0, K(m->str[-1], m->str[-2]));
+}
+
+// ---- with numbers
+
+// string(n) and string(n, fmt): rendered with the decimal point a period
+// whatever the dp setting, leading blanks dropped.
+int32_t str_string_of(expr_machine* m)
+{
+    const int nargs = expr_operand(m);
+    const double x = m->num[-1];
+    char fmt[FMT_TEXT_MAX + 2] = "%9.0g";
+    if (nargs == 2) {
+        const expr_bytes f = expr_str_view(m->str[-1]);
+        const bool fits = f.n <= FMT_TEXT_MAX;
+        if (fits) {
+            std::memcpy(fmt, f.p, static_cast<size_t>(f.n));
+            fmt[f.n] = 0;
+        }
+        if (!fits || syn_fmt_parse(fmt, FMT_ALLOW_NUMERIC, nullptr)) {
+            --m->num;
+            return str_put_string(m, 1, expr_str_empty(false));
+        }
+    }
+    const uint8_t dp = set_dp_comma;
+    set_dp_comma = 0;
+    const char* text = fmt_num(fmt, x);
+    set_dp_comma = dp;
+    while (*text == ' ') ++text;
+    strl_gso* r = str_block_of(text);
+    --m->num;
+    if (nargs == 2) return str_put_string(m, 1, r);
+    return str_put_string(m, 0, r);
+}
+
+// substr(s, n1, n2)
+int32_t str_substr(expr_machine* m)
+{
+    strl_gso* r = expr_substr(m->str[-1], m->num[-1], m->num[-2]);
+    m->num -= 2;
+    return str_put_string(m, 1, r);
+}
+
+// subinstr(s, from, to, n) and subinword()
+template <int Word>
+int32_t str_subin(expr_machine* m)
+{
+    strl_gso* r = expr_subinstr(m->str[-1], m->str[-2], m->str[-3], Word, m->num[-1]);
+    --m->num;
+    return str_put_string(m, 3, r);
+}
+
+// word(s, n)
+int32_t str_word(expr_machine* m)
+{
+    strl_gso* r = expr_word(m->str[-1], m->num[-1]);
+    --m->num;
+    return str_put_string(m, 1, r);
+}
+
+// abbrev(s, n)
+int32_t str_abbrev(expr_machine* m)
+{
+    expr_str_text t(m->str[-1]);
+    expr_abbrev(t.text, m->num[-1]);
+    --m->num;
+    return str_put_string(m, 1, str_block_of(t.text));
+}
+
+// plural(n, s) and plural(n, s, form)
+template <bool Form>
+int32_t str_plural(expr_machine* m)
+{
+    strl_gso* r = expr_plural(m->str[-1], Form ? m->str[-2] : nullptr, m->num[-1]);
+    --m->num;
+    return str_put_string(m, Form ? 2 : 1, r);
+}
+
+// strtoname(s) and strtoname(s, p)
+template <bool Flag>
+int32_t str_strtoname(expr_machine* m)
+{
+    int flag = 1;
+    if (Flag) flag = expr_str_position(*--m->num);
+    expr_str_text t(m->str[-1]);
+    expr_strtoname_core(t.text, flag);
+    return str_put_string(m, 1, str_block_of(t.text));
+}
+
+// char(n): the byte n; from version 13 char(0) is a one-byte binary value.
+int32_t str_char_of(expr_machine* m)
+{
+    const double n = *--m->num;
+    strl_gso* r;
+    if (set_version >= 1300 && n == 0) {
+        const char zero = 0;
+        r = expr_str_make(true, &zero, 1);
+    } else {
+        char text[2] = {0, 0};
+        if (n >= 1 && n < 256) text[0] = static_cast<char>(static_cast<int>(n));
+        r = str_block_of(text);
+    }
+    return str_put_string(m, 0, r);
+}
+
+struct str_binding {
+    int opcode;
+    expr_handler fn;
+};
+
+constexpr str_binding STR_BINDINGS[] = {
+    {24, str_length},
+    {25, str_real},
+    {27, str_search<expr_strpos>},
+    {28, str_string_of},
+    {29, str_substr},
+    {30, str_unary<expr_strlower>},
+    {31, str_unary<expr_strupper>},
+    {32, str_unary<expr_strltrim>},
+    {33, str_unary<expr_strrtrim>},
+    {34, str_unary<expr_strtrim>},
+    {252, str_unary<expr_stritrim>},
+    {175, str_unary<expr_strreverse>},
+    {176, str_subin<0>},
+    {177, str_subin<1>},
+    {183, str_abbrev},
+    {202, str_plural<false>},
+    {203, str_plural<true>},
+    {205, str_char_of},
+    {213, str_word},
+    {214, str_wordcount},
+    {242, str_proper},
+    {244, str_search<expr_indexnot>},
+    {251, str_subdp},
+    {323, str_fmtwidth},
+    {364, str_in_place<expr_soundex>},
+    {365, str_in_place<expr_soundex_nara>},
+    {366, str_strtoname<true>},
+    {367, str_strtoname<false>},
+    {427, str_search<expr_strrpos>},
+};
+
+}  // namespace
+
+void expr_strings_install()
+{
+    for (const str_binding& b : STR_BINDINGS) expr_set_handler(b.opcode, b.fn);
+}
