@@ -21,7 +21,7 @@
 #include "data/strl.h"
 #include "interp/expr_eval.h"
 
-namespace {
+namespace files_impl {
 
 constexpr int NAME_SIZE = 5287;   // a file name keeps at most 5286 bytes
 constexpr int32_t CHUNK = 16384;  // bytes moved by one transfer
@@ -79,13 +79,11 @@ bool transfer(Io io, int fd, Buf* p, int64_t n)
     return true;
 }
 
-}  // namespace
-
 // ---- Kernels -------------------------------------------------------------------------
 
 // The whole file as a binary value; the error text when it cannot be read;
 // null when memory runs out.
-strl_gso* expr_fileread(const strl_gso* filename)
+strl_gso* fileread(const strl_gso* filename)
 {
     file_name name(filename);
     descriptor d{file_open(name.text, FO_QUIET, nullptr)};
@@ -109,7 +107,7 @@ strl_gso* expr_fileread(const strl_gso* filename)
 // Writes the bytes of s (a text without its NUL): mode 0 creates the file
 // and refuses an existing one, 1 creates or replaces it, 2 appends to it.
 // The file's new length, or minus the return code of the failure.
-int32_t expr_filewrite(const strl_gso* filename, const strl_gso* s, int mode)
+int32_t filewrite(const strl_gso* filename, const strl_gso* s, int mode)
 {
     file_name name(filename);
     int64_t n;
@@ -144,7 +142,7 @@ int32_t expr_filewrite(const strl_gso* filename, const strl_gso* s, int mode)
 }
 
 // 1 for a file that exists and is not a folder; URLs are not fetched.
-int expr_fileexists(const strl_gso* filename)
+int fileexists(const strl_gso* filename)
 {
     file_name name(filename);
     char path[NAME_SIZE];
@@ -155,7 +153,7 @@ int expr_fileexists(const strl_gso* filename)
 }
 
 // The return code inside an error text of fileread(), else 0.
-int32_t expr_filereaderror(const strl_gso* s)
+int32_t filereaderror(const strl_gso* s)
 {
     int64_t n;
     const char* p = strl_gso_text(s, &n);
@@ -169,13 +167,11 @@ int32_t expr_filereaderror(const strl_gso* s)
     return v;
 }
 
-namespace {
-
 // ---- Handlers -------------------------------------------------------------------------
 
 int32_t op_fileread(expr_machine* m)
 {
-    strl_gso* r = expr_fileread(m->str[-1]);
+    strl_gso* r = fileread(m->str[-1]);
     if (!r) return 1;
     strl_gso_release(m->str[-1]);
     m->str[-1] = r;
@@ -191,7 +187,7 @@ int32_t op_filewrite(expr_machine* m)
         const double x = *--m->num;
         mode = x == 1 ? 1 : (x == 2 ? 2 : 0);
     }
-    const double r = expr_filewrite(m->str[-1], m->str[-2], mode);
+    const double r = filewrite(m->str[-1], m->str[-2], mode);
     strl_gso_release(*--m->str);
     strl_gso_release(*--m->str);
     *m->num++ = r;
@@ -207,15 +203,21 @@ int32_t op_string_to_number(expr_machine* m)
     return 0;
 }
 
-int fileerror_int(const strl_gso* s) { return expr_filereaderror(s); }
+int fileerror_int(const strl_gso* s) { return filereaderror(s); }
 
-}  // namespace
+}  // namespace files_impl
+
+strl_gso* expr_fileread(const strl_gso* filename) { return files_impl::fileread(filename); }
+int32_t expr_filewrite(const strl_gso* filename, const strl_gso* s, int mode) { return files_impl::filewrite(filename, s, mode); }
+int expr_fileexists(const strl_gso* filename) { return files_impl::fileexists(filename); }
+int32_t expr_filereaderror(const strl_gso* s) { return files_impl::filereaderror(s); }
 
 void expr_files_install()
 {
+    using namespace files_impl;
     expr_set_handler(388, op_fileread);
     expr_set_handler(389, op_filewrite<false>);
     expr_set_handler(390, op_filewrite<true>);
-    expr_set_handler(391, op_string_to_number<expr_fileexists>);
+    expr_set_handler(391, op_string_to_number<fileexists>);
     expr_set_handler(392, op_string_to_number<fileerror_int>);
 }

@@ -13,7 +13,7 @@
 #include "interp/expr_eval.h"
 #include "interp/macro.h"
 
-namespace {
+namespace select_impl {
 
 inline bool missing(double x) { return x >= MV_SYS; }
 
@@ -297,9 +297,9 @@ constexpr binding BINDINGS[] = {
     {140, op_replay},
 };
 
-}  // namespace
+}  // namespace select_impl
 
 void expr_select_install()
 {
-    for (const binding& b : BINDINGS) expr_set_handler(b.opcode, b.fn);
+    for (const select_impl::binding& b : select_impl::BINDINGS) expr_set_handler(b.opcode, b.fn);
 }

@@ -22,7 +22,7 @@
 #include "unicode/utf8names.h"
 #include "unicode/utf8text.h"
 
-namespace {
+namespace unicode_impl {
 
 inline bool missing(double x) { return x >= MV_SYS; }
 
@@ -718,9 +718,9 @@ constexpr binding BINDINGS[] = {
     {567, op_strisbinary},
 };
 
-}  // namespace
+}  // namespace unicode_impl
 
 void expr_unicode_install()
 {
-    for (const binding& b : BINDINGS) expr_set_handler(b.opcode, b.fn);
+    for (const unicode_impl::binding& b : unicode_impl::BINDINGS) expr_set_handler(b.opcode, b.fn);
 }
