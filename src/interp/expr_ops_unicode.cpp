@@ -15,6 +15,7 @@
 #include "core/missing.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "unicode/encoding_conv.h"
 #include "unicode/function_locale.h"
 #include "unicode/ustr_locale.h"
 #include "unicode/utf8edit.h"
@@ -117,8 +118,8 @@ std::string c_text(const text& t, long max)
 // The locale operand, or the locale_functions setting when there is none.
 std::string locale_of(const strl_gso* v, long max)
 {
-    if (!v) return loc_functions_locale();
-    return c_text(text_of(v), max);
+    std::string name = v ? c_text(text_of(v), max) : std::string();
+    return name.empty() ? std::string(loc_functions_locale()) : name;
 }
 
 // ---- Numbers -----------------------------------------------------------------------------
@@ -471,7 +472,132 @@ double ustrcompare(const strl_gso* a, const strl_gso* b, const strl_gso* loc)
     if (!a || !b) return -1001;
     const text x = text_of(a), y = text_of(b);
     const std::string l = locale_of(loc, LOCALE_COLLATE);
-    return ustr_collate(x.p, x.n, y.p, y.n, l.c_str());
+    return ustr_compare(x.p, x.n, y.p, y.n, l.c_str());
+}
+
+// The seven collation attributes as the service layer takes them.
+void attrs_of(const double* a, int out[7])
+{
+    for (int i = 0; i < 7; ++i) out[i] = position_of(a[i]);
+}
+
+double ustrcompareex(const strl_gso* a, const strl_gso* b, const strl_gso* loc, const double* attrs)
+{
+    if (!a || !b) return -1001;
+    const text x = text_of(a), y = text_of(b);
+    const std::string l = locale_of(loc, LOCALE_COLLATE);
+    int at[7];
+    attrs_of(attrs, at);
+    return ustr_compare_ex(x.p, x.n, y.p, y.n, l.c_str(), at);
+}
+
+// A sort key as a text: its bytes without the terminating zero.
+strl_gso* sortkey_text(char* buf, long n)
+{
+    return from_buffer(false, buf, n > 0 ? n - 1 : 0, false);
+}
+
+strl_gso* ustrsortkey(const strl_gso* s, const strl_gso* loc)
+{
+    const text t = text_of(s);
+    const std::string l = locale_of(loc, LOCALE_COLLATE);
+    long n = 0;
+    char* key = ustr_sortkey(t.p, t.n, l.c_str(), &n, INT32_MAX);
+    return sortkey_text(key, n);
+}
+
+strl_gso* ustrsortkeyex(const strl_gso* s, const strl_gso* loc, const double* attrs)
+{
+    const text t = text_of(s);
+    const std::string l = locale_of(loc, LOCALE_COLLATE);
+    int at[7];
+    attrs_of(attrs, at);
+    long n = 0;
+    char* key = ustr_sortkey_ex(t.p, t.n, l.c_str(), &n, INT32_MAX, at);
+    return sortkey_text(key, n);
+}
+
+constexpr long ANSWER_SIZE = 5287;
+
+strl_gso* answer(int rc, const char* buf)
+{
+    if (rc != 0) return empty_of(false);
+    return value_of(false, buf, static_cast<long>(std::strlen(buf)));
+}
+
+strl_gso* collatorversion(const strl_gso* loc)
+{
+    const std::string l = locale_of(loc, LOCALE_COLLATE);
+    char buf[ANSWER_SIZE];
+    return answer(ustr_collator_version(buf, sizeof buf, l.c_str()), buf);
+}
+
+strl_gso* collatorlocale(const strl_gso* loc, double type)
+{
+    const std::string l = locale_of(loc, LOCALE_COLLATE);
+    char buf[ANSWER_SIZE];
+    return answer(ustr_collator_locale(l.c_str(), position_of(type), buf, sizeof buf), buf);
+}
+
+strl_gso* wordbreaklocale(const strl_gso* loc, double type)
+{
+    const std::string l = locale_of(loc, LOCALE_COLLATE);
+    char buf[ANSWER_SIZE];
+    return answer(ustr_wordbreak_locale(l.c_str(), position_of(type), buf, sizeof buf), buf);
+}
+
+// ---- Regular expressions (ICU syntax) ---------------------------------------------------
+
+double ustrregexm(const strl_gso* s, const strl_gso* re, bool caseless)
+{
+    const text t = text_of(s), p = text_of(re);
+    return ustr_regex_match(t.p, t.n, p.p, p.n, caseless) == 1 ? 1 : 0;
+}
+
+strl_gso* ustrregexr(const strl_gso* s, const strl_gso* re, const strl_gso* repl, bool all, bool caseless)
+{
+    const text t = text_of(s), p = text_of(re), r = text_of(repl);
+    long n = 0;
+    char* buf = ustr_regex_replace(t.p, t.n, p.p, p.n, r.p, r.n, all, caseless, &n, INT32_MAX);
+    return from_buffer(t.binary, buf, n, true);
+}
+
+strl_gso* ustrregexs(double n)
+{
+    long len = 0;
+    char* buf = ustr_regex_group(position_of(n), &len, INT32_MAX);
+    return from_buffer(false, buf, len, true);
+}
+
+// ---- Encodings -----------------------------------------------------------------------------
+
+constexpr long ENCODING_NAME = 5286;
+constexpr long SIZE_LIMIT = 2147483646;
+
+strl_gso* ustrto(const strl_gso* s, const strl_gso* enc, double mode)
+{
+    const text t = text_of(s);
+    const std::string name = c_text(text_of(enc), ENCODING_NAME);
+    const int m = position_of(mode);
+    const long need = u8_into_encoding(name.c_str(), t.p, t.n, nullptr, 0, nullptr, m);
+    if (need <= 0 || need > SIZE_LIMIT) return empty_of(t.binary);
+    std::string out(static_cast<size_t>(need) + 1, '\0');
+    const long got = u8_into_encoding(name.c_str(), t.p, t.n, out.data(), need + 1, nullptr, m);
+    if (got < 0 || got > need) return empty_of(t.binary);
+    return nul_aware(t.binary, out.data(), got);
+}
+
+strl_gso* ustrfrom(const strl_gso* s, const strl_gso* enc, double mode)
+{
+    const text t = text_of(s);
+    const std::string name = c_text(text_of(enc), ENCODING_NAME);
+    const int m = position_of(mode);
+    const long need = u8_from_encoding(name.c_str(), t.p, t.n, nullptr, 0, m);
+    if (need <= 0 || need > SIZE_LIMIT) return empty_of(t.binary);
+    std::string out(static_cast<size_t>(need) + 1, '\0');
+    const long got = u8_from_encoding(name.c_str(), t.p, t.n, out.data(), need + 1, m);
+    if (got < 0 || got > need) return empty_of(t.binary);
+    return value_of(t.binary, out.data(), got);
 }
 
 double ustrwordcount(const strl_gso* s, const strl_gso* loc)
@@ -658,6 +784,57 @@ int32_t op_ustrreplace(expr_machine* m)
     return push_str(m, 3, 1, ustrreplace(S(m, 0), S(m, 1), S(m, 2), N(m, 0)));
 }
 
+template <bool WithLocale>
+int32_t op_ustrcompareex(expr_machine* m)
+{
+    double a[7];
+    for (int i = 0; i < 7; ++i) a[i] = N(m, i);
+    return push_num(m, 3, 7, ustrcompareex(S(m, 0), S(m, 1), S(m, 2), a));
+}
+
+template <bool WithLocale>
+int32_t op_ustrsortkey(expr_machine* m)
+{
+    return push_str(m, WithLocale ? 2 : 1, 0, ustrsortkey(S(m, 0), WithLocale ? S(m, 1) : nullptr));
+}
+
+int32_t op_ustrsortkeyex(expr_machine* m)
+{
+    double a[7];
+    for (int i = 0; i < 7; ++i) a[i] = N(m, i);
+    return push_str(m, 2, 7, ustrsortkeyex(S(m, 0), S(m, 1), a));
+}
+
+int32_t op_collatorversion(expr_machine* m) { return push_str(m, 1, 0, collatorversion(S(m, 0))); }
+
+template <strl_gso* (*F)(const strl_gso*, double)>
+int32_t op_locale_query(expr_machine* m)
+{
+    return push_str(m, 1, 1, F(S(m, 0), N(m, 0)));
+}
+
+template <bool WithFlag>
+int32_t op_ustrregexm(expr_machine* m)
+{
+    const bool caseless = WithFlag && N(m, 0) != 0;
+    return push_num(m, 2, WithFlag ? 1 : 0, ustrregexm(S(m, 0), S(m, 1), caseless));
+}
+
+template <bool All, bool WithFlag>
+int32_t op_ustrregexr(expr_machine* m)
+{
+    const bool caseless = WithFlag && N(m, 0) != 0;
+    return push_str(m, 3, WithFlag ? 1 : 0, ustrregexr(S(m, 0), S(m, 1), S(m, 2), All, caseless));
+}
+
+int32_t op_ustrregexs(expr_machine* m) { return push_str(m, 0, 1, ustrregexs(N(m, 0))); }
+
+template <strl_gso* (*F)(const strl_gso*, const strl_gso*, double)>
+int32_t op_encoding(expr_machine* m)
+{
+    return push_str(m, 2, 1, F(S(m, 0), S(m, 1), N(m, 0)));
+}
+
 struct binding {
     int opcode;
     expr_handler fn;
@@ -716,6 +893,22 @@ constexpr binding BINDINGS[] = {
     {565, num_s<isascii>},
     {566, num_s<stristext>},
     {567, op_strisbinary},
+    {505, op_ustrcompareex<true>},
+    {432, op_ustrsortkey<false>},
+    {450, op_ustrsortkey<true>},
+    {506, op_ustrsortkeyex},
+    {508, op_collatorversion},
+    {509, op_locale_query<collatorlocale>},
+    {510, op_locale_query<wordbreaklocale>},
+    {423, op_ustrregexm<false>},
+    {443, op_ustrregexm<true>},
+    {424, op_ustrregexr<false, false>},
+    {444, op_ustrregexr<false, true>},
+    {425, op_ustrregexr<true, false>},
+    {445, op_ustrregexr<true, true>},
+    {426, op_ustrregexs},
+    {412, op_encoding<ustrfrom>},
+    {413, op_encoding<ustrto>},
 };
 
 }  // namespace unicode_impl
