@@ -1,34 +1,56 @@
 // filewrite() under the sandbox of a harness: files are created, replaced
-// and appended to only inside the sandbox folder; elsewhere the function
+// and appended to only inside the sandbox folder; elsewhere the kernel
 // answers with the refusal and the file system is left as it was.
+#include "interp/expr_ops_files.h"
+
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "core/sandbox.h"
-#include "interp_fixture.h"
+#include "data/strl.h"
 #include "support/temp_files.h"
 
 namespace {
 
-class FileWriteSandbox : public InterpTest {
+// A text value owned by the test.
+struct text_value {
+    strl_gso* v;
+    explicit text_value(const std::string& s)
+        : v(strl_gso_from_bytes(STRL_TEXT, static_cast<int64_t>(s.size()) + 1, s.c_str()))
+    {
+    }
+    ~text_value() { strl_gso_release(v); }
+};
+
+class FileWriteSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InterpTest::SetUp();
         ASSERT_EQ(mkdir(box_.c_str(), 0700), 0);
         ASSERT_EQ(sandbox_set(box_.c_str()), 0);
     }
-    void TearDown() override
+    void TearDown() override { sandbox_set(nullptr); }
+    static int32_t write(const std::string& path, const std::string& s, int mode)
     {
-        sandbox_set(nullptr);
-        InterpTest::TearDown();
+        text_value name(path), bytes(s);
+        return expr_filewrite(name.v, bytes.v, mode);
     }
-    std::string show(const std::string& exp) { return run(("display " + exp).c_str()); }
+    static std::string read(const std::string& path)
+    {
+        text_value name(path);
+        strl_gso* r = expr_fileread(name.v);
+        int64_t n;
+        const char* p = strl_gso_text(r, &n);
+        std::string out(p, static_cast<size_t>(n));
+        strl_gso_release(r);
+        return out;
+    }
     static bool exists(const std::string& path)
     {
         struct stat st;
@@ -49,12 +71,12 @@ protected:
 TEST_F(FileWriteSandbox, RefusesEveryModeOutsideTheFolder)
 {
     const std::string outside = top_ + "/out.txt";
-    for (const char* mode : {"", ", 0", ", 1", ", 2"}) {
-        EXPECT_EQ(show("filewrite(\"" + outside + "\", \"x\"" + mode + ")"), "-603\n") << mode;
+    for (int mode : {0, 1, 2}) {
+        EXPECT_EQ(write(outside, "x", mode), -603) << mode;
         EXPECT_FALSE(exists(outside)) << mode;
     }
     // Through a name that climbs out of the folder.
-    EXPECT_EQ(show("filewrite(\"" + box_ + "/../climb.txt\", \"x\", 1)"), "-603\n");
+    EXPECT_EQ(write(box_ + "/../climb.txt", "x", 1), -603);
     EXPECT_FALSE(exists(top_ + "/climb.txt"));
 }
 
@@ -62,18 +84,19 @@ TEST_F(FileWriteSandbox, LeavesAnExistingFileOutsideUntouched)
 {
     const std::string outside = top_ + "/kept.txt";
     std::ofstream(outside) << "kept";
-    EXPECT_EQ(show("filewrite(\"" + outside + "\", \"new\", 1)"), "-603\n");
-    EXPECT_EQ(show("filewrite(\"" + outside + "\", \"new\", 2)"), "-603\n");
+    EXPECT_EQ(write(outside, "new", 1), -603);
+    EXPECT_EQ(write(outside, "new", 2), -603);
     EXPECT_EQ(contents(outside), "kept");
     // Reading a regular file stays allowed.
-    EXPECT_EQ(show("fileread(\"" + outside + "\")"), "kept\n");
+    EXPECT_EQ(read(outside), "kept");
 }
 
 TEST_F(FileWriteSandbox, WritesInsideTheFolder)
 {
     const std::string inside = box_ + "/in.txt";
-    EXPECT_EQ(show("filewrite(\"" + inside + "\", \"abc\", 1)"), "3\n");
-    EXPECT_EQ(show("filewrite(\"" + inside + "\", \"de\", 2)"), "5\n");
+    EXPECT_EQ(write(inside, "abc", 1), 3);
+    EXPECT_EQ(write(inside, "de", 2), 5);
+    EXPECT_EQ(write(inside, "x", 0), -602);
     EXPECT_EQ(contents(inside), "abcde");
 }
 
