@@ -289,20 +289,23 @@ strl_gso* ustrtrim(const strl_gso* s, bool left, bool right)
     return part_of(t, from, to - from);
 }
 
+// The characters in reverse order; an invalid sequence moves as one.
 strl_gso* ustrreverse(const strl_gso* s)
 {
     const text t = text_of(s);
-    std::string r(static_cast<size_t>(t.n), '\0');
+    strl_gso* r = value_of(t.binary, t.p, t.n);
+    if (!r) return nullptr;
+    char* dst = const_cast<char*>(strl_gso_bytes(r));
     long at = t.n;
     for (long i = 0; i < t.n;) {
         int invalid;
         int k = u8_char_len(t.p + i, t.n - i, &invalid);
         if (k <= 0) k = 1;
         at -= k;
-        std::memcpy(&r[static_cast<size_t>(at)], t.p + i, static_cast<size_t>(k));
+        std::memcpy(dst + at, t.p + i, static_cast<size_t>(k));
         i += k;
     }
-    return value_of(t.binary, r.data(), t.n);
+    return r;
 }
 
 strl_gso* ustrfix(const strl_gso* s, const strl_gso* rep)
@@ -369,34 +372,38 @@ strl_gso* uchar(double n)
 
 constexpr long SHOW_BUDGET = 2043;
 
+// The bytes as printable text: control bytes and bytes from 0x80 as \xhh.
 strl_gso* printablebytes(const strl_gso* s)
 {
     const text t = text_of(s);
     static const char hex[] = "0123456789abcdef";
-    std::string out;
-    auto form = [&](unsigned char b, std::string* dst) {
-        if (b < 0x20 || b >= 0x80) {
-            *dst += "\\x";
-            *dst += hex[b >> 4];
-            *dst += hex[b & 15];
+    char out[SHOW_BUDGET + 3];
+    long k = 0;
+    auto width = [](unsigned char b) { return b < 0x20 || b >= 0x80 ? 4L : 1L; };
+    auto put = [&](unsigned char b) {
+        if (width(b) == 4) {
+            out[k++] = '\\';
+            out[k++] = 'x';
+            out[k++] = hex[b >> 4];
+            out[k++] = hex[b & 15];
         } else {
-            *dst += static_cast<char>(b);
+            out[k++] = static_cast<char>(b);
         }
     };
     long i = 0;
-    for (; i < t.n; ++i) {
-        std::string f;
-        form(static_cast<unsigned char>(t.p[i]), &f);
-        if (static_cast<long>(out.size() + f.size()) > SHOW_BUDGET) break;
-        out += f;
-    }
+    for (; i < t.n && k + width(static_cast<unsigned char>(t.p[i])) <= SHOW_BUDGET; ++i)
+        put(static_cast<unsigned char>(t.p[i]));
     if (i < t.n) {
-        std::string rest;
-        for (long j = i; j < t.n; ++j) form(static_cast<unsigned char>(t.p[j]), &rest);
-        if (static_cast<long>(out.size() + rest.size()) <= SHOW_BUDGET + 2) out += rest;
-        else out += "..";
+        long rest = 0;
+        for (long j = i; j < t.n && k + rest <= SHOW_BUDGET + 2; ++j) rest += width(static_cast<unsigned char>(t.p[j]));
+        if (k + rest <= SHOW_BUDGET + 2) {
+            for (; i < t.n; ++i) put(static_cast<unsigned char>(t.p[i]));
+        } else {
+            out[k++] = '.';
+            out[k++] = '.';
+        }
     }
-    return value_of(false, out.data(), static_cast<long>(out.size()));
+    return value_of(false, out, k);
 }
 
 constexpr long TOBYTES_MAX = 200;
@@ -405,15 +412,17 @@ strl_gso* tobytes(const strl_gso* s, bool hex)
 {
     const text t = text_of(s);
     const long n = t.n < TOBYTES_MAX ? t.n : TOBYTES_MAX;
-    std::string out;
+    char out[SHOW_BUDGET + 1];
+    long k = 0;
     for (long i = 0; i < n; ++i) {
         char f[8];
         const unsigned b = static_cast<unsigned char>(t.p[i]);
-        const int k = hex ? std::snprintf(f, sizeof f, "\\x%02x", b) : std::snprintf(f, sizeof f, "\\d%03u", b);
-        if (static_cast<long>(out.size()) + k > SHOW_BUDGET) break;
-        out.append(f, static_cast<size_t>(k));
+        const int w = hex ? std::snprintf(f, sizeof f, "\\x%02x", b) : std::snprintf(f, sizeof f, "\\d%03u", b);
+        if (k + w > SHOW_BUDGET) break;
+        std::memcpy(out + k, f, static_cast<size_t>(w));
+        k += w;
     }
-    return value_of(false, out.data(), static_cast<long>(out.size()));
+    return value_of(false, out, k);
 }
 
 // ---- Through the locale ------------------------------------------------------------------

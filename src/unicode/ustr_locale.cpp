@@ -1,7 +1,6 @@
 #include "unicode/ustr_locale.h"
 
 #include <unicode/ubrk.h>
-#include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
@@ -10,6 +9,8 @@
 #include <unicode/ustring.h>
 
 #include <cstdlib>
+
+#include "core/events.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -200,6 +201,14 @@ struct collator_cache {
 };
 collator_cache collator;
 
+// Called by ICU now and then during a long match: a Break ends it (the
+// match then fails).
+UBool U_CALLCONV keep_matching(const void*, int32_t)
+{
+    util_poll_events();
+    return break_flag ? 0 : 1;
+}
+
 // The compiled pattern and the subject it last ran on (the expression keeps
 // the subject alive so that its groups can be read later).
 struct regex_cache {
@@ -223,6 +232,7 @@ struct regex_cache {
         UErrorCode e = U_ZERO_ERROR;
         UParseError pe;
         URegularExpression* r = uregex_open(uc(p), len16(p), f, &pe, &e);
+        if (U_SUCCESS(e)) uregex_setMatchCallback(r, keep_matching, nullptr, &e);
         if (U_FAILURE(e)) {
             if (r) uregex_close(r);
             return false;
@@ -286,9 +296,6 @@ char* case_map(const char* s, long n, const char* locale, long* out_len, long ma
     std::string loc;
     u16 t, r;
     if (!canonical(locale, &loc) || !to16(s, n, &t)) return fail(out_len);
-    UErrorCode e = U_ZERO_ERROR;
-    UCaseMap* cm = ucasemap_open(loc.c_str(), 0, &e);
-    if (U_FAILURE(e)) return fail(out_len);
     bool ok;
     if (mode == 2) {
         ok = fill16(&r, [&](UChar* d, int32_t cap, UErrorCode* err) {
@@ -300,7 +307,6 @@ char* case_map(const char* s, long n, const char* locale, long* out_len, long ma
                              : u_strToLower(d, cap, uc(t), len16(t), loc.c_str(), err);
         });
     }
-    ucasemap_close(cm);
     if (!ok) return fail(out_len);
     return to8(r, out_len, max_size);
 }
