@@ -20,6 +20,9 @@
 #include "interp/expr_eval.h"
 #include "interp/expr_ops_dates.h"
 #include "interp/expr_ops_strings.h"
+#include "interp/expr_ops_files.h"
+#include "interp/expr_ops_select.h"
+#include "interp/expr_ops_unicode.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/varlist.h"
@@ -103,6 +106,9 @@ void interp_install()
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
     expr_dates_install();
     expr_strings_install();
+    expr_select_install();
+    expr_files_install();
+    expr_unicode_install();
     by_install_functions();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;

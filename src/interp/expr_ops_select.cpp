@@ -1,0 +1,299 @@
+// The functions that choose, recode or compare values: cond(), inrange(),
+// inlist(), recode(), irecode(), clip(), chop(), reldif() and replay().
+// What each does with a missing operand is the point of it: a missing value
+// propagates, comes back unchanged, or means that a bound is absent.
+#include "interp/expr_ops_select.h"
+
+
+#include <cmath>
+#include <cstring>
+
+#include "core/missing.h"
+#include "core/settings.h"
+#include "data/strl.h"
+#include "interp/expr_eval.h"
+#include "interp/macro.h"
+#include "numeric/convert.h"
+
+namespace select_impl {
+
+inline bool missing(double x) { return x >= MV_SYS; }
+
+// ---- Kernels ----------------------------------------------------------------------
+// The list kernels take the operands in source order: a[0] is the first.
+
+// Bytewise order of two string operands (a proper prefix sorts first); null
+// and tagged values read as empty.
+int str_order(const strl_gso* a, const strl_gso* b)
+{
+    int64_t na, nb;
+    const char* pa = strl_gso_text(a, &na);
+    const char* pb = strl_gso_text(b, &nb);
+    const int64_t n = na < nb ? na : nb;
+    if (n > 0) {
+        if (const int c = std::memcmp(pa, pb, static_cast<size_t>(n))) return c;
+    }
+    return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+
+inline bool str_empty(const strl_gso* s)
+{
+    int64_t n;
+    strl_gso_text(s, &n);
+    return n == 0;
+}
+
+double cond_num(const double* a, int count)
+{
+    if (count == 4 && missing(a[0])) return a[3];
+    return a[0] != 0 ? a[1] : a[2];
+}
+
+double inrange_num(double z, double lo, double hi)
+{
+    if (missing(z)) return 0;
+    const bool no_lo = missing(lo), no_hi = missing(hi);
+    if (no_lo && no_hi) return 1;
+    if (no_lo) return z <= hi;
+    if (no_hi) return z >= lo;
+    return lo <= z && z <= hi;
+}
+
+double inrange_str(const strl_gso* s, const strl_gso* lo, const strl_gso* hi)
+{
+    if (str_empty(s)) return 0;
+    const bool no_lo = str_empty(lo), no_hi = str_empty(hi);
+    if (no_lo && no_hi) return 1;
+    if (no_lo) return str_order(s, hi) <= 0;
+    if (no_hi) return str_order(lo, s) <= 0;
+    return str_order(lo, s) <= 0 && str_order(s, hi) <= 0;
+}
+
+// Exact equality: a missing code equals only itself.
+double inlist_num(const double* a, int count)
+{
+    for (int i = 1; i < count; ++i)
+        if (a[i] == a[0]) return 1;
+    return 0;
+}
+
+// Whether the cut points a[1..count-1] ascend (missing values sort last,
+// as their doubles already do).
+bool ascending(const double* a, int count)
+{
+    for (int i = 2; i < count; ++i)
+        if (!(a[i - 1] <= a[i])) return false;
+    return true;
+}
+
+double recode(const double* a, int count)
+{
+    const double x = a[0];
+    if (missing(x)) return x;
+    if (count == 2) return a[1];
+    if (!ascending(a, count)) return MV_SYS;
+    for (int i = 1; i < count; ++i)
+        if (x <= a[i]) return a[i];
+    return a[count - 1];
+}
+
+double irecode(const double* a, int count)
+{
+    const double x = a[0];
+    if (missing(x)) return MV_SYS;
+    if (count > 2 && !ascending(a, count)) return MV_SYS;
+    for (int i = 1; i < count; ++i)
+        if (x <= a[i]) return i - 1;
+    return count - 1;
+}
+
+double clip(double x, double lo, double hi)
+{
+    if (missing(x)) return x;
+    const bool no_lo = missing(lo), no_hi = missing(hi);
+    if (no_lo && no_hi) return x;
+    if (!no_lo && !no_hi && lo > hi) return MV_SYS;
+    if (no_hi) return x > lo ? x : lo;
+    if (no_lo || x >= lo) return x < hi ? x : hi;
+    return lo;
+}
+
+double chop(double x, double tol)
+{
+    if (missing(x)) return x;
+    if (missing(tol) || tol < 0) return MV_SYS;
+    const double r = num_round(x, 1);
+    const double d = r - x;
+    if ((d > 0 && d < tol) || (d < 0 && -tol < d)) return r;
+    return x;
+}
+
+double reldif(bool same_is_zero, double x, double y)
+{
+    if (same_is_zero && x == y) return 0;
+    if (missing(x) || missing(y)) return MV_SYS;
+    return std::fabs(x - y) / (std::fabs(y) + 1);
+}
+
+// Whether the running program was called to show its last results: its
+// command line is absent, blank, or starts with a comma.
+double replay()
+{
+    const char* line = mac_find("_0");
+    if (!line) return 1;
+    while (*line == ' ' || *line == '\t') ++line;
+    return *line == 0 || *line == ',';
+}
+
+// ---- Handlers: the first argument on top of its stack ------------------------------
+
+constexpr int MAX_LIST = 256;
+
+// Copies count numeric arguments into source order and pops all but the
+// deepest, whose slot takes the result.
+struct num_args {
+    double a[MAX_LIST];
+    num_args(expr_machine* m, int count)
+    {
+        for (int i = 0; i < count; ++i) a[i] = m->num[-1 - i];
+        m->num -= count - 1;
+    }
+};
+
+inline int count_operand(expr_machine* m)
+{
+    const int n = expr_operand(m);
+    return n < 1 ? 1 : (n > MAX_LIST ? MAX_LIST : n);
+}
+
+int32_t op_cond_num(expr_machine* m)
+{
+    const int n = count_operand(m);
+    const num_args args(m, n);
+    m->num[-1] = cond_num(args.a, n);
+    return 0;
+}
+
+// cond(c, s, t[, u]) with strings: the chosen string stays, the others go.
+int32_t op_cond_str(expr_machine* m)
+{
+    const int n = count_operand(m);
+    const double c = *--m->num;
+    int keep;  // index among the strings, 0 the first
+    if (n == 4) keep = c == 0 ? 1 : (missing(c) ? 2 : 0);
+    else keep = c != 0 ? 0 : 1;
+    const int ns = n - 1;
+    strl_gso* chosen = m->str[-1 - keep];
+    for (int i = 0; i < ns; ++i)
+        if (i != keep) strl_gso_release(m->str[-1 - i]);
+    m->str -= ns;
+    *m->str++ = chosen;
+    return 0;
+}
+
+int32_t op_inrange_num(expr_machine* m)
+{
+    double* a = m->num;
+    a[-3] = inrange_num(a[-1], a[-2], a[-3]);
+    m->num -= 2;
+    return 0;
+}
+
+// Releases the count strings on top and pushes the number.
+void strings_to_number(expr_machine* m, int count, double r)
+{
+    for (int i = 0; i < count; ++i) strl_gso_release(*--m->str);
+    *m->num++ = r;
+}
+
+int32_t op_inrange_str(expr_machine* m)
+{
+    strl_gso** s = m->str;
+    strings_to_number(m, 3, inrange_str(s[-1], s[-2], s[-3]));
+    return 0;
+}
+
+int32_t op_inlist_num(expr_machine* m)
+{
+    const int n = count_operand(m);
+    const num_args args(m, n);
+    m->num[-1] = inlist_num(args.a, n);
+    return 0;
+}
+
+int32_t op_inlist_str(expr_machine* m)
+{
+    const int n = count_operand(m);
+    strl_gso** s = m->str;
+    double r = 0;
+    for (int i = 1; i < n && r == 0; ++i)
+        if (str_order(s[-1], s[-1 - i]) == 0) r = 1;
+    strings_to_number(m, n, r);
+    return 0;
+}
+
+template <double (*F)(const double*, int)>
+int32_t op_list(expr_machine* m)
+{
+    const int n = count_operand(m);
+    const num_args args(m, n);
+    m->num[-1] = F(args.a, n);
+    return 0;
+}
+
+int32_t op_clip(expr_machine* m)
+{
+    double* a = m->num;
+    a[-3] = clip(a[-1], a[-2], a[-3]);
+    m->num -= 2;
+    return 0;
+}
+
+int32_t op_chop(expr_machine* m)
+{
+    double* a = m->num;
+    a[-2] = chop(a[-1], a[-2]);
+    --m->num;
+    return 0;
+}
+
+int32_t op_reldif(expr_machine* m)
+{
+    double* a = m->num;
+    a[-2] = reldif(set_version > 799, a[-1], a[-2]);
+    --m->num;
+    return 0;
+}
+
+int32_t op_replay(expr_machine* m)
+{
+    *m->num++ = replay();
+    return 0;
+}
+
+struct binding {
+    int opcode;
+    expr_handler fn;
+};
+
+constexpr binding BINDINGS[] = {
+    {OPF_COND_NUM, op_cond_num},
+    {OPF_COND_STR, op_cond_str},
+    {OPF_INRANGE_NUM, op_inrange_num},
+    {OPF_INRANGE_STR, op_inrange_str},
+    {OPF_INLIST_NUM, op_inlist_num},
+    {OPF_INLIST_STR, op_inlist_str},
+    {OPF_RECODE, op_list<recode>},
+    {OPF_IRECODE, op_list<irecode>},
+    {198, op_clip},
+    {199, op_chop},
+    {108, op_reldif},
+    {140, op_replay},
+};
+
+}  // namespace select_impl
+
+void expr_select_install()
+{
+    for (const select_impl::binding& b : select_impl::BINDINGS) expr_set_handler(b.opcode, b.fn);
+}
