@@ -1,0 +1,18 @@
+// The error policy of every Boost.Math call of the numerical library: no
+// exception ever leaves a kernel; a failure comes back as a value (NaN, an
+// infinity or a limit) that the caller turns into the missing value.
+#pragma once
+#include <boost/math/policies/policy.hpp>
+
+using num_boost_pol = boost::math::policies::policy<
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::denorm_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
+    boost::math::policies::rounding_error<boost::math::policies::ignore_error>,
+    boost::math::policies::indeterminate_result_error<boost::math::policies::ignore_error>,
+    boost::math::policies::promote_double<false>>;
+
+inline num_boost_pol num_boost_policy() { return num_boost_pol(); }
