@@ -1,6 +1,7 @@
 #include "numeric/ratios.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "numeric/boost_policy.h"
 
@@ -18,6 +19,87 @@ double ratio_clamp01(double v)
     if (!(v >= 0.0)) return 0.0;
     if (v > 1.0) return 1.0;
     return v;
+}
+
+// Shapes from which the incomplete gamma is formed by Temme's uniform
+// asymptotic expansion: from here on it holds 1e-14 into the far tails,
+// while Boost's series runs ever longer, loses digits and from about 1e10
+// gives no answer at all.
+constexpr double gr_temme_from = 1e4;
+
+// Taylor coefficients in eta of the first three functions C_k(eta) of the
+// expansion Q(a, x) = erfc(eta sqrt(a/2))/2 + exp(-a eta^2/2)/sqrt(2 pi a)
+// sum_k C_k(eta) a^-k.
+constexpr double gr_c0[] = {-1.0 / 3.0,     1.0 / 12.0,      -2.0 / 135.0,
+                            1.0 / 864.0,    1.0 / 2835.0,    -139.0 / 777600.0,
+                            1.0 / 25515.0,  -571.0 / 261273600.0, -281.0 / 151559100.0};
+constexpr double gr_c1[] = {-1.0 / 540.0, -1.0 / 288.0, 1.0 / 378.0, -77.0 / 77760.0, 1.0 / 4860.0};
+constexpr double gr_c2[] = {25.0 / 6048.0, -139.0 / 51840.0, 1.0 / 1296.0};
+
+template <std::size_t N>
+double gr_taylor(const double (&c)[N], double e)
+{
+    double r = c[N - 1];
+    for (std::size_t i = N - 1; i-- > 0;) r = r * e + c[i];
+    return r;
+}
+
+// lambda - 1 - ln lambda for lambda = 1 + t, without the cancellation of
+// t - ln(1 + t) near t = 0: with u = t/(2 + t), it is t u - 2 u^3 (1/3 +
+// u^2/5 + u^4/7 + ...).
+long double gr_lambda_dev(long double t)
+{
+    if (std::fabs(t) >= 0.1L) return t - std::log1p(t);
+    long double u = t / (2.0L + t), u2 = u * u;
+    long double s = 0.0L, pw = 1.0L;
+    for (int k = 0; k < 40; ++k) {
+        long double term = pw / (2 * k + 3);
+        s += term;
+        if (term < 1e-21L * s) break;
+        pw *= u2;
+    }
+    return t * u - 2.0L * u * u2 * s;
+}
+
+// Q(a, x) = erfc(eta sqrt(a/2))/2 + R and P = erfc(-eta sqrt(a/2))/2 - R.
+// Worked in long double: in the far tails the exponentials of a eta^2/2
+// (hundreds) would otherwise turn the last bit of eta into 1e-13.
+void gr_temme(double a_, double x_, double* p, double* q)
+{
+    using ld = long double;
+    const ld a = a_, x = x_;
+    const ld t = (x - a) / a;
+    const ld d = gr_lambda_dev(t);
+    const ld ad = a * d;
+    if (ad > 745.0L) {  // the smaller tail is below the smallest double
+        *p = t < 0.0L ? 0.0 : 1.0;
+        *q = 1.0 - *p;
+        return;
+    }
+    ld eta = std::sqrt(2.0L * d);
+    if (t < 0.0L) eta = -eta;
+    // Near eta = 0 the closed forms of C0 and C1 cancel to nothing; away
+    // from it their Taylor series would need many more terms.
+    ld c0, c1;
+    if (std::fabs(eta) <= 0.05L) {
+        c0 = gr_taylor(gr_c0, static_cast<double>(eta));
+        c1 = gr_taylor(gr_c1, static_cast<double>(eta));
+    } else {
+        c0 = 1.0L / t - 1.0L / eta;
+        c1 = 1.0L / (eta * eta * eta) - 1.0L / (t * t * t) - 1.0L / (t * t) - 1.0L / (12.0L * t);
+    }
+    const ld c = c0 + (c1 + gr_taylor(gr_c2, static_cast<double>(eta)) / a) / a;
+    const ld r = std::exp(-ad) / std::sqrt(2.0L * 3.141592653589793238462643383279503L * a) * c;
+    const ld z = eta * std::sqrt(a / 2.0L);
+    if (t < 0.0L) {
+        ld pl = 0.5L * std::erfc(-z) - r;
+        *p = static_cast<double>(pl);
+        *q = static_cast<double>(1.0L - pl);
+    } else {
+        ld ql = 0.5L * std::erfc(z) + r;
+        *q = static_cast<double>(ql);
+        *p = static_cast<double>(1.0L - ql);
+    }
 }
 
 }  // namespace
@@ -116,6 +198,10 @@ void dist_gratio(const double* a_, const double* x_, double* ans, double* qans, 
             *ans = 1.0;
             *qans = 0.0;
         }
+        return;
+    }
+    if (a >= gr_temme_from) {
+        gr_temme(a, x, ans, qans);
         return;
     }
     namespace bm = boost::math;

@@ -135,12 +135,40 @@ TEST(IncompleteGamma, MatchesReference)
         {1e-10, 1e-5, false}, {0.01, 0.5}, {0.5, 0.1},  {0.5, 3},  {1.5, 1.5},   {3, 0.5},
         {3, 10},       {10, 2},     {10, 30},    {100, 90}, {100, 115},   {1e4, 1e4 - 50},
         {1e6, 1.001e6}, {2.5, 60},  {50, 1e-3},
+        // Large shapes, on both sides of the switch to the uniform expansion
+        // and into the far tails.
+        {9e3, 9e3 - 2000}, {1e4, 1e4}, {1e4, 1e4 + 3000}, {1e5, 1e5 - 9000},
+        {2e7, 2e7 - 4.4e4}, {2e7, 2e7 + 1}, {1e8, 1e8 + 2e5}, {1e8, 1e8 - 1e3},
     };
     for (const auto& c : cases) {
         Gam g = gratio(c.a, c.x);
         EXPECT_LT(ref::rel_err(g.p, ref::gamma_ratio(c.a, c.x, true)), 1e-13) << c.a << " " << c.x << " P " << g.p;
         if (c.both)
             EXPECT_LT(ref::rel_err(g.q, ref::gamma_ratio(c.a, c.x, false)), 1e-13) << c.a << " " << c.x << " Q " << g.q;
+    }
+}
+
+// Beyond the reach of the reference's series: at x = a, P(a, a) = 1/2 +
+// 1/(3 sqrt(2 pi a)) (1 + O(1/a)); and the bulk of the distribution lies
+// within a few sqrt(a) of a, as for the normal.
+TEST(IncompleteGamma, HugeShapes)
+{
+    for (double a : {1e10, 1e12, 1e15, 1e17}) {
+        Gam g = gratio(a, a);
+        EXPECT_NEAR(g.p, 0.5 + 1 / (3 * std::sqrt(2 * 3.141592653589793 * a)), 1e-15) << a;
+        EXPECT_EQ(g.p + g.q, 1.0) << a;
+        double up = a + 3 * std::sqrt(a);
+        EXPECT_NEAR(gratio(a, up).q, 0.0013498980316301, 2e-6) << a;
+    }
+}
+
+// I_x(a, a) = 1/2 at x = 1/2 by symmetry, for any a.
+TEST(IncompleteBeta, SymmetricLargeShapes)
+{
+    for (double a : {1e3, 1e6, 1e9}) {
+        Beta r = bratio(a, a, 0.5, 0.5);
+        EXPECT_NEAR(r.w, 0.5, 1e-15) << a;
+        EXPECT_NEAR(r.w1, 0.5, 1e-15) << a;
     }
 }
 

@@ -10,13 +10,15 @@ using ld = long double;
 constexpr ld PI = 3.141592653589793238462643383279502884L;
 constexpr ld LN_SQRT_2PI = 0.918938533204672741780329736405617640L;
 
-// ln gamma(x) for x >= 30 by Stirling's series (error far below 1e-20).
-inline ld stirling(ld x)
+// The correction term of Stirling's series, ln gamma(x) - ((x - 1/2) ln x
+// - x + ln sqrt(2 pi)), for x >= 30 (error far below 1e-20).
+inline ld stirling_corr(ld x)
 {
     ld r = 1 / x, r2 = r * r;
-    ld s = r * (1.0L / 12 - r2 * (1.0L / 360 - r2 * (1.0L / 1260 - r2 * (1.0L / 1680 - r2 * (1.0L / 1188 - r2 * (691.0L / 360360 - r2 / 156))))));
-    return (x - 0.5L) * std::log(x) - x + LN_SQRT_2PI + s;
+    return r * (1.0L / 12 - r2 * (1.0L / 360 - r2 * (1.0L / 1260 - r2 * (1.0L / 1680 - r2 * (1.0L / 1188 - r2 * (691.0L / 360360 - r2 / 156))))));
 }
+
+inline ld stirling(ld x) { return (x - 0.5L) * std::log(x) - x + LN_SQRT_2PI + stirling_corr(x); }
 
 // ln |gamma(x)|, x not a non-positive integer.
 inline ld lngamma(ld x)
@@ -68,7 +70,7 @@ inline ld gamma_ratio(ld a, ld x, bool lower)
     // so that the large terms a ln x and ln gamma(a) cancel exactly.
     ld lf;
     if (a >= 30) {
-        lf = a * std::log1p((x - a) / a) + (a - x) + 0.5L * std::log(a) - LN_SQRT_2PI - (stirling(a) - ((a - 0.5L) * std::log(a) - a + LN_SQRT_2PI));
+        lf = a * std::log1p((x - a) / a) + (a - x) + 0.5L * std::log(a) - LN_SQRT_2PI - stirling_corr(a);
     } else {
         lf = a * std::log(x) - x - lngamma(a);
     }
