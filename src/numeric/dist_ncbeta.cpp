@@ -145,6 +145,10 @@ double dist_nibeta_core(double a, double b, double np, double x, double errmax, 
         bk = bk - tk;
         pk = pk * c / k;
         tk = tk * (a + b + k - 1.0) * x / (a + k);
+        // Once the weight underflows every later term adds exactly 0 (the
+        // weights only shrink from here): stopping changes nothing but the
+        // time, some 50,000 idle steps at noncentrality 10,000.
+        if (pk == 0.0) break;
         w += pk;
         s += pk * bk;
         if (dist_poll_break()) return DIST_MV;
