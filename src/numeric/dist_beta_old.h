@@ -15,7 +15,7 @@ double dist_binomial_old(double n, double k, double p);
 double dist_invbinomial_old(double n, double k, double P);
 double dist_invibeta_old(double a, double b, double p);
 
-// The three pieces of the incomplete beta: the power series (with its
+// The three methods of the incomplete beta: the power series (with its
 // factor applied) and the two continued fractions (without it).
 double dist_incbet_pseries(double a, double b, double x);
 double dist_incbet_cf1(double a, double b, double x);
