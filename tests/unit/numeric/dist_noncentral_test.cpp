@@ -255,6 +255,13 @@ TEST(DistNoncentralT, CdfTailDensityAndInverses)
             EXPECT_NEAR(dist_nt(df, np, 1.2), p, 1e-12);
         }
     }
+    // The search takes its start point when it already meets p, and gives .
+    // when no probe brackets p (at t = 1e6 every np up to 1000 leaves the
+    // cdf near 1).
+    double p_start = dist_nt(3, -1000, -1000);
+    ASSERT_TRUE(p_start > 1e-8 && p_start < 1 - 1e-8);
+    EXPECT_EQ(dist_npnt(3, -1000, p_start), -1000.0);
+    EXPECT_EQ(dist_npnt(3, 1e6, 0.5), MV);
     EXPECT_EQ(dist_nt(0, 1, 1), MV);
     EXPECT_EQ(dist_nt(3, 1001, 1), MV);
     EXPECT_EQ(dist_ntden(3, 1, 1e101), 0.0);
