@@ -1,0 +1,384 @@
+#include "numeric/dist_beta.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "numeric/dist_common.h"
+#include "numeric/elementary.h"
+#include "numeric/gamma.h"
+#include "numeric/ratios.h"
+
+namespace {
+
+
+bool bt_shape_bad(double a) { return !(a >= 1e-10 && a <= 1e17); }
+bool bt_df_bad(double df) { return !(df >= 2e-10 && df <= 2e17); }
+
+// The incomplete beta of screened shapes: (w, w1), . on an error indicator.
+bool bt_bratio(double a, double b, double x, double y, double& w, double& w1)
+{
+    int ierr = 0;
+    dist_bratio(&a, &b, &x, &y, &w, &w1, &ierr);
+    return ierr == 0;
+}
+
+// P(T > t) and the two-tailed probability share one incomplete beta.
+bool bt_t_ratio(double t, double df, double& w, double& w1)
+{
+    double tt = t * t;
+    double x, y;
+    if (std::isfinite(tt)) {
+        x = df / (tt + df);
+        y = tt / (tt + df);
+    } else {
+        x = 0.0, y = 1.0;
+    }
+    return bt_bratio(df / 2.0, 0.5, x, y, w, w1);
+}
+
+// The upper end of the F bracket: doubled from 500 while G(hi) is on the
+// near side of p. false on a missing G, on Break, or when the end would
+// leave the doubles.
+template <class Near>
+bool bt_f_bracket(Near near_side, double& lo, double& hi)
+{
+    lo = 0.0, hi = 500.0;
+    for (;;) {
+        int r = near_side(hi);
+        if (r < 0) return false;
+        if (r == 0) return true;
+        if (hi > DIST_MAXDOUBLE / 2.0 || dist_poll_break()) return false;
+        lo = hi, hi *= 2.0;
+    }
+}
+
+bool bt_prob_bad(double p) { return !(p >= 0.0 && p <= 1.0); }
+
+// binomial/nbinomial point probability as a difference of cumulative values
+// taken on the side away from the mean.
+double bt_point_diff(double hi_term, double lo_term)
+{
+    if (dist_missing(hi_term) || dist_missing(lo_term)) return DIST_MV;
+    double d = hi_term - lo_term;
+    return d < 0.0 ? DIST_MV : dist_cap(d);
+}
+
+}  // namespace
+
+double dist_ibeta_ratio(int flag, double a, double b, double x)
+{
+    double w, w1;
+    if (!bt_bratio(a, b, x, 1.0 - x, w, w1)) return DIST_MV;
+    return flag == 0 ? w : w1;
+}
+
+double dist_f_ratio(int flag, double f, double df1, double df2)
+{
+    double u = df1 * f;
+    double x = df2 / (u + df2), y = u / (u + df2);
+    if (!std::isfinite(u)) x = 0.0, y = 1.0;
+    double w, w1;
+    if (!bt_bratio(df2 / 2.0, df1 / 2.0, x, y, w, w1)) return DIST_MV;
+    return flag == 1 ? w : w1;
+}
+
+double dist_ibeta(double a, double b, double x)
+{
+    if (dist_bad(a) || dist_bad(b) || dist_bad(x)) return DIST_MV;
+    if (bt_shape_bad(a) || bt_shape_bad(b)) return DIST_MV;
+    if (x <= 0.0) return 0.0;
+    if (x >= 1.0) return 1.0;
+    return dist_ibeta_ratio(0, a, b, x);
+}
+
+double dist_ibetatail(double a, double b, double x)
+{
+    if (dist_bad(a) || dist_bad(b) || dist_bad(x)) return DIST_MV;
+    if (bt_shape_bad(a) || bt_shape_bad(b)) return DIST_MV;
+    if (x <= 0.0) return 1.0;
+    if (x >= 1.0) return 0.0;
+    return dist_ibeta_ratio(1, a, b, x);
+}
+
+double dist_betaden(double a, double b, double x)
+{
+    if (dist_bad(a) || dist_bad(b) || dist_bad(x)) return DIST_MV;
+    if (a <= 0.0 || b <= 0.0) return DIST_MV;
+    if (x < 0.0 || x > 1.0) return 0.0;
+    double L = num_lngamma(a + b) - num_lngamma(a) - num_lngamma(b);
+    if (!std::isfinite(L) || dist_missing(L)) return DIST_MV;
+    if (x == 0.0 || x == 1.0) {
+        double s = x == 0.0 ? a : b;
+        if (s < 1.0) return DIST_MV;
+        return s == 1.0 ? dist_cap(num_exp(L)) : 0.0;
+    }
+    return dist_cap(num_exp(L + (a - 1.0) * num_log(x) + (b - 1.0) * num_log(1.0 - x)));
+}
+
+double dist_invibeta(double a, double b, double p)
+{
+    if (dist_bad(a) || dist_bad(b) || dist_bad(p)) return DIST_MV;
+    if (bt_shape_bad(a) || bt_shape_bad(b) || bt_prob_bad(p)) return DIST_MV;
+    if (p == 0.0) return 0.0;
+    if (p == 1.0) return 1.0;
+    if (p > 0.5) return dist_invibetatail(a, b, 1.0 - p);
+    auto G = [&](double x) { return dist_ibeta_ratio(0, a, b, x); };
+    return dist_bisect_quantile(G, 0.0, 1.0, p, true);
+}
+
+double dist_invibetatail(double a, double b, double p)
+{
+    if (dist_bad(a) || dist_bad(b) || dist_bad(p)) return DIST_MV;
+    if (bt_shape_bad(a) || bt_shape_bad(b) || bt_prob_bad(p)) return DIST_MV;
+    if (p == 0.0) return 1.0;
+    if (p == 1.0) return 0.0;
+    if (p > 0.5) return dist_invibeta(a, b, 1.0 - p);
+    auto G = [&](double x) { return dist_ibeta_ratio(1, a, b, x); };
+    return dist_bisect_quantile(G, 0.0, 1.0, p, false);
+}
+
+double dist_f(double f, double df1, double df2)
+{
+    if (dist_bad(f) || dist_bad(df1) || dist_bad(df2)) return DIST_MV;
+    if (bt_df_bad(df1) || bt_df_bad(df2)) return DIST_MV;
+    if (f <= 0.0) return 0.0;
+    return dist_f_ratio(0, f, df1, df2);
+}
+
+double dist_ftail(double f, double df1, double df2)
+{
+    if (dist_bad(f) || dist_bad(df1) || dist_bad(df2)) return DIST_MV;
+    if (bt_df_bad(df1) || bt_df_bad(df2)) return DIST_MV;
+    if (f <= 0.0) return 1.0;
+    return dist_f_ratio(1, f, df1, df2);
+}
+
+double dist_fden(double df1, double df2, double f)
+{
+    if (dist_bad(f) || dist_bad(df1) || dist_bad(df2)) return DIST_MV;
+    if (df1 <= 0.0 || df2 <= 0.0) return DIST_MV;
+    if (f < 0.0) return 0.0;
+    double a = df1 / 2.0, e = df2 / 2.0;
+    double lh = num_lngamma(a + e) - num_lngamma(a) - num_lngamma(e) + a * num_log(a / e);
+    if (!std::isfinite(lh) || dist_missing(lh)) return DIST_MV;
+    if (f == 0.0) {
+        if (a < 1.0) return DIST_MV;
+        return a == 1.0 ? dist_cap(num_exp(lh)) : 0.0;
+    }
+    return dist_cap(num_exp(lh + (a - 1.0) * num_log(f) - (a + e) * num_log(a * f / e + 1.0)));
+}
+
+double dist_invf(double df1, double df2, double p)
+{
+    if (dist_bad(df1) || dist_bad(df2) || dist_bad(p)) return DIST_MV;
+    if (bt_df_bad(df1) || bt_df_bad(df2)) return DIST_MV;
+    if (p < 0.0 || p >= 1.0) return DIST_MV;
+    if (p == 0.0) return 0.0;
+    if (p > 0.5) return dist_invftail(df1, df2, 1.0 - p);
+    auto G = [&](double f) { return dist_f_ratio(0, f, df1, df2); };
+    double lo, hi;
+    auto near = [&](double h) {
+        double v = G(h);
+        return dist_missing(v) ? -1 : (v <= p ? 1 : 0);
+    };
+    if (!bt_f_bracket(near, lo, hi)) return DIST_MV;
+    return dist_bisect_quantile(G, lo, hi, p, true);
+}
+
+double dist_invftail(double df1, double df2, double p)
+{
+    if (dist_bad(df1) || dist_bad(df2) || dist_bad(p)) return DIST_MV;
+    if (bt_df_bad(df1) || bt_df_bad(df2)) return DIST_MV;
+    if (p <= 0.0 || p > 1.0) return DIST_MV;
+    if (p == 1.0) return 0.0;
+    if (p > 0.5) return dist_invf(df1, df2, 1.0 - p);
+    auto G = [&](double f) { return dist_f_ratio(1, f, df1, df2); };
+    double lo, hi;
+    auto near = [&](double h) {
+        double v = G(h);
+        return dist_missing(v) ? -1 : (v >= p ? 1 : 0);
+    };
+    if (!bt_f_bracket(near, lo, hi)) return DIST_MV;
+    return dist_bisect_quantile(G, lo, hi, p, false);
+}
+
+double dist_ttail(double t, double df)
+{
+    if (dist_bad(t) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
+    double w, w1;
+    if (!bt_t_ratio(t, df, w, w1)) return DIST_MV;
+    return t > 0.0 ? w / 2.0 : w / 2.0 + w1;
+}
+
+double dist_tprob(double t, double df)
+{
+    if (dist_bad(t) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
+    double w, w1;
+    if (!bt_t_ratio(t, df, w, w1)) return DIST_MV;
+    return w;
+}
+
+double dist_tden(double df, double t)
+{
+    if (dist_bad(t) || dist_bad(df) || df <= 0.0) return DIST_MV;
+    double lh = num_lngamma(df / 2.0 + 0.5) - num_lngamma(df / 2.0) - num_log(std::numbers::pi * df) / 2.0;
+    double h = num_exp(lh);
+    if (!std::isfinite(lh) || dist_missing(lh) || dist_missing(h)) return DIST_MV;
+    if (t == 0.0) return h;
+    return dist_cap(h / num_exp(num_log(t * t / df + 1.0) * (df / 2.0 + 0.5)));
+}
+
+double dist_invttail(double p, double df)
+{
+    if (dist_bad(p) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
+    if (p <= 0.0 || p >= 1.0) return DIST_MV;
+    double q = 2.0 * (p > 0.5 ? 1.0 - p : p);
+    double f = dist_invftail(1.0, df, q);
+    if (dist_missing(f) || f < 0.0) return DIST_MV;
+    double t = std::sqrt(f);
+    return p > 0.5 ? -t : t;
+}
+
+double dist_invt(double df, double p)
+{
+    if (dist_bad(p) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
+    if (p <= 0.0 || p >= 1.0) return DIST_MV;
+    double q = 2.0 * (p < 0.5 ? p : 1.0 - p);
+    double f = dist_invftail(1.0, df, q);
+    if (dist_missing(f) || f < 0.0) return DIST_MV;
+    double t = std::sqrt(f);
+    return p < 0.5 ? -t : t;
+}
+
+double dist_invtprob(double p, double df)
+{
+    if (dist_bad(p) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
+    if (p < 0.0 || p >= 1.0) return DIST_MV;
+    double f = dist_invftail(1.0, df, 1.0 - p);
+    if (dist_missing(f) || f < 0.0) return DIST_MV;
+    return std::sqrt(f);
+}
+
+double dist_binomial(double n, double k, double p)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(p)) return DIST_MV;
+    if (n < 0.0 || n > 1e17 || bt_prob_bad(p)) return DIST_MV;
+    if (k < 0.0) return 0.0;
+    if (k >= n) return 1.0;
+    return dist_ibetatail(k + 1.0, n - k, p);
+}
+
+double dist_binomialtail(double n, double k, double p)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(p)) return DIST_MV;
+    if (n < 0.0 || n > 1e17 || bt_prob_bad(p)) return DIST_MV;
+    if (k <= 0.0) return 1.0;
+    if (k > n) return 0.0;
+    return dist_ibeta(k, n - k + 1.0, p);
+}
+
+double dist_binomialp(double n, double k, double p)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(p)) return DIST_MV;
+    n = std::floor(n), k = std::floor(k);
+    if (n < 1.0 || n > 1e6 || bt_prob_bad(p) || k < 0.0 || k > n) return DIST_MV;
+    if (p == 0.0) return k == 0.0 ? 1.0 : 0.0;
+    if (p == 1.0) return k == n ? 1.0 : 0.0;
+    if (k == 0.0) return dist_cap(num_exp(n * num_log(1.0 - p)));
+    if (k == n) return dist_cap(num_exp(n * num_log(p)));
+    double m = n * p;
+    if (!std::isfinite(m)) m = DIST_MAXDOUBLE;
+    if (k > m) return bt_point_diff(dist_binomialtail(n, k, p), dist_binomialtail(n, k + 1.0, p));
+    return bt_point_diff(dist_binomial(n, k, p), dist_binomial(n, k - 1.0, p));
+}
+
+double dist_invbinomialtail(double n, double k, double P)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(P)) return DIST_MV;
+    n = std::floor(n), k = std::floor(k);
+    if (n < 1.0 || n > 1e17 || !(P > 0.0 && P < 1.0)) return DIST_MV;
+    if (k <= 0.0 || k > n) return DIST_MV;
+    if (k == n) return dist_cap(num_exp(num_log(P) / n));
+    return dist_invibeta(k, n - k + 1.0, P);
+}
+
+double dist_invbinomial(double n, double k, double P)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(P)) return DIST_MV;
+    n = std::floor(n), k = std::floor(k);
+    if (n < 1.0 || n > 1e17 || !(P > 0.0 && P < 1.0)) return DIST_MV;
+    if (k < 0.0 || k >= n) return DIST_MV;
+    if (k == 0.0) return dist_cap(1.0 - num_exp(num_log(P) / n));
+    return dist_invibetatail(k + 1.0, n - k, P);
+}
+
+double dist_invbinomial_v9(double n, double k, double P)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(P)) return DIST_MV;
+    n = std::floor(n), k = std::floor(k);
+    if (n < 1.0 || n > 1e17 || !(P > 0.0 && P < 1.0)) return DIST_MV;
+    if (k < 0.0 || k > n) return DIST_MV;
+    if (P <= 0.5) {
+        if (k == 0.0) return 0.0;
+        if (k == n) return dist_cap(num_exp(num_log(P) / n));
+        return dist_invibeta(k, n - k + 1.0, P);
+    }
+    if (k == 0.0) return dist_cap(1.0 - num_exp(num_log(1.0 - P) / n));
+    if (k == n) return 1.0;
+    return dist_invibeta(k + 1.0, n - k, P);
+}
+
+namespace {
+
+// The common screen of the negative binomial family; k floored.
+bool nb_bad(double n, double& k, double p)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(p)) return true;
+    k = std::floor(k);
+    return bt_shape_bad(n) || !(k < 0x1p53) || !(p > 0.0 && p <= 1.0);
+}
+
+}  // namespace
+
+double dist_nbinomial(double n, double k, double p)
+{
+    if (nb_bad(n, k, p)) return DIST_MV;
+    if (p == 1.0) return 1.0;
+    return dist_ibeta(n, k + 1.0, p);
+}
+
+double dist_nbinomialtail(double n, double k, double p)
+{
+    if (nb_bad(n, k, p)) return DIST_MV;
+    if (k == 0.0) return 1.0;
+    if (p == 1.0) return 0.0;
+    return dist_ibetatail(n, k, p);
+}
+
+double dist_nbinomialp(double n, double k, double p)
+{
+    if (dist_bad(n) || dist_bad(k) || dist_bad(p)) return DIST_MV;
+    k = std::floor(k);
+    if (!(n >= 1e-10 && n <= 1e6) || !(p > 0.0 && p <= 1.0) || k < 0.0 || k > 1e10) return DIST_MV;
+    if (p == 1.0) return k == 0.0 ? 1.0 : 0.0;
+    if (k == 0.0) return dist_cap(num_exp(n * num_log(p)));
+    double m = (1.0 - p) * n / p;
+    if (!std::isfinite(m)) m = DIST_MAXDOUBLE;
+    if (k > m) return bt_point_diff(dist_nbinomialtail(n, k, p), dist_nbinomialtail(n, k + 1.0, p));
+    return bt_point_diff(dist_nbinomial(n, k, p), dist_nbinomial(n, k - 1.0, p));
+}
+
+double dist_invnbinomial(double n, double k, double q)
+{
+    if (nb_bad(n, k, 0.5) || dist_bad(q)) return DIST_MV;
+    if (q <= 0.0 || q >= 1.0) return DIST_MV;
+    if (k == 0.0) return dist_cap(num_exp(num_log(q) / n));
+    return dist_invibeta(n, k + 1.0, q);
+}
+
+double dist_invnbinomialtail(double n, double k, double q)
+{
+    if (nb_bad(n, k, 0.5) || dist_bad(q)) return DIST_MV;
+    if (q <= 0.0 || q >= 1.0 || k <= 0.0) return DIST_MV;
+    return dist_invibetatail(n, k, q);
+}

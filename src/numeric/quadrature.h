@@ -1,0 +1,11 @@
+// Gauss quadrature node tables: n nodes followed by their n weights.
+#pragma once
+#include <memory>
+
+// Gauss-Hermite nodes and weights for the weight exp(-v^2) on the whole
+// line; null when n <= 0.
+std::unique_ptr<double[]> quad_hermite_nodes(int n);
+// Generalised Gauss-Laguerre nodes and weights for the weight
+// u^alpha exp(-u) on the positive half-line; null when n <= 1, alpha <= -1
+// or a node's Newton iteration does not settle in 100 steps.
+std::unique_ptr<double[]> quad_laguerre_nodes(int n, double alpha);
