@@ -19,6 +19,7 @@
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/expr_ops_dates.h"
+#include "interp/expr_ops_regex.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "data/hooks.h"
@@ -100,6 +101,7 @@ void interp_install()
 {
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
     expr_dates_install();
+    expr_regex_install();
     by_install_functions();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
