@@ -590,7 +590,9 @@ regex_prog* ovregcomp(const char* pattern)
 
 void ovregfree(regex_prog* prog) { delete prog; }
 
-int ovregexec_n(regex_prog* prog, const char* subject, int64_t len)
+int ovregexec_n(regex_prog* prog, const char* subject, int64_t len) { return ovregexec_with(prog, subject, len, 0); }
+
+int ovregexec_with(regex_prog* prog, const char* subject, int64_t len, int matcher)
 {
     if (!prog || !subject) {
         regex_error("NULL argument to ovregexec");
@@ -607,7 +609,8 @@ int ovregexec_n(regex_prog* prog, const char* subject, int64_t len)
         return 0;
     int64_t caps[2 * REGEX_NSUB];
     const uint64_t marks = prog->code.size() * static_cast<uint64_t>(len + 1);
-    const int r = marks <= BITSTATE_MAX_MARKS ? bitstate(*prog, subject, len, caps) : pike(*prog, subject, len, caps);
+    const bool backtrack = matcher == 1 || (matcher == 0 && marks <= BITSTATE_MAX_MARKS);
+    const int r = backtrack ? bitstate(*prog, subject, len, caps) : pike(*prog, subject, len, caps);
     if (!r) return 0;
     for (int k = 0; 2 * k + 1 < prog->ncap; ++k) {
         if (caps[2 * k] < 0 || caps[2 * k + 1] < 0) continue;

@@ -51,6 +51,10 @@ int ovregexec(regex_prog* prog, const char* subject);
 // then mean its first and last byte boundaries).
 int ovregexec_n(regex_prog* prog, const char* subject, int64_t len);
 void ovregfree(regex_prog* prog);
+// ovregexec_n with the matcher chosen: 0 by the size of the work (as
+// ovregexec_n), 1 the backtracking one, 2 the breadth-first one. Both give
+// the same answer; tests compare them.
+int ovregexec_with(regex_prog* prog, const char* subject, int64_t len, int matcher);
 
 // Wildcard match of s (s_len bytes) against pattern (pattern_len bytes):
 // * any run of bytes, ? one character (a valid UTF-8 sequence as a whole),
