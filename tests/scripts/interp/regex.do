@@ -40,6 +40,10 @@ display regexm("x", "[abc")
 display regexm("x", "a\")
 display regexm("x", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)")
 display regexm("x", "(^)*") " " regexm("x", "(a|)+") " " regexm("ax", "(a|)?x")
+* A program is at most 32766 bytes: 3 a node, a literal run or set with its bytes and an end byte
+display regexm("a" * 32755, "a" * 32755) " " regexm("a" * 32756, "a" * 32756)
+display regexm("x", "[a-z]" * 1091) " " regexm("x", "[a-z]" * 1092)
+display regexm("x", "a?" * 2339 + "x") " " regexm("x", "a?" * 2340 + "x")
 display regexm("a" * 8000, "a" * 8000) " " regexm("ab", "a" * 8000)
 display regexm("x", "a" * 40000)
 * After a failed compilation there is nothing to read
