@@ -78,9 +78,10 @@ strl_gso* new_text(std::string_view a, std::string_view b = {}, std::string_view
     strl_gso* r = strl_gso_new(STRL_TEXT, static_cast<int64_t>(n) + 1, nullptr);
     if (!r || strl_is_status(r)) return nullptr;
     char* dst = const_cast<char*>(strl_gso_bytes(r));
-    std::memcpy(dst, a.data(), a.size());
-    std::memcpy(dst + a.size(), b.data(), b.size());
-    std::memcpy(dst + a.size() + b.size(), c.data(), c.size());
+    // An empty view may have no data pointer at all.
+    if (!a.empty()) std::memcpy(dst, a.data(), a.size());
+    if (!b.empty()) std::memcpy(dst + a.size(), b.data(), b.size());
+    if (!c.empty()) std::memcpy(dst + a.size() + b.size(), c.data(), c.size());
     dst[n] = 0;
     return r;
 }
