@@ -97,9 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int k = -1; k <= 10; ++k) strl_gso_release(expr_regexs(k));
         int32_t rc;
         if (strl_gso* r = expr_regexr(sv, pv, rv, &rc)) strl_gso_release(r);
-        if (subject.size() <= 256 && pattern.size() <= 256) {
-            wild_ref ref(subject, pattern);
-            if (expr_strmatch(sv, pv) != (subject == pattern || ref.at(0, 0) ? 1.0 : 0.0)) abort();
+        // The operands as the values hold them (a short text ends at a NUL).
+        int64_t ns, np;
+        const char* ps = strl_gso_text(sv, &ns);
+        const std::string s_held(ps, static_cast<size_t>(ns)), p_held(strl_gso_text(pv, &np), static_cast<size_t>(np));
+        if (s_held.size() <= 256 && p_held.size() <= 256) {
+            wild_ref ref(s_held, p_held);
+            if (expr_strmatch(sv, pv) != (s_held == p_held || ref.at(0, 0) ? 1.0 : 0.0)) abort();
         }
     }
     strl_gso_release(sv);

@@ -336,14 +336,19 @@ struct job {
     int64_t val;   // position, or the old capture
 };
 
-int bitstate(const regex_prog& prog, const char* s, int64_t len, int64_t* caps)
+// With marks false nothing is marked and the search gives up (-1) after
+// budget steps: most patterns match or fail long before that, and then
+// the marks, whose clearing costs as much as a short search, are saved.
+int bitstate(const regex_prog& prog, const char* s, int64_t len, int64_t* caps, bool marks = true,
+             uint64_t budget = 0)
 {
     thread_local std::vector<uint64_t> visited;
     thread_local std::vector<job> stack;
     const auto width = static_cast<uint64_t>(len + 1);
     const size_t bits = prog.code.size() * width;
-    visited.assign((bits + 63) / 64, 0);
+    if (marks) visited.assign((bits + 63) / 64, 0);
     poller poll;
+    uint64_t steps = 0;
     for (int64_t start = next_start(prog, s, 0, len); start >= 0; start = next_start(prog, s, start + 1, len)) {
         std::fill(caps, caps + prog.ncap, -1);
         stack.clear();
@@ -358,11 +363,15 @@ int bitstate(const regex_prog& prog, const char* s, int64_t len, int64_t* caps)
             int32_t pc = j.pc;
             int64_t pos = j.val;
             for (;;) {
-                const uint64_t key = static_cast<uint64_t>(pc) * width + static_cast<uint64_t>(pos);
-                uint64_t& word = visited[key >> 6];
-                const uint64_t bit = uint64_t{1} << (key & 63);
-                if (word & bit) break;
-                word |= bit;
+                if (marks) {
+                    const uint64_t key = static_cast<uint64_t>(pc) * width + static_cast<uint64_t>(pos);
+                    uint64_t& word = visited[key >> 6];
+                    const uint64_t bit = uint64_t{1} << (key & 63);
+                    if (word & bit) break;
+                    word |= bit;
+                } else if (++steps > budget) {
+                    return -1;
+                }
                 if (!poll.step()) return 0;
                 const regex_inst& in = prog.code[static_cast<size_t>(pc)];
                 bool go = true;
@@ -609,8 +618,12 @@ int ovregexec_with(regex_prog* prog, const char* subject, int64_t len, int match
         return 0;
     int64_t caps[2 * REGEX_NSUB];
     const uint64_t marks = prog->code.size() * static_cast<uint64_t>(len + 1);
-    const bool backtrack = matcher == 1 || (matcher == 0 && marks <= BITSTATE_MAX_MARKS);
-    const int r = backtrack ? bitstate(*prog, subject, len, caps) : pike(*prog, subject, len, caps);
+    int r = -1;
+    if (matcher == 0) r = bitstate(*prog, subject, len, caps, false, 4 * (prog->code.size() + static_cast<uint64_t>(len)) + 256);
+    if (r < 0) {
+        const bool backtrack = matcher == 1 || (matcher == 0 && marks <= BITSTATE_MAX_MARKS);
+        r = backtrack ? bitstate(*prog, subject, len, caps) : pike(*prog, subject, len, caps);
+    }
     if (!r) return 0;
     for (int k = 0; 2 * k + 1 < prog->ncap; ++k) {
         if (caps[2 * k] < 0 || caps[2 * k + 1] < 0) continue;

@@ -51,8 +51,9 @@ int ovregexec(regex_prog* prog, const char* subject);
 // then mean its first and last byte boundaries).
 int ovregexec_n(regex_prog* prog, const char* subject, int64_t len);
 void ovregfree(regex_prog* prog);
-// ovregexec_n with the matcher chosen: 0 by the size of the work (as
-// ovregexec_n), 1 the backtracking one, 2 the breadth-first one. Both give
+// ovregexec_n with the matcher chosen: 0 as ovregexec_n (a plain search
+// with a step budget, then by the size of the work), 1 the backtracking one
+// with marks, 2 the breadth-first one. Both give
 // the same answer; tests compare them.
 int ovregexec_with(regex_prog* prog, const char* subject, int64_t len, int matcher);
 
