@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 abort();
             for (int k = 0; k < REGEX_NSUB; ++k) {
                 if (!prog->startp[k] != !prog->endp[k]) abort();
-                if (prog->startp[k] && (prog->startp[k] < s || prog->endp[k] > s + len || prog->startp[k] > prog->endp[k]))
-                    abort();
+                const char *b = prog->startp[k], *e = prog->endp[k];
+                if (b && (b < s || e > s + len || b > e)) abort();
             }
             ovregfree(prog);
         }

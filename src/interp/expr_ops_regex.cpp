@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -56,17 +57,28 @@ bool prepare(std::string_view re)
     ovregfree(rs.prog);
     rs.prog = nullptr;
     rs.pattern.clear();
-    const std::string text(re);
-    rs.prog = ovregcomp(text.c_str());
-    if (!rs.prog) return false;
-    rs.pattern = text;
+    try {
+        const std::string text(re);
+        rs.prog = ovregcomp(text.c_str());
+        if (!rs.prog) return false;
+        rs.pattern = text;
+    } catch (const std::bad_alloc&) {
+        ovregfree(rs.prog);
+        rs.prog = nullptr;
+        return false;
+    }
     return true;
 }
 
 double regexm_text(std::string_view s, std::string_view re)
 {
     if (!prepare(re)) return 0.0;
-    rs.subject.assign(s);
+    rs.have_subject = false;
+    try {
+        rs.subject.assign(s);
+    } catch (const std::bad_alloc&) {
+        return 0.0;
+    }
     rs.have_subject = true;
     return ovregexec_n(rs.prog, rs.subject.data(), static_cast<int64_t>(rs.subject.size())) ? 1.0 : 0.0;
 }

@@ -542,7 +542,9 @@ constexpr uint64_t BITSTATE_MAX_MARKS = uint64_t{1} << 20;
 
 }  // namespace
 
-regex_prog* ovregcomp(const char* pattern)
+namespace {
+
+regex_prog* compile(const char* pattern)
 {
     if (!pattern) {
         regex_error("NULL argument to ovregcomp");
@@ -597,6 +599,18 @@ regex_prog* ovregcomp(const char* pattern)
     return prog;
 }
 
+}  // namespace
+
+regex_prog* ovregcomp(const char* pattern)
+{
+    try {
+        return compile(pattern);
+    } catch (const std::bad_alloc&) {
+        regex_error("out of space");
+        return nullptr;
+    }
+}
+
 void ovregfree(regex_prog* prog) { delete prog; }
 
 int ovregexec_n(regex_prog* prog, const char* subject, int64_t len) { return ovregexec_with(prog, subject, len, 0); }
@@ -619,10 +633,17 @@ int ovregexec_with(regex_prog* prog, const char* subject, int64_t len, int match
     int64_t caps[2 * REGEX_NSUB];
     const uint64_t marks = prog->code.size() * static_cast<uint64_t>(len + 1);
     int r = -1;
-    if (matcher == 0) r = bitstate(*prog, subject, len, caps, false, 4 * (prog->code.size() + static_cast<uint64_t>(len)) + 256);
-    if (r < 0) {
-        const bool backtrack = matcher == 1 || (matcher == 0 && marks <= BITSTATE_MAX_MARKS);
-        r = backtrack ? bitstate(*prog, subject, len, caps) : pike(*prog, subject, len, caps);
+    try {
+        if (matcher == 0) {
+            const uint64_t budget = 4 * (prog->code.size() + static_cast<uint64_t>(len)) + 256;
+            r = bitstate(*prog, subject, len, caps, false, budget);
+        }
+        if (r < 0) {
+            const bool backtrack = matcher == 1 || (matcher == 0 && marks <= BITSTATE_MAX_MARKS);
+            r = backtrack ? bitstate(*prog, subject, len, caps) : pike(*prog, subject, len, caps);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;  // no room to search: no match
     }
     if (!r) return 0;
     for (int k = 0; 2 * k + 1 < prog->ncap; ++k) {

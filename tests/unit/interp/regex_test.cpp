@@ -117,10 +117,10 @@ TEST(Wildcard, StarsStopInsideCharacters)
         {std::string("a\0b", 3), std::string("a\0b", 3), 1},
         {std::string("a\0c", 3), "a*", 1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(expr_wildcard_match(c.s.data(), static_cast<int>(c.s.size()), c.p.data(), static_cast<int>(c.p.size())),
-                  c.match)
-            << c.p;
+    for (const auto& c : cases) {
+        const int n = static_cast<int>(c.s.size()), m = static_cast<int>(c.p.size());
+        EXPECT_EQ(expr_wildcard_match(c.s.data(), n, c.p.data(), m), c.match) << c.p;
+    }
 }
 
 class RegexState : public ::testing::Test {
