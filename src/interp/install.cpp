@@ -23,6 +23,7 @@
 #include "interp/expr_ops_files.h"
 #include "interp/expr_ops_select.h"
 #include "interp/expr_ops_unicode.h"
+#include "interp/expr_ops_regex.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/varlist.h"
@@ -109,6 +110,7 @@ void interp_install()
     expr_select_install();
     expr_files_install();
     expr_unicode_install();
+    expr_regex_install();
     by_install_functions();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
