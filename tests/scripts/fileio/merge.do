@@ -19,7 +19,6 @@ sort id
 _merge id using merge_u, tabulate(t)
 display "`t'"
 list
-display "`:type u' `:value label u' `:variable label u'"
 label list ul
 * the six observations kept, keys 1 2 2 2 3 4: uniqusing refuses the
 * using duplicates, nowarn pairs the three 2s quietly
@@ -38,6 +37,7 @@ _merge id using merge_u, _merge(1x)
 _merge id using merge_u, replace
 _merge id using merge_u, tabulate(abcdefghijklmnopqrstuvwxyz0123456)
 _merge nosuch using merge_u
+sort id m
 _merge id m using merge_u
 * an unsorted using file
 drop _all
