@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_engine.h"
+#include "data/cells.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ void BM_merge_1e6x1e6(benchmark::State& state)
         make_master();
         state.ResumeTiming();
         must(run(line.c_str()) == 0, "_merge");
+        state.PauseTiming();
+        // Every key matched: the master's observations, u brought in, code 3.
+        must(ds_N == 1000000 && ds_K == 4, "the merged shape");
+        must(ds_get_num(ds_current, 3, 10) == 20 && ds_get_num(ds_current, 4, ds_N) == 3, "the merged values");
+        state.ResumeTiming();
     }
     unlink(path.c_str());
 }
