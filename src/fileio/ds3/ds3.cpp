@@ -30,6 +30,7 @@ enum : uint8_t {
     X_NUM = 1,      // numeric through a double
     X_STR = 2,      // str# into a wider str# or a strL
     X_MISSING = 3,  // forced numeric/string mismatch: missing or empty
+    X_STRL = 4,     // a strL of the file, fetched by its (v,o) reference
 };
 
 struct xfer {
@@ -74,6 +75,10 @@ struct ds3_rec {
     std::vector<char> unames, ufmts, uvlnames;
     std::vector<int16_t> usrt;
     dta_swapper sw;
+    // the file's strL variables and the reader that fetches their strings
+    std::vector<int32_t> strl_vars;
+    dta_strl_list strl_list{0, nullptr, nullptr};
+    dta_sdsr sdsr;
     std::vector<char> slots;  // two records
     int cur = 0;              // slot of the current record
     int64_t nread = 0;        // records read
@@ -241,10 +246,42 @@ void copy_str(ds3_rec& r, const xfer& x, const char* src, uint32_t o)
         ds_put_str(r.ds, x.mv, o, buf);
 }
 
-void copy_cell(ds3_rec& r, const xfer& x, const char* rec, uint32_t o)
+// Puts a holder into a strL cell, releasing the one it replaces.
+void put_holder(ds3_rec& r, uint32_t v, uint32_t o, dsablobdf* holder)
+{
+    dsablobdf* old = ds_strl_blob(r.ds, v, o);
+    ds_set_strl_blob(r.ds, v, o, holder);
+    if (old && old != holder) strl_blob_free(old);
+}
+
+// The string of the file's strL cell as a new holder of the master's store.
+int32_t fetch_strl(ds3_rec& r, const char* cell, dsablobdf** holder, uint32_t* fv, uint32_t* fo)
+{
+    dta_cell_get_vo(cell, r.h.release, fv, fo);
+    return dta_sdsr_fetch(holder, &r.sdsr, *fv, *fo);
+}
+
+std::string holder_text(const dsablobdf* holder)
+{
+    if (!holder || !holder->igso) return {};
+    int64_t len = 0;
+    const char* t = strl_gso_text(strl_igso_gso(holder->igso), &len);
+    if (!t || len <= 0) return {};
+    return std::string(t, strnlen(t, static_cast<size_t>(len)));
+}
+
+int32_t copy_cell(ds3_rec& r, const xfer& x, const char* rec, uint32_t o)
 {
     const char* src = rec + x.uoff;
     switch (x.kind) {
+    case X_STRL: {
+        dsablobdf* holder = nullptr;
+        uint32_t fv = 0, fo = 0;
+        if (int32_t rc = fetch_strl(r, src, &holder, &fv, &fo)) return rc;
+        put_holder(r, x.mv, o, holder);
+        if (holder) dta_sdsr_note(&r.sdsr, fv, fo, x.mv, o);
+        break;
+    }
     case X_BYTES: memcpy(ds_cell_ptr(r.ds, x.mv, o), src, static_cast<size_t>(ds_type_width(x.utype))); break;
     case X_NUM: ds_set_num(r.ds, x.mv, o, ds_cell_decode_num(x.utype, src)); break;
     case X_STR: copy_str(r, x, src, o); break;
@@ -255,6 +292,7 @@ void copy_cell(ds3_rec& r, const xfer& x, const char* rec, uint32_t o)
             ds_put_str(r.ds, x.mv, o, "");
         break;
     }
+    return 0;
 }
 
 // The text of a master string cell.
@@ -271,9 +309,10 @@ std::string master_text(const ds3_rec& r, uint32_t v, uint32_t o)
 }
 
 // Fills missing or differing master values of the common variables from the
-// current record; returns the code (3, 4 or 5).
-int ds3_update(ds3_rec& r, uint32_t o, int code)
+// current record; raises *code to 4 or 5. 0 or a return code.
+int32_t ds3_update(ds3_rec& r, uint32_t o, int* codep)
 {
+    int code = *codep;
     const char* rec = rec_ptr(r, r.cur);
     const bool logged = o <= r.N0;
     for (const xfer& x : r.common) {
@@ -290,20 +329,34 @@ int ds3_update(ds3_rec& r, uint32_t o, int code)
         } else {
             std::string m = master_text(r, x.mv, o);
             std::string u;
-            if (x.kind != X_MISSING) {
+            dsablobdf* holder = nullptr;
+            uint32_t fv = 0, fo = 0;
+            if (x.kind == X_STRL) {
+                if (int32_t rc = fetch_strl(r, rec + x.uoff, &holder, &fv, &fo)) return rc;
+                u = holder_text(holder);
+            } else if (x.kind != X_MISSING) {
                 const char* s = rec + x.uoff;
                 u.assign(s, strnlen(s, x.utype));
             }
-            if (m == u || (!m.empty() && u.empty())) continue;
+            const bool differ = m != u && !(!m.empty() && u.empty());
             const int c = m.empty() ? 4 : 5;
-            code = std::max(code, c);
-            if (c == 4 || r.o->replace) {
+            if (differ) code = std::max(code, c);
+            if (differ && (c == 4 || r.o->replace)) {
                 if (logged) r.cells.push_back({x.mv, o, 0, std::move(m)});
-                copy_cell(r, x, rec, o);
+                if (x.kind == X_STRL) {
+                    // The string moves over without being copied.
+                    put_holder(r, x.mv, o, holder);
+                    if (holder) dta_sdsr_note(&r.sdsr, fv, fo, x.mv, o);
+                    holder = nullptr;
+                } else if (int32_t rc = copy_cell(r, x, rec, o)) {
+                    return rc;
+                }
             }
+            if (holder) strl_blob_free(holder);
         }
     }
-    return code;
+    *codep = code;
+    return 0;
 }
 
 void store_code(ds3_rec& r, uint32_t o, int code)
@@ -313,23 +366,26 @@ void store_code(ds3_rec& r, uint32_t o, int code)
     ++r.counts[code - 1];
 }
 
-void fill_new(ds3_rec& r, uint32_t o, bool from_using)
+int32_t fill_new(ds3_rec& r, uint32_t o, bool from_using)
 {
-    if (r.new_len == 0) return;
+    if (r.new_len == 0) return 0;
     char* dst = ds_record_ptr(r.ds, o) + r.new_first_off;
     if (!from_using) {
         memcpy(dst, r.tmpl.data() + r.new_first_off, r.new_len);
-        return;
+        return 0;
     }
     const char* rec = rec_ptr(r, r.cur);
-    for (const xfer& x : r.fresh) copy_cell(r, x, rec, o);
+    for (const xfer& x : r.fresh)
+        if (int32_t rc = copy_cell(r, x, rec, o)) return rc;
+    return 0;
 }
 
 // Completes master observation o.
 int32_t ds3_set(ds3_rec& r, uint32_t o, bool update, bool newvars, int code)
 {
-    if (update && r.o->update) code = ds3_update(r, o, code);
-    fill_new(r, o, newvars);
+    if (update && r.o->update)
+        if (int32_t rc = ds3_update(r, o, &code)) return rc;
+    if (int32_t rc = fill_new(r, o, newvars)) return rc;
     store_code(r, o, code);
     return 0;
 }
@@ -354,7 +410,8 @@ int32_t ds3_put(ds3_rec& r, uint32_t o, int64_t src, bool update, bool newvars, 
     if (src == SRC_USING) {
         memcpy(rec, r.tmpl.data(), r.tmpl.size());
         const char* urec = rec_ptr(r, r.cur);
-        for (const xfer& x : r.common) copy_cell(r, x, urec, o);
+        for (const xfer& x : r.common)
+            if (int32_t rc = copy_cell(r, x, urec, o)) return rc;
     } else {
         const uint32_t from = src == SRC_SAVED ? 0 : static_cast<uint32_t>(src);
         if (src == SRC_SAVED)
@@ -370,8 +427,9 @@ int32_t ds3_put(ds3_rec& r, uint32_t o, int64_t src, bool update, bool newvars, 
             if (ds_strl_copy(r.ds, v, o, v, share_from)) return err_rc(909);
         }
     }
-    if (update && r.o->update) code = ds3_update(r, o, code);
-    fill_new(r, o, newvars);
+    if (update && r.o->update)
+        if (int32_t rc = ds3_update(r, o, &code)) return rc;
+    if (int32_t rc = fill_new(r, o, newvars)) return rc;
     store_code(r, o, code);
     return 0;
 }
@@ -391,6 +449,11 @@ int32_t read_descriptors(ds3_rec& r)
     r.uvlnames.assign((K + 1) * DS_NAME_SIZE, 0);
     r.usrt.assign(K + 2, 0);
     if (int32_t rc = dta_read_types(r.f, &r.h, 1, r.utypes.data(), &r.width)) return rc;
+    // The record plan takes the codes as read (a strL as a file reference);
+    // everything else sees a strL as a strL.
+    if (int32_t rc = dta_swapper_build(&r.sw, &r.h, r.uK, r.utypes.data())) return rc;
+    for (uint16_t& t : r.utypes)
+        if (t == ST_STRL_FILEREF) t = ST_STRL;
     if (int32_t rc = dta_read_varnames(r.f, &r.h, r.unames.data())) return rc;
     if (int32_t rc = dta_read_sortlist(r.f, &r.h, r.usrt.data())) return rc;
     if (int32_t rc = dta_read_formats(r.f, &r.h, r.uK, r.ufmts.data())) return rc;
@@ -529,7 +592,8 @@ int32_t classify(ds3_rec& r)
             r.flag[static_cast<size_t>(j)] = 3;
             r.mvar[static_cast<size_t>(j)] = ++next;
             // Old files' single-missing codes are read through a double.
-            r.fresh.push_back({offs[static_cast<size_t>(j)], ut, next, ds_base_type(ut), ut == ds_base_type(ut) ? X_BYTES : X_NUM});
+            r.fresh.push_back({offs[static_cast<size_t>(j)], ut, next, ds_base_type(ut),
+                               ut == ST_STRL ? X_STRL : (ut == ds_base_type(ut) ? X_BYTES : X_NUM)});
         }
     }
     return 0;
@@ -587,7 +651,9 @@ void plan_copies(ds3_rec& r)
     for (xfer& x : r.common) {
         if (x.kind == X_MISSING) continue;
         x.mtype = ds_var_type(r.ds, x.mv);
-        if (x.mtype == x.utype)
+        if (x.utype == ST_STRL)
+            x.kind = X_STRL;
+        else if (x.mtype == x.utype)
             x.kind = X_BYTES;
         else if (ds_is_numeric(x.mtype))
             x.kind = X_NUM;
@@ -720,11 +786,6 @@ int32_t ds3_setup(ds3_rec& r, const char* path)
     if (!o.append)
         if ((rc = check_keys(r))) return rc;
     if ((rc = mismatches(r))) return rc;
-    for (int32_t j = 0; j < r.uK; ++j)
-        if (r.flag[static_cast<size_t>(j)] && ds_base_type(r.utypes[static_cast<size_t>(j)]) == ST_STRL) {
-            out_error("strL variables of the using data cannot be merged or appended\n");
-            return 109;
-        }
     if ((rc = promote(r))) return rc;
     plan_copies(r);
     for (uint32_t v = 1; v <= r.K0; ++v)
@@ -739,7 +800,13 @@ int32_t ds3_setup(ds3_rec& r, const char* path)
     if ((rc = read_labels(r))) return rc;
     r.state = 2;
     if ((rc = dta_read_chars(r.f, &r.h, o.notes ? 0 : 1, o.notes ? 1 : 0))) return rc;
-    if ((rc = dta_swapper_build(&r.sw, &r.h, r.uK, r.utypes.data()))) return rc;
+    for (int32_t j = 0; j < r.uK; ++j)
+        if (r.utypes[static_cast<size_t>(j)] == ST_STRL) r.strl_vars.push_back(j + 1);
+    if (!r.strl_vars.empty()) {
+        r.strl_list.count = static_cast<int32_t>(r.strl_vars.size());
+        r.strl_list.vars = r.strl_vars.data();
+        if ((rc = dta_sdsr_open(&r.sdsr, &r.strl_list, r.f, &r.h))) return rc;
+    }
     if ((rc = dta_check_room(r.f, r.uN, r.width))) return rc;
     if ((rc = dta_read_data_open(r.f, &r.h))) return rc;
     r.slots.assign(static_cast<size_t>(std::max<int64_t>(r.width, 1)) * 2, 0);
@@ -803,7 +870,7 @@ int32_t merge_loop(ds3_rec& r, const char* path)
         if (!r.have_cur) {
             for (; i <= r.N0; ++i) {
                 if (poll(polls)) return 1;
-                ds3_set(r, i, false, false, 1);
+                if ((rc = ds3_set(r, i, false, false, 1))) return rc;
             }
             return 0;
         }
@@ -815,7 +882,7 @@ int32_t merge_loop(ds3_rec& r, const char* path)
             continue;
         }
         if (c < 0) {
-            ds3_set(r, i, false, false, 1);
+            if ((rc = ds3_set(r, i, false, false, 1))) return rc;
             ++i;
             continue;
         }
@@ -824,7 +891,7 @@ int32_t merge_loop(ds3_rec& r, const char* path)
             memcpy(r.saved.data(), ds_record_ptr(r.ds, i), r.saved.size());
             r.saved_obs = i;
         }
-        ds3_set(r, i, true, true, 3);
+        if ((rc = ds3_set(r, i, true, true, 3))) return rc;
         const bool mdup = !o.uniqmaster && !r.keys.empty() && i + 1 <= r.N0 && cmp_mm(r, i, i + 1) == 0;
         const bool udup = !check && !r.keys.empty() && r.have_la && cmp_mu(r, i, 1 - r.cur) == 0;
         if (udup && !mdup) {
@@ -837,7 +904,7 @@ int32_t merge_loop(ds3_rec& r, const char* path)
             while (i + 1 <= r.N0 && cmp_mm(r, i, i + 1) == 0) {
                 if (poll(polls)) return 1;
                 ++i;
-                ds3_set(r, i, true, true, 3);
+                if ((rc = ds3_set(r, i, true, true, 3))) return rc;
             }
         }
         ++i;
@@ -847,7 +914,7 @@ int32_t merge_loop(ds3_rec& r, const char* path)
 
 int32_t append_loop(ds3_rec& r)
 {
-    for (uint32_t i = 1; i <= r.N0; ++i) fill_new(r, i, false);
+    for (uint32_t i = 1; i <= r.N0; ++i) fill_new(r, i, false);  // never fails without the record
     if (r.uN > 0) {
         if (int32_t rc = ds_add_obs(r.ds, r.uN, 0)) return rc;
         ds_mirrors_refresh(r.ds);
@@ -871,6 +938,10 @@ int32_t ds3_finish(ds3_rec& r)
         ds_trunc_obs(r.ds, r.last);
         ds_mirrors_refresh(r.ds);
     }
+    // The estimation-sample marker is 0 in every observation the run added.
+    for (uint32_t v = 1; v <= r.K0; ++v)
+        if (strcmp(mname(v), "(e)") == 0)
+            for (uint32_t o = r.N0 + 1; o <= r.last; ++o) ds_set_num(r.ds, v, o, 0);
     if (r.uN == 0 && !r.data_closed) {
         r.data_closed = true;
         if (int32_t rc = dta_read_data_close(r.f, &r.h)) return rc;
@@ -890,6 +961,7 @@ int32_t ds3_finish(ds3_rec& r)
 // Undoes a failed run and frees what the run held.
 void ds3_close(ds3_rec& r, int32_t rc)
 {
+    dta_sdsr_close(&r.sdsr);
     if (r.f) {
         io_bf_set_noisy(r.f, 0);
         io_bf_close(r.f);
