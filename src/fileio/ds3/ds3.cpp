@@ -991,7 +991,7 @@ void ds3_close(ds3_rec& r, int32_t rc)
         dm_recast_var(it->first, it->second, r.N0);
         break_flag = saved_break;
     }
-    memcpy(ds_srt, r.srt0.data(), r.srt0.size() * sizeof(int16_t));
+    if (ds_srt && !r.srt0.empty()) memcpy(ds_srt, r.srt0.data(), r.srt0.size() * sizeof(int16_t));
     ds_mirrors_refresh(r.ds);
 }
 
@@ -1007,7 +1007,7 @@ int32_t ds3_run(const char* path, const ds3_opts& opts, ds3_result* result)
     r.K0 = ds_K;
     r.N0 = ds_N;
     r.last = r.N0;
-    r.srt0.assign(ds_srt, ds_srt + r.K0 + 1);
+    if (ds_srt) r.srt0.assign(ds_srt, ds_srt + r.K0 + 1);
     int32_t rc = ds3_setup(r, path);
     if (!rc) rc = opts.append ? append_loop(r) : merge_loop(r, path);
     if (!rc) rc = ds3_finish(r);

@@ -57,6 +57,26 @@ generate b = _n * 100
 _merge using merge_seq, tabulate(t)
 display "`t'"
 list
+* nokeep leaves out the observations only the using file has; a long or a
+* float against the other becomes double, a byte against an int an int
+drop _all
+set obs 2
+generate id = _n
+generate float f = 1.5
+generate long l = 100000
+generate int i = 1000
+sort id
+quietly save merge_types, replace
+drop _all
+set obs 1
+generate id = 1
+generate long f = 7
+generate float l = 2.5
+generate byte i = 1
+sort id
+_merge id using merge_types, nokeep
+list
+erase merge_types.dta
 erase merge_u.dta
 erase merge_unsorted.dta
 erase merge_seq.dta
