@@ -5,6 +5,7 @@
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
 #include "fileio/cmd/insheet.h"
+#include "fileio/cmd/merge.h"
 #include "fileio/cmd/postfile.h"
 #include "fileio/cmd/preserve.h"
 #include "fileio/cmd/save.h"
@@ -22,6 +23,9 @@ void fileio_cmd_install()
     // describe using, delimited export
     cmd_builtin_set("_describe", cmd__describe);
     cmd_builtin_set("_export_delimited", cmd__export_delimited);
+    // merge and append
+    cmd_builtin_set("_merge", cmd__merge);
+    cmd_builtin_set("_append", cmd__append);
     // delimited text
     cmd_builtin_set("insheet", cmd_insheet);
     cmd_builtin_set("haver", cmd_haver);
