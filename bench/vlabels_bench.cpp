@@ -25,8 +25,9 @@ void drop_set(const char* name)
     if (vl_set* s = vl_find(name)) obj_free(s);
 }
 
-// Values 1, 2, ... each added at the end of the set.
-void BM_vl_insert_ascending(benchmark::State& state)
+// NLABELS values added one at a time: ascending, each at the end of the
+// set, or descending, each at the front, so every entry already there moves.
+void insert_labels(benchmark::State& state, bool descending)
 {
     bench::engine_start();
     char text[24];
@@ -35,35 +36,20 @@ void BM_vl_insert_ascending(benchmark::State& state)
         drop_set("l");
         vl_set* s = vl_create("l", 0, 0);
         state.ResumeTiming();
-        for (int32_t i = 1; i <= NLABELS; ++i) {
+        for (int32_t k = 1; k <= NLABELS; ++k) {
+            const int32_t i = descending ? NLABELS + 1 - k : k;
             snprintf(text, sizeof text, "t%d", i);
-            s = vl_insert(s, s->n, text, i);
+            s = vl_insert(s, descending ? 0 : s->n, text, i);
         }
         must(s && s->n == NLABELS, "vl_insert");
     }
     drop_set("l");
 }
+
+void BM_vl_insert_ascending(benchmark::State& state) { insert_labels(state, false); }
 BENCHMARK(BM_vl_insert_ascending)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Values NLABELS, NLABELS - 1, ... each added at the front, so every entry
-// already there moves.
-void BM_vl_insert_descending(benchmark::State& state)
-{
-    bench::engine_start();
-    char text[24];
-    for (auto _ : state) {
-        state.PauseTiming();
-        drop_set("l");
-        vl_set* s = vl_create("l", 0, 0);
-        state.ResumeTiming();
-        for (int32_t i = NLABELS; i >= 1; --i) {
-            snprintf(text, sizeof text, "t%d", i);
-            s = vl_insert(s, 0, text, i);
-        }
-        must(s && s->n == NLABELS, "vl_insert");
-    }
-    drop_set("l");
-}
+void BM_vl_insert_descending(benchmark::State& state) { insert_labels(state, true); }
 BENCHMARK(BM_vl_insert_descending)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The command as a do-file loop runs it, one label per line.

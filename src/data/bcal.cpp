@@ -19,6 +19,7 @@
 #include "data/datefmt.h"
 #include "data/dates.h"
 #include "data/hooks.h"
+#include "data/sort.h"
 #include "data/varnames.h"
 
 namespace {
@@ -66,32 +67,6 @@ int32_t bcal_raw_of(const bcal_rec* cal, int32_t a)
 inline bool bcal_is_bday(const bcal_rec* cal, int32_t day)
 {
     return !bcal_dow_omitted(cal, bcal_weekday(day)) && !bcal_date_omitted(cal, day);
-}
-
-// Random positions for the shuffle of bcal_sort_unique: the generator the
-// interpreter lends the sorts (the sort seed's), else one of the same kind
-// kept here.
-struct {
-    int32_t state = 1001;
-    int32_t low = 0;
-    int32_t width = 0;
-} bcal_own_lcg;
-
-void bcal_shuffle_range(int32_t low, int32_t high)
-{
-    if (dm_sort_hooks.rng_range) {
-        dm_sort_hooks.rng_range(low, high);
-        return;
-    }
-    bcal_own_lcg.low = low;
-    bcal_own_lcg.width = high - low;
-}
-
-int32_t bcal_shuffle_draw()
-{
-    if (dm_sort_hooks.rng_draw) return dm_sort_hooks.rng_draw();
-    bcal_own_lcg.state = static_cast<int32_t>((static_cast<uint32_t>(bcal_own_lcg.state) * 68969u) & 2147483647u);
-    return static_cast<int32_t>(bcal_own_lcg.state / 2147483646.0 * bcal_own_lcg.width + 0.5) + bcal_own_lcg.low;
 }
 
 // ---- Messages of the build ------------------------------------------------------
@@ -308,9 +283,9 @@ int32_t bcal_sort_unique(int32_t* values, int32_t n)
         std::reverse(values, values + n);
     } else {
         // A shuffle first, so that no order of the input makes the sort slow.
-        bcal_shuffle_range(0, n - 1);
+        dm_sort_draw_range(0, n - 1);
         for (int32_t i = 0; i < n; ++i) {
-            const int32_t a = bcal_shuffle_draw(), b = bcal_shuffle_draw();
+            const int32_t a = dm_sort_draw(), b = dm_sort_draw();
             if (a >= 0 && a < n && b >= 0 && b < n) std::swap(values[a], values[b]);
         }
         std::sort(values, values + n);

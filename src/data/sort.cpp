@@ -31,7 +31,9 @@ struct {
     int32_t width = 0;
 } own_lcg;
 
-void draw_range(int32_t low, int32_t high)
+}  // namespace
+
+void dm_sort_draw_range(int32_t low, int32_t high)
 {
     if (dm_sort_hooks.rng_range) {
         dm_sort_hooks.rng_range(low, high);
@@ -41,12 +43,14 @@ void draw_range(int32_t low, int32_t high)
     own_lcg.width = high - low;
 }
 
-int32_t draw()
+int32_t dm_sort_draw()
 {
     if (dm_sort_hooks.rng_draw) return dm_sort_hooks.rng_draw();
     own_lcg.state = static_cast<int32_t>((static_cast<uint32_t>(own_lcg.state) * 68969u) & 2147483647u);
     return static_cast<int32_t>(own_lcg.state / 2147483646.0 * own_lcg.width + 0.5) + own_lcg.low;
 }
+
+namespace {
 
 // ---- Break ------------------------------------------------------------------------
 
@@ -381,13 +385,13 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
     // The shuffle protects the last-element pivot from ordered input. The
     // positions are drawn a batch ahead so that the items they name are
     // fetched while earlier pairs are swapped; the swaps keep their order.
-    draw_range(draw_lo, draw_hi);
+    dm_sort_draw_range(draw_lo, draw_hi);
     constexpr int BATCH = 64;
     uint32_t pos[2 * BATCH];
     for (int64_t t = 0; t < ntrans;) {
         const int m = static_cast<int>(std::min<int64_t>(BATCH, ntrans - t));
         for (int i = 0; i < 2 * m; ++i) {
-            pos[i] = static_cast<uint32_t>(std::clamp<int64_t>(draw() - draw_lo, 0, n - 1));
+            pos[i] = static_cast<uint32_t>(std::clamp<int64_t>(dm_sort_draw() - draw_lo, 0, n - 1));
             __builtin_prefetch(&items[pos[i]], 1);
         }
         for (int i = 0; i < m; ++i) std::swap(items[pos[2 * i]], items[pos[2 * i + 1]]);

@@ -68,6 +68,13 @@ void dm_sort_list_set(const int32_t* vars, int32_t nvars);
 // Whether the variables are a prefix of the sort-order list.
 bool dm_sort_list_has_prefix(const int32_t* vars, int32_t nvars);
 
+// The random positions of the shuffles, for other code that shuffles before
+// sorting: the generator the layer above lends (the sort seed's), else one
+// of the same kind kept here. dm_sort_draw_range sets the range [low, high];
+// each dm_sort_draw gives one position in it.
+void dm_sort_draw_range(int32_t low, int32_t high);
+int32_t dm_sort_draw();
+
 // For tests: data sorts whose permutation buffer (observations x record
 // width) would exceed this many bytes move the records along the cycles
 // of the permutation instead of through a buffer.

@@ -79,28 +79,15 @@ int32_t write_empty_sections(io_bfile* f, dta_hdr* h, const post_rec* p)
 // no file and an existing one untouched.
 int32_t create_file(const post_rec* p, bool replace)
 {
-    int32_t rc = 0;
-    const uint32_t mode = FO_WRITE | (replace ? static_cast<uint32_t>(FO_REPLACE) : 0u);
-    io_bfile* f = io_bf_open(p->path, mode, IO_BUFSIZE_DATA, 1, &rc);
-    if (!f) return rc ? rc : 603;
-    f->erase_on_failure = 1;
-    dta_hdr h;
-    dta_hdr_init_write(&h);
-    h.release = 118;
-    h.K = static_cast<int16_t>(p->nvars);
-    h.N = 0;
-    h.label[0] = 0;
-    if ((rc = write_empty_sections(f, &h, p))) {
-        io_bf_set_noisy(f, 0);
-        f->failed = 1;
-        io_bf_close(f);
-        return rc;
-    }
-    if ((rc = io_bf_close(f))) {
-        if (rc == 693) dta_msg_write_error();
-        return rc;
-    }
-    return 0;
+    return dta_create_file(p->path, replace, [p](io_bfile* f) {
+        dta_hdr h;
+        dta_hdr_init_write(&h);
+        h.release = 118;
+        h.K = static_cast<int16_t>(p->nvars);
+        h.N = 0;
+        h.label[0] = 0;
+        return write_empty_sections(f, &h, p);
+    });
 }
 
 }  // namespace

@@ -166,11 +166,14 @@ inline int count_operand(expr_machine* m)
     return n < 1 ? 1 : (n > MAX_LIST ? MAX_LIST : n);
 }
 
-int32_t op_cond_num(expr_machine* m)
+// The numeric list functions (cond, inlist, recode, irecode): F over the
+// counted arguments in source order, its result in the deepest slot.
+template <double (*F)(const double*, int)>
+int32_t op_list(expr_machine* m)
 {
     const int n = count_operand(m);
     const num_args args(m, n);
-    m->num[-1] = cond_num(args.a, n);
+    m->num[-1] = F(args.a, n);
     return 0;
 }
 
@@ -191,10 +194,12 @@ int32_t op_cond_str(expr_machine* m)
     return 0;
 }
 
-int32_t op_inrange_num(expr_machine* m)
+// A numeric function of three arguments: the result takes the deepest slot.
+template <double (*F)(double, double, double)>
+int32_t op_three(expr_machine* m)
 {
     double* a = m->num;
-    a[-3] = inrange_num(a[-1], a[-2], a[-3]);
+    a[-3] = F(a[-1], a[-2], a[-3]);
     m->num -= 2;
     return 0;
 }
@@ -213,14 +218,6 @@ int32_t op_inrange_str(expr_machine* m)
     return 0;
 }
 
-int32_t op_inlist_num(expr_machine* m)
-{
-    const int n = count_operand(m);
-    const num_args args(m, n);
-    m->num[-1] = inlist_num(args.a, n);
-    return 0;
-}
-
 int32_t op_inlist_str(expr_machine* m)
 {
     const int n = count_operand(m);
@@ -229,23 +226,6 @@ int32_t op_inlist_str(expr_machine* m)
     for (int i = 1; i < n && r == 0; ++i)
         if (str_order(s[-1], s[-1 - i]) == 0) r = 1;
     strings_to_number(m, n, r);
-    return 0;
-}
-
-template <double (*F)(const double*, int)>
-int32_t op_list(expr_machine* m)
-{
-    const int n = count_operand(m);
-    const num_args args(m, n);
-    m->num[-1] = F(args.a, n);
-    return 0;
-}
-
-int32_t op_clip(expr_machine* m)
-{
-    double* a = m->num;
-    a[-3] = clip(a[-1], a[-2], a[-3]);
-    m->num -= 2;
     return 0;
 }
 
@@ -277,15 +257,15 @@ struct binding {
 };
 
 constexpr binding BINDINGS[] = {
-    {OPF_COND_NUM, op_cond_num},
+    {OPF_COND_NUM, op_list<cond_num>},
     {OPF_COND_STR, op_cond_str},
-    {OPF_INRANGE_NUM, op_inrange_num},
+    {OPF_INRANGE_NUM, op_three<inrange_num>},
     {OPF_INRANGE_STR, op_inrange_str},
-    {OPF_INLIST_NUM, op_inlist_num},
+    {OPF_INLIST_NUM, op_list<inlist_num>},
     {OPF_INLIST_STR, op_inlist_str},
     {OPF_RECODE, op_list<recode>},
     {OPF_IRECODE, op_list<irecode>},
-    {198, op_clip},
+    {198, op_three<clip>},
     {199, op_chop},
     {108, op_reldif},
     {140, op_replay},

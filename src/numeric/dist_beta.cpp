@@ -36,22 +36,6 @@ bool bt_t_ratio(double t, double df, double& w, double& w1)
     return bt_bratio(df / 2.0, 0.5, x, y, w, w1);
 }
 
-// The upper end of the F bracket: doubled from 500 while G(hi) is on the
-// near side of p. false on a missing G, on Break, or when the end would
-// leave the doubles.
-template <class Near>
-bool bt_f_bracket(Near near_side, double& lo, double& hi)
-{
-    lo = 0.0, hi = 500.0;
-    for (;;) {
-        int r = near_side(hi);
-        if (r < 0) return false;
-        if (r == 0) return true;
-        if (hi > DIST_MAXDOUBLE / 2.0 || dist_poll_break()) return false;
-        lo = hi, hi *= 2.0;
-    }
-}
-
 bool bt_prob_bad(double p) { return !(p >= 0.0 && p <= 1.0); }
 
 // binomial/nbinomial point probability as a difference of cumulative values
@@ -181,7 +165,7 @@ double dist_invf(double df1, double df2, double p)
         double v = G(h);
         return dist_missing(v) ? -1 : (v <= p ? 1 : 0);
     };
-    if (!bt_f_bracket(near, lo, hi)) return DIST_MV;
+    if (!dist_f_bracket(near, lo, hi)) return DIST_MV;
     return dist_bisect_quantile(G, lo, hi, p, true);
 }
 
@@ -198,7 +182,7 @@ double dist_invftail(double df1, double df2, double p)
         double v = G(h);
         return dist_missing(v) ? -1 : (v >= p ? 1 : 0);
     };
-    if (!bt_f_bracket(near, lo, hi)) return DIST_MV;
+    if (!dist_f_bracket(near, lo, hi)) return DIST_MV;
     return dist_bisect_quantile(G, lo, hi, p, false);
 }
 

@@ -150,22 +150,6 @@ double ob_bisect(G g, double lo, double hi, double p, const ObSearch& s)
     }
 }
 
-// The upper end of the F bracket: doubled from 500 while G(hi) is still on
-// the near side of p. . when G is missing, on Break, or when the end would
-// leave the doubles.
-template <class Near>
-bool ob_f_bracket(Near near_side, double& lo, double& hi)
-{
-    lo = 0.0, hi = 500.0;
-    for (;;) {
-        int r = near_side(hi);
-        if (r < 0) return false;
-        if (r == 0) return true;
-        if (hi > DIST_MAXDOUBLE / 2.0 || dist_poll_break()) return false;
-        lo = hi, hi *= 2.0;
-    }
-}
-
 }  // namespace
 
 double dist_incbet_pseries(double a, double b, double x)
@@ -256,7 +240,7 @@ double dist_invftail_old(double df1, double df2, double p)
         double v = G(h);
         return dist_missing(v) ? -1 : (v >= p ? 1 : 0);
     };
-    if (!ob_f_bracket(near, lo, hi)) return DIST_MV;
+    if (!dist_f_bracket(near, lo, hi)) return DIST_MV;
     return dist_cap(ob_bisect(G, lo, hi, p, {false, 1e-15, 60, false, false}));
 }
 
@@ -271,7 +255,7 @@ double dist_invf_old(double df1, double df2, double p)
         double v = G(h);
         return dist_missing(v) ? -1 : (v <= p ? 1 : 0);
     };
-    if (!ob_f_bracket(near, lo, hi)) return DIST_MV;
+    if (!dist_f_bracket(near, lo, hi)) return DIST_MV;
     return dist_cap(ob_bisect(G, lo, hi, p, {true, OB_MACHEP, 60, false, true}));
 }
 

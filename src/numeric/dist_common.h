@@ -32,6 +32,23 @@ inline bool dist_poll_break()
     return break_flag != 0;
 }
 
+// The bracket [lo, hi] of an F quantile: hi doubled from 500 while
+// near_side(hi) is 1 (G(hi) still on the near side of p); 0 ends it, a
+// negative value means a missing G. false then, on Break, or when the end
+// would leave the doubles.
+template <class Near>
+bool dist_f_bracket(Near near_side, double& lo, double& hi)
+{
+    lo = 0.0, hi = 500.0;
+    for (;;) {
+        int r = near_side(hi);
+        if (r < 0) return false;
+        if (r == 0) return true;
+        if (hi > DIST_MAXDOUBLE / 2.0 || dist_poll_break()) return false;
+        lo = hi, hi *= 2.0;
+    }
+}
+
 // The quantile search of the distribution inverses: finds v in [lo, hi]
 // with G(v) = p for a monotone G (increasing or decreasing). Bisection to
 // the probability tolerance max(1e-6 p, 2^-1023), then refinement until the

@@ -2,134 +2,87 @@
 
 #include <cmath>
 
-#include "core/events.h"
-#include "core/missing.h"
+#include "numeric/dist_common.h"
 #include "numeric/elementary.h"
 #include "numeric/gamma.h"
 #include "numeric/ratios.h"
 
 namespace {
 
-constexpr double gd_mv = MV_SYS;
 constexpr double gd_two53 = 9007199254740992.0;
 constexpr double gd_cap = 1e17;  // the bracket never grows beyond this
 
-inline bool gd_missing(double v) { return !(v < gd_mv); }
 inline bool gd_bad_shape(double a) { return !(a >= 1e-10 && a <= 1e17); }
 inline bool gd_bad_df(double df) { return !(df >= 2e-10 && df <= 2e17); }
-
-// One step of a search: counts toward the next event poll and reports a
-// pending Break.
-inline bool gd_step_breaks()
-{
-    util_poll_tick();
-    return break_flag != 0;
-}
 
 using gd_cdf = double (*)(double, double);
 
 // The x with f(a, x) = target, f increasing (P) or decreasing (Q) in x:
-// doubling bracket from 500, bisection to a probability tolerance, then
-// refinement to a relative step of 1e-15 in at most `limit` passes.
+// a doubling bracket from 500, then the shared quantile search (a small
+// estimate of P earns the longer refinement).
 double gd_search(gd_cdf f, double a, double target, bool upper, bool small_gets_more)
 {
-    // P rises and Q falls in x; d > 0 means mid is above the quantile.
-    auto above = [upper](double d) { return upper ? d < 0.0 : d >= 0.0; };
     double lo = 0.0, hi = 500.0;
     double fhi = f(a, hi);
-    if (gd_missing(fhi)) return gd_mv;
+    if (dist_missing(fhi)) return DIST_MV;
     while (upper ? target < fhi : target >= fhi) {
         // The bracket cannot grow beyond the cap: a target still out of reach
         // there has no answer.
-        if (hi >= gd_cap) return gd_mv;
+        if (hi >= gd_cap) return DIST_MV;
         double next = 2.0 * hi;
         if (next > gd_cap) {
             next = gd_cap;
             hi = gd_cap / 2.0;
         }
         fhi = f(a, next);
-        if (gd_step_breaks() || gd_missing(fhi)) return gd_mv;
+        if (dist_poll_break() || dist_missing(fhi)) return DIST_MV;
         lo = hi;
         hi = next;
     }
-    const double tol = std::fmax(1e-6 * target, 0x1p-1023);
-    auto better_end = [&]() {
-        double flo = f(a, lo), fh = f(a, hi);
-        if (gd_missing(flo) || gd_missing(fh)) return gd_mv;
-        return std::fabs(flo - target) - std::fabs(fh - target) < 0.0 ? lo : hi;
-    };
-    double d = 1.0, last = 0.0, mid = (lo + hi) / 2.0;
-    while (std::fabs(d) > tol) {
-        if (mid == last) return better_end();
-        double fm = f(a, mid);
-        if (gd_missing(fm)) return gd_mv;
-        d = fm - target;
-        if (above(d)) hi = mid;
-        else lo = mid;
-        if (gd_step_breaks()) return gd_mv;
-        last = mid;
-        mid = (lo + hi) / 2.0;
-    }
-    const int limit = small_gets_more && !(std::fabs(last) > 1e-6) ? 200 : 60;
-    double steptol = 1e-15 * std::fabs(last);
-    int i = 0;
-    mid = (lo + hi) / 2.0;
-    while (i < limit && (std::fabs(d) > tol || std::fabs(mid - last) > steptol)) {
-        if (mid == last) return better_end();
-        steptol = 1e-15 * std::fabs(mid);
-        double fm = f(a, mid);
-        if (gd_missing(fm)) return gd_mv;
-        d = fm - target;
-        if (above(d)) hi = mid;
-        else lo = mid;
-        if (gd_step_breaks()) return gd_mv;
-        ++i;
-        last = mid;
-        mid = (lo + hi) / 2.0;
-    }
-    return i < limit ? last : gd_mv;
+    return dist_bisect_quantile([f, a](double x) { return f(a, x); }, lo, hi, target, !upper,
+                                small_gets_more ? 200 : 60);
 }
 
 }  // namespace
 
-double dist_gammap(double a, double x)
+namespace {
+
+// P(a, x) or, with upper, Q(a, x): one incomplete gamma ratio gives both.
+double gd_ratio(double a, double x, bool upper)
 {
-    if (gd_missing(a) || gd_missing(x) || gd_bad_shape(a)) return gd_mv;
-    if (x <= 0.0) return 0.0;
+    if (dist_missing(a) || dist_missing(x) || gd_bad_shape(a)) return DIST_MV;
+    if (x <= 0.0) return upper ? 1.0 : 0.0;
     double p = 0.0, q = 0.0;
     int ind = 0;
     dist_gratio(&a, &x, &p, &q, &ind);
-    return p == 2.0 ? gd_mv : p;
+    if (p == 2.0) return DIST_MV;
+    return upper ? q : p;
 }
 
-double dist_gammaptail(double a, double x)
-{
-    if (gd_missing(a) || gd_missing(x) || gd_bad_shape(a)) return gd_mv;
-    if (x <= 0.0) return 1.0;
-    double p = 0.0, q = 0.0;
-    int ind = 0;
-    dist_gratio(&a, &x, &p, &q, &ind);
-    return p == 2.0 ? gd_mv : q;
-}
+}  // namespace
+
+double dist_gammap(double a, double x) { return gd_ratio(a, x, false); }
+
+double dist_gammaptail(double a, double x) { return gd_ratio(a, x, true); }
 
 double dist_chi2(double x, double df)
 {
-    if (gd_missing(x) || gd_missing(df) || gd_bad_df(df)) return gd_mv;
+    if (dist_missing(x) || dist_missing(df) || gd_bad_df(df)) return DIST_MV;
     if (x < 0.0) return 0.0;
     return dist_gammap(df / 2.0, x / 2.0);
 }
 
 double dist_chi2tail(double x, double df)
 {
-    if (gd_missing(x) || gd_missing(df) || gd_bad_df(df)) return gd_mv;
+    if (dist_missing(x) || dist_missing(df) || gd_bad_df(df)) return DIST_MV;
     if (x < 0.0) return 1.0;
     return dist_gammaptail(df / 2.0, x / 2.0);
 }
 
 double dist_invgammap(double a, double p)
 {
-    if (gd_missing(a) || gd_missing(p) || gd_bad_shape(a)) return gd_mv;
-    if (p < 0.0 || p >= 1.0) return gd_mv;
+    if (dist_missing(a) || dist_missing(p) || gd_bad_shape(a)) return DIST_MV;
+    if (p < 0.0 || p >= 1.0) return DIST_MV;
     if (p == 0.0) return 0.0;
     if (p > 0.5) return dist_invgammaptail(a, 1.0 - p);
     return gd_search(dist_gammap, a, p, false, true);
@@ -137,8 +90,8 @@ double dist_invgammap(double a, double p)
 
 double dist_invgammaptail(double a, double q)
 {
-    if (gd_missing(a) || gd_missing(q) || gd_bad_shape(a)) return gd_mv;
-    if (q <= 0.0 || q > 1.0) return gd_mv;
+    if (dist_missing(a) || dist_missing(q) || gd_bad_shape(a)) return DIST_MV;
+    if (q <= 0.0 || q > 1.0) return DIST_MV;
     if (q == 1.0) return 0.0;
     if (q > 0.5) return dist_invgammap(a, 1.0 - q);
     return gd_search(dist_gammaptail, a, q, true, false);
@@ -146,53 +99,53 @@ double dist_invgammaptail(double a, double q)
 
 namespace {
 
-inline double gd_twice(double v) { return v == gd_mv ? gd_mv : 2.0 * v; }
+inline double gd_twice(double v) { return v == DIST_MV ? DIST_MV : 2.0 * v; }
 
 }  // namespace
 
 double dist_invchi2(double df, double p)
 {
-    if (gd_missing(df) || gd_bad_df(df)) return gd_mv;
+    if (dist_missing(df) || gd_bad_df(df)) return DIST_MV;
     return gd_twice(dist_invgammap(df / 2.0, p));
 }
 
 double dist_invchi2tail(double df, double q)
 {
-    if (gd_missing(df) || gd_bad_df(df)) return gd_mv;
+    if (dist_missing(df) || gd_bad_df(df)) return DIST_MV;
     return gd_twice(dist_invgammaptail(df / 2.0, q));
 }
 
 double dist_invchi(double df, double p)
 {
-    if (gd_missing(df) || gd_bad_df(df) || gd_missing(p)) return gd_mv;
+    if (dist_missing(df) || gd_bad_df(df) || dist_missing(p)) return DIST_MV;
     return gd_twice(dist_invgammap(df / 2.0, 1.0 - p));
 }
 
 double dist_gammaden(double a, double b, double g, double x)
 {
-    if (gd_missing(a) || gd_missing(b) || gd_missing(g) || gd_missing(x)) return gd_mv;
-    if (!(a > 0.0) || !(b > 0.0)) return gd_mv;
+    if (dist_missing(a) || dist_missing(b) || dist_missing(g) || dist_missing(x)) return DIST_MV;
+    if (!(a > 0.0) || !(b > 0.0)) return DIST_MV;
     if (x < g) return 0.0;
     double d = x - g;
     if (d == 0.0) {
-        if (a < 1.0) return gd_mv;
+        if (a < 1.0) return DIST_MV;
         return a == 1.0 ? 1.0 / b : 0.0;
     }
     double ld = num_log(d);
     double lg = num_lngamma(a);
-    if (ld == gd_mv || lg == gd_mv) return gd_mv;
+    if (ld == DIST_MV || lg == DIST_MV) return DIST_MV;
     if (b == 1.0) return num_exp((a - 1.0) * ld - lg - d);
     double lb = num_log(b);
     double t = (ld - lb) * (a - 1.0) - lb;
     double db = d / b;
-    if (!std::isfinite(t) || !std::isfinite(db)) return gd_mv;
+    if (!std::isfinite(t) || !std::isfinite(db)) return DIST_MV;
     return num_exp(t - lg - db);
 }
 
 double dist_chi2den(double df, double x)
 {
-    if (gd_missing(df) || gd_missing(x) || gd_bad_df(df)) return gd_mv;
-    if (!(x >= -8e307 && x <= 8e307)) return gd_mv;
+    if (dist_missing(df) || dist_missing(x) || gd_bad_df(df)) return DIST_MV;
+    if (!(x >= -8e307 && x <= 8e307)) return DIST_MV;
     return dist_gammaden(df / 2.0, 2.0, 0.0, x);
 }
 
@@ -210,22 +163,22 @@ inline bool gd_poisson_args(double m, double& k)
 
 double dist_poisson(double m, double k)
 {
-    if (!gd_poisson_args(m, k)) return gd_mv;
+    if (!gd_poisson_args(m, k)) return DIST_MV;
     return dist_gammaptail(k + 1.0, m);
 }
 
 double dist_poissontail(double m, double k)
 {
-    if (!gd_poisson_args(m, k)) return gd_mv;
+    if (!gd_poisson_args(m, k)) return DIST_MV;
     if (k == 0.0) return 1.0;
     return dist_gammap(k, m);
 }
 
 double dist_poissonp(double m, double k)
 {
-    if (!(m >= 1e-10 && m <= 1e8)) return gd_mv;
+    if (!(m >= 1e-10 && m <= 1e8)) return DIST_MV;
     k = std::floor(k);
-    if (!(k >= 0.0 && k <= 1e9)) return gd_mv;
+    if (!(k >= 0.0 && k <= 1e9)) return DIST_MV;
     if (k == 0.0) return num_exp(-m);
     double first, second;
     if (m < k) {
@@ -235,22 +188,22 @@ double dist_poissonp(double m, double k)
         first = dist_poisson(m, k);
         second = dist_poisson(m, k - 1.0);
     }
-    if (first == gd_mv || second == gd_mv || second > first) return gd_mv;
+    if (first == DIST_MV || second == DIST_MV || second > first) return DIST_MV;
     return first - second;
 }
 
 double dist_invpoisson(double k, double p)
 {
-    if (!(p > 0.0 && p < 1.0)) return gd_mv;
+    if (!(p > 0.0 && p < 1.0)) return DIST_MV;
     k = std::floor(k);
-    if (!(k >= 0.0 && k < gd_two53)) return gd_mv;
+    if (!(k >= 0.0 && k < gd_two53)) return DIST_MV;
     return dist_invgammaptail(k + 1.0, p);
 }
 
 double dist_invpoissontail(double k, double q)
 {
-    if (!(q > 0.0 && q < 1.0)) return gd_mv;
+    if (!(q > 0.0 && q < 1.0)) return DIST_MV;
     k = std::floor(k);
-    if (!(k >= 0.0 && k < gd_two53)) return gd_mv;
+    if (!(k >= 0.0 && k < gd_two53)) return DIST_MV;
     return dist_invgammap(k, q);
 }

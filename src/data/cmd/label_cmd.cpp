@@ -391,14 +391,7 @@ int32_t label_copy(tok_cursor* cur, syn_block* b)
     if (int32_t rc = syn_check_name(from.c_str(), 1)) return rc;
     const std::string to = tok_next(cur, tok_delims_std);
     if (int32_t rc = syn_check_name(to.c_str(), 1)) return rc;
-    b->opt_n = 0;
-    syn_opts_reset(b);
-    const char* t = tok_next(cur, tok_delims_std);
-    if (*t) {
-        if (strcmp(t, ",") != 0) return err_rc(198);
-        b->sp_opts = SYN_OPTIONAL;
-        if (int32_t rc = syn_parse_opts(cur, b)) return rc;
-    }
+    if (int32_t rc = label_read_opts(cur, b)) return rc;
     const int replace = syn_opt_onoff(b, "replace", 7, 0);
     const int eclass = syn_opt_onoff(b, "eclass", 6, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;

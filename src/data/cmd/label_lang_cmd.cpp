@@ -154,6 +154,17 @@ int32_t delete_language(const std::string& name)
 
 }  // namespace
 
+int32_t label_read_opts(tok_cursor* cur, syn_block* b)
+{
+    b->opt_n = 0;
+    syn_opts_reset(b);
+    const char* t = tok_next(cur, tok_delims_std);
+    if (!*t) return 0;
+    if (strcmp(t, ",") != 0) return err_rc(198);
+    b->sp_opts = SYN_OPTIONAL;
+    return syn_parse_opts(cur, b);
+}
+
 int32_t label_language(tok_cursor* cur, syn_block* b)
 {
     const std::string name = tok_next(cur, tok_delims_std);
@@ -161,14 +172,7 @@ int32_t label_language(tok_cursor* cur, syn_block* b)
     if (name == ",") return syn_report_bad_name("");
     if (!dm_lang_name_ok(name.c_str())) return syn_report_bad_name(name.c_str());
 
-    b->opt_n = 0;
-    syn_opts_reset(b);
-    const char* t = tok_next(cur, tok_delims_std);
-    if (*t) {
-        if (strcmp(t, ",") != 0) return err_rc(198);
-        b->sp_opts = SYN_OPTIONAL;
-        if (int32_t rc = syn_parse_opts(cur, b)) return rc;
-    }
+    if (int32_t rc = label_read_opts(cur, b)) return rc;
     const int is_new = syn_opt_onoff(b, "new", 3, 0);
     const int copy = syn_opt_onoff(b, "copy", 4, 0);
     const int rename = syn_opt_onoff(b, "rename", 3, 0);

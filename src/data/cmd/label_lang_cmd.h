@@ -11,3 +11,8 @@ struct syn_block;
 struct tok_cursor;
 
 int32_t label_language(tok_cursor* cur, syn_block* b);
+
+// The end of a _label line that takes options: nothing, or "," and the
+// options, parsed into b (its earlier options cleared). 198 when anything
+// else follows.
+int32_t label_read_opts(tok_cursor* cur, syn_block* b);

@@ -50,12 +50,14 @@ bool counted_elsewhere(int32_t k)
 
 struct report {
     mem_pair total;
-    void row(const char* label, mem_pair shown, mem_pair counted)
+    // markup: the label is ovtx markup, printed as such.
+    void row(const char* label, mem_pair shown, mem_pair counted, bool markup = false)
     {
         char used[40], allocated[40];
         out_set_level(OUT_TEXT);
         out_text("    ");
-        out_text(label);
+        if (markup) out_ovtx(label);
+        else out_text(label);
         out_ovtx("{col 30}");
         out_set_level(OUT_RESULT);
         out_text(mem_fmt_num(used, 19, shown.used));
@@ -72,25 +74,7 @@ struct report {
     void row(const char* label, mem_pair p) { row(label, p, p); }
     // An object row shows its allocated amount in both columns.
     void object_row(const char* label, mem_pair p) { row(label, {p.allocated, p.allocated}, p); }
-    void ovtx_row(const char* label, mem_pair p)
-    {
-        // A label in markup: printed as such, the figures as any row.
-        char used[40], allocated[40];
-        out_set_level(OUT_TEXT);
-        out_text("    ");
-        out_ovtx(label);
-        out_ovtx("{col 30}");
-        out_set_level(OUT_RESULT);
-        out_text(mem_fmt_num(used, 19, p.used));
-        out_set_level(OUT_TEXT);
-        out_ovtx("{col 55}");
-        out_set_level(OUT_RESULT);
-        out_text(mem_fmt_num(allocated, 19, p.allocated));
-        out_set_level(OUT_TEXT);
-        out_text("\n");
-        total.used += p.used;
-        total.allocated += p.allocated;
-    }
+    void ovtx_row(const char* label, mem_pair p) { row(label, p, p, true); }
 };
 
 void hline() { out_ovtx("    {hline 69}\n"); }

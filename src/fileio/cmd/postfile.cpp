@@ -32,6 +32,17 @@ int32_t read_posting_name(tok_cursor* cur, std::string* name)
     return syn_check_name(name->c_str(), 1);
 }
 
+// The open posting named at the start of a post or postclose line; neither
+// runs under by.
+int32_t find_posting(cmd_ctx& ctx, post_rec** p)
+{
+    if (ctx.by.mode) return err_rc(190);
+    std::string name;
+    if (int32_t rc = read_posting_name(&ctx.cur, &name)) return rc;
+    *p = post_find(name.c_str());
+    return *p ? 0 : post_not_found(name.c_str());
+}
+
 int32_t refuse_strl()
 {
     out_level_scope lv(OUT_ERROR);
@@ -200,12 +211,9 @@ int32_t cmd_postfile(cmd_ctx& ctx)
 
 int32_t cmd_post(cmd_ctx& ctx)
 {
-    if (ctx.by.mode) return err_rc(190);
+    post_rec* p = nullptr;
+    if (int32_t rc = find_posting(ctx, &p)) return rc;
     tok_cursor* cur = &ctx.cur;
-    std::string name;
-    if (int32_t rc = read_posting_name(cur, &name)) return rc;
-    post_rec* p = post_find(name.c_str());
-    if (!p) return post_not_found(name.c_str());
 
     const int32_t n = p->nvars;
     int32_t found = 0;
@@ -231,13 +239,9 @@ int32_t cmd_post(cmd_ctx& ctx)
 
 int32_t cmd_postclose(cmd_ctx& ctx)
 {
-    if (ctx.by.mode) return err_rc(190);
-    tok_cursor* cur = &ctx.cur;
-    std::string name;
-    if (int32_t rc = read_posting_name(cur, &name)) return rc;
-    post_rec* p = post_find(name.c_str());
-    if (!p) return post_not_found(name.c_str());
-    if (*tok_next(cur, tok_delims_std)) return err_rc(198);
+    post_rec* p = nullptr;
+    if (int32_t rc = find_posting(ctx, &p)) return rc;
+    if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
     return post_close(p);
 }
 

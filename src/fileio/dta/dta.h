@@ -208,6 +208,20 @@ int32_t dta_check_old_len(const char* text, int max, const char* what);
 int32_t dta_check_old_name(const char* name, int max, const char* what);
 void dta_note_unicode(const char* text, const char* what);
 
+// Creates a .dta file at path (an existing file only with replace) and
+// hands it to write(f, ctx). The file is staged beside path and takes its
+// name only when write gives 0 and the close, which writes what is still
+// buffered, succeeds; otherwise nothing is left and an existing file is
+// untouched. 0 or the return code (693 with its message when the close
+// fails).
+int32_t dta_create_file(const char* path, bool replace, int32_t (*write)(io_bfile* f, void* ctx), void* ctx);
+template <class Write>
+int32_t dta_create_file(const char* path, bool replace, Write write)
+{
+    return dta_create_file(
+        path, replace, [](io_bfile* f, void* ctx) { return (*static_cast<Write*>(ctx))(f); }, &write);
+}
+
 // Messages shared with the data and strL sections (for loops that move
 // bytes themselves): they print and return 612, 693 and 688.
 int32_t dta_msg_truncated();

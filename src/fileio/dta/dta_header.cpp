@@ -724,6 +724,26 @@ int32_t dta_finish_after_data(io_bfile* f, dta_hdr* h)
 
 // ---- Byte primitives ----------------------------------------------------------------------------
 
+int32_t dta_create_file(const char* path, bool replace, int32_t (*write)(io_bfile* f, void* ctx), void* ctx)
+{
+    int32_t rc = 0;
+    const uint32_t mode = FO_WRITE | (replace ? static_cast<uint32_t>(FO_REPLACE) : 0u);
+    io_bfile* f = io_bf_open(path, mode, IO_BUFSIZE_DATA, 1, &rc);
+    if (!f) return rc ? rc : 603;
+    f->erase_on_failure = 1;
+    if ((rc = write(f, ctx))) {
+        io_bf_set_noisy(f, 0);
+        f->failed = 1;
+        io_bf_close(f);
+        return rc;
+    }
+    if ((rc = io_bf_close(f))) {
+        if (rc == 693) dta_msg_write_error();
+        return rc;
+    }
+    return 0;
+}
+
 int32_t dta_msg_truncated()
 {
     return error_paragraph(".dta file corrupt", {"The file unexpectedly ended before it should have.\n"}, 612);

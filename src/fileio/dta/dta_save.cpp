@@ -90,29 +90,15 @@ int32_t dta_save(const char* path, const dta_save_opts& opts, char* timestamp)
     if (release == 116)
         if (int32_t rc = refuse_strl_116(ds, K)) return rc;
 
-    int32_t rc = 0;
-    const uint32_t mode = FO_WRITE | (opts.replace ? static_cast<uint32_t>(FO_REPLACE) : 0u);
-    io_bfile* f = io_bf_open(path, mode, IO_BUFSIZE_DATA, 1, &rc);
-    if (!f) return rc ? rc : 603;
-    f->erase_on_failure = 1;
-
     dta_hdr h;
-    dta_hdr_init_write(&h);
-    h.release = static_cast<uint8_t>(release);
-    h.K = static_cast<int16_t>(K);
-    h.N = static_cast<int32_t>(ds_N);
-    rc = write_sections(f, &h, ds, K, opts);
-    if (rc) {
-        io_bf_set_noisy(f, 0);
-        f->failed = 1;
-        io_bf_close(f);
-        return rc;
-    }
-    // Closing writes what is buffered and only then puts the file in place.
-    if ((rc = io_bf_close(f))) {
-        if (rc == 693) dta_msg_write_error();
-        return rc;
-    }
+    const int32_t rc = dta_create_file(path, opts.replace, [&](io_bfile* f) {
+        dta_hdr_init_write(&h);
+        h.release = static_cast<uint8_t>(release);
+        h.K = static_cast<int16_t>(K);
+        h.N = static_cast<int32_t>(ds_N);
+        return write_sections(f, &h, ds, K, opts);
+    });
+    if (rc) return rc;
 
     file_error(697, path);
     dm_note_new_data();

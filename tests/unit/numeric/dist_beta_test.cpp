@@ -8,7 +8,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "numeric/dist_beta_old.h"
-#include "numeric/dist_reference.h"
+#include "reference.h"
 
 namespace dist_beta_test {
 
@@ -27,15 +27,15 @@ TEST(DistBeta, IncompleteBetaAgreesWithContinuedFraction)
 {
     for (const BetaCase& c : k_beta_cases) {
         SCOPED_TRACE(testing::Message() << "a=" << c.a << " b=" << c.b << " x=" << c.x);
-        long double I = ref_ibeta(c.a, c.b, c.x);
-        EXPECT_LT(ref_reldif(dist_ibeta(c.a, c.b, c.x), I), 1e-13);
-        EXPECT_LT(ref_reldif(dist_ibetatail(c.a, c.b, c.x), ref_ibeta(c.b, c.a, 1.0L - c.x)), 1e-13);
+        long double I = ref::beta_ratio(c.a, c.b, c.x);
+        EXPECT_LT(ref::reldif(dist_ibeta(c.a, c.b, c.x), I), 1e-13);
+        EXPECT_LT(ref::reldif(dist_ibetatail(c.a, c.b, c.x), ref::beta_ratio(c.b, c.a, 1.0L - c.x)), 1e-13);
         // The older method reproduces the same function.
-        EXPECT_LT(ref_reldif(dist_ibeta_old(c.a, c.b, c.x), I), 1e-12);
+        EXPECT_LT(ref::reldif(dist_ibeta_old(c.a, c.b, c.x), I), 1e-12);
         long double den = std::exp(std::lgamma(static_cast<long double>(c.a) + c.b) - std::lgamma(static_cast<long double>(c.a)) -
                                    std::lgamma(static_cast<long double>(c.b)) + (c.a - 1) * std::log(static_cast<long double>(c.x)) +
                                    (c.b - 1) * std::log1p(-static_cast<long double>(c.x)));
-        EXPECT_LT(ref_reldif(dist_betaden(c.a, c.b, c.x), den), 1e-12);
+        EXPECT_LT(ref::reldif(dist_betaden(c.a, c.b, c.x), den), 1e-12);
     }
 }
 
@@ -49,11 +49,11 @@ TEST(DistBeta, InversesReturnTheQuantile)
             SCOPED_TRACE(testing::Message() << "a=" << c.a << " b=" << c.b << " p=" << p);
             double x = dist_invibeta(c.a, c.b, p);
             ASSERT_LT(x, MV);
-            EXPECT_LT(ref_reldif(ref_ibeta(c.a, c.b, x), p), 1e-6);
+            EXPECT_LT(ref::reldif(ref::beta_ratio(c.a, c.b, x), p), 1e-6);
             double xt = dist_invibetatail(c.a, c.b, p);
             ASSERT_LT(xt, MV);
             // (for a = b = 0.5 the 1e-10 tail quantile is within 1e-19 of 1: it rounds to 1)
-            if (xt < 1) EXPECT_LT(ref_reldif(ref_ibeta(c.b, c.a, 1.0L - xt), p), 1e-6);
+            if (xt < 1) EXPECT_LT(ref::reldif(ref::beta_ratio(c.b, c.a, 1.0L - xt), p), 1e-6);
         }
     }
     EXPECT_EQ(dist_invibeta(2, 3, 0), 0.0);
@@ -66,7 +66,7 @@ TEST(DistBeta, InversesReturnTheQuantile)
 long double ref_f(double f, double d1, double d2)
 {
     long double u = static_cast<long double>(d1) * f;
-    return ref_ibeta(d1 / 2.0L, d2 / 2.0L, u / (u + d2));
+    return ref::beta_ratio(d1 / 2.0L, d2 / 2.0L, u / (u + d2));
 }
 
 TEST(DistF, CdfTailAndInversesAgreeWithReference)
@@ -75,18 +75,18 @@ TEST(DistF, CdfTailAndInversesAgreeWithReference)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "df1=" << c[0] << " df2=" << c[1] << " f=" << c[2]);
         long double F = ref_f(c[2], c[0], c[1]);
-        EXPECT_LT(ref_reldif(dist_f(c[2], c[0], c[1]), F), 1e-13);
-        EXPECT_LT(ref_reldif(dist_ftail(c[2], c[0], c[1]), ref_ibeta(c[1] / 2.0L, c[0] / 2.0L,
+        EXPECT_LT(ref::reldif(dist_f(c[2], c[0], c[1]), F), 1e-13);
+        EXPECT_LT(ref::reldif(dist_ftail(c[2], c[0], c[1]), ref::beta_ratio(c[1] / 2.0L, c[0] / 2.0L,
                                                                          c[1] / (c[1] + static_cast<long double>(c[0]) * c[2]))),
                   1e-13);
-        EXPECT_LT(ref_reldif(dist_f_old(c[2], c[0], c[1]), F), 1e-12);
+        EXPECT_LT(ref::reldif(dist_f_old(c[2], c[0], c[1]), F), 1e-12);
         for (double p : {1e-12, 0.01, 0.5, 0.8}) {
             double f = dist_invftail(c[0], c[1], p);
             ASSERT_LT(f, MV) << p;
-            EXPECT_LT(ref_reldif(ref_ibeta(c[1] / 2.0L, c[0] / 2.0L, c[1] / (c[1] + static_cast<long double>(c[0]) * f)), p), 1e-9) << p;
+            EXPECT_LT(ref::reldif(ref::beta_ratio(c[1] / 2.0L, c[0] / 2.0L, c[1] / (c[1] + static_cast<long double>(c[0]) * f)), p), 1e-9) << p;
             double g = dist_invf(c[0], c[1], p);
             ASSERT_LT(g, MV) << p;
-            EXPECT_LT(ref_reldif(ref_f(g, c[0], c[1]), p), 1e-9) << p;
+            EXPECT_LT(ref::reldif(ref_f(g, c[0], c[1]), p), 1e-9) << p;
         }
     }
     // With df1 = 2 the tail is (df2 / (df2 + 2f))^(df2/2), even for a df2
@@ -96,8 +96,8 @@ TEST(DistF, CdfTailAndInversesAgreeWithReference)
     for (double d2 : {1e6, 3.5}) {
         long double tail = std::exp(d2 / 2.0L * std::log(d2 / (d2 + 6.0L)));
         double tol = d2 > 100 ? 1e-10 : 1e-13;
-        EXPECT_LT(ref_reldif(dist_ftail(3, 2, d2), tail), tol) << d2;
-        EXPECT_LT(ref_reldif(dist_f(3, 2, d2), 1 - tail), tol) << d2;
+        EXPECT_LT(ref::reldif(dist_ftail(3, 2, d2), tail), tol) << d2;
+        EXPECT_LT(ref::reldif(dist_f(3, 2, d2), 1 - tail), tol) << d2;
     }
     // Density: the derivative of the reference cdf.
     const double h = 1e-5;
@@ -158,15 +158,15 @@ TEST(DistT, TailsDensityAndInverses)
         EXPECT_EQ(dist_invttail(0.5, df), 0.0);
         for (double t : {-3.0, -0.4, 0.7, 5.0}) {
             SCOPED_TRACE(testing::Message() << "df=" << df << " t=" << t);
-            long double w = ref_ibeta(df / 2.0L, 0.5L, df / (static_cast<long double>(t) * t + df));
+            long double w = ref::beta_ratio(df / 2.0L, 0.5L, df / (static_cast<long double>(t) * t + df));
             long double tail = t > 0 ? w / 2 : 1 - w / 2;
-            EXPECT_LT(ref_reldif(dist_ttail(t, df), tail), 1e-13);
-            EXPECT_LT(ref_reldif(dist_tprob(t, df), w), 1e-13);
-            EXPECT_LT(ref_reldif(dist_ttail_old(t, df), tail), 1e-12);
+            EXPECT_LT(ref::reldif(dist_ttail(t, df), tail), 1e-13);
+            EXPECT_LT(ref::reldif(dist_tprob(t, df), w), 1e-13);
+            EXPECT_LT(ref::reldif(dist_ttail_old(t, df), tail), 1e-12);
             long double den = std::exp(std::lgamma(df / 2.0L + 0.5L) - std::lgamma(df / 2.0L) -
                                        std::log(3.14159265358979323846264L * df) / 2 -
                                        (df / 2.0L + 0.5L) * std::log1p(static_cast<long double>(t) * t / df));
-            EXPECT_LT(ref_reldif(dist_tden(df, t), den), 1e-12);
+            EXPECT_LT(ref::reldif(dist_tden(df, t), den), 1e-12);
         }
         for (double p : {1e-8, 0.1, 0.45, 0.8}) {
             SCOPED_TRACE(testing::Message() << "df=" << df << " p=" << p);
@@ -212,10 +212,10 @@ TEST(DistBinomial, CumulativePointAndInverse)
             long double pk = bn_ref_pmf(c.n, k, c.p);
             cum += pk;
             if (pk < 1e-250L) continue;
-            EXPECT_LT(ref_reldif(dist_binomialp(c.n, k, c.p), pk), 1e-10);
+            EXPECT_LT(ref::reldif(dist_binomialp(c.n, k, c.p), pk), 1e-10);
             if (k < c.n && 1 - cum > 1e-6L) {
-                EXPECT_LT(ref_reldif(dist_binomial(c.n, k, c.p), cum), 1e-12);
-                EXPECT_LT(ref_reldif(dist_binomialtail(c.n, k + 1, c.p), 1 - cum), 1e-10);
+                EXPECT_LT(ref::reldif(dist_binomial(c.n, k, c.p), cum), 1e-12);
+                EXPECT_LT(ref::reldif(dist_binomialtail(c.n, k + 1, c.p), 1 - cum), 1e-10);
             }
         }
     }
@@ -231,7 +231,7 @@ TEST(DistBinomial, CumulativePointAndInverse)
     EXPECT_EQ(dist_binomialp(10, 11, 0.5), MV);
     EXPECT_EQ(dist_binomial_old(10, 0, 0.3), 1.0);
     EXPECT_EQ(dist_binomial_old(10, 11, 0.3), 0.0);
-    EXPECT_LT(ref_reldif(dist_binomial_old(10, 4, 0.3), ref_ibeta(4, 7, 0.3L)), 1e-12);
+    EXPECT_LT(ref::reldif(dist_binomial_old(10, 4, 0.3), ref::beta_ratio(4, 7, 0.3L)), 1e-12);
 
     // Inverses: the p at which the cumulative value is P.
     for (double P : {0.05, 0.5, 0.9}) {
@@ -244,12 +244,12 @@ TEST(DistBinomial, CumulativePointAndInverse)
     }
     EXPECT_EQ(dist_invbinomial(8, 8, 0.7), MV);
     EXPECT_EQ(dist_invbinomial_v9(8, 8, 0.7), 1.0);
-    EXPECT_LT(ref_reldif(dist_invbinomial_v9(8, 8, 0.3), std::pow(0.3L, 1.0L / 8)), 1e-15);
-    EXPECT_LT(ref_reldif(dist_invbinomial(8, 0, 0.3), 1 - std::pow(0.3L, 1.0L / 8)), 1e-14);
+    EXPECT_LT(ref::reldif(dist_invbinomial_v9(8, 8, 0.3), std::pow(0.3L, 1.0L / 8)), 1e-15);
+    EXPECT_LT(ref::reldif(dist_invbinomial(8, 0, 0.3), 1 - std::pow(0.3L, 1.0L / 8)), 1e-14);
     EXPECT_EQ(dist_invbinomialtail(8, 0, 0.3), MV);
     EXPECT_EQ(dist_invbinomial(8, 3, 1), MV);
     EXPECT_EQ(dist_invbinomial_old(8, 0, 0.3), 0.0);
-    EXPECT_LT(ref_reldif(dist_invbinomial_old(8, 0, 0.7), 1 - std::pow(0.3L, 1.0L / 8)), 1e-14);
+    EXPECT_LT(ref::reldif(dist_invbinomial_old(8, 0, 0.7), 1 - std::pow(0.3L, 1.0L / 8)), 1e-14);
 }
 
 TEST(DistBinomial, NegativeBinomialFamily)
@@ -260,10 +260,10 @@ TEST(DistBinomial, NegativeBinomialFamily)
     for (int k = 0; k < 40; ++k) {
         long double pk = std::exp(std::lgamma(n + k) - std::lgamma(k + 1.0L) - std::lgamma(static_cast<long double>(n)) +
                                   n * std::log(static_cast<long double>(p)) + k * std::log1p(-static_cast<long double>(p)));
-        if (k > 0) EXPECT_LT(ref_reldif(dist_nbinomialtail(n, k, p), ref_ibeta(k, n, 1 - 0.4L)), 1e-12) << k;
+        if (k > 0) EXPECT_LT(ref::reldif(dist_nbinomialtail(n, k, p), ref::beta_ratio(k, n, 1 - 0.4L)), 1e-12) << k;
         cum += pk;
-        EXPECT_LT(ref_reldif(dist_nbinomialp(n, k, p), pk), 1e-10) << k;
-        EXPECT_LT(ref_reldif(dist_nbinomial(n, k, p), cum), 1e-12) << k;
+        EXPECT_LT(ref::reldif(dist_nbinomialp(n, k, p), pk), 1e-10) << k;
+        EXPECT_LT(ref::reldif(dist_nbinomial(n, k, p), cum), 1e-12) << k;
     }
     EXPECT_EQ(dist_nbinomialtail(3, 0, 0.2), 1.0);
     EXPECT_EQ(dist_nbinomialtail(3, 2, 1), 0.0);
@@ -276,7 +276,7 @@ TEST(DistBinomial, NegativeBinomialFamily)
         pp = dist_invnbinomialtail(n, 5, q);
         EXPECT_NEAR(dist_nbinomialtail(n, 5, pp), q, 1e-6 * q);
     }
-    EXPECT_LT(ref_reldif(dist_invnbinomial(n, 0, 0.3), std::pow(0.3L, 1.0L / n)), 1e-14);
+    EXPECT_LT(ref::reldif(dist_invnbinomial(n, 0, 0.3), std::pow(0.3L, 1.0L / n)), 1e-14);
     EXPECT_EQ(dist_invnbinomialtail(n, 0, 0.3), MV);
     EXPECT_EQ(dist_invnbinomial(n, 2, 1), MV);
     EXPECT_EQ(dist_nbinomial(1e-11, 2, 0.3), MV);

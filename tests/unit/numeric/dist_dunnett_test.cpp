@@ -8,8 +8,8 @@
 #include "core/missing.h"
 #include "numeric/bessel_poly.h"
 #include "numeric/dist_beta.h"
-#include "numeric/dist_reference.h"
 #include "numeric/quadrature.h"
+#include "reference.h"
 
 namespace dist_dunnett_test {
 
@@ -28,7 +28,7 @@ TEST(Quadrature, NodesIntegratePolynomialsExactly)
                 s += t[n + i] * std::pow(static_cast<long double>(t[i]), 2 * j);
                 odd += t[n + i] * std::pow(static_cast<long double>(t[i]), 2 * j + 1);
             }
-            EXPECT_LT(ref_reldif(s, std::tgamma(j + 0.5L)), 1e-12) << n << " " << j;
+            EXPECT_LT(ref::reldif(s, std::tgamma(j + 0.5L)), 1e-12) << n << " " << j;
             EXPECT_NEAR(static_cast<double>(odd), 0.0, 1e-12 * std::tgamma(j + 1.5)) << n << " " << j;
         }
     }
@@ -39,7 +39,7 @@ TEST(Quadrature, NodesIntegratePolynomialsExactly)
         for (int j = 0; j < 12; ++j) {
             long double s = 0;
             for (int i = 0; i < 18; ++i) s += t[18 + i] * std::pow(static_cast<long double>(t[i]), j);
-            EXPECT_LT(ref_reldif(s, std::tgamma(alpha + j + 1.0L)), 1e-11) << alpha << " " << j;
+            EXPECT_LT(ref::reldif(s, std::tgamma(alpha + j + 1.0L)), 1e-11) << alpha << " " << j;
         }
     }
     EXPECT_FALSE(quad_hermite_nodes(0));
@@ -54,7 +54,7 @@ long double dn_ref_inf(int k, long double x)
     const long double h = 1e-3L;
     long double s = 0;
     for (long double y = -12; y <= 12; y += h) {
-        long double d = ref_normal(y + std::sqrt(2.0L) * x) - ref_normal(y - std::sqrt(2.0L) * x);
+        long double d = ref::normal(y + std::sqrt(2.0L) * x) - ref::normal(y - std::sqrt(2.0L) * x);
         s += std::exp(-y * y / 2) / std::sqrt(2 * DN_PI) * std::pow(d, k) * h;
     }
     return s;
@@ -64,7 +64,7 @@ TEST(DistDunnett, InfiniteDfAgreesWithIntegral)
 {
     for (double x : {0.5, 1.0, 1.96, 3.0}) {
         // One comparison: |Z| <= x.
-        EXPECT_NEAR(dist_dunnettprob(1, MV, x), static_cast<double>(2 * ref_normal(x) - 1), 1e-6) << x;
+        EXPECT_NEAR(dist_dunnettprob(1, MV, x), static_cast<double>(2 * ref::normal(x) - 1), 1e-6) << x;
         for (int k : {2, 5}) {
             long double want = dn_ref_inf(k, x);
             // With enough nodes the sum is the integral; the default 12
@@ -133,9 +133,9 @@ TEST(BesselPoly, RecurrenceMatchesExplicitSum)
             SCOPED_TRACE(testing::Message() << "k=" << k << " x=" << x);
             long double y, d1, d2;
             bk_ref(k - 1, x, y, d1, d2);
-            EXPECT_LT(ref_reldif(dist_lnbk(x, k), std::log(y)), 1e-13 + (y == 1 ? 1 : 0));
-            EXPECT_LT(ref_reldif(dist_dibk(x, k), d1 / y), 1e-13);
-            EXPECT_LT(ref_reldif(dist_tribk(x, k), d2 / y - (d1 / y) * (d1 / y)), 1e-12);
+            EXPECT_LT(ref::reldif(dist_lnbk(x, k), std::log(y)), 1e-13 + (y == 1 ? 1 : 0));
+            EXPECT_LT(ref::reldif(dist_dibk(x, k), d1 / y), 1e-13);
+            EXPECT_LT(ref::reldif(dist_tribk(x, k), d2 / y - (d1 / y) * (d1 / y)), 1e-12);
         }
     }
     EXPECT_EQ(dist_lnbk(0.7, 1), 0.0);
@@ -180,8 +180,8 @@ TEST(ExpectedReciprocal, BinomialAndHypergeometric)
     const int cases[][3] = {{10, 5, 2}, {10, 3, 4}, {50, 7, 20}, {200, 150, 30}, {12, 9, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c[0] << "," << c[1] << "," << c[2]);
-        EXPECT_LT(ref_reldif(dist_e1overk_bin(c[0], c[1], c[2]), e1_ref(false, c[0], c[1], c[2])), 1e-12);
-        EXPECT_LT(ref_reldif(dist_e1overk_hyp(c[0], c[1], c[2]), e1_ref(true, c[0], c[1], c[2])), 1e-12);
+        EXPECT_LT(ref::reldif(dist_e1overk_bin(c[0], c[1], c[2]), e1_ref(false, c[0], c[1], c[2])), 1e-12);
+        EXPECT_LT(ref::reldif(dist_e1overk_hyp(c[0], c[1], c[2]), e1_ref(true, c[0], c[1], c[2])), 1e-12);
     }
     EXPECT_EQ(dist_e1overk_bin(10, 10, 4), 0.25);
     EXPECT_EQ(dist_e1overk_bin(10, 5, 1), 1.0);

@@ -11,8 +11,8 @@
 #include "numeric/dist_beta.h"
 #include "numeric/dist_igaussian.h"
 #include "numeric/dist_ncbeta.h"
-#include "numeric/dist_reference.h"
 #include "numeric/gammadist.h"
+#include "reference.h"
 
 namespace dist_noncentral_test {
 
@@ -34,12 +34,12 @@ long double nc_ref_nibeta(long double a, long double b, long double np, long dou
     long double wm = std::exp(m * std::log(c) - c - std::lgamma(m + 1));
     long double w = wm;
     for (long double i = m; i >= 0 && w > 1e-30L; i -= 1) {
-        sum += w * ref_ibeta(a + i, b, x);
+        sum += w * ref::beta_ratio(a + i, b, x);
         w *= i / c;
     }
     w = wm * c / (m + 1);
     for (long double i = m + 1; w > 1e-30L || i < c; i += 1) {
-        sum += w * ref_ibeta(a + i, b, x);
+        sum += w * ref::beta_ratio(a + i, b, x);
         w *= c / (i + 1);
     }
     return sum;
@@ -53,12 +53,12 @@ long double nc_ref_nchi2(long double df, long double np, long double x)
     long double wm = std::exp(m * std::log(c) - c - std::lgamma(m + 1));
     long double w = wm;
     for (long double i = m; i >= 0 && w > 1e-30L; i -= 1) {
-        sum += w * ref_gammap(df / 2 + i, x / 2);
+        sum += w * ref::gamma_ratio(df / 2 + i, x / 2, true);
         w *= i / c;
     }
     w = wm * c / (m + 1);
     for (long double i = m + 1; w > 1e-30L || i < c; i += 1) {
-        sum += w * ref_gammap(df / 2 + i, x / 2);
+        sum += w * ref::gamma_ratio(df / 2 + i, x / 2, true);
         w *= c / (i + 1);
     }
     return sum;
@@ -80,7 +80,7 @@ TEST(DistNoncentralBeta, MixtureAgreesWithReference)
         double df1 = 2 * c[0], df2 = 2 * c[1], f = c[3] * df2 / ((1 - c[3]) * df1);
         EXPECT_NEAR(dist_nf(df1, df2, c[2], f), static_cast<double>(want), 10 * tol);
         if (c[2] <= 1000) {
-            EXPECT_LT(ref_reldif(dist_nftail(df1, df2, c[2], f), 1 - want), 1e-9);
+            EXPECT_LT(ref::reldif(dist_nftail(df1, df2, c[2], f), 1 - want), 1e-9);
             // The density: the derivative of the mixture.
             const long double h = 1e-6L;
             long double slope = (nc_ref_nibeta(c[0], c[1], c[2], c[3] + h) - nc_ref_nibeta(c[0], c[1], c[2], c[3] - h)) / (2 * h);
@@ -93,7 +93,7 @@ TEST(DistNoncentralBeta, MixtureAgreesWithReference)
         for (double a : {1.0, 7.0, 300.0}) {
             long double want = 0;
             for (int i = 0; i < a; ++i) want += std::log(static_cast<long double>(b) + i);
-            EXPECT_LT(ref_reldif(num_lngamma_ratio(a, b), want), 1e-13) << a << " " << b;
+            EXPECT_LT(ref::reldif(num_lngamma_ratio(a, b), want), 1e-13) << a << " " << b;
         }
     }
 }
@@ -169,8 +169,8 @@ TEST(DistNoncentralChi2, AgreesWithMixtureAndCentral)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "df=" << c[0] << " np=" << c[1] << " x=" << c[2]);
         long double want = nc_ref_nchi2(c[0], c[1], c[2]);
-        EXPECT_LT(ref_reldif(dist_nchi2(c[0], c[1], c[2]), want), 1e-12);
-        EXPECT_LT(ref_reldif(dist_nchi2tail(c[0], c[1], c[2]), 1 - want), 1e-10);
+        EXPECT_LT(ref::reldif(dist_nchi2(c[0], c[1], c[2]), want), 1e-12);
+        EXPECT_LT(ref::reldif(dist_nchi2tail(c[0], c[1], c[2]), 1 - want), 1e-10);
         double x = dist_invnchi2(c[0], c[1], 0.3);
         EXPECT_NEAR(dist_nchi2(c[0], c[1], x), 0.3, 1e-12);
         x = dist_invnchi2tail(c[0], c[1], 0.3);
@@ -293,13 +293,13 @@ TEST(DistInverseGaussian, ClosedFormsAndInverses)
         SCOPED_TRACE(testing::Message() << "m=" << c[0] << " a=" << c[1] << " x=" << c[2]);
         long double m = c[0], a = c[1], x = c[2];
         long double e = std::sqrt(a / x);
-        long double F = ref_normal(e * (x / m - 1)) + std::exp(2 * a / m) * ref_normal(-e * (x / m + 1));
-        EXPECT_LT(ref_reldif(dist_igaussian(c[0], c[1], c[2]), F), 1e-12);
-        EXPECT_LT(ref_reldif(dist_igaussiantail(c[0], c[1], c[2]), 1 - F), 1e-10);
+        long double F = ref::normal(e * (x / m - 1)) + std::exp(2 * a / m) * ref::normal(-e * (x / m + 1));
+        EXPECT_LT(ref::reldif(dist_igaussian(c[0], c[1], c[2]), F), 1e-12);
+        EXPECT_LT(ref::reldif(dist_igaussiantail(c[0], c[1], c[2]), 1 - F), 1e-10);
         long double den = std::sqrt(a / (2 * 3.14159265358979323846264L * x * x * x)) *
                           std::exp(-a * (x - m) * (x - m) / (2 * m * m * x));
-        EXPECT_LT(ref_reldif(dist_igaussianden(c[0], c[1], c[2]), den), 1e-13);
-        EXPECT_LT(ref_reldif(dist_lnigaussianden(c[0], c[1], c[2]), std::log(den)), 1e-13);
+        EXPECT_LT(ref::reldif(dist_igaussianden(c[0], c[1], c[2]), den), 1e-13);
+        EXPECT_LT(ref::reldif(dist_lnigaussianden(c[0], c[1], c[2]), std::log(den)), 1e-13);
         double p = static_cast<double>(F);
         EXPECT_NEAR(dist_invigaussian(c[0], c[1], p), c[2], 1e-9 * c[2]);
         EXPECT_NEAR(dist_invigaussiantail(c[0], c[1], 1 - p), c[2], 1e-8 * c[2]);
@@ -317,7 +317,7 @@ TEST(DistInverseGaussian, ClosedFormsAndInverses)
     EXPECT_EQ(dist_igaussianden(1, 1, 3000), 0.0);
     long double want = (0 - std::log(2.0L) - std::log(3.14159265358979323846264L) - 3 * std::log(3000.0L)) / 2 -
                        2999.0L * 2999.0L / (2 * 3000.0L);
-    EXPECT_LT(ref_reldif(ln, want), 1e-13);
+    EXPECT_LT(ref::reldif(ln, want), 1e-13);
 }
 
 }  // namespace dist_noncentral_test

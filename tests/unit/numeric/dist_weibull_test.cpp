@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/missing.h"
-#include "numeric/dist_reference.h"
+#include "reference.h"
 
 namespace dist_weibull_test {
 
@@ -35,21 +35,21 @@ TEST(DistWeibull, MatchesClosedFormsAcrossTheRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "a=" << c.a << " b=" << c.b << " g=" << c.g << " x=" << c.x);
         long double F = wb_ref_cdf(c.a, c.b, c.g, c.x);
-        EXPECT_LT(ref_reldif(dist_weibull(c.a, c.b, c.g, c.x), F), 1e-13);
-        EXPECT_LT(ref_reldif(dist_weibulltail(c.a, c.b, c.g, c.x), std::exp(-std::pow((c.x - static_cast<long double>(c.g)) / c.b, c.a))), 1e-13);
+        EXPECT_LT(ref::reldif(dist_weibull(c.a, c.b, c.g, c.x), F), 1e-13);
+        EXPECT_LT(ref::reldif(dist_weibulltail(c.a, c.b, c.g, c.x), std::exp(-std::pow((c.x - static_cast<long double>(c.g)) / c.b, c.a))), 1e-13);
         long double z = (static_cast<long double>(c.x) - c.g) / c.b;
         long double den = c.a / static_cast<long double>(c.b) * std::pow(z, c.a - 1.0L) * std::exp(-std::pow(z, c.a));
-        EXPECT_LT(ref_reldif(dist_weibullden(c.a, c.b, c.g, c.x), den), 1e-13);
+        EXPECT_LT(ref::reldif(dist_weibullden(c.a, c.b, c.g, c.x), den), 1e-13);
         long double Fph = wb_ref_ph_cdf(c.a, c.b, c.g, c.x);
-        EXPECT_LT(ref_reldif(dist_weibullph(c.a, c.b, c.g, c.x), Fph), 1e-13);
-        EXPECT_LT(ref_reldif(dist_weibullphtail(c.a, c.b, c.g, c.x), std::exp(-c.b * std::pow(c.x - static_cast<long double>(c.g), c.a))), 1e-13);
+        EXPECT_LT(ref::reldif(dist_weibullph(c.a, c.b, c.g, c.x), Fph), 1e-13);
+        EXPECT_LT(ref::reldif(dist_weibullphtail(c.a, c.b, c.g, c.x), std::exp(-c.b * std::pow(c.x - static_cast<long double>(c.g), c.a))), 1e-13);
         long double d = static_cast<long double>(c.x) - c.g;
         long double denph = c.a * static_cast<long double>(c.b) * std::pow(d, c.a - 1.0L) *
                             std::exp(-c.b * std::pow(d, c.a));
-        EXPECT_LT(ref_reldif(dist_weibullphden(c.a, c.b, c.g, c.x), denph), 1e-13);
+        EXPECT_LT(ref::reldif(dist_weibullphden(c.a, c.b, c.g, c.x), denph), 1e-13);
     }
     // The series keeps full precision where 1 - exp(-r) would not.
-    EXPECT_LT(ref_reldif(dist_weibull(1, 1, 0, 1e-10), -std::expm1(-1e-10L)), 1e-15);
+    EXPECT_LT(ref::reldif(dist_weibull(1, 1, 0, 1e-10), -std::expm1(-1e-10L)), 1e-15);
 }
 
 TEST(DistWeibull, InversesInvertBothForms)
@@ -62,13 +62,13 @@ TEST(DistWeibull, InversesInvertBothForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "a=" << c.a << " b=" << c.b << " g=" << c.g << " p=" << c.p);
         long double want = c.g + c.b * std::pow(-std::log1p(-static_cast<long double>(c.p)), 1.0L / c.a);
-        EXPECT_LT(ref_reldif(dist_invweibull(c.a, c.b, c.g, c.p), want), 1e-13);
+        EXPECT_LT(ref::reldif(dist_invweibull(c.a, c.b, c.g, c.p), want), 1e-13);
         want = c.g + c.b * std::pow(-std::log(static_cast<long double>(c.p)), 1.0L / c.a);
-        EXPECT_LT(ref_reldif(dist_invweibulltail(c.a, c.b, c.g, c.p), want), 1e-13);
+        EXPECT_LT(ref::reldif(dist_invweibulltail(c.a, c.b, c.g, c.p), want), 1e-13);
         want = c.g + std::pow(-std::log1p(-static_cast<long double>(c.p)) / c.b, 1.0L / c.a);
-        EXPECT_LT(ref_reldif(dist_invweibullph(c.a, c.b, c.g, c.p), want), 1e-13);
+        EXPECT_LT(ref::reldif(dist_invweibullph(c.a, c.b, c.g, c.p), want), 1e-13);
         want = c.g + std::pow(-std::log(static_cast<long double>(c.p)) / c.b, 1.0L / c.a);
-        EXPECT_LT(ref_reldif(dist_invweibullphtail(c.a, c.b, c.g, c.p), want), 1e-13);
+        EXPECT_LT(ref::reldif(dist_invweibullphtail(c.a, c.b, c.g, c.p), want), 1e-13);
     }
 }
 
@@ -107,13 +107,13 @@ TEST(DistExponential, ValuesBoundariesAndDomain)
         for (double x : {1e-9, 0.3, 4.0}) {
             long double F = -std::expm1(-static_cast<long double>(x) / b);
             long double T = std::exp(-static_cast<long double>(x) / b);
-            EXPECT_LT(ref_reldif(dist_exponential(b, x), F), 1e-13) << b << " " << x;
-            EXPECT_LT(ref_reldif(dist_exponentialtail(b, x), T), 1e-13);
-            EXPECT_LT(ref_reldif(dist_exponentialden(b, x), T / b), 1e-13);
+            EXPECT_LT(ref::reldif(dist_exponential(b, x), F), 1e-13) << b << " " << x;
+            EXPECT_LT(ref::reldif(dist_exponentialtail(b, x), T), 1e-13);
+            EXPECT_LT(ref::reldif(dist_exponentialden(b, x), T / b), 1e-13);
         }
         for (double p : {1e-6, 0.2, 0.9}) {
-            EXPECT_LT(ref_reldif(dist_invexponential(b, p), -b * std::log1p(-static_cast<long double>(p))), 1e-13);
-            EXPECT_LT(ref_reldif(dist_invexponentialtail(b, p), -b * std::log(static_cast<long double>(p))), 1e-13);
+            EXPECT_LT(ref::reldif(dist_invexponential(b, p), -b * std::log1p(-static_cast<long double>(p))), 1e-13);
+            EXPECT_LT(ref::reldif(dist_invexponentialtail(b, p), -b * std::log(static_cast<long double>(p))), 1e-13);
         }
     }
     EXPECT_EQ(dist_exponential(2, 0), 0.0);
@@ -136,10 +136,10 @@ TEST(DistLogistic, ValuesSymmetryAndTails)
         SCOPED_TRACE(testing::Message() << c.m << "," << c.s << "," << c.x);
         long double z = (static_cast<long double>(c.x) - c.m) / c.s;
         long double F = 1 / (1 + std::exp(-z));
-        EXPECT_LT(ref_reldif(dist_logistic(c.m, c.s, c.x), F), 1e-13);
-        EXPECT_LT(ref_reldif(dist_logistictail(c.m, c.s, c.x), 1 - F), 1e-13);
+        EXPECT_LT(ref::reldif(dist_logistic(c.m, c.s, c.x), F), 1e-13);
+        EXPECT_LT(ref::reldif(dist_logistictail(c.m, c.s, c.x), 1 - F), 1e-13);
         long double e = std::exp(-std::fabs(z));
-        EXPECT_LT(ref_reldif(dist_logisticden(c.m, c.s, c.x), e / (c.s * (1 + e) * (1 + e))), 1e-13);
+        EXPECT_LT(ref::reldif(dist_logisticden(c.m, c.s, c.x), e / (c.s * (1 + e) * (1 + e))), 1e-13);
         double p = static_cast<double>(F);
         EXPECT_NEAR(dist_invlogistic(c.m, c.s, p), c.x, 1e-9 * (1 + std::fabs(c.x)));
         long double tail = 1 / (1 + std::exp(z));
@@ -151,7 +151,7 @@ TEST(DistLogistic, ValuesSymmetryAndTails)
     // exp(-800) alone is below every double.
     double far = dist_logisticden(0, 1e-300, 8e-298);
     EXPECT_GT(far, 0.0);
-    EXPECT_LT(ref_reldif(far, std::exp(-800.0L) / 1e-300L), 1e-12);
+    EXPECT_LT(ref::reldif(far, std::exp(-800.0L) / 1e-300L), 1e-12);
     EXPECT_EQ(dist_invlogistic(0, 1, 1e-310), MV);
     EXPECT_EQ(dist_invlogistic(0, 1, 0), MV);
     EXPECT_EQ(dist_invlogistictail(0, 1, 1), MV);
@@ -163,7 +163,7 @@ TEST(DistLogistic, ValuesSymmetryAndTails)
 
 TEST(DistWeibull, Log1mSeriesMatchesLog1p)
 {
-    for (double p : {1e-12, 1e-6, 5e-4, 1e-3}) EXPECT_LT(ref_reldif(num_log1m(p), std::log1p(-static_cast<long double>(p))), 1e-15);
+    for (double p : {1e-12, 1e-6, 5e-4, 1e-3}) EXPECT_LT(ref::reldif(num_log1m(p), std::log1p(-static_cast<long double>(p))), 1e-15);
     EXPECT_EQ(num_log1m(1.0), MV);
 }
 

@@ -1,6 +1,6 @@
-// Independent long-double references for the special-function tests:
-// Stirling's series with recurrences, power series and continued fractions,
-// written from the mathematics, sharing no code with src/numeric.
+// Independent long-double references for the special-function and
+// distribution tests: Stirling's series with recurrences, power series and
+// continued fractions, written from the mathematics, sharing no code with src/numeric.
 #pragma once
 #include <cmath>
 
@@ -103,9 +103,12 @@ inline ld gamma_ratio(ld a, ld x, bool lower)
     return lower ? 1 - q : q;
 }
 
-// I_x(a, b) by the continued fraction, on the side where it converges fast.
+// I_x(a, b) by the continued fraction, on the side where it converges fast
+// (0 at or below x = 0, 1 at or above x = 1).
 inline ld beta_ratio(ld a, ld b, ld x)
 {
+    if (x <= 0) return 0;
+    if (x >= 1) return 1;
     if (x > (a + 1) / (a + b + 2)) return 1 - beta_ratio(b, a, 1 - x);
     ld front = std::exp(a * std::log(x) + b * std::log1p(-x) + lngamma(a + b) - lngamma(a) - lngamma(b)) / a;
     const ld tiny = 1e-300L;
@@ -170,6 +173,13 @@ inline double mixed_err(double got, ld want)
 {
     ld err = std::fabs(static_cast<ld>(got) - want);
     return static_cast<double>(err / std::fmax(1.0L, std::fabs(want)));
+}
+
+// Relative difference with a floor of 1e-300 on |want|: an expected 0 asks
+// for a result that is 0 too.
+inline double reldif(ld got, ld want)
+{
+    return static_cast<double>(std::fabs(got - want) / std::fmax(std::fabs(want), 1e-300L));
 }
 
 }  // namespace ref
