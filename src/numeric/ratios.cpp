@@ -256,20 +256,18 @@ void dist_bratio(const double* a_, const double* b_, const double* x_, const dou
         return;
     }
     // Form the smaller tail directly: its complement then loses nothing. The
-    // upper tail is I_y(b, a), read from the caller's own y. The fraction serves first the tail it converges fast for, then, when
-    // that tail passes 1/2 (its complement would lose digits), the other;
-    // the library's long-double path takes what the fraction cannot.
+    // upper tail is I_y(b, a), read from the caller's own y. The fraction
+    // serves the tail it converges fast for while that tail is at most 1/2
+    // (past that its complement would lose digits, and on the other side
+    // the fraction runs long and loses them itself); the library's
+    // long-double path takes the rest.
     if (std::fmax(a, b) <= br_double_upto) {
         const bool lower = x < (a + 1.0) / (a + b + 2.0);
-        for (int side = 0; side < 2; ++side) {
-            const bool low = lower == (side == 0);
-            double t;
-            if (!(low ? br_frac(a, b, x, y, t) : br_frac(b, a, y, x, t))) break;
-            if (t <= 0.5) {
-                *(low ? w : w1) = t;
-                *(low ? w1 : w) = 0.5 - t + 0.5;
-                return;
-            }
+        double t;
+        if ((lower ? br_frac(a, b, x, y, t) : br_frac(b, a, y, x, t)) && t <= 0.5) {
+            *(lower ? w : w1) = t;
+            *(lower ? w1 : w) = 0.5 - t + 0.5;
+            return;
         }
     }
     br_tails(a, b, x, y, w, w1);
