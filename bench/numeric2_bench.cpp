@@ -9,13 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
 #include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/special_functions/beta.hpp>
 #include <boost/math/distributions/non_central_beta.hpp>
 
 #include "numeric/dist_beta.h"
 #include "numeric/dist_dunnett.h"
 #include "numeric/dist_ncbeta.h"
+#include "numeric/ratios.h"
 
 namespace {
 
@@ -31,6 +34,57 @@ void BM_invftail(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
 }
 BENCHMARK(BM_invftail)->Unit(benchmark::kMicrosecond);
+
+// Each case on its own: the shapes cost the incomplete beta very differently.
+void BM_invftail_case(benchmark::State& state)
+{
+    const auto& a = k_ftail_args[state.range(0)];
+    double sum = 0;
+    for (auto _ : state) {
+        sum += dist_invftail(a[0], a[1], a[2]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel(std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]));
+}
+BENCHMARK(BM_invftail_case)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The incomplete beta ratio alone over shapes from every region of the
+// method switches, both sides of the mean; the baseline is the library's
+// incomplete beta in double over the same points.
+const double k_bratio_args[][3] = {
+    {8.5, 1.5, 0.9},  {8.5, 1.5, 0.4},   {20, 0.25, 0.99}, {0.25, 100, 0.002}, {1.5, 2.5, 0.3},
+    {1.5, 2.5, 0.8},  {6, 20, 0.15},     {6, 20, 0.4},     {100, 0.5, 0.97},  {150, 250, 0.35},
+    {150, 250, 0.42}, {0.5, 0.5, 0.999}, {3e3, 2e3, 0.59}, {2.5, 8.5, 1e-3},  {1e-3, 5, 0.4},
+    {40, 60, 0.45},
+};
+
+void BM_bratio(benchmark::State& state)
+{
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& c : k_bratio_args) {
+            double a = c[0], b = c[1], x = c[2], y = 1.0 - c[2], w, w1;
+            int ierr;
+            dist_bratio(&a, &b, &x, &y, &w, &w1, &ierr);
+            sum += w + 2 * w1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 16);
+}
+BENCHMARK(BM_bratio)->Unit(benchmark::kMicrosecond);
+
+void BM_baseline_boost_ibeta_double(benchmark::State& state)
+{
+    using pol = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& c : k_bratio_args) sum += boost::math::ibeta(c[0], c[1], c[2], pol());
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 16);
+}
+BENCHMARK(BM_baseline_boost_ibeta_double)->Unit(benchmark::kMicrosecond);
 
 void BM_baseline_boost_f_quantile(benchmark::State& state)
 {

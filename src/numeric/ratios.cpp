@@ -21,6 +21,106 @@ double ratio_clamp01(double v)
     return v;
 }
 
+using br_double_pol = boost::math::policies::policy<
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::denorm_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
+    boost::math::policies::rounding_error<boost::math::policies::ignore_error>,
+    boost::math::policies::indeterminate_result_error<boost::math::policies::ignore_error>,
+    boost::math::policies::promote_double<false>>;
+
+// Shapes up to which the continued fraction below, worked in double, is
+// tried before the library's long-double path (ten times its cost).
+constexpr double br_double_upto = 100.0;
+
+// I_x(a, b) by its continued fraction (even and odd steps of the modified
+// Lentz scheme), for x below (a + 1)/(a + b + 2), where it converges in
+// some sqrt(max(a, b)) steps and each loses about an ulp. The front
+// x^a y^b / (a B(a, b)) is formed in long double from the logarithms: for
+// shapes up to br_double_upto its exponent stays below some 1e5 in size,
+// and its rounding (under 1e-19 relative to the exponent) stays below 1e-14
+// of the result. false when the front leaves the normal doubles or the
+// fraction will not settle: the caller then takes the library path.
+bool br_front(double a, double b, double x, double y, double& front)
+{
+    const double px = std::pow(x, a), py = std::pow(y, b);
+    const double lo = std::fmin(a, b), hi = std::fmax(a, b);
+    double bet = 0.0;
+    if (lo < 10.0)
+        bet = boost::math::tgamma(lo, br_double_pol()) *
+              boost::math::tgamma_delta_ratio(hi, lo, br_double_pol());
+    else if (hi <= 20.0)
+        bet = boost::math::beta(a, b, br_double_pol());
+    if (px >= 1e-150 && py >= 1e-150 && bet >= 1e-150 && bet <= 1e150) {
+        front = px * py / bet / a;
+        return true;
+    }
+    using ld = long double;
+    const ld lf = a * std::log(static_cast<ld>(x)) + b * std::log(static_cast<ld>(y)) +
+                  std::lgamma(static_cast<ld>(a) + b) - std::lgamma(static_cast<ld>(a)) -
+                  std::lgamma(static_cast<ld>(b));
+    if (!(lf > -660.0L && lf < 660.0L)) return false;
+    front = static_cast<double>(std::exp(lf) / a);
+    return front >= 1e-290 && front <= 1e290;
+}
+
+bool br_frac(double a, double b, double x, double y, double& r)
+{
+    double front;
+    if (!br_front(a, b, x, y, front)) return false;
+    constexpr double tiny = 1e-300;
+    auto guard = [](double v) { return std::fabs(v) < tiny ? tiny : v; };
+    double c = 1.0, d = 1.0 / guard(1.0 - (a + b) * x / (a + 1.0));
+    double h = d;
+    for (int m = 1; m <= 500; ++m) {
+        const double m2 = 2.0 * m;
+        double aa = m * (b - m) * x / ((a + m2 - 1.0) * (a + m2));
+        d = 1.0 / guard(1.0 + aa * d);
+        c = guard(1.0 + aa / c);
+        h *= d * c;
+        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0));
+        d = 1.0 / guard(1.0 + aa * d);
+        c = guard(1.0 + aa / c);
+        const double del = d * c;
+        h *= del;
+        if (std::fabs(del - 1.0) < 2e-16) {
+            r = front * h;
+            return r >= 0.0;
+        }
+    }
+    return false;
+}
+
+void br_tails(double a, double b, double x, double y, double* w, double* w1)
+{
+    namespace bm = boost::math;
+    const auto pol = num_boost_policy();
+    if (x <= a / (a + b)) {
+        double lo = ratio_clamp01(bm::ibeta(a, b, x, pol));
+        if (lo <= 0.5) {
+            *w = lo;
+            *w1 = 0.5 - lo + 0.5;
+            return;
+        }
+        double hi = ratio_clamp01(bm::ibeta(b, a, y, pol));
+        *w = 0.5 - hi + 0.5;
+        *w1 = hi;
+        return;
+    }
+    double hi = ratio_clamp01(bm::ibeta(b, a, y, pol));
+    if (hi <= 0.5) {
+        *w1 = hi;
+        *w = 0.5 - hi + 0.5;
+        return;
+    }
+    double lo = ratio_clamp01(bm::ibeta(a, b, x, pol));
+    *w = lo;
+    *w1 = 0.5 - lo + 0.5;
+}
+
 // Shapes from which the incomplete gamma is formed by Temme's uniform
 // asymptotic expansion: from here on it holds 1e-14 into the far tails,
 // while Boost's series runs ever longer, loses digits and from about 1e10
@@ -156,30 +256,21 @@ void dist_bratio(const double* a_, const double* b_, const double* x_, const dou
         return;
     }
     // Form the smaller tail directly: its complement then loses nothing. The
-    // upper tail is I_y(b, a), read from the caller's own y.
-    namespace bm = boost::math;
-    const auto pol = num_boost_policy();
-    if (x <= a / (a + b)) {
-        double lo = ratio_clamp01(bm::ibeta(a, b, x, pol));
-        if (lo <= 0.5) {
-            *w = lo;
-            *w1 = 0.5 - lo + 0.5;
+    // upper tail is I_y(b, a), read from the caller's own y. The fraction
+    // serves the tail it converges fast for while that tail is at most 1/2
+    // (past that its complement would lose digits, and on the other side
+    // the fraction runs long and loses them itself); the library's
+    // long-double path takes the rest.
+    if (std::fmax(a, b) <= br_double_upto) {
+        const bool lower = x < (a + 1.0) / (a + b + 2.0);
+        double t;
+        if ((lower ? br_frac(a, b, x, y, t) : br_frac(b, a, y, x, t)) && t <= 0.5) {
+            *(lower ? w : w1) = t;
+            *(lower ? w1 : w) = 0.5 - t + 0.5;
             return;
         }
-        double hi = ratio_clamp01(bm::ibeta(b, a, y, pol));
-        *w = 0.5 - hi + 0.5;
-        *w1 = hi;
-        return;
     }
-    double hi = ratio_clamp01(bm::ibeta(b, a, y, pol));
-    if (hi <= 0.5) {
-        *w1 = hi;
-        *w = 0.5 - hi + 0.5;
-        return;
-    }
-    double lo = ratio_clamp01(bm::ibeta(a, b, x, pol));
-    *w = lo;
-    *w1 = 0.5 - lo + 0.5;
+    br_tails(a, b, x, y, w, w1);
 }
 
 void dist_gratio(const double* a_, const double* x_, double* ans, double* qans, const int* ind)

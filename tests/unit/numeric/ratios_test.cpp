@@ -89,6 +89,47 @@ TEST(IncompleteBeta, MatchesReference)
     }
 }
 
+// Shapes up to 100 go through a continued fraction worked in double, whose
+// front x^a y^b / (a B(a, b)) is formed three ways by the shapes (a gamma
+// ratio when one shape is small, the beta function when both are moderate,
+// logarithms in long double when both are large), with the library path
+// behind it when the near tail passes 1/2 or the front leaves the doubles.
+// Every way, both tails, into the far tails, must keep 1e-13.
+TEST(IncompleteBeta, ContinuedFractionMatchesReference)
+{
+    struct Case {
+        double a, b, x;
+    } cases[] = {
+        // one shape small: the gamma-ratio front, either side of the switch
+        {8.5, 1.5, 0.74},   {8.5, 1.5, 0.92},  {100, 0.25, 0.9877}, {100, 0.25, 0.889},
+        {0.25, 100, 0.002}, {2.5, 0.5, 0.714}, {0.5, 0.5, 0.3},     {1e-3, 5, 0.4},
+        {77.5, 1.073, 0.8846}, {69.5, 1.1094, 0.98475}, {1e-10, 0.5, 0.7}, {3, 9.9, 1e-30},
+        // just below the switch, where the fraction runs longest; and past
+        // it with the near tail above 1/2, where only the library holds
+        {96.599546145896625, 0.13419919125354229, 0.98840752672153109},
+        {78.884631225001115, 0.15218982298713174, 0.99958195953276774},
+        // integer shapes, where the library's own sum lost 1e-12
+        {79.246117658355899, 17, 0.79616128880940507}, {95.690854894508277, 4, 0.8251322193851871},
+        {14, 77.27382196858828, 0.20412621065592959},
+        // both moderate: the beta-function front
+        {12, 18, 0.4},      {15, 11, 0.018},   {20, 20, 0.5},       {10.5, 19.5, 0.9},
+        // both large: the long-double front; near tail past 1/2; far tails
+        {10, 49.038262330805964, 0.17184684096411801}, {40, 60, 0.45}, {90, 88.75, 0.7647},
+        {95, 98.86, 0.328}, {74.5, 73.95, 3.5e-5},  {33.3, 36.4, 5.4e-10}, {100, 100, 0.5},
+        // just past the bound: the library path alone
+        {100.5, 99.5, 0.52}, {150, 250, 0.35},
+    };
+    for (const auto& c : cases) {
+        double y = 1.0 - c.x;
+        Beta r = bratio(c.a, c.b, c.x, y);
+        ref::ld w = ref::beta_ratio(c.a, c.b, c.x);
+        ref::ld w1 = ref::beta_ratio(c.b, c.a, y);
+        EXPECT_EQ(r.ierr, 0);
+        EXPECT_LT(ref::rel_err(r.w, w), 1e-13) << c.a << " " << c.b << " " << c.x << ": " << r.w;
+        EXPECT_LT(ref::rel_err(r.w1, w1), 1e-13) << c.a << " " << c.b << " " << c.x << ": " << r.w1;
+    }
+}
+
 // The upper tail is read from the caller's y: with x = 1 - 1e-20 rounded to
 // 1 in double, the tail 1 - I_x must still come from y = 1e-20.
 TEST(IncompleteBeta, UpperTailUsesY)
