@@ -6,7 +6,10 @@
 #pragma once
 #include <boost/math/policies/policy.hpp>
 
-using num_boost_pol = boost::math::policies::policy<
+// Promote: work in long double inside the library (the default here), or
+// in double where a caller has its own accuracy argument.
+template <bool Promote>
+using num_boost_pol_t = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
     boost::math::policies::pole_error<boost::math::policies::ignore_error>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
@@ -15,6 +18,7 @@ using num_boost_pol = boost::math::policies::policy<
     boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
     boost::math::policies::rounding_error<boost::math::policies::ignore_error>,
     boost::math::policies::indeterminate_result_error<boost::math::policies::ignore_error>,
-    boost::math::policies::promote_double<true>>;
+    boost::math::policies::promote_double<Promote>>;
+using num_boost_pol = num_boost_pol_t<true>;
 
 inline num_boost_pol num_boost_policy() { return num_boost_pol(); }

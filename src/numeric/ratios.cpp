@@ -21,16 +21,7 @@ double ratio_clamp01(double v)
     return v;
 }
 
-using br_double_pol = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
-    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
-    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
-    boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
-    boost::math::policies::denorm_error<boost::math::policies::ignore_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
-    boost::math::policies::rounding_error<boost::math::policies::ignore_error>,
-    boost::math::policies::indeterminate_result_error<boost::math::policies::ignore_error>,
-    boost::math::policies::promote_double<false>>;
+using br_double_pol = num_boost_pol_t<false>;
 
 // Shapes up to which the continued fraction below, worked in double, is
 // tried before the library's long-double path (ten times its cost).

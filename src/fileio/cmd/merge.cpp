@@ -16,6 +16,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/varnames.h"
+#include "fileio/cmd/file_varlist.h"
 #include "fileio/ds3/ds3.h"
 #include "fileio/file_names.h"
 #include "interp/cmd_ctx.h"
@@ -45,25 +46,15 @@ int32_t opt_arg(syn_block* b, const char* name, int min, bool* given, std::strin
 int32_t choose_keep(void* arg, const char* names, const uint16_t* types, int32_t K, std::vector<int32_t>* vars)
 {
     const std::string* text = static_cast<const std::string*>(arg);
-    const ds_names_view view(names, types, static_cast<uint32_t>(K));
-    auto b = std::make_unique<syn_block>();
-    syn_zero(b.get());
-    b->sp_ts = b->sp_fv = SYN_REFUSED;
-    b->vl_exist = 1;
-    std::vector<int32_t> vr(static_cast<size_t>(K) + 1);
-    std::vector<syn_vl_rec> rcp(static_cast<size_t>(K) + 1);
-    b->vl_vr = vr.data();
-    b->vl_rcp = rcp.data();
-    b->vl_cap = K + 1;
     tok_cursor cur;
     tok_init(&cur, text->c_str());
-    if (int32_t rc = syn_parse_varlist(&cur, b.get(), K)) return rc;
+    bool named = false;
+    if (int32_t rc = file_varlist_parse(&cur, names, types, K, vars, &named)) return rc;
     if (*tok_skip_blanks(&cur)) {
         out_level_scope lvl(OUT_ERROR);
         out_textf("%s invalid name\n", tok_skip_blanks(&cur));
         return 198;
     }
-    vars->assign(vr.begin(), vr.begin() + b->vl_n);
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/varnames.h"
+#include "fileio/cmd/file_varlist.h"
 #include "fileio/dta/dta_load.h"
 #include "fileio/file_names.h"
 #include "interp/cmd_ctx.h"
@@ -143,24 +144,13 @@ int32_t check_after_list(tok_cursor* cur)
 int32_t choose_vars(void* arg, const char* names, const uint16_t* types, int32_t K, std::vector<int32_t>* vars)
 {
     const use_line* u = static_cast<const use_line*>(arg);
-    const ds_names_view view(names, types, static_cast<uint32_t>(K));
-    auto b = std::make_unique<syn_block>();
-    syn_zero(b.get());
-    b->sp_ts = b->sp_fv = SYN_REFUSED;
-    b->vl_exist = 1;
-    std::vector<int32_t> vr(static_cast<size_t>(K) + 1);
-    std::vector<syn_vl_rec> rcp(static_cast<size_t>(K) + 1);
-    b->vl_vr = vr.data();
-    b->vl_rcp = rcp.data();
-    b->vl_cap = K + 1;
-
     tok_cursor cur;
     tok_save_full(&u->varlist, &cur);
-    if (int32_t rc = syn_parse_varlist(&cur, b.get(), K)) return rc;
+    bool named = false;
+    if (int32_t rc = file_varlist_parse(&cur, names, types, K, vars, &named)) return rc;
     if (tok_skip_blanks(&cur) != u->qualifiers)
         if (int32_t rc = check_after_list(&cur)) return rc;
-    vars->assign(vr.begin(), vr.begin() + b->vl_n);
-    if (!b->has_vl)
+    if (!named)
         for (int32_t v = 1; v <= K; ++v) vars->push_back(v);
     return 0;
 }
