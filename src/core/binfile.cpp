@@ -127,14 +127,38 @@ void erase_record_file(io_bfile* f)
     file_erase(name, f->noisy);
 }
 
-// Puts a finished staged file in place of its target; 0 or 693.
+// Moves a finished file to its name without replacing a file that appeared
+// there after the open checked it: 0, 1 when the name is taken, -1 on other
+// failures. A file system without the no-replace rename links instead
+// (a link refuses a taken name too), and one without links renames.
+int rename_no_replace(const char* from, const char* to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EEXIST) return 1;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (link(from, to) == 0) {
+        unlink(from);
+        return 0;
+    }
+    if (errno == EEXIST) return 1;
+    return rename(from, to) == 0 ? 0 : -1;
+}
+
+// Puts a finished staged file in place of its target; 0, 602 when a file
+// without replace finds its name taken meanwhile (that file is kept), or 693.
 int32_t commit_staged(io_bfile* f)
 {
     file_close(f->fd);
     chmod(f->local_path, static_cast<mode_t>(f->staged_mode));
     f->fd = -1;
-    if (rename(f->local_path, f->target) == 0) return 0;
+    const int r = (f->mode & (FO_REPLACE | FO_NOEXIST)) ? (rename(f->local_path, f->target) == 0 ? 0 : -1)
+                                         : rename_no_replace(f->local_path, f->target);
+    if (r == 0) return 0;
     unlink(f->local_path);
+    if (r == 1) {
+        if (f->noisy && !(f->mode & FO_QUIET)) file_error_msg(f->target, "already exists");
+        return 602;
+    }
     return 693;
 }
 

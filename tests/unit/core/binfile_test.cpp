@@ -344,6 +344,21 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     EXPECT_EQ(st.st_mode & 0777, 0666u & ~static_cast<unsigned>(file_saved_umask));
 }
 
+// A file that appears under the name while a new file is written is kept:
+// the new one is refused when it is finished, as it would have been at the
+// open.
+TEST_F(BinFile, NewFileNeverClobbersOneMadeMeanwhile)
+{
+    io_bfile* f = open_file("data", FO_WRITE);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(io_bf_write(f, "new", 3), 3);
+    put("data", "someone else's");
+    EXPECT_EQ(io_bf_close(f), 602);
+    EXPECT_EQ(contents("data"), "someone else's");
+    EXPECT_EQ(entries().size(), 1u);
+    EXPECT_NE(cap.text().find("already exists"), std::string::npos);
+}
+
 TEST_F(BinFile, OpenRefusals)
 {
     put("exists", "x");
