@@ -82,3 +82,11 @@ program dropsort, sortpreserve
 end
 dropsort
 list, noobs
+* rc0 goes on past a group that fails and says how it failed
+program failing, byable(recall)
+  if _byindex() == 1 exit 459
+  display "group " _byindex() " ran"
+end
+sort x
+by x, rc0: failing
+by x: failing
