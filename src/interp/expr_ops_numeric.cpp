@@ -29,7 +29,7 @@
 #include "numeric/normal.h"
 #include "numeric/ratios.h"
 
-namespace {
+namespace numeric_impl {
 
 inline bool missing(double x) { return x >= MV_SYS; }
 
@@ -209,17 +209,18 @@ double invbinomial(double n, double k, double p)
 double invt(double df, double p) { return set_version > 600 ? dist_invt(df, p) : dist_invtprob(p, df); }
 
 // normalden(x, s) and lnnormalden(x, s): versions after 12.99 standardise x
-// by s; older ones take x as it stands.
+// by s; older ones take x as it stands. The density kernel reads a missing
+// x as a huge number (density 0), so a missing x is tested here.
 double normalden_s(double x, double s)
 {
-    if (missing(s) || s <= 0) return MV_SYS;
+    if (missing(x) || missing(s) || s <= 0) return MV_SYS;
     const double d = dist_normalden(set_version > 1299 ? x / s : x);
     return missing(d) ? MV_SYS : d / s;
 }
 
 double lnnormalden_s(double x, double s)
 {
-    if (missing(s) || s <= 0) return MV_SYS;
+    if (missing(x) || missing(s) || s <= 0) return MV_SYS;
     const double d = dist_lnnormalden(set_version > 1299 ? x / s : x);
     return missing(d) ? MV_SYS : d - num_log(s);
 }
@@ -420,7 +421,7 @@ constexpr binding BINDINGS[] = {
     {532, k4<dist_invweibullphtail>},
 };
 
-}  // namespace
+}  // namespace numeric_impl
 
 void expr_numeric_install()
 {
@@ -430,5 +431,5 @@ void expr_numeric_install()
     expr_set_unary_kernel(OP_NORMALDEN, dist_normalden);
     expr_set_unary_kernel(OP_DIGAMMA, num_digamma);
     expr_set_unary_kernel(OP_TRIGAMMA, num_trigamma);
-    for (const binding& b : BINDINGS) expr_set_handler(b.opcode, b.fn);
+    for (const numeric_impl::binding& b : numeric_impl::BINDINGS) expr_set_handler(b.opcode, b.fn);
 }
