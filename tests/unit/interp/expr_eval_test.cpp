@@ -22,6 +22,7 @@
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "numeric/elementary.h"
+#include "numeric/normal.h"
 #include "support/output_capture.h"
 
 namespace {
@@ -357,13 +358,14 @@ TEST(ExprMachine, HandlersSeeFirstArgumentOnTopAndReadTheirOperands)
 
 TEST(ExprMachine, UnaryKernelsCanBeRegistered)
 {
-    EXPECT_TRUE(same_bits(eval("0 normal"), MV_SYS));
     ASSERT_EQ(expr_set_unary_kernel(OP_NORMAL, [](double x) { return x + 0.5; }), 0);
     EXPECT_EQ(eval("0 normal"), 0.5);
     EXPECT_TRUE(same_bits(eval(".a normal"), MV_SYS));  // the shared missing test
     expr_set_unary_kernel(OP_NORMAL, nullptr);
-    EXPECT_TRUE(same_bits(eval("0 normal"), MV_SYS));
+    EXPECT_TRUE(same_bits(eval("0 normal"), MV_SYS));  // removed: no kernel gives .
     EXPECT_EQ(expr_set_unary_kernel(OP_UNARY_LAST + 1, [](double x) { return x; }), 1);
+    expr_set_unary_kernel(OP_NORMAL, dist_normal);  // as start-up leaves it for the tests after
+    EXPECT_EQ(eval("0 normal"), 0.5);
 }
 
 TEST(ExprMachine, AFailedRunIsStickyForTheTestingEntryPoints)
