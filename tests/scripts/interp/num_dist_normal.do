@@ -13,6 +13,8 @@ display normalden(3, 1, 2) " " lnnormalden(3, 1, 2) " " normalden(3, 1, 0) " " n
 display chi2(2, 2) " " chi2(4, 2) " " chi2tail(4, 2) " " chi2den(2, 2)
 display invchi2(2, 1 - exp(-1)) " " invchi2tail(4, 2*exp(-1)) " " chi2(4, .) " " chi2(., 2) " " chi2tail(.a, 1)
 display chiprob(4, 2) " " _chi2tail_old(4, 2) " " _chi2_old(4, 2) " " _invchi2_old(2, 1 - exp(-1)) " " _invchi2tail_old(2, exp(-1))
+* Under version 6 and earlier invchi(df, p) is the upper-tail quantile
+version 6: display invchi(2, exp(-1)) " " invchi(4, 2*exp(-1)) " " invchi(4, .)
 * Gamma: P(1, x) = 1 - exp(-x), P(2, x) = 1 - (1 + x)exp(-x)
 display gammap(1, 1) " " gammaptail(1, 1) " " invgammap(1, 1 - exp(-1)) " " invgammaptail(1, exp(-1))
 display gammap(2, 1) " " _gammap_old(2, 1) " " _invgammap_old(2, 1 - 2*exp(-1)) " " gammap(., 1) " " gammap(1, -1)
