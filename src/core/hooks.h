@@ -146,5 +146,8 @@ struct set_service_hooks_t {
     // The locale of the Unicode string functions (unicode_install): 0, or a
     // failure of the setter.
     int (*locale_functions_set)(const char* locale) = nullptr;
+    // The state text of generator gen (2 kiss32, 3 mt64) in a buffer the
+    // generators keep (interp_install, from numeric/rng.h).
+    const char* (*rng_state_text)(int gen) = nullptr;
 };
 extern set_service_hooks_t set_service_hooks;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/alloc.h"
+#include "core/hooks.h"
 #include "core/strutil.h"
 
 int16_t set_version = 1420;
@@ -154,7 +155,10 @@ const char* set_rng_name(int32_t code)
     }
 }
 
-const char* set_rng_state_text(int) { return ""; }
+const char* set_rng_state_text(int gen)
+{
+    return set_service_hooks.rng_state_text ? set_service_hooks.rng_state_text(gen) : "";
+}
 
 char* set_type_name(char* dst, size_t n)
 {

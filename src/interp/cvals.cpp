@@ -30,6 +30,7 @@
 #include "interp/macro.h"
 #include "interp/searchpath.h"
 #include "interp/version.h"
+#include "numeric/rng.h"
 #include "numeric/elementary.h"
 
 namespace {
@@ -85,9 +86,12 @@ int ui_switch(cval_out& o, const char* key) { return onoff_text(o, set_ui_switch
 
 int rng_state(cval_out& o, int gen) { return str(o, set_rng_state_text(gen)); }
 
-// The state version of a generator; every generator is at 14 until the
-// generators exist.
-double rng_version(int) { return 14; }
+// The version a generator's draws follow: KISS32's from its behaviour
+// code, 14 for MT64.
+double rng_version(int gen)
+{
+    return gen == 2 ? rng_kiss32_version_of_code(rng_kiss32_code()) / 100.0 : 14;
+}
 
 int64_t obs_count() { return ds_N; }
 

@@ -20,6 +20,7 @@
 #include "interp/expr_eval.h"
 #include "interp/expr_ops_dates.h"
 #include "interp/expr_ops_numeric.h"
+#include "interp/expr_ops_random.h"
 #include "interp/expr_ops_strings.h"
 #include "interp/expr_ops_files.h"
 #include "interp/expr_ops_select.h"
@@ -108,6 +109,7 @@ void interp_install()
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
     expr_dates_install();
     expr_numeric_install();
+    expr_random_install();
     expr_strings_install();
     expr_select_install();
     expr_files_install();

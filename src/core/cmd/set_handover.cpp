@@ -23,6 +23,7 @@
 #include "interp/names.h"
 #include "interp/searchpath.h"
 #include "interp/smallcmds.h"
+#include "numeric/rng.h"
 #include "unicode/function_locale.h"
 
 using namespace set_parts;
@@ -108,17 +109,74 @@ int32_t set_h_rng(cmd_ctx& ctx, const set_entry& e)
     return 0;
 }
 
-// There are no random-number generators yet: a state or a seed (rngstate,
-// seed and their _kiss32 and _mt64 forms) is taken and kept nowhere.
-int32_t set_h_rngstate(cmd_ctx& ctx, const set_entry&)
+namespace {
+
+// Whether a seed or state setting reaches MT64 (else KISS32): the _kiss32
+// and _mt64 forms their own generator, the plain forms the one in effect.
+bool to_mt64(const set_entry& e)
 {
-    skip_line(&ctx.cur);
+    if (strstr(e.name, "_mt64")) return true;
+    if (strstr(e.name, "_kiss32")) return false;
+    return set_rng_current() == 3;
+}
+
+// The one operand of a seed or state setting: 0 and *out, or the message
+// for a missing, overlong or followed token.
+int32_t read_rng_operand(tok_cursor* cur, const char* expected, std::string* out)
+{
+    const char* t = next_value(cur);
+    if (!*t) return err_found_where(nullptr, 1, expected, 0);
+    if (strlen(t) >= 256) return err_found_where(t, 1, expected, 0);
+    *out = t;
+    const char* more = next_value(cur);
+    if (*more) return err_found_where(more, 1, nullptr, 0);
     return 0;
 }
 
-int32_t set_h_seed(cmd_ctx& ctx, const set_entry&)
+int32_t invalid_state(const std::string& text, bool mt64)
 {
-    skip_line(&ctx.cur);
+    out_level_scope lv(OUT_ERROR);
+    out_ovtx("{p}\n");
+    out_text("'");
+    out_text(text.c_str());
+    out_text("'");
+    out_ovtx("{break}");
+    out_text(mt64 ? "is an invalid mt64 state\n" : "is an invalid kiss32 state\n");
+    out_ovtx("{p_end}\n");
+    return 198;
+}
+
+int32_t install_state(const std::string& text, bool mt64)
+{
+    const int bad = mt64 ? rng_mt64_set_state(text.c_str()) : rng_kiss32_set_state(text.c_str());
+    return bad ? invalid_state(text, mt64) : 0;
+}
+
+}  // namespace
+
+// rngstate, rngstate_kiss32, rngstate_mt64: a state text to install.
+int32_t set_h_rngstate(cmd_ctx& ctx, const set_entry& e)
+{
+    const bool mt64 = to_mt64(e);
+    std::string text;
+    int32_t rc = read_rng_operand(&ctx.cur, mt64 ? "mt64 state" : "kiss32 state", &text);
+    if (rc) return rc;
+    return install_state(text, mt64);
+}
+
+// seed, seed_kiss32, seed_mt64: a whole number below 2^31 in absolute
+// value, or a state text beginning with X.
+int32_t set_h_seed(cmd_ctx& ctx, const set_entry& e)
+{
+    const bool mt64 = to_mt64(e);
+    std::string text;
+    int32_t rc = read_rng_operand(&ctx.cur, "integer < 2^31", &text);
+    if (rc) return rc;
+    if (text[0] == 'X') return install_state(text, mt64);
+    int32_t v;
+    if (!is_int_text(text.c_str(), &v) || v == INT32_MIN) return err_found_where(text.c_str(), 1, "integer < 2^31", 0);
+    if (mt64) rng_mt64_seed(v);
+    else rng_kiss32_seed(v);
     return 0;
 }
 

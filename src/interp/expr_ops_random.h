@@ -1,0 +1,9 @@
+// The evaluator's uniform random functions: runiform(), runiformint(),
+// their _kiss32 and _mt64 forms, uniform(), uniform0(), runiform0() and
+// the system draw __sys_rndobs, bound to the generators of numeric/rng.h.
+#pragma once
+
+// Registers the handlers of the random opcodes with the machine, sets the
+// generators to their start-up state and lends their state texts to the
+// settings.
+void expr_random_install();

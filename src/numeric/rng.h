@@ -1,0 +1,55 @@
+// The engine's uniform random-number generators: the oldest 31-bit
+// multiplicative congruential generator, KISS32 and the 64-bit Mersenne
+// Twister. Their state is global, one stream per generator; every random
+// function of the expression language and the variate routines draw here.
+//
+// A generator kind is 0 (the generator the rng setting and the user
+// version choose), 1 (KISS32) or 2 (MT64).
+#pragma once
+
+#include <cstdint>
+
+// ---- Draws ------------------------------------------------------------------------------
+// A uniform in [0,1) or (0,1) by generator; the oldest generator whatever
+// the kind when the version or the user version is below 3.20.
+double rng_uniform(int kind);
+// a + (b - a) u, or . for bounds that are missing, out of range, reversed
+// or closer than 2^-51.
+double rng_uniform_ab(int kind, double a, double b);
+// A whole number in [floor(a), floor(b)], or . for invalid bounds.
+double rng_uniformint(int kind, double a, double b);
+double rng_old_uniform();
+double rng_kiss32_uniform();
+uint32_t rng_kiss32_next();
+double rng_mt64_uniform();
+uint64_t rng_mt64_next();
+
+// ---- KISS32 seeding, state text and behaviour codes --------------------------------------
+constexpr int RNG_KISS32_STATE_LEN = 41;
+void rng_kiss32_seed(int32_t seed);
+// Writes the 41-character state text and a NUL into buf (at least 42 bytes).
+char* rng_kiss32_state_str(char* buf);
+// 0 when the text was installed, 1 when it is invalid (nothing changes).
+int rng_kiss32_set_state(const char* text);
+int rng_kiss32_code_of_version(int version);
+int rng_kiss32_version_of_code(int code);
+int rng_kiss32_code();
+// Writes the n low bytes of value as 2n lower-case hex digits, most
+// significant first (no NUL).
+void rng_hex_bytes(char* dst, uint64_t value, int n);
+
+// ---- MT64 seeding and state text --------------------------------------------------------
+constexpr int RNG_MT64_STATE_LEN = 5011;
+void rng_mt64_seed(int32_t seed);
+int rng_mt64_state_kind(int version);
+// Writes the 5011-character state text and a NUL (buf of at least 5012 bytes).
+char* rng_mt64_state_str(char* buf);
+// 0 when installed, 1 when invalid (nothing changes).
+int rng_mt64_set_state(const char* text);
+
+// The check value of a state text: h = 31 h + c over the bytes, mod 20009.
+uint32_t rng_state_check(const char* text, int n);
+
+// Start-up: the KISS32 behaviour code from the version in force; every
+// generator back at its initial state.
+void rng_startup(int version);
