@@ -122,11 +122,13 @@ bool to_mt64(const set_entry& e)
 
 // The one operand of a seed or state setting: 0 and *out, or the message
 // for a missing, overlong or followed token.
-int32_t read_rng_operand(tok_cursor* cur, const char* expected, std::string* out)
+// A KISS32 operand is shorter than 256 bytes; an MT64 state text is 5011.
+int32_t read_rng_operand(tok_cursor* cur, const char* expected, bool mt64, std::string* out)
 {
     const char* t = next_value(cur);
     if (!*t) return err_found_where(nullptr, 1, expected, 0);
-    if (strlen(t) >= 256) return err_found_where(t, 1, expected, 0);
+    if (strlen(t) >= (mt64 ? static_cast<size_t>(RNG_MT64_STATE_LEN) + 1 : 256u))
+        return err_found_where(t, 1, expected, 0);
     *out = t;
     const char* more = next_value(cur);
     if (*more) return err_found_where(more, 1, nullptr, 0);
@@ -159,7 +161,7 @@ int32_t set_h_rngstate(cmd_ctx& ctx, const set_entry& e)
 {
     const bool mt64 = to_mt64(e);
     std::string text;
-    int32_t rc = read_rng_operand(&ctx.cur, mt64 ? "mt64 state" : "kiss32 state", &text);
+    int32_t rc = read_rng_operand(&ctx.cur, mt64 ? "mt64 state" : "kiss32 state", mt64, &text);
     if (rc) return rc;
     return install_state(text, mt64);
 }
@@ -170,7 +172,7 @@ int32_t set_h_seed(cmd_ctx& ctx, const set_entry& e)
 {
     const bool mt64 = to_mt64(e);
     std::string text;
-    int32_t rc = read_rng_operand(&ctx.cur, "integer < 2^31", &text);
+    int32_t rc = read_rng_operand(&ctx.cur, "integer < 2^31", mt64, &text);
     if (rc) return rc;
     if (text[0] == 'X') return install_state(text, mt64);
     int32_t v;

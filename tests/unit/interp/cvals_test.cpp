@@ -35,6 +35,11 @@
 
 namespace {
 
+// The state texts of generators that have drawn nothing: KISS32 at its
+// initial words with behaviour code 5, MT64 never seeded (mark 0, index 313).
+const char* const KISS32_START = "X075bcd151f123bb5159a55e50022865700053e56";
+const std::string MT64_START = "XAA" + std::string(312 * 16 + 4, '0') + "000001391dfc";
+
 const std::map<std::string, std::string> GLOBALS = {
     {"S_MODE", "batch"}, {"S_OS", "Linux"},        {"S_OSDTL", "6.1.0"},         {"S_MACH", "x86_64"},
     {"S_ADO", "BASE;SITE;."}, {"S_FN", "/d/auto.dta"}, {"S_FNDATE", "13 Apr 2016 17:45"},
@@ -353,12 +358,12 @@ std::vector<expected> every_value()
         // exists yet, so there is no state to show.
         S("rng", "default"),
         S("rng_current", "mt64"),
-        S("rngstate", ""),
-        S("seed", ""),
-        S("rngstate_kiss32", ""),
-        S("seed_kiss32", ""),
-        S("rngstate_mt64", ""),
-        S("seed_mt64", ""),
+        S("rngstate", MT64_START.c_str()),
+        S("seed", MT64_START.c_str()),
+        S("rngstate_kiss32", KISS32_START),
+        S("seed_kiss32", KISS32_START),
+        S("rngstate_mt64", MT64_START.c_str()),
+        S("seed_mt64", MT64_START.c_str()),
         N("version_rng", 14),
         N("version_rng_kiss32", 14),
         N("version_rng_mt64", 14),
@@ -440,7 +445,7 @@ TEST_F(CVals, AnEmptySession)
     } cases[] = {
         {"N", "0"},          {"k", "0"},          {"changed", "0"},        {"mode", ""},
         {"filename", ""},    {"rc", "0"},         {"maxvar", "120"},       {"max_memory", "."},
-        {"rngstate", ""},    {"version_rng", "14"}, {"graph2pdf_windowfont", "1"}, {"max_N_current", "0"},
+        {"rngstate", MT64_START.c_str()}, {"version_rng", "14"}, {"graph2pdf_windowfont", "1"}, {"max_N_current", "0"},
         {"obs_t", "byte"},   {"java_init", "0"},  {"max_width_current", "1048576"}, {"width", "0"},
         {"segmentsize", "0"}, {"memory", "0"}, {"niceness", "5"},
     };
@@ -635,7 +640,7 @@ TEST_F(CVals, SetFunctionReadsSettings)
         {1420, "trelmfavor", 0, "space"},
         {1420, "rng", 0, "default"},
         {1420, "rng_current", 0, "mt64"},
-        {1420, "seed_kiss32", 0, ""},
+        {1420, "seed_kiss32", 0, KISS32_START},
         {1420, "", 198, ""},
         {1420, "linesize extra", 198, ""},
         {1420, "zork", 198, ""},

@@ -1,0 +1,60 @@
+// generate u = runiform() over 10^7 observations, as typed, beside a plain
+// loop filling a vector with the same generator's draws and beside
+// generate u = 0.5 (the command's own cost without a draw). The figures to
+// read are the ratios to the plain loop.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench_engine.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/dispatch.h"
+#include "numeric/rng.h"
+
+namespace {
+
+using bench::fresh_dataset;
+using bench::must;
+using bench::run;
+
+constexpr uint32_t N = 10000000;
+
+dsadf* empty_rows()
+{
+    dsadf* ds = fresh_dataset();
+    must(ds_add_obs(ds, N, 0) == 0, "observations");
+    cmd_var_mark = 0;
+    return ds;
+}
+
+void generate(benchmark::State& state, const char* line)
+{
+    dsadf* ds = empty_rows();
+    must(run("set seed 123") == 0, "set seed");
+    for (auto _ : state) {
+        must(run(line) == 0, line);
+        ds_trunc_vars(ds, 0, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+
+void BM_rng_generate_runiform_1e7(benchmark::State& state) { generate(state, "generate double u = runiform()"); }
+BENCHMARK(BM_rng_generate_runiform_1e7)->Unit(benchmark::kMillisecond);
+
+void BM_rng_generate_constant_1e7(benchmark::State& state) { generate(state, "generate double u = 0.5"); }
+BENCHMARK(BM_rng_generate_constant_1e7)->Unit(benchmark::kMillisecond);
+
+void BM_rng_plain_baseline_1e7(benchmark::State& state)
+{
+    std::vector<double> u(N);
+    rng_mt64_seed(123);
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < N; ++i) u[i] = rng_mt64_uniform();
+        benchmark::DoNotOptimize(u.data());
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_rng_plain_baseline_1e7)->Unit(benchmark::kMillisecond);
+
+}  // namespace
