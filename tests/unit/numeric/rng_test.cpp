@@ -245,6 +245,34 @@ TEST_F(RngTest, UniformIntervalAndIntegers)
     }
 }
 
+// KISS32's 64-bit word for the integer draws: six outputs, two bits of
+// each word taken from the second and third outputs' comparisons.
+TEST_F(RngTest, Kiss32IntegersCombineSixOutputs)
+{
+    for (int32_t seed : {9, 31337}) {
+        rng_kiss32_seed(seed);
+        ref_kiss r;
+        r.x = static_cast<uint32_t>(seed);
+        for (int i = 0; i < 100; ++i) r.next();
+        for (int draw = 0; draw < 50; ++draw) {
+            double want;
+            for (;;) {
+                uint64_t word[2];
+                for (uint64_t& h : word) {
+                    const uint32_t o1 = r.next(), o2 = r.next(), o3 = r.next();
+                    h = (o1 & 0xFFFFFFFCu) + (o2 > 2147483648u ? 2 : 0) + (o3 > 2147483648u ? 1 : 0);
+                }
+                const uint64_t d = ((word[0] << 32) | word[1]) >> (64 - 3);  // 1000 to 1005: 6 values, e = 3
+                if (d <= 5) {
+                    want = 1000.0 + static_cast<double>(d);
+                    break;
+                }
+            }
+            ASSERT_EQ(rng_uniformint(1, 1000, 1005.9), want) << "seed " << seed << " draw " << draw;
+        }
+    }
+}
+
 TEST_F(RngTest, KindFollowsSettingAndVersion)
 {
     struct {
