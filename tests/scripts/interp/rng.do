@@ -45,3 +45,11 @@ display %18.15f uniform0()
 set seed0 1001
 version 3.1: display %18.15f runiform()
 display %18.15f 69138069 / 2^31
+* the sort-seed generator's draw on a range of observations
+set sortseed 1001
+display __sys_rndobs(1, 10)
+display __sys_rndobs(1, 10)
+display __sys_rndobs(1, 10)
+display __sys_rndobs(0, 5)
+display __sys_rndobs(5, 4)
+display __sys_rndobs(1, 2147483621)
