@@ -112,4 +112,164 @@ TEST_F(Maximiser, LogitReachesAZeroGradient)
     }
 }
 
+
+// f = sum of b_i^2 with the Hessian understated by the factor scale, so that
+// a scale above 1 overshoots (forcing halvings) and one below 1 creeps.
+double scale;
+int32_t fail_on;  // evaluation number that returns 198 (0: none)
+int32_t quad_eval(ml_settings* s, const double* b, double* f, double* g, double* H, int32_t)
+{
+    if (++evaluations == fail_on) return 198;
+    *f = 0;
+    for (int i = 0; i < s->k; ++i) {
+        *f += b[i] * b[i];
+        g[i] = 2 * b[i];
+        for (int j = 0; j < s->k; ++j) h(H, i, j) = i == j ? 2 / scale : 0;
+    }
+    return 0;
+}
+
+// Finite only at the starting value 1.
+int32_t cliff_eval(ml_settings*, const double* b, double* f, double* g, double* H, int32_t)
+{
+    ++evaluations;
+    *f = b[0] == 1 ? 1 : std::nan("");
+    g[0] = 1;
+    h(H, 0, 0) = 1;
+    return 0;
+}
+
+// f = b^4: at 0 the Hessian is 0 and must be ridged.
+int32_t flat_eval(ml_settings*, const double* b, double* f, double* g, double* H, int32_t)
+{
+    ++evaluations;
+    *f = std::pow(b[0], 4);
+    g[0] = 4 * std::pow(b[0], 3);
+    h(H, 0, 0) = 12 * b[0] * b[0];
+    return 0;
+}
+
+TEST_F(Maximiser, StepHalvingAndTheBackedUpMark)
+{
+    struct Case {
+        double scale;
+        const char* line1;
+    } cases[] = {
+        {50, "Iteration 1:   log likelihood = -.31640625\n"},                // 5 halvings
+        {100, "Iteration 1:   log likelihood = -.31640625  (backed up)\n"},  // 6 halvings
+    };
+    for (const Case& c : cases) {
+        scale = c.scale;
+        s.k = 1;
+        s.iterate = 1;
+        b[0] = 1;
+        output_capture cap;
+        ASSERT_EQ(num_maximize(1, &s, quad_eval, b, g, H), 0);
+        EXPECT_EQ(cap.text(), std::string("Iteration 0:   log likelihood =         -1\n") + c.line1) << c.scale;
+        EXPECT_EQ(s.status, 3);
+        EXPECT_EQ(s.iterations, 1);
+    }
+}
+
+TEST_F(Maximiser, HopelessStepsGive430)
+{
+    struct Case {
+        double tolerance;
+        const char* printed;
+    } cases[] = {
+        // The halved step becomes negligible while f is still missing.
+        {1e-4, "Iteration 0:   log likelihood =         -1\n"
+               "flat region resulting in a missing likelihood\n"},
+        // With no tolerance the step never becomes negligible: 51 halvings.
+        {0, "Iteration 0:   log likelihood =         -1\n"},
+    };
+    for (const Case& c : cases) {
+        s.k = 1;
+        s.tolerance = c.tolerance;
+        b[0] = 1;
+        evaluations = 0;
+        output_capture cap;
+        EXPECT_EQ(num_maximize(1, &s, cliff_eval, b, g, H), 430);
+        EXPECT_EQ(cap.text(), c.printed);
+    }
+    EXPECT_EQ(evaluations, 52);
+}
+
+TEST_F(Maximiser, IterationLimitsAndEmptyProblems)
+{
+    struct Case {
+        const char* name;
+        int k, iterate, status, iterations, evaluations;
+        double nrtolerance, tolerance;
+    } cases[] = {
+        {"no iterations", 1, 0, 3, 0, 1, 1e-5, 1e-4},
+        {"no parameters", 0, 16000, 1, 1, 1, 1e-5, 1e-4},
+        // The step passes the parameter test, but g' H^-1 g = 2 does not.
+        {"gradient test", 1, 16000, 1, 1, 2, 1e-5, 1e6},
+        {"no gradient test", 1, 16000, 1, 1, 1, -1, 1e6},
+    };
+    for (const Case& c : cases) {
+        scale = 1;
+        s.k = c.k;
+        s.iterate = c.iterate;
+        s.nrtolerance = c.nrtolerance;
+        s.tolerance = c.tolerance;
+        b[0] = 1;
+        evaluations = 0;
+        output_capture cap;
+        ASSERT_EQ(num_maximize(1, &s, quad_eval, b, g, H), 0) << c.name;
+        EXPECT_EQ(s.status, c.status) << c.name;
+        EXPECT_EQ(s.iterations, c.iterations) << c.name;
+        EXPECT_EQ(evaluations, c.evaluations) << c.name;
+        if (c.k == 1 && c.evaluations == 1) EXPECT_EQ(s.value, -1) << c.name;
+        EXPECT_EQ(cap.text().substr(0, 15), "Iteration 0:   ") << c.name;
+    }
+}
+
+TEST_F(Maximiser, EvaluatorFailureIsReturnedAtOnce)
+{
+    scale = 1;
+    s.k = 1;
+    b[0] = 1;
+    fail_on = 2;
+    output_capture cap;
+    EXPECT_EQ(num_maximize(1, &s, quad_eval, b, g, H), 198);
+    fail_on = 0;
+    EXPECT_EQ(evaluations, 2);
+}
+
+TEST_F(Maximiser, RidgedHessianGivesStatus4AndAZeroDiagonal)
+{
+    s.k = 1;
+    b[0] = 0;
+    s.log = 0;
+    output_capture cap;
+    ASSERT_EQ(num_maximize(0, &s, flat_eval, b, g, H), 0);
+    EXPECT_EQ(s.status, 4);
+    EXPECT_EQ(H[0], 0);
+    EXPECT_EQ(cap.text(), "");
+}
+
+TEST_F(Maximiser, TraceAndTwoDigitIterations)
+{
+    scale = 0.5;  // b halves at each step
+    s.k = 7;
+    s.iterate = 10;
+    s.trace = 1;
+    std::snprintf(s.label, sizeof s.label, "%s", "criterion");
+    for (int i = 0; i < 7; ++i) b[i] = i + 1;
+    output_capture cap;
+    ASSERT_EQ(num_maximize(1, &s, quad_eval, b, g, H), 0);
+    EXPECT_EQ(s.status, 3);
+    const std::string log = cap.text();
+    EXPECT_EQ(log.substr(0, log.find("Iteration 1:")),
+              "Iteration 0:   criterion =       -140\n"
+              "                    1          2          3          4          5\n"
+              "                    6          7\n");
+    EXPECT_EQ(log.substr(log.find("Iteration 10:")),
+              "Iteration 10:  criterion = -.00013351\n"
+              "             .0009766   .0019531   .0029297   .0039063   .0048828\n"
+              "             .0058594   .0068359\n");
+}
+
 }  // namespace maximiser_test
