@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/alloc.h"
+#include "core/events.h"
 #include "core/missing.h"
 #include "support/output_capture.h"
 
@@ -270,6 +271,31 @@ TEST_F(Maximiser, TraceAndTwoDigitIterations)
               "Iteration 10:  criterion = -.00013351\n"
               "             .0009766   .0019531   .0029297   .0039063   .0048828\n"
               "             .0058594   .0068359\n");
+}
+
+// Raises Break during the first evaluation.
+int32_t breaking_eval(ml_settings* s, const double* b, double* f, double* g, double* H, int32_t r)
+{
+    break_flag = 1;
+    return quad_eval(s, b, f, g, H, r);
+}
+
+TEST_F(Maximiser, BreakStopsTheLogAndTheResult)
+{
+    scale = 1;
+    s.k = 1;
+    for (uint8_t log : {1, 0}) {
+        s.log = log;
+        b[0] = 1;
+        evaluations = 0;
+        output_capture cap;
+        const int32_t rc = num_maximize(1, &s, breaking_eval, b, g, H);
+        break_flag = 0;
+        EXPECT_EQ(rc, 1) << int(log);
+        // With the log, the Break ends the run at the first line; without
+        // it, the run ends normally and reports the Break.
+        EXPECT_EQ(evaluations, log ? 1 : 2) << int(log);
+    }
 }
 
 }  // namespace maximiser_test
