@@ -23,25 +23,6 @@ inline double& at(double* A, int32_t stride, int32_t i, int32_t j)
     return A[static_cast<size_t>(i) * stride + j];
 }
 
-// Lower Cholesky factor of the k x k matrix in a (stride k) in place; false
-// when a pivot is not positive.
-bool cholesky(int32_t k, std::vector<double>& a)
-{
-    for (int32_t j = 0; j < k; ++j) {
-        double d = a[static_cast<size_t>(j) * k + j];
-        for (int32_t p = 0; p < j; ++p) d -= a[static_cast<size_t>(j) * k + p] * a[static_cast<size_t>(j) * k + p];
-        if (!(d > 0) || !std::isfinite(d)) return false;
-        d = std::sqrt(d);
-        a[static_cast<size_t>(j) * k + j] = d;
-        for (int32_t i = j + 1; i < k; ++i) {
-            double s = a[static_cast<size_t>(i) * k + j];
-            for (int32_t p = 0; p < j; ++p) s -= a[static_cast<size_t>(i) * k + p] * a[static_cast<size_t>(j) * k + p];
-            a[static_cast<size_t>(i) * k + j] = s / d;
-        }
-    }
-    return true;
-}
-
 // The parameter test: every |d_i| / (|b_i| + 0.001) within the tolerance.
 bool params_converged(int32_t k, const double* d, const double* b, double tolerance)
 {
@@ -104,7 +85,7 @@ int32_t log_iteration(const ml_settings* s, int32_t n, double f, int halvings, c
 
 }  // namespace
 
-int32_t mat_sweep_inv(int32_t k, double* A, int32_t stride)
+int32_t num_sweep_inv(int32_t k, double* A, int32_t stride)
 {
     std::vector<double> diag;
     try {
@@ -134,53 +115,43 @@ int32_t mat_sweep_inv(int32_t k, double* A, int32_t stride)
             at(A, stride, p, i) /= d;
         }
         at(A, stride, p, p) = -1.0 / d;
+        util_poll_tick();
+        if (break_flag) return break_flag;
     }
     for (int32_t i = 0; i < k; ++i)
         for (int32_t j = 0; j < k; ++j) at(A, stride, i, j) = -at(A, stride, i, j);
     return 0;
 }
 
-int32_t mat_inv_ridge(int32_t k, double* A, int32_t stride, int* ridged)
+int32_t num_inv_ridge(int32_t k, double* A, int32_t stride, int* ridged)
 {
     *ridged = 0;
     if (k <= 0) return 0;
     const size_t kk = static_cast<size_t>(k);
-    std::vector<double> a, inv;
+    std::vector<double> saved;
     try {
-        a.resize(kk * kk);
-        inv.assign(kk * kk, 0.0);
+        saved.resize(kk * kk);
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    double scale = 0.0;
-    for (int32_t i = 0; i < k; ++i) scale = std::fmax(scale, std::fabs(at(A, stride, i, i)));
-    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0;
-    double ridge = 0.0;
-    for (;;) {
-        for (int32_t i = 0; i < k; ++i)
-            for (int32_t j = 0; j < k; ++j) a[i * kk + j] = at(A, stride, i, j) + (i == j ? ridge : 0.0);
-        if (cholesky(k, a)) break;
-        *ridged = 1;
-        ridge = ridge == 0.0 ? 1e-10 * scale : ridge * 10.0;
-        if (!std::isfinite(ridge)) return 0;  // nothing more to be done; A is left as it was
-    }
-    // A^-1 = L^-T L^-1: solve L y = e_j, then L' x = y, column by column.
-    std::vector<double> y(kk);
-    for (size_t c = 0; c < kk; ++c) {
-        for (size_t i = 0; i < kk; ++i) {
-            double s = i == c ? 1.0 : 0.0;
-            for (size_t p = 0; p < i; ++p) s -= a[i * kk + p] * y[p];
-            y[i] = s / a[i * kk + i];
-        }
-        for (size_t ii = kk; ii-- > 0;) {
-            double s = y[ii];
-            for (size_t p = ii + 1; p < kk; ++p) s -= a[p * kk + ii] * inv[p * kk + c];
-            inv[ii * kk + c] = s / a[ii * kk + ii];
-        }
-    }
     for (int32_t i = 0; i < k; ++i)
-        for (int32_t j = 0; j < k; ++j) at(A, stride, i, j) = inv[i * kk + j];
-    return 0;
+        for (int32_t j = 0; j < k; ++j) saved[i * kk + j] = at(A, stride, i, j);
+    for (double lambda = 1;; lambda *= 2) {
+        int32_t rc = num_sweep_inv(k, A, stride);
+        if (rc) return rc;
+        bool dropped = false;
+        for (int32_t i = 0; i < k && !dropped; ++i)
+            dropped = at(A, stride, i, i) == 0 && saved[i * kk + i] != 0;
+        // Beyond the range of doubles the ridge cannot help; keep the
+        // generalised inverse.
+        if (!dropped || !std::isfinite(lambda)) return 0;
+        *ridged = 1;
+        for (int32_t i = 0; i < k; ++i)
+            for (int32_t j = 0; j < k; ++j)
+                at(A, stride, i, j) = saved[i * kk + j] + (i == j ? std::fabs(saved[i * kk + i]) * lambda : 0.0);
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
 }
 
 int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, double* b, double* g, double* H)
@@ -196,8 +167,8 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
     }
     int ridged = 0;
     auto invert = [&]() -> int32_t {
-        if (mode == 1) return mat_sweep_inv(k, H, stride);
-        return mat_inv_ridge(k, H, stride, &ridged);
+        if (mode == 1) return num_sweep_inv(k, H, stride);
+        return num_inv_ridge(k, H, stride, &ridged);
     };
     auto evaluate = [&](double* f) -> int32_t {
         int32_t rc = evaluator(s, b, f, g, H, 1);

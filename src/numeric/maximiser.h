@@ -33,11 +33,14 @@ using ml_evaluator = int32_t (*)(ml_settings* s, const double* b, double* f, dou
 // Returns 0, the evaluator's code, 430, 909, or the break flag.
 int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, double* b, double* g, double* H);
 
-// The generalised inverse of the symmetric k x k matrix A (row stride
-// stride) in place by sweeping each pivot that is not negligible; the rows
-// and columns of the others are set to 0. Returns 0.
-int32_t mat_sweep_inv(int32_t k, double* A, int32_t stride);
-// The inverse of the symmetric k x k matrix A in place; when A is not
-// positive definite, a ridge is added to its diagonal until it is and
-// *ridged becomes 1. Returns 0, or 909 when scratch space cannot be had.
-int32_t mat_inv_ridge(int32_t k, double* A, int32_t stride, int* ridged);
+// The maximiser's two inverses of the symmetric k x k Hessian A (row stride
+// stride), in place.
+// The generalised inverse by the sweep operator: a pivot that has shrunk to
+// a trace of its size (collinear with those before it) is not swept and its
+// row and column become 0. Returns 0, 909, or the break flag.
+int32_t num_sweep_inv(int32_t k, double* A, int32_t stride);
+// The sweep inverse; while it drops a pivot whose diagonal element was not
+// 0, the original is restored, |a_ii| lambda is added to every diagonal
+// element (lambda = 1, 2, 4, ...) and *ridged becomes 1. Returns 0, 909, or
+// the break flag.
+int32_t num_inv_ridge(int32_t k, double* A, int32_t stride, int* ridged);

@@ -66,23 +66,32 @@ TEST(Inverses, SweepGivesAGeneralisedInverse)
     for (const Case& c : cases) {
         double A[4];
         std::copy(c.in, c.in + 4, A);
-        ASSERT_EQ(mat_sweep_inv(2, A, 2), 0);
+        ASSERT_EQ(num_sweep_inv(2, A, 2), 0);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(A[i], c.out[i], 1e-14) << c.name << " " << i;
     }
 }
 
-TEST(Inverses, RidgeOnlyWhenNotPositiveDefinite)
+TEST(Inverses, RidgeOnlyWhenAPivotIsLost)
 {
-    double A[4] = {4, 2, 2, 3};
-    int ridged = -1;
-    ASSERT_EQ(mat_inv_ridge(2, A, 2, &ridged), 0);
-    EXPECT_EQ(ridged, 0);
-    EXPECT_NEAR(A[0], 3.0 / 8, 1e-14);
-    EXPECT_NEAR(A[1], -2.0 / 8, 1e-14);
-    double B[4] = {1, 1, 1, 1};
-    ASSERT_EQ(mat_inv_ridge(2, B, 2, &ridged), 0);
-    EXPECT_EQ(ridged, 1);
-    EXPECT_TRUE(std::isfinite(B[0]));
+    struct Case {
+        const char* name;
+        double in[4], out[4];
+        int ridged;
+    } cases[] = {
+        {"regular", {4, 2, 2, 3}, {3.0 / 8, -2.0 / 8, -2.0 / 8, 4.0 / 8}, 0},
+        // One ridge round (lambda 1) makes it [2 1 \ 1 2].
+        {"collinear", {1, 1, 1, 1}, {2.0 / 3, -1.0 / 3, -1.0 / 3, 2.0 / 3}, 1},
+        // A pivot that was 0 to begin with is not a lost one.
+        {"zero pivot", {0, 0, 0, 2}, {0, 0, 0, 0.5}, 0},
+    };
+    for (const Case& c : cases) {
+        double A[4];
+        std::copy(c.in, c.in + 4, A);
+        int ridged = -1;
+        ASSERT_EQ(num_inv_ridge(2, A, 2, &ridged), 0);
+        EXPECT_EQ(ridged, c.ridged) << c.name;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(A[i], c.out[i], 1e-14) << c.name << " " << i;
+    }
 }
 
 TEST(MvNormal, DensityAndItsFailures)

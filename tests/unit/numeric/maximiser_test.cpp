@@ -140,13 +140,14 @@ int32_t cliff_eval(ml_settings*, const double* b, double* f, double* g, double* 
     return 0;
 }
 
-// f = b^4: at 0 the Hessian is 0 and must be ridged.
-int32_t flat_eval(ml_settings*, const double* b, double* f, double* g, double* H, int32_t)
+// f = (b0 + b1 - 1)^2: the Hessian is singular everywhere.
+int32_t collinear_eval(ml_settings*, const double* b, double* f, double* g, double* H, int32_t)
 {
     ++evaluations;
-    *f = std::pow(b[0], 4);
-    g[0] = 4 * std::pow(b[0], 3);
-    h(H, 0, 0) = 12 * b[0] * b[0];
+    const double e = b[0] + b[1] - 1;
+    *f = e * e;
+    g[0] = g[1] = 2 * e;
+    h(H, 0, 0) = h(H, 0, 1) = h(H, 1, 0) = h(H, 1, 1) = 2;
     return 0;
 }
 
@@ -239,16 +240,25 @@ TEST_F(Maximiser, EvaluatorFailureIsReturnedAtOnce)
     EXPECT_EQ(evaluations, 2);
 }
 
-TEST_F(Maximiser, RidgedHessianGivesStatus4AndAZeroDiagonal)
+TEST_F(Maximiser, SingularHessians)
 {
-    s.k = 1;
-    b[0] = 0;
-    s.log = 0;
-    output_capture cap;
-    ASSERT_EQ(num_maximize(0, &s, flat_eval, b, g, H), 0);
-    EXPECT_EQ(s.status, 4);
-    EXPECT_EQ(H[0], 0);
-    EXPECT_EQ(cap.text(), "");
+    // The sweep drops the collinear parameter and solves at once; the ridged
+    // inverse creeps towards b0 + b1 = 1 and reports the ridge.
+    struct Case {
+        int mode, status;
+        double b0, b1;
+    } cases[] = {{1, 1, 1, 0}, {0, 4, 0.5, 0.5}};
+    for (const Case& c : cases) {
+        b[0] = b[1] = 0;
+        s.log = 0;
+        output_capture cap;
+        ASSERT_EQ(num_maximize(c.mode, &s, collinear_eval, b, g, H), 0);
+        EXPECT_EQ(s.status, c.status) << c.mode;
+        EXPECT_NEAR(b[0], c.b0, 1e-4) << c.mode;
+        EXPECT_NEAR(b[1], c.b1, 1e-4) << c.mode;
+        if (c.status == 4) EXPECT_EQ(H[0] + h(H, 1, 1), 0);
+        EXPECT_EQ(cap.text(), "");
+    }
 }
 
 TEST_F(Maximiser, TraceAndTwoDigitIterations)
@@ -292,9 +302,9 @@ TEST_F(Maximiser, BreakStopsTheLogAndTheResult)
         const int32_t rc = num_maximize(1, &s, breaking_eval, b, g, H);
         break_flag = 0;
         EXPECT_EQ(rc, 1) << int(log);
-        // With the log, the Break ends the run at the first line; without
-        // it, the run ends normally and reports the Break.
-        EXPECT_EQ(evaluations, log ? 1 : 2) << int(log);
+        // The first line of the log, or else the first inversion, sees the
+        // Break and ends the run.
+        EXPECT_EQ(evaluations, 1) << int(log);
     }
 }
 
