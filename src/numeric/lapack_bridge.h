@@ -1,0 +1,48 @@
+// The bridge between the LAPACK/BLAS code and the engine.
+//
+// LAPACK gives up in a few ways: its parameter-error hook (xerbla_), the
+// machine-parameter warning, and the stop routine of its support layer. None
+// of them may unwind across C++ frames, so each records a status here and
+// returns; the engine routine that called LAPACK reads the status after the
+// call through lapack_guard and turns it into a return code.
+#pragma once
+#include <cstdint>
+
+// Set to 1 around LAPACK calls whose caller handles the outcome itself: the
+// parameter-error hook then prints nothing.
+extern int32_t lapack_silent;
+// The LAPACK error code (cleared by a caller before its call, read after).
+extern int32_t lapack_error;
+
+// Prints "lapack: " and the text at error level, a line per newline in the
+// text; text after the last newline is printed without one. Null: nothing.
+void lapack_print(const char* text);
+// lapack_print(text), then stores code as the LAPACK error code.
+void lapack_set_error(int32_t code, const char* text);
+// Records that LAPACK gave up with the status (0 becomes -9999, the silent
+// status). The call in progress returns normally; its guard reports it.
+void lapack_abort(int32_t status);
+// lapack_abort(9616): the support layer's units cannot serve a request.
+void lapack_abort_io();
+// The stop routine of the support layer: prints its text (if any) and
+// records status 1, unless the silent flag is set.
+void lapack_stop(const char* text);
+
+// Marks the span of one LAPACK call: clears the pending status on entry,
+// sets the silent flag for its life when asked, and restores it on exit.
+class lapack_guard {
+public:
+    explicit lapack_guard(bool silent);
+    ~lapack_guard();
+    lapack_guard(const lapack_guard&) = delete;
+    lapack_guard& operator=(const lapack_guard&) = delete;
+    // 0 when LAPACK did not give up during the span, else its status.
+    int32_t status() const;
+
+private:
+    int32_t saved_silent_;
+};
+
+// LAPACK's parameter-error hook; the program's own definition replaces the
+// library's, so that an illegal argument returns into the bridge.
+extern "C" void xerbla_(const char* name, const int* info, int name_len);

@@ -1,0 +1,259 @@
+#include "numeric/maximiser.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/alloc.h"
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/fmt.h"
+#include "core/missing.h"
+#include "core/output.h"
+
+namespace {
+
+constexpr int MAX_HALVINGS = 50;
+constexpr int BACKED_UP_AFTER = 5;
+
+inline double& at(double* A, int32_t stride, int32_t i, int32_t j)
+{
+    return A[static_cast<size_t>(i) * stride + j];
+}
+
+// The parameter test: every |d_i| / (|b_i| + 0.001) within the tolerance.
+bool params_converged(int32_t k, const double* d, const double* b, double tolerance)
+{
+    for (int32_t i = 0; i < k; ++i)
+        if (!(std::fabs(d[i]) / (std::fabs(b[i]) + 0.001) <= tolerance)) return false;
+    return true;
+}
+
+// g' Hinv g.
+double scaled_gradient(int32_t k, const double* g, double* Hinv, int32_t stride)
+{
+    double q = 0.0;
+    for (int32_t i = 0; i < k; ++i) {
+        double row = 0.0;
+        for (int32_t j = 0; j < k; ++j) row += at(Hinv, stride, i, j) * g[j];
+        q += g[i] * row;
+    }
+    return q;
+}
+
+double normalise(double f) { return std::isfinite(f) && !mv_is_missing(f) ? f : MV_SYS; }
+
+// One line of the iteration log (and the parameters under trace). Returns the
+// break flag when printing reports a Break.
+int32_t log_iteration(const ml_settings* s, int32_t n, double f, int halvings, const double* b)
+{
+    char head[32];
+    std::snprintf(head, sizeof head, "Iteration %d:", n);
+    {
+        out_level_scope text(OUT_TEXT);
+        out_text(head);
+        int used = static_cast<int>(std::strlen(head));
+        out_spaces(used < 14 ? 15 - used : 1);
+        out_text(s->label);
+        out_text(" = ");
+    }
+    {
+        out_level_scope result(OUT_RESULT);
+        out_text(fmt_num("%10.0g", mv_is_missing(f) ? MV_SYS : -f));
+    }
+    out_level_scope text(OUT_TEXT);
+    if (halvings > BACKED_UP_AFTER) out_text("  (backed up)");
+    int32_t rc = out_newline();
+    if (s->trace) {
+        for (int32_t i = 0; i < s->k; ++i) {
+            if (i % 5 == 0) out_spaces(12);
+            else out_spaces(2);
+            {
+                out_level_scope result(OUT_RESULT);
+                out_text(fmt_num("%9.0g", b[i]));
+            }
+            if (i % 5 == 4 || i == s->k - 1) rc = out_newline();
+        }
+        util_poll_events();
+    }
+    if (rc || break_flag) return break_flag ? break_flag : rc;
+    out_flush();
+    return 0;
+}
+
+}  // namespace
+
+int32_t num_sweep_inv(int32_t k, double* A, int32_t stride)
+{
+    std::vector<double> diag;
+    try {
+        diag.resize(static_cast<size_t>(k));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    for (int32_t i = 0; i < k; ++i) diag[i] = std::fabs(at(A, stride, i, i));
+    for (int32_t p = 0; p < k; ++p) {
+        double d = at(A, stride, p, p);
+        // A pivot that has lost all but a trace of its size is collinear with
+        // the ones already swept: drop it from the inverse.
+        if (!(std::fabs(d) > 1e-13 * diag[p]) || diag[p] == 0) {
+            for (int32_t i = 0; i < k; ++i) at(A, stride, i, p) = at(A, stride, p, i) = 0.0;
+            continue;
+        }
+        for (int32_t i = 0; i < k; ++i) {
+            if (i == p) continue;
+            double aip = at(A, stride, i, p);
+            if (aip == 0) continue;
+            for (int32_t j = 0; j < k; ++j)
+                if (j != p) at(A, stride, i, j) -= aip * at(A, stride, p, j) / d;
+        }
+        for (int32_t i = 0; i < k; ++i) {
+            if (i == p) continue;
+            at(A, stride, i, p) /= d;
+            at(A, stride, p, i) /= d;
+        }
+        at(A, stride, p, p) = -1.0 / d;
+        util_poll_tick();
+        if (break_flag) return break_flag;
+    }
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) at(A, stride, i, j) = -at(A, stride, i, j);
+    return 0;
+}
+
+int32_t num_inv_ridge(int32_t k, double* A, int32_t stride, int* ridged)
+{
+    *ridged = 0;
+    if (k <= 0) return 0;
+    const size_t kk = static_cast<size_t>(k);
+    std::vector<double> saved;
+    try {
+        saved.resize(kk * kk);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) saved[i * kk + j] = at(A, stride, i, j);
+    for (double lambda = 1;; lambda *= 2) {
+        int32_t rc = num_sweep_inv(k, A, stride);
+        if (rc) return rc;
+        bool dropped = false;
+        for (int32_t i = 0; i < k && !dropped; ++i)
+            dropped = at(A, stride, i, i) == 0 && saved[i * kk + i] != 0;
+        // Beyond the range of doubles the ridge cannot help; keep the
+        // generalised inverse.
+        if (!dropped || !std::isfinite(lambda)) return 0;
+        *ridged = 1;
+        for (int32_t i = 0; i < k; ++i)
+            for (int32_t j = 0; j < k; ++j)
+                at(A, stride, i, j) = saved[i * kk + j] + (i == j ? std::fabs(saved[i * kk + i]) * lambda : 0.0);
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+}
+
+int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, double* b, double* g, double* H)
+{
+    const int32_t k = s->k;
+    const int32_t stride = matsize;
+    std::vector<double> d, b_old;
+    try {
+        d.assign(static_cast<size_t>(matsize > k ? matsize : k), 0.0);
+        b_old.assign(d.size(), 0.0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    int ridged = 0;
+    auto invert = [&]() -> int32_t {
+        if (mode == 1) return num_sweep_inv(k, H, stride);
+        return num_inv_ridge(k, H, stride, &ridged);
+    };
+    auto evaluate = [&](double* f) -> int32_t {
+        int32_t rc = evaluator(s, b, f, g, H, 1);
+        *f = normalise(*f);
+        return rc;
+    };
+
+    int32_t status = s->iterate < 1 ? 3 : 0;
+    double f = 0.0;
+    int32_t rc = evaluate(&f);
+    if (rc) return rc;
+    if (s->log && (rc = log_iteration(s, 0, f, 0, b)) != 0) return rc;
+    if ((rc = invert()) != 0) return rc;
+
+    int32_t n = 0;
+    if (s->iterate >= 1) {
+        for (;;) {
+            ++n;
+            int halvings = 0;
+            const double f_old = f;
+            double q = 0.0;
+            for (int32_t i = 0; i < k; ++i) {
+                double di = 0.0;
+                for (int32_t j = 0; j < k; ++j) di += at(H, stride, i, j) * g[j];
+                d[i] = di;
+                q += g[i] * di;
+                b_old[i] = b[i];
+                b[i] -= di;
+            }
+            if (params_converged(k, d.data(), b, s->tolerance) && (s->nrtolerance < 0 || q <= s->nrtolerance)) {
+                status = 1;
+                break;
+            }
+            if ((rc = evaluate(&f)) != 0) return rc;
+            const double slack = 1e-12 * std::fabs(f_old);
+            if (f - f_old > slack) {
+                double w = 1.0;
+                std::vector<double>& step = d;
+                for (;;) {
+                    if (++halvings > MAX_HALVINGS) return 430;
+                    w /= 2;
+                    for (int32_t i = 0; i < k; ++i) b[i] = b_old[i] - w * step[i];
+                    if ((rc = evaluate(&f)) != 0) return rc;
+                    if (f - f_old <= slack) break;
+                    bool small = true;
+                    for (int32_t i = 0; i < k && small; ++i)
+                        small = std::fabs(w * step[i]) / (std::fabs(b[i]) + 0.001) <= s->tolerance;
+                    if (small) break;
+                }
+                for (int32_t i = 0; i < k; ++i) d[i] = b[i] - b_old[i];
+            }
+            if (mv_is_missing(f)) {
+                out_level_scope err(OUT_ERROR);
+                out_text("flat region resulting in a missing ");
+                out_text("likelihood");
+                out_newline();
+                out_flush();
+                return 430;
+            }
+            int32_t candidate;
+            if ((s->stop_at_zero && f == 0) || (f <= f_old && f_old - f <= std::fabs(f_old) * s->ltolerance))
+                candidate = 2;
+            else if (n < s->iterate)
+                candidate = halvings >= MAX_HALVINGS ? 2 : params_converged(k, d.data(), b, s->tolerance) ? 1 : 0;
+            else
+                candidate = 3;
+            if ((rc = invert()) != 0) return rc;
+            if ((candidate == 1 || candidate == 2) && s->nrtolerance >= 0 &&
+                scaled_gradient(k, g, H, stride) > s->nrtolerance)
+                candidate = 0;
+            if (s->log && (rc = log_iteration(s, n, f, halvings, b)) != 0) return rc;
+            if (candidate != 0) {
+                status = candidate;
+                break;
+            }
+        }
+    }
+
+    if (mode == 0 && ridged) {
+        status = 4;
+        for (int32_t i = 0; i < k; ++i) at(H, stride, i, i) = 0.0;
+    }
+    s->iterations = n;
+    s->status = static_cast<uint8_t>(status);
+    s->value = mv_is_missing(f) ? MV_SYS : -f;
+    util_poll_events();
+    return break_flag;
+}
