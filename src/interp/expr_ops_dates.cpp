@@ -7,6 +7,7 @@
 #include "data/dates.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_ops_kernels.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ inline int top_year_of(double t)
 
 // ---- Numeric functions: the first argument on top, the result in place of
 // the deepest one.
-
-template <double (*F)(double)>
-int32_t unary(expr_machine* m)
-{
-    m->num[-1] = F(m->num[-1]);
-    return 0;
-}
 
 template <int32_t (*F)(double)>
 int32_t unary_int(expr_machine* m)
@@ -89,16 +83,6 @@ int32_t dofy(expr_machine* m)
 double dofd(double d) { return mv_is_missing(d) ? MV_SYS : d; }
 
 using dhms_fn = double (*)(double, double, double, double);
-
-// dhms(d, h, m, s) and Cdhms().
-template <dhms_fn F>
-int32_t dhms(expr_machine* m)
-{
-    double* a = m->num;
-    a[-4] = F(a[-1], a[-2], a[-3], a[-4]);
-    m->num -= 3;
-    return 0;
-}
 
 // mdyhms(M, D, Y, h, m, s) and Cmdyhms().
 template <dhms_fn F>
@@ -195,19 +179,19 @@ constexpr binding BINDINGS[] = {
     {95, date_part<2>},
     {96, date_part<1>},
     {97, date_part<3>},
-    {147, unary<dt_dofh>},
-    {148, unary<dt_dofq>},
-    {149, unary<dt_dofm>},
-    {150, unary<dt_dofw>},
-    {151, unary<dofd>},
-    {152, unary<dt_hofd>},
-    {153, unary<dt_qofd>},
-    {154, unary<dt_mofd>},
-    {155, unary<dt_wofd>},
-    {156, unary<dt_halfyear>},
-    {157, unary<dt_quarter>},
-    {158, unary<dt_week>},
-    {159, unary<dt_doy>},
+    {147, expr_kernels::k1<dt_dofh>},
+    {148, expr_kernels::k1<dt_dofq>},
+    {149, expr_kernels::k1<dt_dofm>},
+    {150, expr_kernels::k1<dt_dofw>},
+    {151, expr_kernels::k1<dofd>},
+    {152, expr_kernels::k1<dt_hofd>},
+    {153, expr_kernels::k1<dt_qofd>},
+    {154, expr_kernels::k1<dt_mofd>},
+    {155, expr_kernels::k1<dt_wofd>},
+    {156, expr_kernels::k1<dt_halfyear>},
+    {157, expr_kernels::k1<dt_quarter>},
+    {158, expr_kernels::k1<dt_week>},
+    {159, expr_kernels::k1<dt_doy>},
     {170, year_period<'w'>},
     {171, year_period<'m'>},
     {172, year_period<'q'>},
@@ -230,14 +214,14 @@ constexpr binding BINDINGS[] = {
     {167, period_parse<'m', true>},
     {168, period_parse<'w', false>},
     {169, period_parse<'w', true>},
-    {302, unary<dt_Cofc>},
-    {303, unary<dt_cofC>},
-    {310, unary<dt_hours>},
-    {311, unary<dt_minutes>},
-    {312, unary<dt_seconds>},
-    {328, unary<dt_msofhours>},
-    {329, unary<dt_msofminutes>},
-    {330, unary<dt_msofseconds>},
+    {302, expr_kernels::k1<dt_Cofc>},
+    {303, expr_kernels::k1<dt_cofC>},
+    {310, expr_kernels::k1<dt_hours>},
+    {311, expr_kernels::k1<dt_minutes>},
+    {312, expr_kernels::k1<dt_seconds>},
+    {328, expr_kernels::k1<dt_msofhours>},
+    {329, expr_kernels::k1<dt_msofminutes>},
+    {330, expr_kernels::k1<dt_msofseconds>},
     {313, clock_part<'c', dt_clock_hh>},
     {314, clock_part<'c', dt_clock_mm>},
     {315, clock_part<'c', dt_clock_ss>},
@@ -248,8 +232,8 @@ constexpr binding BINDINGS[] = {
     {320, clock_part<'C', dt_dofc>},
     {321, clock_part<'c', dt_cofd>},
     {322, clock_part<'C', dt_cofd>},
-    {324, dhms<dt_dhms>},
-    {325, dhms<dt_cdhms_leap>},
+    {324, expr_kernels::k4<dt_dhms>},
+    {325, expr_kernels::k4<dt_cdhms_leap>},
     {326, mdyhms<dt_dhms>},
     {327, mdyhms<dt_cdhms_leap>},
     {331, hms<dt_dhms>},

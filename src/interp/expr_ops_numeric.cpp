@@ -12,6 +12,7 @@
 #include "core/missing.h"
 #include "core/settings.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_ops_kernels.h"
 #include "numeric/convert.h"
 #include "numeric/dist_beta.h"
 #include "numeric/dist_beta_old.h"
@@ -33,56 +34,7 @@ namespace numeric_impl {
 
 inline bool missing(double x) { return x >= MV_SYS; }
 
-using f1 = double (*)(double);
-using f2 = double (*)(double, double);
-using f3 = double (*)(double, double, double);
-using f4 = double (*)(double, double, double, double);
-
-// ---- One kernel, arguments in source order (or the two swapped) ----------------------
-
-template <f1 F>
-int32_t k1(expr_machine* m)
-{
-    m->num[-1] = F(m->num[-1]);
-    return 0;
-}
-
-template <f2 F>
-int32_t k2(expr_machine* m)
-{
-    double* a = m->num;
-    a[-2] = F(a[-1], a[-2]);
-    m->num -= 1;
-    return 0;
-}
-
-// (2nd, 1st): the kernels that take the value before the degrees of freedom.
-template <f2 F>
-int32_t k2_swapped(expr_machine* m)
-{
-    double* a = m->num;
-    a[-2] = F(a[-2], a[-1]);
-    m->num -= 1;
-    return 0;
-}
-
-template <f3 F>
-int32_t k3(expr_machine* m)
-{
-    double* a = m->num;
-    a[-3] = F(a[-1], a[-2], a[-3]);
-    m->num -= 2;
-    return 0;
-}
-
-template <f4 F>
-int32_t k4(expr_machine* m)
-{
-    double* a = m->num;
-    a[-4] = F(a[-1], a[-2], a[-3], a[-4]);
-    m->num -= 3;
-    return 0;
-}
+using namespace expr_kernels;
 
 // ---- Optional leading parameters --------------------------------------------------------
 
