@@ -10,6 +10,7 @@
 #include "interp/expr_eval.h"
 #include "interp/smallcmds.h"
 #include "numeric/rng.h"
+#include "numeric/variates.h"
 
 namespace {
 
@@ -72,6 +73,74 @@ int32_t sys_rndobs(expr_machine* m)
     return 0;
 }
 
+
+// Variates: N arguments replace themselves by one draw; shorter forms fill
+// in the defaults before calling the full kernel.
+template <int KIND, int NARGS, double (*FN)(int, double)>
+int32_t variate1(expr_machine* m)
+{
+    static_assert(NARGS == 1);
+    double* a = m->num;
+    a[-1] = FN(KIND, a[-1]);
+    return 0;
+}
+
+template <int KIND, double (*FN)(int, double, double)>
+int32_t variate2(expr_machine* m)
+{
+    double* a = m->num;
+    a[-2] = FN(KIND, a[-1], a[-2]);
+    m->num -= 1;
+    return 0;
+}
+
+template <int KIND, double (*FN)(int, double, double, double)>
+int32_t variate3(expr_machine* m)
+{
+    double* a = m->num;
+    a[-3] = FN(KIND, a[-1], a[-2], a[-3]);
+    m->num -= 2;
+    return 0;
+}
+
+template <int KIND>
+int32_t normal0(expr_machine* m)
+{
+    *m->num++ = rng_normal(KIND, 0.0, 1.0);
+    return 0;
+}
+
+template <int KIND>
+int32_t normal1(expr_machine* m)
+{
+    m->num[-1] = rng_normal(KIND, m->num[-1], 1.0);
+    return 0;
+}
+
+template <int KIND>
+int32_t logistic0(expr_machine* m)
+{
+    *m->num++ = rng_logistic(KIND, 0.0, 1.0);
+    return 0;
+}
+
+template <int KIND>
+int32_t logistic1(expr_machine* m)
+{
+    m->num[-1] = rng_logistic(KIND, 0.0, m->num[-1]);
+    return 0;
+}
+
+// The two-argument Weibull forms have no shift.
+template <int KIND, double (*FN)(int, double, double, double)>
+int32_t weibull2(expr_machine* m)
+{
+    double* a = m->num;
+    a[-2] = FN(KIND, a[-1], a[-2], 0.0);
+    m->num -= 1;
+    return 0;
+}
+
 char state_buf[RNG_MT64_STATE_LEN + 1];
 
 const char* state_text(int gen)
@@ -88,6 +157,26 @@ constexpr binding BINDINGS[] = {
     {20, uniform_old},        {501, uniform_kind<0>},      {502, uniform_ab<0>},   {428, uniform_kiss32},
     {503, uniform_ab<1>},     {429, uniform_mt64},     {504, uniform_ab<2>},   {498, uniformint<0>},
     {499, uniformint<1>},     {500, uniformint<2>},    {404, sys_rndobs},
+    {333, normal0<0>}, {456, normal0<1>}, {459, normal0<2>},
+    {334, normal1<0>}, {457, normal1<1>}, {460, normal1<2>},
+    {335, variate2<0, rng_normal>}, {458, variate2<1, rng_normal>}, {461, variate2<2, rng_normal>},
+    {336, variate2<0, rng_beta>}, {462, variate2<1, rng_beta>}, {463, variate2<2, rng_beta>},
+    {337, variate2<0, rng_gamma>}, {466, variate2<1, rng_gamma>}, {467, variate2<2, rng_gamma>},
+    {338, variate1<0, 1, rng_poisson>}, {472, variate1<1, 1, rng_poisson>}, {473, variate1<2, 1, rng_poisson>},
+    {339, variate2<0, rng_binomial>}, {464, variate2<1, rng_binomial>}, {465, variate2<2, rng_binomial>},
+    {340, variate3<0, rng_hypergeometric>}, {468, variate3<1, rng_hypergeometric>}, {469, variate3<2, rng_hypergeometric>},
+    {341, variate2<0, rng_nbinomial>}, {470, variate2<1, rng_nbinomial>}, {471, variate2<2, rng_nbinomial>},
+    {342, variate1<0, 1, rng_t>}, {474, variate1<1, 1, rng_t>}, {475, variate1<2, 1, rng_t>},
+    {343, variate1<0, 1, rng_chi2>}, {476, variate1<1, 1, rng_chi2>}, {477, variate1<2, 1, rng_chi2>},
+    {542, variate1<0, 1, rng_exponential>}, {557, variate1<1, 1, rng_exponential>}, {558, variate1<2, 1, rng_exponential>},
+    {574, variate2<0, rng_igaussian>}, {575, variate2<1, rng_igaussian>}, {576, variate2<2, rng_igaussian>},
+    {493, logistic0<0>}, {543, logistic0<1>}, {546, logistic0<2>},
+    {494, logistic1<0>}, {544, logistic1<1>}, {547, logistic1<2>},
+    {495, variate2<0, rng_logistic>}, {545, variate2<1, rng_logistic>}, {548, variate2<2, rng_logistic>},
+    {533, weibull2<0, rng_weibull>}, {549, weibull2<1, rng_weibull>}, {550, weibull2<2, rng_weibull>},
+    {535, variate3<0, rng_weibull>}, {551, variate3<1, rng_weibull>}, {552, variate3<2, rng_weibull>},
+    {534, weibull2<0, rng_weibullph>}, {553, weibull2<1, rng_weibullph>}, {554, weibull2<2, rng_weibullph>},
+    {536, variate3<0, rng_weibullph>}, {555, variate3<1, rng_weibullph>}, {556, variate3<2, rng_weibullph>},
 };
 
 }  // namespace

@@ -1,0 +1,210 @@
+// Every variate is built from uniforms of the chosen generator, so one seed
+// fixes the whole stream. Exact methods only: Box-Muller for the normal,
+// Marsaglia-Tsang for the gamma, PTRS for large Poisson means and a
+// beta-splitting recursion for large binomial counts.
+#include "numeric/variates.h"
+
+#include <cmath>
+
+#include "core/missing.h"
+#include "numeric/rng.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+bool bad(double x) { return mv_is_missing(x) || !std::isfinite(x); }
+bool whole(double x) { return x == std::floor(x); }
+double fin(double x) { return (std::isfinite(x) && !mv_is_missing(x)) ? x : MV_SYS; }
+
+// A uniform strictly inside (0,1).
+double u01(int kind)
+{
+    double u;
+    do u = rng_uniform(kind);
+    while (u <= 0.0 || u >= 1.0);
+    return u;
+}
+
+double std_normal(int kind)
+{
+    const double u1 = u01(kind), u2 = u01(kind);
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * PI * u2);
+}
+
+// Gamma with shape a > 0 and unit scale.
+double std_gamma(int kind, double a)
+{
+    if (a < 1.0) {
+        const double g = std_gamma(kind, a + 1.0);
+        return g * std::pow(u01(kind), 1.0 / a);
+    }
+    const double d = a - 1.0 / 3.0, c = 1.0 / std::sqrt(9.0 * d);
+    for (;;) {
+        double x, v;
+        do {
+            x = std_normal(kind);
+            v = 1.0 + c * x;
+        } while (v <= 0.0);
+        v = v * v * v;
+        const double u = u01(kind);
+        if (u < 1.0 - 0.0331 * x * x * x * x) return d * v;
+        if (std::log(u) < 0.5 * x * x + d * (1.0 - v + std::log(v))) return d * v;
+    }
+}
+
+double poisson_draw(int kind, double m)
+{
+    if (m < 10.0) {
+        const double limit = std::exp(-m);
+        double k = 0.0, prod = u01(kind);
+        while (prod > limit) {
+            prod *= u01(kind);
+            k += 1.0;
+        }
+        return k;
+    }
+    // Transformed rejection with squeeze.
+    const double slam = std::sqrt(m), loglam = std::log(m);
+    const double b = 0.931 + 2.53 * slam, a = -0.059 + 0.02483 * b;
+    const double invalpha = 1.1239 + 1.1328 / (b - 3.4), vr = 0.9277 - 3.6224 / (b - 2.0);
+    for (;;) {
+        const double u = u01(kind) - 0.5, v = u01(kind);
+        const double us = 0.5 - std::fabs(u);
+        const double k = std::floor((2.0 * a / us + b) * u + m + 0.43);
+        if (us >= 0.07 && v <= vr) return k;
+        if (k < 0.0 || (us < 0.013 && v > us)) continue;
+        if (std::log(v) + std::log(invalpha) - std::log(a / (us * us) + b) <=
+            -m + k * loglam - std::lgamma(k + 1.0))
+            return k;
+    }
+}
+
+double binomial_draw(int kind, double n, double p)
+{
+    double k = 0.0;
+    // Split on the i-th order statistic of n uniforms until n is small.
+    while (n > 40.0) {
+        const double i = std::floor(1.0 + n / 2.0);
+        const double x1 = std_gamma(kind, i), x2 = std_gamma(kind, n + 1.0 - i);
+        const double x = x1 / (x1 + x2);
+        if (x >= p) {
+            n = i - 1.0;
+            p = p / x;
+        } else {
+            k += i;
+            n -= i;
+            p = (p - x) / (1.0 - x);
+        }
+    }
+    for (double j = 0; j < n; j += 1.0)
+        if (rng_uniform(kind) < p) k += 1.0;
+    return k;
+}
+
+}  // namespace
+
+double rng_normal(int kind, double m, double s)
+{
+    if (bad(m) || bad(s) || s < 0.0) return MV_SYS;
+    if (s < 0x1p-1022) return m;
+    return fin(m + s * std_normal(kind));
+}
+
+double rng_gamma(int kind, double a, double b)
+{
+    if (bad(a) || bad(b) || a <= 0.0 || b <= 0.0) return MV_SYS;
+    return fin(b * std_gamma(kind, a));
+}
+
+double rng_beta(int kind, double a, double b)
+{
+    if (bad(a) || bad(b) || a <= 0.0 || b <= 0.0) return MV_SYS;
+    const double x = std_gamma(kind, a), y = std_gamma(kind, b);
+    if (x + y == 0.0) return MV_SYS;
+    return fin(x / (x + y));
+}
+
+double rng_chi2(int kind, double df) { return rng_gamma(kind, df / 2.0, 2.0); }
+
+double rng_t(int kind, double df)
+{
+    if (bad(df) || df <= 0.0) return MV_SYS;
+    const double z = std_normal(kind);
+    const double c = 2.0 * std_gamma(kind, df / 2.0);
+    return fin(z / std::sqrt(c / df));
+}
+
+double rng_poisson(int kind, double m)
+{
+    if (bad(m) || m < 0.0 || m > 1e18) return MV_SYS;
+    if (m == 0.0) return 0.0;
+    return poisson_draw(kind, m);
+}
+
+double rng_binomial(int kind, double n, double p)
+{
+    if (bad(n) || bad(p) || !whole(n) || n < 0.0 || n > 1e12 || p < 0.0 || p > 1.0) return MV_SYS;
+    if (p == 0.0 || n == 0.0) return 0.0;
+    if (p == 1.0) return n;
+    if (p > 0.5) return n - binomial_draw(kind, n, 1.0 - p);
+    return binomial_draw(kind, n, p);
+}
+
+double rng_hypergeometric(int kind, double N, double K, double n)
+{
+    if (bad(N) || bad(K) || bad(n) || !whole(N) || !whole(K) || !whole(n)) return MV_SYS;
+    if (N < 1.0 || N > 1e9 || K < 0.0 || K > N || n < 0.0 || n > N) return MV_SYS;
+    // Draw without replacement, one item at a time.
+    double left = N, good = K, k = 0.0;
+    for (double j = 0; j < n && good > 0.0; j += 1.0) {
+        if (rng_uniform(kind) * left < good) {
+            k += 1.0;
+            good -= 1.0;
+        }
+        left -= 1.0;
+    }
+    return k;
+}
+
+double rng_nbinomial(int kind, double n, double p)
+{
+    if (bad(n) || bad(p) || n <= 0.0 || p <= 0.0 || p > 1.0) return MV_SYS;
+    if (p == 1.0) return 0.0;
+    const double lam = std_gamma(kind, n) * (1.0 - p) / p;
+    if (!std::isfinite(lam) || lam > 1e18) return MV_SYS;
+    return lam == 0.0 ? 0.0 : poisson_draw(kind, lam);
+}
+
+double rng_logistic(int kind, double m, double s)
+{
+    if (bad(m) || bad(s) || s <= 0.0) return MV_SYS;
+    const double u = u01(kind);
+    return fin(m + s * std::log(u / (1.0 - u)));
+}
+
+double rng_weibull(int kind, double a, double b, double g)
+{
+    if (bad(a) || bad(b) || bad(g) || a <= 0.0 || b <= 0.0) return MV_SYS;
+    return fin(g + b * std::pow(-std::log(u01(kind)), 1.0 / a));
+}
+
+double rng_weibullph(int kind, double a, double b, double g)
+{
+    if (bad(a) || bad(b) || bad(g) || a <= 0.0 || b <= 0.0) return MV_SYS;
+    return fin(g + std::pow(-std::log(u01(kind)) / b, 1.0 / a));
+}
+
+double rng_exponential(int kind, double b)
+{
+    if (bad(b) || b <= 0.0) return MV_SYS;
+    return fin(-b * std::log(u01(kind)));
+}
+
+double rng_igaussian(int kind, double m, double a)
+{
+    if (bad(m) || bad(a) || m <= 0.0 || a <= 0.0) return MV_SYS;
+    const double z = std_normal(kind), y = z * z;
+    const double x = m + m * m * y / (2.0 * a) - m / (2.0 * a) * std::sqrt(4.0 * m * a * y + m * m * y * y);
+    return fin(u01(kind) <= m / (m + x) ? x : m * m / x);
+}
