@@ -1,0 +1,124 @@
+#include "numeric/variates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/missing.h"
+#include "numeric/rng.h"
+
+namespace {
+
+using draw_fn = std::function<double()>;
+
+struct moment_case {
+    const char* name;
+    draw_fn draw;
+    double mean, var;
+};
+
+constexpr int K = 2;  // MT64, seeded directly
+
+const moment_case MOMENTS[] = {
+    {"normal(2,3)", [] { return rng_normal(K, 2, 3); }, 2, 9},
+    {"beta(2,3)", [] { return rng_beta(K, 2, 3); }, 0.4, 0.04},
+    {"beta(.5,.5)", [] { return rng_beta(K, 0.5, 0.5); }, 0.5, 0.125},
+    {"gamma(2,3)", [] { return rng_gamma(K, 2, 3); }, 6, 18},
+    {"gamma(.3,2)", [] { return rng_gamma(K, 0.3, 2); }, 0.6, 1.2},
+    {"chi2(4)", [] { return rng_chi2(K, 4); }, 4, 8},
+    {"t(10)", [] { return rng_t(K, 10); }, 0, 1.25},
+    {"poisson(3)", [] { return rng_poisson(K, 3); }, 3, 3},
+    {"poisson(50)", [] { return rng_poisson(K, 50); }, 50, 50},
+    {"poisson(1e4)", [] { return rng_poisson(K, 1e4); }, 1e4, 1e4},
+    {"binomial(10,.3)", [] { return rng_binomial(K, 10, 0.3); }, 3, 2.1},
+    {"binomial(1000,.6)", [] { return rng_binomial(K, 1000, 0.6); }, 600, 240},
+    {"binomial(200,.9)", [] { return rng_binomial(K, 200, 0.9); }, 180, 18},
+    {"hypergeometric(20,5,8)", [] { return rng_hypergeometric(K, 20, 5, 8); }, 2, 8 * 0.25 * 0.75 * 12.0 / 19.0},
+    {"nbinomial(3,.4)", [] { return rng_nbinomial(K, 3, 0.4); }, 4.5, 11.25},
+    {"logistic(1,2)", [] { return rng_logistic(K, 1, 2); }, 1, 4 * M_PI * M_PI / 3},
+    {"weibull(2,3,1)", [] { return rng_weibull(K, 2, 3, 1); }, 1 + 3 * 0.886226925452758, 9 * (1 - M_PI / 4)},
+    {"weibullph(2,3,0)", [] { return rng_weibullph(K, 2, 3, 0); }, 0.886226925452758 / std::sqrt(3.0),
+     (1 - M_PI / 4) / 3},
+    {"exponential(2)", [] { return rng_exponential(K, 2); }, 2, 4},
+    {"igaussian(1,2)", [] { return rng_igaussian(K, 1, 2); }, 1, 0.5},
+};
+
+TEST(Variates, MomentsOfManyDrawsMatchTheDistribution)
+{
+    constexpr int n = 100000;
+    for (const moment_case& c : MOMENTS) {
+        rng_mt64_seed(20260101);
+        double s = 0, ss = 0;
+        for (int i = 0; i < n; ++i) {
+            const double x = c.draw();
+            ASSERT_LT(x, MV_SYS) << c.name;
+            s += x;
+            ss += x * x;
+        }
+        const double mean = s / n, var = (ss - n * mean * mean) / (n - 1);
+        EXPECT_NEAR(mean, c.mean, 5 * std::sqrt(c.var / n)) << c.name;
+        EXPECT_NEAR(var, c.var, 0.05 * c.var) << c.name;
+    }
+}
+
+TEST(Variates, SameSeedGivesSameDraws)
+{
+    for (const moment_case& c : MOMENTS) {
+        std::vector<double> first, again;
+        rng_mt64_seed(77);
+        for (int i = 0; i < 20; ++i) first.push_back(c.draw());
+        rng_mt64_seed(77);
+        for (int i = 0; i < 20; ++i) again.push_back(c.draw());
+        EXPECT_EQ(first, again) << c.name;
+    }
+}
+
+TEST(Variates, ChiSquaredConsumesTheDrawsOfItsGamma)
+{
+    rng_mt64_seed(5);
+    const double a = rng_chi2(K, 7), a2 = rng_chi2(K, 0.6);
+    rng_mt64_seed(5);
+    EXPECT_EQ(a, rng_gamma(K, 3.5, 2));
+    EXPECT_EQ(a2, rng_gamma(K, 0.3, 2));
+}
+
+TEST(Variates, DegenerateParametersGiveTheirPoint)
+{
+    rng_mt64_seed(1);
+    EXPECT_EQ(rng_normal(K, 4, 0), 4);
+    EXPECT_EQ(rng_binomial(K, 9, 0), 0);
+    EXPECT_EQ(rng_binomial(K, 9, 1), 9);
+    EXPECT_EQ(rng_poisson(K, 0), 0);
+    EXPECT_EQ(rng_hypergeometric(K, 10, 10, 4), 4);
+    EXPECT_EQ(rng_hypergeometric(K, 10, 0, 4), 0);
+    EXPECT_EQ(rng_nbinomial(K, 2, 1), 0);
+}
+
+TEST(Variates, InvalidParametersGiveMissing)
+{
+    const double M = MV_SYS, A = mv_ext(1);
+    const std::function<double()> bad[] = {
+        [&] { return rng_normal(K, M, 1); },          [&] { return rng_normal(K, 0, -1); },
+        [&] { return rng_normal(K, 0, A); },          [&] { return rng_beta(K, 0, 1); },
+        [&] { return rng_beta(K, 1, -2); },           [&] { return rng_gamma(K, 0, 1); },
+        [&] { return rng_gamma(K, 1, 0); },           [&] { return rng_chi2(K, 0); },
+        [&] { return rng_chi2(K, M); },               [&] { return rng_t(K, 0); },
+        [&] { return rng_poisson(K, -1); },           [&] { return rng_poisson(K, M); },
+        [&] { return rng_binomial(K, 2.5, 0.5); },    [&] { return rng_binomial(K, -1, 0.5); },
+        [&] { return rng_binomial(K, 5, 1.5); },      [&] { return rng_hypergeometric(K, 10, 11, 2); },
+        [&] { return rng_hypergeometric(K, 10, 3, 11); }, [&] { return rng_hypergeometric(K, 10.5, 3, 2); },
+        [&] { return rng_hypergeometric(K, 0, 0, 0); }, [&] { return rng_nbinomial(K, 0, 0.5); },
+        [&] { return rng_nbinomial(K, 2, 0); },       [&] { return rng_logistic(K, 0, 0); },
+        [&] { return rng_logistic(K, M, 1); },        [&] { return rng_weibull(K, 0, 1, 0); },
+        [&] { return rng_weibull(K, 1, 0, 0); },      [&] { return rng_weibull(K, 1, 1, M); },
+        [&] { return rng_weibullph(K, -1, 1, 0); },   [&] { return rng_exponential(K, 0); },
+        [&] { return rng_exponential(K, INFINITY); }, [&] { return rng_igaussian(K, 0, 1); },
+        [&] { return rng_igaussian(K, 1, -1); },
+    };
+    rng_mt64_seed(3);
+    for (size_t i = 0; i < std::size(bad); ++i) EXPECT_EQ(bad[i](), MV_SYS) << "case " << i;
+}
+
+}  // namespace
