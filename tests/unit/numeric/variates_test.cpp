@@ -122,3 +122,91 @@ TEST(Variates, InvalidParametersGiveMissing)
 }
 
 }  // namespace
+
+#include "core/settings.h"
+#include "numeric/wishart.h"
+
+namespace {
+
+// The draws use kind 0: MT64 serves it under these settings.
+struct mt64_settings {
+    int16_t version = set_version, user = set_userversion;
+    int32_t rng = set_rng;
+    mt64_settings() { set_version = set_userversion = 1420, set_rng = 3; }
+    ~mt64_settings() { set_version = version, set_userversion = user, set_rng = rng; }
+};
+
+void seed_all(int32_t s) { rng_mt64_seed(s); }
+
+using mat2 = std::vector<double>;
+const mat2 V2 = {2.0, 0.5, 0.5, 1.0};
+
+TEST(Wishart, SameSeedGivesSameMatrixAndConsumesBartlettsDraws)
+{
+    mt64_settings st;
+    for (auto draw : {rng_wishart_draw, rng_iwishart_draw}) {
+        mat2 v = V2, w1(4), w2(4);
+        seed_all(11);
+        ASSERT_EQ(draw(5, 2, v.data(), w1.data()), 0);
+        const double next = rng_normal(0, 0, 1);
+        v = V2;
+        seed_all(11);
+        ASSERT_EQ(draw(5, 2, v.data(), w2.data()), 0);
+        EXPECT_EQ(w1, w2);
+        EXPECT_EQ(w1[1], w1[2]);
+        // 5 + 4 normals for the diagonal and 1 below it
+        seed_all(11);
+        for (int i = 0; i < 10; ++i) rng_normal(0, 0, 1);
+        EXPECT_EQ(rng_normal(0, 0, 1), next);
+    }
+}
+
+TEST(Wishart, MeanOfManyDrawsIsDfTimesScaleAndItsInverseForm)
+{
+    mt64_settings st;
+    constexpr int n = 20000;
+    seed_all(123);
+    double s[4] = {0, 0, 0, 0}, si[4] = {0, 0, 0, 0};
+    for (int r = 0; r < n; ++r) {
+        mat2 v = V2, w(4), vi = V2, wi(4);
+        ASSERT_EQ(rng_wishart_draw(5, 2, v.data(), w.data()), 0);
+        ASSERT_EQ(rng_iwishart_draw(8, 2, vi.data(), wi.data()), 0);
+        for (int k = 0; k < 4; ++k) s[k] += w[k] / n, si[k] += wi[k] / n;
+    }
+    // E W = df V, with sd sqrt(df (V_ij^2 + V_ii V_jj)) per element
+    const double sd[4] = {std::sqrt(5 * 8.0), std::sqrt(5 * 2.25), std::sqrt(5 * 2.25), std::sqrt(5 * 2.0)};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(s[k], 5 * V2[k], 5 * sd[k] / std::sqrt(double(n))) << k;
+    // E W^-1 = V / (df - n - 1) for the inverse draw on scale V
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(si[k], V2[k] / 5, 0.05 * std::fabs(V2[k] / 5) + 0.005) << k;
+}
+
+TEST(Wishart, DegreesOfFreedomAboveTheChunkSize)
+{
+    mt64_settings st;
+    seed_all(9);
+    double v = 3.0, w = 0;
+    ASSERT_EQ(rng_wishart_draw(2500000, 1, &v, &w), 0);
+    EXPECT_NEAR(w / 2500000, 3.0, 5 * 3.0 * std::sqrt(2.0 / 2500000));
+}
+
+TEST(Wishart, UnusableScaleGivesFailure)
+{
+    const mat2 cases[] = {
+        {1.0, 2.0, 2.0, 1.0},      // not positive definite
+        {1.0, 0.0, 0.0, MV_SYS},   // missing
+        {1.0, 0.0, 0.0, INFINITY}, // not finite
+        {1.0, 0.0, 0.0, -INFINITY}, // below mindouble
+    };
+    for (const mat2& c : cases)
+        for (auto draw : {rng_wishart_draw, rng_iwishart_draw}) {
+            mat2 v = c, w(4);
+            wishart_error = 0;
+            EXPECT_EQ(draw(4, 2, v.data(), w.data()), -1);
+            EXPECT_EQ(wishart_error, 0);
+            EXPECT_EQ(w, mat2(4, MV_SYS));
+        }
+    mat2 v = V2, w(4);
+    EXPECT_EQ(rng_wishart_draw(1, 2, v.data(), w.data()), -1);  // df below n
+}
+
+}  // namespace
