@@ -1,4 +1,4 @@
-// generate u = runiform() over 10^7 observations, as typed, beside a plain
+// generate u = runiform() and z = rnormal() over 10^7 observations, as typed, beside a plain
 // loop filling a vector with the same generator's draws and beside
 // generate u = 0.5 (the command's own cost without a draw). The figures to
 // read are the ratios to the plain loop.
@@ -41,6 +41,9 @@ void generate(benchmark::State& state, const char* line)
 
 void BM_rng_generate_runiform_1e7(benchmark::State& state) { generate(state, "generate double u = runiform()"); }
 BENCHMARK(BM_rng_generate_runiform_1e7)->Unit(benchmark::kMillisecond);
+
+void BM_rng_generate_rnormal_1e7(benchmark::State& state) { generate(state, "generate double z = rnormal()"); }
+BENCHMARK(BM_rng_generate_rnormal_1e7)->Unit(benchmark::kMillisecond);
 
 void BM_rng_generate_constant_1e7(benchmark::State& state) { generate(state, "generate double u = 0.5"); }
 BENCHMARK(BM_rng_generate_constant_1e7)->Unit(benchmark::kMillisecond);
