@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "core/events.h"
 #include "core/missing.h"
 #include "numeric/lapack_bridge.h"
 #include "numeric/variates.h"
@@ -72,7 +73,17 @@ int bartlett_product(int df, int n, const double* L, std::vector<double>& M)
         double ss = 0.0;
         for (int left = df - j; left > 0;) {
             const int k = std::min(left, WISHART_CHUNK);
-            for (int i = 0; i < k; ++i) scratch[i] = rng_normal(0, 0.0, 1.0);
+            for (int i = 0; i < k; ++i) {
+                // A large df draws millions of normals: a Break stops the fill.
+                if (i % 500 == 499) {
+                    util_poll_tick();
+                    if (break_flag) {
+                        wishart_error = 1;
+                        return -1;
+                    }
+                }
+                scratch[i] = rng_normal(0, 0.0, 1.0);
+            }
             for (int i = 0; i < k; ++i) ss += scratch[i] * scratch[i];
             left -= k;
         }

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// 3930 when LAPACK gave up during a draw, 3900 when memory ran out; set by
+// 3930 when LAPACK gave up during a draw, 3900 when memory ran out, 1 when
+// Break stopped the fill of the normal variates; set by
 // the draws, cleared by nobody but the caller.
 extern int32_t wishart_error;
 

@@ -123,6 +123,7 @@ TEST(Variates, InvalidParametersGiveMissing)
 
 }  // namespace
 
+#include "core/events.h"
 #include "core/settings.h"
 #include "numeric/wishart.h"
 
@@ -210,3 +211,14 @@ TEST(Wishart, UnusableScaleGivesFailure)
 }
 
 }  // namespace
+
+TEST(Wishart, BreakStopsTheFill)
+{
+    double v = 1, w = 0;
+    break_flag = 1;
+    wishart_error = 0;
+    EXPECT_EQ(rng_wishart_draw(100000, 1, &v, &w), -1);
+    EXPECT_EQ(wishart_error, 1);
+    EXPECT_GE(w, MV_SYS);
+    break_flag = 0;
+}
