@@ -100,7 +100,7 @@ uint8_t old_style_code(char c)
     }
 }
 
-// Appends to a spec's code list; false when the list is full.
+// Appends to a parsed format's code list; false when the list is full.
 struct code_list {
     dt_fmt_spec* spec;
     int n = 0;

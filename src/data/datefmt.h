@@ -85,8 +85,8 @@ char* dt_fmt_value(char* dst, const char* format, double x);
 // value, or one that is no date under the format, renders as a number
 // (dt_fmt_fallback).
 char* dt_fmt_render(char* dst, const dt_fmt_spec* spec, double x);
-// x by the numeric format %w.0g, w the spec's width held to 4 to 12, then
-// justified to the spec's width.
+// x by the numeric format %w.0g, w the parsed format's width held to 4 to 12,
+// then justified to that width.
 char* dt_fmt_fallback(char* dst, const dt_fmt_spec* spec, double x);
 // x rendered by a numeric format into dst; the core's shared formatting
 // buffer is kept as it was unless dst is that buffer.
