@@ -8,6 +8,8 @@
 #include "data/cmd/install.h"
 #include "data/install.h"
 #include "fileio/cmd/install.h"
+#include "help/cmd/install.h"
+#include "help/install.h"
 #include "interp/cmd/install.h"
 #include "interp/dispatch.h"
 #include "unicode/unicode_install.h"
@@ -21,4 +23,6 @@ inline void layers_install()
     core_cmd_install();
     data_cmd_install();
     fileio_cmd_install();
+    help_install();
+    help_cmd_install();
 }
