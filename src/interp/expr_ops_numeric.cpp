@@ -16,10 +16,12 @@
 #include "numeric/convert.h"
 #include "numeric/dist_beta.h"
 #include "numeric/dist_beta_old.h"
+#include "numeric/dist_binormal.h"
 #include "numeric/dist_dunnett.h"
 #include "numeric/dist_igaussian.h"
 #include "numeric/dist_ncbeta.h"
 #include "numeric/dist_noncentral.h"
+#include "numeric/dist_srange.h"
 #include "numeric/dist_weibull.h"
 #include "numeric/elementary.h"
 #include "numeric/bessel_poly.h"
@@ -27,6 +29,7 @@
 #include "numeric/gammaderiv.h"
 #include "numeric/gammadist.h"
 #include "numeric/hypergeom.h"
+#include "numeric/lnigammaden.h"
 #include "numeric/normal.h"
 #include "numeric/ratios.h"
 
@@ -322,6 +325,15 @@ constexpr binding BINDINGS[] = {
     // Dunnett
     {372, k3<dist_dunnettprob>},
     {373, k3<dist_invdunnettprob>},
+    // studentized range and Tukey
+    {368, k4<dist_srangeprob>},
+    {369, k4<dist_invsrangeprob>},
+    {370, k3<dist_tukeyprob>},
+    {371, k3<dist_invtukeyprob>},
+    // bivariate normal (binormal and binorm)
+    {107, k3<dist_binormal>},
+    // inverse gamma
+    {403, k3<num_lnigammaden>},
     // exponential, inverse Gaussian
     {537, k2<dist_exponential>},
     {538, k2<dist_exponentialtail>},

@@ -104,3 +104,38 @@ std::unique_ptr<double[]> quad_laguerre_nodes(int n, double alpha)
     }
     return t;
 }
+
+std::unique_ptr<double[]> num_gauss_legendre(int n)
+{
+    if (n <= 1) return nullptr;
+    std::unique_ptr<double[]> t(new (std::nothrow) double[2 * static_cast<size_t>(n)]);
+    if (!t) return nullptr;
+    double* x = t.get();
+    double* w = t.get() + n;
+    const double pi = 3.141592653589793;
+    int m = (n + 1) / 2;
+    for (int i = 0; i < m; ++i) {
+        // Tricomi's guess for the i-th largest root.
+        double z = std::cos(pi * (i + 0.75) / (n + 0.5));
+        double pp = 0.0;
+        int it = 0;
+        for (; it < QD_MAXIT; ++it) {
+            double p1 = 1.0, p2 = 0.0;
+            for (int j = 0; j < n; ++j) {
+                double p3 = p2;
+                p2 = p1;
+                p1 = ((2 * j + 1) * z * p2 - j * p3) / (j + 1);
+            }
+            pp = n * (z * p1 - p2) / (z * z - 1.0);
+            double z1 = z;
+            z = z1 - p1 / pp;
+            if (std::fabs(z - z1) <= QD_EPS) break;
+        }
+        if (it == QD_MAXIT) return nullptr;
+        x[i] = -z;
+        x[n - 1 - i] = z;
+        w[i] = w[n - 1 - i] = 2.0 / ((1.0 - z * z) * pp * pp);
+    }
+    if (n % 2 == 1) x[m - 1] = 0.0;
+    return t;
+}

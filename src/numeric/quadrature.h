@@ -9,3 +9,6 @@ std::unique_ptr<double[]> quad_hermite_nodes(int n);
 // u^alpha exp(-u) on the positive half-line; null when n <= 1, alpha <= -1
 // or a node's Newton iteration does not settle in 100 steps.
 std::unique_ptr<double[]> quad_laguerre_nodes(int n, double alpha);
+// Gauss-Legendre nodes on [-1, 1] (ascending) and weights for the weight 1;
+// null when n <= 1.
+std::unique_ptr<double[]> num_gauss_legendre(int n);
