@@ -130,7 +130,9 @@ double dist_srange_df(double k, double r, const double* outer, int m, const doub
         if (term > SR_TERM_SMALL) seen_large = true;
         else if (term < SR_TERM_SMALL && seen_large) break;
     }
-    return total.total();
+    // With many degrees of freedom the density is narrow beside the step and
+    // the rule's error can lift the total past 1; a probability stops there.
+    return std::fmin(total.total(), 1.0);
 }
 
 double dist_srange_cdf(int nouter, int ninner, double k, double r, double df, double x)

@@ -42,6 +42,18 @@ TEST(Quadrature, NodesIntegratePolynomialsExactly)
             EXPECT_LT(ref::reldif(s, std::tgamma(alpha + j + 1.0L)), 1e-11) << alpha << " " << j;
         }
     }
+    for (int n : {2, 3, 12, 16, 40}) {
+        auto t = num_gauss_legendre(n);
+        ASSERT_TRUE(t) << n;
+        // The integral of v^j over [-1, 1] is 2/(j + 1) for even j, 0 for odd.
+        for (int j = 0; j < 2 * n; ++j) {
+            long double s = 0;
+            for (int i = 0; i < n; ++i) s += t[n + i] * std::pow(static_cast<long double>(t[i]), j);
+            EXPECT_NEAR(static_cast<double>(s), j % 2 ? 0.0 : 2.0 / (j + 1), 1e-13) << n << " " << j;
+        }
+        for (int i = 1; i < n; ++i) EXPECT_LT(t[i - 1], t[i]) << n;
+    }
+    EXPECT_FALSE(num_gauss_legendre(1));
     EXPECT_FALSE(quad_hermite_nodes(0));
     EXPECT_FALSE(quad_laguerre_nodes(1, 0.0));
     EXPECT_FALSE(quad_laguerre_nodes(5, -1.0));
