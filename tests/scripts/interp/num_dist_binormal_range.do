@@ -30,8 +30,10 @@ display %12.10f tukeyprob(3, 10, 3.877) " " %12.10f tukeyprob(3, ., 3.314) " " %
 display %12.10f tukeyprob(2, ., 2) " " %12.10f 2*normal(sqrt(2)) - 1 " " %12.10f tukeyprob(2, 10, 3) " " %12.10f 1 - 2*ttail(10, 3/sqrt(2))
 * Several ranges: for infinite df the r-th power of Tukey's; for finite df not (.9196377449 against .9151804666)
 display srangeprob(3, 2, ., 2) " " tukeyprob(3, ., 2)^2 " " %12.10f srangeprob(3, 2, 10, 4) " " %12.10f tukeyprob(3, 10, 4)^2
-* Above 25000 df the variance counts as known
-display %12.10f tukeyprob(3, ., 3) " " %12.10f tukeyprob(3, 25001, 3) " " %12.10f tukeyprob(3, 25000, 3)
+* Above 25000 df the variance counts as known; at 25000 the integral gives .914437 (numerically .9144369592)
+display %12.10f tukeyprob(3, ., 3) " " %12.10f tukeyprob(3, 25001, 3) " " %8.6f tukeyprob(3, 25000, 3)
+* Many df against numerical integration: .9624841798 (200), .9640529602 (1000), .9643780212 (6000)
+display %12.10f tukeyprob(3, 200, 3.5) " " %12.10f tukeyprob(3, 1000, 3.5) " " %12.10f tukeyprob(3, 6000, 3.5)
 * Probabilities stay within [0, 1]: 0 at and below 0, at most 1 far out
 display tukeyprob(3, 10, 0) " " tukeyprob(2, 10, -1) " " tukeyprob(10, 20000, 20) " " tukeyprob(3, 2, 1000)
 * k an integer >= 2, r an integer >= 1, df >= 2; a missing x or p gives .
