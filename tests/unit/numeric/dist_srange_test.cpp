@@ -20,6 +20,8 @@ TEST(SrangeRules, OrdersBelowThreeTakeTheDefaults)
         double def = dist_srangeprob(c.k, c.r, c.df, c.x);
         EXPECT_EQ(dist_srange_cdf(0, 2, c.k, c.r, c.df, c.x), def) << c.k << " " << c.df;
         EXPECT_NEAR(dist_srange_cdf(32, 24, c.k, c.r, c.df, c.x), def, 1e-8) << c.k << " " << c.df;
+        // The coarsest rule is taken as given, not replaced.
+        EXPECT_GT(std::fabs(dist_srange_cdf(3, 3, c.k, c.r, c.df, c.x) - def), 1e-7) << c.k << " " << c.df;
         double p = def;
         EXPECT_EQ(dist_srange_inv(-1, 1, c.k, c.r, c.df, p), dist_invsrangeprob(c.k, c.r, c.df, p));
         EXPECT_NEAR(dist_srange_inv(32, 24, c.k, c.r, c.df, p), c.x, 1e-4) << c.k << " " << c.df;
