@@ -8,6 +8,7 @@
 #include "data/cmd/display.h"
 #include "data/cmd/dropkeep.h"
 #include "data/cmd/dsasys_cmd.h"
+#include "data/cmd/encode_cmd.h"
 #include "data/cmd/expand.h"
 #include "data/cmd/format.h"
 #include "data/cmd/generate.h"
@@ -50,6 +51,8 @@ void data_cmd_install()
     cmd_builtin_set("char", cmd_char);
     // label
     cmd_builtin_set("_label", cmd__label);
+    cmd_builtin_set("encode", cmd_encode);
+    cmd_builtin_set("decode", cmd_decode);
     // compress, _recast
     cmd_builtin_set("compress", cmd_compress);
     cmd_builtin_set("_recast", cmd__recast);
