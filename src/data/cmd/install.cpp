@@ -4,6 +4,7 @@
 #include "data/cmd/assert.h"
 #include "data/cmd/bcalendar_cmd.h"
 #include "data/cmd/chars_cmd.h"
+#include "data/cmd/clist.h"
 #include "data/cmd/compress.h"
 #include "data/cmd/display.h"
 #include "data/cmd/dropkeep.h"
@@ -40,6 +41,7 @@ void data_cmd_install()
     // list, flist, display, format
     cmd_builtin_set("list", [](cmd_ctx& ctx) { return cmd_list(ctx, 0); });
     cmd_builtin_set("flist", [](cmd_ctx& ctx) { return cmd_list(ctx, 1); });
+    cmd_builtin_set("clist", cmd_clist);
     cmd_builtin_set("display", cmd_display);
     cmd_builtin_set("di_g", cmd_di_g);
     cmd_builtin_set("format", cmd_format);

@@ -4,6 +4,7 @@
 #include "core/hooks.h"
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
+#include "fileio/cmd/input_cmd.h"
 #include "fileio/cmd/insheet.h"
 #include "fileio/cmd/merge.h"
 #include "fileio/cmd/postfile.h"
@@ -30,6 +31,7 @@ void fileio_cmd_install()
     // delimited text
     cmd_builtin_set("insheet", cmd_insheet);
     cmd_builtin_set("haver", cmd_haver);
+    cmd_builtin_set("input", cmd_input);
     cmd_builtin_set("outfile", cmd_outfile);
     cmd_builtin_set("outsheet", cmd_outsheet);
     // postings
