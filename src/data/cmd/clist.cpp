@@ -292,6 +292,7 @@ int32_t cmd_clist(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     b->sp_vl = SYN_OPTIONAL;
     b->vl_exist = 1;
+    b->sp_ts = 0;
     b->sp_wt = SYN_REFUSED;
     b->sp_using = SYN_REFUSED;
     b->sp_exp = SYN_REFUSED;
