@@ -75,6 +75,7 @@ int32_t cmd_input(cmd_ctx& ctx)
     } else {
         for (uint32_t v = k0 + 1; v <= ds_K; ++v) vars.push_back(static_cast<int32_t>(v));
         ctx.var_mark = static_cast<int32_t>(ds_K);
+        ds_note_new_vars(ds_K - k0);
         dm_note_data_change();
     }
     std::unique_ptr<const vl_set*[]> sets;

@@ -59,6 +59,12 @@ label variable x "the x"
 label values x yn
 outfile x s using outfile_d, dictionary
 type outfile_d.dct
+* a date is written as its text in quotes, and declared as a string
+gen day = 100 in 1
+format day %td
+outfile day using outfile_d, dictionary replace
+type outfile_d.dct
+drop day
 * an embedded quote is written as it is
 replace s = `"a"b"' in 1
 outfile s using outfile_a in 1, replace
