@@ -57,7 +57,8 @@ int32_t io_text_to_value(const char* text, double* value, const vl_set** set, ui
     }
     *value = MV_SYS;
     const uint8_t saved = out_set_level(OUT_TEXT);
-    std::string note = "{bf:'";
+    // The text goes out as plain text, so that braces in it are shown as typed.
+    std::string note = "'";
     note += text;
     note += "' cannot be read as a number";
     if (obs > 0) {
@@ -65,8 +66,9 @@ int32_t io_text_to_value(const char* text, double* value, const vl_set** set, ui
         note += ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
         note += "[" + std::to_string(obs) + "]";
     }
-    note += "}\n";
-    out_ovtx(note.c_str());
+    out_ovtx("{bf:");
+    out_text(note.c_str());
+    out_ovtx("}\n");
     out_level = saved;
     return -1;
 }

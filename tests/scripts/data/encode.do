@@ -27,6 +27,10 @@ list w, nolabel
 describe w
 encode s if s == "a", gen(w2) label(e)
 list w2, nolabel
+* a long string is encoded by its text
+gen strL L = s
+encode L, gen(nl) label(n)
+list L nl, nolabel
 * what encode refuses
 encode s, gen(m2) noextend
 encode s

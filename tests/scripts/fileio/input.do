@@ -12,6 +12,7 @@ list
 input x y
 1 2
 3
+{3} 4
 3 4
 end
 list
@@ -50,6 +51,11 @@ input str3 w
 "end"
 end
 list
+* a long string takes the whole quoted value
+input strL note
+"a note, with a comma"
+end
+list note
 * what is refused
 input q, bogus
 input s s
