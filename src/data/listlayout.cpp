@@ -9,6 +9,7 @@
 
 #include "core/events.h"
 #include "core/output.h"
+#include "core/utf8.h"
 
 namespace {
 
@@ -405,5 +406,41 @@ std::string dm_list_picture(const dm_list_box* box, int header_program)
         out += l.text;
         out += '\n';
     }
+    return out;
+}
+
+const char* dm_list_fit(const char* text, int64_t len, int32_t width, bool left, char* out, int64_t cap)
+{
+    if (width < 0) width = 0;
+    int64_t n = std::min<int64_t>(len, cap - 1 - width);
+    int32_t d = u8_display_width(text, static_cast<long>(n));
+    bool cut = false;
+    if (d > width) {
+        if (width < 2) {
+            memset(out, '.', static_cast<size_t>(width));
+            out[width] = 0;
+            return out;
+        }
+        n = u8_cols_to_bytes(text, static_cast<long>(n), width - 2, 0);
+        d = u8_display_width(text, static_cast<long>(n)) + 2;
+        cut = true;
+    }
+    const size_t pad = static_cast<size_t>(width - d);
+    char* at = out;
+    if (!left) {
+        memset(at, ' ', pad);
+        at += pad;
+    }
+    memmove(at, text, static_cast<size_t>(n));
+    at += n;
+    if (cut) {
+        memcpy(at, "..", 2);
+        at += 2;
+    }
+    if (left) {
+        memset(at, ' ', pad);
+        at += pad;
+    }
+    *at = 0;
     return out;
 }

@@ -57,3 +57,9 @@ int32_t dm_list_display(const dm_list_box* box);
 // header program (1) is compiled from, after the junctions are merged: one
 // line of the picture alphabet per line of the box, each ended by "\n".
 std::string dm_list_picture(const dm_list_box* box, int header_program);
+
+// The text of len bytes in exactly width display columns, into out (cap
+// bytes, at least width + 3): too wide, it is cut at a character boundary
+// and ".." marks the cut; shorter, it is padded with blanks on the right
+// (left) or on the left. Returns out.
+const char* dm_list_fit(const char* text, int64_t len, int32_t width, bool left, char* out, int64_t cap);

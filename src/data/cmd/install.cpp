@@ -4,10 +4,12 @@
 #include "data/cmd/assert.h"
 #include "data/cmd/bcalendar_cmd.h"
 #include "data/cmd/chars_cmd.h"
+#include "data/cmd/clist.h"
 #include "data/cmd/compress.h"
 #include "data/cmd/display.h"
 #include "data/cmd/dropkeep.h"
 #include "data/cmd/dsasys_cmd.h"
+#include "data/cmd/encode_cmd.h"
 #include "data/cmd/expand.h"
 #include "data/cmd/format.h"
 #include "data/cmd/generate.h"
@@ -39,6 +41,7 @@ void data_cmd_install()
     // list, flist, display, format
     cmd_builtin_set("list", [](cmd_ctx& ctx) { return cmd_list(ctx, 0); });
     cmd_builtin_set("flist", [](cmd_ctx& ctx) { return cmd_list(ctx, 1); });
+    cmd_builtin_set("clist", cmd_clist);
     cmd_builtin_set("display", cmd_display);
     cmd_builtin_set("di_g", cmd_di_g);
     cmd_builtin_set("format", cmd_format);
@@ -50,6 +53,8 @@ void data_cmd_install()
     cmd_builtin_set("char", cmd_char);
     // label
     cmd_builtin_set("_label", cmd__label);
+    cmd_builtin_set("encode", cmd_encode);
+    cmd_builtin_set("decode", cmd_decode);
     // compress, _recast
     cmd_builtin_set("compress", cmd_compress);
     cmd_builtin_set("_recast", cmd__recast);

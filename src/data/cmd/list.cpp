@@ -263,43 +263,10 @@ int32_t lister::text_width(const list_col& c, int64_t o)
     return u8_display_width(t.p, static_cast<long>(t.n));
 }
 
-// The text in exactly width display columns: too wide, it is cut at a
-// character boundary and ".." marks the cut.
+// The text in exactly width display columns (dm_list_fit).
 const char* lister::fit(str_view t, int32_t width, bool left)
 {
-    char* out = buf_.data();
-    if (width < 0) width = 0;
-    int64_t n = std::min<int64_t>(t.n, CELL_BUF - 1 - width);
-    int32_t d = u8_display_width(t.p, static_cast<long>(n));
-    bool cut = false;
-    if (d > width) {
-        if (width < 2) {
-            memset(out, '.', static_cast<size_t>(width));
-            out[width] = 0;
-            return out;
-        }
-        n = u8_cols_to_bytes(t.p, static_cast<long>(n), width - 2, 0);
-        d = u8_display_width(t.p, static_cast<long>(n)) + 2;
-        cut = true;
-    }
-    const size_t pad = static_cast<size_t>(width - d);
-    char* at = out;
-    if (!left) {
-        memset(at, ' ', pad);
-        at += pad;
-    }
-    memmove(at, t.p, static_cast<size_t>(n));
-    at += n;
-    if (cut) {
-        memcpy(at, "..", 2);
-        at += 2;
-    }
-    if (left) {
-        memset(at, ' ', pad);
-        at += pad;
-    }
-    *at = 0;
-    return out;
+    return dm_list_fit(t.p, t.n, width, left, buf_.data(), CELL_BUF);
 }
 
 const char* lister::dm_list_cell(const list_part& p, int32_t col, int64_t obs)

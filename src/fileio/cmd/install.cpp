@@ -4,12 +4,14 @@
 #include "core/hooks.h"
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
+#include "fileio/cmd/input_cmd.h"
 #include "fileio/cmd/insheet.h"
 #include "fileio/cmd/merge.h"
 #include "fileio/cmd/postfile.h"
 #include "fileio/cmd/preserve.h"
 #include "fileio/cmd/save.h"
 #include "fileio/cmd/snapshot.h"
+#include "fileio/cmd/textout.h"
 #include "fileio/cmd/use.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
@@ -29,6 +31,9 @@ void fileio_cmd_install()
     // delimited text
     cmd_builtin_set("insheet", cmd_insheet);
     cmd_builtin_set("haver", cmd_haver);
+    cmd_builtin_set("input", cmd_input);
+    cmd_builtin_set("outfile", cmd_outfile);
+    cmd_builtin_set("outsheet", cmd_outsheet);
     // postings
     cmd_builtin_set("postfile", cmd_postfile);
     cmd_builtin_set("post", cmd_post);

@@ -18,6 +18,7 @@
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
+#include "fileio/export/export_file.h"
 
 namespace {
 
@@ -30,55 +31,6 @@ constexpr int CELL_CAP = 64012;
 // cell and the line feed after a flush.
 constexpr int LINE_FLUSH_AT = 64010;
 constexpr int LINE_CAP = CELL_CAP + 8;
-
-// The decimal point is a period while the file is written, whatever the dp
-// setting says; the setting comes back on every way out.
-struct period_decimal_point {
-    uint8_t saved = set_dp_comma;
-    period_decimal_point() { set_dp_comma = 0; }
-    ~period_decimal_point() { set_dp_comma = saved; }
-    period_decimal_point(const period_decimal_point&) = delete;
-    period_decimal_point& operator=(const period_decimal_point&) = delete;
-};
-
-// The output file: written under a temporary name and renamed over the
-// target when closed healthy; a failed or abandoned export only loses the
-// temporary file.
-struct export_file {
-    io_bfile* f = nullptr;
-    ~export_file() { abandon(); }
-    void abandon()
-    {
-        if (!f) return;
-        f->noisy = 0;
-        f->erase_on_failure = 1;
-        f->failed = 1;
-        io_bf_close(f);
-        f = nullptr;
-    }
-    // 0, or 699 after its message (the file is then abandoned).
-    int32_t write(const char* bytes, int64_t n)
-    {
-        if (n <= 0) return 0;
-        if (io_bf_write(f, bytes, n) == n) return 0;
-        return fail();
-    }
-    int32_t fail()
-    {
-        const std::string path = f->path;
-        abandon();
-        return file_error(699, path.c_str());
-    }
-    // Puts the finished file in place; 0 or 699 after its message.
-    int32_t finish()
-    {
-        f->erase_on_failure = 1;
-        const std::string path = f->path;
-        const int32_t rc = io_bf_close(f);
-        f = nullptr;
-        return rc ? file_error(699, path.c_str()) : 0;
-    }
-};
 
 // What a variable of the list needs for its cells, found once before the
 // observations are written.
@@ -197,12 +149,8 @@ int32_t fio_export_delimited(const char* path, const fio_delim_opts& o, const in
     }
 
     export_file out;
-    int32_t rc = 0;
-    out.f = io_bf_open(path, FO_WRITE | (o.replace ? static_cast<uint32_t>(FO_REPLACE) : 0u), IO_BUFSIZE_DATA, 1,
-                       &rc);
-    if (!out.f) return rc;
-    out.f->noisy = 0;  // write failures are reported here, as disk space
-    out.f->erase_on_failure = 1;
+    int32_t rc = out.open(path, o.replace);
+    if (rc) return rc;
     period_decimal_point period;
 
     if (o.names && nvars > 0) {

@@ -12,6 +12,8 @@
 #pragma once
 #include <cstdint>
 
+#include "fileio/export/export_file.h"
+
 enum fio_quote_mode : int { FIO_QUOTE_AS_NEEDED = 0, FIO_QUOTE_ALWAYS = 1, FIO_QUOTE_NEVER = 2 };
 
 struct fio_delim_opts {
@@ -22,13 +24,6 @@ struct fio_delim_opts {
     bool replace = false;    // an existing file may be replaced
     bool datafmt = false;    // numbers by their display formats (else by storage type)
     bool exceldquotes = true;  // a quote inside a quoted field is doubled
-};
-
-// Which observations a caller keeps: whether observation o of the dataset
-// in memory is written.
-struct fio_obs_test {
-    bool (*keep)(void* arg, uint32_t o);
-    void* arg;
 };
 
 // Writes variables vars (nvars of them, numbers of the current dataset) of

@@ -1,0 +1,47 @@
+* outsheet writes a line of names, then values separated by tabs
+shell rm -f outsheet_*
+set obs 3
+gen x = 1
+replace x = . in 2
+replace x = .a in 3
+gen str4 s = "ab"
+replace s = "  cd" in 2
+replace s = `"say "hi""' in 3
+outsheet using outsheet_a
+type outsheet_a.out
+* quotes doubled inside quoted fields read back as one
+insheet using outsheet_a.out, clear tab
+list
+* commas, another delimiter, no names, no quotes
+replace s = "a;b" in 1
+outsheet using outsheet_a, replace comma
+type outsheet_a.out
+outsheet using outsheet_a, replace delim(";") nonames
+type outsheet_a.out
+outsheet using outsheet_a, replace noquote
+type outsheet_a.out
+* display formats, labels and a missing letter
+format x %9.2f
+set dp comma
+outsheet x using outsheet_a, replace
+type outsheet_a.out
+set dp period
+label define lx 1 "one" .a "not asked"
+replace x = .a in 2
+replace x = 1 in 1
+format x %9.0g
+label values x lx
+outsheet x using outsheet_a, replace
+type outsheet_a.out
+outsheet x using outsheet_a, replace nolabel
+type outsheet_a.out
+outsheet x using outsheet_a.txt if x < .
+type outsheet_a.txt
+* what is refused
+outsheet using outsheet_a, comma delimiter(;) replace
+outsheet using outsheet_a, delimiter(";;") replace
+outsheet using outsheet_a
+outsheet using outsheet_a, replace bogus
+outsheet x
+outs x using outsheet_a, replace
+shell rm -f outsheet_*
