@@ -43,6 +43,7 @@
 #include "interp/by.h"
 #include "interp/byobs.h"
 #include "numeric/elementary.h"
+#include "numeric/hooks.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
 #include "interp/parsecmd.h"
@@ -123,6 +124,10 @@ void interp_install()
     ds_upcalls.var_lookup = var_lookup;
     ds_upcalls.find_ado = [](const char* name, const char* ext, char* out) { return path_find_ado(name, ext, 1, out); };
     ds_upcalls.name_abbrev = syn_name_abbrev;
+    num_hooks.numlist_ints = [](tok_cursor* cur, const char* text, int32_t* out, int min_count, int max_count,
+                                int flags, int32_t lo, int32_t hi) {
+        return syn_numlist_ints(cur, text, out, min_count, max_count, flags, lo, hi, nullptr);
+    };
     out_msg_text_hook = cmd_msg_text;
     out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;
