@@ -46,6 +46,7 @@
 #include "numeric/hooks.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
+#include "interp/parse_args.h"
 #include "interp/parsecmd.h"
 #include "interp/prefix.h"
 #include "interp/program.h"
@@ -164,6 +165,7 @@ void interp_install()
     cmd_builtin_set("syntax", cmd_syntax);
     cmd_builtin_set("parse", cmd_parse);
     cmd_builtin_set("tokenize", cmd_tokenize);
+    cmd_builtin_set("_parse", cmd__parse);
     cmd_builtin_set("mark", cmd_mark);
     cmd_builtin_set("markout", cmd_markout);
     cmd_builtin_set("marksample", cmd_marksample);
