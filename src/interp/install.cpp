@@ -48,6 +48,7 @@
 #include "interp/options.h"
 #include "interp/parse_args.h"
 #include "interp/parsecmd.h"
+#include "interp/plugin.h"
 #include "interp/prefix.h"
 #include "interp/program.h"
 #include "interp/scalars.h"
@@ -192,6 +193,7 @@ void interp_install()
     cmd_builtin_set("foreach", cmd_foreach);
     cmd_builtin_set("continue", cmd_continue);
     cmd_builtin_set("program", cmd_program);
+    cmd_builtin_set("plugin", cmd_plugin);
     obj_free_notify = prog_free_notify;
     cmd_builtin_set("class", cmd_class);
 

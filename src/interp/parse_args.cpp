@@ -17,7 +17,9 @@
 #include "interp/options.h"
 #include "interp/syntax.h"
 
-namespace {
+// A named namespace: the interpreter is compiled in batches of files, where
+// anonymous namespaces of different files meet.
+namespace parse_args_impl {
 
 constexpr size_t npos = std::string::npos;
 constexpr int SPEC_MAX = 200;        // option specifications of common()
@@ -44,7 +46,7 @@ size_t skip_blanks(const std::string& s, size_t i)
 
 bool compound_open_at(const std::string& s, size_t i) { return s[i] == '`' && i + 1 < s.size() && s[i + 1] == '"'; }
 
-enum group_fault { G_NONE = 0, G_PARENS, G_BRACKETS, G_CURLY, G_QUOTES };
+enum group_fault { GF_NONE = 0, GF_PARENS, GF_BRACKETS, GF_CURLY, GF_QUOTES };
 
 // Whether a group (a quoted string, or a parenthesised, bracketed or, with
 // curly, braced group) starts at i.
@@ -60,7 +62,7 @@ size_t group_end(const std::string& s, size_t i, bool curly, group_fault* fault)
     if (s[i] == '"') {
         size_t q = s.find('"', i + 1);
         if (q == npos) {
-            *fault = G_QUOTES;
+            *fault = GF_QUOTES;
             return npos;
         }
         return q + 1;
@@ -76,7 +78,7 @@ size_t group_end(const std::string& s, size_t i, bool curly, group_fault* fault)
                 if (--depth == 0) return q + 1;
             }
         }
-        *fault = G_QUOTES;
+        *fault = GF_QUOTES;
         return npos;
     }
     // Brackets of every kind nest within each other; quotes inside are whole.
@@ -85,7 +87,7 @@ size_t group_end(const std::string& s, size_t i, bool curly, group_fault* fault)
     for (size_t q = i; q < s.size(); ++q) {
         char c = s[q];
         if (c == '"' || compound_open_at(s, q)) {
-            group_fault inner = G_NONE;
+            group_fault inner = GF_NONE;
             size_t e = group_end(s, q, curly, &inner);
             if (e == npos) break;
             q = e - 1;
@@ -96,7 +98,7 @@ size_t group_end(const std::string& s, size_t i, bool curly, group_fault* fault)
             if (--depth == 0) return q + 1;
         }
     }
-    *fault = open == '(' ? G_PARENS : open == '[' ? G_BRACKETS : G_CURLY;
+    *fault = open == '(' ? GF_PARENS : open == '[' ? GF_BRACKETS : GF_CURLY;
     return npos;
 }
 
@@ -104,9 +106,9 @@ size_t group_end(const std::string& s, size_t i, bool curly, group_fault* fault)
 int32_t balance_error(group_fault f)
 {
     out_level_scope level(OUT_ERROR);
-    if (f == G_QUOTES) out_text("quotes unbalanced\n");
+    if (f == GF_QUOTES) out_text("quotes unbalanced\n");
     else {
-        out_text(f == G_PARENS ? "parentheses" : f == G_BRACKETS ? "brackets" : "curly braces");
+        out_text(f == GF_PARENS ? "parentheses" : f == GF_BRACKETS ? "brackets" : "curly braces");
         out_text(" do not balance\n");
     }
     return 198;
@@ -159,7 +161,7 @@ int32_t split_words(const std::string& s, std::vector<std::string>* words)
         size_t start = i;
         while (i < s.size() && !blank(s[i])) {
             if (s[i] == '"' || compound_open_at(s, i)) {
-                group_fault f = G_NONE;
+                group_fault f = GF_NONE;
                 size_t e = group_end(s, i, false, &f);
                 if (e == npos) return balance_error(f);
                 i = e;
@@ -227,7 +229,7 @@ int32_t parse_specs(const std::string& text, std::vector<opt_spec>* specs)
         size_t start = i;
         while (i < text.size() && !blank(text[i]) && text[i] != '(') ++i;
         if (i < text.size() && text[i] == '(') {
-            group_fault f = G_NONE;
+            group_fault f = GF_NONE;
             size_t e = group_end(text, i, false, &f);
             if (e == npos) {
                 balance_error(f);
@@ -266,7 +268,7 @@ int32_t scan_options(const std::string& s, size_t from, std::vector<opt_word>* o
         while (i < s.size() && !blank(s[i]) && s[i] != ',') {
             if (group_start(s, i, false)) {
                 bool paren = s[i] == '(';
-                group_fault f = G_NONE;
+                group_fault f = GF_NONE;
                 size_t e = group_end(s, i, false, &f);
                 if (e == npos) return balance_error(f);
                 if (paren && !w.has_args) {
@@ -407,7 +409,7 @@ int32_t split_element(const std::string& s, const std::vector<opt_spec>& specs, 
         }
         if (!in_opts) {
             if (group_start(s, i, false)) {
-                group_fault f = G_NONE;
+                group_fault f = GF_NONE;
                 size_t e = group_end(s, i, false, &f);
                 if (e == npos) return balance_error(f);
                 text.append(s, i, e - i);
@@ -432,7 +434,7 @@ int32_t split_element(const std::string& s, const std::vector<opt_spec>& specs, 
                     has_args = true;
                     name_end = i;
                 }
-                group_fault f = G_NONE;
+                group_fault f = GF_NONE;
                 size_t e = group_end(s, i, false, &f);
                 if (e == npos) return balance_error(f);
                 i = e;
@@ -500,7 +502,7 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
                 size_t start = i;
                 while (i < s.size() && !blank(s[i]) && s[i] != ',' && s[i] != '|') {
                     if (group_start(s, i, false)) {
-                        group_fault f = G_NONE;
+                        group_fault f = GF_NONE;
                         size_t e = group_end(s, i, false, &f);
                         if (e == npos) return balance_error(f);
                         i = e;
@@ -511,9 +513,9 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
                 add_option(x->gop, s.substr(start, i - start));
             }
         } else if (c == '(') {
-            group_fault f = G_NONE;
+            group_fault f = GF_NONE;
             size_t e = group_end(s, i, false, &f);
-            if (e == npos) return balance_error(G_PARENS);
+            if (e == npos) return balance_error(GF_PARENS);
             if (int32_t rc = split_element(s.substr(i + 1, e - i - 2), specs, x)) return rc;
             i = e;
         } else if (word_at(s, i, "if") || word_at(s, i, "in")) {
@@ -523,7 +525,7 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
                 if (s[j] == ',' || (s[j] == '|' && j + 1 < s.size() && s[j + 1] == '|')) break;
                 if (word_at(s, j, "if") || word_at(s, j, "in") || weight_at(s, j)) break;
                 if (group_start(s, j, false)) {
-                    group_fault f = G_NONE;
+                    group_fault f = GF_NONE;
                     size_t e = group_end(s, j, false, &f);
                     if (e == npos) return balance_error(f);
                     j = e;
@@ -539,9 +541,9 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
             slot = (is_if ? "if " : "in ") + q;
             i = j;
         } else if (gweight && c == '[') {
-            group_fault f = G_NONE;
+            group_fault f = GF_NONE;
             size_t e = group_end(s, i, false, &f);
-            if (e == npos) return balance_error(G_BRACKETS);
+            if (e == npos) return balance_error(GF_BRACKETS);
             if (!x->gwt.empty()) return error_line("multiple global weights's not allowed");
             x->gwt = trimmed(s.substr(i, e - i));
             i = e;
@@ -550,7 +552,7 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
             size_t j = i;
             while (j < s.size() && !(s[j] == '|' && j + 1 < s.size() && s[j + 1] == '|')) {
                 if (group_start(s, j, false)) {
-                    group_fault f = G_NONE;
+                    group_fault f = GF_NONE;
                     size_t e = group_end(s, j, false, &f);
                     if (e == npos) return balance_error(f);
                     j = e;
@@ -680,7 +682,7 @@ int32_t sub_comma(tok_cursor* cur, syn_block* b)
     mac_drop(names[1].c_str());
     std::string text = macro_text(names[2]);
     if (all_blank(text)) return 0;
-    group_fault f = G_NONE;
+    group_fault f = GF_NONE;
     size_t c = first_comma(text, curly, &f);
     if (c == npos) return set_macro(names[0], trimmed(text));
     if (int32_t rc = set_macro(names[0], trimmed(text.substr(0, c)))) return rc;
@@ -773,7 +775,7 @@ int32_t sub_factordot(tok_cursor* cur, syn_block* b)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     std::string text;
     if (!source_text(names[1], names[0], &text)) return 0;
-    group_fault f = G_NONE;
+    group_fault f = GF_NONE;
     size_t comma = first_comma(text, false, &f);
     if (comma != npos) {
         for (;;) {
@@ -853,7 +855,7 @@ int32_t sub_factor(tok_cursor* cur, syn_block* b)
     if (pattern.find('X') == npos) return err_rc(197);
     std::string text;
     if (!source_text(names[1], names[0], &text)) return 0;
-    group_fault f = G_NONE;
+    group_fault f = GF_NONE;
     size_t comma = first_comma(text, false, &f);
     if (comma == npos) return set_macro(names[0], text);
 
@@ -943,7 +945,7 @@ int32_t sub_combine(tok_cursor* cur, syn_block* b)
     if (int32_t rc = parse_rest(cur, b, false)) return rc;
     std::string text;
     if (!source_text(names[1], names[0], &text)) return 0;
-    group_fault f = G_NONE;
+    group_fault f = GF_NONE;
     size_t comma = first_comma(text, false, &f);
     if (comma != npos)
         if (int32_t rc = merge_options(text, comma + 1, nullptr, false)) return rc;
@@ -966,7 +968,7 @@ int32_t sub_combop(tok_cursor* cur, syn_block* b)
     if (!source_text(names[1], names[0], &text)) return 0;
     size_t from = 0;
     if (!opsin) {
-        group_fault f = G_NONE;
+        group_fault f = GF_NONE;
         size_t comma = first_comma(text, false, &f);
         if (comma == npos) return set_macro(names[0], text);
         from = comma + 1;
@@ -975,10 +977,11 @@ int32_t sub_combop(tok_cursor* cur, syn_block* b)
     return set_macro(names[0], text);
 }
 
-}  // namespace
+}  // namespace parse_args_impl
 
 int32_t cmd__parse(cmd_ctx& ctx)
 {
+    using namespace parse_args_impl;
     tok_cursor* cur = &ctx.cur;
     std::string sub = tok_next(cur, tok_delims_std);
     if (sub == "expand") return sub_expand(cur, &ctx.syn);
