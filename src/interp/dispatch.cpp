@@ -18,6 +18,8 @@
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
 #include "interp/macro.h"
+#include "core/object_store.h"
+#include "interp/plugin.h"
 #include "interp/program.h"
 #include "interp/expr_eval.h"
 #include "interp/syntax.h"
@@ -493,6 +495,7 @@ int32_t run_builtin(const builtin& b)
 int32_t run_program_path()
 {
     void* prog = prog_find(cmd_word, prog_scope_name, 3);
+    if (prog && obj_kind_of(prog) == OBJ_PLUGIN) return plugin_run_named(prog);
     if (prog) return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
     int32_t rc = cmd_autoload(cmd_word, "ado", 1);
     if (rc) return rc;

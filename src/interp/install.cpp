@@ -43,9 +43,12 @@
 #include "interp/by.h"
 #include "interp/byobs.h"
 #include "numeric/elementary.h"
+#include "numeric/hooks.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
+#include "interp/parse_args.h"
 #include "interp/parsecmd.h"
+#include "interp/plugin.h"
 #include "interp/prefix.h"
 #include "interp/program.h"
 #include "interp/scalars.h"
@@ -123,6 +126,10 @@ void interp_install()
     ds_upcalls.var_lookup = var_lookup;
     ds_upcalls.find_ado = [](const char* name, const char* ext, char* out) { return path_find_ado(name, ext, 1, out); };
     ds_upcalls.name_abbrev = syn_name_abbrev;
+    num_hooks.numlist_ints = [](tok_cursor* cur, const char* text, int32_t* out, int min_count, int max_count,
+                                int flags, int32_t lo, int32_t hi) {
+        return syn_numlist_ints(cur, text, out, min_count, max_count, flags, lo, hi, nullptr);
+    };
     out_msg_text_hook = cmd_msg_text;
     out_capture_hook = capture_using;
     engine_hooks.cmd_execute = cmd_execute;
@@ -159,6 +166,7 @@ void interp_install()
     cmd_builtin_set("syntax", cmd_syntax);
     cmd_builtin_set("parse", cmd_parse);
     cmd_builtin_set("tokenize", cmd_tokenize);
+    cmd_builtin_set("_parse", cmd__parse);
     cmd_builtin_set("mark", cmd_mark);
     cmd_builtin_set("markout", cmd_markout);
     cmd_builtin_set("marksample", cmd_marksample);
@@ -185,6 +193,7 @@ void interp_install()
     cmd_builtin_set("foreach", cmd_foreach);
     cmd_builtin_set("continue", cmd_continue);
     cmd_builtin_set("program", cmd_program);
+    cmd_builtin_set("plugin", cmd_plugin);
     obj_free_notify = prog_free_notify;
     cmd_builtin_set("class", cmd_class);
 

@@ -14,7 +14,6 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "core/sandbox.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
@@ -27,18 +26,13 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/plugin.h"
 #include "interp/searchpath.h"
 #include "interp/syntax.h"
 
 uint8_t prog_class_mode = 0;
 uint8_t prog_run_class = 0;
 uint8_t prog_run_byable = 0;
-
-namespace {
-// The engine's callbacks handed to a plug-in when it is loaded: until the
-// plug-in bridge comes, a table of empty slots.
-void* plugin_callbacks[64] = {};
-}  // namespace
 
 namespace {
 
@@ -68,8 +62,9 @@ const char* scope_of(const void* p)
 
 bool running_of(const void* p) { return obj_kind_of(p) == OBJ_PROGRAM && rec_of(p)->running; }
 
-// "program NAME already defined" (110).
-int32_t err_defined(const char* name)
+}  // namespace
+
+int32_t prog_err_defined(const char* name)
 {
     out_level = OUT_ERROR;
     out_text("program ");
@@ -79,6 +74,8 @@ int32_t err_defined(const char* name)
     out_text(" already defined\n");
     return 110;
 }
+
+namespace {
 
 // "program [SCOPE.]NAME not found" (111).
 int32_t err_prog_not_found(const char* scope, const char* name)
@@ -450,7 +447,7 @@ int32_t prog_store(const char* name, int ret_class, int byable, int sortpreserve
     bool discard = false;
     if (void* old = conflict_with(name, scope)) {
         if (!(prog_class_mode && obj_kind_of(old) == OBJ_PROGRAM && rec_of(old)->class_prog))
-            return err_defined(name);
+            return prog_err_defined(name);
         discard = true;  // a class program met again: read its body and keep the first
     }
 
@@ -776,65 +773,6 @@ void prog_free_notify(void* payload)
     if (payload == prog_cur) prog_cur = nullptr;
     for (auto& f : run_stack)
         if (f.rec == payload) f.rec = nullptr;
-}
-
-// ---- Plug-ins -----------------------------------------------------------------------------
-
-int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
-{
-    std::string fname = file ? file : std::string(name) + ".plugin";
-    if (fname.size() > 5286) return err_rc(198);
-    const char* scope = prog_def_scope();
-    if (void* old = prog_find(name, scope, 3))
-        if (strcmp(scope_of(old), scope) == 0) return err_defined(name);
-
-    char path[PATH_MAX_ORVEL];
-    bool found;
-    if (prog_is_url_or_abs(fname.c_str())) {
-        str_lcopy(path, fname.c_str(), sizeof path);
-        found = file_exists(path) != 0;
-    } else {
-        found = path_find_ado_literal(fname.c_str(), nullptr, path) || path_find_ado(fname.c_str(), nullptr, 1, path);
-    }
-    if (!found) return file_error(601, fname.c_str());
-    if (sandbox_on()) return file_error(603, path);  // no outside code runs in a harness
-
-    void* lib = dlopen(path, RTLD_LAZY);
-    if (!lib) {
-        out_level = OUT_ERROR;
-        if (const char* e = dlerror()) {
-            out_text(e);
-            out_newline();
-        }
-        out_text("Could not load plugin: ");
-        out_text(path);
-        out_newline();
-        return 9999;
-    }
-    using init_fn = int32_t (*)(void*);
-    auto init = reinterpret_cast<init_fn>(dlsym(lib, "pginit"));
-    if (!init) return 9998;
-    uint32_t v = static_cast<uint32_t>(init(plugin_callbacks));
-    int16_t major = static_cast<int16_t>(v & 0xffff), minor = static_cast<int16_t>(v >> 16);
-    if (major > 3) {
-        out_level = OUT_ERROR;
-        out_textf("plugin interface version is %d.%d.\n", major, minor);
-        out_textf("This Orvel only understands plugin interfaces up to %d.%d.\n", 3, 0);
-        return 9997;
-    }
-    void* p = obj_new(name, OBJ_PLUGIN, 0, sizeof(plugin_rec));
-    if (!p) return 950;
-    plugin_rec* r = plugin_of(p);
-    memset(r, 0, sizeof *r);
-    r->ado_stamp = prog_load_stamp;
-    r->last_use = cmd_counter;
-    r->lib = lib;
-    r->iface_major = major;
-    r->iface_minor = minor;
-    r->ret_class = static_cast<uint8_t>(ret_class ? ret_class : 1);
-    str_lcopy(r->path, path, sizeof r->path);
-    if (strcmp(scope, name) != 0) str_lcopy(r->scope, scope, sizeof r->scope);
-    return 0;
 }
 
 // ---- Seam of the class system ---------------------------------------------------------------

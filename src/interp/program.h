@@ -97,6 +97,9 @@ int32_t prog_class_members(tok_cursor* cur);
 // the bytes stored, or -1 when it does not fit.
 int32_t prog_compress_line(const char* line, char* out, int32_t room);
 
+// "program NAME already defined" at the error level; 110.
+int32_t prog_err_defined(const char* name);
+
 // ---- Lookups ------------------------------------------------------------------
 
 // kinds: 1 programs, 2 plug-in programs, 3 either. The program of that
@@ -137,12 +140,6 @@ extern uint8_t prog_run_byable;  // byable setting of the running program
 
 // The store tells the program layer that an object goes away.
 void prog_free_notify(void* payload);
-
-// ---- Plug-ins ---------------------------------------------------------------------
-
-// Loads and registers the plug-in program name (file: the using() text or
-// null for name.plugin along the search path). 0 or a return code.
-int32_t prog_load_plugin(const char* name, int ret_class, const char* file);
 
 // A command word beginning with "." that is a class-system command.
 int32_t cls_dot_command();

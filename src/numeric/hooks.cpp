@@ -1,0 +1,3 @@
+#include "numeric/hooks.h"
+
+num_hooks_t num_hooks;

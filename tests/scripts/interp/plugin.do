@@ -1,0 +1,77 @@
+* A plug-in registered by name is found along the search path (here in the folder of its initial)
+program hello, plugin
+hello
+plugin call hello
+* each option is one argument: a quoted one without its quotes, a word with its parentheses
+plugin call hello, "a, (b)" `"c "d""' word(x (y) z)   plain  
+* the plug-in reads the varlist, if and in, writes cells, scalars and locals
+set obs 5
+generate x = _n
+replace x = . in 2
+generate y = 10*_n
+plugin call hello x y if x > 1, sum
+display scalar(pg_sum) " `pg_n'"
+plugin call hello x in 3/4, twice
+list x, noobs
+plugin call hello x in 2/3, range
+plugin call hello, range
+local pg_in "from the caller"
+scalar pg_in = 42
+plugin call hello, macro
+* it reads lines of input
+plugin call hello, input
+a line for the plug-in
+plugin call hello, input
+
+display "after the input"
+* plugin xeq runs a named entry point; plugin call passes the plug-in's own result
+plugin xeq hello shout
+capture noisily plugin xeq hello nosuch
+display _rc
+capture noisily plugin call hello, fail
+display _rc
+* what plugin call refuses
+capture noisily plugin call hello [fw=x]
+capture noisily plugin call hello = x + 1
+capture noisily plugin call nosuch
+capture noisily plugin x
+capture noisily plugin xe hello shout
+capture noisily plugin cal hello
+local many
+forvalues i = 1/50 {
+    local many `many' a`i'
+}
+capture noisily plugin call hello, `many'
+display _rc
+local long
+forvalues i = 1/500 {
+    local long `long'abcdefghij
+}
+capture noisily plugin call hello, `long'
+display _rc
+* registration failures leave nothing registered
+capture noisily program hello, plugin
+display _rc
+program newer, plugin
+newer
+capture noisily program toonew, plugin
+display _rc
+capture noisily program noinit, plugin
+display _rc
+capture noisily program gone, plugin using(/nonexistent/gone.plugin)
+display _rc
+capture noisily program web, plugin using(http://localhost/hello.plugin)
+display _rc
+capture noisily program web, plugin using(file:///hello.plugin)
+display _rc
+capture noisily program bad, plugin using(../../fixtures/not_a_library.plugin)
+display _rc
+foreach p in toonew noinit gone web bad {
+    capture program drop `p'
+    display "`p' " _rc
+}
+* program drop closes the library; it can be loaded again
+program drop hello newer
+capture noisily hello
+program hello, plugin
+hello
