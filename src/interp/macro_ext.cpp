@@ -432,9 +432,8 @@ int32_t ts_normalise(tok_cursor* cur, char* result)
     std::string ops = text, var;
     if (with_var) {
         const size_t dot = text.rfind('.');
-        if (dot == std::string::npos) return err_rc(198);
-        ops = text.substr(0, dot);
-        var = text.substr(dot + 1);
+        ops = dot == std::string::npos ? std::string() : text.substr(0, dot);
+        var = dot == std::string::npos ? text : text.substr(dot + 1);
         if (syn_check_name(var.c_str(), 1)) return 198;
     }
     syn_tsop rec{};
