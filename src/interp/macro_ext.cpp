@@ -46,12 +46,12 @@
 
 namespace {
 
-constexpr int NAME_BUF = OBJ_NAME_MAX + 2;
+constexpr int EXT_NAME_BUF = OBJ_NAME_MAX + 2;
 constexpr size_t DIR_ARG_MAX = 5287;  // dirname and pattern of `: dir' stay below this
 
-bool is_word(const char* t, const char* word) { return strcmp(t, word) == 0; }
+bool ext_is(const char* t, const char* word) { return strcmp(t, word) == 0; }
 
-int32_t expect_end(tok_cursor* cur)
+int32_t ext_expect_end(tok_cursor* cur)
 {
     if (*tok_next(cur, tok_delims_std)) return err_rc(198);
     return 0;
@@ -65,14 +65,14 @@ int32_t end_not_allowed(tok_cursor* cur)
     return 0;
 }
 
-void set_text(char* result, const char* text)
+void ext_set_text(char* result, const char* text)
 {
     const size_t n = strnlen(text, static_cast<size_t>(macrolen) - 1);
     memcpy(result, text, n);
     result[n] = 0;
 }
 
-void set_number(char* result, int64_t n) { snprintf(result, static_cast<size_t>(macrolen), "%lld", static_cast<long long>(n)); }
+void ext_set_number(char* result, int64_t n) { snprintf(result, static_cast<size_t>(macrolen), "%lld", static_cast<long long>(n)); }
 
 // Appends word with a blank before it unless first; false (nothing
 // written) when the text would reach macrolen bytes.
@@ -130,9 +130,9 @@ int32_t variable_fact(tok_cursor* cur, char* result, var_fact what)
     if (v < 0) return -v;
     const size_t i = static_cast<size_t>(v - 1);
     switch (what) {
-    case var_fact::type: set_text(result, dm_stype_name(ds_typ[i])); break;
-    case var_fact::format: set_text(result, ds_fmt + i * DS_FMT_SIZE); break;
-    case var_fact::value_label: set_text(result, ds_lbl + i * DS_NAME_SIZE); break;
+    case var_fact::type: ext_set_text(result, dm_stype_name(ds_typ[i])); break;
+    case var_fact::format: ext_set_text(result, ds_fmt + i * DS_FMT_SIZE); break;
+    case var_fact::value_label: ext_set_text(result, ds_lbl + i * DS_NAME_SIZE); break;
     case var_fact::var_label: ds_get_varlabel_n(static_cast<uint32_t>(v), result, macrolen); break;
     }
     return 0;
@@ -143,11 +143,11 @@ int32_t value_label(tok_cursor* cur, char* result)
 {
     char set_name[DS_NAME_SIZE] = "";
     const char* t = tok_next(cur, tok_delims_std);
-    if (is_word(t, "(")) {
+    if (ext_is(t, "(")) {
         t = tok_next(cur, syn_varlist_delims());
         const int32_t v = syn_var_lookup(t);
         if (v < 0) return -v;
-        if (!is_word(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
+        if (!ext_is(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
         strcpy(set_name, ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
     } else {
         if (!*t || strlen(t) >= static_cast<size_t>(DS_NAME_SIZE)) return err_rc(198);
@@ -177,26 +177,26 @@ int32_t value_label(tok_cursor* cur, char* result)
 
     if (value_word == "maxlength") {
         t = tok_next(cur, tok_delims_std);
-        if (is_word(t, ",")) {
+        if (ext_is(t, ",")) {
             if (int32_t rc = read_options(false)) return rc;
         } else if (*t) {
             return err_rc(198);
         }
         int32_t n = 0;
         if (set) n = byte ? vl_max_textlen(set) : dcolumn ? vl_max_width(set) : vl_max_chars(set);
-        set_number(result, n);
+        ext_set_number(result, n);
         return 0;
     }
 
     int64_t limit = -1;
     t = tok_next(cur, tok_delims_value);
-    if (*t && !is_word(t, ",")) {
+    if (*t && !ext_is(t, ",")) {
         int32_t n;
         if (syn_str_to_int(t, &n) != 0 || n < 0 || n > macrolen - 1) return err_rc(198);
         limit = n;
         t = tok_next(cur, tok_delims_std);
     }
-    if (is_word(t, ",")) {
+    if (ext_is(t, ",")) {
         if (int32_t rc = read_options(true)) return rc;
     } else if (*t) {
         return err_rc(198);
@@ -218,7 +218,7 @@ int32_t value_label(tok_cursor* cur, char* result)
         size_t n = strlen(result);
         while (n > 0 && result[n - 1] == ' ') result[--n] = 0;
     } else {
-        set_text(result, strict ? "" : value_word.c_str());
+        ext_set_text(result, strict ? "" : value_word.c_str());
     }
     return 0;
 }
@@ -230,22 +230,22 @@ int32_t permname(tok_cursor* cur, char* result)
     if (name.empty()) return err_rc(198);
     int64_t length = 32;
     const char* t = tok_next(cur, tok_delims_std);
-    if (is_word(t, ",")) {
+    if (ext_is(t, ",")) {
         t = tok_next(cur, tok_delims_std);
-        if (!tok_abbrev_match(t, "length", 1) || !is_word(tok_next(cur, tok_delims_std), "(")) return err_rc(198);
+        if (!tok_abbrev_match(t, "length", 1) || !ext_is(tok_next(cur, tok_delims_std), "(")) return err_rc(198);
         int32_t n;
         if (syn_str_to_int(tok_next(cur, tok_delims_std), &n) != 0) return err_rc(198);
-        if (!is_word(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
+        if (!ext_is(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
         if (n < 8 || n > 32) return syn_check_range("length", n, 8, 32) ? 198 : err_rc(198);
         length = n;
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
     } else if (*t) {
         return err_rc(198);
     }
     if (static_cast<int64_t>(name.size()) > length) name.resize(static_cast<size_t>(length));
     if (syn_check_name(name.c_str(), 1)) return 198;
     if (syn_var_index(name.c_str()) == 0) {
-        set_text(result, name.c_str());
+        ext_set_text(result, name.c_str());
         return 0;
     }
     for (int32_t i = 1; i <= 99999; ++i) {
@@ -254,7 +254,7 @@ int32_t permname(tok_cursor* cur, char* result)
         if (base_len < 1) break;
         const std::string candidate = name.substr(0, static_cast<size_t>(base_len)) + digits;
         if (syn_var_index(candidate.c_str()) == 0) {
-            set_text(result, candidate.c_str());
+            ext_set_text(result, candidate.c_str());
             return 0;
         }
     }
@@ -264,11 +264,11 @@ int32_t permname(tok_cursor* cur, char* result)
 // `sortedby'.
 int32_t sorted_by(tok_cursor* cur, char* result)
 {
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = ext_expect_end(cur)) return rc;
     std::string out;
     for (int i = 0; ds_srt && ds_srt[i] > 0; ++i)
         if (!append_word(out, ds_nam + static_cast<size_t>(ds_srt[i] - 1) * DS_NAME_SIZE)) break;
-    set_text(result, out.c_str());
+    ext_set_text(result, out.c_str());
     return 0;
 }
 
@@ -306,7 +306,7 @@ int32_t characteristic(tok_cursor* cur, char* result)
     std::string out;
     for (const std::string& n : names)
         if (!append_word(out, n.c_str())) break;
-    set_text(result, out.c_str());
+    ext_set_text(result, out.c_str());
     return 0;
 }
 
@@ -321,14 +321,14 @@ int32_t directory(tok_cursor* cur, char* result)
         kind = 0;
     else if (tok_abbrev_match(t, "dirs", 3))
         kind = 1;
-    else if (is_word(t, "other"))
+    else if (ext_is(t, "other"))
         kind = 2;
     else
         return err_rc(198);
     if (!read_name_word(cur, &pattern) || pattern.size() >= DIR_ARG_MAX) return err_rc(198);
     bool fail = true;
     t = tok_next(cur, tok_delims_std);
-    if (is_word(t, ",")) {
+    if (ext_is(t, ",")) {
         while (*(t = tok_next(cur, tok_delims_std))) {
             if (tok_abbrev_match(t, "nofail", 6))
                 fail = false;
@@ -354,7 +354,7 @@ int32_t directory(tok_cursor* cur, char* result)
     std::vector<std::string> names;
     while (dirent* e = readdir(d)) {
         const char* n = e->d_name;
-        if (is_word(n, ".") || is_word(n, "..")) continue;
+        if (ext_is(n, ".") || ext_is(n, "..")) continue;
         struct stat st;
         const std::string path = (dirname.empty() ? std::string(".") : dirname) + "/" + n;
         if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) continue;
@@ -378,7 +378,7 @@ int32_t directory(tok_cursor* cur, char* result)
             return 134;
         }
     }
-    set_text(result, out.c_str());
+    ext_set_text(result, out.c_str());
     return 0;
 }
 
@@ -387,14 +387,14 @@ int32_t properties(tok_cursor* cur, char* result)
 {
     std::string name = tok_next(cur, tok_delims_std);
     if (name.empty() || syn_check_name(name.c_str(), 1)) return 198;
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = ext_expect_end(cur)) return rc;
     if (const char* builtin = cmd_canonical_name(name.c_str())) {
-        if (is_word(builtin, "_regress") || is_word(builtin, "_probit") || is_word(builtin, "_oprobit"))
-            set_text(result, "svy");
-        else if (is_word(builtin, "_logit") || is_word(builtin, "_ologit"))
-            set_text(result, "or svy");
-        else if (is_word(builtin, "_mlogit"))
-            set_text(result, "rrr svy");
+        if (ext_is(builtin, "_regress") || ext_is(builtin, "_probit") || ext_is(builtin, "_oprobit"))
+            ext_set_text(result, "svy");
+        else if (ext_is(builtin, "_logit") || ext_is(builtin, "_ologit"))
+            ext_set_text(result, "or svy");
+        else if (ext_is(builtin, "_mlogit"))
+            ext_set_text(result, "rrr svy");
         return 0;
     }
     void* prog = prog_find(name.c_str(), prog_def_scope(), 1);
@@ -411,7 +411,7 @@ int32_t properties(tok_cursor* cur, char* result)
         }
     }
     if (!prog) return err_not_found(name.c_str());
-    set_text(result, static_cast<const prog_rec*>(prog)->properties);
+    ext_set_text(result, static_cast<const prog_rec*>(prog)->properties);
     return 0;
 }
 
@@ -422,10 +422,10 @@ int32_t ts_normalise(tok_cursor* cur, char* result)
     if (text.empty()) return err_rc(198);
     bool with_var = false;
     const char* t = tok_next(cur, tok_delims_std);
-    if (is_word(t, ",")) {
+    if (ext_is(t, ",")) {
         if (!tok_abbrev_match(tok_next(cur, tok_delims_std), "varname", 3)) return err_rc(198);
         with_var = true;
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
     } else if (*t) {
         return err_rc(198);
     }
@@ -440,18 +440,18 @@ int32_t ts_normalise(tok_cursor* cur, char* result)
     if (int32_t rc = syn_tsop_parse(&rec, ops.c_str())) return rc;
     std::string out = syn_tsop_text(&rec, 0);
     if (with_var) out = out.empty() ? var : out + "." + var;
-    set_text(result, out.c_str());
+    ext_set_text(result, out.c_str());
     return 0;
 }
 
 // `r(scalars)', `e(macros)', `s(...)'.
 int32_t saved_list(char result_class, tok_cursor* cur, char* result)
 {
-    if (!is_word(tok_next(cur, tok_delims_std), "(")) return err_rc(198);
+    if (!ext_is(tok_next(cur, tok_delims_std), "(")) return err_rc(198);
     std::string kind = tok_next(cur, tok_delims_std);
     if (kind != "scalars" && kind != "macros" && kind != "matrices" && kind != "functions") return err_rc(198);
-    if (!is_word(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (!ext_is(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
+    if (int32_t rc = ext_expect_end(cur)) return rc;
     res_list_names(result_class, kind.c_str(), result);
     return 0;
 }
@@ -460,10 +460,10 @@ int32_t saved_list(char result_class, tok_cursor* cur, char* result)
 int32_t constraint(tok_cursor* cur, char* result)
 {
     const char* t = tok_next(cur, tok_delims_std);
-    if (is_word(t, "dir")) {
-        if (int32_t rc = expect_end(cur)) return rc;
+    if (ext_is(t, "dir")) {
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         std::vector<long long> numbers;
-        char name[NAME_BUF];
+        char name[EXT_NAME_BUF];
         for (void* p = obj_next(nullptr, name, OBJ_CONSTRAINT, nullptr); p; p = obj_next(p, name, OBJ_CONSTRAINT, nullptr)) {
             numbers.push_back(atoll(name));
             poll_counter += 1;
@@ -474,14 +474,14 @@ int32_t constraint(tok_cursor* cur, char* result)
         std::string out;
         for (long long n : numbers)
             if (!append_word(out, std::to_string(n).c_str())) break;
-        set_text(result, out.c_str());
+        ext_set_text(result, out.c_str());
         return 0;
     }
     int32_t n;
     if (syn_str_to_int(t, &n) != 0 || n < 0) return err_rc(198);
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = ext_expect_end(cur)) return rc;
     if (const char* text = static_cast<const char*>(obj_find_plain(std::to_string(n).c_str(), OBJ_CONSTRAINT)))
-        set_text(result, text);
+        ext_set_text(result, text);
     return 0;
 }
 
@@ -491,17 +491,17 @@ int32_t object_list(tok_cursor* cur, char* result)
 {
     const char* t = tok_next(cur, tok_delims_std);
     int only = 0;  // 1 numeric scalars, 2 string scalars
-    if (set_version >= 820 && (is_word(t, "numeric") || is_word(t, "string"))) {
+    if (set_version >= 820 && (ext_is(t, "numeric") || ext_is(t, "string"))) {
         only = t[0] == 'n' ? 1 : 2;
         t = tok_next(cur, tok_delims_std);
-        if (!is_word(t, "scalars")) return err_rc(198);
+        if (!ext_is(t, "scalars")) return err_rc(198);
     }
     int32_t kind;
-    if (is_word(t, "globals"))
+    if (ext_is(t, "globals"))
         kind = OBJ_GLOBAL_MACRO;
-    else if (is_word(t, "scalars"))
+    else if (ext_is(t, "scalars"))
         kind = OBJ_SCALAR;
-    else if (is_word(t, "matrices"))
+    else if (ext_is(t, "matrices"))
         kind = OBJ_MATRIX;
     else
         return err_rc(198);
@@ -513,10 +513,10 @@ int32_t object_list(tok_cursor* cur, char* result)
         pattern = t + 1;
         if (pattern.size() >= 2048) return err_rc(198);
         has_pattern = true;
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
     }
     std::string out;
-    char name[NAME_BUF];
+    char name[EXT_NAME_BUF];
     for (void* p = obj_next(nullptr, name, kind, nullptr); p; p = obj_next(p, name, kind, nullptr)) {
         if (only == 1 && obj_user_length(p) != 0) continue;
         if (only == 2 && obj_user_length(p) == 0) continue;
@@ -525,7 +525,7 @@ int32_t object_list(tok_cursor* cur, char* result)
             continue;
         if (!append_word(out, name)) break;
     }
-    set_text(result, out.c_str());
+    ext_set_text(result, out.c_str());
     return 0;
 }
 
@@ -547,21 +547,21 @@ int32_t graph_length(tok_cursor* cur, char* result)
     cur->pos += strlen(cur->pos);
     char number[48];
     mac_number_text(number, width, "%18.0g");
-    set_text(result, number);
+    ext_set_text(result, number);
     return 0;
 }
 
 int32_t macro_value(tok_cursor* cur, char* result, int what)
 {
-    char name[NAME_BUF];
+    char name[EXT_NAME_BUF];
     if (int32_t rc = mac_ext_macname(cur, name)) return rc;
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = ext_expect_end(cur)) return rc;
     std::vector<char> value = mlist_value_copy(name);
     const long n = static_cast<long>(strlen(value.data()));
     switch (what) {
-    case 0: set_text(result, value.data()); break;
-    case 1: set_number(result, u8_strlen(value.data(), n)); break;
-    default: set_number(result, u8_display_width(value.data(), n)); break;
+    case 0: ext_set_text(result, value.data()); break;
+    case 1: ext_set_number(result, u8_strlen(value.data(), n)); break;
+    default: ext_set_number(result, u8_display_width(value.data(), n)); break;
     }
     return 0;
 }
@@ -645,7 +645,7 @@ constexpr fn_entry functions[] = {
 const fn_entry* find_function(const char* word)
 {
     for (const fn_entry& f : functions) {
-        if (f.min == 0 ? is_word(word, f.name) : tok_abbrev_match(word, f.name, f.min)) return &f;
+        if (f.min == 0 ? ext_is(word, f.name) : tok_abbrev_match(word, f.name, f.min)) return &f;
     }
     return nullptr;
 }
@@ -662,20 +662,20 @@ void res_list_names(char result_class, const char* kind, char* dst)
     dst[0] = 0;
     if (result_class != 'r') return;
     int32_t obj_kind;
-    if (is_word(kind, "scalars"))
+    if (ext_is(kind, "scalars"))
         obj_kind = r_scalar_kind;
-    else if (is_word(kind, "macros"))
+    else if (ext_is(kind, "macros"))
         obj_kind = r_macro_kind;
     else
         return;
     std::vector<std::string> names;
-    char name[NAME_BUF];
+    char name[EXT_NAME_BUF];
     for (void* p = obj_next(nullptr, name, obj_kind, nullptr); p; p = obj_next(p, name, obj_kind, nullptr))
         names.emplace_back(name);
     std::string out;
     for (const std::string& n : names)
         if (!append_word(out, n.c_str())) break;
-    set_text(dst, out.c_str());
+    ext_set_text(dst, out.c_str());
 }
 
 // ---- Shared readers -------------------------------------------------------------
@@ -717,25 +717,25 @@ int32_t mac_ext_quoted(tok_cursor* cur, char* dst)
 
 int32_t mac_ext_length(tok_cursor* cur, char* result)
 {
-    char name[NAME_BUF];
+    char name[EXT_NAME_BUF];
     if (int32_t rc = mac_ext_macname(cur, name)) return rc;
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = ext_expect_end(cur)) return rc;
     int32_t length = 0;
     mac_find_len(name, &length);
-    set_number(result, length > 0 ? length - 1 : 0);
+    ext_set_number(result, length > 0 ? length - 1 : 0);
     return 0;
 }
 
 int32_t mac_ext_ovtxlen(tok_cursor* cur, char* result, int graph)
 {
-    char name[NAME_BUF];
+    char name[EXT_NAME_BUF];
     if (int32_t rc = mac_ext_macname(cur, name)) return rc;
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = ext_expect_end(cur)) return rc;
     std::vector<char> value = mlist_value_copy(name);
     // Graph text is measured as the Results window measures it: this build
     // has no graph text renderer of its own.
     (void)graph;
-    set_number(result, out_ovtx_width(value.data()));
+    ext_set_number(result, out_ovtx_width(value.data()));
     return 0;
 }
 
@@ -777,11 +777,11 @@ int32_t mac_ext_function(tok_cursor* cur, char* result)
         return 0;
     }
     case fn_id::tempvar:
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         util_tempname_new(result);
         return 0;
     case fn_id::tempfile:
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         util_tmpfile_new(result);
         return 0;
     case fn_id::stripe: return matrix_stripe(cur, result);
@@ -802,27 +802,27 @@ int32_t mac_ext_function(tok_cursor* cur, char* result)
     case fn_id::sysdir: {
         std::string name;
         if (!read_name_word(cur, &name) || name.size() >= static_cast<size_t>(PATH_SYSDIR_MAX)) return err_rc(198);
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         std::vector<char> entry(name.begin(), name.end());
         entry.resize(static_cast<size_t>(PATH_SYSDIR_MAX) + 2, 0);
-        set_text(result, path_sysdir_expand(entry.data()));
+        ext_set_text(result, path_sysdir_expand(entry.data()));
         return 0;
     }
     case fn_id::piece: return mac_ext_piece(cur, result);
     case fn_id::data: {
         if (!tok_abbrev_match(tok_next(cur, tok_delims_std), "label", 1)) return err_rc(198);
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         char label[321];
-        set_text(result, ds_get_datalabel(label));
+        ext_set_text(result, ds_get_datalabel(label));
         return 0;
     }
     case fn_id::dir: return directory(cur, result);
     case fn_id::adosubdir: {
         std::string name;
         if (!read_name_word(cur, &name)) return err_rc(198);
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         char sub[64];
-        set_text(result, prog_subdir_for(name.c_str(), sub));
+        ext_set_text(result, prog_subdir_for(name.c_str(), sub));
         return 0;
     }
     case fn_id::length_graph: return graph_length(cur, result);
@@ -830,11 +830,11 @@ int32_t mac_ext_function(tok_cursor* cur, char* result)
     case fn_id::graphovtxlength: return mac_ext_ovtxlen(cur, result, 1);
     case fn_id::properties: return properties(cur, result);
     case fn_id::pwd:
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         mac_pwd_text(result, macrolen);
         return 0;
     case fn_id::dirsep:
-        if (int32_t rc = expect_end(cur)) return rc;
+        if (int32_t rc = ext_expect_end(cur)) return rc;
         strcpy(result, "/");
         return 0;
     case fn_id::tsnorm: return ts_normalise(cur, result);

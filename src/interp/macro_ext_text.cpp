@@ -8,6 +8,7 @@
 
 #include "core/alloc.h"
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
@@ -19,12 +20,12 @@
 
 namespace {
 
-constexpr int NAME_BUF = OBJ_NAME_MAX + 2;
+constexpr int TEXT_NAME_BUF = OBJ_NAME_MAX + 2;
 
-bool is_word(const char* t, const char* word) { return strcmp(t, word) == 0; }
+bool text_is(const char* t, const char* word) { return strcmp(t, word) == 0; }
 
 // A whole number written as digits (a sign allowed), within int64.
-bool read_integer(const char* t, int64_t* value)
+bool text_read_integer(const char* t, int64_t* value)
 {
     if (!*t) return false;
     char* end = nullptr;
@@ -34,7 +35,7 @@ bool read_integer(const char* t, int64_t* value)
     return true;
 }
 
-void copy_cut(char* result, const char* text, size_t n)
+void text_copy_cut(char* result, const char* text, size_t n)
 {
     const size_t limit = static_cast<size_t>(macrolen) - 1;
     if (n > limit) n = limit;
@@ -112,14 +113,15 @@ int32_t regex_replace(tok_cursor* cur, char* result)
     int64_t count = 1;
     const char* t = tok_next(cur, tok_delims_value);
     if (*t) {
-        if (!read_integer(t, &count)) return err_rc(198);
+        if (!text_read_integer(t, &count)) return err_rc(198);
         if (*tok_next(cur, tok_delims_value)) return err_rc(198);
     }
     if (count == 0) {
+        out_level_scope lv(OUT_TEXT);
         out_text("Setting count to zero prevents all ");
         out_text("substitutions.  Original string will");
         out_text(" be returned.\n");
-        copy_cut(result, subject.data(), subject.size());
+        text_copy_cut(result, subject.data(), subject.size());
         return 0;
     }
     if (int32_t rc = regex_prepare(pattern)) return rc;
@@ -147,11 +149,12 @@ int32_t regex_replace(tok_cursor* cur, char* result)
         }
         if (static_cast<int64_t>(out.size()) > limit) return err_rc(136);
     }
+    if (break_flag) return break_flag;
     // What follows the last match stays as it was; with no match at all
     // that is the whole subject.
     if (pos < subject.size()) out.append(base + pos);
     if (static_cast<int64_t>(out.size()) > limit) return err_rc(136);
-    copy_cut(result, out.data(), out.size());
+    text_copy_cut(result, out.data(), out.size());
     return 0;
 }
 
@@ -159,7 +162,7 @@ int32_t regex_subexp(tok_cursor* cur, char* result)
 {
     const char* t = tok_next(cur, tok_delims_value);
     int64_t n;
-    if (!read_integer(t, &n)) return err_rc(198);
+    if (!text_read_integer(t, &n)) return err_rc(198);
     if (*tok_next(cur, tok_delims_value)) return err_rc(198);
     if (!rx.prog || !rx.has_subject) {
         {
@@ -177,7 +180,7 @@ int32_t regex_subexp(tok_cursor* cur, char* result)
         out_text("outside of allowed range\n");
         return 125;
     }
-    copy_cut(result, rx.prog->startp[n], static_cast<size_t>(rx.prog->endp[n] - rx.prog->startp[n]));
+    text_copy_cut(result, rx.prog->startp[n], static_cast<size_t>(rx.prog->endp[n] - rx.prog->startp[n]));
     return 0;
 }
 
@@ -204,9 +207,9 @@ int32_t mac_ext_word(tok_cursor* cur, char* result)
 {
     const char* t = tok_next(cur, tok_delims_std);
     int64_t which = 0;
-    if (!is_word(t, "count")) {
-        if (!read_integer(t, &which) || which < 1) return err_rc(198);
-        if (!is_word(tok_next(cur, tok_delims_std), "of")) return err_rc(198);
+    if (!text_is(t, "count")) {
+        if (!text_read_integer(t, &which) || which < 1) return err_rc(198);
+        if (!text_is(tok_next(cur, tok_delims_std), "of")) return err_rc(198);
     }
     mlist words;
     if (int32_t rc = mlist_parse(&words, tok_rest(cur), 1)) return rc;
@@ -214,7 +217,7 @@ int32_t mac_ext_word(tok_cursor* cur, char* result)
         snprintf(result, static_cast<size_t>(macrolen), "%d", words.count());
     } else if (which <= words.count()) {
         const std::string_view w = words.element[static_cast<size_t>(which - 1)];
-        copy_cut(result, w.data(), w.size());
+        text_copy_cut(result, w.data(), w.size());
     }
     return 0;
 }
@@ -223,7 +226,7 @@ int32_t mac_ext_word(tok_cursor* cur, char* result)
 
 int32_t mac_ext_subinstr(tok_cursor* cur, char* result)
 {
-    char name[NAME_BUF];
+    char name[TEXT_NAME_BUF];
     if (int32_t rc = mac_ext_macname(cur, name)) return rc;
     const mac_scratch_scope scratch;
     char* from = mac_scratch_line();
@@ -232,18 +235,18 @@ int32_t mac_ext_subinstr(tok_cursor* cur, char* result)
     if (mac_ext_quoted(cur, from) || mac_ext_quoted(cur, to) || !*from) return err_rc(198);
 
     bool all = false, word = false;
-    char count_name[NAME_BUF] = "";
+    char count_name[TEXT_NAME_BUF] = "";
     const char* t = tok_next(cur, tok_delims_std);
-    if (is_word(t, ",")) {
+    if (text_is(t, ",")) {
         while (*(t = tok_next(cur, tok_delims_std))) {
             if (tok_abbrev_match(t, "all", 3)) {
                 all = true;
             } else if (tok_abbrev_match(t, "word", 1)) {
                 word = true;
             } else if (tok_abbrev_match(t, "count", 1)) {
-                if (!is_word(tok_next(cur, tok_delims_std), "(")) return err_rc(198);
+                if (!text_is(tok_next(cur, tok_delims_std), "(")) return err_rc(198);
                 if (int32_t rc = mac_ext_macname(cur, count_name)) return rc;
-                if (!is_word(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
+                if (!text_is(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
             } else {
                 return err_not_allowed(t);
             }
@@ -289,16 +292,16 @@ int32_t mac_ext_subinstr(tok_cursor* cur, char* result)
 int32_t mac_ext_piece(tok_cursor* cur, char* result)
 {
     int64_t which, width;
-    if (!read_integer(tok_next(cur, tok_delims_value), &which) || which < 1 || which > macrolen) return err_rc(198);
-    if (!read_integer(tok_next(cur, tok_delims_value), &width) || width < 2 || width > macrolen) return err_rc(198);
-    if (!is_word(tok_next(cur, tok_delims_std), "of")) return err_rc(198);
+    if (!text_read_integer(tok_next(cur, tok_delims_value), &which) || which < 1 || which > macrolen) return err_rc(198);
+    if (!text_read_integer(tok_next(cur, tok_delims_value), &width) || width < 2 || width > macrolen) return err_rc(198);
+    if (!text_is(tok_next(cur, tok_delims_std), "of")) return err_rc(198);
     const mac_scratch_scope scratch;
     char* text = mac_scratch_line();
     if (!text) return 9710;
     if (mac_ext_quoted(cur, text)) return err_rc(198);
     bool cut_words = true, by_byte = false;
     const char* t = tok_next(cur, tok_delims_std);
-    if (is_word(t, ",")) {
+    if (text_is(t, ",")) {
         while (*(t = tok_next(cur, tok_delims_std))) {
             if (tok_abbrev_match(t, "nobreak", 3)) {
                 cut_words = false;
@@ -345,7 +348,7 @@ int32_t mac_ext_piece(tok_cursor* cur, char* result)
         size_t shown = piece;
         while (shown > 0 && p[shown - 1] == ' ') --shown;
         if (k == which) {
-            copy_cut(result, p, shown);
+            text_copy_cut(result, p, shown);
             return 0;
         }
         pos += piece;

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int NAME_BUF = OBJ_NAME_MAX + 2;
+constexpr int LIST_NAME_BUF = OBJ_NAME_MAX + 2;
 
-bool is_word(const char* t, const char* word) { return strcmp(t, word) == 0; }
+bool list_is(const char* t, const char* word) { return strcmp(t, word) == 0; }
 
 // Multiset of element texts: how many still-unmatched copies of each text.
 using text_counts = std::unordered_map<std::string_view, int32_t>;
@@ -64,28 +64,28 @@ void write_all(const mlist& l, char* result)
 
 int32_t read_list(tok_cursor* cur, mlist* l)
 {
-    char name[NAME_BUF];
+    char name[LIST_NAME_BUF];
     if (int32_t rc = mlist_operand(cur, name)) return rc;
     std::vector<char> text = mlist_value_copy(name);
     return mlist_parse(l, text.data(), 1);
 }
 
-int32_t expect_end(tok_cursor* cur)
+int32_t list_expect_end(tok_cursor* cur)
 {
     if (*tok_next(cur, tok_delims_std)) return err_rc(198);
     return 0;
 }
 
-void write_number(char* result, int64_t n) { snprintf(result, static_cast<size_t>(macrolen), "%lld", static_cast<long long>(n)); }
+void list_write_number(char* result, int64_t n) { snprintf(result, static_cast<size_t>(macrolen), "%lld", static_cast<long long>(n)); }
 
 // The one-operand forms.
 int32_t single(const char* fn, tok_cursor* cur, char* result)
 {
     mlist a;
     if (int32_t rc = read_list(cur, &a)) return rc;
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = list_expect_end(cur)) return rc;
     std::vector<int32_t> keep;
-    if (is_word(fn, "uniq") || is_word(fn, "dups")) {
+    if (list_is(fn, "uniq") || list_is(fn, "dups")) {
         const bool dups = fn[0] == 'd';
         std::unordered_map<std::string_view, bool> seen;
         seen.reserve(static_cast<size_t>(a.count()) * 2 + 1);
@@ -94,14 +94,14 @@ int32_t single(const char* fn, tok_cursor* cur, char* result)
             if (earlier == dups) keep.push_back(i);
         }
         write_elements(a, keep, result);
-    } else if (is_word(fn, "sort")) {
+    } else if (list_is(fn, "sort")) {
         keep.resize(static_cast<size_t>(a.count()));
         std::iota(keep.begin(), keep.end(), 0);
         std::stable_sort(keep.begin(), keep.end(), [&](int32_t x, int32_t y) { return a.element[x] < a.element[y]; });
         write_elements(a, keep, result);
-    } else if (is_word(fn, "sizeof")) {
-        write_number(result, a.count());
-    } else if (is_word(fn, "clean")) {
+    } else if (list_is(fn, "sizeof")) {
+        list_write_number(result, a.count());
+    } else if (list_is(fn, "clean")) {
         for (int32_t i = 0; i < a.count(); ++i) {
             const std::string_view e = a.element[i];
             a.quote[i] = e.find('"') != std::string_view::npos ? 2 : e.find(' ') != std::string_view::npos ? 1 : 0;
@@ -118,11 +118,11 @@ int32_t posof(tok_cursor* cur, char* result)
     const char* t = tok_next(cur, tok_delims_std);
     if (t[0] != '"') return err_rc(198);
     std::string wanted(t + 1);
-    if (!is_word(tok_next(cur, tok_delims_std), "in")) return err_rc(198);
+    if (!list_is(tok_next(cur, tok_delims_std), "in")) return err_rc(198);
     mlist a;
     if (int32_t rc = read_list(cur, &a)) return rc;
-    if (int32_t rc = expect_end(cur)) return rc;
-    write_number(result, mlist_find(&a, wanted) + 1);
+    if (int32_t rc = list_expect_end(cur)) return rc;
+    list_write_number(result, mlist_find(&a, wanted) + 1);
     return 0;
 }
 
@@ -134,15 +134,15 @@ int32_t binary(tok_cursor* cur, char* result)
     if (int32_t rc = read_list(cur, &a)) return rc;
     const char* t = tok_next(cur, tok_delims_std);
     list_op op;
-    if (is_word(t, "|")) {
+    if (list_is(t, "|")) {
         op = list_op::union_;
-    } else if (is_word(t, "&")) {
+    } else if (list_is(t, "&")) {
         op = list_op::intersect;
-    } else if (is_word(t, "-")) {
+    } else if (list_is(t, "-")) {
         op = list_op::minus;
-    } else if (is_word(t, "in")) {
+    } else if (list_is(t, "in")) {
         op = list_op::in;
-    } else if (is_word(t, "==")) {
+    } else if (list_is(t, "==")) {
         op = list_op::equal;
         if (tok_peek(cur) == '=') {
             tok_next(cur, tok_delims_std);
@@ -152,7 +152,7 @@ int32_t binary(tok_cursor* cur, char* result)
         return err_rc(198);
     }
     if (int32_t rc = read_list(cur, &b)) return rc;
-    if (int32_t rc = expect_end(cur)) return rc;
+    if (int32_t rc = list_expect_end(cur)) return rc;
 
     switch (op) {
     case list_op::union_: {
@@ -202,13 +202,13 @@ int32_t binary(tok_cursor* cur, char* result)
         text_counts in_b = count_elements(b);
         bool all = true;
         for (int32_t i = 0; i < a.count() && all; ++i) all = take(in_b, a.element[i]);
-        write_number(result, all ? 1 : 0);
+        list_write_number(result, all ? 1 : 0);
         return 0;
     }
     case list_op::equal: {
         bool same = a.count() == b.count();
         for (int32_t i = 0; i < a.count() && same; ++i) same = a.element[i] == b.element[i];
-        write_number(result, same ? 1 : 0);
+        list_write_number(result, same ? 1 : 0);
         return 0;
     }
     case list_op::same: {
@@ -217,7 +217,7 @@ int32_t binary(tok_cursor* cur, char* result)
             text_counts in_a = count_elements(a);
             for (int32_t i = 0; i < b.count() && same; ++i) same = take(in_a, b.element[i]);
         }
-        write_number(result, same ? 1 : 0);
+        list_write_number(result, same ? 1 : 0);
         return 0;
     }
     }
@@ -230,15 +230,15 @@ int32_t mlist_operand(tok_cursor* cur, char* name)
 {
     const char* t = tok_next(cur, tok_delims_std);
     bool local = true;
-    if (is_word(t, "local") || is_word(t, "global")) {
+    if (list_is(t, "local") || list_is(t, "global")) {
         local = t[0] == 'l';
         t = tok_next(cur, tok_delims_std);
-        if (is_word(t, "(")) {
-            char inner[NAME_BUF];
+        if (list_is(t, "(")) {
+            char inner[LIST_NAME_BUF];
             t = tok_next(cur, tok_delims_std);
             if (strlen(t) >= static_cast<size_t>(OBJ_NAME_MAX)) return syn_report_bad_name(t);
             strcpy(inner, t);
-            if (!is_word(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
+            if (!list_is(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
             t = inner;
             if (!*t) return syn_report_bad_name(t);
             if (local) {
@@ -360,13 +360,13 @@ int32_t mac_list_function(tok_cursor* cur, char* result)
     const char* t = tok_next(cur, tok_delims_std);
     static const char* const single_words[] = {"uniq", "dups", "sort", "sizeof", "clean"};
     for (const char* w : single_words)
-        if (is_word(t, w)) {
+        if (list_is(t, w)) {
             char fn[8];
             strcpy(fn, w);
             return single(fn, cur, result);
         }
     if (tok_abbrev_match(t, "retokenize", 5)) return single("retokenize", cur, result);
-    if (is_word(t, "posof")) return posof(cur, result);
+    if (list_is(t, "posof")) return posof(cur, result);
     tok_unget(cur);
     return binary(cur, result);
 }
