@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+struct tok_cursor;
+
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
@@ -22,6 +24,10 @@ struct interp_hooks_t {
     int32_t (*auto_restore)() = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
+    // The text the display directives at the cursor make, into dest
+    // (macrolen bytes), for `: display'. Filled by: data_cmd_install; empty,
+    // the function is not available (198).
+    int32_t (*ext_display)(tok_cursor* cur, char* dest) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 

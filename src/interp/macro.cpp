@@ -285,17 +285,6 @@ void mac_scratch_release(void* mark)
     pool.top = m - pool.block;
 }
 
-// ---- Extended macro functions -----------------------------------------------------
-
-int32_t mac_ext_function(tok_cursor* cur, char* result)
-{
-    result[0] = 0;
-    // None is built yet: every function name is unknown.
-    const char* word = tok_next(cur, tok_delims_std);
-    if (!*word) return err_rc(198);
-    return err_not_allowed(word);
-}
-
 // ---- Expansion ----------------------------------------------------------------------
 
 void mac_too_long_msg()

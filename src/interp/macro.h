@@ -78,10 +78,7 @@ void mac_too_long_msg();
 
 // ---- Extended macro functions -------------------------------------------------------
 
-// `local name : function args' and `:function args': the function reads its
-// name and arguments from cur and writes its result (macrolen bytes) into
-// result. 0, or a return code after its message. None is built yet: every
-// function name is reported as unknown.
+// `local name : function args' and `:function args' (macro_ext.h).
 int32_t mac_ext_function(tok_cursor* cur, char* result);
 
 // ---- Scratch pool ---------------------------------------------------------------------

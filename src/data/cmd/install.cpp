@@ -22,9 +22,11 @@
 #include "data/hooks.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "interp/hooks.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/smallcmds.h"
+#include "interp/syntax.h"
 
 void data_cmd_install()
 {
@@ -69,6 +71,8 @@ void data_cmd_install()
     // The store's hooks these commands serve: renaming checks the new name
     // as a new variable's; the sorts draw from the sort-seed generator.
     dm_upcalls.newvar = syn_newvar;
+    // `: display' builds the text the display command would print.
+    interp_hooks.ext_display = [](tok_cursor* cur, char* dest) { return dm_display(*cur, cmd_dispatch_block, dest); };
     dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
     dm_sort_hooks.rng_draw = rng_lcg_draw;
 }
