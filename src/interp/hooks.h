@@ -22,6 +22,8 @@ struct interp_hooks_t {
     int32_t (*auto_restore)() = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
+    // Each command line the user typed, for the command log. Filled by: help_install; empty: nothing is kept.
+    void (*cmdlog_write)(const char* line) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 
