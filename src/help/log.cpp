@@ -57,6 +57,13 @@ void mark_closed(log_rec* r)
     r->on = 0;
 }
 
+int32_t refused()
+{
+    out_level_scope lv(OUT_ERROR);
+    out_text("ovtx refused log request -- log not opened\n");
+    return 603;
+}
+
 // A label in the text class followed by a value in the result class.
 void label_value(const char* label, const char* value)
 {
@@ -136,6 +143,9 @@ int32_t log_open(const char* path, bool replace, bool append, log_rec* r, int ty
     char file[PATH_MAX_ORVEL];
     str_lcopy(file, path, sizeof file);
     if (!type_given) type = type_of_suffix(file, type);
+    // A log the stream would refuse is refused before its file is made or
+    // an old one replaced.
+    if (!out_results || !out_stream_log_room(out_results, type == LOG_OVTX)) return refused();
     uint32_t mode = FO_WRITE;
     if (replace) mode |= FO_REPLACE;
     else if (append) mode |= FO_APPEND;
@@ -148,9 +158,7 @@ int32_t log_open(const char* path, bool replace, bool append, log_rec* r, int ty
     if (log_attach(*r, true) != 0) {
         file_close(fd);
         mark_closed(r);
-        out_level_scope lv(OUT_ERROR);
-        out_text("ovtx refused log request -- log not opened\n");
-        return 603;
+        return refused();
     }
     if (named && !obj_new_copy(r->name, OBJ_NAMED_LOG, 0, r, sizeof *r)) {
         log_attach(*r, false);

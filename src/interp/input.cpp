@@ -461,11 +461,11 @@ int cmd_read_line(int max_len, int from_dofile, int newline)
     cmd_input_ended = 0;
     if (!cmd_silent_input) {
         if (len > 0) cmd_review_add(cmd_line, 1);
-        if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(cmd_mask_secrets(cmd_line).c_str());
         std::string echo = cmd_mask_secrets(cmd_line) + "\n";
         uint8_t saved = out_set_level(OUT_COMMAND);
         out_command_text(echo.c_str());
         out_level = saved;
+        if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(cmd_mask_secrets(cmd_line).c_str());
     }
     engine_busy = 1;
     return len;
