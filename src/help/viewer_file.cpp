@@ -142,8 +142,13 @@ int view_lf_reopen(infbufdf* b)
     const int fd = open(b->path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return 1;
     struct stat st;
+    // The file must still be the one created: the same file, at least as
+    // long as the store has written it, starting with the sentinel (the
+    // number of a removed file can be given to a new one at once).
+    int32_t sentinel[2] = {0, 0};
     if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_dev) != b->dev ||
-        static_cast<uint64_t>(st.st_ino) != b->ino) {
+        static_cast<uint64_t>(st.st_ino) != b->ino || st.st_size < b->end ||
+        !read_at(fd, 0, sentinel, sizeof sentinel) || sentinel[0] != -1 || sentinel[1] != 0) {
         close(fd);
         return 1;
     }
