@@ -390,7 +390,7 @@ void cmd_prompt(int newline)
     if (newline) out_newline();
     if (out_current) out_stream_reset_lines_shown(out_current);
     out_text(". ");
-    out_flush();
+    out_flush_logs();
     out_level = saved;
     gui_refresh_title(0);
 }

@@ -2,8 +2,11 @@
 // lines from either end and from the cache.
 #include "help/line_ring.h"
 
+#include "help/results_ring.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +139,32 @@ TEST(LineRing, TheCallersMemoryHoldsTheRingAndIsNotOwned)
     for (int i = 1; i <= 50; ++i) ASSERT_EQ(append(r, nth(i, 40)), i);
     EXPECT_EQ(line_text(r, 50), nth(50, 40));
     view_ring_free(r);  // does nothing: the vector frees the block
+}
+
+// A fake rendered-line record: its total length in the first two bytes.
+std::vector<uint8_t> record(const std::string& text)
+{
+    std::vector<uint8_t> r(2 + text.size());
+    r[0] = static_cast<uint8_t>(r.size() & 0xff);
+    r[1] = static_cast<uint8_t>(r.size() >> 8);
+    memcpy(r.data() + 2, text.data(), text.size());
+    return r;
+}
+
+TEST(ResultsRing, ALineRenderedAgainAfterAPartialOneReplacesIt)
+{
+    circbufdf* r = view_results_ring();
+    ASSERT_TRUE(r);
+    const int32_t start = r->next;
+    const auto whole = record("whole"), part = record(". disp"), done = record(". display 1");
+    view_results_feed(whole.data(), 1);
+    view_results_feed(part.data(), 2);
+    view_results_feed(part.data(), 3);  // a flush notice is not a line
+    view_results_feed(done.data(), 1);
+    view_results_feed(whole.data(), 1);
+    EXPECT_EQ(r->next, start + 3);
+    EXPECT_EQ(line_text(r, start + 1).substr(2), ". display 1");
+    EXPECT_EQ(line_text(r, start + 2).substr(2), "whole");
 }
 
 }  // namespace
