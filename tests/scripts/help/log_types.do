@@ -46,3 +46,8 @@ log query 1x
 log query nosuch
 log close nosuch
 log off a b
+log using ~/nofolder/x
+* append to a file that is not there yet makes it
+quietly log using ~/new.log, append
+display r(filename)
+log close
