@@ -109,6 +109,11 @@ int log_op(out_stream* s, out_log_set& set, out_log_buffer* buf, int fd, int op,
 int out_stream_ovtxlog(out_stream* s, int fd, int op) { return log_op(s, s->mlog, s->mbuf, fd, op, true); }
 int out_stream_textlog(out_stream* s, int fd, int op) { return log_op(s, s->tlog, s->tbuf, fd, op, false); }
 
+bool out_stream_log_room(const out_stream* s, bool markup)
+{
+    return (markup ? s->mlog.count : s->tlog.count) < OUT_LOGS_MAX;
+}
+
 void out_stream_logs_flush(out_stream* s)
 {
     log_write_out(s->mlog, s->mbuf);

@@ -12,6 +12,8 @@ struct out_stream;
 // Logs: operation 1 attach, 2 detach (writing the buffer out first), 3 detach.
 int out_stream_ovtxlog(out_stream* s, int fd, int op);
 int out_stream_textlog(out_stream* s, int fd, int op);
+// Whether a markup log (markup) or a text log could be attached now.
+bool out_stream_log_room(const out_stream* s, bool markup);
 // Writes out both log buffers.
 void out_stream_logs_flush(out_stream* s);
 // Copies n bytes of markup the stream received to its markup logs (a

@@ -114,9 +114,18 @@ void out_sync_class()
     if (visible() && out_level <= 4 && out_current) out_stream_set_class(out_current, k_class_of_level[out_level]);
 }
 
+// What a command shows is flushed often (every display line); the logs
+// take it a buffer at a time and are written out whole when the session
+// waits for input or runs another program (out_flush_logs).
 void out_flush()
 {
-    if (visible() && out_current) out_stream_flush(out_current);
+    if (visible() && out_current) out_stream_flush_shown(out_current);
+}
+
+void out_flush_logs()
+{
+    if (out_current) out_stream_flush(out_current);
+    if (out_results && out_results != out_current) out_stream_logs_flush(out_results);
 }
 
 void out_ovtx_reset()

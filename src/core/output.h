@@ -25,6 +25,9 @@ int32_t out_write_n(const char* text, long n, int form);
 
 void out_sync_class();
 void out_flush();
+// Flushes the current stream and writes every log buffer of it and of the
+// Results stream to its file.
+void out_flush_logs();
 void out_ovtx_reset();
 
 int32_t out_text(const char* text);

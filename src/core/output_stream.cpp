@@ -194,7 +194,7 @@ void out_stream_plain_text(uint8_t* pending_cr, out_stream* s, const char* bytes
     feed_lines(pending_cr, s, bytes, n, true);
 }
 
-void out_stream_flush(out_stream* s)
+void out_stream_flush_shown(out_stream* s)
 {
     if (s->sink) {
         if (s->len > 0) {
@@ -203,6 +203,11 @@ void out_stream_flush(out_stream* s)
         }
         s->sink(s->user, nullptr, 3);
     }
+}
+
+void out_stream_flush(out_stream* s)
+{
+    out_stream_flush_shown(s);
     out_stream_logs_flush(s);
 }
 

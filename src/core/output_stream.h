@@ -29,6 +29,9 @@ int32_t out_stream_notify(out_stream* s, int op);
 void out_stream_ovtx(out_stream* s, const char* bytes, long n);
 void out_stream_plain(out_stream* s, const char* bytes, long n);
 void out_stream_flush(out_stream* s);
+// Renders pending text and notifies the sink, leaving the log buffers to
+// be written when full (or at the next out_stream_flush).
+void out_stream_flush_shown(out_stream* s);
 void out_stream_set_class(out_stream* s, int cls);
 void out_stream_restart(out_stream* s);
 void out_stream_begin_command(out_stream* s);

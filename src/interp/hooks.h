@@ -28,6 +28,8 @@ struct interp_hooks_t {
     // (macrolen bytes), for `: display'. Filled by: data_cmd_install; empty,
     // the function is not available (198).
     int32_t (*ext_display)(tok_cursor* cur, char* dest) = nullptr;
+    // Each command line the user typed, for the command log. Filled by: help_install; empty: nothing is kept.
+    void (*cmdlog_write)(const char* line) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 

@@ -15,6 +15,7 @@
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
+#include "interp/hooks.h"
 #include "interp/macro.h"
 
 uint8_t cmd_input_ended = 0;
@@ -389,7 +390,7 @@ void cmd_prompt(int newline)
     if (newline) out_newline();
     if (out_current) out_stream_reset_lines_shown(out_current);
     out_text(". ");
-    out_flush();
+    out_flush_logs();
     out_level = saved;
     gui_refresh_title(0);
 }
@@ -464,6 +465,7 @@ int cmd_read_line(int max_len, int from_dofile, int newline)
         uint8_t saved = out_set_level(OUT_COMMAND);
         out_command_text(echo.c_str());
         out_level = saved;
+        if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(cmd_mask_secrets(cmd_line).c_str());
     }
     engine_busy = 1;
     return len;

@@ -242,7 +242,7 @@ std::string shell_program()
 int32_t shell_run(const char* command)
 {
     if (!command || !*command) return 704;
-    out_flush();
+    out_flush_logs();
     return run_piped({shell_program(), "-c", command}, true);
 }
 
@@ -268,7 +268,7 @@ int32_t xshell_run(const char* command)
     std::vector<std::string> words;
     if (int32_t rc = shell_split_words(text.c_str(), &words)) return rc;
     if (words.empty()) return 0;
-    out_flush();
+    out_flush_logs();
     int32_t rc = run_piped(words, false);
     util_pump_events();
     return rc;
@@ -276,7 +276,7 @@ int32_t xshell_run(const char* command)
 
 int32_t winexec_run(const char* command)
 {
-    out_flush();
+    out_flush_logs();
     std::vector<std::string> words;
     if (int32_t rc = shell_split_words(command ? command : "", &words)) return rc;
     if (words.empty()) return err_rc(198);

@@ -1,0 +1,12 @@
+// The Results window's scroll-back ring, fed by the Results stream's sink.
+#pragma once
+#include <cstdint>
+
+struct circbufdf;
+
+// The ring, made on first use with the scrollbufsize setting's size (10240
+// bytes when that much cannot be had); null when none can be made.
+circbufdf* view_results_ring();
+// Puts a rendered line into the ring: a line rendered again after a
+// partial line (op 2) replaces it.
+void view_results_feed(const uint8_t* record, int op);

@@ -1,0 +1,32 @@
+* a text log in the current folder: the opened block, then r()
+shell rm -f log_x.log
+log using log_x.log
+display "in the log"
+display r(type) "|" r(status) "|" r(name)
+display r(filename)
+* a second log under the same name, and an existing file
+log using log_y.log
+log off
+log off
+display "not in the log"
+log on
+log close
+log close
+log using log_x.log
+* the file holds the blocks, their rules and what was shown while on
+type log_x.log
+* append keeps the old text, replace starts afresh
+log using log_x, append text
+display "appended"
+log close
+type log_x.log
+log using log_x.log, replace
+display "afresh"
+log close
+type log_x.log
+erase log_x.log
+* off, on and close of a closed log
+log off
+log on
+log query
+display "[" r(filename) "]"
