@@ -231,6 +231,8 @@ void* mat_create(mat_handle* h, const char* name, int32_t type, int32_t rows, in
     const int64_t bytes = MAT_HEAD_BYTES + 8 * element_count(type, rows, cols);
     void* p = obj_new_attr(name, mat_cur_kind, type, MAT_ATTR1, RES_ORDINARY, bytes);
     if (!p) return nullptr;
+    // A new matrix starts at zero, never with what the block held before.
+    memset(p, 0, static_cast<size_t>(bytes));
     const mat_head head{0, static_cast<int16_t>(rows), static_cast<int16_t>(cols)};
     memcpy(p, &head, sizeof head);
     mat_lookup(name, h);
