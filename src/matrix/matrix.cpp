@@ -14,6 +14,7 @@
 #include "core/tokenizer.h"
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
+#include "interp/hooks.h"
 #include "interp/names.h"
 
 int32_t mat_cur_kind = OBJ_MATRIX;
@@ -272,6 +273,7 @@ void matrix_install()
 {
     expr_set_handler(OP_EL, el_handler);
     expr_set_handler(OP_MATEL, matel_handler);
+    expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
 }
 
 // ---- Posting a matrix as a result ----------------------------------------------------
