@@ -184,4 +184,25 @@ TEST_F(Matrix, ReturnMatrixMovesOrCopies)
     run("program drop tm");
 }
 
+// The e() listing shows b and V from the estimation matrices before the
+// other e() matrices, and leaves hidden matrices out of the ordinary block.
+TEST_F(Matrix, EListingShowsTheEstimationMatricesFirst)
+{
+    mat_handle h;
+    mat_cur_kind = RES_K_EST;
+    mat_create(&h, "_b", MAT_DENSE, 1, 3);
+    mat_create(&h, "VCE", MAT_SYMMETRIC, 3, 3);
+    mat_cur_kind = RES_K_E_MATRIX;
+    mat_create(&h, "other", MAT_DENSE, 2, 1);
+    mat_create(&h, "secret", MAT_DENSE, 1, 1);
+    obj_set_attrs(h.object, 1, RES_HIDDEN);
+    mat_cur_kind = OBJ_MATRIX;
+    const std::string listed = run("ereturn list");
+    EXPECT_EQ(listed, "\nmatrices:\n                  e(b) :  1 x 3\n                  e(V) :  3 x 3\n"
+                      "              e(other) :  2 x 1\n");
+    EXPECT_NE(run("ereturn list, all").find("e(secret) :  1 x 1"), std::string::npos);
+    run("ereturn clear");
+    EXPECT_EQ(run("ereturn list"), "");
+}
+
 }  // namespace
