@@ -38,8 +38,11 @@ void digits(char* dst, int64_t value, int base, char letter0)
 }
 }  // namespace
 
+int32_t mem_fail_countdown = 0;
+
 void* mem_alloc(int64_t n)
 {
+    if (mem_fail_countdown > 0 && --mem_fail_countdown == 0) return nullptr;
     // No machine the engine runs on has a terabyte to give, and some heaps
     // abort on such a request instead of failing it.
     if (n < 0 || n > MEM_ALLOC_MAX) return nullptr;

@@ -18,6 +18,9 @@ extern int32_t process_number;
 // block of 1 byte; requests above MEM_ALLOC_MAX are refused (null).
 constexpr int64_t MEM_ALLOC_MAX = int64_t(1) << 40;
 void* mem_alloc(int64_t n);
+// For tests: when positive, each mem_alloc counts it down and the one that
+// brings it to 0 is refused, as when memory runs out.
+extern int32_t mem_fail_countdown;
 
 // Tracked allocations: the first MEM_TRACKS_MAX are remembered by name for
 // the memory report (memory.h).

@@ -151,3 +151,17 @@ struct set_service_hooks_t {
     const char* (*rng_state_text)(int gen) = nullptr;
 };
 extern set_service_hooks_t set_service_hooks;
+
+// ---- Saved results -----------------------------------------------------------------------
+// The interpreter's side of the saved-result store (interp_install). Empty
+// slots: pending return() results live at level 0, clearing e() leaves the
+// estimation type alone, and e() has no sample function.
+struct res_hooks_t {
+    // The object kind of the running level's local macros (5179 + level).
+    int32_t (*local_base)() = nullptr;
+    // Sets the type of the current estimates and their operator flag to 0.
+    void (*est_reset)() = nullptr;
+    // Whether estimates are current and the e(sample) variable exists.
+    bool (*esample_exists)() = nullptr;
+};
+extern res_hooks_t res_hooks;

@@ -260,8 +260,8 @@ int32_t dm_describe_data(const dm_describe_opts& o, const std::vector<int32_t>& 
     const uint64_t width = record_width() - static_cast<uint64_t>(hidden);
     const int32_t shown_k = static_cast<int32_t>(ds_K) - hidden;
     if (hidden) {
-        res_r_post_scalar("k", RES_ORDINARY, static_cast<double>(shown_k));
-        res_r_post_scalar("width", RES_ORDINARY, static_cast<double>(width));
+        res_r_reset_scalar("k", RES_ORDINARY, static_cast<double>(shown_k));
+        res_r_reset_scalar("width", RES_ORDINARY, static_cast<double>(width));
     }
 
     if (!typed) {

@@ -11,6 +11,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/output_stream.h"
+#include "core/results.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/tokenizer.h"
@@ -152,9 +153,9 @@ bool copy_lists(char* (&copies)[5])
     return true;
 }
 
-// Drops the temporary variables, scalars and matrices whose names were
-// made by tempvar or tempname since the level began.
-void drop_temporaries(int64_t mark)
+// Drops the temporary variables whose names were made by tempvar since the
+// level began (the saved-result store drops the other temporary objects).
+void drop_temp_vars(int64_t mark)
 {
     if (syn_tempvars_exist && ds_current && ds_K) {
         bool any = false, others = false;
@@ -174,13 +175,6 @@ void drop_temporaries(int64_t mark)
             if (cmd_var_mark > static_cast<int32_t>(ds_K)) cmd_var_mark = static_cast<int32_t>(ds_K);
             if (!others) syn_tempvars_exist = 0;
         }
-    }
-    for (int32_t kind : {static_cast<int32_t>(OBJ_SCALAR), static_cast<int32_t>(OBJ_MATRIX), 10, 11}) {
-        std::vector<void*> gone;
-        char name[OBJ_NAME_MAX + 1];
-        for (void* p = obj_next(nullptr, name, kind, nullptr); p; p = obj_next(p, name, kind, nullptr))
-            if (util_is_tempname_since(name, mark)) gone.push_back(p);
-        for (void* p : gone) obj_free(p);
     }
 }
 }  // namespace
@@ -305,6 +299,9 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
 void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
 {
     const bool new_level = kind != EXEC_INCLUDE;
+    // Taken before the caller's class comes back: an r-class program's
+    // return() results become r().
+    const bool rclass = kind == EXEC_PROGRAM && prog_run_class == 1;
     if (kind == EXEC_PROGRAM) {
         set_rmsg = ctx->saved_rmsg;
         prog_run_leave();
@@ -344,7 +341,9 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
     if (new_level) {
         by_state = ctx->saved_by;
         exec_preserve_marker = ctx->saved_preserve;
-        drop_temporaries(ctx->saved_tempname_mark);
+        drop_temp_vars(ctx->saved_tempname_mark);
+        res_program_end(ctx->saved_tempname_mark, rclass);
+        if (res_temp_holds) res_hold_drop_temps(ctx->saved_tempname_mark);
         mac_drop_level();
         set_buildfvinfo = ctx->saved_buildfvinfo;
         set_coeftabresults = ctx->saved_coeftabresults;

@@ -17,6 +17,7 @@
 #include "interp/coef.h"
 #include "interp/est_results.h"
 #include "interp/expr_compiler.h"
+#include "interp/hooks.h"
 #include "interp/names.h"
 #include "interp/scalars.h"
 #include "interp/stack_room.h"
@@ -559,6 +560,11 @@ void parse_name(const char* b, const char* e)
         if (v < 0) ambiguous = true;
     }
     if (nsub == 0 && parse_scalar(name)) return;
+    // A matrix function's argument may name an ordinary matrix.
+    if (nsub == 0 && expr_cs.names_as_matrices && expr_mat_svc.exists && expr_mat_svc.exists(name.c_str())) {
+        expr_emit(OP_TEXT, expr_add_string(expr_cs.prog, name.c_str()), EXPR_T_STR);
+        return;
+    }
     if (expr_cs.data_mode && syn_check_name(name.c_str(), 1)) expr_abort(198);
     if (ambiguous) expr_abort(err_ambiguous_abbrev(name.c_str()));
     expr_abort(err_not_found(name.c_str()));

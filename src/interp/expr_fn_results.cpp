@@ -38,19 +38,15 @@ constexpr constant CONSTANTS[] = {
 };
 
 // A saved result looked up by class: the kind found, with its value or
-// text. Only the r() results exist so far.
+// text.
 int find_result(int cls, const char* name, double* value, const char** text)
 {
-    if (cls != EXPR_RES_R) return EXPR_FOUND_NONE;
-    if (const double* v = res_r_scalar(name)) {
-        *value = *v;
-        return EXPR_FOUND_SCALAR;
+    switch (res_find(cls, name)) {
+    case RES_FOUND_SCALAR: *value = res_found_value(); return EXPR_FOUND_SCALAR;
+    case RES_FOUND_MACRO: *text = res_found_macro(); return EXPR_FOUND_MACRO;
+    case RES_FOUND_MATRIX: return EXPR_FOUND_MATRIX;
+    default: return EXPR_FOUND_NONE;
     }
-    if (const char* t = res_r_macro(name)) {
-        *text = t;
-        return EXPR_FOUND_MACRO;
-    }
-    return EXPR_FOUND_NONE;
 }
 
 }  // namespace

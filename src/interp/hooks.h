@@ -49,6 +49,10 @@ struct expr_mat_services {
     int32_t (*finish)(const char* dest) = nullptr;
     int32_t (*scalar)(const char* dest, int flag_a, int flag_b, double x) = nullptr;
     void (*drop_kind)(const char* name, int kind) = nullptr;
+    // Whether an ordinary matrix of that name exists, so that a matrix
+    // function's argument names it. Filled by: matrix_install. Empty: no
+    // name is a matrix.
+    bool (*exists)(const char* name) = nullptr;
 };
 extern expr_mat_services expr_mat_svc;
 

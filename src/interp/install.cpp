@@ -34,6 +34,7 @@
 #include "interp/cvals.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/est_results.h"
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
 #include "interp/macro.h"
@@ -143,6 +144,8 @@ void interp_install()
     engine_hooks.batch_log_name = batch_log_name;
     engine_hooks.console_alloc = [] { return cmd_console_init(nullptr); };
     engine_hooks.global_set = mac_set;
+    res_hooks.local_base = [] { return static_cast<int32_t>(OBJ_LOCAL_MACRO_BASE + mac_level); };
+    res_hooks.est_reset = [] { est_set_last_class(EST_NONE); };
     out_cval_hook = set_cval_str;
     mem_owner_hooks.scratch_pool_alloc = [] { return mac_scratch_init(nullptr); };
     mem_owner_hooks.owners_free = [] {

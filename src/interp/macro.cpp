@@ -1005,16 +1005,19 @@ private:
         return r;
     }
 
-    // r(name), e(name), s(name), return(name). Only the r() results exist
-    // so far: the others expand to nothing.
+    // r(name), e(name), s(name), return(name): a scalar as a number, a
+    // macro's text, "matrix" for a matrix, nothing for no result.
     static void saved_result(const char* fn, const char* name, char* out)
     {
-        if (fn[0] != 'r' || fn[1] != 0) return;
-        if (const double* x = res_r_scalar(name)) {
-            number_text(out, *x);
+        const int cls = fn[0] == 'r' && fn[1] ? RES_CLASS_RETURN
+                        : fn[0] == 'r'        ? RES_CLASS_R
+                        : fn[0] == 'e'        ? RES_CLASS_E
+                                              : RES_CLASS_S;
+        if (res_find(cls, name) == RES_FOUND_SCALAR) {
+            number_text(out, res_found_value());
             return;
         }
-        if (const char* t = res_r_macro(name)) str_lcopy(out, t, static_cast<size_t>(macrolen));
+        res_found_text(out, macrolen);
     }
 
     // `name[char]'.

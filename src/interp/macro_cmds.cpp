@@ -108,8 +108,9 @@ int32_t text_value(const char* rest, char* dst)
 
 namespace {
 
-// name [= exp | : function | text]; ++name and --name for locals.
-int32_t local_line(tok_cursor& cur, syn_block* b, int kind)
+// name [= exp | : function | text]; ++name and --name for locals. For
+// MAC_CMD_RESULT the value goes to post with the category instead.
+int32_t local_line(tok_cursor& cur, syn_block* b, int kind, mac_result_post post = nullptr, int16_t category = -1)
 {
     const char* t = tok_next(&cur, tok_delims_std);
     char sign = 0;
@@ -144,7 +145,11 @@ int32_t local_line(tok_cursor& cur, syn_block* b, int kind)
     tok_state after_name;
     tok_state_save(&cur, &after_name);
     const char* next = tok_next(&cur, tok_delims_std);
-    if (!*next) return store_kind(kind, name, "");
+    if (kind == MAC_CMD_RESULT) {
+        if (!*next) return post(name, "", category);
+    } else if (!*next) {
+        return store_kind(kind, name, "");
+    }
     if (is_word(next, ':')) {
         rc = mac_ext_function(&cur, value);
     } else if (is_word(next, '=')) {
@@ -154,6 +159,7 @@ int32_t local_line(tok_cursor& cur, syn_block* b, int kind)
         rc = text_value(tok_rest(&cur), value);
     }
     if (rc) return rc;
+    if (kind == MAC_CMD_RESULT) return post(name, value, category);
     return store_kind(kind, name, value);
 }
 
@@ -309,6 +315,10 @@ int32_t macro_list(tok_cursor& cur)
 int32_t cmd_local(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_LOCAL); }
 int32_t cmd_global(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_GLOBAL); }
 int32_t cmd_c_local(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_CALLER); }
+int32_t mac_local_result(tok_cursor& cur, syn_block* b, mac_result_post post, int16_t category)
+{
+    return local_line(cur, b, MAC_CMD_RESULT, post, category);
+}
 
 int32_t cmd_macro(cmd_ctx& ctx)
 {

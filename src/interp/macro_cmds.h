@@ -5,6 +5,8 @@
 #include <cstdint>
 
 struct cmd_ctx;
+struct syn_block;
+struct tok_cursor;
 
 // How local_line stores a name.
 enum : int {
@@ -12,6 +14,7 @@ enum : int {
     MAC_CMD_LOCAL = 1,
     MAC_CMD_GLOBAL = 2,
     MAC_CMD_CALLER = 7,  // c_local: a local of the caller
+    MAC_CMD_RESULT = 8,  // a saved result (mac_local_result)
 };
 
 // local, global and c_local name [= exp | : function | text]; ++name and
@@ -19,6 +22,11 @@ enum : int {
 int32_t cmd_local(cmd_ctx& ctx);
 int32_t cmd_global(cmd_ctx& ctx);
 int32_t cmd_c_local(cmd_ctx& ctx);
+// The local command of return, sreturn and ereturn: name [= exp | :
+// function | text] read from cur, the value handed to post (which drops the
+// result for "") with the category.
+using mac_result_post = int32_t (*)(const char* name, const char* text, int16_t category);
+int32_t mac_local_result(tok_cursor& cur, syn_block* b, mac_result_post post, int16_t category);
 // macro define|dir|drop|list|shift ...
 int32_t cmd_macro(cmd_ctx& ctx);
 // Prints one macro by its stored name; the Break state.

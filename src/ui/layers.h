@@ -12,6 +12,8 @@
 #include "help/install.h"
 #include "interp/cmd/install.h"
 #include "interp/dispatch.h"
+#include "matrix/cmd/install.h"
+#include "matrix/matrix.h"
 #include "unicode/unicode_install.h"
 
 inline void layers_install()
@@ -25,4 +27,6 @@ inline void layers_install()
     fileio_cmd_install();
     help_install();
     help_cmd_install();
+    matrix_install();
+    matrix_cmd_install();
 }

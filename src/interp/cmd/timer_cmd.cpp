@@ -5,7 +5,6 @@
 
 #include "core/errors.h"
 #include "core/numparse.h"
-#include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
@@ -16,20 +15,13 @@ namespace {
 
 bool in_range(int n) { return n >= 1 && n <= TIMER_COUNT; }
 
-// The r() scalar of that name, when there is one, goes away.
-void drop_r_scalar(const char* name)
-{
-    constexpr int32_t kind_r_scalar = 20;  // the store's kind of r() scalars
-    if (void* p = obj_find_plain(name, kind_r_scalar)) obj_free(p);
-}
-
 int32_t list_timer(int n)
 {
     char t_name[16], nt_name[16];
     snprintf(t_name, sizeof t_name, "t%d", n);
     snprintf(nt_name, sizeof nt_name, "nt%d", n);
-    drop_r_scalar(t_name);
-    drop_r_scalar(nt_name);
+    res_r_drop(t_name);
+    res_r_drop(nt_name);
     double total, starts;
     cmd_timer_value(n, &total, &starts);
     if (starts == 0) return 0;

@@ -1,0 +1,4 @@
+// Registers the saved-result commands with the dispatcher.
+#pragma once
+
+void matrix_cmd_install();

@@ -1,0 +1,329 @@
+#include "matrix/matrix.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "interp/expr.h"
+#include "interp/expr_eval.h"
+#include "interp/hooks.h"
+#include "interp/names.h"
+
+int32_t mat_cur_kind = OBJ_MATRIX;
+
+namespace {
+
+constexpr int32_t KIND_ROWS = 10, KIND_COLS = 11, KIND_ROWS_ELEM = 50, KIND_COLS_ELEM = 51;
+constexpr int16_t MAT_ATTR1 = 1;
+constexpr int32_t OP_EL = 139;  // el(M, i, j)
+
+struct sparse_entry {
+    double value;
+    int16_t row;
+    int16_t col;
+};
+static_assert(MAT_TRIPLET_BYTES == sizeof(double) + 2 * sizeof(int16_t));
+
+int64_t element_count(int32_t type, int32_t rows, int32_t cols)
+{
+    if (type == MAT_SYMMETRIC) return static_cast<int64_t>(cols) * (cols + 1) / 2;
+    return static_cast<int64_t>(rows) * cols;
+}
+
+// The payload size a head asks for; -1 for a head that cannot be.
+int64_t payload_bytes(int32_t type, const mat_head& head)
+{
+    if (head.rows < 0 || head.cols < 0) return -1;
+    if (type == MAT_SPARSE) {
+        if (head.nnz < 0 || static_cast<int64_t>(head.nnz) > static_cast<int64_t>(head.rows) * head.cols) return -1;
+        return MAT_HEAD_BYTES + MAT_TRIPLET_BYTES * head.nnz;
+    }
+    if (type == MAT_SYMMETRIC && head.rows != head.cols) return -1;
+    if (type != MAT_DENSE && type != MAT_SYMMETRIC) return -1;
+    return MAT_HEAD_BYTES + 8 * element_count(type, head.rows, head.cols);
+}
+
+sparse_entry triplet(const mat_handle* h, int32_t k)
+{
+    sparse_entry e;
+    const char* at = reinterpret_cast<const char*>(h->data) + static_cast<int64_t>(k) * MAT_TRIPLET_BYTES;
+    memcpy(&e.value, at, sizeof e.value);
+    memcpy(&e.row, at + 8, sizeof e.row);
+    memcpy(&e.col, at + 10, sizeof e.col);
+    return e;
+}
+
+void free_named(const char* name, int32_t kind)
+{
+    while (void* p = obj_find_plain(name, kind)) obj_free(p);
+}
+
+// ---- The evaluator's element reads ---------------------------------------------------
+
+// The element (floor(i), floor(j)) counted from 1 of the matrix in a slot
+// (its family letter and name); . outside the matrix or for no matrix.
+double slot_element(const expr_matslot& slot, double i, double j)
+{
+    if (std::isnan(i) || std::isnan(j) || i >= MV_SYS || j >= MV_SYS) return MV_SYS;
+    mat_cur_kind = mat_kind_of(slot.text[0]);
+    mat_handle h;
+    mat_lookup(slot.text + 1, &h);
+    mat_cur_kind = OBJ_MATRIX;
+    const double r = std::floor(i), c = std::floor(j);
+    if (!h.object || r < 1 || c < 1 || r > h.rows || c > h.cols) return MV_SYS;
+    return mat_get(&h, static_cast<int32_t>(r) - 1, static_cast<int32_t>(c) - 1);
+}
+
+// el(M, i, j): i on top of j.
+int32_t el_handler(expr_machine* m)
+{
+    const double i = m->num[-1], j = m->num[-2];
+    --m->mat;
+    m->num -= 1;
+    m->num[-1] = slot_element(*m->mat, i, j);
+    return 0;
+}
+
+// M[i,j]: the row index pair on top (first, last), the column pair below.
+int32_t matel_handler(expr_machine* m)
+{
+    const double i = m->num[-1], j = m->num[-3];
+    --m->mat;
+    m->num -= 3;
+    m->num[-1] = slot_element(*m->mat, i, j);
+    return 0;
+}
+
+}  // namespace
+
+// ---- Families -----------------------------------------------------------------------
+
+int32_t mat_kind_of(char letter)
+{
+    switch (letter) {
+    case 'm': return OBJ_MATRIX;
+    case 'r': return RES_K_R_MATRIX;
+    case 'e': return RES_K_E_MATRIX;
+    default: return res_ret_base() + RES_RET_MATRIX;
+    }
+}
+
+int32_t mat_rowstripe_kind(int32_t kind)
+{
+    switch (kind) {
+    case OBJ_MATRIX: return KIND_ROWS;
+    case RES_K_R_MATRIX: return RES_K_R_ROWS;
+    case RES_K_E_MATRIX: return RES_K_E_ROWS;
+    default: return res_ret_base() + RES_RET_ROWS;
+    }
+}
+
+int32_t mat_colstripe_kind(int32_t kind)
+{
+    switch (kind) {
+    case OBJ_MATRIX: return KIND_COLS;
+    case RES_K_R_MATRIX: return RES_K_R_COLS;
+    case RES_K_E_MATRIX: return RES_K_E_COLS;
+    default: return res_ret_base() + RES_RET_COLS;
+    }
+}
+
+int32_t mat_rowstripe_elem_kind(int32_t kind)
+{
+    switch (kind) {
+    case OBJ_MATRIX: return KIND_ROWS_ELEM;
+    case RES_K_R_MATRIX: return RES_K_R_ROWS_ELEM;
+    case RES_K_E_MATRIX: return RES_K_E_ROWS_ELEM;
+    default: return res_ret_base() + RES_RET_ROWS_ELEM;
+    }
+}
+
+int32_t mat_colstripe_elem_kind(int32_t kind)
+{
+    switch (kind) {
+    case OBJ_MATRIX: return KIND_COLS_ELEM;
+    case RES_K_R_MATRIX: return RES_K_R_COLS_ELEM;
+    case RES_K_E_MATRIX: return RES_K_E_COLS_ELEM;
+    default: return res_ret_base() + RES_RET_COLS_ELEM;
+    }
+}
+
+int32_t mat_scalar_kind(int32_t kind)
+{
+    switch (kind) {
+    case OBJ_MATRIX: return OBJ_SCALAR;
+    case RES_K_R_MATRIX: return RES_K_R_SCALAR;
+    case RES_K_E_MATRIX: return RES_K_E_SCALAR;
+    default: return res_ret_base() + RES_RET_SCALAR;
+    }
+}
+
+// ---- Lookup and elements ------------------------------------------------------------
+
+void mat_lookup(const char* name, mat_handle* h)
+{
+    *h = mat_handle{};
+    void* p = obj_find_plain(name, mat_cur_kind);
+    if (!p || obj_size(p) < MAT_HEAD_BYTES) return;
+    mat_head head;
+    memcpy(&head, p, sizeof head);
+    const int32_t type = obj_user_length(p);
+    const int64_t need = payload_bytes(type, head);
+    // A damaged object reads as none rather than past its end.
+    if (need < 0 || obj_size(p) < need) return;
+    h->object = p;
+    h->data = reinterpret_cast<double*>(static_cast<char*>(p) + MAT_HEAD_BYTES);
+    h->type = type;
+    h->nnz = type == MAT_SPARSE ? head.nnz : 0;
+    h->rows = head.rows;
+    h->cols = head.cols;
+}
+
+double mat_get(const mat_handle* h, int32_t i, int32_t j)
+{
+    double x;
+    if (h->type == MAT_DENSE) {
+        memcpy(&x, h->data + static_cast<int64_t>(i) * h->cols + j, sizeof x);
+        return x;
+    }
+    if (h->type == MAT_SYMMETRIC) {
+        const int64_t r = i > j ? i : j, c = i > j ? j : i;
+        memcpy(&x, h->data + r * (r + 1) / 2 + c, sizeof x);
+        return x;
+    }
+    for (int32_t k = 0; k < h->nnz; ++k) {
+        const sparse_entry e = triplet(h, k);
+        if (e.row < i) continue;
+        if (e.row > i || e.col > j) break;
+        if (e.col == j) return e.value;
+    }
+    return 0.0;
+}
+
+void mat_put(mat_handle* h, int32_t i, int32_t j, double x)
+{
+    if (h->type == MAT_DENSE) {
+        memcpy(h->data + static_cast<int64_t>(i) * h->cols + j, &x, sizeof x);
+    } else if (h->type == MAT_SYMMETRIC) {
+        const int64_t r = i > j ? i : j, c = i > j ? j : i;
+        memcpy(h->data + r * (r + 1) / 2 + c, &x, sizeof x);
+    }
+}
+
+// ---- Creation and removal ----------------------------------------------------------
+
+void* mat_create(mat_handle* h, const char* name, int32_t type, int32_t rows, int32_t cols)
+{
+    if (type == MAT_SPARSE) type = MAT_DENSE;
+    mat_lookup(name, h);
+    if (h->object && h->type == type && h->rows == rows && h->cols == cols) return h->object;
+    free_named(name, mat_cur_kind);
+    *h = mat_handle{};
+    if (rows < 0 || cols < 0 || rows > MAT_DIM_MAX || cols > MAT_DIM_MAX || (type == MAT_SYMMETRIC && rows != cols))
+        return nullptr;
+    const int64_t bytes = MAT_HEAD_BYTES + 8 * element_count(type, rows, cols);
+    void* p = obj_new_attr(name, mat_cur_kind, type, MAT_ATTR1, RES_ORDINARY, bytes);
+    if (!p) return nullptr;
+    // A new matrix starts at zero, never with what the block held before.
+    memset(p, 0, static_cast<size_t>(bytes));
+    const mat_head head{0, static_cast<int16_t>(rows), static_cast<int16_t>(cols)};
+    memcpy(p, &head, sizeof head);
+    mat_lookup(name, h);
+    return p;
+}
+
+int32_t mat_define(mat_handle* h, const char* name, int32_t type, int32_t rows, int32_t cols)
+{
+    mat_drop(name);
+    return mat_create(h, name, type, rows, cols) ? 0 : 950;
+}
+
+void mat_drop(const char* name)
+{
+    mat_drop_kind(name, OBJ_MATRIX);
+    mat_cur_kind = OBJ_MATRIX;
+}
+
+void mat_drop_kind(const char* name, int32_t kind)
+{
+    free_named(name, kind);
+    for (int32_t k : {mat_rowstripe_kind(kind), mat_colstripe_kind(kind), mat_rowstripe_elem_kind(kind),
+                      mat_colstripe_elem_kind(kind), mat_scalar_kind(kind)})
+        free_named(name, k);
+}
+
+int mat_est_exists(int32_t kind, char letter)
+{
+    if (kind != RES_K_E_MATRIX) return 0;
+    const char* name = letter == 'C' ? "Cns" : letter == 'V' ? "VCE" : letter == 'b' ? "_b" : nullptr;
+    if (!name) return 0;
+    mat_cur_kind = RES_K_EST;
+    return obj_find_plain(name, RES_K_EST) ? 1 : 0;
+}
+
+void matrix_install()
+{
+    expr_set_handler(OP_EL, el_handler);
+    expr_set_handler(OP_MATEL, matel_handler);
+    expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
+}
+
+// ---- Posting a matrix as a result ----------------------------------------------------
+
+int32_t res_matrix_post(tok_cursor* cur, char letter, int16_t category)
+{
+    const std::string name = tok_next(cur, tok_delims_std);
+    if (name.empty()) return err_rc(198);
+    if (int32_t rc = syn_check_name(name.c_str(), 1)) return rc;
+    // e(b), e(V) and e(Cns) are the estimation matrices, posted otherwise.
+    if (letter == 'e' && (name == "b" || name == "V" || (name == "Cns" && set_version >= 1100))) return err_rc(198);
+    std::string source = tok_next(cur, tok_delims_std);
+    if (source == "=") source = tok_next(cur, tok_delims_std);
+    if (source.empty()) return err_rc(198);
+    if (int32_t rc = syn_check_name(source.c_str(), 1)) return rc;
+    bool copy = false;
+    const char* w = tok_next(cur, tok_delims_std);
+    if (*w) {
+        if (strcmp(w, ",") != 0) return err_rc(198);
+        const char* opt = tok_next(cur, tok_delims_std);
+        if (!tok_abbrev_match(opt, "copy", 4) || *tok_next(cur, tok_delims_std)) return err_not_allowed(opt);
+        copy = true;
+    }
+    void* src = obj_find_plain(source.c_str(), OBJ_MATRIX);
+    if (!src) return err_matrix_not_found(source.c_str());
+
+    const int32_t kind = mat_kind_of(letter);
+    if (letter == 'e') res_e_drop(name.c_str());
+    else res_ret_drop(name.c_str());
+
+    const int32_t from[4] = {OBJ_MATRIX, KIND_ROWS, KIND_COLS, KIND_ROWS_ELEM};
+    const int32_t to[4] = {kind, mat_rowstripe_kind(kind), mat_colstripe_kind(kind), mat_rowstripe_elem_kind(kind)};
+    std::vector<std::pair<int32_t, int32_t>> parts;
+    for (int i = 0; i < 4; ++i) parts.emplace_back(from[i], to[i]);
+    parts.emplace_back(KIND_COLS_ELEM, mat_colstripe_elem_kind(kind));
+    for (const auto& [f, t] : parts) {
+        void* p = obj_find_plain(source.c_str(), f);
+        if (!p) continue;
+        if (copy) {
+            if (!obj_new_copy_attr(name.c_str(), t, obj_user_length(p), obj_attr1(p), obj_attr2(p), p, obj_size(p))) {
+                mat_drop_kind(name.c_str(), kind);
+                return 950;
+            }
+        } else {
+            obj_retype(p, t);
+            obj_rename(p, name.c_str());
+        }
+    }
+    void* result = obj_find_plain(name.c_str(), kind);
+    if (!result) return err_rc(9211);
+    obj_set_attrs(result, obj_attr1(result), category);
+    return 0;
+}
