@@ -2,6 +2,8 @@
 // answer questions about the session.
 #include "interp/macro_ext.h"
 
+#include "core/results.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -452,8 +454,9 @@ int32_t saved_list(char result_class, tok_cursor* cur, char* result)
     if (kind != "scalars" && kind != "macros" && kind != "matrices" && kind != "functions") return err_rc(198);
     if (!ext_is(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
     if (int32_t rc = ext_expect_end(cur)) return rc;
-    res_list_names(result_class, kind.c_str(), result);
-    return 0;
+    const int cls = result_class == 'r' ? RES_CLASS_R : result_class == 'e' ? RES_CLASS_E : RES_CLASS_S;
+    const int what = kind == "scalars" ? 1 : kind == "macros" ? 2 : kind == "matrices" ? 3 : 4;
+    return res_names_list(cls, what, result, macrolen);
 }
 
 // `constraint #' and `constraint dir'.
@@ -653,30 +656,6 @@ const fn_entry* find_function(const char* word)
 }  // namespace
 
 // ---- Saved-result names ------------------------------------------------------------
-
-void res_list_names(char result_class, const char* kind, char* dst)
-{
-    // The r() scalars and macros are the only saved results this build keeps.
-    constexpr int32_t r_scalar_kind = 20;
-    constexpr int32_t r_macro_kind = 21;
-    dst[0] = 0;
-    if (result_class != 'r') return;
-    int32_t obj_kind;
-    if (ext_is(kind, "scalars"))
-        obj_kind = r_scalar_kind;
-    else if (ext_is(kind, "macros"))
-        obj_kind = r_macro_kind;
-    else
-        return;
-    std::vector<std::string> names;
-    char name[EXT_NAME_BUF];
-    for (void* p = obj_next(nullptr, name, obj_kind, nullptr); p; p = obj_next(p, name, obj_kind, nullptr))
-        names.emplace_back(name);
-    std::string out;
-    for (const std::string& n : names)
-        if (!append_word(out, n.c_str())) break;
-    ext_set_text(dst, out.c_str());
-}
 
 // ---- Shared readers -------------------------------------------------------------
 

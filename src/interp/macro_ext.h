@@ -41,12 +41,6 @@ int32_t mac_ext_ovtxlen(tok_cursor* cur, char* result, int graph);
 // size bytes); "" when it cannot be had.
 char* mac_pwd_text(char* dst, int32_t size);
 
-// The names of the saved results of one class ('r', 'e' or 's') and kind
-// ("scalars", "macros", "matrices", "functions") joined by blanks into dst
-// (macrolen bytes). The seam to the saved-result store: today only r()
-// scalars and macros exist; every other class and kind is empty.
-void res_list_names(char result_class, const char* kind, char* dst);
-
 // The text functions (macro_ext_text.cpp); the cursor after the name.
 int32_t mac_ext_word(tok_cursor* cur, char* result);
 int32_t mac_ext_subinstr(tok_cursor* cur, char* result);

@@ -40,9 +40,20 @@ label data "My data"
 display "[`:data label']"
 local x : data lab
 local x : data
-* The saved results of a class and kind; the other classes are empty so far.
+* The saved results of a class and kind.
 describe, short
 display "[`:r(scalars)'] [`:r(macros)'] [`:r(matrices)'] [`:r(functions)'] [`:e(scalars)'] [`:s(macros)']"
+program define ext_e, eclass
+    ereturn scalar N = 10
+    ereturn scalar ll = -2
+    ereturn local cmd "ext_e"
+end
+program define ext_s, sclass
+    sreturn local a "x"
+end
+ext_e
+ext_s
+display "[`:e(scalars)'] [`:e(macros)'] [`:s(macros)'] [`:s(scalars)']"
 local x : r(names)
 local x : r(scalars) x
 local x : r scalars
