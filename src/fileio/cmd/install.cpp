@@ -4,6 +4,7 @@
 #include "core/hooks.h"
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
+#include "fileio/cmd/infile.h"
 #include "fileio/cmd/insheet.h"
 #include "fileio/cmd/merge.h"
 #include "fileio/cmd/postfile.h"
@@ -29,6 +30,9 @@ void fileio_cmd_install()
     // delimited text
     cmd_builtin_set("insheet", cmd_insheet);
     cmd_builtin_set("haver", cmd_haver);
+    // free-format text, dictionaries and fixed columns
+    cmd_builtin_set("infile", cmd_infile);
+    cmd_builtin_set("infix", cmd_infix);
     // postings
     cmd_builtin_set("postfile", cmd_postfile);
     cmd_builtin_set("post", cmd_post);

@@ -1,0 +1,46 @@
+// Text fields into numbers: the number reader, then the value labels.
+#include "fileio/text/text_value.h"
+
+#include <cstring>
+
+#include "core/missing.h"
+#include "core/numparse.h"
+#include "core/output.h"
+#include "data/vlabels.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+char* trimmed(char* text)
+{
+    while (is_blank(*text)) ++text;
+    size_t n = strlen(text);
+    while (n > 0 && is_blank(text[n - 1])) --n;
+    text[n] = 0;
+    return text;
+}
+
+}  // namespace
+
+int32_t io_text_to_value(char* text, double* out, io_value_target* target, int64_t obs)
+{
+    char* t = trimmed(text);
+    if (syn_str_to_num(t, out, 1) == 0) return 0;
+    const char* key = t[0] == '"' ? t + 1 : t;
+    if (target->set && vl_value_of(target->set, key, out) == 0) return 0;
+    if (target->automatic && target->lblname && target->lblname[0] && key[0]) {
+        if (const int32_t code = vl_append_next(target->lblname, key)) {
+            // The addition replaced the set: look it up again.
+            target->set = vl_find(target->lblname);
+            *out = code;
+            return 0;
+        }
+    }
+    *out = MV_SYS;
+    out_level_scope lv(OUT_TEXT);
+    out_ovtxf("{bf:'%s' cannot be read as a number", key);
+    if (obs > 0) out_ovtxf(" for %s[%lld]", target->varname, static_cast<long long>(obs));
+    out_ovtx("}\n");
+    return -1;
+}
