@@ -153,7 +153,7 @@ int32_t infile_free(cmd_ctx& ctx)
     syn_opt_onoff(b, "clear", 5, 0);
     if (has_byvar) {
         const int64_t hi = std::min<int64_t>(dm_obs_limit() - 1, 2147483619);
-        if (byvar < 1 || byvar > hi) return syn_check_obsno("byvariable()", byvar, 1, hi);
+        if (byvar < 1 || byvar > hi) return syn_check_obsno("byvariable", byvar, 1, hi);
         if (b->has_if) return err_not_allowed("if");
         o.byvariable = byvar;
     }

@@ -758,7 +758,7 @@ struct data_read {
                 ds_set_str(ds, v, o, text);
                 return 0;
             }
-            return ds_set_str_bytes(ds, v, o, STRL_TEXT, len, text);
+            return ds_set_str_bytes(ds, v, o, STRL_TEXT, int64_t{len} + 1, text);  // the length counts the NUL
         }
         if (e.width > 0 && e.letter != 's' && e.letter != 'S') len = io_dct_implied_decimals(text, len, e.dec);
         if (len == 0) {

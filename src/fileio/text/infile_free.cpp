@@ -38,7 +38,7 @@ bool ends_bare(int c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' ||
 void keep_char(io_infile_reader* r, int c)
 {
     if (c == 0) r->binary = true;
-    if (r->limit && static_cast<int32_t>(r->field.size()) >= r->limit) {
+    if (r->limit && static_cast<int32_t>(r->field.size()) >= r->limit + (r->quoted ? 0 : r->bare_extra)) {
         r->cut = true;
         return;
     }
@@ -154,8 +154,10 @@ struct free_read {
         if (r.cut) note_cut(r.limit);
         const uint32_t var = static_cast<uint32_t>(v);
         if (is_str[e]) {
-            const int type = r.binary ? STRL_BINARY : STRL_TEXT;
-            return ds_set_str_bytes(ds, var, o, type, static_cast<int64_t>(r.field.size()), r.field.c_str());
+            // A text's length counts its terminating NUL.
+            const int64_t len = static_cast<int64_t>(r.field.size());
+            if (r.binary) return ds_set_str_bytes(ds, var, o, STRL_BINARY, len, r.field.data());
+            return ds_set_str_bytes(ds, var, o, STRL_TEXT, len + 1, r.field.c_str());
         }
         size_t n = std::min(r.field.size(), NUM_TEXT_MAX);
         if (n == 0) {
@@ -250,6 +252,8 @@ int32_t io_infile_read(const char* path, const io_infile_opts& opts)
     auto fr = std::make_unique<free_read>(opts);
     if (int32_t rc = fr->r.src.open(path)) return rc;
     fr->r.limit = opts.old_version ? OLD_LIMIT : opts.pipe ? PIPE_LIMIT : 0;
+    // Read in one pass, an unquoted field keeps one character more.
+    fr->r.bare_extra = opts.pipe ? 1 : 0;
     uint32_t n = 0;
     const int32_t rc = opts.byvariable > 0 ? fr->by_var(&n) : fr->by_obs(&n);
     fr->r.src.close();

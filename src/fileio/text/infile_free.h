@@ -19,7 +19,8 @@
 struct io_infile_reader {
     io_byte_source src;
     bool comma_mode = false;
-    int32_t limit = 0;       // characters a field keeps (0: all)
+    int32_t limit = 0;       // characters a quoted field keeps (0: all)
+    int32_t bare_extra = 0;  // more characters an unquoted field keeps
     std::string field;       // the field just read (its buffer is reused)
     bool quoted = false;
     bool binary = false;     // the field holds a NUL byte
