@@ -60,8 +60,9 @@ list
 label list sexlbl
 describe sex
 * without automatic, texts of an existing set are read; others are missing
+drop _all
 label define known 1 male
-infile sex:known age using infile/sex.raw, clear
+infile sex:known age using infile/sex.raw
 list
 * byvariable: # values of each variable in turn; a ; alone ends a variable's values
 infile a b using infile/byvar.raw, byvariable(3) clear
@@ -71,6 +72,7 @@ list
 infile a b using infile/byvar.raw in 2/3, by(3) clear
 list
 * refusals; the data in memory stay as they were
+label define kept 1 one
 infile a b c using infile/commas.raw
 infile a b using infile/byvar.raw, byvariable(0) clear
 infile a b using infile/byvar.raw if a, byvariable(3) clear
@@ -81,6 +83,7 @@ infile a a using infile/commas.raw, clear
 infile a b, clear
 describe, short
 list
+label list kept
 * without clear a failed read leaves the dataset empty
 drop _all
 infile a b using infile/nosuch.raw
