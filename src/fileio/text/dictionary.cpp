@@ -719,7 +719,9 @@ struct data_read {
         bool quoted = false;
         if (e.width > 0) {
             if (at < size) {
-                len = static_cast<int32_t>(std::min<int64_t>(e.width, size - at));
+                // A field keeps at most what the field buffer holds, however
+                // wide its columns.
+                len = static_cast<int32_t>(std::min<int64_t>({e.width, size - at, IO_DCT_FIELD_MAX}));
                 memcpy(f, rec.data() + at, static_cast<size_t>(len));
             }
             *pos = at + e.width;

@@ -28,6 +28,12 @@ list
 * a width over 2045 makes a strL
 infix str big 1-3000 using infile/six_cols.raw, clear
 describe big
+* a field keeps at most 100000 characters, however wide its columns
+shell rm -f infix_wide.raw
+shell printf '%0200000d\n' 7 > infix_wide.raw
+infix a 1-200000 str b 1-150000 using infix_wide.raw, clear
+display strlen(b) " " a
+shell rm -f infix_wide.raw
 * an infix dictionary names its data file or has them after its closing brace
 infix using infile/inline.dct, clear
 list
