@@ -672,7 +672,6 @@ struct data_read {
             io_value_target& t = targets[k];
             t.lblname = ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
             t.varname = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
-            t.set = vl_find(t.lblname);
             t.automatic = d.automatic;
         }
     }

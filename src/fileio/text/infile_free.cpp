@@ -121,7 +121,6 @@ struct free_read {
             io_value_target& t = targets[e];
             t.lblname = ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
             t.varname = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
-            t.set = vl_find(t.lblname);
             t.automatic = o.automatic;
         }
         numtext.resize(NUM_TEXT_MAX + 1);

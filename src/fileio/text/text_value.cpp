@@ -28,11 +28,13 @@ int32_t io_text_to_value(char* text, double* out, io_value_target* target, int64
     char* t = trimmed(text);
     if (syn_str_to_num(t, out, 1) == 0) return 0;
     const char* key = t[0] == '"' ? t + 1 : t;
-    if (target->set && vl_value_of(target->set, key, out) == 0) return 0;
-    if (target->automatic && target->lblname && target->lblname[0] && key[0]) {
+    // The set is found by its name each time: an addition replaces it, and
+    // several variables may share it.
+    const bool named = target->lblname && target->lblname[0];
+    const vl_set* set = named ? vl_find(target->lblname) : nullptr;
+    if (set && vl_value_of(set, key, out) == 0) return 0;
+    if (target->automatic && named && key[0]) {
         if (const int32_t code = vl_append_next(target->lblname, key)) {
-            // The addition replaced the set: look it up again.
-            target->set = vl_find(target->lblname);
             *out = code;
             return 0;
         }

@@ -5,10 +5,7 @@
 #pragma once
 #include <cstdint>
 
-struct vl_set;
-
 struct io_value_target {
-    vl_set* set = nullptr;        // the variable's value-label set (null: none); follows additions
     const char* lblname = "";     // the variable's value-label name ("" none)
     const char* varname = "";     // for the note
     bool automatic = false;       // unknown texts get new codes

@@ -59,6 +59,10 @@ infile sex:sexlbl age using infile/sex.raw, automatic clear
 list
 label list sexlbl
 describe sex
+* variables may share a set that automatic extends
+infile a:shared b:shared using infile/pair.raw, automatic clear
+list
+label list shared
 * without automatic, texts of an existing set are read; others are missing
 drop _all
 label define known 1 male
