@@ -103,14 +103,14 @@ int io_dct_source::next_record(bool tabs)
 
 namespace {
 
-struct token {
+struct dct_token {
     std::string text;
     bool quoted = false;
     bool end = false;  // no more tokens
 };
 
-bool is_delim(char c) { return strchr("{}():/-,", c) != nullptr; }
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool dct_is_delim(char c) { return strchr("{}():/-,", c) != nullptr; }
+bool dct_is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Tokens of a dictionary, line by line; lines come from fetch (false at the
 // end) and are echoed when asked.
@@ -119,7 +119,7 @@ public:
     explicit lexer(std::function<int(std::string*)> fetch, bool echo) : fetch_(std::move(fetch)), echo_(echo) {}
 
     // 0 with the next token (end set at the end of the input), or -611.
-    int next(token* t)
+    int next(dct_token* t)
     {
         if (pending_) {
             *t = saved_;
@@ -127,17 +127,17 @@ public:
             return 0;
         }
         for (;;) {
-            while (at_ < line_.size() && is_blank(line_[at_])) ++at_;
+            while (at_ < line_.size() && dct_is_blank(line_[at_])) ++at_;
             if (at_ < line_.size()) break;
             const int rc = load();
             if (rc < 0) return rc;
             if (rc == 0) {
-                *t = token{};
+                *t = dct_token{};
                 t->end = true;
                 return 0;
             }
         }
-        *t = token{};
+        *t = dct_token{};
         const char c = line_[at_];
         if (c == '*') {
             // A comment to the end of the line.
@@ -152,43 +152,43 @@ public:
             at_ = close == std::string::npos ? stop : close + 1;
             return 0;
         }
-        if (is_delim(c)) {
+        if (dct_is_delim(c)) {
             t->text.assign(1, c);
             ++at_;
             return 0;
         }
         size_t e = at_ + 1;
         if (c == '%') {
-            while (e < line_.size() && !is_blank(line_[e]) && line_[e] != '}') ++e;
+            while (e < line_.size() && !dct_is_blank(line_[e]) && line_[e] != '}') ++e;
         } else {
-            while (e < line_.size() && !is_blank(line_[e]) && !is_delim(line_[e])) ++e;
+            while (e < line_.size() && !dct_is_blank(line_[e]) && !dct_is_delim(line_[e])) ++e;
         }
         t->text = line_.substr(at_, e - at_);
         at_ = e;
         return 0;
     }
-    void unget(const token& t)
+    void unget(const dct_token& t)
     {
         saved_ = t;
         pending_ = true;
     }
     // A free word (a file name): up to the next blank, or a quoted text.
-    int word(token* t)
+    int word(dct_token* t)
     {
         for (;;) {
-            while (at_ < line_.size() && is_blank(line_[at_])) ++at_;
+            while (at_ < line_.size() && dct_is_blank(line_[at_])) ++at_;
             if (at_ < line_.size()) break;
             const int rc = load();
             if (rc <= 0) {
-                *t = token{};
+                *t = dct_token{};
                 t->end = true;
                 return rc;
             }
         }
         if (line_[at_] == '"') return next(t);
         size_t e = at_;
-        while (e < line_.size() && !is_blank(line_[e]) && line_[e] != '{') ++e;
-        *t = token{};
+        while (e < line_.size() && !dct_is_blank(line_[e]) && line_[e] != '{') ++e;
+        *t = dct_token{};
         t->text = line_.substr(at_, e - at_);
         at_ = e;
         return 0;
@@ -215,11 +215,11 @@ private:
     bool echo_;
     std::string line_;
     size_t at_ = 0;
-    token saved_;
+    dct_token saved_;
     bool pending_ = false;
 };
 
-int32_t fail(int32_t rc) { return err_rc(rc); }
+int32_t dct_fail(int32_t rc) { return err_rc(rc); }
 
 int32_t not_allowed(const std::string& what)
 {
@@ -230,8 +230,8 @@ int32_t not_allowed(const std::string& what)
     return err_rc(614);
 }
 
-// A whole number token within lo..hi: 0, 1 when it is no number, 2 out of range.
-int number_of(const token& t, int64_t lo, int64_t hi, int32_t* out)
+// A whole number dct_token within lo..hi: 0, 1 when it is no number, 2 out of range.
+int number_of(const dct_token& t, int64_t lo, int64_t hi, int32_t* out)
 {
     if (t.quoted || t.text.empty() || t.text.size() > 12) return 1;
     for (char c : t.text)
@@ -242,13 +242,13 @@ int number_of(const token& t, int64_t lo, int64_t hi, int32_t* out)
     return 0;
 }
 
-bool is_number(const token& t)
+bool is_number(const dct_token& t)
 {
     int32_t x;
     return number_of(t, 0, INT64_MAX, &x) != 1;
 }
 
-bool is_word(const token& t, const char* w) { return !t.quoted && !t.end && t.text == w; }
+bool is_word(const dct_token& t, const char* w) { return !t.quoted && !t.end && t.text == w; }
 
 // "%[w][.d]letter" into the entry. 0 or 120 after its message.
 int32_t read_format(const std::string& f, io_dct_entry* e)
@@ -266,14 +266,14 @@ int32_t read_format(const std::string& f, io_dct_entry* e)
     if (i < f.size() && f[i] == '.') {
         ++i;
         has_d = digits(&d);
-        if (!has_d) return fail(120);
+        if (!has_d) return dct_fail(120);
     }
-    if (i + 1 != f.size()) return fail(120);
+    if (i + 1 != f.size()) return dct_fail(120);
     char letter = f[i];
     if (letter == 'e' || letter == 'g') letter = 'f';
-    if (letter != 'f' && letter != 's' && letter != 'S') return fail(120);
-    if (has_w && (w < 1 || w > (letter == 'f' ? 30 : IO_DCT_FIELD_MAX))) return fail(120);
-    if (has_d && (letter != 'f' || !has_w || d > w - 1)) return fail(120);
+    if (letter != 'f' && letter != 's' && letter != 'S') return dct_fail(120);
+    if (has_w && (w < 1 || w > (letter == 'f' ? 30 : IO_DCT_FIELD_MAX))) return dct_fail(120);
+    if (has_d && (letter != 'f' || !has_w || d > w - 1)) return dct_fail(120);
     e->letter = letter;
     e->width = static_cast<int32_t>(w);
     e->dec = static_cast<int32_t>(d);
@@ -291,7 +291,7 @@ struct parse_state {
 
     int32_t add(io_dct_entry e)
     {
-        if (static_cast<int32_t>(d->entries.size()) >= env.max_entries) return fail(907);
+        if (static_cast<int32_t>(d->entries.size()) >= env.max_entries) return dct_fail(907);
         maxline = std::max(maxline, e.line);
         d->entries.push_back(std::move(e));
         return 0;
@@ -309,20 +309,20 @@ struct parse_state {
 // An optional "(#)" after a directive; 1 when left out. 0 or the code.
 int32_t directive_arg(parse_state* p, int64_t hi, int32_t* out)
 {
-    token t;
-    if (int rc = p->lx.next(&t)) return fail(-rc);
+    dct_token t;
+    if (int rc = p->lx.next(&t)) return dct_fail(-rc);
     if (!is_word(t, "(")) {
         p->lx.unget(t);
         *out = 1;
         return 0;
     }
-    if (int rc = p->lx.next(&t)) return fail(-rc);
+    if (int rc = p->lx.next(&t)) return dct_fail(-rc);
     const std::string shown = t.text;
     const int r = number_of(t, 1, hi, out);
-    if (r == 1) return fail(614);
+    if (r == 1) return dct_fail(614);
     if (r == 2) return not_allowed(shown);
-    if (int rc = p->lx.next(&t)) return fail(-rc);
-    if (!is_word(t, ")")) return fail(614);
+    if (int rc = p->lx.next(&t)) return dct_fail(-rc);
+    if (!is_word(t, ")")) return dct_fail(614);
     return 0;
 }
 
@@ -339,9 +339,9 @@ int32_t infile_entries(parse_state* p)
 {
     int32_t col = -1, skip = 0;
     for (;;) {
-        token t;
-        if (int rc = p->lx.next(&t)) return fail(-rc);
-        if (t.end) return fail(612);
+        dct_token t;
+        if (int rc = p->lx.next(&t)) return dct_fail(-rc);
+        if (t.end) return dct_fail(612);
         if (is_word(t, "}")) return 0;
         if (!t.quoted && is_directive(t.text)) {
             int32_t n = 0;
@@ -386,29 +386,29 @@ int32_t infile_entries(parse_state* p)
         io_dct_entry e;
         e.type = t.quoted ? 0 : p->env.stype(t.text.c_str());
         if (e.type) {
-            if (int rc = p->lx.next(&t)) return fail(-rc);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
         } else {
             e.type = p->env.default_type;
         }
-        if (t.end || t.quoted || t.text.empty() || is_delim(t.text[0]) || t.text[0] == '%') return fail(614);
+        if (t.end || t.quoted || t.text.empty() || dct_is_delim(t.text[0]) || t.text[0] == '%') return dct_fail(614);
         if (t.text.size() > 128 || t.text == "_all") return not_allowed(t.text);
         e.name = t.text;
         const bool str = !ds_is_numeric(e.type);
         e.letter = str ? 's' : 'f';
-        if (int rc = p->lx.next(&t)) return fail(-rc);
+        if (int rc = p->lx.next(&t)) return dct_fail(-rc);
         if (is_word(t, ":")) {
-            if (int rc = p->lx.next(&t)) return fail(-rc);
-            if (t.end || t.quoted || t.text.empty() || is_delim(t.text[0])) return fail(614);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
+            if (t.end || t.quoted || t.text.empty() || dct_is_delim(t.text[0])) return dct_fail(614);
             if (str) {
                 err_rc(181);
-                return fail(614);
+                return dct_fail(614);
             }
             e.lblname = t.text;
-            if (int rc = p->lx.next(&t)) return fail(-rc);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
         }
         if (!t.quoted && !t.end && !t.text.empty() && t.text[0] == '%') {
             if (int32_t rc = read_format(t.text, &e)) return rc;
-            if (int rc = p->lx.next(&t)) return fail(-rc);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
         }
         if (t.quoted) {
             e.label = t.text;
@@ -425,7 +425,7 @@ int32_t infile_entries(parse_state* p)
 }
 
 // A name ending in digits: the part before them and their number.
-bool split_numbered(const std::string& name, std::string* prefix, long* number)
+bool dct_split_numbered(const std::string& name, std::string* prefix, long* number)
 {
     size_t i = name.size();
     while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
@@ -450,17 +450,17 @@ uint16_t group_type(uint16_t declared, int32_t w, bool old_version)
 int32_t infix_elements(parse_state* p, bool in_file)
 {
     for (;;) {
-        token t;
-        if (int rc = p->lx.next(&t)) return fail(-rc);
-        if (t.end) return in_file ? fail(612) : 0;
+        dct_token t;
+        if (int rc = p->lx.next(&t)) return dct_fail(-rc);
+        if (t.end) return in_file ? dct_fail(612) : 0;
         if (in_file && is_word(t, "}")) return 0;
         if (is_word(t, "/")) {
             if (int32_t rc = p->go_line(int64_t{p->line} + 1)) return rc;
             continue;
         }
         if (is_number(t)) {
-            token u;
-            if (int rc = p->lx.next(&u)) return fail(-rc);
+            dct_token u;
+            if (int rc = p->lx.next(&u)) return dct_fail(-rc);
             int32_t n = 0;
             const int r = number_of(t, 1, IO_DCT_LINES_MAX, &n);
             if (is_word(u, ":")) {
@@ -476,7 +476,7 @@ int32_t infix_elements(parse_state* p, bool in_file)
                 p->d->firstline = n;
                 p->have_first = true;
             } else {
-                return fail(614);
+                return dct_fail(614);
             }
             continue;
         }
@@ -488,53 +488,53 @@ int32_t infix_elements(parse_state* p, bool in_file)
             declared = p->env.stype(t.text.c_str());
         }
         if (declared) {
-            if (int rc = p->lx.next(&t)) return fail(-rc);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
         } else {
             declared = p->env.default_type;
         }
         std::vector<std::string> names;
-        while (!t.end && !t.quoted && !t.text.empty() && !is_delim(t.text[0]) && !is_number(t)) {
+        while (!t.end && !t.quoted && !t.text.empty() && !dct_is_delim(t.text[0]) && !is_number(t)) {
             if (t.text.size() > 128 || t.text == "_all") return not_allowed(t.text);
             names.push_back(t.text);
-            if (int rc = p->lx.next(&t)) return fail(-rc);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
             if (is_word(t, "-")) {
-                token end;
-                if (int rc = p->lx.next(&end)) return fail(-rc);
+                dct_token end;
+                if (int rc = p->lx.next(&end)) return dct_fail(-rc);
                 std::string p1, p2;
                 long n1, n2;
                 if (is_number(end)) {
                     // "name 1-" cannot be: a range of names needs names.
-                    return fail(614);
+                    return dct_fail(614);
                 }
-                if (!split_numbered(names.back(), &p1, &n1) || !split_numbered(end.text, &p2, &n2) || p1 != p2 ||
+                if (!dct_split_numbered(names.back(), &p1, &n1) || !dct_split_numbered(end.text, &p2, &n2) || p1 != p2 ||
                     n2 <= n1 || n2 - n1 > p->env.max_entries)
-                    return fail(614);
+                    return dct_fail(614);
                 for (long k = n1 + 1; k <= n2; ++k) names.push_back(p1 + std::to_string(k));
-                if (int rc = p->lx.next(&t)) return fail(-rc);
+                if (int rc = p->lx.next(&t)) return dct_fail(-rc);
             }
         }
-        if (names.empty()) return fail(614);
+        if (names.empty()) return dct_fail(614);
         int32_t first = 0, last = 0, line = p->line;
-        if (number_of(t, 1, IO_DCT_RECORD_MAX, &first)) return fail(614);
-        token u;
-        if (int rc = p->lx.next(&u)) return fail(-rc);
+        if (number_of(t, 1, IO_DCT_RECORD_MAX, &first)) return dct_fail(614);
+        dct_token u;
+        if (int rc = p->lx.next(&u)) return dct_fail(-rc);
         if (is_word(u, ":")) {
             line = first;
             if (line > IO_DCT_LINES_MAX || (p->have_lines && line > p->d->lines)) return not_allowed(t.text);
-            if (int rc = p->lx.next(&t)) return fail(-rc);
-            if (number_of(t, 1, IO_DCT_RECORD_MAX, &first)) return fail(614);
-            if (int rc = p->lx.next(&u)) return fail(-rc);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
+            if (number_of(t, 1, IO_DCT_RECORD_MAX, &first)) return dct_fail(614);
+            if (int rc = p->lx.next(&u)) return dct_fail(-rc);
         }
         last = first;
         if (is_word(u, "-")) {
-            if (int rc = p->lx.next(&t)) return fail(-rc);
-            if (number_of(t, first, IO_DCT_RECORD_MAX, &last)) return fail(614);
+            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
+            if (number_of(t, first, IO_DCT_RECORD_MAX, &last)) return dct_fail(614);
         } else {
             p->lx.unget(u);
         }
         const int32_t span = last - first + 1;
         const int32_t count = static_cast<int32_t>(names.size());
-        if (span % count != 0) return fail(614);
+        if (span % count != 0) return dct_fail(614);
         const int32_t w = span / count;
         const uint16_t type = group_type(declared, w, p->env.old_version);
         for (int32_t k = 0; k < count; ++k) {
@@ -566,25 +566,25 @@ int32_t io_dct_parse_file(io_dct_source* s, bool infix, const io_dct_env& env, i
         },
         true);
     parse_state p{lx, env, d};
-    token t;
-    if (int rc = lx.next(&t)) return fail(-rc);
-    if (t.end) return fail(any_line ? 613 : 612);
+    dct_token t;
+    if (int rc = lx.next(&t)) return dct_fail(-rc);
+    if (t.end) return dct_fail(any_line ? 613 : 612);
     if (infix) {
-        if (!is_word(t, "infix")) return fail(613);
-        if (int rc = lx.next(&t)) return fail(-rc);
+        if (!is_word(t, "infix")) return dct_fail(613);
+        if (int rc = lx.next(&t)) return dct_fail(-rc);
     } else if (is_word(t, "infile")) {
-        if (int rc = lx.next(&t)) return fail(-rc);
+        if (int rc = lx.next(&t)) return dct_fail(-rc);
     }
-    if (!is_word(t, "dictionary")) return fail(613);
-    if (int rc = lx.next(&t)) return fail(-rc);
+    if (!is_word(t, "dictionary")) return dct_fail(613);
+    if (int rc = lx.next(&t)) return dct_fail(-rc);
     if (is_word(t, "using")) {
-        if (int rc = lx.word(&t)) return fail(-rc);
-        if (t.end || t.text.empty()) return fail(612);
+        if (int rc = lx.word(&t)) return dct_fail(-rc);
+        if (t.end || t.text.empty()) return dct_fail(612);
         d->datafile = t.text;
         d->names_data = true;
-        if (int rc = lx.next(&t)) return fail(-rc);
+        if (int rc = lx.next(&t)) return dct_fail(-rc);
     }
-    if (!is_word(t, "{")) return fail(614);
+    if (!is_word(t, "{")) return dct_fail(614);
     return infix ? infix_elements(&p, true) : infile_entries(&p);
 }
 

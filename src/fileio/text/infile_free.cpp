@@ -22,7 +22,7 @@ constexpr int32_t OLD_LIMIT = 244;
 constexpr size_t NUM_TEXT_MAX = 32000;
 
 // The next byte with line ends made one: CR LF and a lone CR read as LF.
-int next_char(io_byte_source* s)
+int free_next_char(io_byte_source* s)
 {
     int c = s->get();
     if (c == '\r') {
@@ -52,8 +52,8 @@ int io_infile_field(io_infile_reader* r)
     io_byte_source* s = &r->src;
     r->field.clear();
     r->quoted = r->binary = r->cut = false;
-    int c = next_char(s);
-    while (c == ' ' || c == '\t' || (c == '\n' && !r->comma_mode)) c = next_char(s);
+    int c = free_next_char(s);
+    while (c == ' ' || c == '\t' || (c == '\n' && !r->comma_mode)) c = free_next_char(s);
     if (c < 0) return -1;
     if (c == ',') {
         r->comma_mode = true;
@@ -63,7 +63,7 @@ int io_infile_field(io_infile_reader* r)
     if (c == '"' || c == '\'') {
         const int q = c;
         r->quoted = true;
-        for (c = next_char(s); c >= 0 && c != q && c != '\n'; c = next_char(s)) keep_char(r, c);
+        for (c = free_next_char(s); c >= 0 && c != q && c != '\n'; c = free_next_char(s)) keep_char(r, c);
         if (c == '\n') s->unget(c);
     } else {
         // The fast path: the run of plain bytes still in the buffer.
@@ -81,7 +81,7 @@ int io_infile_field(io_infile_reader* r)
                         for (int32_t k = 0; k < i; ++k) keep_char(r, p[k]);
                     s->skip(i);
                 }
-                c = next_char(s);
+                c = free_next_char(s);
                 continue;
             }
             break;
@@ -90,8 +90,8 @@ int io_infile_field(io_infile_reader* r)
     }
     // After the field: blanks and tabs, then one separating comma, or in
     // comma mode one line end.
-    c = next_char(s);
-    while (c == ' ' || c == '\t') c = next_char(s);
+    c = free_next_char(s);
+    while (c == ' ' || c == '\t') c = free_next_char(s);
     if (c == ',')
         r->comma_mode = true;
     else if (!(c == '\n' && r->comma_mode))

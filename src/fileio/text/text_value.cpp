@@ -10,13 +10,13 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool tv_is_blank(char c) { return c == ' ' || c == '\t'; }
 
 char* trimmed(char* text)
 {
-    while (is_blank(*text)) ++text;
+    while (tv_is_blank(*text)) ++text;
     size_t n = strlen(text);
-    while (n > 0 && is_blank(text[n - 1])) --n;
+    while (n > 0 && tv_is_blank(text[n - 1])) --n;
     text[n] = 0;
     return text;
 }
