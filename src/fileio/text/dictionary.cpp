@@ -230,7 +230,7 @@ int32_t not_allowed(const std::string& what)
     return err_rc(614);
 }
 
-// A whole number dct_token within lo..hi: 0, 1 when it is no number, 2 out of range.
+// A whole number token within lo..hi: 0, 1 when it is no number, 2 out of range.
 int number_of(const dct_token& t, int64_t lo, int64_t hi, int32_t* out)
 {
     if (t.quoted || t.text.empty() || t.text.size() > 12) return 1;
