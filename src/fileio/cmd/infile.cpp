@@ -71,7 +71,7 @@ io_dct_read_opts read_opts(const syn_block* b)
 }
 
 // Opens a data file given by name (".raw" added) into src. 0 or the code.
-int32_t open_data(const char* given, io_dct_source* src)
+int32_t open_data(const char* given, io_dct_reader* src)
 {
     char path[PATH_MAX_ORVEL];
     fio_path_with_ext(given, "raw", 0, path);
@@ -79,7 +79,7 @@ int32_t open_data(const char* given, io_dct_source* src)
 }
 
 // After the dictionary: the rest of the line, the data file, the data.
-int32_t read_with_dictionary(cmd_ctx& ctx, io_dct* d, io_dct_source* dict_src, bool infile, bool using_required)
+int32_t read_with_dictionary(cmd_ctx& ctx, io_dct* d, io_dct_reader* dict_src, bool infile, bool using_required)
 {
     if (int32_t rc = io_dct_make_vars(d, syn_newvar)) return rc;
     if (int32_t rc = parse_rest(ctx, using_required)) return rc;
@@ -93,8 +93,8 @@ int32_t read_with_dictionary(cmd_ctx& ctx, io_dct* d, io_dct_source* dict_src, b
     syn_opt_onoff(b, "clear", 5, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
-    auto other = std::make_unique<io_dct_source>();
-    io_dct_source* src = dict_src;
+    auto other = std::make_unique<io_dct_reader>();
+    io_dct_reader* src = dict_src;
     if (has_using_opt) {
         if (int32_t rc = open_data(data, other.get())) return rc;
         src = other.get();
@@ -112,7 +112,7 @@ int32_t read_with_dictionary(cmd_ctx& ctx, io_dct* d, io_dct_source* dict_src, b
 }
 
 // A dictionary file: the word after "using", ".dct" added, read and echoed.
-int32_t read_dictionary_file(cmd_ctx& ctx, bool infix, io_dct* d, io_dct_source* src)
+int32_t read_dictionary_file(cmd_ctx& ctx, bool infix, io_dct* d, io_dct_reader* src)
 {
     char given[SYN_USING_MAX];
     if (tok_get_word(&ctx.cur, given) != 0 || !given[0]) return err_rc(198);
@@ -120,14 +120,14 @@ int32_t read_dictionary_file(cmd_ctx& ctx, bool infix, io_dct* d, io_dct_source*
     fio_path_with_ext(given, "dct", 0, path);
     if (int32_t rc = src->src.open(path)) return rc;
     const io_dct_env env = dct_env();
-    if (int32_t rc = io_dct_parse_file(src, infix, env, d)) return rc;
+    if (int32_t rc = io_dct_read(src, infix, env, d)) return rc;
     return io_dct_finish(d);
 }
 
 int32_t infile_dictionary(cmd_ctx& ctx)
 {
     auto d = std::make_unique<io_dct>();
-    auto src = std::make_unique<io_dct_source>();
+    auto src = std::make_unique<io_dct_reader>();
     if (int32_t rc = read_dictionary_file(ctx, false, d.get(), src.get())) return rc;
     return read_with_dictionary(ctx, d.get(), src.get(), true, false);
 }
@@ -190,7 +190,7 @@ int32_t infix_read(cmd_ctx& ctx)
     tok_save_full(&ctx.cur, &peek);
     if (std::string(tok_next(&peek, tok_delims_std)) == "using") {
         tok_next(&ctx.cur, tok_delims_std);
-        auto src = std::make_unique<io_dct_source>();
+        auto src = std::make_unique<io_dct_reader>();
         if (int32_t rc = read_dictionary_file(ctx, true, d.get(), src.get())) return rc;
         return read_with_dictionary(ctx, d.get(), src.get(), false, false);
     }

@@ -44,7 +44,7 @@ constexpr uint16_t STR_FROM_COLUMNS = 0xFFFF;  // infix's "str": the width comes
 
 // ---- Records ------------------------------------------------------------------------
 
-int io_dct_source::next_record(bool tabs)
+int io_dct_reader::next_record(bool tabs)
 {
     rec.clear();
     const int eol = ebcdic ? 0x25 : '\n';
@@ -552,7 +552,7 @@ int32_t infix_elements(parse_state* p, bool in_file)
 
 }  // namespace
 
-int32_t io_dct_parse_file(io_dct_source* s, bool infix, const io_dct_env& env, io_dct* d)
+int32_t io_dct_read(io_dct_reader* s, bool infix, const io_dct_env& env, io_dct* d)
 {
     bool any_line = false;
     lexer lx(
@@ -656,7 +656,7 @@ namespace {
 
 struct data_read {
     const io_dct& d;
-    io_dct_source* s;
+    io_dct_reader* s;
     const io_dct_read_opts& opts;
     dsadf* ds = ds_current;
     std::vector<io_value_target> targets;
@@ -664,7 +664,7 @@ struct data_read {
     uint32_t cap = 0;
     uint32_t n = 0;
 
-    data_read(const io_dct& dd, io_dct_source* src, const io_dct_read_opts& o) : d(dd), s(src), opts(o)
+    data_read(const io_dct& dd, io_dct_reader* src, const io_dct_read_opts& o) : d(dd), s(src), opts(o)
     {
         targets.resize(d.entries.size());
         for (size_t k = 0; k < d.entries.size(); ++k) {
@@ -829,7 +829,7 @@ struct data_read {
 
 }  // namespace
 
-int32_t io_dct_read_data(const io_dct& d, io_dct_source* s, const io_dct_read_opts& opts)
+int32_t io_dct_read_data(const io_dct& d, io_dct_reader* s, const io_dct_read_opts& opts)
 {
     s->ebcdic = d.ebcdic;
     s->lrecl = d.lrecl;

@@ -51,9 +51,9 @@ struct io_dct_env {
     bool old_version = false;   // versions before 13: strings at most 244 wide
 };
 
-// The record and token reader over a byte source (a dictionary file and
+// The record reader over a byte source (a dictionary file and
 // the data that may follow it, or a data file).
-struct io_dct_source {
+struct io_dct_reader {
     io_byte_source src;
     bool ebcdic = false;
     int32_t lrecl = 0;
@@ -66,7 +66,7 @@ struct io_dct_source {
 // Reads an infile dictionary (infix false) or an infix dictionary from the
 // source, echoing its lines, into d. 0, or the code after its message (612,
 // 613, 614, 907, 120, 181, 611).
-int32_t io_dct_parse_file(io_dct_source* s, bool infix, const io_dct_env& env, io_dct* d);
+int32_t io_dct_read(io_dct_reader* s, bool infix, const io_dct_env& env, io_dct* d);
 // An infix specification given as text (the command line). 0 or the code
 // after its message.
 int32_t io_dct_parse_infix_text(const char* text, const io_dct_env& env, io_dct* d);
@@ -87,7 +87,7 @@ struct io_dct_read_opts {
 // Reads the data records of the source into the variables. Prints the
 // count of observations read. 0, 1 after Break, or the code after its
 // message (611, the store's code).
-int32_t io_dct_read_data(const io_dct& d, io_dct_source* s, const io_dct_read_opts& opts);
+int32_t io_dct_read_data(const io_dct& d, io_dct_reader* s, const io_dct_read_opts& opts);
 
 // The text of a numeric field with a width: blanks removed and, with d
 // implied decimals and no "DEde." in it, a decimal point before its last d

@@ -188,7 +188,7 @@ struct free_read {
     bool kept(uint32_t o) { return !opts.keep || opts.keep(opts.user, o); }
 
     // By observation: *n receives the observations kept. 0, 1, or a code.
-    int32_t by_obs(uint32_t* n)
+    int32_t io_infile_free(uint32_t* n)
     {
         const size_t K = opts.vars.size();
         for (int64_t b = 1;; ++b) {
@@ -217,7 +217,7 @@ struct free_read {
     }
 
     // By variable: *n receives the observations of the longest variable.
-    int32_t by_var(uint32_t* n)
+    int32_t io_infile_byvar(uint32_t* n)
     {
         const int64_t count = opts.byvariable;
         if (int32_t rc = ds_add_obs(ds, count, 1)) return rc;
@@ -244,17 +244,9 @@ struct free_read {
     }
 };
 
-}  // namespace
-
-int32_t io_infile_read(const char* path, const io_infile_opts& opts)
+// Closes the file, keeps the n observations read and prints their count.
+int32_t io_infile_finish(free_read* fr, int32_t rc, uint32_t n)
 {
-    auto fr = std::make_unique<free_read>(opts);
-    if (int32_t rc = fr->r.src.open(path)) return rc;
-    fr->r.limit = opts.old_version ? OLD_LIMIT : opts.pipe ? PIPE_LIMIT : 0;
-    // Read in one pass, an unquoted field keeps one character more.
-    fr->r.bare_extra = opts.pipe ? 1 : 0;
-    uint32_t n = 0;
-    const int32_t rc = opts.byvariable > 0 ? fr->by_var(&n) : fr->by_obs(&n);
     fr->r.src.close();
     if (ds_N > n) ds_trunc_obs(fr->ds, n);
     if (rc) return rc;
@@ -270,4 +262,18 @@ int32_t io_infile_read(const char* path, const io_infile_opts& opts)
     dm_out_count(n);
     out_textf(" observation%s read)\n", n == 1 ? "" : "s");
     return 0;
+}
+
+}  // namespace
+
+int32_t io_infile_read(const char* path, const io_infile_opts& opts)
+{
+    auto fr = std::make_unique<free_read>(opts);
+    if (int32_t rc = fr->r.src.open(path)) return rc;
+    fr->r.limit = opts.old_version ? OLD_LIMIT : opts.pipe ? PIPE_LIMIT : 0;
+    // Read in one pass, an unquoted field keeps one character more.
+    fr->r.bare_extra = opts.pipe ? 1 : 0;
+    uint32_t n = 0;
+    const int32_t rc = opts.byvariable > 0 ? fr->io_infile_byvar(&n) : fr->io_infile_free(&n);
+    return io_infile_finish(fr.get(), rc, n);
 }

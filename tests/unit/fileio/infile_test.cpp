@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int LINES = 2000;
+constexpr int INFILE_LINES = 2000;
 
 class InfileBreakTest : public FileIoTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         path_ = name;
         FILE* f = fdopen(fd, "w");
         ASSERT_NE(f, nullptr);
-        for (int i = 1; i <= LINES; ++i) fprintf(f, "%5d%8d\n", i, i * i);
+        for (int i = 1; i <= INFILE_LINES; ++i) fprintf(f, "%5d%8d\n", i, i * i);
         fclose(f);
         saved_rate_ = poll_every_fast;
     }
@@ -50,7 +50,7 @@ TEST_F(InfileBreakTest, BreakLeavesTheDataAsTheyWere)
     const std::string file = "\"" + path_ + "\"";
     const std::string reads[] = {
         "infile a b using " + file,
-        "infile a b using " + file + ", byvariable(" + std::to_string(LINES) + ")",
+        "infile a b using " + file + ", byvariable(" + std::to_string(INFILE_LINES) + ")",
         "infix a 1-5 b 6-13 using " + file,
     };
     for (const std::string& read : reads) {
