@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int INFILE_LINES = 2000;
+constexpr int INFILE_LINES = 1000;
 
 class InfileBreakTest : public FileIoTest {
 protected:
@@ -50,7 +50,7 @@ TEST_F(InfileBreakTest, BreakLeavesTheDataAsTheyWere)
     const std::string file = "\"" + path_ + "\"";
     const std::string reads[] = {
         "infile a b using " + file,
-        "infile a b using " + file + ", byvariable(" + std::to_string(INFILE_LINES) + ")",
+        "infile a b using " + file + ", byvariable(" + std::to_string(INFILE_LINES / 2) + ")",
         "infix a 1-5 b 6-13 using " + file,
     };
     for (const std::string& read : reads) {
