@@ -1,11 +1,11 @@
 // The free-format reader: fields, their storing, and the two read orders.
 #include "fileio/text/infile_free.h"
-#include <algorithm>
-#include <memory>
 
 #include <algorithm>
-#include <memory>
 #include <cstring>
+#include <memory>
+
+#include "core/events.h"
 
 #include "core/missing.h"
 #include "core/output.h"
@@ -126,17 +126,18 @@ struct free_read {
         numtext.resize(NUM_TEXT_MAX + 1);
     }
 
-    // Observation o exists, adding a block of them ahead when needed.
+    // Observation o exists, adding a block of them ahead when needed (one
+    // alone when the block is refused); the spare ones go at the end.
     int32_t room(uint32_t o)
     {
         if (o <= cap) return 0;
         const int64_t want = std::min<int64_t>(std::max<int64_t>(cap, 1024), 1 << 20);
-        if (int32_t rc = ds_add_obs(ds, want, 1)) {
-            if (int32_t rc1 = ds_add_obs(ds, 1, 1)) return rc1 ? rc1 : rc;
-            cap += 1;
+        if (ds_add_obs(ds, want, 1) == 0) {
+            cap += static_cast<uint32_t>(want);
             return 0;
         }
-        cap += static_cast<uint32_t>(want);
+        if (int32_t rc = ds_add_obs(ds, 1, 1)) return rc;
+        cap += 1;
         return 0;
     }
 
