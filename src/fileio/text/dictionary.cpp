@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/vlabels.h"
+#include "fileio/text/infile_free.h"
 #include "fileio/text/text_value.h"
 
 namespace {
@@ -676,19 +677,6 @@ struct data_read {
         }
     }
 
-    int32_t room(uint32_t o)
-    {
-        if (o <= cap) return 0;
-        const int64_t want = std::min<int64_t>(std::max<int64_t>(cap, 1024), 1 << 20);
-        if (ds_add_obs(ds, want, 1) == 0) {
-            cap += static_cast<uint32_t>(want);
-            return 0;
-        }
-        if (int32_t rc = ds_add_obs(ds, 1, 1)) return rc;
-        cap += 1;
-        return 0;
-    }
-
     // The next record: 1, 0 at the end, or minus the code.
     int record() { return s->next_record(true); }
 
@@ -794,7 +782,7 @@ struct data_read {
             if (r < 0) return err_rc(-r);
             if (r == 0) return 0;
             const uint32_t o = n + 1;
-            if (int32_t rc = room(o)) return rc;
+            if (int32_t rc = io_text_obs_room(o, &cap)) return rc;
             int32_t line = 1;
             int64_t pos = 0;
             bool ended = false;

@@ -47,6 +47,18 @@ void keep_char(io_infile_reader* r, int c)
 
 }  // namespace
 
+int32_t io_text_obs_room(uint32_t o, uint32_t* cap)
+{
+    if (o <= *cap) return 0;
+    int64_t want = std::min<int64_t>(std::max<uint32_t>(*cap, 1024), 1 << 20);
+    // At the limit one more is asked for, so that the store refuses it
+    // with its message.
+    want = std::max<int64_t>(1, std::min<int64_t>(want, dm_obs_limit() - *cap));
+    if (int32_t rc = ds_add_obs(ds_current, want, 1)) return rc;
+    *cap += static_cast<uint32_t>(want);
+    return 0;
+}
+
 int io_infile_field(io_infile_reader* r)
 {
     io_byte_source* s = &r->src;
@@ -126,21 +138,6 @@ struct free_read {
         numtext.resize(NUM_TEXT_MAX + 1);
     }
 
-    // Observation o exists, adding a block of them ahead when needed (one
-    // alone when the block is refused); the spare ones go at the end.
-    int32_t room(uint32_t o)
-    {
-        if (o <= cap) return 0;
-        const int64_t want = std::min<int64_t>(std::max<int64_t>(cap, 1024), 1 << 20);
-        if (ds_add_obs(ds, want, 1) == 0) {
-            cap += static_cast<uint32_t>(want);
-            return 0;
-        }
-        if (int32_t rc = ds_add_obs(ds, 1, 1)) return rc;
-        cap += 1;
-        return 0;
-    }
-
     void note_cut(int32_t limit)
     {
         out_level_scope lv(OUT_TEXT);
@@ -200,7 +197,7 @@ struct free_read {
                 continue;
             }
             const uint32_t o = *n + 1;
-            if (int32_t rc = room(o)) return rc;
+            if (int32_t rc = io_text_obs_room(o, &cap)) return rc;
             for (size_t e = 0; e < K; ++e) {
                 if (io_infile_field(&r) < 0) {
                     if (e == 0) return 0;

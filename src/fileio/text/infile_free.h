@@ -27,6 +27,12 @@ struct io_infile_reader {
     bool cut = false;        // the field was longer than the limit
 };
 
+// Makes observation o of the current dataset exist, *cap being the
+// observations added so far: blocks are added ahead (never past the
+// dataset's limit), and the caller cuts the spare ones at the end. 0 or
+// the store's code after its message.
+int32_t io_text_obs_room(uint32_t o, uint32_t* cap);
+
 // The next field into r->field: 0, or -1 at the end of the file.
 int io_infile_field(io_infile_reader* r);
 

@@ -88,6 +88,15 @@ infile a b, clear
 describe, short
 list
 label list kept
+* more observations than the dataset may hold: refused, the data as they were
+shell rm -f infile_many.raw
+shell seq 1 1150 > infile_many.raw
+infile n using infile_many.raw, clear
+shell seq 1 1250 > infile_many.raw
+infile n using infile_many.raw, clear
+infix n 1-4 using infile_many.raw, clear
+display c(N) " " c(k)
+shell rm -f infile_many.raw
 * without clear a failed read leaves the dataset empty
 drop _all
 infile a b using infile/nosuch.raw
