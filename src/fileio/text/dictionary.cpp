@@ -129,7 +129,9 @@ public:
         }
         for (;;) {
             while (at_ < line_.size() && dct_is_blank(line_[at_])) ++at_;
-            if (at_ < line_.size()) break;
+            // A "*" makes the rest of its line a comment.
+            if (at_ < line_.size() && line_[at_] != '*') break;
+            at_ = line_.size();
             const int rc = load();
             if (rc < 0) return rc;
             if (rc == 0) {
@@ -140,11 +142,6 @@ public:
         }
         *t = dct_token{};
         const char c = line_[at_];
-        if (c == '*') {
-            // A comment to the end of the line.
-            at_ = line_.size();
-            return next(t);
-        }
         if (c == '"') {
             const size_t close = line_.find('"', at_ + 1);
             const size_t stop = close == std::string::npos ? line_.size() : close;
