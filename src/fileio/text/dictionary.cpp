@@ -700,7 +700,6 @@ struct data_read {
         const int64_t size = static_cast<int64_t>(rec.size());
         char* f = field.get();
         int32_t len = 0;
-        bool quoted = false;
         if (e.width > 0) {
             if (at < size) {
                 // A field keeps at most what the field buffer holds, however
@@ -713,7 +712,6 @@ struct data_read {
             while (at < size && rec[static_cast<size_t>(at)] == ' ') ++at;
             if (at < size && (rec[static_cast<size_t>(at)] == '"' || rec[static_cast<size_t>(at)] == '\'')) {
                 const char q = rec[static_cast<size_t>(at)];
-                quoted = true;
                 ++at;
                 int64_t end = at;
                 while (end < size && rec[static_cast<size_t>(end)] != q) ++end;
@@ -730,7 +728,7 @@ struct data_read {
         }
         f[len] = 0;
         char* text = f;
-        if (e.letter != 'S' && !quoted) {
+        if (e.letter != 'S') {
             while (*text == ' ') {
                 ++text;
                 --len;
