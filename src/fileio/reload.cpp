@@ -59,7 +59,15 @@ dsadf* dataset_like(const dsadf* like, int32_t* rc)
     return ds;
 }
 
-int32_t load_once(const char* path)
+int32_t load_file(void* path)
+{
+    dta_load_result result;
+    return dta_load(static_cast<const char*>(path), dta_load_opts{}, &result);
+}
+
+}  // namespace
+
+int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg)
 {
     dsadf* old = ds_current;
     int32_t rc = 0;
@@ -68,8 +76,7 @@ int32_t load_once(const char* path)
     const int32_t changed = ds_change_count;
     set_aside();
     ds_make_current(fresh);
-    dta_load_result result;
-    rc = dta_load(path, dta_load_opts{}, &result);
+    rc = fill(arg);
     if (rc == 0) {
         drop_aside();
         if (!old) return 0;
@@ -88,13 +95,11 @@ int32_t load_once(const char* path)
     return rc;
 }
 
-}  // namespace
-
 int32_t fio_reload(const char* path, int tries)
 {
     int32_t rc = 0;
     for (int attempt = 1; attempt <= tries; ++attempt) {
-        rc = load_once(path);
+        rc = fio_replace_dataset(load_file, const_cast<char*>(path));
         if (rc == 0) return 0;
     }
     return rc;

@@ -13,6 +13,7 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
+#include "fileio/cmd/clear_option.h"
 #include "fileio/file_names.h"
 #include "fileio/text/insheet.h"
 #include "interp/cmd_ctx.h"
@@ -23,29 +24,6 @@
 namespace {
 
 bool is(const std::string& a, const char* b) { return a == b; }
-
-// Whether the options hold the word "clear" (outside parentheses), read
-// before anything else: without it the dataset must be empty.
-bool line_has_clear(const tok_cursor& cur)
-{
-    tok_cursor scan;
-    tok_save_full(&cur, &scan);
-    int depth = 0;
-    bool in_options = false;
-    for (;;) {
-        const std::string t = tok_next(&scan, tok_delims_std);
-        if (t.empty()) return false;
-        if (t == "(" || t == "[") {
-            ++depth;
-        } else if (t == ")" || t == "]") {
-            if (--depth < 0) return false;
-        } else if (depth == 0 && t == ",") {
-            in_options = !in_options;
-        } else if (depth == 0 && in_options && t == "clear") {
-            return true;
-        }
-    }
-}
 
 // A name ending in digits: the part before them and their number.
 bool split_numbered(const std::string& name, std::string* prefix, long* number)
@@ -161,7 +139,7 @@ int32_t read_options(syn_block* b, io_insheet_opts* o)
 
 int32_t cmd_insheet(cmd_ctx& ctx)
 {
-    if (!line_has_clear(ctx.cur) && (ds_N != 0 || ds_K != 0)) return err_rc(18);
+    if (!fio_line_has_clear(ctx.cur) && (ds_N != 0 || ds_K != 0)) return err_rc(18);
     if (ctx.by.mode != 0) return err_rc(190);
 
     io_insheet_opts opts;

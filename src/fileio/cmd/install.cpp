@@ -5,6 +5,7 @@
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
 #include "fileio/cmd/input_cmd.h"
+#include "fileio/cmd/infile.h"
 #include "fileio/cmd/insheet.h"
 #include "fileio/cmd/merge.h"
 #include "fileio/cmd/postfile.h"
@@ -34,6 +35,9 @@ void fileio_cmd_install()
     cmd_builtin_set("input", cmd_input);
     cmd_builtin_set("outfile", cmd_outfile);
     cmd_builtin_set("outsheet", cmd_outsheet);
+    // free-format text, dictionaries and fixed columns
+    cmd_builtin_set("infile", cmd_infile);
+    cmd_builtin_set("infix", cmd_infix);
     // postings
     cmd_builtin_set("postfile", cmd_postfile);
     cmd_builtin_set("post", cmd_post);

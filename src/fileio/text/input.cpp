@@ -69,6 +69,7 @@ int32_t io_input_obs(const int32_t* vars, int32_t n, int64_t obs, const vl_set**
         }
         tok_init(&c, line);
         bool invalid = false;
+        std::string field;
         const uint32_t o32 = static_cast<uint32_t>(obs);
         for (int32_t i = 0; i < n; ++i) {
             const uint32_t v = static_cast<uint32_t>(vars[i]);
@@ -86,7 +87,13 @@ int32_t io_input_obs(const int32_t* vars, int32_t n, int64_t obs, const vl_set**
                 }
             } else {
                 double x;
-                if (io_text_to_value(t, &x, sets ? &sets[i] : nullptr, v, automatic, 0) != 0)
+                // Labels are looked up by the set's name: with automatic a
+                // text may add to a set that another variable shares.
+                io_value_target target;
+                target.lblname = automatic || (sets && sets[i]) ? ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE : "";
+                target.automatic = automatic;
+                field.assign(t);
+                if (io_text_to_value(field.data(), &x, &target, 0) != 0)
                     invalid = true;
                 else
                     ds_set_num(ds_current, v, o32, x);
