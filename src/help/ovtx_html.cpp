@@ -7,6 +7,8 @@
 
 #include "core/binfile.h"
 #include "core/events.h"
+#include "core/file_door.h"
+#include "core/output.h"
 #include "core/output_stream.h"
 #include "core/strutil.h"
 
@@ -331,4 +333,55 @@ int32_t log_convert_markup(io_bfile* src, io_bfile* dst, const log_convert_opts&
     if (html && rc != 1) put(*u, "</pre>");
     if (html && rc == 1) put(*u, "</pre>\n");
     return rc ? rc : u->rc;
+}
+
+namespace {
+
+// A failed write in the system's words (699 when the disk is full).
+int32_t write_failure(int32_t rc, int err, const char* path)
+{
+    if (err == ENOSPC || err == EDQUOT) rc = 699;
+    else if (rc != 602 && rc != 603 && rc != 608 && rc != 699) rc = 693;
+    return file_error(rc, path);
+}
+
+}  // namespace
+
+int32_t log_convert_file(const char* src_path, const char* dst_path, bool replace, const log_convert_opts& o, int mode)
+{
+    int32_t rc = 0;
+    io_bfile* in = io_bf_open(src_path, FO_READ, 8192, 1, &rc);
+    if (!in) return rc;
+    io_bfile* out = io_bf_open(dst_path, replace ? (FO_WRITE | FO_REPLACE) : static_cast<uint32_t>(FO_WRITE), 65536,
+                               1, &rc);
+    if (!out) {
+        io_bf_close(in);
+        return rc;
+    }
+    out->erase_on_failure = 1;
+    io_bf_set_noisy(out, 0);
+
+    rc = log_convert_markup(in, out, o, mode);
+    io_bf_close(in);
+    int err = 0;
+    if (rc == 0) {
+        errno = 0;
+        const int64_t f = io_bf_flush(out);
+        err = errno;
+        if (f < 0) rc = static_cast<int32_t>(-f);
+    }
+    if (rc) {
+        out->failed = 1;
+        io_bf_close(out);
+        if (rc == 1 || rc == 9813) return rc;
+        return write_failure(rc, err, dst_path);
+    }
+    errno = 0;
+    rc = io_bf_close(out);
+    if (rc) return write_failure(rc, errno, dst_path);
+    out_level_scope lvl(OUT_TEXT);
+    out_text("(file ");
+    out_text(dst_path);
+    out_text(" written)\n");
+    return 0;
 }

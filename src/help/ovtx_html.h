@@ -42,3 +42,10 @@ struct log_convert_opts {
 // Converts src into dst in mode 1 to 4: 0, the break code 1, 9813 when no
 // stream can be made, or the code of a failed read or write.
 int32_t log_convert_markup(io_bfile* src, io_bfile* dst, const log_convert_opts& o, int mode);
+
+// Converts the ovtx file at src_path into dst_path (made new, or replaced
+// under replace) and reports "(file ... written)". The target is written
+// beside its place and put there only when whole: a failed write (693, 699
+// when the disk is full) or a Break (1) leaves no partial file.
+int32_t log_convert_file(const char* src_path, const char* dst_path, bool replace, const log_convert_opts& o,
+                         int mode);

@@ -167,9 +167,9 @@ void print_description_line(const char* line)
     if (line[0] == '.') ++line;
     const char* p = str_skip_blanks(line);
     if (strncmp(p, "FAQS", 4) == 0) {
-        p = str_skip_blanks(p + 4) - 4;
+        const char* rest = str_skip_blanks(p + 4);
         char link[2 * HELP_KEY_LINE_MAX + 128];
-        snprintf(link, sizeof link, "@browser:%s%s!%s%s@", FAQ_ADDRESS, p + 4, FAQ_ADDRESS, p + 4);
+        snprintf(link, sizeof link, "@browser:%s%s!%s%s@", FAQ_ADDRESS, rest, FAQ_ADDRESS, rest);
         out_ovtx(link);
     } else {
         out_ovtx(line);

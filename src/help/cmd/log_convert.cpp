@@ -2,7 +2,6 @@
 // HTML fragment, TeX source or plain text.
 #include "help/cmd/log_convert.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -52,18 +51,22 @@ bool has_suffix(const char* name)
     return false;
 }
 
+// A script path given in parentheses, its quotes dropped.
+const char* cgi_option(syn_block* b, const char* name, int min, char* dst, int size, const char* dflt)
+{
+    if (!syn_opt_string(b, name, min, dst, size)[0]) return dflt;
+    const size_t n = strlen(dst);
+    if (n >= 2 && dst[0] == '"' && dst[n - 1] == '"') {
+        memmove(dst, dst + 1, n - 2);
+        dst[n - 2] = 0;
+    }
+    return dst;
+}
+
 bool opt(syn_block* b, const char* name, int min)
 {
     tok_cursor cur;
     return syn_opt_find(b, &cur, name, min, 0) > 0;
-}
-
-// A failed write: the system's words for it (699 when the disk is full).
-int32_t write_failure(int32_t rc, int err, const char* path)
-{
-    if (err == ENOSPC || err == EDQUOT) rc = 699;
-    else if (rc != 602 && rc != 603 && rc != 608 && rc != 699) rc = 693;
-    return file_error(rc, path);
 }
 
 }  // namespace
@@ -109,8 +112,8 @@ int32_t log_convert_cmd(cmd_ctx& ctx, int kind)
     if (mode == LOG_MODE_TEX) o.links = opt(&b, "links", 4);
     char helpcgi[SYN_USING_MAX], searchcgi[SYN_USING_MAX];
     if (mode == LOG_MODE_WEBHTML) {
-        if (syn_opt_string(&b, "helpcgi", 7, helpcgi, sizeof helpcgi)[0]) o.helpcgi = helpcgi;
-        if (syn_opt_string(&b, "searchcgi", 9, searchcgi, sizeof searchcgi)[0]) o.searchcgi = searchcgi;
+        o.helpcgi = cgi_option(&b, "helpcgi", 7, helpcgi, sizeof helpcgi, o.helpcgi);
+        o.searchcgi = cgi_option(&b, "searchcgi", 9, searchcgi, sizeof searchcgi, o.searchcgi);
     }
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     if (int32_t rc = syn_check_range("ll", o.width, 40, 255)) return rc;
@@ -121,40 +124,5 @@ int32_t log_convert_cmd(cmd_ctx& ctx, int kind)
     fio_path_with_ext(src, "ovtx", 1, src_path);
     fio_path_with_ext(dst, (mode == LOG_MODE_TEXT || mode == LOG_MODE_TEX) ? "log" : "html", 1, dst_path);
 
-    int32_t rc = 0;
-    io_bfile* in = io_bf_open(src_path, FO_READ, 8192, 1, &rc);
-    if (!in) return rc;
-    io_bfile* out = io_bf_open(dst_path, replace ? (FO_WRITE | FO_REPLACE) : static_cast<uint32_t>(FO_WRITE), 65536, 1, &rc);
-    if (!out) {
-        io_bf_close(in);
-        return rc;
-    }
-    // The target is written beside its place and only put there whole: a
-    // failed or interrupted conversion leaves no partial file.
-    out->erase_on_failure = 1;
-    io_bf_set_noisy(out, 0);
-
-    rc = log_convert_markup(in, out, o, mode);
-    int err = 0;
-    io_bf_close(in);
-    if (rc == 0) {
-        errno = 0;
-        const int64_t f = io_bf_flush(out);
-        err = errno;
-        if (f < 0) rc = static_cast<int32_t>(-f);
-    }
-    if (rc) {
-        out->failed = 1;
-        io_bf_close(out);
-        if (rc == 1 || rc == 9813) return rc;
-        return write_failure(rc, err, dst_path);
-    }
-    errno = 0;
-    rc = io_bf_close(out);
-    if (rc) return write_failure(rc, errno, dst_path);
-    out_level_scope lvl(OUT_TEXT);
-    out_text("(file ");
-    out_text(dst_path);
-    out_text(" written)\n");
-    return 0;
+    return log_convert_file(src_path, dst_path, replace, o, mode);
 }
