@@ -213,16 +213,17 @@ int32_t search_lines(help_key_reader& r, help_search_req& req)
     clear_record(req, rec);
     for (;;) {
         int32_t rc = help_key_read_line(r, line);
-        if (rc < 0) return 0;
-        if (rc) return rc;
+        if (rc > 0) return rc;
         if (break_flag) return 1;
-        const char* p = str_skip_blanks(line);
+        // The end of the file ends the last record as a blank line would.
+        const char* p = rc < 0 ? "" : str_skip_blanks(line);
         if (!*p) {
             if (rec.any && record_matches(req) && help_search_class_ok(req, rec)) {
                 print_entry(req, rec);
                 print_ref(rec);
             }
             clear_record(req, rec);
+            if (rc < 0) return 0;
             continue;
         }
         const int letter = *p == '.' && p[1] ? (p[1] | 0x20) : 0;
