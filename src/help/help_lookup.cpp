@@ -246,7 +246,7 @@ int32_t help_show_topic(const char* topic)
         out_ovtx("{s6hlp}\n");
         out_ovtx("\n");
         const int32_t rc = help_print_file(rf.f, 1);
-        out_stream_restart(out_current);
+        if (out_current) out_stream_restart(out_current);
         if (out_current == out_results) out_newline();
         return rc;
     }

@@ -89,7 +89,7 @@ void visible_text(const char* src, char* dst, size_t size)
     dst[n] = 0;
 }
 
-bool fill_block(help_key_reader& r)
+bool fill_key_block(help_key_reader& r)
 {
     if (r.eof) return false;
     const int64_t n = io_bf_read(r.f, r.block, sizeof r.block);
@@ -377,7 +377,7 @@ int32_t help_key_read_line(help_key_reader& r, char* dst)
     int n = 0;
     bool any = false;
     for (;;) {
-        if (r.pos >= r.len && !fill_block(r)) break;
+        if (r.pos >= r.len && !fill_key_block(r)) break;
         const char c = r.block[r.pos++];
         if (c == '\n' && r.last_end == '\r' && !any) {
             // The LF of a CR LF pair.
@@ -466,6 +466,6 @@ int32_t help_search_keyfile(help_search_req& req, const char* path)
     out_ovtx("{s6hlp}\n");
     rc = search_lines(*r, req);
     io_bf_close(f);
-    out_stream_restart(out_current);
+    if (out_current) out_stream_restart(out_current);
     return rc;
 }

@@ -63,7 +63,7 @@ const char* cgi_option(syn_block* b, const char* name, int min, char* dst, int s
     return dst;
 }
 
-bool opt(syn_block* b, const char* name, int min)
+bool conv_flag(syn_block* b, const char* name, int min)
 {
     tok_cursor cur;
     return syn_opt_find(b, &cur, name, min, 0) > 0;
@@ -102,14 +102,14 @@ int32_t log_convert_cmd(cmd_ctx& ctx, int kind)
     b.sp_opts = SYN_OPTIONAL;
     if (int32_t rc = syn_parse(&cur, &b)) return rc;
     log_convert_opts o;
-    const bool replace = opt(&b, "replace", 7);
+    const bool replace = conv_flag(&b, "replace", 7);
     o.width = syn_opt_int(&b, "ll", 2, 79);
-    o.book = opt(&b, "book", 4);
+    o.book = conv_flag(&b, "book", 4);
     if (mode != LOG_MODE_TEXT) {
-        o.yebf = opt(&b, "yebf", 4);
-        o.whbf = opt(&b, "whbf", 4);
+        o.yebf = conv_flag(&b, "yebf", 4);
+        o.whbf = conv_flag(&b, "whbf", 4);
     }
-    if (mode == LOG_MODE_TEX) o.links = opt(&b, "links", 4);
+    if (mode == LOG_MODE_TEX) o.links = conv_flag(&b, "links", 4);
     char helpcgi[SYN_USING_MAX], searchcgi[SYN_USING_MAX];
     if (mode == LOG_MODE_WEBHTML) {
         o.helpcgi = cgi_option(&b, "helpcgi", 7, helpcgi, sizeof helpcgi, o.helpcgi);

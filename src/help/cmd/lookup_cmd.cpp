@@ -21,7 +21,7 @@
 
 namespace {
 
-bool opt(syn_block* b, const char* name, int min)
+bool search_flag(syn_block* b, const char* name, int min)
 {
     tok_cursor cur;
     return syn_opt_find(b, &cur, name, min, 0) > 0;
@@ -72,7 +72,10 @@ void search_web()
 }
 
 struct restart_on_exit {
-    ~restart_on_exit() { out_stream_restart(out_current); }
+    ~restart_on_exit()
+    {
+        if (out_current) out_stream_restart(out_current);
+    }
 };
 
 }  // namespace
@@ -100,24 +103,24 @@ int32_t cmd_lookup(cmd_ctx& ctx)
 
     auto req = std::make_unique<help_search_req>();
     char using_name[SYN_USING_MAX] = "";
-    bool local = opt(&b, "local", 1);
-    bool web = opt(&b, "all", 2);
+    bool local = search_flag(&b, "local", 1);
+    bool web = search_flag(&b, "all", 2);
     if (web) local = true;
-    const bool net = opt(&b, "net", 1);
+    const bool net = search_flag(&b, "net", 1);
     if (net) web = true;
     if (!net) {
         req->detail = syn_opt_onoff(&b, "detail", 1, 1) != 0;
-        req->any = opt(&b, "or", 2);
+        req->any = search_flag(&b, "or", 2);
         req->separate = syn_opt_onoff(&b, "separate", 3, 1) != 0;
-        req->exact = opt(&b, "exact", 2);
+        req->exact = search_flag(&b, "exact", 2);
         bool implied = false;
-        if (opt(&b, "author", 1)) req->mode = HELP_SEARCH_AUTHOR, implied = true;
-        if (opt(&b, "entry", 3)) req->mode = HELP_SEARCH_ENTRY, implied = true;
-        if (opt(&b, "historical", 1)) req->historical = true, implied = true;
+        if (search_flag(&b, "author", 1)) req->mode = HELP_SEARCH_AUTHOR, implied = true;
+        if (search_flag(&b, "entry", 3)) req->mode = HELP_SEARCH_ENTRY, implied = true;
+        if (search_flag(&b, "historical", 1)) req->historical = true, implied = true;
         if (syn_opt_string(&b, "class", 1, req->cls, sizeof req->cls)[0]) implied = true;
         for (const char* c : {"manual", "qrb", "faq"})
-            if (opt(&b, c, 3)) str_lcopy(req->cls, c, sizeof req->cls), implied = true;
-        if (opt(&b, "qj", 2)) str_lcopy(req->cls, "qj", sizeof req->cls), implied = true;
+            if (search_flag(&b, c, 3)) str_lcopy(req->cls, c, sizeof req->cls), implied = true;
+        if (search_flag(&b, "qj", 2)) str_lcopy(req->cls, "qj", sizeof req->cls), implied = true;
         if (syn_opt_string(&b, "using", 5, using_name, sizeof using_name)[0]) implied = true;
         if (implied) local = true;
     }
