@@ -29,3 +29,6 @@ display _rc "`r(name)'"
 _findhlpalias Reg
 _findhlpalias
 _findhlpalias reg extra
+* {findalias} in ovtx text reads the ovtx-alias file (oovtx_alias.maint),
+* its target trimmed; an unknown key shows the directive as it stands
+chelp aliases
