@@ -106,6 +106,9 @@ extern void (*out_capture_hook)(int restore);
 // interpreter's set_cval_str cuts it (interp_install). Empty: every value
 // is "".
 extern char* (*out_cval_hook)(const char* name, char* dst, int32_t size);
+// The ovtx-alias text of a key for the renderer's {findalias} directive
+// (help_install): 0 with the text in dst (5292 bytes), 1 when there is none.
+extern int (*out_findalias_hook)(const char* key, char* dst);
 
 // ---- Named objects and errors ------------------------------------------------------
 

@@ -340,10 +340,22 @@ int out_dir_ccl(out_dir_cursor& cur)
     return 0;
 }
 
-// The help alias tables would answer {findalias name} with the alias text;
-// there are none yet, so every alias is unknown and the directive shows as
-// text.
-int out_dir_findalias(out_dir_cursor&) { return 1; }
+// {findalias name}: the alias text the help alias tables give for name,
+// rendered as markup; an unknown alias shows the directive as text.
+int out_dir_findalias(out_dir_cursor& cur)
+{
+    out_stream* s = cur.s;
+    int k = out_dir_next_arg(cur, ':');
+    if (k < 1 || k > 128) return 1;
+    char name[129];
+    memcpy(name, s->argbuf, static_cast<size_t>(k) + 1);
+    if (!out_dir_no_args(cur) || !out_findalias_hook) return 1;
+    std::string value(5292, '\0');
+    if (out_findalias_hook(name, value.data()) != 0) return 1;
+    const long n = static_cast<long>(strlen(value.data()));
+    if (n > 0) out_render(s, value.data(), n);
+    return 0;
+}
 
 // {viewerdialog a b}, {viewerjumpto a b}, {vieweralsosee a b} (a: the sink
 // operation, 13 to 15).

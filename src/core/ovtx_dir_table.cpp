@@ -143,11 +143,15 @@ struct sorted_table {
     }
 };
 
+// The row's name against the n bytes of name, which may hold any byte (a
+// NUL too): the row is never read past its own end.
 int compare_name(const char* row, const char* name, long n)
 {
-    int c = strncmp(row, name, static_cast<size_t>(n));
+    const size_t len = static_cast<size_t>(n);
+    const size_t row_len = strnlen(row, len + 1);
+    const int c = memcmp(row, name, std::min(row_len, len));
     if (c != 0) return c;
-    return row[n] == 0 ? 0 : 1;
+    return row_len == len ? 0 : row_len < len ? -1 : 1;
 }
 
 const out_dir_entry* find_directive(const char* name, long n)

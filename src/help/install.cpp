@@ -5,6 +5,7 @@
 
 #include "core/hooks.h"
 #include "help/cmdlog.h"
+#include "help/help_lookup.h"
 #include "help/results_ring.h"
 #include "interp/hooks.h"
 
@@ -24,6 +25,8 @@ int32_t results_sink(void* user, const uint8_t* data, int op)
 void help_install()
 {
     interp_hooks.cmdlog_write = log_cmdlog_write;
+    // The renderer's {findalias} directive reads the ovtx-alias tables.
+    out_findalias_hook = help_ovtx_alias;
     if (gui_hooks.results_sink != results_sink) {
         interface_sink = gui_hooks.results_sink;
         gui_hooks.results_sink = results_sink;

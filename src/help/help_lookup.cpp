@@ -1,0 +1,259 @@
+#include "help/help_lookup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/binfile.h"
+#include "core/events.h"
+#include "core/file_door.h"
+#include "core/output.h"
+#include "core/output_stream.h"
+#include "core/strutil.h"
+#include "interp/searchpath.h"
+
+namespace {
+
+// A file opened quietly for reading, closed when the scope ends.
+struct read_file {
+    io_bfile* f = nullptr;
+    explicit read_file(const char* path)
+    {
+        int32_t rc = 0;
+        f = io_bf_open(path, FO_READ, 8192, 0, &rc);
+    }
+    ~read_file() { io_bf_close(f); }
+    read_file(const read_file&) = delete;
+    read_file& operator=(const read_file&) = delete;
+};
+
+bool fill_block(help_line_reader& r)
+{
+    if (r.eof) return false;
+    const int64_t n = io_bf_read(r.f, r.block, sizeof r.block);
+    if (n <= 0) {
+        r.eof = true;
+        return false;
+    }
+    r.pos = 0;
+    r.len = static_cast<int32_t>(n);
+    return true;
+}
+
+// The alias file of a key: its first character, then the table's name.
+bool alias_file_path(const char* key, const char* table, char* path)
+{
+    if (!key[0]) return false;
+    char name[32];
+    snprintf(name, sizeof name, "%c%s", key[0], table);
+    return path_find_ado(name, "maint", 1, path) != 0;
+}
+
+}  // namespace
+
+int help_read_line(help_line_reader& r, char* dst, int cap)
+{
+    int n = 0;
+    bool any = false;
+    for (;;) {
+        if (r.pos >= r.len && !fill_block(r)) break;
+        const char c = r.block[r.pos];
+        if (c == '\n' || c == '\r') {
+            // The second byte of a CR LF or LF CR pair belongs to the line
+            // end before; a line of its own ends with a repeated byte.
+            if (!any && r.last_end && c != r.last_end) {
+                r.last_end = 0;
+                ++r.pos;
+                continue;
+            }
+            r.last_end = c;
+            ++r.pos;
+            dst[n] = 0;
+            return n;
+        }
+        r.last_end = 0;
+        any = true;
+        if (n >= cap - 1) break;  // the rest comes as the next piece
+        dst[n++] = c;
+        ++r.pos;
+    }
+    dst[n] = 0;
+    return (n || any) ? n : -1;
+}
+
+void help_topic_name(char* dst, const char* text, int size)
+{
+    char src[HELP_TOPIC_MAX + 1];
+    str_lcopy(src, str_skip_blanks(text), sizeof src);
+    str_trim(src);
+    const size_t len = strlen(src);
+    bool function = len >= 2 && src[len - 2] == '(' && src[len - 1] == ')';
+    int n = 0;
+    auto put = [&](char c) {
+        if (n < size - 1) dst[n++] = c;
+    };
+    for (size_t i = 0; i < len; ++i) {
+        const unsigned char c = static_cast<unsigned char>(src[i]);
+        if (function && i == len - 2) break;
+        if (c == ' ' || c == ':') {
+            // A single blank or colon at the very end leaves a trailing "_".
+            while (i + 1 < len && (src[i + 1] == ' ' || src[i + 1] == ':')) ++i;
+            put('_');
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') put(static_cast<char>(c - 'A' + 'a'));
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') put(static_cast<char>(c));
+    }
+    dst[n] = 0;
+    if (!function) return;
+    char name[HELP_TOPIC_MAX + 4];
+    if (strncmp(dst, "trelm_", 6) == 0) snprintf(name, sizeof name, "mf_%s", dst + 6);
+    else snprintf(name, sizeof name, "f_%s", dst);
+    str_lcopy(dst, name, static_cast<size_t>(size));
+}
+
+bool help_alias_find(const char* path, const char* key, char* dst, int size, bool normalise)
+{
+    read_file rf(path);
+    if (!rf.f) return false;
+    auto r = std::make_unique<help_line_reader>();
+    r->f = rf.f;
+    const size_t klen = strlen(key);
+    char line[256];
+    int n;
+    while ((n = help_read_line(*r, line, 255)) >= 0) {
+        if (static_cast<size_t>(n) <= klen || strncmp(line, key, klen) != 0) continue;
+        if (line[klen] != '\t' && line[klen] != ' ') continue;
+        const char* target = line + klen + 1;
+        if (normalise) {
+            help_topic_name(dst, target, size);
+        } else {
+            str_lcopy(dst, target, static_cast<size_t>(size));
+            str_trim_ws(dst);
+        }
+        return true;
+    }
+    return false;
+}
+
+int help_ovtx_alias(const char* key, char* dst)
+{
+    char path[PATH_MAX_ORVEL];
+    if (!key[0] || !alias_file_path(key, "ovtx_alias", path)) return 1;
+    return help_alias_find(path, key, dst, 5292, false) ? 0 : 1;
+}
+
+int32_t help_print_file(io_bfile* f, int depth)
+{
+    auto r = std::make_unique<help_line_reader>();
+    r->f = f;
+    char raw[256];
+    char line[256];
+    for (;;) {
+        util_poll_tick();
+        if (break_flag) return 1;
+        if (help_read_line(*r, raw, 255) < 0) return 0;
+        // Tabs to the next multiple of 8; the line is cut past 245 columns.
+        int n = 0;
+        for (const char* p = raw; *p && n <= 245; ++p) {
+            if (*p == '\t') {
+                do line[n++] = ' ';
+                while (n % 8 && n <= 245);
+            } else {
+                line[n++] = *p;
+            }
+        }
+        if (n > 245) n = 246;
+        line[n] = 0;
+        if (depth <= 10 && strncmp(line, "INCLUDE help ", 13) == 0) {
+            char name[PATH_MAX_ORVEL];
+            const char* p = str_skip_blanks(line + 13);
+            str_lcopy(name, p, sizeof name);
+            if (name[0] == '"') {
+                memmove(name, name + 1, strlen(name));
+                if (char* q = strchr(name, '"')) *q = 0;
+            } else {
+                str_trim(name);
+            }
+            char ext[16];
+            prog_path_ext(ext, name, 11);
+            char path[PATH_MAX_ORVEL];
+            bool found;
+            if (ext[0]) found = path_find_ado(name, nullptr, 1, path);
+            else found = path_find_ado(name, "ihlp", 1, path);
+            if (found) {
+                read_file inc(path);
+                if (inc.f) {
+                    if (int32_t rc = help_print_file(inc.f, depth + 1)) return rc;
+                    continue;
+                }
+            }
+        }
+        out_ovtx(line);
+        out_ovtx("\n");
+    }
+}
+
+int32_t help_show_topic(const char* topic)
+{
+    char text[PATH_MAX_ORVEL];
+    str_lcopy(text, topic, sizeof text);
+    bool rc_topic = false;
+    // r(#): the return code's own help, and the not-found message says r().
+    if (strncmp(text, "r(", 2) == 0) {
+        const char* p = str_skip_blanks(text + 2);
+        int n = 0;
+        char code[12];
+        while (p[n] && p[n] != ' ' && p[n] != ')' && n < 11) {
+            code[n] = p[n];
+            ++n;
+        }
+        code[n] = 0;
+        if (n > 0) {
+            rc_topic = true;
+            str_lcopy(text, code, sizeof text);
+        }
+    }
+    out_level_scope lvl(OUT_TEXT);
+    char name[HELP_TOPIC_MAX + 1] = "";
+    for (int redirects = 0;;) {
+        help_topic_name(name, text, sizeof name);
+        if (!name[0]) str_lcopy(name, "help", sizeof name);
+        char path[PATH_MAX_ORVEL];
+        char target[HELP_TOPIC_MAX + 1];
+        if (alias_file_path(name, "help_alias", path) && help_alias_find(path, name, target, sizeof target, true) &&
+            target[0]) {
+            str_lcopy(name, target, sizeof name);
+            str_lcopy(text, target, sizeof text);
+        }
+        if (!path_find_ado2(name, "ovhlp", "hlp", 1, path)) break;
+        read_file rf(path);
+        if (!rf.f) break;
+        char head[81];
+        const int64_t got = io_bf_read(rf.f, head, 80);
+        head[got > 0 ? got : 0] = 0;
+        if (got >= 3 && strncmp(head, ".h ", 3) == 0) {
+            // A redirect: the rest of the first line (bytes 4 to 39) names
+            // the topic; at most three are followed.
+            head[39] = 0;
+            head[strcspn(head, "\r\n")] = 0;
+            str_lcopy(text, head + 3, sizeof text);
+            if (++redirects > 3) break;
+            continue;
+        }
+        io_bf_seek(rf.f, 0, 0);
+        out_ovtx("{s6hlp}\n");
+        out_ovtx("\n");
+        const int32_t rc = help_print_file(rf.f, 1);
+        if (out_current) out_stream_restart(out_current);
+        if (out_current == out_results) out_newline();
+        return rc;
+    }
+    out_sync_class();
+    char msg[HELP_TOPIC_MAX + 64];
+    if (rc_topic) snprintf(msg, sizeof msg, "help for {hilite:r(%s)} not found\n", name);
+    else snprintf(msg, sizeof msg, "help for {hilite:%s} not found\n", name);
+    out_ovtx(msg);
+    return -1;
+}

@@ -1,0 +1,1 @@
+From a quoted name.
