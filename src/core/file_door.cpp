@@ -55,6 +55,9 @@ int file_open(char* name, uint32_t flags, char* opened_name)
         return -632;
     }
     if (opened_name) str_lcopy(opened_name, name, PATH_MAX_ORVEL);
+    // Logs keep their latest output in a buffer: a file about to be read may
+    // be one of them, so what they hold goes out first.
+    if (!(flags & (FO_WRITE | FO_APPEND))) out_flush_logs();
     return file_open_local(name, flags);
 }
 

@@ -30,3 +30,9 @@ log off
 log on
 log query
 display "[" r(filename) "]"
+* a log read while it is open shows everything written so far
+log using log_y, text
+display "written before the read"
+type log_y.log
+log close
+erase log_y.log
