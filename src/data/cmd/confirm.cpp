@@ -238,18 +238,19 @@ int32_t confirm_file(tok_cursor* cur, const std::string& qual)
     if (!more.empty()) return confirm_expected(more.c_str(), "nothing");
 
     const int rd = open(abs, O_RDONLY | O_CLOEXEC);
+    // The messages name the file as it was typed.
     if (qual.empty()) {
-        if (rd < 0) return file_error(601, abs);
+        if (rd < 0) return file_error(601, word);
         close(rd);
         return 0;
     }
     if (rd >= 0) {
         close(rd);
-        return file_error(602, abs);
+        return file_error(602, word);
     }
     // Created exclusively, so that only a file this check made is removed.
     const int fd = open(abs, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return file_error(errno == EEXIST ? 602 : 603, abs);
+    if (fd < 0) return file_error(errno == EEXIST ? 602 : 603, word);
     close(fd);
     unlink(abs);
     return 0;
@@ -269,7 +270,11 @@ int32_t confirm_format(tok_cursor* cur, const std::string& qual)
     else if (qual == "numeric") ok = !syn_fmt_parse(w.c_str(), FMT_ALLOW_NUMERIC, nullptr);
     else if (qual == "string") ok = !syn_fmt_parse(w.c_str(), FMT_ALLOW_STRING, nullptr);
     else if (qual == "date") ok = starts("dt") && !syn_fmt_parse(w.c_str(), FMT_ALLOW_ANY, nullptr);
-    else if (qual == "ts") ok = starts("t") && !syn_fmt_parse(w.c_str(), FMT_ALLOW_ANY, nullptr);
+    else if (qual == "ts") {
+        // Time-series formats: %t with a unit other than the daily one.
+        const size_t i = (w.size() > 1 && w[1] == '-') ? 3 : 2;
+        ok = starts("t") && !(w.size() > i && w[i] == 'd') && !syn_fmt_parse(w.c_str(), FMT_ALLOW_ANY, nullptr);
+    }
     else return err_rc(198);
     if (!ok) return confirm_expected(w.c_str(), expected.c_str());
     const std::string more = next_blank_word(cur);
@@ -308,7 +313,8 @@ int32_t cmd_confirm(cmd_ctx& ctx)
 {
     if (ctx.by.mode) return err_rc(190);
     tok_cursor* cur = &ctx.cur;
-    const std::string word = tok_next(cur, tok_delims_std);
+    // Words split at blanks: a qualifier may be "str#".
+    const std::string word = next_blank_word(cur);
     const char* w = word.c_str();
     if (tok_abbrev_match(w, "existence", 1)) {
         util_poll_tick();
@@ -322,7 +328,7 @@ int32_t cmd_confirm(cmd_ctx& ctx)
     if (word.empty()) return err_rc(198);
     const int32_t rc = confirm_kind(ctx, word, "");
     if (rc >= 0) return rc;
-    const std::string kind = tok_next(cur, tok_delims_std);
+    const std::string kind = next_blank_word(cur);
     const int32_t rc2 = confirm_kind(ctx, kind, qualifier(word));
     return rc2 >= 0 ? rc2 : err_rc(198);
 }
