@@ -124,17 +124,16 @@ int32_t report(uint32_t v, const inspect_counts& c, const int heights[5], int bi
     out_ovtx("{txt}{c +}{hline 22}{col 40}{hline 11}\n");
 
     out_ovtx("{res}");
-    std::string lo = fmt_num("%9.0g", c.min);
+    // Without a value in the sample there is no range: "." and no maximum.
+    const bool none = c.nonmissing() == 0;
+    std::string lo = none ? std::string(".") : std::string(fmt_num("%9.0g", c.min));
     lo.erase(0, lo.find_first_not_of(' '));
     out_text(lo.c_str());
     out_spaces(14 - static_cast<int>(lo.size()) > 0 ? 14 - static_cast<int>(lo.size()) : 1);
-    if (c.max == c.min) out_spaces(9);
+    if (none || c.max == c.min) out_spaces(9);
     else out_text(fmt_num("%9.0g", c.max));
     out_spaces(16);
     out_text(count_text(c.nonmissing() + c.missing).c_str());
-    if (c.nonmissing() + c.missing == 0) {
-        // An empty sample still shows its count.
-    }
     if (int32_t rc = newline_checked()) return rc;
 
     if (c.unique >= MAX_UNIQUE) {
