@@ -140,11 +140,43 @@ ssize_t read_some(int fd, char* dst, size_t n)
 
 }  // namespace
 
+namespace {
+
+// Output gathered in a large block, so that the many short pieces between
+// matches cost a memcpy each and the file layer sees few writes.
+class out_block {
+public:
+    explicit out_block(io_bfile* f) : f_(f) { buf_.reserve(CAP); }
+    ~out_block() { flush(); }
+    void put(const char* p, size_t n)
+    {
+        if (buf_.size() + n > CAP) flush();
+        if (n >= CAP) {
+            io_bf_write(f_, p, static_cast<int64_t>(n));
+            return;
+        }
+        buf_.insert(buf_.end(), p, p + n);
+    }
+    void flush()
+    {
+        if (!buf_.empty()) io_bf_write(f_, buf_.data(), static_cast<int64_t>(buf_.size()));
+        buf_.clear();
+    }
+
+private:
+    static constexpr size_t CAP = 1 << 20;
+    io_bfile* f_;
+    std::vector<char> buf_;
+};
+
+}  // namespace
+
 filefilter_counts filefilter_replace(int in, io_bfile* out, const std::string& from, const std::string& to)
 {
     filefilter_counts c;
     const size_t m = from.size();
     std::vector<char> buf(READ_BLOCK + (m ? m : 1));
+    out_block o(out);
     size_t have = 0;  // bytes carried from the last read, not yet scanned
     for (;;) {
         const ssize_t r = read_some(in, buf.data() + have, READ_BLOCK);
@@ -155,28 +187,35 @@ filefilter_counts filefilter_replace(int in, io_bfile* out, const std::string& f
         const bool at_end = r == 0;
         have += static_cast<size_t>(r);
         if (m == 0) {
-            io_bf_write(out, buf.data(), static_cast<int64_t>(have));
+            o.put(buf.data(), have);
             have = 0;
             if (at_end) break;
             continue;
         }
         const char* data = buf.data();
-        size_t pos = 0;
-        while (have - pos >= m) {
-            const void* hit = m == 1 ? memchr(data + pos, from[0], have - pos)
-                                     : memmem(data + pos, have - pos, from.data(), m);
-            if (!hit) break;
-            const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - data);
-            io_bf_write(out, data + pos, static_cast<int64_t>(at - pos));
-            io_bf_write(out, to.data(), static_cast<int64_t>(to.size()));
-            ++c.occurrences;
-            pos = at + m;
+        size_t pos = 0;   // first byte not yet written
+        size_t scan = 0;  // where the search goes on
+        if (have >= m) {
+            const size_t stop = have - m + 1;  // a match must start before here
+            while (scan < stop) {
+                const void* hit = memchr(data + scan, from[0], stop - scan);
+                if (!hit) break;
+                const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - data);
+                if (memcmp(data + at + 1, from.data() + 1, m - 1) != 0) {
+                    scan = at + 1;
+                    continue;
+                }
+                o.put(data + pos, at - pos);
+                o.put(to.data(), to.size());
+                ++c.occurrences;
+                pos = scan = at + m;
+            }
         }
         // Everything but a tail that could begin a match is final.
         size_t keep = have - pos;
-        if (!at_end && keep > m - 1) keep = m - 1;
         if (at_end) keep = 0;
-        io_bf_write(out, data + pos, static_cast<int64_t>(have - pos - keep));
+        else if (keep > m - 1) keep = m - 1;
+        o.put(data + pos, have - pos - keep);
         memmove(buf.data(), data + have - keep, keep);
         have = keep;
         if (at_end) break;
