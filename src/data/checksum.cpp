@@ -62,21 +62,24 @@ int checksum_file(const char* path, checksum_result* out)
 {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 1;
+    const int rc = checksum_fd(fd, out);
+    close(fd);
+    return rc;
+}
+
+int checksum_fd(int fd, checksum_result* out)
+{
     unsigned char buf[BLOCK];
     uint32_t crc = 0;
     uint64_t len = 0;
     for (;;) {
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return 2;
-        }
+        if (n < 0) return 2;
         if (n == 0) break;
         crc = checksum_update(crc, buf, static_cast<size_t>(n));
         len += static_cast<uint64_t>(n);
     }
-    close(fd);
     out->version = 1;
     out->length = len;
     out->checksum = checksum_finish(crc, len);

@@ -24,6 +24,8 @@ uint32_t checksum_finish(uint32_t crc, uint64_t length);
 
 // 0, 1 when the file cannot be opened, 2 on a read error.
 int checksum_file(const char* path, checksum_result* out);
+// The same over an open descriptor, read to its end: 0, or 2 on a read error.
+int checksum_fd(int fd, checksum_result* out);
 // 0, 1 when the file cannot be opened, 2 when it holds 100 bytes or more,
 // 3 when it does not begin with three unsigned numbers.
 int checksum_read_sum(const char* path, checksum_result* out);

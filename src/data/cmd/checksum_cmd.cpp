@@ -42,19 +42,22 @@ int32_t cmd_checksum(cmd_ctx& ctx)
 
     char path[PATH_MAX_ORVEL];
     str_lcopy(path, name.c_str(), sizeof path);
+    checksum_result r;
     if (file_is_url(path)) {
-        // No copy of a remote file can be fetched here: the file door says why.
+        // The file door fetches a copy of the remote file; its checksum is
+        // the file's.
         const int fd = file_open(path, FO_READ, nullptr);
         if (fd < 0) return -fd;
+        const int got = checksum_fd(fd, &r);
         file_close(fd);
-        return file_error(692, name.c_str());
-    }
-    util_expand_tilde(path, 0);
-    checksum_result r;
-    switch (checksum_file(path, &r)) {
-    case 1: return file_error(601, name.c_str());
-    case 2: return file_error(692, name.c_str());
-    default: break;
+        if (got) return file_error(692, name.c_str());
+    } else {
+        util_expand_tilde(path, 0);
+        switch (checksum_file(path, &r)) {
+        case 1: return file_error(601, name.c_str());
+        case 2: return file_error(692, name.c_str());
+        default: break;
+        }
     }
 
     if (saving_form) return checksum_write_sum(saving, r, replace);
