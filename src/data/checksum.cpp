@@ -14,11 +14,11 @@
 
 namespace {
 
-// The non-reflected CRC-32 of polynomial 0x04C11DB7 in eight tables, so the
-// main loop takes eight bytes per step (slicing by eight).
-struct crc_tables {
+// The non-reflected CRC-32 of polynomial 0x04C11DB7 in eight ck_tables, so the
+// main loop takes eight bytes per ck_step (slicing by eight).
+struct ck_crc_tables {
     uint32_t t[8][256];
-    crc_tables()
+    ck_crc_tables()
     {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i << 24;
@@ -29,17 +29,17 @@ struct crc_tables {
             for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
     }
 };
-const crc_tables tables;
+const ck_crc_tables ck_tables;
 
-inline uint32_t step(uint32_t crc, unsigned char b) { return (crc << 8) ^ tables.t[0][(crc >> 24) ^ b]; }
+inline uint32_t ck_step(uint32_t crc, unsigned char b) { return (crc << 8) ^ ck_tables.t[0][(crc >> 24) ^ b]; }
 
-constexpr size_t BLOCK = 16384;
+constexpr size_t ck_BLOCK = 16384;
 
 }  // namespace
 
 uint32_t checksum_update(uint32_t crc, const unsigned char* p, size_t n)
 {
-    const auto& t = tables.t;
+    const auto& t = ck_tables.t;
     while (n >= 8) {
         const uint32_t hi = crc ^ (static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
                                    static_cast<uint32_t>(p[2]) << 8 | p[3]);
@@ -48,13 +48,13 @@ uint32_t checksum_update(uint32_t crc, const unsigned char* p, size_t n)
         p += 8;
         n -= 8;
     }
-    while (n--) crc = step(crc, *p++);
+    while (n--) crc = ck_step(crc, *p++);
     return crc;
 }
 
 uint32_t checksum_finish(uint32_t crc, uint64_t length)
 {
-    for (; length; length >>= 8) crc = step(crc, static_cast<unsigned char>(length & 0xFF));
+    for (; length; length >>= 8) crc = ck_step(crc, static_cast<unsigned char>(length & 0xFF));
     return ~crc;
 }
 
@@ -69,7 +69,7 @@ int checksum_file(const char* path, checksum_result* out)
 
 int checksum_fd(int fd, checksum_result* out)
 {
-    unsigned char buf[BLOCK];
+    unsigned char buf[ck_BLOCK];
     uint32_t crc = 0;
     uint64_t len = 0;
     for (;;) {
@@ -135,7 +135,7 @@ int32_t checksum_write_sum(const char* path, const checksum_result& r, int repla
 namespace {
 
 // Checks the local copy against a .sum file that was read.
-int32_t compare(const checksum_result& sum, const char* local_copy)
+int32_t ck_compare(const checksum_result& sum, const char* local_copy)
 {
     checksum_result got;
     if (checksum_file(local_copy, &got)) return 639;
@@ -143,7 +143,7 @@ int32_t compare(const checksum_result& sum, const char* local_copy)
     return 0;
 }
 
-int32_t verify(const char* source, const char* local_copy, std::string* failed_path)
+int32_t ck_verify(const char* source, const char* local_copy, std::string* failed_path)
 {
     const std::string src = source;
     const size_t slash = src.find_last_of('/');
@@ -164,7 +164,7 @@ int32_t verify(const char* source, const char* local_copy, std::string* failed_p
         r = checksum_read_sum(name.c_str(), &sum);
         if (r == 1) return 0;
     }
-    if (r == 0) return compare(sum, local_copy);
+    if (r == 0) return ck_compare(sum, local_copy);
     if (r == 2) {
         *failed_path = name;
         return 692;
@@ -177,7 +177,7 @@ int32_t verify(const char* source, const char* local_copy, std::string* failed_p
 int32_t checksum_verify(const char* source, const char* local_copy, int report)
 {
     std::string failed;
-    const int32_t rc = verify(source, local_copy, &failed);
+    const int32_t rc = ck_verify(source, local_copy, &failed);
     if (!rc || !report) return rc;
     if (rc == 692) return file_error(692, failed.c_str());
     return err_rc(rc);

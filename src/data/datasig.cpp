@@ -42,14 +42,14 @@ uint32_t datasig_hash(int pass, uint32_t* w, size_t n, const datasig_table& tabl
 namespace {
 
 // Appends n bytes and pads to a multiple of 8 with 0x0A.
-void pad(std::vector<uint8_t>& buf, size_t start)
+void ds_sig_pad(std::vector<uint8_t>& buf, size_t start)
 {
     const size_t used = buf.size() - start;
     const size_t total = (used + 7) / 8 * 8;
     buf.resize(start + total, 0x0A);
 }
 
-uint32_t mix(uint32_t sum)
+uint32_t ds_sig_mix(uint32_t sum)
 {
     const uint8_t a1 = sum & 0xFF;
     const uint8_t a2 = static_cast<uint8_t>(a1 + ((sum >> 8) & 0xFF));
@@ -63,7 +63,7 @@ uint32_t mix(uint32_t sum)
            static_cast<uint32_t>(b3) << 24;
 }
 
-struct field {
+struct ds_sig_field {
     uint32_t v;
     int32_t offset;  // in the record
     int32_t width;
@@ -85,7 +85,7 @@ int32_t datasig_compute(datasig_result* r, const std::vector<int32_t>& vars, int
     if (vars.empty()) {
         for (int64_t o = first; o <= last; ++o) r->N += !marker || marker[o - first];
     } else {
-        std::vector<field> fields;
+        std::vector<ds_sig_field> fields;
         std::vector<uint32_t> strls;
         size_t width = 0;
         for (int32_t v : vars) {
@@ -107,7 +107,7 @@ int32_t datasig_compute(datasig_result* r, const std::vector<int32_t>& vars, int
             buf.resize(rec_bytes);
             uint8_t* p = buf.data();
             const char* rec = ds_record_ptr(ds, static_cast<uint32_t>(o));
-            for (const field& f : fields) {
+            for (const ds_sig_field& f : fields) {
                 memcpy(p, rec + f.offset, static_cast<size_t>(f.width));
                 if (f.str) {
                     // Bytes after a string's end are not part of its value.
@@ -134,7 +134,7 @@ int32_t datasig_compute(datasig_result* r, const std::vector<int32_t>& vars, int
                 const size_t start = buf.size();
                 buf.push_back(real && value->type == 129 ? 1 : 2);
                 buf.insert(buf.end(), text, text + len);
-                pad(buf, start);
+                ds_sig_pad(buf, start);
             }
             uint32_t* words = reinterpret_cast<uint32_t*>(buf.data());
             const size_t n = buf.size() / 4;
@@ -149,8 +149,8 @@ int32_t datasig_compute(datasig_result* r, const std::vector<int32_t>& vars, int
             sum2 += h2;
             ++r->N;
         }
-        r->sum1 = mix(static_cast<uint32_t>(sum1));
-        r->sum2 = mix(static_cast<uint32_t>(sum2));
+        r->sum1 = ds_sig_mix(static_cast<uint32_t>(sum1));
+        r->sum2 = ds_sig_mix(static_cast<uint32_t>(sum2));
     }
 
     if (r->names && !vars.empty()) {
@@ -159,7 +159,7 @@ int32_t datasig_compute(datasig_result* r, const std::vector<int32_t>& vars, int
             const char* name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
             buf.insert(buf.end(), name, name + strlen(name));
         }
-        pad(buf, 0);
+        ds_sig_pad(buf, 0);
         const uint32_t h = datasig_hash(1, reinterpret_cast<uint32_t*>(buf.data()), buf.size() / 4, *table);
         r->namesum = (h >> 16) + (h & 0xFFFF);
     }

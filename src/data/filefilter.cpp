@@ -14,7 +14,7 @@
 namespace {
 
 // The message of a bad code: a blank line, then its one or two lines.
-int32_t bad_code(const std::string& first, const std::string& second = "")
+int32_t ff_bad_code(const std::string& first, const std::string& second = "")
 {
     out_level = OUT_ERROR;
     out_newline();
@@ -23,10 +23,10 @@ int32_t bad_code(const std::string& first, const std::string& second = "")
     return 198;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_upper(char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
-bool is_hex_lower(char c) { return c >= 'a' && c <= 'f'; }
-int hex_value(char c) { return is_digit(c) ? c - '0' : c - 'A' + 10; }
+bool ff_is_digit(char c) { return c >= '0' && c <= '9'; }
+bool ff_is_hex_upper(char c) { return ff_is_digit(c) || (c >= 'A' && c <= 'F'); }
+bool ff_is_hex_lower(char c) { return c >= 'a' && c <= 'f'; }
+int ff_hex_value(char c) { return ff_is_digit(c) ? c - '0' : c - 'A' + 10; }
 
 }  // namespace
 
@@ -41,20 +41,20 @@ int32_t filefilter_unescape(const std::string& text, std::string* out)
             continue;
         }
         const char* p = text.c_str() + i + 1;
-        if (is_digit(p[0]) && is_digit(p[1]) && is_digit(p[2]) && p[3] == 'd') {
+        if (ff_is_digit(p[0]) && ff_is_digit(p[1]) && ff_is_digit(p[2]) && p[3] == 'd') {
             const int v = (p[0] - '0') * 100 + (p[1] - '0') * 10 + (p[2] - '0');
             if (v > 255) {
-                return bad_code("Ascii code " + std::string(p, 3) + " is out of range [0...255]");
+                return ff_bad_code("Ascii code " + std::string(p, 3) + " is out of range [0...255]");
             }
             out->push_back(static_cast<char>(v));
             i += 4;
             continue;
         }
-        if ((is_hex_upper(p[0]) || is_hex_lower(p[0])) && (is_hex_upper(p[1]) || is_hex_lower(p[1])) && p[2] == 'h') {
-            if (is_hex_lower(p[0]) || is_hex_lower(p[1])) {
-                return bad_code("Unresolved backslash sequence.", "No lowercase letters are allowed in hexidecimal codes.");
+        if ((ff_is_hex_upper(p[0]) || ff_is_hex_lower(p[0])) && (ff_is_hex_upper(p[1]) || ff_is_hex_lower(p[1])) && p[2] == 'h') {
+            if (ff_is_hex_lower(p[0]) || ff_is_hex_lower(p[1])) {
+                return ff_bad_code("Unresolved backslash sequence.", "No lowercase letters are allowed in hexidecimal codes.");
             }
-            out->push_back(static_cast<char>(hex_value(p[0]) * 16 + hex_value(p[1])));
+            out->push_back(static_cast<char>(ff_hex_value(p[0]) * 16 + ff_hex_value(p[1])));
             i += 3;
             continue;
         }
@@ -67,7 +67,7 @@ int32_t filefilter_unescape(const std::string& text, std::string* out)
             else if (p[0] == 'M') out->push_back('\r'), i += 1;
             else if (p[0] == 'W') out->append("\r\n"), i += 1;
             else {
-                return bad_code("Unresolved backslash sequence.", "Use '\\BS' to represent a backslash character.");
+                return ff_bad_code("Unresolved backslash sequence.", "Use '\\BS' to represent a backslash character.");
             }
             continue;
         }
@@ -77,7 +77,7 @@ int32_t filefilter_unescape(const std::string& text, std::string* out)
         case 'r': out->push_back('\r'); break;
         case '$': out->push_back('$'); break;
         default: {
-            return bad_code("Unresolved backslash escape sequence.", "Use '\\BS' to represent a backslash character.");
+            return ff_bad_code("Unresolved backslash escape sequence.", "Use '\\BS' to represent a backslash character.");
         }
         }
         i += 1;
@@ -127,10 +127,10 @@ namespace {
 
 // Large reads keep the copy near the disk's speed; a match that spans two
 // reads is kept whole by carrying the unscanned tail into the next one.
-constexpr size_t READ_BLOCK = 1 << 20;
+constexpr size_t ff_READ_BLOCK = 1 << 20;
 
 // Reads up to n bytes; the count, 0 at the end, -1 on an error.
-ssize_t read_some(int fd, char* dst, size_t n)
+ssize_t ff_read_some(int fd, char* dst, size_t n)
 {
     for (;;) {
         const ssize_t r = read(fd, dst, n);
@@ -144,10 +144,10 @@ namespace {
 
 // Output gathered in a large block, so that the many short pieces between
 // matches cost a memcpy each and the file layer sees few writes.
-class out_block {
+class ff_out_block {
 public:
-    explicit out_block(io_bfile* f) : f_(f) { buf_.reserve(CAP); }
-    ~out_block() { flush(); }
+    explicit ff_out_block(io_bfile* f) : f_(f) { buf_.reserve(CAP); }
+    ~ff_out_block() { flush(); }
     void put(const char* p, size_t n)
     {
         if (buf_.size() + n > CAP) flush();
@@ -175,11 +175,11 @@ filefilter_counts filefilter_replace(int in, io_bfile* out, const std::string& f
 {
     filefilter_counts c;
     const size_t m = from.size();
-    std::vector<char> buf(READ_BLOCK + (m ? m : 1));
-    out_block o(out);
+    std::vector<char> buf(ff_READ_BLOCK + (m ? m : 1));
+    ff_out_block o(out);
     size_t have = 0;  // bytes carried from the last read, not yet scanned
     for (;;) {
-        const ssize_t r = read_some(in, buf.data() + have, READ_BLOCK);
+        const ssize_t r = ff_read_some(in, buf.data() + have, ff_READ_BLOCK);
         if (r < 0) {
             c.read_failed = true;
             return c;
@@ -226,9 +226,9 @@ filefilter_counts filefilter_replace(int in, io_bfile* out, const std::string& f
 filefilter_counts filefilter_convert(int in, io_bfile* out, const uint8_t* table)
 {
     filefilter_counts c;
-    std::vector<uint8_t> buf(READ_BLOCK);
+    std::vector<uint8_t> buf(ff_READ_BLOCK);
     for (;;) {
-        const ssize_t r = read_some(in, reinterpret_cast<char*>(buf.data()), buf.size());
+        const ssize_t r = ff_read_some(in, reinterpret_cast<char*>(buf.data()), buf.size());
         if (r < 0) {
             c.read_failed = true;
             return c;

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int32_t OBJ_STRING_LIST = 57;
+constexpr int32_t dc_OBJ_STRING_LIST = 57;
 
-void drop_globals_with_prefix(const char* prefix)
+void dc_drop_globals_with_prefix(const char* prefix)
 {
     std::vector<std::string> names;
     char name[130];
@@ -30,12 +30,12 @@ void drop_globals_with_prefix(const char* prefix)
     for (const auto& n : names) mac_drop(n.c_str());
 }
 
-void drop_estimation_results()
+void dc_drop_estimation_results()
 {
     obj_free_type(OBJ_EST_RESULT);
     est_drop_model();
     est_set_last_class(0);
-    drop_globals_with_prefix("S_E_");
+    dc_drop_globals_with_prefix("S_E_");
     const int32_t e = syn_var_index("(e)");
     if (e > 0) {
         int32_t vars[1] = {e};
@@ -53,11 +53,11 @@ void discard_all()
     if (discard_hooks.dlg_close_all) discard_hooks.dlg_close_all();
     if (discard_hooks.class_free_all) discard_hooks.class_free_all();
     if (discard_hooks.graph_discard) discard_hooks.graph_discard(1);
-    drop_estimation_results();
+    dc_drop_estimation_results();
     // Open postings keep observations in memory until they are closed:
     // write them and close the files before the postings go.
     if (engine_hooks.postings_close) engine_hooks.postings_close();
-    for (int32_t kind : {static_cast<int32_t>(OBJ_VARLIST), static_cast<int32_t>(OBJ_BCAL), OBJ_STRING_LIST,
+    for (int32_t kind : {static_cast<int32_t>(OBJ_VARLIST), static_cast<int32_t>(OBJ_BCAL), dc_OBJ_STRING_LIST,
                          static_cast<int32_t>(OBJ_LAST_COMMAND), static_cast<int32_t>(OBJ_POSTFILE)})
         obj_free_type(kind);
     res_r_clear();

@@ -43,7 +43,7 @@ int32_t confirm_var_expected(const char* token, const std::string& kind)
 }
 
 // Words split at blanks only.
-std::string next_blank_word(tok_cursor* cur)
+std::string cf_next_blank_word(tok_cursor* cur)
 {
     const char* p = tok_skip_blanks(cur);
     const char* e = p;
@@ -54,12 +54,12 @@ std::string next_blank_word(tok_cursor* cur)
 }
 
 // A matrix or scalar reference: a plain name, or e(name) / r(name).
-struct ref {
+struct cf_ref {
     char kind = 0;  // 0 plain, 'e', 'r'
     std::string name;
 };
 
-bool parse_ref(const std::string& w, ref* out)
+bool cf_parse_ref(const std::string& w, cf_ref* out)
 {
     if (w.size() > 3 && (w[0] == 'e' || w[0] == 'r') && w[1] == '(' && w.back() == ')') {
         out->kind = w[0];
@@ -71,7 +71,7 @@ bool parse_ref(const std::string& w, ref* out)
     return !out->name.empty() && syn_check_name(out->name.c_str(), 0) == 0;
 }
 
-bool matrix_exists(const ref& r)
+bool cf_matrix_exists(const cf_ref& r)
 {
     if (r.kind == 'e') {
         est_matrix m;
@@ -83,7 +83,7 @@ bool matrix_exists(const ref& r)
     return obj_find_plain(r.name.c_str(), OBJ_MATRIX) != nullptr;
 }
 
-bool scalar_exists(const ref& r)
+bool cf_scalar_exists(const cf_ref& r)
 {
     if (r.kind == 'r') return res_r_scalar(r.name.c_str()) != nullptr;
     if (r.kind == 'e') return false;  // no command posts e() scalars yet
@@ -91,19 +91,19 @@ bool scalar_exists(const ref& r)
     return cmd_scalar_exists(r.name.c_str(), &len) == 0;
 }
 
-int32_t confirm_objects(tok_cursor* cur, bool matrix)
+int32_t cf_confirm_objects(tok_cursor* cur, bool matrix)
 {
     const char* what = matrix ? "matrix" : "scalar";
     std::vector<std::string> words;
-    for (std::string w = next_blank_word(cur); !w.empty(); w = next_blank_word(cur)) words.push_back(w);
+    for (std::string w = cf_next_blank_word(cur); !w.empty(); w = cf_next_blank_word(cur)) words.push_back(w);
     if (words.empty()) {
         out_level = OUT_ERROR;
         out_textf("nothing found where %s name expected\n", what);
         return 6;
     }
     for (const auto& w : words) {
-        ref r;
-        const bool ok = parse_ref(w, &r) && (matrix ? matrix_exists(r) : scalar_exists(r));
+        cf_ref r;
+        const bool ok = cf_parse_ref(w, &r) && (matrix ? cf_matrix_exists(r) : cf_scalar_exists(r));
         if (!ok) {
             out_level = OUT_ERROR;
             out_textf("%s %s not found\n", what, w.c_str());
@@ -113,7 +113,7 @@ int32_t confirm_objects(tok_cursor* cur, bool matrix)
     return break_flag;
 }
 
-int32_t confirm_names(tok_cursor* cur)
+int32_t cf_confirm_names(tok_cursor* cur)
 {
     int32_t rc = 0;
     bool any = false;
@@ -139,7 +139,7 @@ int32_t confirm_names(tok_cursor* cur)
 
 // ---- variable --------------------------------------------------------------------
 
-bool type_matches(const std::string& qual, uint16_t type)
+bool cf_type_matches(const std::string& qual, uint16_t type)
 {
     const uint16_t t = ds_is_numeric(type) ? ds_base_type(type) : type;
     if (qual == "numeric") return ds_is_numeric(t);
@@ -149,7 +149,7 @@ bool type_matches(const std::string& qual, uint16_t type)
 }
 
 // The words of a varlist up to a comma or the end.
-std::vector<std::string> list_words(const char* p)
+std::vector<std::string> cf_list_words(const char* p)
 {
     std::vector<std::string> words;
     for (;;) {
@@ -179,7 +179,7 @@ int32_t confirm_variable(cmd_ctx& ctx, const std::string& qual)
         exact = syn_opt_onoff(b, "exact", 2, 0) != 0;
         if (int32_t rc = syn_opts_leftover(b)) return rc;
     }
-    const std::vector<std::string> words = list_words(list);
+    const std::vector<std::string> words = cf_list_words(list);
     if (qual == "new") {
         for (size_t i = 0; i < words.size(); ++i) {
             const int32_t v = syn_var_find(words[i].c_str(), 0, 1);
@@ -197,7 +197,7 @@ int32_t confirm_variable(cmd_ctx& ctx, const std::string& qual)
     for (const auto& w : words) {
         const int32_t v = syn_var_find(w.c_str(), 1, exact || !set_varabbrev);
         if (v < 0) return -v;
-        if (!qual.empty() && !type_matches(qual, ds_typ[v - 1])) return confirm_var_expected(w.c_str(), qual);
+        if (!qual.empty() && !cf_type_matches(qual, ds_typ[v - 1])) return confirm_var_expected(w.c_str(), qual);
     }
     return break_flag;
 }
@@ -259,7 +259,7 @@ int32_t confirm_file(tok_cursor* cur, const std::string& qual)
 int32_t confirm_format(tok_cursor* cur, const std::string& qual)
 {
     const std::string expected = qual.empty() ? std::string("format") : qual + " format";
-    const std::string w = next_blank_word(cur);
+    const std::string w = cf_next_blank_word(cur);
     if (w.empty()) return confirm_expected("", expected.c_str());
     bool ok;
     auto starts = [&](const char* letters) {
@@ -277,12 +277,12 @@ int32_t confirm_format(tok_cursor* cur, const std::string& qual)
     }
     else return err_rc(198);
     if (!ok) return confirm_expected(w.c_str(), expected.c_str());
-    const std::string more = next_blank_word(cur);
+    const std::string more = cf_next_blank_word(cur);
     if (!more.empty()) return confirm_expected(more.c_str(), "nothing");
     return break_flag;
 }
 
-// The kind word at the cursor with its qualifier: the code of the check,
+// The kind word at the cursor with its cf_qualifier: the code of the check,
 // or -1 when the word is no kind.
 int32_t confirm_kind(cmd_ctx& ctx, const std::string& word, const std::string& qual)
 {
@@ -300,8 +300,8 @@ int32_t confirm_kind(cmd_ctx& ctx, const std::string& word, const std::string& q
     return -1;
 }
 
-// A qualifier as typed, in its full form ("str" is "string").
-std::string qualifier(const std::string& w)
+// A cf_qualifier as typed, in its full form ("str" is "string").
+std::string cf_qualifier(const std::string& w)
 {
     if (tok_abbrev_match(w.c_str(), "string", 3)) return "string";
     return w.substr(0, 9);
@@ -313,8 +313,8 @@ int32_t cmd_confirm(cmd_ctx& ctx)
 {
     if (ctx.by.mode) return err_rc(190);
     tok_cursor* cur = &ctx.cur;
-    // Words split at blanks: a qualifier may be "str#".
-    const std::string word = next_blank_word(cur);
+    // Words split at blanks: a cf_qualifier may be "str#".
+    const std::string word = cf_next_blank_word(cur);
     const char* w = word.c_str();
     if (tok_abbrev_match(w, "existence", 1)) {
         util_poll_tick();
@@ -322,13 +322,13 @@ int32_t cmd_confirm(cmd_ctx& ctx)
         confirm_expected("", "something");
         return 6;
     }
-    if (tok_abbrev_match(w, "names", 4)) return confirm_names(cur);
-    if (tok_abbrev_match(w, "matrix", 3)) return confirm_objects(cur, true);
-    if (tok_abbrev_match(w, "scalar", 3)) return confirm_objects(cur, false);
+    if (tok_abbrev_match(w, "names", 4)) return cf_confirm_names(cur);
+    if (tok_abbrev_match(w, "matrix", 3)) return cf_confirm_objects(cur, true);
+    if (tok_abbrev_match(w, "scalar", 3)) return cf_confirm_objects(cur, false);
     if (word.empty()) return err_rc(198);
     const int32_t rc = confirm_kind(ctx, word, "");
     if (rc >= 0) return rc;
-    const std::string kind = next_blank_word(cur);
-    const int32_t rc2 = confirm_kind(ctx, kind, qualifier(word));
+    const std::string kind = cf_next_blank_word(cur);
+    const int32_t rc2 = confirm_kind(ctx, kind, cf_qualifier(word));
     return rc2 >= 0 ? rc2 : err_rc(198);
 }

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int SEQ_MAX = 1024;  // from() and to() hold at most 1,023 bytes
+constexpr int ffc_SEQ_MAX = 1024;  // from() and to() hold at most 1,023 bytes
 
-int32_t message(const char* text)
+int32_t ffc_message(const char* text)
 {
     out_level = OUT_ERROR;
     out_text(text);
@@ -29,7 +29,7 @@ int32_t message(const char* text)
     return 198;
 }
 
-void post(int64_t occurrences, double from_len, double to_len)
+void ffc_post(int64_t occurrences, double from_len, double to_len)
 {
     res_r_post_scalar("occurrences", RES_ORDINARY, static_cast<double>(occurrences));
     res_r_post_scalar("bytes_from", RES_ORDINARY, from_len);
@@ -40,7 +40,7 @@ void post(int64_t occurrences, double from_len, double to_len)
 }
 
 // The name as the file door opens it: a leading tilde expanded.
-std::string local_name(const char* given)
+std::string ffc_local_name(const char* given)
 {
     char path[PATH_MAX_ORVEL];
     str_lcopy(path, given, sizeof path);
@@ -54,13 +54,13 @@ int32_t cmd_filefilter(cmd_ctx& ctx)
 {
     tok_cursor* cur = &ctx.cur;
     char old_name[TOK_MAX + 1], new_name[TOK_MAX + 1];
-    if (tok_get_word(cur, old_name) || tok_get_word(cur, new_name)) return message("invalid file specification");
+    if (tok_get_word(cur, old_name) || tok_get_word(cur, new_name)) return ffc_message("invalid file specification");
     syn_block* b = &ctx.syn;
     b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
     b->sp_opts = SYN_OPTIONAL;
     if (int32_t rc = syn_parse(cur, b)) return rc;
 
-    char from_text[SEQ_MAX] = {}, to_text[SEQ_MAX] = {};
+    char from_text[ffc_SEQ_MAX] = {}, to_text[ffc_SEQ_MAX] = {};
     syn_opt_string(b, "from", 1, from_text, sizeof from_text);
     const bool has_from = b->last_found != 0;
     syn_opt_string(b, "to", 1, to_text, sizeof to_text);
@@ -72,22 +72,22 @@ int32_t cmd_filefilter(cmd_ctx& ctx)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
     const int conversions = a2e + alt + e2a;
-    if (conversions > 1) return message("only one of ascii2ebcdic, ascii2altebcdic, or ebcdic2ascii is allowed");
+    if (conversions > 1) return ffc_message("only one of ascii2ebcdic, ascii2altebcdic, or ebcdic2ascii is allowed");
     std::string from, to;
     if (!conversions) {
-        if (!has_from) return message("from() required");
-        if (!has_to) return message("to() required");
+        if (!has_from) return ffc_message("from() required");
+        if (!has_to) return ffc_message("to() required");
         if (int32_t rc = filefilter_unescape(from_text, &from)) return rc;
         if (int32_t rc = filefilter_unescape(to_text, &to)) return rc;
     } else {
-        if (from_text[0]) return message("from() not allowed with ascii2ebcdic, ascii2altebcdic, or ebcdic2ascii");
-        if (to_text[0]) return message("to() not allowed with ascii2ebcdic, ascii2altebcdic, or ebcdic2ascii");
+        if (from_text[0]) return ffc_message("from() not allowed with ascii2ebcdic, ascii2altebcdic, or ebcdic2ascii");
+        if (to_text[0]) return ffc_message("to() not allowed with ascii2ebcdic, ascii2altebcdic, or ebcdic2ascii");
         // No second EBCDIC table is defined: refuse it rather than write an
         // empty file and report success.
-        if (alt) return message("option ascii2altebcdic not allowed");
+        if (alt) return ffc_message("option ascii2altebcdic not allowed");
     }
 
-    const std::string old_path = local_name(old_name), new_path = local_name(new_name);
+    const std::string old_path = ffc_local_name(old_name), new_path = ffc_local_name(new_name);
     struct stat old_st, new_st;
     if (stat(old_path.c_str(), &old_st) != 0) return file_error(601, old_name);
     const bool new_exists = stat(new_path.c_str(), &new_st) == 0;
@@ -128,7 +128,7 @@ int32_t cmd_filefilter(cmd_ctx& ctx)
     if (c.read_failed) {
         out->failed = 1;
         io_bf_close(out);
-        post(0, from_len, to_len);
+        ffc_post(0, from_len, to_len);
         return file_error(692, old_name);
     }
     if (int32_t wrc = io_bf_close(out)) return wrc == 602 ? wrc : file_error(wrc, new_name);
@@ -136,6 +136,6 @@ int32_t cmd_filefilter(cmd_ctx& ctx)
         out_level = OUT_TEXT;
         out_textf("(file %s was replaced)\n", new_name);
     }
-    post(c.occurrences, from_len, to_len);
+    ffc_post(c.occurrences, from_len, to_len);
     return 0;
 }

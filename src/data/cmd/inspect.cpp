@@ -23,27 +23,27 @@
 
 namespace {
 
-constexpr int MAX_UNIQUE = 100;
-constexpr double INT32_LIMIT = 2147483647.0;
+constexpr int insp_MAX_UNIQUE = 100;
+constexpr double insp_INT32_LIMIT = 2147483647.0;
 
-struct inspect_counts {
+struct insp_inspect_counts {
     int64_t neg = 0, negint = 0, zero = 0, pos = 0, posint = 0, missing = 0, labelled = 0;
     double min = 0, max = 0;
-    int unique = 0;  // distinct values collected (MAX_UNIQUE: more than 99)
+    int unique = 0;  // distinct values collected (insp_MAX_UNIQUE: more than 99)
     int64_t nonmissing() const { return neg + zero + pos; }
 };
 
 // Whether x equals its rounding to the nearest 32-bit integer (the rounding
 // clamps, so values beyond the 32-bit range are not integers).
-bool is_int32(double x)
+bool insp_is_int32(double x)
 {
     double r = std::floor(x + 0.5);
-    if (r > INT32_LIMIT) r = INT32_LIMIT;
-    if (r < -INT32_LIMIT) r = -INT32_LIMIT;
+    if (r > insp_INT32_LIMIT) r = insp_INT32_LIMIT;
+    if (r < -insp_INT32_LIMIT) r = -insp_INT32_LIMIT;
     return x == r;
 }
 
-std::string count_text(int64_t n)
+std::string insp_count_text(int64_t n)
 {
     if (n == 0) return "          -";
     char b[32];
@@ -51,20 +51,20 @@ std::string count_text(int64_t n)
     return b;
 }
 
-void show_counts(int64_t total, int64_t ints)
+void insp_show_counts(int64_t total, int64_t ints)
 {
-    const std::string line = count_text(total) + "   " + count_text(ints) + "   " + count_text(total - ints);
+    const std::string line = insp_count_text(total) + "   " + insp_count_text(ints) + "   " + insp_count_text(total - ints);
     out_ovtx("{res}");
     out_text(line.c_str());
 }
 
-int32_t newline_checked()
+int32_t insp_newline_checked()
 {
     out_newline();
     return break_flag;
 }
 
-int32_t report(uint32_t v, const inspect_counts& c, const int heights[5], int bins, bool labelled_set)
+int32_t insp_report(uint32_t v, const insp_inspect_counts& c, const int heights[5], int bins, bool labelled_set)
 {
     const char* full = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
     const std::string name = u8_display_width(full, static_cast<long>(strlen(full))) > 32 ? syn_name_abbrev(full, 32)
@@ -78,20 +78,20 @@ int32_t report(uint32_t v, const inspect_counts& c, const int heights[5], int bi
     const int lab_w = u8_display_width(lab.c_str(), static_cast<long>(lab.size()));
 
     out_level = OUT_RESULT;
-    if (int32_t rc = newline_checked()) return rc;
+    if (int32_t rc = insp_newline_checked()) return rc;
     out_ovtx("{txt}");
     out_text((name + ":  " + lab).c_str());
     const int used = name_w + 3 + lab_w;
     out_spaces(48 - used > 0 ? 48 - used : 1);
     out_text("Number of Observations");
-    if (int32_t rc = newline_checked()) return rc;
+    if (int32_t rc = insp_newline_checked()) return rc;
     out_ovtxf("{hline %d}", name_w + lab_w + 3);
     out_spaces(39 - (name_w + lab_w + 3) > 0 ? 39 - (name_w + lab_w + 3) : 1);
     out_ovtx("{hline 39}");
-    if (int32_t rc = newline_checked()) return rc;
+    if (int32_t rc = insp_newline_checked()) return rc;
     out_spaces(45);
     out_text("Total      Integers   Nonintegers");
-    if (int32_t rc = newline_checked()) return rc;
+    if (int32_t rc = insp_newline_checked()) return rc;
 
     for (int level = 6; level >= 1; --level) {
         out_ovtx("{txt}{c |}  {res}");
@@ -105,21 +105,21 @@ int32_t report(uint32_t v, const inspect_counts& c, const int heights[5], int bi
         out_spaces(6);
         out_ovtx("{txt}");
         switch (level) {
-        case 6: out_text("Negative  "); show_counts(c.neg, c.negint); break;
-        case 5: out_text("Zero      "); show_counts(c.zero, c.zero); break;
-        case 4: out_text("Positive  "); show_counts(c.pos, c.posint); break;
+        case 6: out_text("Negative  "); insp_show_counts(c.neg, c.negint); break;
+        case 5: out_text("Zero      "); insp_show_counts(c.zero, c.zero); break;
+        case 4: out_text("Positive  "); insp_show_counts(c.pos, c.posint); break;
         case 3: out_ovtx("          {hline 11}   {hline 11}   {hline 11}"); break;
         case 2:
             out_text("Total     ");
-            show_counts(c.nonmissing(), c.negint + c.zero + c.posint);
+            insp_show_counts(c.nonmissing(), c.negint + c.zero + c.posint);
             break;
         default:
             out_text("Missing   ");
             out_ovtx("{res}");
-            out_text(count_text(c.missing).c_str());
+            out_text(insp_count_text(c.missing).c_str());
             break;
         }
-        if (int32_t rc = newline_checked()) return rc;
+        if (int32_t rc = insp_newline_checked()) return rc;
     }
     out_ovtx("{txt}{c +}{hline 22}{col 40}{hline 11}\n");
 
@@ -133,10 +133,10 @@ int32_t report(uint32_t v, const inspect_counts& c, const int heights[5], int bi
     if (none || c.max == c.min) out_spaces(9);
     else out_text(fmt_num("%9.0g", c.max));
     out_spaces(16);
-    out_text(count_text(c.nonmissing() + c.missing).c_str());
-    if (int32_t rc = newline_checked()) return rc;
+    out_text(insp_count_text(c.nonmissing() + c.missing).c_str());
+    if (int32_t rc = insp_newline_checked()) return rc;
 
-    if (c.unique >= MAX_UNIQUE) {
+    if (c.unique >= insp_MAX_UNIQUE) {
         out_text("(More than 99 unique values)");
     } else {
         const std::string head = "(" + std::to_string(c.unique) + " unique value";
@@ -146,10 +146,10 @@ int32_t report(uint32_t v, const inspect_counts& c, const int heights[5], int bi
         if (c.unique > 1) out_text("s");
         out_text(")");
     }
-    if (int32_t rc = newline_checked()) return rc;
+    if (int32_t rc = insp_newline_checked()) return rc;
 
     if (labelled_set) {
-        if (int32_t rc = newline_checked()) return rc;
+        if (int32_t rc = insp_newline_checked()) return rc;
         out_ovtx("{txt}");
         out_spaces(6);
         out_text(name.c_str());
@@ -195,10 +195,10 @@ int32_t cmd_inspect(cmd_ctx& ctx)
         const vl_set* set = set_name[0] ? vl_find(set_name) : nullptr;
         const bool has_set = set_name[0] != 0;
 
-        inspect_counts c;
+        insp_inspect_counts c;
         c.min = MV_SYS;
         c.max = -MV_SYS;
-        float uniq[MAX_UNIQUE];
+        float uniq[insp_MAX_UNIQUE];
         char scratch[8];
         for (int64_t o = first; o <= last; ++o) {
             const size_t i = static_cast<size_t>(o - first);
@@ -210,7 +210,7 @@ int32_t cmd_inspect(cmd_ctx& ctx)
                 continue;
             }
             flagged[i] = 1;
-            const bool integer = is_int32(x);
+            const bool integer = insp_is_int32(x);
             if (x < 0) {
                 ++c.neg;
                 c.negint += integer;
@@ -223,7 +223,7 @@ int32_t cmd_inspect(cmd_ctx& ctx)
             if (integer && set && vl_label_of(set, scratch, 0, sizeof scratch, x)) ++c.labelled;
             if (x < c.min) c.min = x;
             if (x > c.max) c.max = x;
-            if (c.unique < MAX_UNIQUE) {
+            if (c.unique < insp_MAX_UNIQUE) {
                 const float f = static_cast<float>(x);
                 bool seen = false;
                 for (int k = 0; k < c.unique && !seen; ++k) seen = uniq[k] == f;
@@ -256,7 +256,7 @@ int32_t cmd_inspect(cmd_ctx& ctx)
         }
 
         res_r_clear();
-        const double n_unique = c.unique >= MAX_UNIQUE ? MV_SYS : c.unique;
+        const double n_unique = c.unique >= insp_MAX_UNIQUE ? MV_SYS : c.unique;
         const double n_undoc = has_set ? static_cast<double>(c.nonmissing() - c.labelled) : MV_SYS;
         const double values[8] = {static_cast<double>(c.nonmissing()), static_cast<double>(c.neg),
                                   static_cast<double>(c.zero), static_cast<double>(c.pos),
@@ -267,7 +267,7 @@ int32_t cmd_inspect(cmd_ctx& ctx)
             res_r_post_scalar(names[k], RES_ORDINARY, values[k]);
             res_legacy_slots[k + 1] = values[k];
         }
-        if (int32_t rc = report(v, c, heights, bins, has_set)) return rc;
+        if (int32_t rc = insp_report(v, c, heights, bins, has_set)) return rc;
     }
     return 0;
 }

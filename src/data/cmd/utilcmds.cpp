@@ -68,7 +68,7 @@ int32_t cmd_dir(cmd_ctx& ctx)
 
 namespace {
 
-void debug_header(const char* name)
+void uc_debug_header(const char* name)
 {
     out_level = OUT_RESULT;
     out_newline();
@@ -77,48 +77,48 @@ void debug_header(const char* name)
     out_textf(" %s\n", name);
 }
 
-void row(const char* what, long long value) { out_textf("%20s = %lld\n", what, value); }
-void row2(const char* what, long long value) { out_textf("%20s = %lld %lld\n", what, value, value); }
+void uc_row(const char* what, long long value) { out_textf("%20s = %lld\n", what, value); }
+void uc_row2(const char* what, long long value) { out_textf("%20s = %lld %lld\n", what, value, value); }
 
-void debug_basics()
+void uc_debug_basics()
 {
-    debug_header("Basics");
-    row("version", 1420);
-    row("lastest", est_last_class());
-    row("sysclock", cmd_counter);
-    row("break", break_flag ? 1 : 0);
+    uc_debug_header("Basics");
+    uc_row("version", 1420);
+    uc_row("lastest", est_last_class());
+    uc_row("sysclock", cmd_counter);
+    uc_row("break", break_flag ? 1 : 0);
 }
 
-void debug_sizes()
+void uc_debug_sizes()
 {
-    debug_header("Sizes");
-    row("BYTEORDER", 2);
-    row("sizeof(char)", sizeof(char));
-    row2("sizeof(short int)", sizeof(short));
-    row2("sizeof(int)", sizeof(int));
-    row2("sizeof(long)", sizeof(long));
-    row2("sizeof(float)", sizeof(float));
-    row2("sizeof(double)", sizeof(double));
-    row2("sizeof(char *)", sizeof(char*));
+    uc_debug_header("Sizes");
+    uc_row("BYTEORDER", 2);
+    uc_row("sizeof(char)", sizeof(char));
+    uc_row2("sizeof(short int)", sizeof(short));
+    uc_row2("sizeof(int)", sizeof(int));
+    uc_row2("sizeof(long)", sizeof(long));
+    uc_row2("sizeof(float)", sizeof(float));
+    uc_row2("sizeof(double)", sizeof(double));
+    uc_row2("sizeof(char *)", sizeof(char*));
     out_newline();
-    row("sizeof(boolean)", sizeof(bool));
-    row("sizeof(UByte)", sizeof(uint8_t));
-    row("sizeof(SByte)", sizeof(int8_t));
-    row("sizeof(Int2)", sizeof(int16_t));
-    row("sizeof(UInt2)", sizeof(uint16_t));
-    row("sizeof(Int4)", sizeof(int32_t));
-    row("sizeof(UInt4)", sizeof(uint32_t));
-    row("sizeof(Int)", sizeof(int32_t));
-    row("sizeof(Pint)", sizeof(intptr_t));
-    row("sizeof(UPint)", sizeof(uintptr_t));
-    row("sizeof(Float)", sizeof(float));
-    row("sizeof(Double)", sizeof(double));
-    row("sizeof(Filepos)", sizeof(int64_t));
+    uc_row("sizeof(boolean)", sizeof(bool));
+    uc_row("sizeof(UByte)", sizeof(uint8_t));
+    uc_row("sizeof(SByte)", sizeof(int8_t));
+    uc_row("sizeof(Int2)", sizeof(int16_t));
+    uc_row("sizeof(UInt2)", sizeof(uint16_t));
+    uc_row("sizeof(Int4)", sizeof(int32_t));
+    uc_row("sizeof(UInt4)", sizeof(uint32_t));
+    uc_row("sizeof(Int)", sizeof(int32_t));
+    uc_row("sizeof(Pint)", sizeof(intptr_t));
+    uc_row("sizeof(UPint)", sizeof(uintptr_t));
+    uc_row("sizeof(Float)", sizeof(float));
+    uc_row("sizeof(Double)", sizeof(double));
+    uc_row("sizeof(Filepos)", sizeof(int64_t));
 }
 
-void debug_memory()
+void uc_debug_memory()
 {
-    debug_header("Memory");
+    uc_debug_header("Memory");
     out_textf("maxmaxvar=%u\n", ds_maxvar);
     out_textf("conslen=%d macrolen=%d\n", cmd_line_max, cmd_line_max);
     mem_tracks_report();
@@ -127,9 +127,9 @@ void debug_memory()
     out_textf("matsize=%d\n", set_matsize);
 }
 
-int32_t debug_map()
+int32_t uc_debug_map()
 {
-    debug_header("Map");
+    uc_debug_header("Map");
     char name[OBJ_NAME_MAX + 1];
     int32_t kind = 0;
     for (void* p = obj_next(nullptr, name, -1, &kind); p; p = obj_next(p, name, -1, &kind)) {
@@ -139,9 +139,9 @@ int32_t debug_map()
     return 0;
 }
 
-void debug_retvals()
+void uc_debug_retvals()
 {
-    debug_header("Retvals");
+    uc_debug_header("Retvals");
     for (int i = 1; i < RES_LEGACY_SLOTS; ++i) {
         char text[40];
         snprintf(text, sizeof text, "_result(%d)", i);
@@ -165,22 +165,22 @@ int32_t cmd_debug(cmd_ctx& ctx)
         return 0;
     }
     const bool all = topic == "all";
-    if (all || topic == "basics") debug_basics();
-    if (all || topic == "sizes") debug_sizes();
-    if (all || topic == "term") debug_header("Term");
-    if (all || topic == "memory") debug_memory();
+    if (all || topic == "basics") uc_debug_basics();
+    if (all || topic == "sizes") uc_debug_sizes();
+    if (all || topic == "term") uc_debug_header("Term");
+    if (all || topic == "memory") uc_debug_memory();
     if (all || topic == "map") {
-        if (int32_t rc = debug_map()) return rc;
+        if (int32_t rc = uc_debug_map()) return rc;
     }
-    if (all || topic == "obstest") debug_header("Obstest");
+    if (all || topic == "obstest") uc_debug_header("Obstest");
     if (all || topic == "os") {
-        debug_header("OS");
+        uc_debug_header("OS");
         int local = 0;
         out_textf("Stack pointer = %p\n", static_cast<void*>(&local));
     }
-    if (all || topic == "retvals") debug_retvals();
-    if (all || topic == "trelm") debug_header("Trelm");
-    if (topic == "class") debug_header("Class");
+    if (all || topic == "retvals") uc_debug_retvals();
+    if (all || topic == "trelm") uc_debug_header("Trelm");
+    if (topic == "class") uc_debug_header("Class");
     return break_flag;
 }
 
@@ -188,7 +188,7 @@ int32_t cmd_debug(cmd_ctx& ctx)
 
 namespace {
 
-int32_t datatimer_usage(int32_t rc)
+int32_t uc_datatimer_usage(int32_t rc)
 {
     out_level = OUT_TEXT;
     out_text("datatimer varname =<exp>, store rep(#) [loop]\n");
@@ -202,7 +202,7 @@ int32_t datatimer_usage(int32_t rc)
     return rc;
 }
 
-int32_t datatimer_message(const char* text)
+int32_t uc_datatimer_message(const char* text)
 {
     out_level = OUT_ERROR;
     out_text(text);
@@ -211,7 +211,7 @@ int32_t datatimer_message(const char* text)
 }
 
 // Reads a cell in a way the compiler cannot drop.
-volatile double datatimer_sink;
+volatile double uc_datatimer_sink;
 
 }  // namespace
 
@@ -223,7 +223,7 @@ int32_t cmd_datatimer(cmd_ctx& ctx)
     b->sp_if = b->sp_wt = b->sp_using = SYN_REFUSED;
     b->sp_exp = SYN_OPTIONAL;
     b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return datatimer_usage(rc);
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return uc_datatimer_usage(rc);
     double rep = 0;
     const int has_rep = syn_opt_reals(b, "rep", 3, &rep, 1, 0);
     const bool store = syn_opt_onoff(b, "store", 3, 0) != 0;
@@ -244,11 +244,11 @@ int32_t cmd_datatimer(cmd_ctx& ctx)
     const int64_t first = b->in_first, last = b->in_last;
 
     if (null) {
-        if (has_exp) return datatimer_message("may not specify =<exp> with datatime, null");
+        if (has_exp) return uc_datatimer_message("may not specify =<exp> with datatime, null");
         return 0;
     }
     if (store) {
-        if (!has_exp) return datatimer_message("must specify =<exp> with datatime, sto");
+        if (!has_exp) return uc_datatimer_message("must specify =<exp> with datatime, sto");
         if (!ds_is_numeric(ds_typ[v - 1])) return err_rc(109);
         if (last < first) return 0;
         const double x = expr_eval_num(b, b->wepgm, first);
@@ -260,11 +260,11 @@ int32_t cmd_datatimer(cmd_ctx& ctx)
         }
         return 0;
     }
-    if (has_exp) return datatimer_message("may not specify =<exp> without sto option");
+    if (has_exp) return uc_datatimer_message("may not specify =<exp> without sto option");
     if (last < first) return 0;
     const bool numeric = ds_is_numeric(ds_typ[v - 1]);
     auto read = [&](int64_t o) {
-        datatimer_sink = numeric ? ds_get_num(ds_current, v, static_cast<uint32_t>(o))
+        uc_datatimer_sink = numeric ? ds_get_num(ds_current, v, static_cast<uint32_t>(o))
                                  : static_cast<double>(*ds_cell_ptr(ds_current, v, static_cast<uint32_t>(o)));
     };
     if (loop) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-void put(const std::string& path, const std::string& bytes)
+void cks_put(const std::string& path, const std::string& bytes)
 {
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -25,7 +25,7 @@ TEST(ChecksumVerify, ComparesWithTheSumFileBesideTheSource)
     scratch_dir dir("cksum");
     const std::string src = dir.path() + "/a.ado";
     const std::string copy = dir.path() + "/copy";
-    put(copy, "123456789");  // cksum 930766865, 9 bytes
+    cks_put(copy, "123456789");  // cksum 930766865, 9 bytes
     struct row {
         const char* sum_name;  // null: no .sum file
         std::string sum_text;
@@ -45,13 +45,13 @@ TEST(ChecksumVerify, ComparesWithTheSumFileBesideTheSource)
     for (const row& r : rows) {
         std::remove((dir.path() + "/a.ado.sum").c_str());
         std::remove((dir.path() + "/a.sum").c_str());
-        if (r.sum_name) put(dir.path() + "/" + r.sum_name, r.sum_text);
+        if (r.sum_name) cks_put(dir.path() + "/" + r.sum_name, r.sum_text);
         output_capture out;
         EXPECT_EQ(checksum_verify(src.c_str(), copy.c_str(), 0), r.expected) << r.sum_text;
         EXPECT_EQ(out.text(), "");
     }
     // A missing local copy cannot match.
-    put(dir.path() + "/a.ado.sum", "1 9 930766865\n");
+    cks_put(dir.path() + "/a.ado.sum", "1 9 930766865\n");
     EXPECT_EQ(checksum_verify(src.c_str(), (dir.path() + "/nothing").c_str(), 0), 639);
 }
 
@@ -60,13 +60,13 @@ TEST(ChecksumVerify, ReportsWithItsMessages)
     scratch_dir dir("cksum");
     const std::string src = dir.path() + "/b.txt";
     const std::string copy = dir.path() + "/copy";
-    put(copy, "x");
-    put(dir.path() + "/b.sum", "1 1\n");
+    cks_put(copy, "x");
+    cks_put(dir.path() + "/b.sum", "1 1\n");
     output_capture out;
     EXPECT_EQ(checksum_verify(src.c_str(), copy.c_str(), 1), 616);
     EXPECT_NE(out.text().find("wrong number of values in checksum file"), std::string::npos);
     out.clear();
-    put(dir.path() + "/b.sum", "1 1 0\n");
+    cks_put(dir.path() + "/b.sum", "1 1 0\n");
     EXPECT_EQ(checksum_verify(src.c_str(), copy.c_str(), 1), 639);
     EXPECT_NE(out.text().find("checksums do not match"), std::string::npos);
 }
