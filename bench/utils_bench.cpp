@@ -85,8 +85,16 @@ void BM_filefilter_crlf_1GB(benchmark::State& state)
 {
     bench::engine_start();
     const std::string line =
-        "quietly filefilter \"" + big_file() + "\" \"" + tmp_path(".out") + "\", from(\\W) to(\\U) replace";
-    for (auto _ : state) must(run(line.c_str()) == 0, "filefilter");
+        "quietly filefilter \"" + big_file() + "\" \"" + tmp_path(".out") + "\", from(\\W) to(\\U)";
+    // Each run writes a new file, as tr's does: replacing a large file by
+    // renaming over it makes the file system write the new one out at
+    // once, which would be timed as well.
+    for (auto _ : state) {
+        must(run(line.c_str()) == 0, "filefilter");
+        state.PauseTiming();
+        unlink(tmp_path(".out").c_str());
+        state.ResumeTiming();
+    }
     unlink(tmp_path(".out").c_str());
 }
 BENCHMARK(BM_filefilter_crlf_1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -94,8 +102,12 @@ BENCHMARK(BM_filefilter_crlf_1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_baseline_tr_crlf_1GB(benchmark::State& state)
 {
     const std::string command = "tr -d '\\r' < \"" + big_file() + "\" > \"" + tmp_path(".tr") + "\"";
-    for (auto _ : state) shell(command);
-    unlink(tmp_path(".tr").c_str());
+    for (auto _ : state) {
+        shell(command);
+        state.PauseTiming();
+        unlink(tmp_path(".tr").c_str());
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_baseline_tr_crlf_1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
