@@ -75,3 +75,35 @@ struct byobs_mat_services {
     const char* (*col_name)(const char* name, int32_t col) = nullptr;
 };
 extern byobs_mat_services byobs_mat_svc;
+
+// ---- discard ----------------------------------------------------------------------------
+
+// What discard_all (discard.h) unloads in the layers above the interpreter:
+// one slot per neighbour, each filled by that layer's install when it comes.
+// An empty slot means the layer holds nothing to unload.
+struct discard_hooks_t {
+    // True while a path-diagram (SEM) builder window is open; discard is
+    // then refused. Filled by: the graph engine.
+    bool (*sem_builder_open)() = nullptr;
+    // Closes every open dialog and clears the table of open dialogs
+    // (dlg_close_all). Filled by: the dialog engine.
+    void (*dlg_close_all)() = nullptr;
+    // Frees every class-system object and class definition, in rounds by the
+    // objects' level, then the class lists and hash table. Filled by: the
+    // class system.
+    void (*class_free_all)() = nullptr;
+    // step 1: drops every graph data set; step 2: ends the current drawing
+    // and closes the graphs and the graph record stream. Filled by: the
+    // graph engine.
+    void (*graph_discard)(int step) = nullptr;
+    // Drops the matrix language's loaded functions and objects except
+    // arrays. Filled by: the Trelm engine.
+    void (*trelm_discard)() = nullptr;
+    // When the Java virtual machine runs, runs its initialisation again in
+    // reset mode (java_reset). Filled by: the external-code bridges.
+    void (*java_reset)() = nullptr;
+    // Empties the cache of translated interface texts (loc_drop_tables for
+    // all tables). Filled by: the help and localisation layer.
+    void (*loc_drop_tables)() = nullptr;
+};
+extern discard_hooks_t discard_hooks;

@@ -246,6 +246,13 @@ int32_t shell_run(const char* command)
     return run_piped({shell_program(), "-c", command}, true);
 }
 
+int32_t shell_run_argv(const std::vector<std::string>& words)
+{
+    if (words.empty() || words[0].empty()) return 704;
+    out_flush();
+    return run_piped(words, true);
+}
+
 int32_t xshell_run(const char* command)
 {
     const bool with_command = command && *command;

@@ -4,6 +4,10 @@
 #include "data/cmd/assert.h"
 #include "data/cmd/bcalendar_cmd.h"
 #include "data/cmd/chars_cmd.h"
+#include "data/cmd/checksum_cmd.h"
+#include "data/cmd/confirm.h"
+#include "data/cmd/constraint.h"
+#include "data/cmd/datasig_cmd.h"
 #include "data/cmd/clist.h"
 #include "data/cmd/compress.h"
 #include "data/cmd/display.h"
@@ -11,14 +15,17 @@
 #include "data/cmd/dsasys_cmd.h"
 #include "data/cmd/encode_cmd.h"
 #include "data/cmd/expand.h"
+#include "data/cmd/filefilter_cmd.h"
 #include "data/cmd/format.h"
 #include "data/cmd/generate.h"
+#include "data/cmd/inspect.h"
 #include "data/cmd/label_cmd.h"
 #include "data/cmd/list.h"
 #include "data/cmd/memory.h"
 #include "data/cmd/rename.h"
 #include "data/cmd/s57_cmd.h"
 #include "data/cmd/sortcmd.h"
+#include "data/cmd/utilcmds.h"
 #include "data/hooks.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
@@ -67,6 +74,19 @@ void data_cmd_install()
     // memory, about
     cmd_builtin_set("memory", cmd_memory);
     cmd_builtin_set("about", cmd_about);
+    // confirm, inspect, checksum, _datasignature, constraint, filefilter
+    cmd_builtin_set("confirm", cmd_confirm);
+    cmd_builtin_set("inspect", cmd_inspect);
+    cmd_builtin_set("checksum", cmd_checksum);
+    cmd_builtin_set("_datasignature", cmd__datasignature);
+    cmd_builtin_set("constraint", cmd_constraint);
+    cmd_builtin_set("filefilter", cmd_filefilter);
+    // dir, ls, debug, datatimer, _check_eclass
+    cmd_builtin_set("dir", cmd_dir);
+    cmd_builtin_set("ls", cmd_dir);
+    cmd_builtin_set("debug", cmd_debug);
+    cmd_builtin_set("datatimer", cmd_datatimer);
+    cmd_builtin_set("_check_eclass", cmd__check_eclass);
 
     // The store's hooks these commands serve: renaming checks the new name
     // as a new variable's; the sorts draw from the sort-seed generator.

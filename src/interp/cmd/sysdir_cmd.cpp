@@ -8,6 +8,7 @@
 #include "core/tokenizer.h"
 #include "interp/autoload.h"
 #include "interp/cmd_ctx.h"
+#include "interp/discard.h"
 #include "interp/names.h"
 #include "interp/searchpath.h"
 #include "interp/syntax.h"
@@ -49,9 +50,11 @@ int32_t cmd_discard(cmd_ctx& ctx)
     syn_block& b = ctx.syn;
     b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = b.sp_opts = SYN_REFUSED;
     if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
-    // Dialogs, classes, graphs and the matrix language add their unloading
-    // here as they come; what is loaded from files today is programs.
-    res_r_clear();
-    prog_discard_all();
+    if (discard_refused()) {
+        out_level = OUT_ERROR;
+        out_text("-discard- not allowed while an SEM Builder is open\n");
+        return 1;
+    }
+    discard_all();
     return 0;
 }

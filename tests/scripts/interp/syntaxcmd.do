@@ -75,15 +75,15 @@ names a 1b
 names
 names a b, local(x y)
 * switches declared with no are on by default; the macro is set only when turned off
-program define cons
+program define swcons
   syntax [, noCONStant noLOg]
   local r "constant=`constant' log=`log'"
   macro list _r
 end
-cons
-cons, nocons nolog
-cons, constant log
-cons, noc
+swcons
+swcons, nocons nolog
+swcons, constant log
+swcons, noc
 * using, =exp and if without their keywords
 program define bare
   syntax [using/] [=/exp] [if/]
