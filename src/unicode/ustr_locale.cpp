@@ -11,6 +11,8 @@
 #include <cstdlib>
 
 #include "core/events.h"
+#include "unicode/function_locale.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,10 +71,12 @@ char* to8(const UChar* s, int32_t n, long* out_len, long max_size)
 char* to8(const u16& s, long* out_len, long max_size) { return to8(uc(s), len16(s), out_len, max_size); }
 
 // The canonical ICU name of a locale ("" for ICU's default); false when
-// the name is too long or cannot be canonicalised.
+// the name is too long or cannot be canonicalised. No name stands for the
+// locale_functions setting.
 bool canonical(const char* name, std::string* out)
 {
     out->clear();
+    if (!name || !*name) name = loc_functions_locale();
     if (!name || !*name) return true;
     if (std::strlen(name) > 156) return false;
     char buf[157];
@@ -100,8 +104,10 @@ bool fill16(u16* out, Fill fill)
 // ---- Cached objects ------------------------------------------------------------------
 
 struct word_breaker {
+    UBreakIteratorType kind;
     UBreakIterator* it = nullptr;
     std::string locale;
+    explicit word_breaker(UBreakIteratorType k) : kind(k) {}
     ~word_breaker()
     {
         if (it) ubrk_close(it);
@@ -111,7 +117,7 @@ struct word_breaker {
     {
         if (it && loc == locale) return it;
         UErrorCode e = U_ZERO_ERROR;
-        UBreakIterator* fresh = ubrk_open(UBRK_WORD, loc.c_str(), nullptr, 0, &e);
+        UBreakIterator* fresh = ubrk_open(kind, loc.c_str(), nullptr, 0, &e);
         if (U_FAILURE(e)) {
             if (fresh) ubrk_close(fresh);
             return nullptr;
@@ -122,7 +128,10 @@ struct word_breaker {
         return it;
     }
 };
-word_breaker words;
+word_breaker words(UBRK_WORD);
+// Title case walks the words of the locale with an iterator of its own, so
+// that a word count in between does not lose it.
+word_breaker titles(UBRK_WORD);
 
 constexpr int ATTR_NOT_SET = -1;
 
@@ -298,8 +307,9 @@ char* case_map(const char* s, long n, const char* locale, long* out_len, long ma
     if (!canonical(locale, &loc) || !to16(s, n, &t)) return fail(out_len);
     bool ok;
     if (mode == 2) {
+        UBreakIterator* it = titles.get(loc);
         ok = fill16(&r, [&](UChar* d, int32_t cap, UErrorCode* err) {
-            return u_strToTitle(d, cap, uc(t), len16(t), nullptr, loc.c_str(), err);
+            return u_strToTitle(d, cap, uc(t), len16(t), it, loc.c_str(), err);
         });
     } else {
         ok = fill16(&r, [&](UChar* d, int32_t cap, UErrorCode* err) {
@@ -312,6 +322,61 @@ char* case_map(const char* s, long n, const char* locale, long* out_len, long ma
 }
 
 }  // namespace ustr_impl
+
+icu::UnicodeString& ustr_from_utf8(icu::UnicodeString& dst, const char* s, long n)
+{
+    using namespace ustr_impl;
+    u16 t;
+    if (!s || !to16(s, n, &t)) {
+        dst.setToBogus();
+        return dst;
+    }
+    dst.setTo(uc(t), len16(t));
+    return dst;
+}
+
+char* ustr_to_utf8(const icu::UnicodeString& s, long* out_len, long max_size)
+{
+    using namespace ustr_impl;
+    if (s.isBogus()) return fail(out_len);
+    return to8(s.getBuffer(), s.length(), out_len, max_size);
+}
+
+int ustr_locale(icu::Locale& dst, const char* name)
+{
+    using namespace ustr_impl;
+    std::string loc;
+    if (!canonical(name, &loc)) return -1;
+    dst = loc.empty() ? icu::Locale::getDefault() : icu::Locale::createCanonical(loc.c_str());
+    return dst.isBogus() ? -1 : 0;
+}
+
+int ustr_break_iter(const char* locale, int kind)
+{
+    using namespace ustr_impl;
+    std::string loc;
+    if (!canonical(locale, &loc)) return -1;
+    return (kind == 1 ? titles : words).get(loc) ? 0 : -1;
+}
+
+char* ustr_reverse(const char* s, long n, long* out_len, long max_size)
+{
+    using namespace ustr_impl;
+    icu::UnicodeString t;
+    if (ustr_from_utf8(t, s, n).isBogus()) return fail(out_len);
+    t.reverse();
+    return ustr_to_utf8(t, out_len, max_size);
+}
+
+char* ustr_overwrite(const char* s, long n, long q, const char* r, long rn, long* out_len, long max_size)
+{
+    using namespace ustr_impl;
+    icu::UnicodeString t, w;
+    if (ustr_from_utf8(t, s, n).isBogus() || ustr_from_utf8(w, r, rn).isBogus()) return fail(out_len);
+    const int32_t at = q < 0 ? 0 : (q > t.length() ? t.length() : static_cast<int32_t>(q));
+    t.replace(at, w.length(), w);
+    return ustr_to_utf8(t, out_len, max_size);
+}
 
 char* ustr_case_map(const char* s, long n, const char* locale, long* out_len, long max_size, int upper)
 {
@@ -406,6 +471,23 @@ char* ustr_replace(const char* s, long n, const char* from, long fn, const char*
     return to8(out, out_len, max_size);
 }
 
+int ustr_regex_compile(const char* pattern, long pn, int flags)
+{
+    using namespace ustr_impl;
+    u16 p;
+    if (!to16(pattern, pn, &p)) return -1;
+    if (!regex.compile(p, flags == 2 ? UREGEX_CASE_INSENSITIVE : 0)) return -1;
+    return 0;
+}
+
+int ustr_regex_set_text(const char* s, long n)
+{
+    using namespace ustr_impl;
+    u16 t;
+    if (!regex.re || !to16(s, n, &t)) return -1;
+    return regex.set_subject(std::move(t)) ? 0 : -1;
+}
+
 int ustr_regex_match(const char* s, long n, const char* pattern, long pn, int caseless)
 {
     using namespace ustr_impl;
@@ -497,6 +579,13 @@ bool copy_name(const char* name, char* dst, long size)
 
 }  // namespace ustr_impl
 
+int ustr_collator(const char* locale) { return ustr_impl::plain_collator(locale) ? 0 : -1; }
+
+int ustr_collator_attrs(const char* locale, const int attrs[7])
+{
+    return ustr_impl::collator_with(locale, attrs) ? 0 : -1;
+}
+
 int ustr_compare(const char* a, long na, const char* b, long nb, const char* locale)
 {
     using namespace ustr_impl;
@@ -562,4 +651,4 @@ int ustr_wordbreak_locale(const char* locale, int type, char* dst, long size)
     return copy_name(name, dst, size) ? 0 : -1;
 }
 
-void ustr_buffer_free(char* buf) { std::free(buf); }
+void ustr_free(char* buf) { std::free(buf); }
