@@ -8,7 +8,7 @@
 #include "unicode/utf8edit.h"
 #include "unicode/utf8text.h"
 
-namespace {
+namespace tl_conv_impl {
 
 constexpr long kListText = 5286;  // longest name or display text of a list row
 
@@ -64,7 +64,9 @@ std::string convert_elem(std::string_view t, Conv conv)
     return out;
 }
 
-}  // namespace
+}  // namespace tl_conv_impl
+
+using namespace tl_conv_impl;
 
 int tlb_getlocale(tl_args& a, tl_val& res)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/missing.h"
+#include "unicode/ustr_locale.h"
 
 std::string tl_builtin_name;
 
@@ -134,4 +135,12 @@ int tl_done()
 {
     tl_builtin_name.clear();
     return 0;
+}
+
+std::string tl_take(char* p, long n)
+{
+    if (!p) return {};
+    std::string s(p, static_cast<size_t>(n > 0 ? n : 0));
+    ustr_free(p);
+    return s;
 }

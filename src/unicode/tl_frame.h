@@ -89,3 +89,28 @@ int tl_chk_elemwise(const tl_val& main, const tl_val& v);
 void tl_enter(const char* name);
 // Marks success: clears the name, returns 0.
 int tl_done();
+
+// ---- Element loops shared by the kernels --------------------------------------
+constexpr long TL_MAX_RESULT = 2147483647L;  // longest text a kernel builds
+inline long tl_len(std::string_view t) { return static_cast<long>(t.size()); }
+// Takes over a text made by the ICU layer (null: the empty string).
+std::string tl_take(char* p, long n);
+// A real result of s's shape, element k being f(text of element k).
+template <class F>
+int tl_map_real(const tl_val& s, tl_val& res, F f)
+{
+    if (int rc = tl_chk_str(s)) return rc;
+    tl_val r = tl_new_real(s.rows, s.cols);
+    for (long k = 0; k < s.size(); ++k) r.re[static_cast<size_t>(k)] = f(tl_str_at(s, k), k);
+    res = std::move(r);
+    return tl_done();
+}
+// A string result of s's shape (s already checked), element k being
+// f(text of element k, k).
+template <class F>
+void tl_map_str(const tl_val& s, tl_val& res, F f)
+{
+    tl_val r = tl_new_str(s.rows, s.cols);
+    for (long k = 0; k < s.size(); ++k) r.str[static_cast<size_t>(k)] = f(tl_str_at(s, k), k);
+    res = std::move(r);
+}

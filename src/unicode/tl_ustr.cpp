@@ -10,40 +10,7 @@
 #include "unicode/utf8escape.h"
 #include "unicode/utf8text.h"
 
-namespace {
-
-constexpr long kMaxResult = 2147483647L;
-
-long len_of(std::string_view t) { return static_cast<long>(t.size()); }
-
-// Takes over a result of the ICU layer (null: the empty string).
-std::string take(char* p, long n)
-{
-    if (!p) return {};
-    std::string s(p, static_cast<size_t>(std::max(n, 0L)));
-    ustr_free(p);
-    return s;
-}
-
-template <class F>
-int map_real(tl_args& a, tl_val& res, F f)
-{
-    const tl_val& s = a[0];
-    if (int rc = tl_chk_str(s)) return rc;
-    tl_val r = tl_new_real(s.rows, s.cols);
-    for (long k = 0; k < s.size(); ++k) r.re[static_cast<size_t>(k)] = f(tl_str_at(s, k));
-    res = std::move(r);
-    return tl_done();
-}
-
-// f(text, k) returns the new element; s must have been checked.
-template <class F>
-void map_str(const tl_val& s, tl_val& res, F f)
-{
-    tl_val r = tl_new_str(s.rows, s.cols);
-    for (long k = 0; k < s.size(); ++k) r.str[static_cast<size_t>(k)] = f(tl_str_at(s, k), k);
-    res = std::move(r);
-}
+namespace tl_ustr_impl {
 
 // The in-place path of the trimming and repairing built-ins: an unshared
 // array becomes its own result, each element rewritten only when f says it
@@ -69,7 +36,7 @@ void map_str_in_place(tl_val& s, tl_val& res, F f)
 
 bool trim_left(std::string_view t, std::string& out)
 {
-    const long off = u8_ltrim_offset(t.data(), len_of(t));
+    const long off = u8_ltrim_offset(t.data(), tl_len(t));
     if (off <= 0) return false;
     out.assign(t.substr(static_cast<size_t>(off)));
     return true;
@@ -77,8 +44,8 @@ bool trim_left(std::string_view t, std::string& out)
 
 bool trim_right(std::string_view t, std::string& out)
 {
-    const long keep = u8_rtrim_length(t.data(), len_of(t));
-    if (keep < 0 || keep == len_of(t)) return false;
+    const long keep = u8_rtrim_length(t.data(), tl_len(t));
+    if (keep < 0 || keep == tl_len(t)) return false;
     out.assign(t.substr(0, static_cast<size_t>(keep)));
     return true;
 }
@@ -95,7 +62,7 @@ bool substr_range(long L, long p, long m, long* first, long* last)
 
 std::string char_substr(std::string_view t, long p, long m)
 {
-    const long n = len_of(t);
+    const long n = tl_len(t);
     long first = 0, last = 0;
     if (!substr_range(u8_strlen(t.data(), n), p, m, &first, &last)) return {};
     const long b = u8_char_offset(t.data(), n, first - 1);
@@ -116,23 +83,23 @@ int chk_elem_str(const tl_val& s, const tl_val& v)
     return tl_chk_elemwise(s, v);
 }
 
-int case_map(tl_args& a, tl_val& res, int what)
+int map_case(tl_args& a, tl_val& res, int what)
 {
     const tl_val& s = a[0];
     if (int rc = tl_chk_str(s)) return rc;
     if (a.size() > 1)
         if (int rc = tl_chk_str_scalar_t(a[1])) return rc;
     const std::string loc = tl_locale_arg(a, 1);
-    map_str(s, res, [&](std::string_view t, long) {
+    tl_map_str(s, res, [&](std::string_view t, long) {
         long n = 0;
-        char* out = what == 2 ? ustr_title(t.data(), len_of(t), loc.c_str(), &n, kMaxResult)
-                              : ustr_case_map(t.data(), len_of(t), loc.c_str(), &n, kMaxResult, what);
-        return take(out, n);
+        char* out = what == 2 ? ustr_title(t.data(), tl_len(t), loc.c_str(), &n, TL_MAX_RESULT)
+                              : ustr_case_map(t.data(), tl_len(t), loc.c_str(), &n, TL_MAX_RESULT, what);
+        return tl_take(out, n);
     });
     return tl_done();
 }
 
-int find(tl_args& a, tl_val& res, int direction)
+int search_dir(tl_args& a, tl_val& res, int direction)
 {
     const tl_val& s = a[0];
     if (int rc = tl_chk_str(s)) return rc;
@@ -145,7 +112,7 @@ int find(tl_args& a, tl_val& res, int direction)
     if (direction == 1 || p > 0)
         for (long k = 0; k < s.size(); ++k) {
             const std::string_view t = tl_str_at(s, k);
-            const long at = ustr_find(t.data(), len_of(t), p, sub.data(), len_of(sub), direction);
+            const long at = ustr_find(t.data(), tl_len(t), p, sub.data(), tl_len(sub), direction);
             r.re[static_cast<size_t>(k)] = at > 0 ? at : 0;
         }
     res = std::move(r);
@@ -170,7 +137,7 @@ bool bcast_ok(long rows, long cols, const tl_val& v)
 
 std::string byte_substr(std::string_view t, long p, long m, bool with_m)
 {
-    const long B = len_of(t);
+    const long B = tl_len(t);
     if (!with_m) {
         if (p == 0 || (p < 0 && B + p < 0)) return {};
         const long start = p < 0 ? B + p + 1 : p;
@@ -198,20 +165,22 @@ std::string byte_substr(std::string_view t, long p, long m, bool with_m)
     return std::string(t.substr(static_cast<size_t>(b), static_cast<size_t>(len)));
 }
 
-}  // namespace
+}  // namespace tl_ustr_impl
+
+using namespace tl_ustr_impl;
 
 int tlb_ustrlen(tl_args& a, tl_val& res)
 {
     tl_enter("ustrlen()");
-    return map_real(a, res, [](std::string_view t) { return static_cast<double>(u8_strlen(t.data(), len_of(t))); });
+    return tl_map_real(a[0], res, [](std::string_view t, long) { return static_cast<double>(u8_strlen(t.data(), tl_len(t))); });
 }
 
 int tlb_ustrinvalidcnt(tl_args& a, tl_val& res)
 {
     tl_enter("ustrinvalidcnt()");
-    return map_real(a, res, [](std::string_view t) {
+    return tl_map_real(a[0], res, [](std::string_view t, long) {
         long bad = 0;
-        u8_count_valid(t.data(), len_of(t), &bad);
+        u8_count_valid(t.data(), tl_len(t), &bad);
         return static_cast<double>(bad);
     });
 }
@@ -219,7 +188,7 @@ int tlb_ustrinvalidcnt(tl_args& a, tl_val& res)
 int tlb_isascii(tl_args& a, tl_val& res)
 {
     tl_enter("isascii()");
-    return map_real(a, res, [](std::string_view t) { return static_cast<double>(u8_is_ascii(t.data(), len_of(t))); });
+    return tl_map_real(a[0], res, [](std::string_view t, long) { return static_cast<double>(u8_is_ascii(t.data(), tl_len(t))); });
 }
 
 int tlb_ustrltrim(tl_args& a, tl_val& res)
@@ -264,7 +233,7 @@ int tlb_ustrunescape(tl_args& a, tl_val& res)
     map_str_in_place(a[0], res, [](std::string_view t, std::string& out) {
         const std::string text(t);  // the escapes are read up to a NUL
         char buf[2048];
-        out = u8_unescape(text.c_str(), len_of(t), buf, sizeof buf) == 0 ? std::string(buf) : std::string();
+        out = u8_unescape(text.c_str(), tl_len(t), buf, sizeof buf) == 0 ? std::string(buf) : std::string();
         return true;
     });
     return tl_done();
@@ -282,7 +251,7 @@ int tlb_ustrfix(tl_args& a, tl_val& res)
     const char* rp = a.size() > 1 ? rep.c_str() : nullptr;
     map_str_in_place(a[0], res, [rp](std::string_view t, std::string& out) {
         long n = 0;
-        const char* fixed = u8_fix_invalid(t.data(), len_of(t), rp, &n, -1);
+        const char* fixed = u8_fix_invalid(t.data(), tl_len(t), rp, &n, -1);
         if (fixed == t.data()) return false;
         out = fixed ? std::string(fixed, static_cast<size_t>(n)) : std::string();
         u8_free(fixed);
@@ -301,8 +270,8 @@ int tlb_ustrtohex(tl_args& a, tl_val& res)
     // Truncated without the position rule: a missing start lies beyond
     // every text.
     const double first = a.size() > 1 ? std::trunc(tl_real_at(a[1], 0)) : 1.0;
-    map_str(s, res, [first](std::string_view t, long) {
-        const long n = len_of(t);
+    tl_map_str(s, res, [first](std::string_view t, long) {
+        const long n = tl_len(t);
         if (n == 0 || !(first >= 1) || mv_is_missing(first) || first > static_cast<double>(n)) return std::string();
         char buf[2048];
         if (u8_to_hex_escapes(t.data(), n, static_cast<long>(first), buf, sizeof buf, 200) != 0) return std::string();
@@ -314,31 +283,31 @@ int tlb_ustrtohex(tl_args& a, tl_val& res)
 int tlb_ustrupper(tl_args& a, tl_val& res)
 {
     tl_enter("ustrupper()");
-    return case_map(a, res, 1);
+    return map_case(a, res, 1);
 }
 
 int tlb_ustrlower(tl_args& a, tl_val& res)
 {
     tl_enter("ustrlower()");
-    return case_map(a, res, 0);
+    return map_case(a, res, 0);
 }
 
 int tlb_ustrtitle(tl_args& a, tl_val& res)
 {
     tl_enter("ustrtitle()");
-    return case_map(a, res, 2);
+    return map_case(a, res, 2);
 }
 
 int tlb_ustrpos(tl_args& a, tl_val& res)
 {
     tl_enter("ustrfindfirst()");
-    return find(a, res, 1);
+    return search_dir(a, res, 1);
 }
 
 int tlb_ustrrpos(tl_args& a, tl_val& res)
 {
     tl_enter("ustrfindlast()");
-    return find(a, res, 2);
+    return search_dir(a, res, 2);
 }
 
 int tlb_usubstr(tl_args& a, tl_val& res)
@@ -348,7 +317,7 @@ int tlb_usubstr(tl_args& a, tl_val& res)
     if (int rc = tl_chk_str(s)) return rc;
     if (int rc = chk_elem_real(s, p)) return rc;
     if (int rc = chk_elem_real(s, m)) return rc;
-    map_str(s, res, [&](std::string_view t, long k) {
+    tl_map_str(s, res, [&](std::string_view t, long k) {
         return char_substr(t, tl_pos32(tl_real_at(p, tl_pick(p, k))), tl_pos32(tl_real_at(m, tl_pick(m, k))));
     });
     return tl_done();
@@ -360,7 +329,7 @@ int tlb_ustrleft(tl_args& a, tl_val& res)
     const tl_val &s = a[0], &n = a[1];
     if (int rc = tl_chk_str(s)) return rc;
     if (int rc = chk_elem_real(s, n)) return rc;
-    map_str(s, res, [&](std::string_view t, long k) { return char_substr(t, 1, tl_pos32(tl_real_at(n, tl_pick(n, k)))); });
+    tl_map_str(s, res, [&](std::string_view t, long k) { return char_substr(t, 1, tl_pos32(tl_real_at(n, tl_pick(n, k)))); });
     return tl_done();
 }
 
@@ -370,10 +339,10 @@ int tlb_ustrright(tl_args& a, tl_val& res)
     const tl_val &s = a[0], &n = a[1];
     if (int rc = tl_chk_str(s)) return rc;
     if (int rc = chk_elem_real(s, n)) return rc;
-    map_str(s, res, [&](std::string_view t, long k) {
+    tl_map_str(s, res, [&](std::string_view t, long k) {
         const long c = tl_pos32(tl_real_at(n, tl_pick(n, k)));
         if (c <= 0) return std::string();
-        const long L = u8_strlen(t.data(), len_of(t));
+        const long L = u8_strlen(t.data(), tl_len(t));
         return c < L ? char_substr(t, -c, c) : char_substr(t, 1, L);
     });
     return tl_done();
@@ -413,10 +382,10 @@ int tlb_ustrlastchar(tl_args& a, tl_val& res)
 {
     tl_enter("ustrlastchar()");
     if (int rc = tl_chk_str(a[0])) return rc;
-    map_str(a[0], res, [](std::string_view t, long) {
+    tl_map_str(a[0], res, [](std::string_view t, long) {
         int32_t cp = 0;
         int bytes = 0;
-        if (t.empty() || u8_last_char(t.data(), len_of(t), &cp, &bytes) != 0) return std::string();
+        if (t.empty() || u8_last_char(t.data(), tl_len(t), &cp, &bytes) != 0) return std::string();
         return std::string(t.substr(t.size() - static_cast<size_t>(bytes)));
     });
     return tl_done();
@@ -443,12 +412,12 @@ int tlb__usubstr(tl_args& a, tl_val& res)
         const double x = tl_real_at(n, 0);
         if (!mv_is_missing(x) && x < -2147483647.0) return 3300;
         const long q = tl_pos32(x);
-        if (q < 1 || q > len_of(sv)) return 3300;
-        if (u8_strlen(sv.data(), len_of(sv)) - q + 1 < u8_strlen(tv.data(), len_of(tv))) return 3300;
+        if (q < 1 || q > tl_len(sv)) return 3300;
+        if (u8_strlen(sv.data(), tl_len(sv)) - q + 1 < u8_strlen(tv.data(), tl_len(tv))) return 3300;
         long len = 0;
-        char* out = ustr_overwrite(sv.data(), len_of(sv), q - 1, tv.data(), len_of(tv), &len, kMaxResult);
+        char* out = ustr_overwrite(sv.data(), tl_len(sv), q - 1, tv.data(), tl_len(tv), &len, TL_MAX_RESULT);
         if (!out) return 3900;
-        s.str[0] = take(out, len);
+        s.str[0] = tl_take(out, len);
     }
     res = tl_new_real(0, 0);
     return tl_done();
@@ -458,10 +427,10 @@ int tlb_ustrreverse(tl_args& a, tl_val& res)
 {
     tl_enter("ustrreverse()");
     if (int rc = tl_chk_str(a[0])) return rc;
-    map_str(a[0], res, [](std::string_view t, long) {
+    tl_map_str(a[0], res, [](std::string_view t, long) {
         long n = 0;
-        char* out = ustr_reverse(t.data(), len_of(t), &n, kMaxResult);
-        return take(out, n);
+        char* out = ustr_reverse(t.data(), tl_len(t), &n, TL_MAX_RESULT);
+        return tl_take(out, n);
     });
     return tl_done();
 }
@@ -474,15 +443,15 @@ int tlb_usubinstr(tl_args& a, tl_val& res)
     if (int rc = chk_elem_str(s, s1)) return rc;
     if (int rc = chk_elem_str(s, s2)) return rc;
     if (int rc = chk_elem_real(s, n)) return rc;
-    map_str(s, res, [&](std::string_view t, long k) {
+    tl_map_str(s, res, [&](std::string_view t, long k) {
         const std::string_view from = tl_str_at(s1, tl_pick(s1, k)), to = tl_str_at(s2, tl_pick(s2, k));
         const double x = tl_real_at(n, tl_pick(n, k));
         const bool all = mv_is_missing(x);
         const long count = all ? 0 : tl_pos32(x);
         long len = 0;
-        char* out = ustr_replace(t.data(), len_of(t), from.data(), len_of(from), to.data(), len_of(to), all ? 1 : 0,
-                                 count, &len, kMaxResult);
-        return take(out, len);
+        char* out = ustr_replace(t.data(), tl_len(t), from.data(), tl_len(from), to.data(), tl_len(to), all ? 1 : 0,
+                                 count, &len, TL_MAX_RESULT);
+        return tl_take(out, len);
     });
     return tl_done();
 }
