@@ -79,11 +79,20 @@ bool canonical(const char* name, std::string* out)
     if (!name || !*name) name = loc_functions_locale();
     if (!name || !*name) return true;
     if (std::strlen(name) > 156) return false;
+    // A function run over many observations asks for one locale again and
+    // again: the last answer is kept.
+    static std::string last_name, last_canonical;
+    if (!last_name.empty() && last_name == name) {
+        *out = last_canonical;
+        return true;
+    }
     char buf[157];
     UErrorCode e = U_ZERO_ERROR;
     const int32_t n = uloc_canonicalize(name, buf, sizeof buf, &e);
     if (U_FAILURE(e) || e == U_STRING_NOT_TERMINATED_WARNING || n >= static_cast<int32_t>(sizeof buf)) return false;
     out->assign(buf, static_cast<size_t>(n));
+    last_name = name;
+    last_canonical = *out;
     return true;
 }
 

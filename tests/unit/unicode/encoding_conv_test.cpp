@@ -196,7 +196,13 @@ TEST(FileConversion, ConvertsAndReports)
          "    Illegal character starts at byte position 22.  Invalid byte is FF.\n"},
         {"character the target lacks", "xy\xE4\xB8\xAD", "utf-8", "latin1", "stop", "stop", 0, 0, -1, "xy",
          "Unicode character invalid for the target encoding found\n"
-         "    Invalid character starts at byte position 2.  Invalid character as bytes are 4E2D\n"},
+         "    Invalid character starts at byte position 2.  Invalid character as bytes\n    are 4E2D\n"},
+        {"cut short at the end", "ab\xE4\xB8", "utf-8", "latin1", "stop", "stop", 0, 0, -1, "ab",
+         "illegal character found in input file\n"
+         "    Illegal character starts at byte position 2.  Invalid bytes are E4 B8.\n"},
+        {"character beyond the basic plane", "a\xF0\x9F\x98\x80", "utf-8", "latin1", "stop", "stop", 0, 0, -1, "a",
+         "Unicode character invalid for the target encoding found\n"
+         "    Invalid character starts at byte position 1.  Invalid characters as bytes\n    are 1F600\n"},
         {"substitute", "a\xFF" "b", "utf-8", "utf-8", "substitute", "stop", 0, 0, 0, "a\xEF\xBF\xBD" "b", ""},
         {"escape into the target", "\xE4\xB8\xAD", "utf-8", "us-ascii", "stop", "xmlhexescape", 0, 0, 0, "&#x4E2D;",
          ""},
@@ -205,7 +211,7 @@ TEST(FileConversion, ConvertsAndReports)
         {"mark added", "hi", "utf-8", "utf-8", "stop", "stop", 1, 0, 0, "\xEF\xBB\xBFhi", ""},
         {"mark kept once", "\xEF\xBB\xBFhi", "utf-8", "utf-8", "stop", "stop", 1, 0, 0, "\xEF\xBB\xBFhi", ""},
         {"no mark where the target cannot hold it", "hi", "utf-8", "latin1", "stop", "stop", 1, 0, 0, "hi", ""},
-        {"no second mark on UTF-16", "a", "utf-8", "utf-16", "stop", "stop", 1, 0, 0, std::string("\xFE\xFF\0a", 4),
+        {"no second mark on UTF-16 (it writes its own)", "a", "utf-8", "utf-16", "stop", "stop", 1, 0, 0, std::string("\xFF\xFE" "a\0", 4),
          ""},
         {"empty input", "", "utf-8", "latin1", "stop", "stop", 0, 0, 0, "", ""},
         {"callbacks match exactly", "a", "utf-8", "latin1", "Stop", "stop", 0, 0, 198, "<none>",
