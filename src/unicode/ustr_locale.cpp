@@ -542,9 +542,16 @@ namespace ustr_impl {
 
 int compare_with(UCollator* c, const char* a, long na, const char* b, long nb)
 {
-    u16 x, y;
-    if (!c || !to16(a, na, &x) || !to16(b, nb, &y)) return -1001;
-    const UCollationResult r = ucol_strcoll(c, uc(x), len16(x), uc(y), len16(y));
+    if (!c || !a || !b) return -1001;
+    if (na < 0) na = static_cast<long>(std::strlen(a));
+    if (nb < 0) nb = static_cast<long>(std::strlen(b));
+    if (na > INT32_MAX || nb > INT32_MAX) return -1001;
+    // ICU reads the UTF-8 itself (ill-formed sequences as U+FFFD, as the
+    // conversion would), with no copy per comparison.
+    UErrorCode e = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(c, a, static_cast<int32_t>(na), b, static_cast<int32_t>(nb), &e);
+    if (U_FAILURE(e)) return -1001;
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : (r == UCOL_EQUAL ? 0 : -1001));
 }
 
