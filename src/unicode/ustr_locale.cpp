@@ -30,15 +30,16 @@ bool to16(const char* s, long n, u16* out)
 {
     if (n < 0) n = static_cast<long>(std::strlen(s));
     if (n > INT32_MAX) return false;
+    // A UTF-8 text never needs more UTF-16 units than it has bytes: one
+    // pass fills the room, which is then cut to what was written.
+    out->resize(static_cast<size_t>(n));
     UErrorCode e = U_ZERO_ERROR;
     int32_t len = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &len, s, static_cast<int32_t>(n), 0xFFFD, nullptr, &e);
-    if (e != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(e)) return false;
-    out->assign(static_cast<size_t>(len), u'\0');
-    e = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out->data()), len, nullptr, s, static_cast<int32_t>(n), 0xFFFD,
-                         nullptr, &e);
-    return U_SUCCESS(e);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out->data()), static_cast<int32_t>(n), &len, s,
+                         static_cast<int32_t>(n), 0xFFFD, nullptr, &e);
+    if (U_FAILURE(e)) return false;
+    out->resize(static_cast<size_t>(len));
+    return true;
 }
 
 char* fail(long* out_len)
