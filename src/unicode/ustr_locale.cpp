@@ -2,6 +2,7 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 #include <unicode/unorm2.h>
@@ -29,15 +30,16 @@ bool to16(const char* s, long n, u16* out)
 {
     if (n < 0) n = static_cast<long>(std::strlen(s));
     if (n > INT32_MAX) return false;
+    // A UTF-8 text never needs more UTF-16 units than it has bytes: one
+    // pass fills the room, which is then cut to what was written.
+    out->resize(static_cast<size_t>(n));
     UErrorCode e = U_ZERO_ERROR;
     int32_t len = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &len, s, static_cast<int32_t>(n), 0xFFFD, nullptr, &e);
-    if (e != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(e)) return false;
-    out->assign(static_cast<size_t>(len), u'\0');
-    e = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out->data()), len, nullptr, s, static_cast<int32_t>(n), 0xFFFD,
-                         nullptr, &e);
-    return U_SUCCESS(e);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out->data()), static_cast<int32_t>(n), &len, s,
+                         static_cast<int32_t>(n), 0xFFFD, nullptr, &e);
+    if (U_FAILURE(e)) return false;
+    out->resize(static_cast<size_t>(len));
+    return true;
 }
 
 char* fail(long* out_len)
@@ -309,11 +311,96 @@ bool word_bounds(const u16& t, const char* locale, std::vector<int32_t>* b)
 }
 
 // Case mapping and title case on UTF-16 text.
+// The case mapper of one locale, kept while the locale stays the same: it
+// maps well-formed UTF-8 in place of a round trip through UTF-16.
+struct case_mapper {
+    UCaseMap* map = nullptr;
+    std::string locale;
+    ~case_mapper()
+    {
+        if (map) ucasemap_close(map);
+    }
+    UCaseMap* get(const std::string& loc)
+    {
+        if (map && loc == locale) return map;
+        UErrorCode e = U_ZERO_ERROR;
+        UCaseMap* fresh = ucasemap_open(loc.c_str(), 0, &e);
+        if (U_FAILURE(e)) {
+            if (fresh) ucasemap_close(fresh);
+            return nullptr;
+        }
+        if (map) ucasemap_close(map);
+        map = fresh;
+        locale = loc;
+        return map;
+    }
+};
+case_mapper cases;
+
+bool well_formed(const char* s, long n)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(s);
+    for (int32_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(p, i, static_cast<int32_t>(n), c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// Upper or lower case straight on UTF-8; null when the text is not
+// well-formed (the UTF-16 path then turns bad bytes into U+FFFD) or ICU
+// fails, with *done false.
+char* case_map_utf8(const char* s, long n, const std::string& loc, long* out_len, long max_size, int mode,
+                    bool* done)
+{
+    *done = false;
+    if (!well_formed(s, n)) return nullptr;
+    UCaseMap* m = cases.get(loc);
+    if (!m) return nullptr;
+    char small[256];
+    UErrorCode e = U_ZERO_ERROR;
+    auto map = [&](char* d, int32_t cap, UErrorCode* err) {
+        return mode == 1 ? ucasemap_utf8ToUpper(m, d, cap, s, static_cast<int32_t>(n), err)
+                         : ucasemap_utf8ToLower(m, d, cap, s, static_cast<int32_t>(n), err);
+    };
+    int32_t len = map(small, sizeof small, &e);
+    if (U_FAILURE(e) && e != U_BUFFER_OVERFLOW_ERROR) return nullptr;
+    *done = true;
+    if (static_cast<long>(len) + 1 > max_size) return fail(out_len);
+    char* buf = static_cast<char*>(std::malloc(static_cast<size_t>(len) + 1));
+    if (!buf) return fail(out_len);
+    if (e == U_BUFFER_OVERFLOW_ERROR) {
+        e = U_ZERO_ERROR;
+        map(buf, len + 1, &e);
+        if (U_FAILURE(e)) {
+            std::free(buf);
+            return fail(out_len);
+        }
+    } else {
+        std::memcpy(buf, small, static_cast<size_t>(len));
+    }
+    buf[len] = 0;
+    *out_len = len;
+    return buf;
+}
+
 char* case_map(const char* s, long n, const char* locale, long* out_len, long max_size, int mode)
 {
     std::string loc;
     u16 t, r;
-    if (!canonical(locale, &loc) || !to16(s, n, &t)) return fail(out_len);
+    if (!s || !canonical(locale, &loc)) return fail(out_len);
+    if (n < 0) n = static_cast<long>(std::strlen(s));
+    if (mode != 2 && n <= INT32_MAX) {
+        bool done;
+        char* out = case_map_utf8(s, n, loc, out_len, max_size, mode, &done);
+        if (done) return out;
+    }
+    if (!to16(s, n, &t)) return fail(out_len);
     bool ok;
     if (mode == 2) {
         UBreakIterator* it = titles.get(loc);
@@ -542,9 +629,16 @@ namespace ustr_impl {
 
 int compare_with(UCollator* c, const char* a, long na, const char* b, long nb)
 {
-    u16 x, y;
-    if (!c || !to16(a, na, &x) || !to16(b, nb, &y)) return -1001;
-    const UCollationResult r = ucol_strcoll(c, uc(x), len16(x), uc(y), len16(y));
+    if (!c || !a || !b) return -1001;
+    if (na < 0) na = static_cast<long>(std::strlen(a));
+    if (nb < 0) nb = static_cast<long>(std::strlen(b));
+    if (na > INT32_MAX || nb > INT32_MAX) return -1001;
+    // ICU reads the UTF-8 itself (ill-formed sequences as U+FFFD, as the
+    // conversion would), with no copy per comparison.
+    UErrorCode e = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(c, a, static_cast<int32_t>(na), b, static_cast<int32_t>(nb), &e);
+    if (U_FAILURE(e)) return -1001;
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : (r == UCOL_EQUAL ? 0 : -1001));
 }
 

@@ -42,6 +42,27 @@ TEST(LocaleOps, ReverseAndOverwriteByUnits)
     EXPECT_EQ(n, -1);
 }
 
+TEST(LocaleOps, CaseMappingByLocale)
+{
+    struct {
+        const char* s;
+        const char* loc;
+        int upper;
+        const char* want;
+    } const cases[] = {
+        {"i", "tr", 1, "\xC4\xB0"},
+        {"i", "en", 1, "I"},
+        {"\xC4\xB0", "tr", 0, "i"},
+        {"stra\xC3\x9F" "e", "de", 1, "STRASSE"},  // one letter becomes two
+        {"a\xFF" "b", "en", 1, "A\xEF\xBF\xBD" "B"},  // a bad byte reads as U+FFFD
+    };
+    long n = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(take(ustr_case_map(c.s, -1, c.loc, &n, 100, c.upper), n), c.want) << c.s << " " << c.loc;
+    EXPECT_EQ(take(ustr_case_map("abc", -1, "en", &n, 3, 1), n), "<null>");
+    EXPECT_EQ(take(ustr_case_map("i", -1, std::string(157, 'x').c_str(), &n, 100, 1), n), "<null>");
+}
+
 TEST(LocaleOps, FindCountsUtf16Units)
 {
     struct {
