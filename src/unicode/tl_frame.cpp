@@ -1,6 +1,7 @@
 #include "unicode/tl_frame.h"
 
 #include <cmath>
+#include <new>
 
 #include "core/missing.h"
 #include "unicode/ustr_locale.h"
@@ -143,4 +144,13 @@ std::string tl_take(char* p, long n)
     std::string s(p, static_cast<size_t>(n > 0 ? n : 0));
     ustr_free(p);
     return s;
+}
+
+int tl_run(tl_kernel k, tl_args& a, tl_val& res)
+{
+    try {
+        return k(a, res);
+    } catch (const std::bad_alloc&) {
+        return 3900;
+    }
 }

@@ -16,8 +16,8 @@
 // clears it when it succeeds, so that an error can be reported with it.
 //
 // The kernels are named tlb_ followed by the built-in's name; the machine's
-// handler rows pop the stack into a tl_args, call the kernel and push the
-// result.
+// handler rows pop the stack into a tl_args, call the kernel through tl_run
+// and push the result.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -89,6 +89,12 @@ int tl_chk_elemwise(const tl_val& main, const tl_val& v);
 void tl_enter(const char* name);
 // Marks success: clears the name, returns 0.
 int tl_done();
+
+using tl_kernel = int (*)(tl_args&, tl_val&);
+// Calls a kernel as the machine's handler rows do: memory that runs out
+// while the result is built ends the call with 3900 ("out of memory"), the
+// partial result freed and the result left as it was.
+int tl_run(tl_kernel k, tl_args& a, tl_val& res);
 
 // ---- Element loops shared by the kernels --------------------------------------
 constexpr long TL_MAX_RESULT = 2147483647L;  // longest text a kernel builds

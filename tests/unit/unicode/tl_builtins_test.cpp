@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -24,7 +25,7 @@
 
 namespace tlk {
 
-using kernel = int (*)(tl_args&, tl_val&);
+using kernel = tl_kernel;
 
 tl_val S(std::string s) { return tl_str_scalar(std::move(s)); }
 tl_val R(double x) { return tl_real_scalar(x); }
@@ -137,6 +138,17 @@ TEST(TrelmFrame, PositionNumbersAndArgumentChecks)
     tl_args ok{S("abc")};
     EXPECT_EQ(tlb_ustrlen(ok, res), 0);
     EXPECT_EQ(tl_builtin_name, "");
+}
+
+TEST(TrelmFrame, MemoryThatRunsOutEndsWith3900)
+{
+    tl_args a{S("abc")};
+    tl_val res = R(7);
+    const tl_kernel greedy = [](tl_args&, tl_val&) -> int { throw std::bad_alloc(); };
+    EXPECT_EQ(tl_run(greedy, a, res), 3900);
+    EXPECT_EQ(res.re, (std::vector<double>{7}));
+    EXPECT_EQ(tl_run(tlb_ustrlen, a, res), 0);
+    EXPECT_EQ(res.re, (std::vector<double>{3}));
 }
 
 TEST(TrelmFrame, ViewElementsEndAtTheirFirstNul)
