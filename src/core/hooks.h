@@ -65,6 +65,10 @@ struct engine_hooks_t {
     // Sets a global macro (the saved confidence level becomes S_level).
     int32_t (*global_set)(const char* name, const char* value) = nullptr;
 
+    // The Unicode layer (unicode_install): once the installation directory
+    // is known, points ICU at its data and warns when they are missing.
+    void (*icu_data_init)() = nullptr;
+
     // The dataset store (data_install).
     int (*init_dataset)() = nullptr;          // 0 ok, 1 failure
     // At the process's end: closes what the store holds open (its memory is
