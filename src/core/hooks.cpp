@@ -13,6 +13,7 @@ fmt_date_hooks_t fmt_date_hooks;
 fmt_vlab_hooks_t fmt_vlab_hooks;
 set_service_hooks_t set_service_hooks;
 res_hooks_t res_hooks;
+resource_hooks_t resource_hooks;
 
 void gui_run_app(int argc, char** argv) { if (gui_hooks.run_app) gui_hooks.run_app(argc, argv); }
 void gui_pump_events() { if (gui_hooks.pump_events) gui_hooks.pump_events(); }

@@ -65,6 +65,10 @@ struct engine_hooks_t {
     // Sets a global macro (the saved confidence level becomes S_level).
     int32_t (*global_set)(const char* name, const char* value) = nullptr;
 
+    // The Unicode layer (unicode_install): once the installation directory
+    // is known, points ICU at its data and warns when they are missing.
+    void (*icu_data_init)() = nullptr;
+
     // The dataset store (data_install).
     int (*init_dataset)() = nullptr;          // 0 ok, 1 failure
     // At the process's end: closes what the store holds open (its memory is
@@ -149,6 +153,9 @@ struct set_service_hooks_t {
     // The locale of the Unicode string functions (unicode_install): 0, or a
     // failure of the setter.
     int (*locale_functions_set)(const char* locale) = nullptr;
+    // A new interface-text locale (unicode_install): the string tables
+    // drop what they loaded in the old language.
+    void (*locale_ui_set)(const char* locale) = nullptr;
     // The state text of generator gen (2 kiss32, 3 mt64) in a buffer the
     // generators keep (interp_install, from numeric/rng.h).
     const char* (*rng_state_text)(int gen) = nullptr;
@@ -168,3 +175,15 @@ struct res_hooks_t {
     bool (*esample_exists)() = nullptr;
 };
 extern res_hooks_t res_hooks;
+
+// ---- Resource files of the interface texts ---------------------------------------------
+// The search path's services that the Unicode layer's string tables use
+// (interp_install, from interp/searchpath.h).
+struct resource_hooks_t {
+    // The first file of that name along the search path (or its "resource"
+    // subdirectory) into out (PATH_MAX_ORVEL bytes): 1 found, 0 not.
+    int (*find)(const char* name, char* out) = nullptr;
+    // Every ".resource" file along the search path to each, once a process.
+    int (*scan)(void (*each)(const char* path)) = nullptr;
+};
+extern resource_hooks_t resource_hooks;

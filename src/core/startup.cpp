@@ -450,6 +450,7 @@ int init_engine(int argc, char** argv)
         return -1;
     }
     init_stage = 6;
+    if (engine_hooks.icu_data_init) engine_hooks.icu_data_init();
 
     batch_mode = st.batch_option;
     if (batch_mode) {

@@ -436,7 +436,7 @@ strl_gso* from_buffer(bool binary, char* buf, long n, bool nul_aware_result)
 {
     if (!buf) return empty_of(binary);
     strl_gso* r = nul_aware_result ? nul_aware(binary, buf, n) : value_of(binary, buf, n);
-    ustr_buffer_free(buf);
+    ustr_free(buf);
     return r;
 }
 
@@ -588,10 +588,10 @@ strl_gso* ustrto(const strl_gso* s, const strl_gso* enc, double mode)
     const text t = text_of(s);
     const std::string name = c_text(text_of(enc), ENCODING_NAME);
     const int m = position_of(mode);
-    const long need = u8_into_encoding(name.c_str(), t.p, t.n, nullptr, 0, nullptr, m);
+    const long need = u8_to_named_encoding(name.c_str(), t.p, t.n, nullptr, 0, nullptr, m);
     if (need <= 0 || need > SIZE_LIMIT) return empty_of(t.binary);
     std::string out(static_cast<size_t>(need) + 1, '\0');
-    const long got = u8_into_encoding(name.c_str(), t.p, t.n, out.data(), need + 1, nullptr, m);
+    const long got = u8_to_named_encoding(name.c_str(), t.p, t.n, out.data(), need + 1, nullptr, m);
     if (got < 0 || got > need) return empty_of(t.binary);
     return nul_aware(t.binary, out.data(), got);
 }

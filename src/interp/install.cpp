@@ -127,6 +127,8 @@ void interp_install()
     ds_upcalls.var_lookup = var_lookup;
     ds_upcalls.find_ado = [](const char* name, const char* ext, char* out) { return path_find_ado(name, ext, 1, out); };
     ds_upcalls.name_abbrev = syn_name_abbrev;
+    resource_hooks.find = [](const char* name, char* out) { return path_find_ado(name, nullptr, 1, out); };
+    resource_hooks.scan = path_scan_resources;
     num_hooks.numlist_ints = [](tok_cursor* cur, const char* text, int32_t* out, int min_count, int max_count,
                                 int flags, int32_t lo, int32_t hi) {
         return syn_numlist_ints(cur, text, out, min_count, max_count, flags, lo, hi, nullptr);

@@ -309,6 +309,32 @@ int path_find_on_adopath(char* name)
     return found ? 1 : 0;
 }
 
+int path_scan_resources(void (*each)(const char* path))
+{
+    static bool done = false;
+    if (done) return 1;
+    const char* list = path_ado_list();
+    if (!list) return 0;
+    done = true;
+    auto list_dir = [&](const std::string& dir) {
+        DIR* d = opendir(dir.c_str());
+        if (!d) return;
+        static const char EXT[] = ".resource";
+        const size_t ext = sizeof EXT - 1;
+        while (const dirent* e = readdir(d)) {
+            const size_t n = strlen(e->d_name);
+            if (n > ext && strcmp(e->d_name + n - ext, EXT) == 0) each((dir + e->d_name).c_str());
+        }
+        closedir(d);
+    };
+    walk(list, 0, true, [&](const char* dir) {
+        list_dir(dir);
+        list_dir(std::string(dir) + "resource/");
+        return false;
+    });
+    return 1;
+}
+
 int path_dir_exists(const char* path)
 {
     DIR* d = opendir(path);

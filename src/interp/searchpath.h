@@ -74,6 +74,10 @@ int path_find_ado_literal(const char* name, const char* ext, char* out);
 // Each directory of the search path joined with name, no subdirectories;
 // the first existing file replaces name (PATH_MAX_ORVEL bytes). 1 or 0.
 int path_find_on_adopath(char* name);
+// Once per process: every file with the extension ".resource" in each
+// directory of the search path and its "resource" subdirectory goes to
+// each (its full path). 1 (at once after the first time), 0 without a path.
+int path_scan_resources(void (*each)(const char* path));
 // 1 when path is a directory that can be opened.
 int path_dir_exists(const char* path);
 

@@ -2,6 +2,7 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 #include <unicode/unorm2.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 
 #include "core/events.h"
+#include "unicode/function_locale.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,15 +30,16 @@ bool to16(const char* s, long n, u16* out)
 {
     if (n < 0) n = static_cast<long>(std::strlen(s));
     if (n > INT32_MAX) return false;
+    // A UTF-8 text never needs more UTF-16 units than it has bytes: one
+    // pass fills the room, which is then cut to what was written.
+    out->resize(static_cast<size_t>(n));
     UErrorCode e = U_ZERO_ERROR;
     int32_t len = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &len, s, static_cast<int32_t>(n), 0xFFFD, nullptr, &e);
-    if (e != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(e)) return false;
-    out->assign(static_cast<size_t>(len), u'\0');
-    e = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out->data()), len, nullptr, s, static_cast<int32_t>(n), 0xFFFD,
-                         nullptr, &e);
-    return U_SUCCESS(e);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out->data()), static_cast<int32_t>(n), &len, s,
+                         static_cast<int32_t>(n), 0xFFFD, nullptr, &e);
+    if (U_FAILURE(e)) return false;
+    out->resize(static_cast<size_t>(len));
+    return true;
 }
 
 char* fail(long* out_len)
@@ -69,17 +73,28 @@ char* to8(const UChar* s, int32_t n, long* out_len, long max_size)
 char* to8(const u16& s, long* out_len, long max_size) { return to8(uc(s), len16(s), out_len, max_size); }
 
 // The canonical ICU name of a locale ("" for ICU's default); false when
-// the name is too long or cannot be canonicalised.
+// the name is too long or cannot be canonicalised. No name stands for the
+// locale_functions setting.
 bool canonical(const char* name, std::string* out)
 {
     out->clear();
+    if (!name || !*name) name = loc_functions_locale();
     if (!name || !*name) return true;
     if (std::strlen(name) > 156) return false;
+    // A function run over many observations asks for one locale again and
+    // again: the last answer is kept.
+    static std::string last_name, last_canonical;
+    if (!last_name.empty() && last_name == name) {
+        *out = last_canonical;
+        return true;
+    }
     char buf[157];
     UErrorCode e = U_ZERO_ERROR;
     const int32_t n = uloc_canonicalize(name, buf, sizeof buf, &e);
     if (U_FAILURE(e) || e == U_STRING_NOT_TERMINATED_WARNING || n >= static_cast<int32_t>(sizeof buf)) return false;
     out->assign(buf, static_cast<size_t>(n));
+    last_name = name;
+    last_canonical = *out;
     return true;
 }
 
@@ -100,8 +115,10 @@ bool fill16(u16* out, Fill fill)
 // ---- Cached objects ------------------------------------------------------------------
 
 struct word_breaker {
+    UBreakIteratorType kind;
     UBreakIterator* it = nullptr;
     std::string locale;
+    explicit word_breaker(UBreakIteratorType k) : kind(k) {}
     ~word_breaker()
     {
         if (it) ubrk_close(it);
@@ -111,7 +128,7 @@ struct word_breaker {
     {
         if (it && loc == locale) return it;
         UErrorCode e = U_ZERO_ERROR;
-        UBreakIterator* fresh = ubrk_open(UBRK_WORD, loc.c_str(), nullptr, 0, &e);
+        UBreakIterator* fresh = ubrk_open(kind, loc.c_str(), nullptr, 0, &e);
         if (U_FAILURE(e)) {
             if (fresh) ubrk_close(fresh);
             return nullptr;
@@ -122,7 +139,10 @@ struct word_breaker {
         return it;
     }
 };
-word_breaker words;
+word_breaker words(UBRK_WORD);
+// Title case walks the words of the locale with an iterator of its own, so
+// that a word count in between does not lose it.
+word_breaker titles(UBRK_WORD);
 
 constexpr int ATTR_NOT_SET = -1;
 
@@ -291,15 +311,101 @@ bool word_bounds(const u16& t, const char* locale, std::vector<int32_t>* b)
 }
 
 // Case mapping and title case on UTF-16 text.
+// The case mapper of one locale, kept while the locale stays the same: it
+// maps well-formed UTF-8 in place of a round trip through UTF-16.
+struct case_mapper {
+    UCaseMap* map = nullptr;
+    std::string locale;
+    ~case_mapper()
+    {
+        if (map) ucasemap_close(map);
+    }
+    UCaseMap* get(const std::string& loc)
+    {
+        if (map && loc == locale) return map;
+        UErrorCode e = U_ZERO_ERROR;
+        UCaseMap* fresh = ucasemap_open(loc.c_str(), 0, &e);
+        if (U_FAILURE(e)) {
+            if (fresh) ucasemap_close(fresh);
+            return nullptr;
+        }
+        if (map) ucasemap_close(map);
+        map = fresh;
+        locale = loc;
+        return map;
+    }
+};
+case_mapper cases;
+
+bool well_formed(const char* s, long n)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(s);
+    for (int32_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(p, i, static_cast<int32_t>(n), c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// Upper or lower case straight on UTF-8; null when the text is not
+// well-formed (the UTF-16 path then turns bad bytes into U+FFFD) or ICU
+// fails, with *done false.
+char* case_map_utf8(const char* s, long n, const std::string& loc, long* out_len, long max_size, int mode,
+                    bool* done)
+{
+    *done = false;
+    if (!well_formed(s, n)) return nullptr;
+    UCaseMap* m = cases.get(loc);
+    if (!m) return nullptr;
+    char small[256];
+    UErrorCode e = U_ZERO_ERROR;
+    auto map = [&](char* d, int32_t cap, UErrorCode* err) {
+        return mode == 1 ? ucasemap_utf8ToUpper(m, d, cap, s, static_cast<int32_t>(n), err)
+                         : ucasemap_utf8ToLower(m, d, cap, s, static_cast<int32_t>(n), err);
+    };
+    int32_t len = map(small, sizeof small, &e);
+    if (U_FAILURE(e) && e != U_BUFFER_OVERFLOW_ERROR) return nullptr;
+    *done = true;
+    if (static_cast<long>(len) + 1 > max_size) return fail(out_len);
+    char* buf = static_cast<char*>(std::malloc(static_cast<size_t>(len) + 1));
+    if (!buf) return fail(out_len);
+    if (e == U_BUFFER_OVERFLOW_ERROR) {
+        e = U_ZERO_ERROR;
+        map(buf, len + 1, &e);
+        if (U_FAILURE(e)) {
+            std::free(buf);
+            return fail(out_len);
+        }
+    } else {
+        std::memcpy(buf, small, static_cast<size_t>(len));
+    }
+    buf[len] = 0;
+    *out_len = len;
+    return buf;
+}
+
 char* case_map(const char* s, long n, const char* locale, long* out_len, long max_size, int mode)
 {
     std::string loc;
     u16 t, r;
-    if (!canonical(locale, &loc) || !to16(s, n, &t)) return fail(out_len);
+    if (!s || !canonical(locale, &loc)) return fail(out_len);
+    if (n < 0) n = static_cast<long>(std::strlen(s));
+    if (mode != 2 && n <= INT32_MAX) {
+        bool done;
+        char* out = case_map_utf8(s, n, loc, out_len, max_size, mode, &done);
+        if (done) return out;
+    }
+    if (!to16(s, n, &t)) return fail(out_len);
     bool ok;
     if (mode == 2) {
+        UBreakIterator* it = titles.get(loc);
         ok = fill16(&r, [&](UChar* d, int32_t cap, UErrorCode* err) {
-            return u_strToTitle(d, cap, uc(t), len16(t), nullptr, loc.c_str(), err);
+            return u_strToTitle(d, cap, uc(t), len16(t), it, loc.c_str(), err);
         });
     } else {
         ok = fill16(&r, [&](UChar* d, int32_t cap, UErrorCode* err) {
@@ -312,6 +418,61 @@ char* case_map(const char* s, long n, const char* locale, long* out_len, long ma
 }
 
 }  // namespace ustr_impl
+
+icu::UnicodeString& ustr_from_utf8(icu::UnicodeString& dst, const char* s, long n)
+{
+    using namespace ustr_impl;
+    u16 t;
+    if (!s || !to16(s, n, &t)) {
+        dst.setToBogus();
+        return dst;
+    }
+    dst.setTo(uc(t), len16(t));
+    return dst;
+}
+
+char* ustr_to_utf8(const icu::UnicodeString& s, long* out_len, long max_size)
+{
+    using namespace ustr_impl;
+    if (s.isBogus()) return fail(out_len);
+    return to8(s.getBuffer(), s.length(), out_len, max_size);
+}
+
+int ustr_locale(icu::Locale& dst, const char* name)
+{
+    using namespace ustr_impl;
+    std::string loc;
+    if (!canonical(name, &loc)) return -1;
+    dst = loc.empty() ? icu::Locale::getDefault() : icu::Locale::createCanonical(loc.c_str());
+    return dst.isBogus() ? -1 : 0;
+}
+
+int ustr_break_iter(const char* locale, int kind)
+{
+    using namespace ustr_impl;
+    std::string loc;
+    if (!canonical(locale, &loc)) return -1;
+    return (kind == 1 ? titles : words).get(loc) ? 0 : -1;
+}
+
+char* ustr_reverse(const char* s, long n, long* out_len, long max_size)
+{
+    using namespace ustr_impl;
+    icu::UnicodeString t;
+    if (ustr_from_utf8(t, s, n).isBogus()) return fail(out_len);
+    t.reverse();
+    return ustr_to_utf8(t, out_len, max_size);
+}
+
+char* ustr_overwrite(const char* s, long n, long q, const char* r, long rn, long* out_len, long max_size)
+{
+    using namespace ustr_impl;
+    icu::UnicodeString t, w;
+    if (ustr_from_utf8(t, s, n).isBogus() || ustr_from_utf8(w, r, rn).isBogus()) return fail(out_len);
+    const int32_t at = q < 0 ? 0 : (q > t.length() ? t.length() : static_cast<int32_t>(q));
+    t.replace(at, w.length(), w);
+    return ustr_to_utf8(t, out_len, max_size);
+}
 
 char* ustr_case_map(const char* s, long n, const char* locale, long* out_len, long max_size, int upper)
 {
@@ -406,6 +567,23 @@ char* ustr_replace(const char* s, long n, const char* from, long fn, const char*
     return to8(out, out_len, max_size);
 }
 
+int ustr_regex_compile(const char* pattern, long pn, int flags)
+{
+    using namespace ustr_impl;
+    u16 p;
+    if (!to16(pattern, pn, &p)) return -1;
+    if (!regex.compile(p, flags == 2 ? UREGEX_CASE_INSENSITIVE : 0)) return -1;
+    return 0;
+}
+
+int ustr_regex_set_text(const char* s, long n)
+{
+    using namespace ustr_impl;
+    u16 t;
+    if (!regex.re || !to16(s, n, &t)) return -1;
+    return regex.set_subject(std::move(t)) ? 0 : -1;
+}
+
 int ustr_regex_match(const char* s, long n, const char* pattern, long pn, int caseless)
 {
     using namespace ustr_impl;
@@ -451,9 +629,16 @@ namespace ustr_impl {
 
 int compare_with(UCollator* c, const char* a, long na, const char* b, long nb)
 {
-    u16 x, y;
-    if (!c || !to16(a, na, &x) || !to16(b, nb, &y)) return -1001;
-    const UCollationResult r = ucol_strcoll(c, uc(x), len16(x), uc(y), len16(y));
+    if (!c || !a || !b) return -1001;
+    if (na < 0) na = static_cast<long>(std::strlen(a));
+    if (nb < 0) nb = static_cast<long>(std::strlen(b));
+    if (na > INT32_MAX || nb > INT32_MAX) return -1001;
+    // ICU reads the UTF-8 itself (ill-formed sequences as U+FFFD, as the
+    // conversion would), with no copy per comparison.
+    UErrorCode e = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(c, a, static_cast<int32_t>(na), b, static_cast<int32_t>(nb), &e);
+    if (U_FAILURE(e)) return -1001;
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : (r == UCOL_EQUAL ? 0 : -1001));
 }
 
@@ -496,6 +681,13 @@ bool copy_name(const char* name, char* dst, long size)
 }
 
 }  // namespace ustr_impl
+
+int ustr_collator(const char* locale) { return ustr_impl::plain_collator(locale) ? 0 : -1; }
+
+int ustr_collator_attrs(const char* locale, const int attrs[7])
+{
+    return ustr_impl::collator_with(locale, attrs) ? 0 : -1;
+}
 
 int ustr_compare(const char* a, long na, const char* b, long nb, const char* locale)
 {
@@ -562,4 +754,4 @@ int ustr_wordbreak_locale(const char* locale, int type, char* dst, long size)
     return copy_name(name, dst, size) ? 0 : -1;
 }
 
-void ustr_buffer_free(char* buf) { std::free(buf); }
+void ustr_free(char* buf) { std::free(buf); }

@@ -7,7 +7,7 @@
 // A locale name of null or "" is the ICU default; a name longer than 156
 // bytes, or one ICU cannot canonicalise, makes the operation fail.
 // Operations that make text return new memory (release it with
-// ustr_buffer_free), NUL-terminated, with its byte length in *out_len; null
+// ustr_free), NUL-terminated, with its byte length in *out_len; null
 // (and *out_len -1) on failure or when the result with its NUL would need
 // more than max_size bytes. Nothing prints or sets a return code.
 //
@@ -16,11 +16,36 @@
 // the flags stay the same, so that a function run over many observations
 // builds each once.
 #pragma once
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+// ---- Text in and out, and the locale argument ---------------------------------------
+// UTF-8 (n < 0: up to the NUL) into an ICU string; invalid sequences become
+// U+FFFD. The string is marked bogus when the text cannot be read.
+icu::UnicodeString& ustr_from_utf8(icu::UnicodeString& dst, const char* s, long n);
+// New UTF-8 memory holding s (NUL-terminated) and its byte length; null
+// (*out_len -1) for a bogus string or a result that would need more than
+// max_size bytes with its NUL.
+char* ustr_to_utf8(const icu::UnicodeString& s, long* out_len, long max_size);
+// Releases every text result of this layer.
+void ustr_free(char* buf);
+// The ICU locale of a name; null or "" is the locale_functions setting, an
+// empty setting ICU's default. 0, or -1 for a name longer than 156 bytes or
+// one ICU cannot canonicalise.
+int ustr_locale(icu::Locale& dst, const char* name);
 
 // Full case mapping: upper case when upper is 1, else lower case.
 char* ustr_case_map(const char* s, long n, const char* locale, long* out_len, long max_size, int upper);
 // Title case (words by the locale's rules).
 char* ustr_title(const char* s, long n, const char* locale, long* out_len, long max_size);
+// The characters in reverse order (a surrogate pair stays in order).
+char* ustr_reverse(const char* s, long n, long* out_len, long max_size);
+// s with the units from 0-based unit q on, as many as r has, replaced by r
+// (text past the end is appended).
+char* ustr_overwrite(const char* s, long n, long q, const char* r, long rn, long* out_len, long max_size);
+// Makes sure the cached break iterator of a kind (1 title, 2 word) serves
+// the locale: 0, or -1 when it cannot be made (the old one then stays).
+int ustr_break_iter(const char* locale, int kind);
 // form 1 NFC, 2 NFD, 3 NFKC, 4 NFKD, 5 NFKC with case folding; null for
 // any other form.
 char* ustr_normalize(const char* s, long n, int form, long* out_len, long max_size);
@@ -45,6 +70,12 @@ long ustr_find(const char* s, long n, long p, const char* t, long tn, int direct
 char* ustr_replace(const char* s, long n, const char* from, long fn, const char* to, long tn, int all, long count,
                    long* out_len, long max_size);
 
+// The cached matcher holds the pattern with the flags (0, or 2 for
+// case-insensitive matching), compiled only when either changed: 0, or -1
+// for an invalid pattern (no matcher is then left).
+int ustr_regex_compile(const char* pattern, long pn, int flags);
+// The matcher's subject (kept for the groups): 0, or -1 without a matcher.
+int ustr_regex_set_text(const char* s, long n);
 // 1 when the pattern occurs in s, 0 when not, -1 for an invalid pattern or
 // text; the match stays available to ustr_regex_group.
 int ustr_regex_match(const char* s, long n, const char* pattern, long pn, int caseless);
@@ -56,6 +87,11 @@ char* ustr_regex_replace(const char* s, long n, const char* pattern, long pn, co
 // is no match or no such group.
 char* ustr_regex_group(long g, long* out_len, long max_size);
 
+// The one collator kept between calls: 0 when it serves the locale (with
+// its default attributes), -1 when none can be made. With attributes, as
+// ustr_compare_ex describes them.
+int ustr_collator(const char* locale);
+int ustr_collator_attrs(const char* locale, const int attrs[7]);
 // Collation order of a and b: -1, 0 or 1; -1001 on failure.
 int ustr_compare(const char* a, long na, const char* b, long nb, const char* locale);
 // The same with the collator's attributes set first, in this order (each
@@ -78,4 +114,4 @@ int ustr_collator_locale(const char* locale, int type, char* dst, long size);
 // another type fails).
 int ustr_wordbreak_locale(const char* locale, int type, char* dst, long size);
 
-void ustr_buffer_free(char* buf);
+

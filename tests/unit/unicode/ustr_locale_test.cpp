@@ -47,7 +47,7 @@ TEST_F(RegexBreak, EndsABacktrackingMatch)
     char* g = ustr_regex_group(1, &n, 100);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(std::string(g, static_cast<size_t>(n)), "b");
-    ustr_buffer_free(g);
+    ustr_free(g);
 }
 
 }  // namespace
