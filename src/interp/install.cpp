@@ -40,6 +40,7 @@
 #include "interp/macro_cmds.h"
 #include "interp/mark.h"
 #include "interp/autoload.h"
+#include "interp/class_path.h"
 #include "interp/by.h"
 #include "interp/byobs.h"
 #include "numeric/elementary.h"
@@ -187,5 +188,7 @@ void interp_install()
     cmd_builtin_set("program", cmd_program);
     obj_free_notify = prog_free_notify;
     cmd_builtin_set("class", cmd_class);
+    cmd_builtin_set("_cls", cmd__cls);
+    cls_init();
 
 }

@@ -836,11 +836,3 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
     if (strcmp(scope, name) != 0) str_lcopy(r->scope, scope, sizeof r->scope);
     return 0;
 }
-
-// ---- Seam of the class system ---------------------------------------------------------------
-
-int32_t cls_dot_command()
-{
-    // The class system is not part of this build yet.
-    return cmd_autoload(cmd_word, "ado", 1);
-}

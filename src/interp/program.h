@@ -143,6 +143,3 @@ void prog_free_notify(void* payload);
 // Loads and registers the plug-in program name (file: the using() text or
 // null for name.plugin along the search path). 0 or a return code.
 int32_t prog_load_plugin(const char* name, int ret_class, const char* file);
-
-// A command word beginning with "." that is a class-system command.
-int32_t cls_dot_command();
