@@ -23,6 +23,8 @@
 #include "interp/names.h"
 #include "interp/prefix.h"
 #include "interp/program.h"
+#include "interp/searchpath.h"
+#include "core/files.h"
 #include "interp/syntax.h"
 
 const char cls_delims[] = " \t\"'`:;,={}";
@@ -189,6 +191,12 @@ int32_t cls_load_class(const char* name_in)
     std::string name = name_in;
     int32_t rc = cls_builtin_class(name.c_str());
     if (rc) return rc == -1 ? 0 : rc;
+    {
+        // A class with no file along the search path cannot be had; the
+        // caller says so in its own words.
+        char path[PATH_MAX_ORVEL];
+        if (syn_check_name(name.c_str(), 0) || !path_find_ado(name.c_str(), "class", 1, path)) return 199;
+    }
     std::string line = cmd_line;
     tok_cursor saved_cur;
     tok_save_full(&cmd_cursor, &saved_cur);
@@ -391,7 +399,7 @@ int32_t cls_parse_value(cls_key* out, cls_value_src& src, int type, cls_key decl
         default: return 198;
         }
     }
-    if (value[0] == '.' && !(value.size() > 1 && isdigit(static_cast<unsigned char>(value[1])))) {
+    if (value[0] == '.' && value.size() > 1 && !isdigit(static_cast<unsigned char>(value[1]))) {
         cls_result res;
         int rtype = 0;
         int32_t rc;

@@ -20,6 +20,8 @@
 namespace {
 
 bool macro_mode = false;
+// The last global lookup met a key text that is not (or no longer) alive.
+bool key_refused = false;
 
 // The end of a bracketed subscript starting at p ("["), or npos.
 size_t bracket_end(const std::string& s, size_t p)
@@ -121,7 +123,7 @@ cls_node* lookup_global(const std::string& path_in, cls_key* key, std::string* r
     if (path.compare(pos, 6, "__key(") == 0) {
         const char* after;
         if (cls_key_parse(key, path.c_str() + pos, &after) != 0) {
-            *first_missing = true;
+            key_refused = true;
             return nullptr;
         }
         return walk(path, static_cast<size_t>(after - path.c_str()), key, rest);
@@ -476,7 +478,9 @@ int32_t cls_eval_path(const std::string& text, cls_result* res, int* type)
     if (!local) {
         bool missing, alone;
         cls_key k;
+        key_refused = false;
         cls_node* n = lookup_global(path, &k, &rest, &missing, &alone);
+        if (key_refused) return err_rc(4009);
         if (!n && missing) {
             if (alone) {
                 int32_t rc = call_step(path + args, CLS_NULL, res);

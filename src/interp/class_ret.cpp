@@ -7,6 +7,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
@@ -93,9 +94,7 @@ int32_t cls_class_exit(cmd_ctx& ctx)
     cls_ret_clear();
     const char* p = tok_skip_blanks(&ctx.cur);
     if (*p) {
-        const char *cs, *ce, *after;
-        tok_cursor probe;
-        tok_save_full(&ctx.cur, &probe);
+        const char *cs, *ce;
         if (*p == '.' && !(p[1] >= '0' && p[1] <= '9')) {
             cls_result res;
             int type = 0;
@@ -105,8 +104,10 @@ int32_t cls_class_exit(cmd_ctx& ctx)
             else if (res.has_text) {
                 if (cls_ret_set_text(res.text.data(), res.text.data() + res.text.size())) return err_rc(950);
             } else cls_ret_set_number(res.d);
-        } else if ((*p == '"' || (p[0] == '`' && p[1] == '"')) &&
-            tok_quoted_span(&probe, p, &cs, &ce, &after) == 0 && *tok_skip_blanks(&probe) == 0) {
+        } else if ((*p == '"' || (p[0] == '`' && p[1] == '"')) && (ce = cls_match_close(p)) != nullptr &&
+                   *str_skip_blanks(ce + 1) == 0) {
+            cs = p[0] == '"' ? p + 1 : p + 2;
+            if (p[0] == '`') --ce;
             if (cls_ret_set_text(cs, ce)) return err_rc(950);
         } else {
             syn_block& b = ctx.syn;
