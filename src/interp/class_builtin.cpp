@@ -76,6 +76,7 @@ int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const s
         if (!macro_mode || !n) return 0;
         if (type == CLS_DOUBLE) {
             res->d = n->d;
+            res->from_double = true;
             return -1;
         }
         if (type == CLS_STRING || type == CLS_BLOB) {

@@ -399,7 +399,7 @@ int32_t call_step(const std::string& rest_in, cls_key key, cls_result* res)
         cls_node* m = cls_get(made);
         if (!m || m->type != CLS_OBJECT) return 0;
         cls_ref_inc(made);
-        rc = cls_call_member("new", made);
+        rc = cls_call_member("new", made, args.c_str());
         cls_ref_dec(made);
         if (rc > 0) {
             cls_unlink(made);
@@ -571,7 +571,7 @@ std::string cls_macroexpand(const char* text, int32_t* rc_out)
         return "";
     }
     if (res.has_text) return res.text;
-    if (mv_is_missing(res.d) && res.d == MV_SYS) return "";
+    if (mv_is_missing(res.d) && !res.from_double) return "";
     return cls_num_text(res.d);
 }
 

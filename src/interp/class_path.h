@@ -56,6 +56,7 @@ struct cls_result {
     bool has_text = false;
     cls_key key = CLS_NULL;
     bool has_key = false;
+    bool from_double = false;  // the number is a double member's value
 };
 int32_t cls_eval_path(const std::string& text, cls_result* res, int* type);
 int32_t cls_call_member(const char* name, cls_key obj, const char* args = "");
