@@ -267,7 +267,7 @@ void member_rows(cls_key names_array, int32_t count, cls_key values_array, bool 
 
 void heading(bool prototype)
 {
-    at(OUT_TEXT, std::string(36, ' ') + (prototype ? std::string("prototype   value\n") : std::string("key      value\n")));
+    at(OUT_TEXT, prototype ? std::string(33, ' ') + "prototype   value\n" : std::string(36, ' ') + "key      value\n");
     at(OUT_TEXT, std::string(28, ' ') + "name reference reference type" + std::string(15, ' ') + "value\n");
     at(OUT_TEXT, "  " + std::string(30, '-') + " " + std::string(9, '-') + " " + std::string(9, '-') + " " +
                      std::string(9, '-') + " " + std::string(14, '-') + "\n");
@@ -285,7 +285,7 @@ int32_t cls_inspect(const std::string& name)
 {
     if (name.empty()) return 0;
     cls_key key = cls_find_rel_exact(name);
-    cls_node* n = cls_get(key);
+    cls_node* n = cls_deref(&key);
     if (!n) return err_rc_msg(name.c_str(), 4012, 1);
     bool object = n->type == CLS_OBJECT;
     cls_key ck;
