@@ -186,7 +186,7 @@ int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const s
     if (name == "arrnels" || name == "arrindexof" || name == "Arrpush" || name == "ArrpushR" || name == "Arrpop" ||
         name == "Arrdropall") {
         if (type != CLS_ARRAY) return err_rc(4020);
-        if (name == "arrnels") res->d = n->arr.nels + 1;
+        if (name == "arrnels") res->d = n->arr().nels + 1;
         else if (name == "arrindexof") {
             std::string w;
             std::string t = cls_trim(rest);

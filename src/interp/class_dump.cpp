@@ -85,7 +85,7 @@ std::string cls_value_text(int width, cls_key key)
     case CLS_TMPSTRING: t = n->s; break;
     case CLS_OBJECT: t = cls_class_name(key); break;
     case CLS_REF: t = hex(n->ref); break;
-    case CLS_ARRAY: t = fmtf("maxdex=%d", n->arr.nels); break;
+    case CLS_ARRAY: t = fmtf("maxdex=%d", n->arr().nels); break;
     case CLS_BLOB: {
         uint32_t v = 0;
         memcpy(&v, n->s.data(), std::min<size_t>(4, n->s.size()));
@@ -203,18 +203,18 @@ int32_t cls_describe(const std::string& path)
     }
     case CLS_ARRAY: {
         post("type", std::string("array"));
-        post("keys_per_node", n->arr.keys_per_node);
-        post("size", n->arr.size);
-        post("nels", n->arr.nels);
-        post("node0", hex(n->arr.el.empty() ? CLS_NULL : key));
+        post("keys_per_node", n->arr().keys_per_node);
+        post("size", n->arr().size);
+        post("nels", n->arr().nels);
+        post("node0", hex(n->arr().el.empty() ? CLS_NULL : key));
         std::string keys;
-        for (int32_t i = 0; i <= n->arr.nels; ++i) {
+        for (int32_t i = 0; i <= n->arr().nels; ++i) {
             if (keys.size() + 20 > static_cast<size_t>(macrolen)) {
                 at(OUT_INFORM, "note: too many keys for macro\n");
                 break;
             }
             if (i) keys += ' ';
-            cls_key e = n->arr.el[static_cast<size_t>(i)];
+            cls_key e = n->arr().el[static_cast<size_t>(i)];
             keys += e ? hex(e) : "null";
         }
         post("array_keys", keys);

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/alloc.h"
 #include "core/errors.h"
@@ -26,13 +27,56 @@ cls_key cls_null_cell = CLS_NULL;
 
 namespace {
 
+// A node held in place: slots never move, so node pointers stay valid while
+// other nodes are made.
+struct node_box {
+    cls_node n;
+    bool live = false;
+    cls_node* get() { return live ? &n : nullptr; }
+    cls_node* operator->() { return &n; }
+    explicit operator bool() const { return live; }
+    void emplace()
+    {
+        n = cls_node{};
+        live = true;
+    }
+    void reset()
+    {
+        n = cls_node{};
+        live = false;
+    }
+};
+
 struct slot {
     uint32_t gen = 0;
-    std::unique_ptr<cls_node> node;
+    node_box node;
+};
+
+// Slots in chunks of 4096, so that making a node rarely allocates.
+struct slot_table {
+    static constexpr size_t CHUNK = 4096;
+    std::vector<slot*> chunks;  // raw storage; slots are built as they come into use
+    size_t count = 0;
+    slot_table() { emplace_back(); }  // slot 0: the anonymous list's sentinel
+    ~slot_table()
+    {
+        for (size_t i = 0; i < count; ++i) (*this)[i].~slot();
+        for (slot* c : chunks) ::operator delete(c);
+    }
+    slot_table(const slot_table&) = delete;
+    slot_table& operator=(const slot_table&) = delete;
+    slot& operator[](size_t i) { return chunks[i / CHUNK][i % CHUNK]; }
+    size_t size() const { return count; }
+    void emplace_back()
+    {
+        if (count / CHUNK >= chunks.size()) chunks.push_back(static_cast<slot*>(::operator new(sizeof(slot) * CHUNK)));
+        new (&chunks[count / CHUNK][count % CHUNK]) slot();
+        ++count;
+    }
 };
 
 struct store {
-    std::vector<slot> slots{1};  // slot 0: the anonymous list's sentinel
+    slot_table slots;
     std::vector<uint32_t> free;
     uint32_t heads[CLS_BUCKETS] = {};
     uint32_t anon_tail = 0;  // 0: the sentinel itself
@@ -144,7 +188,7 @@ int32_t cls_node_new(uint8_t type, const char* name, cls_key* out)
         st.slots.emplace_back();
     }
     slot& s = st.slots[i];
-    s.node = std::make_unique<cls_node>();
+    s.node.emplace();
     cls_node* n = s.node.get();
     n->type = type;
     n->length = payload_length(type);
@@ -333,9 +377,9 @@ int32_t cls_rekey(cls_key source, cls_key target)
         }
         // The target turns into a reference to the source.
         if (t->type == CLS_ARRAY) {
-            cls_array_rec old = std::move(t->arr);
-            t->arr = cls_array_rec{};
-            for (cls_key k : old.el) cls_release(k);
+            std::vector<cls_key> old = std::move(t->arr().el);
+            t->arrp.reset();
+            for (cls_key k : old) cls_release(k);
         }
         t->type = CLS_REF;
         t->ref = source;
@@ -343,8 +387,8 @@ int32_t cls_rekey(cls_key source, cls_key target)
         return 0;
     }
     if (t->type == CLS_ARRAY) {
-        std::vector<cls_key> old = std::move(t->arr.el);
-        t->arr = cls_array_rec{};
+        std::vector<cls_key> old = std::move(t->arr().el);
+        t->arrp.reset();
         for (cls_key k : old) cls_release(k);
     } else if (t->type == CLS_OBJECT) {
         if (int32_t rc = destroy_object(target, t)) return rc;
@@ -371,12 +415,12 @@ int32_t cls_rekey(cls_key source, cls_key target)
     t->ref = s->ref;
     t->obj = s->obj;
     t->cls = s->cls;
-    t->arr = std::move(s->arr);
+    t->arrp = std::move(s->arrp);
     if (s->refcount <= 0) {
         s->ref = CLS_NULL;
         s->obj = cls_object_rec{};
         s->cls = cls_class_rec{};
-        s->arr = cls_array_rec{};
+        s->arrp.reset();
         cls_node_free(source);
     }
     return 0;
@@ -396,7 +440,7 @@ int32_t cls_array_set(cls_node* a, int32_t n, cls_key key)
         return 4029;
     }
     cls_ref_inc(key);
-    cls_array_rec& r = a->arr;
+    cls_array_rec& r = a->arr();
     while (n >= r.size) r.size = r.size ? r.size * 10 : 10;
     if (static_cast<size_t>(n) >= r.el.size()) {
         size_t want = r.el.capacity() ? r.el.capacity() : 16;
@@ -429,9 +473,9 @@ int32_t cls_array_store(cls_key array, int32_t index, cls_key key)
 
 cls_key* cls_array_slot(cls_node* a, int32_t n)
 {
-    if (!a || a->type != CLS_ARRAY || n < 0 || n > a->arr.nels || static_cast<size_t>(n) >= a->arr.el.size())
+    if (!a || a->type != CLS_ARRAY || n < 0 || n > a->arr().nels || static_cast<size_t>(n) >= a->arr().el.size())
         return &cls_null_cell;
-    return &a->arr.el[static_cast<size_t>(n)];
+    return &a->arr().el[static_cast<size_t>(n)];
 }
 
 cls_key cls_array_get(cls_key array, int32_t index)
@@ -447,18 +491,18 @@ int32_t cls_array_push(cls_key array, cls_key key)
         cls_release(key);
         return a ? 4020 : 4010;
     }
-    return cls_array_set(a, a->arr.nels + 1, key);
+    return cls_array_set(a, a->arr().nels + 1, key);
 }
 
 void cls_array_pop(cls_key array)
 {
     cls_node* a = cls_deref(&array);
-    if (!a || a->type != CLS_ARRAY || a->arr.nels < 0) return;
-    int32_t n = a->arr.nels;
-    cls_key old = a->arr.el[static_cast<size_t>(n)];
-    a->arr.el[static_cast<size_t>(n)] = CLS_NULL;
-    a->arr.names.reset();
-    a->arr.nels = n - 1;
+    if (!a || a->type != CLS_ARRAY || a->arr().nels < 0) return;
+    int32_t n = a->arr().nels;
+    cls_key old = a->arr().el[static_cast<size_t>(n)];
+    a->arr().el[static_cast<size_t>(n)] = CLS_NULL;
+    a->arr().names.reset();
+    a->arr().nels = n - 1;
     cls_release(old);
 }
 
@@ -466,18 +510,18 @@ int32_t cls_array_drop(cls_key array, int32_t n)
 {
     cls_node* a = cls_deref(&array);
     if (!a || a->type != CLS_ARRAY) return 4020;
-    if (n < 0 || n > a->arr.nels) return 0;
-    if (!a->arr.el[static_cast<size_t>(n)]) {
+    if (n < 0 || n > a->arr().nels) return 0;
+    if (!a->arr().el[static_cast<size_t>(n)]) {
         out_text("HI -- nothing to do\n");
         return 0;
     }
-    cls_key old = a->arr.el[static_cast<size_t>(n)];
-    a->arr.el[static_cast<size_t>(n)] = CLS_NULL;
-    a->arr.names.reset();
-    if (n == a->arr.nels) {
+    cls_key old = a->arr().el[static_cast<size_t>(n)];
+    a->arr().el[static_cast<size_t>(n)] = CLS_NULL;
+    a->arr().names.reset();
+    if (n == a->arr().nels) {
         int32_t k = n;
-        while (k >= 0 && !a->arr.el[static_cast<size_t>(k)]) --k;
-        a->arr.nels = k;
+        while (k >= 0 && !a->arr().el[static_cast<size_t>(k)]) --k;
+        a->arr().nels = k;
     }
     return cls_release(old);
 }
@@ -485,7 +529,7 @@ int32_t cls_array_drop(cls_key array, int32_t n)
 int32_t cls_array_last(cls_key array)
 {
     cls_node* a = cls_deref(&array);
-    return a && a->type == CLS_ARRAY ? a->arr.nels : -1;
+    return a && a->type == CLS_ARRAY ? a->arr().nels : -1;
 }
 
 cls_key* cls_array_find_name(const char* name, cls_key array, int32_t count, int32_t* out_index)
@@ -493,7 +537,7 @@ cls_key* cls_array_find_name(const char* name, cls_key array, int32_t count, int
     *out_index = -1;
     cls_node* a = cls_deref(&array);
     if (!a || a->type != CLS_ARRAY) return &cls_null_cell;
-    cls_array_rec& r = a->arr;
+    cls_array_rec& r = a->arr();
     if (count < 0 || count > r.nels + 1) count = r.nels + 1;
     std::string nm(name, strnlen(name, 128));
     int32_t found = -1;
@@ -551,8 +595,8 @@ int32_t cls_array_release(cls_key array)
     cls_node* a = cls_get(array);
     if (!a) return 0;
     if (a->type != CLS_ARRAY) return 4303;
-    std::vector<cls_key> el = std::move(a->arr.el);
-    a->arr = cls_array_rec{};
+    std::vector<cls_key> el = std::move(a->arr().el);
+    a->arrp.reset();
     int32_t first = 0;
     for (cls_key k : el)
         if (int32_t rc = cls_release(k); rc && !first) first = rc;
@@ -565,14 +609,14 @@ int32_t cls_array_copy(cls_key* out, cls_key array, bool follow)
     *out = CLS_NULL;
     cls_node* a = cls_deref(&array);
     if (!a || a->type != CLS_ARRAY) return 4307;
-    std::vector<cls_key> el(a->arr.el.begin(), a->arr.el.begin() + (a->arr.nels + 1));
-    int32_t size = a->arr.size;
+    std::vector<cls_key> el(a->arr().el.begin(), a->arr().el.begin() + (a->arr().nels + 1));
+    int32_t size = a->arr().size;
     if (int32_t rc = cls_new_array(out, nullptr)) return rc;
     cls_node* n = cls_get(*out);
-    n->arr.size = size;
-    n->arr.el = el;
-    n->arr.nels = static_cast<int32_t>(el.size()) - 1;
-    for (cls_key& k : n->arr.el) {
+    n->arr().size = size;
+    n->arr().el = el;
+    n->arr().nels = static_cast<int32_t>(el.size()) - 1;
+    for (cls_key& k : n->arr().el) {
         if (follow) {
             cls_node* e = cls_get(k);
             if (e && e->type == CLS_REF) k = e->ref;
@@ -641,8 +685,8 @@ cls_key* cls_instance_member(const char* name, cls_key key)
         cls_node* a = cls_get(o->obj.attrib_array);
         if (!a || a->type != CLS_ARRAY) return &cls_null_cell;
         cls_last_slot = {o->obj.attrib_array, idx};
-        if (static_cast<size_t>(idx) >= a->arr.el.size()) return &cls_null_cell;
-        return &a->arr.el[static_cast<size_t>(idx)];
+        if (static_cast<size_t>(idx) >= a->arr().el.size()) return &cls_null_cell;
+        return &a->arr().el[static_cast<size_t>(idx)];
     }
     return cls_array_find_name(name, c->cls.class_attrib_array, c->cls.num_class_attribs, &idx);
 }

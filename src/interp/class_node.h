@@ -79,12 +79,24 @@ struct cls_node {
     int32_t length = 0;  // payload bytes as the records count them
     int32_t refcount = 0;
     std::string name;
-    double d = 0;
     std::string s;  // string, tmpstring and blob bytes
-    cls_key ref = CLS_NULL;
-    cls_object_rec obj;
-    cls_class_rec cls;
-    cls_array_rec arr;
+    union {
+        double d = 0;
+        cls_key ref;
+    };
+    // The object and class records share their layout (two counts and
+    // three keys), so one of them is stored.
+    union {
+        cls_object_rec obj;
+        cls_class_rec cls;
+    };
+    std::unique_ptr<cls_array_rec> arrp;  // made on first use
+    cls_array_rec& arr()
+    {
+        if (!arrp) arrp = std::make_unique<cls_array_rec>();
+        return *arrp;
+    }
+    cls_node() : obj() {}
 };
 
 // ---- State -------------------------------------------------------------------

@@ -211,7 +211,7 @@ int32_t cls_add_dynamic(cls_key obj, cls_key value, const char* name_in, bool po
         if (post) res_r_post_macro(name.c_str(), (name + "[2]").c_str(), RES_ORDINARY);
         return 0;
     }
-    int32_t n = ov->arr.nels + 1;
+    int32_t n = ov->arr().nels + 1;
     cls_array_store(old, n, value);
     if (post) res_r_post_macro(name.c_str(), (name + "[" + std::to_string(n + 1) + "]").c_str(), RES_ORDINARY);
     return 0;
@@ -326,10 +326,10 @@ int32_t cls_copy_elements(cls_key* out, cls_key array, bool clone, bool keep_nam
     cls_node* a = cls_deref(&array);
     if (!a || a->type != CLS_ARRAY) return 4307;
     cls_nest_scope nest;
-    std::vector<cls_key> el(a->arr.el.begin(), a->arr.el.begin() + (a->arr.nels + 1));
+    std::vector<cls_key> el(a->arr().el.begin(), a->arr().el.begin() + (a->arr().nels + 1));
     if (int32_t rc = cls_new_array(out, nullptr)) return rc;
     cls_node* n = cls_get(*out);
-    n->arr.el.reserve(el.size());
+    n->arr().el.reserve(el.size());
     for (size_t i = 0; i < el.size(); ++i) {
         if (!el[i]) continue;
         cls_key c;

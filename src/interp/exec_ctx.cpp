@@ -1,4 +1,5 @@
 #include "interp/exec_ctx.h"
+#include "interp/class_obj.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -345,6 +346,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
         by_state = ctx->saved_by;
         exec_preserve_marker = ctx->saved_preserve;
         drop_temporaries(ctx->saved_tempname_mark);
+        cls_drop_temporaries(ctx->saved_tempname_mark);  // objects named by tempname
         mac_drop_level();
         set_buildfvinfo = ctx->saved_buildfvinfo;
         set_coeftabresults = ctx->saved_coeftabresults;
