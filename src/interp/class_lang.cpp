@@ -702,9 +702,8 @@ int32_t define_class(const std::string& name, const std::string& first, bool exe
             }
         }
     }
-    if (exists) return 0;
     if (int32_t r = cls_define_class_program(name.c_str())) {
-        cls_force_free(cls);
+        if (!exists) cls_force_free(cls);
         return r;
     }
     return 0;

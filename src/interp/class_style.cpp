@@ -25,7 +25,11 @@ void note(const std::string& body)
 cls_key scheme()
 {
     cls_key k;
-    if (cls_key_parse(&k, set_curscm) != 0) return CLS_NULL;
+    std::string text = cls_trim(set_curscm);
+    // The setting may keep the quotes it was typed with.
+    if (!text.empty() && text.front() == '"') text.erase(0, 1);
+    if (!text.empty() && text.back() == '"') text.pop_back();
+    if (cls_key_parse(&k, text.c_str()) != 0) return CLS_NULL;
     cls_deref(&k);
     return cls_type_of(k) == CLS_OBJECT ? k : CLS_NULL;
 }
