@@ -743,6 +743,11 @@ int32_t cmd_class(cmd_ctx& ctx)
             return 198;
         }
     }
+    if (!ctx.executing) {
+        // A definition in a skipped block is read past and creates nothing.
+        std::string rest = text.substr(src.pos);
+        return parse_block(BLOCK_CLASS, CLS_NULL, rest, nullptr) == 1 ? 1 : 0;
+    }
     return define_class(name, text.substr(src.pos), ctx.executing);
 }
 
@@ -789,6 +794,7 @@ void cls_log(const std::string& line) { log_line(line); }
 
 int32_t cls_subcommand(const char* text_in)
 {
+    if (!cmd_executing) return 0;
     std::string text = text_in;
     cls_value_src src{text, 0};
     cls_skip_blanks(src);
