@@ -694,7 +694,7 @@ int32_t define_class(const std::string& name, const std::string& first, bool exe
         if (int32_t r = cls_check_member_name(p.c_str(), true)) return r;
         cls_key parent;
         cls_find_class(&parent, p.c_str());
-        if (!parent) return err_rc_msg(p.c_str(), 4018, 1);
+        if (!parent || parent == cls) return err_rc_msg(p.c_str(), 4018, 1);
         if (!exists) {
             if (int32_t r = cls_inherit(cls, parent)) {
                 cls_force_free(cls);

@@ -439,15 +439,28 @@ int32_t cls_array_set(cls_node* a, int32_t n, cls_key key)
         cls_release(key);
         return 4029;
     }
-    cls_ref_inc(key);
     cls_array_rec& r = a->arr();
-    while (n >= r.size) r.size = r.size ? r.size * 10 : 10;
     if (static_cast<size_t>(n) >= r.el.size()) {
-        size_t want = r.el.capacity() ? r.el.capacity() : 16;
-        while (want <= static_cast<size_t>(n)) want *= 2;
-        r.el.reserve(want);
-        r.el.resize(static_cast<size_t>(n) + 1, CLS_NULL);
+        // The elements are stored densely: an index far beyond what memory
+        // can hold is refused as exhausted memory rather than attempted.
+        if (n >= CLS_MAX_ELEMENTS) {
+            cls_ref_inc(key);
+            cls_release(key);
+            return 950;
+        }
+        try {
+            size_t want = r.el.capacity() ? r.el.capacity() : 16;
+            while (want <= static_cast<size_t>(n)) want *= 2;
+            r.el.reserve(want);
+            r.el.resize(static_cast<size_t>(n) + 1, CLS_NULL);
+        } catch (const std::bad_alloc&) {
+            cls_ref_inc(key);
+            cls_release(key);
+            return 950;
+        }
     }
+    cls_ref_inc(key);
+    while (n >= r.size) r.size = r.size ? r.size * 10 : 10;
     cls_key old = r.el[static_cast<size_t>(n)];
     r.el[static_cast<size_t>(n)] = key;
     r.names.reset();

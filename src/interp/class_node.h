@@ -41,6 +41,7 @@ enum : uint8_t {
 };
 constexpr int32_t CLS_MAX_PAYLOAD = 33554431;
 constexpr int CLS_BUCKETS = 7919;
+constexpr int32_t CLS_MAX_ELEMENTS = 1 << 27;  // the highest array index stored, plus 1
 
 struct cls_object_rec {
     int32_t num_attribs = 0;

@@ -579,6 +579,16 @@ std::string cls_macroexpand(const char* text, int32_t* rc_out)
 
 namespace {
 
+// A failed store into an array element, reported.
+int32_t report_store(int32_t rc)
+{
+    if (rc == 950) {
+        cls_err_line("insufficient memory\n");
+        return rc;
+    }
+    return rc ? err_rc(rc) : 0;
+}
+
 int32_t assign(const std::string& text)
 {
     cls_value_src src{text, 0};
@@ -629,7 +639,7 @@ int32_t assign(const std::string& text)
         cls_key v;
         if (int32_t rc = cls_parse_value(&v, src, 0, CLS_NULL, false)) return rc;
         cls_nest_scope nest;
-        return cls_array_store(miss.owner, miss.index, v);
+        return report_store(cls_array_store(miss.owner, miss.index, v));
     }
     int ttype = n->type;
     cls_key tclass = ttype == CLS_OBJECT ? n->obj.classtype : CLS_NULL;
@@ -644,7 +654,9 @@ int32_t assign(const std::string& text)
             cls_release(prev);
             return 0;
         }
-        if (owner && slot.index >= 0 && owner->type == CLS_ARRAY) return cls_array_store(slot.owner, slot.index, v);
+        if (owner && slot.index >= 0 && owner->type == CLS_ARRAY) {
+            return report_store(cls_array_store(slot.owner, slot.index, v));
+        }
         if (cls_ref_count(v) <= 0) cls_unlink(v);
         return err_rc(4028);
     }

@@ -63,3 +63,10 @@ di "`.gr.minrow' `.gr.maxrow'"
 _cls free _all
 _cls toplevel
 di "[`r(list)']"
+* an index beyond what memory can hold; a class that names itself as parent
+.big = {1}
+.big[2000000000] = 5
+di "`.big.arrnels'"
+class selfish {
+    double x = 1
+} , inherit(selfish)
