@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/results.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "interp_fixture.h"
@@ -130,6 +131,33 @@ TEST_F(ClassNodes, TemporaryNamesSetTheFlagOnlyAtTopLevel)
     EXPECT_FALSE(cls_temporaries);
     ASSERT_EQ(cls_new_double(&k, "__000002", 1), 0);
     EXPECT_TRUE(cls_temporaries);
+}
+
+}  // namespace
+
+namespace {
+
+// The dump is reached from another subsystem's debug command.
+TEST_F(ClassNodes, TheDumpOfAnEmptySystemCountsNothing)
+{
+    cls_reset();
+    capture_->clear();
+    ASSERT_EQ(cls_dump(false, false, 0), 0);
+    std::string out = capture_->text();
+    EXPECT_NE(out.find("                        name m v y  len rct      type      key value\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("cls system summary:\n   Number of items/objects=0       \n"), std::string::npos) << out;
+    EXPECT_NE(out.find("total=0         data=0         overhead=0         names=0"), std::string::npos) << out;
+    ASSERT_NE(res_r_scalar("N"), nullptr);
+    EXPECT_EQ(*res_r_scalar("N"), 0);
+
+    // A string longer than fifteen characters is cut in the listing.
+    cls_key k;
+    ASSERT_EQ(cls_new_string(&k, "longname", "sixteen chars ok and more"), 0);
+    capture_->clear();
+    cls_dump(true, false, 0);
+    EXPECT_NE(capture_->text().find(" sixteen chars o\n"), std::string::npos) << capture_->text();
+    EXPECT_EQ(*res_r_scalar("N"), 1);
 }
 
 }  // namespace
