@@ -7,17 +7,20 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/syntax.h"
+#include "interp/class_path.h"
 
 namespace {
 struct class_return {
     int32_t kind = 0;  // 0 none, 1 number, 2 text, 3 class node
     double number = 0;
     char* text = nullptr;  // payload of the object "cret"
+    cls_key key = CLS_NULL;
     std::string formatted;
 } cr;
 }  // namespace
@@ -26,8 +29,18 @@ void cls_ret_clear()
 {
     obj_free_type(OBJ_CLASS_RET);
     cr.text = nullptr;
+    cr.key = CLS_NULL;
     cr.kind = 0;
 }
+
+void cls_ret_set_key(cls_key key)
+{
+    cls_ret_clear();
+    cr.key = key;
+    cr.kind = 3;
+}
+
+cls_key cls_ret_key() { return cr.kind == 3 && cls_get(cr.key) ? cr.key : CLS_NULL; }
 
 int cls_ret_set_text(const char* start, const char* end)
 {
@@ -70,8 +83,7 @@ const char* cls_ret_as_text()
 double cls_ret_as_double() { return cr.kind == 1 ? cr.number : MV_SYS; }
 int32_t cls_ret_kind_of() { return cr.kind; }
 
-namespace {
-int32_t class_exit(cmd_ctx& ctx)
+int32_t cls_class_exit(cmd_ctx& ctx)
 {
     if (!(cmd_in_program && prog_in_class)) {
         uint8_t saved = out_set_level(OUT_ERROR);
@@ -82,11 +94,20 @@ int32_t class_exit(cmd_ctx& ctx)
     cls_ret_clear();
     const char* p = tok_skip_blanks(&ctx.cur);
     if (*p) {
-        const char *cs, *ce, *after;
-        tok_cursor probe;
-        tok_save_full(&ctx.cur, &probe);
-        if ((*p == '"' || (p[0] == '`' && p[1] == '"')) &&
-            tok_quoted_span(&probe, p, &cs, &ce, &after) == 0 && *tok_skip_blanks(&probe) == 0) {
+        const char *cs, *ce;
+        if (*p == '.' && !(p[1] >= '0' && p[1] <= '9')) {
+            cls_result res;
+            int type = 0;
+            std::string path = p;
+            if (int32_t rc = cls_eval_path(path, &res, &type)) return rc;
+            if (res.has_key) cls_ret_set_key(res.key);
+            else if (res.has_text) {
+                if (cls_ret_set_text(res.text.data(), res.text.data() + res.text.size())) return err_rc(950);
+            } else cls_ret_set_number(res.d);
+        } else if ((*p == '"' || (p[0] == '`' && p[1] == '"')) && (ce = cls_match_close(p)) != nullptr &&
+                   *str_skip_blanks(ce + 1) == 0) {
+            cs = p[0] == '"' ? p + 1 : p + 2;
+            if (p[0] == '`') --ce;
             if (cls_ret_set_text(cs, ce)) return err_rc(950);
         } else {
             syn_block& b = ctx.syn;
@@ -100,15 +121,4 @@ int32_t class_exit(cmd_ctx& ctx)
     }
     cmd_exit_pending = 1;
     return 0;
-}
-}  // namespace
-
-int32_t cmd_class(cmd_ctx& ctx)
-{
-    if (!ctx.executing) return 0;
-    tok_state saved;
-    tok_state_save(&ctx.cur, &saved);
-    if (strcmp(tok_next(&ctx.cur, tok_delims_std), "exit") == 0) return class_exit(ctx);
-    tok_state_restore(&ctx.cur, &saved);
-    return err_rc(199);
 }

@@ -13,6 +13,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/autoload.h"
+#include "interp/class_path.h"
 #include "interp/blocks.h"
 #include "interp/clock.h"
 #include "interp/dofile.h"

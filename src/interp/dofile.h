@@ -46,8 +46,8 @@ extern void* prog_cur;
 extern int32_t prog_cur_count;
 extern int32_t prog_cur_line;
 
-// class exit [value]: ends a class program with a return value (of the
-// class command only "class exit" exists so far).
+// The class command: a class definition, class exit [value], or a
+// class-system subcommand (interp/class_path.h).
 int32_t cmd_class(cmd_ctx& ctx);
 // The return value of the last class program.
 void cls_ret_clear();

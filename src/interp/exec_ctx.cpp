@@ -1,4 +1,5 @@
 #include "interp/exec_ctx.h"
+#include "interp/class_obj.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -344,6 +345,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
         drop_temp_vars(ctx->saved_tempname_mark);
         res_program_end(ctx->saved_tempname_mark, rclass);
         if (res_temp_holds) res_hold_drop_temps(ctx->saved_tempname_mark);
+        cls_drop_temporaries(ctx->saved_tempname_mark);  // objects named by tempname
         mac_drop_level();
         set_buildfvinfo = ctx->saved_buildfvinfo;
         set_coeftabresults = ctx->saved_coeftabresults;

@@ -16,6 +16,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
+#include "interp/class_node.h"
+#include "unicode/loc_tables.h"
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/expr_ops_dates.h"
@@ -41,6 +43,7 @@
 #include "interp/macro_cmds.h"
 #include "interp/mark.h"
 #include "interp/autoload.h"
+#include "interp/class_path.h"
 #include "interp/by.h"
 #include "interp/byobs.h"
 #include "numeric/elementary.h"
@@ -201,5 +204,10 @@ void interp_install()
     cmd_builtin_set("plugin", cmd_plugin);
     obj_free_notify = prog_free_notify;
     cmd_builtin_set("class", cmd_class);
-
+    cmd_builtin_set("_cls", cmd__cls);
+    cls_init();
+    // discard frees every object and class definition, and the translated
+    // interface texts, so that both are read afresh.
+    discard_hooks.class_free_all = cls_reset;
+    discard_hooks.loc_drop_tables = [] { loc_drop_tables(nullptr); };
 }

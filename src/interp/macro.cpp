@@ -1,4 +1,5 @@
 #include "interp/macro.h"
+#include "interp/class_path.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -939,9 +940,21 @@ private:
         return r;
     }
 
-    // `.member': the class system's text of the member. The class system
-    // is not part of this build yet: every member reads as empty.
-    replacement class_member(const char* /*reference*/, bool /*error_exit*/) { return replacement{}; }
+    // `.member': the class system's text of the member; "" when the path
+    // does not resolve.
+    replacement class_member(const char* reference, bool /*error_exit*/)
+    {
+        replacement r;
+        int32_t rc = 0;
+        std::string v = cls_macroexpand(reference, &rc);
+        if (v.size() >= static_cast<size_t>(macrolen)) v.resize(static_cast<size_t>(macrolen) - 1);
+        char* s = mac_scratch_alloc(static_cast<int64_t>(v.size()) + 1);
+        if (!s) return failed();
+        memcpy(s, v.c_str(), v.size() + 1);
+        r.text = s;
+        r.len = static_cast<int64_t>(v.size());
+        return r;
+    }
 
     // `fn(args)': name at start (n bytes); args from a to the first ")"
     // before close.

@@ -774,11 +774,3 @@ void prog_free_notify(void* payload)
     for (auto& f : run_stack)
         if (f.rec == payload) f.rec = nullptr;
 }
-
-// ---- Seam of the class system ---------------------------------------------------------------
-
-int32_t cls_dot_command()
-{
-    // The class system is not part of this build yet.
-    return cmd_autoload(cmd_word, "ado", 1);
-}

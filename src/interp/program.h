@@ -141,5 +141,3 @@ extern uint8_t prog_run_byable;  // byable setting of the running program
 // The store tells the program layer that an object goes away.
 void prog_free_notify(void* payload);
 
-// A command word beginning with "." that is a class-system command.
-int32_t cls_dot_command();

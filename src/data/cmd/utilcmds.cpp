@@ -19,6 +19,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/class_path.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/est_results.h"
@@ -180,7 +181,31 @@ int32_t cmd_debug(cmd_ctx& ctx)
     }
     if (all || topic == "retvals") uc_debug_retvals();
     if (all || topic == "trelm") uc_debug_header("Trelm");
-    if (topic == "class") uc_debug_header("Class");
+    if (topic == "class") {
+        bool top = false, summary = false;
+        int type = 0;
+        for (;;) {
+            const char* w = tok_next(&ctx.cur, tok_delims_std);
+            if (!*w) break;
+            if (strcmp(w, ",") == 0) continue;
+            if (tok_abbrev_match(w, "top", 3)) {
+                top = true;
+            } else if (tok_abbrev_match(w, "summary", 3)) {
+                summary = true;
+            } else if (tok_abbrev_match(w, "type", 4)) {
+                char* end = nullptr;
+                if (strcmp(tok_next(&ctx.cur, tok_delims_std), "(") != 0) return err_rc(198);
+                const std::string n = tok_next(&ctx.cur, tok_delims_std);
+                const long v = strtol(n.c_str(), &end, 10);
+                if (n.empty() || *end || strcmp(tok_next(&ctx.cur, tok_delims_std), ")") != 0) return err_rc(198);
+                type = static_cast<int>(v);
+            } else {
+                return err_not_allowed(w);
+            }
+        }
+        uc_debug_header("Class");
+        if (int32_t rc = cls_dump(top, summary, type)) return rc;
+    }
     return break_flag;
 }
 

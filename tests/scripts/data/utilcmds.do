@@ -27,6 +27,18 @@ debug nonesuch
 debug sizes
 debug term
 debug obstest
+* the class system's objects: debug class dumps them, discard frees them
+* with their class definitions
+class utl_pt {
+double x = 1
+}
+.utl_p = .utl_pt.new
+debug class, top summary
+debug class, type(x)
+debug class, bogus
+discard
+.utl_q = .utl_pt.new
+debug class, summary
 * datatimer reads or stores cells in a loop
 drop _all
 set obs 10
