@@ -671,14 +671,7 @@ int32_t mac_ext_macname(tok_cursor* cur, char* name)
         return err_rc(198);
     t = tok_next(cur, tok_delims_std);
     if (!*t) return err_rc(198);
-    if (strlen(t) >= static_cast<size_t>(OBJ_NAME_MAX)) return syn_report_bad_name(t);
-    if (local) {
-        name[0] = '_';
-        strcpy(name + 1, t);
-    } else {
-        strcpy(name, t);
-    }
-    return syn_check_name(name, 1);
+    return mlist_store_name(t, local, name);
 }
 
 int32_t mac_ext_quoted(tok_cursor* cur, char* dst)

@@ -241,16 +241,15 @@ int32_t mlist_operand(tok_cursor* cur, char* name)
             if (!list_is(tok_next(cur, tok_delims_std), ")")) return err_rc(198);
             t = inner;
             if (!*t) return syn_report_bad_name(t);
-            if (local) {
-                name[0] = '_';
-                strcpy(name + 1, t);
-            } else {
-                strcpy(name, t);
-            }
-            return syn_check_name(name, 1);
+            return mlist_store_name(t, local, name);
         }
     }
     if (!*t) return err_rc(198);
+    return mlist_store_name(t, local, name);
+}
+
+int32_t mlist_store_name(const char* t, bool local, char* name)
+{
     if (strlen(t) >= static_cast<size_t>(OBJ_NAME_MAX)) return syn_report_bad_name(t);
     if (local) {
         name[0] = '_';

@@ -33,6 +33,9 @@ int32_t mac_list_function(tok_cursor* cur, char* result);
 // global(name)) and writes the stored macro name ("_" + name for a local)
 // into name (130 bytes). 0 or 198 after its message.
 int32_t mlist_operand(tok_cursor* cur, char* name);
+// Writes the stored name of macro t into name (130 bytes): "_" + t for a
+// local. 0, or 198 after its message when t is no valid name.
+int32_t mlist_store_name(const char* t, bool local, char* name);
 // The value of the stored name as a NUL-terminated copy ("" when undefined).
 std::vector<char> mlist_value_copy(const char* name);
 // Splits text into the list's elements, each with the given mark. 0, or 909
