@@ -64,6 +64,24 @@ std::string convert_elem(std::string_view t, Conv conv)
     return out;
 }
 
+// ustrfrom() and ustrto(): checks s, enc and mode, then converts each
+// element of s with conv(enc, text, dst, size, mode).
+template <class Conv>
+int convert_args(tl_args& a, tl_val& res, Conv conv)
+{
+    if (int rc = chk_convert_args(a)) return rc;
+    const tl_val& s = a[0];
+    const std::string enc = tl_name_arg(a[1]);
+    const int mode = tl_pos32(tl_real_at(a[2], 0));
+    tl_val r = tl_new_str(s.rows, s.cols);
+    for (long k = 0; k < s.size(); ++k)
+        r.str[static_cast<size_t>(k)] = convert_elem(tl_str_at(s, k), [&](std::string_view t, char* dst, long size) {
+            return conv(enc.c_str(), t, dst, size, mode);
+        });
+    res = std::move(r);
+    return tl_done();
+}
+
 }  // namespace tl_conv_impl
 
 using namespace tl_conv_impl;
@@ -172,34 +190,17 @@ int tlb_uchar(tl_args& a, tl_val& res)
 int tlb_ustrfrom(tl_args& a, tl_val& res)
 {
     tl_enter("ustrfrom()");
-    if (int rc = chk_convert_args(a)) return rc;
-    const tl_val& s = a[0];
-    const std::string enc = tl_name_arg(a[1]);
-    const int mode = tl_pos32(tl_real_at(a[2], 0));
-    tl_val r = tl_new_str(s.rows, s.cols);
-    for (long k = 0; k < s.size(); ++k)
-        r.str[static_cast<size_t>(k)] = convert_elem(tl_str_at(s, k), [&](std::string_view t, char* dst, long size) {
-            return u8_from_encoding(enc.c_str(), t.data(), static_cast<long>(t.size()), dst, size, mode);
-        });
-    res = std::move(r);
-    return tl_done();
+    return convert_args(a, res, [](const char* enc, std::string_view t, char* dst, long size, int mode) {
+        return u8_from_encoding(enc, t.data(), static_cast<long>(t.size()), dst, size, mode);
+    });
 }
 
 int tlb_ustrto(tl_args& a, tl_val& res)
 {
     tl_enter("ustrto()");
-    if (int rc = chk_convert_args(a)) return rc;
-    const tl_val& s = a[0];
-    const std::string enc = tl_name_arg(a[1]);
-    const int mode = tl_pos32(tl_real_at(a[2], 0));
-    tl_val r = tl_new_str(s.rows, s.cols);
-    for (long k = 0; k < s.size(); ++k)
-        r.str[static_cast<size_t>(k)] = convert_elem(tl_str_at(s, k), [&](std::string_view t, char* dst, long size) {
-            return u8_to_named_encoding(enc.c_str(), t.data(), static_cast<long>(t.size()), dst, size, nullptr,
-                                        mode);
-        });
-    res = std::move(r);
-    return tl_done();
+    return convert_args(a, res, [](const char* enc, std::string_view t, char* dst, long size, int mode) {
+        return u8_to_named_encoding(enc, t.data(), static_cast<long>(t.size()), dst, size, nullptr, mode);
+    });
 }
 
 int tlb__ustrfromstop(tl_args& a, tl_val& res)
