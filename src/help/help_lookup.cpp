@@ -28,19 +28,6 @@ struct read_file {
     read_file& operator=(const read_file&) = delete;
 };
 
-bool fill_block(help_line_reader& r)
-{
-    if (r.eof) return false;
-    const int64_t n = io_bf_read(r.f, r.block, sizeof r.block);
-    if (n <= 0) {
-        r.eof = true;
-        return false;
-    }
-    r.pos = 0;
-    r.len = static_cast<int32_t>(n);
-    return true;
-}
-
 // The alias file of a key: its first character, then the table's name.
 bool alias_file_path(const char* key, const char* table, char* path)
 {
@@ -57,7 +44,7 @@ int help_read_line(help_line_reader& r, char* dst, int cap)
     int n = 0;
     bool any = false;
     for (;;) {
-        if (r.pos >= r.len && !fill_block(r)) break;
+        if (r.pos >= r.len && !help_fill_block(r)) break;
         const char c = r.block[r.pos];
         if (c == '\n' || c == '\r') {
             // The second byte of a CR LF or LF CR pair belongs to the line

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-struct io_bfile;
+#include "core/binfile.h"
 
 // Longest normalised topic name, without its terminator.
 constexpr int HELP_TOPIC_MAX = 386;
@@ -21,6 +21,22 @@ struct help_line_reader {
 // Reads the next line (at most cap - 1 bytes, NUL-terminated) into dst;
 // its length, or -1 at the end of the file.
 int help_read_line(help_line_reader& r, char* dst, int cap);
+
+// Refills the block of a buffered reader (help_line_reader or a reader with
+// the same f, block, pos, len and eof); false once the file is exhausted.
+template <class Reader>
+bool help_fill_block(Reader& r)
+{
+    if (r.eof) return false;
+    const int64_t n = io_bf_read(r.f, r.block, sizeof r.block);
+    if (n <= 0) {
+        r.eof = true;
+        return false;
+    }
+    r.pos = 0;
+    r.len = static_cast<int32_t>(n);
+    return true;
+}
 
 // Writes the normalised topic name of text into dst (size bytes).
 void help_topic_name(char* dst, const char* text, int size);

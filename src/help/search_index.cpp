@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/strutil.h"
+#include "help/help_lookup.h"
 
 namespace {
 
@@ -87,19 +88,6 @@ void visible_text(const char* src, char* dst, size_t size)
         put(*p);
     }
     dst[n] = 0;
-}
-
-bool fill_key_block(help_key_reader& r)
-{
-    if (r.eof) return false;
-    const int64_t n = io_bf_read(r.f, r.block, sizeof r.block);
-    if (n <= 0) {
-        r.eof = true;
-        return false;
-    }
-    r.pos = 0;
-    r.len = static_cast<int32_t>(n);
-    return true;
 }
 
 // Right-aligns text so that it ends in column 78, led by dots.
@@ -377,7 +365,7 @@ int32_t help_key_read_line(help_key_reader& r, char* dst)
     int n = 0;
     bool any = false;
     for (;;) {
-        if (r.pos >= r.len && !fill_key_block(r)) break;
+        if (r.pos >= r.len && !help_fill_block(r)) break;
         const char c = r.block[r.pos++];
         if (c == '\n' && r.last_end == '\r' && !any) {
             // The LF of a CR LF pair.
