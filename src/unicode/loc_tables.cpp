@@ -103,18 +103,10 @@ std::string unescape(const char* p, const char* end)
     return text;
 }
 
-// Whether a text reads wholly as an integer (an optional sign and digits).
-bool as_integer(const std::string& t, int64_t* v)
-{
-    const char* p = t.data();
-    const char* end = p + t.size();
-    if (p < end && *p == '+') ++p;
-    if (p == end || (p != t.data() && *p == '-')) return false;
-    const auto r = std::from_chars(p, end, *v);
-    return r.ec == std::errc() && r.ptr == end;
-}
-
-bool as_double(const std::string& t, double* v)
+// Whether a text reads wholly as a number of type T (an optional sign, then
+// digits for an integer); a "+" may not be followed by a "-".
+template <class T>
+bool as_number(const std::string& t, T* v)
 {
     const char* p = t.data();
     const char* end = p + t.size();
@@ -303,8 +295,8 @@ int loc_message_format(const char* pattern, const std::string* args, int count, 
     for (int i = 0; i < count; ++i) {
         int64_t whole;
         double number;
-        if (as_integer(args[i], &whole)) values[static_cast<size_t>(i)].setInt64(whole);
-        else if (as_double(args[i], &number)) values[static_cast<size_t>(i)].setDouble(number);
+        if (as_number(args[i], &whole)) values[static_cast<size_t>(i)].setInt64(whole);
+        else if (as_number(args[i], &number)) values[static_cast<size_t>(i)].setDouble(number);
         else values[static_cast<size_t>(i)].setString(icu::UnicodeString::fromUTF8(args[i]));
     }
     UErrorCode e = U_ZERO_ERROR;
