@@ -197,6 +197,19 @@ int32_t return_drop(cmd_ctx& ctx)
     return 0;
 }
 
+// Reads what a posting line of return and ereturn stores: an optional
+// category, then local, scalar or matrix (kind 'l', 's' or 'm').
+int32_t post_target(tok_cursor& cur, int16_t* category, char* kind)
+{
+    if (int32_t rc = res_parse_category_qualifier(&cur, category)) return rc;
+    const char* w = tok_next(&cur, tok_delims_std);
+    if (tok_abbrev_match(w, "local", 3)) *kind = 'l';
+    else if (tok_abbrev_match(w, "scalar", 3)) *kind = 's';
+    else if (tok_abbrev_match(w, "matrix", 3)) *kind = 'm';
+    else return err_rc(198);
+    return 0;
+}
+
 int32_t return_dir(cmd_ctx& ctx)
 {
     if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
@@ -235,14 +248,11 @@ int32_t cmd_return(cmd_ctx& ctx)
     }
     tok_unget(&cur);
     int16_t category;
-    if (int32_t rc = res_parse_category_qualifier(&cur, &category)) return rc;
-    w = tok_next(&cur, tok_delims_std);
-    const bool local = tok_abbrev_match(w, "local", 3), scalar = tok_abbrev_match(w, "scalar", 3),
-               matrix = tok_abbrev_match(w, "matrix", 3);
-    if (!local && !scalar && !matrix) return err_rc(198);
+    char kind;
+    if (int32_t rc = post_target(cur, &category, &kind)) return rc;
     if (!rclass) return err_rc(151);
-    if (local) return mac_local_result(cur, &ctx.syn, post_return_macro, category);
-    if (scalar) return post_scalar(ctx, category, res_ret_post_scalar);
+    if (kind == 'l') return mac_local_result(cur, &ctx.syn, post_return_macro, category);
+    if (kind == 's') return post_scalar(ctx, category, res_ret_post_scalar);
     return res_matrix_post(&cur, 'R', category);
 }
 
@@ -277,15 +287,12 @@ int32_t cmd_ereturn(cmd_ctx& ctx)
     }
     tok_unget(&cur);
     int16_t category;
-    if (int32_t rc = res_parse_category_qualifier(&cur, &category)) return rc;
-    w = tok_next(&cur, tok_delims_std);
-    const bool local = tok_abbrev_match(w, "local", 3), scalar = tok_abbrev_match(w, "scalar", 3),
-               matrix = tok_abbrev_match(w, "matrix", 3);
-    if (!local && !scalar && !matrix) return err_rc(198);
+    char kind;
+    if (int32_t rc = post_target(cur, &category, &kind)) return rc;
     if (prog_run_class != CLASS_E) return err_rc(152);
     res_e_drop_estname();
-    if (local) return mac_local_result(cur, &ctx.syn, post_e_macro, category);
-    if (scalar) return post_scalar(ctx, category, set_e_scalar);
+    if (kind == 'l') return mac_local_result(cur, &ctx.syn, post_e_macro, category);
+    if (kind == 's') return post_scalar(ctx, category, set_e_scalar);
     return res_matrix_post(&cur, 'e', category);
 }
 
