@@ -257,6 +257,21 @@ struct opt_word {
     size_t arg_from, arg_to;
 };
 
+// Moves i past the character at i, or past the whole group (quotes,
+// parentheses, brackets) that opens there. 0, or the balance error.
+int32_t step_over(const std::string& s, size_t& i)
+{
+    if (!group_start(s, i, false)) {
+        ++i;
+        return 0;
+    }
+    group_fault f = GF_NONE;
+    const size_t e = group_end(s, i, false, &f);
+    if (e == npos) return balance_error(f);
+    i = e;
+    return 0;
+}
+
 // The option words of s from position from on; commas separate like blanks.
 int32_t scan_options(const std::string& s, size_t from, std::vector<opt_word>* out)
 {
@@ -501,14 +516,7 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
                 if (s[i] == ',') return err_rc(198);
                 size_t start = i;
                 while (i < s.size() && !blank(s[i]) && s[i] != ',' && s[i] != '|') {
-                    if (group_start(s, i, false)) {
-                        group_fault f = GF_NONE;
-                        size_t e = group_end(s, i, false, &f);
-                        if (e == npos) return balance_error(f);
-                        i = e;
-                    } else {
-                        ++i;
-                    }
+                    if (int32_t rc = step_over(s, i)) return rc;
                 }
                 add_option(x->gop, s.substr(start, i - start));
             }
@@ -524,14 +532,7 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
             while (j < s.size()) {
                 if (s[j] == ',' || (s[j] == '|' && j + 1 < s.size() && s[j + 1] == '|')) break;
                 if (word_at(s, j, "if") || word_at(s, j, "in") || weight_at(s, j)) break;
-                if (group_start(s, j, false)) {
-                    group_fault f = GF_NONE;
-                    size_t e = group_end(s, j, false, &f);
-                    if (e == npos) return balance_error(f);
-                    j = e;
-                } else {
-                    ++j;
-                }
+                if (int32_t rc = step_over(s, j)) return rc;
             }
             std::string q = trimmed(s.substr(start, j - start));
             if (q.empty()) return err_rc(198);
@@ -551,14 +552,7 @@ int32_t expand_text(const std::string& s, const std::vector<opt_spec>& specs, bo
             // An element without parentheses, up to "||".
             size_t j = i;
             while (j < s.size() && !(s[j] == '|' && j + 1 < s.size() && s[j + 1] == '|')) {
-                if (group_start(s, j, false)) {
-                    group_fault f = GF_NONE;
-                    size_t e = group_end(s, j, false, &f);
-                    if (e == npos) return balance_error(f);
-                    j = e;
-                } else {
-                    ++j;
-                }
+                if (int32_t rc = step_over(s, j)) return rc;
             }
             if (int32_t rc = split_element(s.substr(i, j - i), specs, x)) return rc;
             i = j;
