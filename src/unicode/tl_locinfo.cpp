@@ -59,6 +59,17 @@ int chk_s_n(const tl_args& a)
     return tl_chk_real_scalar(a[1]);
 }
 
+// byte_to_charlead() and byte_to_charend(): the 1-based position that edge
+// finds for byte n of s, or -1 when n lies outside s.
+int char_edge(tl_args& a, tl_val& res, long (*edge)(const char*, long, long))
+{
+    if (int rc = chk_s_n(a)) return rc;
+    const std::string_view t = tl_str_at(a[0], 0);
+    const long n = int_arg(a[1]), L = tl_len(t);
+    res = tl_real_scalar(n < 1 || n > L ? -1 : edge(t.data(), n - 1, L) + 1);
+    return tl_done();
+}
+
 // An open file descriptor, closed when it goes.
 struct fd_guard {
     int fd;
@@ -135,24 +146,14 @@ int tlb_issamefile(tl_args& a, tl_val& res)
 
 int tlb_byte_to_charlead(tl_args& a, tl_val& res)
 {
-    using namespace tl_locinfo_impl;
     tl_enter("byte_to_charlead()");
-    if (int rc = chk_s_n(a)) return rc;
-    const std::string_view t = tl_str_at(a[0], 0);
-    const long n = int_arg(a[1]), L = tl_len(t);
-    res = tl_real_scalar(n < 1 || n > L ? -1 : u8_char_start(t.data(), n - 1, L) + 1);
-    return tl_done();
+    return tl_locinfo_impl::char_edge(a, res, u8_char_start);
 }
 
 int tlb_byte_to_charend(tl_args& a, tl_val& res)
 {
-    using namespace tl_locinfo_impl;
     tl_enter("byte_to_charend()");
-    if (int rc = chk_s_n(a)) return rc;
-    const std::string_view t = tl_str_at(a[0], 0);
-    const long n = int_arg(a[1]), L = tl_len(t);
-    res = tl_real_scalar(n < 1 || n > L ? -1 : u8_char_end(t.data(), n - 1, L) + 1);
-    return tl_done();
+    return tl_locinfo_impl::char_edge(a, res, u8_char_end);
 }
 
 int tlb_byteleftadj(tl_args& a, tl_val& res)
