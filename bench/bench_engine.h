@@ -1,8 +1,11 @@
 // An engine for command benchmarks: the layers installed, a current dataset
 // with the limits lifted, and command lines run as typed.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/cmd/install.h"
 #include "core/key_ring.h"
@@ -60,6 +63,18 @@ inline int32_t run(const char* line)
     cmd_line_set(line);
     cmd_execute();
     return cmd_rc;
+}
+
+// Times a command line that reads a file into a new current dataset, the
+// emptying of the dataset before each run left out of the time.
+inline void time_fresh_read(benchmark::State& state, const std::string& line, const char* what)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_dataset();
+        state.ResumeTiming();
+        must(run(line.c_str()) == 0, what);
+    }
 }
 
 }  // namespace bench

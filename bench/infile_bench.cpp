@@ -18,9 +18,7 @@
 
 namespace {
 
-using bench::fresh_dataset;
 using bench::must;
-using bench::run;
 
 constexpr int NROWS = 1000000;
 constexpr int NCOLS = 10;
@@ -65,12 +63,7 @@ std::string infix_specs()
 void BM_infix_1e6x10(benchmark::State& state)
 {
     const std::string line = infix_specs() + " using \"" + the_file().path + "\", clear";
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_dataset();
-        state.ResumeTiming();
-        must(run(line.c_str()) == 0, "infix");
-    }
+    bench::time_fresh_read(state, line, "infix");
     must(ds_N == NROWS && ds_K == NCOLS, "the dataset read");
 }
 BENCHMARK(BM_infix_1e6x10)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -78,12 +71,7 @@ BENCHMARK(BM_infix_1e6x10)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_infile_free_1e6x10(benchmark::State& state)
 {
     const std::string line = "infile double(v1-v10) using \"" + the_file().path + "\", clear";
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_dataset();
-        state.ResumeTiming();
-        must(run(line.c_str()) == 0, "infile");
-    }
+    bench::time_fresh_read(state, line, "infile");
     must(ds_N == NROWS && ds_K == NCOLS, "the dataset read");
 }
 BENCHMARK(BM_infile_free_1e6x10)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -17,9 +17,7 @@
 
 namespace {
 
-using bench::fresh_dataset;
 using bench::must;
-using bench::run;
 
 constexpr int NROWS = 1000000;
 constexpr int NCOLS = 10;
@@ -54,12 +52,7 @@ const sheet_file& the_file()
 void BM_insheet_1e6x10(benchmark::State& state)
 {
     const std::string line = "insheet using \"" + the_file().path + "\", clear";
-    for (auto _ : state) {
-        state.PauseTiming();
-        fresh_dataset();
-        state.ResumeTiming();
-        must(run(line.c_str()) == 0, "insheet");
-    }
+    bench::time_fresh_read(state, line, "insheet");
     must(ds_N == NROWS && ds_K == NCOLS, "the dataset read");
 }
 BENCHMARK(BM_insheet_1e6x10)->Unit(benchmark::kMillisecond)->Iterations(3);
