@@ -28,28 +28,7 @@
 
 namespace {
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-// Names in the scratch folder that begin with the prefix (temporary files
-// of a writer are ".<name>.XXXXXX").
-int count_entries(const std::string& prefix)
-{
-    int n = 0;
-    DIR* d = opendir(::testing::TempDir().c_str());
-    if (!d) return -1;
-    while (dirent* e = readdir(d))
-        if (std::string(e->d_name).rfind(prefix, 0) == 0) ++n;
-    closedir(d);
-    return n;
-}
 
 class ExportDelimited : public FileIoTest {
 protected:
@@ -127,7 +106,7 @@ TEST_F(ExportDelimited, LabelledValuesAreWrittenAsTheirLabels)
     };
     for (const auto& c : cases) {
         ASSERT_EQ(write(c.options), 0) << out_;
-        EXPECT_EQ(slurp(path_), c.file) << c.what;
+        EXPECT_EQ(read_whole_file(path_), c.file) << c.what;
     }
     obj_free(vl_find("yn"));
 }
@@ -155,7 +134,7 @@ TEST_F(ExportDelimited, WritesADateInItsDisplayFormat)
     const int32_t rc = write(fio_delim_opts{});
     fmt_date_hooks = saved;
     ASSERT_EQ(rc, 0) << out_;
-    EXPECT_EQ(slurp(path_), "d,n\nday21000,21000\n");
+    EXPECT_EQ(read_whole_file(path_), "d,n\nday21000,21000\n");
 }
 
 TEST_F(ExportDelimited, LongStringsAndLongLinesAreWrittenWhole)
@@ -183,7 +162,7 @@ TEST_F(ExportDelimited, LongStringsAndLongLinesAreWrittenWhole)
     for (int i = 0; i < 40; ++i) row1 += cell + ",";
     row1 += "\"" + big + "\"," + std::string("\"a\0\"\"b\"", 7) + "\n";
     std::string row2 = std::string(40, ',') + ",\n";
-    const std::string text = slurp(path_);
+    const std::string text = read_whole_file(path_);
     EXPECT_EQ(text.size(), row1.size() + row2.size());
     EXPECT_TRUE(text == row1 + row2);
 }
@@ -210,8 +189,8 @@ TEST_F(ExportDelimited, AFailedWriteReportsDiskSpaceAndKeepsTheOldFile)
     signal(SIGXFSZ, old_handler);
     EXPECT_EQ(rc, 699);
     EXPECT_EQ(out_, "insufficient disk space\n");
-    EXPECT_EQ(slurp(path_), "old\n");
-    EXPECT_EQ(count_entries(prefix), 0);
+    EXPECT_EQ(read_whole_file(path_), "old\n");
+    EXPECT_EQ(count_temp_entries(prefix), 0);
 }
 
 TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
@@ -225,7 +204,7 @@ TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
 
     EXPECT_EQ(write(fio_delim_opts{}), 1);
     EXPECT_FALSE(file_exists(path_));
-    EXPECT_EQ(count_entries(prefix), 0);
+    EXPECT_EQ(count_temp_entries(prefix), 0);
 
     {
         std::ofstream old(path_, std::ios::binary);
@@ -233,8 +212,8 @@ TEST_F(ExportDelimited, BreakLeavesNoFileAndKeepsTheOldOne)
     }
     break_flag = 0;
     EXPECT_EQ(write(replacing()), 1);
-    EXPECT_EQ(slurp(path_), "old\n");
-    EXPECT_EQ(count_entries(prefix), 0);
+    EXPECT_EQ(read_whole_file(path_), "old\n");
+    EXPECT_EQ(count_temp_entries(prefix), 0);
 }
 
 TEST_F(ExportDelimited, RestoresTheDecimalCommaOnEveryWayOut)
@@ -246,7 +225,7 @@ TEST_F(ExportDelimited, RestoresTheDecimalCommaOnEveryWayOut)
     fio_delim_opts datafmt;
     datafmt.datafmt = true;
     EXPECT_EQ(write(datafmt), 0) << out_;
-    EXPECT_EQ(slurp(path_), "x\n2.5\n");
+    EXPECT_EQ(read_whole_file(path_), "x\n2.5\n");
     EXPECT_EQ(set_dp_comma, 1);
     EXPECT_EQ(write(fio_delim_opts{}), 602);
     EXPECT_EQ(set_dp_comma, 1);

@@ -22,25 +22,6 @@
 
 namespace {
 
-std::string textout_slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int textout_entries(const std::string& prefix)
-{
-    int n = 0;
-    DIR* d = opendir(::testing::TempDir().c_str());
-    if (!d) return -1;
-    while (dirent* e = readdir(d))
-        if (std::string(e->d_name).rfind(prefix, 0) == 0) ++n;
-    closedir(d);
-    return n;
-}
-
 // One of the writers, replacing the file, over every observation of x.
 struct textout_writer {
     const char* name;
@@ -105,8 +86,8 @@ TEST_F(TextOut, AFailedWriteKeepsTheOldFile)
         signal(SIGXFSZ, old_handler);
         EXPECT_EQ(rc, 699);
         EXPECT_EQ(capture_->text(), "insufficient disk space\n");
-        EXPECT_EQ(textout_slurp(path_), "old\n");
-        EXPECT_EQ(textout_entries(prefix_), 0);
+        EXPECT_EQ(read_whole_file(path_), "old\n");
+        EXPECT_EQ(count_temp_entries(prefix_), 0);
     }
 }
 
@@ -119,8 +100,8 @@ TEST_F(TextOut, ABreakKeepsTheOldFile)
         SCOPED_TRACE(w.name);
         break_flag = 0;
         EXPECT_EQ(w.write(path_.c_str(), vars, 1000), 1);
-        EXPECT_EQ(textout_slurp(path_), "old\n");
-        EXPECT_EQ(textout_entries(prefix_), 0);
+        EXPECT_EQ(read_whole_file(path_), "old\n");
+        EXPECT_EQ(count_temp_entries(prefix_), 0);
     }
 }
 

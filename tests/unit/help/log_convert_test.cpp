@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 void write_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 int files_in(const std::string& dir)
@@ -57,7 +49,7 @@ TEST(LogConvertFile, WritesTheTargetAndSaysSo)
     output_capture cap;
     ASSERT_EQ(log_convert_file(src.c_str(), dst.c_str(), false, log_convert_opts{}, LOG_MODE_HTML), 0);
     EXPECT_EQ(cap.text(), "(file " + dst + " written)\n");
-    EXPECT_EQ(read_file(dst), "<pre>\na&lt;b&amp;c&gt;\n<p>\n</pre>");
+    EXPECT_EQ(read_whole_file(dst), "<pre>\na&lt;b&amp;c&gt;\n<p>\n</pre>");
     EXPECT_EQ(files_in(dir.path()), 2);
 }
 
@@ -81,7 +73,7 @@ TEST(LogConvertFile, AFailedWriteKeepsTheOldTarget)
     EXPECT_EQ(rc, 693);
     EXPECT_NE(cap.text().find("I/O error on write"), std::string::npos) << cap.text();
     EXPECT_EQ(cap.text().find("written)"), std::string::npos);
-    EXPECT_EQ(read_file(dst), "the earlier version");
+    EXPECT_EQ(read_whole_file(dst), "the earlier version");
     EXPECT_EQ(files_in(dir.path()), 2) << "a staged copy was left behind";
 }
 

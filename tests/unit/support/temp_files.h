@@ -1,11 +1,14 @@
 // Scratch files for tests. Test cases run as separate processes at the same
 // time, so every name carries the process number.
 #pragma once
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 inline std::string temp_path(const std::string& name)
@@ -27,6 +30,28 @@ inline std::string write_temp_file(const std::string& name, const std::string& b
         fclose(f);
     }
     return path;
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string read_whole_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// How many names in the scratch folder begin with the prefix (a writer's
+// temporary files among them); -1 when the folder cannot be read.
+inline int count_temp_entries(const std::string& prefix)
+{
+    int n = 0;
+    DIR* d = opendir(::testing::TempDir().c_str());
+    if (!d) return -1;
+    while (dirent* e = readdir(d))
+        if (std::string(e->d_name).rfind(prefix, 0) == 0) ++n;
+    closedir(d);
+    return n;
 }
 
 // A fresh folder for one test, removed with all it holds when the test
