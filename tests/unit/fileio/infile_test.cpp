@@ -18,31 +18,19 @@ namespace {
 
 constexpr int INFILE_LINES = 1000;
 
-class InfileBreakTest : public FileIoTest {
+class InfileBreakTest : public FileBreakTest {
 protected:
     void SetUp() override
     {
-        FileIoTest::SetUp();
-        char name[] = "/tmp/orvel_infile_test_XXXXXX.raw";
-        const int fd = mkstemps(name, 4);
-        ASSERT_GE(fd, 0);
-        path_ = name;
-        FILE* f = fdopen(fd, "w");
-        ASSERT_NE(f, nullptr);
-        for (int i = 1; i <= INFILE_LINES; ++i) fprintf(f, "%5d%8d\n", i, i * i);
-        fclose(f);
-        saved_rate_ = poll_every_fast;
+        FileBreakTest::SetUp();
+        std::string text;
+        char line[32];
+        for (int i = 1; i <= INFILE_LINES; ++i) {
+            snprintf(line, sizeof line, "%5d%8d\n", i, i * i);
+            text += line;
+        }
+        write_file(".raw", text);
     }
-    void TearDown() override
-    {
-        gui_hooks.pump_events = nullptr;
-        break_flag = 0;
-        util_poll_set_rate(saved_rate_);
-        unlink(path_.c_str());
-        FileIoTest::TearDown();
-    }
-    std::string path_;
-    int32_t saved_rate_ = 0;
 };
 
 TEST_F(InfileBreakTest, BreakLeavesTheDataAsTheyWere)

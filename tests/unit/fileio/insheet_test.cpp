@@ -18,32 +18,15 @@ namespace {
 
 constexpr int LINES = 1000;
 
-class InsheetBreakTest : public FileIoTest {
+class InsheetBreakTest : public FileBreakTest {
 protected:
     void SetUp() override
     {
-        FileIoTest::SetUp();
-        char name[] = "/tmp/orvel_insheet_test_XXXXXX.csv";
-        const int fd = mkstemps(name, 4);
-        ASSERT_GE(fd, 0);
-        path_ = name;
-        FILE* f = fdopen(fd, "w");
-        ASSERT_NE(f, nullptr);
-        fputs("line,square\n", f);
-        for (int i = 1; i <= LINES; ++i) fprintf(f, "%d,%d\n", i, i * i);
-        fclose(f);
-        saved_rate_ = poll_every_fast;
+        FileBreakTest::SetUp();
+        std::string text = "line,square\n";
+        for (int i = 1; i <= LINES; ++i) text += std::to_string(i) + "," + std::to_string(i * i) + "\n";
+        write_file(".csv", text);
     }
-    void TearDown() override
-    {
-        gui_hooks.pump_events = nullptr;
-        break_flag = 0;
-        util_poll_set_rate(saved_rate_);
-        unlink(path_.c_str());
-        FileIoTest::TearDown();
-    }
-    std::string path_;
-    int32_t saved_rate_ = 0;
 };
 
 TEST_F(InsheetBreakTest, BreakKeepsTheDataOrTheObservationsRead)
