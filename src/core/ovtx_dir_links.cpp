@@ -323,13 +323,24 @@ int out_dir_opt(out_dir_cursor& cur)
 // ---------------------------------------------------------------------------
 // Information and viewer operations
 
+namespace {
+
+// The name argument of {ccl} and {findalias}: 1 to 128 bytes up to a ":".
+bool name_arg(out_dir_cursor& cur, char (&name)[129])
+{
+    const int k = out_dir_next_arg(cur, ':');
+    if (k < 1 || k > 128) return false;
+    memcpy(name, cur.s->argbuf, static_cast<size_t>(k) + 1);
+    return true;
+}
+
+}  // namespace
+
 int out_dir_ccl(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
-    int k = out_dir_next_arg(cur, ':');
-    if (k < 1 || k > 128) return 1;
     char name[129];
-    memcpy(name, s->argbuf, static_cast<size_t>(k) + 1);
+    if (!name_arg(cur, name)) return 1;
     if (!out_dir_no_args(cur)) return 1;
     // Not the macro length, so an over-long value is cut with "..".
     constexpr int k_size = 8192;
@@ -345,10 +356,8 @@ int out_dir_ccl(out_dir_cursor& cur)
 int out_dir_findalias(out_dir_cursor& cur)
 {
     out_stream* s = cur.s;
-    int k = out_dir_next_arg(cur, ':');
-    if (k < 1 || k > 128) return 1;
     char name[129];
-    memcpy(name, s->argbuf, static_cast<size_t>(k) + 1);
+    if (!name_arg(cur, name)) return 1;
     if (!out_dir_no_args(cur) || !out_findalias_hook) return 1;
     std::string value(5292, '\0');
     if (out_findalias_hook(name, value.data()) != 0) return 1;
