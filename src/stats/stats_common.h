@@ -1,0 +1,2 @@
+// Helpers the statistical commands share.
+#pragma once
