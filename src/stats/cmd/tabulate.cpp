@@ -40,6 +40,9 @@ int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
     b->sp_if = SYN_OPTIONAL;
     b->sp_in = SYN_OPTIONAL;
     b->sp_opts = SYN_OPTIONAL;
+    b->sp_wt = SYN_OPTIONAL;
+    b->sp_by = SYN_OPTIONAL;
+    b->sp_ts = SYN_OPTIONAL;
     b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_I;
     // The parse is replayed for each by-group: the options must be found
     // afresh.
