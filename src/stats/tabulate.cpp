@@ -316,31 +316,44 @@ int32_t stat_tab_obs_weight(const syn_block* b, bool missing_ok, int64_t obs, do
     return break_flag ? 1 : 0;
 }
 
-int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs)
+namespace {
+
+// The category of a numeric value's bits, appended when new.
+inline int32_t num_index(stat_tab_dim* d, uint64_t key, int64_t obs)
 {
-    uint64_t h, key = 0;
-    std::string_view sv;
-    if (d->is_str) {
-        sv = str_value(d, obs, &d->scratch);
-        h = str_hash(sv);
-    } else {
-        key = num_bits(num_value(d, b, obs));
-        h = mix(key);
-    }
+    const uint64_t h = mix(key);
     size_t i = static_cast<size_t>(h) & (TAB_SLOTS - 1);
     for (;; i = (i + 1) & (TAB_SLOTS - 1)) {
         const int32_t c = d->slots[i];
         if (c < 0) break;
-        if (d->slot_hash[i] != h) continue;
-        if (d->is_str ? d->str_key[static_cast<size_t>(c)] == sv : d->num_key[static_cast<size_t>(c)] == key) return c;
+        if (d->num_key[static_cast<size_t>(c)] == key) return c;
     }
     if (d->last + 1 >= d->limit) return -134;
     const int32_t c = ++d->last;
     d->rep.push_back(static_cast<int32_t>(obs));
-    if (d->is_str)
-        d->str_key.emplace_back(sv);
-    else
-        d->num_key.push_back(key);
+    d->num_key.push_back(key);
+    d->slots[i] = c;
+    d->slot_hash[i] = h;
+    return c;
+}
+
+}  // namespace
+
+int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs)
+{
+    if (!d->is_str) return num_index(d, num_bits(num_value(d, b, obs)), obs);
+    const std::string_view sv = str_value(d, obs, &d->scratch);
+    const uint64_t h = str_hash(sv);
+    size_t i = static_cast<size_t>(h) & (TAB_SLOTS - 1);
+    for (;; i = (i + 1) & (TAB_SLOTS - 1)) {
+        const int32_t c = d->slots[i];
+        if (c < 0) break;
+        if (d->slot_hash[i] == h && d->str_key[static_cast<size_t>(c)] == sv) return c;
+    }
+    if (d->last + 1 >= d->limit) return -134;
+    const int32_t c = ++d->last;
+    d->rep.push_back(static_cast<int32_t>(obs));
+    d->str_key.emplace_back(sv);
     d->slots[i] = c;
     d->slot_hash[i] = h;
     return c;
@@ -409,7 +422,28 @@ int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_
     if (int32_t rc = stat_tab_dim_init(&s.d, b, 0, 500)) return err_rc(rc);
     int strl_wide = 0;
     double N = 0;
-    for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
+    const bool weighted = b->wt_kind != SYN_WT_NONE && b->has_wexp;
+    int64_t obs = b->in_first;
+    if (!s.d.is_str && !(b->ts_n && b->vl_rcp[0].op) && b->vl_n == 1 && !weighted) {
+        // The common case, one plain numeric variable without weights: each
+        // cell is read once and goes straight to the hash.
+        dsadf* ds = ds_current;
+        const uint32_t var = s.d.var;
+        double* freq = s.freq.data();
+        for (; obs <= b->in_last; ++obs) {
+            util_poll_tick();
+            if (break_flag) return 1;
+            if (b->has_if && !util_if_true_in(b, obs)) continue;
+            const double x = ds_get_num(ds, var, static_cast<uint32_t>(obs));
+            if (!o.missing && x >= MV_SYS) continue;
+            const int32_t c = num_index(&s.d, num_bits(x), obs);
+            if (c < 0) return err_rc(-c);
+            if (o.subpop && ds_get_num(ds, o.subpop, static_cast<uint32_t>(obs)) == 0) continue;
+            freq[c] += 1;
+            N += 1;
+        }
+    }
+    for (; obs <= b->in_last; ++obs) {
         double w;
         const int32_t st = stat_tab_obs_weight(b, o.missing, obs, &w);
         if (st < 0) continue;
