@@ -67,3 +67,12 @@ set obs 3
 generate strL s = "a value of a long string that runs past forty columns"
 replace s = "b" in 2
 tabulate s, sort
+* Time-series operators tabulate the operated values.
+drop _all
+set obs 4
+generate t = _n
+generate x = 2 * _n
+char _dta[_TStvar] t
+sort t
+tabulate L.x
+tabulate D.x, missing
