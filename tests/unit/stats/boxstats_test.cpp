@@ -11,6 +11,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
+#include "interp/dispatch.h"
 #include "interp/iftest.h"
 #include "interp/syntax.h"
 
@@ -20,8 +21,16 @@ namespace {
 // observation numbers in order) and w (weights).
 class BoxStats : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(ready_for_current_dataset()); }
-    void TearDown() override { ds_.reset(); }
+    void SetUp() override
+    {
+        saved_mark_ = cmd_var_mark;
+        ASSERT_TRUE(ready_for_current_dataset());
+    }
+    void TearDown() override
+    {
+        ds_.reset();
+        cmd_var_mark = saved_mark_;
+    }
 
     void load(const std::vector<double>& x, const std::vector<double>& w = {})
     {
@@ -34,6 +43,7 @@ protected:
             ds_set_num(ds_.get(), 3, o, w.empty() ? 1 : w[o - 1]);
         }
         last_ = static_cast<int64_t>(x.size());
+        cmd_var_mark = 3;  // the variables are visible to expressions
     }
 
     // The weight expression "w" in a block of its own.
@@ -51,6 +61,7 @@ protected:
     ds_ptr ds_;
     syn_local_block wb_;
     int64_t last_ = 0;
+    int32_t saved_mark_ = 0;
 };
 
 TEST_F(BoxStats, UnweightedQuartiles)
