@@ -269,7 +269,7 @@ void row_stub(const syn_block* b, int32_t elem)
     out_set_level(OUT_TEXT);
     out_spaces(12 - u8_display_width(shown, static_cast<long>(strlen(shown))));
     out_text(shown);
-    out_text(" {c |}");
+    out_ovtx(" {c |}");
 }
 
 void show(const char* f, double x)
@@ -286,8 +286,8 @@ int32_t stat_summarize_sepline(int32_t separator, int32_t row, bool wide)
 {
     if (row != 0 && (separator == 0 || row % separator != 0)) return break_flag;
     out_set_level(OUT_TEXT);
-    out_text("{hline 13}{c +}");
-    out_text(wide ? "{hline 65}" : "{hline 57}");
+    out_ovtx("{hline 13}{c +}");
+    out_ovtx(wide ? "{hline 65}" : "{hline 57}");
     out_newline();
     return break_flag;
 }
@@ -301,7 +301,7 @@ int32_t stat_summarize_table(const syn_block* b, const stat_summ_opts& o)
     if (shown) {
         out_newline();
         out_set_level(OUT_TEXT);
-        out_text("    Variable {c |}     ");
+        out_ovtx("    Variable {c |}     ");
         if (wide)
             out_text("Obs      Weight        Mean   ");
         else
@@ -441,7 +441,7 @@ void detail_title(const syn_block* b, int32_t elem)
         char line[400];
         for (int i = 1; i <= lines; ++i) centred(str_wrap_line(line, sizeof line, i, 50, text.c_str(), true));
     }
-    out_text("{hline 61}\n");
+    out_ovtx("{hline 61}\n");
 }
 
 }  // namespace

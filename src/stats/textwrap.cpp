@@ -135,7 +135,7 @@ void str_wrap_header(int32_t var, int stub_width, const char* title, int title_w
         str_wrap_line(line, sizeof line, k, lw, label.c_str(), true);
         out_spaces(std::max(0, lw - text_cols(line)));
         out_text(line);
-        out_text(" {c |}");
+        out_ovtx(" {c |}");
     };
     const int e = str_wrap_count(label.c_str(), lw);
     if (!title || !*title) {
@@ -153,7 +153,7 @@ void str_wrap_header(int32_t var, int stub_width, const char* title, int title_w
             label_part(k);
         } else {
             out_spaces(stub_width);
-            out_text("{c |}");
+            out_ovtx("{c |}");
         }
         const int t = i + f + 2 - m;
         if (t >= 1 && t <= f) {

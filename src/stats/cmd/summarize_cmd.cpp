@@ -44,6 +44,7 @@ int32_t stat_summarize_cmd(syn_block* b)
     b->sp_wt = SYN_OPTIONAL;
     b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_I;
     b->sp_opts = SYN_OPTIONAL;
+    b->sp_by = SYN_OPTIONAL;
     return 0;
 }
 
