@@ -292,11 +292,156 @@ int32_t stat_summarize_sepline(int32_t separator, int32_t row, bool wide)
     return break_flag;
 }
 
+namespace {
+
+// The table's sums for one varlist element, gathered over blocks of
+// observations in a single pass over the records. Each block's values are
+// summed with compensation and its squares taken about the block's own mean
+// a (d = sum w (x - a), q = sum w (x - a)^2); the sum of squares about the
+// overall mean is then q - 2 (mean - a) d + (mean - a)^2 W over the blocks,
+// an identity that needs no second pass over the data and, as a is close to
+// the mean of its block, loses nothing to cancellation.
+struct block_rec {
+    double a, W, d, q;
+};
+struct table_acc {
+    int64_t n = 0;
+    stat_ksum S, W;
+    double W_plain = 0;  // sum of weights without its compensation
+    double min = MV_SYS, max = MV_SYS;
+    std::vector<block_rec> blocks;
+
+    void add_block(const double* x, const double* w, int32_t m, bool squares)
+    {
+        if (m == 0) return;
+        lanes Sb, Wb;
+        double mn = x[0], mx = x[0];
+        int32_t i = 0;
+        if (!w) {
+            for (; i + 4 <= m; i += 4)
+                for (int l = 0; l < 4; ++l) Sb.k[l].add(x[i + l]);
+            for (; i < m; ++i) Sb.k[0].add(x[i]);
+        } else {
+            for (; i + 4 <= m; i += 4)
+                for (int l = 0; l < 4; ++l) {
+                    Sb.k[l].add(x[i + l] * w[i + l]);
+                    Wb.k[l].add(w[i + l]);
+                }
+            for (; i < m; ++i) {
+                Sb.k[0].add(x[i] * w[i]);
+                Wb.k[0].add(w[i]);
+            }
+        }
+        for (i = 0; i < m; ++i) {
+            mn = x[i] < mn ? x[i] : mn;
+            mx = x[i] > mx ? x[i] : mx;
+        }
+        const double sb = Sb.total();
+        const double wb = w ? Wb.total() : static_cast<double>(m);
+        if (n == 0 || mn < min) min = mn;
+        if (n == 0 || mx > max) max = mx;
+        n += m;
+        S.add(sb);
+        W.add(wb);
+        W_plain += w ? Wb.k[0].sum + Wb.k[1].sum + Wb.k[2].sum + Wb.k[3].sum : static_cast<double>(m);
+        if (!squares) return;
+        const double a = (wb != 0 && std::isfinite(sb / wb)) ? sb / wb : x[0];
+        lanes D, Q;
+        for (i = 0; i < m; ++i) {
+            const double e = x[i] - a;
+            const double we = w ? w[i] * e : e;
+            D.k[i & 3].add(we);
+            Q.k[i & 3].add(we * e);
+        }
+        blocks.push_back({a, wb, D.total(), Q.total()});
+    }
+
+    // The sum of squares of deviations from mean.
+    double sum_squares(double mean) const
+    {
+        stat_ksum ss;
+        for (const block_rec& r : blocks) {
+            const double dm = mean - r.a;
+            ss.add(r.q);
+            ss.add(-2 * dm * r.d);
+            ss.add(dm * dm * r.W);
+        }
+        return ss.total();
+    }
+};
+
+// One pass over the in-range observations where the if-condition holds,
+// block by block: the weights are evaluated and checked once for all the
+// variables, then each variable's counted values are summed.
+int32_t table_pass(const syn_block* b, bool squares, std::vector<table_acc>* accs)
+{
+    const int64_t first = std::max<int64_t>(1, b->in_first);
+    const int64_t last = std::min<int64_t>(ds_N, b->in_last);
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const int kind = b->wt_kind;
+    const bool block_w = weighted && expr_block_eligible(b->wepgm);
+    const int32_t K = b->vl_n;
+    // What to read for each element: the variable, or its operated value.
+    std::vector<uint8_t> is_str(static_cast<size_t>(K)), operated(static_cast<size_t>(K));
+    for (int32_t k = 0; k < K; ++k) {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[k].op;
+        operated[static_cast<size_t>(k)] = op;
+        const int32_t base = op ? b->vl_rcp[k].var : b->vl_vr[k];
+        is_str[static_cast<size_t>(k)] = ds_is_str(ds_typ[base - 1]);
+    }
+    uint8_t keep[EXPR_BLOCK_OBS];
+    double wv[EXPR_BLOCK_OBS], xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
+    for (int64_t o = first; o <= last; o += EXPR_BLOCK_OBS) {
+        const int32_t len = expr_block_length(o, last);
+        if (b->has_if)
+            util_if_true_block(b, o, len, keep);
+        else
+            memset(keep, 1, static_cast<size_t>(len));
+        if (weighted) {
+            if (block_w) expr_eval_block(b, b->wepgm, o, len, wv);
+            for (int32_t i = 0; i < len; ++i) {
+                if (!keep[i]) continue;
+                if (!block_w) wv[i] = expr_eval_num(b, b->wepgm, o + i);
+                const double w = wv[i];
+                if (w >= MV_SYS) continue;
+                if (kind != SYN_WT_I && w < 0) return err_rc(402);
+                if (kind == SYN_WT_F && w != std::floor(w)) return err_rc(401);
+            }
+        }
+        for (int32_t k = 0; k < K; ++k) {
+            if (is_str[static_cast<size_t>(k)]) continue;
+            const auto v = static_cast<uint32_t>(b->vl_vr[k]);
+            const bool op = operated[static_cast<size_t>(k)];
+            int32_t m = 0;
+            for (int32_t i = 0; i < len; ++i) {
+                if (!keep[i]) continue;
+                const double x =
+                    op ? syn_var_value(b, k, o + i) : ds_get_num(ds_current, v, static_cast<uint32_t>(o + i));
+                if (!(x < MV_SYS)) continue;
+                if (weighted) {
+                    const double w = wv[i];
+                    if (!(w < MV_SYS) || w == 0) continue;
+                    ws[m] = w;
+                }
+                xs[m++] = x;
+            }
+            (*accs)[static_cast<size_t>(k)].add_block(xs, weighted ? ws : nullptr, m, squares);
+        }
+        util_poll_tick();
+        if (break_flag) return break_flag;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int32_t stat_summarize_table(const syn_block* b, const stat_summ_opts& o)
 {
-    sample s;
-    if (int32_t rc = build_sample(b, &s)) return rc;
-    const bool wide = s.weighted && (s.kind == SYN_WT_A || s.kind == SYN_WT_I);
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const int kind = b->wt_kind;
+    std::vector<table_acc> accs(static_cast<size_t>(b->vl_n));
+    if (int32_t rc = table_pass(b, !o.meanonly, &accs)) return rc;
+    const bool wide = weighted && (kind == SYN_WT_A || kind == SYN_WT_I);
     const bool shown = !o.meanonly && output_shown();
     if (shown) {
         out_newline();
@@ -309,15 +454,13 @@ int32_t stat_summarize_table(const syn_block* b, const stat_summ_opts& o)
         out_text("Std. Dev.       Min        Max\n");
         stat_summarize_sepline(o.separator, 0, wide);
     }
-    column c;
     for (int32_t v = 0; v < b->vl_n; ++v) {
-        if (int32_t rc = gather(b, v, s, &c)) return rc;
+        const table_acc& p = accs[static_cast<size_t>(v)];
         stat_clear_rresults();
-        const first_pass p = pass_one(c);
-        const double N = s.kind == SYN_WT_F && s.weighted ? num_round(p.W_tot, 1) : static_cast<double>(p.n);
-        const double W = p.W_tot;
-        const double S = finite_or_missing(p.S_tot);
-        double mean = N == 0 ? MV_SYS : finite_or_missing(p.S_tot / p.W_tot);
+        const double N = kind == SYN_WT_F && weighted ? num_round(p.W.total(), 1) : static_cast<double>(p.n);
+        const double W = p.n ? p.W.total() : 0;
+        const double S = finite_or_missing(p.S.total());
+        double mean = N == 0 ? MV_SYS : finite_or_missing(S / W);
         if (S >= MV_SYS) mean = MV_SYS;
         double var = MV_SYS, sd = MV_SYS;
         if (o.meanonly || N == 0) {
@@ -331,17 +474,17 @@ int32_t stat_summarize_table(const syn_block* b, const stat_summ_opts& o)
             }
         } else {
             if (mean < MV_SYS && N > 1) {
-                const double ss = sum_squares(c, mean);
-                if (!s.weighted) {
+                const double ss = p.sum_squares(mean);
+                if (!weighted) {
                     var = finite_or_missing(ss / static_cast<double>(p.n - 1));
-                } else if (s.kind == SYN_WT_A) {
+                } else if (kind == SYN_WT_A) {
                     var = N / (N - 1) * ss / W;
                 } else {
-                    var = p.W - 1 == 0 ? MV_SYS : finite_or_missing(ss / (W - 1));
+                    var = p.W_plain - 1 == 0 ? MV_SYS : finite_or_missing(ss / (W - 1));
                 }
                 if (var < MV_SYS) sd = std::sqrt(var);
             }
-            post("N", N);
+        post("N", N);
             post("sum_w", finite_or_missing(W));
             post("mean", mean);
             post("Var", var);
