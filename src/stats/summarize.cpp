@@ -31,7 +31,6 @@ namespace {
 
 constexpr char FMT_DEFAULT[] = "%9.0g";
 
-bool output_shown() { return out_threshold <= OUT_TEXT; }
 
 double finite_or_missing(double x) { return (x < MV_SYS && std::isfinite(x)) ? x : MV_SYS; }
 
@@ -207,37 +206,6 @@ first_pass pass_one(const column& c)
     return r;
 }
 
-// The compensated sum of w (x - mean)^2.
-double sum_squares(const column& c, double mean)
-{
-    const size_t n = c.x.size();
-    const double* x = c.x.data();
-    lanes SS;
-    size_t i = 0;
-    if (c.w.empty()) {
-        for (; i + 4 <= n; i += 4)
-            for (int l = 0; l < 4; ++l) {
-                const double d = x[i + l] - mean;
-                SS.k[l].add(d * d);
-            }
-        for (; i < n; ++i) {
-            const double d = x[i] - mean;
-            SS.k[0].add(d * d);
-        }
-    } else {
-        const double* w = c.w.data();
-        for (; i + 4 <= n; i += 4)
-            for (int l = 0; l < 4; ++l) {
-                const double d = x[i + l] - mean;
-                SS.k[l].add(w[i + l] * d * d);
-            }
-        for (; i < n; ++i) {
-            const double d = x[i] - mean;
-            SS.k[0].add(w[i] * d * d);
-        }
-    }
-    return SS.total();
-}
 
 void post(const char* name, double value) { res_r_post_scalar(name, -1, value); }
 
@@ -442,7 +410,7 @@ int32_t stat_summarize_table(const syn_block* b, const stat_summ_opts& o)
     std::vector<table_acc> accs(static_cast<size_t>(b->vl_n));
     if (int32_t rc = table_pass(b, !o.meanonly, &accs)) return rc;
     const bool wide = weighted && (kind == SYN_WT_A || kind == SYN_WT_I);
-    const bool shown = !o.meanonly && output_shown();
+    const bool shown = !o.meanonly && stat_output_shown();
     if (shown) {
         out_newline();
         out_set_level(OUT_TEXT);
@@ -594,7 +562,7 @@ int32_t stat_summarize_detail(const syn_block* b, bool format)
     if (b->has_wexp && b->wt_kind == SYN_WT_I) return err_not_allowed("iweights");
     sample s;
     if (int32_t rc = build_sample(b, &s)) return rc;
-    const bool shown = output_shown();
+    const bool shown = stat_output_shown();
     const bool fw = s.weighted && s.kind == SYN_WT_F;
     column c;
     for (int32_t v = 0; v < b->vl_n; ++v) {
