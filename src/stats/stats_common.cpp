@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/missing.h"
+#include "core/output.h"
 #include "core/results.h"
 #include "interp/expr.h"
 #include "interp/syntax.h"
@@ -35,4 +36,12 @@ char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos)
     memcpy(dst, src, n);
     dst[n] = 0;
     return dst;
+}
+
+bool stat_output_shown() { return out_threshold <= OUT_TEXT; }
+
+int32_t stat_no_obs()
+{
+    err_rc(2000);
+    return 2000;
 }

@@ -51,3 +51,10 @@ void stat_clear_rresults();
 // most dst_size - 1) into dst and terminates it; src is only read. Returns
 // dst.
 char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos);
+
+// Whether text written now is shown (not under quietly).
+bool stat_output_shown();
+
+// Prints "no observations" and returns 2000 (err_rc alone gives 0 for it,
+// as a by-group with no observations is no error).
+int32_t stat_no_obs();
