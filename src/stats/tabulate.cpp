@@ -21,6 +21,7 @@
 #include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "interp/expr.h"
+#include "interp/expr_block.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
@@ -287,8 +288,7 @@ int32_t stat_tab_dim_init(stat_tab_dim* d, const syn_block* b, int32_t vl_index,
         d->rep.reserve(static_cast<size_t>(limit));
         d->num_key.clear();
         d->str_key.clear();
-        d->slots.assign(TAB_SLOTS, -1);
-        d->slot_hash.assign(TAB_SLOTS, 0);
+        d->slots.assign(TAB_SLOTS, stat_tab_dim::slot{0, -1});
     } catch (const std::bad_alloc&) {
         return 909;
     }
@@ -321,19 +321,19 @@ namespace {
 // The category of a numeric value's bits, appended when new.
 inline int32_t num_index(stat_tab_dim* d, uint64_t key, int64_t obs)
 {
-    const uint64_t h = mix(key);
-    size_t i = static_cast<size_t>(h) & (TAB_SLOTS - 1);
+    // Fibonacci hashing: the product's top bits depend on every bit of the
+    // key, and integral doubles differ only in their top bits.
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 53);
+    stat_tab_dim::slot* slots = d->slots.data();
     for (;; i = (i + 1) & (TAB_SLOTS - 1)) {
-        const int32_t c = d->slots[i];
-        if (c < 0) break;
-        if (d->num_key[static_cast<size_t>(c)] == key) return c;
+        if (slots[i].cat < 0) break;
+        if (slots[i].key == key) return slots[i].cat;
     }
     if (d->last + 1 >= d->limit) return -134;
     const int32_t c = ++d->last;
     d->rep.push_back(static_cast<int32_t>(obs));
     d->num_key.push_back(key);
-    d->slots[i] = c;
-    d->slot_hash[i] = h;
+    slots[i] = {key, c};
     return c;
 }
 
@@ -346,16 +346,15 @@ int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs)
     const uint64_t h = str_hash(sv);
     size_t i = static_cast<size_t>(h) & (TAB_SLOTS - 1);
     for (;; i = (i + 1) & (TAB_SLOTS - 1)) {
-        const int32_t c = d->slots[i];
+        const int32_t c = d->slots[i].cat;
         if (c < 0) break;
-        if (d->slot_hash[i] == h && d->str_key[static_cast<size_t>(c)] == sv) return c;
+        if (d->slots[i].key == h && d->str_key[static_cast<size_t>(c)] == sv) return c;
     }
     if (d->last + 1 >= d->limit) return -134;
     const int32_t c = ++d->last;
     d->rep.push_back(static_cast<int32_t>(obs));
     d->str_key.emplace_back(sv);
-    d->slots[i] = c;
-    d->slot_hash[i] = h;
+    d->slots[i] = {h, c};
     return c;
 }
 
@@ -430,17 +429,37 @@ int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_
         dsadf* ds = ds_current;
         const uint32_t var = s.d.var;
         double* freq = s.freq.data();
-        for (; obs <= b->in_last; ++obs) {
+        const uint16_t type = ds_var_type(ds, var);
+        const int32_t off = ds_var_offset(ds, var);
+        const uint64_t stride = ds_record_stride(ds);
+        double x[EXPR_BLOCK_OBS];
+        while (obs <= b->in_last) {
+            // A block of cells at a time: one look-up of the record run and
+            // one Break poll per block.
+            const int32_t n = expr_block_length(obs, b->in_last);
+            if (const char* rec = ds_record_run(ds, static_cast<uint32_t>(obs), n)) {
+                rec += off;
+                if (type == ST_DOUBLE)
+                    for (int32_t i = 0; i < n; ++i) std::memcpy(&x[i], rec + i * stride, sizeof(double));
+                else
+                    for (int32_t i = 0; i < n; ++i) x[i] = ds_cell_decode_num(type, rec + i * stride);
+            } else {
+                for (int32_t i = 0; i < n; ++i) x[i] = ds_get_num(ds, var, static_cast<uint32_t>(obs + i));
+            }
+            for (int32_t i = 0; i < n; ++i) {
+                const int64_t ob = obs + i;
+                if (b->has_if && !util_if_true_in(b, ob)) continue;
+                if (!o.missing && x[i] >= MV_SYS) continue;
+                const int32_t c = num_index(&s.d, num_bits(x[i]), ob);
+                if (c < 0) return err_rc(-c);
+                if (o.subpop && ds_get_num(ds, o.subpop, static_cast<uint32_t>(ob)) == 0) continue;
+                freq[c] += 1;
+                N += 1;
+            }
+            obs += n;
+            poll_counter += n;
             util_poll_tick();
             if (break_flag) return 1;
-            if (b->has_if && !util_if_true_in(b, obs)) continue;
-            const double x = ds_get_num(ds, var, static_cast<uint32_t>(obs));
-            if (!o.missing && x >= MV_SYS) continue;
-            const int32_t c = num_index(&s.d, num_bits(x), obs);
-            if (c < 0) return err_rc(-c);
-            if (o.subpop && ds_get_num(ds, o.subpop, static_cast<uint32_t>(obs)) == 0) continue;
-            freq[c] += 1;
-            N += 1;
         }
     }
     for (; obs <= b->in_last; ++obs) {

@@ -21,8 +21,13 @@ struct stat_tab_dim {
     std::vector<int32_t> rep;           // the first observation of each category
     std::vector<uint64_t> num_key;      // numeric values' bits (0 for -0)
     std::vector<std::string> str_key;   // string values' bytes
-    std::vector<int32_t> slots;         // open-addressing table of category numbers, -1 empty
-    std::vector<uint64_t> slot_hash;
+    // The open-addressing table: a numeric value's bits or a string's hash
+    // beside its category (-1 empty), so that a probe reads one slot.
+    struct slot {
+        uint64_t key;
+        int32_t cat;
+    };
+    std::vector<slot> slots;
     std::string scratch;
 };
 
