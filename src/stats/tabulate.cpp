@@ -33,7 +33,12 @@
 
 namespace {
 
-constexpr int TAB_SLOTS = 2048;  // a power of two, over twice the largest limit
+constexpr int TAB_SLOTS_LOG2 = 11;
+constexpr int TAB_SLOTS = 1 << TAB_SLOTS_LOG2;  // over twice the largest limit
+
+// Fibonacci hashing: the product's top bits depend on every bit of the key,
+// and integral doubles differ only in their top bits.
+size_t num_slot(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - TAB_SLOTS_LOG2)); }
 
 const char* var_name(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 const char* var_fmt(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
@@ -249,6 +254,8 @@ int32_t make_variables(oneway_state& s)
     for (uint32_t obs = 1; obs <= ds_N; ++obs)
         if (obs < static_cast<uint32_t>(b->in_first) || obs > static_cast<uint32_t>(b->in_last)) set_all(obs, MV_SYS);
     const bool weighted = b->wt_kind != SYN_WT_NONE && b->has_wexp;
+    std::vector<int32_t> pos_of(static_cast<size_t>(s.k));  // display position of each category
+    for (int32_t p = 0; p < s.k; ++p) pos_of[static_cast<size_t>(s.order[static_cast<size_t>(p)])] = p;
     for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
         const uint32_t ob = static_cast<uint32_t>(obs);
         bool out = !util_if_true_in(b, obs);
@@ -261,9 +268,8 @@ int32_t make_variables(oneway_state& s)
             set_all(ob, MV_SYS);
             continue;
         }
-        int32_t match = -1;
-        for (int32_t p = 0; p < s.k && match < 0; ++p)
-            if (stat_tab_value_is(&s.d, b, obs, s.order[static_cast<size_t>(p)])) match = p;
+        const int32_t c = stat_tab_find(&s.d, b, obs);
+        const int32_t match = c < 0 ? -1 : pos_of[static_cast<size_t>(c)];
         for (size_t p = 0; p < ind.size(); ++p) ds_set_num(ds, ind[p], ob, static_cast<int32_t>(p) == match ? 1 : 0);
         if (cvar) ds_set_num(ds, cvar, ob, match >= 0 ? match + 1 : MV_SYS);
         util_poll_tick();
@@ -321,9 +327,7 @@ namespace {
 // The category of a numeric value's bits, appended when new.
 inline int32_t num_index(stat_tab_dim* d, uint64_t key, int64_t obs)
 {
-    // Fibonacci hashing: the product's top bits depend on every bit of the
-    // key, and integral doubles differ only in their top bits.
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 53);
+    size_t i = num_slot(key);
     stat_tab_dim::slot* slots = d->slots.data();
     for (;; i = (i + 1) & (TAB_SLOTS - 1)) {
         if (slots[i].cat < 0) break;
@@ -358,13 +362,24 @@ int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs)
     return c;
 }
 
-bool stat_tab_value_is(const stat_tab_dim* d, const syn_block* b, int64_t obs, int32_t c)
+int32_t stat_tab_find(const stat_tab_dim* d, const syn_block* b, int64_t obs)
 {
-    if (d->is_str) {
-        std::string scratch;
-        return str_value(d, obs, &scratch) == d->str_key[static_cast<size_t>(c)];
+    const stat_tab_dim::slot* slots = d->slots.data();
+    if (!d->is_str) {
+        const uint64_t key = num_bits(num_value(d, b, obs));
+        for (size_t i = num_slot(key);; i = (i + 1) & (TAB_SLOTS - 1)) {
+            if (slots[i].cat < 0) return -1;
+            if (slots[i].key == key) return slots[i].cat;
+        }
     }
-    return num_bits(num_value(d, b, obs)) == d->num_key[static_cast<size_t>(c)];
+    std::string scratch;
+    const std::string_view sv = str_value(d, obs, &scratch);
+    const uint64_t h = str_hash(sv);
+    for (size_t i = static_cast<size_t>(h) & (TAB_SLOTS - 1);; i = (i + 1) & (TAB_SLOTS - 1)) {
+        const int32_t c = slots[i].cat;
+        if (c < 0) return -1;
+        if (slots[i].key == h && d->str_key[static_cast<size_t>(c)] == sv) return c;
+    }
 }
 
 void stat_tab_sort_values(const stat_tab_dim* d, int32_t* order)

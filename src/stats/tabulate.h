@@ -49,8 +49,8 @@ int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs);
 // (numbers, then . and .a to .z; strings bytewise), order[last+1] = last+1.
 void stat_tab_sort_values(const stat_tab_dim* d, int32_t* order);
 
-// Whether the value at obs equals category c's.
-bool stat_tab_value_is(const stat_tab_dim* d, const syn_block* b, int64_t obs, int32_t c);
+// The category of the value at obs, or -1 when it has none.
+int32_t stat_tab_find(const stat_tab_dim* d, const syn_block* b, int64_t obs);
 
 // A frequency right-aligned in width columns (11 or 10), with or without
 // thousands separators.
