@@ -61,6 +61,9 @@ by g: tabulate x, cgen(k)
 * No observation enters: a note, r(N) and r(r) 0, return code 0.
 tabulate x if x > 10
 display r(N) " " r(r)
+generate none = .
+tabulate none
+display r(N) " " r(r) " " _rc
 * Failures leave r() cleared.
 tabulate x
 tabulate x, bogus
