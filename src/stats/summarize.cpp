@@ -315,12 +315,15 @@ struct table_acc {
         if (!squares) return;
         const double a = (wb != 0 && std::isfinite(sb / wb)) ? sb / wb : x[0];
         lanes D, Q;
-        for (i = 0; i < m; ++i) {
-            const double e = x[i] - a;
-            const double we = w ? w[i] * e : e;
-            D.k[i & 3].add(we);
-            Q.k[i & 3].add(we * e);
-        }
+        auto step = [&](int32_t j, int l) {
+            const double e = x[j] - a;
+            const double we = w ? w[j] * e : e;
+            D.k[l].add(we);
+            Q.k[l].add(we * e);
+        };
+        for (i = 0; i + 4 <= m; i += 4)
+            for (int l = 0; l < 4; ++l) step(i + l, l);
+        for (; i < m; ++i) step(i, 0);
         blocks.push_back({a, wb, D.total(), Q.total()});
     }
 
@@ -381,6 +384,17 @@ int32_t table_pass(const syn_block* b, bool squares, std::vector<table_acc>* acc
             const auto v = static_cast<uint32_t>(b->vl_vr[k]);
             const bool op = operated[static_cast<size_t>(k)];
             int32_t m = 0;
+            if (!op && !weighted && !b->has_if) {
+                // The common case: every observation of the block, read
+                // straight from its cell.
+                for (int32_t i = 0; i < len; ++i) {
+                    const double x = ds_get_num(ds_current, v, static_cast<uint32_t>(o + i));
+                    xs[m] = x;
+                    m += x < MV_SYS;
+                }
+                (*accs)[static_cast<size_t>(k)].add_block(xs, nullptr, m, squares);
+                continue;
+            }
             for (int32_t i = 0; i < len; ++i) {
                 if (!keep[i]) continue;
                 const double x =

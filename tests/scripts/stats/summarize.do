@@ -80,3 +80,11 @@ summarize x, detail format
 * by groups
 generate g = _n > 2
 by g, sort: summarize x
+* dates: sd in %9.0g; a %ty year set off by five blanks
+drop _all
+set obs 3
+generate d = 20000 + _n
+format d %td
+generate y = 1990 + _n
+format y %ty
+summarize d y, format

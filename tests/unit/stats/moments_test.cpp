@@ -1,6 +1,7 @@
 // Moment accumulation on small datasets: weights, centring, the outcome
 // column, zero columns, the size limit, the sample-size refusals and the
-// correlation matrix.
+// correlation matrix; and the header block of two-way tables, which reads a
+// variable's label.
 #include "stats/moments.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "core/alloc.h"
 #include "core/missing.h"
+#include "core/output.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
@@ -17,6 +19,7 @@
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "stats/sample.h"
+#include "stats/textwrap.h"
 
 namespace {
 
@@ -176,6 +179,22 @@ TEST_F(Moments, CorrelationAndCovariance)
     EXPECT_DOUBLE_EQ(at(1, 1), 5.0 / 3);
     EXPECT_DOUBLE_EQ(at(2, 1), 10.0 / 3);
     EXPECT_DOUBLE_EQ(at(0, 1), 2.5);
+}
+
+// The header block: label lines bottom-aligned under the title lines.
+using TableHeader = Moments;
+
+TEST_F(TableHeader, LabelUnderCentredTitle)
+{
+    data({{"x", {1}}, {"longer", {1}}});
+    clear_screen();
+    str_wrap_header(1, 8, "ab cd", 3);
+    out_newline();
+    EXPECT_EQ(screen(), "        | ab\n        | cd\n      x |\n");
+    clear_screen();
+    str_wrap_header(2, 5, nullptr, 0);
+    out_newline();
+    EXPECT_EQ(screen(), "long |\n  er |\n");
 }
 
 }  // namespace
