@@ -14,6 +14,7 @@
 #include "interp/dispatch.h"
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"
+#include "stats/cmd/install.h"
 #include "unicode/unicode_install.h"
 
 inline void layers_install()
@@ -29,4 +30,5 @@ inline void layers_install()
     help_cmd_install();
     matrix_install();
     matrix_cmd_install();
+    stats_cmd_install();
 }

@@ -1,0 +1,92 @@
+#include "stats/cmd/tabulate.h"
+
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/output.h"
+#include "data/dataset.h"
+#include "interp/cmd_ctx.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syntax.h"
+#include "interp/weights.h"
+#include "stats/stats_common.h"
+#include "stats/tabulate.h"
+
+namespace {
+
+int32_t not_available(const char* what)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_textf("%s not available\n", what);
+    return 198;
+}
+
+// A name option: its text (empty when absent) checked as a name.
+int32_t name_option(syn_block* b, const char* name, int min, std::string* out)
+{
+    char buf[DS_NAME_SIZE + 2] = "";
+    syn_opt_words(b, name, min, buf, sizeof buf, 1);
+    if (!b->last_found) return 0;
+    if (int32_t rc = syn_check_name(buf, 1)) return rc;
+    *out = buf;
+    return 0;
+}
+
+int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
+{
+    syn_block* b = &ctx.syn;
+    b->sp_vl = SYN_REQUIRED;
+    b->sp_if = SYN_OPTIONAL;
+    b->sp_in = SYN_OPTIONAL;
+    b->sp_opts = SYN_OPTIONAL;
+    b->sp_wt = SYN_OPTIONAL;
+    b->sp_by = SYN_OPTIONAL;
+    b->sp_ts = SYN_OPTIONAL;
+    b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_I;
+    // The parse is replayed for each by-group: the options must be found
+    // afresh.
+    if (ctx.by.mode) syn_opts_reset(b);
+    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    if (b->vl_n == 0 || (oneway && b->vl_n == 1)) return err_rc(102);
+    if (b->vl_n >= 3) return err_rc(103);
+    if (oneway) return not_available("oneway");
+    char sumvar[130] = "";
+    syn_opt_words(b, "summarize", 1, sumvar, sizeof sumvar, 1);
+    if (b->last_found) return not_available("summarize()");
+    syn_weight_assumed(b, SYN_WT_F);
+    if (b->vl_n == 2) return not_available("two-way tables");
+
+    stat_tab_opts o;
+    o.plot = syn_opt_onoff(b, "plot", 1, 0);
+    o.label = syn_opt_onoff(b, "label", 1, 1);
+    o.missing = syn_opt_onoff(b, "missing", 1, 0);
+    o.freq = syn_opt_onoff(b, "freq", 1, 1);
+    o.sort = syn_opt_onoff(b, "sort", 4, 0);
+    if (int32_t rc = name_option(b, "generate", 1, &o.generate)) return rc;
+    if (int32_t rc = name_option(b, "cgen", 2, &o.cgen)) return rc;
+    if ((!o.generate.empty() || !o.cgen.empty()) && ctx.by.mode) return err_rc(190);
+    int32_t sub[1];
+    if (syn_opt_varlist(b, "subpop", 3, sub, 1) == 1) o.subpop = static_cast<uint32_t>(sub[0]);
+    if (int32_t rc = name_option(b, "matcell", 7, &o.matcell)) return rc;
+    const uint16_t t = ds_typ[b->vl_vr[0] - 1];
+    // A string variable has no numbers for matrow(): left untaken, the
+    // option is reported as not allowed.
+    if (ds_is_numeric(t))
+        if (int32_t rc = name_option(b, "matrow", 6, &o.matrow)) return rc;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    const int32_t rc = stat_tab_oneway(b, o, clear_flag);
+    ctx.var_mark = static_cast<int32_t>(ds_K);
+    return rc;
+}
+
+}  // namespace
+
+int32_t cmd_tabulate(cmd_ctx& ctx, int oneway)
+{
+    bool clear_flag = true;
+    const int32_t rc = parse_and_run(ctx, oneway, &clear_flag);
+    // A command that failed before it posted leaves no stale r() behind.
+    if (clear_flag) stat_clear_rresults();
+    return rc;
+}

@@ -1,0 +1,47 @@
+#include "stats/stats_common.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "interp/expr.h"
+#include "interp/syntax.h"
+
+int stat_obs_weight(const syn_block* b, double* w, int64_t obs)
+{
+    const double v = expr_eval_num(b, b->wepgm, obs);
+    *w = v;
+    if (v >= MV_SYS || v == 0) return -1;
+    if (b->wt_kind != SYN_WT_I && v < 0) return err_rc(402);
+    if (b->wt_kind == SYN_WT_F && v != std::floor(v)) return err_rc(401);
+    return 0;
+}
+
+void stat_clear_rresults()
+{
+    res_r_clear();
+    for (double& s : res_legacy_slots) s = MV_SYS;
+}
+
+char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos)
+{
+    if (dst_size == 0) return dst;
+    size_t n = pos > 0 ? pos - 1 : 0;
+    if (n > dst_size - 1) n = dst_size - 1;
+    const void* end = memchr(src, 0, n);
+    if (end) n = static_cast<size_t>(static_cast<const char*>(end) - src);
+    memcpy(dst, src, n);
+    dst[n] = 0;
+    return dst;
+}
+
+bool stat_output_shown() { return out_threshold <= OUT_TEXT; }
+
+int32_t stat_no_obs()
+{
+    err_rc(2000);
+    return 2000;
+}

@@ -1,0 +1,60 @@
+// Helpers the statistical commands share: the compensated-summation step,
+// one observation's weight, the clearing of r() with the numbered results,
+// and a bounded left-substring copy.
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+struct syn_block;
+
+// One step of compensated (Neumaier) summation. The caller has formed
+// *sum_new = *sum_old + *x and keeps *comp, starting at 0; the rounding
+// error of that addition is added to *comp. The total is sum + comp, formed
+// once at the end. Which operand is larger is decided by the biased
+// exponents, which costs one integer compare.
+inline void stat_neumaier_step(double* comp, const double* sum_new, const double* sum_old, const double* x)
+{
+    const uint64_t e_old = (std::bit_cast<uint64_t>(*sum_old) >> 52) & 0x7FF;
+    const uint64_t e_x = (std::bit_cast<uint64_t>(*x) >> 52) & 0x7FF;
+    if (e_old < e_x)
+        *comp = ((*x - *sum_new) + *sum_old) + *comp;
+    else
+        *comp = ((*sum_old - *sum_new) + *x) + *comp;
+}
+
+// A running compensated sum: add() forms the new sum and steps the
+// compensation; total() is the sum plus its compensation.
+struct stat_ksum {
+    double sum = 0;
+    double comp = 0;
+    void add(double x)
+    {
+        const double old = sum;
+        sum = old + x;
+        stat_neumaier_step(&comp, &sum, &old, &x);
+    }
+    double total() const { return sum + comp; }
+};
+
+// Evaluates the weight expression of b at observation obs into *w. -1 when
+// the weight is missing or 0 (the observation is skipped); 402 for a
+// negative weight unless importance weights; 401 for a non-integer
+// frequency weight (both after their messages); else 0.
+int stat_obs_weight(const syn_block* b, double* w, int64_t obs);
+
+// Drops the r() results and sets every numbered result read by _result()
+// to the system missing value.
+void stat_clear_rresults();
+
+// Copies the first pos - 1 bytes of src (fewer when src is shorter, and at
+// most dst_size - 1) into dst and terminates it; src is only read. Returns
+// dst.
+char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos);
+
+// Whether text written now is shown (not under quietly).
+bool stat_output_shown();
+
+// Prints "no observations" and returns 2000 (err_rc alone gives 0 for it,
+// as a by-group with no observations is no error).
+int32_t stat_no_obs();
