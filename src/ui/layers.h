@@ -15,6 +15,7 @@
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/install.h"
+#include "trelm/trelm_install.h"
 #include "unicode/unicode_install.h"
 
 inline void layers_install()
@@ -30,5 +31,6 @@ inline void layers_install()
     help_cmd_install();
     matrix_install();
     matrix_cmd_install();
+    trelm_install();
     stats_cmd_install();
 }
