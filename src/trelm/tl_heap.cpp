@@ -61,10 +61,12 @@ int elt_size(int16_t type) { return type == TL_COMPLEX ? 16 : 8; }
 int64_t array_bytes(int16_t type, int32_t r, int32_t c)
 {
     if (r < 0 || c < 0) return -1;
-    int64_t size = elt_size(type);
-    int64_t bytes = size * r * c;
-    if (r != 0 && c != 0 && bytes / r != size * c) return -1;
-    return bytes;
+    // Wrapping arithmetic: the division finds a product that overflowed.
+    uint64_t size = static_cast<uint64_t>(elt_size(type));
+    uint64_t bytes = size * static_cast<uint64_t>(r) * static_cast<uint64_t>(c);
+    if (r != 0 && c != 0 && bytes / static_cast<uint64_t>(r) != size * static_cast<uint64_t>(c)) return -1;
+    if (bytes > static_cast<uint64_t>(INT64_MAX)) return -1;
+    return static_cast<int64_t>(bytes);
 }
 
 void clear_slots(tl_matrix* v)

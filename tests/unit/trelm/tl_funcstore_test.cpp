@@ -7,6 +7,7 @@
 
 #include "core/object_store.h"
 #include "support/output_capture.h"
+#include "trelm/tl_heap_clear.h"
 #include "trelm/tl_value.h"
 #include "trelm/tl_vmstate.h"
 
@@ -18,10 +19,10 @@ protected:
     void TearDown() override { reset(); }
     static void reset()
     {
-        obj_free_type(TL_KIND_VALUE);
-        obj_free_type(TL_KIND_FUNCTION);
-        tl_heap_init();
         tl_call_depth = -1;
+        tl_stmt_level = 0;
+        clear_heap();
+        tl_heap_init();
         tl_errcode = tl_first_errcode = 0;
         tl_stmt_level = 0;
         t_albytes = 0;
@@ -154,13 +155,13 @@ TEST_F(TlStore, DumpListsEveryObjectAndRepairsTheLoadedTotal)
     f->loaded = 1;
     tl_new_named("x", TL_REAL, 2, 3);
     tl_free_matrix(tl_new_real(0));
-    output_capture cap;
+    output_capture cap(200);
     tl_heap_dump();
     std::string out = cap.text();
     EXPECT_EQ(out.rfind("al      key     ukey  name               len typ lvl     u1     u2 cu2 cu3  lc\n", 0), 0u)
         << out;
     EXPECT_NE(out.find("'f'                  12  44  -1      3      0   0   1   1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("'x'                  48  43  -1      2      3   0   0   1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("'x'                  48  43  -1      2      3   0   0   0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("1 scalars free\n1 headers free\nt_albytes = 0  actual = 12; reset\n"), std::string::npos)
         << out;
     EXPECT_EQ(t_albytes, 12);

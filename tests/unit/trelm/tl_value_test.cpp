@@ -8,6 +8,7 @@
 #include "core/alloc.h"
 #include "core/object_store.h"
 #include "support/output_capture.h"
+#include "trelm/tl_heap_clear.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_vmstate.h"
 
@@ -23,10 +24,10 @@ protected:
     }
     static void reset()
     {
-        obj_free_type(TL_KIND_VALUE);
-        obj_free_type(TL_KIND_FUNCTION);
-        tl_heap_init();
         tl_call_depth = -1;
+        tl_stmt_level = 0;
+        clear_heap();
+        tl_heap_init();
         tl_errcode = tl_first_errcode = 0;
         tl_stmt_level = 0;
         t_albytes = 0;
@@ -109,7 +110,7 @@ TEST_F(TlHeap, NamedAndExternalValues)
 
 TEST_F(TlHeap, AllocationFailuresReportAndLeaveNothing)
 {
-    output_capture cap;
+    output_capture cap(200);
     tl_call_depth = 0;
     EXPECT_EQ(tl_new_matrix(TL_REAL, 2147483647, 2147483647), nullptr);
     EXPECT_EQ(tl_first_errcode, 3900);
@@ -191,7 +192,7 @@ TEST_F(TlHeap, StringElements)
     ASSERT_EQ(tl_str_set(slots(s), 0, "", 0), 0);
     EXPECT_EQ(slots(s)[0], nullptr);
 
-    output_capture cap;
+    output_capture cap(200);
     mem_fail_countdown = 1;
     EXPECT_EQ(tl_str_set(slots(s), 0, "xy", 2), 1);
     mem_fail_countdown = 0;
