@@ -130,7 +130,8 @@ bool tlc_is_type_keyword()
 
 int32_t tlc_type_decl()
 {
-    int eltype = TL_T_TRANSMORPHIC;
+    int eltype = TL_T_TRANSMORPHIC;  // when no element type is given
+    bool has_eltype = true;
     char name[TLC_TOKEN_MAX + 1] = {};
     int32_t target = -1;  // pointers: the type pointed to; -1 transmorphic matrix
     switch (tlc_lex.code) {
@@ -167,14 +168,12 @@ int32_t tlc_type_decl()
             tlc_expect(')');
         }
         break;
-    default: eltype = -100; break;  // no element type: transmorphic
+    default: has_eltype = false; break;
     }
-    if (eltype == -100)
-        eltype = TL_T_TRANSMORPHIC;
-    else
-        tlc_next_token();
+    if (has_eltype) tlc_next_token();
 
-    int orgtype = TL_O_MATRIX;
+    int orgtype = TL_O_MATRIX;  // when no organisation is given
+    bool has_orgtype = true;
     switch (tlc_lex.code) {
     case KW_MATRIX: orgtype = TL_O_MATRIX; break;
     case KW_SCALAR: orgtype = TL_O_SCALAR; break;
@@ -182,12 +181,9 @@ int32_t tlc_type_decl()
     case KW_ROWVECTOR: orgtype = TL_O_ROWVECTOR; break;
     case KW_COLVECTOR: orgtype = TL_O_COLVECTOR; break;
     case KW_VOID: orgtype = TL_O_VOID; break;
-    default: orgtype = -1; break;
+    default: has_orgtype = false; break;
     }
-    if (orgtype < 0)
-        orgtype = TL_O_MATRIX;
-    else
-        tlc_next_token();
+    if (has_orgtype) tlc_next_token();
 
     if (eltype == TL_T_POINTER)
         return target < 0 ? tl_type_pointer_default(tlc_types, orgtype, 0)
