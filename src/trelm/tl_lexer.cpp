@@ -239,7 +239,9 @@ void scan_token()
     }
 }
 
-// Reads the next source line and takes its first token.
+// Reads the next source line and takes its first raw token; comments on it
+// are left to the caller, so that a long run of comment lines does not nest
+// calls.
 void next_line()
 {
     poll_and_break();
@@ -255,11 +257,29 @@ void next_line()
     }
     ++tlc_line_count;
     tlc_reset(line);
-    tlc_next_token();
+    scan_token();
     if (tlc_lex.code == TLC_END && tlc_lines.interactive) {
         out_level_scope level(OUT_ERROR);
         out_text("unexpected end of line\n");
         throw tlc_statement_failure{0};
+    }
+}
+
+// Skips comments from the current token on; comments nest, each "/*"
+// closed by its own "*/".
+int32_t skip_comments()
+{
+    int depth = 0;
+    for (;;) {
+        if (tlc_lex.code == TLC_COMMENT_OPEN)
+            ++depth;
+        else if (depth == 0)
+            return tlc_lex.code;
+        else if (tlc_lex.code == TLC_COMMENT_CLOSE)
+            --depth;
+        scan_token();
+        if (depth > 0)
+            while (tlc_lex.code == TLC_EOL) next_line();
     }
 }
 
@@ -288,25 +308,16 @@ void tlc_reset(const char* text)
 
 int32_t tlc_next_token()
 {
-    // Comments nest: each "/*" must be closed by its own "*/".
     scan_token();
-    int depth = 0;
-    for (;;) {
-        if (tlc_lex.code == TLC_COMMENT_OPEN)
-            ++depth;
-        else if (depth == 0)
-            return tlc_lex.code;
-        else if (tlc_lex.code == TLC_COMMENT_CLOSE)
-            --depth;
-        scan_token();
-        if (depth > 0)
-            while (tlc_lex.code == TLC_EOL) next_line();
-    }
+    return skip_comments();
 }
 
 int32_t tlc_refill()
 {
-    while (tlc_lex.code == TLC_EOL) next_line();
+    while (tlc_lex.code == TLC_EOL) {
+        next_line();
+        skip_comments();
+    }
     return tlc_lex.code;
 }
 

@@ -186,6 +186,16 @@ TEST(TlLexer, ContinuationLines)
     EXPECT_EQ(tlc_refill(), TLC_NAME);  // the nested comment spans three lines
     EXPECT_STREQ(tlc_lex.text, "c");
     EXPECT_EQ(tlc_line_count, 6);
+    // A long run of comment lines is skipped without nesting calls.
+    line_feed many;
+    many.lines.assign(30000, "/*");
+    many.lines.insert(many.lines.end(), 30000, "*/");
+    many.lines.push_back("d");
+    tlc_lines.user = &many;
+    tlc_reset("");
+    tlc_next_token();
+    EXPECT_EQ(tlc_refill(), TLC_NAME);
+    EXPECT_STREQ(tlc_lex.text, "d");
     // The input ends inside a comment.
     tlc_reset("/* open");
     try {
