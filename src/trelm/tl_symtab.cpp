@@ -9,6 +9,7 @@
 std::vector<tlc_symbol> tlc_symbols;
 bool tlc_inherit_external_types = true;
 int32_t (*tlc_external_type)(tl_type_table* types, const char* name) = nullptr;
+bool (*tlc_is_builtin)(const char* name) = nullptr;
 
 namespace {
 
@@ -16,6 +17,7 @@ enum : int32_t {
     KW_VECTOR = 201,
     KW_TRANSMORPHIC = 202,
     KW_FUNCTION = 205,
+    KW_EXTERNAL = 220,
     KW_STRING = 212,
     KW_VOID = 213,
     KW_MATRIX = 218,
@@ -189,4 +191,39 @@ int32_t tlc_type_decl()
         return target < 0 ? tl_type_pointer_default(tlc_types, orgtype, 0)
                           : tl_type_pointer_to(tlc_types, orgtype, 0, target);
     return tl_type_add(tlc_types, eltype, name, orgtype, 0);
+}
+
+void tlc_declaration()
+{
+    bool external = tlc_lex.code == KW_EXTERNAL;
+    if (external) tlc_next_token();
+    int32_t type = tlc_type_decl();
+    for (;;) {
+        tlc_expect(TLC_NAME);
+        char name[TLC_TOKEN_MAX + 1];
+        std::memcpy(name, tlc_lex.text, sizeof name);
+        tlc_next_token();
+        int32_t index;
+        if (!external) {
+            index = tlc_sym_add(name, TLC_K_VARIABLE, TLC_S_LOCAL);
+        } else if (tlc_lex.code == '(') {
+            tlc_next_token();
+            tlc_expect(')');
+            tlc_next_token();
+            if (tlc_is_builtin && tlc_is_builtin(name)) {
+                char msg[TLC_TOKEN_MAX + 32];
+                std::snprintf(msg, sizeof msg, "%s() is built-in\n", name);
+                tlc_fail(msg);
+            }
+            index = tlc_sym_use(name, TLC_K_FUNCTION, 0);
+        } else {
+            index = tlc_sym_use(name, TLC_K_READ_FIRST, 0);
+        }
+        tlc_symbols[static_cast<size_t>(index)].type = type;
+        tlc_symbols[static_cast<size_t>(index)].declared = 1;
+        if (tlc_lex.code != ',') break;
+        tlc_next_token();
+        tlc_refill();
+    }
+    tlc_expect(TLC_EOL);
 }

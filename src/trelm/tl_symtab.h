@@ -48,6 +48,14 @@ void tlc_sym_mark_assigned(int32_t index);
 // mark 0 nothing, 1 set, 2 used.
 int32_t tlc_sym_use(const char* name, int kind, int mark);
 
+// Whether a function name is a built-in (filled by the function store;
+// null: none is).
+extern bool (*tlc_is_builtin)(const char* name);
+
+// A declaration statement in a function body, from its first token to the
+// end of the line or ";": [external] type name {, name}.
+void tlc_declaration();
+
 // Reads the type declaration that begins at the current token and returns
 // its index in the unit's type table; the current token is then the one
 // after it.

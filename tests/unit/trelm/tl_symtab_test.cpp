@@ -186,3 +186,83 @@ TEST_F(TlSymtab, FourHundredSymbols)
 }
 
 }  // namespace
+
+namespace {
+
+class TlDeclaration : public TlSymtab {
+protected:
+    // Runs the declaration; the message it printed, if it failed.
+    std::string declare(const char* text)
+    {
+        output_capture cap;
+        tlc_reset(text);
+        tlc_next_token();
+        try {
+            tlc_declaration();
+        } catch (const tlc_compile_failure&) {
+            return cap.text();
+        }
+        return "";
+    }
+    const tlc_symbol& sym(const char* name, int kind)
+    {
+        int32_t i = tlc_sym_find(name, kind);
+        EXPECT_GE(i, 0) << name;
+        return tlc_symbols[static_cast<size_t>(i < 0 ? 0 : i)];
+    }
+};
+
+TEST_F(TlDeclaration, LocalsAndExternals)
+{
+    EXPECT_EQ(declare("real scalar a, b; x"), "");
+    const tlc_symbol& a = sym("a", TLC_K_VARIABLE);
+    EXPECT_EQ(a.storage, TLC_S_LOCAL);
+    EXPECT_EQ(a.declared, 1);
+    EXPECT_EQ(types->entries[a.type].eltype, TL_T_REAL);
+    EXPECT_EQ(sym("b", TLC_K_VARIABLE).type, a.type);
+    EXPECT_EQ(tlc_lex.code, ';');
+
+    tlc_sym_use("g", TLC_K_READ_FIRST, 2);  // used before it is declared external
+    EXPECT_EQ(declare("external string matrix g, f()"), "");
+    EXPECT_EQ(sym("g", TLC_K_READ_FIRST).storage, TLC_S_EXTERNAL);
+    EXPECT_EQ(types->entries[sym("g", TLC_K_READ_FIRST).type].eltype, TL_T_STRING);
+    EXPECT_EQ(sym("f", TLC_K_FUNCTION).declared, 1);
+    EXPECT_EQ(tlc_symbols.size(), 4u);
+}
+
+TEST_F(TlDeclaration, Failures)
+{
+    tlc_is_builtin = [](const char* name) { return std::strcmp(name, "sqrt") == 0; };
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"real x, x", "symbol x multiply defined\n"},
+        {"external sqrt()", "sqrt() is built-in\n"},
+        {"real x y", "'y' found where nothing expected\n"},
+        {"real scalar", "nothing found where name expected\n"},
+    };
+    for (const auto& c : cases) {
+        tlc_sym_clear();
+        EXPECT_EQ(declare(c.text), c.message) << c.text;
+    }
+    tlc_is_builtin = nullptr;
+}
+
+TEST_F(TlDeclaration, ContinuesAfterAComma)
+{
+    struct feed {
+        static int read(void*, const char** line)
+        {
+            *line = "  y";
+            return 0;
+        }
+    };
+    tlc_line_source saved = tlc_lines;
+    tlc_lines = {true, false, feed::read, nullptr};
+    EXPECT_EQ(declare("real x,"), "");
+    tlc_lines = saved;
+    EXPECT_EQ(sym("y", TLC_K_VARIABLE).declared, 1);
+}
+
+}  // namespace
