@@ -17,16 +17,7 @@ class TlStore : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
-    static void reset()
-    {
-        tl_call_depth = -1;
-        tl_stmt_level = 0;
-        clear_heap();
-        tl_heap_init();
-        tl_errcode = tl_first_errcode = 0;
-        tl_stmt_level = 0;
-        t_albytes = 0;
-    }
+    static void reset() { reset_machine(); }
 };
 
 TEST_F(TlStore, PrivateFunctionsShareTheirFileKeyAndFallBackToGlobals)

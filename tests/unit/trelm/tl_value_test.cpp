@@ -22,16 +22,7 @@ protected:
         mem_fail_countdown = 0;
         reset();
     }
-    static void reset()
-    {
-        tl_call_depth = -1;
-        tl_stmt_level = 0;
-        clear_heap();
-        tl_heap_init();
-        tl_errcode = tl_first_errcode = 0;
-        tl_stmt_level = 0;
-        t_albytes = 0;
-    }
+    static void reset() { reset_machine(); }
     static int64_t live() { return tl_heap_count(); }
     static void** slots(tl_matrix* v) { return static_cast<void**>(v->data); }
 };
