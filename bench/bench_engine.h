@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/cmd/install.h"
 #include "core/key_ring.h"
@@ -74,6 +75,31 @@ inline void time_fresh_read(benchmark::State& state, const std::string& line, co
         fresh_dataset();
         state.ResumeTiming();
         must(run(line.c_str()) == 0, what);
+    }
+}
+
+// The least any text reader does: one pass over the file, each of ncols
+// numbers a line converted once into its column (a comma after a number is
+// passed over). With headings the first line is skipped.
+inline void time_baseline_read(benchmark::State& state, const std::string& path, int ncols, size_t nrows,
+                               bool headings)
+{
+    for (auto _ : state) {
+        std::vector<std::vector<double>> cols(static_cast<size_t>(ncols));
+        for (auto& c : cols) c.reserve(nrows);
+        FILE* f = fopen(path.c_str(), "r");
+        must(f != nullptr, "opening the file");
+        char buf[4096];
+        if (headings) must(fgets(buf, sizeof buf, f) != nullptr, "the headings");
+        while (fgets(buf, sizeof buf, f)) {
+            char* p = buf;
+            for (int c = 0; c < ncols; ++c) {
+                cols[static_cast<size_t>(c)].push_back(strtod(p, &p));
+                if (*p == ',') ++p;
+            }
+        }
+        fclose(f);
+        benchmark::DoNotOptimize(cols.data());
     }
 }
 

@@ -60,24 +60,7 @@ BENCHMARK(BM_insheet_1e6x10)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The least any reader does: one pass, each field converted once.
 void BM_baseline_insheet_read_1e6x10(benchmark::State& state)
 {
-    const std::string& path = the_file().path;
-    for (auto _ : state) {
-        std::vector<std::vector<double>> cols(NCOLS);
-        for (auto& c : cols) c.reserve(NROWS);
-        FILE* f = fopen(path.c_str(), "r");
-        must(f != nullptr, "opening the file");
-        char buf[4096];
-        must(fgets(buf, sizeof buf, f) != nullptr, "the headings");
-        while (fgets(buf, sizeof buf, f)) {
-            char* p = buf;
-            for (int c = 0; c < NCOLS; ++c) {
-                cols[static_cast<size_t>(c)].push_back(strtod(p, &p));
-                if (*p == ',') ++p;
-            }
-        }
-        fclose(f);
-        benchmark::DoNotOptimize(cols.data());
-    }
+    bench::time_baseline_read(state, the_file().path, NCOLS, NROWS, true);
 }
 BENCHMARK(BM_baseline_insheet_read_1e6x10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
