@@ -22,6 +22,20 @@
 
 namespace {
 
+// Times f(x) with x alternating between a and b, so that no call can reuse
+// the last one's result.
+template <class F>
+void time_alternating(benchmark::State& state, double a, double b, F f)
+{
+    double sum = 0, x = a;
+    for (auto _ : state) {
+        sum += f(x);
+        x = x == a ? b : a;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 const double k_ftail_args[][3] = {{3, 17, 0.05}, {1, 5, 1e-6}, {12, 40, 0.3}, {0.5, 200, 0.01}};
 
 void BM_invftail(benchmark::State& state)
@@ -102,55 +116,35 @@ BENCHMARK(BM_baseline_boost_f_quantile)->Unit(benchmark::kMicrosecond);
 
 void BM_nibeta_np10000(benchmark::State& state)
 {
-    double sum = 0, x = 0.9;
-    for (auto _ : state) {
-        sum += dist_nibeta(3, 5, 10000, x);
-        x = x == 0.9 ? 0.995 : 0.9;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    time_alternating(state, 0.9, 0.995, [](double x) { return dist_nibeta(3, 5, 10000, x); });
 }
 BENCHMARK(BM_nibeta_np10000)->Unit(benchmark::kMicrosecond);
 
 void BM_baseline_boost_ncbeta(benchmark::State& state)
 {
-    double sum = 0, x = 0.9;
-    for (auto _ : state) {
-        sum += boost::math::cdf(boost::math::non_central_beta_distribution<double>(3, 5, 10000), x);
-        x = x == 0.9 ? 0.995 : 0.9;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    time_alternating(state, 0.9, 0.995, [](double x) { return boost::math::cdf(boost::math::non_central_beta_distribution<double>(3, 5, 10000), x); });
 }
 BENCHMARK(BM_baseline_boost_ncbeta)->Unit(benchmark::kMicrosecond);
 
 void BM_dunnettprob_df(benchmark::State& state)
 {
-    double sum = 0, x = 2.1;
-    for (auto _ : state) {
-        sum += dist_dunnettprob(4, 20, x);
-        x = x == 2.1 ? 2.6 : 2.1;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    time_alternating(state, 2.1, 2.6, [](double x) { return dist_dunnettprob(4, 20, x); });
 }
 BENCHMARK(BM_dunnettprob_df)->Unit(benchmark::kMicrosecond);
 
 // The floor under any such quadrature: 18 x 12 pairs of normal cdfs.
 void BM_baseline_normal_pairs(benchmark::State& state)
 {
-    double sum = 0, x = 2.1;
-    for (auto _ : state) {
+    time_alternating(state, 2.1, 2.6, [](double x) {
+        double sum = 0;
         for (int j = 0; j < 18; ++j) {
             for (int i = 0; i < 12; ++i) {
                 double v = (i - 5.5) * 0.5 + x * (1 + 0.01 * j);
                 sum += 0.5 * std::erfc(-v / std::sqrt(2.0)) - 0.5 * std::erfc((v - 2 * x) / std::sqrt(2.0));
             }
         }
-        x = x == 2.1 ? 2.6 : 2.1;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+        return sum;
+    });
 }
 BENCHMARK(BM_baseline_normal_pairs)->Unit(benchmark::kMicrosecond);
 
