@@ -58,22 +58,7 @@ int32_t post_scalar(cmd_ctx& ctx, int16_t category, int32_t (*post)(const char*,
     return post(name.c_str(), category, x);
 }
 
-int32_t post_return_macro(const char* name, const char* text, int16_t category)
-{
-    return res_ret_post_macro(name, text, category);
-}
-
 int32_t post_s_macro(const char* name, const char* text, int16_t) { return res_s_post_macro(name, text); }
-
-int32_t post_e_macro(const char* name, const char* text, int16_t category)
-{
-    return res_e_set_macro(name, text, category);
-}
-
-int32_t set_e_scalar(const char* name, int16_t category, double value)
-{
-    return res_e_set_scalar(name, category, value);
-}
 
 // ---- _return ---------------------------------------------------------------------------
 
@@ -251,7 +236,7 @@ int32_t cmd_return(cmd_ctx& ctx)
     char kind;
     if (int32_t rc = post_target(cur, &category, &kind)) return rc;
     if (!rclass) return err_rc(151);
-    if (kind == 'l') return mac_local_result(cur, &ctx.syn, post_return_macro, category);
+    if (kind == 'l') return mac_local_result(cur, &ctx.syn, res_ret_post_macro, category);
     if (kind == 's') return post_scalar(ctx, category, res_ret_post_scalar);
     return res_matrix_post(&cur, 'R', category);
 }
@@ -291,8 +276,8 @@ int32_t cmd_ereturn(cmd_ctx& ctx)
     if (int32_t rc = post_target(cur, &category, &kind)) return rc;
     if (prog_run_class != CLASS_E) return err_rc(152);
     res_e_drop_estname();
-    if (kind == 'l') return mac_local_result(cur, &ctx.syn, post_e_macro, category);
-    if (kind == 's') return post_scalar(ctx, category, set_e_scalar);
+    if (kind == 'l') return mac_local_result(cur, &ctx.syn, res_e_set_macro, category);
+    if (kind == 's') return post_scalar(ctx, category, res_e_set_scalar);
     return res_matrix_post(&cur, 'e', category);
 }
 
