@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "help/log.h"
 #include "help/view_status.h"
 
@@ -24,7 +25,7 @@ struct {
 
 bool is_cmdlog_command(const char* line)
 {
-    while (*line == ' ') ++line;
+    line = str_skip_blanks(line);
     return strncmp(line, "cmdlog", 6) == 0 && (line[6] == ' ' || line[6] == 0);
 }
 

@@ -16,7 +16,7 @@ int32_t (*interface_sink)(void* user, const uint8_t* data, int op) = nullptr;
 // Every line the Results window receives also goes to its scroll-back.
 int32_t results_sink(void* user, const uint8_t* data, int op)
 {
-    if (op == 1 || op == 2) view_results_feed(data, op);
+    view_results_feed(data, op);
     return interface_sink ? interface_sink(user, data, op) : 0;
 }
 

@@ -2,6 +2,7 @@
 // Results stream and the status block.
 #include "help/log.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,11 +43,8 @@ int type_of_suffix(const char* path, int fallback)
 {
     const char* dot = strrchr(path, '.');
     if (!dot) return fallback;
-    std::string ext = dot + 1;
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (ext == "log") return LOG_TEXT;
-    if (ext == "ovtx") return LOG_OVTX;
+    if (strcasecmp(dot + 1, "log") == 0) return LOG_TEXT;
+    if (strcasecmp(dot + 1, "ovtx") == 0) return LOG_OVTX;
     return fallback;
 }
 

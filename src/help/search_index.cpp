@@ -58,14 +58,12 @@ void mark_text(help_search_req& req, const char* text, bool keyword)
     help_search_mark(req, list);
 }
 
-// An entry's markup reduced to what shows: "^" markers gone, a link down to
-// its text after the last "!", a doubled marker to one character.
-void visible_text(const char* src, char* dst, size_t size)
+// Hands each character an entry's markup shows to put: "^" markers gone, a
+// link down to its text after the last "!", a doubled marker to one
+// character.
+template <typename Put>
+void each_visible(const char* src, Put put)
 {
-    size_t n = 0;
-    auto put = [&](char c) {
-        if (n + 1 < size) dst[n++] = c;
-    };
     for (const char* p = src; *p; ++p) {
         if (*p == '^') {
             if (p[1] == '^') put(*++p);
@@ -87,6 +85,15 @@ void visible_text(const char* src, char* dst, size_t size)
         }
         put(*p);
     }
+}
+
+// An entry's markup reduced to what shows.
+void visible_text(const char* src, char* dst, size_t size)
+{
+    size_t n = 0;
+    each_visible(src, [&](char c) {
+        if (n + 1 < size) dst[n++] = c;
+    });
     dst[n] = 0;
 }
 
@@ -407,31 +414,7 @@ int32_t help_key_read_line(help_key_reader& r, char* dst)
 int help_key_text_width(const char* text)
 {
     int w = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '^') {
-            if (p[1] == '^') {
-                ++w;
-                ++p;
-            }
-            continue;
-        }
-        if (*p == '@') {
-            if (p[1] == '@') {
-                ++w;
-                ++p;
-                continue;
-            }
-            const char* end = strchr(p + 1, '@');
-            if (!end) continue;
-            const char* shown = p + 1;
-            for (const char* q = p + 1; q < end; ++q)
-                if (*q == '!') shown = q + 1;
-            w += static_cast<int>(end - shown);
-            p = end;
-            continue;
-        }
-        ++w;
-    }
+    each_visible(text, [&](char) { ++w; });
     return w;
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "core/errors.h"
 #include "core/missing.h"
@@ -304,11 +303,11 @@ int32_t res_matrix_post(tok_cursor* cur, char letter, int16_t category)
     if (letter == 'e') res_e_drop(name.c_str());
     else res_ret_drop(name.c_str());
 
-    const int32_t from[4] = {OBJ_MATRIX, KIND_ROWS, KIND_COLS, KIND_ROWS_ELEM};
-    const int32_t to[4] = {kind, mat_rowstripe_kind(kind), mat_colstripe_kind(kind), mat_rowstripe_elem_kind(kind)};
-    std::vector<std::pair<int32_t, int32_t>> parts;
-    for (int i = 0; i < 4; ++i) parts.emplace_back(from[i], to[i]);
-    parts.emplace_back(KIND_COLS_ELEM, mat_colstripe_elem_kind(kind));
+    const std::pair<int32_t, int32_t> parts[] = {{OBJ_MATRIX, kind},
+                                                 {KIND_ROWS, mat_rowstripe_kind(kind)},
+                                                 {KIND_COLS, mat_colstripe_kind(kind)},
+                                                 {KIND_ROWS_ELEM, mat_rowstripe_elem_kind(kind)},
+                                                 {KIND_COLS_ELEM, mat_colstripe_elem_kind(kind)}};
     for (const auto& [f, t] : parts) {
         void* p = obj_find_plain(source.c_str(), f);
         if (!p) continue;

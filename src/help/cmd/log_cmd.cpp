@@ -92,8 +92,8 @@ int32_t open_using(cmd_ctx& ctx, bool is_cmdlog)
 
 // ---- Finding a log by name ----------------------------------------------------------
 
-// The log a word names: empty or "<unnamed>" the unnamed log (null in
-// *named_copy's stead), else a named log copied into *copy. 0 or the code.
+// The log a word names into *r: empty or "<unnamed>" the unnamed log, else
+// a named log copied into *copy. 0 or the code.
 int32_t resolve(const std::string& word, log_rec* copy, log_rec** r)
 {
     if (word.empty() || word == LOG_UNNAMED) {

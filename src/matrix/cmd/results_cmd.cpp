@@ -58,24 +58,26 @@ int32_t post_scalar(cmd_ctx& ctx, int16_t category, int32_t (*post)(const char*,
     return post(name.c_str(), category, x);
 }
 
-int32_t post_return_macro(const char* name, const char* text, int16_t category)
-{
-    return res_ret_post_macro(name, text, category);
-}
-
 int32_t post_s_macro(const char* name, const char* text, int16_t) { return res_s_post_macro(name, text); }
 
-int32_t post_e_macro(const char* name, const char* text, int16_t category)
-{
-    return res_e_set_macro(name, text, category);
-}
-
-int32_t set_e_scalar(const char* name, int16_t category, double value)
-{
-    return res_e_set_scalar(name, category, value);
-}
-
 // ---- _return ---------------------------------------------------------------------------
+
+// Each r() kind and the kind it has in hold slot 0 (slot s adds s), with
+// the copy that restore ..., hold makes of it.
+struct hold_kind {
+    int32_t r;
+    int32_t hold;
+    int32_t (*copy)(int32_t from, int32_t to);
+};
+constexpr hold_kind k_hold_kinds[] = {
+    {RES_K_R_SCALAR, RES_K_HOLD_SCALAR, res_hold_copy_kind},
+    {RES_K_R_MACRO, RES_K_HOLD_MACRO, res_hold_copy_kind},
+    {RES_K_R_MATRIX, RES_K_HOLD_MATRIX, res_hold_copy_kind},
+    {RES_K_R_ROWS, RES_K_HOLD_ROWS, res_hold_copy_stripes},
+    {RES_K_R_COLS, RES_K_HOLD_COLS, res_hold_copy_stripes},
+    {RES_K_R_ROWS_ELEM, RES_K_HOLD_ROWS_ELEM, res_hold_copy_stripes},
+    {RES_K_R_COLS_ELEM, RES_K_HOLD_COLS_ELEM, res_hold_copy_stripes},
+};
 
 void* find_hold(const char* name) { return obj_find_plain(name, RES_K_HOLD); }
 
@@ -129,13 +131,7 @@ int32_t return_hold(cmd_ctx& ctx)
         obj_free(hold);
         return rc;
     }
-    obj_retype_all(RES_K_R_SCALAR, RES_K_HOLD_SCALAR + slot);
-    obj_retype_all(RES_K_R_MACRO, RES_K_HOLD_MACRO + slot);
-    obj_retype_all(RES_K_R_MATRIX, RES_K_HOLD_MATRIX + slot);
-    obj_retype_all(RES_K_R_ROWS, RES_K_HOLD_ROWS + slot);
-    obj_retype_all(RES_K_R_COLS, RES_K_HOLD_COLS + slot);
-    obj_retype_all(RES_K_R_ROWS_ELEM, RES_K_HOLD_ROWS_ELEM + slot);
-    obj_retype_all(RES_K_R_COLS_ELEM, RES_K_HOLD_COLS_ELEM + slot);
+    for (const hold_kind& k : k_hold_kinds) obj_retype_all(k.r, k.hold + slot);
     res_r_flags = 0;
     return 0;
 }
@@ -157,25 +153,13 @@ int32_t return_restore(cmd_ctx& ctx)
     const int32_t s = res_hold_slot(hold);
     res_r_clear();
     if (keep) {
-        int32_t rc = res_hold_copy_kind(RES_K_HOLD_SCALAR + s, RES_K_R_SCALAR);
-        if (!rc) rc = res_hold_copy_kind(RES_K_HOLD_MACRO + s, RES_K_R_MACRO);
-        if (!rc) rc = res_hold_copy_kind(RES_K_HOLD_MATRIX + s, RES_K_R_MATRIX);
-        if (!rc) rc = res_hold_copy_stripes(RES_K_HOLD_ROWS + s, RES_K_R_ROWS);
-        if (!rc) rc = res_hold_copy_stripes(RES_K_HOLD_COLS + s, RES_K_R_COLS);
-        if (!rc) rc = res_hold_copy_stripes(RES_K_HOLD_ROWS_ELEM + s, RES_K_R_ROWS_ELEM);
-        if (!rc) rc = res_hold_copy_stripes(RES_K_HOLD_COLS_ELEM + s, RES_K_R_COLS_ELEM);
-        if (rc) {
-            res_r_clear_all();
-            return 950;
-        }
+        for (const hold_kind& k : k_hold_kinds)
+            if (k.copy(k.hold + s, k.r)) {
+                res_r_clear_all();
+                return 950;
+            }
     } else {
-        obj_retype_all(RES_K_HOLD_SCALAR + s, RES_K_R_SCALAR);
-        obj_retype_all(RES_K_HOLD_MACRO + s, RES_K_R_MACRO);
-        obj_retype_all(RES_K_HOLD_MATRIX + s, RES_K_R_MATRIX);
-        obj_retype_all(RES_K_HOLD_ROWS + s, RES_K_R_ROWS);
-        obj_retype_all(RES_K_HOLD_COLS + s, RES_K_R_COLS);
-        obj_retype_all(RES_K_HOLD_ROWS_ELEM + s, RES_K_R_ROWS_ELEM);
-        obj_retype_all(RES_K_HOLD_COLS_ELEM + s, RES_K_R_COLS_ELEM);
+        for (const hold_kind& k : k_hold_kinds) obj_retype_all(k.hold + s, k.r);
         obj_free(hold);
     }
     res_hold_mark_r();
@@ -251,7 +235,7 @@ int32_t cmd_return(cmd_ctx& ctx)
     char kind;
     if (int32_t rc = post_target(cur, &category, &kind)) return rc;
     if (!rclass) return err_rc(151);
-    if (kind == 'l') return mac_local_result(cur, &ctx.syn, post_return_macro, category);
+    if (kind == 'l') return mac_local_result(cur, &ctx.syn, res_ret_post_macro, category);
     if (kind == 's') return post_scalar(ctx, category, res_ret_post_scalar);
     return res_matrix_post(&cur, 'R', category);
 }
@@ -291,8 +275,8 @@ int32_t cmd_ereturn(cmd_ctx& ctx)
     if (int32_t rc = post_target(cur, &category, &kind)) return rc;
     if (prog_run_class != CLASS_E) return err_rc(152);
     res_e_drop_estname();
-    if (kind == 'l') return mac_local_result(cur, &ctx.syn, post_e_macro, category);
-    if (kind == 's') return post_scalar(ctx, category, set_e_scalar);
+    if (kind == 'l') return mac_local_result(cur, &ctx.syn, res_e_set_macro, category);
+    if (kind == 's') return post_scalar(ctx, category, res_e_set_scalar);
     return res_matrix_post(&cur, 'e', category);
 }
 
