@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t CL_CELL_BUF = 12288;
 constexpr int64_t CL_STRL_SHOWN = 2045;
 
 const char* cl_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
