@@ -41,7 +41,7 @@ uint32_t datasig_hash(int pass, uint32_t* w, size_t n, const datasig_table& tabl
 
 namespace {
 
-// Appends n bytes and pads to a multiple of 8 with 0x0A.
+// Pads the bytes after start to a multiple of 8 with 0x0A.
 void ds_sig_pad(std::vector<uint8_t>& buf, size_t start)
 {
     const size_t used = buf.size() - start;

@@ -2,11 +2,9 @@
 #include "data/memusage.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
+#include "core/fmt.h"
 #include "core/object_store.h"
-#include "core/settings.h"
 #include "data/dataset.h"
 #include "data/segments.h"
 
@@ -72,27 +70,9 @@ int64_t dm_mem_used()
     return r.data.allocated + r.strls.allocated;
 }
 
-char mem_fmt_sep() { return set_dp_comma ? '.' : ','; }
-
 char* mem_fmt_num(char* buffer, int width, int64_t value)
 {
-    char digits[24];
-    const bool negative = value < 0;
-    snprintf(digits, sizeof digits, "%llu",
-             static_cast<unsigned long long>(negative ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value)));
-    char grouped[40];
-    int n = 0;
-    const int len = static_cast<int>(strlen(digits));
-    if (negative) grouped[n++] = '-';
-    for (int i = 0; i < len; ++i) {
-        if (i > 0 && (len - i) % 3 == 0) grouped[n++] = mem_fmt_sep();
-        grouped[n++] = digits[i];
-    }
-    grouped[n] = 0;
-    const int pad = width > n ? width - n : 0;
-    memset(buffer, ' ', static_cast<size_t>(pad));
-    memcpy(buffer + pad, grouped, static_cast<size_t>(n) + 1);
-    return buffer;
+    return str_rjust_commas(buffer, width, static_cast<long>(value));
 }
 
 mem_store_figures mem_store_figures_now()

@@ -28,11 +28,9 @@ mem_pair mem_objects_usage(int32_t kind);
 int64_t dm_mem_payload();
 int64_t dm_mem_used();
 
-// The digit-group separator: "," or, with the decimal point shown as a
-// comma, ".".
-char mem_fmt_sep();
-// value with digit-group separators, right-justified in width (never cut)
-// into buffer (at least max(width, 27) + 1 bytes); returns buffer.
+// value with digit-group separators ("," or, with the decimal point shown
+// as a comma, "."), right-justified in width (never cut; at most 80) into
+// buffer (at least max(width, 27) + 1 bytes); returns buffer.
 char* mem_fmt_num(char* buffer, int width, int64_t value);
 
 // The store's figures that older releases' memory results report.

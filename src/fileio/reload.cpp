@@ -14,12 +14,11 @@ namespace {
 // The named objects that belong to the dataset in memory and that a load
 // replaces, and the kinds they wait under while a load runs (kinds no
 // other part of the engine uses).
-constexpr int32_t OBJ_BUSINESS_CALENDAR = 61;
 struct kept_kind {
     int32_t kind, aside;
 };
 constexpr kept_kind kept_kinds[] = {
-    {OBJ_VALUE_LABEL, 51}, {OBJ_VAR_LABEL, 52}, {OBJ_CHAR, 53}, {OBJ_BUSINESS_CALENDAR, 54}};
+    {OBJ_VALUE_LABEL, 51}, {OBJ_VAR_LABEL, 52}, {OBJ_CHAR, 53}, {OBJ_BCAL, 54}};
 
 void set_aside()
 {

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t CL_CELL_BUF = 12288;
 constexpr int64_t CL_STRL_SHOWN = 2045;
 
 const char* cl_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
@@ -237,12 +236,8 @@ int32_t clister::run()
 int32_t dm_header_line(const int32_t* vars, const syn_vl_rec* recs, int32_t n, int64_t last_obs, bool obs)
 {
     const uint8_t saved = out_set_level(OUT_TEXT);
-    int32_t lead = 0;
-    if (obs) {
-        int32_t digits = 0;
-        for (int64_t k = last_obs; k > 0; k /= 10) ++digits;
-        lead = std::max(4, digits + 1) + 1;
-    }
+    // The number column and the blank after it.
+    const int32_t lead = obs ? dm_obs_width(last_obs) + 2 : 0;
     // Operated names stand whole in their columns when every one fits;
     // otherwise the operators get a line of their own above the names.
     bool any_op = false, fits = true;
@@ -276,8 +271,6 @@ int32_t dm_header_line(const int32_t* vars, const syn_vl_rec* recs, int32_t n, i
     };
     if (any_op && !fits) {
         line(1);
-        lead = obs ? lead : 0;
-        out_spaces(0);
         line(0);
     } else {
         line(any_op ? 2 : 0);

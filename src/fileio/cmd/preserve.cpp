@@ -44,8 +44,7 @@ void header_free(int64_t marker)
 
 std::string preserve_global(const char* name)
 {
-    int32_t len = 0;
-    const char* text = mac_find_len(name, &len);
+    const char* text = mac_find(name);
     return text ? std::string(text) : std::string();
 }
 
