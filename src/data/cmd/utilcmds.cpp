@@ -267,6 +267,12 @@ int32_t cmd_datatimer(cmd_ctx& ctx)
     const bool has_exp = b->has_wexp != 0;
     const uint32_t v = static_cast<uint32_t>(b->vl_vr[0]);
     const int64_t first = b->in_first, last = b->in_last;
+    // Up to 10^12 repetitions: Break is looked at every `every` of them.
+    auto stopped = [](int64_t r, int64_t every) {
+        if (r % every) return false;
+        util_poll_events();
+        return break_flag != 0;
+    };
 
     if (null) {
         if (has_exp) return uc_datatimer_message("may not specify =<exp> with datatime, null");
@@ -278,12 +284,13 @@ int32_t cmd_datatimer(cmd_ctx& ctx)
         if (last < first) return 0;
         const double x = expr_eval_num(b, b->wepgm, first);
         if (loop) {
-            for (int64_t r = 0; r < reps; ++r)
+            for (int64_t r = 0; r < reps && !stopped(r, 64); ++r)
                 for (int64_t o = first; o <= last; ++o) ds_set_num(ds_current, v, static_cast<uint32_t>(o), x);
         } else {
-            for (int64_t r = 0; r < reps; ++r) ds_set_num(ds_current, v, static_cast<uint32_t>(first), x);
+            for (int64_t r = 0; r < reps && !stopped(r, 65536); ++r)
+                ds_set_num(ds_current, v, static_cast<uint32_t>(first), x);
         }
-        return 0;
+        return break_flag;
     }
     if (has_exp) return uc_datatimer_message("may not specify =<exp> without sto option");
     if (last < first) return 0;
@@ -293,12 +300,12 @@ int32_t cmd_datatimer(cmd_ctx& ctx)
                                  : static_cast<double>(*ds_cell_ptr(ds_current, v, static_cast<uint32_t>(o)));
     };
     if (loop) {
-        for (int64_t r = 0; r < reps; ++r)
+        for (int64_t r = 0; r < reps && !stopped(r, 64); ++r)
             for (int64_t o = first; o <= last; ++o) read(o);
     } else {
-        for (int64_t r = 0; r < reps; ++r) read(first);
+        for (int64_t r = 0; r < reps && !stopped(r, 65536); ++r) read(first);
     }
-    return 0;
+    return break_flag;
 }
 
 // ---- _check_eclass ---------------------------------------------------------------------
