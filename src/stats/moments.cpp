@@ -109,7 +109,7 @@ bool stat_moments_row(const syn_block* b, int64_t obs, double* row, int32_t mode
 }
 
 int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* mins, float* maxs, bool minmax,
-                             int32_t mode, bool deviations, bool /*plain_values*/, bool quiet_sumw)
+                             int32_t mode, bool deviations, bool quiet_sumw)
 {
     // Values are read through the varlist with any operator applied; a
     // materialised column reads the same.
@@ -241,7 +241,7 @@ int32_t stat_moments_compute(syn_block* b, stat_moments_req* req, double* out, f
 {
     if (req->force_general || req->absorb_var == 0)
         return stat_moments_general(b, nullptr, out, mins, maxs, req->summary, req->mode, req->deviations,
-                                    req->plain_values, req->quiet_sumw);
+                                    req->quiet_sumw);
     req->outcome_marker = est_outcome_var;
     if (is_weighted(b)) {
         req->weight_kind = b->wt_kind;
@@ -271,7 +271,6 @@ int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out)
     req->outcome_marker = est_outcome_var;
     const int32_t k = b->vl_n;
     if (k > matsize - 1 - req->extra_cols) return err_rc(908);
-    req->plain_values = 1;
     if (int32_t rc = stat_moments_compute(b, req, out, mins.data(), maxs.data())) return rc;
     const double N = out[0];
     if (!stat_allow_empty && N <= (iw ? 0 : 1)) return stat_no_obs();
