@@ -180,7 +180,6 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
             }
         }
     } else {
-        std::fill(comp.begin(), comp.begin() + k + 1, 0.0);
         const bool counted = aw || !wt;
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
