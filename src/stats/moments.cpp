@@ -55,13 +55,7 @@ void summary_table(const syn_block* b, double* out, const float* mins, const flo
         const int32_t e = h - 1;
         const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
         const int32_t var = op ? b->vl_rcp[e].var : b->vl_vr[e];
-        const std::string text = op ? syn_tsvar_text(b->vl_rcp[e].op, var)
-                                    : std::string(ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE);
-        const char* shown = op ? syn_tsname_abbrev(text.c_str(), 12) : syn_name_abbrev(text.c_str(), 12);
-        out_set_level(OUT_TEXT);
-        out_spaces(12 - u8_display_width(shown, static_cast<long>(strlen(shown))));
-        out_text(shown);
-        out_ovtx(" {c |}");
+        stat_row_stub(b, e);
         out_space();
         char f[FMT_TEXT_MAX + 1] = "%9.0g";
         if (use_formats) fmt_merge("%9.0g", ds_fmt + static_cast<size_t>(var - 1) * DS_FMT_SIZE, f);
