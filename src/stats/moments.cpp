@@ -55,13 +55,7 @@ void summary_table(const syn_block* b, double* out, const float* mins, const flo
         const int32_t e = h - 1;
         const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
         const int32_t var = op ? b->vl_rcp[e].var : b->vl_vr[e];
-        const std::string text = op ? syn_tsvar_text(b->vl_rcp[e].op, var)
-                                    : std::string(ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE);
-        const char* shown = op ? syn_tsname_abbrev(text.c_str(), 12) : syn_name_abbrev(text.c_str(), 12);
-        out_set_level(OUT_TEXT);
-        out_spaces(12 - u8_display_width(shown, static_cast<long>(strlen(shown))));
-        out_text(shown);
-        out_ovtx(" {c |}");
+        stat_row_stub(b, e);
         out_space();
         char f[FMT_TEXT_MAX + 1] = "%9.0g";
         if (use_formats) fmt_merge("%9.0g", ds_fmt + static_cast<size_t>(var - 1) * DS_FMT_SIZE, f);
@@ -109,7 +103,7 @@ bool stat_moments_row(const syn_block* b, int64_t obs, double* row, int32_t mode
 }
 
 int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* mins, float* maxs, bool minmax,
-                             int32_t mode, bool deviations, bool /*plain_values*/, bool quiet_sumw)
+                             int32_t mode, bool deviations, bool quiet_sumw)
 {
     // Values are read through the varlist with any operator applied; a
     // materialised column reads the same.
@@ -180,7 +174,6 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
             }
         }
     } else {
-        std::fill(comp.begin(), comp.begin() + k + 1, 0.0);
         const bool counted = aw || !wt;
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
@@ -241,7 +234,7 @@ int32_t stat_moments_compute(syn_block* b, stat_moments_req* req, double* out, f
 {
     if (req->force_general || req->absorb_var == 0)
         return stat_moments_general(b, nullptr, out, mins, maxs, req->summary, req->mode, req->deviations,
-                                    req->plain_values, req->quiet_sumw);
+                                    req->quiet_sumw);
     req->outcome_marker = est_outcome_var;
     if (is_weighted(b)) {
         req->weight_kind = b->wt_kind;
@@ -271,7 +264,6 @@ int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out)
     req->outcome_marker = est_outcome_var;
     const int32_t k = b->vl_n;
     if (k > matsize - 1 - req->extra_cols) return err_rc(908);
-    req->plain_values = 1;
     if (int32_t rc = stat_moments_compute(b, req, out, mins.data(), maxs.data())) return rc;
     const double N = out[0];
     if (!stat_allow_empty && N <= (iw ? 0 : 1)) return stat_no_obs();

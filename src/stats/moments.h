@@ -15,7 +15,6 @@ struct stat_moments_req {
     uint8_t use_formats;     // the summary table in each variable's format merged into %9.0g
     uint8_t summary;         // minima and maxima; the "(obs=" note and the summary table
     uint8_t deviations;      // centre the cross-products at the (weighted) means
-    uint8_t plain_values;    // 1: values read as materialised; 0: operators applied on the fly
     uint8_t force_general;   // always take the general path
     uint8_t acc_opt1;        // read only by the classic cross-product accumulator
     int32_t acc_opt2;
@@ -56,7 +55,7 @@ int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out);
 int32_t stat_moments_compute(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
 // The general path; *count (may be null) gets the observations used.
 int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* mins, float* maxs, bool minmax,
-                             int32_t mode, bool deviations, bool plain_values, bool quiet_sumw);
+                             int32_t mode, bool deviations, bool quiet_sumw);
 // The weight (row[0], when weighted) and column values (row[1..k]) of an
 // observation; false outside the sample.
 bool stat_moments_row(const syn_block* b, int64_t obs, double* row, int32_t mode);

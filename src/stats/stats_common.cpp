@@ -7,8 +7,12 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/utf8.h"
+#include "data/dataset.h"
 #include "interp/expr.h"
 #include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "interp/varlist.h"
 
 int stat_obs_weight(const syn_block* b, double* w, int64_t obs)
 {
@@ -44,4 +48,21 @@ int32_t stat_no_obs()
 {
     err_rc(2000);
     return 2000;
+}
+
+std::string stat_elem_text(const syn_block* b, int32_t elem)
+{
+    if (b->ts_n && b->vl_rcp && b->vl_rcp[elem].op) return syn_tsvar_text(b->vl_rcp[elem].op, b->vl_rcp[elem].var);
+    return ds_nam + static_cast<size_t>(b->vl_vr[elem] - 1) * DS_NAME_SIZE;
+}
+
+void stat_row_stub(const syn_block* b, int32_t elem)
+{
+    const std::string text = stat_elem_text(b, elem);
+    const char* shown = (b->ts_n && b->vl_rcp && b->vl_rcp[elem].op) ? syn_tsname_abbrev(text.c_str(), 12)
+                                                                       : syn_name_abbrev(text.c_str(), 12);
+    out_set_level(OUT_TEXT);
+    out_spaces(12 - u8_display_width(shown, static_cast<long>(strlen(shown))));
+    out_text(shown);
+    out_ovtx(" {c |}");
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct syn_block;
 
@@ -58,3 +59,10 @@ bool stat_output_shown();
 // Prints "no observations" and returns 2000 (err_rc alone gives 0 for it,
 // as a by-group with no observations is no error).
 int32_t stat_no_obs();
+
+// The name of varlist element elem of b as shown: its operators and name.
+std::string stat_elem_text(const syn_block* b, int32_t elem);
+
+// Prints the stub of a table row: the element's name abbreviated to 12
+// columns, right-aligned, and " {c |}".
+void stat_row_stub(const syn_block* b, int32_t elem);

@@ -222,24 +222,6 @@ void elem_format(const syn_block* b, int32_t elem, bool format, char* f)
     fmt_merge(FMT_DEFAULT, ds_fmt + static_cast<size_t>(base - 1) * DS_FMT_SIZE, f);
 }
 
-// The element's name as shown: operators and name.
-std::string elem_text(const syn_block* b, int32_t elem)
-{
-    if (b->ts_n && b->vl_rcp && b->vl_rcp[elem].op) return syn_tsvar_text(b->vl_rcp[elem].op, b->vl_rcp[elem].var);
-    return var_name(b->vl_vr[elem]);
-}
-
-void row_stub(const syn_block* b, int32_t elem)
-{
-    const std::string text = elem_text(b, elem);
-    const char* shown = (b->ts_n && b->vl_rcp && b->vl_rcp[elem].op) ? syn_tsname_abbrev(text.c_str(), 12)
-                                                                       : syn_name_abbrev(text.c_str(), 12);
-    out_set_level(OUT_TEXT);
-    out_spaces(12 - u8_display_width(shown, static_cast<long>(strlen(shown))));
-    out_text(shown);
-    out_ovtx(" {c |}");
-}
-
 void show(const char* f, double x)
 {
     out_set_level(OUT_RESULT);
@@ -485,7 +467,7 @@ int32_t stat_summarize_table(const syn_block* b, const stat_summ_opts& o)
 
         if (shown) {
             if (v > 0) stat_summarize_sepline(o.separator, v, wide);
-            row_stub(b, v);
+            stat_row_stub(b, v);
             if (wide) {
                 show(o.nocommas ? "%8.0f" : "%8.0fc", N);
                 out_space();
@@ -556,7 +538,7 @@ void detail_title(const syn_block* b, int32_t elem)
     ds_get_varlabel(static_cast<uint32_t>(var), lab);
     std::string text;
     if (op) {
-        centred(elem_text(b, elem).c_str());
+        centred(stat_elem_text(b, elem).c_str());
         text = lab;
     } else {
         text = lab[0] ? lab : var_name(var);
