@@ -165,19 +165,6 @@ inline int64_t subscript_target(const expr_prog* prog, double k)
 
 inline bool is_value(const strl_gso* v) { return v && !strl_is_status(v); }
 
-struct bytes_view {
-    const char* p;
-    int64_t n;
-};
-
-// The text of a string operand; null and tagged values read as empty.
-inline bytes_view view_of(const strl_gso* v)
-{
-    bytes_view b;
-    b.p = strl_gso_text(v, &b.n);
-    return b;
-}
-
 // A fresh short-string block holding text (at most 2046 bytes), or null.
 [[gnu::noinline]] strl_gso* block_with(const char* text)
 {
@@ -210,7 +197,7 @@ inline bytes_view view_of(const strl_gso* v)
 
 [[gnu::noinline]] const char* literal_text(const expr_prog* prog, int idx)
 {
-    return view_of(prog->str_pool[idx]).p;
+    return expr_str_view(prog->str_pool[idx]).p;
 }
 
 // The string stack of a run: whatever is left on it when the run is left
@@ -598,7 +585,7 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
             NEXT();
         case OP_MISSSTR: {
             strl_gso* s = *--m.str;
-            if (view_of(s).n == 0) none_missing = 0;
+            if (expr_str_view(s).n == 0) none_missing = 0;
             strl_gso_release(s);
             NEXT();
         }
@@ -622,7 +609,7 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
         case OP_TEXT2MAT: {
             strl_gso* s = *--m.str;
             char name[EXPR_MATSLOT_BYTES];
-            const bytes_view x = view_of(s);
+            const expr_bytes x = expr_str_view(s);
             const size_t n = static_cast<size_t>(x.n < EXPR_MATSLOT_BYTES - 2 ? x.n : EXPR_MATSLOT_BYTES - 2);
             std::memcpy(name, x.p, n);
             name[n] = 0;
@@ -765,7 +752,7 @@ char* expr_eval_cstr(const syn_block* b, expr_prog* prog, int64_t obs, char* buf
     run_caught(prog, obs, &x, &value);
     int64_t n = 0;
     if (is_value(value)) {
-        const bytes_view v = view_of(value);
+        const expr_bytes v = expr_str_view(value);
         n = v.n < max_text ? v.n : max_text;
         if (n > 0) std::memcpy(buffer, v.p, static_cast<size_t>(n));
     }
@@ -855,7 +842,7 @@ int32_t expr_eval_guarded(const syn_block* b, expr_prog* prog, const char* dest,
         return static_cast<int32_t>(prog->rc);
     }
     if (prog->result_kind == EXPR_MATRIX) {
-        const char* slot = view_of(result).p;  // kind letter, then the name
+        const char* slot = expr_str_view(result).p;  // kind letter, then the name
         char full[EXPR_MATSLOT_BYTES];
         dest_name(full, dest, name_flag);
         int32_t rc;

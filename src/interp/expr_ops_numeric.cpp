@@ -35,8 +35,6 @@
 
 namespace numeric_impl {
 
-inline bool missing(double x) { return x >= MV_SYS; }
-
 using namespace expr_kernels;
 
 // ---- Optional leading parameters --------------------------------------------------------
@@ -78,9 +76,9 @@ double to_float(double x)
 }
 
 // A missing argument comes back with its own code.
-double trunc_keep(double x) { return missing(x) ? x : num_trunc(x); }
-double floor_keep(double x) { return missing(x) ? x : num_floor(x); }
-double ceil_keep(double x) { return missing(x) ? x : -num_floor(-x); }
+double trunc_keep(double x) { return mv_is_missing(x) ? x : num_trunc(x); }
+double floor_keep(double x) { return mv_is_missing(x) ? x : num_floor(x); }
+double ceil_keep(double x) { return mv_is_missing(x) ? x : -num_floor(-x); }
 
 int32_t op_round(expr_machine* m)
 {
@@ -108,7 +106,7 @@ int32_t op_maxmin(expr_machine* m)
     bool any = false;
     for (int i = 1; i <= n; ++i) {
         const double v = a[-i];
-        if (missing(v)) continue;
+        if (mv_is_missing(v)) continue;
         if (!any || (Max ? v > best : v < best)) best = v;
         any = true;
     }
@@ -119,7 +117,7 @@ int32_t op_maxmin(expr_machine* m)
 
 double mod_kernel(double x, double y)
 {
-    if (missing(x) || missing(y) || y <= 0) return MV_SYS;
+    if (mv_is_missing(x) || mv_is_missing(y) || y <= 0) return MV_SYS;
     double r = x - y * num_floor(x / y);
     if (r < 0) r += y;
     return r;
@@ -129,8 +127,8 @@ double mod_kernel(double x, double y)
 // [x0, x1], built by repeated addition, at or above x; x1 when none is.
 double autocode(double x, double n, double x0, double x1)
 {
-    if (missing(n) || n <= 0 || n >= 1000 || missing(x0) || missing(x1) || x0 >= x1) return MV_SYS;
-    if (missing(x)) return x;
+    if (mv_is_missing(n) || n <= 0 || n >= 1000 || mv_is_missing(x0) || mv_is_missing(x1) || x0 >= x1) return MV_SYS;
+    if (mv_is_missing(x)) return x;
     const int k = static_cast<int>(num_trunc(n));
     const double w = (x1 - x0) / n;
     double b = x0;
@@ -148,7 +146,7 @@ double autocode(double x, double n, double x0, double x1)
 template <f3 F>
 double f_value_first(double df1, double df2, double f)
 {
-    if (missing(df1) || missing(df2) || missing(f)) return MV_SYS;
+    if (mv_is_missing(df1) || mv_is_missing(df2) || mv_is_missing(f)) return MV_SYS;
     return F(f, df1, df2);
 }
 
@@ -168,16 +166,16 @@ double invt(double df, double p) { return set_version > 600 ? dist_invt(df, p) :
 // x as a huge number (density 0), so a missing x is tested here.
 double normalden_s(double x, double s)
 {
-    if (missing(x) || missing(s) || s <= 0) return MV_SYS;
+    if (mv_is_missing(x) || mv_is_missing(s) || s <= 0) return MV_SYS;
     const double d = dist_normalden(set_version > 1299 ? x / s : x);
-    return missing(d) ? MV_SYS : d / s;
+    return mv_is_missing(d) ? MV_SYS : d / s;
 }
 
 double lnnormalden_s(double x, double s)
 {
-    if (missing(x) || missing(s) || s <= 0) return MV_SYS;
+    if (mv_is_missing(x) || mv_is_missing(s) || s <= 0) return MV_SYS;
     const double d = dist_lnnormalden(set_version > 1299 ? x / s : x);
-    return missing(d) ? MV_SYS : d - num_log(s);
+    return mv_is_missing(d) ? MV_SYS : d - num_log(s);
 }
 
 struct binding {

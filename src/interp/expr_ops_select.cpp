@@ -4,7 +4,6 @@
 // propagates, comes back unchanged, or means that a bound is absent.
 #include "interp/expr_ops_select.h"
 
-
 #include <cmath>
 #include <cstring>
 
@@ -16,8 +15,6 @@
 #include "numeric/convert.h"
 
 namespace select_impl {
-
-inline bool missing(double x) { return x >= MV_SYS; }
 
 // ---- Kernels ----------------------------------------------------------------------
 // The list kernels take the operands in source order: a[0] is the first.
@@ -45,14 +42,14 @@ inline bool str_empty(const strl_gso* s)
 
 double cond_num(const double* a, int count)
 {
-    if (count == 4 && missing(a[0])) return a[3];
+    if (count == 4 && mv_is_missing(a[0])) return a[3];
     return a[0] != 0 ? a[1] : a[2];
 }
 
 double inrange_num(double z, double lo, double hi)
 {
-    if (missing(z)) return 0;
-    const bool no_lo = missing(lo), no_hi = missing(hi);
+    if (mv_is_missing(z)) return 0;
+    const bool no_lo = mv_is_missing(lo), no_hi = mv_is_missing(hi);
     if (no_lo && no_hi) return 1;
     if (no_lo) return z <= hi;
     if (no_hi) return z >= lo;
@@ -89,7 +86,7 @@ bool ascending(const double* a, int count)
 double recode(const double* a, int count)
 {
     const double x = a[0];
-    if (missing(x)) return x;
+    if (mv_is_missing(x)) return x;
     if (count == 2) return a[1];
     if (!ascending(a, count)) return MV_SYS;
     for (int i = 1; i < count; ++i)
@@ -100,7 +97,7 @@ double recode(const double* a, int count)
 double irecode(const double* a, int count)
 {
     const double x = a[0];
-    if (missing(x)) return MV_SYS;
+    if (mv_is_missing(x)) return MV_SYS;
     if (count > 2 && !ascending(a, count)) return MV_SYS;
     for (int i = 1; i < count; ++i)
         if (x <= a[i]) return i - 1;
@@ -109,8 +106,8 @@ double irecode(const double* a, int count)
 
 double clip(double x, double lo, double hi)
 {
-    if (missing(x)) return x;
-    const bool no_lo = missing(lo), no_hi = missing(hi);
+    if (mv_is_missing(x)) return x;
+    const bool no_lo = mv_is_missing(lo), no_hi = mv_is_missing(hi);
     if (no_lo && no_hi) return x;
     if (!no_lo && !no_hi && lo > hi) return MV_SYS;
     if (no_hi) return x > lo ? x : lo;
@@ -120,8 +117,8 @@ double clip(double x, double lo, double hi)
 
 double chop(double x, double tol)
 {
-    if (missing(x)) return x;
-    if (missing(tol) || tol < 0) return MV_SYS;
+    if (mv_is_missing(x)) return x;
+    if (mv_is_missing(tol) || tol < 0) return MV_SYS;
     const double r = num_round(x, 1);
     const double d = r - x;
     if ((d > 0 && d < tol) || (d < 0 && -tol < d)) return r;
@@ -131,7 +128,7 @@ double chop(double x, double tol)
 double reldif(bool same_is_zero, double x, double y)
 {
     if (same_is_zero && x == y) return 0;
-    if (missing(x) || missing(y)) return MV_SYS;
+    if (mv_is_missing(x) || mv_is_missing(y)) return MV_SYS;
     return std::fabs(x - y) / (std::fabs(y) + 1);
 }
 
@@ -183,7 +180,7 @@ int32_t op_cond_str(expr_machine* m)
     const int n = count_operand(m);
     const double c = *--m->num;
     int keep;  // index among the strings, 0 the first
-    if (n == 4) keep = c == 0 ? 1 : (missing(c) ? 2 : 0);
+    if (n == 4) keep = c == 0 ? 1 : (mv_is_missing(c) ? 2 : 0);
     else keep = c != 0 ? 0 : 1;
     const int ns = n - 1;
     strl_gso* chosen = m->str[-1 - keep];

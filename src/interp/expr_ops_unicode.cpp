@@ -25,8 +25,6 @@
 
 namespace unicode_impl {
 
-inline bool missing(double x) { return x >= MV_SYS; }
-
 // ---- Operands and results --------------------------------------------------------------
 
 struct text {
@@ -51,7 +49,7 @@ text text_of(const strl_gso* v)
 // values beyond the range are clamped, others truncated.
 int32_t position_of(double x)
 {
-    if (missing(x) || std::isnan(x)) return INT32_MAX;
+    if (mv_is_missing(x) || std::isnan(x)) return INT32_MAX;
     if (x < -2147483648.0) return INT32_MIN;
     if (x > 2147483647.0) return INT32_MAX;
     return static_cast<int32_t>(x);
@@ -175,7 +173,7 @@ double stristext(const strl_gso* s) { return text_of(s).binary ? 0 : 1; }
 // The 0-based byte index of a 1-based byte position.
 long byte_index(double n)
 {
-    if (missing(n) || std::isnan(n) || n > 2147483647.0) return 2147483646;
+    if (mv_is_missing(n) || std::isnan(n) || n > 2147483647.0) return 2147483646;
     if (n < -2147483648.0) return 2147483647;
     return static_cast<long>(static_cast<int32_t>(n)) - 1;
 }
@@ -224,7 +222,7 @@ strl_gso* ustrright(const strl_gso* s, double n)
     const text t = text_of(s);
     if (!s) return empty_of(false);
     const long m = u8_strlen(t.p, t.n);
-    if (missing(n) || n >= m || n > 2147483647.0) return usubstr_int(s, 1, static_cast<int32_t>(m));
+    if (mv_is_missing(n) || n >= m || n > 2147483647.0) return usubstr_int(s, 1, static_cast<int32_t>(m));
     const int32_t k = position_of(n);
     if (k <= 0) return empty_of(t.binary);
     return usubstr_int(s, -k, k);
@@ -355,7 +353,7 @@ strl_gso* ustrtoname(const strl_gso* s, double p)
     const long cut = u8_char_offset(c.c_str(), static_cast<long>(c.size()), 32);
     const std::string head = c.substr(0, static_cast<size_t>(cut < 0 ? 0 : cut));
     char out[129];
-    const int prefix = missing(p) || p != 0 ? 1 : 0;
+    const int prefix = mv_is_missing(p) || p != 0 ? 1 : 0;
     if (head.empty() || u8_to_name(head.c_str(), NAME_PUNCT, out, sizeof out, prefix, 32) != 0) return empty_of(false);
     return value_of(false, out, static_cast<long>(std::strlen(out)));
 }
@@ -365,7 +363,7 @@ strl_gso* uchar(double n)
     const int32_t cp = position_of(n);
     if (cp == 0) return value_of(true, "", 1);
     char out[4];
-    if (missing(n) || u8_encode_char(cp, out, sizeof out) != 0) return empty_of(false);
+    if (mv_is_missing(n) || u8_encode_char(cp, out, sizeof out) != 0) return empty_of(false);
     int invalid;
     return value_of(false, out, u8_char_len(out, 4, &invalid));
 }
@@ -620,7 +618,7 @@ double ustrwordcount(const strl_gso* s, const strl_gso* loc)
 strl_gso* ustrword(const strl_gso* s, const strl_gso* loc, double n)
 {
     const text t = text_of(s);
-    if (missing(n) || n == 0) return empty_of(t.binary);
+    if (mv_is_missing(n) || n == 0) return empty_of(t.binary);
     const std::string l = locale_of(loc, LOCALE_COLLATE);
     long len = 0;
     char* buf = ustr_word(t.p, t.n, l.c_str(), position_of(n), &len, INT32_MAX);
@@ -630,7 +628,7 @@ strl_gso* ustrword(const strl_gso* s, const strl_gso* loc, double n)
 double ustrpos(const strl_gso* s1, const strl_gso* s2, int direction, double n)
 {
     const text a = text_of(s1), b = text_of(s2);
-    const long start = direction == 2 && missing(n) ? -1 : position_of(n);
+    const long start = direction == 2 && mv_is_missing(n) ? -1 : position_of(n);
     const long r = ustr_find(a.p, a.n, start, b.p, b.n, direction);
     return r < 0 ? 0 : static_cast<double>(r);
 }
@@ -638,7 +636,7 @@ double ustrpos(const strl_gso* s1, const strl_gso* s2, int direction, double n)
 strl_gso* ustrreplace(const strl_gso* s, const strl_gso* from, const strl_gso* to, double n)
 {
     const text t = text_of(s), f = text_of(from), r = text_of(to);
-    const bool all = missing(n);
+    const bool all = mv_is_missing(n);
     long len = 0;
     char* buf = ustr_replace(t.p, t.n, f.p, f.n, r.p, r.n, all, all ? 0 : position_of(n), &len, INT32_MAX);
     return from_buffer(t.binary, buf, len, true);
