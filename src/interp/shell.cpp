@@ -242,14 +242,13 @@ std::string shell_program()
 int32_t shell_run(const char* command)
 {
     if (!command || !*command) return 704;
-    out_flush_logs();
-    return run_piped({shell_program(), "-c", command}, true);
+    return shell_run_argv({shell_program(), "-c", command});
 }
 
 int32_t shell_run_argv(const std::vector<std::string>& words)
 {
     if (words.empty() || words[0].empty()) return 704;
-    out_flush();
+    out_flush_logs();
     return run_piped(words, true);
 }
 
