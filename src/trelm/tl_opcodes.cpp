@@ -60,3 +60,15 @@ int32_t tl_op_length(const int32_t* code, int32_t position)
     if (words > (1 << 28)) words = 1 << 28;
     return s.fixed + 1 + words;
 }
+
+int32_t tl_op_length(const int32_t* code, int32_t position, int32_t count)
+{
+    if (position < 0 || position >= count) return 0;
+    const int32_t op = code[position];
+    if (op >= 0 && op <= TL_OP_LAST) {
+        const op_shape s = shapes[static_cast<std::size_t>(op)];
+        if (s.name_at != 0 && count - position <= s.name_at) return 0;
+    }
+    const int32_t n = tl_op_length(code, position);
+    return n <= count - position ? n : 0;
+}

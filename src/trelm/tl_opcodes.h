@@ -188,3 +188,6 @@ constexpr int32_t tl_string_words(int32_t length) { return (length + 1 + 3) / 4;
 // The number of words (opcode included) of the instruction starting at
 // code[position]. Instructions with an inline name read its word count.
 int32_t tl_op_length(const int32_t* code, int32_t position);
+// The same for code of count words that may be damaged (read from a file):
+// 0 when the instruction does not fit inside the code.
+int32_t tl_op_length(const int32_t* code, int32_t position, int32_t count);
