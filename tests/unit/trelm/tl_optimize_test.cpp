@@ -140,6 +140,22 @@ TEST(TlOptimize, DiagnosticsAndEndlessLoops)
                   "            (program probably contains endless loop)\n");
     }
 
+    // The same through a label: L: goto L.
+    tlc_code_clear();
+    tlc_emit(1420);
+    tlc_emit(1400);
+    tlc_tag_define(tlc_tag_find("L"));
+    tlc_emit(1);
+    tlc_mark(TLC_MARK_TAG);
+    tlc_emit(tlc_tag_find("L"));
+    tlc_emit(30);
+    tlc_tags_resolve();
+    {
+        output_capture cap(200);
+        EXPECT_THROW(tlc_optimise(), tlc_compile_failure);
+        EXPECT_NE(cap.text().find("too many recursive goto's"), std::string::npos);
+    }
+
     load({80, 0, 3});
     output_capture cap;
     EXPECT_EQ(tlc_next_op(2), 3);
