@@ -28,10 +28,15 @@ bool is_live_jump(const tlc_mark_rec& m) { return m.pos != 0 && m.kind == TLC_MA
 bool never_falls_through(int32_t op) { return op == TL_OP_JMP || op == TL_OP_RET || op == TL_OP_RET_VOID; }
 
 // How many jumps land on each position, and the instruction before each
-// instruction; built afresh for every walk.
+// instruction start, for one walk. The walk restarts after every rewrite,
+// so the predecessors are found lazily, only as far as a lookup needs them,
+// and the vectors keep their storage from walk to walk.
 struct code_map {
     std::vector<int32_t> n;
     std::vector<int32_t> before;  // -1: none, or not an instruction start
+    int32_t frontier = 2;         // before[] is filled below this position
+    int32_t last = -1;            // the instruction that starts at frontier's predecessor
+
     void build()
     {
         const auto len = static_cast<std::size_t>(length());
@@ -41,11 +46,24 @@ struct code_map {
             const int32_t a = word(m.pos);
             if (a >= 0 && a <= length()) ++n[static_cast<std::size_t>(a)];
         }
-        before.assign(len + 1, -1);
-        for (int32_t j = 2, prev = -1; j < length(); prev = j, j += tl_op_length(tlc_unit.code.data(), j))
-            before[static_cast<std::size_t>(j)] = prev;
+        if (before.size() < len + 1) before.resize(len + 1);
+        frontier = 2;
+        last = -1;
     }
     bool hit(int32_t pos) const { return pos >= 0 && pos < static_cast<int32_t>(n.size()) && n[static_cast<std::size_t>(pos)] > 0; }
+    // The instruction whose successor is pos, or -1.
+    int32_t instruction_before(int32_t pos)
+    {
+        if (pos < 2 || pos >= length()) return -1;
+        while (frontier <= pos) {
+            const int32_t next = frontier + tl_op_length(tlc_unit.code.data(), frontier);
+            before[static_cast<std::size_t>(frontier)] = last;
+            for (int32_t w = frontier + 1; w < next && w <= length(); ++w) before[static_cast<std::size_t>(w)] = -1;
+            last = frontier;
+            frontier = next;
+        }
+        return before[static_cast<std::size_t>(pos)];
+    }
 };
 
 // The positions of the last four instructions visited, newest first.
@@ -116,11 +134,11 @@ bool thread_jump(int32_t i)
 
 // Moves the block that the jump at i leads to in place of the jump, when
 // nothing else enters the block.
-bool move_block(int32_t i, const code_map& targets)
+bool move_block(int32_t i, code_map& targets)
 {
     const int32_t t = word(i + 1);
     if (t < 2 || t >= length() || targets.n[static_cast<std::size_t>(t)] != 1) return false;
-    const int32_t before = targets.before[static_cast<std::size_t>(t)];
+    const int32_t before = targets.instruction_before(t);
     if (before < 0 || !never_falls_through(word(before))) return false;
     int32_t e = -1;
     for (int32_t j = t; j < length(); j = tlc_next_op(j))
@@ -175,9 +193,8 @@ bool move_block(int32_t i, const code_map& targets)
 }
 
 // One walk of pass 2; true after the first rewrite.
-bool rewrite_once()
+bool rewrite_once(code_map& targets)
 {
-    code_map targets;
     targets.build();
     history h;
     for (int32_t i = 2; i < length(); h.push(i), i = tlc_next_op(i)) {
@@ -311,6 +328,7 @@ void tlc_optimise()
 {
     while (store_pop_load()) {
     }
-    while (rewrite_once()) {
+    code_map targets;
+    while (rewrite_once(targets)) {
     }
 }
