@@ -6,6 +6,7 @@
 
 #include "core/missing.h"
 #include "trelm/tl_errors.h"
+#include "trelm/tl_opcodes.h"
 #include "trelm/tl_vmstate.h"
 
 namespace {
@@ -48,24 +49,24 @@ struct check_rec {
 };
 
 constexpr check_rec checks[] = {
-    {12, "scalar", "scalar", 3204, [](const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; },
+    {TL_OP_NEED_SCALAR, "scalar", "scalar", 3204, [](const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; },
      [](const tl_function* f) { return f->rorg == 1; }},
-    {29, "vector", "vector", 3201, [](const tl_matrix* v) { return v->u1 == 1 || v->u2 == 1; },
+    {TL_OP_NEED_VECTOR, "vector", "vector", 3201, [](const tl_matrix* v) { return v->u1 == 1 || v->u2 == 1; },
      [](const tl_function* f) { return f->rorg >= 2 && f->rorg <= 4; }},
-    {26, "rowvector", "rowvector", 3202, [](const tl_matrix* v) { return v->u1 == 1; },
+    {TL_OP_NEED_ROWVECTOR, "rowvector", "rowvector", 3202, [](const tl_matrix* v) { return v->u1 == 1; },
      [](const tl_function* f) { return f->rorg == 3; }},
-    {27, "colvector", "colvector", 3203, [](const tl_matrix* v) { return v->u2 == 1; },
+    {TL_OP_NEED_COLVECTOR, "colvector", "colvector", 3203, [](const tl_matrix* v) { return v->u2 == 1; },
      [](const tl_function* f) { return f->rorg == 4; }},
-    {90, "void", "void", 3258, [](const tl_matrix* v) { return v->u1 == 0 && v->u2 == 0; },
+    {TL_OP_NEED_VOID, "void", "void", 3258, [](const tl_matrix* v) { return v->u1 == 0 && v->u2 == 0; },
      [](const tl_function* f) { return f->rorg == 5; }},
-    {75, "real", "real", 3253, [](const tl_matrix* v) { return v->cu2 == TL_REAL; },
+    {TL_OP_NEED_REAL, "real", "real", 3253, [](const tl_matrix* v) { return v->cu2 == TL_REAL; },
      [](const tl_function* f) { return f->rtype == 1; }},
-    {83, "complex", "complex", 3252, [](const tl_matrix* v) { return v->cu2 == TL_COMPLEX; },
+    {TL_OP_NEED_COMPLEX, "complex", "complex", 3252, [](const tl_matrix* v) { return v->cu2 == TL_COMPLEX; },
      [](const tl_function* f) { return f->rtype == 3; }},
-    {85, "numeric", "real or complex", 3251,
+    {TL_OP_NEED_NUMERIC, "numeric", "real or complex", 3251,
      [](const tl_matrix* v) { return v->cu2 == TL_REAL || v->cu2 == TL_COMPLEX; },
      [](const tl_function* f) { return f->rtype == 1 || f->rtype == 3 || f->rtype == 4; }},
-    {76, "string", "string", 3254, [](const tl_matrix* v) { return v->cu2 == TL_STRING; },
+    {TL_OP_NEED_STRING, "string", "string", 3254, [](const tl_matrix* v) { return v->cu2 == TL_STRING; },
      [](const tl_function* f) { return f->rtype == 2; }},
 };
 
@@ -88,6 +89,17 @@ void check_op()
 {
     run_check(checks[I]);
 }
+
+struct check_slot {
+    int32_t op;
+    tl_op_handler handler;
+};
+constexpr check_slot check_handlers[] = {
+    {checks[0].op, check_op<0>}, {checks[1].op, check_op<1>}, {checks[2].op, check_op<2>},
+    {checks[3].op, check_op<3>}, {checks[4].op, check_op<4>}, {checks[5].op, check_op<5>},
+    {checks[6].op, check_op<6>}, {checks[7].op, check_op<7>}, {checks[8].op, check_op<8>},
+};
+static_assert(sizeof check_handlers / sizeof check_handlers[0] == sizeof checks / sizeof checks[0]);
 
 void op_need_function()
 {
@@ -398,42 +410,73 @@ enum shape : int8_t { MATRIX, ROWVECTOR, COLVECTOR, SCALAR };
 struct local_rec {
     int16_t type;
     shape org;
+    bool optarg;  // a default of an optional argument, else a declaration
 };
 
 // Indexed by opcode; type TL_TMP marks an opcode of neither family.
 struct local_table {
-    local_rec r[TL_NOPS];
+    local_rec r[TL_OP_COUNT];
 };
 
 constexpr local_table make_locals()
 {
     local_table t{};
-    for (auto& e : t.r) e = {TL_TMP, MATRIX};
-    const int16_t types[] = {TL_REAL, TL_COMPLEX, TL_STRING};
-    for (int i = 0; i < 3; ++i) {
-        // Declarations: matrix (37, 97, 98), then rowvector, colvector and
-        // scalar in threes from 99.
-        t.r[i == 0 ? 37 : 96 + i] = {types[i], MATRIX};
-        t.r[99 + i] = {types[i], ROWVECTOR};
-        t.r[102 + i] = {types[i], COLVECTOR};
-        t.r[105 + i] = {types[i], SCALAR};
-        // Defaults: matrix, rowvector, colvector, scalar in threes from 122.
-        t.r[122 + i] = {types[i], MATRIX};
-        t.r[125 + i] = {types[i], ROWVECTOR};
-        t.r[128 + i] = {types[i], COLVECTOR};
-        t.r[131 + i] = {types[i], SCALAR};
-    }
-    const shape orgs[] = {MATRIX, ROWVECTOR, COLVECTOR, SCALAR};
-    for (int i = 0; i < 4; ++i) {
-        t.r[108 + i] = {TL_POINTER, orgs[i]};
-        t.r[143 + i] = {TL_STRUCT, orgs[i]};
-        t.r[156 + i] = {TL_CLASS, orgs[i]};
-        t.r[134 + i] = {TL_POINTER, orgs[i]};
-    }
-    for (int i = 0; i < 3; ++i) {
-        t.r[147 + i] = {TL_STRUCT, orgs[i]};
-        t.r[160 + i] = {TL_CLASS, orgs[i]};
-    }
+    for (auto& e : t.r) e = {TL_TMP, MATRIX, false};
+    struct row {
+        int32_t op;
+        int16_t type;
+        shape org;
+        bool optarg;
+    };
+    const row rows[] = {
+        {TL_OP_DECL, TL_REAL, MATRIX, false},
+        {TL_OP_DECL_COMPLEX, TL_COMPLEX, MATRIX, false},
+        {TL_OP_DECL_STRING, TL_STRING, MATRIX, false},
+        {TL_OP_DECL_REAL_ROWVECTOR, TL_REAL, ROWVECTOR, false},
+        {TL_OP_DECL_COMPLEX_ROWVECTOR, TL_COMPLEX, ROWVECTOR, false},
+        {TL_OP_DECL_STRING_ROWVECTOR, TL_STRING, ROWVECTOR, false},
+        {TL_OP_DECL_REAL_COLVECTOR, TL_REAL, COLVECTOR, false},
+        {TL_OP_DECL_COMPLEX_COLVECTOR, TL_COMPLEX, COLVECTOR, false},
+        {TL_OP_DECL_STRING_COLVECTOR, TL_STRING, COLVECTOR, false},
+        {TL_OP_DECL_REAL_SCALAR, TL_REAL, SCALAR, false},
+        {TL_OP_DECL_COMPLEX_SCALAR, TL_COMPLEX, SCALAR, false},
+        {TL_OP_DECL_STRING_SCALAR, TL_STRING, SCALAR, false},
+        {TL_OP_DECL_POINTER, TL_POINTER, MATRIX, false},
+        {TL_OP_DECL_POINTER_ROWVECTOR, TL_POINTER, ROWVECTOR, false},
+        {TL_OP_DECL_POINTER_COLVECTOR, TL_POINTER, COLVECTOR, false},
+        {TL_OP_DECL_POINTER_SCALAR, TL_POINTER, SCALAR, false},
+        {TL_OP_DECL_STRUCT, TL_STRUCT, MATRIX, false},
+        {TL_OP_DECL_STRUCT_ROWVECTOR, TL_STRUCT, ROWVECTOR, false},
+        {TL_OP_DECL_STRUCT_COLVECTOR, TL_STRUCT, COLVECTOR, false},
+        {TL_OP_DECL_STRUCT_SCALAR, TL_STRUCT, SCALAR, false},
+        {TL_OP_DECL_CLASS, TL_CLASS, MATRIX, false},
+        {TL_OP_DECL_CLASS_ROWVECTOR, TL_CLASS, ROWVECTOR, false},
+        {TL_OP_DECL_CLASS_COLVECTOR, TL_CLASS, COLVECTOR, false},
+        {TL_OP_DECL_CLASS_SCALAR, TL_CLASS, SCALAR, false},
+        {TL_OP_OPTARG, TL_REAL, MATRIX, true},
+        {TL_OP_OPTARG_COMPLEX, TL_COMPLEX, MATRIX, true},
+        {TL_OP_OPTARG_STRING, TL_STRING, MATRIX, true},
+        {TL_OP_OPTARG_REAL_ROWVECTOR, TL_REAL, ROWVECTOR, true},
+        {TL_OP_OPTARG_COMPLEX_ROWVECTOR, TL_COMPLEX, ROWVECTOR, true},
+        {TL_OP_OPTARG_STRING_ROWVECTOR, TL_STRING, ROWVECTOR, true},
+        {TL_OP_OPTARG_REAL_COLVECTOR, TL_REAL, COLVECTOR, true},
+        {TL_OP_OPTARG_COMPLEX_COLVECTOR, TL_COMPLEX, COLVECTOR, true},
+        {TL_OP_OPTARG_STRING_COLVECTOR, TL_STRING, COLVECTOR, true},
+        {TL_OP_OPTARG_REAL_SCALAR, TL_REAL, SCALAR, true},
+        {TL_OP_OPTARG_COMPLEX_SCALAR, TL_COMPLEX, SCALAR, true},
+        {TL_OP_OPTARG_STRING_SCALAR, TL_STRING, SCALAR, true},
+        {TL_OP_OPTARG_POINTER, TL_POINTER, MATRIX, true},
+        {TL_OP_OPTARG_POINTER_ROWVECTOR, TL_POINTER, ROWVECTOR, true},
+        {TL_OP_OPTARG_POINTER_COLVECTOR, TL_POINTER, COLVECTOR, true},
+        {TL_OP_OPTARG_POINTER_SCALAR, TL_POINTER, SCALAR, true},
+        {TL_OP_OPTARG_STRUCT, TL_STRUCT, MATRIX, true},
+        {TL_OP_OPTARG_STRUCT_ROWVECTOR, TL_STRUCT, ROWVECTOR, true},
+        {TL_OP_OPTARG_STRUCT_COLVECTOR, TL_STRUCT, COLVECTOR, true},
+        {TL_OP_OPTARG_CLASS, TL_CLASS, MATRIX, true},
+        {TL_OP_OPTARG_CLASS_ROWVECTOR, TL_CLASS, ROWVECTOR, true},
+        {TL_OP_OPTARG_CLASS_COLVECTOR, TL_CLASS, COLVECTOR, true},
+    };
+    for (const row& w : rows) t.r[w.op] = {w.type, w.org, w.optarg};
     return t;
 }
 constexpr local_table locals = make_locals();
@@ -550,38 +593,29 @@ void tl_op_jf()
 
 void tl_ops_core_fill(tl_op_handler* t)
 {
-    t[5] = tl_op_store;
-    t[6] = tl_op_store_pop;
-    t[8] = tl_op_inc_slot;
-    t[9] = tl_op_dec_slot;
-    t[11] = tl_op_need_matrix;
-    t[12] = tl_op_need_scalar;
-    t[28] = tl_op_jf;
-    t[29] = check_op<1>;
-    t[26] = check_op<2>;
-    t[27] = check_op<3>;
-    t[90] = check_op<4>;
-    t[75] = check_op<5>;
-    t[83] = check_op<6>;
-    t[85] = check_op<7>;
-    t[76] = check_op<8>;
-    t[56] = op_need_function;
-    t[118] = op_assign;
-    t[140] = op_member;
-    t[141] = op_member_slot;
-    t[142] = op_member2_slot;
-    t[58] = op_hjoin;
-    t[74] = op_vjoin;
-    t[150] = op_inc;
-    t[151] = op_dec;
-    t[152] = op_postinc;
-    t[153] = op_postdec;
-    t[112] = op_deref;
-    t[113] = op_addr;
-    for (int op = 0; op < TL_NOPS; ++op) {
-        if (locals.r[op].type == TL_TMP) continue;
-        t[op] = (op >= 122 && op <= 137) || (op >= 147 && op <= 149) || (op >= 160 && op <= 162) ? op_optarg : op_decl;
-    }
+    t[TL_OP_STORE] = tl_op_store;
+    t[TL_OP_STORE_POP] = tl_op_store_pop;
+    t[TL_OP_INC_SLOT] = tl_op_inc_slot;
+    t[TL_OP_DEC_SLOT] = tl_op_dec_slot;
+    t[TL_OP_NEED_MATRIX] = tl_op_need_matrix;
+    t[TL_OP_NEED_SCALAR] = tl_op_need_scalar;
+    t[TL_OP_JF] = tl_op_jf;
+    for (const check_slot& c : check_handlers) t[c.op] = c.handler;
+    t[TL_OP_NEED_FUNCTION] = op_need_function;
+    t[TL_OP_ASSIGN] = op_assign;
+    t[TL_OP_MEMBER] = op_member;
+    t[TL_OP_MEMBER_SLOT] = op_member_slot;
+    t[TL_OP_MEMBER2_SLOT] = op_member2_slot;
+    t[TL_OP_HJOIN] = op_hjoin;
+    t[TL_OP_VJOIN] = op_vjoin;
+    t[TL_OP_INC] = op_inc;
+    t[TL_OP_DEC] = op_dec;
+    t[TL_OP_POSTINC] = op_postinc;
+    t[TL_OP_POSTDEC] = op_postdec;
+    t[TL_OP_DEREF] = op_deref;
+    t[TL_OP_ADDR] = op_addr;
+    for (int op = 0; op < TL_OP_COUNT; ++op)
+        if (locals.r[op].type != TL_TMP) t[op] = locals.r[op].optarg ? op_optarg : op_decl;
 }
 
 void tl_ops_call_definition(tl_function* def, int32_t m, bool is_class)

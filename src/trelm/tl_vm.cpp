@@ -13,6 +13,7 @@
 #include "core/object_store.h"
 #include "data/strl.h"
 #include "trelm/tl_errors.h"
+#include "trelm/tl_opcodes.h"
 #include "trelm/tl_ops_core.h"
 #include "trelm/tl_vmstate.h"
 
@@ -258,31 +259,31 @@ void op_line()
 
 // The loop runs opcodes 1 to 12 itself; their table entries stay
 // "unimplemented" so that nothing else runs them out of the loop.
-tl_op_handler tl_op_table[TL_NOPS + 1];
+tl_op_handler tl_op_table[TL_OP_COUNT + 1];
 namespace {
 struct table_init {
     table_init()
     {
         tl_op_handler* t = tl_op_table;
-        for (int i = 0; i < TL_NOPS; ++i) t[i] = tl_op_unimplemented;
-        t[TL_NOPS] = nullptr;
-        t[30] = op_ret_void;
-        t[4] = op_nargs;
-        t[35] = op_nargs_range;
-        t[31] = op_push_real;
-        t[84] = op_push_imag;
-        t[40] = op_push_str;
-        t[42] = op_push_empty;
-        t[79] = op_push_zero;
-        t[80] = op_push_one;
-        t[81] = op_push_missing;
-        t[114] = op_push_null;
-        t[78] = op_dup;
-        t[33] = op_nop1;
-        t[121] = op_version;
-        t[89] = op_line;
+        for (int i = 0; i < TL_OP_COUNT; ++i) t[i] = tl_op_unimplemented;
+        t[TL_OP_COUNT] = nullptr;
+        t[TL_OP_RET_VOID] = op_ret_void;
+        t[TL_OP_NARGS] = op_nargs;
+        t[TL_OP_NARGS_RANGE] = op_nargs_range;
+        t[TL_OP_PUSH_REAL] = op_push_real;
+        t[TL_OP_PUSH_IMAG] = op_push_imag;
+        t[TL_OP_PUSH_STR] = op_push_str;
+        t[TL_OP_PUSH_EMPTY] = op_push_empty;
+        t[TL_OP_PUSH_ZERO] = op_push_zero;
+        t[TL_OP_PUSH_ONE] = op_push_one;
+        t[TL_OP_PUSH_MISSING] = op_push_missing;
+        t[TL_OP_PUSH_NULL] = op_push_null;
+        t[TL_OP_DUP] = op_dup;
+        t[TL_OP_NOP1] = op_nop1;
+        t[TL_OP_VERSION] = op_version;
+        t[TL_OP_LINE] = op_line;
         tl_ops_core_fill(t);
-        for (int i = 1; i <= 12; ++i) t[i] = tl_op_unimplemented;
+        for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
     }
 } table_init_once;
 }  // namespace
@@ -417,38 +418,38 @@ void tl_run_function(tl_function* f, int32_t m)
             continue;
         }
         switch (*ip) {
-        case 1:  // jmp
+        case TL_OP_JMP:
             count_step();
             ip = R.code + ip[1];
             continue;
-        case 2:  // pop
+        case TL_OP_POP:
             pop_release();
             break;
-        case 3:  // ret
+        case TL_OP_RET:
             tl_errcode = TL_ERR_RETURN;
             break;
-        case 7:   // load
-        case 57:  // load_arg
+        case TL_OP_LOAD:
+        case TL_OP_LOAD_ARG:
             push_ref(R.frame[*++ip]);
             break;
-        case 8:  // inc_slot
-        case 9:  // dec_slot
+        case TL_OP_INC_SLOT:
+        case TL_OP_DEC_SLOT:
         {
             auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
             if (s->cu2 == TL_REAL && s->cu3 == 0 && s->u1 == 1 && s->u2 == 1 && !tl_is_function(s)) {
-                *static_cast<double*>(s->data) += *ip == 8 ? 1.0 : -1.0;
+                *static_cast<double*>(s->data) += *ip == TL_OP_INC_SLOT ? 1.0 : -1.0;
                 ++ip;
                 break;
             }
             R.ip = ip;
-            if (*ip == 8)
+            if (*ip == TL_OP_INC_SLOT)
                 tl_op_inc_slot();
             else
                 tl_op_dec_slot();
             ip = R.ip;
             break;
         }
-        case 10:  // pop_jf
+        case TL_OP_POP_JF:
         {
             int32_t target = ip[1];
             pop_release();
@@ -459,7 +460,7 @@ void tl_run_function(tl_function* f, int32_t m)
             ++ip;
             break;
         }
-        case 28:  // jf
+        case TL_OP_JF:
         {
             auto* c = static_cast<tl_matrix*>(*tl_stk.top);
             if (c->cu2 == TL_REAL && c->cu3 == 0 && c->u1 == 1 && c->u2 == 1 && !tl_is_function(c)) {
@@ -477,32 +478,32 @@ void tl_run_function(tl_function* f, int32_t m)
             ip = R.ip;
             break;
         }
-        case 4:
+        case TL_OP_NARGS:
             R.ip = ip;
             op_nargs();
             ip = R.ip;
             break;
-        case 5:
+        case TL_OP_STORE:
             R.ip = ip;
             tl_op_store();
             ip = R.ip;
             break;
-        case 6:
+        case TL_OP_STORE_POP:
             R.ip = ip;
             tl_op_store_pop();
             ip = R.ip;
             break;
-        case 11:
+        case TL_OP_NEED_MATRIX:
             R.ip = ip;
             tl_op_need_matrix();
             ip = R.ip;
             break;
-        case 12:
+        case TL_OP_NEED_SCALAR:
             R.ip = ip;
             tl_op_need_scalar();
             ip = R.ip;
             break;
-        case 25:  // call the function in slot k
+        case TL_OP_CALL:  // the function in slot k
         {
             void* callee = R.frame[ip[1]];
             int32_t m = ip[2];
@@ -514,7 +515,7 @@ void tl_run_function(tl_function* f, int32_t m)
             }
             break;
         }
-        case 119:  // call the function on top
+        case TL_OP_CALL_TOP:  // the function on top
         {
             int32_t m = ip[1];
             ++ip;
@@ -534,7 +535,7 @@ void tl_run_function(tl_function* f, int32_t m)
             }
             break;
         }
-        case 55:  // built-in h with m arguments
+        case TL_OP_BUILTIN:  // built-in h with m arguments
         {
             int32_t h = ip[1], m = ip[2];
             ip += 2;
@@ -551,7 +552,7 @@ void tl_run_function(tl_function* f, int32_t m)
         {
             uint32_t c = static_cast<uint32_t>(*ip);
             R.ip = ip;
-            if (c < static_cast<uint32_t>(TL_NOPS))
+            if (c < static_cast<uint32_t>(TL_OP_COUNT))
                 tl_op_table[c]();
             else
                 tl_errcode = 3997;

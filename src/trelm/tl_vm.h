@@ -10,13 +10,13 @@
 #include <cstdint>
 
 #include "trelm/tl_funcstore.h"
+#include "trelm/tl_opcodes.h"
 #include "trelm/tl_value.h"
 
 struct strl_gso;
 
 constexpr int32_t TL_STACK_SLOTS = 65536;
 constexpr int32_t TL_MAX_DEPTH = 14000;
-constexpr int32_t TL_NOPS = 169;  // opcodes 0 to 168
 
 // The operand stack: slot 0 never holds a value; top points at the topmost
 // occupied slot, limit one past the last.
@@ -66,7 +66,7 @@ void tl_count_step();
 // the opcode word and leaves it on its last operand word. Entries without
 // a handler set 3997.
 using tl_op_handler = void (*)();
-extern tl_op_handler tl_op_table[TL_NOPS + 1];
+extern tl_op_handler tl_op_table[TL_OP_COUNT + 1];
 void tl_op_unimplemented();
 
 // Built-in functions: handler h of this table runs with the argument count
