@@ -40,7 +40,18 @@ void exit_builtin(int32_t)
     tl_errcode = r ? -r : TL_ERR_EXIT0;
 }
 
-const tl_builtin_fn builtins[] = {nullptr, fail_builtin, error_builtin, push_f, push_g, break_builtin, exit_builtin};
+// Runs the statement "<istmt2>" (which fails) while the caller's is
+// suspended, and pushes its return code.
+void nested_builtin(int32_t)
+{
+    ++tl_stmt_level;
+    int32_t rc = tl_exec_statement();
+    --tl_stmt_level;
+    tl_push_int(rc);
+}
+
+const tl_builtin_fn builtins[] = {nullptr,       fail_builtin,  error_builtin, push_f,
+                                  push_g,        break_builtin, exit_builtin,  nested_builtin};
 
 class TlStatement : public TlVm {
 protected:
@@ -141,7 +152,7 @@ TEST_F(TlStatement, TablesTextsAndTheFallbacks)
 TEST_F(TlStatement, TracebackNamesTheBuiltinAndEveryCaller)
 {
     tl_builtin_table = builtins;
-    tl_builtin_count = 7;
+    tl_builtin_count = 8;
     // g fails in a built-in at line 7; f calls g at line 3; the statement
     // calls f. Member functions show as Class::member().
     make_fn("C", {1420, 1420, 89, 7, 55, 1, 0, 3}, 0, 0, "g");
@@ -168,7 +179,7 @@ TEST_F(TlStatement, TracebackNamesTheBuiltinAndEveryCaller)
 TEST_F(TlStatement, BreakAndExitUnwindSilently)
 {
     tl_builtin_table = builtins;
-    tl_builtin_count = 7;
+    tl_builtin_count = 8;
     int32_t rc = -1;
     // Break during an endless loop.
     EXPECT_EQ(exec({1420, 1420, 55, 5, 0, 2, 1, 2}, &rc), "");
@@ -189,6 +200,28 @@ TEST_F(TlStatement, BreakAndExitUnwindSilently)
         EXPECT_EQ(exec(c.w, &rc), "");
         EXPECT_EQ(rc, r.rc) << r.arg;
     }
+}
+
+TEST_F(TlStatement, AStatementRunsWhileAnotherIsSuspended)
+{
+    tl_builtin_table = builtins;
+    tl_builtin_count = 8;
+    make_fn("<istmt2>", {1420, 1420, 89, 4, 0});
+    // The outer statement is at line 9 when it runs the inner one, then
+    // goes on with its own registers and returns the inner return code.
+    int32_t rc = -1;
+    std::string out = exec({1420, 1420, 89, 9, 55, 7, 0, 0}, &rc);
+    EXPECT_EQ(out,
+              "                 <istmt>:  3997  unimplemented opcode [4]\n"
+              "                 <istmt>:  3997  unimplemented opcode [9]\n");
+    EXPECT_EQ(rc, 3997);
+    // The inner statement's unwinding left the outer frame intact: with a
+    // return in place of the failing opcode the outer statement succeeds.
+    make_fn("<istmt2>", {1420, 1420, 0});
+    out = exec({1420, 1420, 55, 7, 0, 3}, &rc);
+    EXPECT_EQ(out, "                 <istmt>:  3997  unimplemented opcode\n");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(tl_heap_count(), 0);
 }
 
 TEST_F(TlStatement, DebuggingShowsTheStartAndTheWordOffset)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/missing.h"
+#include "data/strl.h"
 #include "support/output_capture.h"
 #include "trelm/tl_errors.h"
 #include "trelm/tl_vm_fixture.h"
@@ -58,6 +59,30 @@ TEST_F(TlStack, PushServicesMakeOneByOneValues)
     // A NULL long string is "".
     ASSERT_EQ(tl_push_strl(nullptr), 0);
     EXPECT_EQ(static_cast<void**>(top()->data)[0], nullptr);
+}
+
+TEST_F(TlStack, LongStringsPushTheirContentsOrAPrefix)
+{
+    tl_call_depth = 0;
+    strl_gso* bin = strl_gso_new(STRL_BINARY, 6, "abc\0de");
+    ASSERT_NE(bin, nullptr);
+    auto pushed = [] {
+        void* s = static_cast<void**>(static_cast<tl_matrix*>(*tl_stk.top)->data)[0];
+        return std::string(tl_str_bytes(s), tl_str_len(s));
+    };
+    struct row {
+        int64_t n;
+        std::string want;
+    } rows[] = {{0, std::string("abc\0de", 6)}, {2, "ab"}, {6, std::string("abc\0de", 6)}, {9, std::string("abc\0de", 6)}};
+    for (const row& r : rows) {
+        ASSERT_EQ(tl_push_strl_n(bin, r.n), 0);
+        EXPECT_EQ(pushed(), r.want) << r.n;
+    }
+    ASSERT_EQ(tl_push_strl(bin), 0);
+    EXPECT_EQ(pushed(), std::string("abc\0de", 6));
+    ASSERT_EQ(tl_push_strl_text(strl_status(3)), 0);
+    EXPECT_EQ(pushed(), "");
+    strl_gso_free(bin);
 }
 
 TEST_F(TlStack, PopTwoPushesTheResultAndReplacesWithAnOperand)
@@ -206,6 +231,25 @@ TEST_F(TlRun, ALocalReturnedLosesItsNameAndBelongsToTheCaller)
     EXPECT_TRUE(mv_is_missing(real_at(r, 0)));
     EXPECT_EQ(r->lc, 1);
     EXPECT_EQ(depth_of_stack(), 1);
+    drain();
+
+    // A global of the statement returned by a function keeps its name.
+    tl_call_depth = 0;
+    tl_matrix* g = tl_new_named("g", TL_REAL, 1, 1);
+    g->lvl = 0;
+    tl_function* h = make_fn("h", {1420, 1420, 7, 0, 3});
+    code_buf s2;
+    s2.op({7, 1, 25, 0, 1, 3});
+    tl_function* st2 = make_fn("st2", s2.w);
+    tl_call_depth = -1;
+    tl_push(h);
+    tl_push(g);
+    tl_run_function(st2, 2);
+    ASSERT_EQ(tl_errcode, 0);
+    EXPECT_EQ(top(), g);
+    ASSERT_NE(g->name, nullptr);
+    EXPECT_STREQ(g->name->name, "g");
+    EXPECT_EQ(g->lvl, 0);
 }
 
 TEST_F(TlRun, DeepRecursionStopsWithStackOverflowWithoutExhaustingTheCStack)
