@@ -103,6 +103,14 @@ int32_t parse(cmd_ctx& ctx)
     return syn_parse(cur, b);
 }
 
+// The standard message of 2000, which err_rc prints but answers 0 for.
+int32_t no_observations()
+{
+    out_set_level(OUT_ERROR);
+    err_rc(2000);
+    return 2000;
+}
+
 // ---- Checks -------------------------------------------------------------------------------
 
 // A paragraph naming the variables, then its text.
@@ -511,7 +519,7 @@ int32_t fdasave(cmd_ctx& ctx)
     if (int32_t rc = parse(ctx)) return rc;
     syn_block* b = &ctx.syn;
     if (b->vl_n <= 0) return err_rc(111);
-    if (ds_N == 0) return err_rc(2000);
+    if (ds_N == 0) return no_observations();
     const bool replace = syn_opt_onoff(b, "replace", 7, 0) != 0;
     const bool rename = syn_opt_onoff(b, "rename", 6, 0) != 0;
     char val[32] = {};
@@ -529,6 +537,9 @@ int32_t fdasave(cmd_ctx& ctx)
 
     char path[PATH_MAX_ORVEL];
     fio_path_with_ext(b->using_fn, "xpt", 1, path);
+    // "~" stands for the home folder here as everywhere: the existence
+    // checks and the erasing below look at the file itself.
+    util_expand_tilde(path, 0);
     std::string sas_path = path;
     const size_t len = sas_path.size();
     if (len >= 4 && sas_path.compare(len - 4, 4, ".xpt") == 0) sas_path.replace(len - 3, 3, "sas");
@@ -548,7 +559,7 @@ int32_t fdasave(cmd_ctx& ctx)
         util_poll_tick();
         if (break_flag) return err_rc(1);
     }
-    if (obs.empty()) return err_rc(2000);
+    if (obs.empty()) return no_observations();
 
     std::vector<out_var> vars(static_cast<size_t>(b->vl_n));
     for (int32_t i = 0; i < b->vl_n; ++i) {

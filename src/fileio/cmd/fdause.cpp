@@ -348,10 +348,10 @@ int32_t read_label_rows(xpt_reader* r, const xpt_member& m, const std::string& p
         const std::string text = cell_text(row, label);
         if (end && cell_text(row, end) != first)
             return label_file_fault({"start and end variables are not ", "identical in ", path, " for ", name,
-                                     " format;", "value label ranges not allowed"});
+                                     " format; ", "value label ranges not allowed"});
         if (type && lower(cell_text(row, type)) != "n")
             return label_file_fault({"\"type\" variable not equal to \"N\" in ", path, " for ", name,
-                                     " format; value labels only", "allowed for numeric variables"});
+                                     " format; value labels only ", "allowed for numeric variables"});
         if (!have_set || name != current) {
             if (have_set) widen_for(current, longest);
             if (vl_find(name.c_str()) || name.empty() || name.size() > 8 || syn_check_name(name.c_str(), 0))

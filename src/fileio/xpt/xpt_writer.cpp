@@ -45,7 +45,9 @@ xpt_writer::~xpt_writer() { xpt_w_abandon(this); }
 int32_t xpt_w_open(xpt_writer* w, const char* path, bool replace)
 {
     int32_t rc = 0;
-    const uint32_t mode = FO_WRITE | (replace ? static_cast<uint32_t>(FO_REPLACE) : 0u);
+    // Replacing a file that is not there needs no note.
+    const bool replacing = replace && file_exists(path);
+    const uint32_t mode = FO_WRITE | (replacing ? static_cast<uint32_t>(FO_REPLACE) : 0u);
     w->f = io_bf_open(path, mode, IO_BUFSIZE_DATA, 1, &rc);
     if (!w->f) return rc ? rc : 603;
     w->f->erase_on_failure = 1;
