@@ -35,7 +35,9 @@
 #include "interp/options.h"
 #include "interp/syntax.h"
 
-namespace {
+// A named namespace: the unity build compiles the files of a folder as one
+// unit, where anonymous namespaces would share their names.
+namespace xpt_save_local {
 
 constexpr int XPT_MAX_STR = 200;
 
@@ -671,6 +673,6 @@ int32_t fdasave(cmd_ctx& ctx)
     return 0;
 }
 
-}  // namespace
+}  // namespace xpt_save_local
 
-int32_t cmd_fdasave(cmd_ctx& ctx) { return fdasave(ctx); }
+int32_t cmd_fdasave(cmd_ctx& ctx) { return xpt_save_local::fdasave(ctx); }

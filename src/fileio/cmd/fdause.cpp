@@ -30,7 +30,9 @@
 #include "interp/options.h"
 #include "interp/syntax.h"
 
-namespace {
+// A named namespace: the unity build compiles the files of a folder as one
+// unit, where anonymous namespaces would share their names.
+namespace xpt_use_local {
 
 constexpr int STR_MAX = ST_STR_MAX;
 
@@ -426,17 +428,17 @@ int32_t load(const char* path, const char* member, bool vallabels)
     return 0;
 }
 
-}  // namespace
+}  // namespace xpt_use_local
 
 int32_t cmd_fdadescribe(cmd_ctx& ctx)
 {
     char path[PATH_MAX_ORVEL];
-    if (int32_t rc = parse_file_line(ctx, path)) return rc;
+    if (int32_t rc = xpt_use_local::parse_file_line(ctx, path)) return rc;
     syn_block* b = &ctx.syn;
     char member[16] = {};
     syn_opt_words(b, "member", 1, member, 9, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    const int32_t rc = describe(path, member);
+    const int32_t rc = xpt_use_local::describe(path, member);
     if (rc) res_r_clear();
     return rc;
 }
@@ -444,7 +446,7 @@ int32_t cmd_fdadescribe(cmd_ctx& ctx)
 int32_t cmd_fdause(cmd_ctx& ctx)
 {
     char path[PATH_MAX_ORVEL];
-    if (int32_t rc = parse_file_line(ctx, path)) return rc;
+    if (int32_t rc = xpt_use_local::parse_file_line(ctx, path)) return rc;
     syn_block* b = &ctx.syn;
     const bool clear = syn_opt_onoff(b, "clear", 5, 0) || syn_opt_onoff(b, "replace", 7, 0);
     const bool vallabels = syn_opt_onoff(b, "vallabels", 3, 1) != 0;
@@ -452,7 +454,7 @@ int32_t cmd_fdause(cmd_ctx& ctx)
     syn_opt_words(b, "member", 1, member, 9, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!clear && ds_change_count != 0) return err_rc(4);
-    const int32_t rc = load(path, member, vallabels);
+    const int32_t rc = xpt_use_local::load(path, member, vallabels);
     if (rc < 0) return -rc;
     if (rc) {
         dm_clear_data(true);

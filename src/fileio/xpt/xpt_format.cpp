@@ -21,14 +21,14 @@ static_assert(sizeof XPT_NAMESTR_HEADER == 55 && sizeof XPT_REAL_HEADER == 65 &&
 
 namespace {
 
-struct format_kind {
+struct xf_format_kind {
     const char* name;
     int kind;
 };
 
 // Every format name a transport file may carry for a number, with the kind
 // of value it shows.
-constexpr format_kind FORMATS[] = {
+constexpr xf_format_kind xf_FORMATS[] = {
     {"best", XPT_NUMERIC},     {"comma", XPT_NUMERIC},    {"commax", XPT_NUMERIC},   {"dollar", XPT_NUMERIC},
     {"dollarx", XPT_NUMERIC},  {"e", XPT_NUMERIC},        {"percent", XPT_NUMERIC},  {"ssn", XPT_NUMERIC},
     {"wordf", XPT_NUMERIC},    {"words", XPT_NUMERIC},    {"binary", XPT_NUMERIC},   {"d", XPT_NUMERIC},
@@ -54,7 +54,7 @@ constexpr format_kind FORMATS[] = {
     {"datetime", XPT_DATETIME}, {"dateampm", XPT_DATETIME}, {"eurdfdt", XPT_DATETIME},
 };
 
-uint64_t be64(const unsigned char* b)
+uint64_t xf_be64(const unsigned char* b)
 {
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i) v = (v << 8) | b[i];
@@ -66,7 +66,7 @@ uint64_t be64(const unsigned char* b)
 int xpt_sas_format_class(const char* name, bool* known)
 {
     *known = false;
-    for (const format_kind& f : FORMATS)
+    for (const xf_format_kind& f : xf_FORMATS)
         if (strcmp(f.name, name) == 0) {
             *known = true;
             return f.kind;
@@ -108,7 +108,7 @@ void xpt_double_to_ibm(double x, unsigned char out[8])
 
 double xpt_ibm_to_double(const unsigned char in[8])
 {
-    const uint64_t v = be64(in);
+    const uint64_t v = xf_be64(in);
     const uint64_t frac = v & ((uint64_t{1} << 56) - 1);
     if (frac == 0) return 0;
     const int E = static_cast<int>((v >> 56) & 0x7F);

@@ -16,18 +16,18 @@
 
 namespace {
 
-constexpr int MEMBER_PREFIX = 75;  // the member header up to its NAMESTR length
+constexpr int xr_MEMBER_PREFIX = 75;  // the member header up to its NAMESTR length
 
-bool all_blank(const unsigned char* p, int64_t n)
+bool xr_all_blank(const unsigned char* p, int64_t n)
 {
     for (int64_t i = 0; i < n; ++i)
         if (p[i] != ' ') return false;
     return true;
 }
 
-// A field without its surrounding blanks (and NULs, which some writers pad
+// A xr_field without its surrounding blanks (and NULs, which some writers pad
 // with), lowercased when asked.
-std::string field(const unsigned char* p, int n, bool lower)
+std::string xr_field(const unsigned char* p, int n, bool lower)
 {
     int a = 0, b = n;
     while (a < b && (p[a] == ' ' || p[a] == 0)) ++a;
@@ -38,13 +38,13 @@ std::string field(const unsigned char* p, int n, bool lower)
     return s;
 }
 
-int be16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
+int xr_be16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
 
-void read_ahead(xpt_reader* r)
+void xr_read_ahead(xpt_reader* r)
 {
     const int64_t got = io_bf_read(r->f, r->ahead, XPT_REC);
     if (got == XPT_REC)
-        r->ahead_state = memcmp(r->ahead, XPT_MEMBER_HEADER, MEMBER_PREFIX) == 0 ? XPT_REC_MEMBER : XPT_REC_OK;
+        r->ahead_state = memcmp(r->ahead, XPT_MEMBER_HEADER, xr_MEMBER_PREFIX) == 0 ? XPT_REC_MEMBER : XPT_REC_OK;
     else if (got == 0)
         r->ahead_state = XPT_REC_EOF_NEXT;
     else
@@ -53,7 +53,7 @@ void read_ahead(xpt_reader* r)
 
 // Moves to the next record: 0, or the state that stopped it (a member
 // header stops only in data mode, and stays ahead for the next search).
-int next_record(xpt_reader* r, bool data)
+int xr_next_record(xpt_reader* r, bool data)
 {
     if (data && r->ahead_state == XPT_REC_MEMBER) return r->state = XPT_REC_MEMBER_END;
     if (r->ahead_state == XPT_REC_EOF_NEXT) return r->state = XPT_REC_EOF;
@@ -61,21 +61,21 @@ int next_record(xpt_reader* r, bool data)
     memcpy(r->rec, r->ahead, XPT_REC);
     r->pos = 0;
     r->state = XPT_REC_OK;
-    read_ahead(r);
+    xr_read_ahead(r);
     return 0;
 }
 
 // The next record of a header: 0, 612 at the end of the file, 459 for a
 // short record.
-int32_t header_record(xpt_reader* r)
+int32_t xr_header_record(xpt_reader* r)
 {
-    const int s = next_record(r, false);
+    const int s = xr_next_record(r, false);
     if (s == 0) return 0;
     if (s == XPT_REC_ERROR) return xpt_io_error();
     return err_rc(612);
 }
 
-int32_t poll_break()
+int32_t xr_poll_break()
 {
     util_poll_tick();
     return break_flag ? err_rc(1) : 0;
@@ -105,13 +105,13 @@ int32_t xpt_open(xpt_reader* r, const char* path, bool noisy)
     if (!r->f) return rc ? rc : 601;
     r->pos = XPT_REC;
     r->state = XPT_REC_OK;
-    read_ahead(r);
+    xr_read_ahead(r);
     return 0;
 }
 
 int32_t xpt_check_library(xpt_reader* r)
 {
-    if (next_record(r, false) == 0 && memcmp(r->rec, XPT_LIBRARY_HEADER, 78) == 0) {
+    if (xr_next_record(r, false) == 0 && memcmp(r->rec, XPT_LIBRARY_HEADER, 78) == 0) {
         r->pos = XPT_REC;
         return 0;
     }
@@ -139,7 +139,7 @@ int32_t xpt_read(xpt_reader* r, bool data, unsigned char* dst, int64_t n)
     bool crossed = false;
     while (done < n) {
         if (r->pos >= XPT_REC) {
-            const int s = next_record(r, data);
+            const int s = xr_next_record(r, data);
             if (s) {
                 if (s == XPT_REC_ERROR) {
                     if (data || done == 0) return xpt_io_error();
@@ -157,7 +157,7 @@ int32_t xpt_read(xpt_reader* r, bool data, unsigned char* dst, int64_t n)
     }
     // Blanks in the last record of a member are its padding, not a value.
     if (data && !crossed && (r->ahead_state == XPT_REC_MEMBER || r->ahead_state == XPT_REC_EOF_NEXT) &&
-        all_blank(dst, n) && all_blank(r->rec + r->pos, XPT_REC - r->pos))
+        xr_all_blank(dst, n) && xr_all_blank(r->rec + r->pos, XPT_REC - r->pos))
         return 1;
     return 0;
 }
@@ -165,24 +165,24 @@ int32_t xpt_read(xpt_reader* r, bool data, unsigned char* dst, int64_t n)
 int32_t xpt_find_member(xpt_reader* r, xpt_member* m)
 {
     for (int k = 1;; ++k) {
-        const int s = next_record(r, false);
+        const int s = xr_next_record(r, false);
         if (s == XPT_REC_EOF) return -1;
         if (s == XPT_REC_ERROR) return xpt_io_error();
-        if (memcmp(r->rec, XPT_MEMBER_HEADER, MEMBER_PREFIX) == 0) break;
+        if (memcmp(r->rec, XPT_MEMBER_HEADER, xr_MEMBER_PREFIX) == 0) break;
         if (k % 16 == 0)
-            if (int32_t rc = poll_break()) return rc;
+            if (int32_t rc = xr_poll_break()) return rc;
     }
     *m = xpt_member{};
     // Some writers give 136 here; the records are read as 140 bytes all
     // the same.
-    m->namestr140 = memcmp(r->rec + MEMBER_PREFIX, "140", 3) == 0;
-    if (int32_t rc = header_record(r)) return rc;
+    m->namestr140 = memcmp(r->rec + xr_MEMBER_PREFIX, "140", 3) == 0;
+    if (int32_t rc = xr_header_record(r)) return rc;
     if (memcmp(r->rec, XPT_DSCRPTR_HEADER, 78) != 0) return xpt_corrupt(4);
-    if (int32_t rc = header_record(r)) return rc;
+    if (int32_t rc = xr_header_record(r)) return rc;
     if (memcmp(r->rec, "SAS     ", 8) != 0) return xpt_corrupt(5);
-    m->name = field(r->rec + 8, 8, true);
-    m->datetime = field(r->rec + 64, 16, true);
-    if (int32_t rc = header_record(r)) return rc;  // member data 2: label and type, not used
+    m->name = xr_field(r->rec + 8, 8, true);
+    m->datetime = xr_field(r->rec + 64, 16, true);
+    if (int32_t rc = xr_header_record(r)) return rc;  // member data 2: label and type, not used
     r->pos = XPT_REC;
     return 0;
 }
@@ -209,7 +209,7 @@ int32_t xpt_select_member(xpt_reader* r, const char* name, xpt_member* m)
 
 int32_t xpt_read_namestrs(xpt_reader* r, xpt_member* m, bool string_formats)
 {
-    if (int32_t rc = header_record(r)) return rc;
+    if (int32_t rc = xr_header_record(r)) return rc;
     if (memcmp(r->rec, XPT_NAMESTR_HEADER, 54) != 0) return xpt_corrupt(6);
     int count = 0;
     for (int i = 54; i < 58; ++i) {
@@ -227,17 +227,17 @@ int32_t xpt_read_namestrs(xpt_reader* r, xpt_member* m, bool string_formats)
     unsigned char ns[XPT_NAMESTR];
     for (int i = 0; i < count; ++i) {
         if (i % 64 == 63)
-            if (int32_t rc = poll_break()) return rc;
+            if (int32_t rc = xr_poll_break()) return rc;
         if (int32_t rc = xpt_read(r, false, ns, XPT_NAMESTR)) return rc;
         xpt_var& v = m->vars[static_cast<size_t>(i)];
         const int type = ns[1];
         if (type != 1 && type != 2) return xpt_corrupt(1);
-        v.length = be16(ns + 4);
+        v.length = xr_be16(ns + 4);
         if (type == 1 && (v.length < 2 || v.length > 8)) return xpt_corrupt(2);
         if (type == 2 && v.length < 1) return xpt_corrupt(3);
-        v.name = field(ns + 8, 8, true);
-        v.label = field(ns + 16, 40, false);
-        v.format = field(ns + 56, 8, true);
+        v.name = xr_field(ns + 8, 8, true);
+        v.label = xr_field(ns + 16, 40, false);
+        v.format = xr_field(ns + 56, 8, true);
         if (type == 2) {
             v.kind = XPT_STRING;
             if (string_formats && !v.format.empty()) {
@@ -271,7 +271,7 @@ int32_t xpt_expect_obs(xpt_reader* r, xpt_member* m)
     }
     if (offset > 2147483647) return err_rc(1000);
     m->row_length = offset;
-    const int s = next_record(r, false);
+    const int s = xr_next_record(r, false);
     if (s == XPT_REC_ERROR) return xpt_io_error();
     if (s) return xpt_corrupt(9);
     if (memcmp(r->rec, XPT_OBS_HEADER, 78) != 0) return xpt_corrupt(10);

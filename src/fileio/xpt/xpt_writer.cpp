@@ -11,13 +11,13 @@
 
 namespace {
 
-void put16(unsigned char* p, int v)
+void xw_put16(unsigned char* p, int v)
 {
     p[0] = static_cast<unsigned char>((v >> 8) & 0xFF);
     p[1] = static_cast<unsigned char>(v & 0xFF);
 }
 
-void put32(unsigned char* p, int64_t v)
+void xw_put32(unsigned char* p, int64_t v)
 {
     for (int i = 3; i >= 0; --i) {
         p[i] = static_cast<unsigned char>(v & 0xFF);
@@ -26,13 +26,13 @@ void put32(unsigned char* p, int64_t v)
 }
 
 // A text into a blank-padded field of n bytes.
-void put_text(unsigned char* p, const std::string& s, size_t n)
+void xw_put_text(unsigned char* p, const std::string& s, size_t n)
 {
     memset(p, ' ', n);
     memcpy(p, s.data(), std::min(n, s.size()));
 }
 
-void record(xpt_writer* w, const char* text)
+void xw_record(xpt_writer* w, const char* text)
 {
     xpt_w_bytes(w, text, static_cast<int64_t>(strlen(text)));
     xpt_w_pad(w);
@@ -83,15 +83,15 @@ void xpt_w_pad(xpt_writer* w)
 
 void xpt_w_member(xpt_writer* w, const char* name)
 {
-    record(w, XPT_LIBRARY_HEADER);
+    xw_record(w, XPT_LIBRARY_HEADER);
     xpt_w_bytes(w, XPT_REAL_HEADER, 64);
     xpt_w_bytes(w, w->stamp, 16);
     xpt_w_bytes(w, w->stamp, 16);
     xpt_w_pad(w);
-    record(w, XPT_MEMBER_HEADER);
-    record(w, XPT_DSCRPTR_HEADER);
+    xw_record(w, XPT_MEMBER_HEADER);
+    xw_record(w, XPT_DSCRPTR_HEADER);
     unsigned char name8[8];
-    put_text(name8, name, 8);
+    xw_put_text(name8, name, 8);
     xpt_w_bytes(w, "SAS     ", 8);
     xpt_w_bytes(w, name8, 8);
     xpt_w_bytes(w, XPT_MEMBER_DATA, 48);
@@ -104,34 +104,34 @@ void xpt_w_namestr_header(xpt_writer* w, int count)
 {
     char text[81];
     snprintf(text, sizeof text, "%s%04d00000000000000000000", XPT_NAMESTR_HEADER, count);
-    record(w, text);
+    xw_record(w, text);
 }
 
 void xpt_w_namestr(xpt_writer* w, const xpt_namestr& ns)
 {
     unsigned char b[XPT_NAMESTR] = {};
-    put16(b, ns.string ? 2 : 1);
-    put16(b + 2, 0);
-    put16(b + 4, ns.length);
-    put16(b + 6, ns.number);
-    put_text(b + 8, ns.name, 8);
-    put_text(b + 16, ns.label, 40);
-    put_text(b + 56, ns.format, 8);
-    put16(b + 64, ns.format_width);
-    put16(b + 66, 0);
-    put16(b + 68, 0);
+    xw_put16(b, ns.string ? 2 : 1);
+    xw_put16(b + 2, 0);
+    xw_put16(b + 4, ns.length);
+    xw_put16(b + 6, ns.number);
+    xw_put_text(b + 8, ns.name, 8);
+    xw_put_text(b + 16, ns.label, 40);
+    xw_put_text(b + 56, ns.format, 8);
+    xw_put16(b + 64, ns.format_width);
+    xw_put16(b + 66, 0);
+    xw_put16(b + 68, 0);
     b[70] = b[71] = ' ';
-    put_text(b + 72, "", 8);
-    put16(b + 80, 0);
-    put16(b + 82, 0);
-    put32(b + 84, ns.offset);
+    xw_put_text(b + 72, "", 8);
+    xw_put16(b + 80, 0);
+    xw_put16(b + 82, 0);
+    xw_put32(b + 84, ns.offset);
     xpt_w_bytes(w, b, XPT_NAMESTR);
 }
 
 void xpt_w_obs_header(xpt_writer* w)
 {
     xpt_w_pad(w);
-    record(w, XPT_OBS_HEADER);
+    xw_record(w, XPT_OBS_HEADER);
 }
 
 void xpt_w_number(unsigned char out[8], double x)
