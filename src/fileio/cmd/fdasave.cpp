@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -675,4 +676,13 @@ int32_t fdasave(cmd_ctx& ctx)
 
 }  // namespace xpt_save_local
 
-int32_t cmd_fdasave(cmd_ctx& ctx) { return xpt_save_local::fdasave(ctx); }
+int32_t cmd_fdasave(cmd_ctx& ctx)
+{
+    // The work tables grow with the data: no memory for them is 909,
+    // without a message.
+    try {
+        return xpt_save_local::fdasave(ctx);
+    } catch (const std::bad_alloc&) {
+        return 909;
+    }
+}

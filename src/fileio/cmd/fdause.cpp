@@ -438,7 +438,12 @@ int32_t cmd_fdadescribe(cmd_ctx& ctx)
     char member[16] = {};
     syn_opt_words(b, "member", 1, member, 9, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    const int32_t rc = xpt_use_local::describe(path, member);
+    int32_t rc = 0;
+    try {
+        rc = xpt_use_local::describe(path, member);
+    } catch (const std::bad_alloc&) {
+        rc = err_rc(909);
+    }
     if (rc) res_r_clear();
     return rc;
 }
@@ -454,7 +459,12 @@ int32_t cmd_fdause(cmd_ctx& ctx)
     syn_opt_words(b, "member", 1, member, 9, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!clear && ds_change_count != 0) return err_rc(4);
-    const int32_t rc = xpt_use_local::load(path, member, vallabels);
+    int32_t rc = 0;
+    try {
+        rc = xpt_use_local::load(path, member, vallabels);
+    } catch (const std::bad_alloc&) {
+        rc = err_rc(909);
+    }
     if (rc < 0) return -rc;
     if (rc) {
         dm_clear_data(true);

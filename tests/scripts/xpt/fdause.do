@@ -37,6 +37,10 @@ list
 fdause ~/xpt/charfmt, clear
 fdause ~/xpt/charfmt, clear noval
 list
+* strings longer than a string variable holds are cut
+fdause ~/xpt/longstr, clear
+describe
+display strlen(s) " " n
 * what is not a transport file, or holds nothing
 fdause ~/xpt/empty, clear
 fdadescribe ~/xpt/empty
@@ -61,6 +65,7 @@ fdause ~/xpt/bad_p8, clear
 fdause ~/xpt/bad_p9, clear
 fdause ~/xpt/bad_p10, clear
 fdadescribe ~/xpt/bad_p10
+fdause ~/xpt/bad_many, clear
 * a file that ends inside a header, or a record cut short
 fdause ~/xpt/bad_cut, clear
 fdause ~/xpt/bad_cut2, clear
