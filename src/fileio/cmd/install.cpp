@@ -14,6 +14,7 @@
 #include "fileio/cmd/snapshot.h"
 #include "fileio/cmd/textout.h"
 #include "fileio/cmd/use.h"
+#include "fileio/cmd/xpt_cmds.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
@@ -23,6 +24,10 @@ void fileio_cmd_install()
     // save, use
     cmd_builtin_set("save", cmd_save);
     cmd_builtin_set("use", cmd_use);
+    // .xpt transport files
+    cmd_builtin_set("fdadescribe", cmd_fdadescribe);
+    cmd_builtin_set("fdause", cmd_fdause);
+    cmd_builtin_set("fdasave", cmd_fdasave);
     // describe using, delimited export
     cmd_builtin_set("_describe", cmd__describe);
     cmd_builtin_set("_export_delimited", cmd__export_delimited);
