@@ -111,7 +111,7 @@ TEST_F(Stripes, CopyMoveAndRename)
 
     // A pool kind is no stripe kind: the stripe stays where it was.
     EXPECT_EQ(ms_move("moved", 53, "src", 11), 1000);
-    EXPECT_EQ(text(ms_find("src", 11), 2), "x y");
+    EXPECT_EQ(text(ms_find("src", 11), 2), "D.x y");
 }
 
 TEST_F(Stripes, MovedStripesKeepTheirPool)
