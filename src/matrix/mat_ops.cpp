@@ -1,0 +1,327 @@
+#include "matrix/mat_ops.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "core/alloc.h"
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/missing.h"
+#include "matrix/mat_sweep.h"
+#include "matrix/matrix.h"
+
+// The product and the solves must give the same bits whatever the compiler
+// may fuse: every cell is a plain multiply-then-add sum in k order.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#else
+#pragma GCC optimize("fp-contract=off")
+#endif
+
+namespace {
+
+struct ops_free_deleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using ops_scratch_ptr = std::unique_ptr<T[], ops_free_deleter>;
+
+template <class T>
+ops_scratch_ptr<T> ops_scratch(int64_t n)
+{
+    return ops_scratch_ptr<T>(static_cast<T*>(mem_alloc((n > 0 ? n : 1) * static_cast<int64_t>(sizeof(T)))));
+}
+
+}  // namespace
+
+// ---- Array kernels ---------------------------------------------------------------
+
+void mat_product_kernel(double* C, int64_t ldc, const double* A, int64_t lda, const double* B, int64_t ldb,
+                        int32_t m, int32_t p, int32_t n)
+{
+    if (m <= 0 || n <= 0) return;
+    // Which rows of A and columns of B hold a missing value: their cells are
+    // missing, and the rest can then be summed without a test per term.
+    auto row_miss = ops_scratch<uint8_t>(m);
+    auto col_miss = ops_scratch<uint8_t>(n);
+    if (!row_miss || !col_miss) {
+        // Without the flags, sum cell by cell with the test per term.
+        for (int32_t i = 0; i < m; ++i)
+            for (int32_t j = 0; j < n; ++j) {
+                double s = 0.0;
+                for (int32_t k = 0; k < p; ++k) {
+                    const double a = A[i * lda + k], b = B[k * ldb + j];
+                    if (mv_is_missing(a) || mv_is_missing(b)) {
+                        s = MV_SYS;
+                        break;
+                    }
+                    s += a * b;
+                }
+                C[i * ldc + j] = s;
+            }
+        return;
+    }
+    std::memset(col_miss.get(), 0, static_cast<size_t>(n));
+    for (int32_t i = 0; i < m; ++i) {
+        uint8_t miss = 0;
+        for (int32_t k = 0; k < p; ++k) miss |= mv_is_missing(A[i * lda + k]);
+        row_miss[i] = miss;
+    }
+    for (int32_t k = 0; k < p; ++k) {
+        const double* b = B + k * ldb;
+        for (int32_t j = 0; j < n; ++j) col_miss[j] |= mv_is_missing(b[j]);
+    }
+    for (int32_t i = 0; i < m; ++i) {
+        double* c = C + i * ldc;
+        for (int32_t j = 0; j < n; ++j) c[j] = 0.0;
+        if (!row_miss[i]) {
+            const double* a = A + i * lda;
+            for (int32_t k = 0; k < p; ++k) {
+                const double aik = a[k];
+                const double* b = B + k * ldb;
+                for (int32_t j = 0; j < n; ++j) c[j] += aik * b[j];
+            }
+        }
+        for (int32_t j = 0; j < n; ++j)
+            if (row_miss[i] || col_miss[j]) c[j] = MV_SYS;
+    }
+}
+
+int32_t mat_lu_decompose(int32_t n, double* a, int64_t lda, int32_t* indx, double* vv)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        double big = 0.0;
+        for (int32_t j = 0; j < n; ++j) big = std::fmax(big, std::fabs(a[i * lda + j]));
+        if (big == 0.0) return 504;
+        vv[i] = 1.0 / big;
+    }
+    // Column j is worked in a contiguous copy: the same sums in the same
+    // order as on the column itself, without a cache miss per term.
+    auto col = ops_scratch<double>(n);
+    if (!col) return 909;
+    double* t = col.get();
+    for (int32_t j = 0; j < n; ++j) {
+        for (int32_t i = 0; i < n; ++i) t[i] = a[i * lda + j];
+        for (int32_t i = 0; i < j; ++i) {
+            const double* ai = a + i * lda;
+            double sum = t[i];
+            for (int32_t k = 0; k < i; ++k) sum -= ai[k] * t[k];
+            t[i] = sum;
+        }
+        double big = 0.0;
+        int32_t imax = j;
+        for (int32_t i = j; i < n; ++i) {
+            const double* ai = a + i * lda;
+            double sum = t[i];
+            for (int32_t k = 0; k < j; ++k) sum -= ai[k] * t[k];
+            t[i] = sum;
+            const double dum = vv[i] * std::fabs(sum);
+            if (dum >= big) {  // the later row wins a tie
+                big = dum;
+                imax = i;
+            }
+        }
+        for (int32_t i = 0; i < n; ++i) a[i * lda + j] = t[i];
+        if (imax != j) {
+            double* r1 = a + imax * lda;
+            double* r2 = a + j * lda;
+            for (int32_t k = 0; k < n; ++k) std::swap(r1[k], r2[k]);
+            vv[imax] = vv[j];
+        }
+        indx[j] = imax;
+        const double pivot = a[j * lda + j];
+        if (pivot == 0.0) return 504;
+        if (j != n - 1)
+            for (int32_t i = j + 1; i < n; ++i) a[i * lda + j] /= pivot;
+        util_poll_tick();
+    }
+    return 0;
+}
+
+void mat_lu_solve(int32_t n, const double* a, int64_t lda, const int32_t* indx, double* b)
+{
+    int32_t first = -1;  // the first nonzero of b: the terms before it are 0
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t ip = indx[i];
+        double sum = b[ip];
+        b[ip] = b[i];
+        if (first >= 0) {
+            const double* ai = a + i * lda;
+            for (int32_t k = first; k < i; ++k) sum -= ai[k] * b[k];
+        } else if (sum != 0.0) {
+            first = i;
+        }
+        b[i] = sum;
+    }
+    for (int32_t i = n - 1; i >= 0; --i) {
+        const double* ai = a + i * lda;
+        double sum = b[i];
+        for (int32_t k = i + 1; k < n; ++k) sum -= ai[k] * b[k];
+        b[i] = sum / ai[i];
+    }
+}
+
+int32_t mat_lu_inverse_kernel(int32_t n, double* a, int64_t lda, double* inv, int64_t ldi)
+{
+    auto indx = ops_scratch<int32_t>(n);
+    auto vv = ops_scratch<double>(n);
+    auto b = ops_scratch<double>(n);
+    if (!indx || !vv || !b) return 909;
+    if (int32_t rc = mat_lu_decompose(n, a, lda, indx.get(), vv.get())) return rc;
+    for (int32_t j = 0; j < n; ++j) {
+        for (int32_t i = 0; i < n; ++i) b[i] = i == j ? 1.0 : 0.0;
+        mat_lu_solve(n, a, lda, indx.get(), b.get());
+        for (int32_t i = 0; i < n; ++i) inv[i * ldi + j] = b[i];
+        util_poll_tick();
+    }
+    return 0;
+}
+
+namespace {
+
+double ops_hypot(double a, double b) { return std::sqrt(a * a + b * b); }
+double ops_sign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
+
+// Householder reduction of the symmetric a to tridiagonal form: d the
+// diagonal, e the subdiagonal in e[1..n-1]; a becomes the orthogonal
+// transformation.
+void tridiagonalise(int32_t n, double* a, int64_t lda, double* d, double* e)
+{
+    auto A = [&](int32_t i, int32_t j) -> double& { return a[i * lda + j]; };
+    for (int32_t i = n - 1; i > 0; --i) {
+        const int32_t l = i - 1;
+        double h = 0.0, scale = 0.0;
+        if (l > 0) {
+            for (int32_t k = 0; k < i; ++k) scale += std::fabs(A(i, k));
+            if (scale == 0.0) {
+                e[i] = A(i, l);
+            } else {
+                for (int32_t k = 0; k < i; ++k) {
+                    A(i, k) /= scale;
+                    h += A(i, k) * A(i, k);
+                }
+                double f = A(i, l);
+                double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
+                e[i] = scale * g;
+                h -= f * g;
+                A(i, l) = f - g;
+                f = 0.0;
+                for (int32_t j = 0; j < i; ++j) {
+                    A(j, i) = A(i, j) / h;
+                    g = 0.0;
+                    for (int32_t k = 0; k <= j; ++k) g += A(j, k) * A(i, k);
+                    for (int32_t k = j + 1; k < i; ++k) g += A(k, j) * A(i, k);
+                    e[j] = g / h;
+                    f += e[j] * A(i, j);
+                }
+                const double hh = f / (h + h);
+                for (int32_t j = 0; j < i; ++j) {
+                    f = A(i, j);
+                    e[j] = g = e[j] - hh * f;
+                    for (int32_t k = 0; k <= j; ++k) A(j, k) -= f * e[k] + g * A(i, k);
+                }
+            }
+        } else {
+            e[i] = A(i, l);
+        }
+        d[i] = h;
+        util_poll_tick();
+    }
+    d[0] = 0.0;
+    e[0] = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (d[i] != 0.0) {
+            for (int32_t j = 0; j < i; ++j) {
+                double g = 0.0;
+                for (int32_t k = 0; k < i; ++k) g += A(i, k) * A(k, j);
+                for (int32_t k = 0; k < i; ++k) A(k, j) -= g * A(k, i);
+            }
+        }
+        d[i] = A(i, i);
+        A(i, i) = 1.0;
+        for (int32_t j = 0; j < i; ++j) A(j, i) = A(i, j) = 0.0;
+    }
+}
+
+// The QL algorithm with implicit shifts on the tridiagonal (d, e), the
+// rotations accumulated into the columns of z. 0, or 9802 after 30
+// iterations for one eigenvalue.
+int32_t tridiagonal_ql(int32_t n, double* d, double* e, double* z, int64_t ldz)
+{
+    for (int32_t i = 1; i < n; ++i) e[i - 1] = e[i];
+    e[n - 1] = 0.0;
+    for (int32_t l = 0; l < n; ++l) {
+        int32_t iter = 0, m;
+        do {
+            for (m = l; m < n - 1; ++m) {
+                const double dd = std::fabs(d[m]) + std::fabs(d[m + 1]);
+                if (std::fabs(e[m]) + dd == dd) break;
+            }
+            if (m == l) break;
+            if (iter++ == 30) return 9802;
+            double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
+            double r = ops_hypot(g, 1.0);
+            g = d[m] - d[l] + e[l] / (g + ops_sign(r, g));
+            double s = 1.0, c = 1.0, p = 0.0;
+            int32_t i;
+            for (i = m - 1; i >= l; --i) {
+                double f = s * e[i];
+                const double b = c * e[i];
+                e[i + 1] = r = ops_hypot(f, g);
+                if (r == 0.0) {
+                    d[i + 1] -= p;
+                    e[m] = 0.0;
+                    break;
+                }
+                s = f / r;
+                c = g / r;
+                g = d[i + 1] - p;
+                r = (d[i] - g) * s + 2.0 * c * b;
+                d[i + 1] = g + (p = s * r);
+                g = c * r - b;
+                for (int32_t k = 0; k < n; ++k) {
+                    double* zk = z + k * ldz;
+                    f = zk[i + 1];
+                    zk[i + 1] = s * zk[i] + c * f;
+                    zk[i] = c * zk[i] - s * f;
+                }
+            }
+            if (r == 0.0 && i >= l) continue;
+            d[l] -= p;
+            e[l] = g;
+            e[m] = 0.0;
+        } while (true);
+        util_poll_tick();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t mat_symeigen_kernel(int32_t n, double* a, int64_t lda, double* lambda)
+{
+    if (n <= 0) return 0;
+    auto e = ops_scratch<double>(n);
+    if (!e) return 909;
+    tridiagonalise(n, a, lda, lambda, e.get());
+    if (int32_t rc = tridiagonal_ql(n, lambda, e.get(), a, lda)) return rc;
+    // Descending order, the first of equal values keeping its place.
+    for (int32_t i = 0; i < n - 1; ++i) {
+        int32_t k = i;
+        for (int32_t j = i + 1; j < n; ++j)
+            if (lambda[j] > lambda[k]) k = j;
+        if (k != i) {
+            std::swap(lambda[i], lambda[k]);
+            for (int32_t r = 0; r < n; ++r) std::swap(a[r * lda + i], a[r * lda + k]);
+        }
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        double sum = 0.0;
+        for (int32_t r = 0; r < n; ++r) sum += a[r * lda + j];
+        if (sum < 0.0)
+            for (int32_t r = 0; r < n; ++r) a[r * lda + j] = -a[r * lda + j];
+    }
+    return 0;
+}
