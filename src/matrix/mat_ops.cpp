@@ -325,3 +325,219 @@ int32_t mat_symeigen_kernel(int32_t n, double* a, int64_t lda, double* lambda)
     }
     return 0;
 }
+
+// ---- Named operations -----------------------------------------------------------
+
+namespace {
+
+// A matsize x matsize work array of the operation's own.
+ops_scratch_ptr<double> ops_work_array()
+{
+    return ops_scratch<double>(static_cast<int64_t>(matsize) * matsize);
+}
+
+// Every element of the matrix by row (empty for an absent one); null after
+// the report of 909.
+ops_scratch_ptr<double> ops_copy_of(const mat_handle& h)
+{
+    auto v = ops_scratch<double>(static_cast<int64_t>(h.rows) * h.cols);
+    if (v) mat_copy_out(&h, v.get());
+    return v;
+}
+
+}  // namespace
+
+int32_t mat_multiply(const char* dst, const char* A, const char* B, int32_t flags, double* ws)
+{
+    mat_handle ha, hb;
+    mat_lookup(A, &ha);
+    mat_lookup(B, &hb);
+    const bool ta = (flags & 2) != 0, tb = (flags & 1) != 0;
+    const int32_t ar = ta ? ha.cols : ha.rows, ac = ta ? ha.rows : ha.cols;
+    const int32_t br = tb ? hb.cols : hb.rows, bc = tb ? hb.rows : hb.cols;
+    const int32_t mode = flags / 4;
+    int32_t rows = ar, cols = ac;
+    if (mode == 0 || mode == 3) cols = bc;
+    if (mode == 2) rows = br, cols = bc;
+    if (rows > matsize || cols > matsize) return err_rc(908);
+
+    // A* and B* as plain arrays, so that the product runs on its kernel.
+    auto a = ops_scratch<double>(static_cast<int64_t>(ar) * ac);
+    auto b = ops_scratch<double>(static_cast<int64_t>(br) * bc);
+    if (!a || !b) return err_rc(909);
+    for (int32_t i = 0; i < ar; ++i)
+        for (int32_t j = 0; j < ac; ++j) a[i * ac + j] = ta ? mat_get(&ha, j, i) : mat_get(&ha, i, j);
+    for (int32_t i = 0; i < br; ++i)
+        for (int32_t j = 0; j < bc; ++j) b[i * bc + j] = tb ? mat_get(&hb, j, i) : mat_get(&hb, i, j);
+    const int64_t ld = matsize;
+    switch (mode) {
+    case 0:
+        mat_product_kernel(ws, ld, a.get(), ac, b.get(), bc, rows, ac < br ? ac : br, cols);
+        break;
+    case 1:
+        for (int32_t i = 0; i < rows; ++i)
+            for (int32_t j = 0; j < cols; ++j) ws[i * ld + j] = a[i * ac + j] * mat_get(&hb, 0, j);
+        break;
+    case 2:
+        for (int32_t i = 0; i < rows; ++i)
+            for (int32_t j = 0; j < cols; ++j) ws[i * ld + j] = mat_get(&ha, 0, i) * b[i * bc + j];
+        break;
+    default:
+        for (int32_t i = 0; i < rows; ++i)
+            for (int32_t j = 0; j < cols; ++j)
+                ws[i * ld + j] = mat_get(&hb, 0, i) * a[i * ac + j] * mat_get(&hb, 0, j);
+        break;
+    }
+    return mat_store_full(dst, ws, rows, cols) ? 0 : 950;
+}
+
+int32_t mat_make_diag(const char* dst, int32_t n, double value)
+{
+    mat_handle h;
+    if (!mat_create(&h, dst, MAT_DENSE, n, n)) return 950;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) mat_put(&h, i, j, i == j ? value : 0.0);
+    return 0;
+}
+
+int32_t mat_diag_from_vec(const char* dst, const char* v)
+{
+    mat_handle h;
+    mat_lookup(v, &h);
+    if (h.rows != 1 && h.cols != 1) return err_rc(503);
+    const int32_t n = h.rows == 1 ? h.cols : h.rows;
+    auto x = ops_scratch<double>(matsize);
+    if (!x) return err_rc(909);
+    if (n > matsize) return err_rc(908);
+    for (int32_t i = 0; i < n; ++i) x[i] = h.rows == 1 ? mat_get(&h, 0, i) : mat_get(&h, i, 0);
+    mat_handle d;
+    if (!mat_create(&d, dst, MAT_SYMMETRIC, n, n)) return 950;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j <= i; ++j) mat_put(&d, i, j, i == j ? x[i] : 0.0);
+    return 0;
+}
+
+int32_t mat_syminv(const char* dst, const char* A)
+{
+    auto ws = ops_work_array();
+    if (!ws) return err_rc(909);
+    mat_handle h;
+    mat_lookup(A, &h);
+    const int32_t n = h.rows;
+    if (mat_load_ws(A, ws.get())) return err_rc(908);
+    const int32_t rc = mat_sweep_inv(ws.get(), 0, n - 1, -1);
+    if (rc == 909) return rc;  // reported by the sweep
+    if (!mat_store_full(dst, ws.get(), n, n)) return 950;
+    return rc;
+}
+
+int32_t mat_symeigen(const char* M, const char* v)
+{
+    auto ws = ops_work_array();
+    auto lambda = ops_scratch<double>(matsize);
+    if (!ws || !lambda) return err_rc(909);
+    mat_handle h;
+    mat_lookup(M, &h);
+    const int32_t n = h.rows;
+    if (mat_load_ws(M, ws.get())) return err_rc(908);
+    if (int32_t rc = mat_symeigen_kernel(n, ws.get(), matsize, lambda.get())) return rc == 909 ? err_rc(909) : rc;
+    if (!mat_store_full(M, ws.get(), n, n)) return 950;
+    if (!mat_store_rowvec(v, lambda.get(), 0, n - 1)) return 950;
+    return 0;
+}
+
+int32_t mat_map1(const char* dst, const char* A, double (*f)(double))
+{
+    mat_handle h;
+    mat_lookup(A, &h);
+    if (std::strcmp(dst, A) == 0 && h.type != MAT_SPARSE) {
+        for (int32_t i = 0; i < h.rows; ++i)
+            for (int32_t j = 0; j < (h.type == MAT_SYMMETRIC ? i + 1 : h.cols); ++j)
+                mat_put(&h, i, j, f(mat_get(&h, i, j)));
+        return 0;
+    }
+    auto a = ops_copy_of(h);
+    if (!a) return err_rc(909);
+    const int32_t rows = h.rows, cols = h.cols;
+    mat_handle d;
+    if (!mat_create(&d, dst, MAT_DENSE, rows, cols)) return 950;
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < cols; ++j) mat_put(&d, i, j, f(a[i * cols + j]));
+    return 0;
+}
+
+int32_t mat_map2(const char* dst, const char* A, const char* B, double (*f)(double, double))
+{
+    mat_handle ha, hb;
+    mat_lookup(A, &ha);
+    mat_lookup(B, &hb);
+    auto a = ops_copy_of(ha);
+    auto b = ops_copy_of(hb);
+    if (!a || !b) return err_rc(909);
+    const int32_t rows = ha.rows, cols = ha.cols;
+    mat_handle d;
+    if (!mat_create(&d, dst, MAT_DENSE, rows, cols)) return 950;
+    if (hb.rows != rows || hb.cols != cols) return err_rc(503);
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < cols; ++j) mat_put(&d, i, j, f(a[i * cols + j], b[i * cols + j]));
+    return 0;
+}
+
+int32_t mat_copy_kind(const char* dst, int32_t dst_kind, const char* src, int32_t src_kind, int diag_only)
+{
+    mat_cur_kind = src_kind;
+    mat_handle h;
+    mat_lookup(src, &h);
+    auto a = ops_copy_of(h);
+    if (!a) return err_rc(909);
+    const int32_t rows = h.rows, cols = h.cols;
+    mat_cur_kind = dst_kind;
+    mat_handle d;
+    if (!mat_create(&d, dst, MAT_DENSE, rows, cols)) return 950;
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < cols; ++j) mat_put(&d, i, j, diag_only && i != j ? 0.0 : a[i * cols + j]);
+    return 0;
+}
+
+int32_t mat_submatrix(const char* dst, int32_t rows, int32_t cols, const char* src, int32_t r0, int32_t c0,
+                      double* ws)
+{
+    if (mat_load_ws(src, ws)) return err_rc(908);
+    if (rows <= 0 || cols <= 0) {
+        mat_handle h;
+        return mat_create(&h, dst, MAT_DENSE, 0, 0) ? 0 : 950;
+    }
+    return mat_store_ws(dst, MAT_DENSE, ws, r0, r0 + rows - 1, c0, c0 + cols - 1) ? 0 : 950;
+}
+
+int32_t mat_submatrix_alloc(const char* dst, int32_t rows, int32_t cols, const char* src, int32_t r0, int32_t c0)
+{
+    auto ws = ops_work_array();
+    if (!ws) return err_rc(909);
+    return mat_submatrix(dst, rows, cols, src, r0, c0, ws.get());
+}
+
+int32_t mat_lu_inverse(const char* dst, int32_t dst_kind, const char* src, int32_t src_kind, double* ws)
+{
+    mat_cur_kind = src_kind;
+    mat_handle hs;
+    mat_lookup(src, &hs);
+    const int32_t n = hs.rows;
+    auto indx = ops_scratch<int32_t>(n);
+    auto vv = ops_scratch<double>(n);
+    auto b = ops_scratch<double>(n);
+    if (!indx || !vv || !b) return err_rc(909);
+    if (mat_load_ws(src, ws)) return err_rc(908);
+    const int64_t ld = matsize;
+    if (int32_t rc = mat_lu_decompose(n, ws, ld, indx.get(), vv.get())) return err_rc(rc);
+    mat_cur_kind = dst_kind;
+    mat_handle hd;
+    mat_lookup(dst, &hd);
+    if (hd.type != MAT_DENSE || hd.rows != n || hd.cols != n) return err_rc(503);
+    for (int32_t j = 0; j < n; ++j) {
+        for (int32_t i = 0; i < n; ++i) b[i] = i == j ? 1.0 : 0.0;
+        mat_lu_solve(n, ws, ld, indx.get(), b.get());
+        for (int32_t i = 0; i < n; ++i) mat_put(&hd, i, j, b[i]);
+    }
+    return 0;
+}

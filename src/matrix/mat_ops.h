@@ -40,6 +40,8 @@ int32_t mat_lu_inverse_kernel(int32_t n, double* a, int64_t lda, double* inv, in
 int32_t mat_symeigen_kernel(int32_t n, double* a, int64_t lda, double* lambda);
 
 // ---- Named operations -----------------------------------------------------------
+// Failures are reported with their standard messages (908, 909, 503, 504);
+// 950 follows the store's own message.
 // flags: 2 uses A', 1 uses B'; flags / 4 is the mode: 0 A*B*, 1 A* diag(b),
 // 2 diag(a) B*, 3 diag(b) A* diag(b) (b, a the first row of B, A as stored).
 // Shapes are the caller's duty. ws is a matsize x matsize work array.
@@ -57,6 +59,9 @@ int32_t mat_symeigen(const char* M, const char* v);
 int32_t mat_map1(const char* dst, const char* A, double (*f)(double));
 // f(a(i,j), b(i,j)), dense of A's shape; 503 when the shapes differ.
 int32_t mat_map2(const char* dst, const char* A, const char* B, double (*f)(double, double));
+// A dense copy of src (in src_kind) as dst (in dst_kind); with diag_only
+// every cell off the diagonal is 0. Stripes are not copied.
+int32_t mat_copy_kind(const char* dst, int32_t dst_kind, const char* src, int32_t src_kind, int diag_only);
 // The rows x cols block of src from (r0, c0), dense under dst.
 int32_t mat_submatrix(const char* dst, int32_t rows, int32_t cols, const char* src, int32_t r0, int32_t c0,
                       double* ws);
