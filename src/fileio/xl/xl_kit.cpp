@@ -66,10 +66,12 @@ int32_t xlk_sheet::cell_type(int32_t row, int32_t col) const {
 }
 
 double xlk_sheet::read_num(int32_t row, int32_t col, xlk_format** fmt) const {
+    // Only numbers and booleans hold a number: any other cell reports no
+    // format, which readers take as "no value".
     const xlk_cell* c = cell(row, col);
-    if (fmt) *fmt = c ? c->fmt : nullptr;
-    if (!c || c->type == XLK_CELL_STRING) return 0;
-    return c->num;
+    const bool has = c && (c->type == XLK_CELL_NUMBER || c->type == XLK_CELL_BOOLEAN);
+    if (fmt) *fmt = has ? c->fmt : nullptr;
+    return has ? c->num : 0;
 }
 
 const std::string* xlk_sheet::read_str(int32_t row, int32_t col, xlk_format** fmt) const {

@@ -99,8 +99,8 @@ public:
     // The cell at (row, col), or null when nothing is stored there.
     const xlk_cell* cell(int32_t row, int32_t col) const;
     int32_t cell_type(int32_t row, int32_t col) const;
-    // The number of a number, boolean or blank cell; the format goes to *fmt
-    // (null when the cell has none or does not exist).
+    // The number of a number or boolean cell; its format goes to *fmt (null
+    // for any other cell, or a cell without a format).
     double read_num(int32_t row, int32_t col, xlk_format** fmt) const;
     // The text of a string cell, or null.
     const std::string* read_str(int32_t row, int32_t col, xlk_format** fmt) const;

@@ -262,7 +262,6 @@ private:
     std::vector<xlr_border> borders_;
     std::vector<xlr_xf> xfs_;
     int border_side_ = -1;
-    int fill_color_ = 0;  // 1 fg, 2 bg
     std::vector<xlk_format*> formats_;
 
     // the sheet being read
