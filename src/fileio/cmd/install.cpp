@@ -14,6 +14,7 @@
 #include "fileio/cmd/snapshot.h"
 #include "fileio/cmd/textout.h"
 #include "fileio/cmd/use.h"
+#include "fileio/cmd/xml_cmds.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
@@ -23,6 +24,9 @@ void fileio_cmd_install()
     // save, use
     cmd_builtin_set("save", cmd_save);
     cmd_builtin_set("use", cmd_use);
+    // dataset XML and SpreadsheetML
+    cmd_builtin_set("xmlsave", cmd_xmlsave);
+    cmd_builtin_set("xmluse", cmd_xmluse);
     // describe using, delimited export
     cmd_builtin_set("_describe", cmd__describe);
     cmd_builtin_set("_export_delimited", cmd__export_delimited);
