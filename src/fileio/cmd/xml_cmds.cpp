@@ -115,7 +115,10 @@ int32_t cmd_xmlsave(cmd_ctx& ctx)
         vars.push_back(v);
     }
     if (vars.empty()) return err_rc(111);
-    if (ds_N == 0) return err_rc(2000);
+    if (ds_N == 0) {
+        err_rc(2000);
+        return 2000;
+    }
     for (uint32_t v = 0; v < ds_K; ++v)
         if (ds_typ[v] == ST_STRL) return xml_refuse_strls();
 
