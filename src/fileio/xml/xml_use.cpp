@@ -120,7 +120,6 @@ int32_t xu_ensure_obs(xu_state* st)
     if (st->obs_added) return 0;
     st->obs_added = true;
     if (st->nobs <= 0) return 0;
-    if (st->nobs > dm_obs_limit()) return err_rc(901);
     return dm_obs_add(st->nobs);
 }
 
@@ -550,7 +549,6 @@ int32_t xu_make_vars(xu_state* st, xml_node* row)
     if (st->range && st->nvars < st->c2 - st->c1 + 1) xu_note("(more variables in requested cell range than in data)\n");
     st->vars_made = true;
     if (nobs > 0) {
-        if (nobs > dm_obs_limit()) return err_rc(901);
         if (int32_t rc = dm_obs_add(nobs)) return rc;
     }
     return 0;
