@@ -10,6 +10,7 @@
 #include "core/file_door.h"
 #include "core/file_errors.h"
 #include "core/output.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -284,6 +285,11 @@ int32_t xml_parse(xml_source* s, xml_doc* doc)
             s->pos = static_cast<size_t>(lt2 - b);
             skip_text = true;
             continue;
+        }
+        if (set_debug) {
+            // The file-format trace shows each tag as it is read.
+            out_level_scope lv(OUT_TEXT);
+            out_text(std::string(lt, gt + 1).append("\n").c_str());
         }
         xml_read_tag(n, lt, static_cast<size_t>(gt - lt + 1));
         s->pos = static_cast<size_t>(gt + 1 - b);

@@ -238,6 +238,15 @@ int32_t xu_descr_var(const xu_state* st, const xml_node* e, const char* tag, con
     return v;
 }
 
+// "%s", "%-10s", "%~12s": the formats of strings.
+bool xu_string_format(const std::string& f)
+{
+    size_t p = 1;
+    if (p < f.size() && (f[p] == '-' || f[p] == '~')) ++p;
+    while (p < f.size() && isdigit(static_cast<unsigned char>(f[p]))) ++p;
+    return f[0] == '%' && p + 1 == f.size() && f[p] == 's';
+}
+
 int32_t xu_fmtlist(xml_doc*, xml_node* node, void* arg)
 {
     auto* st = static_cast<xu_state*>(arg);
@@ -250,7 +259,7 @@ int32_t xu_fmtlist(xml_doc*, xml_node* node, void* arg)
         if (text.size() > 56) return xu_fail("display format is too long\n");
         // A text that is no display format would trouble every listing later.
         const bool str = ds_is_str(ds_typ[v - 1]);
-        if (syn_fmt_width(text.c_str()) < 0 || str != (text.back() == 's'))
+        if (syn_fmt_width(text.c_str()) < 0 || str != xu_string_format(text))
             return xu_fail(std::string("could not set display format") + " for " + (ds_nam + (v - 1) * DS_NAME_SIZE) + "\n");
         memcpy(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, text.c_str(), text.size() + 1);
     }
@@ -298,7 +307,10 @@ int32_t xu_expansion(xml_doc*, xml_node* node, void*)
         if (!name) return xu_no_attr("name", "char");
         const xml_attr* owner = xml_attr_find(c, "vname");
         if (!owner) return xu_no_attr("vname", "char");
-        if (name->value.empty() || owner->value.empty()) continue;
+        // Names the characteristic store cannot hold are passed over.
+        if (name->value.empty() || owner->value.empty() || name->value.size() >= DM_CHAR_NAME_SIZE ||
+            owner->value.size() >= DM_CHAR_NAME_SIZE)
+            continue;
         if (int32_t rc = dm_char_set(owner->value.c_str(), name->value.c_str(), xml_text_str(c, max).c_str())) return rc;
     }
     return 0;
