@@ -46,7 +46,7 @@ struct xml_source {
     }
 
     // 0, or 909 when the buffer cannot grow (status 0 then).
-    int32_t fill()
+    int32_t xml_fill()
     {
         if (pos > 0) {
             memmove(buf.get(), buf.get() + pos, end - pos);
@@ -257,8 +257,8 @@ int32_t xml_parse(xml_source* s, xml_doc* doc)
         const char* gt = lt ? static_cast<const char*>(memchr(lt + 1, '>', static_cast<size_t>(b + s->end - lt - 1))) : nullptr;
         if (!gt) {
             if (s->status == -1) return close_open();
-            if (int32_t rc = s->fill()) return err_rc(rc);
-            if (s->status == 0) return err_rc(692);
+            // A failed read is reported by the caller, which knows the file.
+            if (int32_t rc = s->xml_fill()) return rc == 909 ? err_rc(rc) : rc;
             continue;
         }
         const char* text = b + s->pos;

@@ -483,7 +483,7 @@ double xu_date(const std::string& t)
     return dt_mdy(m, d, y);
 }
 
-int32_t xu_make_vars(xu_state* st, xml_node* row)
+int32_t xml_make_vars(xu_state* st, xml_node* row)
 {
     const xml_use_opts& o = *st->opts;
     xml_node* table = row->parent;
@@ -605,7 +605,7 @@ int32_t xu_store_row(xu_state* st, xml_node* row, uint32_t obs)
     return 0;
 }
 
-int32_t xu_row(xml_doc*, xml_node* node, void* arg)
+int32_t xml_cb_row(xml_doc*, xml_node* node, void* arg)
 {
     auto* st = static_cast<xu_state*>(arg);
     const xml_use_opts& o = *st->opts;
@@ -636,7 +636,7 @@ int32_t xu_row(xml_doc*, xml_node* node, void* arg)
         return -1;
     }
     if (!st->vars_made)
-        if (int32_t rc = xu_make_vars(st, node)) return rc;
+        if (int32_t rc = xml_make_vars(st, node)) return rc;
     const int64_t obs = rel - (o.firstrow ? 1 : 0);
     if (obs >= 1 && obs <= static_cast<int64_t>(ds_N)) {
         if (int32_t rc = xu_store_row(st, node, static_cast<uint32_t>(obs))) return rc;
@@ -678,7 +678,7 @@ int32_t xu_parse_excel(const char* path, xu_state* st)
     st->range = !o.cells.empty();
     xml_doc doc;
     xml_on_element(&doc, "LastSaved", xu_ignore, st);
-    xml_on_element(&doc, "Row", xu_row, st);
+    xml_on_element(&doc, "Row", xml_cb_row, st);
     if (int32_t rc = xml_parse_file(path, &doc)) return rc;
     if (!st->any_loaded) {
         xu_note("(excel sheet " + (st->have_chosen ? st->chosen + " " : o.sheet.empty() ? std::string() : o.sheet + " ") +
