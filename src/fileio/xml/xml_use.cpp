@@ -100,7 +100,9 @@ struct xu_state {
     int64_t r1 = 1, c1 = 1, r2 = 0, c2 = 0;
     bool range_parsed = false;
     int64_t rows_seen = 0;
-    xml_node* names_row = nullptr;
+    // The names row's headings by column (copied: the row itself may go
+    // with an element around it before the first data row comes).
+    std::vector<std::pair<int64_t, std::string>> heads;
     bool vars_made = false;
     int32_t nvars = 0;
     int64_t loaded = 0;
@@ -506,7 +508,6 @@ int32_t xml_make_vars(xu_state* st, xml_node* row)
     }
     if (o.firstrow) --nobs;
     const std::vector<xu_cell> cells = xu_cells(row);
-    const std::vector<xu_cell> heads = st->names_row ? xu_cells(st->names_row) : std::vector<xu_cell>{};
     int64_t last = cells.empty() ? 0 : cells.back().col;
     if (st->range && last > st->c2) last = st->c2;
     const int64_t first = st->range ? st->c1 : 1;
@@ -522,9 +523,8 @@ int32_t xml_make_vars(xu_state* st, xml_node* row)
             }
         std::string name = "var" + std::to_string(col);
         if (o.firstrow) {
-            for (const auto& h : heads)
-                if (h.col == col)
-                    if (const xml_node* d = xu_data_of(h.node)) name = xml_text_str(d, 1024);
+            for (const auto& h : st->heads)
+                if (h.first == col) name = h.second;
             if (name.find(' ') != std::string::npos) {
                 xu_note("(spaces converted to underscores for variable name: " + name + ")\n");
                 for (char& ch : name)
@@ -632,8 +632,9 @@ int32_t xml_cb_row(xml_doc*, xml_node* node, void* arg)
     if (st->range && (row < st->r1 || row > st->r2)) return 0;
     const int64_t rel = row - st->r1 + 1;
     if (o.firstrow && rel == 1) {
-        st->names_row = node;
-        return -1;
+        for (const auto& c : xu_cells(node))
+            if (const xml_node* d = xu_data_of(c.node)) st->heads.emplace_back(c.col, xml_text_str(d, 1024));
+        return 0;
     }
     if (!st->vars_made)
         if (int32_t rc = xml_make_vars(st, node)) return rc;
