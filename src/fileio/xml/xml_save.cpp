@@ -423,7 +423,7 @@ int32_t xml_writer::workbook(int64_t nobs)
         {"<Names/>", "1"},
         {"<Worksheet ss:Name=\"Sheet1\">", "1"},
     };
-    // The declaration's two pieces make one line.
+    // The declaration is written in two writes that make one line.
     if (int32_t rc = o.line(head[0][0], 0)) return rc;
     for (size_t i = 1; i < sizeof head / sizeof head[0]; ++i)
         if (int32_t rc = i == 1 ? (s = head[i][0], emit(0)) : text(head[i][0], head[i][1][0] - '0')) return rc;

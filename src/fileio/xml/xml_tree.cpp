@@ -26,7 +26,7 @@ bool xml_name_char(unsigned char c)
     return xml_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == '_' || c == 183;
 }
 
-// Where the bytes come from: a file read in pieces, or memory. The buffer
+// Where the bytes come from: a file read in chunks, or memory. The buffer
 // holds the unread text from pos to end; a refill moves it to the front and
 // reads more behind it, growing the buffer geometrically when it is nearly
 // full, so a long text costs linear time.

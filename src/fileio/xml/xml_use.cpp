@@ -719,16 +719,16 @@ int32_t xml_sniff_doctype(const char* path, int* type)
                  {"<byteorder>", XML_DOCTYPE_DTA},
                  {"<ds_format>", XML_DOCTYPE_DTA}};
     // The text is searched through a window that keeps the tail of the last
-    // piece, so a mark split between two pieces is found and memory stays
+    // chunk, so a mark split between two chunks is found and memory stays
     // bounded whatever the file's size.
     constexpr size_t keep = 64;
     std::string window;
-    std::vector<char> piece(1 << 16);
+    std::vector<char> chunk(1 << 16);
     *type = XML_DOCTYPE_NONE;
     for (;;) {
-        const int64_t n = io_bf_read(f, piece.data(), static_cast<int64_t>(piece.size()));
+        const int64_t n = io_bf_read(f, chunk.data(), static_cast<int64_t>(chunk.size()));
         if (n <= 0) break;
-        window.append(piece.data(), static_cast<size_t>(n));
+        window.append(chunk.data(), static_cast<size_t>(n));
         for (const auto& m : marks)
             if (window.find(m.text) != std::string::npos) {
                 *type = m.type;
