@@ -15,6 +15,7 @@
 #include "fileio/cmd/textout.h"
 #include "fileio/cmd/use.h"
 #include "fileio/cmd/xpt_cmds.h"
+#include "fileio/cmd/xml_cmds.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
@@ -28,6 +29,9 @@ void fileio_cmd_install()
     cmd_builtin_set("fdadescribe", cmd_fdadescribe);
     cmd_builtin_set("fdause", cmd_fdause);
     cmd_builtin_set("fdasave", cmd_fdasave);
+    // dataset XML and SpreadsheetML
+    cmd_builtin_set("xmlsave", cmd_xmlsave);
+    cmd_builtin_set("xmluse", cmd_xmluse);
     // describe using, delimited export
     cmd_builtin_set("_describe", cmd__describe);
     cmd_builtin_set("_export_delimited", cmd__export_delimited);

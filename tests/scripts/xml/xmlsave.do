@@ -1,0 +1,74 @@
+* xmlsave writes dataset XML that xmluse reads back with every attribute
+shell rm -f xs_*
+set linesize 255
+program xmlshow
+    di "N=" _N " sorted by [`: sortedby'] label [`: data label']"
+    foreach v of varlist _all {
+        di "`v' `: type `v'' `: format `v'' [`: value label `v''] [`: variable label `v'']"
+    }
+end
+input float x str10 s byte b double d long l int i
+1 "a&b<c" 3 1.5 100000 -5
+2.5 "it's <b>" . .a . 7
+. "" -4 0.1 -2 .z
+end
+label define yn 1 "yes" 2 "no & <maybe>" .a "gone"
+label define empty 1 ""
+label values b yn
+label variable x "the <x>"
+label data "a 'data' label"
+char _dta[note1] "a & b"
+char x[unit] "kg"
+format d %12.3f
+format s %-10s
+sort x s
+xmlsave xs_d
+di "$S_FN"
+* the document: values escaped, doubles with 25 decimals, floats with 15
+infix str200 line 1-200 using xs_d.xml, clear
+list line if !strpos(line, "time_stamp"), noobs clean
+xmluse xs_d, clear
+xmlshow
+list
+label list
+char list
+* an existing file needs replace; the failed save leaves S_FN alone
+xmluse xs_d, clear
+xmlsave xs_e if b < ., legible
+xmlsave xs_e, legible
+di "$S_FN"
+infix str200 line 1-200 using xs_e.xml, clear
+list line if strpos(line, "<o ") | strpos(line, "<v ") | strpos(line, "nobs"), noobs clean
+* a subset: listed variables, if and in; the sort order stops at the first variable left out
+xmluse xs_d, clear
+xmlsave s x using xs_f if x > 1 in 1/2
+xmluse xs_f, clear
+xmlshow
+list
+* the document type definition heads the document under dtd
+xmluse xs_d, clear
+xmlsave xs_g, dtd legible
+infix str200 line 1-200 using xs_g.xml in 1/8, clear
+list line, noobs clean
+* a SpreadsheetML workbook: a heading row and a row per observation
+xmluse xs_d, clear
+xmlsave xs_w, doctype(excel)
+type xs_w.xml
+xmluse xs_w, clear firstrow
+xmlshow
+list
+* refusals
+xmluse xs_d, clear
+xmlsave xs_h, doctype(foo)
+xmlsave xs_h, bogus
+gen strL L = "long"
+xmlsave x using xs_h
+drop _all
+xmlsave xs_h
+set obs 1
+xmlsave xs_h
+gen y = 1
+drop in 1
+xmlsave xs_h
+xmlsave y xs_h
+shell rm -f xs_*
