@@ -1,0 +1,610 @@
+// The in-memory workbook model of the spreadsheet kit.
+#include "fileio/xl/xl_kit.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+bool xlk_cell_in_range(int32_t row, int32_t col) {
+    return row >= 0 && row < XLK_MAX_ROWS && col >= 0 && col < XLK_MAX_COLS;
+}
+
+// Days from 1970-01-01 of a proleptic Gregorian date (month and day may run
+// past their range; the usual era arithmetic takes care of it).
+int64_t xlk_days_from_civil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void xlk_civil_from_days(int64_t z, int32_t* y, int32_t* m, int32_t* d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    *d = (int32_t)(doy - (153 * mp + 2) / 5 + 1);
+    *m = (int32_t)(mp < 10 ? mp + 3 : mp - 9);
+    *y = (int32_t)(yoe + era * 400 + (*m <= 2));
+}
+
+// The latest serial a workbook holds (31 December 9999 in the 1900 system).
+constexpr double XLK_MAX_SERIAL = 2958466.0;
+
+}  // namespace
+
+bool xlk_font::same_as(const xlk_font& o) const {
+    return name == o.name && size == o.size && color == o.color && bold == o.bold && italic == o.italic &&
+           strikeout == o.strikeout && script == o.script && underline == o.underline;
+}
+
+// ---- Sheets -------------------------------------------------------------------
+
+const xlk_cell* xlk_sheet::cell(int32_t row, int32_t col) const {
+    if (row < 0 || col < 0 || (size_t)row >= rows_.size()) return nullptr;
+    const std::vector<xlk_cell>& cells = rows_[(size_t)row].cells;
+    if (cells.size() == 1) return cells[0].col == (uint32_t)col ? &cells[0] : nullptr;
+    auto it = std::lower_bound(cells.begin(), cells.end(), (uint32_t)col,
+                               [](const xlk_cell& c, uint32_t k) { return c.col < k; });
+    if (it == cells.end() || it->col != (uint32_t)col) return nullptr;
+    return &*it;
+}
+
+int32_t xlk_sheet::cell_type(int32_t row, int32_t col) const {
+    const xlk_cell* c = cell(row, col);
+    return c ? c->type : XLK_CELL_EMPTY;
+}
+
+double xlk_sheet::read_num(int32_t row, int32_t col, xlk_format** fmt) const {
+    // Only numbers and booleans hold a number: any other cell reports no
+    // format, which readers take as "no value".
+    const xlk_cell* c = cell(row, col);
+    const bool has = c && (c->type == XLK_CELL_NUMBER || c->type == XLK_CELL_BOOLEAN);
+    if (fmt) *fmt = has ? c->fmt : nullptr;
+    return has ? c->num : 0;
+}
+
+const std::string* xlk_sheet::read_str(int32_t row, int32_t col, xlk_format** fmt) const {
+    const xlk_cell* c = cell(row, col);
+    if (fmt) *fmt = c ? c->fmt : nullptr;
+    if (!c || c->type != XLK_CELL_STRING) return nullptr;
+    return &book_->text(c->str);
+}
+
+bool xlk_sheet::read_bool(int32_t row, int32_t col, xlk_format** fmt) const {
+    const xlk_cell* c = cell(row, col);
+    if (fmt) *fmt = c ? c->fmt : nullptr;
+    return c && c->type == XLK_CELL_BOOLEAN && c->num != 0;
+}
+
+const std::string* xlk_sheet::read_formula(int32_t row, int32_t col) const {
+    const xlk_cell* c = cell(row, col);
+    if (!c || c->formula < 0) return nullptr;
+    return &formulas_[(size_t)c->formula];
+}
+
+xlk_format* xlk_sheet::cell_format(int32_t row, int32_t col) const {
+    const xlk_cell* c = cell(row, col);
+    return c ? c->fmt : nullptr;
+}
+
+bool xlk_sheet::set_cell_format(int32_t row, int32_t col, xlk_format* fmt) {
+    xlk_cell* c = put(row, col);
+    if (!c) return false;
+    if (c->type == XLK_CELL_EMPTY) c->type = XLK_CELL_BLANK;
+    c->fmt = fmt;
+    return true;
+}
+
+bool xlk_sheet::is_date(int32_t row, int32_t col) const {
+    const xlk_cell* c = cell(row, col);
+    if (!c || c->type != XLK_CELL_NUMBER || !c->fmt) return false;
+    return xlk_numfmt_is_date(c->fmt->numfmt, book_->custom_numfmt(c->fmt->numfmt));
+}
+
+xlk_row* xlk_sheet::row_for_write(int32_t row) {
+    if (row < 0 || row >= XLK_MAX_ROWS) return nullptr;
+    if ((size_t)row >= rows_.size()) rows_.resize((size_t)row + 1);
+    return &rows_[(size_t)row];
+}
+
+xlk_cell* xlk_sheet::put(int32_t row, int32_t col) {
+    if (!xlk_cell_in_range(row, col)) return nullptr;
+    std::vector<xlk_cell>& cells = row_for_write(row)->cells;
+    auto it = std::lower_bound(cells.begin(), cells.end(), (uint32_t)col,
+                               [](const xlk_cell& c, uint32_t k) { return c.col < k; });
+    if (it != cells.end() && it->col == (uint32_t)col) return &*it;
+    xlk_cell fresh;
+    fresh.col = (uint32_t)col;
+    return &*cells.insert(it, fresh);
+}
+
+xlk_cell* xlk_sheet::append_cell(int32_t row, int32_t col) {
+    if (!xlk_cell_in_range(row, col)) return nullptr;
+    std::vector<xlk_cell>& cells = row_for_write(row)->cells;
+    if (!cells.empty() && cells.back().col >= (uint32_t)col) return put(row, col);
+    cells.emplace_back();
+    cells.back().col = (uint32_t)col;
+    return &cells.back();
+}
+
+bool xlk_sheet::write_num(int32_t row, int32_t col, double v, xlk_format* fmt) {
+    xlk_cell* c = put(row, col);
+    if (!c) return false;
+    c->type = XLK_CELL_NUMBER;
+    c->num = v;
+    c->fmt = fmt;
+    c->formula = -1;
+    return true;
+}
+
+bool xlk_sheet::write_str(int32_t row, int32_t col, const std::string& s, xlk_format* fmt) {
+    xlk_cell* c = put(row, col);
+    if (!c) return false;
+    c->type = XLK_CELL_STRING;
+    c->str = book_->intern(s);
+    c->num = 0;
+    c->fmt = fmt;
+    c->formula = -1;
+    return true;
+}
+
+bool xlk_sheet::write_bool(int32_t row, int32_t col, bool v, xlk_format* fmt) {
+    xlk_cell* c = put(row, col);
+    if (!c) return false;
+    c->type = XLK_CELL_BOOLEAN;
+    c->num = v ? 1 : 0;
+    c->fmt = fmt;
+    c->formula = -1;
+    return true;
+}
+
+bool xlk_sheet::write_blank(int32_t row, int32_t col, xlk_format* fmt) {
+    xlk_cell* c = put(row, col);
+    if (!c) return false;
+    c->type = XLK_CELL_BLANK;
+    c->num = 0;
+    c->fmt = fmt;
+    c->formula = -1;
+    return true;
+}
+
+bool xlk_sheet::write_error(int32_t row, int32_t col, int32_t code, xlk_format* fmt) {
+    xlk_cell* c = put(row, col);
+    if (!c) return false;
+    c->type = XLK_CELL_ERROR;
+    c->num = code;
+    c->fmt = fmt;
+    c->formula = -1;
+    return true;
+}
+
+bool xlk_sheet::write_formula(int32_t row, int32_t col, const std::string& f, xlk_format* fmt, double value) {
+    xlk_cell* c = put(row, col);
+    if (!c) return false;
+    c->type = XLK_CELL_NUMBER;
+    c->num = value;
+    c->fmt = fmt;
+    if (c->formula >= 0) {
+        formulas_[(size_t)c->formula] = f;
+    } else {
+        c->formula = (int32_t)formulas_.size();
+        formulas_.push_back(f);
+    }
+    return true;
+}
+
+int32_t xlk_sheet::first_row() const {
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (!rows_[r].cells.empty()) return (int32_t)r;
+    return 0;
+}
+
+int32_t xlk_sheet::last_row() const {
+    for (size_t r = rows_.size(); r > 0; --r)
+        if (!rows_[r - 1].cells.empty()) return (int32_t)r;
+    return 0;
+}
+
+int32_t xlk_sheet::first_col() const {
+    uint32_t best = UINT32_MAX;
+    for (const xlk_row& r : rows_)
+        if (!r.cells.empty()) best = std::min(best, r.cells.front().col);
+    return best == UINT32_MAX ? 0 : (int32_t)best;
+}
+
+int32_t xlk_sheet::last_col() const {
+    uint32_t best = 0;
+    for (const xlk_row& r : rows_)
+        if (!r.cells.empty()) best = std::max(best, r.cells.back().col + 1);
+    return (int32_t)best;
+}
+
+void xlk_sheet::clear(int32_t row_first, int32_t row_last, int32_t col_first, int32_t col_last) {
+    if (row_first < 0) row_first = 0;
+    if (col_first < 0) col_first = 0;
+    for (int64_t r = row_first; r <= row_last && (size_t)r < rows_.size(); ++r) {
+        std::vector<xlk_cell>& cells = rows_[(size_t)r].cells;
+        cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                   [&](const xlk_cell& c) {
+                                       return c.col >= (uint32_t)col_first && (int64_t)c.col <= col_last;
+                                   }),
+                    cells.end());
+    }
+}
+
+bool xlk_sheet::remove_rows(int32_t first, int32_t last) {
+    if (first < 0 || last < first || last >= XLK_MAX_ROWS) return false;
+    if ((size_t)first < rows_.size())
+        rows_.erase(rows_.begin() + first, rows_.begin() + std::min<size_t>((size_t)last + 1, rows_.size()));
+    const int32_t n = last - first + 1;
+    std::vector<xlk_merge> kept;
+    for (xlk_merge m : merges_) {
+        if (m.row_last < first) {
+            kept.push_back(m);
+        } else if (m.row_first > last) {
+            m.row_first -= n;
+            m.row_last -= n;
+            kept.push_back(m);
+        }
+    }
+    merges_.swap(kept);
+    return true;
+}
+
+bool xlk_sheet::remove_cols(int32_t first, int32_t last) {
+    if (first < 0 || last < first || last >= XLK_MAX_COLS) return false;
+    const uint32_t n = (uint32_t)(last - first + 1);
+    for (xlk_row& r : rows_) {
+        std::vector<xlk_cell>& cells = r.cells;
+        cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                   [&](const xlk_cell& c) {
+                                       return c.col >= (uint32_t)first && c.col <= (uint32_t)last;
+                                   }),
+                    cells.end());
+        for (xlk_cell& c : cells)
+            if (c.col > (uint32_t)last) c.col -= n;
+    }
+    std::vector<xlk_merge> kept;
+    for (xlk_merge m : merges_) {
+        if (m.col_last < first) {
+            kept.push_back(m);
+        } else if (m.col_first > last) {
+            m.col_first -= (int32_t)n;
+            m.col_last -= (int32_t)n;
+            kept.push_back(m);
+        }
+    }
+    merges_.swap(kept);
+    return true;
+}
+
+bool xlk_sheet::get_merge(int32_t row, int32_t col, xlk_merge* out) const {
+    for (const xlk_merge& m : merges_) {
+        if (row >= m.row_first && row <= m.row_last && col >= m.col_first && col <= m.col_last) {
+            *out = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool xlk_sheet::set_merge(int32_t row_first, int32_t row_last, int32_t col_first, int32_t col_last) {
+    if (!xlk_cell_in_range(row_first, col_first) || !xlk_cell_in_range(row_last, col_last) || row_last < row_first ||
+        col_last < col_first)
+        return false;
+    for (const xlk_merge& m : merges_)
+        if (row_first <= m.row_last && m.row_first <= row_last && col_first <= m.col_last && m.col_first <= col_last)
+            return false;
+    merges_.push_back({row_first, row_last, col_first, col_last});
+    return true;
+}
+
+bool xlk_sheet::del_merge(int32_t row, int32_t col) {
+    for (size_t i = 0; i < merges_.size(); ++i) {
+        const xlk_merge& m = merges_[i];
+        if (row >= m.row_first && row <= m.row_last && col >= m.col_first && col <= m.col_last) {
+            merges_.erase(merges_.begin() + (ptrdiff_t)i);
+            return true;
+        }
+    }
+    return false;
+}
+
+double xlk_sheet::col_width(int32_t col) const {
+    for (auto it = cols_.rbegin(); it != cols_.rend(); ++it)
+        if (col >= it->first && col <= it->last && it->width >= 0) return it->width;
+    return 8.43;  // the width of a column nothing has set
+}
+
+double xlk_sheet::row_height(int32_t row) const {
+    if (row >= 0 && (size_t)row < rows_.size() && rows_[(size_t)row].height >= 0) return rows_[(size_t)row].height;
+    return 15;  // the height of a row nothing has set
+}
+
+bool xlk_sheet::set_col(int32_t first, int32_t last, double width, xlk_format* fmt, bool hidden) {
+    if (first < 0 || last < first || last >= XLK_MAX_COLS || !std::isfinite(width)) return false;
+    cols_.push_back({first, last, width, fmt, hidden});
+    return true;
+}
+
+bool xlk_sheet::set_row(int32_t row, double height, xlk_format* fmt, bool hidden) {
+    xlk_row* r = row_for_write(row);
+    if (!r || !std::isfinite(height)) return false;
+    r->height = height;
+    r->fmt = fmt;
+    r->hidden = hidden;
+    return true;
+}
+
+bool xlk_sheet::set_picture(int32_t row, int32_t col, int32_t picture, double scale) {
+    if (!xlk_cell_in_range(row, col) || !book_->picture(picture)) return false;
+    pictures_.push_back({row, col, picture, scale});
+    return true;
+}
+
+bool xlk_sheet::drop_format_refs(const xlk_format* fmt) {
+    bool any = false;
+    for (xlk_row& r : rows_)
+        for (xlk_cell& c : r.cells)
+            if (c.fmt == fmt) c.fmt = nullptr, any = true;
+    return any;
+}
+
+// ---- Books ----------------------------------------------------------------------
+
+xlk_book::xlk_book(bool xlsx) : xlsx_(xlsx) { reset(); }
+
+void xlk_book::reset() {
+    active_ = 0;
+    date1904_ = false;
+    biff_ = 0;
+    next_numfmt_ = XLK_FIRST_CUSTOM_NUMFMT;
+    sheets_.clear();
+    formats_.clear();
+    fonts_.clear();
+    numfmts_.clear();
+    pictures_.clear();
+    strings_.clear();
+    string_ids_.clear();
+    fonts_.push_back(std::make_unique<xlk_font>());
+    formats_.push_back(std::make_unique<xlk_format>());
+    formats_[0]->font = fonts_[0].get();
+}
+
+xlk_sheet* xlk_book::add_sheet(const std::string& name) {
+    if (name.empty() || name.size() > 31 * 4) return nullptr;
+    for (const auto& s : sheets_)
+        if (s->name() == name) return nullptr;
+    sheets_.push_back(std::make_unique<xlk_sheet>(this, name));
+    return sheets_.back().get();
+}
+
+xlk_sheet* xlk_book::sheet(int32_t i) const {
+    if (i < 0 || (size_t)i >= sheets_.size()) return nullptr;
+    return sheets_[(size_t)i].get();
+}
+
+bool xlk_book::del_sheet(int32_t i) {
+    if (i < 0 || (size_t)i >= sheets_.size()) return false;
+    sheets_.erase(sheets_.begin() + i);
+    if (active_ >= (int32_t)sheets_.size()) active_ = sheets_.empty() ? 0 : (int32_t)sheets_.size() - 1;
+    return true;
+}
+
+void xlk_book::set_active_sheet(int32_t i) {
+    if (i >= 0 && (size_t)i < sheets_.size()) active_ = i;
+}
+
+xlk_format* xlk_book::add_format(const xlk_format* model) {
+    formats_.push_back(std::make_unique<xlk_format>());
+    xlk_format* f = formats_.back().get();
+    if (model) {
+        *f = *model;
+    } else {
+        f->font = fonts_[0].get();
+    }
+    return f;
+}
+
+xlk_format* xlk_book::format(int32_t i) const {
+    if (i < 0 || (size_t)i >= formats_.size()) return nullptr;
+    return formats_[(size_t)i].get();
+}
+
+xlk_font* xlk_book::add_font(const xlk_font* model) {
+    fonts_.push_back(std::make_unique<xlk_font>());
+    if (model) *fonts_.back() = *model;
+    return fonts_.back().get();
+}
+
+xlk_font* xlk_book::font(int32_t i) const {
+    if (i < 0 || (size_t)i >= fonts_.size()) return nullptr;
+    return fonts_[(size_t)i].get();
+}
+
+int32_t xlk_book::add_custom_numfmt(const std::string& text) {
+    for (const auto& [id, t] : numfmts_)
+        if (t == text) return id;
+    const int32_t id = next_numfmt_++;
+    numfmts_[id] = text;
+    return id;
+}
+
+const std::string* xlk_book::custom_numfmt(int32_t id) const {
+    auto it = numfmts_.find(id);
+    return it == numfmts_.end() ? nullptr : &it->second;
+}
+
+void xlk_book::set_custom_numfmt(int32_t id, std::string text) {
+    numfmts_[id] = std::move(text);
+    if (id >= next_numfmt_) next_numfmt_ = id + 1;
+}
+
+double xlk_book::date_pack(int32_t y, int32_t m, int32_t d, int32_t h, int32_t mi, int32_t s, int32_t ms) const {
+    double days;
+    if (date1904_) {
+        days = (double)(xlk_days_from_civil(y, m, d) - xlk_days_from_civil(1904, 1, 1));
+    } else if (y == 1900 && m == 2 && d == 29) {
+        days = 60;  // the day the 1900 system counts although it did not exist
+    } else {
+        days = (double)(xlk_days_from_civil(y, m, d) - xlk_days_from_civil(1899, 12, 31));
+        if (days >= 60) days += 1;
+    }
+    return days + ((double)h * 3600000.0 + (double)mi * 60000.0 + (double)s * 1000.0 + ms) / 86400000.0;
+}
+
+bool xlk_book::date_unpack(double serial, int32_t* y, int32_t* m, int32_t* d, int32_t* h, int32_t* mi, int32_t* s,
+                           int32_t* ms) const {
+    if (!std::isfinite(serial) || serial < 0 || serial >= XLK_MAX_SERIAL) return false;
+    int64_t day = (int64_t)std::floor(serial);
+    int64_t msec = std::llround((serial - (double)day) * 86400000.0);
+    if (msec >= 86400000) day += 1, msec -= 86400000;
+    if (date1904_) {
+        xlk_civil_from_days(xlk_days_from_civil(1904, 1, 1) + day, y, m, d);
+    } else if (day == 60) {
+        *y = 1900, *m = 2, *d = 29;
+    } else {
+        if (day > 60) day -= 1;
+        xlk_civil_from_days(xlk_days_from_civil(1899, 12, 31) + day, y, m, d);
+    }
+    *h = (int32_t)(msec / 3600000);
+    *mi = (int32_t)(msec / 60000 % 60);
+    *s = (int32_t)(msec / 1000 % 60);
+    *ms = (int32_t)(msec % 1000);
+    return true;
+}
+
+int32_t xlk_book::color_pack(int32_t r, int32_t g, int32_t b) {
+    return (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
+}
+
+void xlk_book::color_unpack(int32_t c, int32_t* r, int32_t* g, int32_t* b) {
+    *r = c >> 16 & 0xFF;
+    *g = c >> 8 & 0xFF;
+    *b = c & 0xFF;
+}
+
+int32_t xlk_book::add_picture(std::string bytes, int32_t type) {
+    pictures_.push_back({std::move(bytes), type});
+    return (int32_t)pictures_.size() - 1;
+}
+
+int32_t xlk_book::add_picture_file(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return -1;
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool bad = std::ferror(f);
+    std::fclose(f);
+    if (bad || bytes.size() < 4) return -1;
+    const auto* p = (const unsigned char*)bytes.data();
+    int32_t type;
+    if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') type = 0;
+    else if (p[0] == 0xFF && p[1] == 0xD8) type = 1;
+    else if (std::memcmp(p, "GIF8", 4) == 0) type = 2;
+    else if (p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) type = 3;
+    else if (p[0] == 'B' && p[1] == 'M') type = 4;
+    else if (bytes.size() > 44 && std::memcmp(p + 40, " EMF", 4) == 0) type = 5;
+    else if (std::memcmp(p, "II*", 4) == 0 || std::memcmp(p, "MM\0*", 4) == 0) type = 6;
+    else return -1;
+    return add_picture(std::move(bytes), type);
+}
+
+const xlk_picture* xlk_book::picture(int32_t i) const {
+    if (i < 0 || (size_t)i >= pictures_.size()) return nullptr;
+    return &pictures_[(size_t)i];
+}
+
+void xlk_book::set_default_font(const std::string& name, double size) {
+    fonts_[0]->name = name;
+    fonts_[0]->size = size;
+}
+
+bool xlk_book::set_locale(const char* name) {
+    locale_t loc = newlocale(LC_ALL_MASK, name, (locale_t)0);
+    if (!loc) return false;
+    freelocale(loc);
+    return true;
+}
+
+uint32_t xlk_book::intern(const std::string& s) {
+    auto [it, fresh] = string_ids_.emplace(s, (uint32_t)strings_.size());
+    if (fresh) strings_.push_back(s);
+    return it->second;
+}
+
+bool xlk_book::load(const char* path) {
+    reset();
+    error_.clear();
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        error_ = "can't open file";
+        return false;
+    }
+    unsigned char magic[4] = {};
+    const size_t got = std::fread(magic, 1, 4, f);
+    std::fclose(f);
+    const bool zip = got == 4 && magic[0] == 'P' && magic[1] == 'K';
+    const bool ole = got == 4 && magic[0] == 0xD0 && magic[1] == 0xCF && magic[2] == 0x11 && magic[3] == 0xE0;
+    bool ok;
+    if (xlsx_) {
+        ok = zip ? xlk_read_xlsx(this, path) : (error_ = "not an .xlsx workbook", false);
+    } else {
+        ok = ole ? xlk_read_xls(this, path) : (error_ = "not an .xls workbook", false);
+    }
+    if (!ok) {
+        std::string keep = error_;
+        reset();
+        error_ = keep;
+    }
+    return ok;
+}
+
+bool xlk_book::save(const char* path) {
+    error_.clear();
+    if (!xlsx_) {
+        error_ = biff_ == 5 ? "BIFF5 workbook: .xls is not written; save the workbook as .xlsx"
+                            : ".xls is not written; save the workbook as .xlsx";
+        return false;
+    }
+    return xlk_write_xlsx(this, path, &error_);
+}
+
+// ---- Number formats ---------------------------------------------------------------
+
+bool xlk_numfmt_is_date(int32_t id, const std::string* text) {
+    if (!text) return (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
+    bool quoted = false;
+    for (size_t i = 0; i < text->size(); ++i) {
+        const char c = (*text)[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            const size_t close = text->find(']', i);
+            if (close == std::string::npos) return false;
+            const char k = close > i + 1 ? (char)std::tolower((unsigned char)(*text)[i + 1]) : 0;
+            if (k == 'h' || k == 'm' || k == 's') return true;
+            i = close;
+        } else if (std::strchr("dDyYhHmMsS", c)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,655 @@
+// Writing .xlsx packages: the parts are made as text and deflated into a
+// zip (minizip) under a temporary name beside the target, which is renamed
+// over it only once the package is complete.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "fileio/xl/xl_kit.h"
+
+extern const char* const xlk_border_names[14];
+extern const char* const xlk_fill_names[19];
+extern const char* const xlk_halign_names[8];
+extern const char* const xlk_valign_names[5];
+
+namespace {
+
+const char xlw_decl[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char xlw_ns_main[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char xlw_ns_rel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char xlw_rel_type[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// Text as XML character data or an attribute value: the five special
+// characters escaped, and control characters that XML cannot carry written
+// as _xHHHH_.
+void xlw_esc(std::string& out, const std::string& s) {
+    for (unsigned char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "_x%04X_", c);
+                out += buf;
+            } else {
+                out += (char)c;
+            }
+        }
+    }
+}
+
+void xlw_num(std::string& out, double v) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void xlw_int(std::string& out, int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void xlw_ref(std::string& out, int32_t row, int32_t col) {
+    char letters[8];
+    int n = 0;
+    for (int64_t c = (int64_t)col + 1; c > 0 && n < 8; c = (c - 1) / 26) letters[n++] = (char)('A' + (c - 1) % 26);
+    while (n) out += letters[--n];
+    xlw_int(out, (int64_t)row + 1);
+}
+
+void xlw_color(std::string& out, const char* tag, int32_t c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "<%s rgb=\"FF%06X\"/>", tag, (unsigned)(c & 0xFFFFFF));
+    out += buf;
+}
+
+const char* xlw_picture_ext(int32_t type) {
+    static const char* const ext[] = {"png", "jpeg", "gif", "wmf", "bmp", "emf", "tiff"};
+    return type >= 0 && type <= 6 ? ext[type] : "bin";
+}
+const char* xlw_picture_mime(int32_t type) {
+    static const char* const mime[] = {"image/png",    "image/jpeg", "image/gif", "image/x-wmf",
+                                       "image/bmp",    "image/x-emf", "image/tiff"};
+    return type >= 0 && type <= 6 ? mime[type] : "application/octet-stream";
+}
+
+// The pixel size of a PNG, JPEG or GIF picture; 100 x 100 when unknown.
+void xlw_picture_size(const xlk_picture& p, int64_t* w, int64_t* h) {
+    *w = 100, *h = 100;
+    const auto* b = (const unsigned char*)p.bytes.data();
+    const size_t n = p.bytes.size();
+    if (p.type == 0 && n >= 24) {
+        *w = (int64_t)b[16] << 24 | b[17] << 16 | b[18] << 8 | b[19];
+        *h = (int64_t)b[20] << 24 | b[21] << 16 | b[22] << 8 | b[23];
+    } else if (p.type == 2 && n >= 10) {
+        *w = b[6] | b[7] << 8;
+        *h = b[8] | b[9] << 8;
+    } else if (p.type == 1) {
+        for (size_t i = 2; i + 9 < n;) {
+            if (b[i] != 0xFF) break;
+            const unsigned m = b[i + 1];
+            const size_t len = (size_t)b[i + 2] << 8 | b[i + 3];
+            if (m >= 0xC0 && m <= 0xC3) {
+                *h = b[i + 5] << 8 | b[i + 6];
+                *w = b[i + 7] << 8 | b[i + 8];
+                break;
+            }
+            i += 2 + len;
+        }
+    }
+    if (*w <= 0 || *w > 100000) *w = 100;
+    if (*h <= 0 || *h > 100000) *h = 100;
+}
+
+class xlw_writer {
+public:
+    explicit xlw_writer(const xlk_book* b) : book_(b) {}
+    bool write(const char* path, std::string* error);
+
+private:
+    bool add(zipFile z, const std::string& name, const std::string& data);
+    std::string content_types() const;
+    std::string workbook() const;
+    std::string workbook_rels() const;
+    std::string styles();
+    std::string shared_strings() const;
+    std::string sheet(const xlk_sheet& s, int32_t index, bool has_drawing);
+    std::string drawing(const xlk_sheet& s) const;
+
+    const xlk_book* book_;
+    std::unordered_map<const xlk_format*, int32_t> fmt_index_;
+    std::unordered_map<const xlk_font*, int32_t> font_index_;
+};
+
+std::string xlw_writer::content_types() const {
+    std::string o = xlw_decl;
+    o += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">";
+    o += "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>";
+    o += "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    bool seen[8] = {};
+    for (int32_t i = 0; i < book_->picture_count(); ++i) {
+        const int32_t t = book_->picture(i)->type;
+        const int k = t >= 0 && t <= 6 ? t : 7;
+        if (seen[k]) continue;
+        seen[k] = true;
+        o += "<Default Extension=\"";
+        o += xlw_picture_ext(t);
+        o += "\" ContentType=\"";
+        o += xlw_picture_mime(t);
+        o += "\"/>";
+    }
+    o += "<Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+    for (int32_t i = 0; i < book_->sheet_count(); ++i) {
+        o += "<Override PartName=\"/xl/worksheets/sheet";
+        xlw_int(o, i + 1);
+        o += ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        if (!book_->sheet(i)->pictures().empty()) {
+            o += "<Override PartName=\"/xl/drawings/drawing";
+            xlw_int(o, i + 1);
+            o += ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>";
+        }
+    }
+    o += "<Override PartName=\"/xl/styles.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    o += "<Override PartName=\"/xl/sharedStrings.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+    o += "</Types>";
+    return o;
+}
+
+std::string xlw_writer::workbook() const {
+    std::string o = xlw_decl;
+    o += "<workbook xmlns=\"";
+    o += xlw_ns_main;
+    o += "\" xmlns:r=\"";
+    o += xlw_ns_rel;
+    o += "\"><workbookPr";
+    if (book_->date_1904()) o += " date1904=\"1\"";
+    o += "/><bookViews><workbookView activeTab=\"";
+    xlw_int(o, book_->active_sheet());
+    o += "\"/></bookViews><sheets>";
+    for (int32_t i = 0; i < book_->sheet_count(); ++i) {
+        o += "<sheet name=\"";
+        xlw_esc(o, book_->sheet(i)->name());
+        o += "\" sheetId=\"";
+        xlw_int(o, i + 1);
+        o += "\" r:id=\"rId";
+        xlw_int(o, i + 1);
+        o += "\"/>";
+    }
+    o += "</sheets></workbook>";
+    return o;
+}
+
+std::string xlw_writer::workbook_rels() const {
+    std::string o = xlw_decl;
+    o += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    const int32_t n = book_->sheet_count();
+    for (int32_t i = 0; i < n; ++i) {
+        o += "<Relationship Id=\"rId";
+        xlw_int(o, i + 1);
+        o += "\" Type=\"";
+        o += xlw_rel_type;
+        o += "worksheet\" Target=\"worksheets/sheet";
+        xlw_int(o, i + 1);
+        o += ".xml\"/>";
+    }
+    o += "<Relationship Id=\"rId";
+    xlw_int(o, n + 1);
+    o += "\" Type=\"";
+    o += xlw_rel_type;
+    o += "styles\" Target=\"styles.xml\"/><Relationship Id=\"rId";
+    xlw_int(o, n + 2);
+    o += "\" Type=\"";
+    o += xlw_rel_type;
+    o += "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    return o;
+}
+
+std::string xlw_writer::styles() {
+    std::string o = xlw_decl;
+    o += "<styleSheet xmlns=\"";
+    o += xlw_ns_main;
+    o += "\">";
+    // Custom number formats, by id.
+    std::vector<std::pair<int32_t, const std::string*>> custom;
+    for (const auto& [id, text] : book_->custom_numfmts()) custom.emplace_back(id, &text);
+    std::sort(custom.begin(), custom.end());
+    if (!custom.empty()) {
+        o += "<numFmts count=\"";
+        xlw_int(o, (int64_t)custom.size());
+        o += "\">";
+        for (const auto& [id, text] : custom) {
+            o += "<numFmt numFmtId=\"";
+            xlw_int(o, id);
+            o += "\" formatCode=\"";
+            xlw_esc(o, *text);
+            o += "\"/>";
+        }
+        o += "</numFmts>";
+    }
+    o += "<fonts count=\"";
+    xlw_int(o, book_->font_count());
+    o += "\">";
+    for (int32_t i = 0; i < book_->font_count(); ++i) {
+        const xlk_font& f = *book_->font(i);
+        font_index_[&f] = i;
+        o += "<font>";
+        if (f.bold) o += "<b/>";
+        if (f.italic) o += "<i/>";
+        if (f.strikeout) o += "<strike/>";
+        if (f.underline == 1) o += "<u/>";
+        else if (f.underline == 2) o += "<u val=\"double\"/>";
+        else if (f.underline == 33) o += "<u val=\"singleAccounting\"/>";
+        else if (f.underline == 34) o += "<u val=\"doubleAccounting\"/>";
+        if (f.script == 1) o += "<vertAlign val=\"superscript\"/>";
+        else if (f.script == 2) o += "<vertAlign val=\"subscript\"/>";
+        o += "<sz val=\"";
+        xlw_num(o, f.size);
+        o += "\"/>";
+        xlw_color(o, "color", f.color);
+        o += "<name val=\"";
+        xlw_esc(o, f.name);
+        o += "\"/></font>";
+    }
+    o += "</fonts>";
+    // Fills 0 and 1 are reserved by the format; each format has its own fill
+    // and border after them (format i: fill i + 2, border i).
+    const int32_t nf = book_->format_count();
+    o += "<fills count=\"";
+    xlw_int(o, nf + 2);
+    o += "\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+    for (int32_t i = 0; i < nf; ++i) {
+        const xlk_format& f = *book_->format(i);
+        fmt_index_[&f] = i;
+        o += "<fill><patternFill patternType=\"";
+        o += xlk_fill_names[f.fill >= 0 && f.fill < 19 ? f.fill : 0];
+        o += "\">";
+        if (f.fill != 0) {
+            xlw_color(o, "fgColor", f.fill_fg);
+            xlw_color(o, "bgColor", f.fill_bg);
+        }
+        o += "</patternFill></fill>";
+    }
+    o += "</fills><borders count=\"";
+    xlw_int(o, nf);
+    o += "\">";
+    for (int32_t i = 0; i < nf; ++i) {
+        const xlk_format& f = *book_->format(i);
+        o += "<border";
+        if (f.diag_dir & 2) o += " diagonalUp=\"1\"";
+        if (f.diag_dir & 1) o += " diagonalDown=\"1\"";
+        o += ">";
+        const struct {
+            const char* tag;
+            int32_t style, color;
+        } sides[5] = {{"left", f.border_l, f.border_l_color},
+                      {"right", f.border_r, f.border_r_color},
+                      {"top", f.border_t, f.border_t_color},
+                      {"bottom", f.border_b, f.border_b_color},
+                      {"diagonal", f.diag_style, f.diag_color}};
+        for (const auto& s : sides) {
+            o += "<";
+            o += s.tag;
+            if (s.style > 0 && s.style < 14) {
+                o += " style=\"";
+                o += xlk_border_names[s.style];
+                o += "\">";
+                xlw_color(o, "color", s.color);
+                o += "</";
+                o += s.tag;
+                o += ">";
+            } else {
+                o += "/>";
+            }
+        }
+        o += "</border>";
+    }
+    o += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+         "</cellStyleXfs><cellXfs count=\"";
+    xlw_int(o, nf);
+    o += "\">";
+    for (int32_t i = 0; i < nf; ++i) {
+        const xlk_format& f = *book_->format(i);
+        auto fi = font_index_.find(f.font);
+        o += "<xf numFmtId=\"";
+        xlw_int(o, f.numfmt);
+        o += "\" fontId=\"";
+        xlw_int(o, fi == font_index_.end() ? 0 : fi->second);
+        o += "\" fillId=\"";
+        xlw_int(o, i + 2);
+        o += "\" borderId=\"";
+        xlw_int(o, i);
+        o += "\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\" applyFill=\"1\" applyBorder=\"1\" "
+             "applyAlignment=\"1\" applyProtection=\"1\"><alignment horizontal=\"";
+        o += xlk_halign_names[f.align_h >= 0 && f.align_h < 8 ? f.align_h : 0];
+        o += "\" vertical=\"";
+        o += xlk_valign_names[f.align_v >= 0 && f.align_v < 5 ? f.align_v : 2];
+        o += "\"";
+        if (f.wrap) o += " wrapText=\"1\"";
+        if (f.shrink) o += " shrinkToFit=\"1\"";
+        if (f.rotation > 0 && f.rotation <= 255) {
+            o += " textRotation=\"";
+            xlw_int(o, f.rotation);
+            o += "\"";
+        }
+        if (f.indent > 0 && f.indent <= 250) {
+            o += " indent=\"";
+            xlw_int(o, f.indent);
+            o += "\"";
+        }
+        o += "/><protection locked=\"";
+        o += f.locked ? "1" : "0";
+        o += "\" hidden=\"";
+        o += f.hidden ? "1" : "0";
+        o += "\"/></xf>";
+    }
+    o += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+         "</styleSheet>";
+    return o;
+}
+
+std::string xlw_writer::shared_strings() const {
+    std::string o = xlw_decl;
+    o += "<sst xmlns=\"";
+    o += xlw_ns_main;
+    o += "\" count=\"";
+    xlw_int(o, (int64_t)book_->text_count());
+    o += "\" uniqueCount=\"";
+    xlw_int(o, (int64_t)book_->text_count());
+    o += "\">";
+    for (size_t i = 0; i < book_->text_count(); ++i) {
+        o += "<si><t xml:space=\"preserve\">";
+        xlw_esc(o, book_->text((uint32_t)i));
+        o += "</t></si>";
+    }
+    o += "</sst>";
+    return o;
+}
+
+std::string xlw_writer::sheet(const xlk_sheet& s, int32_t index, bool has_drawing) {
+    std::string o = xlw_decl;
+    o += "<worksheet xmlns=\"";
+    o += xlw_ns_main;
+    o += "\" xmlns:r=\"";
+    o += xlw_ns_rel;
+    o += "\"><dimension ref=\"";
+    const int32_t lr = s.last_row(), lc = s.last_col();
+    xlw_ref(o, s.first_row(), s.first_col());
+    if (lr > 0 && lc > 0) {
+        o += ":";
+        xlw_ref(o, lr - 1, lc - 1);
+    }
+    o += "\"/><sheetViews><sheetView workbookViewId=\"0\"";
+    if (!s.gridlines()) o += " showGridLines=\"0\"";
+    if (index == book_->active_sheet()) o += " tabSelected=\"1\"";
+    o += "/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    if (!s.cols().empty()) {
+        o += "<cols>";
+        for (const xlk_colinfo& c : s.cols()) {
+            o += "<col min=\"";
+            xlw_int(o, c.first + 1);
+            o += "\" max=\"";
+            xlw_int(o, c.last + 1);
+            o += "\" width=\"";
+            xlw_num(o, c.width >= 0 ? c.width : 8.43);
+            o += "\"";
+            if (c.width >= 0) o += " customWidth=\"1\"";
+            auto fi = fmt_index_.find(c.fmt);
+            if (c.fmt && fi != fmt_index_.end()) {
+                o += " style=\"";
+                xlw_int(o, fi->second);
+                o += "\"";
+            }
+            if (c.hidden) o += " hidden=\"1\"";
+            o += "/>";
+        }
+        o += "</cols>";
+    }
+    o += "<sheetData>";
+    const std::vector<xlk_row>& rows = s.rows();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const xlk_row& row = rows[r];
+        if (row.cells.empty() && row.height < 0 && !row.hidden && !row.fmt) continue;
+        o += "<row r=\"";
+        xlw_int(o, (int64_t)r + 1);
+        o += "\"";
+        if (row.height >= 0) {
+            o += " ht=\"";
+            xlw_num(o, row.height);
+            o += "\" customHeight=\"1\"";
+        }
+        if (row.hidden) o += " hidden=\"1\"";
+        auto rf = fmt_index_.find(row.fmt);
+        if (row.fmt && rf != fmt_index_.end()) {
+            o += " s=\"";
+            xlw_int(o, rf->second);
+            o += "\" customFormat=\"1\"";
+        }
+        o += ">";
+        for (const xlk_cell& c : row.cells) {
+            if (c.type == XLK_CELL_EMPTY) continue;
+            o += "<c r=\"";
+            xlw_ref(o, (int32_t)r, (int32_t)c.col);
+            o += "\"";
+            if (c.fmt) {
+                auto fi = fmt_index_.find(c.fmt);
+                if (fi != fmt_index_.end() && fi->second != 0) {
+                    o += " s=\"";
+                    xlw_int(o, fi->second);
+                    o += "\"";
+                }
+            }
+            const std::string* formula = c.formula >= 0 ? &s.formulas()[(size_t)c.formula] : nullptr;
+            switch (c.type) {
+            case XLK_CELL_NUMBER:
+                o += ">";
+                if (formula) {
+                    o += "<f>";
+                    xlw_esc(o, *formula);
+                    o += "</f>";
+                }
+                o += "<v>";
+                xlw_num(o, c.num);
+                o += "</v></c>";
+                break;
+            case XLK_CELL_STRING:
+                o += " t=\"s\"><v>";
+                xlw_int(o, c.str);
+                o += "</v></c>";
+                break;
+            case XLK_CELL_BOOLEAN:
+                o += c.num != 0 ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>";
+                break;
+            case XLK_CELL_ERROR: {
+                const int32_t code = (int32_t)c.num;
+                const char* t = code == 0    ? "#NULL!"
+                                : code == 7  ? "#DIV/0!"
+                                : code == 15 ? "#VALUE!"
+                                : code == 23 ? "#REF!"
+                                : code == 29 ? "#NAME?"
+                                : code == 36 ? "#NUM!"
+                                             : "#N/A";
+                o += " t=\"e\"><v>";
+                o += t;
+                o += "</v></c>";
+                break;
+            }
+            default:
+                o += "/>";
+            }
+        }
+        o += "</row>";
+    }
+    o += "</sheetData>";
+    if (!s.merges().empty()) {
+        o += "<mergeCells count=\"";
+        xlw_int(o, (int64_t)s.merges().size());
+        o += "\">";
+        for (const xlk_merge& m : s.merges()) {
+            o += "<mergeCell ref=\"";
+            xlw_ref(o, m.row_first, m.col_first);
+            o += ":";
+            xlw_ref(o, m.row_last, m.col_last);
+            o += "\"/>";
+        }
+        o += "</mergeCells>";
+    }
+    if (has_drawing) o += "<drawing r:id=\"rId1\"/>";
+    o += "</worksheet>";
+    return o;
+}
+
+std::string xlw_writer::drawing(const xlk_sheet& s) const {
+    std::string o = xlw_decl;
+    o += "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"";
+    o += xlw_ns_rel;
+    o += "\">";
+    int32_t k = 0;
+    for (const xlk_placed_picture& p : s.pictures()) {
+        ++k;
+        int64_t w, h;
+        xlw_picture_size(*book_->picture(p.picture), &w, &h);
+        const double scale = p.scale > 0 && std::isfinite(p.scale) ? p.scale : 1.0;
+        o += "<xdr:oneCellAnchor><xdr:from><xdr:col>";
+        xlw_int(o, p.col);
+        o += "</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>";
+        xlw_int(o, p.row);
+        o += "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:ext cx=\"";
+        xlw_int(o, (int64_t)std::llround((double)w * 9525 * scale));
+        o += "\" cy=\"";
+        xlw_int(o, (int64_t)std::llround((double)h * 9525 * scale));
+        o += "\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"";
+        xlw_int(o, k + 1);
+        o += "\" name=\"Picture ";
+        xlw_int(o, k);
+        o += "\"/><xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId";
+        xlw_int(o, k);
+        o += "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+             "<a:ext cx=\"";
+        xlw_int(o, (int64_t)std::llround((double)w * 9525 * scale));
+        o += "\" cy=\"";
+        xlw_int(o, (int64_t)std::llround((double)h * 9525 * scale));
+        o += "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+             "<xdr:clientData/></xdr:oneCellAnchor>";
+    }
+    o += "</xdr:wsDr>";
+    return o;
+}
+
+bool xlw_writer::add(zipFile z, const std::string& name, const std::string& data) {
+    zip_fileinfo zi{};
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    zi.tmz_date.tm_sec = (uInt)tm.tm_sec;
+    zi.tmz_date.tm_min = (uInt)tm.tm_min;
+    zi.tmz_date.tm_hour = (uInt)tm.tm_hour;
+    zi.tmz_date.tm_mday = (uInt)tm.tm_mday;
+    zi.tmz_date.tm_mon = (uInt)tm.tm_mon;
+    zi.tmz_date.tm_year = (uInt)(tm.tm_year + 1900);
+    const int zip64 = data.size() >= 0xFFFFFFFFull ? 1 : 0;
+    if (zipOpenNewFileInZip64(z, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, zip64) != ZIP_OK)
+        return false;
+    size_t pos = 0;
+    while (pos < data.size()) {
+        const size_t n = std::min<size_t>(data.size() - pos, 1u << 30);
+        if (zipWriteInFileInZip(z, data.data() + pos, (unsigned)n) != ZIP_OK) {
+            zipCloseFileInZip(z);
+            return false;
+        }
+        pos += n;
+    }
+    return zipCloseFileInZip(z) == ZIP_OK;
+}
+
+bool xlw_writer::write(const char* path, std::string* error) {
+    // The temporary file beside the target, created exclusively.
+    std::string dir = path;
+    const size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash == 0 ? 1 : slash);
+    std::string tmp = dir + "/.orvel_xlsx_XXXXXX";
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        *error = "cannot create the file";
+        return false;
+    }
+    close(fd);
+    zipFile z = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
+    bool ok = z != nullptr;
+    if (ok) {
+        ok = add(z, "[Content_Types].xml", content_types()) &&
+             add(z, "_rels/.rels",
+                 std::string(xlw_decl) +
+                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"" + xlw_rel_type +
+                     "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>") &&
+             add(z, "xl/workbook.xml", workbook()) && add(z, "xl/_rels/workbook.xml.rels", workbook_rels()) &&
+             add(z, "xl/styles.xml", styles()) && add(z, "xl/sharedStrings.xml", shared_strings());
+        for (int32_t i = 0; ok && i < book_->sheet_count(); ++i) {
+            const xlk_sheet& s = *book_->sheet(i);
+            const bool pics = !s.pictures().empty();
+            const std::string n = std::to_string(i + 1);
+            ok = add(z, "xl/worksheets/sheet" + n + ".xml", sheet(s, i, pics));
+            if (!ok || !pics) continue;
+            std::string rels = std::string(xlw_decl) +
+                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                               "<Relationship Id=\"rId1\" Type=\"" + xlw_rel_type +
+                               "drawing\" Target=\"../drawings/drawing" + n + ".xml\"/></Relationships>";
+            ok = add(z, "xl/worksheets/_rels/sheet" + n + ".xml.rels", rels) &&
+                 add(z, "xl/drawings/drawing" + n + ".xml", drawing(s));
+            std::string drels = std::string(xlw_decl) +
+                                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+            int32_t k = 0;
+            for (const xlk_placed_picture& p : s.pictures()) {
+                ++k;
+                drels += "<Relationship Id=\"rId" + std::to_string(k) + "\" Type=\"" + xlw_rel_type +
+                         "image\" Target=\"../media/image" + std::to_string(p.picture + 1) + "." +
+                         xlw_picture_ext(book_->picture(p.picture)->type) + "\"/>";
+            }
+            drels += "</Relationships>";
+            ok = ok && add(z, "xl/drawings/_rels/drawing" + n + ".xml.rels", drels);
+        }
+        for (int32_t i = 0; ok && i < book_->picture_count(); ++i) {
+            const xlk_picture& p = *book_->picture(i);
+            ok = add(z, "xl/media/image" + std::to_string(i + 1) + "." + xlw_picture_ext(p.type), p.bytes);
+        }
+        if (zipClose(z, nullptr) != ZIP_OK) ok = false;
+    }
+    if (ok) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        chmod(tmp.c_str(), 0666 & ~mask);
+        ok = std::rename(tmp.c_str(), path) == 0;
+    }
+    if (!ok) {
+        std::remove(tmp.c_str());
+        *error = "cannot write the file";
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error) {
+    xlw_writer w(book);
+    return w.write(path, error);
+}
