@@ -362,3 +362,35 @@ TEST_F(XlTest, AnIndependentReaderOpensTheSavedWorkbook) {
               "True FFFF0000 solid FF0000FF medium\n"
               "A1:B2 merged\n");
 }
+
+// tests/fixtures/xl/book.xls (made by make-xls there): sheets, numbers,
+// texts and dates come in; the book cannot be saved back as .xls.
+TEST_F(XlTest, AnXlsWorkbookIsReadWithItsDates) {
+    std::string here = __FILE__;
+    const std::string book = here.substr(0, here.rfind("/unit/")) + "/fixtures/xl/book.xls";
+    const int32_t x = xls_book_create(0);
+    ASSERT_EQ(xls_book_load(x, book.c_str()), 0) << xls_book(x)->error_message();
+    EXPECT_EQ(xls_sheet_count(x), 2);
+    EXPECT_EQ(xls_sheet_index(x, "second"), 1);
+    EXPECT_EQ(xls_cell_type(x, 1, 2, 3), XLK_CELL_STRING);
+    char buf[32768];
+    ASSERT_EQ(xls_read_str(x, 0, 2, 2, buf), 0);
+    EXPECT_STREQ(buf, "row 2 & more");
+    double v;
+    ASSERT_EQ(xls_read_num(x, 0, 3, 0, &v), 0);
+    EXPECT_EQ(v, 4.5);
+    ASSERT_EQ(xls_read_num(x, 0, 4, 0, &v), 0);
+    EXPECT_EQ(v, 7);
+    const xlk_book* b = xls_book(x);
+    const xlk_sheet* s = xls_sheet_get(x, 0);
+    EXPECT_TRUE(xls_cell_is_date(x, 0, 1, 1));
+    EXPECT_EQ(xls_cell_value(b, s, 1, 1, "%td"), 0);  // 1 January 1960
+    EXPECT_EQ(xls_cell_value(b, s, 3, 1, "%td"), 2);
+    EXPECT_EQ(xls_cell_value(b, s, 4, 1, "%tc"), (-21855 + 0.5) * 86400000.0);  // 1 March 1900, noon
+    int32_t biff5 = 7;
+    EXPECT_EQ(xls_book_save(x, path("back.xls").c_str(), &biff5), 1);
+    EXPECT_EQ(biff5, 0);
+    // An .xlsx book does not take an .xls file.
+    const int32_t h = xls_book_create(1);
+    EXPECT_EQ(xls_book_load(h, book.c_str()), 1);
+}
