@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <set>
+
 #include "core/settings.h"
 #include "support/setting_guard.h"
 #include "trelm/tl_funcstore.h"
@@ -251,6 +254,45 @@ TEST_F(TlXl, PicturesNeedANameOfOneTo1024Bytes)
     EXPECT_EQ(num(tlb__xlbkgetpicture, {R(h), R(0), S(path("out.png")), st}), 255);
     EXPECT_EQ(real_at(st, 0), 0);
     EXPECT_NE(access(path("out.png").c_str(), F_OK), 0) << "no picture, no file";
+
+    const std::string gif = "GIF89a\x01\x00\x01\x00";
+    FILE* f = fopen(path("in.gif").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(gif.data(), 1, gif.size(), f);
+    fclose(f);
+    EXPECT_EQ(num(tlb__xlbkaddpicture, {R(h), S(path("in.gif")), st}), 0);
+    EXPECT_EQ(real_at(st, 0), 0);
+    EXPECT_EQ(num(tlb__xlbkgetpicture, {R(h), R(0), S(path("out.gif")), st}), 2) << "the kit's code of a GIF";
+    EXPECT_EQ(real_at(st, 0), 0);
+    f = fopen(path("out.gif").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char back[32] = {};
+    EXPECT_EQ(fread(back, 1, sizeof back, f), gif.size());
+    fclose(f);
+    EXPECT_EQ(std::string(back, gif.size()), gif);
+    EXPECT_EQ(num(tlb__xlbkgetpicture, {R(h + 1), R(0), S(path("out2.gif")), st}), -1);
+    EXPECT_EQ(real_at(st, 0), 0);
+    ASSERT_NE(call(tlb__xlshsetpicture, {R(h), R(0), R(1), R(1), R(0), R(0.5), st}), nullptr);
+    EXPECT_EQ(real_at(st, 0), 0);
+}
+
+// The list the table of built-ins takes the handlers from: every name once,
+// every row with a handler and a sane argument range.
+TEST_F(TlXl, TheListNamesEveryBuiltInOnce)
+{
+    std::set<std::string> names;
+    for (int32_t i = 0; i < tl_xl_builtin_count; ++i) {
+        const tl_xl_builtin& b = tl_xl_builtins[i];
+        EXPECT_TRUE(names.insert(b.name).second) << b.name;
+        EXPECT_NE(b.fn, nullptr) << b.name;
+        EXPECT_GE(b.min_args, 1) << b.name;
+        EXPECT_LE(b.min_args, b.max_args) << b.name;
+    }
+    EXPECT_EQ(names.count("_xlshwritenum"), 1u);
+    for (int32_t i = 0; i < tl_xl_builtin_count; ++i) {
+        if (std::string(tl_xl_builtins[i].name) != "_xlgetxlformat") continue;
+        EXPECT_EQ(num(tl_xl_builtins[i].fn, {S("%14.2fc")}), 4);
+    }
 }
 
 // Arguments are checked from the first to the last; the reporting forms put
