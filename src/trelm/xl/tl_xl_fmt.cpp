@@ -106,7 +106,8 @@ void tlb__xlfmtsetfontnamefmt(int32_t m)
 {
     if (tlx_enter("_xlfmtsetfontnamefmt()")) return;
     TLX_CHECK(tlx_check_args(m, "rrsr"));
-    const int32_t rc = xls_font_set_name(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), tlx_text(tlx_arg(m, 2)).c_str());
+    const std::string name = tlx_text(tlx_arg(m, 2));
+    const int32_t rc = xls_font_set_name(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), name.c_str());
     tlx_report_void(m, tlx_arg(m, 3), rc ? 10 : 0);
 }
 

@@ -64,7 +64,8 @@ std::string tlx_str_at(const tl_matrix* v, int64_t k)
 
 void tlx_set_real(tl_matrix* v, double x)
 {
-    if (v && v->cu3 == 0 && v->cu2 == TL_REAL && v->data && v->u1 >= 1 && v->u2 >= 1) static_cast<double*>(v->data)[0] = x;
+    if (v && v->cu3 == 0 && v->cu2 == TL_REAL && v->data && v->u1 >= 1 && v->u2 >= 1)
+        static_cast<double*>(v->data)[0] = x;
 }
 
 void tlx_set_str(tl_matrix* v, const std::string& text)

@@ -112,8 +112,8 @@ void tlb__xlshdeletemerge(int32_t m)
 {
     if (tlx_enter("_xlshdeletemerge()")) return;
     TLX_CHECK(tlx_check_args(m, "rrrrr"));
-    const int32_t rc =
-        xls_merge_delete(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), tlx_int(tlx_arg(m, 2)), tlx_int(tlx_arg(m, 3)));
+    const int32_t rc = xls_merge_delete(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), tlx_int(tlx_arg(m, 2)),
+                                        tlx_int(tlx_arg(m, 3)));
     tlx_report_void(m, tlx_arg(m, 4), rc ? 7 : 0);
 }
 

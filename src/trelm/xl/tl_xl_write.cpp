@@ -80,15 +80,15 @@ int32_t wr_numbers(int32_t h, int32_t s, int32_t row, int32_t col, const tl_matr
 // business dates calendar days; days and clock values stay.
 double wr_period_to_day(const char* format, double x)
 {
-    dt_fmt_spec spec;
-    if (dt_fmt_parse(&spec, format)) return x;
-    switch (spec.kind) {
+    dt_fmt_spec parsed;
+    if (dt_fmt_parse(&parsed, format)) return x;
+    switch (parsed.kind) {
     case 'w': return dt_dofw(x);
     case 'm': return dt_dofm(x);
     case 'q': return dt_dofq(x);
     case 'h': return dt_dofh(x);
     case 'y': return dt_mdy(1, 1, x);
-    case 'b': return spec.calendar ? bcal_dofb(spec.calendar, x) : MV_SYS;
+    case 'b': return parsed.calendar ? bcal_dofb(parsed.calendar, x) : MV_SYS;
     default: return x;
     }
 }
@@ -308,8 +308,9 @@ void tlb__xlshwriteformula(int32_t m)
 {
     if (tlx_enter("_xlshwriteformula()")) return;
     TLX_CHECK(tlx_check_args(m, "rrrrrsr"));
+    const std::string formula = tlx_text(tlx_arg(m, 5));
     const int32_t rc = xls_write_formula(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), tlx_int(tlx_arg(m, 2)),
-                                         tlx_int(tlx_arg(m, 3)), tlx_int(tlx_arg(m, 4)), tlx_text(tlx_arg(m, 5)).c_str());
+                                         tlx_int(tlx_arg(m, 3)), tlx_int(tlx_arg(m, 4)), formula.c_str());
     tlx_report_void(m, tlx_arg(m, 6), rc ? 10 : 0);
 }
 
