@@ -583,7 +583,7 @@ int32_t ms_move(const char* new_name, int32_t new_kind, const char* old_name, in
 {
     ms_stripe* s = ms_find(old_name, old_kind);
     if (!s) return 111;
-    ms_drop(new_name, new_kind);
+    if (int32_t rc = ms_drop(new_name, new_kind)) return rc;
     ms_move_kind(s, new_kind);
     return ms_rename(s, new_name);
 }
@@ -774,7 +774,7 @@ int32_t ms_parse_spec(tok_cursor* cur, ms_spec* spec, const char* text, int32_t 
         }
     }
     if (name.find(' ') != std::string::npos) return leftover(name.substr(name.find(' ')));
-    if (eq.find(' ') != std::string::npos) return leftover(eq.substr(eq.find(' ')));
+    if (!quoted_eq && eq.find(' ') != std::string::npos) return leftover(eq.substr(eq.find(' ')));
     if (eq == "_") eq.clear();
     if (eq.size() > MS_EQ_MAX) return quiet ? 198 : err_name(1, eq.c_str());
     str_lcopy(spec->eq, eq.c_str(), sizeof spec->eq);
