@@ -17,7 +17,7 @@
 #if defined(__clang__)
 #pragma clang fp contract(off)
 #else
-#pragma GCC optimize("fp-contract=off")
+#pragma GCC optimize("fp-contract=off", "vect-cost-model=dynamic")
 #endif
 
 namespace {
@@ -73,20 +73,30 @@ void mat_product_kernel(double* C, int64_t ldc, const double* A, int64_t lda, co
         const double* b = B + k * ldb;
         for (int32_t j = 0; j < n; ++j) col_miss[j] |= mv_is_missing(b[j]);
     }
-    for (int32_t i = 0; i < m; ++i) {
-        double* c = C + i * ldc;
-        for (int32_t j = 0; j < n; ++j) c[j] = 0.0;
-        if (!row_miss[i]) {
-            const double* a = A + i * lda;
-            for (int32_t k = 0; k < p; ++k) {
-                const double aik = a[k];
-                const double* b = B + k * ldb;
-                for (int32_t j = 0; j < n; ++j) c[j] += aik * b[j];
+    for (int32_t i = 0; i < m; ++i)
+        for (int32_t j = 0; j < n; ++j) C[i * ldc + j] = 0.0;
+    // Tiles of B stay in cache while every row of A passes over them; the
+    // k tiles run in order, so each cell still adds its terms k = 0, 1, ...
+    constexpr int32_t JT = 256, KT = 128;
+    for (int32_t j0 = 0; j0 < n; j0 += JT) {
+        const int32_t j1 = j0 + JT < n ? j0 + JT : n;
+        for (int32_t k0 = 0; k0 < p; k0 += KT) {
+            const int32_t k1 = k0 + KT < p ? k0 + KT : p;
+            for (int32_t i = 0; i < m; ++i) {
+                if (row_miss[i]) continue;
+                double* __restrict c = C + i * ldc;
+                const double* __restrict a = A + i * lda;
+                for (int32_t k = k0; k < k1; ++k) {
+                    const double aik = a[k];
+                    const double* __restrict b = B + k * ldb;
+                    for (int32_t j = j0; j < j1; ++j) c[j] += aik * b[j];
+                }
             }
         }
-        for (int32_t j = 0; j < n; ++j)
-            if (row_miss[i] || col_miss[j]) c[j] = MV_SYS;
     }
+    for (int32_t i = 0; i < m; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            if (row_miss[i] || col_miss[j]) C[i * ldc + j] = MV_SYS;
 }
 
 int32_t mat_lu_decompose(int32_t n, double* a, int64_t lda, int32_t* indx, double* vv)
@@ -167,13 +177,42 @@ int32_t mat_lu_inverse_kernel(int32_t n, double* a, int64_t lda, double* inv, in
 {
     auto indx = ops_scratch<int32_t>(n);
     auto vv = ops_scratch<double>(n);
-    auto b = ops_scratch<double>(n);
-    if (!indx || !vv || !b) return 909;
+    if (!indx || !vv) return 909;
     if (int32_t rc = mat_lu_decompose(n, a, lda, indx.get(), vv.get())) return rc;
-    for (int32_t j = 0; j < n; ++j) {
-        for (int32_t i = 0; i < n; ++i) b[i] = i == j ? 1.0 : 0.0;
-        mat_lu_solve(n, a, lda, indx.get(), b.get());
-        for (int32_t i = 0; i < n; ++i) inv[i * ldi + j] = b[i];
+    // The columns of the identity solved side by side, a strip of columns at
+    // a time: every element takes the same terms in the same order as
+    // mat_lu_solve gives it (a term with a zero factor changing at most the
+    // sign of a zero), but the rows of the strip are worked as vectors.
+    constexpr int32_t JT = 256;
+    for (int32_t j0 = 0; j0 < n; j0 += JT) {
+        const int32_t j1 = j0 + JT < n ? j0 + JT : n;
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = j0; j < j1; ++j) inv[i * ldi + j] = i == j ? 1.0 : 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            double* __restrict xi = inv + i * ldi;
+            const int32_t ip = indx[i];
+            if (ip != i) {
+                double* xp = inv + ip * ldi;
+                for (int32_t j = j0; j < j1; ++j) std::swap(xi[j], xp[j]);
+            }
+            const double* ai = a + i * lda;
+            for (int32_t k = 0; k < i; ++k) {
+                const double f = ai[k];
+                const double* __restrict xk = inv + k * ldi;
+                for (int32_t j = j0; j < j1; ++j) xi[j] -= f * xk[j];
+            }
+        }
+        for (int32_t i = n - 1; i >= 0; --i) {
+            double* __restrict xi = inv + i * ldi;
+            const double* ai = a + i * lda;
+            for (int32_t k = i + 1; k < n; ++k) {
+                const double f = ai[k];
+                const double* __restrict xk = inv + k * ldi;
+                for (int32_t j = j0; j < j1; ++j) xi[j] -= f * xk[j];
+            }
+            const double d = ai[i];
+            for (int32_t j = j0; j < j1; ++j) xi[j] /= d;
+        }
         util_poll_tick();
     }
     return 0;

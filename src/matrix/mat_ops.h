@@ -27,8 +27,9 @@ void mat_product_kernel(double* C, int64_t ldc, const double* A, int64_t lda, co
 int32_t mat_lu_decompose(int32_t n, double* a, int64_t lda, int32_t* indx, double* vv);
 // Solves the factored system for b (n doubles, overwritten by x).
 void mat_lu_solve(int32_t n, const double* a, int64_t lda, const int32_t* indx, double* b);
-// The inverse of a (factored in place) into inv (stride ldi), column by
-// column from the identity; 504 as mat_lu_decompose, 909 without scratch.
+// The inverse of a (factored in place) into inv (stride ldi, no overlap with
+// a): each column as mat_lu_solve gives it for that column of the identity;
+// 504 as mat_lu_decompose, 909 without scratch.
 int32_t mat_lu_inverse_kernel(int32_t n, double* a, int64_t lda, double* inv, int64_t ldi);
 
 // Eigen decomposition of the symmetric n x n array a (stride lda):

@@ -17,6 +17,7 @@
 #include "interp/expr_eval.h"
 #include "interp/hooks.h"
 #include "interp/names.h"
+#include "matrix/mat_ref.h"
 #include "matrix/stripes.h"
 #include "core/events.h"
 #include "core/output.h"
@@ -542,6 +543,7 @@ void matrix_install()
 {
     expr_set_handler(OP_EL, el_handler);
     expr_set_handler(OP_MATEL, matel_handler);
+    interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
 }
 

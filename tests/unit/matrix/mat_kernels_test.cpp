@@ -105,6 +105,15 @@ TEST(Sweep, DiagonalLoadingRetriesUntilNoPivotIsLost)
     mat_lookup("matrin3", &h);
     EXPECT_EQ(h.data, nullptr);
 
+    // A block below other rows: the rows above it are saved and restored
+    // with it, and only the block's diagonal is loaded.
+    ws = work({{5, 0.5, 0.5}, {0.5, 1, 1}, {0.5, 1, 1}});
+    ASSERT_EQ(mat_sweep_inv_loaded(ws.data(), 1, 2, -1), 0);
+    EXPECT_EQ(mat_sweep_was_loaded, 1);
+    expect_block(ws, 1, {{2.0 / 3, -1.0 / 3}, {-1.0 / 3, 2.0 / 3}}, 1e-15, "loaded block");
+    EXPECT_EQ(ws[0], 5);
+    EXPECT_EQ(ws[1], 0.5);
+
     ws = work({{2, 0}, {0, 0}});  // a zero diagonal that was 0 already is no loss
     ASSERT_EQ(mat_sweep_inv_loaded(ws.data(), 0, 1, -1), 0);
     EXPECT_EQ(mat_sweep_was_loaded, 0);
@@ -161,7 +170,7 @@ TEST(Product, SumsInOrderAndPropagatesMissing)
     // Bit for bit the plain k-ordered sum, on strided arrays.
     std::mt19937_64 gen(7);
     std::uniform_real_distribution<double> u(-1, 1);
-    const int m = 13, p = 17, n = 11, ld = 20;
+    const int m = 7, p = 300, n = 270, ld = 300;  // past the kernel's tiles
     std::vector<double> a(m * ld), b(p * ld), c(m * ld, -1);
     for (double& x : a) x = u(gen);
     for (double& x : b) x = u(gen);
@@ -202,10 +211,14 @@ TEST(LuInverse, InvertsAndRefusesSingularMatrices)
             EXPECT_EQ(inv[0], -7) << r.what;
     }
 
-    // A random 40 x 40 matrix times its inverse is the identity.
+    // A random matrix wider than the kernel's column strips: times its
+    // inverse it is the identity, and each column is what the one-column
+    // solve gives.
     std::mt19937_64 gen(3);
     std::uniform_real_distribution<double> u(-1, 1);
-    const int n = 40;
+    const int n = 270;
+    const int32_t saved = matsize;
+    matsize = n;
     grid g(n, std::vector<double>(n));
     for (auto& rw : g)
         for (double& x : rw) x = u(gen);
@@ -215,8 +228,18 @@ TEST(LuInverse, InvertsAndRefusesSingularMatrices)
         for (int j = 0; j < n; ++j) {
             double s = 0;
             for (int k = 0; k < n; ++k) s += g[i][k] * inv[k * matsize + j];
-            EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-11);
+            ASSERT_NEAR(s, i == j ? 1.0 : 0.0, 1e-10);
         }
+    std::vector<int32_t> indx(n);
+    std::vector<double> vv(n), b(n);
+    a = work(g);
+    ASSERT_EQ(mat_lu_decompose(n, a.data(), matsize, indx.data(), vv.data()), 0);
+    for (int j : {0, 1, 200, 269}) {
+        for (int i = 0; i < n; ++i) b[i] = i == j ? 1.0 : 0.0;
+        mat_lu_solve(n, a.data(), matsize, indx.data(), b.data());
+        for (int i = 0; i < n; ++i) ASSERT_EQ(inv[i * matsize + j], b[i]) << i << "," << j;
+    }
+    matsize = saved;
 }
 
 TEST(SymEigen, DescendingOrthonormalWithNonnegativeColumnSums)
