@@ -26,11 +26,11 @@ namespace {
 // A reference is read as one token: parentheses do not split it.
 constexpr char REF_DELIMS[] = " \\\"'`~:;,<>/?!@|#$%^&*-+=[]{}";
 constexpr uint8_t RUN_CLASS_R = 1, RUN_CLASS_E = 3;
-constexpr const char* TEMP1 = "<mat1>";
-constexpr int32_t KIND_EST = RES_K_EST;
-constexpr int32_t EST_STRIPE = 49;
+constexpr const char* REF_TEMP1 = "<mat1>";
+constexpr int32_t REF_KIND_EST = RES_K_EST;
+constexpr int32_t REF_EST_STRIPE = 49;
 
-int32_t name_into(char* out, char letter, const char* name)
+int32_t ref_name_into(char* out, char letter, const char* name)
 {
     if (strlen(name) > RES_NAME_MAX) return err_name(1, name);
     out[0] = letter;
@@ -41,31 +41,31 @@ int32_t name_into(char* out, char letter, const char* name)
 // The stripes of "<mat1>" from the e(b) column stripe "colnames".
 int32_t copy_bstripe(int col)
 {
-    return ms_copy(TEMP1, col ? 11 : 10, "colnames", EST_STRIPE, 0);
+    return ms_copy(REF_TEMP1, col ? 11 : 10, "colnames", REF_EST_STRIPE, 0);
 }
 
 // e(Cns)'s columns: those of e(b) and "_r", in equation "_Cns" when e(b)'s
 // have equations.
 int32_t cns_stripes(int32_t cols)
 {
-    ms_stripe* b = ms_find("colnames", EST_STRIPE);
+    ms_stripe* b = ms_find("colnames", REF_EST_STRIPE);
     if (!b) {
         // The older flat form is made a stripe first.
-        if (ms_copy(TEMP1, 10, "colnames", EST_STRIPE, 0)) return 950;
-        b = ms_find(TEMP1, 10);
+        if (ms_copy(REF_TEMP1, 10, "colnames", REF_EST_STRIPE, 0)) return 950;
+        b = ms_find(REF_TEMP1, 10);
     }
-    ms_stripe* s = ms_reset(TEMP1, OBJ_MATRIX, 1, cols);
+    ms_stripe* s = ms_reset(REF_TEMP1, OBJ_MATRIX, 1, cols);
     if (!s || !b) return 950;
     const int32_t n = std::min(ms_count(b), cols - 1);
     if (int32_t rc = ms_copy_elems(s, b, 0, n, 0)) return rc;
     if (int32_t rc = ms_append(s, ms_has_eqnames(b) ? "_Cns" : nullptr, 0, nullptr, "_r")) return rc;
-    return ms_default_stripe(TEMP1, OBJ_MATRIX, 0, "r");
+    return ms_default_stripe(REF_TEMP1, OBJ_MATRIX, 0, "r");
 }
 
 // Resolves a reference to (letter kind, name): the family's matrix, or the
 // estimation matrix materialised as "<mat1>". 0 with kind and name set; 1
 // when it does not exist; other codes after their message.
-int32_t resolve(const char* text, int32_t* kind, std::string* name, std::string* ref_out)
+int32_t ref_resolve(const char* text, int32_t* kind, std::string* name, std::string* ref_out)
 {
     tok_cursor cur;
     tok_init(&cur, text);
@@ -77,13 +77,13 @@ int32_t resolve(const char* text, int32_t* kind, std::string* name, std::string*
     if (obj_find_plain(ref + 1, *kind)) return 0;
     if (ref[0] == 'e') {
         if (const char* internal = mat_est_internal_name(ref + 1)) {
-            mat_cur_kind = KIND_EST;
-            const bool exists = obj_find_plain(internal, KIND_EST) != nullptr;
+            mat_cur_kind = REF_KIND_EST;
+            const bool exists = obj_find_plain(internal, REF_KIND_EST) != nullptr;
             mat_cur_kind = OBJ_MATRIX;
             if (exists) {
                 if (int32_t rc = mat_est_materialize(internal)) return rc;
                 *kind = OBJ_MATRIX;
-                *name = TEMP1;
+                *name = REF_TEMP1;
                 return 0;
             }
         }
@@ -104,7 +104,7 @@ int32_t mat_ref_parse(tok_cursor* cur, char* out, int mode)
                        token.compare(0, 7, "return(") == 0;
     if (!paren) {
         if (int32_t rc = syn_check_name(token.c_str(), 1)) return rc;
-        return name_into(out, 'm', token.c_str());
+        return ref_name_into(out, 'm', token.c_str());
     }
     if (mode == 0) return err_rc(198);
     // Read again with the standard delimiters: the word, "(", name, ")".
@@ -120,7 +120,7 @@ int32_t mat_ref_parse(tok_cursor* cur, char* out, int mode)
         if (letter == 'R' && prog_run_class != RUN_CLASS_R) return err_rc(151);
         if (letter == 'e' && prog_run_class != RUN_CLASS_E) return err_rc(152);
     }
-    return name_into(out, letter, name.c_str());
+    return ref_name_into(out, letter, name.c_str());
 }
 
 void mat_ref_text(char* buf, const char* ref)
@@ -173,13 +173,13 @@ int32_t mat_est_materialize_ws(const char* internal, double* ws)
         mat_cur_kind = OBJ_MATRIX;
         return err_rc(301);
     }
-    mat_cur_kind = KIND_EST;
+    mat_cur_kind = REF_KIND_EST;
     mat_handle h;
     mat_lookup(internal, &h);
     int32_t rows = h.rows, cols = h.cols;
     int32_t type = MAT_DENSE;
     enum { STRIPES_B, STRIPES_V, STRIPES_CNS, STRIPES_DEFAULT } names = STRIPES_DEFAULT;
-    const bool est_names = obj_find_plain("colnames", EST_STRIPE) != nullptr;
+    const bool est_names = obj_find_plain("colnames", REF_EST_STRIPE) != nullptr;
     auto fail = [](int32_t rc) {
         mat_cur_kind = OBJ_MATRIX;
         return err_rc(rc);
@@ -224,24 +224,24 @@ int32_t mat_est_materialize_ws(const char* internal, double* ws)
     mat_cur_kind = OBJ_MATRIX;
     // A vector stored as one row (class 4, version 6 on) has stride cols.
     void* stored = names == STRIPES_B && cls == EST_MLOGIT && set_version >= 600
-                       ? mat_store_rowvec(TEMP1, ws, 0, cols - 1)
-                   : type == MAT_SYMMETRIC ? mat_store_sym(TEMP1, ws, 0, cols - 1)
-                                           : mat_store_full(TEMP1, ws, rows, cols);
+                       ? mat_store_rowvec(REF_TEMP1, ws, 0, cols - 1)
+                   : type == MAT_SYMMETRIC ? mat_store_sym(REF_TEMP1, ws, 0, cols - 1)
+                                           : mat_store_full(REF_TEMP1, ws, rows, cols);
     if (!stored && rows * cols > 0) return 950;
     if (!stored) {
         mat_handle t;
-        if (!mat_create(&t, TEMP1, MAT_DENSE, rows, cols)) return 950;
+        if (!mat_create(&t, REF_TEMP1, MAT_DENSE, rows, cols)) return 950;
     }
     int32_t rc = 0;
     if (names == STRIPES_DEFAULT || (!est_names && names != STRIPES_DEFAULT && est_last_class() != 25)) {
-        rc = ms_set_default_names(TEMP1, OBJ_MATRIX);
+        rc = ms_set_default_names(REF_TEMP1, OBJ_MATRIX);
     } else if (names == STRIPES_V) {
         rc = copy_bstripe(0);
         if (!rc) rc = copy_bstripe(1);
     } else if (names == STRIPES_B) {
         rc = copy_bstripe(1);
-        if (!rc && cls == EST_MLOGIT && set_version < 600) ms_clear_eqinfo(ms_find(TEMP1, 11));
-        if (!rc) rc = ms_default_stripe(TEMP1, OBJ_MATRIX, 0, "y");
+        if (!rc && cls == EST_MLOGIT && set_version < 600) ms_clear_eqinfo(ms_find(REF_TEMP1, 11));
+        if (!rc) rc = ms_default_stripe(REF_TEMP1, OBJ_MATRIX, 0, "y");
     } else {
         rc = cns_stripes(cols);
     }
@@ -252,7 +252,7 @@ int32_t mat_dim_by_ref(const char* text, int32_t* out, int what)
 {
     int32_t kind;
     std::string name, ref;
-    const int32_t rc = resolve(text, &kind, &name, &ref);
+    const int32_t rc = ref_resolve(text, &kind, &name, &ref);
     if (rc == 1) {
         *out = -1;
         return 1;
@@ -270,7 +270,7 @@ int32_t mat_values_by_ref(const char* text, double* values)
 {
     int32_t kind;
     std::string name, ref;
-    if (int32_t rc = resolve(text, &kind, &name, &ref)) return rc;
+    if (int32_t rc = ref_resolve(text, &kind, &name, &ref)) return rc;
     mat_cur_kind = kind;
     mat_handle h;
     mat_lookup(name.c_str(), &h);
@@ -312,7 +312,7 @@ int32_t stripe_texts(tok_cursor* cur, int columns, int what, std::vector<std::st
     std::string text = ref[0] == 'm' ? std::string(ref + 1)
                        : ref[0] == 'R' ? "return(" + std::string(ref + 1) + ")"
                                        : std::string(1, ref[0]) + "(" + (ref + 1) + ")";
-    const int32_t rc = resolve(text.c_str(), &kind, &name, &ref_text);
+    const int32_t rc = ref_resolve(text.c_str(), &kind, &name, &ref_text);
     if (rc == 1) {
         char shown[MAT_REF_SIZE + 16];
         mat_ref_text(shown, ref);

@@ -163,24 +163,20 @@ int32_t mat_sweep_inv_loaded(double* ws, int32_t k0, int32_t k1, int32_t last)
     const int64_t ld = matsize;
     mat_sweep_was_loaded = 0;
     if (k1 < k0) return break_flag;
-    const int32_t size = k1 + 1;
-    mat_handle h;
-    if (!mat_create(&h, SAVED, MAT_SYMMETRIC, size, size)) return 950;
-    for (int32_t i = 0; i < size; ++i)
-        for (int32_t j = 0; j <= i; ++j) mat_put(&h, i, j, ws[i * ld + j]);
+    if (!mat_store_sym(SAVED, ws, 0, k1)) return 950;
 
     double lambda = 1.0;
     int32_t rc = 0;
     for (;;) {
         rc = mat_sweep_inv(ws, k0, k1, last);
         if (rc != 0 || break_flag) break;
+        mat_handle h;
         mat_lookup(SAVED, &h);
         bool lost = false;
         for (int32_t i = k0; i <= k1 && !lost; ++i)
             lost = ws[i * ld + i] == 0.0 && mat_get(&h, i, i) != 0.0;
         if (!lost) break;
-        for (int32_t i = 0; i < size; ++i)
-            for (int32_t j = 0; j < size; ++j) ws[i * ld + j] = mat_get(&h, i, j);
+        mat_load_ws(SAVED, ws);
         for (int32_t i = k0; i <= k1; ++i) ws[i * ld + i] += lambda * std::fabs(ws[i * ld + i]);
         lambda *= 2.0;
         mat_sweep_was_loaded = 1;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t EST_STRIPE = 49, EST_STRIPE_POOL = 56;
+constexpr int32_t MS_EST_STRIPE = 49;
 
 // ---- Layout -------------------------------------------------------------------------
 
@@ -533,7 +533,7 @@ int32_t ms_copy(const char* dst, int32_t dst_kind, const char* src, int32_t src_
     const void* raw = obj_find_plain(src, src_kind);
     const ms_stripe* from = ms_find(src, src_kind);
     if (!from) {
-        if (raw && src_kind == EST_STRIPE && !is_stripe(raw)) {
+        if (raw && src_kind == MS_EST_STRIPE && !is_stripe(raw)) {
             ms_drop(dst, dst_kind);
             if (int32_t rc = copy_flat(dst, dst_kind, raw)) {
                 ms_drop(dst, dst_kind);

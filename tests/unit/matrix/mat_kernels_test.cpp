@@ -105,6 +105,15 @@ TEST(Sweep, DiagonalLoadingRetriesUntilNoPivotIsLost)
     mat_lookup("matrin3", &h);
     EXPECT_EQ(h.data, nullptr);
 
+    // A block below other rows: the rows above it are saved and restored
+    // with it, and only the block's diagonal is loaded.
+    ws = work({{5, 0.5, 0.5}, {0.5, 1, 1}, {0.5, 1, 1}});
+    ASSERT_EQ(mat_sweep_inv_loaded(ws.data(), 1, 2, -1), 0);
+    EXPECT_EQ(mat_sweep_was_loaded, 1);
+    expect_block(ws, 1, {{2.0 / 3, -1.0 / 3}, {-1.0 / 3, 2.0 / 3}}, 1e-15, "loaded block");
+    EXPECT_EQ(ws[0], 5);
+    EXPECT_EQ(ws[1], 0.5);
+
     ws = work({{2, 0}, {0, 0}});  // a zero diagonal that was 0 already is no loss
     ASSERT_EQ(mat_sweep_inv_loaded(ws.data(), 0, 1, -1), 0);
     EXPECT_EQ(mat_sweep_was_loaded, 0);
