@@ -595,8 +595,8 @@ void parse_matrix_subscript(const std::string& mat, const char* open, const char
     const bool col_single = parse_matrix_index(mat, pb[1], pe[1], 2);
     const bool row_single = parse_matrix_index(mat, pb[0], pe[0], 1);
     emit_matname(mat);
-    for (int k = 0; k < 4; ++k) expr_pop(EXPR_T_NUM);
     expr_pop(EXPR_T_MAT);
+    for (int k = 0; k < 4; ++k) expr_pop(EXPR_T_NUM);
     if (col_single && row_single) {
         expr_emit(OP_MATEL, -1, EXPR_T_NUM);
         return;

@@ -297,13 +297,14 @@ int32_t mat_kronecker(const char* dst, const char* a, const char* b, double* ws)
                 }
             }
         }
-    if (int32_t rc = store_result(dst, MAT_DENSE, ws, static_cast<int32_t>(rows), static_cast<int32_t>(cols)))
-        return rc;
+    // The names first: the destination may be one of the operands.
     for (int which = 1; which <= 2; ++which) {
         ms_stripe* s = new_scratch_stripe(dst, which, static_cast<int32_t>(which == 1 ? rows : cols));
         if (!s) return fail_store(dst, 950);
         if (int32_t rc = mat_nest_stripe(s, a, which == 2, b, which == 2)) return fail_store(dst, rc);
     }
+    if (int32_t rc = store_result(dst, MAT_DENSE, ws, static_cast<int32_t>(rows), static_cast<int32_t>(cols)))
+        return fail_store(dst, rc);
     for (int which = 1; which <= 2; ++which)
         if (int32_t rc = mat_stripe_from_scratch(dst, which)) return fail_store(dst, rc);
     return 0;
@@ -444,8 +445,8 @@ int32_t mat_nest_stripe(ms_stripe* s, const char* outer, int outer_col, const ch
     mat_handle ho, hi;
     lookup_quiet(outer, &ho);
     lookup_quiet(inner, &hi);
-    const int32_t n_outer = outer_col ? ho.cols : ho.rows;
-    const int32_t n_inner = inner_col ? hi.cols : hi.rows;
+    const int32_t n_outer = so ? ms_count(so) : outer_col ? ho.cols : ho.rows;
+    const int32_t n_inner = si ? ms_count(si) : inner_col ? hi.cols : hi.rows;
     std::string text(MS_NAME_MAX + MS_OP_MAX + 8, '\0');
     for (int32_t i = 0; i < n_outer; ++i) {
         int32_t rc = 1;
@@ -456,10 +457,13 @@ int32_t mat_nest_stripe(ms_stripe* s, const char* outer, int outer_col, const ch
         if (rc || text[0] == '|') std::snprintf(text.data(), text.size(), "%c%d", outer_col ? 'c' : 'r', i + 1);
         const std::string eq(text.c_str());
         for (int32_t k = 0; k < n_inner; ++k) {
-            if (si && k < ms_count(si)) {
+            if (si) {
                 const char *e, *op, *name;
                 ms_elem_parts(si, k, &e, &op, &name);
-                const std::string op_copy(op), name_copy(name);
+                std::string op_copy(op), name_copy(name);
+                // A literal's element not yet named takes its position's name.
+                if (name_copy == "|" && op_copy.empty())
+                    name_copy = (inner_col ? "c" : "r") + std::to_string(k + 1);
                 if (int32_t r = ms_append(s, eq.c_str(), ms_elem_is_omitted(si, k), op_copy.c_str(), name_copy.c_str()))
                     return r;
             } else {

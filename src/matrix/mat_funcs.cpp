@@ -322,12 +322,13 @@ int32_t mat_vec(const char* dst, const char* a, double* ws)
     if (int32_t rc = too_big(n, 1)) return rc;
     for (int32_t j = 0; j < h.cols; ++j)
         for (int32_t i = 0; i < h.rows; ++i) ws[(j * h.rows + i) * ld()] = mat_get(&h, i, j);
-    if (int32_t rc = store(dst, MAT_DENSE, ws, static_cast<int32_t>(n), 1)) return rc;
+    // The names first: the destination may be a itself.
     if (int32_t rc = build_stripe(dst, 1, static_cast<int32_t>(n),
                                   [&](ms_stripe* s) { return mat_nest_stripe(s, a, 1, a, 0); }))
         return rc;
     if (int32_t rc = build_stripe(dst, 2, 1, [](ms_stripe* s) { return ms_append(s, nullptr, 0, nullptr, "c1"); }))
         return rc;
+    if (int32_t rc = store(dst, MAT_DENSE, ws, static_cast<int32_t>(n), 1)) return rc;
     for (int which = 1; which <= 2; ++which)
         if (int32_t rc = mat_stripe_from_scratch(dst, which)) return rc;
     return 0;
