@@ -7,7 +7,7 @@ program define mshow
     forvalues i = 1/`=rowsof(`1')' {
         local line
         forvalues j = 1/`=colsof(`1')' {
-            local line `line' `=el(`1',`i',`j')'
+            local line `line' `=string(el(`1',`i',`j'), "%9.0g")'
         }
         display "  `line'"
     }
