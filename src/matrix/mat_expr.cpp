@@ -19,21 +19,14 @@ const char* const MAT_SCRATCH1 = "<mat1>";
 
 namespace {
 
-const char* name_of(const char* slot) { return slot + 1; }
-bool same_slot(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-int64_t ld() { return matsize; }
 
 int32_t stripe_kind(const char* slot, int which)
 {
     return which == 1 ? mat_slot_rowstripe_kind(slot) : mat_slot_colstripe_kind(slot);
 }
 
-ms_stripe* stripe_of(const char* slot, int which) { return ms_find(name_of(slot), stripe_kind(slot, which)); }
+ms_stripe* stripe_of(const char* slot, int which) { return ms_find(mat_slot_name(slot), stripe_kind(slot, which)); }
 
-int32_t too_big(int64_t rows, int64_t cols)
-{
-    return rows > matsize || cols > matsize ? err_rc(908) : 0;
-}
 
 // Stores rows x cols of the work array under the destination with the
 // storage type; a failed store drops the destination (950, the store has
@@ -43,11 +36,11 @@ int32_t store_result(const char* dst, int32_t type, const double* ws, int32_t ro
     const int32_t kind = mat_slot_kind(dst);
     mat_cur_kind = kind;
     void* p;
-    if (type == MAT_SYMMETRIC) p = mat_store_sym(name_of(dst), ws, 0, rows - 1);
-    else if (type == MAT_DENSE) p = mat_store_full(name_of(dst), ws, rows, cols);
-    else p = mat_store_ws(name_of(dst), type, ws, 0, rows - 1, 0, cols - 1);
+    if (type == MAT_SYMMETRIC) p = mat_store_sym(mat_slot_name(dst), ws, 0, rows - 1);
+    else if (type == MAT_DENSE) p = mat_store_full(mat_slot_name(dst), ws, rows, cols);
+    else p = mat_store_ws(mat_slot_name(dst), type, ws, 0, rows - 1, 0, cols - 1);
     if (!p) {
-        mat_drop_kind(name_of(dst), kind);
+        mat_drop_kind(mat_slot_name(dst), kind);
         return 950;
     }
     return 0;
@@ -56,7 +49,7 @@ int32_t store_result(const char* dst, int32_t type, const double* ws, int32_t ro
 bool lookup_quiet(const char* slot, mat_handle* h)
 {
     mat_cur_kind = mat_slot_kind(slot);
-    mat_lookup(name_of(slot), h);
+    mat_lookup(mat_slot_name(slot), h);
     return h->object && h->rows > 0 && h->cols > 0;
 }
 
@@ -78,16 +71,16 @@ inline double combine(elem_op op, double a, double b) { return op == elem_op::ad
 int32_t elementwise_into(const char* self, const char* other, int mode, double* ws, elem_op op)
 {
     mat_handle hs, ho;
-    if (int32_t rc = mat_find_operand(name_of(self), mat_slot_kind(self), &hs)) return rc;
-    if (int32_t rc = mat_find_operand(name_of(other), mat_slot_kind(other), &ho)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(self), mat_slot_kind(self), &hs)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(other), mat_slot_kind(other), &ho)) return rc;
     if (hs.rows != ho.rows || hs.cols != ho.cols) return err_rc(503);
-    if (int32_t rc = too_big(hs.rows, hs.cols)) return rc;
+    if (int32_t rc = mat_check_matsize(hs.rows, hs.cols)) return rc;
     const bool sym = hs.type == MAT_SYMMETRIC && ho.type == MAT_SYMMETRIC;
     const int32_t rows = hs.rows, cols = hs.cols;
     mat_cur_kind = mat_slot_kind(self);
-    mat_load_ws(name_of(self), ws);
+    mat_load_ws(mat_slot_name(self), ws);
     for (int32_t i = 0; i < rows; ++i) {
-        double* row = ws + i * ld();
+        double* row = ws + i * mat_ws_stride();
         const int32_t end = sym ? i + 1 : cols;
         for (int32_t j = 0; j < end; ++j) {
             const double o = mat_get(&ho, i, j);
@@ -96,22 +89,22 @@ int32_t elementwise_into(const char* self, const char* other, int mode, double* 
         }
     }
     if (int32_t rc = store_result(self, sym ? MAT_SYMMETRIC : MAT_DENSE, ws, rows, cols)) return rc;
-    if (mode == 2 && !same_slot(self, other)) return mat_copy_stripes(self, other, 1);
+    if (mode == 2 && !mat_slot_same(self, other)) return mat_copy_stripes(self, other, 1);
     return 0;
 }
 
 int32_t elementwise(const char* dst, const char* a, const char* b, double* ws, elem_op op)
 {
     mat_handle ha, hb;
-    if (int32_t rc = mat_find_operand(name_of(a), mat_slot_kind(a), &ha)) return rc;
-    if (int32_t rc = mat_find_operand(name_of(b), mat_slot_kind(b), &hb)) return rc;
-    if (same_slot(dst, a)) return elementwise_into(a, b, 2, ws, op);
-    if (same_slot(dst, b)) return elementwise_into(b, a, 1, ws, op);
+    if (int32_t rc = mat_find_operand(mat_slot_name(a), mat_slot_kind(a), &ha)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(b), mat_slot_kind(b), &hb)) return rc;
+    if (mat_slot_same(dst, a)) return elementwise_into(a, b, 2, ws, op);
+    if (mat_slot_same(dst, b)) return elementwise_into(b, a, 1, ws, op);
     if (ha.rows != hb.rows || ha.cols != hb.cols) return err_rc(503);
-    if (int32_t rc = too_big(ha.rows, ha.cols)) return rc;
+    if (int32_t rc = mat_check_matsize(ha.rows, ha.cols)) return rc;
     const bool sym = ha.type == MAT_SYMMETRIC && hb.type == MAT_SYMMETRIC;
     for (int32_t i = 0; i < ha.rows; ++i) {
-        double* row = ws + i * ld();
+        double* row = ws + i * mat_ws_stride();
         const int32_t end = sym ? i + 1 : ha.cols;
         for (int32_t j = 0; j < end; ++j) {
             const double x = mat_get(&ha, i, j), y = mat_get(&hb, i, j);
@@ -163,7 +156,7 @@ int32_t fail_store(const char* dst, int32_t rc)
 {
     ms_drop(MAT_SCRATCH, mat_slot_rowstripe_kind(dst));
     ms_drop(MAT_SCRATCH, mat_slot_colstripe_kind(dst));
-    mat_drop_kind(name_of(dst), mat_slot_kind(dst));
+    mat_drop_kind(mat_slot_name(dst), mat_slot_kind(dst));
     return rc == 1000 ? 950 : rc;
 }
 
@@ -172,22 +165,22 @@ int32_t join(const char* dst, const char* a, const char* b, double* ws, bool col
     mat_handle ha, hb;
     const bool ea = lookup_quiet(a, &ha);
     const bool eb = lookup_quiet(b, &hb);
-    if (!ea && !eb) return err_matrix_not_found(name_of(b));
+    if (!ea && !eb) return err_matrix_not_found(mat_slot_name(b));
     if (!ea) return mat_copy_named(dst, b, 1);
     if (!eb) return mat_copy_named(dst, a, 1);
     if (cols ? ha.rows != hb.rows : ha.cols != hb.cols) return err_rc(503);
     const int32_t rows = cols ? ha.rows : ha.rows + hb.rows;
     const int32_t ncol = cols ? ha.cols + hb.cols : ha.cols;
-    if (int32_t rc = too_big(rows, ncol)) return rc;
+    if (int32_t rc = mat_check_matsize(rows, ncol)) return rc;
     mat_cur_kind = mat_slot_kind(a);
-    mat_load_ws(name_of(a), ws);
+    mat_load_ws(mat_slot_name(a), ws);
     const int32_t r0 = cols ? 0 : ha.rows, c0 = cols ? ha.cols : 0;
     for (int32_t i = 0; i < hb.rows; ++i)
-        for (int32_t j = 0; j < hb.cols; ++j) ws[(r0 + i) * ld() + c0 + j] = mat_get(&hb, i, j);
+        for (int32_t j = 0; j < hb.cols; ++j) ws[(r0 + i) * mat_ws_stride() + c0 + j] = mat_get(&hb, i, j);
     if (int32_t rc = store_result(dst, MAT_DENSE, ws, rows, ncol)) return rc;
     // The kept dimension's names come from a, the joined one's from both.
     const int keep = cols ? 1 : 2, joined = cols ? 2 : 1;
-    if (!same_slot(dst, a))
+    if (!mat_slot_same(dst, a))
         if (int32_t rc = mat_copy_stripe(dst, keep, a, keep, 1)) return rc;
     return mat_concat_stripes(dst, joined, a, b, cols ? ha.cols : ha.rows, cols ? hb.cols : hb.rows);
 }
@@ -208,6 +201,8 @@ int32_t mat_slot_kind(const char* slot) { return mat_kind_of(slot[0]); }
 int32_t mat_slot_rowstripe_kind(const char* slot) { return mat_rowstripe_kind(mat_slot_kind(slot)); }
 int32_t mat_slot_colstripe_kind(const char* slot) { return mat_colstripe_kind(mat_slot_kind(slot)); }
 bool mat_slot_is_temp(const char* slot) { return slot[0] && slot[1] == '1'; }
+int32_t mat_check_matsize(int64_t rows, int64_t cols) { return rows > matsize || cols > matsize ? err_rc(908) : 0; }
+int64_t mat_ws_stride() { return matsize; }
 
 int32_t mat_find_operand(const char* name, int32_t kind, mat_handle* h)
 {
@@ -239,13 +234,13 @@ int32_t mat_hadamard_into(const char* self, const char* other, int mode, double*
 int32_t mat_scale(const char* dst, const char* a, double* ws, double k)
 {
     mat_handle h;
-    if (int32_t rc = mat_find_operand(name_of(a), mat_slot_kind(a), &h)) return rc;
-    if (int32_t rc = too_big(h.rows, h.cols)) return rc;
-    mat_load_ws(name_of(a), ws);
+    if (int32_t rc = mat_find_operand(mat_slot_name(a), mat_slot_kind(a), &h)) return rc;
+    if (int32_t rc = mat_check_matsize(h.rows, h.cols)) return rc;
+    mat_load_ws(mat_slot_name(a), ws);
     const bool sym = h.type == MAT_SYMMETRIC;
     const bool kmiss = mv_is_missing(k);
     for (int32_t i = 0; i < h.rows; ++i) {
-        double* row = ws + i * ld();
+        double* row = ws + i * mat_ws_stride();
         const int32_t end = sym ? i + 1 : h.cols;
         for (int32_t j = 0; j < end; ++j) {
             if (kmiss) row[j] = MV_SYS;
@@ -253,28 +248,28 @@ int32_t mat_scale(const char* dst, const char* a, double* ws, double k)
         }
     }
     if (int32_t rc = store_result(dst, h.type, ws, h.rows, h.cols)) return rc;
-    return same_slot(dst, a) ? 0 : mat_copy_stripes(dst, a, 1);
+    return mat_slot_same(dst, a) ? 0 : mat_copy_stripes(dst, a, 1);
 }
 
 int32_t mat_product(const char* dst, const char* a, const char* b, double* ws)
 {
     mat_handle ha, hb;
-    if (int32_t rc = mat_find_operand(name_of(a), mat_slot_kind(a), &ha)) return rc;
-    if (int32_t rc = mat_find_operand(name_of(b), mat_slot_kind(b), &hb)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(a), mat_slot_kind(a), &ha)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(b), mat_slot_kind(b), &hb)) return rc;
     if (ha.cols != hb.rows) {
         if (ha.rows == 1 && ha.cols == 1) return mat_scale(dst, b, ws, mat_get(&ha, 0, 0));
         if (hb.rows == 1 && hb.cols == 1) return mat_scale(dst, a, ws, mat_get(&hb, 0, 0));
         return err_rc(503);
     }
-    if (int32_t rc = too_big(ha.rows, hb.cols)) return rc;
+    if (int32_t rc = mat_check_matsize(ha.rows, hb.cols)) return rc;
     {
         const dense_view va(ha), vb(hb);
-        mat_product_kernel(ws, ld(), va.data, ha.cols, vb.data, hb.cols, ha.rows, ha.cols, hb.cols);
+        mat_product_kernel(ws, mat_ws_stride(), va.data, ha.cols, vb.data, hb.cols, ha.rows, ha.cols, hb.cols);
     }
     if (int32_t rc = store_result(dst, MAT_DENSE, ws, ha.rows, hb.cols)) return rc;
-    if (!same_slot(dst, a))
+    if (!mat_slot_same(dst, a))
         if (int32_t rc = mat_copy_stripe(dst, 1, a, 1, 1)) return rc;
-    if (!same_slot(dst, b))
+    if (!mat_slot_same(dst, b))
         if (int32_t rc = mat_copy_stripe(dst, 2, b, 2, 1)) return rc;
     return 0;
 }
@@ -282,15 +277,15 @@ int32_t mat_product(const char* dst, const char* a, const char* b, double* ws)
 int32_t mat_kronecker(const char* dst, const char* a, const char* b, double* ws)
 {
     mat_handle ha, hb;
-    if (int32_t rc = mat_find_operand(name_of(a), mat_slot_kind(a), &ha)) return rc;
-    if (int32_t rc = mat_find_operand(name_of(b), mat_slot_kind(b), &hb)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(a), mat_slot_kind(a), &ha)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(b), mat_slot_kind(b), &hb)) return rc;
     const int64_t rows = static_cast<int64_t>(ha.rows) * hb.rows, cols = static_cast<int64_t>(ha.cols) * hb.cols;
-    if (int32_t rc = too_big(rows, cols)) return rc;
+    if (int32_t rc = mat_check_matsize(rows, cols)) return rc;
     for (int32_t i = 0; i < ha.rows; ++i)
         for (int32_t l = 0; l < ha.cols; ++l) {
             const double x = mat_get(&ha, i, l);
             for (int32_t k = 0; k < hb.rows; ++k) {
-                double* row = ws + (i * hb.rows + k) * ld() + l * hb.cols;
+                double* row = ws + (i * hb.rows + k) * mat_ws_stride() + l * hb.cols;
                 for (int32_t j = 0; j < hb.cols; ++j) {
                     const double y = mv_is_missing(x) ? MV_SYS : mat_get(&hb, k, j);
                     row[j] = mv_is_missing(y) ? MV_SYS : x * y;
@@ -313,11 +308,11 @@ int32_t mat_kronecker(const char* dst, const char* a, const char* b, double* ws)
 int32_t mat_transpose(const char* dst, const char* a, double* ws)
 {
     mat_handle h;
-    if (int32_t rc = mat_find_operand(name_of(a), mat_slot_kind(a), &h)) return rc;
-    if (!(h.type == MAT_SYMMETRIC && same_slot(dst, a))) {
-        if (int32_t rc = too_big(h.rows, h.cols)) return rc;
+    if (int32_t rc = mat_find_operand(mat_slot_name(a), mat_slot_kind(a), &h)) return rc;
+    if (!(h.type == MAT_SYMMETRIC && mat_slot_same(dst, a))) {
+        if (int32_t rc = mat_check_matsize(h.rows, h.cols)) return rc;
         for (int32_t i = 0; i < h.rows; ++i)
-            for (int32_t j = 0; j < h.cols; ++j) ws[j * ld() + i] = mat_get(&h, i, j);
+            for (int32_t j = 0; j < h.cols; ++j) ws[j * mat_ws_stride() + i] = mat_get(&h, i, j);
         if (int32_t rc = store_result(dst, MAT_DENSE, ws, h.cols, h.rows)) return rc;
     }
     return mat_transpose_stripes(dst, a);
@@ -329,7 +324,7 @@ int32_t mat_join_rows(const char* dst, const char* a, const char* b, double* ws)
 int32_t mat_from_scalar(const char* dst, int placeholder, int drop_first, double x)
 {
     const int32_t kind = mat_slot_kind(dst);
-    const char* name = name_of(dst);
+    const char* name = mat_slot_name(dst);
     if (drop_first) mat_drop_kind(name, kind);
     if (int32_t rc = store_result(dst, MAT_DENSE, &x, 1, 1)) return rc;
     if (!placeholder) {
@@ -353,30 +348,30 @@ int32_t mat_from_scalar(const char* dst, int placeholder, int drop_first, double
 
 int32_t mat_move(const char* dst, const char* src, int drop_first)
 {
-    if (same_slot(dst, src)) return 0;
+    if (mat_slot_same(dst, src)) return 0;
     const int32_t kd = mat_slot_kind(dst), ks = mat_slot_kind(src);
-    if (drop_first) mat_drop_kind(name_of(dst), kd);
-    void* p = obj_find_plain(name_of(src), ks);
+    if (drop_first) mat_drop_kind(mat_slot_name(dst), kd);
+    void* p = obj_find_plain(mat_slot_name(src), ks);
     if (!p || !stripe_of(src, 1) || !stripe_of(src, 2)) {
-        mat_drop_kind(name_of(dst), kd);
-        mat_drop_kind(name_of(src), ks);
-        return err_matrix_not_found(name_of(src));
+        mat_drop_kind(mat_slot_name(dst), kd);
+        mat_drop_kind(mat_slot_name(src), ks);
+        return err_matrix_not_found(mat_slot_name(src));
     }
     obj_retype(p, kd);
-    obj_rename(p, name_of(dst));
+    obj_rename(p, mat_slot_name(dst));
     if (kd == OBJ_MATRIX) obj_set_attrs(p, obj_attr1(p), -1);
-    ms_move(name_of(dst), stripe_kind(dst, 1), name_of(src), stripe_kind(src, 1));
-    ms_move(name_of(dst), stripe_kind(dst, 2), name_of(src), stripe_kind(src, 2));
+    ms_move(mat_slot_name(dst), stripe_kind(dst, 1), mat_slot_name(src), stripe_kind(src, 1));
+    ms_move(mat_slot_name(dst), stripe_kind(dst, 2), mat_slot_name(src), stripe_kind(src, 2));
     return 0;
 }
 
 int32_t mat_copy_named(const char* dst, const char* src, int drop_first)
 {
-    if (same_slot(dst, src)) return 0;
+    if (mat_slot_same(dst, src)) return 0;
     const int32_t kd = mat_slot_kind(dst), ks = mat_slot_kind(src);
-    if (drop_first) mat_drop_kind(name_of(dst), kd);
-    void* p = obj_copy(name_of(dst), kd, name_of(src), ks, 0);
-    if (!p) return obj_find_plain(name_of(src), ks) ? 950 : err_matrix_not_found(name_of(src));
+    if (drop_first) mat_drop_kind(mat_slot_name(dst), kd);
+    void* p = obj_copy(mat_slot_name(dst), kd, mat_slot_name(src), ks, 0);
+    if (!p) return obj_find_plain(mat_slot_name(src), ks) ? 950 : err_matrix_not_found(mat_slot_name(src));
     if (kd == OBJ_MATRIX) obj_set_attrs(p, obj_attr1(p), -1);
     return mat_copy_stripes(dst, src, 1);
 }
@@ -384,9 +379,9 @@ int32_t mat_copy_named(const char* dst, const char* src, int drop_first)
 int32_t mat_copy_stripe(const char* dst, int dst_which, const char* src, int src_which, int flag)
 {
     const int32_t kd = stripe_kind(dst, dst_which), ks = stripe_kind(src, src_which);
-    if (kd == ks && std::strcmp(name_of(dst), name_of(src)) == 0) return 0;
-    if (ms_copy(name_of(dst), kd, name_of(src), ks, flag)) {
-        mat_drop_kind(name_of(dst), mat_slot_kind(dst));
+    if (kd == ks && std::strcmp(mat_slot_name(dst), mat_slot_name(src)) == 0) return 0;
+    if (ms_copy(mat_slot_name(dst), kd, mat_slot_name(src), ks, flag)) {
+        mat_drop_kind(mat_slot_name(dst), mat_slot_kind(dst));
         return 950;
     }
     return 0;
@@ -400,9 +395,9 @@ int32_t mat_copy_stripes(const char* dst, const char* src, int flag)
 
 int32_t mat_transpose_stripes(const char* dst, const char* src)
 {
-    if (same_slot(dst, src)) {
+    if (mat_slot_same(dst, src)) {
         // Exchanged through the ordinary scratch slot "m1<>2".
-        const char* name = name_of(dst);
+        const char* name = mat_slot_name(dst);
         const int32_t rk = stripe_kind(dst, 1), ck = stripe_kind(dst, 2);
         const int32_t sk = mat_rowstripe_kind(OBJ_MATRIX);
         ms_drop(MAT_SCRATCH, sk);
@@ -420,8 +415,8 @@ int32_t mat_stripe_from_scratch(const char* dst, int which)
     const int32_t kind = stripe_kind(dst, which);
     ms_stripe* s = ms_find(MAT_SCRATCH, kind);
     if (!s) return 950;
-    ms_drop(name_of(dst), kind);
-    ms_rename(s, name_of(dst));
+    ms_drop(mat_slot_name(dst), kind);
+    ms_rename(s, mat_slot_name(dst));
     return 0;
 }
 

@@ -33,6 +33,12 @@ int32_t mat_slot_rowstripe_kind(const char* slot);
 int32_t mat_slot_colstripe_kind(const char* slot);
 // Whether the slot holds a temporary of the running evaluation.
 bool mat_slot_is_temp(const char* slot);
+inline const char* mat_slot_name(const char* slot) { return slot + 1; }
+inline bool mat_slot_same(const char* a, const char* b) { return __builtin_strcmp(a, b) == 0; }
+// 908 after its message when a dimension passes matsize.
+int32_t mat_check_matsize(int64_t rows, int64_t cols);
+// The row stride of the work array.
+int64_t mat_ws_stride();
 
 // The matrix (name, kind) into h: 0 when it has rows and columns, else the
 // not-found message and 111.

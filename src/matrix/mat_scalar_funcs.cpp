@@ -17,7 +17,6 @@
 
 namespace {
 
-const char* name_of(const char* slot) { return slot + 1; }
 
 // Puts mat_cur_kind back as it was found.
 struct kind_keeper {
@@ -31,7 +30,7 @@ struct kind_keeper {
 bool lookup(const char* slot, mat_handle* h)
 {
     mat_cur_kind = mat_slot_kind(slot);
-    mat_lookup(name_of(slot), h);
+    mat_lookup(mat_slot_name(slot), h);
     return h->object != nullptr;
 }
 
@@ -75,7 +74,7 @@ double mat_det(const char* slot)
     struct scratch_drop {
         ~scratch_drop() { mat_drop_kind(MAT_SCRATCH1, OBJ_MATRIX); }
     } drop;
-    if (mat_copy_kind(MAT_SCRATCH1, OBJ_MATRIX, name_of(slot), mat_slot_kind(slot), 0)) return MV_SYS;
+    if (mat_copy_kind(MAT_SCRATCH1, OBJ_MATRIX, mat_slot_name(slot), mat_slot_kind(slot), 0)) return MV_SYS;
     mat_cur_kind = OBJ_MATRIX;
     mat_handle w;
     mat_lookup(MAT_SCRATCH1, &w);
@@ -165,7 +164,7 @@ double mat_mreldif(const char* a, const char* b)
 double mat_stripe_pos(int which, const char* slot, const char* text)
 {
     kind_keeper keep;
-    const ms_stripe* s = ms_find(name_of(slot), which ? mat_slot_colstripe_kind(slot) : mat_slot_rowstripe_kind(slot));
+    const ms_stripe* s = ms_find(mat_slot_name(slot), which ? mat_slot_colstripe_kind(slot) : mat_slot_rowstripe_kind(slot));
     if (!s) return MV_SYS;
     if (!*text) return 1.0;
     int32_t at = 0, end = -1;
@@ -201,21 +200,21 @@ int mat_el_checked(const char* slot, double i, double j, double* out)
 double mat_lnmvnormalden(const char* m, const char* v, const char* x)
 {
     mat_handle hm, hv, hx;
-    if (mat_find_operand(name_of(m), mat_slot_kind(m), &hm)) return MV_SYS;
-    if (mat_find_operand(name_of(v), mat_slot_kind(v), &hv)) return MV_SYS;
-    if (mat_find_operand(name_of(x), mat_slot_kind(x), &hx)) return MV_SYS;
+    if (mat_find_operand(mat_slot_name(m), mat_slot_kind(m), &hm)) return MV_SYS;
+    if (mat_find_operand(mat_slot_name(v), mat_slot_kind(v), &hv)) return MV_SYS;
+    if (mat_find_operand(mat_slot_name(x), mat_slot_kind(x), &hx)) return MV_SYS;
     for (const mat_handle* h : {&hm, &hv, &hx})
         if (h->rows < 1 || h->cols < 1 || h->rows > matsize || h->cols > matsize) return MV_SYS;
     const int32_t k = hm.rows == 1 ? hm.cols : hm.rows;
     if (!is_vector_of(hm, k) || hv.rows != k || hv.cols != k || !is_vector_of(hx, k)) return MV_SYS;
-    if (hv.type != MAT_SYMMETRIC && !mat_is_symmetric(name_of(v), mat_slot_kind(v))) return MV_SYS;
+    if (hv.type != MAT_SYMMETRIC && !mat_is_symmetric(mat_slot_name(v), mat_slot_kind(v))) return MV_SYS;
     // The lookups again: the symmetry test may have moved the current kind.
     mat_cur_kind = mat_slot_kind(m);
-    mat_lookup(name_of(m), &hm);
+    mat_lookup(mat_slot_name(m), &hm);
     mat_cur_kind = mat_slot_kind(v);
-    mat_lookup(name_of(v), &hv);
+    mat_lookup(mat_slot_name(v), &hv);
     mat_cur_kind = mat_slot_kind(x);
-    mat_lookup(name_of(x), &hx);
+    mat_lookup(mat_slot_name(x), &hx);
     // Working copies; without memory for them there is no density to give.
     block mean = doubles(k), var = doubles(static_cast<int64_t>(k) * k), at = doubles(k);
     if (!mean || !var || !at) return MV_SYS;
