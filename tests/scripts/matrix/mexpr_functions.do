@@ -33,6 +33,9 @@ matrix colnames A = a b
 matrix C = invsym(A)
 mshow C
 display diag0cnt(C)
+matrix A = (4,2\2,1)
+matrix C = invsym(A)
+mshow C
 matrix C = syminv((4,2\2,3))
 mshow C
 matrix C = invsym((1,2\3,4))
