@@ -138,6 +138,31 @@ int32_t matrix_define(tok_cursor* cur, const char* name)
     const char* t = tok_next(cur, tok_delims_std);
     if (std::strcmp(t, "[") == 0) return define_element(cur, name);
     if (std::strcmp(t, "=") != 0) return err_rc(198);
+    if (set_version <= 500) {
+        // The forms of old versions: SRC[rows, cols] copies a block; B,C or
+        // B\C where B is no matrix (or an empty one) means C.
+        tok_state after_eq;
+        tok_state_save(cur, &after_eq);
+        const std::string first = tok_next(cur, tok_delims_std);
+        const std::string sep = tok_next(cur, tok_delims_std);
+        if (!first.empty() && syn_check_name(first.c_str(), 0) == 0 && sep == "[") {
+            tok_state_restore(cur, &after_eq);
+            return mat_old_subscript(cur, name);
+        }
+        bool second_alone = false;
+        tok_state at_second;
+        if (sep == "," || sep == "\\") {
+            tok_state_save(cur, &at_second);
+            const std::string second = tok_next(cur, tok_delims_std);
+            mat_handle h;
+            mat_cur_kind = 9;
+            mat_lookup(first.c_str(), &h);
+            second_alone = syn_check_name(first.c_str(), 0) == 0 && syn_check_name(second.c_str(), 0) == 0 &&
+                           !*tok_next(cur, tok_delims_std) && (!h.object || h.rows < 1 || h.cols < 1);
+        }
+        if (second_alone) tok_state_restore(cur, &at_second);
+        else tok_state_restore(cur, &after_eq);
+    }
     auto prog = std::make_unique<expr_prog>();
     if (int32_t rc = expr_compile_matrix(cur, prog.get(), 5, 0, 0, 1)) return rc;
     if (*tok_next(cur, tok_delims_std)) return err_rc(198);
