@@ -58,6 +58,10 @@ struct expr_mat_services {
     // function's argument names it. Filled by: matrix_install. Empty: no
     // name is a matrix.
     bool (*exists)(const char* name) = nullptr;
+    // Element (i, j) from 1 of the matrix in the slot, for folding M[i,j]
+    // with constant subscripts: 0 with the value, or 1 when there is no such
+    // element. Filled by: matrix_install. Empty: nothing is folded.
+    int (*el_checked)(const char* slot, double i, double j, double* out) = nullptr;
 };
 extern expr_mat_services expr_mat_svc;
 
