@@ -20,10 +20,14 @@
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syntax.h"
 #include "interp/prefix.h"
 #include "interp/weights.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
 #include "matrix/mat_input.h"
+#include "matrix/mat_list.h"
+#include "matrix/mat_ref.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 
@@ -134,6 +138,31 @@ int32_t matrix_define(tok_cursor* cur, const char* name)
     const char* t = tok_next(cur, tok_delims_std);
     if (std::strcmp(t, "[") == 0) return define_element(cur, name);
     if (std::strcmp(t, "=") != 0) return err_rc(198);
+    if (set_version <= 500) {
+        // The forms of old versions: SRC[rows, cols] copies a block; B,C or
+        // B\C where B is no matrix (or an empty one) means C.
+        tok_state after_eq;
+        tok_state_save(cur, &after_eq);
+        const std::string first = tok_next(cur, tok_delims_std);
+        const std::string sep = tok_next(cur, tok_delims_std);
+        if (!first.empty() && syn_check_name(first.c_str(), 0) == 0 && sep == "[") {
+            tok_state_restore(cur, &after_eq);
+            return mat_old_subscript(cur, name);
+        }
+        bool second_alone = false;
+        tok_state at_second;
+        if (sep == "," || sep == "\\") {
+            tok_state_save(cur, &at_second);
+            const std::string second = tok_next(cur, tok_delims_std);
+            mat_handle h;
+            mat_cur_kind = 9;
+            mat_lookup(first.c_str(), &h);
+            second_alone = syn_check_name(first.c_str(), 0) == 0 && syn_check_name(second.c_str(), 0) == 0 &&
+                           !*tok_next(cur, tok_delims_std) && (!h.object || h.rows < 1 || h.cols < 1);
+        }
+        if (second_alone) tok_state_restore(cur, &at_second);
+        else tok_state_restore(cur, &after_eq);
+    }
     auto prog = std::make_unique<expr_prog>();
     if (int32_t rc = expr_compile_matrix(cur, prog.get(), 5, 0, 0, 1)) return rc;
     if (*tok_next(cur, tok_delims_std)) return err_rc(198);
@@ -178,14 +207,38 @@ std::vector<std::string> split_words(const char* p)
     }
 }
 
-// Element i of a stripe as a spec; r1 ... (or c1 ...) when the matrix has no
-// such element.
+// Element i of a stripe as a spec, with its equation's label; r1 ... (or
+// c1 ...) when the matrix has no such element.
 void old_element(const ms_stripe* s, int32_t i, bool columns, ms_spec* spec)
 {
-    if (s && i < ms_count(s) && ms_get_spec(s, i, spec) == 0) return;
+    if (s && i < ms_count(s) && ms_get_spec(s, i, spec) == 0) {
+        char label[MS_LABEL_MAX + 8];
+        if (ms_text(s, i, i + 1, 1, 0, 0, label, sizeof label) == 0 && std::strcmp(label, "_") != 0)
+            std::strcpy(spec->label, label);
+        return;
+    }
     ms_spec_init(spec);
     std::snprintf(spec->name, sizeof spec->name, "%c%d", columns ? 'c' : 'r', i + 1);
     spec->n_var = 1;
+}
+
+// The stripe (name, kind) replaced by the elements of specs, finished.
+int32_t replace_stripe(const std::string& name, int32_t kind, const std::vector<ms_spec>& specs)
+{
+    ms_stripe* fresh = ms_new(nullptr, kind, static_cast<int32_t>(specs.size()));
+    if (!fresh) return 950;
+    for (const ms_spec& spec : specs) {
+        if (int32_t rc = ms_append_spec(fresh, &spec)) {
+            ms_free(fresh);
+            return rc;
+        }
+    }
+    if (int32_t rc = ms_finish(fresh)) {
+        ms_free(fresh);
+        return rc;
+    }
+    ms_drop(name.c_str(), kind);
+    return ms_rename(fresh, name.c_str());
 }
 
 // Whether a word has a colon outside quotes, and whether it ends with one.
@@ -217,18 +270,13 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
     const int32_t kind = columns ? mat_colstripe_kind(9) : mat_rowstripe_kind(9);
     const ms_stripe* old = ms_find(name.c_str(), kind);
 
-    ms_stripe* fresh = ms_new(nullptr, kind, n);
-    if (!fresh) return 950;
-    struct stripe_guard {
-        ms_stripe* s;
-        ~stripe_guard() { ms_free(s); }
-    } guard{fresh};
-
-    ms_spec spec, word_spec;
+    std::vector<ms_spec> specs(static_cast<size_t>(n));
+    ms_spec word_spec;
     std::string last_eq, last_name, last_op;
     uint32_t last_type = 0;
     bool eq_mode = eq_only;  // the remaining elements take the last equation
     for (int32_t i = 0; i < n; ++i) {
+        ms_spec& spec = specs[static_cast<size_t>(i)];
         old_element(old, i, columns, &spec);
         if (i < static_cast<int32_t>(words.size())) {
             const std::string& w = words[static_cast<size_t>(i)];
@@ -250,10 +298,7 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
                     spec.type = word_spec.type;
                     spec.omitted = word_spec.omitted;
                 }
-                if (!colon) {
-                    if (int32_t rc = ms_append_spec(fresh, &spec)) return rc;
-                    continue;
-                }
+                if (!colon) continue;
             }
             std::strcpy(spec.eq, last_eq.c_str());
         } else if (eq_mode) {
@@ -263,13 +308,8 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
             std::strcpy(spec.op, last_op.c_str());
             spec.type = last_type;
         }
-        if (int32_t rc = ms_append_spec(fresh, &spec)) return rc;
     }
-    if (int32_t rc = ms_finish(fresh)) return rc;
-    ms_drop(name.c_str(), kind);
-    if (int32_t rc = ms_rename(fresh, name.c_str())) return rc;
-    guard.s = nullptr;
-    return 0;
+    return replace_stripe(name, kind, specs);
 }
 
 // rowprefix and colprefix: the words label the elements' equations.
@@ -302,20 +342,24 @@ int32_t matrix_prefix(tok_cursor* cur, bool columns)
         }
     }
     const int32_t kind = columns ? mat_colstripe_kind(9) : mat_rowstripe_kind(9);
-    ms_stripe* s = ms_find(name.c_str(), kind);
-    if (!s) {
-        if (int32_t rc = ms_default_stripe(name.c_str(), 9, columns ? 1 : 0, columns ? "c" : "r")) return rc;
-        s = ms_find(name.c_str(), kind);
-        if (!s) return 950;
+    const ms_stripe* old = ms_find(name.c_str(), kind);
+    std::vector<ms_spec> specs(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) old_element(old, i, columns, &specs[static_cast<size_t>(i)]);
+    // A label belongs to an equation: the last word given to any element of
+    // an equation labels all of them.
+    for (int32_t first = 0; first < n;) {
+        int32_t end = first + 1;
+        while (end < n && old && ms_same_eq(old, first, end)) ++end;
+        const std::string* word = nullptr;
+        for (int32_t i = first; i < end && i < static_cast<int32_t>(words.size()); ++i)
+            word = &words[static_cast<size_t>(i)];
+        if (word) {
+            const std::string label = *word == "_" ? "" : *word;
+            for (int32_t i = first; i < end; ++i) std::strcpy(specs[static_cast<size_t>(i)].label, label.c_str());
+        }
+        first = end;
     }
-    ms_spec spec;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const int32_t e = static_cast<int32_t>(i);
-        if (ms_get_spec(s, e, &spec)) continue;
-        const std::string label = words[i] == "_" ? "" : words[i];
-        if (int32_t rc = ms_set_elem_eq(s, e, spec.eq, label.c_str(), spec.value)) return rc;
-    }
-    return 0;
+    return replace_stripe(name, kind, specs);
 }
 
 // ---- drop, rename, dir -----------------------------------------------------------------
@@ -348,6 +392,43 @@ int32_t matrix_dir(tok_cursor* cur)
         out_textf("    %9s[%d,%d]\n", name, h.rows, h.cols);
     }
     return break_flag;
+}
+
+// old new [, replace]: the matrix and its stripes take the new name, in
+// the new reference's family.
+int32_t matrix_rename(tok_cursor* cur, syn_block* b)
+{
+    char from[MAT_REF_SIZE], to[MAT_REF_SIZE];
+    if (int32_t rc = mat_ref_parse(cur, from, 1)) return rc;
+    if (int32_t rc = mat_ref_parse(cur, to, 2)) return rc;
+    if (int32_t rc = syn_check_reserved(to + 1)) return rc;
+    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
+    b->sp_opts = SYN_OPTIONAL;
+    if (int32_t rc = syn_parse(cur, b)) return rc;
+    const bool replace = syn_opt_onoff(b, "replace", 7, 0) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+
+    const int32_t from_kind = mat_kind_of(from[0]), to_kind = mat_kind_of(to[0]);
+    const char* from_name = from + 1;
+    const char* to_name = to + 1;
+    void* p = obj_find_plain(from_name, from_kind);
+    mat_cur_kind = 9;
+    if (!p) return mat_ref_not_found(from);
+    if (!replace && obj_find_plain(to_name, to_kind)) {
+        char text[MAT_REF_SIZE + 32];
+        mat_ref_describe(text, "matrix", to);
+        return err_name(3, text);
+    }
+    if (std::strcmp(from, to) == 0) return 0;
+    mat_drop_kind(to_name, to_kind);
+    obj_retype(p, to_kind);
+    obj_rename(p, to_name);
+    for (int col = 0; col < 2; ++col) {
+        const int32_t fk = col ? mat_colstripe_kind(from_kind) : mat_rowstripe_kind(from_kind);
+        const int32_t tk = col ? mat_colstripe_kind(to_kind) : mat_rowstripe_kind(to_kind);
+        ms_move(to_name, tk, from_name, fk);
+    }
+    return 0;
 }
 
 // ---- The dispatcher ----------------------------------------------------------------------
@@ -390,7 +471,7 @@ const sub_entry* find_sub(const char* word)
     return nullptr;
 }
 
-int32_t run_sub(const sub_entry& e, tok_cursor* cur)
+int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn)
 {
     switch (e.id) {
     case sub::input: return mat_input(cur);
@@ -407,6 +488,8 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur)
     case sub::rownames: return matrix_names(cur, false, false);
     case sub::dir: return matrix_dir(cur);
     case sub::drop: return matrix_drop(cur);
+    case sub::list: return mat_list(cur, syn);
+    case sub::rename: return matrix_rename(cur, syn);
     case sub::eigenvalues: return matrix_eigenvalues(cur);
     case sub::symeigen: return matrix_symeigen(cur);
     case sub::svd: return matrix_svd(cur);
@@ -432,7 +515,7 @@ int32_t cmd_matrix(cmd_ctx& ctx)
     } else {
         tok_unget(&cur);
         if (const sub_entry* e = find_sub(word.c_str())) {
-            rc = run_sub(*e, &cur);
+            rc = run_sub(*e, &cur, &ctx.syn);
         } else {
             std::string line = "_matrix_cmds " + word + " " + tok_rest(&cur);
             cur.pos += std::strlen(cur.pos);
