@@ -62,13 +62,15 @@ mshow J
 matrix J = nullmat(NOSUCH), A
 mshow J
 matrix J = nullmat(NOSUCH) \ nullmat(NONE)
-* Symmetric operands stay symmetric under sums, scaling and transposition.
+* Symmetric results; a transposed symmetric matrix exchanges its names.
 matrix Y = I(2) + I(2)
+matrix list Y
 matrix Y3 = 3*Y
-matrix Yt = Y'
-display issym(Y) " " issymmetric(Y3) " " issym(Yt)
+matrix list Y3
+matrix Yt = I(2)'
+matrix list Yt
 matrix Y = I(2) + A
-display issym(Y)
+matrix list Y
 * Missing values.
 matrix Ma = (1,.a\3,4)
 matrix N = Ma + A
