@@ -80,6 +80,9 @@ matrix N = (1,.a\3,4) + A
 mshow N
 matrix N = (1,.\3,4) * A
 mshow N
+* Numbers computed from intermediate results leave no temporary behind.
+matrix t = trace(A*B') + det(A*A)
+display el(t,1,1)
 * Failures, with nothing left behind.
 matrix X = A + (1,2,3)
 matrix X = A * (1,2,3)
