@@ -25,6 +25,7 @@
 #include "interp/prefix.h"
 #include "interp/weights.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
+#include "matrix/mat_expr.h"
 #include "matrix/mat_input.h"
 #include "matrix/mat_list.h"
 #include "matrix/mat_ref.h"
@@ -54,16 +55,6 @@ int32_t not_available(const char* what)
     out_level_scope lv(OUT_ERROR);
     out_textf("matrix %s not available\n", what);
     return 198;
-}
-
-// The ordinary matrix with at least one row and one column, else the
-// not-found message and 111.
-int32_t find_operand(const char* name, mat_handle* h)
-{
-    mat_cur_kind = 9;
-    mat_lookup(name, h);
-    if (!h->object || h->rows < 1 || h->cols < 1) return err_matrix_not_found(name);
-    return 0;
 }
 
 // ---- define ----------------------------------------------------------------------------
@@ -105,7 +96,7 @@ int32_t define_element(tok_cursor* cur, const char* name)
     } guard;
 
     mat_handle t;
-    if (int32_t rc = find_operand(name, &t)) return rc;
+    if (int32_t rc = mat_find_operand(name, 9, &t)) return rc;
     if (!is_matrix && i == j && t.type == MAT_SYMMETRIC) {
         if (i >= t.rows) return err_rc(503);
         mat_put(&t, i, j, x);
@@ -409,26 +400,15 @@ int32_t matrix_rename(tok_cursor* cur, syn_block* b)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
     const int32_t from_kind = mat_kind_of(from[0]), to_kind = mat_kind_of(to[0]);
-    const char* from_name = from + 1;
-    const char* to_name = to + 1;
-    void* p = obj_find_plain(from_name, from_kind);
+    const bool exists = obj_find_plain(from + 1, from_kind) != nullptr;
     mat_cur_kind = 9;
-    if (!p) return mat_ref_not_found(from);
-    if (!replace && obj_find_plain(to_name, to_kind)) {
+    if (!exists) return mat_ref_not_found(from);
+    if (!replace && obj_find_plain(to + 1, to_kind)) {
         char text[MAT_REF_SIZE + 32];
         mat_ref_describe(text, "matrix", to);
         return err_name(3, text);
     }
-    if (std::strcmp(from, to) == 0) return 0;
-    mat_drop_kind(to_name, to_kind);
-    obj_retype(p, to_kind);
-    obj_rename(p, to_name);
-    for (int col = 0; col < 2; ++col) {
-        const int32_t fk = col ? mat_colstripe_kind(from_kind) : mat_rowstripe_kind(from_kind);
-        const int32_t tk = col ? mat_colstripe_kind(to_kind) : mat_rowstripe_kind(to_kind);
-        ms_move(to_name, tk, from_name, fk);
-    }
-    return 0;
+    return mat_move(to, from, replace ? 1 : 0);
 }
 
 // ---- The dispatcher ----------------------------------------------------------------------
