@@ -508,6 +508,104 @@ bool parse_scalar(const std::string& name)
     return true;
 }
 
+// ---- Matrix subscripts ---------------------------------------------------------------
+
+// The first ".." at the top level of the range (quotes and brackets
+// skipped), or null.
+const char* find_range_dots(const char* b, const char* e)
+{
+    int depth = 0;
+    char quote = 0;
+    for (const char* p = b; p + 1 < e; ++p) {
+        if (quote) {
+            if (*p == quote) quote = 0;
+            continue;
+        }
+        if (*p == '"') quote = '"';
+        else if (*p == '(' || *p == '[') ++depth;
+        else if (*p == ')' || *p == ']') --depth;
+        else if (depth == 0 && p[0] == '.' && p[1] == '.') return p;
+    }
+    return nullptr;
+}
+
+void emit_matname(const std::string& mat)
+{
+    expr_emit(OP_MATNAME, expr_add_string(expr_cs.prog, mat.c_str()), EXPR_T_MAT);
+}
+
+// One end of a range: a number, or a string naming one row (which 1) or
+// column (2).
+void parse_range_end(const std::string& mat, const char* b, const char* e, int which)
+{
+    if (b >= e) expr_abort_std(198);
+    expr_parse(b, e);
+    if (expr_top() == EXPR_T_STR) {
+        emit_matname(mat);
+        expr_pop(EXPR_T_MAT);
+        expr_pop(EXPR_T_STR);
+        expr_emit(OP_NAMEIDX, which, EXPR_T_NUM);
+    } else if (expr_top() != EXPR_T_NUM) {
+        expr_abort_std(109);
+    }
+}
+
+// One index as the pair (last, first), first on top. True when it is a
+// single number.
+bool parse_matrix_index(const std::string& mat, const char* b, const char* e, int which)
+{
+    if (b >= e) expr_abort_std(198);
+    if (const char* dots = find_range_dots(b, e)) {
+        parse_range_end(mat, dots + 2, e, which);
+        parse_range_end(mat, b, dots, which);
+        return false;
+    }
+    expr_parse(b, e);
+    if (expr_top() == EXPR_T_STR) {
+        emit_matname(mat);
+        expr_pop(EXPR_T_MAT);
+        expr_pop(EXPR_T_STR);
+        expr_emit(OP_NAMERANGE, which, EXPR_T_NUM);
+        expr_push(EXPR_T_NUM);
+        return false;
+    }
+    if (expr_top() != EXPR_T_NUM) expr_abort_std(109);
+    expr_emit(OP_DUPIDX, -1, EXPR_T_NUM);
+    return true;
+}
+
+// M[i,j]: the columns' pair, the rows' pair, the matrix, then an element
+// read (two single numbers) or a block (matrix mode only).
+void parse_matrix_subscript(const std::string& mat, const char* open, const char* e)
+{
+    const char* pb[2];
+    const char* pe[2];
+    if (expr_split_args(open, e, pb, pe, 2) != 2) expr_abort_std(198);
+    // Two plain numbers naming an element that exists: its value now.
+    double i, j, value;
+    if (expr_mat_svc.el_checked && !find_range_dots(pb[0], pe[0]) && !find_range_dots(pb[1], pe[1]) &&
+        read_number(pb[0], pe[0], &i) && read_number(pb[1], pe[1], &j) &&
+        expr_mat_svc.el_checked(("m" + mat).c_str(), i, j, &value) == 0) {
+        expr_emit_number(value);
+        return;
+    }
+    expr_modes_guard guard;
+    expr_cs.matrix_literal = false;
+    expr_cs.names_as_matrices = false;
+    const bool col_single = parse_matrix_index(mat, pb[1], pe[1], 2);
+    const bool row_single = parse_matrix_index(mat, pb[0], pe[0], 1);
+    emit_matname(mat);
+    expr_pop(EXPR_T_MAT);
+    for (int k = 0; k < 4; ++k) expr_pop(EXPR_T_NUM);
+    if (col_single && row_single) {
+        expr_emit(OP_MATEL, -1, EXPR_T_NUM);
+        return;
+    }
+    if (!expr_cs.matrix_mode) expr_abort_std(509);
+    expr_emit(OP_SUBMAT, -1, EXPR_T_MAT);
+    mark_matrices();
+}
+
 struct special_name {
     const char* name;
     int16_t opcode;
@@ -559,12 +657,14 @@ void parse_name(const char* b, const char* e)
         }
         if (v < 0) ambiguous = true;
     }
-    if (nsub == 0 && parse_scalar(name)) return;
-    // A matrix function's argument may name an ordinary matrix.
-    if (nsub == 0 && expr_cs.names_as_matrices && expr_mat_svc.exists && expr_mat_svc.exists(name.c_str())) {
-        expr_emit(OP_TEXT, expr_add_string(expr_cs.prog, name.c_str()), EXPR_T_STR);
-        return;
+    if ((nsub == 0 || nsub == 2) && expr_mat_svc.exists && expr_mat_svc.exists(name.c_str())) {
+        if (nsub == 0) {
+            expr_emit(OP_MATNAME, expr_add_string(expr_cs.prog, name.c_str()), EXPR_T_MAT);
+            return;
+        }
+        return parse_matrix_subscript(name, ne, e);
     }
+    if (nsub == 0 && parse_scalar(name)) return;
     if (expr_cs.data_mode && syn_check_name(name.c_str(), 1)) expr_abort(198);
     if (ambiguous) expr_abort(err_ambiguous_abbrev(name.c_str()));
     expr_abort(err_not_found(name.c_str()));

@@ -42,9 +42,9 @@ extern interp_hooks_t interp_hooks;
 
 // The matrix store's side of a matrix expression's result: naming the
 // destination, renaming or copying a temporary into it, storing a number
-// as a 1 x 1 matrix, dropping temporaries. Filled by: expr_eval_test
-// (later the matrix commands), which checks the evaluator's temporaries
-// that no command reaches yet. Slot texts carry the kind letter. An empty
+// as a 1 x 1 matrix, dropping temporaries. Filled by: matrix_install (and
+// expr_eval_test, which checks the evaluator's side of the temporaries).
+// Slot texts carry the kind letter. An empty
 // entry: dest_name copies the text, drop_kind and finish do nothing, the
 // others fail with 501 (matrix operation not found).
 struct expr_mat_services {
@@ -58,6 +58,10 @@ struct expr_mat_services {
     // function's argument names it. Filled by: matrix_install. Empty: no
     // name is a matrix.
     bool (*exists)(const char* name) = nullptr;
+    // Element (i, j) from 1 of the matrix in the slot, for folding M[i,j]
+    // with constant subscripts: 0 with the value, or 1 when there is no such
+    // element. Filled by: matrix_install. Empty: nothing is folded.
+    int (*el_checked)(const char* slot, double i, double j, double* out) = nullptr;
 };
 extern expr_mat_services expr_mat_svc;
 

@@ -18,6 +18,7 @@
 #include "interp/hooks.h"
 #include "interp/names.h"
 #include "matrix/mat_ref.h"
+#include "matrix/mat_opcodes.h"
 #include "matrix/stripes.h"
 #include "core/events.h"
 #include "core/output.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int32_t KIND_ROWS = 10, KIND_COLS = 11, KIND_ROWS_ELEM = 50, KIND_COLS_ELEM = 51;
 constexpr int16_t MAT_ATTR1 = 1;
-constexpr int32_t OP_EL = 139;  // el(M, i, j)
 
 struct sparse_entry {
     double value;
@@ -69,42 +69,6 @@ sparse_entry triplet(const mat_handle* h, int32_t k)
 void free_named(const char* name, int32_t kind)
 {
     while (void* p = obj_find_plain(name, kind)) obj_free(p);
-}
-
-// ---- The evaluator's element reads ---------------------------------------------------
-
-// The element (floor(i), floor(j)) counted from 1 of the matrix in a slot
-// (its family letter and name); . outside the matrix or for no matrix.
-double slot_element(const expr_matslot& slot, double i, double j)
-{
-    if (std::isnan(i) || std::isnan(j) || i >= MV_SYS || j >= MV_SYS) return MV_SYS;
-    mat_cur_kind = mat_kind_of(slot.text[0]);
-    mat_handle h;
-    mat_lookup(slot.text + 1, &h);
-    mat_cur_kind = OBJ_MATRIX;
-    const double r = std::floor(i), c = std::floor(j);
-    if (!h.object || r < 1 || c < 1 || r > h.rows || c > h.cols) return MV_SYS;
-    return mat_get(&h, static_cast<int32_t>(r) - 1, static_cast<int32_t>(c) - 1);
-}
-
-// el(M, i, j): i on top of j.
-int32_t el_handler(expr_machine* m)
-{
-    const double i = m->num[-1], j = m->num[-2];
-    --m->mat;
-    m->num -= 1;
-    m->num[-1] = slot_element(*m->mat, i, j);
-    return 0;
-}
-
-// M[i,j]: the row index pair on top (first, last), the column pair below.
-int32_t matel_handler(expr_machine* m)
-{
-    const double i = m->num[-1], j = m->num[-3];
-    --m->mat;
-    m->num -= 3;
-    m->num[-1] = slot_element(*m->mat, i, j);
-    return 0;
 }
 
 }  // namespace
@@ -541,8 +505,7 @@ int mat_est_exists(int32_t kind, char letter)
 
 void matrix_install()
 {
-    expr_set_handler(OP_EL, el_handler);
-    expr_set_handler(OP_MATEL, matel_handler);
+    mat_opcodes_install();
     interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
 }

@@ -138,7 +138,7 @@ int mat_header_plausible(const void* payload, int32_t* rows, int32_t* cols);
 // e(V) ('V') or e(b) ('b') exists (mat_cur_kind is left at 5).
 int mat_est_exists(int32_t kind, char letter);
 
-// Registers el() and M[i,j] with the expression evaluator.
+// Registers the matrix opcodes and services with the expression evaluator.
 void matrix_install();
 
 // return matrix and ereturn matrix: name [=] matname [, copy] read from cur;

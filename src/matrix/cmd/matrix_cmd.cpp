@@ -1,0 +1,509 @@
+#include "matrix/cmd/matrix_cmd.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/alloc.h"
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
+#include "interp/expr.h"
+#include "interp/expr_eval.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syntax.h"
+#include "interp/prefix.h"
+#include "interp/weights.h"
+#include "matrix/cmd/matrix_decomp_cmd.h"
+#include "matrix/mat_expr.h"
+#include "matrix/mat_input.h"
+#include "matrix/mat_list.h"
+#include "matrix/mat_ref.h"
+#include "matrix/matrix.h"
+#include "matrix/stripes.h"
+
+namespace {
+
+constexpr const char* k_temps[] = {"<mat1>", "<mat2>", "<mat3>"};
+constexpr const char* k_matsub = "<matsub>";
+constexpr int k_prefix_max = 305;
+
+struct free_deleter {
+    void operator()(double* p) const { std::free(p); }
+};
+using work_array = std::unique_ptr<double, free_deleter>;
+
+work_array new_work_array()
+{
+    const int64_t n = static_cast<int64_t>(matsize) * matsize;
+    return work_array(static_cast<double*>(mem_alloc(n * static_cast<int64_t>(sizeof(double)))));
+}
+
+// Subcommands whose engines are not part of this build.
+int32_t not_available(const char* what)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_textf("matrix %s not available\n", what);
+    return 198;
+}
+
+// ---- define ----------------------------------------------------------------------------
+
+// A subscript: evaluated, nonmissing, rounded, within 1 ... matsize (503).
+int32_t read_subscript(tok_cursor* cur, int stop_at_bracket, int32_t* out)
+{
+    auto prog = std::make_unique<expr_prog>();
+    if (int32_t rc = expr_compile(cur, prog.get(), 0, stop_at_bracket, 0, nullptr, 0)) return rc;
+    double x;
+    if (int32_t rc = expr_eval_num_rc(nullptr, prog.get(), 1, &x)) return err_rc(rc);
+    if (mv_is_missing(x)) return err_rc(503);
+    x = std::nearbyint(x);
+    if (x < 1 || x > matsize) return err_rc(503);
+    *out = static_cast<int32_t>(x) - 1;
+    return 0;
+}
+
+// NAME[i,j] = exp: a number into one cell, a matrix as a block from (i,j).
+int32_t define_element(tok_cursor* cur, const char* name)
+{
+    int32_t i, j;
+    if (int32_t rc = read_subscript(cur, 0, &i)) return rc;
+    if (std::strcmp(tok_next(cur, tok_delims_std), ",") != 0) return err_rc(198);
+    if (int32_t rc = read_subscript(cur, 1, &j)) return rc;
+    if (std::strcmp(tok_next(cur, tok_delims_std), "]") != 0) return err_rc(198);
+    if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
+
+    auto prog = std::make_unique<expr_prog>();
+    if (int32_t rc = expr_compile_matrix(cur, prog.get(), 5, 0, 0, 1)) return rc;
+    if (*tok_next(cur, tok_delims_std)) return err_rc(198);
+    double x = MV_SYS;
+    if (int32_t rc = expr_eval_guarded(nullptr, prog.get(), k_matsub, 0, &x)) return rc;
+    const bool is_matrix = prog->result_kind == EXPR_MATRIX;
+
+    // Whatever happens below, the evaluated block goes.
+    struct matsub_guard {
+        ~matsub_guard() { mat_drop(k_matsub); }
+    } guard;
+
+    mat_handle t;
+    if (int32_t rc = mat_find_operand(name, 9, &t)) return rc;
+    if (!is_matrix && i == j && t.type == MAT_SYMMETRIC) {
+        if (i >= t.rows) return err_rc(503);
+        mat_put(&t, i, j, x);
+        return 0;
+    }
+    if (t.type != MAT_DENSE) {
+        work_array ws = new_work_array();
+        if (!ws) return err_rc(909);
+        if (int32_t rc = mat_set_storage(MAT_DENSE, name, 9, ws.get())) return rc;
+        mat_lookup(name, &t);
+    }
+    if (!is_matrix) {
+        if (i >= t.rows || j >= t.cols) return err_rc(503);
+        mat_put(&t, i, j, x);
+        return 0;
+    }
+    mat_handle v;
+    mat_lookup(k_matsub, &v);
+    if (!v.object || i + v.rows > t.rows || j + v.cols > t.cols) return err_rc(503);
+    for (int32_t r = 0; r < v.rows; ++r)
+        for (int32_t c = 0; c < v.cols; ++c) mat_put(&t, i + r, j + c, mat_get(&v, r, c));
+    return 0;
+}
+
+int32_t matrix_define(tok_cursor* cur, const char* name)
+{
+    if (!*name) return syn_report_bad_name(name);
+    if (int32_t rc = syn_check_name(name, 1)) return rc;
+    if (int32_t rc = syn_check_reserved(name)) return rc;
+    const char* t = tok_next(cur, tok_delims_std);
+    if (std::strcmp(t, "[") == 0) return define_element(cur, name);
+    if (std::strcmp(t, "=") != 0) return err_rc(198);
+    if (set_version <= 500) {
+        // The forms of old versions: SRC[rows, cols] copies a block; B,C or
+        // B\C where B is no matrix (or an empty one) means C.
+        tok_state after_eq;
+        tok_state_save(cur, &after_eq);
+        const std::string first = tok_next(cur, tok_delims_std);
+        const std::string sep = tok_next(cur, tok_delims_std);
+        if (!first.empty() && syn_check_name(first.c_str(), 0) == 0 && sep == "[") {
+            tok_state_restore(cur, &after_eq);
+            return mat_old_subscript(cur, name);
+        }
+        bool second_alone = false;
+        tok_state at_second;
+        if (sep == "," || sep == "\\") {
+            tok_state_save(cur, &at_second);
+            const std::string second = tok_next(cur, tok_delims_std);
+            mat_handle h;
+            mat_cur_kind = 9;
+            mat_lookup(first.c_str(), &h);
+            second_alone = syn_check_name(first.c_str(), 0) == 0 && syn_check_name(second.c_str(), 0) == 0 &&
+                           !*tok_next(cur, tok_delims_std) && (!h.object || h.rows < 1 || h.cols < 1);
+        }
+        if (second_alone) tok_state_restore(cur, &at_second);
+        else tok_state_restore(cur, &after_eq);
+    }
+    auto prog = std::make_unique<expr_prog>();
+    if (int32_t rc = expr_compile_matrix(cur, prog.get(), 5, 0, 0, 1)) return rc;
+    if (*tok_next(cur, tok_delims_std)) return err_rc(198);
+    return expr_eval_matrix(nullptr, prog.get(), name, 0);
+}
+
+// ---- rownames, colnames, roweq, coleq ------------------------------------------------------
+
+// The words of a list: separated by blanks, quotes (simple and compound)
+// keeping blanks inside a word.
+std::vector<std::string> split_words(const char* p)
+{
+    std::vector<std::string> words;
+    for (;;) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (!*p) return words;
+        const char* b = p;
+        while (*p && *p != ' ' && *p != '\t') {
+            if (*p == '"') {
+                const char* q = std::strchr(p + 1, '"');
+                p = q ? q + 1 : p + std::strlen(p);
+            } else if (*p == '`' && p[1] == '"') {
+                int depth = 0;
+                const char* q = p;
+                while (*q) {
+                    if (*q == '`' && q[1] == '"') {
+                        ++depth;
+                        q += 2;
+                    } else if (*q == '"' && q[1] == '\'') {
+                        q += 2;
+                        if (--depth == 0) break;
+                    } else {
+                        ++q;
+                    }
+                }
+                p = q;
+            } else {
+                ++p;
+            }
+        }
+        words.emplace_back(b, p);
+    }
+}
+
+// Element i of a stripe as a spec, with its equation's label; r1 ... (or
+// c1 ...) when the matrix has no such element.
+void old_element(const ms_stripe* s, int32_t i, bool columns, ms_spec* spec)
+{
+    if (s && i < ms_count(s) && ms_get_spec(s, i, spec) == 0) {
+        char label[MS_LABEL_MAX + 8];
+        if (ms_text(s, i, i + 1, 1, 0, 0, label, sizeof label) == 0 && std::strcmp(label, "_") != 0)
+            std::strcpy(spec->label, label);
+        return;
+    }
+    ms_spec_init(spec);
+    std::snprintf(spec->name, sizeof spec->name, "%c%d", columns ? 'c' : 'r', i + 1);
+    spec->n_var = 1;
+}
+
+// The stripe (name, kind) replaced by the elements of specs, finished.
+int32_t replace_stripe(const std::string& name, int32_t kind, const std::vector<ms_spec>& specs)
+{
+    ms_stripe* fresh = ms_new(nullptr, kind, static_cast<int32_t>(specs.size()));
+    if (!fresh) return 950;
+    for (const ms_spec& spec : specs) {
+        if (int32_t rc = ms_append_spec(fresh, &spec)) {
+            ms_free(fresh);
+            return rc;
+        }
+    }
+    if (int32_t rc = ms_finish(fresh)) {
+        ms_free(fresh);
+        return rc;
+    }
+    ms_drop(name.c_str(), kind);
+    return ms_rename(fresh, name.c_str());
+}
+
+// Whether a word has a colon outside quotes, and whether it ends with one.
+bool word_colon(const std::string& w, bool* ends)
+{
+    bool in_quote = false, found = false;
+    for (size_t k = 0; k < w.size(); ++k) {
+        if (w[k] == '"') in_quote = !in_quote;
+        else if (w[k] == ':' && !in_quote) found = true;
+    }
+    *ends = !w.empty() && w.back() == ':';
+    return found;
+}
+
+int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
+{
+    const char* t = tok_next(cur, tok_delims_std);
+    if (!*t) return syn_report_bad_name(t);
+    const std::string name = t;
+    mat_handle h;
+    if (int32_t rc = mat_find_checked(name.c_str(), &h)) return rc;
+    if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
+    const std::vector<std::string> words = split_words(tok_rest(cur));
+    cur->pos += std::strlen(cur->pos);
+    if (words.empty()) return 0;
+
+    const int32_t n = columns ? h.cols : h.rows;
+    if (static_cast<int32_t>(words.size()) > n) return err_rc(503);
+    const int32_t kind = columns ? mat_colstripe_kind(9) : mat_rowstripe_kind(9);
+    const ms_stripe* old = ms_find(name.c_str(), kind);
+
+    std::vector<ms_spec> specs(static_cast<size_t>(n));
+    ms_spec word_spec;
+    std::string last_eq, last_name, last_op;
+    uint32_t last_type = 0;
+    bool eq_mode = eq_only;  // the remaining elements take the last equation
+    for (int32_t i = 0; i < n; ++i) {
+        ms_spec& spec = specs[static_cast<size_t>(i)];
+        old_element(old, i, columns, &spec);
+        if (i < static_cast<int32_t>(words.size())) {
+            const std::string& w = words[static_cast<size_t>(i)];
+            if (eq_only) {
+                if (int32_t rc = ms_parse_spec(nullptr, &word_spec, w.c_str(), 0, 0, 1, 1)) return rc;
+                last_eq = word_spec.eq;
+            } else {
+                bool ends = false;
+                const bool colon = word_colon(w, &ends);
+                if (int32_t rc = ms_parse_spec(nullptr, &word_spec, w.c_str(), 0, 0, 0, 1)) return rc;
+                eq_mode = colon && !*word_spec.name;
+                if (colon) last_eq = word_spec.eq;
+                if (*word_spec.name) {
+                    last_name = word_spec.name;
+                    last_op = word_spec.op;
+                    last_type = word_spec.type;
+                    std::strcpy(spec.name, word_spec.name);
+                    std::strcpy(spec.op, word_spec.op);
+                    spec.type = word_spec.type;
+                    spec.omitted = word_spec.omitted;
+                }
+                if (!colon) continue;
+            }
+            std::strcpy(spec.eq, last_eq.c_str());
+        } else if (eq_mode) {
+            std::strcpy(spec.eq, last_eq.c_str());
+        } else {
+            std::strcpy(spec.name, last_name.c_str());
+            std::strcpy(spec.op, last_op.c_str());
+            spec.type = last_type;
+        }
+    }
+    return replace_stripe(name, kind, specs);
+}
+
+// rowprefix and colprefix: the words label the elements' equations.
+int32_t matrix_prefix(tok_cursor* cur, bool columns)
+{
+    const char* t = tok_next(cur, tok_delims_std);
+    if (!*t) return syn_report_bad_name(t);
+    const std::string name = t;
+    mat_handle h;
+    if (int32_t rc = mat_find_checked(name.c_str(), &h)) return rc;
+    if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
+    std::vector<std::string> words;
+    for (const char* p = tok_rest(cur);;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        const char* b = p;
+        while (*p && *p != ' ') ++p;
+        words.emplace_back(*b == '"' ? b + 1 : b, p);
+    }
+    cur->pos += std::strlen(cur->pos);
+
+    const int32_t n = columns ? h.cols : h.rows;
+    if (static_cast<int32_t>(words.size()) > n) return err_rc(503);
+    // Every word is checked before the stripe changes.
+    for (const std::string& w : words) {
+        if (w.size() > static_cast<size_t>(k_prefix_max)) {
+            out_level_scope lv(OUT_ERROR);
+            out_textf("invalid matrix %sprefix name\n", columns ? "col" : "row");
+            return 198;
+        }
+    }
+    const int32_t kind = columns ? mat_colstripe_kind(9) : mat_rowstripe_kind(9);
+    const ms_stripe* old = ms_find(name.c_str(), kind);
+    std::vector<ms_spec> specs(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) old_element(old, i, columns, &specs[static_cast<size_t>(i)]);
+    // A label belongs to an equation: the last word given to any element of
+    // an equation labels all of them.
+    for (int32_t first = 0; first < n;) {
+        int32_t end = first + 1;
+        while (end < n && old && ms_same_eq(old, first, end)) ++end;
+        const std::string* word = nullptr;
+        for (int32_t i = first; i < end && i < static_cast<int32_t>(words.size()); ++i)
+            word = &words[static_cast<size_t>(i)];
+        if (word) {
+            const std::string label = *word == "_" ? "" : *word;
+            for (int32_t i = first; i < end; ++i) std::strcpy(specs[static_cast<size_t>(i)].label, label.c_str());
+        }
+        first = end;
+    }
+    return replace_stripe(name, kind, specs);
+}
+
+// ---- drop, rename, dir -----------------------------------------------------------------
+
+int32_t matrix_drop(tok_cursor* cur)
+{
+    const int32_t r = syn_parse_objnames(cur, OBJ_MATRIX, 0, 0, "matrix");
+    if (r > 0) return r;
+    if (r == -1) {
+        for (int32_t k : {9, 10, 11, 50, 51}) obj_free_type(k);
+        return 0;
+    }
+    for (;;) {
+        const char* t = tok_next(cur, tok_delims_std);
+        if (!*t) return 0;
+        mat_drop(t);
+    }
+}
+
+int32_t matrix_dir(tok_cursor* cur)
+{
+    if (*tok_next(cur, tok_delims_std)) return err_rc(198);
+    char name[OBJ_NAME_MAX + 1];
+    for (void* p = obj_next(nullptr, name, OBJ_MATRIX, nullptr); p; p = obj_next(p, name, OBJ_MATRIX, nullptr)) {
+        if (break_flag) break;
+        // The evaluator's and the subcommands' scratch matrices are not the user's.
+        if (name[0] == '<' || (name[0] >= '0' && name[0] <= '9')) continue;
+        mat_handle h;
+        mat_lookup(name, &h);
+        out_textf("    %9s[%d,%d]\n", name, h.rows, h.cols);
+    }
+    return break_flag;
+}
+
+// old new [, replace]: the matrix and its stripes take the new name, in
+// the new reference's family.
+int32_t matrix_rename(tok_cursor* cur, syn_block* b)
+{
+    char from[MAT_REF_SIZE], to[MAT_REF_SIZE];
+    if (int32_t rc = mat_ref_parse(cur, from, 1)) return rc;
+    if (int32_t rc = mat_ref_parse(cur, to, 2)) return rc;
+    if (int32_t rc = syn_check_reserved(to + 1)) return rc;
+    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
+    b->sp_opts = SYN_OPTIONAL;
+    if (int32_t rc = syn_parse(cur, b)) return rc;
+    const bool replace = syn_opt_onoff(b, "replace", 7, 0) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+
+    const int32_t from_kind = mat_kind_of(from[0]), to_kind = mat_kind_of(to[0]);
+    const bool exists = obj_find_plain(from + 1, from_kind) != nullptr;
+    mat_cur_kind = 9;
+    if (!exists) return mat_ref_not_found(from);
+    if (!replace && obj_find_plain(to + 1, to_kind)) {
+        char text[MAT_REF_SIZE + 32];
+        mat_ref_describe(text, "matrix", to);
+        return err_name(3, text);
+    }
+    return mat_move(to, from, replace ? 1 : 0);
+}
+
+// ---- The dispatcher ----------------------------------------------------------------------
+
+enum class sub {
+    input, define, accum, cat, colprefix, coleq, colnames, dir, dispcns, dissimilarity, drop, eigenvalues, list,
+    glsaccum, opaccum, makecns, mlout, post, rowprefix, roweq, rownames, score, substitute, svd, symeigen, vecaccum,
+    repost, rename
+};
+
+struct sub_entry {
+    const char* name;
+    int min;  // 0: the exact word
+    sub id;
+};
+
+constexpr sub_entry k_subs[] = {
+    {"input", 2, sub::input},          {"define", 3, sub::define},
+    {"accum", 2, sub::accum},          {"cat", 0, sub::cat},
+    {"colprefix", 4, sub::colprefix},  {"coleq", 4, sub::coleq},
+    {"colnames", 4, sub::colnames},    {"dir", 1, sub::dir},
+    {"dispCns", 7, sub::dispcns},      {"dissimilarity", 3, sub::dissimilarity},
+    {"drop", 4, sub::drop},            {"eigenvalues", 8, sub::eigenvalues},
+    {"list", 1, sub::list},            {"glsaccum", 4, sub::glsaccum},
+    {"opaccum", 7, sub::opaccum},      {"makeCns", 6, sub::makecns},
+    {"mlout", 4, sub::mlout},          {"post", 4, sub::post},
+    {"rowprefix", 4, sub::rowprefix},  {"roweq", 4, sub::roweq},
+    {"rownames", 4, sub::rownames},    {"score", 3, sub::score},
+    {"substitute", 3, sub::substitute}, {"svd", 3, sub::svd},
+    {"symeigen", 4, sub::symeigen},    {"vecaccum", 4, sub::vecaccum},
+    {"repost", 6, sub::repost},        {"rename", 3, sub::rename},
+};
+
+const sub_entry* find_sub(const char* word)
+{
+    for (const sub_entry& e : k_subs) {
+        if (e.id == sub::list && set_version >= 1100) continue;
+        if (e.min == 0 ? std::strcmp(word, e.name) == 0 : tok_abbrev_match(word, e.name, e.min)) return &e;
+    }
+    return nullptr;
+}
+
+int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn)
+{
+    switch (e.id) {
+    case sub::input: return mat_input(cur);
+    case sub::define:
+    case sub::substitute: {
+        const std::string name = tok_next(cur, tok_delims_std);
+        return matrix_define(cur, name.c_str());
+    }
+    case sub::colprefix: return matrix_prefix(cur, true);
+    case sub::rowprefix: return matrix_prefix(cur, false);
+    case sub::coleq: return matrix_names(cur, true, true);
+    case sub::roweq: return matrix_names(cur, false, true);
+    case sub::colnames: return matrix_names(cur, true, false);
+    case sub::rownames: return matrix_names(cur, false, false);
+    case sub::dir: return matrix_dir(cur);
+    case sub::drop: return matrix_drop(cur);
+    case sub::list: return mat_list(cur, syn);
+    case sub::rename: return matrix_rename(cur, syn);
+    case sub::eigenvalues: return matrix_eigenvalues(cur);
+    case sub::symeigen: return matrix_symeigen(cur);
+    case sub::svd: return matrix_svd(cur);
+    default: return not_available(e.name);
+    }
+}
+
+}  // namespace
+
+int32_t cmd_matrix(cmd_ctx& ctx)
+{
+    tok_cursor& cur = ctx.cur;
+    mat_cur_kind = 9;
+    tok_state at_start;
+    tok_state_save(&cur, &at_start);
+    const std::string word = tok_next(&cur, tok_delims_std);
+    const std::string next = tok_next(&cur, tok_delims_std);
+    int32_t rc;
+    if (next == "=" || next == "[") {
+        tok_state_restore(&cur, &at_start);
+        tok_next(&cur, tok_delims_std);
+        rc = matrix_define(&cur, word.c_str());
+    } else {
+        tok_unget(&cur);
+        if (const sub_entry* e = find_sub(word.c_str())) {
+            rc = run_sub(*e, &cur, &ctx.syn);
+        } else {
+            std::string line = "_matrix_cmds " + word + " " + tok_rest(&cur);
+            cur.pos += std::strlen(cur.pos);
+            rc = cmd_exec_text(line.c_str());
+        }
+    }
+    mat_cur_kind = 9;
+    if (rc)
+        for (const char* t : k_temps) mat_drop(t);
+    return rc;
+}

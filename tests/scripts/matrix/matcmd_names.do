@@ -1,0 +1,58 @@
+* typed matrices are named r1 ... and c1 ...
+matrix input A = (1 2 3 \ 4 5 6)
+local c : colnames A
+display "`c'"
+local r : rownames A
+display "`r'"
+* names run out: the last name repeats, each element keeping its equation
+matrix input M = (1,2,3\4,5,6\7,8,9)
+matrix rownames M = a b
+local r : rownames M
+display "`r'"
+* an equation with a name, an equation alone (the old name kept), a name
+* with time-series operators
+matrix colnames M = eq1:x eq2: L.z
+local c : colfullnames M
+display "`c'"
+local c : coleq M
+display "`c'"
+* equations run out: the last equation goes on, names kept
+matrix roweq M = q
+local r : rowfullnames M
+display "`r'"
+matrix coleq M = u v
+local c : colfullnames M
+display "`c'"
+* a word that ends in a colon as the last word: its equation goes on
+matrix rownames M = x s:
+local r : rowfullnames M
+display "`r'"
+* nothing after = changes nothing
+matrix rownames M =
+local r : rowfullnames M
+display "`r'"
+* too many words, a missing matrix or "=", a bad operator
+matrix rownames M = a b c d
+matrix coleq M = a b c d
+matrix colnames Z = a
+matrix colnames M a
+matrix colnames M = x.y
+* prefixes label the elements' equations; "_" clears; words run out
+matrix input P = (1,2,3\4,5,6)
+matrix colprefix P = lab1
+local p : colprefix P
+display "`p'"
+matrix coleq P = a b c
+matrix colprefix P = "one two _
+local p : colprefix P
+display "`p'"
+matrix colprefix P = w x y z
+* an over-long prefix word is refused and leaves the stripe as it was
+local w = "x" * 306
+matrix rowprefix P = `w'
+local p : rowprefix P
+display "`p'"
+local w = "x" * 305
+matrix rowprefix P = `w'
+local p : rowprefix P
+display length("`p'")
