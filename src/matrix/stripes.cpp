@@ -941,7 +941,8 @@ int32_t ms_find_elem(tok_cursor* /*cur*/, const ms_stripe* s, int32_t limit, con
         const char *eq, *op, *name;
         ms_elem_parts(s, i, &eq, &op, &name);
         if (any_eq && strcmp(eq, spec.eq) != 0) continue;
-        if (mode == 1) {
+        // "eq:" alone names the equation: its first element.
+        if (mode == 1 || !spec.name[0]) {
             *index = i;
             return 0;
         }

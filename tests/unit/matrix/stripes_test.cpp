@@ -197,6 +197,8 @@ TEST_F(Stripes, SpecsParseAndWrite)
     EXPECT_EQ(ms_find_elem(nullptr, s, -1, "other:x", 0, 1, &at), 0);
     EXPECT_EQ(at, 2);
     EXPECT_EQ(ms_find_elem(nullptr, s, -1, "eq:y", 0, 1, &at), 111);
+    EXPECT_EQ(ms_find_elem(nullptr, s, -1, "other:", 0, 1, &at), 0);
+    EXPECT_EQ(at, 2);
     EXPECT_EQ(ms_find_range(s, "eq:", 1, &at, &end), 0);
     EXPECT_EQ(end, 2);
     capture_->clear();
