@@ -42,9 +42,9 @@ extern interp_hooks_t interp_hooks;
 
 // The matrix store's side of a matrix expression's result: naming the
 // destination, renaming or copying a temporary into it, storing a number
-// as a 1 x 1 matrix, dropping temporaries. Filled by: expr_eval_test
-// (later the matrix commands), which checks the evaluator's temporaries
-// that no command reaches yet. Slot texts carry the kind letter. An empty
+// as a 1 x 1 matrix, dropping temporaries. Filled by: matrix_install (and
+// expr_eval_test, which checks the evaluator's side of the temporaries).
+// Slot texts carry the kind letter. An empty
 // entry: dest_name copies the text, drop_kind and finish do nothing, the
 // others fail with 501 (matrix operation not found).
 struct expr_mat_services {

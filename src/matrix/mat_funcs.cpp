@@ -107,7 +107,7 @@ int32_t mat_identity(const char* dst, double* ws, double x)
 
 int32_t mat_constant(const char* dst, double* ws, double r, double c, double v)
 {
-    int32_t rows, cols;
+    int32_t rows = 0, cols = 0;
     if (int32_t rc = dims_of(r, c, &rows, &cols)) return rc;
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < cols; ++j) ws[i * mat_ws_stride() + j] = v;
@@ -116,7 +116,7 @@ int32_t mat_constant(const char* dst, double* ws, double r, double c, double v)
 
 int32_t mat_uniform(const char* dst, double* ws, double r, double c)
 {
-    int32_t rows, cols;
+    int32_t rows = 0, cols = 0;
     if (int32_t rc = dims_of(r, c, &rows, &cols)) return rc;
     const bool mt64 = set_rng_current() == 3;
     for (int32_t i = 0; i < rows; ++i)
@@ -250,12 +250,16 @@ int32_t mat_inv(const char* dst, const char* a, double* ws)
         while (void* p = obj_find_plain(name, kind)) obj_free(p);
     };
     free_matrix(MAT_SCRATCH, kd);
+    mat_cur_kind = ka;
+    mat_load_ws(mat_slot_name(a), ws);
     mat_cur_kind = kd;
     mat_handle s;
     if (!mat_create(&s, MAT_SCRATCH, MAT_DENSE, n, n)) return 950;
-    if (int32_t rc = mat_lu_inverse(MAT_SCRATCH, kd, mat_slot_name(a), ka, ws)) {
+    // The LU kernel factors the work array in place and writes the inverse
+    // straight into the scratch matrix's elements.
+    if (int32_t rc = mat_lu_inverse_kernel(n, ws, mat_ws_stride(), s.data, n)) {
         free_matrix(MAT_SCRATCH, kd);
-        return rc;
+        return err_rc(rc);
     }
     free_matrix(mat_slot_name(dst), kd);
     if (void* p = obj_find_plain(MAT_SCRATCH, kd)) obj_rename(p, mat_slot_name(dst));

@@ -55,9 +55,10 @@ double density(const char* a, const char* b, double x, bool inverse)
     } keep{scratch};
     const int64_t bytes = static_cast<int64_t>(n) * n * static_cast<int64_t>(sizeof(double));
     block first(static_cast<double*>(mem_alloc(bytes))), second(static_cast<double*>(mem_alloc(bytes)));
+    // Without the copies there is no density: 0 would pass for one.
     if (!first || !second) {
         tl_errcode = 3900;
-        return 0.0;
+        return MV_SYS;
     }
     fill(ha, first.get());
     fill(hb, second.get());

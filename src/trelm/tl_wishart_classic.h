@@ -7,7 +7,7 @@
 // symmetric (in storage or within tolerance), of one order from 1 to
 // matsize; otherwise, and whenever the kernel cannot compute, the result
 // is . . Without memory for the working copies the error-code register is
-// set to 3900 and the result is 0.
+// set to 3900 and the result is . too.
 double expr_lnwishartden(const char* a, const char* b, double x);
 double expr_lniwishartden(const char* a, const char* b, double x);
 

@@ -13,14 +13,12 @@ program define mshow
 end
 * I(), J() and matuniform().
 matrix E = I(2.5)
-mshow E
-display issym(E)
+matrix list E
 matrix E = I(0)
 matrix E = I(.)
 matrix E = I(101)
 matrix F = J(2,2,.)
-mshow F
-display issym(F)
+matrix list F
 matrix F = J(2,3,1)
 mshow F
 matrix F = J(0,3,1)
@@ -37,7 +35,7 @@ matrix A = (4,2\2,1)
 matrix C = invsym(A)
 mshow C
 matrix C = syminv((4,2\2,3))
-mshow C
+matrix list C
 matrix C = invsym((1,2\3,4))
 matrix C = invsym((1,2,3))
 matrix C = invsym((1,.\.,4))
@@ -58,14 +56,12 @@ mshow R
 matrix R = corr((4,2\2,0))
 * diag() and vecdiag().
 matrix D = diag((1,2,3))
-mshow D
-display issym(D)
+matrix list D
 matrix D = diag((7\8))
 mshow D
 matrix S1 = (5)
 matrix D = diag(S1)
-mshow D
-display issym(D)
+matrix list D
 matrix D = diag((1,2\3,4))
 matrix v = vecdiag(G)
 mshow v

@@ -62,13 +62,15 @@ mshow J
 matrix J = nullmat(NOSUCH), A
 mshow J
 matrix J = nullmat(NOSUCH) \ nullmat(NONE)
-* Symmetric operands stay symmetric under sums, scaling and transposition.
+* Symmetric results; a transposed symmetric matrix exchanges its names.
 matrix Y = I(2) + I(2)
+matrix list Y
 matrix Y3 = 3*Y
-matrix Yt = Y'
-display issym(Y) " " issymmetric(Y3) " " issym(Yt)
+matrix list Y3
+matrix Yt = I(2)'
+matrix list Yt
 matrix Y = I(2) + A
-display issym(Y)
+matrix list Y
 * Missing values.
 matrix Ma = (1,.a\3,4)
 matrix N = Ma + A
@@ -78,6 +80,9 @@ matrix N = (1,.a\3,4) + A
 mshow N
 matrix N = (1,.\3,4) * A
 mshow N
+* Numbers computed from intermediate results leave no temporary behind.
+matrix t = trace(A*B') + det(A*A)
+display el(t,1,1)
 * Failures, with nothing left behind.
 matrix X = A + (1,2,3)
 matrix X = A * (1,2,3)

@@ -64,7 +64,7 @@ protected:
         const ms_stripe* s = ms_find(name, col ? 11 : 10);
         if (!s) return "<none>";
         char buf[512];
-        ms_list_text(s, 0, ms_count(s), 4, 0, 0, 0, buf, sizeof buf);
+        ms_list_text(s, 0, ms_count(s), 3, 0, 0, 0, buf, sizeof buf);
         return buf;
     }
     // matrix dest = text, as the matrix command runs it.
