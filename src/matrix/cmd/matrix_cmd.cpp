@@ -163,18 +163,18 @@ int32_t matrix_define(tok_cursor* cur, const char* name)
 // ---- rownames, colnames, roweq, coleq ------------------------------------------------------
 
 // The words of a list: separated by blanks, quotes (simple and compound)
-// keeping blanks inside a word.
-std::vector<std::string> split_words(const char* p)
+// keeping blanks inside a word. false when a quote is not closed.
+bool split_words(const char* p, std::vector<std::string>* words)
 {
-    std::vector<std::string> words;
     for (;;) {
         while (*p == ' ' || *p == '\t') ++p;
-        if (!*p) return words;
+        if (!*p) return true;
         const char* b = p;
         while (*p && *p != ' ' && *p != '\t') {
             if (*p == '"') {
                 const char* q = std::strchr(p + 1, '"');
-                p = q ? q + 1 : p + std::strlen(p);
+                if (!q) return false;
+                p = q + 1;
             } else if (*p == '`' && p[1] == '"') {
                 int depth = 0;
                 const char* q = p;
@@ -189,12 +189,13 @@ std::vector<std::string> split_words(const char* p)
                         ++q;
                     }
                 }
+                if (depth) return false;
                 p = q;
             } else {
                 ++p;
             }
         }
-        words.emplace_back(b, p);
+        words->emplace_back(b, p);
     }
 }
 
@@ -252,7 +253,8 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
     mat_handle h;
     if (int32_t rc = mat_find_checked(name.c_str(), &h)) return rc;
     if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
-    const std::vector<std::string> words = split_words(tok_rest(cur));
+    std::vector<std::string> words;
+    if (!split_words(tok_rest(cur), &words)) return err_quotes_unbalanced();
     cur->pos += std::strlen(cur->pos);
     if (words.empty()) return 0;
 

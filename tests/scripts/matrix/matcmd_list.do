@@ -36,3 +36,18 @@ forvalues i = 2/100 {
 }
 matrix input B = (`row')
 matrix dir
+* a quoted title passes through the command file whole
+matrix list C, title("two words")
+* r() and e() matrices list under their references
+program define mk_r, rclass
+    matrix m = (1,2)
+    return matrix m = m
+end
+mk_r
+matrix list r(m)
+program define mk_e, eclass
+    matrix m = (3\4)
+    ereturn matrix m = m
+end
+mk_e
+matrix list e(m), noheader

@@ -37,6 +37,10 @@ matrix coleq M = a b c d
 matrix colnames Z = a
 matrix colnames M a
 matrix colnames M = x.y
+matrix colnames M = "x
+matrix colnames M = `"x"' `"y
+local c : colfullnames M
+display "`c'"
 * prefixes label the elements' equations; "_" clears; words run out
 matrix input P = (1,2,3\4,5,6)
 matrix colprefix P = lab1
