@@ -132,11 +132,7 @@ int32_t xls_numfmt_add(int32_t h, const char* text) {
 char* xls_numfmt_text(int32_t h, int32_t id, char* buf) {
     xlk_book* b = xls_book(h);
     const std::string* t = b ? b->custom_numfmt(id) : nullptr;
-    if (!t) return nullptr;
-    const size_t n = t->size() < 32767 ? t->size() : 32767;
-    std::memcpy(buf, t->data(), n);
-    buf[n] = 0;
-    return buf;
+    return t ? xls_copy_text(*t, buf) : nullptr;
 }
 
 int32_t xls_fmt_set_numfmt(int32_t h, int32_t f, int32_t v) {
@@ -264,10 +260,7 @@ int32_t xls_default_font_set(int32_t h, const char* name, int32_t size) {
 char* xls_default_font_get(int32_t h, char* buf, int32_t* size) {
     xlk_book* b = xls_book(h);
     if (!b) return nullptr;
-    const std::string& n = b->default_font_name();
-    const size_t len = n.size() < 32767 ? n.size() : 32767;
-    std::memcpy(buf, n.data(), len);
-    buf[len] = 0;
+    xls_copy_text(b->default_font_name(), buf);
     if (size) *size = (int32_t)b->default_font_size();
     return buf;
 }
