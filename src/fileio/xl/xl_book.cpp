@@ -140,14 +140,17 @@ int32_t xls_sheet_index(int32_t h, const char* name) {
     return -1;
 }
 
+char* xls_copy_text(const std::string& text, char* buf) {
+    const size_t len = text.size() < 32767 ? text.size() : 32767;
+    std::memcpy(buf, text.data(), len);
+    buf[len] = 0;
+    return buf;
+}
+
 char* xls_sheet_name(int32_t h, int32_t s, char* buf) {
     xlk_sheet* sh = xls_sheet_get(h, s);
     if (!sh) return nullptr;
-    const std::string& n = sh->name();
-    const size_t len = n.size() < 32767 ? n.size() : 32767;
-    std::memcpy(buf, n.data(), len);
-    buf[len] = 0;
-    return buf;
+    return xls_copy_text(sh->name(), buf);
 }
 
 int32_t xls_sheet_index_of(int32_t h, const xlk_sheet* sheet) {

@@ -28,6 +28,9 @@ struct xls_book_slot {
 
 // The slot of a handle that holds a book, or null.
 xls_book_slot* xls_slot(int32_t h);
+// A name or format text into buf (32,768 bytes; at most 32,767 copied);
+// returns buf.
+char* xls_copy_text(const std::string& text, char* buf);
 // The book of a handle, or null.
 xlk_book* xls_book(int32_t h);
 // Sheet s of book h, or null.

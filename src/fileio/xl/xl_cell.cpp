@@ -32,6 +32,20 @@ void xlc_trim(char* s) {
 
 bool xlc_starts(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
+// The format a written cell gets into *out: the book's first format for a
+// negative numfmt, else the format with that number format, which becomes
+// the current one; false when the book has no such format.
+bool xlc_numfmt_format(int32_t h, xlk_sheet* sheet, int32_t numfmt, xlk_format** out) {
+    if (numfmt < 0) {
+        *out = sheet->book()->format(0);
+        return true;
+    }
+    *out = xls_format_for_numfmt(h, numfmt);
+    if (!*out) return false;
+    xls_slot(h)->cur_format = *out;
+    return true;
+}
+
 }  // namespace
 
 int32_t xls_cell_type(int32_t h, int32_t s, int32_t row, int32_t col) {
@@ -174,25 +188,15 @@ int32_t xls_sheet_write_str(xlk_sheet* sheet, int32_t row, int32_t col, const ch
 
 int32_t xls_write_num(int32_t h, int32_t s, int32_t row, int32_t col, int32_t numfmt, double value) {
     xlk_sheet* sh = xls_sheet_get(h, s);
-    if (!sh) return 1;
-    xlk_format* f = sh->book()->format(0);
-    if (numfmt >= 0) {
-        f = xls_format_for_numfmt(h, numfmt);
-        if (!f) return 1;
-        xls_slot(h)->cur_format = f;
-    }
+    xlk_format* f = nullptr;
+    if (!sh || !xlc_numfmt_format(h, sh, numfmt, &f)) return 1;
     return sh->write_num(row, col, value, f) ? 0 : 1;
 }
 
 int32_t xls_write_blank(int32_t h, int32_t s, int32_t row, int32_t col, int32_t numfmt) {
     xlk_sheet* sh = xls_sheet_get(h, s);
-    if (!sh) return 1;
-    xlk_format* f = sh->book()->format(0);
-    if (numfmt >= 0) {
-        f = xls_format_for_numfmt(h, numfmt);
-        if (!f) return 1;
-        xls_slot(h)->cur_format = f;
-    }
+    xlk_format* f = nullptr;
+    if (!sh || !xlc_numfmt_format(h, sh, numfmt, &f)) return 1;
     return sh->write_blank(row, col, f) ? 0 : 1;
 }
 

@@ -138,55 +138,38 @@ xlk_cell* xlk_sheet::append_cell(int32_t row, int32_t col) {
     return &cells.back();
 }
 
-bool xlk_sheet::write_num(int32_t row, int32_t col, double v, xlk_format* fmt) {
+// A plain value: whatever formula the cell had is dropped.
+xlk_cell* xlk_sheet::put_value(int32_t row, int32_t col, uint8_t type, double num, xlk_format* fmt) {
     xlk_cell* c = put(row, col);
-    if (!c) return false;
-    c->type = XLK_CELL_NUMBER;
-    c->num = v;
+    if (!c) return nullptr;
+    c->type = type;
+    c->num = num;
     c->fmt = fmt;
     c->formula = -1;
-    return true;
+    return c;
+}
+
+bool xlk_sheet::write_num(int32_t row, int32_t col, double v, xlk_format* fmt) {
+    return put_value(row, col, XLK_CELL_NUMBER, v, fmt) != nullptr;
 }
 
 bool xlk_sheet::write_str(int32_t row, int32_t col, const std::string& s, xlk_format* fmt) {
-    xlk_cell* c = put(row, col);
+    xlk_cell* c = put_value(row, col, XLK_CELL_STRING, 0, fmt);
     if (!c) return false;
-    c->type = XLK_CELL_STRING;
     c->str = book_->intern(s);
-    c->num = 0;
-    c->fmt = fmt;
-    c->formula = -1;
     return true;
 }
 
 bool xlk_sheet::write_bool(int32_t row, int32_t col, bool v, xlk_format* fmt) {
-    xlk_cell* c = put(row, col);
-    if (!c) return false;
-    c->type = XLK_CELL_BOOLEAN;
-    c->num = v ? 1 : 0;
-    c->fmt = fmt;
-    c->formula = -1;
-    return true;
+    return put_value(row, col, XLK_CELL_BOOLEAN, v ? 1 : 0, fmt) != nullptr;
 }
 
 bool xlk_sheet::write_blank(int32_t row, int32_t col, xlk_format* fmt) {
-    xlk_cell* c = put(row, col);
-    if (!c) return false;
-    c->type = XLK_CELL_BLANK;
-    c->num = 0;
-    c->fmt = fmt;
-    c->formula = -1;
-    return true;
+    return put_value(row, col, XLK_CELL_BLANK, 0, fmt) != nullptr;
 }
 
 bool xlk_sheet::write_error(int32_t row, int32_t col, int32_t code, xlk_format* fmt) {
-    xlk_cell* c = put(row, col);
-    if (!c) return false;
-    c->type = XLK_CELL_ERROR;
-    c->num = code;
-    c->fmt = fmt;
-    c->formula = -1;
-    return true;
+    return put_value(row, col, XLK_CELL_ERROR, code, fmt) != nullptr;
 }
 
 bool xlk_sheet::write_formula(int32_t row, int32_t col, const std::string& f, xlk_format* fmt, double value) {

@@ -157,6 +157,7 @@ public:
 
 private:
     xlk_cell* put(int32_t row, int32_t col);
+    xlk_cell* put_value(int32_t row, int32_t col, uint8_t type, double num, xlk_format* fmt);
 
     xlk_book* book_;
     std::string name_;

@@ -1,6 +1,7 @@
 // Formats, fonts and cell styles of the spreadsheet layer.
 #include "fileio/xl/xl_style.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,17 @@ int32_t xlsy_set_fmt(int32_t h, int32_t f, Fn&& fn) {
     if (!x) return 1;
     fn(*x);
     return 0;
+}
+
+// Sets one side of a format's border (1 left, 2 right, 3 top, 4 bottom), or
+// every side for 0; the fields name the sides in that order.
+int32_t xlsy_set_sides(int32_t h, int32_t f, int32_t side, int32_t v,
+                       const std::array<int32_t xlk_format::*, 4>& sides) {
+    if (side < 0 || side > 4) return 1;
+    return xlsy_set_fmt(h, f, [&](xlk_format& x) {
+        for (int32_t i = 1; i <= 4; ++i)
+            if (side == 0 || side == i) x.*sides[static_cast<size_t>(i - 1)] = v;
+    });
 }
 
 template <class Fn>
@@ -120,11 +132,7 @@ int32_t xls_numfmt_add(int32_t h, const char* text) {
 char* xls_numfmt_text(int32_t h, int32_t id, char* buf) {
     xlk_book* b = xls_book(h);
     const std::string* t = b ? b->custom_numfmt(id) : nullptr;
-    if (!t) return nullptr;
-    const size_t n = t->size() < 32767 ? t->size() : 32767;
-    std::memcpy(buf, t->data(), n);
-    buf[n] = 0;
-    return buf;
+    return t ? xls_copy_text(*t, buf) : nullptr;
 }
 
 int32_t xls_fmt_set_numfmt(int32_t h, int32_t f, int32_t v) {
@@ -149,22 +157,13 @@ int32_t xls_fmt_set_shrink(int32_t h, int32_t f, int32_t v) {
     return xlsy_set_fmt(h, f, [v](xlk_format& x) { x.shrink = v != 0; });
 }
 int32_t xls_fmt_set_border(int32_t h, int32_t f, int32_t side, int32_t style) {
-    if (side < 0 || side > 4) return 1;
-    return xlsy_set_fmt(h, f, [side, style](xlk_format& x) {
-        if (side == 0 || side == 1) x.border_l = style;
-        if (side == 0 || side == 2) x.border_r = style;
-        if (side == 0 || side == 3) x.border_t = style;
-        if (side == 0 || side == 4) x.border_b = style;
-    });
+    return xlsy_set_sides(h, f, side, style,
+                          {&xlk_format::border_l, &xlk_format::border_r, &xlk_format::border_t, &xlk_format::border_b});
 }
 int32_t xls_fmt_set_border_color(int32_t h, int32_t f, int32_t side, int32_t color) {
-    if (side < 0 || side > 4) return 1;
-    return xlsy_set_fmt(h, f, [side, color](xlk_format& x) {
-        if (side == 0 || side == 1) x.border_l_color = color;
-        if (side == 0 || side == 2) x.border_r_color = color;
-        if (side == 0 || side == 3) x.border_t_color = color;
-        if (side == 0 || side == 4) x.border_b_color = color;
-    });
+    return xlsy_set_sides(h, f, side, color,
+                          {&xlk_format::border_l_color, &xlk_format::border_r_color, &xlk_format::border_t_color,
+                           &xlk_format::border_b_color});
 }
 int32_t xls_fmt_set_diag_style(int32_t h, int32_t f, int32_t v) {
     return xlsy_set_fmt(h, f, [v](xlk_format& x) { x.diag_style = v; });
@@ -261,10 +260,7 @@ int32_t xls_default_font_set(int32_t h, const char* name, int32_t size) {
 char* xls_default_font_get(int32_t h, char* buf, int32_t* size) {
     xlk_book* b = xls_book(h);
     if (!b) return nullptr;
-    const std::string& n = b->default_font_name();
-    const size_t len = n.size() < 32767 ? n.size() : 32767;
-    std::memcpy(buf, n.data(), len);
-    buf[len] = 0;
+    xls_copy_text(b->default_font_name(), buf);
     if (size) *size = (int32_t)b->default_font_size();
     return buf;
 }

@@ -229,6 +229,12 @@ int32_t xu_srtlist(xml_doc*, xml_node* node, void* arg)
     return 0;
 }
 
+// A descriptor that the named variable cannot take.
+int32_t xu_fail_set(const char* what, const char* name)
+{
+    return xu_fail(std::string("could not set ") + what + " for " + name + "\n");
+}
+
 // The variable an element of a descriptor list names: its number, 0 when
 // the element is to be skipped, or minus the return code.
 int32_t xu_descr_var(const xu_state* st, const xml_node* e, const char* tag, const char* what)
@@ -236,7 +242,7 @@ int32_t xu_descr_var(const xu_state* st, const xml_node* e, const char* tag, con
     const xml_attr* a = xml_attr_find(e, "varname");
     if (!a) return -xu_no_attr("varname", tag);
     const int32_t v = st->opts->var_find(a->value.c_str());
-    if (v <= 0) return -xu_fail(std::string("could not set ") + what + " for " + a->value + "\n");
+    if (v <= 0) return -xu_fail_set(what, a->value.c_str());
     return v;
 }
 
@@ -262,7 +268,7 @@ int32_t xu_fmtlist(xml_doc*, xml_node* node, void* arg)
         // A text that is no display format would trouble every listing later.
         const bool str = ds_is_str(ds_typ[v - 1]);
         if (syn_fmt_width(text.c_str()) < 0 || str != xu_string_format(text))
-            return xu_fail(std::string("could not set display format") + " for " + (ds_nam + (v - 1) * DS_NAME_SIZE) + "\n");
+            return xu_fail_set("display format", ds_nam + (v - 1) * DS_NAME_SIZE);
         memcpy(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, text.c_str(), text.size() + 1);
     }
     return 0;
@@ -279,7 +285,7 @@ int32_t xu_lbllist(xml_doc*, xml_node* node, void* arg)
         const std::string text = xml_text_str(l, 128);
         // Only numeric variables carry value labels.
         if (!text.empty() && !ds_is_numeric(ds_typ[v - 1]))
-            return xu_fail(std::string("could not set value label") + " for " + (ds_nam + (v - 1) * DS_NAME_SIZE) + "\n");
+            return xu_fail_set("value label", ds_nam + (v - 1) * DS_NAME_SIZE);
         memcpy(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE, text.c_str(), text.size() + 1);
     }
     return 0;
