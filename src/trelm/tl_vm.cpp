@@ -16,7 +16,9 @@
 #include "trelm/tl_display.h"
 #include "trelm/tl_errors.h"
 #include "trelm/tl_opcodes.h"
+#include "trelm/tl_ops_arith.h"
 #include "trelm/tl_ops_core.h"
+#include "trelm/tl_ops_rel.h"
 #include "trelm/tl_vmstate.h"
 
 tl_stack tl_stk = {};
@@ -287,6 +289,8 @@ struct table_init {
         tl_ops_core_fill(t);
         tl_calls_fill(t);
         t[TL_OP_DISPLAY] = tl_display;
+        tl_ops_arith_fill(t);
+        tl_ops_rel_fill(t);
         for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
     }
 } table_init_once;
