@@ -35,6 +35,9 @@ struct front_state {
     tlc_line_source lines = tlc_lines;
     char prompt[sizeof cmd_prompt_text];
     front_state() { memcpy(prompt, cmd_prompt_text, sizeof prompt); }
+    ~front_state() { restore(); }
+    front_state(const front_state&) = delete;
+    front_state& operator=(const front_state&) = delete;
     void restore() const
     {
         tl_activity = activity;
@@ -152,7 +155,6 @@ int32_t front_run_command(const char* command, const char* args)
     str_lcopy(cmd_line, outer_line.c_str(), static_cast<size_t>(cmd_line_max));
     cmd_cursor = outer_cursor;
     memcpy(cmd_word, outer_word, sizeof outer_word);
-    saved.restore();
     return rc;
 }
 
@@ -272,6 +274,7 @@ void tl_skip_block()
 
 int32_t tl_front_oneline(const char* text, bool colon)
 {
+    const front_state saved;
     tl_form = colon ? 3 : 1;
     if (!cmd_executing) return 0;
     tlc_lines.allow_continuation = !colon;
@@ -306,6 +309,7 @@ int32_t tl_front_oneline(const char* text, bool colon)
 
 int32_t tl_front_block(bool colon)
 {
+    const front_state saved;
     tl_form = colon ? 4 : 2;
     if (!cmd_executing) {
         tl_skip_block();
