@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
+#include "interp/autoload.h"
 #include "interp/dispatch.h"
 #include "interp/input.h"
 #include "interp/input_source.h"
@@ -240,7 +241,9 @@ int32_t tl_run_line(const char* text, int skip, int rule)
 int tl_read_stmt_line(int newline_first)
 {
     front_set_prompt(": ");
-    if (newline_first && !front_in_program_body()) {
+    // Only where the lines are echoed: not in program bodies, not while an
+    // ado-file loads.
+    if (newline_first && !front_in_program_body() && autoload_depth == 0) {
         out_level_scope lvl(OUT_COMMAND);
         out_newline();
     }
