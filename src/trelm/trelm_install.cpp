@@ -4,6 +4,7 @@
 #include "core/hooks.h"
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_calls.h"
+#include "trelm/tl_front.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tlc_driver.h"
 
@@ -15,6 +16,7 @@ void trelm_install()
     // Without its table of built-ins the compiler could bind no call: the
     // engine does not start.
     engine_hooks.trelm_init = tlc_builtins_init;
+    engine_hooks.trelm_at_exit = tl_shutdown;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }
