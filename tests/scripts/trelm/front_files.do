@@ -1,0 +1,9 @@
+* blocks read from do-files and ado-files
+do ../../fixtures/trelm/front_noend.do
+do ../../fixtures/trelm/front_skip.do
+do ../../fixtures/trelm/front_cont.do
+global S_ADO "../../fixtures/trelm/ado"
+frontado
+* functions an ado-file defines are private to it
+trelm: frontado_pub(1)
+trelm: frontado_twice(1)
