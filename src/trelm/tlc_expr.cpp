@@ -16,15 +16,6 @@
 
 namespace {
 
-// Token codes of the multi-character operators (the lexer's keyword table).
-enum : int32_t {
-    T_EQEQ = 133, T_NE = 134, T_LE = 135, T_GE = 136, T_INC = 137, T_DEC = 138,
-    T_CEQ = 141, T_CGT = 142, T_CGE = 143, T_CLT = 144, T_CLE = 145, T_CNE = 147,
-    T_CDIV = 148, T_CMUL = 149, T_CADD = 150, T_CSUB = 151, T_COR = 152, T_CAND = 153,
-    T_CPOW = 154, T_DOTDOT = 156, T_COLCOL = 157, T_LBAR = 158, T_RBAR = 159,
-    KW_VOID = 213, KW_CLASS = 238, KW_POINTER = 239, KW_NULL = 240, KW_VOIDVAL = 242,
-};
-
 enum type_rule : uint8_t { R_ASSIGN, R_COND, R_JOIN, R_RANGE, R_LOGICAL, R_EQUALITY, R_ORDER, R_PLUS, R_MINUS, R_TIMES, R_DIVIDE };
 
 struct tlc_operator_rec {
@@ -39,42 +30,40 @@ constexpr tlc_operator_rec operators[] = {
     {'=', 0, R_ASSIGN, "="},
     {'?', 0, R_COND, "?"},
     {'\\', TL_OP_VJOIN, R_JOIN, "\\"},
-    {T_COLCOL, TL_OP_RANGE_COL, R_RANGE, "::"},
+    {TLC_T_COLCOL, TL_OP_RANGE_COL, R_RANGE, "::"},
     {',', TL_OP_HJOIN, R_JOIN, ","},
-    {T_DOTDOT, TL_OP_RANGE_ROW, R_RANGE, ".."},
-    {T_COR, TL_OP_EW_OR, R_LOGICAL, ":|"},
+    {TLC_T_DOTDOT, TL_OP_RANGE_ROW, R_RANGE, ".."},
+    {TLC_T_COR, TL_OP_EW_OR, R_LOGICAL, ":|"},
     {'|', TL_OP_OR, R_LOGICAL, "|"},
-    {T_CAND, TL_OP_EW_AND, R_LOGICAL, ":&"},
+    {TLC_T_CAND, TL_OP_EW_AND, R_LOGICAL, ":&"},
     {'&', TL_OP_AND, R_LOGICAL, "&"},
-    {T_CEQ, TL_OP_EW_EQ, R_EQUALITY, ":=="},
-    {T_EQEQ, TL_OP_EQ, R_EQUALITY, "=="},
-    {T_CGE, TL_OP_EW_GE, R_ORDER, ":>="},
-    {T_GE, TL_OP_GE, R_ORDER, ">="},
-    {T_CLE, TL_OP_EW_LE, R_ORDER, ":<="},
-    {T_LE, TL_OP_LE, R_ORDER, "<="},
-    {T_CLT, TL_OP_EW_LT, R_ORDER, ":<"},
+    {TLC_T_CEQ, TL_OP_EW_EQ, R_EQUALITY, ":=="},
+    {TLC_T_EQEQ, TL_OP_EQ, R_EQUALITY, "=="},
+    {TLC_T_CGE, TL_OP_EW_GE, R_ORDER, ":>="},
+    {TLC_T_GE, TL_OP_GE, R_ORDER, ">="},
+    {TLC_T_CLE, TL_OP_EW_LE, R_ORDER, ":<="},
+    {TLC_T_LE, TL_OP_LE, R_ORDER, "<="},
+    {TLC_T_CLT, TL_OP_EW_LT, R_ORDER, ":<"},
     {'<', TL_OP_LT, R_ORDER, "<"},
-    {T_CGT, TL_OP_EW_GT, R_ORDER, ":>"},
+    {TLC_T_CGT, TL_OP_EW_GT, R_ORDER, ":>"},
     {'>', TL_OP_GT, R_ORDER, ">"},
-    {T_CNE, TL_OP_EW_NE, R_EQUALITY, ":!="},
-    {T_NE, TL_OP_NE, R_EQUALITY, "!="},
-    {T_CADD, TL_OP_EW_ADD, R_PLUS, ":+"},
+    {TLC_T_CNE, TL_OP_EW_NE, R_EQUALITY, ":!="},
+    {TLC_T_NE, TL_OP_NE, R_EQUALITY, "!="},
+    {TLC_T_CADD, TL_OP_EW_ADD, R_PLUS, ":+"},
     {'+', TL_OP_ADD, R_PLUS, "+"},
-    {T_CSUB, TL_OP_EW_SUB, R_MINUS, ":-"},
+    {TLC_T_CSUB, TL_OP_EW_SUB, R_MINUS, ":-"},
     {'-', TL_OP_SUB, R_MINUS, "-"},
-    {T_CMUL, TL_OP_EW_MUL, R_TIMES, ":*"},
+    {TLC_T_CMUL, TL_OP_EW_MUL, R_TIMES, ":*"},
     {'*', TL_OP_MUL, R_TIMES, "*"},
     {'#', TL_OP_KRON, R_DIVIDE, "#"},
-    {T_CDIV, TL_OP_EW_DIV, R_DIVIDE, ":/"},
+    {TLC_T_CDIV, TL_OP_EW_DIV, R_DIVIDE, ":/"},
     {'/', TL_OP_DIV, R_DIVIDE, "/"},
 };
 
 std::vector<int32_t> type_stack;
 
-bool is_opener(int32_t c) { return c == '(' || c == '[' || c == T_LBAR; }
-bool is_closer(int32_t c) { return c == ')' || c == ']' || c == T_RBAR; }
 
-int32_t closer_of(int32_t opener) { return opener == '(' ? ')' : opener == '[' ? ']' : T_RBAR; }
+int32_t closer_of(int32_t opener) { return opener == '(' ? ')' : opener == '[' ? ']' : TLC_T_RBAR; }
 
 const char* closer_text(int32_t c) { return c == ')' ? ")" : c == ']' ? "]" : "|]"; }
 
@@ -82,9 +71,9 @@ const char* closer_text(int32_t c) { return c == ')' ? ")" : c == ']' ? "]" : "|
 bool continues_line(int32_t c)
 {
     switch (c) {
-    case '|': case T_EQEQ: case T_NE: case T_LE: case T_GE: case T_CEQ: case T_CGT: case T_CGE:
-    case T_CLT: case T_CLE: case T_CNE: case T_CDIV: case T_CMUL: case T_CADD: case T_CSUB:
-    case T_COR: case T_CAND: case '&': case '*': case '+': case ',': case '-': case '/': case ':':
+    case '|': case TLC_T_EQEQ: case TLC_T_NE: case TLC_T_LE: case TLC_T_GE: case TLC_T_CEQ: case TLC_T_CGT: case TLC_T_CGE:
+    case TLC_T_CLT: case TLC_T_CLE: case TLC_T_CNE: case TLC_T_CDIV: case TLC_T_CMUL: case TLC_T_CADD: case TLC_T_CSUB:
+    case TLC_T_COR: case TLC_T_CAND: case '&': case '*': case '+': case ',': case '-': case '/': case ':':
     case '<': case '=': case '>': case '?': case '@': case '\\': case '^': return true;
     default: return false;
     }
@@ -93,7 +82,7 @@ bool continues_line(int32_t c)
 // A keyword that may stand in an expression.
 bool keyword_allowed(int32_t c)
 {
-    return c == KW_VOID || c == KW_CLASS || c == KW_POINTER || c == KW_NULL || c == KW_VOIDVAL || c == TLC_SUPER;
+    return c == TLC_KW_VOID || c == TLC_KW_CLASS || c == TLC_KW_POINTER || c == TLC_KW_NULL || c == TLC_KW_VOIDVAL || c == TLC_SUPER;
 }
 
 // After one of these, "&", "*" and "-" are unary.
@@ -101,14 +90,14 @@ bool makes_unary(int32_t c)
 {
     switch (c) {
     case '!': case '&': case '*': case '+': case '-': case '/': case '@': case '^':
-    case T_CDIV: case T_CMUL: case T_CADD: case T_CSUB: case T_CAND: case T_CPOW: return true;
+    case TLC_T_CDIV: case TLC_T_CMUL: case TLC_T_CADD: case TLC_T_CSUB: case TLC_T_CAND: case TLC_T_CPOW: return true;
     default: return false;
     }
 }
 
 bool is_number(int32_t c) { return c == TLC_NUMBER || c == TLC_IMAGINARY; }
 
-void poll_break()
+void expr_poll_break()
 {
     if (poll_counter > 4) util_poll_events();
     if (break_flag) {
@@ -128,8 +117,7 @@ bool any_of(int e, std::initializer_list<int> set)
     return false;
 }
 
-constexpr int T = TL_T_TRANSMORPHIC, RL = TL_T_REAL, S = TL_T_STRING, C = TL_T_COMPLEX, N = TL_T_NUMERIC,
-              P = TL_T_POINTER, ST = TL_T_STRUCT, CL = TL_T_CLASS;
+using namespace tlc_el;
 
 bool numeric_like(int e) { return any_of(e, {T, RL, C, N}); }
 
@@ -448,8 +436,8 @@ void tlc_collect(tlc_token_array& a, int32_t terminator)
             store(c, 0, std::move(tlc_lex.body));
         else
             store(c, is_number(c) ? tlc_lex.value : 0, tlc_lex.text);
-        if (is_opener(c)) ++depth;
-        if (is_closer(c)) --depth;
+        if (tlc_is_opener(c)) ++depth;
+        if (tlc_is_closer(c)) --depth;
         tlc_next_token();
         if (continues_line(c) && tlc_lex.code == TLC_EOL) tlc_refill();
     }
@@ -458,10 +446,10 @@ void tlc_collect(tlc_token_array& a, int32_t terminator)
     // Brackets must pair up.
     std::vector<int32_t> open;
     for (const tlc_token& t : a.tokens) {
-        if (is_opener(t.code)) {
+        if (tlc_is_opener(t.code)) {
             if (static_cast<int>(open.size()) >= TLC_MAX_TOKENS) tlc_fail("expression too long\n");
             open.push_back(closer_of(t.code));
-        } else if (is_closer(t.code)) {
+        } else if (tlc_is_closer(t.code)) {
             if (open.empty()) tlc_failf("too many '%s'\n", closer_text(t.code));
             if (open.back() != t.code) {
                 char text[80];
@@ -477,13 +465,13 @@ void tlc_collect(tlc_token_array& a, int32_t terminator)
 
 int tlc_compile_array(tlc_token_array& a)
 {
-    poll_break();
+    expr_poll_break();
     tlc_type_stack_clear();
     a.comma_op = true;
     a.postponed = 0;
     a.silent = false;
     const int32_t n = a.count();
-    if (n > 3 && a.code(0) == '(' && a.code(1) == KW_VOID && a.code(2) == ')') {
+    if (n > 3 && a.code(0) == '(' && a.code(1) == TLC_KW_VOID && a.code(2) == ')') {
         tlc_compile_range(a, 3, n);
         a.silent = true;
     } else {
@@ -498,7 +486,7 @@ int tlc_compile_array(tlc_token_array& a)
         tlc_emit(a.post_is_inc[i] ? TL_OP_INC_SLOT : TL_OP_DEC_SLOT);
         tlc_emit(a.post_local[i]);
     }
-    poll_break();
+    expr_poll_break();
     return a.silent ? 1 : 0;
 }
 
@@ -514,14 +502,14 @@ int tlc_expression(int32_t terminator)
 
 int32_t tlc_find_operator(const tlc_token_array& a, int32_t from, int32_t to, int32_t code)
 {
-    int depth = (to - 1 > from && is_closer(a.code(to - 1))) ? 1 : 0;
+    int depth = (to - 1 > from && tlc_is_closer(a.code(to - 1))) ? 1 : 0;
     for (int32_t i = to - 2; i > from; --i) {
         const int32_t c = a.code(i);
-        if (is_closer(c)) {
+        if (tlc_is_closer(c)) {
             ++depth;
             continue;
         }
-        if (is_opener(c)) {
+        if (tlc_is_opener(c)) {
             --depth;
             continue;
         }
@@ -533,26 +521,21 @@ int32_t tlc_find_operator(const tlc_token_array& a, int32_t from, int32_t to, in
     return -1;
 }
 
-namespace {
-
-// The position of the closer that matches the opener at from, or -1.
-int32_t matching_closer(const tlc_token_array& a, int32_t from, int32_t to)
+int32_t tlc_matching_closer(const tlc_token_array& a, int32_t from, int32_t to)
 {
     int depth = 0;
     for (int32_t i = from; i < to; ++i) {
-        if (is_opener(a.code(i))) ++depth;
-        if (is_closer(a.code(i)) && --depth == 0) return i;
+        if (tlc_is_opener(a.code(i))) ++depth;
+        if (tlc_is_closer(a.code(i)) && --depth == 0) return i;
     }
     return -1;
 }
-
-}  // namespace
 
 void tlc_compile_range(tlc_token_array& a, int32_t from, int32_t to)
 {
     if (to <= from) tlc_fail("nothing found where subexp expected\n");
 
-    if (a.code(from) == '(' && matching_closer(a, from, to) == to - 1) {
+    if (a.code(from) == '(' && tlc_matching_closer(a, from, to) == to - 1) {
         const bool saved = a.comma_op;
         a.comma_op = true;
         tlc_compile_range(a, from + 1, to - 1);
@@ -583,7 +566,7 @@ void tlc_compile_range(tlc_token_array& a, int32_t from, int32_t to)
         return;
     }
 
-    int32_t pos = tlc_find_operator(a, from, to, T_CPOW);
+    int32_t pos = tlc_find_operator(a, from, to, TLC_T_CPOW);
     const bool colon = pos >= 0;
     if (!colon) pos = tlc_find_operator(a, from, to, '^');
     if (pos >= 0) {

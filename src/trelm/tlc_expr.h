@@ -76,5 +76,26 @@ std::string tlc_type_name(int32_t type);
 // The element type's name, "unknown" for any other value.
 const char* tlc_eltype_name(int eltype);
 
+// Token codes of the lexer's multi-character operators and of the keywords
+// that may stand in an expression.
+enum tlc_token_code : int32_t {
+    TLC_T_EQEQ = 133, TLC_T_NE = 134, TLC_T_LE = 135, TLC_T_GE = 136, TLC_T_INC = 137, TLC_T_DEC = 138,
+    TLC_T_CEQ = 141, TLC_T_CGT = 142, TLC_T_CGE = 143, TLC_T_CLT = 144, TLC_T_CLE = 145, TLC_T_CNE = 147,
+    TLC_T_CDIV = 148, TLC_T_CMUL = 149, TLC_T_CADD = 150, TLC_T_CSUB = 151, TLC_T_COR = 152, TLC_T_CAND = 153,
+    TLC_T_CPOW = 154, TLC_T_DOTDOT = 156, TLC_T_COLCOL = 157, TLC_T_LBAR = 158, TLC_T_RBAR = 159,
+    TLC_T_ARROW = 161, TLC_KW_VOID = 213, TLC_KW_VOIDNAME = 207, TLC_KW_CLASS = 238, TLC_KW_POINTER = 239,
+    TLC_KW_NULL = 240, TLC_KW_VOIDVAL = 242,
+};
+
+// Short names of the element types for the type rules.
+namespace tlc_el {
+constexpr int T = 0, RL = 1, S = 2, C = 3, N = 4, P = 5, ST = 6, CL = 7;
+}
+
+inline bool tlc_is_opener(int32_t c) { return c == '(' || c == '[' || c == TLC_T_LBAR; }
+inline bool tlc_is_closer(int32_t c) { return c == ')' || c == ']' || c == TLC_T_RBAR; }
+// The closer that matches the opener at open (searching up to to-1), or -1.
+int32_t tlc_matching_closer(const tlc_token_array& a, int32_t open, int32_t to);
+
 // Prints text at the error level and aborts the compile, with one %s.
 [[noreturn]] void tlc_failf(const char* format, const char* arg);

@@ -9,44 +9,23 @@
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
 #include "trelm/tlc_builtin_names.h"
-
-// The struct definitions (tlc_struct.cpp) resolve s.name at compile time.
-int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* type);
+#include "trelm/tlc_struct.h"
 
 namespace {
 
-enum : int32_t {
-    T_INC = 137, T_DEC = 138, T_COLCOL = 157, T_LBAR = 158, T_RBAR = 159, T_ARROW = 161,
-    KW_VOIDNAME = 207, KW_CLASS = 238, KW_POINTER = 239, KW_NULL = 240, KW_VOIDVAL = 242,
-};
+using namespace tlc_el;
 
-constexpr int T = TL_T_TRANSMORPHIC, RL = TL_T_REAL, S = TL_T_STRING, C = TL_T_COMPLEX, N = TL_T_NUMERIC,
-              P = TL_T_POINTER, ST = TL_T_STRUCT, CL = TL_T_CLASS;
 
-bool is_opener(int32_t c) { return c == '(' || c == '[' || c == T_LBAR; }
-bool is_closer(int32_t c) { return c == ')' || c == ']' || c == T_RBAR; }
-
-bool real_like(int e) { return e == T || e == RL || e == N; }
-bool numeric_like(int e) { return e == T || e == RL || e == C || e == N; }
+bool is_real_el(int e) { return e == T || e == RL || e == N; }
+bool is_numeric_el(int e) { return e == T || e == RL || e == C || e == N; }
 
 // The opener that matches the closer at close, scanning back to from; -1 if none.
 int32_t matching_opener(const tlc_token_array& a, int32_t from, int32_t close)
 {
     int depth = 0;
     for (int32_t i = close; i >= from; --i) {
-        if (is_closer(a.code(i))) ++depth;
-        if (is_opener(a.code(i)) && --depth == 0) return i;
-    }
-    return -1;
-}
-
-// The closer that matches the opener at open, or -1.
-int32_t matching_closer(const tlc_token_array& a, int32_t open, int32_t to)
-{
-    int depth = 0;
-    for (int32_t i = open; i < to; ++i) {
-        if (is_opener(a.code(i))) ++depth;
-        if (is_closer(a.code(i)) && --depth == 0) return i;
+        if (tlc_is_closer(a.code(i))) ++depth;
+        if (tlc_is_opener(a.code(i)) && --depth == 0) return i;
     }
     return -1;
 }
@@ -57,9 +36,9 @@ int32_t rightmost(const tlc_token_array& a, int32_t from, int32_t to, int32_t co
     int depth = 0;
     for (int32_t i = to - 1; i >= from; --i) {
         const int32_t c = a.code(i);
-        if (is_closer(c))
+        if (tlc_is_closer(c))
             ++depth;
-        else if (is_opener(c))
+        else if (tlc_is_opener(c))
             --depth;
         else if (depth == 0 && c == code)
             return i;
@@ -79,8 +58,8 @@ int32_t compile_list(tlc_token_array& a, int32_t open, int32_t close, bool allow
     int depth = 0;
     for (int32_t i = open + 1; i <= close; ++i) {
         const int32_t c = a.code(i);
-        if (i < close && is_opener(c)) ++depth;
-        if (i < close && is_closer(c)) --depth;
+        if (i < close && tlc_is_opener(c)) ++depth;
+        if (i < close && tlc_is_closer(c)) --depth;
         if (i == close || (depth == 0 && c == ',')) {
             if (allow_fnref && start < i && a.code(start) == '@') {
                 if (i - start != 4 || a.code(start + 1) != TLC_NAME || a.code(start + 2) != '(' ||
@@ -107,7 +86,7 @@ void pop_subscripts(int32_t count, const char* what)
 {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t t = tlc_type_pop();
-        if (!real_like(tlc_eltype_of(t))) tlc_type_expected_error(what, t, RL);
+        if (!is_real_el(tlc_eltype_of(t))) tlc_type_expected_error(what, t, RL);
     }
 }
 
@@ -116,7 +95,7 @@ void pop_subscripts(int32_t count, const char* what)
 int32_t subscript_open(const tlc_token_array& a, int32_t from, int32_t to)
 {
     const int32_t last = a.code(to - 1);
-    if (last != ']' && last != T_RBAR) return -1;
+    if (last != ']' && last != TLC_T_RBAR) return -1;
     return matching_opener(a, from, to - 1);
 }
 
@@ -124,7 +103,7 @@ int32_t subscript_open(const tlc_token_array& a, int32_t from, int32_t to)
 // (the base already compiled) and returns their count (0 for [| |]).
 int32_t compile_subscripts(tlc_token_array& a, int32_t open, int32_t to)
 {
-    if (a.code(open) == T_LBAR) {
+    if (a.code(open) == TLC_T_LBAR) {
         const bool saved = a.comma_op;
         a.comma_op = true;
         tlc_compile_range(a, open + 1, to - 1);
@@ -142,7 +121,7 @@ int32_t compile_subscripts(tlc_token_array& a, int32_t open, int32_t to)
 void compile_subscripted(tlc_token_array& a, int32_t from, int32_t to)
 {
     const int32_t open = subscript_open(a, from, to);
-    const bool range = a.code(to - 1) == T_RBAR;
+    const bool range = a.code(to - 1) == TLC_T_RBAR;
     if (open <= from) tlc_fail(range ? "invalid [||]\n" : "invalid []\n");
     tlc_compile_range(a, from, open);
     const int32_t n = compile_subscripts(a, open, to);
@@ -170,7 +149,7 @@ void compile_member(tlc_token_array& a, int32_t pos, int32_t to)
 // member dot. Returns false when it has neither.
 bool compile_member_access(tlc_token_array& a, int32_t from, int32_t to)
 {
-    int32_t pos = rightmost(a, from, to, T_ARROW);
+    int32_t pos = rightmost(a, from, to, TLC_T_ARROW);
     const bool arrow = pos >= 0;
     if (!arrow) pos = rightmost(a, from, to, TLC_MEMBER_DOT);
     if (pos < 0) return false;
@@ -200,8 +179,8 @@ int32_t chain_element(const tlc_token_array& a, int32_t i, int32_t to)
 {
     if (i >= to || (a.code(i) != TLC_NAME && a.code(i) != TLC_SUPER)) return -1;
     ++i;
-    if (i < to && (a.code(i) == '[' || a.code(i) == T_LBAR)) {
-        const int32_t close = matching_closer(a, i, to);
+    if (i < to && (a.code(i) == '[' || a.code(i) == TLC_T_LBAR)) {
+        const int32_t close = tlc_matching_closer(a, i, to);
         if (close < 0) return -1;
         i = close + 1;
     }
@@ -221,13 +200,13 @@ int32_t counter_symbol(const tlc_token& name, bool inc)
 {
     const int32_t k = tlc_sym_use(name.text.c_str(), TLC_K_READ_FIRST, 2);
     const int32_t t = tlc_symbols[static_cast<std::size_t>(k)].type;
-    if (!real_like(tlc_eltype_of(t))) tlc_type_expected_error(inc ? "++ (increment)" : "-- (decrement)", t, RL);
+    if (!is_real_el(tlc_eltype_of(t))) tlc_type_expected_error(inc ? "++ (increment)" : "-- (decrement)", t, RL);
     return k;
 }
 
 void compile_increment(tlc_token_array& a, int32_t from, int32_t to, bool prefix)
 {
-    const bool inc = (prefix ? a.code(from) : a.code(to - 1)) == T_INC;
+    const bool inc = (prefix ? a.code(from) : a.code(to - 1)) == TLC_T_INC;
     const int32_t lo = prefix ? from + 1 : from;
     const int32_t hi = prefix ? to : to - 1;
     a.silent = true;
@@ -248,7 +227,7 @@ void compile_increment(tlc_token_array& a, int32_t from, int32_t to, bool prefix
     if (hi <= lo || !tlc_is_member_chain(a, lo, hi, 0)) tlc_fail("invalid use of ++ or --\n");
     tlc_compile_range(a, lo, hi);
     const int32_t t = tlc_type_top();
-    if (!real_like(tlc_eltype_of(t))) tlc_type_expected_error(inc ? "++ (increment)" : "-- (decrement)", t, RL);
+    if (!is_real_el(tlc_eltype_of(t))) tlc_type_expected_error(inc ? "++ (increment)" : "-- (decrement)", t, RL);
     tlc_emit(prefix ? (inc ? TL_OP_INC : TL_OP_DEC) : (inc ? TL_OP_POSTINC : TL_OP_POSTDEC));
 }
 
@@ -256,7 +235,7 @@ void compile_increment(tlc_token_array& a, int32_t from, int32_t to, bool prefix
 bool compile_cast(tlc_token_array& a, int32_t from, int32_t to)
 {
     if (a.code(from) != '(' || to - from < 3) return false;
-    if (a.code(from + 1) == KW_POINTER && a.code(from + 2) == ')' && to - from > 3) {
+    if (a.code(from + 1) == TLC_KW_POINTER && a.code(from + 2) == ')' && to - from > 3) {
         tlc_compile_range(a, from + 3, to);
         const int32_t t = tlc_type_pop();
         const tl_type_entry e = tlc_types->entries[t];
@@ -275,7 +254,7 @@ bool compile_cast(tlc_token_array& a, int32_t from, int32_t to)
         tlc_emit(TL_OP_TO_PTR);
         return true;
     }
-    if (a.code(from + 1) == KW_CLASS && to - from > 4 && a.code(from + 2) == TLC_NAME && a.code(from + 3) == ')') {
+    if (a.code(from + 1) == TLC_KW_CLASS && to - from > 4 && a.code(from + 2) == TLC_NAME && a.code(from + 3) == ')') {
         tlc_compile_range(a, from + 4, to);
         const int32_t t = tlc_type_top();
         const char* have = tl_type_name(tlc_types, t);
@@ -308,7 +287,7 @@ bool compile_cast(tlc_token_array& a, int32_t from, int32_t to)
 bool tlc_is_member_chain(const tlc_token_array& a, int32_t from, int32_t to, int min_links)
 {
     while (from < to && a.code(from) == '*') ++from;
-    while (to - from >= 2 && a.code(from) == '(' && matching_closer(a, from, to) == to - 1) {
+    while (to - from >= 2 && a.code(from) == '(' && tlc_matching_closer(a, from, to) == to - 1) {
         ++from;
         --to;
     }
@@ -316,7 +295,7 @@ bool tlc_is_member_chain(const tlc_token_array& a, int32_t from, int32_t to, int
     int32_t i;
     bool group_first = false;
     if (a.code(from) == '(') {
-        i = matching_closer(a, from, to);
+        i = tlc_matching_closer(a, from, to);
         if (i < 0) return false;
         ++i;
         group_first = true;
@@ -326,7 +305,7 @@ bool tlc_is_member_chain(const tlc_token_array& a, int32_t from, int32_t to, int
     }
     int links = 0;
     while (i < to) {
-        if (a.code(i) != TLC_MEMBER_DOT && a.code(i) != T_ARROW) return false;
+        if (a.code(i) != TLC_MEMBER_DOT && a.code(i) != TLC_T_ARROW) return false;
         i = chain_element(a, i + 1, to);
         if (i < 0) return false;
         ++links;
@@ -347,7 +326,7 @@ void tlc_push_name(const char* name)
 
 int32_t tlc_args(tlc_token_array& a, int32_t open, int32_t end)
 {
-    if (end - open < 2 || a.code(open) != '(' || a.code(end - 1) != ')' || matching_closer(a, open, end) != end - 1)
+    if (end - open < 2 || a.code(open) != '(' || a.code(end - 1) != ')' || tlc_matching_closer(a, open, end) != end - 1)
         tlc_fail("illegal arglist\n");
     return compile_list(a, open, end - 1, true);
 }
@@ -384,11 +363,11 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
     if (n == 1) {
         switch (first) {
         case TLC_NAME: tlc_push_name(a.at(from).text.c_str()); return;
-        case KW_NULL:
+        case TLC_KW_NULL:
             tlc_type_push(tl_type_pointer_default(tlc_types, TL_O_MATRIX, 0));
             tlc_emit(TL_OP_PUSH_NULL);
             return;
-        case KW_VOIDVAL:
+        case TLC_KW_VOIDVAL:
             tlc_type_push(tlc_simple_type(RL, TL_O_VOID));
             tlc_emit(TL_OP_PUSH_EMPTY);
             return;
@@ -397,15 +376,15 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
         }
     }
     if (compile_cast(a, from, to)) return;
-    if (first == T_INC || first == T_DEC) {
+    if (first == TLC_T_INC || first == TLC_T_DEC) {
         compile_increment(a, from, to, true);
         return;
     }
-    if (last == T_INC || last == T_DEC) {
+    if (last == TLC_T_INC || last == TLC_T_DEC) {
         compile_increment(a, from, to, false);
         return;
     }
-    if (last == ']' || last == T_RBAR) {
+    if (last == ']' || last == TLC_T_RBAR) {
         compile_subscripted(a, from, to);
         return;
     }
@@ -413,15 +392,15 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
         tlc_call(a, from, to);
         return;
     }
-    if (first == T_COLCOL && n > 2 && a.code(from + 1) == TLC_NAME && a.code(from + 2) == '(') {
+    if (first == TLC_T_COLCOL && n > 2 && a.code(from + 1) == TLC_NAME && a.code(from + 2) == '(') {
         tlc_call(a, from + 1, to);
         return;
     }
     if (compile_member_access(a, from, to)) return;
     if (first == '(' && last == ')') {
-        const int32_t close = matching_closer(a, from, to);
+        const int32_t close = tlc_matching_closer(a, from, to);
         const int32_t open = close + 1;
-        if (close > from && open < to - 1 && a.code(open) == '(' && matching_closer(a, open, to) == to - 1) {
+        if (close > from && open < to - 1 && a.code(open) == '(' && tlc_matching_closer(a, open, to) == to - 1) {
             const int32_t args = compile_list(a, open, to - 1, true);
             tlc_compile_range(a, from, open);
             for (int32_t i = 0; i <= args; ++i) tlc_type_pop();
@@ -432,7 +411,7 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
             return;
         }
     }
-    if (first == TLC_NAME || first == KW_NULL || first == KW_VOIDVAL || first == TLC_SUPER)
+    if (first == TLC_NAME || first == TLC_KW_NULL || first == TLC_KW_VOIDVAL || first == TLC_SUPER)
         tlc_fail("invalid expression\n");
     tlc_fail("expression invalid\n");
 }
@@ -450,7 +429,7 @@ int32_t tlc_assign_check(int32_t target, int32_t value)
         const char* vn = tl_type_name(tlc_types, value);
         ok = tn && vn && std::strcmp(tn, vn) == 0;
     }
-    if (numeric_like(Tt) && numeric_like(V) && !(Tt == RL && V == C)) ok = true;
+    if (is_numeric_el(Tt) && is_numeric_el(V) && !(Tt == RL && V == C)) ok = true;
     if (!ok) tlc_type_pair_error("=", target, value);
     return target;
 }
@@ -481,7 +460,7 @@ void store_through_base(tlc_token_array& a, int32_t base_from, int32_t open, int
 
 bool is_reserved_target(const tlc_token& t)
 {
-    if (t.code == KW_VOIDNAME || t.text == "_void") return true;
+    if (t.code == TLC_KW_VOIDNAME || t.text == "_void") return true;
     return false;
 }
 
@@ -489,14 +468,14 @@ bool is_reserved_target(const tlc_token& t)
 
 void tlc_target(tlc_token_array& a, int32_t from, int32_t to)
 {
-    while (to - from >= 2 && a.code(from) == '(' && matching_closer(a, from, to) == to - 1) {
+    while (to - from >= 2 && a.code(from) == '(' && tlc_matching_closer(a, from, to) == to - 1) {
         ++from;
         --to;
     }
     if (to <= from) tlc_fail("invalid lval\n");
     for (int32_t eq; (eq = rightmost(a, from, to, '=')) >= 0; to = eq) {
         tlc_target(a, eq + 1, to);
-        while (to - from >= 2 && a.code(from) == '(' && matching_closer(a, from, eq) == eq - 1) {
+        while (to - from >= 2 && a.code(from) == '(' && tlc_matching_closer(a, from, eq) == eq - 1) {
             ++from;
             --eq;
         }
@@ -507,7 +486,7 @@ void tlc_target(tlc_token_array& a, int32_t from, int32_t to)
     const int32_t open = subscript_open(a, from, to);
     if (first != TLC_NAME) {
         if (first != '*' && first != '(') tlc_fail("invalid lval\n");
-        if (open > from && a.code(from) == '(' && matching_closer(a, from, to) == open - 1) {
+        if (open > from && a.code(from) == '(' && tlc_matching_closer(a, from, to) == open - 1) {
             store_through_base(a, from, open, to, false);
             return;
         }

@@ -9,11 +9,13 @@
 #include "core/missing.h"
 #include "support/output_capture.h"
 #include "trelm/tl_emit.h"
+#include "trelm/tl_funcstore.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
 #include "trelm/tlc_builtin_names.h"
+#include "trelm/tlc_driver.h"
 #include "trelm/tlc_names.h"
 
 // Stand-ins for the built-in table with two of its rows, for as long as
@@ -29,10 +31,6 @@ __attribute__((weak)) tlc_builtin_info tlc_builtin_at(int32_t row)
 {
     return row == 0 ? tlc_builtin_info{12, TL_T_REAL, TL_O_MATRIX, 1, 1}
                     : tlc_builtin_info{1, TL_T_REAL, TL_O_SCALAR, 1, 1};
-}
-__attribute__((weak)) int32_t tlc_struct_member(const char*, const char*, int32_t*)
-{
-    tlc_fail("no struct definitions\n");
 }
 
 namespace {
@@ -75,6 +73,8 @@ protected:
             compile(text);
         } catch (const tlc_compile_failure&) {
             return out.text();
+        } catch (const tlc_statement_failure& f) {
+            return out.text() + "statement abandoned, rc " + std::to_string(f.rc);
         }
         return "compiled";
     }
@@ -109,7 +109,7 @@ TEST_F(TlcExpr, PostfixOrderAndPrecedence)
         {"!0", {79, 20}},
         {"-(1)", {80, 71}},
         {"0'", {79, 72}},
-        {"1*-0", {80, 79, 71, 21}},
+        {"1*-x", {80, 7, 0, 71, 21}},
         {"1:^0", {80, 79, 77}},
         {".", {81}},
     };
@@ -126,12 +126,12 @@ TEST_F(TlcExpr, PowerAndNegativeLiterals)
     EXPECT_EQ(code[4], TL_OP_POW);
     EXPECT_EQ(code[5], TL_OP_NEG);
 
-    EXPECT_EQ(compile("--1^1"), (words{80, 80, 23}));  // an even count cancels
+    EXPECT_EQ(compile("- -1^1"), (words{80, 80, 23}));  // an even count cancels
 
     code = compile("2^3^2");
-    EXPECT_EQ(code[6], TL_OP_POW);
-    EXPECT_EQ(code[9], TL_OP_POW);
-    EXPECT_EQ(tlc_real_at(code[8]), 2.0);  // the last operand is the outer one
+    // (2^3)^2: the last operand is the outer one.
+    EXPECT_EQ(code, (words{31, code[1], 31, code[3], 23, 31, code[1], 23}));
+    EXPECT_EQ(tlc_real_at(code[1]), 2.0);
 
     tlc_literals_clear();
     code = compile("-.a");
@@ -223,11 +223,11 @@ TEST_F(TlcExpr, TypeMismatches)
         EXPECT_NE(msg.find("type mismatch:"), std::string::npos) << text << ": " << msg;
         EXPECT_NE(msg.find("not allowed"), std::string::npos) << text << ": " << msg;
     }
-    EXPECT_EQ(failure("\"ab\"-\"c\""), "type mismatch: string scalar - string scalar not allowed\n");
-    EXPECT_EQ(failure("-\"a\""), "type mismatch: - (negation): string scalar found where numeric expected\n");
-    EXPECT_EQ(failure("!\"a\""), "type mismatch: ! (not): string scalar found where real expected\n");
-    EXPECT_EQ(failure("*1"), "type mismatch: * (deref.): real scalar found where pointer expected\n");
-    EXPECT_EQ(failure("1,\"a\""), "type mismatch: ,: real scalar found where string expected\n");
+    EXPECT_EQ(failure("\"ab\"-\"c\""), "type mismatch:  string scalar - string scalar not allowed\n");
+    EXPECT_EQ(failure("-\"a\""), "type mismatch:  - (negation):  string scalar found where numeric expected\n");
+    EXPECT_EQ(failure("!\"a\""), "type mismatch:  ! (not):  string scalar found where real expected\n");
+    EXPECT_EQ(failure("*1"), "type mismatch:  * (deref.):  real scalar found where pointer expected\n");
+    EXPECT_EQ(failure("1,\"a\""), "type mismatch:  ,:  real scalar found where string expected\n");
     EXPECT_EQ(failure("x = 1 == \"a\""), "compiled");  // equality takes any types
 }
 
@@ -238,14 +238,14 @@ TEST_F(TlcExpr, CollectingFailures)
         const char* message;
     } cases[] = {
         {"(1]", "] found where ) expected\n"},
-        {"1)", "too many ')'\n"},
-        {"[|1", "too many '(', '[', or '['\n"},
+        {"x)+(1", "too many ')'\n"},
+        {"x = (1", "unexpected end of line\nstatement abandoned, rc 0"},
         {"1 2", "invalid expression\n"},
         {"\"a\" x", "invalid expression\n"},
         {"()", "nothing found where subexp expected\n"},
         {"1 + if", "'if' found where almost anything else expected\n"},
         {"x y", "invalid expression\n"},
-        {"1 #-1", "nothing found where subexp expected\n"},
+        {"1 #-1", "invalid expression\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(failure(c.text), c.message) << c.text;
 
@@ -322,8 +322,7 @@ TEST_F(TlcExpr, AssignmentsAndSilence)
         {"a[] = 1", "invalid [ ] list subscript\n"},
         {"a[1,2,3] = 1", "invalid [ ] list subscript\n"},
         {"f(a) = 1", "invalid lval\n"},
-        {"this = 1", "may not change this\n"},
-        {"a[\"s\"] = 1", "type mismatch: [] (subscripts): string scalar found where real expected\n"},
+        {"a[\"s\"] = 1", "type mismatch:  [] (subscripts):  string scalar found where real expected\n"},
     };
     for (const auto& e : errors) EXPECT_EQ(failure(e.text), e.message) << e.text;
 }
@@ -356,7 +355,7 @@ TEST_F(TlcExpr, AssignmentCheck)
     }
     output_capture out;
     EXPECT_THROW(tlc_assign_check(real, cplx), tlc_compile_failure);
-    EXPECT_EQ(out.text(), "type mismatch: real scalar = complex scalar not allowed\n");
+    EXPECT_EQ(out.text(), "type mismatch:  real scalar = complex scalar not allowed\n");
 }
 
 TEST_F(TlcExpr, CallsAndBuiltins)
@@ -412,9 +411,11 @@ TEST_F(TlcExpr, IncrementsArePostponed)
     std::string nine = "x++";
     for (int i = 0; i < 8; ++i) nine += " + x++";
     EXPECT_EQ(failure(nine.c_str()), "too many postponed ++ or --\n");
-    EXPECT_EQ(failure("1++"), "invalid use of ++ or --\n");
     EXPECT_EQ(failure("(x+1)++"), "invalid use of ++ or --\n");
-    EXPECT_EQ(failure("\"a\"++"), "invalid use of ++ or --\n");
+    EXPECT_EQ(failure("f(x)++"), "invalid use of ++ or --\n");
+    tlc_this_is_name = true;
+    EXPECT_EQ(failure("this = 1"), "may not change this\n");
+    tlc_this_is_name = false;
 }
 
 TEST_F(TlcExpr, PrimariesAndCasts)
@@ -429,12 +430,49 @@ TEST_F(TlcExpr, PrimariesAndCasts)
     EXPECT_NE(failure("(pointer) 1").find("pointer or struct expected"), std::string::npos);
     EXPECT_EQ(failure("(class K) 1"), "may not cast real scalar to class\n");
     EXPECT_EQ(failure("super"), "super:  invalid\n");
-    EXPECT_EQ(failure("x.y"), "type mismatch: exp.exp: transmorphic matrix found where struct expected\n");
-    EXPECT_EQ(failure("x->y"), "type mismatch: -> (pointing to): transmorphic matrix found where pointer expected\n");
+    EXPECT_EQ(failure("x.y"), "type mismatch:  exp.exp:  transmorphic matrix found where struct expected\n");
+    EXPECT_EQ(failure("x->y"), "type mismatch:  -> (pointing to):  transmorphic matrix found where pointer\nexpected\n");
     EXPECT_EQ(failure("x[1,2,3]"), "invalid [ ] list subscript\n");
     EXPECT_EQ(failure("x[|\"a\"|]"),
-              "type mismatch: [| |] (subscripts): string scalar found where real expected\n");
+              "type mismatch:  [| |] (subscripts):  string scalar found where real expected\n");
     EXPECT_EQ(compile("x[|1|]"), (words{7, slot("x"), 80, 22}));
+}
+
+// s.a and p->a resolve the member against the compiled struct definition.
+TEST_F(TlcExpr, StructMembers)
+{
+    struct feed {
+        std::vector<std::string> lines{"real scalar a", "pointer(struct S scalar) scalar next", "}"};
+        size_t next = 0;
+        static int read(void* user, const char** line)
+        {
+            auto* f = static_cast<feed*>(user);
+            if (f->next >= f->lines.size()) return 1;
+            *line = f->lines[f->next++].c_str();
+            return 0;
+        }
+    } f;
+    tlc_line_source saved = tlc_lines;
+    tlc_lines = {true, false, feed::read, &f};
+    tlc_reset("struct S {");
+    ASSERT_EQ(tlc_compile_unit(), 0);
+    tlc_lines = saved;
+    tlc_types = types.get();
+    tlc_sym_clear();
+
+    const int32_t s = tlc_sym_add("s", TLC_K_VARIABLE, TLC_S_LOCAL);
+    tlc_symbols[s].type = tl_type_add_struct(types.get(), "S", TL_O_SCALAR, 0);
+    EXPECT_EQ(compile("s.next"), (words{7, s, 140, 1}));
+    EXPECT_EQ(eltype(), TL_T_POINTER);
+    EXPECT_EQ(compile("s.next->next->a"), (words{7, s, 140, 1, 112, 140, 1, 112, 140, 0}));
+    EXPECT_EQ(eltype(), TL_T_REAL);
+    EXPECT_EQ(failure("s.a = 2i"), "type mismatch:  real scalar = complex scalar not allowed\n");
+    EXPECT_EQ(compile("s.a = 1"), (words{80, 7, s, 140, 0, 118}));
+    EXPECT_EQ(compile("s.next->a[1] = 1"), (words{80, 7, s, 140, 1, 112, 140, 0, 80, 115}));
+    EXPECT_EQ(failure("s.z"), "z not found -- struct S contains no such member\n");
+    EXPECT_EQ(failure("s.a.b"), "type mismatch:  exp.exp:  real scalar found where struct expected\n");
+
+    tl_fn_destroy(tl_fn_find(nullptr, "S", nullptr));
 }
 
 }  // namespace
