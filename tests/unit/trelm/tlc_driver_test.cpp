@@ -98,8 +98,8 @@ TEST_F(TlcDriver, StatementUnitLayout)
     EXPECT_EQ(w[2], TL_OP_JMP);
     const int32_t prologue = w[3];
     EXPECT_EQ(w[prologue - 1], TL_OP_RET_VOID);
-    // x is read (must exist), y only assigned.
-    const words expected_prologue = {TL_OP_NARGS, 0, TL_OP_FIND, 1, 1, 'y', TL_OP_FIND, 3, 1, 'x', TL_OP_JMP, 4};
+    // x is read (must exist), y only assigned; the right side comes first.
+    const words expected_prologue = {TL_OP_NARGS, 0, TL_OP_FIND, 3, 1, 'x', TL_OP_FIND, 1, 1, 'y', TL_OP_JMP, 4};
     EXPECT_EQ(words(w.begin() + prologue, w.begin() + prologue + 12), expected_prologue);
     // The double starts at an even word after the filler, 38 and the count.
     int32_t pool = prologue + 12;
@@ -145,10 +145,10 @@ TEST_F(TlcDriver, ControlFlowCode)
     } cases[] = {
         {{"if (1) 0", "1"}, {80, 28, 10, 79, 41, 2}},
         {{"if (1) 0", "else 1"}, {80, 28, 12, 79, 41, 2, 1, 15, 80, 41, 2}},
-        {{"while (0) 1"}, {79, 28, 13, 80, 41, 2, 1, 4}},
-        {{"do 1 while (0)"}, {80, 41, 2, 79, 28, 13, 1, 4}},
-        {{"for (1; 0; 1) 1"}, {80, 2, 79, 28, 21, 1, 15, 80, 2, 1, 6, 80, 41, 2, 1, 11}},
-        {{"for (;0;) {", "break", "continue", "}"}, {79, 28, 15, 1, 9, 1, 4, 1, 15, 1, 9, 1, 7}},
+        {{"while (0) 1"}, {79, 28, 12, 80, 41, 2, 1, 4}},
+        {{"do {", "1", "} while (0)"}, {80, 41, 2, 79, 28, 12, 1, 4}},
+        {{"for (1; 0; 1) 1"}, {80, 2, 79, 28, 20, 1, 15, 80, 2, 1, 6, 80, 41, 2, 1, 11}},
+        {{"for (;0;) {", "break", "continue", "}"}, {79, 28, 17, 1, 11, 1, 4, 1, 17, 1, 9, 1, 9}},
         {{"{", "version 12", "0", "}"}, {121, 1200, 79, 41, 2}},
         {{";"}, {}},
     };
@@ -264,7 +264,7 @@ TEST_F(TlcDriver, NotesAndStrictDeclarations)
               "note: variable y set but not used\n");
 
     set_trelmstrict = 1;
-    EXPECT_EQ(failure({"void g()", "{", "y = z", "}"}), "variable y undeclared\nvariable z undeclared\n");
+    EXPECT_EQ(failure({"void g()", "{", "y = z", "}"}), "variable z undeclared\nvariable y undeclared\n");
     EXPECT_EQ(tl_fn_find(nullptr, "g", nullptr), nullptr);
 }
 
