@@ -96,7 +96,9 @@ void if_statement()
     stmt_condition();
     const int32_t to_else = emit_jump(TL_OP_JF, 0);
     stmt_body();
-    tlc_refill();
+    // Where no further line may be read (a statement given after a colon)
+    // the line's end ends the if: there is no else to wait for.
+    if (tlc_lex.code != TLC_EOL || tlc_lines.allow_continuation) tlc_refill();
     if (tlc_lex.code != SKW_ELSE) {
         tlc_patch(to_else, tlc_code_length());
         return;

@@ -188,6 +188,11 @@ TEST_F(TlcDriver, IfReadsOneLineForElse)
     ASSERT_EQ(compile({"if (1) 2", "3", "4"}), 0) << printed;
     EXPECT_EQ(next, 2u);
     EXPECT_STREQ(tlc_lex.text, "3");
+
+    // Where no further line may be read, the line's end ends the if.
+    tlc_lines.allow_continuation = false;
+    ASSERT_EQ(compile({"if (1) 2", "3"}), 0) << printed;
+    EXPECT_EQ(next, 1u);
 }
 
 // Compile errors print their message and leave nothing behind.
@@ -301,6 +306,38 @@ TEST_F(TlcDriver, FunctionsRunOnTheMachine)
         run(tl_fn_find(nullptr, "h", nullptr), 0);
     }
     EXPECT_NE(tl_errcode, 0);
+}
+
+// Loops with break and continue run on the machine.
+TEST_F(TlcDriver, LoopsRun)
+{
+    ASSERT_EQ(compile({"real scalar total(n)", "{", "s = 0", "for (i=1; i<=n; i++) s = s + i", "return(s)", "}"}),
+              0)
+        << printed;
+    ASSERT_EQ(compile({"real scalar count(n)", "{", "k = 0", "while (1) {", "if (k >= n) break", "k++", "}",
+                       "do {", "k = k + 10", "} while (k < 50)", "return(k)", "}"}),
+              0)
+        << printed;
+    ASSERT_EQ(compile({"real scalar evens(n)", "{", "s = j = 0", "for (i=1; i<=n; i++) {", "j = 1 - j",
+                       "if (j) continue", "s = s + i", "}", "return(s)", "}"}),
+              0)
+        << printed;
+    const struct {
+        const char* fn;
+        double arg, result;
+    } cases[] = {
+        {"total", 10, 55},
+        {"total", 0, 0},
+        {"count", 3, 53},
+        {"evens", 10, 30},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(tl_push_real(&c.arg), 0);
+        run(tl_fn_find(nullptr, c.fn, nullptr), 1);
+        ASSERT_EQ(tl_errcode, 0) << c.fn;
+        EXPECT_EQ(real_at(top(), 0), c.result) << c.fn << "(" << c.arg << ")";
+        drain();
+    }
 }
 
 // struct S { real scalar a; pointer(struct S scalar) scalar next }: two
