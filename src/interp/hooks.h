@@ -28,6 +28,11 @@ struct interp_hooks_t {
     // (macrolen bytes), for `: display'. Filled by: data_cmd_install; empty,
     // the function is not available (198).
     int32_t (*ext_display)(tok_cursor* cur, char* dest) = nullptr;
+    // The stripe texts of the matrix a reference at the cursor names, blank
+    // separated, into dest (macrolen bytes): rows (columns 0) or columns,
+    // what 0 equations, 1 prefixes, 2 names, 3 full names. Filled by:
+    // matrix_install; empty: no matrix exists (111).
+    int32_t (*stripe_text)(tok_cursor* cur, char* dest, int columns, int what) = nullptr;
     // Each command line the user typed, for the command log. Filled by: help_install; empty: nothing is kept.
     void (*cmdlog_write)(const char* line) = nullptr;
 };

@@ -569,10 +569,16 @@ int32_t macro_value(tok_cursor* cur, char* result, int what)
     return 0;
 }
 
-// The matrices belong to the matrix commands, which are not part of this
-// build: every matrix name is unknown.
-int32_t matrix_stripe(tok_cursor* cur, char* /*result*/)
+// rownames ... colfullnames: the matrix layer writes the texts; without it
+// every matrix name is unknown.
+int32_t matrix_stripe(tok_cursor* cur, char* result, const char* function)
 {
+    if (interp_hooks.stripe_text) {
+        const int columns = strncmp(function, "col", 3) == 0;
+        const char* tail = function + 3;
+        const int what = strcmp(tail, "eq") == 0 ? 0 : strcmp(tail, "prefix") == 0 ? 1 : strcmp(tail, "names") == 0 ? 2 : 3;
+        return interp_hooks.stripe_text(cur, result, columns, what);
+    }
     const char* t = tok_next(cur, tok_delims_std);
     if (!*t) return err_rc(198);
     return err_matrix_not_found(t);
@@ -756,7 +762,7 @@ int32_t mac_ext_function(tok_cursor* cur, char* result)
         if (int32_t rc = ext_expect_end(cur)) return rc;
         util_tmpfile_new(result);
         return 0;
-    case fn_id::stripe: return matrix_stripe(cur, result);
+    case fn_id::stripe: return matrix_stripe(cur, result, f->name);
     case fn_id::sortedby: return sorted_by(cur, result);
     case fn_id::display:
         if (!interp_hooks.ext_display) return err_rc(198);

@@ -1,5 +1,6 @@
 #include "matrix/matrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,11 +11,16 @@
 #include "core/object_store.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/hooks.h"
 #include "interp/names.h"
+#include "matrix/mat_ref.h"
+#include "matrix/stripes.h"
+#include "core/events.h"
+#include "core/output.h"
 
 int32_t mat_cur_kind = OBJ_MATRIX;
 
@@ -242,7 +248,14 @@ void* mat_create(mat_handle* h, const char* name, int32_t type, int32_t rows, in
 int32_t mat_define(mat_handle* h, const char* name, int32_t type, int32_t rows, int32_t cols)
 {
     mat_drop(name);
-    return mat_create(h, name, type, rows, cols) ? 0 : 950;
+    if (!mat_create(h, name, type, rows, cols)) return 950;
+    if (int32_t rc = ms_set_default_names(name, OBJ_MATRIX)) {
+        mat_drop(name);
+        *h = mat_handle{};
+        return rc;
+    }
+    mat_lookup(name, h);
+    return 0;
 }
 
 void mat_drop(const char* name)
@@ -254,9 +267,267 @@ void mat_drop(const char* name)
 void mat_drop_kind(const char* name, int32_t kind)
 {
     free_named(name, kind);
+    // A stripe is its header and its pool (the companion kind).
     for (int32_t k : {mat_rowstripe_kind(kind), mat_colstripe_kind(kind), mat_rowstripe_elem_kind(kind),
                       mat_colstripe_elem_kind(kind), mat_scalar_kind(kind)})
         free_named(name, k);
+}
+
+int32_t mat_rename(const char* name, const char* new_name)
+{
+    void* p = obj_find_plain(name, mat_cur_kind);
+    if (!p) return 1;
+    obj_rename(p, new_name);
+    return 0;
+}
+
+void mat_replace_by(const char* dst, const char* src)
+{
+    if (strcmp(dst, src) == 0) return;
+    mat_drop(dst);
+    if (void* p = obj_find_plain(src, OBJ_MATRIX)) obj_rename(p, dst);
+    for (int32_t k : {KIND_ROWS, KIND_COLS})
+        if (ms_stripe* s = ms_find(src, k)) ms_rename(s, dst);
+}
+
+// ---- Store family -------------------------------------------------------------------
+
+void* mat_store_block(const char* name, int32_t type, const double* data, int32_t ld, int32_t r0, int32_t r1,
+                      int32_t c0, int32_t c1)
+{
+    const int32_t rows = r1 - r0 + 1, cols = c1 - c0 + 1;
+    if (rows < 0 || cols < 0 || rows > MAT_DIM_MAX || cols > MAT_DIM_MAX || (type == MAT_SYMMETRIC && rows != cols))
+        return nullptr;
+    auto at = [&](int32_t i, int32_t j) { return data[static_cast<int64_t>(r0 + i) * ld + c0 + j]; };
+    int64_t nnz = 0;
+    if (type == MAT_SPARSE) {
+        for (int32_t i = 0; i < rows; ++i)
+            for (int32_t j = 0; j < cols; ++j) nnz += at(i, j) != 0.0;
+        if (12 * nnz >= 8 * static_cast<int64_t>(rows) * cols) type = MAT_DENSE;
+    } else if (type != MAT_SYMMETRIC) {
+        type = MAT_DENSE;
+    }
+    if (type != MAT_SPARSE) nnz = 0;
+    const int64_t bytes =
+        type == MAT_SPARSE ? MAT_HEAD_BYTES + MAT_TRIPLET_BYTES * nnz : MAT_HEAD_BYTES + 8 * element_count(type, rows, cols);
+    mat_handle h;
+    mat_lookup(name, &h);
+    void* p = h.object;
+    if (!p || h.type != type || h.rows != rows || h.cols != cols || h.nnz != nnz) {
+        int16_t category = RES_ORDINARY;
+        if (void* old = obj_find_plain(name, mat_cur_kind)) {
+            category = obj_attr2(old);
+            free_named(name, mat_cur_kind);
+        }
+        p = obj_new_attr(name, mat_cur_kind, type, MAT_ATTR1, category, bytes);
+        if (!p) return nullptr;
+    }
+    const mat_head head{static_cast<int32_t>(nnz), static_cast<int16_t>(rows), static_cast<int16_t>(cols)};
+    memcpy(p, &head, sizeof head);
+    char* out = static_cast<char*>(p) + MAT_HEAD_BYTES;
+    if (type == MAT_DENSE) {
+        for (int32_t i = 0; i < rows; ++i)
+            memcpy(out + 8 * static_cast<int64_t>(i) * cols, &data[static_cast<int64_t>(r0 + i) * ld + c0],
+                   8 * static_cast<size_t>(cols));
+    } else if (type == MAT_SYMMETRIC) {
+        for (int32_t i = 0; i < rows; ++i)
+            memcpy(out + 8 * (static_cast<int64_t>(i) * (i + 1) / 2), &data[static_cast<int64_t>(r0 + i) * ld + c0],
+                   8 * static_cast<size_t>(i + 1));
+    } else {
+        for (int32_t i = 0; i < rows; ++i)
+            for (int32_t j = 0; j < cols; ++j) {
+                const double x = at(i, j);
+                if (x == 0.0) continue;
+                const int16_t r = static_cast<int16_t>(i), c = static_cast<int16_t>(j);
+                memcpy(out, &x, 8);
+                memcpy(out + 8, &r, 2);
+                memcpy(out + 10, &c, 2);
+                out += MAT_TRIPLET_BYTES;
+            }
+    }
+    return p;
+}
+
+void* mat_store_rowvec(const char* name, const double* x, int32_t c0, int32_t c1)
+{
+    return mat_store_block(name, MAT_DENSE, x, 0, 0, 0, c0, c1);
+}
+
+void* mat_store_sym(const char* name, const double* ws, int32_t k0, int32_t k1)
+{
+    return mat_store_block(name, MAT_SYMMETRIC, ws, set_matsize, k0, k1, k0, k1);
+}
+
+void* mat_store_ws(const char* name, int32_t type, const double* ws, int32_t r0, int32_t r1, int32_t c0, int32_t c1)
+{
+    return mat_store_block(name, type, ws, set_matsize, r0, r1, c0, c1);
+}
+
+void* mat_store_full(const char* name, const double* ws, int32_t rows, int32_t cols)
+{
+    return mat_store_block(name, MAT_DENSE, ws, set_matsize, 0, rows - 1, 0, cols - 1);
+}
+
+// ---- Load family --------------------------------------------------------------------
+
+int32_t mat_load_ld(const char* name, double* dst, int32_t ld)
+{
+    mat_handle h;
+    mat_lookup(name, &h);
+    if (h.rows > ld || h.cols > ld) return 1;
+    if (!h.object) return 0;
+    if (h.type == MAT_DENSE) {
+        for (int32_t i = 0; i < h.rows; ++i)
+            memcpy(dst + static_cast<int64_t>(i) * ld, h.data + static_cast<int64_t>(i) * h.cols,
+                   8 * static_cast<size_t>(h.cols));
+    } else if (h.type == MAT_SYMMETRIC) {
+        for (int32_t i = 0; i < h.rows; ++i) {
+            memcpy(dst + static_cast<int64_t>(i) * ld, h.data + static_cast<int64_t>(i) * (i + 1) / 2,
+                   8 * static_cast<size_t>(i + 1));
+            for (int32_t j = 0; j < i; ++j) dst[static_cast<int64_t>(j) * ld + i] = dst[static_cast<int64_t>(i) * ld + j];
+        }
+    } else {
+        for (int32_t i = 0; i < h.rows; ++i)
+            for (int32_t j = 0; j < h.cols; ++j) dst[static_cast<int64_t>(i) * ld + j] = 0.0;
+        for (int32_t k = 0; k < h.nnz; ++k) {
+            const sparse_entry e = triplet(&h, k);
+            if (e.row >= 0 && e.row < h.rows && e.col >= 0 && e.col < h.cols)
+                dst[static_cast<int64_t>(e.row) * ld + e.col] = e.value;
+        }
+    }
+    return 0;
+}
+
+int32_t mat_load_ws(const char* name, double* ws) { return mat_load_ld(name, ws, set_matsize); }
+
+int32_t mat_get_vec(const char* name, double* dst)
+{
+    mat_handle h;
+    mat_lookup(name, &h);
+    if (!h.object) return 0;
+    if (h.type != MAT_DENSE || static_cast<int64_t>(h.rows) * h.cols > set_matsize) return 1;
+    memcpy(dst, h.data, 8 * static_cast<size_t>(h.rows) * static_cast<size_t>(h.cols));
+    return 0;
+}
+
+void mat_copy_out(const mat_handle* h, double* dst)
+{
+    if (h->type == MAT_DENSE) {
+        memcpy(dst, h->data, 8 * static_cast<size_t>(h->rows) * static_cast<size_t>(h->cols));
+        return;
+    }
+    if (h->type == MAT_SPARSE) {
+        // One pass over the triplets rather than a search per element.
+        const int64_t n = static_cast<int64_t>(h->rows) * h->cols;
+        for (int64_t k = 0; k < n; ++k) dst[k] = 0.0;
+        for (int32_t k = 0; k < h->nnz; ++k) {
+            const sparse_entry e = triplet(h, k);
+            if (e.row >= 0 && e.row < h->rows && e.col >= 0 && e.col < h->cols)
+                dst[static_cast<int64_t>(e.row) * h->cols + e.col] = e.value;
+        }
+        return;
+    }
+    for (int32_t i = 0; i < h->rows; ++i)
+        for (int32_t j = 0; j < h->cols; ++j) dst[static_cast<int64_t>(i) * h->cols + j] = mat_get(h, i, j);
+}
+
+int32_t mat_swap_sym_ws(const char* name, double* ws, int32_t ld, int32_t k0, int32_t k1, double* tmp)
+{
+    mat_handle h;
+    mat_lookup(name, &h);
+    const int32_t n = k1 - k0 + 1;
+    if (!h.object || h.type != MAT_SYMMETRIC || h.cols != n || ld < n || k0 < 0) return 1;
+    for (int32_t i = 0; i < n; ++i) {
+        double* packed = h.data + static_cast<int64_t>(i) * (i + 1) / 2;
+        memcpy(tmp, packed, 8 * static_cast<size_t>(i + 1));
+        memcpy(packed, ws + static_cast<int64_t>(k0 + i) * ld + k0, 8 * static_cast<size_t>(i + 1));
+        memcpy(ws + static_cast<int64_t>(i) * ld, tmp, 8 * static_cast<size_t>(i + 1));
+    }
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < i; ++j) ws[static_cast<int64_t>(j) * ld + i] = ws[static_cast<int64_t>(i) * ld + j];
+    return 0;
+}
+
+void mat_sym1_to_dense(mat_handle* h)
+{
+    if (!h->object || h->type != MAT_SYMMETRIC || h->rows != 1 || h->cols != 1) return;
+    obj_set_user_length(h->object, MAT_DENSE);
+    h->type = MAT_DENSE;
+}
+
+// ---- Names and checks ---------------------------------------------------------------
+
+int32_t mat_find_checked(const char* name, mat_handle* h)
+{
+    if (int32_t rc = syn_check_name(name, 1)) return rc;
+    if (!h) return 0;
+    mat_lookup(name, h);
+    if (!h->object) return err_matrix_not_found(name);
+    return 0;
+}
+
+int32_t mat_parse_name(tok_cursor* cur, char* dst, mat_handle* h)
+{
+    const char* t = tok_next(cur, tok_delims_std);
+    if (int32_t rc = mat_find_checked(t, h)) return rc;
+    str_lcopy(dst, t, RES_NAME_MAX + 1);
+    return 0;
+}
+
+int mat_is_symmetric(const char* name, int32_t kind)
+{
+    mat_cur_kind = kind;
+    mat_handle h;
+    mat_lookup(name, &h);
+    if (h.type == MAT_SYMMETRIC) return 1;
+    if (h.rows != h.cols) return 0;
+    for (int32_t i = 0; i < h.rows; ++i) {
+        const double aii = mat_get(&h, i, i);
+        const double di = aii >= MV_SYS ? 1.0 : std::fabs(aii);
+        for (int32_t j = 0; j < i; ++j) {
+            const double aij = mat_get(&h, i, j), aji = mat_get(&h, j, i);
+            if (aij == aji) continue;
+            if (aij >= MV_SYS || aji >= MV_SYS) return 0;
+            const double ajj = mat_get(&h, j, j);
+            const double dj = ajj >= MV_SYS ? 1.0 : std::fabs(ajj);
+            const double delta = aij - aji;
+            if (delta * delta <= 1e-16 * di * dj) continue;
+            if (di != 0.0 && dj != 0.0) return 0;
+            if (!(std::fabs(delta) <= 1e-8 * std::fabs(aij) + 1e-8)) return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t mat_check_missing(const mat_handle* h, int lower_only, const char* label)
+{
+    const bool lower = lower_only || h->type == MAT_SYMMETRIC;
+    for (int32_t i = 0; i < h->rows; ++i) {
+        const int32_t end = lower ? std::min(i + 1, h->cols) : h->cols;
+        for (int32_t j = 0; j < end; ++j)
+            if (mat_get(h, i, j) >= MV_SYS) {
+                if (label && *label) {
+                    out_level = OUT_ERROR;
+                    out_write(label, 0);
+                    out_write(": ", 0);
+                }
+                return err_rc(504);
+            }
+    }
+    return break_flag;
+}
+
+int mat_header_plausible(const void* payload, int32_t* rows, int32_t* cols)
+{
+    if (!payload || obj_size(payload) < MAT_HEAD_BYTES) return 0;
+    const int32_t type = obj_user_length(payload);
+    if (type < MAT_DENSE || type > MAT_SPARSE) return 0;
+    mat_head head;
+    memcpy(&head, payload, sizeof head);
+    if (head.rows < 1 || head.rows > 100 || head.cols < 1 || head.cols > 100) return 0;
+    *rows = head.rows;
+    *cols = head.cols;
+    return 1;
 }
 
 int mat_est_exists(int32_t kind, char letter)
@@ -272,6 +543,7 @@ void matrix_install()
 {
     expr_set_handler(OP_EL, el_handler);
     expr_set_handler(OP_MATEL, matel_handler);
+    interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
 }
 
