@@ -13,6 +13,13 @@
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_vm_fixture.h"
 
+// Missing values the operator tests use.
+namespace tl_ops_test {
+inline constexpr double M = MV_SYS;
+inline const double MA = mv_ext(1);
+inline const double MB = mv_ext(2);
+}  // namespace tl_ops_test
+
 class TlOperators : public TlVm {
 protected:
     struct outcome {
@@ -46,7 +53,14 @@ protected:
         for (tl_matrix* h : held) tl_release(h);
     }
 
-    static tl_matrix* real(double x) { return tl_new_real(x); }
+    // A value made outside any call would count as held: operands start
+    // with no holder, as a just-computed temporary does.
+    static tl_matrix* real(double x)
+    {
+        tl_matrix* v = tl_new_real(x);
+        v->lc = 0;
+        return v;
+    }
     static tl_matrix* reals(int32_t rows, int32_t cols, std::initializer_list<double> xs)
     {
         tl_matrix* v = tl_new_matrix(TL_REAL, rows, cols);

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr double M = MV_SYS;
-const double MA = mv_ext(1), MB = mv_ext(2);
+using namespace tl_ops_test;
 
 using TlRel = TlOperators;
 
