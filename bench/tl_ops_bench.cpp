@@ -2,7 +2,8 @@
 // goes into a new value, as in a statement), next to a plain C++ loop into
 // a freshly allocated vector and numpy's x + y in the system Python 3, all
 // in the same run. The figure to read is "ns_per_elem" and the ratios
-// between the three; numpy is skipped when it cannot be imported.
+// between the three (wall-clock time for all three, as numpy reports its
+// own); numpy is skipped when it cannot be imported.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/alloc.h"
 #include "core/object_store.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_opcodes.h"
@@ -65,7 +67,7 @@ void BM_tl_ops_add_vectors(benchmark::State& state)
     tl_fn_destroy(f);
     per_elem(state);
 }
-BENCHMARK(BM_tl_ops_add_vectors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tl_ops_add_vectors)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_tl_ops_add_vectors_cpp(benchmark::State& state)
 {
@@ -82,7 +84,28 @@ void BM_tl_ops_add_vectors_cpp(benchmark::State& state)
     }
     per_elem(state);
 }
-BENCHMARK(BM_tl_ops_add_vectors_cpp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tl_ops_add_vectors_cpp)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same loop into a block from the engine's allocator (which asks for
+// huge pages on large blocks, as numpy does): the sum itself without the
+// cost of faulting in 4 KiB pages.
+void BM_tl_ops_add_vectors_cpp_engine_alloc(benchmark::State& state)
+{
+    std::vector<double> x(N), y(N);
+    for (int32_t k = 0; k < N; ++k) {
+        x[k] = 1.0 + k;
+        y[k] = 2.0 + k;
+    }
+    for (auto _ : state) {
+        auto* z = static_cast<double*>(mem_alloc(int64_t(N) * 8));
+        for (int32_t k = 0; k < N; ++k) z[k] = x[k] + y[k];
+        benchmark::DoNotOptimize(z);
+        benchmark::ClobberMemory();
+        free(z);
+    }
+    per_elem(state);
+}
+BENCHMARK(BM_tl_ops_add_vectors_cpp_engine_alloc)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // numpy times its own sums; ns per element, negative when it is not there.
 void BM_tl_ops_add_vectors_numpy(benchmark::State& state)
