@@ -15,6 +15,7 @@
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
 #include "trelm/tl_vmstate.h"
+#include "trelm/tlc_builtin_names.h"
 #include "trelm/tlc_stmt.h"
 #include "trelm/tlc_struct.h"
 
@@ -24,34 +25,34 @@ const char* (*tlc_current_scope)() = nullptr;
 namespace {
 
 enum : int32_t {
-    KW_VECTOR = 201,
-    KW_TRANSMORPHIC = 202,
-    KW_FUNCTION = 205,
-    KW_STRING = 212,
-    KW_VOID = 213,
-    KW_MATRIX = 218,
-    KW_SCALAR = 219,
-    KW_ROWVECTOR = 221,
-    KW_COLVECTOR = 222,
-    KW_REAL = 223,
-    KW_COMPLEX = 228,
-    KW_NUMERIC = 229,
-    KW_STRUCT = 234,
-    KW_CLASS = 238,
-    KW_POINTER = 239,
-    KW_DOUBLE_COLON = 157,
+    DKW_VECTOR = 201,
+    DKW_TRANSMORPHIC = 202,
+    DKW_FUNCTION = 205,
+    DKW_STRING = 212,
+    DKW_VOID = 213,
+    DKW_MATRIX = 218,
+    DKW_SCALAR = 219,
+    DKW_ROWVECTOR = 221,
+    DKW_COLVECTOR = 222,
+    DKW_REAL = 223,
+    DKW_COMPLEX = 228,
+    DKW_NUMERIC = 229,
+    DKW_STRUCT = 234,
+    DKW_CLASS = 238,
+    DKW_POINTER = 239,
+    DKW_DOUBLE_COLON = 157,
 };
 
-const char* scope() { return tlc_current_scope ? tlc_current_scope() : nullptr; }
+const char* driver_scope() { return tlc_current_scope ? tlc_current_scope() : nullptr; }
 
-[[noreturn]] void failf(const char* format, const char* a, const char* b = "")
+[[noreturn]] void driver_failf(const char* format, const char* a, const char* b = "")
 {
     char text[600];
     std::snprintf(text, sizeof text, format, a, b);
     tlc_fail(text);
 }
 
-const tl_type_entry& type_of(int32_t index) { return tlc_types->entries[index]; }
+const tl_type_entry& driver_type_of(int32_t index) { return tlc_types->entries[index]; }
 
 // Column of the declaration tables: transmorphic, real and numeric share one.
 int element_column(int eltype, const char* sysfail)
@@ -98,7 +99,7 @@ int org_row(int orgtype, const char* sysfail)
 
 int32_t local_decl_opcode(int32_t type)
 {
-    const tl_type_entry& e = type_of(type);
+    const tl_type_entry& e = driver_type_of(type);
     if (e.orgtype == TL_O_VOID) return TL_OP_DECL;
     const int col = element_column(e.eltype, "sysfail 41\n");
     return local_decl[org_row(e.orgtype, "sysfail 42\n")][col];
@@ -122,7 +123,7 @@ int32_t local_decl_opcode(int32_t type)
 int32_t optional_decl_opcode(const tlc_symbol& s)
 {
     if (s.kind == TLC_K_FUNCTION) tlc_fail("function arguments cannot be optional\n");
-    const tl_type_entry& e = type_of(s.type);
+    const tl_type_entry& e = driver_type_of(s.type);
     if (e.orgtype == TL_O_VOID) return TL_OP_OPTARG;
     const int col = element_column(e.eltype, "sysfail o42\n");
     const int32_t op = optional_decl[org_row(e.orgtype, "sysfail o43\n")][col];
@@ -133,7 +134,7 @@ int32_t optional_decl_opcode(const tlc_symbol& s)
 // The type word of opcode 120: organisation code | element code << 8.
 int32_t external_type_word(int32_t type)
 {
-    const tl_type_entry& e = type_of(type);
+    const tl_type_entry& e = driver_type_of(type);
     int32_t org, el;
     switch (e.orgtype) {
     case TL_O_MATRIX: org = 1; break;
@@ -160,7 +161,7 @@ int32_t external_type_word(int32_t type)
 
 bool is_scalar_of(const tlc_symbol& s, int eltype)
 {
-    const tl_type_entry& e = type_of(s.type);
+    const tl_type_entry& e = driver_type_of(s.type);
     return s.storage == TLC_S_LOCAL && s.kind != TLC_K_FUNCTION && e.eltype == eltype && e.orgtype == TL_O_SCALAR;
 }
 
@@ -299,7 +300,7 @@ void emit_literal_pools()
     }
 }
 
-void poll_break()
+void driver_poll_break()
 {
     util_poll_events();
     if (break_flag) tlc_compile_abort();
@@ -308,28 +309,28 @@ void poll_break()
 bool begins_function_definition()
 {
     switch (tlc_lex.code) {
-    case KW_VECTOR:
-    case KW_TRANSMORPHIC:
-    case KW_FUNCTION:
-    case KW_STRING:
-    case KW_VOID:
-    case KW_MATRIX:
-    case KW_SCALAR:
-    case KW_ROWVECTOR:
-    case KW_COLVECTOR:
-    case KW_REAL:
-    case KW_COMPLEX:
-    case KW_NUMERIC:
-    case KW_STRUCT:
-    case KW_CLASS:
-    case KW_POINTER: return true;
+    case DKW_VECTOR:
+    case DKW_TRANSMORPHIC:
+    case DKW_FUNCTION:
+    case DKW_STRING:
+    case DKW_VOID:
+    case DKW_MATRIX:
+    case DKW_SCALAR:
+    case DKW_ROWVECTOR:
+    case DKW_COLVECTOR:
+    case DKW_REAL:
+    case DKW_COMPLEX:
+    case DKW_NUMERIC:
+    case DKW_STRUCT:
+    case DKW_CLASS:
+    case DKW_POINTER: return true;
     default: return false;
     }
 }
 
 bool begins_struct_definition()
 {
-    if (tlc_lex.code != KW_STRUCT || tlc_peek() != TLC_NAME) return false;
+    if (tlc_lex.code != DKW_STRUCT || tlc_peek() != TLC_NAME) return false;
     const int32_t after = tlc_peek2();
     return after == TLC_EOL || after == '{';
 }
@@ -351,7 +352,7 @@ struct compile_scope {
 
 void tlc_type_checks(int32_t type)
 {
-    const tl_type_entry& e = type_of(type);
+    const tl_type_entry& e = driver_type_of(type);
     switch (e.orgtype) {
     case TL_O_SCALAR: tlc_emit(TL_OP_NEED_SCALAR); break;
     case TL_O_VECTOR: tlc_emit(TL_OP_NEED_VECTOR); break;
@@ -374,8 +375,8 @@ void tlc_abort_nomem() { tlc_fail("insufficient memory\n"); }
 void tlc_check_new_name(const char* name)
 {
     char qualified[400];
-    if (tl_fn_qualname(scope(), name, nullptr, qualified) == 0) failf("%s() already exists\n", qualified);
-    if (tlc_is_builtin && tlc_is_builtin(name)) failf("%s() is built-in\n", name);
+    if (tl_fn_qualname(driver_scope(), name, nullptr, qualified) == 0) driver_failf("%s() already exists\n", qualified);
+    if (tlc_builtin_index(name) >= 0) driver_failf("%s() is built-in\n", name);
 }
 
 tl_function* tlc_object_create(const char* scope_name, const char* name, const char* member, int32_t nwords,
@@ -434,33 +435,33 @@ void tlc_function_header()
 {
     tlc_unit_rec& u = tlc_unit_info;
     int32_t type = tlc_type_decl();
-    if (!type_of(type).function) type = tl_type_as_function(tlc_types, type);
+    if (!driver_type_of(type).function) type = tl_type_as_function(tlc_types, type);
     u.return_type = type;
-    if (tlc_lex.code == KW_FUNCTION) tlc_next_token();
+    if (tlc_lex.code == DKW_FUNCTION) tlc_next_token();
 
     if (tlc_lex.code == '(') {
         // (doppelganger) name: a function of the user's that takes a
         // built-in's name.
         tlc_next_token();
         if (tlc_lex.code != TLC_NAME || std::strcmp(tlc_lex.text, "doppelganger") != 0)
-            failf("'%s' found where 'doppelganger' expected\n", tlc_lex.text);
+            driver_failf("'%s' found where 'doppelganger' expected\n", tlc_lex.text);
         tlc_next_token();
         tlc_match(')');
         tlc_expect(TLC_NAME);
         char qualified[400];
-        if (tl_fn_qualname(scope(), tlc_lex.text, nullptr, qualified) == 0)
-            failf("%s() already exists\n", qualified);
-        if (!tlc_is_builtin || !tlc_is_builtin(tlc_lex.text)) failf("%s() is not built-in\n", tlc_lex.text);
+        if (tl_fn_qualname(driver_scope(), tlc_lex.text, nullptr, qualified) == 0)
+            driver_failf("%s() already exists\n", qualified);
+        if (tlc_builtin_index(tlc_lex.text) < 0) driver_failf("%s() is not built-in\n", tlc_lex.text);
         std::snprintf(u.fn_name, sizeof u.fn_name, "%.128s", tlc_lex.text);
-    } else if (tlc_lex.code == TLC_NAME && tlc_peek() == KW_DOUBLE_COLON) {
+    } else if (tlc_lex.code == TLC_NAME && tlc_peek() == DKW_DOUBLE_COLON) {
         // Member functions need the class system's definitions.
         const char* cls = tlc_lex.text;
-        tl_function* def = tl_fn_find(scope(), cls, nullptr);
-        if (!def) failf("class %s undefined\n", cls);
-        if (def->rtype != TL_T_CLASSDEF) failf("function %s() is not a class\n", cls);
+        tl_function* def = tl_fn_find(driver_scope(), cls, nullptr);
+        if (!def) driver_failf("class %s undefined\n", cls);
+        if (def->rtype != TL_T_CLASSDEF) driver_failf("function %s() is not a class\n", cls);
         tlc_next_token();
         tlc_next_token();
-        failf("function %s not found in class %s\n", tlc_lex.text, cls);
+        driver_failf("function %s not found in class %s\n", tlc_lex.text, cls);
     } else {
         tlc_expect(TLC_NAME);
         tlc_check_new_name(tlc_lex.text);
@@ -547,19 +548,19 @@ int tlc_compile_unit()
             if (set_trelmoptimize && !set_trelmlnum) tlc_optimise();
             emit_literal_pools();
             if (!is_function) tl_istmt_name(tl_stmt_level, u.fn_name);
-            poll_break();
+            driver_poll_break();
         }
 
         out_set_level(0);
-        poll_break();
+        driver_poll_break();
     } catch (const tlc_compile_failure&) {
         return 1;
     }
     tlc_compile_state = TLC_STATE_IDLE;
 
-    const tl_type_entry& rt = type_of(u.return_type);
+    const tl_type_entry& rt = driver_type_of(u.return_type);
     const bool member = u.member != 0;
-    const char* object_scope = u.fn_name[0] == '<' ? nullptr : scope();
+    const char* object_scope = u.fn_name[0] == '<' ? nullptr : driver_scope();
     const char* name = member ? u.class_name : u.fn_name;
     const char* member_name = member ? u.fn_name : nullptr;
     if (!tlc_object_create(object_scope, name, member_name, tlc_code_length(), rt.eltype, rt.orgtype,

@@ -97,7 +97,7 @@ bool makes_unary(int32_t c)
 
 bool is_number(int32_t c) { return c == TLC_NUMBER || c == TLC_IMAGINARY; }
 
-void poll_break()
+void expr_poll_break()
 {
     if (poll_counter > 4) util_poll_events();
     if (break_flag) {
@@ -465,7 +465,7 @@ void tlc_collect(tlc_token_array& a, int32_t terminator)
 
 int tlc_compile_array(tlc_token_array& a)
 {
-    poll_break();
+    expr_poll_break();
     tlc_type_stack_clear();
     a.comma_op = true;
     a.postponed = 0;
@@ -486,7 +486,7 @@ int tlc_compile_array(tlc_token_array& a)
         tlc_emit(a.post_is_inc[i] ? TL_OP_INC_SLOT : TL_OP_DEC_SLOT);
         tlc_emit(a.post_local[i]);
     }
-    poll_break();
+    expr_poll_break();
     return a.silent ? 1 : 0;
 }
 

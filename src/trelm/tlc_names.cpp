@@ -9,9 +9,7 @@
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
 #include "trelm/tlc_builtin_names.h"
-
-// The struct definitions (tlc_struct.cpp) resolve s.name at compile time.
-int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* type);
+#include "trelm/tlc_struct.h"
 
 namespace {
 

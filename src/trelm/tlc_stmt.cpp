@@ -16,18 +16,18 @@
 namespace {
 
 enum : int32_t {
-    KW_FOR = 200,
-    KW_IF = 203,
-    KW_ELSE = 204,
-    KW_RETURN = 206,
-    KW_WHILE = 215,
-    KW_EXTERNAL = 220,
-    KW_BREAK = 224,
-    KW_CONTINUE = 225,
-    KW_DO = 226,
-    KW_GOTO = 227,
-    KW_VERSION = 247,
-    KW_PRAGMA = 248,
+    SKW_FOR = 200,
+    SKW_IF = 203,
+    SKW_ELSE = 204,
+    SKW_RETURN = 206,
+    SKW_WHILE = 215,
+    SKW_EXTERNAL = 220,
+    SKW_BREAK = 224,
+    SKW_CONTINUE = 225,
+    SKW_DO = 226,
+    SKW_GOTO = 227,
+    SKW_VERSION = 247,
+    SKW_PRAGMA = 248,
 };
 
 // A jump whose operand is a known or later-patched address; returns the
@@ -65,7 +65,7 @@ struct loop_scope {
 };
 
 // "(" c ")": the condition's value is left on the stack.
-void condition()
+void stmt_condition()
 {
     tlc_refill();
     tlc_match('(');
@@ -73,13 +73,13 @@ void condition()
 }
 
 // A statement that may begin on the next line (loop bodies, branches).
-void body()
+void stmt_body()
 {
     tlc_refill();
     tlc_statement();
 }
 
-void block()
+void stmt_block()
 {
     tlc_next_token();
     for (;;) {
@@ -93,18 +93,20 @@ void block()
 void if_statement()
 {
     tlc_next_token();
-    condition();
+    stmt_condition();
     const int32_t to_else = emit_jump(TL_OP_JF, 0);
-    body();
-    tlc_refill();
-    if (tlc_lex.code != KW_ELSE) {
+    stmt_body();
+    // Where no further line may be read (a statement given after a colon)
+    // the line's end ends the if: there is no else to wait for.
+    if (tlc_lex.code != TLC_EOL || tlc_lines.allow_continuation) tlc_refill();
+    if (tlc_lex.code != SKW_ELSE) {
         tlc_patch(to_else, tlc_code_length());
         return;
     }
     tlc_next_token();
     const int32_t to_end = emit_jump(TL_OP_JMP, 0);
     tlc_patch(to_else, tlc_code_length());
-    body();
+    stmt_body();
     tlc_patch(to_end, tlc_code_length());
 }
 
@@ -114,11 +116,11 @@ void while_statement()
     const int32_t cont = tlc_tag_new(nullptr), brk = tlc_tag_new(nullptr);
     const int32_t top = tlc_code_length();
     tlc_tag_define(cont);
-    condition();
+    stmt_condition();
     emit_tag_jump(TL_OP_JF, brk);
     {
         loop_scope loop(cont, brk);
-        body();
+        stmt_body();
     }
     emit_jump(TL_OP_JMP, top);
     tlc_tag_define(brk);
@@ -131,12 +133,12 @@ void do_statement()
     const int32_t top = tlc_code_length();
     {
         loop_scope loop(cont, brk);
-        body();
+        stmt_body();
     }
     tlc_refill();
-    tlc_match(KW_WHILE);
+    tlc_match(SKW_WHILE);
     tlc_tag_define(cont);
-    condition();
+    stmt_condition();
     emit_tag_jump(TL_OP_JF, brk);
     emit_jump(TL_OP_JMP, top);
     tlc_tag_define(brk);
@@ -175,7 +177,7 @@ void for_statement()
     tlc_patch(to_body, tlc_code_length());
     {
         loop_scope loop(cont, brk);
-        body();
+        stmt_body();
     }
     const int32_t update = tlc_unit.tags[static_cast<std::size_t>(cont)].pos;
     emit_jump(TL_OP_JMP, update);
@@ -203,7 +205,7 @@ void goto_statement()
     tlc_next_token();
 }
 
-void label()
+void stmt_label()
 {
     tlc_expect(TLC_NAME);
     tlc_tag_define(tlc_tag_find(tlc_lex.text));
@@ -289,28 +291,28 @@ void tlc_statement()
         return;
     }
     if (tlc_peek() == ':') {
-        label();
+        stmt_label();
         return;
     }
     switch (code) {
-    case '{': block(); return;
-    case KW_IF: if_statement(); return;
-    case KW_WHILE: while_statement(); return;
-    case KW_DO: do_statement(); return;
-    case KW_FOR: for_statement(); return;
-    case KW_BREAK: loop_exit(true); return;
-    case KW_CONTINUE: loop_exit(false); return;
-    case KW_GOTO: goto_statement(); return;
-    case KW_VERSION: version_statement(); return;
-    case KW_PRAGMA: pragma_statement(); return;
+    case '{': stmt_block(); return;
+    case SKW_IF: if_statement(); return;
+    case SKW_WHILE: while_statement(); return;
+    case SKW_DO: do_statement(); return;
+    case SKW_FOR: for_statement(); return;
+    case SKW_BREAK: loop_exit(true); return;
+    case SKW_CONTINUE: loop_exit(false); return;
+    case SKW_GOTO: goto_statement(); return;
+    case SKW_VERSION: version_statement(); return;
+    case SKW_PRAGMA: pragma_statement(); return;
     default: break;
     }
     if (tlc_unit_info.in_body) {
-        if (code == KW_RETURN) {
+        if (code == SKW_RETURN) {
             return_statement();
             return;
         }
-        if (code == KW_EXTERNAL || tlc_is_type_keyword()) {
+        if (code == SKW_EXTERNAL || tlc_is_type_keyword()) {
             tlc_declaration();
             tlc_next_token();
             return;

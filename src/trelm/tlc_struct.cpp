@@ -18,7 +18,7 @@ namespace {
 
 enum : int32_t { REC_TYPE = 1, REC_TEXT = 2, REC_END = 3, TYPE_WORDS = 6 };
 
-[[noreturn]] void failf(const char* format, const char* a, const char* b = "")
+[[noreturn]] void struct_failf(const char* format, const char* a, const char* b = "")
 {
     char text[600];
     std::snprintf(text, sizeof text, format, a, b);
@@ -26,7 +26,7 @@ enum : int32_t { REC_TYPE = 1, REC_TEXT = 2, REC_END = 3, TYPE_WORDS = 6 };
 }
 
 // A text record; returns the position of its first text word.
-int32_t emit_text(const char* text)
+int32_t struct_emit_text(const char* text)
 {
     tlc_emit(REC_TEXT);
     tlc_emit(1 + tl_string_words(static_cast<int32_t>(std::strlen(text))));
@@ -37,7 +37,7 @@ int32_t emit_text(const char* text)
 
 // The text at position p of a block of n words, or null when it does not
 // lie inside the block.
-const char* text_at(const tl_function* def, int32_t p)
+const char* struct_text_at(const tl_function* def, int32_t p)
 {
     const int32_t n = def->nwords;
     if (p < 2 || p >= n || def->code[p - 2] != REC_TEXT) return nullptr;
@@ -114,9 +114,9 @@ void tlc_struct_compile()
     }
     for (int32_t m = 0; m < n; ++m) {
         const tlc_symbol& s = tlc_symbols[static_cast<size_t>(members[static_cast<size_t>(m)])];
-        tlc_patch(4 + 3 * m + 2, emit_text(s.name));
+        tlc_patch(4 + 3 * m + 2, struct_emit_text(s.name));
         for (const auto& [at, t] : chains[static_cast<size_t>(m)])
-            if (const char* name = tl_type_name(tlc_types, t)) tlc_patch(at + 4, emit_text(name));
+            if (const char* name = tl_type_name(tlc_types, t)) tlc_patch(at + 4, struct_emit_text(name));
     }
     tlc_emit(REC_END);
 }
@@ -125,15 +125,15 @@ int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* 
 {
     const char* scope = tlc_current_scope ? tlc_current_scope() : nullptr;
     const tl_function* def = tl_fn_find(scope, struct_name, nullptr);
-    if (!def) failf("struct %s undefined\n", struct_name);
+    if (!def) struct_failf("struct %s undefined\n", struct_name);
     if (def->rtype != TL_T_STRUCTDEF || def->nwords < 5 || def->code[2] != TLC_STRUCTDEF_MARK)
-        failf("function %s() is not a struct\n", struct_name);
+        struct_failf("function %s() is not a struct\n", struct_name);
 
     const int32_t* code = def->code;
     const int32_t words = def->nwords;
     const int32_t n = code[3];
     for (int32_t m = 0; m >= 0 && m < n && 4 + 3 * m + 2 < words; ++m) {
-        const char* name = text_at(def, code[4 + 3 * m + 2]);
+        const char* name = struct_text_at(def, code[4 + 3 * m + 2]);
         if (!name || std::strcmp(name, member) != 0) continue;
         // The chain outwards from its innermost type.
         std::vector<int32_t> chain;
@@ -147,7 +147,7 @@ int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* 
             const int32_t* r = code + *it;
             const int el = r[1], org = r[2], fn = r[3];
             if (el == TL_T_CLASS || el == TL_T_STRUCT) {
-                const char* tname = text_at(def, r[4]);
+                const char* tname = struct_text_at(def, r[4]);
                 built = tl_type_add(tlc_types, el, tname ? tname : "", org, fn);
             } else if (el == TL_T_POINTER && built >= 0) {
                 built = tl_type_pointer_to(tlc_types, org, fn, built);
@@ -161,7 +161,7 @@ int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* 
         if (type) *type = built;
         return m;
     }
-    failf("%s not found -- struct %s contains no such member\n", member, struct_name);
+    struct_failf("%s not found -- struct %s contains no such member\n", member, struct_name);
 }
 
 const char* tl_struct_name_at_lin(const tl_matrix* v, int64_t k)

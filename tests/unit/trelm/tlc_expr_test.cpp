@@ -9,11 +9,13 @@
 #include "core/missing.h"
 #include "support/output_capture.h"
 #include "trelm/tl_emit.h"
+#include "trelm/tl_funcstore.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
 #include "trelm/tlc_builtin_names.h"
+#include "trelm/tlc_driver.h"
 #include "trelm/tlc_names.h"
 
 // Stand-ins for the built-in table with two of its rows, for as long as
@@ -29,10 +31,6 @@ __attribute__((weak)) tlc_builtin_info tlc_builtin_at(int32_t row)
 {
     return row == 0 ? tlc_builtin_info{12, TL_T_REAL, TL_O_MATRIX, 1, 1}
                     : tlc_builtin_info{1, TL_T_REAL, TL_O_SCALAR, 1, 1};
-}
-__attribute__((weak)) int32_t tlc_struct_member(const char*, const char*, int32_t*)
-{
-    tlc_fail("no struct definitions\n");
 }
 
 namespace {
@@ -438,6 +436,43 @@ TEST_F(TlcExpr, PrimariesAndCasts)
     EXPECT_EQ(failure("x[|\"a\"|]"),
               "type mismatch:  [| |] (subscripts):  string scalar found where real expected\n");
     EXPECT_EQ(compile("x[|1|]"), (words{7, slot("x"), 80, 22}));
+}
+
+// s.a and p->a resolve the member against the compiled struct definition.
+TEST_F(TlcExpr, StructMembers)
+{
+    struct feed {
+        std::vector<std::string> lines{"real scalar a", "pointer(struct S scalar) scalar next", "}"};
+        size_t next = 0;
+        static int read(void* user, const char** line)
+        {
+            auto* f = static_cast<feed*>(user);
+            if (f->next >= f->lines.size()) return 1;
+            *line = f->lines[f->next++].c_str();
+            return 0;
+        }
+    } f;
+    tlc_line_source saved = tlc_lines;
+    tlc_lines = {true, false, feed::read, &f};
+    tlc_reset("struct S {");
+    ASSERT_EQ(tlc_compile_unit(), 0);
+    tlc_lines = saved;
+    tlc_types = types.get();
+    tlc_sym_clear();
+
+    const int32_t s = tlc_sym_add("s", TLC_K_VARIABLE, TLC_S_LOCAL);
+    tlc_symbols[s].type = tl_type_add_struct(types.get(), "S", TL_O_SCALAR, 0);
+    EXPECT_EQ(compile("s.next"), (words{7, s, 140, 1}));
+    EXPECT_EQ(eltype(), TL_T_POINTER);
+    EXPECT_EQ(compile("s.next->next->a"), (words{7, s, 140, 1, 112, 140, 1, 112, 140, 0}));
+    EXPECT_EQ(eltype(), TL_T_REAL);
+    EXPECT_EQ(failure("s.a = 2i"), "type mismatch:  real scalar = complex scalar not allowed\n");
+    EXPECT_EQ(compile("s.a = 1"), (words{80, 7, s, 140, 0, 118}));
+    EXPECT_EQ(compile("s.next->a[1] = 1"), (words{80, 7, s, 140, 1, 112, 140, 0, 80, 115}));
+    EXPECT_EQ(failure("s.z"), "z not found -- struct S contains no such member\n");
+    EXPECT_EQ(failure("s.a.b"), "type mismatch:  exp.exp:  real scalar found where struct expected\n");
+
+    tl_fn_destroy(tl_fn_find(nullptr, "S", nullptr));
 }
 
 }  // namespace
