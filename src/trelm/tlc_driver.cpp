@@ -170,6 +170,9 @@ bool is_scalar_of(const tlc_symbol& s, int eltype)
 void function_checks()
 {
     const size_t nargs = static_cast<size_t>(tlc_unit_info.nargs);
+    if (tlc_unit_info.first_optional >= 0)
+        for (size_t i = static_cast<size_t>(tlc_unit_info.first_optional); i < nargs; ++i)
+            optional_decl_opcode(tlc_symbols[i]);  // fails before any note is printed
     int undeclared = 0;
     for (size_t i = nargs; i < tlc_symbols.size(); ++i) {
         tlc_symbol& s = tlc_symbols[i];
