@@ -9,15 +9,15 @@
 
 namespace {
 
-inline tl_matrix* val(void* p) { return static_cast<tl_matrix*>(p); }
-inline const tl_matrix* val(const void* p) { return static_cast<const tl_matrix*>(p); }
-inline const double* dbl(const tl_matrix* v) { return static_cast<const double*>(v->data); }
-inline int64_t elems(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
-inline bool is_scalar(const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; }
-inline bool real_scalar_array(const tl_matrix* v) { return v->cu2 == TL_REAL && v->cu3 == 0 && is_scalar(v); }
+inline tl_matrix* rel_val(void* p) { return static_cast<tl_matrix*>(p); }
+inline const tl_matrix* rel_val(const void* p) { return static_cast<const tl_matrix*>(p); }
+inline const double* rel_dbl(const tl_matrix* v) { return static_cast<const double*>(v->data); }
+inline int64_t rel_elems(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
+inline bool rel_is_scalar(const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; }
+inline bool rel_real_scalar_array(const tl_matrix* v) { return v->cu2 == TL_REAL && v->cu3 == 0 && rel_is_scalar(v); }
 inline bool obj_type(int16_t t) { return t == TL_POINTER || t == TL_STRUCT || t == TL_CLASS; }
 
-inline bool values2(void* a, void* b)
+inline bool rel_values2(void* a, void* b)
 {
     if (tl_is_function(a) || tl_is_function(b)) {
         tl_errcode = 3102;
@@ -31,8 +31,8 @@ inline bool values2(void* a, void* b)
 // the result takes the left operand's place.
 void place_truth(tl_matrix* a, tl_matrix* b, bool truth)
 {
-    tl_matrix* r = a->lc == 1 && real_scalar_array(a)   ? a
-                   : b->lc == 1 && real_scalar_array(b) ? b
+    tl_matrix* r = a->lc == 1 && rel_real_scalar_array(a)   ? a
+                   : b->lc == 1 && rel_real_scalar_array(b) ? b
                                                         : tl_new_scalar();
     if (!r) return;
     *static_cast<double*>(r->data) = truth ? 1.0 : 0.0;
@@ -49,9 +49,9 @@ void push_truth(bool truth)
 // every imaginary part equal, or 0 or missing where only one side has them.
 bool cx_values_equal(const tl_matrix* a, const tl_matrix* b)
 {
-    const int64_t n = elems(a);
-    const double* x = dbl(a);
-    const double* y = dbl(b);
+    const int64_t n = rel_elems(a);
+    const double* x = rel_dbl(a);
+    const double* y = rel_dbl(b);
     for (int64_t k = 0; k < n; ++k)
         if (x[k] != y[k]) return false;
     const bool acx = a->cu2 == TL_COMPLEX, bcx = b->cu2 == TL_COMPLEX;
@@ -70,10 +70,10 @@ bool instance_equal(const void* x, const void* y)
 {
     if (x == y) return true;
     if (!x || !y) return false;
-    const tl_matrix* a = val(x);
-    const tl_matrix* b = val(y);
-    const int64_t n = elems(a);
-    if (elems(b) != n) return false;
+    const tl_matrix* a = rel_val(x);
+    const tl_matrix* b = rel_val(y);
+    const int64_t n = rel_elems(a);
+    if (rel_elems(b) != n) return false;
     auto* ma = static_cast<void* const*>(a->data);
     auto* mb = static_cast<void* const*>(b->data);
     for (int64_t k = 0; k < n; ++k) {
@@ -86,7 +86,7 @@ bool instance_equal(const void* x, const void* y)
 
 bool slots_pairwise(const tl_matrix* a, const tl_matrix* b, bool (*eq)(const void*, const void*))
 {
-    const int64_t n = elems(a);
+    const int64_t n = rel_elems(a);
     auto* sa = static_cast<void* const*>(a->data);
     auto* sb = static_cast<void* const*>(b->data);
     for (int64_t k = 0; k < n; ++k)
@@ -99,13 +99,13 @@ void eq_op()
 {
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
-    if (!values2(pa, pb)) return;
+    if (!rel_values2(pa, pb)) return;
     tl_count_step();
     if (tl_errcode) return;
-    tl_matrix* a = val(pa);
-    tl_matrix* b = val(pb);
-    if (real_scalar_array(a) && real_scalar_array(b)) {
-        bool t = (*dbl(a) == *dbl(b)) != Negate;
+    tl_matrix* a = rel_val(pa);
+    tl_matrix* b = rel_val(pb);
+    if (rel_real_scalar_array(a) && rel_real_scalar_array(b)) {
+        bool t = (*rel_dbl(a) == *rel_dbl(b)) != Negate;
         tl_regs.cond = t;
         place_truth(a, b, t);
         return;
@@ -150,10 +150,10 @@ void relop(tl_matrix* a, tl_matrix* b, int32_t opcode)
         return;
     }
     const int16_t ta = a->cu2, tb = b->cu2;
-    const int64_t n = elems(a);
+    const int64_t n = rel_elems(a);
     bool t;
     if (ta == TL_REAL && tb == TL_REAL) {
-        t = all_pairs<Less, OrEqual>(dbl(a), dbl(b), n);
+        t = all_pairs<Less, OrEqual>(rel_dbl(a), rel_dbl(b), n);
     } else if (ta == TL_STRING) {
         if (tb != TL_STRING) {
             tl_errcode = 3250;
@@ -186,11 +186,11 @@ void order_op()
 {
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
-    if (!values2(pa, pb)) return;
-    tl_matrix* a = val(pa);
-    tl_matrix* b = val(pb);
-    if (real_scalar_array(a) && real_scalar_array(b)) {
-        bool t = holds<Less, OrEqual>(*dbl(a), *dbl(b));
+    if (!rel_values2(pa, pb)) return;
+    tl_matrix* a = rel_val(pa);
+    tl_matrix* b = rel_val(pb);
+    if (rel_real_scalar_array(a) && rel_real_scalar_array(b)) {
+        bool t = holds<Less, OrEqual>(*rel_dbl(a), *rel_dbl(b));
         tl_regs.cond = t;
         place_truth(a, b, t);
         return;
@@ -202,7 +202,7 @@ void order_op()
 int truth_of(const tl_matrix* v)
 {
     switch (v->cu2) {
-    case TL_REAL: return *dbl(v) != 0;
+    case TL_REAL: return *rel_dbl(v) != 0;
     case TL_POINTER:
     case TL_STRUCT:
     case TL_CLASS: return static_cast<void* const*>(v->data)[0] != nullptr;
@@ -216,10 +216,10 @@ void logic_op()
     tl_regs.bi_name = And ? "&" : "|";
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
-    if (!values2(pa, pb)) return;
-    tl_matrix* a = val(pa);
-    tl_matrix* b = val(pb);
-    if (!is_scalar(a) || !is_scalar(b)) {
+    if (!rel_values2(pa, pb)) return;
+    tl_matrix* a = rel_val(pa);
+    tl_matrix* b = rel_val(pb);
+    if (!rel_is_scalar(a) || !rel_is_scalar(b)) {
         tl_errcode = 3204;
         return;
     }
@@ -228,8 +228,8 @@ void logic_op()
     int y = truth_of(b);
     if (y < 0) return;
     bool t = And ? (x && y) : (x || y);
-    tl_matrix* r = a->lc == 1 && real_scalar_array(a)   ? a
-                   : b->lc == 1 && real_scalar_array(b) ? b
+    tl_matrix* r = a->lc == 1 && rel_real_scalar_array(a)   ? a
+                   : b->lc == 1 && rel_real_scalar_array(b) ? b
                                                         : tl_new_scalar();
     if (!r) return;
     *static_cast<double*>(r->data) = t ? 1.0 : 0.0;
@@ -243,16 +243,16 @@ bool tl_values_equal(const void* pa, const void* pb)
 {
     if (pa == pb) return true;
     if (tl_is_function(pa) || tl_is_function(pb)) return false;
-    const tl_matrix* a = val(pa);
-    const tl_matrix* b = val(pb);
+    const tl_matrix* a = rel_val(pa);
+    const tl_matrix* b = rel_val(pb);
     if (a->u1 != b->u1 || a->u2 != b->u2) return false;
     const int16_t tb = b->cu2;
     switch (a->cu2) {
     case TL_REAL:
         if (tb == TL_REAL) {
-            const int64_t n = elems(a);
-            const double* x = dbl(a);
-            const double* y = dbl(b);
+            const int64_t n = rel_elems(a);
+            const double* x = rel_dbl(a);
+            const double* y = rel_dbl(b);
             for (int64_t k = 0; k < n; ++k)
                 if (x[k] != y[k]) return false;
             return true;
@@ -274,8 +274,8 @@ bool tl_class_equal(const void* x, const void* y) { return instance_equal(x, y);
 
 bool tl_str_relop(const tl_matrix* a, const tl_matrix* b, int32_t opcode)
 {
-    const int64_t n = elems(a);
-    if (n == 0 || elems(b) == 0)
+    const int64_t n = rel_elems(a);
+    if (n == 0 || rel_elems(b) == 0)
         return opcode == TL_OP_EQ || opcode == TL_OP_GE || opcode == TL_OP_LE;
     auto* sa = static_cast<void* const*>(a->data);
     auto* sb = static_cast<void* const*>(b->data);
@@ -298,9 +298,9 @@ bool tl_str_relop(const tl_matrix* a, const tl_matrix* b, int32_t opcode)
 
 double tl_elem_abs(const tl_matrix* v, int64_t k)
 {
-    const double* x = dbl(v);
+    const double* x = rel_dbl(v);
     if (v->cu2 == TL_COMPLEX) {
-        double re = x[k], im = x[elems(v) + k];
+        double re = x[k], im = x[rel_elems(v) + k];
         if (re >= MV_SYS || im >= MV_SYS) return MV_SYS;
         return num_hypot(re, im);
     }
@@ -323,15 +323,15 @@ void tl_op_not()
         tl_errcode = 3102;
         return;
     }
-    tl_matrix* a = val(p);
+    tl_matrix* a = rel_val(p);
     if (a->cu2 != TL_REAL) {
         tl_errcode = 3253;
         return;
     }
     tl_matrix* r = a->lc == 1 && a->cu3 == 0 ? a : tl_new_matrix(TL_REAL, a->u1, a->u2);
     if (!r) return;
-    const int64_t n = elems(a);
-    const double* x = dbl(a);
+    const int64_t n = rel_elems(a);
+    const double* x = rel_dbl(a);
     double* out = static_cast<double*>(r->data);
     for (int64_t k = 0; k < n; ++k) out[k] = x[k] == 0 ? 1.0 : 0.0;
     if (r != a) {

@@ -6,6 +6,7 @@
 
 #include "core/alloc.h"
 #include "core/hooks.h"
+#include "core/missing.h"
 #include "core/settings.h"
 #include "support/output_capture.h"
 #include "trelm/tl_builtins.h"
