@@ -75,3 +75,24 @@ return(u + v)
 }
 end
 set trelmstrict off
+* A declared external is the global variable; with trelmlnum on, the
+* traceback names the line of the unit that failed.
+trelm
+void setg()
+{
+external real scalar gv
+gv = 3
+}
+setg()
+gv
+end
+set trelmlnum on
+trelm
+void bad()
+{
+y = 1
+(1,2)/(1,2)
+}
+bad()
+end
+set trelmlnum off
