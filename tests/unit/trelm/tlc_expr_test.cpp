@@ -8,30 +8,15 @@
 
 #include "core/missing.h"
 #include "support/output_capture.h"
+#include "trelm/tl_builtins.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
-#include "trelm/tlc_builtin_names.h"
 #include "trelm/tlc_driver.h"
 #include "trelm/tlc_names.h"
-
-// Stand-ins for the built-in table with two of its rows, for as long as
-// this test is linked without the table; the table's own definitions win
-// when it is there.
-__attribute__((weak)) int32_t tlc_builtin_index(const char* name)
-{
-    if (std::strcmp(name, "abs") == 0) return 0;
-    if (std::strcmp(name, "rows") == 0) return 1;
-    return -1;
-}
-__attribute__((weak)) tlc_builtin_info tlc_builtin_at(int32_t row)
-{
-    return row == 0 ? tlc_builtin_info{12, TL_T_REAL, TL_O_MATRIX, 1, 1}
-                    : tlc_builtin_info{1, TL_T_REAL, TL_O_SCALAR, 1, 1};
-}
 
 namespace {
 
@@ -46,6 +31,7 @@ protected:
         tlc_sym_clear();
         tlc_code_clear();
         tlc_literals_clear();
+        if (!tlc_builtin_rows()) ASSERT_EQ(tlc_builtins_init(), 0);
     }
     void TearDown() override
     {
@@ -430,6 +416,8 @@ TEST_F(TlcExpr, PrimariesAndCasts)
     EXPECT_NE(failure("(pointer) 1").find("pointer or struct expected"), std::string::npos);
     EXPECT_EQ(failure("(class K) 1"), "may not cast real scalar to class\n");
     EXPECT_EQ(failure("super"), "super:  invalid\n");
+    EXPECT_EQ(failure("NULL[1]"), "invalid expression\n");
+    EXPECT_EQ(failure("VOID'"), "compiled");
     EXPECT_EQ(failure("x.y"), "type mismatch:  exp.exp:  transmorphic matrix found where struct expected\n");
     EXPECT_EQ(failure("x->y"), "type mismatch:  -> (pointing to):  transmorphic matrix found where pointer\nexpected\n");
     EXPECT_EQ(failure("x[1,2,3]"), "invalid [ ] list subscript\n");
