@@ -14,24 +14,9 @@
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
-#include "trelm/tlc_builtin_names.h"
+#include "trelm/tl_builtins.h"
 #include "trelm/tlc_driver.h"
 #include "trelm/tlc_names.h"
-
-// Stand-ins for the built-in table with two of its rows, for as long as
-// this test is linked without the table; the table's own definitions win
-// when it is there.
-__attribute__((weak)) int32_t tlc_builtin_index(const char* name)
-{
-    if (std::strcmp(name, "abs") == 0) return 0;
-    if (std::strcmp(name, "rows") == 0) return 1;
-    return -1;
-}
-__attribute__((weak)) tlc_builtin_info tlc_builtin_at(int32_t row)
-{
-    return row == 0 ? tlc_builtin_info{12, TL_T_REAL, TL_O_MATRIX, 1, 1}
-                    : tlc_builtin_info{1, TL_T_REAL, TL_O_SCALAR, 1, 1};
-}
 
 namespace {
 
@@ -41,6 +26,7 @@ class TlcExpr : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_EQ(tlc_builtins_init(), 0);
         types = tl_types_new();
         tlc_types = types.get();
         tlc_sym_clear();
