@@ -375,6 +375,8 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
         default: break;
         }
     }
+    // NULL, VOID and super stand alone (a class's super.f() aside).
+    if (first == TLC_KW_NULL || first == TLC_KW_VOIDVAL || first == TLC_SUPER) tlc_fail("invalid expression\n");
     if (compile_cast(a, from, to)) return;
     if (first == TLC_T_INC || first == TLC_T_DEC) {
         compile_increment(a, from, to, true);

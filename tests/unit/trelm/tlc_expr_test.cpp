@@ -8,13 +8,13 @@
 
 #include "core/missing.h"
 #include "support/output_capture.h"
+#include "trelm/tl_builtins.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
-#include "trelm/tl_builtins.h"
 #include "trelm/tlc_driver.h"
 #include "trelm/tlc_names.h"
 
@@ -26,12 +26,12 @@ class TlcExpr : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(tlc_builtins_init(), 0);
         types = tl_types_new();
         tlc_types = types.get();
         tlc_sym_clear();
         tlc_code_clear();
         tlc_literals_clear();
+        if (!tlc_builtin_rows()) ASSERT_EQ(tlc_builtins_init(), 0);
     }
     void TearDown() override
     {
@@ -416,6 +416,8 @@ TEST_F(TlcExpr, PrimariesAndCasts)
     EXPECT_NE(failure("(pointer) 1").find("pointer or struct expected"), std::string::npos);
     EXPECT_EQ(failure("(class K) 1"), "may not cast real scalar to class\n");
     EXPECT_EQ(failure("super"), "super:  invalid\n");
+    EXPECT_EQ(failure("NULL[1]"), "invalid expression\n");
+    EXPECT_EQ(failure("VOID'"), "compiled");
     EXPECT_EQ(failure("x.y"), "type mismatch:  exp.exp:  transmorphic matrix found where struct expected\n");
     EXPECT_EQ(failure("x->y"), "type mismatch:  -> (pointing to):  transmorphic matrix found where pointer\nexpected\n");
     EXPECT_EQ(failure("x[1,2,3]"), "invalid [ ] list subscript\n");
