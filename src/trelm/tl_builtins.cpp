@@ -106,11 +106,12 @@ bool bi_dim_ok(double d, int32_t* out)
 
 int tlc_builtins_init()
 {
-    if (bi_table_copy) return 0;
-    auto* copy = static_cast<tl_builtin_rec*>(mem_alloc(static_cast<int64_t>(sizeof bi_builtin_rows)));
-    if (!copy) return 1;
-    memcpy(copy, bi_builtin_rows, sizeof bi_builtin_rows);
-    bi_table_copy = copy;
+    if (!bi_table_copy) {
+        auto* copy = static_cast<tl_builtin_rec*>(mem_alloc(static_cast<int64_t>(sizeof bi_builtin_rows)));
+        if (!copy) return 1;
+        memcpy(copy, bi_builtin_rows, sizeof bi_builtin_rows);
+        bi_table_copy = copy;
+    }
     tl_builtin_table = bi_handlers.fn;
     tl_builtin_count = TL_BUILTIN_HANDLERS;
     return 0;
