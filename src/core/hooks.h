@@ -71,6 +71,8 @@ struct engine_hooks_t {
 
     // The dataset store (data_install).
     int (*init_dataset)() = nullptr;          // 0 ok, 1 failure
+    int (*trelm_init)() = nullptr;            // the matrix language's tables (trelm_install); 0 ok, 1 failure
+    void (*trelm_at_exit)() = nullptr;        // frees the matrix language's stack and tables (trelm_install)
     // At the process's end: closes what the store holds open (its memory is
     // left to the kernel).
     void (*dataset_at_exit)() = nullptr;

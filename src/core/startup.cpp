@@ -394,6 +394,7 @@ int init_constants(int /*options*/)
 }
 
 int init_dataset() { return engine_hooks.init_dataset ? engine_hooks.init_dataset() : 0; }
+int init_trelm() { return engine_hooks.trelm_init ? engine_hooks.trelm_init() : 0; }
 
 void init_logo(int /*options*/) { print_logo(); }
 
@@ -474,7 +475,7 @@ int init_engine(int argc, char** argv)
     if (st.show_logo) init_logo(0);
     init_stage = 12;
 
-    if (mem_init_with_fallback() || init_dataset()) {
+    if (mem_init_with_fallback() || init_dataset() || init_trelm()) {
         startup_alert(startup_message(7));
         return -1;
     }
@@ -524,6 +525,7 @@ void init_shutdown(int flag)
     if (engine_hooks.postings_close) engine_hooks.postings_close();
     if (engine_hooks.dataset_at_exit) engine_hooks.dataset_at_exit();
     if (engine_hooks.snapshots_at_exit) engine_hooks.snapshots_at_exit();
+    if (engine_hooks.trelm_at_exit) engine_hooks.trelm_at_exit();
     if (init_stage >= 4 && out_results) out_stream_flush(out_results);
     prefs_save();
     gui_save_prefs_close();

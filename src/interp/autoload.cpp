@@ -34,6 +34,7 @@ struct saved_state {
     tok_state cursor;
     uint8_t class_load;
     char scope[129];
+    char ns[129];
     char word[129];
 };
 
@@ -95,10 +96,12 @@ bool interp_state_push(tok_cursor* cursor, int32_t level, int class_load, const 
     tok_state_save(cursor, &s->cursor);
     s->class_load = prog_loading_class;
     str_lcopy(s->scope, prog_scope_name, sizeof s->scope);
+    str_lcopy(s->ns, prog_namespace, sizeof s->ns);
     str_lcopy(s->word, cmd_word, sizeof s->word);
     memcpy(static_cast<char*>(p) + sizeof(saved_state), cmd_line, line_len + 1);
 
     str_lcopy(prog_scope_name, cmd_word, sizeof prog_scope_name);
+    str_lcopy(prog_namespace, cmd_word, sizeof prog_namespace);
     std::string line = std::string("\"") + path + "\"";
     cmd_line_set(line.c_str());
     prog_loading_class = static_cast<uint8_t>(class_load);
@@ -124,6 +127,7 @@ bool interp_state_pop(tok_cursor* cursor, int32_t level)
     tok_init(cursor, cmd_line);
     tok_state_restore(cursor, &s.cursor);
     str_lcopy(prog_scope_name, s.scope, sizeof prog_scope_name);
+    str_lcopy(prog_namespace, s.ns, sizeof prog_namespace);
     str_lcopy(cmd_word, s.word, sizeof cmd_word);
 
     prog_cache_trim(prog_load_stamp);

@@ -355,6 +355,7 @@ builtin table[] = {
     {"subwin", 6, G_NONE, 0, nullptr},
     {"serset", 6, G_NONE, 0, nullptr},
     {"stypop", 6, G_NONE, 0, nullptr},
+    {"t", 1, G_NONE, 1, nullptr},
     {"trelm", 5, G_NONE, 1, nullptr},
     {"trelm_clear", 11, G_NONE, 0, nullptr},
     {"trelm_describe", 14, G_NONE, 0, nullptr},

@@ -383,13 +383,15 @@ int cmd_read_dofile_line(char* dst, cmd_file_reader* r, int max_len, int delim_m
     return lr.length();
 }
 
+char cmd_prompt_text[8] = ". ";
+
 void cmd_prompt(int newline)
 {
     if (out_level < out_threshold) return;
     uint8_t saved = out_set_level(OUT_COMMAND);
     if (newline) out_newline();
     if (out_current) out_stream_reset_lines_shown(out_current);
-    out_text(". ");
+    out_text(cmd_prompt_text);
     out_flush_logs();
     out_level = saved;
     gui_refresh_title(0);

@@ -34,6 +34,9 @@ int cmd_read_line(int max_len, int from_dofile, int newline);
 // and returns 0. The running do-file's text is echoed as it is read; other
 // files are read silently.
 int cmd_read_dofile_line(char* dst, cmd_file_reader* r, int max_len, int delim_mode, uint8_t* end_flag);
+// The prompt shown before a line is read (". "; the matrix language sets
+// its own while it reads statements).
+extern char cmd_prompt_text[8];
 void cmd_prompt(int newline);
 
 // The text a function key types (key codes 351 to 360 for F1 to F10): the

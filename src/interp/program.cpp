@@ -32,6 +32,7 @@
 
 uint8_t prog_class_mode = 0;
 uint8_t prog_run_class = 0;
+char prog_namespace[129] = "";
 uint8_t prog_run_byable = 0;
 
 namespace {
@@ -45,6 +46,7 @@ const char* forced_scope = nullptr;
 // One running program: its record and the settings it replaced.
 struct run_frame {
     prog_rec* rec;
+    std::string ns;  // prog_namespace of the caller
     uint8_t was_running;
     uint8_t ret_class;
     uint8_t byable;
@@ -741,7 +743,7 @@ int32_t prog_class_members(tok_cursor* cur)
 void prog_run_enter()
 {
     void* p = prog_find(cmd_word, prog_scope_name, 1);
-    run_frame f{p ? rec_of(p) : nullptr, 0, prog_run_class, prog_run_byable};
+    run_frame f{p ? rec_of(p) : nullptr, prog_namespace, 0, prog_run_class, prog_run_byable};
     const char* scope = cmd_word;
     if (p) {
         prog_rec* r = rec_of(p);
@@ -756,6 +758,7 @@ void prog_run_enter()
     run_stack.push_back(f);
     std::string s = scope;
     str_lcopy(prog_scope_name, s.c_str(), sizeof prog_scope_name);
+    str_lcopy(prog_namespace, p && rec_of(p)->ado_stamp ? s.c_str() : "", sizeof prog_namespace);
 }
 
 void prog_run_leave()
@@ -766,6 +769,7 @@ void prog_run_leave()
     if (f.rec) f.rec->running = f.was_running;
     prog_run_class = f.ret_class;
     prog_run_byable = f.byable;
+    str_lcopy(prog_namespace, f.ns.c_str(), sizeof prog_namespace);
 }
 
 void prog_free_notify(void* payload)

@@ -136,6 +136,10 @@ int prog_drop_scope(const char* name);
 void prog_run_enter();
 void prog_run_leave();
 extern uint8_t prog_run_class;   // result class of the running program
+// The ado-file whose programs are running (or which is being loaded), or ""
+// at the top level and in programs defined outside files: the matrix
+// language keeps the functions such a file defines private to it.
+extern char prog_namespace[129];
 extern uint8_t prog_run_byable;  // byable setting of the running program
 
 // The store tells the program layer that an object goes away.

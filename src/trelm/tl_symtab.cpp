@@ -14,22 +14,22 @@ bool (*tlc_is_builtin)(const char* name) = nullptr;
 namespace {
 
 enum : int32_t {
-    KW_VECTOR = 201,
-    KW_TRANSMORPHIC = 202,
-    KW_FUNCTION = 205,
-    KW_EXTERNAL = 220,
-    KW_STRING = 212,
-    KW_VOID = 213,
-    KW_MATRIX = 218,
-    KW_SCALAR = 219,
-    KW_ROWVECTOR = 221,
-    KW_COLVECTOR = 222,
-    KW_REAL = 223,
-    KW_COMPLEX = 228,
-    KW_NUMERIC = 229,
-    KW_STRUCT = 234,
-    KW_CLASS = 238,
-    KW_POINTER = 239,
+    SYM_KW_VECTOR = 201,
+    SYM_KW_TRANSMORPHIC = 202,
+    SYM_KW_FUNCTION = 205,
+    SYM_KW_EXTERNAL = 220,
+    SYM_KW_STRING = 212,
+    SYM_KW_VOID = 213,
+    SYM_KW_MATRIX = 218,
+    SYM_KW_SCALAR = 219,
+    SYM_KW_ROWVECTOR = 221,
+    SYM_KW_COLVECTOR = 222,
+    SYM_KW_REAL = 223,
+    SYM_KW_COMPLEX = 228,
+    SYM_KW_NUMERIC = 229,
+    SYM_KW_STRUCT = 234,
+    SYM_KW_CLASS = 238,
+    SYM_KW_POINTER = 239,
 };
 
 int32_t transmorphic_matrix() { return tl_type_add_simple(tlc_types, TL_T_TRANSMORPHIC, TL_O_MATRIX, 0); }
@@ -112,20 +112,20 @@ int32_t tlc_sym_use(const char* name, int kind, int mark)
 bool tlc_is_type_keyword()
 {
     switch (tlc_lex.code) {
-    case KW_VECTOR:
-    case KW_TRANSMORPHIC:
-    case KW_STRING:
-    case KW_VOID:
-    case KW_MATRIX:
-    case KW_SCALAR:
-    case KW_ROWVECTOR:
-    case KW_COLVECTOR:
-    case KW_REAL:
-    case KW_COMPLEX:
-    case KW_NUMERIC:
-    case KW_STRUCT:
-    case KW_CLASS:
-    case KW_POINTER: return true;
+    case SYM_KW_VECTOR:
+    case SYM_KW_TRANSMORPHIC:
+    case SYM_KW_STRING:
+    case SYM_KW_VOID:
+    case SYM_KW_MATRIX:
+    case SYM_KW_SCALAR:
+    case SYM_KW_ROWVECTOR:
+    case SYM_KW_COLVECTOR:
+    case SYM_KW_REAL:
+    case SYM_KW_COMPLEX:
+    case SYM_KW_NUMERIC:
+    case SYM_KW_STRUCT:
+    case SYM_KW_CLASS:
+    case SYM_KW_POINTER: return true;
     default: return false;
     }
 }
@@ -137,31 +137,31 @@ int32_t tlc_type_decl()
     char name[TLC_TOKEN_MAX + 1] = {};
     int32_t target = -1;  // pointers: the type pointed to; -1 transmorphic matrix
     switch (tlc_lex.code) {
-    case KW_TRANSMORPHIC: eltype = TL_T_TRANSMORPHIC; break;
-    case KW_REAL: eltype = TL_T_REAL; break;
-    case KW_STRING: eltype = TL_T_STRING; break;
-    case KW_COMPLEX: eltype = TL_T_COMPLEX; break;
-    case KW_NUMERIC: eltype = TL_T_NUMERIC; break;
-    case KW_STRUCT:
-    case KW_CLASS:
-        eltype = tlc_lex.code == KW_STRUCT ? TL_T_STRUCT : TL_T_CLASS;
+    case SYM_KW_TRANSMORPHIC: eltype = TL_T_TRANSMORPHIC; break;
+    case SYM_KW_REAL: eltype = TL_T_REAL; break;
+    case SYM_KW_STRING: eltype = TL_T_STRING; break;
+    case SYM_KW_COMPLEX: eltype = TL_T_COMPLEX; break;
+    case SYM_KW_NUMERIC: eltype = TL_T_NUMERIC; break;
+    case SYM_KW_STRUCT:
+    case SYM_KW_CLASS:
+        eltype = tlc_lex.code == SYM_KW_STRUCT ? TL_T_STRUCT : TL_T_CLASS;
         tlc_next_token();
         tlc_expect(TLC_NAME);
         std::memcpy(name, tlc_lex.text, sizeof name);
         break;
-    case KW_POINTER:
+    case SYM_KW_POINTER:
         eltype = TL_T_POINTER;
         if (tlc_peek() == '(') {
             tlc_next_token();
             tlc_next_token();
             tlc_refill();
-            if (tlc_lex.code == KW_FUNCTION) {
+            if (tlc_lex.code == SYM_KW_FUNCTION) {
                 target = as_function(transmorphic_matrix());
                 tlc_next_token();
             } else if (tlc_lex.code != ')') {
                 target = tlc_type_decl();
                 tlc_refill();
-                if (tlc_lex.code == KW_FUNCTION) {
+                if (tlc_lex.code == SYM_KW_FUNCTION) {
                     target = as_function(target);
                     tlc_next_token();
                 }
@@ -177,12 +177,12 @@ int32_t tlc_type_decl()
     int orgtype = TL_O_MATRIX;  // when no organisation is given
     bool has_orgtype = true;
     switch (tlc_lex.code) {
-    case KW_MATRIX: orgtype = TL_O_MATRIX; break;
-    case KW_SCALAR: orgtype = TL_O_SCALAR; break;
-    case KW_VECTOR: orgtype = TL_O_VECTOR; break;
-    case KW_ROWVECTOR: orgtype = TL_O_ROWVECTOR; break;
-    case KW_COLVECTOR: orgtype = TL_O_COLVECTOR; break;
-    case KW_VOID: orgtype = TL_O_VOID; break;
+    case SYM_KW_MATRIX: orgtype = TL_O_MATRIX; break;
+    case SYM_KW_SCALAR: orgtype = TL_O_SCALAR; break;
+    case SYM_KW_VECTOR: orgtype = TL_O_VECTOR; break;
+    case SYM_KW_ROWVECTOR: orgtype = TL_O_ROWVECTOR; break;
+    case SYM_KW_COLVECTOR: orgtype = TL_O_COLVECTOR; break;
+    case SYM_KW_VOID: orgtype = TL_O_VOID; break;
     default: has_orgtype = false; break;
     }
     if (has_orgtype) tlc_next_token();
@@ -195,7 +195,7 @@ int32_t tlc_type_decl()
 
 void tlc_declaration()
 {
-    bool external = tlc_lex.code == KW_EXTERNAL;
+    bool external = tlc_lex.code == SYM_KW_EXTERNAL;
     if (external) tlc_next_token();
     int32_t type = tlc_type_decl();
     for (;;) {

@@ -12,9 +12,13 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "data/strl.h"
+#include "trelm/tl_calls.h"
+#include "trelm/tl_display.h"
 #include "trelm/tl_errors.h"
 #include "trelm/tl_opcodes.h"
+#include "trelm/tl_ops_arith.h"
 #include "trelm/tl_ops_core.h"
+#include "trelm/tl_ops_rel.h"
 #include "trelm/tl_vmstate.h"
 
 tl_stack tl_stk = {};
@@ -283,6 +287,10 @@ struct table_init {
         t[TL_OP_VERSION] = op_version;
         t[TL_OP_LINE] = op_line;
         tl_ops_core_fill(t);
+        tl_calls_fill(t);
+        t[TL_OP_DISPLAY] = tl_display;
+        tl_ops_arith_fill(t);
+        tl_ops_rel_fill(t);
         for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
     }
 } table_init_once;

@@ -1,8 +1,13 @@
 // Connects the matrix language to the engine's hooks.
 #include "trelm/trelm_install.h"
 
+#include "core/hooks.h"
+#include "trelm/tl_builtins.h"
+#include "trelm/tl_calls.h"
+#include "trelm/tl_front.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_wishart_classic.h"
+#include "trelm/tlc_driver.h"
 
 void trelm_install()
 {
@@ -10,4 +15,10 @@ void trelm_install()
     // it reports that it is missing.
     tl_stack_init(1);
     tl_wishart_classic_install();
+    // Without its table of built-ins the compiler could bind no call: the
+    // engine does not start.
+    engine_hooks.trelm_init = tlc_builtins_init;
+    engine_hooks.trelm_at_exit = tl_shutdown;
+    // Functions compiled while an ado-file's programs run are private to it.
+    tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }

@@ -15,6 +15,7 @@
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/install.h"
+#include "trelm/cmd/trelm_cmd.h"
 #include "trelm/trelm_install.h"
 #include "unicode/unicode_install.h"
 
@@ -32,5 +33,6 @@ inline void layers_install()
     matrix_install();
     matrix_cmd_install();
     trelm_install();
+    trelm_cmd_install();
     stats_cmd_install();
 }

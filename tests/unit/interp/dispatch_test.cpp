@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(BuiltinTable, HoldsEveryCommandName) { EXPECT_EQ(cmd_builtin_count(), 337); }
+TEST(BuiltinTable, HoldsEveryCommandName) { EXPECT_EQ(cmd_builtin_count(), 338); }
 
 TEST(BuiltinTable, AbbreviationsAndVersionGuards)
 {

@@ -9,6 +9,7 @@
 #include "support/output_capture.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_lexer.h"
+#include "trelm/tl_opcodes.h"
 
 namespace {
 
