@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "support/output_capture.h"
 #include "trelm/tl_emit.h"
+#include "trelm/tl_errors.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_symtab.h"
