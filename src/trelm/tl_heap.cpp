@@ -19,6 +19,12 @@ struct heap_state {
     int32_t nhdrs;
     void* blocks[TL_BLOCK_CACHE];
     int32_t nblocks;
+    // The last big data blocks given back, kept for a value of the same
+    // size: a statement such as z = x + y repeated over long vectors would
+    // otherwise take fresh pages from the system, and have them cleared,
+    // every time it runs.
+    void* big[2];
+    uint64_t big_len[2];
     // While a sweep runs, headers that do not fit the cache are kept here
     // and removed from the store once it ends, so that the sweep's list of
     // candidates never points at freed memory.
@@ -27,19 +33,46 @@ struct heap_state {
 };
 heap_state heap;
 
+constexpr uint64_t BIG_BLOCK = uint64_t{1} << 20;
+
 void* block_alloc(int64_t bytes)
 {
     if (bytes == 8 && heap.nblocks > 0) return heap.blocks[--heap.nblocks];
+    if (static_cast<uint64_t>(bytes) >= BIG_BLOCK) {
+        for (int i = 0; i < 2; ++i) {
+            if (heap.big[i] && heap.big_len[i] == static_cast<uint64_t>(bytes)) {
+                void* p = heap.big[i];
+                heap.big[i] = nullptr;
+                return p;
+            }
+        }
+    }
     return mem_alloc(bytes);
+}
+
+void big_release()
+{
+    for (int i = 0; i < 2; ++i) {
+        free(heap.big[i]);
+        heap.big[i] = nullptr;
+    }
 }
 
 void block_dispose(void* block, uint64_t len)
 {
     if (!block) return;
-    if (len == 8 && heap.nblocks < TL_BLOCK_CACHE)
+    if (len == 8 && heap.nblocks < TL_BLOCK_CACHE) {
         heap.blocks[heap.nblocks++] = block;
-    else
+    } else if (len >= BIG_BLOCK) {
+        // The older of the two kept blocks makes room.
+        free(heap.big[1]);
+        heap.big[1] = heap.big[0];
+        heap.big_len[1] = heap.big_len[0];
+        heap.big[0] = block;
+        heap.big_len[0] = len;
+    } else {
         free(block);
+    }
 }
 
 void hdr_dispose(tl_matrix* h)
@@ -149,6 +182,7 @@ void tl_heap_init()
 {
     heap.nhdrs = 0;
     heap.nblocks = 0;
+    big_release();
 }
 
 void tl_heap_release_caches()
@@ -156,6 +190,7 @@ void tl_heap_release_caches()
     if (tl_stmt_level != 0) return;
     while (heap.nhdrs > 0) obj_free(heap.hdrs[--heap.nhdrs]);
     while (heap.nblocks > 0) free(heap.blocks[--heap.nblocks]);
+    big_release();
 }
 
 int32_t tl_hdr_cache_count() { return heap.nhdrs; }
