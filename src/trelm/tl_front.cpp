@@ -14,6 +14,7 @@
 #include "interp/dispatch.h"
 #include "interp/input.h"
 #include "interp/input_source.h"
+#include "interp/macro.h"
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_errors.h"
@@ -73,6 +74,10 @@ int front_read_continuation(void*, const char** line)
     const int end = front_next_line();
     front_set_prompt(": ");
     if (end) return 1;
+    // Macros in a block's lines are expanded as they are read, as in any
+    // other command line; a failed expansion has printed its message and
+    // leaves the line for the compiler to refuse.
+    mac_expand_line();
     front_continuation = cmd_line;
     *line = front_continuation.c_str();
     return 0;
@@ -248,6 +253,7 @@ int tl_read_stmt_line(int newline_first)
         out_newline();
     }
     if (front_next_line()) return 2;
+    mac_expand_line();
     tok_cursor cur;
     tok_init(&cur, cmd_line);
     return strcmp(tok_next(&cur, tok_delims_std), "end") == 0 ? 1 : 0;
