@@ -17,11 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_tl_lines src = fuzz_tl_split(data, size, 1);
     fuzz_input input;
-    auto types = tl_types_new();
-    tlc_types = types.get();
-    tlc_sym_clear();
-    tlc_literals_clear();
-    tlc_lines = {true, false, fuzz_tl_lines::read, &src};
+    fuzz_tl_compile compile(&src);
     size_t line = 0;
     while (line < src.text.size()) {
         tlc_code_clear();
@@ -37,10 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         line = src.next;
         ++src.next;
     }
-    tlc_lines = {};
-    tlc_types = nullptr;
-    tlc_sym_clear();
-    tlc_literals_clear();
     tlc_code_clear();
     return 0;
 }

@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz_tl_lines src = fuzz_tl_split(data, size, 1);
     fuzz_input input;
-    auto types = tl_types_new();
-    tlc_types = types.get();
-    tlc_sym_clear();
-    tlc_literals_clear();
-    tlc_lines = {true, false, fuzz_tl_lines::read, &src};
+    fuzz_tl_compile compile(&src);
     try {
         tlc_reset(src.text[0].c_str());
         tlc_next_token();
@@ -43,9 +39,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const tlc_compile_failure&) {
     } catch (const tlc_statement_failure&) {
     }
-    tlc_lines = {};
-    tlc_types = nullptr;
-    tlc_sym_clear();
-    tlc_literals_clear();
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "tl_source.h"
 
 #include "harness.h"
+#include "trelm/tl_lexer.h"
+#include "trelm/tl_symtab.h"
+#include "trelm/tl_types.h"
 
 int fuzz_tl_lines::read(void* user, const char** line)
 {
@@ -23,6 +26,22 @@ fuzz_tl_lines fuzz_tl_split(const uint8_t* data, size_t size, size_t first)
             src.text.back() += c == 0 ? ' ' : c;
     }
     return src;
+}
+
+fuzz_tl_compile::fuzz_tl_compile(fuzz_tl_lines* src) : types_(tl_types_new())
+{
+    tlc_types = types_.get();
+    tlc_sym_clear();
+    tlc_literals_clear();
+    tlc_lines = {true, false, fuzz_tl_lines::read, src};
+}
+
+fuzz_tl_compile::~fuzz_tl_compile()
+{
+    tlc_lines = {};
+    tlc_types = nullptr;
+    tlc_sym_clear();
+    tlc_literals_clear();
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -5,8 +5,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct tl_type_table;
 
 struct fuzz_tl_lines {
     std::vector<std::string> text;
@@ -16,3 +19,17 @@ struct fuzz_tl_lines {
 
 // The bytes split at each newline; the reader starts at line first.
 fuzz_tl_lines fuzz_tl_split(const uint8_t* data, size_t size, size_t first);
+
+// The compiler's state for one input: a fresh type table, empty symbol
+// table and literal pools, and the lines as its source; all put back when
+// the input ends.
+class fuzz_tl_compile {
+public:
+    explicit fuzz_tl_compile(fuzz_tl_lines* src);
+    ~fuzz_tl_compile();
+    fuzz_tl_compile(const fuzz_tl_compile&) = delete;
+    fuzz_tl_compile& operator=(const fuzz_tl_compile&) = delete;
+
+private:
+    std::unique_ptr<tl_type_table> types_;
+};
