@@ -9,6 +9,7 @@
 
 #include "core/settings.h"
 #include "harness.h"
+#include "tl_source.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_errors.h"
 #include "trelm/tl_funcstore.h"
@@ -18,18 +19,6 @@
 #include "trelm/tlc_driver.h"
 
 namespace {
-
-struct lines {
-    std::vector<std::string> text;
-    size_t next = 0;
-    static int read(void* user, const char** line)
-    {
-        auto* l = static_cast<lines*>(user);
-        if (l->next >= l->text.size()) return 1;
-        *line = l->text[l->next++].c_str();
-        return 0;
-    }
-};
 
 // Walks the body and prologue up to the literal pools.
 void check_code(const tl_function* f)
@@ -56,30 +45,16 @@ void clear_functions()
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_engine_start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    lines src;
-    src.text.emplace_back();
-    for (size_t i = 0; i < size; ++i) {
-        char c = static_cast<char>(data[i]);
-        if (c == '\n')
-            src.text.emplace_back();
-        else
-            src.text.back() += c == 0 ? ' ' : c;
-    }
+    fuzz_tl_lines src = fuzz_tl_split(data, size, 0);
     fuzz_input input;
     const uint8_t saved_optimize = set_trelmoptimize, saved_lnum = set_trelmlnum;
     set_trelmoptimize = (size & 1) == 0;
     set_trelmlnum = (size & 2) != 0;
     const int32_t saved_level = tl_stmt_level;
     tl_stmt_level = 1;
-    tlc_lines = {true, false, lines::read, &src};
+    tlc_lines = {true, false, fuzz_tl_lines::read, &src};
     while (src.next < src.text.size()) {
         const char* first = src.text[src.next++].c_str();
         tlc_reset(first);

@@ -6,51 +6,18 @@
 #include <vector>
 
 #include "harness.h"
+#include "tl_source.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
 #include "trelm/tlc_expr.h"
 
-namespace {
-
-struct lines {
-    std::vector<std::string> text;
-    size_t next = 1;
-    static int read(void* user, const char** line)
-    {
-        auto* l = static_cast<lines*>(user);
-        if (l->next >= l->text.size()) return 1;
-        *line = l->text[l->next++].c_str();
-        return 0;
-    }
-};
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz_engine_start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    lines src;
-    src.text.emplace_back();
-    for (size_t i = 0; i < size; ++i) {
-        char c = static_cast<char>(data[i]);
-        if (c == '\n')
-            src.text.emplace_back();
-        else
-            src.text.back() += c == 0 ? ' ' : c;
-    }
+    fuzz_tl_lines src = fuzz_tl_split(data, size, 1);
     fuzz_input input;
-    auto types = tl_types_new();
-    tlc_types = types.get();
-    tlc_sym_clear();
-    tlc_literals_clear();
-    tlc_lines = {true, false, lines::read, &src};
+    fuzz_tl_compile compile(&src);
     size_t line = 0;
     while (line < src.text.size()) {
         tlc_code_clear();
@@ -66,10 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         line = src.next;
         ++src.next;
     }
-    tlc_lines = {};
-    tlc_types = nullptr;
-    tlc_sym_clear();
-    tlc_literals_clear();
     tlc_code_clear();
     return 0;
 }

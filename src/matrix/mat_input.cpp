@@ -14,21 +14,7 @@
 #include "matrix/matrix.h"
 #include "matrix/mat_ops.h"
 #include "matrix/stripes.h"
-
-namespace {
-
-struct free_deleter {
-    void operator()(double* p) const { std::free(p); }
-};
-using work_array = std::unique_ptr<double, free_deleter>;
-
-work_array new_work_array()
-{
-    const int64_t n = static_cast<int64_t>(matsize) * matsize;
-    return work_array(static_cast<double*>(mem_alloc(n * static_cast<int64_t>(sizeof(double)))));
-}
-
-}  // namespace
+#include "matrix/work_array.h"
 
 int32_t mat_input(tok_cursor* cur)
 {
@@ -45,7 +31,7 @@ int32_t mat_input(tok_cursor* cur)
     if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
     if (std::strcmp(tok_next(cur, tok_delims_std), "(") != 0) return err_rc(198);
 
-    work_array ws = new_work_array();
+    mat_work_array ws = mat_new_work_array();
     if (!ws) return err_rc(909);
     double* a = ws.get();
 
@@ -177,7 +163,7 @@ int32_t mat_old_subscript(tok_cursor* cur, const char* target)
     if (r1 == MAT_OPEN_BOUND) r1 = h.rows;
     if (c1 == MAT_OPEN_BOUND) c1 = h.cols;
     if (r1 > h.rows || c1 > h.cols) return err_rc(503);
-    work_array ws = new_work_array();
+    mat_work_array ws = mat_new_work_array();
     if (!ws) return err_rc(909);
     // The block is built under a scratch name so that the source may be the
     // target.

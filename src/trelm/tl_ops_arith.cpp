@@ -259,6 +259,32 @@ struct bi_scope {
     void done() { tl_regs.bi_name = nullptr; }
 };
 
+// A scalar operation on two scalars of which at least one is complex.
+tl_matrix* complex_scalar(const tl_matrix* a, const tl_matrix* b,
+                          void (*op)(double*, double*, double, double, double, double))
+{
+    tl_matrix* r = tl_new_matrix(TL_COMPLEX, 1, 1);
+    if (r) {
+        double ai = a->cu2 == TL_COMPLEX ? dbl(a)[1] : 0.0;
+        double bi = b->cu2 == TL_COMPLEX ? dbl(b)[1] : 0.0;
+        op(&dbl(r)[0], &dbl(r)[1], dbl(a)[0], ai, dbl(b)[0], bi);
+    }
+    return r;
+}
+
+// The scalar result replaces the two operands, unless it could not be made
+// or a step's Break came first.
+void push_scalar(bi_scope& bi, tl_matrix* r)
+{
+    if (!r) return;
+    if (stepped_break()) {
+        tl_free_matrix(r);
+        return;
+    }
+    bi.done();
+    tl_pop2_push(r);
+}
+
 }  // namespace
 
 void tl_op_add() { addsub_op<false>(); }
@@ -289,20 +315,9 @@ void tl_op_div()
     if (a->cu2 == TL_REAL && b->cu2 == TL_REAL) {
         r = tl_new_real(div_k(*dbl(a), *dbl(b)));
     } else {
-        r = tl_new_matrix(TL_COMPLEX, 1, 1);
-        if (r) {
-            double ai = a->cu2 == TL_COMPLEX ? dbl(a)[1] : 0.0;
-            double bi_ = b->cu2 == TL_COMPLEX ? dbl(b)[1] : 0.0;
-            tlb_cx_div(&dbl(r)[0], &dbl(r)[1], dbl(a)[0], ai, dbl(b)[0], bi_);
-        }
+        r = complex_scalar(a, b, tlb_cx_div);
     }
-    if (!r) return;
-    if (stepped_break()) {
-        tl_free_matrix(r);
-        return;
-    }
-    bi.done();
-    tl_pop2_push(r);
+    push_scalar(bi, r);
 }
 
 void tl_op_pow()
@@ -327,20 +342,9 @@ void tl_op_pow()
         // The missing test comes first: .^0 is ".", not 1.
         r = tl_new_real(x >= MV_SYS || y >= MV_SYS ? MV_SYS : num_pow(x, y));
     } else {
-        r = tl_new_matrix(TL_COMPLEX, 1, 1);
-        if (r) {
-            double ai = a->cu2 == TL_COMPLEX ? dbl(a)[1] : 0.0;
-            double bi_ = b->cu2 == TL_COMPLEX ? dbl(b)[1] : 0.0;
-            tlb_cx_pow(&dbl(r)[0], &dbl(r)[1], dbl(a)[0], ai, dbl(b)[0], bi_);
-        }
+        r = complex_scalar(a, b, tlb_cx_pow);
     }
-    if (!r) return;
-    if (stepped_break()) {
-        tl_free_matrix(r);
-        return;
-    }
-    bi.done();
-    tl_pop2_push(r);
+    push_scalar(bi, r);
 }
 
 void tl_op_neg()

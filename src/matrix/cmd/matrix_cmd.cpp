@@ -31,23 +31,13 @@
 #include "matrix/mat_ref.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
+#include "matrix/work_array.h"
 
 namespace {
 
 constexpr const char* k_temps[] = {"<mat1>", "<mat2>", "<mat3>"};
 constexpr const char* k_matsub = "<matsub>";
 constexpr int k_prefix_max = 305;
-
-struct free_deleter {
-    void operator()(double* p) const { std::free(p); }
-};
-using work_array = std::unique_ptr<double, free_deleter>;
-
-work_array new_work_array()
-{
-    const int64_t n = static_cast<int64_t>(matsize) * matsize;
-    return work_array(static_cast<double*>(mem_alloc(n * static_cast<int64_t>(sizeof(double)))));
-}
 
 // Subcommands whose engines are not part of this build.
 int32_t not_available(const char* what)
@@ -103,7 +93,7 @@ int32_t define_element(tok_cursor* cur, const char* name)
         return 0;
     }
     if (t.type != MAT_DENSE) {
-        work_array ws = new_work_array();
+        mat_work_array ws = mat_new_work_array();
         if (!ws) return err_rc(909);
         if (int32_t rc = mat_set_storage(MAT_DENSE, name, 9, ws.get())) return rc;
         mat_lookup(name, &t);
@@ -245,14 +235,23 @@ bool word_colon(const std::string& w, bool* ends)
     return found;
 }
 
-int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
+// NAME = of the row and column labelling subcommands: an existing matrix
+// followed by an equals sign (198 without it).
+int32_t stripe_target(tok_cursor* cur, std::string* name, mat_handle* h)
 {
     const char* t = tok_next(cur, tok_delims_std);
     if (!*t) return syn_report_bad_name(t);
-    const std::string name = t;
-    mat_handle h;
-    if (int32_t rc = mat_find_checked(name.c_str(), &h)) return rc;
+    *name = t;
+    if (int32_t rc = mat_find_checked(name->c_str(), h)) return rc;
     if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
+    return 0;
+}
+
+int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
+{
+    std::string name;
+    mat_handle h;
+    if (int32_t rc = stripe_target(cur, &name, &h)) return rc;
     std::vector<std::string> words;
     if (!split_words(tok_rest(cur), &words)) return err_quotes_unbalanced();
     cur->pos += std::strlen(cur->pos);
@@ -308,12 +307,9 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
 // rowprefix and colprefix: the words label the elements' equations.
 int32_t matrix_prefix(tok_cursor* cur, bool columns)
 {
-    const char* t = tok_next(cur, tok_delims_std);
-    if (!*t) return syn_report_bad_name(t);
-    const std::string name = t;
+    std::string name;
     mat_handle h;
-    if (int32_t rc = mat_find_checked(name.c_str(), &h)) return rc;
-    if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
+    if (int32_t rc = stripe_target(cur, &name, &h)) return rc;
     std::vector<std::string> words;
     for (const char* p = tok_rest(cur);;) {
         while (*p == ' ') ++p;
