@@ -593,12 +593,6 @@ void tl_op_jf()
 
 void tl_ops_core_fill(tl_op_handler* t)
 {
-    t[TL_OP_STORE] = tl_op_store;
-    t[TL_OP_STORE_POP] = tl_op_store_pop;
-    t[TL_OP_INC_SLOT] = tl_op_inc_slot;
-    t[TL_OP_DEC_SLOT] = tl_op_dec_slot;
-    t[TL_OP_NEED_MATRIX] = tl_op_need_matrix;
-    t[TL_OP_NEED_SCALAR] = tl_op_need_scalar;
     t[TL_OP_JF] = tl_op_jf;
     for (const check_slot& c : check_handlers) t[c.op] = c.handler;
     t[TL_OP_NEED_FUNCTION] = op_need_function;

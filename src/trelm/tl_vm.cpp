@@ -272,7 +272,6 @@ struct table_init {
         for (int i = 0; i < TL_OP_COUNT; ++i) t[i] = tl_op_unimplemented;
         t[TL_OP_COUNT] = nullptr;
         t[TL_OP_RET_VOID] = op_ret_void;
-        t[TL_OP_NARGS] = op_nargs;
         t[TL_OP_NARGS_RANGE] = op_nargs_range;
         t[TL_OP_PUSH_REAL] = op_push_real;
         t[TL_OP_PUSH_IMAG] = op_push_imag;
