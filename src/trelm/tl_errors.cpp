@@ -1,8 +1,10 @@
 #include "trelm/tl_errors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/events.h"
 #include "core/output.h"
@@ -150,15 +152,10 @@ void print_line(const char* who, int with_code, const char* text)
 
 const char* tl_error_text(int32_t code)
 {
-    size_t lo = 0, hi = sizeof err_table / sizeof err_table[0];
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        if (err_table[mid].code < code)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo < sizeof err_table / sizeof err_table[0] && err_table[lo].code == code) return err_table[lo].text;
+    const err_rec* end = std::end(err_table);
+    const err_rec* it =
+        std::lower_bound(std::begin(err_table), end, code, [](const err_rec& r, int32_t c) { return r.code < c; });
+    if (it != end && it->code == code) return it->text;
     if (code >= 600 && code <= 699) return "file error";
     return "Orvel returned error";
 }
