@@ -44,7 +44,6 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("opcount", bi_H_OPCOUNT, 0, 0, 0, 0),
     bi_row("", 0, 0, 0, 0, 0),
 };
-constexpr int32_t bi_n_rows = sizeof bi_builtin_rows / sizeof bi_builtin_rows[0];
 
 // Entry 0 is the "unimplemented" handler; the others are filled as the
 // built-ins land.
@@ -126,7 +125,6 @@ void tlc_builtins_free()
 }
 
 const tl_builtin_rec* tlc_builtin_rows() { return bi_table_copy; }
-int32_t tlc_builtin_row_count() { return bi_table_copy ? bi_n_rows - 1 : 0; }
 
 int32_t tlc_builtin_index(const char* name)
 {

@@ -27,9 +27,8 @@ constexpr int32_t TL_ANY_ARGS = 200;
 // installed, and the matrix language must not start).
 int tlc_builtins_init();
 void tlc_builtins_free();
-// The rows in force (null while the table is absent) and their count.
+// The rows in force (null while the table is absent).
 const tl_builtin_rec* tlc_builtin_rows();
-int32_t tlc_builtin_row_count();
 
 // The handlers of this table's built-ins.
 void tlb_rows(int32_t m);
