@@ -85,7 +85,7 @@ std::string disp_shown_text(const char* s, long n, int* width)
         int bytes = 1;
         if (c >= 0x80 && u8_decode_char(s + i, n - i, &cp, &bytes) == 0 && cp >= 0xA0) {
             out.append(s + i, static_cast<size_t>(bytes));
-            w += cp > 0x2E7F && cp != 0xFFFD ? 2 : 1;
+            w += u8_cp_cols(cp, 0);
             i += bytes;
             continue;
         }
