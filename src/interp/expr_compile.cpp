@@ -534,6 +534,15 @@ void emit_matname(const std::string& mat)
     expr_emit(OP_MATNAME, expr_add_string(expr_cs.prog, mat.c_str()), EXPR_T_MAT);
 }
 
+// The row (which 1) or column (2) name on top of the stack looked up in mat.
+void emit_name_lookup(const std::string& mat, int opcode, int which)
+{
+    emit_matname(mat);
+    expr_pop(EXPR_T_MAT);
+    expr_pop(EXPR_T_STR);
+    expr_emit(opcode, which, EXPR_T_NUM);
+}
+
 // One end of a range: a number, or a string naming one row (which 1) or
 // column (2).
 void parse_range_end(const std::string& mat, const char* b, const char* e, int which)
@@ -541,10 +550,7 @@ void parse_range_end(const std::string& mat, const char* b, const char* e, int w
     if (b >= e) expr_abort_std(198);
     expr_parse(b, e);
     if (expr_top() == EXPR_T_STR) {
-        emit_matname(mat);
-        expr_pop(EXPR_T_MAT);
-        expr_pop(EXPR_T_STR);
-        expr_emit(OP_NAMEIDX, which, EXPR_T_NUM);
+        emit_name_lookup(mat, OP_NAMEIDX, which);
     } else if (expr_top() != EXPR_T_NUM) {
         expr_abort_std(109);
     }
@@ -562,10 +568,7 @@ bool parse_matrix_index(const std::string& mat, const char* b, const char* e, in
     }
     expr_parse(b, e);
     if (expr_top() == EXPR_T_STR) {
-        emit_matname(mat);
-        expr_pop(EXPR_T_MAT);
-        expr_pop(EXPR_T_STR);
-        expr_emit(OP_NAMERANGE, which, EXPR_T_NUM);
+        emit_name_lookup(mat, OP_NAMERANGE, which);
         expr_push(EXPR_T_NUM);
         return false;
     }
@@ -659,7 +662,7 @@ void parse_name(const char* b, const char* e)
     }
     if ((nsub == 0 || nsub == 2) && expr_mat_svc.exists && expr_mat_svc.exists(name.c_str())) {
         if (nsub == 0) {
-            expr_emit(OP_MATNAME, expr_add_string(expr_cs.prog, name.c_str()), EXPR_T_MAT);
+            emit_matname(name);
             return;
         }
         return parse_matrix_subscript(name, ne, e);

@@ -128,7 +128,6 @@ int32_t mat_invsym(const char* dst, const char* a, double* ws)
 {
     mat_handle h;
     if (int32_t rc = symmetric_operand(a, &h)) return rc;
-    mat_lookup(mat_slot_name(a), &h);
     mat_load_ws(mat_slot_name(a), ws);
     if (int32_t rc = mat_check_missing(&h, 1, "invsym()")) return rc;
     const int32_t n = h.rows;
@@ -141,7 +140,6 @@ int32_t mat_corr(const char* dst, const char* a, double* ws)
 {
     mat_handle h;
     if (int32_t rc = symmetric_operand(a, &h)) return rc;
-    mat_lookup(mat_slot_name(a), &h);
     mat_load_ws(mat_slot_name(a), ws);
     if (int32_t rc = mat_check_missing(&h, 1, "corr()")) return rc;
     const int32_t n = h.rows;
@@ -213,7 +211,6 @@ int32_t mat_cholesky(const char* dst, const char* a, double* ws)
     if (int32_t rc = mat_find_operand(mat_slot_name(a), mat_slot_kind(a), &h)) return rc;
     if (h.rows != h.cols) return err_rc(503);
     if (h.type != MAT_SYMMETRIC && !mat_is_symmetric(mat_slot_name(a), mat_slot_kind(a))) return err_rc(505);
-    mat_lookup(mat_slot_name(a), &h);
     if (int32_t rc = mat_check_missing(&h, 1, "cholesky()")) return rc;
     const int32_t n = h.rows;
     if (int32_t rc = mat_check_matsize(n, n)) return rc;
