@@ -268,5 +268,3 @@ bool xlk_numfmt_is_date(int32_t id, const std::string* text);
 bool xlk_read_xlsx(xlk_book* book, const char* path);
 bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error);
 bool xlk_read_xls(xlk_book* book, const char* path);
-// The .xlsx reader over bytes in memory (the fuzzer's entry).
-bool xlk_read_xlsx_mem(xlk_book* book, const void* data, size_t size);
