@@ -43,11 +43,6 @@ constexpr double XLK_MAX_SERIAL = 2958466.0;
 
 }  // namespace
 
-bool xlk_font::same_as(const xlk_font& o) const {
-    return name == o.name && size == o.size && color == o.color && bold == o.bold && italic == o.italic &&
-           strikeout == o.strikeout && script == o.script && underline == o.underline;
-}
-
 // ---- Sheets -------------------------------------------------------------------
 
 const xlk_cell* xlk_sheet::cell(int32_t row, int32_t col) const {
@@ -334,14 +329,6 @@ bool xlk_sheet::set_picture(int32_t row, int32_t col, int32_t picture, double sc
     if (!xlk_cell_in_range(row, col) || !book_->picture(picture)) return false;
     pictures_.push_back({row, col, picture, scale});
     return true;
-}
-
-bool xlk_sheet::drop_format_refs(const xlk_format* fmt) {
-    bool any = false;
-    for (xlk_row& r : rows_)
-        for (xlk_cell& c : r.cells)
-            if (c.fmt == fmt) c.fmt = nullptr, any = true;
-    return any;
 }
 
 // ---- Books ----------------------------------------------------------------------

@@ -38,7 +38,6 @@ struct xlk_font {
     bool bold = false, italic = false, strikeout = false;
     int32_t script = 0;     // 0 normal, 1 superscript, 2 subscript
     int32_t underline = 0;  // 0 none, 1 single, 2 double, 33 single accounting, 34 double accounting
-    bool same_as(const xlk_font& o) const;
 };
 
 struct xlk_format {
@@ -153,7 +152,6 @@ public:
     // false when the column does not come after the last one.
     xlk_cell* append_cell(int32_t row, int32_t col);
     const std::vector<std::string>& formulas() const { return formulas_; }
-    bool drop_format_refs(const xlk_format* fmt);
 
 private:
     xlk_cell* put(int32_t row, int32_t col);
@@ -179,8 +177,6 @@ public:
     explicit xlk_book(bool xlsx);
     xlk_book(const xlk_book&) = delete;
     xlk_book& operator=(const xlk_book&) = delete;
-
-    bool is_xlsx() const { return xlsx_; }
 
     // Replaces the book's content by the file's; false (the book emptied, the
     // reason in error_message) when the file is not a readable workbook of
@@ -272,5 +268,3 @@ bool xlk_numfmt_is_date(int32_t id, const std::string* text);
 bool xlk_read_xlsx(xlk_book* book, const char* path);
 bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error);
 bool xlk_read_xls(xlk_book* book, const char* path);
-// The .xlsx reader over bytes in memory (the fuzzer's entry).
-bool xlk_read_xlsx_mem(xlk_book* book, const void* data, size_t size);

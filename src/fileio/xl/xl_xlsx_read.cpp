@@ -18,41 +18,6 @@
 
 namespace {
 
-// ---- Zip over a file or over memory ---------------------------------------------
-
-struct xlr_membuf {
-    const unsigned char* data;
-    uint64_t size;
-    uint64_t pos;
-};
-
-voidpf ZCALLBACK xlr_mem_open(voidpf opaque, const void*, int) {
-    auto* m = static_cast<xlr_membuf*>(opaque);
-    m->pos = 0;
-    return m;
-}
-uLong ZCALLBACK xlr_mem_read(voidpf, voidpf stream, void* buf, uLong size) {
-    auto* m = static_cast<xlr_membuf*>(stream);
-    const uint64_t left = m->size - m->pos;
-    const uLong n = (uLong)(size < left ? size : left);
-    std::memcpy(buf, m->data + m->pos, n);
-    m->pos += n;
-    return n;
-}
-uLong ZCALLBACK xlr_mem_write(voidpf, voidpf, const void*, uLong) { return 0; }
-ZPOS64_T ZCALLBACK xlr_mem_tell(voidpf, voidpf stream) { return static_cast<xlr_membuf*>(stream)->pos; }
-long ZCALLBACK xlr_mem_seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-    auto* m = static_cast<xlr_membuf*>(stream);
-    uint64_t base = 0;
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = m->pos;
-    else if (origin == ZLIB_FILEFUNC_SEEK_END) base = m->size;
-    if (offset > m->size || base + offset > m->size) return -1;
-    m->pos = base + offset;
-    return 0;
-}
-int ZCALLBACK xlr_mem_close(voidpf, voidpf) { return 0; }
-int ZCALLBACK xlr_mem_error(voidpf, voidpf) { return 0; }
-
 // ---- Small parsers -----------------------------------------------------------------
 
 const char* xlr_local(const char* name) {
@@ -190,21 +155,6 @@ public:
         if (!zip_) return fail("not a zip package");
         return true;
     }
-    bool open_mem(const void* data, size_t size) {
-        mem_ = {static_cast<const unsigned char*>(data), size, 0};
-        zlib_filefunc64_def ff{};
-        ff.zopen64_file = xlr_mem_open;
-        ff.zread_file = xlr_mem_read;
-        ff.zwrite_file = xlr_mem_write;
-        ff.ztell64_file = xlr_mem_tell;
-        ff.zseek64_file = xlr_mem_seek;
-        ff.zclose_file = xlr_mem_close;
-        ff.zerror_file = xlr_mem_error;
-        ff.opaque = &mem_;
-        zip_ = unzOpen2_64("", &ff);
-        if (!zip_) return fail("not a zip package");
-        return true;
-    }
 
     bool run();
 
@@ -238,7 +188,6 @@ private:
 
     xlk_book* book_;
     unzFile zip_ = nullptr;
-    xlr_membuf mem_{};
     std::string error_;
     XML_Parser parser_ = nullptr;
     part kind_ = part::rels;
@@ -710,16 +659,4 @@ bool xlr_reader::run() {
 bool xlk_read_xlsx(xlk_book* book, const char* path) {
     xlr_reader r(book);
     return r.open_file(path) && r.run();
-}
-
-bool xlk_read_xlsx_mem(xlk_book* book, const void* data, size_t size) {
-    book->reset();
-    xlr_reader r(book);
-    const bool ok = r.open_mem(data, size) && r.run();
-    if (!ok) {
-        std::string keep = book->error_message();
-        book->reset();
-        book->set_error(keep);
-    }
-    return ok;
 }

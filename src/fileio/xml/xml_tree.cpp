@@ -397,12 +397,6 @@ void xml_doc_free(xml_doc* doc)
     doc->callbacks.clear();
 }
 
-void xml_node_free(xml_doc* doc, xml_node* node)
-{
-    xml_unlink(doc, node);
-    xml_free_subtree(node);
-}
-
 int32_t xml_on_element(xml_doc* doc, const char* name, xml_callback fn, void* arg)
 {
     if (xml_callback_of(doc, name)) return 9999;

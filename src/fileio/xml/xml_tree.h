@@ -72,9 +72,6 @@ int32_t xml_parse_bytes(const char* bytes, size_t n, xml_doc* doc);
 int32_t xml_on_element(xml_doc* doc, const char* name, xml_callback fn, void* arg);
 // Frees every node and the callback list.
 void xml_doc_free(xml_doc* doc);
-// Unlinks node from its parent (or the top level) and frees it with its
-// subtree.
-void xml_node_free(xml_doc* doc, xml_node* node);
 
 // Lookups. xml_find searches depth first the node itself, its children and
 // then its following siblings for the first node of that name and kind;
