@@ -8,12 +8,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/missing.h"
 #include "data/dataset.h"
-#include "interp/interp_fixture.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "support/output_capture.h"
 #include "trelm/tl_anova.h"
 #include "trelm/tl_msname.h"
 
@@ -78,9 +81,14 @@ TEST(TlServices, Tricube)
     EXPECT_EQ(stat_tricube(mv_ext(3)), MV_SYS);
 }
 
-class TlServicesInterp : public InterpTest {};
+class TlServicesOut : public ::testing::Test {
+protected:
+    void SetUp() override { capture_ = std::make_unique<output_capture>(); }
+    void TearDown() override { capture_.reset(); }
+    std::unique_ptr<output_capture> capture_;
+};
 
-TEST_F(TlServicesInterp, LanguageNamesUpTo24Characters)
+TEST_F(TlServicesOut, LanguageNamesUpTo24Characters)
 {
     EXPECT_EQ(dm_lang_name_check(std::string(24, 'a').c_str(), 1), 0);
     EXPECT_EQ(capture_->text(), "");
@@ -91,24 +99,26 @@ TEST_F(TlServicesInterp, LanguageNamesUpTo24Characters)
     EXPECT_NE(capture_->text().find("1abc invalid name"), std::string::npos) << capture_->text();
 }
 
-TEST_F(TlServicesInterp, EsampleMovesLast)
+TEST_F(TlServicesOut, EsampleMovesLast)
 {
-    run("clear");
-    run("set obs 2");
-    run("gen a = 1");
-    run("gen b = 2");
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "a", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "b", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 2, 1), 0);
+    ds_set_num(ds.get(), 2, 1, 7);
     EXPECT_EQ(ds_esample_last(), 2);  // no "(e)": all variables
     // Make the hidden variable by renaming one in the store's name table.
     strcpy(ds_nam, "(e)");
     EXPECT_EQ(ds_esample_last(), 1);
     EXPECT_STREQ(ds_nam, "b");
     EXPECT_STREQ(ds_nam + DS_NAME_SIZE, "(e)");
+    EXPECT_EQ(ds_get_num(ds.get(), 1, 1), 7);  // the cells moved with the names
     EXPECT_EQ(ds_esample_last(), 1);  // already last
     EXPECT_STREQ(ds_nam + DS_NAME_SIZE, "(e)");
-    run("clear");
 }
 
-TEST_F(TlServicesInterp, StripeElementNamesComeBackCanonical)
+TEST_F(TlServicesOut, StripeElementNamesComeBackCanonical)
 {
     struct {
         const char* text;
