@@ -99,17 +99,42 @@ tl_matrix* mu_view_array(const tl_matrix* v)
 constexpr int32_t MU_JB = 256;
 constexpr int32_t MU_KB = 128;
 
-// y[0..n) += a * b[0..n), four rows of Y at once where all four factors are
-// nonzero, so that each element of B is loaded once for four rows.
+// y[0..n) += a * b[0..n), two elements to a vector register (a plain
+// loop of this shape is left scalar by the compiler's cheap cost model at
+// -O2). Each element is still one product and one sum, as in the scalar
+// loop, so the values are the same.
+typedef double mu_v2 __attribute__((vector_size(16)));
+inline mu_v2 mu_ld(const double* p)
+{
+    mu_v2 x;
+    memcpy(&x, p, sizeof x);
+    return x;
+}
+inline void mu_st(double* p, mu_v2 x) { memcpy(p, &x, sizeof x); }
+
 inline void mu_axpy(double* __restrict y, double a, const double* __restrict b, int32_t n)
 {
-    for (int32_t j = 0; j < n; ++j) y[j] += a * b[j];
+    const mu_v2 av = {a, a};
+    int32_t j = 0;
+    for (; j + 2 <= n; j += 2) mu_st(y + j, mu_ld(y + j) + av * mu_ld(b + j));
+    for (; j < n; ++j) y[j] += a * b[j];
 }
 
+// The same for four rows of Y at once where all four factors are nonzero,
+// so that each element of B is loaded once for four rows.
 inline void mu_axpy4(double* __restrict y0, double* __restrict y1, double* __restrict y2, double* __restrict y3,
                      double a0, double a1, double a2, double a3, const double* __restrict b, int32_t n)
 {
-    for (int32_t j = 0; j < n; ++j) {
+    const mu_v2 c0 = {a0, a0}, c1 = {a1, a1}, c2 = {a2, a2}, c3 = {a3, a3};
+    int32_t j = 0;
+    for (; j + 2 <= n; j += 2) {
+        const mu_v2 x = mu_ld(b + j);
+        mu_st(y0 + j, mu_ld(y0 + j) + c0 * x);
+        mu_st(y1 + j, mu_ld(y1 + j) + c1 * x);
+        mu_st(y2 + j, mu_ld(y2 + j) + c2 * x);
+        mu_st(y3 + j, mu_ld(y3 + j) + c3 * x);
+    }
+    for (; j < n; ++j) {
         const double x = b[j];
         y0[j] += a0 * x;
         y1[j] += a1 * x;
