@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_engine.h"
@@ -92,11 +93,13 @@ void BM_tl_mul_1000_cpp(benchmark::State& state)
 BENCHMARK(BM_tl_mul_1000_cpp)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // numpy times its own products; seconds, negative when it is not there.
+// Argument 0: OpenBLAS with every core; 1: one thread, as Orvel runs.
 void BM_tl_mul_1000_numpy(benchmark::State& state)
 {
-    const char* cmd =
-        "env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 -c '\n"
-        "import sys, time\n"
+    const std::string cmd = std::string("env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE ") +
+        (state.range(0) == 1 ? "OPENBLAS_NUM_THREADS=1 " : "") +
+        "/usr/bin/python3 -c '\n"
+        "import time\n"
         "import numpy as np\n"
         "i = np.arange(1000).reshape(-1, 1)\n"
         "j = np.arange(1000).reshape(1, -1)\n"
@@ -109,13 +112,15 @@ void BM_tl_mul_1000_numpy(benchmark::State& state)
         "    best.append(time.perf_counter() - t)\n"
         "print(sum(best) / len(best))\n"
         "try:\n"
-        "    from threadpoolctl import threadpool_info\n"
-        "    print(\" \".join(\"%s %s x%s\" % (p.get(\"internal_api\"), p.get(\"architecture\"), p.get(\"num_threads\")) for p in threadpool_info()))\n"
+        "    import ctypes\n"
+        "    blas = ctypes.CDLL(\"libblas.so.3\")\n"
+        "    blas.openblas_get_corename.restype = ctypes.c_char_p\n"
+        "    print(\"OpenBLAS %s, %d threads\" % (blas.openblas_get_corename().decode(), blas.openblas_get_num_threads()))\n"
         "except Exception:\n"
-        "    print(\"kernel unknown\")' 2>/dev/null";
+        "    print(\"BLAS kernel unknown\")' 2>/dev/null";
     double s = -1;
     for (auto _ : state) {
-        FILE* p = popen(cmd, "r");
+        FILE* p = popen(cmd.c_str(), "r");
         char buf[200] = "";
         char kernel[200] = "";
         bool got = p && fgets(buf, sizeof buf, p) != nullptr;
@@ -132,6 +137,6 @@ void BM_tl_mul_1000_numpy(benchmark::State& state)
     }
     state.counters["s_per_product"] = s;
 }
-BENCHMARK(BM_tl_mul_1000_numpy)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tl_mul_1000_numpy)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,6 +32,7 @@ trelm: 1::s
 trelm: 0..3e9
 trelm: 0::-3e9
 trelm: 3::1.5
+trelm: 0..2147483647
 trelm: r = 3
 trelm: (r..5)'
 * The pointer cast
