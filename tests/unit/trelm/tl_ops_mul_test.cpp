@@ -272,7 +272,8 @@ TEST_F(TlMul, TransposeCopiesAHeldValue)
     ASSERT_EQ(o.code, 0);
     ASSERT_EQ(o.v->u1, 3);
     EXPECT_EQ(str_at(o.v, 1), "d");
-    EXPECT_EQ(str_at(o.v, 4), "e");
+    EXPECT_EQ(str_at(o.v, 3), "e");
+    EXPECT_EQ(str_at(o.v, 4), "c");
     drain();
 }
 
