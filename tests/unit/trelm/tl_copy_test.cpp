@@ -230,10 +230,8 @@ TEST_F(TlCopy, StructAssignmentCopiesDeeply)
 
     // An instance assigned onto itself keeps its members.
     void* self = src;
-    ++src->lc;
     ASSERT_EQ(tl_struct_assign(&self, src), 0);
     EXPECT_EQ(member(src, 2), 30.0);
-    tl_release(src);
 
     // NULL empties the slot.
     ASSERT_EQ(tl_struct_assign(&slot, nullptr), 0);

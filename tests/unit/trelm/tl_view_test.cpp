@@ -428,8 +428,12 @@ TEST_F(TlView, DisplayShowsTheCells)
     tl_push(v);
     output_capture cap(200);
     tl_display();
-    EXPECT_NE(cap.text().find("30"), std::string::npos) << cap.text();
-    EXPECT_NE(cap.text().find("."), std::string::npos) << cap.text();
+    EXPECT_EQ(cap.text(),
+              "        1    2\n"
+              "    +-----------+\n"
+              "  1 |  30   20  |\n"
+              "  2 |   .    .  |\n"
+              "    +-----------+\n");
     EXPECT_EQ(top(), v);
     EXPECT_EQ(v->cu3, TL_VIEW_RANGE);
 }
