@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/missing.h"
 #include "core/output.h"
@@ -421,6 +422,158 @@ tl_matrix* tl_definition_array(tl_function* def, int32_t rows, int32_t cols)
         put_instance(arr, k, inst);
     }
     return arr;
+}
+
+
+namespace {
+
+struct saved_list {
+    const tl_matrix* values;
+    const char* names;
+    const char* eltypes;
+    const char* orgs;
+    int32_t count, width;
+
+    std::string text(const char* base, int32_t i) const
+    {
+        const char* p = base + static_cast<int64_t>(i) * width;
+        return std::string(p, strnlen(p, static_cast<size_t>(width)));
+    }
+    std::string name(int32_t i) const { return text(names, i); }
+    tl_matrix* value(int32_t i) const
+    {
+        if (!values || values->cu2 != TL_POINTER || i >= int64_t(values->u1) * values->u2) return nullptr;
+        return static_cast<tl_matrix*>(static_cast<void**>(values->data)[i]);
+    }
+    int32_t find(const char* member) const
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (name(i) == member) return i;
+        return -1;
+    }
+};
+
+// Whether member i's saved name and type names are the declared ones.
+bool saved_matches(const saved_list& s, int32_t i, const char* name, const tl_decl_type& t)
+{
+    char el[40], org[40];
+    tl_eltype_to_name(t.eltype, el);
+    tl_orgtype_to_name(t.orgtype, org);
+    return s.name(i) == (name ? name : "") && s.text(s.eltypes, i) == el && s.text(s.orgs, i) == org;
+}
+
+// A saved value rebuilt in a new value that follows the declaration.
+tl_matrix* rebuild(const tl_matrix* v, const tl_decl_type& t, int32_t* counter)
+{
+    if (t.eltype < TL_T_TRANSMORPHIC || t.eltype > TL_T_CLASS) {
+        tl_errcode = 3999;
+        return nullptr;
+    }
+    if (t.eltype == TL_T_CLASS && v->cu2 == TL_CLASS) {
+        tl_matrix* fresh = tl_new_class_array(t.name ? t.name : "", v->u1, v->u2, counter);
+        if (!fresh || tl_errcode) return fresh;
+        if (tl_copy_into(fresh, const_cast<tl_matrix*>(v), 0)) {
+            tl_free_nodestruct(fresh);
+            return nullptr;
+        }
+        return fresh;
+    }
+    return tl_dup(v);
+}
+
+template <class SlotName, class SlotType>
+tl_matrix* from_saved(tl_matrix* inst, const saved_list& s, int32_t n, bool exact, bool has_defslots, SlotName slot_name,
+                      SlotType slot_type, int32_t* counter)
+{
+    auto** slots = static_cast<void**>(inst->data);
+    for (int32_t i = 0; i < n; ++i) {
+        const char* name = slot_name(i);
+        const tl_decl_type t = slot_type(i);
+        if (has_defslots && name && std::strcmp(name, "&0") == 0) continue;
+        int32_t from = exact ? i : (name ? s.find(name) : -1);
+        const tl_matrix* v = from >= 0 ? s.value(from) : nullptr;
+        if (v && !exact && (!tl_org_matches(t.orgtype, v) || !tl_eltype_matches(t.eltype, v))) v = nullptr;
+        tl_matrix* value = v ? rebuild(v, t, counter) : tl_new_declared(t, counter);
+        if (tl_errcode) {
+            if (value) tl_free_nodestruct(value);
+            tl_free_nodestruct(inst);
+            return nullptr;
+        }
+        if (value) tl_ptr_slot_set(slots, i, value);
+    }
+    return inst;
+}
+
+}  // namespace
+
+tl_matrix* tl_class_from_saved(const char* name, int32_t* counter, const tl_matrix* saved, const char* names,
+                               const char* eltypes, const char* orgs, int32_t count, int32_t width, int exact)
+{
+    tl_function* def = tl_find_classdef(name);
+    if (!def || tl_class_prepare(def)) return nullptr;
+    const saved_list s{saved, names, eltypes, orgs, count, width};
+    const int32_t n = def->code[TL_CD_SLOTS];
+    auto slot_name = [&](int32_t i) { return tl_cd_text(def, def->code[tl_cd_slot_at(def, i) + TL_CD_VNAME]); };
+    auto slot_type = [&](int32_t i) { return tl_class_slot_type(def, i); };
+    if (exact) {
+        if (count != n) return nullptr;
+        for (int32_t i = 0; i < n; ++i)
+            if (!saved_matches(s, i, slot_name(i), slot_type(i))) return nullptr;
+    }
+    int32_t fresh = 0;
+    if (!counter) counter = &fresh;
+    if (*counter + 1 > MAX_NESTING) {
+        tl_errcode = 3305;
+        return nullptr;
+    }
+    ++*counter;
+    tl_matrix* inst = tl_new_matrix(TL_POINTER, n, 1);
+    if (inst && (!saved || count != int64_t(saved->u1) * saved->u2)) {
+        tl_free_nodestruct(inst);
+        inst = nullptr;
+    }
+    if (inst) inst = from_saved(inst, s, n, exact != 0, true, slot_name, slot_type, counter);
+    if (inst) {
+        auto** slots = static_cast<void**>(inst->data);
+        tl_ptr_slot_set(slots, n - 1, def);
+        for (tl_function* a = tl_cd_parent(def); a; a = tl_cd_parent(a)) {
+            const int32_t k = a->code[TL_CD_SLOTS] - 1;
+            if (k >= 0 && k < n) tl_ptr_slot_set(slots, k, a);
+        }
+    }
+    --*counter;
+    return inst;
+}
+
+tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_matrix* saved, const char* names,
+                                const char* eltypes, const char* orgs, int32_t count, int32_t width, int exact)
+{
+    tl_function* def = tl_find_structdef(name);
+    if (!def) return nullptr;
+    const saved_list s{saved, names, eltypes, orgs, count, width};
+    const int32_t n = def->code[3];
+    auto member_name = [&](int32_t i) { return struct_text(def, def->code[4 + 3 * i + 2]); };
+    auto member_type = [&](int32_t i) { return tl_struct_member_type(def, i); };
+    if (exact) {
+        if (count != n) return nullptr;
+        for (int32_t i = 0; i < n; ++i)
+            if (!saved_matches(s, i, member_name(i), member_type(i))) return nullptr;
+    }
+    int32_t fresh = 0;
+    if (!counter) counter = &fresh;
+    if (++*counter > MAX_NESTING) {
+        --*counter;
+        tl_errcode = 3304;
+        return nullptr;
+    }
+    tl_matrix* inst = tl_new_matrix(TL_POINTER, n, 1);
+    if (inst) tl_set_name(inst, "");
+    // Struct members are always matched by name.
+    if (inst) inst = from_saved(inst, s, n, false, false, member_name, member_type, counter);
+    if (inst && inst->name && def->name)
+        std::snprintf(inst->name->name2, sizeof inst->name->name2, "%s", def->name->name);
+    --*counter;
+    return inst;
 }
 
 namespace {

@@ -32,6 +32,16 @@ void tl_classes_unprepare_all();
 void tl_class_release_links(tl_function* def);
 void tl_class_reset_runtime(int32_t* words, int32_t nwords);
 
+// Instances rebuilt from members saved in a value file: saved is a pointer
+// matrix of the values, names/eltypes/orgs hold count fixed-width text
+// records of width bytes. With exact set the saved list must match the
+// definition member for member; otherwise members are taken by name and
+// misfits get their initial values. NULL on failure.
+tl_matrix* tl_class_from_saved(const char* name, int32_t* counter, const tl_matrix* saved, const char* names,
+                               const char* eltypes, const char* orgs, int32_t count, int32_t width, int exact);
+tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_matrix* saved, const char* names,
+                                const char* eltypes, const char* orgs, int32_t count, int32_t width, int exact);
+
 bool tl_org_matches(int32_t org, const tl_matrix* v);
 bool tl_eltype_matches(int32_t eltype, const tl_matrix* v);
 
