@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_classdef.h"
+#include "trelm/tl_copy.h"
 #include "trelm/tl_errors.h"
 #include "trelm/tl_ops_class.h"
 #include "trelm/tl_symtab.h"
@@ -469,16 +470,30 @@ tl_matrix* rebuild(const tl_matrix* v, const tl_decl_type& t, int32_t* counter)
         tl_errcode = 3999;
         return nullptr;
     }
-    if (t.eltype == TL_T_CLASS && v->cu2 == TL_CLASS) {
-        tl_matrix* fresh = tl_new_class_array(t.name ? t.name : "", v->u1, v->u2, counter);
-        if (!fresh || tl_errcode) return fresh;
-        if (tl_copy_into(fresh, const_cast<tl_matrix*>(v), 0)) {
-            tl_free_nodestruct(fresh);
-            return nullptr;
+    tl_matrix* fresh = nullptr;
+    switch (t.eltype) {
+    case TL_T_TRANSMORPHIC: fresh = tl_new_matrix(v->cu2, v->u1, v->u2); break;
+    case TL_T_REAL:
+    case TL_T_NUMERIC: fresh = tl_new_matrix(TL_REAL, v->u1, v->u2); break;
+    case TL_T_STRING: fresh = tl_new_matrix(TL_STRING, v->u1, v->u2); break;
+    case TL_T_COMPLEX: fresh = tl_new_matrix(TL_COMPLEX, v->u1, v->u2); break;
+    case TL_T_POINTER: fresh = tl_new_matrix(TL_POINTER, v->u1, v->u2); break;
+    case TL_T_STRUCT:
+        fresh = tl_new_matrix(TL_STRUCT, v->u1, v->u2);
+        if (fresh && v->u1 == 1 && v->u2 == 1) {
+            tl_matrix* inst = tl_new_struct_instance(t.name ? t.name : "", counter);
+            if (inst) put_instance(fresh, 0, inst);
         }
-        return fresh;
+        break;
+    case TL_T_CLASS: fresh = tl_new_class_array(t.name ? t.name : "", v->u1, v->u2, counter); break;
+    default: break;
     }
-    return tl_dup(v);
+    if (!fresh || tl_errcode) return fresh;
+    if (tl_copy_block(fresh, 0, 0, v, 0, 0, v->u1, v->u2)) {
+        tl_free_nodestruct(fresh);
+        return nullptr;
+    }
+    return fresh;
 }
 
 template <class SlotName, class SlotType>

@@ -8,6 +8,7 @@
 #include "core/events.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_classdef.h"
+#include "trelm/tl_copy.h"
 #include "trelm/tl_errors.h"
 #include "trelm/tl_instance.h"
 #include "trelm/tl_types.h"
@@ -219,29 +220,10 @@ void op_class_cast()
         tl_free_nodestruct(out);
         return;
     }
-    auto** to = static_cast<void**>(out->data);
-    for (int64_t e = 0; e < n; ++e) {
-        if (!from[e]) {
-            // A NULL source element stays NULL; its new instance goes.
-            tl_matrix* dropped = as_value(to[e]);
-            to[e] = nullptr;
-            tl_release(dropped);
-            continue;
-        }
-        auto** s = static_cast<void**>(as_value(from[e])->data);
-        auto** d = static_cast<void**>(as_value(to[e])->data);
-        for (int32_t i = 0; i <= slot; ++i) {
-            if (!s[i] || tl_is_function(s[i])) {
-                tl_ptr_slot_set(d, i, s[i]);
-                continue;
-            }
-            tl_matrix* copy = tl_dup(as_value(s[i]));
-            if (!copy) {
-                tl_free_nodestruct(out);
-                return;
-            }
-            tl_ptr_slot_set(d, i, copy);
-        }
+    // Definitions are shared, member values copied; NULL stays NULL.
+    if (tl_copy_block_struct_n(out, 0, 0, src, 0, 0, src->u1, src->u2, slot)) {
+        tl_free_nodestruct(out);
+        return;
     }
     *tl_stk.top = out;
     ++out->lc;

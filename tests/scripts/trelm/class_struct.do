@@ -14,6 +14,10 @@ cols(p.tag)
 s = Seg()
 s.a.x
 rows(s.m)
+q = p
+q.x = 5
+p.x
+q.x
 v = Pt(3)
 cols(v)
 Pt(-1)
