@@ -41,13 +41,13 @@ uint32_t tl_class_hash(const int32_t* words, int32_t nwords)
 
 namespace {
 
-void reverse4(int32_t* w)
+void cd_reverse4(int32_t* w)
 {
     uint32_t x = static_cast<uint32_t>(*w);
     *w = static_cast<int32_t>(__builtin_bswap32(x));
 }
 
-void reverse8(int32_t* w)
+void cd_reverse8(int32_t* w)
 {
     uint64_t x;
     std::memcpy(&x, w, 8);
@@ -55,7 +55,7 @@ void reverse8(int32_t* w)
     std::memcpy(w, &x, 8);
 }
 
-void rev_fail(const char* text)
+void cd_rev_fail(const char* text)
 {
     out_level_scope level(OUT_ERROR);
     out_text(text);
@@ -66,8 +66,8 @@ void rev_fail(const char* text)
 int classdefrevbytes(int32_t* w, int32_t n)
 {
     if (n < TL_CD_HEADER) return 1;
-    for (int32_t i = 0; i < TL_CD_PARENT_REF; ++i) reverse4(w + i);
-    reverse8(w + TL_CD_PARENT_REF);
+    for (int32_t i = 0; i < TL_CD_PARENT_REF; ++i) cd_reverse4(w + i);
+    cd_reverse8(w + TL_CD_PARENT_REF);
     for (int32_t p = TL_CD_HEADER; p < n;) {
         const int32_t tag = w[p];
         int32_t words4 = 0, words8 = 0, size = 0;
@@ -84,16 +84,16 @@ int classdefrevbytes(int32_t* w, int32_t n)
             break;
         case TL_CD_TAG_END:
             if (p != n - 1) {
-                rev_fail("classdefrevbytes: error 1\n");
+                cd_rev_fail("classdefrevbytes: error 1\n");
                 return 1;
             }
-            reverse4(w + p);
+            cd_reverse4(w + p);
             return 0;
-        default: rev_fail("classdefrevbytes: error 2\n"); return 1;
+        default: cd_rev_fail("classdefrevbytes: error 2\n"); return 1;
         }
         if (size > n - p) return 1;
-        for (int32_t i = 0; i < words4; ++i) reverse4(w + p + i);
-        if (words8) reverse8(w + p + words4);
+        for (int32_t i = 0; i < words4; ++i) cd_reverse4(w + p + i);
+        if (words8) cd_reverse8(w + p + words4);
         p += size;
     }
     return 1;

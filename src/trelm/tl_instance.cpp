@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int32_t MAX_NESTING = 500;
+constexpr int32_t in_MAX_NESTING = 500;
 
 // Struct definition blocks: member m's record at 4 + 3m {0, type, name};
 // type records {1, eltype, org, function, name text or -1, next or -1};
 // text records {2, count words with the count, text}.
-const char* struct_text(const tl_function* def, int32_t p)
+const char* in_struct_text(const tl_function* def, int32_t p)
 {
     const int32_t n = def->nwords;
     if (p < 2 || p >= n || def->code[p - 2] != 2) return nullptr;
@@ -34,7 +34,7 @@ const char* struct_text(const tl_function* def, int32_t p)
     return std::memchr(s, 0, static_cast<size_t>(words) * 4) ? s : nullptr;
 }
 
-tl_function* find_definition(const char* name, int32_t marker, const char* kind)
+tl_function* in_find_definition(const char* name, int32_t marker, const char* kind)
 {
     tl_function* def = tl_find_function(name, "");
     char text[300];
@@ -51,26 +51,26 @@ tl_function* find_definition(const char* name, int32_t marker, const char* kind)
     return def;
 }
 
-void shape_of(int32_t org, int32_t* r, int32_t* c)
+void in_shape_of(int32_t org, int32_t* r, int32_t* c)
 {
     *r = org == TL_O_SCALAR || org == TL_O_VECTOR || org == TL_O_ROWVECTOR ? 1 : 0;
     *c = org == TL_O_SCALAR || org == TL_O_COLVECTOR ? 1 : 0;
 }
 
-void put_instance(tl_matrix* arr, int64_t k, tl_matrix* inst)
+void in_put_instance(tl_matrix* arr, int64_t k, tl_matrix* inst)
 {
     static_cast<void**>(arr->data)[k] = inst;
     ++inst->lc;
 }
 
 // Class variable slot i's type record position, 0 when none.
-int32_t slot_type_pos(const tl_function* def, int32_t i)
+int32_t in_slot_type_pos(const tl_function* def, int32_t i)
 {
     if (i < 0 || i >= def->code[TL_CD_SLOTS]) return 0;
     return def->code[tl_cd_slot_at(def, i) + TL_CD_TYPE];
 }
 
-tl_decl_type class_record_type(const tl_function* def, int32_t p)
+tl_decl_type in_class_record_type(const tl_function* def, int32_t p)
 {
     const int32_t* c = def->code;
     if (p <= 0 || p + TL_CD_TYPE_WORDS > def->nwords || c[p] != TL_CD_TAG_TYPE) return {TL_T_TRANSMORPHIC, 0, nullptr};
@@ -79,12 +79,12 @@ tl_decl_type class_record_type(const tl_function* def, int32_t p)
 
 }  // namespace
 
-tl_function* tl_find_classdef(const char* name) { return find_definition(name, TL_T_CLASSDEF, "class"); }
-tl_function* tl_find_structdef(const char* name) { return find_definition(name, TL_T_STRUCTDEF, "struct"); }
+tl_function* tl_find_classdef(const char* name) { return in_find_definition(name, TL_T_CLASSDEF, "class"); }
+tl_function* tl_find_structdef(const char* name) { return in_find_definition(name, TL_T_STRUCTDEF, "struct"); }
 
 tl_decl_type tl_class_slot_type(const tl_function* def, int32_t i)
 {
-    return class_record_type(def, slot_type_pos(def, i));
+    return in_class_record_type(def, in_slot_type_pos(def, i));
 }
 
 tl_decl_type tl_struct_member_type(const tl_function* def, int32_t i)
@@ -94,7 +94,7 @@ tl_decl_type tl_struct_member_type(const tl_function* def, int32_t i)
     if (i < 0 || i >= c[3] || p >= def->nwords) return {TL_T_TRANSMORPHIC, 0, nullptr};
     const int32_t t = c[p];
     if (t < 0 || t + 6 > def->nwords || c[t] != 1) return {TL_T_TRANSMORPHIC, 0, nullptr};
-    return {c[t + 1], c[t + 2], c[t + 4] > 0 ? struct_text(def, c[t + 4]) : nullptr};
+    return {c[t + 1], c[t + 2], c[t + 4] > 0 ? in_struct_text(def, c[t + 4]) : nullptr};
 }
 
 int tl_class_slot_eltype_name(const tl_function* def, int32_t i, char* buffer)
@@ -117,7 +117,7 @@ int tl_struct_member_org_name(const tl_function* def, int32_t i, char* buffer)
 tl_matrix* tl_new_declared(const tl_decl_type& t, int32_t* counter)
 {
     int32_t r, c;
-    shape_of(t.orgtype, &r, &c);
+    in_shape_of(t.orgtype, &r, &c);
     const bool scalar = t.orgtype == TL_O_SCALAR;
     tl_matrix* v = nullptr;
     switch (t.eltype) {
@@ -141,7 +141,7 @@ tl_matrix* tl_new_declared(const tl_decl_type& t, int32_t* counter)
                 tl_free_nodestruct(v);
                 return nullptr;
             }
-            put_instance(v, 0, inst);
+            in_put_instance(v, 0, inst);
         }
         return v;
     case TL_T_CLASS: return tl_new_class_array(t.name ? t.name : "", r, c, counter);
@@ -160,7 +160,7 @@ tl_matrix* tl_struct_instance(const tl_function* def, int32_t* counter)
 {
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (++*counter > MAX_NESTING) {
+    if (++*counter > in_MAX_NESTING) {
         --*counter;
         tl_errcode = 3304;
         return nullptr;
@@ -193,7 +193,7 @@ tl_matrix* tl_class_instance(tl_function* def, int32_t* counter)
 {
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (*counter + 1 > MAX_NESTING) {
+    if (*counter + 1 > in_MAX_NESTING) {
         tl_errcode = 3305;
         return nullptr;
     }
@@ -235,7 +235,7 @@ tl_matrix* tl_class_array(tl_function* def, int32_t rows, int32_t cols, int32_t*
             tl_free_nodestruct(arr);
             return nullptr;
         }
-        put_instance(arr, k, inst);
+        in_put_instance(arr, k, inst);
     }
     if (n == 0) return arr;
     // Pinned by the stack slot and one more reference while constructors,
@@ -283,7 +283,7 @@ int tl_class_prepare(tl_function* def)
     for (int32_t j = 0; j < c[TL_CD_NSTATIC]; ++j) {
         const int32_t p = tl_cd_static_at(def, j);
         if (tl_cd_ref(c + p + TL_CD_STATIC_REF)) continue;
-        tl_matrix* v = tl_new_declared(class_record_type(def, c[p + TL_CD_TYPE]), nullptr);
+        tl_matrix* v = tl_new_declared(in_class_record_type(def, c[p + TL_CD_TYPE]), nullptr);
         if (!v || tl_errcode) {
             if (v) tl_free_nodestruct(v);
             tl_class_unprepare(def);
@@ -297,7 +297,7 @@ int tl_class_prepare(tl_function* def)
 
 namespace {
 
-void clear_function_records(tl_function* def)
+void in_clear_function_records(tl_function* def)
 {
     int32_t* c = def->code;
     auto clear = [&](int32_t p) {
@@ -311,7 +311,7 @@ void clear_function_records(tl_function* def)
     for (int32_t k = 0; k < c[TL_CD_NVIRTUAL]; ++k) clear(tl_cd_virtual_at(def, k));
 }
 
-void drop_parent(tl_function* def)
+void in_drop_parent(tl_function* def)
 {
     if (tl_function* parent = tl_cd_parent(def)) {
         tl_cd_set_ref(def->code + TL_CD_PARENT_REF, nullptr);
@@ -335,8 +335,8 @@ int tl_class_unprepare(tl_function* def)
     }
     c[TL_CD_STMT_LEVEL] = 0;
     c[TL_CD_GENERATION] = 0;
-    drop_parent(def);
-    clear_function_records(def);
+    in_drop_parent(def);
+    in_clear_function_records(def);
     return 0;
 }
 
@@ -350,7 +350,7 @@ void tl_classes_unprepare_all()
 void tl_class_release_links(tl_function* def)
 {
     int32_t* c = def->code;
-    drop_parent(def);
+    in_drop_parent(def);
     for (int32_t j = 0; j < c[TL_CD_NSTATIC]; ++j) {
         const int32_t p = tl_cd_static_at(def, j);
         if (void* v = tl_cd_ref(c + p + TL_CD_STATIC_REF)) {
@@ -358,7 +358,7 @@ void tl_class_release_links(tl_function* def)
             tl_release(v);
         }
     }
-    clear_function_records(def);
+    in_clear_function_records(def);
 }
 
 void tl_class_reset_runtime(int32_t* c, int32_t n)
@@ -420,7 +420,7 @@ tl_matrix* tl_definition_array(tl_function* def, int32_t rows, int32_t cols)
             tl_free_nodestruct(arr);
             return nullptr;
         }
-        put_instance(arr, k, inst);
+        in_put_instance(arr, k, inst);
     }
     return arr;
 }
@@ -428,7 +428,7 @@ tl_matrix* tl_definition_array(tl_function* def, int32_t rows, int32_t cols)
 
 namespace {
 
-struct saved_list {
+struct in_saved_list {
     const tl_matrix* values;
     const char* names;
     const char* eltypes;
@@ -455,7 +455,7 @@ struct saved_list {
 };
 
 // Whether member i's saved name and type names are the declared ones.
-bool saved_matches(const saved_list& s, int32_t i, const char* name, const tl_decl_type& t)
+bool in_saved_matches(const in_saved_list& s, int32_t i, const char* name, const tl_decl_type& t)
 {
     char el[40], org[40];
     tl_eltype_to_name(t.eltype, el);
@@ -464,7 +464,7 @@ bool saved_matches(const saved_list& s, int32_t i, const char* name, const tl_de
 }
 
 // A saved value rebuilt in a new value that follows the declaration.
-tl_matrix* rebuild(const tl_matrix* v, const tl_decl_type& t, int32_t* counter)
+tl_matrix* in_rebuild(const tl_matrix* v, const tl_decl_type& t, int32_t* counter)
 {
     if (t.eltype < TL_T_TRANSMORPHIC || t.eltype > TL_T_CLASS) {
         tl_errcode = 3999;
@@ -482,7 +482,7 @@ tl_matrix* rebuild(const tl_matrix* v, const tl_decl_type& t, int32_t* counter)
         fresh = tl_new_matrix(TL_STRUCT, v->u1, v->u2);
         if (fresh && v->u1 == 1 && v->u2 == 1) {
             tl_matrix* inst = tl_new_struct_instance(t.name ? t.name : "", counter);
-            if (inst) put_instance(fresh, 0, inst);
+            if (inst) in_put_instance(fresh, 0, inst);
         }
         break;
     case TL_T_CLASS: fresh = tl_new_class_array(t.name ? t.name : "", v->u1, v->u2, counter); break;
@@ -497,7 +497,7 @@ tl_matrix* rebuild(const tl_matrix* v, const tl_decl_type& t, int32_t* counter)
 }
 
 template <class SlotName, class SlotType>
-tl_matrix* from_saved(tl_matrix* inst, const saved_list& s, int32_t n, bool exact, bool has_defslots, SlotName slot_name,
+tl_matrix* in_from_saved(tl_matrix* inst, const in_saved_list& s, int32_t n, bool exact, bool has_defslots, SlotName slot_name,
                       SlotType slot_type, int32_t* counter)
 {
     auto** slots = static_cast<void**>(inst->data);
@@ -508,7 +508,7 @@ tl_matrix* from_saved(tl_matrix* inst, const saved_list& s, int32_t n, bool exac
         int32_t from = exact ? i : (name ? s.find(name) : -1);
         const tl_matrix* v = from >= 0 ? s.value(from) : nullptr;
         if (v && !exact && (!tl_org_matches(t.orgtype, v) || !tl_eltype_matches(t.eltype, v))) v = nullptr;
-        tl_matrix* value = v ? rebuild(v, t, counter) : tl_new_declared(t, counter);
+        tl_matrix* value = v ? in_rebuild(v, t, counter) : tl_new_declared(t, counter);
         if (tl_errcode) {
             if (value) tl_free_nodestruct(value);
             tl_free_nodestruct(inst);
@@ -526,18 +526,18 @@ tl_matrix* tl_class_from_saved(const char* name, int32_t* counter, const tl_matr
 {
     tl_function* def = tl_find_classdef(name);
     if (!def || tl_class_prepare(def)) return nullptr;
-    const saved_list s{saved, names, eltypes, orgs, count, width};
+    const in_saved_list s{saved, names, eltypes, orgs, count, width};
     const int32_t n = def->code[TL_CD_SLOTS];
     auto slot_name = [&](int32_t i) { return tl_cd_text(def, def->code[tl_cd_slot_at(def, i) + TL_CD_VNAME]); };
     auto slot_type = [&](int32_t i) { return tl_class_slot_type(def, i); };
     if (exact) {
         if (count != n) return nullptr;
         for (int32_t i = 0; i < n; ++i)
-            if (!saved_matches(s, i, slot_name(i), slot_type(i))) return nullptr;
+            if (!in_saved_matches(s, i, slot_name(i), slot_type(i))) return nullptr;
     }
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (*counter + 1 > MAX_NESTING) {
+    if (*counter + 1 > in_MAX_NESTING) {
         tl_errcode = 3305;
         return nullptr;
     }
@@ -547,7 +547,7 @@ tl_matrix* tl_class_from_saved(const char* name, int32_t* counter, const tl_matr
         tl_free_nodestruct(inst);
         inst = nullptr;
     }
-    if (inst) inst = from_saved(inst, s, n, exact != 0, true, slot_name, slot_type, counter);
+    if (inst) inst = in_from_saved(inst, s, n, exact != 0, true, slot_name, slot_type, counter);
     if (inst) {
         auto** slots = static_cast<void**>(inst->data);
         tl_ptr_slot_set(slots, n - 1, def);
@@ -565,18 +565,18 @@ tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_mat
 {
     tl_function* def = tl_find_structdef(name);
     if (!def) return nullptr;
-    const saved_list s{saved, names, eltypes, orgs, count, width};
+    const in_saved_list s{saved, names, eltypes, orgs, count, width};
     const int32_t n = def->code[3];
-    auto member_name = [&](int32_t i) { return struct_text(def, def->code[4 + 3 * i + 2]); };
+    auto member_name = [&](int32_t i) { return in_struct_text(def, def->code[4 + 3 * i + 2]); };
     auto member_type = [&](int32_t i) { return tl_struct_member_type(def, i); };
     if (exact) {
         if (count != n) return nullptr;
         for (int32_t i = 0; i < n; ++i)
-            if (!saved_matches(s, i, member_name(i), member_type(i))) return nullptr;
+            if (!in_saved_matches(s, i, member_name(i), member_type(i))) return nullptr;
     }
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (++*counter > MAX_NESTING) {
+    if (++*counter > in_MAX_NESTING) {
         --*counter;
         tl_errcode = 3304;
         return nullptr;
@@ -584,7 +584,7 @@ tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_mat
     tl_matrix* inst = tl_new_matrix(TL_POINTER, n, 1);
     if (inst) tl_set_name(inst, "");
     // Struct members are always matched by name.
-    if (inst) inst = from_saved(inst, s, n, false, false, member_name, member_type, counter);
+    if (inst) inst = in_from_saved(inst, s, n, false, false, member_name, member_type, counter);
     if (inst && inst->name && def->name)
         std::snprintf(inst->name->name2, sizeof inst->name->name2, "%s", def->name->name);
     --*counter;
@@ -594,7 +594,7 @@ tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_mat
 namespace {
 
 // External struct and class values give the compiler their type.
-int32_t external_type(tl_type_table* types, const char* name)
+int32_t in_external_type(tl_type_table* types, const char* name)
 {
     const tl_matrix* v = tl_find_named_value(name);
     if (!v || tl_is_function(v) || v->cu3 != 0 || v->u1 < 1 || v->u2 < 1) return -1;
@@ -612,4 +612,4 @@ int32_t external_type(tl_type_table* types, const char* name)
 
 }  // namespace
 
-void tl_instance_install() { tlc_external_type = external_type; }
+void tl_instance_install() { tlc_external_type = in_external_type; }

@@ -16,42 +16,42 @@
 
 namespace {
 
-inline tl_matrix* as_value(void* p) { return static_cast<tl_matrix*>(p); }
+inline tl_matrix* oc_as_value(void* p) { return static_cast<tl_matrix*>(p); }
 
 // The object argument: a 1 x 1 class value, else 3260 or 3204.
-bool check_object(void* p)
+bool oc_check_object(void* p)
 {
-    if (!p || tl_is_function(p) || as_value(p)->cu2 != TL_CLASS || as_value(p)->cu3 != 0) {
+    if (!p || tl_is_function(p) || oc_as_value(p)->cu2 != TL_CLASS || oc_as_value(p)->cu3 != 0) {
         tl_errcode = 3260;
         return false;
     }
-    if (as_value(p)->u1 != 1 || as_value(p)->u2 != 1) {
+    if (oc_as_value(p)->u1 != 1 || oc_as_value(p)->u2 != 1) {
         tl_errcode = 3204;
         return false;
     }
     return true;
 }
 
-tl_function* up_levels(tl_function* def, int32_t level)
+tl_function* oc_up_levels(tl_function* def, int32_t level)
 {
     for (int32_t i = 0; def && i < -level; ++i) def = tl_cd_parent(def);
     if (!def) tl_errcode = 3999;
     return def;
 }
 
-void fail_named(const char* format, const char* a, const char* b)
+void oc_fail_named(const char* format, const char* a, const char* b)
 {
     char text[400];
     std::snprintf(text, sizeof text, format, a ? a : "", b ? b : "");
     tl_fail_msg(3499, text);
 }
 
-tl_function* record_function(tl_function* def, int32_t pos)
+tl_function* oc_record_function(tl_function* def, int32_t pos)
 {
     return static_cast<tl_function*>(tl_cd_ref(def->code + pos + TL_CD_F_REF));
 }
 
-void call_member(tl_function* f, int32_t k)
+void oc_call_member(tl_function* f, int32_t k)
 {
     if (f->rtype == TL_T_CLASSDEF || f->rtype == TL_T_STRUCTDEF) {
         tl_errcode = 3999;
@@ -63,24 +63,24 @@ void call_member(tl_function* f, int32_t k)
 // ---- Opcodes ---------------------------------------------------------------------
 
 // 163: stamp, pointer, own-definition slot, level, static record, hash.
-void op_class_member()
+void oc_op_class_member()
 {
     int32_t* ip = const_cast<int32_t*>(tl_regs.ip);
     tl_regs.ip = ip + 7;
     void* c = *tl_stk.top;
-    if (!c || tl_is_function(c) || as_value(c)->cu2 != TL_CLASS) {
+    if (!c || tl_is_function(c) || oc_as_value(c)->cu2 != TL_CLASS) {
         tl_errcode = 3260;
         return;
     }
-    if (as_value(c)->u1 != 1 || as_value(c)->u2 != 1) {
+    if (oc_as_value(c)->u1 != 1 || oc_as_value(c)->u2 != 1) {
         tl_errcode = 3204;
         return;
     }
     void* s = ip[1] == tl_generation ? tl_cd_ref(ip + 2) : nullptr;
     if (!s) {
-        tl_function* def = tl_class_def_at(as_value(c), ip[4], ip[7]);
+        tl_function* def = tl_class_def_at(oc_as_value(c), ip[4], ip[7]);
         if (!def || tl_class_prepare(def)) return;
-        def = up_levels(def, ip[5]);
+        def = oc_up_levels(def, ip[5]);
         if (!def) return;
         s = tl_cd_ref(def->code + ip[6] + TL_CD_STATIC_REF);
         if (!s) {
@@ -91,13 +91,13 @@ void op_class_member()
         tl_cd_set_ref(ip + 2, s);
     }
     *tl_stk.top = s;
-    ++as_value(s)->lc;
+    ++oc_as_value(s)->lc;
     tl_release(c);
     tl_count_step();
 }
 
 // 164: stamp, pointer, own-definition slot, level, own record, k, hash.
-void op_mcall()
+void oc_op_mcall()
 {
     int32_t* ip = const_cast<int32_t*>(tl_regs.ip);
     const int32_t k = ip[7];
@@ -105,13 +105,13 @@ void op_mcall()
     auto* f = ip[1] == tl_generation ? static_cast<tl_function*>(tl_cd_ref(ip + 2)) : nullptr;
     if (!f) {
         void* c = tl_stk.top[-(k - 1)];
-        if (!check_object(c)) return;
-        tl_function* def = tl_class_def_at(as_value(c), ip[4], ip[8]);
+        if (!oc_check_object(c)) return;
+        tl_function* def = tl_class_def_at(oc_as_value(c), ip[4], ip[8]);
         if (!def || tl_class_prepare(def)) return;
-        def = up_levels(def, ip[5]);
+        def = oc_up_levels(def, ip[5]);
         if (!def) return;
         if (!def->code[ip[6] + TL_CD_F_RESOLVED] && tl_class_member_resolve(def, ip[6])) return;
-        f = record_function(def, ip[6]);
+        f = oc_record_function(def, ip[6]);
         if (!f) {
             tl_errcode = 3999;
             return;
@@ -119,31 +119,31 @@ void op_mcall()
         ip[1] = tl_generation;
         tl_cd_set_ref(ip + 2, f);
     }
-    call_member(f, k);
+    oc_call_member(f, k);
 }
 
 // 165: own-definition slot, virtual record, k, hash.
-void op_vcall()
+void oc_op_vcall()
 {
     const int32_t* ip = tl_regs.ip;
     const int32_t slot = ip[1], pos = ip[2], k = ip[3], hash = ip[4];
     tl_regs.ip = ip + 4;
     void* c = tl_stk.top[-(k - 1)];
-    if (!check_object(c)) return;
-    tl_function* def = tl_class_def_at(as_value(c), slot, hash);
+    if (!oc_check_object(c)) return;
+    tl_function* def = tl_class_def_at(oc_as_value(c), slot, hash);
     if (!def || tl_class_prepare(def)) return;
     const char* name = tl_cd_text(def, def->code[pos + TL_CD_F_NAME]);
-    tl_function* f = def->code[pos + TL_CD_F_RESOLVED] ? record_function(def, pos)
+    tl_function* f = def->code[pos + TL_CD_F_RESOLVED] ? oc_record_function(def, pos)
                                                         : tl_class_virtual_find(def, name ? name : "");
     if (!f) {
-        fail_named("virtual %s::%s() not found", tl_cd_name(def), name);
+        oc_fail_named("virtual %s::%s() not found", tl_cd_name(def), name);
         return;
     }
-    call_member(f, k);
+    oc_call_member(f, k);
 }
 
 // 168: the name, k.
-void op_vcall_name()
+void oc_op_vcall_name()
 {
     const int32_t* ip = tl_regs.ip;
     char name[140];
@@ -152,8 +152,8 @@ void op_vcall_name()
     const int32_t k = ip[1 + words];
     tl_regs.ip = ip + 1 + words;
     void* c = tl_stk.top[-(k - 1)];
-    if (!check_object(c)) return;
-    auto* inst = static_cast<tl_matrix*>(static_cast<void**>(as_value(c)->data)[0]);
+    if (!oc_check_object(c)) return;
+    auto* inst = static_cast<tl_matrix*>(static_cast<void**>(oc_as_value(c)->data)[0]);
     if (!inst) {
         tl_errcode = 3999;
         return;
@@ -170,19 +170,19 @@ void op_vcall_name()
     auto* def = static_cast<tl_function*>(last);
     if (tl_class_prepare(def)) {
         tl_errcode = 0;
-        fail_named("virtual %s not prepared", tl_cd_name(def), nullptr);
+        oc_fail_named("virtual %s not prepared", tl_cd_name(def), nullptr);
         return;
     }
     tl_function* f = tl_class_virtual_find(def, name);
     if (!f) {
-        fail_named("virtual %s::%s() not found", tl_cd_name(def), name);
+        oc_fail_named("virtual %s::%s() not found", tl_cd_name(def), name);
         return;
     }
-    call_member(f, k);
+    oc_call_member(f, k);
 }
 
 // Element k's instance has a class definition of that hash at the slot.
-bool instance_fits(const tl_matrix* inst, int32_t slot, int32_t hash)
+bool oc_instance_fits(const tl_matrix* inst, int32_t slot, int32_t hash)
 {
     if (!inst || inst->cu2 != TL_POINTER || slot < 0 || int64_t(inst->u1) * inst->u2 < slot + 1) return false;
     void* d = static_cast<void**>(inst->data)[slot];
@@ -190,28 +190,28 @@ bool instance_fits(const tl_matrix* inst, int32_t slot, int32_t hash)
 }
 
 // 167: own-definition slot, hash.
-void op_class_cast()
+void oc_op_class_cast()
 {
     const int32_t* ip = tl_regs.ip;
     const int32_t slot = ip[1], hash = ip[2];
     tl_regs.ip = ip + 2;
     void* c = *tl_stk.top;
-    if (!c || tl_is_function(c) || as_value(c)->cu2 != TL_CLASS || as_value(c)->cu3 != 0) {
+    if (!c || tl_is_function(c) || oc_as_value(c)->cu2 != TL_CLASS || oc_as_value(c)->cu3 != 0) {
         tl_errcode = 3260;
         return;
     }
-    tl_matrix* src = as_value(c);
+    tl_matrix* src = oc_as_value(c);
     const int64_t n = int64_t(src->u1) * src->u2;
     auto** from = static_cast<void**>(src->data);
     // Every element must be of the class or a class derived from it.
     for (int64_t e = 0; e < n; ++e)
-        if (from[e] && !instance_fits(as_value(from[e]), slot, hash)) {
+        if (from[e] && !oc_instance_fits(oc_as_value(from[e]), slot, hash)) {
             tl_errcode = 3260;
             return;
         }
     tl_function* def = nullptr;
     for (int64_t e = 0; e < n && !def; ++e)
-        if (from[e]) def = static_cast<tl_function*>(static_cast<void**>(as_value(from[e])->data)[slot]);
+        if (from[e]) def = static_cast<tl_function*>(static_cast<void**>(oc_as_value(from[e])->data)[slot]);
     if (!def) return;  // nothing to convert: no instances
     if (tl_class_prepare(def)) return;
     tl_matrix* out = tl_class_array(def, src->u1, src->u2, nullptr);
@@ -234,7 +234,7 @@ void op_class_cast()
 
 // The new() (or destroy()) functions of an instance's classes, most-derived
 // first, found through the definitions the instance holds.
-std::vector<tl_function*> chain_of(const tl_matrix* inst, int32_t word)
+std::vector<tl_function*> oc_chain_of(const tl_matrix* inst, int32_t word)
 {
     std::vector<tl_function*> chain;
     if (!inst || inst->cu2 != TL_POINTER) return chain;
@@ -252,12 +252,12 @@ std::vector<tl_function*> chain_of(const tl_matrix* inst, int32_t word)
             tl_function* f = nullptr;
             if (def->code[TL_CD_GENERATION] == tl_generation) {
                 if (!def->code[pos + TL_CD_F_RESOLVED] && tl_class_member_resolve(def, pos)) return {};
-                f = record_function(def, pos);
+                f = oc_record_function(def, pos);
             } else {
                 const char* name = tl_cd_text(def, def->code[pos + TL_CD_F_NAME]);
                 f = tl_find_function(tl_cd_name(def), name ? name : "");
                 if (!f) {
-                    fail_named("member %s::%s() not found", tl_cd_name(def), name);
+                    oc_fail_named("member %s::%s() not found", tl_cd_name(def), name);
                     return {};
                 }
             }
@@ -271,7 +271,7 @@ std::vector<tl_function*> chain_of(const tl_matrix* inst, int32_t word)
     return chain;
 }
 
-bool any_function(const std::vector<tl_function*>& chain)
+bool oc_any_function(const std::vector<tl_function*>& chain)
 {
     for (tl_function* f : chain)
         if (f) return true;
@@ -280,7 +280,7 @@ bool any_function(const std::vector<tl_function*>& chain)
 
 // Calls each function of the chain on obj; false after an error other
 // than an exit request.
-bool run_chain(tl_matrix* obj, const std::vector<tl_function*>& chain, bool root_first, bool* exit_seen)
+bool oc_run_chain(tl_matrix* obj, const std::vector<tl_function*>& chain, bool root_first, bool* exit_seen)
 {
     const size_t n = chain.size();
     for (size_t i = 0; i < n; ++i) {
@@ -305,15 +305,15 @@ bool run_chain(tl_matrix* obj, const std::vector<tl_function*>& chain, bool root
 }
 
 // Runs the chains of every non-NULL instance of v.
-void run_all(tl_matrix* v, int32_t word, bool root_first)
+void oc_run_all(tl_matrix* v, int32_t word, bool root_first)
 {
     const int64_t n = int64_t(v->u1) * v->u2;
     auto** slots = static_cast<void**>(v->data);
     if (n < 1 || !slots[0]) return;
     bool exit_seen = false;
     if (n == 1) {
-        const std::vector<tl_function*> chain = chain_of(as_value(slots[0]), word);
-        if (!tl_errcode && any_function(chain)) run_chain(v, chain, root_first, &exit_seen);
+        const std::vector<tl_function*> chain = oc_chain_of(oc_as_value(slots[0]), word);
+        if (!tl_errcode && oc_any_function(chain)) oc_run_chain(v, chain, root_first, &exit_seen);
     } else {
         tl_matrix* one = tl_new_matrix(TL_CLASS, 1, 1);
         if (!one) return;
@@ -321,11 +321,11 @@ void run_all(tl_matrix* v, int32_t word, bool root_first)
         auto** oslot = static_cast<void**>(one->data);
         for (int64_t e = 0; e < n && !tl_errcode; ++e) {
             if (!slots[e]) continue;
-            const std::vector<tl_function*> chain = chain_of(as_value(slots[e]), word);
-            if (tl_errcode || !any_function(chain)) continue;
+            const std::vector<tl_function*> chain = oc_chain_of(oc_as_value(slots[e]), word);
+            if (tl_errcode || !oc_any_function(chain)) continue;
             oslot[0] = slots[e];
-            ++as_value(slots[e])->lc;
-            run_chain(one, chain, root_first, &exit_seen);
+            ++oc_as_value(slots[e])->lc;
+            oc_run_chain(one, chain, root_first, &exit_seen);
             void* inst = oslot[0];
             oslot[0] = nullptr;
             tl_release(inst);
@@ -367,7 +367,7 @@ int tl_class_member_resolve(tl_function* def, int32_t pos)
     const char* name = tl_cd_text(def, def->code[pos + TL_CD_F_NAME]);
     tl_function* f = tl_find_function(tl_cd_name(def), name ? name : "");
     if (!f) {
-        fail_named("member %s::%s() not found", tl_cd_name(def), name);
+        oc_fail_named("member %s::%s() not found", tl_cd_name(def), name);
         return 1;
     }
     ++f->lc;
@@ -384,7 +384,7 @@ tl_function* tl_class_virtual_find(tl_function* def, const char* name)
         const int32_t p = tl_cd_virtual_at(def, k);
         const char* s = tl_cd_text(def, c[p + TL_CD_F_NAME]);
         if (!s || std::strcmp(s, name) != 0) continue;
-        if (c[p + TL_CD_F_RESOLVED]) return record_function(def, p);
+        if (c[p + TL_CD_F_RESOLVED]) return oc_record_function(def, p);
         c[p + TL_CD_F_RESOLVED] = 1;
         tl_function* f = nullptr;
         if (c[p + TL_CD_V_LEVEL] != 0) {
@@ -428,7 +428,7 @@ void tl_class_run_constructors(tl_matrix* v)
         tl_errcode = 3260;
         return;
     }
-    run_all(v, TL_CD_NEW, true);
+    oc_run_all(v, TL_CD_NEW, true);
 }
 
 void tl_class_run_destructors(tl_matrix* v)
@@ -437,7 +437,7 @@ void tl_class_run_destructors(tl_matrix* v)
     if (!v->data || int64_t(v->u1) * v->u2 < 1 || !tl_stk.base) return;
     const int32_t saved = tl_errcode, saved_first = tl_first_errcode;
     tl_errcode = 0;
-    run_all(v, TL_CD_DESTROY, false);
+    oc_run_all(v, TL_CD_DESTROY, false);
     const bool exit_request = tl_errcode == TL_ERR_EXIT0;
     tl_errcode = saved;
     tl_first_errcode = saved_first;
@@ -446,9 +446,9 @@ void tl_class_run_destructors(tl_matrix* v)
 
 void tl_ops_class_fill(tl_op_handler* t)
 {
-    t[TL_OP_CLASS_MEMBER] = op_class_member;
-    t[TL_OP_MCALL] = op_mcall;
-    t[TL_OP_VCALL] = op_vcall;
-    t[TL_OP_CLASS_CAST] = op_class_cast;
-    t[TL_OP_VCALL_NAME] = op_vcall_name;
+    t[TL_OP_CLASS_MEMBER] = oc_op_class_member;
+    t[TL_OP_MCALL] = oc_op_mcall;
+    t[TL_OP_VCALL] = oc_op_vcall;
+    t[TL_OP_CLASS_CAST] = oc_op_class_cast;
+    t[TL_OP_VCALL_NAME] = oc_op_vcall_name;
 }

@@ -17,26 +17,26 @@
 namespace {
 
 enum : int32_t {
-    KW_STATIC = 231,
-    KW_PRAGMA = 248,
-    KW_PUBLIC = 255,
-    KW_PRIVATE = 256,
-    KW_PROTECTED = 257,
-    KW_NEW = 261,
-    KW_VIRTUAL = 281,
+    cc_KW_STATIC = 231,
+    cc_KW_PRAGMA = 248,
+    cc_KW_PUBLIC = 255,
+    cc_KW_PRIVATE = 256,
+    cc_KW_PROTECTED = 257,
+    cc_KW_NEW = 261,
+    cc_KW_VIRTUAL = 281,
 };
 
-[[noreturn]] void class_failf(const char* format, const char* a = "", const char* b = "")
+[[noreturn]] void cc_class_failf(const char* format, const char* a = "", const char* b = "")
 {
     char text[600];
     std::snprintf(text, sizeof text, format, a, b);
     tlc_fail(text);
 }
 
-const char* scope_name() { return tlc_current_scope ? tlc_current_scope() : nullptr; }
+const char* cc_scope_name() { return tlc_current_scope ? tlc_current_scope() : nullptr; }
 
 // A member as declared in the class statement.
-struct member_decl {
+struct cc_member_decl {
     std::string name;
     int32_t type;  // in tlc_types
     int32_t access;
@@ -46,7 +46,7 @@ struct member_decl {
 // The block being built: the words, the class's private type table, the
 // fields that hold type indexes (converted to record positions at the end)
 // and the names waiting for their text records.
-struct block_builder {
+struct cc_block_builder {
     std::vector<int32_t> w;
     std::unique_ptr<tl_type_table> types = tl_types_new();
     std::vector<int32_t> type_fields;
@@ -67,12 +67,12 @@ struct block_builder {
 };
 
 // Entry t of table `from` copied into the class's table.
-int32_t import_from_table(tl_type_table* to, const tl_type_table* from, int32_t t)
+int32_t cc_import_from_table(tl_type_table* to, const tl_type_table* from, int32_t t)
 {
     if (t < 0) return -1;
     const tl_type_entry& e = from->entries[t];
     if (e.eltype == TL_T_POINTER) {
-        if (e.link >= 0) return tl_type_pointer_to(to, e.orgtype, e.function, import_from_table(to, from, e.link));
+        if (e.link >= 0) return tl_type_pointer_to(to, e.orgtype, e.function, cc_import_from_table(to, from, e.link));
         return tl_type_pointer_default(to, e.orgtype, e.function);
     }
     if (e.eltype == TL_T_CLASS || e.eltype == TL_T_STRUCT) {
@@ -83,7 +83,7 @@ int32_t import_from_table(tl_type_table* to, const tl_type_table* from, int32_t 
 }
 
 // The type record at word p of a block copied into a table.
-int32_t import_from_block(tl_type_table* to, const tl_function* def, int32_t p, int depth = 0)
+int32_t cc_import_from_block(tl_type_table* to, const tl_function* def, int32_t p, int depth = 0)
 {
     const int32_t* c = def->code;
     if (p <= 0 || p + TL_CD_TYPE_WORDS > def->nwords || c[p] != TL_CD_TAG_TYPE || depth > TL_MAX_TYPES)
@@ -91,7 +91,7 @@ int32_t import_from_block(tl_type_table* to, const tl_function* def, int32_t p, 
     const int el = c[p + TL_CD_T_ELTYPE], org = c[p + TL_CD_T_ORG], fn = c[p + TL_CD_T_FUNCTION];
     if (el == TL_T_POINTER) {
         if (c[p + TL_CD_T_TARGET] > 0)
-            return tl_type_pointer_to(to, org, fn, import_from_block(to, def, c[p + TL_CD_T_TARGET], depth + 1));
+            return tl_type_pointer_to(to, org, fn, cc_import_from_block(to, def, c[p + TL_CD_T_TARGET], depth + 1));
         return tl_type_pointer_default(to, org, fn);
     }
     if (el == TL_T_CLASS || el == TL_T_STRUCT) {
@@ -102,7 +102,7 @@ int32_t import_from_block(tl_type_table* to, const tl_function* def, int32_t p, 
 }
 
 // Two entries of one table describe the same type.
-bool same_type(const tl_type_table* t, int32_t a, int32_t b, int depth = 0)
+bool cc_same_type(const tl_type_table* t, int32_t a, int32_t b, int depth = 0)
 {
     if (a < 0 || b < 0) return a == b;
     const tl_type_entry& x = t->entries[a];
@@ -115,19 +115,19 @@ bool same_type(const tl_type_table* t, int32_t a, int32_t b, int depth = 0)
     }
     if (x.eltype == TL_T_POINTER) {
         if (x.link < 0 || y.link < 0) return x.link == y.link;
-        return depth < TL_MAX_TYPES && same_type(t, x.link, y.link, depth + 1);
+        return depth < TL_MAX_TYPES && cc_same_type(t, x.link, y.link, depth + 1);
     }
     return true;
 }
 
-bool name_is(const tl_function* def, int32_t p, const char* name)
+bool cc_name_is(const tl_function* def, int32_t p, const char* name)
 {
     const char* s = tl_cd_text(def, p);
     return s && std::strcmp(s, name) == 0;
 }
 
 // Reads the modifiers and names of one member line.
-void read_member_line(std::vector<member_decl>& members, int32_t default_access)
+void cc_read_member_line(std::vector<cc_member_decl>& members, int32_t default_access)
 {
     int32_t type = -1, access = default_access;
     bool has_type = false, has_access = false, is_virtual = false, is_static = false, is_final = false;
@@ -138,16 +138,16 @@ void read_member_line(std::vector<member_decl>& members, int32_t default_access)
             has_type = true;
             continue;
         }
-        if (c == KW_VIRTUAL && !is_virtual) {
+        if (c == cc_KW_VIRTUAL && !is_virtual) {
             is_virtual = true;
-        } else if (c == KW_STATIC && !is_static) {
+        } else if (c == cc_KW_STATIC && !is_static) {
             is_static = true;
         } else if (c == TLC_NAME && !is_final && std::strcmp(tlc_lex.text, "final") == 0 && tlc_peek() != ',' &&
                    tlc_peek() != TLC_EOL && tlc_peek() != '(') {
             is_final = true;
-        } else if ((c == KW_PUBLIC || c == KW_PROTECTED || c == KW_PRIVATE) && !has_access) {
+        } else if ((c == cc_KW_PUBLIC || c == cc_KW_PROTECTED || c == cc_KW_PRIVATE) && !has_access) {
             has_access = true;
-            access = c == KW_PUBLIC ? TL_ACCESS_PUBLIC : c == KW_PROTECTED ? TL_ACCESS_PROTECTED : TL_ACCESS_PRIVATE;
+            access = c == cc_KW_PUBLIC ? TL_ACCESS_PUBLIC : c == cc_KW_PROTECTED ? TL_ACCESS_PROTECTED : TL_ACCESS_PRIVATE;
         } else {
             break;
         }
@@ -155,8 +155,8 @@ void read_member_line(std::vector<member_decl>& members, int32_t default_access)
     }
     if (!has_type) type = tl_type_add_simple(tlc_types, TL_T_TRANSMORPHIC, TL_O_MATRIX, 0);
     for (;;) {
-        if (tlc_lex.code != KW_NEW) tlc_expect(TLC_NAME);
-        const std::string name = tlc_lex.code == KW_NEW ? "new" : tlc_lex.text;
+        if (tlc_lex.code != cc_KW_NEW) tlc_expect(TLC_NAME);
+        const std::string name = tlc_lex.code == cc_KW_NEW ? "new" : tlc_lex.text;
         tlc_next_token();
         bool function = false;
         if (tlc_lex.code == '(') {
@@ -169,10 +169,10 @@ void read_member_line(std::vector<member_decl>& members, int32_t default_access)
         if (function) {
             if (is_virtual && is_static) tlc_fail("virtual functions may not be static\n");
             if (name == "new" || name == "destroy") {
-                if (tlc_types->entries[type].orgtype != TL_O_VOID) class_failf("%s() must be void\n", name.c_str());
-                if (is_virtual) class_failf("%s() may not be virtual\n", name.c_str());
-                if (is_static) class_failf("%s() may not be static\n", name.c_str());
-                if (is_final) class_failf("%s() may not be final\n", name.c_str());
+                if (tlc_types->entries[type].orgtype != TL_O_VOID) cc_class_failf("%s() must be void\n", name.c_str());
+                if (is_virtual) cc_class_failf("%s() may not be virtual\n", name.c_str());
+                if (is_static) cc_class_failf("%s() may not be static\n", name.c_str());
+                if (is_final) cc_class_failf("%s() may not be final\n", name.c_str());
             }
         }
         const int32_t k = tlc_sym_add(name.c_str(), function ? TLC_K_FUNCTION : TLC_K_VARIABLE, TLC_S_LOCAL);
@@ -189,23 +189,23 @@ void read_member_line(std::vector<member_decl>& members, int32_t default_access)
 }
 
 // Whether a class or an ancestor marks the function final.
-bool function_final_above(tl_function* parent, const char* name)
+bool cc_function_final_above(tl_function* parent, const char* name)
 {
     for (tl_function* d = parent; d;) {
         for (int32_t k = 0; k < d->code[TL_CD_NOWN]; ++k) {
             const int32_t p = tl_cd_own_at(d, k);
-            if (d->code[p + TL_CD_F_FINAL] && name_is(d, d->code[p + TL_CD_F_NAME], name)) return true;
+            if (d->code[p + TL_CD_F_FINAL] && cc_name_is(d, d->code[p + TL_CD_F_NAME], name)) return true;
         }
         for (int32_t k = 0; k < d->code[TL_CD_NVIRTUAL]; ++k) {
             const int32_t p = tl_cd_virtual_at(d, k);
-            if (d->code[p + TL_CD_V_FINAL] && name_is(d, d->code[p + TL_CD_F_NAME], name)) return true;
+            if (d->code[p + TL_CD_V_FINAL] && cc_name_is(d, d->code[p + TL_CD_F_NAME], name)) return true;
         }
         d = d->code[TL_CD_PARENT] ? tl_class_find(tl_cd_parent_name(d)) : nullptr;
     }
     return false;
 }
 
-void build_block(block_builder& b, const char* class_name, tl_function* parent, std::vector<member_decl>& members)
+void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* parent, std::vector<cc_member_decl>& members)
 {
     tl_type_table* ct = b.types.get();
     b.put(TLC_RELEASE);
@@ -225,18 +225,18 @@ void build_block(block_builder& b, const char* class_name, tl_function* parent, 
             b.put(TL_CD_TAG_SLOT);
             b.put(parent->code[p + TL_CD_ACCESS]);
             b.put(parent->code[p + TL_CD_FINAL]);
-            b.type_field(import_from_block(ct, parent, parent->code[p + TL_CD_TYPE]));
+            b.type_field(cc_import_from_block(ct, parent, parent->code[p + TL_CD_TYPE]));
             b.text_field(tl_cd_text(parent, parent->code[p + TL_CD_VNAME]));
         }
     }
-    for (const member_decl& m : members) {
+    for (const cc_member_decl& m : members) {
         if (m.function || m.is_static) continue;
         if (tl_class_var_is_final(parent, m.name.c_str()))
-            class_failf("%s:  variable declared final may not be redefined\n", m.name.c_str());
+            cc_class_failf("%s:  variable declared final may not be redefined\n", m.name.c_str());
         b.put(TL_CD_TAG_SLOT);
         b.put(m.access);
         b.put(m.is_final);
-        b.type_field(import_from_table(ct, tlc_types, m.type));
+        b.type_field(cc_import_from_table(ct, tlc_types, m.type));
         b.text_field(m.name.c_str());
     }
     b.put(TL_CD_TAG_SLOT);
@@ -248,14 +248,14 @@ void build_block(block_builder& b, const char* class_name, tl_function* parent, 
 
     b.w[TL_CD_FIRST_STATIC] = b.at();
     int32_t nstatic = 0;
-    for (const member_decl& m : members) {
+    for (const cc_member_decl& m : members) {
         if (m.function || !m.is_static) continue;
         if (tl_class_var_is_final(parent, m.name.c_str()))
-            class_failf("%s:  static variable declared final may not be redefined\n", m.name.c_str());
+            cc_class_failf("%s:  static variable declared final may not be redefined\n", m.name.c_str());
         b.put(TL_CD_TAG_STATIC);
         b.put(m.access);
         b.put(m.is_final);
-        b.type_field(import_from_table(ct, tlc_types, m.type));
+        b.type_field(cc_import_from_table(ct, tlc_types, m.type));
         b.text_field(m.name.c_str());
         b.put(0);
         b.put(0);
@@ -265,27 +265,27 @@ void build_block(block_builder& b, const char* class_name, tl_function* parent, 
 
     // A plain function named like an inherited virtual one overrides it.
     if (parent) {
-        for (member_decl& m : members) {
+        for (cc_member_decl& m : members) {
             if (!m.function || m.is_virtual) continue;
             for (int32_t k = 0; k < parent->code[TL_CD_NVIRTUAL]; ++k)
-                if (name_is(parent, parent->code[tl_cd_virtual_at(parent, k) + TL_CD_F_NAME], m.name.c_str()))
+                if (cc_name_is(parent, parent->code[tl_cd_virtual_at(parent, k) + TL_CD_F_NAME], m.name.c_str()))
                     m.is_virtual = true;
         }
     }
 
     b.w[TL_CD_FIRST_OWN] = b.at();
     int32_t nown = 0;
-    for (const member_decl& m : members) {
+    for (const cc_member_decl& m : members) {
         if (!m.function || m.is_virtual) continue;
-        if (function_final_above(parent, m.name.c_str()))
-            class_failf("%s():  function declared final may not be modified\n", m.name.c_str());
+        if (cc_function_final_above(parent, m.name.c_str()))
+            cc_class_failf("%s():  function declared final may not be modified\n", m.name.c_str());
         if (m.name == "new") b.w[TL_CD_NEW] = b.at();
         if (m.name == "destroy") b.w[TL_CD_DESTROY] = b.at();
         b.put(TL_CD_TAG_OWN);
         b.put(m.is_final);
         b.put(m.is_static);
         b.put(m.access);
-        b.type_field(import_from_table(ct, tlc_types, m.type));
+        b.type_field(cc_import_from_table(ct, tlc_types, m.type));
         b.text_field(m.name.c_str());
         b.put(0);
         b.put(0);
@@ -305,16 +305,16 @@ void build_block(block_builder& b, const char* class_name, tl_function* parent, 
             b.put(parent->code[p + TL_CD_V_LEVEL] - 1);
             b.put(parent->code[p + TL_CD_V_FINAL]);
             b.put(parent->code[p + TL_CD_V_ACCESS]);
-            b.type_field(import_from_block(ct, parent, parent->code[p + TL_CD_F_TYPE]));
+            b.type_field(cc_import_from_block(ct, parent, parent->code[p + TL_CD_F_TYPE]));
             b.text_field(tl_cd_text(parent, parent->code[p + TL_CD_F_NAME]));
             b.put(0);
             b.put(0);
             b.put(0);
         }
     }
-    for (const member_decl& m : members) {
+    for (const cc_member_decl& m : members) {
         if (!m.function || !m.is_virtual) continue;
-        const int32_t t = import_from_table(ct, tlc_types, m.type);
+        const int32_t t = cc_import_from_table(ct, tlc_types, m.type);
         int32_t found = -1;
         for (int32_t p : vpos) {
             const auto it = std::find_if(b.texts.begin(), b.texts.end(),
@@ -322,10 +322,10 @@ void build_block(block_builder& b, const char* class_name, tl_function* parent, 
             if (it != b.texts.end() && it->second == m.name) found = p;
         }
         if (found >= 0) {
-            if (!same_type(ct, b.w[static_cast<size_t>(found + TL_CD_F_TYPE)], t))
-                class_failf("%s():  virtual function type mismatch\n", m.name.c_str());
+            if (!cc_same_type(ct, b.w[static_cast<size_t>(found + TL_CD_F_TYPE)], t))
+                cc_class_failf("%s():  virtual function type mismatch\n", m.name.c_str());
             if (b.w[static_cast<size_t>(found + TL_CD_V_FINAL)])
-                class_failf("%s():  virtual function declared final may not be modified\n", m.name.c_str());
+                cc_class_failf("%s():  virtual function declared final may not be modified\n", m.name.c_str());
             b.w[static_cast<size_t>(found + TL_CD_V_LEVEL)] = 0;
             b.w[static_cast<size_t>(found + TL_CD_V_ACCESS)] = m.access;
             continue;
@@ -404,35 +404,35 @@ void tlc_class_compile()
         parent = tl_class_find(tlc_lex.text);
         tlc_next_token();
     } else if (tlc_lex.code != TLC_EOL && tlc_lex.code != '{') {
-        class_failf("%s found where nothing or extends expected\n", tlc_lex.text);
+        cc_class_failf("%s found where nothing or extends expected\n", tlc_lex.text);
     }
     tlc_refill();
     tlc_match('{');
 
-    std::vector<member_decl> members;
+    std::vector<cc_member_decl> members;
     int32_t access = TL_ACCESS_PUBLIC;
     for (;;) {
         tlc_refill();
         const int32_t c = tlc_lex.code;
         if (c == '}') break;
-        if (c == KW_PRAGMA) {
+        if (c == cc_KW_PRAGMA) {
             while (tlc_lex.code != TLC_EOL) tlc_next_token();
             tlc_next_token();
             continue;
         }
-        if ((c == KW_PUBLIC || c == KW_PROTECTED || c == KW_PRIVATE) && tlc_peek() == ':') {
-            access = c == KW_PUBLIC ? TL_ACCESS_PUBLIC : c == KW_PROTECTED ? TL_ACCESS_PROTECTED : TL_ACCESS_PRIVATE;
+        if ((c == cc_KW_PUBLIC || c == cc_KW_PROTECTED || c == cc_KW_PRIVATE) && tlc_peek() == ':') {
+            access = c == cc_KW_PUBLIC ? TL_ACCESS_PUBLIC : c == cc_KW_PROTECTED ? TL_ACCESS_PROTECTED : TL_ACCESS_PRIVATE;
             tlc_next_token();
             tlc_next_token();
             tlc_refill();
             if (tlc_lex.code == '}') tlc_expect(TLC_NAME);
         }
-        read_member_line(members, access);
+        cc_read_member_line(members, access);
     }
     tlc_next_token();
 
-    block_builder b;
-    build_block(b, u.fn_name, parent, members);
+    cc_block_builder b;
+    cc_build_block(b, u.fn_name, parent, members);
     for (int32_t x : b.w) tlc_emit(x);
 }
 
@@ -440,17 +440,17 @@ void tlc_class_compile()
 
 tl_function* tl_class_find(const char* name)
 {
-    const char* scope = scope_name();
+    const char* scope = cc_scope_name();
     tl_function* def = scope && *scope ? tl_fn_find(scope, name, "") : nullptr;
     if (!def) def = tl_fn_find(nullptr, name, "");
-    if (!def) class_failf("class %s undefined\n", name);
-    if (!tl_is_classdef(def)) class_failf("function %s() is not a class\n", name);
+    if (!def) cc_class_failf("class %s undefined\n", name);
+    if (!tl_is_classdef(def)) cc_class_failf("function %s() is not a class\n", name);
     return def;
 }
 
 int tl_class_exists(const char* name)
 {
-    const char* scope = scope_name();
+    const char* scope = cc_scope_name();
     tl_function* def = scope && *scope ? tl_fn_find(scope, name, "") : nullptr;
     if (!def) def = tl_fn_find(nullptr, name, "");
     return def && tl_is_classdef(def) ? 1 : 0;
@@ -482,18 +482,18 @@ int tl_class_var_is_final(const tl_function* def, const char* name)
     for (int guard = 0; def && guard < 1000; ++guard) {
         for (int32_t i = 0; i < def->code[TL_CD_SLOTS]; ++i) {
             const int32_t p = tl_cd_slot_at(def, i);
-            if (def->code[p + TL_CD_FINAL] && name_is(def, def->code[p + TL_CD_VNAME], name)) return 1;
+            if (def->code[p + TL_CD_FINAL] && cc_name_is(def, def->code[p + TL_CD_VNAME], name)) return 1;
         }
         for (int32_t j = 0; j < def->code[TL_CD_NSTATIC]; ++j) {
             const int32_t p = tl_cd_static_at(def, j);
-            if (def->code[p + TL_CD_FINAL] && name_is(def, def->code[p + TL_CD_VNAME], name)) return 1;
+            if (def->code[p + TL_CD_FINAL] && cc_name_is(def, def->code[p + TL_CD_VNAME], name)) return 1;
         }
         def = def->code[TL_CD_PARENT] ? tl_class_find(tl_cd_parent_name(def)) : nullptr;
     }
     return 0;
 }
 
-int32_t tl_class_type_import(const tl_function* def, int32_t p) { return import_from_block(tlc_types, def, p); }
+int32_t tl_class_type_import(const tl_function* def, int32_t p) { return cc_import_from_block(tlc_types, def, p); }
 
 int32_t tl_class_type_record_import(const tl_function* def, int32_t p)
 {
@@ -502,7 +502,7 @@ int32_t tl_class_type_record_import(const tl_function* def, int32_t p)
         return tl_type_add_simple(tlc_types, TL_T_TRANSMORPHIC, TL_O_MATRIX, 0);
     if (c[p + TL_CD_T_ELTYPE] == TL_T_POINTER)
         return tl_type_pointer_default(tlc_types, c[p + TL_CD_T_ORG], c[p + TL_CD_T_FUNCTION]);
-    return import_from_block(tlc_types, def, p);
+    return cc_import_from_block(tlc_types, def, p);
 }
 
 int classvarlookup(tl_class_var_ref* r, int allow_nonpublic, int quiet, const char* cls, const char* member)
@@ -517,7 +517,7 @@ int classvarlookup(tl_class_var_ref* r, int allow_nonpublic, int quiet, const ch
     for (int32_t i = c[TL_CD_SLOTS] - 1; i >= 0 && slot < 0; --i) {
         const int32_t p = tl_cd_slot_at(def, i);
         const int32_t a = c[p + TL_CD_ACCESS];
-        if (!name_is(def, c[p + TL_CD_VNAME], member)) continue;
+        if (!cc_name_is(def, c[p + TL_CD_VNAME], member)) continue;
         if (a == TL_ACCESS_PUBLIC || (allow_nonpublic && (a == TL_ACCESS_PROTECTED || i >= c[TL_CD_INHERITED])))
             slot = i;
     }
@@ -528,7 +528,7 @@ int classvarlookup(tl_class_var_ref* r, int allow_nonpublic, int quiet, const ch
         for (int32_t j = d->code[TL_CD_NSTATIC] - 1; j >= 0; --j) {
             const int32_t p = tl_cd_static_at(d, j);
             const int32_t a = d->code[p + TL_CD_ACCESS];
-            if (!name_is(d, d->code[p + TL_CD_VNAME], member)) continue;
+            if (!cc_name_is(d, d->code[p + TL_CD_VNAME], member)) continue;
             if (a == TL_ACCESS_PUBLIC || (allow_nonpublic && (a == TL_ACCESS_PROTECTED || level == 0))) {
                 sdef = d;
                 slevel = level;
@@ -540,7 +540,7 @@ int classvarlookup(tl_class_var_ref* r, int allow_nonpublic, int quiet, const ch
     }
     if (slot < 0 && !sdef) {
         if (quiet) return 0;
-        class_failf("%s not found in class %s\n", member, cls);
+        cc_class_failf("%s not found in class %s\n", member, cls);
     }
     bool use_static = sdef != nullptr;
     if (slot >= 0 && sdef) {
@@ -583,7 +583,7 @@ int tl_class_func_lookup(tl_class_func_ref* r, int allow_nonpublic, int quiet, c
     for (int32_t k = c[TL_CD_NVIRTUAL] - 1; k >= 0 && !vfound; --k) {
         const int32_t p = tl_cd_virtual_at(def, k);
         const int32_t a = c[p + TL_CD_V_ACCESS];
-        if (!name_is(def, c[p + TL_CD_F_NAME], fn)) continue;
+        if (!cc_name_is(def, c[p + TL_CD_F_NAME], fn)) continue;
         if (a == TL_ACCESS_PUBLIC || (allow_nonpublic && (a == TL_ACCESS_PROTECTED || c[p + TL_CD_V_LEVEL] == 0)))
             vfound = p;
     }
@@ -592,7 +592,7 @@ int tl_class_func_lookup(tl_class_func_ref* r, int allow_nonpublic, int quiet, c
         for (int32_t k = 0; k < d->code[TL_CD_NOWN]; ++k) {
             const int32_t p = tl_cd_own_at(d, k);
             const int32_t a = d->code[p + TL_CD_F_ACCESS];
-            if (!name_is(d, d->code[p + TL_CD_F_NAME], fn)) continue;
+            if (!cc_name_is(d, d->code[p + TL_CD_F_NAME], fn)) continue;
             if (a == TL_ACCESS_PUBLIC || (allow_nonpublic && (a == TL_ACCESS_PROTECTED || level == 0))) {
                 r->found = 1;
                 r->is_static = static_cast<uint8_t>(d->code[p + TL_CD_F_STATIC] != 0);
@@ -615,7 +615,7 @@ int tl_class_func_lookup(tl_class_func_ref* r, int allow_nonpublic, int quiet, c
         return 1;
     }
     if (quiet) return 0;
-    class_failf("function %s() not declared in class %s\n", fn, cls);
+    cc_class_failf("function %s() not declared in class %s\n", fn, cls);
 }
 
 // ---- Member functions in memory -------------------------------------------------
@@ -624,7 +624,7 @@ namespace {
 
 // Calls f(name) for every own, then virtual, record; stops on nonzero.
 template <class F>
-int for_each_function_record(const tl_function* def, F&& f)
+int cc_for_each_function_record(const tl_function* def, F&& f)
 {
     for (int32_t k = 0; k < def->code[TL_CD_NOWN]; ++k)
         if (int rc = f(tl_cd_text(def, def->code[tl_cd_own_at(def, k) + TL_CD_F_NAME]))) return rc;
@@ -633,11 +633,11 @@ int for_each_function_record(const tl_function* def, F&& f)
     return 0;
 }
 
-tl_function* member_in_memory(const tl_function* def, const char* name)
+tl_function* cc_member_in_memory(const tl_function* def, const char* name)
 {
     const char* cls = tl_cd_name(def);
     if (!cls || !name) return nullptr;
-    const char* scope = scope_name();
+    const char* scope = cc_scope_name();
     tl_function* f = scope && *scope ? tl_fn_find(scope, cls, name) : nullptr;
     return f ? f : tl_fn_find(nullptr, cls, name);
 }
@@ -648,8 +648,8 @@ int tl_class_members_collect(const tl_function* def, tl_function** out, int32_t*
 {
     *count = 0;
     if (def->code[TL_CD_NOWN] + def->code[TL_CD_NVIRTUAL] > TL_MAX_CLASS_FUNCS) return 1;
-    return for_each_function_record(def, [&](const char* name) {
-        tl_function* f = member_in_memory(def, name);
+    return cc_for_each_function_record(def, [&](const char* name) {
+        tl_function* f = cc_member_in_memory(def, name);
         if (!f) {
             out_level_scope level(OUT_ERROR);
             out_textf("%s::%s not implemented\n", tl_cd_name(def), name ? name : "");
@@ -664,8 +664,8 @@ int tl_class_members_list(const tl_function* def, tl_function** out, int32_t* co
 {
     *count = 0;
     if (def->code[TL_CD_NOWN] + def->code[TL_CD_NVIRTUAL] > TL_MAX_CLASS_FUNCS) return 1;
-    for_each_function_record(def, [&](const char* name) {
-        if (tl_function* f = member_in_memory(def, name)) out[(*count)++] = f;
+    cc_for_each_function_record(def, [&](const char* name) {
+        if (tl_function* f = cc_member_in_memory(def, name)) out[(*count)++] = f;
         return 0;
     });
     return 0;
@@ -673,14 +673,14 @@ int tl_class_members_list(const tl_function* def, tl_function** out, int32_t* co
 
 int tl_class_members_complete(const tl_function* def)
 {
-    return for_each_function_record(def, [&](const char* name) { return member_in_memory(def, name) ? 0 : 1; }) ? 0
+    return cc_for_each_function_record(def, [&](const char* name) { return cc_member_in_memory(def, name) ? 0 : 1; }) ? 0
                                                                                                                 : 1;
 }
 
 void tl_class_report_undefined(const tl_function* def)
 {
-    for_each_function_record(def, [&](const char* name) {
-        if (!member_in_memory(def, name)) {
+    cc_for_each_function_record(def, [&](const char* name) {
+        if (!cc_member_in_memory(def, name)) {
             out_level_scope level(OUT_ERROR);
             out_textf("%s::%s() declared but not defined\n", tl_cd_name(def), name ? name : "");
         }

@@ -42,7 +42,7 @@ enum : int32_t {
     DKW_CLASS = 238,
     DKW_POINTER = 239,
     DKW_DOUBLE_COLON = 157,
-    KW_NEW = 261,
+    DKW_NEW = 261,
 };
 
 const char* driver_scope() { return tlc_current_scope ? tlc_current_scope() : nullptr; }
@@ -468,8 +468,8 @@ void member_header(int32_t type)
     tl_class_find(u.class_name);
     tlc_next_token();
     tlc_next_token();
-    const std::string fn = tlc_lex.code == KW_NEW ? "new" : tlc_lex.text;
-    if (tlc_lex.code != KW_NEW) tlc_expect(TLC_NAME);
+    const std::string fn = tlc_lex.code == DKW_NEW ? "new" : tlc_lex.text;
+    if (tlc_lex.code != DKW_NEW) tlc_expect(TLC_NAME);
     tl_class_func_ref r;
     if (!tl_class_func_lookup(&r, 1, 1, u.class_name, fn.c_str()))
         driver_failf("function %s not found in class %s\n", fn.c_str(), u.class_name);
