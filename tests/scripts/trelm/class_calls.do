@@ -64,4 +64,28 @@ b.n
 return(b.name())
 }
 asbase()
+class F {
+void destroy()
+virtual real scalar v()
+}
+void F::destroy()
+{
+"F destroy"
+nosuch()
+"not reached"
+}
+f = F()
+f = 1
+"after"
+g = F()
+g.v()
+class G extends F {
+void destroy()
+}
+void G::destroy()
+{
+"G destroy"
+}
+h = G()
+h = 2
 end
