@@ -541,6 +541,34 @@ void tlc_call(tlc_token_array& a, int32_t pos, int32_t end)
     a.silent = false;
 }
 
+namespace {
+
+// K::f(...): a static member function of class K, called as a plain
+// function of the class that defines it.
+void compile_static_call(tlc_token_array& a, int32_t from, int32_t to)
+{
+    const std::string cls = a.at(from).text;
+    const std::string name = a.at(from + 2).text;
+    tl_class_func_ref r;
+    const bool same = std::strcmp(tlc_unit_info.class_name, cls.c_str()) == 0;
+    if (!tl_class_func_lookup(&r, same || member_access_allowed(cls.c_str()), 1, cls.c_str(), name.c_str()) ||
+        !r.is_static || r.is_virtual) {
+        std::string text = name + "() in " + cls + " not static function\n";
+        tlc_fail(text.c_str());
+    }
+    const int32_t n = tlc_args(a, from + 3, to);
+    for (int32_t i = 0; i < n; ++i) tlc_type_pop();
+    const std::string qualified = std::string(r.defining) + "::" + name;
+    const int32_t k = tlc_sym_use(qualified.c_str(), TLC_K_FUNCTION, 2);
+    tlc_type_push(value_type(r.type));
+    tlc_emit(TL_OP_CALL);
+    tlc_emit(k);
+    tlc_emit(n);
+    a.silent = false;
+}
+
+}  // namespace
+
 void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
 {
     const int32_t first = a.code(from);
@@ -580,6 +608,11 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
     }
     if (first == TLC_NAME && n > 1 && a.code(from + 1) == '(') {
         tlc_call(a, from, to);
+        return;
+    }
+    if (first == TLC_NAME && n > 3 && a.code(from + 1) == TLC_T_COLCOL && a.code(from + 2) == TLC_NAME &&
+        a.code(from + 3) == '(') {
+        compile_static_call(a, from, to);
         return;
     }
     if (first == TLC_T_COLCOL && n > 2 && a.code(from + 1) == TLC_NAME && a.code(from + 2) == '(') {

@@ -88,4 +88,13 @@ void G::destroy()
 }
 h = G()
 h = 2
+class C {
+static real scalar twice()
+real scalar k
+}
+real scalar C::twice(real scalar x) return(x + x)
+C::twice(4)
+c = C()
+c.twice(5)
+C::k(1)
 end
