@@ -644,8 +644,7 @@ int32_t tlc_assign_check(int32_t target, int32_t value)
     const int Tt = tlc_eltype_of(target), V = tlc_eltype_of(value);
     if (V == T) return target;
     bool ok = false;
-    // A transmorphic target holds any value, struct and class values too.
-    if (Tt == T && (V == S || V == P || V == ST || V == CL)) ok = true;
+    if (Tt == T && (V == S || V == P)) ok = true;
     if (Tt == S && V == S) ok = true;
     if (Tt == P && V == P) ok = true;
     if (Tt == ST && V == ST) {
