@@ -61,6 +61,7 @@ trelm: y[1] = 0
 * A subscripted expression result is not a place to assign into
 trelm: (-y)[1,1] = 5
 trelm: (y+y)[1] = 5
+trelm: (y')[1,1] = 5
 trelm: y
 * Subscripts must be real
 trelm: i = "a"
