@@ -69,3 +69,8 @@ trelm: v[i]
 trelm: x[1,i]
 trelm: x[i,1] = 2
 trelm: v[i] = 2
+* Long subscript lists, and a vector written in reverse from itself
+trelm: w = 1..150
+trelm: r = w[150..1]; r[1], r[150], cols(r)
+trelm: w[150..1] = w; w[1], w[75], w[150]
+trelm: m = J(120,2,0); m[120..1, 2] = (1..120)'; m[1,2], m[120,2], m[1,1]
