@@ -6,7 +6,10 @@
 #include <cstring>
 #include <random>
 
+#include "data/cells.h"
+#include "data/data_fixture.h"
 #include "trelm/tl_ops_fixture.h"
+#include "trelm/tl_view.h"
 
 namespace {
 
@@ -272,7 +275,8 @@ TEST_F(TlMul, TransposeCopiesAHeldValue)
     ASSERT_EQ(o.code, 0);
     ASSERT_EQ(o.v->u1, 3);
     EXPECT_EQ(str_at(o.v, 1), "d");
-    EXPECT_EQ(str_at(o.v, 4), "e");
+    EXPECT_EQ(str_at(o.v, 3), "e");
+    EXPECT_EQ(str_at(o.v, 4), "c");
     drain();
 }
 
@@ -300,6 +304,116 @@ TEST_F(TlMul, PointerCastOfAStructValue)
     EXPECT_EQ(o.v, p);
     drain();
     EXPECT_EQ(apply(TL_OP_TO_PTR, {tl_new_matrix(TL_CLASS, 1, 1)}).code, 3257);
+    drain();
+}
+
+TEST_F(TlMul, TransposingAStructValueCopiesItsInstances)
+{
+    tl_matrix* s = tl_new_matrix(TL_STRUCT, 1, 2);
+    tl_ptr_slot_set(static_cast<void**>(s->data), 0, instance(1));
+    tl_ptr_slot_set(static_cast<void**>(s->data), 1, instance(2));
+    outcome o = apply(TL_OP_TRANSPOSE, {s}, {s});
+    ASSERT_EQ(o.code, 0);
+    EXPECT_EQ(o.v->cu2, TL_STRUCT);
+    EXPECT_EQ(o.v->u1, 2);
+    for (int k = 0; k < 2; ++k) {
+        auto* copy = static_cast<tl_matrix*>(static_cast<void**>(o.v->data)[k]);
+        auto* orig = static_cast<tl_matrix*>(static_cast<void**>(s->data)[k]);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, orig);
+        auto* member = static_cast<tl_matrix*>(static_cast<void**>(copy->data)[0]);
+        EXPECT_NE(member, static_cast<void**>(orig->data)[0]);
+        EXPECT_EQ(real_at(member, 0), k + 1);
+    }
+    drain();
+    let_go({s});
+}
+
+// Operands that are views onto a dataset of four observations: x holds
+// 1.5, 3, ., 6 and s holds "s1" to "s4".
+class TlMulView : public TlOperators {
+protected:
+    void SetUp() override
+    {
+        TlOperators::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds));
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "x", "%9.0g"), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), 5, "s", "%9s"), 0);
+        ASSERT_EQ(ds_add_obs(ds.get(), 4, 1), 0);
+        const double x[] = {1.5, 3, M, 6};
+        for (uint32_t o = 1; o <= 4; ++o) {
+            ds_set_num(ds.get(), 1, o, x[o - 1]);
+            ds_put_str(ds.get(), 2, o, ("s" + std::to_string(o)).c_str());
+        }
+    }
+    void TearDown() override
+    {
+        TlOperators::TearDown();
+        ds.reset();
+    }
+    // Rows first .. first + rows - 1 of variable var, as a column.
+    static tl_matrix* view(int16_t type, int32_t var, int32_t first, int32_t rows)
+    {
+        tl_matrix* v = tl_new_view(type, TL_VIEW_RANGE, rows, 1);
+        tl_view_cols(v)[0] = var;
+        *tl_view_first(v) = first;
+        return v;
+    }
+    ds_ptr ds;
+};
+
+TEST_F(TlMulView, ViewsAreReadAndNeverHoldTheResult)
+{
+    struct row {
+        const char* what;
+        int32_t op;
+        tl_matrix* a;
+        tl_matrix* b;
+        std::vector<double> want;
+    } rows[] = {
+        {"view * 2", TL_OP_MUL, view(TL_REAL, 1, 1, 3), real(2), {3, 6, M}},
+        {"row * view", TL_OP_MUL, reals(1, 2, {1, 2}), view(TL_REAL, 1, 1, 2), {7.5}},
+        {"matrix * view", TL_OP_MUL, reals(2, 1, {1, 2}), tl_new_view(TL_REAL, TL_VIEW_RANGE, 1, 1), {M, M}},
+        {"view * row", TL_OP_MUL, view(TL_REAL, 1, 2, 3), reals(1, 2, {1, 0}), {3, 0, M, M, 6, 0}},
+        {"1i * view", TL_OP_MUL, cx1(0, 1), view(TL_REAL, 1, 1, 2), {0, 0, 1.5, 3}},
+        {"view ..", TL_OP_RANGE_ROW, view(TL_REAL, 1, 2, 1), real(5), {3, 4, 5}},
+    };
+    for (row& r : rows) {
+        if (r.b->cu3 && r.b->u1 == 1) {  // the 1 x 1 view: observation 3, missing
+            tl_view_cols(r.b)[0] = 1;
+            *tl_view_first(r.b) = 3;
+        }
+        outcome o = apply(r.op, {r.a, r.b});
+        ASSERT_EQ(o.code, 0) << r.what;
+        EXPECT_EQ(o.v->cu3, 0) << r.what;
+        EXPECT_EQ(parts(o.v), r.want) << r.what;
+        drain();
+    }
+    EXPECT_EQ(ds_get_num(ds.get(), 1, 1), 1.5);  // the data are as they were
+}
+
+TEST_F(TlMulView, StringAndTransposedViews)
+{
+    outcome o = apply(TL_OP_MUL, {view(TL_STRING, 2, 2, 2), real(2)});
+    ASSERT_EQ(o.code, 0);
+    EXPECT_EQ(str_at(o.v, 0), "s2s2");
+    EXPECT_EQ(str_at(o.v, 1), "s3s3");
+    drain();
+
+    o = apply(TL_OP_TRANSPOSE, {view(TL_REAL, 1, 1, 4)});
+    ASSERT_EQ(o.code, 0);
+    EXPECT_EQ(o.v->cu3, 0);
+    EXPECT_EQ(o.v->u1, 1);
+    EXPECT_EQ(parts(o.v), (std::vector<double>{1.5, 3, M, 6}));
+    drain();
+    o = apply(TL_OP_TRANSPOSE, {view(TL_STRING, 2, 3, 2)});
+    ASSERT_EQ(o.code, 0);
+    EXPECT_EQ(str_at(o.v, 1), "s4");
+    drain();
+
+    EXPECT_EQ(apply(TL_OP_KRON, {view(TL_REAL, 1, 1, 2), real(1)}).code, 3103);
+    drain();
+    EXPECT_EQ(apply(TL_OP_KRON, {real(1), view(TL_REAL, 1, 1, 2)}).code, 3103);
     drain();
 }
 
