@@ -14,7 +14,7 @@ cols(p.tag)
 s = Seg()
 s.a.x
 rows(s.m)
-q = Pt()
+q = p
 q.x = 5
 p.x
 q.x
