@@ -5,6 +5,7 @@
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_front.h"
+#include "trelm/tl_library.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_wishart_classic.h"
 #include "trelm/tlc_driver.h"
@@ -14,6 +15,7 @@ void trelm_install()
     // The operand stack lives from here to shutdown; a statement run without
     // it reports that it is missing.
     tl_stack_init(1);
+    tl_library_init();
     tl_wishart_classic_install();
     // Without its table of built-ins the compiler could bind no call: the
     // engine does not start.
