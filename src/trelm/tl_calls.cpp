@@ -253,7 +253,11 @@ tl_function* tl_find_function(const char* class_name, const char* member)
 void tl_generation_wrap()
 {
     tl_generation = 2;
-    for (tl_function* f = tl_fn_next(nullptr); f; f = tl_fn_next(f)) calls_clear_caches(f);
+    for (tl_function* f = tl_fn_next(nullptr); f; f = tl_fn_next(f)) {
+        calls_clear_caches(f);
+        // Loaded functions keep their order for the cache's trimming.
+        if (f->loaded && f->name) f->name->stamp = 1;
+    }
 }
 
 void tl_generation_next()

@@ -207,9 +207,6 @@ int32_t verify_function(int32_t* c, int32_t n)
         case TL_OP_NARGS_RANGE:
             if (a[0] < 0 || a[1] < a[0]) return 610;
             break;
-        case TL_OP_FIND:
-            if (a[0] < 0 || a[0] > 2) return 610;
-            break;
         case TL_OP_CALL:
             if (a[1] < 0) return 610;
             break;
