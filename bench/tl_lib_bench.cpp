@@ -29,6 +29,16 @@ namespace {
 
 std::string lib_dir;
 
+// The scratch folder goes when the run ends.
+struct lib_cleanup {
+    ~lib_cleanup()
+    {
+        if (lib_dir.empty()) return;
+        unlink((lib_dir + "/lbench.mlib").c_str());
+        rmdir(lib_dir.c_str());
+    }
+} lib_cleanup_at_exit;
+
 // A 2048-member library of small functions f0 ... f2047 in a scratch folder.
 bool make_library()
 {
