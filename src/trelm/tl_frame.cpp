@@ -6,6 +6,7 @@
 
 #include "core/events.h"
 #include "core/missing.h"
+#include "trelm/tl_view.h"
 
 bool tl_dim_ok(double d, int32_t* out)
 {
@@ -23,6 +24,7 @@ int32_t tl_dim_arg(double d)
 
 double tl_real_at(const tl_matrix* v, int64_t k)
 {
+    if (v->cu3 != 0) return tl_view_get_lin(v, k);
     return static_cast<const double*>(v->data)[k];
 }
 
