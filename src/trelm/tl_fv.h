@@ -23,8 +23,9 @@ struct fv_toc {
     fv_var_pair* cols;
 };
 
-// Object-store kind under which the tables of views live (fv level 20).
-constexpr int32_t FV_VIEW_CONTEXT_KIND = 6300 + 20;
+// Object-store kind of the tables handed to views: the table kind (5761 at
+// level 0) of fv level 20.
+constexpr int32_t FV_VIEW_CONTEXT_KIND = 5761 + 20;
 
 struct tl_fv_ops_t {
     // The value of expanded column col at observation obs; missing when

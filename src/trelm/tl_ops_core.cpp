@@ -121,9 +121,9 @@ void store_slot(bool pop)
         tl_errcode = 3102;
         return;
     }
-    // Views onto the dataset are materialised here once they exist; an
+    // A view assigned to itself becomes an array of its current cells; an
     // array assigned to itself needs nothing.
-    if (v != s && tl_copy_into(as_value(s), as_value(v), 1)) {
+    if (tl_copy_into(as_value(s), as_value(v), v == s ? 0 : 1)) {
         if (!tl_errcode) tl_errcode = 3900;
         return;
     }
@@ -136,6 +136,10 @@ void op_assign()
     void* t = tl_stk.top[0];
     void* v = tl_stk.top[-1];
     if (t == v) {
+        if (!tl_is_function(t) && tl_copy_into(as_value(t), as_value(t), 0)) {
+            if (!tl_errcode) tl_errcode = 3900;
+            return;
+        }
         tl_pop();
         return;
     }
