@@ -1,13 +1,17 @@
 // Shape, type and link-count queries, the numeric limits, the byte order,
 // the speed-or-space setting and args().
 #include <cfloat>
+#include <cstdio>
 #include <cstring>
 
 #include "core/missing.h"
 #include "core/settings.h"
 #include "trelm/tl_bi_core.h"
+#include "trelm/tl_calls.h"
+#include "trelm/tl_classdef.h"
 #include "trelm/tl_frame.h"
 #include "trelm/tl_funcstore.h"
+#include "trelm/tl_instance.h"
 
 namespace {
 
@@ -56,6 +60,26 @@ void constant(int32_t m, const char* name, double x)
 {
     tl_bi_begin(name);
     tl_result_real(m, x);
+}
+
+// Whether the class's own member function of that name is static (1), an
+// instance function (0), or not among its own or virtual entries (-1).
+int32_t own_function_static(const tl_function* def, const char* member)
+{
+    const int32_t* c = def->code;
+    for (int32_t k = 0; k < c[TL_CD_NOWN]; ++k) {
+        const int32_t at = tl_cd_own_at(def, k);
+        if (at <= 0 || at + TL_CD_FUNC_WORDS > def->nwords) break;
+        const char* name = tl_cd_text(def, c[at + TL_CD_F_NAME]);
+        if (name && strcmp(name, member) == 0) return c[at + TL_CD_F_STATIC] ? 1 : 0;
+    }
+    for (int32_t k = 0; k < c[TL_CD_NVIRTUAL]; ++k) {
+        const int32_t at = tl_cd_virtual_at(def, k);
+        if (at <= 0 || at + TL_CD_FUNC_WORDS > def->nwords) break;
+        const char* name = tl_cd_text(def, c[at + TL_CD_F_NAME]);
+        if (name && strcmp(name, member) == 0) return 0;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -174,8 +198,29 @@ void tlb_args(int32_t m)
         tl_result_real(m, n);
         return;
     }
-    // A member function receives its instance as a hidden first argument.
-    tl_result_real(m, n - 1);
+    const char* cls = f->name->name;
+    const tl_function* def = tl_find_classdef(cls);
+    if (!def) {
+        char text[300];
+        snprintf(text, sizeof text, "%s() not found", cls);
+        tl_fail_msg(3499, text);
+        return;
+    }
+    // Every member function but a static one receives its instance as a
+    // hidden first argument, which args() does not count.
+    double r = n - 1;
+    for (int depth = 0; def && depth < 1000; ++depth) {
+        const int32_t match = own_function_static(def, f->name->name2);
+        if (match >= 0) {
+            r = match ? n : n - 1;
+            break;
+        }
+        const char* parent = tl_cd_parent_name(def);
+        if (!parent || !*parent) break;
+        const tl_function* up = tl_find_function(parent, "");
+        def = up && tl_is_classdef(up) ? up : nullptr;
+    }
+    tl_result_real(m, r);
 }
 
 void tl_bi_core_fill(tl_builtin_fn* fn)

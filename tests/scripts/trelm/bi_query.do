@@ -61,3 +61,20 @@ real scalar nargs(a, |b, c) return(args())
 nargs(1), nargs(1, 2), nargs(1, 2, 3)
 end
 trelm: args()
+* args() leaves out the instance a member function receives, not a static's
+trelm
+class Counted {
+real scalar f()
+static real scalar s()
+}
+real scalar Counted::f(a, |b) return(args())
+real scalar Counted::s(a, |b) return(args())
+class Derived extends Counted {
+real scalar g()
+}
+real scalar Derived::g(a) return(args())
+o = Counted()
+o.f(1), o.f(1, 2), Counted::s(1), Counted::s(1, 2)
+d = Derived()
+d.f(1, 2), d.g(1)
+end
