@@ -4,10 +4,13 @@
 // behind by a failure, and the reference count that J() adds for pointers.
 #include <climits>
 
+#include "data/cells.h"
+#include "data/data_fixture.h"
 #include "trelm/tl_bi_core.h"
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_frame.h"
 #include "trelm/tl_ops_fixture.h"
+#include "trelm/tl_view.h"
 
 namespace H = tl_bi_core_h;
 using tl_ops_test::M;
@@ -200,4 +203,77 @@ TEST_F(TlFrame, ReshapeTakesOverATemporary)
     EXPECT_EQ(r.code, 3300);
     EXPECT_EQ(var->lc, 1);
     tl_release(var);
+}
+
+// Built-ins reading a view go through its accessors; those that write into
+// their argument or take its storage refuse it, and the dataset stays as it
+// was.
+class TlFrameViews : public TlFrame {
+protected:
+    void SetUp() override
+    {
+        TlFrame::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds));
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "x", "%9.0g"), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "y", "%9.0g"), 0);
+        ASSERT_EQ(ds_add_obs(ds.get(), 4, 1), 0);
+        for (uint32_t o = 1; o <= 4; ++o) {
+            ds_set_num(ds.get(), 1, o, -double(o));
+            ds_set_num(ds.get(), 2, o, 10.0 * o);
+        }
+    }
+    void TearDown() override
+    {
+        TlFrame::TearDown();
+        ds.reset();
+    }
+    // Variables x and y over observations first to first + rows - 1.
+    static tl_matrix* view(int32_t first, int32_t rows, int32_t cols = 2)
+    {
+        tl_matrix* v = tl_new_view(TL_REAL, TL_VIEW_RANGE, rows, cols);
+        for (int32_t j = 0; j < cols; ++j) tl_view_cols(v)[j] = j + 1;
+        *tl_view_first(v) = first;
+        return v;
+    }
+    ds_ptr ds;
+};
+
+TEST_F(TlFrameViews, ReadersUseTheCellsWritersRefuse)
+{
+    outcome r = call(H::DIAGONAL, {view(2, 2)});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(parts(r.v), (std::vector<double>{-2, 30}));
+    drain();
+
+    r = call(H::J, {real(2), real(1), view(1, 1)});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.v->cu3, 0);
+    EXPECT_EQ(parts(r.v), (std::vector<double>{-1, 10, -1, 10}));
+    drain();
+
+    r = call(12 /* abs */, {view(3, 2)});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(parts(r.v), (std::vector<double>{3, 30, 4, 40}));
+    drain();
+
+    r = call(H::EXIT, {view(4, 1, 2) /* not 1 x 1 */});
+    EXPECT_EQ(r.code, 3204);
+    drain();
+    tl_matrix* y4 = tl_new_view(TL_REAL, TL_VIEW_RANGE, 1, 1);
+    tl_view_cols(y4)[0] = 2;
+    *tl_view_first(y4) = 4;
+    r = call(H::EXIT, {y4});
+    EXPECT_EQ(r.code, -40);
+    drain();
+
+    for (int32_t h : {H::FILLMISSING, H::ROWSHAPE}) {
+        tl_matrix* v = view(1, 4);
+        r = h == H::FILLMISSING ? call(h, {v}) : call(h, {v, real(1)});
+        EXPECT_EQ(r.code, 3103) << h;
+        drain();
+    }
+    for (uint32_t o = 1; o <= 4; ++o) {
+        EXPECT_EQ(ds_get_num(ds.get(), 1, o), -double(o));
+        EXPECT_EQ(ds_get_num(ds.get(), 2, o), 10.0 * o);
+    }
 }
