@@ -53,8 +53,9 @@ int tl_class_slot_org_name(const tl_function* def, int32_t i, char* buffer);
 int tl_struct_member_eltype_name(const tl_function* def, int32_t i, char* buffer);
 int tl_struct_member_org_name(const tl_function* def, int32_t i, char* buffer);
 
-// A struct array (is_class false) or constructed class array of r x c new
-// instances, as a call of the definition makes it; null on error.
+// The r x c array of new instances that a call of a struct or class
+// definition makes (a class is prepared and its constructors run); null
+// on error.
 tl_matrix* tl_definition_array(tl_function* def, int32_t rows, int32_t cols);
 
 // Fills the compiler's hook that types external struct and class values.

@@ -644,7 +644,8 @@ int32_t tlc_assign_check(int32_t target, int32_t value)
     const int Tt = tlc_eltype_of(target), V = tlc_eltype_of(value);
     if (V == T) return target;
     bool ok = false;
-    // A transmorphic target holds any value, struct and class values too.
+    // A transmorphic variable holds any value: struct and class values too,
+    // now that external struct and class values carry their types.
     if (Tt == T && (V == S || V == P || V == ST || V == CL)) ok = true;
     if (Tt == S && V == S) ok = true;
     if (Tt == P && V == P) ok = true;

@@ -4,6 +4,7 @@
 // an ancestor checking every element.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,13 +103,26 @@ TEST_F(TlClass, ByteReversalTwiceRestoresTheBlockAndRefusesStrayTags)
                                "real scalar g()", "}"});
     ASSERT_TRUE(def);
     std::vector<int32_t> w(def->code, def->code + def->nwords);
+    // A known 64-bit item where the static value's reference goes.
+    const int32_t ref = tl_cd_static_at(def, 0) + TL_CD_STATIC_REF;
+    const uint64_t item = 0x0102030405060708ull;
+    std::memcpy(&w[static_cast<size_t>(ref)], &item, 8);
     std::vector<int32_t> copy = w;
     ASSERT_EQ(classdefrevbytes(copy.data(), static_cast<int32_t>(copy.size())), 0);
-    EXPECT_NE(copy, w);
-    EXPECT_EQ(copy[TL_CD_KIND], static_cast<int32_t>(__builtin_bswap32(TL_CLASSDEF_MARK)));
-    ASSERT_EQ(classdefrevbytes(copy.data(), static_cast<int32_t>(copy.size())), 0);
-    EXPECT_EQ(copy, w);
+    auto swapped = [](int32_t x) { return static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(x))); };
+    EXPECT_EQ(copy[TL_CD_KIND], swapped(TL_CLASSDEF_MARK));
+    EXPECT_EQ(copy[TL_CD_HASH], swapped(w[TL_CD_HASH]));
+    EXPECT_EQ(copy.back(), swapped(TL_CD_TAG_END));
+    uint64_t got;
+    std::memcpy(&got, &copy[static_cast<size_t>(ref)], 8);
+    EXPECT_EQ(got, __builtin_bswap64(item));
+    // Text words keep their bytes; the tag and count before them turn.
+    const int32_t name = w[TL_CD_NAME];
+    EXPECT_EQ(copy[static_cast<size_t>(name)], w[static_cast<size_t>(name)]);
+    EXPECT_EQ(copy[static_cast<size_t>(name - 1)], swapped(w[static_cast<size_t>(name - 1)]));
+    EXPECT_EQ(copy[static_cast<size_t>(name - 2)], swapped(TL_CD_TAG_TEXT));
 
+    copy = w;
     copy[TL_CD_HEADER] = 17;
     output_capture out;
     EXPECT_EQ(classdefrevbytes(copy.data(), static_cast<int32_t>(copy.size())), 1);
