@@ -12,6 +12,7 @@
 #include "numeric/elementary.h"
 #include "trelm/tl_bi_core.h"
 #include "trelm/tl_frame.h"
+#include "trelm/tl_lnmvn.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
 
@@ -33,6 +34,7 @@ constexpr tl_builtin_rec bi_row(const char* name, int32_t h, uint8_t e, uint8_t 
 namespace H = tl_bi_core_h;
 constexpr int32_t bi_H_ABS = 12, bi_H_CALLERSVERSION = 29, bi_H_OPCOUNT = 30;
 constexpr int32_t bi_H_DATE_NEW = 368, bi_H_DATE_OLD = 324;
+constexpr int32_t bi_H_LNMVNORMALDEN = 847;
 
 // In table order; the first matching row wins, and the row with the empty
 // name ends the table.
@@ -79,6 +81,7 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("swap", H::SWAP, 0, 0, 2, 2),
     bi_row("callersversion", bi_H_CALLERSVERSION, 1, 1, 0, 0),
     bi_row("opcount", bi_H_OPCOUNT, 0, 0, 0, 0),
+    bi_row("lnmvnormalden", bi_H_LNMVNORMALDEN, 1, 1, 3, 3),
     bi_row("", 0, 0, 0, 0, 0),
 };
 
@@ -94,6 +97,7 @@ struct bi_handler_table {
         fn[bi_H_ABS] = tlb_abs;
         fn[bi_H_CALLERSVERSION] = tlb_callersversion;
         fn[bi_H_OPCOUNT] = tlb_opcount;
+        fn[bi_H_LNMVNORMALDEN] = tlb_lnmvnormalden;
     }
     static void unimplemented(int32_t) { tl_errcode = 3997; }
 };

@@ -21,6 +21,7 @@
 #include "trelm/tl_ops_arith.h"
 #include "trelm/tl_ops_core.h"
 #include "trelm/tl_ops_mul.h"
+#include "trelm/tl_ops_ew.h"
 #include "trelm/tl_ops_rel.h"
 #include "trelm/tl_ops_sub.h"
 #include "trelm/tl_vmstate.h"
@@ -297,6 +298,7 @@ struct table_init {
         tl_ops_rel_fill(t);
         tl_ops_sub_fill(t);
         tl_ops_mul_fill(t);
+        tl_ops_ew_fill(t);
         for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
     }
 } table_init_once;
