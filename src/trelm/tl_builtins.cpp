@@ -15,6 +15,7 @@
 #include "trelm/tl_lnmvn.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
+#include "trelm/tlb_usb.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("callersversion", bi_H_CALLERSVERSION, 1, 1, 0, 0),
     bi_row("opcount", bi_H_OPCOUNT, 0, 0, 0, 0),
     bi_row("lnmvnormalden", bi_H_LNMVNORMALDEN, 1, 1, 3, 3),
+    // Serialised system blocks of saved estimation results.
+    bi_row("ov_sys_getusb", tlb_usb_h::GETUSB, 1, 1, 3, 3),
+    bi_row("ov_sys_putusb", tlb_usb_h::PUTUSB, 1, 1, 3, 3),
+    bi_row("ov_sys_getematrix", tlb_usb_h::GETEMATRIX, 1, 1, 3, 3),
+    bi_row("ov_sys_putematrix", tlb_usb_h::PUTEMATRIX, 1, 1, 3, 3),
     bi_row("", 0, 0, 0, 0, 0),
 };
 
@@ -94,6 +100,7 @@ struct bi_handler_table {
         for (auto& f : fn) f = nullptr;
         for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = unimplemented;
         tl_bi_core_fill(fn);
+        tlb_usb_fill(fn);
         fn[bi_H_ABS] = tlb_abs;
         fn[bi_H_CALLERSVERSION] = tlb_callersversion;
         fn[bi_H_OPCOUNT] = tlb_opcount;
