@@ -182,10 +182,10 @@ int32_t encode_fixed(const fixed_layout& l, const uint8_t* p, int64_t size, int3
 int32_t decode_fixed(const fixed_layout& l, const std::vector<double>& R, const std::vector<std::string>& S,
                      tl_usb_block* out)
 {
-    if (static_cast<int64_t>(R.size()) != 4 + reals_of(l) || static_cast<int32_t>(S.size()) != l.n_texts)
-        return RC_BAD;
     int32_t format = 0;
     if (int32_t rc = format_check(R[0], 1, 1, &format)) return rc;
+    if (static_cast<int64_t>(R.size()) != 4 + reals_of(l) || static_cast<int32_t>(S.size()) != l.n_texts)
+        return RC_BAD;
     out->payload.assign(static_cast<size_t>(l.size), 0);
     uint8_t* p = out->payload.data();
     size_t at = 4;

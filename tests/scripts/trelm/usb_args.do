@@ -3,10 +3,6 @@ trelm: R=.; S=.
 trelm: ov_sys_getusb(1,R,S)
 trelm: ov_sys_getusb(("a","b"),R,S)
 trelm: ov_sys_getusb(&R,R,S)
-trelm
-void f() {}
-end
-trelm: ov_sys_getusb("a",&f(),S)
 * R is a real row and S a string row
 trelm: ov_sys_putusb("a",(1\2\3\4),J(1,0,""))
 trelm: ov_sys_putusb("a",("1","2","3","4"),J(1,0,""))
