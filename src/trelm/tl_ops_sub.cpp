@@ -16,19 +16,19 @@ namespace {
 
 tl_vm_regs& R = tl_regs;
 
-inline tl_matrix* val(void* p) { return static_cast<tl_matrix*>(p); }
-inline double* dbl(const tl_matrix* v) { return static_cast<double*>(v->data); }
+inline tl_matrix* sub_val(void* p) { return static_cast<tl_matrix*>(p); }
+inline double* sub_dbl(const tl_matrix* v) { return static_cast<double*>(v->data); }
 inline void** slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
-inline int64_t elems(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
+inline int64_t sub_elems(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
 inline bool is_view(const tl_matrix* v) { return v->cu3 != 0; }
-inline bool is_scalar(const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; }
+inline bool sub_is_scalar(const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; }
 inline bool is_vector(const tl_matrix* v) { return v->u1 == 1 || v->u2 == 1; }
 inline bool is_missing(double x) { return x >= MV_SYS; }
 
 inline void fail(int32_t code) { tl_errcode = code; }
 
 // Element k (row-major) of a real value, array or view.
-inline double real_at(const tl_matrix* v, int64_t k) { return is_view(v) ? tl_view_get_lin(v, k) : dbl(v)[k]; }
+inline double real_at(const tl_matrix* v, int64_t k) { return is_view(v) ? tl_view_get_lin(v, k) : sub_dbl(v)[k]; }
 
 // Positions up to 100 live on the C stack; longer lists for the operation.
 struct index_buf {
@@ -53,7 +53,7 @@ struct index_buf {
 // Builds the list of op against extent into buf; -1 on failure.
 int32_t build_list(index_buf& buf, int* all, const tl_matrix* op, int32_t extent, bool always_alloc = false)
 {
-    const int64_t n = elems(op);
+    const int64_t n = sub_elems(op);
     if (n > 2147483647) {
         tl_fail_msg(3900, "unable to allocate working space");
         return -1;
@@ -81,10 +81,10 @@ int32_t scalar_pos(const tl_matrix* op, int64_t extent)
 int copy_same(tl_matrix* dst, int64_t dk, const tl_matrix* src, int64_t sk, bool share)
 {
     switch (dst->cu2) {
-    case TL_REAL: dbl(dst)[dk] = dbl(src)[sk]; return 0;
+    case TL_REAL: sub_dbl(dst)[dk] = sub_dbl(src)[sk]; return 0;
     case TL_COMPLEX:
-        dbl(dst)[dk] = dbl(src)[sk];
-        dbl(dst)[elems(dst) + dk] = dbl(src)[elems(src) + sk];
+        sub_dbl(dst)[dk] = sub_dbl(src)[sk];
+        sub_dbl(dst)[sub_elems(dst) + dk] = sub_dbl(src)[sub_elems(src) + sk];
         return 0;
     case TL_STRING: {
         const void* s = slots(src)[sk];
@@ -97,7 +97,7 @@ int copy_same(tl_matrix* dst, int64_t dk, const tl_matrix* src, int64_t sk, bool
             tl_ptr_slot_set(slots(dst), dk, slots(src)[sk]);
             return 0;
         }
-        return tl_struct_assign(&slots(dst)[dk], val(slots(src)[sk]));
+        return tl_struct_assign(&slots(dst)[dk], sub_val(slots(src)[sk]));
     default: fail(3999); return 1;
     }
 }
@@ -106,7 +106,7 @@ int copy_same(tl_matrix* dst, int64_t dk, const tl_matrix* src, int64_t sk, bool
 int copy_run(tl_matrix* dst, int64_t dk, const tl_matrix* src, int64_t sk, int64_t n, bool share)
 {
     if (dst->cu2 == TL_REAL) {
-        if (n) memmove(dbl(dst) + dk, dbl(src) + sk, static_cast<size_t>(n) * sizeof(double));
+        if (n) memmove(sub_dbl(dst) + dk, sub_dbl(src) + sk, static_cast<size_t>(n) * sizeof(double));
         return 0;
     }
     for (int64_t k = 0; k < n; ++k)
@@ -167,7 +167,7 @@ tl_matrix* read_one(const tl_matrix* x, int32_t i, int32_t j)
         }
         return out;
     }
-    if (x->cu2 == TL_REAL) return tl_new_real(dbl(x)[int64_t(i) * x->u2 + j]);
+    if (x->cu2 == TL_REAL) return tl_new_real(sub_dbl(x)[int64_t(i) * x->u2 + j]);
     if (x->cu2 < TL_CLASS || x->cu2 > TL_REAL || x->cu2 == TL_TMP) {
         fail(3999);
         return nullptr;
@@ -207,7 +207,7 @@ int put_one(tl_matrix* t, int32_t i, int32_t j, const tl_matrix* v)
     switch (t->cu2) {
     case TL_REAL:
         if (v->cu2 != TL_REAL) return fail(3253), 1;
-        dbl(t)[k] = real_at(v, 0);
+        sub_dbl(t)[k] = real_at(v, 0);
         return 0;
     case TL_COMPLEX: {
         double re, im;
@@ -215,13 +215,13 @@ int put_one(tl_matrix* t, int32_t i, int32_t j, const tl_matrix* v)
             re = real_at(v, 0);
             im = is_missing(re) ? re : 0.0;
         } else if (v->cu2 == TL_COMPLEX && !is_view(v)) {
-            re = dbl(v)[0];
-            im = dbl(v)[1];
+            re = sub_dbl(v)[0];
+            im = sub_dbl(v)[1];
         } else {
             return fail(3250), 1;
         }
-        dbl(t)[k] = re;
-        dbl(t)[elems(t) + k] = im;
+        sub_dbl(t)[k] = re;
+        sub_dbl(t)[sub_elems(t) + k] = im;
         return 0;
     }
     case TL_STRING:
@@ -238,10 +238,10 @@ int put_one(tl_matrix* t, int32_t i, int32_t j, const tl_matrix* v)
         return 0;
     case TL_STRUCT:
         if (v->cu2 != TL_STRUCT) return fail(3259), 1;
-        return tl_struct_assign(&slots(t)[k], val(slots(v)[0]));
+        return tl_struct_assign(&slots(t)[k], sub_val(slots(v)[0]));
     case TL_CLASS:
         if (v->cu2 != TL_CLASS) return fail(3260), 1;
-        return tl_struct_assign(&slots(t)[k], val(slots(v)[0]));
+        return tl_struct_assign(&slots(t)[k], sub_val(slots(v)[0]));
     default: return fail(3999), 1;
     }
 }
@@ -310,10 +310,10 @@ void store(sub_kind kind, bool from_slot, bool pop_value)
         fail(3102);
         return;
     }
-    tl_matrix* t = val(tp);
-    tl_matrix* v = val(tl_stk.top[-below]);
-    tl_matrix* i = val(tl_stk.top[-(nsub - 1)]);
-    tl_matrix* j = nsub == 2 ? val(tl_stk.top[0]) : nullptr;
+    tl_matrix* t = sub_val(tp);
+    tl_matrix* v = sub_val(tl_stk.top[-below]);
+    tl_matrix* i = sub_val(tl_stk.top[-(nsub - 1)]);
+    tl_matrix* j = nsub == 2 ? sub_val(tl_stk.top[0]) : nullptr;
     if (kind != sub_kind::range && (opvars(t) || opvars(v) || opvars(i) || (j && opvars(j)))) return;
     if (!from_slot && t->lc == 1) {
         fail(3011);
@@ -334,7 +334,7 @@ void store(sub_kind kind, bool from_slot, bool pop_value)
 int32_t tl_sub_index_list(int32_t* pos, int* all, const tl_matrix* op, int32_t extent)
 {
     *all = 0;
-    const int64_t n = elems(op);
+    const int64_t n = sub_elems(op);
     if (n == 0) return 0;
     if (n == 1 && is_missing(real_at(op, 0))) {
         for (int32_t k = 0; k < extent; ++k) pos[k] = k;
@@ -343,7 +343,7 @@ int32_t tl_sub_index_list(int32_t* pos, int* all, const tl_matrix* op, int32_t e
     }
     const double hi = static_cast<double>(extent);
     if (!is_view(op)) {
-        const double* x = dbl(op);
+        const double* x = sub_dbl(op);
         for (int64_t k = 0; k < n; ++k) {
             if (!(x[k] >= 1 && x[k] <= hi)) return fail(3301), -1;
             pos[k] = static_cast<int32_t>(x[k]) - 1;
@@ -375,8 +375,8 @@ tl_matrix* tl_sub_extract(tl_matrix* x, int32_t nrows, const int32_t* rows, int3
         // A temporary's structs and classes move over by sharing.
         const bool share = x->lc == 1;
         if (x->cu2 == TL_REAL && !all_cols) {
-            double* o = dbl(out);
-            const double* s = dbl(x);
+            double* o = sub_dbl(out);
+            const double* s = sub_dbl(x);
             for (int32_t a = 0; a < nrows; ++a) {
                 const double* row = s + int64_t(rows[a]) * x->u2;
                 for (int32_t b = 0; b < ncols; ++b) *o++ = row[cols[b]];
@@ -430,13 +430,13 @@ int tl_sub_assign_list(tl_matrix* t, const tl_matrix* v, int32_t nrows, const in
 int tl_sub2_assign(tl_matrix* t, const tl_matrix* v, const tl_matrix* i, const tl_matrix* j)
 {
     if (i->cu2 != TL_REAL || j->cu2 != TL_REAL) return fail(3253), 1;
-    if (is_scalar(i) && is_scalar(j)) {
+    if (sub_is_scalar(i) && sub_is_scalar(j)) {
         const int32_t r = scalar_pos(i, t->u1);
         if (r == -2) return 1;
         const int32_t c = scalar_pos(j, t->u2);
         if (c == -2) return 1;
         if (r >= 0 && c >= 0) {
-            if (!is_scalar(v)) return fail(3200), 1;
+            if (!sub_is_scalar(v)) return fail(3200), 1;
             return put_one(t, r, c, v);
         }
         if (c >= 0) {
@@ -464,15 +464,15 @@ int tl_sub1_assign(tl_matrix* t, const tl_matrix* v, const tl_matrix* i)
 {
     if (!is_vector(t) || !is_vector(i)) return fail(3201), 1;
     if (i->cu2 != TL_REAL) return fail(3253), 1;
-    const int64_t n = elems(t);
-    if (elems(i) == 1) {
+    const int64_t n = sub_elems(t);
+    if (sub_elems(i) == 1) {
         const int32_t p = scalar_pos(i, n);
         if (p == -2) return 1;
         if (p == -1) {
             if (v->u1 != t->u1 || v->u2 != t->u2) return fail(3200), 1;
             return copy_block(t, 0, 0, v, 0, 0, t->u1, t->u2);
         }
-        if (!is_scalar(v)) return fail(3200), 1;
+        if (!sub_is_scalar(v)) return fail(3200), 1;
         return t->u1 == 1 ? put_one(t, 0, p, v) : put_one(t, p, 0, v);
     }
     const bool row = t->u1 == 1;
@@ -491,13 +491,13 @@ int tl_sub1_assign(tl_matrix* t, const tl_matrix* v, const tl_matrix* i)
 void tl_op_sub2_get()
 {
     if (any_function(3)) return;
-    tl_matrix* x = val(tl_stk.top[-2]);
-    tl_matrix* i = val(tl_stk.top[-1]);
-    tl_matrix* j = val(tl_stk.top[0]);
+    tl_matrix* x = sub_val(tl_stk.top[-2]);
+    tl_matrix* i = sub_val(tl_stk.top[-1]);
+    tl_matrix* j = sub_val(tl_stk.top[0]);
     if (i->cu2 != TL_REAL || j->cu2 != TL_REAL) return fail(3253);
     if (opvars(i) || opvars(j)) return;
     tl_matrix* r;
-    if (is_scalar(i) && is_scalar(j)) {
+    if (sub_is_scalar(i) && sub_is_scalar(j)) {
         const int32_t a = scalar_pos(i, x->u1);
         if (a == -2) return;
         const int32_t b = scalar_pos(j, x->u2);
@@ -530,14 +530,14 @@ void tl_op_sub2_get()
 void tl_op_sub1_get()
 {
     if (any_function(2)) return;
-    tl_matrix* x = val(tl_stk.top[-1]);
-    tl_matrix* i = val(tl_stk.top[0]);
+    tl_matrix* x = sub_val(tl_stk.top[-1]);
+    tl_matrix* i = sub_val(tl_stk.top[0]);
     if (!is_vector(x) || !is_vector(i)) return fail(3201);
     if (i->cu2 != TL_REAL) return fail(3253);
     if (opvars(i)) return;
     tl_matrix* r;
-    const int64_t n = elems(x);
-    if (elems(i) == 1) {
+    const int64_t n = sub_elems(x);
+    if (sub_elems(i) == 1) {
         const int32_t p = scalar_pos(i, n);
         if (p == -2) return;
         if (p == -1)
@@ -595,7 +595,7 @@ bool range_matrix_ok(const tl_matrix* r)
 // linear position; -1 when the quick path does not apply.
 int64_t single_pos(const tl_matrix* x, const tl_matrix* r)
 {
-    const double* p = dbl(r);
+    const double* p = sub_dbl(r);
     if (r->u2 == 2) {
         if (!(p[0] >= 1 && p[0] <= RANGE_MAX && p[1] >= 1 && p[1] <= RANGE_MAX)) return -1;
         const int64_t i = static_cast<int64_t>(p[0]) - 1, j = static_cast<int64_t>(p[1]) - 1;
@@ -604,10 +604,10 @@ int64_t single_pos(const tl_matrix* x, const tl_matrix* r)
     }
     if (r->u2 != 1 || !is_vector(x) || !(p[0] >= 1 && p[0] <= RANGE_MAX)) return -1;
     const int64_t k = static_cast<int64_t>(p[0]) - 1;
-    return k < elems(x) ? k : -1;
+    return k < sub_elems(x) ? k : -1;
 }
 
-inline bool stepped_break()
+inline bool sub_stepped_break()
 {
     tl_count_step();
     return tl_errcode != 0;
@@ -618,7 +618,7 @@ inline bool stepped_break()
 int tl_range_bounds(tl_range_box* box, const tl_matrix* x, const tl_matrix* r)
 {
     if (r->u1 < 1 || r->u1 > 2 || r->u2 < 1 || r->u2 > 2) return fail(3301), 1;
-    const double* p = dbl(r);
+    const double* p = sub_dbl(r);
     const int64_t m = x->u1, n = x->u2;
     int32_t fr, fc, lr, lc;
     if (r->u2 == 1) {
@@ -657,14 +657,14 @@ int tl_range_bounds(tl_range_box* box, const tl_matrix* x, const tl_matrix* r)
 int tl_range_put(tl_matrix* t, const tl_matrix* v, const tl_matrix* r)
 {
     if (!range_matrix_ok(r)) return 1;
-    if (!is_view(t) && t->cu2 == TL_REAL && !is_view(v) && v->cu2 == TL_REAL && is_scalar(v) && r->u1 == 1) {
+    if (!is_view(t) && t->cu2 == TL_REAL && !is_view(v) && v->cu2 == TL_REAL && sub_is_scalar(v) && r->u1 == 1) {
         const int64_t k = single_pos(t, r);
         if (k >= 0) {
-            dbl(t)[k] = dbl(v)[0];
+            sub_dbl(t)[k] = sub_dbl(v)[0];
             return 0;
         }
     }
-    if (stepped_break()) return 1;
+    if (sub_stepped_break()) return 1;
     tl_range_box b;
     if (tl_range_bounds(&b, t, r)) return 1;
     const int32_t nr = b.last_row - b.first_row + 1, nc = b.last_col - b.first_col + 1;
@@ -675,18 +675,18 @@ int tl_range_put(tl_matrix* t, const tl_matrix* v, const tl_matrix* r)
 void tl_op_range_get()
 {
     if (any_function(2)) return;
-    tl_matrix* x = val(tl_stk.top[-1]);
-    tl_matrix* r = val(tl_stk.top[0]);
+    tl_matrix* x = sub_val(tl_stk.top[-1]);
+    tl_matrix* r = sub_val(tl_stk.top[0]);
     if (!range_matrix_ok(r)) return;
     if (!is_view(x) && x->cu2 == TL_REAL && r->u1 == 1) {
         const int64_t k = single_pos(x, r);
         if (k >= 0) {
-            tl_matrix* e = tl_new_real(dbl(x)[k]);
+            tl_matrix* e = tl_new_real(sub_dbl(x)[k]);
             if (e) tl_pop2_push(e);
             return;
         }
     }
-    if (stepped_break()) return;
+    if (sub_stepped_break()) return;
     tl_range_box b;
     if (tl_range_bounds(&b, x, r)) return;
     tl_matrix* out =
