@@ -18,11 +18,13 @@
 #include "core/output.h"
 #include "core/strutil.h"
 #include "interp/searchpath.h"
+#include "trelm/tl_classdef.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_value.h"
 #include "trelm/tl_vm.h"
+#include "trelm/tlc_class.h"
 
 namespace {
 
@@ -501,63 +503,6 @@ int revstructdef(int32_t* c, int32_t n)
     return 0;
 }
 
-int classdefrevbytes(int32_t* c, int32_t n)
-{
-    if (n < 24) return 1;
-    std::vector<std::pair<int32_t, int32_t>> recs;
-    bool bad_end = false, bad_tag = false;
-    // Read the layout before anything is reversed.
-    int32_t p = 23;
-    bool ended = false;
-    while (p < n) {
-        const int32_t t = c[p];
-        int32_t w = class_record_words(t);
-        if (w < 0) {
-            bad_tag = true;
-            break;
-        }
-        if (t == 5) {
-            if (p + 1 >= n || c[p + 1] < 0 || c[p + 1] > n - p - 2) return 1;
-            w = 2 + c[p + 1];
-        }
-        if (w > n - p) return 1;
-        recs.push_back({t, p});
-        if (t == 30) {
-            ended = true;
-            if (p != n - 1) bad_end = true;
-            break;
-        }
-        p += w;
-    }
-    if (bad_end) {
-        mlib_err0("classdefrevbytes: error 1\n");
-        return 1;
-    }
-    if (bad_tag) {
-        mlib_err0("classdefrevbytes: error 2\n");
-        return 1;
-    }
-    if (!ended) return 1;
-    for (int32_t i = 0; i <= 20; ++i) c[i] = sw32(c[i]);
-    rev8(c + 21);
-    for (const auto& [t, q] : recs) {
-        auto words = [&](int32_t from, int32_t k) {
-            for (int32_t i = 0; i < k; ++i) c[from + i] = sw32(c[from + i]);
-        };
-        switch (t) {
-        case 0: words(q, 5); break;
-        case 1: words(q, 5), rev8(c + q + 5); break;
-        case 2:
-        case 3: words(q, 7), rev8(c + q + 7); break;
-        case 4: words(q, 6); break;
-        case 5: words(q, 2); break;
-        case 30: words(q, 1); break;
-        default: break;
-        }
-    }
-    return 0;
-}
-
 // ---- Directory ----------------------------------------------------------------------
 
 tl_mlib_dir* tl_mlib_dir_new() { return static_cast<tl_mlib_dir*>(calloc(1, sizeof(tl_mlib_dir))); }
@@ -877,14 +822,16 @@ int32_t tl_mlib_add(int fd, tl_mlib_dir* d, tl_function* f)
 
 int32_t tl_mlib_add_with_members(int fd, tl_mlib_dir* d, tl_function* f, int complete)
 {
-    (void)complete;
     if (f->rtype != -2) return tl_mlib_add(fd, d, f);
-    if (int32_t rc = tl_mlib_add(fd, d, f)) return rc;
-    // The class's member functions in memory follow their definition.
-    for (tl_function* g = tl_fn_next(nullptr); g; g = tl_fn_next(g)) {
-        if (!g->name || g->name->name2[0] == 0 || strcmp(g->name->name, f->name->name) != 0) continue;
-        if (g->name->ctx != f->name->ctx) continue;
-        if (int32_t rc = tl_mlib_add(fd, d, g)) return rc;
+    if (complete && !tl_class_members_complete(f)) {
+        tl_class_report_undefined(f);
+        return 111;
     }
+    if (int32_t rc = tl_mlib_add(fd, d, f)) return rc;
+    std::vector<tl_function*> members(500);
+    int32_t n = 0;
+    tl_class_members_list(f, members.data(), &n);
+    for (int32_t i = 0; i < n; ++i)
+        if (int32_t rc = tl_mlib_add(fd, d, members[static_cast<size_t>(i)])) return rc;
     return 0;
 }

@@ -1,6 +1,7 @@
 // The operand stack, the dispatch loop and the opcodes of calls, returns,
 // literals and argument checks.
 #include "trelm/tl_vm.h"
+#include "trelm/tl_ops_class.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,9 @@
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_ops_arith.h"
 #include "trelm/tl_ops_core.h"
+#include "trelm/tl_ops_mul.h"
 #include "trelm/tl_ops_rel.h"
+#include "trelm/tl_ops_sub.h"
 #include "trelm/tl_vmstate.h"
 
 tl_stack tl_stk = {};
@@ -287,9 +290,12 @@ struct table_init {
         t[TL_OP_LINE] = op_line;
         tl_ops_core_fill(t);
         tl_calls_fill(t);
+        tl_ops_class_fill(t);
         t[TL_OP_DISPLAY] = tl_display;
         tl_ops_arith_fill(t);
         tl_ops_rel_fill(t);
+        tl_ops_sub_fill(t);
+        tl_ops_mul_fill(t);
         for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
     }
 } table_init_once;
