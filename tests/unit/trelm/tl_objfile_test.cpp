@@ -38,7 +38,11 @@ std::vector<int32_t> small_function()
 class TlObjfile : public ::testing::Test {
 protected:
     void SetUp() override { reset_machine(); }
-    void TearDown() override { reset_machine(); }
+    void TearDown() override
+    {
+        unlink(path_.c_str());
+        reset_machine();
+    }
     std::string path_ = "tl_objfile_test.mlib";
     std::string write_lib(const std::vector<int32_t>& code)
     {
@@ -105,6 +109,29 @@ TEST_F(TlObjfile, DamagedHeadersAreRefusedWith610)
     }
     put(good);
     EXPECT_GE(open_quiet(), 0);
+}
+
+TEST_F(TlObjfile, AMemberWhoseByteCountDisagreesWithItsWordsIsRefused)
+{
+    write_lib(small_function());
+    std::vector<unsigned char> b = bytes();
+    int32_t nat_at, words;
+    memcpy(&nat_at, b.data() + 16 + 4 * 4, 4);
+    memcpy(&words, b.data() + nat_at + 4, 4);
+    for (int32_t bad : {4 * words + 4, 4 * words - 4, 1 << 30}) {
+        memcpy(b.data() + nat_at, &bad, 4);
+        put(b);
+        tl_mlib_dir* d = tl_mlib_dir_new();
+        const int fd = tl_mlib_open(d, path_.c_str(), TL_MLIB_QUIET, 0);
+        ASSERT_GE(fd, 0);
+        tl_mlib_member m;
+        EXPECT_EQ(tl_mlib_seek_member(fd, d, nullptr, "f", &m, nullptr), -2) << bad;
+        output_capture cap;
+        EXPECT_EQ(tl_mlib_member_at(fd, d, 0, &m), 610) << bad;
+        EXPECT_NE(cap.text().find("library is corrupt"), std::string::npos);
+        close(fd);
+        tl_mlib_dir_free(d);
+    }
 }
 
 TEST_F(TlObjfile, MembersAreReadInThisMachinesOrderWhateverTheFilesOrder)
