@@ -83,8 +83,8 @@ int32_t* tl_mlib_load_code(int fd, const tl_mlib_member* m, int quiet);
 // 610. Look-up caches are cleared on the way.
 int32_t tl_code_verify(int32_t* code, int32_t words, int32_t eltype);
 
-// Byte reversal of compiled code and struct definitions in place (class
-// definitions: classdefrevbytes): 0, or 1 after the message.
+// Byte reversal of compiled code and struct definitions in place: 0, or 1
+// after the message (class definitions: classdefrevbytes, tl_classdef.h).
 int revpgm(int32_t* code, int32_t words);
 int revstructdef(int32_t* code, int32_t words);
 
