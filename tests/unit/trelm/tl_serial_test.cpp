@@ -1,6 +1,7 @@
 #include "trelm/tl_serial.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -94,7 +95,7 @@ TEST_F(TlSerial, PlainValuesRoundTrip)
     const std::string bytes = read_whole_file(path);
     EXPECT_EQ(bytes.substr(0, 8), std::string("MOTOP\0\1\2", 8));
     // A 0 x 0 matrix: the header fields and no data.
-    EXPECT_EQ(bytes.substr(8, 50), std::string("OBJ\0\1\1\0", 7) + std::string("\1\0\0\0\0\0\0\0", 8) +
+    EXPECT_EQ(bytes.substr(8, 51), std::string("OBJ\0\1\1\0", 7) + std::string("\1\0\0\0\0\0\0\0", 8) +
                                         std::string("MAT\0\1R", 6) + std::string(16, '\0') +
                                         std::string("TAM\0JBO\0POTOM\0", 14));
 
@@ -230,7 +231,7 @@ TEST_F(TlSerial, DamagedFilesGiveTheirCodesAndLeaveNothingBehind)
         {"newer format", version, -3610},
         {"bad byte order", order, -610},
         {"newer record", obj_version, -3610},
-        {"truncated", good.substr(0, good.size() - 10), -610},
+        {"truncated", good.substr(0, good.size() - 10), -691},
         {"truncated in the data", good.substr(0, key + 6), -691},
         {"unknown number", unknown_key, -3999},
         {"unknown reference tag", bad_ref, -610},
