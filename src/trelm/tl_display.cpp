@@ -213,7 +213,22 @@ void tl_display()
         tl_errcode = TL_ERR_BREAK;
         return;
     }
-    const tl_matrix* m = disp_mat(top);
+    const tl_matrix* shown = disp_mat(top);
+    // A view shows the cells it stands for, read once into an array.
+    struct copy_holder {
+        tl_matrix* v = nullptr;
+        ~copy_holder()
+        {
+            if (v) tl_free_matrix(v);
+        }
+    } copy;
+    if (shown->cu3 != 0) {
+        if (shown->u1 == 0 || shown->u2 == 0 || out_threshold >= 2) return;
+        copy.v = tl_dup(shown);
+        if (!copy.v) return;
+        shown = copy.v;
+    }
+    const tl_matrix* m = shown;
     const int64_t rows = m->u1, cols = m->u2;
     if (rows == 0 || cols == 0 || out_threshold >= 2) return;
     if (rows == 1 && cols == 1) {

@@ -9,7 +9,9 @@
 #include "core/object_store.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_heap_internal.h"
+#include "trelm/tl_ops_class.h"
 #include "trelm/tl_value.h"
+#include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
 
 namespace {
@@ -166,12 +168,18 @@ void dispose_value(tl_matrix* v)
 
 void free_value(tl_matrix* v, bool destructors)
 {
-    (void)destructors;  // class destructors run once class instances exist
+    if (destructors && v->cu2 == TL_CLASS && v->cu3 == 0 && v->al != 2 && v->data) {
+        // The value stays alive while its destructors, Trelm code that may
+        // push and pop it, run.
+        v->lc = TL_PINNED / 2;
+        tl_class_run_destructors(v);
+    }
     if (v->cu3 == 0 && v->data && (v->cu2 == TL_POINTER || v->cu2 == TL_STRUCT || v->cu2 == TL_CLASS)) {
         v->lc = TL_PINNED;
         release_slots(v);
     } else {
         free_strings_raw(v);
+        tl_view_release_context(v);
     }
     dispose_value(v);
 }
@@ -311,12 +319,7 @@ void* tl_alloc_work(int64_t n)
 
 int tl_resize(tl_matrix* v, int16_t type, int8_t org, int32_t rows, int32_t cols)
 {
-    if (org != 0) {
-        // Views onto the dataset are built by their own module.
-        tl_errcode = 3999;
-        return 1;
-    }
-    int64_t bytes = array_bytes(type, rows, cols);
+    int64_t bytes = org == 0 ? array_bytes(type, rows, cols) : rows < 0 || cols < 0 ? -1 : tl_view_size(org, rows, cols);
     if (bytes < 0) {
         tl_errcode = 3900;
         return 1;
@@ -328,6 +331,7 @@ int tl_resize(tl_matrix* v, int16_t type, int8_t org, int32_t rows, int32_t cols
         else if (v->cu2 == TL_STRING)
             free_strings_raw(v);
     }
+    tl_view_release_context(v);
     if (!v->data || static_cast<uint64_t>(bytes) != v->len) {
         block_dispose(v->data, v->len);
         v->data = block_alloc(bytes);
@@ -343,6 +347,7 @@ int tl_resize(tl_matrix* v, int16_t type, int8_t org, int32_t rows, int32_t cols
     v->cu3 = org;
     v->cu2 = type;
     clear_slots(v);
+    tl_view_set_context(v, nullptr);  // an op.var view's creator sets its table
     return 0;
 }
 

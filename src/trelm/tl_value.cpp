@@ -6,7 +6,9 @@
 
 #include "core/alloc.h"
 #include "core/object_store.h"
+#include "trelm/tl_copy.h"
 #include "trelm/tl_value.h"
+#include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
 
 namespace {
@@ -14,36 +16,39 @@ namespace {
 int64_t count_of(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
 
 // Copies every element of rhs into lhs, an array of the same type and
-// shape whose slots are NULL.
+// shape: real and complex arrays with one memory copy, everything else (a
+// view, strings, pointers, instances) through the block copy dispatcher.
 int copy_elements(tl_matrix* lhs, const tl_matrix* rhs)
 {
-    int64_t n = count_of(rhs);
-    switch (rhs->cu2) {
-    case TL_REAL:
-    case TL_COMPLEX:
+    if (rhs->cu3 == 0 && (rhs->cu2 == TL_REAL || rhs->cu2 == TL_COMPLEX)) {
+        int64_t n = count_of(rhs);
         if (n) memcpy(lhs->data, rhs->data, static_cast<size_t>(n) * (rhs->cu2 == TL_COMPLEX ? 16 : 8));
         return 0;
-    case TL_TMP:
+    }
+    if (rhs->cu2 == TL_TMP) {
         memcpy(lhs->data, rhs->data, static_cast<size_t>(rhs->len));
         return 0;
-    case TL_STRING: {
-        auto** src = static_cast<void**>(rhs->data);
-        auto** dst = static_cast<void**>(lhs->data);
-        for (int64_t i = 0; i < n; ++i)
-            if (tl_str_set(dst, i, tl_str_bytes(src[i]), tl_str_len(src[i]))) return 1;
-        return 0;
     }
-    case TL_POINTER: {
-        auto** src = static_cast<void**>(rhs->data);
-        auto** dst = static_cast<void**>(lhs->data);
-        for (int64_t i = 0; i < n; ++i) tl_ptr_slot_set(dst, i, src[i]);
-        return 0;
-    }
-    default:
-        // Struct and class instances are deep-copied by the instance module.
+    return tl_copy_block(lhs, 0, 0, rhs, 0, 0, rhs->u1, rhs->u2);
+}
+
+// A view assigned to itself: a temporary view takes over the descriptor
+// (and with it an op.var view's table), v becomes an array, and the cells
+// are read through the temporary.
+int materialise(tl_matrix* v)
+{
+    tl_matrix* t = tl_new_view(v->cu2, v->cu3, v->u1, v->u2);
+    if (!t) return 1;
+    if (t->len != v->len) {
+        tl_free_matrix(t);
         tl_errcode = 3999;
         return 1;
     }
+    memcpy(t->data, v->data, static_cast<size_t>(v->len));
+    tl_view_set_context(v, nullptr);
+    int rc = tl_resize(v, t->cu2, 0, t->u1, t->u2) || copy_elements(v, t);
+    tl_free_matrix(t);
+    return rc;
 }
 
 tl_matrix* find_named(const char* name, bool level0)
@@ -73,16 +78,12 @@ tl_matrix* tl_dup(const tl_matrix* v)
 
 int tl_copy_into(tl_matrix* lhs, tl_matrix* rhs, int steal)
 {
-    if (lhs == rhs) return 0;
+    if (lhs == rhs) return lhs->cu3 == 0 ? 0 : materialise(lhs);
     if (steal && rhs->cu3 == 0 && rhs->lc == 1) {
         tl_swap_contents(lhs, rhs);
         return 0;
     }
     if (!(lhs->cu3 == 0 && lhs->cu2 == rhs->cu2 && lhs->u1 == rhs->u1 && lhs->u2 == rhs->u2 && lhs->data)) {
-        if (tl_resize(lhs, rhs->cu2, 0, rhs->u1, rhs->u2)) return 1;
-    } else if (lhs->cu2 == TL_POINTER || lhs->cu2 == TL_STRING) {
-        // Same shape: the slot setters below replace the old elements.
-    } else if (lhs->cu2 == TL_STRUCT || lhs->cu2 == TL_CLASS) {
         if (tl_resize(lhs, rhs->cu2, 0, rhs->u1, rhs->u2)) return 1;
     }
     if (rhs->cu2 == TL_TMP) {

@@ -1,6 +1,7 @@
 // The operand stack, the dispatch loop and the opcodes of calls, returns,
 // literals and argument checks.
 #include "trelm/tl_vm.h"
+#include "trelm/tl_ops_class.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -287,6 +288,7 @@ struct table_init {
         t[TL_OP_LINE] = op_line;
         tl_ops_core_fill(t);
         tl_calls_fill(t);
+        tl_ops_class_fill(t);
         t[TL_OP_DISPLAY] = tl_display;
         tl_ops_arith_fill(t);
         tl_ops_rel_fill(t);
