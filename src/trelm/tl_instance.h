@@ -52,6 +52,8 @@ int tl_class_slot_eltype_name(const tl_function* def, int32_t i, char* buffer);
 int tl_class_slot_org_name(const tl_function* def, int32_t i, char* buffer);
 int tl_struct_member_eltype_name(const tl_function* def, int32_t i, char* buffer);
 int tl_struct_member_org_name(const tl_function* def, int32_t i, char* buffer);
+// The name of struct member i, or null.
+const char* tl_struct_member_name(const tl_function* def, int32_t i);
 
 // A struct array (is_class false) or constructed class array of r x c new
 // instances, as a call of the definition makes it; null on error.

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_set>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +15,11 @@
 #include "core/object_store.h"
 #include "core/settings.h"
 #include "core/strutil.h"
+#include "trelm/tl_classdef.h"
+#include "trelm/tl_instance.h"
 #include "trelm/tl_value.h"
+#include "trelm/tl_vmstate.h"
+#include "trelm/tlc_struct.h"
 
 namespace {
 
@@ -105,6 +111,8 @@ struct writer {
     int object(const void* obj);
     int ref(const void* target);
     int data(const tl_matrix* v);
+    int name(const char* text);
+    int definition(const tl_matrix* v, int64_t k);
 };
 
 int writer::ref(const void* target)
@@ -141,8 +149,71 @@ int writer::data(const tl_matrix* v)
             if (int e = ref(slots[k])) return e;
         return 0;
     }
-    default: return TL_VS_TYPE;  // struct and class elements need their definitions
+    case TL_STRUCT:
+    case TL_CLASS: {
+        auto* const* slots = static_cast<void* const*>(v->data);
+        for (int64_t k = 0; k < n; ++k) {
+            if (!slots[k]) return TL_VS_TYPE;
+            if (format == 1)
+                if (int e = definition(v, k)) return e;
+            if (int e = ref(slots[k])) return e;
+        }
+        return 0;
     }
+    default: return TL_VS_TYPE;
+    }
+}
+
+int writer::name(const char* text)
+{
+    size_t len = strlen(text);
+    if (len > 255) len = 255;
+    if (int e = u8(static_cast<uint8_t>(len))) return e;
+    return put(text, static_cast<int64_t>(len));
+}
+
+// The member list of element k's definition: its name, then the names,
+// element types and organisations of its members.
+int writer::definition(const tl_matrix* v, int64_t k)
+{
+    const bool is_class = v->cu2 == TL_CLASS;
+    tl_function* def;
+    const char* def_name;
+    int32_t count;
+    if (is_class) {
+        def = tl_class_of_element(v, k);
+        if (!def || !tl_is_classdef(def)) return TL_VS_TYPE;
+        def_name = tl_cd_name(def);
+        count = def->code[TL_CD_SLOTS];
+    } else {
+        def_name = tl_struct_name_at_lin(v, k);
+        def = def_name ? tl_find_structdef(def_name) : nullptr;
+        if (!def) return TL_VS_TYPE;
+        count = def->code[3];
+    }
+    const auto* inst = static_cast<const tl_matrix*>(static_cast<void* const*>(v->data)[k]);
+    if (!def_name || count < 0 || inst->cu2 != TL_POINTER || int64_t(inst->u1) * inst->u2 != count) return TL_VS_TYPE;
+    std::vector<std::string> names(static_cast<size_t>(count)), types(names), orgs(names);
+    char buf[64];
+    for (int32_t i = 0; i < count; ++i) {
+        const char* member = is_class ? tl_cd_text(def, def->code[tl_cd_slot_at(def, i) + TL_CD_VNAME])
+                                      : tl_struct_member_name(def, i);
+        if (!member) return TL_VS_TYPE;
+        names[i] = member;
+        if (is_class ? tl_class_slot_eltype_name(def, i, buf) : tl_struct_member_eltype_name(def, i, buf))
+            return TL_VS_TYPE;
+        types[i] = buf;
+        if (is_class ? tl_class_slot_org_name(def, i, buf) : tl_struct_member_org_name(def, i, buf)) return TL_VS_TYPE;
+        orgs[i] = buf;
+    }
+    int e = tag("DEF");
+    if (!e) e = i64(count);
+    if (!e) e = name(def_name);
+    for (const auto* list : {&names, &types, &orgs})
+        for (const std::string& t : *list)
+            if (!e) e = name(t.c_str());
+    if (!e) e = tag("/DE");
+    return e;
 }
 
 int writer::object(const void* obj)
@@ -277,7 +348,11 @@ struct reader {
     int object(tl_matrix** out, int64_t* num);
     int ref(void** slots, int64_t k);
     int data(tl_matrix* m, uint8_t version);
+    int instance(tl_matrix* m, int64_t k);
+    int text(char* dst);
     void discard();
+    std::vector<tl_matrix*> built;  // instances rebuilt from saved members
+    std::vector<tl_matrix*> held;   // the saved members, released when the read succeeds
 };
 
 int reader::ref(void** slots, int64_t k)
@@ -335,12 +410,71 @@ int reader::data(tl_matrix* m, uint8_t version)
             if (int e = ref(slots, k)) return e;
         return 0;
     }
-    default:
-        // Struct and class elements are rebuilt as instances of their
-        // current definitions, which this reader cannot reach yet.
-        (void)version;
-        return TL_VS_TYPE;
+    case TL_STRUCT:
+    case TL_CLASS:
+        // Elements without their definitions' member lists cannot be
+        // rebuilt: nothing would say how many members an instance needs.
+        if (version < 2) return TL_VS_TYPE;
+        for (int64_t k = 0; k < n; ++k)
+            if (int e = instance(m, k)) return e;
+        return 0;
+    default: return TL_VS_TYPE;
     }
+}
+
+// A length-prefixed name, cut to TL_VS_NAME_MAX bytes.
+int reader::text(char* dst)
+{
+    uint8_t len;
+    if (int e = u8(&len)) return e;
+    const int64_t keep = len < TL_VS_NAME_MAX ? len : TL_VS_NAME_MAX;
+    memset(dst, 0, TL_VS_NAME_MAX + 1);
+    if (int e = get(dst, keep)) return e;
+    return skip(len - keep);
+}
+
+// Element k of a struct or class matrix: the member list, the saved
+// instance (a pointer array of exactly that many members), then the
+// instance rebuilt under the definition now in memory.
+int reader::instance(tl_matrix* m, int64_t k)
+{
+    constexpr int32_t W = TL_VS_NAME_MAX + 1;
+    if (int e = tag("DEF")) return e;
+    int64_t count;
+    if (int e = i64(&count)) return e;
+    if (count < 0 || count > MAX_DIM) return TL_VS_FORMAT;
+    if (left >= 0 && 3 * count > left) return TL_VS_SHORT;
+    char def_name[W];
+    if (int e = text(def_name)) return e;
+    std::vector<char> lists;
+    try {
+        lists.assign(static_cast<size_t>(3 * count * W + 1), 0);
+    } catch (const std::bad_alloc&) {
+        return TL_VS_MEMORY;
+    }
+    for (int64_t i = 0; i < 3 * count; ++i)
+        if (int e = text(lists.data() + i * W)) return e;
+    if (int e = tag("/DE")) return e;
+
+    void* slot[1] = {nullptr};
+    if (int e = ref(slot, 0)) return e;
+    auto* saved = static_cast<tl_matrix*>(slot[0]);
+    if (saved) held.push_back(saved);
+    if (!saved || saved->cu2 != TL_POINTER || saved->cu3 != 0 || int64_t(saved->u1) * saved->u2 != count)
+        return TL_VS_FORMAT;
+
+    const char* names = lists.data();
+    const char* types = names + count * W;
+    const char* orgs = types + count * W;
+    const int32_t err = tl_errcode;
+    const auto c = static_cast<int32_t>(count);
+    tl_matrix* inst = m->cu2 == TL_CLASS ? tl_class_from_saved(def_name, nullptr, saved, names, types, orgs, c, W, strict)
+                                         : tl_struct_from_saved(def_name, nullptr, saved, names, types, orgs, c, W, strict);
+    tl_errcode = err;
+    if (!inst) return TL_VS_FORMAT;
+    built.push_back(inst);
+    tl_ptr_slot_set(static_cast<void**>(m->data), k, inst);
+    return 0;
 }
 
 int reader::object(tl_matrix** out, int64_t* num)
@@ -409,15 +543,36 @@ int reader::object(tl_matrix** out, int64_t* num)
     return 0;
 }
 
-// Frees everything this read created. Their pointers lead only to each
-// other, so the links are cut first and each value freed once.
+// Frees everything this read created: the records' values and the
+// rebuilt instances point at each other (cycles too), and the instances
+// also hold fresh member values. The records and instances are held alive
+// while their links are cut, so that releasing the fresh values frees
+// only those; then each is freed once.
 void reader::discard()
 {
-    for (tl_matrix* m : made)
-        if (m->cu3 == 0 && m->data && (m->cu2 == TL_POINTER || m->cu2 == TL_STRUCT || m->cu2 == TL_CLASS))
-            memset(m->data, 0, sizeof(void*) * static_cast<size_t>(int64_t(m->u1) * m->u2));
-    for (tl_matrix* m : made) tl_free_nodestruct(m);
+    std::vector<tl_matrix*> all = made;
+    all.insert(all.end(), built.begin(), built.end());
+    const std::unordered_set<void*> own(all.begin(), all.end());
+    auto links = [](tl_matrix* m) {
+        return m->cu3 == 0 && m->data && (m->cu2 == TL_POINTER || m->cu2 == TL_STRUCT || m->cu2 == TL_CLASS);
+    };
+    for (tl_matrix* m : all) m->lc = 1 << 30;
+    for (tl_matrix* m : all) {
+        if (!links(m)) continue;
+        auto** slots = static_cast<void**>(m->data);
+        for (int64_t k = 0, n = int64_t(m->u1) * m->u2; k < n; ++k)
+            if (own.count(slots[k])) slots[k] = nullptr;
+    }
+    for (tl_matrix* m : all) {
+        if (!links(m)) continue;
+        auto** slots = static_cast<void**>(m->data);
+        for (int64_t k = 0, n = int64_t(m->u1) * m->u2; k < n; ++k)
+            if (void* p = tl_ptr_slot_take(slots, k)) tl_release(p);
+    }
+    for (tl_matrix* m : all) tl_free_nodestruct(m);
     made.clear();
+    built.clear();
+    held.clear();
 }
 
 struct busy_guard {
@@ -481,6 +636,8 @@ int32_t tl_value_read(int fd, tl_matrix** out, char* name, int strict)
         r.discard();
         return e;
     }
+    // The saved members have been copied into their instances.
+    for (tl_matrix* m : r.held) tl_release(m);
     *out = v;
     return 0;
 }

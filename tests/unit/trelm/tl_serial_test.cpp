@@ -330,3 +330,141 @@ TEST_F(TlSerial, DeepChainsAreRefusedNotOverflowed)
 }
 
 }  // namespace
+
+// Struct and class values, whose definitions come from the compiler.
+#include "support/output_capture.h"
+#include "trelm/tl_instance.h"
+#include "trelm/tl_vm_fixture.h"
+#include "trelm/tlc_driver.h"
+
+namespace {
+
+class TlSerialDefs : public TlVm {
+protected:
+    void SetUp() override
+    {
+        TlVm::SetUp();
+        tl_files_init();
+        saved_lines = tlc_lines;
+        tlc_lines.allow_continuation = true;
+        tlc_lines.interactive = false;
+        tlc_lines.user = this;
+        tlc_lines.read_line = [](void* user, const char** line) {
+            auto* self = static_cast<TlSerialDefs*>(user);
+            if (self->next >= self->lines.size()) return 1;
+            *line = self->lines[self->next++].c_str();
+            return 0;
+        };
+        path = temp_path("defs.bin");
+        unlink(path.c_str());
+    }
+    void TearDown() override
+    {
+        tlc_lines = saved_lines;
+        unlink(path.c_str());
+        TlVm::TearDown();
+    }
+    tl_function* define(std::vector<std::string> source)
+    {
+        lines = std::move(source);
+        next = 1;
+        output_capture out;
+        tlc_reset(lines[0].c_str());
+        EXPECT_EQ(tlc_compile(), 0) << out.text();
+        const std::string head = lines[0];
+        const size_t b = head.find(' ') + 1;
+        const size_t e = head.find_first_of(" {", b);
+        return tl_fn_find(nullptr, head.substr(b, e - b).c_str(), "");
+    }
+    int32_t put(const tl_matrix* v)
+    {
+        unlink(path.c_str());
+        const int32_t h = tl_fopen(path.c_str(), "w", 0, 1);
+        const int32_t rc = tl_fputmatrix(h, v);
+        tl_fclose(h);
+        return rc;
+    }
+    int32_t get(tl_matrix** out, int strict)
+    {
+        const int32_t h = tl_fopen(path.c_str(), "r", 0, 1);
+        const int32_t rc = tl_fgetmatrix(h, out, strict);
+        tl_fclose(h);
+        return rc;
+    }
+    static void** slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
+    static tl_matrix* member(const tl_matrix* arr, int32_t i)
+    {
+        return static_cast<tl_matrix*>(slots(static_cast<tl_matrix*>(slots(arr)[0]))[i]);
+    }
+
+    std::vector<std::string> lines;
+    size_t next = 1;
+    tlc_line_source saved_lines;
+    std::string path;
+};
+
+TEST_F(TlSerialDefs, AClassGainingAMemberReadsItsDefault)
+{
+    tl_function* def = define({"class Acct {", "real scalar balance", "}"});
+    ASSERT_NE(def, nullptr);
+    tl_matrix* a = tl_definition_array(def, 1, 1);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->cu2, TL_CLASS);
+    tl_matrix* bal = tl_new_real(42);
+    tl_ptr_slot_set(slots(static_cast<tl_matrix*>(slots(a)[0])), 0, bal);
+    ASSERT_EQ(put(a), 0);
+    const std::string bytes = read_whole_file(path);
+    EXPECT_NE(bytes.find(std::string("DEF\0", 4)), std::string::npos);
+    EXPECT_NE(bytes.find("balance"), std::string::npos);
+    tl_free_matrix(a);
+
+    // Read back under the same definition, strictly.
+    tl_matrix* same;
+    ASSERT_EQ(get(&same, 1), 0);
+    EXPECT_EQ(*static_cast<double*>(member(same, 0)->data), 42);
+    tl_free_matrix(same);
+
+    // The class is dropped and compiled again with one more member.
+    tl_classes_unprepare_all();
+    tl_fn_destroy(tl_fn_find(nullptr, "Acct", ""));
+    ASSERT_EQ(tl_fn_find(nullptr, "Acct", ""), nullptr);
+    define({"class Acct {", "real scalar balance", "string scalar owner", "}"});
+    tl_matrix* v;
+    EXPECT_EQ(get(&v, 1), -610);
+    EXPECT_EQ(v, nullptr);
+    ASSERT_EQ(get(&v, 0), 0);
+    ASSERT_EQ(v->cu2, TL_CLASS);
+    EXPECT_EQ(*static_cast<double*>(member(v, 0)->data), 42);
+    tl_matrix* owner = member(v, 1);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->cu2, TL_STRING);
+    EXPECT_EQ(tl_str_len(slots(owner)[0]), 0);
+    tl_free_matrix(v);
+}
+
+TEST_F(TlSerialDefs, StructsRoundTripAndSavedInstancesMustFitTheirMemberCount)
+{
+    tl_function* def = define({"struct Pt {", "real scalar x, y", "}"});
+    ASSERT_NE(def, nullptr);
+    tl_matrix* s = tl_definition_array(def, 1, 1);
+    ASSERT_NE(s, nullptr);
+    tl_ptr_slot_set(slots(static_cast<tl_matrix*>(slots(s)[0])), 1, tl_new_real(-3));
+    ASSERT_EQ(put(s), 0);
+    tl_free_matrix(s);
+    tl_matrix* v;
+    ASSERT_EQ(get(&v, 1), 0);
+    ASSERT_EQ(v->cu2, TL_STRUCT);
+    EXPECT_EQ(*static_cast<double*>(member(v, 1)->data), -3);
+    tl_free_matrix(v);
+
+    // The saved instance claims one member where the list names two.
+    std::string bytes = read_whole_file(path);
+    const size_t inst = bytes.find(std::string("MAT\0\1P", 6));
+    ASSERT_NE(inst, std::string::npos);
+    bytes[inst + 6] = 1;
+    write_temp_file("defs.bin", bytes);
+    EXPECT_EQ(get(&v, 0), -610);
+    EXPECT_EQ(v, nullptr);
+}
+
+}  // namespace
