@@ -235,12 +235,19 @@ int tl_struct_assign_n(void** slot, tl_matrix* src, int32_t q)
     if (q < 0 || q >= members) return fail(3999);
     // Copying an instance onto itself would release the members it reads.
     if (*slot == src) return 0;
-    // src may hang from the instance being overwritten: keep it alive.
-    ++src->lc;
+    // src may hang from the instance being overwritten: keep it alive. A
+    // temporary that nothing holds (count 0) stays the caller's to free.
     struct hold {
         tl_matrix* v;
-        ~hold() { tl_release(v); }
-    } keep{src};
+        int32_t was;
+        ~hold()
+        {
+            if (was > 0)
+                tl_release(v);
+            else
+                --v->lc;
+        }
+    } keep{src, src->lc++};
 
     auto* dst = static_cast<tl_matrix*>(*slot);
     if (!dst) {

@@ -121,7 +121,7 @@ int32_t tl_view_row_obs(const tl_matrix* v, int32_t i)
     return o > INT32_MAX ? INT32_MAX : static_cast<int32_t>(o);
 }
 
-double tl_view_get_real(const tl_matrix* v, int32_t i, int32_t j)
+double tl_view_get_real_any(const tl_matrix* v, int32_t i, int32_t j)
 {
     uint32_t var, obs;
     if (is_plain(v)) return cell_of(v, i, j, &var, &obs) ? ds_get_num(ds_current, var, obs) : MV_SYS;

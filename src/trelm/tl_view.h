@@ -11,6 +11,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/dataset.h"
 #include "trelm/tl_value.h"
 
 struct fv_toc;
@@ -37,7 +40,18 @@ void tl_view_set_context(tl_matrix* v, fv_toc* ctx);
 
 // Element access.
 int32_t tl_view_row_obs(const tl_matrix* v, int32_t i);
-double tl_view_get_real(const tl_matrix* v, int32_t i, int32_t j);
+double tl_view_get_real_any(const tl_matrix* v, int32_t i, int32_t j);
+// Range views, the common case, are read inline: two look-ups in the
+// descriptor, the bounds, the store's accessor.
+inline double tl_view_get_real(const tl_matrix* v, int32_t i, int32_t j)
+{
+    if (v->cu3 != TL_VIEW_RANGE) return tl_view_get_real_any(v, i, j);
+    const auto* d = static_cast<const int32_t*>(v->data);
+    const int32_t x = d[j];
+    const int64_t o = int64_t(d[v->u2]) + i;
+    if (x < 1 || static_cast<uint32_t>(x) > ds_K || o < 1 || o > int64_t(ds_N)) return MV_SYS;
+    return ds_get_num(ds_current, static_cast<uint32_t>(x), static_cast<uint32_t>(o));
+}
 void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x);
 double tl_view_get_lin(const tl_matrix* v, int64_t k);
 void tl_view_put_lin(const tl_matrix* v, int64_t k, double x);
