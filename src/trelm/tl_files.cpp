@@ -15,6 +15,7 @@
 #include "core/strutil.h"
 #include "trelm/tl_serial.h"
 #include "trelm/tl_value.h"
+#include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
 
 namespace {
@@ -229,8 +230,8 @@ void tl_fclose_auto()
 
 int32_t tl_fhandle_arg(const tl_matrix* v)
 {
-    if (!v || v->cu2 != TL_REAL || v->cu3 != 0 || v->u1 != 1 || v->u2 != 1 || !v->data) return -1;
-    const double x = *static_cast<const double*>(v->data);
+    if (!v || v->cu2 != TL_REAL || v->u1 != 1 || v->u2 != 1 || !v->data) return -1;
+    const double x = v->cu3 != 0 ? tl_view_get_real(v, 0, 0) : *static_cast<const double*>(v->data);
     if (std::isnan(x) || mv_is_missing(x) || x < 0 || x >= TL_NFILES) return -1;
     const auto h = static_cast<int32_t>(x);
     return files.slot[h] ? h : -1;

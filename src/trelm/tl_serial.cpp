@@ -18,6 +18,7 @@
 #include "trelm/tl_classdef.h"
 #include "trelm/tl_instance.h"
 #include "trelm/tl_value.h"
+#include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
 #include "trelm/tlc_struct.h"
 
@@ -104,6 +105,7 @@ struct writer {
     int u8(uint8_t x) { return put(&x, 1); }
     int i32(int32_t x) { return put(&x, 4); }
     int i64(int64_t x) { return put(&x, 8); }
+    int put_double(double x) { return put(&x, 8); }
     int tag(const char* t) { return put(t, 4); }
     // An object number or a dimension: 64 bits in format 1, 32 in format 0.
     int num(int32_t x) { return format == 1 ? i64(x) : i32(x); }
@@ -112,6 +114,7 @@ struct writer {
     int ref(const void* target);
     int data(const tl_matrix* v);
     int name(const char* text);
+    int view_data(const tl_matrix* v);
     int definition(const tl_matrix* v, int64_t k);
 };
 
@@ -130,7 +133,7 @@ int writer::ref(const void* target)
 int writer::data(const tl_matrix* v)
 {
     const int64_t n = int64_t(v->u1) * v->u2;
-    if (v->cu3 != 0) return TL_VS_TYPE;  // views are written once they can be refreshed here
+    if (v->cu3 != 0) return view_data(v);
     switch (v->cu2) {
     case TL_REAL: return put(v->data, n * 8);
     case TL_COMPLEX: return put(v->data, n * 16);
@@ -162,6 +165,25 @@ int writer::data(const tl_matrix* v)
     }
     default: return TL_VS_TYPE;
     }
+}
+
+// A view onto the dataset: its cells, row by row, as the matrix it shows.
+int writer::view_data(const tl_matrix* v)
+{
+    if (tl_view_refresh(v)) return TL_VS_VIEW;
+    for (int32_t i = 0; i < v->u1; ++i)
+        for (int32_t j = 0; j < v->u2; ++j) {
+            if (v->cu2 == TL_REAL) {
+                if (int e = put_double(tl_view_get_real(v, i, j))) return e;
+                continue;
+            }
+            alignas(4) char block[4 + TL_VIEW_STRBUF];
+            tl_view_get_strblk(v, i, j, block);
+            const int32_t len = tl_str_len(*reinterpret_cast<int32_t*>(block) ? block : nullptr);
+            if (int e = i32(len)) return e;
+            if (int e = put(block + 4, len)) return e;
+        }
+    return 0;
 }
 
 int writer::name(const char* text)

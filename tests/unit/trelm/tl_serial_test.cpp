@@ -468,3 +468,46 @@ TEST_F(TlSerialDefs, StructsRoundTripAndSavedInstancesMustFitTheirMemberCount)
 }
 
 }  // namespace
+
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "trelm/tl_view.h"
+
+namespace {
+
+// A view is written as the matrix it shows and reads back as a matrix.
+TEST_F(TlSerialDefs, ViewsAreWrittenAsTheCellsTheyShow)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "x", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds.get(), 5, "s", "%9s"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 3, 1), 0);
+    for (uint32_t o = 1; o <= 3; ++o) {
+        ds_set_num(ds.get(), 1, o, o * 1.5);
+        ds_put_str(ds.get(), 2, o, o == 2 ? "" : ("s" + std::to_string(o)).c_str());
+    }
+    for (int16_t type : {TL_REAL, TL_STRING}) {
+        tl_matrix* v = tl_new_view(type, TL_VIEW_RANGE, 2, 1);
+        tl_view_cols(v)[0] = type == TL_REAL ? 1 : 2;
+        *tl_view_first(v) = 2;
+        ASSERT_EQ(put(v), 0);
+        tl_free_matrix(v);
+        tl_matrix* m;
+        ASSERT_EQ(get(&m, 0), 0);
+        ASSERT_EQ(m->cu3, 0);
+        ASSERT_EQ(m->cu2, type);
+        ASSERT_EQ(m->u1 * 10 + m->u2, 21);
+        if (type == TL_REAL) {
+            EXPECT_EQ(static_cast<double*>(m->data)[0], 3.0);
+            EXPECT_EQ(static_cast<double*>(m->data)[1], 4.5);
+        } else {
+            EXPECT_EQ(tl_str_len(slots(m)[0]), 0);
+            EXPECT_EQ(std::string(tl_str_bytes(slots(m)[1])), "s3");
+        }
+        tl_free_matrix(m);
+    }
+    ds.reset();
+}
+
+}  // namespace
