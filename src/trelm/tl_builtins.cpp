@@ -10,6 +10,7 @@
 #include "core/missing.h"
 #include "core/settings.h"
 #include "numeric/elementary.h"
+#include "trelm/tl_lnmvn.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
 
@@ -31,6 +32,7 @@ constexpr tl_builtin_rec bi_row(const char* name, int32_t h, uint8_t e, uint8_t 
 constexpr int32_t bi_H_ROWS = 1, bi_H_COLS = 2, bi_H_J = 3, bi_H_EXIT = 5, bi_H_ABS = 12, bi_H_CALLERSVERSION = 29,
                   bi_H_OPCOUNT = 30;
 constexpr int32_t bi_H_DATE_NEW = 368, bi_H_DATE_OLD = 324;
+constexpr int32_t bi_H_LNMVNORMALDEN = 847;
 
 // In table order; the first matching row wins, and the row with the empty
 // name ends the table.
@@ -42,6 +44,7 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("exit", bi_H_EXIT, 0, 0, 0, 1),
     bi_row("callersversion", bi_H_CALLERSVERSION, 1, 1, 0, 0),
     bi_row("opcount", bi_H_OPCOUNT, 0, 0, 0, 0),
+    bi_row("lnmvnormalden", bi_H_LNMVNORMALDEN, 1, 1, 3, 3),
     bi_row("", 0, 0, 0, 0, 0),
 };
 
@@ -60,6 +63,7 @@ struct bi_handler_table {
         fn[bi_H_ABS] = tlb_abs;
         fn[bi_H_CALLERSVERSION] = tlb_callersversion;
         fn[bi_H_OPCOUNT] = tlb_opcount;
+        fn[bi_H_LNMVNORMALDEN] = tlb_lnmvnormalden;
     }
     static void unimplemented(int32_t) { tl_errcode = 3997; }
 };
