@@ -1,5 +1,6 @@
 // Name lists, in-use tests, dropping and clearing of the Trelm workspace.
 #include "trelm/tl_housekeep.h"
+#include "trelm/tl_files.h"
 
 #include <cstring>
 #include <string>
@@ -234,6 +235,7 @@ void tl_clear_all()
             f = next;
         }
     }
+    tl_fclose_level();
     pdf_close_level();
     if (tl_stmt_level == 0) tl_heap_release_caches();
 }
