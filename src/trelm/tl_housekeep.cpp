@@ -1,6 +1,5 @@
 // Name lists, in-use tests, dropping and clearing of the Trelm workspace.
 #include "trelm/tl_housekeep.h"
-#include "trelm/tl_files.h"
 
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "interp/names.h"
+#include "trelm/tl_files.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_library.h"
 #include "trelm/tl_types.h"
