@@ -23,65 +23,65 @@
 
 namespace {
 
-constexpr int32_t RC_EXISTS = 110, RC_NOTFOUND = 111, RC_BAD = 459, RC_NEWER = 610, RC_NOMEM = 950;
-constexpr double BOUND_MAX = 2147483620.0;
-constexpr int64_t SLOT_BYTES = 129;  // a name slot of subtype 9
-constexpr int64_t RULE_BYTES = 16;   // an entry of subtype 17
+constexpr int32_t USB_RC_EXISTS = 110, USB_RC_NOTFOUND = 111, USB_RC_BAD = 459, USB_RC_NEWER = 610, USB_RC_NOMEM = 950;
+constexpr double USB_BOUND_MAX = 2147483620.0;
+constexpr int64_t USB_SLOT_BYTES = 129;  // a name slot of subtype 9
+constexpr int64_t USB_RULE_BYTES = 16;   // an entry of subtype 17
 
 // ---- fixed-layout blocks ----------------------------------------------------------
 
-enum field_kind : uint8_t { F_DOUBLE, F_I32, F_BYTE };
+enum usb_field_kind : uint8_t { USB_F_DOUBLE, USB_F_I32, USB_F_BYTE };
 
-struct field_run {
-    field_kind kind;
+struct usb_field_run {
+    usb_field_kind kind;
     int16_t offset;
     int16_t count;
     int16_t bounded;  // the first `bounded` integers of the run become 0 above the bound or missing
 };
 
-struct text_field {
+struct usb_text_field {
     int16_t offset;
     int16_t read;   // bytes searched for the terminator when reading
     int16_t write;  // bytes written, terminator included
 };
 
-struct fixed_layout {
+struct usb_fixed_layout {
     int32_t subtype;
     int32_t size;
     int32_t n_runs;
-    field_run runs[6];
+    usb_field_run runs[6];
     int32_t n_texts;
-    text_field texts[4];
+    usb_text_field texts[4];
 };
 
-constexpr fixed_layout fixed_layouts[] = {
-    {2, 296, 3, {{F_DOUBLE, 0, 14, 0}, {F_I32, 112, 5, 2}, {F_BYTE, 281, 8, 0}}, 2, {{132, 129, 129}, {261, 20, 20}}},
+constexpr usb_fixed_layout usb_fixed_layouts[] = {
+    {2, 296, 3, {{USB_F_DOUBLE, 0, 14, 0}, {USB_F_I32, 112, 5, 2}, {USB_F_BYTE, 281, 8, 0}}, 2, {{132, 129, 129}, {261, 20, 20}}},
     {3,
      512,
      6,
-     {{F_DOUBLE, 0, 4, 0}, {F_DOUBLE, 40, 10, 0}, {F_I32, 120, 15, 7}, {F_BYTE, 180, 10, 0}, {F_BYTE, 500, 1, 0}},
+     {{USB_F_DOUBLE, 0, 4, 0}, {USB_F_DOUBLE, 40, 10, 0}, {USB_F_I32, 120, 15, 7}, {USB_F_BYTE, 180, 10, 0}, {USB_F_BYTE, 500, 1, 0}},
      4,
      {{190, 129, 129}, {319, 20, 20}, {339, 129, 129}, {468, 32, 32}}},
-    {4, 840, 1, {{F_I32, 812, 1, 0}}, 0, {}},
-    {5, 164, 3, {{F_I32, 0, 1, 1}, {F_I32, 4, 1, 0}, {F_BYTE, 8, 3, 0}}, 1, {{11, 150, 129}}},
-    {6, 48, 3, {{F_DOUBLE, 0, 5, 0}, {F_I32, 40, 1, 0}, {F_BYTE, 44, 2, 0}}, 0, {}},
-    {7, 808, 3, {{F_DOUBLE, 0, 50, 0}, {F_DOUBLE, 400, 50, 0}, {F_I32, 800, 1, 0}}, 0, {}},
+    {4, 840, 1, {{USB_F_I32, 812, 1, 0}}, 0, {}},
+    {5, 164, 3, {{USB_F_I32, 0, 1, 1}, {USB_F_I32, 4, 1, 0}, {USB_F_BYTE, 8, 3, 0}}, 1, {{11, 150, 129}}},
+    {6, 48, 3, {{USB_F_DOUBLE, 0, 5, 0}, {USB_F_I32, 40, 1, 0}, {USB_F_BYTE, 44, 2, 0}}, 0, {}},
+    {7, 808, 3, {{USB_F_DOUBLE, 0, 50, 0}, {USB_F_DOUBLE, 400, 50, 0}, {USB_F_I32, 800, 1, 0}}, 0, {}},
     {8,
      240,
      4,
-     {{F_DOUBLE, 0, 4, 0}, {F_I32, 32, 1, 1}, {F_I32, 48, 11, 0}, {F_BYTE, 92, 12, 0}},
+     {{USB_F_DOUBLE, 0, 4, 0}, {USB_F_I32, 32, 1, 1}, {USB_F_I32, 48, 11, 0}, {USB_F_BYTE, 92, 12, 0}},
      1,
      {{104, 129, 129}}},
 };
 
-const fixed_layout* layout_of(int32_t subtype)
+const usb_fixed_layout* usb_layout_of(int32_t subtype)
 {
-    for (const auto& l : fixed_layouts)
+    for (const auto& l : usb_fixed_layouts)
         if (l.subtype == subtype) return &l;
     return nullptr;
 }
 
-int64_t reals_of(const fixed_layout& l)
+int64_t usb_reals_of(const usb_fixed_layout& l)
 {
     int64_t n = 0;
     for (int32_t i = 0; i < l.n_runs; ++i) n += l.runs[i].count;
@@ -91,7 +91,7 @@ int64_t reals_of(const fixed_layout& l)
 // ---- reading fields -------------------------------------------------------------------
 
 template <class T>
-T load(const uint8_t* p, int64_t off)
+T usb_load(const uint8_t* p, int64_t off)
 {
     T x;
     memcpy(&x, p + off, sizeof x);
@@ -99,13 +99,13 @@ T load(const uint8_t* p, int64_t off)
 }
 
 template <class T>
-void store(uint8_t* p, int64_t off, T x)
+void usb_store(uint8_t* p, int64_t off, T x)
 {
     memcpy(p + off, &x, sizeof x);
 }
 
 // The bytes of a field up to its first NUL; a field with none gives "".
-std::string text_at(const uint8_t* p, int64_t off, int64_t n)
+std::string usb_text_at(const uint8_t* p, int64_t off, int64_t n)
 {
     const void* nul = memchr(p + off, 0, static_cast<size_t>(n));
     if (!nul) return std::string();
@@ -115,7 +115,7 @@ std::string text_at(const uint8_t* p, int64_t off, int64_t n)
 // ---- checking reals -------------------------------------------------------------------
 
 // An integer in [lo, hi] from x truncated: false for missing, NaN or out of range.
-bool int_in(double x, double lo, double hi, int64_t* out)
+bool usb_int_in(double x, double lo, double hi, int64_t* out)
 {
     if (!(x >= lo - 1.0 && x < hi + 1.0) || mv_is_missing(x)) return false;
     const double t = std::trunc(x);
@@ -124,86 +124,86 @@ bool int_in(double x, double lo, double hi, int64_t* out)
     return true;
 }
 
-bool i32_of(double x, int32_t* out)
+bool usb_i32_of(double x, int32_t* out)
 {
     int64_t v;
-    if (!int_in(x, -2147483648.0, 2147483647.0, &v)) return false;
+    if (!usb_int_in(x, -2147483648.0, 2147483647.0, &v)) return false;
     *out = static_cast<int32_t>(v);
     return true;
 }
 
 // A bounded field: missing or above the bound becomes 0.
-bool bounded_of(double x, int32_t* out)
+bool usb_bounded_of(double x, int32_t* out)
 {
-    if (mv_is_missing(x) || x > BOUND_MAX) {
+    if (mv_is_missing(x) || x > USB_BOUND_MAX) {
         *out = 0;
         return true;
     }
-    return i32_of(x, out);
+    return usb_i32_of(x, out);
 }
 
 // The format version in R[1]: 0, 459 below lo, 610 above hi.
-int32_t format_check(double f, int32_t lo, int32_t hi, int32_t* out)
+int32_t usb_format_check(double f, int32_t lo, int32_t hi, int32_t* out)
 {
-    if (std::isnan(f)) return RC_BAD;
-    if (f >= hi + 1.0) return RC_NEWER;  // missing counts as newer
+    if (std::isnan(f)) return USB_RC_BAD;
+    if (f >= hi + 1.0) return USB_RC_NEWER;  // missing counts as newer
     int64_t v;
-    if (!int_in(f, lo, hi, &v)) return RC_BAD;
+    if (!usb_int_in(f, lo, hi, &v)) return USB_RC_BAD;
     *out = static_cast<int32_t>(v);
     return 0;
 }
 
 // ---- encoding -------------------------------------------------------------------------
 
-void put_header(std::vector<double>* R, double format, int32_t length, int32_t subtype, double size)
+void usb_put_header(std::vector<double>* R, double format, int32_t length, int32_t subtype, double size)
 {
     R->assign({format, static_cast<double>(length), static_cast<double>(subtype), size});
 }
 
-int32_t encode_fixed(const fixed_layout& l, const uint8_t* p, int64_t size, int32_t length,
+int32_t usb_encode_fixed(const usb_fixed_layout& l, const uint8_t* p, int64_t size, int32_t length,
                      std::vector<double>* R, std::vector<std::string>* S)
 {
-    if (size < l.size) return RC_BAD;
-    put_header(R, 1, length, l.subtype, MV_SYS);
+    if (size < l.size) return USB_RC_BAD;
+    usb_put_header(R, 1, length, l.subtype, MV_SYS);
     for (int32_t i = 0; i < l.n_runs; ++i) {
-        const field_run& f = l.runs[i];
+        const usb_field_run& f = l.runs[i];
         for (int32_t k = 0; k < f.count; ++k) {
             switch (f.kind) {
-            case F_DOUBLE: R->push_back(load<double>(p, f.offset + 8 * k)); break;
-            case F_I32: R->push_back(load<int32_t>(p, f.offset + 4 * k)); break;
-            case F_BYTE: R->push_back(p[f.offset + k]); break;
+            case USB_F_DOUBLE: R->push_back(usb_load<double>(p, f.offset + 8 * k)); break;
+            case USB_F_I32: R->push_back(usb_load<int32_t>(p, f.offset + 4 * k)); break;
+            case USB_F_BYTE: R->push_back(p[f.offset + k]); break;
             }
         }
     }
-    for (int32_t i = 0; i < l.n_texts; ++i) S->push_back(text_at(p, l.texts[i].offset, l.texts[i].read));
+    for (int32_t i = 0; i < l.n_texts; ++i) S->push_back(usb_text_at(p, l.texts[i].offset, l.texts[i].read));
     return 0;
 }
 
-int32_t decode_fixed(const fixed_layout& l, const std::vector<double>& R, const std::vector<std::string>& S,
+int32_t usb_decode_fixed(const usb_fixed_layout& l, const std::vector<double>& R, const std::vector<std::string>& S,
                      tl_usb_block* out)
 {
     int32_t format = 0;
-    if (int32_t rc = format_check(R[0], 1, 1, &format)) return rc;
-    if (static_cast<int64_t>(R.size()) != 4 + reals_of(l) || static_cast<int32_t>(S.size()) != l.n_texts)
-        return RC_BAD;
+    if (int32_t rc = usb_format_check(R[0], 1, 1, &format)) return rc;
+    if (static_cast<int64_t>(R.size()) != 4 + usb_reals_of(l) || static_cast<int32_t>(S.size()) != l.n_texts)
+        return USB_RC_BAD;
     out->payload.assign(static_cast<size_t>(l.size), 0);
     uint8_t* p = out->payload.data();
     size_t at = 4;
     for (int32_t i = 0; i < l.n_runs; ++i) {
-        const field_run& f = l.runs[i];
+        const usb_field_run& f = l.runs[i];
         for (int32_t k = 0; k < f.count; ++k, ++at) {
             const double x = R[at];
             switch (f.kind) {
-            case F_DOUBLE: store<double>(p, f.offset + 8 * k, x); break;
-            case F_I32: {
+            case USB_F_DOUBLE: usb_store<double>(p, f.offset + 8 * k, x); break;
+            case USB_F_I32: {
                 int32_t v;
-                if (!(k < f.bounded ? bounded_of(x, &v) : i32_of(x, &v))) return RC_BAD;
-                store<int32_t>(p, f.offset + 4 * k, v);
+                if (!(k < f.bounded ? usb_bounded_of(x, &v) : usb_i32_of(x, &v))) return USB_RC_BAD;
+                usb_store<int32_t>(p, f.offset + 4 * k, v);
                 break;
             }
-            case F_BYTE: {
+            case USB_F_BYTE: {
                 int64_t v;
-                if (!int_in(x, 0, 255, &v)) return RC_BAD;
+                if (!usb_int_in(x, 0, 255, &v)) return USB_RC_BAD;
                 p[f.offset + k] = static_cast<uint8_t>(v);
                 break;
             }
@@ -211,85 +211,85 @@ int32_t decode_fixed(const fixed_layout& l, const std::vector<double>& R, const 
         }
     }
     for (int32_t i = 0; i < l.n_texts; ++i) {
-        const text_field& t = l.texts[i];
+        const usb_text_field& t = l.texts[i];
         const size_t n = std::min(S[i].size(), static_cast<size_t>(t.write - 1));
         memcpy(p + t.offset, S[i].data(), n);  // the rest, terminator included, stays 0
     }
     return 0;
 }
 
-int32_t encode_counted(int32_t subtype, const uint8_t* p, int64_t size, int32_t length, std::vector<double>* R,
+int32_t usb_encode_counted(int32_t subtype, const uint8_t* p, int64_t size, int32_t length, std::vector<double>* R,
                        std::vector<std::string>* S)
 {
     switch (subtype) {
     case 9:
-        if (length < 0 || size / SLOT_BYTES < length) return RC_BAD;
-        put_header(R, 1, length, 9, MV_SYS);
-        for (int32_t k = 0; k < length; ++k) S->push_back(text_at(p, k * SLOT_BYTES, SLOT_BYTES));
+        if (length < 0 || size / USB_SLOT_BYTES < length) return USB_RC_BAD;
+        usb_put_header(R, 1, length, 9, MV_SYS);
+        for (int32_t k = 0; k < length; ++k) S->push_back(usb_text_at(p, k * USB_SLOT_BYTES, USB_SLOT_BYTES));
         return 0;
     case 10:
-        if (length < 0 || length != size) return RC_BAD;
-        put_header(R, 1, length, 10, static_cast<double>(size));
+        if (length < 0 || length != size) return USB_RC_BAD;
+        usb_put_header(R, 1, length, 10, static_cast<double>(size));
         S->emplace_back(reinterpret_cast<const char*>(p), static_cast<size_t>(size));
         return 0;
     case 11:
-        if (length < 0 || length != size || length % 2 != 0) return RC_BAD;
-        put_header(R, 1, length, 11, static_cast<double>(size));
-        for (int32_t k = 0; k < length / 2; ++k) R->push_back(load<int16_t>(p, 2 * k));
+        if (length < 0 || length != size || length % 2 != 0) return USB_RC_BAD;
+        usb_put_header(R, 1, length, 11, static_cast<double>(size));
+        for (int32_t k = 0; k < length / 2; ++k) R->push_back(usb_load<int16_t>(p, 2 * k));
         return 0;
     case 12:
-        if (size != 120 || length < 0 || length > 15) return RC_BAD;
-        put_header(R, 1, length, 12, 120);
-        for (int32_t k = 0; k < length; ++k) R->push_back(load<double>(p, 8 * k));
+        if (size != 120 || length < 0 || length > 15) return USB_RC_BAD;
+        usb_put_header(R, 1, length, 12, 120);
+        for (int32_t k = 0; k < length; ++k) R->push_back(usb_load<double>(p, 8 * k));
         return 0;
     case 13:
-        if (length != 1 || size != 4) return RC_BAD;
-        put_header(R, 1, 1, 13, 4);
-        R->push_back(load<int32_t>(p, 0));
+        if (length != 1 || size != 4) return USB_RC_BAD;
+        usb_put_header(R, 1, 1, 13, 4);
+        R->push_back(usb_load<int32_t>(p, 0));
         return 0;
     case 17:
-        if (length < 0 || size % RULE_BYTES != 0 || size / RULE_BYTES < length) return RC_BAD;
-        put_header(R, 2, length, 17, MV_SYS);
+        if (length < 0 || size % USB_RULE_BYTES != 0 || size / USB_RULE_BYTES < length) return USB_RC_BAD;
+        usb_put_header(R, 2, length, 17, MV_SYS);
         for (int32_t k = 0; k < length; ++k) {
-            const int64_t at = k * RULE_BYTES;
-            R->push_back(load<double>(p, at));
-            R->push_back(load<int32_t>(p, at + 8));
+            const int64_t at = k * USB_RULE_BYTES;
+            R->push_back(usb_load<double>(p, at));
+            R->push_back(usb_load<int32_t>(p, at + 8));
             R->push_back(p[at + 12]);
             R->push_back(p[at + 13]);
         }
         S->assign(static_cast<size_t>(2 * length), std::string());
         return 0;
-    default: return RC_BAD;
+    default: return USB_RC_BAD;
     }
 }
 
 // R[2] as the length attribute, R[4] as the payload size.
-bool length_of(const std::vector<double>& R, int32_t* length) { return i32_of(R[1], length); }
+bool usb_length_of(const std::vector<double>& R, int32_t* length) { return usb_i32_of(R[1], length); }
 
-int32_t decode_counted(int32_t subtype, const std::vector<double>& R, const std::vector<std::string>& S,
+int32_t usb_decode_counted(int32_t subtype, const std::vector<double>& R, const std::vector<std::string>& S,
                        tl_usb_block* out)
 {
     const int64_t nr = static_cast<int64_t>(R.size());
     int32_t length = 0;
-    if (!length_of(R, &length) || length < 0) return RC_BAD;
+    if (!usb_length_of(R, &length) || length < 0) return USB_RC_BAD;
     out->length = length;
     if (subtype == 17) {
         int32_t format = 0;
-        if (int32_t rc = format_check(R[0], 1, 2, &format)) return rc;
+        if (int32_t rc = usb_format_check(R[0], 1, 2, &format)) return rc;
         const int32_t m = length;
         if (m > set_matsize || !mv_is_missing(R[3]) || nr != 4 + 4 * static_cast<int64_t>(m) ||
             static_cast<int64_t>(S.size()) != 2 * static_cast<int64_t>(m))
-            return RC_BAD;
-        out->payload.assign(static_cast<size_t>(m * RULE_BYTES), 0);
+            return USB_RC_BAD;
+        out->payload.assign(static_cast<size_t>(m * USB_RULE_BYTES), 0);
         uint8_t* p = out->payload.data();
         for (int32_t k = 0; k < m; ++k) {
-            const int64_t at = k * RULE_BYTES;
+            const int64_t at = k * USB_RULE_BYTES;
             const double* e = &R[4 + 4 * static_cast<size_t>(k)];
             int32_t v;
             int64_t b1, b2;
-            if (!bounded_of(e[1], &v) || !int_in(e[2], 0, 255, &b1) || !int_in(e[3], 0, 255, &b2)) return RC_BAD;
-            store<double>(p, at, e[0]);
-            store<int32_t>(p, at + 8, v);
+            if (!usb_bounded_of(e[1], &v) || !usb_int_in(e[2], 0, 255, &b1) || !usb_int_in(e[3], 0, 255, &b2)) return USB_RC_BAD;
+            usb_store<double>(p, at, e[0]);
+            usb_store<int32_t>(p, at + 8, v);
             p[at + 12] = static_cast<uint8_t>(b1);
             p[at + 13] = static_cast<uint8_t>(b2);
         }
@@ -298,65 +298,65 @@ int32_t decode_counted(int32_t subtype, const std::vector<double>& R, const std:
             for (int32_t k = 0; k < m; ++k) {
                 const std::string& name = S[2 * static_cast<size_t>(k)];
                 const std::string& op = S[2 * static_cast<size_t>(k) + 1];
-                if (name.size() > MS_NAME_MAX || op.size() > MS_OP_MAX) return RC_BAD;
+                if (name.size() > MS_NAME_MAX || op.size() > MS_OP_MAX) return USB_RC_BAD;
                 out->rules.emplace_back(name, op);
             }
         }
         return 0;
     }
     int32_t format = 0;
-    if (int32_t rc = format_check(R[0], 1, 1, &format)) return rc;
+    if (int32_t rc = usb_format_check(R[0], 1, 1, &format)) return rc;
     switch (subtype) {
     case 9: {
-        if (nr != 4 || static_cast<int64_t>(S.size()) != length) return RC_BAD;
-        out->payload.assign(static_cast<size_t>(length * SLOT_BYTES), 0);
+        if (nr != 4 || static_cast<int64_t>(S.size()) != length) return USB_RC_BAD;
+        out->payload.assign(static_cast<size_t>(length * USB_SLOT_BYTES), 0);
         for (int32_t k = 0; k < length; ++k) {
-            if (S[k].size() > SLOT_BYTES - 1) return RC_BAD;
-            memcpy(out->payload.data() + k * SLOT_BYTES, S[k].data(), S[k].size());
+            if (S[k].size() > USB_SLOT_BYTES - 1) return USB_RC_BAD;
+            memcpy(out->payload.data() + k * USB_SLOT_BYTES, S[k].data(), S[k].size());
         }
         return 0;
     }
     case 10: {
         int32_t size = 0;
-        if (nr != 4 || S.size() != 1 || !i32_of(R[3], &size) || size != length ||
+        if (nr != 4 || S.size() != 1 || !usb_i32_of(R[3], &size) || size != length ||
             static_cast<int64_t>(S[0].size()) != length)
-            return RC_BAD;
+            return USB_RC_BAD;
         out->payload.assign(S[0].begin(), S[0].end());
         return 0;
     }
     case 11: {
         int32_t size = 0;
-        if (!S.empty() || !i32_of(R[3], &size) || size != length || length % 2 != 0 || nr != length / 2 + 4)
-            return RC_BAD;
+        if (!S.empty() || !usb_i32_of(R[3], &size) || size != length || length % 2 != 0 || nr != length / 2 + 4)
+            return USB_RC_BAD;
         out->payload.assign(static_cast<size_t>(length), 0);
         for (int32_t k = 0; k < length / 2; ++k) {
             int64_t v;
-            if (!int_in(R[4 + static_cast<size_t>(k)], -32768, 32767, &v)) return RC_BAD;
-            store<int16_t>(out->payload.data(), 2 * k, static_cast<int16_t>(v));
+            if (!usb_int_in(R[4 + static_cast<size_t>(k)], -32768, 32767, &v)) return USB_RC_BAD;
+            usb_store<int16_t>(out->payload.data(), 2 * k, static_cast<int16_t>(v));
         }
         return 0;
     }
     case 12: {
-        if (!S.empty() || R[3] != 120 || length > 15 || nr != length + 4) return RC_BAD;
+        if (!S.empty() || R[3] != 120 || length > 15 || nr != length + 4) return USB_RC_BAD;
         out->payload.assign(120, 0);
-        for (int32_t k = 0; k < length; ++k) store<double>(out->payload.data(), 8 * k, R[4 + static_cast<size_t>(k)]);
+        for (int32_t k = 0; k < length; ++k) usb_store<double>(out->payload.data(), 8 * k, R[4 + static_cast<size_t>(k)]);
         return 0;
     }
     case 13: {
         int32_t v;
-        if (nr != 5 || !S.empty() || length != 1 || R[3] != 4 || !i32_of(R[4], &v)) return RC_BAD;
+        if (nr != 5 || !S.empty() || length != 1 || R[3] != 4 || !usb_i32_of(R[4], &v)) return USB_RC_BAD;
         out->payload.assign(4, 0);
-        store<int32_t>(out->payload.data(), 0, v);
+        usb_store<int32_t>(out->payload.data(), 0, v);
         return 0;
     }
-    default: return RC_BAD;
+    default: return USB_RC_BAD;
     }
 }
 
 // ---- matrices -------------------------------------------------------------------------
 
 // Doubles of the stored data, or -1 for a shape the type cannot have.
-int64_t matrix_cells(int32_t type, int32_t rows, int32_t cols, int32_t nnz)
+int64_t usb_matrix_cells(int32_t type, int32_t rows, int32_t cols, int32_t nnz)
 {
     switch (type) {
     case MAT_DENSE: return static_cast<int64_t>(rows) * cols;
@@ -374,9 +374,9 @@ int32_t tl_usb_encode(const void* payload, int64_t size, int32_t length, int32_t
     R->clear();
     S->clear();
     const auto* p = static_cast<const uint8_t*>(payload);
-    if (size < 0 || (size > 0 && !p)) return RC_BAD;
-    if (const fixed_layout* l = layout_of(subtype)) return encode_fixed(*l, p, size, length, R, S);
-    const int32_t rc = encode_counted(subtype, p, size, length, R, S);
+    if (size < 0 || (size > 0 && !p)) return USB_RC_BAD;
+    if (const usb_fixed_layout* l = usb_layout_of(subtype)) return usb_encode_fixed(*l, p, size, length, R, S);
+    const int32_t rc = usb_encode_counted(subtype, p, size, length, R, S);
     if (rc) {
         R->clear();
         S->clear();
@@ -387,16 +387,16 @@ int32_t tl_usb_encode(const void* payload, int64_t size, int32_t length, int32_t
 int32_t tl_usb_decode(const std::vector<double>& R, const std::vector<std::string>& S, tl_usb_block* out)
 {
     *out = tl_usb_block{};
-    if (R.size() <= 3) return RC_BAD;
+    if (R.size() <= 3) return USB_RC_BAD;
     int64_t subtype = 0;
-    if (!int_in(R[2], 0, 32767, &subtype)) return RC_BAD;
+    if (!usb_int_in(R[2], 0, 32767, &subtype)) return USB_RC_BAD;
     out->subtype = static_cast<int16_t>(subtype);
     int32_t rc;
-    if (const fixed_layout* l = layout_of(static_cast<int32_t>(subtype))) {
-        rc = decode_fixed(*l, R, S, out);
-        if (!rc && !length_of(R, &out->length)) rc = RC_BAD;
+    if (const usb_fixed_layout* l = usb_layout_of(static_cast<int32_t>(subtype))) {
+        rc = usb_decode_fixed(*l, R, S, out);
+        if (!rc && !usb_length_of(R, &out->length)) rc = USB_RC_BAD;
     } else {
-        rc = decode_counted(static_cast<int32_t>(subtype), R, S, out);
+        rc = usb_decode_counted(static_cast<int32_t>(subtype), R, S, out);
     }
     if (rc) {
         *out = tl_usb_block{};
@@ -409,27 +409,27 @@ int32_t tl_usb_encode_matrix(const void* payload, int64_t size, int32_t type, in
                              std::vector<double>* R)
 {
     R->clear();
-    if (!payload || size < MAT_HEAD_BYTES) return RC_BAD;
+    if (!payload || size < MAT_HEAD_BYTES) return USB_RC_BAD;
     const auto* p = static_cast<const uint8_t*>(payload);
-    const auto head = load<mat_head>(p, 0);
-    if (head.rows < 0 || head.cols < 0) return RC_BAD;
-    const int64_t cells = matrix_cells(type, head.rows, head.cols, head.nnz);
-    if (cells < 0) return RC_BAD;
+    const auto head = usb_load<mat_head>(p, 0);
+    if (head.rows < 0 || head.cols < 0) return USB_RC_BAD;
+    const int64_t cells = usb_matrix_cells(type, head.rows, head.cols, head.nnz);
+    if (cells < 0) return USB_RC_BAD;
     const int64_t need =
         MAT_HEAD_BYTES + (type == MAT_SPARSE ? head.nnz * MAT_TRIPLET_BYTES : 8 * cells);
-    if (size < need) return RC_BAD;
+    if (size < need) return USB_RC_BAD;
     R->reserve(static_cast<size_t>(9 + cells));
     R->assign({2, static_cast<double>(type), 1, MV_SYS, static_cast<double>(type), static_cast<double>(head.nnz),
                static_cast<double>(head.rows), static_cast<double>(head.cols), static_cast<double>(category)});
     if (type == MAT_SPARSE) {
         for (int32_t k = 0; k < head.nnz; ++k) {
             const int64_t at = MAT_HEAD_BYTES + k * MAT_TRIPLET_BYTES;
-            R->push_back(load<int16_t>(p, at + 8));
-            R->push_back(load<int16_t>(p, at + 10));
-            R->push_back(load<double>(p, at));
+            R->push_back(usb_load<int16_t>(p, at + 8));
+            R->push_back(usb_load<int16_t>(p, at + 10));
+            R->push_back(usb_load<double>(p, at));
         }
     } else {
-        for (int64_t k = 0; k < cells; ++k) R->push_back(load<double>(p, MAT_HEAD_BYTES + 8 * k));
+        for (int64_t k = 0; k < cells; ++k) R->push_back(usb_load<double>(p, MAT_HEAD_BYTES + 8 * k));
     }
     return 0;
 }
@@ -438,45 +438,45 @@ int32_t tl_usb_decode_matrix(const std::vector<double>& R, const std::vector<std
 {
     *out = tl_usb_block{};
     const int64_t nr = static_cast<int64_t>(R.size());
-    if (!S.empty() || nr <= 7) return RC_BAD;
+    if (!S.empty() || nr <= 7) return USB_RC_BAD;
     int32_t format = 0;
-    if (int32_t rc = format_check(R[0], 1, 2, &format)) return rc;
+    if (int32_t rc = usb_format_check(R[0], 1, 2, &format)) return rc;
     const int64_t head_reals = format == 1 ? 8 : 9;
     int64_t length, subtype, type, nnz, rows, cols, category = -1;
-    if (nr < head_reals || !int_in(R[1], 0, 2147483647.0, &length) || !int_in(R[2], 0, 32767, &subtype) ||
-        !mv_is_missing(R[3]) || !int_in(R[4], 1, 3, &type) || !int_in(R[5], 0, 2147483647.0, &nnz) ||
-        !int_in(R[6], 0, MAT_DIM_MAX, &rows) || !int_in(R[7], 0, MAT_DIM_MAX, &cols))
-        return RC_BAD;
-    if (format == 2 && !int_in(R[8], -32768, 32767, &category)) return RC_BAD;
+    if (nr < head_reals || !usb_int_in(R[1], 0, 2147483647.0, &length) || !usb_int_in(R[2], 0, 32767, &subtype) ||
+        !mv_is_missing(R[3]) || !usb_int_in(R[4], 1, 3, &type) || !usb_int_in(R[5], 0, 2147483647.0, &nnz) ||
+        !usb_int_in(R[6], 0, MAT_DIM_MAX, &rows) || !usb_int_in(R[7], 0, MAT_DIM_MAX, &cols))
+        return USB_RC_BAD;
+    if (format == 2 && !usb_int_in(R[8], -32768, 32767, &category)) return USB_RC_BAD;
     const auto t = static_cast<int32_t>(type);
-    const int64_t cells = matrix_cells(t, static_cast<int32_t>(rows), static_cast<int32_t>(cols),
+    const int64_t cells = usb_matrix_cells(t, static_cast<int32_t>(rows), static_cast<int32_t>(cols),
                                        static_cast<int32_t>(nnz));
-    if (cells < 0 || nr - head_reals != cells) return RC_BAD;
+    if (cells < 0 || nr - head_reals != cells) return USB_RC_BAD;
     const double* data = R.data() + head_reals;
     mat_head head{0, static_cast<int16_t>(rows), static_cast<int16_t>(cols)};
     if (t == MAT_SPARSE) {
-        if (nnz > rows * cols) return RC_BAD;
+        if (nnz > rows * cols) return USB_RC_BAD;
         head.nnz = static_cast<int32_t>(nnz);
         out->payload.assign(static_cast<size_t>(MAT_HEAD_BYTES + nnz * MAT_TRIPLET_BYTES), 0);
         int64_t last = -1;  // row-major position of the previous triplet
         for (int64_t k = 0; k < nnz; ++k) {
             int64_t i, j;
-            if (!int_in(data[3 * k], 0, static_cast<double>(rows - 1), &i) ||
-                !int_in(data[3 * k + 1], 0, static_cast<double>(cols - 1), &j))
-                return RC_BAD;
+            if (!usb_int_in(data[3 * k], 0, static_cast<double>(rows - 1), &i) ||
+                !usb_int_in(data[3 * k + 1], 0, static_cast<double>(cols - 1), &j))
+                return USB_RC_BAD;
             const int64_t pos = i * cols + j;
-            if (pos <= last) return RC_BAD;
+            if (pos <= last) return USB_RC_BAD;
             last = pos;
             const int64_t at = MAT_HEAD_BYTES + k * MAT_TRIPLET_BYTES;
-            store<double>(out->payload.data(), at, data[3 * k + 2]);
-            store<int16_t>(out->payload.data(), at + 8, static_cast<int16_t>(i));
-            store<int16_t>(out->payload.data(), at + 10, static_cast<int16_t>(j));
+            usb_store<double>(out->payload.data(), at, data[3 * k + 2]);
+            usb_store<int16_t>(out->payload.data(), at + 8, static_cast<int16_t>(i));
+            usb_store<int16_t>(out->payload.data(), at + 10, static_cast<int16_t>(j));
         }
     } else {
         out->payload.assign(static_cast<size_t>(MAT_HEAD_BYTES + 8 * cells), 0);
         if (cells) memcpy(out->payload.data() + MAT_HEAD_BYTES, data, static_cast<size_t>(8 * cells));
     }
-    store<mat_head>(out->payload.data(), 0, head);
+    usb_store<mat_head>(out->payload.data(), 0, head);
     out->length = t;
     out->subtype = static_cast<int16_t>(subtype);
     out->category = static_cast<int16_t>(category);
@@ -486,14 +486,14 @@ int32_t tl_usb_decode_matrix(const std::vector<double>& R, const std::vector<std
 
 // ---- owners' serialisers --------------------------------------------------------------
 
-int32_t aov_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return RC_BAD; }
-int32_t aov_block_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return RC_BAD; }
-int32_t aov_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return RC_BAD; }
-int32_t aov_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return RC_BAD; }
-int32_t mnv_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return RC_BAD; }
-int32_t mnv_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return RC_BAD; }
-int32_t mvreg_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return RC_BAD; }
-int32_t mvreg_block_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return RC_BAD; }
+int32_t aov_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
+int32_t aov_block_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
+int32_t aov_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
+int32_t aov_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
+int32_t mnv_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
+int32_t mnv_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
+int32_t mvreg_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
+int32_t mvreg_block_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
 
 // ---- built-ins --------------------------------------------------------------------------
 
@@ -501,7 +501,7 @@ namespace {
 
 // The name argument: a 1 x 1 string, its text in *name (at most 128 bytes
 // are meaningful to the store; longer names are simply not found).
-bool name_arg(tl_matrix* v, std::string* name)
+bool usb_name_arg(tl_matrix* v, std::string* name)
 {
     if (!tl_test_matrix(v) || !tl_test_scalar(v) || !tl_test_string(v)) return false;
     if (v->cu3 != 0) {
@@ -514,16 +514,16 @@ bool name_arg(tl_matrix* v, std::string* name)
     return true;
 }
 
-bool getter_args(int32_t m, std::string* name)
+bool usb_getter_args(int32_t m, std::string* name)
 {
-    if (!name_arg(tl_arg(m, 1), name)) return false;
+    if (!usb_name_arg(tl_arg(m, 1), name)) return false;
     return tl_test_matrix(tl_arg_any(m, 2)) && tl_test_matrix(tl_arg_any(m, 3));
 }
 
 // R and S of a putter copied out: one row, real and string.
-bool putter_args(int32_t m, std::string* name, std::vector<double>* R, std::vector<std::string>* S)
+bool usb_putter_args(int32_t m, std::string* name, std::vector<double>* R, std::vector<std::string>* S)
 {
-    if (!name_arg(tl_arg(m, 1), name)) return false;
+    if (!usb_name_arg(tl_arg(m, 1), name)) return false;
     void* rv = tl_arg_any(m, 2);
     void* sv = tl_arg_any(m, 3);
     if (!tl_test_matrix(rv)) return false;
@@ -549,7 +549,7 @@ bool putter_args(int32_t m, std::string* name, std::vector<double>* R, std::vect
 
 // Fills the Trelm values R and S (already 1 x 0) from the vectors: false
 // with 3900 when a re-size fails.
-bool fill_out(tl_matrix* r, tl_matrix* s, const std::vector<double>& R, const std::vector<std::string>& S)
+bool usb_fill_out(tl_matrix* r, tl_matrix* s, const std::vector<double>& R, const std::vector<std::string>& S)
 {
     if (tl_resize(r, TL_REAL, 0, 1, static_cast<int32_t>(R.size()))) return false;
     if (!R.empty()) memcpy(r->data, R.data(), 8 * R.size());
@@ -563,13 +563,13 @@ bool fill_out(tl_matrix* r, tl_matrix* s, const std::vector<double>& R, const st
     return true;
 }
 
-bool empty_outs(tl_matrix* r, tl_matrix* s)
+bool usb_empty_outs(tl_matrix* r, tl_matrix* s)
 {
     return !tl_resize(r, TL_REAL, 0, 1, 0) && !tl_resize(s, TL_STRING, 0, 1, 0);
 }
 
 // The inner name of "e(name)" with at least one inner character, else false.
-bool ename_inner(const std::string& text, std::string* inner)
+bool usb_ename_inner(const std::string& text, std::string* inner)
 {
     if (text.size() < 4 || text.compare(0, 2, "e(") != 0 || text.back() != ')') return false;
     *inner = text.substr(2, text.size() - 3);
@@ -577,39 +577,39 @@ bool ename_inner(const std::string& text, std::string* inner)
 }
 
 // The matrix object (name, kind) serialised.
-int32_t get_matrix(const char* name, int32_t kind, std::vector<double>* R)
+int32_t usb_get_matrix(const char* name, int32_t kind, std::vector<double>* R)
 {
     const void* p = obj_find_plain(name, kind);
-    if (!p) return RC_NOTFOUND;
+    if (!p) return USB_RC_NOTFOUND;
     const int32_t rc = tl_usb_encode_matrix(p, obj_size(p), obj_user_length(p), obj_attr2(p), R);
     return rc ? rc : (break_flag ? 1 : 0);
 }
 
 // Stores a rebuilt block under (name, kind): 0, or 950.
-int32_t store_block(const char* name, int32_t kind, const tl_usb_block& b)
+int32_t usb_store_block(const char* name, int32_t kind, const tl_usb_block& b)
 {
     const auto n = static_cast<int64_t>(b.payload.size());
     void* p = obj_new_copy_attr(name, kind, b.length, b.subtype, b.category, b.payload.data(), n);
-    return p ? 0 : RC_NOMEM;
+    return p ? 0 : USB_RC_NOMEM;
 }
 
 // The companion stripe of a subtype-17 block in format 1: 0, or 459 with
 // nothing left behind.
-int32_t store_rules(const tl_usb_block& b)
+int32_t usb_store_rules(const tl_usb_block& b)
 {
     ms_drop("rules_stripe", TL_USB_RULES_KIND);
     ms_stripe* st = ms_new("rules_stripe", TL_USB_RULES_KIND, static_cast<int32_t>(b.rules.size()));
-    if (!st) return RC_BAD;
+    if (!st) return USB_RC_BAD;
     for (const auto& [name, op] : b.rules) {
         if (ms_append(st, nullptr, 1, op.empty() ? nullptr : op.c_str(), name.c_str())) {
             ms_drop("rules_stripe", TL_USB_RULES_KIND);
-            return RC_BAD;
+            return USB_RC_BAD;
         }
     }
     return 0;
 }
 
-void finish(int32_t m, int32_t code)
+void usb_finish(int32_t m, int32_t code)
 {
     if (tl_errcode) return;
     tl_result_real(m, code);
@@ -621,18 +621,18 @@ void tlb_ov_sys_getusb(int32_t m)
 {
     tl_bi_begin("ov_sys_getusb()");
     std::string name;
-    if (!getter_args(m, &name)) return;
+    if (!usb_getter_args(m, &name)) return;
     auto* r = tl_arg(m, 2);
     auto* s = tl_arg(m, 3);
-    if (!empty_outs(r, s)) return;
+    if (!usb_empty_outs(r, s)) return;
     const void* p = name.size() <= OBJ_NAME_MAX ? obj_find_plain(name.c_str(), TL_USB_KIND) : nullptr;
-    if (!p) return finish(m, RC_NOTFOUND);
+    if (!p) return usb_finish(m, USB_RC_NOTFOUND);
     const int32_t subtype = obj_attr1(p);
     std::vector<double> R;
     std::vector<std::string> S;
     int32_t code;
     switch (subtype) {
-    case 1: code = get_matrix(name.c_str(), TL_USB_KIND, &R); break;
+    case 1: code = usb_get_matrix(name.c_str(), TL_USB_KIND, &R); break;
     case 14: code = aov_block_get(p, &R, &S); break;
     case 16: code = mvreg_block_get(p, &R, &S); break;
     case 18: code = aov_block2_get(p, &R, &S); break;
@@ -644,9 +644,9 @@ void tlb_ov_sys_getusb(int32_t m)
         break;
     }
     if (code == 0 || code == 1) {
-        if (!fill_out(r, s, R, S)) return;
+        if (!usb_fill_out(r, s, R, S)) return;
     }
-    finish(m, code);
+    usb_finish(m, code);
 }
 
 void tlb_ov_sys_putusb(int32_t m)
@@ -655,18 +655,18 @@ void tlb_ov_sys_putusb(int32_t m)
     std::string name;
     std::vector<double> R;
     std::vector<std::string> S;
-    if (!putter_args(m, &name, &R, &S)) return;
-    if (R.size() <= 3) return finish(m, RC_BAD);
-    if (name.empty() || name.size() > OBJ_NAME_MAX) return finish(m, RC_BAD);
-    if (obj_find_plain(name.c_str(), TL_USB_KIND)) return finish(m, RC_EXISTS);
+    if (!usb_putter_args(m, &name, &R, &S)) return;
+    if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
+    if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
+    if (obj_find_plain(name.c_str(), TL_USB_KIND)) return usb_finish(m, USB_RC_EXISTS);
     int64_t subtype = 0;
-    if (!int_in(R[2], -2147483648.0, 2147483647.0, &subtype)) return finish(m, RC_BAD);
+    if (!usb_int_in(R[2], -2147483648.0, 2147483647.0, &subtype)) return usb_finish(m, USB_RC_BAD);
     int32_t code;
     tl_usb_block b;
     switch (subtype) {
     case 1:
         code = tl_usb_decode_matrix(R, S, &b);
-        if (!code) code = store_block(name.c_str(), TL_USB_KIND, b);
+        if (!code) code = usb_store_block(name.c_str(), TL_USB_KIND, b);
         if (!code) code = break_flag ? 1 : 0;
         break;
     case 14: code = aov_block_put(name.c_str(), R, S); break;
@@ -675,33 +675,33 @@ void tlb_ov_sys_putusb(int32_t m)
     case 19: code = mnv_block2_put(name.c_str(), R, S); break;
     default:
         code = tl_usb_decode(R, S, &b);
-        if (!code) code = store_block(name.c_str(), TL_USB_KIND, b);
+        if (!code) code = usb_store_block(name.c_str(), TL_USB_KIND, b);
         if (!code && b.rules_stripe) {
-            code = store_rules(b);
+            code = usb_store_rules(b);
             if (code) obj_free(obj_find_plain(name.c_str(), TL_USB_KIND));
         }
         if (!code && subtype >= 9) code = break_flag ? 1 : 0;
         break;
     }
-    finish(m, code);
+    usb_finish(m, code);
 }
 
 void tlb_ov_sys_getematrix(int32_t m)
 {
     tl_bi_begin("ov_sys_getematrix()");
     std::string text, inner;
-    if (!getter_args(m, &text)) return;
+    if (!usb_getter_args(m, &text)) return;
     auto* r = tl_arg(m, 2);
     auto* s = tl_arg(m, 3);
-    if (!empty_outs(r, s)) return;
-    if (!ename_inner(text, &inner) || inner.size() > OBJ_NAME_MAX) return finish(m, RC_NOTFOUND);
+    if (!usb_empty_outs(r, s)) return;
+    if (!usb_ename_inner(text, &inner) || inner.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_NOTFOUND);
     const void* p = obj_find_plain(inner.c_str(), TL_USB_EMATRIX);
-    if (!p) return finish(m, RC_NOTFOUND);
-    if (obj_attr1(p) != 1) return finish(m, RC_BAD);
+    if (!p) return usb_finish(m, USB_RC_NOTFOUND);
+    if (obj_attr1(p) != 1) return usb_finish(m, USB_RC_BAD);
     std::vector<double> R;
-    const int32_t code = get_matrix(inner.c_str(), TL_USB_EMATRIX, &R);
-    if ((code == 0 || code == 1) && !fill_out(r, s, R, {})) return;
-    finish(m, code);
+    const int32_t code = usb_get_matrix(inner.c_str(), TL_USB_EMATRIX, &R);
+    if ((code == 0 || code == 1) && !usb_fill_out(r, s, R, {})) return;
+    usb_finish(m, code);
 }
 
 void tlb_ov_sys_putematrix(int32_t m)
@@ -710,18 +710,18 @@ void tlb_ov_sys_putematrix(int32_t m)
     std::string text, inner;
     std::vector<double> R;
     std::vector<std::string> S;
-    if (!putter_args(m, &text, &R, &S)) return;
-    if (R.size() <= 3) return finish(m, RC_BAD);
-    if (!ename_inner(text, &inner) || inner.size() > OBJ_NAME_MAX ||
+    if (!usb_putter_args(m, &text, &R, &S)) return;
+    if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
+    if (!usb_ename_inner(text, &inner) || inner.size() > OBJ_NAME_MAX ||
         obj_find_plain(inner.c_str(), TL_USB_EMATRIX))
-        return finish(m, RC_EXISTS);
+        return usb_finish(m, USB_RC_EXISTS);
     int64_t subtype = 0;
-    if (!int_in(R[2], -2147483648.0, 2147483647.0, &subtype) || subtype != 1) return finish(m, RC_BAD);
+    if (!usb_int_in(R[2], -2147483648.0, 2147483647.0, &subtype) || subtype != 1) return usb_finish(m, USB_RC_BAD);
     tl_usb_block b;
     int32_t code = tl_usb_decode_matrix(R, S, &b);
-    if (!code) code = store_block(inner.c_str(), TL_USB_EMATRIX, b);
+    if (!code) code = usb_store_block(inner.c_str(), TL_USB_EMATRIX, b);
     if (!code) code = break_flag ? 1 : 0;
-    finish(m, code);
+    usb_finish(m, code);
 }
 
 void tlb_usb_fill(tl_builtin_fn* fn)
