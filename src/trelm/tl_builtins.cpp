@@ -88,6 +88,8 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("ov_sys_putusb", tlb_usb_h::PUTUSB, 1, 1, 3, 3),
     bi_row("ov_sys_getematrix", tlb_usb_h::GETEMATRIX, 1, 1, 3, 3),
     bi_row("ov_sys_putematrix", tlb_usb_h::PUTEMATRIX, 1, 1, 3, 3),
+    bi_row("ov_sys_getusbvlab", tlb_usb_h::GETVLAB, 1, 1, 3, 3),
+    bi_row("ov_sys_putusbvlab", tlb_usb_h::PUTVLAB, 1, 1, 3, 3),
     bi_row("", 0, 0, 0, 0, 0),
 };
 

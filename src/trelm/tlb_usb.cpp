@@ -15,6 +15,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/settings.h"
+#include "data/vlabels.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "trelm/tl_frame.h"
@@ -495,6 +496,45 @@ int32_t mnv_block2_put(const char*, const std::vector<double>&, const std::vecto
 int32_t mvreg_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
 int32_t mvreg_block_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
 
+// ---- value-label sets -----------------------------------------------------------------
+
+int32_t tl_usb_get_vlab(const void* payload, int64_t size, int32_t length, std::vector<double>* R,
+                        std::vector<std::string>* S)
+{
+    R->clear();
+    S->clear();
+    // A kept set is read only when its table holds together.
+    if (!payload || vl_table_check(payload, size)) return USB_RC_BAD;
+    const auto* set = static_cast<const vl_set*>(payload);
+    usb_put_header(R, 1, length, 20, MV_SYS);
+    R->push_back(set->n);
+    for (int32_t k = 0; k < set->n; ++k) {
+        const char* text = nullptr;
+        int32_t code = 0;
+        vl_entry_ptr(set, k, &text, &code);
+        R->push_back(vl_value_of_code(code));
+        S->emplace_back(text);
+    }
+    return 0;
+}
+
+int32_t tl_usb_check_vlab(const std::vector<double>& R, const std::vector<std::string>& S, int32_t* length)
+{
+    if (R.size() <= 3) return USB_RC_BAD;
+    int32_t format = 0;
+    if (int32_t rc = usb_format_check(R[0], 1, 1, &format)) return rc;
+    int64_t len, subtype, k;
+    if (!usb_int_in(R[1], 0, 2147483647.0, &len) || !usb_int_in(R[2], 0, 32767, &subtype) ||
+        !mv_is_missing(R[3]) || R.size() < 5 || !usb_int_in(R[4], 0, VL_MAX_ENTRIES, &k) ||
+        static_cast<int64_t>(R.size()) != k + 5 || static_cast<int64_t>(S.size()) != k)
+        return USB_RC_BAD;
+    for (int64_t j = 0; j < k; ++j)
+        if (!S[static_cast<size_t>(j)].empty() && vl_check_value(0, R[5 + static_cast<size_t>(j)]))
+            return USB_RC_BAD;
+    *length = static_cast<int32_t>(len);
+    return 0;
+}
+
 // ---- built-ins --------------------------------------------------------------------------
 
 namespace {
@@ -609,6 +649,34 @@ int32_t usb_store_rules(const tl_usb_block& b)
     return 0;
 }
 
+// Builds the set under a scratch name no user name can take, then moves it
+// to the kept kind under its own name: 0, or the code (nothing left behind).
+int32_t usb_put_vlab(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
+{
+    int32_t length = 0;
+    if (int32_t rc = tl_usb_check_vlab(R, S, &length)) return rc;
+    static constexpr const char* scratch = "#usbvlab";
+    if (void* old = obj_find_plain(scratch, OBJ_VALUE_LABEL)) obj_free(old);
+    vl_set* set = vl_create(scratch, 0, 0);
+    if (!set) return vl_last_rc();
+    std::vector<double> values;
+    std::vector<const char*> texts;
+    for (size_t j = 0; j < S.size(); ++j) {
+        if (S[j].empty()) continue;
+        values.push_back(R[5 + j]);
+        texts.push_back(S[j].c_str());
+    }
+    if (int32_t rc = vl_define_pairs(&set, static_cast<int32_t>(values.size()), values.data(), texts.data())) {
+        obj_free(set);
+        return rc;
+    }
+    obj_retype(set, TL_USB_VLAB);
+    obj_rename(set, name);
+    obj_set_attrs(set, 20, -1);
+    obj_set_user_length(set, length);
+    return break_flag ? 1 : 0;
+}
+
 void usb_finish(int32_t m, int32_t code)
 {
     if (tl_errcode) return;
@@ -658,12 +726,15 @@ void tlb_ov_sys_putusb(int32_t m)
     if (!usb_putter_args(m, &name, &R, &S)) return;
     if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
     if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
-    if (obj_find_plain(name.c_str(), TL_USB_KIND)) return usb_finish(m, USB_RC_EXISTS);
     int64_t subtype = 0;
-    if (!usb_int_in(R[2], -2147483648.0, 2147483647.0, &subtype)) return usb_finish(m, USB_RC_BAD);
+    const bool known = usb_int_in(R[2], -2147483648.0, 2147483647.0, &subtype);
+    if (obj_find_plain(name.c_str(), known && subtype == 20 ? TL_USB_VLAB : TL_USB_KIND))
+        return usb_finish(m, USB_RC_EXISTS);
+    if (!known) return usb_finish(m, USB_RC_BAD);
     int32_t code;
     tl_usb_block b;
     switch (subtype) {
+    case 20: code = usb_put_vlab(name.c_str(), R, S); break;
     case 1:
         code = tl_usb_decode_matrix(R, S, &b);
         if (!code) code = usb_store_block(name.c_str(), TL_USB_KIND, b);
@@ -724,6 +795,42 @@ void tlb_ov_sys_putematrix(int32_t m)
     usb_finish(m, code);
 }
 
+void tlb_ov_sys_getusbvlab(int32_t m)
+{
+    tl_bi_begin("ov_sys_getusbvlab()");
+    std::string name;
+    if (!usb_getter_args(m, &name)) return;
+    auto* r = tl_arg(m, 2);
+    auto* s = tl_arg(m, 3);
+    if (!usb_empty_outs(r, s)) return;
+    const void* p = name.size() <= OBJ_NAME_MAX ? obj_find_plain(name.c_str(), TL_USB_VLAB) : nullptr;
+    if (!p) return usb_finish(m, USB_RC_NOTFOUND);
+    if (obj_attr1(p) != 20) return usb_finish(m, USB_RC_BAD);
+    std::vector<double> R;
+    std::vector<std::string> S;
+    int32_t code = tl_usb_get_vlab(p, obj_size(p), obj_user_length(p), &R, &S);
+    if (!code) {
+        if (!usb_fill_out(r, s, R, S)) return;
+        code = break_flag ? 1 : 0;
+    }
+    usb_finish(m, code);
+}
+
+void tlb_ov_sys_putusbvlab(int32_t m)
+{
+    tl_bi_begin("ov_sys_putusbvlab()");
+    std::string name;
+    std::vector<double> R;
+    std::vector<std::string> S;
+    if (!usb_putter_args(m, &name, &R, &S)) return;
+    if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
+    if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
+    if (obj_find_plain(name.c_str(), TL_USB_VLAB)) return usb_finish(m, USB_RC_EXISTS);
+    int64_t subtype = 0;
+    if (!usb_int_in(R[2], 0, 32767, &subtype) || subtype != 20) return usb_finish(m, USB_RC_BAD);
+    usb_finish(m, usb_put_vlab(name.c_str(), R, S));
+}
+
 void tlb_usb_fill(tl_builtin_fn* fn)
 {
     namespace H = tlb_usb_h;
@@ -731,4 +838,6 @@ void tlb_usb_fill(tl_builtin_fn* fn)
     fn[H::PUTUSB] = tlb_ov_sys_putusb;
     fn[H::GETEMATRIX] = tlb_ov_sys_getematrix;
     fn[H::PUTEMATRIX] = tlb_ov_sys_putematrix;
+    fn[H::GETVLAB] = tlb_ov_sys_getusbvlab;
+    fn[H::PUTVLAB] = tlb_ov_sys_putusbvlab;
 }

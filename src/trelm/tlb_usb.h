@@ -24,6 +24,7 @@ static_assert(std::endian::native == std::endian::little, "serialised blocks ass
 constexpr int32_t TL_USB_KIND = 5;       // the estimation-results kind
 constexpr int32_t TL_USB_EMATRIX = 27;   // e() matrices
 constexpr int32_t TL_USB_RULES_KIND = 49;
+constexpr int32_t TL_USB_VLAB = 60;      // value-label sets kept with estimation results
 
 // A rebuilt object, not yet stored.
 struct tl_usb_block {
@@ -55,6 +56,14 @@ int32_t tl_usb_encode_matrix(const void* payload, int64_t size, int32_t type, in
 // matching: 0, 459 or 610.
 int32_t tl_usb_decode_matrix(const std::vector<double>& R, const std::vector<std::string>& S, tl_usb_block* out);
 
+// A value-label set kept with estimation results: 0, or 459 when its table
+// does not hold together.
+int32_t tl_usb_get_vlab(const void* payload, int64_t size, int32_t length, std::vector<double>* R,
+                        std::vector<std::string>* S);
+// Whether R and S describe a set (format 1, k values that can carry a label
+// wherever their text is not empty): 0 with the length attribute, 459 or 610.
+int32_t tl_usb_check_vlab(const std::vector<double>& R, const std::vector<std::string>& S, int32_t* length);
+
 // The owners' serialisers of subtypes 14 and 18 (analysis-of-variance term
 // blocks), 16 (multivariate regression) and 19 (multivariate analysis of
 // variance). Their commands have not landed: each answers 459.
@@ -70,7 +79,8 @@ int32_t mvreg_block_put(const char* name, const std::vector<double>& R, const st
 // ---- built-ins ------------------------------------------------------------------
 
 namespace tlb_usb_h {
-constexpr int32_t GETUSB = 1160, PUTUSB = 1161, GETEMATRIX = 1162, PUTEMATRIX = 1163;
+constexpr int32_t GETUSB = 1160, PUTUSB = 1161, GETEMATRIX = 1162, PUTEMATRIX = 1163, GETVLAB = 1164,
+                  PUTVLAB = 1165;
 }  // namespace tlb_usb_h
 
 void tlb_usb_fill(tl_builtin_fn* fn);
@@ -79,3 +89,5 @@ void tlb_ov_sys_getusb(int32_t m);
 void tlb_ov_sys_putusb(int32_t m);
 void tlb_ov_sys_getematrix(int32_t m);
 void tlb_ov_sys_putematrix(int32_t m);
+void tlb_ov_sys_getusbvlab(int32_t m);
+void tlb_ov_sys_putusbvlab(int32_t m);
