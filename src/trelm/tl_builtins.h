@@ -31,9 +31,6 @@ void tlc_builtins_free();
 const tl_builtin_rec* tlc_builtin_rows();
 
 // The handlers of this table's built-ins.
-void tlb_rows(int32_t m);
-void tlb_cols(int32_t m);
+// The core built-ins (rows(), J(), exit() ...) are in tl_bi_core.h.
 void tlb_abs(int32_t m);
-void tlb_J(int32_t m);
-void tlb_exit(int32_t m);
 void tlb_callersversion(int32_t m);

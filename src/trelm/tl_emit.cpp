@@ -1,5 +1,9 @@
 #include "trelm/tl_emit.h"
 
+#include <string>
+
+#include "trelm/tlc_class.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -66,6 +70,17 @@ void tlc_emit_string(const char* text)
 
 void tlc_emit_fnref(const char* name)
 {
+    if (const char* colon = std::strstr(name, "::")) {
+        // A member function: its class's hash lets the run time tell a
+        // class recompiled since.
+        const std::string cls(name, static_cast<std::size_t>(colon - name));
+        const tl_function* def = tl_class_find(cls.c_str());
+        tlc_emit(TL_OP_PUSH_FUNC_SCOPED);
+        for (int i = 0; i < 3; ++i) tlc_emit(0);
+        tlc_emit_string(name);
+        tlc_emit(def->code[TL_CD_HASH]);
+        return;
+    }
     tlc_emit(TL_OP_PUSH_FUNC);
     for (int i = 0; i < 3; ++i) tlc_emit(0);
     tlc_emit_string(name);

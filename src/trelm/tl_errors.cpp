@@ -1,4 +1,5 @@
 #include "trelm/tl_errors.h"
+#include "trelm/tl_instance.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -267,8 +268,8 @@ int32_t tl_exec_statement()
     while (tl_stk.top > saved_top) tl_pop();
     --f->lc;
     tl_fn_destroy(f);
-    // Class definitions prepared during the statement go back to the
-    // unprepared state here once classes exist.
+    // Parent links and resolved member functions last one statement.
+    tl_classes_unprepare_all();
 
     util_break_interrupt_switch(saved_interrupt ? 1 : 0);
     tl_regs = saved_regs;

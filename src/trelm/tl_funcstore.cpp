@@ -1,4 +1,6 @@
 #include "trelm/tl_funcstore.h"
+#include "trelm/tl_classdef.h"
+#include "trelm/tl_instance.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +34,7 @@ tl_function* find_in(const char* ns, const char* name, const char* member)
 
 void destroy(tl_function* f, bool links)
 {
-    (void)links;  // class-definition links are released once classes exist
+    if (links && tl_is_classdef(f)) tl_class_release_links(f);
     if (f->loaded) t_albytes -= static_cast<int64_t>(f->len);
     free(f->name);
     free(f->code);

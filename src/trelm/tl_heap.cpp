@@ -9,6 +9,7 @@
 #include "core/object_store.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_heap_internal.h"
+#include "trelm/tl_ops_class.h"
 #include "trelm/tl_value.h"
 #include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
@@ -167,7 +168,12 @@ void dispose_value(tl_matrix* v)
 
 void free_value(tl_matrix* v, bool destructors)
 {
-    (void)destructors;  // class destructors run once class instances exist
+    if (destructors && v->cu2 == TL_CLASS && v->cu3 == 0 && v->al != 2 && v->data) {
+        // The value stays alive while its destructors, Trelm code that may
+        // push and pop it, run.
+        v->lc = TL_PINNED / 2;
+        tl_class_run_destructors(v);
+    }
     if (v->cu3 == 0 && v->data && (v->cu2 == TL_POINTER || v->cu2 == TL_STRUCT || v->cu2 == TL_CLASS)) {
         v->lc = TL_PINNED;
         release_slots(v);

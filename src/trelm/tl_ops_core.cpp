@@ -6,6 +6,7 @@
 
 #include "core/missing.h"
 #include "trelm/tl_errors.h"
+#include "trelm/tl_instance.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_vmstate.h"
 
@@ -618,7 +619,7 @@ void tl_ops_core_fill(tl_op_handler* t)
 
 void tl_ops_call_definition(tl_function* def, int32_t m, bool is_class)
 {
-    (void)is_class;  // classes are prepared (parents linked) before their instances are made
+    (void)is_class;  // the definition's marker tells struct from class
     tl_function* saved = tl_regs.fn;
     tl_regs.fn = def;
     if (m > 2) {
@@ -626,11 +627,19 @@ void tl_ops_call_definition(tl_function* def, int32_t m, bool is_class)
         snprintf(text, sizeof text, "expected 0 to 2 arguments but received %d", m);
         tl_fail_msg(3001, text);
     } else {
-        if (m >= 1) count_arg(tl_stk.top[0]);
-        if (m == 2 && !tl_errcode) count_arg(tl_stk.top[-1]);
-        // The instances themselves come from the instance module, which is
-        // not part of the machine yet.
-        if (!tl_errcode) tl_errcode = 3997;
+        int32_t rows = 1, cols = 1;
+        if (m >= 1) cols = count_arg(tl_stk.top[0]);
+        if (m == 2 && !tl_errcode) rows = count_arg(tl_stk.top[-1]);
+        if (!tl_errcode) tl_check_mul(rows, cols);
+        tl_matrix* arr = tl_errcode ? nullptr : tl_definition_array(def, rows, cols);
+        if (arr && tl_errcode) {
+            tl_free_nodestruct(arr);
+            arr = nullptr;
+        }
+        if (arr) {
+            for (int32_t i = 0; i < m; ++i) tl_pop();
+            push_made(arr);
+        }
     }
     if (tl_errcode) {
         if (tl_errcode != TL_ERR_SHOWN) tl_first_errcode = tl_errcode;

@@ -1,6 +1,7 @@
 // The operand stack, the dispatch loop and the opcodes of calls, returns,
 // literals and argument checks.
 #include "trelm/tl_vm.h"
+#include "trelm/tl_ops_class.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,14 @@
 #include "trelm/tl_calls.h"
 #include "trelm/tl_display.h"
 #include "trelm/tl_errors.h"
+#include "trelm/tl_frame.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_ops_arith.h"
 #include "trelm/tl_ops_core.h"
 #include "trelm/tl_ops_mul.h"
+#include "trelm/tl_ops_ew.h"
 #include "trelm/tl_ops_rel.h"
+#include "trelm/tl_ops_sub.h"
 #include "trelm/tl_vmstate.h"
 
 tl_stack tl_stk = {};
@@ -288,10 +292,13 @@ struct table_init {
         t[TL_OP_LINE] = op_line;
         tl_ops_core_fill(t);
         tl_calls_fill(t);
+        tl_ops_class_fill(t);
         t[TL_OP_DISPLAY] = tl_display;
         tl_ops_arith_fill(t);
         tl_ops_rel_fill(t);
+        tl_ops_sub_fill(t);
         tl_ops_mul_fill(t);
+        tl_ops_ew_fill(t);
         for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
     }
 } table_init_once;
@@ -391,10 +398,8 @@ void tl_pop2_replace(void* result)
 
 void tlb_opcount(int32_t m)
 {
-    (void)m;
-    R.bi_name = "opcount()";
-    tl_push_empty();
-    R.bi_name = nullptr;
+    tl_bi_begin("opcount()");
+    tl_result_empty(m);
 }
 
 const char* tl_code_name(const int32_t* p, char* buf, int32_t* words)

@@ -17,6 +17,7 @@
 #include "trelm/tl_vmstate.h"
 #include "trelm/tlc_builtin_names.h"
 #include "trelm/tlc_stmt.h"
+#include "trelm/tlc_class.h"
 #include "trelm/tlc_struct.h"
 
 tlc_unit_rec tlc_unit_info;
@@ -41,6 +42,7 @@ enum : int32_t {
     DKW_CLASS = 238,
     DKW_POINTER = 239,
     DKW_DOUBLE_COLON = 157,
+    DKW_NEW = 261,
 };
 
 const char* driver_scope() { return tlc_current_scope ? tlc_current_scope() : nullptr; }
@@ -331,6 +333,22 @@ bool begins_function_definition()
     }
 }
 
+// "class" name [extends name], then the end of the line or "{".
+bool begins_class_definition()
+{
+    if (tlc_lex.code != DKW_CLASS || tlc_peek() != TLC_NAME) return false;
+    auto saved = tlc_save_state();
+    tlc_next_token();
+    tlc_next_token();
+    if (tlc_lex.code == TLC_NAME && std::strcmp(tlc_lex.text, "extends") == 0) {
+        tlc_next_token();
+        if (tlc_lex.code == TLC_NAME) tlc_next_token();
+    }
+    const bool yes = tlc_lex.code == TLC_EOL || tlc_lex.code == '{';
+    tlc_restore_state(std::move(saved));
+    return yes;
+}
+
 bool begins_struct_definition()
 {
     if (tlc_lex.code != DKW_STRUCT || tlc_peek() != TLC_NAME) return false;
@@ -341,9 +359,14 @@ bool begins_struct_definition()
 // Whatever the compile leaves behind goes when it ends, however it ends.
 struct compile_scope {
     std::unique_ptr<tl_type_table> types = tl_types_new();
-    compile_scope() { tlc_types = types.get(); }
+    compile_scope()
+    {
+        tlc_types = types.get();
+        tlc_this_is_name = false;
+    }
     ~compile_scope()
     {
+        tlc_this_is_name = false;
         tlc_compile_state = TLC_STATE_IDLE;
         tlc_unit_info.in_body = 0;
         tlc_types = nullptr;
@@ -434,6 +457,43 @@ void tlc_params()
     }
 }
 
+namespace {
+
+// K::f, the current token being K: f must be declared in class K, with the
+// type the class declares.
+void member_header(int32_t type)
+{
+    tlc_unit_rec& u = tlc_unit_info;
+    std::snprintf(u.class_name, sizeof u.class_name, "%.128s", tlc_lex.text);
+    tl_class_find(u.class_name);
+    tlc_next_token();
+    tlc_next_token();
+    const std::string fn = tlc_lex.code == DKW_NEW ? "new" : tlc_lex.text;
+    if (tlc_lex.code != DKW_NEW) tlc_expect(TLC_NAME);
+    tl_class_func_ref r;
+    if (!tl_class_func_lookup(&r, 1, 1, u.class_name, fn.c_str()))
+        driver_failf("function %s not found in class %s\n", fn.c_str(), u.class_name);
+    const tl_type_entry& want = driver_type_of(r.type);
+    const tl_type_entry& have = driver_type_of(type);
+    if (want.eltype != have.eltype || want.orgtype != have.orgtype) {
+        char text[600];
+        if (want.orgtype == TL_O_VOID)
+            std::snprintf(text, sizeof text, "%s::%s() previously declared as void\n", u.class_name, fn.c_str());
+        else
+            std::snprintf(text, sizeof text, "%s::%s() previously declared as %s %s\n", u.class_name, fn.c_str(),
+                          tl_eltype_label(want.eltype), tl_orgtype_label(want.orgtype));
+        tlc_fail(text);
+    }
+    std::snprintf(u.fn_name, sizeof u.fn_name, "%.128s", fn.c_str());
+    u.member = 1;
+    u.virtual_member = r.is_virtual;
+    u.static_member = r.is_virtual ? 0 : r.is_static;
+    u.nonstatic = u.static_member ? 0 : 1;
+    tlc_this_is_name = u.nonstatic != 0;
+}
+
+}  // namespace
+
 void tlc_function_header()
 {
     tlc_unit_rec& u = tlc_unit_info;
@@ -457,14 +517,7 @@ void tlc_function_header()
         if (tlc_builtin_index(tlc_lex.text) < 0) driver_failf("%s() is not built-in\n", tlc_lex.text);
         std::snprintf(u.fn_name, sizeof u.fn_name, "%.128s", tlc_lex.text);
     } else if (tlc_lex.code == TLC_NAME && tlc_peek() == DKW_DOUBLE_COLON) {
-        // Member functions need the class system's definitions.
-        const char* cls = tlc_lex.text;
-        tl_function* def = tl_fn_find(driver_scope(), cls, nullptr);
-        if (!def) driver_failf("class %s undefined\n", cls);
-        if (def->rtype != TL_T_CLASSDEF) driver_failf("function %s() is not a class\n", cls);
-        tlc_next_token();
-        tlc_next_token();
-        driver_failf("function %s not found in class %s\n", tlc_lex.text, cls);
+        member_header(type);
     } else {
         tlc_expect(TLC_NAME);
         tlc_check_new_name(tlc_lex.text);
@@ -472,6 +525,13 @@ void tlc_function_header()
     }
     tlc_next_token();
     tlc_match('(');
+    if (u.nonstatic) {
+        // The object a member function runs on is its first argument.
+        ++u.nargs;
+        const int32_t k = tlc_sym_add("this", TLC_K_VARIABLE, TLC_S_ARGUMENT);
+        tlc_symbols[static_cast<size_t>(k)].type = tl_type_add_class(tlc_types, u.class_name, TL_O_SCALAR, 0);
+        tlc_symbols[static_cast<size_t>(k)].declared = 1;
+    }
     tlc_params();
 
     u.in_body = 1;
@@ -517,6 +577,8 @@ int tlc_compile_unit()
 
         if (begins_struct_definition()) {
             tlc_struct_compile();
+        } else if (begins_class_definition()) {
+            tlc_class_compile();
         } else {
             tlc_inherit_external_types = true;
             tlc_emit(TLC_RELEASE);

@@ -1,4 +1,5 @@
 #include "trelm/tlc_expr.h"
+#include "trelm/tlc_class.h"
 
 #include <cstdio>
 #include <cmath>
@@ -516,6 +517,10 @@ int32_t tlc_find_operator(const tlc_token_array& a, int32_t from, int32_t to, in
         if (depth != 0 || c != code) continue;
         if (c == ',' && !a.comma_op) continue;
         if ((c == '&' || c == '*' || c == '-') && makes_unary(a.code(i - 1))) continue;
+        // K::f(...) names a static member function of class K, no range.
+        if (c == TLC_T_COLCOL && a.code(i - 1) == TLC_NAME && i + 2 < to && a.code(i + 1) == TLC_NAME &&
+            a.code(i + 2) == '(' && tl_class_exists(a.at(i - 1).text.c_str()))
+            continue;
         return i;
     }
     return -1;

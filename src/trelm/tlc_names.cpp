@@ -9,6 +9,8 @@
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
 #include "trelm/tlc_builtin_names.h"
+#include "trelm/tlc_class.h"
+#include "trelm/tlc_driver.h"
 #include "trelm/tlc_struct.h"
 
 namespace {
@@ -128,11 +130,131 @@ void compile_subscripted(tlc_token_array& a, int32_t from, int32_t to)
     tlc_emit(n == 0 ? TL_OP_RANGE_GET : n == 2 ? TL_OP_SUB2_GET : TL_OP_SUB1_GET);
 }
 
+// Private and protected members are reachable from the member functions
+// of the class and of the classes derived from it.
+bool member_access_allowed(const char* cls)
+{
+    const tlc_unit_rec& u = tlc_unit_info;
+    if (!u.member || !cls) return false;
+    return std::strcmp(u.class_name, cls) == 0 || tl_class_isa(u.class_name, cls);
+}
+
+// The type on top with its function flag cleared.
+int32_t value_type(int32_t t)
+{
+    if (t < 0 || !tlc_types->entries[t].function) return t;
+    const int32_t v = tl_type_dup(tlc_types, t);
+    tlc_types->entries[v].function = 0;
+    return v;
+}
+
+// The parent class of the class on top of the type stack replaces it.
+void to_parent_type()
+{
+    const int32_t t = tlc_type_pop();
+    const char* cls = tl_type_name(tlc_types, t);
+    if (tlc_eltype_of(t) != CL || !cls) tlc_fail("may not .super nonclass object\n");
+    char parent[TL_CLASS_NAME_MAX + 1];
+    if (tl_class_parent(cls, parent)) {
+        std::string text = std::string("class ") + cls + " does not have parent\n";
+        tlc_fail(text.c_str());
+    }
+    tlc_type_push(tl_type_add_class(tlc_types, parent, tlc_types->entries[t].orgtype, 0));
+}
+
+}  // namespace
+
+void tlc_member_var(const char* cls, const char* member, int same_class)
+{
+    tl_class_var_ref r;
+    classvarlookup(&r, same_class, 0, cls, member);
+    tlc_type_pop();
+    tlc_type_push(r.type);
+    if (r.is_static) {
+        tlc_emit(TL_OP_CLASS_MEMBER);
+        for (int i = 0; i < 3; ++i) tlc_emit(0);
+        tlc_emit(r.own_slot);
+        tlc_emit(r.level);
+        tlc_emit(r.static_pos);
+        tlc_emit(r.hash);
+    } else {
+        tlc_emit(TL_OP_MEMBER);
+        tlc_emit(r.slot);
+    }
+}
+
+void tlc_member_call(tlc_token_array& a, int32_t pos, int32_t end, int via_super)
+{
+    const int32_t ot = tlc_type_top();
+    const char* cls = tl_type_name(tlc_types, ot);
+    const std::string name = a.at(pos).text;
+    if (tlc_eltype_of(ot) != CL || !cls) {
+        std::string text = "type mismatch:  " + tlc_type_name(ot) + "." + name + "() invalid\n";
+        tlc_fail(text.c_str());
+    }
+    if (name == "new" || name == "destroy") tlc_fail("new() and destroy() may not be called by user\n");
+    const std::string class_name = cls;
+    tl_class_func_ref r;
+    tl_class_func_lookup(&r, member_access_allowed(class_name.c_str()), 0, class_name.c_str(), name.c_str());
+    if (r.is_static && !r.is_virtual) {
+        tlc_type_pop();
+        tlc_emit(TL_OP_POP);
+        const int32_t n = tlc_args(a, pos + 1, end);
+        for (int32_t i = 0; i < n; ++i) tlc_type_pop();
+        const std::string qualified = std::string(r.defining) + "::" + name;
+        const int32_t k = tlc_sym_use(qualified.c_str(), TLC_K_FUNCTION, 2);
+        tlc_type_push(value_type(r.type));
+        tlc_emit(TL_OP_CALL);
+        tlc_emit(k);
+        tlc_emit(n);
+        a.silent = false;
+        return;
+    }
+    const int32_t n = tlc_args(a, pos + 1, end);
+    for (int32_t i = 0; i <= n; ++i) tlc_type_pop();
+    tlc_type_push(value_type(r.type));
+    if (r.is_virtual && via_super) {
+        tlc_emit(TL_OP_VCALL);
+        tlc_emit(r.own_slot);
+        tlc_emit(r.virtual_pos);
+        tlc_emit(n + 1);
+        tlc_emit(r.hash);
+    } else if (r.is_virtual) {
+        tlc_emit(TL_OP_VCALL_NAME);
+        tlc_emit_string(name.c_str());
+        tlc_emit(n + 1);
+    } else {
+        tlc_emit(TL_OP_MCALL);
+        for (int i = 0; i < 3; ++i) tlc_emit(0);
+        tlc_emit(r.own_slot);
+        tlc_emit(r.level);
+        tlc_emit(r.own_pos);
+        tlc_emit(n + 1);
+        tlc_emit(r.hash);
+    }
+    a.silent = false;
+}
+
+namespace {
+
 // The member named at a[pos] of the struct on top of the type stack.
-void compile_member(tlc_token_array& a, int32_t pos, int32_t to)
+void compile_member(tlc_token_array& a, int32_t pos, int32_t to, bool via_super = false)
 {
     const int32_t ot = tlc_type_top();
     const int e = tlc_eltype_of(ot);
+    if (e == CL && a.code(pos) == TLC_NAME && to - pos > 1 && a.code(pos + 1) == '(') {
+        tlc_member_call(a, pos, to, via_super ? 1 : 0);
+        return;
+    }
+    if (e == CL && to - pos == 1 && a.code(pos) == TLC_SUPER) {
+        to_parent_type();
+        return;
+    }
+    if (e == CL && to - pos == 1 && a.code(pos) == TLC_NAME) {
+        const std::string cls = tl_type_name(tlc_types, ot) ? tl_type_name(tlc_types, ot) : "";
+        tlc_member_var(cls.c_str(), a.at(pos).text.c_str(), member_access_allowed(cls.c_str()) ? 1 : 0);
+        return;
+    }
     if (to - pos != 1 || a.code(pos) != TLC_NAME || e != ST) {
         std::string text = "type mismatch:  " + tlc_type_name(ot) + ".<exp> invalid\n";
         tlc_fail(text.c_str());
@@ -156,7 +278,19 @@ bool compile_member_access(tlc_token_array& a, int32_t from, int32_t to)
     if (pos + 1 >= to || pos == from) tlc_fail("invalid structure reference\n");
     if (!arrow && a.code(pos + 1) != TLC_NAME && a.code(pos + 1) != TLC_SUPER)
         tlc_fail("invalid structure reference\n");
-    tlc_compile_range(a, from, pos);
+    bool via_super = false;
+    if (pos - from == 1 && a.code(from) == TLC_SUPER) {
+        // super.f(): this, seen as its parent class.
+        if (!tlc_unit_info.nonstatic) tlc_fail("super:  invalid\n");
+        tlc_push_name("this");
+        to_parent_type();
+        via_super = true;
+    } else if (pos - from >= 3 && a.code(pos - 1) == TLC_SUPER && a.code(pos - 2) == TLC_MEMBER_DOT) {
+        tlc_compile_range(a, from, pos);
+        via_super = true;
+    } else {
+        tlc_compile_range(a, from, pos);
+    }
     if (arrow) {
         const int32_t pt = tlc_type_pop();
         if (tlc_eltype_of(pt) != P) tlc_type_expected_error("-> (pointing to)", pt, P);
@@ -169,7 +303,7 @@ bool compile_member_access(tlc_token_array& a, int32_t from, int32_t to)
         const int e = tlc_eltype_of(tlc_type_top());
         if (e != ST && e != CL) tlc_type_expected_error("exp.exp", tlc_type_top(), ST);
     }
-    compile_member(a, pos + 1, to);
+    compile_member(a, pos + 1, to, via_super);
     return true;
 }
 
@@ -267,16 +401,17 @@ bool compile_cast(tlc_token_array& a, int32_t from, int32_t to)
             out_ovtx("{p_end}\n");
             throw tlc_compile_failure{};
         }
-        // Classes are not compiled yet, so a class's only known ancestor is
-        // itself.
         const char* want = a.at(from + 2).text.c_str();
-        if (std::strcmp(have, want) != 0) {
+        if (std::strcmp(have, want) != 0 && !tl_class_isa(have, want)) {
             out_level_scope level(OUT_ERROR);
             out_ovtx("{p}\n");
             out_ovtxf("may not cast class %s to class %s\n", have, want);
             out_ovtx("{p_end}\n");
             throw tlc_compile_failure{};
         }
+        const uint8_t org = tlc_types->entries[t].orgtype, fn = tlc_types->entries[t].function;
+        tlc_type_pop();
+        tlc_type_push(tl_type_add_class(tlc_types, want, org, fn));
         return true;
     }
     return false;
@@ -316,8 +451,42 @@ bool tlc_is_member_chain(const tlc_token_array& a, int32_t from, int32_t to, int
     return true;
 }
 
+namespace {
+
+// Inside a member function, a name of the class's member variables that no
+// argument or declared local hides.
+bool is_unhidden_member(const char* name)
+{
+    const tlc_unit_rec& u = tlc_unit_info;
+    if (!u.member || std::strcmp(name, "this") == 0) return false;
+    const int32_t k = tlc_sym_find(name, TLC_K_VARIABLE);
+    if (k >= 0) {
+        const tlc_symbol& s = tlc_symbols[static_cast<std::size_t>(k)];
+        if (s.storage == TLC_S_ARGUMENT || s.declared) return false;
+    }
+    tl_class_var_ref r;
+    if (!tl_class_var_find(&r, u.class_name, name)) return false;
+    if (!r.is_static && !u.nonstatic) {
+        std::string text = std::string(u.class_name) + "::" + u.fn_name +
+                           "(): static function may not access nonstatic member\n";
+        tlc_fail(text.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool tlc_push_member_name(const char* name)
+{
+    if (!is_unhidden_member(name)) return false;
+    tlc_push_name("this");
+    tlc_member_var(tlc_unit_info.class_name, name, 1);
+    return true;
+}
+
 void tlc_push_name(const char* name)
 {
+    if (tlc_push_member_name(name)) return;
     const int32_t k = tlc_sym_use(name, TLC_K_READ_FIRST, 2);
     tlc_type_push(tlc_symbols[static_cast<std::size_t>(k)].type);
     tlc_emit(TL_OP_LOAD);
@@ -334,6 +503,24 @@ int32_t tlc_args(tlc_token_array& a, int32_t open, int32_t end)
 void tlc_call(tlc_token_array& a, int32_t pos, int32_t end)
 {
     const std::string name = a.at(pos).text;
+    const tlc_unit_rec& u = tlc_unit_info;
+    tl_class_func_ref r;
+    if (u.member && (pos == 0 || a.code(pos - 1) != TLC_T_COLCOL) &&
+        tl_class_func_lookup(&r, 1, 1, u.class_name, name.c_str())) {
+        if (!r.is_static || r.is_virtual) {
+            if (!u.nonstatic) {
+                std::string text = std::string(u.class_name) + "::" + u.fn_name +
+                                   "(): static function may not call nonstatic functions\n";
+                tlc_fail(text.c_str());
+            }
+            tlc_push_name("this");
+        } else {
+            tlc_type_push(tl_type_add_class(tlc_types, u.class_name, TL_O_SCALAR, 0));
+            tlc_emit(TL_OP_PUSH_NULL);
+        }
+        tlc_member_call(a, pos, end, 0);
+        return;
+    }
     const int32_t n = tlc_args(a, pos + 1, end);
     for (int32_t i = 0; i < n; ++i) tlc_type_pop();
     const int32_t row = tlc_builtin_index(name.c_str());
@@ -353,6 +540,34 @@ void tlc_call(tlc_token_array& a, int32_t pos, int32_t end)
     }
     a.silent = false;
 }
+
+namespace {
+
+// K::f(...): a static member function of class K, called as a plain
+// function of the class that defines it.
+void compile_static_call(tlc_token_array& a, int32_t from, int32_t to)
+{
+    const std::string cls = a.at(from).text;
+    const std::string name = a.at(from + 2).text;
+    tl_class_func_ref r;
+    const bool same = std::strcmp(tlc_unit_info.class_name, cls.c_str()) == 0;
+    if (!tl_class_func_lookup(&r, same || member_access_allowed(cls.c_str()), 1, cls.c_str(), name.c_str()) ||
+        !r.is_static || r.is_virtual) {
+        std::string text = name + "() in " + cls + " not static function\n";
+        tlc_fail(text.c_str());
+    }
+    const int32_t n = tlc_args(a, from + 3, to);
+    for (int32_t i = 0; i < n; ++i) tlc_type_pop();
+    const std::string qualified = std::string(r.defining) + "::" + name;
+    const int32_t k = tlc_sym_use(qualified.c_str(), TLC_K_FUNCTION, 2);
+    tlc_type_push(value_type(r.type));
+    tlc_emit(TL_OP_CALL);
+    tlc_emit(k);
+    tlc_emit(n);
+    a.silent = false;
+}
+
+}  // namespace
 
 void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
 {
@@ -376,7 +591,8 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
         }
     }
     // NULL, VOID and super stand alone (a class's super.f() aside).
-    if (first == TLC_KW_NULL || first == TLC_KW_VOIDVAL || first == TLC_SUPER) tlc_fail("invalid expression\n");
+    if (first == TLC_KW_NULL || first == TLC_KW_VOIDVAL || (first == TLC_SUPER && a.code(from + 1) != TLC_MEMBER_DOT))
+        tlc_fail("invalid expression\n");
     if (compile_cast(a, from, to)) return;
     if (first == TLC_T_INC || first == TLC_T_DEC) {
         compile_increment(a, from, to, true);
@@ -392,6 +608,11 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to)
     }
     if (first == TLC_NAME && n > 1 && a.code(from + 1) == '(') {
         tlc_call(a, from, to);
+        return;
+    }
+    if (first == TLC_NAME && n > 3 && a.code(from + 1) == TLC_T_COLCOL && a.code(from + 2) == TLC_NAME &&
+        a.code(from + 3) == '(') {
+        compile_static_call(a, from, to);
         return;
     }
     if (first == TLC_T_COLCOL && n > 2 && a.code(from + 1) == TLC_NAME && a.code(from + 2) == '(') {
@@ -423,13 +644,29 @@ int32_t tlc_assign_check(int32_t target, int32_t value)
     const int Tt = tlc_eltype_of(target), V = tlc_eltype_of(value);
     if (V == T) return target;
     bool ok = false;
-    if (Tt == T && (V == S || V == P)) ok = true;
+    // A transmorphic variable holds any value: struct and class values too,
+    // now that external struct and class values carry their types.
+    if (Tt == T && (V == S || V == P || V == ST || V == CL)) ok = true;
     if (Tt == S && V == S) ok = true;
     if (Tt == P && V == P) ok = true;
     if (Tt == ST && V == ST) {
         const char* tn = tl_type_name(tlc_types, target);
         const char* vn = tl_type_name(tlc_types, value);
         ok = tn && vn && std::strcmp(tn, vn) == 0;
+    }
+    if (Tt == CL && V == CL) {
+        const char* tn = tl_type_name(tlc_types, target);
+        const char* vn = tl_type_name(tlc_types, value);
+        if (tn && vn && std::strcmp(tn, vn) == 0) {
+            ok = true;
+        } else if (tn && vn && tl_class_isa(vn, tn)) {
+            // A derived object assigned to an ancestor becomes an ancestor object.
+            const tl_function* def = tl_class_find(tn);
+            tlc_emit(TL_OP_CLASS_CAST);
+            tlc_emit(def->code[TL_CD_SLOTS] - 1);
+            tlc_emit(def->code[TL_CD_HASH]);
+            ok = true;
+        }
     }
     if (is_numeric_el(Tt) && is_numeric_el(V) && !(Tt == RL && V == C)) ok = true;
     if (!ok) tlc_type_pair_error("=", target, value);
@@ -516,6 +753,11 @@ void tlc_target(tlc_token_array& a, int32_t from, int32_t to)
     }
     if (to - from == 1) {
         if (name == "this") tlc_failf("may not change %s\n", "this");
+        if (tlc_push_member_name(name.c_str())) {
+            finish_target(tlc_type_pop());
+            tlc_emit(TL_OP_ASSIGN);
+            return;
+        }
         const int32_t k = tlc_sym_use(name.c_str(), TLC_K_VARIABLE, 1);
         finish_target(tlc_symbols[static_cast<std::size_t>(k)].type);
         tlc_emit(TL_OP_STORE);

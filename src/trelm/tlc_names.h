@@ -14,6 +14,12 @@ void tlc_compile_primary(tlc_token_array& a, int32_t from, int32_t to);
 
 // Pushes a variable.
 void tlc_push_name(const char* name);
+// Inside a member function: this.name for a member variable that nothing
+// local hides (true), else nothing (false).
+bool tlc_push_member_name(const char* name);
+// A member variable or function of the class object whose type is on top.
+void tlc_member_var(const char* cls, const char* member, int same_class);
+void tlc_member_call(tlc_token_array& a, int32_t pos, int32_t end, int via_super);
 // Compiles the argument list a[open..end-1], "(" ... ")"; returns the count.
 int32_t tlc_args(tlc_token_array& a, int32_t open, int32_t end);
 // Compiles name "(" ... ")" where name is at a[pos].

@@ -5,6 +5,7 @@
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_front.h"
+#include "trelm/tl_instance.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_wishart_classic.h"
 #include "trelm/tlc_driver.h"
@@ -15,6 +16,7 @@ void trelm_install()
     // it reports that it is missing.
     tl_stack_init(1);
     tl_wishart_classic_install();
+    tl_instance_install();
     // Without its table of built-ins the compiler could bind no call: the
     // engine does not start.
     engine_hooks.trelm_init = tlc_builtins_init;

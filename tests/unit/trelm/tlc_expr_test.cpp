@@ -327,7 +327,7 @@ TEST_F(TlcExpr, AssignmentCheck)
         bool ok;
     } cases[] = {
         {real, trans, true}, {real, cplx, false}, {cplx, real, true}, {trans, str, true}, {trans, ptr, true},
-        {str, real, false},  {ptr, real, false},  {sa, sa, true},     {sa, sb, false},    {trans, sa, false},
+        {str, real, false},  {ptr, real, false},  {sa, sa, true},     {sa, sb, false},    {trans, sa, true},
     };
     for (const auto& c : cases) {
         output_capture out;
