@@ -437,6 +437,7 @@ int32_t ms_grow(ms_stripe** sp, int32_t n)
     memmove(base + n * (e + q), base + old * (e + q), static_cast<size_t>(old) * r);
     memmove(base + n * e, base + old * e, static_cast<size_t>(old) * q);
     s->capacity = n;
+    obj_set_user_length(s, n);
     // The hash has more slots now: every record is placed again.
     int32_t* table = hash_table(s);
     const int64_t slots = hash_slots(n);

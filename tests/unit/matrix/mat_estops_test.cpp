@@ -63,8 +63,9 @@ TEST_F(MatEstOps, GramSchmidtOrthonormalisesRowsAndCarriesTheSecondMatrix)
     put("B", {{5, 0, 1}, {0, 1, 2}});
     EXPECT_EQ(mat_gram_schmidt("A", "B"), 0);
     expect_near(get("A"), {{0.6, 0.8}, {0.8, -0.6}});
-    // Row 0 of B divided by 5; row 1 less row 0 times t = 0.6, then by 0.6.
-    expect_near(get("B"), {{1, 0, 0.2}, {-1 / 0.6 * 0.6, 1 / 0.6, (2 - 0.2 * 0.6) / 0.6}});
+    // Row 0 of B divided by 5; row 1 less row 0 times t = 0.6, then
+    // divided by the norm 0.8 of what is left of A's row 1.
+    expect_near(get("B"), {{1, 0, 0.2}, {-0.75, 1.25, 2.35}});
 }
 
 TEST_F(MatEstOps, GramSchmidtFailuresLeaveBothMatrices)
