@@ -4,6 +4,7 @@
 // macros and, for the first two, dispatches it as if it had been typed.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/alloc.h"
 #include "core/output.h"
@@ -46,15 +47,11 @@ bool flag_arg(int32_t m, int32_t k, bool* on)
     return true;
 }
 
-// Expands (and with execute runs) the line; false with tl_errcode set when
-// an argument or the line's length is refused; else the command's or the
-// expansion's return code in *rc.
-bool orvel_run(int32_t m, bool execute, int32_t* rc)
+// Expands (and with execute runs) line; false with tl_errcode set when
+// the line's length is refused; else the command's or the expansion's
+// return code in *rc.
+bool run_line(std::string line, bool execute, bool nooutput, bool noexpand, int32_t* rc)
 {
-    std::string line;
-    bool nooutput = false, noexpand = false;
-    if (!line_arg(tl_arg(m, 1), &line)) return false;
-    if (execute && (!flag_arg(m, 2, &nooutput) || !flag_arg(m, 3, &noexpand))) return false;
     *rc = 0;
     size_t i = 0;
     while (i < line.size() && line[i] == ' ') ++i;
@@ -93,13 +90,22 @@ bool orvel_run(int32_t m, bool execute, int32_t* rc)
     return true;
 }
 
+// The arguments of orvel() and _orvel(), then the run.
+bool orvel_args_run(int32_t m, int32_t* rc)
+{
+    std::string line;
+    bool nooutput = false, noexpand = false;
+    if (!line_arg(tl_arg(m, 1), &line) || !flag_arg(m, 2, &nooutput) || !flag_arg(m, 3, &noexpand)) return false;
+    return run_line(std::move(line), true, nooutput, noexpand, rc);
+}
+
 }  // namespace
 
 void tlb_orvel(int32_t m)
 {
     tl_bi_begin("orvel()");
     int32_t rc = 0;
-    if (!orvel_run(m, true, &rc)) return;
+    if (!orvel_args_run(m, &rc)) return;
     if (rc != 0) {
         tl_bi_fail(3598);
         return;
@@ -111,7 +117,7 @@ void tlb__orvel(int32_t m)
 {
     tl_bi_begin("_orvel()");
     int32_t rc = 0;
-    if (!orvel_run(m, true, &rc)) return;
+    if (!orvel_args_run(m, &rc)) return;
     tl_result_real(m, rc);
 }
 
@@ -119,7 +125,8 @@ void tlb_ov_macroexpand(int32_t m)
 {
     tl_bi_begin("ov_macroexpand()");
     int32_t rc = 0;
-    if (!orvel_run(m, false, &rc)) return;
+    std::string line;
+    if (!line_arg(tl_arg(m, 1), &line) || !run_line(std::move(line), false, false, false, &rc)) return;
     if (rc != 0) {
         tl_bi_fail(3598);
         return;
@@ -132,18 +139,16 @@ void tlb__ov_macroexpand(int32_t m)
     tl_bi_begin("_ov_macroexpand()");
     tl_matrix* out = tl_arg(m, 1);
     if (!tl_test_matrix(out)) return;
-    // The line is checked before out changes.
-    std::string probe;
-    tl_matrix* s = tl_arg(m, 2);
-    if (!tl_test_matrix(s) || !tl_test_string(s) || !tl_test_scalar(s)) return;
+    // The line is read before out changes: both may be one value.
+    std::string line;
+    if (!line_arg(tl_arg(m, 2), &line)) return;
     if (out->cu3 != 0 || out->cu2 != TL_STRING || out->u1 != 1 || out->u2 != 1) {
         if (tl_resize(out, TL_STRING, 0, 1, 1)) return;
     }
     void** slots = static_cast<void**>(out->data);
     if (tl_str_set(slots, 0, "", 0)) return;
-    // orvel_run reads the line as argument 1 of a one-argument call.
     int32_t rc = 0;
-    if (!orvel_run(1, false, &rc)) return;
+    if (!run_line(std::move(line), false, false, false, &rc)) return;
     if (rc == 0 && tl_str_set(slots, 0, cmd_line, static_cast<int64_t>(strlen(cmd_line)))) return;
     tl_result_real(m, rc);
 }

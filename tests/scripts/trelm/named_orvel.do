@@ -21,6 +21,7 @@ trelm: orvel("set obs 3"); orvel("gen v = _n"); orvel("summarize v", 1); ov_nums
 trelm: ov_macroexpand("a $" + "g b")
 trelm: ov_macroexpand("   ")
 trelm: s = .; _ov_macroexpand(s, "x $" + "g"); s
+trelm: s = "y $" + "g"; _ov_macroexpand(s, s); s
 * a failed expansion runs nothing and leaves out an empty string
 trelm: ov_global("big", "x"*30000)
 trelm: s = 5; _ov_macroexpand(s, "$" + "big $" + "big")
