@@ -79,8 +79,8 @@ int32_t mvreg_block_put(const char* name, const std::vector<double>& R, const st
 // ---- built-ins ------------------------------------------------------------------
 
 namespace tlb_usb_h {
-constexpr int32_t GETUSB = 1160, PUTUSB = 1161, GETEMATRIX = 1162, PUTEMATRIX = 1163, GETVLAB = 1164,
-                  PUTVLAB = 1165;
+constexpr int32_t GETUSB = 1166, PUTUSB = 1167, GETEMATRIX = 1168, PUTEMATRIX = 1169, GETVLAB = 1170,
+                  PUTVLAB = 1171;
 }  // namespace tlb_usb_h
 
 void tlb_usb_fill(tl_builtin_fn* fn);
