@@ -25,6 +25,9 @@
 
 namespace {
 
+// Where the elements read back go, so that the reads are not optimised away.
+volatile double read_sink;
+
 struct reader {
     const uint8_t* p;
     size_t n;
@@ -105,8 +108,7 @@ void pair_as_matrix(const std::vector<double>& R, const std::vector<std::string>
     std::vector<double> R2;
     if (tl_usb_encode_matrix(obj, obj_size(obj), obj_user_length(obj), obj_attr2(obj), &R2)) abort();
     obj_free(obj);
-    static volatile double sink;
-    sink = sum;
+    read_sink = sum;
 }
 
 void stored_block(reader* in)
