@@ -10,7 +10,7 @@
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_frame.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/tl_view.h"
+#include "trelm/tl_view_fixture.h"
 
 namespace H = tl_bi_core_h;
 using tl_ops_test::M;
@@ -230,10 +230,9 @@ protected:
     // Variables x and y over observations first to first + rows - 1.
     static tl_matrix* view(int32_t first, int32_t rows, int32_t cols = 2)
     {
-        tl_matrix* v = tl_new_view(TL_REAL, TL_VIEW_RANGE, rows, cols);
-        for (int32_t j = 0; j < cols; ++j) tl_view_cols(v)[j] = j + 1;
-        *tl_view_first(v) = first;
-        return v;
+        std::vector<int32_t> vars;
+        for (int32_t j = 1; j <= cols; ++j) vars.push_back(j);
+        return range_view(TL_REAL, vars, first, rows);
     }
     ds_ptr ds;
 };

@@ -441,9 +441,7 @@ TEST_F(TlSerialDefs, StructsRoundTripAndSavedInstancesMustFitTheirMemberCount)
 
 }  // namespace
 
-#include "data/cells.h"
-#include "data/data_fixture.h"
-#include "trelm/tl_view.h"
+#include "trelm/tl_view_fixture.h"
 
 namespace {
 
@@ -460,9 +458,7 @@ TEST_F(TlSerialDefs, ViewsAreWrittenAsTheCellsTheyShow)
         ds_put_str(ds.get(), 2, o, o == 2 ? "" : ("s" + std::to_string(o)).c_str());
     }
     for (int16_t type : {TL_REAL, TL_STRING}) {
-        tl_matrix* v = tl_new_view(type, TL_VIEW_RANGE, 2, 1);
-        tl_view_cols(v)[0] = type == TL_REAL ? 1 : 2;
-        *tl_view_first(v) = 2;
+        tl_matrix* v = range_view(type, {type == TL_REAL ? 1 : 2}, 2, 2);
         ASSERT_EQ(put(v), 0);
         tl_free_matrix(v);
         tl_matrix* m;
