@@ -21,19 +21,6 @@ namespace {
 
 constexpr int32_t in_MAX_NESTING = 500;
 
-// Struct definition blocks: member m's record at 4 + 3m {0, type, name};
-// type records {1, eltype, org, function, name text or -1, next or -1};
-// text records {2, count words with the count, text}.
-const char* in_struct_text(const tl_function* def, int32_t p)
-{
-    const int32_t n = def->nwords;
-    if (p < 2 || p >= n || def->code[p - 2] != 2) return nullptr;
-    const int32_t words = def->code[p - 1] - 1;
-    if (words < 1 || words > n - p) return nullptr;
-    const char* s = reinterpret_cast<const char*>(def->code + p);
-    return std::memchr(s, 0, static_cast<size_t>(words) * 4) ? s : nullptr;
-}
-
 tl_function* in_find_definition(const char* name, int32_t marker, const char* kind)
 {
     tl_function* def = tl_find_function(name, "");
@@ -136,7 +123,7 @@ tl_decl_type tl_struct_member_type(const tl_function* def, int32_t i)
     if (i < 0 || i >= c[3] || p >= def->nwords) return {TL_T_TRANSMORPHIC, 0, nullptr};
     const int32_t t = c[p];
     if (t < 0 || t + 6 > def->nwords || c[t] != 1) return {TL_T_TRANSMORPHIC, 0, nullptr};
-    return {c[t + 1], c[t + 2], c[t + 4] > 0 ? in_struct_text(def, c[t + 4]) : nullptr};
+    return {c[t + 1], c[t + 2], c[t + 4] > 0 ? tl_struct_text(def, c[t + 4]) : nullptr};
 }
 
 int tl_class_slot_eltype_name(const tl_function* def, int32_t i, char* buffer)
@@ -158,7 +145,7 @@ int tl_struct_member_org_name(const tl_function* def, int32_t i, char* buffer)
 const char* tl_struct_member_name(const tl_function* def, int32_t i)
 {
     if (i < 0 || i >= def->code[3] || 4 + 3 * i + 2 >= def->nwords) return nullptr;
-    return in_struct_text(def, def->code[4 + 3 * i + 2]);
+    return tl_struct_text(def, def->code[4 + 3 * i + 2]);
 }
 
 tl_matrix* tl_new_declared(const tl_decl_type& t, int32_t* counter)
@@ -585,7 +572,7 @@ tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_mat
     if (!def) return nullptr;
     const in_saved_list s{saved, names, eltypes, orgs, count, width};
     const int32_t n = def->code[3];
-    auto member_name = [&](int32_t i) { return in_struct_text(def, def->code[4 + 3 * i + 2]); };
+    auto member_name = [&](int32_t i) { return tl_struct_text(def, def->code[4 + 3 * i + 2]); };
     auto member_type = [&](int32_t i) { return tl_struct_member_type(def, i); };
     if (exact && !in_saved_exact(s, n, member_name, member_type)) return nullptr;
     int32_t fresh = 0;
