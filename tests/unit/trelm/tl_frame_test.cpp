@@ -33,20 +33,7 @@ protected:
     outcome call(int32_t h, std::initializer_list<tl_matrix*> args, std::initializer_list<tl_matrix*> held = {})
     {
         const auto m = static_cast<int32_t>(args.size());
-        tl_function* f = make_fn("f", {1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET});
-        for (tl_matrix* a : held) ++a->lc;
-        output_capture cap(200);
-        tl_call_depth = 0;
-        for (tl_matrix* a : args) tl_push(a);
-        tl_call_depth = -1;
-        tl_errcode = tl_first_errcode = 0;
-        tl_regs.bi_name = nullptr;
-        tl_run_function(f, m);
-        tl_fn_destroy(f);
-        outcome r{tl_first_errcode, cap.text(), nullptr};
-        if (r.code == 0) r.v = top();
-        tl_errcode = 0;
-        return r;
+        return run_code({1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET}, args, held);
     }
 };
 
