@@ -421,6 +421,58 @@ void ms_drop_eqs(ms_stripe* s)
 
 void ms_clear_eqinfo(ms_stripe* s) { ms_drop_eqs(s); }
 
+int32_t ms_grow(ms_stripe** sp, int32_t n)
+{
+    ms_stripe* s = *sp;
+    const int32_t old = s->capacity;
+    if (n <= old) return 0;
+    if (n > MAT_DIM_MAX) return report(1000);
+    void* p = obj_resize(s, header_bytes(n), header_bytes(n));
+    if (!p) return 950;
+    s = static_cast<ms_stripe*>(p);
+    // The tables keep their order; each moves to its place under the new
+    // capacity, the farthest first so that none overwrites the next.
+    auto* base = reinterpret_cast<char*>(s + 1);
+    const size_t e = sizeof(ms_elem), q = sizeof(ms_eq), r = sizeof(ms_namerec);
+    memmove(base + n * (e + q), base + old * (e + q), static_cast<size_t>(old) * r);
+    memmove(base + n * e, base + old * e, static_cast<size_t>(old) * q);
+    s->capacity = n;
+    obj_set_user_length(s, n);
+    // The hash has more slots now: every record is placed again.
+    int32_t* table = hash_table(s);
+    const int64_t slots = hash_slots(n);
+    for (int64_t k = 0; k < slots; ++k) table[k] = -1;
+    for (int32_t i = 0; i < s->n_namerecs; ++i) {
+        const ms_namerec& rec = recs(s)[i];
+        const uint32_t h = hash_text(pool_str(s, rec.name), hash_text(pool_str(s, rec.op), 2166136261u + rec.kind));
+        int64_t k = static_cast<int64_t>(h % static_cast<uint32_t>(slots));
+        while (table[k] >= 0) k = (k + 1) % slots;
+        table[k] = i;
+    }
+    *sp = s;
+    return 0;
+}
+
+int32_t ms_eq_name_add(ms_stripe** sp, const char* name)
+{
+    if (!name || strcmp(name, "_") == 0) name = "";
+    if (strlen(name) > MS_EQ_MAX) return err_name(1, name);
+    if ((*sp)->n_eq >= (*sp)->capacity)
+        if (int32_t rc = ms_grow(sp, (*sp)->n_eq + 1)) return rc;
+    ms_stripe* s = *sp;
+    // The name goes into the pool at its own length.
+    const int32_t off = pool_add(s, name);
+    if (off < 0) return 950;
+    ms_eq& e = eqs(s)[s->n_eq];
+    e.name = off;
+    e.label = 0;
+    e.value = MV_SYS;
+    e.count = 0;
+    e.first = s->n_elem;
+    ++s->n_eq;
+    return 0;
+}
+
 int32_t ms_finish(ms_stripe* s)
 {
     if (!s || s->state != 0 || s->n_factor == 0) return 0;

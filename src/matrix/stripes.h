@@ -137,6 +137,15 @@ void ms_set_omitted(ms_stripe* s, int32_t i);
 int32_t ms_set_eq_value(ms_stripe* s, int32_t e, double value);
 void ms_drop_eqs(ms_stripe* s);
 void ms_clear_eqinfo(ms_stripe* s);
+// Makes the stripe's tables hold at least n entries, keeping its contents;
+// the header may move, so *s is updated. 0, 950, or 1000 past the largest
+// dimension.
+int32_t ms_grow(ms_stripe** s, int32_t n);
+// Appends an equation name (no elements yet), growing the stripe by one
+// entry when it is full; the name is kept whole at its own length (198
+// after the invalid-name message when longer than an equation name may
+// be). 0, or the code of the growth or of the pool (950).
+int32_t ms_eq_name_add(ms_stripe** s, const char* name);
 int32_t ms_finish(ms_stripe* s);
 void ms_set_state(ms_stripe* s, int32_t value);
 int32_t ms_get_state(const ms_stripe* s);

@@ -12,6 +12,7 @@
 #include "numeric/elementary.h"
 #include "trelm/tl_bi_core.h"
 #include "trelm/tl_frame.h"
+#include "trelm/tl_lnmvn.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
 #include "trelm/tlb_data.h"
@@ -35,6 +36,7 @@ namespace H = tl_bi_core_h;
 namespace D = tlb_data_h;
 constexpr int32_t bi_H_ABS = 12, bi_H_CALLERSVERSION = 29, bi_H_OPCOUNT = 30;
 constexpr int32_t bi_H_DATE_NEW = 368, bi_H_DATE_OLD = 324;
+constexpr int32_t bi_H_LNMVNORMALDEN = 847;
 
 // In table order; the first matching row wins, and the row with the empty
 // name ends the table.
@@ -100,6 +102,7 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("trelm_representation", D::TRELM_REPRESENTATION, 2, 1, 1, 1),
     bi_row("callersversion", bi_H_CALLERSVERSION, 1, 1, 0, 0),
     bi_row("opcount", bi_H_OPCOUNT, 0, 0, 0, 0),
+    bi_row("lnmvnormalden", bi_H_LNMVNORMALDEN, 1, 1, 3, 3),
     bi_row("", 0, 0, 0, 0, 0),
 };
 
@@ -116,6 +119,7 @@ struct bi_handler_table {
         fn[bi_H_ABS] = tlb_abs;
         fn[bi_H_CALLERSVERSION] = tlb_callersversion;
         fn[bi_H_OPCOUNT] = tlb_opcount;
+        fn[bi_H_LNMVNORMALDEN] = tlb_lnmvnormalden;
     }
     static void unimplemented(int32_t) { tl_errcode = 3997; }
 };

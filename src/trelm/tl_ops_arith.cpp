@@ -18,25 +18,9 @@ inline bool is_scalar(const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; }
 inline bool numeric(const tl_matrix* v) { return v->cu2 == TL_REAL || v->cu2 == TL_COMPLEX; }
 inline bool same_shape(const tl_matrix* a, const tl_matrix* b) { return a->u1 == b->u1 && a->u2 == b->u2; }
 
-// A computed double that is not a number below "." (infinite, not a
-// number, or so large that it would read as a missing code) becomes ".".
-inline double fix(double r) { return (r < MV_SYS && r > -HUGE_VAL) ? r : MV_SYS; }
-
-inline double add_k(double a, double b)
-{
-    double r = a + b;
-    return (a >= MV_SYS || b >= MV_SYS) ? MV_SYS : fix(r);
-}
-inline double sub_k(double a, double b)
-{
-    double r = a - b;
-    return (a >= MV_SYS || b >= MV_SYS) ? MV_SYS : fix(r);
-}
-inline double div_k(double a, double b)
-{
-    if (b == 0 || a >= MV_SYS || b >= MV_SYS) return MV_SYS;
-    return fix(a / b);
-}
+inline double add_k(double a, double b) { return tl_k_add(a, b); }
+inline double sub_k(double a, double b) { return tl_k_sub(a, b); }
+inline double div_k(double a, double b) { return tl_k_div(a, b); }
 
 // Both entries on top are values, not function objects (3102 otherwise).
 inline bool values2(void* a, void* b)

@@ -92,7 +92,6 @@ tl_matrix* tl_new_view(int16_t type, int8_t org, int32_t rows, int32_t cols)
         tl_fail_msg(3900, text);
         return nullptr;
     }
-    v->lc = 0;
     v->u1 = rows;
     v->u2 = cols;
     v->cu2 = type;
