@@ -20,8 +20,8 @@
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_ops_arith.h"
 #include "trelm/tl_ops_core.h"
-#include "trelm/tl_ops_ew.h"
 #include "trelm/tl_ops_mul.h"
+#include "trelm/tl_ops_ew.h"
 #include "trelm/tl_ops_rel.h"
 #include "trelm/tl_ops_sub.h"
 #include "trelm/tl_vmstate.h"
@@ -296,9 +296,9 @@ struct table_init {
         t[TL_OP_DISPLAY] = tl_display;
         tl_ops_arith_fill(t);
         tl_ops_rel_fill(t);
-        tl_ops_ew_fill(t);
         tl_ops_sub_fill(t);
         tl_ops_mul_fill(t);
+        tl_ops_ew_fill(t);
         for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
     }
 } table_init_once;
