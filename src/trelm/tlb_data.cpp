@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "interp/tsops.h"
 #include "trelm/tl_frame.h"
+#include "trelm/tl_services.h"
 #include "trelm/tl_view.h"
 #include "trelm/tlb_dsargs.h"
 
@@ -402,14 +403,6 @@ int tl_ds_obs_range(const tl_matrix* i, int32_t k, int64_t* first, int64_t* last
     else
         return 1;
     return *last - *first + 1 < 0 ? 1 : 0;
-}
-
-void ds_esample_last()
-{
-    const int32_t e = esample_var();
-    if (e <= 0 || static_cast<uint32_t>(e) == ds_K) return;
-    ds_move_var(ds_current, static_cast<uint32_t>(e), ds_K, nullptr, 0);
-    tl_views_var_moved(e);
 }
 
 int32_t tl_ds_varsel_count(const tl_matrix* j)

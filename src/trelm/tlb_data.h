@@ -33,10 +33,6 @@ void tlb_data_fill(tl_builtin_fn* fn);
 // with 3300).
 int tl_ds_obs_range(const tl_matrix* i, int32_t k, int64_t* first, int64_t* last);
 
-// The hidden estimation-sample variable "(e)" moves to the end of the
-// dataset; live views follow.
-void ds_esample_last();
-
 // Number of variables the variable argument selects: its columns, or for a
 // missing 1 x 1 real every variable but "(e)".
 int32_t tl_ds_varsel_count(const tl_matrix* j);
