@@ -32,6 +32,12 @@ trelm: ov_sview(W, (1, 2), "s"); W; W[2,1] = "new"; _ov_sdata(2, 3)
 trelm: ov_sview(W, 1, "x"); W == ""; W == "s1"
 trelm: ov_view(W, (1, 2), 1); W == (1 \ -1), W != (1 \ 2), W < (2 \ 2)
 trelm: ov_view(W, 1, "s"); W
+* Cells beyond the dataset read as missing or empty and take no writes
+trelm: ov_view(W, (4, 5), .); ov_sview(S, 5, "s"); W; S
+drop s
+drop in 5
+trelm: W; S == ""
+trelm: W[2,1] = 7; W[1,2] = 8; W; ov_data(., .)'
 * strL variables are refused before the view changes
 drop _all
 set obs 5
