@@ -2,7 +2,6 @@
 // reversal of compiled code and definition blocks, and the checks that make
 // a damaged or hostile file harmless.
 #include "trelm/tl_objfile.h"
-#include "trelm/tl_classdef.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,11 +18,13 @@
 #include "core/output.h"
 #include "core/strutil.h"
 #include "interp/searchpath.h"
+#include "trelm/tl_classdef.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_value.h"
 #include "trelm/tl_vm.h"
+#include "trelm/tlc_class.h"
 
 namespace {
 
@@ -821,14 +822,16 @@ int32_t tl_mlib_add(int fd, tl_mlib_dir* d, tl_function* f)
 
 int32_t tl_mlib_add_with_members(int fd, tl_mlib_dir* d, tl_function* f, int complete)
 {
-    (void)complete;
     if (f->rtype != -2) return tl_mlib_add(fd, d, f);
-    if (int32_t rc = tl_mlib_add(fd, d, f)) return rc;
-    // The class's member functions in memory follow their definition.
-    for (tl_function* g = tl_fn_next(nullptr); g; g = tl_fn_next(g)) {
-        if (!g->name || g->name->name2[0] == 0 || strcmp(g->name->name, f->name->name) != 0) continue;
-        if (g->name->ctx != f->name->ctx) continue;
-        if (int32_t rc = tl_mlib_add(fd, d, g)) return rc;
+    if (complete && !tl_class_members_complete(f)) {
+        tl_class_report_undefined(f);
+        return 111;
     }
+    if (int32_t rc = tl_mlib_add(fd, d, f)) return rc;
+    std::vector<tl_function*> members(500);
+    int32_t n = 0;
+    tl_class_members_list(f, members.data(), &n);
+    for (int32_t i = 0; i < n; ++i)
+        if (int32_t rc = tl_mlib_add(fd, d, members[static_cast<size_t>(i)])) return rc;
     return 0;
 }

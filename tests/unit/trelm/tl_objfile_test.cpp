@@ -38,8 +38,14 @@ std::vector<int32_t> small_function()
 class TlObjfile : public ::testing::Test {
 protected:
     void SetUp() override { reset_machine(); }
-    void TearDown() override { reset_machine(); }
-    std::string path_ = "tl_objfile_test.mlib";
+    void TearDown() override
+    {
+        unlink(path_.c_str());
+        reset_machine();
+    }
+    // Shards of this executable run at once in one folder: each process
+    // writes a library of its own.
+    std::string path_ = "tl_objfile_test_" + std::to_string(getpid()) + ".mlib";
     std::string write_lib(const std::vector<int32_t>& code)
     {
         unlink(path_.c_str());
