@@ -6,7 +6,8 @@
 // time must not grow with N. Each runs as a typed trelm line. The baseline
 // in the same run is a plain loop copying the same cells between the store
 // and a row-major array of doubles; the figures to read are the ratios of
-// the times.
+// the times. The first copy of a run also pays the first touch of its
+// 800 MB result: read each copy's figure from a run filtered to it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
