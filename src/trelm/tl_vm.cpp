@@ -51,7 +51,7 @@ struct saved_regs {
 };
 std::vector<saved_regs> frames;
 
-inline void release(void* v)
+[[gnu::always_inline]] inline void release(void* v)
 {
     if (--static_cast<tl_matrix*>(v)->lc <= 0) tl_free_value(v);
 }
