@@ -591,7 +591,8 @@ void tl_run_function(tl_function* f, int32_t m)
             // the scalar on top and the test's result goes straight to the
             // jump, neither of them made as a value.
             auto* a = static_cast<tl_matrix*>(*tl_stk.top);
-            if (ip[3] == TL_OP_POP_JF && is_order_op(ip[2]) && tl_stk.top + 1 < tl_stk.limit &&
+            if (ip + 4 < R.code + R.fn->nwords && is_order_op(ip[2]) && ip[3] == TL_OP_POP_JF &&
+                tl_stk.top + 1 < tl_stk.limit &&
                 tl_stk.top > tl_stk.base && real1(a)) {
                 const bool t = order_holds(ip[2], real_of(a), c);
                 R.cond = t;
