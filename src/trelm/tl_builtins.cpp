@@ -15,6 +15,7 @@
 #include "trelm/tl_lnmvn.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
+#include "trelm/tlb_named.h"
 
 namespace {
 
@@ -82,6 +83,22 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("callersversion", bi_H_CALLERSVERSION, 1, 1, 0, 0),
     bi_row("opcount", bi_H_OPCOUNT, 0, 0, 0, 0),
     bi_row("lnmvnormalden", bi_H_LNMVNORMALDEN, 1, 1, 3, 3),
+    // Macros, c() values, saved results and scalars; running commands.
+    bi_row("c", tlb_named_h::C, 0, 1, 1, 1),
+    bi_row("ov_rclear", tlb_named_h::RCLEAR, 0, 0, 0, 0),
+    bi_row("ov_eclear", tlb_named_h::ECLEAR, 0, 0, 0, 0),
+    bi_row("ov_sclear", tlb_named_h::SCLEAR, 0, 0, 0, 0),
+    bi_row("ov_local", tlb_named_h::LOCAL, 0, 0, 1, 2),
+    bi_row("ov_global", tlb_named_h::GLOBAL, 0, 0, 1, 3),
+    bi_row("_ov_global", tlb_named_h::UGLOBAL, 1, 1, 2, 3),
+    bi_row("ov_global_hcat", tlb_named_h::GLOBAL_HCAT, 2, 1, 1, 1),
+    bi_row("ov_numscalar", tlb_named_h::NUMSCALAR, 0, 0, 1, 3),
+    bi_row("ov_numscalar_hcat", tlb_named_h::NUMSCALAR_HCAT, 2, 1, 1, 1),
+    bi_row("ov_strscalar", tlb_named_h::STRSCALAR, 0, 0, 1, 2),
+    bi_row("orvel", tlb_named_h::ORVEL, 0, 0, 1, 3),
+    bi_row("_orvel", tlb_named_h::UORVEL, 1, 1, 1, 3),
+    bi_row("ov_macroexpand", tlb_named_h::MACROEXPAND, 2, 1, 1, 1),
+    bi_row("_ov_macroexpand", tlb_named_h::UMACROEXPAND, 1, 1, 2, 2),
     bi_row("", 0, 0, 0, 0, 0),
 };
 
@@ -94,6 +111,7 @@ struct bi_handler_table {
         for (auto& f : fn) f = nullptr;
         for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = unimplemented;
         tl_bi_core_fill(fn);
+        tlb_named_fill(fn);
         fn[bi_H_ABS] = tlb_abs;
         fn[bi_H_CALLERSVERSION] = tlb_callersversion;
         fn[bi_H_OPCOUNT] = tlb_opcount;

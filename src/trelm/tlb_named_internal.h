@@ -1,0 +1,20 @@
+// Argument helpers shared by the named-object built-ins (tlb_named.cpp,
+// tlb_scalar.cpp, tlb_orvel.cpp).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "trelm/tl_value.h"
+#include "trelm/tlb_named.h"
+
+// A string scalar argument: matrix (3102), array (3103), string (3254) and
+// 1 x 1 (3204) tests in that order; its bytes into *out.
+bool tl_named_str_arg(tl_matrix* x, std::string* out);
+// A string scalar argument parsed as a reference (3300 when bad).
+bool tl_named_ref_arg(tl_matrix* x, tl_objref* ref);
+// A category argument: a string scalar naming visible, hidden, historical
+// or a version (3300 otherwise).
+bool tl_named_category_arg(tl_matrix* x, int16_t* out);
+// Whether a post succeeded; one that ran out of memory (950) fails the
+// built-in with 3900.
+bool tl_named_post_ok(int32_t rc);

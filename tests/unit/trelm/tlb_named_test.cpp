@@ -1,0 +1,92 @@
+// A post that runs out of memory must fail the built-in with 3900 and
+// leave nothing behind; no command can make the store refuse on demand.
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/results.h"
+#include "interp/macro.h"
+#include "interp/scalars.h"
+#include "trelm/tl_builtins.h"
+#include "trelm/tl_frame.h"
+#include "trelm/tl_ops_fixture.h"
+#include "trelm/tlb_named.h"
+
+namespace H = tlb_named_h;
+
+class TlNamed : public TlOperators {
+protected:
+    void SetUp() override
+    {
+        TlOperators::SetUp();
+        ASSERT_EQ(tlc_builtins_init(), 0);
+    }
+    void TearDown() override
+    {
+        mem_fail_countdown = 0;
+        TlOperators::TearDown();
+        tlc_builtins_free();
+    }
+    outcome call(int32_t h, std::initializer_list<tl_matrix*> args)
+    {
+        const auto m = static_cast<int32_t>(args.size());
+        tl_function* f = make_fn("f", {1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET});
+        output_capture cap(200);
+        tl_call_depth = 0;
+        for (tl_matrix* a : args) tl_push(a);
+        tl_call_depth = -1;
+        tl_errcode = tl_first_errcode = 0;
+        tl_regs.bi_name = nullptr;
+        tl_run_function(f, m);
+        tl_fn_destroy(f);
+        outcome r{tl_first_errcode, cap.text(), nullptr};
+        if (r.code == 0) r.v = top();
+        tl_errcode = 0;
+        return r;
+    }
+};
+
+TEST_F(TlNamed, PostOutOfMemoryFailsWith3900AndPostsNothing)
+{
+    const struct {
+        const char* what;
+        int32_t handler;
+        const char* ref;
+        bool numeric;  // a real 1 x 1 value, else the string "abc"
+        bool (*absent)();
+    } cases[] = {
+        {"global macro", H::GLOBAL, "oomg", false, [] { return mac_find("oomg") == nullptr; }},
+        {"r() macro", H::GLOBAL, "r(oomr)", false, [] { return res_r_find("oomr") == RES_FOUND_NONE; }},
+        {"e() macro", H::GLOBAL, "e(oome)", false, [] { return res_e_find("oome") == RES_FOUND_NONE; }},
+        {"s() macro", H::GLOBAL, "s(ooms)", false, [] { return res_s_find("ooms") == RES_FOUND_NONE; }},
+        {"numeric scalar", H::NUMSCALAR, "oomn", true,
+         [] {
+             int32_t len = 0;
+             return cmd_scalar_exists("oomn", &len) == 111;
+         }},
+        {"string scalar", H::STRSCALAR, "ooms",
+         false, [] {
+             int32_t len = 0;
+             return cmd_scalar_exists("ooms", &len) == 111;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tl_matrix* value = c.numeric ? real(1) : str("a string long enough not to be pooled, a string long enough");
+        mem_fail_countdown = 1;
+        outcome r = call(c.handler, {str(c.ref), value});
+        mem_fail_countdown = 0;
+        EXPECT_EQ(r.code, 3900);
+        EXPECT_TRUE(c.absent());
+        drain();
+        // With memory the same post succeeds.
+        value = c.numeric ? real(1) : str("a string long enough not to be pooled, a string long enough");
+        r = call(c.handler, {str(c.ref), value});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_FALSE(c.absent());
+        drain();
+    }
+    res_r_clear();
+    res_e_clear(0);
+    res_s_clear();
+    mac_set("oomg", "");
+}
