@@ -46,3 +46,7 @@ trelm: ov_replacematrix("nosuch",J(0,0,.))
 trelm: ov_replacematrix("B",(1,2,3))
 trelm: ov_replacematrix("e(b)",(1,2))
 trelm: ov_replacematrix("s(x)",(1,2))
+* an r() matrix is listed with the results, kept packed when symmetric
+trelm: ov_matrix("r(q)",(1,2\2,1))
+return list
+matrix list r(q)

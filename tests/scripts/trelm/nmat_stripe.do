@@ -35,3 +35,6 @@ trelm: ov_matrixcolprefixnames("A",(306*"a"\"x"))
 trelm: ov_matrixcolprefixnames("A",("x"))
 trelm: ov_matrixcolprefixnames("A",("x","y"))
 trelm: ov_matrixcolprefixnames("A")
+* a side with no elements takes no stripe
+trelm: ov_matrix("Z",J(3,0,.)); rows(ov_matrixrowstripe("Z")), rows(ov_matrixcolstripe("Z"))
+trelm: ov_matrixcolstripe("Z",J(0,2,""))
