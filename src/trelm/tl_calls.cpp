@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "interp/program.h"
 #include "trelm/tl_funcstore.h"
+#include "trelm/tl_library.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_value.h"
 #include "trelm/tl_vmstate.h"
@@ -233,9 +234,8 @@ void* tl_find_object(const char* name, int32_t kind)
         if (tl_regs.lookup_ctx && *ns) {
             if (tl_function* f = tl_fn_find(ns, name, "")) return f;
         }
-        // Functions in libraries and object files are searched here once
-        // the library search exists.
-        return tl_fn_find(nullptr, name, "");
+        if (tl_function* f = tl_fn_find(nullptr, name, "")) return f;
+        return tl_autoload(nullptr, name);
     }
     return tl_call_depth <= 0 ? tl_find_named_value(name) : tl_find_external(name);
 }
@@ -246,13 +246,18 @@ tl_function* tl_find_function(const char* class_name, const char* member)
     if (*ns) {
         if (tl_function* f = tl_fn_find(ns, class_name, member)) return f;
     }
-    return tl_fn_find(nullptr, class_name, member);
+    if (tl_function* f = tl_fn_find(nullptr, class_name, member)) return f;
+    return tl_autoload(class_name, member);
 }
 
 void tl_generation_wrap()
 {
     tl_generation = 2;
-    for (tl_function* f = tl_fn_next(nullptr); f; f = tl_fn_next(f)) calls_clear_caches(f);
+    for (tl_function* f = tl_fn_next(nullptr); f; f = tl_fn_next(f)) {
+        calls_clear_caches(f);
+        // Loaded functions keep their order for the cache's trimming.
+        if (f->loaded && f->name) f->name->stamp = 1;
+    }
 }
 
 void tl_generation_next()

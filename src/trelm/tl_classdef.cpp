@@ -1,6 +1,7 @@
 #include "trelm/tl_classdef.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/output.h"
 #include "trelm/tl_vm.h"
@@ -65,13 +66,17 @@ void cd_rev_fail(const char* text)
 
 int classdefrevbytes(int32_t* w, int32_t n)
 {
-    if (n < TL_CD_HEADER) return 1;
-    for (int32_t i = 0; i < TL_CD_PARENT_REF; ++i) cd_reverse4(w + i);
-    cd_reverse8(w + TL_CD_PARENT_REF);
-    for (int32_t p = TL_CD_HEADER; p < n;) {
-        const int32_t tag = w[p];
+    if (n <= TL_CD_HEADER) return 1;
+    // The layout is read whole before anything turns, so a damaged block
+    // is refused as it came.
+    struct item {
+        int32_t at, words4, words8;
+    };
+    std::vector<item> items;
+    bool ended = false;
+    for (int32_t p = TL_CD_HEADER; p < n && !ended;) {
         int32_t words4 = 0, words8 = 0, size = 0;
-        switch (tag) {
+        switch (w[p]) {
         case TL_CD_TAG_SLOT: words4 = size = TL_CD_SLOT_WORDS; break;
         case TL_CD_TAG_STATIC: words4 = 5, words8 = 1, size = TL_CD_STATIC_WORDS; break;
         case TL_CD_TAG_OWN:
@@ -87,16 +92,23 @@ int classdefrevbytes(int32_t* w, int32_t n)
                 cd_rev_fail("classdefrevbytes: error 1\n");
                 return 1;
             }
-            cd_reverse4(w + p);
-            return 0;
+            words4 = size = 1;
+            ended = true;
+            break;
         default: cd_rev_fail("classdefrevbytes: error 2\n"); return 1;
         }
         if (size > n - p) return 1;
-        for (int32_t i = 0; i < words4; ++i) cd_reverse4(w + p + i);
-        if (words8) cd_reverse8(w + p + words4);
+        items.push_back({p, words4, words8});
         p += size;
     }
-    return 1;
+    if (!ended) return 1;
+    for (int32_t i = 0; i < TL_CD_PARENT_REF; ++i) cd_reverse4(w + i);
+    cd_reverse8(w + TL_CD_PARENT_REF);
+    for (const item& it : items) {
+        for (int32_t i = 0; i < it.words4; ++i) cd_reverse4(w + it.at + i);
+        if (it.words8) cd_reverse8(w + it.at + it.words4);
+    }
+    return 0;
 }
 
 tl_function* tl_class_of_element(const tl_matrix* v, int64_t k)

@@ -1,6 +1,7 @@
 // The front end: forms of the trelm command, line reading and the
 // preprocessor commands.
 #include "trelm/tl_front.h"
+#include "trelm/tl_library.h"
 
 #include <cstring>
 #include <string>
@@ -229,6 +230,7 @@ int32_t tl_run_line(const char* text, int skip, int rule)
             while (*r == ' ' || *r == '\t') ++r;
             rest = r;
             rc = tl_exec_statement();
+            tl_cache_trim();
         }
         if (rc != 0) {
             if (skip) tl_skip_block();

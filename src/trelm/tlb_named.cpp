@@ -23,10 +23,10 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool nm_is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // A name of 1 to 128 bytes without NUL bytes, copied into dst.
-bool take_name(const char* p, int64_t n, char* dst)
+bool nm_take_name(const char* p, int64_t n, char* dst)
 {
     if (n < 1 || n > TL_OBJREF_NAME - 1 || memchr(p, 0, static_cast<size_t>(n))) return false;
     memcpy(dst, p, static_cast<size_t>(n));
@@ -35,30 +35,30 @@ bool take_name(const char* p, int64_t n, char* dst)
 }
 
 // The whole text in the invalid-name message; gives 1.
-int bad_whole(const char* text, int64_t n)
+int nm_bad_whole(const char* text, int64_t n)
 {
     syn_report_bad_name(std::string(text, static_cast<size_t>(n)).c_str());
     return 1;
 }
 
-int parse_charref(const char* text, int64_t n, tl_objref* ref)
+int nm_parse_charref(const char* text, int64_t n, tl_objref* ref)
 {
     int64_t i = 0;
-    while (i < n && is_blank(text[i])) ++i;
+    while (i < n && nm_is_blank(text[i])) ++i;
     const int64_t o0 = i;
-    while (i < n && !is_blank(text[i]) && text[i] != '[') ++i;
-    if (i >= n || !take_name(text + o0, i - o0, ref->name)) return bad_whole(text, n);
-    while (i < n && is_blank(text[i])) ++i;
-    if (i >= n || text[i] != '[') return bad_whole(text, n);
+    while (i < n && !nm_is_blank(text[i]) && text[i] != '[') ++i;
+    if (i >= n || !nm_take_name(text + o0, i - o0, ref->name)) return nm_bad_whole(text, n);
+    while (i < n && nm_is_blank(text[i])) ++i;
+    if (i >= n || text[i] != '[') return nm_bad_whole(text, n);
     ++i;
-    while (i < n && is_blank(text[i])) ++i;
+    while (i < n && nm_is_blank(text[i])) ++i;
     const int64_t c0 = i;
-    while (i < n && !is_blank(text[i]) && text[i] != ']') ++i;
-    if (i >= n || !take_name(text + c0, i - c0, ref->sub_name)) return bad_whole(text, n);
-    while (i < n && is_blank(text[i])) ++i;
-    if (i >= n || text[i] != ']') return bad_whole(text, n);
+    while (i < n && !nm_is_blank(text[i]) && text[i] != ']') ++i;
+    if (i >= n || !nm_take_name(text + c0, i - c0, ref->sub_name)) return nm_bad_whole(text, n);
+    while (i < n && nm_is_blank(text[i])) ++i;
+    if (i >= n || text[i] != ']') return nm_bad_whole(text, n);
     for (++i; i < n; ++i)
-        if (!is_blank(text[i])) return bad_whole(text, n);
+        if (!nm_is_blank(text[i])) return nm_bad_whole(text, n);
     if (syn_check_name(ref->name, 1) || syn_check_name(ref->sub_name, 1)) return 1;
     if (strcmp(ref->name, "_dta") != 0 && syn_var_lookup_exact(ref->name, 0) <= 0) return 1;
     ref->kind = TL_REF_CHAR;
@@ -71,11 +71,11 @@ int tl_parse_objref(const char* text, int64_t n, tl_objref* ref)
 {
     ref->kind = 0;
     ref->name[0] = ref->sub_name[0] = 0;
-    if (memchr(text, '[', static_cast<size_t>(n))) return parse_charref(text, n, ref);
+    if (memchr(text, '[', static_cast<size_t>(n))) return nm_parse_charref(text, n, ref);
 
     int64_t i = 0;
-    while (i < n && is_blank(text[i])) ++i;
-    if (i >= n) return bad_whole(text, n);
+    while (i < n && nm_is_blank(text[i])) ++i;
+    if (i >= n) return nm_bad_whole(text, n);
     int32_t kind = TL_REF_PLAIN;
     bool paren = false;
     if (n - i >= 2 && text[i + 1] == '(') {
@@ -84,7 +84,7 @@ int tl_parse_objref(const char* text, int64_t n, tl_objref* ref)
             case 'e': kind = TL_REF_E; break;
             case 'r': kind = TL_REF_R; break;
             case 's': kind = TL_REF_S; break;
-            default: return bad_whole(text, n);
+            default: return nm_bad_whole(text, n);
         }
         paren = true;
         i += 2;
@@ -95,14 +95,14 @@ int tl_parse_objref(const char* text, int64_t n, tl_objref* ref)
         i += 7;
     }
     int64_t end = n;
-    while (end > i && is_blank(text[end - 1])) --end;
+    while (end > i && nm_is_blank(text[end - 1])) --end;
     if (paren) {
-        if (end - i < 2 || text[end - 1] != ')') return bad_whole(text, n);
+        if (end - i < 2 || text[end - 1] != ')') return nm_bad_whole(text, n);
         --end;
-        while (end > i && is_blank(text[end - 1])) --end;
+        while (end > i && nm_is_blank(text[end - 1])) --end;
     }
     // Blanks just inside the opening parenthesis stay and make the name bad.
-    if (!take_name(text + i, end - i, ref->name) || syn_check_name_sp(ref->name, 0)) return bad_whole(text, n);
+    if (!nm_take_name(text + i, end - i, ref->name) || syn_check_name_sp(ref->name, 0)) return nm_bad_whole(text, n);
     if (kind == TL_REF_E && strcmp(ref->name, "sample") == 0) return 1;
     ref->kind = kind;
     return 0;
@@ -231,9 +231,9 @@ void tlb_ov_local(int32_t m)
 namespace {
 
 // Text of a result found as a macro, else "".
-const char* found_macro(int32_t code) { return code == RES_FOUND_MACRO ? res_found_macro() : ""; }
+const char* nm_found_macro(int32_t code) { return code == RES_FOUND_MACRO ? res_found_macro() : ""; }
 
-int32_t find_result(const tl_objref& ref)
+int32_t nm_find_result(const tl_objref& ref)
 {
     switch (ref.kind) {
         case TL_REF_R: return res_r_find(ref.name);
@@ -245,7 +245,7 @@ int32_t find_result(const tl_objref& ref)
 }
 
 // The writer of ov_global() and _ov_global(): abort set for ov_global().
-void global_put(int32_t m, bool abort)
+void nm_global_put(int32_t m, bool abort)
 {
     std::string contents;
     tl_matrix* r = tl_arg(m, 1);
@@ -300,7 +300,7 @@ void tlb_ov_global(int32_t m)
 {
     tl_bi_begin("ov_global()");
     if (m > 1) {
-        global_put(m, true);
+        nm_global_put(m, true);
         return;
     }
     tl_objref ref;
@@ -313,7 +313,7 @@ void tlb_ov_global(int32_t m)
         case TL_REF_R:
         case TL_REF_RETURN:
         case TL_REF_E:
-        case TL_REF_S: v = found_macro(find_result(ref)); break;
+        case TL_REF_S: v = nm_found_macro(nm_find_result(ref)); break;
         case TL_REF_C:
             if (set_cval(ref.name, &cval, &number) == 2) v = cval;
             break;
@@ -327,7 +327,7 @@ void tlb_ov_global(int32_t m)
 void tlb__ov_global(int32_t m)
 {
     tl_bi_begin("_ov_global()");
-    global_put(m, false);
+    nm_global_put(m, false);
 }
 
 void tlb_ov_global_hcat(int32_t m)
@@ -337,7 +337,7 @@ void tlb_ov_global_hcat(int32_t m)
     if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
     char text[16] = "visible";
     if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
-        if (find_result(ref) == RES_FOUND_MACRO)
+        if (nm_find_result(ref) == RES_FOUND_MACRO)
             res_category_text(text, res_found_category());
         else
             text[0] = 0;

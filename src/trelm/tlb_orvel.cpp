@@ -4,6 +4,7 @@
 // macros and, for the first two, dispatches it as if it had been typed.
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/alloc.h"
 #include "core/output.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-constexpr uint8_t THRESHOLD_SILENT = 5;  // what a command shows with nooutput: nothing
+constexpr uint8_t ORVEL_THRESHOLD_SILENT = 5;  // what a command shows with nooutput: nothing
 
 // The line argument: a 1 x 1 string, a view read through its accessor.
-bool line_arg(tl_matrix* x, std::string* out)
+bool orv_line_arg(tl_matrix* x, std::string* out)
 {
     if (!tl_test_matrix(x) || !tl_test_string(x) || !tl_test_scalar(x)) return false;
     if (x->cu3 != 0) {
@@ -36,7 +37,7 @@ bool line_arg(tl_matrix* x, std::string* out)
 }
 
 // An optional on/off argument: absent is off; else a real 1 x 1, on when not 0.
-bool flag_arg(int32_t m, int32_t k, bool* on)
+bool orv_flag_arg(int32_t m, int32_t k, bool* on)
 {
     *on = false;
     if (k > m) return true;
@@ -46,15 +47,11 @@ bool flag_arg(int32_t m, int32_t k, bool* on)
     return true;
 }
 
-// Expands (and with execute runs) the line; false with tl_errcode set when
-// an argument or the line's length is refused; else the command's or the
-// expansion's return code in *rc.
-bool orvel_run(int32_t m, bool execute, int32_t* rc)
+// Expands (and with execute runs) line; false with tl_errcode set when
+// the line's length is refused; else the command's or the expansion's
+// return code in *rc.
+bool orv_run_line(std::string line, bool execute, bool nooutput, bool noexpand, int32_t* rc)
 {
-    std::string line;
-    bool nooutput = false, noexpand = false;
-    if (!line_arg(tl_arg(m, 1), &line)) return false;
-    if (execute && (!flag_arg(m, 2, &nooutput) || !flag_arg(m, 3, &noexpand))) return false;
     *rc = 0;
     size_t i = 0;
     while (i < line.size() && line[i] == ' ') ++i;
@@ -82,7 +79,7 @@ bool orvel_run(int32_t m, bool execute, int32_t* rc)
     // layer's per-command state itself.
     const uint8_t saved_threshold = out_threshold;
     const uint8_t saved_level = out_level;
-    if (nooutput) out_threshold = THRESHOLD_SILENT;
+    if (nooutput) out_threshold = ORVEL_THRESHOLD_SILENT;
     *rc = cmd_dispatch();
     if (nooutput) out_threshold = saved_threshold;
     out_level = saved_level;
@@ -93,13 +90,22 @@ bool orvel_run(int32_t m, bool execute, int32_t* rc)
     return true;
 }
 
+// The arguments of orvel() and _orvel(), then the run.
+bool orvel_args_run(int32_t m, int32_t* rc)
+{
+    std::string line;
+    bool nooutput = false, noexpand = false;
+    if (!orv_line_arg(tl_arg(m, 1), &line) || !orv_flag_arg(m, 2, &nooutput) || !orv_flag_arg(m, 3, &noexpand)) return false;
+    return orv_run_line(std::move(line), true, nooutput, noexpand, rc);
+}
+
 }  // namespace
 
 void tlb_orvel(int32_t m)
 {
     tl_bi_begin("orvel()");
     int32_t rc = 0;
-    if (!orvel_run(m, true, &rc)) return;
+    if (!orvel_args_run(m, &rc)) return;
     if (rc != 0) {
         tl_bi_fail(3598);
         return;
@@ -111,7 +117,7 @@ void tlb__orvel(int32_t m)
 {
     tl_bi_begin("_orvel()");
     int32_t rc = 0;
-    if (!orvel_run(m, true, &rc)) return;
+    if (!orvel_args_run(m, &rc)) return;
     tl_result_real(m, rc);
 }
 
@@ -119,7 +125,8 @@ void tlb_ov_macroexpand(int32_t m)
 {
     tl_bi_begin("ov_macroexpand()");
     int32_t rc = 0;
-    if (!orvel_run(m, false, &rc)) return;
+    std::string line;
+    if (!orv_line_arg(tl_arg(m, 1), &line) || !orv_run_line(std::move(line), false, false, false, &rc)) return;
     if (rc != 0) {
         tl_bi_fail(3598);
         return;
@@ -132,18 +139,16 @@ void tlb__ov_macroexpand(int32_t m)
     tl_bi_begin("_ov_macroexpand()");
     tl_matrix* out = tl_arg(m, 1);
     if (!tl_test_matrix(out)) return;
-    // The line is checked before out changes.
-    std::string probe;
-    tl_matrix* s = tl_arg(m, 2);
-    if (!tl_test_matrix(s) || !tl_test_string(s) || !tl_test_scalar(s)) return;
+    // The line is read before out changes: both may be one value.
+    std::string line;
+    if (!orv_line_arg(tl_arg(m, 2), &line)) return;
     if (out->cu3 != 0 || out->cu2 != TL_STRING || out->u1 != 1 || out->u2 != 1) {
         if (tl_resize(out, TL_STRING, 0, 1, 1)) return;
     }
     void** slots = static_cast<void**>(out->data);
     if (tl_str_set(slots, 0, "", 0)) return;
-    // orvel_run reads the line as argument 1 of a one-argument call.
     int32_t rc = 0;
-    if (!orvel_run(1, false, &rc)) return;
+    if (!orv_run_line(std::move(line), false, false, false, &rc)) return;
     if (rc == 0 && tl_str_set(slots, 0, cmd_line, static_cast<int64_t>(strlen(cmd_line)))) return;
     tl_result_real(m, rc);
 }

@@ -17,13 +17,13 @@
 namespace {
 
 // 0 x 0 (deletes) or 1 x 1 (stores).
-bool scalar_or_empty(const tl_matrix* v)
+bool sc_scalar_or_empty(const tl_matrix* v)
 {
     const bool empty = v->u1 == 0 && v->u2 == 0;
     return empty || (v->u1 == 1 && v->u2 == 1) || tl_bi_fail(3204);
 }
 
-int32_t find_numeric(const tl_objref& ref)
+int32_t sc_find_numeric(const tl_objref& ref)
 {
     switch (ref.kind) {
         case TL_REF_R: return res_r_find(ref.name);
@@ -34,13 +34,13 @@ int32_t find_numeric(const tl_objref& ref)
 }
 
 // Replaces the m arguments by a 0 x 0 string.
-void result_empty_string(int32_t m)
+void sc_result_empty_string(int32_t m)
 {
     tl_matrix* r = tl_new_matrix(TL_STRING, 0, 0);
     if (r) tl_result_replace(m, r);
 }
 
-void numscalar_get(int32_t m, const tl_objref& ref)
+void sc_numscalar_get(int32_t m, const tl_objref& ref)
 {
     double v = 0;
     bool found = false;
@@ -50,7 +50,7 @@ void numscalar_get(int32_t m, const tl_objref& ref)
         case TL_REF_R:
         case TL_REF_RETURN:
         case TL_REF_E:
-            if (find_numeric(ref) == RES_FOUND_SCALAR) {
+            if (sc_find_numeric(ref) == RES_FOUND_SCALAR) {
                 v = res_found_value();
                 found = true;
             }
@@ -65,7 +65,7 @@ void numscalar_get(int32_t m, const tl_objref& ref)
         tl_result_empty(m);
 }
 
-void numscalar_put(int32_t m, const tl_objref& ref, const tl_matrix* value, int16_t category)
+void sc_numscalar_put(int32_t m, const tl_objref& ref, const tl_matrix* value, int16_t category)
 {
     const bool del = value->u1 == 0;
     const double v = del ? 0 : static_cast<const double*>(value->data)[0];
@@ -107,16 +107,16 @@ void tlb_ov_numscalar(int32_t m)
     if (m == 1) {
         tl_objref ref;
         if (!tl_named_ref_arg(r, &ref)) return;
-        numscalar_get(m, ref);
+        sc_numscalar_get(m, ref);
         return;
     }
     tl_matrix* value = tl_arg(m, 2);
-    if (!tl_test_matrix(value) || !tl_test_array(value) || !scalar_or_empty(value) || !tl_test_real(value)) return;
+    if (!tl_test_matrix(value) || !tl_test_array(value) || !sc_scalar_or_empty(value) || !tl_test_real(value)) return;
     int16_t category = RES_ORDINARY;
     if (m == 3 && !tl_named_category_arg(tl_arg(m, 3), &category)) return;
     tl_objref ref;
     if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_SCALAR, &ref)) return;
-    numscalar_put(m, ref, value, category);
+    sc_numscalar_put(m, ref, value, category);
 }
 
 void tlb_ov_numscalar_hcat(int32_t m)
@@ -126,7 +126,7 @@ void tlb_ov_numscalar_hcat(int32_t m)
     if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
     char text[16] = "visible";
     if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
-        if (find_numeric(ref) == RES_FOUND_SCALAR)
+        if (sc_find_numeric(ref) == RES_FOUND_SCALAR)
             res_category_text(text, res_found_category());
         else
             text[0] = 0;
@@ -149,17 +149,17 @@ void tlb_ov_strscalar(int32_t m)
             if (set_cval(ref.name, &t, &number) == 2)
                 tl_result_str(m, t, static_cast<int64_t>(strlen(t)));
             else
-                result_empty_string(m);
+                sc_result_empty_string(m);
             return;
         }
         if (ref.kind != TL_REF_PLAIN) {
-            result_empty_string(m);
+            sc_result_empty_string(m);
             return;
         }
         strl_gso* copy = nullptr;
         const int32_t rc = cmd_scalar_get_str(ref.name, &copy, 0);
         if (rc == 109 || rc == 111) {
-            result_empty_string(m);
+            sc_result_empty_string(m);
             return;
         }
         if (rc != 0) {
@@ -175,7 +175,7 @@ void tlb_ov_strscalar(int32_t m)
         return;
     }
     tl_matrix* value = tl_arg(m, 2);
-    if (!tl_test_matrix(value) || !tl_test_array(value) || !scalar_or_empty(value) || !tl_test_string(value)) return;
+    if (!tl_test_matrix(value) || !tl_test_array(value) || !sc_scalar_or_empty(value) || !tl_test_string(value)) return;
     tl_objref ref;
     if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_SCALAR, &ref)) return;
     strl_gso* gso = nullptr;

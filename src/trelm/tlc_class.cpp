@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "trelm/tl_emit.h"
+#include "trelm/tl_library.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_symtab.h"
 #include "trelm/tl_types.h"
@@ -443,6 +444,7 @@ tl_function* tl_class_find(const char* name)
     const char* scope = cc_scope_name();
     tl_function* def = scope && *scope ? tl_fn_find(scope, name, "") : nullptr;
     if (!def) def = tl_fn_find(nullptr, name, "");
+    if (!def) def = tl_autoload(name, "");
     if (!def) cc_class_failf("class %s undefined\n", name);
     if (!tl_is_classdef(def)) cc_class_failf("function %s() is not a class\n", name);
     return def;
@@ -453,6 +455,7 @@ int tl_class_exists(const char* name)
     const char* scope = cc_scope_name();
     tl_function* def = scope && *scope ? tl_fn_find(scope, name, "") : nullptr;
     if (!def) def = tl_fn_find(nullptr, name, "");
+    if (!def) def = tl_autoload(name, "");
     return def && tl_is_classdef(def) ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "trelm/tl_emit.h"
 #include "trelm/tl_funcstore.h"
+#include "trelm/tl_library.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_opcodes.h"
 #include "trelm/tl_symtab.h"
@@ -125,6 +126,7 @@ int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* 
 {
     const char* scope = tlc_current_scope ? tlc_current_scope() : nullptr;
     const tl_function* def = tl_fn_find(scope, struct_name, nullptr);
+    if (!def) def = tl_autoload(nullptr, struct_name);
     if (!def) struct_failf("struct %s undefined\n", struct_name);
     if (def->rtype != TL_T_STRUCTDEF || def->nwords < 5 || def->code[2] != TLC_STRUCTDEF_MARK)
         struct_failf("function %s() is not a struct\n", struct_name);

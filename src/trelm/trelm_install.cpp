@@ -6,6 +6,7 @@
 #include "trelm/tl_calls.h"
 #include "trelm/tl_front.h"
 #include "trelm/tl_instance.h"
+#include "trelm/tl_library.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_wishart_classic.h"
 #include "trelm/tlc_driver.h"
@@ -15,6 +16,7 @@ void trelm_install()
     // The operand stack lives from here to shutdown; a statement run without
     // it reports that it is missing.
     tl_stack_init(1);
+    tl_library_init();
     tl_wishart_classic_install();
     tl_instance_install();
     // Without its table of built-ins the compiler could bind no call: the

@@ -9,11 +9,13 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "trelm/tl_front.h"
+#include "trelm/tl_library.h"
 #include "trelm/tl_vmstate.h"
 
 int32_t cmd_trelm(cmd_ctx& ctx)
 {
     util_pump_events();
+    tl_mlib_index_refresh();
     // The command line and the main cursor are read again for each block
     // line; the interpreter gets its own line back afterwards.
     const std::string outer_line = cmd_line;
@@ -47,4 +49,5 @@ void trelm_cmd_install()
 {
     cmd_builtin_set("trelm", cmd_trelm);
     cmd_builtin_set("t", cmd_trelm);
+    trelm_lib_cmd_install();
 }

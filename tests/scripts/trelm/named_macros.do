@@ -32,7 +32,7 @@ trelm: c("nosuch")
 trelm: eltype(c("nosuch"))
 * r(), return(), e() and s() macros with their categories
 trelm: ov_global("r(m)","t","12.1"); ov_global_hcat("r(m)")
-return list
+return list, all
 trelm: ov_global("r(h)","secret","hidden"); ov_global_hcat("r(h)")
 trelm: ov_global("r(m)")
 trelm: ov_global("r(m)",""); ov_global_hcat("r(m)")
@@ -62,8 +62,11 @@ program define showlocal
     display "`inner'"
     local mine "from the program"
     trelm: ov_local("mine")
-    trelm: ov_local("", "a")
-    trelm: ov_local("abcdefghijabcdefghijabcdefghijab", "a")
-    trelm: ov_local("a-b", "a")
+    trelm: ov_local("long", "x"*60000); ov_local("long") == "x"*c("macrolen")
 end
 showlocal
+display "`inner'"
+trelm: ov_local("", "a")
+trelm: ov_local("abcdefghijabcdefghijabcdefghijab", "a")
+trelm: ov_local("a-b", "a")
+trelm: ov_local("a", 1)

@@ -1,9 +1,14 @@
 // A post that runs out of memory must fail the built-in with 3900 and
 // leave nothing behind; no command can make the store refuse on demand.
+// ov_eclear() drops the hidden estimation-sample variable, which no
+// command makes yet.
 #include <cstring>
 
 #include "core/alloc.h"
 #include "core/results.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "data/dataset.h"
 #include "interp/macro.h"
 #include "interp/scalars.h"
 #include "trelm/tl_builtins.h"
@@ -18,6 +23,7 @@ protected:
     void SetUp() override
     {
         TlOperators::SetUp();
+        ASSERT_TRUE(long_strings_ready());
         ASSERT_EQ(tlc_builtins_init(), 0);
     }
     void TearDown() override
@@ -89,4 +95,26 @@ TEST_F(TlNamed, PostOutOfMemoryFailsWith3900AndPostsNothing)
     res_e_clear(0);
     res_s_clear();
     mac_set("oomg", "");
+}
+
+TEST_F(TlNamed, EclearDropsTheSampleVariableWithTheEstimates)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "a", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "b", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 1, 1), 0);
+    ds_set_num(ds.get(), 2, 1, 7);
+    ASSERT_EQ(res_e_post_macro("cmd", "est", RES_ORDINARY), 0);
+    strcpy(ds_nam, "(e)");  // the first variable becomes the hidden one
+    EXPECT_EQ(call(H::ECLEAR, {}).code, 0);
+    drain();
+    EXPECT_EQ(res_e_find("cmd"), RES_FOUND_NONE);
+    ASSERT_EQ(ds_K, 1u);
+    EXPECT_STREQ(ds_nam, "b");
+    EXPECT_EQ(ds_get_num(ds.get(), 1, 1), 7);
+    // Without the variable the dataset stays whole.
+    EXPECT_EQ(call(H::ECLEAR, {}).code, 0);
+    drain();
+    EXPECT_EQ(ds_K, 1u);
 }

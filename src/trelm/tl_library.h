@@ -1,0 +1,37 @@
+// Finding functions that are not in memory: the search of object files and
+// libraries along the ado-path, the loading of a member, the cache that
+// frees loaded functions again, the library list (the setting trelmlibs,
+// first taken from TRELMLIB and rebuilt from the ado-path while it is
+// stale) and the rules for library names.
+#pragma once
+#include <cstdint>
+
+struct tl_function;
+
+constexpr int32_t TL_LIBLIST_MAX = 32349;  // bytes of the library list
+
+struct tl_find_state {
+    int32_t status;  // 0 found, 1 not found, 2 too old, 3 too new, 4 error
+    int32_t release;
+    char where[5287];
+    int32_t note_status;
+    int32_t note_release;
+    char note_where[5287];
+    tl_function* loaded;
+};
+
+// Loads (class, name) from the files: the new function object or null.
+tl_function* tl_autoload(const char* class_name, const char* name);
+// 1 and where (buffer of 5287 bytes) when a file holds it, else 0.
+int tl_which_file(const char* class_name, const char* name, char* where);
+void tl_find_in_files(tl_find_state* s, int load, const char* class_name, const char* name);
+
+void tl_mlib_index_refresh();
+void tl_mlib_index_build();
+int32_t tl_mlib_name_check(const char* name);
+void tl_cache_trim();
+// Start-up: the library list from TRELMLIB.
+void tl_library_init();
+
+// Official-library mode (names with the prefix "ltrelm" allowed).
+extern bool tl_mlib_official_mode;
