@@ -49,7 +49,7 @@ test: deps build-test/build.ninja
 # run it when no fuzzer is writing build-fuzz/corpus/.
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS ?= dta dofile expr insheet xml bcal regex dictionary helpfiles sumfile resource tllex tlexpr tlcompile xpt xlsx mlib
+FUZZ_TARGETS ?= dta dofile expr insheet xml bcal regex dictionary helpfiles sumfile resource tllex tlexpr tlcompile xpt xlsx mlib tlvalue
 FUZZ_FLAGS ?=
 FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DORVEL_LINKER=lld -DCMAKE_BUILD_TYPE=Debug \
 	-DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DORVEL_UNITY=ON -DORVEL_TESTS=OFF

@@ -11,6 +11,7 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
+#include "trelm/tl_files.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
@@ -263,7 +264,7 @@ int32_t tl_exec_statement()
         if (tl_stmt_level <= 1) tl_sweep_unreferenced();
     }
     if (rc == 0 && break_flag) rc = break_flag;
-    // File handles marked by fautoclose() close here once they exist.
+    tl_fclose_auto();
 
     while (tl_stk.top > saved_top) tl_pop();
     --f->lc;

@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "interp/names.h"
+#include "trelm/tl_files.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_library.h"
 #include "trelm/tl_types.h"
@@ -234,6 +235,7 @@ void tl_clear_all()
             f = next;
         }
     }
+    tl_fclose_level();
     pdf_close_level();
     if (tl_stmt_level == 0) tl_heap_release_caches();
 }

@@ -113,6 +113,11 @@ int tl_struct_member_org_name(const tl_function* def, int32_t i, char* buffer)
 {
     return tl_orgtype_to_name(tl_struct_member_type(def, i).orgtype, buffer);
 }
+const char* tl_struct_member_name(const tl_function* def, int32_t i)
+{
+    if (i < 0 || i >= def->code[3] || 4 + 3 * i + 2 >= def->nwords) return nullptr;
+    return in_struct_text(def, def->code[4 + 3 * i + 2]);
+}
 
 tl_matrix* tl_new_declared(const tl_decl_type& t, int32_t* counter)
 {

@@ -52,6 +52,8 @@ int tl_class_slot_eltype_name(const tl_function* def, int32_t i, char* buffer);
 int tl_class_slot_org_name(const tl_function* def, int32_t i, char* buffer);
 int tl_struct_member_eltype_name(const tl_function* def, int32_t i, char* buffer);
 int tl_struct_member_org_name(const tl_function* def, int32_t i, char* buffer);
+// The name of struct member i, or null.
+const char* tl_struct_member_name(const tl_function* def, int32_t i);
 
 // The r x c array of new instances that a call of a struct or class
 // definition makes (a class is prepared and its constructors run); null
