@@ -15,7 +15,7 @@
 #include "trelm/tl_ops_fixture.h"
 #include "trelm/tlb_matrix.h"
 
-namespace H = tlb_matrix_h;
+namespace MH = tlb_matrix_h;
 
 class TlMatrix : public TlOperators {
 protected:
@@ -45,7 +45,9 @@ protected:
         tl_call_depth = -1;
         tl_errcode = tl_first_errcode = 0;
         tl_regs.bi_name = nullptr;
+        mem_fail_countdown = fail_at;
         tl_run_function(f, m);
+        mem_fail_countdown = 0;
         tl_fn_destroy(f);
         outcome r{tl_first_errcode, cap.text(), nullptr};
         if (r.code == 0) r.v = top();
@@ -93,33 +95,34 @@ protected:
         est_set_last_class(cls);
     }
     int16_t saved_version = 0;
+    int fail_at = 0;  // the allocation of the call that fails, 0 none
 };
 
 TEST_F(TlMatrix, EstimationMatricesServedFromTheirInternalForm)
 {
     post_estimates(3);
-    EXPECT_EQ(values(H::MATRIX, "e(b)"), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(values(MH::MATRIX, "e(b)"), (std::vector<double>{1, 2, 3}));
     // Packed VCE comes back as the full square, unscaled for this class.
-    EXPECT_EQ(values(H::MATRIX, "e(V)"), (std::vector<double>{0, 10, 20, 10, 11, 21, 20, 21, 22}));
+    EXPECT_EQ(values(MH::MATRIX, "e(V)"), (std::vector<double>{0, 10, 20, 10, 11, 21, 20, 21, 22}));
     set_version = 1000;
-    EXPECT_TRUE(values(H::MATRIX, "e(Cns)").empty());
+    EXPECT_TRUE(values(MH::MATRIX, "e(Cns)").empty());
     set_version = 1100;
-    EXPECT_EQ(values(H::MATRIX, "e(Cns)"), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 7}));
+    EXPECT_EQ(values(MH::MATRIX, "e(Cns)"), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 7}));
     // A real e() matrix of the name wins over the internal one.
     mat_handle h;
     mat_cur_kind = RES_K_E_MATRIX;
     mat_create(&h, "Cns", MAT_DENSE, 1, 1);
     mat_put(&h, 0, 0, 5);
     mat_cur_kind = OBJ_MATRIX;
-    EXPECT_EQ(values(H::MATRIX, "e(Cns)"), (std::vector<double>{5}));
+    EXPECT_EQ(values(MH::MATRIX, "e(Cns)"), (std::vector<double>{5}));
     obj_free_type(RES_K_E_MATRIX);
     // Writes stay refused.
-    EXPECT_EQ(call(H::MATRIX, {str("e(b)"), reals(1, 3, {1, 2, 3})}).code, 3300);
+    EXPECT_EQ(call(MH::MATRIX, {str("e(b)"), reals(1, 3, {1, 2, 3})}).code, 3300);
     drain();
-    EXPECT_EQ(call(H::COLSTRIPE, {str("e(b)"), strs(3, 2, {"", "a", "", "b", "", "c"})}).code, 3300);
+    EXPECT_EQ(call(MH::COLSTRIPE, {str("e(b)"), strs(3, 2, {"", "a", "", "b", "", "c"})}).code, 3300);
     drain();
     // e(b) and e(V) read "visible": the internal matrices carry no category.
-    outcome r = call(H::MATRIX_HCAT, {str("e(b)")});
+    outcome r = call(MH::MATRIX_HCAT, {str("e(b)")});
     EXPECT_EQ(str_at(r.v, 0), "visible");
     drain();
 }
@@ -128,12 +131,12 @@ TEST_F(TlMatrix, RegressionVarianceIsScaledAndMultinomialCoefficientsAreOneRow)
 {
     post_estimates(1);
     // Without the regression's record nothing is presented.
-    EXPECT_TRUE(values(H::MATRIX, "e(V)").empty());
+    EXPECT_TRUE(values(MH::MATRIX, "e(V)").empty());
     const double factor = 2.5;
     void* p = obj_new_attr("regress", OBJ_EST_RESULT, 0, 0, 0, 6 * sizeof(double));
     ASSERT_NE(p, nullptr);
     memcpy(p, &factor, sizeof factor);
-    EXPECT_EQ(values(H::MATRIX, "e(V)"), (std::vector<double>{0, 25, 50, 25, 27.5, 52.5, 50, 52.5, 55}));
+    EXPECT_EQ(values(MH::MATRIX, "e(V)"), (std::vector<double>{0, 25, 50, 25, 27.5, 52.5, 50, 52.5, 55}));
 
     mat_handle h;
     mat_cur_kind = RES_K_EST;
@@ -141,7 +144,7 @@ TEST_F(TlMatrix, RegressionVarianceIsScaledAndMultinomialCoefficientsAreOneRow)
     for (int k = 0; k < 4; ++k) mat_put(&h, k / 2, k % 2, k + 1);
     mat_cur_kind = OBJ_MATRIX;
     est_set_last_class(EST_MLOGIT);
-    outcome r = call(H::MATRIX, {str("e(b)")});
+    outcome r = call(MH::MATRIX, {str("e(b)")});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.v->u1, 1);
     EXPECT_EQ(parts(r.v), (std::vector<double>{1, 2, 3, 4}));
@@ -153,49 +156,49 @@ TEST_F(TlMatrix, EstimationStripesComeFromTheCoefficientNames)
     post_estimates(3);
     set_version = 1100;
     int32_t rows = 0;
-    EXPECT_EQ(texts(H::COLSTRIPE, "e(b)", &rows),
+    EXPECT_EQ(texts(MH::COLSTRIPE, "e(b)", &rows),
               (std::vector<std::string>{"y", "x", "y", "_cons", "z", "_cons"}));
-    EXPECT_EQ(texts(H::ROWSTRIPE, "e(b)", &rows), (std::vector<std::string>{"", "y1"}));
-    EXPECT_EQ(texts(H::ROWSTRIPE, "e(V)", &rows), texts(H::COLSTRIPE, "e(b)", &rows));
-    EXPECT_EQ(texts(H::COLSTRIPE, "e(Cns)", &rows),
+    EXPECT_EQ(texts(MH::ROWSTRIPE, "e(b)", &rows), (std::vector<std::string>{"", "y1"}));
+    EXPECT_EQ(texts(MH::ROWSTRIPE, "e(V)", &rows), texts(MH::COLSTRIPE, "e(b)", &rows));
+    EXPECT_EQ(texts(MH::COLSTRIPE, "e(Cns)", &rows),
               (std::vector<std::string>{"y", "x", "y", "_cons", "z", "_cons", "_Cns", "_r"}));
-    EXPECT_EQ(texts(H::ROWSTRIPE, "e(Cns)", &rows), (std::vector<std::string>{"", "r1", "", "r2"}));
+    EXPECT_EQ(texts(MH::ROWSTRIPE, "e(Cns)", &rows), (std::vector<std::string>{"", "r1", "", "r2"}));
     // The scratch stripes are gone afterwards.
     EXPECT_EQ(ms_find("<mat1>", 10), nullptr);
     EXPECT_EQ(ms_find("<mat1>", 11), nullptr);
 
     // Terms: two equations on the column side of e(b); none on its rows.
-    EXPECT_EQ(values(H::COLTERMINDEX, "e(b)"), (std::vector<double>{1, 1, 1, 2, 2, 1}));
-    texts(H::ROWTERMINDEX, "e(b)", &rows);
+    EXPECT_EQ(values(MH::COLTERMINDEX, "e(b)"), (std::vector<double>{1, 1, 1, 2, 2, 1}));
+    texts(MH::ROWTERMINDEX, "e(b)", &rows);
     EXPECT_EQ(rows, 0);
     // The display pieces of e(b)'s rows and e(Cns)'s columns use scratch stripes.
-    outcome r = call(H::ROWSPLIT, {str("e(b)"), real(12)});
+    outcome r = call(MH::ROWSPLIT, {str("e(b)"), real(12)});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(str_at(r.v, 1), "y1");
     drain();
-    r = call(H::COLSPLIT, {str("e(Cns)"), real(12)});
+    r = call(MH::COLSPLIT, {str("e(Cns)"), real(12)});
     ASSERT_EQ(r.code, 0);
     ASSERT_EQ(r.v->u1, 4);
     EXPECT_EQ(str_at(r.v, 6), "_Cns:");
     EXPECT_EQ(str_at(r.v, 7), "_r");
     drain();
     // Prefixes of e(b)'s rows read empty.
-    texts(H::ROWPREFIX, "e(b)", &rows);
+    texts(MH::ROWPREFIX, "e(b)", &rows);
     EXPECT_EQ(rows, 1);
 }
 
 TEST_F(TlMatrix, StoreOutOfMemoryFailsWith3900AndLeavesNoMatrix)
 {
-    mem_fail_countdown = 1;
-    outcome r = call(H::MATRIX, {str("oom"), reals(2, 2, {1, 2, 3, 4})});
-    mem_fail_countdown = 0;
+    fail_at = 1;
+    outcome r = call(MH::MATRIX, {str("oom"), reals(2, 2, {1, 2, 3, 4})});
+    fail_at = 0;
     EXPECT_EQ(r.code, 3900);
     drain();
     mat_handle h;
     mat_cur_kind = OBJ_MATRIX;
     mat_lookup("oom", &h);
     EXPECT_EQ(h.object, nullptr);
-    r = call(H::MATRIX, {str("oom"), reals(2, 2, {1, 2, 3, 4})});
+    r = call(MH::MATRIX, {str("oom"), reals(2, 2, {1, 2, 3, 4})});
     EXPECT_EQ(r.code, 0);
     drain();
     mat_lookup("oom", &h);
