@@ -32,7 +32,8 @@ protected:
         TlOperators::TearDown();
         tlc_builtins_free();
     }
-    outcome call(int32_t h, std::initializer_list<tl_matrix*> args)
+    // With fail set, the first allocation the run makes is refused.
+    outcome call(int32_t h, std::initializer_list<tl_matrix*> args, bool fail = false)
     {
         const auto m = static_cast<int32_t>(args.size());
         tl_function* f = make_fn("f", {1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET});
@@ -42,7 +43,9 @@ protected:
         tl_call_depth = -1;
         tl_errcode = tl_first_errcode = 0;
         tl_regs.bi_name = nullptr;
+        if (fail) mem_fail_countdown = 1;
         tl_run_function(f, m);
+        mem_fail_countdown = 0;
         tl_fn_destroy(f);
         outcome r{tl_first_errcode, cap.text(), nullptr};
         if (r.code == 0) r.v = top();
@@ -78,9 +81,7 @@ TEST_F(TlNamed, PostOutOfMemoryFailsWith3900AndPostsNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tl_matrix* value = c.numeric ? real(1) : str("a string long enough not to be pooled, a string long enough");
-        mem_fail_countdown = 1;
-        outcome r = call(c.handler, {str(c.ref), value});
-        mem_fail_countdown = 0;
+        outcome r = call(c.handler, {str(c.ref), value}, true);
         EXPECT_EQ(r.code, 3900);
         EXPECT_TRUE(c.absent());
         drain();
