@@ -15,6 +15,7 @@
 #include "trelm/tl_lnmvn.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
+#include "trelm/tlb_data.h"
 #include "trelm/tlb_matrix.h"
 #include "trelm/tlb_named.h"
 
@@ -34,6 +35,7 @@ constexpr tl_builtin_rec bi_row(const char* name, int32_t h, uint8_t e, uint8_t 
 
 // Handler indexes of this table's rows.
 namespace H = tl_bi_core_h;
+namespace D = tlb_data_h;
 constexpr int32_t bi_H_ABS = 12, bi_H_CALLERSVERSION = 29, bi_H_OPCOUNT = 30;
 constexpr int32_t bi_H_DATE_NEW = 368, bi_H_DATE_OLD = 324;
 constexpr int32_t bi_H_LNMVNORMALDEN = 847;
@@ -81,6 +83,25 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("missingof", H::MISSINGOF, 0, 1, 1, 1),
     bi_row("_fillmissing", H::FILLMISSING, 0, 0, 1, 1),
     bi_row("swap", H::SWAP, 0, 0, 2, 2),
+    // The dataset: copies, stores, cells and views.
+    bi_row("ov_data", D::OV_DATA, 1, 0, 2, 3),
+    bi_row("ov_sdata", D::OV_SDATA, 2, 0, 2, 3),
+    bi_row("ov_store", D::OV_STORE, 0, 0, 3, 4),
+    bi_row("ov_sstore", D::OV_SSTORE, 0, 0, 3, 4),
+    bi_row("_ov_data", D::UOV_DATA, 1, 1, 2, 2),
+    bi_row("_ov_sdata", D::UOV_SDATA, 2, 1, 2, 2),
+    bi_row("_ov_store", D::UOV_STORE, 0, 0, 3, 3),
+    bi_row("_ov_sstore", D::UOV_SSTORE, 0, 0, 3, 3),
+    bi_row("_ov_strlpart", D::UOV_STRLPART, 2, 1, 3, 3),
+    bi_row("ov_varindex", D::OV_VARINDEX, 1, 3, 1, 2),
+    bi_row("_ov_varindex", D::UOV_VARINDEX, 1, 3, 1, 2),
+    bi_row("ov_view", D::OV_VIEW, 0, 0, 3, 4),
+    bi_row("ov_sview", D::OV_SVIEW, 0, 0, 3, 4),
+    bi_row("ov_subview", D::OV_SUBVIEW, 0, 0, 4, 4),
+    bi_row("ov_viewvars", D::OV_VIEWVARS, 1, 3, 1, 1),
+    bi_row("ov_viewobs", D::OV_VIEWOBS, 1, 0, 1, 1),
+    bi_row("isview", D::ISVIEW, 1, 1, 1, 1),
+    bi_row("trelm_representation", D::TRELM_REPRESENTATION, 2, 1, 1, 1),
     bi_row("callersversion", bi_H_CALLERSVERSION, 1, 1, 0, 0),
     bi_row("opcount", bi_H_OPCOUNT, 0, 0, 0, 0),
     bi_row("lnmvnormalden", bi_H_LNMVNORMALDEN, 1, 1, 3, 3),
@@ -136,6 +157,7 @@ struct bi_handler_table {
         tl_bi_core_fill(fn);
         tlb_named_fill(fn);
         tlb_matrix_fill(fn);
+        tlb_data_fill(fn);
         fn[bi_H_ABS] = tlb_abs;
         fn[bi_H_CALLERSVERSION] = tlb_callersversion;
         fn[bi_H_OPCOUNT] = tlb_opcount;

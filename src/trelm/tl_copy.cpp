@@ -356,35 +356,28 @@ int transpose_as(tl_matrix* v, int32_t rows, int32_t cols)
     return rc;
 }
 
-}  // namespace
-
-int tl_to_colmajor(tl_matrix* v)
+// Moves every cell between row-major order (a complex value's parts in two
+// halves) and column-major order (the parts side by side), from the copy t
+// into d.
+template <bool ToCol, bool Complex>
+void reorder_cells(double* d, const double* t, int64_t r, int64_t c)
 {
-    if (int c = order_check(v)) return c < 0 ? 0 : 1;
-    const int64_t r = v->u1, c = v->u2, n = r * c;
-    double* d = reals(v);
-    if (v->cu2 == TL_COMPLEX) {
-        double* t = temp_copy(v, 2 * n);
-        if (!t) return 1;
-        for (int64_t i = 0; i < r; ++i)
-            for (int64_t j = 0; j < c; ++j) {
-                d[2 * (i + j * r)] = t[i * c + j];
-                d[2 * (i + j * r) + 1] = t[n + i * c + j];
-            }
-        free(t);
-        return 0;
-    }
-    if (set_trelmfavor == 0) return transpose_as(v, v->u1, v->u2);
-    if (r == 1 || c == 1) return 0;
-    double* t = temp_copy(v, n);
-    if (!t) return 1;
+    const int64_t n = r * c;
     for (int64_t i = 0; i < r; ++i)
-        for (int64_t j = 0; j < c; ++j) d[i + j * r] = t[i * c + j];
-    free(t);
-    return 0;
+        for (int64_t j = 0; j < c; ++j) {
+            const int64_t rm = i * c + j, cm = Complex ? 2 * (i + j * r) : i + j * r;
+            if constexpr (ToCol) {
+                d[cm] = t[rm];
+                if constexpr (Complex) d[cm + 1] = t[n + rm];
+            } else {
+                d[rm] = t[cm];
+                if constexpr (Complex) d[n + rm] = t[cm + 1];
+            }
+        }
 }
 
-int tl_from_colmajor(tl_matrix* v)
+template <bool ToCol>
+int reorder(tl_matrix* v)
 {
     if (int c = order_check(v)) return c < 0 ? 0 : 1;
     const int64_t r = v->u1, c = v->u2, n = r * c;
@@ -392,24 +385,25 @@ int tl_from_colmajor(tl_matrix* v)
     if (v->cu2 == TL_COMPLEX) {
         double* t = temp_copy(v, 2 * n);
         if (!t) return 1;
-        for (int64_t i = 0; i < r; ++i)
-            for (int64_t j = 0; j < c; ++j) {
-                d[i * c + j] = t[2 * (i + j * r)];
-                d[n + i * c + j] = t[2 * (i + j * r) + 1];
-            }
+        reorder_cells<ToCol, true>(d, t, r, c);
         free(t);
         return 0;
     }
     // Column-major r x c storage is row-major c x r.
-    if (set_trelmfavor == 0) return transpose_as(v, v->u2, v->u1);
+    if (set_trelmfavor == 0) return ToCol ? transpose_as(v, v->u1, v->u2) : transpose_as(v, v->u2, v->u1);
     if (r == 1 || c == 1) return 0;
     double* t = temp_copy(v, n);
     if (!t) return 1;
-    for (int64_t i = 0; i < r; ++i)
-        for (int64_t j = 0; j < c; ++j) d[i * c + j] = t[i + j * r];
+    reorder_cells<ToCol, false>(d, t, r, c);
     free(t);
     return 0;
 }
+
+}  // namespace
+
+int tl_to_colmajor(tl_matrix* v) { return reorder<true>(v); }
+
+int tl_from_colmajor(tl_matrix* v) { return reorder<false>(v); }
 
 bool tl_conformable(int32_t r, int32_t c, const tl_matrix* v)
 {

@@ -22,8 +22,6 @@ namespace {
 
 bool hk_is_function(const void* p) { return obj_kind_of(p) == TL_KIND_FUNCTION; }
 
-const tl_name_rec* hk_name(const void* p) { return static_cast<const tl_matrix*>(p)->name; }
-
 // Globals: values of level -1 with a name.
 bool hk_is_global(const tl_matrix* v) { return v->lvl < 0 && v->name && v->name->name[0]; }
 

@@ -21,19 +21,6 @@ namespace {
 
 constexpr int32_t in_MAX_NESTING = 500;
 
-// Struct definition blocks: member m's record at 4 + 3m {0, type, name};
-// type records {1, eltype, org, function, name text or -1, next or -1};
-// text records {2, count words with the count, text}.
-const char* in_struct_text(const tl_function* def, int32_t p)
-{
-    const int32_t n = def->nwords;
-    if (p < 2 || p >= n || def->code[p - 2] != 2) return nullptr;
-    const int32_t words = def->code[p - 1] - 1;
-    if (words < 1 || words > n - p) return nullptr;
-    const char* s = reinterpret_cast<const char*>(def->code + p);
-    return std::memchr(s, 0, static_cast<size_t>(words) * 4) ? s : nullptr;
-}
-
 tl_function* in_find_definition(const char* name, int32_t marker, const char* kind)
 {
     tl_function* def = tl_find_function(name, "");
@@ -61,6 +48,48 @@ void in_put_instance(tl_matrix* arr, int64_t k, tl_matrix* inst)
 {
     static_cast<void**>(arr->data)[k] = inst;
     ++inst->lc;
+}
+
+// One level deeper in a nest of instances; false, with code as the error,
+// when that passes the limit.
+bool in_enter(int32_t* counter, int32_t code)
+{
+    if (*counter + 1 > in_MAX_NESTING) {
+        tl_errcode = code;
+        return false;
+    }
+    ++*counter;
+    return true;
+}
+
+// Gives each of the n slots of inst the empty value its declared type
+// calls for; on failure frees inst and returns false.
+template <class SlotType>
+bool in_fill_declared(tl_matrix* inst, int32_t n, SlotType slot_type, int32_t* counter)
+{
+    auto** slots = static_cast<void**>(inst->data);
+    for (int32_t i = 0; i < n; ++i) {
+        tl_matrix* v = tl_new_declared(slot_type(i), counter);
+        if (tl_errcode) {
+            if (v) tl_free_nodestruct(v);
+            tl_free_nodestruct(inst);
+            return false;
+        }
+        if (v) tl_ptr_slot_set(slots, i, v);
+    }
+    return true;
+}
+
+// A class instance's last slot holds its definition and each ancestor's
+// last slot holds that ancestor's.
+void in_link_definitions(tl_matrix* inst, int32_t n, tl_function* def)
+{
+    auto** slots = static_cast<void**>(inst->data);
+    tl_ptr_slot_set(slots, n - 1, def);
+    for (tl_function* a = tl_cd_parent(def); a; a = tl_cd_parent(a)) {
+        const int32_t s = a->code[TL_CD_SLOTS] - 1;
+        if (s >= 0 && s < n) tl_ptr_slot_set(slots, s, a);
+    }
 }
 
 // Class variable slot i's type record position, 0 when none.
@@ -94,7 +123,7 @@ tl_decl_type tl_struct_member_type(const tl_function* def, int32_t i)
     if (i < 0 || i >= c[3] || p >= def->nwords) return {TL_T_TRANSMORPHIC, 0, nullptr};
     const int32_t t = c[p];
     if (t < 0 || t + 6 > def->nwords || c[t] != 1) return {TL_T_TRANSMORPHIC, 0, nullptr};
-    return {c[t + 1], c[t + 2], c[t + 4] > 0 ? in_struct_text(def, c[t + 4]) : nullptr};
+    return {c[t + 1], c[t + 2], c[t + 4] > 0 ? tl_struct_text(def, c[t + 4]) : nullptr};
 }
 
 int tl_class_slot_eltype_name(const tl_function* def, int32_t i, char* buffer)
@@ -116,7 +145,7 @@ int tl_struct_member_org_name(const tl_function* def, int32_t i, char* buffer)
 const char* tl_struct_member_name(const tl_function* def, int32_t i)
 {
     if (i < 0 || i >= def->code[3] || 4 + 3 * i + 2 >= def->nwords) return nullptr;
-    return in_struct_text(def, def->code[4 + 3 * i + 2]);
+    return tl_struct_text(def, def->code[4 + 3 * i + 2]);
 }
 
 tl_matrix* tl_new_declared(const tl_decl_type& t, int32_t* counter)
@@ -165,11 +194,7 @@ tl_matrix* tl_struct_instance(const tl_function* def, int32_t* counter)
 {
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (++*counter > in_MAX_NESTING) {
-        --*counter;
-        tl_errcode = 3304;
-        return nullptr;
-    }
+    if (!in_enter(counter, 3304)) return nullptr;
     const int32_t n = def->code[3];
     tl_matrix* inst = tl_new_matrix(TL_POINTER, n, 1);
     if (!inst) {
@@ -177,15 +202,9 @@ tl_matrix* tl_struct_instance(const tl_function* def, int32_t* counter)
         return nullptr;
     }
     tl_set_name(inst, "");
-    for (int32_t i = 0; i < n; ++i) {
-        tl_matrix* v = tl_new_declared(tl_struct_member_type(def, i), counter);
-        if (tl_errcode) {
-            if (v) tl_free_nodestruct(v);
-            tl_free_nodestruct(inst);
-            --*counter;
-            return nullptr;
-        }
-        if (v) tl_ptr_slot_set(static_cast<void**>(inst->data), i, v);
+    if (!in_fill_declared(inst, n, [&](int32_t i) { return tl_struct_member_type(def, i); }, counter)) {
+        --*counter;
+        return nullptr;
     }
     if (inst->name && def->name) std::snprintf(inst->name->name2, sizeof inst->name->name2, "%s", def->name->name);
     --*counter;
@@ -198,33 +217,18 @@ tl_matrix* tl_class_instance(tl_function* def, int32_t* counter)
 {
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (*counter + 1 > in_MAX_NESTING) {
-        tl_errcode = 3305;
-        return nullptr;
-    }
-    ++*counter;
+    if (!in_enter(counter, 3305)) return nullptr;
     const int32_t n = def->code[TL_CD_SLOTS];
     tl_matrix* inst = tl_new_matrix(TL_POINTER, n, 1);
     if (!inst) {
         --*counter;
         return nullptr;
     }
-    auto** slots = static_cast<void**>(inst->data);
-    for (int32_t i = 0; i < n; ++i) {
-        tl_matrix* v = tl_new_declared(tl_class_slot_type(def, i), counter);
-        if (tl_errcode) {
-            if (v) tl_free_nodestruct(v);
-            tl_free_nodestruct(inst);
-            --*counter;
-            return nullptr;
-        }
-        if (v) tl_ptr_slot_set(slots, i, v);
+    if (!in_fill_declared(inst, n, [&](int32_t i) { return tl_class_slot_type(def, i); }, counter)) {
+        --*counter;
+        return nullptr;
     }
-    tl_ptr_slot_set(slots, n - 1, def);
-    for (tl_function* a = tl_cd_parent(def); a; a = tl_cd_parent(a)) {
-        const int32_t s = a->code[TL_CD_SLOTS] - 1;
-        if (s >= 0 && s < n) tl_ptr_slot_set(slots, s, a);
-    }
+    in_link_definitions(inst, n, def);
     --*counter;
     return inst;
 }
@@ -468,6 +472,17 @@ bool in_saved_matches(const in_saved_list& s, int32_t i, const char* name, const
     return s.name(i) == (name ? name : "") && s.text(s.eltypes, i) == el && s.text(s.orgs, i) == org;
 }
 
+// With exact, whether the saved list has just the n declared members, each
+// with its declared name and type names.
+template <class SlotName, class SlotType>
+bool in_saved_exact(const in_saved_list& s, int32_t n, SlotName slot_name, SlotType slot_type)
+{
+    if (s.count != n) return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (!in_saved_matches(s, i, slot_name(i), slot_type(i))) return false;
+    return true;
+}
+
 // A saved value rebuilt in a new value that follows the declaration.
 tl_matrix* in_rebuild(const tl_matrix* v, const tl_decl_type& t, int32_t* counter)
 {
@@ -535,32 +550,17 @@ tl_matrix* tl_class_from_saved(const char* name, int32_t* counter, const tl_matr
     const int32_t n = def->code[TL_CD_SLOTS];
     auto slot_name = [&](int32_t i) { return tl_cd_text(def, def->code[tl_cd_slot_at(def, i) + TL_CD_VNAME]); };
     auto slot_type = [&](int32_t i) { return tl_class_slot_type(def, i); };
-    if (exact) {
-        if (count != n) return nullptr;
-        for (int32_t i = 0; i < n; ++i)
-            if (!in_saved_matches(s, i, slot_name(i), slot_type(i))) return nullptr;
-    }
+    if (exact && !in_saved_exact(s, n, slot_name, slot_type)) return nullptr;
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (*counter + 1 > in_MAX_NESTING) {
-        tl_errcode = 3305;
-        return nullptr;
-    }
-    ++*counter;
+    if (!in_enter(counter, 3305)) return nullptr;
     tl_matrix* inst = tl_new_matrix(TL_POINTER, n, 1);
     if (inst && (!saved || count != int64_t(saved->u1) * saved->u2)) {
         tl_free_nodestruct(inst);
         inst = nullptr;
     }
     if (inst) inst = in_from_saved(inst, s, n, exact != 0, true, slot_name, slot_type, counter);
-    if (inst) {
-        auto** slots = static_cast<void**>(inst->data);
-        tl_ptr_slot_set(slots, n - 1, def);
-        for (tl_function* a = tl_cd_parent(def); a; a = tl_cd_parent(a)) {
-            const int32_t k = a->code[TL_CD_SLOTS] - 1;
-            if (k >= 0 && k < n) tl_ptr_slot_set(slots, k, a);
-        }
-    }
+    if (inst) in_link_definitions(inst, n, def);
     --*counter;
     return inst;
 }
@@ -572,20 +572,12 @@ tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_mat
     if (!def) return nullptr;
     const in_saved_list s{saved, names, eltypes, orgs, count, width};
     const int32_t n = def->code[3];
-    auto member_name = [&](int32_t i) { return in_struct_text(def, def->code[4 + 3 * i + 2]); };
+    auto member_name = [&](int32_t i) { return tl_struct_text(def, def->code[4 + 3 * i + 2]); };
     auto member_type = [&](int32_t i) { return tl_struct_member_type(def, i); };
-    if (exact) {
-        if (count != n) return nullptr;
-        for (int32_t i = 0; i < n; ++i)
-            if (!in_saved_matches(s, i, member_name(i), member_type(i))) return nullptr;
-    }
+    if (exact && !in_saved_exact(s, n, member_name, member_type)) return nullptr;
     int32_t fresh = 0;
     if (!counter) counter = &fresh;
-    if (++*counter > in_MAX_NESTING) {
-        --*counter;
-        tl_errcode = 3304;
-        return nullptr;
-    }
+    if (!in_enter(counter, 3304)) return nullptr;
     tl_matrix* inst = tl_new_matrix(TL_POINTER, n, 1);
     if (inst) tl_set_name(inst, "");
     // Struct members are always matched by name.

@@ -36,12 +36,18 @@ inline bool mu_break()
     return tl_errcode != 0;
 }
 
-bool mu_values2(void* a, void* b)
+// The two operands on top (left below right), when both are values, not
+// function objects (3102 otherwise).
+bool mu_operands(tl_matrix** a, tl_matrix** b)
 {
-    if (tl_is_function(a) || tl_is_function(b)) {
+    void* pa = tl_stk.top[-1];
+    void* pb = tl_stk.top[0];
+    if (tl_is_function(pa) || tl_is_function(pb)) {
         tl_errcode = 3102;
         return false;
     }
+    *a = mu_val(pa);
+    *b = mu_val(pb);
     return true;
 }
 
@@ -480,11 +486,8 @@ void tl_str_repeat(tl_matrix* count, tl_matrix* text)
 void tl_op_mul()
 {
     tl_regs.bi_name = "*";
-    void* pa = tl_stk.top[-1];
-    void* pb = tl_stk.top[0];
-    if (!mu_values2(pa, pb)) return;
-    tl_matrix* a = mu_val(pa);
-    tl_matrix* b = mu_val(pb);
+    tl_matrix *a, *b;
+    if (!mu_operands(&a, &b)) return;
     if (a->cu2 == TL_REAL && b->cu2 == TL_REAL && a->cu3 == 0 && b->cu3 == 0 && mu_scalar(a) && mu_scalar(b)) {
         const double x = *mu_dbl(a), y = *mu_dbl(b);
         tl_matrix* r = tl_new_real(mu_missing(x) || mu_missing(y) ? MV_SYS : mu_fix(x * y));
@@ -525,11 +528,8 @@ void tl_op_mul()
 void tl_op_kron()
 {
     tl_regs.bi_name = "#";
-    void* pa = tl_stk.top[-1];
-    void* pb = tl_stk.top[0];
-    if (!mu_values2(pa, pb)) return;
-    tl_matrix* a = mu_val(pa);
-    tl_matrix* b = mu_val(pb);
+    tl_matrix *a, *b;
+    if (!mu_operands(&a, &b)) return;
     if (a->cu3 || b->cu3) {
         tl_errcode = 3103;
         return;
@@ -707,11 +707,8 @@ void tl_range_vector(bool column)
 {
     tl_regs.bi_name = column ? "::" : "..";
     if (mu_break()) return;
-    void* pa = tl_stk.top[-1];
-    void* pb = tl_stk.top[0];
-    if (!mu_values2(pa, pb)) return;
-    tl_matrix* a = mu_val(pa);
-    tl_matrix* b = mu_val(pb);
+    tl_matrix *a, *b;
+    if (!mu_operands(&a, &b)) return;
     if (a->cu2 != TL_REAL || b->cu2 != TL_REAL) {
         tl_errcode = 3253;
         return;

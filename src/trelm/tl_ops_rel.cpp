@@ -17,6 +17,20 @@ inline bool rel_is_scalar(const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1;
 inline bool rel_real_scalar_array(const tl_matrix* v) { return v->cu2 == TL_REAL && v->cu3 == 0 && rel_is_scalar(v); }
 inline bool obj_type(int16_t t) { return t == TL_POINTER || t == TL_STRUCT || t == TL_CLASS; }
 
+// A view operand is compared as an array of its current cells: the
+// comparisons read elements from the data block directly.
+inline bool rel_arrays(void** slot)
+{
+    auto* v = static_cast<tl_matrix*>(*slot);
+    if (v->cu3 == 0) return true;
+    tl_matrix* a = tl_dup(v);
+    if (!a) return false;
+    a->lc = 1;
+    *slot = a;
+    tl_release(v);
+    return true;
+}
+
 inline bool rel_values2(void* a, void* b)
 {
     if (tl_is_function(a) || tl_is_function(b)) {
@@ -97,9 +111,10 @@ bool slots_pairwise(const tl_matrix* a, const tl_matrix* b, bool (*eq)(const voi
 template <bool Negate>
 void eq_op()
 {
+    if (!rel_values2(tl_stk.top[-1], tl_stk.top[0])) return;
+    if (!rel_arrays(&tl_stk.top[-1]) || !rel_arrays(&tl_stk.top[0])) return;
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
-    if (!rel_values2(pa, pb)) return;
     tl_count_step();
     if (tl_errcode) return;
     tl_matrix* a = rel_val(pa);
@@ -184,9 +199,10 @@ void relop(tl_matrix* a, tl_matrix* b, int32_t opcode)
 template <bool Less, bool OrEqual, int32_t Opcode>
 void order_op()
 {
+    if (!rel_values2(tl_stk.top[-1], tl_stk.top[0])) return;
+    if (!rel_arrays(&tl_stk.top[-1]) || !rel_arrays(&tl_stk.top[0])) return;
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
-    if (!rel_values2(pa, pb)) return;
     tl_matrix* a = rel_val(pa);
     tl_matrix* b = rel_val(pb);
     if (rel_real_scalar_array(a) && rel_real_scalar_array(b)) {
@@ -214,9 +230,10 @@ template <bool And>
 void logic_op()
 {
     tl_regs.bi_name = And ? "&" : "|";
+    if (!rel_values2(tl_stk.top[-1], tl_stk.top[0])) return;
+    if (!rel_arrays(&tl_stk.top[-1]) || !rel_arrays(&tl_stk.top[0])) return;
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
-    if (!rel_values2(pa, pb)) return;
     tl_matrix* a = rel_val(pa);
     tl_matrix* b = rel_val(pb);
     if (!rel_is_scalar(a) || !rel_is_scalar(b)) {

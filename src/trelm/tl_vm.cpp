@@ -3,6 +3,7 @@
 #include "trelm/tl_vm.h"
 #include "trelm/tl_ops_class.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,7 @@ struct saved_regs {
 };
 std::vector<saved_regs> frames;
 
-inline void release(void* v)
+[[gnu::always_inline]] inline void release(void* v)
 {
     if (--static_cast<tl_matrix*>(v)->lc <= 0) tl_free_value(v);
 }
@@ -76,6 +77,64 @@ inline int push_new(tl_matrix* v)
         return 1;
     }
     return 0;
+}
+
+// A 1 x 1 real array. No function object passes, though both share the
+// header's layout: a function's byte length is four times its word count,
+// so 8 bytes go with 2 words and never with the 1 that u1 would read.
+inline bool real1(const tl_matrix* v)
+{
+    return v->len == 8 && v->u1 == 1 && v->u2 == 1 && v->cu2 == TL_REAL && v->cu3 == 0;
+}
+
+// A real array with at least one element and exactly its elements' bytes;
+// a function never passes, since 4 x words cannot equal 8 x words x rtype.
+inline bool real_array(const tl_matrix* v)
+{
+    const int64_t n = int64_t(v->u1) * v->u2;
+    return v->cu2 == TL_REAL && v->cu3 == 0 && n > 0 && v->len == static_cast<uint64_t>(n) * 8;
+}
+static_assert(offsetof(tl_function, len) == offsetof(tl_matrix, len));
+static_assert(offsetof(tl_function, nwords) == offsetof(tl_matrix, u1));
+
+inline double& real_of(tl_matrix* v) { return *static_cast<double*>(v->data); }
+
+// The two operands on top give way to r, which one of them may be.
+inline void pop2_replace(tl_matrix* r)
+{
+    void* b = tl_stk.top[0];
+    void* a = tl_stk.top[-1];
+    --tl_stk.top;
+    *tl_stk.top = r;
+    if (r == a) {
+        release(b);
+    } else if (r == b) {
+        release(a);
+    } else {
+        ++r->lc;
+        release(b);
+        release(a);
+    }
+}
+
+// The result of a scalar operator: an operand that only the stack holds
+// (left first), else a new scalar; null after a failed allocation.
+inline tl_matrix* scalar_result(tl_matrix* a, tl_matrix* b)
+{
+    return a->lc == 1 ? a : b->lc == 1 ? b : tl_new_scalar();
+}
+
+inline bool is_order_op(int32_t op) { return op == TL_OP_LT || op == TL_OP_LE || op == TL_OP_GT || op == TL_OP_GE; }
+
+// The relation of ordering opcode op between two reals.
+inline bool order_holds(int32_t op, double x, double y)
+{
+    switch (op) {
+    case TL_OP_LT: return x < y;
+    case TL_OP_LE: return x <= y;
+    case TL_OP_GT: return x > y;
+    default: return x >= y;
+    }
 }
 
 inline void pop_release()
@@ -450,7 +509,7 @@ void tl_run_function(tl_function* f, int32_t m)
         case TL_OP_DEC_SLOT:
         {
             auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
-            if (s->cu2 == TL_REAL && s->cu3 == 0 && s->u1 == 1 && s->u2 == 1 && !tl_is_function(s)) {
+            if (real1(s)) {
                 *static_cast<double*>(s->data) += *ip == TL_OP_INC_SLOT ? 1.0 : -1.0;
                 ++ip;
                 break;
@@ -477,7 +536,7 @@ void tl_run_function(tl_function* f, int32_t m)
         case TL_OP_JF:
         {
             auto* c = static_cast<tl_matrix*>(*tl_stk.top);
-            if (c->cu2 == TL_REAL && c->cu3 == 0 && c->u1 == 1 && c->u2 == 1 && !tl_is_function(c)) {
+            if (real1(c)) {
                 bool jump = *static_cast<double*>(c->data) == 0;
                 pop_release();
                 if (jump) {
@@ -498,15 +557,171 @@ void tl_run_function(tl_function* f, int32_t m)
             ip = R.ip;
             break;
         case TL_OP_STORE:
-            R.ip = ip;
-            tl_op_store();
-            ip = R.ip;
-            break;
         case TL_OP_STORE_POP:
+        {
+            // A real scalar into a real scalar slot: the number is copied,
+            // which is what taking over the value's storage amounts to.
+            auto* v = static_cast<tl_matrix*>(*tl_stk.top);
+            auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
+            if (real1(v) && real1(s)) {
+                real_of(s) = real_of(v);
+                if (*ip == TL_OP_STORE_POP) {
+                    --tl_stk.top;
+                } else {
+                    *tl_stk.top = s;
+                    ++s->lc;
+                }
+                release(v);
+                ++ip;
+                break;
+            }
             R.ip = ip;
-            tl_op_store_pop();
+            if (*ip == TL_OP_STORE)
+                tl_op_store();
+            else
+                tl_op_store_pop();
             ip = R.ip;
             break;
+        }
+        case TL_OP_PUSH_REAL:
+        {
+            double c;
+            memcpy(&c, R.code + ip[1], sizeof c);
+            // A loop test such as i <= 1e7: the constant is compared with
+            // the scalar on top and the test's result goes straight to the
+            // jump, neither of them made as a value.
+            auto* a = static_cast<tl_matrix*>(*tl_stk.top);
+            if (ip + 4 < R.code + R.fn->nwords && is_order_op(ip[2]) && ip[3] == TL_OP_POP_JF &&
+                tl_stk.top + 1 < tl_stk.limit &&
+                tl_stk.top > tl_stk.base && real1(a)) {
+                const bool t = order_holds(ip[2], real_of(a), c);
+                R.cond = t;
+                --tl_stk.top;
+                release(a);
+                if (!t) {
+                    ip = R.code + ip[4];
+                    continue;
+                }
+                ip += 4;
+                break;
+            }
+            ++ip;
+            push_new(tl_new_real(c));
+            break;
+        }
+        case TL_OP_ADD:
+        case TL_OP_SUB:
+        {
+            auto* a = static_cast<tl_matrix*>(tl_stk.top[-1]);
+            auto* b = static_cast<tl_matrix*>(tl_stk.top[0]);
+            if (real1(a) && real1(b)) {
+                const double x = real_of(a), y = real_of(b);
+                const double z = *ip == TL_OP_ADD ? tl_k_add(x, y) : tl_k_sub(x, y);
+                if (ip[1] == TL_OP_STORE_POP) {
+                    // s = a + b into a real scalar: the sum goes to s.
+                    auto* s = static_cast<tl_matrix*>(R.frame[ip[2]]);
+                    if (real1(s)) {
+                        real_of(s) = z;
+                        tl_stk.top -= 2;
+                        release(b);
+                        release(a);
+                        ip += 2;
+                        break;
+                    }
+                }
+                tl_matrix* r = scalar_result(a, b);
+                if (!r) break;
+                real_of(r) = z;
+                pop2_replace(r);
+                break;
+            }
+            R.ip = ip;
+            tl_op_table[*ip]();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_LT:
+        case TL_OP_LE:
+        case TL_OP_GT:
+        case TL_OP_GE:
+        {
+            auto* a = static_cast<tl_matrix*>(tl_stk.top[-1]);
+            auto* b = static_cast<tl_matrix*>(tl_stk.top[0]);
+            if (real1(a) && real1(b)) {
+                const bool t = order_holds(*ip, real_of(a), real_of(b));
+                R.cond = t;
+                tl_matrix* r = scalar_result(a, b);
+                if (!r) break;
+                real_of(r) = t ? 1.0 : 0.0;
+                pop2_replace(r);
+                break;
+            }
+            R.ip = ip;
+            tl_op_table[*ip]();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_SUB1_GET:
+        {
+            auto* x = static_cast<tl_matrix*>(tl_stk.top[-1]);
+            auto* i = static_cast<tl_matrix*>(tl_stk.top[0]);
+            if (real1(i) && real_array(x) && (x->u1 == 1 || x->u2 == 1)) {
+                // An index inside the vector; a missing or outside one
+                // takes the general path, which reports it.
+                const double k = real_of(i);
+                const int64_t n = int64_t(x->u1) * x->u2;
+                if (k >= 1 && k <= static_cast<double>(n)) {
+                    const double e = static_cast<const double*>(x->data)[static_cast<int32_t>(k) - 1];
+                    auto* a = tl_stk.top - 2 > tl_stk.base ? static_cast<tl_matrix*>(tl_stk.top[-2]) : nullptr;
+                    if ((ip[1] == TL_OP_ADD || ip[1] == TL_OP_SUB) && a && real1(a)) {
+                        // a + x[i]: the element joins the sum without
+                        // being made a value of its own.
+                        const double z = ip[1] == TL_OP_ADD ? tl_k_add(real_of(a), e) : tl_k_sub(real_of(a), e);
+                        auto* s = ip[2] == TL_OP_STORE_POP ? static_cast<tl_matrix*>(R.frame[ip[3]]) : nullptr;
+                        if (s && real1(s)) {
+                            real_of(s) = z;
+                            tl_stk.top -= 3;
+                            release(i);
+                            release(x);
+                            release(a);
+                            ip += 3;
+                            break;
+                        }
+                        tl_matrix* r = a->lc == 1 ? a : tl_new_real(z);
+                        if (!r) {
+                            if (!tl_errcode) tl_errcode = 3900;
+                            break;
+                        }
+                        real_of(r) = z;
+                        tl_stk.top -= 2;
+                        if (r != a) {
+                            *tl_stk.top = r;
+                            ++r->lc;
+                        }
+                        release(i);
+                        release(x);
+                        if (r != a) release(a);
+                        ++ip;
+                        break;
+                    }
+                    tl_matrix* r = tl_new_real(e);
+                    if (!r) {
+                        if (!tl_errcode) tl_errcode = 3900;
+                        break;
+                    }
+                    --tl_stk.top;
+                    *tl_stk.top = r;
+                    ++r->lc;
+                    release(i);
+                    release(x);
+                    break;
+                }
+            }
+            R.ip = ip;
+            tl_op_sub1_get();
+            ip = R.ip;
+            break;
+        }
         case TL_OP_NEED_MATRIX:
             R.ip = ip;
             tl_op_need_matrix();

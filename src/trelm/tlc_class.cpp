@@ -65,6 +65,15 @@ struct cc_block_builder {
         if (s && *s) texts.emplace_back(at(), s);
         put(0);
     }
+    // The fields a variable entry, slot or static, begins with.
+    void var_entry(int32_t tag, int32_t access, int32_t is_final, int32_t type, const char* name)
+    {
+        put(tag);
+        put(access);
+        put(is_final);
+        type_field(type);
+        text_field(name);
+    }
 };
 
 // Entry t of table `from` copied into the class's table.
@@ -223,28 +232,18 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
         b.w[TL_CD_INHERITED] = parent->code[TL_CD_SLOTS];
         for (int32_t i = 0; i < parent->code[TL_CD_SLOTS]; ++i) {
             const int32_t p = tl_cd_slot_at(parent, i);
-            b.put(TL_CD_TAG_SLOT);
-            b.put(parent->code[p + TL_CD_ACCESS]);
-            b.put(parent->code[p + TL_CD_FINAL]);
-            b.type_field(cc_import_from_block(ct, parent, parent->code[p + TL_CD_TYPE]));
-            b.text_field(tl_cd_text(parent, parent->code[p + TL_CD_VNAME]));
+            b.var_entry(TL_CD_TAG_SLOT, parent->code[p + TL_CD_ACCESS], parent->code[p + TL_CD_FINAL],
+                        cc_import_from_block(ct, parent, parent->code[p + TL_CD_TYPE]),
+                        tl_cd_text(parent, parent->code[p + TL_CD_VNAME]));
         }
     }
     for (const cc_member_decl& m : members) {
         if (m.function || m.is_static) continue;
         if (tl_class_var_is_final(parent, m.name.c_str()))
             cc_class_failf("%s:  variable declared final may not be redefined\n", m.name.c_str());
-        b.put(TL_CD_TAG_SLOT);
-        b.put(m.access);
-        b.put(m.is_final);
-        b.type_field(cc_import_from_table(ct, tlc_types, m.type));
-        b.text_field(m.name.c_str());
+        b.var_entry(TL_CD_TAG_SLOT, m.access, m.is_final, cc_import_from_table(ct, tlc_types, m.type), m.name.c_str());
     }
-    b.put(TL_CD_TAG_SLOT);
-    b.put(TL_ACCESS_PRIVATE);
-    b.put(0);
-    b.type_field(tl_type_add_simple(ct, TL_T_CLASSDEF, TL_O_MATRIX, 0));
-    b.text_field("&0");
+    b.var_entry(TL_CD_TAG_SLOT, TL_ACCESS_PRIVATE, 0, tl_type_add_simple(ct, TL_T_CLASSDEF, TL_O_MATRIX, 0), "&0");
     b.w[TL_CD_SLOTS] = (b.at() - TL_CD_HEADER) / TL_CD_SLOT_WORDS;
 
     b.w[TL_CD_FIRST_STATIC] = b.at();
@@ -253,11 +252,8 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
         if (m.function || !m.is_static) continue;
         if (tl_class_var_is_final(parent, m.name.c_str()))
             cc_class_failf("%s:  static variable declared final may not be redefined\n", m.name.c_str());
-        b.put(TL_CD_TAG_STATIC);
-        b.put(m.access);
-        b.put(m.is_final);
-        b.type_field(cc_import_from_table(ct, tlc_types, m.type));
-        b.text_field(m.name.c_str());
+        b.var_entry(TL_CD_TAG_STATIC, m.access, m.is_final, cc_import_from_table(ct, tlc_types, m.type),
+                    m.name.c_str());
         b.put(0);
         b.put(0);
         ++nstatic;

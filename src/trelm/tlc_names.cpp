@@ -148,6 +148,22 @@ int32_t value_type(int32_t t)
     return v;
 }
 
+// The arguments in from..to and a direct call of the static member function
+// r names, which is stored under its defining class's name.
+void emit_static_call(tlc_token_array& a, const tl_class_func_ref& r, const std::string& name, int32_t from,
+                      int32_t to)
+{
+    const int32_t n = tlc_args(a, from, to);
+    for (int32_t i = 0; i < n; ++i) tlc_type_pop();
+    const std::string qualified = std::string(r.defining) + "::" + name;
+    const int32_t k = tlc_sym_use(qualified.c_str(), TLC_K_FUNCTION, 2);
+    tlc_type_push(value_type(r.type));
+    tlc_emit(TL_OP_CALL);
+    tlc_emit(k);
+    tlc_emit(n);
+    a.silent = false;
+}
+
 // The parent class of the class on top of the type stack replaces it.
 void to_parent_type()
 {
@@ -199,15 +215,7 @@ void tlc_member_call(tlc_token_array& a, int32_t pos, int32_t end, int via_super
     if (r.is_static && !r.is_virtual) {
         tlc_type_pop();
         tlc_emit(TL_OP_POP);
-        const int32_t n = tlc_args(a, pos + 1, end);
-        for (int32_t i = 0; i < n; ++i) tlc_type_pop();
-        const std::string qualified = std::string(r.defining) + "::" + name;
-        const int32_t k = tlc_sym_use(qualified.c_str(), TLC_K_FUNCTION, 2);
-        tlc_type_push(value_type(r.type));
-        tlc_emit(TL_OP_CALL);
-        tlc_emit(k);
-        tlc_emit(n);
-        a.silent = false;
+        emit_static_call(a, r, name, pos + 1, end);
         return;
     }
     const int32_t n = tlc_args(a, pos + 1, end);
@@ -556,15 +564,7 @@ void compile_static_call(tlc_token_array& a, int32_t from, int32_t to)
         std::string text = name + "() in " + cls + " not static function\n";
         tlc_fail(text.c_str());
     }
-    const int32_t n = tlc_args(a, from + 3, to);
-    for (int32_t i = 0; i < n; ++i) tlc_type_pop();
-    const std::string qualified = std::string(r.defining) + "::" + name;
-    const int32_t k = tlc_sym_use(qualified.c_str(), TLC_K_FUNCTION, 2);
-    tlc_type_push(value_type(r.type));
-    tlc_emit(TL_OP_CALL);
-    tlc_emit(k);
-    tlc_emit(n);
-    a.silent = false;
+    emit_static_call(a, r, name, from + 3, to);
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ int32_t struct_emit_text(const char* text)
     return at;
 }
 
-// The text at position p of a block of n words, or null when it does not
-// lie inside the block.
-const char* struct_text_at(const tl_function* def, int32_t p)
+}  // namespace
+
+const char* tl_struct_text(const tl_function* def, int32_t p)
 {
     const int32_t n = def->nwords;
     if (p < 2 || p >= n || def->code[p - 2] != REC_TEXT) return nullptr;
@@ -47,8 +47,6 @@ const char* struct_text_at(const tl_function* def, int32_t p)
     const char* s = reinterpret_cast<const char*>(def->code + p);
     return std::memchr(s, 0, static_cast<size_t>(words) * 4) ? s : nullptr;
 }
-
-}  // namespace
 
 void tlc_struct_compile()
 {
@@ -135,7 +133,7 @@ int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* 
     const int32_t words = def->nwords;
     const int32_t n = code[3];
     for (int32_t m = 0; m >= 0 && m < n && 4 + 3 * m + 2 < words; ++m) {
-        const char* name = struct_text_at(def, code[4 + 3 * m + 2]);
+        const char* name = tl_struct_text(def, code[4 + 3 * m + 2]);
         if (!name || std::strcmp(name, member) != 0) continue;
         // The chain outwards from its innermost type.
         std::vector<int32_t> chain;
@@ -149,7 +147,7 @@ int32_t tlc_struct_member(const char* struct_name, const char* member, int32_t* 
             const int32_t* r = code + *it;
             const int el = r[1], org = r[2], fn = r[3];
             if (el == TL_T_CLASS || el == TL_T_STRUCT) {
-                const char* tname = struct_text_at(def, r[4]);
+                const char* tname = tl_struct_text(def, r[4]);
                 built = tl_type_add(tlc_types, el, tname ? tname : "", org, fn);
             } else if (el == TL_T_POINTER && built >= 0) {
                 built = tl_type_pointer_to(tlc_types, org, fn, built);

@@ -12,9 +12,14 @@
 #pragma once
 #include <cstdint>
 
+struct tl_function;
 struct tl_matrix;
 
 constexpr int32_t TLC_STRUCTDEF_MARK = 139;
+
+// The text record whose text starts at word p of a struct definition block;
+// null when it does not lie whole inside the block.
+const char* tl_struct_text(const tl_function* def, int32_t p);
 
 // The struct definition, the current token being "struct".
 void tlc_struct_compile();

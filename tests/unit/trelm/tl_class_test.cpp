@@ -14,52 +14,17 @@
 #include "trelm/tl_instance.h"
 #include "trelm/tl_lexer.h"
 #include "trelm/tl_ops_class.h"
+#include "trelm/tl_source_fixture.h"
 #include "trelm/tl_types.h"
-#include "trelm/tl_vm_fixture.h"
 #include "trelm/tlc_class.h"
 #include "trelm/tlc_driver.h"
 
 namespace {
 
-class TlClass : public TlVm {
+class TlClass : public TlSource {
 protected:
-    void SetUp() override
-    {
-        TlVm::SetUp();
-        saved_lines = tlc_lines;
-        tlc_lines.allow_continuation = true;
-        tlc_lines.interactive = false;
-        tlc_lines.user = this;
-        tlc_lines.read_line = [](void* user, const char** line) {
-            auto* self = static_cast<TlClass*>(user);
-            if (self->next >= self->lines.size()) return 1;
-            *line = self->lines[self->next++].c_str();
-            return 0;
-        };
-    }
-    void TearDown() override
-    {
-        tlc_lines = saved_lines;
-        TlVm::TearDown();
-    }
-    tl_function* define(std::vector<std::string> source)
-    {
-        lines = std::move(source);
-        next = 1;
-        output_capture out;
-        tlc_reset(lines[0].c_str());
-        EXPECT_EQ(tlc_compile(), 0) << out.text();
-        const std::string head = lines[0];
-        const size_t b = head.find(' ') + 1;
-        const size_t e = head.find_first_of(" {", b);
-        return tl_fn_find(nullptr, head.substr(b, e - b).c_str(), "");
-    }
     static tl_matrix* instance_of(tl_matrix* arr, int64_t k) { return static_cast<tl_matrix*>(static_cast<void**>(arr->data)[k]); }
     static void* slot_of(tl_matrix* inst, int32_t i) { return static_cast<void**>(inst->data)[i]; }
-
-    std::vector<std::string> lines;
-    size_t next = 1;
-    tlc_line_source saved_lines;
 };
 
 TEST_F(TlClass, BlockCountsSlotsAndInstancesHoldEveryLevelsDefinition)

@@ -10,7 +10,7 @@
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_frame.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/tl_view.h"
+#include "trelm/tl_view_fixture.h"
 
 namespace H = tl_bi_core_h;
 using tl_ops_test::M;
@@ -33,20 +33,7 @@ protected:
     outcome call(int32_t h, std::initializer_list<tl_matrix*> args, std::initializer_list<tl_matrix*> held = {})
     {
         const auto m = static_cast<int32_t>(args.size());
-        tl_function* f = make_fn("f", {1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET});
-        for (tl_matrix* a : held) ++a->lc;
-        output_capture cap(200);
-        tl_call_depth = 0;
-        for (tl_matrix* a : args) tl_push(a);
-        tl_call_depth = -1;
-        tl_errcode = tl_first_errcode = 0;
-        tl_regs.bi_name = nullptr;
-        tl_run_function(f, m);
-        tl_fn_destroy(f);
-        outcome r{tl_first_errcode, cap.text(), nullptr};
-        if (r.code == 0) r.v = top();
-        tl_errcode = 0;
-        return r;
+        return run_code({1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET}, args, held);
     }
 };
 
@@ -230,10 +217,9 @@ protected:
     // Variables x and y over observations first to first + rows - 1.
     static tl_matrix* view(int32_t first, int32_t rows, int32_t cols = 2)
     {
-        tl_matrix* v = tl_new_view(TL_REAL, TL_VIEW_RANGE, rows, cols);
-        for (int32_t j = 0; j < cols; ++j) tl_view_cols(v)[j] = j + 1;
-        *tl_view_first(v) = first;
-        return v;
+        std::vector<int32_t> vars;
+        for (int32_t j = 1; j <= cols; ++j) vars.push_back(j);
+        return range_view(TL_REAL, vars, first, rows);
     }
     ds_ptr ds;
 };

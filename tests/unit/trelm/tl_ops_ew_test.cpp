@@ -9,44 +9,24 @@
 #include <vector>
 
 #include "core/events.h"
-#include "data/cells.h"
-#include "data/data_fixture.h"
-#include "trelm/tl_ops_fixture.h"
-#include "trelm/tl_view.h"
+#include "trelm/tl_view_fixture.h"
 
 namespace {
 
 using tl_ops_test::M;
 
-class TlEw : public TlOperators {
+class TlEw : public TlOperatorViews {
 protected:
     void SetUp() override
     {
-        TlOperators::SetUp();
-        ASSERT_TRUE(start_fresh_current_dataset(ds));
-        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "x", "%9.0g"), 0);
-        ASSERT_EQ(ds_add_var(ds.get(), 5, "s", "%9s"), 0);
-        ASSERT_EQ(ds_add_obs(ds.get(), 3, 1), 0);
-        for (uint32_t o = 1; o <= 3; ++o) {
-            ds_set_num(ds.get(), 1, o, 10.0 * o);
-            ds_put_str(ds.get(), 2, o, ("s" + std::to_string(o)).c_str());
-        }
+        TlOperatorViews::SetUp();
+        load({10, 20, 30});
     }
     void TearDown() override
     {
         break_flag = 0;
-        TlOperators::TearDown();
-        ds.reset();
+        TlOperatorViews::TearDown();
     }
-    // Observations first .. first + rows - 1 of variable var.
-    static tl_matrix* view(int16_t type, int32_t var, int32_t first, int32_t rows)
-    {
-        tl_matrix* v = tl_new_view(type, TL_VIEW_RANGE, rows, 1);
-        tl_view_cols(v)[0] = var;
-        *tl_view_first(v) = first;
-        return v;
-    }
-    ds_ptr ds;
 };
 
 // The operand the broadcast case names takes the result when the stack is

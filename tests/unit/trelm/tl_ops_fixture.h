@@ -32,7 +32,14 @@ protected:
     // second reference for the run, as a variable would hold it.
     outcome apply(int32_t op, std::initializer_list<tl_matrix*> operands, std::initializer_list<tl_matrix*> held = {})
     {
-        tl_function* f = make_fn("f", {1420, 1420, op, TL_OP_RET});
+        return run_code({1420, 1420, op, TL_OP_RET}, operands, held);
+    }
+    // Runs code as a function whose arguments are the operands, pushed left
+    // first; held operands as in apply().
+    outcome run_code(const std::vector<int32_t>& code, std::initializer_list<tl_matrix*> operands,
+                     std::initializer_list<tl_matrix*> held)
+    {
+        tl_function* f = make_fn("f", code);
         for (tl_matrix* h : held) ++h->lc;
         output_capture cap(200);
         tl_call_depth = 0;

@@ -6,10 +6,8 @@
 #include <cstring>
 #include <random>
 
-#include "data/cells.h"
-#include "data/data_fixture.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/tl_view.h"
+#include "trelm/tl_view_fixture.h"
 
 namespace {
 
@@ -331,35 +329,13 @@ TEST_F(TlMul, TransposingAStructValueCopiesItsInstances)
 
 // Operands that are views onto a dataset of four observations: x holds
 // 1.5, 3, ., 6 and s holds "s1" to "s4".
-class TlMulView : public TlOperators {
+class TlMulView : public TlOperatorViews {
 protected:
     void SetUp() override
     {
-        TlOperators::SetUp();
-        ASSERT_TRUE(start_fresh_current_dataset(ds));
-        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "x", "%9.0g"), 0);
-        ASSERT_EQ(ds_add_var(ds.get(), 5, "s", "%9s"), 0);
-        ASSERT_EQ(ds_add_obs(ds.get(), 4, 1), 0);
-        const double x[] = {1.5, 3, M, 6};
-        for (uint32_t o = 1; o <= 4; ++o) {
-            ds_set_num(ds.get(), 1, o, x[o - 1]);
-            ds_put_str(ds.get(), 2, o, ("s" + std::to_string(o)).c_str());
-        }
+        TlOperatorViews::SetUp();
+        load({1.5, 3, M, 6});
     }
-    void TearDown() override
-    {
-        TlOperators::TearDown();
-        ds.reset();
-    }
-    // Rows first .. first + rows - 1 of variable var, as a column.
-    static tl_matrix* view(int16_t type, int32_t var, int32_t first, int32_t rows)
-    {
-        tl_matrix* v = tl_new_view(type, TL_VIEW_RANGE, rows, 1);
-        tl_view_cols(v)[0] = var;
-        *tl_view_first(v) = first;
-        return v;
-    }
-    ds_ptr ds;
 };
 
 TEST_F(TlMulView, ViewsAreReadAndNeverHoldTheResult)

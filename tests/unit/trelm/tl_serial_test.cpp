@@ -332,49 +332,24 @@ TEST_F(TlSerial, DeepChainsAreRefusedNotOverflowed)
 }  // namespace
 
 // Struct and class values, whose definitions come from the compiler.
-#include "support/output_capture.h"
 #include "trelm/tl_instance.h"
-#include "trelm/tl_vm_fixture.h"
-#include "trelm/tlc_driver.h"
+#include "trelm/tl_source_fixture.h"
 
 namespace {
 
-class TlSerialDefs : public TlVm {
+class TlSerialDefs : public TlSource {
 protected:
     void SetUp() override
     {
-        TlVm::SetUp();
+        TlSource::SetUp();
         tl_files_init();
-        saved_lines = tlc_lines;
-        tlc_lines.allow_continuation = true;
-        tlc_lines.interactive = false;
-        tlc_lines.user = this;
-        tlc_lines.read_line = [](void* user, const char** line) {
-            auto* self = static_cast<TlSerialDefs*>(user);
-            if (self->next >= self->lines.size()) return 1;
-            *line = self->lines[self->next++].c_str();
-            return 0;
-        };
         path = temp_path("defs.bin");
         unlink(path.c_str());
     }
     void TearDown() override
     {
-        tlc_lines = saved_lines;
         unlink(path.c_str());
-        TlVm::TearDown();
-    }
-    tl_function* define(std::vector<std::string> source)
-    {
-        lines = std::move(source);
-        next = 1;
-        output_capture out;
-        tlc_reset(lines[0].c_str());
-        EXPECT_EQ(tlc_compile(), 0) << out.text();
-        const std::string head = lines[0];
-        const size_t b = head.find(' ') + 1;
-        const size_t e = head.find_first_of(" {", b);
-        return tl_fn_find(nullptr, head.substr(b, e - b).c_str(), "");
+        TlSource::TearDown();
     }
     int32_t put(const tl_matrix* v)
     {
@@ -397,9 +372,6 @@ protected:
         return static_cast<tl_matrix*>(slots(static_cast<tl_matrix*>(slots(arr)[0]))[i]);
     }
 
-    std::vector<std::string> lines;
-    size_t next = 1;
-    tlc_line_source saved_lines;
     std::string path;
 };
 
@@ -469,9 +441,7 @@ TEST_F(TlSerialDefs, StructsRoundTripAndSavedInstancesMustFitTheirMemberCount)
 
 }  // namespace
 
-#include "data/cells.h"
-#include "data/data_fixture.h"
-#include "trelm/tl_view.h"
+#include "trelm/tl_view_fixture.h"
 
 namespace {
 
@@ -488,9 +458,7 @@ TEST_F(TlSerialDefs, ViewsAreWrittenAsTheCellsTheyShow)
         ds_put_str(ds.get(), 2, o, o == 2 ? "" : ("s" + std::to_string(o)).c_str());
     }
     for (int16_t type : {TL_REAL, TL_STRING}) {
-        tl_matrix* v = tl_new_view(type, TL_VIEW_RANGE, 2, 1);
-        tl_view_cols(v)[0] = type == TL_REAL ? 1 : 2;
-        *tl_view_first(v) = 2;
+        tl_matrix* v = range_view(type, {type == TL_REAL ? 1 : 2}, 2, 2);
         ASSERT_EQ(put(v), 0);
         tl_free_matrix(v);
         tl_matrix* m;

@@ -19,6 +19,7 @@
 #include "trelm/tl_copy.h"
 #include "trelm/tl_display.h"
 #include "trelm/tl_fv.h"
+#include "trelm/tl_view_fixture.h"
 #include "trelm/tl_vm_fixture.h"
 
 namespace {
@@ -97,14 +98,6 @@ protected:
         ds.reset();
     }
 
-    // A range view over the variables from observation first.
-    static tl_matrix* range_view(int16_t type, std::vector<int32_t> vars, int32_t first, int32_t rows)
-    {
-        tl_matrix* v = tl_new_view(type, TL_VIEW_RANGE, rows, static_cast<int32_t>(vars.size()));
-        for (size_t j = 0; j < vars.size(); ++j) tl_view_cols(v)[j] = vars[j];
-        *tl_view_first(v) = first;
-        return v;
-    }
     static tl_matrix* list_view(int16_t type, std::vector<int32_t> vars, std::vector<int32_t> obs)
     {
         tl_matrix* v =
