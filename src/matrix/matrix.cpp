@@ -391,6 +391,18 @@ void mat_copy_out(const mat_handle* h, double* dst)
         }
         return;
     }
+    if (h->type == MAT_SYMMETRIC && h->rows == h->cols && h->data) {
+        // The packed rows give the lower triangle by row; the upper one is
+        // mirrored in tiles so that both sides stay in cache.
+        const int64_t n = h->cols;
+        for (int64_t i = 0; i < n; ++i) memcpy(dst + i * n, h->data + i * (i + 1) / 2, 8 * static_cast<size_t>(i + 1));
+        constexpr int64_t tile = 64;
+        for (int64_t i0 = 0; i0 < n; i0 += tile)
+            for (int64_t j0 = i0; j0 < n; j0 += tile)
+                for (int64_t i = i0; i < std::min(i0 + tile, n); ++i)
+                    for (int64_t j = std::max(j0, i + 1); j < std::min(j0 + tile, n); ++j) dst[i * n + j] = dst[j * n + i];
+        return;
+    }
     for (int32_t i = 0; i < h->rows; ++i)
         for (int32_t j = 0; j < h->cols; ++j) dst[static_cast<int64_t>(i) * h->cols + j] = mat_get(h, i, j);
 }

@@ -16,6 +16,7 @@
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
 #include "trelm/tlb_data.h"
+#include "trelm/tlb_matrix.h"
 #include "trelm/tlb_named.h"
 #include "trelm/tlb_usb.h"
 
@@ -121,6 +122,28 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("_orvel", tlb_named_h::UORVEL, 1, 1, 1, 3),
     bi_row("ov_macroexpand", tlb_named_h::MACROEXPAND, 2, 1, 1, 1),
     bi_row("_ov_macroexpand", tlb_named_h::UMACROEXPAND, 1, 1, 2, 2),
+    // Named matrices, their stripes, display pieces and terms.
+    bi_row("ov_matrix", tlb_matrix_h::MATRIX, 0, 0, 1, 3),
+    bi_row("ov_replacematrix", tlb_matrix_h::REPLACEMATRIX, 0, 0, 2, 2),
+    bi_row("ov_matrix_hcat", tlb_matrix_h::MATRIX_HCAT, 2, 1, 1, 1),
+    bi_row("ov_matrixrowstripe", tlb_matrix_h::ROWSTRIPE, 0, 0, 1, 2),
+    bi_row("ov_matrixcolstripe", tlb_matrix_h::COLSTRIPE, 0, 0, 1, 2),
+    bi_row("ov_matrixrowprefixnames", tlb_matrix_h::ROWPREFIX, 0, 0, 1, 2),
+    bi_row("ov_matrixcolprefixnames", tlb_matrix_h::COLPREFIX, 0, 0, 1, 2),
+    bi_row("ov_matrixcolstripe_split", tlb_matrix_h::COLSPLIT, 2, 0, 2, 3),
+    bi_row("ov_matrixrowstripe_split", tlb_matrix_h::ROWSPLIT, 2, 0, 2, 3),
+    bi_row("ov_matrixcolstripe_abbrev", tlb_matrix_h::COLABBREV, 2, 0, 2, 3),
+    bi_row("ov_matrixrowstripe_abbrev", tlb_matrix_h::ROWABBREV, 2, 0, 2, 3),
+    bi_row("ov_matrixcolstripe_fvinfo", tlb_matrix_h::COLFVINFO, 0, 0, 1, 2),
+    bi_row("ov_matrixrowstripe_fvinfo", tlb_matrix_h::ROWFVINFO, 0, 0, 1, 2),
+    bi_row("ov_matrixcolstripe_term_index", tlb_matrix_h::COLTERMINDEX, 1, 0, 1, 1),
+    bi_row("ov_matrixrowstripe_term_index", tlb_matrix_h::ROWTERMINDEX, 1, 0, 1, 1),
+    bi_row("ov_matrixcolstripe_term_levels", tlb_matrix_h::COLTERMLEVELS, 1, 4, 1, 1),
+    bi_row("ov_matrixrowstripe_term_levels", tlb_matrix_h::ROWTERMLEVELS, 1, 4, 1, 1),
+    bi_row("ov_matrixcolstripe_term_size", tlb_matrix_h::COLTERMSIZE, 1, 4, 1, 1),
+    bi_row("ov_matrixrowstripe_term_size", tlb_matrix_h::ROWTERMSIZE, 1, 4, 1, 1),
+    bi_row("ov_matrixcolstripe_term_omit", tlb_matrix_h::COLTERMOMIT, 1, 4, 1, 1),
+    bi_row("ov_matrixrowstripe_term_omit", tlb_matrix_h::ROWTERMOMIT, 1, 4, 1, 1),
     // Serialised system blocks of saved estimation results.
     bi_row("ov_sys_getusb", tlb_usb_h::GETUSB, 1, 1, 3, 3),
     bi_row("ov_sys_putusb", tlb_usb_h::PUTUSB, 1, 1, 3, 3),
@@ -141,6 +164,7 @@ struct bi_handler_table {
         for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = unimplemented;
         tl_bi_core_fill(fn);
         tlb_named_fill(fn);
+        tlb_matrix_fill(fn);
         tlb_data_fill(fn);
         tlb_usb_fill(fn);
         fn[bi_H_ABS] = tlb_abs;

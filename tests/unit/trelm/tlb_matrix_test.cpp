@@ -1,0 +1,206 @@
+// The estimation matrices that built-in estimation commands keep in their
+// internal form (_b, VCE, Cns with the coefficient stripe "colnames") and a
+// store that runs out of memory: no command posts either today.
+#include <cstring>
+
+#include "core/alloc.h"
+#include "core/object_store.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "interp/est_results.h"
+#include "matrix/matrix.h"
+#include "matrix/stripes.h"
+#include "trelm/tl_builtins.h"
+#include "trelm/tl_frame.h"
+#include "trelm/tl_ops_fixture.h"
+#include "trelm/tlb_matrix.h"
+
+namespace MH = tlb_matrix_h;
+
+class TlMatrix : public TlOperators {
+protected:
+    void SetUp() override
+    {
+        TlOperators::SetUp();
+        ASSERT_EQ(tlc_builtins_init(), 0);
+        saved_version = set_version;
+    }
+    void TearDown() override
+    {
+        mem_fail_countdown = 0;
+        set_version = saved_version;
+        for (int32_t k : {5, 9, 10, 11, 49, 50, 51, 56}) obj_free_type(k);
+        est_set_last_class(0);
+        mat_cur_kind = OBJ_MATRIX;
+        TlOperators::TearDown();
+        tlc_builtins_free();
+    }
+    outcome call(int32_t h, std::initializer_list<tl_matrix*> args)
+    {
+        const auto m = static_cast<int32_t>(args.size());
+        tl_function* f = make_fn("f", {1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET});
+        output_capture cap(200);
+        tl_call_depth = 0;
+        for (tl_matrix* a : args) tl_push(a);
+        tl_call_depth = -1;
+        tl_errcode = tl_first_errcode = 0;
+        tl_regs.bi_name = nullptr;
+        mem_fail_countdown = fail_at;
+        tl_run_function(f, m);
+        mem_fail_countdown = 0;
+        tl_fn_destroy(f);
+        outcome r{tl_first_errcode, cap.text(), nullptr};
+        if (r.code == 0) r.v = top();
+        tl_errcode = 0;
+        return r;
+    }
+    // Reads a matrix built-in's result, then clears the stack.
+    std::vector<double> values(int32_t h, const char* ref)
+    {
+        outcome r = call(h, {str(ref)});
+        EXPECT_EQ(r.code, 0) << ref;
+        std::vector<double> v;
+        if (r.v) v = parts(r.v);
+        drain();
+        return v;
+    }
+    std::vector<std::string> texts(int32_t h, const char* ref, int32_t* rows)
+    {
+        outcome r = call(h, {str(ref)});
+        EXPECT_EQ(r.code, 0) << ref;
+        std::vector<std::string> v;
+        *rows = r.v ? r.v->u1 : -1;
+        if (r.v)
+            for (int64_t k = 0; k < static_cast<int64_t>(r.v->u1) * r.v->u2; ++k) v.push_back(str_at(r.v, k));
+        drain();
+        return v;
+    }
+    // e(b) 1 x 3 over y:x y:_cons z:_cons, e(V) symmetric, two constraints.
+    static void post_estimates(int32_t cls)
+    {
+        mat_handle h;
+        mat_cur_kind = RES_K_EST;
+        mat_create(&h, "_b", MAT_DENSE, 1, 3);
+        for (int j = 0; j < 3; ++j) mat_put(&h, 0, j, j + 1);
+        mat_create(&h, "VCE", MAT_SYMMETRIC, 3, 3);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j <= i; ++j) mat_put(&h, i, j, 10 * i + j);
+        mat_create(&h, "Cns", MAT_DENSE, 2, 4);
+        mat_put(&h, 1, 3, 7);
+        mat_cur_kind = OBJ_MATRIX;
+        ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, 3);
+        ms_append(s, "y", 0, nullptr, "x");
+        ms_append(s, "y", 0, nullptr, "_cons");
+        ms_append(s, "z", 0, nullptr, "_cons");
+        est_set_last_class(cls);
+    }
+    int16_t saved_version = 0;
+    int fail_at = 0;  // the allocation of the call that fails, 0 none
+};
+
+TEST_F(TlMatrix, EstimationMatricesServedFromTheirInternalForm)
+{
+    post_estimates(3);
+    EXPECT_EQ(values(MH::MATRIX, "e(b)"), (std::vector<double>{1, 2, 3}));
+    // Packed VCE comes back as the full square, unscaled for this class.
+    EXPECT_EQ(values(MH::MATRIX, "e(V)"), (std::vector<double>{0, 10, 20, 10, 11, 21, 20, 21, 22}));
+    set_version = 1000;
+    EXPECT_TRUE(values(MH::MATRIX, "e(Cns)").empty());
+    set_version = 1100;
+    EXPECT_EQ(values(MH::MATRIX, "e(Cns)"), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 7}));
+    // A real e() matrix of the name wins over the internal one.
+    mat_handle h;
+    mat_cur_kind = RES_K_E_MATRIX;
+    mat_create(&h, "Cns", MAT_DENSE, 1, 1);
+    mat_put(&h, 0, 0, 5);
+    mat_cur_kind = OBJ_MATRIX;
+    EXPECT_EQ(values(MH::MATRIX, "e(Cns)"), (std::vector<double>{5}));
+    obj_free_type(RES_K_E_MATRIX);
+    // Writes stay refused.
+    EXPECT_EQ(call(MH::MATRIX, {str("e(b)"), reals(1, 3, {1, 2, 3})}).code, 3300);
+    drain();
+    EXPECT_EQ(call(MH::COLSTRIPE, {str("e(b)"), strs(3, 2, {"", "a", "", "b", "", "c"})}).code, 3300);
+    drain();
+    // e(b) and e(V) read "visible": the internal matrices carry no category.
+    outcome r = call(MH::MATRIX_HCAT, {str("e(b)")});
+    EXPECT_EQ(str_at(r.v, 0), "visible");
+    drain();
+}
+
+TEST_F(TlMatrix, RegressionVarianceIsScaledAndMultinomialCoefficientsAreOneRow)
+{
+    post_estimates(1);
+    // Without the regression's record nothing is presented.
+    EXPECT_TRUE(values(MH::MATRIX, "e(V)").empty());
+    const double factor = 2.5;
+    void* p = obj_new_attr("regress", OBJ_EST_RESULT, 0, 0, 0, 6 * sizeof(double));
+    ASSERT_NE(p, nullptr);
+    memcpy(p, &factor, sizeof factor);
+    EXPECT_EQ(values(MH::MATRIX, "e(V)"), (std::vector<double>{0, 25, 50, 25, 27.5, 52.5, 50, 52.5, 55}));
+
+    mat_handle h;
+    mat_cur_kind = RES_K_EST;
+    mat_create(&h, "_b", MAT_DENSE, 2, 2);
+    for (int k = 0; k < 4; ++k) mat_put(&h, k / 2, k % 2, k + 1);
+    mat_cur_kind = OBJ_MATRIX;
+    est_set_last_class(EST_MLOGIT);
+    outcome r = call(MH::MATRIX, {str("e(b)")});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.v->u1, 1);
+    EXPECT_EQ(parts(r.v), (std::vector<double>{1, 2, 3, 4}));
+    drain();
+}
+
+TEST_F(TlMatrix, EstimationStripesComeFromTheCoefficientNames)
+{
+    post_estimates(3);
+    set_version = 1100;
+    int32_t rows = 0;
+    EXPECT_EQ(texts(MH::COLSTRIPE, "e(b)", &rows),
+              (std::vector<std::string>{"y", "x", "y", "_cons", "z", "_cons"}));
+    EXPECT_EQ(texts(MH::ROWSTRIPE, "e(b)", &rows), (std::vector<std::string>{"", "y1"}));
+    EXPECT_EQ(texts(MH::ROWSTRIPE, "e(V)", &rows), texts(MH::COLSTRIPE, "e(b)", &rows));
+    EXPECT_EQ(texts(MH::COLSTRIPE, "e(Cns)", &rows),
+              (std::vector<std::string>{"y", "x", "y", "_cons", "z", "_cons", "_Cns", "_r"}));
+    EXPECT_EQ(texts(MH::ROWSTRIPE, "e(Cns)", &rows), (std::vector<std::string>{"", "r1", "", "r2"}));
+    // The scratch stripes are gone afterwards.
+    EXPECT_EQ(ms_find("<mat1>", 10), nullptr);
+    EXPECT_EQ(ms_find("<mat1>", 11), nullptr);
+
+    // Terms: two equations on the column side of e(b); none on its rows.
+    EXPECT_EQ(values(MH::COLTERMINDEX, "e(b)"), (std::vector<double>{1, 1, 1, 2, 2, 1}));
+    texts(MH::ROWTERMINDEX, "e(b)", &rows);
+    EXPECT_EQ(rows, 0);
+    // The display pieces of e(b)'s rows and e(Cns)'s columns use scratch stripes.
+    outcome r = call(MH::ROWSPLIT, {str("e(b)"), real(12)});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(str_at(r.v, 1), "y1");
+    drain();
+    r = call(MH::COLSPLIT, {str("e(Cns)"), real(12)});
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(r.v->u1, 4);
+    EXPECT_EQ(str_at(r.v, 6), "_Cns:");
+    EXPECT_EQ(str_at(r.v, 7), "_r");
+    drain();
+    // Prefixes of e(b)'s rows read empty.
+    texts(MH::ROWPREFIX, "e(b)", &rows);
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(TlMatrix, StoreOutOfMemoryFailsWith3900AndLeavesNoMatrix)
+{
+    fail_at = 1;
+    outcome r = call(MH::MATRIX, {str("oom"), reals(2, 2, {1, 2, 3, 4})});
+    fail_at = 0;
+    EXPECT_EQ(r.code, 3900);
+    drain();
+    mat_handle h;
+    mat_cur_kind = OBJ_MATRIX;
+    mat_lookup("oom", &h);
+    EXPECT_EQ(h.object, nullptr);
+    r = call(MH::MATRIX, {str("oom"), reals(2, 2, {1, 2, 3, 4})});
+    EXPECT_EQ(r.code, 0);
+    drain();
+    mat_lookup("oom", &h);
+    EXPECT_NE(h.object, nullptr);
+}
