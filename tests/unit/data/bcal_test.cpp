@@ -302,8 +302,8 @@ TEST_F(BcalTest, FilesReadUnderEveryLineEnd)
         "range 01jan2010 30dec2011\r\ncenterdate 04jan2010\r\nomit dayofweek (sa su)\r\nomit date 25dec* and +1\r\n",
         "range 01jan2010 30dec2011\rcenterdate 04jan2010\romit dayofweek (sa su)\romit date 25dec* and +1",
         "range 01jan2010 30dec2011\ncenterdate 04jan2010\nomit dayofweek ///\r\n (sa su)\nomit date ///\r25dec* and +1",
-        "\t range 01jan2010 30dec2011 \t\n\n* note\n\tcenterdate\t04jan2010\nomit dayofweek (sa su) ///  \n\n"
-        "omit date 25dec* /// \t\nand +1 ///",
+        ("\t range 01jan2010 30dec2011 \t\n\n* note\n\tcenterdate\t04jan2010\nomit dayofweek (sa su) ///  \n\n"
+         "omit date 25dec* /// \t\nand +1 ///"),
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
