@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_engine.h"
 #include "core/object_store.h"
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_funcstore.h"
@@ -18,6 +19,7 @@
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
 #include "trelm/tlc_driver.h"
+#include "trelm/trelm_install.h"
 
 namespace {
 
@@ -40,6 +42,13 @@ int read_line(void* user, const char** line)
 bool compile(std::vector<std::string> lines)
 {
     line_feed feed{std::move(lines)};
+    // The front end's line source is put back afterwards: later benchmarks
+    // in this process type statements through it.
+    const auto saved = tlc_lines;
+    struct restore {
+        const decltype(tlc_lines)& from;
+        ~restore() { tlc_lines = from; }
+    } restore_lines{saved};
     tlc_lines.allow_continuation = true;
     tlc_lines.interactive = false;
     tlc_lines.read_line = read_line;
@@ -56,9 +65,10 @@ tl_function* make_classes()
 {
     static tl_function* def = nullptr;
     if (def) return def;
-    obj_store_init();
-    tl_heap_init();
-    tl_stack_init(1);
+    // The whole engine, as the other benchmarks of this process expect to
+    // find it: a store of its own would wipe theirs.
+    bench::engine_start();
+    trelm_install();
     tlc_builtins_init();
     const bool ok = compile({"class Base {", "real scalar a", "void new()", "void destroy()", "}"}) &&
                     compile({"void Base::new()", "{", "a = 1", "}"}) &&
