@@ -412,6 +412,12 @@ int32_t ms_set_eq_value(ms_stripe* s, int32_t e, double value)
     return 0;
 }
 
+double ms_eq_value(const ms_stripe* s, int32_t e)
+{
+    if (!s || e < 0 || e >= s->n_eq) return MV_SYS;
+    return eqs(s)[e].value;
+}
+
 void ms_drop_eqs(ms_stripe* s)
 {
     if (!s) return;

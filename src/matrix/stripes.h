@@ -135,6 +135,8 @@ int32_t ms_set_default_names(const char* name, int32_t k);
 int32_t ms_set_elem_eq(ms_stripe* s, int32_t i, const char* eq, const char* label, double value);
 void ms_set_omitted(ms_stripe* s, int32_t i);
 int32_t ms_set_eq_value(ms_stripe* s, int32_t e, double value);
+// Equation e's outcome value; missing for none or outside the equations.
+double ms_eq_value(const ms_stripe* s, int32_t e);
 void ms_drop_eqs(ms_stripe* s);
 void ms_clear_eqinfo(ms_stripe* s);
 // Makes the stripe's tables hold at least n entries, keeping its contents;

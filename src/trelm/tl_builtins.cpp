@@ -151,6 +151,8 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("ov_sys_putematrix", tlb_usb_h::PUTEMATRIX, 1, 1, 3, 3),
     bi_row("ov_sys_getusbvlab", tlb_usb_h::GETVLAB, 1, 1, 3, 3),
     bi_row("ov_sys_putusbvlab", tlb_usb_h::PUTVLAB, 1, 1, 3, 3),
+    bi_row("ov_sys_getusbstripe", tlb_usb_h::GETSTRIPE, 1, 1, 3, 3),
+    bi_row("ov_sys_putusbstripe", tlb_usb_h::PUTSTRIPE, 1, 1, 3, 3),
     bi_row("", 0, 0, 0, 0, 0),
 };
 

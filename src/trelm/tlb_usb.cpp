@@ -15,6 +15,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "data/vlabels.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -535,6 +536,143 @@ int32_t tl_usb_check_vlab(const std::vector<double>& R, const std::vector<std::s
     return 0;
 }
 
+// ---- stripes ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t USB_LABEL_BYTES = 305;  // an equation label carried in S
+
+// The factor-variable vector has one entry per plain name: until factor
+// levels and interactions have records no other kind contributes.
+bool usb_plain(const ms_stripe* s, int32_t i)
+{
+    ms_spec spec;
+    return ms_get_spec(s, i, &spec) == 0 && spec.type == MS_TERM_NAME;
+}
+
+// One element in bracketed-equation form parsed quietly: "[eq]name", or
+// any form the stripe parser reads. 0 or 459.
+int32_t usb_parse_elem(const std::string& text, ms_spec* spec)
+{
+    ms_spec_init(spec);
+    if (!text.empty() && text[0] == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string::npos) return USB_RC_BAD;
+        std::string eq = text.substr(1, close - 1);
+        if (eq == "_") eq.clear();
+        if (eq.size() > MS_EQ_MAX) return USB_RC_BAD;
+        if (ms_parse_spec(nullptr, spec, text.c_str() + close + 1, 1420, 1, 2, 0)) return USB_RC_BAD;
+        str_lcopy(spec->eq, eq.c_str(), sizeof spec->eq);
+        return 0;
+    }
+    return ms_parse_spec(nullptr, spec, text.c_str(), 1420, 1, 0, 0) ? USB_RC_BAD : 0;
+}
+
+}  // namespace
+
+int32_t tl_usb_get_stripe(const ms_stripe* s, std::vector<double>* R, std::vector<std::string>* S)
+{
+    R->clear();
+    S->clear();
+    if (!s || s->n_elem < 0 || s->n_elem > s->capacity || s->n_eq < 0 || s->n_eq > s->capacity) return USB_RC_BAD;
+    const int32_t n = ms_count(s), m = s->n_eq;
+    usb_put_header(R, 4, n, 15, MV_SYS);
+    R->push_back(m);
+    for (int32_t e = 0; e < m; ++e) R->push_back(ms_eq_value(s, e));
+    R->push_back(ms_get_state(s));
+    std::vector<double> fv{s->sumw};
+    for (int32_t i = 0; i < n; ++i)
+        if (usb_plain(s, i)) fv.push_back(ms_get_mean(s, i));
+    R->push_back(static_cast<double>(fv.size()));
+    R->insert(R->end(), fv.begin(), fv.end());
+    std::string buf(MS_EQ_MAX + MS_LABEL_MAX + MS_SPEC_NAME_MAX + 64, '\0');
+    std::vector<std::string> labels;
+    for (int32_t i = 0; i < n; ++i) {
+        if (ms_elem_text(s, i, 4, 1, 1, 1, buf.data(), buf.size())) return USB_RC_BAD;
+        S->emplace_back(buf.c_str());
+        if (ms_elem_text(s, i, 1, 0, 1, 0, buf.data(), buf.size())) return USB_RC_BAD;
+        labels.emplace_back(buf.c_str());
+    }
+    S->insert(S->end(), labels.begin(), labels.end());
+    return 0;
+}
+
+int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
+{
+    // Every count is checked before anything is made.
+    const int64_t nr = static_cast<int64_t>(R.size());
+    if (nr <= 3) return USB_RC_BAD;
+    int32_t format = 0;
+    if (int32_t rc = usb_format_check(R[0], 1, 4, &format)) return rc;
+    int64_t n, subtype;
+    if (!usb_int_in(R[1], 0, MAT_DIM_MAX, &n) || !usb_int_in(R[2], 0, 32767, &subtype) || subtype != 15 ||
+        !mv_is_missing(R[3]))
+        return USB_RC_BAD;
+    int64_t m = 0, a = 0, state = 0;
+    if (format == 1) {
+        if (nr != 4) return USB_RC_BAD;
+    } else {
+        if (nr < 5 || !usb_int_in(R[4], 0, MAT_DIM_MAX, &m)) return USB_RC_BAD;
+        if (format == 2) {
+            if (nr != m + 5) return USB_RC_BAD;
+        } else {
+            if (nr < m + 7 || !usb_int_in(R[static_cast<size_t>(m + 5)], 0, 2, &state) ||
+                R[static_cast<size_t>(m + 5)] != static_cast<double>(state))
+                return USB_RC_BAD;
+            const double av = R[static_cast<size_t>(m + 6)];
+            if (!usb_int_in(av, 0, MAT_DIM_MAX + 1.0, &a) || av != static_cast<double>(a) || nr != m + a + 7)
+                return USB_RC_BAD;
+        }
+    }
+    if (static_cast<int64_t>(S.size()) != (format == 4 ? 2 * n : n)) return USB_RC_BAD;
+
+    std::vector<ms_spec> specs(static_cast<size_t>(n));
+    const bool bn = format == 1 && strcmp(name, "_bn") == 0;
+    int64_t plain = 0;
+    for (int64_t j = 0; j < n; ++j) {
+        ms_spec& spec = specs[static_cast<size_t>(j)];
+        if (usb_parse_elem(S[static_cast<size_t>(j)], &spec) || spec.type > MS_TERM_ERROR) return USB_RC_BAD;
+        if (bn) {
+            // The old coefficient vector kept each equation's name as the element.
+            if (spec.type != MS_TERM_NAME || spec.op[0]) return USB_RC_BAD;
+            str_lcopy(spec.eq, spec.name, sizeof spec.eq);
+            str_lcopy(spec.name, "_cons", sizeof spec.name);
+        }
+        if (format == 4) {
+            std::string label = S[static_cast<size_t>(n + j)];
+            if (label == "_") label.clear();
+            if (label.size() > USB_LABEL_BYTES) return USB_RC_BAD;
+            str_lcopy(spec.label, label.c_str(), sizeof spec.label);
+        }
+        if (spec.type == MS_TERM_NAME) ++plain;
+    }
+    if (format >= 3 && a != plain + 1) return USB_RC_BAD;
+
+    // Built unnamed, then given the name only when whole.
+    ms_stripe* st = ms_new(nullptr, TL_USB_RULES_KIND, static_cast<int32_t>(n));
+    if (!st) return USB_RC_NOMEM;
+    for (const ms_spec& spec : specs)
+        if (ms_append_spec(st, &spec)) {
+            ms_free(st);
+            return USB_RC_BAD;
+        }
+    if (format >= 2 && st->n_eq != m) {
+        ms_free(st);
+        return USB_RC_BAD;
+    }
+    for (int32_t e = 0; e < static_cast<int32_t>(m); ++e) ms_set_eq_value(st, e, R[5 + static_cast<size_t>(e)]);
+    if (format >= 3) {
+        ms_set_state(st, static_cast<int32_t>(state));
+        const double* fv = R.data() + m + 7;
+        st->sumw = fv[0];
+        int64_t k = 1;
+        for (int32_t i = 0; i < ms_count(st); ++i)
+            if (usb_plain(st, i)) ms_set_mean(st, i, fv[k++]);
+    }
+    ms_rename(st, name);
+    return 0;
+}
+
 // ---- built-ins --------------------------------------------------------------------------
 
 namespace {
@@ -701,6 +839,10 @@ void tlb_ov_sys_getusb(int32_t m)
     int32_t code;
     switch (subtype) {
     case 1: code = usb_get_matrix(name.c_str(), TL_USB_KIND, &R); break;
+    case 15:
+        code = tl_usb_get_stripe(ms_find(name.c_str(), TL_USB_KIND), &R, &S);
+        if (!code) code = break_flag ? 1 : 0;
+        break;
     case 14: code = aov_block_get(p, &R, &S); break;
     case 16: code = mvreg_block_get(p, &R, &S); break;
     case 18: code = aov_block2_get(p, &R, &S); break;
@@ -728,13 +870,18 @@ void tlb_ov_sys_putusb(int32_t m)
     if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
     int64_t subtype = 0;
     const bool known = usb_int_in(R[2], -2147483648.0, 2147483647.0, &subtype);
-    if (obj_find_plain(name.c_str(), known && subtype == 20 ? TL_USB_VLAB : TL_USB_KIND))
+    const int32_t target = !known ? TL_USB_KIND : subtype == 20 ? TL_USB_VLAB : subtype == 15 ? TL_USB_RULES_KIND : TL_USB_KIND;
+    if (obj_find_plain(name.c_str(), target))
         return usb_finish(m, USB_RC_EXISTS);
     if (!known) return usb_finish(m, USB_RC_BAD);
     int32_t code;
     tl_usb_block b;
     switch (subtype) {
     case 20: code = usb_put_vlab(name.c_str(), R, S); break;
+    case 15:
+        code = tl_usb_put_stripe(name.c_str(), R, S);
+        if (!code) code = break_flag ? 1 : 0;
+        break;
     case 1:
         code = tl_usb_decode_matrix(R, S, &b);
         if (!code) code = usb_store_block(name.c_str(), TL_USB_KIND, b);
@@ -831,6 +978,44 @@ void tlb_ov_sys_putusbvlab(int32_t m)
     usb_finish(m, usb_put_vlab(name.c_str(), R, S));
 }
 
+void tlb_ov_sys_getusbstripe(int32_t m)
+{
+    tl_bi_begin("ov_sys_getusbstripe()");
+    std::string name;
+    if (!usb_getter_args(m, &name)) return;
+    auto* r = tl_arg(m, 2);
+    auto* s = tl_arg(m, 3);
+    if (!usb_empty_outs(r, s)) return;
+    const void* p = name.size() <= OBJ_NAME_MAX ? obj_find_plain(name.c_str(), TL_USB_RULES_KIND) : nullptr;
+    if (!p) return usb_finish(m, USB_RC_NOTFOUND);
+    if (obj_attr1(p) != MS_PAYLOAD_TYPE) return usb_finish(m, USB_RC_BAD);
+    std::vector<double> R;
+    std::vector<std::string> S;
+    int32_t code = tl_usb_get_stripe(ms_find(name.c_str(), TL_USB_RULES_KIND), &R, &S);
+    if (!code) {
+        if (!usb_fill_out(r, s, R, S)) return;
+        code = break_flag ? 1 : 0;
+    }
+    usb_finish(m, code);
+}
+
+void tlb_ov_sys_putusbstripe(int32_t m)
+{
+    tl_bi_begin("ov_sys_putusbstripe()");
+    std::string name;
+    std::vector<double> R;
+    std::vector<std::string> S;
+    if (!usb_putter_args(m, &name, &R, &S)) return;
+    if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
+    if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
+    if (obj_find_plain(name.c_str(), TL_USB_RULES_KIND)) return usb_finish(m, USB_RC_EXISTS);
+    int64_t subtype = 0;
+    if (!usb_int_in(R[2], 0, 32767, &subtype) || subtype != 15) return usb_finish(m, USB_RC_BAD);
+    int32_t code = tl_usb_put_stripe(name.c_str(), R, S);
+    if (!code) code = break_flag ? 1 : 0;
+    usb_finish(m, code);
+}
+
 void tlb_usb_fill(tl_builtin_fn* fn)
 {
     namespace H = tlb_usb_h;
@@ -840,4 +1025,6 @@ void tlb_usb_fill(tl_builtin_fn* fn)
     fn[H::PUTEMATRIX] = tlb_ov_sys_putematrix;
     fn[H::GETVLAB] = tlb_ov_sys_getusbvlab;
     fn[H::PUTVLAB] = tlb_ov_sys_putusbvlab;
+    fn[H::GETSTRIPE] = tlb_ov_sys_getusbstripe;
+    fn[H::PUTSTRIPE] = tlb_ov_sys_putusbstripe;
 }

@@ -64,6 +64,13 @@ int32_t tl_usb_get_vlab(const void* payload, int64_t size, int32_t length, std::
 // wherever their text is not empty): 0 with the length attribute, 459 or 610.
 int32_t tl_usb_check_vlab(const std::vector<double>& R, const std::vector<std::string>& S, int32_t* length);
 
+struct ms_stripe;
+// A stripe in format 4: 0, or 459 when its tables do not hold together.
+int32_t tl_usb_get_stripe(const ms_stripe* s, std::vector<double>* R, std::vector<std::string>* S);
+// Rebuilds a stripe of the estimation-results stripe kind under name
+// (which must not exist): 0, 459 or 610, or 950; a failure leaves nothing.
+int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const std::vector<std::string>& S);
+
 // The owners' serialisers of subtypes 14 and 18 (analysis-of-variance term
 // blocks), 16 (multivariate regression) and 19 (multivariate analysis of
 // variance). Their commands have not landed: each answers 459.
@@ -80,7 +87,7 @@ int32_t mvreg_block_put(const char* name, const std::vector<double>& R, const st
 
 namespace tlb_usb_h {
 constexpr int32_t GETUSB = 1166, PUTUSB = 1167, GETEMATRIX = 1168, PUTEMATRIX = 1169, GETVLAB = 1170,
-                  PUTVLAB = 1171;
+                  PUTVLAB = 1171, GETSTRIPE = 1172, PUTSTRIPE = 1173;
 }  // namespace tlb_usb_h
 
 void tlb_usb_fill(tl_builtin_fn* fn);
@@ -91,3 +98,5 @@ void tlb_ov_sys_getematrix(int32_t m);
 void tlb_ov_sys_putematrix(int32_t m);
 void tlb_ov_sys_getusbvlab(int32_t m);
 void tlb_ov_sys_putusbvlab(int32_t m);
+void tlb_ov_sys_getusbstripe(int32_t m);
+void tlb_ov_sys_putusbstripe(int32_t m);
