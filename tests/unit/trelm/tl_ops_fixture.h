@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/alloc.h"
 #include "core/missing.h"
 #include "support/output_capture.h"
 #include "trelm/tl_opcodes.h"
@@ -48,6 +49,28 @@ protected:
         tl_errcode = tl_first_errcode = 0;
         tl_regs.bi_name = nullptr;
         tl_run_function(f, static_cast<int32_t>(operands.size()));
+        tl_fn_destroy(f);
+        outcome r{tl_first_errcode, cap.text(), nullptr};
+        if (r.code == 0) r.v = top();
+        tl_errcode = 0;
+        return r;
+    }
+    // Runs built-in h on args as a one-line function's call would. With
+    // fail_at set, that allocation of the run (1 the first) and the later
+    // ones are refused.
+    outcome call_builtin(int32_t h, std::initializer_list<tl_matrix*> args, int32_t fail_at = 0)
+    {
+        const auto m = static_cast<int32_t>(args.size());
+        tl_function* f = make_fn("f", {1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET});
+        output_capture cap(200);
+        tl_call_depth = 0;
+        for (tl_matrix* a : args) tl_push(a);
+        tl_call_depth = -1;
+        tl_errcode = tl_first_errcode = 0;
+        tl_regs.bi_name = nullptr;
+        mem_fail_countdown = fail_at;
+        tl_run_function(f, m);
+        mem_fail_countdown = 0;
         tl_fn_destroy(f);
         outcome r{tl_first_errcode, cap.text(), nullptr};
         if (r.code == 0) r.v = top();
