@@ -188,9 +188,9 @@ void tlb_ov_matrix(int32_t m)
     tl_matrix* value = tl_arg(m, 2);
     if (!tl_test_matrix(value) || !tl_test_array(value) || !tl_test_real(value)) return;
     int16_t category = RES_ORDINARY;
-    if (m == 3 && !tl_named_category_arg(tl_arg(m, 3), &category)) return;
+    if (!tl_named_put_category(m, &category)) return;
     tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_MATRIX, &ref)) return;
+    if (!tl_named_target_arg(r, TL_WRITE_MATRIX, &ref)) return;
     matrix_put(m, ref, value, category);
 }
 
@@ -203,7 +203,7 @@ void tlb_ov_replacematrix(int32_t m)
     tl_matrix* value = tl_arg(m, 2);
     if (!tl_test_matrix(value) || !tl_test_array(value) || !tl_test_real(value)) return;
     tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_MATRIX, &ref)) return;
+    if (!tl_named_target_arg(r, TL_WRITE_MATRIX, &ref)) return;
     const int32_t kind = tl_matref_kind(&ref);
     if (kind == 0) {
         tl_bi_fail(3300);

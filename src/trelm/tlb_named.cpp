@@ -150,6 +150,17 @@ bool tl_named_category_arg(tl_matrix* x, int16_t* out)
     return true;
 }
 
+bool tl_named_put_category(int32_t m, int16_t* out)
+{
+    *out = RES_ORDINARY;
+    return m != 3 || tl_named_category_arg(tl_arg(m, 3), out);
+}
+
+bool tl_named_target_arg(tl_matrix* x, int purpose, tl_objref* ref)
+{
+    return tl_named_ref_arg(x, ref) && !tl_objref_check_write(purpose, ref);
+}
+
 bool tl_named_post_ok(int32_t rc) { return rc != 950 || tl_bi_fail(3900); }
 
 // ---- c() and the clears ------------------------------------------------------------
@@ -253,7 +264,7 @@ void nm_global_put(int32_t m, bool abort)
     if (!tl_named_str_arg(r, &text)) return;
     if (!tl_named_str_arg(tl_arg(m, 2), &contents)) return;
     int16_t category = RES_ORDINARY;
-    if (m == 3 && !tl_named_category_arg(tl_arg(m, 3), &category)) return;
+    if (!tl_named_put_category(m, &category)) return;
     tl_objref ref;
     if (tl_parse_objref(text.data(), static_cast<int64_t>(text.size()), &ref)) {
         if (abort) {

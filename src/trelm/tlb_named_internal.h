@@ -1,5 +1,5 @@
 // Argument helpers shared by the named-object built-ins (tlb_named.cpp,
-// tlb_scalar.cpp, tlb_orvel.cpp).
+// tlb_scalar.cpp, tlb_orvel.cpp, tlb_matrix.cpp).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +15,12 @@ bool tl_named_ref_arg(tl_matrix* x, tl_objref* ref);
 // A category argument: a string scalar naming visible, hidden, historical
 // or a version (3300 otherwise).
 bool tl_named_category_arg(tl_matrix* x, int16_t* out);
+// The category a put of m arguments gives: the third when there is one,
+// else visible.
+bool tl_named_put_category(int32_t m, int16_t* out);
+// A reference argument parsed and allowed as a target of the purpose's
+// writes (TL_WRITE_...).
+bool tl_named_target_arg(tl_matrix* x, int purpose, tl_objref* ref);
 // Whether a post succeeded; one that ran out of memory (950) fails the
 // built-in with 3900.
 bool tl_named_post_ok(int32_t rc);

@@ -113,9 +113,9 @@ void tlb_ov_numscalar(int32_t m)
     tl_matrix* value = tl_arg(m, 2);
     if (!tl_test_matrix(value) || !tl_test_array(value) || !sc_scalar_or_empty(value) || !tl_test_real(value)) return;
     int16_t category = RES_ORDINARY;
-    if (m == 3 && !tl_named_category_arg(tl_arg(m, 3), &category)) return;
+    if (!tl_named_put_category(m, &category)) return;
     tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_SCALAR, &ref)) return;
+    if (!tl_named_target_arg(r, TL_WRITE_SCALAR, &ref)) return;
     sc_numscalar_put(m, ref, value, category);
 }
 
@@ -177,7 +177,7 @@ void tlb_ov_strscalar(int32_t m)
     tl_matrix* value = tl_arg(m, 2);
     if (!tl_test_matrix(value) || !tl_test_array(value) || !sc_scalar_or_empty(value) || !tl_test_string(value)) return;
     tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_SCALAR, &ref)) return;
+    if (!tl_named_target_arg(r, TL_WRITE_SCALAR, &ref)) return;
     strl_gso* gso = nullptr;
     if (value->u1 == 1) {
         const void* b = static_cast<void**>(value->data)[0];
