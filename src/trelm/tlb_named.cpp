@@ -150,7 +150,9 @@ bool tl_named_category_arg(tl_matrix* x, int16_t* out)
     return true;
 }
 
-bool tl_named_put_category(int32_t m, int16_t* out)
+// The category a put of m arguments gives: the third when there is one,
+// else visible.
+static bool tl_named_put_category(int32_t m, int16_t* out)
 {
     *out = RES_ORDINARY;
     return m != 3 || tl_named_category_arg(tl_arg(m, 3), out);
@@ -159,6 +161,25 @@ bool tl_named_put_category(int32_t m, int16_t* out)
 bool tl_named_target_arg(tl_matrix* x, int purpose, tl_objref* ref)
 {
     return tl_named_ref_arg(x, ref) && !tl_objref_check_write(purpose, ref);
+}
+
+void tl_named_get_or_put(int32_t m, int purpose, bool (*fits)(const tl_matrix*), tl_named_get_fn get,
+                         tl_named_put_fn put)
+{
+    tl_matrix* r = tl_arg(m, 1);
+    std::string text;
+    if (!tl_named_str_arg(r, &text)) return;
+    tl_objref ref;
+    if (m == 1) {
+        if (tl_named_ref_arg(r, &ref)) get(m, ref);
+        return;
+    }
+    tl_matrix* value = tl_arg(m, 2);
+    if (!tl_test_matrix(value) || !tl_test_array(value) || !fits(value) || !tl_test_real(value)) return;
+    int16_t category = RES_ORDINARY;
+    if (!tl_named_put_category(m, &category)) return;
+    if (!tl_named_target_arg(r, purpose, &ref)) return;
+    put(m, ref, value, category);
 }
 
 bool tl_named_post_ok(int32_t rc) { return rc != 950 || tl_bi_fail(3900); }

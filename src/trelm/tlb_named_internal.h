@@ -15,12 +15,17 @@ bool tl_named_ref_arg(tl_matrix* x, tl_objref* ref);
 // A category argument: a string scalar naming visible, hidden, historical
 // or a version (3300 otherwise).
 bool tl_named_category_arg(tl_matrix* x, int16_t* out);
-// The category a put of m arguments gives: the third when there is one,
-// else visible.
-bool tl_named_put_category(int32_t m, int16_t* out);
 // A reference argument parsed and allowed as a target of the purpose's
 // writes (TL_WRITE_...).
 bool tl_named_target_arg(tl_matrix* x, int purpose, tl_objref* ref);
+// The one-argument reader and the two- or three-argument writer of a
+// named real object, for a write the purpose's (TL_WRITE_...): the name
+// checked first, then the value (matrix, array, shape fits, real), the
+// category and the target.
+using tl_named_get_fn = void (*)(int32_t m, const tl_objref& ref);
+using tl_named_put_fn = void (*)(int32_t m, const tl_objref& ref, const tl_matrix* value, int16_t category);
+void tl_named_get_or_put(int32_t m, int purpose, bool (*fits)(const tl_matrix*), tl_named_get_fn get,
+                         tl_named_put_fn put);
 // Whether a post succeeded; one that ran out of memory (950) fails the
 // built-in with 3900.
 bool tl_named_post_ok(int32_t rc);

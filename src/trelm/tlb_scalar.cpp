@@ -101,22 +101,7 @@ void sc_numscalar_put(int32_t m, const tl_objref& ref, const tl_matrix* value, i
 void tlb_ov_numscalar(int32_t m)
 {
     tl_bi_begin("ov_numscalar()");
-    tl_matrix* r = tl_arg(m, 1);
-    std::string text;
-    if (!tl_named_str_arg(r, &text)) return;
-    if (m == 1) {
-        tl_objref ref;
-        if (!tl_named_ref_arg(r, &ref)) return;
-        sc_numscalar_get(m, ref);
-        return;
-    }
-    tl_matrix* value = tl_arg(m, 2);
-    if (!tl_test_matrix(value) || !tl_test_array(value) || !sc_scalar_or_empty(value) || !tl_test_real(value)) return;
-    int16_t category = RES_ORDINARY;
-    if (!tl_named_put_category(m, &category)) return;
-    tl_objref ref;
-    if (!tl_named_target_arg(r, TL_WRITE_SCALAR, &ref)) return;
-    sc_numscalar_put(m, ref, value, category);
+    tl_named_get_or_put(m, TL_WRITE_SCALAR, sc_scalar_or_empty, sc_numscalar_get, sc_numscalar_put);
 }
 
 void tlb_ov_numscalar_hcat(int32_t m)
