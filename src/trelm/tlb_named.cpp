@@ -182,6 +182,20 @@ void tl_named_get_or_put(int32_t m, int purpose, bool (*fits)(const tl_matrix*),
     put(m, ref, value, category);
 }
 
+void tl_named_category_result(int32_t m, int32_t (*find)(const tl_objref& ref), int32_t found)
+{
+    tl_objref ref;
+    if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
+    char text[16] = "visible";
+    if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
+        if (find(ref) == found)
+            res_category_text(text, res_found_category());
+        else
+            text[0] = 0;
+    }
+    tl_result_str(m, text, static_cast<int64_t>(strlen(text)));
+}
+
 bool tl_named_post_ok(int32_t rc) { return rc != 950 || tl_bi_fail(3900); }
 
 // ---- c() and the clears ------------------------------------------------------------
@@ -365,16 +379,7 @@ void tlb__ov_global(int32_t m)
 void tlb_ov_global_hcat(int32_t m)
 {
     tl_bi_begin("ov_global_hcat()");
-    tl_objref ref;
-    if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
-    char text[16] = "visible";
-    if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
-        if (nm_find_result(ref) == RES_FOUND_MACRO)
-            res_category_text(text, res_found_category());
-        else
-            text[0] = 0;
-    }
-    tl_result_str(m, text, static_cast<int64_t>(strlen(text)));
+    tl_named_category_result(m, nm_find_result, RES_FOUND_MACRO);
 }
 
 void tlb_named_fill(tl_builtin_fn* fn)

@@ -26,6 +26,10 @@ using tl_named_get_fn = void (*)(int32_t m, const tl_objref& ref);
 using tl_named_put_fn = void (*)(int32_t m, const tl_objref& ref, const tl_matrix* value, int16_t category);
 void tl_named_get_or_put(int32_t m, int purpose, bool (*fits)(const tl_matrix*), tl_named_get_fn get,
                          tl_named_put_fn put);
+// As the built-in's result, the category text of the result the first
+// argument names: "visible" for the other kinds, "" when find (a search of the
+// result namespaces) does not give found.
+void tl_named_category_result(int32_t m, int32_t (*find)(const tl_objref& ref), int32_t found);
 // Whether a post succeeded; one that ran out of memory (950) fails the
 // built-in with 3900.
 bool tl_named_post_ok(int32_t rc);

@@ -107,16 +107,7 @@ void tlb_ov_numscalar(int32_t m)
 void tlb_ov_numscalar_hcat(int32_t m)
 {
     tl_bi_begin("ov_numscalar_hcat()");
-    tl_objref ref;
-    if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
-    char text[16] = "visible";
-    if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
-        if (sc_find_numeric(ref) == RES_FOUND_SCALAR)
-            res_category_text(text, res_found_category());
-        else
-            text[0] = 0;
-    }
-    tl_result_str(m, text, static_cast<int64_t>(strlen(text)));
+    tl_named_category_result(m, sc_find_numeric, RES_FOUND_SCALAR);
 }
 
 void tlb_ov_strscalar(int32_t m)
