@@ -149,6 +149,8 @@ bool shape_storable(const tl_matrix* v)
     return (v->u1 <= MAT_DIM_MAX && v->u2 <= MAT_DIM_MAX) || tl_bi_fail(3300);
 }
 
+bool any_shape(const tl_matrix*) { return true; }
+
 void matrix_put(int32_t m, const tl_objref& ref, const tl_matrix* value, int16_t category)
 {
     const int32_t kind = tl_matref_kind(&ref);
@@ -176,22 +178,7 @@ void matrix_put(int32_t m, const tl_objref& ref, const tl_matrix* value, int16_t
 void tlb_ov_matrix(int32_t m)
 {
     tl_bi_begin("ov_matrix()");
-    tl_matrix* r = tl_arg(m, 1);
-    std::string text;
-    if (!tl_named_str_arg(r, &text)) return;
-    if (m == 1) {
-        tl_objref ref;
-        if (!tl_named_ref_arg(r, &ref)) return;
-        matrix_get(m, ref);
-        return;
-    }
-    tl_matrix* value = tl_arg(m, 2);
-    if (!tl_test_matrix(value) || !tl_test_array(value) || !tl_test_real(value)) return;
-    int16_t category = RES_ORDINARY;
-    if (m == 3 && !tl_named_category_arg(tl_arg(m, 3), &category)) return;
-    tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_MATRIX, &ref)) return;
-    matrix_put(m, ref, value, category);
+    tl_named_get_or_put(m, TL_WRITE_MATRIX, any_shape, matrix_get, matrix_put);
 }
 
 void tlb_ov_replacematrix(int32_t m)
@@ -203,7 +190,7 @@ void tlb_ov_replacematrix(int32_t m)
     tl_matrix* value = tl_arg(m, 2);
     if (!tl_test_matrix(value) || !tl_test_array(value) || !tl_test_real(value)) return;
     tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_MATRIX, &ref)) return;
+    if (!tl_named_target_arg(r, TL_WRITE_MATRIX, &ref)) return;
     const int32_t kind = tl_matref_kind(&ref);
     if (kind == 0) {
         tl_bi_fail(3300);

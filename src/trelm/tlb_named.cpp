@@ -150,6 +150,52 @@ bool tl_named_category_arg(tl_matrix* x, int16_t* out)
     return true;
 }
 
+// The category a put of m arguments gives: the third when there is one,
+// else visible.
+static bool tl_named_put_category(int32_t m, int16_t* out)
+{
+    *out = RES_ORDINARY;
+    return m != 3 || tl_named_category_arg(tl_arg(m, 3), out);
+}
+
+bool tl_named_target_arg(tl_matrix* x, int purpose, tl_objref* ref)
+{
+    return tl_named_ref_arg(x, ref) && !tl_objref_check_write(purpose, ref);
+}
+
+void tl_named_get_or_put(int32_t m, int purpose, bool (*fits)(const tl_matrix*), tl_named_get_fn get,
+                         tl_named_put_fn put)
+{
+    tl_matrix* r = tl_arg(m, 1);
+    std::string text;
+    if (!tl_named_str_arg(r, &text)) return;
+    tl_objref ref;
+    if (m == 1) {
+        if (tl_named_ref_arg(r, &ref)) get(m, ref);
+        return;
+    }
+    tl_matrix* value = tl_arg(m, 2);
+    if (!tl_test_matrix(value) || !tl_test_array(value) || !fits(value) || !tl_test_real(value)) return;
+    int16_t category = RES_ORDINARY;
+    if (!tl_named_put_category(m, &category)) return;
+    if (!tl_named_target_arg(r, purpose, &ref)) return;
+    put(m, ref, value, category);
+}
+
+void tl_named_category_result(int32_t m, int32_t (*find)(const tl_objref& ref), int32_t found)
+{
+    tl_objref ref;
+    if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
+    char text[16] = "visible";
+    if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
+        if (find(ref) == found)
+            res_category_text(text, res_found_category());
+        else
+            text[0] = 0;
+    }
+    tl_result_str(m, text, static_cast<int64_t>(strlen(text)));
+}
+
 bool tl_named_post_ok(int32_t rc) { return rc != 950 || tl_bi_fail(3900); }
 
 // ---- c() and the clears ------------------------------------------------------------
@@ -253,7 +299,7 @@ void nm_global_put(int32_t m, bool abort)
     if (!tl_named_str_arg(r, &text)) return;
     if (!tl_named_str_arg(tl_arg(m, 2), &contents)) return;
     int16_t category = RES_ORDINARY;
-    if (m == 3 && !tl_named_category_arg(tl_arg(m, 3), &category)) return;
+    if (!tl_named_put_category(m, &category)) return;
     tl_objref ref;
     if (tl_parse_objref(text.data(), static_cast<int64_t>(text.size()), &ref)) {
         if (abort) {
@@ -333,16 +379,7 @@ void tlb__ov_global(int32_t m)
 void tlb_ov_global_hcat(int32_t m)
 {
     tl_bi_begin("ov_global_hcat()");
-    tl_objref ref;
-    if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
-    char text[16] = "visible";
-    if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
-        if (nm_find_result(ref) == RES_FOUND_MACRO)
-            res_category_text(text, res_found_category());
-        else
-            text[0] = 0;
-    }
-    tl_result_str(m, text, static_cast<int64_t>(strlen(text)));
+    tl_named_category_result(m, nm_find_result, RES_FOUND_MACRO);
 }
 
 void tlb_named_fill(tl_builtin_fn* fn)

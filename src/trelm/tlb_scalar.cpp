@@ -101,37 +101,13 @@ void sc_numscalar_put(int32_t m, const tl_objref& ref, const tl_matrix* value, i
 void tlb_ov_numscalar(int32_t m)
 {
     tl_bi_begin("ov_numscalar()");
-    tl_matrix* r = tl_arg(m, 1);
-    std::string text;
-    if (!tl_named_str_arg(r, &text)) return;
-    if (m == 1) {
-        tl_objref ref;
-        if (!tl_named_ref_arg(r, &ref)) return;
-        sc_numscalar_get(m, ref);
-        return;
-    }
-    tl_matrix* value = tl_arg(m, 2);
-    if (!tl_test_matrix(value) || !tl_test_array(value) || !sc_scalar_or_empty(value) || !tl_test_real(value)) return;
-    int16_t category = RES_ORDINARY;
-    if (m == 3 && !tl_named_category_arg(tl_arg(m, 3), &category)) return;
-    tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_SCALAR, &ref)) return;
-    sc_numscalar_put(m, ref, value, category);
+    tl_named_get_or_put(m, TL_WRITE_SCALAR, sc_scalar_or_empty, sc_numscalar_get, sc_numscalar_put);
 }
 
 void tlb_ov_numscalar_hcat(int32_t m)
 {
     tl_bi_begin("ov_numscalar_hcat()");
-    tl_objref ref;
-    if (!tl_named_ref_arg(tl_arg(m, 1), &ref)) return;
-    char text[16] = "visible";
-    if (ref.kind == TL_REF_R || ref.kind == TL_REF_RETURN || ref.kind == TL_REF_E) {
-        if (sc_find_numeric(ref) == RES_FOUND_SCALAR)
-            res_category_text(text, res_found_category());
-        else
-            text[0] = 0;
-    }
-    tl_result_str(m, text, static_cast<int64_t>(strlen(text)));
+    tl_named_category_result(m, sc_find_numeric, RES_FOUND_SCALAR);
 }
 
 void tlb_ov_strscalar(int32_t m)
@@ -177,7 +153,7 @@ void tlb_ov_strscalar(int32_t m)
     tl_matrix* value = tl_arg(m, 2);
     if (!tl_test_matrix(value) || !tl_test_array(value) || !sc_scalar_or_empty(value) || !tl_test_string(value)) return;
     tl_objref ref;
-    if (!tl_named_ref_arg(r, &ref) || tl_objref_check_write(TL_WRITE_SCALAR, &ref)) return;
+    if (!tl_named_target_arg(r, TL_WRITE_SCALAR, &ref)) return;
     strl_gso* gso = nullptr;
     if (value->u1 == 1) {
         const void* b = static_cast<void**>(value->data)[0];

@@ -133,6 +133,19 @@ bool write_target(tl_matrix* r, int side, tl_objref* ref, tl_matref* rec, int32_
     return true;
 }
 
+// A put's arguments: the name, a string matrix of cols columns into *v
+// and the write target with its dimension on the side.
+bool put_args(int32_t m, int side, int32_t cols, tl_matrix** v, tl_objref* ref, tl_matref* rec, int32_t* d)
+{
+    tl_matrix* r = tl_arg(m, 1);
+    std::string text;
+    if (!tl_named_str_arg(r, &text)) return false;
+    *v = tl_arg(m, 2);
+    if (!tl_test_matrix(*v) || !tl_test_array(*v) || !tl_test_string(*v)) return false;
+    if ((*v)->u2 != cols) return tl_bi_fail(3200);
+    return write_target(r, side, ref, rec, d);
+}
+
 // The old stripe of the side gives way to the finished scratch stripe.
 void replace_stripe(ms_stripe* scratch, const tl_matref& rec, int side)
 {
@@ -229,19 +242,11 @@ void stripe_get(int32_t m, int side)
 
 void stripe_put(int32_t m, int side)
 {
-    tl_matrix* r = tl_arg(m, 1);
-    std::string text;
-    if (!tl_named_str_arg(r, &text)) return;
-    tl_matrix* v = tl_arg(m, 2);
-    if (!tl_test_matrix(v) || !tl_test_array(v) || !tl_test_string(v)) return;
-    if (v->u2 != 2) {
-        tl_bi_fail(3200);
-        return;
-    }
+    tl_matrix* v = nullptr;
     tl_objref ref;
     tl_matref rec;
     int32_t d = 0;
-    if (!write_target(r, side, &ref, &rec, &d)) return;
+    if (!put_args(m, side, 2, &v, &ref, &rec, &d)) return;
     if (v->u1 != 0 && v->u1 != d) {
         tl_bi_fail(3200);
         return;
@@ -319,19 +324,11 @@ void prefix_get(int32_t m, int side)
 
 void prefix_put(int32_t m, int side)
 {
-    tl_matrix* r = tl_arg(m, 1);
-    std::string text;
-    if (!tl_named_str_arg(r, &text)) return;
-    tl_matrix* v = tl_arg(m, 2);
-    if (!tl_test_matrix(v) || !tl_test_array(v) || !tl_test_string(v)) return;
-    if (v->u2 != 1) {
-        tl_bi_fail(3200);
-        return;
-    }
+    tl_matrix* v = nullptr;
     tl_objref ref;
     tl_matref rec;
     int32_t d = 0;
-    if (!write_target(r, side, &ref, &rec, &d)) return;
+    if (!put_args(m, side, 1, &v, &ref, &rec, &d)) return;
     if (v->u1 == 0) {
         tl_result_empty(m);
         return;

@@ -20,6 +20,8 @@
 namespace {
 
 bool is_view(const tl_matrix* v) { return v->cu3 >= TL_VIEW_RANGE && v->cu3 <= TL_VIEW_OPVAR_LIST; }
+// An argument that must be a view: a matrix (3102), then a view (3104).
+bool view_arg(const tl_matrix* v) { return tl_test_matrix(v) && (is_view(v) || tl_bi_fail(3104)); }
 bool is_run(int8_t kind) { return kind == TL_VIEW_RANGE || kind == TL_VIEW_OPVAR_RANGE; }
 
 bool any_strl(const std::vector<int32_t>& vars)
@@ -227,11 +229,7 @@ void tlb_ov_viewvars(int32_t m)
 {
     tl_bi_begin("ov_viewvars()");
     tl_matrix* V = tl_arg(m, 1);
-    if (!tl_test_matrix(V)) return;
-    if (!is_view(V)) {
-        tl_errcode = 3104;
-        return;
-    }
+    if (!view_arg(V)) return;
     tl_matrix* r = tl_new_matrix(TL_REAL, 1, V->u2);
     if (!r) return;
     auto* out = static_cast<double*>(r->data);
@@ -255,11 +253,7 @@ void tlb_ov_viewobs(int32_t m)
 {
     tl_bi_begin("ov_viewobs()");
     tl_matrix* V = tl_arg(m, 1);
-    if (!tl_test_matrix(V)) return;
-    if (!is_view(V)) {
-        tl_errcode = 3104;
-        return;
-    }
+    if (!view_arg(V)) return;
     tl_matrix* r;
     if (is_run(V->cu3) && V->u1 > 0) {
         r = tl_new_matrix(TL_REAL, 1, 2);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/alloc.h"
 #include "core/missing.h"
 #include "support/output_capture.h"
 #include "trelm/tl_opcodes.h"
@@ -35,9 +36,10 @@ protected:
         return run_code({1420, 1420, op, TL_OP_RET}, operands, held);
     }
     // Runs code as a function whose arguments are the operands, pushed left
-    // first; held operands as in apply().
+    // first; held operands as in apply(). With fail_at set, the run's
+    // allocation of that number (1 the first) is refused.
     outcome run_code(const std::vector<int32_t>& code, std::initializer_list<tl_matrix*> operands,
-                     std::initializer_list<tl_matrix*> held)
+                     std::initializer_list<tl_matrix*> held, int32_t fail_at = 0)
     {
         tl_function* f = make_fn("f", code);
         for (tl_matrix* h : held) ++h->lc;
@@ -47,12 +49,21 @@ protected:
         tl_call_depth = -1;
         tl_errcode = tl_first_errcode = 0;
         tl_regs.bi_name = nullptr;
+        if (fail_at) mem_fail_countdown = fail_at;
         tl_run_function(f, static_cast<int32_t>(operands.size()));
+        if (fail_at) mem_fail_countdown = 0;
         tl_fn_destroy(f);
         outcome r{tl_first_errcode, cap.text(), nullptr};
         if (r.code == 0) r.v = top();
         tl_errcode = 0;
         return r;
+    }
+    // Runs built-in h on args as a one-line function's call would; fail_at
+    // as in run_code().
+    outcome call_builtin(int32_t h, std::initializer_list<tl_matrix*> args, int32_t fail_at = 0)
+    {
+        const auto m = static_cast<int32_t>(args.size());
+        return run_code({1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET}, args, {}, fail_at);
     }
     // Drops the extra references apply() gave to held operands.
     static void let_go(std::initializer_list<tl_matrix*> held)

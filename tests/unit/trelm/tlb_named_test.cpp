@@ -35,22 +35,7 @@ protected:
     // With fail set, the first allocation the run makes is refused.
     outcome call(int32_t h, std::initializer_list<tl_matrix*> args, bool fail = false)
     {
-        const auto m = static_cast<int32_t>(args.size());
-        tl_function* f = make_fn("f", {1420, 1420, TL_OP_BUILTIN, h, m, TL_OP_RET});
-        output_capture cap(200);
-        tl_call_depth = 0;
-        for (tl_matrix* a : args) tl_push(a);
-        tl_call_depth = -1;
-        tl_errcode = tl_first_errcode = 0;
-        tl_regs.bi_name = nullptr;
-        if (fail) mem_fail_countdown = 1;
-        tl_run_function(f, m);
-        mem_fail_countdown = 0;
-        tl_fn_destroy(f);
-        outcome r{tl_first_errcode, cap.text(), nullptr};
-        if (r.code == 0) r.v = top();
-        tl_errcode = 0;
-        return r;
+        return call_builtin(h, args, fail ? 1 : 0);
     }
 };
 
