@@ -122,7 +122,7 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("_orvel", tlb_named_h::UORVEL, 1, 1, 1, 3),
     bi_row("ov_macroexpand", tlb_named_h::MACROEXPAND, 2, 1, 1, 1),
     bi_row("_ov_macroexpand", tlb_named_h::UMACROEXPAND, 1, 1, 2, 2),
-    // Named matrices, their stripes, display pieces and terms.
+    // Named matrices, their stripes, display segments and terms.
     bi_row("ov_matrix", tlb_matrix_h::MATRIX, 0, 0, 1, 3),
     bi_row("ov_replacematrix", tlb_matrix_h::REPLACEMATRIX, 0, 0, 2, 2),
     bi_row("ov_matrix_hcat", tlb_matrix_h::MATRIX_HCAT, 2, 1, 1, 1),

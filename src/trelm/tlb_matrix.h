@@ -1,6 +1,6 @@
 // Matrices of the command language seen from Trelm: whole matrices by name
 // (ordinary, r() and e()), their row and column stripes with equation
-// labels, the stripes in display pieces and their term structure.
+// labels, the stripes in display segments and their term structure.
 //
 // Every built-in here finds its matrix through tl_matref_lookup, which also
 // presents the estimation matrices that the built-in estimation commands

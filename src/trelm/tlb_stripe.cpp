@@ -1,6 +1,6 @@
 // Row and column stripes of command-language matrices seen from Trelm:
 // equations and names as n x 2 string matrices, equation labels as string
-// columns, display pieces cut to a width, the sample statistics kept with
+// columns, display segments cut to a width, the sample statistics kept with
 // the elements and the term structure. The row and column built-ins are
 // one worker each with a side flag (0 rows, 1 columns).
 //
@@ -377,7 +377,7 @@ void prefix_put(int32_t m, int side)
     tl_result_empty(m);
 }
 
-// ---- display pieces ------------------------------------------------------------------
+// ---- display segments ------------------------------------------------------------------
 
 int text_cols(const std::string& t) { return u8_display_width_ex(t.data(), static_cast<long>(t.size()), 0); }
 
@@ -391,33 +391,33 @@ std::string abbreviated(const std::string& t, int columns)
     return out.data();
 }
 
-// The pieces of one element: its equation piece, then its name laid out
+// The segments of one element: its equation segment, then its name laid out
 // to the width.
-std::vector<std::string> element_pieces(const ms_stripe* s, int32_t i, int width, bool abbrev, bool colon)
+std::vector<std::string> element_segments(const ms_stripe* s, int32_t i, int width, bool abbrev, bool colon)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> segments;
     std::vector<char> buf(ELEM_TEXT_MAX + 8);
     ms_elem_text(s, i, 0, 0, 0, 0, buf.data(), buf.size());
     std::string eq = strcmp(buf.data(), "_") == 0 ? "" : buf.data();
     const int limit = (abbrev ? width + 20 : width) - (colon ? 1 : 0);
     if (!eq.empty() && text_cols(eq) >= limit) eq = abbreviated(eq, limit - 1);
     if (colon && !eq.empty()) eq += ':';
-    pieces.push_back(eq);
+    segments.push_back(eq);
     ms_elem_text(s, i, 2, 0, 0, 0, buf.data(), buf.size());
     std::string name = buf.data();
     if (abbrev) {
-        pieces.push_back(text_cols(name) > width ? abbreviated(name, width) : name);
-        return pieces;
+        segments.push_back(text_cols(name) > width ? abbreviated(name, width) : name);
+        return segments;
     }
     long off = 0;
     const long n = static_cast<long>(name.size());
     do {
         long take = u8_prefix_for_cols(name.data() + off, n - off, width);
         if (take <= 0) take = std::min<long>(1, n - off);
-        pieces.push_back(name.substr(static_cast<size_t>(off), static_cast<size_t>(take)));
+        segments.push_back(name.substr(static_cast<size_t>(off), static_cast<size_t>(take)));
         off += take;
     } while (off < n);
-    return pieces;
+    return segments;
 }
 
 void stripe_split(int32_t m, int side, bool abbrev)
@@ -450,7 +450,7 @@ void stripe_split(int32_t m, int side, bool abbrev)
     std::vector<std::vector<std::string>> all(static_cast<size_t>(n));
     size_t d = 2;
     for (int32_t i = 0; i < n; ++i) {
-        all[static_cast<size_t>(i)] = element_pieces(c.s, i, width, abbrev, colon);
+        all[static_cast<size_t>(i)] = element_segments(c.s, i, width, abbrev, colon);
         d = std::max(d, all[static_cast<size_t>(i)].size());
     }
     tl_matrix* r = tl_new_matrix(TL_STRING, n, static_cast<int32_t>(d));
@@ -460,7 +460,7 @@ void stripe_split(int32_t m, int side, bool abbrev)
         const auto& p = all[static_cast<size_t>(i)];
         const int64_t row = static_cast<int64_t>(i) * static_cast<int64_t>(d);
         bool ok = tl_str_set(slots, row, p[0].data(), static_cast<int64_t>(p[0].size())) == 0;
-        // The name pieces are right-aligned: the last one in the last column.
+        // The name segments are right-aligned: the last one in the last column.
         for (size_t k = 1; ok && k < p.size(); ++k) {
             const int64_t col = static_cast<int64_t>(d - p.size() + k);
             ok = tl_str_set(slots, row + col, p[k].data(), static_cast<int64_t>(p[k].size())) == 0;

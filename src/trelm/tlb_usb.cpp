@@ -942,78 +942,76 @@ void tlb_ov_sys_putematrix(int32_t m)
     usb_finish(m, code);
 }
 
-void tlb_ov_sys_getusbvlab(int32_t m)
+// The specialised getters: the object of the given kind and payload type
+// under the name, turned into R and S by get(p, &R, &S).
+template <class Get>
+void usb_special_get(int32_t m, const char* fname, int32_t kind, int32_t payload, Get get)
 {
-    tl_bi_begin("ov_sys_getusbvlab()");
+    tl_bi_begin(fname);
     std::string name;
     if (!usb_getter_args(m, &name)) return;
     auto* r = tl_arg(m, 2);
     auto* s = tl_arg(m, 3);
     if (!usb_empty_outs(r, s)) return;
-    const void* p = name.size() <= OBJ_NAME_MAX ? obj_find_plain(name.c_str(), TL_USB_VLAB) : nullptr;
+    const void* p = name.size() <= OBJ_NAME_MAX ? obj_find_plain(name.c_str(), kind) : nullptr;
     if (!p) return usb_finish(m, USB_RC_NOTFOUND);
-    if (obj_attr1(p) != 20) return usb_finish(m, USB_RC_BAD);
+    if (obj_attr1(p) != payload) return usb_finish(m, USB_RC_BAD);
     std::vector<double> R;
     std::vector<std::string> S;
-    int32_t code = tl_usb_get_vlab(p, obj_size(p), obj_user_length(p), &R, &S);
+    int32_t code = get(name, p, &R, &S);
     if (!code) {
         if (!usb_fill_out(r, s, R, S)) return;
         code = break_flag ? 1 : 0;
     }
     usb_finish(m, code);
+}
+
+// The specialised putters: a new object of the given kind from R and S of
+// the given subtype, built by put(name, R, S).
+template <class Put>
+void usb_special_put(int32_t m, const char* fname, int32_t kind, int64_t want, Put put)
+{
+    tl_bi_begin(fname);
+    std::string name;
+    std::vector<double> R;
+    std::vector<std::string> S;
+    if (!usb_putter_args(m, &name, &R, &S)) return;
+    if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
+    if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
+    if (obj_find_plain(name.c_str(), kind)) return usb_finish(m, USB_RC_EXISTS);
+    int64_t subtype = 0;
+    if (!usb_int_in(R[2], 0, 32767, &subtype) || subtype != want) return usb_finish(m, USB_RC_BAD);
+    usb_finish(m, put(name.c_str(), R, S));
+}
+
+void tlb_ov_sys_getusbvlab(int32_t m)
+{
+    usb_special_get(m, "ov_sys_getusbvlab()", TL_USB_VLAB, 20,
+                    [](const std::string&, const void* p, std::vector<double>* R, std::vector<std::string>* S) {
+                        return tl_usb_get_vlab(p, obj_size(p), obj_user_length(p), R, S);
+                    });
 }
 
 void tlb_ov_sys_putusbvlab(int32_t m)
 {
-    tl_bi_begin("ov_sys_putusbvlab()");
-    std::string name;
-    std::vector<double> R;
-    std::vector<std::string> S;
-    if (!usb_putter_args(m, &name, &R, &S)) return;
-    if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
-    if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
-    if (obj_find_plain(name.c_str(), TL_USB_VLAB)) return usb_finish(m, USB_RC_EXISTS);
-    int64_t subtype = 0;
-    if (!usb_int_in(R[2], 0, 32767, &subtype) || subtype != 20) return usb_finish(m, USB_RC_BAD);
-    usb_finish(m, usb_put_vlab(name.c_str(), R, S));
+    usb_special_put(m, "ov_sys_putusbvlab()", TL_USB_VLAB, 20, usb_put_vlab);
 }
 
 void tlb_ov_sys_getusbstripe(int32_t m)
 {
-    tl_bi_begin("ov_sys_getusbstripe()");
-    std::string name;
-    if (!usb_getter_args(m, &name)) return;
-    auto* r = tl_arg(m, 2);
-    auto* s = tl_arg(m, 3);
-    if (!usb_empty_outs(r, s)) return;
-    const void* p = name.size() <= OBJ_NAME_MAX ? obj_find_plain(name.c_str(), TL_USB_RULES_KIND) : nullptr;
-    if (!p) return usb_finish(m, USB_RC_NOTFOUND);
-    if (obj_attr1(p) != MS_PAYLOAD_TYPE) return usb_finish(m, USB_RC_BAD);
-    std::vector<double> R;
-    std::vector<std::string> S;
-    int32_t code = tl_usb_get_stripe(ms_find(name.c_str(), TL_USB_RULES_KIND), &R, &S);
-    if (!code) {
-        if (!usb_fill_out(r, s, R, S)) return;
-        code = break_flag ? 1 : 0;
-    }
-    usb_finish(m, code);
+    usb_special_get(m, "ov_sys_getusbstripe()", TL_USB_RULES_KIND, MS_PAYLOAD_TYPE,
+                    [](const std::string& name, const void*, std::vector<double>* R, std::vector<std::string>* S) {
+                        return tl_usb_get_stripe(ms_find(name.c_str(), TL_USB_RULES_KIND), R, S);
+                    });
 }
 
 void tlb_ov_sys_putusbstripe(int32_t m)
 {
-    tl_bi_begin("ov_sys_putusbstripe()");
-    std::string name;
-    std::vector<double> R;
-    std::vector<std::string> S;
-    if (!usb_putter_args(m, &name, &R, &S)) return;
-    if (R.size() <= 3) return usb_finish(m, USB_RC_BAD);
-    if (name.empty() || name.size() > OBJ_NAME_MAX) return usb_finish(m, USB_RC_BAD);
-    if (obj_find_plain(name.c_str(), TL_USB_RULES_KIND)) return usb_finish(m, USB_RC_EXISTS);
-    int64_t subtype = 0;
-    if (!usb_int_in(R[2], 0, 32767, &subtype) || subtype != 15) return usb_finish(m, USB_RC_BAD);
-    int32_t code = tl_usb_put_stripe(name.c_str(), R, S);
-    if (!code) code = break_flag ? 1 : 0;
-    usb_finish(m, code);
+    usb_special_put(m, "ov_sys_putusbstripe()", TL_USB_RULES_KIND, 15,
+                    [](const char* name, const std::vector<double>& R, const std::vector<std::string>& S) {
+                        const int32_t code = tl_usb_put_stripe(name, R, S);
+                        return code ? code : break_flag ? 1 : 0;
+                    });
 }
 
 void tlb_usb_fill(tl_builtin_fn* fn)

@@ -153,7 +153,7 @@ TEST_F(TlMatrix, EstimationStripesComeFromTheCoefficientNames)
     EXPECT_EQ(values(MH::COLTERMINDEX, "e(b)"), (std::vector<double>{1, 1, 1, 2, 2, 1}));
     texts(MH::ROWTERMINDEX, "e(b)", &rows);
     EXPECT_EQ(rows, 0);
-    // The display pieces of e(b)'s rows and e(Cns)'s columns use scratch stripes.
+    // The display segments of e(b)'s rows and e(Cns)'s columns use scratch stripes.
     outcome r = call(MH::ROWSPLIT, {str("e(b)"), real(12)});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(str_at(r.v, 1), "y1");

@@ -1,4 +1,4 @@
-* display pieces of a stripe
+* display segments of a stripe
 trelm: ov_matrix("A",J(2,3,0))
 trelm: ov_matrixcolstripe("A",("price","mpg"\"price","averylongvariablename"\"","L.x"))
 trelm: ov_matrixcolstripe_split("A",12)
