@@ -1,9 +1,11 @@
 #include "trelm/tl_lexer.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/events.h"
+#include "core/missing.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
@@ -168,6 +170,11 @@ void scan_raw(bool dot_is_member)
     }
 }
 
+// A literal too large for a double (1e400) converts to infinity, which
+// would read as a missing code above all others; it is the system missing
+// value, as any arithmetic result that overflows.
+double finite_or_missing(double v) { return std::isfinite(v) ? v : MV_SYS; }
+
 // A number text: 130 or 155 with its value, or 0 when it is none.
 int32_t convert_number(const char* t)
 {
@@ -176,11 +183,11 @@ int32_t convert_number(const char* t)
     if (n > 0 && t[n - 1] == 'i' && std::strcmp(t, ".i") != 0) {
         std::string head(t, n - 1);
         if (syn_str_to_num(head.c_str(), &v, 1) != 0) return 0;
-        tlc_lex.value = v;
+        tlc_lex.value = finite_or_missing(v);
         return TLC_IMAGINARY;
     }
     if (syn_str_to_num(t, &v, 1) != 0) return 0;
-    tlc_lex.value = v;
+    tlc_lex.value = finite_or_missing(v);
     return TLC_NUMBER;
 }
 

@@ -7,6 +7,7 @@
 #include "numeric/elementary.h"
 #include "trelm/tl_cx.h"
 #include "trelm/tl_opcodes.h"
+#include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
 
 namespace {
@@ -117,6 +118,25 @@ void addsub_mixed(tl_matrix* a, tl_matrix* b, bool subtract)
     tl_pop2_push(r);
 }
 
+// Element k of a real value: an array's data, a view's cell.
+inline double real_at(const tl_matrix* v, int64_t k) { return v->cu3 ? tl_view_get_lin(v, k) : dbl(v)[k]; }
+
+// Two real operands of one shape, at least one a view: the cells are read
+// where they stand, and only an array operand can hold the result.
+void addsub_views(tl_matrix* a, tl_matrix* b, bool subtract)
+{
+    if ((a->cu3 && tl_view_refresh(a)) || (b->cu3 && tl_view_refresh(b))) return;
+    tl_matrix* r = can_hold(a, TL_REAL, a->u1, a->u2)   ? a
+                   : can_hold(b, TL_REAL, a->u1, a->u2) ? b
+                                                        : tl_new_matrix(TL_REAL, a->u1, a->u2);
+    if (!r) return;
+    double* out = dbl(r);
+    const int64_t n = elems(a);
+    for (int64_t k = 0; k < n; ++k)
+        out[k] = subtract ? sub_k(real_at(a, k), real_at(b, k)) : add_k(real_at(a, k), real_at(b, k));
+    tl_pop2_replace(r);
+}
+
 }  // namespace
 
 void tl_addsub(bool subtract)
@@ -128,6 +148,15 @@ void tl_addsub(bool subtract)
         tl_errcode = 3200;
         return;
     }
+    if (a->cu2 == TL_REAL && b->cu2 == TL_REAL && (a->cu3 || b->cu3)) {
+        addsub_views(a, b, subtract);
+        return;
+    }
+    // A string view, or a real view beside a complex operand: the kernels
+    // below read data blocks.
+    if (!tl_operands_as_arrays(2)) return;
+    a = val(tl_stk.top[-1]);
+    b = val(tl_stk.top[0]);
     const int16_t ta = a->cu2, tb = b->cu2;
     if (ta == TL_STRING) {
         if (tb != TL_STRING) {
@@ -177,15 +206,13 @@ namespace {
 template <bool Subtract>
 void addsub_op()
 {
-    void* pa = tl_stk.top[-1];
-    void* pb = tl_stk.top[0];
-    if (!values2(pa, pb)) return;
-    tl_matrix* a = val(pa);
-    tl_matrix* b = val(pb);
-    if (a->cu2 == TL_REAL && b->cu2 == TL_REAL && is_scalar(a) && is_scalar(b) && a->cu3 == 0 && b->cu3 == 0) {
-        double x = *dbl(a), y = *dbl(b);
+    if (!values2(tl_stk.top[-1], tl_stk.top[0])) return;
+    tl_matrix* a = val(tl_stk.top[-1]);
+    tl_matrix* b = val(tl_stk.top[0]);
+    if (a->cu2 == TL_REAL && b->cu2 == TL_REAL && is_scalar(a) && is_scalar(b)) {
+        double x = real_at(a, 0), y = real_at(b, 0);
         double z = Subtract ? sub_k(x, y) : add_k(x, y);
-        tl_matrix* r = a->lc == 1 ? a : b->lc == 1 ? b : tl_new_scalar();
+        tl_matrix* r = can_hold(a, TL_REAL, 1, 1) ? a : can_hold(b, TL_REAL, 1, 1) ? b : tl_new_scalar();
         if (!r) return;
         *dbl(r) = z;
         tl_pop2_replace(r);
@@ -277,11 +304,9 @@ void tl_op_sub() { addsub_op<true>(); }
 void tl_op_div()
 {
     bi_scope bi("/");
-    void* pa = tl_stk.top[-1];
-    void* pb = tl_stk.top[0];
-    if (!values2(pa, pb)) return;
-    tl_matrix* a = val(pa);
-    tl_matrix* b = val(pb);
+    if (!values2(tl_stk.top[-1], tl_stk.top[0])) return;
+    tl_matrix* a = val(tl_stk.top[-1]);
+    tl_matrix* b = val(tl_stk.top[0]);
     if (!is_scalar(b)) {
         tl_errcode = 3204;
         return;
@@ -290,6 +315,9 @@ void tl_op_div()
         tl_errcode = 3251;
         return;
     }
+    if (!tl_operands_as_arrays(2)) return;
+    a = val(tl_stk.top[-1]);
+    b = val(tl_stk.top[0]);
     if (!is_scalar(a)) {
         bi.done();
         div_by_scalar(a, b);
@@ -307,11 +335,9 @@ void tl_op_div()
 void tl_op_pow()
 {
     bi_scope bi("^");
-    void* pa = tl_stk.top[-1];
-    void* pb = tl_stk.top[0];
-    if (!values2(pa, pb)) return;
-    tl_matrix* a = val(pa);
-    tl_matrix* b = val(pb);
+    if (!values2(tl_stk.top[-1], tl_stk.top[0])) return;
+    tl_matrix* a = val(tl_stk.top[-1]);
+    tl_matrix* b = val(tl_stk.top[0]);
     if (!is_scalar(a) || !is_scalar(b)) {
         tl_errcode = 3204;
         return;
@@ -320,6 +346,9 @@ void tl_op_pow()
         tl_errcode = 3251;
         return;
     }
+    if (!tl_operands_as_arrays(2)) return;
+    a = val(tl_stk.top[-1]);
+    b = val(tl_stk.top[0]);
     tl_matrix* r;
     if (a->cu2 == TL_REAL && b->cu2 == TL_REAL) {
         double x = *dbl(a), y = *dbl(b);
@@ -338,11 +367,12 @@ void tl_op_neg()
         tl_errcode = 3102;
         return;
     }
-    tl_matrix* a = val(p);
-    if (!numeric(a)) {
+    if (!numeric(val(p))) {
         tl_errcode = 3251;
         return;
     }
+    if (!tl_operands_as_arrays(1)) return;
+    tl_matrix* a = val(*tl_stk.top);
     tl_matrix* r = a->lc == 1 && a->cu3 == 0 ? a : tl_new_matrix(a->cu2, a->u1, a->u2);
     if (!r) return;
     const int64_t n = a->cu2 == TL_COMPLEX ? 2 * elems(a) : elems(a);

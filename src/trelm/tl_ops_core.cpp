@@ -8,6 +8,7 @@
 #include "trelm/tl_errors.h"
 #include "trelm/tl_instance.h"
 #include "trelm/tl_opcodes.h"
+#include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
 
 namespace {
@@ -217,14 +218,12 @@ void op_member2_slot()
 
 void join(bool side_by_side)
 {
-    void* pb = tl_stk.top[0];
-    void* pa = tl_stk.top[-1];
-    if (tl_is_function(pa) || tl_is_function(pb)) {
+    if (tl_is_function(tl_stk.top[-1]) || tl_is_function(tl_stk.top[0])) {
         tl_errcode = 3102;
         return;
     }
-    tl_matrix* a = as_value(pa);
-    tl_matrix* b = as_value(pb);
+    tl_matrix* a = as_value(tl_stk.top[-1]);
+    tl_matrix* b = as_value(tl_stk.top[0]);
     int32_t rows, cols;
     if (side_by_side) {
         if (a->u1 != b->u1) {
@@ -268,6 +267,10 @@ void join(bool side_by_side)
         tl_errcode = 3997;
         return;
     }
+    // The blocks are copied from the operands' data.
+    if (!tl_operands_as_arrays(2)) return;
+    a = as_value(tl_stk.top[-1]);
+    b = as_value(tl_stk.top[0]);
     tl_matrix* r = tl_new_matrix(type, rows, cols);
     if (!r) return;
     const int64_t n = int64_t(rows) * cols;
@@ -585,7 +588,9 @@ void tl_op_jf()
     bool is_false;
     const auto* d = static_cast<const double*>(v->data);
     switch (v->cu2) {
-    case TL_REAL: is_false = d[0] == 0; break;  // missing values are true
+    case TL_REAL:  // missing values are true
+        is_false = (v->cu3 ? tl_view_get_real(v, 0, 0) : d[0]) == 0;
+        break;
     case TL_COMPLEX: is_false = d[0] == 0 && d[1] == 0; break;
     case TL_POINTER:
     case TL_STRUCT:

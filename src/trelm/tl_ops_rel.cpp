@@ -1,10 +1,12 @@
 #include "trelm/tl_ops_rel.h"
 
 #include <cmath>
+#include <memory>
 
 #include "core/missing.h"
 #include "numeric/elementary.h"
 #include "trelm/tl_opcodes.h"
+#include "trelm/tl_view.h"
 #include "trelm/tl_vmstate.h"
 
 namespace {
@@ -15,21 +17,11 @@ inline const double* rel_dbl(const tl_matrix* v) { return static_cast<const doub
 inline int64_t rel_elems(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
 inline bool rel_is_scalar(const tl_matrix* v) { return v->u1 == 1 && v->u2 == 1; }
 inline bool rel_real_scalar_array(const tl_matrix* v) { return v->cu2 == TL_REAL && v->cu3 == 0 && rel_is_scalar(v); }
+// Element k (row-major) of a real value, or the real part of a complex
+// one: an array's data, a view's cell. The comparisons read views cell by
+// cell, as the built-ins that share them do.
+inline double rel_real(const tl_matrix* v, int64_t k) { return v->cu3 ? tl_view_get_lin(v, k) : rel_dbl(v)[k]; }
 inline bool obj_type(int16_t t) { return t == TL_POINTER || t == TL_STRUCT || t == TL_CLASS; }
-
-// A view operand is compared as an array of its current cells: the
-// comparisons read elements from the data block directly.
-inline bool rel_arrays(void** slot)
-{
-    auto* v = static_cast<tl_matrix*>(*slot);
-    if (v->cu3 == 0) return true;
-    tl_matrix* a = tl_dup(v);
-    if (!a) return false;
-    a->lc = 1;
-    *slot = a;
-    tl_release(v);
-    return true;
-}
 
 inline bool rel_values2(void* a, void* b)
 {
@@ -64,10 +56,11 @@ void push_truth(bool truth)
 bool cx_values_equal(const tl_matrix* a, const tl_matrix* b)
 {
     const int64_t n = rel_elems(a);
+    for (int64_t k = 0; k < n; ++k)
+        if (rel_real(a, k) != rel_real(b, k)) return false;
+    // Only arrays are complex, so the imaginary planes are data.
     const double* x = rel_dbl(a);
     const double* y = rel_dbl(b);
-    for (int64_t k = 0; k < n; ++k)
-        if (x[k] != y[k]) return false;
     const bool acx = a->cu2 == TL_COMPLEX, bcx = b->cu2 == TL_COMPLEX;
     if (acx && bcx) {
         for (int64_t k = 0; k < n; ++k)
@@ -108,11 +101,17 @@ bool slots_pairwise(const tl_matrix* a, const tl_matrix* b, bool (*eq)(const voi
     return true;
 }
 
+// Comparisons read view cells where they stand; an op.var view is brought
+// up to date first. False with the refresh's code.
+bool rel_refreshed(const tl_matrix* a, const tl_matrix* b)
+{
+    return !(a->cu3 && tl_view_refresh(a)) && !(b->cu3 && tl_view_refresh(b));
+}
+
 template <bool Negate>
 void eq_op()
 {
     if (!rel_values2(tl_stk.top[-1], tl_stk.top[0])) return;
-    if (!rel_arrays(&tl_stk.top[-1]) || !rel_arrays(&tl_stk.top[0])) return;
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
     tl_count_step();
@@ -125,6 +124,7 @@ void eq_op()
         place_truth(a, b, t);
         return;
     }
+    if (!rel_refreshed(a, b)) return;
     bool t = tl_values_equal(a, b) != Negate;
     tl_regs.cond = t;
     push_truth(t);
@@ -146,6 +146,15 @@ bool all_pairs(const double* x, const double* y, int64_t n)
     return true;
 }
 
+// The same over two real values of which one or both are views.
+template <bool Less, bool OrEqual>
+bool all_pairs_at(const tl_matrix* a, const tl_matrix* b, int64_t n)
+{
+    for (int64_t k = 0; k < n; ++k)
+        if (!holds<Less, OrEqual>(rel_real(a, k), rel_real(b, k))) return false;
+    return true;
+}
+
 template <bool Less, bool OrEqual>
 bool all_pairs_abs(const tl_matrix* a, const tl_matrix* b, int64_t n)
 {
@@ -164,11 +173,12 @@ void relop(tl_matrix* a, tl_matrix* b, int32_t opcode)
         tl_errcode = 3200;
         return;
     }
+    if (!rel_refreshed(a, b)) return;
     const int16_t ta = a->cu2, tb = b->cu2;
     const int64_t n = rel_elems(a);
     bool t;
     if (ta == TL_REAL && tb == TL_REAL) {
-        t = all_pairs<Less, OrEqual>(rel_dbl(a), rel_dbl(b), n);
+        t = a->cu3 || b->cu3 ? all_pairs_at<Less, OrEqual>(a, b, n) : all_pairs<Less, OrEqual>(rel_dbl(a), rel_dbl(b), n);
     } else if (ta == TL_STRING) {
         if (tb != TL_STRING) {
             tl_errcode = 3250;
@@ -200,7 +210,6 @@ template <bool Less, bool OrEqual, int32_t Opcode>
 void order_op()
 {
     if (!rel_values2(tl_stk.top[-1], tl_stk.top[0])) return;
-    if (!rel_arrays(&tl_stk.top[-1]) || !rel_arrays(&tl_stk.top[0])) return;
     void* pa = tl_stk.top[-1];
     void* pb = tl_stk.top[0];
     tl_matrix* a = rel_val(pa);
@@ -231,15 +240,13 @@ void logic_op()
 {
     tl_regs.bi_name = And ? "&" : "|";
     if (!rel_values2(tl_stk.top[-1], tl_stk.top[0])) return;
-    if (!rel_arrays(&tl_stk.top[-1]) || !rel_arrays(&tl_stk.top[0])) return;
-    void* pa = tl_stk.top[-1];
-    void* pb = tl_stk.top[0];
-    tl_matrix* a = rel_val(pa);
-    tl_matrix* b = rel_val(pb);
-    if (!rel_is_scalar(a) || !rel_is_scalar(b)) {
+    if (!rel_is_scalar(rel_val(tl_stk.top[-1])) || !rel_is_scalar(rel_val(tl_stk.top[0]))) {
         tl_errcode = 3204;
         return;
     }
+    if (!tl_operands_as_arrays(2)) return;
+    tl_matrix* a = rel_val(tl_stk.top[-1]);
+    tl_matrix* b = rel_val(tl_stk.top[0]);
     int x = truth_of(a);
     if (x < 0) return;
     int y = truth_of(b);
@@ -268,6 +275,11 @@ bool tl_values_equal(const void* pa, const void* pb)
     case TL_REAL:
         if (tb == TL_REAL) {
             const int64_t n = rel_elems(a);
+            if (a->cu3 || b->cu3) {
+                for (int64_t k = 0; k < n; ++k)
+                    if (rel_real(a, k) != rel_real(b, k)) return false;
+                return true;
+            }
             const double* x = rel_dbl(a);
             const double* y = rel_dbl(b);
             for (int64_t k = 0; k < n; ++k)
@@ -296,8 +308,13 @@ bool tl_str_relop(const tl_matrix* a, const tl_matrix* b, int32_t opcode)
         return opcode == TL_OP_EQ || opcode == TL_OP_GE || opcode == TL_OP_LE;
     auto* sa = static_cast<void* const*>(a->data);
     auto* sb = static_cast<void* const*>(b->data);
+    // A view's cells are read into blocks of the array strings' form.
+    std::unique_ptr<char[]> ba(a->cu3 ? new char[4 + TL_VIEW_STRBUF] : nullptr);
+    std::unique_ptr<char[]> bb(b->cu3 ? new char[4 + TL_VIEW_STRBUF] : nullptr);
     for (int64_t k = 0; k < n; ++k) {
-        int c = tl_str_compare(sa[k], sb[k]);
+        const void* x = ba ? tl_view_get_strblk_lin(a, k, ba.get()) : sa[k];
+        const void* y = bb ? tl_view_get_strblk_lin(b, k, bb.get()) : sb[k];
+        int c = tl_str_compare(x, y);
         c = (c > 0) - (c < 0);
         bool ok;
         switch (opcode) {
@@ -315,13 +332,14 @@ bool tl_str_relop(const tl_matrix* a, const tl_matrix* b, int32_t opcode)
 
 double tl_elem_abs(const tl_matrix* v, int64_t k)
 {
-    const double* x = rel_dbl(v);
     if (v->cu2 == TL_COMPLEX) {
+        const double* x = rel_dbl(v);
         double re = x[k], im = x[rel_elems(v) + k];
         if (re >= MV_SYS || im >= MV_SYS) return MV_SYS;
         return num_hypot(re, im);
     }
-    return x[k] >= MV_SYS ? MV_SYS : std::fabs(x[k]);
+    const double x = rel_real(v, k);
+    return x >= MV_SYS ? MV_SYS : std::fabs(x);
 }
 
 void tl_op_eq() { eq_op<false>(); }
@@ -340,11 +358,12 @@ void tl_op_not()
         tl_errcode = 3102;
         return;
     }
-    tl_matrix* a = rel_val(p);
-    if (a->cu2 != TL_REAL) {
+    if (rel_val(p)->cu2 != TL_REAL) {
         tl_errcode = 3253;
         return;
     }
+    if (!tl_operands_as_arrays(1)) return;
+    tl_matrix* a = rel_val(*tl_stk.top);
     tl_matrix* r = a->lc == 1 && a->cu3 == 0 ? a : tl_new_matrix(TL_REAL, a->u1, a->u2);
     if (!r) return;
     const int64_t n = rel_elems(a);

@@ -41,10 +41,12 @@ struct tl_matrix {
     uint8_t al;    // 0 free (cached), 1 live, 2 live extracted class array
 };
 
-// A string element: n + 1 in an int32, the n bytes, a NUL. NULL is "".
+// A string element: n + 1 in an int32, the n bytes, a NUL. NULL is "", and
+// so is a count of 0, which a view cell read into a block gives for "".
 inline int32_t tl_str_len(const void* block)
 {
-    return block ? *static_cast<const int32_t*>(block) - 1 : 0;
+    const int32_t count = block ? *static_cast<const int32_t*>(block) : 0;
+    return count > 0 ? count - 1 : 0;
 }
 inline const char* tl_str_bytes(const void* block)
 {

@@ -455,6 +455,21 @@ void tl_pop2_replace(void* result)
     }
 }
 
+bool tl_operands_as_arrays(int32_t n)
+{
+    for (void** slot = tl_stk.top - (n - 1); slot <= tl_stk.top; ++slot) {
+        if (tl_is_function(*slot)) continue;
+        auto* v = static_cast<tl_matrix*>(*slot);
+        if (v->cu3 == 0) continue;
+        tl_matrix* a = tl_dup(v);
+        if (!a) return false;
+        a->lc = 1;
+        *slot = a;
+        release(v);
+    }
+    return true;
+}
+
 void tlb_opcount(int32_t m)
 {
     tl_bi_begin("opcount()");

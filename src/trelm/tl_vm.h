@@ -46,6 +46,14 @@ int tl_push_strl_n(const strl_gso* s, int64_t n);
 void tl_pop2_push(void* result);
 void tl_pop2_replace(void* result);
 
+// Operand fetch of the operators whose kernels read a value's data block:
+// each view among the top n entries becomes a new array of its current
+// cells (an op.var view refreshed first), which takes the view's stack
+// place with the stack's reference; arrays and function objects stay as
+// they are. A view's data block is its descriptor, so no kernel may see
+// one. False with the code set (the refresh's, or 3900) when a copy fails.
+bool tl_operands_as_arrays(int32_t n);
+
 // Whether a heap object is a function object (else a value).
 bool tl_is_function(const void* p);
 
