@@ -3,6 +3,9 @@ trelm: 1 + .
 trelm: .a + 1
 trelm: 1e308 + 1e308
 trelm: 8e307 + 8e307
+trelm: x = 1e400; x == ., x
+trelm: -1e400, 1e-400
+trelm: 1e308*10 == ., -1e308*10 == ., 1/1e-320 == ., 10^400 == ., -1e308 - 1e308 == .
 trelm: 7 - 10
 trelm: 7/2
 trelm: 0/0
