@@ -183,7 +183,7 @@ int32_t cls_add_dynamic(cls_key obj, cls_key value, const char* name_in, bool po
         o = cls_get(obj);
         if (int32_t rc = cls_array_store(o->obj.dynamic_array, o->obj.num_dynamics, ref)) return rc;
         ++cls_get(obj)->obj.num_dynamics;
-        if (post) res_r_post_macro(name.c_str(), name.c_str(), RES_ORDINARY);
+        if (post) res_r_post_macro("name", name.c_str(), RES_ORDINARY);
         return 0;
     }
     cls_key member = cls_array_get(o->obj.dynamic_array, idx);
@@ -208,12 +208,12 @@ int32_t cls_add_dynamic(cls_key obj, cls_key value, const char* name_in, bool po
         cls_key ref;
         if (int32_t rc = cls_new_ref(&ref, a, name.c_str())) return rc;
         cls_array_store(cls_get(obj)->obj.dynamic_array, idx, ref);
-        if (post) res_r_post_macro(name.c_str(), (name + "[2]").c_str(), RES_ORDINARY);
+        if (post) res_r_post_macro("name", (name + "[2]").c_str(), RES_ORDINARY);
         return 0;
     }
     int32_t n = ov->arr().nels + 1;
     cls_array_store(old, n, value);
-    if (post) res_r_post_macro(name.c_str(), (name + "[" + std::to_string(n + 1) + "]").c_str(), RES_ORDINARY);
+    if (post) res_r_post_macro("name", (name + "[" + std::to_string(n + 1) + "]").c_str(), RES_ORDINARY);
     return 0;
 }
 

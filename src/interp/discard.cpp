@@ -10,10 +10,12 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "interp/autoload.h"
+#include "interp/class_node.h"
 #include "interp/est_results.h"
 #include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/names.h"
+#include "unicode/loc_tables.h"
 
 namespace {
 
@@ -46,13 +48,11 @@ void dc_drop_estimation_results()
 
 }  // namespace
 
-bool discard_refused() { return discard_hooks.sem_builder_open && discard_hooks.sem_builder_open(); }
-
 void discard_all()
 {
-    if (discard_hooks.dlg_close_all) discard_hooks.dlg_close_all();
-    if (discard_hooks.class_free_all) discard_hooks.class_free_all();
-    if (discard_hooks.graph_discard) discard_hooks.graph_discard(1);
+    // No dialog, graph or external-code bridge is part of this build, so
+    // their steps have nothing to close.
+    cls_reset();
     dc_drop_estimation_results();
     // Open postings keep observations in memory until they are closed:
     // write them and close the files before the postings go.
@@ -62,8 +62,6 @@ void discard_all()
         obj_free_type(kind);
     res_r_clear();
     prog_discard_all();
-    if (discard_hooks.graph_discard) discard_hooks.graph_discard(2);
     if (discard_hooks.trelm_discard) discard_hooks.trelm_discard();
-    if (discard_hooks.java_reset) discard_hooks.java_reset();
-    if (discard_hooks.loc_drop_tables) discard_hooks.loc_drop_tables();
+    loc_drop_tables(nullptr);
 }

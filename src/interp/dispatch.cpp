@@ -18,6 +18,7 @@
 #include "interp/clock.h"
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
+#include "interp/input.h"
 #include "interp/macro.h"
 #include "core/object_store.h"
 #include "interp/plugin.h"
@@ -608,6 +609,13 @@ int32_t cmd_dispatch()
 
 int cmd_execute()
 {
+    // A command run inside this one (a program's line) has its own count
+    // of removed blanks; this line's comes back when it returns.
+    struct trailing_scope {
+        int32_t outer = cmd_trailing_blanks();
+        ~trailing_scope() { cmd_trailing_blanks_set(outer); }
+    } trailing;
+    cmd_trailing_blanks_take(cmd_line);
     uint8_t saved_in_execute = cmd_in_execute;
     cmd_in_execute = 1;
     break_parked = 0;

@@ -74,13 +74,18 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
     }
     rc = cmd_rc;
     // Data that this level preserved come back when the level ends. When
-    // the copy cannot be read back, a caller that preserved nothing takes
-    // it over, file and all, so that it can restore once memory is freed.
+    // the copy cannot be read back the level fails with the loader's code
+    // (unless it already failed), and a caller that preserved nothing takes
+    // the copy over, file and all, so that it can restore once the cause is
+    // mended.
     if (mode != EXEC_INCLUDE && exec_preserve_marker != -1 && interp_hooks.auto_restore) {
         const int64_t marker = exec_preserve_marker;
-        if (interp_hooks.auto_restore() != 0 && ctx.saved_preserve == -1) {
-            ctx.saved_preserve = marker;
-            if (ctx.saved_tmpfile_mark < marker + 1) ctx.saved_tmpfile_mark = marker + 1;
+        if (const int32_t restore_rc = interp_hooks.auto_restore()) {
+            if (rc == 0) rc = restore_rc;
+            if (ctx.saved_preserve == -1) {
+                ctx.saved_preserve = marker;
+                if (ctx.saved_tmpfile_mark < marker + 1) ctx.saved_tmpfile_mark = marker + 1;
+            }
         }
     }
     // After the data came back, so that the order variable the copy holds

@@ -14,12 +14,7 @@ struct tok_cursor;
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
-// Kept although no layer fills it yet: clear_data is filled only by the
-// unit test that checks syn_opt_clear's option scan, which no command
-// reaches until the data-management layer's clear options come.
 struct interp_hooks_t {
-    // Clears the dataset for syn_opt_clear. Filled by: syntax_test (later the data-management layer).
-    void (*clear_data)() = nullptr;
     // Restores what a level preserved, as it ends. Filled by: fileio_cmd_install (and exec_ctx_test).
     int32_t (*auto_restore)() = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
@@ -69,9 +64,9 @@ extern expr_mat_services expr_mat_svc;
 
 // The classic matrices that _byobs's score reads its coefficients from: a
 // matrix's size, its elements, the columns of one of its equations and
-// each column's name. Filled by: byobs_test (later the matrix commands),
-// which checks score on matrices no command can make yet. An empty slot:
-// no matrix exists (score reports the matrix not found, 111).
+// each column's name. Filled by: matrix_install (and byobs_test, which
+// checks score on matrices of its own). An empty slot: no matrix exists
+// (score reports the matrix not found, 111).
 struct byobs_mat_services {
     // true with the rows and columns when the matrix exists.
     bool (*dims)(const char* name, int32_t* rows, int32_t* cols) = nullptr;
@@ -87,32 +82,11 @@ extern byobs_mat_services byobs_mat_svc;
 
 // ---- discard ----------------------------------------------------------------------------
 
-// What discard_all (discard.h) unloads in the layers above the interpreter:
-// one slot per neighbour, each filled by that layer's install when it comes.
-// An empty slot means the layer holds nothing to unload.
+// What discard_all (discard.h) unloads in the layers above the interpreter.
 struct discard_hooks_t {
-    // True while a path-diagram (SEM) builder window is open; discard is
-    // then refused. Filled by: the graph engine.
-    bool (*sem_builder_open)() = nullptr;
-    // Closes every open dialog and clears the table of open dialogs
-    // (dlg_close_all). Filled by: the dialog engine.
-    void (*dlg_close_all)() = nullptr;
-    // Frees every class-system object and class definition, in rounds by the
-    // objects' level, then the class lists and hash table. Filled by: the
-    // class system.
-    void (*class_free_all)() = nullptr;
-    // step 1: drops every graph data set; step 2: ends the current drawing
-    // and closes the graphs and the graph record stream. Filled by: the
-    // graph engine.
-    void (*graph_discard)(int step) = nullptr;
-    // Drops the matrix language's loaded functions and objects except
-    // arrays. Filled by: the Trelm engine.
+    // Drops the matrix language's autoloaded functions, so that they are
+    // read afresh from their files at their next use; the user's own
+    // functions and variables stay. Filled by: trelm_install.
     void (*trelm_discard)() = nullptr;
-    // When the Java virtual machine runs, runs its initialisation again in
-    // reset mode (java_reset). Filled by: the external-code bridges.
-    void (*java_reset)() = nullptr;
-    // Empties the cache of translated interface texts (loc_drop_tables for
-    // all tables). Filled by: the help and localisation layer.
-    void (*loc_drop_tables)() = nullptr;
 };
 extern discard_hooks_t discard_hooks;

@@ -473,6 +473,25 @@ int cmd_read_line(int max_len, int from_dofile, int newline)
     return len;
 }
 
+namespace {
+// The last line cmd_read_input delivered and the blanks it removed from its
+// end (until a command takes them), and those of the running command.
+std::string trail_line;
+int32_t trail_read = 0;
+int32_t trail_running = 0;
+}  // namespace
+
+int32_t cmd_trailing_blanks() { return trail_running; }
+
+int32_t cmd_trailing_blanks_take(const char* line)
+{
+    trail_running = trail_read && line && trail_line == line ? trail_read : 0;
+    trail_read = 0;
+    return trail_running;
+}
+
+void cmd_trailing_blanks_set(int32_t n) { trail_running = n; }
+
 int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt)
 {
     bool dofile_running = exec_current_reader() != nullptr;
@@ -501,11 +520,16 @@ int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int ne
         if (pass_unknown_hash) break;
         print_at(OUT_ERROR, "Unknown #command\n");
     }
+    trail_read = 0;
     if (n <= 0) {
         cmd_line[0] = 0;
         n = 0;
     } else {
-        while (n > 0 && cmd_line[n - 1] == ' ') cmd_line[--n] = 0;
+        while (n > 0 && cmd_line[n - 1] == ' ') {
+            cmd_line[--n] = 0;
+            ++trail_read;
+        }
+        if (trail_read) trail_line = cmd_line;
     }
     if (batch_mode && out_current) out_stream_flush(out_current);
     out_level = saved;

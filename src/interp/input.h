@@ -25,6 +25,15 @@ extern uint8_t cmd_delimit_mode;
 // pass_unknown_hash: "#" lines other than #review are returned as text
 // instead of being refused.
 int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt);
+// The blanks cmd_read_input removed from the end of the line that the
+// running command was read as (constraint keeps a text as typed, trailing
+// blanks included); 0 for a line that was not read as typed, such as a
+// program's stored line. cmd_execute takes them with
+// cmd_trailing_blanks_take as it starts a line that is the last one read,
+// and cmd_trailing_blanks_set puts the outer command's value back after it.
+int32_t cmd_trailing_blanks();
+int32_t cmd_trailing_blanks_take(const char* line);
+void cmd_trailing_blanks_set(int32_t n);
 // One raw line, from the running do-file or from the keyboard queue.
 int cmd_read_line(int max_len, int from_dofile, int newline);
 // One logical line of a command file into dst (at most max_len - 1 bytes):

@@ -17,7 +17,6 @@
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/class_node.h"
-#include "unicode/loc_tables.h"
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/expr_ops_dates.h"
@@ -206,8 +205,4 @@ void interp_install()
     cmd_builtin_set("class", cmd_class);
     cmd_builtin_set("_cls", cmd__cls);
     cls_init();
-    // discard frees every object and class definition, and the translated
-    // interface texts, so that both are read afresh.
-    discard_hooks.class_free_all = cls_reset;
-    discard_hooks.loc_drop_tables = [] { loc_drop_tables(nullptr); };
 }

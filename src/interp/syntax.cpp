@@ -16,10 +16,10 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "interp/dispatch.h"
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
-#include "interp/hooks.h"
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/smallcmds.h"
@@ -620,7 +620,7 @@ void syn_opt_clear(tok_cursor* cur)
             break;
         }
     }
-    if (found && interp_hooks.clear_data) interp_hooks.clear_data();
+    if (found) dm_clear_data(false);
 }
 
 bool syn_is_keyword(const char* word)

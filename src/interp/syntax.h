@@ -178,7 +178,7 @@ int32_t syn_parse_opts(tok_cursor* cur, syn_block* b);
 // line, "," or "=", for commands whose =exp may be written without "=".
 void syn_implicit_eq(tok_cursor* cur);
 // When a dataset is in memory and the options hold the word "clear" (exact,
-// outside parentheses and brackets), clears it (interp_hooks.clear_data)
+// outside parentheses and brackets), clears it (dm_clear_data)
 // before the command reads its data. The cursor is not moved.
 void syn_opt_clear(tok_cursor* cur);
 // The syntax words: with using if in % = , and the empty word; the second

@@ -515,11 +515,55 @@ int mat_est_exists(int32_t kind, char letter)
     return obj_find_plain(name, RES_K_EST) ? 1 : 0;
 }
 
+namespace {
+
+// _byobs's score reads its coefficients from an ordinary matrix: the
+// lookups below keep the caller's family in mat_cur_kind.
+struct ordinary_kind_scope {
+    int32_t saved = mat_cur_kind;
+    ordinary_kind_scope() { mat_cur_kind = OBJ_MATRIX; }
+    ~ordinary_kind_scope() { mat_cur_kind = saved; }
+};
+
+bool byobs_dims(const char* name, int32_t* rows, int32_t* cols)
+{
+    ordinary_kind_scope kind;
+    mat_handle h;
+    mat_lookup(name, &h);
+    if (!h.object) return false;
+    *rows = h.rows;
+    *cols = h.cols;
+    return true;
+}
+
+double byobs_get(const char* name, int32_t row, int32_t col)
+{
+    ordinary_kind_scope kind;
+    mat_handle h;
+    mat_lookup(name, &h);
+    return mat_get(&h, row, col);
+}
+
+int32_t byobs_eq_cols(const char* name, const char* eq, int32_t* first, int32_t* last)
+{
+    return mat_eq_range_spec(nullptr, first, last, eq, ms_find(name, mat_colstripe_kind(OBJ_MATRIX)));
+}
+
+const char* byobs_col_name(const char* name, int32_t col)
+{
+    static char text[MS_OP_MAX + MS_NAME_MAX + 4];
+    if (ms_elem_text(ms_find(name, mat_colstripe_kind(OBJ_MATRIX)), col, 2, 0, 1, 0, text, sizeof text)) text[0] = 0;
+    return text;
+}
+
+}  // namespace
+
 void matrix_install()
 {
     mat_opcodes_install();
     interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
+    byobs_mat_svc = {byobs_dims, byobs_get, byobs_eq_cols, byobs_col_name};
 }
 
 // ---- Posting a matrix as a result ----------------------------------------------------

@@ -283,10 +283,11 @@ int rng_mt64_set_state(const char* text)
     if (read_hex(text + 5007, 4) != rng_state_check(text, 5007)) return 1;
     const char* tail = text + 3 + 16 * MT_N;
     if (read_hex(tail, 4) != 1) return 1;
-    // An index past the words would read outside them at the next draw;
-    // 313 (never seeded) is not a state a seeded generator can be in.
+    // An index past the words would read outside them at the next draw.
+    // 313 is the never-seeded state that a fresh session reports: taking it
+    // back makes the next draw seed first, as it did the first time.
     const uint64_t index = read_hex(tail + 4, 8);
-    if (index > MT_N) return 1;
+    if (index > MT_N + 1) return 1;
     for (int i = 0; i < MT_N; ++i) S.mt[i] = read_hex(text + 3 + 16 * i, 16);
     S.mt_mark = 1;
     S.mti = static_cast<int32_t>(index);
@@ -297,5 +298,8 @@ void rng_startup(int version)
 {
     S = rng_state_t{};
     S.code = static_cast<int16_t>(rng_kiss32_code_of_version(version));
+    // The state text records the kind from the start, so that a state
+    // taken before the first draw can be set back.
+    S.mt_mark = static_cast<int16_t>(rng_mt64_state_kind(version));
     set_old_seed = 1001;
 }

@@ -2,9 +2,11 @@
 #include "trelm/trelm_install.h"
 
 #include "core/hooks.h"
+#include "interp/hooks.h"
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_front.h"
+#include "trelm/tl_housekeep.h"
 #include "trelm/tl_instance.h"
 #include "trelm/tl_library.h"
 #include "trelm/tl_vm.h"
@@ -23,6 +25,9 @@ void trelm_install()
     // engine does not start.
     engine_hooks.trelm_init = tlc_builtins_init;
     engine_hooks.trelm_at_exit = tl_shutdown;
+    // discard: functions autoloaded from object files and libraries are
+    // read afresh at their next use.
+    discard_hooks.trelm_discard = tl_unload_autoloaded;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }

@@ -13,6 +13,7 @@
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "interp/input.h"
 #include "interp/numlist.h"
 
 namespace {
@@ -52,11 +53,15 @@ int32_t constraint_define(tok_cursor* cur, const std::string& word)
         return 0;
     }
     if (*text == '"') return err_rc(198);
-    const size_t len = strlen(text);
+    // The text runs to the end of the line as typed: the blanks the line
+    // reader took off its end belong to it.
+    std::string kept = text;
+    kept.append(static_cast<size_t>(cmd_trailing_blanks()), ' ');
+    const size_t len = kept.size();
     if (static_cast<int64_t>(len) > cmd_line_max) return err_rc(198);
     void* p = obj_replace(std::to_string(n).c_str(), OBJ_CONSTRAINT, 0, 0, 0, static_cast<int64_t>(len + 1));
     if (!p) return err_rc(950);
-    memcpy(p, text, len + 1);
+    memcpy(p, kept.c_str(), len + 1);
     return 0;
 }
 

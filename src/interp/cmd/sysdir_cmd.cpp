@@ -50,11 +50,6 @@ int32_t cmd_discard(cmd_ctx& ctx)
     syn_block& b = ctx.syn;
     b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = b.sp_opts = SYN_REFUSED;
     if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
-    if (discard_refused()) {
-        out_level = OUT_ERROR;
-        out_text("-discard- not allowed while an SEM Builder is open\n");
-        return 1;
-    }
     discard_all();
     return 0;
 }

@@ -1,4 +1,14 @@
 * Seeds and state texts of the generators: which generator each setting reaches, and their errors
+* a fresh session's state texts, taken before any draw, give the first draws again
+local s = c(rngstate)
+display substr("`s'", 4996, 12)
+display %18.15f runiform()
+set rngstate `s'
+display %18.15f runiform()
+local k = c(rngstate_kiss32)
+display %18.15f runiform_kiss32()
+set rngstate_kiss32 `k'
+display %18.15f runiform_kiss32()
 set rng kiss32
 set seed 123456789
 display c(rngstate_kiss32)

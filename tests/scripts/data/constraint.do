@@ -13,6 +13,15 @@ local t "w = 4  "
 constraint 5 `t'
 constraint get 5
 display "[`r(contents)']"
+* typed, and in a do-file, the blanks at the end of the line stay part of the text
+constraint 6 v = 6  
+constraint dir 6
+constraint get 6
+display "[`r(contents)']"
+run ../../fixtures/constraint_trailing.do
+constraint get 7
+display "[`r(contents)']"
+constraint drop 6 7
 * get
 constraint get 3
 display r(defined) " [`r(contents)']"

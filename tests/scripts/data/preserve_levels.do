@@ -23,6 +23,23 @@ changes
 display c(N)
 restore
 display c(N)
+* a copy that cannot be read back when the program ends fails the program
+* with the loader's code; the caller takes the copy over and may restore
+* it once it is sound again
+program define damages
+  preserve
+  drop in 1/2
+  shell for f in "`c(tmpdir)'"/S_*; do cp "\$f" "\$f.good"; printf 'not a dataset' > "\$f"; done
+end
+display c(N)
+capture noisily damages
+display _rc " " c(N)
+restore
+display _rc " " c(N)
+shell for f in "`c(tmpdir)'"/S_*.good; do mv "\$f" "\${f%.good}"; done
+restore
+display c(N) " " make[1]
+restore
 * a program cannot restore what its caller preserved
 preserve
 program define restores

@@ -21,6 +21,20 @@ post h (3)
 quietly describe using utl_post
 display r(N)
 discard x
+* discard: the matrix language's autoloaded functions go, to be read from
+* their files at the next call; functions defined in the session stay
+trelm: real scalar utl_f() return(1)
+trelm mosave utl_f(), replace
+trelm drop utl_f()
+trelm: real scalar utl_g() return(2)
+trelm: utl_f()
+trelm describe, all
+discard
+trelm describe, all
+trelm: utl_f() + utl_g()
+trelm describe, all
+trelm drop utl_f() utl_g()
+erase utl_f.mo
 * debug
 debug
 debug nonesuch

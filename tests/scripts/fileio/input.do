@@ -56,6 +56,13 @@ input strL note
 "a note, with a comma"
 end
 list note
+* clear empties the data in memory first
+input b, clear
+5
+6
+end
+describe
+list
 * what is refused
 input q, bogus
 input s s

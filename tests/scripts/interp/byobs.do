@@ -47,3 +47,30 @@ if 0 {
   _byobs { update s = 6 }
 }
 list s in 1, noobs
+* score: a linear combination with coefficients from the one-row matrix that matrix list shows
+generate y = .
+matrix b = (2, 1)
+matrix colnames b = x _cons
+matrix list b
+_byobs { score y b }
+list x y, noobs
+* an equation by name or by number; a missing regressor takes missvec()'s element, else missval()
+matrix e = (1, 0, 10, 100)
+matrix colnames e = a:x a:_cons z:x z:_cons
+_byobs { score y e, equation(z) }
+list x y, noobs
+replace x = . in 2
+matrix m = (-50, 0)
+_byobs { score y e, equation(#1) missvec(m) } in 1/3
+list x y in 1/3, noobs
+_byobs { score y e, missval(-7) } in 2
+display y[2]
+* score's errors: two rows, no such equation, a column that names no variable, a short missvec()
+matrix t = (1 \ 2)
+_byobs { score y t }
+_byobs { score y e, equation(w) }
+_byobs { score y e, equation(#3) }
+matrix colnames b = nosuch _cons
+_byobs { score y b }
+matrix s1 = (1)
+_byobs { score y e, missvec(s1) }

@@ -37,9 +37,9 @@ _cls free nosuch
 .nosuch.new
 * dynamic members: a name declared again becomes an array of its values
 .c.Declare double extra = 1
-di "`r(extra)'"
+return list
 .c.Declare double extra = 2
-di "`r(extra)'"
+di "`r(name)' `r(extra)'"
 .c.Declare extra = "three"
-di "`r(extra)' `.c.extra.arrnels' `.c.extra[1]' `.c.extra[3]'"
+di "`r(name)' `.c.extra.arrnels' `.c.extra[1]' `.c.extra[3]'"
 .c.Declare double r = 1

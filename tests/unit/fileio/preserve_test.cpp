@@ -183,7 +183,8 @@ TEST_F(Preserve, CopyThatALevelCannotReadBackPassesToItsCaller)
     const std::string file = path;
     const std::string spoils = write_temp_file(
         "spoils.do", "preserve\ndrop in 1\nshell cp '" + file + "' '" + file + ".kept' && truncate -s 100 '" + file + "'\n");
-    EXPECT_EQ(cmd(("do " + spoils).c_str()), 0) << out_;
+    // The do-file fails with the loader's code for a short file.
+    EXPECT_EQ(cmd(("do " + spoils).c_str()), 612) << out_;
     EXPECT_NE(out_.find("unable to restore data"), std::string::npos) << out_;
     EXPECT_EQ(ds_N, 3u);
     EXPECT_NE(exec_preserve_marker, -1);

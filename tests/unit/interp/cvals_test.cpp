@@ -36,9 +36,9 @@
 namespace {
 
 // The state texts of generators that have drawn nothing: KISS32 at its
-// initial words with behaviour code 5, MT64 never seeded (mark 0, index 313).
+// initial words with behaviour code 5, MT64 never seeded (kind 1, index 313).
 const char* const KISS32_START = "X075bcd151f123bb5159a55e50022865700053e56";
-const std::string MT64_START = "XAA" + std::string(312 * 16 + 4, '0') + "000001391dfc";
+const std::string MT64_START = "XAA" + std::string(312 * 16, '0') + "0001" "00000139" "1839";
 
 const std::map<std::string, std::string> GLOBALS = {
     {"S_MODE", "batch"}, {"S_OS", "Linux"},        {"S_OSDTL", "6.1.0"},         {"S_MACH", "x86_64"},

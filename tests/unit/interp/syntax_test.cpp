@@ -15,6 +15,7 @@
 #include "interp/dispatch.h"
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
+#include "interp/macro.h"
 #include "interp/smallcmds.h"
 #include "interp/weights.h"
 #include "support/output_capture.h"
@@ -604,31 +605,33 @@ TEST_F(Syntax, ImplicitEquals)
 
 TEST_F(Syntax, ClearOption)
 {
-    static int cleared;
-    interp_hooks.clear_data = [] { ++cleared; };
     const struct {
         const char* line;
-        int calls;
+        bool clears;
     } cases[] = {
-        {"using x, clear", 1},       {"a b, replace clear", 1}, {"a, x(clear)", 0}, {"a clear", 0},
-        {"a, cl", 0},                {"a, x , clear", 0},       {"a ) , clear", 0}, {"a [b, clear]", 0},
+        {"using x, clear", true},     {"a b, replace clear", true}, {"a, x(clear)", false}, {"a clear", false},
+        {"a, cl", false},             {"a, x , clear", false},      {"a ) , clear", false}, {"a [b, clear]", false},
     };
     for (const auto& c : cases) {
-        cleared = 0;
+        if (ds_K == 0) {
+            ASSERT_EQ(ds_add_var(ds_.get(), ST_FLOAT, "a", "%9.0g"), 0);
+            ASSERT_EQ(ds_add_obs(ds_.get(), 1, 1), 0);
+        }
         tok_cursor cur;
         tok_init(&cur, c.line);
         syn_opt_clear(&cur);
-        EXPECT_EQ(cleared, c.calls) << c.line;
+        EXPECT_EQ(ds_K == 0 && ds_N == 0, c.clears) << c.line;
         EXPECT_EQ(tok_rest(&cur), c.line) << c.line;  // nothing consumed
     }
-    // Nothing to clear without data.
+    // Without data nothing is cleared: the dataset's file name stays.
     ds_.reset();
-    cleared = 0;
+    mac_set("S_FN", "kept.dta");
     tok_cursor cur;
     tok_init(&cur, ", clear");
     syn_opt_clear(&cur);
-    EXPECT_EQ(cleared, 0);
-    interp_hooks.clear_data = nullptr;
+    ASSERT_NE(mac_find("S_FN"), nullptr);
+    EXPECT_STREQ(mac_find("S_FN"), "kept.dta");
+    mac_drop("S_FN");
 }
 
 TEST(SyntaxWords, KeywordsAndUrls)

@@ -196,15 +196,34 @@ TEST_F(RngTest, Mt64StateTextRoundTripsAndRejectsDamage)
     EXPECT_EQ(rng_mt64_next(), a);
     EXPECT_EQ(rng_mt64_next(), b);
 
-    // An index beyond the words would read past them.
-    std::string far = saved;
-    rng_hex_bytes(&far[4999], 400, 4);
-    char check[5];
-    rng_hex_bytes(check, rng_state_check(far.c_str(), 5007), 2);
-    far.replace(5007, 4, check, 4);
+    // The saved text with the kind and the index replaced, its check value
+    // made right again.
+    auto edited = [&](uint16_t kind, uint32_t index) {
+        std::string t = saved;
+        rng_hex_bytes(&t[4995], kind, 2);
+        rng_hex_bytes(&t[4999], index, 4);
+        char check[5];
+        rng_hex_bytes(check, rng_state_check(t.c_str(), 5007), 2);
+        t.replace(5007, 4, check, 4);
+        return t;
+    };
+    // An index beyond the words (and past the never-seeded 313) would read
+    // past them; a kind other than 1 is another format.
     std::string badcheck = saved;
     badcheck[5010] = badcheck[5010] == '0' ? '1' : '0';
-    for (const std::string& bad : {far, badcheck, saved.substr(0, 5010)}) EXPECT_EQ(rng_mt64_set_state(bad.c_str()), 1);
+    for (const std::string& bad : {edited(1, 400), edited(1, 314), edited(0, 5), edited(2, 5), badcheck,
+                                   saved.substr(0, 5010)})
+        EXPECT_EQ(rng_mt64_set_state(bad.c_str()), 1);
+
+    // A fresh generator's text (never seeded, index 313) is taken back, and
+    // the next draw seeds first, as the first draw of the session did.
+    rng_startup(1800);
+    const std::string fresh = mt_text();
+    EXPECT_EQ(fresh.substr(4995, 12), "0001" "00000139");
+    const uint64_t first = rng_mt64_next();
+    rng_mt64_next();
+    ASSERT_EQ(rng_mt64_set_state(fresh.c_str()), 0);
+    EXPECT_EQ(rng_mt64_next(), first);
 }
 
 TEST_F(RngTest, UniformIntervalAndIntegers)
