@@ -13,6 +13,7 @@
 #include "trelm/tl_bi_core.h"
 #include "trelm/tl_frame.h"
 #include "trelm/tl_lnmvn.h"
+#include "trelm/tl_symtab.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
 #include "trelm/tlb_data.h"
@@ -192,6 +193,7 @@ int tlc_builtins_init()
     }
     tl_builtin_table = bi_handlers.fn;
     tl_builtin_count = TL_BUILTIN_HANDLERS;
+    tlc_is_builtin = tlc_is_builtin_name;
     return 0;
 }
 
@@ -201,6 +203,7 @@ void tlc_builtins_free()
     bi_table_copy = nullptr;
     tl_builtin_table = nullptr;
     tl_builtin_count = 0;
+    tlc_is_builtin = nullptr;
 }
 
 const tl_builtin_rec* tlc_builtin_rows() { return bi_table_copy; }
@@ -217,6 +220,8 @@ int32_t tlc_builtin_index(const char* name)
     }
     return -1;
 }
+
+bool tlc_is_builtin_name(const char* name) { return tlc_builtin_index(name) >= 0; }
 
 tlc_builtin_info tlc_builtin_at(int32_t row)
 {
