@@ -590,23 +590,23 @@ tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_mat
 
 namespace {
 
-// The compile-time type of a class or struct value: a class by the shape of
-// the value, a struct as a scalar (only a 1 x 1 struct has one). -1 for
-// anything else.
-int32_t in_object_type(tl_type_table* types, const tl_matrix* v, bool any_struct)
+// The compile-time type of a class or struct value, its organisation by
+// its shape (a pointer's target: a struct counts as a scalar, the element
+// that -> reaches). -1 for anything else.
+int32_t in_object_type(tl_type_table* types, const tl_matrix* v, bool target)
 {
     if (!v || tl_is_function(v) || v->cu3 != 0 || v->u1 < 1 || v->u2 < 1) return -1;
+    const int org = v->u1 == 1 && v->u2 == 1 ? TL_O_SCALAR
+                    : v->u1 == 1             ? TL_O_ROWVECTOR
+                    : v->u2 == 1             ? TL_O_COLVECTOR
+                                             : TL_O_MATRIX;
     if (v->cu2 == TL_CLASS) {
         const char* cls = tl_classname_of_element(v, 0);
-        const int org = v->u1 == 1 && v->u2 == 1 ? TL_O_SCALAR
-                        : v->u1 == 1             ? TL_O_ROWVECTOR
-                        : v->u2 == 1             ? TL_O_COLVECTOR
-                                                 : TL_O_MATRIX;
         return cls ? tl_type_add_class(types, cls, org, 0) : -1;
     }
-    if (v->cu2 == TL_STRUCT && (any_struct || (v->u1 == 1 && v->u2 == 1))) {
+    if (v->cu2 == TL_STRUCT) {
         const char* s = tl_struct_name_at_lin(v, 0);
-        return s ? tl_type_add_struct(types, s, TL_O_SCALAR, 0) : -1;
+        return s ? tl_type_add_struct(types, s, target ? TL_O_SCALAR : org, 0) : -1;
     }
     return -1;
 }
