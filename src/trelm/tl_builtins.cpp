@@ -13,14 +13,20 @@
 #include "trelm/tl_bi_core.h"
 #include "trelm/tl_frame.h"
 #include "trelm/tl_lnmvn.h"
+#include "trelm/tl_symtab.h"
 #include "trelm/tl_vm.h"
 #include "trelm/tl_vmstate.h"
 #include "trelm/tlb_data.h"
+#include "trelm/tlb_files.h"
 #include "trelm/tlb_matrix.h"
 #include "trelm/tlb_named.h"
+#include "trelm/tlb_unicode.h"
 #include "trelm/tlb_usb.h"
+#include "trelm/xl/tl_xl_builtins.h"
 
 namespace {
+
+static_assert(tl_xl_h::LAST_AFTER <= 1100, "the spreadsheet built-ins run into the next block of handler indexes");
 
 constexpr tl_builtin_rec bi_row(const char* name, int32_t h, uint8_t e, uint8_t o, int32_t lo, int32_t hi)
 {
@@ -37,6 +43,8 @@ constexpr tl_builtin_rec bi_row(const char* name, int32_t h, uint8_t e, uint8_t 
 // Handler indexes of this table's rows.
 namespace H = tl_bi_core_h;
 namespace D = tlb_data_h;
+namespace F = tlb_files_h;
+namespace U = tlb_unicode_h;
 constexpr int32_t bi_H_ABS = 12, bi_H_CALLERSVERSION = 29, bi_H_OPCOUNT = 30;
 constexpr int32_t bi_H_DATE_NEW = 368, bi_H_DATE_OLD = 324;
 constexpr int32_t bi_H_LNMVNORMALDEN = 847;
@@ -153,6 +161,98 @@ constexpr tl_builtin_rec bi_builtin_rows[] = {
     bi_row("ov_sys_putusbvlab", tlb_usb_h::PUTVLAB, 1, 1, 3, 3),
     bi_row("ov_sys_getusbstripe", tlb_usb_h::GETSTRIPE, 1, 1, 3, 3),
     bi_row("ov_sys_putusbstripe", tlb_usb_h::PUTSTRIPE, 1, 1, 3, 3),
+    // Files by handle, whole values in files, and directories.
+    bi_row("fopen", F::FOPEN, 1, 1, 2, 3),
+    bi_row("_fopen", F::UFOPEN, 1, 1, 2, 3),
+    bi_row("fclose", F::FCLOSE, 0, 0, 1, 1),
+    bi_row("_fclose", F::UFCLOSE, 1, 1, 1, 1),
+    bi_row("fautoclose", F::FAUTOCLOSE, 0, 0, 1, 1),
+    bi_row("fget", F::FGET, 2, 0, 1, 1),
+    bi_row("_fget", F::UFGET, 2, 0, 1, 1),
+    bi_row("fgetnl", F::FGETNL, 2, 0, 1, 1),
+    bi_row("_fgetnl", F::UFGETNL, 2, 0, 1, 1),
+    bi_row("fread", F::FREAD, 2, 0, 2, 2),
+    bi_row("_fread", F::UFREAD, 2, 0, 2, 2),
+    bi_row("fput", F::FPUT, 0, 0, 2, 2),
+    bi_row("_fput", F::UFPUT, 1, 1, 2, 2),
+    bi_row("fwrite", F::FWRITE, 0, 0, 2, 2),
+    bi_row("_fwrite", F::UFWRITE, 1, 1, 2, 2),
+    bi_row("fputmatrix", F::FPUTMATRIX, 0, 0, 2, 2),
+    bi_row("_fputmatrix", F::UFPUTMATRIX, 1, 1, 2, 2),
+    bi_row("fgetmatrix", F::FGETMATRIX, 0, 0, 1, 2),
+    bi_row("_fgetmatrix", F::UFGETMATRIX, 0, 0, 1, 2),
+    bi_row("fseek", F::FSEEK, 0, 0, 3, 3),
+    bi_row("_fseek", F::UFSEEK, 1, 1, 3, 3),
+    bi_row("ftruncate", F::FTRUNCATE, 0, 0, 1, 1),
+    bi_row("_ftruncate", F::UFTRUNCATE, 1, 1, 1, 1),
+    bi_row("fstatus", F::FSTATUS, 1, 1, 1, 1),
+    bi_row("_chdir", F::UCHDIR, 1, 1, 1, 1),
+    bi_row("_rmdir", F::URMDIR, 1, 1, 1, 1),
+    // Unicode text: locales and encodings, measuring, cutting, case,
+    // searching, regular expressions, words, collation and names.
+    bi_row("getlocale", U::GETLOCALE, 2, 0, 1, 1),
+    bi_row("getconverter", U::GETCONVERTER, 2, 0, 0, 0),
+    bi_row("getaliases", U::GETALIASES, 2, 0, 1, 1),
+    bi_row("icu_col_locale", U::ICU_COL_LOCALE, 2, 0, 0, 0),
+    bi_row("udstrlen", U::UDSTRLEN, 1, 0, 1, 1),
+    bi_row("udsubstr", U::UDSUBSTR, 2, 0, 3, 3),
+    bi_row("ufileconv", U::UFILECONV, 1, 1, 10, 10),
+    bi_row("uchar", U::UCHAR, 2, 0, 1, 1),
+    bi_row("ustrfrom", U::USTRFROM, 2, 0, 3, 3),
+    bi_row("ustrto", U::USTRTO, 2, 0, 3, 3),
+    bi_row("_ustrfromstop", U::USTRFROMSTOP, 2, 0, 3, 3),
+    bi_row("isvalidconverter", U::ISVALIDCONVERTER, 1, 1, 1, 1),
+    bi_row("ustrlen", U::USTRLEN, 1, 0, 1, 1),
+    bi_row("ustrinvalidcnt", U::USTRINVALIDCNT, 1, 0, 1, 1),
+    bi_row("isascii", U::ISASCII, 1, 0, 1, 1),
+    bi_row("ustrltrim", U::USTRLTRIM, 2, 0, 1, 1),
+    bi_row("ustrrtrim", U::USTRRTRIM, 2, 0, 1, 1),
+    bi_row("ustrtrim", U::USTRTRIM, 2, 0, 1, 1),
+    bi_row("ustrunescape", U::USTRUNESCAPE, 2, 0, 1, 1),
+    bi_row("ustrfix", U::USTRFIX, 2, 0, 1, 2),
+    bi_row("ustrtohex", U::USTRTOHEX, 2, 0, 1, 2),
+    bi_row("ustrupper", U::USTRUPPER, 2, 0, 1, 2),
+    bi_row("ustrlower", U::USTRLOWER, 2, 0, 1, 2),
+    bi_row("ustrtitle", U::USTRTITLE, 2, 0, 1, 2),
+    bi_row("ustrpos", U::USTRPOS, 1, 0, 2, 3),
+    bi_row("ustrfindfirst", U::USTRPOS, 1, 0, 2, 3),
+    bi_row("ustrrpos", U::USTRRPOS, 1, 0, 2, 3),
+    bi_row("ustrfindlast", U::USTRRPOS, 1, 0, 2, 3),
+    bi_row("usubstr", U::USUBSTR, 2, 0, 3, 3),
+    bi_row("ustrleft", U::USTRLEFT, 2, 0, 2, 2),
+    bi_row("ustrright", U::USTRRIGHT, 2, 0, 2, 2),
+    bi_row("ubsubstr", U::UBSUBSTR, 2, 0, 2, 3),
+    bi_row("ustrlastchar", U::USTRLASTCHAR, 2, 0, 1, 1),
+    bi_row("_usubstr", U::UUSUBSTR, 1, 0, 3, 3),
+    bi_row("ustrreverse", U::USTRREVERSE, 2, 0, 1, 1),
+    bi_row("usubinstr", U::USUBINSTR, 2, 0, 4, 4),
+    bi_row("ustrregexm", U::USTRREGEXM, 1, 0, 2, 3),
+    bi_row("ustrregexs", U::USTRREGEXS, 2, 0, 1, 1),
+    bi_row("ustrregexrf", U::USTRREGEXRF, 2, 0, 3, 4),
+    bi_row("ustrregexra", U::USTRREGEXRA, 2, 0, 3, 4),
+    bi_row("ustrwordcount", U::USTRWORDCOUNT, 1, 0, 1, 2),
+    bi_row("ustrwordcnt", U::USTRWORDCOUNT, 1, 0, 1, 2),
+    bi_row("ustrword", U::USTRWORD, 2, 0, 2, 3),
+    bi_row("ustrnormalize", U::USTRNORMALIZE, 2, 0, 2, 2),
+    bi_row("ustrcompare", U::USTRCOMPARE, 1, 0, 2, 3),
+    bi_row("ustrsortkey", U::USTRSORTKEY, 2, 0, 1, 2),
+    bi_row("ustrcompareex", U::USTRCOMPAREEX, 1, 0, 10, 10),
+    bi_row("ustrsortkeyex", U::USTRSORTKEYEX, 2, 0, 9, 9),
+    bi_row("ustrtoname", U::USTRTONAME, 2, 0, 1, 2),
+    bi_row("_get_ISO3_country", U::GET_ISO3_COUNTRY, 2, 1, 1, 1),
+    bi_row("_get_ISO3_language", U::GET_ISO3_LANGUAGE, 2, 1, 1, 1),
+    bi_row("_get_country", U::GET_COUNTRY, 2, 1, 1, 1),
+    bi_row("_get_language", U::GET_LANGUAGE, 2, 1, 1, 1),
+    bi_row("getlangpackage", U::GETLANGPACKAGE, 2, 0, 0, 0),
+    bi_row("issamefile", U::ISSAMEFILE, 1, 1, 2, 2),
+    bi_row("byte_to_charlead", U::BYTE_TO_CHARLEAD, 1, 1, 2, 2),
+    bi_row("byte_to_charend", U::BYTE_TO_CHAREND, 1, 1, 2, 2),
+    bi_row("byteleftadj", U::BYTELEFTADJ, 1, 1, 2, 2),
+    bi_row("_stringabbrevatetocol", U::STRINGABBREVATETOCOL, 1, 1, 6, 6),
+    // Spreadsheet books, sheets, cells, formats and fonts.
+#define BI_XL_ROW(name, least, most) bi_row(#name, tl_xl_h::name, 0, 0, least, most),
+    TLX_BUILTIN_LIST(BI_XL_ROW)
+#undef BI_XL_ROW
     bi_row("", 0, 0, 0, 0, 0),
 };
 
@@ -169,6 +269,11 @@ struct bi_handler_table {
         tlb_matrix_fill(fn);
         tlb_data_fill(fn);
         tlb_usb_fill(fn);
+        tlb_files_fill(fn);
+        tlb_unicode_fill(fn);
+#define BI_XL_FILL(name, least, most) fn[tl_xl_h::name] = tlb_##name;
+        TLX_BUILTIN_LIST(BI_XL_FILL)
+#undef BI_XL_FILL
         fn[bi_H_ABS] = tlb_abs;
         fn[bi_H_CALLERSVERSION] = tlb_callersversion;
         fn[bi_H_OPCOUNT] = tlb_opcount;
@@ -192,6 +297,7 @@ int tlc_builtins_init()
     }
     tl_builtin_table = bi_handlers.fn;
     tl_builtin_count = TL_BUILTIN_HANDLERS;
+    tlc_is_builtin = tlc_is_builtin_name;
     return 0;
 }
 
@@ -201,6 +307,7 @@ void tlc_builtins_free()
     bi_table_copy = nullptr;
     tl_builtin_table = nullptr;
     tl_builtin_count = 0;
+    tlc_is_builtin = nullptr;
 }
 
 const tl_builtin_rec* tlc_builtin_rows() { return bi_table_copy; }
@@ -217,6 +324,8 @@ int32_t tlc_builtin_index(const char* name)
     }
     return -1;
 }
+
+bool tlc_is_builtin_name(const char* name) { return tlc_builtin_index(name) >= 0; }
 
 tlc_builtin_info tlc_builtin_at(int32_t row)
 {

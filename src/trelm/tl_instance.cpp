@@ -590,21 +590,41 @@ tl_matrix* tl_struct_from_saved(const char* name, int32_t* counter, const tl_mat
 
 namespace {
 
-// External struct and class values give the compiler their type.
-int32_t in_external_type(tl_type_table* types, const char* name)
+// The compile-time type of a class or struct value, its organisation by
+// its shape (a pointer's target: a struct counts as a scalar, the element
+// that -> reaches). -1 for anything else.
+int32_t in_object_type(tl_type_table* types, const tl_matrix* v, bool target)
 {
-    const tl_matrix* v = tl_find_named_value(name);
     if (!v || tl_is_function(v) || v->cu3 != 0 || v->u1 < 1 || v->u2 < 1) return -1;
-    const int org = v->u1 == 1 && v->u2 == 1 ? TL_O_SCALAR : TL_O_MATRIX;
+    const int org = v->u1 == 1 && v->u2 == 1 ? TL_O_SCALAR
+                    : v->u1 == 1             ? TL_O_ROWVECTOR
+                    : v->u2 == 1             ? TL_O_COLVECTOR
+                                             : TL_O_MATRIX;
     if (v->cu2 == TL_CLASS) {
         const char* cls = tl_classname_of_element(v, 0);
         return cls ? tl_type_add_class(types, cls, org, 0) : -1;
     }
     if (v->cu2 == TL_STRUCT) {
         const char* s = tl_struct_name_at_lin(v, 0);
-        return s ? tl_type_add_struct(types, s, org, 0) : -1;
+        return s ? tl_type_add_struct(types, s, target ? TL_O_SCALAR : org, 0) : -1;
     }
     return -1;
+}
+
+// External struct and class values, and 1 x 1 pointers to them, give the
+// compiler their type, so that s.a, o.f() and p->n compile at the prompt.
+int32_t in_external_type(tl_type_table* types, const char* name)
+{
+    const tl_matrix* v = tl_find_named_value(name);
+    if (!v || tl_is_function(v) || v->cu3 != 0) return -1;
+    if (v->cu2 == TL_POINTER) {
+        if (v->u1 != 1 || v->u2 != 1) return -1;
+        const void* target = static_cast<void* const*>(v->data)[0];
+        if (!target || tl_is_function(target)) return -1;
+        const int32_t t = in_object_type(types, static_cast<const tl_matrix*>(target), true);
+        return t < 0 ? -1 : tl_type_pointer_to(types, TL_O_SCALAR, 0, t);
+    }
+    return in_object_type(types, v, false);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ void tlc_sym_mark_assigned(int32_t index);
 // mark 0 nothing, 1 set, 2 used.
 int32_t tlc_sym_use(const char* name, int kind, int mark);
 
-// Whether a function name is a built-in (filled by the function store;
-// null: none is).
+// Whether a function name is a built-in (filled while the table of
+// built-ins is installed; null: none is).
 extern bool (*tlc_is_builtin)(const char* name);
 
 // A declaration statement in a function body, from its first token to the

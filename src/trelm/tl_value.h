@@ -6,13 +6,13 @@
 #pragma once
 #include <cstdint>
 
+#include "unicode/tl_eltype.h"  // TL_REAL, TL_STRING
+
 constexpr int32_t TL_KIND_VALUE = 43;
 constexpr int32_t TL_KIND_FUNCTION = 44;
 
-constexpr int16_t TL_REAL = 0;
 constexpr int16_t TL_COMPLEX = -1;
 constexpr int16_t TL_TMP = -2;
-constexpr int16_t TL_STRING = -3;
 constexpr int16_t TL_POINTER = -4;
 constexpr int16_t TL_STRUCT = -5;
 constexpr int16_t TL_CLASS = -6;

@@ -15,4 +15,7 @@ struct tlc_builtin_info {
 // The row of the built-in of that name under the current version setting,
 // or -1 when the name is no built-in.
 int32_t tlc_builtin_index(const char* name);
+// Whether the name finds a row (the question the symbol table asks of an
+// external function declaration).
+bool tlc_is_builtin_name(const char* name);
 tlc_builtin_info tlc_builtin_at(int32_t row);

@@ -346,6 +346,25 @@ int32_t counter_symbol(const tlc_token& name, bool inc)
     return k;
 }
 
+// Whether evaluating a..b twice could change anything: an increment, an
+// assignment or a call of a function that is not built in.
+bool may_change_state(const tlc_token_array& a, int32_t from, int32_t to)
+{
+    for (int32_t i = from; i < to; ++i) {
+        const int32_t c = a.code(i);
+        if (c == TLC_T_INC || c == TLC_T_DEC || c == '=') return true;
+        if (c == TLC_NAME && i + 1 < to && a.code(i + 1) == '(' && tlc_builtin_index(a.at(i).text.c_str()) < 0)
+            return true;
+    }
+    return false;
+}
+
+void check_counter_type(bool inc)
+{
+    const int32_t t = tlc_type_top();
+    if (!is_real_el(tlc_eltype_of(t))) tlc_type_expected_error(inc ? "++ (increment)" : "-- (decrement)", t, RL);
+}
+
 void compile_increment(tlc_token_array& a, int32_t from, int32_t to, bool prefix)
 {
     const bool inc = (prefix ? a.code(from) : a.code(to - 1)) == TLC_T_INC;
@@ -354,6 +373,13 @@ void compile_increment(tlc_token_array& a, int32_t from, int32_t to, bool prefix
     a.silent = true;
     if (hi - lo == 1) {
         if (a.code(lo) != TLC_NAME) tlc_fail("invalid use of ++ or --\n");
+        // A member of the object changes in place; a local is changed by
+        // slot, after the whole expression for the postfix forms.
+        if (tlc_push_member_name(a.at(lo).text.c_str())) {
+            check_counter_type(inc);
+            tlc_emit(prefix ? (inc ? TL_OP_INC : TL_OP_DEC) : (inc ? TL_OP_POSTINC : TL_OP_POSTDEC));
+            return;
+        }
         const int32_t k = counter_symbol(a.at(lo), inc);
         if (prefix) {
             tlc_emit(inc ? TL_OP_INC_SLOT : TL_OP_DEC_SLOT);
@@ -367,10 +393,33 @@ void compile_increment(tlc_token_array& a, int32_t from, int32_t to, bool prefix
         return;
     }
     if (hi <= lo || !tlc_is_member_chain(a, lo, hi, 0)) tlc_fail("invalid use of ++ or --\n");
+    if (a.code(hi - 1) != ']' && a.code(hi - 1) != TLC_T_RBAR) {
+        // s.a, p->n: the member is reached in place.
+        tlc_compile_range(a, lo, hi);
+        check_counter_type(inc);
+        tlc_emit(prefix ? (inc ? TL_OP_INC : TL_OP_DEC) : (inc ? TL_OP_POSTINC : TL_OP_POSTDEC));
+        return;
+    }
+    // x[i], x[i,j], s.a[|r|]: a subscript yields a copy, so the changed copy
+    // is stored back through the same subscripts. They are evaluated again
+    // for that, which is refused when doing so could change anything.
+    if (may_change_state(a, lo, hi)) tlc_fail("invalid use of ++ or --\n");
+    if (!prefix) {
+        tlc_compile_range(a, lo, hi);  // the old value, the expression's result
+        check_counter_type(inc);
+    }
     tlc_compile_range(a, lo, hi);
-    const int32_t t = tlc_type_top();
-    if (!is_real_el(tlc_eltype_of(t))) tlc_type_expected_error(inc ? "++ (increment)" : "-- (decrement)", t, RL);
-    tlc_emit(prefix ? (inc ? TL_OP_INC : TL_OP_DEC) : (inc ? TL_OP_POSTINC : TL_OP_POSTDEC));
+    check_counter_type(inc);
+    const int32_t value = tlc_type_top();
+    tlc_emit(inc ? TL_OP_INC : TL_OP_DEC);
+    tlc_target(a, lo, hi);
+    tlc_type_pop();
+    if (prefix) {
+        tlc_type_push(value);
+    } else {
+        tlc_emit(TL_OP_POP);
+    }
+    a.silent = true;  // the subscripts may have cleared it
 }
 
 // (class K) expr and (pointer) expr; false for any other form.
@@ -738,12 +787,16 @@ void tlc_target(tlc_token_array& a, int32_t from, int32_t to)
     }
     if (is_reserved_target(a.at(from))) tlc_failf("may not change %s\n", "_void");
     const std::string name = a.at(from).text;
-    if (open == from + 1) {
+    if (open == from + 1 && !is_unhidden_member(name.c_str())) {
         const int32_t k = tlc_sym_use(name.c_str(), TLC_K_VARIABLE, 2);
         const int32_t n = compile_subscripts(a, open, to);
         finish_target(tlc_symbols[static_cast<std::size_t>(k)].type);
         tlc_emit(n == 0 ? TL_OP_RANGE_STORE_SLOT : n == 2 ? TL_OP_SUB2_STORE_SLOT : TL_OP_SUB1_STORE_SLOT);
         tlc_emit(k);
+        return;
+    }
+    if (open == from + 1) {  // a member of the object: this.name[...]
+        store_through_base(a, from, open, to, true);
         return;
     }
     if (open > from + 1) {

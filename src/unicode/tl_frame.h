@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-constexpr int TL_REAL = 0;
-constexpr int TL_STRING = -3;
+#include "unicode/tl_eltype.h"
+
 
 struct tl_val {
     int kind = 0;         // 0 an array, 1 a view onto the dataset, -1 a function (no matrix value)

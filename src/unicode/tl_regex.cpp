@@ -63,7 +63,8 @@ int tlb_ustrregexs(tl_args& a, tl_val& res)
         const double x = tl_real_at(n, k);
         if (mv_is_missing(x) || x < 0) continue;
         long len = 0;
-        r.str[static_cast<size_t>(k)] = tl_take(ustr_regex_group(tl_pos32(x), &len, TL_MAX_RESULT), len);
+        char* g = ustr_regex_group(tl_pos32(x), &len, TL_MAX_RESULT);  // sets len before it is read
+        r.str[static_cast<size_t>(k)] = tl_take(g, len);
     }
     res = std::move(r);
     return tl_done();

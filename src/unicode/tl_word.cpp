@@ -82,7 +82,8 @@ int tlb_ustrword(tl_args& a, tl_val& res)
         const long w = tl_pos32(x);
         if (w == 0) return std::string();
         long len = 0;
-        return tl_take(ustr_word(t.data(), tl_len(t), loc.c_str(), w, &len, TL_MAX_RESULT), len);
+        char* out = ustr_word(t.data(), tl_len(t), loc.c_str(), w, &len, TL_MAX_RESULT);  // sets len first
+        return tl_take(out, len);
     });
     return tl_done();
 }
@@ -99,7 +100,8 @@ int tlb_ustrnormalize(tl_args& a, tl_val& res)
         const int f = form_number(tl_str_at(form, tl_pick(form, k)));
         if (f == 0) return std::string();
         long len = 0;
-        return tl_take(ustr_normalize(t.data(), tl_len(t), f, &len, TL_MAX_RESULT), len);
+        char* out = ustr_normalize(t.data(), tl_len(t), f, &len, TL_MAX_RESULT);  // sets len first
+        return tl_take(out, len);
     });
     return tl_done();
 }

@@ -139,6 +139,15 @@
     X(_xlshsetrow, 7, 7)                     \
     X(_xlshrowheight, 4, 4)
 
+// Handler indexes in the table of built-ins: 900 onwards in the order of the
+// list above. Compiled code keeps these numbers, so a new built-in joins
+// at the end of the list.
+namespace tl_xl_h {
+#define TLX_INDEX(name, least, most) name,
+enum : int32_t { FIRST_BEFORE = 899, TLX_BUILTIN_LIST(TLX_INDEX) LAST_AFTER };
+#undef TLX_INDEX
+}  // namespace tl_xl_h
+
 #define TLX_DECLARE(name, least, most) void tlb_##name(int32_t m);
 TLX_BUILTIN_LIST(TLX_DECLARE)
 #undef TLX_DECLARE

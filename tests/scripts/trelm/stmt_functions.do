@@ -50,6 +50,10 @@ void (doppelganger) k()
 void abs(x)
 {
 }
+void ext()
+{
+external real scalar rows()
+}
 void p(x, x)
 {
 }

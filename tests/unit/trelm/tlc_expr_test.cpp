@@ -392,7 +392,10 @@ TEST_F(TlcExpr, IncrementsArePostponed)
     const int32_t y = slot("y");
     EXPECT_EQ(compile("y = x--"), (words{7, x, 5, y, 9, x}));
     EXPECT_EQ(compile("++x"), (words{8, x, 7, x}));
-    EXPECT_EQ(compile("x[1]++"), (words{7, x, 80, 93, 152}));
+    // An element is a copy: the old value is kept as the result, and the
+    // element read again, increased and stored back through its subscript.
+    EXPECT_EQ(compile("x[1]++"), (words{7, x, 80, 93, 7, x, 80, 93, 150, 80, 94, x, 2}));
+    EXPECT_EQ(compile("--x[1]"), (words{7, x, 80, 93, 151, 80, 94, x}));
 
     std::string nine = "x++";
     for (int i = 0; i < 8; ++i) nine += " + x++";

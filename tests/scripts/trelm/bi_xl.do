@@ -1,0 +1,25 @@
+* a workbook written through the spreadsheet built-ins reads back
+trelm: _chdir("")
+trelm
+h = _xlbkcreate(1)
+_xlbkaddsheet(h, "Data")
+_xlshwritestr(h, 0, 0, 0, "name")
+_xlshwritenum(h, 0, 1, 0, 2.5)
+_xlbksave(h, "b.xlsx")
+_xlbkrelease(h)
+g = _xlbkload(1, "b.xlsx")
+_xlbksheetcount(g)
+_xlbksheetlist(g)
+_xlshreadstr(g, 0, 0, 0)
+_xlshreadnum(g, 0, 1, 0)
+_xlbkrelease(g)
+end
+* the reporting forms put the failure into their status argument
+trelm: st = 0
+trelm: _xlbkloadex(1, "missing.xlsx", st)
+trelm: st
+trelm: _xlbkrelease(51)
+trelm: _xlbkcreate("x")
+trelm: _xlbkcreate()
+* the utilities
+trelm: numtobase26(28), _xlformcolrowlbl(2, 3)
