@@ -14,11 +14,12 @@ struct tok_cursor;
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
-// Kept although no layer fills it yet: clear_data is filled only by the
-// unit test that checks syn_opt_clear's option scan, which no command
-// reaches until the data-management layer's clear options come.
+// Kept although no layer fills it: clear_data is filled only by the unit
+// test that checks syn_opt_clear's option scan. input scans its line with
+// syn_opt_clear and then reads its clear option itself; the other commands
+// with a clear option read it through fileio/cmd/clear_option.
 struct interp_hooks_t {
-    // Clears the dataset for syn_opt_clear. Filled by: syntax_test (later the data-management layer).
+    // Clears the dataset for syn_opt_clear. Filled by: syntax_test.
     void (*clear_data)() = nullptr;
     // Restores what a level preserved, as it ends. Filled by: fileio_cmd_install (and exec_ctx_test).
     int32_t (*auto_restore)() = nullptr;
@@ -69,9 +70,9 @@ extern expr_mat_services expr_mat_svc;
 
 // The classic matrices that _byobs's score reads its coefficients from: a
 // matrix's size, its elements, the columns of one of its equations and
-// each column's name. Filled by: byobs_test (later the matrix commands),
-// which checks score on matrices no command can make yet. An empty slot:
-// no matrix exists (score reports the matrix not found, 111).
+// each column's name. Filled by: byobs_test only; the matrix engine does
+// not fill it, so in a session the slot is empty and score finds no
+// matrix (it reports the matrix not found, 111).
 struct byobs_mat_services {
     // true with the rows and columns when the matrix exists.
     bool (*dims)(const char* name, int32_t* rows, int32_t* cols) = nullptr;
