@@ -1,42 +1,28 @@
-# Orvel: `make run` to start a session, `make test` to build and run every test.
-# Two trees (CI builds only build-test/, so it compiles the code once):
+# Orvel: `make run` to start a session, `make test` to build and run every
+# test; ./run and ./test do the same without make. The build trees and their
+# flags are defined once, in scripts/configure, which both paths go through
+# (scripts/build installs what is missing, configures and builds a tree):
 # - build/ is optimized (the orvel you run and the benchmarks), built with the
 #   system compiler (g++) at -O2.
-# - build-test/ runs every test. It is built with clang and lld,
-#   AddressSanitizer and UndefinedBehaviorSanitizer on every file, the engine at
-#   -O1 and the tests at -O0, each library and test folder compiled in batches
-#   of files (unity builds) and GoogleTest's header precompiled once
-#   (cmake/orvel.cmake). It is configured afresh when this file changes, so a
-#   tree made with other settings (another compiler) takes these; objects whose
-#   commands stay the same are not compiled again.
+# - build-test/ runs every test (clang, lld and the sanitizers; CI builds only
+#   this tree, so it compiles the code once).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-CMAKE_COMMON = -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+export JOBS
 
 .PHONY: deps build run test bench fuzz fuzz-merge clean
 
 deps:
 	@scripts/install-deps
 
-build/build.ninja:
-	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DORVEL_TESTS=OFF
+build:
+	scripts/build build
 
-build: deps build/build.ninja
-	cmake --build build -j $(JOBS)
+run:
+	./run
 
-run: build
-	build/orvel
-
-TEST_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DORVEL_LINKER=lld -DCMAKE_BUILD_TYPE=Debug \
-	-DORVEL_SANITIZE=ON -DORVEL_UNITY=ON -DORVEL_TESTS=ON
-
-build-test/build.ninja: Makefile
-	rm -f build-test/CMakeCache.txt
-	cmake -S . -B build-test $(CMAKE_COMMON) $(TEST_CMAKE)
-
-test: deps build-test/build.ninja
-	cmake --build build-test -j $(JOBS)
-	cd build-test && ctest --output-on-failure -j $(JOBS)
+test:
+	./test
 
 # Fuzzing (fuzz/README.md): build-fuzz/ is the test tree's compiler and
 # sanitizers with libFuzzer's coverage on every file. `make fuzz` runs every
@@ -51,27 +37,22 @@ FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?= dta dofile expr insheet xml bcal regex dictionary helpfiles sumfile resource tllex tlexpr tlcompile xpt xlsx mlib tlvalue tlusb
 FUZZ_FLAGS ?=
-FUZZ_CMAKE = -DCMAKE_CXX_COMPILER=clang++ -DORVEL_LINKER=lld -DCMAKE_BUILD_TYPE=Debug \
-	-DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DORVEL_UNITY=ON -DORVEL_TESTS=OFF
 
-build-fuzz/build.ninja: Makefile
-	rm -f build-fuzz/CMakeCache.txt
-	cmake -S . -B build-fuzz $(CMAKE_COMMON) $(FUZZ_CMAKE)
-
-fuzz: deps build-fuzz/build.ninja
-	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+fuzz:
+	scripts/build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	FUZZ_FLAGS="$(FUZZ_FLAGS)" fuzz/run-fuzz build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
-fuzz-merge: deps build-fuzz/build.ninja
-	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+fuzz-merge:
+	scripts/build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	for t in $(FUZZ_TARGETS); do \
 	  build-fuzz/fuzz_$$t -merge=1 -use_counters=0 -timeout=5 -rss_limit_mb=2048 \
 	    fuzz/corpus/$$t build-fuzz/corpus/$$t || exit 1; \
 	done
 
-bench: deps
-	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DORVEL_BENCH=ON
-	cmake --build build -j $(JOBS)
+# The benchmarks (bench/): build/ with the benchmarks, and the Python
+# packages they compare against.
+bench:
+	scripts/build bench
 	bench/run-all build
 
 clean:

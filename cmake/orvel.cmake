@@ -1,7 +1,7 @@
 # How every Orvel library and test executable is built. The per-target
 # settings live here, so a new folder gets them by calling these functions.
 #
-# The test tree (build-test/, see the Makefile) turns on:
+# The test tree (build-test/, see scripts/configure) turns on:
 #   ORVEL_SANITIZE  AddressSanitizer and UndefinedBehaviorSanitizer on every
 #                   file; the engine is compiled at -O1 (the tests spend
 #                   their time in it), the tests at -O0 (they run once and

@@ -529,7 +529,7 @@ void obj_store_check()
             if (break_flag) return;
             out_textf("%08lx %4d/%3d %5d %7ld %4d", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(r)),
                       r->kind, r->attr1, r->user_length, static_cast<long>(r->size), bucket_position(r));
-            out_spaces(14);  // the shape column of a matrix (no matrices yet)
+            out_spaces(14);  // the shape column, left blank for every kind (matrices too)
             out_text(r->name);
             if (out_text("\n")) return;
         }

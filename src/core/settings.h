@@ -8,10 +8,11 @@
 // settings_store.h; the set command itself is in the command layer
 // (core/cmd/set_cmd.h).
 //
-// Values that belong to parts of the system that do not exist yet (the
-// random-number generators, the graph engine, the HTTP client, Java, Trelm,
-// the dialog runtime ...) are kept here, so that set, query and c() show
-// them; those parts take them over when they come.
+// The values of the settings live here whichever part of the system reads
+// them (the random-number generators, Trelm, the logs ...), so that set,
+// query and c() show them; so do those of parts that do not exist yet (the
+// graph engine, the HTTP client, Java, the dialog runtime ...), which take
+// them over when they come.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -5,9 +5,8 @@
 // A value is a number or a text. Constants, limits and the settings come
 // from the core, the dataset's size and memory from the dataset store, and
 // the global macros, directories, the last command's time and _rc from the
-// interpreter. Values of subsystems that do not exist yet (the generators'
-// versions, Java, the graph exporter, the log) read as an empty session
-// would show them.
+// interpreter. Values of subsystems that do not exist yet (Java, the graph
+// exporter) read as an empty session would show them.
 //
 // The extended macro functions :set and :log, which also read settings,
 // live here too.

@@ -508,7 +508,8 @@ int32_t prog_define(tok_cursor* c)
     bool scope_current = *prog_def_scope() != 0;
     std::string name = tok_next(&cur, scope_current ? tok_delims_std : delims_dot.c_str());
     if (name.empty()) return err_rc(198);
-    // The class system's own reserved words join this check when it comes.
+    // The name rule only: the class system's reserved words
+    // (cls_check_reserved) are not checked for a program's name.
     if (int32_t rc = syn_check_name(name.c_str(), 1)) return rc;
 
     std::string scope;

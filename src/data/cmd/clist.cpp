@@ -34,12 +34,7 @@ const char* cl_fmt(int32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_
 bool cl_is_strl(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
 bool cl_left(const char* fmt) { return fmt[0] == '%' && fmt[1] == '-'; }
 
-// The width of a header field: the display format's, 9 for an invalid one.
-int32_t cl_width(int32_t v)
-{
-    const int w = syn_fmt_width(cl_fmt(v));
-    return w < 1 ? 9 : w;
-}
+int32_t cl_width(int32_t v) { return dm_column_width(v); }
 
 const syn_tsop* cl_op(const syn_vl_rec* recs, int32_t i)
 {
@@ -55,6 +50,49 @@ void cl_field(const char* text, int64_t n, int32_t width, bool left, std::vector
     const int32_t w = std::max(width, d);
     buf->resize(static_cast<size_t>(n + w + 8));
     out_text(dm_list_fit(text, n, w, left, buf->data(), static_cast<int64_t>(buf->size())));
+}
+
+// The header of names over the columns of the n variables vars (recs:
+// their time-series operators, or null), with obs after blanks for the
+// observation column of observations up to last_obs. The break flag.
+int32_t cl_header(const int32_t* vars, const syn_vl_rec* recs, int32_t n, int64_t last_obs, bool obs)
+{
+    // The number column and the blank after it.
+    const int32_t lead = obs ? dm_obs_width(last_obs) + 2 : 0;
+    // Operated names stand whole in their columns when every one fits;
+    // otherwise the operators get a line of their own above the names.
+    bool any_op = false, fits = true;
+    for (int32_t i = 0; i < n; ++i) {
+        const syn_tsop* op = cl_op(recs, i);
+        if (!op) continue;
+        any_op = true;
+        const size_t need = strlen(cl_name(vars[i])) + strlen(syn_tsop_text(op, 1));
+        if (static_cast<size_t>(cl_width(vars[i])) < need) fits = false;
+    }
+    // 0 names, 1 operators over plain names, 2 operated names
+    std::vector<std::string> texts;
+    auto line = [&](int kind) {
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t v = vars[i];
+            const int32_t w = cl_width(v);
+            const syn_tsop* op = cl_op(recs, i);
+            if (kind == 1)
+                texts.emplace_back(op ? syn_tsop_text(op, 1) : "");
+            else if (kind == 2 && op)
+                texts.emplace_back(syn_tsname_abbrev(syn_tsvar_text(op, v), w));
+            else
+                texts.emplace_back(static_cast<int32_t>(strlen(cl_name(v))) > w ? syn_name_abbrev(cl_name(v), w)
+                                                                                 : cl_name(v));
+        }
+    };
+    const bool two = any_op && !fits;
+    if (two) {
+        line(1);
+        line(0);
+    } else {
+        line(any_op ? 2 : 0);
+    }
+    return dm_header_lines(vars, n, lead, texts.data(), two ? 2 : 1);
 }
 
 struct clist_opts {
@@ -222,7 +260,7 @@ int32_t clister::run()
     if (!display && o_.header) {
         std::vector<int32_t> vars(static_cast<size_t>(b_.vl_n));
         for (int32_t i = 0; i < b_.vl_n; ++i) vars[static_cast<size_t>(i)] = b_.vl_rcp[i].var;
-        if (dm_header_line(vars.data(), b_.vl_rcp, b_.vl_n, last, o_.obs)) return break_flag;
+        if (cl_header(vars.data(), b_.vl_rcp, b_.vl_n, last, o_.obs)) return break_flag;
     }
     for (int64_t obs = b_.in_first; obs <= last; ++obs) {
         if (b_.has_if && !util_if_true_in(&b_, obs)) continue;
@@ -232,53 +270,6 @@ int32_t clister::run()
 }
 
 }  // namespace
-
-int32_t dm_header_line(const int32_t* vars, const syn_vl_rec* recs, int32_t n, int64_t last_obs, bool obs)
-{
-    const uint8_t saved = out_set_level(OUT_TEXT);
-    // The number column and the blank after it.
-    const int32_t lead = obs ? dm_obs_width(last_obs) + 2 : 0;
-    // Operated names stand whole in their columns when every one fits;
-    // otherwise the operators get a line of their own above the names.
-    bool any_op = false, fits = true;
-    for (int32_t i = 0; i < n; ++i) {
-        const syn_tsop* op = cl_op(recs, i);
-        if (!op) continue;
-        any_op = true;
-        const size_t need = strlen(cl_name(vars[i])) + strlen(syn_tsop_text(op, 1));
-        if (static_cast<size_t>(cl_width(vars[i])) < need) fits = false;
-    }
-    auto line = [&](int kind) {  // 0 names, 1 operators over plain names, 2 operated names
-        out_newline();
-        out_spaces(lead);
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t v = vars[i];
-            const int32_t w = cl_width(v);
-            const syn_tsop* op = cl_op(recs, i);
-            std::string text;
-            if (kind == 1)
-                text = op ? syn_tsop_text(op, 1) : "";
-            else if (kind == 2 && op)
-                text = syn_tsname_abbrev(syn_tsvar_text(op, v), w);
-            else
-                text = static_cast<int32_t>(strlen(cl_name(v))) > w ? syn_name_abbrev(cl_name(v), w) : cl_name(v);
-            if (i > 0) out_spaces(2);
-            char cell[200];
-            snprintf(cell, sizeof cell, cl_left(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE) ? "%-*s" : "%*s", w,
-                     text.c_str());
-            out_text(cell);
-        }
-    };
-    if (any_op && !fits) {
-        line(1);
-        line(0);
-    } else {
-        line(any_op ? 2 : 0);
-    }
-    out_newline();
-    out_level = saved;
-    return break_flag;
-}
 
 int32_t cmd_clist(cmd_ctx& ctx)
 {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/missing.h"
 #include "data/cells.h"
-#include "data/cmd/clist.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/hooks.h"
@@ -17,6 +17,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
+#include "interp/varlist.h"
 
 namespace {
 
@@ -81,7 +82,15 @@ int32_t cmd_input(cmd_ctx& ctx)
     std::unique_ptr<const vl_set*[]> sets;
     if (int32_t rc = dm_vlab_array(vars.data(), static_cast<int32_t>(vars.size()), label || automatic, &sets))
         return rc;
-    if (int32_t brk = dm_header_line(vars.data(), nullptr, static_cast<int32_t>(vars.size()), ds_N, true)) return brk;
+    std::vector<std::string> names;
+    for (int32_t v : vars) {
+        const char* name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        const int32_t w = dm_column_width(v);
+        names.emplace_back(static_cast<int32_t>(strlen(name)) > w ? syn_name_abbrev(name, w) : name);
+    }
+    if (int32_t brk = dm_header_lines(vars.data(), static_cast<int32_t>(vars.size()), dm_obs_width(ds_N) + 2,
+                                      names.data(), 1))
+        return brk;
 
     int64_t stored = 0;
     int32_t rc;

@@ -13,13 +13,13 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
-#include "interp/interp_fixture.h"
+#include "core_cmd/core_cmd_fixture.h"
 #include "support/output_capture.h"
 #include "support/setting_guard.h"
 
 namespace {
 
-class CReturn : public InterpTest {
+class CReturn : public CoreCmdTest {
 protected:
     std::string creturn(const char* args)
     {

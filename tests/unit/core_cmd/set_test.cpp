@@ -12,13 +12,13 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/exec_ctx.h"
-#include "interp/interp_fixture.h"
+#include "core_cmd/core_cmd_fixture.h"
 #include "interp/syntax.h"
 #include "support/setting_guard.h"
 
 namespace {
 
-class SetCmd : public InterpTest {
+class SetCmd : public CoreCmdTest {
 protected:
     int32_t set(const std::string& rest)
     {

@@ -1,58 +1,47 @@
-// The data-command fixture with the dataset-file commands registered too.
+// The dataset-file engine's fixture: the store started and a fresh, empty
+// current dataset for each test, with printed text captured. The value
+// labels, characteristics and labels an earlier test left in the object
+// store are cleared first, so that a test finds what a fresh process has
+// whichever tests ran before it.
 #pragma once
-#include <unistd.h>
+#include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "core/events.h"
 #include "core/hooks.h"
-#include "data_cmd/data_cmd_fixture.h"
-#include "fileio/cmd/install.h"
+#include "core/object_store.h"
+#include "data/data_fixture.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/install.h"
+#include "support/output_capture.h"
 
-class FileIoTest : public DataCmdTest {
+class FileIoTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        DataCmdTest::SetUpTestSuite();
         static bool once = false;
         if (once) return;
         once = true;
-        fileio_cmd_install();
+        obj_store_init();
+        data_install();
     }
-};
-
-// A file reader under Break: a scratch text file to read, and the poll rate,
-// the Break flag and the event pump put back after each test.
-class FileBreakTest : public FileIoTest {
-protected:
     void SetUp() override
     {
-        FileIoTest::SetUp();
-        saved_rate_ = poll_every_fast;
+        capture_ = std::make_unique<output_capture>();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_, ds_tune_defaults_startup));
+        dm_clear_data(true);
     }
     void TearDown() override
     {
+        ds_.reset();
+        capture_.reset();
         gui_hooks.pump_events = nullptr;
-        break_flag = 0;
-        util_poll_set_rate(saved_rate_);
-        if (!path_.empty()) unlink(path_.c_str());
-        FileIoTest::TearDown();
+        break_flag = break_parked = 0;
     }
-    // Writes text to a new scratch file whose name ends in suffix; its path
-    // goes to path_.
-    void write_file(const std::string& suffix, const std::string& text)
-    {
-        std::string name = "/tmp/orvel_break_test_XXXXXX" + suffix;
-        const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
-        ASSERT_GE(fd, 0);
-        path_ = name;
-        FILE* f = fdopen(fd, "w");
-        ASSERT_NE(f, nullptr);
-        fputs(text.c_str(), f);
-        fclose(f);
-    }
-    std::string path_;
-    int32_t saved_rate_ = 0;
+    std::unique_ptr<output_capture> capture_;
+    std::string out_;  // what a test keeps of the printed text
+    ds_ptr ds_;
 };

@@ -1,6 +1,5 @@
 // The XML tree parser's internals (the tree it builds, callbacks, escaping,
-// deep documents) and xmlsave and xmluse under Break, which no transcript
-// can press.
+// deep documents).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -199,43 +198,6 @@ TEST_F(XmlTreeTest, DeepDocumentsAreFreedWithoutRecursion)
     ASSERT_EQ(parse(text, &doc), 0);
     EXPECT_EQ(xml_find(doc.first, "zz", XML_OPEN), nullptr);
     EXPECT_EQ(xml_text_str(doc.first, 10), "x");
-}
-
-// xmlsave and xmluse under Break: nothing half-written, nothing half-read.
-class XmlBreakTest : public FileBreakTest {};
-
-TEST_F(XmlBreakTest, BreakLeavesTheOldFileAndNoData)
-{
-    const std::string path = "/tmp/orvel_xml_break_" + std::to_string(getpid()) + ".xml";
-    unlink(path.c_str());
-    ASSERT_EQ(cmd("drop _all"), 0) << out_;
-    ASSERT_EQ(cmd("set obs 1000"), 0) << out_;
-    ASSERT_EQ(cmd("generate x = _n"), 0) << out_;
-    ASSERT_EQ(cmd(("xmlsave " + path).c_str()), 0) << out_;
-    struct stat before {};
-    ASSERT_EQ(stat(path.c_str(), &before), 0);
-    ASSERT_EQ(cmd("replace x = -x"), 0) << out_;
-    for (const char* doctype : {"dta", "excel"}) {
-        SCOPED_TRACE(doctype);
-        util_poll_set_rate(100);
-        poll_counter = 0;
-        break_at_pass(5);
-        EXPECT_EQ(cmd(("xmlsave " + path + ", replace doctype(" + doctype + ")").c_str()), 1) << out_;
-        gui_hooks.pump_events = nullptr;
-        break_flag = 0;
-        struct stat after {};
-        ASSERT_EQ(stat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_size, before.st_size);
-    }
-    util_poll_set_rate(100);
-    poll_counter = 0;
-    break_at_pass(5);
-    EXPECT_EQ(cmd(("xmluse " + path + ", clear").c_str()), 1) << out_;
-    gui_hooks.pump_events = nullptr;
-    break_flag = 0;
-    EXPECT_EQ(ds_K, 0u);
-    EXPECT_EQ(ds_N, 0u);
-    unlink(path.c_str());
 }
 
 }  // namespace

@@ -60,17 +60,6 @@ TEST_F(Blocks, InSkipModeNothingRuns)
     EXPECT_EQ(cmd_executing, 0);
 }
 
-TEST_F(Blocks, BraceErrors)
-{
-    // The end of the typed input before the closing brace (blocks shows the
-    // other brace errors).
-    EXPECT_EQ(block("{", {"error 0"}),
-              ". error 0\n. \nprogram error:  matching close brace not found\nr(198);\n");
-    EXPECT_EQ(cmd_rc, 198);
-    // Once a line has failed, the missing brace is not reported.
-    EXPECT_EQ(block("{", {"exit 459"}), ". exit 459\nr(459);\n. \nr(459);\n");
-}
-
 TEST_F(Blocks, TheOldFormEndsAtABraceOnAnyLine)
 {
     set_version = 700;

@@ -51,13 +51,6 @@ TEST(LineHash, MatchesTheRule)
 
 using Execute = InterpTest;
 
-TEST_F(Execute, BreakDuringSleepEndsTheCommandWithCodeOne)
-{
-    gui_hooks.pump_events = [] { util_break_request(); };
-    EXPECT_EQ(run("sleep 5000"), "--Break--\nr(1);\n");
-    EXPECT_EQ(cmd_rc, 1);
-}
-
 TEST_F(Execute, SkipModeRecognisesOnlyBlockWords)
 {
     cmd_executing = 0;
@@ -69,22 +62,5 @@ TEST_F(Execute, SkipModeRecognisesOnlyBlockWords)
 }  // namespace
 
 namespace {
-
-TEST_F(Execute, RmsgAddsTheElapsedTimeAfterEveryCommand)
-{
-    set_rmsg = 1;
-    std::string ok = run("error 0");
-    std::string bad = run("error 198");
-    set_rmsg = 0;
-    // " t=S.HH H:MM:SS": elapsed seconds and hundredths, then the time of day.
-    auto timed = [](const std::string& text, const char* head) {
-        int s, h, hh, mm, ss;
-        char end;
-        std::string fmt = std::string(head) + " t=%d.%2d %d:%2d:%2d%c";
-        return sscanf(text.c_str(), fmt.c_str(), &s, &h, &hh, &mm, &ss, &end) == 6 && end == '\n' && s == 0;
-    };
-    EXPECT_TRUE(timed(ok, "r;")) << ok;
-    EXPECT_TRUE(timed(bad, "invalid syntax\nr(198);")) << bad;
-}
 
 }  // namespace

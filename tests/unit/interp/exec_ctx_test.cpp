@@ -88,29 +88,6 @@ TEST_F(ExecContext, IncludedPreserveBelongsToTheIncludingFile)
     EXPECT_EQ(exec_preserve_marker, -1);
 }
 
-// The margins and prefix lists are copied for a level: its changes go with
-// it and the caller's text is the one it had.
-TEST_F(ExecContext, ListSettingsAreTheCallersAgain)
-{
-    free(set_prefix_list);
-    set_prefix_list = strdup("outer");
-    char* const callers = set_prefix_list;
-    const std::string adds = file("/adds.do", "set prefix inner\nset marginsatvars zz\n");
-    run(("do " + adds).c_str());
-    EXPECT_EQ(set_prefix_list, callers);
-    EXPECT_STREQ(set_prefix_list, "outer");
-    EXPECT_EQ(set_margins_atvars, nullptr);
-
-    run(("include " + adds).c_str());
-    ASSERT_NE(set_prefix_list, nullptr);
-    EXPECT_STREQ(set_prefix_list, "outer inner");
-    ASSERT_NE(set_margins_atvars, nullptr);
-    EXPECT_STREQ(set_margins_atvars, "zz");
-    free(set_prefix_list);
-    free(set_margins_atvars);
-    set_prefix_list = set_margins_atvars = nullptr;
-}
-
 TEST_F(ExecContext, AFailedPushChangesNothing)
 {
     const int32_t level = mac_level, depth = exec_depth;

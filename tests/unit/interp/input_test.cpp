@@ -234,51 +234,6 @@ TEST_F(Console, EndOfInput)
     EXPECT_EQ(screen(), ". \n");
 }
 
-// ---------------------------------------------------------------------------
-// The running do-file: its echo and its directives.
-
-using DoFileInput = ScreenTest;
-
-TEST_F(DoFileInput, EchoShowsPhysicalLines)
-{
-    std::string path = write_temp_file("/echo.do",
-                                  "error /* a\n"
-                                  "b */ 0\n"
-                                  "error\t0 ///\n"
-                                  "// note\n"
-                                  "#delimit ;\n"
-                                  "error\n"
-                                  "\n"
-                                  "0; error 0;\n"
-                                  "#delimit cr\n");
-    std::string out = run_line(("do " + path).c_str());
-    const char* expected =
-        "\n. error /* a\n> b */ 0\n"
-        "\n. error   0 ///\n> // note\n"
-        "\n. #delimit ;\ndelimiter now ;\n"
-        ". error\n> \n> 0;\n"
-        "\n.  error 0;\n"
-        "\n. #delimit cr\ndelimiter now cr\n"
-        ". \nend of do-file\n";
-    EXPECT_NE(out.find(expected), std::string::npos) << out;
-    EXPECT_EQ(cmd_delimit_mode, 0);
-}
-
-TEST_F(DoFileInput, ALineTooLongEndsTheDoFile)
-{
-    std::string text = "error 0\n" + std::string(static_cast<size_t>(cmd_line_max) + 10, 'x') + "\nerror 198\n";
-    std::string out = run_line(("do " + write_temp_file("/long.do", text)).c_str());
-    EXPECT_NE(out.find("xxx\ninput too long\n"), std::string::npos);
-    EXPECT_EQ(out.find("invalid syntax"), std::string::npos);
-    EXPECT_NE(out.find("end of do-file"), std::string::npos);
-}
-
-TEST_F(DoFileInput, RunHidesTheEchoButNotTheErrors)
-{
-    std::string out = run_line(("run " + write_temp_file("/hush.do", "error 0\n#nonsense\nerror 0\n")).c_str());
-    EXPECT_EQ(out, "Unknown #command\n");
-}
-
 }  // namespace
 
 TEST(SecretMask, OnlyThePasswordValueIsHidden)

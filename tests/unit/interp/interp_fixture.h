@@ -9,9 +9,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
-#include "core/cmd/install.h"
 #include "core/object_store.h"
-#include "interp/cmd/install.h"
 #include "interp/dispatch.h"
 #include "support/output_capture.h"
 
@@ -24,8 +22,6 @@ protected:
         once = true;
         obj_store_init();
         interp_install();
-        interp_cmd_install();
-        core_cmd_install();
         ASSERT_EQ(cmd_line_alloc(), 0);
         ASSERT_EQ(key_ring_alloc(nullptr), 0);
     }

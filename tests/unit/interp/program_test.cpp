@@ -18,7 +18,7 @@
 #include "interp/macro.h"
 #include "interp/program.h"
 #include "interp/searchpath.h"
-#include "screen_fixture.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -54,23 +54,6 @@ TEST(StoredLine, ALineThatDoesNotFitIsRefused)
     EXPECT_EQ(prog_compress_line("abcdefg", out, 8), -1);
     EXPECT_EQ(prog_compress_line("", out, 1), -1);
 }
-
-class Programs : public ScreenTest {
-protected:
-    void TearDown() override
-    {
-        obj_free_type(OBJ_PROGRAM);  // orphaned subprograms too
-        mac_drop("S_ADO");
-        set_adosize = 1000;
-        ScreenTest::TearDown();
-    }
-    // Types the body lines and runs the definition line.
-    std::string define(const char* line, std::initializer_list<const char*> body)
-    {
-        type(body);
-        return run_line(line);
-    }
-};
 
 TEST_F(Programs, TheRecordHoldsOptionsAndTheLinesAfterTheirOffsets)
 {
@@ -168,43 +151,6 @@ TEST_F(Programs, TheLineAndByteLimits)
 }
 
 // A folder of ado-files on the search path.
-class AdoFiles : public Programs {
-protected:
-    void SetUp() override
-    {
-        Programs::SetUp();
-        dir_ = temp_path("ado") + "/";
-        mkdir(dir_.c_str(), 0700);
-        mac_set("S_ADO", dir_.c_str());
-    }
-    void TearDown() override
-    {
-        for (const auto& f : files_) remove(f.c_str());
-        Programs::TearDown();
-        rmdir(dir_.c_str());
-    }
-    void ado(const std::string& name, const std::string& text)
-    {
-        std::string path = dir_ + name;
-        FILE* f = fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        fputs(text.c_str(), f);
-        fclose(f);
-        files_.push_back(path);
-    }
-    // An ado-file defining a program whose body holds about bytes bytes.
-    void ado_of_size(const std::string& name, int bytes)
-    {
-        std::string text = "program define " + name + "\n";
-        for (int i = 0; i < bytes / 100; ++i) text += "local x " + std::string(91, 'y') + "\n";
-        text += "end\n";
-        ado(name + ".ado", text);
-    }
-    bool loaded(const char* name) { return prog_find(name, "", 1) != nullptr; }
-    std::string dir_;
-    std::vector<std::string> files_;
-};
-
 TEST_F(AdoFiles, AFileDefinesItsCommandAndItsSubprograms)
 {
     ado("foo.ado", "program define foo\nhelper `0'\nend\nprogram define helper\nglobal got `1'\nend\n");
@@ -268,25 +214,6 @@ TEST_F(Programs, ClassProgramsAreScopedAndDefinedOnce)
     EXPECT_EQ(prog_find("area", "shape", 1), nullptr);
 }
 
-TEST_F(AdoFiles, LoadFailuresAndTheirMessages)
-{
-    ado("other.ado", "program define notother\nend\n");
-    ado("good.ado", "program define good\nend\n");
-    ado("broken.ado", "program define broken\nend\nerror 459\n");
-    EXPECT_EQ(run_line("other"), "command other not defined by other.ado\nr(199);\n");
-    EXPECT_NE(prog_find("notother", "other", 1), nullptr);  // what it did define stays
-    run_line("good");
-    EXPECT_TRUE(loaded("good"));
-    EXPECT_EQ(run_line("broken"), "something that should be true of your data is not\n"
-                                  "(error occurred while loading broken.ado)\nr(459);\n");
-    // A failed load discards every program loaded from files.
-    EXPECT_FALSE(loaded("broken"));
-    EXPECT_FALSE(loaded("good"));
-    EXPECT_EQ(run_line("123"), "123 is not a valid command name\nr(199);\n");
-    EXPECT_EQ(autoload_depth, 0);
-    EXPECT_EQ(prog_load_stamp, 0);
-}
-
 TEST_F(AdoFiles, NestedLoadsRestoreTheCallersLine)
 {
     ado("first.ado", "second\nprogram define first\nglobal got `0'\nend\n");
@@ -338,56 +265,7 @@ TEST_F(AdoFiles, ARunningProgramAndTheLoadJustDoneStay)
     mac_drop("got");
 }
 
-TEST_F(AdoFiles, DiscardRereadsFilesAndKeepsTypedPrograms)
-{
-    ado("ver.ado", "program define ver\nglobal got one\nend\n");
-    define("program define mine", {"end"});
-    run_line("ver");
-    EXPECT_STREQ(mac_find("got"), "one");
-    ado("ver.ado", "program define ver\nglobal got two\nend\n");
-    run_line("ver");
-    EXPECT_STREQ(mac_find("got"), "one");  // the cached program runs
-    run_line("discard");
-    EXPECT_FALSE(loaded("ver"));
-    EXPECT_TRUE(loaded("mine"));
-    run_line("ver");
-    EXPECT_STREQ(mac_find("got"), "two");
-    // program drop _allado is the same for programs.
-    run_line("program drop _allado");
-    EXPECT_FALSE(loaded("ver"));
-    EXPECT_TRUE(loaded("mine"));
-    mac_drop("got");
-}
-
 // ---- The search path ----------------------------------------------------------------
-
-class SearchPath : public AdoFiles {
-protected:
-    std::string mkdirs(const std::string& sub)
-    {
-        std::string d = dir_ + sub;
-        mkdir(d.c_str(), 0700);
-        dirs_.push_back(d);
-        return d + "/";
-    }
-    void TearDown() override
-    {
-        AdoFiles::TearDown();
-        for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it) rmdir(it->c_str());
-    }
-    void touch(const std::string& path)
-    {
-        FILE* f = fopen(path.c_str(), "w");
-        if (f) fclose(f);
-        files_.push_back(path);
-    }
-    std::string find(const char* name, const char* ext, int n = 1)
-    {
-        char out[PATH_MAX_ORVEL];
-        return path_find_ado(name, ext, n, out) ? std::string(out) : "<none>";
-    }
-    std::vector<std::string> dirs_;
-};
 
 TEST_F(SearchPath, FilesDirectlyAndInTheirSubdirectories)
 {
@@ -448,31 +326,6 @@ TEST_F(SearchPath, TheFormsOfTheList)
         mac_set("S_ADO", c.list.c_str());
         EXPECT_EQ(find("q", "ado") != "<none>", c.found) << c.list.substr(0, 60);
     }
-}
-
-TEST_F(SearchPath, CodewordsStandForTheSystemDirectories)
-{
-    std::string base = mkdirs("base");
-    touch(base + "b.ado");
-    ASSERT_EQ(path_sysdir_set("BASE", base.substr(0, base.size() - 1).c_str()), 0);
-    EXPECT_STREQ(path_sysdir("BASE"), base.c_str());  // "/" appended
-    EXPECT_STREQ(path_sysdir("QRBPLUS"), path_sysdir("PLUS"));
-    EXPECT_EQ(path_sysdir("base"), nullptr);
-    mac_set("S_ADO", "BASE");
-    EXPECT_EQ(find("b", "ado"), base + "b.ado");
-    mac_set("S_ADO", "BASE ;x");  // "BASE " is no codeword
-    EXPECT_EQ(find("b", "ado"), "<none>");
-    EXPECT_EQ(path_sysdir_set("ORVEL", "/x"), 198);
-    EXPECT_EQ(path_sysdir_set("FOO", "/x"), 111);
-
-    EXPECT_EQ(run_line("sysdir set PLUS ~/myplus"), "");
-    EXPECT_STREQ(path_sysdir("PLUS"), "~/myplus/");
-    std::string listed = run_line("sysdir");
-    EXPECT_NE(listed.find("\n    BASE:  " + base + "\n"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("\n    PLUS:  ~/myplus/\nPERSONAL:  "), std::string::npos) << listed;
-    EXPECT_NE(listed.find("\nOLDPLACE:  ~/ado/\n"), std::string::npos) << listed;
-    EXPECT_EQ(listed.find("UPDATES"), std::string::npos);
-    EXPECT_EQ(run_line("sysdir l"), listed);
 }
 
 TEST(FileNames, JoinSplitAndExtensions)

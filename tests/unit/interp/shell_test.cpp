@@ -237,19 +237,6 @@ TEST_F(ShellTest, ShellChoice)
     EXPECT_EQ(capture_->text(), "\n-c a  b\n");
 }
 
-TEST_F(ShellTest, RefusedUnderBy)
-{
-    const std::string marker = temp_path("by_marker");
-    unlink(marker.c_str());
-    err_by_active = 1;
-    for (const std::string& line : {"shell touch " + marker, "!touch " + marker, "xshell touch " + marker,
-                                    "winexec touch " + marker}) {
-        EXPECT_EQ(run(line.c_str()), "request may not be combined with by\nr(190);\n") << line;
-    }
-    err_by_active = 0;
-    EXPECT_NE(access(marker.c_str(), F_OK), 0);
-}
-
 TEST_F(ShellTest, WinexecStartsADetachedProgram)
 {
     // The program reports its parent and its arguments through a FIFO.

@@ -8,25 +8,10 @@
 #include "core/results.h"
 #include "interp/clock.h"
 #include "interp/hooks.h"
-#include "interp/interp_fixture.h"
+#include "interp/timer_fixture.h"
 #include "interp/timer.h"
 
 namespace {
-
-int64_t now_s = 0, now_us = 0;
-
-void fake_clock(int64_t* seconds, int64_t* microseconds)
-{
-    *seconds = now_s;
-    *microseconds = now_us;
-}
-
-// Sets the fake clock to s seconds and us microseconds.
-void at(int64_t s, int64_t us)
-{
-    now_s = s;
-    now_us = us;
-}
 
 cmd_clock reading(int64_t s, int64_t ms)
 {
@@ -35,37 +20,6 @@ cmd_clock reading(int64_t s, int64_t ms)
     c.milliseconds = ms;
     return c;
 }
-
-class Timer : public InterpTest {
-protected:
-    void SetUp() override
-    {
-        InterpTest::SetUp();
-        interp_hooks.clock_now = fake_clock;
-        cmd_timer_clear(-1);
-        res_r_clear();
-    }
-    void TearDown() override
-    {
-        cmd_timer_clear(-1);
-        res_r_clear();
-        interp_hooks.clock_now = saved_;
-        InterpTest::TearDown();
-    }
-    static double total(int n)
-    {
-        double t, s;
-        cmd_timer_value(n, &t, &s);
-        return t;
-    }
-    static double starts(int n)
-    {
-        double t, s;
-        cmd_timer_value(n, &t, &s);
-        return s;
-    }
-    decltype(interp_hooks.clock_now) saved_ = interp_hooks.clock_now;
-};
 
 TEST(Clock, DifferencesInSecondsAndHundredths)
 {
@@ -175,42 +129,6 @@ TEST_F(Timer, ClearAndNumbersOutsideTheRange)
         EXPECT_EQ(t, MV_SYS) << n;
         EXPECT_EQ(s, MV_SYS) << n;
     }
-}
-
-TEST_F(Timer, ListShowsAndPostsStartedTimers)
-{
-    at(0, 0);
-    run("timer on 2");
-    run("timer on 7");
-    at(0, 750000);
-    run("timer off 2");
-    run("timer on 2");
-    at(1, 0);
-    run("timer off 2");
-    run("timer off 7");
-
-    res_r_post_scalar("t1", RES_ORDINARY, 5);  // a timer never started loses its result
-    res_r_post_scalar("other", RES_ORDINARY, 9);
-    EXPECT_EQ(run("timer list"),
-              "   2:      1.00 /        2 =       0.5000\n"
-              "   7:      1.00 /        1 =       1.0000\n");
-    EXPECT_EQ(res_r_scalar("t1"), nullptr);
-    ASSERT_NE(res_r_scalar("t2"), nullptr);
-    EXPECT_EQ(*res_r_scalar("t2"), 1);
-    EXPECT_EQ(*res_r_scalar("nt2"), 2);
-    EXPECT_EQ(*res_r_scalar("nt7"), 1);
-    EXPECT_EQ(*res_r_scalar("other"), 9);
-
-    // One timer: only its results are dropped and posted again.
-    run("timer clear 7");
-    EXPECT_EQ(run("timer list 7"), "");
-    EXPECT_EQ(res_r_scalar("t7"), nullptr);
-    ASSERT_NE(res_r_scalar("t2"), nullptr);
-    EXPECT_EQ(run("timer list 2"), "   2:      1.00 /        2 =       0.5000\n");
-
-    run("timer clear");
-    EXPECT_EQ(run("timer list"), "");
-    EXPECT_EQ(res_r_scalar("t2"), nullptr);
 }
 
 }  // namespace

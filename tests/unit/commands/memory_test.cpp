@@ -13,7 +13,7 @@
 #include "core/settings.h"
 #include "data/dataset.h"
 #include "data/memusage.h"
-#include "data_cmd/data_cmd_fixture.h"
+#include "commands/session_fixture.h"
 
 namespace {
 
@@ -33,13 +33,13 @@ int64_t figure(const std::string& text, char sep)
     return std::stoll(digits);
 }
 
-class Memory : public DataCmdTest {
+class Memory : public SessionTest {
 protected:
     void TearDown() override
     {
         set_dp_comma = 0;
         max_memory = 0;
-        DataCmdTest::TearDown();
+        SessionTest::TearDown();
     }
 };
 

@@ -10,12 +10,12 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/strl.h"
-#include "data_cmd/data_cmd_fixture.h"
+#include "commands/session_fixture.h"
 #include "interp/names.h"
 
 namespace {
 
-class DropKeepTest : public DataCmdTest {
+class DropKeepTest : public SessionTest {
 protected:
     uint32_t var(const char* name) const { return static_cast<uint32_t>(syn_var_index(name)); }
     std::vector<double> nums(const char* name) const

@@ -16,7 +16,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
-#include "fileio/fileio_fixture.h"
+#include "commands/session_fixture.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -35,7 +35,7 @@ int entries(const std::string& dir)
     return n;
 }
 
-class XptFiles : public FileIoTest {
+class XptFiles : public FileCmdTest {
 protected:
     // 1,000 observations of a labelled number and a string.
     void fill()
@@ -50,7 +50,7 @@ protected:
     }
     void SetUp() override
     {
-        FileIoTest::SetUp();
+        FileCmdTest::SetUp();
         saved_rate_ = poll_every_fast;
         util_poll_set_rate(10);
     }
@@ -59,7 +59,7 @@ protected:
         gui_hooks.pump_events = nullptr;
         break_flag = 0;
         util_poll_set_rate(saved_rate_);
-        FileIoTest::TearDown();
+        FileCmdTest::TearDown();
     }
     int32_t saved_rate_ = 0;
     std::string line(const std::string& command) const { return command + " " + dir_.path() + "/t"; }

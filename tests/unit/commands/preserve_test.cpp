@@ -21,7 +21,7 @@
 #include "data/vlabels.h"
 #include "fileio/cmd/preserve.h"
 #include "fileio/cmd/snapshot.h"
-#include "fileio/fileio_fixture.h"
+#include "commands/session_fixture.h"
 #include "interp/exec_ctx.h"
 #include "support/temp_files.h"
 
@@ -53,11 +53,11 @@ bool exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
-class Preserve : public FileIoTest {
+class Preserve : public FileCmdTest {
 protected:
     void SetUp() override
     {
-        FileIoTest::SetUp();
+        FileCmdTest::SetUp();
         memcpy(saved_tmpdir_, tmpdir_path, sizeof saved_tmpdir_);
         snprintf(tmpdir_path, sizeof tmpdir_path, "%s", dir_.path().c_str());
         exec_preserve_marker = -1;
@@ -67,7 +67,7 @@ protected:
         if (exec_preserve_marker != -1) cmd("restore, not");
         snapshot_erase(true);
         memcpy(tmpdir_path, saved_tmpdir_, sizeof tmpdir_path);
-        FileIoTest::TearDown();
+        FileCmdTest::TearDown();
     }
 
     // The fixture dataset (value labels, variable labels, notes and other

@@ -7,17 +7,17 @@
 #include "core/tokenizer.h"
 #include "data/cmd/format.h"
 #include "data/dataset.h"
-#include "data_cmd/data_cmd_fixture.h"
+#include "commands/session_fixture.h"
 #include "interp/names.h"
 
 namespace {
 
-class FormatTest : public DataCmdTest {
+class FormatTest : public SessionTest {
 protected:
     void TearDown() override
     {
         fmt_date_hooks = saved_dates_;
-        DataCmdTest::TearDown();
+        SessionTest::TearDown();
     }
     std::string format_of(const char* var) const
     {

@@ -9,17 +9,17 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/sort.h"
-#include "fileio/fileio_fixture.h"
+#include "commands/session_fixture.h"
 #include "support/temp_files.h"
 
 namespace {
 
-class Ds3Break : public FileIoTest {
+class Ds3Break : public FileCmdTest {
 protected:
     void TearDown() override
     {
         unlink(path_.c_str());
-        FileIoTest::TearDown();
+        FileCmdTest::TearDown();
     }
     // The using file: ids 1..n, x = 500 (needs an int), s = "abc" (needs a
     // str3) and a variable w the master lacks.

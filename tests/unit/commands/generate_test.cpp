@@ -10,17 +10,17 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "data/dmprims.h"
-#include "data_cmd/data_cmd_fixture.h"
+#include "commands/session_fixture.h"
 #include "interp/names.h"
 
 namespace {
 
-class GenerateTest : public DataCmdTest {
+class GenerateTest : public SessionTest {
 protected:
     void TearDown() override
     {
         polltime = saved_polltime_;
-        DataCmdTest::TearDown();
+        SessionTest::TearDown();
     }
     uint32_t var(const char* name) const { return static_cast<uint32_t>(syn_var_index(name)); }
     uint16_t type_of(const char* name) const { return ds_typ[var(name) - 1]; }

@@ -4,15 +4,16 @@
 
 #include <string>
 
+#include "commands/commands_fixture.h"
 #include "interp/dispatch.h"
+#include "interp/interp_fixture.h"
 #include "interp/syntax.h"
-#include "interp_fixture.h"
 
 namespace {
 
 // more and beep under a by prefix, set up without the prefix; more would
 // wait for a key in a session, so these stay here.
-class SmallCommands : public InterpTest {
+class SmallCommands : public WithCommands<InterpTest> {
 protected:
     void TearDown() override
     {

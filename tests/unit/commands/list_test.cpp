@@ -6,16 +6,16 @@
 #include "core/events.h"
 #include "core/fmt.h"
 #include "data/dataset.h"
-#include "data_cmd/data_cmd_fixture.h"
+#include "commands/session_fixture.h"
 #include "interp/names.h"
 
 namespace {
 
-class ListTest : public DataCmdTest {
+class ListTest : public SessionTest {
 protected:
     void SetUp() override
     {
-        DataCmdTest::SetUp();
+        SessionTest::SetUp();
         saved_vlab_ = fmt_vlab_hooks;
         // The set "answers" labels 0, 1 and 2.
         fmt_vlab_hooks.label_of_name = [](const char* set, char* dst, int len, int dstsize, double x) {
@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         fmt_vlab_hooks = saved_vlab_;
-        DataCmdTest::TearDown();
+        SessionTest::TearDown();
     }
     void attach_labels(const char* var, const char* set)
     {

@@ -1,11 +1,11 @@
 // datatimer's repetitions (up to 10^12 cell accesses) end when Break is
 // pressed, in the reading and the storing forms alike.
 #include "core/events.h"
-#include "data_cmd/data_cmd_fixture.h"
+#include "commands/session_fixture.h"
 
 namespace {
 
-class DatatimerTest : public DataCmdTest {};
+class DatatimerTest : public SessionTest {};
 
 TEST_F(DatatimerTest, BreakEndsTheRepetitions)
 {

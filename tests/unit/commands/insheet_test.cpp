@@ -12,17 +12,17 @@
 #include "core/hooks.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "fileio_fixture.h"
+#include "commands/session_fixture.h"
 
 namespace {
 
 constexpr int LINES = 1000;
 
-class InsheetBreakTest : public FileBreakTest {
+class InsheetBreakTest : public FileCmdBreakTest {
 protected:
     void SetUp() override
     {
-        FileBreakTest::SetUp();
+        FileCmdBreakTest::SetUp();
         std::string text = "line,square\n";
         for (int i = 1; i <= LINES; ++i) text += std::to_string(i) + "," + std::to_string(i * i) + "\n";
         write_file(".csv", text);

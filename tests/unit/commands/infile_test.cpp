@@ -12,17 +12,17 @@
 #include "core/hooks.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "fileio_fixture.h"
+#include "commands/session_fixture.h"
 
 namespace {
 
 constexpr int INFILE_LINES = 1000;
 
-class InfileBreakTest : public FileBreakTest {
+class InfileBreakTest : public FileCmdBreakTest {
 protected:
     void SetUp() override
     {
-        FileBreakTest::SetUp();
+        FileCmdBreakTest::SetUp();
         std::string text;
         char line[32];
         for (int i = 1; i <= INFILE_LINES; ++i) {

@@ -2,11 +2,11 @@
 // one session after another (the fuzz targets) starts each alike.
 #include "core/settings.h"
 #include "data/dataset.h"
-#include "data_cmd/data_cmd_fixture.h"
+#include "commands/session_fixture.h"
 #include "interp/session.h"
 #include "support/temp_files.h"
 
-TEST_F(DataCmdTest, SessionResetForgetsWhatCommandsLeft)
+TEST_F(SessionTest, SessionResetForgetsWhatCommandsLeft)
 {
     session_snapshot_take();
     const int16_t version = set_version;
