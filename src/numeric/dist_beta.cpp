@@ -36,6 +36,47 @@ bool bt_t_ratio(double t, double df, double& w, double& w1)
     return bt_bratio(df / 2.0, 0.5, x, y, w, w1);
 }
 
+// Shapes from which the beta and F densities are formed from Stirling's
+// formula (see gammadist.cpp): the log-gammas of the plain formula are some
+// 6,000 or more there and cost the density its 13th digit; below it the
+// plain formula is as good. The t density's one ratio of gammas is taken by
+// Stirling's series from half a df of 100 on, where the plain difference
+// already loses 5e-14.
+constexpr double bt_stirling_from = 200.0;
+constexpr double bt_tden_stirling_from = 100.0;
+constexpr double bt_ln_sqrt_2pi = 0.91893853320467274178;
+
+// ln of the beta density at x, y = 1 - x (the smaller of the two exact),
+// for max(a, b) >= bt_stirling_from: with d = (a + b) x - a, the exact
+// distance of x from the mean in units of 1/(a + b),
+//   a ln(1 + d/a) - d + b ln(1 - d/b) + d + ln sqrt(ab/(a+b)/(2 pi))
+//   - ln x - ln y + corr(a + b) - corr(a) - corr(b).
+// The two bracketed deviations vanish at the mean where the plain formula
+// subtracts log-gammas of size (a + b) ln(a + b).
+double bt_lnbetaden_stirling(double a, double b, double x, double y)
+{
+    // s = a + b and (s x - a or b - s y) as exact sums of two doubles.
+    const double s = a + b, bb = s - a, se = (a - (s - bb)) + (b - bb);
+    double d, lx, ly;
+    if (x <= y) {
+        const double ph = s * x, pl = std::fma(s, x, -ph);
+        d = (ph - a) + (pl + se * x);
+        lx = std::log(x), ly = std::log1p(-x);
+    } else {
+        const double ph = s * y, pl = std::fma(s, y, -ph);
+        d = (b - ph) - (pl + se * y);
+        ly = std::log(y), lx = std::log1p(-y);
+    }
+    // t ln(1 + e/t) - e, with 1 + e/t = z (a + b)/t; far below the mean it is
+    // formed from ln z itself.
+    auto dev = [](double t, double e, double lz, double other) {
+        const double u = e / t;
+        return u > -0.5 ? t * num_log1pmx(u) : t * (lz + std::log1p(other / t)) - e;
+    };
+    return dev(a, d, lx, b) + dev(b, -d, ly, a) + 0.5 * (std::log(a) - std::log1p(a / b)) - bt_ln_sqrt_2pi -
+           lx - ly + num_lngamma_corr(s) - num_lngamma_corr(a) - num_lngamma_corr(b);
+}
+
 bool bt_prob_bad(double p) { return !(p >= 0.0 && p <= 1.0); }
 
 // binomial/nbinomial point probability as a difference of cumulative values
@@ -89,6 +130,8 @@ double dist_betaden(double a, double b, double x)
     if (dist_bad(a) || dist_bad(b) || dist_bad(x)) return DIST_MV;
     if (a <= 0.0 || b <= 0.0) return DIST_MV;
     if (x < 0.0 || x > 1.0) return 0.0;
+    if (x > 0.0 && x < 1.0 && std::fmax(a, b) >= bt_stirling_from && std::isfinite(a + b))
+        return dist_cap(num_exp(bt_lnbetaden_stirling(a, b, x, 1.0 - x)));
     double L = num_lngamma(a + b) - num_lngamma(a) - num_lngamma(b);
     if (!std::isfinite(L) || dist_missing(L)) return DIST_MV;
     if (x == 0.0 || x == 1.0) {
@@ -143,6 +186,16 @@ double dist_fden(double df1, double df2, double f)
     if (df1 <= 0.0 || df2 <= 0.0) return DIST_MV;
     if (f < 0.0) return 0.0;
     double a = df1 / 2.0, e = df2 / 2.0;
+    if (f > 0.0 && std::fmax(a, e) >= bt_stirling_from) {
+        // The density of x = u/(u + df2), u = df1 f, times dx/df = (df1/df2) y^2
+        // with y = df2/(u + df2); both quotients keep their digits.
+        const double u = df1 * f;
+        if (std::isfinite(u) && std::isfinite(u + df2) && std::isfinite(a + e)) {
+            const double x = u / (u + df2), y = df2 / (u + df2);
+            if (x > 0.0 && y > 0.0)
+                return dist_cap(num_exp(bt_lnbetaden_stirling(a, e, x, y) + std::log(df1 / df2) + 2.0 * std::log(y)));
+        }
+    }
     double lh = num_lngamma(a + e) - num_lngamma(a) - num_lngamma(e) + a * num_log(a / e);
     if (!std::isfinite(lh) || dist_missing(lh)) return DIST_MV;
     if (f == 0.0) {
@@ -205,11 +258,20 @@ double dist_tprob(double t, double df)
 double dist_tden(double df, double t)
 {
     if (dist_bad(t) || dist_bad(df) || df <= 0.0) return DIST_MV;
-    double lh = num_lngamma(df / 2.0 + 0.5) - num_lngamma(df / 2.0) - num_log(std::numbers::pi * df) / 2.0;
+    // From large df on, the two log-gammas of size df ln df are taken as
+    // their difference by Stirling's series, and ln(1 + t^2/df) as such: 1 +
+    // t^2/df itself would keep no digits of a small t^2/df.
+    const bool large = df / 2.0 >= bt_tden_stirling_from;
+    double lh = large ? num_lngamma_ratio(0.5, df / 2.0) - num_log(std::numbers::pi * df) / 2.0
+                      : num_lngamma(df / 2.0 + 0.5) - num_lngamma(df / 2.0) - num_log(std::numbers::pi * df) / 2.0;
     double h = num_exp(lh);
     if (!std::isfinite(lh) || dist_missing(lh) || dist_missing(h)) return DIST_MV;
     if (t == 0.0) return h;
-    return dist_cap(h / num_exp(num_log(t * t / df + 1.0) * (df / 2.0 + 0.5)));
+    const double lk = (large ? std::log1p(t * t / df) : num_log(t * t / df + 1.0)) * (df / 2.0 + 0.5);
+    const double k = num_exp(lk);
+    // Past e^709 the kernel is . : the density is then below the doubles.
+    if (dist_missing(k)) return dist_cap(num_exp(lh - lk));
+    return dist_cap(h / k);
 }
 
 double dist_invttail(double p, double df)

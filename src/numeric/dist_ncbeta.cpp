@@ -70,43 +70,6 @@ double ncb_old_bisect(G g, double lo, double hi, double p, bool increasing)
 
 }  // namespace
 
-double num_lngamma_ratio(double a, double b)
-{
-    // B_2j / (2j (2j - 1)) for j = 1 to 20.
-    static const double bern[20] = {
-        1.0 / 6.0 / 2.0,
-        -1.0 / 30.0 / 12.0,
-        1.0 / 42.0 / 30.0,
-        -1.0 / 30.0 / 56.0,
-        5.0 / 66.0 / 90.0,
-        -691.0 / 2730.0 / 132.0,
-        7.0 / 6.0 / 182.0,
-        -3617.0 / 510.0 / 240.0,
-        43867.0 / 798.0 / 306.0,
-        -174611.0 / 330.0 / 380.0,
-        854513.0 / 138.0 / 462.0,
-        -236364091.0 / 2730.0 / 552.0,
-        8553103.0 / 6.0 / 650.0,
-        -23749461029.0 / 870.0 / 756.0,
-        8615841276005.0 / 14322.0 / 870.0,
-        -7709321041217.0 / 510.0 / 992.0,
-        2577687858367.0 / 6.0 / 1122.0,
-        -26315271553053477373.0 / 1919190.0 / 1260.0,
-        2929993913841559.0 / 6.0 / 1406.0,
-        -261082718496449122051.0 / 13530.0 / 1560.0,
-    };
-    double ab = a + b;
-    // ln((a + b)/b) as ln(1 + a/b), which keeps its digits when a is small beside b.
-    double r = a * num_log(ab) - a + (b - 0.5) * std::log1p(a / b);
-    double pab = 1.0 / ab, pb = 1.0 / b;  // (a+b)^(1-2j) and b^(1-2j), from j = 1
-    double iab2 = pab * pab, ib2 = pb * pb;
-    for (int j = 0; j < 20; ++j) {
-        r += bern[j] * (pab - pb);
-        pab *= iab2, pb *= ib2;
-    }
-    return r;
-}
-
 double dist_nibeta_core(double a, double b, double np, double x, double errmax, double npmax)
 {
     if (ncb_any_bad(a, b, np, x)) return DIST_MV;

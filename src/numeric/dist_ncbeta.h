@@ -19,7 +19,5 @@ double dist_npnf(double df1, double df2, double f, double p);
 
 // The summation, to the Poisson weight 1 - errmax, for np up to npmax.
 double dist_nibeta_core(double a, double b, double np, double x, double errmax, double npmax);
-// ln(gamma(a + b) / gamma(b)) by Stirling's series in b (for large b).
-double num_lngamma_ratio(double a, double b);
 // The root search of dist_npnf on screened arguments.
 double dist_npnf_solve(double df1, double df2, double f, double p);

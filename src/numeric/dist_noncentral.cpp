@@ -13,6 +13,7 @@
 #include "numeric/gamma.h"
 #include "numeric/gammaderiv.h"
 #include "numeric/gammadist.h"
+#include "numeric/normal.h"
 
 namespace {
 
@@ -225,18 +226,156 @@ double dist_npnchi2_old(double df, double x, double p)
     return nc_abs_bisect(G, 0.0, 1000.0, p, false, 1e-6);
 }
 
+namespace {
+
+// The noncentral t as a mixture: T = (Z + np)/S with S = sqrt(V/df), V
+// chi-squared, so that P(T <= t) = E Phi(t S - np) and the density is
+// E S phi(t S - np). Every term of these integrals is positive, so they keep
+// their relative digits where the library's series subtract (a lower tail
+// formed as one minus the other, a density as a difference of two cdfs)
+// and give 0, a value 100 times too large, or the same density at t and
+// -t. Integrated over u = ln S in log space: the mode of the log integrand
+// is found by golden section, and Gauss-Kronrod panels cover the mass
+// around it to where it has fallen by e^-60.
+constexpr double nct_ln_sqrt_2pi = 0.91893853320467274178;
+
+// ln of the density of u = ln S at u, with a = df/2: S^2 a is a gamma(a)
+// variate z, and dz = 2 z du.
+double nct_ln_u_density(double a, double u)
+{
+    const double s2 = std::exp(2.0 * u), z = a * s2;
+    const double e = s2 - 1.0;
+    const double dev = e > -0.5 ? a * num_log1pmx(e) : a * 2.0 * u - (z - a);
+    return dev + 0.5 * std::log(a) - nct_ln_sqrt_2pi - num_lngamma_corr(a) + std::log(2.0);
+}
+
+// The log integrand at u: of the cdf (lower tail when upper is false), of
+// the upper tail, or of the density.
+enum class nct_what { lower, upper, density };
+
+double nct_ln_integrand(nct_what w, double a, double np, double t, double u)
+{
+    const double s = std::exp(u), arg = t * s - np;
+    double l = nct_ln_u_density(a, u);
+    switch (w) {
+    case nct_what::lower: return l + dist_lnnormal(arg);
+    case nct_what::upper: return l + dist_lnnormal(-arg);
+    default: return l + u + dist_lnnormalden(arg);
+    }
+}
+
+template <class F>
+double nct_gk15(F f, double lo, double hi, double& err)
+{
+    static const double xk[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                                 0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                                 0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                                 0.207784955007898467600689403773245, 0.0};
+    static const double wk[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+                                 0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+                                 0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+                                 0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+    static const double wg[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                                 0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+    const double c = (lo + hi) / 2.0, h = (hi - lo) / 2.0;
+    const double fc = f(c);
+    double rk = fc * wk[7], rg = fc * wg[3];
+    for (int i = 0; i < 7; ++i) {
+        const double v = f(c - h * xk[i]) + f(c + h * xk[i]);
+        rk += wk[i] * v;
+        if (i % 2 == 1) rg += wg[i / 2] * v;
+    }
+    err = std::fabs((rk - rg) * h);
+    return rk * h;
+}
+
+template <class F>
+double nct_adapt(F f, double lo, double hi, double tol, int depth)
+{
+    double err;
+    const double r = nct_gk15(f, lo, hi, err);
+    if (err <= tol || depth >= 40) return r;
+    const double mid = (lo + hi) / 2.0;
+    return nct_adapt(f, lo, mid, tol / 1.4, depth + 1) + nct_adapt(f, mid, hi, tol / 1.4, depth + 1);
+}
+
+// The integral, or -1 when it cannot be placed (no finite peak).
+double nct_integral(nct_what w, double df, double np, double t)
+{
+    const double a = df / 2.0;
+    auto L = [&](double u) { return nct_ln_integrand(w, a, np, t, u); };
+    // S concentrates at 1 within some 1/sqrt(2 df); the normal factor moves
+    // the mode by at most a few widths of either.
+    double lo = -40.0, hi = 12.0;
+    const double g = 0.6180339887498949;
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo), f1 = L(x1), f2 = L(x2);
+    for (int i = 0; i < 200 && hi - lo > 1e-13 * (1.0 + std::fabs(lo)); ++i) {
+        if (f1 < f2) {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + g * (hi - lo), f2 = L(x2);
+        } else {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - g * (hi - lo), f1 = L(x1);
+        }
+    }
+    const double m = f1 > f2 ? x1 : x2, Lm = std::fmax(f1, f2);
+    if (!std::isfinite(Lm)) return -1.0;
+    // A width from the curvature, then the ends where the integrand has
+    // fallen by e^-60.
+    double h = 1e-3 / std::sqrt(1.0 + a);
+    double c2 = (L(m + h) + L(m - h) - 2.0 * Lm) / (h * h);
+    double sd = c2 < 0.0 ? 1.0 / std::sqrt(-c2) : 1.0;
+    if (!(sd > 0.0) || !std::isfinite(sd)) sd = 1.0;
+    auto end = [&](double dir) {
+        double step = sd, u = m;
+        for (int i = 0; i < 200; ++i) {
+            u = m + dir * step;
+            if (u < -60.0 || u > 20.0 || !(L(u) > Lm - 60.0)) break;
+            step *= 1.5;
+        }
+        return std::fmin(20.0, std::fmax(-60.0, u));
+    };
+    const double ulo = end(-1.0), uhi = end(1.0);
+    auto f = [&](double u) {
+        const double v = L(u) - Lm;
+        return v > -745.0 ? std::exp(v) : 0.0;
+    };
+    const double tol = 1e-15 * sd;
+    double r = nct_adapt(f, ulo, m, tol, 0) + nct_adapt(f, m, uhi, tol, 0);
+    const double lr = std::log(r) + Lm;
+    if (!std::isfinite(lr)) return lr < 0.0 ? 0.0 : -1.0;
+    return lr < -745.0 ? 0.0 : std::exp(lr);
+}
+
+// The library's value where it holds, the integral where it does not: its
+// tails below 1e-6 are formed with an absolute error near 1e-17 (a
+// complement, or a difference of two cdfs for the density) and may keep no
+// digit at all. The integral needs df from 1 on, where S has its mass
+// within the range of u it searches; below that the library's value stands.
+double nct_checked(nct_what w, double df, double np, double t, double lib)
+{
+    if (np != 0.0 && df >= 1.0 && !(lib >= 1e-6)) {
+        const double r = nct_integral(w, df, np, t);
+        if (r >= 0.0) return dist_cap(r);
+    }
+    return nc_prob(lib);
+}
+
+}  // namespace
+
 double dist_nt(double df, double np, double t)
 {
     if (nc_bad3(df, np, t)) return DIST_MV;
     if (!(df >= 1e-100 && df <= 1e10) || !(np >= -1000.0 && np <= 1000.0) || t < -8e307 || t > 8e307) return DIST_MV;
-    return nc_prob(nc_guard([&] { return boost::math::cdf(nc_t(df, np), t); }));
+    return nct_checked(nct_what::lower, df, np, t, nc_guard([&] { return boost::math::cdf(nc_t(df, np), t); }));
 }
 
 double dist_nttail(double df, double np, double t)
 {
     if (nc_bad3(df, np, t)) return DIST_MV;
     if (!(df >= 1e-100 && df <= 1e10) || !(np >= -1000.0 && np <= 1000.0) || t < -8e307 || t > 8e307) return DIST_MV;
-    return nc_prob(nc_guard([&] { return boost::math::cdf(boost::math::complement(nc_t(df, np), t)); }));
+    return nct_checked(nct_what::upper, df, np, t,
+                       nc_guard([&] { return boost::math::cdf(boost::math::complement(nc_t(df, np), t)); }));
 }
 
 double dist_ntden(double df, double np, double t)
@@ -244,7 +383,7 @@ double dist_ntden(double df, double np, double t)
     if (nc_bad3(df, np, t)) return DIST_MV;
     if (!(df >= 1e-100 && df <= 1e10) || !(np >= -1000.0 && np <= 1000.0) || t < -8e307 || t > 8e307) return DIST_MV;
     if (std::fabs(t) > 1e100) return 0.0;
-    return nc_prob(nc_guard([&] { return boost::math::pdf(nc_t(df, np), t); }));
+    return nct_checked(nct_what::density, df, np, t, nc_guard([&] { return boost::math::pdf(nc_t(df, np), t); }));
 }
 
 // The quantiles: a negative value is a legitimate quantile, so the library's

@@ -98,6 +98,10 @@ double num_lngamma_core(double x)
     }
     if (x > lg_lngamma_max) return lg_mv;
     double q = (x - 0.5) * std::log(x) - x + lg_ln_sqrt_2pi;
+    // From x near 1.28e305 on, ln gamma itself passes the largest double
+    // below . : the overflow starts there, not at the tail of the kernel's
+    // range.
+    if (!(q < lg_mv)) return lg_mv;
     if (x > 1.0e8) return q;
     double p = 1.0 / (x * x);
     if (x >= 1000.0)
@@ -206,4 +210,76 @@ double num_trigamma(double x)
     return u * (1.0 + 0.5 * u +
                 0.166666666667 * t *
                     (1.0 - t * (0.2 - t * (0.142857142857 - t * (0.2 - 0.454545454545 * t)))));
+}
+
+namespace {
+
+// B_2j / (2j (2j - 1)) for j = 1 to 20: the coefficients of Stirling's
+// series in 1/x^(2j-1).
+constexpr double lg_bern[20] = {
+    1.0 / 6.0 / 2.0,
+    -1.0 / 30.0 / 12.0,
+    1.0 / 42.0 / 30.0,
+    -1.0 / 30.0 / 56.0,
+    5.0 / 66.0 / 90.0,
+    -691.0 / 2730.0 / 132.0,
+    7.0 / 6.0 / 182.0,
+    -3617.0 / 510.0 / 240.0,
+    43867.0 / 798.0 / 306.0,
+    -174611.0 / 330.0 / 380.0,
+    854513.0 / 138.0 / 462.0,
+    -236364091.0 / 2730.0 / 552.0,
+    8553103.0 / 6.0 / 650.0,
+    -23749461029.0 / 870.0 / 756.0,
+    8615841276005.0 / 14322.0 / 870.0,
+    -7709321041217.0 / 510.0 / 992.0,
+    2577687858367.0 / 6.0 / 1122.0,
+    -26315271553053477373.0 / 1919190.0 / 1260.0,
+    2929993913841559.0 / 6.0 / 1406.0,
+    -261082718496449122051.0 / 13530.0 / 1560.0,
+};
+
+}  // namespace
+
+double num_lngamma_ratio(double a, double b)
+{
+    double ab = a + b;
+    // ln((a + b)/b) as ln(1 + a/b), which keeps its digits when a is small beside b.
+    double r = a * num_log(ab) - a + (b - 0.5) * std::log1p(a / b);
+    double pab = 1.0 / ab, pb = 1.0 / b;  // (a+b)^(1-2j) and b^(1-2j), from j = 1
+    double iab2 = pab * pab, ib2 = pb * pb;
+    for (int j = 0; j < 20; ++j) {
+        r += lg_bern[j] * (pab - pb);
+        pab *= iab2, pb *= ib2;
+    }
+    return r;
+}
+
+double num_lngamma_corr(double x)
+{
+    if (x < 10.0) return num_lngamma(x) - ((x - 0.5) * std::log(x) - x + lg_ln_sqrt_2pi);
+    double p = 1.0 / x, r = 0.0;
+    const double ix2 = p * p;
+    for (int j = 0; j < 20; ++j) {
+        const double t = lg_bern[j] * p;
+        r += t;
+        if (std::fabs(t) < 1e-17 * r) break;
+        p *= ix2;
+    }
+    return r;
+}
+
+double num_log1pmx(double u)
+{
+    if (std::fabs(u) > 0.25) return std::log1p(u) - u;
+    // ln(1 + u) = 2 atanh(v) with v = u/(2 + u), and u - 2v = u v.
+    const double v = u / (2.0 + u), v2 = v * v;
+    double s = 0.0, pw = v * v2;
+    for (int k = 3; k < 80; k += 2) {
+        const double t = pw / k;
+        s += t;
+        if (std::fabs(t) <= 1e-17 * std::fabs(s)) break;
+        pw *= v2;
+    }
+    return 2.0 * s - u * v;
 }

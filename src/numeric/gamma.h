@@ -21,3 +21,12 @@ double num_poly_eval_monic(const double* c, int N, double x);
 // psi(x) and psi'(x), to about 1e-12 relative.
 double num_digamma(double x);
 double num_trigamma(double x);
+// ln(gamma(a + b) / gamma(b)) by Stirling's series in b (for large b).
+double num_lngamma_ratio(double a, double b);
+// ln gamma(x) less the leading terms of Stirling's formula, (x - 1/2) ln x
+// - x + ln sqrt(2 pi): the correction 1/(12 x) - ..., for x > 0. Densities
+// with huge parameters combine these instead of log-gammas of size x ln x,
+// whose roundings alone would swamp the result.
+double num_lngamma_corr(double x);
+// ln(1 + u) - u without the cancellation near u = 0, for u > -1.
+double num_log1pmx(double u);

@@ -128,6 +128,11 @@ double dist_gamma_derivs_cfrac(int code, double a, double x, double lga)
     double A2 = 1.0, A2d = 0.0, A2dd = 0.0, B2 = x, B2d = 0.0, B2dd = 0.0;
     double A1 = x + 1.0, A1d = 0.0, A1dd = 0.0, B1 = x * (x + 2.0 - a), B1d = -x, B1dd = 0.0;
     double Rprev = A1 / B1, R = Rprev;
+    // The derivatives of the fraction settle later than its value (at a = 2,
+    // x = 3 R' is still 1e-3 off when R has converged): codes that use them
+    // run until R' and R'' have settled too.
+    const bool need_d = code != GDERIV_VALUE;
+    double Rd = 0.0, Rdd = 0.0, Rdprev = 0.0, Rddprev = 0.0;
     bool done = false;
     for (int n = 1; n <= gv_max_terms; ++n) {
         gv_tick();
@@ -143,7 +148,15 @@ double dist_gamma_derivs_cfrac(int code, double a, double x, double lga)
         A1 = A, A1d = Ad, A1dd = Add, B1 = B, B1d = Bd, B1dd = Bdd;
         if (B != 0.0) {
             R = A / B;
-            if (std::fabs(R - Rprev) < 1e-16 * std::fabs(R)) {
+            bool settled = std::fabs(R - Rprev) < 1e-16 * std::fabs(R);
+            if (need_d) {
+                Rd = (Ad - R * Bd) / B;
+                Rdd = (Add - R * Bdd - 2.0 * Bd * Rd) / B;
+                settled = settled && std::fabs(Rd - Rdprev) <= 1e-15 * std::fabs(Rd) &&
+                          std::fabs(Rdd - Rddprev) <= 1e-15 * std::fabs(Rdd);
+                Rdprev = Rd, Rddprev = Rdd;
+            }
+            if (settled) {
                 done = true;
                 break;
             }
@@ -155,8 +168,6 @@ double dist_gamma_derivs_cfrac(int code, double a, double x, double lga)
         }
     }
     if (!done) return gv_mv;
-    double Rd = (A1d - R * B1d) / B1;
-    double Rdd = (A1dd - R * B1dd - 2.0 * B1d * Rd) / B1;
     switch (code) {
     case GDERIV_VALUE: return gv_cap(F * R);
     case GDERIV_DA: return gv_cap(-(F * Rd + F1 * R));

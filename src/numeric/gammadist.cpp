@@ -121,6 +121,16 @@ double dist_invchi(double df, double p)
     return gd_twice(dist_invgammap(df / 2.0, 1.0 - p));
 }
 
+namespace {
+
+// Shapes from which the density is formed from Stirling's formula: the
+// log-gamma of the plain formula is then some 6,000 or more, and its
+// rounding alone costs the density its 13th digit (at 1e15 all of them).
+constexpr double gd_stirling_from = 200.0;
+constexpr double gd_ln_sqrt_2pi = 0.91893853320467274178;
+
+}  // namespace
+
 double dist_gammaden(double a, double b, double g, double x)
 {
     if (dist_missing(a) || dist_missing(b) || dist_missing(g) || dist_missing(x)) return DIST_MV;
@@ -130,6 +140,19 @@ double dist_gammaden(double a, double b, double g, double x)
     if (d == 0.0) {
         if (a < 1.0) return DIST_MV;
         return a == 1.0 ? 1.0 / b : 0.0;
+    }
+    if (a >= gd_stirling_from) {
+        // ln of z^(a-1) e^-z / (gamma(a) b) at z = d/b with Stirling's
+        // formula taken apart: a (ln(z/a) - (z - a)/a) is the one term of
+        // size, and it vanishes at the bulk instead of being the difference
+        // of two terms of size a ln a.
+        const double z = d / b;
+        if (z > 0.0 && std::isfinite(z)) {
+            const double lz = std::log(z), u = (z - a) / a;
+            const double dev = u > -0.5 ? a * num_log1pmx(u) : a * (lz - std::log(a)) - (z - a);
+            return dist_cap(num_exp(dev - lz + 0.5 * std::log(a) - gd_ln_sqrt_2pi - num_lngamma_corr(a) -
+                                    std::log(b)));
+        }
     }
     double ld = num_log(d);
     double lg = num_lngamma(a);

@@ -85,29 +85,52 @@ bool br_frac(double a, double b, double x, double y, double& r)
     return false;
 }
 
+// x and y = 1 - x come from the caller, and the smaller of the two is the
+// exact one: the larger carries only an absolute rounding of an ulp of 1,
+// which is all of the smaller's information once it is near an ulp itself
+// (ibeta at x = 1e-30 is given y = 1, a t tail with df = 1e10 and t = 1.6
+// an x one part in 1e7 off its complement). A tail read from the rounded
+// argument then lands anywhere. true when the larger differs from the exact
+// complement of the smaller by more than br_arg_loss of the smaller: both
+// tails are then formed from the smaller, the second as the library's
+// complement at the same argument. Below that loss the rounded argument is
+// as good as the exact one and the tails are read as before.
+constexpr double br_arg_loss = 0x1p-40;
+
+bool br_rounded(double small, double large)
+{
+    if (!(large >= 0.5)) return false;
+    const double d = std::fabs((1.0 - large) - small);  // both exact here
+    return d > br_arg_loss * small;
+}
+
 void br_tails(double a, double b, double x, double y, double* w, double* w1)
 {
     namespace bm = boost::math;
     const auto pol = num_boost_policy();
+    const bool exact_x = x <= y && br_rounded(x, y);
+    const bool exact_y = y < x && br_rounded(y, x);
+    auto lower = [&] { return ratio_clamp01(exact_y ? bm::ibetac(b, a, y, pol) : bm::ibeta(a, b, x, pol)); };
+    auto upper = [&] { return ratio_clamp01(exact_x ? bm::ibetac(a, b, x, pol) : bm::ibeta(b, a, y, pol)); };
     if (x <= a / (a + b)) {
-        double lo = ratio_clamp01(bm::ibeta(a, b, x, pol));
+        double lo = lower();
         if (lo <= 0.5) {
             *w = lo;
             *w1 = 0.5 - lo + 0.5;
             return;
         }
-        double hi = ratio_clamp01(bm::ibeta(b, a, y, pol));
+        double hi = upper();
         *w = 0.5 - hi + 0.5;
         *w1 = hi;
         return;
     }
-    double hi = ratio_clamp01(bm::ibeta(b, a, y, pol));
+    double hi = upper();
     if (hi <= 0.5) {
         *w1 = hi;
         *w = 0.5 - hi + 0.5;
         return;
     }
-    double lo = ratio_clamp01(bm::ibeta(a, b, x, pol));
+    double lo = lower();
     *w = lo;
     *w1 = 0.5 - lo + 0.5;
 }

@@ -11,6 +11,7 @@
 #include "numeric/dist_beta.h"
 #include "numeric/dist_igaussian.h"
 #include "numeric/dist_ncbeta.h"
+#include "numeric/gamma.h"
 #include "numeric/gammadist.h"
 #include "reference.h"
 
