@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include <boost/math/special_functions/digamma.hpp>
+#include <boost/math/special_functions/trigamma.hpp>
+
 #include "core/events.h"
 #include "core/missing.h"
 #include "numeric/elementary.h"
 #include "numeric/gamma.h"
 #include "numeric/normal.h"
+#include "numeric/boost_policy.h"
 
 namespace {
 
@@ -20,6 +24,21 @@ inline bool gv_missing(double v) { return !(v < gv_mv); }
 inline void gv_tick()
 {
     if (++poll_counter >= poll_every_slow) util_poll_events();
+}
+
+// psi(a) and psi'(a) for the derivatives in a. The expression functions
+// digamma() and trigamma() keep their 12-digit series; here those 12 digits
+// would bound the result, so the derivatives take both to full precision.
+inline double gv_digamma(double a)
+{
+    double t = boost::math::digamma(a, num_boost_policy());
+    return std::isfinite(t) && t < gv_mv ? t : gv_mv;
+}
+
+inline double gv_trigamma(double a)
+{
+    double t = boost::math::trigamma(a, num_boost_policy());
+    return std::isfinite(t) && t < gv_mv ? t : gv_mv;
 }
 
 inline double gv_cap(double v) { return std::isfinite(v) && v < gv_mv ? v : gv_mv; }
@@ -48,7 +67,7 @@ double gv_density_codes(int code, double a, double x, double lga, bool series)
     case GDERIV_DX: return f;
     case GDERIV_DXDX: return gv_cap(f * ((a - 1.0) / x - 1.0));
     default: {
-        double psi = num_digamma(a);
+        double psi = gv_digamma(a);
         if (psi == gv_mv) return gv_mv;
         return gv_cap(f * (lx - psi));
     }
@@ -61,7 +80,7 @@ double dist_gamma_derivs_series(int code, double a, double x, double lga)
 {
     if (gv_missing(a) || gv_missing(x) || gv_missing(lga) || !(x > 0.0) || !(a > 0.0)) return gv_mv;
     if (code < GDERIV_DA) return gv_density_codes(code, a, x, lga, true);
-    double psi = num_digamma(a), tri = num_trigamma(a);
+    double psi = gv_digamma(a), tri = gv_trigamma(a);
     if (psi == gv_mv || tri == gv_mv) return gv_mv;
     // The values at a + 1.
     double psi1 = psi + 1.0 / a;
@@ -113,7 +132,7 @@ double dist_gamma_derivs_cfrac(int code, double a, double x, double lga)
 {
     if (gv_missing(a) || gv_missing(x) || gv_missing(lga) || !(x > 0.0) || !(a > 0.0)) return gv_mv;
     if (code < GDERIV_DA) return gv_density_codes(code, a, x, lga, false);
-    double psi = num_digamma(a), tri = num_trigamma(a);
+    double psi = gv_digamma(a), tri = gv_trigamma(a);
     if (psi == gv_mv || tri == gv_mv) return gv_mv;
     double lx = std::log(x);
     double L1 = a * lx - lga - x;

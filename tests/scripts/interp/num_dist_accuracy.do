@@ -16,8 +16,8 @@ display %21.15g Fden(2e4, 2e4, 1) " " %21.15g gammaden(5e14, 2, 0, 1e15)
 * true 1.463363786e-348, below the doubles: 0, not a quotient by .
 display tden(1e10, 40) " " tden(1e4, 40)
 * Derivatives of the incomplete gamma on the continued-fraction side
-* true -.197425419579202 and -.0793086162964554 (psi' to 12 digits bounds the second)
-display %21.15g dgammapda(2, 3) " " %21.15g dgammapdada(2, 3)
+* true -.197425419579202 and -.0793086162964554; at (.5, .3), series side, true .62614765583991265
+display %21.15g dgammapda(2, 3) " " %21.15g dgammapdada(2, 3) " " %21.15g dgammapdada(.5, .3)
 * ln gamma past the largest double is .; below it a number (true 8.41764929903973e+307)
 display lngamma(2e305) " " lngamma(1.3e305) " " %21.15g lngamma(1.2e305)
 * Noncentral t tails and densities
