@@ -212,7 +212,9 @@ int32_t infix_read(cmd_ctx& ctx)
     return read_with_dictionary(ctx, d.get(), nullptr, false, true);
 }
 
-// Runs a reader so that a failure leaves the data in memory as they were.
+// Runs a reader so that a failure before any observation was read leaves
+// the data in memory as they were (with clear) or none (without); one
+// that stops part way keeps the observations it completed.
 struct job {
     cmd_ctx* ctx;
     int32_t (*read)(cmd_ctx&);
@@ -231,13 +233,17 @@ int32_t guarded(cmd_ctx& ctx, int32_t (*read)(cmd_ctx&))
     if (!clear && (ds_N != 0 || ds_K != 0)) return err_rc(18);
     job j{&ctx, read};
     int32_t rc;
+    bool kept = true;
     if (clear) {
-        rc = fio_replace_dataset(run_job, &j);
+        rc = fio_replace_dataset(run_job, &j, true, &kept);
     } else {
         rc = read(ctx);
-        if (rc) dm_clear_data(false);
+        if (rc && ds_N == 0) {
+            dm_clear_data(false);
+            kept = false;
+        }
     }
-    if (rc == 0) ctx.var_mark = static_cast<int32_t>(ds_K);
+    if (kept) ctx.var_mark = static_cast<int32_t>(ds_K);
     return rc;
 }
 
