@@ -152,7 +152,8 @@ int32_t infile_free(cmd_ctx& ctx)
     const bool has_byvar = b->last_found != 0;
     syn_opt_onoff(b, "clear", 5, 0);
     if (has_byvar) {
-        const int64_t hi = std::min<int64_t>(dm_obs_limit() - 1, 2147483619);
+        // As many observations as the dataset may hold.
+        const int64_t hi = std::min<int64_t>(dm_obs_limit(), 2147483619);
         if (byvar < 1 || byvar > hi) return syn_check_obsno("byvariable", byvar, 1, hi);
         if (b->has_if) return err_not_allowed("if");
         o.byvariable = byvar;

@@ -49,6 +49,9 @@ generate old = 1
 infile x using obslim_1201, clear
 display _N " " x[_N]
 describe, short
+infile x using obslim_1200, byvariable(1200) clear
+display _N " " x[_N]
+infile x using obslim_1201, byvariable(1201) clear
 drop _all
 infile using obslim_1200
 display _N " " x[_N]
