@@ -77,7 +77,8 @@ int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_rea
     set_aside();
     ds_make_current(fresh);
     rc = fill(arg);
-    if (rc == 0 || (keep_read && ds_N > 0)) {
+    // A Break (code 1) abandons the read, whatever it had read.
+    if (rc == 0 || (keep_read && rc != 1 && ds_N > 0)) {
         if (replaced) *replaced = true;
         drop_aside();
         if (!old) return rc;

@@ -213,9 +213,10 @@ int32_t infix_read(cmd_ctx& ctx)
     return read_with_dictionary(ctx, d.get(), nullptr, false, true);
 }
 
-// Runs a reader so that a failure before any observation was read leaves
-// the data in memory as they were (with clear) or none (without); one
-// that stops part way keeps the observations it completed.
+// Runs a reader so that a failure before any observation was read, or a
+// Break (the user abandoning the read), leaves the data in memory as they
+// were (with clear) or none (without); a read that fails part way keeps
+// the observations it completed.
 struct job {
     cmd_ctx* ctx;
     int32_t (*read)(cmd_ctx&);
@@ -239,7 +240,7 @@ int32_t guarded(cmd_ctx& ctx, int32_t (*read)(cmd_ctx&))
         rc = fio_replace_dataset(run_job, &j, true, &kept);
     } else {
         rc = read(ctx);
-        if (rc && ds_N == 0) {
+        if (rc && (ds_N == 0 || rc == 1)) {
             dm_clear_data(false);
             kept = false;
         }
