@@ -189,10 +189,12 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
         if (int32_t rc = ds_reserve(ds, 0, 0, n)) return rc;
     // Observation j is added only when a record is about to be read into
     // it, so that a dataset as large as the limit allows can be kept whole.
-    uint32_t j = 1;
+    uint32_t j = 1, slots = 0;  // the dataset starts without observations
     for (int32_t i = first; i <= last; ++i) {
-        if (ds->obs.N_ <= j)
+        if (slots < j) {
             if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
+            ++slots;
+        }
         char* rec = ds_record_ptr(ds, j);
         if (runs) {
             if (int32_t rc = dta_read(f, rec_in, fwidth)) return rc;
@@ -211,7 +213,7 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
         util_poll_tick();
     }
     // An observation read last and not kept goes.
-    if (ds->obs.N_ > j) ds_trunc_obs_raw(ds, j - 1);
+    if (slots >= j) ds_trunc_obs_raw(ds, j - 1);
     return 0;
 }
 
