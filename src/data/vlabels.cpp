@@ -821,6 +821,61 @@ int32_t vl_list(const vl_set* set)
     return 0;
 }
 
+// Whether t inside compound quotes comes back from the tokenizer as one
+// token holding exactly t: the nesting of the quote pairs in t must not
+// close the outer pair early nor leave it open.
+static bool compound_quotes_hold(const std::string& t)
+{
+    const std::string q = "`\"" + t + "\"'";
+    int depth = 1;
+    for (size_t i = 2; i < q.size();) {
+        if (q[i] == '`' && q[i + 1] == '"') {
+            ++depth;
+            i += 2;
+        } else if (q[i] == '"' && i + 1 < q.size() && q[i + 1] == '\'') {
+            i += 2;
+            if (--depth == 0) return i == q.size();
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Appends t, quoted, so that the line read back by the do-file reader
+// yields t exactly; false when no quoting can carry it (a double quote
+// together with compound quotes that do not pair up). Macro expansion runs
+// over the whole line: a back-quote or a dollar would start a reference,
+// so each gets a backslash. A backslash directly before either of them (or
+// before a run of backslashes that ends at one) would itself read as an
+// escape, and no escape yields a plain backslash there: it is written as a
+// reference whose value is a backslash, which the expander does not scan
+// again. Line ends, which would split the command, are written the same way.
+static bool append_literal_text(std::string& line, const char* t)
+{
+    const std::string text = t;
+    const bool compound = compound_quotes_hold(text);
+    if (!compound && text.find('"') != std::string::npos) return false;
+    line += compound ? "`\"" : "\"";
+    for (const char* p = t; *p; ++p) {
+        if (*p == '`' || *p == '$') {
+            line += '\\';
+            line += *p;
+        } else if (*p == '\\') {
+            const char* q = p;
+            while (*q == '\\') ++q;
+            const bool before_escape = *q == '`' || *q == '$' || *q == '\n' || *q == '\r';
+            line += before_escape ? "`=char(92)'" : "\\";
+        } else if (*p == '\n' || *p == '\r') {
+            line += *p == '\n' ? "`=char(10)'" : "`=char(13)'";
+        } else {
+            line += *p;
+        }
+    }
+    line += compound ? "\"'" : "\"";
+    return true;
+}
+
 int32_t vl_write_define(int fd, const vl_set* set)
 {
     if (!set || set->n <= 0) return 0;
@@ -833,12 +888,15 @@ int32_t vl_write_define(int fd, const vl_set* set)
         line += ' ';
         const char* t = entry_text(set, k);
         if (set_version >= 600) {
-            line += "`\"";
-            for (const char* p = t; *p; ++p) {
-                if (*p == '`') line += '\\';
-                line += *p;
+            if (!append_literal_text(line, t)) {
+                out_level_scope lvl(OUT_ERROR);
+                out_text("label ");
+                out_text(name);
+                out_text(": the text of value ");
+                out_text(value_text(vl_value_of_code(vl_val(set)[k])).c_str());
+                out_text(" cannot be written as a command\n");
+                return 459;
             }
-            line += "\"'";
         } else {
             line += '"';
             for (const char* p = t; *p && p < t + 8; ++p) line += *p == '"' ? '|' : *p;

@@ -143,9 +143,11 @@ int32_t vl_arrays(const char* setname, const int32_t** codes, const char** texts
 // code when output reports a break.
 int32_t vl_list(const vl_set* set);
 // One "label define NAME VALUE TEXT, modify" line per entry to a file
-// descriptor (compound quotes from version 6, else the first 8 bytes in
-// plain quotes with " written as |). 0, the Break code, or 693 when the
-// write fails.
+// descriptor. From version 6 the text is quoted and escaped so that running
+// the line gives it back exactly (compound quotes, or plain ones where its
+// compound quotes do not pair up; 459 after a message when neither can hold
+// it); before, the first 8 bytes in plain quotes with " written as |. 0, the
+// Break code, 459, or 693 when the write fails.
 int32_t vl_write_define(int fd, const vl_set* set);
 
 // Counter of successful inserts: vl_change_count (data/cells.h).

@@ -66,8 +66,9 @@ int32_t load_file(void* path)
 
 }  // namespace
 
-int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg)
+int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_read, bool* replaced)
 {
+    if (replaced) *replaced = false;
     dsadf* old = ds_current;
     int32_t rc = 0;
     dsadf* fresh = dataset_like(old, &rc);
@@ -76,16 +77,18 @@ int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg)
     set_aside();
     ds_make_current(fresh);
     rc = fill(arg);
-    if (rc == 0) {
+    // A Break (code 1) abandons the read, whatever it had read.
+    if (rc == 0 || (keep_read && rc != 1 && ds_N > 0)) {
+        if (replaced) *replaced = true;
         drop_aside();
-        if (!old) return 0;
+        if (!old) return rc;
         // The new data move into the old dataset object, which is the one
         // the rest of the engine knows, and the old data go with the other.
         ds_make_current(nullptr);
         std::swap(*old, *fresh);
         ds_make_current(old);
         ds_free(fresh);
-        return 0;
+        return rc;
     }
     put_back();
     ds_make_current(old);

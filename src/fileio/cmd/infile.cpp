@@ -152,7 +152,8 @@ int32_t infile_free(cmd_ctx& ctx)
     const bool has_byvar = b->last_found != 0;
     syn_opt_onoff(b, "clear", 5, 0);
     if (has_byvar) {
-        const int64_t hi = std::min<int64_t>(dm_obs_limit() - 1, 2147483619);
+        // As many observations as the dataset may hold.
+        const int64_t hi = std::min<int64_t>(dm_obs_limit(), 2147483619);
         if (byvar < 1 || byvar > hi) return syn_check_obsno("byvariable", byvar, 1, hi);
         if (b->has_if) return err_not_allowed("if");
         o.byvariable = byvar;
@@ -212,7 +213,10 @@ int32_t infix_read(cmd_ctx& ctx)
     return read_with_dictionary(ctx, d.get(), nullptr, false, true);
 }
 
-// Runs a reader so that a failure leaves the data in memory as they were.
+// Runs a reader so that a failure before any observation was read, or a
+// Break (the user abandoning the read), leaves the data in memory as they
+// were (with clear) or none (without); a read that fails part way keeps
+// the observations it completed.
 struct job {
     cmd_ctx* ctx;
     int32_t (*read)(cmd_ctx&);
@@ -231,13 +235,17 @@ int32_t guarded(cmd_ctx& ctx, int32_t (*read)(cmd_ctx&))
     if (!clear && (ds_N != 0 || ds_K != 0)) return err_rc(18);
     job j{&ctx, read};
     int32_t rc;
+    bool kept = true;
     if (clear) {
-        rc = fio_replace_dataset(run_job, &j);
+        rc = fio_replace_dataset(run_job, &j, true, &kept);
     } else {
         rc = read(ctx);
-        if (rc) dm_clear_data(false);
+        if (rc && (ds_N == 0 || rc == 1)) {
+            dm_clear_data(false);
+            kept = false;
+        }
     }
-    if (rc == 0) ctx.var_mark = static_cast<int32_t>(ds_K);
+    if (kept) ctx.var_mark = static_cast<int32_t>(ds_K);
     return rc;
 }
 

@@ -19,6 +19,7 @@
 #include "fileio/cmd/clear_option.h"
 #include "fileio/dta/dta.h"
 #include "fileio/file_names.h"
+#include "fileio/reload.h"
 #include "fileio/xml/xml_save.h"
 #include "fileio/xml/xml_use.h"
 #include "interp/cmd_ctx.h"
@@ -79,6 +80,18 @@ int32_t xml_var_find(const char* name)
 int32_t xml_check_name(const char* name) { return syn_check_name(name, 0); }
 
 bool xml_is_reserved(const char* name) { return syn_is_reserved(name) != 0; }
+
+struct xml_use_job {
+    const char* path;
+    const xml_use_opts* opts;
+    xml_use_result result;
+};
+
+int32_t xml_use_fill(void* arg)
+{
+    xml_use_job* j = static_cast<xml_use_job*>(arg);
+    return xml_use_file(j->path, *j->opts, &j->result);
+}
 
 int32_t xml_refuse_strls()
 {
@@ -146,10 +159,7 @@ int32_t cmd_xmlsave(cmd_ctx& ctx)
 
 int32_t cmd_xmluse(cmd_ctx& ctx)
 {
-    if (fio_line_has_clear(ctx.cur)) {
-        dm_clear_data(true);
-        ctx.var_mark = 0;
-    }
+    const bool clear = fio_line_has_clear(ctx.cur);
     syn_block* b = &ctx.syn;
     const bool with_using = xml_line_has_using(ctx.cur);
     if (!with_using) tok_push_text(&ctx.cur, "using");
@@ -158,7 +168,7 @@ int32_t cmd_xmluse(cmd_ctx& ctx)
     b->sp_opts = SYN_OPTIONAL;
     b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
     if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
-    if (ds_N != 0 || ds_K != 0) return err_rc(18);
+    if (!clear && (ds_N != 0 || ds_K != 0)) return err_rc(18);
 
     xml_use_opts opts;
     if (int32_t rc = xml_doctype_opt(b, &opts.doctype)) return rc;
@@ -185,15 +195,23 @@ int32_t cmd_xmluse(cmd_ctx& ctx)
     char path[PATH_MAX_ORVEL];
     fio_path_with_ext(b->using_fn, "xml", 1, path);
     if (!file_exists(path)) return file_error(601, path);
-    xml_use_result result;
-    const int32_t rc = xml_use_file(path, opts, &result);
-    ctx.var_mark = static_cast<int32_t>(ds_K);
-    if (rc) {
-        mac_set("S_FN", "");
-        mac_set("S_FNDATE", "");
-        gui_refresh_title(0);
-        return rc;
+    // With clear the document is read into a fresh dataset, which replaces
+    // the one in memory only when the whole document was read: a failure
+    // leaves the data, their labels and S_FN as they were. Without it the
+    // dataset is empty and the value-label sets in memory stay beside the
+    // document's (those of its sets they name are kept); a failure clears
+    // what the read made, the sets with it.
+    xml_use_job job{path, &opts, {}};
+    int32_t rc;
+    if (clear) {
+        rc = fio_replace_dataset(xml_use_fill, &job);
+    } else {
+        rc = xml_use_fill(&job);
+        if (rc) dm_clear_data(true);
     }
+    if (rc) return rc;
+    const xml_use_result& result = job.result;
+    ctx.var_mark = static_cast<int32_t>(ds_K);
     mac_set("S_FN", path);
     gui_refresh_title(0);
     if (result.timestamp[0]) mac_set("S_FNDATE", result.timestamp);

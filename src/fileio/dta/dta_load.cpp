@@ -187,9 +187,14 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
 
     if (!keep)
         if (int32_t rc = ds_reserve(ds, 0, 0, n)) return rc;
-    if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
-    uint32_t j = 1;
+    // Observation j is added only when a record is about to be read into
+    // it, so that a dataset as large as the limit allows can be kept whole.
+    uint32_t j = 1, slots = 0;  // the dataset starts without observations
     for (int32_t i = first; i <= last; ++i) {
+        if (slots < j) {
+            if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
+            ++slots;
+        }
         char* rec = ds_record_ptr(ds, j);
         if (runs) {
             if (int32_t rc = dta_read(f, rec_in, fwidth)) return rc;
@@ -201,15 +206,14 @@ int32_t read_filtered(io_bfile* f, dsadf* ds, int64_t fwidth, int32_t first, int
         if (r)
             if (int32_t rc = dta_ds2_load_obs(r, i, static_cast<int32_t>(j))) return rc;
         if (!keep || keep->keep(keep->arg, j)) {
-            if (int32_t rc = ds_add_obs(ds, 1, 0)) return rc;
             ++j;
         } else if (r) {
             dta_ds2_forget_obs(r);
         }
         util_poll_tick();
     }
-    // The last observation was never kept.
-    ds_trunc_obs_raw(ds, j - 1);
+    // An observation read last and not kept goes.
+    if (slots >= j) ds_trunc_obs_raw(ds, j - 1);
     return 0;
 }
 

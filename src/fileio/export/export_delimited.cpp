@@ -42,10 +42,13 @@ struct column {
     char canon[FMT_TEXT_MAX + 1];
 };
 
-// Whether the field must be enclosed in quotes in quote mode 0.
+// Whether the field must be enclosed in quotes in quote mode 0: it holds
+// the delimiter or a line end (which would split the line for a reader),
+// or a quote that is doubled.
 bool needs_quotes(const char* text, int64_t n, char delimiter, bool has_quote, const fio_delim_opts& o)
 {
-    if (memchr(text, delimiter, static_cast<size_t>(n))) return true;
+    const size_t len = static_cast<size_t>(n);
+    if (memchr(text, delimiter, len) || memchr(text, '\n', len) || memchr(text, '\r', len)) return true;
     return has_quote && o.exceldquotes;
 }
 

@@ -227,11 +227,14 @@ int32_t outfile_dictionary(export_file& out, const std::vector<ocol>& cols, std:
         char head[400];
         const char* name = ds_nam + static_cast<size_t>(c.var - 1) * DS_NAME_SIZE;
         const char* vl = ds_lbl + static_cast<size_t>(c.var - 1) * DS_NAME_SIZE;
+        // A type as long as its column still needs a blank before the name.
+        if (static_cast<int>(strlen(type)) >= typepad) typepad = static_cast<int>(strlen(type)) + 1;
         snprintf(head, sizeof head, "        %-*s%-8s:%-10s", typepad, type, name, vl);
         s += head;
         char label[DS_VARLABEL_BYTES + 1];
         ds_get_varlabel(c.var, label);
         if (label[0]) {
+            if (s.back() != ' ') s += ' ';
             s += "`\"";
             s += label;
             s += "\"'";

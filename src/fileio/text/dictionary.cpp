@@ -107,7 +107,8 @@ namespace {
 struct dct_token {
     std::string text;
     bool quoted = false;
-    bool end = false;  // no more tokens
+    bool end = false;         // no more tokens
+    bool first_on_line = false;  // the first token of its dictionary line
 };
 
 bool dct_is_delim(char c) { return strchr("{}():/-,", c) != nullptr; }
@@ -127,6 +128,7 @@ public:
             pending_ = false;
             return 0;
         }
+        bool loaded = false;
         for (;;) {
             while (at_ < line_.size() && dct_is_blank(line_[at_])) ++at_;
             // A "*" makes the rest of its line a comment.
@@ -139,9 +141,37 @@ public:
                 t->end = true;
                 return 0;
             }
+            loaded = true;
         }
         *t = dct_token{};
+        t->first_on_line = loaded;
         const char c = line_[at_];
+        if (c == '`' && at_ + 1 < line_.size() && line_[at_ + 1] == '"') {
+            // Compound quotes nest as on a command line; an unclosed one
+            // takes the rest of the line.
+            size_t i = at_ + 2;
+            int depth = 1;
+            size_t stop = line_.size(), next = line_.size();
+            while (i < line_.size()) {
+                if (line_[i] == '`' && i + 1 < line_.size() && line_[i + 1] == '"') {
+                    ++depth;
+                    i += 2;
+                } else if (line_[i] == '"' && i + 1 < line_.size() && line_[i + 1] == '\'') {
+                    if (--depth == 0) {
+                        stop = i;
+                        next = i + 2;
+                        break;
+                    }
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            t->text = line_.substr(at_ + 2, stop - at_ - 2);
+            t->quoted = true;
+            at_ = next;
+            return 0;
+        }
         if (c == '"') {
             const size_t close = line_.find('"', at_ + 1);
             const size_t stop = close == std::string::npos ? line_.size() : close;
@@ -394,15 +424,21 @@ int32_t infile_entries(parse_state* p)
         const bool str = !ds_is_numeric(e.type);
         e.letter = str ? 's' : 'f';
         if (int rc = p->lx.next(&t)) return dct_fail(-rc);
-        if (is_word(t, ":")) {
+        if (is_word(t, ":") && !t.first_on_line) {
+            // The value-label name is on the entry's own line; a colon with
+            // nothing after it but the label names no set (outfile writes
+            // one for every variable).
             if (int rc = p->lx.next(&t)) return dct_fail(-rc);
-            if (t.end || t.quoted || t.text.empty() || dct_is_delim(t.text[0])) return dct_fail(614);
-            if (str) {
-                err_rc(181);
-                return dct_fail(614);
+            const bool named = !t.end && !t.first_on_line && !t.quoted && !t.text.empty() && t.text[0] != '%';
+            if (named) {
+                if (dct_is_delim(t.text[0])) return dct_fail(614);
+                if (str) {
+                    err_rc(181);
+                    return dct_fail(614);
+                }
+                e.lblname = t.text;
+                if (int rc = p->lx.next(&t)) return dct_fail(-rc);
             }
-            e.lblname = t.text;
-            if (int rc = p->lx.next(&t)) return dct_fail(-rc);
         }
         if (!t.quoted && !t.end && !t.text.empty() && t.text[0] == '%') {
             if (int32_t rc = read_format(t.text, &e)) return rc;

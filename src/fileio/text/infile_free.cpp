@@ -197,7 +197,6 @@ struct free_read {
                 continue;
             }
             const uint32_t o = *n + 1;
-            if (int32_t rc = io_text_obs_room(o, &cap)) return rc;
             for (size_t e = 0; e < K; ++e) {
                 if (io_infile_field(&r) < 0) {
                     if (e == 0) return 0;
@@ -207,6 +206,10 @@ struct free_read {
                     if (kept(o)) *n = o;
                     return 0;
                 }
+                // The observation is added once it has a field, so that a
+                // file of as many observations as the limit allows fits.
+                if (e == 0)
+                    if (int32_t rc = io_text_obs_room(o, &cap)) return rc;
                 if (int32_t rc = store(e, o)) return rc;
             }
             if (kept(o)) *n = o;

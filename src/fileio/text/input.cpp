@@ -44,8 +44,6 @@ int32_t io_input_obs(const int32_t* vars, int32_t n, int64_t obs, const vl_set**
         if (ds_N > before) ds_trunc_obs(ds_current, before);
     };
     for (;;) {
-        if (ds_N < obs)
-            if (int32_t rc = ds_add_obs(ds_current, obs - ds_N, 1)) return rc;
         char num[24];
         snprintf(num, sizeof num, "%3lld", static_cast<long long>(obs));
         uint8_t saved = out_set_level(OUT_TEXT);
@@ -67,6 +65,10 @@ int32_t io_input_obs(const int32_t* vars, int32_t n, int64_t obs, const vl_set**
             drop_added();
             return -1;
         }
+        // The observation is added only for a line of values, so that the
+        // line after the last observation the limit allows is still read.
+        if (ds_N < obs)
+            if (int32_t rc = ds_add_obs(ds_current, obs - ds_N, 1)) return rc;
         tok_init(&c, line);
         bool invalid = false;
         std::string field;

@@ -256,15 +256,23 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
     if (p.headings)
         if (int32_t rc = io_sheet_skip_line(r)) return rc;
     dsadf* ds = ds_current;
-    if (int32_t rc = ds_add_obs(ds, nobs, 0)) {
+    // Room for what the limit allows at once; a line past it asks the
+    // store for one more observation, which refuses it with its message
+    // after the observations before it were read.
+    const int64_t room = std::min<int64_t>(nobs, dm_obs_limit());
+    const auto add = [&](int64_t n) {
+        const int32_t rc = ds_add_obs(ds, n, 0);
         // The store's message is out when it prints its own.
-        *printed = ds->status.noisy != 0;
+        if (rc) *printed = ds->status.noisy != 0;
         return rc;
-    }
+    };
+    if (int32_t rc = add(room)) return rc;
     const uint32_t K = static_cast<uint32_t>(p.ncols);
     std::vector<uint8_t> is_str(K);
     for (uint32_t v = 1; v <= K; ++v) is_str[v - 1] = p.codes[v - 1] >= CODE_STR;
     for (int64_t o = 1; o <= nobs; ++o) {
+        if (o > room)
+            if (int32_t rc = add(1)) return rc;
         const uint32_t obs = static_cast<uint32_t>(o);
         bool line_done = false;
         for (uint32_t v = 1; v <= K; ++v) {
@@ -327,7 +335,6 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     if (int32_t rc = plan(r, opts, &p, &printed)) return failed(rc, printed);
 
     const int64_t nobs = p.headings ? std::max<int64_t>(p.lines - 1, 0) : p.lines;
-    if (nobs > dm_obs_limit()) return failed(901, false);
 
     // From here on the dataset in memory is replaced.
     dm_clear_data(opts.clear_value_labels);

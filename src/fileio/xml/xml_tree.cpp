@@ -1,5 +1,6 @@
 #include "fileio/xml/xml_tree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,6 +12,7 @@
 #include "core/file_errors.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "unicode/utf8text.h"
 
 namespace {
 
@@ -492,15 +494,37 @@ char* xml_text_get(const xml_node* node, char* dst, size_t size)
 
 void xml_escape_append(std::string* out, const char* text, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        switch (text[i]) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const long len = static_cast<long>(n);
+    for (long i = 0; i < len;) {
+        const unsigned char c = p[i];
+        if (c >= 0x80) {
+            // A character of the document's UTF-8 goes as it is; a byte
+            // that is no part of one, and the noncharacters U+FFFE and
+            // U+FFFF, cannot be in XML and are left out.
+            int32_t cp = -1;
+            const long next = std::max(u8_next(p, len, i, &cp), i + 1);
+            if (cp >= 0 && cp != 0xFFFE && cp != 0xFFFF) out->append(text + i, static_cast<size_t>(next - i));
+            i = next;
+            continue;
+        }
+        switch (c) {
         case '&': out->append("&amp;"); break;
         case '<': out->append("&lt;"); break;
         case '>': out->append("&gt;"); break;
         case '"': out->append("&quot;"); break;
         case '\'': out->append("&apos;"); break;
-        default: out->push_back(text[i]);
+        // Written as references, which a parser neither turns into blanks
+        // (in attributes) nor folds together (a carriage return).
+        case '\t': out->append("&#9;"); break;
+        case '\n': out->append("&#10;"); break;
+        case '\r': out->append("&#13;"); break;
+        default:
+            // The other control characters are not allowed in XML 1.0,
+            // not even as references: they are left out.
+            if (c >= 0x20) out->push_back(static_cast<char>(c));
         }
+        ++i;
     }
 }
 

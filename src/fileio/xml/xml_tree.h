@@ -87,10 +87,13 @@ char* xml_text_get(const xml_node* node, char* dst, size_t size);
 // The same as a string cut to at most max bytes.
 std::string xml_text_str(const xml_node* node, size_t max);
 
-// Escaping in place: "&" "<" ">" '"' "'" become their entities; 0, or 950
-// when the text would outgrow capacity bytes (its NUL included).
+// Escaping in place: "&" "<" ">" '"' "'" become their entities, tab, line
+// feed and carriage return the references &#9; &#10; &#13;; what XML 1.0
+// cannot hold at all is left out: the other control characters below 0x20,
+// bytes that are no part of a UTF-8 character, U+FFFE and U+FFFF. 0, or
+// 950 when the text would outgrow capacity bytes (its NUL included).
 int32_t xml_escape(char* text, size_t capacity);
-// Appends text escaped to out.
+// Appends text escaped (as xml_escape) to out.
 void xml_escape_append(std::string* out, const char* text, size_t n);
 // Unescaping in place, left to right: the five entities and decimal and
 // hexadecimal character references, a reference becoming the UTF-8 bytes

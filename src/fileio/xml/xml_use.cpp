@@ -776,7 +776,6 @@ int32_t xml_use_file(const char* path, const xml_use_opts& opts, xml_use_result*
         st.result = result;
         rc = type == XML_DOCTYPE_DTA ? xu_parse_dta(path, &st) : xu_parse_excel(path, &st);
     }
-    if (rc) dm_clear_data(true);
-    dm_note_new_data();
+    if (rc == 0) dm_note_new_data();
     return rc;
 }

@@ -41,5 +41,7 @@ int32_t xml_sniff_doctype(const char* path, int* type);
 // Loads the file (path with its extension) into the current dataset, which
 // the caller has emptied: detects or checks the document type, prints
 // "(using doctype(...) for PATH)" when detected, parses. On failure the
-// dataset is cleared with its value-label sets. 0 or the return code.
+// dataset holds what was read before it, for the caller to discard (the
+// command reads into a fresh dataset beside the one in memory). 0 or the
+// return code.
 int32_t xml_use_file(const char* path, const xml_use_opts& opts, xml_use_result* result);

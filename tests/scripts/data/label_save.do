@@ -31,6 +31,29 @@ label save yesno
 label save yesno using
 label save yesno using labelsave_x, bogus
 label save yesno using /proc/labelsave
+* Texts that macro expansion or the tokenizer would change come back
+* unchanged: dollars, back-quotes alone, at the end or after backslashes,
+* nested compound quotes, a plain quote, line ends.
+label drop _all
+local bs = char(92)
+local nl = char(10)
+label define odd 1 "\$HOME" 2 "a`bs'\`b" 3 `"`"x"' and `"y"'"' 4 "it\`s" 5 "end\`"
+label define odd 6 "\`" 7 "c`bs'`bs'\$x" 8 "x`bs'`bs'y" 9 `"say "hi""' 10 "tail`bs'", add
+label define odd 11 "two`nl'lines`bs'`nl'" 12 "\$`bs'" 13 "\`\`", add
+label list odd
+label save odd using labelsave_odd
+type labelsave_odd.do
+label drop _all
+quietly do labelsave_odd
+label list odd
+* A text with a plain quote and compound quotes that do not pair up fits
+* no quoting: the save is refused and no file is left.
+set obs 1
+generate s = "q" + char(34) + " and " + char(96) + char(34)
+encode s, generate(n)
+label save n using labelsave_bad
+confirm file labelsave_bad.do
+drop _all
 * Sets grown label by label go into a dataset file and come back whole.
 label drop _all
 set obs 3

@@ -64,5 +64,21 @@ _export_delimited x [fw=l] using export_delimited_o, replace
 _export_delimited nosuchvar using export_delimited_o, replace
 _export_delim x using export_delimited_o, replace
 type export_delimited_o.csv
+* a line end inside a value is quoted, in strings, labels and strLs, so
+* that a reader keeps the rows: insheet reads two rows back (a line end
+* inside quotes as a blank)
+drop _all
+set obs 2
+generate str12 s = "one" + char(10) + "two" in 1
+replace s = "cr" + char(13) + char(10) + "lf" in 2
+generate n = _n
+local brk = "lab" + char(13) + "el"
+label define brk 1 "`brk'" 2 "plain"
+label values n brk
+generate strL L = "long" + char(10) + "text"
+_export_delimited using export_delimited_o, replace
+shell sed 's/\r/<CR>/g' export_delimited_o.csv
+insheet using export_delimited_o.csv, clear names
+list
 erase export_delimited_o.csv
 erase export_delimited_o.txt

@@ -88,7 +88,8 @@ infile a b, clear
 describe, short
 list
 label list kept
-* more observations than the dataset may hold: refused, the data as they were
+* more observations than the dataset may hold: the reading stops at the
+* limit and keeps the observations read
 shell rm -f infile_many.raw
 shell seq 1 1150 > infile_many.raw
 infile n using infile_many.raw, clear

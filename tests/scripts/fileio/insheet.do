@@ -25,10 +25,11 @@ insheet using insheet/empty.csv, clear
 insheet using insheet/blank.csv, clear
 insheet using insheet/nosuch.csv, clear
 insheet using ./., clear
-* more lines than observations the dataset may hold
+* more lines than observations the dataset may hold: the lines the limit
+* allows are read, the data in memory gone
 shell seq 1 1201 > insheet_many.csv
 insheet using insheet_many.csv, clear
-list
+display c(N) " " c(k) " " v1[1] " " v1[_N]
 insheet using insheet_many.csv, clear names
 display c(N) " " c(k) " " v1[1] " " v1[_N]
 * the extension .raw is added when the name has none

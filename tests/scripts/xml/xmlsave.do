@@ -57,6 +57,34 @@ type xs_w.xml
 xmluse xs_w, clear firstrow
 xmlshow
 list
+* what XML cannot hold: tab, line feed and carriage return travel as
+* references, other control characters and bytes that are no part of a
+* UTF-8 character are left out, in the values, labels and characteristics
+drop _all
+set obs 3
+generate str20 s = "a" + char(27) + "b<&>" in 1
+replace s = "café" + char(1) in 2
+replace s = "bad" + char(200) + "x" in 3
+generate str20 t = "x" + char(13) + char(10) + "y" + char(9) + "z" in 1
+generate n = 1
+local ctl = "one" + char(8) + char(13)
+label define ctl 1 "`ctl'"
+label values n ctl
+label variable t "`ctl'"
+char t[c] "`ctl'"
+xmlsave xs_c
+xmlsave xs_cw, doctype(excel)
+infix str200 line 1-200 using xs_c.xml, clear
+list line if strpos(line, "<v>") | strpos(line, "<label ") | strpos(line, "vlabel varname='t'") | strpos(line, "char name='c'"), noobs clean
+xmluse xs_c, clear
+generate ls = length(s)
+generate lt = length(t)
+list s ls lt
+display length("`: variable label t'") " " length("`t[c]'") " " length("`: label ctl 1'")
+xmluse xs_cw, clear firstrow
+generate ls = length(s)
+generate lt = length(t)
+list s ls lt
 * refusals
 xmluse xs_d, clear
 xmlsave xs_h, doctype(foo)

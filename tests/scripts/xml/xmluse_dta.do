@@ -24,13 +24,24 @@ label drop _all
 label define kind 1 "one"
 xmluse xmlfiles/hand, doctype(dta)
 label list kind
-* failures leave no data behind
+* with clear, a failure leaves the data in memory, their value labels and
+* S_FN as they were
 xmluse xmlfiles/badclose, clear
 xmlshow
 di "[`c(filename)'] [$S_FN]"
 xmluse xmlfiles/noattr, clear
 xmluse xmlfiles/badtype, clear
 xmluse xmlfiles/nolabel, clear
+xmlshow
+label list kind
+generate mark = 10 * _n
+foreach f in "nosuch," "hand, doctype(excel)" "hand, doctype(csv)" "badclose," "book, cells(C4:B2)" "book, cells(A1B2)" {
+    capture noisily xmluse xmlfiles/`f' clear
+    display _rc ": " _N " " mark[_N] " [$S_FN]"
+}
+* without clear the dataset was empty: a failure leaves nothing of the read
+drop _all
+xmluse xmlfiles/badclose
 xmlshow
 * malformed attributes are reported and dropped; parsing goes on
 xmluse xmlfiles/badattr, clear

@@ -38,6 +38,6 @@ list
 xmluse xmlfiles/book, clear cells(C4:B2)
 xmluse xmlfiles/book, clear cells(A0:B2)
 xmluse xmlfiles/book, clear cells(A1B2)
-* a reserved word in the heading row
+* a reserved word in the heading row: refused, the data in memory kept
 xmluse xmlfiles/reserved, clear firstrow
 xmlshow

@@ -13,10 +13,11 @@
 
 namespace {
 
-// xmlsave and xmluse under Break: nothing half-written, nothing half-read.
+// xmlsave and xmluse under Break: nothing half-written, nothing half-read;
+// the file and the data in memory stay as they were.
 class XmlBreakTest : public FileCmdBreakTest {};
 
-TEST_F(XmlBreakTest, BreakLeavesTheOldFileAndNoData)
+TEST_F(XmlBreakTest, BreakLeavesTheOldFileAndTheOldData)
 {
     const std::string path = "/tmp/orvel_xml_break_" + std::to_string(getpid()) + ".xml";
     unlink(path.c_str());
@@ -45,8 +46,9 @@ TEST_F(XmlBreakTest, BreakLeavesTheOldFileAndNoData)
     EXPECT_EQ(cmd(("xmluse " + path + ", clear").c_str()), 1) << out_;
     gui_hooks.pump_events = nullptr;
     break_flag = 0;
-    EXPECT_EQ(ds_K, 0u);
-    EXPECT_EQ(ds_N, 0u);
+    ASSERT_EQ(ds_K, 1u);
+    ASSERT_EQ(ds_N, 1000u);
+    EXPECT_EQ(ds_get_num(ds_current, 1, 1000), -1000);
     unlink(path.c_str());
 }
 
