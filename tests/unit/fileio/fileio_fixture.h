@@ -20,6 +20,7 @@ protected:
         if (once) return;
         once = true;
         fileio_cmd_install();
+        add_commands("src/fileio/cmd", fileio_cmd_rows());
     }
 };
 

@@ -23,8 +23,11 @@ protected:
     static void SetUpTestSuite()
     {
         InterpTest::SetUpTestSuite();
+        static bool once = false;
+        if (once) return;
+        once = true;
         matrix_install();
-        matrix_cmd_install();
+        add_commands("src/matrix/cmd", matrix_cmd_rows());
     }
     void TearDown() override
     {
