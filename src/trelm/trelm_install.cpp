@@ -23,6 +23,7 @@ void trelm_install()
     // engine does not start.
     engine_hooks.trelm_init = tlc_builtins_init;
     engine_hooks.trelm_at_exit = tl_shutdown;
+    engine_hooks.trelm_reset = tl_session_reset;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }
