@@ -10,6 +10,7 @@
 //     orvel_transcripts FILE.do...
 #include <fcntl.h>
 #include <ftw.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,49 @@
 #include "ui/layers.h"
 #include "ui/terminal.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define RUNNER_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RUNNER_SANITIZED 1
+#endif
+#ifdef RUNNER_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace {
+
+// The file being run, for a session that ends the process (a crash or a
+// sanitizer's report): what it printed so far, the report included, and
+// its name go to the runner's own standard error.
+struct {
+    std::string dofile;
+    std::string capture;
+    int err_fd = -1;
+} running;
+
+void report_death()
+{
+    if (running.err_fd < 0 || running.dofile.empty()) return;
+    int fd = open(running.capture.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0)
+            if (write(running.err_fd, buf, static_cast<size_t>(n)) < 0) break;
+        close(fd);
+    }
+    dprintf(running.err_fd, "\ntranscript ended the process: %s\n", running.dofile.c_str());
+}
+
+void on_fatal_signal(int sig)
+{
+    report_death();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
 
 std::string read_file(const std::string& path)
 {
@@ -170,15 +213,24 @@ int main(int argc, char** argv)
     const int saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
     fcntl(saved_out, F_SETFD, FD_CLOEXEC);
     fcntl(saved_err, F_SETFD, FD_CLOEXEC);
+    running.err_fd = saved_err;
+    for (int sig : {SIGABRT, SIGBUS, SIGFPE, SIGILL}) signal(sig, on_fatal_signal);
+#ifdef RUNNER_SANITIZED
+    __sanitizer_set_death_callback(report_death);
+#else
+    signal(SIGSEGV, on_fatal_signal);
+#endif
 
     int failed = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         session_files s;
+        running.dofile = files[i];
         if (!enter_session(files[i], &s)) {
             leave_session(saved_out, saved_err);
             fprintf(stderr, "cannot start the session of %s\n", files[i].c_str());
             return 2;
         }
+        running.capture = s.capture;
         if (i == 0) {
             // The process starts as `orvel -q` does.
             init_process(argv[0]);
@@ -196,6 +248,7 @@ int main(int argc, char** argv)
         }
         run_session();
         leave_session(saved_out, saved_err);
+        running.dofile.clear();
         failed += judge(files[i], s);
         nftw(s.scratch.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     }
