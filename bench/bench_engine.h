@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,23 @@
 #include "data/install.h"
 #include "data/strl.h"
 #include "fileio/cmd/install.h"
+#include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 
 namespace bench {
+
+// Adds a layer's rows to the dispatcher's table, once however often a
+// benchmark's set-up asks; a fault ends the run.
+inline void add_commands(const char* owner, std::span<const cmd_row> rows)
+{
+    static std::set<std::string> added;
+    if (!added.insert(owner).second) return;
+    std::string why;
+    if (cmd_table_add(cmd_builtins, owner, rows, &why)) {
+        fprintf(stderr, "the command table: %s\n", why.c_str());
+        exit(1);
+    }
+}
 
 inline void engine_start()
 {
@@ -28,9 +44,12 @@ inline void engine_start()
     obj_store_init();
     data_install();
     interp_install();
-    core_cmd_install();
     data_cmd_install();
     fileio_cmd_install();
+    add_commands("src/interp", interp_rows());
+    add_commands("src/core/cmd", core_cmd_rows());
+    add_commands("src/data/cmd", data_cmd_rows());
+    add_commands("src/fileio/cmd", fileio_cmd_rows());
     if (cmd_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {
         fprintf(stderr, "the engine did not start\n");
         exit(1);

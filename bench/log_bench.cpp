@@ -38,7 +38,7 @@ struct results_stream {
         if (!installed) {
             installed = true;
             help_install();
-            help_cmd_install();
+            bench::add_commands("src/help/cmd", help_cmd_rows());
         }
         out_results = out_stream_new(0);
         out_stream_set_sink(out_results, discard_sink, nullptr);

@@ -59,7 +59,7 @@ void BM_lookup_5MB(benchmark::State& state)
 {
     bench::engine_start();
     static bool installed = false;
-    if (!installed) help_cmd_install(), installed = true;
+    if (!installed) bench::add_commands("src/help/cmd", help_cmd_rows()), installed = true;
     const std::string line = "quietly lookup zebra, using(" + the_file().path + ")";
     for (auto _ : state) must(run(line.c_str()) == 0, "lookup");
     state.counters["records"] = static_cast<double>(the_file().records);

@@ -29,7 +29,7 @@ void make_operands()
     made = true;
     bench::engine_start();
     matrix_install();
-    matrix_cmd_install();
+    bench::add_commands("src/matrix/cmd", matrix_cmd_rows());
     uint64_t x = 7;
     auto draw = [&] {
         x = x * 6364136223846793005ULL + 1442695040888963407ULL;

@@ -33,7 +33,7 @@ void data(int k_vars)
     if (made == k_vars) return;
     made = k_vars;
     dsadf* ds = fresh_dataset();
-    stats_cmd_install();
+    bench::add_commands("src/stats/cmd", stats_cmd_rows());
     for (int k = 1; k <= k_vars; ++k)
         must(ds_add_var(ds, ST_DOUBLE, ("x" + std::to_string(k)).c_str(), "%10.0g") == 0, "variables");
     must(ds_add_obs(ds, N, 0) == 0, "observations");

@@ -40,7 +40,7 @@ std::vector<double>& column()
 void load_column()
 {
     dsadf* ds = fresh_dataset();
-    stats_cmd_install();
+    bench::add_commands("src/stats/cmd", stats_cmd_rows());
     must(ds_add_var(ds, ST_DOUBLE, "x", "%10.0g") == 0, "variable");
     must(ds_add_obs(ds, N, 0) == 0, "observations");
     const std::vector<double>& x = column();

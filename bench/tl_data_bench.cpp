@@ -33,7 +33,7 @@ void data_of(uint32_t n)
     if (!installed) {
         bench::engine_start();
         trelm_install();
-        trelm_cmd_install();
+        bench::add_commands("src/trelm/cmd", trelm_cmd_rows());
         tl_heap_init();
         bench::must(tlc_builtins_init() == 0, "the built-in table");
         installed = true;

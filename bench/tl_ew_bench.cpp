@@ -40,7 +40,7 @@ void trelm_start()
     unicode_install();
     matrix_install();
     trelm_install();
-    trelm_cmd_install();
+    bench::add_commands("src/trelm/cmd", trelm_cmd_rows());
     bench::must(tlc_builtins_init() == 0, "the built-ins");
     bench::fresh_dataset();
     bench::must(bench::run("trelm: x = J(1, 10000000, 1.5)") == 0, "making x");

@@ -44,7 +44,7 @@ void BM_tl_mul_1000(benchmark::State& state)
     static bool installed = false;
     if (!installed) {
         trelm_install();
-        trelm_cmd_install();
+        bench::add_commands("src/trelm/cmd", trelm_cmd_rows());
         installed = true;
     }
     tl_drop_external("A");

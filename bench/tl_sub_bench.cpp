@@ -33,7 +33,7 @@ void trelm_ready()
     static bool installed = false;
     if (installed) return;
     trelm_install();
-    trelm_cmd_install();
+    bench::add_commands("src/trelm/cmd", trelm_cmd_rows());
     installed = true;
 }
 

@@ -155,3 +155,5 @@ int util_is_tempname_since(const char* name, int64_t mark)
 }
 
 int64_t util_tempname_counter() { return as.name_counter; }
+
+void util_tempname_restart() { as.name_counter = 0; }

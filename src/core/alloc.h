@@ -47,3 +47,5 @@ int64_t util_tmpfile_counter();
 int64_t util_tempname_new(char* dst);
 int util_is_tempname_since(const char* name, int64_t mark);
 int64_t util_tempname_counter();
+// Temporary names start again from the first (a new session).
+void util_tempname_restart();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/events.h"
 #include "core/fmt.h"
 #include "core/hooks.h"
 #include "core/numparse.h"
@@ -149,10 +150,16 @@ int32_t set_level_apply(const char* text)
 }
 
 namespace {
-// The bytes of each plain setting, in table order, and the version.
+// The bytes of each plain setting, in table order, the version, and the
+// settings the table reaches only through their own readers and writers.
 struct set_snapshot_state {
     std::vector<std::vector<unsigned char>> values;
     int16_t version = 0, userversion = 0;
+    int32_t more = 0, trace_base = 0, trace_limit = 0;
+    char tracehilite[SET_TRACEHILITE_MAX + 1] = {};
+    uint8_t tracehilite_word = 0, output_threshold = 0;
+    int64_t polltime = 0;
+    uint16_t type = 0;
     bool taken = false;
 } snapshot;
 
@@ -183,6 +190,14 @@ void set_snapshot_take()
     }
     snapshot.version = set_version;
     snapshot.userversion = set_userversion;
+    snapshot.more = set_more;
+    snapshot.trace_base = set_trace_base;
+    snapshot.trace_limit = set_trace_limit;
+    memcpy(snapshot.tracehilite, set_tracehilite, sizeof snapshot.tracehilite);
+    snapshot.tracehilite_word = set_tracehilite_word;
+    snapshot.output_threshold = out_threshold;
+    snapshot.polltime = polltime;
+    snapshot.type = set_type;
     snapshot.taken = true;
 }
 
@@ -197,6 +212,14 @@ void set_snapshot_restore()
     }
     set_version = snapshot.version;
     set_userversion = snapshot.userversion;
+    set_more = snapshot.more;
+    set_trace_base = snapshot.trace_base;
+    set_trace_limit = snapshot.trace_limit;
+    memcpy(set_tracehilite, snapshot.tracehilite, sizeof set_tracehilite);
+    set_tracehilite_word = snapshot.tracehilite_word;
+    out_threshold = snapshot.output_threshold;
+    polltime = snapshot.polltime;
+    set_type = snapshot.type;
     // The Results stream keeps its own copy of the output settings.
     out_set_more_mode(set_more == 1 ? 1 : 0);
     if (out_results) {

@@ -36,6 +36,8 @@ uint8_t engine_busy = 0;
 uint8_t no_update_prompt = 0;
 uint8_t init_relaunch_pending = 0;
 char session_tmpfile[4300];
+uint8_t sessions_in_process = 0;
+uint8_t session_ended = 0;
 char install_dir[4096];
 
 double const_mv_double, const_mv_z, const_big, const_max_double, const_min_double, const_most_neg;
@@ -338,6 +340,20 @@ void run_profiles(int first_command_waiting)
     }
 }
 
+// A prompt and a command line at a time, until the input ends or the
+// session does.
+void run_loop()
+{
+    out_newline();
+    for (;;) {
+        engine_busy = 0;
+        gui_refresh_title(1);
+        if (engine_hooks.cmd_next_line(0, 1)) break;  // the console's input has ended
+        engine_busy = 1;
+        if (!engine_hooks.cmd_execute() || session_ended) break;
+    }
+}
+
 }  // namespace
 
 void init_tmpdir()
@@ -531,6 +547,13 @@ void init_shutdown(int flag)
     gui_save_prefs_close();
     util_tmpfiles_purge(0);
     if (session_tmpfile[0]) unlink(session_tmpfile);
+    if (sessions_in_process) {
+        gui_terminate();
+        fflush(stdout);
+        fflush(stderr);
+        session_ended = 1;
+        return;
+    }
     if (init_relaunch_pending) init_relaunch();
     gui_terminate();
     fflush(stdout);
@@ -595,14 +618,14 @@ int orvel_main(int argc, char** argv)
         init_shutdown(0);
     }
     launched_with_args = 0;
-    out_newline();
-
-    for (;;) {
-        engine_busy = 0;
-        gui_refresh_title(1);
-        if (engine_hooks.cmd_next_line(0, 1)) break;  // the console's input has ended
-        engine_busy = 1;
-        if (!engine_hooks.cmd_execute()) break;
-    }
+    run_loop();
     init_shutdown(0);
+    return 0;
+}
+
+void run_session()
+{
+    run_profiles(0);
+    run_loop();
+    if (!session_ended) init_shutdown(0);
 }

@@ -23,7 +23,17 @@ int orvel_main(int argc, char** argv);
 void init_process(const char* argv0);
 // -1 stop, 0 started, 1 started with a first command waiting in the command line.
 int init_engine(int argc, char** argv);
-[[noreturn]] void init_shutdown(int flag);
+// Ends the session: closes what it left open, saves the preferences, removes
+// its temporary files and ends the process. Under sessions_in_process the
+// process goes on: session_ended is set and the host starts the next session.
+void init_shutdown(int flag);
+// Set by a host that runs one session after another in one process (the
+// transcript runner); session_ended says that the running one has ended.
+extern uint8_t sessions_in_process;
+extern uint8_t session_ended;
+// What orvel_main runs once start-up is done, until the input ends or exit:
+// the profile files, then a prompt and a command line at a time.
+void run_session();
 int init_constants(int options);
 void init_tmpdir();
 int init_dataset();

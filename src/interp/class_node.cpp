@@ -959,6 +959,13 @@ void cls_reset()
     cls_temporaries = false;
 }
 
+void cls_session_reset()
+{
+    cls_reset();
+    st.~store();
+    new (&st) store();
+}
+
 void cls_drop_temporaries(int64_t counter)
 {
     if (!cls_temporaries) return;

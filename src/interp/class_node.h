@@ -198,6 +198,9 @@ int32_t cls_key_parse(cls_key* out, const char* text, const char** end = nullptr
 
 int32_t cls_init();
 void cls_reset();
+// cls_reset, and the store starts over so that keys number as in a new
+// session: only for a session's end, when no key of it survives.
+void cls_session_reset();
 void cls_drop_temporaries(int64_t counter);
 // Visits every node of the name table (bucket order) and then, unless
 // top_only, of the anonymous list; the visitor returns false to stop.

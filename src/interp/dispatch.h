@@ -7,9 +7,11 @@
 // program, plug-in or ado-file of that name.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
+#include "interp/cmd_table.h"
 
 extern char* cmd_line;           // the current command line (cmd_line_max bytes)
 extern int32_t cmd_line_max;
@@ -41,20 +43,16 @@ void cmd_line_from(tok_cursor* cur, const char* at);
 // Allocates the command line buffer (conslen bytes); 0 ok, 1 failure.
 int cmd_line_alloc();
 
-// Built-in commands. A handler reads its arguments through the context the
-// dispatcher gives it (cmd_ctx.h) and returns a return code. Each command
-// layer registers the handlers it owns at start-up; a name of the table
-// without a handler is not yet built and takes the program path like any
-// other word.
-using cmd_handler = int32_t (*)(cmd_ctx&);
-void cmd_builtin_set(const char* name, cmd_handler fn);
+// Built-in commands: the dispatcher's table is cmd_builtins (cmd_table.h),
+// built at start-up from each layer's rows.
 // The full name of the built-in command the word abbreviates, or null
 // (same minimum abbreviations and version guards as the dispatcher).
 const char* cmd_builtin_name(const char* word);
 // Whether the word selects a built-in command that has its handler (one
 // without is not built yet and the word takes the program path).
 bool cmd_builtin_built(const char* word);
-int cmd_builtin_count();
 
-// Fills the interpreter's hooks in the core and registers its commands.
+// Fills the interpreter's hooks in the core.
 void interp_install();
+// The language statements this layer runs (program, macros, loops, ...).
+std::span<const cmd_row> interp_rows();

@@ -572,6 +572,11 @@ std::string cmd_mask_secrets(const char* line)
     return text;
 }
 
+void cmd_review_clear()
+{
+    if (rv.buf) review_reset();
+}
+
 void cmd_review_add(const char* raw, int to_pane)
 {
     const std::string shown = cmd_mask_secrets(raw);

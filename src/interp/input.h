@@ -65,6 +65,8 @@ std::string cmd_mask_secrets(const char* line);
 // it exists, else 0 and "".
 int cmd_review_get(int index, char* dst, int size);
 int cmd_review_fetch(int index);
+// Empties the review ring (a new session).
+void cmd_review_clear();
 
 // Allocates the console line and the review ring at start-up and points the
 // main cursor at the empty line; 0, or 1 when either cannot be had (both

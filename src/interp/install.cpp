@@ -1,5 +1,5 @@
 // Connects the interpreter to the engine core: the core's hooks and the
-// built-in commands this layer owns.
+// language statements this layer runs, as rows of the dispatcher's table.
 #include <cstring>
 
 #include "core/errors.h"
@@ -110,6 +110,57 @@ int32_t var_lookup(const char* name, int abbrev_ok, int report)
 
 }  // namespace
 
+const cmd_row interp_row_table[] = {
+    {"do", 2, 0, cmd_do},
+    {"run", 2, 0, cmd_run},
+    {"include", 7, 0, cmd_include},
+    {"exit", 1, 0, cmd_exit},
+    {"local", 3, 0, cmd_local},
+    {"global", 2, 0, cmd_global},
+    {"c_local", 7, 0, cmd_c_local},
+    {"macro", 2, 0, cmd_macro},
+    {"tempvar", 7, 0, [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 1); }},
+    {"tempname", 8, 0, [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 1); }},
+    {"tempfile", 7, 0, [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 0); }},
+    {"args", 4, 0, cmd_args},
+    {"gettoken", 8, 0, cmd_gettoken},
+    {"syntax", 6, 0, cmd_syntax},
+    {"parse", 3, 0, cmd_parse},
+    {"tokenize", 5, 0, cmd_tokenize},
+    {"_parse", 6, 0, cmd__parse},
+    {"mark", 4, 0, cmd_mark},
+    {"markout", 7, 0, cmd_markout},
+    {"marksample", 10, 0, cmd_marksample},
+    {"markin", 6, 0, cmd_markin},
+    {"expr_query", 10, CMD_FROM_V8, cmd_expr_query},
+    {"numlist", 7, CMD_FROM_V6, cmd_numlist},
+    {"version", 4, CMD_SKIP, cmd_version},
+    {"scalar", 3, 0, cmd_scalar},
+    {"tsrevar", 7, 0, cmd_tsrevar},
+    {"capture", 3, CMD_SKIP, cmd_capture},
+    {"by", 2, 0, [](cmd_ctx& ctx) { return cmd_by(ctx, 0); }},
+    {"bysort", 3, 0, [](cmd_ctx& ctx) { return cmd_by(ctx, 1); }},
+    {"_byobs", 6, CMD_SKIP, cmd__byobs},
+    {"noisily", 1, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_quietly(ctx, 0); }},
+    {"quietly", 3, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_quietly(ctx, 1); }},
+    {"break", 5, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_break(ctx, 1); }},
+    {"nobreak", 7, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_break(ctx, 0); }},
+    {"varabbrev", 9, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_varabbrev(ctx, 0); }},
+    {"novarabbrev", 11, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_varabbrev(ctx, 1); }},
+    {"if", 2, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_if(ctx, 0); }},
+    {"while", 2, CMD_SKIP, [](cmd_ctx& ctx) { return cmd_if(ctx, 1); }},
+    {"else", 4, CMD_SKIP, cmd_else},
+    {"forvalues", 4, CMD_SKIP, cmd_forvalues},
+    {"foreach", 7, CMD_SKIP, cmd_foreach},
+    {"continue", 8, 0, cmd_continue},
+    {"program", 2, 0, cmd_program},
+    {"plugin", 4, 0, cmd_plugin},
+    {"class", 5, CMD_SKIP, cmd_class},
+    {"_cls", 4, CMD_SKIP, cmd__cls},
+};
+
+std::span<const cmd_row> interp_rows() { return interp_row_table; }
+
 void interp_install()
 {
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
@@ -157,52 +208,6 @@ void interp_install()
         cmd_console_free();
     };
 
-    cmd_builtin_set("do", cmd_do);
-    cmd_builtin_set("run", cmd_run);
-    cmd_builtin_set("include", cmd_include);
-    cmd_builtin_set("exit", cmd_exit);
-    cmd_builtin_set("local", cmd_local);
-    cmd_builtin_set("global", cmd_global);
-    cmd_builtin_set("c_local", cmd_c_local);
-    cmd_builtin_set("macro", cmd_macro);
-    cmd_builtin_set("tempvar", [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 1); });
-    cmd_builtin_set("tempname", [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 1); });
-    cmd_builtin_set("tempfile", [](cmd_ctx& ctx) { return cmd_tempvar(ctx, 0); });
-    cmd_builtin_set("args", cmd_args);
-    cmd_builtin_set("gettoken", cmd_gettoken);
-    cmd_builtin_set("syntax", cmd_syntax);
-    cmd_builtin_set("parse", cmd_parse);
-    cmd_builtin_set("tokenize", cmd_tokenize);
-    cmd_builtin_set("_parse", cmd__parse);
-    cmd_builtin_set("mark", cmd_mark);
-    cmd_builtin_set("markout", cmd_markout);
-    cmd_builtin_set("marksample", cmd_marksample);
-    cmd_builtin_set("markin", cmd_markin);
-    cmd_builtin_set("expr_query", cmd_expr_query);
-    cmd_builtin_set("numlist", cmd_numlist);
-    cmd_builtin_set("version", cmd_version);
-    cmd_builtin_set("scalar", cmd_scalar);
-    cmd_builtin_set("tsrevar", cmd_tsrevar);
-    cmd_builtin_set("capture", cmd_capture);
-    cmd_builtin_set("by", [](cmd_ctx& ctx) { return cmd_by(ctx, 0); });
-    cmd_builtin_set("bysort", [](cmd_ctx& ctx) { return cmd_by(ctx, 1); });
-    cmd_builtin_set("_byobs", cmd__byobs);
-    cmd_builtin_set("noisily", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 0); });
-    cmd_builtin_set("quietly", [](cmd_ctx& ctx) { return cmd_quietly(ctx, 1); });
-    cmd_builtin_set("break", [](cmd_ctx& ctx) { return cmd_break(ctx, 1); });
-    cmd_builtin_set("nobreak", [](cmd_ctx& ctx) { return cmd_break(ctx, 0); });
-    cmd_builtin_set("varabbrev", [](cmd_ctx& ctx) { return cmd_varabbrev(ctx, 0); });
-    cmd_builtin_set("novarabbrev", [](cmd_ctx& ctx) { return cmd_varabbrev(ctx, 1); });
-    cmd_builtin_set("if", [](cmd_ctx& ctx) { return cmd_if(ctx, 0); });
-    cmd_builtin_set("while", [](cmd_ctx& ctx) { return cmd_if(ctx, 1); });
-    cmd_builtin_set("else", cmd_else);
-    cmd_builtin_set("forvalues", cmd_forvalues);
-    cmd_builtin_set("foreach", cmd_foreach);
-    cmd_builtin_set("continue", cmd_continue);
-    cmd_builtin_set("program", cmd_program);
-    cmd_builtin_set("plugin", cmd_plugin);
     obj_free_notify = prog_free_notify;
-    cmd_builtin_set("class", cmd_class);
-    cmd_builtin_set("_cls", cmd__cls);
     cls_init();
 }

@@ -169,6 +169,8 @@ int prog_adopath_init()
     return install_dir[0] ? 0 : 1;
 }
 
+void prog_adopath_forget() { sd = sysdir_table{}; }
+
 const char* path_sysdir(const char* codeword)
 {
     int id = codeword_id(codeword);

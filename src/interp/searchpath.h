@@ -31,6 +31,9 @@ enum path_sysdir_id : int { SYSDIR_ORVEL, SYSDIR_BASE, SYSDIR_SITE, SYSDIR_UPDAT
 // (the environment variable S_ADO, else the default list) once per run.
 // 0, or 1 when the installation directory is not known yet.
 int prog_adopath_init();
+// Forgets the table (sysdir set's changes too), so that the next use sets it
+// up again from the home folder and the environment (a new session).
+void prog_adopath_forget();
 // The default search path.
 extern const char PATH_DEFAULT_ADO[];
 // The directory of a codeword (exact, upper case; QRBPLUS is PLUS), or null

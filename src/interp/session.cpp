@@ -9,20 +9,28 @@
 #include <cstring>
 #include <string>
 
+#include "core/alloc.h"
+#include "interp/class_node.h"
 #include "interp/cvals.h"
+#include "interp/input.h"
+#include "numeric/rng.h"
 #include "core/files.h"
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/object_store.h"
+#include "core/output.h"
 #include "core/output_stream.h"
 #include "core/results.h"
+#include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/startup.h"
 #include "data/dataset.h"
+#include "data/dates.h"
 #include "data/dmprims.h"
 #include "data/install.h"
 #include "data/memsettings.h"
 #include "data/s57.h"
+#include "interp/discard.h"
 #include "interp/dispatch.h"
 #include "interp/macro.h"
 #include "interp/program.h"
@@ -194,6 +202,9 @@ void session_snapshot_take()
 
 void session_reset()
 {
+    // What the last session's objects print as they go (destructors) is
+    // not shown: a process that ends shows nothing of it either.
+    out_threshold = 255;
     dm_clear_data(true);
     // The dataset store is made anew when its memory settings or layout
     // (limits, niceness, segment size, which set and _dsasys change) are no
@@ -212,10 +223,31 @@ void session_reset()
     obj_free_type(OBJ_SCALAR);
     obj_free_type(OBJ_GLOBAL_MACRO);
     for (int level = 0; level < 64; ++level) obj_free_type(OBJ_LOCAL_MACRO_BASE + level);
-    res_r_clear();
+    // What discard unloads (class objects, estimation results, postings,
+    // the matrix language's functions ...), then the matrices, constraints
+    // and every saved result.
+    discard_all();
+    cls_session_reset();
+    if (engine_hooks.trelm_reset) engine_hooks.trelm_reset();
+    for (int32_t kind : {9, 10, 11, 50, 51, 13}) obj_free_type(kind);  // matrices, their stripes, constraints
+    res_r_clear_all();
+    res_e_clear(0);
+    res_s_clear();
     cmd_timer_clear(-1);
+    // The leap-second table is read afresh from the ado-path when next needed.
+    dt_leap_forget();
+    // Temporary names and class-object keys number from the first again,
+    // and the review ring starts empty.
+    util_tempname_restart();
+    cmd_review_clear();
     cmd_break_clear();
     cmd_capture_rc = 0;
     set_snapshot_restore();
+    // The system directories follow the home folder and the environment of
+    // the new session (session_globals_init sets them up again).
+    prog_adopath_forget();
+    // The random-number generators and the sort seed start over.
+    rng_startup(set_version);
+    sortseed_reset();
     session_globals_init();
 }

@@ -33,9 +33,14 @@ int batch_log_fd();
 // (set_snapshot_take) and the dataset store's memory settings and layout.
 void session_snapshot_take();
 // Puts the session back as the snapshot found it, for a host that runs one
-// session after another in one process (the fuzz targets): no data, value
-// labels or characteristics, the store's settings (a new store, through
-// the core's release_dataset and init_dataset hooks, when they changed),
-// no programs, scalars, macros but the system globals, saved results or
-// timers, the settings and version of the snapshot, Break off.
+// session after another in one process (the fuzz targets, the transcript
+// runner): no data, value labels or characteristics, the store's settings
+// (a new store, through the core's release_dataset and init_dataset hooks,
+// when they changed), no programs, scalars, macros but the system globals,
+// matrices, constraints, saved results, class objects, matrix-language
+// functions and values, or timers; the settings and version of the
+// snapshot; the random-number generators, the sort seed, temporary names,
+// class-object keys and the review ring started over; the leap-second table
+// and the system directories read again when next needed; Break off.
+// Nothing the old session's objects print as they go is shown.
 void session_reset();

@@ -332,6 +332,8 @@ int32_t rng_lcg_draw()
 
 int32_t sortseed_value() { return lcg_state; }
 
+void sortseed_reset() { lcg_state = SORTSEED_START; }
+
 char* sortseed_text()
 {
     auto* text = static_cast<char*>(mem_alloc(16));

@@ -54,6 +54,8 @@ char* sortseed_text();
 // Sets the seed from a text read up to its first "X": |value|, 0 taken as
 // 1001. 0, 198 ("invalid sortseed") or 909.
 int32_t sortseed_set(const char* text);
+// The sort seed as a new session finds it.
+void sortseed_reset();
 
 // ---- Helpers of the random-number state texts ------------------------------------------------
 

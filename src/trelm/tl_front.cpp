@@ -17,6 +17,9 @@
 #include "interp/input_source.h"
 #include "interp/macro.h"
 #include "trelm/tl_builtins.h"
+#include "trelm/tl_funcstore.h"
+#include "trelm/tl_housekeep.h"
+#include "trelm/tl_value.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_errors.h"
 #include "trelm/tl_lexer.h"
@@ -384,4 +387,23 @@ void tl_shutdown()
 {
     tl_stack_init(0);
     tlc_builtins_free();
+}
+
+void tl_session_reset()
+{
+    tlc_builtins_init();
+    tl_stack_init(1);
+    tl_clear_all();
+    // What clear keeps goes too: the functions compiled for an ado-file's
+    // programs and every value left.
+    for (tl_function* f = tl_fn_next(nullptr); f;) {
+        tl_function* next = tl_fn_next(f);
+        tl_fn_destroy(f);
+        f = next;
+    }
+    for (tl_matrix* v = tl_value_next(nullptr); v;) {
+        tl_matrix* next = tl_value_next(v);
+        tl_free_value(v);
+        v = next;
+    }
 }

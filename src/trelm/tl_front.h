@@ -29,3 +29,6 @@ void tl_skip_block();
 
 // Frees the operand stack and the built-in table at shutdown.
 void tl_shutdown();
+// The matrix language as start-up leaves it: no functions or values, the
+// operand stack and the built-in table in place.
+void tl_session_reset();

@@ -28,6 +28,7 @@ void trelm_install()
     // discard: functions autoloaded from object files and libraries are
     // read afresh at their next use.
     discard_hooks.trelm_discard = tl_unload_autoloaded;
+    engine_hooks.trelm_reset = tl_session_reset;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }

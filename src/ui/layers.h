@@ -1,8 +1,13 @@
 // Connects the engine's layers, in the order they build on each other: the
 // store, the text layer and the interpreter first, then every command
-// layer. The program and every harness that runs the engine in-process
-// call this one list, so that a new command layer reaches them all.
+// layer, and builds the dispatcher's table from every layer's rows. The
+// program and every harness that runs the engine in-process call this one
+// list, so that a new command layer reaches them all.
 #pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
 
 #include "core/cmd/install.h"
 #include "data/cmd/install.h"
@@ -19,20 +24,44 @@
 #include "trelm/trelm_install.h"
 #include "unicode/unicode_install.h"
 
+// Adds every layer's rows to the command table t and checks that every
+// command word has its row; 0, or 1 with the fault in why.
+inline int layers_build_commands(cmd_table& t, std::string* why)
+{
+    const struct {
+        const char* owner;
+        std::span<const cmd_row> rows;
+    } layers[] = {
+        {"src/interp", interp_rows()},
+        {"src/interp/cmd", interp_cmd_rows()},
+        {"src/core/cmd", core_cmd_rows()},
+        {"src/data/cmd", data_cmd_rows()},
+        {"src/fileio/cmd", fileio_cmd_rows()},
+        {"src/help/cmd", help_cmd_rows()},
+        {"src/matrix/cmd", matrix_cmd_rows()},
+        {"src/trelm/cmd", trelm_cmd_rows()},
+        {"src/stats/cmd", stats_cmd_rows()},
+    };
+    for (const auto& l : layers)
+        if (cmd_table_add(t, l.owner, l.rows, why)) return 1;
+    return cmd_table_check_whole(t, why);
+}
+
 inline void layers_install()
 {
     data_install();
     unicode_install();
     interp_install();
-    interp_cmd_install();
-    core_cmd_install();
     data_cmd_install();
     fileio_cmd_install();
     help_install();
-    help_cmd_install();
     matrix_install();
-    matrix_cmd_install();
     trelm_install();
-    trelm_cmd_install();
-    stats_cmd_install();
+    // A fault in the table is the developer's: it stops the program here,
+    // before anything runs.
+    std::string why;
+    if (layers_build_commands(cmd_builtins, &why)) {
+        fprintf(stderr, "orvel: internal error in the command table: %s\n", why.c_str());
+        std::abort();
+    }
 }

@@ -406,6 +406,21 @@ void terminate()
 
 }  // namespace
 
+void terminal_new_input()
+{
+    flush_out();
+    ts.pending.clear();
+    ts.input_eof = false;
+    ts.partial.clear();
+    ts.preset.clear();
+    ts.echo.clear();
+    ts.echo_pos = 0;
+    ts.echo_waiting = false;
+    ts.echo_first_row = true;
+    while (key_ring_nonempty()) key_ring_pop();
+    key_input_closed = 0;
+}
+
 void ui_install()
 {
     gui_hooks.run_app = run_app;

@@ -10,3 +10,7 @@
 
 // Fills the core's interface hooks.
 void ui_install();
+// Starts reading a new standard input, for a host that runs one session
+// after another in one process: what was read from the last one and not
+// run, and the screen line it left, are forgotten.
+void terminal_new_input();

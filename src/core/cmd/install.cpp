@@ -1,4 +1,4 @@
-// Registers the core's commands with the interpreter.
+// The core's commands: their rows of the dispatcher's table.
 #include "core/cmd/install.h"
 
 #include "core/cmd/creturn.h"
@@ -8,18 +8,19 @@
 #include "core/cmd/set_cmd.h"
 #include "interp/dispatch.h"
 
-void core_cmd_install()
-{
+const cmd_row core_cmd_row_table[] = {
     // Settings and the system values.
-    cmd_builtin_set("set", cmd_set);
-    cmd_builtin_set("query", cmd_query);
-    cmd_builtin_set("creturn", cmd_creturn);
+    {"set", 2, 0, cmd_set},
+    {"query", 1, 0, cmd_query},
+    {"creturn", 4, 0, cmd_creturn},
     // Files and the internal timing loop.
-    cmd_builtin_set("erase", cmd_erase);
-    cmd_builtin_set("rm", cmd_erase);
-    cmd_builtin_set("touch", cmd_touch);
-    cmd_builtin_set("_datatest", cmd__datatest);
+    {"erase", 5, 0, cmd_erase},
+    {"rm", 2, 0, cmd_erase},
+    {"touch", 5, 0, cmd_touch},
+    {"_datatest", 8, CMD_INTERNAL, cmd__datatest},
     // Ending and pausing a run.
-    cmd_builtin_set("error", cmd_error);
-    cmd_builtin_set("sleep", cmd_sleep);
-}
+    {"error", 3, 0, cmd_error},
+    {"sleep", 5, 0, cmd_sleep},
+};
+
+std::span<const cmd_row> core_cmd_rows() { return core_cmd_row_table; }

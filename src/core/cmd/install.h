@@ -1,6 +1,8 @@
 #pragma once
+#include <span>
 
-// Registers the core's commands (set, query, creturn, erase, rm, touch,
-// _datatest, error, sleep) in the interpreter's table; called after
-// interp_install.
-void core_cmd_install();
+#include "interp/cmd_table.h"
+
+// The core's commands (set, query, creturn, erase, rm, touch, _datatest,
+// error, sleep), for the dispatcher's table.
+std::span<const cmd_row> core_cmd_rows();

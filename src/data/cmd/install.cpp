@@ -1,4 +1,5 @@
-// Registers the data-management commands with the interpreter.
+// The data-management commands (their rows of the dispatcher's table) and
+// the data layer's hooks they serve.
 #include "data/cmd/install.h"
 
 #include "data/cmd/assert.h"
@@ -35,59 +36,63 @@
 #include "interp/smallcmds.h"
 #include "interp/syntax.h"
 
+const cmd_row data_cmd_row_table[] = {
+    // generate, replace, assert
+    {"generate", 1, 0, cmd_generate},
+    {"replace", 7, 0, cmd_replace},
+    {"assert", 2, 0, cmd_assert},
+    // sort, drop, keep, count, expand
+    {"sort", 2, 0, cmd_sort},
+    {"drop", 4, 0, [](cmd_ctx& ctx) { return cmd_drop(ctx, false); }},
+    {"keep", 4, 0, [](cmd_ctx& ctx) { return cmd_drop(ctx, true); }},
+    {"count", 3, 0, cmd_count},
+    {"expand", 6, 0, cmd_expand},
+    // list, flist, display, format
+    {"list", 1, 0, [](cmd_ctx& ctx) { return cmd_list(ctx, 0); }},
+    {"flist", 2, 0, [](cmd_ctx& ctx) { return cmd_list(ctx, 1); }},
+    {"clist", 2, 0, cmd_clist},
+    {"display", 2, 0, cmd_display},
+    {"di_g", 4, 0, cmd_di_g},
+    {"format", 4, 0, cmd_format},
+    // rename, order, move, char
+    {"_rename", 7, 0, cmd_rename},
+    {"rename", 3, CMD_BEFORE_V12, cmd_rename},
+    {"_order", 6, 0, cmd__order},
+    {"move", 3, 0, cmd_move},
+    {"char", 4, 0, cmd_char},
+    // label
+    {"_label", 6, 0, cmd__label},
+    {"encode", 2, 0, cmd_encode},
+    {"decode", 3, 0, cmd_decode},
+    // compress, _recast
+    {"compress", 8, 0, cmd_compress},
+    {"_recast", 7, 0, cmd__recast},
+    // The store's own diagnosis commands.
+    {"_dsasys", 7, CMD_INTERNAL, cmd__dsasys},
+    {"_s57", 4, 0, cmd__s57},
+    {"_bcalendar", 10, 0, cmd__bcalendar},
+    // memory, about
+    {"memory", 6, 0, cmd_memory},
+    {"about", 5, 0, cmd_about},
+    // confirm, inspect, checksum, _datasignature, constraint, filefilter
+    {"confirm", 4, 0, cmd_confirm},
+    {"inspect", 3, 0, cmd_inspect},
+    {"checksum", 8, 0, cmd_checksum},
+    {"_datasignature", 8, 0, cmd__datasignature},
+    {"constraint", 4, 0, cmd_constraint},
+    {"filefilter", 5, 0, cmd_filefilter},
+    // dir, ls, debug, datatimer, _check_eclass
+    {"dir", 3, 0, cmd_dir},
+    {"ls", 2, 0, cmd_dir},
+    {"debug", 5, 0, cmd_debug},
+    {"datatimer", 8, 0, cmd_datatimer},
+    {"_check_eclass", 13, 0, cmd__check_eclass},
+};
+
+std::span<const cmd_row> data_cmd_rows() { return data_cmd_row_table; }
+
 void data_cmd_install()
 {
-    // generate, replace, assert
-    cmd_builtin_set("generate", cmd_generate);
-    cmd_builtin_set("replace", cmd_replace);
-    cmd_builtin_set("assert", cmd_assert);
-    // sort, drop, keep, count, expand
-    cmd_builtin_set("sort", cmd_sort);
-    cmd_builtin_set("drop", [](cmd_ctx& ctx) { return cmd_drop(ctx, false); });
-    cmd_builtin_set("keep", [](cmd_ctx& ctx) { return cmd_drop(ctx, true); });
-    cmd_builtin_set("count", cmd_count);
-    cmd_builtin_set("expand", cmd_expand);
-    // list, flist, display, format
-    cmd_builtin_set("list", [](cmd_ctx& ctx) { return cmd_list(ctx, 0); });
-    cmd_builtin_set("flist", [](cmd_ctx& ctx) { return cmd_list(ctx, 1); });
-    cmd_builtin_set("clist", cmd_clist);
-    cmd_builtin_set("display", cmd_display);
-    cmd_builtin_set("di_g", cmd_di_g);
-    cmd_builtin_set("format", cmd_format);
-    // rename, order, move, char
-    cmd_builtin_set("_rename", cmd_rename);
-    cmd_builtin_set("rename", cmd_rename);
-    cmd_builtin_set("_order", cmd__order);
-    cmd_builtin_set("move", cmd_move);
-    cmd_builtin_set("char", cmd_char);
-    // label
-    cmd_builtin_set("_label", cmd__label);
-    cmd_builtin_set("encode", cmd_encode);
-    cmd_builtin_set("decode", cmd_decode);
-    // compress, _recast
-    cmd_builtin_set("compress", cmd_compress);
-    cmd_builtin_set("_recast", cmd__recast);
-    // The store's own diagnosis commands.
-    cmd_builtin_set("_dsasys", cmd__dsasys);
-    cmd_builtin_set("_s57", cmd__s57);
-    cmd_builtin_set("_bcalendar", cmd__bcalendar);
-    // memory, about
-    cmd_builtin_set("memory", cmd_memory);
-    cmd_builtin_set("about", cmd_about);
-    // confirm, inspect, checksum, _datasignature, constraint, filefilter
-    cmd_builtin_set("confirm", cmd_confirm);
-    cmd_builtin_set("inspect", cmd_inspect);
-    cmd_builtin_set("checksum", cmd_checksum);
-    cmd_builtin_set("_datasignature", cmd__datasignature);
-    cmd_builtin_set("constraint", cmd_constraint);
-    cmd_builtin_set("filefilter", cmd_filefilter);
-    // dir, ls, debug, datatimer, _check_eclass
-    cmd_builtin_set("dir", cmd_dir);
-    cmd_builtin_set("ls", cmd_dir);
-    cmd_builtin_set("debug", cmd_debug);
-    cmd_builtin_set("datatimer", cmd_datatimer);
-    cmd_builtin_set("_check_eclass", cmd__check_eclass);
-
     // The store's hooks these commands serve: renaming checks the new name
     // as a new variable's; the sorts draw from the sort-seed generator.
     dm_upcalls.newvar = syn_newvar;

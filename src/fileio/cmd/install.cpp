@@ -1,4 +1,5 @@
-// Registers the dataset-file commands with the interpreter.
+// The dataset-file commands (their rows of the dispatcher's table) and the
+// hooks they serve.
 #include "fileio/cmd/install.h"
 
 #include "core/hooks.h"
@@ -20,43 +21,48 @@
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 
+const cmd_row fileio_cmd_row_table[] = {
+    // save, use
+    {"save", 2, 0, cmd_save},
+    {"use", 1, 0, cmd_use},
+    // .xpt transport files
+    {"fdadescribe", 6, 0, cmd_fdadescribe},
+    {"fdause", 6, 0, cmd_fdause},
+    {"fdasave", 6, 0, cmd_fdasave},
+    // dataset XML and SpreadsheetML
+    {"xmlsave", 6, 0, cmd_xmlsave},
+    {"xmluse", 6, 0, cmd_xmluse},
+    // describe using, delimited export
+    {"_describe", 9, 0, cmd__describe},
+    {"_export_delimited", 17, 0, cmd__export_delimited},
+    // merge and append
+    {"_merge", 4, 0, cmd__merge},
+    {"_append", 7, 0, cmd__append},
+    // delimited text
+    {"insheet", 4, 0, cmd_insheet},
+    {"haver", 5, 0, cmd_haver},
+    {"input", 3, 0, cmd_input},
+    {"outfile", 2, 0, cmd_outfile},
+    {"outsheet", 4, 0, cmd_outsheet},
+    // free-format text, dictionaries and fixed columns
+    {"infile", 3, 0, cmd_infile},
+    {"infix", 5, 0, cmd_infix},
+    // postings
+    {"postfile", 8, 0, cmd_postfile},
+    {"post", 4, 0, cmd_post},
+    {"postclose", 9, 0, cmd_postclose},
+    {"postutil", 8, 0, cmd_postutil},
+    // preserve, restore and snapshots: copies kept as dataset files
+    {"preserve", 8, 0, cmd_preserve},
+    {"restore", 7, 0, cmd_restore},
+    {"snapshot", 8, 0, cmd_snapshot},
+};
+
+std::span<const cmd_row> fileio_cmd_rows() { return fileio_cmd_row_table; }
+
 void fileio_cmd_install()
 {
-    // save, use
-    cmd_builtin_set("save", cmd_save);
-    cmd_builtin_set("use", cmd_use);
-    // .xpt transport files
-    cmd_builtin_set("fdadescribe", cmd_fdadescribe);
-    cmd_builtin_set("fdause", cmd_fdause);
-    cmd_builtin_set("fdasave", cmd_fdasave);
-    // dataset XML and SpreadsheetML
-    cmd_builtin_set("xmlsave", cmd_xmlsave);
-    cmd_builtin_set("xmluse", cmd_xmluse);
-    // describe using, delimited export
-    cmd_builtin_set("_describe", cmd__describe);
-    cmd_builtin_set("_export_delimited", cmd__export_delimited);
-    // merge and append
-    cmd_builtin_set("_merge", cmd__merge);
-    cmd_builtin_set("_append", cmd__append);
-    // delimited text
-    cmd_builtin_set("insheet", cmd_insheet);
-    cmd_builtin_set("haver", cmd_haver);
-    cmd_builtin_set("input", cmd_input);
-    cmd_builtin_set("outfile", cmd_outfile);
-    cmd_builtin_set("outsheet", cmd_outsheet);
-    // free-format text, dictionaries and fixed columns
-    cmd_builtin_set("infile", cmd_infile);
-    cmd_builtin_set("infix", cmd_infix);
-    // postings
-    cmd_builtin_set("postfile", cmd_postfile);
-    cmd_builtin_set("post", cmd_post);
-    cmd_builtin_set("postclose", cmd_postclose);
-    cmd_builtin_set("postutil", cmd_postutil);
     engine_hooks.postings_close = post_close_all;
-    // preserve, restore and snapshots: copies kept as dataset files
-    cmd_builtin_set("preserve", cmd_preserve);
-    cmd_builtin_set("restore", cmd_restore);
-    cmd_builtin_set("snapshot", cmd_snapshot);
     interp_hooks.auto_restore = restore_at_level_end;
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
 }

@@ -1,4 +1,4 @@
-// Registers the log, help and search commands with the interpreter.
+// The log, help and search commands: their rows of the dispatcher's table.
 #include "help/cmd/install.h"
 
 #include "help/cmd/log_cmd.h"
@@ -6,15 +6,16 @@
 #include "help/cmd/lookup_cmd.h"
 #include "interp/dispatch.h"
 
-void help_cmd_install()
-{
-    cmd_builtin_set("log", cmd_log);
-    cmd_builtin_set("cmdlog", cmd_log);
+const cmd_row help_cmd_row_table[] = {
+    {"log", 3, 0, cmd_log},
+    {"cmdlog", 6, 0, cmd_log},
     // help in the Results window and the help-alias lookup
-    cmd_builtin_set("chelp", cmd_chelp);
-    cmd_builtin_set("man", cmd_chelp);
-    cmd_builtin_set("_findhlpalias", cmd__findhlpalias);
+    {"chelp", 2, 0, cmd_chelp},
+    {"man", 3, 0, cmd_chelp},
+    {"_findhlpalias", 12, 0, cmd__findhlpalias},
     // the search index
-    cmd_builtin_set("lookup", cmd_lookup);
-    cmd_builtin_set("_search", cmd_lookup);
-}
+    {"lookup", 2, 0, cmd_lookup},
+    {"_search", 7, 0, cmd_lookup},
+};
+
+std::span<const cmd_row> help_cmd_rows() { return help_cmd_row_table; }

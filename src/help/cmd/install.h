@@ -1,5 +1,7 @@
 #pragma once
+#include <span>
 
-// Registers the log, help and search commands in the interpreter's table;
-// called after interp_install.
-void help_cmd_install();
+#include "interp/cmd_table.h"
+
+// The log, help and search commands, for the dispatcher's table.
+std::span<const cmd_row> help_cmd_rows();

@@ -1,4 +1,4 @@
-// Registers the interpreter's utility commands with the dispatcher.
+// The interpreter's utility commands: their rows of the dispatcher's table.
 #include "interp/cmd/install.h"
 
 #include "interp/cmd/console_cmd.h"
@@ -9,24 +9,25 @@
 #include "interp/cmd/which_cmd.h"
 #include "interp/dispatch.h"
 
-void interp_cmd_install()
-{
+const cmd_row interp_cmd_row_table[] = {
     // Other programs; "!" reaches shell through the dispatcher.
-    cmd_builtin_set("shell", cmd_shell);
-    cmd_builtin_set("xshell", cmd_xshell);
-    cmd_builtin_set("winexec", cmd_winexec);
+    {"shell", 2, 0, cmd_shell},
+    {"xshell", 3, 0, cmd_xshell},
+    {"winexec", 7, 0, cmd_winexec},
     // Files along the search path.
-    cmd_builtin_set("which", cmd_which);
-    cmd_builtin_set("type", cmd_type);
-    cmd_builtin_set("cat", cmd_type);
-    cmd_builtin_set("unabcmd", cmd_unabcmd);
-    cmd_builtin_set("sysdir", cmd_sysdir);
-    cmd_builtin_set("discard", cmd_discard);
+    {"which", 4, 0, cmd_which},
+    {"type", 2, 0, cmd_type},
+    {"cat", 3, 0, cmd_type},
+    {"unabcmd", 7, 0, cmd_unabcmd},
+    {"sysdir", 6, 0, cmd_sysdir},
+    {"discard", 7, 0, cmd_discard},
     // The console.
-    cmd_builtin_set("more", cmd_more);
-    cmd_builtin_set("beep", cmd_beep);
-    cmd_builtin_set("push", cmd_push);
+    {"more", 3, 0, cmd_more},
+    {"beep", 2, 0, cmd_beep},
+    {"push", 4, 0, cmd_push},
     // Measuring time.
-    cmd_builtin_set("timer", cmd_timer);
-    cmd_builtin_set("_spctest", cmd__spctest);
-}
+    {"timer", 5, 0, cmd_timer},
+    {"_spctest", 8, 0, cmd__spctest},
+};
+
+std::span<const cmd_row> interp_cmd_rows() { return interp_cmd_row_table; }

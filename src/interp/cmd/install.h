@@ -1,6 +1,8 @@
 // The interpreter's utility commands.
 #pragma once
+#include <span>
 
-// Registers the commands of this layer in the dispatcher's table; called
-// after interp_install.
-void interp_cmd_install();
+#include "interp/cmd_table.h"
+
+// The commands of this layer, for the dispatcher's table.
+std::span<const cmd_row> interp_cmd_rows();

@@ -1,15 +1,16 @@
-// Registers the saved-result commands and matrix with the dispatcher.
+// The saved-result commands and matrix: their rows of the dispatcher's table.
 #include "matrix/cmd/install.h"
 
 #include "interp/dispatch.h"
 #include "matrix/cmd/matrix_cmd.h"
 #include "matrix/cmd/results_cmd.h"
 
-void matrix_cmd_install()
-{
-    cmd_builtin_set("return", cmd_return);
-    cmd_builtin_set("sreturn", cmd_sreturn);
-    cmd_builtin_set("ereturn", cmd_ereturn);
-    cmd_builtin_set("_return", cmd__return);
-    cmd_builtin_set("matrix", cmd_matrix);
-}
+const cmd_row matrix_cmd_row_table[] = {
+    {"return", 3, 0, cmd_return},
+    {"sreturn", 4, 0, cmd_sreturn},
+    {"ereturn", 4, CMD_FROM_V8, cmd_ereturn},
+    {"_return", 4, 0, cmd__return},
+    {"matrix", 3, 0, cmd_matrix},
+};
+
+std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }

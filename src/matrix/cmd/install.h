@@ -1,4 +1,7 @@
-// Registers the saved-result commands with the dispatcher.
+// The saved-result commands and matrix, for the dispatcher's table.
 #pragma once
+#include <span>
 
-void matrix_cmd_install();
+#include "interp/cmd_table.h"
+
+std::span<const cmd_row> matrix_cmd_rows();

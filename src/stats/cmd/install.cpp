@@ -1,4 +1,4 @@
-// Registers the statistical commands with the interpreter.
+// The statistical commands: their rows of the dispatcher's table.
 #include "stats/cmd/install.h"
 
 #include "interp/cmd_ctx.h"
@@ -6,10 +6,11 @@
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/tabulate.h"
 
-void stats_cmd_install()
-{
-    cmd_builtin_set("summarize", cmd_summarize);
+const cmd_row stats_cmd_row_table[] = {
+    {"summarize", 2, 0, cmd_summarize},
     // tabulate and oneway share one handler
-    cmd_builtin_set("tabulate", [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 0); });
-    cmd_builtin_set("oneway", [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); });
-}
+    {"tabulate", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 0); }},
+    {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},
+};
+
+std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }

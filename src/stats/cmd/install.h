@@ -1,5 +1,7 @@
 #pragma once
+#include <span>
 
-// Registers the statistical commands in the interpreter's table; called
-// after interp_install.
-void stats_cmd_install();
+#include "interp/cmd_table.h"
+
+// The statistical commands, for the dispatcher's table.
+std::span<const cmd_row> stats_cmd_rows();

@@ -45,9 +45,18 @@ int32_t cmd_trelm(cmd_ctx& ctx)
     return rc;
 }
 
-void trelm_cmd_install()
-{
-    cmd_builtin_set("trelm", cmd_trelm);
-    cmd_builtin_set("t", cmd_trelm);
-    trelm_lib_cmd_install();
-}
+const cmd_row trelm_cmd_row_table[] = {
+    {"t", 1, CMD_SKIP, cmd_trelm},
+    {"trelm", 5, CMD_SKIP, cmd_trelm},
+    // the library and housekeeping commands
+    {"trelm_clear", 11, 0, cmd_trelm_clear},
+    {"trelm_describe", 14, 0, cmd_trelm_describe},
+    {"trelm_drop", 10, 0, cmd_trelm_drop},
+    {"trelm_mlib", 10, 0, cmd_trelm_mlib},
+    {"trelm_memory", 12, 0, cmd_trelm_memory},
+    {"trelm_mosave", 12, 0, cmd_trelm_mosave},
+    {"trelm_rename", 12, 0, cmd_trelm_rename},
+    {"trelm_which", 11, 0, cmd_trelm_which},
+};
+
+std::span<const cmd_row> trelm_cmd_rows() { return trelm_cmd_row_table; }

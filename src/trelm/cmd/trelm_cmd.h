@@ -1,14 +1,17 @@
-// The trelm command and its registration.
+// The trelm command and the library commands.
 #pragma once
 #include <cstdint>
+#include <span>
+
+#include "interp/cmd_table.h"
 
 struct cmd_ctx;
 
 // trelm | trelm: | trelm stmt | trelm: stmt (also t)
 int32_t cmd_trelm(cmd_ctx& ctx);
 
-// Registers trelm and t with the dispatcher.
-void trelm_cmd_install();
+// The commands of this layer, for the dispatcher's table.
+std::span<const cmd_row> trelm_cmd_rows();
 
 // The library and housekeeping commands (trelm_lib_cmd.cpp).
 struct cmd_ctx;
@@ -20,4 +23,3 @@ int32_t cmd_trelm_rename(cmd_ctx& ctx);
 int32_t cmd_trelm_drop(cmd_ctx& ctx);
 int32_t cmd_trelm_memory(cmd_ctx& ctx);
 int32_t cmd_trelm_clear(cmd_ctx& ctx);
-void trelm_lib_cmd_install();

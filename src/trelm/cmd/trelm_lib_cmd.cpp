@@ -630,15 +630,3 @@ int32_t cmd_trelm_clear(cmd_ctx& ctx)
     tl_clear_all();
     return 0;
 }
-
-void trelm_lib_cmd_install()
-{
-    cmd_builtin_set("trelm_mlib", cmd_trelm_mlib);
-    cmd_builtin_set("trelm_mosave", cmd_trelm_mosave);
-    cmd_builtin_set("trelm_which", cmd_trelm_which);
-    cmd_builtin_set("trelm_describe", cmd_trelm_describe);
-    cmd_builtin_set("trelm_rename", cmd_trelm_rename);
-    cmd_builtin_set("trelm_drop", cmd_trelm_drop);
-    cmd_builtin_set("trelm_memory", cmd_trelm_memory);
-    cmd_builtin_set("trelm_clear", cmd_trelm_clear);
-}

@@ -7,14 +7,15 @@
 #include "fileio/cmd/install.h"
 #include "interp/cmd/install.h"
 
-inline void command_layers_install()
+// Base is an InterpTest, whose add_commands puts a layer's rows in the
+// dispatcher's table; each layer's rows go in once per process, whichever
+// fixtures of this kind the executable holds.
+inline bool command_layers_first()
 {
-    static bool once = false;
-    if (once) return;
-    once = true;
-    core_cmd_install();
-    interp_cmd_install();
-    fileio_cmd_install();
+    static bool done = false;
+    const bool first = !done;
+    done = true;
+    return first;
 }
 
 template <class Base>
@@ -23,6 +24,10 @@ protected:
     static void SetUpTestSuite()
     {
         Base::SetUpTestSuite();
-        command_layers_install();
+        if (!command_layers_first()) return;
+        Base::add_commands("src/core/cmd", core_cmd_rows());
+        Base::add_commands("src/interp/cmd", interp_cmd_rows());
+        fileio_cmd_install();
+        Base::add_commands("src/fileio/cmd", fileio_cmd_rows());
     }
 };

@@ -21,7 +21,10 @@ protected:
     static void SetUpTestSuite()
     {
         WithCommands<Matrix>::SetUpTestSuite();
-        matrix_cmd_install();
+        static bool once = false;
+        if (once) return;
+        once = true;
+        add_commands("src/matrix/cmd", matrix_cmd_rows());
     }
 };
 

@@ -1,5 +1,6 @@
 // session_reset puts back what commands changed, so that a host running
-// one session after another (the fuzz targets) starts each alike.
+// one session after another (the fuzz targets, the transcript runner)
+// starts each alike.
 #include "core/settings.h"
 #include "data/dataset.h"
 #include "commands/session_fixture.h"
@@ -40,4 +41,33 @@ TEST_F(SessionTest, SessionResetForgetsWhatCommandsLeft)
     // The system globals come back.
     EXPECT_EQ(run("display \"$S_level\""), "95\n");
     remove(prog.c_str());
+}
+
+// What a session changes outside the objects it made: the random-number
+// generator, the temporary names, a setting kept outside the settings
+// table, the system directories. After the reset each is as the session
+// before found it.
+TEST_F(DataCmdTest, SessionResetStartsGeneratorsCountersAndDirectoriesOver)
+{
+    session_snapshot_take();
+    session_reset();
+    const std::string draw = run("display runiform()");
+    ASSERT_EQ(cmd("tempname t"), 0);
+    const std::string name = run("display \"`t'\"");
+    const std::string more = run("display c(more)");
+    const std::string personal = run("display c(sysdir_personal)");
+
+    const char* changes[] = {
+        "set seed 12345", "display runiform()", "tempname a b c", "set more off", "sysdir set PERSONAL /nowhere/",
+    };
+    for (const char* line : changes) EXPECT_EQ(cmd(line), 0) << line << "\n" << out_;
+    ASSERT_NE(run("display c(sysdir_personal)"), personal);
+
+    session_reset();
+
+    EXPECT_EQ(run("display runiform()"), draw);
+    ASSERT_EQ(cmd("tempname t"), 0);
+    EXPECT_EQ(run("display \"`t'\""), name);
+    EXPECT_EQ(run("display c(more)"), more);
+    EXPECT_EQ(run("display c(sysdir_personal)"), personal);
 }

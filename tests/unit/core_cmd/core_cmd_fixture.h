@@ -12,6 +12,6 @@ protected:
         static bool once = false;
         if (once) return;
         once = true;
-        core_cmd_install();
+        add_commands("src/core/cmd", core_cmd_rows());
     }
 };

@@ -28,6 +28,7 @@ protected:
         once = true;
         data_install();
         data_cmd_install();
+        add_commands("src/data/cmd", data_cmd_rows());
     }
     void SetUp() override
     {

@@ -43,14 +43,14 @@ protected:
             snprintf(dst, static_cast<size_t>(dstsize), "%.*s", len < 0 ? dstsize - 1 : len, label);
             return true;
         };
-        cmd_builtin_set("count", [](cmd_ctx& ctx) {
+        count_ = std::make_unique<command_stand_in>("count", 3, [](cmd_ctx& ctx) {
             out_textf("[%lld-%lld]\n", static_cast<long long>(ctx.group_first), static_cast<long long>(ctx.group_last));
             return 0;
         });
     }
     void TearDown() override
     {
-        cmd_builtin_set("count", nullptr);
+        count_.reset();
         fmt_vlab_hooks = saved_vlab_;
         ds_.reset();
         ScreenTest::TearDown();
@@ -58,6 +58,7 @@ protected:
     static constexpr const char* LONG_TEXT = "0123456789012345678901234567890123456789abcde";
     ds_ptr ds_;
     fmt_vlab_hooks_t saved_vlab_;
+    std::unique_ptr<command_stand_in> count_;
 };
 
 TEST_F(ByHeaders, ValueLabelsAndLongStringsHeadTheirGroups)

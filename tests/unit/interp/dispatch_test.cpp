@@ -1,39 +1,88 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/settings.h"
+#include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 #include "interp_fixture.h"
 
 namespace {
 
-TEST(BuiltinTable, HoldsEveryCommandName) { EXPECT_EQ(cmd_builtin_count(), 338); }
+int32_t row_handler(cmd_ctx&) { return 0; }
 
-TEST(BuiltinTable, AbbreviationsAndVersionGuards)
+// A layer's rows are refused whole when one of them is faulty: a misspelt
+// name, a name that another layer (or the same table) already gave a row, a
+// word whose own abbreviation is still listed, no handler, or an abbreviation
+// that cannot be typed.
+TEST(CommandTable, RefusesAFaultyRowAndKeepsTheTable)
 {
+    const cmd_row ok{"sort", 2, 0, row_handler};
     const struct {
-        int16_t version;
-        const char* word;
-        const char* name;  // null: takes the program path
+        std::vector<cmd_row> earlier;  // rows another layer added first
+        std::vector<cmd_row> rows;     // the table that is refused
+        const char* reason;
     } cases[] = {
-        {1420, "d", nullptr},        {1420, "di", "display"},   {1420, "Display", nullptr},
-        {1420, "q", "query"},        {1420, "qui", "quietly"},  {1420, "g", "generate"},
-        {1420, "gr", nullptr},       {799, "gr", "graph"},      {1420, "ren", nullptr},
-        {1199, "ren", "rename"},     {1420, "est", nullptr},    {700, "est", "estimates"},
-        {1420, "numlist", "numlist"}, {599, "numlist", nullptr}, {1420, "predict", nullptr},
-        {599, "pre", "predict"},     {1420, "m", "m"},          {1420, "trelm_clear", "trelm_clear"},
-        {1420, "trelm_cl", nullptr}, {1420, "_dsasys", "_dsasys"}, {1420, "e", "exit"},
-        {1420, "generatex", nullptr},
+        {{}, {ok, {"sumarize", 2, 0, row_handler}}, "sumarize is not a command word"},
+        {{ok}, {{"list", 1, 0, row_handler}, ok}, "sort is given a row by both earlier and later"},
+        {{}, {ok, {"list", 1, 0, row_handler}, ok}, "sort is given two rows by later"},
+        {{}, {ok, {"gdi", 3, 0, row_handler}}, "gdi is given a row by later and keeps its own"},
+        {{}, {ok, {"display", 2, 0, nullptr}}, "display has no handler"},
+        {{}, {ok, {"list", 0, 0, row_handler}}, "list has minimum abbreviation 0"},
+        {{}, {ok, {"list", 5, 0, row_handler}}, "list has minimum abbreviation 5"},
+        {{}, {ok, {nullptr, 1, 0, row_handler}}, "without a name"},
     };
-    int16_t saved = set_version;
     for (const auto& c : cases) {
-        set_version = c.version;
-        const char* got = cmd_builtin_name(c.word);
-        if (c.name) EXPECT_STREQ(got, c.name) << c.word << " at " << c.version;
-        else EXPECT_EQ(got, nullptr) << c.word << " at " << c.version;
+        cmd_table t;
+        std::string why;
+        ASSERT_EQ(cmd_table_add(t, "earlier", c.earlier, &why), 0) << why;
+        EXPECT_EQ(cmd_table_add(t, "later", c.rows, &why), 1) << c.reason;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        // Nothing of the refused table was added.
+        EXPECT_EQ(cmd_table_find(t, "l", false), nullptr) << c.reason;
+        if (c.earlier.empty()) EXPECT_EQ(cmd_table_find(t, "so", false), nullptr) << c.reason;
     }
+}
+
+// The table the program runs needs every command word's row; one that no
+// layer gave is named.
+TEST(CommandTable, AWordWithoutItsRowIsNamed)
+{
+    cmd_table t;
+    std::string why;
+    EXPECT_EQ(cmd_table_check_whole(t, &why), 1);
+    EXPECT_EQ(why, "command _append is given no row by any layer");
+}
+
+// A row takes its word's place in the trial order: before the row arrives the
+// word selects nothing; afterwards it selects the row, with its handler,
+// abbreviation and flags. The words the table keeps itself select their own
+// entries, the first of a chain winning ("_xtz" is "_xtzw").
+TEST(CommandTable, RowsTakeTheirWordsPlace)
+{
+    cmd_table t;
+    EXPECT_EQ(cmd_table_find(t, "so", false), nullptr);
+    const cmd_row rows[] = {{"sort", 2, 0, row_handler}, {"numlist", 7, CMD_FROM_V6 | CMD_SKIP, row_handler}};
+    std::string why;
+    ASSERT_EQ(cmd_table_add(t, "rows", rows, &why), 0) << why;
+    const cmd_row* r = cmd_table_find(t, "so", false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->name, "sort");
+    EXPECT_EQ(r->fn, row_handler);
+    EXPECT_EQ(cmd_table_find(t, "s", false), nullptr);
+    EXPECT_EQ(cmd_table_find(t, "so", true), nullptr);
+    int16_t saved = set_version;
+    set_version = 600;
+    EXPECT_NE(cmd_table_find(t, "numlist", true), nullptr);
+    set_version = 599;
+    EXPECT_EQ(cmd_table_find(t, "numlist", false), nullptr);
     set_version = saved;
+    r = cmd_table_find(t, "_xtz", false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->name, "_xtzw");
+    EXPECT_EQ(r->fn, nullptr);
 }
 
 TEST(BuiltinTable, AWordLongerThan128BytesIsCut)

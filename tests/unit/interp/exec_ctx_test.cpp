@@ -25,11 +25,11 @@ protected:
     void SetUp() override
     {
         InterpTest::SetUp();
-        cmd_builtin_set("preserve", [](cmd_ctx&) {
+        preserve_ = std::make_unique<command_stand_in>("preserve", 8, [](cmd_ctx&) {
             exec_preserve_marker = sentinel;
             return 0;
         });
-        cmd_builtin_set("restore", [](cmd_ctx&) {
+        restore_ = std::make_unique<command_stand_in>("restore", 7, [](cmd_ctx&) {
             seen_marker = exec_preserve_marker;
             return 0;
         });
@@ -42,13 +42,15 @@ protected:
     }
     void TearDown() override
     {
-        cmd_builtin_set("preserve", nullptr);
-        cmd_builtin_set("restore", nullptr);
+        preserve_.reset();
+        restore_.reset();
         interp_hooks.auto_restore = nullptr;
         exec_preserve_marker = -1;
         InterpTest::TearDown();
     }
     std::string file(const char* name, const std::string& lines) { return write_temp_file(name, lines); }
+    std::unique_ptr<command_stand_in> preserve_;
+    std::unique_ptr<command_stand_in> restore_;
 };
 
 TEST_F(ExecContext, APreserveIsUndoneWhenItsLevelEnds)

@@ -31,7 +31,7 @@ protected:
     {
         ScreenTest::SetUp();
         src_notes = src_probe_notes{};
-        cmd_builtin_set("_clogit", [](cmd_ctx&) {
+        probe_ = std::make_unique<command_stand_in>("_clogit", 4, [](cmd_ctx&) {
             src_notes.levels.push_back(util_input_source_level());
             if (src_notes.take_size) {
                 src_notes.ends.push_back(util_next_input_line(4, src_notes.take_size, 1));
@@ -42,10 +42,11 @@ protected:
     }
     void TearDown() override
     {
-        cmd_builtin_set("_clogit", nullptr);
+        probe_.reset();
         obj_free_type(OBJ_PROGRAM);
         ScreenTest::TearDown();
     }
+    std::unique_ptr<command_stand_in> probe_;
 };
 
 TEST_F(InputSource, LevelsByWhereTheLineCameFrom)
@@ -91,7 +92,7 @@ TEST_F(InputSource, ACommandFileGivesItsNextLineAndEndsWithIt)
 TEST_F(InputSource, BreakEndsAFileReadAtOnce)
 {
     src_notes.take_size = 100;
-    cmd_builtin_set("_clogit", [](cmd_ctx&) {
+    command_stand_in breaking("_clogit", 4, [](cmd_ctx&) {
         break_flag = 1;
         src_notes.ends.push_back(util_next_input_line(4, 100, 1));
         break_flag = 0;

@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        cmd_builtin_set(PROBE, probe);
+        probe_ = std::make_unique<command_stand_in>(PROBE, 17, probe);
         seen = {};
         probe_rc = 0;
         probe_breaks = false;
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        cmd_builtin_set(PROBE, nullptr);
+        probe_.reset();
         out_threshold = 0;
         out_entry_threshold = 0;
         set_version = 1420;
@@ -74,6 +74,7 @@ protected:
         ScreenTest::TearDown();
     }
     std::string line(const std::string& prefixes) { return prefixes + " " + PROBE; }
+    std::unique_ptr<command_stand_in> probe_;
 };
 
 TEST_F(Prefix, ThresholdSeenByThePrefixedCommand)

@@ -18,13 +18,17 @@
 
 namespace {
 
-TEST(CanonicalName, WalksTheCommandTableOnly)
+// The interpreter's rows and those of its utility commands are in the table.
+using CanonicalName = InterpTest;
+
+TEST_F(CanonicalName, WalksTheCommandTableOnly)
 {
     const struct {
         const char* word;
         const char* name;
     } cases[] = {
-        {"g", "generate"},   // no handler in this build: still the built-in's name
+        {"gdi", "gdi"},      // no handler yet: still the built-in's name
+        {"forv", "forvalues"},
         {"_xtz", "_xtzw"},   // the one word that abbreviates two names: the first wins
         {"unabcmd", "unabcmd"},
         {"unab", nullptr},   // below the minimum abbreviation

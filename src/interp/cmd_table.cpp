@@ -1,0 +1,458 @@
+#include "interp/cmd_table.h"
+
+#include <cstring>
+#include <set>
+
+#include "core/settings.h"
+#include "core/tokenizer.h"
+
+namespace {
+
+struct command_word {
+    const char* name;
+    uint8_t min = 0;  // 0: a layer's row gives the abbreviation, flags and handler
+    uint8_t flags = 0;
+};
+
+// The command words, one chain per first character; within a chain the
+// first match wins, so the order decides between names sharing a prefix
+// (only "_xtz" abbreviates two of them, and selects "_xtzw"). A word with an
+// abbreviation here is not run by any layer yet: it is recognised (which,
+// unabcmd and by name it) and takes the program path. When a layer comes to
+// run it, its abbreviation and flags move to that layer's row.
+constexpr command_word command_words[] = {
+    {"_ondot_block", 12},
+    {"_ondot_unblock", 14},
+    {"_anova10", 7},
+    {"_anovaparse", 11},
+    {"_anovatest", 10},
+    {"_append"},
+    {"_asis", 5},
+    {"_bcalendar"},
+    {"_byobs"},
+    {"_clogit", 4},
+    {"_clogit_lf", 10},
+    {"_cls"},
+    {"_cluster", 8},
+    {"_clustermat", 11},
+    {"_cnreg", 6},
+    {"_datasignature"},
+    {"_describe"},
+    {"_dialog", 7},
+    {"_dsasys"},
+    {"_datatest"},
+    {"_estimates", 4, CMD_FROM_V8},
+    {"_export_delimited"},
+    {"_test", 5},
+    {"_findhlpalias"},
+    {"_gedi", 5},
+    {"_GEEBT", 5},
+    {"_GEEUC", 5},
+    {"_GEERC", 5},
+    {"_glqm_fl", 9},
+    {"_glqm_ord", 9},
+    {"_glqm_lnu", 9},
+    {"_glqm_nom", 9},
+    {"_huber", 3},
+    {"_ktau", 5},
+    {"_label"},
+    {"_logit", 6},
+    {"_manova", 7},
+    {"_manova10", 9},
+    {"_manovatest", 11},
+    {"_manovatest10", 13},
+    {"_merge"},
+    {"_mlmatbysum", 11},
+    {"_mlogit", 7},
+    {"_natscale", 9},
+    {"_ologit", 7},
+    {"_oprobit", 8},
+    {"_order"},
+    {"_parse"},
+    {"_predict", 8},
+    {"_pctile", 7},
+    {"_probit", 7},
+    {"_recast"},
+    {"_regress", 8},
+    {"_renamefile", 11},
+    {"_reg_to_anova", 13},
+    {"_rename"},
+    {"_return"},
+    {"_ROBUST", 7},
+    {"_rotate_mat", 11},
+    {"_rmcoll", 7},
+    {"_search"},
+    {"_sedi", 5},
+    {"_svy", 4},
+    {"_tobit", 6},
+    {"_tsnatscale", 9},
+    {"_XTRENORM", 9},
+    {"_XTLLCalc", 6},
+    {"_GetAdap", 6},
+    {"_GetRho", 5},
+    {"_GetQuad", 4},
+    {"_KDE", 4},
+    {"_KDE2", 5},
+    {"_LOWESS", 7},
+    {"_kalman1", 8},
+    {"_qreg", 5},
+    {"_unzipfile", 9},
+    {"_xtarm", 6},
+    {"_xtmka", 6},
+    {"_xtmkz", 6},
+    {"_xtzw", 4},
+    {"_xtzv", 4},
+    {"_xtwhw", 5},
+    {"_xta2", 4},
+    {"_sfevdstd", 8},
+    {"_varfstd", 7},
+    {"_fevdstd", 7},
+    {"_exact_msa", 2},
+    {"_zipfile", 7},
+    {"_makecns", 8},
+    {"_ms_extract_varlist", 19},
+    {"_ms_check_varlist", 17},
+    {"_ms_at_parse", 12},
+    {"_ms_dydx_parse", 14},
+    {"_ms_balance", 11},
+    {"_msparse", 8},
+    {"_msdebug", 8},
+    {"_ms_parse_parts", 15},
+    {"_ms_means", 9},
+    {"_ms_chainrule", 13},
+    {"_ms_dzb_dx", 10},
+    {"_ms_eq_info", 11},
+    {"_ms_element_info", 16},
+    {"_ms_display", 11},
+    {"_ms_eq_display", 14},
+    {"_ms_omit_info", 13},
+    {"_ms_empty_info", 14},
+    {"_ms_op_info", 11},
+    {"_ms_omit_unset", 14},
+    {"_ms_build_info", 14},
+    {"_fv_check_depvar", 16},
+    {"_fv_term_info", 13},
+    {"_fvparse", 8},
+    {"_lvset", 6},
+    {"_lvlist", 6},
+    {"_lvparse", 8},
+    {"_fvsum", 5},
+    {"_fvisclear", 10},
+    {"_check_eclass"},
+    {"_ms_dlg_list_test", 17},
+    {"_ms_strip_contrast", 18},
+    {"_at_strip_contrast", 18},
+    {"_pred_strip_contrast", 20},
+    {"_strip_contrast", 15},
+    {"_view", 5},
+    {"_unab", 5},
+    {"_ms_findomitted", 14},
+    {"_ms_setvalues", 12},
+    {"_s57"},
+    {"_spctest"},
+    {"_post_fvinfo", 12},
+    {"about"},
+    {"about_dlg", 9},
+    {"ado", 3},
+    {"anovadef", 8},
+    {"args"},
+    {"assert"},
+    {"by"},
+    {"bysort"},
+    {"break"},
+    {"browse", 2},
+    {"beep"},
+    {"cat"},
+    {"capture"},
+    {"chdir", 5},
+    {"cd", 2},
+    {"char"},
+    {"checksum"},
+    {"chelp"},
+    {"class"},
+    {"c_local"},
+    {"cls", 3},
+    {"compress"},
+    {"confirm"},
+    {"constraint"},
+    {"continue"},
+    {"copy", 4},
+    {"cp", 2, CMD_FROM_V6},
+    {"count"},
+    {"cox", 3},
+    {"correlate", 3},
+    {"cmdlog"},
+    {"creturn"},
+    {"clist"},
+    {"debug"},
+    {"decode"},
+    {"dir"},
+    {"display"},
+    {"discard"},
+    {"do_dlg", 6},
+    {"do"},
+    {"drop"},
+    {"doedit", 3},
+    {"datatimer"},
+    {"di_g"},
+    {"edit", 2},
+    {"else"},
+    {"encode"},
+    {"erase"},
+    {"error"},
+    {"ereturn"},
+    {"expr_query"},
+    {"exit"},
+    {"expand"},
+    {"estimates", 3, CMD_BEFORE_V8},
+    {"forvalues"},
+    {"foreach"},
+    {"factor_cmd8", 11},
+    {"fdadescribe"},
+    {"fdasave"},
+    {"fdause"},
+    {"fft", 3},
+    {"format"},
+    {"file", 4},
+    {"filefilter"},
+    {"flist"},
+    {"fvexpand", 8},
+    {"fvrevar", 7},
+    {"generate"},
+    {"gettoken"},
+    {"global"},
+    {"gdi", 3},
+    {"gph", 3, CMD_BEFORE_V8},
+    {"graph", 2, CMD_BEFORE_V8},
+    {"graph7", 6},
+    {"gr7", 3},
+    {"gprefs", 6},
+    {"haver"},
+    {"hexdump", 7},
+    {"include"},
+    {"if"},
+    {"infile"},
+    {"infix"},
+    {"input"},
+    {"insheet"},
+    {"inspect"},
+    {"javacall", 8},
+    {"jniinit", 7},
+    {"keep"},
+    {"local"},
+    {"list"},
+    {"ls"},
+    {"labeldefine_dlg", 15},
+    {"lookup"},
+    {"log"},
+    {"log_dlg", 7},
+    {"macro"},
+    {"man"},
+    {"mark"},
+    {"markout"},
+    {"marksample"},
+    {"markin"},
+    {"m", 1, CMD_SKIP},
+    {"mat_put_rr", 10},
+    {"matrix"},
+    {"memory"},
+    {"mkdir", 5},
+    {"mleval", 6},
+    {"mlsum", 5},
+    {"mlvecsum", 8},
+    {"mlmatsum", 8},
+    {"mlmatbysum", 8},
+    {"more"},
+    {"move"},
+    {"margin", 6},
+    {"noisily"},
+    {"net", 3},
+    {"news", 4},
+    {"nobreak"},
+    {"numlist"},
+    {"notes_dlg", 9},
+    {"novarabbrev"},
+    {"odbc", 4},
+    {"oldgprefs", 9},
+    {"oneway"},
+    {"outfile"},
+    {"outsheet"},
+    {"parse"},
+    {"plot", 2},
+    {"plugin"},
+    {"postfile"},
+    {"post"},
+    {"postclose"},
+    {"postutil"},
+    {"preserve"},
+    {"printgr", 7},
+    {"program"},
+    {"projmanager", 7},
+    {"push"},
+    {"pwd", 3},
+    {"predict", 3, CMD_BEFORE_V6},
+    {"playsnd", 7},
+    {"quietly"},
+    {"query"},
+    {"replace"},
+    {"restore"},
+    {"rename"},
+    {"return"},
+    {"rotate_cmd8", 11},
+    {"rm"},
+    {"rmdir", 5},
+    {"run"},
+    {"save"},
+    {"save_dlg", 8},
+    {"scalar"},
+    {"search_dlg", 10},
+    {"set"},
+    {"score_cmd8", 10},
+    {"shell"},
+    {"sort"},
+    {"sleep"},
+    {"snapshot"},
+    {"sreturn"},
+    {"summarize"},
+    {"syntax"},
+    {"sysdir"},
+    {"subwin", 6},
+    {"serset", 6},
+    {"stypop", 6},
+    {"t"},
+    {"trelm"},
+    {"trelm_clear"},
+    {"trelm_describe"},
+    {"trelm_drop"},
+    {"trelm_mlib"},
+    {"trelm_memory"},
+    {"trelm_mosave"},
+    {"trelm_rename"},
+    {"trelm_which"},
+    {"tabdisp", 4},
+    {"tabulate"},
+    {"tempvar"},
+    {"tempname"},
+    {"tempfile"},
+    {"timer"},
+    {"tokenize"},
+    {"touch"},
+    {"tsrevar"},
+    {"type"},
+    {"translate", 5},
+    {"translator", 10},
+    {"transmap", 8},
+    {"update", 6},
+    {"use"},
+    {"use_dlg", 7},
+    {"unabcmd"},
+    {"unopvarlist", 7},
+    {"varmanage", 4},
+    {"version"},
+    {"varabbrev"},
+    {"view", 4},
+    {"while"},
+    {"which"},
+    {"winexec"},
+    {"window", 3},
+    {"wmenu", 5},
+    {"xmlsave"},
+    {"xmluse"},
+    {"xshell"},
+};
+
+bool flags_allow(uint8_t flags)
+{
+    if ((flags & CMD_BEFORE_V6) && set_version > 599) return false;
+    if ((flags & CMD_FROM_V6) && set_version < 600) return false;
+    if ((flags & CMD_BEFORE_V8) && set_version >= 800) return false;
+    if ((flags & CMD_FROM_V8) && set_version < 800) return false;
+    if ((flags & CMD_BEFORE_V12) && set_version > 1199) return false;
+    if ((flags & CMD_INTERNAL) && !set_internal_cmds) return false;
+    return true;
+}
+
+int refuse(std::string* why, std::string text)
+{
+    if (why) *why = std::move(text);
+    return 1;
+}
+
+}  // namespace
+
+cmd_table cmd_builtins;
+
+cmd_table::cmd_table()
+{
+    for (int c = 0; c < 256; ++c) chain_first[c] = chain_end[c] = -1;
+    entries.reserve(std::size(command_words));
+    for (const command_word& w : command_words) {
+        auto c = static_cast<unsigned char>(w.name[0]);
+        const auto i = static_cast<int32_t>(entries.size());
+        if (chain_first[c] < 0) chain_first[c] = i;
+        chain_end[c] = i + 1;
+        entries.push_back({{w.name, w.min, w.flags, nullptr}, nullptr});
+    }
+}
+
+int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows, std::string* why)
+{
+    std::vector<cmd_table::entry*> slots;
+    slots.reserve(rows.size());
+    for (const cmd_row& r : rows) {
+        const std::string where = std::string(" (a row of ") + owner + ")";
+        if (!r.name || !*r.name) return refuse(why, "a command row without a name" + where);
+        const std::string name = r.name;
+        if (!r.fn) return refuse(why, "command " + name + " has no handler" + where);
+        if (r.min < 1 || r.min > name.size())
+            return refuse(why, "command " + name + " has minimum abbreviation " + std::to_string(r.min) + where);
+        cmd_table::entry* slot = nullptr;
+        for (auto& e : t.entries)
+            if (name == e.row.name) {
+                slot = &e;
+                break;
+            }
+        if (!slot) return refuse(why, name + " is not a command word" + where);
+        if (slot->owner)
+            return refuse(why, "command " + name + " is given a row by both " + slot->owner + " and " + owner);
+        if (slot->row.min)
+            return refuse(why, "command " + name + " is given a row by " + owner +
+                                   " and keeps its own in the command words; drop its abbreviation there");
+        for (const cmd_table::entry* s : slots)
+            if (s == slot) return refuse(why, "command " + name + " is given two rows by " + owner);
+        slots.push_back(slot);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        slots[i]->row = rows[i];
+        slots[i]->owner = owner;
+    }
+    return 0;
+}
+
+int cmd_table_check_whole(const cmd_table& t, std::string* why)
+{
+    std::set<std::string> seen;
+    for (const auto& e : t.entries) {
+        if (!seen.insert(e.row.name).second) return refuse(why, std::string(e.row.name) + " is listed twice in the command words");
+        if (!e.row.min) return refuse(why, std::string("command ") + e.row.name + " is given no row by any layer");
+    }
+    return 0;
+}
+
+const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mode)
+{
+    const auto c = static_cast<unsigned char>(word[0]);
+    for (int32_t i = t.chain_first[c]; i >= 0 && i < t.chain_end[c]; ++i) {
+        const cmd_row& r = t.entries[static_cast<size_t>(i)].row;
+        if (!r.min) continue;
+        if (skip_mode && !(r.flags & CMD_SKIP)) continue;
+        int min = r.min;
+        // quietly needs three letters in normal mode; in skip mode it needs
+        // one under version 8 and later.
+        if (skip_mode && strcmp(r.name, "quietly") == 0) min = set_version < 800 ? 3 : 1;
+        if (!tok_abbrev_match(word, r.name, min)) continue;
+        if (!flags_allow(r.flags)) continue;
+        return &r;
+    }
+    return nullptr;
+}
