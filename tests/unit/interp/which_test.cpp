@@ -30,8 +30,8 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
         {"gdi", "gdi"},      // no handler yet: still the built-in's name
         {"forv", "forvalues"},
         {"_xtz", "_xtzw"},   // the one word that abbreviates two names: the first wins
-        {"unabcmd", "unabcmd"},
-        {"unab", nullptr},   // below the minimum abbreviation
+        {"gettoken", "gettoken"},
+        {"getto", nullptr},  // below the minimum abbreviation
         {"Which", nullptr},  // case counts
         {"!", nullptr},      // the dispatcher's special first characters are not names
         {".", nullptr},
