@@ -12,8 +12,14 @@
 // A context lives for one command: a prefix (capture, quietly, by ...)
 // gets its own, and the command it runs gets another from
 // cmd_dispatch_next (prefix.h).
+//
+// A command that reads more lines than its own (a block that ends in
+// "end") or runs other commands (a preprocessor word) does it through the
+// context's services, which keep the interpreter's line, word and cursor
+// as they were.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct tok_cursor;
 struct syn_block;
@@ -42,4 +48,20 @@ struct cmd_ctx {
     // False while a skipped block is passed over: only the commands that
     // keep blocks balanced run then, and they change nothing.
     bool executing;
+    // True while the command is a line of a running program (not of a
+    // do-file or the console).
+    bool in_program;
+    // The result class of the running program: 0 none, 1 r, 2 s, 3 e.
+    uint8_t run_class;
+
+    // The next line of the input this command came from (the program's
+    // body, the running do-file or the console) into line, its macros
+    // expanded when expand; a failed expansion has shown its message and
+    // leaves the line as the expansion left it. 0, or 1 at the end of that
+    // input. The command's own line and cursor stay as they were.
+    int next_line(std::string& line, bool expand) const;
+    // Runs the command word with args as the rest of its line, as if typed
+    // (no macro expansion); the command's own line and cursor stay as they
+    // were. Its return code.
+    int32_t run(const char* word, const char* args) const;
 };

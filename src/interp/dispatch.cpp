@@ -85,7 +85,9 @@ int32_t run_builtin(const cmd_row& b)
                 b.name,
                 cmd_word,
                 cmd_var_mark,
-                cmd_executing != 0};
+                cmd_executing != 0,
+                cmd_in_program != 0,
+                prog_run_class};
     return b.fn(ctx);
 }
 

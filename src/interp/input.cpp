@@ -1,5 +1,6 @@
 #include "interp/input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,7 @@
 #include "interp/exec_ctx.h"
 #include "interp/hooks.h"
 #include "interp/macro.h"
+#include "interp/prefix.h"
 
 uint8_t cmd_input_ended = 0;
 uint8_t cmd_silent_input = 0;
@@ -471,6 +473,14 @@ int cmd_read_line(int max_len, int from_dofile, int newline)
     }
     engine_busy = 1;
     return len;
+}
+
+int cmd_read_typed_line(std::string* line, int max_len)
+{
+    const cmd_line_keeper keep;
+    const int n = cmd_read_line(max_len, 0, 0);
+    line->assign(cmd_line, static_cast<size_t>(std::max(n, 0)));
+    return n;
 }
 
 namespace {

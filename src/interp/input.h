@@ -36,6 +36,11 @@ int32_t cmd_trailing_blanks_take(const char* line);
 void cmd_trailing_blanks_set(int32_t n);
 // One raw line, from the running do-file or from the keyboard queue.
 int cmd_read_line(int max_len, int from_dofile, int newline);
+// One line typed at the keyboard (never from the do-file), for a command
+// that asks the user for it, into *line (at most max_len - 1 bytes); the
+// running command's line is put back. The length read (0 at the end of the
+// input).
+int cmd_read_typed_line(std::string* line, int max_len);
 // One logical line of a command file into dst (at most max_len - 1 bytes):
 // comments removed, continuation lines joined, tabs expanded; in semicolon
 // mode (delim_mode 1) physical lines are joined up to a ";". Returns its

@@ -14,6 +14,8 @@
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
+#include "interp/macro.h"
+#include "interp/prefix.h"
 #include "interp/program.h"
 
 int util_input_source_level()
@@ -59,6 +61,17 @@ int util_next_input_line(int /*kind*/, int size, int pass)
         return cmd_input_ended ? 1 : 0;
     }
     cmd_read_input(cmd_line_max, 0, pass, 0);
+    return 0;
+}
+
+int util_read_block_line(std::string* line, bool expand)
+{
+    const cmd_line_keeper keep;
+    const int level = util_input_source_level();
+    if (util_next_input_line(4, cmd_line_max, 0) != 0) return 1;
+    if (level < 4 && cmd_input_ended) return 1;
+    if (expand) mac_expand_line();
+    line->assign(cmd_line);
     return 0;
 }
 

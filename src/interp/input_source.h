@@ -3,6 +3,7 @@
 // arguments that lets a command typed without arguments repeat itself.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct tok_cursor;
 
@@ -17,6 +18,14 @@ int util_input_source_level();
 // beginning with "#" that the reader does not act on are delivered. 0 when
 // a line was delivered, 1 at the end of the input.
 int util_next_input_line(int kind, int size, int pass);
+
+// The next line for a command that reads a block of lines after its own:
+// as util_next_input_line, into *line, with its macros expanded when
+// expand (a failed expansion has shown its message and leaves the line as
+// the expansion left it). 1 at the end of the input (the program's body or
+// do-file ended, the console's input closed), else 0. The running command's
+// line, word and main cursor are put back.
+int util_read_block_line(std::string* line, bool expand);
 
 // Called by a handler right after its command word was read from cur: with
 // arguments on the line, remembers them under name; without any, and with

@@ -14,7 +14,6 @@
 #include "data/dataset.h"
 #include "data/varnames.h"
 
-uint8_t syn_newvar_internal = 0;
 uint8_t syn_tempvars_exist = 0;
 
 namespace {
@@ -290,10 +289,12 @@ int32_t syn_newvar_name_check(const char* name)
     return refused_newvar_name(name);
 }
 
-int32_t syn_newvar(const char* name, uint16_t type)
+namespace {
+
+// internal: the name is not checked against the dataset or the reserved words.
+int32_t newvar(const char* name, uint16_t type, bool internal)
 {
     if (!syn_check_name_length(name, NAME_MAX_CHARS)) return err_name(2, name);
-    const bool internal = syn_newvar_internal != 0;
     if (!internal) {
         int32_t r = syn_var_find(name, 0, 0);
         if (r < 0) return -r;
@@ -311,6 +312,12 @@ int32_t syn_newvar(const char* name, uint16_t type)
     return 0;
 }
 
+}  // namespace
+
+int32_t syn_newvar(const char* name, uint16_t type) { return newvar(name, type, false); }
+
+int32_t syn_newvar_unchecked(const char* name, uint16_t type) { return newvar(name, type, true); }
+
 int32_t syn_workvar(uint16_t type, int force)
 {
     if (type == 0) {
@@ -318,9 +325,6 @@ int32_t syn_workvar(uint16_t type, int force)
         return 0;
     }
     if (!force && ns.workvar_rc) return -ns.workvar_rc;
-    uint8_t saved = syn_newvar_internal;
-    syn_newvar_internal = 1;
-    ns.workvar_rc = syn_newvar("_delete", type);
-    syn_newvar_internal = saved;
+    ns.workvar_rc = syn_newvar_unchecked("_delete", type);
     return ns.workvar_rc ? -ns.workvar_rc : static_cast<int32_t>(ds_K);
 }

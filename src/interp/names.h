@@ -70,6 +70,10 @@ bool syn_is_prefix(const char* text, const char* name);
 // Adds a variable to the current dataset with a checked name and its
 // default display format; a return code.
 int32_t syn_newvar(const char* name, uint16_t type);
+// The same without the checks of the name against the dataset and the
+// reserved words, for a command that replaces a variable it made itself
+// under the same name; a return code.
+int32_t syn_newvar_unchecked(const char* name, uint16_t type);
 // The refusals of syn_newvar that do not depend on the dataset (length, the
 // name rule, reserved words, "_cons", str#), with their messages, for a
 // command that names its variables before it makes them: 0 or the code.
@@ -79,8 +83,6 @@ int32_t syn_newvar_name_check(const char* name);
 // failure is returned again without a new try.
 int32_t syn_workvar(uint16_t type, int force);
 
-// Set while an internal creation skips the name checks.
-extern uint8_t syn_newvar_internal;
 // Set when a variable whose name begins "__" is created; the program runner
 // drops the temporary variables when a program ends.
 extern uint8_t syn_tempvars_exist;

@@ -11,12 +11,15 @@
 #include "core/output_stream.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/input.h"
+#include "interp/input_source.h"
+#include "interp/macro.h"
 
 uint8_t cmd_gui_active = 0;
 
@@ -120,6 +123,48 @@ int32_t cmd_exec_text(const char* text)
     tok_restore_full(saved.get(), &cmd_cursor);
     return rc;
 }
+
+cmd_line_keeper::cmd_line_keeper() : line_(cmd_line ? cmd_line : ""), cursor_(std::make_unique<tok_cursor>())
+{
+    memcpy(word_, cmd_word, sizeof word_);
+    tok_save_full(&cmd_cursor, cursor_.get());
+}
+
+cmd_line_keeper::~cmd_line_keeper()
+{
+    if (cmd_line) str_lcopy(cmd_line, line_.c_str(), static_cast<size_t>(cmd_line_max));
+    memcpy(cmd_word, word_, sizeof word_);
+    tok_restore_full(cursor_.get(), &cmd_cursor);
+}
+
+int32_t cmd_run_nested(const char* word, const char* args)
+{
+    const cmd_line_keeper keep;
+    cmd_line_set(args);
+    set_prefix_word(word);
+    return cmd_dispatch();
+}
+
+int32_t cmd_run_nested_line(const char* text)
+{
+    const cmd_line_keeper keep;
+    cmd_line_set(text);
+    set_prefix_word(tok_next(&cmd_cursor, tok_delims_std));
+    return cmd_dispatch();
+}
+
+int32_t cmd_expand_text(const char* text, std::string* out)
+{
+    const cmd_line_keeper keep;
+    cmd_line_set(text);
+    const int32_t rc = mac_expand_line();
+    out->assign(cmd_line);
+    return rc;
+}
+
+int cmd_ctx::next_line(std::string& line, bool expand) const { return util_read_block_line(&line, expand); }
+
+int32_t cmd_ctx::run(const char* word, const char* args) const { return cmd_run_nested(word, args); }
 
 bool cmd_exec_from_gui(const char* text, int32_t* rc, int echo)
 {

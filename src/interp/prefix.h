@@ -13,8 +13,11 @@
 // (cmd_exec_from_gui), or by typing it into the keyboard queue (cmd_type_in).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 struct cmd_ctx;
+struct tok_cursor;
 
 // Set for the duration of one command the interface runs at once.
 extern uint8_t cmd_gui_active;
@@ -40,6 +43,33 @@ void cmd_drop_temp_vars();
 // return-code line. The caller's line is overwritten (callers use this as
 // their last action on it); the main cursor is put back. Return code.
 int32_t cmd_exec_text(const char* text);
+// Runs the command word with args as the rest of its line, as if typed (no
+// macro expansion, no return-code line, the variables it leaves stay), for
+// a command or an engine that runs another command inside its own: the
+// caller's line, word and main cursor are put back. Return code.
+int32_t cmd_run_nested(const char* word, const char* args);
+// The same for a whole line, its first word the command word.
+int32_t cmd_run_nested_line(const char* text);
+// The macros of text expanded as in a command line, into *out: 0, or the
+// expansion's return code after its message (*out then holds what the
+// expansion left). The caller's line, word and main cursor are put back.
+int32_t cmd_expand_text(const char* text, std::string* out);
+
+// Keeps the interpreter's command line, command word and main cursor while
+// a nested reader or command uses them, and puts them back as it goes.
+class cmd_line_keeper {
+public:
+    cmd_line_keeper();
+    ~cmd_line_keeper();
+    cmd_line_keeper(const cmd_line_keeper&) = delete;
+    cmd_line_keeper& operator=(const cmd_line_keeper&) = delete;
+
+private:
+    std::string line_;
+    char word_[129];
+    std::unique_ptr<tok_cursor> cursor_;
+};
+
 // Runs text at once for the interface; refused (false) unless the engine is
 // idle at its prompt. With echo the text is shown as a command first. The
 // return code goes to *rc when rc is not null.

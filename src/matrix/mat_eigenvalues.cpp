@@ -7,7 +7,6 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
-#include "interp/dispatch.h"
 #include "interp/names.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -39,9 +38,8 @@ int32_t eig_row_name(const char* name, const char* label)
 
 }  // namespace
 
-int32_t mat_eigenvalues_cmd()
+int32_t mat_eigenvalues_cmd(tok_cursor* cur)
 {
-    tok_cursor* cur = &cmd_cursor;
     char re[129], im[129], src[129];
     if (int32_t rc = eig_new_name(cur, re)) return rc;
     if (int32_t rc = eig_new_name(cur, im)) return rc;

@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 
-// Reads "re im = A" from the command cursor (the subcommand word already
-// taken). Returns 0, a parse or matrix return code (198, 111, 503, 504,
+struct tok_cursor;
+
+// Reads "re im = A" from cur (the subcommand word already taken). Returns 0, a parse or matrix return code (198, 111, 503, 504,
 // 950), 9506 when LAPACK gave up, 9507 when DGEEV reports a failure (re and
 // im then left in place), or the break code (re and im dropped).
-int32_t mat_eigenvalues_cmd();
+int32_t mat_eigenvalues_cmd(tok_cursor* cur);

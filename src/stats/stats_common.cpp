@@ -58,9 +58,12 @@ std::string stat_elem_text(const syn_block* b, int32_t elem)
 
 void stat_row_stub(const syn_block* b, int32_t elem)
 {
-    const std::string text = stat_elem_text(b, elem);
-    const char* shown = (b->ts_n && b->vl_rcp && b->vl_rcp[elem].op) ? syn_tsname_abbrev(text.c_str(), 12)
-                                                                       : syn_name_abbrev(text.c_str(), 12);
+    stat_row_stub_text(stat_elem_text(b, elem), b->ts_n && b->vl_rcp && b->vl_rcp[elem].op);
+}
+
+void stat_row_stub_text(const std::string& text, bool operated)
+{
+    const char* shown = operated ? syn_tsname_abbrev(text.c_str(), 12) : syn_name_abbrev(text.c_str(), 12);
     out_set_level(OUT_TEXT);
     out_spaces(12 - u8_display_width(shown, static_cast<long>(strlen(shown))));
     out_text(shown);

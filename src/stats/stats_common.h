@@ -66,3 +66,6 @@ std::string stat_elem_text(const syn_block* b, int32_t elem);
 // Prints the stub of a table row: the element's name abbreviated to 12
 // columns, right-aligned, and " {c |}".
 void stat_row_stub(const syn_block* b, int32_t elem);
+// The same for a name already made into text; operated: it carries
+// time-series operators (and is abbreviated as such).
+void stat_row_stub_text(const std::string& text, bool operated);

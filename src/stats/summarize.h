@@ -4,8 +4,9 @@
 // in the numbered results that _result() reads.
 #pragma once
 #include <cstdint>
-
-struct syn_block;
+#include <functional>
+#include <string>
+#include <vector>
 
 // What the table routine reads besides the parse.
 struct stat_summ_opts {
@@ -15,12 +16,38 @@ struct stat_summ_opts {
     bool nocommas = false;  // Obs (and Weight) without thousands separators
 };
 
-// The parse block's varlist (every variable when it has none), observations
-// in range where its if-condition holds, weighted by its weights. 0, 402,
-// 401, 909 or the break code.
-int32_t stat_summarize_table(const syn_block* b, const stat_summ_opts& o);
-// The detail display: 101 with importance weights.
-int32_t stat_summarize_detail(const syn_block* b, bool format);
+// The values of a row under time-series operators, a block at a time: out[i]
+// for observation first + i, i < count; only those that keep marks (when it
+// is given) need be filled.
+using stat_summ_values = std::function<void(int64_t first, int32_t count, const uint8_t* keep, double* out)>;
+
+// One row: a variable, or a variable under time-series operators whose
+// values the caller computes.
+struct stat_summ_row {
+    int32_t var = 0;        // the variable read (under operators, the one operated on), from 1
+    std::string text;       // the name as shown: the variable's, or the operators and the name
+    bool operated = false;  // the row's values come from values, not from the variable's cells
+    stat_summ_values values;
+};
+
+// The observations summarized: those of first..last that keep marks, each
+// with its weight. The weights of kept observations are checked already
+// (none negative but importance weights, frequency weights whole).
+struct stat_summ_sample {
+    int64_t first = 1, last = 0;
+    std::vector<uint8_t> keep;   // one per observation of the range; empty: all are kept
+    bool weighted = false;
+    int kind = 0;                // the weight kind (SYN_WT_A, SYN_WT_F, SYN_WT_I) when weighted
+    std::vector<double> weight;  // when weighted, one per observation of the range
+};
+
+// The table: each row's count, (sum of weights,) mean, standard deviation,
+// minimum and maximum; the last row's results stay in r(). 0, 909 or the
+// break code.
+int32_t stat_summarize_table(const std::vector<stat_summ_row>& rows, const stat_summ_sample& s,
+                             const stat_summ_opts& o);
+// The detail display of each row (the caller refuses importance weights).
+int32_t stat_summarize_detail(const std::vector<stat_summ_row>& rows, const stat_summ_sample& s, bool format);
 
 // One line part of the detail display: label, pad + 4 blanks, value in f,
 // pad + 6 blanks and, when given, second in f.

@@ -12,10 +12,9 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/autoload.h"
-#include "interp/dispatch.h"
+#include "interp/cmd_ctx.h"
 #include "interp/input.h"
 #include "interp/input_source.h"
-#include "interp/macro.h"
 #include "trelm/tl_builtins.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_housekeep.h"
@@ -60,29 +59,20 @@ void front_set_prompt(const char* p)
     if (!front_in_program_body()) str_lcopy(cmd_prompt_text, p, sizeof cmd_prompt_text);
 }
 
-// Reads one input line into cmd_line: 0, or 1 at the end of the input.
-int front_next_line()
-{
-    const int level = util_input_source_level();
-    if (util_next_input_line(4, cmd_line_max, 0) != 0) return 1;
-    if (level < 4 && cmd_input_ended) return 1;
-    return 0;
-}
-
 // The front_continuation lines the lexer asks for, kept until the next one.
 std::string front_continuation;
 
-int front_read_continuation(void*, const char** line)
+// The lexer's line source: user is the trelm command's context.
+int front_read_continuation(void* user, const char** line)
 {
+    const cmd_ctx& ctx = *static_cast<const cmd_ctx*>(user);
     front_set_prompt("> ");
-    const int end = front_next_line();
-    front_set_prompt(": ");
-    if (end) return 1;
     // Macros in a block's lines are expanded as they are read, as in any
     // other command line; a failed expansion has printed its message and
     // leaves the line for the compiler to refuse.
-    mac_expand_line();
-    front_continuation = cmd_line;
+    const int end = ctx.next_line(front_continuation, true);
+    front_set_prompt(": ");
+    if (end) return 1;
     *line = front_continuation.c_str();
     return 0;
 }
@@ -149,28 +139,19 @@ const front_preprocessor_word* front_preprocessor_find(const char* word)
 }
 
 // Runs command with args as its line, at the outer statement level.
-int32_t front_run_command(const char* command, const char* args)
+int32_t front_run_command(cmd_ctx& ctx, const char* command, const char* args)
 {
     front_state saved;
-    const std::string outer_line = cmd_line;
-    const tok_cursor outer_cursor = cmd_cursor;
-    char outer_word[sizeof cmd_word];
-    memcpy(outer_word, cmd_word, sizeof outer_word);
     --tl_stmt_level;
-    cmd_line_set(args);
-    str_lcopy(cmd_word, command, sizeof cmd_word);
     str_lcopy(cmd_prompt_text, ". ", sizeof cmd_prompt_text);
-    const int32_t rc = cmd_dispatch();
+    const int32_t rc = ctx.run(command, args);
     ++tl_stmt_level;
-    str_lcopy(cmd_line, outer_line.c_str(), static_cast<size_t>(cmd_line_max));
-    cmd_cursor = outer_cursor;
-    memcpy(cmd_word, outer_word, sizeof outer_word);
     return rc;
 }
 
 }  // namespace
 
-int32_t tl_preprocess(const char* text, int skip_first, int skip, int rule)
+int32_t tl_preprocess(cmd_ctx& ctx, const char* text, int skip_first, int skip, int rule)
 {
     break_flag = 0;
     break_parked = 0;
@@ -204,20 +185,20 @@ int32_t tl_preprocess(const char* text, int skip_first, int skip, int rule)
     } else if (command == "set") {
         if (!front_starts_word(rest.c_str(), "trelm") && rest.compare(0, 5, "trelm") != 0) return err_rc(198);
     }
-    const int32_t rc = front_run_command(command.c_str(), rest.c_str());
+    const int32_t rc = front_run_command(ctx, command.c_str(), rest.c_str());
     if (rc == 0) return 0;
-    if (skip) tl_skip_block();
+    if (skip) tl_skip_block(ctx);
     if (rule) front_closing_rule();
     return rc;
 }
 
-int32_t tl_run_line(const char* text, int skip, int rule)
+int32_t tl_run_line(cmd_ctx& ctx, const char* text, int skip, int rule)
 {
     std::string line = text;
     const char* p = line.c_str();
     while (*p == ' ' || *p == '\t') ++p;
-    if (front_starts_word(p, "help")) return tl_preprocess(p, 0, skip, rule);
-    if (front_starts_word(p, "trelm") || *p == '#') return tl_preprocess(p, 1, skip, rule);
+    if (front_starts_word(p, "help")) return tl_preprocess(ctx, p, 0, skip, rule);
+    if (front_starts_word(p, "trelm") || *p == '#') return tl_preprocess(ctx, p, 1, skip, rule);
 
     int32_t rc = 0;
     for (;;) {
@@ -236,7 +217,7 @@ int32_t tl_run_line(const char* text, int skip, int rule)
             tl_cache_trim();
         }
         if (rc != 0) {
-            if (skip) tl_skip_block();
+            if (skip) tl_skip_block(ctx);
             if (rule) front_closing_rule();
             if (break_flag) rc = 1;
         }
@@ -248,7 +229,7 @@ int32_t tl_run_line(const char* text, int skip, int rule)
     return rc;
 }
 
-int tl_read_stmt_line(int newline_first)
+int tl_read_stmt_line(cmd_ctx& ctx, int newline_first, std::string* line)
 {
     front_set_prompt(": ");
     // Only where the lines are echoed: not in program bodies, not while an
@@ -257,14 +238,13 @@ int tl_read_stmt_line(int newline_first)
         out_level_scope lvl(OUT_COMMAND);
         out_newline();
     }
-    if (front_next_line()) return 2;
-    mac_expand_line();
+    if (ctx.next_line(*line, true)) return 2;
     tok_cursor cur;
-    tok_init(&cur, cmd_line);
+    tok_init(&cur, line->c_str());
     return strcmp(tok_next(&cur, tok_delims_std), "end") == 0 ? 1 : 0;
 }
 
-void tl_skip_block()
+void tl_skip_block(cmd_ctx& ctx)
 {
     const int level = util_input_source_level();
     if (level != 3 && level != 4) return;
@@ -272,10 +252,11 @@ void tl_skip_block()
     if (level == 3) out_threshold = 5;
     long count = 0;
     front_set_prompt(": ");
+    std::string line;
     for (;;) {
-        if (front_next_line()) break;
+        if (ctx.next_line(line, false)) break;
         tok_cursor cur;
-        tok_init(&cur, cmd_line);
+        tok_init(&cur, line.c_str());
         if (strcmp(tok_next(&cur, tok_delims_std), "end") == 0) break;
         ++count;
     }
@@ -286,15 +267,15 @@ void tl_skip_block()
     }
 }
 
-int32_t tl_front_oneline(const char* text, bool colon)
+int32_t tl_front_oneline(cmd_ctx& ctx, const char* text, bool colon)
 {
     const front_state saved;
     tl_form = colon ? 3 : 1;
-    if (!cmd_executing) return 0;
+    if (!ctx.executing) return 0;
     tlc_lines.allow_continuation = !colon;
     tlc_lines.interactive = false;
     tlc_lines.read_line = front_read_continuation;
-    tlc_lines.user = nullptr;
+    tlc_lines.user = &ctx;
     if (!colon) {
         // A first word of the preprocessor table runs that command when a
         // name, ",", "()" or nothing follows it; "trelm d = 3" stays an
@@ -306,11 +287,11 @@ int32_t tl_front_oneline(const char* text, bool colon)
             const char* after = tok_skip_blanks(&cur);
             const auto c = static_cast<unsigned char>(*after);
             if (!c || c == ',' || strncmp(after, "()", 2) == 0 || isalpha(c) || c == '_')
-                return tl_preprocess(text, 0, 0, 0);
+                return tl_preprocess(ctx, text, 0, 0, 0);
         }
     }
     try {
-        return tl_run_line(text, 0, 0);
+        return tl_run_line(ctx, text, 0, 0);
     } catch (const tlc_statement_failure& f) {
         const int32_t rc = front_abandoned(f.rc);
         if (colon) {
@@ -321,12 +302,12 @@ int32_t tl_front_oneline(const char* text, bool colon)
     }
 }
 
-int32_t tl_front_block(bool colon)
+int32_t tl_front_block(cmd_ctx& ctx, bool colon)
 {
     const front_state saved;
     tl_form = colon ? 4 : 2;
-    if (!cmd_executing) {
-        tl_skip_block();
+    if (!ctx.executing) {
+        tl_skip_block(ctx);
         return 0;
     }
     const bool banner = !front_in_program_body() && out_threshold < 3;
@@ -337,7 +318,7 @@ int32_t tl_front_block(bool colon)
     tlc_lines.allow_continuation = true;
     tlc_lines.interactive = true;
     tlc_lines.read_line = front_read_continuation;
-    tlc_lines.user = nullptr;
+    tlc_lines.user = &ctx;
     bool ran = false;
     try {
         for (;;) {
@@ -345,10 +326,9 @@ int32_t tl_front_block(bool colon)
             int r = 0;
             std::string line;
             do {
-                r = tl_read_stmt_line(ran);
+                r = tl_read_stmt_line(ctx, ran, &line);
                 ran = false;
                 if (r) break;
-                line = cmd_line;
             } while (front_blank(line.c_str()));
             if (r == 1) {
                 if (banner) front_closing_rule();
@@ -360,7 +340,7 @@ int32_t tl_front_block(bool colon)
                 out_text("unexpected end of file (end statement missing)\n");
                 return 612;
             }
-            const int32_t rc = tl_run_line(line.c_str(), colon, colon && banner);
+            const int32_t rc = tl_run_line(ctx, line.c_str(), colon, colon && banner);
             ran = true;
             if (colon) {
                 if (rc) return rc;
@@ -377,7 +357,7 @@ int32_t tl_front_block(bool colon)
         }
     } catch (const tlc_statement_failure& f) {
         const int32_t rc = front_abandoned(f.rc);
-        if (colon) tl_skip_block();
+        if (colon) tl_skip_block(ctx);
         if (banner) front_closing_rule();
         return rc;
     }

@@ -1,16 +1,15 @@
 // Running command lines and expanding macros from Trelm: orvel(),
 // _orvel(), ov_macroexpand() and _ov_macroexpand() share one worker that
-// puts the line into the interpreter's command-line buffer, expands its
-// macros and, for the first two, dispatches it as if it had been typed.
+// expands the line's macros and, for the first two, runs it as if it had
+// been typed, through the interpreter's nested-command services (which put
+// the interpreter's own line back).
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "core/alloc.h"
 #include "core/output.h"
-#include "core/tokenizer.h"
 #include "interp/dispatch.h"
-#include "interp/macro.h"
 #include "interp/prefix.h"
 #include "trelm/tl_calls.h"
 #include "trelm/tl_frame.h"
@@ -47,40 +46,33 @@ bool orv_flag_arg(int32_t m, int32_t k, bool* on)
     return true;
 }
 
-// Expands (and with execute runs) line; false with tl_errcode set when
-// the line's length is refused; else the command's or the expansion's
-// return code in *rc.
-bool orv_run_line(std::string line, bool execute, bool nooutput, bool noexpand, int32_t* rc)
+// Expands (and with execute runs) line, leaving the expanded text in
+// *line; false with tl_errcode set when the line's length is refused; else
+// the command's or the expansion's return code in *rc.
+bool orv_run_line(std::string* line, bool execute, bool nooutput, bool noexpand, int32_t* rc)
 {
     *rc = 0;
     size_t i = 0;
-    while (i < line.size() && line[i] == ' ') ++i;
-    line.erase(0, i);
-    line.resize(strlen(line.c_str()));  // a command line ends at its first NUL
-    if (line.empty()) {
-        cmd_line[0] = 0;
-        return true;
-    }
-    if (line.size() >= static_cast<size_t>(conslen) || line.size() >= static_cast<size_t>(cmd_line_max))
+    while (i < line->size() && (*line)[i] == ' ') ++i;
+    line->erase(0, i);
+    line->resize(strlen(line->c_str()));  // a command line ends at its first NUL
+    if (line->empty()) return true;
+    if (line->size() >= static_cast<size_t>(conslen) || line->size() >= static_cast<size_t>(cmd_line_max))
         return tl_bi_fail(3300);
-    cmd_line_set(line.c_str());
     if (!noexpand) {
-        if ((*rc = mac_expand_line()) != 0) return true;
+        std::string expanded;
+        *rc = cmd_expand_text(line->c_str(), &expanded);
+        *line = std::move(expanded);
+        if (*rc != 0) return true;
     }
     if (!execute) return true;
 
-    tok_init(&cmd_cursor, cmd_line);
-    const char* word = tok_next(&cmd_cursor, tok_delims_std);
-    size_t n = strlen(word);
-    if (n > sizeof cmd_word - 1) n = sizeof cmd_word - 1;
-    memcpy(cmd_word, word, n);
-    cmd_word[n] = 0;
     // The dispatcher records the variable count and resets the syntax
     // layer's per-command state itself.
     const uint8_t saved_threshold = out_threshold;
     const uint8_t saved_level = out_level;
     if (nooutput) out_threshold = ORVEL_THRESHOLD_SILENT;
-    *rc = cmd_dispatch();
+    *rc = cmd_run_nested_line(line->c_str());
     if (nooutput) out_threshold = saved_threshold;
     out_level = saved_level;
     // Work variables the command left behind go, as after every command.
@@ -96,7 +88,7 @@ bool orvel_args_run(int32_t m, int32_t* rc)
     std::string line;
     bool nooutput = false, noexpand = false;
     if (!orv_line_arg(tl_arg(m, 1), &line) || !orv_flag_arg(m, 2, &nooutput) || !orv_flag_arg(m, 3, &noexpand)) return false;
-    return orv_run_line(std::move(line), true, nooutput, noexpand, rc);
+    return orv_run_line(&line, true, nooutput, noexpand, rc);
 }
 
 }  // namespace
@@ -126,12 +118,12 @@ void tlb_ov_macroexpand(int32_t m)
     tl_bi_begin("ov_macroexpand()");
     int32_t rc = 0;
     std::string line;
-    if (!orv_line_arg(tl_arg(m, 1), &line) || !orv_run_line(std::move(line), false, false, false, &rc)) return;
+    if (!orv_line_arg(tl_arg(m, 1), &line) || !orv_run_line(&line, false, false, false, &rc)) return;
     if (rc != 0) {
         tl_bi_fail(3598);
         return;
     }
-    tl_result_str(m, cmd_line, static_cast<int64_t>(strlen(cmd_line)));
+    tl_result_str(m, line.c_str(), static_cast<int64_t>(line.size()));
 }
 
 void tlb__ov_macroexpand(int32_t m)
@@ -148,7 +140,7 @@ void tlb__ov_macroexpand(int32_t m)
     void** slots = static_cast<void**>(out->data);
     if (tl_str_set(slots, 0, "", 0)) return;
     int32_t rc = 0;
-    if (!orv_run_line(std::move(line), false, false, false, &rc)) return;
-    if (rc == 0 && tl_str_set(slots, 0, cmd_line, static_cast<int64_t>(strlen(cmd_line)))) return;
+    if (!orv_run_line(&line, false, false, false, &rc)) return;
+    if (rc == 0 && tl_str_set(slots, 0, line.c_str(), static_cast<int64_t>(line.size()))) return;
     tl_result_real(m, rc);
 }

@@ -24,7 +24,6 @@
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/input.h"
@@ -309,14 +308,7 @@ int32_t displayer::request(bool raw)
     out_flush();
     std::string line;
     if (raw) {
-        // The command-line reader overwrites the command line: keep it
-        // and the place where the directives continue.
-        const std::string saved(cmd_line);
-        const ptrdiff_t at = cur_.pos - cmd_line;
-        const int n = cmd_read_line(macrolen, 0, 0);
-        line.assign(cmd_line, static_cast<size_t>(std::max(n, 0)));
-        memcpy(cmd_line, saved.c_str(), saved.size() + 1);
-        cur_.pos = cmd_line + at;
+        cmd_read_typed_line(&line, macrolen);
         cur_.start = nullptr;
     } else {
         for (;;) {

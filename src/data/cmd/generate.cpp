@@ -742,9 +742,7 @@ int32_t cmd_generate(cmd_ctx& ctx)
             char name[DS_NAME_SIZE];
             snprintf(name, sizeof name, "%s", ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE);
             ds_trunc_vars_keep(ds_current, v - 1);
-            syn_newvar_internal = 1;
-            const int32_t rc = syn_newvar(name, 1);
-            syn_newvar_internal = 0;
+            const int32_t rc = syn_newvar_unchecked(name, 1);
             if (rc) return rc;
             gen.auto_str = true;
             if (!is_string) return err_rc(109);
@@ -853,5 +851,5 @@ int32_t cmd_replace(cmd_ctx& ctx)
         note_storage(rep.missing_by_type, "changed to missing");
     }
     if (end.promote_failed) return 903;
-    return cmd_in_program ? break_flag : 0;
+    return ctx.in_program ? break_flag : 0;
 }

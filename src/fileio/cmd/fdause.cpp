@@ -25,7 +25,6 @@
 #include "fileio/xpt/xpt.h"
 #include "fileio/xpt/xpt_reader.h"
 #include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
@@ -468,10 +467,10 @@ int32_t cmd_fdause(cmd_ctx& ctx)
     if (rc < 0) return -rc;
     if (rc) {
         dm_clear_data(true);
-        cmd_var_mark = static_cast<int32_t>(ds_K);
+        ctx.var_mark = static_cast<int32_t>(ds_K);
         return rc;
     }
-    cmd_var_mark = static_cast<int32_t>(ds_K);
+    ctx.var_mark = static_cast<int32_t>(ds_K);
     dm_note_data_change();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/tokenizer.h"
-#include "interp/dispatch.h"
 #include "interp/names.h"
 #include "matrix/mat_eigenvalues.h"
 #include "matrix/mat_ops.h"
@@ -105,15 +104,4 @@ int32_t matrix_svd(tok_cursor* cur)
     return 0;
 }
 
-int32_t matrix_eigenvalues(tok_cursor* cur)
-{
-    // The handler reads the main command cursor.
-    if (cur == &cmd_cursor) return mat_eigenvalues_cmd();
-    tok_cursor saved;
-    tok_save_full(&cmd_cursor, &saved);
-    tok_restore_full(cur, &cmd_cursor);
-    const int32_t rc = mat_eigenvalues_cmd();
-    tok_restore_full(&cmd_cursor, cur);
-    tok_restore_full(&saved, &cmd_cursor);
-    return rc;
-}
+int32_t matrix_eigenvalues(tok_cursor* cur) { return mat_eigenvalues_cmd(cur); }

@@ -15,7 +15,6 @@
 #include "interp/macro_cmds.h"
 #include "interp/names.h"
 #include "interp/options.h"
-#include "interp/program.h"
 #include "interp/syntax.h"
 #include "matrix/matrix.h"
 #include "matrix/results_list.h"
@@ -212,7 +211,7 @@ int32_t return_dir(cmd_ctx& ctx)
 int32_t cmd_return(cmd_ctx& ctx)
 {
     tok_cursor& cur = ctx.cur;
-    const bool rclass = prog_run_class == CLASS_R;
+    const bool rclass = ctx.run_class == CLASS_R;
     const char* w = tok_next(&cur, tok_delims_std);
     if (tok_abbrev_match(w, "dir", 3)) {
         if (int32_t rc = nothing_after(cur)) return rc;
@@ -243,7 +242,7 @@ int32_t cmd_return(cmd_ctx& ctx)
 int32_t cmd_sreturn(cmd_ctx& ctx)
 {
     tok_cursor& cur = ctx.cur;
-    const bool sclass = prog_run_class == CLASS_S;
+    const bool sclass = ctx.run_class == CLASS_S;
     const char* w = tok_next(&cur, tok_delims_std);
     if (tok_abbrev_match(w, "local", 3)) {
         if (!sclass) return err_rc(153);
@@ -273,7 +272,7 @@ int32_t cmd_ereturn(cmd_ctx& ctx)
     int16_t category;
     char kind;
     if (int32_t rc = post_target(cur, &category, &kind)) return rc;
-    if (prog_run_class != CLASS_E) return err_rc(152);
+    if (ctx.run_class != CLASS_E) return err_rc(152);
     res_e_drop_estname();
     if (kind == 'l') return mac_local_result(cur, &ctx.syn, res_e_set_macro, category);
     if (kind == 's') return post_scalar(ctx, category, res_e_set_scalar);

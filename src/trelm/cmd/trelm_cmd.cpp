@@ -16,10 +16,6 @@ int32_t cmd_trelm(cmd_ctx& ctx)
 {
     util_pump_events();
     tl_mlib_index_refresh();
-    // The command line and the main cursor are read again for each block
-    // line; the interpreter gets its own line back afterwards.
-    const std::string outer_line = cmd_line;
-    const tok_cursor outer_cursor = cmd_cursor;
     const int32_t saved_activity = tl_activity, saved_form = tl_form;
     ++tl_stmt_level;
     tl_activity = 1;
@@ -27,20 +23,18 @@ int32_t cmd_trelm(cmd_ctx& ctx)
     const std::string rest = tok_skip_blanks(&ctx.cur);
     int32_t rc;
     if (rest.empty()) {
-        rc = tl_front_block(false);
+        rc = tl_front_block(ctx, false);
     } else if (rest[0] == ':') {
         size_t at = 1;
         while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t')) ++at;
-        rc = at < rest.size() ? tl_front_oneline(rest.c_str() + at, true) : tl_front_block(true);
+        rc = at < rest.size() ? tl_front_oneline(ctx, rest.c_str() + at, true) : tl_front_block(ctx, true);
     } else {
-        rc = tl_front_oneline(rest.c_str(), false);
+        rc = tl_front_oneline(ctx, rest.c_str(), false);
     }
 
     --tl_stmt_level;
     tl_activity = saved_activity;
     tl_form = saved_form;
-    cmd_line_set(outer_line.c_str());
-    cmd_cursor = outer_cursor;
     ctx.var_mark = static_cast<int32_t>(ds_K);
     return rc;
 }

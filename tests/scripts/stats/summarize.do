@@ -88,3 +88,19 @@ format d %td
 generate y = 1990 + _n
 format y %ty
 summarize d y, format
+* weights, an if-condition, a range and lags together over more than one
+* block of observations; the weight of an excluded observation is not checked
+drop _all
+set obs 1200
+generate t = _n
+generate x = mod(_n, 7) + _n / 1000
+generate f = 1 + mod(_n, 3)
+replace f = -1 in 1
+char _dta[_TStvar] t
+sort t
+summarize x L.x if mod(_n, 5) != 0 in 2/1100 [fw=f]
+summarize x [aw=f] if _n > 1 & mod(_n, 5) != 0, detail
+summarize L.x [fw=f] if _n > 1 & mod(_n, 5) != 0, detail
+summarize x L.x if _n > 1 & mod(_n, 5) != 0 [aw=f], meanonly
+display r(N) " " r(mean)
+summarize x [fw=f] if mod(_n, 5) != 0

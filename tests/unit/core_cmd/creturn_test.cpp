@@ -117,7 +117,7 @@ TEST_F(CReturn, BreakEndsTheListing)
     output_capture cap(79);
     tok_cursor cur;
     tok_init(&cur, "list");
-    cmd_ctx ctx{cur, cmd_dispatch_block, by_state, 0, 0, "creturn", "creturn", cmd_var_mark, true};
+    cmd_ctx ctx{cur, cmd_dispatch_block, by_state, 0, 0, "creturn", "creturn", cmd_var_mark, true, false, 0};
     break_flag = 1;
     EXPECT_NE(cmd_creturn(ctx), 0);
     break_flag = 0;

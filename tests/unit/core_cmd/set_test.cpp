@@ -88,7 +88,7 @@ TEST_F(SetCmd, TraceCountsItsDepthFromTheLevelItWasSetAt)
         tok_cursor cur;
         tok_init(&cur, line);
         syn_block_reset(&cmd_dispatch_block);
-        cmd_ctx ctx{cur, cmd_dispatch_block, by_state, 0, 0, "set", "set", cmd_var_mark, true};
+        cmd_ctx ctx{cur, cmd_dispatch_block, by_state, 0, 0, "set", "set", cmd_var_mark, true, false, 0};
         EXPECT_EQ(cmd_set(ctx), 0) << line;
     }
     EXPECT_EQ(set_trace_base, 3);

@@ -367,7 +367,11 @@ TEST_F(DatasetNames, WorkVariable)
     EXPECT_EQ(ds_typ[1], ST_DOUBLE);
     // A second one of the same name is no clash: no name checks.
     EXPECT_EQ(syn_workvar(ST_BYTE, 1), 3);
-    EXPECT_EQ(syn_newvar_internal, 0);
+    // The checks are back for an ordinary new variable: the name is taken.
+    {
+        output_capture out;
+        EXPECT_EQ(syn_newvar("_delete", ST_BYTE), 110);
+    }
 }
 
 TEST_F(DatasetNames, WorkVariableRemembersAFailure)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/tokenizer.h"
-#include "interp/dispatch.h"
 #include "interp/interp_fixture.h"
 #include "matrix/mat_eigenvalues.h"
 #include "matrix/mat_ops.h"
@@ -264,8 +264,9 @@ TEST_F(MatOps, EigenvaluesCommand)
 {
     auto run = [](const char* line, std::string* text) {
         output_capture out;
-        tok_init(&cmd_cursor, line);
-        const int32_t rc = mat_eigenvalues_cmd();
+        auto cur = std::make_unique<tok_cursor>();
+        tok_init(cur.get(), line);
+        const int32_t rc = mat_eigenvalues_cmd(cur.get());
         *text = out.text();
         return rc;
     };
