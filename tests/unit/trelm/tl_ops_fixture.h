@@ -11,7 +11,7 @@
 #include "core/alloc.h"
 #include "core/missing.h"
 #include "support/output_capture.h"
-#include "trelm/tl_opcodes.h"
+#include "trelm/vm/tlv_opcodes.h"
 #include "trelm/tl_vm_fixture.h"
 
 // Missing values the operator tests use.

@@ -10,10 +10,10 @@
 #include "interp/est_results.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_frame.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/tlb_matrix.h"
+#include "trelm/builtins/tlb_matrix.h"
 
 namespace MH = tlb_matrix_h;
 
