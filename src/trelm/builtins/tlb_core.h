@@ -1,26 +1,16 @@
 // The core built-ins: shape, type and link-count queries (tlb_query),
 // errors, exits and versions (tlb_exit), constructors, reshaping and
 // in-place resets (tlb_construct). Each handler follows the frame of
-// tlb_frame.h; tlb_table.cpp lists their rows and fills their handler
-// indexes through tl_bi_core_fill.
+// tlb_frame.h; their rows are listed once, in tlb_query.cpp (tlb_core_rows).
 #pragma once
 #include <cstdint>
+#include <span>
 
+#include "trelm/builtins/tlb_row.h"
 #include "trelm/vm/tlv_vm.h"
 
-// Handler indexes of the core built-ins.
-namespace tl_bi_core_h {
-constexpr int32_t ROWS = 1, COLS = 2, J = 3, LENGTH = 4, EXIT = 5, ERROR_ = 6, UERROR = 7, ELTYPE = 8,
-                  ORGTYPE = 9, ISREAL = 10, ISCOMPLEX = 11, ISSTRING = 13, ISPOINTER = 15, I = 16, J2 = 17,
-                  DIAGONAL = 18, ROWSHAPE = 19, COLSHAPE = 20, MISSINGOF = 21, FILLMISSING = 22, SWAP = 24,
-                  SIZEOF = 25, ISREALVALUES = 26, ISFLEETING = 27, SYS_LINKCOUNT = 28, SYS_INCRLINKCOUNT = 31,
-                  SYS_DECRLINKCOUNT = 32, BYTEORDER = 33, FAVORSPEED = 34, MINDOUBLE = 35, MAXDOUBLE = 36,
-                  SMALLESTDOUBLE = 37, ARGS = 38, ORVELVERSION = 39, ORVELUSERVERSION = 40,
-                  ORVELSETVERSION = 41;
-}  // namespace tl_bi_core_h
-
-// Puts the core handlers into a handler table of TL_BUILTIN_HANDLERS slots.
-void tl_bi_core_fill(tl_builtin_fn* fn);
+// This family's rows of the table of built-ins.
+std::span<const tlb_row> tlb_core_rows();
 
 // Shape, type and link-count queries.
 void tlb_rows(int32_t m);

@@ -14,10 +14,10 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/tsops.h"
-#include "trelm/builtins/tlb_frame.h"
-#include "trelm/front/tlf_plist.h"
-#include "trelm/vm/tlv_view.h"
 #include "trelm/builtins/tlb_dsargs.h"
+#include "trelm/builtins/tlb_esample.h"
+#include "trelm/builtins/tlb_frame.h"
+#include "trelm/vm/tlv_view.h"
 
 namespace {
 
@@ -626,25 +626,28 @@ void tlb__ov_strlpart(int32_t m)
     tl_result_str(m, text, want < len ? want : len);
 }
 
-void tlb_data_fill(tl_builtin_fn* fn)
+std::span<const tlb_row> tlb_data_rows()
 {
-    namespace H = tlb_data_h;
-    fn[H::OV_DATA] = tlb_ov_data;
-    fn[H::OV_SDATA] = tlb_ov_sdata;
-    fn[H::OV_STORE] = tlb_ov_store;
-    fn[H::OV_SSTORE] = tlb_ov_sstore;
-    fn[H::UOV_DATA] = tlb__ov_data;
-    fn[H::UOV_SDATA] = tlb__ov_sdata;
-    fn[H::UOV_STORE] = tlb__ov_store;
-    fn[H::UOV_SSTORE] = tlb__ov_sstore;
-    fn[H::UOV_STRLPART] = tlb__ov_strlpart;
-    fn[H::OV_VARINDEX] = tlb_ov_varindex;
-    fn[H::UOV_VARINDEX] = tlb__ov_varindex;
-    fn[H::OV_VIEW] = tlb_ov_view;
-    fn[H::OV_SVIEW] = tlb_ov_sview;
-    fn[H::OV_SUBVIEW] = tlb_ov_subview;
-    fn[H::OV_VIEWVARS] = tlb_ov_viewvars;
-    fn[H::OV_VIEWOBS] = tlb_ov_viewobs;
-    fn[H::ISVIEW] = tlb_isview;
-    fn[H::TRELM_REPRESENTATION] = tlb_trelm_representation;
+    static constexpr tlb_row rows[] = {
+        // The dataset: copies, stores, cells and views.
+        {"ov_data", 600, tlb_ov_data, 1, 0, 2, 3},
+        {"ov_sdata", 601, tlb_ov_sdata, 2, 0, 2, 3},
+        {"ov_store", 602, tlb_ov_store, 0, 0, 3, 4},
+        {"ov_sstore", 603, tlb_ov_sstore, 0, 0, 3, 4},
+        {"_ov_data", 604, tlb__ov_data, 1, 1, 2, 2},
+        {"_ov_sdata", 605, tlb__ov_sdata, 2, 1, 2, 2},
+        {"_ov_store", 606, tlb__ov_store, 0, 0, 3, 3},
+        {"_ov_sstore", 607, tlb__ov_sstore, 0, 0, 3, 3},
+        {"_ov_strlpart", 608, tlb__ov_strlpart, 2, 1, 3, 3},
+        {"ov_varindex", 609, tlb_ov_varindex, 1, 3, 1, 2},
+        {"_ov_varindex", 610, tlb__ov_varindex, 1, 3, 1, 2},
+        {"ov_view", 611, tlb_ov_view, 0, 0, 3, 4},
+        {"ov_sview", 612, tlb_ov_sview, 0, 0, 3, 4},
+        {"ov_subview", 613, tlb_ov_subview, 0, 0, 4, 4},
+        {"ov_viewvars", 614, tlb_ov_viewvars, 1, 3, 1, 1},
+        {"ov_viewobs", 615, tlb_ov_viewobs, 1, 0, 1, 1},
+        {"isview", 616, tlb_isview, 1, 1, 1, 1},
+        {"trelm_representation", 617, tlb_trelm_representation, 2, 1, 1, 1},
+    };
+    return rows;
 }

@@ -11,20 +11,14 @@
 // them for other built-ins too.
 #pragma once
 #include <cstdint>
+#include <span>
 
-#include "trelm/vm/tlv_vm.h"
+#include "trelm/builtins/tlb_row.h"
 #include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vm.h"
 
-// Handler indexes of these built-ins.
-namespace tlb_data_h {
-constexpr int32_t OV_DATA = 600, OV_SDATA = 601, OV_STORE = 602, OV_SSTORE = 603, UOV_DATA = 604,
-                  UOV_SDATA = 605, UOV_STORE = 606, UOV_SSTORE = 607, UOV_STRLPART = 608, OV_VARINDEX = 609,
-                  UOV_VARINDEX = 610, OV_VIEW = 611, OV_SVIEW = 612, OV_SUBVIEW = 613, OV_VIEWVARS = 614,
-                  OV_VIEWOBS = 615, ISVIEW = 616, TRELM_REPRESENTATION = 617;
-}  // namespace tlb_data_h
-
-// Puts these handlers into a handler table.
-void tlb_data_fill(tl_builtin_fn* fn);
+// This family's rows of the table of built-ins.
+std::span<const tlb_row> tlb_data_rows();
 
 // --- shared argument helpers --------------------------------------------------
 

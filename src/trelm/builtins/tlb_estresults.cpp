@@ -1014,15 +1014,18 @@ void tlb_ov_sys_putusbstripe(int32_t m)
                     });
 }
 
-void tlb_usb_fill(tl_builtin_fn* fn)
+std::span<const tlb_row> tlb_estresults_rows()
 {
-    namespace H = tlb_usb_h;
-    fn[H::GETUSB] = tlb_ov_sys_getusb;
-    fn[H::PUTUSB] = tlb_ov_sys_putusb;
-    fn[H::GETEMATRIX] = tlb_ov_sys_getematrix;
-    fn[H::PUTEMATRIX] = tlb_ov_sys_putematrix;
-    fn[H::GETVLAB] = tlb_ov_sys_getusbvlab;
-    fn[H::PUTVLAB] = tlb_ov_sys_putusbvlab;
-    fn[H::GETSTRIPE] = tlb_ov_sys_getusbstripe;
-    fn[H::PUTSTRIPE] = tlb_ov_sys_putusbstripe;
+    static constexpr tlb_row rows[] = {
+        // Serialised system blocks of saved estimation results.
+        {"ov_sys_getusb", 1166, tlb_ov_sys_getusb, 1, 1, 3, 3},
+        {"ov_sys_putusb", 1167, tlb_ov_sys_putusb, 1, 1, 3, 3},
+        {"ov_sys_getematrix", 1168, tlb_ov_sys_getematrix, 1, 1, 3, 3},
+        {"ov_sys_putematrix", 1169, tlb_ov_sys_putematrix, 1, 1, 3, 3},
+        {"ov_sys_getusbvlab", 1170, tlb_ov_sys_getusbvlab, 1, 1, 3, 3},
+        {"ov_sys_putusbvlab", 1171, tlb_ov_sys_putusbvlab, 1, 1, 3, 3},
+        {"ov_sys_getusbstripe", 1172, tlb_ov_sys_getusbstripe, 1, 1, 3, 3},
+        {"ov_sys_putusbstripe", 1173, tlb_ov_sys_putusbstripe, 1, 1, 3, 3},
+    };
+    return rows;
 }

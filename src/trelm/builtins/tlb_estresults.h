@@ -12,9 +12,11 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "trelm/builtins/tlb_row.h"
 #include "trelm/vm/tlv_vm.h"
 
 // Blocks carry their i16, i32 and double fields in host order; the format
@@ -85,12 +87,8 @@ int32_t mvreg_block_put(const char* name, const std::vector<double>& R, const st
 
 // ---- built-ins ------------------------------------------------------------------
 
-namespace tlb_usb_h {
-constexpr int32_t GETUSB = 1166, PUTUSB = 1167, GETEMATRIX = 1168, PUTEMATRIX = 1169, GETVLAB = 1170,
-                  PUTVLAB = 1171, GETSTRIPE = 1172, PUTSTRIPE = 1173;
-}  // namespace tlb_usb_h
-
-void tlb_usb_fill(tl_builtin_fn* fn);
+// This family's rows of the table of built-ins.
+std::span<const tlb_row> tlb_estresults_rows();
 
 void tlb_ov_sys_getusb(int32_t m);
 void tlb_ov_sys_putusb(int32_t m);

@@ -316,33 +316,36 @@ void b_rmdir(int32_t m)
 
 }  // namespace
 
-void tlb_files_fill(tl_builtin_fn* fn)
+std::span<const tlb_row> tlb_files_rows()
 {
-    namespace H = tlb_files_h;
-    fn[H::FOPEN] = b_fopen<false>;
-    fn[H::UFOPEN] = b_fopen<true>;
-    fn[H::FCLOSE] = b_fclose<false>;
-    fn[H::UFCLOSE] = b_fclose<true>;
-    fn[H::FAUTOCLOSE] = b_fautoclose;
-    fn[H::FGET] = b_fget<false, false>;
-    fn[H::UFGET] = b_fget<true, false>;
-    fn[H::FGETNL] = b_fget<false, true>;
-    fn[H::UFGETNL] = b_fget<true, true>;
-    fn[H::FREAD] = b_fread<false>;
-    fn[H::UFREAD] = b_fread<true>;
-    fn[H::FPUT] = b_fwrite<false, true>;
-    fn[H::UFPUT] = b_fwrite<true, true>;
-    fn[H::FWRITE] = b_fwrite<false, false>;
-    fn[H::UFWRITE] = b_fwrite<true, false>;
-    fn[H::FPUTMATRIX] = b_fputmatrix<false>;
-    fn[H::UFPUTMATRIX] = b_fputmatrix<true>;
-    fn[H::FGETMATRIX] = b_fgetmatrix<false>;
-    fn[H::UFGETMATRIX] = b_fgetmatrix<true>;
-    fn[H::FSEEK] = b_fseek<false>;
-    fn[H::UFSEEK] = b_fseek<true>;
-    fn[H::FTRUNCATE] = b_ftruncate<false>;
-    fn[H::UFTRUNCATE] = b_ftruncate<true>;
-    fn[H::FSTATUS] = b_fstatus;
-    fn[H::UCHDIR] = b_chdir;
-    fn[H::URMDIR] = b_rmdir;
+    static constexpr tlb_row rows[] = {
+        // Files by handle, whole values in files, and directories.
+        {"fopen", 620, b_fopen<false>, 1, 1, 2, 3},
+        {"_fopen", 621, b_fopen<true>, 1, 1, 2, 3},
+        {"fclose", 622, b_fclose<false>, 0, 0, 1, 1},
+        {"_fclose", 623, b_fclose<true>, 1, 1, 1, 1},
+        {"fautoclose", 624, b_fautoclose, 0, 0, 1, 1},
+        {"fget", 625, b_fget<false, false>, 2, 0, 1, 1},
+        {"_fget", 626, b_fget<true, false>, 2, 0, 1, 1},
+        {"fgetnl", 627, b_fget<false, true>, 2, 0, 1, 1},
+        {"_fgetnl", 628, b_fget<true, true>, 2, 0, 1, 1},
+        {"fread", 629, b_fread<false>, 2, 0, 2, 2},
+        {"_fread", 630, b_fread<true>, 2, 0, 2, 2},
+        {"fput", 631, b_fwrite<false, true>, 0, 0, 2, 2},
+        {"_fput", 632, b_fwrite<true, true>, 1, 1, 2, 2},
+        {"fwrite", 633, b_fwrite<false, false>, 0, 0, 2, 2},
+        {"_fwrite", 634, b_fwrite<true, false>, 1, 1, 2, 2},
+        {"fputmatrix", 635, b_fputmatrix<false>, 0, 0, 2, 2},
+        {"_fputmatrix", 636, b_fputmatrix<true>, 1, 1, 2, 2},
+        {"fgetmatrix", 637, b_fgetmatrix<false>, 0, 0, 1, 2},
+        {"_fgetmatrix", 638, b_fgetmatrix<true>, 0, 0, 1, 2},
+        {"fseek", 639, b_fseek<false>, 0, 0, 3, 3},
+        {"_fseek", 640, b_fseek<true>, 1, 1, 3, 3},
+        {"ftruncate", 641, b_ftruncate<false>, 0, 0, 1, 1},
+        {"_ftruncate", 642, b_ftruncate<true>, 1, 1, 1, 1},
+        {"fstatus", 643, b_fstatus, 1, 1, 1, 1},
+        {"_chdir", 644, b_chdir, 1, 1, 1, 1},
+        {"_rmdir", 645, b_rmdir, 1, 1, 1, 1},
+    };
+    return rows;
 }

@@ -227,28 +227,13 @@ void tlb_ov_matrix_hcat(int32_t m)
     tl_result_str(m, text, static_cast<int64_t>(strlen(text)));
 }
 
-void tlb_matrix_fill(tl_builtin_fn* fn)
+std::span<const tlb_row> tlb_matrix_rows()
 {
-    namespace H = tlb_matrix_h;
-    fn[H::MATRIX] = tlb_ov_matrix;
-    fn[H::REPLACEMATRIX] = tlb_ov_replacematrix;
-    fn[H::MATRIX_HCAT] = tlb_ov_matrix_hcat;
-    fn[H::ROWSTRIPE] = tlb_ov_matrixrowstripe;
-    fn[H::COLSTRIPE] = tlb_ov_matrixcolstripe;
-    fn[H::ROWPREFIX] = tlb_ov_matrixrowprefixnames;
-    fn[H::COLPREFIX] = tlb_ov_matrixcolprefixnames;
-    fn[H::COLSPLIT] = tlb_ov_matrixcolstripe_split;
-    fn[H::ROWSPLIT] = tlb_ov_matrixrowstripe_split;
-    fn[H::COLABBREV] = tlb_ov_matrixcolstripe_abbrev;
-    fn[H::ROWABBREV] = tlb_ov_matrixrowstripe_abbrev;
-    fn[H::COLFVINFO] = tlb_ov_matrixcolstripe_fvinfo;
-    fn[H::ROWFVINFO] = tlb_ov_matrixrowstripe_fvinfo;
-    fn[H::COLTERMINDEX] = tlb_ov_matrixcolstripe_term_index;
-    fn[H::ROWTERMINDEX] = tlb_ov_matrixrowstripe_term_index;
-    fn[H::COLTERMLEVELS] = tlb_ov_matrixcolstripe_term_levels;
-    fn[H::ROWTERMLEVELS] = tlb_ov_matrixrowstripe_term_levels;
-    fn[H::COLTERMSIZE] = tlb_ov_matrixcolstripe_term_size;
-    fn[H::ROWTERMSIZE] = tlb_ov_matrixrowstripe_term_size;
-    fn[H::COLTERMOMIT] = tlb_ov_matrixcolstripe_term_omit;
-    fn[H::ROWTERMOMIT] = tlb_ov_matrixrowstripe_term_omit;
+    static constexpr tlb_row rows[] = {
+        // Named matrices (their stripes are tlb_stripe_rows).
+        {"ov_matrix", 1140, tlb_ov_matrix, 0, 0, 1, 3},
+        {"ov_replacematrix", 1141, tlb_ov_replacematrix, 0, 0, 2, 2},
+        {"ov_matrix_hcat", 1142, tlb_ov_matrix_hcat, 2, 1, 1, 1},
+    };
+    return rows;
 }

@@ -8,10 +8,12 @@
 // e(Cns).
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "matrix/matrix.h"
-#include "trelm/vm/tlv_vm.h"
 #include "trelm/builtins/tlb_named.h"
+#include "trelm/builtins/tlb_row.h"
+#include "trelm/vm/tlv_vm.h"
 
 // Where the matrix a reference presents comes from.
 enum : int32_t {
@@ -45,36 +47,11 @@ void tl_matref_lookup(tl_matref* rec, const char* name, int32_t kind);
 // matrix or its stripes could not be made.
 int tl_matrix_post(const char* name, int32_t kind, int16_t category, const tl_matrix* value, bool default_stripes);
 
-// Handler indexes of this module.
-namespace tlb_matrix_h {
-constexpr int32_t MATRIX = 1140, REPLACEMATRIX = 1141, MATRIX_HCAT = 1142, ROWSTRIPE = 1143, COLSTRIPE = 1144,
-                  ROWPREFIX = 1145, COLPREFIX = 1146, COLSPLIT = 1147, ROWSPLIT = 1148, COLABBREV = 1149,
-                  ROWABBREV = 1150, COLFVINFO = 1151, ROWFVINFO = 1152, COLTERMINDEX = 1153, ROWTERMINDEX = 1154,
-                  COLTERMLEVELS = 1155, ROWTERMLEVELS = 1156, COLTERMSIZE = 1157, ROWTERMSIZE = 1158,
-                  COLTERMOMIT = 1159, ROWTERMOMIT = 1160;
-}  // namespace tlb_matrix_h
-
-// Puts this module's handlers into a handler table.
-void tlb_matrix_fill(tl_builtin_fn* fn);
+// This family's rows of the table of built-ins, and those of the stripe
+// built-ins (tlb_stripe.cpp).
+std::span<const tlb_row> tlb_matrix_rows();
+std::span<const tlb_row> tlb_stripe_rows();
 
 void tlb_ov_matrix(int32_t m);
 void tlb_ov_replacematrix(int32_t m);
 void tlb_ov_matrix_hcat(int32_t m);
-void tlb_ov_matrixrowstripe(int32_t m);
-void tlb_ov_matrixcolstripe(int32_t m);
-void tlb_ov_matrixrowprefixnames(int32_t m);
-void tlb_ov_matrixcolprefixnames(int32_t m);
-void tlb_ov_matrixcolstripe_split(int32_t m);
-void tlb_ov_matrixrowstripe_split(int32_t m);
-void tlb_ov_matrixcolstripe_abbrev(int32_t m);
-void tlb_ov_matrixrowstripe_abbrev(int32_t m);
-void tlb_ov_matrixcolstripe_fvinfo(int32_t m);
-void tlb_ov_matrixrowstripe_fvinfo(int32_t m);
-void tlb_ov_matrixcolstripe_term_index(int32_t m);
-void tlb_ov_matrixrowstripe_term_index(int32_t m);
-void tlb_ov_matrixcolstripe_term_levels(int32_t m);
-void tlb_ov_matrixrowstripe_term_levels(int32_t m);
-void tlb_ov_matrixcolstripe_term_size(int32_t m);
-void tlb_ov_matrixrowstripe_term_size(int32_t m);
-void tlb_ov_matrixcolstripe_term_omit(int32_t m);
-void tlb_ov_matrixrowstripe_term_omit(int32_t m);

@@ -17,8 +17,8 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "matrix/results_list.h"
+#include "trelm/builtins/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
-#include "trelm/front/tlf_plist.h"
 #include "trelm/builtins/tlb_named_internal.h"
 
 namespace {
@@ -382,22 +382,25 @@ void tlb_ov_global_hcat(int32_t m)
     tl_named_category_result(m, nm_find_result, RES_FOUND_MACRO);
 }
 
-void tlb_named_fill(tl_builtin_fn* fn)
+std::span<const tlb_row> tlb_named_rows()
 {
-    namespace H = tlb_named_h;
-    fn[H::C] = tlb_c;
-    fn[H::RCLEAR] = tlb_ov_rclear;
-    fn[H::ECLEAR] = tlb_ov_eclear;
-    fn[H::SCLEAR] = tlb_ov_sclear;
-    fn[H::LOCAL] = tlb_ov_local;
-    fn[H::GLOBAL] = tlb_ov_global;
-    fn[H::UGLOBAL] = tlb__ov_global;
-    fn[H::GLOBAL_HCAT] = tlb_ov_global_hcat;
-    fn[H::NUMSCALAR] = tlb_ov_numscalar;
-    fn[H::NUMSCALAR_HCAT] = tlb_ov_numscalar_hcat;
-    fn[H::STRSCALAR] = tlb_ov_strscalar;
-    fn[H::ORVEL] = tlb_orvel;
-    fn[H::UORVEL] = tlb__orvel;
-    fn[H::MACROEXPAND] = tlb_ov_macroexpand;
-    fn[H::UMACROEXPAND] = tlb__ov_macroexpand;
+    static constexpr tlb_row rows[] = {
+        // Macros, c() values, saved results and scalars; running commands.
+        {"c", 1100, tlb_c, 0, 1, 1, 1},
+        {"ov_rclear", 1101, tlb_ov_rclear, 0, 0, 0, 0},
+        {"ov_eclear", 1102, tlb_ov_eclear, 0, 0, 0, 0},
+        {"ov_sclear", 1103, tlb_ov_sclear, 0, 0, 0, 0},
+        {"ov_local", 1104, tlb_ov_local, 0, 0, 1, 2},
+        {"ov_global", 1105, tlb_ov_global, 0, 0, 1, 3},
+        {"_ov_global", 1106, tlb__ov_global, 1, 1, 2, 3},
+        {"ov_global_hcat", 1107, tlb_ov_global_hcat, 2, 1, 1, 1},
+        {"ov_numscalar", 1108, tlb_ov_numscalar, 0, 0, 1, 3},
+        {"ov_numscalar_hcat", 1109, tlb_ov_numscalar_hcat, 2, 1, 1, 1},
+        {"ov_strscalar", 1110, tlb_ov_strscalar, 0, 0, 1, 2},
+        {"orvel", 1111, tlb_orvel, 0, 0, 1, 3},
+        {"_orvel", 1112, tlb__orvel, 1, 1, 1, 3},
+        {"ov_macroexpand", 1113, tlb_ov_macroexpand, 2, 1, 1, 1},
+        {"_ov_macroexpand", 1114, tlb__ov_macroexpand, 1, 1, 2, 2},
+    };
+    return rows;
 }

@@ -7,7 +7,9 @@
 // here too: they trade lines of the command language the same way.
 #pragma once
 #include <cstdint>
+#include <span>
 
+#include "trelm/builtins/tlb_row.h"
 #include "trelm/vm/tlv_vm.h"
 
 // ---- references ---------------------------------------------------------------
@@ -46,15 +48,8 @@ int tl_objref_check_write(int purpose, const tl_objref* ref);
 
 // ---- handlers -------------------------------------------------------------------
 
-// Handler indexes of this module (the built-in table's rows name them).
-namespace tlb_named_h {
-constexpr int32_t C = 1100, RCLEAR = 1101, ECLEAR = 1102, SCLEAR = 1103, LOCAL = 1104, GLOBAL = 1105,
-                  UGLOBAL = 1106, GLOBAL_HCAT = 1107, NUMSCALAR = 1108, NUMSCALAR_HCAT = 1109,
-                  STRSCALAR = 1110, ORVEL = 1111, UORVEL = 1112, MACROEXPAND = 1113, UMACROEXPAND = 1114;
-}  // namespace tlb_named_h
-
-// Puts this module's handlers into a handler table.
-void tlb_named_fill(tl_builtin_fn* fn);
+// This family's rows of the table of built-ins.
+std::span<const tlb_row> tlb_named_rows();
 
 void tlb_c(int32_t m);
 void tlb_ov_rclear(int32_t m);

@@ -223,43 +223,48 @@ void tlb_args(int32_t m)
     tl_result_real(m, r);
 }
 
-void tl_bi_core_fill(tl_builtin_fn* fn)
+std::span<const tlb_row> tlb_core_rows()
 {
-    namespace H = tl_bi_core_h;
-    fn[H::ROWS] = tlb_rows;
-    fn[H::COLS] = tlb_cols;
-    fn[H::LENGTH] = tlb_length;
-    fn[H::ELTYPE] = tlb_eltype;
-    fn[H::ORGTYPE] = tlb_orgtype;
-    fn[H::SIZEOF] = tlb_sizeof;
-    fn[H::ISREAL] = tlb_isreal;
-    fn[H::ISSTRING] = tlb_isstring;
-    fn[H::ISCOMPLEX] = tlb_iscomplex;
-    fn[H::ISPOINTER] = tlb_ispointer;
-    fn[H::ISREALVALUES] = tlb_isrealvalues;
-    fn[H::ISFLEETING] = tlb_isfleeting;
-    fn[H::SYS_LINKCOUNT] = tlb_sys_linkcount;
-    fn[H::SYS_INCRLINKCOUNT] = tlb_sys_incrlinkcount;
-    fn[H::SYS_DECRLINKCOUNT] = tlb_sys_decrlinkcount;
-    fn[H::BYTEORDER] = tlb_byteorder;
-    fn[H::FAVORSPEED] = tlb_favorspeed;
-    fn[H::MINDOUBLE] = tlb_mindouble;
-    fn[H::MAXDOUBLE] = tlb_maxdouble;
-    fn[H::SMALLESTDOUBLE] = tlb_smallestdouble;
-    fn[H::ARGS] = tlb_args;
-    fn[H::EXIT] = tlb_exit;
-    fn[H::ERROR_] = tlb_error;
-    fn[H::UERROR] = tlb__error;
-    fn[H::ORVELVERSION] = tlb_orvelversion;
-    fn[H::ORVELUSERVERSION] = tlb_orveluserversion;
-    fn[H::ORVELSETVERSION] = tlb_orvelsetversion;
-    fn[H::I] = tlb_I;
-    fn[H::J] = tlb_J;
-    fn[H::J2] = tlb_J2;
-    fn[H::DIAGONAL] = tlb_diagonal;
-    fn[H::ROWSHAPE] = tlb_rowshape;
-    fn[H::COLSHAPE] = tlb_colshape;
-    fn[H::MISSINGOF] = tlb_missingof;
-    fn[H::FILLMISSING] = tlb__fillmissing;
-    fn[H::SWAP] = tlb_swap;
+    static constexpr tlb_row rows[] = {
+        // Shape, type and link-count queries.
+        {"rows", 1, tlb_rows, 1, 1, 1, 1},
+        {"cols", 2, tlb_cols, 1, 1, 1, 1},
+        {"length", 4, tlb_length, 1, 1, 1, 1},
+        {"eltype", 8, tlb_eltype, 2, 1, 1, 1},
+        {"orgtype", 9, tlb_orgtype, 2, 1, 1, 1},
+        {"sizeof", 25, tlb_sizeof, 1, 1, 1, 1},
+        {"isreal", 10, tlb_isreal, 1, 1, 1, 1},
+        {"isstring", 13, tlb_isstring, 1, 1, 1, 1},
+        {"iscomplex", 11, tlb_iscomplex, 1, 1, 1, 1},
+        {"ispointer", 15, tlb_ispointer, 1, 1, 1, 1},
+        {"isrealvalues", 26, tlb_isrealvalues, 1, 1, 1, 1},
+        {"isfleeting", 27, tlb_isfleeting, 1, 1, 1, 1},
+        {"sys_linkcount", 28, tlb_sys_linkcount, 1, 1, 1, 1},
+        {"sys_incrlinkcount", 31, tlb_sys_incrlinkcount, 0, 0, 1, 1},
+        {"sys_decrlinkcount", 32, tlb_sys_decrlinkcount, 0, 0, 1, 1},
+        {"byteorder", 33, tlb_byteorder, 1, 1, 0, 0},
+        {"favorspeed", 34, tlb_favorspeed, 1, 1, 0, 0},
+        {"mindouble", 35, tlb_mindouble, 1, 1, 0, 0},
+        {"maxdouble", 36, tlb_maxdouble, 1, 1, 0, 0},
+        {"smallestdouble", 37, tlb_smallestdouble, 1, 1, 0, 0},
+        {"args", 38, tlb_args, 1, 1, 0, 0},
+        // Errors, exits and versions.
+        {"exit", 5, tlb_exit, 0, 0, 0, 1},
+        {"error", 6, tlb_error, 1, 1, 1, 1},
+        {"_error", 7, tlb__error, 0, 0, 1, 2},
+        {"orvelversion", 39, tlb_orvelversion, 1, 1, 0, 0},
+        {"orveluserversion", 40, tlb_orveluserversion, 1, 1, 0, 0},
+        {"orvelsetversion", 41, tlb_orvelsetversion, 0, 0, 0, 1},
+        // Constructors, reshaping and in-place resets.
+        {"I", 16, tlb_I, 1, 0, 1, 2},
+        {"J", 3, tlb_J, 0, 0, 3, 3},
+        {"J2", 17, tlb_J2, 0, 0, 3, 3},
+        {"diagonal", 18, tlb_diagonal, 4, 4, 1, 1},
+        {"rowshape", 19, tlb_rowshape, 0, 0, 2, 2},
+        {"colshape", 20, tlb_colshape, 0, 0, 2, 2},
+        {"missingof", 21, tlb_missingof, 0, 1, 1, 1},
+        {"_fillmissing", 22, tlb__fillmissing, 0, 0, 1, 1},
+        {"swap", 24, tlb_swap, 0, 0, 2, 2},
+    };
+    return rows;
 }

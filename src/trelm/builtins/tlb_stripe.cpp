@@ -2,7 +2,8 @@
 // equations and names as n x 2 string matrices, equation labels as string
 // columns, display segments cut to a width, the sample statistics kept with
 // the elements and the term structure. The row and column built-ins are
-// one worker each with a side flag (0 rows, 1 columns).
+// twins: one worker each with a side flag (0 rows, 1 columns), and one
+// handler template that passes the side (stripe_builtin).
 //
 // Until the stripes carry factor-variable records every element is a term
 // of its own with one level.
@@ -550,103 +551,75 @@ void stripe_terms(int32_t m, int side, term_query q)
     tl_result_replace(m, r);
 }
 
+void stripe_get_or_put(int32_t m, int side)
+{
+    if (m == 1) stripe_get(m, side);
+    else stripe_put(m, side);
+}
+
+void prefix_get_or_put(int32_t m, int side)
+{
+    if (m == 1) prefix_get(m, side);
+    else prefix_put(m, side);
+}
+
+// The stripe built-ins come in twins, ov_matrixrow... and ov_matrixcol...:
+// one worker serves both, told the side (0 rows, 1 columns). Each entry
+// holds the twins' names as a traceback shows them, row name first.
+struct stripe_twins {
+    const char* name[2];
+    void (*work)(int32_t m, int side);
+};
+enum stripe_kind { SK_STRIPE, SK_PREFIX, SK_SPLIT, SK_ABBREV, SK_FVINFO, SK_INDEX, SK_LEVELS, SK_SIZE, SK_OMIT };
+constexpr stripe_twins stripe_builtins[] = {
+    {{"ov_matrixrowstripe()", "ov_matrixcolstripe()"}, stripe_get_or_put},
+    {{"ov_matrixrowprefixnames()", "ov_matrixcolprefixnames()"}, prefix_get_or_put},
+    {{"ov_matrixrowstripe_split()", "ov_matrixcolstripe_split()"},
+     [](int32_t m, int side) { stripe_split(m, side, false); }},
+    {{"ov_matrixrowstripe_abbrev()", "ov_matrixcolstripe_abbrev()"},
+     [](int32_t m, int side) { stripe_split(m, side, true); }},
+    {{"ov_matrixrowstripe_fvinfo()", "ov_matrixcolstripe_fvinfo()"}, stripe_fvinfo},
+    {{"ov_matrixrowstripe_term_index()", "ov_matrixcolstripe_term_index()"},
+     [](int32_t m, int side) { stripe_terms(m, side, term_query::index); }},
+    {{"ov_matrixrowstripe_term_levels()", "ov_matrixcolstripe_term_levels()"},
+     [](int32_t m, int side) { stripe_terms(m, side, term_query::levels); }},
+    {{"ov_matrixrowstripe_term_size()", "ov_matrixcolstripe_term_size()"},
+     [](int32_t m, int side) { stripe_terms(m, side, term_query::size); }},
+    {{"ov_matrixrowstripe_term_omit()", "ov_matrixcolstripe_term_omit()"},
+     [](int32_t m, int side) { stripe_terms(m, side, term_query::omit); }},
+};
+
+// The handler of one twin.
+template <stripe_kind kind, int side>
+void stripe_builtin(int32_t m)
+{
+    tl_bi_begin(stripe_builtins[kind].name[side]);
+    stripe_builtins[kind].work(m, side);
+}
+
 }  // namespace
 
-void tlb_ov_matrixrowstripe(int32_t m)
+std::span<const tlb_row> tlb_stripe_rows()
 {
-    tl_bi_begin("ov_matrixrowstripe()");
-    if (m == 1) stripe_get(m, 0);
-    else stripe_put(m, 0);
-}
-
-void tlb_ov_matrixcolstripe(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe()");
-    if (m == 1) stripe_get(m, 1);
-    else stripe_put(m, 1);
-}
-
-void tlb_ov_matrixrowprefixnames(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowprefixnames()");
-    if (m == 1) prefix_get(m, 0);
-    else prefix_put(m, 0);
-}
-
-void tlb_ov_matrixcolprefixnames(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolprefixnames()");
-    if (m == 1) prefix_get(m, 1);
-    else prefix_put(m, 1);
-}
-
-void tlb_ov_matrixcolstripe_split(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe_split()");
-    stripe_split(m, 1, false);
-}
-void tlb_ov_matrixrowstripe_split(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowstripe_split()");
-    stripe_split(m, 0, false);
-}
-void tlb_ov_matrixcolstripe_abbrev(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe_abbrev()");
-    stripe_split(m, 1, true);
-}
-void tlb_ov_matrixrowstripe_abbrev(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowstripe_abbrev()");
-    stripe_split(m, 0, true);
-}
-void tlb_ov_matrixcolstripe_fvinfo(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe_fvinfo()");
-    stripe_fvinfo(m, 1);
-}
-void tlb_ov_matrixrowstripe_fvinfo(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowstripe_fvinfo()");
-    stripe_fvinfo(m, 0);
-}
-void tlb_ov_matrixcolstripe_term_index(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe_term_index()");
-    stripe_terms(m, 1, term_query::index);
-}
-void tlb_ov_matrixrowstripe_term_index(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowstripe_term_index()");
-    stripe_terms(m, 0, term_query::index);
-}
-void tlb_ov_matrixcolstripe_term_levels(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe_term_levels()");
-    stripe_terms(m, 1, term_query::levels);
-}
-void tlb_ov_matrixrowstripe_term_levels(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowstripe_term_levels()");
-    stripe_terms(m, 0, term_query::levels);
-}
-void tlb_ov_matrixcolstripe_term_size(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe_term_size()");
-    stripe_terms(m, 1, term_query::size);
-}
-void tlb_ov_matrixrowstripe_term_size(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowstripe_term_size()");
-    stripe_terms(m, 0, term_query::size);
-}
-void tlb_ov_matrixcolstripe_term_omit(int32_t m)
-{
-    tl_bi_begin("ov_matrixcolstripe_term_omit()");
-    stripe_terms(m, 1, term_query::omit);
-}
-void tlb_ov_matrixrowstripe_term_omit(int32_t m)
-{
-    tl_bi_begin("ov_matrixrowstripe_term_omit()");
-    stripe_terms(m, 0, term_query::omit);
+    static constexpr tlb_row rows[] = {
+        {"ov_matrixrowstripe", 1143, stripe_builtin<SK_STRIPE, 0>, 0, 0, 1, 2},
+        {"ov_matrixcolstripe", 1144, stripe_builtin<SK_STRIPE, 1>, 0, 0, 1, 2},
+        {"ov_matrixrowprefixnames", 1145, stripe_builtin<SK_PREFIX, 0>, 0, 0, 1, 2},
+        {"ov_matrixcolprefixnames", 1146, stripe_builtin<SK_PREFIX, 1>, 0, 0, 1, 2},
+        {"ov_matrixcolstripe_split", 1147, stripe_builtin<SK_SPLIT, 1>, 2, 0, 2, 3},
+        {"ov_matrixrowstripe_split", 1148, stripe_builtin<SK_SPLIT, 0>, 2, 0, 2, 3},
+        {"ov_matrixcolstripe_abbrev", 1149, stripe_builtin<SK_ABBREV, 1>, 2, 0, 2, 3},
+        {"ov_matrixrowstripe_abbrev", 1150, stripe_builtin<SK_ABBREV, 0>, 2, 0, 2, 3},
+        {"ov_matrixcolstripe_fvinfo", 1151, stripe_builtin<SK_FVINFO, 1>, 0, 0, 1, 2},
+        {"ov_matrixrowstripe_fvinfo", 1152, stripe_builtin<SK_FVINFO, 0>, 0, 0, 1, 2},
+        {"ov_matrixcolstripe_term_index", 1153, stripe_builtin<SK_INDEX, 1>, 1, 0, 1, 1},
+        {"ov_matrixrowstripe_term_index", 1154, stripe_builtin<SK_INDEX, 0>, 1, 0, 1, 1},
+        {"ov_matrixcolstripe_term_levels", 1155, stripe_builtin<SK_LEVELS, 1>, 1, 4, 1, 1},
+        {"ov_matrixrowstripe_term_levels", 1156, stripe_builtin<SK_LEVELS, 0>, 1, 4, 1, 1},
+        {"ov_matrixcolstripe_term_size", 1157, stripe_builtin<SK_SIZE, 1>, 1, 4, 1, 1},
+        {"ov_matrixrowstripe_term_size", 1158, stripe_builtin<SK_SIZE, 0>, 1, 4, 1, 1},
+        {"ov_matrixcolstripe_term_omit", 1159, stripe_builtin<SK_OMIT, 1>, 1, 4, 1, 1},
+        {"ov_matrixrowstripe_term_omit", 1160, stripe_builtin<SK_OMIT, 0>, 1, 4, 1, 1},
+    };
+    return rows;
 }

@@ -1,7 +1,5 @@
-// Small routines the matrix language keeps for other parts of the engine:
-// packed record lists, the move of the estimation-sample variable to the
-// end of the dataset, the tricube weight of the lowess smoother and the
-// name check of label languages.
+// Packed record lists, for other parts of the engine (the anova term list
+// of tlf_anova.h is one), with the unaligned accessors of their fields.
 //
 // A packed record list is a byte buffer of variable-length records, each at
 // any byte position: an int32 length (also the offset to the next record),
@@ -24,16 +22,3 @@ int16_t util_read_i16(const void* p);
 int32_t util_read_i32(const void* p);
 void util_write_i32(void* p, int32_t value);
 void util_memcpy(void* dst, const void* src, size_t n);
-
-// Moves the hidden estimation-sample variable "(e)" to the end of the
-// dataset (views follow it) and returns the number of the other variables;
-// without it, the number of variables.
-int32_t ds_esample_last();
-
-// The tricube kernel weight: . for a missing u, 0.864197530864197 x
-// (1 - |u|^3)^3 inside (-1, 1), 0 elsewhere.
-double stat_tricube(double u);
-
-// 0 for a valid name of at most 24 characters; otherwise 198, after the
-// invalid-name message when report is set.
-int32_t dm_lang_name_check(const char* name, int report);

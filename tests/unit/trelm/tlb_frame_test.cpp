@@ -12,7 +12,6 @@
 #include "trelm/tl_ops_fixture.h"
 #include "trelm/tl_view_fixture.h"
 
-namespace H = tl_bi_core_h;
 using tl_ops_test::M;
 
 class TlFrame : public TlOperators {
@@ -70,14 +69,14 @@ TEST_F(TlFrame, ReleaseAndFailureKeepCountsRight)
 {
     tl_matrix* held = reals(2, 3, {1, 2, 3, 4, 5, 6});
     ++held->lc;  // the variable's own holder
-    outcome r = call(H::ROWS, {held});
+    outcome r = call(builtin_number("rows"), {held});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(real_at(r.v, 0), 2);
     EXPECT_EQ(held->lc, 1);
     EXPECT_EQ(tl_regs.bi_name, nullptr);
     drain();
 
-    r = call(H::J, {held, real(1), real(1)}, {held});
+    r = call(builtin_number("J"), {held, real(1), real(1)}, {held});
     EXPECT_EQ(r.code, 3204);
     EXPECT_NE(r.out.find("J():  3204  matrix found where scalar required"), std::string::npos) << r.out;
     EXPECT_EQ(depth_of_stack(), 0);
@@ -90,7 +89,7 @@ TEST_F(TlFrame, ReleaseAndFailureKeepCountsRight)
 TEST_F(TlFrame, BreakEndsTheCallWithCodeOne)
 {
     break_flag = 1;
-    outcome r = call(H::I, {real(3)});
+    outcome r = call(builtin_number("I"), {real(3)});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     break_flag = 0;
@@ -106,17 +105,17 @@ TEST_F(TlFrame, PointerFillCountsOnceAndRefusesOverflow)
     tl_matrix* p = tl_new_matrix(TL_POINTER, 1, 1);
     tl_ptr_slot_set(static_cast<void**>(p->data), 0, target);
     ++p->lc;
-    outcome r = call(H::J, {real(2), real(2), p});
+    outcome r = call(builtin_number("J"), {real(2), real(2), p});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(target->lc, 2 + 4);
     drain();  // the four copies go
     EXPECT_EQ(target->lc, 2);
 
     target->lc = TL_PINNED - 5;
-    r = call(H::J, {real(1), real(5), p});
+    r = call(builtin_number("J"), {real(1), real(5), p});
     EXPECT_EQ(r.code, 3300);
     EXPECT_EQ(target->lc, TL_PINNED - 5);
-    r = call(H::J, {real(1), real(4), p});
+    r = call(builtin_number("J"), {real(1), real(4), p});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(target->lc, TL_PINNED - 1);
     // Put the count back before the copies go, so that their releases
@@ -140,7 +139,7 @@ TEST_F(TlFrame, RealValuesAndLinkCounts)
         {{{1, 0}, {2, M}}, 1}, {{{1, 0}, {2, 1e-300}}, 0}, {{{M, M}, {3, mv_ext(1)}}, 1},
     };
     for (const auto& c : cases) {
-        outcome r = call(H::ISREALVALUES, {cx(1, 2, c.z)});
+        outcome r = call(builtin_number("isrealvalues"), {cx(1, 2, c.z)});
         ASSERT_EQ(r.code, 0);
         EXPECT_EQ(real_at(r.v, 0), c.want);
         drain();
@@ -148,16 +147,16 @@ TEST_F(TlFrame, RealValuesAndLinkCounts)
     tl_matrix* v = real(1);
     ++v->lc;
     ++v->lc;  // two holders: the stack makes three
-    outcome r = call(H::ISFLEETING, {v});
+    outcome r = call(builtin_number("isfleeting"), {v});
     EXPECT_EQ(real_at(r.v, 0), 0);
     drain();
-    r = call(H::SYS_LINKCOUNT, {v});
+    r = call(builtin_number("sys_linkcount"), {v});
     EXPECT_EQ(real_at(r.v, 0), 2);
     drain();
-    r = call(H::SYS_DECRLINKCOUNT, {v});
+    r = call(builtin_number("sys_decrlinkcount"), {v});
     EXPECT_EQ(v->lc, 1);
     drain();
-    r = call(H::SYS_INCRLINKCOUNT, {v});
+    r = call(builtin_number("sys_incrlinkcount"), {v});
     EXPECT_EQ(v->lc, 2);
     drain();
     v->lc = 1;
@@ -170,7 +169,7 @@ TEST_F(TlFrame, ReshapeTakesOverATemporary)
 {
     tl_matrix* t = reals(2, 3, {1, 2, 3, 4, 5, 6});
     const void* data = t->data;
-    outcome r = call(H::ROWSHAPE, {t, real(3)});
+    outcome r = call(builtin_number("rowshape"), {t, real(3)});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.v->data, data);
     EXPECT_EQ(r.v->u1, 3);
@@ -180,13 +179,13 @@ TEST_F(TlFrame, ReshapeTakesOverATemporary)
 
     tl_matrix* var = reals(2, 2, {1, 2, 3, 4});
     ++var->lc;
-    r = call(H::COLSHAPE, {var, real(1)});
+    r = call(builtin_number("colshape"), {var, real(1)});
     ASSERT_EQ(r.code, 0);
     EXPECT_NE(r.v->data, var->data);
     EXPECT_EQ(r.v->u1, 4);
     EXPECT_EQ(var->u1, 2);
     drain();
-    r = call(H::ROWSHAPE, {var, real(3)});
+    r = call(builtin_number("rowshape"), {var, real(3)});
     EXPECT_EQ(r.code, 3300);
     EXPECT_EQ(var->lc, 1);
     tl_release(var);
@@ -226,12 +225,12 @@ protected:
 
 TEST_F(TlFrameViews, ReadersUseTheCellsWritersRefuse)
 {
-    outcome r = call(H::DIAGONAL, {view(2, 2)});
+    outcome r = call(builtin_number("diagonal"), {view(2, 2)});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(parts(r.v), (std::vector<double>{-2, 30}));
     drain();
 
-    r = call(H::J, {real(2), real(1), view(1, 1)});
+    r = call(builtin_number("J"), {real(2), real(1), view(1, 1)});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.v->cu3, 0);
     EXPECT_EQ(parts(r.v), (std::vector<double>{-1, 10, -1, 10}));
@@ -242,19 +241,19 @@ TEST_F(TlFrameViews, ReadersUseTheCellsWritersRefuse)
     EXPECT_EQ(parts(r.v), (std::vector<double>{3, 30, 4, 40}));
     drain();
 
-    r = call(H::EXIT, {view(4, 1, 2) /* not 1 x 1 */});
+    r = call(builtin_number("exit"), {view(4, 1, 2) /* not 1 x 1 */});
     EXPECT_EQ(r.code, 3204);
     drain();
     tl_matrix* y4 = tl_new_view(TL_REAL, TL_VIEW_RANGE, 1, 1);
     tl_view_cols(y4)[0] = 2;
     *tl_view_first(y4) = 4;
-    r = call(H::EXIT, {y4});
+    r = call(builtin_number("exit"), {y4});
     EXPECT_EQ(r.code, -40);
     drain();
 
-    for (int32_t h : {H::FILLMISSING, H::ROWSHAPE}) {
+    for (int32_t h : {builtin_number("_fillmissing"), builtin_number("rowshape")}) {
         tl_matrix* v = view(1, 4);
-        r = h == H::FILLMISSING ? call(h, {v}) : call(h, {v, real(1)});
+        r = h == builtin_number("_fillmissing") ? call(h, {v}) : call(h, {v, real(1)});
         EXPECT_EQ(r.code, 3103) << h;
         drain();
     }

@@ -281,17 +281,16 @@ TEST_F(TlXl, PicturesNeedANameOfOneTo1024Bytes)
 TEST_F(TlXl, TheListNamesEveryBuiltInOnce)
 {
     std::set<std::string> names;
-    for (int32_t i = 0; i < tl_xl_builtin_count; ++i) {
-        const tl_xl_builtin& b = tl_xl_builtins[i];
+    for (const tlb_row& b : tlb_xl_rows()) {
         EXPECT_TRUE(names.insert(b.name).second) << b.name;
-        EXPECT_NE(b.fn, nullptr) << b.name;
+        EXPECT_NE(b.handler, nullptr) << b.name;
         EXPECT_GE(b.min_args, 1) << b.name;
         EXPECT_LE(b.min_args, b.max_args) << b.name;
     }
     EXPECT_EQ(names.count("_xlshwritenum"), 1u);
-    for (int32_t i = 0; i < tl_xl_builtin_count; ++i) {
-        if (std::string(tl_xl_builtins[i].name) != "_xlgetxlformat") continue;
-        EXPECT_EQ(num(tl_xl_builtins[i].fn, {S("%14.2fc")}), 4);
+    for (const tlb_row& b : tlb_xl_rows()) {
+        if (std::string(b.name) != "_xlgetxlformat") continue;
+        EXPECT_EQ(num(b.handler, {S("%14.2fc")}), 4);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "core/alloc.h"
 #include "core/hooks.h"
@@ -49,6 +51,15 @@ TEST(TlBuiltins, LookupAndArgumentRanges)
         {"abs", true, 12, 1, 1},   {"rows", true, 1, 1, 1},         {"cols", true, 2, 1, 1},
         {"J", true, 3, 3, 3},      {"exit", true, 5, 0, 1},         {"callersversion", true, 29, 0, 0},
         {"ABS", false, 0, 0, 0},   {"ab", false, 0, 0, 0},          {"", false, 0, 0, 0},
+        // Object files hold these numbers: one or two per family, and the
+        // second names that share a built-in's number.
+        {"swap", true, 24, 2, 2},              {"ov_data", true, 600, 2, 3},
+        {"fopen", true, 620, 2, 3},            {"ustrpos", true, 724, 2, 3},
+        {"ustrfindfirst", true, 724, 2, 3},    {"ustrwordcnt", true, 738, 1, 2},
+        {"_stringabbrevatetocol", true, 755, 6, 6}, {"lnmvnormalden", true, 847, 3, 3},
+        {"_xlbkcreate", true, 900, 1, 1},      {"_xlshrowheight", true, 1017, 4, 4},
+        {"c", true, 1100, 1, 1},               {"ov_matrix", true, 1140, 1, 3},
+        {"ov_sys_getusb", true, 1166, 3, 3},   {"ov_sys_putusbstripe", true, 1173, 3, 3},
     };
     for (const auto& c : cases) {
         const int32_t row = tlc_builtin_index(c.name);
@@ -59,6 +70,36 @@ TEST(TlBuiltins, LookupAndArgumentRanges)
         EXPECT_EQ(info.min_args, c.lo) << c.name;
         EXPECT_EQ(info.max_args, c.hi) << c.name;
     }
+    tlc_builtins_free();
+}
+
+// The table is derived from the families' rows: every name once, every
+// number one the machine has room for, a number two names share calls one
+// handler with one argument range, and the machine calls each row's handler
+// by its number.
+TEST(TlBuiltins, RowsGiveEachNumberOneHandler)
+{
+    ASSERT_EQ(tlc_builtins_init(), 0);
+    std::map<std::string, int32_t> names;
+    std::map<int32_t, tlb_row> numbers;
+    for (const tlb_row& r : tlb_all_rows()) {
+        EXPECT_TRUE(names.emplace(r.name, r.number).second) << r.name << " is named twice";
+        EXPECT_GT(r.number, 0) << r.name;
+        ASSERT_LT(r.number, TL_BUILTIN_HANDLERS) << r.name;
+        ASSERT_NE(r.handler, nullptr) << r.name;
+        EXPECT_LE(r.min_args, r.max_args) << r.name;
+        const auto [at, first] = numbers.emplace(r.number, r);
+        if (!first) {
+            EXPECT_EQ(at->second.handler, r.handler) << r.name << " and " << at->second.name << " share " << r.number;
+            EXPECT_EQ(at->second.min_args, r.min_args) << r.name;
+            EXPECT_EQ(at->second.max_args, r.max_args) << r.name;
+        }
+        EXPECT_EQ(tl_builtin_table[r.number], r.handler) << r.name;
+        const int32_t row = tlc_builtin_index(r.name);
+        ASSERT_GE(row, 0) << r.name;
+        EXPECT_EQ(tlc_builtin_at(row).handler, r.number) << r.name;
+    }
+    EXPECT_EQ(tlc_builtin_rows()[names.size()].name[0], '\0');
     tlc_builtins_free();
 }
 

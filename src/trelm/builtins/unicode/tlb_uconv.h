@@ -1,5 +1,5 @@
 // The matrix language's locale and encoding built-ins as kernels (frame and
-// codes in unicode/tl_frame.h): the lists of ICU's locales, converters,
+// codes in tlb_ukernel.h): the lists of ICU's locales, converters,
 // aliases and collation locales; display-column length and substring; code
 // points to characters; conversion of strings and files between encodings;
 // the test of a converter name.

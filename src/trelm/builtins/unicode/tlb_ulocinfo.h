@@ -1,5 +1,5 @@
 // The matrix language's locale-information and display-column built-ins as
-// kernels (frame and codes in unicode/tl_frame.h): the parts and ISO codes
+// kernels (frame and codes in tlb_ukernel.h): the parts and ISO codes
 // of a locale name, the installed interface languages, whether two paths
 // name one file, byte positions moved to character boundaries, and a text
 // shortened to a display width by cutting out its middle.

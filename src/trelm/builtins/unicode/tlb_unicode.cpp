@@ -129,63 +129,70 @@ void bridge(int32_t m)
 
 }  // namespace
 
-void tlb_unicode_fill(tl_builtin_fn* fn)
+std::span<const tlb_row> tlb_unicode_rows()
 {
-    namespace H = tlb_unicode_h;
-    fn[H::GETLOCALE] = bridge<tlb_getlocale>;
-    fn[H::GETCONVERTER] = bridge<tlb_getconverter>;
-    fn[H::GETALIASES] = bridge<tlb_getaliases>;
-    fn[H::ICU_COL_LOCALE] = bridge<tlb_icu_col_locale>;
-    fn[H::UDSTRLEN] = bridge<tlb_udstrlen>;
-    fn[H::UDSUBSTR] = bridge<tlb_udsubstr>;
-    fn[H::UCHAR] = bridge<tlb_uchar>;
-    fn[H::USTRFROM] = bridge<tlb_ustrfrom>;
-    fn[H::USTRTO] = bridge<tlb_ustrto>;
-    fn[H::USTRFROMSTOP] = bridge<tlb__ustrfromstop, 2>;
-    fn[H::ISVALIDCONVERTER] = bridge<tlb_isvalidconverter>;
-    fn[H::UFILECONV] = bridge<tlb_ufileconv>;
-    fn[H::USTRLEN] = bridge<tlb_ustrlen>;
-    fn[H::USTRINVALIDCNT] = bridge<tlb_ustrinvalidcnt>;
-    fn[H::ISASCII] = bridge<tlb_isascii>;
-    fn[H::USTRLTRIM] = bridge<tlb_ustrltrim>;
-    fn[H::USTRRTRIM] = bridge<tlb_ustrrtrim>;
-    fn[H::USTRTRIM] = bridge<tlb_ustrtrim>;
-    fn[H::USTRUNESCAPE] = bridge<tlb_ustrunescape>;
-    fn[H::USTRFIX] = bridge<tlb_ustrfix>;
-    fn[H::USTRTOHEX] = bridge<tlb_ustrtohex>;
-    fn[H::USTRUPPER] = bridge<tlb_ustrupper>;
-    fn[H::USTRLOWER] = bridge<tlb_ustrlower>;
-    fn[H::USTRTITLE] = bridge<tlb_ustrtitle>;
-    fn[H::USTRPOS] = bridge<tlb_ustrpos>;
-    fn[H::USTRRPOS] = bridge<tlb_ustrrpos>;
-    fn[H::USUBSTR] = bridge<tlb_usubstr>;
-    fn[H::USTRLEFT] = bridge<tlb_ustrleft>;
-    fn[H::USTRRIGHT] = bridge<tlb_ustrright>;
-    fn[H::UBSUBSTR] = bridge<tlb_ubsubstr>;
-    fn[H::USTRLASTCHAR] = bridge<tlb_ustrlastchar>;
-    fn[H::UUSUBSTR] = bridge<tlb__usubstr, 0>;
-    fn[H::USTRREVERSE] = bridge<tlb_ustrreverse>;
-    fn[H::USUBINSTR] = bridge<tlb_usubinstr>;
-    fn[H::USTRREGEXM] = bridge<tlb_ustrregexm>;
-    fn[H::USTRREGEXS] = bridge<tlb_ustrregexs>;
-    fn[H::USTRREGEXRF] = bridge<tlb_ustrregexrf>;
-    fn[H::USTRREGEXRA] = bridge<tlb_ustrregexra>;
-    fn[H::USTRWORDCOUNT] = bridge<tlb_ustrwordcount>;
-    fn[H::USTRWORD] = bridge<tlb_ustrword>;
-    fn[H::USTRNORMALIZE] = bridge<tlb_ustrnormalize>;
-    fn[H::USTRCOMPARE] = bridge<tlb_ustrcompare>;
-    fn[H::USTRSORTKEY] = bridge<tlb_ustrsortkey>;
-    fn[H::USTRCOMPAREEX] = bridge<tlb_ustrcompareex>;
-    fn[H::USTRSORTKEYEX] = bridge<tlb_ustrsortkeyex>;
-    fn[H::USTRTONAME] = bridge<tlb_ustrtoname>;
-    fn[H::GET_ISO3_COUNTRY] = bridge<tlb__get_ISO3_country>;
-    fn[H::GET_ISO3_LANGUAGE] = bridge<tlb__get_ISO3_language>;
-    fn[H::GET_COUNTRY] = bridge<tlb__get_country>;
-    fn[H::GET_LANGUAGE] = bridge<tlb__get_language>;
-    fn[H::GETLANGPACKAGE] = bridge<tlb_getlangpackage>;
-    fn[H::ISSAMEFILE] = bridge<tlb_issamefile>;
-    fn[H::BYTE_TO_CHARLEAD] = bridge<tlb_byte_to_charlead>;
-    fn[H::BYTE_TO_CHAREND] = bridge<tlb_byte_to_charend>;
-    fn[H::BYTELEFTADJ] = bridge<tlb_byteleftadj>;
-    fn[H::STRINGABBREVATETOCOL] = bridge<tlb__stringabbrevatetocol, 2>;
+    static constexpr tlb_row rows[] = {
+        // Unicode text: locales and encodings, measuring, cutting, case,
+        // searching, regular expressions, words, collation and names.
+        {"getlocale", 700, bridge<tlb_getlocale>, 2, 0, 1, 1},
+        {"getconverter", 701, bridge<tlb_getconverter>, 2, 0, 0, 0},
+        {"getaliases", 702, bridge<tlb_getaliases>, 2, 0, 1, 1},
+        {"icu_col_locale", 703, bridge<tlb_icu_col_locale>, 2, 0, 0, 0},
+        {"udstrlen", 704, bridge<tlb_udstrlen>, 1, 0, 1, 1},
+        {"udsubstr", 705, bridge<tlb_udsubstr>, 2, 0, 3, 3},
+        {"ufileconv", 711, bridge<tlb_ufileconv>, 1, 1, 10, 10},
+        {"uchar", 706, bridge<tlb_uchar>, 2, 0, 1, 1},
+        {"ustrfrom", 707, bridge<tlb_ustrfrom>, 2, 0, 3, 3},
+        {"ustrto", 708, bridge<tlb_ustrto>, 2, 0, 3, 3},
+        {"_ustrfromstop", 709, bridge<tlb__ustrfromstop, 2>, 2, 0, 3, 3},
+        {"isvalidconverter", 710, bridge<tlb_isvalidconverter>, 1, 1, 1, 1},
+        {"ustrlen", 712, bridge<tlb_ustrlen>, 1, 0, 1, 1},
+        {"ustrinvalidcnt", 713, bridge<tlb_ustrinvalidcnt>, 1, 0, 1, 1},
+        {"isascii", 714, bridge<tlb_isascii>, 1, 0, 1, 1},
+        {"ustrltrim", 715, bridge<tlb_ustrltrim>, 2, 0, 1, 1},
+        {"ustrrtrim", 716, bridge<tlb_ustrrtrim>, 2, 0, 1, 1},
+        {"ustrtrim", 717, bridge<tlb_ustrtrim>, 2, 0, 1, 1},
+        {"ustrunescape", 718, bridge<tlb_ustrunescape>, 2, 0, 1, 1},
+        {"ustrfix", 719, bridge<tlb_ustrfix>, 2, 0, 1, 2},
+        {"ustrtohex", 720, bridge<tlb_ustrtohex>, 2, 0, 1, 2},
+        {"ustrupper", 721, bridge<tlb_ustrupper>, 2, 0, 1, 2},
+        {"ustrlower", 722, bridge<tlb_ustrlower>, 2, 0, 1, 2},
+        {"ustrtitle", 723, bridge<tlb_ustrtitle>, 2, 0, 1, 2},
+        {"ustrpos", 724, bridge<tlb_ustrpos>, 1, 0, 2, 3},
+        {"ustrfindfirst", 724, bridge<tlb_ustrpos>, 1, 0, 2, 3},
+        {"ustrrpos", 725, bridge<tlb_ustrrpos>, 1, 0, 2, 3},
+        {"ustrfindlast", 725, bridge<tlb_ustrrpos>, 1, 0, 2, 3},
+        {"usubstr", 726, bridge<tlb_usubstr>, 2, 0, 3, 3},
+        {"ustrleft", 727, bridge<tlb_ustrleft>, 2, 0, 2, 2},
+        {"ustrright", 728, bridge<tlb_ustrright>, 2, 0, 2, 2},
+        {"ubsubstr", 729, bridge<tlb_ubsubstr>, 2, 0, 2, 3},
+        {"ustrlastchar", 730, bridge<tlb_ustrlastchar>, 2, 0, 1, 1},
+        {"_usubstr", 731, bridge<tlb__usubstr, 0>, 1, 0, 3, 3},
+        {"ustrreverse", 732, bridge<tlb_ustrreverse>, 2, 0, 1, 1},
+        {"usubinstr", 733, bridge<tlb_usubinstr>, 2, 0, 4, 4},
+        {"ustrregexm", 734, bridge<tlb_ustrregexm>, 1, 0, 2, 3},
+        {"ustrregexs", 735, bridge<tlb_ustrregexs>, 2, 0, 1, 1},
+        {"ustrregexrf", 736, bridge<tlb_ustrregexrf>, 2, 0, 3, 4},
+        {"ustrregexra", 737, bridge<tlb_ustrregexra>, 2, 0, 3, 4},
+        {"ustrwordcount", 738, bridge<tlb_ustrwordcount>, 1, 0, 1, 2},
+        {"ustrwordcnt", 738, bridge<tlb_ustrwordcount>, 1, 0, 1, 2},
+        {"ustrword", 739, bridge<tlb_ustrword>, 2, 0, 2, 3},
+        {"ustrnormalize", 740, bridge<tlb_ustrnormalize>, 2, 0, 2, 2},
+        {"ustrcompare", 741, bridge<tlb_ustrcompare>, 1, 0, 2, 3},
+        {"ustrsortkey", 742, bridge<tlb_ustrsortkey>, 2, 0, 1, 2},
+        {"ustrcompareex", 743, bridge<tlb_ustrcompareex>, 1, 0, 10, 10},
+        {"ustrsortkeyex", 744, bridge<tlb_ustrsortkeyex>, 2, 0, 9, 9},
+        {"ustrtoname", 745, bridge<tlb_ustrtoname>, 2, 0, 1, 2},
+        {"_get_ISO3_country", 746, bridge<tlb__get_ISO3_country>, 2, 1, 1, 1},
+        {"_get_ISO3_language", 747, bridge<tlb__get_ISO3_language>, 2, 1, 1, 1},
+        {"_get_country", 748, bridge<tlb__get_country>, 2, 1, 1, 1},
+        {"_get_language", 749, bridge<tlb__get_language>, 2, 1, 1, 1},
+        {"getlangpackage", 750, bridge<tlb_getlangpackage>, 2, 0, 0, 0},
+        {"issamefile", 751, bridge<tlb_issamefile>, 1, 1, 2, 2},
+        {"byte_to_charlead", 752, bridge<tlb_byte_to_charlead>, 1, 1, 2, 2},
+        {"byte_to_charend", 753, bridge<tlb_byte_to_charend>, 1, 1, 2, 2},
+        {"byteleftadj", 754, bridge<tlb_byteleftadj>, 1, 1, 2, 2},
+        {"_stringabbrevatetocol", 755, bridge<tlb__stringabbrevatetocol, 2>, 1, 1, 6, 6},
+    };
+    return rows;
 }

@@ -1,5 +1,5 @@
 // The matrix language's Unicode regular-expression built-ins as kernels
-// (frame and codes in unicode/tl_frame.h). They share the one compiled
+// (frame and codes in tlb_ukernel.h). They share the one compiled
 // matcher and the text it last searched (unicode/ustr_locale.h), so that
 // ustrregexs reads the groups of the last ustrregexm, ustrregexrf or
 // ustrregexra. A case-insensitivity argument is case-insensitive unless 0.

@@ -1,5 +1,5 @@
 // The matrix language's Unicode string built-ins as kernels (frame and codes
-// in unicode/tl_frame.h): lengths and validity, trimming, escapes and
+// in tlb_ukernel.h): lengths and validity, trimming, escapes and
 // repair, case mapping, searching, character and byte substrings, reversal
 // and replacement.
 //

@@ -1,5 +1,5 @@
 // The matrix language's word, normalisation, collation and name built-ins
-// as kernels (frame and codes in unicode/tl_frame.h). Words follow the
+// as kernels (frame and codes in tlb_ukernel.h). Words follow the
 // locale's word boundaries; comparisons and sort keys use the one cached
 // collator (unicode/ustr_locale.h), the ex forms with the seven attributes
 // strength, case first, case level, normalisation, numeric, alternate and

@@ -17,8 +17,11 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "support/output_capture.h"
+#include "trelm/builtins/tlb_esample.h"
 #include "trelm/front/tlf_anova.h"
+#include "trelm/front/tlf_langname.h"
 #include "trelm/front/tlf_msname.h"
+#include "trelm/front/tlf_tricube.h"
 
 namespace {
 
