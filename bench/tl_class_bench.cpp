@@ -12,13 +12,13 @@
 
 #include "bench_engine.h"
 #include "core/object_store.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_instance.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_vmstate.h"
-#include "trelm/tlc_driver.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_instance.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
+#include "trelm/compiler/tlc_driver.h"
 #include "trelm/trelm_install.h"
 
 namespace {

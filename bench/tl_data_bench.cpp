@@ -16,8 +16,8 @@
 #include "bench_engine.h"
 #include "data/cells.h"
 #include "trelm/cmd/trelm_cmd.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_value.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/vm/tlv_value.h"
 #include "trelm/trelm_install.h"
 
 namespace {

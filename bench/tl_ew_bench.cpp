@@ -16,7 +16,7 @@
 #include "core/alloc.h"
 #include "matrix/matrix.h"
 #include "trelm/cmd/trelm_cmd.h"
-#include "trelm/tl_builtins.h"
+#include "trelm/builtins/tlb_table.h"
 #include "trelm/trelm_install.h"
 #include "unicode/unicode_install.h"
 

@@ -8,8 +8,8 @@
 
 #include "core/alloc.h"
 #include "core/object_store.h"
-#include "trelm/tl_value.h"
-#include "trelm/tl_vmstate.h"
+#include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "interp/macro.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_library.h"
-#include "trelm/tl_objfile.h"
-#include "trelm/tl_opcodes.h"
-#include "trelm/tl_vm.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_library.h"
+#include "trelm/vm/tlv_objfile.h"
+#include "trelm/vm/tlv_opcodes.h"
+#include "trelm/vm/tlv_vm.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/object_store.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_errors.h"
-#include "trelm/tl_value.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_vmstate.h"
-#include "trelm/tlb_matrix.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/vm/tlv_errors.h"
+#include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
+#include "trelm/builtins/tlb_matrix.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "core/alloc.h"
 #include "core/object_store.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_opcodes.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_vmstate.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_opcodes.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 namespace {
 

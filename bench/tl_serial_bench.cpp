@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/object_store.h"
-#include "trelm/tl_files.h"
-#include "trelm/tl_value.h"
-#include "trelm/tl_vmstate.h"
+#include "trelm/builtins/tlb_handles.h"
+#include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "bench_engine.h"
 #include "trelm/cmd/trelm_cmd.h"
-#include "trelm/tl_value.h"
+#include "trelm/vm/tlv_value.h"
 #include "trelm/trelm_install.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
-#include "trelm/tl_value.h"
-#include "trelm/tl_view.h"
+#include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_view.h"
 
 namespace {
 

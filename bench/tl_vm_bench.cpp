@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/object_store.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_vmstate.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 namespace {
 

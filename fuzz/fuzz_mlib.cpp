@@ -11,9 +11,9 @@
 #include "harness.h"
 #include "core/settings.h"
 #include "core/strutil.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_library.h"
-#include "trelm/tl_objfile.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_library.h"
+#include "trelm/vm/tlv_objfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,13 +10,13 @@
 #include "core/settings.h"
 #include "harness.h"
 #include "tl_source.h"
-#include "trelm/tl_emit.h"
-#include "trelm/tl_errors.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_opcodes.h"
-#include "trelm/tl_vmstate.h"
-#include "trelm/tlc_driver.h"
+#include "trelm/compiler/tlc_emit.h"
+#include "trelm/vm/tlv_errors.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/vm/tlv_opcodes.h"
+#include "trelm/vm/tlv_vmstate.h"
+#include "trelm/compiler/tlc_driver.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "harness.h"
 #include "tl_source.h"
-#include "trelm/tl_emit.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_symtab.h"
-#include "trelm/tl_types.h"
-#include "trelm/tlc_expr.h"
+#include "trelm/compiler/tlc_emit.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/compiler/tlc_symtab.h"
+#include "trelm/compiler/tlc_types.h"
+#include "trelm/compiler/tlc_expr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,9 +8,9 @@
 
 #include "harness.h"
 #include "tl_source.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_symtab.h"
-#include "trelm/tl_types.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/compiler/tlc_symtab.h"
+#include "trelm/compiler/tlc_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,9 +8,9 @@
 
 #include "core/object_store.h"
 #include "harness.h"
-#include "trelm/tl_files.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_value.h"
+#include "trelm/builtins/tlb_handles.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_value.h"
 
 namespace {
 

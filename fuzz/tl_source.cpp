@@ -1,9 +1,9 @@
 #include "tl_source.h"
 
 #include "harness.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_symtab.h"
-#include "trelm/tl_types.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/compiler/tlc_symtab.h"
+#include "trelm/compiler/tlc_types.h"
 
 int fuzz_tl_lines::read(void* user, const char** line)
 {

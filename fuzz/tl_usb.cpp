@@ -21,7 +21,7 @@
 #include "core/object_store.h"
 #include "harness.h"
 #include "matrix/matrix.h"
-#include "trelm/tlb_usb.h"
+#include "trelm/builtins/tlb_estresults.h"
 
 namespace {
 

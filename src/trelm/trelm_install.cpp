@@ -3,15 +3,15 @@
 
 #include "core/hooks.h"
 #include "interp/hooks.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_calls.h"
-#include "trelm/tl_front.h"
-#include "trelm/tl_housekeep.h"
-#include "trelm/tl_instance.h"
-#include "trelm/tl_library.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_wishart_classic.h"
-#include "trelm/tlc_driver.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/vm/tlv_calls.h"
+#include "trelm/front/tlf_front.h"
+#include "trelm/front/tlf_housekeep.h"
+#include "trelm/vm/tlv_instance.h"
+#include "trelm/vm/tlv_library.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/front/tlf_wishart_classic.h"
+#include "trelm/compiler/tlc_driver.h"
 
 void trelm_install()
 {

@@ -8,9 +8,9 @@
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
-#include "trelm/tl_front.h"
-#include "trelm/tl_library.h"
-#include "trelm/tl_vmstate.h"
+#include "trelm/front/tlf_front.h"
+#include "trelm/vm/tlv_library.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 int32_t cmd_trelm(cmd_ctx& ctx)
 {

@@ -25,13 +25,13 @@
 #include "interp/searchpath.h"
 #include "interp/syntax.h"
 #include "trelm/cmd/trelm_cmd.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_housekeep.h"
-#include "trelm/tl_library.h"
-#include "trelm/tl_objfile.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_vmstate.h"
-#include "trelm/tlc_builtin_names.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/front/tlf_housekeep.h"
+#include "trelm/vm/tlv_library.h"
+#include "trelm/vm/tlv_objfile.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
+#include "trelm/compiler/tlc_builtin_names.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "support/output_capture.h"
-#include "trelm/tl_classdef.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_instance.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_ops_class.h"
+#include "trelm/vm/tlv_classdef.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_instance.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/vm/tlv_ops_class.h"
 #include "trelm/tl_source_fixture.h"
-#include "trelm/tl_types.h"
-#include "trelm/tlc_class.h"
-#include "trelm/tlc_driver.h"
+#include "trelm/compiler/tlc_types.h"
+#include "trelm/compiler/tlc_class.h"
+#include "trelm/compiler/tlc_driver.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_value.h"
-#include "trelm/tl_vmstate.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 inline void clear_heap()
 {

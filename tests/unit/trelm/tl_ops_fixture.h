@@ -11,8 +11,9 @@
 #include "core/alloc.h"
 #include "core/missing.h"
 #include "support/output_capture.h"
-#include "trelm/tl_opcodes.h"
+#include "trelm/builtins/tlb_table.h"
 #include "trelm/tl_vm_fixture.h"
+#include "trelm/vm/tlv_opcodes.h"
 
 // Missing values the operator tests use.
 namespace tl_ops_test {
@@ -20,6 +21,14 @@ inline constexpr double M = MV_SYS;
 inline const double MA = mv_ext(1);
 inline const double MB = mv_ext(2);
 }  // namespace tl_ops_test
+
+// The number compiled code calls the built-in name by (-1: no such built-in).
+inline int32_t builtin_number(const char* name)
+{
+    for (const tlb_row& r : tlb_all_rows())
+        if (std::strcmp(r.name, name) == 0) return r.number;
+    return -1;
+}
 
 class TlOperators : public TlVm {
 protected:

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "support/output_capture.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_lexer.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/compiler/tlc_lexer.h"
 #include "trelm/tl_vm_fixture.h"
-#include "trelm/tlc_driver.h"
+#include "trelm/compiler/tlc_driver.h"
 
 class TlSource : public TlVm {
 protected:

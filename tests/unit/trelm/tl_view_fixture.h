@@ -10,7 +10,7 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/tl_view.h"
+#include "trelm/vm/tlv_view.h"
 
 // A range view of rows observations from first over the variables vars.
 inline tl_matrix* range_view(int16_t type, const std::vector<int32_t>& vars, int32_t first, int32_t rows)

@@ -11,8 +11,8 @@
 
 #include "core/events.h"
 #include "trelm/tl_heap_clear.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_vmstate.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 struct code_buf {
     std::vector<int32_t> w{1420, 1420};

@@ -17,9 +17,9 @@
 #include "fileio/xl/xl_cell.h"
 #include "fileio/xl/xl_style.h"
 #include "trelm/tl_heap_clear.h"
-#include "trelm/tl_vm.h"
-#include "trelm/tl_vmstate.h"
-#include "trelm/xl/tl_xl_builtins.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
+#include "trelm/builtins/xl/tlb_xl_builtins.h"
 
 constexpr double MV = MV_SYS;
 

@@ -11,12 +11,10 @@
 #include "data/dataset.h"
 #include "interp/macro.h"
 #include "interp/scalars.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_frame.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/tlb_named.h"
-
-namespace H = tlb_named_h;
+#include "trelm/builtins/tlb_named.h"
 
 class TlNamed : public TlOperators {
 protected:
@@ -48,16 +46,16 @@ TEST_F(TlNamed, PostOutOfMemoryFailsWith3900AndPostsNothing)
         bool numeric;  // a real 1 x 1 value, else the string "abc"
         bool (*absent)();
     } cases[] = {
-        {"global macro", H::GLOBAL, "oomg", false, [] { return mac_find("oomg") == nullptr; }},
-        {"r() macro", H::GLOBAL, "r(oomr)", false, [] { return res_r_find("oomr") == RES_FOUND_NONE; }},
-        {"e() macro", H::GLOBAL, "e(oome)", false, [] { return res_e_find("oome") == RES_FOUND_NONE; }},
-        {"s() macro", H::GLOBAL, "s(ooms)", false, [] { return res_s_find("ooms") == RES_FOUND_NONE; }},
-        {"numeric scalar", H::NUMSCALAR, "oomn", true,
+        {"global macro", builtin_number("ov_global"), "oomg", false, [] { return mac_find("oomg") == nullptr; }},
+        {"r() macro", builtin_number("ov_global"), "r(oomr)", false, [] { return res_r_find("oomr") == RES_FOUND_NONE; }},
+        {"e() macro", builtin_number("ov_global"), "e(oome)", false, [] { return res_e_find("oome") == RES_FOUND_NONE; }},
+        {"s() macro", builtin_number("ov_global"), "s(ooms)", false, [] { return res_s_find("ooms") == RES_FOUND_NONE; }},
+        {"numeric scalar", builtin_number("ov_numscalar"), "oomn", true,
          [] {
              int32_t len = 0;
              return cmd_scalar_exists("oomn", &len) == 111;
          }},
-        {"string scalar", H::STRSCALAR, "ooms",
+        {"string scalar", builtin_number("ov_strscalar"), "ooms",
          false, [] {
              int32_t len = 0;
              return cmd_scalar_exists("ooms", &len) == 111;
@@ -93,14 +91,14 @@ TEST_F(TlNamed, EclearDropsTheSampleVariableWithTheEstimates)
     ds_set_num(ds.get(), 2, 1, 7);
     ASSERT_EQ(res_e_post_macro("cmd", "est", RES_ORDINARY), 0);
     strcpy(ds_nam, "(e)");  // the first variable becomes the hidden one
-    EXPECT_EQ(call(H::ECLEAR, {}).code, 0);
+    EXPECT_EQ(call(builtin_number("ov_eclear"), {}).code, 0);
     drain();
     EXPECT_EQ(res_e_find("cmd"), RES_FOUND_NONE);
     ASSERT_EQ(ds_K, 1u);
     EXPECT_STREQ(ds_nam, "b");
     EXPECT_EQ(ds_get_num(ds.get(), 1, 1), 7);
     // Without the variable the dataset stays whole.
-    EXPECT_EQ(call(H::ECLEAR, {}).code, 0);
+    EXPECT_EQ(call(builtin_number("ov_eclear"), {}).code, 0);
     drain();
     EXPECT_EQ(ds_K, 1u);
 }

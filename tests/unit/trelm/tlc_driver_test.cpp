@@ -1,7 +1,7 @@
 // The compiler driver, statements and struct definitions: units compiled
 // from source lines, their code layout, their messages, and functions run
 // on the machine.
-#include "trelm/tlc_driver.h"
+#include "trelm/compiler/tlc_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 
 #include "core/settings.h"
 #include "support/output_capture.h"
-#include "trelm/tl_emit.h"
-#include "trelm/tl_errors.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_opcodes.h"
-#include "trelm/tl_symtab.h"
-#include "trelm/tl_types.h"
+#include "trelm/compiler/tlc_emit.h"
+#include "trelm/vm/tlv_errors.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/vm/tlv_opcodes.h"
+#include "trelm/compiler/tlc_symtab.h"
+#include "trelm/compiler/tlc_types.h"
 #include "trelm/tl_vm_fixture.h"
-#include "trelm/tlc_struct.h"
+#include "trelm/compiler/tlc_struct.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "trelm/tlc_expr.h"
+#include "trelm/compiler/tlc_expr.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 
 #include "core/missing.h"
 #include "support/output_capture.h"
-#include "trelm/tl_builtins.h"
-#include "trelm/tl_emit.h"
-#include "trelm/tl_funcstore.h"
-#include "trelm/tl_lexer.h"
-#include "trelm/tl_opcodes.h"
-#include "trelm/tl_symtab.h"
-#include "trelm/tl_types.h"
-#include "trelm/tlc_driver.h"
-#include "trelm/tlc_names.h"
+#include "trelm/builtins/tlb_table.h"
+#include "trelm/compiler/tlc_emit.h"
+#include "trelm/vm/tlv_funcstore.h"
+#include "trelm/compiler/tlc_lexer.h"
+#include "trelm/vm/tlv_opcodes.h"
+#include "trelm/compiler/tlc_symtab.h"
+#include "trelm/compiler/tlc_types.h"
+#include "trelm/compiler/tlc_driver.h"
+#include "trelm/compiler/tlc_names.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+// The file built-ins of the matrix language over the handle table of
+// tlb_handles: opening and closing, lines, bytes, whole values (fputmatrix,
+// fgetmatrix), seeking, truncating and the status of a handle; and the two
+// directory built-ins over tlb_path (_chdir, _rmdir). Each operation has a
+// plain form, which raises the run-time error, and (except fautoclose and
+// fstatus) a form with a leading underscore, which returns the negative
+// code instead and fails only on bad arguments.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "trelm/builtins/tlb_row.h"
+#include "trelm/vm/tlv_vm.h"
+
+// This family's rows of the table of built-ins.
+std::span<const tlb_row> tlb_files_rows();

@@ -1,0 +1,174 @@
+// The table of built-ins and the handlers of its first few built-ins.
+#include "trelm/builtins/tlb_table.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "core/alloc.h"
+#include "core/events.h"
+#include "core/missing.h"
+#include "core/settings.h"
+#include "numeric/elementary.h"
+#include "trelm/builtins/tlb_core.h"
+#include "trelm/builtins/tlb_data.h"
+#include "trelm/builtins/tlb_estresults.h"
+#include "trelm/builtins/tlb_files.h"
+#include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_lnmvn.h"
+#include "trelm/builtins/tlb_matrix.h"
+#include "trelm/builtins/tlb_named.h"
+#include "trelm/builtins/unicode/tlb_unicode.h"
+#include "trelm/builtins/xl/tlb_xl_builtins.h"
+#include "trelm/compiler/tlc_symtab.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
+
+namespace {
+
+// A built-in of the table's own. lnmvnormalden()'s handler is in tlb_lnmvn.
+constexpr tlb_row bi_own_rows[] = {
+    {"abs", 12, tlb_abs, 1, 0, 1, 1},
+    {"callersversion", 29, tlb_callersversion, 1, 1, 0, 0},
+    {"opcount", 30, tlb_opcount, 0, 0, 0, 0},
+    {"lnmvnormalden", 847, tlb_lnmvnormalden, 1, 1, 3, 3},
+};
+
+// The families in the order the compiler searches them; the first row with
+// the name wins.
+using bi_family = std::span<const tlb_row> (*)();
+constexpr bi_family bi_families[] = {
+    [] { return std::span<const tlb_row>(bi_own_rows); },
+    tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
+    tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows,
+};
+
+// The lookup's version rules: before version 10 the name date finds the row
+// after the one with this handler, and above version 10 Binomial is none.
+constexpr int32_t bi_H_DATE_NEW = 368;
+
+// The machine's handler table, derived from the rows. Entry 0 and the
+// numbers no row gives are the "unimplemented" handler.
+struct bi_handler_table {
+    tl_builtin_fn fn[TL_BUILTIN_HANDLERS + 1];
+    bi_handler_table()
+    {
+        for (auto& f : fn) f = nullptr;
+        for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = unimplemented;
+        for (bi_family family : bi_families)
+            for (const tlb_row& r : family()) fn[r.number] = r.handler;
+    }
+    static void unimplemented(int32_t) { tl_errcode = 3997; }
+};
+const bi_handler_table bi_handlers;
+
+tl_builtin_rec* bi_table_copy = nullptr;
+
+}  // namespace
+
+std::vector<tlb_row> tlb_all_rows()
+{
+    std::vector<tlb_row> all;
+    for (bi_family family : bi_families)
+        for (const tlb_row& r : family()) all.push_back(r);
+    return all;
+}
+
+int tlc_builtins_init()
+{
+    if (!bi_table_copy) {
+        // The compiler's rows, one per name, and the empty row that ends them.
+        const std::vector<tlb_row> rows = tlb_all_rows();
+        const auto bytes = static_cast<int64_t>((rows.size() + 1) * sizeof(tl_builtin_rec));
+        auto* copy = static_cast<tl_builtin_rec*>(mem_alloc(bytes));
+        if (!copy) return 1;
+        memset(copy, 0, static_cast<size_t>(bytes));
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const tlb_row& r = rows[i];
+            tl_builtin_rec& c = copy[i];
+            strncpy(c.name, r.name, sizeof c.name - 1);
+            c.handler = r.number;
+            c.eltype = r.eltype;
+            c.orgtype = r.orgtype;
+            c.min_args = r.min_args;
+            c.max_args = r.max_args;
+        }
+        bi_table_copy = copy;
+    }
+    tl_builtin_table = bi_handlers.fn;
+    tl_builtin_count = TL_BUILTIN_HANDLERS;
+    tlc_is_builtin = tlc_is_builtin_name;
+    return 0;
+}
+
+void tlc_builtins_free()
+{
+    free(bi_table_copy);
+    bi_table_copy = nullptr;
+    tl_builtin_table = nullptr;
+    tl_builtin_count = 0;
+    tlc_is_builtin = nullptr;
+}
+
+const tl_builtin_rec* tlc_builtin_rows() { return bi_table_copy; }
+
+int32_t tlc_builtin_index(const char* name)
+{
+    if (!bi_table_copy || !name || !*name) return -1;
+    for (int32_t i = 0; bi_table_copy[i].name[0]; ++i) {
+        const tl_builtin_rec& r = bi_table_copy[i];
+        if (strcmp(r.name, name) != 0) continue;
+        if (set_version > 1000 && strcmp(name, "Binomial") == 0) continue;
+        if (r.handler == bi_H_DATE_NEW && set_version < 1000) return i + 1;
+        return i;
+    }
+    return -1;
+}
+
+bool tlc_is_builtin_name(const char* name) { return tlc_builtin_index(name) >= 0; }
+
+tlc_builtin_info tlc_builtin_at(int32_t row)
+{
+    const tl_builtin_rec& r = bi_table_copy[row];
+    return {r.handler, r.eltype, r.orgtype, r.min_args, r.max_args};
+}
+
+void tlb_abs(int32_t m)
+{
+    tl_bi_begin("abs()");
+    tl_matrix* x = tl_arg(m, 1);
+    if (!tl_test_matrix(x) || !tl_test_numeric(x)) return;
+    const int64_t n = int64_t(x->u1) * x->u2;
+    const auto* src = static_cast<const double*>(x->data);
+    tl_matrix* r;
+    if (x->cu2 == TL_REAL && tl_is_sole_array(x)) {
+        r = x;  // the stack holds the only reference: in place
+    } else {
+        r = tl_new_matrix(TL_REAL, x->u1, x->u2);
+        if (!r) return;
+    }
+    auto* dst = static_cast<double*>(r->data);
+    if (x->cu2 == TL_COMPLEX) {
+        for (int64_t k = 0; k < n; ++k) {
+            const double a = src[k], b = src[n + k];
+            dst[k] = mv_is_missing(a) || mv_is_missing(b) ? MV_SYS : num_hypot(a, b);
+        }
+    } else {
+        for (int64_t k = 0; k < n; ++k) {
+            const double v = x->cu3 != 0 ? tl_real_at(x, k) : src[k];
+            dst[k] = mv_is_missing(v) ? MV_SYS : (v < 0 ? -v : v);
+        }
+    }
+    if (r != x)
+        tl_result_replace(m, r);
+    else
+        tl_result_reuse();
+}
+
+void tlb_callersversion(int32_t m)
+{
+    tl_bi_begin("callersversion()");
+    tl_result_real(m, tl_regs.caller_version / 100.0);
+}

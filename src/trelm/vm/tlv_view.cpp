@@ -1,0 +1,268 @@
+// Views onto the dataset: the descriptor, the cell accessors and the upkeep
+// that keeps live views addressing the right cells when the dataset moves
+// under them.
+#include "trelm/vm/tlv_view.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/tsops.h"
+#include "trelm/vm/tlv_fv.h"
+#include "trelm/vm/tlv_vmstate.h"
+
+namespace {
+
+bool is_opvar(const tl_matrix* v) { return v->cu3 == TL_VIEW_OPVAR_RANGE || v->cu3 == TL_VIEW_OPVAR_LIST; }
+
+// Start of the int32 part: op.var views put the context pointer first.
+int32_t* ints_of(const tl_matrix* v)
+{
+    char* d = static_cast<char*>(v->data);
+    return reinterpret_cast<int32_t*>(is_opvar(v) ? d + sizeof(fv_toc*) : d);
+}
+
+// The dataset cell of a plain view element, or false when it lies outside
+// the dataset. Numbers of 0 or below count as outside: a descriptor filled
+// from bad input must not reach the scratch record or before the tables.
+bool cell_of(const tl_matrix* v, int32_t i, int32_t j, uint32_t* var, uint32_t* obs)
+{
+    const int32_t x = ints_of(v)[j];
+    const int32_t o = tl_view_row_obs(v, i);
+    if (x < 1 || o < 1 || !ds_current) return false;
+    if (static_cast<uint32_t>(x) > ds_K || static_cast<uint32_t>(o) > ds_N) return false;
+    *var = static_cast<uint32_t>(x);
+    *obs = static_cast<uint32_t>(o);
+    return true;
+}
+
+bool is_plain(const tl_matrix* v) { return v->cu3 == TL_VIEW_RANGE || v->cu3 == TL_VIEW_LIST; }
+
+bool context_registered(const fv_toc* ctx)
+{
+    for (void* p = obj_next(nullptr, nullptr, FV_VIEW_CONTEXT_KIND, nullptr); p;
+         p = obj_next(p, nullptr, FV_VIEW_CONTEXT_KIND, nullptr))
+        if (p == ctx) return true;
+    return false;
+}
+
+void shift_pair(fv_var_pair& p, int32_t a)
+{
+    for (int16_t& x : p.var)
+        if (x > a) --x;
+}
+
+// Calls f on every live view.
+template <class F>
+void each_view(F f)
+{
+    for (void* p = obj_next(nullptr, nullptr, TL_KIND_VALUE, nullptr); p;
+         p = obj_next(p, nullptr, TL_KIND_VALUE, nullptr)) {
+        auto* v = static_cast<tl_matrix*>(p);
+        if (v->al != 0 && v->cu3 >= TL_VIEW_RANGE && v->cu3 <= TL_VIEW_OPVAR_LIST && v->data) f(v);
+    }
+}
+
+}  // namespace
+
+int64_t tl_view_size(int8_t org, int32_t rows, int32_t cols)
+{
+    const int64_t r = rows < 0 ? 0 : rows, c = cols < 0 ? 0 : cols;
+    switch (org) {
+    case TL_VIEW_RANGE: return 4 * c + 4;
+    case TL_VIEW_LIST: return 4 * (c + r);
+    case TL_VIEW_OPVAR_RANGE: return 4 * c + 12;
+    case TL_VIEW_OPVAR_LIST: return 4 * (c + r) + 8;
+    default: return 8 * r * c;
+    }
+}
+
+tl_matrix* tl_new_view(int16_t type, int8_t org, int32_t rows, int32_t cols)
+{
+    int64_t bytes = tl_view_size(org, rows, cols);
+    if (bytes == 0) bytes = 8;
+    tl_matrix* v = rows < 0 || cols < 0 ? nullptr : tl_hdr_alloc(tl_call_depth, bytes);
+    if (!v) {
+        char text[200];
+        snprintf(text, sizeof text, "unable to allocate %s <tmp>[%d,%d]", tl_eltype_name(type), rows, cols);
+        tl_fail_msg(3900, text);
+        return nullptr;
+    }
+    v->u1 = rows;
+    v->u2 = cols;
+    v->cu2 = type;
+    v->cu3 = org;
+    // The creator fills the rest; a context must never be read unset.
+    if (is_opvar(v)) *static_cast<fv_toc**>(v->data) = nullptr;
+    return v;
+}
+
+int32_t* tl_view_cols(const tl_matrix* v) { return ints_of(v); }
+int32_t* tl_view_first(const tl_matrix* v) { return ints_of(v) + v->u2; }
+int32_t* tl_view_obs(const tl_matrix* v) { return ints_of(v) + v->u2; }
+
+fv_toc* tl_view_context(const tl_matrix* v) { return is_opvar(v) ? *static_cast<fv_toc**>(v->data) : nullptr; }
+
+void tl_view_set_context(tl_matrix* v, fv_toc* ctx)
+{
+    if (is_opvar(v)) *static_cast<fv_toc**>(v->data) = ctx;
+}
+
+int32_t tl_view_row_obs(const tl_matrix* v, int32_t i)
+{
+    const int32_t* p = ints_of(v) + v->u2;
+    if (v->cu3 == TL_VIEW_LIST || v->cu3 == TL_VIEW_OPVAR_LIST) return p[i];
+    const int64_t o = int64_t(*p) + i;
+    return o > INT32_MAX ? INT32_MAX : static_cast<int32_t>(o);
+}
+
+double tl_view_get_real_any(const tl_matrix* v, int32_t i, int32_t j)
+{
+    uint32_t var, obs;
+    if (is_plain(v)) return cell_of(v, i, j, &var, &obs) ? ds_get_num(ds_current, var, obs) : MV_SYS;
+    fv_toc* ctx = tl_view_context(v);
+    const int32_t o = tl_view_row_obs(v, i);
+    if (!ctx || o < 1 || static_cast<uint32_t>(o) > ds_N) return MV_SYS;
+    return fv_term_value(ctx, ints_of(v)[j], o);
+}
+
+void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x)
+{
+    uint32_t var, obs;
+    if (is_plain(v) && cell_of(v, i, j, &var, &obs)) ds_set_num(ds_current, var, obs, x);
+}
+
+double tl_view_get_lin(const tl_matrix* v, int64_t k)
+{
+    if (v->u2 <= 0) return MV_SYS;
+    return tl_view_get_real(v, static_cast<int32_t>(k / v->u2), static_cast<int32_t>(k % v->u2));
+}
+
+void tl_view_put_lin(const tl_matrix* v, int64_t k, double x)
+{
+    if (v->u2 > 0) tl_view_put_real(v, static_cast<int32_t>(k / v->u2), static_cast<int32_t>(k % v->u2), x);
+}
+
+char* tl_view_get_str(const tl_matrix* v, int32_t i, int32_t j, char* buf)
+{
+    uint32_t var, obs;
+    buf[0] = 0;
+    if (is_plain(v) && cell_of(v, i, j, &var, &obs)) ds_get_str(ds_current, var, obs, buf);
+    return buf;
+}
+
+char* tl_view_get_str_lin(const tl_matrix* v, int64_t k, char* buf)
+{
+    buf[0] = 0;
+    if (v->u2 <= 0) return buf;
+    return tl_view_get_str(v, static_cast<int32_t>(k / v->u2), static_cast<int32_t>(k % v->u2), buf);
+}
+
+void tl_view_put_str(const tl_matrix* v, int32_t i, int32_t j, const char* text)
+{
+    uint32_t var, obs;
+    if (is_plain(v) && cell_of(v, i, j, &var, &obs)) ds_put_str(ds_current, var, obs, text);
+}
+
+void* tl_view_get_strblk(const tl_matrix* v, int32_t i, int32_t j, void* block)
+{
+    char* text = static_cast<char*>(block) + 4;
+    tl_view_get_str(v, i, j, text);
+    const auto n = static_cast<int32_t>(strlen(text));
+    *static_cast<int32_t*>(block) = n ? n + 1 : 0;
+    return block;
+}
+
+void* tl_view_get_strblk_lin(const tl_matrix* v, int64_t k, void* block)
+{
+    if (v->u2 <= 0) {
+        *static_cast<int32_t*>(block) = 0;
+        static_cast<char*>(block)[4] = 0;
+        return block;
+    }
+    return tl_view_get_strblk(v, static_cast<int32_t>(k / v->u2), static_cast<int32_t>(k % v->u2), block);
+}
+
+int tl_view_refresh(const tl_matrix* v)
+{
+    if (!is_opvar(v)) return 0;
+    const fv_toc* ctx = tl_view_context(v);
+    if (!ctx || !ctx->ts) return 0;
+    if (syn_ts_settings() != 0) {
+        tl_errcode = 3598;
+        return 1;
+    }
+    return 0;
+}
+
+int tl_view_no_opvars(const tl_matrix* v)
+{
+    if (v->cu2 == TL_REAL && is_opvar(v)) {
+        tl_errcode = 3206;
+        return 1;
+    }
+    return 0;
+}
+
+void tl_view_release_context(tl_matrix* v)
+{
+    if (!is_opvar(v) || !v->data) return;
+    fv_toc* ctx = tl_view_context(v);
+    tl_view_set_context(v, nullptr);
+    // A table freed meanwhile (its level swept) must not be touched.
+    if (ctx && context_registered(ctx)) fv_toc_release(ctx);
+}
+
+void tl_views_drop_contexts()
+{
+    each_view([](tl_matrix* v) { tl_view_set_context(v, nullptr); });
+}
+
+void tl_views_var_moved(int32_t a)
+{
+    // Views made from one another may share a table: renumber each table once.
+    std::vector<const fv_toc*> done;
+    each_view([&](tl_matrix* v) {
+        if (is_plain(v)) {
+            int32_t* col = ints_of(v);
+            for (int32_t j = 0; j < v->u2; ++j)
+                if (col[j] > a) --col[j];
+            return;
+        }
+        fv_toc* ctx = tl_view_context(v);
+        if (!ctx) return;
+        for (const fv_toc* t : done)
+            if (t == ctx) return;
+        done.push_back(ctx);
+        for (int32_t k = 0; k < ctx->nterms; ++k) shift_pair(ctx->terms[k], a);
+        for (int32_t k = 0; k < ctx->ncols; ++k) shift_pair(ctx->cols[k], a);
+    });
+}
+
+fv_toc* tl_view_fvtable(const tl_matrix* v)
+{
+    if (is_opvar(v)) {
+        const fv_toc* ctx = tl_view_context(v);
+        return ctx ? fv_toc_dup(ctx) : nullptr;
+    }
+    if (!is_plain(v)) return nullptr;
+    fv_toc* t = fv_toc_new("");
+    if (!t) return nullptr;
+    const int32_t* col = ints_of(v);
+    for (int32_t j = 0; j < v->u2; ++j) {
+        const int32_t x = col[j];
+        if (x < 1 || static_cast<uint32_t>(x) > ds_K || fv_toc_add_var(t, ds_nam + int64_t(x - 1) * DS_NAME_SIZE, x) != 0) {
+            fv_toc_release(t);
+            return nullptr;
+        }
+    }
+    if (fv_toc_finish(t) != 0) {
+        fv_toc_release(t);
+        return nullptr;
+    }
+    return t;
+}

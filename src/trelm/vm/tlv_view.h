@@ -1,0 +1,73 @@
+// Views onto the dataset: a tl_matrix of organisation (cu3) 1 to 4 whose
+// data block is a descriptor naming dataset cells instead of holding
+// elements. Rows and columns of a view count from 0; variables and
+// observations from 1. Reads outside the dataset give "." or ""; writes
+// outside it change nothing.
+//
+//   org 1, range view:         int32 var[cols]; int32 first
+//   org 2, list view:          int32 var[cols]; int32 obs[rows]
+//   org 3, op.var range view:  fv_toc* ctx; int32 col[cols]; int32 first
+//   org 4, op.var list view:   fv_toc* ctx; int32 col[cols]; int32 obs[rows]
+#pragma once
+#include <cstdint>
+
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "trelm/vm/tlv_value.h"
+
+struct fv_toc;
+
+constexpr int8_t TL_VIEW_RANGE = 1;
+constexpr int8_t TL_VIEW_LIST = 2;
+constexpr int8_t TL_VIEW_OPVAR_RANGE = 3;
+constexpr int8_t TL_VIEW_OPVAR_LIST = 4;
+
+// Buffer size for tl_view_get_str.
+constexpr int32_t TL_VIEW_STRBUF = 2048;
+
+// Creation. The descriptor is left for the creator to fill through the
+// descriptor accessors below.
+tl_matrix* tl_new_view(int16_t type, int8_t org, int32_t rows, int32_t cols);
+int64_t tl_view_size(int8_t org, int32_t rows, int32_t cols);
+
+// The descriptor's parts.
+int32_t* tl_view_cols(const tl_matrix* v);   // variable numbers (org 1, 2) or expanded-column indices (3, 4)
+int32_t* tl_view_first(const tl_matrix* v);  // org 1 and 3: the first observation
+int32_t* tl_view_obs(const tl_matrix* v);    // org 2 and 4: the observation of each row
+fv_toc* tl_view_context(const tl_matrix* v);  // org 3 and 4; NULL otherwise or once discarded
+void tl_view_set_context(tl_matrix* v, fv_toc* ctx);
+
+// Element access.
+int32_t tl_view_row_obs(const tl_matrix* v, int32_t i);
+double tl_view_get_real_any(const tl_matrix* v, int32_t i, int32_t j);
+// Range views, the common case, are read inline: two look-ups in the
+// descriptor, the bounds, the store's accessor.
+inline double tl_view_get_real(const tl_matrix* v, int32_t i, int32_t j)
+{
+    if (v->cu3 != TL_VIEW_RANGE) return tl_view_get_real_any(v, i, j);
+    const auto* d = static_cast<const int32_t*>(v->data);
+    const int32_t x = d[j];
+    const int64_t o = int64_t(d[v->u2]) + i;
+    if (x < 1 || static_cast<uint32_t>(x) > ds_K || o < 1 || o > int64_t(ds_N)) return MV_SYS;
+    return ds_get_num(ds_current, static_cast<uint32_t>(x), static_cast<uint32_t>(o));
+}
+void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x);
+double tl_view_get_lin(const tl_matrix* v, int64_t k);
+void tl_view_put_lin(const tl_matrix* v, int64_t k, double x);
+char* tl_view_get_str(const tl_matrix* v, int32_t i, int32_t j, char* buf);
+char* tl_view_get_str_lin(const tl_matrix* v, int64_t k, char* buf);
+void tl_view_put_str(const tl_matrix* v, int32_t i, int32_t j, const char* text);
+// Reads a cell into a caller-owned string block (int32 count, then the
+// text): count := length + 1, or 0 for "". The block needs 4 +
+// TL_VIEW_STRBUF bytes.
+void* tl_view_get_strblk(const tl_matrix* v, int32_t i, int32_t j, void* block);
+void* tl_view_get_strblk_lin(const tl_matrix* v, int64_t k, void* block);
+
+// Upkeep.
+int tl_view_refresh(const tl_matrix* v);
+int tl_view_no_opvars(const tl_matrix* v);
+void tl_view_release_context(tl_matrix* v);
+void tl_views_drop_contexts();
+void tl_views_var_moved(int32_t a);
+fv_toc* tl_view_fvtable(const tl_matrix* v);

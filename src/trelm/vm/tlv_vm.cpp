@@ -1,0 +1,809 @@
+// The operand stack, the dispatch loop and the opcodes of calls, returns,
+// literals and argument checks.
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_ops_class.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/alloc.h"
+#include "core/events.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "data/strl.h"
+#include "trelm/vm/tlv_calls.h"
+#include "trelm/vm/tlv_display.h"
+#include "trelm/vm/tlv_errors.h"
+#include "trelm/builtins/tlb_frame.h"
+#include "trelm/vm/tlv_opcodes.h"
+#include "trelm/vm/tlv_ops_arith.h"
+#include "trelm/vm/tlv_ops_core.h"
+#include "trelm/vm/tlv_ops_mul.h"
+#include "trelm/vm/tlv_ops_ew.h"
+#include "trelm/vm/tlv_ops_rel.h"
+#include "trelm/vm/tlv_ops_sub.h"
+#include "trelm/vm/tlv_vmstate.h"
+
+tl_stack tl_stk = {};
+const tl_builtin_fn* tl_builtin_table = nullptr;
+int32_t tl_builtin_count = 0;
+
+namespace {
+
+tl_vm_regs& R = tl_regs;
+
+// What a Trelm-to-Trelm call saves of its caller. The more-restore flag is
+// not among them: it belongs to the statement, so that setmoreonexit()
+// called inside a function still takes effect when the statement ends.
+struct saved_regs {
+    const int32_t* ip;
+    tl_function* fn;
+    void** frame;
+    int32_t nargs;
+    int32_t depth;
+    int32_t line;
+    int32_t version;
+    int32_t caller_version;
+    uint8_t lookup_ctx;
+};
+std::vector<saved_regs> frames;
+
+[[gnu::always_inline]] inline void release(void* v)
+{
+    if (--static_cast<tl_matrix*>(v)->lc <= 0) tl_free_value(v);
+}
+
+inline int push_ref(void* v)
+{
+    if (++tl_stk.top >= tl_stk.limit) {
+        --tl_stk.top;
+        tl_errcode = 3998;
+        return 1;
+    }
+    *tl_stk.top = v;
+    ++static_cast<tl_matrix*>(v)->lc;
+    return 0;
+}
+
+// Pushes a value just made (count 0); destroys it when the push fails.
+inline int push_new(tl_matrix* v)
+{
+    if (!v) return 1;
+    if (push_ref(v)) {
+        tl_free_matrix(v);
+        return 1;
+    }
+    return 0;
+}
+
+// A 1 x 1 real array. No function object passes, though both share the
+// header's layout: a function's byte length is four times its word count,
+// so 8 bytes go with 2 words and never with the 1 that u1 would read.
+inline bool real1(const tl_matrix* v)
+{
+    return v->len == 8 && v->u1 == 1 && v->u2 == 1 && v->cu2 == TL_REAL && v->cu3 == 0;
+}
+
+// A real array with at least one element and exactly its elements' bytes;
+// a function never passes, since 4 x words cannot equal 8 x words x rtype.
+inline bool real_array(const tl_matrix* v)
+{
+    const int64_t n = int64_t(v->u1) * v->u2;
+    return v->cu2 == TL_REAL && v->cu3 == 0 && n > 0 && v->len == static_cast<uint64_t>(n) * 8;
+}
+static_assert(offsetof(tl_function, len) == offsetof(tl_matrix, len));
+static_assert(offsetof(tl_function, nwords) == offsetof(tl_matrix, u1));
+
+inline double& real_of(tl_matrix* v) { return *static_cast<double*>(v->data); }
+
+// The two operands on top give way to r, which one of them may be.
+inline void pop2_replace(tl_matrix* r)
+{
+    void* b = tl_stk.top[0];
+    void* a = tl_stk.top[-1];
+    --tl_stk.top;
+    *tl_stk.top = r;
+    if (r == a) {
+        release(b);
+    } else if (r == b) {
+        release(a);
+    } else {
+        ++r->lc;
+        release(b);
+        release(a);
+    }
+}
+
+// The result of a scalar operator: an operand that only the stack holds
+// (left first), else a new scalar; null after a failed allocation.
+inline tl_matrix* scalar_result(tl_matrix* a, tl_matrix* b)
+{
+    return a->lc == 1 ? a : b->lc == 1 ? b : tl_new_scalar();
+}
+
+inline bool is_order_op(int32_t op) { return op == TL_OP_LT || op == TL_OP_LE || op == TL_OP_GT || op == TL_OP_GE; }
+
+// The relation of ordering opcode op between two reals.
+inline bool order_holds(int32_t op, double x, double y)
+{
+    switch (op) {
+    case TL_OP_LT: return x < y;
+    case TL_OP_LE: return x <= y;
+    case TL_OP_GT: return x > y;
+    default: return x >= y;
+    }
+}
+
+inline void pop_release()
+{
+    void* v = *tl_stk.top--;
+    release(v);
+}
+
+inline void count_step()
+{
+    util_poll_tick();
+    if (break_flag) tl_errcode = TL_ERR_BREAK;
+}
+
+// Enters f with its m arguments on top of the stack.
+void enter(tl_function* f, int32_t m)
+{
+    f->name->stamp = tl_generation;
+    R.frame = m > 0 ? tl_stk.top - (m - 1) : tl_stk.top + 1;
+    ++tl_call_depth;
+    R.fn = f;
+    R.nargs = m;
+    R.code = f->code;
+    R.caller_version = R.version;
+    R.ip = R.code + 2;
+    if (f->nwords < 3) {
+        R.ip = R.code;
+        tl_errcode = 3999;  // no instruction to run
+        return;
+    }
+    R.version = f->code[1];
+    if (tl_call_depth > TL_MAX_DEPTH) tl_errcode = 3998;
+    f->name->stamp = tl_generation;
+}
+
+// The result on top replaces the frame.
+void do_return()
+{
+    tl_errcode = 0;
+    void** fb = R.frame;
+    if (tl_stk.top < fb) {
+        tl_errcode = 3999;  // a return with no value of its own
+        return;
+    }
+    void* r = *tl_stk.top--;
+    while (tl_stk.top >= fb) pop_release();
+    *fb = r;
+    tl_stk.top = fb;
+    auto* v = static_cast<tl_matrix*>(r);
+    if (tl_call_depth > 0 && v->lvl == tl_call_depth && !tl_is_function(v)) {
+        // A local of the returning function becomes a nameless value of
+        // its caller.
+        free(v->name);
+        v->name = nullptr;
+        --v->lvl;
+    }
+}
+
+void do_error_exit()
+{
+    if (tl_first_errcode == 0) tl_first_errcode = tl_errcode;
+    tl_report_error();
+    while (tl_stk.top >= R.frame) pop_release();
+}
+
+// Saves the caller and enters g; false when Break stopped the call.
+bool call_enter(tl_function* g, int32_t m)
+{
+    frames.push_back({R.ip, R.fn, R.frame, R.nargs, tl_call_depth, R.line, R.version, R.caller_version,
+                      R.lookup_ctx});
+    count_step();
+    if (tl_errcode) {
+        frames.pop_back();
+        return false;
+    }
+    R.line = 0;
+    R.lookup_ctx = g->name && g->name->ctx ? 1 : 0;
+    enter(g, m);
+    return true;
+}
+
+void resume_caller()
+{
+    const saved_regs s = frames.back();
+    frames.pop_back();
+    R.ip = s.ip;
+    R.fn = s.fn;
+    R.frame = s.frame;
+    R.nargs = s.nargs;
+    tl_call_depth = s.depth;
+    R.line = s.line;
+    R.version = s.version;
+    R.caller_version = s.caller_version;
+    R.lookup_ctx = s.lookup_ctx;
+    R.code = R.fn->code;
+    R.bi_name = nullptr;
+    count_step();
+}
+
+// Calls callee with m arguments below it: a definition builds its value,
+// a compiled function is entered (true: the loop continues in its body).
+bool call(void* callee, int32_t m)
+{
+    if (!tl_is_function(callee)) {
+        tl_errcode = 3101;
+        return false;
+    }
+    auto* g = static_cast<tl_function*>(callee);
+    if (g->rtype == -1) {
+        tl_call_structdef(g, m);
+        return false;
+    }
+    if (g->rtype == -2) {
+        tl_call_classdef(g, m);
+        return false;
+    }
+    return call_enter(g, m);
+}
+
+void nargs_msg(const char* text) { tl_fail_msg(3001, text); }
+
+// ---- Opcodes of this module (handlers get ip on the opcode) ---------------
+
+void op_ret_void()
+{
+    if (push_new(tl_new_matrix(TL_REAL, 0, 0)) == 0) tl_errcode = TL_ERR_RETURN;
+}
+
+void op_nargs()
+{
+    int32_t n = *++R.ip;
+    if (R.nargs == n) return;
+    char text[100];
+    snprintf(text, sizeof text, "expected %d arguments but received %d", n, R.nargs);
+    nargs_msg(text);
+}
+
+void op_nargs_range()
+{
+    int32_t lo = R.ip[1], hi = R.ip[2];
+    R.ip += 2;
+    if (R.nargs >= lo && R.nargs <= hi) return;
+    char text[100];
+    snprintf(text, sizeof text, "expected %d to %d arguments but received %d", lo, hi, R.nargs);
+    nargs_msg(text);
+}
+
+void op_push_real()
+{
+    double x;
+    memcpy(&x, R.code + *++R.ip, sizeof x);
+    push_new(tl_new_real(x));
+}
+
+void op_push_imag()
+{
+    double x;
+    memcpy(&x, R.code + *++R.ip, sizeof x);
+    tl_matrix* z = tl_new_matrix(TL_COMPLEX, 1, 1);
+    if (!z) return;
+    static_cast<double*>(z->data)[0] = 0;
+    static_cast<double*>(z->data)[1] = x;
+    push_new(z);
+}
+
+void op_push_str()
+{
+    int32_t w = *++R.ip;
+    const int32_t* p = R.code + w;
+    const char* text = reinterpret_cast<const char*>(p + 1);
+    tl_push_str(text, static_cast<int64_t>(strnlen(text, static_cast<size_t>(p[0]) * 4)));
+}
+
+void op_push_empty() { push_new(tl_new_matrix(TL_REAL, 0, 0)); }
+void op_push_zero() { push_new(tl_new_real(0)); }
+void op_push_one() { push_new(tl_new_real(1)); }
+void op_push_missing() { push_new(tl_new_real(MV_SYS)); }
+void op_push_null() { push_new(tl_new_matrix(TL_POINTER, 1, 1)); }
+void op_dup() { push_ref(*tl_stk.top); }
+void op_nop1() { ++R.ip; }
+void op_version() { R.version = *++R.ip; }
+
+void op_line()
+{
+    count_step();
+    R.line = *++R.ip;
+}
+
+}  // namespace
+
+// The loop runs opcodes 1 to 12 itself; their table entries stay
+// "unimplemented" so that nothing else runs them out of the loop.
+tl_op_handler tl_op_table[TL_OP_COUNT + 1];
+namespace {
+struct table_init {
+    table_init()
+    {
+        tl_op_handler* t = tl_op_table;
+        for (int i = 0; i < TL_OP_COUNT; ++i) t[i] = tl_op_unimplemented;
+        t[TL_OP_COUNT] = nullptr;
+        t[TL_OP_RET_VOID] = op_ret_void;
+        t[TL_OP_NARGS_RANGE] = op_nargs_range;
+        t[TL_OP_PUSH_REAL] = op_push_real;
+        t[TL_OP_PUSH_IMAG] = op_push_imag;
+        t[TL_OP_PUSH_STR] = op_push_str;
+        t[TL_OP_PUSH_EMPTY] = op_push_empty;
+        t[TL_OP_PUSH_ZERO] = op_push_zero;
+        t[TL_OP_PUSH_ONE] = op_push_one;
+        t[TL_OP_PUSH_MISSING] = op_push_missing;
+        t[TL_OP_PUSH_NULL] = op_push_null;
+        t[TL_OP_DUP] = op_dup;
+        t[TL_OP_NOP1] = op_nop1;
+        t[TL_OP_VERSION] = op_version;
+        t[TL_OP_LINE] = op_line;
+        tl_ops_core_fill(t);
+        tl_calls_fill(t);
+        tl_ops_class_fill(t);
+        t[TL_OP_DISPLAY] = tl_display;
+        tl_ops_arith_fill(t);
+        tl_ops_rel_fill(t);
+        tl_ops_sub_fill(t);
+        tl_ops_mul_fill(t);
+        tl_ops_ew_fill(t);
+        for (int i = TL_OP_JMP; i <= TL_OP_NEED_SCALAR; ++i) t[i] = tl_op_unimplemented;
+    }
+} table_init_once;
+}  // namespace
+
+void tl_op_unimplemented() { tl_errcode = 3997; }
+
+bool tl_is_function(const void* p) { return obj_kind_of(p) == TL_KIND_FUNCTION; }
+
+void tl_count_step() { count_step(); }
+
+int tl_stack_init(int on)
+{
+    if (!on) {
+        free(tl_stk.base);
+        tl_stk = {};
+        std::vector<saved_regs>().swap(frames);
+        return 0;
+    }
+    if (tl_stk.base) return 0;
+    auto** base = static_cast<void**>(mem_alloc(int64_t(TL_STACK_SLOTS) * sizeof(void*)));
+    if (!base) return 1;
+    memset(base, 0, sizeof(void*) * TL_STACK_SLOTS);
+    tl_stk.base = base;
+    tl_stk.top = base;
+    tl_stk.limit = base + TL_STACK_SLOTS;
+    frames.reserve(TL_MAX_DEPTH + 64);
+    return 0;
+}
+
+int tl_push(void* v) { return push_ref(v); }
+void tl_pop() { pop_release(); }
+
+tl_matrix* tl_push_empty()
+{
+    tl_matrix* v = tl_new_matrix(TL_REAL, 0, 0);
+    return push_new(v) ? nullptr : v;
+}
+
+int tl_push_real(const double* x) { return push_new(tl_new_real(*x)); }
+int tl_push_int(int32_t i) { return push_new(tl_new_real(i)); }
+int tl_push_int2(int32_t i) { return push_new(tl_new_real(i)); }
+
+int tl_push_str(const char* bytes, int64_t n)
+{
+    tl_matrix* v = tl_new_matrix(TL_STRING, 1, 1);
+    if (!v) return 1;
+    if (tl_str_set(static_cast<void**>(v->data), 0, bytes, n)) {
+        tl_free_matrix(v);
+        return 1;
+    }
+    return push_new(v);
+}
+
+int tl_push_strl(const strl_gso* s)
+{
+    int64_t n = 0;
+    const char* text = s && !strl_is_status(s) ? strl_gso_text(s, &n) : "";
+    return tl_push_str(text, n);
+}
+
+// Text and binary long strings have a typed header; the same reader serves.
+int tl_push_strl_text(const strl_gso* s) { return tl_push_strl(s); }
+
+int tl_push_strl_n(const strl_gso* s, int64_t n)
+{
+    int64_t len = 0;
+    const char* text = s && !strl_is_status(s) ? strl_gso_text(s, &len) : "";
+    if (n > 0 && n < len) len = n;
+    return tl_push_str(text, len);
+}
+
+void tl_pop2_push(void* result)
+{
+    void* b = *tl_stk.top--;
+    void* a = *tl_stk.top;
+    *tl_stk.top = result;
+    ++static_cast<tl_matrix*>(result)->lc;
+    release(b);
+    release(a);
+}
+
+void tl_pop2_replace(void* result)
+{
+    void* b = tl_stk.top[0];
+    void* a = tl_stk.top[-1];
+    if (result == a) {
+        pop_release();
+    } else if (result == b) {
+        --tl_stk.top;
+        *tl_stk.top = b;
+        release(a);
+    } else {
+        tl_pop2_push(result);
+    }
+}
+
+bool tl_operands_as_arrays(int32_t n)
+{
+    for (void** slot = tl_stk.top - (n - 1); slot <= tl_stk.top; ++slot) {
+        if (tl_is_function(*slot)) continue;
+        auto* v = static_cast<tl_matrix*>(*slot);
+        if (v->cu3 == 0) continue;
+        tl_matrix* a = tl_dup(v);
+        if (!a) return false;
+        a->lc = 1;
+        *slot = a;
+        release(v);
+    }
+    return true;
+}
+
+void tlb_opcount(int32_t m)
+{
+    tl_bi_begin("opcount()");
+    tl_result_empty(m);
+}
+
+const char* tl_code_name(const int32_t* p, char* buf, int32_t* words)
+{
+    int32_t n = p[0] < 0 ? 0 : p[0];
+    size_t bytes = static_cast<size_t>(n) * 4;
+    if (bytes > 133) bytes = 133;
+    memcpy(buf, p + 1, bytes);
+    buf[bytes] = '\0';
+    *words = n + 1;
+    return buf;
+}
+
+void tl_call_structdef(tl_function* def, int32_t m) { tl_ops_call_definition(def, m, false); }
+void tl_call_classdef(tl_function* def, int32_t m) { tl_ops_call_definition(def, m, true); }
+
+void tl_run_function(tl_function* f, int32_t m)
+{
+    const size_t base = frames.size();
+    enter(f, m);
+    const int32_t* ip = R.ip;
+    for (;;) {
+        if (tl_errcode) [[unlikely]] {
+            R.ip = ip;
+            if (tl_errcode == TL_ERR_RETURN) do_return();
+            if (tl_errcode != 0) do_error_exit();
+            if (frames.size() == base) return;
+            resume_caller();
+            ip = R.ip + 1;
+            continue;
+        }
+        switch (*ip) {
+        case TL_OP_JMP:
+            count_step();
+            ip = R.code + ip[1];
+            continue;
+        case TL_OP_POP:
+            pop_release();
+            break;
+        case TL_OP_RET:
+            tl_errcode = TL_ERR_RETURN;
+            break;
+        case TL_OP_LOAD:
+        case TL_OP_LOAD_ARG:
+            push_ref(R.frame[*++ip]);
+            break;
+        case TL_OP_INC_SLOT:
+        case TL_OP_DEC_SLOT:
+        {
+            auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
+            if (real1(s)) {
+                *static_cast<double*>(s->data) += *ip == TL_OP_INC_SLOT ? 1.0 : -1.0;
+                ++ip;
+                break;
+            }
+            R.ip = ip;
+            if (*ip == TL_OP_INC_SLOT)
+                tl_op_inc_slot();
+            else
+                tl_op_dec_slot();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_POP_JF:
+        {
+            int32_t target = ip[1];
+            pop_release();
+            if (R.cond == 0) {
+                ip = R.code + target;
+                continue;
+            }
+            ++ip;
+            break;
+        }
+        case TL_OP_JF:
+        {
+            auto* c = static_cast<tl_matrix*>(*tl_stk.top);
+            if (real1(c)) {
+                bool jump = *static_cast<double*>(c->data) == 0;
+                pop_release();
+                if (jump) {
+                    ip = R.code + ip[1];
+                    continue;
+                }
+                ++ip;
+                break;
+            }
+            R.ip = ip;
+            tl_op_jf();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_NARGS:
+            R.ip = ip;
+            op_nargs();
+            ip = R.ip;
+            break;
+        case TL_OP_STORE:
+        case TL_OP_STORE_POP:
+        {
+            // A real scalar into a real scalar slot: the number is copied,
+            // which is what taking over the value's storage amounts to.
+            auto* v = static_cast<tl_matrix*>(*tl_stk.top);
+            auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
+            if (real1(v) && real1(s)) {
+                real_of(s) = real_of(v);
+                if (*ip == TL_OP_STORE_POP) {
+                    --tl_stk.top;
+                } else {
+                    *tl_stk.top = s;
+                    ++s->lc;
+                }
+                release(v);
+                ++ip;
+                break;
+            }
+            R.ip = ip;
+            if (*ip == TL_OP_STORE)
+                tl_op_store();
+            else
+                tl_op_store_pop();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_PUSH_REAL:
+        {
+            double c;
+            memcpy(&c, R.code + ip[1], sizeof c);
+            // A loop test such as i <= 1e7: the constant is compared with
+            // the scalar on top and the test's result goes straight to the
+            // jump, neither of them made as a value.
+            auto* a = static_cast<tl_matrix*>(*tl_stk.top);
+            if (ip + 4 < R.code + R.fn->nwords && is_order_op(ip[2]) && ip[3] == TL_OP_POP_JF &&
+                tl_stk.top + 1 < tl_stk.limit &&
+                tl_stk.top > tl_stk.base && real1(a)) {
+                const bool t = order_holds(ip[2], real_of(a), c);
+                R.cond = t;
+                --tl_stk.top;
+                release(a);
+                if (!t) {
+                    ip = R.code + ip[4];
+                    continue;
+                }
+                ip += 4;
+                break;
+            }
+            ++ip;
+            push_new(tl_new_real(c));
+            break;
+        }
+        case TL_OP_ADD:
+        case TL_OP_SUB:
+        {
+            auto* a = static_cast<tl_matrix*>(tl_stk.top[-1]);
+            auto* b = static_cast<tl_matrix*>(tl_stk.top[0]);
+            if (real1(a) && real1(b)) {
+                const double x = real_of(a), y = real_of(b);
+                const double z = *ip == TL_OP_ADD ? tl_k_add(x, y) : tl_k_sub(x, y);
+                if (ip[1] == TL_OP_STORE_POP) {
+                    // s = a + b into a real scalar: the sum goes to s.
+                    auto* s = static_cast<tl_matrix*>(R.frame[ip[2]]);
+                    if (real1(s)) {
+                        real_of(s) = z;
+                        tl_stk.top -= 2;
+                        release(b);
+                        release(a);
+                        ip += 2;
+                        break;
+                    }
+                }
+                tl_matrix* r = scalar_result(a, b);
+                if (!r) break;
+                real_of(r) = z;
+                pop2_replace(r);
+                break;
+            }
+            R.ip = ip;
+            tl_op_table[*ip]();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_LT:
+        case TL_OP_LE:
+        case TL_OP_GT:
+        case TL_OP_GE:
+        {
+            auto* a = static_cast<tl_matrix*>(tl_stk.top[-1]);
+            auto* b = static_cast<tl_matrix*>(tl_stk.top[0]);
+            if (real1(a) && real1(b)) {
+                const bool t = order_holds(*ip, real_of(a), real_of(b));
+                R.cond = t;
+                tl_matrix* r = scalar_result(a, b);
+                if (!r) break;
+                real_of(r) = t ? 1.0 : 0.0;
+                pop2_replace(r);
+                break;
+            }
+            R.ip = ip;
+            tl_op_table[*ip]();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_SUB1_GET:
+        {
+            auto* x = static_cast<tl_matrix*>(tl_stk.top[-1]);
+            auto* i = static_cast<tl_matrix*>(tl_stk.top[0]);
+            if (real1(i) && real_array(x) && (x->u1 == 1 || x->u2 == 1)) {
+                // An index inside the vector; a missing or outside one
+                // takes the general path, which reports it.
+                const double k = real_of(i);
+                const int64_t n = int64_t(x->u1) * x->u2;
+                if (k >= 1 && k <= static_cast<double>(n)) {
+                    const double e = static_cast<const double*>(x->data)[static_cast<int32_t>(k) - 1];
+                    auto* a = tl_stk.top - 2 > tl_stk.base ? static_cast<tl_matrix*>(tl_stk.top[-2]) : nullptr;
+                    if ((ip[1] == TL_OP_ADD || ip[1] == TL_OP_SUB) && a && real1(a)) {
+                        // a + x[i]: the element joins the sum without
+                        // being made a value of its own.
+                        const double z = ip[1] == TL_OP_ADD ? tl_k_add(real_of(a), e) : tl_k_sub(real_of(a), e);
+                        auto* s = ip[2] == TL_OP_STORE_POP ? static_cast<tl_matrix*>(R.frame[ip[3]]) : nullptr;
+                        if (s && real1(s)) {
+                            real_of(s) = z;
+                            tl_stk.top -= 3;
+                            release(i);
+                            release(x);
+                            release(a);
+                            ip += 3;
+                            break;
+                        }
+                        tl_matrix* r = a->lc == 1 ? a : tl_new_real(z);
+                        if (!r) {
+                            if (!tl_errcode) tl_errcode = 3900;
+                            break;
+                        }
+                        real_of(r) = z;
+                        tl_stk.top -= 2;
+                        if (r != a) {
+                            *tl_stk.top = r;
+                            ++r->lc;
+                        }
+                        release(i);
+                        release(x);
+                        if (r != a) release(a);
+                        ++ip;
+                        break;
+                    }
+                    tl_matrix* r = tl_new_real(e);
+                    if (!r) {
+                        if (!tl_errcode) tl_errcode = 3900;
+                        break;
+                    }
+                    --tl_stk.top;
+                    *tl_stk.top = r;
+                    ++r->lc;
+                    release(i);
+                    release(x);
+                    break;
+                }
+            }
+            R.ip = ip;
+            tl_op_sub1_get();
+            ip = R.ip;
+            break;
+        }
+        case TL_OP_NEED_MATRIX:
+            R.ip = ip;
+            tl_op_need_matrix();
+            ip = R.ip;
+            break;
+        case TL_OP_NEED_SCALAR:
+            R.ip = ip;
+            tl_op_need_scalar();
+            ip = R.ip;
+            break;
+        case TL_OP_CALL:  // the function in slot k
+        {
+            void* callee = R.frame[ip[1]];
+            int32_t m = ip[2];
+            ip += 2;
+            R.ip = ip;
+            if (call(callee, m)) {
+                ip = R.ip;
+                continue;
+            }
+            break;
+        }
+        case TL_OP_CALL_TOP:  // the function on top
+        {
+            int32_t m = ip[1];
+            ++ip;
+            R.ip = ip;
+            void* callee = *tl_stk.top;
+            if (!tl_is_function(callee)) {
+                tl_errcode = 3101;
+                break;
+            }
+            // Popped without destroying: the function store holds the
+            // object, and it must outlive its own call.
+            --tl_stk.top;
+            --static_cast<tl_function*>(callee)->lc;
+            if (call(callee, m)) {
+                ip = R.ip;
+                continue;
+            }
+            break;
+        }
+        case TL_OP_BUILTIN:  // built-in h with m arguments
+        {
+            int32_t h = ip[1], m = ip[2];
+            ip += 2;
+            R.ip = ip;
+            if (h <= 0 || h >= tl_builtin_count || !tl_builtin_table[h]) {
+                tl_errcode = 3997;
+                break;
+            }
+            tl_builtin_table[h](m);
+            count_step();
+            break;
+        }
+        default:
+        {
+            uint32_t c = static_cast<uint32_t>(*ip);
+            R.ip = ip;
+            if (c < static_cast<uint32_t>(TL_OP_COUNT))
+                tl_op_table[c]();
+            else
+                tl_errcode = 3997;
+            ip = R.ip;
+            break;
+        }
+        }
+        ++ip;
+    }
+}

@@ -1,0 +1,146 @@
+// The service routines the matrix language keeps for other subsystems:
+// packed record lists, the anova term list, the tricube weight, the
+// label-language name check, the move of "(e)" and the stripe-element
+// name check.
+#include "trelm/front/tlf_plist.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/missing.h"
+#include "data/dataset.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "support/output_capture.h"
+#include "trelm/builtins/tlb_esample.h"
+#include "trelm/front/tlf_anova.h"
+#include "trelm/front/tlf_langname.h"
+#include "trelm/front/tlf_msname.h"
+#include "trelm/front/tlf_tricube.h"
+
+namespace {
+
+// A list of records of the given lengths and keys, at odd byte positions
+// (the buffer starts one byte into its storage).
+struct plist {
+    std::vector<uint8_t> store;
+    uint8_t* list;
+    explicit plist(std::vector<std::pair<int32_t, int16_t>> recs)
+    {
+        int64_t n = 4;
+        for (auto& r : recs) n += r.first;
+        store.assign(static_cast<size_t>(n) + 1, 0xEE);
+        list = store.data() + 1;
+        int64_t at = 0;
+        for (auto& [len, key] : recs) {
+            util_write_i32(list + at, len);
+            memcpy(list + at + 8, &key, 2);
+            at += len;
+        }
+        util_write_i32(list + at, 0);
+    }
+};
+
+TEST(TlServices, PackedListsWalkFindAndSize)
+{
+    plist empty({});
+    EXPECT_EQ(util_plist_next(empty.list, -1), -1);
+    EXPECT_EQ(util_plist_size(empty.list), 4);
+    EXPECT_EQ(util_plist_find(empty.list, 0), -1);
+
+    plist three({{20, 7}, {30, -2}, {16, 7}});
+    EXPECT_EQ(util_plist_next(three.list, -1), 0);
+    EXPECT_EQ(util_plist_next(three.list, 0), 20);
+    EXPECT_EQ(util_plist_next(three.list, 20), 50);
+    EXPECT_EQ(util_plist_next(three.list, 50), -1);
+    EXPECT_EQ(util_plist_size(three.list), 70);
+    EXPECT_EQ(util_plist_find(three.list, 7), 0);
+    EXPECT_EQ(util_plist_find(three.list, -2), 20);
+    EXPECT_EQ(util_read_i16(three.list + 28), -2);
+    EXPECT_EQ(util_plist_find(three.list, 3), -1);
+}
+
+TEST(TlServices, AnovaTermListResetsToEmpty)
+{
+    plist terms({{20, 1}});
+    anova_model m{{3, 4, 5, 6}, 2.5, terms.list};
+    anova_terms_reset(&m);
+    for (int16_t c : m.counts) EXPECT_EQ(c, 0);
+    EXPECT_EQ(m.value, 0.0);
+    EXPECT_EQ(util_plist_size(m.terms), 4);
+}
+
+TEST(TlServices, Tricube)
+{
+    EXPECT_DOUBLE_EQ(stat_tricube(0), 0.864197530864197);
+    EXPECT_EQ(stat_tricube(1), 0);
+    EXPECT_EQ(stat_tricube(-3), 0);
+    EXPECT_DOUBLE_EQ(stat_tricube(-0.5), 0.864197530864197 * std::pow(0.875, 3));
+    EXPECT_EQ(stat_tricube(mv_ext(3)), MV_SYS);
+}
+
+class TlServicesOut : public ::testing::Test {
+protected:
+    void SetUp() override { capture_ = std::make_unique<output_capture>(); }
+    void TearDown() override { capture_.reset(); }
+    std::unique_ptr<output_capture> capture_;
+};
+
+TEST_F(TlServicesOut, LanguageNamesUpTo24Characters)
+{
+    EXPECT_EQ(dm_lang_name_check(std::string(24, 'a').c_str(), 1), 0);
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(dm_lang_name_check("\xc3\xa9t\xc3\xa9", 1), 0);  // 3 characters, 5 bytes
+    EXPECT_EQ(dm_lang_name_check(std::string(25, 'a').c_str(), 0), 198);
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(dm_lang_name_check("1abc", 1), 198);
+    EXPECT_NE(capture_->text().find("1abc invalid name"), std::string::npos) << capture_->text();
+}
+
+TEST_F(TlServicesOut, EsampleMovesLast)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "a", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "b", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 2, 1), 0);
+    ds_set_num(ds.get(), 2, 1, 7);
+    EXPECT_EQ(ds_esample_last(), 2);  // no "(e)": all variables
+    // Make the hidden variable by renaming one in the store's name table.
+    strcpy(ds_nam, "(e)");
+    EXPECT_EQ(ds_esample_last(), 1);
+    EXPECT_STREQ(ds_nam, "b");
+    EXPECT_STREQ(ds_nam + DS_NAME_SIZE, "(e)");
+    EXPECT_EQ(ds_get_num(ds.get(), 1, 1), 7);  // the cells moved with the names
+    EXPECT_EQ(ds_esample_last(), 1);  // already last
+    EXPECT_STREQ(ds_nam + DS_NAME_SIZE, "(e)");
+}
+
+TEST_F(TlServicesOut, StripeElementNamesComeBackCanonical)
+{
+    struct {
+        const char* text;
+        int32_t rc;
+        const char* canon;
+    } cases[] = {
+        {"L.x", 0, "L.x"},
+        {"_cons", 0, "_cons"},
+        {"a b", 198, nullptr},
+    };
+    for (auto& c : cases) {
+        char buf[64];
+        strcpy(buf, c.text);
+        EXPECT_EQ(ms_canon_name(buf, sizeof buf, 1), c.rc) << c.text;
+        if (c.canon) EXPECT_STREQ(buf, c.canon);
+    }
+    EXPECT_EQ(capture_->text(), "");
+    char tiny[4] = "L.x";
+    EXPECT_NE(ms_canon_name(tiny, 3, 1), 0);
+}
+
+}  // namespace

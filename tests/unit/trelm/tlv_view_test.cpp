@@ -1,0 +1,434 @@
+// Views onto the dataset: the cell each element stands for, reads and
+// writes outside the dataset (including numbers of 0 and below), string
+// cells, op.var views over a stand-in expanded-variable table, the upkeep
+// when the dataset moves, and views passing through the value code
+// (copy, materialisation, display, destruction).
+#include "trelm/vm/tlv_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "support/output_capture.h"
+#include "trelm/vm/tlv_copy.h"
+#include "trelm/vm/tlv_display.h"
+#include "trelm/vm/tlv_fv.h"
+#include "trelm/tl_view_fixture.h"
+#include "trelm/tl_vm_fixture.h"
+
+namespace {
+
+constexpr uint32_t N = 20;
+
+// An in-memory stand-in for the factor-variable layer's tables: column c
+// at observation o reads 1000 c + o; tables are registered under the view
+// context kind so that releases can find them.
+struct stand_in {
+    static inline std::vector<std::string> added;
+    static inline int releases = 0;
+
+    static fv_toc* make(const char*)
+    {
+        static int serial = 0;
+        char name[32];
+        snprintf(name, sizeof name, "_toc%d", ++serial);
+        auto* t = static_cast<fv_toc*>(obj_new(name, FV_VIEW_CONTEXT_KIND, 0, sizeof(fv_toc)));
+        memset(t, 0, sizeof *t);
+        t->refs = 1;
+        return t;
+    }
+    static void release(fv_toc* t)
+    {
+        ++releases;
+        if (--t->refs <= 0) {
+            delete[] t->terms;
+            delete[] t->cols;
+            obj_free(t);
+        }
+    }
+    static double value(fv_toc*, int32_t col, int32_t obs) { return 1000.0 * col + obs; }
+    static int32_t add(fv_toc*, const char* name, int32_t) { return added.push_back(name), 0; }
+    static fv_toc* dup(const fv_toc* t)
+    {
+        fv_toc* d = make("");
+        d->ts = t->ts;
+        return d;
+    }
+    static int32_t finish(fv_toc*) { return 0; }
+    static void install()
+    {
+        added.clear();
+        releases = 0;
+        tl_fv_ops.term_value = value;
+        tl_fv_ops.add_var = add;
+        tl_fv_ops.dup = dup;
+        tl_fv_ops.finish = finish;
+        tl_fv_ops.make = make;
+        tl_fv_ops.release = release;
+    }
+};
+
+class TlView : public TlVm {
+protected:
+    void SetUp() override
+    {
+        TlVm::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds));
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "x", "%9.0g"), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, "b", "%8.0g"), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), 5, "s", "%9s"), 0);
+        ASSERT_EQ(ds_add_obs(ds.get(), N, 1), 0);
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds.get(), 1, o, o * 1.5);
+            ds_set_num(ds.get(), 2, o, o);
+            ds_put_str(ds.get(), 3, o, ("s" + std::to_string(o)).c_str());
+        }
+        stand_in::install();
+    }
+    void TearDown() override
+    {
+        TlVm::TearDown();
+        tl_fv_ops = {};
+        ds.reset();
+    }
+
+    static tl_matrix* list_view(int16_t type, std::vector<int32_t> vars, std::vector<int32_t> obs)
+    {
+        tl_matrix* v =
+            tl_new_view(type, TL_VIEW_LIST, static_cast<int32_t>(obs.size()), static_cast<int32_t>(vars.size()));
+        for (size_t j = 0; j < vars.size(); ++j) tl_view_cols(v)[j] = vars[j];
+        for (size_t i = 0; i < obs.size(); ++i) tl_view_obs(v)[i] = obs[i];
+        return v;
+    }
+    static tl_matrix* opvar_view(int8_t org, fv_toc* ctx, std::vector<int32_t> cols, int32_t first_or_rows)
+    {
+        const bool range = org == TL_VIEW_OPVAR_RANGE;
+        tl_matrix* v = tl_new_view(TL_REAL, org, range ? 3 : first_or_rows, static_cast<int32_t>(cols.size()));
+        tl_view_set_context(v, ctx);
+        for (size_t j = 0; j < cols.size(); ++j) tl_view_cols(v)[j] = cols[j];
+        if (range)
+            *tl_view_first(v) = first_or_rows;
+        else
+            for (int32_t i = 0; i < first_or_rows; ++i) tl_view_obs(v)[i] = 2 * (i + 1);
+        return v;
+    }
+    // Every cell of the dataset, to show that a write changed nothing.
+    std::vector<std::string> cells() const
+    {
+        std::vector<std::string> all;
+        char buf[2048];
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            all.push_back(std::to_string(ds_get_num(ds.get(), 1, o)) + "/" + std::to_string(ds_get_num(ds.get(), 2, o)));
+            all.push_back(ds_get_str(ds.get(), 3, o, buf));
+        }
+        return all;
+    }
+
+    ds_ptr ds;
+};
+
+TEST_F(TlView, DescriptorSizesFollowTheOrganisation)
+{
+    struct {
+        int8_t org;
+        int32_t r, c;
+        int64_t bytes;
+    } rows[] = {{0, 2, 3, 48}, {1, 100, 3, 16}, {2, 5, 3, 32}, {3, 100, 3, 24}, {4, 5, 3, 40}};
+    for (const auto& w : rows) EXPECT_EQ(tl_view_size(w.org, w.r, w.c), w.bytes) << int(w.org);
+    tl_matrix* v = tl_new_view(TL_REAL, TL_VIEW_OPVAR_LIST, 5, 3);
+    EXPECT_EQ(v->len, 40u);
+    EXPECT_EQ(v->cu3, TL_VIEW_OPVAR_LIST);
+    EXPECT_EQ(tl_view_context(v), nullptr);
+    tl_free_matrix(v);
+}
+
+TEST_F(TlView, RangeViewMapsRowsFromItsFirstObservation)
+{
+    tl_matrix* v = range_view(TL_REAL, {1, 2}, 10, 15);
+    EXPECT_EQ(tl_view_row_obs(v, 0), 10);
+    EXPECT_EQ(tl_view_row_obs(v, 2), 12);
+    EXPECT_EQ(tl_view_get_real(v, 2, 0), 18.0);
+    EXPECT_EQ(tl_view_get_real(v, 2, 1), 12.0);
+    EXPECT_EQ(tl_view_get_lin(v, 5), 12.0);  // row 2, column 1
+    // Rows 11 to 14 lie past observation 20.
+    EXPECT_EQ(tl_view_get_real(v, 10, 0), 30.0);
+    EXPECT_EQ(tl_view_get_real(v, 11, 0), MV_SYS);
+    const auto before = cells();
+    tl_view_put_real(v, 11, 0, 7);
+    EXPECT_EQ(cells(), before);
+
+    tl_view_put_real(v, 0, 0, -2);
+    tl_view_put_lin(v, 1, 300);  // a byte cell: out of its range, stored as "."
+    EXPECT_EQ(ds_get_num(ds.get(), 1, 10), -2.0);
+    EXPECT_EQ(ds_get_num(ds.get(), 2, 10), MV_SYS);
+
+    // After observations are dropped, the rows past the new count read ".".
+    ds_trunc_obs(ds.get(), 11);
+    EXPECT_EQ(tl_view_get_real(v, 1, 0), 16.5);
+    EXPECT_EQ(tl_view_get_real(v, 2, 0), MV_SYS);
+    tl_free_matrix(v);
+}
+
+TEST_F(TlView, NumbersOfZeroAndBelowReadMissingAndAreNeverWritten)
+{
+    // Variables 0, -1 and 4 (past K); observations 0, -3 and 21 (past N).
+    tl_matrix* v = list_view(TL_REAL, {1, 0, -1, 4}, {3, 0, -3, 21});
+    tl_matrix* s = list_view(TL_STRING, {3, 0, -1}, {3, 0, -3});
+    tl_matrix* r = range_view(TL_REAL, {1}, -1, 3);  // rows at observations -1, 0, 1
+    const auto before = cells();
+    for (int32_t i = 0; i < 4; ++i)
+        for (int32_t j = 0; j < 4; ++j) {
+            if (i == 0 && j == 0) continue;
+            EXPECT_EQ(tl_view_get_real(v, i, j), MV_SYS) << i << "," << j;
+            tl_view_put_real(v, i, j, 99);
+        }
+    char buf[TL_VIEW_STRBUF];
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t j = 0; j < 3; ++j) {
+            if (i == 0 && j == 0) continue;
+            strcpy(buf, "junk");
+            EXPECT_STREQ(tl_view_get_str(s, i, j, buf), "") << i << "," << j;
+            tl_view_put_str(s, i, j, "zz");
+        }
+    EXPECT_EQ(tl_view_get_real(r, 0, 0), MV_SYS);
+    EXPECT_EQ(tl_view_get_real(r, 1, 0), MV_SYS);
+    EXPECT_EQ(tl_view_get_real(r, 2, 0), 1.5);
+    tl_view_put_real(r, 0, 0, 5);
+    tl_view_put_real(r, 1, 0, 5);
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(tl_view_get_real(v, 0, 0), 4.5);
+    for (tl_matrix* m : {v, s, r}) tl_free_matrix(m);
+}
+
+TEST_F(TlView, StringViewsReadAndWriteStrCells)
+{
+    tl_matrix* s = range_view(TL_STRING, {3}, 2, 25);
+    char buf[TL_VIEW_STRBUF];
+    EXPECT_STREQ(tl_view_get_str(s, 0, 0, buf), "s2");
+    EXPECT_STREQ(tl_view_get_str_lin(s, 9, buf), "s11");
+    tl_view_put_str(s, 0, 0, "longer than five");
+    EXPECT_STREQ(ds_get_str(ds.get(), 3, 2, buf), "longe");
+    tl_view_put_str(s, 1, 0, "abc");
+    tl_view_put_str(s, 2, 0, "");
+    tl_view_put_str(s, 24, 0, "past");  // observation 26: nothing happens
+    strcpy(buf, "junk");
+    EXPECT_STREQ(tl_view_get_str(s, 24, 0, buf), "");
+
+    alignas(4) char block[4 + TL_VIEW_STRBUF];
+    struct {
+        int32_t row;
+        int32_t count;
+        const char* text;
+    } rows[] = {{1, 4, "abc"}, {2, 0, ""}, {24, 0, ""}};
+    for (const auto& w : rows) {
+        tl_view_get_strblk(s, w.row, 0, block);
+        EXPECT_EQ(*reinterpret_cast<int32_t*>(block), w.count) << w.row;
+        EXPECT_STREQ(block + 4, w.text);
+    }
+    // A view string compares with an array string as a string block would.
+    tl_matrix* a = tl_new_matrix(TL_STRING, 1, 1);
+    tl_str_set(static_cast<void**>(a->data), 0, "abc", 3);
+    EXPECT_EQ(tl_str_compare(tl_view_get_strblk_lin(s, 1, block), static_cast<void**>(a->data)[0]), 0);
+    // A numeric variable in a string view reads "".
+    tl_matrix* n = range_view(TL_STRING, {1}, 1, 1);
+    EXPECT_STREQ(tl_view_get_str(n, 0, 0, buf), "");
+    for (tl_matrix* m : {s, a, n}) tl_free_matrix(m);
+}
+
+TEST_F(TlView, OpvarViewsReadThroughTheirTable)
+{
+    fv_toc* ctx = stand_in::make("");
+    tl_matrix* r = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0, 2}, 19);
+    tl_matrix* l = opvar_view(TL_VIEW_OPVAR_LIST, ctx, {1}, 3);
+    ctx->refs = 2;
+    EXPECT_EQ(tl_view_get_real(r, 1, 1), 2020.0);
+    EXPECT_EQ(tl_view_get_real(r, 2, 0), MV_SYS);  // observation 21
+    EXPECT_EQ(tl_view_get_real(l, 2, 0), 1006.0);
+    const auto before = cells();
+    tl_view_put_real(r, 0, 0, 1);
+    EXPECT_EQ(cells(), before);
+
+    EXPECT_EQ(tl_view_no_opvars(r), 1);
+    EXPECT_EQ(tl_errcode, 3206);
+    tl_errcode = 0;
+    tl_matrix* s = range_view(TL_STRING, {3}, 1, 1);
+    tl_matrix* p = range_view(TL_REAL, {1}, 1, 1);
+    EXPECT_EQ(tl_view_no_opvars(s), 0);
+    EXPECT_EQ(tl_view_no_opvars(p), 0);
+
+    // Without time-series operators nothing is reloaded; with them, a
+    // dataset without time settings fails.
+    EXPECT_EQ(tl_view_refresh(r), 0);
+    ctx->ts = 1;
+    EXPECT_EQ(tl_view_refresh(r), 1);
+    EXPECT_EQ(tl_errcode, 3598);
+    tl_errcode = 0;
+    EXPECT_EQ(tl_view_refresh(p), 0);
+
+    // Destroying a view releases its table; discarded contexts read ".".
+    tl_free_matrix(l);
+    EXPECT_EQ(stand_in::releases, 1);
+    EXPECT_EQ(ctx->refs, 1);
+    tl_views_drop_contexts();
+    EXPECT_EQ(tl_view_context(r), nullptr);
+    EXPECT_EQ(tl_view_get_real(r, 0, 0), MV_SYS);
+    EXPECT_EQ(tl_view_refresh(r), 0);
+    tl_free_matrix(r);
+    EXPECT_EQ(stand_in::releases, 1);
+    stand_in::release(ctx);
+    for (tl_matrix* m : {s, p}) tl_free_matrix(m);
+}
+
+TEST_F(TlView, AContextFreedElsewhereIsNotReleasedAgain)
+{
+    fv_toc* ctx = stand_in::make("");
+    tl_matrix* r = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
+    stand_in::release(ctx);  // the level was swept: the table is gone
+    stand_in::releases = 0;
+    tl_free_matrix(r);
+    EXPECT_EQ(stand_in::releases, 0);
+}
+
+TEST_F(TlView, MovedVariableRenumbersEveryLiveView)
+{
+    fv_toc* ctx = stand_in::make("");
+    ctx->nterms = 2;
+    ctx->terms = new fv_var_pair[2]{{{1, 3}}, {{4, 0}}};
+    ctx->ncols = 1;
+    ctx->cols = new fv_var_pair[1]{{{3, 2}}};
+    ctx->refs = 2;
+    tl_matrix* a = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
+    tl_matrix* b = opvar_view(TL_VIEW_OPVAR_LIST, ctx, {0}, 1);  // shares the table
+    tl_matrix* r = range_view(TL_REAL, {1, 3, 4}, 1, 1);
+    tl_matrix* l = list_view(TL_STRING, {2, 3}, {1});
+
+    tl_views_var_moved(2);
+    EXPECT_EQ((std::vector<int32_t>{tl_view_cols(r)[0], tl_view_cols(r)[1], tl_view_cols(r)[2]}),
+              (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(tl_view_cols(l)[0], 2);
+    EXPECT_EQ(tl_view_cols(l)[1], 2);
+    EXPECT_EQ(ctx->terms[0].var[1], 2);  // once, though two views hold the table
+    EXPECT_EQ(ctx->terms[1].var[0], 3);
+    EXPECT_EQ(ctx->terms[1].var[0], 3);
+    EXPECT_EQ(ctx->cols[0].var[0], 2);
+    EXPECT_EQ(ctx->cols[0].var[1], 2);
+    for (tl_matrix* m : {a, b, r, l}) tl_free_matrix(m);
+}
+
+TEST_F(TlView, FvtableOfAViewNamesItsVariables)
+{
+    tl_matrix* r = range_view(TL_REAL, {3, 1}, 1, 2);
+    fv_toc* t = tl_view_fvtable(r);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(stand_in::added, (std::vector<std::string>{"s", "x"}));
+    stand_in::release(t);
+
+    fv_toc* ctx = stand_in::make("");
+    ctx->ts = 1;
+    tl_matrix* o = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
+    fv_toc* d = tl_view_fvtable(o);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(d, ctx);
+    EXPECT_EQ(d->ts, 1);
+    stand_in::release(d);
+
+    // A variable no longer in the dataset, or no factor-variable layer: no table.
+    tl_view_cols(r)[0] = 9;
+    EXPECT_EQ(tl_view_fvtable(r), nullptr);
+    tl_view_cols(r)[0] = 1;
+    tl_fv_ops = {};
+    EXPECT_EQ(tl_view_fvtable(r), nullptr);
+    stand_in::install();
+    for (tl_matrix* m : {r, o}) tl_free_matrix(m);
+}
+
+TEST_F(TlView, AssignmentAndDuplicationReadTheCells)
+{
+    tl_matrix* v = range_view(TL_REAL, {1, 2}, 19, 3);
+    tl_matrix* d = tl_dup(v);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->cu3, 0);
+    EXPECT_EQ((std::vector<double>(static_cast<double*>(d->data), static_cast<double*>(d->data) + 6)),
+              (std::vector<double>{28.5, 19, 30, 20, MV_SYS, MV_SYS}));
+
+    // An array assigned over a view replaces it and leaves the data alone.
+    const auto before = cells();
+    tl_matrix* a = tl_new_real(4);
+    ASSERT_EQ(tl_copy_into(v, a, 0), 0);
+    EXPECT_EQ(v->cu3, 0);
+    EXPECT_EQ(static_cast<double*>(v->data)[0], 4.0);
+    EXPECT_EQ(cells(), before);
+
+    // A string view into a string array.
+    tl_matrix* s = list_view(TL_STRING, {3}, {4, 40});
+    tl_matrix* t = tl_new_matrix(TL_REAL, 1, 1);
+    ASSERT_EQ(tl_copy_into(t, s, 1), 0);
+    EXPECT_EQ(t->cu2, TL_STRING);
+    EXPECT_STREQ(tl_str_bytes(static_cast<void**>(t->data)[0]), "s4");
+    EXPECT_EQ(static_cast<void**>(t->data)[1], nullptr);
+    EXPECT_EQ(s->cu3, TL_VIEW_LIST);
+    for (tl_matrix* m : {v, d, a, s, t}) tl_free_matrix(m);
+}
+
+TEST_F(TlView, AViewAssignedToItselfBecomesAnArray)
+{
+    tl_matrix* v = list_view(TL_STRING, {3}, {5, 6});
+    ASSERT_EQ(tl_copy_into(v, v, 0), 0);
+    EXPECT_EQ(v->cu3, 0);
+    EXPECT_STREQ(tl_str_bytes(static_cast<void**>(v->data)[1]), "s6");
+    ds_put_str(ds.get(), 3, 6, "new");
+    EXPECT_STREQ(tl_str_bytes(static_cast<void**>(v->data)[1]), "s6");
+
+    // An op.var view gives its table up exactly once.
+    fv_toc* ctx = stand_in::make("");
+    ctx->refs = 2;
+    tl_matrix* o = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {1}, 4);
+    ASSERT_EQ(tl_copy_into(o, o, 1), 0);
+    EXPECT_EQ(o->cu3, 0);
+    EXPECT_EQ((std::vector<double>(static_cast<double*>(o->data), static_cast<double*>(o->data) + 3)),
+              (std::vector<double>{1004, 1005, 1006}));
+    EXPECT_EQ(stand_in::releases, 1);
+    tl_free_matrix(o);
+    EXPECT_EQ(stand_in::releases, 1);
+    EXPECT_EQ(ctx->refs, 1);
+    stand_in::release(ctx);
+    tl_free_matrix(v);
+}
+
+TEST_F(TlView, ResizingAViewIntoAnArrayReleasesItsTable)
+{
+    fv_toc* ctx = stand_in::make("");
+    ctx->refs = 2;
+    tl_matrix* o = opvar_view(TL_VIEW_OPVAR_LIST, ctx, {1}, 2);
+    ASSERT_EQ(tl_resize(o, TL_REAL, 0, 2, 2), 0);
+    EXPECT_EQ(ctx->refs, 1);
+    ASSERT_EQ(tl_resize(o, TL_REAL, TL_VIEW_RANGE, 4, 2), 0);
+    EXPECT_EQ(o->len, 12u);
+    EXPECT_EQ(o->cu3, TL_VIEW_RANGE);
+    tl_free_matrix(o);
+    stand_in::release(ctx);
+}
+
+TEST_F(TlView, DisplayShowsTheCells)
+{
+    tl_matrix* v = range_view(TL_REAL, {1, 2}, 20, 2);
+    tl_push(v);
+    output_capture cap(200);
+    tl_display();
+    EXPECT_EQ(cap.text(),
+              "        1    2\n"
+              "    +-----------+\n"
+              "  1 |  30   20  |\n"
+              "  2 |   .    .  |\n"
+              "    +-----------+\n");
+    EXPECT_EQ(top(), v);
+    EXPECT_EQ(v->cu3, TL_VIEW_RANGE);
+}
+
+}  // namespace
