@@ -131,15 +131,15 @@ TEST_F(ExprCompileTest, EmitsPostfixCode)
         // Function arguments are compiled last to first.
         {"abs(-1)", {OP_NUM, 0, OP_NEG, OP_ABS}},
         {"mod(x,2)", {OP_NUM, 0, OP_VAR, 1, 90}},
-        {"max(1,2,3)", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OPF_MAX, 3}},
-        {"round(x)", {OP_VAR, 1, OPF_ROUND, 1}},
-        {"string(x)", {OP_VAR, 1, OPF_STRING, 1}},
+        {"max(1,2,3)", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_MAX, 3}},
+        {"round(x)", {OP_VAR, 1, OP_ROUND, 1}},
+        {"string(x)", {OP_VAR, 1, OP_STRING, 1}},
         {"substr(s,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_SVAR, 3, 29}},
         {"length(s)", {OP_SVAR, 3, 24}},
-        {"cond(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OPF_COND_NUM, 3}},
-        {"cond(x,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_VAR, 1, OPF_COND_STR, 3}},
-        {"inlist(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OPF_INLIST_NUM, 3}},
-        {"inrange(s,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_SVAR, 3, OPF_INRANGE_STR}},
+        {"cond(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OP_COND_NUM, 3}},
+        {"cond(x,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_VAR, 1, OP_COND_STR, 3}},
+        {"inlist(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OP_INLIST_NUM, 3}},
+        {"inrange(s,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_SVAR, 3, OP_INRANGE_STR}},
         {"missing(x,s,1)", {OP_NUM, 0, OP_SVAR, 3, OP_VAR, 1, OP_MISSBEGIN, OP_MISSNUM, OP_MISSSTR, OP_MISSNUM,
                             OP_MISSEND}},
         {"sum(x)+sum(x)", {OP_VAR, 1, OP_SUM, 1, OP_VAR, 1, OP_SUM, 2, OP_ADD}},
@@ -381,8 +381,8 @@ TEST_F(ExprCompileTest, VersionedFunctionNames)
     } cases[] = {
         {600, "invchi(2,.5)", 0, 104},  {700, "invchi(2,.5)", 133, 0},  {600, "invt(5,.05)", 0, 382},
         {900, "normd(0)", 0, OP_NORMALDEN},       {1000, "normd(0)", 133, 0},     {1400, "normalden(0)", 0, OP_NORMALDEN},
-        {900, "date(\"1jan2000\",\"DMY\")", 0, OPF_OLDDATE}, {1000, "date(\"1jan2000\",\"DMY\")", 0, 308},
-        {900, "daily(\"1jan2000\",\"DMY\",2020)", 0, OPF_OLDDATE_TOPYEAR}, {1000, "Binomial(1,2,.5)", 0, 260},
+        {900, "date(\"1jan2000\",\"DMY\")", 0, OP_OLDDATE}, {1000, "date(\"1jan2000\",\"DMY\")", 0, 308},
+        {900, "daily(\"1jan2000\",\"DMY\",2020)", 0, OP_OLDDATE_TOPYEAR}, {1000, "Binomial(1,2,.5)", 0, 260},
         {1100, "Binomial(1,2,.5)", 133, 0},
     };
     for (const auto& c : cases) {
