@@ -10,6 +10,7 @@
 // opcodes, CC marks the leap-second clock, MAT_ the classic-matrix layer.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #define EXPR_OPCODE_LIST(X) \
     X(OR, 1, 0) \
@@ -492,7 +493,7 @@
     X(RUNIFORMINT, 498, 0) \
     X(RUNIFORMINT_KISS32, 499, 0) \
     X(RUNIFORMINT_MT64, 500, 0) \
-    X(UNIFORM, 501, 0) \
+    X(RUNIFORM_0, 501, 0) \
     X(RUNIFORM_2, 502, 0) \
     X(RUNIFORM_KISS32_2, 503, 0) \
     X(RUNIFORM_MT64_2, 504, 0) \
@@ -578,3 +579,18 @@ enum expr_opcode : int16_t {
     OP_UNARY_FIRST = OP_LOG,
     OP_UNARY_LAST = OP_TRIGAMMA,
 };
+
+// ---- Reading code back --------------------------------------------------------------
+
+struct expr_prog;
+
+// The mnemonic of an opcode (lower case, "add", "trigamma"), or null for a
+// number no opcode has.
+const char* expr_opcode_name(int opcode);
+// The operand words that follow the opcode (-1 for a variable layout), or 0
+// for a number no opcode has.
+int expr_opcode_operands(int opcode);
+// The code of prog as text: each opcode's mnemonic followed by its operand
+// words, separated by spaces ("var 1 num 0 add"); an unknown word is shown
+// as ?word. For tests and for debugging the compiler.
+std::string expr_disasm(const expr_prog* prog);
