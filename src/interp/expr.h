@@ -63,10 +63,10 @@ struct expr_prog {
     uint8_t str_marked[EXPR_MAX_STRS];
 };
 
+// The opcodes, each numbered once with its operand words: interp/expr_opcodes.h.
 
 // Type-stack entries while compiling (EXPR_T_NONE: the word pushes nothing).
 enum : uint8_t { EXPR_T_NUM = 0, EXPR_T_STR = 1, EXPR_T_MAT = 2, EXPR_T_NONE = 128 };
-
 
 // ---- Building code ------------------------------------------------------------
 //
