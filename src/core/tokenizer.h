@@ -54,6 +54,24 @@ int tok_quoted_span(tok_cursor* c, const char* text, const char** content_start,
 const char* tok_quote_end(const char* p, int* open);
 const char* tok_compound_end(const char* p, int* depth);
 const char* tok_bracket_end(const char* p, int* open, int all_kinds);
+// The first character of p outside strings and compound quotes (each passed
+// whole) at which stop(p) is true; null at the end of the text or at a quote
+// that is not closed.
+template <class Stop>
+const char* tok_find_unquoted(const char* p, Stop stop)
+{
+    while (*p) {
+        if (*p == '"' || (p[0] == '`' && p[1] == '"')) {
+            int open;
+            p = *p == '"' ? tok_quote_end(p, &open) : tok_compound_end(p, &open);
+            if (open) return nullptr;
+            continue;
+        }
+        if (stop(p)) return p;
+        ++p;
+    }
+    return nullptr;
+}
 
 // The abbreviation rule of commands, options and keywords.
 bool tok_abbrev_match(const char* word, const char* name, int min);

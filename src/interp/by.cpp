@@ -599,11 +599,11 @@ int32_t push(expr_machine* m, double x)
 
 void by_install_functions()
 {
-    expr_set_handler(184, [](expr_machine* m) { return push(m, by_func_by()); });
-    expr_set_handler(185, [](expr_machine* m) { return push(m, by_func_lastcall()); });
-    expr_set_handler(186, [](expr_machine* m) { return push(m, by_func_index()); });
-    expr_set_handler(300, [](expr_machine* m) { return push(m, by_func_obs(1)); });
-    expr_set_handler(301, [](expr_machine* m) { return push(m, by_func_obs(2)); });
+    expr_set_handler(OP_BY, [](expr_machine* m) { return push(m, by_func_by()); });
+    expr_set_handler(OP_BYLASTCALL, [](expr_machine* m) { return push(m, by_func_lastcall()); });
+    expr_set_handler(OP_BYINDEX, [](expr_machine* m) { return push(m, by_func_index()); });
+    expr_set_handler(OP_BYN1, [](expr_machine* m) { return push(m, by_func_obs(1)); });
+    expr_set_handler(OP_BYN2, [](expr_machine* m) { return push(m, by_func_obs(2)); });
 }
 
 // ---- Sort preservation ------------------------------------------------------------------------------

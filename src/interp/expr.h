@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "interp/expr_opcodes.h"
 #include "interp/hooks.h"
 
 struct cmd_ctx;
@@ -62,127 +63,10 @@ struct expr_prog {
     uint8_t str_marked[EXPR_MAX_STRS];
 };
 
-// The opcodes the machine runs itself: operators, loads, subscripts, sum(),
-// missing(), the matrix seams, and the few functions it has built in. The
-// other function opcodes come with the function tables (expr_functab.cpp)
-// and run through the handlers their families register.
-enum expr_opcode : int16_t {
-    OP_OR = 1,
-    OP_AND = 2,
-    OP_EQ = 3,
-    OP_NE = 4,
-    OP_GE = 5,
-    OP_LE = 6,
-    OP_LT = 7,
-    OP_GT = 8,
-    OP_ADD = 9,
-    OP_SUB = 10,
-    OP_MUL = 11,
-    OP_POW = 12,
-    OP_DIV = 13,
-    OP_NOT = 18,
-    OP_ABS = 19,  // abs()
-    OP_NUM = 21,
-    OP_SUM = 22,
-    OP_SCAT = 23,
-    OP_TEXT = 35,
-    OP_SVARSUB = 36,
-    OP_SVAR = 37,
-    OP_SEQ = 38,
-    OP_SGE = 39,
-    OP_SLE = 40,
-    OP_SLT = 41,
-    OP_SGT = 42,
-    OP_SNE = 43,
-    OP_MATEL = 51,
-    OP_NEG = 54,
-    // The one-argument functions that share the machine's missing test: a
-    // missing argument gives ., else the kernel's value (expr_set_unary_kernel).
-    OP_LOG = 55,
-    OP_EXP = 56,
-    OP_SQRT = 57,
-    OP_NORMAL = 58,
-    OP_INVNORMAL = 59,
-    OP_ATAN = 60,
-    OP_SIN = 61,
-    OP_COS = 62,
-    OP_SIGN = 63,
-    OP_LNGAMMA = 64,
-    OP_LOG10 = 65,
-    OP_TAN = 66,
-    OP_ASIN = 67,
-    OP_ACOS = 68,
-    OP_NORMALDEN = 69,
-    OP_DIGAMMA = 70,
-    OP_TRIGAMMA = 71,
-    OP_UNARY_FIRST = OP_LOG,
-    OP_UNARY_LAST = OP_TRIGAMMA,
-    OP_GROUP = 73,  // group()
-    OP_VAR = 74,
-    OP_VARSUB = 75,
-    OP_OBSNO = 76,
-    OP_NOBS = 77,
-    OP_CONS = 84,
-    OP_RC = 85,
-    OP_COEF = 91,
-    OP_RESULT = 92,  // _result(), the legacy result slots
-    OP_FVTSTERM = 109,
-    OP_TEXT2MAT = 111,
-    OP_MATNAME = 112,
-    OP_MNEG = 116,
-    OP_MADDSM = 117,
-    OP_MADD = 118,
-    OP_TOMAT = 119,
-    OP_MMUL = 120,
-    OP_MDIVS = 121,
-    OP_MSCALE = 122,
-    OP_MTRANS = 123,
-    OP_MCOLJOIN = 124,
-    OP_MROWJOIN = 125,
-    OP_MKRON = 126,
-    OP_MATGET = 134,
-    OP_DUPIDX = 135,
-    OP_NAMERANGE = 136,
-    OP_NAMEIDX = 137,
-    OP_SUBMAT = 138,
-    OP_EMAT = 143,
-    OP_RMAT = 144,
-    OP_RETMAT = 145,
-    OP_MISSBEGIN = 209,
-    OP_MISSNUM = 210,
-    OP_MISSSTR = 211,
-    OP_MISSEND = 212,
-    OP_FVTERM = 357,
-    OP_FVLEVEL = 358,
-    OP_FVINTER = 359,
-    OP_SREP = 386,
-    OP_INVOKEMEMERR = 387,  // invokememoryerror()
-};
+// The opcodes, each numbered once with its operand words: interp/expr_opcodes.h.
 
 // Type-stack entries while compiling (EXPR_T_NONE: the word pushes nothing).
 enum : uint8_t { EXPR_T_NUM = 0, EXPR_T_STR = 1, EXPR_T_MAT = 2, EXPR_T_NONE = 128 };
-
-// ---- Function opcodes -----------------------------------------------------------
-//
-// Function opcodes that the compiler emits by construction rather than by a
-// table row (the others come from the tables in expr_functab.cpp).
-enum expr_func_opcode : int16_t {
-    OPF_COND_NUM = 79,      // cond() with numeric values; operand: argument count
-    OPF_COND_STR = 110,     // cond() with string values; operand: argument count
-    OPF_STRING = 28,        // string()/strofreal(); operand: argument count
-    OPF_OLDDATE = 26,       // date()/daily() of two arguments before version 10
-    OPF_OLDDATE_TOPYEAR = 142,  // and of three
-    OPF_RECODE = 78,        // the variadic functions carry their argument count
-    OPF_IRECODE = 204,
-    OPF_MAX = 87,
-    OPF_MIN = 88,
-    OPF_ROUND = 89,
-    OPF_INRANGE_NUM = 178,
-    OPF_INRANGE_STR = 179,
-    OPF_INLIST_NUM = 180,   // operand: argument count
-    OPF_INLIST_STR = 181,
-    OPF_SWEEP = 133,
-};
 
 // ---- Building code ------------------------------------------------------------
 //

@@ -147,7 +147,7 @@ void expr_fn_sweep(const char* call_b, const char* call_e)
     if (a.n != 2) expr_abort_std(198);
     compile_typed(a, "mn");
     pop_typed(2, "mn");
-    expr_emit(OPF_SWEEP, -1, EXPR_T_MAT);
+    expr_emit(OP_MAT_SWEEP, -1, EXPR_T_MAT);
     prog()->uses_matrices = 1;
 }
 
@@ -159,7 +159,7 @@ void expr_fn_typed(const expr_special_form& f, const char* call_b, const char* c
     split(call_b, call_e, &a);
     if (a.n > EXPR_MAX_TYPED || f.op[a.n] == 0) expr_abort_std(198);
     int opcode = f.op[a.n];
-    if ((f.flags & SFF_DATE_OLD) && set_version < 1000) opcode = a.n == 2 ? OPF_OLDDATE : OPF_OLDDATE_TOPYEAR;
+    if ((f.flags & SFF_DATE_OLD) && set_version < 1000) opcode = a.n == 2 ? OP_OLDDATE : OP_OLDDATE_TOPYEAR;
     compile_typed(a, f.types);
     pop_typed(a.n, f.types);
     expr_emit(opcode, (f.flags & SFF_COUNT) ? a.n : -1, f.result);
@@ -172,7 +172,7 @@ void expr_fn_cond(const char* call_b, const char* call_e)
     const int t = second_type();
     expr_pop(EXPR_T_NUM);
     pop_all(n - 1, t);
-    expr_emit(t == EXPR_T_STR ? OPF_COND_STR : OPF_COND_NUM, n, t);
+    expr_emit(t == EXPR_T_STR ? OP_COND_STR : OP_COND_NUM, n, t);
 }
 
 void expr_fn_sum(const char* call_b, const char* call_e)
@@ -214,7 +214,7 @@ void expr_fn_inrange(const char* call_b, const char* call_e)
     if (expr_args(call_b, call_e, true) != 3) expr_abort_std(198);
     const int t = second_type();
     pop_all(3, t);
-    expr_emit(t == EXPR_T_STR ? OPF_INRANGE_STR : OPF_INRANGE_NUM, -1, EXPR_T_NUM);
+    expr_emit(t == EXPR_T_STR ? OP_INRANGE_STR : OP_INRANGE_NUM, -1, EXPR_T_NUM);
 }
 
 void expr_fn_inlist(const char* call_b, const char* call_e)
@@ -223,7 +223,7 @@ void expr_fn_inlist(const char* call_b, const char* call_e)
     if (n < 2 || n > 255) expr_abort_std(198);
     const int t = second_type();
     pop_all(n, t);
-    expr_emit(t == EXPR_T_STR ? OPF_INLIST_STR : OPF_INLIST_NUM, n, EXPR_T_NUM);
+    expr_emit(t == EXPR_T_STR ? OP_INLIST_STR : OP_INLIST_NUM, n, EXPR_T_NUM);
 }
 
 void expr_fn_names_as(bool variables, const char* call_b, const char* call_e)

@@ -56,7 +56,7 @@ enum : uint8_t {
     SFF_COUNT = 1,     // the argument count follows the opcode
     SFF_LT1000 = 2,    // only under version 10 and below
     SFF_LE1000 = 4,    // only up to version 10
-    SFF_DATE_OLD = 8,  // below version 10: OPF_OLDDATE and OPF_OLDDATE_TOPYEAR for 2 and 3 arguments
+    SFF_DATE_OLD = 8,  // below version 10: OP_OLDDATE and OP_OLDDATE_TOPYEAR for 2 and 3 arguments
 };
 
 constexpr int EXPR_MAX_TYPED = 10;

@@ -215,9 +215,9 @@ int32_t expr_filereaderror(const strl_gso* s) { return files_impl::filereaderror
 void expr_files_install()
 {
     using namespace files_impl;
-    expr_set_handler(388, op_fileread);
-    expr_set_handler(389, op_filewrite<false>);
-    expr_set_handler(390, op_filewrite<true>);
-    expr_set_handler(391, op_string_to_number<fileexists>);
-    expr_set_handler(392, op_string_to_number<fileerror_int>);
+    expr_set_handler(OP_FILEREAD, op_fileread);
+    expr_set_handler(OP_FILEWRITE_2, op_filewrite<false>);
+    expr_set_handler(OP_FILEWRITE_3, op_filewrite<true>);
+    expr_set_handler(OP_FILEEXISTS, op_string_to_number<fileexists>);
+    expr_set_handler(OP_FILEREADERROR, op_string_to_number<fileerror_int>);
 }

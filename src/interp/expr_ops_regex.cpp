@@ -18,11 +18,6 @@
 
 namespace {
 
-constexpr int OP_STRMATCH = 182;
-constexpr int OP_REGEXM = 245;
-constexpr int OP_REGEXR = 246;
-constexpr int OP_REGEXS = 247;
-
 // A string operand's bytes.
 std::string_view bytes_of(const strl_gso* v)
 {

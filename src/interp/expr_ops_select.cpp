@@ -254,18 +254,18 @@ struct binding {
 };
 
 constexpr binding BINDINGS[] = {
-    {OPF_COND_NUM, op_list<cond_num>},
-    {OPF_COND_STR, op_cond_str},
-    {OPF_INRANGE_NUM, op_three<inrange_num>},
-    {OPF_INRANGE_STR, op_inrange_str},
-    {OPF_INLIST_NUM, op_list<inlist_num>},
-    {OPF_INLIST_STR, op_inlist_str},
-    {OPF_RECODE, op_list<recode>},
-    {OPF_IRECODE, op_list<irecode>},
-    {198, op_three<clip>},
-    {199, op_chop},
-    {108, op_reldif},
-    {140, op_replay},
+    {OP_COND_NUM, op_list<cond_num>},
+    {OP_COND_STR, op_cond_str},
+    {OP_INRANGE_NUM, op_three<inrange_num>},
+    {OP_INRANGE_STR, op_inrange_str},
+    {OP_INLIST_NUM, op_list<inlist_num>},
+    {OP_INLIST_STR, op_inlist_str},
+    {OP_RECODE, op_list<recode>},
+    {OP_IRECODE, op_list<irecode>},
+    {OP_CLIP, op_three<clip>},
+    {OP_CHOP, op_chop},
+    {OP_RELDIF, op_reldif},
+    {OP_REPLAY, op_replay},
 };
 
 }  // namespace select_impl

@@ -398,21 +398,12 @@ int32_t gettoken_name(tok_cursor& cur, char* dst)
 const char* matching_paren(const char* p)
 {
     int depth = 0;
-    while (*p) {
-        if (*p == '"' || (p[0] == '`' && p[1] == '"')) {
-            int open;
-            p = *p == '"' ? tok_quote_end(p, &open) : tok_compound_end(p, &open);
-            if (open) return nullptr;
-            continue;
-        }
-        if (*p == '(' || *p == '[') {
-            ++depth;
-        } else if (*p == ')' || *p == ']') {
-            if (--depth == 0) return *p == ')' ? p : nullptr;
-        }
-        ++p;
-    }
-    return nullptr;
+    const char* end = tok_find_unquoted(p, [&depth](const char* c) {
+        if (*c == '(' || *c == '[') ++depth;
+        else if (*c == ')' || *c == ']') return --depth == 0;
+        return false;
+    });
+    return end && *end == ')' ? end : nullptr;
 }
 
 }  // namespace

@@ -309,6 +309,45 @@ int32_t leftover_word(const std::string& word)
     return err_invalid(("'" + word + "' ").c_str());
 }
 
+// The qualifiers after a command's varlist, up to the first word that is
+// none of them, which is left in left and as the cursor's current token.
+// whole: a command's full syntax (using, weights, =exp; with the rest of
+// the line kept, a second if ends the qualifiers); else an if/in/options
+// tail, whose if reads the dataset's own names.
+int32_t parse_qualifiers(tok_cursor* cur, syn_block* b, bool whole, std::string& left)
+{
+    for (;;) {
+        const std::string t = tok_next(cur, tok_delims_std);
+        if (t.empty()) return 0;
+        int32_t rc;
+        if (t == "if") {
+            if (b->sp_if == SYN_REFUSED) return err_not_allowed("if");
+            if (b->has_if) {
+                if (whole && b->sp_rest == 1) return 0;
+                return err_rc(198);
+            }
+            rc = parse_if(cur, b, !whole);
+        } else if (t == "in") {
+            rc = parse_range(cur, b);
+        } else if (whole && t == "using") {
+            rc = parse_using(cur, b);
+        } else if (t == ",") {
+            rc = syn_parse_opts(cur, b);
+        } else if (whole && t == "[") {
+            rc = parse_weights(cur, b);
+        } else if (whole && t == "=") {
+            rc = parse_exp(cur, b);
+        } else {
+            // The word stays the cursor's current token.
+            tok_unget(cur);
+            tok_next(cur, tok_delims_std);
+            left = t;
+            return 0;
+        }
+        if (rc) return rc;
+    }
+}
+
 // The parse of the line itself.
 int32_t parse_proper(tok_cursor* cur, syn_block* b)
 {
@@ -337,38 +376,8 @@ int32_t parse_proper(tok_cursor* cur, syn_block* b)
 
     if (int32_t rc = syn_parse_varlist(cur, b, visible)) return rc;
 
-    int32_t rc;
-
     std::string left;
-    for (;;) {
-        const std::string t = tok_next(cur, tok_delims_std);
-        if (t.empty()) break;
-        if (t == "if") {
-            if (b->sp_if == SYN_REFUSED) return err_not_allowed("if");
-            if (b->has_if) {
-                if (b->sp_rest == 1) break;
-                return err_rc(198);
-            }
-            rc = parse_if(cur, b, false);
-        } else if (t == "in") {
-            rc = parse_range(cur, b);
-        } else if (t == "using") {
-            rc = parse_using(cur, b);
-        } else if (t == ",") {
-            rc = syn_parse_opts(cur, b);
-        } else if (t == "[") {
-            rc = parse_weights(cur, b);
-        } else if (t == "=") {
-            rc = parse_exp(cur, b);
-        } else {
-            // The word stays the cursor's current token.
-            tok_unget(cur);
-            tok_next(cur, tok_delims_std);
-            left = t;
-            break;
-        }
-        if (rc) return rc;
-    }
+    if (int32_t rc = parse_qualifiers(cur, b, true, left)) return rc;
 
     if (b->sp_in == 2) b->sp_in = 0;
     if (b->sp_using == 2) b->sp_using = 1;
@@ -523,26 +532,7 @@ int32_t syn_parse_ifin(tok_cursor* cur, syn_block* b)
     b->in_text[0] = 0;
     b->opt_n = 0;
     std::string left;
-    for (;;) {
-        const std::string t = tok_next(cur, tok_delims_std);
-        if (t.empty()) break;
-        int32_t rc;
-        if (t == "if") {
-            if (b->sp_if == SYN_REFUSED) return err_not_allowed("if");
-            if (b->has_if) return err_rc(198);
-            rc = parse_if(cur, b, true);
-        } else if (t == "in") {
-            rc = parse_range(cur, b);
-        } else if (t == ",") {
-            rc = syn_parse_opts(cur, b);
-        } else {
-            tok_unget(cur);
-            tok_next(cur, tok_delims_std);
-            left = t;
-            break;
-        }
-        if (rc) return rc;
-    }
+    if (int32_t rc = parse_qualifiers(cur, b, false, left)) return rc;
     if (b->sp_rest != 1 && !left.empty()) return leftover_word(left);
     return 0;
 }

@@ -27,19 +27,12 @@ constexpr int BORN_MAX = 80;  // longest born() text
 const char* find_colon(const char* p)
 {
     int depth = 0;
-    while (*p) {
-        if (*p == '"' || (p[0] == '`' && p[1] == '"')) {
-            int open;
-            p = *p == '"' ? tok_quote_end(p, &open) : tok_compound_end(p, &open);
-            if (open) return nullptr;
-            continue;
-        }
-        if (*p == '(') ++depth;
-        else if (*p == ')' && depth > 0) --depth;
-        else if (*p == ':' && depth == 0) return p;
-        ++p;
-    }
-    return nullptr;
+    return tok_find_unquoted(p, [&depth](const char* c) {
+        if (*c == '(') ++depth;
+        else if (*c == ')' && depth > 0) --depth;
+        else if (*c == ':' && depth == 0) return true;
+        return false;
+    });
 }
 
 // Sets the state as "version #" does outside a ":" run.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int OP_LNWISHARTDEN = 400, OP_LNIWISHARTDEN = 401;
-
 struct free_block {
     void operator()(double* p) const { std::free(p); }
 };

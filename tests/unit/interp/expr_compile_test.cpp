@@ -26,8 +26,6 @@
 
 namespace {
 
-using words = std::vector<int16_t>;
-
 
 // A current dataset with the variables
 //   1 x (double)  2 y (float)  3 s (str10)  4 x1e  5 abc  6 abd  7 longname  8 t (strL)
@@ -80,7 +78,8 @@ protected:
         tok_init(&cur, text);
         return expr_compile(&cur, prog.get(), type, 0, 0, names, count);
     }
-    words code() const { return words(prog->code, prog->code + prog->code_last + 1); }
+    // The code as the disassembler shows it ("var 1 num 0 add").
+    std::string code() const { return expr_disasm(prog.get()); }
     std::string printed() { return flat(capture.text()); }
 
     static bool unary(int op) { return op >= OP_UNARY_FIRST && op <= OP_UNARY_LAST; }
@@ -95,60 +94,59 @@ protected:
 
 struct code_case {
     const char* text;
-    words code;
+    const char* code;
 };
 
 TEST_F(ExprCompileTest, EmitsPostfixCode)
 {
     const code_case cases[] = {
-        {"1+2", {OP_NUM, 0, OP_NUM, 1, OP_ADD}},
-        {"x*2", {OP_VAR, 1, OP_NUM, 0, OP_MUL}},
-        {"  x  +  y ", {OP_VAR, 1, OP_VAR, 2, OP_ADD}},
-        {"x==1", {OP_VAR, 1, OP_NUM, 0, OP_EQ}},
-        {"x!=1", {OP_VAR, 1, OP_NUM, 0, OP_NE}},
-        {"x~=1", {OP_VAR, 1, OP_NUM, 0, OP_NE}},
-        {"x>=1", {OP_VAR, 1, OP_NUM, 0, OP_GE}},
-        {"x<=1", {OP_VAR, 1, OP_NUM, 0, OP_LE}},
-        {"!x", {OP_VAR, 1, OP_NOT}},
-        {"~x", {OP_VAR, 1, OP_NOT}},
-        {"x|y&1", {OP_VAR, 1, OP_VAR, 2, OP_NUM, 0, OP_AND, OP_OR}},
-        {"(x+1)*2", {OP_VAR, 1, OP_NUM, 0, OP_ADD, OP_NUM, 1, OP_MUL}},
-        {"((x))", {OP_VAR, 1}},
-        {"x[2]", {OP_NUM, 0, OP_VARSUB, 1}},
-        {"s[x]", {OP_VAR, 1, OP_SVARSUB, 3}},
-        {"s", {OP_SVAR, 3}},
-        {"t", {OP_SVAR, 8}},
-        {"_n", {OP_OBSNO}},
-        {"_N", {OP_NOBS}},
-        {"_cons", {OP_CONS}},
-        {"_rc", {OP_RC}},
-        {"\"a\"+\"b\"", {OP_TEXT, 0, OP_TEXT, 1, OP_SCAT}},
-        {"`\"a\"b\"'", {OP_TEXT, 0}},
-        {"\"a\"*2", {OP_TEXT, 0, OP_NUM, 0, OP_SREP}},
-        {"2*\"a\"", {OP_NUM, 0, OP_TEXT, 0, OP_SREP}},
-        {"s<\"b\"", {OP_SVAR, 3, OP_TEXT, 0, OP_SLT}},
-        {".a", {OP_NUM, 0}},
+        {"1+2", "num 0 num 1 add"},
+        {"x*2", "var 1 num 0 mul"},
+        {"  x  +  y ", "var 1 var 2 add"},
+        {"x==1", "var 1 num 0 eq"},
+        {"x!=1", "var 1 num 0 ne"},
+        {"x~=1", "var 1 num 0 ne"},
+        {"x>=1", "var 1 num 0 ge"},
+        {"x<=1", "var 1 num 0 le"},
+        {"!x", "var 1 not"},
+        {"~x", "var 1 not"},
+        {"x|y&1", "var 1 var 2 num 0 and or"},
+        {"(x+1)*2", "var 1 num 0 add num 1 mul"},
+        {"((x))", "var 1"},
+        {"x[2]", "num 0 varsub 1"},
+        {"s[x]", "var 1 svarsub 3"},
+        {"s", "svar 3"},
+        {"t", "svar 8"},
+        {"_n", "obsno"},
+        {"_N", "nobs"},
+        {"_cons", "cons"},
+        {"_rc", "rc"},
+        {"\"a\"+\"b\"", "text 0 text 1 scat"},
+        {"`\"a\"b\"'", "text 0"},
+        {"\"a\"*2", "text 0 num 0 srep"},
+        {"2*\"a\"", "num 0 text 0 srep"},
+        {"s<\"b\"", "svar 3 text 0 slt"},
+        {".a", "num 0"},
         // Function arguments are compiled last to first.
-        {"abs(-1)", {OP_NUM, 0, OP_NEG, OP_ABS}},
-        {"mod(x,2)", {OP_NUM, 0, OP_VAR, 1, 90}},
-        {"max(1,2,3)", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OPF_MAX, 3}},
-        {"round(x)", {OP_VAR, 1, OPF_ROUND, 1}},
-        {"string(x)", {OP_VAR, 1, OPF_STRING, 1}},
-        {"substr(s,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_SVAR, 3, 29}},
-        {"length(s)", {OP_SVAR, 3, 24}},
-        {"cond(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OPF_COND_NUM, 3}},
-        {"cond(x,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_VAR, 1, OPF_COND_STR, 3}},
-        {"inlist(x,1,2)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, OPF_INLIST_NUM, 3}},
-        {"inrange(s,\"a\",\"b\")", {OP_TEXT, 0, OP_TEXT, 1, OP_SVAR, 3, OPF_INRANGE_STR}},
-        {"missing(x,s,1)", {OP_NUM, 0, OP_SVAR, 3, OP_VAR, 1, OP_MISSBEGIN, OP_MISSNUM, OP_MISSSTR, OP_MISSNUM,
-                            OP_MISSEND}},
-        {"sum(x)+sum(x)", {OP_VAR, 1, OP_SUM, 1, OP_VAR, 1, OP_SUM, 2, OP_ADD}},
-        {"runiform()", {501}},
-        {"runiform(0,1)", {OP_NUM, 0, OP_NUM, 1, 502}},
-        {"rnormal()", {333}},
-        {"normalden(x,0,1)", {OP_NUM, 0, OP_NUM, 1, OP_VAR, 1, 218}},
-        {"invt(5,.05)", {OP_NUM, 0, OP_NUM, 1, 382}},
-        {"uniform()", {501}},
+        {"abs(-1)", "num 0 neg abs"},
+        {"mod(x,2)", "num 0 var 1 mod"},
+        {"max(1,2,3)", "num 0 num 1 num 2 max 3"},
+        {"round(x)", "var 1 round 1"},
+        {"string(x)", "var 1 string 1"},
+        {"substr(s,1,2)", "num 0 num 1 svar 3 substr"},
+        {"length(s)", "svar 3 length"},
+        {"cond(x,1,2)", "num 0 num 1 var 1 cond_num 3"},
+        {"cond(x,\"a\",\"b\")", "text 0 text 1 var 1 cond_str 3"},
+        {"inlist(x,1,2)", "num 0 num 1 var 1 inlist_num 3"},
+        {"inrange(s,\"a\",\"b\")", "text 0 text 1 svar 3 inrange_str"},
+        {"missing(x,s,1)", "num 0 svar 3 var 1 missbegin missnum missstr missnum missend"},
+        {"sum(x)+sum(x)", "var 1 sum 1 var 1 sum 2 add"},
+        {"runiform()", "runiform_0"},
+        {"runiform(0,1)", "num 0 num 1 runiform_2"},
+        {"rnormal()", "rnormal_0"},
+        {"normalden(x,0,1)", "num 0 num 1 var 1 normalden_3"},
+        {"invt(5,.05)", "num 0 num 1 invt"},
+        {"uniform()", "runiform_0"},
     };
     for (const code_case& c : cases) {
         ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
@@ -156,30 +154,40 @@ TEST_F(ExprCompileTest, EmitsPostfixCode)
     }
 }
 
+// Operand words are shown after their opcode, an interaction's by its own
+// counts, and a word no opcode has as ?word.
+TEST(ExprDisasm, ReadsOperandsByOpcode)
+{
+    expr_prog p;
+    const int16_t code[] = {OP_NUM, 0, OP_FVINTER, 7, 1, 11, 12, 13, 14, 15, 1, 21, 22, 23, OP_MAX, 2, OP_ADD, 0, 999};
+    for (int16_t w : code) p.code[++p.code_last] = w;
+    EXPECT_EQ(expr_disasm(&p), "num 0 fvinter 7 1 11 12 13 14 15 1 21 22 23 max 2 add ?0 ?999");
+}
+
 TEST_F(ExprCompileTest, PrecedenceAndAssociativity)
 {
     const code_case cases[] = {
         // (2^3)^2: power splits at its last occurrence.
-        {"2^3^2", {OP_NUM, 0, OP_NUM, 1, OP_POW, OP_NUM, 0, OP_POW}},
+        {"2^3^2", "num 0 num 1 pow num 0 pow"},
         // -(2^2) from version 5.
-        {"-2^2", {OP_NUM, 0, OP_NUM, 0, OP_POW, OP_NEG}},
-        {"1<2>3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_GT, OP_LT}},
-        {"1<2==3<4", {OP_NUM, 0, OP_NUM, 1, OP_LT, OP_NUM, 2, OP_NUM, 3, OP_LT, OP_EQ}},
-        {"1-2-3", {OP_NUM, 0, OP_NUM, 1, OP_SUB, OP_NUM, 2, OP_SUB}},
-        {"1*2/3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_DIV, OP_MUL}},
-        {"1+2-3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_SUB, OP_ADD}},
-        {"1+2*3", {OP_NUM, 0, OP_NUM, 1, OP_NUM, 2, OP_MUL, OP_ADD}},
+        {"-2^2", "num 0 num 0 pow neg"},
+        {"1<2>3", "num 0 num 1 num 2 gt lt"},
+        {"1<2==3<4", "num 0 num 1 lt num 2 num 3 lt eq"},
+        {"1-2-3", "num 0 num 1 sub num 2 sub"},
+        {"1*2/3", "num 0 num 1 num 2 div mul"},
+        {"1+2-3", "num 0 num 1 num 2 sub add"},
+        {"1+2*3", "num 0 num 1 num 2 mul add"},
         // Signs belong to the operand or the number.
-        {"x>-1", {OP_VAR, 1, OP_NUM, 0, OP_NEG, OP_GT}},
-        {"2*-3", {OP_NUM, 0, OP_NUM, 1, OP_NEG, OP_MUL}},
-        {"x^-1", {OP_VAR, 1, OP_NUM, 0, OP_NEG, OP_POW}},
-        {"1e-5+x", {OP_NUM, 0, OP_VAR, 1, OP_ADD}},
-        {"1.0x-1+x", {OP_NUM, 0, OP_VAR, 1, OP_ADD}},
-        {"x--1", {OP_VAR, 1, OP_NUM, 0, OP_NEG, OP_SUB}},
+        {"x>-1", "var 1 num 0 neg gt"},
+        {"2*-3", "num 0 num 1 neg mul"},
+        {"x^-1", "var 1 num 0 neg pow"},
+        {"1e-5+x", "num 0 var 1 add"},
+        {"1.0x-1+x", "num 0 var 1 add"},
+        {"x--1", "var 1 num 0 neg sub"},
         // x1e is a variable, so x1e-5 is x1e minus 5; 1e5 is a number.
-        {"x1e-5", {OP_VAR, 4, OP_NUM, 0, OP_SUB}},
-        {"x1e", {OP_VAR, 4}},
-        {"1e5", {OP_NUM, 0}},
+        {"x1e-5", "var 4 num 0 sub"},
+        {"x1e", "var 4"},
+        {"1e5", "num 0"},
     };
     for (const code_case& c : cases) {
         ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
@@ -187,7 +195,7 @@ TEST_F(ExprCompileTest, PrecedenceAndAssociativity)
     }
     setting_guard<int16_t> v4(set_version, 400);
     ASSERT_EQ(compile("-2^2"), 0);
-    EXPECT_EQ(code(), (words{OP_NUM, 0, OP_NEG, OP_NUM, 0, OP_POW})) << "(-2)^2 below version 5";
+    EXPECT_EQ(code(), "num 0 neg num 0 pow") << "(-2)^2 below version 5";
 }
 
 TEST_F(ExprCompileTest, LiteralsArePooled)
@@ -196,7 +204,7 @@ TEST_F(ExprCompileTest, LiteralsArePooled)
     EXPECT_EQ(prog->num_count, 1);
     ASSERT_EQ(compile("\"ab\"+\"ab\"+\"c\""), 0);
     EXPECT_EQ(prog->str_count, 2);
-    EXPECT_EQ(code(), (words{OP_TEXT, 0, OP_TEXT, 0, OP_SCAT, OP_TEXT, 1, OP_SCAT}));
+    EXPECT_EQ(code(), "text 0 text 0 scat text 1 scat");
     // A new compilation empties the pools first.
     ASSERT_EQ(compile("7"), 0);
     EXPECT_EQ(prog->num_count, 1);
@@ -377,19 +385,25 @@ TEST_F(ExprCompileTest, VersionedFunctionNames)
         int16_t version;
         const char* text;
         int32_t rc;
-        int16_t opcode;  // the last word on success
+        const char* opcode;  // the last opcode on success
     } cases[] = {
-        {600, "invchi(2,.5)", 0, 104},  {700, "invchi(2,.5)", 133, 0},  {600, "invt(5,.05)", 0, 382},
-        {900, "normd(0)", 0, OP_NORMALDEN},       {1000, "normd(0)", 133, 0},     {1400, "normalden(0)", 0, OP_NORMALDEN},
-        {900, "date(\"1jan2000\",\"DMY\")", 0, OPF_OLDDATE}, {1000, "date(\"1jan2000\",\"DMY\")", 0, 308},
-        {900, "daily(\"1jan2000\",\"DMY\",2020)", 0, OPF_OLDDATE_TOPYEAR}, {1000, "Binomial(1,2,.5)", 0, 260},
-        {1100, "Binomial(1,2,.5)", 133, 0},
+        {600, "invchi(2,.5)", 0, "invchi"},
+        {700, "invchi(2,.5)", 133, nullptr},
+        {600, "invt(5,.05)", 0, "invt"},
+        {900, "normd(0)", 0, "normalden"},
+        {1000, "normd(0)", 133, nullptr},
+        {1400, "normalden(0)", 0, "normalden"},
+        {900, "date(\"1jan2000\",\"DMY\")", 0, "olddate"},
+        {1000, "date(\"1jan2000\",\"DMY\")", 0, "date_2"},
+        {900, "daily(\"1jan2000\",\"DMY\",2020)", 0, "olddate_topyear"},
+        {1000, "Binomial(1,2,.5)", 0, "binomialtail"},
+        {1100, "Binomial(1,2,.5)", 133, nullptr},
     };
     for (const auto& c : cases) {
         setting_guard<int16_t> v(set_version, c.version);
         EXPECT_EQ(compile(c.text), c.rc) << c.text << " at " << c.version;
         if (c.rc == 0) {
-            EXPECT_EQ(prog->code[prog->code_last], c.opcode) << c.text << " at " << c.version;
+            EXPECT_STREQ(expr_opcode_name(prog->code[prog->code_last]), c.opcode) << c.text << " at " << c.version;
         }
     }
 }
@@ -408,11 +422,11 @@ TEST_F(ExprCompileTest, FoldedValues)
     };
     for (const auto& c : numbers) {
         ASSERT_EQ(compile(c.text), 0) << c.text << ": " << printed();
-        ASSERT_EQ(code(), (words{OP_NUM, 0})) << c.text;
+        ASSERT_EQ(code(), "num 0") << c.text;
         EXPECT_EQ(prog->num_pool[0], c.value) << c.text;
     }
     ASSERT_EQ(compile("r(cmd)"), 0);
-    ASSERT_EQ(code(), (words{OP_TEXT, 0}));
+    ASSERT_EQ(code(), "text 0");
     EXPECT_STREQ(reinterpret_cast<const char*>(prog->str_pool[0]) + 1, "regress");
     ASSERT_EQ(compile("c(dirsep)"), 0);
     EXPECT_EQ(prog->result_kind, EXPR_STRING);
@@ -422,7 +436,7 @@ TEST_F(ExprCompileTest, FoldedValues)
 TEST_F(ExprCompileTest, ValueLabelDereferenceWithoutASet)
 {
     ASSERT_EQ(compile("\"male\":sexlbl"), 0);
-    EXPECT_EQ(code(), (words{OP_NUM, 0}));
+    EXPECT_EQ(code(), "num 0");
     EXPECT_EQ(prog->num_pool[0], MV_SYS);
     EXPECT_EQ(printed(), "(value label dereference \"male\":sexlbl not found) ");
 }
@@ -430,11 +444,11 @@ TEST_F(ExprCompileTest, ValueLabelDereferenceWithoutASet)
 TEST_F(ExprCompileTest, NamesResolveToVariablesFirst)
 {
     EXPECT_EQ(compile("longname"), 0);
-    EXPECT_EQ(code(), (words{OP_VAR, 7}));
+    EXPECT_EQ(code(), "var 7");
     EXPECT_EQ(compile("lon"), 0) << "a unique abbreviation";
-    EXPECT_EQ(code(), (words{OP_VAR, 7}));
+    EXPECT_EQ(code(), "var 7");
     EXPECT_EQ(compile("abc"), 0) << "an exact name is not ambiguous";
-    EXPECT_EQ(code(), (words{OP_VAR, 5}));
+    EXPECT_EQ(code(), "var 5");
     {
         setting_guard<uint8_t> off(set_varabbrev, 0);
         EXPECT_EQ(compile("lon"), 111);
@@ -448,14 +462,14 @@ TEST_F(ExprCompileTest, NamesResolveToVariablesFirst)
     const char short_text[] = "\0hi";
     void* st = obj_new_copy("st", OBJ_SCALAR, 4, short_text, sizeof short_text);
     EXPECT_EQ(compile("x"), 0);
-    EXPECT_EQ(code(), (words{OP_VAR, 1}));
+    EXPECT_EQ(code(), "var 1");
     EXPECT_EQ(compile("sv"), 0);
-    EXPECT_EQ(code(), (words{OP_NUM, 0}));
+    EXPECT_EQ(code(), "num 0");
     EXPECT_EQ(prog->num_pool[0], 5);
     EXPECT_EQ(compile("scalar(x)"), 0) << "scalar() takes names as scalars";
-    EXPECT_EQ(code(), (words{OP_NUM, 0}));
+    EXPECT_EQ(code(), "num 0");
     EXPECT_EQ(compile("st"), 0);
-    EXPECT_EQ(code(), (words{OP_TEXT, 0}));
+    EXPECT_EQ(code(), "text 0");
     EXPECT_EQ(prog->result_kind, EXPR_STRING);
     obj_free(sx);
     obj_free(sv);
@@ -470,12 +484,12 @@ TEST_F(ExprCompileTest, VisibleVariablesAndOtherTables)
     EXPECT_EQ(printed(), "newvar not found ");
     cmd_var_mark = static_cast<int32_t>(ds_K);
     EXPECT_EQ(compile("newvar"), 0);
-    EXPECT_EQ(code(), (words{OP_VAR, 9}));
+    EXPECT_EQ(code(), "var 9");
 
     // A caller's table: its names, every one numeric.
     char names[2][129] = {"s", "q"};
     EXPECT_EQ(compile("s+q", 3, names[0], 2), 0);
-    EXPECT_EQ(code(), (words{OP_VAR, 1, OP_VAR, 2, OP_ADD}));
+    EXPECT_EQ(code(), "var 1 var 2 add");
     EXPECT_EQ(compile("x", 3, names[0], 2), 111);
     EXPECT_EQ(prog->names, nullptr) << "the table is dropped after the compilation";
 }

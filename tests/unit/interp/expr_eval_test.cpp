@@ -132,7 +132,7 @@ private:
                    {"s<=", OP_SLE}, {"s<", OP_SLT},  {"s>", OP_SGT},  {"s!=", OP_SNE},  {"s*", OP_SREP},
                    {"_n", OP_OBSNO}, {"_N", OP_NOBS}, {"_cons", OP_CONS}, {"_rc", OP_RC}, {"group", OP_GROUP},
                    {"_result", OP_RESULT}, {"mbegin", OP_MISSBEGIN}, {"mnum", OP_MISSNUM}, {"mstr", OP_MISSSTR},
-                   {"mend", OP_MISSEND}, {"invokememoryerror", OP_INVOKEMEMERR}, {"max", OPF_MAX},
+                   {"mend", OP_MISSEND}, {"invokememoryerror", OP_INVOKEMEMERR}, {"max", OP_MAX},
                    {"comb", COMB}};
         for (const auto& o : ops)
             if (name == o.name) return o.op;
@@ -336,7 +336,7 @@ TEST(ExprMachine, HandlersSeeFirstArgumentOnTopAndReadTheirOperands)
 
     // max(., 3, 1) with the count as operand word: were the operand not
     // consumed, the word 3 would run as ==.
-    ASSERT_EQ(expr_set_handler(OPF_MAX, [](expr_machine* m) {
+    ASSERT_EQ(expr_set_handler(OP_MAX, [](expr_machine* m) {
                   const int n = expr_operand(m);
                   double best = MV_SYS;
                   for (int i = 1; i <= n; ++i) {
@@ -352,7 +352,7 @@ TEST(ExprMachine, HandlersSeeFirstArgumentOnTopAndReadTheirOperands)
     EXPECT_EQ(eval("1 3 . max #3 10 +"), 13);
 
     expr_set_handler(COMB, nullptr);
-    expr_set_handler(OPF_MAX, nullptr);
+    expr_set_handler(OP_MAX, nullptr);
     EXPECT_EQ(eval("2 10 comb"), 2);  // without a handler the word does nothing
 }
 
