@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/tl_value.h"
 #include "trelm/tl_vmstate.h"

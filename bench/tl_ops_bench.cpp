@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_opcodes.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/output.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/cells.h"

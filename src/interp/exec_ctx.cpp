@@ -1,3 +1,4 @@
+#include "core/temp_names.h"
 #include "interp/exec_ctx.h"
 #include "interp/class_obj.h"
 

@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
+#include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/tokenizer.h"

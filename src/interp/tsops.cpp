@@ -16,6 +16,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/cells.h"

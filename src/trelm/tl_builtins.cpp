@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/alloc.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/settings.h"
 #include "numeric/elementary.h"

@@ -1,3 +1,4 @@
+#include "core/mem_alloc.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_classdef.h"
 #include "trelm/tl_instance.h"
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "trelm/tl_heap_internal.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/tl_funcstore.h"
 #include "trelm/tl_heap_internal.h"

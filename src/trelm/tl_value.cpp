@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/tl_copy.h"
 #include "trelm/tl_value.h"

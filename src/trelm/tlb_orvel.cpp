@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/binfile.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/object_store.h"
 #include "core/output.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/object_store.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/memory.h"
 #include "core/object_store.h"
 #include "core/output.h"

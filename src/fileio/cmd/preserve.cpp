@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/hooks.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "fileio/dta/dta.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/cells.h"

@@ -3,7 +3,7 @@
 // store that runs out of memory: no command posts either today.
 #include <cstring>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/results.h"
 #include "core/settings.h"
