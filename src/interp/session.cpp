@@ -26,7 +26,6 @@
 #include "interp/dispatch.h"
 #include "interp/macro.h"
 #include "interp/program.h"
-#include "interp/smallcmds.h"
 #include "interp/timer.h"
 #include "interp/searchpath.h"
 

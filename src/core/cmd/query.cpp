@@ -22,7 +22,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/cvals.h"
 #include "interp/macro.h"
-#include "interp/smallcmds.h"
+#include "interp/sortseed.h"
 #include "interp/version.h"
 
 namespace {

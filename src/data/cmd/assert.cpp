@@ -11,8 +11,8 @@
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
+#include "interp/legacy_msgs.h"
 #include "interp/options.h"
-#include "interp/smallcmds.h"
 #include "interp/syntax.h"
 
 namespace {
