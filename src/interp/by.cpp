@@ -26,6 +26,7 @@
 #include "interp/parse_snapshot.h"
 #include "interp/prefix.h"
 #include "interp/program.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/which.h"
 
@@ -422,19 +423,21 @@ int32_t cmd_by(cmd_ctx& ctx, int sort_default)
     if (!colon) return err_required(":");
 
     syn_block* b = &ctx.syn;
-    b->vl_exist = 1;
-    b->sp_vl = SYN_REQUIRED;
-    b->sp_fv = SYN_REFUSED;
-    b->sp_ts = SYN_REFUSED;
-    b->sp_in = SYN_REFUSED;
-    b->sp_if = SYN_REFUSED;
-    b->sp_wt = SYN_REFUSED;
-    b->sp_using = SYN_REFUSED;
-    b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = SYN_REFUSED,
+        .factor_vars = SYN_REFUSED,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
     *colon = 0;
     const bool group_last = ends_with_group(rest);
-    int32_t rc = syn_parse(&ctx.cur, b);
+    int32_t rc = syn_parse_as(&ctx.cur, b, line_spec);
     if (rc) {
         *colon = ':';
         return rc;

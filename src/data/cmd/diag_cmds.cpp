@@ -23,6 +23,7 @@
 #include "interp/est_results.h"
 #include "interp/expr.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 // ---- debug -----------------------------------------------------------------------------
@@ -203,12 +204,16 @@ volatile double uc_datatimer_sink;
 int32_t cmd_datatimer(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REQUIRED;
-    b->vl_exist = 1;
-    b->sp_if = b->sp_wt = b->sp_using = SYN_REFUSED;
-    b->sp_exp = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return uc_datatimer_usage(rc);
+    static constexpr syn_cmd_spec line_spec{
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return uc_datatimer_usage(rc);
     double rep = 0;
     const int has_rep = syn_opt_reals(b, "rep", 3, &rep, 1, 0);
     const bool store = syn_opt_onoff(b, "store", 3, 0) != 0;

@@ -12,6 +12,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
 #include "interp/shell.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t cmd_dir(cmd_ctx& ctx)
@@ -20,10 +21,16 @@ int32_t cmd_dir(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     const char* rest = tok_skip_blanks(cur);
     if (*rest && *rest != ',') tok_push_text(cur, "using");
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_OPTIONAL,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const bool wide = syn_opt_onoff(b, "wide", 1, 0) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 

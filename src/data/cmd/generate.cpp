@@ -23,6 +23,7 @@
 #include "interp/expr.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -120,13 +121,15 @@ int32_t cmd_generate(cmd_ctx& ctx)
         read_type_prefix(&ctx.cur);
     }
 
-    b->vl_exist = 0;
-    b->sp_vl = SYN_OPTIONAL;
-    b->sp_exp = SYN_REQUIRED;
-    b->exp_type = 3;
-    b->sp_by = 0;
-    b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_OPTIONAL,
+        .exp = SYN_REQUIRED,
+        .by = 0,
+        .options = 0,
+        .existing = 0,
+        .exp_type = 3,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (later_group) syn_opts_reset(b);
 
     const bool coalesce = syn_opt_onoff(b, "coalesce", 8, 1) != 0;
@@ -210,13 +213,15 @@ int32_t cmd_replace(cmd_ctx& ctx)
     const bool visible = text_visible();
     const bool later_group = ctx.by.mode == 2;
 
-    b->vl_exist = 1;
-    b->sp_vl = SYN_REQUIRED;
-    b->sp_exp = SYN_REQUIRED;
-    b->exp_type = 3;
-    b->sp_by = 0;
-    b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_REQUIRED,
+        .exp = SYN_REQUIRED,
+        .by = 0,
+        .options = 0,
+        .existing = 1,
+        .exp_type = 3,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (b->vl_n > 1) return err_rc(103);
     if (later_group) syn_opts_reset(b);
 

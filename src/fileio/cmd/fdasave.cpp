@@ -15,6 +15,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/iftest.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace fdasave_local {
@@ -39,12 +40,16 @@ int32_t parse(cmd_ctx& ctx)
     tok_state_restore(cur, &start);
     if (!has_using && !is_std_word(first)) tok_push_text(cur, "using");
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_OPTIONAL;
-    b->sp_if = b->sp_in = SYN_OPTIONAL;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    return syn_parse(cur, b);
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    return syn_parse_as(cur, b, line_spec);
 }
 
 // The standard message of 2000, which err_rc prints but answers 0 for.

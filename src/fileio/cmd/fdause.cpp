@@ -16,6 +16,7 @@
 #include "interp/dispatch.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 // A named namespace: the unity build compiles the files of a folder as one
@@ -27,11 +28,17 @@ namespace fdause_local {
 int32_t parse_file_line(cmd_ctx& ctx, char* path)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_using = SYN_REQUIRED;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
     tok_push_text(&ctx.cur, "using");
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     fio_path_with_ext(b->using_fn, "xpt", 1, path);
     return 0;
 }
