@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_engine.h"
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/tokenizer.h"
 #include "interp/macro.h"
 #include "interp/macro_ext.h"

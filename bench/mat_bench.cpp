@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "matrix/mat_ops.h"
 #include "matrix/mat_sweep.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench_engine.h"
-#include "core/alloc.h"
+#include "core/temp_names.h"
 #include "data/cells.h"
 #include "interp/dispatch.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_engine.h"
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "matrix/matrix.h"
 #include "trelm/cmd/trelm_cmd.h"
 #include "trelm/builtins/tlb_table.h"

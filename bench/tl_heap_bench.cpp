@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vmstate.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_opcodes.h"

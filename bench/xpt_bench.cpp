@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_engine.h"
-#include "core/alloc.h"
+#include "core/temp_names.h"
 #include "data/cells.h"
 #include "interp/dispatch.h"
 

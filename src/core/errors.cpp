@@ -5,9 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/alloc.h"
 #include "core/file_errors.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 

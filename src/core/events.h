@@ -42,3 +42,6 @@ inline void util_poll_tick()
 {
     if (++poll_counter >= poll_every_fast) util_poll_events();
 }
+
+// Clears the Break flag and the interface's pending Break.
+void cmd_break_clear();

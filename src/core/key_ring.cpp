@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/events.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 
 int32_t key_sub_code = 0;
 uint8_t key_pumping = 0;

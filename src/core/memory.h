@@ -1,12 +1,12 @@
 // The buffers of start-up: the fixed buffers the engine takes once, the
 // matrix work space test, and the report of the tracked blocks.
 //
-// The allocation wrapper, the buffer sizes and the temporary names every
-// part uses are in alloc.h (included here for the callers of both).
+// The allocation wrapper and the buffer sizes every part uses are in
+// mem_alloc.h (included here for the callers of both).
 #pragma once
 #include <cstdint>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 
 // Allocated once by mem_init_fixed, in this order: the syntax parser's
 // variable list "vl_vr" (maxmaxvar + 1 numbers), the by prefix's variable

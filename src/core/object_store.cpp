@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/alloc.h"
 #include "core/events.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 #include "core/output.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 #include "core/out_record.h"
 #include "core/ovtx_directives.h"
 #include "core/ovtx_render.h"

@@ -12,7 +12,6 @@
 #include <map>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/binfile.h"
 #include "core/output.h"
 #include "core/settings.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
@@ -17,6 +16,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/strutil.h"
+#include "core/temp_names.h"
 
 double res_legacy_slots[RES_LEGACY_SLOTS] = {MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS,
                                              MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS, MV_SYS,

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/alloc.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 #include "core/strutil.h"
 
 int16_t set_version = 1420;

@@ -163,7 +163,7 @@ extern char* set_margins_mvars;
 extern char* set_margins_revars;
 extern char* set_prefix_list;
 extern char set_old_prefix[SET_PATH_SIZE];  // the prefix of old versions
-// matsize is one value shared with the buffer sizes (alloc.h).
+// matsize is one value shared with the buffer sizes (mem_alloc.h).
 extern int32_t& set_matsize;
 
 // ---- Debugging ------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/alloc.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/prefs.h"

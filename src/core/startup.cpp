@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/strutil.h"
+#include "core/temp_names.h"
 
 int32_t init_stage = 0;
 uint8_t launched_with_args = 0;

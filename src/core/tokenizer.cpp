@@ -1,9 +1,9 @@
 #include "core/tokenizer.h"
+#include "core/mem_alloc.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "core/alloc.h"
 
 // The three delimiter sets. Their order matters only to readers of the
 // sets; membership is what the tokenizer tests. They are constexpr (and keep

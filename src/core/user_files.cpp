@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/alloc.h"
 #include "core/io_full.h"
+#include "core/temp_names.h"
 
 namespace {
 std::string folder_of(const std::string& path)

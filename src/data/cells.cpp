@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/settings.h"
+#include "core/temp_names.h"
 #include "data/chars.h"
 #include "data/hooks.h"
 #include "data/segments.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/events.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"

@@ -17,9 +17,9 @@
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and nothing changes
 #endif
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/memory.h"
 #include "core/output.h"
 #include "core/sandbox.h"

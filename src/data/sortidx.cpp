@@ -8,6 +8,7 @@
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/settings.h"
+#include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/hooks.h"

@@ -1,5 +1,6 @@
 // The Viewer's file-backed line store.
 #include "help/viewer_file.h"
+#include "core/temp_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/alloc.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/output.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/cells.h"
@@ -23,9 +23,10 @@
 #include "interp/mark.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/parse_snapshot.h"
 #include "interp/prefix.h"
-#include "interp/smallcmds.h"
 #include "interp/program.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/which.h"
 
@@ -422,19 +423,21 @@ int32_t cmd_by(cmd_ctx& ctx, int sort_default)
     if (!colon) return err_required(":");
 
     syn_block* b = &ctx.syn;
-    b->vl_exist = 1;
-    b->sp_vl = SYN_REQUIRED;
-    b->sp_fv = SYN_REFUSED;
-    b->sp_ts = SYN_REFUSED;
-    b->sp_in = SYN_REFUSED;
-    b->sp_if = SYN_REFUSED;
-    b->sp_wt = SYN_REFUSED;
-    b->sp_using = SYN_REFUSED;
-    b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = SYN_REFUSED,
+        .factor_vars = SYN_REFUSED,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
     *colon = 0;
     const bool group_last = ends_with_group(rest);
-    int32_t rc = syn_parse(&ctx.cur, b);
+    int32_t rc = syn_parse_as(&ctx.cur, b, line_spec);
     if (rc) {
         *colon = ':';
         return rc;

@@ -24,6 +24,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 
@@ -111,11 +112,14 @@ std::unique_ptr<syn_local_block> new_block(int32_t* rc)
     *rc = blk->init_rc();
     if (*rc) return nullptr;
     syn_block* b = blk->get();
-    b->sp_vl = SYN_REFUSED;
-    b->sp_in = SYN_REFUSED;
-    b->sp_wt = SYN_REFUSED;
-    b->sp_using = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    syn_cmd_spec_apply(b, line_spec);
     return blk;
 }
 
@@ -133,9 +137,8 @@ int32_t parse_update(tok_cursor* cur, byobs_rec* r)
     r->blk = new_block(&rc);
     if (rc) return rc;
     syn_block* b = r->blk->get();
-    b->sp_exp = SYN_REQUIRED;
-    b->exp_type = 0;
-    if ((rc = syn_parse(cur, b))) return rc;
+    static constexpr syn_cmd_spec line_spec{.exp = SYN_REQUIRED, .exp_type = 0};
+    if ((rc = syn_parse_as(cur, b, line_spec))) return rc;
     r->missval = missval_option(b);
     return syn_opts_leftover(b);
 }
@@ -159,7 +162,8 @@ int32_t parse_score(tok_cursor* cur, byobs_rec* r)
     r->blk = new_block(&rc);
     if (rc) return rc;
     syn_block* b = r->blk->get();
-    b->sp_exp = SYN_REFUSED;
+    static constexpr syn_cmd_spec line_spec{.exp = SYN_REFUSED};
+    syn_cmd_spec_apply(b, line_spec);
     if ((rc = syn_parse_ifin(cur, b))) return rc;
     r->missval = missval_option(b);
     char eq[DS_NAME_SIZE + 2] = "#1";
@@ -275,9 +279,8 @@ int32_t run_block(byobs_block* st)
     auto range = new_block(&rc);
     if (rc) return rc;
     syn_block* b = range->get();
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_opts = SYN_REFUSED;
-    b->sp_rest = 1;
+    static constexpr syn_cmd_spec line_spec{.range = SYN_OPTIONAL, .options = SYN_REFUSED, .rest = 1};
+    syn_cmd_spec_apply(b, line_spec);
     tok_cursor cur;
     tok_init(&cur, st->tail.c_str());
     if ((rc = syn_parse_ifin(&cur, b))) return rc;

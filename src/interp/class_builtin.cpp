@@ -65,28 +65,28 @@ void undo_log(cls_key obj)
     }
 }
 
-}  // namespace
-
-int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const std::string& rest, bool macro_mode,
-                         cls_result* res)
+// The value of the object itself (a member called with no name), in macro
+// mode only.
+int32_t builtin_own_value(const cls_node* n, int type, bool macro_mode, cls_result* res)
 {
-    cls_node* n = cls_get(key);
-    char buf[64];
-    if (name.empty()) {
-        if (!macro_mode || !n) return 0;
-        if (type == CLS_DOUBLE) {
-            res->d = n->d;
-            res->from_double = true;
-            return -1;
-        }
-        if (type == CLS_STRING || type == CLS_BLOB) {
-            res->text = n->s;
-            res->has_text = true;
-            return -1;
-        }
-        if (type == CLS_CODE) return -1;
-        return 0;
+    if (!macro_mode || !n) return 0;
+    if (type == CLS_DOUBLE) {
+        res->d = n->d;
+        res->from_double = true;
+        return -1;
     }
+    if (type == CLS_STRING || type == CLS_BLOB) {
+        res->text = n->s;
+        res->has_text = true;
+        return -1;
+    }
+    if (type == CLS_CODE) return -1;
+    return 0;
+}
+
+// What the object is: classname, objtype, isa, _typecode, uname.
+int32_t builtin_describe(const std::string& name, cls_key key, int type, cls_result* res)
+{
     if (name == "classname") {
         if (type != CLS_OBJECT && type != CLS_CLASS) return err_rc(4014);
         set_text(res, cls_class_name(key));
@@ -105,10 +105,18 @@ int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const s
         return -1;
     }
     if (name == "uname") {
+        char buf[64];
         snprintf(buf, sizeof buf, "K%" PRIx64, key);
         set_text(res, buf);
         return -1;
     }
+    return 0;
+}
+
+// Keys and references: objkey, ref, _lref, oncopy_src, ref_n, isofclass.
+int32_t builtin_reference(const std::string& name, cls_key key, int type, cls_node* n, const std::string& rest,
+                          bool macro_mode, cls_result* res)
+{
     if (name == "objkey") {
         if (!key) return 0;
         cls_key_register(key);
@@ -163,6 +171,12 @@ int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const s
         res->d = !cname.empty() && cls_isa(key, cname.c_str()) ? 1 : 0;
         return -1;
     }
+    return 0;
+}
+
+// .Declare: a member added to the object at run time.
+int32_t builtin_declare(const std::string& name, cls_key key, int type, const std::string& rest, cls_result* res)
+{
     if (name == "Declare") {
         if (type != CLS_OBJECT) return err_rc(4014);
         res_r_clear();
@@ -183,6 +197,14 @@ int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const s
         set_text(res, kt);
         return -1;
     }
+    return 0;
+}
+
+// The array functions: arrnels, arrindexof, Arrpush, ArrpushR, Arrpop,
+// Arrdropall, Arrdropel.
+int32_t builtin_array(const std::string& name, cls_key key, int type, cls_node* n, const std::string& rest,
+                      cls_result* res)
+{
     if (name == "arrnels" || name == "arrindexof" || name == "Arrpush" || name == "ArrpushR" || name == "Arrpop" ||
         name == "Arrdropall") {
         if (type != CLS_ARRAY) return err_rc(4020);
@@ -214,6 +236,13 @@ int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const s
         if (int32_t rc = cls_array_drop(s.owner, s.index)) return err_rc(rc);
         return -1;
     }
+    return 0;
+}
+
+// The active context and the log: _set_to_active_context,
+// _clear_active_context, _loglevel, _undoLOG.
+int32_t builtin_context(const std::string& name, cls_key key, int type, cls_result* res)
+{
     if (name == "_set_to_active_context") {
         if (type != CLS_OBJECT && type != CLS_CLASS) return err_rc(4014);
         cls_context_set(key);
@@ -233,6 +262,22 @@ int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const s
         return -1;
     }
     return 0;
+}
+
+}  // namespace
+
+// Each group answers -1 (done), a return code, or 0 for a name it does not
+// know; the names of the groups differ, so 0 from one means none knows it.
+int32_t cls_builtin_call(const std::string& name, cls_key key, int type, const std::string& rest, bool macro_mode,
+                         cls_result* res)
+{
+    cls_node* n = cls_get(key);
+    if (name.empty()) return builtin_own_value(n, type, macro_mode, res);
+    if (int32_t r = builtin_describe(name, key, type, res)) return r;
+    if (int32_t r = builtin_reference(name, key, type, n, rest, macro_mode, res)) return r;
+    if (int32_t r = builtin_declare(name, key, type, rest, res)) return r;
+    if (int32_t r = builtin_array(name, key, type, n, rest, res)) return r;
+    return builtin_context(name, key, type, res);
 }
 
 // ---- Built-in classes --------------------------------------------------------------------------

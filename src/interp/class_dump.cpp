@@ -8,8 +8,8 @@
 
 #include "core/errors.h"
 #include "core/events.h"
-#include "core/alloc.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/tokenizer.h"
 #include "core/output.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <new>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/fmt.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/temp_names.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "interp/program.h"

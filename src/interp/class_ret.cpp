@@ -12,6 +12,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/class_path.h"
 
@@ -111,8 +112,8 @@ int32_t cls_class_exit(cmd_ctx& ctx)
             if (cls_ret_set_text(cs, ce)) return err_rc(950);
         } else {
             syn_block& b = ctx.syn;
-            b.sp_vl = SYN_REFUSED;
-            b.sp_exp = SYN_REQUIRED;
+            static constexpr syn_cmd_spec line_spec{.varlist = SYN_REFUSED, .exp = SYN_REQUIRED};
+            syn_cmd_spec_apply(&b, line_spec);
             syn_implicit_eq(&ctx.cur);
             int32_t rc = syn_parse(&ctx.cur, &b);
             if (rc) return rc;

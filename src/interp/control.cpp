@@ -29,6 +29,7 @@
 #include "interp/options.h"
 #include "interp/prefix.h"
 #include "interp/program.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 
@@ -242,12 +243,14 @@ bool loop_start(cmd_ctx& ctx, block_body* body, int32_t* rc)
 // stopping where the expression ends.
 int32_t parse_condition(tok_cursor* cur, syn_block* b)
 {
-    b->sp_vl = SYN_REFUSED;
-    b->sp_in = SYN_REFUSED;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_rest = 1;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .rest = 1,
+    };
     tok_push_text(cur, "if");
-    return syn_parse(cur, b);
+    return syn_parse_as(cur, b, line_spec);
 }
 
 int condition_value(const syn_block* b) { return util_if_true_in(b, b->in_first) ? 1 : 0; }
@@ -317,10 +320,9 @@ int32_t if_old(cmd_ctx& ctx, int while_flag)
     auto cur = std::make_unique<tok_cursor>();
     tok_init(cur.get(), condition.c_str());
     syn_block& b = ctx.syn;
-    b.sp_vl = SYN_REFUSED;
-    b.sp_in = SYN_REFUSED;
+    static constexpr syn_cmd_spec line_spec{.range = SYN_REFUSED, .varlist = SYN_REFUSED};
     tok_push_text(cur.get(), "if");
-    if (int32_t rc = syn_parse(cur.get(), &b)) return rc;
+    if (int32_t rc = syn_parse_as(cur.get(), &b, line_spec)) return rc;
     return run_condition_block(ctx, condition_value(&b), while_flag, line_index, body);
 }
 
@@ -383,15 +385,17 @@ int32_t foreach_varlist(tok_cursor* cur, syn_block* block, const std::string& li
     std::string text;
     if (int32_t rc = text_to_brace(cur, &text)) return rc;
     syn_block& b = *block;
-    b.sp_vl = SYN_REQUIRED;
-    b.sp_if = SYN_REFUSED;
-    b.sp_in = SYN_REFUSED;
-    b.sp_ts = existing ? 0 : SYN_REFUSED;
-    b.vl_exist = existing ? 1 : 0;
+    const syn_cmd_spec line_spec{
+        .tsops = existing ? SYN_OPTIONAL : SYN_REFUSED,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .existing = static_cast<uint8_t>(existing ? 1 : 0),
+    };
     const uint32_t kept = ds_K;
     auto vc = std::make_unique<tok_cursor>();
     tok_init(vc.get(), text.c_str());
-    int32_t rc = syn_parse(vc.get(), &b);
+    int32_t rc = syn_parse_as(vc.get(), &b, line_spec);
     if (rc == 0) rc = cmd_foreach_store_vars(list_name.c_str(), &b);
     if (!existing && ds_K > kept) ds_trunc_vars(ds_current, kept, 0);
     return rc;
@@ -702,11 +706,13 @@ int32_t cmd_continue(cmd_ctx& ctx)
 {
     if (!cmd_in_loop) return err_rc(119);
     syn_block& b = ctx.syn;
-    b.sp_vl = SYN_REFUSED;
-    b.sp_if = SYN_REFUSED;
-    b.sp_in = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     const int stop = syn_opt_onoff(&b, "break", 2, 0);
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     loop_stop(stop ? LOOP_EXIT_BREAK : LOOP_EXIT_CONTINUE);

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "core/output.h"
@@ -21,6 +21,7 @@
 #include "core/settings_table.h"
 #include "core/startup.h"
 #include "core/strutil.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"

@@ -31,6 +31,7 @@
 #include "interp/options.h"
 #include "interp/program.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 char prog_cur_name[129];
@@ -256,10 +257,8 @@ int32_t cmd_exit(cmd_ctx& ctx)
     bool session = exec_current_reader() == nullptr && !cmd_in_program;
     syn_implicit_eq(&ctx.cur);
     syn_block& b = ctx.syn;
-    b.sp_vl = SYN_REFUSED;
-    b.sp_exp = SYN_OPTIONAL;
-    b.sp_opts = SYN_OPTIONAL;
-    int32_t rc = syn_parse(&ctx.cur, &b);
+    static constexpr syn_cmd_spec line_spec{.varlist = SYN_REFUSED, .exp = SYN_OPTIONAL, .options = SYN_OPTIONAL};
+    int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec);
     if (rc) return rc;
     tok_cursor oc;
     bool clear = syn_opt_find(&b, &oc, "clear", 5, 0) != 0;

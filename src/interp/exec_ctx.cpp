@@ -1,3 +1,4 @@
+#include "core/temp_names.h"
 #include "interp/exec_ctx.h"
 #include "interp/class_obj.h"
 
@@ -27,6 +28,7 @@
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/program.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t exec_depth = 0;
@@ -97,8 +99,8 @@ int32_t open_file_of(exec_ctx* ctx, int kind, tok_cursor* cur, std::string* args
     syn_local_block block;
     if (block.init_rc()) return block.init_rc();
     syn_block& opts = *block.get();
-    opts.sp_vl = SYN_REFUSED;
-    opts.sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{.varlist = SYN_REFUSED, .options = SYN_OPTIONAL};
+    syn_cmd_spec_apply(&opts, line_spec);
     std::string text;
     if (comma) {
         *comma = 0;

@@ -8,7 +8,7 @@
 #include "core/missing.h"
 #include "core/settings.h"
 #include "interp/expr_eval.h"
-#include "interp/smallcmds.h"
+#include "interp/sortseed.h"
 #include "numeric/rng.h"
 #include "numeric/variates.h"
 

@@ -11,6 +11,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/strutil.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/strl.h"

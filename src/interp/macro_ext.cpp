@@ -2,6 +2,7 @@
 // answer questions about the session.
 #include "interp/macro_ext.h"
 
+#include "core/mem_alloc.h"
 #include "core/results.h"
 
 #include <dirent.h>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"
@@ -24,6 +24,7 @@
 #include "core/output.h"
 #include "core/ovtx_render.h"
 #include "core/settings.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/chars.h"

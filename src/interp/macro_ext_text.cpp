@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/tokenizer.h"

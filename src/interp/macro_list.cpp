@@ -9,8 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/alloc.h"
 #include "core/errors.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/tokenizer.h"

@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -22,6 +23,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/weights.h"
 
@@ -128,11 +130,13 @@ int32_t mark_line(tok_cursor* cur, const mark_env& env)
     const uint32_t marker = ds_K;
 
     syn_block* b = env.b;
-    b->sp_vl = SYN_REFUSED;
-    b->sp_wt = SYN_OPTIONAL;
-    b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_REFUSED,
+        .weights = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const int zeroweight = syn_opt_onoff(b, "zeroweight", 4, 0);
     const int by = syn_opt_onoff(b, "by", 2, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
@@ -163,12 +167,15 @@ int32_t mark_line(tok_cursor* cur, const mark_env& env)
 int32_t markout_line(tok_cursor* cur, const mark_env& env)
 {
     syn_block* b = env.b;
-    b->sp_vl = SYN_REQUIRED;
-    b->sp_fv = 1;
-    b->sp_ts = 0;
-    b->sp_if = b->sp_in = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .factor_vars = 1,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const int strok = syn_opt_onoff(b, "strok", 1, 0);
     const int sysmissok = syn_opt_onoff(b, "sysmissok", 6, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
@@ -231,9 +238,13 @@ int32_t cmd_marksample(cmd_ctx& ctx)
     if (lname.size() >= 128) return err_rc(198);
 
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const int zeroweight = syn_opt_onoff(b, "zeroweight", 4, 0);
     const int strok = syn_opt_onoff(b, "strok", 1, 0);
     const int varlist = syn_opt_onoff(b, "varlist", 1, 1);
@@ -276,9 +287,8 @@ int32_t cmd_marksample(cmd_ctx& ctx)
 int32_t cmd_markin(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{.varlist = SYN_REFUSED, .options = SYN_OPTIONAL};
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     char target[130];
     syn_opt_string(b, "name", 1, target, 129);
     const int by = syn_opt_onoff(b, "by", 2, 1);

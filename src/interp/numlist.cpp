@@ -18,6 +18,7 @@
 #include "interp/dispatch.h"
 #include "interp/macro.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -317,9 +318,13 @@ int32_t cmd_numlist(cmd_ctx& ctx)
     }
 
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&cur, &b, line_spec)) return rc;
 
     int flags = 0;
     if (has_option(&b, "ascending", 3)) flags |= NUMLIST_ASCENDING;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
+#include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
@@ -15,6 +15,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 // A named namespace: the interpreter is compiled in batches of files, where
@@ -381,9 +382,16 @@ int32_t read_names(tok_cursor* cur, int before, int after, std::vector<std::stri
 // The rest of the line: options only (none at all for combine).
 int32_t parse_rest(tok_cursor* cur, syn_block* b, bool options)
 {
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = b->sp_using = SYN_REFUSED;
-    b->sp_opts = options ? SYN_OPTIONAL : SYN_REFUSED;
-    return syn_parse(cur, b);
+    const syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = options ? SYN_OPTIONAL : SYN_REFUSED,
+    };
+    return syn_parse_as(cur, b, line_spec);
 }
 
 // An option argument of at most size - 1 bytes, as written.

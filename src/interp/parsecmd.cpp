@@ -13,6 +13,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/macro.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/syntax_args.h"
 #include "interp/syntax_desc.h"
@@ -53,9 +54,13 @@ int32_t quoted_text(tok_cursor* cur, char* dst)
 // them, or stays empty.
 int32_t own_options(tok_cursor* cur, syn_block* b, char* chars)
 {
-    b->sp_vl = b->sp_if = b->sp_in = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     syn_opt_words(b, "parse", 1, chars, PARSE_CHARS_SIZE, INT_MAX);
     return syn_opts_leftover(b);
 }

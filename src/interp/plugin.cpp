@@ -28,6 +28,7 @@
 #include "interp/program.h"
 #include "interp/scalars.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 // A named namespace: the interpreter is compiled in batches of files, where
@@ -312,10 +313,8 @@ int32_t cmd_plugin_call(cmd_ctx& ctx)
     const plugin_rec rec = *static_cast<const plugin_rec*>(p);
 
     syn_block& b = ctx.syn;
-    b.sp_exp = SYN_REFUSED;
-    b.sp_wt = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{.weights = SYN_REFUSED, .exp = SYN_REFUSED, .options = SYN_OPTIONAL};
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
 
     if (b.opt_n > PLUGIN_MAX_ARGS) return err_rc(1003);
     std::vector<std::string> args;

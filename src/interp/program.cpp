@@ -28,6 +28,7 @@
 #include "interp/options.h"
 #include "interp/plugin.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 uint8_t prog_class_mode = 0;
@@ -349,9 +350,16 @@ int32_t parse_define_options(tok_cursor* cur, define_options* o)
     syn_local_block block;
     if (block.init_rc()) return block.init_rc();
     syn_block& b = *block.get();
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, &b, line_spec)) return rc;
     tok_cursor oc;
     if (syn_opt_find(&b, &oc, "plugin", 4, 0)) {
         o->plugin = true;

@@ -16,6 +16,7 @@
 #include "interp/dispatch.h"
 #include "interp/expr.h"
 #include "interp/names.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/weights.h"
 
@@ -250,13 +251,16 @@ int32_t scalar_define(tok_cursor* cur, syn_block* block, int skip_keyword)
     if (int32_t rc = syn_check_reserved(name.c_str())) return rc;
 
     syn_block& b = *block;
-    b.sp_vl = b.sp_if = SYN_REFUSED;
-    b.sp_in = SYN_OPTIONAL;
-    b.sp_exp = SYN_REQUIRED;
-    b.sp_opts = SYN_REFUSED;
     // String scalars came with version 8.2.
-    b.exp_type = set_version >= 820 ? 3 : 0;
-    if (int32_t rc = syn_parse(cur, &b)) return rc;
+    const syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .exp = SYN_REQUIRED,
+        .options = SYN_REFUSED,
+        .exp_type = static_cast<uint8_t>(set_version >= 820 ? 3 : 0),
+    };
+    if (int32_t rc = syn_parse_as(cur, &b, line_spec)) return rc;
 
     expr_prog* prog = b.wepgm;
     const int64_t obs = b.in_first;

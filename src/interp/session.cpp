@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
+#include "core/temp_names.h"
 #include "interp/class_node.h"
 #include "interp/cvals.h"
 #include "interp/input.h"
@@ -34,9 +35,9 @@
 #include "interp/dispatch.h"
 #include "interp/macro.h"
 #include "interp/program.h"
-#include "interp/smallcmds.h"
 #include "interp/timer.h"
 #include "interp/searchpath.h"
+#include "interp/sortseed.h"
 
 namespace {
 std::string label;

@@ -22,7 +22,7 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
-#include "interp/smallcmds.h"
+#include "interp/parse_snapshot.h"
 #include "interp/varlist.h"
 #include "interp/weights.h"
 

@@ -233,7 +233,7 @@ struct syn_by_state {
 extern syn_by_state by_state;
 
 // Under by, the line is parsed for the first group only; the parse of the
-// dispatcher's block is kept as a snapshot (smallcmds.h) and restored for
+// dispatcher's block is kept as a snapshot (parse_snapshot.h) and restored for
 // the later groups. The snapshot holds vl_ngrp, vl_grp, vl_n elements of
 // vl_vr and vl_rcp, has_vl, has_if, the bytes of *ifpgm, has_wexp,
 // wt_kind, the bytes of *wepgm, opt_n and opt_at. A replay does not empty

@@ -16,6 +16,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/cells.h"
@@ -28,6 +29,7 @@
 #include "interp/names.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/varlist.h"
 #include "interp/weights.h"
 
@@ -736,10 +738,13 @@ int32_t syn_ts_term_handler(expr_machine* m)
 int32_t cmd_tsrevar(cmd_ctx& ctx)
 {
     syn_block& b = ctx.syn;
-    b.sp_ts = 0;
-    b.sp_if = b.sp_in = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     tok_cursor oc;
     const bool list = syn_opt_find(&b, &oc, "list", 1, 0) > 0;
     const bool substitute = syn_opt_find(&b, &oc, "substitute", 3, 0) > 0;

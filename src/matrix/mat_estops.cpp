@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"

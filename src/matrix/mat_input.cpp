@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/tokenizer.h"
 #include "interp/names.h"

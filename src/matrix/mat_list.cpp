@@ -13,6 +13,7 @@
 #include "core/output_stream.h"
 #include "core/tokenizer.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/mat_ref.h"
 #include "matrix/matrix.h"
@@ -156,9 +157,16 @@ int32_t mat_list(tok_cursor* cur, syn_block* b)
     char ref[MAT_REF_SIZE];
     if (int32_t rc = mat_ref_parse(cur, ref, 1)) return rc;
 
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     mat_list_opts o;
     std::string title(5300, '\0');
     syn_opt_words(b, "title", 1, title.data(), static_cast<int>(title.size()), 1000);

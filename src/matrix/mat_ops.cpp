@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"

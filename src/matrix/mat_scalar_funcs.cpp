@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/settings.h"

@@ -34,19 +34,30 @@ bool svd_poll_broken()
     return break_flag != 0;
 }
 
-}  // namespace
-
-int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
-{
-    const int32_t m = ha->rows, n = ha->cols;
-    if (m == 0 || n == 0) return 0;
-    auto a = [&](int32_t i, int32_t j) { return svd_cell{ha, i, j}; };
-    auto v = [&](int32_t i, int32_t j) { return svd_cell{hv, i, j}; };
-    auto w = [&](int32_t i) { return svd_cell{hw, 0, i}; };
-
-    // 1. Householder reduction to bidiagonal form.
-    double g = 0.0, scale = 0.0, anorm = 0.0;
+// The work of one decomposition: the three matrices, the superdiagonal
+// rv1, and what the reduction hands on to the accumulation of V (g and l)
+// and to the diagonalisation (the norm of the bidiagonal form).
+struct svd_work {
+    mat_handle* ha;
+    mat_handle* hw;
+    mat_handle* hv;
+    double* rv1;
+    int32_t m, n;
+    double g = 0.0;
     int32_t l = 0;
+    double anorm = 0.0;
+};
+
+// Householder reduction to bidiagonal form. 0, or 1 on Break.
+int32_t svd_bidiagonalise(svd_work& x)
+{
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
+    auto w = [&](int32_t i) { return svd_cell{x.hw, 0, i}; };
+    double* rv1 = x.rv1;
+    const int32_t m = x.m, n = x.n;
+    double& g = x.g;
+    int32_t& l = x.l;
+    double scale = 0.0, anorm = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         if (svd_poll_broken()) return 1;
         l = i + 1;
@@ -95,8 +106,19 @@ int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
         }
         anorm = std::fmax(anorm, std::fabs(w(i)) + std::fabs(rv1[i]));
     }
+    x.anorm = anorm;
+    return 0;
+}
 
-    // 2. The right-hand transformations into V.
+// The right-hand transformations into V. 0, or 1 on Break.
+int32_t svd_right(svd_work& x)
+{
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
+    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.hv, i, j}; };
+    double* rv1 = x.rv1;
+    const int32_t n = x.n;
+    double g = x.g;
+    int32_t l = x.l;
     for (int32_t i = n - 1; i >= 0; --i) {
         if (svd_poll_broken()) return 1;
         if (i < n - 1) {
@@ -115,8 +137,17 @@ int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
         g = rv1[i];
         l = i;
     }
+    return 0;
+}
 
-    // 3. The left-hand transformations into U (in place of A).
+// The left-hand transformations into U (in place of A). 0, or 1 on Break.
+int32_t svd_left(svd_work& x)
+{
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
+    auto w = [&](int32_t i) { return svd_cell{x.hw, 0, i}; };
+    const int32_t m = x.m, n = x.n;
+    double g = 0.0;
+    int32_t l = 0;
     for (int32_t i = n - 1; i >= 0; --i) {
         if (svd_poll_broken()) return 1;
         l = i + 1;
@@ -136,8 +167,21 @@ int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
         }
         a(i, i) += 1.0;
     }
+    return 0;
+}
 
-    // 4. Diagonalisation of the bidiagonal form.
+// Diagonalisation of the bidiagonal form: 0, 1 on Break, 430 when a
+// singular value does not converge in 30 iterations.
+int32_t svd_diagonalise(svd_work& x)
+{
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
+    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.hv, i, j}; };
+    auto w = [&](int32_t i) { return svd_cell{x.hw, 0, i}; };
+    double* rv1 = x.rv1;
+    const int32_t m = x.m, n = x.n;
+    const double anorm = x.anorm;
+    double g = 0.0;
+    int32_t l = 0;
     for (int32_t k = n - 1; k >= 0; --k) {
         if (svd_poll_broken()) return 1;
         for (int32_t its = 1;; ++its) {
@@ -225,8 +269,15 @@ int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
             w(k) = x;
         }
     }
+    return 0;
+}
 
-    // 5. Each column of U sums to a nonnegative number.
+// Each column of U sums to a nonnegative number.
+void svd_fix_signs(svd_work& x)
+{
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
+    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.hv, i, j}; };
+    const int32_t m = x.m, n = x.n;
     for (int32_t j = 0; j < n; ++j) {
         double sum = 0.0;
         for (int32_t i = 0; i < m; ++i) sum += a(i, j);
@@ -235,5 +286,16 @@ int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
             for (int32_t i = 0; i < n; ++i) v(i, j) = -v(i, j);
         }
     }
+}
+
+}  // namespace
+
+int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
+{
+    if (ha->rows == 0 || ha->cols == 0) return 0;
+    svd_work x{ha, hw, hv, rv1, ha->rows, ha->cols};
+    if (svd_bidiagonalise(x) || svd_right(x) || svd_left(x)) return 1;
+    if (int32_t rc = svd_diagonalise(x)) return rc;
+    svd_fix_signs(x);
     return 0;
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "matrix/matrix.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/output_stream.h"

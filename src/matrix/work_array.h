@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include "core/mem_alloc.h"
 
-#include "core/alloc.h"
 
 struct mat_free_deleter {
     void operator()(double* p) const { std::free(p); }

@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 

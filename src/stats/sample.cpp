@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"
+#include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/expr.h"

@@ -9,6 +9,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -20,9 +21,8 @@ int32_t cmd_erase(cmd_ctx& ctx)
     // The file name is read as the using part of the standard syntax.
     tok_push_text(&ctx.cur, "using");
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_in = SYN_REFUSED;
-    b.sp_using = SYN_REQUIRED;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{.range = SYN_REFUSED, .varlist = SYN_REFUSED, .using_file = SYN_REQUIRED};
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     char name[PATH_MAX_ORVEL];
     str_lcopy(name, b.using_fn, sizeof name);
     return file_erase_named(name);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -22,7 +22,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/cvals.h"
 #include "interp/macro.h"
-#include "interp/smallcmds.h"
+#include "interp/sortseed.h"
 #include "interp/version.h"
 
 namespace {

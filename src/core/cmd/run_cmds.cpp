@@ -8,6 +8,7 @@
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t cmd_error(cmd_ctx& ctx)
@@ -19,9 +20,13 @@ int32_t cmd_error(cmd_ctx& ctx)
     // The "=" of "=exp" may be left out.
     if (strcmp(next, ",") != 0 && strcmp(next, "=") != 0) tok_push_text(&ctx.cur, "=");
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = SYN_REFUSED;
-    b.sp_exp = SYN_REQUIRED;
-    if (syn_parse(&ctx.cur, &b)) return 197;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .exp = SYN_REQUIRED,
+    };
+    if (syn_parse_as(&ctx.cur, &b, line_spec)) return 197;
     return err_by_value(expr_eval_num(&b, b.wepgm, b.in_first));
 }
 

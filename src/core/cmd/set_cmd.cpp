@@ -15,6 +15,7 @@
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 using namespace set_parts;
@@ -144,9 +145,16 @@ int32_t finish_keyword(cmd_ctx& ctx, const set_entry& e, int32_t code)
 int32_t set_parse_rest(cmd_ctx& ctx, int options)
 {
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = SYN_REFUSED;
-    b.sp_opts = options ? SYN_OPTIONAL : SYN_REFUSED;
-    return syn_parse(&ctx.cur, &b);
+    const syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = options ? SYN_OPTIONAL : SYN_REFUSED,
+    };
+    return syn_parse_as(&ctx.cur, &b, line_spec);
 }
 
 int32_t set_parse_onoff(cmd_ctx& ctx, uint8_t* out, int rest)

@@ -23,7 +23,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/searchpath.h"
-#include "interp/smallcmds.h"
+#include "interp/sortseed.h"
 #include "numeric/rng.h"
 #include "unicode/function_locale.h"
 

@@ -11,8 +11,9 @@
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
+#include "interp/legacy_msgs.h"
 #include "interp/options.h"
-#include "interp/smallcmds.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -65,12 +66,14 @@ int32_t cmd_assert(cmd_ctx& ctx)
     const bool under_by = ctx.by.mode == 1 || ctx.by.mode == 2;
 
     if (!later_group) tok_push_text(&ctx.cur, "=");
-    b->sp_vl = SYN_REFUSED;
-    b->sp_exp = SYN_REQUIRED;
-    b->exp_type = 0;
-    b->sp_by = 0;
-    b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_REFUSED,
+        .exp = SYN_REQUIRED,
+        .by = 0,
+        .options = 0,
+        .exp_type = 0,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (later_group) syn_opts_reset(b);
     const bool rc0 = syn_opt_onoff(b, "rc0", 1, 0) != 0;
     const bool null = syn_opt_onoff(b, "null", 1, 0) != 0;

@@ -19,6 +19,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
@@ -161,12 +162,18 @@ int32_t char_rename(tok_cursor* cur)
     syn_local_block local;
     if (int32_t rc = local.init_rc()) return rc;
     syn_block* b = local.get();
-    b->sp_vl = SYN_OPTIONAL;
-    b->vl_exist = 1;
-    b->sp_ts = SYN_REFUSED;
-    b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = SYN_REFUSED,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const int replace = syn_opt_onoff(b, "replace", 7, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!b->has_vl || b->vl_n < 2) return err_rc(102);

@@ -12,6 +12,7 @@
 #include "data/checksum.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t cmd_checksum(cmd_ctx& ctx)
@@ -23,10 +24,16 @@ int32_t cmd_checksum(cmd_ctx& ctx)
     const std::string first = tok_next(cur, tok_delims_std);
     tok_state_restore(cur, &start);
     if (first != "using") tok_push_text(cur, "using");
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const std::string name = b->using_fn;
 
     char saving[SYN_USING_MAX] = {};

@@ -21,6 +21,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/iftest.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
@@ -274,14 +275,16 @@ int32_t clister::run()
 int32_t cmd_clist(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_OPTIONAL;
-    b->vl_exist = 1;
-    b->sp_ts = 0;
-    b->sp_wt = SYN_REFUSED;
-    b->sp_using = SYN_REFUSED;
-    b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     clist_opts o;
     o.label = syn_opt_onoff(b, "label", 1, 1) != 0;
     o.obs = syn_opt_onoff(b, "obs", 1, 1) != 0;

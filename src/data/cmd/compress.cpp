@@ -14,16 +14,23 @@
 #include "interp/dispatch.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t cmd_compress(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_OPTIONAL;
-    b->vl_exist = 1;
-    b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool coalesce = syn_opt_onoff(b, "coalesce", 8, 1) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 

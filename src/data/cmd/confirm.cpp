@@ -25,6 +25,7 @@
 #include "interp/options.h"
 #include "interp/scalars.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -171,11 +172,17 @@ int32_t confirm_variable(cmd_ctx& ctx, const std::string& qual)
     bool exact = false;
     if (qual != "new") {
         syn_block* b = &ctx.syn;
-        b->sp_vl = SYN_REQUIRED;
-        b->vl_exist = 1;
-        b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-        b->sp_opts = SYN_OPTIONAL;
-        if (int32_t rc = syn_parse(cur, b)) return rc;
+        static constexpr syn_cmd_spec line_spec{
+            .range = SYN_REFUSED,
+            .cond = SYN_REFUSED,
+            .varlist = SYN_REQUIRED,
+            .weights = SYN_REFUSED,
+            .using_file = SYN_REFUSED,
+            .exp = SYN_REFUSED,
+            .options = SYN_OPTIONAL,
+            .existing = 1,
+        };
+        if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
         exact = syn_opt_onoff(b, "exact", 2, 0) != 0;
         if (int32_t rc = syn_opts_leftover(b)) return rc;
     }

@@ -14,17 +14,22 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t cmd__datasignature(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_OPTIONAL;
-    b->vl_exist = 1;
-    b->sp_fv = 3;
-    b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .factor_vars = 3,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool dflt = syn_opt_onoff(b, "default", 1, 1) != 0;
     const bool esample = syn_opt_onoff(b, "esample", 1, 0) != 0;
     const bool fast = syn_opt_onoff(b, "fast", 1, 0) != 0;

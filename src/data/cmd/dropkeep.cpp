@@ -20,6 +20,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/expr_block.h"
 #include "interp/iftest.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -127,13 +128,15 @@ int32_t cmd_drop(cmd_ctx& ctx, bool keep)
     }
 
     syn_block* b = &ctx.syn;
-    b->vl_exist = 1;
-    b->sp_vl = SYN_OPTIONAL;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_by = 0;
-    b->sp_oneof = 1;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_OPTIONAL,
+        .by = 0,
+        .existing = 1,
+        .one_of = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
 
     const bool under_by = ctx.by.mode != 0;
     if (!b->has_vl) {
@@ -156,11 +159,13 @@ int32_t cmd_drop(cmd_ctx& ctx, bool keep)
 int32_t cmd_count(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REFUSED;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_by = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .by = 0,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
 
     int64_t n = 0;
     uint8_t cond[EXPR_BLOCK_OBS];

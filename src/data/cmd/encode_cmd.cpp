@@ -11,6 +11,7 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -21,13 +22,15 @@ int encode_keep(void* arg, int64_t o) { return util_if_true_in(static_cast<const
 int32_t encode_parse(cmd_ctx& ctx, char* newname)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REQUIRED;
-    b->vl_exist = 1;
-    b->sp_wt = SYN_REFUSED;
-    b->sp_using = SYN_REFUSED;
-    b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (b->vl_n > 1) return err_rc(103);
     syn_opt_string(b, "generate", 1, newname, DS_NAME_SIZE);
     if (!newname[0] && !syn_opt_find(b, &ctx.cur, "generate", 1, 1)) {

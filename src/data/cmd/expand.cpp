@@ -19,6 +19,7 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -77,13 +78,15 @@ int32_t cmd_expand(cmd_ctx& ctx)
 
     syn_implicit_eq(&ctx.cur);
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REFUSED;
-    b->sp_exp = SYN_REQUIRED;
-    b->exp_type = 0;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .exp = SYN_REQUIRED,
+        .options = SYN_OPTIONAL,
+        .exp_type = 0,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     char gen_name[DS_NAME_SIZE] = "";
     syn_opt_words(b, "generate", 1, gen_name, sizeof gen_name, 1);
     const bool generate = b->last_found != 0;

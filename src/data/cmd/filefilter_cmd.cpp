@@ -15,6 +15,7 @@
 #include "data/filefilter.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -56,9 +57,16 @@ int32_t cmd_filefilter(cmd_ctx& ctx)
     char old_name[TOK_MAX + 1], new_name[TOK_MAX + 1];
     if (tok_get_word(cur, old_name) || tok_get_word(cur, new_name)) return ffc_message("invalid file specification");
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
 
     char from_text[ffc_SEQ_MAX] = {}, to_text[ffc_SEQ_MAX] = {};
     syn_opt_string(b, "from", 1, from_text, sizeof from_text);

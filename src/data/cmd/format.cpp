@@ -17,6 +17,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int dm_fmt_parse_token(tok_cursor* cur, char* dst, int kinds, syn_fmt* rec)
@@ -108,9 +109,8 @@ void bcal_note(const char* format)
 
 int32_t list_formats(tok_cursor* cur, syn_block& b)
 {
-    b.sp_vl = SYN_OPTIONAL;
-    b.sp_if = b.sp_in = SYN_REFUSED;
-    if (int32_t rc = syn_parse(cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_OPTIONAL};
+    if (int32_t rc = syn_parse_as(cur, &b, line_spec)) return rc;
     if (b.vl_n == 0) return break_flag;
     std::vector<int32_t> shown;
     size_t n = 13, f = 14;
@@ -174,8 +174,8 @@ int32_t cmd_format(cmd_ctx& ctx)
     bool first = false;
     if (!find_format_token(tok_rest(cur), &first)) return list_formats(cur, b);
 
-    b.sp_vl = SYN_REQUIRED;
-    b.sp_if = b.sp_in = SYN_REFUSED;
+    static constexpr syn_cmd_spec line_spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REQUIRED};
+    syn_cmd_spec_apply(&b, line_spec);
     char format[DS_FMT_SIZE];
     int kind;
     if (first) {
@@ -185,8 +185,8 @@ int32_t cmd_format(cmd_ctx& ctx)
         if (int32_t rc = syn_parse(cur, &b)) return rc;
         if (b.vl_n == 0) return err_rc(111);
     } else {
-        b.sp_rest = 1;
-        if (int32_t rc = syn_parse(cur, &b)) return rc;
+        static constexpr syn_cmd_spec line_spec{.rest = 1};
+        if (int32_t rc = syn_parse_as(cur, &b, line_spec)) return rc;
         const char* t = cur->token;
         if (!*t) return err_required("%fmt");
         if (strcmp(t, "%") != 0) return err_rc(120);

@@ -1,100 +1,32 @@
-// generate and replace.
+// generate and replace: the command lines, the new variable's type and
+// place, and the notes; the loops are generate_kernels.
 //
-// Both compile the expression once and run it in one tight loop: a numeric
-// expression that the block evaluator takes runs a block of observations at
-// a time, anything else observation by observation; no allocation per
-// observation, Break polled by count. Neither leaves a half-done change
-// behind. generate builds its
-// variable beyond the committed variable count, so any failure leaves it to
-// the executor to drop. replace works in place (an expression may read the
-// values it has already replaced, as x[_n-1] does), keeping the old value of
-// every cell it touches; a failure or Break puts them back, and the storage
-// type too when it was promoted.
+// Neither leaves a half-done change behind. generate builds its variable
+// beyond the committed variable count, so any failure leaves it to the
+// executor to drop; replace's loop puts back what it changed.
 #include "data/cmd/generate.h"
 
-#include <bit>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
-#include "core/memory.h"
-#include "core/missing.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
+#include "data/cmd/generate_kernels.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "data/store_blocks.h"
-#include "data/strl.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
-#include "interp/expr_block.h"
-#include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
-
-// ---- String values -------------------------------------------------------------------
-
-struct sview {
-    const char* p;
-    int64_t n;
-    bool binary;
-};
-
-sview view_of(const strl_gso* g)
-{
-    int64_t n;
-    const char* p = strl_gso_text(g, &n);
-    return {p, n, n > 0 && g->type == STRL_BINARY};
-}
-
-// The value of a str# cell (up to its width or its first NUL).
-sview view_of_cell(const dsadf* ds, uint32_t v, uint32_t o, uint16_t width)
-{
-    const char* cell = ds_cell_ptr(ds, v, o);
-    return {cell, static_cast<int64_t>(strnlen(cell, width)), false};
-}
-
-// The value of a strL cell, without copying it.
-sview view_of_strl_cell(const dsadf* ds, uint32_t v, uint32_t o)
-{
-    dsablobdf* blob;
-    strl_gso* value;
-    ds_get_strl(ds, v, o, &blob, &value);
-    return view_of(value);
-}
-
-bool same(const sview& a, const sview& b) { return a.n == b.n && (a.n == 0 || memcmp(a.p, b.p, a.n) == 0); }
-
-// The storage type a str# variable of width `width` needs for the value:
-// strL for a binary value holding a NUL or 2046 bytes and more, a wider
-// str# for a longer value, 0 when the value fits.
-uint16_t str_need(const sview& s, uint16_t width)
-{
-    if (s.binary && memchr(s.p, 0, static_cast<size_t>(s.n))) return static_cast<uint16_t>(ST_STRL);
-    if (s.n > width) return s.n > ST_STR_MAX ? static_cast<uint16_t>(ST_STRL) : static_cast<uint16_t>(s.n);
-    return 0;
-}
-
-struct gso_owner {
-    strl_gso* g = nullptr;
-    ~gso_owner() { strl_gso_release(g); }
-    strl_gso* take()
-    {
-        strl_gso* t = g;
-        g = nullptr;
-        return t;
-    }
-};
 
 // ---- Notes -----------------------------------------------------------------------------
 
@@ -171,520 +103,9 @@ int32_t placement(const char* word, int32_t var_mark)
     return syn_var_find_in(word, 1, 0, ds_nam, var_mark);
 }
 
-// The missing values among n values: a compare and an add per value, in
-// runs of eight the compiler may unroll or vectorize, and no branch.
-int32_t count_missing(const double* __restrict x, int32_t n)
-{
-    int32_t missing = 0;
-    const int32_t whole = n & ~7;
-    for (int32_t j = 0; j < whole; j += 8)
-        for (int32_t k = 0; k < 8; ++k) missing += x[j + k] >= MV_SYS;
-    for (int32_t i = whole; i < n; ++i) missing += x[i] >= MV_SYS;
-    return missing;
-}
-
-// x where cond is not 0, else . : the choice made on the bits with a mask,
-// so that a condition of no pattern costs no mispredicted branch.
-inline double where(uint8_t cond, double x)
-{
-    const uint64_t keep = 0 - static_cast<uint64_t>(cond != 0);
-    return std::bit_cast<double>((std::bit_cast<uint64_t>(x) & keep) | (MV_BITS & ~keep));
-}
-
-// The same after x[i] becomes . where cond[i] is 0.
-int32_t mask_missing(double* __restrict x, const uint8_t* __restrict cond, int32_t n)
-{
-    int32_t missing = 0;
-    const int32_t whole = n & ~7;
-    for (int32_t j = 0; j < whole; j += 8)
-        for (int32_t k = 0; k < 8; ++k) {
-            const double y = where(cond[j + k], x[j + k]);
-            missing += y >= MV_SYS;
-            x[j + k] = y;
-        }
-    for (int32_t i = whole; i < n; ++i) {
-        const double y = where(cond[i], x[i]);
-        missing += y >= MV_SYS;
-        x[i] = y;
-    }
-    return missing;
-}
-
-// The numeric loop, a block of observations at a time: the condition and
-// the expression are evaluated over the block when they are eligible (they
-// read only the observation's own record, which no store of the block
-// touches before its own), and the block's values are then stored at once;
-// otherwise per observation, condition first, as they always were, with
-// one store per observation.
-int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
-{
-    dsadf* ds = ds_current;
-    expr_prog* prog = b->wepgm;
-    const int64_t first = b->in_first, last = b->in_last;
-    const bool test = b->has_if != 0;
-    const bool cond_by_block = test && expr_block_eligible(b->ifpgm);
-    bool value_by_block = expr_block_eligible(prog) != 0;
-    uint8_t cond[EXPR_BLOCK_OBS];
-    double value[EXPR_BLOCK_OBS];
-    int64_t nmiss = 0;
-    for (int64_t o = first; o <= last;) {
-        const int32_t n = expr_block_length(o, last);
-        if (dm_poll_break(n)) return 1;
-        if (cond_by_block) util_if_true_block(b, o, n, cond);
-        if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
-        if (value_by_block && (!test || cond_by_block)) {
-            nmiss += test ? mask_missing(value, cond, n) : count_missing(value, n);
-            ds_set_num_block(ds, v, static_cast<uint32_t>(o), n, value, nullptr);
-            o += n;
-            continue;
-        }
-        for (int32_t i = 0; i < n; ++i, ++o) {
-            double x = MV_SYS;
-            if (!test || (cond_by_block ? cond[i] != 0 : util_if_true_in(b, o) != 0))
-                x = value_by_block ? value[i] : expr_eval_num(b, prog, o);
-            nmiss += x >= MV_SYS;
-            ds_set_num(ds, v, static_cast<uint32_t>(o), x);
-        }
-    }
-    *missing += nmiss;
-    return 0;
-}
-
-// The strL loop: equal consecutive results share one stored value.
-int32_t gen_strl(syn_block* b, uint32_t v, bool coalesce, int64_t* missing, int* status)
-{
-    dsadf* ds = ds_current;
-    expr_prog* prog = b->wepgm;
-    uint32_t source = 0;
-    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        if (dm_poll_break(1)) return 1;
-        const uint32_t obs = static_cast<uint32_t>(o);
-        if (!util_if_true_in(b, o)) {
-            ++*missing;
-            continue;
-        }
-        gso_owner value;
-        if (int st = expr_eval_strobj(b, prog, o, &value.g)) {
-            *status = st;
-            return 0;
-        }
-        const sview s = view_of(value.g);
-        if (s.n == 0) {
-            ++*missing;
-            continue;
-        }
-        if (coalesce && source && same(view_of_strl_cell(ds, v, source), s)) {
-            if (int st = ds_strl_copy(ds, v, obs, v, source)) return err_dsa_rc(st);
-            continue;
-        }
-        if (int st = ds_set_strl_gso(ds, v, obs, value.take())) return err_dsa_rc(st);
-        if (coalesce) source = obs;
-    }
-    return 0;
-}
-
-// The str# loop; a self-widening variable grows to the longest result and
-// becomes strL for a result no str# holds.
-int32_t gen_str(syn_block* b, uint32_t v, int64_t* missing, int* status)
-{
-    dsadf* ds = ds_current;
-    expr_prog* prog = b->wepgm;
-    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        if (dm_poll_break(1)) return 1;
-        const uint32_t obs = static_cast<uint32_t>(o);
-        uint16_t t = ds_typ[v - 1];
-        if (!util_if_true_in(b, o)) {
-            if (ds_is_str(t)) ds_put_str(ds, v, obs, "");
-            ++*missing;
-            continue;
-        }
-        gso_owner value;
-        if (int st = expr_eval_strobj(b, prog, o, &value.g)) {
-            *status = st;
-            return 0;
-        }
-        const sview s = view_of(value.g);
-        if (s.n == 0) {
-            if (ds_is_str(t)) ds_put_str(ds, v, obs, "");
-            ++*missing;
-            continue;
-        }
-        if (gen.auto_str && ds_is_str(t)) {
-            if (const uint16_t need = str_need(s, t)) {
-                // Cells after this one are still empty: a strL copy need not read them.
-                const uint32_t upto = need == ST_STRL ? obs - 1 : ds_N;
-                const int32_t rc = dm_recast_clamped(v, need, upto);
-                if (prog->rc) {
-                    *status = static_cast<int>(prog->rc);
-                    return 0;
-                }
-                if (rc > 0) return rc;
-                t = ds_typ[v - 1];
-            }
-        }
-        if (int st = ds_set_str_gso(ds, v, obs, value.take())) return dm_generate_aside(st);
-    }
-    return 0;
-}
-
-// Fills the cells outside the range: "" for str#, . for numbers; strL
-// cells are empty already.
-void fill_outside(uint32_t v, int64_t first, int64_t last)
-{
-    dsadf* ds = ds_current;
-    const uint16_t t = ds_typ[v - 1];
-    for (int64_t o = 1; o <= static_cast<int64_t>(ds_N); ++o) {
-        if (o == first) o = last + 1;
-        if (o > static_cast<int64_t>(ds_N)) break;
-        if (ds_is_str(t)) ds_put_str(ds, v, static_cast<uint32_t>(o), "");
-        else if (ds_is_numeric(t)) ds_set_num(ds, v, static_cast<uint32_t>(o), MV_SYS);
-    }
-}
-
 // ---- replace ------------------------------------------------------------------------------
 
-struct rep_counts {
-    int64_t changes = 0, to_missing = 0, truncated = 0, missing_by_type = 0;
-};
 rep_counts rep;
-
-// The old values of what replace changed, to put back after a failure.
-class rep_undo {
-public:
-    rep_undo(uint32_t v, uint16_t t0) : v_(v), t0_(t0) {}
-    ~rep_undo() { release_holders(); }
-    rep_undo(const rep_undo&) = delete;
-    rep_undo& operator=(const rep_undo&) = delete;
-
-    // Numbers: one cell of the original type per observation of the range.
-    bool numeric_open(int64_t first, int64_t last)
-    {
-        first_ = first;
-        width_ = ds_type_width(t0_);
-        cells_.reset(static_cast<char*>(mem_alloc((last - first + 1) * width_)));
-        return cells_ != nullptr;
-    }
-    // The old value at o, as the cell of the original type it came from.
-    void save_num(int64_t o, double old)
-    {
-        char* dst = cells_.get() + (o - first_) * width_;
-        if (t0_ == ST_DOUBLE) memcpy(dst, &old, sizeof old);
-        else ds_cell_encode_num(t0_, old, dst);
-    }
-    // The old values at n observations from o, of a double variable.
-    void save_doubles(int64_t o, const double* old, int32_t n)
-    {
-        memcpy(cells_.get() + (o - first_) * width_, old, static_cast<size_t>(n) * sizeof(double));
-    }
-
-    // str#: the old text of each changed cell.
-    void save_text(uint32_t o, const sview& old)
-    {
-        const size_t at = text_.size();
-        const uint16_t n = static_cast<uint16_t>(old.n);
-        text_.resize(at + sizeof o + sizeof n + n);
-        memcpy(&text_[at], &o, sizeof o);
-        memcpy(&text_[at + sizeof o], &n, sizeof n);
-        if (n) memcpy(&text_[at + sizeof o + sizeof n], old.p, n);
-    }
-
-    // strL: a holder sharing each changed cell's old value; 0 or a status.
-    int save_holder(uint32_t o)
-    {
-        dsadf* ds = ds_current;
-        dsablobdf* old = ds_strl_blob(ds, v_, o);
-        dsablobdf* kept = old ? strl_cell_share(ds->blobs, nullptr, old) : nullptr;
-        if (strl_is_status(kept)) return strl_status_of(kept);
-        holders_.push_back({o, kept});
-        return 0;
-    }
-
-    // Puts everything back: the storage type first, then the values of the
-    // observations up to `upto`.
-    void restore(int64_t upto)
-    {
-        dsadf* ds = ds_current;
-        if (ds_typ[v_ - 1] != t0_) {
-            // A Break must not stop the way back.
-            const int32_t saved_break = break_flag;
-            break_flag = 0;
-            dm_recast_var(v_, t0_, ds_N);
-            break_flag = saved_break;
-        }
-        const uint16_t t = ds_typ[v_ - 1];
-        if (cells_) {
-            for (int64_t o = first_; o <= upto; ++o)
-                ds_set_num(ds, v_, static_cast<uint32_t>(o),
-                           ds_cell_decode_num(t0_, cells_.get() + (o - first_) * width_));
-        }
-        for (size_t at = 0; at < text_.size();) {
-            uint32_t o;
-            uint16_t n;
-            memcpy(&o, &text_[at], sizeof o);
-            memcpy(&n, &text_[at + sizeof o], sizeof n);
-            const char* p = &text_[at + sizeof o + sizeof n];
-            at += sizeof o + sizeof n + n;
-            if (ds_is_str(t)) {
-                char* cell = ds_cell_ptr(ds, v_, o);
-                memcpy(cell, p, n);
-                if (n < t) cell[n] = 0;
-            } else {
-                ds_set_strl_bytes(ds, v_, o, STRL_TEXT, n + 1, p);
-            }
-        }
-        for (auto it = holders_.rbegin(); it != holders_.rend(); ++it) {
-            strl_blob_free(ds_strl_blob(ds, v_, it->o));
-            ds_set_strl_blob(ds, v_, it->o, it->kept);
-            it->kept = nullptr;
-        }
-        holders_.clear();
-    }
-
-private:
-    struct kept_holder {
-        uint32_t o;
-        dsablobdf* kept;
-    };
-    void release_holders()
-    {
-        for (kept_holder& h : holders_) strl_blob_free(h.kept);
-        holders_.clear();
-    }
-    struct free_deleter {
-        void operator()(char* p) const { free(p); }
-    };
-
-    uint32_t v_;
-    uint16_t t0_;
-    int64_t first_ = 0;
-    int width_ = 0;
-    std::unique_ptr<char, free_deleter> cells_;
-    std::vector<char> text_;
-    std::vector<kept_holder> holders_;
-};
-
-// How a replace loop ended.
-struct rep_end {
-    int32_t rc = 0;       // a return code to give back at once (Break: 1)
-    int status = 0;       // a long-string or evaluation status for the Aside
-    int64_t done = 0;     // the last observation processed
-    bool promote_failed = false;
-};
-
-bool is_int_type(uint16_t t) { return t == ST_BYTE || t == ST_INT || t == ST_LONG; }
-
-// The changes of a block, and how many of them are to missing, counted
-// without a branch, in runs of eight as count_missing does.
-void count_changes(const uint8_t* __restrict change, const double* __restrict x, int32_t n, rep_counts* c)
-{
-    int32_t changes = 0, to_missing = 0;
-    const int32_t whole = n & ~7;
-    for (int32_t j = 0; j < whole; j += 8)
-        for (int32_t k = 0; k < 8; ++k) {
-            changes += change[j + k];
-            to_missing += change[j + k] & (x[j + k] >= MV_SYS);
-        }
-    for (int32_t i = whole; i < n; ++i) {
-        changes += change[i];
-        to_missing += change[i] & (x[i] >= MV_SYS);
-    }
-    c->changes += changes;
-    c->to_missing += to_missing;
-}
-
-// Widens the variable for x when promotion is on and it needs it; the
-// new type in *t. A refused recast switches promotion off.
-int32_t promote_for(uint32_t v, double x, uint16_t* t, bool* promote, rep_end* end)
-{
-    const uint16_t u = dm_promote_numtype(*t, x);
-    if (u == *t) return 0;
-    const int32_t rc = dm_recast_var(v, u, ds_N);
-    if (rc == 1 && break_flag) return 1;
-    if (rc) {
-        *promote = false;
-        end->promote_failed = true;
-        return 0;
-    }
-    ++fmt_change_count;
-    *t = u;
-    return 0;
-}
-
-// The end of a loop that ran through: a failed condition's status, or the
-// loop's counts added to the command's.
-rep_end finish(const syn_block* b, const rep_counts& c, rep_end end)
-{
-    if (b->has_if && b->ifpgm->rc) {
-        end.status = static_cast<int>(b->ifpgm->rc);
-        return end;
-    }
-    rep.changes += c.changes;
-    rep.to_missing += c.to_missing;
-    rep.truncated += c.truncated;
-    rep.missing_by_type += c.missing_by_type;
-    return end;
-}
-
-rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo)
-{
-    dsadf* ds = ds_current;
-    expr_prog* prog = b->wepgm;
-    rep_end end;
-    uint16_t t = ds_typ[v - 1];
-    if (!undo.numeric_open(b->in_first, b->in_last)) {
-        end.rc = err_rc(909);
-        return end;
-    }
-    // Blocks as in gen_numeric: an eligible expression or condition reads
-    // only the observation's own record, which this loop writes only after
-    // that observation's turn, so evaluating the block first changes nothing.
-    const bool test = b->has_if != 0;
-    const bool cond_by_block = test && expr_block_eligible(b->ifpgm);
-    bool value_by_block = expr_block_eligible(prog) != 0;
-    uint8_t cond[EXPR_BLOCK_OBS];
-    double value[EXPR_BLOCK_OBS];
-    rep_counts c;
-    for (int64_t o = b->in_first; o <= b->in_last;) {
-        const int32_t n = expr_block_length(o, b->in_last);
-        end.done = o - 1;
-        if (dm_poll_break(n)) {
-            end.rc = 1;
-            return end;
-        }
-        if (cond_by_block) util_if_true_block(b, o, n, cond);
-        if (value_by_block && expr_eval_block(b, prog, o, n, value) != 0) value_by_block = false;
-        if (t == ST_DOUBLE && !prog->rc && value_by_block && (!test || cond_by_block)) {
-            // The loop below for a double, a block at a time: the cells whose
-            // value differs are stored in the pass that reads the old values;
-            // nothing here can fail.
-            double old[EXPR_BLOCK_OBS];
-            uint8_t change[EXPR_BLOCK_OBS];
-            ds_update_num_block(ds, v, static_cast<uint32_t>(o), n, value, test ? cond : nullptr, old, change);
-            undo.save_doubles(o, old, n);
-            count_changes(change, value, n, &c);
-            o += n;
-            end.done = o - 1;
-            continue;
-        }
-        for (int32_t i = 0; i < n; ++i, ++o) {
-            const uint32_t obs = static_cast<uint32_t>(o);
-            const double old = ds_get_num(ds, v, obs);
-            undo.save_num(o, old);
-            end.done = o;
-            if (test && !(cond_by_block ? cond[i] != 0 : util_if_true_in(b, o) != 0)) continue;
-            const double x = value_by_block ? value[i] : expr_eval_num(b, prog, o);
-            if (prog->rc) {
-                end.status = static_cast<int>(prog->rc);
-                return end;
-            }
-            if (t == ST_DOUBLE) {
-                if (x == old) continue;
-                ds_set_num(ds, v, obs, x);
-                ++c.changes;
-                c.to_missing += x >= MV_SYS;
-            } else if (t == ST_FLOAT) {
-                ds_set_num(ds, v, obs, x);
-                const double y = ds_get_num(ds, v, obs);
-                if (y == old) continue;
-                ++c.changes;
-                c.to_missing += y >= MV_SYS;
-            } else {
-                if (x == old) continue;
-                if (promote && is_int_type(t) && promote_for(v, x, &t, &promote, &end)) {
-                    end.rc = 1;
-                    return end;
-                }
-                ds_set_num(ds, v, obs, x);
-                ++c.changes;
-                c.to_missing += x >= MV_SYS;
-                if (is_int_type(t)) {
-                    const double y = ds_get_num(ds, v, obs);
-                    if (y != x) {
-                        if (y >= MV_SYS) {
-                            ++c.missing_by_type;
-                            if (x < MV_SYS) ++c.to_missing;
-                        } else {
-                            ++c.truncated;
-                        }
-                    }
-                }
-            }
-        }
-    }
-    return finish(b, c, end);
-}
-
-rep_end rep_string(syn_block* b, uint32_t v, bool promote, bool coalesce, rep_undo& undo)
-{
-    dsadf* ds = ds_current;
-    expr_prog* prog = b->wepgm;
-    rep_end end;
-    const bool strl_from_start = ds_typ[v - 1] == ST_STRL;
-    uint32_t source = 0;
-    rep_counts c;
-    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        const uint32_t obs = static_cast<uint32_t>(o);
-        end.done = o;
-        if (dm_poll_break(1)) {
-            end.rc = 1;
-            return end;
-        }
-        if (!util_if_true_in(b, o)) continue;
-        gso_owner value;
-        if (int st = expr_eval_strobj(b, prog, o, &value.g)) {
-            end.status = st;
-            return end;
-        }
-        const sview s = view_of(value.g);
-        uint16_t t = ds_typ[v - 1];
-        const sview old = ds_is_str(t) ? view_of_cell(ds, v, obs, t) : view_of_strl_cell(ds, v, obs);
-        if (same(s, old)) continue;
-
-        if (strl_from_start) {
-            if (int st = undo.save_holder(obs)) {
-                end.status = st;
-                return end;
-            }
-            int st;
-            if (coalesce && source && same(view_of_strl_cell(ds, v, source), s)) {
-                st = ds_strl_copy(ds, v, obs, v, source);
-            } else {
-                const bool empty = s.n == 0;
-                st = ds_set_strl_gso(ds, v, obs, value.take());
-                if (!st && coalesce && !empty) source = obs;
-            }
-            if (st) {
-                end.status = st;
-                return end;
-            }
-            ++c.changes;
-            continue;
-        }
-
-        undo.save_text(obs, old);
-        if (promote && ds_is_str(t)) {
-            if (const uint16_t need = str_need(s, t)) {
-                const int32_t rc = dm_recast_clamped(v, need, ds_N);
-                if (rc == 1 && break_flag) {
-                    end.rc = 1;
-                    return end;
-                }
-                if (rc > 0) {
-                    promote = false;
-                    end.promote_failed = true;
-                }
-                t = ds_typ[v - 1];
-            }
-        }
-        if (ds_is_str(t) && str_need(s, t)) ++c.truncated;
-        if (int st = ds_set_str_gso(ds, v, obs, value.take())) {
-            end.status = st;
-            return end;
-        }
-        ++c.changes;
-    }
-    return finish(b, c, end);
-}
 
 }  // namespace
 
@@ -700,13 +121,15 @@ int32_t cmd_generate(cmd_ctx& ctx)
         read_type_prefix(&ctx.cur);
     }
 
-    b->vl_exist = 0;
-    b->sp_vl = SYN_OPTIONAL;
-    b->sp_exp = SYN_REQUIRED;
-    b->exp_type = 3;
-    b->sp_by = 0;
-    b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_OPTIONAL,
+        .exp = SYN_REQUIRED,
+        .by = 0,
+        .options = 0,
+        .existing = 0,
+        .exp_type = 3,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (later_group) syn_opts_reset(b);
 
     const bool coalesce = syn_opt_onoff(b, "coalesce", 8, 1) != 0;
@@ -754,7 +177,7 @@ int32_t cmd_generate(cmd_ctx& ctx)
     ds_note_var_change(v);
     const uint16_t t = ds_typ[v - 1];
     if (ctx.by.mode == 0) {
-        fill_outside(v, b->in_first, b->in_last);
+        gen_fill_outside(v, b->in_first, b->in_last);
         gen.missing = static_cast<int64_t>(ds_N) - (b->in_last - b->in_first + 1);
         if (gen.missing < 0) gen.missing = 0;
     }
@@ -763,7 +186,7 @@ int32_t cmd_generate(cmd_ctx& ctx)
     int32_t rc;
     if (ds_is_numeric(t)) rc = gen_numeric(b, v, &gen.missing);
     else if (t == ST_STRL) rc = gen_strl(b, v, coalesce, &gen.missing, &status);
-    else rc = gen_str(b, v, &gen.missing, &status);
+    else rc = gen_str(b, v, gen.auto_str, &gen.missing, &status);
 
     if (!status && b->wepgm->rc) status = static_cast<int>(b->wepgm->rc);
     if (!status && b->has_if && b->ifpgm->rc) status = static_cast<int>(b->ifpgm->rc);
@@ -788,13 +211,15 @@ int32_t cmd_replace(cmd_ctx& ctx)
     const bool visible = text_visible();
     const bool later_group = ctx.by.mode == 2;
 
-    b->vl_exist = 1;
-    b->sp_vl = SYN_REQUIRED;
-    b->sp_exp = SYN_REQUIRED;
-    b->exp_type = 3;
-    b->sp_by = 0;
-    b->sp_opts = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_REQUIRED,
+        .exp = SYN_REQUIRED,
+        .by = 0,
+        .options = 0,
+        .existing = 1,
+        .exp_type = 3,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (b->vl_n > 1) return err_rc(103);
     if (later_group) syn_opts_reset(b);
 
@@ -812,13 +237,9 @@ int32_t cmd_replace(cmd_ctx& ctx)
     if (!later_group) rep = rep_counts{};
     const int64_t changes_before = rep.changes;
 
-    rep_undo undo(v, t0);
-    const rep_end end =
-        ds_is_numeric(t0) ? rep_numeric(b, v, promote, undo) : rep_string(b, v, promote, coalesce, undo);
-
+    const rep_end end = rep_run(b, v, promote, coalesce, &rep);
     if (end.rc || end.status) {
         // Nothing of this command stays.
-        undo.restore(end.done);
         rep.changes = changes_before;
         if (end.rc) return end.rc;
         if (break_flag) return 1;

@@ -18,6 +18,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/iftest.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
@@ -172,10 +173,15 @@ int32_t insp_report(uint32_t v, const insp_inspect_counts& c, const int heights[
 int32_t cmd_inspect(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_OPTIONAL;
-    b->vl_exist = 1;
-    b->sp_wt = b->sp_using = b->sp_exp = b->sp_opts = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_REFUSED,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     std::vector<int32_t> vars;
     if (b->has_vl && b->vl_n > 0) vars.assign(b->vl_vr, b->vl_vr + b->vl_n);
     else

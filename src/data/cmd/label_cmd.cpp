@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/binfile.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/object_store.h"
 #include "core/output.h"
@@ -25,6 +25,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 #include "unicode/utf8text.h"
@@ -317,7 +318,8 @@ int32_t label_define(tok_cursor* cur, syn_block* b)
     b->opt_n = 0;
     syn_opts_reset(b);
     if (options) {
-        b->sp_opts = SYN_OPTIONAL;
+        static constexpr syn_cmd_spec line_spec{.options = SYN_OPTIONAL};
+        syn_cmd_spec_apply(b, line_spec);
         tok_cursor oc;
         tok_init(&oc, options);
         if (int32_t rc = syn_parse_opts(&oc, b)) return rc;
@@ -426,10 +428,16 @@ int32_t label_save(tok_cursor* cur, syn_block* b)
 {
     bool all = false;
     std::vector<std::string> names = read_names(cur, "using", &all);
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const int replace = syn_opt_onoff(b, "replace", 7, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (all) names = all_set_names();

@@ -12,6 +12,7 @@
 #include "data/label_lang.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -161,7 +162,8 @@ int32_t label_read_opts(tok_cursor* cur, syn_block* b)
     const char* t = tok_next(cur, tok_delims_std);
     if (!*t) return 0;
     if (strcmp(t, ",") != 0) return err_rc(198);
-    b->sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{.options = SYN_OPTIONAL};
+    syn_cmd_spec_apply(b, line_spec);
     return syn_parse_opts(cur, b);
 }
 

@@ -25,6 +25,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
@@ -720,14 +721,17 @@ int32_t lister::print(list_part& p)
 int32_t cmd_list(cmd_ctx& ctx, int flist)
 {
     syn_block& b = ctx.syn;
-    b.sp_vl = SYN_OPTIONAL;
-    b.vl_exist = 1;
-    b.sp_ts = 0;
-    b.sp_fv = 1;
-    b.sp_if = SYN_OPTIONAL;
-    b.sp_in = SYN_OPTIONAL;
-    b.sp_opts = SYN_OPTIONAL;
-    b.sp_by = 0;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .factor_vars = 1,
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_OPTIONAL,
+        .by = 0,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    syn_cmd_spec_apply(&b, line_spec);
     const int64_t by_first = ctx.group_last > 0 ? ctx.group_first : 1;
 
     const uint8_t level = out_level;

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/memory.h"
 #include "core/missing.h"
 #include "core/object_store.h"
@@ -17,6 +17,7 @@
 #include "data/dataset.h"
 #include "data/memusage.h"
 #include "interp/cmd_ctx.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/version.h"
 
@@ -117,8 +118,16 @@ void post_compat()
 int32_t cmd_memory(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = b->sp_using = b->sp_opts = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_REFUSED,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
 
     res_r_clear();
     const mem_dataset_rows d = mem_dataset_usage();
@@ -198,8 +207,16 @@ int32_t cmd_memory(cmd_ctx& ctx)
 int32_t cmd_about(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = b->sp_using = b->sp_opts = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_REFUSED,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     out_level_scope lv(OUT_TEXT);
     out_text("\n");
     out_textf("Orvel %d.%d for Linux (64-bit)\n", VER_ENGINE / 100, VER_ENGINE / 10 % 10);

@@ -11,6 +11,7 @@
 #include "data/dmprims.h"
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
@@ -19,12 +20,19 @@ namespace {
 // An existing varlist and nothing else.
 int32_t parse_varlist(tok_cursor* cur, syn_block* b)
 {
-    b->sp_vl = SYN_REQUIRED;
-    b->vl_exist = 1;
-    b->sp_ts = SYN_REFUSED;
-    b->sp_by = SYN_REFUSED;
-    b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = b->sp_opts = SYN_REFUSED;
-    return syn_parse(cur, b);
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = SYN_REFUSED,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .by = SYN_REFUSED,
+        .options = SYN_REFUSED,
+        .existing = 1,
+    };
+    return syn_parse_as(cur, b, line_spec);
 }
 
 }  // namespace

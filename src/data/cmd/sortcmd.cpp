@@ -11,6 +11,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -96,13 +97,15 @@ int32_t dm_sort_by_index(const syn_block* b, const char* name, bool from_command
 int32_t cmd_sort(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REQUIRED;
-    b->vl_exist = 1;
-    b->sp_if = SYN_REFUSED;
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_by = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .by = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     // Every option needs its first five letters.
     const bool stable = syn_opt_onoff(b, "stable", 5, 0) != 0;
     const bool ivec = syn_opt_onoff(b, "_ivec", 5, 0) != 0;

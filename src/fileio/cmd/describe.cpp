@@ -16,6 +16,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/macro.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
@@ -101,10 +102,14 @@ int32_t describe_using(tok_cursor* cur)
     syn_local_block local;
     if (local.init_rc()) return local.init_rc();
     syn_block* b = local.get();
-    b->sp_vl = b->sp_if = b->sp_in = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&rest, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&rest, b, line_spec)) return rc;
     dta_describe_opts o;
     o.is_short = syn_opt_onoff(b, "short", 1, 0) != 0;
     o.detail = syn_opt_onoff(b, "detail", 1, 0) != 0;
@@ -124,12 +129,19 @@ int32_t describe_memory(cmd_ctx& ctx)
 {
     dm_describe_post_changed();
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_OPTIONAL;
-    b->vl_exist = 1;
-    b->sp_ts = b->sp_fv = SYN_REFUSED;
-    b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = SYN_REFUSED,
+        .factor_vars = SYN_REFUSED,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     dm_describe_opts o;
     o.is_short = syn_opt_onoff(b, "short", 1, 0) != 0;
     o.detail = syn_opt_onoff(b, "detail", 1, 0) != 0;

@@ -8,6 +8,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/iftest.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -57,9 +58,8 @@ bool export_keep_obs(void* arg, uint32_t o) { return util_if_true_in(static_cast
 int32_t cmd__export_delimited(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{.using_file = SYN_REQUIRED, .options = SYN_OPTIONAL};
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     fio_delim_opts o;
     if (int32_t rc = read_options(b, &o)) return rc;
     fio_default_ext(b->using_fn, SYN_USING_MAX, ".csv");

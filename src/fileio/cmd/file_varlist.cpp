@@ -4,6 +4,7 @@
 
 #include "core/tokenizer.h"
 #include "data/varnames.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t file_varlist_parse(tok_cursor* cur, const char* names, const uint16_t* types, int32_t K,
@@ -13,8 +14,8 @@ int32_t file_varlist_parse(tok_cursor* cur, const char* names, const uint16_t* t
     const ds_names_view view(names, types, static_cast<uint32_t>(K));
     auto b = std::make_unique<syn_block>();
     syn_zero(b.get());
-    b->sp_ts = b->sp_fv = SYN_REFUSED;
-    b->vl_exist = 1;
+    static constexpr syn_cmd_spec line_spec{.tsops = SYN_REFUSED, .factor_vars = SYN_REFUSED, .existing = 1};
+    syn_cmd_spec_apply(b.get(), line_spec);
     std::vector<int32_t> vr(static_cast<size_t>(K) + 1);
     std::vector<syn_vl_rec> rcp(static_cast<size_t>(K) + 1);
     b->vl_vr = vr.data();

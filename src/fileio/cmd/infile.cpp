@@ -27,6 +27,7 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -38,12 +39,16 @@ bool keep_if(void* user, int64_t obs) { return util_if_true_in(static_cast<const
 int32_t parse_rest(cmd_ctx& ctx, bool using_required)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = using_required ? SYN_REQUIRED : SYN_REFUSED;
-    b->sp_in = 2;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    return syn_parse(&ctx.cur, b);
+    const syn_cmd_spec line_spec{
+        .range = 2,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = using_required ? SYN_REQUIRED : SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    return syn_parse_as(&ctx.cur, b, line_spec);
 }
 
 io_dct_env dct_env()
@@ -135,15 +140,18 @@ int32_t infile_dictionary(cmd_ctx& ctx)
 int32_t infile_free(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REQUIRED;
-    b->vl_exist = 0;
-    b->sp_skip = 1;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_in = 2;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = 2,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 0,
+        .skip = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
 
     io_infile_opts o;
     o.automatic = syn_opt_onoff(b, "automatic", 1, 0) != 0;

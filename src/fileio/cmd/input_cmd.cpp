@@ -16,6 +16,7 @@
 #include "fileio/text/input.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
@@ -53,15 +54,17 @@ int32_t cmd_input(cmd_ctx& ctx)
     const uint32_t n0 = ds_N;
 
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_OPTIONAL;
-    b->vl_exist = 0;
-    b->sp_if = SYN_REFUSED;
-    b->sp_in = SYN_REFUSED;
-    b->sp_wt = SYN_REFUSED;
-    b->sp_using = SYN_REFUSED;
-    b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 0,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool label = syn_opt_onoff(b, "label", 1, 0) != 0;
     const bool automatic = syn_opt_onoff(b, "automatic", 1, 0) != 0;
     syn_opt_onoff(b, "clear", 5, 0);

@@ -19,6 +19,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -148,10 +149,16 @@ int32_t cmd_insheet(cmd_ctx& ctx)
     list.table.resize(DS_NAME_SIZE);
     if (int32_t rc = read_names(&ctx.cur, &list)) return rc;
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (int32_t rc = read_options(b, &opts)) return rc;
 
     opts.given_names = std::move(list.names);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
+#include "core/mem_alloc.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/strutil.h"
@@ -23,6 +23,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -102,13 +103,19 @@ int32_t check_tab_name(const std::string& name)
 int32_t run(cmd_ctx& ctx, bool append)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = append ? SYN_REFUSED : SYN_OPTIONAL;
-    b->vl_exist = 1;
-    b->sp_ts = b->sp_fv = SYN_REFUSED;
-    b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    const syn_cmd_spec line_spec{
+        .tsops = SYN_REFUSED,
+        .factor_vars = SYN_REFUSED,
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = append ? SYN_REFUSED : SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
 
     ds3_opts o;
     o.append = append;

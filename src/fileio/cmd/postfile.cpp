@@ -20,6 +20,7 @@
 #include "interp/expr.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -186,10 +187,16 @@ int32_t cmd_postfile(cmd_ctx& ctx)
     }
 
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_using = SYN_REQUIRED;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     constexpr int32_t NOT_GIVEN = INT32_MIN;
     const int32_t every = syn_opt_int(b, "every", 1, NOT_GIVEN);
     const bool replace = syn_opt_onoff(b, "replace", 7, 0) != 0;

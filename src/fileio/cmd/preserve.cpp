@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/hooks.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "fileio/dta/dta.h"
@@ -23,6 +23,7 @@
 #include "interp/exec_ctx.h"
 #include "interp/macro.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -182,9 +183,16 @@ int32_t restore_at_level_end() { return restore_run(1, false, false, cmd_var_mar
 int32_t cmd_preserve(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = b->sp_using = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool changed = syn_opt_onoff(b, "changed", 2, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     return preserve_save(!changed);
@@ -193,9 +201,16 @@ int32_t cmd_preserve(cmd_ctx& ctx)
 int32_t cmd_restore(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = b->sp_using = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool not_ = syn_opt_onoff(b, "not", 3, 0) == 1;
     // preserve is not looked for beside not, so both together are an
     // unknown option.

@@ -16,6 +16,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/macro.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t cmd_save(cmd_ctx& ctx)
@@ -34,11 +35,17 @@ int32_t cmd_save(cmd_ctx& ctx)
     const bool from_fn = first == "," && fn && fn_len - 1 >= 1 && fn_len - 1 <= PATH_MAX_ORVEL - 1;
     std::string name = from_fn ? std::string(fn) : std::string();
 
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_using = from_fn ? SYN_REFUSED : SYN_REQUIRED;
+    const syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = from_fn ? SYN_REFUSED : SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
     if (!from_fn) tok_push_text(cur, "using");
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     if (from_fn) str_lcopy(b->using_fn, name.c_str(), sizeof b->using_fn);
 
     dta_save_opts opts;

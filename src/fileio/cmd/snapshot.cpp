@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/cells.h"
@@ -25,6 +25,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/numlist.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -155,9 +156,16 @@ int32_t write_copy(const char* path, char* timestamp)
 int32_t sub_save(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = b->sp_using = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     char label[SNAPSHOT_LABEL_MAX + 1];
     syn_opt_words(b, "label", 5, label, sizeof label, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;

@@ -8,6 +8,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/iftest.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -17,10 +18,12 @@ bool textout_keep_obs(void* arg, uint32_t o) { return util_if_true_in(static_cas
 int32_t textout_parse(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_wt = SYN_REFUSED;
-    return syn_parse(&ctx.cur, b);
+    static constexpr syn_cmd_spec line_spec{
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .options = SYN_OPTIONAL,
+    };
+    return syn_parse_as(&ctx.cur, b, line_spec);
 }
 
 int32_t textout_refuse(const char* message)

@@ -24,6 +24,7 @@
 #include "interp/iftest.h"
 #include "interp/macro.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 
@@ -38,12 +39,16 @@ bool is_qualifier(const char* token) { return is(token, "using") || is(token, "i
 // if-condition located but not compiled (its variables do not exist yet).
 void use_spec(syn_block* b)
 {
-    b->sp_vl = SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_in = 2;
-    b->sp_if = 4;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
+    static constexpr syn_cmd_spec line_spec{
+        .range = 2,
+        .cond = 4,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    syn_cmd_spec_apply(b, line_spec);
 }
 
 // The line as the one parse read it. The qualifiers, the file name and the

@@ -27,6 +27,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -116,11 +117,14 @@ int32_t cmd_xmlsave(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     const bool with_using = xml_line_has_using(ctx.cur);
     if (!with_using) tok_push_text(&ctx.cur, "using");
-    b->sp_vl = with_using ? SYN_REQUIRED : SYN_OPTIONAL;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_wt = b->sp_exp = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    const syn_cmd_spec line_spec{
+        .varlist = with_using ? SYN_REQUIRED : SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     std::vector<int32_t> vars;
     for (int32_t i = 0; i < b->vl_n; ++i) {
         const int32_t v = b->vl_vr[i];
@@ -163,11 +167,16 @@ int32_t cmd_xmluse(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     const bool with_using = xml_line_has_using(ctx.cur);
     if (!with_using) tok_push_text(&ctx.cur, "using");
-    b->sp_vl = with_using ? SYN_REQUIRED : SYN_REFUSED;
-    b->sp_using = SYN_REQUIRED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    const syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = with_using ? SYN_REQUIRED : SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (!clear && (ds_N != 0 || ds_K != 0)) return err_rc(18);
 
     xml_use_opts opts;

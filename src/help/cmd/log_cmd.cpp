@@ -18,6 +18,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -42,10 +43,16 @@ int32_t open_cmdlog(const char* given, bool replace, bool append, bool retvals)
 int32_t open_using(cmd_ctx& ctx, bool is_cmdlog)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_using = SYN_REQUIRED;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool replace = syn_opt_onoff(b, "replace", 7, 0) == 1;
     const bool append = syn_opt_onoff(b, "append", 6, 0) == 1;
     const bool retvals = syn_opt_onoff(b, "retvals", 7, 1) == 1;

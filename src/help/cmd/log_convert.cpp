@@ -17,6 +17,7 @@
 #include "help/ovtx_html.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -98,9 +99,16 @@ int32_t log_convert_cmd(cmd_ctx& ctx, int kind)
     tok_cursor cur;
     tok_init(&cur, opts.get());
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_exp = b.sp_using = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&cur, &b, line_spec)) return rc;
     log_convert_opts o;
     const bool replace = conv_flag(&b, "replace", 7);
     o.width = syn_opt_int(&b, "ll", 2, 79);

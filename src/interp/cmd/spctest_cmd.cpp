@@ -9,6 +9,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -35,10 +36,8 @@ int32_t cmd__spctest(cmd_ctx& ctx)
     std::string test = tok_next(&ctx.cur, tok_delims_std);
     syn_block& b = ctx.syn;
     if (test == "compexp" || test == "xeq") {
-        b.sp_vl = SYN_REFUSED;
-        b.sp_exp = SYN_REQUIRED;
-        b.sp_opts = SYN_OPTIONAL;
-        int32_t rc = syn_parse(&ctx.cur, &b);
+        static constexpr syn_cmd_spec line_spec{.varlist = SYN_REFUSED, .exp = SYN_REQUIRED, .options = SYN_OPTIONAL};
+        int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec);
         int64_t n = 0;
         if (rc || (rc = repetitions(b, &n))) return rc;
         if (test == "compexp") {

@@ -11,6 +11,7 @@
 #include "interp/discard.h"
 #include "interp/names.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 int32_t cmd_sysdir(cmd_ctx& ctx)
@@ -48,8 +49,16 @@ int32_t cmd_sysdir(cmd_ctx& ctx)
 int32_t cmd_discard(cmd_ctx& ctx)
 {
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = b.sp_opts = SYN_REFUSED;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_REFUSED,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     discard_all();
     return 0;
 }

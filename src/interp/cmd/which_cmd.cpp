@@ -13,6 +13,7 @@
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/which.h"
 
@@ -30,11 +31,17 @@ bool is_help_ext(const char* ext, bool with_include)
 int32_t parse_file_name(cmd_ctx& ctx, char* name)
 {
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_exp = SYN_REFUSED;
-    b.sp_using = SYN_REQUIRED;
-    b.sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REQUIRED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
     tok_push_text(&ctx.cur, "using");
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     str_lcopy(name, b.using_fn, PATH_MAX_ORVEL);
     return 0;
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
@@ -21,6 +21,7 @@
 #include "interp/expr_eval.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/prefix.h"
 #include "interp/weights.h"
@@ -391,9 +392,16 @@ int32_t matrix_rename(tok_cursor* cur, syn_block* b)
     if (int32_t rc = mat_ref_parse(cur, from, 1)) return rc;
     if (int32_t rc = mat_ref_parse(cur, to, 2)) return rc;
     if (int32_t rc = syn_check_reserved(to + 1)) return rc;
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_using = b->sp_exp = SYN_REFUSED;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const bool replace = syn_opt_onoff(b, "replace", 7, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 

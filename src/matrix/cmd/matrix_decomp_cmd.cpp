@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/tokenizer.h"
 #include "interp/names.h"
 #include "matrix/mat_eigenvalues.h"

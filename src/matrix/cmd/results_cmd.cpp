@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"

@@ -8,6 +8,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "stats/stats_common.h"
@@ -36,14 +37,17 @@ int32_t name_option(syn_block* b, const char* name, int min, std::string* out)
 int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REQUIRED;
-    b->sp_if = SYN_OPTIONAL;
-    b->sp_in = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_wt = SYN_OPTIONAL;
-    b->sp_by = SYN_OPTIONAL;
-    b->sp_ts = SYN_OPTIONAL;
-    b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_I;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = SYN_OPTIONAL,
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_OPTIONAL,
+        .by = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I,
+    };
+    syn_cmd_spec_apply(b, line_spec);
     // The parse is replayed for each by-group: the options must be found
     // afresh.
     if (ctx.by.mode) syn_opts_reset(b);

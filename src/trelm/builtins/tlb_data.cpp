@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/alloc.h"
 #include "core/file_door.h"
 #include "core/io_full.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/strutil.h"

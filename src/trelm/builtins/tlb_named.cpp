@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "data/cells.h"

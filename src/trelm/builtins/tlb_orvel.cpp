@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/output.h"
 #include "interp/dispatch.h"
 #include "interp/prefix.h"

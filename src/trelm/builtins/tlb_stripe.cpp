@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/results.h"

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/settings.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "interp/expr_eval.h"
 #include "matrix/mat_expr.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/settings.h"

@@ -1,3 +1,4 @@
+#include "core/mem_alloc.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_classdef.h"
 #include "trelm/vm/tlv_instance.h"
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "trelm/vm/tlv_heap_internal.h"

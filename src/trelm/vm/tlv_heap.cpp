@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_heap_internal.h"

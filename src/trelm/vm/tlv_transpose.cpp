@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vmstate.h"

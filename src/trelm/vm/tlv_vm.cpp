@@ -1,5 +1,6 @@
 // The operand stack, the dispatch loop and the opcodes of calls, returns,
 // literals and argument checks.
+#include "core/mem_alloc.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_ops_class.h"
 
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/alloc.h"
+#include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"

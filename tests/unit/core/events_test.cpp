@@ -89,4 +89,13 @@ TEST_F(Events, PollrateSetsBothCounts)
     poll_every_slow = slow;
 }
 
+TEST(BreakHelpers, ClearBothFlags)
+{
+    break_flag = 1;
+    break_parked = 1;
+    cmd_break_clear();
+    EXPECT_EQ(break_flag, 0);
+    EXPECT_EQ(break_parked, 0);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/key_ring.h"
 #include "core/memory.h"
 #include "core/object_store.h"
+#include "core/temp_names.h"
 #include "support/output_capture.h"
 
 namespace {

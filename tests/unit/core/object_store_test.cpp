@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 #include "core/output.h"
 #include "support/output_capture.h"
 

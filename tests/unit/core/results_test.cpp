@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
+#include "core/temp_names.h"
 #include "support/output_capture.h"
 #include "support/temp_files.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "data/chars.h"
 #include "data/cells.h"
 #include "data/dataset.h"

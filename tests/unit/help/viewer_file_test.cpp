@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/alloc.h"
+#include "core/temp_names.h"
 #include "support/temp_files.h"
 
 namespace {

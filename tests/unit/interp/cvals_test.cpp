@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/prefs.h"
 #include "core/settings.h"
+#include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"

@@ -7,6 +7,7 @@
 #include "core/memory.h"
 #include "core/object_store.h"
 #include "core/settings.h"
+#include "core/temp_names.h"
 #include "interp/dispatch.h"
 #include "interp/macro.h"
 #include "interp_fixture.h"

@@ -16,7 +16,7 @@
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
 #include "interp/macro.h"
-#include "interp/smallcmds.h"
+#include "interp/parse_snapshot.h"
 #include "interp/weights.h"
 #include "support/output_capture.h"
 #include "syntax_fixture.h"

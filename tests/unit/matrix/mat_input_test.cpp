@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/tokenizer.h"
 #include "interp/interp_fixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/tokenizer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include <algorithm>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/output.h"
 #include "core/missing.h"
 #include "numeric/eigen.h"

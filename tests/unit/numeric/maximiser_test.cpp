@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "support/output_capture.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "support/output_capture.h"
 #include "trelm/builtins/tlb_table.h"

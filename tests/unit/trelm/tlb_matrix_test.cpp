@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/results.h"
 #include "core/settings.h"

@@ -4,7 +4,7 @@
 // command makes yet.
 #include <cstring>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "matrix/matrix.h"

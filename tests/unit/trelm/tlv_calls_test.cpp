@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "core/alloc.h"
 #include "core/hooks.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/settings.h"
 #include "support/output_capture.h"

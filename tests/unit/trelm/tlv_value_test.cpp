@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/alloc.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "support/output_capture.h"
 #include "trelm/tl_heap_clear.h"

@@ -1,15 +1,13 @@
-#include "data/cmd/utilcmds.h"
-
-#include <glob.h>
+#include "data/cmd/diag_cmds.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/alloc.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/memory.h"
 #include "core/object_store.h"
 #include "core/output.h"
@@ -25,45 +23,8 @@
 #include "interp/est_results.h"
 #include "interp/expr.h"
 #include "interp/options.h"
-#include "interp/shell.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
-
-// ---- dir and ls ------------------------------------------------------------------------
-
-int32_t cmd_dir(cmd_ctx& ctx)
-{
-    tok_cursor* cur = &ctx.cur;
-    syn_block* b = &ctx.syn;
-    const char* rest = tok_skip_blanks(cur);
-    if (*rest && *rest != ',') tok_push_text(cur, "using");
-    b->sp_vl = b->sp_if = b->sp_in = b->sp_wt = b->sp_exp = SYN_REFUSED;
-    b->sp_using = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(cur, b)) return rc;
-    const bool wide = syn_opt_onoff(b, "wide", 1, 0) != 0;
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-
-    std::vector<std::string> argv = {"ls", "-F", wide ? "-C" : "-l"};
-    if (b->using_fn[0] && strcmp(b->using_fn, " ") != 0) {
-        char spec[PATH_MAX_ORVEL];
-        str_lcopy(spec, b->using_fn, sizeof spec);
-        util_expand_tilde(spec, 0);
-        // The wildcards are expanded here, and each name goes to ls as one
-        // argument: blanks and other shell characters stay literal.
-        glob_t g{};
-        if (glob(spec, GLOB_NOSORT | GLOB_NOCHECK, nullptr, &g) == 0) {
-            for (size_t i = 0; i < g.gl_pathc; ++i) argv.emplace_back(g.gl_pathv[i]);
-        } else {
-            argv.emplace_back(spec);
-        }
-        globfree(&g);
-        if (argv.size() > 4) {
-            std::sort(argv.begin() + 3, argv.end());
-        }
-        if (argv.size() > 3 && argv[3][0] == '-') argv.insert(argv.begin() + 3, "--");
-    }
-    return shell_run_argv(argv);
-}
 
 // ---- debug -----------------------------------------------------------------------------
 
@@ -243,12 +204,16 @@ volatile double uc_datatimer_sink;
 int32_t cmd_datatimer(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    b->sp_vl = SYN_REQUIRED;
-    b->vl_exist = 1;
-    b->sp_if = b->sp_wt = b->sp_using = SYN_REFUSED;
-    b->sp_exp = SYN_OPTIONAL;
-    b->sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return uc_datatimer_usage(rc);
+    static constexpr syn_cmd_spec line_spec{
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .existing = 1,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return uc_datatimer_usage(rc);
     double rep = 0;
     const int has_rep = syn_opt_reals(b, "rep", 3, &rep, 1, 0);
     const bool store = syn_opt_onoff(b, "store", 3, 0) != 0;

@@ -1,5 +1,5 @@
-// The allocation wrapper, the sizes of the engine's buffers, and the
-// generators of temporary file names and temporary variable/object names.
+// The allocation wrapper, the tracked blocks of the memory report and the
+// sizes of the engine's buffers.
 //
 // Everything here stands on the C library alone, so that every other module
 // of the core may use it.
@@ -10,9 +10,6 @@ extern int32_t matsize;
 extern int32_t maxmaxvar;
 extern int32_t conslen;   // length of the console line buffer
 extern int32_t macrolen;  // length of the macro-expansion buffer
-
-extern char tmpdir_path[4096];  // the temporary directory (set at start-up)
-extern int32_t process_number;
 
 // Blocks are released with free(). A request of 0 bytes yields a unique
 // block of 1 byte; requests above MEM_ALLOC_MAX are refused (null).
@@ -32,20 +29,3 @@ void mem_tracks_reset();
 void mem_track_at(int i, const void** addr, int32_t* size, const char** name);
 // Bytes of all the tracked blocks.
 int64_t mem_tracks_total();
-
-// "%s/S%c%05d." with the temporary directory, the letter and the process
-// number, followed by six base-34 digits of counter. Returns the length of
-// the prefix (everything before the digits).
-int util_tmpfile_name(char* dst, int letter, int64_t counter);
-int util_tmpfile_new(char* dst);
-// Creates the named file exclusively (never through an existing file or
-// link) with mode 0600; returns the open descriptor or -1.
-int util_tmpfile_create(const char* path);
-void util_tmpfiles_purge(int64_t mark);
-int64_t util_tmpfile_counter();
-
-int64_t util_tempname_new(char* dst);
-int util_is_tempname_since(const char* name, int64_t mark);
-int64_t util_tempname_counter();
-// Temporary names start again from the first (a new session).
-void util_tempname_restart();

@@ -1,7 +1,6 @@
-#include "data/util_small.h"
+#include "data/round_int.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/missing.h"
 
@@ -19,14 +18,4 @@ double util_int_to_dbl(double* out, int n)
 {
     *out = static_cast<double>(n);
     return *out;
-}
-
-int32_t util_copy_rendered_record(void* dst, const uint8_t* record, int op)
-{
-    if (op != 1 || !record) return 0;
-    uint16_t len;
-    memcpy(&len, record, sizeof len);
-    if (len > UTIL_RECORD_MAX) len = UTIL_RECORD_MAX;
-    memcpy(dst, record, len);
-    return 0;
 }

@@ -1,4 +1,4 @@
-#include "interp/median_bands.h"
+#include "interp/scatter_median_bands.h"
 
 #include <cmath>
 

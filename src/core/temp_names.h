@@ -1,0 +1,28 @@
+// The names of temporary files (in the temporary directory, marked with the
+// process number) and of temporary variables and objects (__000000 on),
+// each from its own counter, with the marks that let a caller purge or
+// recognise the ones made since.
+//
+// Everything here stands on the C library alone, so that every other module
+// of the core may use it.
+#pragma once
+#include <cstdint>
+
+extern char tmpdir_path[4096];  // the temporary directory (set at start-up)
+extern int32_t process_number;
+// "%s/S%c%05d." with the temporary directory, the letter and the process
+// number, followed by six base-34 digits of counter. Returns the length of
+// the prefix (everything before the digits).
+int util_tmpfile_name(char* dst, int letter, int64_t counter);
+int util_tmpfile_new(char* dst);
+// Creates the named file exclusively (never through an existing file or
+// link) with mode 0600; returns the open descriptor or -1.
+int util_tmpfile_create(const char* path);
+void util_tmpfiles_purge(int64_t mark);
+int64_t util_tmpfile_counter();
+
+int64_t util_tempname_new(char* dst);
+int util_is_tempname_since(const char* name, int64_t mark);
+int64_t util_tempname_counter();
+// Temporary names start again from the first (a new session).
+void util_tempname_restart();

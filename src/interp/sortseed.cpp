@@ -1,0 +1,64 @@
+#include "interp/sortseed.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/mem_alloc.h"
+#include "core/numparse.h"
+#include "core/output.h"
+#include "core/strutil.h"
+
+namespace {
+
+constexpr int32_t SORTSEED_START = 1001;
+int32_t lcg_state = SORTSEED_START;
+int32_t lcg_low = 0;
+int32_t lcg_width = 0;
+
+}  // namespace
+
+int32_t rng_lcg_range(int32_t low, int32_t high)
+{
+    lcg_low = low;
+    lcg_width = high - low;
+    return lcg_width;
+}
+
+int32_t rng_lcg_draw()
+{
+    lcg_state = static_cast<int32_t>((static_cast<uint32_t>(lcg_state) * 68969u) & 2147483647u);
+    const double x = lcg_state / 2147483646.0 * lcg_width + 0.5;
+    return static_cast<int32_t>(x) + lcg_low;
+}
+
+int32_t sortseed_value() { return lcg_state; }
+
+void sortseed_reset() { lcg_state = SORTSEED_START; }
+
+char* sortseed_text()
+{
+    auto* text = static_cast<char*>(mem_alloc(16));
+    if (text) snprintf(text, 16, "%d", lcg_state);
+    return text;
+}
+
+int32_t sortseed_set(const char* text)
+{
+    const size_t n = strcspn(text, "X");
+    auto* copy = static_cast<char*>(mem_alloc(static_cast<int64_t>(n) + 1));
+    if (!copy) return err_rc(909);
+    memcpy(copy, text, n);
+    copy[n] = 0;
+    int32_t v = 0;
+    const bool ok = n > 0 && syn_str_to_int32(copy, &v) == 0 && v != INT32_MIN;
+    free(copy);
+    if (!ok) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("invalid sortseed\n");
+        return 198;
+    }
+    lcg_state = v == 0 ? SORTSEED_START : (v < 0 ? -v : v);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The sort seed and its generator: a 31-bit congruential generator for
+// random tie-breaking in sorting and a few commands.
+#pragma once
+#include <cstdint>
+
+// A 31-bit congruential generator for random tie-breaking in sorting and a
+// few commands; its state is the sort seed (1001 at start-up).
+
+// Draws will lie from low to high; returns high - low.
+int32_t rng_lcg_range(int32_t low, int32_t high);
+int32_t rng_lcg_draw();
+int32_t sortseed_value();
+// The seed as decimal text in a new allocation (free()), null without memory.
+char* sortseed_text();
+// Sets the seed from a text read up to its first "X": |value|, 0 taken as
+// 1001. 0, 198 ("invalid sortseed") or 909.
+int32_t sortseed_set(const char* text);
+// The sort seed as a new session finds it.
+void sortseed_reset();

@@ -1,0 +1,53 @@
+#include "interp/sortseed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+TEST(SortSeed, GeneratorStepsAndDrawsInItsRange)
+{
+    ASSERT_EQ(sortseed_set("1001"), 0);
+    EXPECT_EQ(rng_lcg_range(0, 10), 10);
+    const int32_t first = rng_lcg_draw();
+    EXPECT_EQ(sortseed_value(), 69037969);  // 1001 x 68969, within 31 bits
+    EXPECT_EQ(first, static_cast<int32_t>(69037969 / 2147483646.0 * 10 + 0.5));
+    rng_lcg_range(5, 8);
+    for (int i = 0; i < 1000; ++i) {
+        const int32_t v = rng_lcg_draw();
+        ASSERT_GE(v, 5);
+        ASSERT_LE(v, 8);
+    }
+    // The state wraps in 32 bits and keeps 31.
+    ASSERT_EQ(sortseed_set("2147483647"), 0);
+    rng_lcg_draw();
+    EXPECT_EQ(sortseed_value(), static_cast<int32_t>((2147483647u * 68969u) & 2147483647u));
+}
+
+TEST(SortSeed, SetFromText)
+{
+    const struct {
+        const char* text;
+        int32_t rc;
+        int32_t seed;
+    } cases[] = {
+        {"12", 0, 12}, {"0", 0, 1001}, {"-5", 0, 5}, {"12X99", 0, 12}, {"77Xjunk", 0, 77},
+        {"", 198, 0},  {"X12", 198, 0}, {"abc", 198, 0}, {"2147483648", 198, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(sortseed_set("3"), 0);
+        output_capture cap;
+        EXPECT_EQ(sortseed_set(c.text), c.rc) << c.text;
+        EXPECT_EQ(sortseed_value(), c.rc ? 3 : c.seed) << c.text;
+        EXPECT_EQ(cap.text(), c.rc ? "invalid sortseed\n" : "") << c.text;
+    }
+    ASSERT_EQ(sortseed_set("-42"), 0);
+    char* text = sortseed_text();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "42");
+    free(text);
+}
+
+}  // namespace
