@@ -295,7 +295,8 @@ std::string expr_functab_check(std::span<const expr_family* const> families)
     const char* const class_names[] = {"main", "old-name", "variadic", "matrix-argument", "matrix", "special-form"};
     std::unordered_set<std::string_view> seen[6];
     for (const expr_family* fam : families) {
-        const std::span<const expr_func_rec> plain[] = {fam->main, fam->oldnames, fam->variadic, fam->matarg, fam->matfunc};
+        const std::span<const expr_func_rec> plain[] = {fam->main, fam->oldnames, fam->variadic, fam->matarg,
+                                                         fam->matfunc};
         for (int c = 0; c < 5; ++c)
             for (const expr_func_rec& r : plain[c])
                 if (!seen[c].insert(r.name).second)
@@ -319,7 +320,8 @@ std::string expr_functab_check(std::span<const expr_family* const> families)
             }
             auto [it, fresh] = owner.emplace(opcode, std::pair{run, name});
             if (!fresh && !(it->second.first == run))
-                fault = opcode_text(opcode) + " is run one way by " + it->second.second + "() and another by " + name + "()";
+                fault = opcode_text(opcode) + " is run one way by " + it->second.second + "() and another by " + name +
+                        "()";
         });
         if (!fault.empty()) return fault;
     }

@@ -225,7 +225,8 @@ constexpr expr_func_rec MAIN_ROWS[] = {
 
 // Special forms: opcode and how it is run by argument count (expr_special_form).
 constexpr expr_special_form SPECIAL_ROWS[] = {
-    {"filewrite", SF_TYPED, "ssn", {0, 0, OP_FILEWRITE_2, OP_FILEWRITE_3}, 0, 0, {{}, {}, expr_by(op_filewrite<false>), expr_by(op_filewrite<true>)}},
+    {"filewrite", SF_TYPED, "ssn", {0, 0, OP_FILEWRITE_2, OP_FILEWRITE_3}, 0, 0,
+     {{}, {}, expr_by(op_filewrite<false>), expr_by(op_filewrite<true>)}},
 };
 
 }  // namespace files_impl

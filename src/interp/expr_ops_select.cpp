@@ -264,11 +264,18 @@ constexpr expr_func_rec VARIADIC_ROWS[] = {
 
 // Special forms: opcode and how it is run by argument count (expr_special_form).
 constexpr expr_special_form SPECIAL_ROWS[] = {
-    {"cond", SF_COND, "", {}, 0, 0, {}, {{OP_COND_NUM, expr_by(op_list<cond_num>)}, {OP_COND_STR, expr_by(op_cond_str)}}},
-    {"inrange", SF_INRANGE, "", {}, 0, 0, {}, {{OP_INRANGE_NUM, expr_by(op_three<inrange_num>)}, {OP_INRANGE_STR, expr_by(op_inrange_str)}}},
-    {"inlist", SF_INLIST, "", {}, 0, 0, {}, {{OP_INLIST_NUM, expr_by(op_list<inlist_num>)}, {OP_INLIST_STR, expr_by(op_inlist_str)}}},
+    {"cond", SF_COND, "", {}, 0, 0,
+     {},
+     {{OP_COND_NUM, expr_by(op_list<cond_num>)}, {OP_COND_STR, expr_by(op_cond_str)}}},
+    {"inrange", SF_INRANGE, "", {}, 0, 0,
+     {},
+     {{OP_INRANGE_NUM, expr_by(op_three<inrange_num>)}, {OP_INRANGE_STR, expr_by(op_inrange_str)}}},
+    {"inlist", SF_INLIST, "", {}, 0, 0,
+     {},
+     {{OP_INLIST_NUM, expr_by(op_list<inlist_num>)}, {OP_INLIST_STR, expr_by(op_inlist_str)}}},
 };
 
 }  // namespace select_impl
 
-const expr_family expr_select_functions = {"select", select_impl::MAIN_ROWS, {}, select_impl::VARIADIC_ROWS, {}, {}, select_impl::SPECIAL_ROWS};
+const expr_family expr_select_functions = {
+    "select", select_impl::MAIN_ROWS, {}, select_impl::VARIADIC_ROWS, {}, {}, select_impl::SPECIAL_ROWS};
