@@ -9,9 +9,10 @@
 // or an empty string; only classic-matrix evaluation leaves a run early,
 // through expr_fail, to the recovery point of expr_eval_guarded.
 //
-// Function opcodes are not built into the machine: each family of functions
-// registers a handler per opcode (expr_set_handler) that works on the
-// machine's stacks. An opcode without a handler does nothing.
+// Function opcodes are not built into the machine: the function table's
+// rows (expr_funcrows.h) and the layers above register a handler per opcode
+// (expr_set_handler) that works on the machine's stacks. An opcode without a
+// handler does nothing.
 #pragma once
 #include <cstdint>
 
@@ -89,7 +90,7 @@ int expr_set_handler(int opcode, expr_handler fn);
 // (OP_UNARY_FIRST to OP_UNARY_LAST: a missing argument gives ., else the
 // kernel's value). The machine starts with the elementary kernels; the
 // others (normal, invnormal, lngamma, normalden, digamma, trigamma) give .
-// until their family registers them. 0, or 1 for an opcode outside the
+// until the function table registers them. 0, or 1 for an opcode outside the
 // range.
 int expr_set_unary_kernel(int opcode, double (*fn)(double));
 // Whether the machine can run the opcode: built in, or with a kernel or a

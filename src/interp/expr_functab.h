@@ -1,8 +1,9 @@
 // The function table of the expression language and the handlers its rows
 // name, inside the compiler (see expr_compiler.h).
 //
-// expr_functab.cpp holds the table and the lookup order; a row names the
-// kind of handler that compiles a call. The handlers are grouped by concern:
+// expr_functab.cpp joins the families' rows (expr_funcrows.h) into the table
+// and keeps the lookup order; a row names the kind of handler that compiles
+// a call. The handlers are grouped by concern:
 //   expr_fn_args.cpp     calls whose arguments are compiled and type-checked
 //                        (plain rows, typed forms, cond, sum, missing, the
 //                        matrix functions)
@@ -16,62 +17,7 @@
 #include <string>
 
 #include "interp/expr_compiler.h"
-
-// ---- Rows of the plain tables ----------------------------------------------------------
-
-// One row of the main, old-name, variadic, matrix-argument and matrix
-// function tables. In the variadic table nargs is the least and argtype the
-// most arguments. maxversion (x 100) bounds the old-name rows; 0 is no bound.
-struct expr_func_rec {
-    const char* name;
-    uint16_t opcode;
-    uint8_t nargs;
-    uint8_t argtype;  // 0 numeric, 1 string, 2 matrix; 0x80 on functions of no argument
-    uint8_t restype;  // 0 numeric, 1 string, 2 matrix
-    uint16_t maxversion;
-};
-
-// ---- Rows of the special forms --------------------------------------------------------
-
-// The kind of handler a special form's row names.
-enum sf_kind : uint8_t {
-    SF_TYPED,     // arguments typed by position, opcode by count
-    SF_COND,
-    SF_SUM,
-    SF_SCALAR,    // scalar(), matrix()
-    SF_VARIABLE,
-    SF_RESULT,    // r(), return(), e(), s()
-    SF_CALLER,
-    SF_HASEPROP,
-    SF_MISSING,
-    SF_LITERAL,   // date and time literals
-    SF_TIN,
-    SF_INRANGE,
-    SF_INLIST,
-    SF_CONST,
-    SF_C,
-};
-
-enum : uint8_t {
-    SFF_COUNT = 1,     // the argument count follows the opcode
-    SFF_LT1000 = 2,    // only under version 10 and below
-    SFF_LE1000 = 4,    // only up to version 10
-    SFF_DATE_OLD = 8,  // below version 10: OP_OLDDATE and OP_OLDDATE_TOPYEAR for 2 and 3 arguments
-};
-
-constexpr int EXPR_MAX_TYPED = 10;
-
-// A special form: a row whose arguments are typed one by one, whose opcode
-// depends on the argument count or the version, or whose value is folded
-// when the expression is compiled.
-struct expr_special_form {
-    const char* name;
-    sf_kind kind;
-    const char* types;                // n s m by position (SF_LITERAL: the kind letter)
-    int16_t op[EXPR_MAX_TYPED + 1];   // opcode by argument count; 0 not allowed
-    uint8_t result;                   // 0 numeric, 1 string (SF_RESULT: the class; SF_TIN: 1 within)
-    uint8_t flags;
-};
+#include "interp/expr_funcrows.h"
 
 // The text between the parentheses of a call.
 inline std::string expr_call_text(const char* call_b, const char* call_e) { return std::string(call_b + 1, call_e - 1); }

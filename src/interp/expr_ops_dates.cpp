@@ -1,4 +1,7 @@
-#include "interp/expr_ops_dates.h"
+// The evaluator's date and time functions: mdy(), dow(), dofm(), clock(),
+// Clock(), date(), weekly() and the rest, bound to the calendar kernels of
+// the dataset layer (data/dates.h) and to the business calendars
+// (data/bcal.h).
 
 #include <cstring>
 
@@ -7,6 +10,7 @@
 #include "data/dates.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_funcrows.h"
 #include "interp/expr_ops_kernels.h"
 
 namespace {
@@ -167,84 +171,83 @@ int32_t bofd(expr_machine* m)
     return 0;
 }
 
-struct binding {
-    int opcode;
-    expr_handler fn;
+// The main table: name, opcode, argument count, argument type, result
+// type, version bound, and how the opcode is run (expr_func_rec).
+constexpr expr_func_rec MAIN_ROWS[] = {
+    {"dow", OP_DOW, 1, 0, 0, 0, expr_by(unary_int<dt_dow>)},
+    {"day", OP_DAY, 1, 0, 0, 0, expr_by(date_part<2>)},
+    {"month", OP_MONTH, 1, 0, 0, 0, expr_by(date_part<1>)},
+    {"year", OP_YEAR, 1, 0, 0, 0, expr_by(date_part<3>)},
+    {"yofd", OP_YEAR, 1, 0, 0, 0},
+    {"mdy", OP_MDY, 3, 0, 0, 0, expr_by(mdy)},
+    {"dofy", OP_DOFY, 1, 0, 0, 0, expr_by(dofy)},
+    {"dofh", OP_DOFH, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_dofh>)},
+    {"dofq", OP_DOFQ, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_dofq>)},
+    {"dofm", OP_DOFM, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_dofm>)},
+    {"dofw", OP_DOFW, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_dofw>)},
+    {"dofd", OP_DOFD, 1, 0, 0, 0, expr_by(expr_kernels::k1<dofd>)},
+    {"hofd", OP_HOFD, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_hofd>)},
+    {"qofd", OP_QOFD, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_qofd>)},
+    {"mofd", OP_MOFD, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_mofd>)},
+    {"wofd", OP_WOFD, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_wofd>)},
+    {"halfyear", OP_HALFYEAR, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_halfyear>)},
+    {"quarter", OP_QUARTER, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_quarter>)},
+    {"week", OP_WEEK, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_week>)},
+    {"doy", OP_DOY, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_doy>)},
+    {"yw", OP_YW, 2, 0, 0, 0, expr_by(year_period<'w'>)},
+    {"ym", OP_YM, 2, 0, 0, 0, expr_by(year_period<'m'>)},
+    {"yq", OP_YQ, 2, 0, 0, 0, expr_by(year_period<'q'>)},
+    {"yh", OP_YH, 2, 0, 0, 0, expr_by(year_period<'h'>)},
+    {"Cofc", OP_CCOFC, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_Cofc>)},
+    {"cofC", OP_COFCC, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_cofC>)},
+    {"hours", OP_HOURS, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_hours>)},
+    {"minutes", OP_MINUTES, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_minutes>)},
+    {"seconds", OP_SECONDS, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_seconds>)},
+    {"hh", OP_HH, 1, 0, 0, 0, expr_by(clock_part<'c', dt_clock_hh>)},
+    {"mm", OP_MM, 1, 0, 0, 0, expr_by(clock_part<'c', dt_clock_mm>)},
+    {"ss", OP_SS, 1, 0, 0, 0, expr_by(clock_part<'c', dt_clock_ss>)},
+    {"hhC", OP_HHC, 1, 0, 0, 0, expr_by(clock_part<'C', dt_clock_hh>)},
+    {"mmC", OP_MMC, 1, 0, 0, 0, expr_by(clock_part<'C', dt_clock_mm>)},
+    {"ssC", OP_SSC, 1, 0, 0, 0, expr_by(clock_part<'C', dt_clock_ss>)},
+    {"dofc", OP_DOFC, 1, 0, 0, 0, expr_by(clock_part<'c', dt_dofc>)},
+    {"dofC", OP_DOFCC, 1, 0, 0, 0, expr_by(clock_part<'C', dt_dofc>)},
+    {"cofd", OP_COFD, 1, 0, 0, 0, expr_by(clock_part<'c', dt_cofd>)},
+    {"Cofd", OP_CCOFD, 1, 0, 0, 0, expr_by(clock_part<'C', dt_cofd>)},
+    {"dhms", OP_DHMS, 4, 0, 0, 0, expr_by(expr_kernels::k4<dt_dhms>)},
+    {"Cdhms", OP_CDHMS, 4, 0, 0, 0, expr_by(expr_kernels::k4<dt_cdhms_leap>)},
+    {"mdyhms", OP_MDYHMS, 6, 0, 0, 0, expr_by(mdyhms<dt_dhms>)},
+    {"Cmdyhms", OP_CMDYHMS, 6, 0, 0, 0, expr_by(mdyhms<dt_cdhms_leap>)},
+    {"msofhours", OP_MSOFHOURS, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_msofhours>)},
+    {"msofminutes", OP_MSOFMINUTES, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_msofminutes>)},
+    {"msofseconds", OP_MSOFSECONDS, 1, 0, 0, 0, expr_by(expr_kernels::k1<dt_msofseconds>)},
+    {"hms", OP_HMS, 3, 0, 0, 0, expr_by(hms<dt_dhms>)},
+    {"Chms", OP_CHMS, 3, 0, 0, 0, expr_by(hms<dt_cdhms_leap>)},
 };
 
-constexpr binding BINDINGS[] = {
-    {OP_MDY, mdy},
-    {OP_DOFY, dofy},
-    {OP_DOW, unary_int<dt_dow>},
-    {OP_DAY, date_part<2>},
-    {OP_MONTH, date_part<1>},
-    {OP_YEAR, date_part<3>},
-    {OP_DOFH, expr_kernels::k1<dt_dofh>},
-    {OP_DOFQ, expr_kernels::k1<dt_dofq>},
-    {OP_DOFM, expr_kernels::k1<dt_dofm>},
-    {OP_DOFW, expr_kernels::k1<dt_dofw>},
-    {OP_DOFD, expr_kernels::k1<dofd>},
-    {OP_HOFD, expr_kernels::k1<dt_hofd>},
-    {OP_QOFD, expr_kernels::k1<dt_qofd>},
-    {OP_MOFD, expr_kernels::k1<dt_mofd>},
-    {OP_WOFD, expr_kernels::k1<dt_wofd>},
-    {OP_HALFYEAR, expr_kernels::k1<dt_halfyear>},
-    {OP_QUARTER, expr_kernels::k1<dt_quarter>},
-    {OP_WEEK, expr_kernels::k1<dt_week>},
-    {OP_DOY, expr_kernels::k1<dt_doy>},
-    {OP_YW, year_period<'w'>},
-    {OP_YM, year_period<'m'>},
-    {OP_YQ, year_period<'q'>},
-    {OP_YH, year_period<'h'>},
-    {OP_OLDDATE, old_date_parse<false>},
-    {OP_OLDDATE_TOPYEAR, old_date_parse<true>},
-    {OP_DATE_2, clock_parse<'d', false>},
-    {OP_DATE_3, clock_parse<'d', true>},
-    {OP_CLOCK_2, clock_parse<'c', false>},
-    {OP_CLOCK_3, clock_parse<'c', true>},
-    {OP_CCLOCK_2, clock_parse<'C', false>},
-    {OP_CCLOCK_3, clock_parse<'C', true>},
-    {OP_YEARLY_2, period_parse<'y', false>},
-    {OP_YEARLY_3, period_parse<'y', true>},
-    {OP_HALFYEARLY_2, period_parse<'h', false>},
-    {OP_HALFYEARLY_3, period_parse<'h', true>},
-    {OP_QUARTERLY_2, period_parse<'q', false>},
-    {OP_QUARTERLY_3, period_parse<'q', true>},
-    {OP_MONTHLY_2, period_parse<'m', false>},
-    {OP_MONTHLY_3, period_parse<'m', true>},
-    {OP_WEEKLY_2, period_parse<'w', false>},
-    {OP_WEEKLY_3, period_parse<'w', true>},
-    {OP_CCOFC, expr_kernels::k1<dt_Cofc>},
-    {OP_COFCC, expr_kernels::k1<dt_cofC>},
-    {OP_HOURS, expr_kernels::k1<dt_hours>},
-    {OP_MINUTES, expr_kernels::k1<dt_minutes>},
-    {OP_SECONDS, expr_kernels::k1<dt_seconds>},
-    {OP_MSOFHOURS, expr_kernels::k1<dt_msofhours>},
-    {OP_MSOFMINUTES, expr_kernels::k1<dt_msofminutes>},
-    {OP_MSOFSECONDS, expr_kernels::k1<dt_msofseconds>},
-    {OP_HH, clock_part<'c', dt_clock_hh>},
-    {OP_MM, clock_part<'c', dt_clock_mm>},
-    {OP_SS, clock_part<'c', dt_clock_ss>},
-    {OP_HHC, clock_part<'C', dt_clock_hh>},
-    {OP_MMC, clock_part<'C', dt_clock_mm>},
-    {OP_SSC, clock_part<'C', dt_clock_ss>},
-    {OP_DOFC, clock_part<'c', dt_dofc>},
-    {OP_DOFCC, clock_part<'C', dt_dofc>},
-    {OP_COFD, clock_part<'c', dt_cofd>},
-    {OP_CCOFD, clock_part<'C', dt_cofd>},
-    {OP_DHMS, expr_kernels::k4<dt_dhms>},
-    {OP_CDHMS, expr_kernels::k4<dt_cdhms_leap>},
-    {OP_MDYHMS, mdyhms<dt_dhms>},
-    {OP_CMDYHMS, mdyhms<dt_cdhms_leap>},
-    {OP_HMS, hms<dt_dhms>},
-    {OP_CHMS, hms<dt_cdhms_leap>},
-    {OP_DOFB, dofb},
-    {OP_BOFD, bofd},
+// Special forms: opcode and how it is run by argument count (expr_special_form).
+constexpr expr_special_form SPECIAL_ROWS[] = {
+    {"bofd", SF_TYPED, "sn", {0, 0, OP_BOFD}, 0, 0, {{}, {}, expr_by(bofd)}},
+    {"dofb", SF_TYPED, "ns", {0, 0, OP_DOFB}, 0, 0, {{}, {}, expr_by(dofb)}},
+    {"date", SF_TYPED, "ssn", {0, 0, OP_DATE_2, OP_DATE_3}, 0, SFF_DATE_OLD,
+     {{}, {}, expr_by(clock_parse<'d', false>), expr_by(clock_parse<'d', true>)},
+     {{OP_OLDDATE, expr_by(old_date_parse<false>)}, {OP_OLDDATE_TOPYEAR, expr_by(old_date_parse<true>)}}},
+    {"daily", SF_TYPED, "ssn", {0, 0, OP_DATE_2, OP_DATE_3}, 0, SFF_DATE_OLD},
+    {"clock", SF_TYPED, "ssn", {0, 0, OP_CLOCK_2, OP_CLOCK_3}, 0, 0,
+     {{}, {}, expr_by(clock_parse<'c', false>), expr_by(clock_parse<'c', true>)}},
+    {"Clock", SF_TYPED, "ssn", {0, 0, OP_CCLOCK_2, OP_CCLOCK_3}, 0, 0,
+     {{}, {}, expr_by(clock_parse<'C', false>), expr_by(clock_parse<'C', true>)}},
+    {"yearly", SF_TYPED, "ssn", {0, 0, OP_YEARLY_2, OP_YEARLY_3}, 0, 0,
+     {{}, {}, expr_by(period_parse<'y', false>), expr_by(period_parse<'y', true>)}},
+    {"halfyearly", SF_TYPED, "ssn", {0, 0, OP_HALFYEARLY_2, OP_HALFYEARLY_3}, 0, 0,
+     {{}, {}, expr_by(period_parse<'h', false>), expr_by(period_parse<'h', true>)}},
+    {"quarterly", SF_TYPED, "ssn", {0, 0, OP_QUARTERLY_2, OP_QUARTERLY_3}, 0, 0,
+     {{}, {}, expr_by(period_parse<'q', false>), expr_by(period_parse<'q', true>)}},
+    {"monthly", SF_TYPED, "ssn", {0, 0, OP_MONTHLY_2, OP_MONTHLY_3}, 0, 0,
+     {{}, {}, expr_by(period_parse<'m', false>), expr_by(period_parse<'m', true>)}},
+    {"weekly", SF_TYPED, "ssn", {0, 0, OP_WEEKLY_2, OP_WEEKLY_3}, 0, 0,
+     {{}, {}, expr_by(period_parse<'w', false>), expr_by(period_parse<'w', true>)}},
 };
 
 }  // namespace
 
-void expr_dates_install()
-{
-    for (const binding& b : BINDINGS) expr_set_handler(b.opcode, b.fn);
-}
+const expr_family expr_dates_functions = {"dates", MAIN_ROWS, {}, {}, {}, {}, SPECIAL_ROWS};

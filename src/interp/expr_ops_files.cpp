@@ -20,6 +20,7 @@
 #include "core/numparse.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_funcrows.h"
 
 namespace files_impl {
 
@@ -212,12 +213,22 @@ int32_t expr_filewrite(const strl_gso* filename, const strl_gso* s, int mode) { 
 int expr_fileexists(const strl_gso* filename) { return files_impl::fileexists(filename); }
 int32_t expr_filereaderror(const strl_gso* s) { return files_impl::filereaderror(s); }
 
-void expr_files_install()
-{
-    using namespace files_impl;
-    expr_set_handler(OP_FILEREAD, op_fileread);
-    expr_set_handler(OP_FILEWRITE_2, op_filewrite<false>);
-    expr_set_handler(OP_FILEWRITE_3, op_filewrite<true>);
-    expr_set_handler(OP_FILEEXISTS, op_string_to_number<fileexists>);
-    expr_set_handler(OP_FILEREADERROR, op_string_to_number<fileerror_int>);
-}
+namespace files_impl {
+
+// The main table: name, opcode, argument count, argument type, result
+// type, version bound, and how the opcode is run (expr_func_rec).
+constexpr expr_func_rec MAIN_ROWS[] = {
+    {"fileexists", OP_FILEEXISTS, 1, 1, 0, 0, expr_by(op_string_to_number<fileexists>)},
+    {"filereaderror", OP_FILEREADERROR, 1, 1, 0, 0, expr_by(op_string_to_number<fileerror_int>)},
+    {"fileread", OP_FILEREAD, 1, 1, 1, 0, expr_by(op_fileread)},
+};
+
+// Special forms: opcode and how it is run by argument count (expr_special_form).
+constexpr expr_special_form SPECIAL_ROWS[] = {
+    {"filewrite", SF_TYPED, "ssn", {0, 0, OP_FILEWRITE_2, OP_FILEWRITE_3}, 0, 0,
+     {{}, {}, expr_by(op_filewrite<false>), expr_by(op_filewrite<true>)}},
+};
+
+}  // namespace files_impl
+
+const expr_family expr_files_functions = {"files", files_impl::MAIN_ROWS, {}, {}, {}, {}, files_impl::SPECIAL_ROWS};

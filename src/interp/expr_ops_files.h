@@ -17,6 +17,3 @@ int32_t expr_filewrite(const strl_gso* filename, const strl_gso* s, int mode);
 int expr_fileexists(const strl_gso* filename);
 // The return code in an error text of fileread(), else 0.
 int32_t expr_filereaderror(const strl_gso* s);
-
-// Registers the handlers of these functions with the evaluator.
-void expr_files_install();

@@ -8,6 +8,7 @@
 #include "core/missing.h"
 #include "core/settings.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_funcrows.h"
 #include "interp/sortseed.h"
 #include "numeric/rng.h"
 #include "numeric/variates.h"
@@ -148,42 +149,91 @@ const char* state_text(int gen)
     return gen == 3 ? rng_mt64_state_str(state_buf) : rng_kiss32_state_str(state_buf);
 }
 
-struct binding {
-    int opcode;
-    expr_handler fn;
+// The main table: name, opcode, argument count, argument type, result
+// type, version bound, and how the opcode is run (expr_func_rec).
+constexpr expr_func_rec MAIN_ROWS[] = {
+    {"rbeta", OP_RBETA, 2, 0, 0, 0, expr_by(variate2<0, rng_beta>)},
+    {"rgamma", OP_RGAMMA, 2, 0, 0, 0, expr_by(variate2<0, rng_gamma>)},
+    {"rpoisson", OP_RPOISSON, 1, 0, 0, 0, expr_by(variate1<0, 1, rng_poisson>)},
+    {"rbinomial", OP_RBINOMIAL, 2, 0, 0, 0, expr_by(variate2<0, rng_binomial>)},
+    {"rhypergeometric", OP_RHYPERGEOMETRIC, 3, 0, 0, 0, expr_by(variate3<0, rng_hypergeometric>)},
+    {"rnbinomial", OP_RNBINOMIAL, 2, 0, 0, 0, expr_by(variate2<0, rng_nbinomial>)},
+    {"rt", OP_RT, 1, 0, 0, 0, expr_by(variate1<0, 1, rng_t>)},
+    {"rchi2", OP_RCHI2, 1, 0, 0, 0, expr_by(variate1<0, 1, rng_chi2>)},
+    {"__sys_rndobs", OP_SYS_RNDOBS, 2, 0, 0, 0, expr_by(sys_rndobs)},
+    {"rbeta_kiss32", OP_RBETA_KISS32, 2, 0, 0, 0, expr_by(variate2<1, rng_beta>)},
+    {"rbeta_mt64", OP_RBETA_MT64, 2, 0, 0, 0, expr_by(variate2<2, rng_beta>)},
+    {"rbinomial_kiss32", OP_RBINOMIAL_KISS32, 2, 0, 0, 0, expr_by(variate2<1, rng_binomial>)},
+    {"rbinomial_mt64", OP_RBINOMIAL_MT64, 2, 0, 0, 0, expr_by(variate2<2, rng_binomial>)},
+    {"rgamma_kiss32", OP_RGAMMA_KISS32, 2, 0, 0, 0, expr_by(variate2<1, rng_gamma>)},
+    {"rgamma_mt64", OP_RGAMMA_MT64, 2, 0, 0, 0, expr_by(variate2<2, rng_gamma>)},
+    {"rhypergeometric_kiss32", OP_RHYPERGEOMETRIC_KISS32, 3, 0, 0, 0, expr_by(variate3<1, rng_hypergeometric>)},
+    {"rhypergeometric_mt64", OP_RHYPERGEOMETRIC_MT64, 3, 0, 0, 0, expr_by(variate3<2, rng_hypergeometric>)},
+    {"rnbinomial_kiss32", OP_RNBINOMIAL_KISS32, 2, 0, 0, 0, expr_by(variate2<1, rng_nbinomial>)},
+    {"rnbinomial_mt64", OP_RNBINOMIAL_MT64, 2, 0, 0, 0, expr_by(variate2<2, rng_nbinomial>)},
+    {"rpoisson_kiss32", OP_RPOISSON_KISS32, 1, 0, 0, 0, expr_by(variate1<1, 1, rng_poisson>)},
+    {"rpoisson_mt64", OP_RPOISSON_MT64, 1, 0, 0, 0, expr_by(variate1<2, 1, rng_poisson>)},
+    {"rt_kiss32", OP_RT_KISS32, 1, 0, 0, 0, expr_by(variate1<1, 1, rng_t>)},
+    {"rt_mt64", OP_RT_MT64, 1, 0, 0, 0, expr_by(variate1<2, 1, rng_t>)},
+    {"rchi2_kiss32", OP_RCHI2_KISS32, 1, 0, 0, 0, expr_by(variate1<1, 1, rng_chi2>)},
+    {"rchi2_mt64", OP_RCHI2_MT64, 1, 0, 0, 0, expr_by(variate1<2, 1, rng_chi2>)},
+    {"runiformint", OP_RUNIFORMINT, 2, 0, 0, 0, expr_by(uniformint<0>)},
+    {"runiformint_kiss32", OP_RUNIFORMINT_KISS32, 2, 0, 0, 0, expr_by(uniformint<1>)},
+    {"runiformint_mt64", OP_RUNIFORMINT_MT64, 2, 0, 0, 0, expr_by(uniformint<2>)},
+    {"rigaussian", OP_RIGAUSSIAN, 2, 0, 0, 0, expr_by(variate2<0, rng_igaussian>)},
+    {"rigaussian_kiss32", OP_RIGAUSSIAN_KISS32, 2, 0, 0, 0, expr_by(variate2<1, rng_igaussian>)},
+    {"rigaussian_mt64", OP_RIGAUSSIAN_MT64, 2, 0, 0, 0, expr_by(variate2<2, rng_igaussian>)},
+    {"uniform", OP_RUNIFORM_0, 0, 0x80, 0, 0},
+    {"uniform0", OP_UNIFORM0, 0, 0x80, 0, 0, expr_by(uniform_old)},
+    {"runiform0", OP_UNIFORM0, 0, 0x80, 0, 0},
 };
 
-constexpr binding BINDINGS[] = {
-    {OP_UNIFORM0, uniform_old},        {501, uniform_kind<0>},      {502, uniform_ab<0>},   {428, uniform_kiss32},
-    {OP_RUNIFORM_KISS32_2, uniform_ab<1>},     {429, uniform_mt64},     {504, uniform_ab<2>},   {498, uniformint<0>},
-    {OP_RUNIFORMINT_KISS32, uniformint<1>},     {500, uniformint<2>},    {404, sys_rndobs},
-    {OP_RNORMAL_0, normal0<0>}, {456, normal0<1>}, {459, normal0<2>},
-    {OP_RNORMAL_1, normal1<0>}, {457, normal1<1>}, {460, normal1<2>},
-    {OP_RNORMAL_2, variate2<0, rng_normal>}, {458, variate2<1, rng_normal>}, {461, variate2<2, rng_normal>},
-    {OP_RBETA, variate2<0, rng_beta>}, {462, variate2<1, rng_beta>}, {463, variate2<2, rng_beta>},
-    {OP_RGAMMA, variate2<0, rng_gamma>}, {466, variate2<1, rng_gamma>}, {467, variate2<2, rng_gamma>},
-    {OP_RPOISSON, variate1<0, 1, rng_poisson>}, {472, variate1<1, 1, rng_poisson>}, {473, variate1<2, 1, rng_poisson>},
-    {OP_RBINOMIAL, variate2<0, rng_binomial>}, {464, variate2<1, rng_binomial>}, {465, variate2<2, rng_binomial>},
-    {OP_RHYPERGEOMETRIC, variate3<0, rng_hypergeometric>}, {468, variate3<1, rng_hypergeometric>}, {469, variate3<2, rng_hypergeometric>},
-    {OP_RNBINOMIAL, variate2<0, rng_nbinomial>}, {470, variate2<1, rng_nbinomial>}, {471, variate2<2, rng_nbinomial>},
-    {OP_RT, variate1<0, 1, rng_t>}, {474, variate1<1, 1, rng_t>}, {475, variate1<2, 1, rng_t>},
-    {OP_RCHI2, variate1<0, 1, rng_chi2>}, {476, variate1<1, 1, rng_chi2>}, {477, variate1<2, 1, rng_chi2>},
-    {OP_REXPONENTIAL, variate1<0, 1, rng_exponential>}, {557, variate1<1, 1, rng_exponential>}, {558, variate1<2, 1, rng_exponential>},
-    {OP_RIGAUSSIAN, variate2<0, rng_igaussian>}, {575, variate2<1, rng_igaussian>}, {576, variate2<2, rng_igaussian>},
-    {OP_RLOGISTIC_0, logistic0<0>}, {543, logistic0<1>}, {546, logistic0<2>},
-    {OP_RLOGISTIC_1, logistic1<0>}, {544, logistic1<1>}, {547, logistic1<2>},
-    {OP_RLOGISTIC_2, variate2<0, rng_logistic>}, {545, variate2<1, rng_logistic>}, {548, variate2<2, rng_logistic>},
-    {OP_RWEIBULL_2, weibull2<0, rng_weibull>}, {549, weibull2<1, rng_weibull>}, {550, weibull2<2, rng_weibull>},
-    {OP_RWEIBULL_3, variate3<0, rng_weibull>}, {551, variate3<1, rng_weibull>}, {552, variate3<2, rng_weibull>},
-    {OP_RWEIBULLPH_2, weibull2<0, rng_weibullph>}, {553, weibull2<1, rng_weibullph>}, {554, weibull2<2, rng_weibullph>},
-    {OP_RWEIBULLPH_3, variate3<0, rng_weibullph>}, {555, variate3<1, rng_weibullph>}, {556, variate3<2, rng_weibullph>},
+// Special forms: opcode and how it is run by argument count (expr_special_form).
+constexpr expr_special_form SPECIAL_ROWS[] = {
+    {"rnormal", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RNORMAL_0, OP_RNORMAL_1, OP_RNORMAL_2}, 0, 0,
+     {expr_by(normal0<0>), expr_by(normal1<0>), expr_by(variate2<0, rng_normal>)}},
+    {"rnormal_kiss32", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RNORMAL_KISS32_0, OP_RNORMAL_KISS32_1, OP_RNORMAL_KISS32_2}, 0, 0,
+     {expr_by(normal0<1>), expr_by(normal1<1>), expr_by(variate2<1, rng_normal>)}},
+    {"rnormal_mt64", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RNORMAL_MT64_0, OP_RNORMAL_MT64_1, OP_RNORMAL_MT64_2}, 0, 0,
+     {expr_by(normal0<2>), expr_by(normal1<2>), expr_by(variate2<2, rng_normal>)}},
+    {"rlogistic", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RLOGISTIC_0, OP_RLOGISTIC_1, OP_RLOGISTIC_2}, 0, 0,
+     {expr_by(logistic0<0>), expr_by(logistic1<0>), expr_by(variate2<0, rng_logistic>)}},
+    {"rlogistic_kiss32", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RLOGISTIC_KISS32_0, OP_RLOGISTIC_KISS32_1, OP_RLOGISTIC_KISS32_2}, 0, 0,
+     {expr_by(logistic0<1>), expr_by(logistic1<1>), expr_by(variate2<1, rng_logistic>)}},
+    {"rlogistic_mt64", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RLOGISTIC_MT64_0, OP_RLOGISTIC_MT64_1, OP_RLOGISTIC_MT64_2}, 0, 0,
+     {expr_by(logistic0<2>), expr_by(logistic1<2>), expr_by(variate2<2, rng_logistic>)}},
+    {"runiform", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RUNIFORM_0, 0, OP_RUNIFORM_2}, 0, 0,
+     {expr_by(uniform_kind<0>), {}, expr_by(uniform_ab<0>)}},
+    {"runiform_kiss32", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RUNIFORM_KISS32_0, 0, OP_RUNIFORM_KISS32_2}, 0, 0,
+     {expr_by(uniform_kiss32), {}, expr_by(uniform_ab<1>)}},
+    {"runiform_mt64", SF_TYPED, EXPR_NUMERIC_ARGS, {OP_RUNIFORM_MT64_0, 0, OP_RUNIFORM_MT64_2}, 0, 0,
+     {expr_by(uniform_mt64), {}, expr_by(uniform_ab<2>)}},
+    {"rweibull", SF_TYPED, EXPR_NUMERIC_ARGS, {0, 0, OP_RWEIBULL_2, OP_RWEIBULL_3}, 0, 0,
+     {{}, {}, expr_by(weibull2<0, rng_weibull>), expr_by(variate3<0, rng_weibull>)}},
+    {"rweibullph", SF_TYPED, EXPR_NUMERIC_ARGS, {0, 0, OP_RWEIBULLPH_2, OP_RWEIBULLPH_3}, 0, 0,
+     {{}, {}, expr_by(weibull2<0, rng_weibullph>), expr_by(variate3<0, rng_weibullph>)}},
+    {"rexponential", SF_TYPED, EXPR_NUMERIC_ARGS, {0, OP_REXPONENTIAL}, 0, 0,
+     {{}, expr_by(variate1<0, 1, rng_exponential>)}},
+    {"rexponential_kiss32", SF_TYPED, EXPR_NUMERIC_ARGS, {0, OP_REXPONENTIAL_KISS32}, 0, 0,
+     {{}, expr_by(variate1<1, 1, rng_exponential>)}},
+    {"rexponential_mt64", SF_TYPED, EXPR_NUMERIC_ARGS, {0, OP_REXPONENTIAL_MT64}, 0, 0,
+     {{}, expr_by(variate1<2, 1, rng_exponential>)}},
+    {"rweibull_kiss32", SF_TYPED, EXPR_NUMERIC_ARGS, {0, 0, OP_RWEIBULL_KISS32_2, OP_RWEIBULL_KISS32_3}, 0, 0,
+     {{}, {}, expr_by(weibull2<1, rng_weibull>), expr_by(variate3<1, rng_weibull>)}},
+    {"rweibull_mt64", SF_TYPED, EXPR_NUMERIC_ARGS, {0, 0, OP_RWEIBULL_MT64_2, OP_RWEIBULL_MT64_3}, 0, 0,
+     {{}, {}, expr_by(weibull2<2, rng_weibull>), expr_by(variate3<2, rng_weibull>)}},
+    {"rweibullph_kiss32", SF_TYPED, EXPR_NUMERIC_ARGS, {0, 0, OP_RWEIBULLPH_KISS32_2, OP_RWEIBULLPH_KISS32_3}, 0, 0,
+     {{}, {}, expr_by(weibull2<1, rng_weibullph>), expr_by(variate3<1, rng_weibullph>)}},
+    {"rweibullph_mt64", SF_TYPED, EXPR_NUMERIC_ARGS, {0, 0, OP_RWEIBULLPH_MT64_2, OP_RWEIBULLPH_MT64_3}, 0, 0,
+     {{}, {}, expr_by(weibull2<2, rng_weibullph>), expr_by(variate3<2, rng_weibullph>)}},
 };
 
 }  // namespace
 
+const expr_family expr_random_functions = {"random", MAIN_ROWS, {}, {}, {}, {}, SPECIAL_ROWS};
+
 void expr_random_install()
 {
-    for (const binding& b : BINDINGS) expr_set_handler(b.opcode, b.fn);
     rng_startup(set_version);
     set_service_hooks.rng_state_text = state_text;
 }

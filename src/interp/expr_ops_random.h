@@ -3,7 +3,7 @@
 // the system draw __sys_rndobs, bound to the generators of numeric/rng.h.
 #pragma once
 
-// Registers the handlers of the random opcodes with the machine, sets the
-// generators to their start-up state and lends their state texts to the
-// settings.
+// Sets the generators to their start-up state and lends their state texts
+// to the settings (the handlers are registered with the function table's
+// rows).
 void expr_random_install();

@@ -14,6 +14,7 @@
 #include "core/output.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_funcrows.h"
 #include "interp/regex.h"
 
 namespace {
@@ -207,10 +208,19 @@ double expr_regex_core(char* buffer, const char* re, const char* /*repl*/, doubl
     return static_cast<double>(longest);
 }
 
-void expr_regex_install()
-{
-    expr_set_handler(OP_STRMATCH, op_strmatch);
-    expr_set_handler(OP_REGEXM, op_regexm);
-    expr_set_handler(OP_REGEXR, op_regexr);
-    expr_set_handler(OP_REGEXS, op_regexs);
-}
+namespace {
+
+// The main table: name, opcode, argument count, argument type, result
+// type, version bound, and how the opcode is run (expr_func_rec).
+constexpr expr_func_rec MAIN_ROWS[] = {
+    {"match", OP_STRMATCH, 2, 1, 0, 0, expr_by(op_strmatch)},
+    {"strmatch", OP_STRMATCH, 2, 1, 0, 0},
+    {"regex", OP_REGEXM, 2, 1, 0, 0, expr_by(op_regexm)},
+    {"regexm", OP_REGEXM, 2, 1, 0, 0},
+    {"regexr", OP_REGEXR, 3, 1, 1, 0, expr_by(op_regexr)},
+    {"regexs", OP_REGEXS, 1, 0, 1, 0, expr_by(op_regexs)},
+};
+
+}  // namespace
+
+const expr_family expr_regex_functions = {"regex", MAIN_ROWS, {}, {}, {}, {}, {}};

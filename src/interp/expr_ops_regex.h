@@ -29,6 +29,3 @@ strl_gso* expr_regexs(double n);
 // -110 the length of the longest recorded subexpression (0 when none);
 // -100 regexm() of the text in buffer against re. Other modes give 0.
 double expr_regex_core(char* buffer, const char* re, const char* repl, double mode);
-
-// Registers the handlers of the strmatch and regular-expression opcodes.
-void expr_regex_install();

@@ -2,8 +2,6 @@
 // inlist(), recode(), irecode(), clip(), chop(), reldif() and replay().
 // What each does with a missing operand is the point of it: a missing value
 // propagates, comes back unchanged, or means that a bound is absent.
-#include "interp/expr_ops_select.h"
-
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +9,7 @@
 #include "core/settings.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_funcrows.h"
 #include "interp/macro.h"
 #include "numeric/convert.h"
 
@@ -248,29 +247,35 @@ int32_t op_replay(expr_machine* m)
     return 0;
 }
 
-struct binding {
-    int opcode;
-    expr_handler fn;
+// The main table: name, opcode, argument count, argument type, result
+// type, version bound, and how the opcode is run (expr_func_rec).
+constexpr expr_func_rec MAIN_ROWS[] = {
+    {"reldif", OP_RELDIF, 2, 0, 0, 0, expr_by(op_reldif)},
+    {"replay", OP_REPLAY, 0, 0, 0, 0, expr_by(op_replay)},
+    {"clip", OP_CLIP, 3, 0, 0, 0, expr_by(op_three<clip>)},
+    {"chop", OP_CHOP, 2, 0, 0, 0, expr_by(op_chop)},
 };
 
-constexpr binding BINDINGS[] = {
-    {OP_COND_NUM, op_list<cond_num>},
-    {OP_COND_STR, op_cond_str},
-    {OP_INRANGE_NUM, op_three<inrange_num>},
-    {OP_INRANGE_STR, op_inrange_str},
-    {OP_INLIST_NUM, op_list<inlist_num>},
-    {OP_INLIST_STR, op_inlist_str},
-    {OP_RECODE, op_list<recode>},
-    {OP_IRECODE, op_list<irecode>},
-    {OP_CLIP, op_three<clip>},
-    {OP_CHOP, op_chop},
-    {OP_RELDIF, op_reldif},
-    {OP_REPLAY, op_replay},
+// {name, opcode, least count, most count, ...}: the count follows the opcode.
+constexpr expr_func_rec VARIADIC_ROWS[] = {
+    {"recode", OP_RECODE, 3, 255, 0, 0, expr_by(op_list<recode>)},
+    {"irecode", OP_IRECODE, 2, 255, 0, 0, expr_by(op_list<irecode>)},
+};
+
+// Special forms: opcode and how it is run by argument count (expr_special_form).
+constexpr expr_special_form SPECIAL_ROWS[] = {
+    {"cond", SF_COND, "", {}, 0, 0,
+     {},
+     {{OP_COND_NUM, expr_by(op_list<cond_num>)}, {OP_COND_STR, expr_by(op_cond_str)}}},
+    {"inrange", SF_INRANGE, "", {}, 0, 0,
+     {},
+     {{OP_INRANGE_NUM, expr_by(op_three<inrange_num>)}, {OP_INRANGE_STR, expr_by(op_inrange_str)}}},
+    {"inlist", SF_INLIST, "", {}, 0, 0,
+     {},
+     {{OP_INLIST_NUM, expr_by(op_list<inlist_num>)}, {OP_INLIST_STR, expr_by(op_inlist_str)}}},
 };
 
 }  // namespace select_impl
 
-void expr_select_install()
-{
-    for (const select_impl::binding& b : select_impl::BINDINGS) expr_set_handler(b.opcode, b.fn);
-}
+const expr_family expr_select_functions = {
+    "select", select_impl::MAIN_ROWS, {}, select_impl::VARIADIC_ROWS, {}, {}, select_impl::SPECIAL_ROWS};

@@ -1,4 +1,8 @@
-#include "interp/expr_ops_strings.h"
+// The evaluator's basic string functions: length(), real(), string(),
+// substr(), strpos(), strrpos(), indexnot(), the case, trimming and
+// reversal functions, subinstr(), subinword(), word(), wordcount(),
+// abbrev(), plural(), char(), proper(), strsubdp(), fmtwidth(), soundex()
+// and strtoname(), bound to the kernels of interp/expr_strings.h.
 
 #include <cstring>
 
@@ -9,6 +13,7 @@
 #include "core/strutil.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_funcrows.h"
 #include "interp/expr_strings.h"
 
 namespace {
@@ -205,46 +210,58 @@ int32_t str_char_of(expr_machine* m)
     return str_put_string(m, 0, r);
 }
 
-struct str_binding {
-    int opcode;
-    expr_handler fn;
+// The main table: name, opcode, argument count, argument type, result
+// type, version bound, and how the opcode is run (expr_func_rec).
+constexpr expr_func_rec MAIN_ROWS[] = {
+    {"length", OP_LENGTH, 1, 1, 0, 0, expr_by(str_length)},
+    {"strlen", OP_LENGTH, 1, 1, 0, 0},
+    {"real", OP_REAL, 1, 1, 0, 0, expr_by(str_real)},
+    {"strpos", OP_STRPOS, 2, 1, 0, 0, expr_by(str_search<expr_strpos>)},
+    {"index", OP_STRPOS, 2, 1, 0, 0},
+    {"strrpos", OP_STRRPOS, 2, 1, 0, 0, expr_by(str_search<expr_strrpos>)},
+    {"wordcount", OP_WORDCOUNT, 1, 1, 0, 0, expr_by(str_wordcount)},
+    {"indexnot", OP_INDEXNOT, 2, 1, 0, 0, expr_by(str_search<expr_indexnot>)},
+    {"fmtwidth", OP_FMTWIDTH, 1, 1, 0, 0, expr_by(str_fmtwidth)},
+    {"lower", OP_LOWER, 1, 1, 1, 0, expr_by(str_unary<expr_strlower>)},
+    {"upper", OP_UPPER, 1, 1, 1, 0, expr_by(str_unary<expr_strupper>)},
+    {"proper", OP_PROPER, 1, 1, 1, 0, expr_by(str_proper)},
+    {"strlower", OP_LOWER, 1, 1, 1, 0},
+    {"strupper", OP_UPPER, 1, 1, 1, 0},
+    {"strproper", OP_PROPER, 1, 1, 1, 0},
+    {"strtitle", OP_PROPER, 1, 1, 1, 0},
+    {"itrim", OP_ITRIM, 1, 1, 1, 0, expr_by(str_unary<expr_stritrim>)},
+    {"ltrim", OP_LTRIM, 1, 1, 1, 0, expr_by(str_unary<expr_strltrim>)},
+    {"rtrim", OP_RTRIM, 1, 1, 1, 0, expr_by(str_unary<expr_strrtrim>)},
+    {"trim", OP_TRIM, 1, 1, 1, 0, expr_by(str_unary<expr_strtrim>)},
+    {"stritrim", OP_ITRIM, 1, 1, 1, 0},
+    {"strltrim", OP_LTRIM, 1, 1, 1, 0},
+    {"strrtrim", OP_RTRIM, 1, 1, 1, 0},
+    {"strtrim", OP_TRIM, 1, 1, 1, 0},
+    {"reverse", OP_REVERSE, 1, 1, 1, 0, expr_by(str_unary<expr_strreverse>)},
+    {"strreverse", OP_REVERSE, 1, 1, 1, 0},
+    {"strsubdp", OP_STRSUBDP, 1, 1, 1, 0, expr_by(str_subdp)},
+    {"soundex", OP_SOUNDEX, 1, 1, 1, 0, expr_by(str_in_place<expr_soundex>)},
+    {"soundex_nara", OP_SOUNDEX_NARA, 1, 1, 1, 0, expr_by(str_in_place<expr_soundex_nara>)},
+    {"char", OP_CHAR, 1, 0, 1, 0, expr_by(str_char_of)},
 };
 
-constexpr str_binding STR_BINDINGS[] = {
-    {OP_LENGTH, str_length},
-    {OP_REAL, str_real},
-    {OP_STRPOS, str_search<expr_strpos>},
-    {OP_STRING, str_string_of},
-    {OP_SUBSTR, str_substr},
-    {OP_LOWER, str_unary<expr_strlower>},
-    {OP_UPPER, str_unary<expr_strupper>},
-    {OP_LTRIM, str_unary<expr_strltrim>},
-    {OP_RTRIM, str_unary<expr_strrtrim>},
-    {OP_TRIM, str_unary<expr_strtrim>},
-    {OP_ITRIM, str_unary<expr_stritrim>},
-    {OP_REVERSE, str_unary<expr_strreverse>},
-    {OP_SUBINSTR, str_subin<0>},
-    {OP_SUBINWORD, str_subin<1>},
-    {OP_ABBREV, str_abbrev},
-    {OP_PLURAL_2, str_plural<false>},
-    {OP_PLURAL_3, str_plural<true>},
-    {OP_CHAR, str_char_of},
-    {OP_WORD, str_word},
-    {OP_WORDCOUNT, str_wordcount},
-    {OP_PROPER, str_proper},
-    {OP_INDEXNOT, str_search<expr_indexnot>},
-    {OP_STRSUBDP, str_subdp},
-    {OP_FMTWIDTH, str_fmtwidth},
-    {OP_SOUNDEX, str_in_place<expr_soundex>},
-    {OP_SOUNDEX_NARA, str_in_place<expr_soundex_nara>},
-    {OP_STRTONAME_2, str_strtoname<true>},
-    {OP_STRTONAME_1, str_strtoname<false>},
-    {OP_STRRPOS, str_search<expr_strrpos>},
+// Special forms: opcode and how it is run by argument count (expr_special_form).
+constexpr expr_special_form SPECIAL_ROWS[] = {
+    {"string", SF_TYPED, "ns", {0, OP_STRING, OP_STRING}, 1, SFF_COUNT, {{}, expr_by(str_string_of)}},
+    {"strofreal", SF_TYPED, "ns", {0, OP_STRING, OP_STRING}, 1, SFF_COUNT},
+    {"substr", SF_TYPED, "snn", {0, 0, 0, OP_SUBSTR}, 1, 0, {{}, {}, {}, expr_by(str_substr)}},
+    {"strtoname", SF_TYPED, "sn", {0, OP_STRTONAME_1, OP_STRTONAME_2}, 1, 0,
+     {{}, expr_by(str_strtoname<false>), expr_by(str_strtoname<true>)}},
+    {"word", SF_TYPED, "sn", {0, 0, OP_WORD}, 1, 0, {{}, {}, expr_by(str_word)}},
+    {"abbrev", SF_TYPED, "sn", {0, 0, OP_ABBREV}, 1, 0, {{}, {}, expr_by(str_abbrev)}},
+    {"subinstr", SF_TYPED, "sssn", {0, 0, 0, 0, OP_SUBINSTR}, 1, 0, {{}, {}, {}, {}, expr_by(str_subin<0>)}},
+    {"subinword", SF_TYPED, "sssn", {0, 0, 0, 0, OP_SUBINWORD}, 1, 0, {{}, {}, {}, {}, expr_by(str_subin<1>)}},
+    {"plural", SF_TYPED, "nss", {0, 0, OP_PLURAL_2, OP_PLURAL_3}, 1, 0,
+     {{}, {}, expr_by(str_plural<false>), expr_by(str_plural<true>)}},
+    {"bstrlen", SF_TYPED, "s", {0, OP_LENGTH}, 0, 0},
+    {"bsubstr", SF_TYPED, "snn", {0, 0, 0, OP_SUBSTR}, 1, 0},
 };
 
 }  // namespace
 
-void expr_strings_install()
-{
-    for (const str_binding& b : STR_BINDINGS) expr_set_handler(b.opcode, b.fn);
-}
+const expr_family expr_strings_functions = {"strings", MAIN_ROWS, {}, {}, {}, {}, SPECIAL_ROWS};

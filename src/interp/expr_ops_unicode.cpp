@@ -5,8 +5,6 @@
 // the byte displays printablebytes() and tobytes(). The text algorithms are
 // the Unicode layer's (src/unicode); here operands are converted and
 // results made into string values.
-#include "interp/expr_ops_unicode.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "core/missing.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
+#include "interp/expr_funcrows.h"
 #include "unicode/encoding_conv.h"
 #include "unicode/function_locale.h"
 #include "unicode/ustr_locale.h"
@@ -842,85 +841,97 @@ int32_t op_encoding(expr_machine* m)
     return push_str(m, 2, 1, F(S(m, 0), S(m, 1), N(m, 0)));
 }
 
-struct binding {
-    int opcode;
-    expr_handler fn;
+// The main table: name, opcode, argument count, argument type, result
+// type, version bound, and how the opcode is run (expr_func_rec).
+constexpr expr_func_rec MAIN_ROWS[] = {
+    {"_stristext", OP_STRISTEXT, 1, 1, 0, 0, expr_by(num_s<stristext>)},
+    {"_strisbinary", OP_STRISBINARY, 1, 1, 0, 0, expr_by(op_strisbinary)},
 };
 
-constexpr binding BINDINGS[] = {
-    {OP_USTRLEN, op_ustrlen<1>},
-    {OP_USTRINVALIDCNT, op_ustrlen<0>},
-    {OP_UDSTRLEN, num_s<udstrlen>},
-    {OP_UDSUBSTR, str_snn<udsubstr>},
-    {OP_STRINGLEFTCOL, str_sn<stringleftcol>},
-    {OP_STRINGRIGHTCOL, str_sn<stringrightcol>},
-    {OP_USTRLEFT, str_sn<ustrleft>},
-    {OP_USTRRIGHT, str_sn<ustrright>},
-    {OP_STRINGCHARIDXOFCOL, num_sn<stringcharidxofcol>},
-    {OP_USTRTOHEX_1, op_ustrtohex<false>},
-    {OP_USTRTOHEX_2, op_ustrtohex<true>},
-    {OP_USTRTONAME_1, op_ustrtoname<false>},
-    {OP_USTRTONAME_2, op_ustrtoname<true>},
-    {OP_USTRREVERSE, op_ustrreverse},
-    {OP_USTRPOS_2, op_ustrpos<1, false>},
-    {OP_USTRPOS_3, op_ustrpos<1, true>},
-    {OP_USTRRPOS_2, op_ustrpos<2, false>},
-    {OP_USTRRPOS_3, op_ustrpos<2, true>},
-    {OP_USTRUPPER_1, op_ustrcase<1, false>},
-    {OP_USTRUPPER_2, op_ustrcase<1, true>},
-    {OP_USTRLOWER_1, op_ustrcase<0, false>},
-    {OP_USTRLOWER_2, op_ustrcase<0, true>},
-    {OP_USTRNORMALIZE, op_ustrnormalize},
-    {OP_USTRRTRIM, op_trim<false, true>},
-    {OP_USTRTRIM, op_trim<true, true>},
-    {OP_USTRLTRIM, op_trim<true, false>},
-    {OP_USTRCOMPARE_2, op_ustrcompare<false>},
-    {OP_USTRCOMPARE_3, op_ustrcompare<true>},
-    {OP_USTRFIX_1, op_ustrfix<false>},
-    {OP_USTRFIX_2, op_ustrfix<true>},
-    {OP_USUBSTR, str_snn<usubstr>},
-    {OP_USTRUNESCAPE, op_ustrunescape},
-    {OP_USTRTITLE_1, op_ustrtitle<false>},
-    {OP_USTRTITLE_2, op_ustrtitle<true>},
-    {OP_USTRREPLACE, op_ustrreplace},
-    {OP_USTRWORDCOUNT_1, op_ustrwordcount<false>},
-    {OP_USTRWORDCOUNT_2, op_ustrwordcount<true>},
-    {OP_USTRWORD_2, op_ustrword<false>},
-    {OP_USTRWORD_3, op_ustrword<true>},
-    {OP_UCHAR, op_uchar},
-    {OP_PRINTABLEBYTES, op_printablebytes},
-    {OP_TOBYTES_1, op_tobytes<false>},
-    {OP_TOBYTES_2, op_tobytes<true>},
-    {OP_BYTE_TO_CHARLEAD, num_sn<byte_to_charlead>},
-    {OP_BYTE_TO_CHAREND, num_sn<byte_to_charend>},
-    {OP_BYTELEFTADJ, num_sn<byteleftadj>},
-    {OP_UBSUBSTR, str_snn<ubsubstr>},
-    {OP_UISLETTER, num_s<uisletter>},
-    {OP_UISDIGIT, num_s<uisdigit>},
-    {OP_ISASCII, num_s<isascii>},
-    {OP_STRISTEXT, num_s<stristext>},
-    {OP_STRISBINARY, op_strisbinary},
-    {OP_USTRCOMPAREEX, op_ustrcompareex<true>},
-    {OP_USTRSORTKEY_1, op_ustrsortkey<false>},
-    {OP_USTRSORTKEY_2, op_ustrsortkey<true>},
-    {OP_USTRSORTKEYEX, op_ustrsortkeyex},
-    {OP_COLLATORVERSION, op_collatorversion},
-    {OP_COLLATORLOCALE, op_locale_query<collatorlocale>},
-    {OP_WORDBREAKLOCALE, op_locale_query<wordbreaklocale>},
-    {OP_USTRREGEXM_2, op_ustrregexm<false>},
-    {OP_USTRREGEXM_3, op_ustrregexm<true>},
-    {OP_USTRREGEXRF_3, op_ustrregexr<false, false>},
-    {OP_USTRREGEXRF_4, op_ustrregexr<false, true>},
-    {OP_USTRREGEXRA_3, op_ustrregexr<true, false>},
-    {OP_USTRREGEXRA_4, op_ustrregexr<true, true>},
-    {OP_USTRREGEXS, op_ustrregexs},
-    {OP_USTRFROM, op_encoding<ustrfrom>},
-    {OP_USTRTO, op_encoding<ustrto>},
+// Special forms: opcode and how it is run by argument count (expr_special_form).
+constexpr expr_special_form SPECIAL_ROWS[] = {
+    {"udstrlen", SF_TYPED, "s", {0, OP_UDSTRLEN}, 0, 0, {{}, expr_by(num_s<udstrlen>)}},
+    {"udsubstr", SF_TYPED, "snn", {0, 0, 0, OP_UDSUBSTR}, 1, 0, {{}, {}, {}, expr_by(str_snn<udsubstr>)}},
+    {"stringleftcol", SF_TYPED, "sn", {0, 0, OP_STRINGLEFTCOL}, 1, 0, {{}, {}, expr_by(str_sn<stringleftcol>)}},
+    {"stringrightcol", SF_TYPED, "sn", {0, 0, OP_STRINGRIGHTCOL}, 1, 0, {{}, {}, expr_by(str_sn<stringrightcol>)}},
+    {"ustrleft", SF_TYPED, "sn", {0, 0, OP_USTRLEFT}, 1, 0, {{}, {}, expr_by(str_sn<ustrleft>)}},
+    {"ustrright", SF_TYPED, "sn", {0, 0, OP_USTRRIGHT}, 1, 0, {{}, {}, expr_by(str_sn<ustrright>)}},
+    {"stringcharidxofcol", SF_TYPED, "sn", {0, 0, OP_STRINGCHARIDXOFCOL}, 0, 0,
+     {{}, {}, expr_by(num_sn<stringcharidxofcol>)}},
+    {"ustrfrom", SF_TYPED, "ssn", {0, 0, 0, OP_USTRFROM}, 1, 0, {{}, {}, {}, expr_by(op_encoding<ustrfrom>)}},
+    {"ustrto", SF_TYPED, "ssn", {0, 0, 0, OP_USTRTO}, 1, 0, {{}, {}, {}, expr_by(op_encoding<ustrto>)}},
+    {"ustrlen", SF_TYPED, "s", {0, OP_USTRLEN}, 0, 0, {{}, expr_by(op_ustrlen<1>)}},
+    {"ulength", SF_TYPED, "s", {0, OP_USTRLEN}, 0, 0},
+    {"ustrinvalidcnt", SF_TYPED, "s", {0, OP_USTRINVALIDCNT}, 0, 0, {{}, expr_by(op_ustrlen<0>)}},
+    {"ustrtohex", SF_TYPED, "sn", {0, OP_USTRTOHEX_1, OP_USTRTOHEX_2}, 1, 0,
+     {{}, expr_by(op_ustrtohex<false>), expr_by(op_ustrtohex<true>)}},
+    {"ustrtoname", SF_TYPED, "sn", {0, OP_USTRTONAME_1, OP_USTRTONAME_2}, 1, 0,
+     {{}, expr_by(op_ustrtoname<false>), expr_by(op_ustrtoname<true>)}},
+    {"ustrreverse", SF_TYPED, "s", {0, OP_USTRREVERSE}, 1, 0, {{}, expr_by(op_ustrreverse)}},
+    {"ustrpos", SF_TYPED, "ssn", {0, 0, OP_USTRPOS_2, OP_USTRPOS_3}, 0, 0,
+     {{}, {}, expr_by(op_ustrpos<1, false>), expr_by(op_ustrpos<1, true>)}},
+    {"ustrfindfirst", SF_TYPED, "ssn", {0, 0, OP_USTRPOS_2, OP_USTRPOS_3}, 0, 0},
+    {"ustrupper", SF_TYPED, "ss", {0, OP_USTRUPPER_1, OP_USTRUPPER_2}, 1, 0,
+     {{}, expr_by(op_ustrcase<1, false>), expr_by(op_ustrcase<1, true>)}},
+    {"uupper", SF_TYPED, "ss", {0, OP_USTRUPPER_1, OP_USTRUPPER_2}, 1, 0},
+    {"ustrlower", SF_TYPED, "ss", {0, OP_USTRLOWER_1, OP_USTRLOWER_2}, 1, 0,
+     {{}, expr_by(op_ustrcase<0, false>), expr_by(op_ustrcase<0, true>)}},
+    {"ulower", SF_TYPED, "ss", {0, OP_USTRLOWER_1, OP_USTRLOWER_2}, 1, 0},
+    {"ustrnormalize", SF_TYPED, "ss", {0, 0, OP_USTRNORMALIZE}, 1, 0, {{}, {}, expr_by(op_ustrnormalize)}},
+    {"ustrregexm", SF_TYPED, "ssn", {0, 0, OP_USTRREGEXM_2, OP_USTRREGEXM_3}, 0, 0,
+     {{}, {}, expr_by(op_ustrregexm<false>), expr_by(op_ustrregexm<true>)}},
+    {"ustrregexrf", SF_TYPED, "sssn", {0, 0, 0, OP_USTRREGEXRF_3, OP_USTRREGEXRF_4}, 1, 0,
+     {{}, {}, {}, expr_by(op_ustrregexr<false, false>), expr_by(op_ustrregexr<false, true>)}},
+    {"ustrregexra", SF_TYPED, "sssn", {0, 0, 0, OP_USTRREGEXRA_3, OP_USTRREGEXRA_4}, 1, 0,
+     {{}, {}, {}, expr_by(op_ustrregexr<true, false>), expr_by(op_ustrregexr<true, true>)}},
+    {"ustrregexs", SF_TYPED, "n", {0, OP_USTRREGEXS}, 1, 0, {{}, expr_by(op_ustrregexs)}},
+    {"ustrrtrim", SF_TYPED, "s", {0, OP_USTRRTRIM}, 1, 0, {{}, expr_by(op_trim<false, true>)}},
+    {"ustrtrim", SF_TYPED, "s", {0, OP_USTRTRIM}, 1, 0, {{}, expr_by(op_trim<true, true>)}},
+    {"ustrltrim", SF_TYPED, "s", {0, OP_USTRLTRIM}, 1, 0, {{}, expr_by(op_trim<true, false>)}},
+    {"ustrsortkey", SF_TYPED, "ss", {0, OP_USTRSORTKEY_1, OP_USTRSORTKEY_2}, 1, 0,
+     {{}, expr_by(op_ustrsortkey<false>), expr_by(op_ustrsortkey<true>)}},
+    {"ustrcompare", SF_TYPED, "sss", {0, 0, OP_USTRCOMPARE_2, OP_USTRCOMPARE_3}, 0, 0,
+     {{}, {}, expr_by(op_ustrcompare<false>), expr_by(op_ustrcompare<true>)}},
+    {"ustrfix", SF_TYPED, "ss", {0, OP_USTRFIX_1, OP_USTRFIX_2}, 1, 0,
+     {{}, expr_by(op_ustrfix<false>), expr_by(op_ustrfix<true>)}},
+    {"ustrtitle", SF_TYPED, "ss", {0, OP_USTRTITLE_1, OP_USTRTITLE_2}, 1, 0,
+     {{}, expr_by(op_ustrtitle<false>), expr_by(op_ustrtitle<true>)}},
+    {"usubstr", SF_TYPED, "snn", {0, 0, 0, OP_USUBSTR}, 1, 0, {{}, {}, {}, expr_by(str_snn<usubstr>)}},
+    {"ustrunescape", SF_TYPED, "s", {0, OP_USTRUNESCAPE}, 1, 0, {{}, expr_by(op_ustrunescape)}},
+    {"ustrrpos", SF_TYPED, "ssn", {0, 0, OP_USTRRPOS_2, OP_USTRRPOS_3}, 0, 0,
+     {{}, {}, expr_by(op_ustrpos<2, false>), expr_by(op_ustrpos<2, true>)}},
+    {"ustrfindlast", SF_TYPED, "ssn", {0, 0, OP_USTRRPOS_2, OP_USTRRPOS_3}, 0, 0},
+    {"ustrreplace", SF_TYPED, "sssn", {0, 0, 0, 0, OP_USTRREPLACE}, 1, 0, {{}, {}, {}, {}, expr_by(op_ustrreplace)}},
+    {"usubinstr", SF_TYPED, "sssn", {0, 0, 0, 0, OP_USTRREPLACE}, 1, 0},
+    {"ustrwordcount", SF_TYPED, "ss", {0, OP_USTRWORDCOUNT_1, OP_USTRWORDCOUNT_2}, 0, 0,
+     {{}, expr_by(op_ustrwordcount<false>), expr_by(op_ustrwordcount<true>)}},
+    {"ustrwordcnt", SF_TYPED, "ss", {0, OP_USTRWORDCOUNT_1, OP_USTRWORDCOUNT_2}, 0, 0},
+    {"ustrword", SF_TYPED, "sns", {0, 0, OP_USTRWORD_2, OP_USTRWORD_3}, 1, 0,
+     {{}, {}, expr_by(op_ustrword<false>), expr_by(op_ustrword<true>)}},
+    {"uchar", SF_TYPED, "n", {0, OP_UCHAR}, 1, 0, {{}, expr_by(op_uchar)}},
+    {"ustrcompareex", SF_TYPED, "sssnnnnnnn", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, OP_USTRCOMPAREEX}, 0, 0,
+     {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, expr_by(op_ustrcompareex<true>)}},
+    {"ustrsortkeyex", SF_TYPED, "ssnnnnnnn", {0, 0, 0, 0, 0, 0, 0, 0, 0, OP_USTRSORTKEYEX}, 1, 0,
+     {{}, {}, {}, {}, {}, {}, {}, {}, {}, expr_by(op_ustrsortkeyex)}},
+    {"printablebytes", SF_TYPED, "s", {0, OP_PRINTABLEBYTES}, 1, 0, {{}, expr_by(op_printablebytes)}},
+    {"collatorversion", SF_TYPED, "s", {0, OP_COLLATORVERSION}, 1, 0, {{}, expr_by(op_collatorversion)}},
+    {"collatorlocale", SF_TYPED, "sn", {0, 0, OP_COLLATORLOCALE}, 1, 0,
+     {{}, {}, expr_by(op_locale_query<collatorlocale>)}},
+    {"wordbreaklocale", SF_TYPED, "sn", {0, 0, OP_WORDBREAKLOCALE}, 1, 0,
+     {{}, {}, expr_by(op_locale_query<wordbreaklocale>)}},
+    {"tobytes", SF_TYPED, "sn", {0, OP_TOBYTES_1, OP_TOBYTES_2}, 1, 0,
+     {{}, expr_by(op_tobytes<false>), expr_by(op_tobytes<true>)}},
+    {"byte_to_charlead", SF_TYPED, "sn", {0, 0, OP_BYTE_TO_CHARLEAD}, 0, 0,
+     {{}, {}, expr_by(num_sn<byte_to_charlead>)}},
+    {"byte_to_charend", SF_TYPED, "sn", {0, 0, OP_BYTE_TO_CHAREND}, 0, 0, {{}, {}, expr_by(num_sn<byte_to_charend>)}},
+    {"byteleftadj", SF_TYPED, "sn", {0, 0, OP_BYTELEFTADJ}, 0, 0, {{}, {}, expr_by(num_sn<byteleftadj>)}},
+    {"ubsubstr", SF_TYPED, "snn", {0, 0, 0, OP_UBSUBSTR}, 1, 0, {{}, {}, {}, expr_by(str_snn<ubsubstr>)}},
+    {"uisletter", SF_TYPED, "s", {0, OP_UISLETTER}, 0, 0, {{}, expr_by(num_s<uisletter>)}},
+    {"uisdigit", SF_TYPED, "s", {0, OP_UISDIGIT}, 0, 0, {{}, expr_by(num_s<uisdigit>)}},
+    {"isascii", SF_TYPED, "s", {0, OP_ISASCII}, 0, 0, {{}, expr_by(num_s<isascii>)}},
 };
 
 }  // namespace unicode_impl
 
-void expr_unicode_install()
-{
-    for (const unicode_impl::binding& b : unicode_impl::BINDINGS) expr_set_handler(b.opcode, b.fn);
-}
+const expr_family expr_unicode_functions = {
+    "unicode", unicode_impl::MAIN_ROWS, {}, {}, {}, {}, unicode_impl::SPECIAL_ROWS};

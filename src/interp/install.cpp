@@ -19,14 +19,8 @@
 #include "interp/class_node.h"
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
-#include "interp/expr_ops_dates.h"
-#include "interp/expr_ops_numeric.h"
+#include "interp/expr_funcrows.h"
 #include "interp/expr_ops_random.h"
-#include "interp/expr_ops_strings.h"
-#include "interp/expr_ops_files.h"
-#include "interp/expr_ops_select.h"
-#include "interp/expr_ops_unicode.h"
-#include "interp/expr_ops_regex.h"
 #include "interp/iftest.h"
 #include "interp/legacy_msgs.h"
 #include "interp/names.h"
@@ -164,14 +158,8 @@ std::span<const cmd_row> interp_rows() { return interp_row_table; }
 void interp_install()
 {
     expr_set_handler(OP_FVTSTERM, syn_ts_term_handler);
-    expr_dates_install();
-    expr_numeric_install();
+    expr_functions_install();
     expr_random_install();
-    expr_strings_install();
-    expr_select_install();
-    expr_files_install();
-    expr_unicode_install();
-    expr_regex_install();
     by_install_functions();
     engine_hooks.interp_init = interp_init;
     ds_upcalls.touse = touse;
