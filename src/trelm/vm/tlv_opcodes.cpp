@@ -72,3 +72,72 @@ int32_t tl_op_length(const int32_t* code, int32_t position, int32_t count)
     const int32_t n = tl_op_length(code, position);
     return n <= count - position ? n : 0;
 }
+
+namespace {
+
+constexpr std::array<const char*, TL_OP_COUNT> make_names()
+{
+    std::array<const char*, TL_OP_COUNT> n{};
+#define TL_OPCODE_NAME(name, number) n[number] = #name;
+    TL_OPCODE_LIST(TL_OPCODE_NAME)
+#undef TL_OPCODE_NAME
+    return n;
+}
+
+constexpr std::array<const char*, TL_OP_COUNT> names = make_names();
+
+// The text of the inline name whose count word is at code[at]: the bytes up
+// to the first NUL within its words.
+std::string name_text(const int32_t* code, int32_t at)
+{
+    std::string s;
+    for (int32_t i = 0; i < code[at]; ++i) {
+        const auto w = static_cast<uint32_t>(code[at + 1 + i]);
+        for (int b = 0; b < 4; ++b) {
+            const char c = static_cast<char>((w >> (8 * b)) & 0xff);
+            if (c == '\0') return s;
+            s += c;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string tl_disasm(const int32_t* code, int32_t count)
+{
+    std::string out;
+    auto word = [&out](const std::string& w) {
+        if (!out.empty()) out += ' ';
+        out += w;
+    };
+    int32_t p = 0;
+    while (p < count) {
+        const int32_t op = code[p];
+        const int32_t n = tl_op_length(code, p, count);
+        if (op < 0 || op > TL_OP_LAST || names[static_cast<std::size_t>(op)] == nullptr) {
+            word("?" + std::to_string(op));
+            ++p;
+            continue;
+        }
+        if (n == 0) {
+            for (; p < count; ++p) word("?" + std::to_string(code[p]));
+            break;
+        }
+        std::string name = names[static_cast<std::size_t>(op)];
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        word(name);
+        const int32_t name_at = shapes[static_cast<std::size_t>(op)].name_at;
+        for (int32_t i = 1; i < n; ++i) {
+            if (name_at != 0 && i == name_at) {
+                word('"' + name_text(code, p + i) + '"');
+                if (code[p + i] > 0) i += code[p + i];
+            } else {
+                word(std::to_string(code[p + i]));
+            }
+        }
+        p += n;
+    }
+    return out;
+}

@@ -70,6 +70,7 @@ protected:
         return printed;
     }
     static words code_of(const tl_function* f) { return words(f->code, f->code + f->nwords); }
+    static std::string listing(const words& w) { return tl_disasm(w.data(), static_cast<int32_t>(w.size())); }
     // The code of the unit's statement or function body: from word 4 up to
     // its 30.
     static words body_of(const tl_function* f)
@@ -100,8 +101,8 @@ TEST_F(TlcDriver, StatementUnitLayout)
     const int32_t prologue = w[3];
     EXPECT_EQ(w[prologue - 1], TL_OP_RET_VOID);
     // x is read (must exist), y only assigned; the right side comes first.
-    const words expected_prologue = {TL_OP_NARGS, 0, TL_OP_FIND, 3, 1, 'x', TL_OP_FIND, 1, 1, 'y', TL_OP_JMP, 4};
-    EXPECT_EQ(words(w.begin() + prologue, w.begin() + prologue + 12), expected_prologue);
+    EXPECT_EQ(listing(words(w.begin() + prologue, w.begin() + prologue + 12)),
+              "nargs 0 find 3 \"x\" find 1 \"y\" jmp 4");
     // The double starts at an even word after the filler, 38 and the count.
     int32_t pool = prologue + 12;
     while (w[static_cast<size_t>(pool)] == TL_OP_POOL_FILLER) ++pool;
@@ -125,8 +126,8 @@ TEST_F(TlcDriver, ExpressionStatementsAndEmptyUnits)
     set_trelmoptimize = 0;
     ASSERT_EQ(compile({"\"ab\""}), 0) << printed;
     const words w = code_of(tl_find_istmt());
-    EXPECT_EQ(body_of(tl_find_istmt()), (words{TL_OP_PUSH_STR, static_cast<int32_t>(w.size()) - 2, TL_OP_DISPLAY,
-                                               TL_OP_POP}));
+    EXPECT_EQ(listing(body_of(tl_find_istmt())),
+              "push_str " + std::to_string(static_cast<int32_t>(w.size()) - 2) + " display pop");
     EXPECT_EQ(words(w.end() - 4, w.end()), (words{TL_OP_STRING_POOL, 1, 1, 'a' | 'b' << 8}));
 
     // An empty line fails without a message, and leaves no statement.
@@ -240,7 +241,7 @@ TEST_F(TlcDriver, VersionRange)
     set_trelmoptimize = 0;
     for (const auto& [text, v] : {std::pair{"version 8.9", 890}, std::pair{"version 14.2", 1420}}) {
         ASSERT_EQ(compile({text}), 0) << printed;
-        EXPECT_EQ(body_of(tl_find_istmt()), (words{TL_OP_VERSION, v}));
+        EXPECT_EQ(listing(body_of(tl_find_istmt())), "version " + std::to_string(v));
     }
 }
 

@@ -13,6 +13,11 @@
 namespace {
 
 std::vector<int32_t> words_of(std::initializer_list<int32_t> w) { return w; }
+// The emitted code from word from on, as text.
+std::string listing(int32_t from)
+{
+    return tl_disasm(tlc_unit.code.data() + from, static_cast<int32_t>(tlc_unit.code.size()) - from);
+}
 
 // Runs f, which must abort the compile, and returns what it printed.
 template <class F>
@@ -96,7 +101,7 @@ TEST(TlEmit, MarksAndLiteralReferences)
     tlc_emit(1);
     tlc_emit(TL_OP_RET_VOID);
     tlc_resolve_literal(1, TLC_MARK_REAL);
-    EXPECT_EQ(tlc_unit.code, words_of({31, 9, 40, 1, 31, 0, 31, 9, 30}));
+    EXPECT_EQ(listing(0), "push_real 9 push_str 1 push_real 0 push_real 9 ret_void");
     EXPECT_EQ(tlc_unit.marks[0].kind, TLC_MARK_DONE);
     EXPECT_EQ(tlc_unit.marks[1].kind, TLC_MARK_STRING);
     EXPECT_EQ(tlc_unit.marks[2].kind, TLC_MARK_REAL);
@@ -132,7 +137,8 @@ TEST(TlEmit, TagsResolveToPositions)
     tlc_mark(TLC_MARK_TAG);
     tlc_emit(loop);
     tlc_tags_resolve();
-    EXPECT_EQ(tlc_unit.code, words_of({1420, 1400, 1, 5, 80, 28, 4}));
+    EXPECT_EQ(words_of({tlc_unit.code[0], tlc_unit.code[1]}), words_of({1420, 1400}));
+    EXPECT_EQ(listing(2), "jmp 5 push_one jf 4");
     for (const auto& m : tlc_unit.marks) EXPECT_EQ(m.kind, TLC_MARK_JUMP);
 }
 

@@ -51,6 +51,11 @@ protected:
         result_type = tlc_type_top();
         return tlc_unit.code;
     }
+    // The same, as text.
+    std::string listing(const char* text) {
+        const words w = compile(text);
+        return tl_disasm(w.data(), static_cast<int32_t>(w.size()));
+    }
     // The message a failing compile prints, or "compiled".
     std::string failure(const char* text)
     {
@@ -82,24 +87,24 @@ TEST_F(TlcExpr, PostfixOrderAndPrecedence)
 {
     const struct {
         const char* text;
-        words code;
+        const char* code;
     } cases[] = {
-        {"1-0-1", {80, 79, 36, 80, 36}},
-        {"0+1*1", {79, 80, 80, 21, 32}},
-        {"(0+1)*1", {79, 80, 32, 80, 21}},
-        {"1,0\\0,1", {80, 79, 58, 79, 80, 58, 74}},
-        {"1<0 & 0==1 | 1", {80, 79, 18, 79, 80, 14, 13, 80, 43}},
-        {"1:+0 :* 1", {80, 79, 80, 62, 70}},
-        {"0#1", {79, 80, 86}},
-        {"1..0::1", {80, 79, 87, 80, 88}},
-        {"!0", {79, 20}},
-        {"-(1)", {80, 71}},
-        {"0'", {79, 72}},
-        {"1*-x", {80, 7, 0, 71, 21}},
-        {"1:^0", {80, 79, 77}},
-        {".", {81}},
+        {"1-0-1", "push_one push_zero sub push_one sub"},
+        {"0+1*1", "push_zero push_one push_one mul add"},
+        {"(0+1)*1", "push_zero push_one add push_one mul"},
+        {"1,0\\0,1", "push_one push_zero hjoin push_zero push_one hjoin vjoin"},
+        {"1<0 & 0==1 | 1", "push_one push_zero lt push_zero push_one eq and push_one or"},
+        {"1:+0 :* 1", "push_one push_zero push_one ew_mul ew_add"},
+        {"0#1", "push_zero push_one kron"},
+        {"1..0::1", "push_one push_zero range_row push_one range_col"},
+        {"!0", "push_zero not"},
+        {"-(1)", "push_one neg"},
+        {"0'", "push_zero transpose"},
+        {"1*-x", "push_one load 0 neg mul"},
+        {"1:^0", "push_one push_zero ew_pow"},
+        {".", "push_missing"},
     };
-    for (const auto& c : cases) EXPECT_EQ(compile(c.text), c.code) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(listing(c.text), c.code) << c.text;
 }
 
 // -2^2 is -(2^2), 2^3^2 is (2^3)^2, and a negative literal goes to the pool.
@@ -112,11 +117,13 @@ TEST_F(TlcExpr, PowerAndNegativeLiterals)
     EXPECT_EQ(code[4], TL_OP_POW);
     EXPECT_EQ(code[5], TL_OP_NEG);
 
-    EXPECT_EQ(compile("- -1^1"), (words{80, 80, 23}));  // an even count cancels
+    EXPECT_EQ(listing("- -1^1"), "push_one push_one pow");  // an even count cancels
 
     code = compile("2^3^2");
     // (2^3)^2: the last operand is the outer one.
-    EXPECT_EQ(code, (words{31, code[1], 31, code[3], 23, 31, code[1], 23}));
+    const std::string two = std::to_string(code[1]), three = std::to_string(code[3]);
+    EXPECT_EQ(tl_disasm(code.data(), static_cast<int32_t>(code.size())),
+              "push_real " + two + " push_real " + three + " pow push_real " + two + " pow");
     EXPECT_EQ(tlc_real_at(code[1]), 2.0);
 
     tlc_literals_clear();
@@ -135,7 +142,7 @@ TEST_F(TlcExpr, PowerAndNegativeLiterals)
 TEST_F(TlcExpr, LiteralsAndTheirMarks)
 {
     words code = compile("\"hi\" + \"there\"");
-    EXPECT_EQ(code, (words{40, 0, 40, 1, 32}));
+    EXPECT_EQ(tl_disasm(code.data(), static_cast<int32_t>(code.size())), "push_str 0 push_str 1 add");
     EXPECT_EQ(std::string(tlc_string_at(1)), "there");
     EXPECT_EQ(eltype(), TL_T_STRING);
     int marked = 0;
@@ -152,25 +159,20 @@ TEST_F(TlcExpr, LiteralsAndTheirMarks)
 // The implicit tokens: x[,j] is x[.,j], x[i,] is x[i,.], A'B is A'*B.
 TEST_F(TlcExpr, ImplicitTokens)
 {
-    words code = compile("x[,1]");
-    const int32_t x = slot("x");
-    EXPECT_EQ(code, (words{7, x, 81, 80, 91}));
-    EXPECT_EQ(compile("x[1,]"), (words{7, x, 80, 81, 91}));
+    const std::string code = listing("x[,1]");
+    const std::string x = "load " + std::to_string(slot("x"));
+    EXPECT_EQ(code, x + " push_missing push_one sub2_get");
+    EXPECT_EQ(listing("x[1,]"), x + " push_one push_missing sub2_get");
     compile("y=1");
-    const int32_t y = slot("y");
-    EXPECT_EQ(compile("x'y"), (words{7, x, 72, 7, y, 21}));
-    EXPECT_EQ(compile("x'(y)"), (words{7, x, 72, 7, y, 21}));
+    const std::string y = "load " + std::to_string(slot("y"));
+    EXPECT_EQ(listing("x'y"), x + " transpose " + y + " mul");
+    EXPECT_EQ(listing("x'(y)"), x + " transpose " + y + " mul");
 }
 
 TEST_F(TlcExpr, ConditionalJumpsAndTypes)
 {
-    words code = compile("1 ? 0 : \"a\"");
-    // 80, 28 w, 79, 1 w, 40 s
-    ASSERT_EQ(code.size(), 8u);
-    EXPECT_EQ(code[1], TL_OP_JF);
-    EXPECT_EQ(code[2], 6);  // b starts after the jump
-    EXPECT_EQ(code[4], TL_OP_JMP);
-    EXPECT_EQ(code[5], 8);
+    // b starts after the jump at word 6; both arms meet at word 8.
+    EXPECT_EQ(listing("1 ? 0 : \"a\""), "push_one jf 6 push_zero jmp 8 push_str 0");
     EXPECT_EQ(eltype(), TL_T_TRANSMORPHIC);  // a and b differ
     compile("1 ? 2 : 3");
     EXPECT_EQ(eltype(), TL_T_REAL);

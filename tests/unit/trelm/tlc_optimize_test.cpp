@@ -39,6 +39,11 @@ void load(const words& code, const std::set<int32_t>& reals = {})
 }
 
 words body() { return words(tlc_unit.code.begin() + 2, tlc_unit.code.end()); }
+std::string listing()
+{
+    const words w = body();
+    return tl_disasm(w.data(), static_cast<int32_t>(w.size()));
+}
 
 std::set<int32_t> live_marks(uint8_t kind)
 {
@@ -51,7 +56,7 @@ std::set<int32_t> live_marks(uint8_t kind)
 struct opt_case {
     const char* what;
     words code;  // from word 2
-    words want;  // from word 2
+    const char* want;  // from word 2, as text
 };
 
 // Besides the code, every jump left must still carry its mark and no mark
@@ -61,7 +66,7 @@ void check(const opt_case& c)
     load(c.code);
     output_capture cap;
     tlc_optimise();
-    EXPECT_EQ(body(), c.want) << c.what;
+    EXPECT_EQ(listing(), c.want) << c.what;
     EXPECT_EQ(live_marks(TLC_MARK_JUMP), jump_operands()) << c.what;
     EXPECT_EQ(cap.text(), "") << c.what;
 }
@@ -69,20 +74,24 @@ void check(const opt_case& c)
 TEST(TlOptimize, PushesAndStoresBeforeAPop)
 {
     const opt_case cases[] = {
-        {"store, pop, load of the same local", {80, 5, 3, 2, 7, 3, 41, 30}, {80, 5, 3, 41, 30}},
-        {"store, pop, load of another local", {80, 5, 3, 2, 7, 4, 41, 30}, {80, 6, 3, 7, 4, 41, 30}},
-        {"push then pop vanish", {80, 6, 1, 7, 1, 2, 30}, {80, 6, 1, 30}},
-        {"i++ as a statement keeps the increment", {7, 1, 8, 1, 2, 30}, {8, 1, 30}},
-        {"increments and decrements are skipped", {80, 5, 1, 9, 2, 8, 3, 2, 30}, {80, 6, 1, 9, 2, 8, 3, 30}},
-        {"store", {80, 5, 4, 2, 30}, {80, 6, 4, 30}},
-        {"range store", {80, 80, 24, 4, 2, 30}, {80, 80, 44, 4, 30}},
-        {"subscript store", {80, 80, 94, 4, 2, 30}, {80, 80, 96, 4, 30}},
-        {"double-subscript store", {80, 80, 80, 92, 4, 2, 30}, {80, 80, 80, 95, 4, 30}},
+        {"store, pop, load of the same local", {80, 5, 3, 2, 7, 3, 41, 30}, "push_one store 3 display ret_void"},
+        {"store, pop, load of another local", {80, 5, 3, 2, 7, 4, 41, 30},
+         "push_one store_pop 3 load 4 display ret_void"},
+        {"push then pop vanish", {80, 6, 1, 7, 1, 2, 30}, "push_one store_pop 1 ret_void"},
+        {"i++ as a statement keeps the increment", {7, 1, 8, 1, 2, 30}, "inc_slot 1 ret_void"},
+        {"increments and decrements are skipped", {80, 5, 1, 9, 2, 8, 3, 2, 30},
+         "push_one store_pop 1 dec_slot 2 inc_slot 3 ret_void"},
+        {"store", {80, 5, 4, 2, 30}, "push_one store_pop 4 ret_void"},
+        {"range store", {80, 80, 24, 4, 2, 30}, "push_one push_one range_store_slot_pop 4 ret_void"},
+        {"subscript store", {80, 80, 94, 4, 2, 30}, "push_one push_one sub1_store_slot_pop 4 ret_void"},
+        {"double-subscript store", {80, 80, 80, 92, 4, 2, 30},
+         "push_one push_one push_one sub2_store_slot_pop 4 ret_void"},
         // A jump onto the pop keeps the pop and the store or push before it.
-        {"pop that is a jump target", {80, 28, 7, 5, 4, 2, 30}, {80, 28, 7, 5, 4, 2, 30}},
-        {"load before a pop that is a jump target", {80, 28, 7, 7, 4, 2, 30}, {80, 28, 7, 7, 4, 2, 30}},
+        {"pop that is a jump target", {80, 28, 7, 5, 4, 2, 30}, "push_one jf 7 store 4 pop ret_void"},
+        {"load before a pop that is a jump target", {80, 28, 7, 7, 4, 2, 30}, "push_one jf 7 load 4 pop ret_void"},
         // A jump onto the load keeps it; the store still absorbs the pop.
-        {"store, pop, load entered by a jump", {80, 28, 8, 5, 3, 2, 7, 3, 41, 30}, {80, 28, 7, 6, 3, 7, 3, 41, 30}},
+        {"store, pop, load entered by a jump", {80, 28, 8, 5, 3, 2, 7, 3, 41, 30},
+         "push_one jf 7 store_pop 3 load 3 display ret_void"},
     };
     for (const auto& c : cases) check(c);
 }
@@ -90,14 +99,18 @@ TEST(TlOptimize, PushesAndStoresBeforeAPop)
 TEST(TlOptimize, FusedInstructions)
 {
     const opt_case cases[] = {
-        {"comparison then branch", {7, 1, 7, 2, 18, 28, 12, 80, 6, 3, 30}, {7, 1, 7, 2, 18, 10, 12, 80, 6, 3, 30}},
-        {"branch entered by a jump", {7, 1, 7, 2, 18, 28, 12, 80, 28, 7, 30}, {7, 1, 7, 2, 18, 28, 12, 80, 28, 7, 30}},
-        {"same local twice", {7, 1, 7, 1, 21, 3}, {7, 1, 78, 21, 3}},
-        {"same local twice, the second a jump target", {80, 28, 7, 7, 1, 7, 1, 21, 3}, {80, 28, 7, 7, 1, 7, 1, 21, 3}},
-        {"member of a member of a local", {7, 1, 140, 2, 140, 3, 41, 3}, {142, 1, 2, 3, 41, 3}},
-        {"member of a local", {7, 1, 140, 2, 41, 3}, {141, 1, 2, 41, 3}},
-        {"member of a local entered by a jump", {80, 28, 5, 7, 1, 140, 2, 41, 3}, {80, 28, 5, 141, 1, 2, 41, 3}},
-        {"member that is a jump target", {80, 28, 7, 7, 1, 140, 2, 41, 3}, {80, 28, 7, 7, 1, 140, 2, 41, 3}},
+        {"comparison then branch", {7, 1, 7, 2, 18, 28, 12, 80, 6, 3, 30},
+         "load 1 load 2 lt pop_jf 12 push_one store_pop 3 ret_void"},
+        {"branch entered by a jump", {7, 1, 7, 2, 18, 28, 12, 80, 28, 7, 30},
+         "load 1 load 2 lt jf 12 push_one jf 7 ret_void"},
+        {"same local twice", {7, 1, 7, 1, 21, 3}, "load 1 dup mul ret"},
+        {"same local twice, the second a jump target", {80, 28, 7, 7, 1, 7, 1, 21, 3},
+         "push_one jf 7 load 1 load 1 mul ret"},
+        {"member of a member of a local", {7, 1, 140, 2, 140, 3, 41, 3}, "member2_slot 1 2 3 display ret"},
+        {"member of a local", {7, 1, 140, 2, 41, 3}, "member_slot 1 2 display ret"},
+        {"member of a local entered by a jump", {80, 28, 5, 7, 1, 140, 2, 41, 3},
+         "push_one jf 5 member_slot 1 2 display ret"},
+        {"member that is a jump target", {80, 28, 7, 7, 1, 140, 2, 41, 3}, "push_one jf 7 load 1 member 2 display ret"},
     };
     for (const auto& c : cases) check(c);
 }
@@ -105,16 +118,20 @@ TEST(TlOptimize, FusedInstructions)
 TEST(TlOptimize, JumpsAndUnreachableCode)
 {
     const opt_case cases[] = {
-        {"jump to the next instruction", {80, 1, 5, 41, 3}, {80, 41, 3}},
-        {"jump to a return", {80, 28, 8, 1, 9, 79, 81, 3}, {80, 28, 6, 3, 81, 3}},
-        {"branch threaded through a jump", {80, 28, 7, 80, 3, 1, 10, 79, 81, 3}, {80, 28, 7, 80, 3, 81, 3}},
-        {"code after a return", {80, 3, 80, 41, 2, 30}, {80, 3}},
-        {"a jumped-to label keeps the code before it", {28, 8, 80, 1, 9, 79, 41, 81, 3}, {28, 7, 80, 1, 8, 41, 81, 3}},
-        {"the prologue moves in front of the body", {1, 7, 80, 41, 30, 105, 1, 0x78, 1, 4}, {105, 1, 0x78, 80, 41, 30}},
-        {"a block reached by one backward jump moves to it", {28, 8, 80, 3, 79, 3, 81, 1, 6}, {28, 6, 80, 3, 81, 79, 3}},
+        {"jump to the next instruction", {80, 1, 5, 41, 3}, "push_one display ret"},
+        {"jump to a return", {80, 28, 8, 1, 9, 79, 81, 3}, "push_one jf 6 ret push_missing ret"},
+        {"branch threaded through a jump", {80, 28, 7, 80, 3, 1, 10, 79, 81, 3},
+         "push_one jf 7 push_one ret push_missing ret"},
+        {"code after a return", {80, 3, 80, 41, 2, 30}, "push_one ret"},
+        {"a jumped-to label keeps the code before it", {28, 8, 80, 1, 9, 79, 41, 81, 3},
+         "jf 7 push_one jmp 8 display push_missing ret"},
+        {"the prologue moves in front of the body", {1, 7, 80, 41, 30, 105, 1, 0x78, 1, 4},
+         "decl_real_scalar \"x\" push_one display ret_void"},
+        {"a block reached by one backward jump moves to it", {28, 8, 80, 3, 79, 3, 81, 1, 6},
+         "jf 6 push_one ret push_missing push_zero ret"},
         {"a block entered by two jumps stays", {28, 7, 80, 1, 10, 81, 41, 3, 79, 28, 10, 3},
-         {28, 7, 80, 1, 10, 81, 41, 3, 79, 28, 10, 3}},
-        {"a loop closing on its own start stays", {30, 80, 41, 1, 3}, {30, 80, 41, 1, 3}},
+         "jf 7 push_one jmp 10 push_missing display ret push_zero jf 10 ret"},
+        {"a loop closing on its own start stays", {30, 80, 41, 1, 3}, "ret_void push_one display jmp 3"},
     };
     for (const auto& c : cases) check(c);
 }
@@ -128,7 +145,7 @@ TEST(TlOptimize, DiagnosticsAndEndlessLoops)
         tlc_optimise();
         EXPECT_EQ(cap.text(), "optimize:  unterminated block not optimized\n");
     }
-    EXPECT_EQ(body(), (words{80, 41}));
+    EXPECT_EQ(listing(), "push_one display");
 
     // goto L with L: goto L, and two jumps to each other.
     const words loops[] = {{80, 1, 3, 3}, {80, 1, 5, 1, 3, 3}};
@@ -175,14 +192,14 @@ TEST(TlOptimize, DeleteKeepsAddressesAndMarks)
     EXPECT_EQ(body(), code);
 
     EXPECT_EQ(tlc_delete(4, 6, false), 0);
-    EXPECT_EQ(body(), (words{28, 8, 1, 2, 31, 0, 30}));
+    EXPECT_EQ(listing(), "jf 8 jmp 2 push_real 0 ret_void");
     EXPECT_EQ(live_marks(TLC_MARK_JUMP), (std::set<int32_t>{3, 5}));
     EXPECT_EQ(live_marks(TLC_MARK_REAL), std::set<int32_t>{7});
 
     // Forced: the jump onto the deleted branch lands on what follows it; the
     // mark of the branch's operand dies.
     EXPECT_EQ(tlc_delete(2, 4, true), 0);
-    EXPECT_EQ(body(), (words{1, 2, 31, 0, 30}));
+    EXPECT_EQ(listing(), "jmp 2 push_real 0 ret_void");
     EXPECT_EQ(live_marks(TLC_MARK_JUMP), std::set<int32_t>{3});
     EXPECT_EQ(live_marks(TLC_MARK_REAL), std::set<int32_t>{5});
 }

@@ -140,7 +140,11 @@ TEST_F(TlObjfile, MembersAreReadInThisMachinesOrderWhateverTheFilesOrder)
     int32_t* code = tl_mlib_load_code(fd, &m, 1);
     ASSERT_NE(code, nullptr);
     const std::vector<int32_t> want = small_function();
-    EXPECT_EQ(std::vector<int32_t>(code, code + m.words), want);
+    ASSERT_EQ(m.words, static_cast<int32_t>(want.size()));
+    // The header and the real pool as words, the instructions as text.
+    EXPECT_EQ(std::vector<int32_t>(code, code + 2), std::vector<int32_t>(want.begin(), want.begin() + 2));
+    EXPECT_EQ(tl_disasm(code + 2, 3), "push_real 8 ret");
+    EXPECT_EQ(std::vector<int32_t>(code + 5, code + m.words), std::vector<int32_t>(want.begin() + 5, want.end()));
     free(code);
     close(fd);
     tl_mlib_dir_free(d);

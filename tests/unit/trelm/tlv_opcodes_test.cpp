@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,3 +65,29 @@ TEST(TlOpcodes, DamagedNameCountStaysForward)
 }
 
 }  // namespace
+
+// The listing steps over each instruction's operands, so an operand that
+// happens to equal an opcode is never read as one, and a word that is no
+// instruction stands out.
+TEST(TlOpcodes, DisassemblyFollowsInstructionLengths)
+{
+    const struct {
+        std::vector<int32_t> code;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{TL_OP_PUSH_REAL, TL_OP_RET, TL_OP_RET}, "push_real 3 ret"},
+        {{TL_OP_MCALL, 1, 2, 3, 4, 5, 6, 7, 8, TL_OP_NEED_ROWVECTOR}, "mcall 1 2 3 4 5 6 7 8 need_rowvector"},
+        {{TL_OP_FIND, 3, 1, 0x636261, TL_OP_RET}, "find 3 \"abc\" ret"},
+        {{TL_OP_DECL, 2, 0x64636261, 0, TL_OP_POP}, "decl \"abcd\" pop"},
+        {{TL_OP_VCALL_NAME, 1, 'x', TL_OP_RET, TL_OP_POP}, "vcall_name \"x\" 3 pop"},
+        {{TL_OP_PUSH_FUNC_SCOPED, 7, 8, 9, 1, 'b', 5, TL_OP_RET}, "push_func_scoped 7 8 9 \"b\" 5 ret"},
+        // Unassigned numbers and words outside the set, one word each.
+        {{45, TL_OP_PUSH_ONE, 139, -1, 169, TL_OP_RET}, "?45 push_one ?139 ?-1 ?169 ret"},
+        // An instruction the code ends inside of: every word left is shown raw.
+        {{TL_OP_PUSH_ONE, TL_OP_MCALL, TL_OP_JMP, 2}, "push_one ?164 ?1 ?2"},
+        {{TL_OP_DECL, 2, 0x61}, "?37 ?2 ?97"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tl_disasm(c.code.data(), static_cast<int32_t>(c.code.size())), c.text) << c.text;
+}
