@@ -117,6 +117,8 @@ bool cmd_builtin_built(const char* word)
     return b && b->fn;
 }
 
+bool interp_in_program() { return cmd_in_program != 0; }
+
 uint32_t cmd_line_hash(const char* text)
 {
     uint32_t h = 0;

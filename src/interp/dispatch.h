@@ -34,6 +34,9 @@ int cmd_execute();
 int32_t cmd_dispatch();
 void cmd_reset_state();
 uint32_t cmd_line_hash(const char* text);
+// Whether a program's lines are running, for code that runs outside any
+// command's context (a handler reads ctx.in_program).
+bool interp_in_program();
 
 // Copies text into cmd_line (cut to its size) and starts cmd_cursor on it.
 void cmd_line_set(const char* text);

@@ -81,7 +81,7 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
     // mended.
     if (mode != EXEC_INCLUDE && exec_preserve_marker != -1 && interp_hooks.auto_restore) {
         const int64_t marker = exec_preserve_marker;
-        if (const int32_t restore_rc = interp_hooks.auto_restore()) {
+        if (const int32_t restore_rc = interp_hooks.auto_restore(cmd_var_mark)) {
             if (rc == 0) rc = restore_rc;
             if (ctx.saved_preserve == -1) {
                 ctx.saved_preserve = marker;

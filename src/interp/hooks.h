@@ -15,8 +15,10 @@ struct tok_cursor;
 // ---- The interpreter's own slots -------------------------------------------------------
 
 struct interp_hooks_t {
-    // Restores what a level preserved, as it ends. Filled by: fileio_cmd_install (and exec_ctx_test).
-    int32_t (*auto_restore)() = nullptr;
+    // Restores what a level preserved, as it ends; var_mark is the count of
+    // variables that survive the command, which the restore may lower.
+    // Filled by: fileio_cmd_install (and exec_ctx_test).
+    int32_t (*auto_restore)(int32_t& var_mark) = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest

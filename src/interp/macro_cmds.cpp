@@ -21,6 +21,7 @@
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -60,12 +61,14 @@ int32_t expression_value(tok_cursor* cur, syn_block* block, char* dst)
     // The "=" has been read: the parser reads it again.
     tok_unget(cur);
     syn_block& b = *block;
-    b.sp_vl = SYN_REFUSED;
-    b.sp_if = SYN_REFUSED;
-    b.sp_in = SYN_OPTIONAL;
-    b.sp_exp = SYN_REQUIRED;
-    b.exp_type = 3;
-    if (int32_t rc = syn_parse(cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .exp = SYN_REQUIRED,
+        .exp_type = 3,
+    };
+    if (int32_t rc = syn_parse_as(cur, &b, line_spec)) return rc;
     const int64_t obs = b.in_first > 0 ? b.in_first : 1;
     if (b.wepgm->result_kind == EXPR_STRING) {
         strl_gso* v = nullptr;
@@ -426,10 +429,9 @@ int32_t cmd_gettoken(cmd_ctx& ctx)
     const char* t = tok_next(&cur, tok_delims_std);
     if (*t && !is_word(t, ',')) return err_not_allowed(t);
     syn_block& b = ctx.syn;
-    b.sp_vl = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{.varlist = SYN_REFUSED, .options = SYN_OPTIONAL};
     tok_unget(&cur);
-    if (int32_t rc = syn_parse(&cur, &b)) return rc;
+    if (int32_t rc = syn_parse_as(&cur, &b, line_spec)) return rc;
 
     char pchars[TOK_MAX + 1];
     syn_opt_words(&b, "parse", 1, pchars, TOK_MAX + 1, TOK_MAX);

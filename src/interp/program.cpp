@@ -36,6 +36,8 @@ uint8_t prog_run_class = 0;
 char prog_namespace[129] = "";
 uint8_t prog_run_byable = 0;
 
+uint8_t interp_run_class() { return prog_run_class; }
+
 namespace {
 
 // The standard delimiters and ".", for reading A.B.

@@ -136,6 +136,9 @@ int prog_drop_scope(const char* name);
 void prog_run_enter();
 void prog_run_leave();
 extern uint8_t prog_run_class;   // result class of the running program
+// The same, for code that runs outside any command's context (a handler
+// reads ctx.run_class).
+uint8_t interp_run_class();
 // The ado-file whose programs are running (or which is being loaded), or ""
 // at the top level and in programs defined outside files: the matrix
 // language keeps the functions such a file defines private to it.

@@ -17,6 +17,7 @@
 #include "interp/dispatch.h"
 #include "interp/options.h"
 #include "interp/prefix.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -105,12 +106,19 @@ int32_t with_options(cmd_ctx& ctx, int16_t v)
     const std::string options = colon ? std::string(rest, colon) : std::string(rest);
 
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_exp = b.sp_using = b.sp_wt = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
     tok_cursor cur;
     const std::string line = ", " + options;
     tok_init(&cur, line.c_str());
-    if (int32_t rc = syn_parse(&cur, &b)) return rc;
+    if (int32_t rc = syn_parse_as(&cur, &b, line_spec)) return rc;
 
     const bool keep_missing = block_has_option(&b, "missing", 3);
     const bool user = block_has_option(&b, "user", 4);

@@ -117,8 +117,8 @@ int32_t mat_ref_parse(tok_cursor* cur, char* out, int mode)
     if (strcmp(tok_next(cur, tok_delims_std), ")") != 0) return err_rc(198);
     if (mode == 2) {
         if (letter == 'r') return err_rc(198);
-        if (letter == 'R' && prog_run_class != RUN_CLASS_R) return err_rc(151);
-        if (letter == 'e' && prog_run_class != RUN_CLASS_E) return err_rc(152);
+        if (letter == 'R' && interp_run_class() != RUN_CLASS_R) return err_rc(151);
+        if (letter == 'e' && interp_run_class() != RUN_CLASS_E) return err_rc(152);
     }
     return ref_name_into(out, letter, name.c_str());
 }

@@ -19,7 +19,6 @@
 #include "fileio/dta/dta_save.h"
 #include "fileio/reload.h"
 #include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
 #include "interp/exec_ctx.h"
 #include "interp/macro.h"
 #include "interp/options.h"
@@ -178,7 +177,7 @@ int32_t restore_run(int mode, bool not_, bool keep, int32_t& var_mark)
     return rc;
 }
 
-int32_t restore_at_level_end() { return restore_run(1, false, false, cmd_var_mark); }
+int32_t restore_at_level_end(int32_t& var_mark) { return restore_run(1, false, false, var_mark); }
 
 int32_t cmd_preserve(cmd_ctx& ctx)
 {

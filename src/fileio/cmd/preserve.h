@@ -35,7 +35,7 @@ int32_t preserve_save(bool data);
 // its message.
 int32_t restore_run(int mode, bool not_, bool keep, int32_t& var_mark);
 // The level-end restore (interp_hooks.auto_restore).
-int32_t restore_at_level_end();
+int32_t restore_at_level_end(int32_t& var_mark);
 
 // The header of marker into out; with reset_names, S_FN and S_FNDATE are
 // dropped and set again from it. 0, or 9999 when it is missing.

@@ -15,6 +15,7 @@
 #include "interp/macro_cmds.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/matrix.h"
 #include "matrix/results_list.h"
@@ -35,11 +36,17 @@ int32_t nothing_after(tok_cursor& cur)
 int32_t read_value(cmd_ctx& ctx, double* out)
 {
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_wt = b.sp_using = b.sp_opts = SYN_REFUSED;
-    b.sp_in = SYN_OPTIONAL;
-    b.sp_exp = SYN_REQUIRED;
-    b.exp_type = 0;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REQUIRED,
+        .options = SYN_REFUSED,
+        .exp_type = 0,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     if (b.wepgm->result_kind != EXPR_NUMERIC) return err_rc(109);
     if (int32_t rc = expr_eval_num_rc(&b, b.wepgm, b.in_first, out)) return err_rc(rc);
     return 0;
@@ -140,9 +147,16 @@ int32_t return_restore(cmd_ctx& ctx)
     std::string name;
     if (int32_t rc = hold_name(ctx.cur, &name)) return rc;
     syn_block& b = ctx.syn;
-    b.sp_vl = b.sp_if = b.sp_in = b.sp_wt = b.sp_using = b.sp_exp = SYN_REFUSED;
-    b.sp_opts = SYN_OPTIONAL;
-    if (int32_t rc = syn_parse(&ctx.cur, &b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     tok_cursor oc;
     const bool keep = syn_opt_find(&b, &oc, "hold", 1, 0) != 0;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;

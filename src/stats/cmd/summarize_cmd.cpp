@@ -14,6 +14,7 @@
 #include "interp/expr.h"
 #include "interp/expr_block.h"
 #include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/weights.h"
@@ -152,23 +153,19 @@ std::vector<stat_summ_row> summ_rows(const syn_block* b)
 
 }  // namespace
 
-int32_t stat_summarize_cmd(syn_block* b)
-{
-    b->sp_vl = SYN_OPTIONAL;
-    b->sp_fv = 3;
-    b->sp_ts = 0;
-    b->sp_wt = SYN_OPTIONAL;
-    b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_I;
-    b->sp_opts = SYN_OPTIONAL;
-    b->sp_by = SYN_OPTIONAL;
-    return 0;
-}
-
 int32_t cmd_summarize(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    stat_summarize_cmd(b);
-    if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .factor_vars = 3,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .by = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     stat_summ_opts o;
     o.format = syn_opt_onoff(b, "format", 1, 0) == 1;
     o.separator = syn_opt_int(b, "separator", 3, 5);

@@ -13,6 +13,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/tsops.h"
 #include "trelm/builtins/tlb_dsargs.h"
 #include "trelm/builtins/tlb_esample.h"
@@ -511,9 +512,12 @@ int tl_ds_varlist::parse(const tl_matrix* j, bool allow_ts)
     }
     syn_block* b = b_.get();
     syn_block_reset(b);
-    b->sp_ts = allow_ts ? 0 : SYN_REFUSED;
-    b->sp_fv = SYN_REFUSED;
-    b->vl_exist = 1;
+    const syn_cmd_spec list_spec{
+        .tsops = static_cast<uint8_t>(allow_ts ? 0 : SYN_REFUSED),
+        .factor_vars = SYN_REFUSED,
+        .existing = 1,
+    };
+    syn_cmd_spec_apply(b, list_spec);
     b->in_first = 1;
     b->in_last = static_cast<int32_t>(ds_N);
     tok_cursor cur;

@@ -23,6 +23,7 @@
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/searchpath.h"
+#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "trelm/cmd/trelm_cmd.h"
 #include "trelm/vm/tlv_funcstore.h"
@@ -53,7 +54,8 @@ int32_t lc_opts(cmd_ctx& ctx, const std::string& text, tok_cursor& oc)
     const char* t = tok_next(&oc, tok_delims_std);
     if (!*t) return 0;
     if (strcmp(t, ",") != 0) return err_rc(198);
-    ctx.syn.sp_opts = SYN_OPTIONAL;
+    static constexpr syn_cmd_spec opts_spec{.options = SYN_OPTIONAL};
+    syn_cmd_spec_apply(&ctx.syn, opts_spec);
     return syn_parse_opts(&oc, &ctx.syn);
 }
 

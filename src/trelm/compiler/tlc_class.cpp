@@ -215,20 +215,27 @@ bool cc_function_final_above(tl_function* parent, const char* name)
     return false;
 }
 
-void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* parent, std::vector<cc_member_decl>& members)
+// The header: release, version and mark, the class's name and, when it
+// extends one, its parent's name and hash.
+void cc_put_header(cc_block_builder& b, const char* class_name, tl_function* parent)
 {
-    tl_type_table* ct = b.types.get();
     b.put(TLC_RELEASE);
     b.put(set_version < 900 ? 900 : set_version);
     b.put(TL_CLASSDEF_MARK);
     for (int32_t i = 3; i < TL_CD_HEADER; ++i) b.put(0);
     b.texts.emplace_back(TL_CD_NAME, class_name);
     b.w[TL_CD_FIRST_SLOT] = TL_CD_HEADER;
-
-    // Variable slots: the ancestors' first, then the class's own, then "&0".
     if (parent) {
         b.texts.emplace_back(TL_CD_PARENT, tl_cd_name(parent));
         b.w[TL_CD_PARENT_HASH] = parent->code[TL_CD_HASH];
+    }
+}
+
+// Variable slots: the ancestors' first, then the class's own, then "&0".
+void cc_put_slots(cc_block_builder& b, tl_function* parent, const std::vector<cc_member_decl>& members)
+{
+    tl_type_table* ct = b.types.get();
+    if (parent) {
         b.w[TL_CD_INHERITED] = parent->code[TL_CD_SLOTS];
         for (int32_t i = 0; i < parent->code[TL_CD_SLOTS]; ++i) {
             const int32_t p = tl_cd_slot_at(parent, i);
@@ -245,7 +252,11 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
     }
     b.var_entry(TL_CD_TAG_SLOT, TL_ACCESS_PRIVATE, 0, tl_type_add_simple(ct, TL_T_CLASSDEF, TL_O_MATRIX, 0), "&0");
     b.w[TL_CD_SLOTS] = (b.at() - TL_CD_HEADER) / TL_CD_SLOT_WORDS;
+}
 
+void cc_put_statics(cc_block_builder& b, tl_function* parent, const std::vector<cc_member_decl>& members)
+{
+    tl_type_table* ct = b.types.get();
     b.w[TL_CD_FIRST_STATIC] = b.at();
     int32_t nstatic = 0;
     for (const cc_member_decl& m : members) {
@@ -259,17 +270,24 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
         ++nstatic;
     }
     b.w[TL_CD_NSTATIC] = nstatic;
+}
 
-    // A plain function named like an inherited virtual one overrides it.
-    if (parent) {
-        for (cc_member_decl& m : members) {
-            if (!m.function || m.is_virtual) continue;
-            for (int32_t k = 0; k < parent->code[TL_CD_NVIRTUAL]; ++k)
-                if (cc_name_is(parent, parent->code[tl_cd_virtual_at(parent, k) + TL_CD_F_NAME], m.name.c_str()))
-                    m.is_virtual = true;
-        }
+// A plain function named like an inherited virtual one overrides it.
+void cc_mark_overrides(tl_function* parent, std::vector<cc_member_decl>& members)
+{
+    if (!parent) return;
+    for (cc_member_decl& m : members) {
+        if (!m.function || m.is_virtual) continue;
+        for (int32_t k = 0; k < parent->code[TL_CD_NVIRTUAL]; ++k)
+            if (cc_name_is(parent, parent->code[tl_cd_virtual_at(parent, k) + TL_CD_F_NAME], m.name.c_str()))
+                m.is_virtual = true;
     }
+}
 
+// The class's own (non-virtual) functions; their count.
+int32_t cc_put_own_functions(cc_block_builder& b, tl_function* parent, const std::vector<cc_member_decl>& members)
+{
+    tl_type_table* ct = b.types.get();
     b.w[TL_CD_FIRST_OWN] = b.at();
     int32_t nown = 0;
     for (const cc_member_decl& m : members) {
@@ -290,7 +308,14 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
         if (++nown > TL_MAX_CLASS_FUNCS) tlc_fail("too many class member functions\n");
     }
     b.w[TL_CD_NOWN] = nown;
+    return nown;
+}
 
+// The virtual functions: the inherited ones first, then the class's new
+// ones; a function overriding an inherited one takes over its record.
+void cc_put_virtuals(cc_block_builder& b, tl_function* parent, const std::vector<cc_member_decl>& members, int32_t nown)
+{
+    tl_type_table* ct = b.types.get();
     b.w[TL_CD_FIRST_VIRTUAL] = b.at();
     std::vector<int32_t> vpos;  // word index of each virtual record
     if (parent) {
@@ -341,8 +366,12 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
         b.put(0);
     }
     b.w[TL_CD_NVIRTUAL] = static_cast<int32_t>(vpos.size());
+}
 
-    // Type records in table order, then every type field made a position.
+// Type records in table order, then every type field made a position.
+void cc_put_types(cc_block_builder& b)
+{
+    tl_type_table* ct = b.types.get();
     b.w[TL_CD_FIRST_TYPE] = b.at();
     std::vector<int32_t> type_at(static_cast<size_t>(ct->count));
     std::vector<int32_t> target_fields;
@@ -360,8 +389,11 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
     auto position_of = [&](int32_t t) { return t < 0 || t >= ct->count ? 0 : type_at[static_cast<size_t>(t)]; };
     for (int32_t f : b.type_fields) b.w[static_cast<size_t>(f)] = position_of(b.w[static_cast<size_t>(f)]);
     for (int32_t f : target_fields) b.w[static_cast<size_t>(f)] = position_of(b.w[static_cast<size_t>(f)]);
+}
 
-    // Texts: each written once, in the order of the references.
+// Texts: each written once, in the order of the references.
+void cc_put_texts(cc_block_builder& b)
+{
     std::vector<std::pair<std::string, int32_t>> written;
     for (const auto& [field, text] : b.texts) {
         int32_t pos = 0;
@@ -379,6 +411,18 @@ void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* pa
         }
         b.w[static_cast<size_t>(field)] = pos;
     }
+}
+
+void cc_build_block(cc_block_builder& b, const char* class_name, tl_function* parent, std::vector<cc_member_decl>& members)
+{
+    cc_put_header(b, class_name, parent);
+    cc_put_slots(b, parent, members);
+    cc_put_statics(b, parent, members);
+    cc_mark_overrides(parent, members);
+    const int32_t nown = cc_put_own_functions(b, parent, members);
+    cc_put_virtuals(b, parent, members, nown);
+    cc_put_types(b);
+    cc_put_texts(b);
     b.put(TL_CD_TAG_END);
     b.w[TL_CD_HASH] = static_cast<int32_t>(tl_class_hash(b.w.data(), b.at()));
 }

@@ -33,7 +33,7 @@ protected:
             seen_marker = exec_preserve_marker;
             return 0;
         });
-        interp_hooks.auto_restore = [] {
+        interp_hooks.auto_restore = [](int32_t&) {
             ++restores;
             return 0;
         };
