@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct tok_cursor;
+struct syn_block;
 
 
 // ---- The interpreter's own slots -------------------------------------------------------
@@ -22,9 +23,9 @@ struct interp_hooks_t {
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest
-    // (macrolen bytes), for `: display'. Filled by: data_cmd_install; empty,
-    // the function is not available (198).
-    int32_t (*ext_display)(tok_cursor* cur, char* dest) = nullptr;
+    // (macrolen bytes), for `: display', parsed with the dispatcher's block b.
+    // Filled by: data_cmd_install; empty, the function is not available (198).
+    int32_t (*ext_display)(tok_cursor* cur, syn_block& b, char* dest) = nullptr;
     // The stripe texts of the matrix a reference at the cursor names, blank
     // separated, into dest (macrolen bytes): rows (columns 0) or columns,
     // what 0 equations, 1 prefixes, 2 names, 3 full names. Filled by:

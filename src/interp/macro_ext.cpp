@@ -767,7 +767,7 @@ int32_t mac_ext_function(tok_cursor* cur, char* result)
     case fn_id::sortedby: return sorted_by(cur, result);
     case fn_id::display:
         if (!interp_hooks.ext_display) return err_rc(198);
-        return interp_hooks.ext_display(cur, result);
+        return interp_hooks.ext_display(cur, cmd_dispatch_block, result);
     case fn_id::word: return mac_ext_word(cur, result);
     case fn_id::chars: return characteristic(cur, result);
     case fn_id::label: return value_label(cur, result);

@@ -98,7 +98,7 @@ void data_cmd_install()
     // as a new variable's; the sorts draw from the sort-seed generator.
     dm_upcalls.newvar = syn_newvar;
     // `: display' builds the text the display command would print.
-    interp_hooks.ext_display = [](tok_cursor* cur, char* dest) { return dm_display(*cur, cmd_dispatch_block, dest); };
+    interp_hooks.ext_display = [](tok_cursor* cur, syn_block& b, char* dest) { return dm_display(*cur, b, dest); };
     dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
     dm_sort_hooks.rng_draw = rng_lcg_draw;
 }
