@@ -101,7 +101,7 @@ std::string cls_num_text(double x)
 
 int32_t cls_eval_expr(const std::string& text, bool* is_text, double* num, std::string* str)
 {
-    auto prog = std::make_unique<expr_prog>();
+    auto prog = expr_prog_make();
     auto cur = std::make_unique<tok_cursor>();
     tok_init(cur.get(), text.c_str());
     int32_t rc = expr_compile(cur.get(), prog.get(), 3, 0, 0, nullptr, 0);

@@ -7,6 +7,7 @@
 // walks the same words symbolically.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "interp/expr_opcodes.h"
 #include "interp/hooks.h"
@@ -144,6 +145,18 @@ int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop
 // Empties the pools (releasing string literals) and the registers; the
 // code is not touched.
 void expr_prog_clear(expr_prog* prog);
+
+// A program on the heap that releases its pools with itself, on every path
+// out of the code that compiled it.
+struct expr_prog_clearer {
+    void operator()(expr_prog* prog) const
+    {
+        expr_prog_clear(prog);
+        delete prog;
+    }
+};
+using expr_prog_owner = std::unique_ptr<expr_prog, expr_prog_clearer>;
+inline expr_prog_owner expr_prog_make() { return expr_prog_owner(new expr_prog()); }
 
 // expr_query [=]exp: r(type) and r(varnames) of an expression.
 int32_t cmd_expr_query(cmd_ctx& ctx);

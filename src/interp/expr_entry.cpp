@@ -117,7 +117,7 @@ int32_t cmd_expr_query(cmd_ctx& ctx)
     // expr_query [=]exp, and nothing after the expression.
     syn_implicit_eq(&ctx.cur);
     if (strcmp(tok_next(&ctx.cur, tok_delims_std), "=") != 0) return err_rc(198);
-    auto prog = std::make_unique<expr_prog>();
+    auto prog = expr_prog_make();
     int32_t rc = expr_compile_refs(&ctx.cur, prog.get(), 3, 0, 0, nullptr, 0);
     if (rc) return rc;
     if (*tok_next(&ctx.cur, tok_delims_std)) rc = err_rc(198);
@@ -132,6 +132,5 @@ int32_t cmd_expr_query(cmd_ctx& ctx)
     }
     expr_refs_free(prog->var_refs);
     prog->var_refs = nullptr;
-    expr_prog_clear(prog.get());
     return rc;
 }

@@ -900,7 +900,7 @@ private:
         char* out = mac_scratch_alloc(macrolen);
         if (!out) return failed();
         out[0] = 0;
-        auto prog = std::make_unique<expr_prog>();
+        auto prog = expr_prog_make();
         tok_cursor cur;
         tok_init(&cur, text);
         if (expr_compile(&cur, prog.get(), 3, 0, 0, nullptr, 0) == 0) {
@@ -919,7 +919,6 @@ private:
             b.in_first = first;
             b.in_last = last;
         }
-        expr_prog_clear(prog.get());
         r.text = out;
         r.len = static_cast<int64_t>(strlen(out));
         return r;

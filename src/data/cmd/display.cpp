@@ -238,11 +238,7 @@ int32_t displayer::format(const char* p)
 
 int32_t displayer::expression()
 {
-    auto prog = std::make_unique<expr_prog>();
-    struct release {
-        expr_prog* p;
-        ~release() { expr_prog_clear(p); }
-    } guard{prog.get()};
+    auto prog = expr_prog_make();
     if (int32_t rc = expr_compile(&cur_, prog.get(), 3, 0, 0, nullptr, 0)) return rc;
     syn_block& b = b_;
     b.in_first = 1;

@@ -53,7 +53,7 @@ int32_t not_available(const char* what)
 // A subscript: evaluated, nonmissing, rounded, within 1 ... matsize (503).
 int32_t read_subscript(tok_cursor* cur, int stop_at_bracket, int32_t* out)
 {
-    auto prog = std::make_unique<expr_prog>();
+    auto prog = expr_prog_make();
     if (int32_t rc = expr_compile(cur, prog.get(), 0, stop_at_bracket, 0, nullptr, 0)) return rc;
     double x;
     if (int32_t rc = expr_eval_num_rc(nullptr, prog.get(), 1, &x)) return err_rc(rc);
@@ -74,7 +74,7 @@ int32_t define_element(tok_cursor* cur, const char* name)
     if (std::strcmp(tok_next(cur, tok_delims_std), "]") != 0) return err_rc(198);
     if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
 
-    auto prog = std::make_unique<expr_prog>();
+    auto prog = expr_prog_make();
     if (int32_t rc = expr_compile_matrix(cur, prog.get(), 5, 0, 0, 1)) return rc;
     if (*tok_next(cur, tok_delims_std)) return err_rc(198);
     double x = MV_SYS;
@@ -145,7 +145,7 @@ int32_t matrix_define(tok_cursor* cur, const char* name)
         if (second_alone) tok_state_restore(cur, &at_second);
         else tok_state_restore(cur, &after_eq);
     }
-    auto prog = std::make_unique<expr_prog>();
+    auto prog = expr_prog_make();
     if (int32_t rc = expr_compile_matrix(cur, prog.get(), 5, 0, 0, 1)) return rc;
     if (*tok_next(cur, tok_delims_std)) return err_rc(198);
     return expr_eval_matrix(nullptr, prog.get(), name, 0);
