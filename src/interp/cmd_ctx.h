@@ -53,6 +53,9 @@ struct cmd_ctx {
     bool in_program;
     // The result class of the running program: 0 none, 1 r, 2 s, 3 e.
     uint8_t run_class;
+    // The blanks the line reader took off the end of this command's line
+    // as typed (0 for a line not read as typed, such as a program's).
+    int32_t trailing_blanks = 0;
 
     // The next line of the input this command came from (the program's
     // body, the running do-file or the console) into line, its macros

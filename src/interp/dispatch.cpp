@@ -87,7 +87,8 @@ int32_t run_builtin(const cmd_row& b)
                 cmd_var_mark,
                 cmd_executing != 0,
                 cmd_in_program != 0,
-                prog_run_class};
+                prog_run_class,
+                cmd_trailing_blanks()};
     return b.fn(ctx);
 }
 

@@ -13,7 +13,6 @@
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
-#include "interp/input.h"
 #include "interp/numlist.h"
 
 namespace {
@@ -38,7 +37,7 @@ int32_t cons_number(const std::string& w)
     return n;
 }
 
-int32_t constraint_define(tok_cursor* cur, const std::string& word)
+int32_t constraint_define(tok_cursor* cur, const std::string& word, int32_t trailing_blanks)
 {
     int32_t n = 0;
     if (word.empty() || syn_str_to_int(word.c_str(), &n) != 0) return err_rc(198);
@@ -56,7 +55,7 @@ int32_t constraint_define(tok_cursor* cur, const std::string& word)
     // The text runs to the end of the line as typed: the blanks the line
     // reader took off its end belong to it.
     std::string kept = text;
-    kept.append(static_cast<size_t>(cmd_trailing_blanks()), ' ');
+    kept.append(static_cast<size_t>(trailing_blanks), ' ');
     const size_t len = kept.size();
     if (static_cast<int64_t>(len) > cmd_line_max) return err_rc(198);
     void* p = obj_replace(std::to_string(n).c_str(), OBJ_CONSTRAINT, 0, 0, 0, static_cast<int64_t>(len + 1));
@@ -147,10 +146,10 @@ int32_t cmd_constraint(cmd_ctx& ctx)
     const std::string word = tok_next(cur, tok_delims_std);
     const char* w = word.c_str();
     if (word.empty()) return err_rc(198);
-    if (tok_abbrev_match(w, "define", 2)) return constraint_define(cur, tok_next(cur, tok_delims_word));
+    if (tok_abbrev_match(w, "define", 2)) return constraint_define(cur, tok_next(cur, tok_delims_word), ctx.trailing_blanks);
     if (tok_abbrev_match(w, "dir", 1) || tok_abbrev_match(w, "list", 1)) return constraint_list(cur);
     if (tok_abbrev_match(w, "drop", 4)) return constraint_drop(cur);
     if (tok_abbrev_match(w, "free", 4)) return constraint_free(cur);
     if (tok_abbrev_match(w, "get", 3)) return constraint_get(cur);
-    return constraint_define(cur, word);
+    return constraint_define(cur, word, ctx.trailing_blanks);
 }
