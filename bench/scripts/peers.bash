@@ -1,0 +1,59 @@
+# Shared by the scripts that set an orvel command beside a peer doing the
+# same work in the same run (numpy, pandas, Tcl, Lua), each timed inside its
+# own program. Source it after timing.bash.
+#
+#   peer_packages PKG...       installs the Debian packages a peer needs
+#                              (the benchmarks only: the build needs none)
+#   orvel_timer DOFILE [N]     seconds of timer N (default 1) of DOFILE, run
+#                              in the scratch folder
+#   peer_compare LABEL DOFILE CMD...
+#                              BENCH_RUNS (default 5) turns of the do-file's
+#                              timer 1 and of CMD (which prints its own
+#                              seconds), taking turns at going first; prints
+#                              the best and median of both and their ratio
+#                              (orvel / peer: below 1, orvel is faster)
+#
+# The thread count orvel uses is printed with each row: ORVEL_THREADS in
+# the environment sets it, as in a session.
+
+peer_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
+}
+
+orvel_timer() {
+  local n=${2:-1}
+  (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q) | awk -v t="$n:" '$1 == t { print $NF }'
+}
+
+orvel_threads() {
+  if [ -n "${ORVEL_THREADS:-}" ]; then echo "$ORVEL_THREADS"; else
+    local n; n=$(nproc); [ "$n" -gt 8 ] && n=8; echo "$n"; fi
+}
+
+peer_compare() {
+  local label=$1 dofile=$2; shift 2
+  local runs=${BENCH_RUNS:-5} r o p times
+  times=$(mktemp -p "$dir")
+  for r in $(seq 1 "$runs"); do
+    if [ $((r % 2)) -eq 1 ]; then
+      o=$(orvel_timer "$dofile"); p=$(cd "$dir" && "$@")
+    else
+      p=$(cd "$dir" && "$@"); o=$(orvel_timer "$dofile")
+    fi
+    echo "$o $p" >> "$times"
+  done
+  awk -v label="$label" -v threads="$(orvel_threads)" '{ o[NR-1] = $1; p[NR-1] = $2; n = NR }
+    function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
+    function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
+    END {
+      sort(o, n); sort(p, n); mo = median(o, n); mp = median(p, n)
+      printf "%s: orvel best %.4f s median %.4f s (%d threads); peer best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
+        label, o[0], mo, threads, p[0], mp, (p[0] > 0 ? o[0] / p[0] : 0), (mp > 0 ? mo / mp : 0) }' "$times"
+}
