@@ -139,6 +139,11 @@ double rng_uniform(int kind)
     return use_mt(kind) ? rng_mt64_uniform() : rng_kiss32_uniform();
 }
 
+void rng_uniform_fill(int kind, double* out, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i) out[i] = rng_uniform(kind);
+}
+
 double rng_uniform_ab(int kind, double a, double b)
 {
     if (!std::isfinite(a) || !std::isfinite(b) || mv_is_missing(a) || mv_is_missing(b)) return MV_SYS;

@@ -13,6 +13,9 @@
 // A uniform in [0,1) or (0,1) by generator; the oldest generator whatever
 // the kind when the version or the user version is below 3.20.
 double rng_uniform(int kind);
+// n draws of rng_uniform(kind) into out, in order: the same values and the
+// same state afterwards as n calls.
+void rng_uniform_fill(int kind, double* out, int64_t n);
 // a + (b - a) u, or . for bounds that are missing, out of range, reversed
 // or closer than 2^-51.
 double rng_uniform_ab(int kind, double a, double b);
