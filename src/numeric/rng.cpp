@@ -37,9 +37,15 @@ inline bool use_mt(int kind)
     return set_rng == 3 || (set_rng == 1 && set_userversion >= 1400);
 }
 
+#if defined(__GNUC__)
+#define RNG_INLINE inline __attribute__((always_inline))
+#else
+#define RNG_INLINE inline
+#endif
+
 // One word of the twist: the upper bit of hi, the lower 31 bits of lo, and
 // the word far ahead (or already renewed) that the recurrence folds in.
-inline uint64_t mt_twist(uint64_t hi, uint64_t lo, uint64_t far)
+RNG_INLINE uint64_t mt_twist(uint64_t hi, uint64_t lo, uint64_t far)
 {
     const uint64_t x = (hi & MT_UPPER) | (lo & MT_LOWER);
     return far ^ (x >> 1) ^ ((0 - (x & 1)) & MT_MATRIX);
@@ -48,18 +54,24 @@ inline uint64_t mt_twist(uint64_t hi, uint64_t lo, uint64_t far)
 // Renews all 312 words. The recurrence reads word i + 156 (not yet renewed)
 // for the first half and word i - 156 (renewed by the first half) for the
 // second, so neither loop carries a dependency shorter than 156 words and
-// both run as vector code; the last word wraps around to word 0.
+// both run as vector code; the loops' counts are multiples of the widest
+// vector, and the last words (the very last wraps around to word 0) follow.
+RNG_INLINE void mt_twist_all(uint64_t* mt)
+{
+    constexpr int HALF = MT_N - MT_M, TAIL = MT_N - 4;
+    for (int i = 0; i < HALF; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i + MT_M]);
+    for (int i = HALF; i < TAIL; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i - HALF]);
+    for (int i = TAIL; i < MT_N - 1; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i - HALF]);
+    mt[MT_N - 1] = mt_twist(mt[MT_N - 1], mt[0], mt[MT_M - 1]);
+}
+
 void mt_fill()
 {
-    uint64_t* mt = S.mt;
-    for (int i = 0; i < MT_N - MT_M; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i + MT_M]);
-    for (int i = MT_N - MT_M; i < MT_N - 2; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i - (MT_N - MT_M)]);
-    mt[MT_N - 2] = mt_twist(mt[MT_N - 2], mt[MT_N - 1], mt[MT_M - 2]);
-    mt[MT_N - 1] = mt_twist(mt[MT_N - 1], mt[0], mt[MT_M - 1]);
+    mt_twist_all(S.mt);
     S.mti = 0;
 }
 
-inline uint64_t mt_temper(uint64_t x)
+RNG_INLINE uint64_t mt_temper(uint64_t x)
 {
     x ^= (x >> 29) & 0x5555555555555555ULL;
     x ^= (x << 17) & 0x71D67FFFEDA60000ULL;
@@ -71,7 +83,7 @@ inline uint64_t mt_temper(uint64_t x)
 // has no vector form on the base instruction set): the 52 bits as the
 // fraction of a double in [1,2) give 1 + v 2^-52, and taking 1 away and
 // adding 2^-53 is exact at every step, so the value is the same double.
-inline double mt_unit(uint64_t r)
+RNG_INLINE double mt_unit(uint64_t r)
 {
     uint64_t bits = (r >> 12) | 0x3FF0000000000000ULL;
     double d;
@@ -85,26 +97,49 @@ void mt_units(const uint64_t* src, double* out, int n)
     for (int i = 0; i < n; ++i) out[i] = mt_unit(mt_temper(src[i]));
 }
 
-// The same for a whole state: a fixed count, so that the loop is vector code.
-void mt_units_full(const uint64_t* src, double* out)
+// `states` whole renewals of the words, each tempered into the next 312
+// uniforms of out: integer and exact floating-point steps only, so every
+// instruction set gives the same doubles.
+RNG_INLINE void mt_whole_states(uint64_t* mt, double* out, int64_t states)
 {
-    for (int i = 0; i < MT_N; ++i) out[i] = mt_unit(mt_temper(src[i]));
+    for (int64_t k = 0; k < states; ++k, out += MT_N) {
+        mt_twist_all(mt);
+        for (int i = 0; i < MT_N; ++i) out[i] = mt_unit(mt_temper(mt[i]));
+    }
 }
+
+void mt_whole_states_base(uint64_t* mt, double* out, int64_t states) { mt_whole_states(mt, out, states); }
+
+// The same code for 256-bit vectors, taken when the processor has them.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) void mt_whole_states_avx2(uint64_t* mt, double* out, int64_t states)
+{
+    mt_whole_states(mt, out, states);
+}
+bool have_avx2()
+{
+    static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return yes;
+}
+#endif
 
 void mt64_uniform_fill(double* out, int64_t n)
 {
     while (n > 0) {
-        if (S.mti >= MT_N) {
-            if (S.mti == MT_N + 1) rng_mt64_seed(123456789);
-            mt_fill();
-        }
-        if (S.mti == 0 && n >= MT_N) {
-            mt_units_full(S.mt, out);
-            S.mti = MT_N;
-            out += MT_N;
-            n -= MT_N;
+        if (S.mti == MT_N + 1) rng_mt64_seed(123456789);
+        if (S.mti == MT_N && n >= MT_N) {
+            // Whole states, the words left all used as after as many single draws.
+            const int64_t states = n / MT_N;
+#if defined(__GNUC__) && defined(__x86_64__)
+            if (have_avx2()) mt_whole_states_avx2(S.mt, out, states);
+            else
+#endif
+                mt_whole_states_base(S.mt, out, states);
+            out += states * MT_N;
+            n -= states * MT_N;
             continue;
         }
+        if (S.mti >= MT_N) mt_fill();
         const int take = static_cast<int>(n < MT_N - S.mti ? n : MT_N - S.mti);
         mt_units(S.mt + S.mti, out, take);
         S.mti += take;

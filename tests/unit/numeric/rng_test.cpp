@@ -294,7 +294,9 @@ TEST_F(RngTest, FillsGiveTheValuesAndStateOfSingleDraws)
                 rng_kiss32_seed(4242);
                 set_old_seed = 4243;
             }
-            if (std::string(g.name) == "kiss32 code 1") ASSERT_EQ(rng_kiss32_set_state(kiss_state_before_zero(1).c_str()), 0);
+            if (std::string(g.name) == "kiss32 code 1") {
+                ASSERT_EQ(rng_kiss32_set_state(kiss_state_before_zero(1).c_str()), 0);
+            }
             if (start == MIDWAY)
                 for (int i = 0; i < 100; ++i) rng_uniform(g.kind);
             const all_state before = all_state::now();
@@ -352,8 +354,11 @@ TEST_F(RngTest, GeneratorFillsAndKiss32Zero)
         const double second = r.next() * 0x1p-32, third = r.next() * 0x1p-32;
         double u[2];
         rng_kiss32_uniform_fill(u, 2);
-        if (code == 5) EXPECT_TRUE(u[0] == second && u[1] == third);
-        else EXPECT_TRUE(u[0] == 0.0 && u[1] == second);
+        if (code == 5) {
+            EXPECT_TRUE(u[0] == second && u[1] == third);
+        } else {
+            EXPECT_TRUE(u[0] == 0.0 && u[1] == second);
+        }
     }
 }
 
