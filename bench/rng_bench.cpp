@@ -1,7 +1,8 @@
 // generate u = runiform() and z = rnormal() over 10^7 observations, as typed, beside a plain
 // loop filling a vector with the same generator's draws and beside
 // generate u = 0.5 (the command's own cost without a draw). The figures to
-// read are the ratios to the plain loop.
+// read are the ratios to the plain loop. The generators' block fills sit
+// beside the per-draw loops they replace (the same values, in order).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/dataset.h"
 #include "interp/dispatch.h"
 #include "numeric/rng.h"
+#include "numeric/variates.h"
 
 namespace {
 
@@ -59,5 +61,66 @@ void BM_rng_plain_baseline_1e7(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_rng_plain_baseline_1e7)->Unit(benchmark::kMillisecond);
+
+// MT64 by block: the whole state renewed and tempered as vector code.
+void BM_rng_mt64_fill_1e7(benchmark::State& state)
+{
+    std::vector<double> u(N);
+    rng_mt64_seed(123);
+    for (auto _ : state) {
+        rng_mt64_uniform_fill(u.data(), N);
+        benchmark::DoNotOptimize(u.data());
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_rng_mt64_fill_1e7)->Unit(benchmark::kMillisecond);
+
+void BM_rng_kiss32_per_draw_1e7(benchmark::State& state)
+{
+    std::vector<double> u(N);
+    rng_kiss32_seed(123);
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < N; ++i) u[i] = rng_kiss32_uniform();
+        benchmark::DoNotOptimize(u.data());
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_rng_kiss32_per_draw_1e7)->Unit(benchmark::kMillisecond);
+
+void BM_rng_kiss32_fill_1e7(benchmark::State& state)
+{
+    std::vector<double> u(N);
+    rng_kiss32_seed(123);
+    for (auto _ : state) {
+        rng_kiss32_uniform_fill(u.data(), N);
+        benchmark::DoNotOptimize(u.data());
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_rng_kiss32_fill_1e7)->Unit(benchmark::kMillisecond);
+
+void BM_rng_normal_per_draw_1e7(benchmark::State& state)
+{
+    std::vector<double> z(N);
+    rng_mt64_seed(123);
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < N; ++i) z[i] = rng_normal(2, 0.0, 1.0);
+        benchmark::DoNotOptimize(z.data());
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_rng_normal_per_draw_1e7)->Unit(benchmark::kMillisecond);
+
+void BM_rng_normal_fill_1e7(benchmark::State& state)
+{
+    std::vector<double> z(N);
+    rng_mt64_seed(123);
+    for (auto _ : state) {
+        rng_normal_fill(2, 0.0, 1.0, z.data(), N);
+        benchmark::DoNotOptimize(z.data());
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_rng_normal_fill_1e7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -119,8 +119,11 @@ int32_t mat_uniform(const char* dst, double* ws, double r, double c)
     int32_t rows = 0, cols = 0;
     if (int32_t rc = dims_of(r, c, &rows, &cols)) return rc;
     const bool mt64 = set_rng_current() == 3;
-    for (int32_t i = 0; i < rows; ++i)
-        for (int32_t j = 0; j < cols; ++j) ws[i * mat_ws_stride() + j] = mt64 ? rng_mt64_uniform() : rng_kiss32_uniform();
+    for (int32_t i = 0; i < rows; ++i) {
+        double* row = ws + static_cast<int64_t>(i) * mat_ws_stride();
+        if (mt64) rng_mt64_uniform_fill(row, cols);
+        else rng_kiss32_uniform_fill(row, cols);
+    }
     return store_default_names(dst, MAT_DENSE, ws, rows, cols);
 }
 

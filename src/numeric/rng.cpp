@@ -37,21 +37,158 @@ inline bool use_mt(int kind)
     return set_rng == 3 || (set_rng == 1 && set_userversion >= 1400);
 }
 
+#if defined(__GNUC__)
+#define RNG_INLINE inline __attribute__((always_inline))
+#else
+#define RNG_INLINE inline
+#endif
+
+// One word of the twist: the upper bit of hi, the lower 31 bits of lo, and
+// the word far ahead (or already renewed) that the recurrence folds in.
+RNG_INLINE uint64_t mt_twist(uint64_t hi, uint64_t lo, uint64_t far)
+{
+    const uint64_t x = (hi & MT_UPPER) | (lo & MT_LOWER);
+    return far ^ (x >> 1) ^ ((0 - (x & 1)) & MT_MATRIX);
+}
+
+// Renews all 312 words. The recurrence reads word i + 156 (not yet renewed)
+// for the first half and word i - 156 (renewed by the first half) for the
+// second, so neither loop carries a dependency shorter than 156 words and
+// both run as vector code; the loops' counts are multiples of the widest
+// vector, and the last words (the very last wraps around to word 0) follow.
+RNG_INLINE void mt_twist_all(uint64_t* mt)
+{
+    constexpr int HALF = MT_N - MT_M, TAIL = MT_N - 4;
+    for (int i = 0; i < HALF; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i + MT_M]);
+    for (int i = HALF; i < TAIL; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i - HALF]);
+    for (int i = TAIL; i < MT_N - 1; ++i) mt[i] = mt_twist(mt[i], mt[i + 1], mt[i - HALF]);
+    mt[MT_N - 1] = mt_twist(mt[MT_N - 1], mt[0], mt[MT_M - 1]);
+}
+
 void mt_fill()
 {
-    uint64_t* mt = S.mt;
-    int i = 0;
-    for (; i < MT_N - MT_M; ++i) {
-        const uint64_t x = (mt[i] & MT_UPPER) | (mt[i + 1] & MT_LOWER);
-        mt[i] = mt[i + MT_M] ^ (x >> 1) ^ ((x & 1) ? MT_MATRIX : 0);
-    }
-    for (; i < MT_N - 1; ++i) {
-        const uint64_t x = (mt[i] & MT_UPPER) | (mt[i + 1] & MT_LOWER);
-        mt[i] = mt[i + (MT_M - MT_N)] ^ (x >> 1) ^ ((x & 1) ? MT_MATRIX : 0);
-    }
-    const uint64_t x = (mt[MT_N - 1] & MT_UPPER) | (mt[0] & MT_LOWER);
-    mt[MT_N - 1] = mt[MT_M - 1] ^ (x >> 1) ^ ((x & 1) ? MT_MATRIX : 0);
+    mt_twist_all(S.mt);
     S.mti = 0;
+}
+
+RNG_INLINE uint64_t mt_temper(uint64_t x)
+{
+    x ^= (x >> 29) & 0x5555555555555555ULL;
+    x ^= (x << 17) & 0x71D67FFFEDA60000ULL;
+    x ^= (x << 37) & 0xFFF7EEE000000000ULL;
+    return x ^ (x >> 43);
+}
+
+// ((r >> 12) + 0.5) 2^-52 without an integer-to-double conversion (which
+// has no vector form on the base instruction set): the 52 bits as the
+// fraction of a double in [1,2) give 1 + v 2^-52, and taking 1 away and
+// adding 2^-53 is exact at every step, so the value is the same double.
+RNG_INLINE double mt_unit(uint64_t r)
+{
+    uint64_t bits = (r >> 12) | 0x3FF0000000000000ULL;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return (d - 1.0) + 0x1p-53;
+}
+
+// n (at most 312) tempered words of src as uniforms.
+void mt_units(const uint64_t* src, double* out, int n)
+{
+    for (int i = 0; i < n; ++i) out[i] = mt_unit(mt_temper(src[i]));
+}
+
+// `states` whole renewals of the words, each tempered into the next 312
+// uniforms of out: integer and exact floating-point steps only, so every
+// instruction set gives the same doubles.
+RNG_INLINE void mt_whole_states(uint64_t* mt, double* out, int64_t states)
+{
+    for (int64_t k = 0; k < states; ++k, out += MT_N) {
+        mt_twist_all(mt);
+        for (int i = 0; i < MT_N; ++i) out[i] = mt_unit(mt_temper(mt[i]));
+    }
+}
+
+void mt_whole_states_base(uint64_t* mt, double* out, int64_t states) { mt_whole_states(mt, out, states); }
+
+// The same code for 256-bit vectors, taken when the processor has them.
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) void mt_whole_states_avx2(uint64_t* mt, double* out, int64_t states)
+{
+    mt_whole_states(mt, out, states);
+}
+bool have_avx2()
+{
+    static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return yes;
+}
+#endif
+
+void mt64_uniform_fill(double* out, int64_t n)
+{
+    while (n > 0) {
+        if (S.mti == MT_N + 1) rng_mt64_seed(123456789);
+        if (S.mti == MT_N && n >= MT_N) {
+            // Whole states, the words left all used as after as many single draws.
+            const int64_t states = n / MT_N;
+#if defined(__GNUC__) && defined(__x86_64__)
+            if (have_avx2()) mt_whole_states_avx2(S.mt, out, states);
+            else
+#endif
+                mt_whole_states_base(S.mt, out, states);
+            out += states * MT_N;
+            n -= states * MT_N;
+            continue;
+        }
+        if (S.mti >= MT_N) mt_fill();
+        const int take = static_cast<int>(n < MT_N - S.mti ? n : MT_N - S.mti);
+        mt_units(S.mt + S.mti, out, take);
+        S.mti += take;
+        out += take;
+        n -= take;
+    }
+}
+
+// KISS32's four words in registers for a run of draws.
+struct kiss_regs {
+    uint32_t x, y, z, w;
+    uint32_t next()
+    {
+        x = 69069u * x + 1234567u;
+        y ^= y << 13;
+        y ^= y >> 17;
+        y ^= y << 5;
+        z = 65184u * (z & 65535u) + (z >> 16);
+        w = 63663u * (w & 65535u) + (w >> 16);
+        return (w << 16) + x + y + z;
+    }
+};
+
+void kiss32_uniform_fill(double* out, int64_t n)
+{
+    kiss_regs k{S.x, S.y, S.z, S.w};
+    if (S.code == 5) {
+        for (int64_t i = 0; i < n; ++i) {
+            uint32_t o = k.next();
+            while (o == 0) o = k.next();
+            out[i] = o * 0x1p-32;
+        }
+    } else {
+        for (int64_t i = 0; i < n; ++i) out[i] = k.next() * 0x1p-32;
+    }
+    S.x = k.x;
+    S.y = k.y;
+    S.z = k.z;
+    S.w = k.w;
+}
+
+void old_uniform_fill(double* out, int64_t n)
+{
+    uint32_t s = static_cast<uint32_t>(set_old_seed);
+    for (int64_t i = 0; i < n; ++i) {
+        s = (s * 69069u) & 0x7FFFFFFFu;
+        out[i] = s * 0x1p-31;
+    }
+    set_old_seed = static_cast<int32_t>(s);
 }
 
 int hexval(char c)
@@ -123,12 +260,7 @@ uint64_t rng_mt64_next()
         if (S.mti == MT_N + 1) rng_mt64_seed(123456789);
         mt_fill();
     }
-    uint64_t x = S.mt[S.mti++];
-    x ^= (x >> 29) & 0x5555555555555555ULL;
-    x ^= (x << 17) & 0x71D67FFFEDA60000ULL;
-    x ^= (x << 37) & 0xFFF7EEE000000000ULL;
-    x ^= x >> 43;
-    return x;
+    return mt_temper(S.mt[S.mti++]);
 }
 
 double rng_mt64_uniform() { return (static_cast<double>(rng_mt64_next() >> 12) + 0.5) * 0x1p-52; }
@@ -141,7 +273,25 @@ double rng_uniform(int kind)
 
 void rng_uniform_fill(int kind, double* out, int64_t n)
 {
-    for (int64_t i = 0; i < n; ++i) out[i] = rng_uniform(kind);
+    if (n <= 0) return;
+    if (set_version < 320 || set_userversion < 320) old_uniform_fill(out, n);
+    else if (use_mt(kind)) mt64_uniform_fill(out, n);
+    else kiss32_uniform_fill(out, n);
+}
+
+void rng_old_uniform_fill(double* out, int64_t n)
+{
+    if (n > 0) old_uniform_fill(out, n);
+}
+
+void rng_kiss32_uniform_fill(double* out, int64_t n)
+{
+    if (n > 0) kiss32_uniform_fill(out, n);
+}
+
+void rng_mt64_uniform_fill(double* out, int64_t n)
+{
+    if (n > 0) mt64_uniform_fill(out, n);
 }
 
 double rng_uniform_ab(int kind, double a, double b)

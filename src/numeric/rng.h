@@ -16,6 +16,10 @@ double rng_uniform(int kind);
 // n draws of rng_uniform(kind) into out, in order: the same values and the
 // same state afterwards as n calls.
 void rng_uniform_fill(int kind, double* out, int64_t n);
+// n draws of one generator into out, as n calls of its uniform function.
+void rng_old_uniform_fill(double* out, int64_t n);
+void rng_kiss32_uniform_fill(double* out, int64_t n);
+void rng_mt64_uniform_fill(double* out, int64_t n);
 // a + (b - a) u, or . for bounds that are missing, out of range, reversed
 // or closer than 2^-51.
 double rng_uniform_ab(int kind, double a, double b);

@@ -3,6 +3,8 @@
 // 2 MT64) and the distribution's parameters; invalid parameters give .
 #pragma once
 
+#include <cstdint>
+
 double rng_normal(int kind, double m, double s);
 double rng_beta(int kind, double a, double b);
 double rng_gamma(int kind, double a, double b);
@@ -17,3 +19,14 @@ double rng_weibull(int kind, double a, double b, double g);
 double rng_weibullph(int kind, double a, double b, double g);
 double rng_exponential(int kind, double b);
 double rng_igaussian(int kind, double m, double a);
+
+// n variates with the same parameters into out: the same values and the
+// same generator state afterwards as n calls of the single-variate function.
+// Only the variates that take a fixed number of uniforms per value have a
+// fill; the rejection methods draw as many as they need, one at a time.
+void rng_normal_fill(int kind, double m, double s, double* out, int64_t n);
+void rng_logistic_fill(int kind, double m, double s, double* out, int64_t n);
+void rng_weibull_fill(int kind, double a, double b, double g, double* out, int64_t n);
+void rng_weibullph_fill(int kind, double a, double b, double g, double* out, int64_t n);
+void rng_exponential_fill(int kind, double b, double* out, int64_t n);
+void rng_igaussian_fill(int kind, double m, double a, double* out, int64_t n);

@@ -73,16 +73,21 @@ int bartlett_product(int df, int n, const double* L, std::vector<double>& M)
         double ss = 0.0;
         for (int left = df - j; left > 0;) {
             const int k = std::min(left, WISHART_CHUNK);
-            for (int i = 0; i < k; ++i) {
-                // A large df draws millions of normals: a Break stops the fill.
-                if (i % 500 == 499) {
+            // A large df draws millions of normals: a Break stops the fill,
+            // looked for before every 500th draw of a chunk (the 500th, the
+            // 1000th, ...). Between two looks the draws are one block.
+            for (int i = 0; i < k;) {
+                const bool look = i % 500 == 499;
+                if (look) {
                     util_poll_tick();
                     if (break_flag) {
                         wishart_error = 1;
                         return -1;
                     }
                 }
-                scratch[i] = rng_normal(0, 0.0, 1.0);
+                const int end = std::min(k, look ? i + 500 : i - i % 500 + 499);
+                rng_normal_fill(0, 0.0, 1.0, scratch.data() + i, end - i);
+                i = end;
             }
             for (int i = 0; i < k; ++i) ss += scratch[i] * scratch[i];
             left -= k;

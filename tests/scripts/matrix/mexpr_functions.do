@@ -104,3 +104,21 @@ matrix B = M[1..4, 1]
 matrix B = M[.., 1]
 matrix B = M["nosuch", 1]
 display M[2,3] " " M[4,1] " " M["c","z"]
+* matuniform() fills its cells row by row from the stream runiform() reads,
+* across the generators' refills, under both generators.
+foreach g in mt64 kiss32 {
+    set rng `g'
+    set seed 5
+    matrix U = matuniform(8,100)
+    set seed 5
+    local differ 0
+    forvalues i = 1/8 {
+        forvalues j = 1/100 {
+            if el(U,`i',`j') != runiform() {
+                local ++differ
+            }
+        }
+    }
+    display "`g': `differ' cells differ; " %21x el(U,1,1) " " %21x el(U,4,13) " " %21x el(U,8,100)
+}
+set rng default

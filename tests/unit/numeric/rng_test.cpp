@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "core/missing.h"
 #include "core/settings.h"
@@ -224,6 +226,140 @@ TEST_F(RngTest, Mt64StateTextRoundTripsAndRejectsDamage)
     rng_mt64_next();
     ASSERT_EQ(rng_mt64_set_state(fresh.c_str()), 0);
     EXPECT_EQ(rng_mt64_next(), first);
+}
+
+// Every generator's state at once: the KISS32 and MT64 texts and the
+// oldest generator's seed.
+struct all_state {
+    std::string kiss, mt;
+    int32_t old;
+    static all_state now() { return {kiss_text(), mt_text(), set_old_seed}; }
+    void install() const
+    {
+        ASSERT_EQ(rng_kiss32_set_state(kiss.c_str()), 0);
+        ASSERT_EQ(rng_mt64_set_state(mt.c_str()), 0);
+        set_old_seed = old;
+    }
+    bool operator==(const all_state&) const = default;
+};
+
+// A KISS32 state text whose next output is 0: y, z and w from their
+// initial words, and x the one word that the step takes to the value that
+// cancels the others.
+std::string kiss_state_before_zero(int code)
+{
+    ref_kiss r;
+    ref_kiss after = r;
+    after.next();
+    const uint32_t want_x = 0u - ((after.w << 16) + after.y + after.z);
+    uint32_t inv = 69069u;  // the inverse of 69069 modulo 2^32, by Newton's steps
+    for (int i = 0; i < 5; ++i) inv *= 2u - 69069u * inv;
+    const uint32_t x = inv * (want_x - 1234567u);
+    char t[42];
+    t[0] = 'X';
+    rng_hex_bytes(t + 1, x, 4);
+    rng_hex_bytes(t + 9, r.y, 4);
+    rng_hex_bytes(t + 17, r.z, 4);
+    rng_hex_bytes(t + 25, r.w, 4);
+    rng_hex_bytes(t + 33, static_cast<uint16_t>(code), 2);
+    rng_hex_bytes(t + 37, rng_state_check(t, 37), 2);
+    t[41] = '\0';
+    return t;
+}
+
+// A block fill is a run of single draws done faster: the same values and the
+// same state afterwards, for every generator, whether a fill starts or ends
+// inside MT64's 312 words, spans several refills, or alternates with single
+// draws.
+TEST_F(RngTest, FillsGiveTheValuesAndStateOfSingleDraws)
+{
+    struct {
+        const char* name;
+        int16_t user;
+        int32_t setting;
+        int kind;
+    } gens[] = {{"oldest", 310, 3, 2},          {"kiss32 by setting", 1800, 2, 0}, {"kiss32", 1800, 3, 1},
+                {"kiss32 code 1", 1800, 3, 1},  {"mt64", 1800, 2, 2},              {"mt64 by default", 1800, 1, 0}};
+    // Fill lengths, 0 standing for one single draw.
+    const int64_t runs[] = {1, 0, 311, 1, 312, 0, 0, 313, 5, 624, 0, 1000, 7, 937, 0, 2};
+    enum { FRESH, SEEDED, MIDWAY };
+    for (const auto& g : gens)
+        for (int start : {FRESH, SEEDED, MIDWAY}) {
+            const std::string what = std::string(g.name) + (start == FRESH ? ", fresh" : start == SEEDED ? ", seeded" : ", midway");
+            set_userversion = g.user;
+            set_rng = g.setting;
+            rng_startup(1800);
+            if (start != FRESH) {
+                rng_mt64_seed(4242);
+                rng_kiss32_seed(4242);
+                set_old_seed = 4243;
+            }
+            if (std::string(g.name) == "kiss32 code 1") {
+                ASSERT_EQ(rng_kiss32_set_state(kiss_state_before_zero(1).c_str()), 0);
+            }
+            if (start == MIDWAY)
+                for (int i = 0; i < 100; ++i) rng_uniform(g.kind);
+            const all_state before = all_state::now();
+
+            std::vector<double> want;
+            std::vector<all_state> want_states;
+            for (int64_t n : runs) {
+                for (int64_t i = 0; i < std::max<int64_t>(n, 1); ++i) want.push_back(rng_uniform(g.kind));
+                want_states.push_back(all_state::now());
+            }
+            before.install();
+            std::vector<double> got(want.size(), -1.0);
+            size_t at = 0;
+            for (size_t r = 0; r < std::size(runs); ++r) {
+                if (runs[r] == 0) got[at++] = rng_uniform(g.kind);
+                else rng_uniform_fill(g.kind, got.data() + at, runs[r]), at += static_cast<size_t>(runs[r]);
+                ASSERT_TRUE(all_state::now() == want_states[r]) << what << ": state after run " << r;
+            }
+            ASSERT_EQ(at, want.size());
+            for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << what << ": draw " << i;
+            rng_uniform_fill(g.kind, got.data(), 0);
+            EXPECT_TRUE(all_state::now() == want_states.back()) << what << ": an empty fill draws nothing";
+        }
+}
+
+// The direct fills of each generator (the matrix language's uniform() calls
+// them whatever the version), and KISS32's zero: dropped under code 5, kept
+// under the older codes.
+TEST_F(RngTest, GeneratorFillsAndKiss32Zero)
+{
+    set_userversion = 310;  // the oldest generator would serve rng_uniform
+    rng_mt64_seed(99);
+    rng_kiss32_seed(99);
+    std::vector<double> want(700), got(700);
+    for (double& u : want) u = rng_mt64_uniform();
+    rng_mt64_seed(99);
+    rng_mt64_uniform_fill(got.data(), 700);
+    EXPECT_EQ(got, want);
+    for (double& u : want) u = rng_kiss32_uniform();
+    rng_kiss32_seed(99);
+    rng_kiss32_uniform_fill(got.data(), 700);
+    EXPECT_EQ(got, want);
+    set_old_seed = 1001;
+    for (double& u : want) u = rng_old_uniform();
+    set_old_seed = 1001;
+    rng_old_uniform_fill(got.data(), 700);
+    EXPECT_EQ(got, want);
+
+    for (int code : {1, 5}) {
+        const std::string zero = kiss_state_before_zero(code);
+        ASSERT_EQ(rng_kiss32_set_state(zero.c_str()), 0);
+        ref_kiss r;
+        r.x = static_cast<uint32_t>(std::stoul(zero.substr(1, 8), nullptr, 16));
+        ASSERT_EQ(r.next(), 0u);
+        const double second = r.next() * 0x1p-32, third = r.next() * 0x1p-32;
+        double u[2];
+        rng_kiss32_uniform_fill(u, 2);
+        if (code == 5) {
+            EXPECT_TRUE(u[0] == second && u[1] == third);
+        } else {
+            EXPECT_TRUE(u[0] == 0.0 && u[1] == second);
+        }
+    }
 }
 
 TEST_F(RngTest, UniformIntervalAndIntegers)

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <functional>
 #include <vector>
 
 #include "core/missing.h"
+#include "core/settings.h"
 #include "numeric/rng.h"
 
 namespace {
@@ -119,6 +122,102 @@ TEST(Variates, InvalidParametersGiveMissing)
     };
     rng_mt64_seed(3);
     for (size_t i = 0; i < std::size(bad); ++i) EXPECT_EQ(bad[i](), MV_SYS) << "case " << i;
+}
+
+// The fills of the variates that take a fixed number of uniforms per value
+// give what the same number of single calls gives, values and generator
+// state, across the fill's internal blocks and when the stream holds a
+// uniform that must be skipped (KISS32's 0 under its older codes).
+TEST(Variates, FillsGiveTheValuesAndStateOfSingleCalls)
+{
+    using fill_fn = std::function<void(int, double*, int64_t)>;
+    using one_fn = std::function<double(int)>;
+    const double M = MV_SYS;
+    struct {
+        const char* name;
+        fill_fn fill;
+        one_fn one;
+    } cases[] = {
+        {"normal(2,3)", [](int k, double* o, int64_t n) { rng_normal_fill(k, 2, 3, o, n); }, [](int k) { return rng_normal(k, 2, 3); }},
+        {"normal(1e308,1e308)", [](int k, double* o, int64_t n) { rng_normal_fill(k, 1e308, 1e308, o, n); },
+         [](int k) { return rng_normal(k, 1e308, 1e308); }},
+        {"normal(4,0)", [](int k, double* o, int64_t n) { rng_normal_fill(k, 4, 0, o, n); }, [](int k) { return rng_normal(k, 4, 0); }},
+        {"normal(0,-1)", [](int k, double* o, int64_t n) { rng_normal_fill(k, 0, -1, o, n); }, [](int k) { return rng_normal(k, 0, -1); }},
+        {"logistic(1,2)", [](int k, double* o, int64_t n) { rng_logistic_fill(k, 1, 2, o, n); }, [](int k) { return rng_logistic(k, 1, 2); }},
+        {"logistic(.,1)", [=](int k, double* o, int64_t n) { rng_logistic_fill(k, M, 1, o, n); }, [=](int k) { return rng_logistic(k, M, 1); }},
+        {"weibull(2,3,1)", [](int k, double* o, int64_t n) { rng_weibull_fill(k, 2, 3, 1, o, n); },
+         [](int k) { return rng_weibull(k, 2, 3, 1); }},
+        {"weibull(1,0,0)", [](int k, double* o, int64_t n) { rng_weibull_fill(k, 1, 0, 0, o, n); },
+         [](int k) { return rng_weibull(k, 1, 0, 0); }},
+        {"weibullph(2,3,0)", [](int k, double* o, int64_t n) { rng_weibullph_fill(k, 2, 3, 0, o, n); },
+         [](int k) { return rng_weibullph(k, 2, 3, 0); }},
+        {"exponential(2)", [](int k, double* o, int64_t n) { rng_exponential_fill(k, 2, o, n); }, [](int k) { return rng_exponential(k, 2); }},
+        {"exponential(inf)", [](int k, double* o, int64_t n) { rng_exponential_fill(k, INFINITY, o, n); },
+         [](int k) { return rng_exponential(k, INFINITY); }},
+        {"igaussian(1,2)", [](int k, double* o, int64_t n) { rng_igaussian_fill(k, 1, 2, o, n); },
+         [](int k) { return rng_igaussian(k, 1, 2); }},
+        {"igaussian(0,1)", [](int k, double* o, int64_t n) { rng_igaussian_fill(k, 0, 1, o, n); },
+         [](int k) { return rng_igaussian(k, 0, 1); }},
+    };
+    // KISS32 at a state whose next output is 0, under code 1: y, z and w
+    // initial and x the word that the step takes to the cancelling value.
+    auto kiss_zero_next = [] {
+        uint32_t y = 521288629u, z = 362436069u, w = 2262615u;
+        y ^= y << 13, y ^= y >> 17, y ^= y << 5;
+        z = 65184u * (z & 65535u) + (z >> 16);
+        w = 63663u * (w & 65535u) + (w >> 16);
+        uint32_t inv = 69069u;
+        for (int i = 0; i < 5; ++i) inv *= 2u - 69069u * inv;
+        const uint32_t x = inv * (0u - ((w << 16) + y + z) - 1234567u);
+        char t[42];
+        t[0] = 'X';
+        rng_hex_bytes(t + 1, x, 4);
+        rng_hex_bytes(t + 9, 521288629u, 4);
+        rng_hex_bytes(t + 17, 362436069u, 4);
+        rng_hex_bytes(t + 25, 2262615u, 4);
+        rng_hex_bytes(t + 33, 1, 2);
+        rng_hex_bytes(t + 37, rng_state_check(t, 37), 2);
+        t[41] = '\0';
+        ASSERT_EQ(rng_kiss32_set_state(t), 0);
+        ASSERT_EQ(rng_kiss32_next(), 0u);
+        ASSERT_EQ(rng_kiss32_set_state(t), 0);
+    };
+    auto state = [] {
+        static char mt[RNG_MT64_STATE_LEN + 1];
+        char kiss[42];
+        return std::string(rng_mt64_state_str(mt)) + rng_kiss32_state_str(kiss) + std::to_string(set_old_seed);
+    };
+    const int16_t user = set_userversion;
+    const int64_t lengths[] = {1, 1300, 512, 3};  // 1300 crosses the fill's blocks at an odd length
+    for (int gen = 0; gen < 3; ++gen)
+        for (const auto& c : cases) {
+            // 0: MT64; 1: KISS32 with a 0 first; 2: the oldest generator (kind 0 under user version 3.10)
+            const int kind = gen == 2 ? 0 : 2 - gen;
+            set_userversion = gen == 2 ? 310 : user;
+            rng_mt64_seed(606);
+            kiss_zero_next();
+            set_old_seed = 1001;
+            std::vector<double> want;
+            std::vector<std::string> states;
+            for (int64_t n : lengths) {
+                for (int64_t i = 0; i < n; ++i) want.push_back(c.one(kind));
+                states.push_back(state());
+            }
+            rng_mt64_seed(606);
+            kiss_zero_next();
+            set_old_seed = 1001;
+            std::vector<double> got(want.size());
+            size_t at = 0;
+            for (size_t r = 0; r < std::size(lengths); ++r) {
+                c.fill(kind, got.data() + at, lengths[r]);
+                at += static_cast<size_t>(lengths[r]);
+                EXPECT_EQ(state(), states[r]) << c.name << " generator " << gen << " run " << r;
+            }
+            for (size_t i = 0; i < want.size(); ++i)
+                ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0)
+                    << c.name << " generator " << gen << " value " << i << ": " << got[i] << " vs " << want[i];
+        }
+    set_userversion = user;
 }
 
 }  // namespace
