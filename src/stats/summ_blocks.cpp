@@ -20,7 +20,7 @@ stat_summ_block stat_summ_block_sums(const double* x, const double* w, int32_t m
 #if defined(__x86_64__) && !defined(__AVX2__)
     if (use_avx2) return stat_summ_block_sums_avx2(x, w, m, squares);
 #endif
-    return block_sums(x, w, m, squares);
+    return summ_kernel::block_sums(x, w, m, squares);
 }
 
 int32_t stat_summ_count_valid(const double* x, int32_t n)
@@ -28,5 +28,5 @@ int32_t stat_summ_count_valid(const double* x, int32_t n)
 #if defined(__x86_64__) && !defined(__AVX2__)
     if (use_avx2) return stat_summ_count_valid_avx2(x, n);
 #endif
-    return count_valid(x, n);
+    return summ_kernel::count_valid(x, n);
 }

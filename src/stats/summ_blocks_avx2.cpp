@@ -6,8 +6,8 @@
 
 stat_summ_block stat_summ_block_sums_avx2(const double* x, const double* w, int32_t m, bool squares)
 {
-    return block_sums(x, w, m, squares);
+    return summ_kernel::block_sums(x, w, m, squares);
 }
 
-int32_t stat_summ_count_valid_avx2(const double* x, int32_t n) { return count_valid(x, n); }
+int32_t stat_summ_count_valid_avx2(const double* x, int32_t n) { return summ_kernel::count_valid(x, n); }
 #endif

@@ -2,15 +2,16 @@
 // and compiled twice: in summ_blocks.cpp for the baseline instruction set
 // (a pack is two 2-double registers) and in summ_blocks_avx2.cpp, built
 // with AVX2, where a pack is one 4-double register. Only those two files
-// include this header.
+// (and the kernel's unit test) include this header.
 //
-// Everything here has internal linkage, and the code uses no inline
+// Everything here has internal linkage (in summ_kernel, apart from the
+// names of the files it is compiled with), and the code uses no inline
 // function of another header (the compensation step is repeated below):
 // an inline function with external linkage compiled in the AVX2 file could
 // otherwise be the copy the linker keeps for the whole program, and run on
-// a processor without AVX2. Neither file allows contraction of a product
-// and a sum into one instruction, so both give the same bits as the scalar
-// sums of stat_ksum.
+// a processor without AVX2. Every product is rounded before it is added
+// (the AVX2 file is built without fused multiply-add), so both builds give
+// the same bits as the scalar sums of stat_ksum.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,7 @@ stat_summ_block stat_summ_block_sums_avx2(const double* x, const double* w, int3
 int32_t stat_summ_count_valid_avx2(const double* x, int32_t n);
 
 namespace {
+namespace summ_kernel {
 
 // One step of stat_ksum::add, bit for bit (see stat_neumaier_step).
 struct ksum1 {
@@ -239,4 +241,5 @@ int32_t count_valid(const double* x, int32_t n)
     return c;
 }
 
+}  // namespace summ_kernel
 }  // namespace
