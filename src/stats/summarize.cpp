@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,10 +256,13 @@ const double* column_run(uint32_t v, int64_t o, int32_t len)
     return reinterpret_cast<const double*>(run);
 }
 
-// Observations between polls for Break (the pieces themselves never poll),
-// and the blocks of a piece handed to a thread.
+// A chunk (the blocks between polls for Break; the pieces themselves never
+// poll) has at most 1,024 blocks and, with many rows, about 64k block sums
+// in all; a piece handed to a thread has about 16 blocks' worth of rows.
+// How the blocks are cut does not change the sums.
 constexpr int64_t CHUNK_BLOCKS = 1024;
-constexpr int64_t PIECE_BLOCKS = 16;
+constexpr int64_t CHUNK_SUMS = 65536;
+constexpr int64_t PIECE_SUMS = 16;
 
 // One pass over the sample's observations, block by block: each row's
 // counted values of the block are summed. The blocks of a chunk are shared
@@ -283,18 +287,26 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
         util_poll_tick();
         return break_flag;
     }
+    const auto rows_n = static_cast<int64_t>(R);
+    const int64_t chunk_blocks = std::clamp<int64_t>(CHUNK_SUMS / rows_n, PIECE_SUMS, CHUNK_BLOCKS);
+    const int64_t piece_blocks = std::max<int64_t>(1, PIECE_SUMS / rows_n);
     // Every slot of a chunk is written before it is read.
-    const std::unique_ptr<stat_summ_block[]> slot(new stat_summ_block[static_cast<size_t>(std::min(nb, CHUNK_BLOCKS)) * R]);
-    if (squares)
-        for (const std::vector<size_t>* list : {&plain, &operated})
-            for (size_t k : *list) (*accs)[k].blocks.reserve(static_cast<size_t>(nb));
+    std::unique_ptr<stat_summ_block[]> slot;
+    try {
+        slot.reset(new stat_summ_block[static_cast<size_t>(std::min(nb, chunk_blocks)) * R]);
+        if (squares)
+            for (const std::vector<size_t>* list : {&plain, &operated})
+                for (size_t k : *list) (*accs)[k].blocks.reserve(static_cast<size_t>(nb));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
     auto block_at = [&](int64_t b, int64_t* o, int32_t* len, size_t* at) {
         *o = s.first + b * EXPR_BLOCK_OBS;
         *len = expr_block_length(*o, s.last);
         *at = static_cast<size_t>(*o - s.first);
     };
-    for (int64_t c0 = 0; c0 < nb; c0 += CHUNK_BLOCKS) {
-        const int64_t cn = std::min(CHUNK_BLOCKS, nb - c0);
+    for (int64_t c0 = 0; c0 < nb; c0 += chunk_blocks) {
+        const int64_t cn = std::min(chunk_blocks, nb - c0);
         if (!operated.empty()) {
             double ov[EXPR_BLOCK_OBS], xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
             for (int64_t b = 0; b < cn; ++b) {
@@ -313,7 +325,7 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
             }
         }
         if (P > 0)
-            par_for(cn, PIECE_BLOCKS, [&](int64_t, int64_t lo, int64_t hi) {
+            par_for(cn, piece_blocks, [&](int64_t, int64_t lo, int64_t hi) {
                 double raw[EXPR_BLOCK_OBS], xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
                 for (int64_t b = lo; b < hi; ++b) {
                     int64_t o;
