@@ -2,9 +2,9 @@
 # summarize of one double variable of 10^7 observations against numpy's
 # x.mean(), x.std(ddof=1), x.min() and x.max() of the same values, each
 # timed inside its own program (the values are made first, outside the
-# timing); then summarize alone at 10^6, 10^7 and 10^8 observations, the
-# best of a few runs each, with the time per observation, which stays flat
-# when the time grows linearly.
+# timing); then summarize alone at 10^6, 10^7 and 10^8 observations (800 MB
+# for the last), the best of three turns each, with the time per
+# observation, which stays flat when the time grows linearly.
 #
 # BENCH_RUNS sets the turns of the comparison (default 5); ORVEL_THREADS
 # the threads orvel uses. With ORVEL_BEFORE naming another orvel binary,
@@ -45,7 +45,8 @@ if [ -n "${ORVEL_BEFORE:-}" ]; then
     sh -c "printf 'do summ.do\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { print \$NF }'"
 fi
 
-# Scaling: a fresh dataset of each size, summarize timed in three runs.
+# Scaling: a fresh dataset of each size, summarize timed in three turns of
+# 10^8 / N runs each (the timer counts milliseconds).
 {
   echo '_dsasys Nmax 100000001'
   t=10
@@ -53,7 +54,13 @@ fi
     echo 'drop _all'
     echo "set obs $n"
     echo "$values"
-    for r in 1 2 3; do echo "timer on $((t + r))"; echo 'quietly summarize x'; echo "timer off $((t + r))"; done
+    for r in 1 2 3; do
+      echo "timer on $((t + r))"
+      echo "forvalues i = 1/$((100000000 / n)) {"
+      echo 'quietly summarize x'
+      echo '}'
+      echo "timer off $((t + r))"
+    done
     t=$((t + 10))
   done
   echo 'timer list'
@@ -62,6 +69,6 @@ fi
   awk -v threads="$(orvel_threads)" '$1 ~ /^[0-9]+:$/ { k = int(substr($1, 1, length($1) - 1)); g = int(k / 10); t = $NF + 0
       if (!(g in best) || t < best[g]) best[g] = t }
     END { n = 100000
-      for (g = 1; g <= 3; g++) { n *= 10
+      for (g = 1; g <= 3; g++) { n *= 10; t = best[g] / (100000000 / n)
         printf "peer_summarize: scaling, summarize x of %d doubles: best %.4f s, %.2f ns per observation (%d threads)\n",
-          n, best[g], best[g] / n * 1e9, threads } }'
+          n, t, t / n * 1e9, threads } }'
