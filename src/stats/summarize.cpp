@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,16 +14,19 @@
 #include "core/fmt.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "core/utf8.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "data/vlabels.h"
 #include "interp/expr_block.h"
 #include "interp/syntax.h"
 #include "numeric/convert.h"
 #include "stats/percentiles.h"
 #include "stats/stats_common.h"
+#include "stats/summ_blocks.h"
 #include "stats/textwrap.h"
 
 namespace {
@@ -54,11 +59,15 @@ int32_t gather(const stat_summ_row& r, const stat_summ_sample& s, column* c)
     for (int64_t i0 = 0; i0 < n; i0 += EXPR_BLOCK_OBS) {
         const int64_t end = std::min<int64_t>(n, i0 + EXPR_BLOCK_OBS);
         const uint8_t* keep = s.keep.empty() ? nullptr : s.keep.data() + i0;
-        if (r.operated) r.values(s.first + i0, static_cast<int32_t>(end - i0), keep, ov);
+        const auto len = static_cast<int32_t>(end - i0);
+        if (r.operated)
+            r.values(s.first + i0, len, keep, ov);
+        else
+            ds_get_num_block(ds_current, v, static_cast<uint32_t>(s.first + i0), len, ov);
         for (int64_t i = i0; i < end; ++i) {
             const auto at = static_cast<size_t>(i);
             if (keep && !keep[i - i0]) continue;
-            const double x = r.operated ? ov[i - i0] : ds_get_num(ds_current, v, static_cast<uint32_t>(s.first + i));
+            const double x = ov[i - i0];
             if (!(x < MV_SYS)) continue;
             if (weighted) {
                 const double w = s.weight[at];
@@ -72,22 +81,6 @@ int32_t gather(const stat_summ_row& r, const stat_summ_sample& s, column* c)
     }
     return 0;
 }
-
-// Compensated sums over a contiguous array, four running sums at a time so
-// that the steps of neighbouring values do not wait on one another; the four
-// are joined by compensated addition at the end.
-struct lanes {
-    stat_ksum k[4];
-    double total() const
-    {
-        stat_ksum t;
-        for (const stat_ksum& s : k) {
-            t.add(s.sum);
-            t.add(s.comp);
-        }
-        return t.total();
-    }
-};
 
 struct first_pass {
     int64_t n = 0;
@@ -103,7 +96,7 @@ first_pass pass_one(const column& c)
     r.n = static_cast<int64_t>(n);
     if (n == 0) return r;
     const double* x = c.x.data();
-    lanes S, W;
+    stat_ksum4 S, W;
     double mn[4] = {x[0], x[0], x[0], x[0]}, mx[4] = {x[0], x[0], x[0], x[0]};
     size_t i = 0;
     if (c.w.empty()) {
@@ -134,7 +127,7 @@ first_pass pass_one(const column& c)
             mn[0] = std::min(mn[0], x[i]);
             mx[0] = std::max(mx[0], x[i]);
         }
-        r.W = W.k[0].sum + W.k[1].sum + W.k[2].sum + W.k[3].sum;
+        r.W = W.plain();
         r.W_tot = W.total();
     }
     r.S_tot = S.total();
@@ -185,7 +178,9 @@ namespace {
 // a (d = sum w (x - a), q = sum w (x - a)^2); the sum of squares about the
 // overall mean is then q - 2 (mean - a) d + (mean - a)^2 W over the blocks,
 // an identity that needs no second pass over the data and, as a is close to
-// the mean of its block, loses nothing to cancellation.
+// the mean of its block, loses nothing to cancellation. The blocks are
+// combined in observation order, so the sums do not depend on how the
+// blocks were shared out.
 struct block_rec {
     double a, W, d, q;
 };
@@ -196,52 +191,16 @@ struct table_acc {
     double min = MV_SYS, max = MV_SYS;
     std::vector<block_rec> blocks;
 
-    void add_block(const double* x, const double* w, int32_t m, bool squares)
+    void add(const stat_summ_block& b, bool squares)
     {
-        if (m == 0) return;
-        lanes Sb, Wb;
-        double mn = x[0], mx = x[0];
-        int32_t i = 0;
-        if (!w) {
-            for (; i + 4 <= m; i += 4)
-                for (int l = 0; l < 4; ++l) Sb.k[l].add(x[i + l]);
-            for (; i < m; ++i) Sb.k[0].add(x[i]);
-        } else {
-            for (; i + 4 <= m; i += 4)
-                for (int l = 0; l < 4; ++l) {
-                    Sb.k[l].add(x[i + l] * w[i + l]);
-                    Wb.k[l].add(w[i + l]);
-                }
-            for (; i < m; ++i) {
-                Sb.k[0].add(x[i] * w[i]);
-                Wb.k[0].add(w[i]);
-            }
-        }
-        for (i = 0; i < m; ++i) {
-            mn = x[i] < mn ? x[i] : mn;
-            mx = x[i] > mx ? x[i] : mx;
-        }
-        const double sb = Sb.total();
-        const double wb = w ? Wb.total() : static_cast<double>(m);
-        if (n == 0 || mn < min) min = mn;
-        if (n == 0 || mx > max) max = mx;
-        n += m;
-        S.add(sb);
-        W.add(wb);
-        W_plain += w ? Wb.k[0].sum + Wb.k[1].sum + Wb.k[2].sum + Wb.k[3].sum : static_cast<double>(m);
-        if (!squares) return;
-        const double a = (wb != 0 && std::isfinite(sb / wb)) ? sb / wb : x[0];
-        lanes D, Q;
-        auto step = [&](int32_t j, int l) {
-            const double e = x[j] - a;
-            const double we = w ? w[j] * e : e;
-            D.k[l].add(we);
-            Q.k[l].add(we * e);
-        };
-        for (i = 0; i + 4 <= m; i += 4)
-            for (int l = 0; l < 4; ++l) step(i + l, l);
-        for (; i < m; ++i) step(i, 0);
-        blocks.push_back({a, wb, D.total(), Q.total()});
+        if (b.m == 0) return;
+        if (n == 0 || b.min < min) min = b.min;
+        if (n == 0 || b.max > max) max = b.max;
+        n += b.m;
+        S.add(b.sum);
+        W.add(b.wsum);
+        W_plain += b.wsum_plain;
+        if (squares) blocks.push_back({b.centre, b.wsum, b.dev, b.sq});
     }
 
     // The sum of squares of deviations from mean.
@@ -258,52 +217,145 @@ struct table_acc {
     }
 };
 
+// The counted values of a block (x < . where keep is null or keep[i] set,
+// with a weight, where wv is given, that is neither missing nor 0) moved to
+// the front of xs, their weights likewise into ws; their number.
+int32_t counted_values(const double* x, const uint8_t* keep, const double* wv, int32_t len, double* xs, double* ws)
+{
+    int32_t m = 0;
+    if (!keep && !wv) {
+        for (int32_t i = 0; i < len; ++i) {
+            xs[m] = x[i];
+            m += x[i] < MV_SYS;
+        }
+        return m;
+    }
+    for (int32_t i = 0; i < len; ++i) {
+        bool in = x[i] < MV_SYS;
+        if (keep) in = in && keep[i];
+        if (wv) {
+            in = in && wv[i] < MV_SYS && wv[i] != 0;
+            ws[m] = wv[i];
+        }
+        xs[m] = x[i];
+        m += in;
+    }
+    return m;
+}
+
+// The cells of double variable v at observations o .. o + len - 1 as they
+// lie in the store, when they are one run of consecutive aligned doubles
+// (records 8 bytes wide, within one segment); else null.
+const double* column_run(uint32_t v, int64_t o, int32_t len)
+{
+    if (ds_var_type(ds_current, v) != ST_DOUBLE || ds_record_stride(ds_current) != sizeof(double)) return nullptr;
+    const char* run = ds_record_run(ds_current, static_cast<uint32_t>(o), len);
+    if (!run) return nullptr;
+    run += ds_var_offset(ds_current, v);
+    if (reinterpret_cast<uintptr_t>(run) % alignof(double) != 0) return nullptr;
+    return reinterpret_cast<const double*>(run);
+}
+
+// A chunk (the blocks between polls for Break; the pieces themselves never
+// poll) has at most 1,024 blocks and, with many rows, about 64k block sums
+// in all; a piece handed to a thread has about 16 blocks' worth of rows.
+// How the blocks are cut does not change the sums.
+constexpr int64_t CHUNK_BLOCKS = 1024;
+constexpr int64_t CHUNK_SUMS = 65536;
+constexpr int64_t PIECE_SUMS = 16;
+
 // One pass over the sample's observations, block by block: each row's
-// counted values of the block are summed.
+// counted values of the block are summed. The blocks of a chunk are shared
+// out over the threads for the rows read from the store; rows under
+// time-series operators get their values through the parse, on this
+// thread. Each block's sums go to its own slot and the slots are combined
+// in block order once the chunk is done, on this thread.
 int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sample& s, bool squares,
                    std::vector<table_acc>* accs)
 {
     const bool weighted = s.weighted;
     const bool all_kept = s.keep.empty();
-    const size_t K = rows.size();
-    std::vector<uint8_t> is_str(K);
-    for (size_t k = 0; k < K; ++k) is_str[k] = ds_is_str(ds_typ[rows[k].var - 1]);
-    double xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS], ov[EXPR_BLOCK_OBS];
-    for (int64_t o = s.first; o <= s.last; o += EXPR_BLOCK_OBS) {
-        const int32_t len = expr_block_length(o, s.last);
-        const auto at = static_cast<size_t>(o - s.first);
-        const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
-        const double* wv = weighted ? s.weight.data() + at : nullptr;
-        for (size_t k = 0; k < K; ++k) {
-            if (is_str[k]) continue;
-            const stat_summ_row& r = rows[k];
-            const auto v = static_cast<uint32_t>(r.var);
-            int32_t m = 0;
-            if (!r.operated && !weighted && all_kept) {
-                // The common case: every observation of the block, read
-                // straight from its cell.
-                for (int32_t i = 0; i < len; ++i) {
-                    const double x = ds_get_num(ds_current, v, static_cast<uint32_t>(o + i));
-                    xs[m] = x;
-                    m += x < MV_SYS;
+    std::vector<size_t> plain, operated;  // row indexes; strings have no sums
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (ds_is_str(ds_typ[rows[k].var - 1])) continue;
+        (rows[k].operated ? operated : plain).push_back(k);
+    }
+    const size_t P = plain.size(), R = P + operated.size();
+    const int64_t nb = par_pieces(range_count(s), EXPR_BLOCK_OBS);
+    if (nb == 0) return 0;
+    if (R == 0) {
+        util_poll_tick();
+        return break_flag;
+    }
+    const auto rows_n = static_cast<int64_t>(R);
+    const int64_t chunk_blocks = std::clamp<int64_t>(CHUNK_SUMS / rows_n, PIECE_SUMS, CHUNK_BLOCKS);
+    const int64_t piece_blocks = std::max<int64_t>(1, PIECE_SUMS / rows_n);
+    // Every slot of a chunk is written before it is read.
+    std::unique_ptr<stat_summ_block[]> slot;
+    try {
+        slot.reset(new stat_summ_block[static_cast<size_t>(std::min(nb, chunk_blocks)) * R]);
+        if (squares)
+            for (const std::vector<size_t>* list : {&plain, &operated})
+                for (size_t k : *list) (*accs)[k].blocks.reserve(static_cast<size_t>(nb));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    auto block_at = [&](int64_t b, int64_t* o, int32_t* len, size_t* at) {
+        *o = s.first + b * EXPR_BLOCK_OBS;
+        *len = expr_block_length(*o, s.last);
+        *at = static_cast<size_t>(*o - s.first);
+    };
+    for (int64_t c0 = 0; c0 < nb; c0 += chunk_blocks) {
+        const int64_t cn = std::min(chunk_blocks, nb - c0);
+        if (!operated.empty()) {
+            double ov[EXPR_BLOCK_OBS], xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
+            for (int64_t b = 0; b < cn; ++b) {
+                int64_t o;
+                int32_t len;
+                size_t at;
+                block_at(c0 + b, &o, &len, &at);
+                const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
+                const double* wv = weighted ? s.weight.data() + at : nullptr;
+                for (size_t j = 0; j < operated.size(); ++j) {
+                    std::fill(ov, ov + len, MV_SYS);
+                    rows[operated[j]].values(o, len, keep, ov);
+                    const int32_t m = counted_values(ov, keep, wv, len, xs, ws);
+                    slot[static_cast<size_t>(b) * R + P + j] = stat_summ_block_sums(xs, wv ? ws : nullptr, m, squares);
                 }
-                (*accs)[k].add_block(xs, nullptr, m, squares);
-                continue;
             }
-            if (r.operated) r.values(o, len, keep, ov);
-            for (int32_t i = 0; i < len; ++i) {
-                if (keep && !keep[i]) continue;
-                const double x = r.operated ? ov[i] : ds_get_num(ds_current, v, static_cast<uint32_t>(o + i));
-                if (!(x < MV_SYS)) continue;
-                if (weighted) {
-                    const double w = wv[i];
-                    if (!(w < MV_SYS) || w == 0) continue;
-                    ws[m] = w;
-                }
-                xs[m++] = x;
-            }
-            (*accs)[k].add_block(xs, weighted ? ws : nullptr, m, squares);
         }
+        if (P > 0)
+            par_for(cn, piece_blocks, [&](int64_t, int64_t lo, int64_t hi) {
+                double raw[EXPR_BLOCK_OBS], xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
+                for (int64_t b = lo; b < hi; ++b) {
+                    int64_t o;
+                    int32_t len;
+                    size_t at;
+                    block_at(c0 + b, &o, &len, &at);
+                    const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
+                    const double* wv = weighted ? s.weight.data() + at : nullptr;
+                    for (size_t j = 0; j < P; ++j) {
+                        const auto v = static_cast<uint32_t>(rows[plain[j]].var);
+                        const double* x = column_run(v, o, len);
+                        if (!x) {
+                            ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), len, raw);
+                            x = raw;
+                        }
+                        stat_summ_block& out = slot[static_cast<size_t>(b) * R + j];
+                        if (!keep && !wv && stat_summ_count_valid(x, len) == len) {
+                            out = stat_summ_block_sums(x, nullptr, len, squares);
+                        } else {
+                            const int32_t m = counted_values(x, keep, wv, len, xs, ws);
+                            out = stat_summ_block_sums(xs, wv ? ws : nullptr, m, squares);
+                        }
+                    }
+                }
+            });
+        for (int64_t b = 0; b < cn; ++b)
+            for (size_t j = 0; j < R; ++j)
+                (*accs)[j < P ? plain[j] : operated[j - P]].add(slot[static_cast<size_t>(b) * R + j], squares);
+        // A unit of work per block, as the pollrate setting counts them.
+        poll_counter += static_cast<int32_t>(cn - 1);
         util_poll_tick();
         if (break_flag) return break_flag;
     }

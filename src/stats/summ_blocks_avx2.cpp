@@ -1,0 +1,13 @@
+// The kernel of summ_blocks_kernel.h built with AVX2 (this file alone is
+// compiled so, on x86-64); summ_blocks.cpp calls it when the processor has
+// AVX2.
+#if defined(__AVX2__)
+#include "stats/summ_blocks_kernel.h"
+
+stat_summ_block stat_summ_block_sums_avx2(const double* x, const double* w, int32_t m, bool squares)
+{
+    return summ_kernel::block_sums(x, w, m, squares);
+}
+
+int32_t stat_summ_count_valid_avx2(const double* x, int32_t n) { return summ_kernel::count_valid(x, n); }
+#endif
