@@ -49,8 +49,30 @@ int32_t store(const char* name, int32_t kind, const char* value, size_t n)
     return 0;
 }
 
+// The text %18.0g gives an integer of up to 15 digits: its digits, with a
+// minus sign in front of a negative one (and of minus zero none: it shows
+// as 0).
+bool integer_text(char* dst, double x)
+{
+    if (!(x > -1e15 && x < 1e15)) return false;
+    const auto v = static_cast<int64_t>(x);
+    if (static_cast<double>(v) != x) return false;
+    char buf[24];
+    char* p = buf + sizeof buf;
+    *--p = 0;
+    uint64_t u = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+    memcpy(dst, p, static_cast<size_t>(buf + sizeof buf - p));
+    return true;
+}
+
 char* number_text(char* dst, double x, const char* format = "%18.0g")
 {
+    if (format[0] == '%' && strcmp(format, "%18.0g") == 0 && integer_text(dst, x)) return dst;
     const uint8_t saved = set_dp_comma;
     set_dp_comma = 0;
     char buf[OUT_FMTBUF_SIZE];
@@ -119,6 +141,15 @@ int32_t mac_set(const char* name, const char* value)
         return 0;
     }
     return store(name, kind_of(name), value, strlen(value));
+}
+
+int32_t mac_redefine(const char* name, const char* value)
+{
+    const int32_t kind = kind_of(name);
+    void* p = obj_find_plain(name, kind);
+    if (p && value && *value && obj_is_newest(p)) return store(name, kind, value, strlen(value));
+    obj_free(p);
+    return mac_set(name, value);
 }
 
 int32_t mac_set_nonempty(const char* name, const char* value)
