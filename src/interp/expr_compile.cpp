@@ -38,6 +38,18 @@ struct op_char_table {
 };
 constexpr op_char_table OP_CHAR_TABLE;
 
+// The bytes the lexer copies without a further look when no blank
+// precedes them.
+struct lex_plain_table {
+    bool is[256] = {};
+    constexpr lex_plain_table()
+    {
+        for (int c = 1; c < 256; ++c) is[c] = true;
+        for (const char* p = " \t,{}=\"`()[]"; *p; ++p) is[static_cast<unsigned char>(*p)] = false;
+    }
+};
+constexpr lex_plain_table LEX_PLAIN;
+
 bool is_op_char(char c, bool matrix_literal)
 {
     if (OP_CHAR_TABLE.is[static_cast<unsigned char>(c)]) return true;
@@ -701,6 +713,16 @@ int32_t expr_lex(tok_cursor* cur, std::string& out, int stop_at_bracket, int mat
     int paren = 0, bracket = 0;
     bool skipped = false;
     for (;;) {
+        // A run of bytes that only the checks below a blank, a delimiter,
+        // a quote or a bracket could stop goes over whole.
+        if (!skipped) {
+            const char* run = p;
+            while (LEX_PLAIN.is[static_cast<unsigned char>(*p)]) ++p;
+            if (p != run) {
+                out.append(run, static_cast<size_t>(p - run));
+                prev = p[-1];
+            }
+        }
         const char c = *p;
         if (c == 0) {
             if (paren > 0 || bracket > 0) {

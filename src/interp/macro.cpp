@@ -426,9 +426,13 @@ public:
     {
         int32_t rc = 0;
         for (int32_t i = 0; i < len_;) {
+            // Plain text up to the next reference or escape.
+            while (!stops_scan(line_[i])) ++i;
+            if (i >= len_) break;
             const char c = line_[i];
             if (c == '$' || c == '`') {
-                const int32_t r = reference(i);
+                int32_t r = c == '`' ? plain_local(i) : NOT_PLAIN;
+                if (r == NOT_PLAIN) r = reference(i);
                 if (r == TOO_LONG) {
                     rc = 920;
                     break;
@@ -472,6 +476,35 @@ public:
     }
 
 private:
+    static bool stops_scan(char c) { return c == '$' || c == '`' || c == '\\' || c == 0; }
+
+    static constexpr int32_t NOT_PLAIN = -100;
+
+    // The commonest reference, `name' with a name of ASCII letters, digits
+    // and "_" whose value (or, when it is empty, the text after it) does not
+    // start another reference: replaced here as the reference machine would,
+    // without its frames. NOT_PLAIN when the reference is of another form.
+    int32_t plain_local(int32_t p)
+    {
+        if (set_version < 700) return NOT_PLAIN;
+        int32_t q = p + 1;
+        while (q < len_ && name_more_ascii(static_cast<unsigned char>(line_[q]))) ++q;
+        const int32_t n = q - (p + 1);
+        if (n == 0 || n > 127 || line_[q] != '\'') return NOT_PLAIN;
+        char name[130];
+        name[0] = '_';
+        memcpy(name + 1, line_ + p + 1, static_cast<size_t>(n));
+        name[n + 1] = 0;
+        int32_t stored;
+        const char* v = mac_find_len(name, &stored);
+        const int64_t vlen = v && stored > 0 ? stored - 1 : 0;
+        const char next = vlen > 0 ? v[0] : line_[q + 1];
+        if (next == '$' || next == '`') return NOT_PLAIN;
+        util_poll_tick();
+        if (break_flag) return BROKEN;
+        return splice(p, q + 1, v ? v : "", vlen) ? R_REPLACED : TOO_LONG;
+    }
+
     char* line_;
     int32_t max_;
     int32_t len_;
