@@ -117,16 +117,17 @@ struct literal {
     int32_t b, e;
 };
 
-bool operator_side(char c)
-{
-    switch (c) {
-    case '(': case ')': case '[': case ']': case ',': case '+': case '-': case '*': case '/': case '^':
-    case '<': case '>': case '=': case '!': case '~': case '&': case '|':
-        return true;
-    default:
-        return false;
+struct operator_side_table {
+    bool is[256] = {};
+    constexpr operator_side_table()
+    {
+        for (const char* p = "()[],+-*/^<>=!~&|"; *p; ++p) is[static_cast<unsigned char>(*p)] = true;
     }
-}
+};
+constexpr operator_side_table OPERATOR_SIDE;
+
+// The bytes a literal may stand next to.
+bool operator_side(char c) { return OPERATOR_SIDE.is[static_cast<unsigned char>(c)]; }
 
 // The template of the blank-free text t: each plain numeric literal (digits
 // with at most one period, standing between operators) becomes byte 1 and

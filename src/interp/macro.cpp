@@ -406,6 +406,17 @@ bool name_more_ascii(unsigned char c) { return name_start_ascii(c) || (c >= '0' 
 std::vector<frame> shared_frames;
 bool shared_frames_busy = false;
 
+// The bytes that end a run of plain text: a reference, an escape, the end.
+struct scan_stops {
+    bool is[256] = {};
+    constexpr scan_stops()
+    {
+        is[0] = is[static_cast<unsigned char>('$')] = is[static_cast<unsigned char>('`')] =
+            is[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr scan_stops SCAN_STOPS;
+
 class expander {
 public:
     expander() : line_(cmd_line), max_(cmd_line_max), stack_(shared_frames_busy ? own_frames_ : shared_frames)
@@ -476,7 +487,7 @@ public:
     }
 
 private:
-    static bool stops_scan(char c) { return c == '$' || c == '`' || c == '\\' || c == 0; }
+    static bool stops_scan(char c) { return SCAN_STOPS.is[static_cast<unsigned char>(c)]; }
 
     static constexpr int32_t NOT_PLAIN = -100;
 

@@ -615,11 +615,15 @@ void syn_opt_clear(tok_cursor* cur)
 
 bool syn_is_keyword(const char* word)
 {
-    static const char* const words[] = {"with", "using", "if", "in", "%", "=", ","};
-    if (!*word) return true;
-    for (const char* w : words)
-        if (is(word, w)) return true;
-    return false;
+    // with using if in % = , (and the empty word), told by the first byte.
+    switch (word[0]) {
+    case 0: return true;
+    case 'w': return strcmp(word, "with") == 0;
+    case 'u': return strcmp(word, "using") == 0;
+    case 'i': return (word[1] == 'f' || word[1] == 'n') && word[2] == 0;
+    case '%': case '=': case ',': return word[1] == 0;
+    default: return false;
+    }
 }
 
 bool syn_is_keyword_or_bracket(const char* word) { return word[0] == '[' || syn_is_keyword(word); }
