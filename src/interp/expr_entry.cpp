@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,11 +111,18 @@ struct kept_program {
 };
 
 constexpr size_t KEPT_MAX = 2048;
-std::unordered_map<std::string, kept_program> kept;
+// Looked up by a view of the key being built, without a copy.
+struct key_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+};
+std::unordered_map<std::string, kept_program, key_hash, std::equal_to<>> kept;
 
 // A literal taken out of the text: its range.
 struct literal {
     int32_t b, e;
+    double value;  // read while the template is made, when digits (integer) says so
+    bool integer;
 };
 
 struct operator_side_table {
@@ -129,12 +137,18 @@ constexpr operator_side_table OPERATOR_SIDE;
 // The bytes a literal may stand next to.
 bool operator_side(char c) { return OPERATOR_SIDE.is[static_cast<unsigned char>(c)]; }
 
-// The template of the blank-free text t: each plain numeric literal (digits
-// with at most one period, standing between operators) becomes byte 1 and
-// its range goes to lits. Strings are kept whole. The literal after the sign
+// The template of the blank-free text t, written to key (room for t's
+// length) and its length returned: each plain numeric literal (digits with
+// at most one period, standing between operators) becomes byte 1 and its
+// range goes to lits. Strings are kept whole. The literal after the sign
 // of an exponent (1e-5) stays in the text.
-void make_template(const std::string& t, std::string& key, std::vector<literal>& lits)
+size_t make_template(const std::string& t, char* key, std::vector<literal>& lits)
 {
+    size_t k = 0;
+    auto copy = [&](const char* from, size_t n) {
+        memcpy(key + k, from, n);
+        k += n;
+    };
     const char* s = t.c_str();
     const size_t n = t.size();
     for (size_t i = 0; i < n;) {
@@ -160,7 +174,7 @@ void make_template(const std::string& t, std::string& key, std::vector<literal>&
                 }
                 if (j > n) j = n;
             }
-            key.append(s + i, j - i);
+            copy(s + i, j - i);
             i = j;
             continue;
         }
@@ -168,19 +182,27 @@ void make_template(const std::string& t, std::string& key, std::vector<literal>&
         if (starts && (i == 0 || operator_side(s[i - 1]))) {
             size_t j = i;
             int digits = 0, dots = 0;
+            int64_t x = 0;
             while (j < n && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) {
-                if (s[j] == '.') ++dots;
-                else ++digits;
+                if (s[j] == '.') {
+                    ++dots;
+                } else {
+                    ++digits;
+                    x = digits <= 15 ? x * 10 + (s[j] - '0') : 0;
+                }
                 ++j;
             }
             const bool after_ok = j == n || operator_side(s[j]);
             const bool exponent_sign =
                 i >= 2 && (s[i - 1] == '+' || s[i - 1] == '-') && strchr("dDeExX", s[i - 2]) != nullptr;
             if (digits > 0 && dots <= 1 && after_ok && !exponent_sign && j - i < 40) {
-                key += '\1';
-                lits.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j)});
+                key[k++] = '\1';
+                // Up to 15 digits and no period: an integer a double holds
+                // exactly, read here.
+                const bool integer = dots == 0 && digits <= 15;
+                lits.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j), static_cast<double>(x), integer});
             } else {
-                key.append(s + i, j - i);
+                copy(s + i, j - i);
             }
             i = j;
             continue;
@@ -190,9 +212,10 @@ void make_template(const std::string& t, std::string& key, std::vector<literal>&
         if (!operator_side(c)) {
             while (j < n && !operator_side(s[j]) && s[j] != '"' && !(s[j] == '`' && s[j + 1] == '"')) ++j;
         }
-        key.append(s + i, j - i);
+        copy(s + i, j - i);
         i = j;
     }
+    return k;
 }
 
 // The value of a literal as the compiler reads it.
@@ -238,15 +261,17 @@ bool reuse(const kept_program& k, const std::string& text, const std::vector<lit
     if (lits.size() != k.token_slot.size()) return false;
     double values[64];
     if (lits.size() > 64) return false;
-    for (size_t i = 0; i < lits.size(); ++i)
-        if (!literal_value(text.c_str() + lits[i].b, text.c_str() + lits[i].e, &values[i])) return false;
+    for (size_t i = 0; i < lits.size(); ++i) {
+        if (lits[i].integer) values[i] = lits[i].value;
+        else if (!literal_value(text.c_str() + lits[i].b, text.c_str() + lits[i].e, &values[i])) return false;
+    }
     for (const auto& [name, result] : k.lookups)
         if (lookup_now(name.c_str(), names, count) != result) return false;
     for (const auto& [v, str] : k.vars)
         if (var_is_str(v) != str) return false;
     memcpy(prog->code, k.code.data(), k.code.size() * sizeof(int16_t));
     prog->code_last = static_cast<int32_t>(k.code.size()) - 1;
-    memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
+    if (!k.nums.empty()) memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
     prog->num_count = static_cast<int32_t>(k.nums.size());
     for (size_t i = 0; i < lits.size(); ++i) prog->num_pool[k.token_slot[i]] = values[i];
     prog->sum_top = k.sum_top;
@@ -337,17 +362,20 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     }
     // Only the outermost compilation keeps its program, so one key serves.
     static std::string key;
+    static size_t key_len = 0;
     static std::vector<literal> lits;
     if (keepable) {
-        key.clear();
         lits.clear();
-        key += static_cast<char>(type + 1);
-        key += static_cast<char>(stop_at_bracket ? 2 : 1);
-        key += static_cast<char>(constraint_compile ? 2 : 1);
-        key.append(reinterpret_cast<const char*>(&set_version), sizeof set_version);
-        key += '\0';
-        make_template(text, key, lits);
-        auto it = kept.find(key);
+        constexpr size_t HEAD = 6;
+        if (key.size() < text.size() + HEAD) key.resize(text.size() + HEAD + 64);
+        char* k = key.data();
+        k[0] = static_cast<char>(type + 1);
+        k[1] = static_cast<char>(stop_at_bracket ? 2 : 1);
+        k[2] = static_cast<char>(constraint_compile ? 2 : 1);
+        memcpy(k + 3, &set_version, sizeof set_version);
+        k[5] = 0;
+        key_len = HEAD + make_template(text, k + HEAD, lits);
+        auto it = kept.find(std::string_view(k, key_len));
         if (it != kept.end() && reuse(it->second, text, lits, prog, names, name_count)) return 0;
     }
 
@@ -372,7 +400,7 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     prog->names = nullptr;
     prog->name_count = 0;
     if (rc) clear_failed(prog);
-    else if (keepable) keep(key, lits, trace, prog);
+    else if (keepable) keep(std::string(key.data(), key_len), lits, trace, prog);
     return rc;
 }
 
