@@ -57,14 +57,25 @@ bool integer_text(char* dst, double x)
     if (!(x > -1e15 && x < 1e15)) return false;
     const auto v = static_cast<int64_t>(x);
     if (static_cast<double>(v) != x) return false;
+    static constexpr char PAIRS[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
     char buf[24];
     char* p = buf + sizeof buf;
     *--p = 0;
     uint64_t u = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
+    while (u >= 100) {
+        const auto pair = static_cast<size_t>(u % 100) * 2;
+        u /= 100;
+        *--p = PAIRS[pair + 1];
+        *--p = PAIRS[pair];
+    }
+    if (u >= 10) {
+        *--p = PAIRS[u * 2 + 1];
+        *--p = PAIRS[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
     if (v < 0) *--p = '-';
     memcpy(dst, p, static_cast<size_t>(buf + sizeof buf - p));
     return true;
@@ -438,7 +449,7 @@ public:
         int32_t rc = 0;
         for (int32_t i = 0; i < len_;) {
             // Plain text up to the next reference or escape.
-            while (!stops_scan(line_[i])) ++i;
+            if (!stops_scan(line_[i])) i += static_cast<int32_t>(strcspn(line_ + i, "$`\\"));
             if (i >= len_) break;
             const char c = line_[i];
             if (c == '$' || c == '`') {
