@@ -378,17 +378,12 @@ int refuse(std::string* why, std::string text)
     return 1;
 }
 
-// Bumped by every change to a table's rows (the word look-ups remember
-// their answers under it).
-uint32_t table_changes = 0;
-
 }  // namespace
 
 cmd_table cmd_builtins;
 
 cmd_table::cmd_table()
 {
-    ++table_changes;
     for (int c = 0; c < 256; ++c) chain_first[c] = chain_end[c] = -1;
     entries.reserve(std::size(command_words));
     for (const command_word& w : command_words) {
@@ -431,7 +426,6 @@ int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows
         slots[i]->row = rows[i];
         slots[i]->owner = owner;
     }
-    ++table_changes;
     return 0;
 }
 
@@ -445,47 +439,7 @@ int cmd_table_check_whole(const cmd_table& t, std::string* why)
     return 0;
 }
 
-namespace {
-// The words found last, by a hash of the word: a loop's lines ask for the
-// same few words over and over. An answer holds while the table, the skip
-// mode and the settings the rows' flags read are those it was found under.
-struct found_word {
-    const cmd_table* table = nullptr;
-    uint32_t changes = 0;
-    int16_t version = 0;
-    uint8_t internal = 0;
-    bool skip_mode = false;
-    char word[24] = {};
-    const cmd_row* row = nullptr;
-};
-found_word found_words[32];
-
-const cmd_row* table_walk(const cmd_table& t, const char* word, bool skip_mode);
-}  // namespace
-
 const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mode)
-{
-    const size_t n = strlen(word);
-    if (n == 0 || n >= sizeof found_words[0].word) return table_walk(t, word, skip_mode);
-    uint32_t h = static_cast<uint32_t>(n);
-    for (size_t i = 0; i < n; ++i) h = h * 31 + static_cast<unsigned char>(word[i]);
-    found_word& f = found_words[(h ^ (skip_mode ? 16u : 0u)) % 32];
-    if (f.table == &t && f.changes == table_changes && f.version == set_version && f.internal == set_internal_cmds &&
-        f.skip_mode == skip_mode && memcmp(f.word, word, n + 1) == 0)
-        return f.row;
-    const cmd_row* row = table_walk(t, word, skip_mode);
-    f.table = &t;
-    f.changes = table_changes;
-    f.version = set_version;
-    f.internal = set_internal_cmds;
-    f.skip_mode = skip_mode;
-    memcpy(f.word, word, n + 1);
-    f.row = row;
-    return row;
-}
-
-namespace {
-const cmd_row* table_walk(const cmd_table& t, const char* word, bool skip_mode)
 {
     const auto c = static_cast<unsigned char>(word[0]);
     for (int32_t i = t.chain_first[c]; i >= 0 && i < t.chain_end[c]; ++i) {
@@ -502,4 +456,3 @@ const cmd_row* table_walk(const cmd_table& t, const char* word, bool skip_mode)
     }
     return nullptr;
 }
-}  // namespace
