@@ -64,6 +64,15 @@ while v[1] < 4 {
     local n = `n' + 1
 }
 display "`n'"
+generate w = 1
+local n = 0
+capture noisily while w[1] < 3 {
+    local n = `n' + 1
+    drop w
+    if `n' == 1 generate w = 2
+    else generate str1 w = "a"
+}
+display "`n'"
 * A version changes how an expression reads.
 local x = -2^2
 display "`x'"
