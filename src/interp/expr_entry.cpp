@@ -180,16 +180,18 @@ size_t make_template(const std::string& t, char* key, std::vector<literal>& lits
         }
         const bool starts = (c >= '0' && c <= '9') || c == '.';
         if (starts && (i == 0 || operator_side(s[i - 1]))) {
+            // The leading digits (their value kept while it is exact), then
+            // any further digits and periods.
             size_t j = i;
-            int digits = 0, dots = 0;
-            int64_t x = 0;
+            uint64_t x = 0;
+            while (j < n && s[j] >= '0' && s[j] <= '9') {
+                x = x * 10 + static_cast<uint64_t>(s[j] - '0');
+                ++j;
+            }
+            int digits = static_cast<int>(j - i), dots = 0;
             while (j < n && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) {
-                if (s[j] == '.') {
-                    ++dots;
-                } else {
-                    ++digits;
-                    x = digits <= 15 ? x * 10 + (s[j] - '0') : 0;
-                }
+                if (s[j] == '.') ++dots;
+                else ++digits;
                 ++j;
             }
             const bool after_ok = j == n || operator_side(s[j]);
