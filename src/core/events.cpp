@@ -32,10 +32,12 @@ void util_poll_events()
 {
     if (gui_state != 0 && gui_state != 3) return;
     poll_counter = 0;
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
-    int64_t s = tv.tv_sec;
-    int64_t m = tv.tv_usec / 1000;
+    // The coarse clock is read without a system call; its few milliseconds
+    // of resolution are below any polling interval that matters.
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+    int64_t s = ts.tv_sec;
+    int64_t m = ts.tv_nsec / 1000000;
     // Within the same second, wait for polltime ms; a new second always passes.
     if (s == polling.last_sec && static_cast<uint64_t>(m - polling.last_ms) < static_cast<uint64_t>(polltime)) return;
     polling.last_sec = s;

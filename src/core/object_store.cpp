@@ -314,6 +314,12 @@ void obj_free(void* payload)
     free(r);
 }
 
+bool obj_is_newest(const void* payload)
+{
+    const obj_rec* r = rec_of(payload);
+    return store.kinds[r->kind] == r;
+}
+
 void* obj_resize(void* payload, int64_t size, int64_t capacity)
 {
     obj_rec* r = rec_of(payload);

@@ -48,6 +48,10 @@ void* obj_find_any(const char* name);
 void* obj_find_next(void* payload, int32_t kind);
 void* obj_fetch(const char* name, int32_t kind, int32_t* user_length, void* dst, int64_t len);
 void obj_free(void* payload);
+// Whether the object is the newest of its kind (the first its kind's walk
+// visits): replacing its payload in place then leaves the store as freeing
+// it and creating it again would.
+bool obj_is_newest(const void* payload);
 // Gives the object room for capacity bytes of payload (never less than its
 // size) and sets its size to size (at most the new capacity). The block may
 // move: the new payload pointer, the object keeping its name, kind and

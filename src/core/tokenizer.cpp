@@ -41,14 +41,34 @@ constexpr delim_table std_table(tok_delims_std);
 constexpr delim_table value_table(tok_delims_value);
 constexpr delim_table word_table(tok_delims_word);
 
+// The tables of the last few other sets, with the texts they were built
+// from: a caller's set that stays the same (the varlist delimiters) is not
+// built again for every read.
+struct built_set {
+    const char* at = nullptr;
+    char text[64] = {};
+    delim_table table{""};
+};
+thread_local built_set built[4];
+thread_local unsigned next_built = 0;
+
 // The table of a set: the standard sets are built once; any other set (a
-// parse() list the caller made) is built for the one read.
+// parse() list the caller made) is built for the read unless it is one of
+// the last ones built.
 inline delim_table table_of(const char* set)
 {
     if (set == tok_delims_std) return std_table;
     if (set == tok_delims_value) return value_table;
     if (set == tok_delims_word) return word_table;
-    return delim_table(set);
+    for (const built_set& b : built)
+        if (b.at == set && strcmp(b.text, set) == 0) return b.table;
+    const size_t n = strlen(set);
+    if (n >= sizeof built[0].text) return delim_table(set);
+    built_set& b = built[next_built++ % 4];
+    b.at = set;
+    memcpy(b.text, set, n + 1);
+    b.table = delim_table(set);
+    return b.table;
 }
 
 inline bool compound_open(const char* p) { return p[0] == '`' && p[1] == '"'; }

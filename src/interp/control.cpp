@@ -542,11 +542,13 @@ int32_t cmd_forvalues(cmd_ctx& ctx)
     for (double k = 0;; k += 1) {
         const double v = range.start + k * range.step;
         util_pump_events();
-        mac_drop(range.name);
-        if (!(k <= last_k) || !loop_passes::go_on(rc)) break;
+        if (!(k <= last_k) || !loop_passes::go_on(rc)) {
+            mac_drop(range.name);
+            break;
+        }
         char text[64];
         mac_number_text(text, v, "%18.0g");
-        if ((rc = mac_set(range.name, text))) break;
+        if ((rc = mac_redefine(range.name, text))) break;
         rc = passes.run();
     }
     return passes.finish(rc);
@@ -680,17 +682,28 @@ int32_t cmd_foreach(cmd_ctx& ctx)
     loop_passes passes(body, &ctx.cur, ctx.executing);
     for (;;) {
         util_pump_events();
-        mac_drop(loop_name);
-        if (!loop_passes::go_on(rc)) break;
+        // The loop's macro goes before the list is read (when the loop
+        // walks its own macro, the list is gone).
+        if (list == loop_name) mac_drop(loop_name);
+        if (!loop_passes::go_on(rc)) {
+            mac_drop(loop_name);
+            break;
+        }
         // The list is read afresh each time: the body may change a macro
         // that the loop walks.
         const char* value = mac_find(list.c_str());
-        if (!value || current_list.offset > strlen(value)) break;
+        if (!value || current_list.offset > strlen(value)) {
+            mac_drop(loop_name);
+            break;
+        }
         std::string element;
         size_t pos = current_list.offset;
-        if (!cmd_foreach_next(value, &pos, &element)) break;
+        if (!cmd_foreach_next(value, &pos, &element)) {
+            mac_drop(loop_name);
+            break;
+        }
         current_list.offset = pos;
-        if ((rc = mac_set(loop_name, element.c_str()))) break;
+        if ((rc = mac_redefine(loop_name, element.c_str()))) break;
         rc = passes.run();
     }
     current_list = outer;

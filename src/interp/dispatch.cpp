@@ -192,7 +192,8 @@ int32_t cmd_dispatch()
     const cmd_row* b = cmd_table_find(cmd_builtins, cmd_word, false);
     if (b && b->fn) {
         int32_t rc = run_builtin(*b);
-        if (strcmp(b->name, "capture") == 0 || strcmp(b->name, "push") == 0) return 0;
+        if ((b->name[0] == 'c' && strcmp(b->name, "capture") == 0) || (b->name[0] == 'p' && strcmp(b->name, "push") == 0))
+            return 0;
         return rc;
     }
     return run_program_path();

@@ -101,8 +101,13 @@ void expr_emit(int opcode, int operand, int type)
 
 int32_t expr_add_number(expr_prog* prog, double value)
 {
-    for (int32_t i = 0; i < prog->num_count; ++i)
-        if (prog->num_pool[i] == value) return i;
+    for (int32_t i = 0; i < prog->num_count; ++i) {
+        if (prog->num_pool[i] == value) {
+            if (expr_cs.trace && prog == expr_cs.prog) expr_trace_slot(i);
+            return i;
+        }
+    }
+    if (expr_cs.trace && prog == expr_cs.prog) expr_trace_slot(prog->num_count);
     if (prog->num_count >= EXPR_MAX_NUMS) {
         out_error("too many numeric literals\n");
         expr_abort(130);

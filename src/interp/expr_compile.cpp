@@ -29,9 +29,30 @@ constexpr const char* OP_CHARS = "|&=><+-*/^:!~#";
 constexpr int NAME_MAX_COPY = 209;
 constexpr double PI = 3.141592653589793;
 
+struct op_char_table {
+    bool is[256] = {};
+    constexpr op_char_table()
+    {
+        for (const char* p = OP_CHARS; *p; ++p) is[static_cast<unsigned char>(*p)] = true;
+    }
+};
+constexpr op_char_table OP_CHAR_TABLE;
+
+// The bytes the lexer copies without a further look when no blank
+// precedes them.
+struct lex_plain_table {
+    bool is[256] = {};
+    constexpr lex_plain_table()
+    {
+        for (int c = 1; c < 256; ++c) is[c] = true;
+        for (const char* p = " \t,{}=\"`()[]"; *p; ++p) is[static_cast<unsigned char>(*p)] = false;
+    }
+};
+constexpr lex_plain_table LEX_PLAIN;
+
 bool is_op_char(char c, bool matrix_literal)
 {
-    if (c && strchr(OP_CHARS, c)) return true;
+    if (OP_CHAR_TABLE.is[static_cast<unsigned char>(c)]) return true;
     return matrix_literal && (c == '\\' || c == ',');
 }
 
@@ -267,6 +288,7 @@ bool parse_power(const char* b, const char* e)
 // A literal "text":label — the value the label set gives the text.
 void value_label_literal(const char* b, const char* e, const std::string& text, const char* label_b)
 {
+    expr_trace_impure();
     const std::string label(label_b, e);
     const vl_set* set = vl_find(label.c_str());
     const double v = vl_value_of_text(set, text.c_str());
@@ -420,6 +442,7 @@ bool parse_varname(const std::string& name, const char* b, const char* e, bool* 
 {
     int32_t term_rc = 0;
     if (name.find('.') != std::string::npos) {
+        expr_trace_impure();
         expr_term t{};
         term_rc = parse_term(&t, name.c_str(), 1);
         if (term_rc == 0) {
@@ -450,6 +473,7 @@ bool parse_varname(const std::string& name, const char* b, const char* e, bool* 
 // [eq]_b[x], [eq]_se[x] and [eq][x] for the coefficient.
 void parse_coefficient(const char* b, const char* e)
 {
+    expr_trace_impure();
     int32_t eq = -1;
     if (*b == '[') {
         const char* close = expr_match(b, e);
@@ -494,6 +518,7 @@ void parse_coefficient(const char* b, const char* e)
 
 bool parse_scalar(const std::string& name)
 {
+    expr_trace_impure();
     int32_t length = 0;
     if (cmd_scalar_exists(name.c_str(), &length)) return false;
     if (length == 0) {
@@ -584,6 +609,7 @@ void parse_matrix_subscript(const std::string& mat, const char* open, const char
     const char* pb[2];
     const char* pe[2];
     if (expr_split_args(open, e, pb, pe, 2) != 2) expr_abort_std(198);
+    expr_trace_impure();
     // Two plain numbers naming an element that exists: its value now.
     double i, j, value;
     if (expr_mat_svc.el_checked && !find_range_dots(pb[0], pe[0]) && !find_range_dots(pb[1], pe[1]) &&
@@ -660,6 +686,7 @@ void parse_name(const char* b, const char* e)
         }
         if (v < 0) ambiguous = true;
     }
+    if (nsub == 0 || nsub == 2) expr_trace_impure();
     if ((nsub == 0 || nsub == 2) && expr_mat_svc.exists && expr_mat_svc.exists(name.c_str())) {
         if (nsub == 0) {
             emit_matname(name);
@@ -686,6 +713,16 @@ int32_t expr_lex(tok_cursor* cur, std::string& out, int stop_at_bracket, int mat
     int paren = 0, bracket = 0;
     bool skipped = false;
     for (;;) {
+        // A run of bytes that only the checks below a blank, a delimiter,
+        // a quote or a bracket could stop goes over whole.
+        if (!skipped) {
+            const char* run = p;
+            while (LEX_PLAIN.is[static_cast<unsigned char>(*p)]) ++p;
+            if (p != run) {
+                out.append(run, static_cast<size_t>(p - run));
+                prev = p[-1];
+            }
+        }
         const char c = *p;
         if (c == 0) {
             if (paren > 0 || bracket > 0) {
@@ -826,8 +863,9 @@ int32_t expr_lookup_var(const char* name)
     const int32_t count = p->name_count;
     if (count <= 0 || !p->names) return 0;
     const int32_t r = syn_var_find_quiet(name, set_varabbrev ? 0 : 1, p->names, count);
-    if (r < 0) return -1;
-    return r >= 1 && r <= count ? r : 0;
+    const int32_t v = r < 0 ? -1 : r >= 1 && r <= count ? r : 0;
+    if (expr_cs.trace) expr_trace_lookup(name, v);
+    return v;
 }
 
 void expr_emit_var(int32_t v, int subscripted)
@@ -840,6 +878,7 @@ void expr_emit_var(int32_t v, int subscripted)
     }
     const int op = subscripted ? (str ? OP_SVARSUB : OP_VARSUB) : (str ? OP_SVAR : OP_VAR);
     expr_emit(op, v, str ? EXPR_T_STR : EXPR_T_NUM);
+    if (expr_cs.trace) expr_trace_var(v, str);
     if (p->var_refs && expr_refs_add(p->var_refs, v)) expr_abort_std(909);
 }
 
@@ -959,6 +998,7 @@ void expr_parse(const char* b, const char* e)
     double v;
     if (!names_first && read_number(b, e, &v)) {
         expr_emit_number(v);
+        if (s.trace) expr_trace_number(b, e, expr_cs.prog->code[expr_cs.prog->code_last]);
         return;
     }
     // 10. Names.

@@ -14,6 +14,7 @@
 #include "interp/expr.h"
 
 struct tok_cursor;
+struct expr_trace;
 
 struct expr_compile_error {
     int32_t rc;
@@ -38,6 +39,9 @@ struct expr_state {
     bool ts_loaded = false;          // time-series settings loaded
     bool constraint = false;         // compiling for a constraint builder
     int unrunnable = 0;              // emitted opcodes the evaluator cannot run yet
+    // What a compilation that may be kept for reuse read besides its text
+    // (expr_entry.cpp); null when nothing is noted.
+    expr_trace* trace = nullptr;
 };
 extern expr_state expr_cs;
 
@@ -96,6 +100,22 @@ void expr_emit_var(int32_t v, int subscripted);
 void expr_emit_word(int word);
 // Emits the load of a numeric literal (a value folded at compile time).
 void expr_emit_number(double value);
+
+// ---- Reuse of compiled programs (expr_entry.cpp) ------------------------------------
+// A compilation that is noted may be reused for the same text, and for a
+// text that differs from it only in plain numeric literals, while what it
+// read is unchanged. The compiler notes what it reads: a step that reads
+// anything but the text, the variable names and their types marks the
+// compilation as one not to keep.
+void expr_trace_impure();
+// A variable look-up and its result.
+void expr_trace_lookup(const char* name, int32_t result);
+// A variable load (numeric or string).
+void expr_trace_var(int32_t v, bool str);
+// A numeric literal read from the text range [b, e) into pool slot.
+void expr_trace_number(const char* b, const char* e, int32_t slot);
+// A use of pool slot (every addition of a number to the pool).
+void expr_trace_slot(int32_t slot);
 
 // Copies the expression at the cursor into out (blanks outside strings
 // dropped) and leaves the cursor on the character that ends it. 0, or a

@@ -4,15 +4,22 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/memory.h"
+#include "core/numparse.h"
+#include "core/settings.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr_compiler.h"
+#include "interp/names.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -35,11 +42,308 @@ void clear_failed(expr_prog* prog)
 }
 }  // namespace
 
+// ---- Reuse of compiled programs ------------------------------------------------------
+//
+// A loop compiles the same expression over and over, each time with its
+// macros expanded afresh: `i' < 100 becomes 1<100, 2<100, ... The compiled
+// program of a text is kept, keyed by the text with its plain numeric
+// literals taken out (the template), and reused for any text of the same
+// template: the literals' values go into the pool slots they took. A
+// program is kept only when its compilation read nothing but the text, the
+// variable names and types (each look-up is repeated and must give the same
+// answer before a reuse) and the version, which is part of the key; one
+// that read a scalar, a matrix, a saved result, a value label, an
+// estimation result, the time-series settings or a special form is
+// compiled afresh every time.
+
+struct expr_trace {
+    const char* base = nullptr;  // the blank-free text being compiled
+    bool impure = false;
+    std::vector<std::pair<std::string, int32_t>> lookups;
+    std::vector<std::pair<int32_t, bool>> vars;
+    struct number {
+        int32_t b, e, slot;
+    };
+    std::vector<number> numbers;
+    std::vector<int32_t> slot_uses;
+};
+
+void expr_trace_impure()
+{
+    if (expr_cs.trace) expr_cs.trace->impure = true;
+}
+
+void expr_trace_lookup(const char* name, int32_t result)
+{
+    if (expr_trace* t = expr_cs.trace) t->lookups.emplace_back(name, result);
+}
+
+void expr_trace_var(int32_t v, bool str)
+{
+    if (expr_trace* t = expr_cs.trace) t->vars.emplace_back(v, str);
+}
+
+void expr_trace_number(const char* b, const char* e, int32_t slot)
+{
+    if (expr_trace* t = expr_cs.trace)
+        t->numbers.push_back({static_cast<int32_t>(b - t->base), static_cast<int32_t>(e - t->base), slot});
+}
+
+void expr_trace_slot(int32_t slot)
+{
+    expr_trace* t = expr_cs.trace;
+    if (!t) return;
+    if (static_cast<size_t>(slot) >= t->slot_uses.size()) t->slot_uses.resize(static_cast<size_t>(slot) + 1, 0);
+    ++t->slot_uses[static_cast<size_t>(slot)];
+}
+
+namespace {
+
+struct kept_program {
+    std::vector<int16_t> code;
+    std::vector<double> nums;
+    std::vector<int32_t> token_slot;  // the pool slot of each literal taken out
+    std::vector<std::pair<std::string, int32_t>> lookups;
+    std::vector<std::pair<int32_t, bool>> vars;
+    int32_t sum_top = -1;
+    uint8_t result_kind = EXPR_NUMERIC;
+    uint8_t zero_on_error = 0;
+};
+
+constexpr size_t KEPT_MAX = 2048;
+// Looked up by a view of the key being built, without a copy.
+struct key_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+};
+std::unordered_map<std::string, kept_program, key_hash, std::equal_to<>> kept;
+
+// A literal taken out of the text: its range.
+struct literal {
+    int32_t b, e;
+    double value;  // read while the template is made, when digits (integer) says so
+    bool integer;
+};
+
+struct operator_side_table {
+    bool is[256] = {};
+    constexpr operator_side_table()
+    {
+        for (const char* p = "()[],+-*/^<>=!~&|"; *p; ++p) is[static_cast<unsigned char>(*p)] = true;
+    }
+};
+constexpr operator_side_table OPERATOR_SIDE;
+
+// The bytes a literal may stand next to.
+bool operator_side(char c) { return OPERATOR_SIDE.is[static_cast<unsigned char>(c)]; }
+
+// The template of the blank-free text t, written to key (room for t's
+// length) and its length returned: each plain numeric literal (digits with
+// at most one period, standing between operators) becomes byte 1 and its
+// range goes to lits. Strings are kept whole. The literal after the sign
+// of an exponent (1e-5) stays in the text.
+size_t make_template(const std::string& t, char* key, std::vector<literal>& lits)
+{
+    size_t k = 0;
+    auto copy = [&](const char* from, size_t n) {
+        memcpy(key + k, from, n);
+        k += n;
+    };
+    const char* s = t.c_str();
+    const size_t n = t.size();
+    for (size_t i = 0; i < n;) {
+        const char c = s[i];
+        if (c == '"' || (c == '`' && s[i + 1] == '"')) {
+            size_t j = i + 1;
+            if (c == '"') {
+                while (j < n && s[j] != '"') ++j;
+                j = j < n ? j + 1 : n;
+            } else {
+                int depth = 1;
+                for (j = i + 2; j < n; ++j) {
+                    if (s[j] == '`' && s[j + 1] == '"') {
+                        ++depth;
+                        ++j;
+                    } else if (s[j] == '"' && s[j + 1] == '\'') {
+                        ++j;
+                        if (--depth == 0) {
+                            ++j;
+                            break;
+                        }
+                    }
+                }
+                if (j > n) j = n;
+            }
+            copy(s + i, j - i);
+            i = j;
+            continue;
+        }
+        const bool starts = (c >= '0' && c <= '9') || c == '.';
+        if (starts && (i == 0 || operator_side(s[i - 1]))) {
+            // The leading digits (their value kept while it is exact), then
+            // any further digits and periods.
+            size_t j = i;
+            uint64_t x = 0;
+            while (j < n && s[j] >= '0' && s[j] <= '9') {
+                x = x * 10 + static_cast<uint64_t>(s[j] - '0');
+                ++j;
+            }
+            int digits = static_cast<int>(j - i), dots = 0;
+            while (j < n && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.')) {
+                if (s[j] == '.') ++dots;
+                else ++digits;
+                ++j;
+            }
+            const bool after_ok = j == n || operator_side(s[j]);
+            const bool exponent_sign =
+                i >= 2 && (s[i - 1] == '+' || s[i - 1] == '-') && strchr("dDeExX", s[i - 2]) != nullptr;
+            if (digits > 0 && dots <= 1 && after_ok && !exponent_sign && j - i < 40) {
+                key[k++] = '\1';
+                // Up to 15 digits and no period: an integer a double holds
+                // exactly, read here.
+                const bool integer = dots == 0 && digits <= 15;
+                lits.push_back({static_cast<int32_t>(i), static_cast<int32_t>(j), static_cast<double>(x), integer});
+            } else {
+                copy(s + i, j - i);
+            }
+            i = j;
+            continue;
+        }
+        // A name or other word is copied whole, so that its digits stay.
+        size_t j = i + 1;
+        if (!operator_side(c)) {
+            while (j < n && !operator_side(s[j]) && s[j] != '"' && !(s[j] == '`' && s[j + 1] == '"')) ++j;
+        }
+        copy(s + i, j - i);
+        i = j;
+    }
+    return k;
+}
+
+// The value of a literal as the compiler reads it.
+bool literal_value(const char* b, const char* e, double* v)
+{
+    char buf[48];
+    const size_t n = static_cast<size_t>(e - b);
+    // Up to 15 digits and no period: an integer a double holds exactly.
+    if (n <= 15) {
+        int64_t x = 0;
+        size_t i = 0;
+        for (; i < n && b[i] >= '0' && b[i] <= '9'; ++i) x = x * 10 + (b[i] - '0');
+        if (i == n) {
+            *v = static_cast<double>(x);
+            return true;
+        }
+    }
+    if (n >= sizeof buf) return false;
+    memcpy(buf, b, n);
+    buf[n] = 0;
+    return syn_str_to_num(buf, v, 1) == 0;
+}
+
+int32_t lookup_now(const char* name, const char* names, int32_t count)
+{
+    if (count <= 0 || !names) return 0;
+    const int32_t r = syn_var_find_quiet(name, set_varabbrev ? 0 : 1, names, count);
+    return r < 0 ? -1 : r >= 1 && r <= count ? r : 0;
+}
+
+bool var_is_str(int32_t v)
+{
+    if (!ds_typ || static_cast<uint32_t>(v) > ds_K || v < 1) return false;
+    const uint16_t type = ds_typ[v - 1];
+    return ds_is_str(type) || type == ST_STRL;
+}
+
+// Puts the kept program into prog when what it read is unchanged and every
+// literal reads as a number; false otherwise.
+bool reuse(const kept_program& k, const std::string& text, const std::vector<literal>& lits, expr_prog* prog,
+           const char* names, int32_t count)
+{
+    if (lits.size() != k.token_slot.size()) return false;
+    double values[64];
+    if (lits.size() > 64) return false;
+    for (size_t i = 0; i < lits.size(); ++i) {
+        if (lits[i].integer) values[i] = lits[i].value;
+        else if (!literal_value(text.c_str() + lits[i].b, text.c_str() + lits[i].e, &values[i])) return false;
+    }
+    for (const auto& [name, result] : k.lookups)
+        if (lookup_now(name.c_str(), names, count) != result) return false;
+    for (const auto& [v, str] : k.vars)
+        if (var_is_str(v) != str) return false;
+    memcpy(prog->code, k.code.data(), k.code.size() * sizeof(int16_t));
+    prog->code_last = static_cast<int32_t>(k.code.size()) - 1;
+    if (!k.nums.empty()) memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
+    prog->num_count = static_cast<int32_t>(k.nums.size());
+    for (size_t i = 0; i < lits.size(); ++i) prog->num_pool[k.token_slot[i]] = values[i];
+    prog->sum_top = k.sum_top;
+    prog->uses_matrices = 0;
+    prog->rc = 0;
+    prog->zero_on_error = k.zero_on_error;
+    prog->result_kind = k.result_kind;
+    return true;
+}
+
+// Keeps the program just compiled when its compilation read nothing it may
+// not, and each literal taken out of the text was read into a slot of its
+// own.
+void keep(const std::string& key, const std::vector<literal>& lits, const expr_trace& t, const expr_prog* prog)
+{
+    if (t.impure || prog->str_count != 0 || prog->uses_matrices || prog->var_refs) return;
+    if (lits.size() > 64 || prog->code_last < 0) return;
+    kept_program k;
+    k.token_slot.assign(lits.size(), -1);
+    for (const expr_trace::number& n : t.numbers) {
+        for (size_t i = 0; i < lits.size(); ++i) {
+            if (lits[i].b != n.b || lits[i].e != n.e) continue;
+            if (k.token_slot[i] != -1) return;
+            k.token_slot[i] = n.slot;
+        }
+    }
+    for (size_t i = 0; i < lits.size(); ++i) {
+        const int32_t slot = k.token_slot[i];
+        if (slot < 0 || static_cast<size_t>(slot) >= t.slot_uses.size() || t.slot_uses[static_cast<size_t>(slot)] != 1)
+            return;
+    }
+    k.code.assign(prog->code, prog->code + prog->code_last + 1);
+    k.nums.assign(prog->num_pool, prog->num_pool + prog->num_count);
+    k.lookups = t.lookups;
+    k.vars = t.vars;
+    k.sum_top = prog->sum_top;
+    k.result_kind = prog->result_kind;
+    k.zero_on_error = prog->zero_on_error;
+    if (kept.size() >= KEPT_MAX) kept.clear();
+    kept.insert_or_assign(key, std::move(k));
+}
+
+// The lexer's buffers, one per level of nested compilation.
+std::vector<std::unique_ptr<std::string>> lex_buffers;
+size_t lex_level = 0;
+
+struct lex_buffer_scope {
+    std::string* text;
+    lex_buffer_scope()
+    {
+        if (lex_level == lex_buffers.size()) {
+            lex_buffers.push_back(std::make_unique<std::string>());
+            lex_buffers.back()->reserve(static_cast<size_t>(conslen > 0 ? conslen : 256));
+        }
+        text = lex_buffers[lex_level++].get();
+    }
+    ~lex_buffer_scope() { --lex_level; }
+    lex_buffer_scope(const lex_buffer_scope&) = delete;
+    lex_buffer_scope& operator=(const lex_buffer_scope&) = delete;
+};
+
+}  // namespace
+
 int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
                           const char* names, int32_t name_count, int matrix_literal)
 {
-    std::string text;
-    text.reserve(static_cast<size_t>(conslen > 0 ? conslen : 256));
+    // A compilation inside another is something the outer one read.
+    expr_trace_impure();
+    const lex_buffer_scope buffer;
+    std::string& text = *buffer.text;
     expr_prog_clear(prog);
     prog->text_begin = tok_skip_blanks(cur);
     if (int32_t rc = expr_lex(cur, text, stop_at_bracket, matrix_literal)) {
@@ -49,20 +353,46 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     prog->text_end = cur->pos;
     if (scan_only) return 0;
 
+    // Only a compilation against the dataset's own names, outside matrix
+    // expressions and not nested in another, is kept.
+    const bool keepable = !names && !prog->var_refs && type != 4 && type != 5 && !matrix_literal &&
+                          lex_level == 1 && text.size() < 4096;
     if (!names) {
         names = ds_nam;
         name_count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (name_count < 0) name_count = 0;
     }
+    // Only the outermost compilation keeps its program, so one key serves.
+    static std::string key;
+    static size_t key_len = 0;
+    static std::vector<literal> lits;
+    if (keepable) {
+        lits.clear();
+        constexpr size_t HEAD = 6;
+        if (key.size() < text.size() + HEAD) key.resize(text.size() + HEAD + 64);
+        char* k = key.data();
+        k[0] = static_cast<char>(type + 1);
+        k[1] = static_cast<char>(stop_at_bracket ? 2 : 1);
+        k[2] = static_cast<char>(constraint_compile ? 2 : 1);
+        memcpy(k + 3, &set_version, sizeof set_version);
+        k[5] = 0;
+        key_len = HEAD + make_template(text, k + HEAD, lits);
+        auto it = kept.find(std::string_view(k, key_len));
+        if (it != kept.end() && reuse(it->second, text, lits, prog, names, name_count)) return 0;
+    }
+
     prog->names = names;
     prog->name_count = name_count;
     int32_t rc = 0;
+    expr_trace trace;
+    trace.base = text.c_str();
     {
         state_guard guard;
         expr_cs = expr_state{};
         expr_cs.prog = prog;
         expr_cs.matrix_literal = matrix_literal != 0;
         expr_cs.constraint = constraint_compile;
+        if (keepable) expr_cs.trace = &trace;
         try {
             expr_parse_top(text.c_str(), type);
         } catch (const expr_compile_error& e) {
@@ -72,6 +402,7 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     prog->names = nullptr;
     prog->name_count = 0;
     if (rc) clear_failed(prog);
+    else if (keepable) keep(std::string(key.data(), key_len), lits, trace, prog);
     return rc;
 }
 

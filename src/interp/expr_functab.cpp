@@ -220,6 +220,10 @@ bool compile_special(const char* name, const char* call_b, const char* call_e)
     if (const expr_special_form* row = find(function_table().special, name)) {
         const expr_special_form& f = *row;
         if (!row_applies(f)) return false;
+        // The forms that only compile their arguments read nothing else.
+        if (f.kind != SF_COND && f.kind != SF_SUM && f.kind != SF_MISSING && f.kind != SF_INRANGE &&
+            f.kind != SF_INLIST)
+            expr_trace_impure();
         switch (f.kind) {
         case SF_TYPED: expr_fn_typed(f, call_b, call_e); break;
         case SF_COND: expr_fn_cond(call_b, call_e); break;
@@ -261,8 +265,12 @@ void function_call(const char* name, const char* call_b, const char* call_e)
         if (set_version < 700 && set_version <= r->maxversion) return expr_fn_main_row(*r, call_b, call_e);
     }
     if (const expr_func_rec* r = find(function_table().variadic, name)) return expr_fn_variadic(*r, call_b, call_e);
-    if (const expr_func_rec* r = find(function_table().matarg, name)) return expr_fn_matarg(*r, call_b, call_e);
+    if (const expr_func_rec* r = find(function_table().matarg, name)) {
+        expr_trace_impure();
+        return expr_fn_matarg(*r, call_b, call_e);
+    }
     if (expr_cs.matrix_mode) {
+        expr_trace_impure();
         if (const expr_func_rec* r = find(function_table().matfunc, name)) return expr_fn_matfunc(*r, call_b, call_e);
         if (strcmp(name, "sweep") == 0) return expr_fn_sweep(call_b, call_e);
         if (strcmp(name, "nullmat") == 0) return expr_fn_matrix_by_name(call_b, call_e, false);

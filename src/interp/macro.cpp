@@ -49,8 +49,41 @@ int32_t store(const char* name, int32_t kind, const char* value, size_t n)
     return 0;
 }
 
+// The text %18.0g gives an integer of up to 15 digits: its digits, with a
+// minus sign in front of a negative one (and of minus zero none: it shows
+// as 0).
+bool integer_text(char* dst, double x)
+{
+    if (!(x > -1e15 && x < 1e15)) return false;
+    const auto v = static_cast<int64_t>(x);
+    if (static_cast<double>(v) != x) return false;
+    static constexpr char PAIRS[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    char buf[24];
+    char* p = buf + sizeof buf;
+    *--p = 0;
+    uint64_t u = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+    while (u >= 100) {
+        const auto pair = static_cast<size_t>(u % 100) * 2;
+        u /= 100;
+        *--p = PAIRS[pair + 1];
+        *--p = PAIRS[pair];
+    }
+    if (u >= 10) {
+        *--p = PAIRS[u * 2 + 1];
+        *--p = PAIRS[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
+    if (v < 0) *--p = '-';
+    memcpy(dst, p, static_cast<size_t>(buf + sizeof buf - p));
+    return true;
+}
+
 char* number_text(char* dst, double x, const char* format = "%18.0g")
 {
+    if (format[0] == '%' && strcmp(format, "%18.0g") == 0 && integer_text(dst, x)) return dst;
     const uint8_t saved = set_dp_comma;
     set_dp_comma = 0;
     char buf[OUT_FMTBUF_SIZE];
@@ -119,6 +152,15 @@ int32_t mac_set(const char* name, const char* value)
         return 0;
     }
     return store(name, kind_of(name), value, strlen(value));
+}
+
+int32_t mac_redefine(const char* name, const char* value)
+{
+    const int32_t kind = kind_of(name);
+    void* p = obj_find_plain(name, kind);
+    if (p && value && *value && obj_is_newest(p)) return store(name, kind, value, strlen(value));
+    obj_free(p);
+    return mac_set(name, value);
 }
 
 int32_t mac_set_nonempty(const char* name, const char* value)
@@ -375,6 +417,17 @@ bool name_more_ascii(unsigned char c) { return name_start_ascii(c) || (c >= '0' 
 std::vector<frame> shared_frames;
 bool shared_frames_busy = false;
 
+// The bytes that end a run of plain text: a reference, an escape, the end.
+struct scan_stops {
+    bool is[256] = {};
+    constexpr scan_stops()
+    {
+        is[0] = is[static_cast<unsigned char>('$')] = is[static_cast<unsigned char>('`')] =
+            is[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr scan_stops SCAN_STOPS;
+
 class expander {
 public:
     expander() : line_(cmd_line), max_(cmd_line_max), stack_(shared_frames_busy ? own_frames_ : shared_frames)
@@ -395,9 +448,13 @@ public:
     {
         int32_t rc = 0;
         for (int32_t i = 0; i < len_;) {
+            // Plain text up to the next reference or escape.
+            if (!stops_scan(line_[i])) i += static_cast<int32_t>(strcspn(line_ + i, "$`\\"));
+            if (i >= len_) break;
             const char c = line_[i];
             if (c == '$' || c == '`') {
-                const int32_t r = reference(i);
+                int32_t r = c == '`' ? plain_local(i) : NOT_PLAIN;
+                if (r == NOT_PLAIN) r = reference(i);
                 if (r == TOO_LONG) {
                     rc = 920;
                     break;
@@ -441,6 +498,35 @@ public:
     }
 
 private:
+    static bool stops_scan(char c) { return SCAN_STOPS.is[static_cast<unsigned char>(c)]; }
+
+    static constexpr int32_t NOT_PLAIN = -100;
+
+    // The commonest reference, `name' with a name of ASCII letters, digits
+    // and "_" whose value (or, when it is empty, the text after it) does not
+    // start another reference: replaced here as the reference machine would,
+    // without its frames. NOT_PLAIN when the reference is of another form.
+    int32_t plain_local(int32_t p)
+    {
+        if (set_version < 700) return NOT_PLAIN;
+        int32_t q = p + 1;
+        while (q < len_ && name_more_ascii(static_cast<unsigned char>(line_[q]))) ++q;
+        const int32_t n = q - (p + 1);
+        if (n == 0 || n > 127 || line_[q] != '\'') return NOT_PLAIN;
+        char name[130];
+        name[0] = '_';
+        memcpy(name + 1, line_ + p + 1, static_cast<size_t>(n));
+        name[n + 1] = 0;
+        int32_t stored;
+        const char* v = mac_find_len(name, &stored);
+        const int64_t vlen = v && stored > 0 ? stored - 1 : 0;
+        const char next = vlen > 0 ? v[0] : line_[q + 1];
+        if (next == '$' || next == '`') return NOT_PLAIN;
+        util_poll_tick();
+        if (break_flag) return BROKEN;
+        return splice(p, q + 1, v ? v : "", vlen) ? R_REPLACED : TOO_LONG;
+    }
+
     char* line_;
     int32_t max_;
     int32_t len_;

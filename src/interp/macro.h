@@ -39,6 +39,9 @@ char* mac_get_n(const char* name, char* dst, int64_t size);
 // "" deletes; otherwise the old object is reused when its capacity fits.
 // 0, or 950 without memory (the store prints its message).
 int32_t mac_set(const char* name, const char* value);
+// As mac_drop followed by mac_set, without freeing the macro's storage
+// when the outcome is the same.
+int32_t mac_redefine(const char* name, const char* value);
 // Nothing for ""; otherwise a new object without looking for an old one of
 // the name (only where none can exist). 0 or 950.
 int32_t mac_set_nonempty(const char* name, const char* value);

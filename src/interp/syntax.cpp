@@ -317,31 +317,31 @@ int32_t leftover_word(const std::string& word)
 int32_t parse_qualifiers(tok_cursor* cur, syn_block* b, bool whole, std::string& left)
 {
     for (;;) {
-        const std::string t = tok_next(cur, tok_delims_std);
-        if (t.empty()) return 0;
+        // The token is looked at before anything else reads the cursor.
+        const char* t = tok_next(cur, tok_delims_std);
+        if (!*t) return 0;
         int32_t rc;
-        if (t == "if") {
+        if (is(t, "if")) {
             if (b->sp_if == SYN_REFUSED) return err_not_allowed("if");
             if (b->has_if) {
                 if (whole && b->sp_rest == 1) return 0;
                 return err_rc(198);
             }
             rc = parse_if(cur, b, !whole);
-        } else if (t == "in") {
+        } else if (is(t, "in")) {
             rc = parse_range(cur, b);
-        } else if (whole && t == "using") {
+        } else if (whole && is(t, "using")) {
             rc = parse_using(cur, b);
-        } else if (t == ",") {
+        } else if (is(t, ",")) {
             rc = syn_parse_opts(cur, b);
-        } else if (whole && t == "[") {
+        } else if (whole && is(t, "[")) {
             rc = parse_weights(cur, b);
-        } else if (whole && t == "=") {
+        } else if (whole && is(t, "=")) {
             rc = parse_exp(cur, b);
         } else {
             // The word stays the cursor's current token.
             tok_unget(cur);
-            tok_next(cur, tok_delims_std);
-            left = t;
+            left = tok_next(cur, tok_delims_std);
             return 0;
         }
         if (rc) return rc;
@@ -615,11 +615,15 @@ void syn_opt_clear(tok_cursor* cur)
 
 bool syn_is_keyword(const char* word)
 {
-    static const char* const words[] = {"with", "using", "if", "in", "%", "=", ","};
-    if (!*word) return true;
-    for (const char* w : words)
-        if (is(word, w)) return true;
-    return false;
+    // with using if in % = , (and the empty word), told by the first byte.
+    switch (word[0]) {
+    case 0: return true;
+    case 'w': return strcmp(word, "with") == 0;
+    case 'u': return strcmp(word, "using") == 0;
+    case 'i': return (word[1] == 'f' || word[1] == 'n') && word[2] == 0;
+    case '%': case '=': case ',': return word[1] == 0;
+    default: return false;
+    }
 }
 
 bool syn_is_keyword_or_bracket(const char* word) { return word[0] == '[' || syn_is_keyword(word); }

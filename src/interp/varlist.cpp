@@ -125,8 +125,8 @@ bool operated(const tok_cursor* cur, const std::string& w)
 int32_t read_existing(tok_cursor* cur, syn_block* b)
 {
     const char* delims = syn_varlist_delims();
-    std::string w = tok_next(cur, delims);
-    if (ends_list(w.c_str())) {
+    const char* first = tok_next(cur, delims);
+    if (ends_list(first)) {
         if (b->sp_vl != SYN_REFUSED) {
             const int32_t k = var_count();
             for (int32_t v = 1; v <= k && b->vl_n < b->vl_cap; ++v)
@@ -140,6 +140,7 @@ int32_t read_existing(tok_cursor* cur, syn_block* b)
         return 0;
     }
     if (b->sp_vl == SYN_REFUSED) return err_not_allowed("varlist");
+    std::string w = first;
     b->has_vl = 1;
     b->vl_n = 0;
     auto add = [b](int32_t v) { return syn_varlist_add(b, v); };

@@ -1,0 +1,126 @@
+* An expression of a loop's line is compiled once and reused while nothing it
+* named has changed: each change below must give the new meaning at once.
+set obs 3
+generate keep = 1
+generate y = _n * 10
+local x = y + 1
+display "`x'"
+forvalues k = 1/4 {
+    capture noisily local x = y + `k'
+    display "`k': `x'"
+    if `k' == 1 drop y
+    if `k' == 2 generate y = 100
+    if `k' == 3 {
+        drop y
+        generate x = 5
+        generate y = 200
+    }
+}
+drop y x
+capture noisily local x = y + 1
+display "`x'"
+generate str5 y = "ab"
+capture noisily local x = y + 1
+local x = y + "c"
+display "`x'"
+drop y
+generate yy = 7
+local x = y + 1
+display "`x'"
+set varabbrev off
+capture noisily local x = y + 1
+set varabbrev on
+generate yz = 8
+capture noisily local x = y + 1
+drop yy yz
+* A scalar is read when the expression is compiled; a variable of the same
+* name takes over from it, and the scalar comes back when the variable goes.
+scalar y = 5
+local x = y + 1
+display "`x'"
+generate y = 41
+local x = y + 1
+display "`x'"
+drop y
+local x = y + 1
+display "`x'"
+scalar y = 6
+local x = y + 1
+display "`x'"
+scalar drop y
+capture noisily local x = y + 1
+* The same condition text with another meaning on each pass.
+scalar s = 0
+local n = 0
+while s < 3 {
+    scalar s = s + 1
+    local n = `n' + 1
+}
+display "`n' " s
+generate v = 1
+local n = 0
+while v[1] < 4 {
+    replace v = v + 1
+    local n = `n' + 1
+}
+display "`n'"
+generate w = 1
+local n = 0
+capture noisily while w[1] < 3 {
+    local n = `n' + 1
+    drop w
+    if `n' == 1 generate w = 2
+    else generate str1 w = "a"
+}
+display "`n'"
+* A version changes how an expression reads.
+local x = -2^2
+display "`x'"
+version 4: local x = -2^2
+display "`x'"
+local x = -2^2
+display "`x'"
+* Texts that differ only in their numbers share a compiled program; literals
+* that are not plain numbers keep their own.
+foreach t in 1+1 2+1 1+2 0.5*4 .5*4 5.*2 007+1 1e-5*1e5 1e+2+1 2e2+2 3-1-1 -3 --3 2*-3 1/0 .+1 .a==.a 1.5.3 123456789012345678+0 (1)+(2) max(1,2,3) cond(1,2,3) 2^3^2 1==1.0 {
+    capture noisily local x = `t'
+    display `"`t' -> [`x']"'
+}
+forvalues k = 1/3 {
+    generate y`k' = `k' * 1000
+    local x = y`k' + `k'
+    display "`x'"
+}
+* A literal after a sign that follows a letter belongs to a number or a name.
+generate e1 = 50
+local x = e1-1
+display "`x'"
+local x = 1e-1
+display "`x'"
+* A loop that walks its own macro finds its list gone.
+local xs a b
+foreach xs of local xs {
+    display "never"
+}
+display "[`xs']"
+* Trace, errors and continue inside loops keep their output.
+set trace on
+forvalues i = 1/2 {
+    local j = `i' + 1
+}
+set trace off
+forvalues i = 1/5 {
+    if `i' == 2 continue
+    if `i' == 4 continue, break
+    display "i=`i'"
+}
+capture noisily forvalues i = 1/3 {
+    local x = nosuchvar + `i'
+}
+display "`i'|`x'"
+local i = 0
+capture noisily while `i' < 3 {
+    local i = `i' + 1
+    if `i' == 2 local x = nosuch + 1
+    display "i=`i'"
+}
