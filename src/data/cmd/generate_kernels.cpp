@@ -140,9 +140,9 @@ int32_t mask_missing(double* __restrict x, const uint8_t* __restrict cond, int32
 // thread in observation order.
 
 // Observations of one piece, and pieces between two polls of Break: a
-// chunk is a few milliseconds of work.
-constexpr int64_t PIECE_OBS = int64_t{1} << 15;
-constexpr int64_t CHUNK_PIECES = 64;
+// chunk is a millisecond or two of work.
+constexpr int64_t PIECE_OBS = int64_t{1} << 14;
+constexpr int64_t CHUNK_PIECES = 32;
 constexpr int64_t CHUNK_OBS = PIECE_OBS * CHUNK_PIECES;
 
 void add_to(int64_t& total, int64_t part) { total += part; }
@@ -392,9 +392,14 @@ public:
     {
         for (int32_t i = 0; i < n; ++i) save_num(o + i, old[i]);
     }
-    // The old values at n observations from o, of a double variable.
+    // The old values at n observations from o, of a variable that is a
+    // double now (it may have been promoted to one on the way).
     void save_doubles(int64_t o, const double* old, int32_t n)
     {
+        if (t0_ != ST_DOUBLE) {
+            save_nums(o, old, n);
+            return;
+        }
         memcpy(cells_.get() + (o - first_) * width_, old, static_cast<size_t>(n) * sizeof(double));
     }
 
