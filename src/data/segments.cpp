@@ -22,6 +22,7 @@
 #include "core/mem_alloc.h"
 #include "core/memory.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/sandbox.h"
 #include "data/strl.h"
 
@@ -353,11 +354,38 @@ void fsa_fill(dsadf* ds, uint64_t a, uint64_t b)
 
 int32_t chunks_for(uint64_t nrec) { return static_cast<int32_t>(ceil_div(std::max<uint64_t>(nrec, 1), DS_FSA_CHUNK)); }
 
-// The repartition proper: builds each new segment in the spare block and
+// Copies run records of lrec bytes, src_w apart, to places dst_w apart.
+// The record length is a constant of the loop for the common lengths, so
+// that each copy is a few moves rather than a call.
+template <uint64_t L>
+void copy_records_of(char* dst, const char* src, uint64_t run, uint64_t dst_w, uint64_t src_w)
+{
+    for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, L);
+}
+void copy_records(char* dst, const char* src, uint64_t run, uint64_t lrec, uint64_t dst_w, uint64_t src_w)
+{
+    switch (lrec) {
+    case 8: copy_records_of<8>(dst, src, run, dst_w, src_w); return;
+    case 16: copy_records_of<16>(dst, src, run, dst_w, src_w); return;
+    case 24: copy_records_of<24>(dst, src, run, dst_w, src_w); return;
+    case 32: copy_records_of<32>(dst, src, run, dst_w, src_w); return;
+    case 40: copy_records_of<40>(dst, src, run, dst_w, src_w); return;
+    case 48: copy_records_of<48>(dst, src, run, dst_w, src_w); return;
+    case 56: copy_records_of<56>(dst, src, run, dst_w, src_w); return;
+    case 64: copy_records_of<64>(dst, src, run, dst_w, src_w); return;
+    default:
+        for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, lrec);
+    }
+}
+
+// The repartition proper: builds each new segment in a spare block and
 // swaps it into the table. Narrower records (more per segment) are built
 // from the first segment on, wider ones from the last: either way every
 // record a new segment needs lies in an old segment not yet swapped out,
 // and an old segment is swapped out only after all its records were copied.
+// A few segments are built at once, each by a thread into its own spare
+// (borrowed for the repartition when memory allows, else one at a time);
+// the batch is swapped in when all are built, so the rule holds for each.
 void repart_copy(dsadf* ds, char*& spare, uint64_t a)
 {
     dsaobsdf& o = ds->obs;
@@ -368,28 +396,45 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
     char** seg = o.segtab.seg;
     if (lrec == 0) return;  // records without variables: nothing to move
 
-    auto build = [&](int64_t t) {
+    auto build = [&](int64_t t, char* dst) {
         uint64_t i = static_cast<uint64_t>(t) * n_new;
         const uint64_t last = std::min(N, i + n_new);
-        char* dst = spare;
         while (i < last) {
             const uint64_t s = i / n_old;
             const uint64_t j = i - s * n_old;
             const uint64_t run = std::min(last - i, n_old - j);
-            const char* src = seg[s] + j * w_old;
-            for (uint64_t k = 0; k < run; ++k) {
-                memcpy(dst, src, lrec);
-                dst += a;
-                src += w_old;
-            }
+            copy_records(dst, seg[s] + j * w_old, run, lrec, a, w_old);
+            dst += run * a;
             i += run;
         }
-        std::swap(spare, seg[t]);
     };
-    if (a < w_old)
-        for (int64_t t = 0; t < used; ++t) build(t);
-    else
-        for (int64_t t = used - 1; t >= 0; --t) build(t);
+
+    std::vector<char*> spares{spare};
+    const int64_t threads = static_cast<int64_t>(par_threads());
+    if (threads > 1 && used >= 2 * threads) {
+        quiet_scope quiet(ds);
+        while (static_cast<int64_t>(spares.size()) < threads) {
+            char* p = ds_seg_alloc(ds, o.segment_size, 1);
+            if (!p) break;
+            dsa_seg_bytes += o.segment_size;
+            spares.push_back(p);
+        }
+    }
+    const int64_t B = static_cast<int64_t>(spares.size());
+    const bool narrower = a < w_old;
+    for (int64_t done = 0; done < used;) {
+        const int64_t nb = std::min(B, used - done);
+        // The batch's new segments: the next ones up, or down.
+        const auto target = [&](int64_t k) { return narrower ? done + k : used - 1 - done - k; };
+        if (nb == 1)
+            build(target(0), spares[0]);
+        else
+            par_for(nb, 1, [&](int64_t k, int64_t, int64_t) { build(target(k), spares[static_cast<size_t>(k)]); });
+        for (int64_t k = 0; k < nb; ++k) std::swap(spares[static_cast<size_t>(k)], seg[target(k)]);
+        done += nb;
+    }
+    spare = spares[0];
+    for (int64_t k = 1; k < B; ++k) free_segment(ds, spares[static_cast<size_t>(k)]);
 }
 
 }  // namespace

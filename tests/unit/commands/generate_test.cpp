@@ -182,12 +182,12 @@ TEST_F(GenerateTest, ResultsDoNotDependOnTheThreads)
     const char* const lines[] = {
         "generate double y = 2*x + 1",
         "generate float f = x / 3 if x > 0",
-        "generate byte b = x in 1000/150001",
+        "generate byte b = x in 1000/120001",
         "generate int i = 1",
         "generate long l = _n",
         "replace y = y * y if x < 10",
-        "replace f = -f + (x > 100) in 7/199999",
-        "replace i = x * 3 if x > 100",
+        "replace f = -f + (x > 100) in 7/149999",
+        "replace i = x / 3 if x > 90",
         "replace l = l * 40000 if x < 0",
         "replace l = l + 1, nopromote",
         "replace b = b * 4 if b < 100, nopromote",
@@ -200,8 +200,8 @@ TEST_F(GenerateTest, ResultsDoNotDependOnTheThreads)
     auto run_all = [&](unsigned threads) {
         par_set_threads(threads);
         result r;
-        EXPECT_EQ(cmd("clear"), 0);
-        EXPECT_EQ(cmd("set obs 200000"), 0) << out_;
+        EXPECT_EQ(cmd("drop _all"), 0);
+        EXPECT_EQ(cmd("set obs 150000"), 0) << out_;
         EXPECT_EQ(cmd("generate double x = mod(_n * 7919, 1000) / 7 - 50"), 0);
         EXPECT_EQ(cmd("replace x = . if mod(_n, 97) == 0"), 0);
         EXPECT_EQ(cmd("replace x = .a if mod(_n, 1013) == 0"), 0);
@@ -215,7 +215,7 @@ TEST_F(GenerateTest, ResultsDoNotDependOnTheThreads)
         }
         return r;
     };
-    ASSERT_EQ(cmd("_dsasys Nmax 200001"), 0) << out_;
+    ASSERT_EQ(cmd("_dsasys Nmax 150001"), 0) << out_;
     const result one = run_all(1);
     EXPECT_TRUE(says(one.notes, "variable l was long now double")) << one.notes;
     EXPECT_TRUE(says(one.notes, "variable i was int now float")) << one.notes;

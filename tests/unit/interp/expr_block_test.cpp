@@ -252,6 +252,11 @@ void set_rng_states(const std::string& s)
 // draws qualifies for the callers that do not ask for draws.
 TEST_F(ExprBlockTest, DrawsAreTheMachines)
 {
+    // The generators are left as they were found.
+    struct restore {
+        std::string states = rng_states();
+        ~restore() { set_rng_states(states); }
+    } restore;
     const char* const drawing[] = {
         "runiform()", "runiform(-1, 2)", "d * runiform() + runiform(3, 4)", "runiform(2, 1)", "runiform(., 1)",
         "(runiform() < .5) + runiform(0, 1e-20) + runiform(1e300, 1e301)", "runiform(-(-3), 5) * runiform()",
@@ -264,7 +269,7 @@ TEST_F(ExprBlockTest, DrawsAreTheMachines)
         for (const char* text : drawing) {
             ASSERT_TRUE(compile(text));
             EXPECT_EQ(expr_block_eligible(prog.get()), 0) << text;
-            for (const uint8_t* m : {static_cast<const uint8_t*>(nullptr), mask.data()}) {
+            for (const uint8_t* m : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(mask.data())}) {
                 expr_block_plan plan;
                 ASSERT_EQ(expr_block_start(&block, prog.get(), 1, &plan), 1) << text;
                 EXPECT_EQ(plan.local, plan.draws == 0) << text;
