@@ -378,14 +378,12 @@ void copy_records(char* dst, const char* src, uint64_t run, uint64_t lrec, uint6
     }
 }
 
-// The repartition proper: builds each new segment in a spare block and
+// The repartition proper: builds each new segment in the spare block and
 // swaps it into the table. Narrower records (more per segment) are built
 // from the first segment on, wider ones from the last: either way every
 // record a new segment needs lies in an old segment not yet swapped out,
 // and an old segment is swapped out only after all its records were copied.
-// A few segments are built at once, each by a thread into its own spare
-// (borrowed for the repartition when memory allows, else one at a time);
-// the batch is swapped in when all are built, so the rule holds for each.
+// The records of one new segment are copied by the threads, in pieces.
 void repart_copy(dsadf* ds, char*& spare, uint64_t a)
 {
     dsaobsdf& o = ds->obs;
@@ -396,9 +394,8 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
     char** seg = o.segtab.seg;
     if (lrec == 0) return;  // records without variables: nothing to move
 
-    auto build = [&](int64_t t, char* dst) {
-        uint64_t i = static_cast<uint64_t>(t) * n_new;
-        const uint64_t last = std::min(N, i + n_new);
+    // Records i .. last - 1 to their places from dst on.
+    auto copy = [&](uint64_t i, uint64_t last, char* dst) {
         while (i < last) {
             const uint64_t s = i / n_old;
             const uint64_t j = i - s * n_old;
@@ -408,33 +405,21 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
             i += run;
         }
     };
-
-    std::vector<char*> spares{spare};
-    const int64_t threads = static_cast<int64_t>(par_threads());
-    if (threads > 1 && used >= 2 * threads) {
-        quiet_scope quiet(ds);
-        while (static_cast<int64_t>(spares.size()) < threads) {
-            char* p = ds_seg_alloc(ds, o.segment_size, 1);
-            if (!p) break;
-            dsa_seg_bytes += o.segment_size;
-            spares.push_back(p);
-        }
-    }
-    const int64_t B = static_cast<int64_t>(spares.size());
-    const bool narrower = a < w_old;
-    for (int64_t done = 0; done < used;) {
-        const int64_t nb = std::min(B, used - done);
-        // The batch's new segments: the next ones up, or down.
-        const auto target = [&](int64_t k) { return narrower ? done + k : used - 1 - done - k; };
-        if (nb == 1)
-            build(target(0), spares[0]);
-        else
-            par_for(nb, 1, [&](int64_t k, int64_t, int64_t) { build(target(k), spares[static_cast<size_t>(k)]); });
-        for (int64_t k = 0; k < nb; ++k) std::swap(spares[static_cast<size_t>(k)], seg[target(k)]);
-        done += nb;
-    }
-    spare = spares[0];
-    for (int64_t k = 1; k < B; ++k) free_segment(ds, spares[static_cast<size_t>(k)]);
+    // Pieces of about 256 KB of records.
+    const int64_t grain = static_cast<int64_t>(std::max<uint64_t>(1, (uint64_t{1} << 18) / a));
+    auto build = [&](int64_t t) {
+        const uint64_t first = static_cast<uint64_t>(t) * n_new;
+        const uint64_t last = std::min(N, first + n_new);
+        char* const dst = spare;
+        par_for(static_cast<int64_t>(last - first), grain, [&](int64_t, int64_t lo, int64_t hi) {
+            copy(first + static_cast<uint64_t>(lo), first + static_cast<uint64_t>(hi), dst + static_cast<uint64_t>(lo) * a);
+        });
+        std::swap(spare, seg[t]);
+    };
+    if (a < w_old)
+        for (int64_t t = 0; t < used; ++t) build(t);
+    else
+        for (int64_t t = used - 1; t >= 0; --t) build(t);
 }
 
 }  // namespace
