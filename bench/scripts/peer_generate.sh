@@ -21,12 +21,14 @@ py=/usr/bin/python3
 # The same values in both: mod(n * 7919, 10007) / 3 for n = 1 .. N is exact
 # in integer arithmetic and rounded once by the division.
 values='generate double x = mod(_n * 7919, 10007) / 3'
+# generate adds a variable to a dataset that holds x alone (the store
+# widens every record for it); replace writes k in place.
 for what in gen rep; do
   {
     echo '_dsasys Nmax 10000001'
     echo 'set obs 10000000'
     echo "$values"
-    echo 'generate double k = 0'
+    if [ $what = rep ]; then echo 'generate double k = 0'; fi
     echo 'timer on 1'
     if [ $what = gen ]; then echo 'generate double y = 2*x + 1'; else echo 'replace k = x*x'; fi
     echo 'timer off 1'
@@ -54,7 +56,8 @@ if [ -n "${ORVEL_BEFORE:-}" ]; then
 fi
 
 # Scaling: a fresh dataset of each size (two doubles at 10^8: about 2 GB),
-# generate timed in three runs.
+# generate timed in three runs (the first widens the records, the others
+# find the room the first left).
 {
   echo '_dsasys Nmax 100000001'
   t=10
