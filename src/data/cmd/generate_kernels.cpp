@@ -1,8 +1,9 @@
 // The computing of generate and replace: an expression compiled once and
 // run in one tight loop into a variable. A numeric expression that the
-// block evaluator takes runs a block of observations at a time, anything
-// else observation by observation; no allocation per observation, Break
-// polled by count. replace works in place (an expression may read the
+// block evaluator takes runs a block of observations at a time (a long
+// range split over threads when it draws no random numbers), anything else
+// observation by observation; no allocation per observation, Break polled
+// by count on the main thread. replace works in place (an expression may read the
 // values it has already replaced, as x[_n-1] does), keeping the old value
 // of every cell it touches; a failure or Break puts them back, and the
 // storage type too when it was promoted.
