@@ -22,7 +22,6 @@
 #include "core/mem_alloc.h"
 #include "core/memory.h"
 #include "core/output.h"
-#include "core/par.h"
 #include "core/sandbox.h"
 #include "data/strl.h"
 
@@ -383,7 +382,9 @@ void copy_records(char* dst, const char* src, uint64_t run, uint64_t lrec, uint6
 // from the first segment on, wider ones from the last: either way every
 // record a new segment needs lies in an old segment not yet swapped out,
 // and an old segment is swapped out only after all its records were copied.
-// The records of one new segment are copied by the threads, in pieces.
+// (One thread: with the one spare segment the segments are built one after
+// the other, and splitting a segment among threads costs a wait per segment
+// that a busy machine turns into more than the copy.)
 void repart_copy(dsadf* ds, char*& spare, uint64_t a)
 {
     dsaobsdf& o = ds->obs;
@@ -394,8 +395,10 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
     char** seg = o.segtab.seg;
     if (lrec == 0) return;  // records without variables: nothing to move
 
-    // Records i .. last - 1 to their places from dst on.
-    auto copy = [&](uint64_t i, uint64_t last, char* dst) {
+    auto build = [&](int64_t t) {
+        uint64_t i = static_cast<uint64_t>(t) * n_new;
+        const uint64_t last = std::min(N, i + n_new);
+        char* dst = spare;
         while (i < last) {
             const uint64_t s = i / n_old;
             const uint64_t j = i - s * n_old;
@@ -404,16 +407,6 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
             dst += run * a;
             i += run;
         }
-    };
-    // Pieces of about 256 KB of records.
-    const int64_t grain = static_cast<int64_t>(std::max<uint64_t>(1, (uint64_t{1} << 18) / a));
-    auto build = [&](int64_t t) {
-        const uint64_t first = static_cast<uint64_t>(t) * n_new;
-        const uint64_t last = std::min(N, first + n_new);
-        char* const dst = spare;
-        par_for(static_cast<int64_t>(last - first), grain, [&](int64_t, int64_t lo, int64_t hi) {
-            copy(first + static_cast<uint64_t>(lo), first + static_cast<uint64_t>(hi), dst + static_cast<uint64_t>(lo) * a);
-        });
         std::swap(spare, seg[t]);
     };
     if (a < w_old)
