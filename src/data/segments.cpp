@@ -353,11 +353,38 @@ void fsa_fill(dsadf* ds, uint64_t a, uint64_t b)
 
 int32_t chunks_for(uint64_t nrec) { return static_cast<int32_t>(ceil_div(std::max<uint64_t>(nrec, 1), DS_FSA_CHUNK)); }
 
+// Copies run records of lrec bytes, src_w apart, to places dst_w apart.
+// The record length is a constant of the loop for the common lengths, so
+// that each copy is a few moves rather than a call.
+template <uint64_t L>
+void copy_records_of(char* dst, const char* src, uint64_t run, uint64_t dst_w, uint64_t src_w)
+{
+    for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, L);
+}
+void copy_records(char* dst, const char* src, uint64_t run, uint64_t lrec, uint64_t dst_w, uint64_t src_w)
+{
+    switch (lrec) {
+    case 8: copy_records_of<8>(dst, src, run, dst_w, src_w); return;
+    case 16: copy_records_of<16>(dst, src, run, dst_w, src_w); return;
+    case 24: copy_records_of<24>(dst, src, run, dst_w, src_w); return;
+    case 32: copy_records_of<32>(dst, src, run, dst_w, src_w); return;
+    case 40: copy_records_of<40>(dst, src, run, dst_w, src_w); return;
+    case 48: copy_records_of<48>(dst, src, run, dst_w, src_w); return;
+    case 56: copy_records_of<56>(dst, src, run, dst_w, src_w); return;
+    case 64: copy_records_of<64>(dst, src, run, dst_w, src_w); return;
+    default:
+        for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, lrec);
+    }
+}
+
 // The repartition proper: builds each new segment in the spare block and
 // swaps it into the table. Narrower records (more per segment) are built
 // from the first segment on, wider ones from the last: either way every
 // record a new segment needs lies in an old segment not yet swapped out,
 // and an old segment is swapped out only after all its records were copied.
+// (One thread: with the one spare segment the segments are built one after
+// the other, and splitting a segment among threads costs a wait per segment
+// that a busy machine turns into more than the copy.)
 void repart_copy(dsadf* ds, char*& spare, uint64_t a)
 {
     dsaobsdf& o = ds->obs;
@@ -376,12 +403,8 @@ void repart_copy(dsadf* ds, char*& spare, uint64_t a)
             const uint64_t s = i / n_old;
             const uint64_t j = i - s * n_old;
             const uint64_t run = std::min(last - i, n_old - j);
-            const char* src = seg[s] + j * w_old;
-            for (uint64_t k = 0; k < run; ++k) {
-                memcpy(dst, src, lrec);
-                dst += a;
-                src += w_old;
-            }
+            copy_records(dst, seg[s] + j * w_old, run, lrec, a, w_old);
+            dst += run * a;
             i += run;
         }
         std::swap(spare, seg[t]);

@@ -14,6 +14,7 @@
 #include "interp/iftest.h"
 #include "interp/syntax.h"
 #include "numeric/elementary.h"
+#include "numeric/rng.h"
 
 namespace {
 
@@ -28,67 +29,115 @@ constexpr int32_t BLOCK = EXPR_BLOCK_OBS;
 constexpr int32_t LANES = 8;
 inline int32_t padded(int32_t n) { return (n + LANES - 1) & ~(LANES - 1); }
 
-// Scratch of the runner: one buffer of BLOCK values per stack position.
+// Draws per observation a program may take on the block path.
+constexpr int32_t MAX_DRAWS = 8;
+
+// The main thread's scratch: one buffer of BLOCK values per stack position
+// (for programs too deep for a runner's own scratch, and for runs with
+// draws), and the draws of a block.
 struct block_state {
     std::unique_ptr<double[]> values;
     int32_t positions = 0;  // buffers in values
+    double draws[MAX_DRAWS * BLOCK];
 } st;
 
 // ---- Eligibility -----------------------------------------------------------------------
 
-struct plan {
-    int32_t depth = 0;  // deepest stack
-};
+// The bounds of runiform(a,b) that draw: finite, not missing, in order
+// and not too close (otherwise the result is . and nothing is drawn).
+bool draw_bounds(double a, double b)
+{
+    constexpr double most = 0x1.fffffffffffffp+1022;
+    if (!std::isfinite(a) || !std::isfinite(b) || a >= MV_SYS || b >= MV_SYS) return false;
+    if (a < -most || a > most || b < -most || b > most || a > b) return false;
+    return !(b - a < 0x1p-51);
+}
 
 // Whether every word of the program is one the block runner reproduces,
-// with its stack effect checked; the plan of the run when it is.
-bool make_plan(const expr_prog* prog, plan* out)
+// with its stack effect checked; the plan of the run when it is. Draws are
+// admitted only when with_draws: runiform() always (a block's draws are
+// taken as the machine takes them one by one), runiform(a,b) only with
+// literal bounds (whether it draws is then fixed) and where it draws from
+// the generator runiform() draws from.
+bool make_plan(const expr_prog* prog, bool with_draws, expr_block_plan* out)
 {
     if (!prog || prog->result_kind != EXPR_NUMERIC) return false;
     if (prog->code_last >= EXPR_MAX_CODE) return false;
     const int16_t* ip = prog->code;
     const int16_t* const stop = prog->code + (prog->code_last + 1);
     const dsadf* const ds = ds_current;
+    // Each stack position: whether it holds a literal, and its value.
+    struct slot {
+        bool literal;
+        double value;
+    };
+    slot stack[EXPR_MAX_DEPTH + 2];
     int32_t depth = 0;
-    plan p;
+    expr_block_plan p;
     while (ip < stop) {
         switch (*ip++) {
         case OP_NUM: {
             if (ip >= stop) return false;
             const int16_t k = *ip++;
             if (k < 0 || k >= EXPR_MAX_NUMS) return false;
-            ++depth;
+            stack[depth++] = {true, prog->num_pool[k]};
             break;
         }
         case OP_VAR: {
             if (ip >= stop || !ds) return false;
             const uint16_t v = static_cast<uint16_t>(*ip++);
             if (v < 1 || v > ds_K) return false;
-            ++depth;
+            stack[depth++] = {false, 0};
             break;
         }
         case OP_OBSNO:
         case OP_NOBS:
         case OP_CONS:
         case OP_RC:
-            ++depth;
+            stack[depth++] = {false, 0};
             break;
         case OP_OR: case OP_AND: case OP_EQ: case OP_NE: case OP_GE: case OP_LE: case OP_LT: case OP_GT:
         case OP_ADD: case OP_SUB: case OP_MUL: case OP_POW: case OP_DIV:
             if (depth < 2) return false;
             --depth;
+            stack[depth - 1] = {false, 0};
+            break;
+        case OP_NEG:
+            if (depth < 1) return false;
+            if (stack[depth - 1].literal) {
+                const double x = stack[depth - 1].value;
+                stack[depth - 1].value = x >= MV_SYS ? MV_SYS : -x;
+            }
             break;
         case OP_NOT:
-        case OP_NEG:
         case OP_ABS:
             if (depth < 1) return false;
+            stack[depth - 1] = {false, 0};
             break;
+        case OP_RUNIFORM_0:
+            if (!with_draws) return false;
+            ++p.draws;
+            stack[depth++] = {false, 0};
+            break;
+        case OP_RUNIFORM_2: {
+            // The first bound lies on top. Below release 3.20 runiform()
+            // draws from the oldest generator and runiform(a,b) does not.
+            if (!with_draws || depth < 2 || set_version < 320 || set_userversion < 320) return false;
+            const slot a = stack[depth - 1], b = stack[depth - 2];
+            if (!a.literal || !b.literal) return false;
+            if (draw_bounds(a.value, b.value)) ++p.draws;
+            --depth;
+            stack[depth - 1] = {false, 0};
+            break;
+        }
         default:
             return false;
         }
         if (depth > EXPR_MAX_DEPTH) return false;
         if (depth > p.depth) p.depth = depth;
+        if (p.draws > MAX_DRAWS) return false;
     }
+    p.local = p.draws == 0 && p.depth <= EXPR_BLOCK_LOCAL_DEPTH;
     *out = p;
     return true;
 }
@@ -200,17 +249,57 @@ inline void compare(entry& a, const entry& b, double* d, int32_t m, bool modern,
         map2(a, b, d, m, [c](double x, double y) { return c(cmp_key(x, false), cmp_key(y, false)) ? 1.0 : 0.0; });
 }
 
-// Runs a planned program over n (at most BLOCK) observations from first
-// and puts the bottom entry of the stack, not yet finished, in *result;
-// false when the stack ends empty.
-bool run_block(const expr_prog* prog, int64_t first, int32_t n, entry* result)
+// The draws of a block for a program taking r per observation: for each
+// observation evaluated (mask not 0, or all), its r draws in the order of
+// the program's words, in observation order.
+void take_draws(int32_t r, int32_t n, const uint8_t* mask)
 {
+    int32_t k = n;
+    if (mask) {
+        k = 0;
+        for (int32_t i = 0; i < n; ++i) k += mask[i] != 0;
+    }
+    if (k > 0) rng_uniform_fill(0, st.draws, static_cast<int64_t>(k) * r);
+}
+
+// The draws of the program's word j (from 0) at the block's observations:
+// those of an observation not evaluated are 0.
+void place_draws(double* __restrict d, int32_t j, int32_t r, int32_t n, const uint8_t* mask)
+{
+    const double* __restrict from = st.draws + j;
+    if (!mask) {
+        for (int32_t i = 0; i < n; ++i) d[i] = from[static_cast<int64_t>(i) * r];
+        return;
+    }
+    int32_t t = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bool on = mask[i] != 0;
+        d[i] = on ? from[static_cast<int64_t>(t) * r] : 0.0;
+        t += on;
+    }
+}
+
+// Runs a planned program over n (at most BLOCK) observations from first,
+// in the buffers from `buffers` (BLOCK values per stack position), and puts
+// the bottom entry of the stack, not yet finished, in *result; false when
+// the stack ends empty. A program with draws takes the block's draws first
+// (only at the observations mask lets through).
+bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int32_t n, const uint8_t* mask,
+               entry* result)
+{
+    const expr_prog* const prog = plan.prog;
     const dsadf* const ds = ds_current;
     const int32_t m = padded(n);
     const bool modern = ver_modern_missing != 0;
     entry stack[EXPR_MAX_DEPTH + 1];
     int32_t top = 0;  // entries in use
-    auto buffer = [](int32_t position) { return st.values.get() + static_cast<int64_t>(position) * BLOCK; };
+    auto buffer = [buffers](int32_t position) { return buffers + static_cast<int64_t>(position) * BLOCK; };
+    const int32_t r = plan.draws;
+    // One draw per observation over the whole block: taken where the word
+    // is, straight into its buffer.
+    const bool direct = r == 1 && !mask;
+    if (r > 0 && !direct) take_draws(r, n, mask);
+    int32_t word = 0;  // drawing words met so far
 
     const int16_t* ip = prog->code;
     const int16_t* const stop = prog->code + (prog->code_last + 1);
@@ -314,6 +403,37 @@ bool run_block(const expr_prog* prog, int64_t first, int32_t n, entry* result)
             }
             break;
         }
+        // ---- Draws
+        case OP_RUNIFORM_0: {
+            double* d = buffer(top);
+            if (direct)
+                rng_uniform_fill(0, d, n);
+            else
+                place_draws(d, word, r, n, mask);
+            ++word;
+            stack[top++] = {d, 0.0};
+            break;
+        }
+        case OP_RUNIFORM_2: {
+            // Literal bounds: the first on top.
+            --top;
+            const double a = stack[top].c, b = stack[top - 1].c;
+            if (!draw_bounds(a, b)) {
+                stack[top - 1] = {nullptr, MV_SYS};
+                break;
+            }
+            double* d = buffer(top - 1);
+            if (direct)
+                rng_uniform_fill(0, d, n);
+            else
+                place_draws(d, word, r, n, mask);
+            ++word;
+            // The machine's rule, term for term.
+            for (int32_t i = 0; i < n; ++i) d[i] = b * d[i] + a - d[i] * a;
+            stack[top - 1] = {d, 0.0};
+            break;
+        }
+
         case OP_NOT:
             map1(stack[top - 1], m, [](double x) { return x == 0 ? 1.0 : 0.0; });
             break;
@@ -384,12 +504,13 @@ bool reserve(int32_t positions)
     return true;
 }
 
-// Plans prog and readies the scratch and the machine's bounds; false when
-// the program is not eligible.
-bool start_blocks(const syn_block* b, expr_prog* prog, plan* p)
+// Plans prog and readies the shared scratch and the machine's bounds; false
+// when the program is not eligible.
+bool start_blocks(const syn_block* b, expr_prog* prog, bool with_draws, expr_block_plan* p)
 {
-    if (!make_plan(prog, p)) return false;
+    if (!make_plan(prog, with_draws, p)) return false;
     if (!reserve(p->depth > 0 ? p->depth : 1)) return false;
+    p->prog = prog;
     expr_set_bounds(prog, b);
     // The machine clears the flag before every observation; no word of an
     // eligible program sets it, so clearing it once stands for all.
@@ -397,15 +518,23 @@ bool start_blocks(const syn_block* b, expr_prog* prog, plan* p)
     return true;
 }
 
+// The buffers of a run: the runner's own scratch for a local plan, else
+// the main thread's.
+double* buffers_of(const expr_block_plan& plan, expr_block_scratch* scratch)
+{
+    return scratch && plan.local ? scratch->values : st.values.get();
+}
+
 // Runs a started program over count observations from first_obs, a block
 // at a time, each block's result finished into out by put.
 template <class T, class Put>
-void run_blocks(const expr_prog* prog, int64_t first_obs, int32_t count, T* out, Put put)
+void run_blocks(const expr_block_plan& plan, double* buffers, int64_t first_obs, int32_t count, const uint8_t* mask,
+                T* out, Put put)
 {
     for (int32_t done = 0; done < count;) {
         const int32_t n = count - done < BLOCK ? count - done : BLOCK;
         entry r{nullptr, MV_SYS};
-        const bool have = run_block(prog, first_obs + done, n, &r);
+        const bool have = run_block(plan, buffers, first_obs + done, n, mask ? mask + done : nullptr, &r);
         put(have, r, n, out + done);
         done += n;
     }
@@ -415,15 +544,15 @@ void run_blocks(const expr_prog* prog, int64_t first_obs, int32_t count, T* out,
 
 int expr_block_eligible(const expr_prog* prog)
 {
-    plan p;
-    return make_plan(prog, &p) ? 1 : 0;
+    expr_block_plan p;
+    return make_plan(prog, false, &p) ? 1 : 0;
 }
 
 int32_t expr_eval_block(const syn_block* b, expr_prog* prog, int64_t first_obs, int32_t count, double* out)
 {
-    plan p;
-    if (!start_blocks(b, prog, &p)) return -1;
-    run_blocks(prog, first_obs, count, out, deliver);
+    expr_block_plan p;
+    if (!start_blocks(b, prog, false, &p)) return -1;
+    run_blocks(p, st.values.get(), first_obs, count, nullptr, out, deliver);
     return 0;
 }
 
@@ -433,10 +562,27 @@ void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, ui
         std::memset(out, 1, static_cast<size_t>(count));
         return;
     }
-    plan p;
-    if (!start_blocks(b, b->ifpgm, &p)) {
+    expr_block_plan p;
+    if (!start_blocks(b, b->ifpgm, false, &p)) {
         for (int32_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(util_if_true_in(b, first_obs + i));
         return;
     }
-    run_blocks(b->ifpgm, first_obs, count, out, deliver_truth);
+    run_blocks(p, st.values.get(), first_obs, count, nullptr, out, deliver_truth);
+}
+
+int expr_block_start(const syn_block* b, expr_prog* prog, int with_draws, expr_block_plan* plan)
+{
+    return start_blocks(b, prog, with_draws != 0, plan) ? 1 : 0;
+}
+
+void expr_block_values(const expr_block_plan& plan, expr_block_scratch* scratch, int64_t first_obs, int32_t count,
+                       const uint8_t* mask, double* out)
+{
+    run_blocks(plan, buffers_of(plan, scratch), first_obs, count, plan.draws ? mask : nullptr, out, deliver);
+}
+
+void expr_block_truths(const expr_block_plan& plan, expr_block_scratch* scratch, int64_t first_obs, int32_t count,
+                       uint8_t* out)
+{
+    run_blocks(plan, buffers_of(plan, scratch), first_obs, count, nullptr, out, deliver_truth);
 }

@@ -1,8 +1,9 @@
 // The computing of generate and replace: an expression compiled once and
 // run in one tight loop into a variable. A numeric expression that the
-// block evaluator takes runs a block of observations at a time, anything
-// else observation by observation; no allocation per observation, Break
-// polled by count. replace works in place (an expression may read the
+// block evaluator takes runs a block of observations at a time (a long
+// range split over threads when it draws no random numbers), anything else
+// observation by observation; no allocation per observation, Break polled
+// by count on the main thread. replace works in place (an expression may read the
 // values it has already replaced, as x[_n-1] does), keeping the old value
 // of every cell it touches; a failure or Break puts them back, and the
 // storage type too when it was promoted.
@@ -11,6 +12,7 @@
 // sit above the interpreter, beside the handlers that call them.
 #include "data/cmd/generate_kernels.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "core/events.h"
 #include "core/memory.h"
 #include "core/missing.h"
+#include "core/par.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -129,6 +132,106 @@ int32_t mask_missing(double* __restrict x, const uint8_t* __restrict cond, int32
     return missing;
 }
 
+// ---- Whole-range runs --------------------------------------------------------------------
+//
+// When both the expression and the condition run over blocks, each
+// observation's result depends on its own record only (and, for draws, on
+// the order of the draws), so the range can be cut anywhere. Without draws
+// it is cut into pieces for the threads; with draws it is run on the main
+// thread in observation order.
+
+// Observations of one piece, and pieces between two polls of Break: a
+// chunk is a millisecond or two of work.
+constexpr int64_t PIECE_OBS = int64_t{1} << 14;
+constexpr int64_t CHUNK_PIECES = 32;
+constexpr int64_t CHUNK_OBS = PIECE_OBS * CHUNK_PIECES;
+
+void add_to(int64_t& total, int64_t part) { total += part; }
+void add_to(rep_counts& total, const rep_counts& part)
+{
+    total.changes += part.changes;
+    total.to_missing += part.to_missing;
+    total.truncated += part.truncated;
+    total.missing_by_type += part.missing_by_type;
+}
+
+// Runs body(o, n, scratch, acc) over the observations first .. last, n at
+// most a block. On the main thread (threads false, or a range of a few
+// pieces) it goes a block at a time, Break polled before each, scratch
+// null, and body may stop the run by returning false. Otherwise a chunk at
+// a time, Break polled before each, the chunk cut into pieces run by the
+// threads, each with its own scratch and accumulator, the accumulators
+// added to *total in piece order (body must then return true). *done
+// follows the work completed: each block, or each chunk. false when Break
+// or the body stopped the run.
+template <class Acc, class Body>
+bool over_range(int64_t first, int64_t last, bool threads, Acc* total, int64_t* done, Body body)
+{
+    if (!threads || last - first + 1 < 4 * PIECE_OBS || par_threads() < 2) {
+        for (int64_t o = first; o <= last;) {
+            const int32_t n = expr_block_length(o, last);
+            if (dm_poll_break(n)) return false;
+            if (!body(o, n, nullptr, *total)) return false;
+            o += n;
+            *done = o - 1;
+        }
+        return true;
+    }
+    Acc part[CHUNK_PIECES];
+    for (int64_t o = first; o <= last;) {
+        const int64_t n = std::min(CHUNK_OBS, last - o + 1);
+        if (dm_poll_break(static_cast<int32_t>(n))) return false;
+        for (Acc& a : part) a = Acc{};
+        par_for(n, PIECE_OBS, [&part, &body, o](int64_t k, int64_t lo, int64_t hi) {
+            expr_block_scratch scratch;
+            for (int64_t p = lo; p < hi;) {
+                const int32_t m = expr_block_length(o + p, o + hi - 1);
+                body(o + p, m, &scratch, part[k]);
+                p += m;
+            }
+        });
+        const int64_t pieces = par_pieces(n, PIECE_OBS);
+        for (int64_t k = 0; k < pieces; ++k) add_to(*total, part[k]);
+        o += n;
+        *done = o - 1;
+    }
+    return true;
+}
+
+// Starts the expression and the condition of b for whole-range runs: true
+// when both run over blocks and their draws, if any, can be taken in the
+// machine's order (only one of the two may draw: the machine interleaves
+// the condition's draws and the expression's observation by observation).
+bool start_range(syn_block* b, expr_block_plan* value, expr_block_plan* cond)
+{
+    if (!expr_block_start(b, b->wepgm, 1, value)) return false;
+    if (!b->has_if) return true;
+    if (!expr_block_start(b, b->ifpgm, 1, cond)) return false;
+    return value->draws == 0 || cond->draws == 0;
+}
+
+// generate over the whole range by blocks.
+int32_t gen_range(syn_block* b, uint32_t v, const expr_block_plan& vp, const expr_block_plan& cp, int64_t* missing)
+{
+    dsadf* ds = ds_current;
+    const bool test = b->has_if != 0;
+    const bool threads = vp.local && (!test || cp.local);
+    int64_t nmiss = 0, done = 0;
+    const bool ran = over_range(b->in_first, b->in_last, threads, &nmiss, &done,
+                                [&](int64_t o, int32_t n, expr_block_scratch* sc, int64_t& miss) {
+                                    uint8_t cond[EXPR_BLOCK_OBS];
+                                    double value[EXPR_BLOCK_OBS];
+                                    if (test) expr_block_truths(cp, sc, o, n, cond);
+                                    expr_block_values(vp, sc, o, n, test ? cond : nullptr, value);
+                                    miss += test ? mask_missing(value, cond, n) : count_missing(value, n);
+                                    ds_set_num_block(ds, v, static_cast<uint32_t>(o), n, value, nullptr);
+                                    return true;
+                                });
+    if (!ran) return 1;
+    *missing += nmiss;
+    return 0;
+}
+
 // The numeric loop, a block of observations at a time: the condition and
 // the expression are evaluated over the block when they are eligible (they
 // read only the observation's own record, which no store of the block
@@ -137,6 +240,8 @@ int32_t mask_missing(double* __restrict x, const uint8_t* __restrict cond, int32
 // one store per observation.
 int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
 {
+    expr_block_plan vp, cp;
+    if (start_range(b, &vp, &cp)) return gen_range(b, v, vp, cp, missing);
     dsadf* ds = ds_current;
     expr_prog* prog = b->wepgm;
     const int64_t first = b->in_first, last = b->in_last;
@@ -283,9 +388,19 @@ public:
         if (t0_ == ST_DOUBLE) memcpy(dst, &old, sizeof old);
         else ds_cell_encode_num(t0_, old, dst);
     }
-    // The old values at n observations from o, of a double variable.
+    // The old values at n observations from o, each as save_num keeps it.
+    void save_nums(int64_t o, const double* old, int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i) save_num(o + i, old[i]);
+    }
+    // The old values at n observations from o, of a variable that is a
+    // double now (it may have been promoted to one on the way).
     void save_doubles(int64_t o, const double* old, int32_t n)
     {
+        if (t0_ != ST_DOUBLE) {
+            save_nums(o, old, n);
+            return;
+        }
         memcpy(cells_.get() + (o - first_) * width_, old, static_cast<size_t>(n) * sizeof(double));
     }
 
@@ -429,6 +544,137 @@ rep_end finish(const syn_block* b, const rep_counts& c, rep_end end, rep_counts*
     return end;
 }
 
+// The changes of a block of a float variable: the values were stored
+// where asked (mask null: everywhere) and read back as now[]; a change is a
+// stored value that differs from the old one as a number.
+void count_float_changes(const uint8_t* __restrict mask, const double* __restrict now, const double* __restrict old,
+                         int32_t n, rep_counts* c)
+{
+    int64_t changes = 0, to_missing = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bool changed = (!mask || mask[i] != 0) & !(now[i] == old[i]);
+        changes += changed;
+        to_missing += changed & (now[i] >= MV_SYS);
+    }
+    c->changes += changes;
+    c->to_missing += to_missing;
+}
+
+// An integer variable's block where no value asks for a wider type: the
+// values that differ are stored, and those the type turns into something
+// else are counted as the loop below counts them.
+void int_block(dsadf* ds, uint32_t v, int64_t o, int32_t n, const double* x, const uint8_t* cond, const double* old,
+               rep_counts* c)
+{
+    uint8_t put[EXPR_BLOCK_OBS] = {};
+    double now[EXPR_BLOCK_OBS];
+    for (int32_t i = 0; i < n; ++i) put[i] = (!cond || cond[i] != 0) & !(x[i] == old[i]);
+    ds_set_num_block(ds, v, static_cast<uint32_t>(o), n, x, put);
+    ds_get_num_block(ds, v, static_cast<uint32_t>(o), n, now);
+    for (int32_t i = 0; i < n; ++i) {
+        if (!put[i]) continue;
+        ++c->changes;
+        c->to_missing += x[i] >= MV_SYS;
+        if (now[i] == x[i]) continue;
+        if (now[i] >= MV_SYS) {
+            ++c->missing_by_type;
+            if (x[i] < MV_SYS) ++c->to_missing;
+        } else {
+            ++c->truncated;
+        }
+    }
+}
+
+// Whether a value of the block would make promotion widen the variable.
+bool block_widens(uint16_t t, int32_t n, const double* x, const uint8_t* cond, const double* old)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if ((!cond || cond[i] != 0) && !(x[i] == old[i]) && dm_promote_numtype(t, x[i]) != t) return true;
+    return false;
+}
+
+// replace over the whole range by blocks. A double or float variable, or an
+// integer one that cannot be promoted, is replaced by pieces on the
+// threads; an integer variable that may be promoted goes in order, a block
+// whose values would widen it observation by observation, so that it
+// widens at the same observations as the loop below.
+rep_end rep_range(syn_block* b, uint32_t v, bool promote, rep_undo& undo, const expr_block_plan& vp,
+                  const expr_block_plan& cp, rep_counts* total)
+{
+    dsadf* ds = ds_current;
+    rep_end end;
+    uint16_t t = ds_typ[v - 1];
+    const bool test = b->has_if != 0;
+    const bool plain = t == ST_DOUBLE || t == ST_FLOAT || (is_int_type(t) && !promote);
+    const bool threads = plain && vp.local && (!test || cp.local);
+    rep_counts c;
+    end.done = b->in_first - 1;
+    const bool ran = over_range(
+        b->in_first, b->in_last, threads, &c, &end.done,
+        [&](int64_t o, int32_t n, expr_block_scratch* sc, rep_counts& acc) {
+            uint8_t cond[EXPR_BLOCK_OBS];
+            double value[EXPR_BLOCK_OBS], old[EXPR_BLOCK_OBS];
+            const uint8_t* mask = test ? cond : nullptr;
+            if (test) expr_block_truths(cp, sc, o, n, cond);
+            expr_block_values(vp, sc, o, n, mask, value);
+            const uint32_t first = static_cast<uint32_t>(o);
+            if (t == ST_DOUBLE) {
+                // The cells whose value differs are stored in the pass that
+                // reads the old values.
+                uint8_t change[EXPR_BLOCK_OBS];
+                ds_update_num_block(ds, v, first, n, value, mask, old, change);
+                undo.save_doubles(o, old, n);
+                count_changes(change, value, n, &acc);
+                return true;
+            }
+            ds_get_num_block(ds, v, first, n, old);
+            undo.save_nums(o, old, n);
+            if (t == ST_FLOAT) {
+                double now[EXPR_BLOCK_OBS];
+                ds_set_num_block(ds, v, first, n, value, mask);
+                ds_get_num_block(ds, v, first, n, now);
+                count_float_changes(mask, now, old, n, &acc);
+                return true;
+            }
+            if (is_int_type(t) && !(promote && block_widens(t, n, value, mask, old))) {
+                int_block(ds, v, o, n, value, mask, old, &acc);
+                return true;
+            }
+            // On the main thread, in order: as the loop below.
+            for (int32_t i = 0; i < n; ++i) {
+                const uint32_t obs = first + static_cast<uint32_t>(i);
+                end.done = o + i;
+                if (test && !cond[i]) continue;
+                const double x = value[i];
+                if (x == old[i]) continue;
+                if (promote && is_int_type(t) && promote_for(v, x, &t, &promote, &end)) {
+                    end.rc = 1;
+                    return false;
+                }
+                ds_set_num(ds, v, obs, x);
+                ++acc.changes;
+                acc.to_missing += x >= MV_SYS;
+                if (is_int_type(t)) {
+                    const double y = ds_get_num(ds, v, obs);
+                    if (y != x) {
+                        if (y >= MV_SYS) {
+                            ++acc.missing_by_type;
+                            if (x < MV_SYS) ++acc.to_missing;
+                        } else {
+                            ++acc.truncated;
+                        }
+                    }
+                }
+            }
+            return true;
+        });
+    if (!ran) {
+        end.rc = 1;
+        return end;
+    }
+    return finish(b, c, end, total);
+}
+
 rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo, rep_counts* total)
 {
     dsadf* ds = ds_current;
@@ -439,6 +685,8 @@ rep_end rep_numeric(syn_block* b, uint32_t v, bool promote, rep_undo& undo, rep_
         end.rc = err_rc(909);
         return end;
     }
+    expr_block_plan vp, cp;
+    if (!prog->rc && start_range(b, &vp, &cp)) return rep_range(b, v, promote, undo, vp, cp, total);
     // Blocks as in gen_numeric: an eligible expression or condition reads
     // only the observation's own record, which this loop writes only after
     // that observation's turn, so evaluating the block first changes nothing.

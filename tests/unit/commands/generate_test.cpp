@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/events.h"
 #include "core/missing.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "data/dmprims.h"
@@ -20,6 +22,7 @@ protected:
     void TearDown() override
     {
         polltime = saved_polltime_;
+        par_set_threads(0);
         SessionTest::TearDown();
     }
     uint32_t var(const char* name) const { return static_cast<uint32_t>(syn_var_index(name)); }
@@ -167,6 +170,85 @@ TEST_F(GenerateTest, ReplaceCutsTheSortOrderOnlyWhenValuesChange)
     ASSERT_EQ(cmd("replace b = 0 in 1"), 0);
     EXPECT_EQ(ds_srt[0], 1);
     EXPECT_EQ(ds_srt[1], 0);
+}
+
+// Ranges long enough to be cut into pieces for threads: every value, every
+// storage type and every note must be what one thread gives, whatever the
+// count. The lines take each kind of target (a new variable of each type,
+// replace of a double, a float, an integer that is promoted part way and one
+// that may not be), with conditions, ranges and missing values.
+TEST_F(GenerateTest, ResultsDoNotDependOnTheThreads)
+{
+    const char* const lines[] = {
+        "generate double y = 2*x + 1",
+        "generate float f = x / 3 if x > 0",
+        "generate byte b = x in 1000/120001",
+        "generate int i = 1",
+        "generate long l = _n",
+        "replace y = y * y if x < 10",
+        "replace f = -f + (x > 100) in 7/149999",
+        "replace i = x / 3 if x > 90",
+        "replace l = l * 40000 if x < 0",
+        "replace l = l + 1, nopromote",
+        "replace b = b * 4 if b < 100, nopromote",
+    };
+    struct result {
+        std::string notes;
+        std::vector<uint16_t> types;
+        std::vector<double> values;
+    };
+    auto run_all = [&](unsigned threads) {
+        par_set_threads(threads);
+        result r;
+        EXPECT_EQ(cmd("drop _all"), 0);
+        EXPECT_EQ(cmd("set obs 150000"), 0) << out_;
+        EXPECT_EQ(cmd("generate double x = mod(_n * 7919, 1000) / 7 - 50"), 0);
+        EXPECT_EQ(cmd("replace x = . if mod(_n, 97) == 0"), 0);
+        EXPECT_EQ(cmd("replace x = .a if mod(_n, 1013) == 0"), 0);
+        for (const char* line : lines) {
+            EXPECT_EQ(cmd(line), 0) << line << "\n" << out_;
+            r.notes += std::string(line) + "\n" + out_;
+        }
+        for (uint32_t v = 1; v <= ds_K; ++v) {
+            r.types.push_back(ds_typ[v - 1]);
+            for (uint32_t o = 1; o <= ds_N; ++o) r.values.push_back(ds_get_num(ds_current, v, o));
+        }
+        return r;
+    };
+    ASSERT_EQ(cmd("_dsasys Nmax 150001"), 0) << out_;
+    const result one = run_all(1);
+    EXPECT_TRUE(says(one.notes, "variable l was long now double")) << one.notes;
+    EXPECT_TRUE(says(one.notes, "variable i was int now float")) << one.notes;
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        const result many = run_all(threads);
+        EXPECT_EQ(many.notes, one.notes) << threads << " threads";
+        EXPECT_EQ(many.types, one.types) << threads << " threads";
+        ASSERT_EQ(many.values.size(), one.values.size());
+        for (size_t k = 0; k < one.values.size(); ++k)
+            ASSERT_EQ(std::memcmp(&many.values[k], &one.values[k], sizeof(double)), 0)
+                << threads << " threads, cell " << k;
+    }
+}
+
+// Break between two chunks of a range split over threads: the chunk already
+// done is put back, and a new variable is not kept.
+TEST_F(GenerateTest, BreakBetweenThreadedChunksLeavesNoTrace)
+{
+    par_set_threads(4);
+    ASSERT_EQ(cmd("_dsasys Nmax 700001"), 0) << out_;
+    ASSERT_EQ(cmd("set obs 700000"), 0) << out_;
+    ASSERT_EQ(cmd("generate double x = _n"), 0);
+    ASSERT_EQ(cmd("generate float f = _n / 4"), 0);
+    for (const char* line : {"replace x = x + 1", "replace f = f * 2 if x > 5", "generate y = 2*x + 1"}) {
+        break_at_pass(2);  // before the second chunk
+        EXPECT_EQ(cmd(line), 1) << line << "\n" << out_;
+        gui_hooks.pump_events = nullptr;
+        EXPECT_EQ(ds_K, 2u) << line;
+        for (uint32_t o = 1; o <= ds_N; o += 997) {
+            ASSERT_EQ(num("x", o), o) << line << " at " << o;
+            ASSERT_EQ(num("f", o), static_cast<float>(o / 4.0)) << line << " at " << o;
+        }
+    }
 }
 
 }  // namespace

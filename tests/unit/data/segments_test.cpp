@@ -258,22 +258,28 @@ TEST_F(SegmentsTest, RepartitionRefusals)
     EXPECT_EQ(ds_repart(ds.get(), ds->tune.wid.width_max + 1), 9611);
 }
 
-// Narrower and wider layouts across many segments keep every value; a
+// Narrower and wider layouts across many segments keep every value, for
+// records of an odd length and of a length copied in whole words; a
 // dataset without a spare segment borrows one and gives it back.
 TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
 {
-    for (bool spare : {true, false}) {
+    const struct {
+        bool spare, words;
+    } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const auto& c : cases) {
+        const bool spare = c.spare, words = c.words;
         SCOPED_TRACE(spare ? "with spare" : "without spare");
+        SCOPED_TRACE(words ? "24-byte records" : "19-byte records");
         const uint64_t others = dsa_seg_bytes;
         start([spare](dsadf* d) { d->tune.seg.preallocate = spare; });
         add_var(ST_DOUBLE);
-        add_var(10);
-        add_var(ST_BYTE);
+        add_var(words ? ST_DOUBLE : 10);
+        add_var(words ? ST_DOUBLE : ST_BYTE);
         add_obs(100000);
         ASSERT_GE(ds->obs.segtab.S, 2);
         const uint64_t longer = ds->hist.repart_longer_s, wider = ds->hist.repart_wider_s;
         uint64_t narrowed = 0, widened = 0;
-        for (uint64_t w : {19u, 64u, 40u, 500u, 25u}) {
+        for (uint64_t w : {ds->obs.lrec, uint64_t{64}, uint64_t{40}, uint64_t{500}, ds->obs.lrec + 6}) {
             narrowed += w < ds->obs.width;
             widened += w > ds->obs.width;
             const uint64_t per_seg = ds->obs.segment_size / w;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,6 +25,7 @@
 #include "interp/expr_eval.h"
 #include "interp/iftest.h"
 #include "interp/syntax.h"
+#include "numeric/rng.h"
 #include "support/setting_guard.h"
 
 namespace {
@@ -227,6 +229,90 @@ TEST_F(ExprBlockTest, ConditionsMatchThePerObservationTest)
     std::vector<uint8_t> got(40, 0);
     util_if_true_block(&block, 5, 40, got.data());
     EXPECT_EQ(got, std::vector<uint8_t>(40, 1));
+}
+
+// Both generators' states as text.
+std::string rng_states()
+{
+    std::string mt(RNG_MT64_STATE_LEN + 1, '\0'), kiss(RNG_KISS32_STATE_LEN + 1, '\0');
+    rng_mt64_state_str(mt.data());
+    rng_kiss32_state_str(kiss.data());
+    return mt + kiss;
+}
+void set_rng_states(const std::string& s)
+{
+    ASSERT_EQ(rng_mt64_set_state(s.substr(0, RNG_MT64_STATE_LEN).c_str()), 0);
+    ASSERT_EQ(rng_kiss32_set_state(s.substr(RNG_MT64_STATE_LEN + 1, RNG_KISS32_STATE_LEN).c_str()), 0);
+}
+
+// Uniform draws over blocks: the machine's draws, taken at the observations
+// evaluated and, within one, left to right; the generator ends where the
+// machine leaves it. runiform(a,b) qualifies with literal bounds only
+// (whether it draws must not depend on the observation); nothing that
+// draws qualifies for the callers that do not ask for draws.
+TEST_F(ExprBlockTest, DrawsAreTheMachines)
+{
+    // The generators are left as they were found.
+    struct restore {
+        std::string states = rng_states();
+        ~restore() { set_rng_states(states); }
+    } restore;
+    const char* const drawing[] = {
+        "runiform()", "runiform(-1, 2)", "d * runiform() + runiform(3, 4)", "runiform(2, 1)", "runiform(., 1)",
+        "(runiform() < .5) + runiform(0, 1e-20) + runiform(1e300, 1e301)", "runiform(-(-3), 5) * runiform()",
+        "uniform() + 0",
+    };
+    std::vector<uint8_t> mask(NOBS);
+    for (uint32_t i = 0; i < NOBS; ++i) mask[i] = (i % 3 != 0) & (i < 600 || i > 700);
+    for (const int32_t rng : {3, 2}) {
+        setting_guard<int32_t> kind(set_rng, rng);
+        for (const char* text : drawing) {
+            ASSERT_TRUE(compile(text));
+            EXPECT_EQ(expr_block_eligible(prog.get()), 0) << text;
+            for (const uint8_t* m : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(mask.data())}) {
+                expr_block_plan plan;
+                ASSERT_EQ(expr_block_start(&block, prog.get(), 1, &plan), 1) << text;
+                EXPECT_EQ(plan.local, plan.draws == 0) << text;
+                const std::string start = rng_states();
+                std::vector<double> want(NOBS), got(NOBS);
+                for (uint32_t i = 0; i < NOBS; ++i)
+                    if (!m || m[i]) want[i] = expr_eval_num(&block, prog.get(), i + 1);
+                const std::string after = rng_states();
+                EXPECT_EQ(after != start, plan.draws > 0) << text;
+                set_rng_states(start);
+                ASSERT_EQ(expr_block_start(&block, prog.get(), 1, &plan), 1) << text;
+                expr_block_values(plan, nullptr, 1, NOBS, m, got.data());
+                EXPECT_EQ(rng_states(), after) << text;
+                for (uint32_t i = 0; i < NOBS; ++i)
+                    if (!m || m[i]) ASSERT_TRUE(same_bits(got[i], want[i])) << text << " at " << i + 1;
+            }
+        }
+    }
+    for (const char* text : {"runiform(d, 1)", "runiform(1, _N)", "rnormal()", "runiform_mt64()", "runiform() + sqrt(d)"}) {
+        ASSERT_TRUE(compile(text));
+        expr_block_plan plan;
+        EXPECT_EQ(expr_block_start(&block, prog.get(), 1, &plan), 0) << text;
+    }
+}
+
+// A started program run in pieces, each with its own scratch, gives what
+// one run over the whole range gives.
+TEST_F(ExprBlockTest, PiecesEqualOneRun)
+{
+    for (const char* text : {"2 * d + 1", "d * d", "(d > e) | (f < 0)", "abs(i - l) / (_n + k)"}) {
+        ASSERT_TRUE(compile(text));
+        std::vector<double> whole(NOBS), pieces(NOBS);
+        ASSERT_EQ(expr_eval_block(&block, prog.get(), 1, NOBS, whole.data()), 0);
+        expr_block_plan plan;
+        ASSERT_EQ(expr_block_start(&block, prog.get(), 0, &plan), 1) << text;
+        EXPECT_TRUE(plan.local) << text;
+        for (uint32_t first = 1; first <= NOBS; first += 301) {
+            auto scratch = std::make_unique<expr_block_scratch>();
+            const int32_t n = static_cast<int32_t>(std::min<uint32_t>(301, NOBS - first + 1));
+            expr_block_values(plan, scratch.get(), first, n, nullptr, pieces.data() + (first - 1));
+        }
+        for (uint32_t i = 0; i < NOBS; ++i) ASSERT_TRUE(same_bits(pieces[i], whole[i])) << text << " at " << i + 1;
+    }
 }
 
 }  // namespace
