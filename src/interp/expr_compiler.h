@@ -108,6 +108,9 @@ void expr_emit_number(double value);
 // anything but the text, the variable names and their types marks the
 // compilation as one not to keep.
 void expr_trace_impure();
+// Forgets every kept program: the next compilation of any text starts
+// afresh (tests that look at how a text compiles start here).
+void expr_forget_kept();
 // A variable look-up and its result.
 void expr_trace_lookup(const char* name, int32_t result);
 // A variable load (numeric or string).

@@ -316,6 +316,12 @@ void keep(const std::string& key, const std::vector<literal>& lits, const expr_t
     kept.insert_or_assign(key, std::move(k));
 }
 
+}  // namespace
+
+void expr_forget_kept() { kept.clear(); }
+
+namespace {
+
 // The lexer's buffers, one per level of nested compilation.
 std::vector<std::unique_ptr<std::string>> lex_buffers;
 size_t lex_level = 0;

@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
+        expr_forget_kept();
         ASSERT_TRUE(start_current(false));
         const struct {
             uint16_t type;
