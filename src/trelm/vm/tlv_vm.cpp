@@ -82,7 +82,7 @@ inline int push_new(tl_matrix* v)
 // A 1 x 1 real array. No function object passes, though both share the
 // header's layout: a function's byte length is four times its word count,
 // so 8 bytes go with 2 words and never with the 1 that u1 would read.
-inline bool real1(const tl_matrix* v)
+[[gnu::always_inline]] inline bool real1(const tl_matrix* v)
 {
     return v->len == 8 && v->u1 == 1 && v->u2 == 1 && v->cu2 == TL_REAL && v->cu3 == 0;
 }
@@ -97,7 +97,7 @@ inline bool real_array(const tl_matrix* v)
 static_assert(offsetof(tl_function, len) == offsetof(tl_matrix, len));
 static_assert(offsetof(tl_function, nwords) == offsetof(tl_matrix, u1));
 
-inline double& real_of(tl_matrix* v) { return *static_cast<double*>(v->data); }
+[[gnu::always_inline]] inline double& real_of(tl_matrix* v) { return *static_cast<double*>(v->data); }
 
 // The two operands on top give way to r, which one of them may be.
 inline void pop2_replace(tl_matrix* r)
@@ -124,10 +124,10 @@ inline tl_matrix* scalar_result(tl_matrix* a, tl_matrix* b)
     return a->lc == 1 ? a : b->lc == 1 ? b : tl_new_scalar();
 }
 
-inline bool is_order_op(int32_t op) { return op == TL_OP_LT || op == TL_OP_LE || op == TL_OP_GT || op == TL_OP_GE; }
+[[gnu::always_inline]] inline bool is_order_op(int32_t op) { return op == TL_OP_LT || op == TL_OP_LE || op == TL_OP_GT || op == TL_OP_GE; }
 
 // The relation of ordering opcode op between two reals.
-inline bool order_holds(int32_t op, double x, double y)
+[[gnu::always_inline]] inline bool order_holds(int32_t op, double x, double y)
 {
     switch (op) {
     case TL_OP_LT: return x < y;
@@ -518,14 +518,68 @@ void tl_run_function(tl_function* f, int32_t m)
             break;
         case TL_OP_LOAD:
         case TL_OP_LOAD_ARG:
-            push_ref(R.frame[*++ip]);
+        {
+            // A real scalar slot read by the instructions that follow: the
+            // common shapes run here without putting anything on the stack,
+            // when the stack has room for what the plain sequence would
+            // push (so a full stack fails as it always did).
+            auto* a = static_cast<tl_matrix*>(R.frame[ip[1]]);
+            const int32_t* const end = R.code + R.fn->nwords;
+            if (real1(a) && ip + 6 < end && tl_stk.top + 2 < tl_stk.limit) {
+                const int32_t next = ip[2];
+                if (next == TL_OP_PUSH_REAL && is_order_op(ip[4]) && ip[5] == TL_OP_POP_JF) {
+                    // load k; push_real w; <order>; pop_jf t: a loop test
+                    // such as i <= 1e7.
+                    double c;
+                    memcpy(&c, R.code + ip[3], sizeof c);
+                    const bool t = order_holds(ip[4], real_of(a), c);
+                    R.cond = t;
+                    if (!t) {
+                        ip = R.code + ip[6];
+                        continue;
+                    }
+                    ip += 6;
+                    break;
+                }
+                if (next == TL_OP_JF) {
+                    // load k; jf t: a loop or if on a scalar.
+                    if (real_of(a) == 0) {
+                        ip = R.code + ip[3];
+                        continue;
+                    }
+                    ip += 3;
+                    break;
+                }
+                if ((next == TL_OP_LOAD || next == TL_OP_LOAD_ARG) && (ip[4] == TL_OP_ADD || ip[4] == TL_OP_SUB) &&
+                    ip[5] == TL_OP_STORE_POP) {
+                    // load j; load k; add; store_pop l: s = s + i with
+                    // the number written into the scalar s.
+                    auto* b = static_cast<tl_matrix*>(R.frame[ip[3]]);
+                    auto* s = static_cast<tl_matrix*>(R.frame[ip[6]]);
+                    if (real1(b) && real1(s)) {
+                        const double x = real_of(a), y = real_of(b);
+                        real_of(s) = ip[4] == TL_OP_ADD ? tl_k_add(x, y) : tl_k_sub(x, y);
+                        ip += 6;
+                        break;
+                    }
+                }
+            }
+            push_ref(a);
+            ++ip;
             break;
+        }
         case TL_OP_INC_SLOT:
         case TL_OP_DEC_SLOT:
         {
             auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
             if (real1(s)) {
                 *static_cast<double*>(s->data) += *ip == TL_OP_INC_SLOT ? 1.0 : -1.0;
+                if (ip + 3 < R.code + R.fn->nwords && ip[2] == TL_OP_JMP) {
+                    // The update that closes a for loop, then its jump back.
+                    count_step();
+                    ip = R.code + ip[3];
+                    continue;
+                }
                 ++ip;
                 break;
             }
