@@ -540,6 +540,16 @@ const char* tl_code_name(const int32_t* p, char* buf, int32_t* words)
 void tl_call_structdef(tl_function* def, int32_t m) { tl_ops_call_definition(def, m, false); }
 void tl_call_classdef(tl_function* def, int32_t m) { tl_ops_call_definition(def, m, true); }
 
+// Which of the instructions that run without the stack starts at p: 1 a
+// load, 2 a slot's increment or decrement, else 0. A shape that ends on
+// one of them goes straight on to it, with no error set in between.
+[[gnu::always_inline]] inline int follows(const int32_t* p)
+{
+    const int32_t op = *p;
+    if (op == TL_OP_LOAD || op == TL_OP_LOAD_ARG) return 1;
+    return op == TL_OP_INC_SLOT || op == TL_OP_DEC_SLOT ? 2 : 0;
+}
+
 // The loop keeps the stack top in top, a register of its own; tl_stk.top
 // is brought up to date before anything outside the loop can look at it
 // (an opcode handler or built-in, a call or return, an error, a poll, and
@@ -582,6 +592,7 @@ void tl_run_function(tl_function* f, int32_t m)
             break;
         case TL_OP_LOAD:
         case TL_OP_LOAD_ARG:
+        op_load:
         {
             // A real scalar slot read by the instructions that follow: the
             // common shapes run here without putting anything on the stack,
@@ -603,8 +614,12 @@ void tl_run_function(tl_function* f, int32_t m)
                             ip = R.code + ip[6];
                             continue;
                         }
-                        ip += 6;
-                        break;
+                        ip += 7;
+                        switch (follows(ip)) {
+                        case 1: goto op_load;
+                        case 2: goto op_slot_step;
+                        default: continue;
+                        }
                     }
                 } else if (next == TL_OP_PUSH_ONE || next == TL_OP_PUSH_ZERO) {
                     if (is_order_op(ip[3]) && ip[4] == TL_OP_POP_JF && room && real1(a)) {
@@ -615,8 +630,12 @@ void tl_run_function(tl_function* f, int32_t m)
                             ip = R.code + ip[5];
                             continue;
                         }
-                        ip += 5;
-                        break;
+                        ip += 6;
+                        switch (follows(ip)) {
+                        case 1: goto op_load;
+                        case 2: goto op_slot_step;
+                        default: continue;
+                        }
                     }
                 } else if (next == TL_OP_JF) {
                     if (room && real1(a)) {
@@ -625,8 +644,12 @@ void tl_run_function(tl_function* f, int32_t m)
                             ip = R.code + ip[3];
                             continue;
                         }
-                        ip += 3;
-                        break;
+                        ip += 4;
+                        switch (follows(ip)) {
+                        case 1: goto op_load;
+                        case 2: goto op_slot_step;
+                        default: continue;
+                        }
                     }
                 } else if (next == TL_OP_LOAD || next == TL_OP_LOAD_ARG) {
                     if ((ip[4] == TL_OP_ADD || ip[4] == TL_OP_SUB) && ip[5] == TL_OP_STORE_POP && room && real1(a)) {
@@ -637,8 +660,12 @@ void tl_run_function(tl_function* f, int32_t m)
                         if (real1(b) && real1(s)) {
                             const double x = real_of(a), y = real_of(b);
                             real_of(s) = ip[4] == TL_OP_ADD ? tl_k_add(x, y) : tl_k_sub(x, y);
-                            ip += 6;
-                            break;
+                            ip += 7;
+                            switch (follows(ip)) {
+                            case 1: goto op_load;
+                            case 2: goto op_slot_step;
+                            default: continue;
+                            }
                         }
                     }
                 }
@@ -649,6 +676,7 @@ void tl_run_function(tl_function* f, int32_t m)
         }
         case TL_OP_INC_SLOT:
         case TL_OP_DEC_SLOT:
+        op_slot_step:
         {
             auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
             if (real1(s)) {
@@ -658,10 +686,19 @@ void tl_run_function(tl_function* f, int32_t m)
                     tl_stk.top = top;
                     count_step();
                     ip = R.code + ip[3];
-                    continue;
+                    if (tl_errcode) continue;
+                    switch (follows(ip)) {
+                    case 1: goto op_load;
+                    case 2: goto op_slot_step;
+                    default: continue;
+                    }
                 }
-                ++ip;
-                break;
+                ip += 2;
+                switch (follows(ip)) {
+                case 1: goto op_load;
+                case 2: goto op_slot_step;
+                default: continue;
+                }
             }
             tl_stk.top = top;
             R.ip = ip;
