@@ -3,13 +3,13 @@
 #   trelm: s = 0; for (i=1; i<=1e7; i++) s = s + i
 # timed with timer around the trelm line, against Lua 5.4 in the same run.
 #
-# s and i of the trelm line are global variables of the session (they are
-# still there after the line), so the peer that does the same work is the
-# loop over Lua globals at the top level of a chunk:
-#   s = 0; i = 1; while i <= 1e7 do s = s + i; i = i + 1 end
-# That row carries the goal (orvel / Lua <= 1.5). Two more rows show where
-# Lua stands when it keeps the counter, then both variables, in locals:
+# The goal (orvel / Lua <= 1.5) is set against Lua's counted loop adding
+# to a global:
 #   s = 0; for i = 1, 1e7 do s = s + i end
+# s and i of the trelm line are both global variables of the session (they
+# are still there after the line); two more rows show Lua with both
+# variables global, then both local:
+#   s = 0; i = 1; while i <= 1e7 do s = s + i; i = i + 1 end
 #   local s = 0; for i = 1, 1e7 do s = s + i end
 # Lua times itself with os.clock (its processor time, never more than the
 # wall time orvel's timer measures). BENCH_RUNS sets the turns (default 5).
@@ -25,9 +25,9 @@ lua_secs() {
 }
 export -f lua_secs
 
-peer_compare "peer_tlloop: trelm loop vs Lua globals, while loop (the goal)" loop.do \
+peer_compare "peer_tlloop: trelm loop vs Lua globals, while loop" loop.do \
   bash -c "lua_secs 's = 0; i = 1; while i <= 1e7 do s = s + i; i = i + 1 end'"
-peer_compare "peer_tlloop: trelm loop vs Lua global s, for loop" loop.do \
+peer_compare "peer_tlloop: trelm loop vs Lua global s, for loop (the goal)" loop.do \
   bash -c "lua_secs 's = 0; for i = 1, 1e7 do s = s + i end'"
 peer_compare "peer_tlloop: trelm loop vs Lua locals, for loop" loop.do \
   bash -c "lua_secs 'local s = 0; for i = 1, 1e7 do s = s + i end'"
