@@ -82,7 +82,7 @@ inline int push_new(tl_matrix* v)
 // A 1 x 1 real array. No function object passes, though both share the
 // header's layout: a function's byte length is four times its word count,
 // so 8 bytes go with 2 words and never with the 1 that u1 would read.
-inline bool real1(const tl_matrix* v)
+[[gnu::always_inline]] inline bool real1(const tl_matrix* v)
 {
     return v->len == 8 && v->u1 == 1 && v->u2 == 1 && v->cu2 == TL_REAL && v->cu3 == 0;
 }
@@ -97,7 +97,7 @@ inline bool real_array(const tl_matrix* v)
 static_assert(offsetof(tl_function, len) == offsetof(tl_matrix, len));
 static_assert(offsetof(tl_function, nwords) == offsetof(tl_matrix, u1));
 
-inline double& real_of(tl_matrix* v) { return *static_cast<double*>(v->data); }
+[[gnu::always_inline]] inline double& real_of(tl_matrix* v) { return *static_cast<double*>(v->data); }
 
 // The two operands on top give way to r, which one of them may be.
 inline void pop2_replace(tl_matrix* r)
@@ -117,6 +117,56 @@ inline void pop2_replace(tl_matrix* r)
     }
 }
 
+// The same services for the dispatch loop, which keeps the top in a
+// register of its own: a value freed here may run destructors, Trelm code
+// that uses the stack, so the top is written back first.
+[[gnu::always_inline]] inline void release_at(void** top, void* v)
+{
+    if (--static_cast<tl_matrix*>(v)->lc <= 0) [[unlikely]] {
+        tl_stk.top = top;
+        tl_free_value(v);
+    }
+}
+
+[[gnu::always_inline]] inline void push_ref_at(void**& top, void* v)
+{
+    if (top + 1 >= tl_stk.limit) [[unlikely]] {
+        tl_errcode = 3998;
+        return;
+    }
+    *++top = v;
+    ++static_cast<tl_matrix*>(v)->lc;
+}
+
+inline void push_new_at(void**& top, tl_matrix* v)
+{
+    if (!v) return;
+    if (top + 1 >= tl_stk.limit) [[unlikely]] {
+        tl_errcode = 3998;
+        tl_free_matrix(v);
+        return;
+    }
+    *++top = v;
+    ++v->lc;
+}
+
+[[gnu::always_inline]] inline void pop2_replace_at(void**& top, tl_matrix* r)
+{
+    void* b = top[0];
+    void* a = top[-1];
+    --top;
+    *top = r;
+    if (r == a) {
+        release_at(top, b);
+    } else if (r == b) {
+        release_at(top, a);
+    } else {
+        ++r->lc;
+        release_at(top, b);
+        release_at(top, a);
+    }
+}
+
 // The result of a scalar operator: an operand that only the stack holds
 // (left first), else a new scalar; null after a failed allocation.
 inline tl_matrix* scalar_result(tl_matrix* a, tl_matrix* b)
@@ -124,10 +174,10 @@ inline tl_matrix* scalar_result(tl_matrix* a, tl_matrix* b)
     return a->lc == 1 ? a : b->lc == 1 ? b : tl_new_scalar();
 }
 
-inline bool is_order_op(int32_t op) { return op == TL_OP_LT || op == TL_OP_LE || op == TL_OP_GT || op == TL_OP_GE; }
+[[gnu::always_inline]] inline bool is_order_op(int32_t op) { return op == TL_OP_LT || op == TL_OP_LE || op == TL_OP_GT || op == TL_OP_GE; }
 
 // The relation of ordering opcode op between two reals.
-inline bool order_holds(int32_t op, double x, double y)
+[[gnu::always_inline]] inline bool order_holds(int32_t op, double x, double y)
 {
     switch (op) {
     case TL_OP_LT: return x < y;
@@ -490,57 +540,182 @@ const char* tl_code_name(const int32_t* p, char* buf, int32_t* words)
 void tl_call_structdef(tl_function* def, int32_t m) { tl_ops_call_definition(def, m, false); }
 void tl_call_classdef(tl_function* def, int32_t m) { tl_ops_call_definition(def, m, true); }
 
+// Which of the instructions that run without the stack starts at p: 1 a
+// load, 2 a slot's increment or decrement, else 0. A shape that ends on
+// one of them goes straight on to it, with no error set in between.
+[[gnu::always_inline]] inline int follows(const int32_t* p)
+{
+    const int32_t op = *p;
+    if (op == TL_OP_LOAD || op == TL_OP_LOAD_ARG) return 1;
+    return op == TL_OP_INC_SLOT || op == TL_OP_DEC_SLOT ? 2 : 0;
+}
+
+// The loop keeps the stack top in top, a register of its own; tl_stk.top
+// is brought up to date before anything outside the loop can look at it
+// (an opcode handler or built-in, a call or return, an error, a poll, and
+// the freeing of a value, whose destructors may run Trelm code) and read
+// back after it.
 void tl_run_function(tl_function* f, int32_t m)
 {
     const size_t base = frames.size();
     enter(f, m);
     const int32_t* ip = R.ip;
+    void** top = tl_stk.top;
+    const int32_t* end = R.code + R.fn->nwords;  // one past the running code
     for (;;) {
         if (tl_errcode) [[unlikely]] {
+            tl_stk.top = top;
             R.ip = ip;
             if (tl_errcode == TL_ERR_RETURN) do_return();
             if (tl_errcode != 0) do_error_exit();
             if (frames.size() == base) return;
             resume_caller();
             ip = R.ip + 1;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             continue;
         }
         switch (*ip) {
         case TL_OP_JMP:
+            tl_stk.top = top;
             count_step();
             ip = R.code + ip[1];
             continue;
         case TL_OP_POP:
-            pop_release();
+        {
+            void* v = *top--;
+            release_at(top, v);
             break;
+        }
         case TL_OP_RET:
             tl_errcode = TL_ERR_RETURN;
             break;
         case TL_OP_LOAD:
         case TL_OP_LOAD_ARG:
-            push_ref(R.frame[*++ip]);
+        op_load:
+        {
+            // A real scalar slot read by the instructions that follow: the
+            // common shapes run here without putting anything on the stack,
+            // when the stack has room for what the plain sequence would
+            // push (so a full stack fails as it always did).
+            auto* a = static_cast<tl_matrix*>(R.frame[ip[1]]);
+            if (ip + 6 < end) {
+                const int32_t next = ip[2];
+                const bool room = top + 2 < tl_stk.limit;
+                if (next == TL_OP_PUSH_REAL) {
+                    if (is_order_op(ip[4]) && ip[5] == TL_OP_POP_JF && room && real1(a)) {
+                        // load k; push_real w; <order>; pop_jf t: a loop
+                        // test such as i <= 1e7.
+                        double c;
+                        memcpy(&c, R.code + ip[3], sizeof c);
+                        const bool t = order_holds(ip[4], real_of(a), c);
+                        R.cond = t;
+                        if (!t) {
+                            ip = R.code + ip[6];
+                            continue;
+                        }
+                        ip += 7;
+                        switch (follows(ip)) {
+                        case 1: goto op_load;
+                        case 2: goto op_slot_step;
+                        default: continue;
+                        }
+                    }
+                } else if (next == TL_OP_PUSH_ONE || next == TL_OP_PUSH_ZERO) {
+                    if (is_order_op(ip[3]) && ip[4] == TL_OP_POP_JF && room && real1(a)) {
+                        // The same with the constant 1 or 0: i >= 1.
+                        const bool t = order_holds(ip[3], real_of(a), next == TL_OP_PUSH_ONE ? 1.0 : 0.0);
+                        R.cond = t;
+                        if (!t) {
+                            ip = R.code + ip[5];
+                            continue;
+                        }
+                        ip += 6;
+                        switch (follows(ip)) {
+                        case 1: goto op_load;
+                        case 2: goto op_slot_step;
+                        default: continue;
+                        }
+                    }
+                } else if (next == TL_OP_JF) {
+                    if (room && real1(a)) {
+                        // load k; jf t: a loop or if on a scalar.
+                        if (real_of(a) == 0) {
+                            ip = R.code + ip[3];
+                            continue;
+                        }
+                        ip += 4;
+                        switch (follows(ip)) {
+                        case 1: goto op_load;
+                        case 2: goto op_slot_step;
+                        default: continue;
+                        }
+                    }
+                } else if (next == TL_OP_LOAD || next == TL_OP_LOAD_ARG) {
+                    if ((ip[4] == TL_OP_ADD || ip[4] == TL_OP_SUB) && ip[5] == TL_OP_STORE_POP && room && real1(a)) {
+                        // load j; load k; add; store_pop l: s = s + i
+                        // with the number written into the scalar s.
+                        auto* b = static_cast<tl_matrix*>(R.frame[ip[3]]);
+                        auto* s = static_cast<tl_matrix*>(R.frame[ip[6]]);
+                        if (real1(b) && real1(s)) {
+                            const double x = real_of(a), y = real_of(b);
+                            real_of(s) = ip[4] == TL_OP_ADD ? tl_k_add(x, y) : tl_k_sub(x, y);
+                            ip += 7;
+                            switch (follows(ip)) {
+                            case 1: goto op_load;
+                            case 2: goto op_slot_step;
+                            default: continue;
+                            }
+                        }
+                    }
+                }
+            }
+            push_ref_at(top, a);
+            ++ip;
             break;
+        }
         case TL_OP_INC_SLOT:
         case TL_OP_DEC_SLOT:
+        op_slot_step:
         {
             auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
             if (real1(s)) {
                 *static_cast<double*>(s->data) += *ip == TL_OP_INC_SLOT ? 1.0 : -1.0;
-                ++ip;
-                break;
+                if (ip + 3 < end && ip[2] == TL_OP_JMP) {
+                    // The update that closes a for loop, then its jump back.
+                    tl_stk.top = top;
+                    count_step();
+                    ip = R.code + ip[3];
+                    if (tl_errcode) continue;
+                    switch (follows(ip)) {
+                    case 1: goto op_load;
+                    case 2: goto op_slot_step;
+                    default: continue;
+                    }
+                }
+                ip += 2;
+                switch (follows(ip)) {
+                case 1: goto op_load;
+                case 2: goto op_slot_step;
+                default: continue;
+                }
             }
+            tl_stk.top = top;
             R.ip = ip;
             if (*ip == TL_OP_INC_SLOT)
                 tl_op_inc_slot();
             else
                 tl_op_dec_slot();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         case TL_OP_POP_JF:
         {
             int32_t target = ip[1];
-            pop_release();
+            void* v = *top--;
+            release_at(top, v);
             if (R.cond == 0) {
                 ip = R.code + target;
                 continue;
@@ -550,10 +725,11 @@ void tl_run_function(tl_function* f, int32_t m)
         }
         case TL_OP_JF:
         {
-            auto* c = static_cast<tl_matrix*>(*tl_stk.top);
+            auto* c = static_cast<tl_matrix*>(*top);
             if (real1(c)) {
                 bool jump = *static_cast<double*>(c->data) == 0;
-                pop_release();
+                --top;
+                release_at(top, c);
                 if (jump) {
                     ip = R.code + ip[1];
                     continue;
@@ -561,41 +737,50 @@ void tl_run_function(tl_function* f, int32_t m)
                 ++ip;
                 break;
             }
+            tl_stk.top = top;
             R.ip = ip;
             tl_op_jf();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         case TL_OP_NARGS:
+            tl_stk.top = top;
             R.ip = ip;
             op_nargs();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         case TL_OP_STORE:
         case TL_OP_STORE_POP:
         {
             // A real scalar into a real scalar slot: the number is copied,
             // which is what taking over the value's storage amounts to.
-            auto* v = static_cast<tl_matrix*>(*tl_stk.top);
+            auto* v = static_cast<tl_matrix*>(*top);
             auto* s = static_cast<tl_matrix*>(R.frame[ip[1]]);
             if (real1(v) && real1(s)) {
                 real_of(s) = real_of(v);
                 if (*ip == TL_OP_STORE_POP) {
-                    --tl_stk.top;
+                    --top;
                 } else {
-                    *tl_stk.top = s;
+                    *top = s;
                     ++s->lc;
                 }
-                release(v);
+                release_at(top, v);
                 ++ip;
                 break;
             }
+            tl_stk.top = top;
             R.ip = ip;
             if (*ip == TL_OP_STORE)
                 tl_op_store();
             else
                 tl_op_store_pop();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         case TL_OP_PUSH_REAL:
@@ -605,14 +790,13 @@ void tl_run_function(tl_function* f, int32_t m)
             // A loop test such as i <= 1e7: the constant is compared with
             // the scalar on top and the test's result goes straight to the
             // jump, neither of them made as a value.
-            auto* a = static_cast<tl_matrix*>(*tl_stk.top);
-            if (ip + 4 < R.code + R.fn->nwords && is_order_op(ip[2]) && ip[3] == TL_OP_POP_JF &&
-                tl_stk.top + 1 < tl_stk.limit &&
-                tl_stk.top > tl_stk.base && real1(a)) {
+            auto* a = static_cast<tl_matrix*>(*top);
+            if (ip + 4 < end && is_order_op(ip[2]) && ip[3] == TL_OP_POP_JF &&
+                top + 1 < tl_stk.limit && top > tl_stk.base && real1(a)) {
                 const bool t = order_holds(ip[2], real_of(a), c);
                 R.cond = t;
-                --tl_stk.top;
-                release(a);
+                --top;
+                release_at(top, a);
                 if (!t) {
                     ip = R.code + ip[4];
                     continue;
@@ -621,14 +805,14 @@ void tl_run_function(tl_function* f, int32_t m)
                 break;
             }
             ++ip;
-            push_new(tl_new_real(c));
+            push_new_at(top, tl_new_real(c));
             break;
         }
         case TL_OP_ADD:
         case TL_OP_SUB:
         {
-            auto* a = static_cast<tl_matrix*>(tl_stk.top[-1]);
-            auto* b = static_cast<tl_matrix*>(tl_stk.top[0]);
+            auto* a = static_cast<tl_matrix*>(top[-1]);
+            auto* b = static_cast<tl_matrix*>(top[0]);
             if (real1(a) && real1(b)) {
                 const double x = real_of(a), y = real_of(b);
                 const double z = *ip == TL_OP_ADD ? tl_k_add(x, y) : tl_k_sub(x, y);
@@ -637,9 +821,9 @@ void tl_run_function(tl_function* f, int32_t m)
                     auto* s = static_cast<tl_matrix*>(R.frame[ip[2]]);
                     if (real1(s)) {
                         real_of(s) = z;
-                        tl_stk.top -= 2;
-                        release(b);
-                        release(a);
+                        top -= 2;
+                        release_at(top, b);
+                        release_at(top, a);
                         ip += 2;
                         break;
                     }
@@ -647,12 +831,15 @@ void tl_run_function(tl_function* f, int32_t m)
                 tl_matrix* r = scalar_result(a, b);
                 if (!r) break;
                 real_of(r) = z;
-                pop2_replace(r);
+                pop2_replace_at(top, r);
                 break;
             }
+            tl_stk.top = top;
             R.ip = ip;
             tl_op_table[*ip]();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         case TL_OP_LT:
@@ -660,26 +847,29 @@ void tl_run_function(tl_function* f, int32_t m)
         case TL_OP_GT:
         case TL_OP_GE:
         {
-            auto* a = static_cast<tl_matrix*>(tl_stk.top[-1]);
-            auto* b = static_cast<tl_matrix*>(tl_stk.top[0]);
+            auto* a = static_cast<tl_matrix*>(top[-1]);
+            auto* b = static_cast<tl_matrix*>(top[0]);
             if (real1(a) && real1(b)) {
                 const bool t = order_holds(*ip, real_of(a), real_of(b));
                 R.cond = t;
                 tl_matrix* r = scalar_result(a, b);
                 if (!r) break;
                 real_of(r) = t ? 1.0 : 0.0;
-                pop2_replace(r);
+                pop2_replace_at(top, r);
                 break;
             }
+            tl_stk.top = top;
             R.ip = ip;
             tl_op_table[*ip]();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         case TL_OP_SUB1_GET:
         {
-            auto* x = static_cast<tl_matrix*>(tl_stk.top[-1]);
-            auto* i = static_cast<tl_matrix*>(tl_stk.top[0]);
+            auto* x = static_cast<tl_matrix*>(top[-1]);
+            auto* i = static_cast<tl_matrix*>(top[0]);
             if (real1(i) && real_array(x) && (x->u1 == 1 || x->u2 == 1)) {
                 // An index inside the vector; a missing or outside one
                 // takes the general path, which reports it.
@@ -687,7 +877,7 @@ void tl_run_function(tl_function* f, int32_t m)
                 const int64_t n = int64_t(x->u1) * x->u2;
                 if (k >= 1 && k <= static_cast<double>(n)) {
                     const double e = static_cast<const double*>(x->data)[static_cast<int32_t>(k) - 1];
-                    auto* a = tl_stk.top - 2 > tl_stk.base ? static_cast<tl_matrix*>(tl_stk.top[-2]) : nullptr;
+                    auto* a = top - 2 > tl_stk.base ? static_cast<tl_matrix*>(top[-2]) : nullptr;
                     if ((ip[1] == TL_OP_ADD || ip[1] == TL_OP_SUB) && a && real1(a)) {
                         // a + x[i]: the element joins the sum without
                         // being made a value of its own.
@@ -695,10 +885,10 @@ void tl_run_function(tl_function* f, int32_t m)
                         auto* s = ip[2] == TL_OP_STORE_POP ? static_cast<tl_matrix*>(R.frame[ip[3]]) : nullptr;
                         if (s && real1(s)) {
                             real_of(s) = z;
-                            tl_stk.top -= 3;
-                            release(i);
-                            release(x);
-                            release(a);
+                            top -= 3;
+                            release_at(top, i);
+                            release_at(top, x);
+                            release_at(top, a);
                             ip += 3;
                             break;
                         }
@@ -708,14 +898,14 @@ void tl_run_function(tl_function* f, int32_t m)
                             break;
                         }
                         real_of(r) = z;
-                        tl_stk.top -= 2;
+                        top -= 2;
                         if (r != a) {
-                            *tl_stk.top = r;
+                            *top = r;
                             ++r->lc;
                         }
-                        release(i);
-                        release(x);
-                        if (r != a) release(a);
+                        release_at(top, i);
+                        release_at(top, x);
+                        if (r != a) release_at(top, a);
                         ++ip;
                         break;
                     }
@@ -724,28 +914,37 @@ void tl_run_function(tl_function* f, int32_t m)
                         if (!tl_errcode) tl_errcode = 3900;
                         break;
                     }
-                    --tl_stk.top;
-                    *tl_stk.top = r;
+                    --top;
+                    *top = r;
                     ++r->lc;
-                    release(i);
-                    release(x);
+                    release_at(top, i);
+                    release_at(top, x);
                     break;
                 }
             }
+            tl_stk.top = top;
             R.ip = ip;
             tl_op_sub1_get();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         case TL_OP_NEED_MATRIX:
+            tl_stk.top = top;
             R.ip = ip;
             tl_op_need_matrix();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         case TL_OP_NEED_SCALAR:
+            tl_stk.top = top;
             R.ip = ip;
             tl_op_need_scalar();
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         case TL_OP_CALL:  // the function in slot k
         {
@@ -753,7 +952,11 @@ void tl_run_function(tl_function* f, int32_t m)
             int32_t m = ip[2];
             ip += 2;
             R.ip = ip;
-            if (call(callee, m)) {
+            tl_stk.top = top;
+            const bool entered = call(callee, m);
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
+            if (entered) {
                 ip = R.ip;
                 continue;
             }
@@ -764,16 +967,20 @@ void tl_run_function(tl_function* f, int32_t m)
             int32_t m = ip[1];
             ++ip;
             R.ip = ip;
-            void* callee = *tl_stk.top;
+            void* callee = *top;
             if (!tl_is_function(callee)) {
                 tl_errcode = 3101;
                 break;
             }
             // Popped without destroying: the function store holds the
             // object, and it must outlive its own call.
-            --tl_stk.top;
+            --top;
             --static_cast<tl_function*>(callee)->lc;
-            if (call(callee, m)) {
+            tl_stk.top = top;
+            const bool entered = call(callee, m);
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
+            if (entered) {
                 ip = R.ip;
                 continue;
             }
@@ -788,19 +995,25 @@ void tl_run_function(tl_function* f, int32_t m)
                 tl_errcode = 3997;
                 break;
             }
+            tl_stk.top = top;
             tl_builtin_table[h](m);
             count_step();
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         default:
         {
             uint32_t c = static_cast<uint32_t>(*ip);
+            tl_stk.top = top;
             R.ip = ip;
             if (c < static_cast<uint32_t>(TL_OP_COUNT))
                 tl_op_table[c]();
             else
                 tl_errcode = 3997;
             ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
             break;
         }
         }

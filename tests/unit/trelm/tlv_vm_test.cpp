@@ -320,4 +320,84 @@ TEST_F(TlRun, BuiltinsFollowTheCallingConvention)
     }
 }
 
+// The shapes that run on real scalar slots without the stack (a slot tested
+// against a constant, a slot tested itself, a sum stored into a slot) still
+// need the room the plain instructions take: with one slot free, the shapes
+// that push twice fail with stack overflow and the one that pushes once
+// runs. Arguments: slots 0 to 3 hold 1, 2, 5 and 0; each body ends in
+// "load 2; ret" and its jump target in "push_zero; ret".
+TEST_F(TlRun, ScalarSlotShapesNeedTheStackRoomOfThePlainInstructions)
+{
+    struct row {
+        const char* what;
+        std::vector<int32_t> (*shape)(int32_t target, int32_t real);
+        double result;
+        bool fits_one_slot;
+    } rows[] = {
+        {"1 <= 1.5 goes on", [](int32_t t, int32_t w) { return std::vector<int32_t>{7, 0, 31, w, 16, 10, t}; }, 5, false},
+        {"2 <= 1.5 jumps", [](int32_t t, int32_t w) { return std::vector<int32_t>{7, 1, 31, w, 16, 10, t}; }, 0, false},
+        {"1 >= 1 goes on", [](int32_t t, int32_t) { return std::vector<int32_t>{7, 0, 80, 15, 10, t}; }, 5, false},
+        {"0 > 0 jumps", [](int32_t t, int32_t) { return std::vector<int32_t>{7, 3, 79, 17, 10, t}; }, 0, false},
+        {"1 is true", [](int32_t t, int32_t) { return std::vector<int32_t>{57, 0, 28, t}; }, 5, true},
+        {"0 is false", [](int32_t t, int32_t) { return std::vector<int32_t>{7, 3, 28, t}; }, 0, true},
+        {"slot 2 = 1 + 2", [](int32_t, int32_t) { return std::vector<int32_t>{7, 0, 57, 1, 32, 6, 2}; }, 3, false},
+        {"slot 2 = 1 - 2", [](int32_t, int32_t) { return std::vector<int32_t>{57, 0, 7, 1, 36, 6, 2}; }, -1, false},
+    };
+    for (const row& r : rows) {
+        const int32_t length = static_cast<int32_t>(r.shape(0, 0).size());
+        const int32_t target = 2 + length + 3;
+        code_buf c;
+        const std::vector<int32_t> body = r.shape(target, target + 2);
+        c.w.insert(c.w.end(), body.begin(), body.end());
+        c.op({7, 2, 3, 79, 3}).real(1.5);
+        for (bool full : {false, true}) {
+            tl_function* f = make_fn("f", c.w);
+            tl_call_depth = 0;
+            // Full: the frame's four values leave exactly one slot free.
+            const int fillers = full ? 65535 - 1 - 4 : 0;
+            tl_matrix* filler = tl_new_real(9);
+            for (int i = 0; i < fillers; ++i) ASSERT_EQ(tl_push(filler), 0);
+            for (int32_t x : {1, 2, 5, 0}) tl_push_int(x);
+            tl_errcode = tl_first_errcode = 0;
+            output_capture cap(200);
+            run(f, 4);
+            if (full && !r.fits_one_slot) {
+                EXPECT_EQ(tl_first_errcode, 3998) << r.what;
+                EXPECT_EQ(depth_of_stack(), fillers) << r.what;
+            } else {
+                EXPECT_EQ(tl_errcode, 0) << r.what << (full ? " (full)" : "");
+                ASSERT_EQ(depth_of_stack(), fillers + 1) << r.what;
+                EXPECT_EQ(real_at(top(), 0), r.result) << r.what << (full ? " (full)" : "");
+            }
+            drain();
+            start();
+        }
+    }
+}
+
+// Loops whose every instruction runs without the stack still take a step
+// on each jump back, so Break stops them.
+TEST_F(TlRun, BreakStopsLoopsThatRunWithoutTheStack)
+{
+    // for (;;) i++, and while (n) { n--; i++ } with n = 10^9.
+    const std::vector<int32_t> forever = {1420, 1420, 8, 1, 1, 2, 7, 1, 3};
+    const std::vector<int32_t> count = {1420, 1420, 7, 0, 28, 12, 9, 0, 8, 1, 1, 2, 7, 1, 3};
+    for (const auto* code : {&forever, &count}) {
+        tl_function* f = make_fn("f", *code);
+        tl_call_depth = 0;
+        tl_push_int(1000000000);
+        tl_push_int(0);
+        tl_matrix* i = top();
+        ++i->lc;
+        break_flag = 1;
+        output_capture cap(200);
+        run(f, 2);
+        EXPECT_EQ(tl_first_errcode, TL_ERR_BREAK);
+        EXPECT_EQ(depth_of_stack(), 0);
+        EXPECT_EQ(real_at(i, 0), 1);  // one pass, then the step at the jump
+        tl_release(i);
+        start();
+    }
+}
+
 }  // namespace
