@@ -254,9 +254,9 @@ size_t io_sheet_first_line(const char* data, size_t size)
             start = i + 1;
             continue;
         }
-        break;
+        return start;
     }
-    return start;
+    return size;  // nothing but such lines
 }
 
 size_t io_sheet_cut(const char* data, size_t size, size_t from, bool odd_quotes)

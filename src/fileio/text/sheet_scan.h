@@ -88,7 +88,8 @@ inline const char* io_sheet_line_start(const char* p, const char* end)
 void io_sheet_next(io_sheet_cursor* c, io_sheet_span* f);
 
 // Where the first line starts: past the leading lines that hold only
-// blanks, tabs and commas, as io_sheet_rewind skips them.
+// blanks, tabs and commas, as io_sheet_rewind skips them; size when the
+// file holds nothing else.
 size_t io_sheet_first_line(const char* data, size_t size);
 
 // The offset of the first line end at or after `from` that lies outside

@@ -100,6 +100,7 @@ protected:
 
 TEST_F(InsheetPartsTest, ValuesDoNotDependOnTheThreads)
 {
+    ASSERT_EQ(cmd("_dsasys Nmax 40001"), 0) << out_;
     const std::string line = "insheet using \"" + path_ + "\", clear";
     for (const unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
