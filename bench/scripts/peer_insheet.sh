@@ -3,9 +3,8 @@
 # of headings (about 190 MB, written by pandas with the shortest text that
 # reads back each double), against pandas.read_csv of the same file, both
 # timed inside their programs and taking turns (peer_compare). A second row
-# reads the same numbers as orvel's outsheet writes them (%21x formats
-# aside, its default is the display format, so the file holds the
-# variables as stored: doubles).
+# reads the file orvel's outsheet writes of what was read (the digits of
+# the variables' display formats). ORVEL_THREADS sets orvel's threads.
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
