@@ -166,7 +166,7 @@ int32_t scan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_plan* p)
 //
 // The count and typing pass and the values are taken in one parallel pass
 // over the file's bytes: the first line on its own (its fields are the
-// headings), the rest in parts of about a megabyte cut at line ends outside
+// headings), the rest in parts of 256 KB to 4 MB cut at line ends outside
 // quotes. Each part keeps its lines' field counts, its columns' statistics
 // and the value of every field; the parts are combined in order, so nothing
 // depends on the number of threads. Only string columns need the text again,
@@ -183,9 +183,10 @@ size_t part_bytes(size_t size)
 
 // Room for the values of one part. Fresh memory costs a fault per page
 // when first written: on huge pages that is one fault per 2 MB. A field
-// takes at least one byte (its delimiter or line end) except the last of
-// the file, so the bytes of a part and one more bound its values; what is
-// never written is never given memory.
+// ends at a byte of its own (its delimiter or line end) except the last of
+// the file, so the bytes of a part and two more (its last line end, the
+// end of the file) bound its values; what is never written is never given
+// memory.
 class value_block {
 public:
     value_block() = default;
@@ -236,7 +237,7 @@ private:
 struct sheet_memory {
     io_sheet_bytes bytes;
     struct part {
-        size_t from = 0, to = 0;  // starts just after a line end (or at the first line)
+        size_t from = 0, to = 0;  // from a line end outside quotes (or the first line) to the next
         bool first_line = false;  // the part holds the first line only
         int64_t lines = 0;
         int32_t ncols = 0;

@@ -9,9 +9,9 @@
 // file; any other field is built in the cursor's own buffer the way the
 // character reader builds it.
 //
-// Lines can be read from any point just after a line end that lies outside
-// quotes (io_sheet_cut finds such points), so the parts of a file can be
-// read by several threads at once.
+// Lines can be read from any line end that lies outside quotes (io_sheet_cut
+// finds them; the line end and the blanks after it are skipped as after any
+// line end), so the parts of a file can be read by several threads at once.
 #pragma once
 #include <cstddef>
 #include <cstdint>
