@@ -1,6 +1,7 @@
 // The delimited-text reader: delimiter, columns, types, names, values.
 #include "fileio/text/insheet.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,11 +17,14 @@
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "core/par.h"
+#include "core/events.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "fileio/text/sheet_reader.h"
+#include "fileio/text/sheet_scan.h"
 #include "fileio/text/varname.h"
 
 namespace {
@@ -158,6 +162,275 @@ int32_t scan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_plan* p)
     }
 }
 
+// ---- The file held in memory --------------------------------------------
+//
+// The count and typing pass and the values are taken in one parallel pass
+// over the file's bytes: the first line on its own (its fields are the
+// headings), the rest in parts of 256 KB to 4 MB cut at line ends outside
+// quotes. Each part keeps its lines' field counts, its columns' statistics
+// and the value of every field; the parts are combined in order, so nothing
+// depends on the number of threads. Only string columns need the text again,
+// and for them the parts are read a second time.
+
+constexpr int64_t PARTS_PER_POLL = 32;  // Break is polled between such runs of parts
+
+// The bytes of a part: a file cut into about 64 parts, each of 256 KB to
+// 4 MB (a size fixed by the file, never by the threads).
+size_t part_bytes(size_t size)
+{
+    return std::clamp<size_t>(size / 64, size_t{256} << 10, size_t{4} << 20);
+}
+
+// Room for the values of one part. Fresh memory costs a fault per page
+// when first written: on huge pages that is one fault per 2 MB. A field
+// ends at a byte of its own (its delimiter or line end) except the last of
+// the file, so the bytes of a part and two more (its last line end, the
+// end of the file) bound its values; what is never written is never given
+// memory.
+class value_block {
+public:
+    value_block() = default;
+    value_block(const value_block&) = delete;
+    value_block& operator=(const value_block&) = delete;
+    value_block(value_block&& o) noexcept { *this = std::move(o); }
+    value_block& operator=(value_block&& o) noexcept
+    {
+        std::swap(map_, o.map_);
+        std::swap(len_, o.len_);
+        std::swap(data_, o.data_);
+        std::swap(n_, o.n_);
+        std::swap(cap_, o.cap_);
+        return *this;
+    }
+    ~value_block()
+    {
+        if (map_) munmap(map_, len_);
+    }
+    bool reserve(size_t cap)
+    {
+        constexpr size_t HUGE_PAGE = size_t{2} << 20;
+        len_ = (cap * sizeof(double) + 2 * HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+        void* m = mmap(nullptr, len_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (m == MAP_FAILED) {
+            len_ = 0;
+            return false;
+        }
+        map_ = m;
+        cap_ = cap;
+        const auto at = (reinterpret_cast<uintptr_t>(m) + HUGE_PAGE - 1) & ~static_cast<uintptr_t>(HUGE_PAGE - 1);
+        data_ = reinterpret_cast<double*>(at);
+        madvise(data_, len_ - (at - reinterpret_cast<uintptr_t>(m)), MADV_HUGEPAGE);
+        return true;
+    }
+    bool full() const { return n_ == cap_; }
+    void push(double x) { data_[n_++] = x; }
+    const double* data() const { return data_; }
+
+private:
+    void* map_ = nullptr;
+    size_t len_ = 0;
+    double* data_ = nullptr;
+    size_t n_ = 0, cap_ = 0;
+};
+
+// The file's bytes and what the pass over them found.
+struct sheet_memory {
+    io_sheet_bytes bytes;
+    struct part {
+        size_t from = 0, to = 0;  // from a line end outside quotes (or the first line) to the next
+        bool first_line = false;  // the part holds the first line only
+        int64_t lines = 0;
+        int32_t ncols = 0;
+        bool too_many = false;
+        std::vector<col_stats> stats;
+        value_block values;             // every field's value as a number, line by line
+        bool no_room = false;
+        std::vector<uint32_t> widths;   // each line's number of fields
+    };
+    std::vector<part> parts;
+    char delim = '\t';
+    int32_t limit = IO_SHEET_FIELD_MAX;
+    bool line_pending = false;  // the reader's line counter is not yet set
+};
+
+bool is_missing_text(const char* t, int32_t len)
+{
+    return len >= 1 && t[0] == '.' && (len == 1 || (len == 2 && t[1] >= 'a' && t[1] <= 'z'));
+}
+
+// One field's share in its column's type (as note_field) and its value in
+// a numeric column (as field_value).
+double note_span(col_stats* s, const io_sheet_span& f, bool dbl)
+{
+    if (f.raw_len == 0) return MV_SYS;
+    if (is_missing_text(f.text, f.len)) return f.len == 1 ? MV_SYS : mv_ext(f.text[1] - 'a' + 1);
+    s->maxlen = std::max(s->maxlen, f.raw_len);
+    // A column that is a string here is a string whatever the headings are,
+    // so its numbers are never stored.
+    if (s->str) return MV_SYS;
+    double x;
+    if (!io_text_number(f.text, f.len, &x)) {
+        s->str = true;
+        return MV_SYS;
+    }
+    // A fraction keeps a float column float (a double one double).
+    if (s->num < 5 && !(s->num == 4 && x != std::floor(x))) s->num = std::max(s->num, num_code(x, dbl));
+    return x < MV_SYS && !std::isinf(x) ? x : MV_SYS;
+}
+
+void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory::part* out,
+               std::vector<std::string>* heads)
+{
+    const char* data = m.bytes.data();
+    const char* end = data + m.bytes.size();
+    const char* stop = data + out->to;
+    io_sheet_cursor c;
+    io_sheet_cursor_init(&c, data + out->from, end, m.delim, m.limit);
+    // The first line's part does not know its end, but it has fewer fields
+    // than the limit of variables; the part's terminators lie in [from, to]
+    // and the end of the file may end one more.
+    const size_t room = out->first_line ? static_cast<size_t>(opts.maxvar) + 1 : out->to - out->from + 2;
+    if (!out->values.reserve(room)) {
+        out->no_room = true;
+        return;
+    }
+    io_sheet_span f;
+    for (;;) {
+        const char* p = io_sheet_line_start(c.p, end);
+        if (p == end || (!out->first_line && p >= stop)) break;
+        c.p = p;
+        int32_t col = 0;
+        do {
+            io_sheet_next(&c, &f);
+            if (++col >= opts.maxvar) {
+                out->too_many = true;
+                return;
+            }
+            if (static_cast<size_t>(col) > out->stats.size()) out->stats.resize(static_cast<size_t>(col));
+            if (out->values.full()) {
+                out->no_room = true;
+                return;
+            }
+            out->values.push(note_span(&out->stats[static_cast<size_t>(col - 1)], f, opts.dbl));
+            if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
+        } while (!f.eol);
+        out->widths.push_back(static_cast<uint32_t>(col));
+        out->ncols = std::max(out->ncols, col);
+        ++out->lines;
+        if (out->first_line) {
+            out->to = static_cast<size_t>(c.p - data);
+            break;
+        }
+    }
+}
+
+// The line ends of the file, counted as the character reader counts them
+// (a carriage return and line feed is one).
+int64_t count_line_ends(const char* data, size_t from, size_t to, size_t size)
+{
+    int64_t n = 0;
+    for (size_t i = from; i < to; ++i) {
+        const char ch = data[i];
+        n += ch == '\n' || (ch == '\r' && !(i + 1 < size && data[i + 1] == '\n'));
+    }
+    return n;
+}
+
+// Runs body(k) for parts [0, n) on the pool, polling Break on this thread
+// between runs of parts. 0 or 1 (Break).
+template <class F>
+int32_t run_parts(int64_t n, F&& body)
+{
+    for (int64_t at = 0; at < n; at += PARTS_PER_POLL) {
+        util_poll_events();
+        if (break_flag) return 1;
+        const int64_t run = std::min(PARTS_PER_POLL, n - at);
+        par_for(run, 1, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t k = lo; k < hi; ++k) body(at + k);
+        });
+    }
+    util_poll_events();
+    return break_flag ? 1 : 0;
+}
+
+// The count and typing pass over the file in memory, into p as scan()
+// leaves it (the reader's line counter too). 0, 1 (Break), or -1 when the
+// file should be read by the character reader instead (it could not be
+// held, or a line has too many fields: that reader finds the failure and
+// its line).
+int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p)
+{
+    if (m->bytes.open(fd)) return -1;
+    m->delim = r->delim;
+    m->limit = r->limit;
+    const char* data = m->bytes.data();
+    const size_t size = m->bytes.size();
+
+    // The pages taken block by block, and the double quotes of each block
+    // counted: where there are quotes, cuts must be at line ends outside
+    // them.
+    const size_t PART_BYTES = part_bytes(size);
+    const int64_t nblocks = par_pieces(static_cast<int64_t>(size), static_cast<int64_t>(PART_BYTES));
+    std::vector<int64_t> quotes(static_cast<size_t>(nblocks));
+    if (int32_t rc = run_parts(nblocks, [&](int64_t k) {
+            const size_t lo = static_cast<size_t>(k) * PART_BYTES;
+            const size_t hi = std::min(size, lo + PART_BYTES);
+            m->bytes.populate(lo, hi);
+            const char* at = data + lo;
+            int64_t q = 0;
+            while (at < data + hi && (at = static_cast<const char*>(memchr(at, '"', static_cast<size_t>(data + hi - at))))) {
+                ++q;
+                ++at;
+            }
+            quotes[static_cast<size_t>(k)] = q;
+        }))
+        return rc;
+    // The first line: past the leading lines of blanks, tabs and commas
+    // (which hold no quotes).
+    const size_t start = io_sheet_first_line(data, size);
+
+    m->parts.emplace_back();
+    m->parts[0].from = start;
+    m->parts[0].first_line = true;
+    scan_part(*m, opts, &m->parts[0], &p->heads);
+    if (m->parts[0].too_many || m->parts[0].no_room) return -1;
+
+    // The rest in parts, each ending at the first line end outside quotes
+    // from the start of the block after the one it starts in (whether a
+    // byte is inside quotes is the count of quotes before it, odd or even).
+    std::vector<int64_t> before(static_cast<size_t>(nblocks) + 1);
+    for (size_t k = 0; k < static_cast<size_t>(nblocks); ++k) before[k + 1] = before[k] + quotes[k];
+    for (size_t at = m->parts[0].to; at < size;) {
+        const size_t next = at / PART_BYTES + 1;
+        const size_t from = next * PART_BYTES;
+        const size_t cut = from >= size ? size : io_sheet_cut(data, size, from, (before[next] & 1) != 0);
+        sheet_memory::part part;
+        part.from = at;
+        part.to = cut;
+        m->parts.push_back(std::move(part));
+        at = cut;
+    }
+    if (int32_t rc = run_parts(static_cast<int64_t>(m->parts.size()) - 1,
+                               [&](int64_t k) { scan_part(*m, opts, &m->parts[static_cast<size_t>(k + 1)], nullptr); }))
+        return rc;
+
+    p->lines = 0;
+    p->ncols = 0;
+    for (size_t i = 0; i < m->parts.size(); ++i) {
+        const sheet_memory::part& part = m->parts[i];
+        if (part.too_many || part.no_room) return -1;
+        p->lines += part.lines;
+        p->ncols = std::max(p->ncols, part.ncols);
+        std::vector<col_stats>& stats = i == 0 ? p->first : p->rest;
+        if (stats.size() < part.stats.size()) stats.resize(part.stats.size());
+        for (size_t c = 0; c < part.stats.size(); ++c) stats[c] = merged(stats[c], part.stats[c]);
+    }
+    // A later failure quotes the line the character reader's count would
+    // have reached, the last; it is counted when needed.
+    m->line_pending = true;
+    return 0;
+}
+
 // Whether the first line holds headings, and each column's type code.
 void decide_types(const io_insheet_opts& opts, sheet_plan* p)
 {
@@ -229,7 +502,7 @@ int32_t plan_names(const io_insheet_opts& opts, sheet_plan* p)
 
 // Everything before the dataset is touched. 0 or the code; *printed tells
 // whether its message is out already.
-int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_plan* p, bool* printed)
+int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p, bool* printed)
 {
     *printed = false;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
@@ -238,7 +511,14 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_plan* p, boo
     else if (int32_t rc = guess_delim(r))
         return rc;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
-    if (int32_t rc = scan(r, opts, p)) return rc;
+    const int32_t fast = scan_memory(r->fd, r, opts, m, p);
+    if (fast > 0) return fast;
+    if (fast < 0) {
+        *p = sheet_plan{};
+        m->parts.clear();
+        if (int32_t rc = io_sheet_rewind(r)) return rc;
+        if (int32_t rc = scan(r, opts, p)) return rc;
+    }
     if (!opts.given_names.empty() && opts.given_names.size() != static_cast<size_t>(p->ncols))
         return opts.given_names.size() < static_cast<size_t>(p->ncols) ? 102 : 103;
     decide_types(opts, p);
@@ -295,6 +575,91 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
     return 0;
 }
 
+// One part's lines into observations first_obs on: numbers from the values
+// the pass kept, strings read again from the bytes.
+void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std::vector<uint8_t>& is_str,
+               bool any_str, uint32_t first_obs)
+{
+    dsadf* ds = ds_current;
+    const uint32_t K = static_cast<uint32_t>(is_str.size());
+    const double* values = part.values.data();
+    uint32_t obs = first_obs;
+    if (!any_str) {
+        for (const uint32_t n : part.widths) {
+            for (uint32_t v = 1; v <= n; ++v) ds_set_num(ds, v, obs, values[v - 1]);
+            for (uint32_t v = n + 1; v <= K; ++v) ds_set_num(ds, v, obs, MV_SYS);
+            values += n;
+            ++obs;
+        }
+        return;
+    }
+    const char* data = m.bytes.data();
+    const char* end = data + m.bytes.size();
+    io_sheet_cursor c;
+    io_sheet_cursor_init(&c, data + part.from, end, m.delim, m.limit);
+    io_sheet_span f;
+    char text[IO_SHEET_FIELD_MAX + 1];
+    for (const uint32_t n : part.widths) {
+        c.p = io_sheet_line_start(c.p, end);
+        for (uint32_t v = 1; v <= n; ++v) {
+            io_sheet_next(&c, &f);
+            if (is_str[v - 1]) {
+                memcpy(text, f.text, static_cast<size_t>(f.len));
+                text[f.len] = 0;
+                ds_set_str(ds, v, obs, text);
+            } else {
+                ds_set_num(ds, v, obs, values[v - 1]);
+            }
+        }
+        for (uint32_t v = n + 1; v <= K; ++v) {
+            if (is_str[v - 1])
+                ds_set_str(ds, v, obs, "");
+            else
+                ds_set_num(ds, v, obs, MV_SYS);
+        }
+        values += n;
+        ++obs;
+    }
+}
+
+// The values from the file in memory into the variables just made. 0, 1
+// (Break: the caller drops what was stored) or the store's code when it
+// cannot add the observations.
+int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan& p, int64_t nobs, int64_t* done,
+                    bool* printed)
+{
+    *done = 0;
+    *printed = false;
+    // The character reader stands where its own data pass would, for the
+    // line a failure quotes.
+    if (int32_t rc = io_sheet_rewind(r)) return rc;
+    if (p.headings)
+        if (int32_t rc = io_sheet_skip_line(r)) return rc;
+    dsadf* ds = ds_current;
+    if (int32_t rc = ds_add_obs(ds, nobs, 0)) {
+        *printed = ds->status.noisy != 0;
+        return rc;
+    }
+    const size_t K = static_cast<size_t>(p.ncols);
+    std::vector<uint8_t> is_str(K);
+    bool any_str = false;
+    for (size_t v = 0; v < K; ++v) any_str |= (is_str[v] = p.codes[v] >= CODE_STR) != 0;
+    const size_t first = p.headings ? 1 : 0;
+    std::vector<uint32_t> first_obs(m.parts.size());
+    int64_t o = 1;
+    for (size_t i = first; i < m.parts.size(); ++i) {
+        first_obs[i] = static_cast<uint32_t>(o);
+        o += m.parts[i].lines;
+    }
+    if (int32_t rc = run_parts(static_cast<int64_t>(m.parts.size() - first), [&](int64_t k) {
+            const size_t i = first + static_cast<size_t>(k);
+            fill_part(m, m.parts[i], is_str, any_str, first_obs[i]);
+        }))
+        return rc;
+    *done = nobs;
+    return 0;
+}
+
 void print_note(int32_t vars, int64_t obs)
 {
     out_level_scope lv(OUT_TEXT);
@@ -323,8 +688,10 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     io_sheet_reader* r = reader.get();
     io_sheet_open(r, fd, opts.field_limit);
 
+    sheet_memory m;
     const auto failed = [&](int32_t rc, bool printed) {
         if (rc == 1) return rc;
+        if (m.line_pending) r->line = 1 + count_line_ends(m.bytes.data(), 0, m.bytes.size(), m.bytes.size());
         if (!printed && rc != 9263) err_rc(rc);
         print_line(*r);
         return rc;
@@ -332,7 +699,7 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
 
     sheet_plan p;
     bool printed = false;
-    if (int32_t rc = plan(r, opts, &p, &printed)) return failed(rc, printed);
+    if (int32_t rc = plan(r, opts, &m, &p, &printed)) return failed(rc, printed);
 
     const int64_t nobs = p.headings ? std::max<int64_t>(p.lines - 1, 0) : p.lines;
 
@@ -348,7 +715,22 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
         if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
     }
     int64_t done = 0;
-    const int32_t rc = read_values(r, p, nobs, &done, &printed);
+    int32_t rc;
+    if (!m.parts.empty() && nobs <= dm_obs_limit()) {
+        m.line_pending = false;  // the reader is set again for the values
+        rc = fill_memory(r, m, p, nobs, &done, &printed);
+        if (rc == 1) {
+            // Break: nothing of the file is kept.
+            dm_clear_data(false);
+            dm_note_data_change();
+            return rc;
+        }
+    } else {
+        m.line_pending = false;
+        // Past the limit the observations before it are kept, with the
+        // store's message: the character reader's pass does that.
+        rc = read_values(r, p, nobs, &done, &printed);
+    }
     if (ds_current && ds_N > done) ds_trunc_obs(ds_current, static_cast<uint32_t>(done));
     dm_note_data_change();
     result->vars = p.ncols;

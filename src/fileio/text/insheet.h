@@ -2,15 +2,19 @@
 // values, one observation per line and perhaps a first line of headings,
 // read into the dataset in memory.
 //
-// The file is read in passes rather than held in memory: the delimiter is
-// decided from the first lines, one pass counts the columns and lines and
-// types every column both with and without the first line, and a last pass
-// stores the values. Everything that can be wrong with the file (nothing in
-// it, an undecided delimiter, too many columns, a column count that the
-// given names do not match, a name that cannot be made) is found before the
-// dataset in memory is touched; only then is it emptied and the variables
-// made. A failure while the values are stored (Break, a read error) keeps
-// the observations completed so far.
+// The delimiter is decided from the first lines by the character reader
+// (sheet_reader.h). The file is then held in memory (sheet_scan.h) and read
+// in one pass, in parts on several threads: it counts the columns and lines,
+// types every column both with and without the first line and keeps each
+// field's value; a last pass stores the values. Everything that can be
+// wrong with the file (nothing in it, an undecided delimiter, too many
+// columns, a column count that the given names do not match, a name that
+// cannot be made) is found before the dataset in memory is touched; only
+// then is it emptied and the variables made. A Break while the values are
+// stored leaves nothing of the file. A file the memory pass cannot take (a
+// line of too many fields, no memory) and one of more lines than the store
+// allows are read by the character reader, pass by pass, as before: past
+// the limit the observations before it are kept with the store's message.
 #pragma once
 #include <cstdint>
 #include <string>

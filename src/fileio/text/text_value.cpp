@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/missing.h"
-#include "core/numparse.h"
 #include "core/output.h"
 #include "data/vlabels.h"
+#include "fileio/text/sheet_scan.h"
 
 namespace {
 
@@ -27,7 +27,13 @@ char* trimmed(char* text)
 int32_t io_text_to_value(char* text, double* out, io_value_target* target, int64_t obs)
 {
     char* t = trimmed(text);
-    if (syn_str_to_num(t, out, 1) == 0) return 0;
+    // The numbers of syn_str_to_num, converted as the delimited reader
+    // converts them; then ".", ".a" to ".z".
+    if (io_text_number(t, static_cast<int32_t>(strlen(t)), out)) return 0;
+    if (t[0] == '.' && (t[1] == 0 || (t[1] >= 'a' && t[1] <= 'z' && t[2] == 0))) {
+        *out = mv_ext(t[1] == 0 ? 0 : t[1] - 'a' + 1);
+        return 0;
+    }
     const char* key = t[0] == '"' ? t + 1 : t;
     // The set is found by its name each time: an addition replaces it, and
     // several variables may share it.
