@@ -337,10 +337,12 @@ int64_t count_line_ends(const char* data, size_t from, size_t to, size_t size)
 }
 
 // Runs body(k) for parts [0, n) on the pool, polling Break on this thread
-// between runs of parts. 0 or 1 (Break).
+// between runs of parts. 0 or 1 (Break); *finished (when given) is the
+// number of parts that ran, all of them before any that did not.
 template <class F>
-int32_t run_parts(int64_t n, F&& body)
+int32_t run_parts(int64_t n, F&& body, int64_t* finished = nullptr)
 {
+    if (finished) *finished = 0;
     for (int64_t at = 0; at < n; at += PARTS_PER_POLL) {
         util_poll_events();
         if (break_flag) return 1;
@@ -348,6 +350,7 @@ int32_t run_parts(int64_t n, F&& body)
         par_for(run, 1, [&](int64_t, int64_t lo, int64_t hi) {
             for (int64_t k = lo; k < hi; ++k) body(at + k);
         });
+        if (finished) *finished = at + run;
     }
     util_poll_events();
     return break_flag ? 1 : 0;
@@ -375,7 +378,6 @@ int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, she
     if (int32_t rc = run_parts(nblocks, [&](int64_t k) {
             const size_t lo = static_cast<size_t>(k) * PART_BYTES;
             const size_t hi = std::min(size, lo + PART_BYTES);
-            m->bytes.populate(lo, hi);
             const char* at = data + lo;
             int64_t q = 0;
             while (at < data + hi && (at = static_cast<const char*>(memchr(at, '"', static_cast<size_t>(data + hi - at))))) {
@@ -623,8 +625,8 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
 }
 
 // The values from the file in memory into the variables just made. 0, 1
-// (Break: the caller drops what was stored) or the store's code when it
-// cannot add the observations.
+// (Break: *done is the observations of the parts stored whole, which the
+// caller keeps) or the store's code when it cannot add the observations.
 int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan& p, int64_t nobs, int64_t* done,
                     bool* printed)
 {
@@ -651,13 +653,17 @@ int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan&
         first_obs[i] = static_cast<uint32_t>(o);
         o += m.parts[i].lines;
     }
-    if (int32_t rc = run_parts(static_cast<int64_t>(m.parts.size() - first), [&](int64_t k) {
+    int64_t finished = 0;
+    const int64_t nparts = static_cast<int64_t>(m.parts.size() - first);
+    const int32_t rc = run_parts(
+        nparts,
+        [&](int64_t k) {
             const size_t i = first + static_cast<size_t>(k);
             fill_part(m, m.parts[i], is_str, any_str, first_obs[i]);
-        }))
-        return rc;
-    *done = nobs;
-    return 0;
+        },
+        &finished);
+    *done = finished >= nparts ? nobs : static_cast<int64_t>(first_obs[first + static_cast<size_t>(finished)]) - 1;
+    return rc;
 }
 
 void print_note(int32_t vars, int64_t obs)
@@ -718,13 +724,9 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     int32_t rc;
     if (!m.parts.empty() && nobs <= dm_obs_limit()) {
         m.line_pending = false;  // the reader is set again for the values
+        // A Break keeps the observations stored whole so far, as the
+        // character reader does.
         rc = fill_memory(r, m, p, nobs, &done, &printed);
-        if (rc == 1) {
-            // Break: nothing of the file is kept.
-            dm_clear_data(false);
-            dm_note_data_change();
-            return rc;
-        }
     } else {
         m.line_pending = false;
         // Past the limit the observations before it are kept, with the

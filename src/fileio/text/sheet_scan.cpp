@@ -1,7 +1,6 @@
 // Delimited text held in memory, cut into fields without a copy.
 #include "fileio/text/sheet_scan.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,37 +13,59 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "core/numparse.h"
-
-io_sheet_bytes::~io_sheet_bytes()
-{
-    if (map_) munmap(map_, map_len_);
-}
+#include "core/par.h"
 
 int32_t io_sheet_bytes::open(int fd)
 {
     struct stat st;
     if (fstat(fd, &st) != 0) return 691;
     if (S_ISREG(st.st_mode)) {
-        // A regular file is mapped: its pages are the page cache's own, and
-        // nothing is copied.
+        // A regular file is read into memory of its own, in pieces on the
+        // threads (the faults of fresh memory are most of the cost). It is
+        // not mapped: a file another program shortens while it is read would
+        // end the session with a bus error.
         if (st.st_size == 0) {
             data_ = const_cast<char*>("");
-            whole_ = true;
             return 0;
         }
         const size_t n = static_cast<size_t>(st.st_size);
-        void* m = mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (m == MAP_FAILED) return 909;
-        map_ = m;
-        map_len_ = n;
-        data_ = static_cast<char*>(m);
-        size_ = n;
+        heap_.reset(static_cast<char*>(malloc(n)));
+        if (!heap_) return 909;
+        constexpr int64_t piece = int64_t{4} << 20;
+        std::vector<int64_t> got(static_cast<size_t>(par_pieces(static_cast<int64_t>(n), piece)));
+        std::vector<int> err(got.size(), 0);
+        char* buf = heap_.get();
+        par_for(static_cast<int64_t>(n), piece, [&](int64_t k, int64_t lo, int64_t hi) {
+            int64_t at = lo;
+            while (at < hi) {
+                const ssize_t r = ::pread(fd, buf + at, static_cast<size_t>(hi - at), static_cast<off_t>(at));
+                if (r < 0 && errno == EINTR) continue;
+                if (r < 0) {
+                    err[static_cast<size_t>(k)] = 1;
+                    break;
+                }
+                if (r == 0) break;
+                at += r;
+            }
+            got[static_cast<size_t>(k)] = at - lo;
+        });
+        // A file that shrank since it was measured ends at the first short
+        // piece.
+        size_t size = 0;
+        for (size_t k = 0; k < got.size(); ++k) {
+            if (err[k]) return 691;
+            size += static_cast<size_t>(got[k]);
+            if (static_cast<int64_t>(k + 1) < static_cast<int64_t>(got.size()) && got[k] < piece) break;
+        }
+        data_ = buf;
+        size_ = size;
         return 0;
     }
     // Anything else is read to its end.
@@ -66,22 +87,7 @@ int32_t io_sheet_bytes::open(int fd)
         size_ += static_cast<size_t>(got);
     }
     data_ = heap_.get();
-    whole_ = true;
     return 0;
-}
-
-void io_sheet_bytes::populate(size_t from, size_t to) const
-{
-#ifdef MADV_POPULATE_READ
-    if (!map_ || to <= from) return;
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t lo = reinterpret_cast<uintptr_t>(data_ + from) & ~(page - 1);
-    const uintptr_t hi = reinterpret_cast<uintptr_t>(data_ + to);
-    madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_POPULATE_READ);
-#else
-    (void)from;
-    (void)to;
-#endif
 }
 
 void io_sheet_cursor_init(io_sheet_cursor* c, const char* p, const char* end, char delim, int32_t limit)

@@ -20,22 +20,17 @@
 
 #include "fileio/text/sheet_reader.h"
 
-// The bytes of a file, held in memory: a regular file is mapped (its pages
-// are the page cache's, nothing is copied), anything else is read to its
-// end.
+// The bytes of a file, read into memory of its own: a regular file in
+// pieces on the threads, anything else to its end.
 class io_sheet_bytes {
 public:
     io_sheet_bytes() = default;
     io_sheet_bytes(const io_sheet_bytes&) = delete;
     io_sheet_bytes& operator=(const io_sheet_bytes&) = delete;
-    ~io_sheet_bytes();
+    ~io_sheet_bytes() = default;
     // Takes the file at fd. 0, 691 (a read error) or 909 (no memory);
     // nothing printed.
     int32_t open(int fd);
-    // Maps the pages of [from, to) at once rather than a fault at a time
-    // (a hint: nothing changes where the kernel cannot); threads may call
-    // it for ranges of their own.
-    void populate(size_t from, size_t to) const;
     const char* data() const { return data_; }
     size_t size() const { return size_; }
 
@@ -45,10 +40,7 @@ private:
     };
     char* data_ = nullptr;
     size_t size_ = 0;
-    void* map_ = nullptr;
-    size_t map_len_ = 0;
     std::unique_ptr<char, free_deleter> heap_;
-    bool whole_ = false;
 };
 
 // One field: its text (trimmed unless quoted; len bytes, no NUL inside),

@@ -1,6 +1,6 @@
 // insheet under Break, which no transcript can press: before the values are
-// stored the dataset in memory stays as it was, and a Break while they are
-// stored leaves nothing of the file; neither prints the line of the file.
+// stored the dataset in memory stays as it was; while they are stored the
+// observations completed so far stay. Neither prints the line of the file.
 // And a file of several parts read with one thread and with several: the
 // values do not depend on where the parts are cut or how many threads read
 // them.
@@ -34,11 +34,12 @@ protected:
     }
 };
 
-TEST_F(InsheetBreakTest, BreakKeepsTheDataOrLeavesNothingOfTheFile)
+TEST_F(InsheetBreakTest, BreakKeepsTheDataOrTheObservationsRead)
 {
     // Each pass over the file polls between runs of its parts: Break at
     // every poll in turn comes first before the values (the dataset as it
-    // was), then while they are stored (nothing read), then after the end.
+    // was), then while they are stored (the observations stored whole), then
+    // after the end.
     bool before = false, during = false, after = false;
     for (int pass = 1; pass <= 12; ++pass) {
         SCOPED_TRACE(pass);
@@ -68,8 +69,13 @@ TEST_F(InsheetBreakTest, BreakKeepsTheDataOrLeavesNothingOfTheFile)
             continue;
         }
         during = true;
-        EXPECT_EQ(ds_K, 0u);
-        EXPECT_EQ(ds_N, 0u);
+        ASSERT_EQ(ds_K, 2u);
+        EXPECT_LE(ds_N, static_cast<uint32_t>(LINES));
+        // Every observation kept is whole.
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            ASSERT_EQ(ds_get_num(ds_current, 1, o), o);
+            ASSERT_EQ(ds_get_num(ds_current, 2, o), static_cast<double>(o) * o);
+        }
         EXPECT_NE(ds_change_count, 0);
     }
     EXPECT_TRUE(before);
