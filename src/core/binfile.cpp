@@ -164,13 +164,27 @@ int hold_replaced(const char* target)
     return -1;
 }
 
-void release_replaced(int fd)
+// After a rename, on a thread of its own: the space set aside past the end
+// of the file now in place (a second descriptor of it, or -1) is given back
+// (a truncation to the file's own length frees it) and its pages are
+// started on their way to the disk; the replaced file (or -1) is let go of.
+void after_rename(int written, int replaced)
 {
-    if (fd < 0) return;
+    if (written < 0 && replaced < 0) return;
+    const auto work = [written, replaced] {
+        if (written >= 0) {
+            struct stat st;
+            const bool trimmed = fstat(written, &st) == 0 && ftruncate(written, st.st_size) == 0;
+            (void)trimmed;  // untrimmed, the space stays set aside; the file is whole all the same
+            sync_file_range(written, 0, 0, SYNC_FILE_RANGE_WRITE);
+            close(written);
+        }
+        if (replaced >= 0) close(replaced);
+    };
     try {
-        std::thread([fd] { close(fd); }).detach();
+        std::thread(work).detach();
     } catch (const std::system_error&) {
-        close(fd);
+        work();
     }
 }
 
@@ -178,6 +192,9 @@ void release_replaced(int fd)
 // without replace finds its name taken meanwhile (that file is kept), or 693.
 int32_t commit_staged(io_bfile* f)
 {
+    // A file with space set aside keeps a second descriptor for what
+    // follows the rename.
+    const int written = f->reserved > 0 ? fcntl(f->fd, F_DUPFD_CLOEXEC, 0) : -1;
     file_close(f->fd);
     chmod(f->local_path, static_cast<mode_t>(f->staged_mode));
     f->fd = -1;
@@ -185,7 +202,8 @@ int32_t commit_staged(io_bfile* f)
     const int old = replacing ? hold_replaced(f->target) : -1;
     const int r = replacing ? (rename(f->local_path, f->target) == 0 ? 0 : -1)
                             : rename_no_replace(f->local_path, f->target);
-    release_replaced(old);
+    if (r != 0 && written >= 0) close(written);
+    after_rename(r == 0 ? written : -1, old);
     if (r == 0) return 0;
     unlink(f->local_path);
     if (r == 1) {
@@ -322,6 +340,12 @@ int32_t io_bf_close(io_bfile* f)
 }
 
 // ---- Direct transfers -----------------------------------------------------------
+
+void io_bf_reserve(io_bfile* f, int64_t bytes)
+{
+    if (!f || !f->staged || f->fd < 0 || f->rc || bytes <= 0) return;
+    if (fallocate(f->fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) f->reserved = bytes;
+}
 
 int64_t io_bf_write_direct(io_bfile* f, const void* src, int64_t n)
 {
