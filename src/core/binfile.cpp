@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -164,28 +167,86 @@ int hold_replaced(const char* target)
     return -1;
 }
 
-// After a rename, on a thread of its own: the space set aside past the end
-// of the file now in place (a second descriptor of it, or -1) is given back
-// (a truncation to the file's own length frees it) and its pages are
-// started on their way to the disk; the replaced file (or -1) is let go of.
-void after_rename(int written, int replaced)
-{
-    if (written < 0 && replaced < 0) return;
-    const auto work = [written, replaced] {
-        if (written >= 0) {
-            struct stat st;
-            const bool trimmed = fstat(written, &st) == 0 && ftruncate(written, st.st_size) == 0;
-            (void)trimmed;  // untrimmed, the space stays set aside; the file is whole all the same
-            sync_file_range(written, 0, 0, SYNC_FILE_RANGE_WRITE);
-            close(written);
+// What is left to do after a rename, on a thread of its own, in the order
+// of the renames: the space set aside past the end of the file now in place
+// (a second descriptor of it, or -1) is given back (a truncation to the
+// file's own length frees it) and its pages are started on their way to
+// the disk; the replaced file (or -1) is let go of. io_bf_settle waits for
+// it all.
+class after_rename_queue {
+public:
+    void add(int written, int replaced)
+    {
+        if (written < 0 && replaced < 0) return;
+        bool queued = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            if (!thread_.joinable()) {
+                try {
+                    thread_ = std::thread([this] { run(); });
+                } catch (const std::system_error&) {
+                }
+            }
+            if (thread_.joinable()) {
+                jobs_.push_back({written, replaced});
+                ++pending_;
+                queued = true;
+            }
         }
-        if (replaced >= 0) close(replaced);
-    };
-    try {
-        std::thread(work).detach();
-    } catch (const std::system_error&) {
-        work();
+        if (queued)
+            cv_.notify_all();
+        else
+            finish({written, replaced});  // no thread to be had: done here
     }
+    void wait()
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return pending_ == 0; });
+    }
+
+private:
+    struct job {
+        int written;
+        int replaced;
+    };
+    static void finish(job j)
+    {
+        if (j.written >= 0) {
+            struct stat st;
+            const bool trimmed = fstat(j.written, &st) == 0 && ftruncate(j.written, st.st_size) == 0;
+            (void)trimmed;  // untrimmed, the space stays set aside; the file is whole all the same
+            sync_file_range(j.written, 0, 0, SYNC_FILE_RANGE_WRITE);
+            close(j.written);
+        }
+        if (j.replaced >= 0) close(j.replaced);
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            cv_.wait(lock, [this] { return !jobs_.empty(); });
+            const job j = jobs_.front();
+            jobs_.pop_front();
+            lock.unlock();
+            finish(j);
+            lock.lock();
+            --pending_;
+            cv_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<job> jobs_;
+    size_t pending_ = 0;
+    std::thread thread_;  // runs until the program ends
+};
+
+// Never destroyed: the program ends (through _exit) with its thread waiting.
+after_rename_queue& after_renames()
+{
+    static after_rename_queue* const q = new after_rename_queue;
+    return *q;
 }
 
 // Puts a finished staged file in place of its target; 0, 602 when a file
@@ -203,7 +264,7 @@ int32_t commit_staged(io_bfile* f)
     const int r = replacing ? (rename(f->local_path, f->target) == 0 ? 0 : -1)
                             : rename_no_replace(f->local_path, f->target);
     if (r != 0 && written >= 0) close(written);
-    after_rename(r == 0 ? written : -1, old);
+    after_renames().add(r == 0 ? written : -1, old);
     if (r == 0) return 0;
     unlink(f->local_path);
     if (r == 1) {
@@ -340,6 +401,8 @@ int32_t io_bf_close(io_bfile* f)
 }
 
 // ---- Direct transfers -----------------------------------------------------------
+
+void io_bf_settle() { after_renames().wait(); }
 
 void io_bf_reserve(io_bfile* f, int64_t bytes)
 {

@@ -65,6 +65,10 @@ int32_t io_bf_close(io_bfile* f);
 // does not use is given back before. Nothing changes where the file is not
 // staged or its file system cannot set space aside.
 void io_bf_reserve(io_bfile* f, int64_t bytes);
+// Waits for what is left to do after the renames of finished files (giving
+// back space, starting the writing out, letting go of replaced files),
+// which a thread of its own does; the program calls it before it ends.
+void io_bf_settle();
 
 // Transfers: counts, or the negative of a return code.
 int64_t io_bf_read(io_bfile* f, void* dst, int64_t n);
