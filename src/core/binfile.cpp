@@ -9,9 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -167,95 +164,20 @@ int hold_replaced(const char* target)
     return -1;
 }
 
-// What is left to do after a rename, on a thread of its own, in the order
-// of the renames: the space set aside past the end of the file now in place
-// (a second descriptor of it, or -1) is given back (a truncation to the
-// file's own length frees it) and its pages are started on their way to
-// the disk; the replaced file (or -1) is let go of. io_bf_settle waits for
-// it all.
-class after_rename_queue {
-public:
-    void add(int written, int replaced)
-    {
-        if (written < 0 && replaced < 0) return;
-        bool queued = false;
-        {
-            const std::lock_guard<std::mutex> lock(m_);
-            if (!thread_.joinable()) {
-                try {
-                    thread_ = std::thread([this] { run(); });
-                } catch (const std::system_error&) {
-                }
-            }
-            if (thread_.joinable()) {
-                jobs_.push_back({written, replaced});
-                ++pending_;
-                queued = true;
-            }
-        }
-        if (queued)
-            cv_.notify_all();
-        else
-            finish({written, replaced});  // no thread to be had: done here
-    }
-    void wait()
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [this] { return pending_ == 0; });
-    }
-
-private:
-    struct job {
-        int written;
-        int replaced;
-    };
-    static void finish(job j)
-    {
-        if (j.written >= 0) {
-            struct stat st;
-            const bool trimmed = fstat(j.written, &st) == 0 && ftruncate(j.written, st.st_size) == 0;
-            (void)trimmed;  // untrimmed, the space stays set aside; the file is whole all the same
-            sync_file_range(j.written, 0, 0, SYNC_FILE_RANGE_WRITE);
-            close(j.written);
-        }
-        if (j.replaced >= 0) close(j.replaced);
-    }
-    void run()
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        for (;;) {
-            cv_.wait(lock, [this] { return !jobs_.empty(); });
-            const job j = jobs_.front();
-            jobs_.pop_front();
-            lock.unlock();
-            finish(j);
-            lock.lock();
-            --pending_;
-            cv_.notify_all();
-        }
-    }
-
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<job> jobs_;
-    size_t pending_ = 0;
-    std::thread thread_;  // runs until the program ends
-};
-
-// Never destroyed: the program ends (through _exit) with its thread waiting.
-after_rename_queue& after_renames()
+void release_replaced(int fd)
 {
-    static after_rename_queue* const q = new after_rename_queue;
-    return *q;
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { close(fd); }).detach();
+    } catch (const std::system_error&) {
+        close(fd);
+    }
 }
 
 // Puts a finished staged file in place of its target; 0, 602 when a file
 // without replace finds its name taken meanwhile (that file is kept), or 693.
 int32_t commit_staged(io_bfile* f)
 {
-    // A file with space set aside keeps a second descriptor for what
-    // follows the rename.
-    const int written = f->reserved > 0 ? fcntl(f->fd, F_DUPFD_CLOEXEC, 0) : -1;
     file_close(f->fd);
     chmod(f->local_path, static_cast<mode_t>(f->staged_mode));
     f->fd = -1;
@@ -263,8 +185,7 @@ int32_t commit_staged(io_bfile* f)
     const int old = replacing ? hold_replaced(f->target) : -1;
     const int r = replacing ? (rename(f->local_path, f->target) == 0 ? 0 : -1)
                             : rename_no_replace(f->local_path, f->target);
-    if (r != 0 && written >= 0) close(written);
-    after_renames().add(r == 0 ? written : -1, old);
+    release_replaced(old);
     if (r == 0) return 0;
     unlink(f->local_path);
     if (r == 1) {
@@ -401,14 +322,6 @@ int32_t io_bf_close(io_bfile* f)
 }
 
 // ---- Direct transfers -----------------------------------------------------------
-
-void io_bf_settle() { after_renames().wait(); }
-
-void io_bf_reserve(io_bfile* f, int64_t bytes)
-{
-    if (!f || !f->staged || f->fd < 0 || f->rc || bytes <= 0) return;
-    if (fallocate(f->fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes)) == 0) f->reserved = bytes;
-}
 
 int64_t io_bf_write_direct(io_bfile* f, const void* src, int64_t n)
 {

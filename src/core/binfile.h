@@ -37,7 +37,6 @@ struct io_bfile {
     uint8_t staged;
     uint32_t staged_mode;  // permission bits the finished file gets
     char target[IO_PATH_SIZE];
-    int64_t reserved;  // bytes set aside by io_bf_reserve, 0 for none
 };
 
 constexpr int64_t IO_BUFSIZE_UNIT = 1024;
@@ -55,20 +54,6 @@ io_bfile* io_bf_reopen(const io_bfile* f, int32_t* rc);
 // Flushes, closes and frees; erases the file when failed ends up set. A
 // null f gives 0.
 int32_t io_bf_close(io_bfile* f);
-
-// For the writer of a large staged file that knows about how long it will
-// be: the file system sets bytes of space aside for it at once, so that no
-// space is looked for as its pages are written out (a file system may
-// otherwise write out the whole file inside the rename that puts it over
-// an earlier version). Writing the pages out is then started on a thread of
-// its own as soon as the file is in place, and the space the finished file
-// does not use is given back before. Nothing changes where the file is not
-// staged or its file system cannot set space aside.
-void io_bf_reserve(io_bfile* f, int64_t bytes);
-// Waits for what is left to do after the renames of finished files (giving
-// back space, starting the writing out, letting go of replaced files),
-// which a thread of its own does; the program calls it before it ends.
-void io_bf_settle();
 
 // Transfers: counts, or the negative of a return code.
 int64_t io_bf_read(io_bfile* f, void* dst, int64_t n);

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/binfile.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
@@ -549,7 +548,6 @@ void init_shutdown(int flag)
     gui_save_prefs_close();
     util_tmpfiles_purge(0);
     if (session_tmpfile[0]) unlink(session_tmpfile);
-    io_bf_settle();
     if (sessions_in_process) {
         gui_terminate();
         fflush(stdout);

@@ -210,10 +210,10 @@ constexpr int64_t DTA_WRITE_CHUNK = int64_t{4} << 20;
 // Chunks converted ahead of the writer: enough that a moment's delay of
 // either thread does not hold up the other.
 constexpr int DTA_WRITE_BUFFERS = 4;
-// Bytes of records one piece of the conversion copies: a chunk is two
-// pieces, for two threads. Copying is quicker than writing; more threads
-// would only take turns with the writer's on a busy machine.
-constexpr int64_t DTA_GATHER_PIECE = int64_t{2} << 20;
+// Bytes of records one piece of the conversion copies: a chunk is a few
+// pieces, as many threads; copying is quicker than writing, and more
+// threads would only take turns with the writer's.
+constexpr int64_t DTA_GATHER_PIECE = int64_t{1} << 20;
 
 // The conversion buffers, kept from one save to the next: fresh pages cost
 // a large save as much as the copying into them does.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "core/binfile.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/output.h"
@@ -16,9 +15,6 @@
 #include "fileio/dta/dta_data.h"
 
 namespace {
-
-// Files with fewer bytes of records are written without setting space aside.
-constexpr int64_t DTA_RESERVE_MIN = int64_t{32} << 20;
 
 // Moves the hidden estimation-sample variable "(e)" to the last position;
 // returns the number of the other variables.
@@ -94,16 +90,8 @@ int32_t dta_save(const char* path, const dta_save_opts& opts, char* timestamp)
     if (release == 116)
         if (int32_t rc = refuse_strl_116(ds, K)) return rc;
 
-    // A large file has its space set aside at once: the records, and a
-    // generous allowance for the sections around them (what is not used is
-    // given back when the file is closed).
-    const int64_t width = K ? ds_var_offset(ds, K) + ds_type_width(ds_var_type(ds, K)) : 0;
-    const int64_t records = width * static_cast<int64_t>(ds_N);
-    const int64_t reserve = records >= DTA_RESERVE_MIN ? records + (int64_t{1} << 20) + int64_t{2048} * K : 0;
-
     dta_hdr h;
     const int32_t rc = dta_create_file(path, opts.replace, [&](io_bfile* f) {
-        if (reserve) io_bf_reserve(f, reserve);
         dta_hdr_init_write(&h);
         h.release = static_cast<uint8_t>(release);
         h.K = static_cast<int16_t>(K);

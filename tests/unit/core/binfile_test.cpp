@@ -354,38 +354,6 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     EXPECT_EQ(entries().size(), 1u);
 }
 
-// Space set aside for a staged file changes nothing of what is written: the
-// file is put in place whole, shorter than the space, and a file that is not
-// staged gets none.
-TEST_F(BinFile, SpaceSetAsideLeavesTheFileAsWritten)
-{
-    put("data", "old contents");
-    io_bfile* f = open_file("data", FO_WRITE | FO_REPLACE);
-    ASSERT_NE(f, nullptr);
-    io_bf_reserve(f, int64_t{8} << 20);
-    ASSERT_EQ(io_bf_write(f, "new", 3), 3);
-    EXPECT_EQ(contents("data"), "old contents");
-    EXPECT_EQ(io_bf_close(f), 0);
-    EXPECT_EQ(contents("data"), "new");
-    EXPECT_EQ(entries().size(), 1u);
-
-    // A failed writer with space set aside leaves the old file alone.
-    f = open_file("data", FO_WRITE | FO_REPLACE);
-    ASSERT_NE(f, nullptr);
-    io_bf_reserve(f, int64_t{8} << 20);
-    ASSERT_EQ(io_bf_write(f, "newer", 5), 5);
-    f->failed = 1;
-    EXPECT_EQ(io_bf_close(f), 0);
-    EXPECT_EQ(contents("data"), "new");
-    EXPECT_EQ(entries().size(), 1u);
-
-    f = open_file("data", FO_APPEND | FO_WRITE);
-    ASSERT_NE(f, nullptr);
-    io_bf_reserve(f, int64_t{8} << 20);
-    EXPECT_EQ(f->reserved, 0);
-    EXPECT_EQ(io_bf_close(f), 0);
-}
-
 // A file that appears under the name while a new file is written is kept:
 // the new one is refused when it is finished, as it would have been at the
 // open.
