@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "core/errors.h"
 #include "core/file_door.h"
@@ -144,6 +146,34 @@ int rename_no_replace(const char* from, const char* to)
     return rename(from, to) == 0 ? 0 : -1;
 }
 
+// The file a rename replaces is freed by the rename when nothing else holds
+// it, and giving back the cached pages of a large file takes the kernel a
+// good part of the time it took to write them. Such a file is held open
+// across the rename and let go on a thread of its own, so that the writer
+// does not wait for it: a descriptor of the regular file at target of at
+// least this many bytes, or -1.
+constexpr off_t IO_RELEASE_LATER_BYTES = off_t{32} << 20;
+
+int hold_replaced(const char* target)
+{
+    const int fd = open(target, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= IO_RELEASE_LATER_BYTES) return fd;
+    close(fd);
+    return -1;
+}
+
+void release_replaced(int fd)
+{
+    if (fd < 0) return;
+    try {
+        std::thread([fd] { close(fd); }).detach();
+    } catch (const std::system_error&) {
+        close(fd);
+    }
+}
+
 // Puts a finished staged file in place of its target; 0, 602 when a file
 // without replace finds its name taken meanwhile (that file is kept), or 693.
 int32_t commit_staged(io_bfile* f)
@@ -151,8 +181,11 @@ int32_t commit_staged(io_bfile* f)
     file_close(f->fd);
     chmod(f->local_path, static_cast<mode_t>(f->staged_mode));
     f->fd = -1;
-    const int r = (f->mode & (FO_REPLACE | FO_NOEXIST)) ? (rename(f->local_path, f->target) == 0 ? 0 : -1)
-                                         : rename_no_replace(f->local_path, f->target);
+    const bool replacing = f->mode & (FO_REPLACE | FO_NOEXIST);
+    const int old = replacing ? hold_replaced(f->target) : -1;
+    const int r = replacing ? (rename(f->local_path, f->target) == 0 ? 0 : -1)
+                            : rename_no_replace(f->local_path, f->target);
+    release_replaced(old);
     if (r == 0) return 0;
     unlink(f->local_path);
     if (r == 1) {

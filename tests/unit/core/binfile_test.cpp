@@ -342,6 +342,16 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     struct stat st;
     ASSERT_EQ(stat(path("data").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u & ~static_cast<unsigned>(file_saved_umask));
+
+    // A large file is let go of after the rename, on a thread of its own:
+    // the new contents are in place when the writer is closed.
+    put("data", std::string(size_t{32} << 20, 'o'));
+    f = open_file("data", FO_WRITE | FO_REPLACE);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(io_bf_write(f, "newer", 5), 5);
+    EXPECT_EQ(io_bf_close(f), 0);
+    EXPECT_EQ(contents("data"), "newer");
+    EXPECT_EQ(entries().size(), 1u);
 }
 
 // A file that appears under the name while a new file is written is kept:

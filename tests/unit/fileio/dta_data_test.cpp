@@ -10,6 +10,7 @@
 
 #include "core/binfile.h"
 #include "core/missing.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
@@ -529,6 +530,96 @@ TEST_F(DtaData, RecordsAcrossSegmentsLoadWhicheverWayTheyAreRead)
             EXPECT_EQ(ds_K, 0u);
             EXPECT_EQ(ds_N, 0u);
         }
+    }
+}
+
+// Records spaced wider in the store than in the file are copied into the
+// file's layout a few megabytes at a time (the strL cells given their
+// references there) and written while the next chunk is copied; records
+// that lie as the file wants them go straight from the segments. Both give
+// the same bytes, on one thread or several, across chunk and segment edges.
+TEST_F(DtaData, RecordsSpacedWiderThanTheFileAreWrittenInTheFilesLayout)
+{
+    // 26 bytes a record, or 32 with the strLs (a width copied as a known
+    // size), 200,003 records: two chunks, segments of 1 MB.
+    const uint32_t N = 200003;
+    struct store_guard {
+        uint32_t n_max = ds_current->tune.dta.N_max;
+        uint64_t segment_size = ds_get_segmentsize(ds_current);
+        ~store_guard()
+        {
+            par_set_threads(0);
+            dm_clear_data(true);
+            ds_current->tune.dta.N_max = n_max;
+            ds_set_segmentsize(ds_current, segment_size);
+        }
+    } guard;
+    dm_clear_data(true);
+    ASSERT_EQ(ds_set_segmentsize(ds_current, uint64_t{1} << 20), 0) << printed();
+    ds_current->tune.dta.N_max = N + 10;
+    const auto d_of = [](uint32_t o) { return o % 1000 == 0 ? MV_SYS : o * 0.25; };
+    // Strings in a few observations, each shared by the next observation's
+    // second strL, the first one in the last observation of the first chunk.
+    constexpr uint32_t chunk_end = static_cast<uint32_t>((int64_t{4} << 20) / 32);
+    const auto has_text = [](uint32_t o) { return o % 30011 == 1 || o == chunk_end; };
+    for (const bool with_strl : {false, true}) {
+        SCOPED_TRACE(with_strl ? "with strLs" : "numbers and strings");
+        dm_clear_data(true);
+        add_var(ST_DOUBLE, "d");
+        add_var(ST_FLOAT, "f");
+        add_var(ST_BYTE, "b");
+        add_var(with_strl ? 3 : 5, "s");
+        if (with_strl) {
+            add_var(ST_STRL, "z1");
+            add_var(ST_STRL, "z2");
+        }
+        ASSERT_EQ(ds_repart(ds_current, ds_get_lrec(ds_current) + 9), 0);
+        add_obs(N);
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds_current, 1, o, d_of(o));
+            ds_set_num(ds_current, 2, o, static_cast<double>(o % 4096));
+            ds_set_num(ds_current, 3, o, static_cast<double>(o % 100));
+            ds_put_str(ds_current, 4, o, std::to_string(o % 999).c_str());
+        }
+        if (with_strl)
+            for (uint32_t o = 1; o <= N; ++o)
+                if (has_text(o)) {
+                    set_strl(5, o, "text " + std::to_string(o));
+                    if (o < N) share_strl(6, o + 1, 5, o);
+                }
+        ASSERT_NE(ds_record_stride(ds_current), ds_get_lrec(ds_current));
+
+        std::string sections[2];
+        for (const unsigned threads : {1u, 4u}) {
+            par_set_threads(threads);
+            const std::string f = path("wide.dta");
+            ASSERT_EQ(dta_engine::save(f), 0) << printed();
+            const std::string bytes = slurp(f);
+            sections[threads == 1 ? 0 : 1] = bytes.substr(data_start(bytes));
+        }
+        EXPECT_TRUE(sections[0] == sections[1]);
+
+        // Loaded, the records lie back to back and are written as they lie.
+        ASSERT_EQ(load(path("wide.dta"), WHOLE, {}), 0) << printed();
+        ASSERT_EQ(ds_record_stride(ds_current), ds_get_lrec(ds_current));
+        ASSERT_EQ(ds_N, N);
+        for (uint32_t o = 1; o <= N; ++o) {
+            ASSERT_EQ(ds_get_num(ds_current, 1, o), d_of(o)) << o;
+            ASSERT_EQ(ds_get_num(ds_current, 3, o), o % 100) << o;
+            char buf[8];
+            ASSERT_EQ(std::string(ds_get_str(ds_current, 4, o, buf)), std::to_string(o % 999)) << o;
+        }
+        if (with_strl)
+            for (uint32_t o = 1; o <= N; ++o) {
+                const bool text = has_text(o), shared = o > 1 && has_text(o - 1);
+                ASSERT_EQ(strl_bytes(5, o), text ? "text " + std::to_string(o) : "") << o;
+                ASSERT_EQ(strl_bytes(6, o), shared ? "text " + std::to_string(o - 1) : "") << o;
+                if (shared) EXPECT_EQ(strl_record(6, o), strl_record(5, o - 1)) << o;
+            }
+        const std::string again = path("again.dta");
+        ASSERT_EQ(dta_engine::save(again), 0) << printed();
+        const std::string bytes = slurp(again);
+        EXPECT_TRUE(bytes.substr(data_start(bytes)) == sections[0]);
     }
 }
 

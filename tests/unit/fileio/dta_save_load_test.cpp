@@ -17,6 +17,7 @@
 #include "data/chars.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/segments.h"
 #include "data/strl.h"
 #include "data/varnames.h"
 #include "data/vlabels.h"
@@ -442,10 +443,11 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
     struct failure {
         const char* what;
         int release;
-        uint32_t nvars;       // doubles of 8 observations in the new dataset
+        uint32_t nvars;       // doubles in the new dataset
         rlim_t limit;         // 0: no limit
         int32_t rc;
         const char* message;
+        uint32_t nobs = 100;
     };
     std::string long_label;  // 60 characters, 120 bytes
     for (int k = 0; k < 60; ++k) long_label += "\xc3\xa9";
@@ -459,12 +461,25 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
         {"disk full in the data", 118, 100, 4096, 693, "I/O error writing .dta file"},
         // The disk fills when the last buffer is written.
         {"disk full at the end", 118, 1, 1024, 693, "I/O error writing .dta file"},
+        // Records copied a few megabytes at a time and written on a thread of
+        // their own: the disk fills in the first chunk, or in a later one
+        // (7.2 MB of records).
+        {"disk full in the first chunk", 118, 3, 1 << 20, 693, "I/O error writing .dta file", 300000},
+        {"disk full in a later chunk", 118, 3, 6 << 20, 693, "I/O error writing .dta file", 300000},
     };
+    struct n_max_guard {
+        uint32_t n_max = ds_current->tune.dta.N_max;
+        ~n_max_guard() { ds_current->tune.dta.N_max = n_max; }
+    } guard;
+    ds_current->tune.dta.N_max = 300010;
     for (const failure& c : cases) {
         SCOPED_TRACE(c.what);
         dm_clear_data(true);
         for (uint32_t v = 1; v <= c.nvars; ++v) add_var(ST_DOUBLE, ("x" + std::to_string(v)).c_str());
-        add_obs(100);
+        // Records spaced wider than the file's, as after generate.
+        if (c.nobs > 100) ASSERT_EQ(ds_repart(ds_current, ds_get_lrec(ds_current) + 8), 0);
+        add_obs(c.nobs);
+        if (c.nobs > 100) ASSERT_NE(ds_record_stride(ds_current), ds_get_lrec(ds_current));
         if (c.release == 115) add_var(ST_STRL, "z");
         if (c.release == 117) ds_set_varlabel(1, long_label.c_str(), nullptr);
         ds_change_count = 1;

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# save of 10^7 observations of 3 doubles (240 MB of records) with replace,
+# timed with timer, against numpy's tofile of the same bytes (a C-ordered
+# 10^7 x 3 array, the records' layout) into the same folder. Both write to
+# the page cache and both replace a file of that size that exists already.
+#
+# BENCH_RUNS sets the turns of the comparison (default 5); ORVEL_THREADS
+# the threads orvel uses. With ORVEL_BEFORE naming another orvel binary, it
+# is compared with the binary under test in the same run.
+set -euo pipefail
+source "$(dirname "$0")/timing.bash"
+source "$(dirname "$0")/peers.bash"
+peer_packages python3-numpy
+py=/usr/bin/python3
+
+{
+  echo '_dsasys Nmax 10000001'
+  echo 'set obs 10000000'
+  echo 'generate double x1 = _n + 0.5'
+  echo 'generate double x2 = 2*_n'
+  echo 'generate double x3 = _n/3'
+  echo 'save big, replace'
+  echo 'timer on 1'
+  echo 'save big, replace'
+  echo 'timer off 1'
+  echo 'timer list 1'
+} > "$dir/save.do"
+
+cat > "$dir/np.py" <<'PY'
+import time
+import numpy as np
+n = np.arange(1, 10**7 + 1, dtype="f8")
+a = np.empty((10**7, 3))
+a[:, 0] = n + 0.5
+a[:, 1] = 2 * n
+a[:, 2] = n / 3
+a.tofile("peer.bin")
+t = time.perf_counter()
+a.tofile("peer.bin")
+t = time.perf_counter() - t
+print(f"{t:.4f}")
+PY
+
+peer_compare "peer_save: save of 10^7 x 3 doubles vs numpy tofile" save.do "$py" np.py
+
+if [ -n "${ORVEL_BEFORE:-}" ]; then
+  before=$(realpath "$ORVEL_BEFORE")
+  peer_compare "peer_save: save of 10^7 x 3 doubles vs $before" save.do \
+    sh -c "printf 'do save.do\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { print \$NF }'"
+fi
