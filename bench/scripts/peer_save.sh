@@ -3,6 +3,11 @@
 # timed with timer, against numpy's tofile of the same bytes (a C-ordered
 # 10^7 x 3 array, the records' layout) into the same folder. Both write to
 # the page cache and both replace a file of that size that exists already.
+# A second row saves to a new name, beside tofile into a new file: save
+# writes a temporary file and renames it, and a file system may write a
+# renamed file out before the rename that puts it over an older one
+# completes (so that a crash cannot leave the name on a file of zeros),
+# which tofile, writing the old file over in place, does not wait for.
 #
 # BENCH_RUNS sets the turns of the comparison (default 5); ORVEL_THREADS
 # the threads orvel uses. With ORVEL_BEFORE naming another orvel binary, it
@@ -42,6 +47,37 @@ print(f"{t:.4f}")
 PY
 
 peer_compare "peer_save: save of 10^7 x 3 doubles vs numpy tofile" save.do "$py" np.py
+
+{
+  echo '_dsasys Nmax 10000001'
+  echo 'set obs 10000000'
+  echo 'generate double x1 = _n + 0.5'
+  echo 'generate double x2 = 2*_n'
+  echo 'generate double x3 = _n/3'
+  echo 'save big, replace'
+  echo 'capture erase fresh.dta'
+  echo 'timer on 1'
+  echo 'save fresh'
+  echo 'timer off 1'
+  echo 'timer list 1'
+} > "$dir/save_new.do"
+cat > "$dir/np_new.py" <<'PY'
+import os, time
+import numpy as np
+n = np.arange(1, 10**7 + 1, dtype="f8")
+a = np.empty((10**7, 3))
+a[:, 0] = n + 0.5
+a[:, 1] = 2 * n
+a[:, 2] = n / 3
+a.tofile("peer.bin")
+if os.path.exists("fresh.bin"):
+    os.remove("fresh.bin")
+t = time.perf_counter()
+a.tofile("fresh.bin")
+t = time.perf_counter() - t
+print(f"{t:.4f}")
+PY
+peer_compare "peer_save: save of 10^7 x 3 doubles to a new name vs numpy tofile to a new file" save_new.do "$py" np_new.py
 
 if [ -n "${ORVEL_BEFORE:-}" ]; then
   before=$(realpath "$ORVEL_BEFORE")
