@@ -441,13 +441,16 @@ constexpr plain_table PLAIN;
 size_t plain_template(const char* p, const char* end, char* key, size_t head, size_t cap, char* text,
                       std::vector<literal>& lits)
 {
+    // Neither the template nor the text is longer than the text as written.
+    if (end - p <= 0 || static_cast<size_t>(end - p) + head >= cap) return 0;
     size_t k = head, n = 0;
     char prev = '+';
     int paren = 0;
     bool skipped = false;
+    auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     while (p < end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (!PLAIN.plain[c]) return 0;
+        const char c = *p;
+        if (!PLAIN.plain[static_cast<unsigned char>(c)]) return 0;
         if (c == ' ' || c == '\t') {
             skipped = true;
             ++p;
@@ -456,30 +459,27 @@ size_t plain_template(const char* p, const char* end, char* key, size_t head, si
         if (paren == 0) {
             // Where the lexer would end the expression early.
             if (c == '=' && p[1] != '=' && !PLAIN.op[static_cast<unsigned char>(prev)]) return 0;
-            if (skipped && !PLAIN.op[c] && !PLAIN.op[static_cast<unsigned char>(prev)]) return 0;
+            if (skipped && !PLAIN.op[static_cast<unsigned char>(c)] && !PLAIN.op[static_cast<unsigned char>(prev)])
+                return 0;
         }
         skipped = false;
-        if (k + 1 >= cap) return 0;
-        if ((c >= '0' && c <= '9') || c == '.') {
+        if (digit(c) || c == '.') {
             const char* b = p;
             uint64_t x = 0;
-            int digits = 0, dots = 0;
-            for (; p < end && ((*p >= '0' && *p <= '9') || *p == '.'); ++p) {
-                if (*p == '.') {
-                    ++dots;
-                } else {
-                    if (digits < 19) x = x * 10 + static_cast<uint64_t>(*p - '0');
-                    ++digits;
-                }
+            while (p < end && digit(*p)) x = x * 10 + static_cast<uint64_t>(*p++ - '0');
+            int digits = static_cast<int>(p - b), dots = 0;
+            for (; p < end && (digit(*p) || *p == '.'); ++p) {
+                if (*p == '.') ++dots;
+                else ++digits;
             }
             const size_t len = static_cast<size_t>(p - b);
             // A blank and then more of a number: the lexer would join them.
             const char* q = p;
             while (q < end && (*q == ' ' || *q == '\t')) ++q;
-            if (q != p && q < end && ((*q >= '0' && *q <= '9') || *q == '.')) return 0;
-            if (n + len >= cap || k + len >= cap) return 0;
+            if (q != p && q < end && (digit(*q) || *q == '.')) return 0;
             if (digits > 0 && dots <= 1 && len < 40) {
                 key[k++] = '\1';
+                // Up to 15 digits and no period: x is exact.
                 lits.push_back({static_cast<int32_t>(n), static_cast<int32_t>(n + len), static_cast<double>(x),
                                 dots == 0 && digits <= 15});
             } else {
@@ -493,9 +493,9 @@ size_t plain_template(const char* p, const char* end, char* key, size_t head, si
         }
         if (c == '(') ++paren;
         else if (c == ')' && paren-- == 0) return 0;
-        key[k++] = static_cast<char>(c);
-        text[n++] = static_cast<char>(c);
-        prev = static_cast<char>(c);
+        key[k++] = c;
+        text[n++] = c;
+        prev = c;
         ++p;
     }
     if (n == 0 || paren != 0 || PLAIN.op[static_cast<unsigned char>(prev)]) return 0;
