@@ -1,6 +1,7 @@
 // The ways commands compile expressions, the compiler's recovery point that
 // turns any failure inside a compilation into a return code, and the
 // expr_query command.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -103,6 +104,7 @@ struct kept_program {
     std::vector<int16_t> code;
     std::vector<double> nums;
     std::vector<int32_t> token_slot;  // the pool slot of each literal taken out
+    std::vector<double> fixed;        // the numbers of the other slots
     std::vector<std::pair<std::string, int32_t>> lookups;
     std::vector<std::pair<int32_t, bool>> vars;
     int32_t sum_top = -1;
@@ -267,6 +269,15 @@ bool reuse(const kept_program& k, const char* text, const std::vector<literal>& 
         if (lits[i].integer) values[i] = lits[i].value;
         else if (!literal_value(text + lits[i].b, text + lits[i].e, &values[i])) return false;
     }
+    // The compiler gives equal numbers one slot; the kept program has a slot
+    // for each literal, so a text with a number twice is compiled afresh,
+    // and the program of a text never depends on what was compiled before.
+    for (size_t i = 0; i < lits.size(); ++i) {
+        for (size_t j = 0; j < i; ++j)
+            if (values[i] == values[j]) return false;
+        for (double f : k.fixed)
+            if (values[i] == f) return false;
+    }
     for (const auto& [name, result] : k.lookups)
         if (lookup_now(name.c_str(), names, count) != result) return false;
     for (const auto& [v, str] : k.vars)
@@ -305,6 +316,9 @@ void keep(const std::string& key, const std::vector<literal>& lits, const expr_t
         if (slot < 0 || static_cast<size_t>(slot) >= t.slot_uses.size() || t.slot_uses[static_cast<size_t>(slot)] != 1)
             return;
     }
+    for (int32_t slot = 0; slot < prog->num_count; ++slot)
+        if (std::find(k.token_slot.begin(), k.token_slot.end(), slot) == k.token_slot.end())
+            k.fixed.push_back(prog->num_pool[slot]);
     k.code.assign(prog->code, prog->code + prog->code_last + 1);
     k.nums.assign(prog->num_pool, prog->num_pool + prog->num_count);
     k.lookups = t.lookups;
