@@ -253,6 +253,24 @@ int32_t parse_condition(tok_cursor* cur, syn_block* b)
     return syn_parse_as(cur, b, line_spec);
 }
 
+// For a line "if exp {" (or while) whose condition is plain arithmetic
+// with a kept compiled form: the condition parsed into the block without
+// the full parser; else false, and the line is for the full parser.
+bool kept_condition(tok_cursor* cur, syn_block* b)
+{
+    const char* rest = tok_rest(cur);
+    const char* brace = strchr(rest, '{');
+    if (!brace || !blank(brace + 1)) return false;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_REFUSED,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .rest = 1,
+    };
+    syn_cmd_spec_apply(b, line_spec);
+    return syn_parse_kept(cur, b, true, brace);
+}
+
 int condition_value(const syn_block* b) { return util_if_true_in(b, b->in_first) ? 1 : 0; }
 
 // Where the text after the parsed condition begins (blanks skipped).
@@ -450,6 +468,8 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
     if (!ctx.executing) return skip_line_block(&ctx.cur);
 
     const int32_t line_index = prog_cur_line - 1;
+    if (kept_condition(&ctx.cur, &ctx.syn))
+        return run_condition_block(ctx, condition_value(&ctx.syn), while_flag, line_index, block_body{});
     if (int32_t rc = parse_condition(&ctx.cur, &ctx.syn)) return rc;
     const char* after = after_condition(&ctx.cur);
     if (*after == '{') {

@@ -1,6 +1,7 @@
 // The ways commands compile expressions, the compiler's recovery point that
 // turns any failure inside a compilation into a return code, and the
 // expr_query command.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -103,6 +104,7 @@ struct kept_program {
     std::vector<int16_t> code;
     std::vector<double> nums;
     std::vector<int32_t> token_slot;  // the pool slot of each literal taken out
+    std::vector<double> fixed;        // the numbers of the other slots
     std::vector<std::pair<std::string, int32_t>> lookups;
     std::vector<std::pair<int32_t, bool>> vars;
     int32_t sum_top = -1;
@@ -117,6 +119,8 @@ struct key_hash {
     size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
 };
 std::unordered_map<std::string, kept_program, key_hash, std::equal_to<>> kept;
+// Counts the clearings of kept, after which no pointer into it holds.
+uint64_t kept_generation = 0;
 
 // A literal taken out of the text: its range.
 struct literal {
@@ -142,15 +146,13 @@ bool operator_side(char c) { return OPERATOR_SIDE.is[static_cast<unsigned char>(
 // at most one period, standing between operators) becomes byte 1 and its
 // range goes to lits. Strings are kept whole. The literal after the sign
 // of an exponent (1e-5) stays in the text.
-size_t make_template(const std::string& t, char* key, std::vector<literal>& lits)
+size_t make_template(const char* s, size_t n, char* key, std::vector<literal>& lits)
 {
     size_t k = 0;
     auto copy = [&](const char* from, size_t n) {
         memcpy(key + k, from, n);
         k += n;
     };
-    const char* s = t.c_str();
-    const size_t n = t.size();
     for (size_t i = 0; i < n;) {
         const char c = s[i];
         if (c == '"' || (c == '`' && s[i + 1] == '"')) {
@@ -257,7 +259,7 @@ bool var_is_str(int32_t v)
 
 // Puts the kept program into prog when what it read is unchanged and every
 // literal reads as a number; false otherwise.
-bool reuse(const kept_program& k, const std::string& text, const std::vector<literal>& lits, expr_prog* prog,
+bool reuse(const kept_program& k, const char* text, const std::vector<literal>& lits, expr_prog* prog,
            const char* names, int32_t count)
 {
     if (lits.size() != k.token_slot.size()) return false;
@@ -265,7 +267,16 @@ bool reuse(const kept_program& k, const std::string& text, const std::vector<lit
     if (lits.size() > 64) return false;
     for (size_t i = 0; i < lits.size(); ++i) {
         if (lits[i].integer) values[i] = lits[i].value;
-        else if (!literal_value(text.c_str() + lits[i].b, text.c_str() + lits[i].e, &values[i])) return false;
+        else if (!literal_value(text + lits[i].b, text + lits[i].e, &values[i])) return false;
+    }
+    // The compiler gives equal numbers one slot; the kept program has a slot
+    // for each literal, so a text with a number twice is compiled afresh,
+    // and the program of a text never depends on what was compiled before.
+    for (size_t i = 0; i < lits.size(); ++i) {
+        for (size_t j = 0; j < i; ++j)
+            if (values[i] == values[j]) return false;
+        for (double f : k.fixed)
+            if (values[i] == f) return false;
     }
     for (const auto& [name, result] : k.lookups)
         if (lookup_now(name.c_str(), names, count) != result) return false;
@@ -305,6 +316,9 @@ void keep(const std::string& key, const std::vector<literal>& lits, const expr_t
         if (slot < 0 || static_cast<size_t>(slot) >= t.slot_uses.size() || t.slot_uses[static_cast<size_t>(slot)] != 1)
             return;
     }
+    for (int32_t slot = 0; slot < prog->num_count; ++slot)
+        if (std::find(k.token_slot.begin(), k.token_slot.end(), slot) == k.token_slot.end())
+            k.fixed.push_back(prog->num_pool[slot]);
     k.code.assign(prog->code, prog->code + prog->code_last + 1);
     k.nums.assign(prog->num_pool, prog->num_pool + prog->num_count);
     k.lookups = t.lookups;
@@ -312,13 +326,42 @@ void keep(const std::string& key, const std::vector<literal>& lits, const expr_t
     k.sum_top = prog->sum_top;
     k.result_kind = prog->result_kind;
     k.zero_on_error = prog->zero_on_error;
-    if (kept.size() >= KEPT_MAX) kept.clear();
+    if (kept.size() >= KEPT_MAX) {
+        kept.clear();
+        ++kept_generation;
+    }
     kept.insert_or_assign(key, std::move(k));
+}
+
+// The key of the text being compiled (only the outermost compilation
+// keeps its program, so one serves) and the literals taken out of it.
+std::string key;
+size_t key_len = 0;
+std::vector<literal> lits;
+
+// Makes the key of the blank-free text t (n bytes) and looks it up.
+auto find_kept(const char* t, size_t n, int type, int stop_at_bracket)
+{
+    lits.clear();
+    constexpr size_t HEAD = 6;
+    if (key.size() < n + HEAD) key.resize(n + HEAD + 64);
+    char* k = key.data();
+    k[0] = static_cast<char>(type + 1);
+    k[1] = static_cast<char>(stop_at_bracket ? 2 : 1);
+    k[2] = static_cast<char>(constraint_compile ? 2 : 1);
+    memcpy(k + 3, &set_version, sizeof set_version);
+    k[5] = 0;
+    key_len = HEAD + make_template(t, n, k + HEAD, lits);
+    return kept.find(std::string_view(k, key_len));
 }
 
 }  // namespace
 
-void expr_forget_kept() { kept.clear(); }
+void expr_forget_kept()
+{
+    kept.clear();
+    ++kept_generation;
+}
 
 namespace {
 
@@ -368,23 +411,9 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
         name_count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (name_count < 0) name_count = 0;
     }
-    // Only the outermost compilation keeps its program, so one key serves.
-    static std::string key;
-    static size_t key_len = 0;
-    static std::vector<literal> lits;
     if (keepable) {
-        lits.clear();
-        constexpr size_t HEAD = 6;
-        if (key.size() < text.size() + HEAD) key.resize(text.size() + HEAD + 64);
-        char* k = key.data();
-        k[0] = static_cast<char>(type + 1);
-        k[1] = static_cast<char>(stop_at_bracket ? 2 : 1);
-        k[2] = static_cast<char>(constraint_compile ? 2 : 1);
-        memcpy(k + 3, &set_version, sizeof set_version);
-        k[5] = 0;
-        key_len = HEAD + make_template(text, k + HEAD, lits);
-        auto it = kept.find(std::string_view(k, key_len));
-        if (it != kept.end() && reuse(it->second, text, lits, prog, names, name_count)) return 0;
+        auto it = find_kept(text.c_str(), text.size(), type, stop_at_bracket);
+        if (it != kept.end() && reuse(it->second, text.c_str(), lits, prog, names, name_count)) return 0;
     }
 
     prog->names = names;
@@ -410,6 +439,136 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     if (rc) clear_failed(prog);
     else if (keepable) keep(std::string(key.data(), key_len), lits, trace, prog);
     return rc;
+}
+
+namespace {
+// The bytes of a plain numeric expression; those among them that the lexer
+// counts as operators.
+struct plain_table {
+    bool plain[256] = {};
+    bool op[256] = {};
+    constexpr plain_table()
+    {
+        for (const char* p = "0123456789. \t()+-*/^<>=!~&|"; *p; ++p) plain[static_cast<unsigned char>(*p)] = true;
+        for (const char* p = "|&=><+-*/^!~"; *p; ++p) op[static_cast<unsigned char>(*p)] = true;
+    }
+};
+constexpr plain_table PLAIN;
+
+// The template (as make_template makes it) of the blank-free text of
+// p..end, after the key's head already in key, and the literals taken out
+// into lits; the key's length. 0 unless every byte is plain and the lexer,
+// started at p, would read all of them and stop at end without a complaint.
+// In plain text every byte beside a number stands for an operator, so
+// each number is a literal when it has digits, at most one period and
+// fewer than 40 bytes; its blanks must not split it.
+size_t plain_template(const char* p, const char* end, char* key, size_t head, size_t cap, char* text,
+                      std::vector<literal>& lits)
+{
+    // Neither the template nor the text is longer than the text as written.
+    if (end - p <= 0 || static_cast<size_t>(end - p) + head >= cap) return 0;
+    size_t k = head, n = 0;
+    char prev = '+';
+    int paren = 0;
+    bool skipped = false;
+    auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    while (p < end) {
+        const char c = *p;
+        if (!PLAIN.plain[static_cast<unsigned char>(c)]) return 0;
+        if (c == ' ' || c == '\t') {
+            skipped = true;
+            ++p;
+            continue;
+        }
+        if (paren == 0) {
+            // Where the lexer would end the expression early.
+            if (c == '=' && p[1] != '=' && !PLAIN.op[static_cast<unsigned char>(prev)]) return 0;
+            if (skipped && !PLAIN.op[static_cast<unsigned char>(c)] && !PLAIN.op[static_cast<unsigned char>(prev)])
+                return 0;
+        }
+        skipped = false;
+        if (digit(c) || c == '.') {
+            const char* b = p;
+            uint64_t x = 0;
+            while (p < end && digit(*p)) x = x * 10 + static_cast<uint64_t>(*p++ - '0');
+            int digits = static_cast<int>(p - b), dots = 0;
+            for (; p < end && (digit(*p) || *p == '.'); ++p) {
+                if (*p == '.') ++dots;
+                else ++digits;
+            }
+            const size_t len = static_cast<size_t>(p - b);
+            // A blank and then more of a number: the lexer would join them.
+            const char* q = p;
+            while (q < end && (*q == ' ' || *q == '\t')) ++q;
+            if (q != p && q < end && (digit(*q) || *q == '.')) return 0;
+            if (digits > 0 && dots <= 1 && len < 40) {
+                key[k++] = '\1';
+                // Up to 15 digits and no period: x is exact.
+                lits.push_back({static_cast<int32_t>(n), static_cast<int32_t>(n + len), static_cast<double>(x),
+                                dots == 0 && digits <= 15});
+            } else {
+                memcpy(key + k, b, len);
+                k += len;
+            }
+            memcpy(text + n, b, len);
+            n += len;
+            prev = p[-1];
+            continue;
+        }
+        if (c == '(') ++paren;
+        else if (c == ')' && paren-- == 0) return 0;
+        key[k++] = c;
+        text[n++] = c;
+        prev = c;
+        ++p;
+    }
+    if (n == 0 || paren != 0 || PLAIN.op[static_cast<unsigned char>(prev)]) return 0;
+    text[n] = 0;
+    return k;
+}
+
+// The programs last found by expr_compile_kept, by key, so that a loop's
+// few expressions are found again without hashing.
+struct recent_kept {
+    std::string key;
+    const kept_program* k = nullptr;
+    uint64_t generation = 0;
+};
+recent_kept recent[4];
+unsigned recent_next = 0;
+}  // namespace
+
+bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)
+{
+    if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
+    constexpr size_t HEAD = 6, CAP = 256;
+    char k[CAP];
+    char text[CAP];
+    k[0] = static_cast<char>(type + 1);
+    k[1] = 1;
+    k[2] = 1;
+    memcpy(k + 3, &set_version, sizeof set_version);
+    k[5] = 0;
+    lits.clear();
+    const size_t n = plain_template(p, end, k, HEAD, CAP, text, lits);
+    if (n == 0) return false;
+    const std::string_view key_now(k, n);
+    const kept_program* found = nullptr;
+    for (const recent_kept& r : recent)
+        if (r.k && r.generation == kept_generation && r.key == key_now) found = r.k;
+    if (!found) {
+        auto it = kept.find(key_now);
+        if (it == kept.end()) return false;
+        found = &it->second;
+        recent_kept& r = recent[recent_next++ % 4];
+        r.key.assign(key_now);
+        r.k = found;
+        r.generation = kept_generation;
+    }
+    int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+    if (count < 0) count = 0;
+    expr_prog_clear(prog);
+    return reuse(*found, text, lits, prog, ds_nam, count);
 }
 
 int32_t expr_compile(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,

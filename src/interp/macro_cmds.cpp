@@ -58,8 +58,6 @@ int32_t store_kind(int kind, const char* name, const char* value)
 // observation, into dst (macrolen bytes).
 int32_t expression_value(tok_cursor* cur, syn_block* block, char* dst)
 {
-    // The "=" has been read: the parser reads it again.
-    tok_unget(cur);
     syn_block& b = *block;
     static constexpr syn_cmd_spec line_spec{
         .range = SYN_OPTIONAL,
@@ -68,7 +66,15 @@ int32_t expression_value(tok_cursor* cur, syn_block* block, char* dst)
         .exp = SYN_REQUIRED,
         .exp_type = 3,
     };
-    if (int32_t rc = syn_parse_as(cur, &b, line_spec)) return rc;
+    // A loop's plain arithmetic (local i = 5 + 1) skips the parser when its
+    // compiled form is kept; anything else is parsed in full, the "=" that
+    // has been read included.
+    syn_cmd_spec_apply(&b, line_spec);
+    const char* rest = tok_rest(cur);
+    if (!syn_parse_kept(cur, &b, false, rest + strlen(rest))) {
+        tok_unget(cur);
+        if (int32_t rc = syn_parse(cur, &b)) return rc;
+    }
     const int64_t obs = b.in_first > 0 ? b.in_first : 1;
     if (b.wepgm->result_kind == EXPR_STRING) {
         strl_gso* v = nullptr;

@@ -511,6 +511,49 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
     return 0;
 }
 
+bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end)
+{
+    // Only what a line of no more than the expression satisfies, and
+    // nothing that makes parse_proper do more than below.
+    if (by_state.mode != 0 || cur->pushed_back || !b->ifpgm || !b->wepgm || b->cmp_names) return false;
+    if (b->sp_vl != SYN_REFUSED || b->sp_in == SYN_REQUIRED || b->sp_in == 2 || b->sp_oneof == 1 ||
+        b->sp_using == 1 || b->sp_using == 2 || b->sp_if == 2)
+        return false;
+    if (cond) {
+        if (b->sp_if == SYN_REFUSED || b->sp_if == 4 || b->sp_exp == SYN_REQUIRED || b->sp_rest != 1) return false;
+    } else if (b->sp_exp == SYN_REFUSED || b->sp_wt != SYN_REFUSED || !b->exp_plain) {
+        return false;
+    }
+    expr_prog* prog = cond ? b->ifpgm : b->wepgm;
+    empty_prog(b->ifpgm);
+    empty_prog(b->wepgm);
+    const char* begin = tok_skip_blanks(cur);
+    if (!expr_compile_kept(begin, end, prog, cond ? static_cast<int>(EXPR_NUMERIC) : static_cast<int>(b->exp_type))) return false;
+    prog->text_begin = begin;
+    prog->text_end = end;
+    if (cond) prog->zero_on_error = 1;
+    tok_init(cur, end);
+
+    // What parse_proper and the varlist reader set for such a line.
+    b->fvtab = nullptr;
+    b->wt_kind = b->wt_given = b->wt_old = 0;
+    b->in_first = 1;
+    b->in_last = static_cast<int32_t>(ds_N);
+    by_group_first = 1;
+    by_group_last = ds_N;
+    b->has_in = b->has_vl = 0;
+    b->has_if = cond ? 1 : 0;
+    b->has_wexp = cond ? 0 : 1;
+    b->using_fn[0] = 0;
+    b->in_text[0] = 0;
+    b->opt_n = 0;
+    b->ts_n = 0;
+    b->vl_ngrp = 0;
+    memset(b->vl_grp, 0, sizeof b->vl_grp);
+    b->vl_n = 0;
+    return true;
+}
+
 int32_t syn_parse_prog_args(tok_cursor* cur, syn_block* b)
 {
     const uint8_t prog_args = by_state.prog_args;

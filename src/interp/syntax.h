@@ -165,6 +165,15 @@ private:
 // the end of the line or, when sp_rest stopped the parse, holds the stopping
 // word as its current token with the position just after it.
 int32_t syn_parse(tok_cursor* cur, syn_block* b);
+// The parse of a line whose rest is only "= exp" (cond false: the cursor
+// just after the "=", the expression running to the end of the line) or
+// "if exp" ending at end (cond true: the cursor just after the "if"), taken
+// without the full parser when the expression is plain numeric text whose
+// compiled form was kept (expr_compile_kept) and the block's specification
+// lets the line stand as it is: the block as syn_parse leaves it, and
+// true. False otherwise, and the caller parses the line in full, which
+// gives any message.
+bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end);
 // The parse of a program's own arguments (parse, syntax): under a by
 // prefix that re-runs the program for each group, an "in range" is
 // refused as it is with by.

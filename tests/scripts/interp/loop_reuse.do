@@ -124,3 +124,64 @@ capture noisily while `i' < 3 {
     if `i' == 2 local x = nosuch + 1
     display "i=`i'"
 }
+* Plain arithmetic on a line of its own: each text is read twice, the second
+* time from the kept program, and both times the same way as written.
+foreach t in 1+1 "1 + 1" "(1 2)+0" "1 2" "1 = 2" "1 == 1" "(1" "1)" "1+" "5 < 3" "2 >= 2" "!0" "~1" "1&0|1" ". + 1" "1.5.3" .5 "0.1 + 0.2" "1 - -1" "- 2" "(2)(3)" "9007199254740993+0" "1234567890123456+1" "3 / 4 * 1000000" "2^-1" "1 != 1" "1 ~= 2" {
+    forvalues pass = 1/2 {
+        local x = 7
+        capture noisily local x = `t'
+        display `"`pass': `t' -> [`x'] rc=`=_rc'"'
+    }
+}
+* Lines of other forms take the full parser, before and after a kept one.
+forvalues pass = 1/2 {
+    local x = 3 + 4
+    local y : word count a b c
+    local s = "a" + "b"
+    capture noisily local e = 1 + "a"
+    capture noisily local r = 1 + 2 in 1
+    capture noisily local c = 1 + 2 if 1
+    capture noisily local o = 1 + 2, opt
+    local n = 4 + 1
+    local ++n
+    local m = 1/0
+    global G = 2 * 3
+    display "`x'|`y'|`s'|`e'|`r'|`c'|`o'|`n'|`m'|$G"
+}
+macro drop G
+forvalues pass = 1/2 {
+    local x = -2^2
+    version 4: local y = -2^2
+    display "`x' `y'"
+}
+* Conditions of plain arithmetic, of other forms, and broken ones.
+local i = 0
+while `i' < 3 {
+    local i = `i' + 1
+    if `i' == 2 {
+        display "two"
+    }
+    if `i' != 2 display "not two: `i'"
+    if (`i' > 2) {
+        display "three"
+    }
+}
+forvalues pass = 1/2 {
+    capture noisily if 1 < 2 { display "x" }
+    capture noisily while 1 < 2 {}
+    capture noisily if 1 < 2 display "one-line"
+    if 0 {
+        display "never"
+    }
+    if 1 + 1 {
+        display "true"
+    }
+}
+* Trace shows each line as written and as expanded, on every pass.
+set trace on
+local i = 0
+while `i' < 2 {
+    local i = `i' + 1
+}
+set trace off
+display "`i'"

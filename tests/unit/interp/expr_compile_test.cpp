@@ -201,6 +201,16 @@ TEST_F(ExprCompileTest, PrecedenceAndAssociativity)
 
 TEST_F(ExprCompileTest, LiteralsArePooled)
 {
+    // The program kept for 1+2 (one slot per number) must not serve 1+1,
+    // nor 1e5+1 that of 1e5+100000, whose numbers share a slot.
+    const struct {
+        const char* text;
+        int32_t slots;
+    } kept_cases[] = {{"1+2", 2}, {"1+1", 1}, {"1e5+1", 2}, {"1e5+100000", 1}};
+    for (const auto& c : kept_cases) {
+        ASSERT_EQ(compile(c.text), 0) << c.text;
+        EXPECT_EQ(prog->num_count, c.slots) << c.text;
+    }
     ASSERT_EQ(compile("1+1"), 0);
     EXPECT_EQ(prog->num_count, 1);
     ASSERT_EQ(compile("\"ab\"+\"ab\"+\"c\""), 0);
