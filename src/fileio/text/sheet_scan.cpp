@@ -1,6 +1,7 @@
 // Delimited text held in memory, cut into fields without a copy.
 #include "fileio/text/sheet_scan.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,8 +37,13 @@ int32_t io_sheet_bytes::open(int fd)
             return 0;
         }
         const size_t n = static_cast<size_t>(st.st_size);
-        heap_.reset(static_cast<char*>(malloc(n)));
+        // In huge pages where the system gives them: faulting in fresh
+        // memory a small page at a time costs more than reading the file.
+        constexpr size_t huge = size_t{2} << 20;
+        const size_t room = (n + huge - 1) / huge * huge;
+        heap_.reset(static_cast<char*>(aligned_alloc(huge, room)));
         if (!heap_) return 909;
+        madvise(heap_.get(), room, MADV_HUGEPAGE);
         constexpr int64_t piece = int64_t{4} << 20;
         std::vector<int64_t> got(static_cast<size_t>(par_pieces(static_cast<int64_t>(n), piece)));
         std::vector<int> err(got.size(), 0);
