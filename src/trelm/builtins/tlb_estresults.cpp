@@ -634,9 +634,9 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
         if (usb_parse_elem(S[static_cast<size_t>(j)], &spec) || spec.type > MS_TERM_ERROR) return USB_RC_BAD;
         if (bn) {
             // The old coefficient vector kept each equation's name as the element.
-            if (spec.type != MS_TERM_NAME || spec.op[0]) return USB_RC_BAD;
-            str_lcopy(spec.eq, spec.name, sizeof spec.eq);
-            str_lcopy(spec.name, "_cons", sizeof spec.name);
+            if (spec.type != MS_TERM_NAME || spec.var[0].op[0]) return USB_RC_BAD;
+            str_lcopy(spec.eq, spec.var[0].name, sizeof spec.eq);
+            str_lcopy(spec.var[0].name, "_cons", sizeof spec.var[0].name);
         }
         if (format == 4) {
             std::string label = S[static_cast<size_t>(n + j)];
