@@ -43,6 +43,7 @@ struct parser {
     ms_spec* spec;
     int32_t level;
     int quiet;
+    bool blanks = false;  // names may hold blanks (a quoted element)
 
     char peek() const { return p < t.size() ? t[p] : '\0'; }
 
@@ -112,8 +113,7 @@ int32_t parser::member(bool in_inter, char sep)
     // The name runs to the next delimiter.
     const char* d = delims();
     size_t e = p;
-    while (e < t.size() && !strchr(d, t[e])) ++e;
-    if (level < 1100) e = t.size();
+    while (e < t.size() && !strchr(d, t[e]) && (blanks || t[e] != ' ')) ++e;
     const std::string name = t.substr(p, e - p);
     p = e;
     const bool any_op = op.factor || op.base || op.bn || op.continuous || op.error_term || op.omit ||
@@ -414,25 +414,25 @@ int32_t ms_parse_spec(tok_cursor* cur, ms_spec* spec, const char* text, int32_t 
     if (mode < 0 || mode > 2) return 0;
     const size_t b = all.find_first_not_of(' '), e = all.find_last_not_of(' ');
     all = b == std::string::npos ? "" : all.substr(b, e - b + 1);
-    const std::string whole = all;
-    auto leftover = [&]() {
+    auto leftover = [&](const std::string& rest) {
         if (!quiet) {
             out_level_scope lv(OUT_ERROR);
             out_text("invalid matrix stripe;\n");
-            out_text(whole.c_str());
+            out_text(rest.c_str());
             out_text("\n");
         }
         return static_cast<int32_t>(198);
     };
     // A whole element in simple or compound double quotes is the text inside.
-    bool quoted_eq = false;
+    bool quoted_eq = false, quoted = false;
     std::string qeq;
     if (all.size() >= 2 && all[0] == '"') {
         const size_t close = all.find('"', 1);
-        if (close == std::string::npos) return leftover();
+        if (close == std::string::npos) return leftover(all);
         if (mode != 0 || close + 1 >= all.size() || all[close + 1] != ':') {
-            if (close + 1 < all.size()) return leftover();
+            if (close + 1 < all.size()) return leftover(all.substr(close + 1));
             all = all.substr(1, close - 1);
+            quoted = true;
         } else {
             quoted_eq = true;
             qeq = all.substr(1, close - 1);
@@ -440,13 +440,14 @@ int32_t ms_parse_spec(tok_cursor* cur, ms_spec* spec, const char* text, int32_t 
         }
     } else if (all.size() >= 4 && all[0] == '`' && all[1] == '"') {
         const size_t close = all.rfind("\"'");
-        if (close == std::string::npos || close < 2) return leftover();
-        if (close + 2 < all.size()) return leftover();
+        if (close == std::string::npos || close < 2) return leftover(all);
+        if (close + 2 < all.size()) return leftover(all.substr(close + 2));
         all = all.substr(2, close - 2);
+        quoted = true;
     }
     if (mode == 1) {
         const size_t colon = all.find(':');
-        if (colon != std::string::npos && colon + 1 != all.size()) return leftover();
+        if (colon != std::string::npos && colon + 1 != all.size()) return leftover(all.substr(colon + 1));
         return parse_eqname(colon == std::string::npos ? all : all.substr(0, colon), spec, level, quiet);
     }
     std::string name = all;
@@ -457,7 +458,8 @@ int32_t ms_parse_spec(tok_cursor* cur, ms_spec* spec, const char* text, int32_t 
             name = all.substr(1);
         } else if (!all.empty() && all[0] == '/') {
             const std::string eq = all.substr(1);
-            if (eq.find(' ') != std::string::npos || eq.find(':') != std::string::npos) return leftover();
+            const size_t extra = eq.find_first_of(" :");
+            if (extra != std::string::npos) return leftover(eq.substr(extra));
             if (int32_t rc = parse_eqname(eq, spec, level, quiet)) return rc;
             name = "_cons";
         } else if (!all.empty() && all[0] == ':') {
@@ -481,8 +483,9 @@ int32_t ms_parse_spec(tok_cursor* cur, ms_spec* spec, const char* text, int32_t 
         if (name.empty()) return quiet ? 198 : err_rc(198);
     }
     parser q{name, 0, spec, level, quiet};
+    q.blanks = quoted || quoted_eq;
     if (int32_t rc = q.elem()) return rc;
-    if (q.p != name.size()) return leftover();
+    if (q.p != name.size()) return leftover(name.substr(q.p));
     return 0;
 }
 

@@ -16,7 +16,7 @@ trelm: rows(ov_matrixrowprefixnames("nosuch")), cols(ov_matrixrowprefixnames("no
 trelm: ov_matrixrowstripe("A",("","a"))
 trelm: ov_matrixrowstripe("A",("","a",""\"","b",""))
 trelm: ov_matrixrowstripe("A",("","a"\"",""))
-trelm: ov_matrixrowstripe("A",("","a"\"","a.b"))
+trelm: ov_matrixrowstripe("A",("","a"\"","a b"))
 trelm: ov_matrixrowstripe("nosuch",("","a"))
 trelm: ov_matrixrowstripe("e(b)",("","a"))
 trelm: ov_matrixrowstripe("s(x)",("","a"))

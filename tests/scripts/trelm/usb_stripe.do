@@ -25,7 +25,7 @@ trelm: ov_sys_putusbstripe("bad",(1,-1,15,.),E), ov_sys_putusbstripe("bad",(1,1,
 trelm: ov_sys_putusbstripe("bad",(1,0,15,.,0),E), ov_sys_putusbstripe("bad",(2,1,15,.,2,1),"x")
 trelm: ov_sys_putusbstripe("bad",(3,1,15,.,1,.,3,2,.,1),"x"), ov_sys_putusbstripe("bad",(3,1,15,.,1,.,1.5,2,.,1),"x")
 trelm: ov_sys_putusbstripe("bad",(3,1,15,.,1,.,1,3,.,1),"x"), ov_sys_putusbstripe("bad",(3,1,15,.,1,.,1,1.5,.,1),"x")
-trelm: ov_sys_putusbstripe("bad",(4,1,15,.,1,.,1,2,.,1),"x"), ov_sys_putusbstripe("bad",(3,1,15,.,1,.,1,2,.,1),"x.y")
+trelm: ov_sys_putusbstripe("bad",(4,1,15,.,1,.,1,2,.,1),"x"), ov_sys_putusbstripe("bad",(3,1,15,.,1,.,1,2,.,1),"x y")
 trelm: ov_sys_putusbstripe("bad",(4,1,15,.,1,.,1,2,.,1),("x",200*"ab")), ov_sys_putusbstripe("bad",(3,1,15,.,1,.,1,2,.,1),"[eqx")
 trelm: ov_sys_putusbstripe("bad",(1,0,13,.),E)
 trelm: R=.; S=.; ov_sys_getusbstripe("bad",R,S), ov_sys_getusb("s1",R,S); (cols(R), cols(S))
