@@ -654,6 +654,7 @@ int32_t ms_copy(const char* dst, int32_t dst_kind, const char* src, int32_t src_
     ms_stripe* to = ms_new(dst, dst_kind, from->capacity);
     if (!to) return 950;
     if (int32_t rc = ms_copy_elems(to, from, 0, from->n_elem, 0)) return rc;
+    if (int32_t rc = ms_finish_eq(to, 0, to->capacity)) return rc;
     to->state = from->state;
     to->group_sep = from->group_sep;
     for (int32_t i = 0; i < from->n_elem; ++i) elems(to)[i].sep_after = elems(from)[i].sep_after;

@@ -553,4 +553,24 @@ TEST_F(FvStripes, EquationValues)
     ms_free(s);
 }
 
+// The debug listing writes each element with its marks and statistics.
+TEST_F(FvStripes, DebugDump)
+{
+    capture_->clear();
+    EXPECT_EQ(ms_debug_dump(nullptr, 0, -1), 0);
+    EXPECT_EQ(capture_->text(), "matstripe: debug: loc == NULL\n");
+    ms_stripe* s = ms_new("D", 11, 1);
+    ASSERT_EQ(add(s, "y:1b.a"), 0);
+    ms_set_mean(s, 0, 0.5);
+    capture_->clear();
+    ASSERT_EQ(ms_debug_dump_named("D", 11), 0);
+    const std::string out = capture_->text();
+    EXPECT_NE(out.find("matstripe: debug: name: D\nmatstripe: debug: type: 11\n"), std::string::npos);
+    EXPECT_NE(out.find("matstripe: debug: stripe 0: '[y]1b.a'\nmatstripe: debug: mean   0: 0.500000\n"),
+              std::string::npos);
+    capture_->clear();
+    EXPECT_EQ(ms_debug_heap_named("none", 11, 0), 111);
+    EXPECT_EQ(capture_->text(), "none - matrix stripe not found\n");
+}
+
 }  // namespace
