@@ -12,9 +12,12 @@
 #include "core/errors.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
+#include "data/dataset.h"
+#include "data/vlabels.h"
 #include "interp/names.h"
 #include "matrix/stripes.h"
 #include "matrix/stripes_pool.h"
@@ -77,6 +80,7 @@ struct parser {
     }
 
     int32_t member(bool in_inter, char sep);
+    int32_t label_level(const std::string& name, const char* text, int32_t* level);
     int32_t latent_levels(ms_lpart* l);
     int32_t hash();
     int32_t star();
@@ -163,10 +167,13 @@ int32_t parser::member(bool in_inter, char sep)
         if (name.empty()) return bad_name(2, name);
         snprintf(f.op, sizeof f.op, "%s", ts);
         snprintf(f.name, sizeof f.name, "%s", name.c_str());
-        // A level named by its value-label text needs the data's labels,
-        // which coefficient names do not reach; only numbers are levels.
-        if (op.level.kind != 1) return bad_name(2, name);
-        f.level = op.level.value;
+        if (op.level.kind == 7) {
+            if (int32_t rc = label_level(name, op.level.label, &f.level)) return rc;
+        } else if (op.level.kind == 1) {
+            f.level = op.level.value;
+        } else {
+            return bad_name(2, name);
+        }
         spec->n_factor = j + 1;
         return 0;
     }
@@ -188,6 +195,34 @@ int32_t parser::member(bool in_inter, char sep)
     snprintf(spec->var[j].op, sizeof spec->var[j].op, "%s", ts);
     snprintf(spec->var[j].name, sizeof spec->var[j].name, "%s", name.c_str());
     spec->n_var = j + 1;
+    return 0;
+}
+
+// The level a value-label text stands for in the label of variable name.
+int32_t parser::label_level(const std::string& name, const char* text, int32_t* level)
+{
+    const int32_t v = quiet ? syn_var_find(name.c_str(), 11, !set_varabbrev) : syn_var_find(name.c_str(), 1, !set_varabbrev);
+    if (v <= 0 || v > static_cast<int32_t>(ds_K)) return v > 0 ? 111 : -v;
+    const char* set_name = ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+    const std::string var = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+    if (!*set_name) {
+        if (!quiet) {
+            out_level_scope lv(OUT_ERROR);
+            out_text(("variable " + var + " does not have a value label\n").c_str());
+        }
+        return 111;
+    }
+    const vl_set* set = vl_find(set_name);
+    if (!set) return quiet ? 111 : err_not_found(text);
+    double value;
+    if (vl_value_of(set, text, &value) || !(value >= INT32_MIN && value <= INT32_MAX)) {
+        if (!quiet) {
+            out_level_scope lv(OUT_ERROR);
+            out_text(("\"" + std::string(text) + "\" not found in value label " + set_name + "\n").c_str());
+        }
+        return 111;
+    }
+    *level = static_cast<int32_t>(value);
     return 0;
 }
 

@@ -54,3 +54,17 @@ matrix rownames A = 2.a#c.u
 local r : rowfullnames A
 display "`r'"
 matrix list A
+* a level may be named by its value label
+clear
+set obs 3
+generate g = _n
+label define gl 1 "one" 2 "two"
+label values g gl
+generate h = 1
+matrix B = (1,2)
+matrix colnames B = i("two").g 1.h
+local c : colnames B
+display "`c'"
+matrix colnames B = i("three").g 1.h
+matrix colnames B = i("one").h 1.h
+matrix colnames B = i("one").nosuch 1.h
