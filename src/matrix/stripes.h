@@ -409,8 +409,12 @@ const char* fv_coding_text(int32_t code);
 // ---- More specifications (stripes_spec) ------------------------------------------
 void ms_clear_members(ms_spec* spec);
 int32_t ms_term_to_spec(const ms_stripe* s, int32_t rec, int32_t index, ms_spec* spec, int init);
-// 0, 2 var, 3 cov, 4 corr.
+// 0, 2 var, 3 cov, 4 corr; two equal members collapse into one.
 int32_t ms_parm_kind(ms_spec* spec, int corr);
+// A parameter name (mean(), var(), cov(), corr(), sd() of element texts)
+// or an element text rewritten in canonical form in place; *is_parm and
+// *fn_kind (1 mean ... 5 sd) say which form was taken.
+int32_t ms_parm_canon(char* text, size_t size, int* is_parm, int32_t* fn_kind, int quiet);
 // Canonical texts of every distinct name of the stripe, blank-separated.
 int32_t ms_names_text(const ms_stripe* s, char* buf, size_t size);
 

@@ -699,6 +699,32 @@ int32_t ms_parm_kind(ms_spec* spec, int corr)
     return corr ? 4 : 3;
 }
 
+int32_t ms_parm_canon(char* text, size_t size, int* is_parm, int32_t* fn_kind, int quiet)
+{
+    *is_parm = 0;
+    *fn_kind = 0;
+    const std::string t = text;
+    if (t.size() > static_cast<size_t>(MS_EQ_MAX)) return quiet ? 198 : err_name(1, text);
+    std::string rewritten;
+    bool inside_ok = false;
+    if (const int32_t kind = parm_form(t, MS_SYNTAX_LEVEL, false, &rewritten, &inside_ok)) {
+        if (rewritten.size() >= size) return 1000;
+        strcpy(text, rewritten.c_str());
+        *is_parm = 1;
+        *fn_kind = kind;
+        return 0;
+    }
+    static const char* const fns[] = {"mean(", "var(", "cov(", "corr(", "sd("};
+    for (const char* f : fns)
+        if (t.compare(0, strlen(f), f) == 0 && !t.empty() && t.back() == ')') return 0;
+    auto spec = std::make_unique<ms_spec>();
+    if (int32_t rc = parse_name_part(t, spec.get(), MS_SYNTAX_LEVEL, quiet)) return rc < 0 ? 198 : rc;
+    const std::string c = canon(spec.get());
+    if (c.size() >= size) return 1000;
+    strcpy(text, c.c_str());
+    return 0;
+}
+
 // ---- Balanced copies -----------------------------------------------------------------------
 
 int32_t ms_balance_append(ms_stripe* dst, const ms_stripe* src, int32_t nterms, const char* const* ops,

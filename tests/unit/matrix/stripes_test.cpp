@@ -573,4 +573,31 @@ TEST_F(FvStripes, DebugDump)
     EXPECT_EQ(capture_->text(), "none - matrix stripe not found\n");
 }
 
+// Parameter names: the five forms take a canonical inside; other texts
+// are rewritten as element texts.
+TEST_F(FvStripes, ParameterNames)
+{
+    struct parm_case {
+        const char* in;
+        const char* out;
+        int is_parm;
+        int32_t kind;
+    };
+    const parm_case cases[] = {
+        {"cov(x,x)", "var(x)", 1, 2},   {"cov(x,y)", "cov(x,y)", 1, 3},     {"corr(e.y,x)", "corr(e.y,x)", 1, 4},
+        {"mean(M1[a])", "mean(M1[a])", 1, 1}, {"sd(1.a)", "sd(1.a)", 0, 0}, {"D.L.x", "LD.x", 0, 0},
+        {"var(x#y)", "var(x#y)", 0, 0},
+    };
+    for (const parm_case& c : cases) {
+        char buf[64];
+        snprintf(buf, sizeof buf, "%s", c.in);
+        int is_parm = -1;
+        int32_t kind = -1;
+        ASSERT_EQ(ms_parm_canon(buf, sizeof buf, &is_parm, &kind, 1), 0) << c.in;
+        EXPECT_STREQ(buf, c.out) << c.in;
+        EXPECT_EQ(is_parm, c.is_parm) << c.in;
+        EXPECT_EQ(kind, c.kind) << c.in;
+    }
+}
+
 }  // namespace
