@@ -308,8 +308,9 @@ int32_t ms_find_eterm(const ms_stripe* s, const char* op, const char* name);
 // The factor record of (op, name); with coding >= 0 and the user version
 // above 14.0, only one of that coding operator.
 int32_t ms_find_fterm(const ms_stripe* s, const char* op, const char* name, int32_t coding);
+// The latent record of (op, name, level variables) with that e flag.
 int32_t ms_find_latent(const ms_stripe* s, const char* op, const char* name, const char* const* members,
-                       int32_t count);
+                       int32_t count, int eflag);
 // The level (value, versus) of factor record r: its index or -1.
 int32_t ms_find_level(const ms_stripe* s, int32_t r, int32_t value, int32_t vs);
 // The record of an interaction spec's members, or -1.

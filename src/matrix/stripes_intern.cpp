@@ -143,12 +143,14 @@ int32_t ms_find_fterm(const ms_stripe* s, const char* op, const char* name, int3
 }
 
 int32_t ms_find_latent(const ms_stripe* s, const char* op, const char* name, const char* const* members,
-                       int32_t count)
+                       int32_t count, int eflag)
 {
+    // The e flag is compared too: e.M1[s] is the error term of M1[s], not
+    // the same element, and one record cannot write both.
     int32_t found = -1, n = 0;
     probe(s, MS_TERM_LATENT, op, name, [&](int32_t r) {
         const ms_lterm* l = lterm(s, r);
-        if (l->n_levels != count) return false;
+        if (l->n_levels != count || l->eflag != (eflag ? 1 : 0)) return false;
         for (int32_t k = 0; k < count; ++k)
             if (strcmp(str(s, l->levels[k]), members[k]) != 0) return false;
         if (found < 0) found = r;
@@ -212,7 +214,7 @@ bool find_members(const ms_stripe* s, const ms_spec* spec, members* m)
         const ms_lpart& l = spec->latent[j];
         const char* names[MS_MEMBERS];
         for (int32_t k = 0; k < l.n_levels; ++k) names[k] = l.levels[k];
-        if ((m->l[j] = ms_find_latent(s, l.op, l.name, names, l.n_levels)) < 0) return false;
+        if ((m->l[j] = ms_find_latent(s, l.op, l.name, names, l.n_levels, spec->l_err[j])) < 0) return false;
     }
     return true;
 }
@@ -367,7 +369,7 @@ int32_t ms_intern_level(ms_stripe* s, int32_t coding, int base_flag, int32_t val
 int32_t ms_intern_latent(ms_stripe* s, int eflag, const char* op, const char* name, const char* const* members,
                          int32_t count, int32_t* r)
 {
-    *r = ms_find_latent(s, op, name, members, count);
+    *r = ms_find_latent(s, op, name, members, count, eflag);
     if (*r >= 0) return 0;
     if (!name || !*name) return err_name(1, "");
     if (count > MS_MEMBERS) return say("too many level variables specified\n");

@@ -253,7 +253,9 @@ struct decoder {
         if (op->bn) op->base = 0;
         // The checks of the combinations.
         if (op->error_term && (op->base || op->bn || op->factor || op->omit)) return plain198();
-        if ((op->base || op->bn) && (!op->factor || op->omit || op->contrast)) return invalid();
+        // bn (no base) cancels b, and with it b's rules but the first.
+        if (op->base && (!op->factor || op->omit || op->contrast)) return invalid();
+        if (op->bn && !op->factor) return invalid();
         if (op->vs) {
             if (!op->factor) return invalid();
             const int32_t lv = op->level.kind == 1 ? op->level.value : -1;

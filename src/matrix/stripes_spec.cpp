@@ -187,6 +187,8 @@ int32_t parser::member(bool in_inter, char sep)
         if (j == 0 && spec->n_factor == 0) spec->vars_first = 1;
         if (name.empty()) return bad_name(2, name);
     } else {
+        // An element needs a name.
+        if (name.empty()) return bad_name(1, name);
         spec->omitted = op.omit;
         spec->type = op.error_term ? 1 : 0;
         spec->v_err[0] = op.error_term;
@@ -267,7 +269,8 @@ int32_t parser::latent_levels(ms_lpart* l)
 int32_t parser::omitted_rule()
 {
     bool all = true;
-    for (int32_t j = 0; j < spec->n_factor; ++j) all = all && (spec->f_omit[j] || spec->base[j]);
+    // A factor at its base counts as omitted; bn says it has no base.
+    for (int32_t j = 0; j < spec->n_factor; ++j) all = all && (spec->f_omit[j] || spec->base[j] == 1);
     for (int32_t j = 0; j < spec->n_var; ++j) all = all && spec->v_omit[j];
     for (int32_t j = 0; j < spec->n_latent; ++j) all = all && spec->l_omit[j];
     spec->omitted = all;
@@ -500,15 +503,8 @@ int32_t ms_parse_spec(tok_cursor* cur, ms_spec* spec, const char* text, int32_t 
         } else if (!all.empty() && all[0] == ':') {
             name = all.substr(1);
         } else {
-            // The equation ends at the first colon outside brackets and
-            // parentheses.
-            int depth = 0;
-            size_t colon = std::string::npos;
-            for (size_t k = 0; k < all.size() && colon == std::string::npos; ++k) {
-                if (all[k] == '(' || all[k] == '[') ++depth;
-                else if ((all[k] == ')' || all[k] == ']') && depth) --depth;
-                else if (all[k] == ':' && !depth) colon = k;
-            }
+            // The equation runs to the first colon.
+            const size_t colon = all.find(':');
             if (colon != std::string::npos) {
                 if (int32_t rc = parse_eqname(all.substr(0, colon), spec, level, quiet)) return rc;
                 name = all.substr(colon + 1);

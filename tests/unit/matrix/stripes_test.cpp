@@ -490,11 +490,26 @@ TEST_F(FvStripes, ParsingElements)
         ASSERT_EQ(ms_spec_text(spec_.get(), 3, 0, buf, sizeof buf), 0);
         EXPECT_STREQ(buf, c.out) << c.text;
     }
-    // 1b.x#1b.y is omitted (every factor at a base), 1b.x#2.y is not.
+    // 1b.x#1b.y is omitted (every factor at a base), 1b.x#2.y is not, nor
+    // 1b.x#2bn.y (bn: no base).
+    ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "1b.x#2bn.y", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
+    EXPECT_EQ(spec_->omitted, 0);
     ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "1b.x#1b.y", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
     EXPECT_EQ(spec_->omitted, 1);
     ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "1b.x#2.y", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
     EXPECT_EQ(spec_->omitted, 0);
+}
+
+// A latent variable and its error term are two records, so each element
+// is written as it was given, an omitted latent included.
+TEST_F(FvStripes, LatentAndItsErrorTerm)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 3);
+    for (const char* t : {"e.M1[s>c]", "o.M1[s>c]", "2bno.w"}) ASSERT_EQ(add(s, t), 0) << t;
+    EXPECT_EQ(s->n_latent, 2);
+    // A factor of one level has no bn mark.
+    EXPECT_EQ(text(s, 2), "e.M1[s>c] o.M1[s>c] 2o.w");
+    ms_free(s);
 }
 
 // Elements read back as specs append to another stripe unchanged; copies
