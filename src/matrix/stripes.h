@@ -384,8 +384,18 @@ struct fv_levelspec {
     int32_t n;
     char label[MS_NAME_MAX + 1];
 };
+// The levels given with i, o or a contrast operator in varlist mode.
+constexpr int FV_LEVELS_MAX = 100;
+struct fv_levellist {
+    int32_t count;
+    int32_t levels[FV_LEVELS_MAX];  // ascending, no duplicates
+    uint8_t omit[FV_LEVELS_MAX];
+    int32_t omit_count;  // levels of the last o list
+    int32_t omitted[FV_LEVELS_MAX];
+};
 struct fv_opspec {
     fv_levelspec level;
+    fv_levellist levels;
     uint8_t level_given;
     uint8_t base;
     uint8_t bn;  // stripe mode: bn (base none) was written
@@ -398,10 +408,25 @@ struct fv_opspec {
     int32_t contrast;
     int32_t vs_level;
 };
-// Reads the operator prefix at the start of text in stripe mode: *used is
-// the length of the prefix (0 for none), ts the time-series text (at least
-// MS_TS_MAX + 1 bytes). 0, 198 or 1000 with the message unless quiet.
+// Reads the operator prefix at the start of text: *used is the length of
+// the prefix (0 for none), ts the time-series text (at least MS_TS_MAX + 1
+// bytes). Varlist mode takes level lists (i(1/3), io(2 4), r(2 3)) and the
+// base forms b3, b(first), b(#2), b(freq), b("label"); stripe mode one
+// level per operator and the vs form. op is filled whole. 0, or 198, 123,
+// 1000 with the message unless quiet (some varlist messages show anyway).
+int32_t fv_op_parse(const char* text, size_t* used, char* ts, fv_opspec* op, int varlist, int coding_ok, int e_ok,
+                    int quiet);
 int32_t fv_op_parse_stripe(const char* text, size_t* used, char* ts, fv_opspec* op, int quiet);
+// 0 when an interaction member's time-series text has no D or S, else 198
+// (with the message when heading is set).
+int32_t fv_op_check_inter_ts(const char* ts, int heading);
+// The ascending union of two ascending level lists (see the .cpp): the
+// count in *out_n, the flagged levels in *out_flagged; 123 past capacity.
+int32_t fv_levels_merge(int32_t* out_levels, double* out_values, double* out_values2, uint8_t* out_flags,
+                        int32_t* out_n, int32_t* out_flagged, int32_t capacity, const int32_t* a_levels,
+                        const double* a_values, const double* a_values2, const uint8_t* a_flags, int32_t a_n,
+                        int common_only, const int32_t* b_levels, const uint8_t* b_flags, int32_t b_n,
+                        int flags_from_b);
 // The canonical form of a time-series text, in place: 0 or 198.
 int32_t fv_tsop_normalize(char* ts, int quiet);
 // The text of a coding operator code ("" for none).

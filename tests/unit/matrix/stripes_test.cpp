@@ -615,4 +615,85 @@ TEST_F(FvStripes, ParameterNames)
     }
 }
 
+// Varlist prefixes: level lists, base choices and the checks of the
+// combinations.
+TEST_F(FvStripes, VarlistPrefixes)
+{
+    struct varlist_case {
+        const char* text;
+        int e_ok;
+        int32_t rc;
+        size_t used;
+        const char* ts;
+        int32_t level_kind, level_value;
+        std::vector<int32_t> levels, omitted;
+        uint8_t factor, continuous;
+        const char* message;  // printed even when quiet, or null
+    };
+    const varlist_case cases[] = {
+        {"income", 1, 0, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        {"i.income", 1, 0, 2, "", 0, 0, {}, {}, 1, 0, nullptr},
+        {"L2.D.x", 1, 0, 5, "L2D", 0, 0, {}, {}, 0, 0, nullptr},
+        {"L(1/3).x", 1, 0, 7, "L(1/3)", 0, 0, {}, {}, 0, 0, nullptr},
+        {"ib(freque).g", 1, 0, 11, "", 4, 0, {}, {}, 1, 0, nullptr},
+        {"ib(first).g", 1, 0, 10, "", 3, 0, {}, {}, 1, 0, nullptr},
+        {"ib3.g", 1, 0, 4, "", 1, 3, {}, {}, 1, 0, nullptr},
+        {"ibn.g", 1, 0, 4, "", 6, 0, {}, {}, 1, 0, nullptr},
+        {"ib(\"low\").g", 1, 0, 10, "", 7, 0, {}, {}, 1, 0, nullptr},
+        {"i(3 1 2).g", 1, 0, 9, "", 0, 0, {1, 2, 3}, {}, 1, 0, nullptr},
+        {"i(1 2)group", 1, 0, 6, "", 0, 0, {1, 2}, {}, 1, 0, nullptr},
+        {"io(2).g", 1, 0, 6, "", 0, 0, {2}, {2}, 1, 0, nullptr},
+        {"b2.g", 1, 0, 3, "", 1, 2, {}, {}, 1, 0, nullptr},
+        {"2b.g", 1, 0, 3, "", 1, 2, {2}, {2}, 1, 0, nullptr},
+        {"o.x", 1, 0, 2, "", 0, 0, {}, {}, 0, 1, nullptr},
+        {"D.x", 1, 0, 2, "D", 0, 0, {}, {}, 0, 0, nullptr},
+        {"D.i.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        {"io.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist\n"},
+        {"i(1/101).g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        {"e.x", 0, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist;\noperator 'e' not allowed\n"},
+        {"ib(middle).g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist\n"},
+    };
+    for (const varlist_case& c : cases) {
+        auto op = std::make_unique<fv_opspec>();
+        char ts[MS_TS_MAX + 1];
+        size_t used = 0;
+        capture_->clear();
+        ASSERT_EQ(fv_op_parse(c.text, &used, ts, op.get(), 1, 1, c.e_ok, 1), c.rc) << c.text;
+        if (c.message) EXPECT_EQ(capture_->text(), c.message) << c.text;
+        if (c.rc) continue;
+        EXPECT_EQ(used, c.used) << c.text;
+        EXPECT_STREQ(ts, c.ts) << c.text;
+        EXPECT_EQ(op->level.kind, c.level_kind) << c.text;
+        if (c.level_kind == 1) EXPECT_EQ(op->level.value, c.level_value) << c.text;
+        EXPECT_EQ(std::vector<int32_t>(op->levels.levels, op->levels.levels + op->levels.count), c.levels) << c.text;
+        EXPECT_EQ(std::vector<int32_t>(op->levels.omitted, op->levels.omitted + op->levels.omit_count), c.omitted)
+            << c.text;
+        EXPECT_EQ(op->factor, c.factor) << c.text;
+        EXPECT_EQ(op->continuous, c.continuous) << c.text;
+    }
+    EXPECT_EQ(fv_op_check_inter_ts("L2", 0), 0);
+    capture_->clear();
+    EXPECT_EQ(fv_op_check_inter_ts("L2S4", 1), 198);
+    EXPECT_NE(capture_->text().find("the 'S' operator is not allowed with factor variables"), std::string::npos);
+}
+
+// The union of two level lists; common levels are kept once.
+TEST_F(FvStripes, LevelListsMerge)
+{
+    const int32_t a[] = {1, 3, 5}, b[] = {2, 3, 6};
+    const uint8_t fa[] = {1, 0, 0}, fb[] = {0, 1, 1};
+    int32_t out[8], n = 0, flagged = 0;
+    uint8_t flags[8];
+    ASSERT_EQ(fv_levels_merge(out, nullptr, nullptr, flags, &n, &flagged, 8, a, nullptr, nullptr, fa, 3, 0, b, fb, 3, 1),
+              0);
+    EXPECT_EQ(std::vector<int32_t>(out, out + n), (std::vector<int32_t>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(std::vector<uint8_t>(flags, flags + n), (std::vector<uint8_t>{1, 0, 1, 0, 1}));
+    EXPECT_EQ(flagged, 3);
+    ASSERT_EQ(fv_levels_merge(out, nullptr, nullptr, flags, &n, &flagged, 8, a, nullptr, nullptr, fa, 3, 1, b, fb, 3, 0),
+              0);
+    EXPECT_EQ(std::vector<int32_t>(out, out + n), (std::vector<int32_t>{2, 3, 6}));
+    EXPECT_EQ(fv_levels_merge(out, nullptr, nullptr, flags, &n, &flagged, 4, a, nullptr, nullptr, fa, 3, 0, b, fb, 3, 0),
+              123);
+}
+
 }  // namespace
