@@ -68,3 +68,19 @@ display "`c'"
 matrix colnames B = i("three").g 1.h
 matrix colnames B = i("one").h 1.h
 matrix colnames B = i("one").nosuch 1.h
+* joins, transposes, subscripts and Kronecker products keep the elements
+matrix K = (1,2\3,4)
+matrix colnames K = 1b.a#1b.b 2.a#1.b
+matrix rownames K = y:e.M1[s>c] z:2.g
+matrix L = K'
+local r : rownames L
+display "`r'"
+matrix M = K, K
+local c : colnames M
+display "`c'"
+matrix N = K[1..2, "2.a#1.b"]
+local c : colnames N
+display "`c'"
+matrix P = K#K
+local c : colfullnames P
+display "`c'"
