@@ -588,6 +588,20 @@ int32_t ms_copy_elems(ms_stripe* dst, const ms_stripe* src, int32_t from, int32_
             spec->value = value;
             if (int32_t rc = ms_append_spec(dst, spec.get())) return rc;
             if (e.omitted) ms_set_omitted(dst, dst->n_elem - 1);
+            // An interaction brings the statistics of its factors' levels.
+            const ms_elem& d = elems(dst)[dst->n_elem - 1];
+            const ms_iterm* from = ms_iterm_of(src, e.namerec);
+            const ms_iterm* to_t = ms_iterm_of(dst, d.namerec);
+            if (from && to_t && from->n_factor == to_t->n_factor) {
+                for (int32_t j = 0; j < from->n_factor; ++j)
+                    for (int which = 0; which < 2; ++which) {
+                        const double* a =
+                            ms_pool::level_stat(src, from->factor[j], ms_cell_level(src, e.namerec, e.index, j), which);
+                        double* b = ms_pool::level_stat(dst, to_t->factor[j],
+                                                        ms_cell_level(dst, d.namerec, d.index, j), which);
+                        if (a && b) *b = *a;
+                    }
+            }
         }
         const int32_t j = dst->n_elem - 1;
         ms_set_mean(dst, j, ms_get_mean(src, i));

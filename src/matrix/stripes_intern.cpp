@@ -545,6 +545,14 @@ int ms_cell_is_base(const ms_stripe* s, int32_t r, int32_t c)
     return at<uint8_t>(s, t->base_flags)[c];
 }
 
+double* ms_pool::level_stat(const ms_stripe* s, int32_t r, int32_t k, int which)
+{
+    if (!is_kind(s, r, MS_TERM_FACTOR)) return nullptr;
+    const ms_fterm* f = fterm(s, r);
+    if (f->block < 0 || k < 0 || k >= f->n_levels) return nullptr;
+    return level_means(s, f) + (which ? f->cap : 0) + k;
+}
+
 double* ms_pool::stat_slot(const ms_stripe* s, int32_t i, int which)
 {
     if (!s || i < 0 || i >= s->n_elem) return nullptr;
@@ -554,11 +562,7 @@ double* ms_pool::stat_slot(const ms_stripe* s, int32_t i, int which)
     ms_namerec* x = rec(s, e.namerec);
     switch (x->kind) {
     case MS_TERM_NAME: return which ? &self->sumw : &x->mean;
-    case MS_TERM_FACTOR: {
-        const ms_fterm* f = fterm(s, e.namerec);
-        if (f->block < 0 || e.index < 0 || e.index >= f->n_levels) return nullptr;
-        return level_means(s, f) + (which ? f->cap : 0) + e.index;
-    }
+    case MS_TERM_FACTOR: return level_stat(s, e.namerec, e.index, which);
     case MS_TERM_INTER: {
         const ms_iterm* t = iterm(s, e.namerec);
         if (t->block < 0 || e.index < 0 || e.index >= t->n_cells) return nullptr;

@@ -49,6 +49,8 @@ namespace ms_pool {
 // Where element i keeps its mean (which 0) or sum of weights (1): null
 // where nothing is kept.
 double* stat_slot(const ms_stripe* s, int32_t i, int which);
+// Level k of factor record r: its mean (which 0) or sum of weights (1).
+double* level_stat(const ms_stripe* s, int32_t r, int32_t k, int which);
 // The coding operators and base levels of a spec's factor parts checked
 // against the stripe's records and each other: 0, or 198 after the message.
 int32_t check_marks(const ms_stripe* s, const ms_spec* spec);
