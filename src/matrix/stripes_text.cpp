@@ -283,7 +283,9 @@ int32_t ms_list_text(const ms_stripe* s, int32_t first, int32_t end, int style, 
 {
     if (size) buf[0] = '\0';
     if (!s || first < 0 || end > s->n_elem) return 1000;
-    std::string one(MS_EQ_MAX + MS_LABEL_MAX + 16 * MS_SPEC_NAME_MAX, '\0');
+    // One element's text at a time; callers list one element per call too,
+    // so the buffer is kept.
+    static thread_local std::string one(MS_EQ_MAX + MS_LABEL_MAX + 16 * MS_SPEC_NAME_MAX, '\0');
     text_out o{buf, size, 0};
     for (int32_t i = first; i < end && !o.rc; ++i) {
         if (int32_t rc = ms_elem_text(s, i, style, kind, 1, marks, one.data(), one.size())) return rc;
