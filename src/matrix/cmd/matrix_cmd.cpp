@@ -269,7 +269,8 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
                 last_eq = spec->eq;
             } else {
                 bool ends = false;
-                const bool colon = word_colon(w, &ends);
+                // /eq names equation eq's constant.
+                const bool colon = word_colon(w, &ends) || w[0] == '/';
                 if (int32_t rc = ms_parse_spec(nullptr, spec.get(), w.c_str(), MS_SYNTAX_LEVEL, 0, 0, 1)) return rc;
                 eq_mode = colon && !has_name_part(*spec);
                 if (colon) last_eq = spec->eq;

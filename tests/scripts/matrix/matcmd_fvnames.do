@@ -84,3 +84,8 @@ display "`c'"
 matrix P = K#K
 local c : colfullnames P
 display "`c'"
+* /eq is the constant of equation eq; a quoted equation may hold blanks
+matrix Q = (1,2,3)
+matrix colnames Q = /sigma "q r":x D.L.y
+local c : colfullnames Q
+display `"`c'"'
