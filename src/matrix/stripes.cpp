@@ -107,9 +107,11 @@ namespace {
 // Places record r in the hash.
 void hash_put(ms_stripe* s, int32_t r)
 {
-    const ms_namerec* x = rec(s, r);
-    const uint32_t h = key(x->kind, str(s, x->op), str(s, x->name));
-    int32_t* t = hash(s);
+    // One look-up of the pool for the whole placing.
+    char* b = base(s);
+    const auto* x = reinterpret_cast<const ms_namerec*>(b + s->rec_off) + r;
+    const uint32_t h = key(x->kind, b + x->op, b + x->name);
+    auto* t = reinterpret_cast<int32_t*>(b + s->hash_off);
     uint32_t k = h % static_cast<uint32_t>(s->hash_slots);
     while (t[k] >= 0) k = (k + 1) % static_cast<uint32_t>(s->hash_slots);
     t[k] = r;
@@ -164,7 +166,7 @@ int32_t new_rec(ms_stripe* s, uint32_t kind, int32_t op_off, int32_t name_off, b
 {
     if (!room_for_record(s)) return -1;
     const int32_t r = s->n_namerecs;
-    ms_namerec* x = rec(s, r);
+    ms_namerec* x = reinterpret_cast<ms_namerec*>(base(s) + s->rec_off) + r;
     x->kind = kind;
     x->op = op_off;
     x->name = name_off;
