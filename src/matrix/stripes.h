@@ -197,6 +197,9 @@ const char* ms_name_of(const ms_stripe* s);
 int32_t ms_kind_of(const ms_stripe* s);
 
 // ---- Filling ------------------------------------------------------------------------
+// Writes element i at *pos of buf (as ms_elem_text), moving *pos past it.
+int32_t ms_elem_text_at(const ms_stripe* s, int32_t i, int style, int kind, int bn, int marks, char* buf, size_t size,
+                        size_t* pos);
 // Appends an element: the equation (null, "" or "_" the unnamed one; the
 // same name as the last equation continues it), the omitted flag, the
 // operator text (null or "" none) and the name. 1000 when full, 950.
@@ -303,11 +306,13 @@ int32_t ms_find_range(const ms_stripe* s, const char* text, int quiet, int32_t* 
 // Appends an operator text to the operator table: 0 or 950.
 int32_t ms_intern_op(ms_stripe* s, const char* text);
 int32_t ms_find_op(const ms_stripe* s, const char* text);
-int32_t ms_find_sterm(const ms_stripe* s, const char* op, const char* name);
+// With abbrev, a name that is a prefix of a record's name (or the other way
+// round) matches when it is the only one: -2 when two or more do.
+int32_t ms_find_sterm(const ms_stripe* s, const char* op, const char* name, int abbrev = 0);
 int32_t ms_find_eterm(const ms_stripe* s, const char* op, const char* name);
 // The factor record of (op, name); with coding >= 0 and the user version
 // above 14.0, only one of that coding operator.
-int32_t ms_find_fterm(const ms_stripe* s, const char* op, const char* name, int32_t coding);
+int32_t ms_find_fterm(const ms_stripe* s, const char* op, const char* name, int32_t coding, int abbrev = 0);
 // The latent record of (op, name, level variables) with that e flag.
 int32_t ms_find_latent(const ms_stripe* s, const char* op, const char* name, const char* const* members,
                        int32_t count, int eflag);

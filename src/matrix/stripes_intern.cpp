@@ -125,8 +125,34 @@ int32_t ms_find_op(const ms_stripe* s, const char* text)
 
 // ---- Finding -------------------------------------------------------------------------------
 
-int32_t ms_find_sterm(const ms_stripe* s, const char* op, const char* name)
+namespace {
+
+// The abbreviation scan over the records of one kind: the exact match, else
+// the one partial match, -2 for two or more, -1 for none.
+template <class F> int32_t scan_abbrev(const ms_stripe* s, uint32_t kind, const char* op, const char* name, F accept)
 {
+    if (!s || !name || !*name || s->rec_off < 0) return -1;
+    const size_t n = strlen(name);
+    int32_t partial = -1, partials = 0;
+    for (int32_t r = 0; r < s->n_namerecs; ++r) {
+        const ms_namerec* x = rec(s, r);
+        if (x->kind != kind || !same(str(s, x->op), op) || !accept(r)) continue;
+        const char* have = str(s, x->name);
+        const size_t m = strlen(have);
+        if (m == n && memcmp(have, name, n) == 0) return r;
+        if (m != n && memcmp(have, name, std::min(m, n)) == 0) {
+            if (partial < 0) partial = r;
+            ++partials;
+        }
+    }
+    return partials > 1 ? -2 : partial;
+}
+
+}  // namespace
+
+int32_t ms_find_sterm(const ms_stripe* s, const char* op, const char* name, int abbrev)
+{
+    if (abbrev) return scan_abbrev(s, MS_TERM_NAME, op, name, [](int32_t) { return true; });
     return probe(s, MS_TERM_NAME, op, name, [](int32_t) { return true; });
 }
 
@@ -135,11 +161,12 @@ int32_t ms_find_eterm(const ms_stripe* s, const char* op, const char* name)
     return probe(s, MS_TERM_ERROR, op, name, [](int32_t) { return true; });
 }
 
-int32_t ms_find_fterm(const ms_stripe* s, const char* op, const char* name, int32_t coding)
+int32_t ms_find_fterm(const ms_stripe* s, const char* op, const char* name, int32_t coding, int abbrev)
 {
     const bool by_coding = coding >= 0 && ms_user_version() > 1400;
-    return probe(s, MS_TERM_FACTOR, op, name,
-                 [&](int32_t r) { return !by_coding || fterm(s, r)->coding == coding; });
+    auto accept = [&](int32_t r) { return !by_coding || fterm(s, r)->coding == coding; };
+    if (abbrev) return scan_abbrev(s, MS_TERM_FACTOR, op, name, accept);
+    return probe(s, MS_TERM_FACTOR, op, name, accept);
 }
 
 int32_t ms_find_latent(const ms_stripe* s, const char* op, const char* name, const char* const* members,

@@ -278,19 +278,25 @@ int32_t ms_elem_text(const ms_stripe* s, int32_t i, int style, int kind, int bn,
     return o.rc;
 }
 
+int32_t ms_elem_text_at(const ms_stripe* s, int32_t i, int style, int kind, int bn, int marks, char* buf, size_t size,
+                        size_t* pos)
+{
+    if (*pos >= size) return 1000;
+    if (int32_t rc = ms_elem_text(s, i, style, kind, bn, marks, buf + *pos, size - *pos)) return rc;
+    *pos += strlen(buf + *pos);
+    return 0;
+}
+
 int32_t ms_list_text(const ms_stripe* s, int32_t first, int32_t end, int style, int kind, int marks, int groups,
                      char* buf, size_t size)
 {
     if (size) buf[0] = '\0';
     if (!s || first < 0 || end > s->n_elem) return 1000;
-    // One element's text at a time; callers list one element per call too,
-    // so the buffer is kept.
-    static thread_local std::string one(MS_EQ_MAX + MS_LABEL_MAX + 16 * MS_SPEC_NAME_MAX, '\0');
     text_out o{buf, size, 0};
     for (int32_t i = first; i < end && !o.rc; ++i) {
-        if (int32_t rc = ms_elem_text(s, i, style, kind, 1, marks, one.data(), one.size())) return rc;
         if (i > first) o.putc(' ');
-        o.put(one.c_str());
+        if (!o.rc) o.rc = ms_elem_text_at(s, i, style, kind, 1, marks, buf, size, &o.pos);
+        if (o.rc == 9000) return o.rc;
         if (groups && s->group_sep && elems(s)[i].sep_after) o.put(" /");
     }
     return o.rc;

@@ -696,4 +696,33 @@ TEST_F(FvStripes, LevelListsMerge)
               123);
 }
 
+// Abbreviated record look-ups: a name matches when the shorter of the two
+// begins the longer; one partial match is found, two are ambiguous.
+TEST_F(FvStripes, AbbreviatedLookups)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 5);
+    for (const char* t : {"price", "prize", "x", "L.mpg", "2.rep78"}) ASSERT_EQ(add(s, t), 0);
+    struct lookup_case {
+        const char *op, *name;
+        int32_t want;  // element whose record is found, or -1, -2
+    };
+    const lookup_case cases[] = {
+        {"", "pri", -2}, {"", "pric", 0}, {"", "x", 2}, {"", "prizes", 1}, {"L", "mp", 3}, {"", "mp", -1}, {"", "q", -1},
+    };
+    for (const lookup_case& c : cases) {
+        const int32_t r = ms_find_sterm(s, c.op, c.name, 1);
+        EXPECT_EQ(r, c.want < 0 ? c.want : ms_elem_at(s, c.want)->namerec) << c.name;
+    }
+    EXPECT_EQ(ms_find_sterm(s, "", "pric", 0), -1);
+    EXPECT_EQ(ms_find_fterm(s, "", "rep", -1, 1), ms_elem_at(s, 4)->namerec);
+    // Texts written one after another into one buffer.
+    char buf[32];
+    size_t pos = 0;
+    ASSERT_EQ(ms_elem_text_at(s, 3, 2, 0, 0, 0, buf, sizeof buf, &pos), 0);
+    ASSERT_EQ(ms_elem_text_at(s, 4, 2, 0, 0, 0, buf, sizeof buf, &pos), 0);
+    EXPECT_STREQ(buf, "L.mpg2.rep78");
+    EXPECT_EQ(pos, 12u);
+    ms_free(s);
+}
+
 }  // namespace
