@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/strutil.h"
 #include "matrix/mat_ops.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -443,6 +445,7 @@ int32_t mat_nest_stripe(ms_stripe* s, const char* outer, int outer_col, const ch
     const int32_t n_outer = so ? ms_count(so) : outer_col ? ho.cols : ho.rows;
     const int32_t n_inner = si ? ms_count(si) : inner_col ? hi.cols : hi.rows;
     std::string text(MS_NAME_MAX + MS_OP_MAX + 8, '\0');
+    std::unique_ptr<ms_spec> spec;
     for (int32_t i = 0; i < n_outer; ++i) {
         int32_t rc = 1;
         if (so) {
@@ -452,7 +455,15 @@ int32_t mat_nest_stripe(ms_stripe* s, const char* outer, int outer_col, const ch
         if (rc || text[0] == '|') std::snprintf(text.data(), text.size(), "%c%d", outer_col ? 'c' : 'r', i + 1);
         const std::string eq(text.c_str());
         for (int32_t k = 0; k < n_inner; ++k) {
-            if (si) {
+            if (si && ms_rec(si, ms_elem_at(si, k)->namerec) &&
+                ms_rec(si, ms_elem_at(si, k)->namerec)->kind > MS_TERM_ERROR) {
+                // A factor-variable element keeps its records under the new
+                // equation.
+                if (!spec) spec = std::make_unique<ms_spec>();
+                if (int32_t r = ms_get_spec(si, k, spec.get())) return r;
+                str_lcopy(spec->eq, eq.c_str(), sizeof spec->eq);
+                if (int32_t r = ms_append_spec(s, spec.get())) return r;
+            } else if (si) {
                 const char *e, *op, *name;
                 ms_elem_parts(si, k, &e, &op, &name);
                 std::string op_copy(op), name_copy(name);

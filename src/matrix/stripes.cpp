@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,68 +16,63 @@
 #include "core/results.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
+#include "core/settings.h"
 #include "matrix/matrix.h"
+#include "matrix/stripes_pool.h"
+
+namespace ms_pool {
 
 namespace {
-
-constexpr int32_t MS_EST_STRIPE = 49;
-
-// ---- Layout -------------------------------------------------------------------------
-
-int64_t hash_slots(int32_t cap) { return 2 * static_cast<int64_t>(cap) + 1; }
-
-int64_t header_bytes(int32_t cap)
-{
-    return static_cast<int64_t>(sizeof(ms_stripe)) +
-           cap * static_cast<int64_t>(sizeof(ms_elem) + sizeof(ms_eq) + sizeof(ms_namerec)) +
-           hash_slots(cap) * static_cast<int64_t>(sizeof(int32_t));
-}
-
-ms_elem* elems(ms_stripe* s) { return reinterpret_cast<ms_elem*>(s + 1); }
-const ms_elem* elems(const ms_stripe* s) { return reinterpret_cast<const ms_elem*>(s + 1); }
-ms_eq* eqs(ms_stripe* s) { return reinterpret_cast<ms_eq*>(elems(s) + s->capacity); }
-const ms_eq* eqs(const ms_stripe* s) { return reinterpret_cast<const ms_eq*>(elems(s) + s->capacity); }
-ms_namerec* recs(ms_stripe* s) { return reinterpret_cast<ms_namerec*>(eqs(s) + s->capacity); }
-const ms_namerec* recs(const ms_stripe* s) { return reinterpret_cast<const ms_namerec*>(eqs(s) + s->capacity); }
-int32_t* hash_table(ms_stripe* s) { return reinterpret_cast<int32_t*>(recs(s) + s->capacity); }
-
-// The pool: an 8-byte count of bytes used, then the strings. Offset 0 is the
-// empty string.
+// The pool: an 8-byte count of bytes used, then the strings and blocks.
+// Offset 0 is the empty string.
 struct pool_head {
     int64_t used;
 };
-
 void* pool_of(const ms_stripe* s) { return obj_find_plain(obj_name(s), s->companion); }
 
-const char* pool_str(const ms_stripe* s, int32_t off)
+// Makes room for extra bytes after the used ones: the pool, or null.
+void* reserve(ms_stripe* s, int64_t extra, pool_head* head)
 {
-    const void* p = pool_of(s);
-    if (!p || off < 0) return "";
-    return static_cast<const char*>(p) + sizeof(pool_head) + off;
-}
-
-// Adds a string to the pool: its offset, or -1 without memory.
-int32_t pool_add(ms_stripe* s, const char* text)
-{
-    if (!text || !*text) return 0;
     void* p = pool_of(s);
-    if (!p) return -1;
-    pool_head head;
-    memcpy(&head, p, sizeof head);
-    const int64_t len = static_cast<int64_t>(strlen(text)) + 1;
-    const int64_t need = static_cast<int64_t>(sizeof head) + head.used + len;
-    if (need > INT32_MAX) return -1;
+    if (!p) return nullptr;
+    memcpy(head, p, sizeof *head);
+    const int64_t need = static_cast<int64_t>(sizeof *head) + head->used + extra;
+    if (need > INT32_MAX) return nullptr;
     if (need > obj_capacity(p)) {
-        const int64_t cap = std::max(need, 2 * obj_capacity(p));
+        const int64_t cap = std::min<int64_t>(std::max(need, 2 * obj_capacity(p)), INT32_MAX);
         void* q = obj_resize(p, need, cap);
         if (!q) {
             obj_nomem_msg(obj_name(s), s->companion);
-            return -1;
+            return nullptr;
         }
         p = q;
     } else if (need > obj_size(p)) {
         p = obj_resize(p, need, obj_capacity(p));
     }
+    return p;
+}
+}  // namespace
+
+char* base(const ms_stripe* s)
+{
+    void* p = pool_of(s);
+    return p ? static_cast<char*>(p) + sizeof(pool_head) : nullptr;
+}
+
+const char* str(const ms_stripe* s, int32_t off)
+{
+    const char* b = base(s);
+    if (!b || off < 0) return "";
+    return b + off;
+}
+
+int32_t add(ms_stripe* s, const char* text)
+{
+    if (!text || !*text) return 0;
+    const int64_t len = static_cast<int64_t>(strlen(text)) + 1;
+    pool_head head;
+    void* p = reserve(s, len, &head);
+    if (!p) return -1;
     const int32_t off = static_cast<int32_t>(head.used);
     memcpy(static_cast<char*>(p) + sizeof head + off, text, static_cast<size_t>(len));
     head.used += len;
@@ -84,11 +80,122 @@ int32_t pool_add(ms_stripe* s, const char* text)
     return off;
 }
 
-uint32_t hash_text(const char* a, uint32_t h)
+int32_t alloc(ms_stripe* s, int64_t bytes)
 {
-    for (; *a; ++a) h = (h ^ static_cast<unsigned char>(*a)) * 16777619u;
+    pool_head head;
+    void* p = reserve(s, bytes + 8, &head);
+    if (!p) return -1;
+    const int64_t off = (head.used + 7) & ~int64_t{7};
+    memset(static_cast<char*>(p) + sizeof head + off, 0, static_cast<size_t>(bytes));
+    head.used = off + bytes;
+    memcpy(p, &head, sizeof head);
+    return static_cast<int32_t>(off);
+}
+
+uint32_t key(uint32_t kind, const char* op, const char* name)
+{
+    uint32_t h = 2166136261u + kind;
+    for (const char* a = op ? op : ""; *a; ++a) h = (h ^ static_cast<unsigned char>(*a)) * 16777619u;
+    h = (h ^ 0x2eu) * 16777619u;
+    for (const char* a = name; *a; ++a) h = (h ^ static_cast<unsigned char>(*a)) * 16777619u;
     return h;
 }
+
+int32_t* hash(const ms_stripe* s) { return at<int32_t>(s, s->hash_off); }
+
+namespace {
+// Places record r in the hash.
+void hash_put(ms_stripe* s, int32_t r)
+{
+    // One look-up of the pool for the whole placing.
+    char* b = base(s);
+    const auto* x = reinterpret_cast<const ms_namerec*>(b + s->rec_off) + r;
+    const uint32_t h = key(x->kind, b + x->op, b + x->name);
+    auto* t = reinterpret_cast<int32_t*>(b + s->hash_off);
+    uint32_t k = h % static_cast<uint32_t>(s->hash_slots);
+    while (t[k] >= 0) k = (k + 1) % static_cast<uint32_t>(s->hash_slots);
+    t[k] = r;
+}
+
+bool hashed_kind(uint32_t kind) { return kind <= MS_TERM_LATENT; }
+
+// The record table and its hash hold at least one more record.
+bool room_for_record(ms_stripe* s)
+{
+    if (s->rec_off >= 0 && s->n_namerecs < s->rec_cap) return true;
+    const int64_t cap = std::max<int64_t>({8, s->capacity, 2 * static_cast<int64_t>(s->rec_cap)});
+    if (cap > INT32_MAX / 4) return false;
+    const int32_t recs = alloc(s, cap * static_cast<int64_t>(sizeof(ms_namerec)));
+    if (recs < 0) return false;
+    const int64_t slots = 2 * cap + 1;
+    const int32_t table = alloc(s, slots * static_cast<int64_t>(sizeof(int32_t)));
+    if (table < 0) return false;
+    if (s->n_namerecs > 0) memcpy(base(s) + recs, base(s) + s->rec_off, s->n_namerecs * sizeof(ms_namerec));
+    s->rec_off = recs;
+    s->rec_cap = static_cast<int32_t>(cap);
+    s->hash_off = table;
+    s->hash_slots = static_cast<int32_t>(slots);
+    int32_t* t = hash(s);
+    for (int64_t k = 0; k < slots; ++k) t[k] = -1;
+    for (int32_t r = 0; r < s->n_namerecs; ++r)
+        if (hashed_kind(rec(s, r)->kind) && *str(s, rec(s, r)->name)) hash_put(s, r);
+    return true;
+}
+}  // namespace
+
+bool rehash(ms_stripe* s)
+{
+    if (s->hash_off < 0) return true;
+    int32_t* t = hash(s);
+    for (int32_t k = 0; k < s->hash_slots; ++k) t[k] = -1;
+    for (int32_t r = 0; r < s->n_namerecs; ++r)
+        if (hashed_kind(rec(s, r)->kind) && *str(s, rec(s, r)->name)) hash_put(s, r);
+    return true;
+}
+
+int64_t used(const ms_stripe* s)
+{
+    const void* p = pool_of(s);
+    if (!p) return 0;
+    pool_head head;
+    memcpy(&head, p, sizeof head);
+    return head.used;
+}
+
+int32_t new_rec(ms_stripe* s, uint32_t kind, int32_t op_off, int32_t name_off, bool hashed)
+{
+    if (!room_for_record(s)) return -1;
+    const int32_t r = s->n_namerecs;
+    ms_namerec* x = reinterpret_cast<ms_namerec*>(base(s) + s->rec_off) + r;
+    x->kind = kind;
+    x->op = op_off;
+    x->name = name_off;
+    x->detail = -1;
+    x->mean = MV_SYS;
+    ++s->n_namerecs;
+    if (hashed) hash_put(s, r);
+    return r;
+}
+
+}  // namespace ms_pool
+
+int32_t ms_user_version() { return set_userversion; }
+
+using ms_pool::eqs;
+using ms_pool::elems;
+
+namespace {
+
+constexpr int32_t MS_EST_STRIPE = 49;
+
+int64_t header_bytes(int32_t cap)
+{
+    return static_cast<int64_t>(sizeof(ms_stripe)) + cap * static_cast<int64_t>(sizeof(ms_elem) + sizeof(ms_eq));
+}
+
+const char* pool_str(const ms_stripe* s, int32_t off) { return ms_pool::str(s, off); }
+int32_t pool_add(ms_stripe* s, const char* text) { return ms_pool::add(s, text); }
+const ms_namerec* recs(const ms_stripe* s) { return ms_pool::rec(s, 0); }
 
 int stripe_unnamed_counter = 0;
 
@@ -102,7 +209,10 @@ int32_t companion_of(int32_t kind)
     return comp;
 }
 
-bool is_stripe(const void* p) { return p && obj_attr1(p) == MS_PAYLOAD_TYPE && obj_size(p) >= static_cast<int64_t>(sizeof(ms_stripe)); }
+bool is_stripe(const void* p)
+{
+    return p && obj_attr1(p) == MS_PAYLOAD_TYPE && obj_size(p) >= static_cast<int64_t>(sizeof(ms_stripe));
+}
 
 }  // namespace
 
@@ -164,20 +274,19 @@ ms_stripe* ms_new(const char* name, int32_t kind, int32_t n)
     void* p = obj_new_attr(name, base, n, MS_PAYLOAD_TYPE, -1, bytes);
     if (!p) return nullptr;
     memset(p, 0, static_cast<size_t>(bytes));
-    const int64_t pool_bytes = static_cast<int64_t>(sizeof(pool_head)) + 1;
+    const int64_t pool_bytes = static_cast<int64_t>(sizeof(int64_t)) + 1;
     void* pool = obj_new_attr(name, comp, n, MS_PAYLOAD_TYPE, -1, pool_bytes);
     if (!pool) {
         obj_free(p);
         return nullptr;
     }
-    const pool_head head{1};
-    memcpy(pool, &head, sizeof head);
-    static_cast<char*>(pool)[sizeof head] = '\0';
+    const int64_t used = 1;
+    memcpy(pool, &used, sizeof used);
+    static_cast<char*>(pool)[sizeof used] = '\0';
     auto* s = static_cast<ms_stripe*>(p);
     s->companion = comp;
     s->capacity = n;
-    int32_t* h = hash_table(s);
-    for (int64_t k = 0; k < hash_slots(n); ++k) h[k] = -1;
+    s->rec_off = s->hash_off = s->op_off = -1;
     return s;
 }
 
@@ -200,7 +309,7 @@ int32_t ms_drop(const char* name, int32_t kind, int32_t slot)
 void ms_free(ms_stripe* s)
 {
     if (!s) return;
-    if (void* pool = pool_of(s)) obj_free(pool);
+    if (void* pool = obj_find_plain(obj_name(s), s->companion)) obj_free(pool);
     obj_free(s);
 }
 
@@ -223,7 +332,9 @@ int32_t ms_kind_of(const ms_stripe* s) { return obj_kind_of(s); }
 
 namespace {
 
-int32_t add_elem(ms_stripe* s)
+}  // namespace
+
+int32_t ms_add_elem(ms_stripe* s)
 {
     if (s->n_elem >= s->capacity) return report(1000);
     ms_elem& e = elems(s)[s->n_elem];
@@ -233,9 +344,7 @@ int32_t add_elem(ms_stripe* s)
     return (++s->n_elem, 0);
 }
 
-// Attaches element i to the last equation when the name matches it, else to
-// a new one. "", null and "_" are the unnamed equation.
-int32_t intern_eq(ms_stripe* s, int32_t i, const char* name, const char* label, double value)
+int32_t ms_intern_eq(ms_stripe* s, int32_t i, const char* name, const char* label, double value)
 {
     if (!name || strcmp(name, "_") == 0) name = "";
     if (!label) label = "";
@@ -268,59 +377,21 @@ int32_t intern_eq(ms_stripe* s, int32_t i, const char* name, const char* label, 
     return 0;
 }
 
-// The record of (kind, operator, name), made when new: its index, or -1.
-int32_t intern_term(ms_stripe* s, uint32_t kind, const char* op, const char* name, int32_t* rc)
-{
-    if (!op) op = "";
-    *rc = 0;
-    if (strlen(op) > MS_OP_MAX || strlen(name) > MS_SPEC_NAME_MAX) {
-        *rc = err_name(1, name);
-        return -1;
-    }
-    const uint32_t h = hash_text(name, hash_text(op, 2166136261u + kind));
-    const int64_t slots = hash_slots(s->capacity);
-    int32_t* table = hash_table(s);
-    int64_t k = static_cast<int64_t>(h % static_cast<uint32_t>(slots));
-    for (; table[k] >= 0; k = (k + 1) % slots) {
-        const ms_namerec& r = recs(s)[table[k]];
-        if (r.kind == kind && strcmp(pool_str(s, r.op), op) == 0 && strcmp(pool_str(s, r.name), name) == 0)
-            return table[k];
-    }
-    // Every element adds at most one record, so the table never fills.
-    if (s->n_namerecs >= s->capacity) {
-        *rc = report(1000);
-        return -1;
-    }
-    const int32_t op_off = pool_add(s, op);
-    const int32_t name_off = op_off < 0 ? -1 : pool_add(s, name);
-    if (name_off < 0) {
-        *rc = 950;
-        return -1;
-    }
-    ms_namerec& r = recs(s)[s->n_namerecs];
-    r.kind = kind;
-    r.op = op_off;
-    r.name = name_off;
-    r.detail = -1;
-    r.mean = MV_SYS;
-    table[k] = s->n_namerecs;
-    if (*op) ++s->n_ops;
-    ++s->n_names;
-    return s->n_namerecs++;
-}
+namespace {
 
 int32_t append_term(ms_stripe* s, const char* eq, const char* label, double value, int omitted, uint32_t kind,
                     const char* op, const char* name)
 {
     if (!s) return report(950);
-    if (int32_t rc = add_elem(s)) return rc;
+    if (int32_t rc = ms_add_elem(s)) return rc;
     const int32_t i = s->n_elem - 1;
-    if (int32_t rc = intern_eq(s, i, eq, label, value)) return rc;
-    int32_t rc;
-    const int32_t r = intern_term(s, kind, op, name ? name : "", &rc);
-    if (r < 0) return rc;
+    if (int32_t rc = ms_intern_eq(s, i, eq, label, value)) return rc;
+    int32_t r;
+    if (int32_t rc = kind == MS_TERM_ERROR ? ms_intern_eterm(s, op, name ? name : "", &r)
+                                           : ms_intern_sterm(s, op, name ? name : "", &r))
+        return rc;
     elems(s)[i].namerec = r;
-    if (omitted) ms_set_omitted(s, i);
+    if (omitted && kind != MS_TERM_ERROR) ms_set_omitted(s, i);
     return 0;
 }
 
@@ -329,15 +400,6 @@ int32_t append_term(ms_stripe* s, const char* eq, const char* label, double valu
 int32_t ms_append(ms_stripe* s, const char* eq, int omitted, const char* op, const char* name)
 {
     return append_term(s, eq, nullptr, MV_SYS, omitted, MS_TERM_NAME, op, name);
-}
-
-int32_t ms_append_spec(ms_stripe* s, const ms_spec* spec)
-{
-    // Factor levels, latent variables and interactions are built by the
-    // factor-variable records; until they exist such a spec is refused.
-    if (spec->type > 1) return report(198);
-    return append_term(s, spec->eq, spec->label, spec->value, spec->omitted,
-                       spec->type == 1 ? MS_TERM_ERROR : MS_TERM_NAME, spec->op, spec->name);
 }
 
 int32_t ms_fill_default_names(ms_stripe* s, const char* prefix)
@@ -390,7 +452,7 @@ int32_t ms_set_elem_eq(ms_stripe* s, int32_t i, const char* eq, const char* labe
     ms_drop_eqs(s);
     for (int32_t j = 0; j < n; ++j) {
         const saved& v = all[static_cast<size_t>(j)];
-        if (int32_t rc = intern_eq(s, j, v.eq.c_str(), v.label.c_str(), v.value)) return rc;
+        if (int32_t rc = ms_intern_eq(s, j, v.eq.c_str(), v.label.c_str(), v.value)) return rc;
     }
     return 0;
 }
@@ -436,25 +498,11 @@ int32_t ms_grow(ms_stripe** sp, int32_t n)
     void* p = obj_resize(s, header_bytes(n), header_bytes(n));
     if (!p) return 950;
     s = static_cast<ms_stripe*>(p);
-    // The tables keep their order; each moves to its place under the new
-    // capacity, the farthest first so that none overwrites the next.
+    // The equations move to their place under the new capacity.
     auto* base = reinterpret_cast<char*>(s + 1);
-    const size_t e = sizeof(ms_elem), q = sizeof(ms_eq), r = sizeof(ms_namerec);
-    memmove(base + n * (e + q), base + old * (e + q), static_cast<size_t>(old) * r);
-    memmove(base + n * e, base + old * e, static_cast<size_t>(old) * q);
+    memmove(base + n * sizeof(ms_elem), base + old * sizeof(ms_elem), static_cast<size_t>(old) * sizeof(ms_eq));
     s->capacity = n;
     obj_set_user_length(s, n);
-    // The hash has more slots now: every record is placed again.
-    int32_t* table = hash_table(s);
-    const int64_t slots = hash_slots(n);
-    for (int64_t k = 0; k < slots; ++k) table[k] = -1;
-    for (int32_t i = 0; i < s->n_namerecs; ++i) {
-        const ms_namerec& rec = recs(s)[i];
-        const uint32_t h = hash_text(pool_str(s, rec.name), hash_text(pool_str(s, rec.op), 2166136261u + rec.kind));
-        int64_t k = static_cast<int64_t>(h % static_cast<uint32_t>(slots));
-        while (table[k] >= 0) k = (k + 1) % slots;
-        table[k] = i;
-    }
     *sp = s;
     return 0;
 }
@@ -479,14 +527,6 @@ int32_t ms_eq_name_add(ms_stripe** sp, const char* name)
     return 0;
 }
 
-int32_t ms_finish(ms_stripe* s)
-{
-    if (!s || s->state != 0 || s->n_factor == 0) return 0;
-    // Base cells of interactions are marked here once factor-variable records exist.
-    s->state = 1;
-    return 0;
-}
-
 void ms_set_state(ms_stripe* s, int32_t value)
 {
     if (s) s->state = value;
@@ -495,29 +535,24 @@ int32_t ms_get_state(const ms_stripe* s) { return s ? s->state : 0; }
 
 void ms_set_mean(ms_stripe* s, int32_t i, double value)
 {
-    if (!s || i < 0 || i >= s->n_elem || elems(s)[i].namerec < 0) return;
-    ms_namerec& r = recs(s)[elems(s)[i].namerec];
-    if (r.kind == MS_TERM_NAME) r.mean = value;
+    if (double* p = ms_pool::stat_slot(s, i, 0)) *p = value;
 }
 
 double ms_get_mean(const ms_stripe* s, int32_t i)
 {
-    if (!s || i < 0 || i >= s->n_elem || elems(s)[i].namerec < 0) return MV_SYS;
-    const ms_namerec& r = recs(s)[elems(s)[i].namerec];
-    return r.kind == MS_TERM_NAME ? r.mean : MV_SYS;
+    const double* p = ms_pool::stat_slot(s, i, 0);
+    return p ? *p : MV_SYS;
 }
 
 void ms_set_sumw(ms_stripe* s, int32_t i, double value)
 {
-    if (!s || i < 0 || i >= s->n_elem) return;
-    // Plain names carry the stripe's total.
-    s->sumw = value;
+    if (double* p = ms_pool::stat_slot(s, i, 1)) *p = value;
 }
 
 double ms_get_sumw(const ms_stripe* s, int32_t i)
 {
-    if (!s || i < 0 || i >= s->n_elem) return MV_SYS;
-    return s->sumw;
+    const double* p = ms_pool::stat_slot(s, i, 1);
+    return p ? *p : MV_SYS;
 }
 
 // ---- Copying, moving, renaming ------------------------------------------------------
@@ -528,11 +563,10 @@ int32_t ms_copy_elems(ms_stripe* dst, const ms_stripe* src, int32_t from, int32_
     if (!dst || !src) return report(950);
     if (from < 0 || to > src->n_elem || from > to) return 1000;
     const bool with_eqs = !drop_eqs && src->n_eq > 0;
+    std::unique_ptr<ms_spec> spec;
     for (int32_t i = from; i < to; ++i) {
         const ms_elem& e = elems(src)[i];
         const ms_namerec* r = e.namerec >= 0 ? &recs(src)[e.namerec] : nullptr;
-        // The source's strings are copied first: the destination's pool may move.
-        const std::string op = r ? pool_str(src, r->op) : "", name = r ? pool_str(src, r->name) : "";
         std::string eqname, label;
         double value = MV_SYS;
         if (with_eqs && e.eq >= 0) {
@@ -542,11 +576,38 @@ int32_t ms_copy_elems(ms_stripe* dst, const ms_stripe* src, int32_t from, int32_
             value = q.value;
         }
         const uint32_t kind = r ? r->kind : MS_TERM_NAME;
-        if (int32_t rc = append_term(dst, eqname.c_str(), label.c_str(), value, e.omitted, kind, op.c_str(),
-                                     name.c_str()))
-            return rc;
+        if (kind <= MS_TERM_ERROR) {
+            // The source's strings are copied first: the destination's pool may move.
+            const std::string op = r ? pool_str(src, r->op) : "", name = r ? pool_str(src, r->name) : "";
+            if (int32_t rc = append_term(dst, eqname.c_str(), label.c_str(), value, e.omitted, kind, op.c_str(),
+                                         name.c_str()))
+                return rc;
+        } else {
+            if (!spec) spec = std::make_unique<ms_spec>();
+            if (int32_t rc = ms_get_spec(src, i, spec.get())) return rc;
+            str_lcopy(spec->eq, eqname.c_str(), sizeof spec->eq);
+            str_lcopy(spec->label, label.c_str(), sizeof spec->label);
+            spec->value = value;
+            if (int32_t rc = ms_append_spec(dst, spec.get())) return rc;
+            if (e.omitted) ms_set_omitted(dst, dst->n_elem - 1);
+            // An interaction brings the statistics of its factors' levels.
+            const ms_elem& d = elems(dst)[dst->n_elem - 1];
+            const ms_iterm* from = ms_iterm_of(src, e.namerec);
+            const ms_iterm* to_t = ms_iterm_of(dst, d.namerec);
+            if (from && to_t && from->n_factor == to_t->n_factor) {
+                for (int32_t j = 0; j < from->n_factor; ++j)
+                    for (int which = 0; which < 2; ++which) {
+                        const double* a =
+                            ms_pool::level_stat(src, from->factor[j], ms_cell_level(src, e.namerec, e.index, j), which);
+                        double* b = ms_pool::level_stat(dst, to_t->factor[j],
+                                                        ms_cell_level(dst, d.namerec, d.index, j), which);
+                        if (a && b) *b = *a;
+                    }
+            }
+        }
         const int32_t j = dst->n_elem - 1;
-        if (r && r->kind == MS_TERM_NAME) ms_set_mean(dst, j, r->mean);
+        ms_set_mean(dst, j, ms_get_mean(src, i));
+        if (kind == MS_TERM_FACTOR || kind == MS_TERM_INTER) ms_set_sumw(dst, j, ms_get_sumw(src, i));
     }
     if (src->nobs != 0) {
         dst->nobs = src->nobs;
@@ -609,6 +670,7 @@ int32_t ms_copy(const char* dst, int32_t dst_kind, const char* src, int32_t src_
     ms_stripe* to = ms_new(dst, dst_kind, from->capacity);
     if (!to) return 950;
     if (int32_t rc = ms_copy_elems(to, from, 0, from->n_elem, 0)) return rc;
+    if (int32_t rc = ms_finish_eq(to, 0, to->capacity)) return rc;
     to->state = from->state;
     to->group_sep = from->group_sep;
     for (int32_t i = 0; i < from->n_elem; ++i) elems(to)[i].sep_after = elems(from)[i].sep_after;
@@ -624,7 +686,7 @@ void ms_move_kind(ms_stripe* s, int32_t kind)
 {
     int32_t base, comp;
     if (!s || ms_kind_map(kind, 0, &base, &comp)) return;
-    if (void* pool = pool_of(s)) obj_retype(pool, comp);
+    if (void* pool = obj_find_plain(obj_name(s), s->companion)) obj_retype(pool, comp);
     obj_retype(s, base);
     s->companion = comp;
 }
@@ -632,7 +694,7 @@ void ms_move_kind(ms_stripe* s, int32_t kind)
 int32_t ms_rename(ms_stripe* s, const char* new_name)
 {
     if (!s) return 111;
-    if (void* pool = pool_of(s)) obj_rename(pool, new_name);
+    if (void* pool = obj_find_plain(obj_name(s), s->companion)) obj_rename(pool, new_name);
     obj_rename(s, new_name);
     return 0;
 }
@@ -675,6 +737,19 @@ int32_t ms_elem_parts(const ms_stripe* s, int32_t i, const char** eq, const char
     const ms_elem& e = elems(s)[i];
     *eq = e.eq >= 0 ? pool_str(s, eqs(s)[e.eq].name) : "";
     const ms_namerec* r = e.namerec >= 0 ? &recs(s)[e.namerec] : nullptr;
+    if (r && r->kind > MS_TERM_ERROR) {
+        // Factor-variable elements give their whole name text (with marks)
+        // as the name; the texts live until a few more calls.
+        static thread_local std::string ring[4];
+        static thread_local int next = 0;
+        std::string& buf = ring[next++ % 4];
+        buf.assign(16 * MS_SPEC_NAME_MAX, '\0');
+        if (ms_elem_text(s, i, 2, 0, 1, 1, buf.data(), buf.size())) buf.clear();
+        buf.resize(strlen(buf.c_str()));
+        *op = "";
+        *name = buf.c_str();
+        return 0;
+    }
     *op = r ? pool_str(s, r->op) : "";
     *name = r ? pool_str(s, r->name) : "";
     return 0;
@@ -706,284 +781,6 @@ int ms_same_eq(const ms_stripe* s, int32_t i, int32_t j)
     return elems(s)[i].eq == elems(s)[j].eq ? 1 : 0;
 }
 
-// ---- Specifications -----------------------------------------------------------------
-
-void ms_spec_init(ms_spec* spec)
-{
-    memset(spec, 0, sizeof *spec);
-    spec->value = MV_SYS;
-}
-
-namespace {
-
-// An operator text of time-series letters with optional numbers (L2D, LD,
-// S12): valid or not.
-bool ts_op_valid(const std::string& op)
-{
-    if (op.empty() || op.size() > MS_OP_MAX) return false;
-    for (size_t k = 0; k < op.size(); ++k) {
-        const char c = op[k];
-        if (c >= '0' && c <= '9') {
-            if (k == 0) return false;
-            continue;
-        }
-        if (!strchr("LlFfDdSs", c)) return false;
-    }
-    return true;
-}
-
-// The name part: [o.][op.][e.]name, the operator text before the last '.'.
-int32_t parse_name_part(const std::string& text, ms_spec* spec, int quiet)
-{
-    std::string rest = text;
-    const size_t dot = rest.rfind('.');
-    std::string op;
-    if (dot != std::string::npos) {
-        op = rest.substr(0, dot);
-        rest = rest.substr(dot + 1);
-    }
-    if (op == "o" || (op.size() > 1 && op[0] == 'o' && ts_op_valid(op.substr(1)))) {
-        spec->omitted = 1;
-        op.erase(0, 1);
-    }
-    if (op == "e") {
-        spec->type = 1;
-        op.clear();
-    } else if (op.size() > 2 && op.compare(op.size() - 2, 2, ".e") == 0 && ts_op_valid(op.substr(0, op.size() - 2))) {
-        spec->type = 1;
-        op.erase(op.size() - 2);
-    }
-    if (!op.empty() && !ts_op_valid(op)) {
-        // Factor-variable prefixes (i., 2b., c. ...) belong to the factor-variable
-        // records; until they come, a stripe element is a name with time-series
-        // operators.
-        if (!quiet) err_op_invalid(op.c_str());
-        return 198;
-    }
-    if (rest.empty() || rest.size() > MS_NAME_MAX) return quiet ? 198 : err_name(1, rest.c_str());
-    str_lcopy(spec->op, op.c_str(), sizeof spec->op);
-    str_lcopy(spec->name, rest.c_str(), sizeof spec->name);
-    spec->n_var = 1;
-    return 0;
-}
-
-}  // namespace
-
-int32_t ms_parse_spec(tok_cursor* cur, ms_spec* spec, const char* text, int32_t /*level*/, int quiet, int mode,
-                      int init)
-{
-    if (init) ms_spec_init(spec);
-    std::string all = text ? text : (cur ? tok_rest(cur) : "");
-    if (!text && cur) cur->pos += strlen(cur->pos);
-    // Blanks around the element are not part of it.
-    const size_t b = all.find_first_not_of(' '), e = all.find_last_not_of(' ');
-    all = b == std::string::npos ? "" : all.substr(b, e - b + 1);
-    auto leftover = [&](const std::string& left) {
-        if (!quiet) {
-            out_error("invalid matrix stripe;\n");
-            out_error(left.c_str());
-            out_error("\n");
-        }
-        return static_cast<int32_t>(198);
-    };
-    // A whole element in simple or compound double quotes is the text inside.
-    bool quoted_eq = false;
-    if (all.size() >= 2 && all[0] == '"') {
-        const size_t close = all.find('"', 1);
-        if (close != std::string::npos && (mode != 0 || close + 1 >= all.size() || all[close + 1] != ':')) {
-            if (close + 1 < all.size()) return leftover(all.substr(close + 1));
-            all = all.substr(1, close - 1);
-        } else if (close != std::string::npos) {
-            quoted_eq = true;
-        }
-    } else if (all.size() >= 4 && all[0] == '`' && all[1] == '"') {
-        const size_t close = all.rfind("\"'");
-        if (close == std::string::npos || close < 2) return leftover(all);
-        if (close + 2 < all.size()) return leftover(all.substr(close + 2));
-        all = all.substr(2, close - 2);
-    }
-    if (mode == 1) {
-        if (all == "_") all.clear();
-        if (all.size() > MS_EQ_MAX) return quiet ? 198 : err_name(1, all.c_str());
-        str_lcopy(spec->eq, all.c_str(), sizeof spec->eq);
-        return 0;
-    }
-    if (mode == 2) {
-        if (all.find(' ') != std::string::npos) return leftover(all.substr(all.find(' ')));
-        return parse_name_part(all, spec, quiet);
-    }
-    if (mode != 0) return 0;
-    std::string eq, name;
-    if (quoted_eq) {
-        const size_t close = all.find('"', 1);
-        eq = all.substr(1, close - 1);
-        name = all.substr(close + 2);
-    } else if (!all.empty() && all[0] == '/') {
-        eq = all.substr(1);
-        if (eq.find(' ') != std::string::npos) return leftover(eq.substr(eq.find(' ')));
-        name = "_cons";
-    } else {
-        const size_t colon = all.find(':');
-        if (colon != std::string::npos) {
-            eq = all.substr(0, colon);
-            name = all.substr(colon + 1);
-        } else {
-            name = all;
-        }
-    }
-    if (name.find(' ') != std::string::npos) return leftover(name.substr(name.find(' ')));
-    if (!quoted_eq && eq.find(' ') != std::string::npos) return leftover(eq.substr(eq.find(' ')));
-    if (eq == "_") eq.clear();
-    if (eq.size() > MS_EQ_MAX) return quiet ? 198 : err_name(1, eq.c_str());
-    str_lcopy(spec->eq, eq.c_str(), sizeof spec->eq);
-    if (name.empty()) return eq.empty() ? (quiet ? 198 : err_rc(198)) : 0;
-    return parse_name_part(name, spec, quiet);
-}
-
-int32_t ms_get_spec(const ms_stripe* s, int32_t i, ms_spec* spec)
-{
-    ms_spec_init(spec);
-    if (!s || i < 0 || i >= s->n_elem) return 1000;
-    const ms_elem& e = elems(s)[i];
-    if (e.eq >= 0) {
-        str_lcopy(spec->eq, pool_str(s, eqs(s)[e.eq].name), sizeof spec->eq);
-        spec->value = eqs(s)[e.eq].value;
-    }
-    if (e.namerec < 0) return 1000;
-    const ms_namerec& r = recs(s)[e.namerec];
-    spec->type = r.kind;
-    spec->n_var = 1;
-    str_lcopy(spec->op, pool_str(s, r.op), sizeof spec->op);
-    str_lcopy(spec->name, pool_str(s, r.name), sizeof spec->name);
-    spec->omitted = e.omitted;
-    return 0;
-}
-
-// ---- Texts --------------------------------------------------------------------------
-
-namespace {
-
-struct text_out {
-    char* buf;
-    size_t size;
-    size_t pos;
-    int32_t rc = 0;
-    void put(const char* t)
-    {
-        if (!rc && *t) rc = str_buf_puts(buf, size, &pos, t, 0, 0);
-    }
-    void putc(char c)
-    {
-        if (!rc) rc = str_buf_putc(buf, size, &pos, c);
-    }
-};
-
-// The name part of a plain or error term.
-void write_name(text_out& o, uint32_t kind, const char* op, const char* name, bool omitted)
-{
-    if (kind == MS_TERM_ERROR) {
-        o.put(op);
-        o.put("e.");
-        o.put(name);
-        return;
-    }
-    if (omitted) o.putc('o');
-    if (*op) o.put(op);
-    if (omitted || *op) o.putc('.');
-    o.put(name);
-}
-
-// One element's text from its parts (eq null: no equation).
-void write_elem(text_out& o, int style, int kind, const char* eq, const char* label, uint32_t term, const char* op,
-                const char* name, bool omitted, bool name_only_plain_quotes)
-{
-    const bool has_eq = style == 0 || style == 1 || style == 4 || (style == 3 && eq && *eq);
-    const bool has_name = style >= 2;
-    const char* eqtext = style == 1 ? (label && *label ? label : "_") : (eq && *eq ? eq : "_");
-    if (kind == 2) {
-        if (has_eq && has_name) {
-            o.put("`\"\"");
-            o.put(eqtext);
-            o.put("\":");
-        } else if (has_eq) {
-            o.putc('"');
-            o.put(eqtext);
-            o.putc('"');
-            return;
-        } else {
-            o.put(name_only_plain_quotes ? "\"" : "`\"");
-        }
-        write_name(o, term, op, name, omitted);
-        o.put(has_eq || !name_only_plain_quotes ? "\"'" : "\"");
-        return;
-    }
-    if (has_eq) {
-        if (kind == 1) o.putc('[');
-        o.put(eqtext);
-        if (kind == 1) o.putc(']');
-        else if (has_name) o.putc(':');
-    }
-    if (has_name) write_name(o, term, op, name, omitted);
-}
-
-}  // namespace
-
-int32_t ms_spec_text(const ms_spec* spec, int style, int kind, char* buf, size_t size)
-{
-    if (size) buf[0] = '\0';
-    text_out o{buf, size, 0};
-    write_elem(o, style, kind, spec->eq, spec->label, spec->type == 1 ? MS_TERM_ERROR : MS_TERM_NAME, spec->op,
-               spec->name, spec->omitted, true);
-    return o.rc;
-}
-
-int32_t ms_elem_text(const ms_stripe* s, int32_t i, int style, int kind, int /*bn*/, int marks, char* buf,
-                     size_t size)
-{
-    if (size) buf[0] = '\0';
-    if (!s || i < 0 || i >= s->n_elem) {
-        out_error("matrix stripe index out of range\n");
-        return 9000;
-    }
-    const ms_elem& e = elems(s)[i];
-    const ms_eq* q = e.eq >= 0 ? &eqs(s)[e.eq] : nullptr;
-    const ms_namerec* r = e.namerec >= 0 ? &recs(s)[e.namerec] : nullptr;
-    text_out o{buf, size, 0};
-    write_elem(o, style, kind, q ? pool_str(s, q->name) : "", q ? pool_str(s, q->label) : "",
-               r ? r->kind : MS_TERM_NAME, r ? pool_str(s, r->op) : "", r ? pool_str(s, r->name) : "",
-               marks && e.omitted, false);
-    return o.rc;
-}
-
-int32_t ms_list_text(const ms_stripe* s, int32_t first, int32_t end, int style, int kind, int marks, int groups,
-                     char* buf, size_t size)
-{
-    if (size) buf[0] = '\0';
-    if (!s || first < 0 || end > s->n_elem) return 1000;
-    std::string one(MS_EQ_MAX + MS_LABEL_MAX + MS_SPEC_NAME_MAX + 64, '\0');
-    text_out o{buf, size, 0};
-    for (int32_t i = first; i < end && !o.rc; ++i) {
-        if (int32_t rc = ms_elem_text(s, i, style, kind, 1, marks, one.data(), one.size())) return rc;
-        if (i > first) o.putc(' ');
-        o.put(one.c_str());
-        if (groups && s->group_sep && elems(s)[i].sep_after) o.put(" /");
-    }
-    return o.rc;
-}
-
-int32_t ms_text(const ms_stripe* s, int32_t from, int32_t to, int what, int quoting, int slash, char* buf,
-                size_t size)
-{
-    int style;
-    switch (what) {
-    case 0: style = 0; break;
-    case 1: style = 1; break;
-    case 2: style = 2; break;
-    default: style = ms_has_eqnames(s) ? 4 : 3; break;
-    }
-    return ms_list_text(s, from, to, style, quoting, 0, slash, buf, size);
-}
-
 // ---- Lookup -------------------------------------------------------------------------
 
 int32_t ms_find_elem(tok_cursor* /*cur*/, const ms_stripe* s, int32_t limit, const char* text, int mode, int quiet,
@@ -991,21 +788,43 @@ int32_t ms_find_elem(tok_cursor* /*cur*/, const ms_stripe* s, int32_t limit, con
 {
     *index = 0;
     if (!text || !*text) return 0;
-    ms_spec spec;
-    if (int32_t rc = ms_parse_spec(nullptr, &spec, text, 1420, quiet, mode == 1 ? 1 : 0, 1)) return rc;
+    auto holder = std::make_unique<ms_spec>();
+    ms_spec& spec = *holder;
+    if (int32_t rc = ms_parse_spec(nullptr, &spec, text, MS_SYNTAX_LEVEL, quiet, mode == 1 ? 1 : 0, 1)) return rc;
     const int32_t n = s ? std::min(limit < 0 ? s->n_elem : limit, s->n_elem) : 0;
     const bool any_eq = strchr(text, ':') || text[0] == '/' || mode == 1;
+    const bool has_name = spec.n_var + spec.n_factor + spec.n_latent > 0;
+    // Factor-variable elements are compared by their texts without marks.
+    std::string want, have;
+    if (has_name && spec.type >= 2) {
+        spec.omitted = 0;
+        for (uint8_t& b : spec.base) b = 0;
+        want.assign(16 * MS_SPEC_NAME_MAX, '\0');
+        if (ms_spec_text(&spec, 2, 0, want.data(), want.size())) return 1000;
+        want.resize(strlen(want.c_str()));
+        have.assign(16 * MS_SPEC_NAME_MAX, '\0');
+    }
     for (int32_t i = 0; i < n; ++i) {
         const char *eq, *op, *name;
         ms_elem_parts(s, i, &eq, &op, &name);
         if (any_eq && strcmp(eq, spec.eq) != 0) continue;
         // "eq:" alone names the equation: its first element.
-        if (mode == 1 || !spec.name[0]) {
+        if (mode == 1 || !has_name) {
             *index = i;
             return 0;
         }
-        const ms_namerec& r = recs(s)[elems(s)[i].namerec];
-        if ((r.kind == MS_TERM_ERROR) == (spec.type == 1) && strcmp(op, spec.op) == 0 && strcmp(name, spec.name) == 0) {
+        const int32_t rec_i = elems(s)[i].namerec;
+        if (rec_i < 0) continue;
+        const ms_namerec& r = recs(s)[rec_i];
+        if (spec.type >= 2) {
+            if (r.kind >= 2 && ms_elem_text(s, i, 2, 0, 0, 0, have.data(), have.size()) == 0 && want == have.c_str()) {
+                *index = i;
+                return 0;
+            }
+            continue;
+        }
+        if (r.kind <= MS_TERM_ERROR && (r.kind == MS_TERM_ERROR) == (spec.type == 1) &&
+            strcmp(op, spec.var[0].op) == 0 && strcmp(name, spec.var[0].name) == 0) {
             *index = i;
             return 0;
         }

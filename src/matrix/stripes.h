@@ -35,6 +35,7 @@ constexpr int MS_LABEL_MAX = 309;        // bytes of an equation label
 constexpr int MS_OP_MAX = 19;            // characters of an operator text
 constexpr int MS_NAME_MAX = 128;         // bytes of an interned name
 constexpr int MS_SPEC_NAME_MAX = 1171;   // bytes of a name part in a spec
+constexpr int32_t MS_SYNTAX_LEVEL = 1420; // the element grammar of this version, x 100
 
 // Name record kinds.
 enum : uint32_t { MS_TERM_NAME = 0, MS_TERM_ERROR = 1, MS_TERM_FACTOR = 2, MS_TERM_LATENT = 3, MS_TERM_INTER = 4 };
@@ -44,7 +45,7 @@ struct ms_stripe {
     int32_t companion;   // the pool's kind
     int32_t capacity;    // rows or columns described
     int32_t n_eq;        // equations
-    int32_t n_ops;       // name records with an operator text
+    int32_t n_ops;       // distinct operator texts (the operator table)
     int32_t n_names;     // interned names
     int32_t n_namerecs;  // name records
     uint8_t group_sep;   // some element is followed by a group separator
@@ -56,6 +57,11 @@ struct ms_stripe {
     int32_t n_elem;
     int32_t nobs;  // of the sample the statistics came from; 0 unknown
     double sumw;   // of that sample
+    // Tables kept in the pool (offsets, -1 until the first entry): the
+    // name records, the hash over them, the operator texts.
+    int32_t rec_off, rec_cap;
+    int32_t hash_off, hash_slots;
+    int32_t op_off, op_cap;
 };
 
 // Element i: its equation (-1 none), name record, level or cell index and
@@ -81,21 +87,92 @@ struct ms_namerec {
     uint32_t kind;
     int32_t op;      // pool offset of the operator text ("" none)
     int32_t name;    // pool offset of the name
-    int32_t detail;  // pool offset of the factor-variable details, -1 none
+    int32_t detail;  // pool offset of the details of kinds 2 to 4, -1 none
     double mean;     // kind 0
 };
 
-// A parsed element specification: the plain forms (types 0 and 1) fill
-// variable part 0; the factor-variable forms add their parts later.
+constexpr int MS_MEMBERS = 8;        // factors, variables, latents of an interaction
+constexpr int MS_FNAME_MAX = 1167;   // bytes of a factor part's variable name
+constexpr int MS_TS_MAX = 78;        // characters of a decoded time-series text
+
+// Details of a factor record (kind 2), in the pool. Its four level arrays
+// are one pool block of cap entries each: values, versus levels (-1 none),
+// means, sums of weights.
+struct ms_fterm {
+    int32_t n_levels;
+    int32_t cap;
+    int32_t block;   // pool offset of the level block, -1 none
+    int32_t base;    // base level value, -1 none
+    int32_t coding;  // coding operator code, 0 none
+    int32_t pad;
+};
+
+// Details of a latent record (kind 3): the level-variable names, outermost
+// first.
+struct ms_lterm {
+    uint8_t eflag;
+    uint8_t pad[3];
+    int32_t n_levels;
+    int32_t levels[MS_MEMBERS];  // pool offsets of names
+};
+
+// Details of an interaction record (kind 4). Members are name-record
+// indexes. The cell block holds cap entries of level indexes (n_factor per
+// cell), then cap means and cap sums of weights; base flags are their own
+// block of one byte per cell, made when the stripe is finished.
+struct ms_iterm {
+    int32_t n_factor, n_var, n_latent;
+    int32_t factor[MS_MEMBERS];
+    int32_t var[MS_MEMBERS];
+    int32_t latent[MS_MEMBERS];
+    uint8_t sep[MS_MEMBERS];  // '@' or '|' after factor j, 0 for the joiner
+    uint8_t verr[MS_MEMBERS];
+    uint8_t any_sep;
+    uint8_t star;
+    uint8_t fully;      // some base cell marked through a lower-order term
+    uint8_t base_done;  // base flags computed
+    int32_t n_cells;
+    int32_t cap;        // entries of the cell block
+    int32_t block;      // pool offset of the cell block, -1 none
+    int32_t base_flags; // pool offset of the base flags, -1 none
+    int32_t base_n;     // cells the base flags cover
+};
+
+// A parsed element specification. Types 0 and 1 keep their single name in
+// variable part 0, type 2 its level in factor part 0, type 3 latent part 0.
+struct ms_fpart {
+    char op[MS_OP_MAX + 1];
+    char name[MS_FNAME_MAX + 1];
+    int32_t level;
+};
+struct ms_vpart {
+    char op[MS_OP_MAX + 1];
+    char name[MS_SPEC_NAME_MAX + 1];
+};
+struct ms_lpart {
+    char op[MS_OP_MAX + 1];
+    char name[MS_NAME_MAX + 1];
+    char levels[MS_MEMBERS][MS_NAME_MAX + 1];
+    int32_t n_levels;
+};
 struct ms_spec {
     char eq[MS_EQ_MAX + 1];
     char label[MS_LABEL_MAX + 1];
     double value;
     uint32_t type;  // 0 name, 1 error term, 2 factor, 3 latent, 4 '#', 5 '*'
     int32_t n_factor, n_var, n_latent;
-    char op[MS_OP_MAX + 1];
-    char name[MS_SPEC_NAME_MAX + 1];
+    ms_fpart factor[MS_MEMBERS];
+    ms_vpart var[MS_MEMBERS];
+    ms_lpart latent[MS_MEMBERS];
+    uint8_t sep[MS_MEMBERS];
+    uint8_t any_sep;
+    uint8_t base[MS_MEMBERS];  // 0 none, 1 b, 2 bn
+    int32_t coding[MS_MEMBERS];
+    int32_t vs[MS_MEMBERS];  // -1 none
+    uint8_t vars_first;
     uint8_t omitted;
+    uint8_t f_omit[MS_MEMBERS], v_omit[MS_MEMBERS], l_omit[MS_MEMBERS];
+    uint8_t v_err[MS_MEMBERS], l_err[MS_MEMBERS];
 };
 
 // ---- Kinds --------------------------------------------------------------------------
@@ -120,6 +197,9 @@ const char* ms_name_of(const ms_stripe* s);
 int32_t ms_kind_of(const ms_stripe* s);
 
 // ---- Filling ------------------------------------------------------------------------
+// Writes element i at *pos of buf (as ms_elem_text), moving *pos past it.
+int32_t ms_elem_text_at(const ms_stripe* s, int32_t i, int style, int kind, int bn, int marks, char* buf, size_t size,
+                        size_t* pos);
 // Appends an element: the equation (null, "" or "_" the unnamed one; the
 // same name as the last equation continues it), the omitted flag, the
 // operator text (null or "" none) and the name. 1000 when full, 950.
@@ -175,7 +255,8 @@ int32_t ms_count(const ms_stripe* s);
 int ms_has_eqnames(const ms_stripe* s);
 int ms_has_fvinfo(const ms_stripe* s);
 int ms_has_tsops(const ms_stripe* s);
-// Element i's equation name ("" none), operator text and name.
+// Element i's equation name ("" none), operator text and name; a
+// factor-variable element gives no operator and its whole name text.
 int32_t ms_get_eqname(const ms_stripe* s, int32_t i, char* buf, size_t size);
 int32_t ms_elem_parts(const ms_stripe* s, int32_t i, const char** eq, const char** op, const char** name);
 int ms_elem_is_omitted(const ms_stripe* s, int32_t i);
@@ -218,3 +299,157 @@ int32_t ms_find_elem(tok_cursor* cur, const ms_stripe* s, int32_t limit, const c
 // An element or an equation ("eq:") as text: first its 0-based position,
 // end the exclusive end of an equation, -1 for a single element.
 int32_t ms_find_range(const ms_stripe* s, const char* text, int quiet, int32_t* first, int32_t* end);
+
+// ---- Name records (stripes_intern) ---------------------------------------------------
+// Finders return a name-record index, -1 for none (-2 ambiguous where
+// abbreviations are allowed).
+// Appends an operator text to the operator table: 0 or 950.
+int32_t ms_intern_op(ms_stripe* s, const char* text);
+int32_t ms_find_op(const ms_stripe* s, const char* text);
+// With abbrev, a name that is a prefix of a record's name (or the other way
+// round) matches when it is the only one: -2 when two or more do.
+int32_t ms_find_sterm(const ms_stripe* s, const char* op, const char* name, int abbrev = 0);
+int32_t ms_find_eterm(const ms_stripe* s, const char* op, const char* name);
+// The factor record of (op, name); with coding >= 0 and the user version
+// above 14.0, only one of that coding operator.
+int32_t ms_find_fterm(const ms_stripe* s, const char* op, const char* name, int32_t coding, int abbrev = 0);
+// The latent record of (op, name, level variables) with that e flag.
+int32_t ms_find_latent(const ms_stripe* s, const char* op, const char* name, const char* const* members,
+                       int32_t count, int eflag);
+// The level (value, versus) of factor record r: its index or -1.
+int32_t ms_find_level(const ms_stripe* s, int32_t r, int32_t value, int32_t vs);
+// The record of an interaction spec's members, or -1.
+int32_t ms_find_inter(const ms_stripe* s, const ms_spec* spec);
+// Whether an element of [first, end) is exactly the term of these members
+// (name-record indexes; the variable members are kind-0 or kind-1 records).
+bool ms_inter_exists(const ms_stripe* s, int32_t first, int32_t end, const int32_t* factors, int32_t nf,
+                     const int32_t* vars, int32_t nv, const int32_t* latents, int32_t nl);
+// Find-or-create: the record index in *rec, the level or cell in *index.
+int32_t ms_intern_sterm(ms_stripe* s, const char* op, const char* name, int32_t* rec);
+int32_t ms_intern_eterm(ms_stripe* s, const char* op, const char* name, int32_t* rec);
+int32_t ms_intern_level(ms_stripe* s, int32_t coding, int base, int32_t value, int32_t vs, const char* op,
+                        const char* name, int32_t* rec, int32_t* index);
+int32_t ms_intern_latent(ms_stripe* s, int eflag, const char* op, const char* name, const char* const* members,
+                         int32_t count, int32_t* rec);
+int32_t ms_intern_inter(ms_stripe* s, const ms_spec* spec, int32_t* rec, int32_t* cell);
+// Kind 0 only: renames the interned name of element i's record (every
+// element sharing it changes), or points record t at a new name.
+int32_t ms_rename_elem(ms_stripe* s, int32_t i, const char* name);
+int32_t ms_set_term_name(ms_stripe* s, int32_t t, const char* name);
+
+// ---- Level records and base cells (stripes_intern) -----------------------------------
+// Appends a level to factor record r (arrays grow by 32 entries): 0 or 950.
+int32_t ms_level_append(ms_stripe* s, int32_t r, int32_t value, int32_t vs);
+// Appends an empty name record: 0 or 950.
+int32_t ms_name_slot_new(ms_stripe* s);
+// Read access to the details of record r (null for another kind). The
+// pointers hold until the stripe next grows.
+const ms_fterm* ms_fterm_of(const ms_stripe* s, int32_t r);
+const ms_iterm* ms_iterm_of(const ms_stripe* s, int32_t r);
+const ms_lterm* ms_lterm_of(const ms_stripe* s, int32_t r);
+const ms_namerec* ms_rec(const ms_stripe* s, int32_t r);
+const ms_elem* ms_elem_at(const ms_stripe* s, int32_t i);
+// Factor record r's level k: value and versus level.
+int32_t ms_level_value(const ms_stripe* s, int32_t r, int32_t k);
+int32_t ms_level_vs(const ms_stripe* s, int32_t r, int32_t k);
+// Interaction record r's cell c: level index of factor j; its base flag.
+int32_t ms_cell_level(const ms_stripe* s, int32_t r, int32_t c, int32_t j);
+int ms_cell_is_base(const ms_stripe* s, int32_t r, int32_t c);
+// The base-cell search over [first, end) for interaction record r: the
+// factors whose flag is 0, with every variable and latent member, form a
+// lower-order term; when present the cells with the flagged factors at
+// base are marked.
+int32_t ms_find_base_cells(ms_stripe* s, int32_t first, int32_t end, int32_t r, uint8_t* chosen);
+void ms_mark_base_cells(ms_stripe* s, int32_t r, const uint8_t* chosen, int mode);
+// Marks the base cells of the interactions in [first, end): 1000 for a
+// bad range.
+int32_t ms_finish_eq(ms_stripe* s, int32_t first, int32_t end);
+// Each equation takes the outcome value of the matching column of a 1 x
+// n_eq matrix (503 for another shape).
+int32_t ms_set_eq_values(ms_stripe* s, const double* values, int32_t rows, int32_t cols);
+// Whether any stripe of any kind exists.
+bool ms_any_exist();
+// Frees the details of name record r (their blocks become unreachable).
+void ms_term_free(ms_stripe* s, int32_t r);
+// Appends the elements of src to dst with the listed factor terms taken
+// out of every factor level and interaction.
+int32_t ms_balance_append(ms_stripe* dst, const ms_stripe* src, int32_t nterms, const char* const* ops,
+                          const char* const* names, const char* replacement);
+
+// ---- Debug listings -----------------------------------------------------------------
+int32_t ms_debug_dump_named(const char* name, int32_t kind);
+int32_t ms_debug_dump(const ms_stripe* s, int32_t from, int32_t to);
+int32_t ms_debug_heap_named(const char* name, int32_t kind, int detail);
+int32_t ms_debug_heap(const ms_stripe* s, int detail);
+
+// ---- Operator prefixes (stripes_ops) ----------------------------------------------
+struct fv_levelspec {
+    int32_t kind;  // 0 none, 1 value, 2 #n, 3 first, 4 freq, 5 last, 6 none, 7 label
+    int32_t value;
+    int32_t n;
+    char label[MS_NAME_MAX + 1];
+};
+// The levels given with i, o or a contrast operator in varlist mode.
+constexpr int FV_LEVELS_MAX = 100;
+struct fv_levellist {
+    int32_t count;
+    int32_t levels[FV_LEVELS_MAX];  // ascending, no duplicates
+    uint8_t omit[FV_LEVELS_MAX];
+    int32_t omit_count;  // levels of the last o list
+    int32_t omitted[FV_LEVELS_MAX];
+};
+struct fv_opspec {
+    fv_levelspec level;
+    fv_levellist levels;
+    uint8_t level_given;
+    uint8_t base;
+    uint8_t bn;  // stripe mode: bn (base none) was written
+    uint8_t continuous;
+    uint8_t error_term;
+    uint8_t factor;
+    uint8_t omit;
+    uint8_t time_series;
+    uint8_t vs;
+    int32_t contrast;
+    int32_t vs_level;
+};
+// Reads the operator prefix at the start of text: *used is the length of
+// the prefix (0 for none), ts the time-series text (at least MS_TS_MAX + 1
+// bytes). Varlist mode takes level lists (i(1/3), io(2 4), r(2 3)) and the
+// base forms b3, b(first), b(#2), b(freq), b("label"); stripe mode one
+// level per operator and the vs form. op is filled whole. 0, or 198, 123,
+// 1000 with the message unless quiet (some varlist messages show anyway).
+int32_t fv_op_parse(const char* text, size_t* used, char* ts, fv_opspec* op, int varlist, int coding_ok, int e_ok,
+                    int quiet);
+int32_t fv_op_parse_stripe(const char* text, size_t* used, char* ts, fv_opspec* op, int quiet);
+// 0 when an interaction member's time-series text has no D or S, else 198
+// (with the message when heading is set).
+int32_t fv_op_check_inter_ts(const char* ts, int heading);
+// The ascending union of two ascending level lists (see the .cpp): the
+// count in *out_n, the flagged levels in *out_flagged; 123 past capacity.
+int32_t fv_levels_merge(int32_t* out_levels, double* out_values, double* out_values2, uint8_t* out_flags,
+                        int32_t* out_n, int32_t* out_flagged, int32_t capacity, const int32_t* a_levels,
+                        const double* a_values, const double* a_values2, const uint8_t* a_flags, int32_t a_n,
+                        int common_only, const int32_t* b_levels, const uint8_t* b_flags, int32_t b_n,
+                        int flags_from_b);
+// The canonical form of a time-series text, in place: 0 or 198.
+int32_t fv_tsop_normalize(char* ts, int quiet);
+// The text of a coding operator code ("" for none).
+const char* fv_coding_text(int32_t code);
+
+// ---- More specifications (stripes_spec) ------------------------------------------
+void ms_clear_members(ms_spec* spec);
+int32_t ms_term_to_spec(const ms_stripe* s, int32_t rec, int32_t index, ms_spec* spec, int init);
+// 0, 2 var, 3 cov, 4 corr; two equal members collapse into one.
+int32_t ms_parm_kind(ms_spec* spec, int corr);
+// A parameter name (mean(), var(), cov(), corr(), sd() of element texts)
+// or an element text rewritten in canonical form in place; *is_parm and
+// *fn_kind (1 mean ... 5 sd) say which form was taken.
+int32_t ms_parm_canon(char* text, size_t size, int* is_parm, int32_t* fn_kind, int quiet);
+// Canonical texts of every distinct name of the stripe, blank-separated.
+int32_t ms_names_text(const ms_stripe* s, char* buf, size_t size);
+
+// Adds a zeroed element (1000 reported when full) and attaches element i
+// to an equation (the last one when the name matches it).
+int32_t ms_add_elem(ms_stripe* s);
+int32_t ms_intern_eq(ms_stripe* s, int32_t i, const char* eq, const char* label, double value);

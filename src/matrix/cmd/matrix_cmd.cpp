@@ -15,6 +15,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
@@ -201,28 +202,11 @@ void old_element(const ms_stripe* s, int32_t i, bool columns, ms_spec* spec)
         return;
     }
     ms_spec_init(spec);
-    std::snprintf(spec->name, sizeof spec->name, "%c%d", columns ? 'c' : 'r', i + 1);
+    std::snprintf(spec->var[0].name, sizeof spec->var[0].name, "%c%d", columns ? 'c' : 'r', i + 1);
     spec->n_var = 1;
 }
 
-// The stripe (name, kind) replaced by the elements of specs, finished.
-int32_t replace_stripe(const std::string& name, int32_t kind, const std::vector<ms_spec>& specs)
-{
-    ms_stripe* fresh = ms_new(nullptr, kind, static_cast<int32_t>(specs.size()));
-    if (!fresh) return 950;
-    for (const ms_spec& spec : specs) {
-        if (int32_t rc = ms_append_spec(fresh, &spec)) {
-            ms_free(fresh);
-            return rc;
-        }
-    }
-    if (int32_t rc = ms_finish(fresh)) {
-        ms_free(fresh);
-        return rc;
-    }
-    ms_drop(name.c_str(), kind);
-    return ms_rename(fresh, name.c_str());
-}
+bool has_name_part(const ms_spec& spec) { return spec.n_var + spec.n_factor + spec.n_latent > 0; }
 
 // Whether a word has a colon outside quotes, and whether it ends with one.
 bool word_colon(const std::string& w, bool* ends)
@@ -263,46 +247,71 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
     const int32_t kind = columns ? mat_colstripe_kind(9) : mat_rowstripe_kind(9);
     const ms_stripe* old = ms_find(name.c_str(), kind);
 
-    std::vector<ms_spec> specs(static_cast<size_t>(n));
-    ms_spec word_spec;
-    std::string last_eq, last_name, last_op;
-    uint32_t last_type = 0;
+    // Where each element takes its name part (a word, or the old element)
+    // and its equation (a word's, or the old one). Every word is parsed
+    // here, so a bad one leaves the stripe as it was.
+    struct source {
+        int32_t word = -1;
+        bool has_eq = false;
+        std::string eq;
+    };
+    std::vector<source> plan(static_cast<size_t>(n));
+    auto spec = std::make_unique<ms_spec>();
+    std::string last_eq;
+    int32_t last_word = -1;
     bool eq_mode = eq_only;  // the remaining elements take the last equation
     for (int32_t i = 0; i < n; ++i) {
-        ms_spec& spec = specs[static_cast<size_t>(i)];
-        old_element(old, i, columns, &spec);
+        source& d = plan[static_cast<size_t>(i)];
         if (i < static_cast<int32_t>(words.size())) {
             const std::string& w = words[static_cast<size_t>(i)];
             if (eq_only) {
-                if (int32_t rc = ms_parse_spec(nullptr, &word_spec, w.c_str(), 0, 0, 1, 1)) return rc;
-                last_eq = word_spec.eq;
+                if (int32_t rc = ms_parse_spec(nullptr, spec.get(), w.c_str(), MS_SYNTAX_LEVEL, 0, 1, 1)) return rc;
+                last_eq = spec->eq;
             } else {
                 bool ends = false;
-                const bool colon = word_colon(w, &ends);
-                if (int32_t rc = ms_parse_spec(nullptr, &word_spec, w.c_str(), 0, 0, 0, 1)) return rc;
-                eq_mode = colon && !*word_spec.name;
-                if (colon) last_eq = word_spec.eq;
-                if (*word_spec.name) {
-                    last_name = word_spec.name;
-                    last_op = word_spec.op;
-                    last_type = word_spec.type;
-                    std::strcpy(spec.name, word_spec.name);
-                    std::strcpy(spec.op, word_spec.op);
-                    spec.type = word_spec.type;
-                    spec.omitted = word_spec.omitted;
-                }
+                // /eq names equation eq's constant.
+                const bool colon = word_colon(w, &ends) || w[0] == '/';
+                if (int32_t rc = ms_parse_spec(nullptr, spec.get(), w.c_str(), MS_SYNTAX_LEVEL, 0, 0, 1)) return rc;
+                eq_mode = colon && !has_name_part(*spec);
+                if (colon) last_eq = spec->eq;
+                if (has_name_part(*spec)) last_word = d.word = i;
                 if (!colon) continue;
             }
-            std::strcpy(spec.eq, last_eq.c_str());
+            d.has_eq = true;
+            d.eq = last_eq;
         } else if (eq_mode) {
-            std::strcpy(spec.eq, last_eq.c_str());
+            d.has_eq = true;
+            d.eq = last_eq;
         } else {
-            std::strcpy(spec.name, last_name.c_str());
-            std::strcpy(spec.op, last_op.c_str());
-            spec.type = last_type;
+            d.word = last_word;
         }
     }
-    return replace_stripe(name, kind, specs);
+    ms_stripe* fresh = ms_new(nullptr, kind, n);
+    if (!fresh) return 950;
+    auto prev = std::make_unique<ms_spec>();
+    for (int32_t i = 0; i < n; ++i) {
+        const source& d = plan[static_cast<size_t>(i)];
+        old_element(old, i, columns, prev.get());
+        ms_spec* use = prev.get();
+        if (d.word >= 0) {
+            ms_parse_spec(nullptr, spec.get(), words[static_cast<size_t>(d.word)].c_str(), MS_SYNTAX_LEVEL, 1, 0, 1);
+            std::strcpy(spec->eq, prev->eq);
+            std::strcpy(spec->label, prev->label);
+            spec->value = prev->value;
+            use = spec.get();
+        }
+        if (d.has_eq) str_lcopy(use->eq, d.eq.c_str(), sizeof use->eq);
+        if (int32_t rc = ms_append_spec(fresh, use)) {
+            ms_free(fresh);
+            return rc;
+        }
+    }
+    if (int32_t rc = ms_finish(fresh)) {
+        ms_free(fresh);
+        return rc;
+    }
+    ms_drop(name.c_str(), kind);
+    return ms_rename(fresh, name.c_str());
 }
 
 // rowprefix and colprefix: the words label the elements' equations.
@@ -333,23 +342,41 @@ int32_t matrix_prefix(tok_cursor* cur, bool columns)
     }
     const int32_t kind = columns ? mat_colstripe_kind(9) : mat_rowstripe_kind(9);
     const ms_stripe* old = ms_find(name.c_str(), kind);
-    std::vector<ms_spec> specs(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) old_element(old, i, columns, &specs[static_cast<size_t>(i)]);
     // A label belongs to an equation: the last word given to any element of
     // an equation labels all of them.
+    std::vector<std::string> labels(static_cast<size_t>(n));
+    std::vector<bool> labelled(static_cast<size_t>(n));
     for (int32_t first = 0; first < n;) {
         int32_t end = first + 1;
         while (end < n && old && ms_same_eq(old, first, end)) ++end;
         const std::string* word = nullptr;
         for (int32_t i = first; i < end && i < static_cast<int32_t>(words.size()); ++i)
             word = &words[static_cast<size_t>(i)];
-        if (word) {
-            const std::string label = *word == "_" ? "" : *word;
-            for (int32_t i = first; i < end; ++i) std::strcpy(specs[static_cast<size_t>(i)].label, label.c_str());
-        }
+        if (word)
+            for (int32_t i = first; i < end; ++i) {
+                labels[static_cast<size_t>(i)] = *word == "_" ? "" : *word;
+                labelled[static_cast<size_t>(i)] = true;
+            }
         first = end;
     }
-    return replace_stripe(name, kind, specs);
+    ms_stripe* fresh = ms_new(nullptr, kind, n);
+    if (!fresh) return 950;
+    auto spec = std::make_unique<ms_spec>();
+    for (int32_t i = 0; i < n; ++i) {
+        old_element(old, i, columns, spec.get());
+        if (labelled[static_cast<size_t>(i)])
+            str_lcopy(spec->label, labels[static_cast<size_t>(i)].c_str(), sizeof spec->label);
+        if (int32_t rc = ms_append_spec(fresh, spec.get())) {
+            ms_free(fresh);
+            return rc;
+        }
+    }
+    if (int32_t rc = ms_finish(fresh)) {
+        ms_free(fresh);
+        return rc;
+    }
+    ms_drop(name.c_str(), kind);
+    return ms_rename(fresh, name.c_str());
 }
 
 // ---- drop, rename, dir -----------------------------------------------------------------

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "core/events.h"
 #include "core/missing.h"
@@ -626,17 +628,18 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
     }
     if (static_cast<int64_t>(S.size()) != (format == 4 ? 2 * n : n)) return USB_RC_BAD;
 
-    std::vector<ms_spec> specs(static_cast<size_t>(n));
+    // Element j as a spec; every element is read once to check it, and
+    // again to append it (a spec is too large to keep one per element).
+    auto spec_holder = std::make_unique<ms_spec>();
+    ms_spec& spec = *spec_holder;
     const bool bn = format == 1 && strcmp(name, "_bn") == 0;
-    int64_t plain = 0;
-    for (int64_t j = 0; j < n; ++j) {
-        ms_spec& spec = specs[static_cast<size_t>(j)];
+    auto element = [&](int64_t j) {
         if (usb_parse_elem(S[static_cast<size_t>(j)], &spec) || spec.type > MS_TERM_ERROR) return USB_RC_BAD;
         if (bn) {
             // The old coefficient vector kept each equation's name as the element.
-            if (spec.type != MS_TERM_NAME || spec.op[0]) return USB_RC_BAD;
-            str_lcopy(spec.eq, spec.name, sizeof spec.eq);
-            str_lcopy(spec.name, "_cons", sizeof spec.name);
+            if (spec.type != MS_TERM_NAME || spec.var[0].op[0]) return USB_RC_BAD;
+            str_lcopy(spec.eq, spec.var[0].name, sizeof spec.eq);
+            str_lcopy(spec.var[0].name, "_cons", sizeof spec.var[0].name);
         }
         if (format == 4) {
             std::string label = S[static_cast<size_t>(n + j)];
@@ -644,6 +647,11 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
             if (label.size() > USB_LABEL_BYTES) return USB_RC_BAD;
             str_lcopy(spec.label, label.c_str(), sizeof spec.label);
         }
+        return 0;
+    };
+    int64_t plain = 0;
+    for (int64_t j = 0; j < n; ++j) {
+        if (int32_t rc = element(j)) return rc;
         if (spec.type == MS_TERM_NAME) ++plain;
     }
     if (format >= 3 && a != plain + 1) return USB_RC_BAD;
@@ -651,8 +659,8 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
     // Built unnamed, then given the name only when whole.
     ms_stripe* st = ms_new(nullptr, TL_USB_RULES_KIND, static_cast<int32_t>(n));
     if (!st) return USB_RC_NOMEM;
-    for (const ms_spec& spec : specs)
-        if (ms_append_spec(st, &spec)) {
+    for (int64_t j = 0; j < n; ++j)
+        if (element(j) || ms_append_spec(st, &spec)) {
             ms_free(st);
             return USB_RC_BAD;
         }

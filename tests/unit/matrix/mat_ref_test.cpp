@@ -100,9 +100,10 @@ TEST_F(MatRef, MacroFunctionsGiveStripeTexts)
     ms_append(s, "eq1", 0, "L", "x");
     ms_append(s, "eq1", 1, nullptr, "y");
     ms_append(s, nullptr, 0, nullptr, "_cons");
-    EXPECT_EQ(macro("colfullnames A"), "eq1:L.x eq1:y _:_cons");
+    // An omitted element carries its mark.
+    EXPECT_EQ(macro("colfullnames A"), "eq1:L.x eq1:o.y _:_cons");
     EXPECT_EQ(macro("coleq A"), "eq1 eq1 _");
-    EXPECT_EQ(macro("colnames A, quoted"), "`\"L.x\"' `\"y\"' `\"_cons\"'");
+    EXPECT_EQ(macro("colnames A, quoted"), "`\"L.x\"' `\"o.y\"' `\"_cons\"'");
     EXPECT_EQ(macro("colprefix A"), "_ _ _");
     EXPECT_EQ(macro("colnames nosuch"), "matrix nosuch not found\nr(111);\n");
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/missing.h"
 #include "core/object_store.h"
@@ -43,11 +45,12 @@ TEST_F(Stripes, EquationsAreRunsOfElements)
     EXPECT_EQ(s->n_namerecs, 4);
     EXPECT_EQ(ms_has_eqnames(s), 1);
     EXPECT_EQ(ms_has_tsops(s), 1);
-    EXPECT_EQ(text(s, 2), "x L2.x x _cons w");
+    // Name lists carry the omitted mark.
+    EXPECT_EQ(text(s, 2), "x L2.x o.x _cons w");
     EXPECT_EQ(text(s, 0), "y y z y _");
-    EXPECT_EQ(text(s, 3), "y:x y:L2.x z:x y:_cons _:w");
-    EXPECT_EQ(text(s, 3, 1), "[y]x [y]L2.x [z]x [y]_cons [_]w");
-    EXPECT_EQ(text(s, 3, 2), "`\"\"y\":x\"' `\"\"y\":L2.x\"' `\"\"z\":x\"' `\"\"y\":_cons\"' `\"\"_\":w\"'");
+    EXPECT_EQ(text(s, 3), "y:x y:L2.x z:o.x y:_cons _:w");
+    EXPECT_EQ(text(s, 3, 1), "[y]x [y]L2.x [z]o.x [y]_cons [_]w");
+    EXPECT_EQ(text(s, 3, 2), "`\"\"y\":x\"' `\"\"y\":L2.x\"' `\"\"z\":o.x\"' `\"\"y\":_cons\"' `\"\"_\":w\"'");
     int32_t first, end;
     ASSERT_EQ(ms_eq_range(s, 0, &first, &end), 0);
     EXPECT_EQ(end, 2);
@@ -100,7 +103,7 @@ TEST_F(Stripes, CopyMoveAndRename)
     ms_append(s, "a", 1, "D", "x");
     ms_append(s, "b", 0, nullptr, "y");
     ASSERT_EQ(ms_copy("dst", 24, "src", 11, 0), 0);
-    EXPECT_EQ(text(ms_find("dst", 24), 3), "a:D.x b:y");
+    EXPECT_EQ(text(ms_find("dst", 24), 3), "a:oD.x b:y");
     char buf[64];
     ms_elem_text(ms_find("dst", 24), 0, 3, 0, 0, 1, buf, sizeof buf);
     EXPECT_STREQ(buf, "a:oD.x");
@@ -111,7 +114,7 @@ TEST_F(Stripes, CopyMoveAndRename)
 
     // A pool kind is no stripe kind: the stripe stays where it was.
     EXPECT_EQ(ms_move("moved", 53, "src", 11), 1000);
-    EXPECT_EQ(text(ms_find("src", 11), 2), "D.x y");
+    EXPECT_EQ(text(ms_find("src", 11), 2), "oD.x y");
 }
 
 TEST_F(Stripes, MovedStripesKeepTheirPool)
@@ -167,7 +170,8 @@ TEST_F(Stripes, SpecsParseAndWrite)
         {"eq:", 0, "eq:"},
         {"/sigma x", 198, nullptr},
         {"a b", 198, nullptr},
-        {"Q2.x", 198, nullptr},
+        {"Q2.x", 0, "q2.x"},
+        {"X2.x", 198, nullptr},
     };
     for (const spec_case& c : cases) {
         ms_spec spec;
@@ -204,6 +208,520 @@ TEST_F(Stripes, SpecsParseAndWrite)
     capture_->clear();
     EXPECT_EQ(ms_find_elem(nullptr, s, -1, "z", 0, 0, &at), 111);
     EXPECT_EQ(capture_->text(), "z not found\n");
+    ms_free(s);
+}
+
+// ---- Factor-variable elements ---------------------------------------------------------
+
+class FvStripes : public Stripes {
+protected:
+    void SetUp() override
+    {
+        Stripes::SetUp();
+        spec_ = std::make_unique<ms_spec>();
+    }
+    // Appends the element written as text: the parse's or the append's code.
+    int32_t add(ms_stripe* s, const char* text)
+    {
+        if (int32_t rc = ms_parse_spec(nullptr, spec_.get(), text, MS_SYNTAX_LEVEL, 1, 0, 1)) return rc;
+        return ms_append_spec(s, spec_.get());
+    }
+    static std::string elem(const ms_stripe* s, int32_t i, int marks = 1)
+    {
+        char buf[256];
+        EXPECT_EQ(ms_elem_text(s, i, 2, 0, 1, marks, buf, sizeof buf), 0);
+        return buf;
+    }
+    std::unique_ptr<ms_spec> spec_;
+};
+
+// Levels of one variable share a factor record; members of one interaction
+// share a record and a combination of levels one cell, in any order.
+TEST_F(FvStripes, InterningSharesRecordsAndCells)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 6);
+    for (const char* t : {"2.x", "3.x", "1.a#2.b", "2.b#1.a", "2.a#2.b", "L.w"}) ASSERT_EQ(add(s, t), 0) << t;
+    EXPECT_EQ(s->n_factor, 3);
+    EXPECT_EQ(s->n_inter, 1);
+    EXPECT_EQ(ms_elem_at(s, 0)->namerec, ms_elem_at(s, 1)->namerec);
+    EXPECT_EQ(ms_elem_at(s, 1)->index, 1);
+    EXPECT_EQ(ms_elem_at(s, 2)->namerec, ms_elem_at(s, 3)->namerec);
+    EXPECT_EQ(ms_elem_at(s, 3)->index, 0);
+    EXPECT_EQ(ms_elem_at(s, 4)->index, 1);
+    // The first level of a factor without a base and with two or more
+    // levels is written bn.
+    EXPECT_EQ(text(s, 2), "2bn.x 3.x 1bn.a#2.b 1bn.a#2.b 2.a#2.b L.w");
+    EXPECT_EQ(ms_has_fvinfo(s), 1);
+    EXPECT_EQ(ms_has_tsops(s), 1);
+    char names[256];
+    ASSERT_EQ(ms_names_text(s, names, sizeof names), 0);
+    EXPECT_STREQ(names, "2.x 3.x 1.a 2.a 2.b L.w");
+    ms_free(s);
+}
+
+// A refused level (a second base, a conflicting coding) leaves the stripe
+// exactly as it was: no element, no record, no level.
+TEST_F(FvStripes, RefusedLevelsLeaveTheStripeWhole)
+{
+    struct refusal {
+        const char* first;
+        const char* second;
+        const char* message;
+    };
+    const refusal cases[] = {
+        {"1b.x", "2b.x", "too many base levels specified\n"},
+        {"1b.x", "3.y#2b.x", "too many base levels specified\n"},
+        {"2.z", "1b.x*2b.x", "too many base levels specified\n"},
+    };
+    for (const refusal& c : cases) {
+        ms_stripe* s = ms_new(nullptr, 11, 4);
+        ASSERT_EQ(add(s, c.first), 0);
+        const ms_stripe before = *s;
+        capture_->clear();
+        EXPECT_EQ(add(s, c.second), 198) << c.second;
+        EXPECT_EQ(capture_->text(), c.message);
+        EXPECT_EQ(s->n_elem, before.n_elem);
+        EXPECT_EQ(s->n_namerecs, before.n_namerecs);
+        EXPECT_EQ(s->n_factor, before.n_factor);
+        const int32_t r = ms_elem_at(s, 0)->namerec;
+        EXPECT_EQ(ms_fterm_of(s, r)->n_levels, 1);
+        // The stripe goes on being used.
+        ASSERT_EQ(add(s, "3.x"), 0);
+        EXPECT_EQ(text(s, 2), std::string(c.first) + " 3.x");
+        ms_free(s);
+    }
+    // Two codings of one variable are two records in this version.
+    ms_stripe* s = ms_new(nullptr, 11, 2);
+    ASSERT_EQ(add(s, "r2vs1.x"), 0);
+    ASSERT_EQ(add(s, "a1vs2.x"), 0);
+    EXPECT_EQ(s->n_factor, 2);
+    EXPECT_EQ(text(s, 2), "r2vs1.x a1vs2.x");
+    ms_free(s);
+}
+
+// The base marks and omitted flags of factor elements, and bn on the first
+// level of a factor without a base.
+TEST_F(FvStripes, BaseAndOmittedMarks)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 6);
+    for (const char* t : {"1b.x", "2.x", "3o.x", "1.g", "2.g", "o.w"}) ASSERT_EQ(add(s, t), 0) << t;
+    EXPECT_EQ(s->n_omitted, 3);
+    EXPECT_EQ(ms_elem_is_omitted(s, 0), 1);
+    EXPECT_EQ(text(s, 2), "1b.x 2.x 3o.x 1bn.g 2.g o.w");
+    EXPECT_EQ(elem(s, 0, 0), "1.x");
+    ms_free(s);
+}
+
+// Base cells: the cells with every factor at its base, and, when a lower
+// term of the same members is in the equation, the cells with the other
+// factors at base (the fully-factorial mark).
+TEST_F(FvStripes, BaseCells)
+{
+    struct cells_case {
+        std::vector<const char*> elems;
+        std::vector<int> base;  // per element from the first interaction one
+        int fully;
+    };
+    const cells_case cases[] = {
+        {{"1b.a#1b.b", "1.a#2.b", "2.a#1.b"}, {1, 0, 0}, 0},
+        {{"1b.a#1b.b", "1.a#2.b", "2.a#1.b", "2.a"}, {1, 0, 1}, 1},
+        {{"1b.a#c.x", "2.a#c.x", "x"}, {1, 0}, 1},
+        {{"1b.a#c.x", "2.a#c.x"}, {0, 0}, 0},
+    };
+    for (const cells_case& c : cases) {
+        ms_stripe* s = ms_new(nullptr, 11, static_cast<int32_t>(c.elems.size()));
+        for (const char* t : c.elems) ASSERT_EQ(add(s, t), 0) << t;
+        ASSERT_EQ(ms_finish(s), 0);
+        EXPECT_EQ(ms_get_state(s), 1);
+        const int32_t r = ms_elem_at(s, 0)->namerec;
+        for (size_t k = 0; k < c.base.size(); ++k)
+            EXPECT_EQ(ms_cell_is_base(s, r, ms_elem_at(s, static_cast<int32_t>(k))->index), c.base[k])
+                << c.elems[k] << " in case of " << c.elems.size();
+        EXPECT_EQ(ms_iterm_of(s, r)->fully, c.fully);
+        ms_free(s);
+    }
+    // Without factor records finishing leaves the state at 0.
+    ms_stripe* s = ms_new(nullptr, 11, 1);
+    ASSERT_EQ(add(s, "x"), 0);
+    ASSERT_EQ(ms_finish(s), 0);
+    EXPECT_EQ(ms_get_state(s), 0);
+    capture_->clear();
+    EXPECT_EQ(ms_finish_eq(s, -1, 1), 1000);
+    ms_free(s);
+}
+
+// Level arrays grow by 32 entries keeping what they held; 1,000 levels of
+// one factor all stay findable.
+TEST_F(FvStripes, LevelArraysGrow)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 1000);
+    char t[32];
+    for (int32_t k = 1; k <= 1000; ++k) {
+        snprintf(t, sizeof t, "%d.x", k);
+        ASSERT_EQ(add(s, t), 0);
+        ms_set_mean(s, k - 1, k / 2.0);
+        const ms_fterm* f = ms_fterm_of(s, ms_elem_at(s, 0)->namerec);
+        if (k == 32) EXPECT_EQ(f->cap, 32);
+        if (k == 33) EXPECT_EQ(f->cap, 64);
+    }
+    const int32_t r = ms_elem_at(s, 0)->namerec;
+    for (int32_t k : {0, 31, 32, 999}) {
+        EXPECT_EQ(ms_level_value(s, r, k), k + 1);
+        EXPECT_EQ(ms_level_vs(s, r, k), -1);
+        EXPECT_EQ(ms_get_mean(s, k), (k + 1) / 2.0);
+    }
+    EXPECT_EQ(ms_find_level(s, r, 1000, -1), 999);
+    ms_free(s);
+}
+
+// Element texts refuse an index outside the elements, negative ones too,
+// and a buffer one byte short.
+TEST_F(FvStripes, ElementTextBounds)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 2);
+    ASSERT_EQ(add(s, "eq:x*1.a"), 0);
+    ASSERT_EQ(add(s, "M1[class<school]"), 0);
+    char buf[64];
+    for (int32_t i : {-1, 2}) {
+        capture_->clear();
+        EXPECT_EQ(ms_elem_text(s, i, 2, 0, 0, 0, buf, sizeof buf), 9000);
+        EXPECT_EQ(capture_->text(), "matrix stripe index out of range\n");
+    }
+    // "eq:1.a*x" is 8 characters and its terminator.
+    EXPECT_EQ(ms_elem_text(s, 0, 3, 0, 0, 0, buf, 8), 1000);
+    EXPECT_EQ(ms_elem_text(s, 0, 3, 0, 0, 0, buf, 9), 0);
+    EXPECT_STREQ(buf, "eq:1.a*x");
+    // The spec keeps the order it was written in; the element puts factors first.
+    ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "x*1.a", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
+    ASSERT_EQ(ms_spec_text(spec_.get(), 2, 0, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "x*1.a");
+    EXPECT_EQ(ms_elem_text(s, 1, 4, 2, 0, 0, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "`\"\"_\":M1[school>class]\"'");
+    EXPECT_EQ(ms_list_text(s, -1, 1, 2, 0, 0, 0, buf, sizeof buf), 1000);
+    ms_free(s);
+}
+
+// Operator prefixes of coefficient names: the decoded fields and the
+// refusals.
+TEST_F(FvStripes, OperatorPrefixes)
+{
+    struct prefix_case {
+        const char* text;
+        int32_t rc;
+        size_t used;
+        const char* ts;
+        int32_t level, contrast, vs;
+        uint8_t base, bn;
+    };
+    const prefix_case cases[] = {
+        {"income", 0, 0, "", 0, 0, -1, 0, 0},
+        {"2b.g", 0, 3, "", 2, 0, -1, 1, 0},
+        {"2bn.g", 0, 4, "", 2, 0, -1, 0, 1},
+        {"L2.D.x", 0, 5, "L2D", 0, 0, -1, 0, 0},
+        {"ar2vs1.g", 0, 7, "", 2, 2, 1, 0, 0},
+        {"r2vs2.g", 198, 0, "", 0, 0, 0, 0, 0},
+        {"a2vs1.g", 198, 0, "", 0, 0, 0, 0, 0},
+        {"i2.i2.g", 0, 6, "", 2, 0, -1, 0, 0},
+        {"i2.i3.g", 198, 0, "", 0, 0, 0, 0, 0},
+        {"gr1.g", 198, 0, "", 0, 0, 0, 0, 0},
+        {"2.D.g", 198, 0, "", 0, 0, 0, 0, 0},
+        {"b.g", 198, 0, "", 0, 0, 0, 0, 0},
+        {"e.2.g", 198, 0, "", 0, 0, 0, 0, 0},
+    };
+    for (const prefix_case& c : cases) {
+        fv_opspec op;
+        char ts[MS_TS_MAX + 1];
+        size_t used = 0;
+        ASSERT_EQ(fv_op_parse_stripe(c.text, &used, ts, &op, 1), c.rc) << c.text;
+        if (c.rc) continue;
+        EXPECT_EQ(used, c.used) << c.text;
+        EXPECT_STREQ(ts, c.ts) << c.text;
+        EXPECT_EQ(op.level.kind == 1 ? op.level.value : 0, c.level) << c.text;
+        EXPECT_EQ(op.contrast, c.contrast) << c.text;
+        EXPECT_EQ(op.vs_level, c.vs) << c.text;
+        EXPECT_EQ(op.base, c.base) << c.text;
+        EXPECT_EQ(op.bn, c.bn) << c.text;
+    }
+    // 79 time-series characters are one too many.
+    fv_opspec op;
+    char ts[MS_TS_MAX + 1];
+    size_t used;
+    const std::string long_ops = std::string(79, 'L') + ".x";
+    EXPECT_EQ(fv_op_parse_stripe(long_ops.c_str(), &used, ts, &op, 1), 1000);
+}
+
+// Element texts that parse, with their canonical form, and those refused
+// with their messages.
+TEST_F(FvStripes, ParsingElements)
+{
+    struct parse_case {
+        const char* text;
+        int32_t rc;
+        const char* out;  // canonical text, or the message
+    };
+    const parse_case cases[] = {
+        {"/sigma", 0, "sigma:_cons"},
+        {"eq:", 0, "eq:"},
+        {":x", 0, "x"},
+        {"1b.x#1b.y", 0, "1b.x#1b.y"},
+        {"x#1.a", 0, "1.a#c.x"},
+        {"i2.co.x", 198, ""},
+        {"L.x#c.y", 0, "cL.x#c.y"},
+        {"a#b", 0, "c.a#c.b"},
+        {"cov(x,x):_cons", 0, "var(x):_cons"},
+        {"sd(1.a):y", 0, "sd(1.a):y"},
+        {"1.a@x", 198, "invalid interaction specification;\n'@' may not be used with continuous variables\n"},
+        {"x*1.a#2.b", 198, "invalid interaction specification;\n'*' may not be used in an interaction\n"},
+        {"M1[a>b>c>d>e>f>g>h>i]", 198,
+         "invalid latent variable specification;\ntoo many level variables specified\n"},
+        {"M1[a>2b]", 198, "invalid latent variable specification;\n'2b' found '<', '>', or ']' expected\n"},
+        {"L.M1[a]", 198, "invalid latent variable specification;\ntime-series operators are not allowed\n"},
+        {"/sigma x", 198, "invalid matrix stripe;\n x\n"},
+    };
+    for (const parse_case& c : cases) {
+        capture_->clear();
+        const int32_t rc = ms_parse_spec(nullptr, spec_.get(), c.text, MS_SYNTAX_LEVEL, 0, 0, 1);
+        ASSERT_EQ(rc, c.rc) << c.text;
+        if (rc) {
+            if (*c.out) EXPECT_EQ(capture_->text(), c.out) << c.text;
+            continue;
+        }
+        char buf[256];
+        ASSERT_EQ(ms_spec_text(spec_.get(), 3, 0, buf, sizeof buf), 0);
+        EXPECT_STREQ(buf, c.out) << c.text;
+    }
+    // 1b.x#1b.y is omitted (every factor at a base), 1b.x#2.y is not, nor
+    // 1b.x#2bn.y (bn: no base).
+    ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "1b.x#2bn.y", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
+    EXPECT_EQ(spec_->omitted, 0);
+    ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "1b.x#1b.y", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
+    EXPECT_EQ(spec_->omitted, 1);
+    ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "1b.x#2.y", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
+    EXPECT_EQ(spec_->omitted, 0);
+}
+
+// A latent variable and its error term are two records, so each element
+// is written as it was given, an omitted latent included.
+TEST_F(FvStripes, LatentAndItsErrorTerm)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 3);
+    for (const char* t : {"e.M1[s>c]", "o.M1[s>c]", "2bno.w"}) ASSERT_EQ(add(s, t), 0) << t;
+    EXPECT_EQ(s->n_latent, 2);
+    // A factor of one level has no bn mark.
+    EXPECT_EQ(text(s, 2), "e.M1[s>c] o.M1[s>c] 2o.w");
+    ms_free(s);
+}
+
+// Elements read back as specs append to another stripe unchanged; copies
+// keep the level statistics.
+TEST_F(FvStripes, ReadBackAndCopy)
+{
+    ms_stripe* s = ms_new("src", 11, 5);
+    for (const char* t : {"y:1b.a", "y:2.a#c.x", "y:r3vs1.g", "z:e.M1[s>c]", "z:w*2.a"}) ASSERT_EQ(add(s, t), 0) << t;
+    ms_set_mean(s, 0, 0.25);
+    ms_set_sumw(s, 1, 7);
+    ASSERT_EQ(ms_copy("dst", 24, "src", 11, 0), 0);
+    const ms_stripe* d = ms_find("dst", 24);
+    EXPECT_EQ(text(d, 3), text(s, 3));
+    EXPECT_EQ(text(d, 3), "y:1b.a y:2.a#c.x y:r3vs1.g z:e.M1[s>c] z:2.a*w");
+    EXPECT_EQ(ms_get_mean(d, 0), 0.25);
+    EXPECT_EQ(ms_get_sumw(d, 1), 7);
+    EXPECT_EQ(ms_elem_is_omitted(d, 0), 1);
+    int32_t at = -1;
+    EXPECT_EQ(ms_find_elem(nullptr, d, -1, "z:2.a*w", 0, 1, &at), 0);
+    EXPECT_EQ(at, 4);
+    EXPECT_EQ(ms_find_elem(nullptr, d, -1, "y:1b.a", 0, 1, &at), 0);
+    EXPECT_EQ(at, 0);
+}
+
+// Balancing takes the listed factors out of every term.
+TEST_F(FvStripes, BalancedCopy)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 3);
+    for (const char* t : {"1.a#2.b#3.c", "1.a#2.b", "x"}) ASSERT_EQ(add(s, t), 0);
+    ms_stripe* d = ms_new(nullptr, 11, 3);
+    const char* one[] = {"b"};
+    ASSERT_EQ(ms_balance_append(d, s, 1, nullptr, one, "_cons"), 0);
+    EXPECT_EQ(text(d, 2), "1.a#3.c 1.a x");
+    ms_stripe* e = ms_new(nullptr, 11, 3);
+    const char* two[] = {"a", "b"};
+    ASSERT_EQ(ms_balance_append(e, s, 2, nullptr, two, "_cons"), 0);
+    EXPECT_EQ(text(e, 2), "3.c _cons x");
+    ms_free(s);
+    ms_free(d);
+    ms_free(e);
+}
+
+// Equation values come from a 1 x n_eq row; another shape is 503.
+TEST_F(FvStripes, EquationValues)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 3);
+    for (const char* t : {"a:x", "b:x", "c:x"}) ASSERT_EQ(add(s, t), 0);
+    const double row[] = {1, 2, 5};
+    ASSERT_EQ(ms_set_eq_values(s, row, 1, 3), 0);
+    EXPECT_EQ(ms_eq_value(s, 2), 5);
+    capture_->clear();
+    const double two_rows[6] = {};
+    EXPECT_EQ(ms_set_eq_values(s, two_rows, 2, 3), 503);
+    EXPECT_EQ(ms_eq_value(s, 0), 1);
+    EXPECT_TRUE(ms_any_exist());
+    ms_free(s);
+}
+
+// The debug listing writes each element with its marks and statistics.
+TEST_F(FvStripes, DebugDump)
+{
+    capture_->clear();
+    EXPECT_EQ(ms_debug_dump(nullptr, 0, -1), 0);
+    EXPECT_EQ(capture_->text(), "matstripe: debug: loc == NULL\n");
+    ms_stripe* s = ms_new("D", 11, 1);
+    ASSERT_EQ(add(s, "y:1b.a"), 0);
+    ms_set_mean(s, 0, 0.5);
+    capture_->clear();
+    ASSERT_EQ(ms_debug_dump_named("D", 11), 0);
+    const std::string out = capture_->text();
+    EXPECT_NE(out.find("matstripe: debug: name: D\nmatstripe: debug: type: 11\n"), std::string::npos);
+    EXPECT_NE(out.find("matstripe: debug: stripe 0: '[y]1b.a'\nmatstripe: debug: mean   0: 0.500000\n"),
+              std::string::npos);
+    capture_->clear();
+    EXPECT_EQ(ms_debug_heap_named("none", 11, 0), 111);
+    EXPECT_EQ(capture_->text(), "none - matrix stripe not found\n");
+}
+
+// Parameter names: the five forms take a canonical inside; other texts
+// are rewritten as element texts.
+TEST_F(FvStripes, ParameterNames)
+{
+    struct parm_case {
+        const char* in;
+        const char* out;
+        int is_parm;
+        int32_t kind;
+    };
+    const parm_case cases[] = {
+        {"cov(x,x)", "var(x)", 1, 2},   {"cov(x,y)", "cov(x,y)", 1, 3},     {"corr(e.y,x)", "corr(e.y,x)", 1, 4},
+        {"mean(M1[a])", "mean(M1[a])", 1, 1}, {"sd(1.a)", "sd(1.a)", 0, 0}, {"D.L.x", "LD.x", 0, 0},
+        {"var(x#y)", "var(x#y)", 0, 0},
+    };
+    for (const parm_case& c : cases) {
+        char buf[64];
+        snprintf(buf, sizeof buf, "%s", c.in);
+        int is_parm = -1;
+        int32_t kind = -1;
+        ASSERT_EQ(ms_parm_canon(buf, sizeof buf, &is_parm, &kind, 1), 0) << c.in;
+        EXPECT_STREQ(buf, c.out) << c.in;
+        EXPECT_EQ(is_parm, c.is_parm) << c.in;
+        EXPECT_EQ(kind, c.kind) << c.in;
+    }
+}
+
+// Varlist prefixes: level lists, base choices and the checks of the
+// combinations.
+TEST_F(FvStripes, VarlistPrefixes)
+{
+    struct varlist_case {
+        const char* text;
+        int e_ok;
+        int32_t rc;
+        size_t used;
+        const char* ts;
+        int32_t level_kind, level_value;
+        std::vector<int32_t> levels, omitted;
+        uint8_t factor, continuous;
+        const char* message;  // printed even when quiet, or null
+    };
+    const varlist_case cases[] = {
+        {"income", 1, 0, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        {"i.income", 1, 0, 2, "", 0, 0, {}, {}, 1, 0, nullptr},
+        {"L2.D.x", 1, 0, 5, "L2D", 0, 0, {}, {}, 0, 0, nullptr},
+        {"L(1/3).x", 1, 0, 7, "L(1/3)", 0, 0, {}, {}, 0, 0, nullptr},
+        {"ib(freque).g", 1, 0, 11, "", 4, 0, {}, {}, 1, 0, nullptr},
+        {"ib(first).g", 1, 0, 10, "", 3, 0, {}, {}, 1, 0, nullptr},
+        {"ib3.g", 1, 0, 4, "", 1, 3, {}, {}, 1, 0, nullptr},
+        {"ibn.g", 1, 0, 4, "", 6, 0, {}, {}, 1, 0, nullptr},
+        {"ib(\"low\").g", 1, 0, 10, "", 7, 0, {}, {}, 1, 0, nullptr},
+        {"i(3 1 2).g", 1, 0, 9, "", 0, 0, {1, 2, 3}, {}, 1, 0, nullptr},
+        {"i(1 2)group", 1, 0, 6, "", 0, 0, {1, 2}, {}, 1, 0, nullptr},
+        {"io(2).g", 1, 0, 6, "", 0, 0, {2}, {2}, 1, 0, nullptr},
+        {"b2.g", 1, 0, 3, "", 1, 2, {}, {}, 1, 0, nullptr},
+        {"2b.g", 1, 0, 3, "", 1, 2, {2}, {2}, 1, 0, nullptr},
+        {"o.x", 1, 0, 2, "", 0, 0, {}, {}, 0, 1, nullptr},
+        {"D.x", 1, 0, 2, "D", 0, 0, {}, {}, 0, 0, nullptr},
+        {"D.i.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        {"io.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist\n"},
+        {"i(1/101).g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        {"e.x", 0, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist;\noperator 'e' not allowed\n"},
+        {"ib(middle).g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist\n"},
+    };
+    for (const varlist_case& c : cases) {
+        auto op = std::make_unique<fv_opspec>();
+        char ts[MS_TS_MAX + 1];
+        size_t used = 0;
+        capture_->clear();
+        ASSERT_EQ(fv_op_parse(c.text, &used, ts, op.get(), 1, 1, c.e_ok, 1), c.rc) << c.text;
+        if (c.message) EXPECT_EQ(capture_->text(), c.message) << c.text;
+        if (c.rc) continue;
+        EXPECT_EQ(used, c.used) << c.text;
+        EXPECT_STREQ(ts, c.ts) << c.text;
+        EXPECT_EQ(op->level.kind, c.level_kind) << c.text;
+        if (c.level_kind == 1) EXPECT_EQ(op->level.value, c.level_value) << c.text;
+        EXPECT_EQ(std::vector<int32_t>(op->levels.levels, op->levels.levels + op->levels.count), c.levels) << c.text;
+        EXPECT_EQ(std::vector<int32_t>(op->levels.omitted, op->levels.omitted + op->levels.omit_count), c.omitted)
+            << c.text;
+        EXPECT_EQ(op->factor, c.factor) << c.text;
+        EXPECT_EQ(op->continuous, c.continuous) << c.text;
+    }
+    EXPECT_EQ(fv_op_check_inter_ts("L2", 0), 0);
+    capture_->clear();
+    EXPECT_EQ(fv_op_check_inter_ts("L2S4", 1), 198);
+    EXPECT_NE(capture_->text().find("the 'S' operator is not allowed with factor variables"), std::string::npos);
+}
+
+// The union of two level lists; common levels are kept once.
+TEST_F(FvStripes, LevelListsMerge)
+{
+    const int32_t a[] = {1, 3, 5}, b[] = {2, 3, 6};
+    const uint8_t fa[] = {1, 0, 0}, fb[] = {0, 1, 1};
+    int32_t out[8], n = 0, flagged = 0;
+    uint8_t flags[8];
+    ASSERT_EQ(fv_levels_merge(out, nullptr, nullptr, flags, &n, &flagged, 8, a, nullptr, nullptr, fa, 3, 0, b, fb, 3, 1),
+              0);
+    EXPECT_EQ(std::vector<int32_t>(out, out + n), (std::vector<int32_t>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(std::vector<uint8_t>(flags, flags + n), (std::vector<uint8_t>{1, 0, 1, 0, 1}));
+    EXPECT_EQ(flagged, 3);
+    ASSERT_EQ(fv_levels_merge(out, nullptr, nullptr, flags, &n, &flagged, 8, a, nullptr, nullptr, fa, 3, 1, b, fb, 3, 0),
+              0);
+    EXPECT_EQ(std::vector<int32_t>(out, out + n), (std::vector<int32_t>{2, 3, 6}));
+    EXPECT_EQ(fv_levels_merge(out, nullptr, nullptr, flags, &n, &flagged, 4, a, nullptr, nullptr, fa, 3, 0, b, fb, 3, 0),
+              123);
+}
+
+// Abbreviated record look-ups: a name matches when the shorter of the two
+// begins the longer; one partial match is found, two are ambiguous.
+TEST_F(FvStripes, AbbreviatedLookups)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 5);
+    for (const char* t : {"price", "prize", "x", "L.mpg", "2.rep78"}) ASSERT_EQ(add(s, t), 0);
+    struct lookup_case {
+        const char *op, *name;
+        int32_t want;  // element whose record is found, or -1, -2
+    };
+    const lookup_case cases[] = {
+        {"", "pri", -2}, {"", "pric", 0}, {"", "x", 2}, {"", "prizes", 1}, {"L", "mp", 3}, {"", "mp", -1}, {"", "q", -1},
+    };
+    for (const lookup_case& c : cases) {
+        const int32_t r = ms_find_sterm(s, c.op, c.name, 1);
+        EXPECT_EQ(r, c.want < 0 ? c.want : ms_elem_at(s, c.want)->namerec) << c.name;
+    }
+    EXPECT_EQ(ms_find_sterm(s, "", "pric", 0), -1);
+    EXPECT_EQ(ms_find_fterm(s, "", "rep", -1, 1), ms_elem_at(s, 4)->namerec);
+    // Texts written one after another into one buffer.
+    char buf[32];
+    size_t pos = 0;
+    ASSERT_EQ(ms_elem_text_at(s, 3, 2, 0, 0, 0, buf, sizeof buf, &pos), 0);
+    ASSERT_EQ(ms_elem_text_at(s, 4, 2, 0, 0, 0, buf, sizeof buf, &pos), 0);
+    EXPECT_STREQ(buf, "L.mpg2.rep78");
+    EXPECT_EQ(pos, 12u);
     ms_free(s);
 }
 
