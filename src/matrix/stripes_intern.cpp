@@ -452,7 +452,7 @@ int32_t ms_intern_inter(ms_stripe* s, const ms_spec* spec, int32_t* r, int32_t* 
 {
     if (int32_t rc = ms_pool::check_marks(s, spec)) return rc;
     *r = ms_find_inter(s, spec);
-    // The factor levels, found or appended, in the spec's order.
+    // The factor levels, found or appended, in the parsed element's order.
     int32_t frec[MS_MEMBERS], flev[MS_MEMBERS];
     for (int32_t j = 0; j < spec->n_factor; ++j) {
         const ms_fpart& p = spec->factor[j];
@@ -501,7 +501,7 @@ int32_t ms_intern_inter(ms_stripe* s, const ms_spec* spec, int32_t* r, int32_t* 
     const ms_iterm* t = iterm(s, *r);
     const int32_t nf = t->n_factor;
     if (nf == 0) return 0;
-    // The spec's levels in the record's factor order.
+    // The parsed element's levels in the record's factor order.
     int32_t want[MS_MEMBERS];
     bool used[MS_MEMBERS] = {};
     for (int32_t p = 0; p < nf; ++p) {

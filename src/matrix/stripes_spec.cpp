@@ -358,7 +358,7 @@ int32_t parser::elem()
     return rc;
 }
 
-// The canonical text of a name part, in place of the spec's text.
+// The canonical text of a name part, in place of the text as parsed.
 std::string canon(const ms_spec* spec)
 {
     auto copy = std::make_unique<ms_spec>(*spec);

@@ -391,7 +391,7 @@ TEST_F(FvStripes, ElementTextBounds)
     EXPECT_EQ(ms_elem_text(s, 0, 3, 0, 0, 0, buf, 8), 1000);
     EXPECT_EQ(ms_elem_text(s, 0, 3, 0, 0, 0, buf, 9), 0);
     EXPECT_STREQ(buf, "eq:1.a*x");
-    // The spec keeps the order it was written in; the element puts factors first.
+    // The parsed element keeps the order it was written in; the element puts factors first.
     ASSERT_EQ(ms_parse_spec(nullptr, spec_.get(), "x*1.a", MS_SYNTAX_LEVEL, 1, 0, 1), 0);
     ASSERT_EQ(ms_spec_text(spec_.get(), 2, 0, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "x*1.a");
