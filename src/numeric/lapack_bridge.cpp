@@ -1,6 +1,7 @@
 #include "numeric/lapack_bridge.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,6 +94,13 @@ la_int lapack_block_size(const char* routine, la_int n1, la_int n2)
 {
     const la_int spec = 1, none = -1;
     return ilaenv_(&spec, routine, " ", &n1, &n2, &none, &none, static_cast<int>(std::strlen(routine)), 1);
+}
+
+int64_t lapack_work_size(double reported)
+{
+    const double r = std::nearbyint(reported);
+    if (!(r >= -9007199254740990.0 && r <= 9007199254740990.0)) return -1;
+    return r < 1 ? 1 : static_cast<int64_t>(r);
 }
 
 extern "C" void xerbla_(const char* name, const int* info, int name_len)
