@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_core.h"
+#include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
 #include "trelm/builtins/tlb_estresults.h"
 #include "trelm/builtins/tlb_factor.h"
@@ -47,7 +48,7 @@ constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_sweep_rows, tlb_factor_rows,
-    tlb_qr_rows, tlb_spectral_rows,
+    tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
