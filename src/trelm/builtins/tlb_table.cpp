@@ -19,6 +19,7 @@
 #include "trelm/builtins/tlb_factor.h"
 #include "trelm/builtins/tlb_files.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_lasmall.h"
 #include "trelm/builtins/tlb_lnmvn.h"
 #include "trelm/builtins/tlb_matrix.h"
 #include "trelm/builtins/tlb_named.h"
@@ -48,7 +49,7 @@ constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_sweep_rows, tlb_factor_rows,
-    tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows,
+    tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
