@@ -25,6 +25,7 @@
 #include "trelm/builtins/tlb_named.h"
 #include "trelm/builtins/tlb_qr.h"
 #include "trelm/builtins/tlb_spectral.h"
+#include "trelm/builtins/tlb_svdgr.h"
 #include "trelm/builtins/tlb_sweep.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
@@ -49,7 +50,7 @@ constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_sweep_rows, tlb_factor_rows,
-    tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows,
+    tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
