@@ -1,5 +1,6 @@
 #include "trelm/builtins/tlb_sweep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -170,8 +171,10 @@ int tlb_sweep_inverse(tl_matrix* s, const tl_matrix* order)
             sw_tick(false);
             const double t = tl_sweep_elem(s, state.data(), i, c) / d;
             double* row = S + i * nn;
-            for (int32_t j = i; j < n; ++j)
-                if (j != c) row[j] -= prow[j] * t;
+            // Two runs around the pivot column, so that each vectorises.
+            const double* pr = prow.data();
+            for (int32_t j = i; j < c; ++j) row[j] -= pr[j] * t;
+            for (int32_t j = std::max(i, c + 1); j < n; ++j) row[j] -= pr[j] * t;
         }
         for (int32_t i = 0; i < c; ++i) S[i * nn + c] = -S[i * nn + c] / d;
         for (int32_t j = c + 1; j < n; ++j) S[c * nn + j] = S[c * nn + j] / d;
