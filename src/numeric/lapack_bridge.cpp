@@ -92,8 +92,8 @@ bool lapack_reports_parameter_errors(const char* routine)
 
 la_int lapack_block_size(const char* routine, la_int n1, la_int n2)
 {
-    const la_int spec = 1, none = -1;
-    return ilaenv_(&spec, routine, " ", &n1, &n2, &none, &none, static_cast<int>(std::strlen(routine)), 1);
+    const la_int ispec = 1, none = -1;
+    return ilaenv_(&ispec, routine, " ", &n1, &n2, &none, &none, static_cast<int>(std::strlen(routine)), 1);
 }
 
 int64_t lapack_work_size(double reported)

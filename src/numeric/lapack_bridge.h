@@ -121,5 +121,5 @@ la_int ilaenv_(const la_int* ispec, const char* name, const char* opts, const la
 // array), rounded; -1 when it lies beyond what a double counts exactly.
 int64_t lapack_work_size(double reported);
 
-// ILAENV's block size (specification 1) of a routine for the given orders.
+// ILAENV's block size (ISPEC 1) of a routine for the given orders.
 la_int lapack_block_size(const char* routine, la_int n1, la_int n2);
