@@ -1,0 +1,13 @@
+// The numeric families of built-ins: complex parts (tlb_complex), the
+// elementary mathematical and rounding built-ins (tlb_math), missing-value
+// tests and edits (tlb_missing), sums and extremes (tlb_sum). Each file
+// lists its rows next to its handlers.
+#pragma once
+#include <span>
+
+#include "trelm/builtins/tlb_row.h"
+
+std::span<const tlb_row> tlb_complex_rows();
+std::span<const tlb_row> tlb_math_rows();
+std::span<const tlb_row> tlb_missing_rows();
+std::span<const tlb_row> tlb_sum_rows();
