@@ -1,6 +1,7 @@
 // The numeric families of built-ins: complex parts (tlb_complex), the
 // elementary mathematical and rounding built-ins (tlb_math), missing-value
-// tests and edits (tlb_missing), sums and extremes (tlb_sum). Each file
+// tests and edits (tlb_missing), sums, extremes and running sums (tlb_sum),
+// type names of instances (tlb_typename). Each file
 // lists its rows next to its handlers.
 #pragma once
 #include <span>
@@ -11,3 +12,5 @@ std::span<const tlb_row> tlb_complex_rows();
 std::span<const tlb_row> tlb_math_rows();
 std::span<const tlb_row> tlb_missing_rows();
 std::span<const tlb_row> tlb_sum_rows();
+// classname() and structname() (tlb_typename).
+std::span<const tlb_row> tlb_typename_rows();

@@ -88,13 +88,13 @@ void G::destroy()
 }
 h = G()
 h = 2
-class C {
+class Cz {
 static real scalar twice()
 real scalar k
 }
-real scalar C::twice(real scalar x) return(x + x)
-C::twice(4)
-c = C()
+real scalar Cz::twice(real scalar x) return(x + x)
+Cz::twice(4)
+c = Cz()
 c.twice(5)
-C::k(1)
+Cz::k(1)
 end
