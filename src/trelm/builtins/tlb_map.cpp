@@ -35,7 +35,7 @@ struct map_arg {
     double at(int64_t idx) const { return d ? d[idx] : tl_view_get_lin(v, idx); }
 };
 
-template <int K, class Call>
+template <int K, bool Refresh = true, class Call>
 void map_k(Call call)
 {
     tl_matrix* a[K];
@@ -48,8 +48,9 @@ void map_k(Call call)
         if (!tl_test_real(a[k])) return;
     tl_bcast shape;
     if (!tl_bcast_shape(a, K, &shape)) return;
-    for (int k = 0; k < K; ++k)
-        if (tl_view_refresh(a[k])) return;
+    if constexpr (Refresh)
+        for (int k = 0; k < K; ++k)
+            if (tl_view_refresh(a[k])) return;
     tl_matrix* r = tl_new_matrix(TL_REAL, shape.rows, shape.cols);
     if (!r) return;
     map_arg g[K];
@@ -106,6 +107,24 @@ void tl_map4(tl_fn4 f)
     map_k<4>([f](const map_arg* g, const int64_t* b, int32_t j) {
         return f(g[0].at(b[0] + j * g[0].cs), g[1].at(b[1] + j * g[1].cs), g[2].at(b[2] + j * g[2].cs),
                  g[3].at(b[3] + j * g[3].cs));
+    });
+}
+
+void tl_map3_dt(tl_fn3 f)
+{
+    map_k<3, false>([f](const map_arg* g, const int64_t* b, int32_t j) {
+        return f(g[0].at(b[0] + j * g[0].cs), g[1].at(b[1] + j * g[1].cs), g[2].at(b[2] + j * g[2].cs));
+    });
+}
+
+void tl_map4_dt(tl_fn4 f) { tl_map4(f); }
+
+void tl_map6_dt(tl_fn6 f)
+{
+    map_k<6, false>([f](const map_arg* g, const int64_t* b, int32_t j) {
+        double x[6];
+        for (int k = 0; k < 6; ++k) x[k] = g[k].at(b[k] + j * g[k].cs);
+        return f(x[0], x[1], x[2], x[3], x[4], x[5]);
     });
 }
 

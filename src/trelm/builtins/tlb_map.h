@@ -18,6 +18,7 @@ using tl_fn1 = double (*)(double);
 using tl_fn2 = double (*)(double, double);
 using tl_fn3 = double (*)(double, double, double);
 using tl_fn4 = double (*)(double, double, double, double);
+using tl_fn6 = double (*)(double, double, double, double, double, double);
 // A complex routine: (out real, out imaginary, real part, imaginary part).
 using tl_cxfn = void (*)(double*, double*, double, double);
 
@@ -29,6 +30,13 @@ void tl_map2(tl_fn2 f);
 void tl_map2_rev(tl_fn2 f);
 void tl_map3(tl_fn3 f);
 void tl_map4(tl_fn4 f);
+
+// The date family's own mappers: as the real mappers, except that the
+// three- and six-argument forms leave views over time-series-operated
+// variables as they are.
+void tl_map3_dt(tl_fn3 f);
+void tl_map4_dt(tl_fn4 f);
+void tl_map6_dt(tl_fn6 f);
 
 // The numeric mapper of one real or complex argument (3102, 3251): sets the
 // name itself; a complex argument goes through cf (3253 without one) and
