@@ -14,6 +14,8 @@ std::span<const tlb_row> tlb_missing_rows();
 std::span<const tlb_row> tlb_sum_rows();
 // classname() and structname() (tlb_typename).
 std::span<const tlb_row> tlb_typename_rows();
+// The probability-distribution built-ins (tlb_dist).
+std::span<const tlb_row> tlb_dist_rows();
 // The date and time built-ins (tlb_dates).
 std::span<const tlb_row> tlb_dates_rows();
 // Relative differences, extremum indices and _negate() (tlb_reldif).
