@@ -64,22 +64,22 @@ b.n
 return(b.name())
 }
 asbase()
-class F {
+class Fz {
 void destroy()
 virtual real scalar v()
 }
-void F::destroy()
+void Fz::destroy()
 {
 "F destroy"
 nosuch()
 "not reached"
 }
-f = F()
+f = Fz()
 f = 1
 "after"
-g = F()
+g = Fz()
 g.v()
-class G extends F {
+class G extends Fz {
 void destroy()
 }
 void G::destroy()
