@@ -10,6 +10,7 @@
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_value.h"
 
+namespace tlb_complex_local {
 namespace {
 
 int64_t count_of(const tl_matrix* x) { return int64_t(x->u1) * x->u2; }
@@ -159,5 +160,6 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_complex_local
 
-std::span<const tlb_row> tlb_complex_rows() { return rows; }
+std::span<const tlb_row> tlb_complex_rows() { return tlb_complex_local::rows; }

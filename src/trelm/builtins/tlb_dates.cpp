@@ -17,6 +17,7 @@
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
 
+namespace tlb_dates_local {
 namespace {
 
 inline double of_int(int32_t v) { return v == DT_INVALID ? MV_SYS : v; }
@@ -339,5 +340,10 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_dates_local
 
-std::span<const tlb_row> tlb_dates_rows() { return rows; }
+#undef TLB_MAP1
+#undef TLB_MAP2
+#undef TLB_PARSE
+
+std::span<const tlb_row> tlb_dates_rows() { return tlb_dates_local::rows; }

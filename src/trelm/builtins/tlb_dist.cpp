@@ -24,6 +24,7 @@
 #include "trelm/builtins/tlb_map.h"
 #include "trelm/builtins/tlb_numeric.h"
 
+namespace tlb_dist_local {
 namespace {
 
 // An argument that is missing, infinite or NaN makes the result ".".
@@ -369,5 +370,10 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_dist_local
 
-std::span<const tlb_row> tlb_dist_rows() { return rows; }
+#undef TLB_D
+#undef TLB_LOGI
+#undef TLB_WEIB
+
+std::span<const tlb_row> tlb_dist_rows() { return tlb_dist_local::rows; }

@@ -24,6 +24,7 @@ void tl_bcast_strides(const tl_matrix* v, int64_t* rs, int64_t* cs)
     *cs = v->u2 == 1 ? 0 : 1;
 }
 
+namespace tlb_map_local {
 namespace {
 
 // One argument of a k-argument map: where its elements are and how the
@@ -75,6 +76,10 @@ void map_k(Call call)
 }
 
 }  // namespace
+}  // namespace tlb_map_local
+
+using tlb_map_local::map_arg;
+using tlb_map_local::map_k;
 
 void tl_map1(tl_fn1 f)
 {

@@ -16,6 +16,7 @@
 #include "trelm/vm/tlv_cx.h"
 #include "trelm/vm/tlv_view.h"
 
+namespace tlb_math_local {
 namespace {
 
 double r_sqrt(double x) { return mv_is_missing(x) || x < 0 ? MV_SYS : std::sqrt(x); }
@@ -203,5 +204,6 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_math_local
 
-std::span<const tlb_row> tlb_math_rows() { return rows; }
+std::span<const tlb_row> tlb_math_rows() { return tlb_math_local::rows; }

@@ -13,6 +13,7 @@
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
 
+namespace tlb_missing_local {
 namespace {
 
 int64_t count_of(const tl_matrix* x) { return int64_t(x->u1) * x->u2; }
@@ -403,5 +404,6 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_missing_local
 
-std::span<const tlb_row> tlb_missing_rows() { return rows; }
+std::span<const tlb_row> tlb_missing_rows() { return tlb_missing_local::rows; }

@@ -11,6 +11,7 @@
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
 
+namespace tlb_reldif_local {
 namespace {
 
 // The relative difference of two reals: 0 when equal (equal missing codes
@@ -257,5 +258,6 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_reldif_local
 
-std::span<const tlb_row> tlb_reldif_rows() { return rows; }
+std::span<const tlb_row> tlb_reldif_rows() { return tlb_reldif_local::rows; }

@@ -15,6 +15,7 @@
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
 
+namespace tlb_sum_local {
 namespace {
 
 enum group_by { BY_ALL, BY_ROW, BY_COL };
@@ -347,5 +348,6 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_sum_local
 
-std::span<const tlb_row> tlb_sum_rows() { return rows; }
+std::span<const tlb_row> tlb_sum_rows() { return tlb_sum_local::rows; }

@@ -8,6 +8,7 @@
 #include "trelm/vm/tlv_classdef.h"
 #include "trelm/vm/tlv_value.h"
 
+namespace tlb_typename_local {
 namespace {
 
 // The name of the instance in x's only element, or "".
@@ -47,5 +48,6 @@ constexpr tlb_row rows[] = {
 };
 
 }  // namespace
+}  // namespace tlb_typename_local
 
-std::span<const tlb_row> tlb_typename_rows() { return rows; }
+std::span<const tlb_row> tlb_typename_rows() { return tlb_typename_local::rows; }

@@ -270,7 +270,7 @@ void tlb_cx_tan(double* re, double* im, double a, double b)
 
 namespace {
 
-void cx_hyper(double* re, double* im, double a, double b, bool sinh_of)
+void tlb_cx_hyper(double* re, double* im, double a, double b, bool sinh_of)
 {
     if (miss(a) || miss(b)) {
         both_missing(re, im);
@@ -287,14 +287,14 @@ void cx_hyper(double* re, double* im, double a, double b, bool sinh_of)
         put(re, im, ch * cs, sh * sn);
 }
 
-constexpr double LN_PI = 1.1447298858494002;
-constexpr double LN_2 = 0.6931471805599453;
-constexpr double LN_SQRT_2PI = 0.9189385332046728;
+constexpr double CX_LN_PI = 1.1447298858494002;
+constexpr double CX_LN_2 = 0.6931471805599453;
+constexpr double CX_LN_SQRT_2PI = 0.9189385332046728;
 
 }  // namespace
 
-void tlb_cx_sinh(double* re, double* im, double a, double b) { cx_hyper(re, im, a, b, true); }
-void tlb_cx_cosh(double* re, double* im, double a, double b) { cx_hyper(re, im, a, b, false); }
+void tlb_cx_sinh(double* re, double* im, double a, double b) { tlb_cx_hyper(re, im, a, b, true); }
+void tlb_cx_cosh(double* re, double* im, double a, double b) { tlb_cx_hyper(re, im, a, b, false); }
 
 void tlb_cx_lngamma(double* re, double* im, double x, double y)
 {
@@ -317,13 +317,13 @@ void tlb_cx_lngamma(double* re, double* im, double x, double y)
             double lr, li;
             tlb_cx_log(&lr, &li, sr, si);
             if (miss(gr) || miss(lr)) return;
-            rr = LN_PI - lr - gr;
+            rr = CX_LN_PI - lr - gr;
             ri = f * PI - li - gi;
         } else {
             // ln sin(pi z) by its asymptote pi y - ln 2 + i (0.5 - x) pi.
             tlb_cx_lngamma(&gr, &gi, 1 - x, -y);
             if (miss(gr)) return;
-            rr = LN_PI - (PI * y - LN_2) - gr;
+            rr = CX_LN_PI - (PI * y - CX_LN_2) - gr;
             ri = -(0.5 - x) * PI - gi;
         }
     } else {
@@ -349,7 +349,7 @@ void tlb_cx_lngamma(double* re, double* im, double x, double y)
         if (miss(lr)) return;
         tlb_cx_mul(&tr, &ti, x - 0.5, y, lr, li);
         if (miss(tr)) return;
-        rr = A + tr - x + LN_SQRT_2PI;
+        rr = A + tr - x + CX_LN_SQRT_2PI;
         ri = ti - y + B;
         if (std::sqrt(x * x + y * y) <= 1e8) {
             double zr, zi, vr, vi;
