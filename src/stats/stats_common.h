@@ -1,13 +1,13 @@
-// Helpers the statistical commands share: the compensated-summation step,
-// one observation's weight, the clearing of r() with the numbered results,
-// and a bounded left-substring copy.
+// Helpers the statistical commands share: the compensated-summation step
+// (numeric/ksum.h), one observation's weight, the clearing of r() with the
+// numbered results, and a bounded left-substring copy.
 #pragma once
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "numeric/compensated_sum.h"  // stat_neumaier_step, stat_ksum
+#include "numeric/ksum.h"
 
 struct syn_block;
 

@@ -5,7 +5,7 @@
 
 #include "core/events.h"
 #include "core/missing.h"
-#include "numeric/compensated_sum.h"
+#include "numeric/ksum.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"

@@ -1,10 +1,9 @@
-// Compensated (Neumaier) summation, shared by the statistical commands and
-// the matrix language's cross products.
+// Compensated (Neumaier) summation: the step and a running sum built on it.
 #pragma once
 #include <bit>
 #include <cstdint>
 
-// One step of compensated (Neumaier) summation. The caller has formed
+// One step of compensated summation. The caller has formed
 // *sum_new = *sum_old + *x and keeps *comp, starting at 0; the rounding
 // error of that addition is added to *comp. The total is sum + comp, formed
 // once at the end. Which operand is larger is decided by the biased
