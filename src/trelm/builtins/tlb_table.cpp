@@ -20,6 +20,7 @@
 #include "trelm/builtins/tlb_lnmvn.h"
 #include "trelm/builtins/tlb_matrix.h"
 #include "trelm/builtins/tlb_named.h"
+#include "trelm/builtins/tlb_random.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
 #include "trelm/compiler/tlc_symtab.h"
@@ -43,6 +44,7 @@ constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows,
+    tlb_random_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

@@ -1,0 +1,355 @@
+// The random-number built-ins: the variate frames, the uniform draws, the
+// seeds and state texts, raw generator output and the variates.
+#include "trelm/builtins/tlb_random.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/missing.h"
+#include "core/output.h"
+#include "numeric/rng.h"
+#include "numeric/variates.h"
+#include "trelm/builtins/tlb_frame.h"
+#include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_view.h"
+#include "trelm/vm/tlv_vm.h"
+#include "trelm/vm/tlv_vmstate.h"
+
+namespace {
+
+// The fill routines' calls between two Break polls of a frame.
+constexpr int32_t RV_POLL_CALLS = 500;
+
+void rv_error_line(const char* text)
+{
+    out_level_scope level(OUT_ERROR);
+    out_text(text);
+}
+
+// Test of a parameter matrix: a function fails with 3102, a value that is
+// not real with 3253.
+bool rv_param_ok(void* v)
+{
+    if (!tl_test_matrix(v)) return false;
+    auto* p = static_cast<tl_matrix*>(v);
+    if (!tl_test_real(p)) return false;
+    return p->cu3 == 0 || tl_view_refresh(p) == 0;
+}
+
+// Cell (i, k) of a parameter matrix, a single row or column reused.
+double rv_param_at(const tl_matrix* p, int32_t i, int32_t k)
+{
+    const int64_t row = p->u1 == 1 ? 0 : i, col = p->u2 == 1 ? 0 : k;
+    return tl_real_at(p, row * p->u2 + col);
+}
+
+// Rows or columns (by dim) of the parameters conform when every count
+// other than 1 is the same; that count (1 when all are 1) is the size.
+bool rv_conform(tl_matrix* const* ps, int k, int dim, int32_t* out)
+{
+    int32_t big = -1;
+    for (int j = 0; j < k; ++j) {
+        const int32_t n = dim == 0 ? ps[j]->u1 : ps[j]->u2;
+        if (n == 1) continue;
+        if (big < 0) big = n;
+        else if (n != big) return false;
+    }
+    *out = big < 0 ? 1 : big;
+    return true;
+}
+
+// The frame over r, c and k parameter matrices (k 0 to 3).
+void rv_frame(int k, tl_rv_fill_fn fill, const char* what, int kind)
+{
+    const int32_t m = 2 + k;
+    int32_t r = 0, c = 0;
+    if (!tl_rv_count(tl_arg_any(m, 1), 0, &r) || !tl_rv_count(tl_arg_any(m, 2), 1, &c)) return;
+    tl_matrix* ps[3] = {};
+    for (int j = 0; j < k; ++j) {
+        if (!rv_param_ok(tl_arg_any(m, 3 + j))) return;
+        ps[j] = tl_arg(m, 3 + j);
+    }
+    int32_t M = 1, N = 1;
+    if (k == 1) {
+        M = ps[0]->u1;
+        N = ps[0]->u2;
+    } else if (k >= 2) {
+        bool rows_ok = rv_conform(ps, k, 0, &M);
+        bool cols_ok = rows_ok && rv_conform(ps, k, 1, &N);
+        if (!rows_ok || !cols_ok) {
+            if (k == 2) {
+                char line[200];
+                std::snprintf(line, sizeof line, "%s parameter matrices nonconform\n", what);
+                rv_error_line(line);
+            }
+            tl_errcode = 3200;
+            return;
+        }
+    }
+    // A product past the largest dimension would wrap and be filled past
+    // its end.
+    const int64_t rows = int64_t(r) * M, cols = int64_t(c) * N;
+    if (rows > TL_MAX_DIM || cols > TL_MAX_DIM) {
+        tl_errcode = 3300;
+        return;
+    }
+    tl_matrix* res = tl_new_matrix(TL_REAL, static_cast<int32_t>(rows), static_cast<int32_t>(cols));
+    if (!res) return;
+    auto* out = static_cast<double*>(res->data);
+    int32_t calls = 0;
+    double p[3] = {};
+    if (rows > 0 && cols > 0) {
+        for (int32_t i = 0; i < M; ++i) {
+            for (int32_t kk = 0; kk < N; ++kk) {
+                for (int j = 0; j < k; ++j) p[j] = rv_param_at(ps[j], i, kk);
+                for (int32_t t = 0; t < r; ++t) {
+                    fill(c, out + (int64_t(t) * M + i) * cols + kk, N, kind, p);
+                    if (tl_errcode != 0 || (++calls % RV_POLL_CALLS == 0 && tl_break_poll())) {
+                        tl_release(res);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    tl_result_replace(m, res);
+    tl_bi_end();
+}
+
+// ---- fill routines -------------------------------------------------------------------
+
+// A draw that is not finite or at or above the missing value is stored as
+// missing.
+inline double rv_clean(double x) { return std::isfinite(x) && x < MV_SYS ? x : MV_SYS; }
+
+void runiform_ab_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    for (int64_t j = 0; j < n; ++j) {
+        cells[j * stride] = rv_clean(rng_uniform_ab(kind, p[0], p[1]));
+        if (tl_break_poll()) return;
+    }
+}
+
+void runiformint_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    for (int64_t j = 0; j < n; ++j) {
+        cells[j * stride] = rv_clean(rng_uniformint(kind, p[0], p[1]));
+        if (tl_break_poll()) return;
+    }
+}
+
+// Runs of a block fill land in place when they are contiguous; otherwise
+// they are drawn into a buffer and spread to the stride, the same draws in
+// the same order.
+template <class F>
+void rv_block(int64_t n, double* cells, int64_t stride, F draw)
+{
+    if (stride == 1) {
+        draw(cells, n);
+        return;
+    }
+    thread_local std::vector<double> buf;
+    buf.resize(static_cast<size_t>(n));
+    draw(buf.data(), n);
+    for (int64_t j = 0; j < n; ++j) cells[j * stride] = buf[static_cast<size_t>(j)];
+}
+
+void rnormal_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_block(n, cells, stride, [&](double* out, int64_t cnt) { rng_normal_fill(kind, p[0], p[1], out, cnt); });
+}
+
+// ---- uniform(r, c) and runiform(r, c) -------------------------------------------------
+
+constexpr const char* RUNIFORM_NAMES[] = {"runiform()", "runiform_kiss32()", "runiform_mt64()"};
+constexpr const char* RUNIFORMINT_NAMES[] = {"runiformint()", "runiformint_kiss32()", "runiformint_mt64()"};
+constexpr const char* RNORMAL_NAMES[] = {"rnormal()", "rnormal_kiss32()", "rnormal_mt64()"};
+constexpr const char* RSEED_NAMES[] = {"rseed()", "rseed_kiss32()", "rseed_mt64()"};
+
+// A count of uniform(r, c): a matrix (3102), an array (3103), 1 x 1 (3204)
+// and real (3253) in that order, then the dimension rule.
+bool uniform_count(void* v, int32_t* out)
+{
+    if (!tl_test_matrix(v)) return false;
+    auto* x = static_cast<tl_matrix*>(v);
+    if (!tl_test_array(x) || !tl_test_scalar(x) || !tl_test_real(x)) return false;
+    *out = tl_dim_arg(static_cast<const double*>(x->data)[0]);
+    return tl_errcode == 0;
+}
+
+void uniform_rc(int32_t m, int kind)
+{
+    int32_t r = 0, c = 0;
+    if (!uniform_count(tl_arg_any(m, 1), &r) || !uniform_count(tl_arg_any(m, 2), &c)) return;
+    tl_matrix* res = tl_new_matrix(TL_REAL, r, c);
+    if (!res) return;
+    // Straight from KISS32 or MT64: the oldest generator never draws here.
+    auto* out = static_cast<double*>(res->data);
+    const int64_t n = int64_t(r) * c;
+    if (rng_kind_is_mt64(kind)) rng_mt64_uniform_fill(out, n);
+    else rng_kiss32_uniform_fill(out, n);
+    tl_result_replace(m, res);
+    tl_bi_end();
+}
+
+void tlb_uniform(int32_t m)
+{
+    tl_bi_begin("uniform()");
+    uniform_rc(m, 0);
+}
+
+template <int K>
+void tlb_runiform(int32_t m)
+{
+    tl_bi_begin(RUNIFORM_NAMES[K]);
+    if (m == 2) uniform_rc(m, K);
+    else if (m == 4) tl_rv_frame2(runiform_ab_fill, "range", K);
+    else tl_errcode = 3001;
+}
+
+template <int K>
+void tlb_runiformint(int32_t)
+{
+    tl_bi_begin(RUNIFORMINT_NAMES[K]);
+    tl_rv_frame2(runiformint_fill, "range", K);
+}
+
+template <int K>
+void tlb_rnormal(int32_t)
+{
+    tl_bi_begin(RNORMAL_NAMES[K]);
+    tl_rv_frame2(rnormal_fill, "mean and standard deviation", K);
+}
+
+// ---- seeds and states ---------------------------------------------------------------
+
+template <int K>
+void tlb_rseed(int32_t m)
+{
+    tl_bi_begin(RSEED_NAMES[K]);
+    const bool mt = rng_kind_is_mt64(K);
+    if (m == 0) {
+        char buf[RNG_MT64_STATE_LEN + 1];
+        if (mt) rng_mt64_state_str(buf);
+        else rng_kiss32_state_str(buf);
+        tl_result_str(0, buf, static_cast<int64_t>(std::strlen(buf)));
+        return;
+    }
+    void* a = tl_arg_any(m, 1);
+    if (!tl_test_matrix(a)) return;
+    auto* v = static_cast<tl_matrix*>(a);
+    if (!tl_test_array(v) || !tl_test_scalar(v)) return;
+    if (v->cu2 == TL_STRING) {
+        void* slot = static_cast<void**>(v->data)[0];
+        const char* text = slot ? static_cast<const char*>(slot) + 4 : "";
+        const int bad = mt ? rng_mt64_set_state(text) : rng_kiss32_set_state(text);
+        if (bad) {
+            tl_errcode = 3300;
+            return;
+        }
+    } else if (v->cu2 == TL_REAL) {
+        const int32_t seed = tl_round_int(static_cast<const double*>(v->data)[0]);
+        if (mt) rng_mt64_seed(seed);
+        else rng_kiss32_seed(seed);
+    } else {
+        tl_errcode = 3255;
+        return;
+    }
+    tl_result_empty(m);
+}
+
+// ---- raw output as bit strings ---------------------------------------------------------
+
+bool bits_count(void* v, int32_t* out)
+{
+    if (!tl_test_matrix(v)) return false;
+    auto* x = static_cast<tl_matrix*>(v);
+    if (!tl_test_scalar(x) || !tl_test_real(x)) return false;
+    if (x->cu3 != 0 && tl_view_refresh(x) != 0) return false;
+    const double d = std::trunc(tl_real_at(x, 0));
+    if (mv_is_missing(d) || !(d >= 1) || d > TL_MAX_DIM) return tl_bi_fail(3001);
+    *out = static_cast<int32_t>(d);
+    return true;
+}
+
+template <bool MT>
+void tlb_bits(int32_t m)
+{
+    tl_bi_begin(MT ? "mt64bits()" : "kiss32bits()");
+    int32_t r = 0, c = 0;
+    if (!bits_count(tl_arg_any(m, 1), &r) || !bits_count(tl_arg_any(m, 2), &c)) return;
+    tl_matrix* res = tl_new_matrix(TL_STRING, r, c);
+    if (!res) return;
+    auto** slots = static_cast<void**>(res->data);
+    const int64_t n = int64_t(r) * c;
+    const int width = MT ? 64 : 32;
+    char bits[64];
+    for (int64_t k = 0; k < n; ++k) {
+        const uint64_t w = MT ? rng_mt64_next() : rng_kiss32_next();
+        for (int b = 0; b < width; ++b) bits[b] = ((w >> (width - 1 - b)) & 1) ? '1' : '0';
+        if (tl_str_set(slots, k, bits, width) != 0) {
+            tl_release(res);
+            return;
+        }
+    }
+    tl_result_replace(m, res);
+    tl_bi_end();
+}
+
+// Numbers 900 to 959 are this family's.
+constexpr tlb_row random_rows[] = {
+    {"uniform", 900, tlb_uniform, 1, 0, 2, 2},
+    {"runiform", 901, tlb_runiform<0>, 1, 0, 2, 4},
+    {"runiform_kiss32", 902, tlb_runiform<1>, 1, 0, 2, 4},
+    {"runiform_mt64", 903, tlb_runiform<2>, 1, 0, 2, 4},
+    {"runiformint", 904, tlb_runiformint<0>, 1, 0, 4, 4},
+    {"runiformint_kiss32", 905, tlb_runiformint<1>, 1, 0, 4, 4},
+    {"runiformint_mt64", 906, tlb_runiformint<2>, 1, 0, 4, 4},
+    {"rseed", 907, tlb_rseed<0>, 0, 0, 0, 1},
+    {"uniformseed", 907, tlb_rseed<0>, 0, 0, 0, 1},
+    {"rngstate", 907, tlb_rseed<0>, 0, 0, 0, 1},
+    {"rseed_kiss32", 908, tlb_rseed<1>, 0, 0, 0, 1},
+    {"uniformseed_kiss32", 908, tlb_rseed<1>, 0, 0, 0, 1},
+    {"rngstate_kiss32", 908, tlb_rseed<1>, 0, 0, 0, 1},
+    {"rseed_mt64", 909, tlb_rseed<2>, 0, 0, 0, 1},
+    {"uniformseed_mt64", 909, tlb_rseed<2>, 0, 0, 0, 1},
+    {"rngstate_mt64", 909, tlb_rseed<2>, 0, 0, 0, 1},
+    {"mt64bits", 910, tlb_bits<true>, 2, 0, 2, 2},
+    {"kiss32bits", 911, tlb_bits<false>, 2, 0, 2, 2},
+    {"rnormal", 912, tlb_rnormal<0>, 1, 0, 4, 4},
+    {"rnormal_kiss32", 913, tlb_rnormal<1>, 1, 0, 4, 4},
+    {"rnormal_mt64", 914, tlb_rnormal<2>, 1, 0, 4, 4},
+};
+
+}  // namespace
+
+void tl_rv_fill(int64_t n, double* cells, int64_t stride, double value)
+{
+    for (int64_t j = 0; j < n; ++j) cells[j * stride] = value;
+}
+
+bool tl_rv_count(void* v, int which, int32_t* out)
+{
+    if (!tl_test_matrix(v)) return false;
+    auto* x = static_cast<tl_matrix*>(v);
+    if (!tl_test_real(x) || !tl_test_scalar(x)) return false;
+    if (x->cu3 != 0 && tl_view_refresh(x) != 0) return false;
+    const double d = tl_real_at(x, 0);
+    if (d < 0) {
+        rv_error_line(which == 0 ? "row specification must be a nonnegative integer\n"
+                                 : "column specification must be a nonnegative integer\n");
+        out_flush();
+        return tl_bi_fail(3300);
+    }
+    if (mv_is_missing(d) || std::isnan(d) || d > 2147483647.0) return tl_bi_fail(3300);
+    *out = static_cast<int32_t>(std::floor(d));
+    return true;
+}
+
+void tl_rv_frame0(tl_rv_fill_fn fill, int kind) { rv_frame(0, fill, nullptr, kind); }
+void tl_rv_frame1(tl_rv_fill_fn fill, int kind) { rv_frame(1, fill, nullptr, kind); }
+void tl_rv_frame2(tl_rv_fill_fn fill, const char* what, int kind) { rv_frame(2, fill, what, kind); }
+void tl_rv_frame3(tl_rv_fill_fn fill, int kind) { rv_frame(3, fill, nullptr, kind); }
+
+std::span<const tlb_row> tlb_random_rows() { return random_rows; }
