@@ -1,5 +1,6 @@
 // Every variate is built from uniforms of the chosen generator, so one seed
-// fixes the whole stream. Exact methods only: Box-Muller for the normal,
+// fixes the whole stream. Exact methods only: the rectangle-wedge-tail method
+// (rv_normal.cpp) for the normal,
 // Marsaglia-Tsang for the gamma, PTRS for large Poisson means and a
 // beta-splitting recursion for large binomial counts.
 #include "numeric/variates.h"
@@ -67,15 +68,8 @@ void fill_by_uniforms(int kind, double* out, int64_t n, F value)
     }
 }
 
-double normal_of(double u1, double u2) { return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * PI * u2); }
+double std_normal(int kind) { return rv_std_normal(kind); }
 
-double std_normal(int kind)
-{
-    const double u1 = u01(kind), u2 = u01(kind);
-    return normal_of(u1, u2);
-}
-
-bool normal_bad(double m, double s) { return bad(m) || bad(s) || s < 0.0; }
 bool logistic_bad(double m, double s) { return bad(m) || bad(s) || s <= 0.0; }
 bool weibull_bad(double a, double b, double g) { return bad(a) || bad(b) || bad(g) || a <= 0.0 || b <= 0.0; }
 bool igaussian_bad(double m, double a) { return bad(m) || bad(a) || m <= 0.0 || a <= 0.0; }
@@ -167,9 +161,9 @@ double binomial_draw(int kind, double n, double p)
 
 double rng_normal(int kind, double m, double s)
 {
-    if (normal_bad(m, s)) return MV_SYS;
-    if (s < 0x1p-1022) return m;
-    return fin(m + s * std_normal(kind));
+    double x;
+    rv_normal(1, &x, 1, kind, m, s);
+    return x;
 }
 
 double rng_gamma(int kind, double a, double b)
@@ -272,9 +266,7 @@ double rng_igaussian(int kind, double m, double a)
 
 void rng_normal_fill(int kind, double m, double s, double* out, int64_t n)
 {
-    if (normal_bad(m, s)) return fill_value(out, n, MV_SYS);
-    if (s < 0x1p-1022) return fill_value(out, n, m);
-    fill_by_uniforms<2>(kind, out, n, [m, s](const double* u) { return fin(m + s * normal_of(u[0], u[1])); });
+    rv_normal(n, out, 1, kind, m, s);
 }
 
 void rng_logistic_fill(int kind, double m, double s, double* out, int64_t n)
@@ -303,7 +295,7 @@ void rng_exponential_fill(int kind, double b, double* out, int64_t n)
 
 void rng_igaussian_fill(int kind, double m, double a, double* out, int64_t n)
 {
+    // The normal deviate takes a varying number of draws: one value at a time.
     if (igaussian_bad(m, a)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<3>(kind, out, n,
-                        [m, a](const double* u) { return igaussian_of(m, a, normal_of(u[0], u[1]), u[2]); });
+    for (int64_t i = 0; i < n; ++i) out[i] = rng_igaussian(kind, m, a);
 }

@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+// A standard normal deviate (rectangle-wedge-tail method), or . in the
+// rare case that a wedge or the tail accepts nothing in 100 tries.
+double rv_std_normal(int kind);
+// n normal values with mean m and standard deviation s at cells[0],
+// cells[stride], ...: . for a negative or missing s or a missing m, m
+// itself for s below 2^-1022.
+void rv_normal(int64_t n, double* cells, int64_t stride, int kind, double m, double s);
+
 double rng_normal(int kind, double m, double s);
 double rng_beta(int kind, double a, double b);
 double rng_gamma(int kind, double a, double b);
