@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "core/missing.h"
 #include "core/output.h"
@@ -139,25 +138,24 @@ void runiformint_fill(int64_t n, double* cells, int64_t stride, int kind, const 
     }
 }
 
-// Runs of a block fill land in place when they are contiguous; otherwise
-// they are drawn into a buffer and spread to the stride, the same draws in
-// the same order.
+// Values a kernel draws between two Break polls.
+constexpr int64_t RV_POLL_VALUES = 500;
+
+// Runs kernel(count, cells, stride) over n cells in pieces of
+// RV_POLL_VALUES, polling between pieces: the same draws as one call.
 template <class F>
-void rv_block(int64_t n, double* cells, int64_t stride, F draw)
+void rv_polled(int64_t n, double* cells, int64_t stride, F kernel)
 {
-    if (stride == 1) {
-        draw(cells, n);
-        return;
+    for (int64_t at = 0; at < n; at += RV_POLL_VALUES) {
+        const int64_t cnt = n - at < RV_POLL_VALUES ? n - at : RV_POLL_VALUES;
+        kernel(cnt, cells + at * stride, stride);
+        if (at + cnt < n && tl_break_poll()) return;
     }
-    thread_local std::vector<double> buf;
-    buf.resize(static_cast<size_t>(n));
-    draw(buf.data(), n);
-    for (int64_t j = 0; j < n; ++j) cells[j * stride] = buf[static_cast<size_t>(j)];
 }
 
 void rnormal_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
 {
-    rv_block(n, cells, stride, [&](double* out, int64_t cnt) { rng_normal_fill(kind, p[0], p[1], out, cnt); });
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_normal(cnt, c, st, kind, p[0], p[1]); });
 }
 
 // ---- uniform(r, c) and runiform(r, c) -------------------------------------------------

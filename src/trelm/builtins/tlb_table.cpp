@@ -14,6 +14,7 @@
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_data.h"
+#include "trelm/builtins/tlb_discprob.h"
 #include "trelm/builtins/tlb_estresults.h"
 #include "trelm/builtins/tlb_files.h"
 #include "trelm/builtins/tlb_frame.h"
@@ -44,7 +45,7 @@ constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows,
-    tlb_random_rows,
+    tlb_random_rows, tlb_discprob_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
