@@ -28,64 +28,7 @@ double u01(int kind)
     return u;
 }
 
-// The next `need` uniforms strictly inside (0,1) of the stream, taken as
-// successive calls of u01 would take them: each round draws only as many as
-// are still missing, so the stream stops at the last one kept and its state
-// is the one the single draws leave.
-void u01_fill(int kind, double* buf, int64_t need)
-{
-    int64_t have = 0;
-    while (have < need) {
-        rng_uniform_fill(kind, buf + have, need - have);
-        int64_t kept = have;
-        for (int64_t i = have; i < need; ++i) {
-            const double u = buf[i];
-            buf[kept] = u;
-            kept += (u > 0.0 && u < 1.0) ? 1 : 0;
-        }
-        have = kept;
-    }
-}
-
-// Values per block of a fill: the uniforms of a block fit on the stack.
-constexpr int64_t FILL_BLOCK = 512;
-
-void fill_value(double* out, int64_t n, double v)
-{
-    for (int64_t i = 0; i < n; ++i) out[i] = v;
-}
-
-// Fills out with n values of a variate that takes K uniforms of (0,1) per
-// value, in order: value(u) maps the K uniforms of one value to the value.
-template <int K, class F>
-void fill_by_uniforms(int kind, double* out, int64_t n, F value)
-{
-    double u[K * FILL_BLOCK];
-    for (int64_t at = 0; at < n; at += FILL_BLOCK) {
-        const int64_t m = n - at < FILL_BLOCK ? n - at : FILL_BLOCK;
-        u01_fill(kind, u, K * m);
-        for (int64_t i = 0; i < m; ++i) out[at + i] = value(u + K * i);
-    }
-}
-
 double std_normal(int kind) { return rv_std_normal(kind); }
-
-bool logistic_bad(double m, double s) { return bad(m) || bad(s) || s <= 0.0; }
-bool weibull_bad(double a, double b, double g) { return bad(a) || bad(b) || bad(g) || a <= 0.0 || b <= 0.0; }
-bool igaussian_bad(double m, double a) { return bad(m) || bad(a) || m <= 0.0 || a <= 0.0; }
-
-double logistic_of(double m, double s, double u) { return fin(m + s * std::log(u / (1.0 - u))); }
-double weibull_of(double a, double b, double g, double u) { return fin(g + b * std::pow(-std::log(u), 1.0 / a)); }
-double weibullph_of(double a, double b, double g, double u) { return fin(g + std::pow(-std::log(u) / b, 1.0 / a)); }
-double exponential_of(double b, double u) { return fin(-b * std::log(u)); }
-
-// z a standard normal, u the uniform that picks the root.
-double igaussian_of(double m, double a, double z, double u)
-{
-    const double y = z * z;
-    const double x = m + m * m * y / (2.0 * a) - m / (2.0 * a) * std::sqrt(4.0 * m * a * y + m * m * y * y);
-    return fin(u <= m / (m + x) ? x : m * m / x);
-}
 
 // Gamma with shape a > 0 and unit scale.
 double std_gamma(int kind, double a)
@@ -168,8 +111,9 @@ double rng_normal(int kind, double m, double s)
 
 double rng_gamma(int kind, double a, double b)
 {
-    if (bad(a) || bad(b) || a <= 0.0 || b <= 0.0) return MV_SYS;
-    return fin(b * std_gamma(kind, a));
+    double x;
+    rv_gamma(1, &x, 1, kind, a, b);
+    return x;
 }
 
 double rng_beta(int kind, double a, double b)
@@ -184,10 +128,9 @@ double rng_chi2(int kind, double df) { return rng_gamma(kind, df / 2.0, 2.0); }
 
 double rng_t(int kind, double df)
 {
-    if (bad(df) || df <= 0.0) return MV_SYS;
-    const double z = std_normal(kind);
-    const double c = 2.0 * std_gamma(kind, df / 2.0);
-    return fin(z / std::sqrt(c / df));
+    double x;
+    rv_t(1, &x, 1, kind, df);
+    return x;
 }
 
 double rng_poisson(int kind, double m)
@@ -233,33 +176,37 @@ double rng_nbinomial(int kind, double n, double p)
 
 double rng_logistic(int kind, double m, double s)
 {
-    if (logistic_bad(m, s)) return MV_SYS;
-    return logistic_of(m, s, u01(kind));
+    double x;
+    rng_logistic_fill(kind, m, s, &x, 1);
+    return x;
 }
 
 double rng_weibull(int kind, double a, double b, double g)
 {
-    if (weibull_bad(a, b, g)) return MV_SYS;
-    return weibull_of(a, b, g, u01(kind));
+    double x;
+    rv_weibull(1, &x, 1, kind, a, b, g);
+    return x;
 }
 
 double rng_weibullph(int kind, double a, double b, double g)
 {
-    if (weibull_bad(a, b, g)) return MV_SYS;
-    return weibullph_of(a, b, g, u01(kind));
+    double x;
+    rv_weibullph(1, &x, 1, kind, a, b, g);
+    return x;
 }
 
 double rng_exponential(int kind, double b)
 {
-    if (bad(b) || b <= 0.0) return MV_SYS;
-    return exponential_of(b, u01(kind));
+    double x;
+    rv_exponential(1, &x, 1, kind, b);
+    return x;
 }
 
 double rng_igaussian(int kind, double m, double a)
 {
-    if (igaussian_bad(m, a)) return MV_SYS;
-    const double z = std_normal(kind);
-    return igaussian_of(m, a, z, u01(kind));
+    double x;
+    rv_igaussian(1, &x, 1, kind, m, a);
+    return x;
 }
 
 // ---- Fills ----------------------------------------------------------------------------------
@@ -271,31 +218,19 @@ void rng_normal_fill(int kind, double m, double s, double* out, int64_t n)
 
 void rng_logistic_fill(int kind, double m, double s, double* out, int64_t n)
 {
-    if (logistic_bad(m, s)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [m, s](const double* u) { return logistic_of(m, s, u[0]); });
+    if (rv_logistic_screen(n, out, 1, m, s, true)) rv_logistic(n, out, 1, kind, m, s);
 }
 
 void rng_weibull_fill(int kind, double a, double b, double g, double* out, int64_t n)
 {
-    if (weibull_bad(a, b, g)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [a, b, g](const double* u) { return weibull_of(a, b, g, u[0]); });
+    rv_weibull(n, out, 1, kind, a, b, g);
 }
 
 void rng_weibullph_fill(int kind, double a, double b, double g, double* out, int64_t n)
 {
-    if (weibull_bad(a, b, g)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [a, b, g](const double* u) { return weibullph_of(a, b, g, u[0]); });
+    rv_weibullph(n, out, 1, kind, a, b, g);
 }
 
-void rng_exponential_fill(int kind, double b, double* out, int64_t n)
-{
-    if (bad(b) || b <= 0.0) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [b](const double* u) { return exponential_of(b, u[0]); });
-}
+void rng_exponential_fill(int kind, double b, double* out, int64_t n) { rv_exponential(n, out, 1, kind, b); }
 
-void rng_igaussian_fill(int kind, double m, double a, double* out, int64_t n)
-{
-    // The normal deviate takes a varying number of draws: one value at a time.
-    if (igaussian_bad(m, a)) return fill_value(out, n, MV_SYS);
-    for (int64_t i = 0; i < n; ++i) out[i] = rng_igaussian(kind, m, a);
-}
+void rng_igaussian_fill(int kind, double m, double a, double* out, int64_t n) { rv_igaussian(n, out, 1, kind, m, a); }

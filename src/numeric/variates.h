@@ -13,6 +13,20 @@ double rv_std_normal(int kind);
 // itself for s below 2^-1022.
 void rv_normal(int64_t n, double* cells, int64_t stride, int kind, double m, double s);
 
+// The continuous variates by the same contract: n values at the stride,
+// missing values for parameters outside the domain. Logistic values are
+// drawn unscreened; rv_logistic_screen fills the cells (missing, or m for
+// a vanishing scale, 0 when with_m is unset) and gives false where no
+// draws are to be made.
+void rv_gamma(int64_t n, double* cells, int64_t stride, int kind, double a, double b);
+void rv_t(int64_t n, double* cells, int64_t stride, int kind, double df);
+void rv_exponential(int64_t n, double* cells, int64_t stride, int kind, double b);
+void rv_logistic(int64_t n, double* cells, int64_t stride, int kind, double m, double s);
+bool rv_logistic_screen(int64_t n, double* cells, int64_t stride, double m, double s, bool with_m);
+void rv_weibull(int64_t n, double* cells, int64_t stride, int kind, double a, double b, double g);
+void rv_weibullph(int64_t n, double* cells, int64_t stride, int kind, double a, double b, double g);
+void rv_igaussian(int64_t n, double* cells, int64_t stride, int kind, double m, double a);
+
 double rng_normal(int kind, double m, double s);
 double rng_beta(int kind, double a, double b);
 double rng_gamma(int kind, double a, double b);
@@ -30,8 +44,6 @@ double rng_igaussian(int kind, double m, double a);
 
 // n variates with the same parameters into out: the same values and the
 // same generator state afterwards as n calls of the single-variate function.
-// Only the variates that take a fixed number of uniforms per value have a
-// fill; the rejection methods draw as many as they need, one at a time.
 void rng_normal_fill(int kind, double m, double s, double* out, int64_t n);
 void rng_logistic_fill(int kind, double m, double s, double* out, int64_t n);
 void rng_weibull_fill(int kind, double a, double b, double g, double* out, int64_t n);

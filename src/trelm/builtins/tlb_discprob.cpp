@@ -132,21 +132,21 @@ void tlb_invnbinomialtail(int32_t) { dp3<dist_invnbinomialtail>("invnbinomialtai
 void tlb_hypergeometric(int32_t) { dp4<dist_hypergeometric>("hypergeometric()", "hypergeometric"); }
 void tlb_hypergeometricp(int32_t) { dp4<dist_hypergeometricp>("hypergeometricp()", "hypergeometricp"); }
 
-// Numbers 960 to 979 are this family's.
+// Numbers 520 to 539 are this family's.
 constexpr tlb_row discprob_rows[] = {
-    {"poissonp", 960, tlb_poissonp, 1, 0, 2, 2},
-    {"poisson", 961, tlb_poisson, 1, 0, 2, 2},
-    {"poissontail", 962, tlb_poissontail, 1, 0, 2, 2},
-    {"invpoisson", 963, tlb_invpoisson, 1, 0, 2, 2},
-    {"invpoissontail", 964, tlb_invpoissontail, 1, 0, 2, 2},
-    {"binomialp", 965, tlb_binomialp, 1, 0, 3, 3},
-    {"nbinomialp", 966, tlb_nbinomialp, 1, 0, 3, 3},
-    {"nbinomial", 967, tlb_nbinomial, 1, 0, 3, 3},
-    {"nbinomialtail", 968, tlb_nbinomialtail, 1, 0, 3, 3},
-    {"invnbinomial", 969, tlb_invnbinomial, 1, 0, 3, 3},
-    {"invnbinomialtail", 970, tlb_invnbinomialtail, 1, 0, 3, 3},
-    {"hypergeometric", 971, tlb_hypergeometric, 1, 0, 4, 4},
-    {"hypergeometricp", 972, tlb_hypergeometricp, 1, 0, 4, 4},
+    {"poissonp", 520, tlb_poissonp, 1, 0, 2, 2},
+    {"poisson", 521, tlb_poisson, 1, 0, 2, 2},
+    {"poissontail", 522, tlb_poissontail, 1, 0, 2, 2},
+    {"invpoisson", 523, tlb_invpoisson, 1, 0, 2, 2},
+    {"invpoissontail", 524, tlb_invpoissontail, 1, 0, 2, 2},
+    {"binomialp", 525, tlb_binomialp, 1, 0, 3, 3},
+    {"nbinomialp", 526, tlb_nbinomialp, 1, 0, 3, 3},
+    {"nbinomial", 527, tlb_nbinomial, 1, 0, 3, 3},
+    {"nbinomialtail", 528, tlb_nbinomialtail, 1, 0, 3, 3},
+    {"invnbinomial", 529, tlb_invnbinomial, 1, 0, 3, 3},
+    {"invnbinomialtail", 530, tlb_invnbinomialtail, 1, 0, 3, 3},
+    {"hypergeometric", 531, tlb_hypergeometric, 1, 0, 4, 4},
+    {"hypergeometricp", 532, tlb_hypergeometricp, 1, 0, 4, 4},
 };
 
 }  // namespace

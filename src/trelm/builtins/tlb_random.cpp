@@ -158,6 +158,66 @@ void rnormal_fill(int64_t n, double* cells, int64_t stride, int kind, const doub
     rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_normal(cnt, c, st, kind, p[0], p[1]); });
 }
 
+void rgamma_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_gamma(cnt, c, st, kind, p[0], p[1]); });
+}
+
+void rt_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_t(cnt, c, st, kind, p[0]); });
+}
+
+void rexponential_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_exponential(cnt, c, st, kind, p[0]); });
+}
+
+// rlogistic(r, c), (r, c, s) and (r, c, m, s).
+void rlogistic_std_fill(int64_t n, double* cells, int64_t stride, int kind, const double*)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_logistic(cnt, c, st, kind, 0.0, 1.0); });
+}
+
+void rlogistic_scale_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    if (!rv_logistic_screen(n, cells, stride, 0.0, p[0], false)) return;
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_logistic(cnt, c, st, kind, 0.0, p[0]); });
+}
+
+void rlogistic_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    if (!rv_logistic_screen(n, cells, stride, p[0], p[1], true)) return;
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_logistic(cnt, c, st, kind, p[0], p[1]); });
+}
+
+void rweibull_fill2(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_weibull(cnt, c, st, kind, p[0], p[1], 0.0); });
+}
+
+void rweibull_fill3(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_weibull(cnt, c, st, kind, p[0], p[1], p[2]); });
+}
+
+void rweibullph_fill2(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride,
+              [&](int64_t cnt, double* c, int64_t st) { rv_weibullph(cnt, c, st, kind, p[0], p[1], 0.0); });
+}
+
+void rweibullph_fill3(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride,
+              [&](int64_t cnt, double* c, int64_t st) { rv_weibullph(cnt, c, st, kind, p[0], p[1], p[2]); });
+}
+
+void rigaussian_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_igaussian(cnt, c, st, kind, p[0], p[1]); });
+}
+
 // ---- uniform(r, c) and runiform(r, c) -------------------------------------------------
 
 constexpr const char* RUNIFORM_NAMES[] = {"runiform()", "runiform_kiss32()", "runiform_mt64()"};
@@ -218,6 +278,71 @@ void tlb_rnormal(int32_t)
 {
     tl_bi_begin(RNORMAL_NAMES[K]);
     tl_rv_frame2(rnormal_fill, "mean and standard deviation", K);
+}
+
+// The names of a built-in and its twins, by kind code.
+struct rv_names {
+    const char* name[3];
+};
+constexpr rv_names RGAMMA = {{"rgamma()", "rgamma_kiss32()", "rgamma_mt64()"}};
+constexpr rv_names RT = {{"rt()", "rt_kiss32()", "rt_mt64()"}};
+constexpr rv_names REXPONENTIAL = {{"rexponential()", "rexponential_kiss32()", "rexponential_mt64()"}};
+constexpr rv_names RLOGISTIC = {{"rlogistic()", "rlogistic_kiss32()", "rlogistic_mt64()"}};
+constexpr rv_names RWEIBULL = {{"rweibull()", "rweibull_kiss32()", "rweibull_mt64()"}};
+constexpr rv_names RWEIBULLPH = {{"rweibullph()", "rweibullph_kiss32()", "rweibullph_mt64()"}};
+constexpr rv_names RIGAUSSIAN = {{"rigaussian()", "rigaussian_kiss32()", "rigaussian_mt64()"}};
+
+template <int K>
+void tlb_rgamma(int32_t)
+{
+    tl_bi_begin(RGAMMA.name[K]);
+    tl_rv_frame2(rgamma_fill, "gamma shape and scale", K);
+}
+
+template <int K>
+void tlb_rt(int32_t)
+{
+    tl_bi_begin(RT.name[K]);
+    tl_rv_frame1(rt_fill, K);
+}
+
+template <int K>
+void tlb_rexponential(int32_t)
+{
+    tl_bi_begin(REXPONENTIAL.name[K]);
+    tl_rv_frame1(rexponential_fill, K);
+}
+
+template <int K>
+void tlb_rlogistic(int32_t m)
+{
+    tl_bi_begin(RLOGISTIC.name[K]);
+    if (m == 2) tl_rv_frame0(rlogistic_std_fill, K);
+    else if (m == 3) tl_rv_frame1(rlogistic_scale_fill, K);
+    else tl_rv_frame2(rlogistic_fill, "mean and scale", K);
+}
+
+template <int K>
+void tlb_rweibull(int32_t m)
+{
+    tl_bi_begin(RWEIBULL.name[K]);
+    if (m == 4) tl_rv_frame2(rweibull_fill2, "scale and shape", K);
+    else tl_rv_frame3(rweibull_fill3, K);
+}
+
+template <int K>
+void tlb_rweibullph(int32_t m)
+{
+    tl_bi_begin(RWEIBULLPH.name[K]);
+    if (m == 4) tl_rv_frame2(rweibullph_fill2, "hazard rate and shape", K);
+    else tl_rv_frame3(rweibullph_fill3, K);
+}
+
+template <int K>
+void tlb_rigaussian(int32_t)
+{
+    tl_bi_begin(RIGAUSSIAN.name[K]);
+    tl_rv_frame2(rigaussian_fill, "mean and shape", K);
 }
 
 // ---- seeds and states ---------------------------------------------------------------
@@ -295,29 +420,50 @@ void tlb_bits(int32_t m)
     tl_bi_end();
 }
 
-// Numbers 900 to 959 are this family's.
+// Numbers 460 to 519 are this family's.
 constexpr tlb_row random_rows[] = {
-    {"uniform", 900, tlb_uniform, 1, 0, 2, 2},
-    {"runiform", 901, tlb_runiform<0>, 1, 0, 2, 4},
-    {"runiform_kiss32", 902, tlb_runiform<1>, 1, 0, 2, 4},
-    {"runiform_mt64", 903, tlb_runiform<2>, 1, 0, 2, 4},
-    {"runiformint", 904, tlb_runiformint<0>, 1, 0, 4, 4},
-    {"runiformint_kiss32", 905, tlb_runiformint<1>, 1, 0, 4, 4},
-    {"runiformint_mt64", 906, tlb_runiformint<2>, 1, 0, 4, 4},
-    {"rseed", 907, tlb_rseed<0>, 0, 0, 0, 1},
-    {"uniformseed", 907, tlb_rseed<0>, 0, 0, 0, 1},
-    {"rngstate", 907, tlb_rseed<0>, 0, 0, 0, 1},
-    {"rseed_kiss32", 908, tlb_rseed<1>, 0, 0, 0, 1},
-    {"uniformseed_kiss32", 908, tlb_rseed<1>, 0, 0, 0, 1},
-    {"rngstate_kiss32", 908, tlb_rseed<1>, 0, 0, 0, 1},
-    {"rseed_mt64", 909, tlb_rseed<2>, 0, 0, 0, 1},
-    {"uniformseed_mt64", 909, tlb_rseed<2>, 0, 0, 0, 1},
-    {"rngstate_mt64", 909, tlb_rseed<2>, 0, 0, 0, 1},
-    {"mt64bits", 910, tlb_bits<true>, 2, 0, 2, 2},
-    {"kiss32bits", 911, tlb_bits<false>, 2, 0, 2, 2},
-    {"rnormal", 912, tlb_rnormal<0>, 1, 0, 4, 4},
-    {"rnormal_kiss32", 913, tlb_rnormal<1>, 1, 0, 4, 4},
-    {"rnormal_mt64", 914, tlb_rnormal<2>, 1, 0, 4, 4},
+    {"uniform", 460, tlb_uniform, 1, 0, 2, 2},
+    {"runiform", 461, tlb_runiform<0>, 1, 0, 2, 4},
+    {"runiform_kiss32", 462, tlb_runiform<1>, 1, 0, 2, 4},
+    {"runiform_mt64", 463, tlb_runiform<2>, 1, 0, 2, 4},
+    {"runiformint", 464, tlb_runiformint<0>, 1, 0, 4, 4},
+    {"runiformint_kiss32", 465, tlb_runiformint<1>, 1, 0, 4, 4},
+    {"runiformint_mt64", 466, tlb_runiformint<2>, 1, 0, 4, 4},
+    {"rseed", 467, tlb_rseed<0>, 0, 0, 0, 1},
+    {"uniformseed", 467, tlb_rseed<0>, 0, 0, 0, 1},
+    {"rngstate", 467, tlb_rseed<0>, 0, 0, 0, 1},
+    {"rseed_kiss32", 468, tlb_rseed<1>, 0, 0, 0, 1},
+    {"uniformseed_kiss32", 468, tlb_rseed<1>, 0, 0, 0, 1},
+    {"rngstate_kiss32", 468, tlb_rseed<1>, 0, 0, 0, 1},
+    {"rseed_mt64", 469, tlb_rseed<2>, 0, 0, 0, 1},
+    {"uniformseed_mt64", 469, tlb_rseed<2>, 0, 0, 0, 1},
+    {"rngstate_mt64", 469, tlb_rseed<2>, 0, 0, 0, 1},
+    {"mt64bits", 470, tlb_bits<true>, 2, 0, 2, 2},
+    {"kiss32bits", 471, tlb_bits<false>, 2, 0, 2, 2},
+    {"rnormal", 472, tlb_rnormal<0>, 1, 0, 4, 4},
+    {"rnormal_kiss32", 473, tlb_rnormal<1>, 1, 0, 4, 4},
+    {"rnormal_mt64", 474, tlb_rnormal<2>, 1, 0, 4, 4},
+    {"rgamma", 475, tlb_rgamma<0>, 1, 0, 4, 4},
+    {"rgamma_kiss32", 476, tlb_rgamma<1>, 1, 0, 4, 4},
+    {"rgamma_mt64", 477, tlb_rgamma<2>, 1, 0, 4, 4},
+    {"rt", 478, tlb_rt<0>, 1, 0, 3, 3},
+    {"rt_kiss32", 479, tlb_rt<1>, 1, 0, 3, 3},
+    {"rt_mt64", 480, tlb_rt<2>, 1, 0, 3, 3},
+    {"rexponential", 481, tlb_rexponential<0>, 1, 0, 3, 3},
+    {"rexponential_kiss32", 482, tlb_rexponential<1>, 1, 0, 3, 3},
+    {"rexponential_mt64", 483, tlb_rexponential<2>, 1, 0, 3, 3},
+    {"rlogistic", 484, tlb_rlogistic<0>, 1, 0, 2, 4},
+    {"rlogistic_kiss32", 485, tlb_rlogistic<1>, 1, 0, 2, 4},
+    {"rlogistic_mt64", 486, tlb_rlogistic<2>, 1, 0, 2, 4},
+    {"rweibull", 487, tlb_rweibull<0>, 1, 0, 4, 5},
+    {"rweibull_kiss32", 488, tlb_rweibull<1>, 1, 0, 4, 5},
+    {"rweibull_mt64", 489, tlb_rweibull<2>, 1, 0, 4, 5},
+    {"rweibullph", 490, tlb_rweibullph<0>, 1, 0, 4, 5},
+    {"rweibullph_kiss32", 491, tlb_rweibullph<1>, 1, 0, 4, 5},
+    {"rweibullph_mt64", 492, tlb_rweibullph<2>, 1, 0, 4, 5},
+    {"rigaussian", 493, tlb_rigaussian<0>, 1, 0, 4, 4},
+    {"rigaussian_kiss32", 494, tlb_rigaussian<1>, 1, 0, 4, 4},
+    {"rigaussian_mt64", 495, tlb_rigaussian<2>, 1, 0, 4, 4},
 };
 
 }  // namespace
