@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 
 bool bad(double x) { return mv_is_missing(x) || !std::isfinite(x); }
 bool whole(double x) { return x == std::floor(x); }
@@ -48,33 +47,6 @@ double std_gamma(int kind, double a)
         const double u = u01(kind);
         if (u < 1.0 - 0.0331 * x * x * x * x) return d * v;
         if (std::log(u) < 0.5 * x * x + d * (1.0 - v + std::log(v))) return d * v;
-    }
-}
-
-double poisson_draw(int kind, double m)
-{
-    if (m < 10.0) {
-        const double limit = std::exp(-m);
-        double k = 0.0, prod = u01(kind);
-        while (prod > limit) {
-            prod *= u01(kind);
-            k += 1.0;
-        }
-        return k;
-    }
-    // Transformed rejection with squeeze.
-    const double slam = std::sqrt(m), loglam = std::log(m);
-    const double b = 0.931 + 2.53 * slam, a = -0.059 + 0.02483 * b;
-    const double invalpha = 1.1239 + 1.1328 / (b - 3.4), vr = 0.9277 - 3.6224 / (b - 2.0);
-    for (;;) {
-        const double u = u01(kind) - 0.5, v = u01(kind);
-        const double us = 0.5 - std::fabs(u);
-        const double k = std::floor((2.0 * a / us + b) * u + m + 0.43);
-        if (us >= 0.07 && v <= vr) return k;
-        if (k < 0.0 || (us < 0.013 && v > us)) continue;
-        if (std::log(v) + std::log(invalpha) - std::log(a / (us * us) + b) <=
-            -m + k * loglam - std::lgamma(k + 1.0))
-            return k;
     }
 }
 
@@ -135,9 +107,9 @@ double rng_t(int kind, double df)
 
 double rng_poisson(int kind, double m)
 {
-    if (bad(m) || m < 0.0 || m > 1e18) return MV_SYS;
-    if (m == 0.0) return 0.0;
-    return poisson_draw(kind, m);
+    double x;
+    rv_poisson(1, &x, 1, kind, m);
+    return x;
 }
 
 double rng_binomial(int kind, double n, double p)
@@ -167,11 +139,9 @@ double rng_hypergeometric(int kind, double N, double K, double n)
 
 double rng_nbinomial(int kind, double n, double p)
 {
-    if (bad(n) || bad(p) || n <= 0.0 || p <= 0.0 || p > 1.0) return MV_SYS;
-    if (p == 1.0) return 0.0;
-    const double lam = std_gamma(kind, n) * (1.0 - p) / p;
-    if (!std::isfinite(lam) || lam > 1e18) return MV_SYS;
-    return lam == 0.0 ? 0.0 : poisson_draw(kind, lam);
+    double x;
+    rv_nbinomial(1, &x, 1, kind, n, p);
+    return x;
 }
 
 double rng_logistic(int kind, double m, double s)

@@ -27,6 +27,13 @@ void rv_weibull(int64_t n, double* cells, int64_t stride, int kind, double a, do
 void rv_weibullph(int64_t n, double* cells, int64_t stride, int kind, double a, double b, double g);
 void rv_igaussian(int64_t n, double* cells, int64_t stride, int kind, double m, double a);
 
+// Poisson counts with mean m; negative binomial failures before the n-th
+// success with probability p.
+void rv_poisson(int64_t n, double* cells, int64_t stride, int kind, double m);
+void rv_nbinomial(int64_t n, double* cells, int64_t stride, int kind, double r, double p);
+// The remainder of Stirling's series for ln x!: . below 8.
+double num_stirling_corr(double x);
+
 double rng_normal(int kind, double m, double s);
 double rng_beta(int kind, double a, double b);
 double rng_gamma(int kind, double a, double b);

@@ -3,7 +3,9 @@
 #include "trelm/builtins/tlb_random.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/missing.h"
 #include "core/output.h"
@@ -218,6 +220,67 @@ void rigaussian_fill(int64_t n, double* cells, int64_t stride, int kind, const d
     rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_igaussian(cnt, c, st, kind, p[0], p[1]); });
 }
 
+void rpoisson_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_poisson(cnt, c, st, kind, p[0]); });
+}
+
+void rnbinomial_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_nbinomial(cnt, c, st, kind, p[0], p[1]); });
+}
+
+// ---- rdiscrete(): Walker's alias method ----------------------------------------------
+
+constexpr int32_t RD_MAX_OUTCOMES = 10000;
+constexpr double RD_TOL = 0x1p-42;
+
+// The alias table of the probabilities p (n of them, summing to s): false
+// with tl_errcode set when it cannot be made.
+bool rd_table(const std::vector<double>& p, double s, std::vector<double>& cut, std::vector<int32_t>& alias)
+{
+    const auto n = static_cast<int32_t>(p.size());
+    const double a = s / n;
+    std::vector<double> e(static_cast<size_t>(n));
+    std::vector<int32_t> small, large;
+    int64_t open = 0;  // outcomes not yet balanced
+    for (int32_t i = 0; i < n; ++i) {
+        cut[i] = 0.0;
+        alias[i] = i;
+        e[i] = p[i] - a;
+        if (e[i] < -RD_TOL) small.push_back(i);
+        else if (e[i] > RD_TOL) large.push_back(i);
+    }
+    open = static_cast<int64_t>(small.size() + large.size());
+    if (small.empty()) return large.empty() || tl_bi_fail(3498);
+    size_t next_small = 1, first_large = 0;
+    int32_t f = small[0];
+    int64_t pairings = 0;
+    while (open > 0) {
+        if (first_large >= large.size()) return tl_bi_fail(3498);
+        const int32_t g = large[first_large];
+        cut[f] = 1.0 + e[f] / a;
+        alias[f] = g;
+        e[g] += e[f];
+        e[f] = 0.0;
+        --open;
+        if (++pairings % 500 == 0 && tl_break_poll()) return false;
+        if (e[g] < -RD_TOL) {
+            ++first_large;  // g turns small and is paired next
+            f = g;
+            continue;
+        }
+        if (std::fabs(e[g]) <= RD_TOL) {
+            ++first_large;
+            --open;
+        }
+        if (open == 0) break;
+        if (next_small >= small.size()) return tl_bi_fail(3498);
+        f = small[next_small++];
+    }
+    return true;
+}
+
 // ---- uniform(r, c) and runiform(r, c) -------------------------------------------------
 
 constexpr const char* RUNIFORM_NAMES[] = {"runiform()", "runiform_kiss32()", "runiform_mt64()"};
@@ -345,6 +408,102 @@ void tlb_rigaussian(int32_t)
     tl_rv_frame2(rigaussian_fill, "mean and shape", K);
 }
 
+constexpr rv_names RPOISSON = {{"rpoisson()", "rpoisson_kiss32()", "rpoisson_mt64()"}};
+constexpr rv_names RNBINOMIAL = {{"rnbinomial()", "rnbinomial_kiss32()", "rnbinomial_mt64()"}};
+constexpr rv_names RDISCRETE = {{"rdiscrete()", "rdiscrete_kiss32()", "rdiscrete_mt64()"}};
+
+template <int K>
+void tlb_rpoisson(int32_t)
+{
+    tl_bi_begin(RPOISSON.name[K]);
+    tl_rv_frame1(rpoisson_fill, K);
+}
+
+template <int K>
+void tlb_rnbinomial(int32_t)
+{
+    tl_bi_begin(RNBINOMIAL.name[K]);
+    tl_rv_frame2(rnbinomial_fill, "negative binomial", K);
+}
+
+template <int K>
+void tlb_rdiscrete(int32_t m)
+{
+    tl_bi_begin(RDISCRETE.name[K]);
+    void* pv = tl_arg_any(m, 3);
+    if (!tl_test_matrix(pv)) return;
+    auto* P = static_cast<tl_matrix*>(pv);
+    if (!tl_test_real(P) || !tl_test_vector(P)) return;
+    int32_t r = 0, c = 0;
+    if (!tl_rv_count(tl_arg_any(m, 1), 0, &r) || !tl_rv_count(tl_arg_any(m, 2), 1, &c)) return;
+    const int32_t n = P->u1 == 1 ? P->u2 : P->u1;
+    // Fewer than two outcomes (an empty vector too) is no distribution to
+    // draw from.
+    if (n < 2) {
+        rv_error_line("invalid distribution\n");
+        tl_errcode = 3300;
+        return;
+    }
+    if (n > RD_MAX_OUTCOMES) {
+        char line[80];
+        std::snprintf(line, sizeof line, "exceeded maximum table size of %d\n", RD_MAX_OUTCOMES);
+        rv_error_line(line);
+        tl_errcode = 3300;
+        return;
+    }
+    tl_matrix* res = tl_new_matrix(TL_REAL, r, c);
+    if (!res) return;
+    if (int64_t(r) * c > 0) {
+        if (P->cu3 != 0 && tl_view_refresh(P) != 0) {
+            tl_release(res);
+            return;
+        }
+        std::vector<double> p, cut;
+        std::vector<int32_t> alias;
+        try {
+            p.resize(static_cast<size_t>(n));
+            cut.resize(static_cast<size_t>(n));
+            alias.resize(static_cast<size_t>(n));
+        } catch (...) {
+            tl_release(res);
+            tl_errcode = 3900;
+            return;
+        }
+        double s = 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            p[i] = tl_real_at(P, i);
+            if (!(p[i] >= 0.0 && p[i] <= 1.0)) {
+                tl_release(res);
+                rv_error_line("probabilities must be in [0,1]\n");
+                tl_errcode = 3300;
+                return;
+            }
+            s += p[i];
+        }
+        if (std::fabs(s - 1.0) > RD_TOL) {
+            tl_release(res);
+            rv_error_line("sum of the probabilities must be 1\n");
+            tl_errcode = 3300;
+            return;
+        }
+        if (!rd_table(p, s, cut, alias)) {
+            tl_release(res);
+            return;
+        }
+        auto* out = static_cast<double*>(res->data);
+        const int64_t cells = int64_t(r) * c;
+        for (int64_t k = 0; k < cells; ++k) {
+            const double u1 = rng_uniform(K), u2 = rng_uniform(K);
+            auto i = static_cast<int32_t>(u1 * n);
+            if (i >= n) i = n - 1;
+            if (u2 >= cut[i]) i = alias[i];
+            out[k] = i + 1;
+        }
+    }
+    tl_result_replace(m, res);
+    tl_bi_end();
+}
+
 // ---- seeds and states ---------------------------------------------------------------
 
 template <int K>
@@ -464,6 +623,15 @@ constexpr tlb_row random_rows[] = {
     {"rigaussian", 493, tlb_rigaussian<0>, 1, 0, 4, 4},
     {"rigaussian_kiss32", 494, tlb_rigaussian<1>, 1, 0, 4, 4},
     {"rigaussian_mt64", 495, tlb_rigaussian<2>, 1, 0, 4, 4},
+    {"rpoisson", 496, tlb_rpoisson<0>, 1, 0, 3, 3},
+    {"rpoisson_kiss32", 497, tlb_rpoisson<1>, 1, 0, 3, 3},
+    {"rpoisson_mt64", 498, tlb_rpoisson<2>, 1, 0, 3, 3},
+    {"rnbinomial", 499, tlb_rnbinomial<0>, 1, 0, 4, 4},
+    {"rnbinomial_kiss32", 500, tlb_rnbinomial<1>, 1, 0, 4, 4},
+    {"rnbinomial_mt64", 501, tlb_rnbinomial<2>, 1, 0, 4, 4},
+    {"rdiscrete", 502, tlb_rdiscrete<0>, 1, 0, 3, 3},
+    {"rdiscrete_kiss32", 503, tlb_rdiscrete<1>, 1, 0, 3, 3},
+    {"rdiscrete_mt64", 504, tlb_rdiscrete<2>, 1, 0, 3, 3},
 };
 
 }  // namespace
