@@ -1,8 +1,8 @@
-// Every variate is built from uniforms of the chosen generator, so one seed
-// fixes the whole stream. Exact methods only: the rectangle-wedge-tail method
-// (rv_normal.cpp) for the normal,
-// Marsaglia-Tsang for the gamma, PTRS for large Poisson means and a
-// beta-splitting recursion for large binomial counts.
+// The single-variate entry points of the expression language: each is one
+// cell of the block kernels (rv_normal, rv_continuous, rv_discrete and
+// rv_binomial), so a value drawn here and a block drawn by the matrix
+// language continue the same stream. The beta still draws two gammas by
+// Marsaglia and Tsang's method.
 #include "numeric/variates.h"
 
 #include <cmath>
@@ -15,7 +15,6 @@ namespace {
 
 
 bool bad(double x) { return mv_is_missing(x) || !std::isfinite(x); }
-bool whole(double x) { return x == std::floor(x); }
 double fin(double x) { return (std::isfinite(x) && !mv_is_missing(x)) ? x : MV_SYS; }
 
 // A uniform strictly inside (0,1).
@@ -48,28 +47,6 @@ double std_gamma(int kind, double a)
         if (u < 1.0 - 0.0331 * x * x * x * x) return d * v;
         if (std::log(u) < 0.5 * x * x + d * (1.0 - v + std::log(v))) return d * v;
     }
-}
-
-double binomial_draw(int kind, double n, double p)
-{
-    double k = 0.0;
-    // Split on the i-th order statistic of n uniforms until n is small.
-    while (n > 40.0) {
-        const double i = std::floor(1.0 + n / 2.0);
-        const double x1 = std_gamma(kind, i), x2 = std_gamma(kind, n + 1.0 - i);
-        const double x = x1 / (x1 + x2);
-        if (x >= p) {
-            n = i - 1.0;
-            p = p / x;
-        } else {
-            k += i;
-            n -= i;
-            p = (p - x) / (1.0 - x);
-        }
-    }
-    for (double j = 0; j < n; j += 1.0)
-        if (rng_uniform(kind) < p) k += 1.0;
-    return k;
 }
 
 }  // namespace
@@ -114,27 +91,16 @@ double rng_poisson(int kind, double m)
 
 double rng_binomial(int kind, double n, double p)
 {
-    if (bad(n) || bad(p) || !whole(n) || n < 0.0 || n > 1e12 || p < 0.0 || p > 1.0) return MV_SYS;
-    if (p == 0.0 || n == 0.0) return 0.0;
-    if (p == 1.0) return n;
-    if (p > 0.5) return n - binomial_draw(kind, n, 1.0 - p);
-    return binomial_draw(kind, n, p);
+    double x;
+    rv_binomial(1, &x, 1, kind, n, p);
+    return x;
 }
 
 double rng_hypergeometric(int kind, double N, double K, double n)
 {
-    if (bad(N) || bad(K) || bad(n) || !whole(N) || !whole(K) || !whole(n)) return MV_SYS;
-    if (N < 1.0 || N > 1e9 || K < 0.0 || K > N || n < 0.0 || n > N) return MV_SYS;
-    // Draw without replacement, one item at a time.
-    double left = N, good = K, k = 0.0;
-    for (double j = 0; j < n && good > 0.0; j += 1.0) {
-        if (rng_uniform(kind) * left < good) {
-            k += 1.0;
-            good -= 1.0;
-        }
-        left -= 1.0;
-    }
-    return k;
+    double x;
+    rv_hypergeometric(1, &x, 1, kind, N, K, n);
+    return x;
 }
 
 double rng_nbinomial(int kind, double n, double p)

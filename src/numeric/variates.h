@@ -31,6 +31,10 @@ void rv_igaussian(int64_t n, double* cells, int64_t stride, int kind, double m, 
 // success with probability p.
 void rv_poisson(int64_t n, double* cells, int64_t stride, int kind, double m);
 void rv_nbinomial(int64_t n, double* cells, int64_t stride, int kind, double r, double p);
+// Binomial counts of n trials (floored) with probability p; hypergeometric
+// successes in a sample of n from N holding K successes (all floored).
+void rv_binomial(int64_t cnt, double* cells, int64_t stride, int kind, double n, double p);
+void rv_hypergeometric(int64_t cnt, double* cells, int64_t stride, int kind, double N, double K, double n);
 // The remainder of Stirling's series for ln x!: . below 8.
 double num_stirling_corr(double x);
 

@@ -230,6 +230,11 @@ void rnbinomial_fill(int64_t n, double* cells, int64_t stride, int kind, const d
     rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_nbinomial(cnt, c, st, kind, p[0], p[1]); });
 }
 
+void rbinomial_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_binomial(cnt, c, st, kind, p[0], p[1]); });
+}
+
 // ---- rdiscrete(): Walker's alias method ----------------------------------------------
 
 constexpr int32_t RD_MAX_OUTCOMES = 10000;
@@ -504,6 +509,83 @@ void tlb_rdiscrete(int32_t m)
     tl_bi_end();
 }
 
+constexpr rv_names RBINOMIAL = {{"rbinomial()", "rbinomial_kiss32()", "rbinomial_mt64()"}};
+constexpr rv_names RHYPER = {{"rhypergeometric()", "rhypergeometric_kiss32()", "rhypergeometric_mt64()"}};
+
+template <int K>
+void tlb_rbinomial(int32_t)
+{
+    tl_bi_begin(RBINOMIAL.name[K]);
+    tl_rv_frame2(rbinomial_fill, "trials and probability", K);
+}
+
+// rhypergeometric(r, c, N, K, n): each pair of parameter matrices must
+// conform, and every pair that does not is named.
+template <int K>
+void tlb_rhypergeometric(int32_t m)
+{
+    tl_bi_begin(RHYPER.name[K]);
+    int32_t r = 0, c = 0;
+    if (!tl_rv_count(tl_arg_any(m, 1), 0, &r) || !tl_rv_count(tl_arg_any(m, 2), 1, &c)) return;
+    tl_matrix* ps[3];
+    for (int j = 0; j < 3; ++j) {
+        void* v = tl_arg_any(m, 3 + j);
+        if (!tl_test_matrix(v)) return;
+        ps[j] = static_cast<tl_matrix*>(v);
+        if (!tl_test_real(ps[j])) return;
+        if (ps[j]->cu3 != 0 && tl_view_refresh(ps[j]) != 0) return;
+    }
+    static constexpr const char* PAIR_TEXT[3] = {"N and K parameter matrices nonconform\n",
+                                                 "N and n parameter matrices nonconform\n",
+                                                 "K and n parameter matrices nonconform\n"};
+    static constexpr int PAIR[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (int dim = 0; dim < 2; ++dim) {
+        bool failed = false;
+        for (int k = 0; k < 3; ++k) {
+            const tl_matrix* a = ps[PAIR[k][0]];
+            const tl_matrix* b = ps[PAIR[k][1]];
+            const int32_t na = dim == 0 ? a->u1 : a->u2, nb = dim == 0 ? b->u1 : b->u2;
+            if (na != nb && na != 1 && nb != 1) {
+                rv_error_line(PAIR_TEXT[k]);
+                failed = true;
+            }
+        }
+        if (failed) {
+            tl_errcode = 3200;
+            return;
+        }
+    }
+    int32_t M = 1, N = 1;
+    rv_conform(ps, 3, 0, &M);
+    rv_conform(ps, 3, 1, &N);
+    const int64_t rows = int64_t(r) * M, cols = int64_t(c) * N;
+    if (rows > TL_MAX_DIM || cols > TL_MAX_DIM) {
+        tl_errcode = 3300;
+        return;
+    }
+    tl_matrix* res = tl_new_matrix(TL_REAL, static_cast<int32_t>(rows), static_cast<int32_t>(cols));
+    if (!res) return;
+    auto* out = static_cast<double*>(res->data);
+    int32_t calls = 0;
+    if (rows > 0 && cols > 0) {
+        for (int32_t i = 0; i < M; ++i) {
+            for (int32_t kk = 0; kk < N; ++kk) {
+                const double pN = rv_param_at(ps[0], i, kk), pK = rv_param_at(ps[1], i, kk),
+                             pn = rv_param_at(ps[2], i, kk);
+                for (int32_t t = 0; t < r; ++t) {
+                    rv_hypergeometric(c, out + (int64_t(t) * M + i) * cols + kk, N, K, pN, pK, pn);
+                    if (++calls % RV_POLL_CALLS == 0 && tl_break_poll()) {
+                        tl_release(res);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    tl_result_replace(m, res);
+    tl_bi_end();
+}
+
 // ---- seeds and states ---------------------------------------------------------------
 
 template <int K>
@@ -632,6 +714,12 @@ constexpr tlb_row random_rows[] = {
     {"rdiscrete", 502, tlb_rdiscrete<0>, 1, 0, 3, 3},
     {"rdiscrete_kiss32", 503, tlb_rdiscrete<1>, 1, 0, 3, 3},
     {"rdiscrete_mt64", 504, tlb_rdiscrete<2>, 1, 0, 3, 3},
+    {"rbinomial", 505, tlb_rbinomial<0>, 1, 0, 4, 4},
+    {"rbinomial_kiss32", 506, tlb_rbinomial<1>, 1, 0, 4, 4},
+    {"rbinomial_mt64", 507, tlb_rbinomial<2>, 1, 0, 4, 4},
+    {"rhypergeometric", 508, tlb_rhypergeometric<0>, 1, 0, 5, 5},
+    {"rhypergeometric_kiss32", 509, tlb_rhypergeometric<1>, 1, 0, 5, 5},
+    {"rhypergeometric_mt64", 510, tlb_rhypergeometric<2>, 1, 0, 5, 5},
 };
 
 }  // namespace
