@@ -28,10 +28,10 @@ void bv_set(int64_t n, double* cells, int64_t stride, double v)
 
 // ---- binomial ----------------------------------------------------------------------------
 
-struct inv_setup {
+struct binom_inv_setup {
     double n = -1, p = -1, f0 = 0;
 };
-inv_setup BINV;
+binom_inv_setup BINV;
 
 double binom_inversion(int kind, double n, double r, double q)
 {
@@ -44,15 +44,15 @@ double binom_inversion(int kind, double n, double r, double q)
     return 0.0;
 }
 
-struct modal_setup {
+struct binom_modal_setup {
     double n = -1, p = -1, M = 0, pM = 0;
     bool ok = false;
 };
-modal_setup BMOD;
+binom_modal_setup BMOD;
 
 void binom_modal_make(double n, double p, double r, double q)
 {
-    modal_setup& s = BMOD;
+    binom_modal_setup& s = BMOD;
     s.n = n;
     s.p = p;
     s.M = std::floor((n + 1.0) * r);
@@ -95,16 +95,16 @@ double binom_modal(int kind, double n, double r, double q)
     return M;
 }
 
-struct btpe_setup {
+struct binom_btpe_setup {
     double n = -1, p = -1, M = 0, npq = 0, p1 = 0, xm = 0, xl = 0, xr = 0, c = 0, ll = 0, lr = 0;
     double p2 = 0, p3 = 0, p4 = 0, s = 0, a = 0, fcm = 0;
     bool ok = false;
 };
-btpe_setup BT;
+binom_btpe_setup BT;
 
 void btpe_make(double n, double p, double r, double q)
 {
-    btpe_setup& s = BT;
+    binom_btpe_setup& s = BT;
     s.n = n;
     s.p = p;
     const double fm = n * r + r;
@@ -130,7 +130,7 @@ void btpe_make(double n, double p, double r, double q)
 
 double binom_btpe(int kind, double n, double r, double q)
 {
-    const btpe_setup& s = BT;
+    const binom_btpe_setup& s = BT;
     for (;;) {
         const double w = rng_uniform(kind) * s.p4;
         double v = rng_uniform(kind);
@@ -176,22 +176,22 @@ double binom_btpe(int kind, double n, double r, double q)
 
 // ---- hypergeometric ------------------------------------------------------------------------
 
-struct hinv_setup {
+struct hyper_inv_setup {
     double K1 = -1, K2 = -1, J = -1, start = 0, p0 = 0, end = 0;
     bool ok = false;
 };
-hinv_setup HINV;
+hyper_inv_setup HINV;
 
-struct h2pe_setup {
+struct hyper_h2pe_setup {
     double K1 = -1, K2 = -1, J = -1, M = 0, H = 0, A = 0, xl = 0, xr = 0, kl = 0, kr = 0, ll = 0, lr = 0;
     double p1 = 0, p2 = 0, p3 = 0, L = 0, U = 0;
     bool ok = false;
 };
-h2pe_setup H2;
+hyper_h2pe_setup H2;
 
 double hyper_inversion(int kind, double K1, double K2, double J)
 {
-    const hinv_setup& s = HINV;
+    const hyper_inv_setup& s = HINV;
     double u = rng_uniform(kind), x = s.start, p = s.p0;
     while (u > p && x < s.end) {
         u -= p;
@@ -203,7 +203,7 @@ double hyper_inversion(int kind, double K1, double K2, double J)
 
 double hyper_h2pe(int kind, double K1, double J)
 {
-    const h2pe_setup& s = H2;
+    const hyper_h2pe_setup& s = H2;
     const double M = s.M, H = s.H;
     for (;;) {
         const double w = rng_uniform(kind) * s.p3;
@@ -298,7 +298,7 @@ void rv_hypergeometric(int64_t cnt, double* cells, int64_t stride, int kind, dou
     const double L = J > K2 ? J - K2 : 0.0;
     const bool inversion = M - L <= 10.0 && N < BV_BIG_N;
     if (inversion) {
-        hinv_setup& s = HINV;
+        hyper_inv_setup& s = HINV;
         if (bv_moved(K1, s.K1) || bv_moved(K2, s.K2) || bv_moved(J, s.J)) {
             s.K1 = K1;
             s.K2 = K2;
@@ -317,7 +317,7 @@ void rv_hypergeometric(int64_t cnt, double* cells, int64_t stride, int kind, dou
         }
         if (!s.ok) return bv_set(cnt, cells, stride, MV_SYS);
     } else {
-        h2pe_setup& s = H2;
+        hyper_h2pe_setup& s = H2;
         if (bv_moved(K1, s.K1) || bv_moved(K2, s.K2) || bv_moved(J, s.J)) {
             s.K1 = K1;
             s.K2 = K2;

@@ -81,15 +81,15 @@ double poisson_small(int kind, double m)
     return MV_SYS;
 }
 
-struct modal_setup {
+struct pois_modal_setup {
     double m = -1, M = 0, pM = 0, h = 0, split = 0;
     bool have_split = false;
 };
-modal_setup MOD;
+pois_modal_setup MOD;
 
 double poisson_modal(int kind, double m)
 {
-    modal_setup& s = MOD;
+    pois_modal_setup& s = MOD;
     if (dv_moved(m, s.m)) {
         s.m = m;
         s.M = std::floor(0.5 + m);
@@ -130,15 +130,15 @@ double poisson_modal(int kind, double m)
     return MV_SYS;
 }
 
-struct ptpe_setup {
+struct pois_ptpe_setup {
     double m = -1, k = 0, p1 = 0, c = 0, xm = 0, xl = 0, xr = 0, ll = 0, lr = 0, p2 = 0, p3 = 0, p4 = 0;
     double fck = 0, lnkm = 0;
 };
-ptpe_setup PT;
+pois_ptpe_setup PT;
 
 double poisson_ptpe(int kind, double m)
 {
-    ptpe_setup& s = PT;
+    pois_ptpe_setup& s = PT;
     if (dv_moved(m, s.m)) {
         s.m = m;
         s.k = std::floor(m);
@@ -195,10 +195,10 @@ double poisson_ptpe(int kind, double m)
     }
 }
 
-struct nbin_setup {
+struct nbin_inv_setup {
     double n = -1, p = -1, q0 = 0;
 };
-nbin_setup NB;
+nbin_inv_setup NB;
 
 }  // namespace
 
