@@ -1,8 +1,7 @@
 // The single-variate entry points of the expression language: each is one
-// cell of the block kernels (rv_normal, rv_continuous, rv_discrete and
-// rv_binomial), so a value drawn here and a block drawn by the matrix
-// language continue the same stream. The beta still draws two gammas by
-// Marsaglia and Tsang's method.
+// cell of the block kernels (rv_normal, rv_continuous, rv_beta, rv_discrete
+// and rv_binomial), so a value drawn here and a block drawn by the matrix
+// language continue the same stream.
 #include "numeric/variates.h"
 
 #include <cmath>
@@ -10,46 +9,6 @@
 
 #include "core/missing.h"
 #include "numeric/rng.h"
-
-namespace {
-
-
-bool bad(double x) { return mv_is_missing(x) || !std::isfinite(x); }
-double fin(double x) { return (std::isfinite(x) && !mv_is_missing(x)) ? x : MV_SYS; }
-
-// A uniform strictly inside (0,1).
-double u01(int kind)
-{
-    double u;
-    do u = rng_uniform(kind);
-    while (u <= 0.0 || u >= 1.0);
-    return u;
-}
-
-double std_normal(int kind) { return rv_std_normal(kind); }
-
-// Gamma with shape a > 0 and unit scale.
-double std_gamma(int kind, double a)
-{
-    if (a < 1.0) {
-        const double g = std_gamma(kind, a + 1.0);
-        return g * std::pow(u01(kind), 1.0 / a);
-    }
-    const double d = a - 1.0 / 3.0, c = 1.0 / std::sqrt(9.0 * d);
-    for (;;) {
-        double x, v;
-        do {
-            x = std_normal(kind);
-            v = 1.0 + c * x;
-        } while (v <= 0.0);
-        v = v * v * v;
-        const double u = u01(kind);
-        if (u < 1.0 - 0.0331 * x * x * x * x) return d * v;
-        if (std::log(u) < 0.5 * x * x + d * (1.0 - v + std::log(v))) return d * v;
-    }
-}
-
-}  // namespace
 
 double rng_normal(int kind, double m, double s)
 {
@@ -67,10 +26,9 @@ double rng_gamma(int kind, double a, double b)
 
 double rng_beta(int kind, double a, double b)
 {
-    if (bad(a) || bad(b) || a <= 0.0 || b <= 0.0) return MV_SYS;
-    const double x = std_gamma(kind, a), y = std_gamma(kind, b);
-    if (x + y == 0.0) return MV_SYS;
-    return fin(x / (x + y));
+    double x;
+    rv_beta(1, &x, 1, kind, a, b);
+    return x;
 }
 
 double rng_chi2(int kind, double df) { return rng_gamma(kind, df / 2.0, 2.0); }

@@ -27,6 +27,8 @@ void rv_weibull(int64_t n, double* cells, int64_t stride, int kind, double a, do
 void rv_weibullph(int64_t n, double* cells, int64_t stride, int kind, double a, double b, double g);
 void rv_igaussian(int64_t n, double* cells, int64_t stride, int kind, double m, double a);
 
+// Beta values with shapes a and b.
+void rv_beta(int64_t n, double* cells, int64_t stride, int kind, double a, double b);
 // Poisson counts with mean m; negative binomial failures before the n-th
 // success with probability p.
 void rv_poisson(int64_t n, double* cells, int64_t stride, int kind, double m);

@@ -235,6 +235,11 @@ void rbinomial_fill(int64_t n, double* cells, int64_t stride, int kind, const do
     rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_binomial(cnt, c, st, kind, p[0], p[1]); });
 }
 
+void rbeta_fill(int64_t n, double* cells, int64_t stride, int kind, const double* p)
+{
+    rv_polled(n, cells, stride, [&](int64_t cnt, double* c, int64_t st) { rv_beta(cnt, c, st, kind, p[0], p[1]); });
+}
+
 // ---- rdiscrete(): Walker's alias method ----------------------------------------------
 
 constexpr int32_t RD_MAX_OUTCOMES = 10000;
@@ -586,6 +591,15 @@ void tlb_rhypergeometric(int32_t m)
     tl_bi_end();
 }
 
+constexpr rv_names RBETA = {{"rbeta()", "rbeta_kiss32()", "rbeta_mt64()"}};
+
+template <int K>
+void tlb_rbeta(int32_t)
+{
+    tl_bi_begin(RBETA.name[K]);
+    tl_rv_frame2(rbeta_fill, "beta shape", K);
+}
+
 // ---- seeds and states ---------------------------------------------------------------
 
 template <int K>
@@ -720,6 +734,9 @@ constexpr tlb_row random_rows[] = {
     {"rhypergeometric", 508, tlb_rhypergeometric<0>, 1, 0, 5, 5},
     {"rhypergeometric_kiss32", 509, tlb_rhypergeometric<1>, 1, 0, 5, 5},
     {"rhypergeometric_mt64", 510, tlb_rhypergeometric<2>, 1, 0, 5, 5},
+    {"rbeta", 511, tlb_rbeta<0>, 1, 0, 4, 4},
+    {"rbeta_kiss32", 512, tlb_rbeta<1>, 1, 0, 4, 4},
+    {"rbeta_mt64", 513, tlb_rbeta<2>, 1, 0, 4, 4},
 };
 
 }  // namespace
