@@ -134,19 +134,19 @@ void tlb_hypergeometricp(int32_t) { dp4<dist_hypergeometricp>("hypergeometricp()
 
 // Numbers 520 to 539 are this family's.
 constexpr tlb_row discprob_rows[] = {
-    {"poissonp", 520, tlb_poissonp, 1, 0, 2, 2},
-    {"poisson", 521, tlb_poisson, 1, 0, 2, 2},
-    {"poissontail", 522, tlb_poissontail, 1, 0, 2, 2},
-    {"invpoisson", 523, tlb_invpoisson, 1, 0, 2, 2},
-    {"invpoissontail", 524, tlb_invpoissontail, 1, 0, 2, 2},
-    {"binomialp", 525, tlb_binomialp, 1, 0, 3, 3},
-    {"nbinomialp", 526, tlb_nbinomialp, 1, 0, 3, 3},
-    {"nbinomial", 527, tlb_nbinomial, 1, 0, 3, 3},
-    {"nbinomialtail", 528, tlb_nbinomialtail, 1, 0, 3, 3},
-    {"invnbinomial", 529, tlb_invnbinomial, 1, 0, 3, 3},
-    {"invnbinomialtail", 530, tlb_invnbinomialtail, 1, 0, 3, 3},
-    {"hypergeometric", 531, tlb_hypergeometric, 1, 0, 4, 4},
-    {"hypergeometricp", 532, tlb_hypergeometricp, 1, 0, 4, 4},
+    {"poissonp", 1234, tlb_poissonp, 1, 0, 2, 2},
+    {"poisson", 1235, tlb_poisson, 1, 0, 2, 2},
+    {"poissontail", 1236, tlb_poissontail, 1, 0, 2, 2},
+    {"invpoisson", 1237, tlb_invpoisson, 1, 0, 2, 2},
+    {"invpoissontail", 1238, tlb_invpoissontail, 1, 0, 2, 2},
+    {"binomialp", 1239, tlb_binomialp, 1, 0, 3, 3},
+    {"nbinomialp", 1240, tlb_nbinomialp, 1, 0, 3, 3},
+    {"nbinomial", 1241, tlb_nbinomial, 1, 0, 3, 3},
+    {"nbinomialtail", 1242, tlb_nbinomialtail, 1, 0, 3, 3},
+    {"invnbinomial", 1243, tlb_invnbinomial, 1, 0, 3, 3},
+    {"invnbinomialtail", 1244, tlb_invnbinomialtail, 1, 0, 3, 3},
+    {"hypergeometric", 1245, tlb_hypergeometric, 1, 0, 4, 4},
+    {"hypergeometricp", 1246, tlb_hypergeometricp, 1, 0, 4, 4},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "trelm/builtins/tlb_lnmvn.h"
 #include "trelm/builtins/tlb_matrix.h"
 #include "trelm/builtins/tlb_named.h"
+#include "trelm/builtins/tlb_numeric.h"
 #include "trelm/builtins/tlb_random.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
@@ -44,7 +45,7 @@ using bi_family = std::span<const tlb_row> (*)();
 constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
-    tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows,
+    tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
     tlb_random_rows, tlb_discprob_rows,
 };
 
