@@ -134,19 +134,19 @@ void tlb_hypergeometricp(int32_t) { dp4<dist_hypergeometricp>("hypergeometricp()
 
 // Numbers 520 to 539 are this family's.
 constexpr tlb_row discprob_rows[] = {
-    {"poissonp", 1234, tlb_poissonp, 1, 0, 2, 2},
-    {"poisson", 1235, tlb_poisson, 1, 0, 2, 2},
-    {"poissontail", 1236, tlb_poissontail, 1, 0, 2, 2},
-    {"invpoisson", 1237, tlb_invpoisson, 1, 0, 2, 2},
-    {"invpoissontail", 1238, tlb_invpoissontail, 1, 0, 2, 2},
-    {"binomialp", 1239, tlb_binomialp, 1, 0, 3, 3},
-    {"nbinomialp", 1240, tlb_nbinomialp, 1, 0, 3, 3},
-    {"nbinomial", 1241, tlb_nbinomial, 1, 0, 3, 3},
-    {"nbinomialtail", 1242, tlb_nbinomialtail, 1, 0, 3, 3},
-    {"invnbinomial", 1243, tlb_invnbinomial, 1, 0, 3, 3},
-    {"invnbinomialtail", 1244, tlb_invnbinomialtail, 1, 0, 3, 3},
-    {"hypergeometric", 1245, tlb_hypergeometric, 1, 0, 4, 4},
-    {"hypergeometricp", 1246, tlb_hypergeometricp, 1, 0, 4, 4},
+    {"poissonp", 1360, tlb_poissonp, 1, 0, 2, 2},
+    {"poisson", 1361, tlb_poisson, 1, 0, 2, 2},
+    {"poissontail", 1362, tlb_poissontail, 1, 0, 2, 2},
+    {"invpoisson", 1363, tlb_invpoisson, 1, 0, 2, 2},
+    {"invpoissontail", 1364, tlb_invpoissontail, 1, 0, 2, 2},
+    {"binomialp", 1365, tlb_binomialp, 1, 0, 3, 3},
+    {"nbinomialp", 1366, tlb_nbinomialp, 1, 0, 3, 3},
+    {"nbinomial", 1367, tlb_nbinomial, 1, 0, 3, 3},
+    {"nbinomialtail", 1368, tlb_nbinomialtail, 1, 0, 3, 3},
+    {"invnbinomial", 1369, tlb_invnbinomial, 1, 0, 3, 3},
+    {"invnbinomialtail", 1370, tlb_invnbinomialtail, 1, 0, 3, 3},
+    {"hypergeometric", 1371, tlb_hypergeometric, 1, 0, 4, 4},
+    {"hypergeometricp", 1372, tlb_hypergeometricp, 1, 0, 4, 4},
 };
 
 }  // namespace
