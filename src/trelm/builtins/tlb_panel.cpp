@@ -5,6 +5,7 @@
 // tested: they enter the sums and the products as large numbers.
 #include "trelm/builtins/tlb_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "trelm/builtins/tlb_frame.h"
@@ -12,23 +13,30 @@
 
 void tlb_panel_demean(const double* P, int64_t G, int64_t w, double* X, int64_t k, const double* s, double* m)
 {
+    // The means are kept in a local block of up to CH columns at a time, so
+    // that the compiler need not fear that writing them changes X.
+    constexpr int64_t CH = 16;
     for (int64_t g = 0; g < G; ++g) {
         const int64_t first = static_cast<int64_t>(P[g * w]) - 1, last = static_cast<int64_t>(P[g * w + 1]) - 1;
-        for (int64_t l = 0; l < k; ++l) m[l] = 0;
-        int64_t ng = 0;
-        for (int64_t j = first; j <= last; ++j) {
-            if (s[j] == 0) continue;
-            const double* x = X + j * k;
-            for (int64_t l = 0; l < k; ++l) m[l] += x[l];
-            ++ng;
-        }
-        // No selected row leaves 0/0 in m, which no row then receives.
-        const double count = double(ng);
-        for (int64_t l = 0; l < k; ++l) m[l] /= count;
-        for (int64_t j = first; j <= last; ++j) {
-            if (s[j] == 0) continue;
-            double* x = X + j * k;
-            for (int64_t l = 0; l < k; ++l) x[l] -= m[l];
+        for (int64_t c0 = 0; c0 < k; c0 += CH) {
+            const int64_t width = std::min(CH, k - c0);
+            double acc[CH] = {};
+            int64_t ng = 0;
+            for (int64_t j = first; j <= last; ++j) {
+                if (s[j] == 0) continue;
+                const double* x = X + j * k + c0;
+                for (int64_t l = 0; l < width; ++l) acc[l] += x[l];
+                ++ng;
+            }
+            // No selected row leaves 0/0 in m, which no row then receives.
+            const double count = double(ng);
+            for (int64_t l = 0; l < width; ++l) acc[l] /= count;
+            for (int64_t j = first; j <= last; ++j) {
+                if (s[j] == 0) continue;
+                double* x = X + j * k + c0;
+                for (int64_t l = 0; l < width; ++l) x[l] -= acc[l];
+            }
+            for (int64_t l = 0; l < width; ++l) m[c0 + l] = acc[l];
         }
     }
 }
