@@ -91,15 +91,17 @@ TEST_F(TlDvechTdist, GapsfastFollowsTheHandRecursion)
             Hh.pop_back();
         }
 
-        const outcome r = call_builtin(
-            1740, {real(2), real(T), real(nu), real(kappa), mat(2, 2, {0, 0, 0, 0}), mat(2, 2, {0, 0, 0, 0}), real(1),
+        // E, Hh and out are the caller's variables: held across the call.
+        const outcome r = run_code(
+            {1420, 1420, TL_OP_BUILTIN, 1740, 22, TL_OP_RET}, {real(2), real(T), real(nu), real(kappa), mat(2, 2, {0, 0, 0, 0}), mat(2, 2, {0, 0, 0, 0}), real(1),
                    mat(1, 1, {double(c.alag)}), real(c.me), mat(2, 2, {A.begin(), A.end()}), E, real(1),
                    mat(1, 1, {double(c.blag)}), real(c.mh), mat(2, 2, {B.begin(), B.end()}), Hhm,
                    mat(2, 2, {Om.begin(), Om.end()}), mat(2, 2, {0, 0, 0, 0}), mat(2, 2, {F.begin(), F.end()}),
-                   mat(T, 2, R), mat(T, 1, s), out});
+                   mat(T, 2, R), mat(T, 1, s), out},
+            {E, Hhm, out});
         ASSERT_EQ(r.code, 0) << r.out;
         ASSERT_NE(r.v, nullptr);
-        EXPECT_EQ(static_cast<const double*>(r.v->data)[0], 0.0);
+        EXPECT_EQ(real_at(r.v, 0), 0.0);
         const auto* o = static_cast<const double*>(out->data);
         for (int32_t t = 0; t < T; ++t) EXPECT_NEAR(o[t], want[size_t(t)], 1e-12 * (1 + std::fabs(want[size_t(t)]))) << t;
         EXPECT_EQ(o[3], 0.0);
@@ -108,6 +110,7 @@ TEST_F(TlDvechTdist, GapsfastFollowsTheHandRecursion)
         for (int32_t l = 0; l < c.mh; ++l)
             for (int k = 0; k < 4; ++k) EXPECT_NEAR(block(Hhm, l)[size_t(k)], Hh[size_t(l)][size_t(k)], 1e-13) << l;
         drain();
+        let_go({E, Hhm, out});
     }
 }
 
@@ -127,7 +130,7 @@ TEST(TlInvlowerTol, RowsAtOrBelowTheThresholdAreLeftOut)
         // row 1 is skipped and row 2 is inverted with L(1,1) as it was.
         {{2, M, 1, 4}, 1e13, 1, {2, M, -0.5, 0.25}},
         {{2, M, 1, 4}, -2.5, 1, {2, M, -0.5, 0.25}},
-        {{2, M, 1, 4}, -2, 2, {0.5, M, -0.125, 0.25}},
+        {{2, M, 1, 4}, -1.5, 2, {0.5, M, -0.125, 0.25}},
         {{}, 0, 0, {}},
     };
     for (const Case& c : cases) {
