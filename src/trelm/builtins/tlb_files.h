@@ -14,3 +14,6 @@
 
 // This family's rows of the table of built-ins.
 std::span<const tlb_row> tlb_files_rows();
+// The directory and path-text built-ins (tlb_dirpath): _mkdir, pwd,
+// direxists, dir and the path* family.
+std::span<const tlb_row> tlb_dirpath_rows();
