@@ -290,7 +290,9 @@ void b_strtoreal_put(int32_t m)
             ++failed;
         } else {
             text.assign(t.p + a, static_cast<size_t>(e - a));
-            if (syn_str_to_num(text.c_str(), &v, 1) != 0 || text.size() != std::strlen(text.c_str())) {
+            // A number beyond the doubles' range does not convert either.
+            if (syn_str_to_num(text.c_str(), &v, 1) != 0 || text.size() != std::strlen(text.c_str()) ||
+                !std::isfinite(v) || (mv_is_missing(v) && mv_letter(v) > 26)) {
                 v = MV_SYS;
                 ++failed;
             }
@@ -348,8 +350,11 @@ void map_grow(int32_t m, tl_matrix* s, Edit edit)
             return;
         }
     }
-    if (in_place)
+    if (in_place) {
+        // The argument becomes the result: the others go.
+        for (int32_t k = 2; k <= m; ++k) tl_pop();
         tl_result_reuse();
+    }
     else
         tl_result_replace(m, res);
 }
