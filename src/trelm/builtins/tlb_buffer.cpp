@@ -13,6 +13,8 @@
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_strarg.h"
 
+// Named, so that its helpers stay apart from other files' in a batched build.
+namespace tlb_buffer_local {
 namespace {
 
 // A binary format: its kind and element length.
@@ -340,7 +342,7 @@ void b_bfmt_query(int32_t m)
 
 }  // namespace
 
-std::span<const tlb_row> tlb_buffer_rows()
+std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Binary buffers.
@@ -351,3 +353,7 @@ std::span<const tlb_row> tlb_buffer_rows()
     };
     return rows;
 }
+
+}  // namespace tlb_buffer_local
+
+std::span<const tlb_row> tlb_buffer_rows() { return tlb_buffer_local::rows(); }

@@ -16,6 +16,8 @@
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_strarg.h"
 
+// Named, so that its helpers stay apart from other files' in a batched build.
+namespace tlb_dirpath_local {
 namespace {
 
 constexpr size_t PATH_LIMIT = PATH_MAX_ORVEL;  // a path must be shorter
@@ -240,7 +242,7 @@ void b_prochome(int32_t m)
 
 }  // namespace
 
-std::span<const tlb_row> tlb_dirpath_rows()
+std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Directories and path texts.
@@ -261,3 +263,7 @@ std::span<const tlb_row> tlb_dirpath_rows()
     };
     return rows;
 }
+
+}  // namespace tlb_dirpath_local
+
+std::span<const tlb_row> tlb_dirpath_rows() { return tlb_dirpath_local::rows(); }

@@ -162,9 +162,11 @@ void b_fget(int32_t m)
     tl_bi_begin(keep_end ? (under ? "_fgetnl()" : "fgetnl()") : (under ? "_fget()" : "fget()"));
     int32_t h;
     if (!handle_arg(tl_arg_any(m, 1), &h)) return;
-    std::string buf(TL_LINE_MAX, '\0');
-    const int32_t n = keep_end ? tl_fgetnl(h, buf.data()) : tl_fget(h, buf.data());
-    finish_text<under>(m, n, buf.data());
+    // One line buffer for every call: a line read is the hot path of a
+    // reading loop, and the buffer is 32 KB.
+    static char buf[TL_LINE_MAX];
+    const int32_t n = keep_end ? tl_fgetnl(h, buf) : tl_fget(h, buf);
+    finish_text<under>(m, n, buf);
 }
 
 template <bool under>

@@ -21,6 +21,8 @@
 #include "trelm/builtins/tlb_string.h"
 #include "unicode/utf8text.h"
 
+// Named, so that its helpers stay apart from other files' in a batched build.
+namespace tlb_printf_local {
 namespace {
 
 constexpr size_t SPRINTF_MAX = 51800;  // the engine's longest line
@@ -77,7 +79,13 @@ void b_display(int32_t m)
         }
     }
     double asis = 0;
-    if (m >= 2 && !tl_arg_real_scalar(tl_arg_any(m, 2), false, &asis)) return;
+    if (m >= 2) {
+        // asis: matrix, 1 x 1, then real.
+        if (!tl_test_matrix(tl_arg_any(m, 2))) return;
+        tl_matrix* a = tl_arg(m, 2);
+        if (!tl_test_scalar(a) || !tl_test_real(a)) return;
+        asis = tl_real_at(a, 0);
+    }
     const bool plain = m >= 2 && asis != 0;
     char buf[TL_VIEW_STRBUF + 1];
     for (int32_t i = 0; i < s->u1; ++i) {
@@ -292,7 +300,7 @@ void b_sprintf(int32_t m)
 
 }  // namespace
 
-std::span<const tlb_row> tlb_printf_rows()
+std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Printing and formatting.
@@ -305,3 +313,7 @@ std::span<const tlb_row> tlb_printf_rows()
     };
     return rows;
 }
+
+}  // namespace tlb_printf_local
+
+std::span<const tlb_row> tlb_printf_rows() { return tlb_printf_local::rows(); }

@@ -26,6 +26,8 @@
 #include "trelm/builtins/tlb_string.h"
 #include "trelm/vm/tlv_copy.h"
 
+// Named, so that its helpers stay apart from other files' in a batched build.
+namespace tlb_strconv_local {
 namespace {
 
 bool all_matrices(int32_t m)
@@ -568,7 +570,7 @@ void b_tokenget(int32_t m)
 
 }  // namespace
 
-std::span<const tlb_row> tlb_strconv_rows()
+std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Substitution, regular expressions, tokens and conversions.
@@ -589,3 +591,7 @@ std::span<const tlb_row> tlb_strconv_rows()
     };
     return rows;
 }
+
+}  // namespace tlb_strconv_local
+
+std::span<const tlb_row> tlb_strconv_rows() { return tlb_strconv_local::rows(); }

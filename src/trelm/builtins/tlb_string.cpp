@@ -38,6 +38,8 @@ bool tlb_elem_shape(tl_matrix* const* args, int32_t n, int32_t* r, int32_t* c)
     return true;
 }
 
+// Named, so that its helpers stay apart from other files' in a batched build.
+namespace tlb_string_local {
 namespace {
 
 // Every argument a matrix (3102), in order.
@@ -431,7 +433,7 @@ void b_strreverse(int32_t m)
 
 }  // namespace
 
-std::span<const tlb_row> tlb_string_rows()
+std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Lengths, substrings, byte codes, search, case, blanks.
@@ -459,3 +461,7 @@ std::span<const tlb_row> tlb_string_rows()
     };
     return rows;
 }
+
+}  // namespace tlb_string_local
+
+std::span<const tlb_row> tlb_string_rows() { return tlb_string_local::rows(); }
