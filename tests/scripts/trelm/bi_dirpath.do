@@ -29,5 +29,6 @@ trelm: pathjoin("a/b/c", "../x"), pathjoin("a/b/", "x"), pathjoin("a", "/x"), pa
 trelm: pathjoin("a", "b" * 5290)
 trelm: pathbasename(("a", "b"))
 * home directories
-trelm: prochome("~/x.", 0), prochome("~/x.", 1), prochome("a.", 0), prochome("~", 1)
+trelm: _chdir(""); prochome("~/x.", 0) == pwd() + "x", prochome("~/x.", 1) == pwd() + "x.", prochome("~", 1) + "/" == pwd(), prochome("~/x.", .) == pwd() + "x."
+trelm: prochome("a.", 0), prochome("a.b", 0), prochome("/x.", 1)
 trelm: prochome("a", "0")
