@@ -10,6 +10,10 @@ trelm: rows(dir(".", "dirs", "zz*")), rows(dir("", "dirs", "")), rows(dir(".", "
 trelm: dir("zz1", "files", "*.txt"), dir("zz1", "files", "*.txt", 1)
 trelm: strofreal(rows(dir("zz1", "files", ""))), dir("zz1", "files", "?.dat")
 trelm: rows(dir("zz1", "file", "*")), cols(dir("zz1", "file", "*")), rows(dir("nosuch", "files", "*")), rows(dir("zz1", "other", "*"))
+* a link counts as what it leads to; a pipe is neither file nor directory
+shell mkfifo zz1/pipe && ln -s a.txt zz1/link.txt && ln -s .. zz1/up
+trelm: dir("zz1", "other", "*"), dir("zz1", "dirs", "*"), dir("zz1", "files", "l*")
+shell rm zz1/pipe zz1/link.txt zz1/up
 trelm: dir(1, "files", "*")
 trelm: _rmdir("zz1")
 trelm: unlink("zz1/a.txt"); unlink("zz1/b.dat"); _rmdir("zz1/"), direxists("zz1")
