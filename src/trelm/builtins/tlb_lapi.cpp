@@ -92,32 +92,15 @@ bool frame::array(int k, bool cx)
     if (v->u1 == 0 || v->u2 == 0) return tl_bi_fail(3001);
     if (cx && v->cu2 != TL_COMPLEX) return tl_bi_fail(3252);
     if (!cx && v->cu2 != TL_REAL) return tl_bi_fail(3253);
-    used(k, false, v->cu2, v->u1, v->u2);
-    return true;
-}
-
-void frame::used(int k, bool out, int16_t type, int64_t r, int64_t c)
-{
-    if (nuses_ < static_cast<int>(uses_.size())) uses_[static_cast<size_t>(nuses_++)] = {k, out, type, r, c};
-}
-
-bool frame::distinct()
-{
-    for (int i = 0; i < nuses_; ++i) {
-        const use_rec& a = uses_[static_cast<size_t>(i)];
-        for (int j = 0; j < i; ++j) {
-            const use_rec& b = uses_[static_cast<size_t>(j)];
-            if (a.k == b.k || at(a.k) != at(b.k) || (!a.out && !b.out)) continue;
-            if (a.out && b.out && a.type == b.type && a.r == b.r && a.c == b.c) continue;
-            return bad(a.k);
-        }
-    }
     return true;
 }
 
 bool frame::output_ok(int k)
 {
-    if (tl_is_function(tl_stk.top[k - argc_])) return bad(k);
+    void* const p = tl_stk.top[k - argc_];
+    if (tl_is_function(p)) return bad(k);
+    for (int j = 1; j <= argc_; ++j)
+        if (j != k && tl_stk.top[j - argc_] == p) return bad(k);
     return need(at(k)->cu3 == 0, k);
 }
 
@@ -126,7 +109,6 @@ bool frame::output(int k, int16_t type, int64_t r, int64_t c)
     if (!output_ok(k)) return false;
     if (r < 0 || c < 0 || r > TL_MAX_DIM || c > TL_MAX_DIM) return bad(k);
     tl_matrix* v = at(k);
-    used(k, true, type, r, c);
     if (v->cu2 == type && v->u1 == r && v->u2 == c) return true;
     if (tl_resize(v, type, 0, static_cast<int32_t>(r), static_cast<int32_t>(c))) return bad(k);
     return true;

@@ -76,8 +76,9 @@ public:
     bool shape(int k, int64_t r, int64_t c, int pos) { return need(rows(k) == r && cols(k) == c, pos); }
 
     // Output: any array, made r x c of the type (reused when it already is
-    // exactly that); a function, a view or a size out of range is refused
-    // at k before anything is changed.
+    // exactly that); a function, a view, a size out of range or a matrix
+    // given at another place too (which re-making it would pull from under
+    // the routine) is refused at k before anything is changed.
     bool output(int k, int16_t type, int64_t r, int64_t c);
     // An output that must exist as a matrix: a function or a view refused.
     bool output_ok(int k);
@@ -112,7 +113,6 @@ public:
     template <class F>
     void call(F&& routine)
     {
-        if (!distinct()) return;
         bool early;
         {
             lapack_guard guard(true);
@@ -125,20 +125,6 @@ public:
 
 private:
     void end_call(bool early);
-    // An argument given in two places must not be re-made by one of them
-    // under the other's feet: an Output may share its matrix only with
-    // another Output of the same type and shape.
-    bool distinct();
-    void used(int k, bool out, int16_t type, int64_t r, int64_t c);
-
-    struct use_rec {
-        int k;
-        bool out;
-        int16_t type;
-        int64_t r, c;
-    };
-    std::array<use_rec, 32> uses_{};
-    int nuses_ = 0;
 
     struct buf_rec {
         int k = 0;
