@@ -30,7 +30,7 @@ trelm: LA_DGEBAK("S","R",3,1,2,(1,1),.,I(2),.,info)
 trelm: LA_DGEBAK("S","R",.,1,2,(1,1),3,I(2),.,info)
 * The QR algorithm on a Hessenberg matrix: Z T Z' gives H back
 trelm: H0=(1,2,3\4,5,6\0,7,8); H=H0; _flopin(H); Z=J(3,3,0); wr=.; wi=.; w=.; info=.; LA_DHSEQR("S","I",.,1,3,H,.,wr,wi,Z,.,w,.,info); info, w[1]>=3
-trelm: LA_DHSEQR("S","I",.,1,3,H,.,wr,wi,Z,.,w,w[1],info); info; T=H; _flopout(T); _flopout(Z); all(abs(Z*T*Z'-H0) :< 1e-10), abs(sum(wr)-14) < 1e-10, wi==J(1,3,0)
+trelm: LA_DHSEQR("S","I",.,1,3,H,.,wr,wi,Z,.,w,w[1],info); info; T=H; _flopout(T); _flopout(Z); all(abs(Z*T*Z'-H0) :< 1e-10), abs(sum(wr)-14) < 1e-10, sum(wi)==0, wi[1]!=0
 trelm: H=(1,2\3,4); _flopin(H); Z=J(2,2,0); LA_DHSEQR("E","N",.,0,2,H,.,wr,wi,Z,.,w,10,info)
 trelm: info
 trelm: LA_DHSEQR("E","N",.,1,2,H,.,wr,wi,J(0,0,.),.,w,10,info)
