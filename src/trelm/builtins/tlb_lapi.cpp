@@ -204,11 +204,7 @@ void frame::end_call(bool early)
     tl_result_empty(argc_);
 }
 
-}  // namespace tlb_lapi
-
 namespace {
-
-using namespace tlb_lapi;
 
 // Each row takes exactly its routine's argument count; the result is the
 // empty matrix.
@@ -253,4 +249,6 @@ constexpr tlb_row lapi_rows[] = {
 
 }  // namespace
 
-std::span<const tlb_row> tlb_lapi_rows() { return lapi_rows; }
+}  // namespace tlb_lapi
+
+std::span<const tlb_row> tlb_lapi_rows() { return tlb_lapi::lapi_rows; }

@@ -26,6 +26,9 @@ std::span<const tlb_row> tlb_lapi_rows();
 
 namespace tlb_lapi {
 
+// The element type of a member's arrays: complex for the Z twins.
+constexpr int16_t la_eltype(bool cx) { return cx ? TL_COMPLEX : TL_REAL; }
+
 // A missing Integer: the most negative integer, which the routines refuse.
 constexpr la_int LA_MISSING = -2147483647 - 1;
 

@@ -10,8 +10,6 @@ namespace tlb_lapi {
 
 namespace {
 
-constexpr int16_t elt(bool cx) { return cx ? TL_COMPLEX : TL_REAL; }
-
 // DGEHRD's time goes to the user's stopwatch 1, success or not.
 struct stopwatch1 {
     stopwatch1() { cmd_timer_on(1); }
@@ -29,7 +27,7 @@ void hessenberg(int32_t argc, bool cx, bool generate, const char* name)
     if (!f.integer(1, &n) || !f.integer(2, &ilo) || !f.integer(3, &ihi) || !f.array(4, cx) ||
         !f.dim_is(1, &n, f.rows(4)) || !f.dim(5, &lda, f.cols(4)))
         return;
-    if (generate ? !f.row_array(6, cx, int64_t(n) - 1) : !f.output(6, elt(cx), 1, int64_t(n) - 1)) return;
+    if (generate ? !f.row_array(6, cx, int64_t(n) - 1) : !f.output(6, la_eltype(cx), 1, int64_t(n) - 1)) return;
     if (!f.workspace(7, 8, cx)) return;
     la_int* info = f.info(9);
     if (!info) return;
@@ -112,6 +110,8 @@ void tlb_LA_ZGEBAL(int32_t argc) { balance(argc, true, "LA_ZGEBAL()"); }
 void tlb_LA_DGEBAK(int32_t argc) { back_balance(argc, false, "LA_DGEBAK()"); }
 void tlb_LA_ZGEBAK(int32_t argc) { back_balance(argc, true, "LA_ZGEBAK()"); }
 
+namespace {
+
 // DHSEQR (JOB, COMPZ, N, ILO, IHI, H, LDH, WR, WI, Z, LDZ, WORK, LWORK,
 // INFO); ZHSEQR has one eigenvalue vector W, so Z and what follows move up
 // one place.
@@ -145,8 +145,6 @@ void hseqr(int32_t argc, bool cx, const char* name)
     });
 }
 
-void tlb_LA_DHSEQR(int32_t argc) { hseqr(argc, false, "LA_DHSEQR()"); }
-void tlb_LA_ZHSEQR(int32_t argc) { hseqr(argc, true, "LA_ZHSEQR()"); }
 
 // DGEEV (JOBVL, JOBVR, N, A, LDA, WR, WI, VL, LDVL, VR, LDVR, WORK, LWORK,
 // INFO); ZGEEV (JOBVL, JOBVR, N, A, LDA, W, VL, LDVL, VR, LDVR, WORK, LWORK,
@@ -167,10 +165,10 @@ void geev(int32_t argc, bool cx, const char* name)
         return;
     }
     if (!f.output_ok(kvl) || !f.integer(kvl + 1, &ldvl) || !f.need(ldvl >= 0, kvl + 1) ||
-        !f.output(kvl, elt(cx), n, ldvl))
+        !f.output(kvl, la_eltype(cx), n, ldvl))
         return;
     if (!f.output_ok(kvl + 2) || !f.integer(kvl + 3, &ldvr) || !f.need(ldvr >= 0, kvl + 3) ||
-        !f.output(kvl + 2, elt(cx), n, ldvr))
+        !f.output(kvl + 2, la_eltype(cx), n, ldvr))
         return;
     if (!f.workspace(kvl + 4, kvl + 5, cx)) return;
     if (cx && !f.output(13, TL_REAL, 1, 2 * int64_t(n))) return;
@@ -187,8 +185,6 @@ void geev(int32_t argc, bool cx, const char* name)
     });
 }
 
-void tlb_LA_DGEEV(int32_t argc) { geev(argc, false, "LA_DGEEV()"); }
-void tlb_LA_ZGEEV(int32_t argc) { geev(argc, true, "LA_ZGEEV()"); }
 
 // DGEES (JOBVS, SORT, SELECT, N, A, LDA, SDIM, WR, WI, VS, LDVS, WORK,
 // LWORK, BWORK, INFO); ZGEES (..., SDIM, W, VS, LDVS, WORK, LWORK, RWORK,
@@ -223,7 +219,7 @@ void gees(int32_t argc, bool cx, const char* name)
         if (ldvs < 0) ldvs = f.cols(kvs);
         if (!f.shape(kvs, n, ldvs, kvs)) return;
     } else {
-        if (!f.integer(kvs + 1, &ldvs) || !f.output(kvs, elt(cx), n, 1)) return;
+        if (!f.integer(kvs + 1, &ldvs) || !f.output(kvs, la_eltype(cx), n, 1)) return;
         ldvs = 1;
     }
     if (!f.workspace(kvs + 2, kvs + 3, cx)) return;
@@ -241,6 +237,12 @@ void gees(int32_t argc, bool cx, const char* name)
     });
 }
 
+}  // namespace
+
+void tlb_LA_DHSEQR(int32_t argc) { hseqr(argc, false, "LA_DHSEQR()"); }
+void tlb_LA_ZHSEQR(int32_t argc) { hseqr(argc, true, "LA_ZHSEQR()"); }
+void tlb_LA_DGEEV(int32_t argc) { geev(argc, false, "LA_DGEEV()"); }
+void tlb_LA_ZGEEV(int32_t argc) { geev(argc, true, "LA_ZGEEV()"); }
 void tlb_LA_DGEES(int32_t argc) { gees(argc, false, "LA_DGEES()"); }
 void tlb_LA_ZGEES(int32_t argc) { gees(argc, true, "LA_ZGEES()"); }
 

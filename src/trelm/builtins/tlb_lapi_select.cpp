@@ -9,8 +9,6 @@ namespace tlb_lapi {
 
 namespace {
 
-constexpr int16_t elt(bool cx) { return cx ? TL_COMPLEX : TL_REAL; }
-
 // The eigenvector arrays VL (k) and VR (k + 2), each with its leading
 // dimension after it, and MM at mm: an array whose side is used must be MM
 // x LD; the other need only be an array. Left when side is L or B, right
@@ -82,7 +80,7 @@ void trevc(int32_t argc, bool cx, const char* name)
     la_int n, ldt, ldvl, ldvr, mm;
     if (!side_howmny(f, cx, &side, &howmny, &n, &ldt) || !vectors(f, 7, 11, cx, side, &ldvl, &ldvr, &mm)) return;
     la_int* m = f.scalar_out(12);
-    if (!m || !f.output(13, elt(cx), 1, (cx ? 2 : 3) * int64_t(n))) return;
+    if (!m || !f.output(13, la_eltype(cx), 1, (cx ? 2 : 3) * int64_t(n))) return;
     if (cx && !f.output(14, TL_REAL, 1, n)) return;
     la_int* sel = f.select(3, n);
     la_int* info = sel ? f.info(cx ? 15 : 14) : nullptr;
@@ -176,7 +174,7 @@ void tgevc(int32_t argc, bool cx, const char* name)
     if (ldp < 0) ldp = f.cols(7);
     if (!f.shape(7, n, ldp, 7) || !vectors(f, 9, 13, cx, side, &ldvl, &ldvr, &mm)) return;
     la_int* m = f.scalar_out(14);
-    if (!m || !f.output(15, elt(cx), 1, (cx ? 2 : 6) * int64_t(n))) return;
+    if (!m || !f.output(15, la_eltype(cx), 1, (cx ? 2 : 6) * int64_t(n))) return;
     // ZTGEVC's real workspace of 2N doubles lives in a complex 1 x 2N.
     if (cx && !f.output(16, TL_COMPLEX, 1, 2 * int64_t(n))) return;
     la_int* sel = f.select(3, n);

@@ -74,6 +74,7 @@ void tlb_LA_DLAMCH(int32_t argc)
     if (!f.option(1, "BELMNOPRSU", true, &cmach) || !f.output(2, TL_REAL, 1, 1)) return;
     const char c[2] = {cmach, 0};
     f.call([&] { f.ptr(2)[0] = dlamch_(c, 1); });
+    if (tl_errcode == TL_ERR_BREAK) f.ptr(2)[0] = 0;  // a Break leaves no value
 }
 
 // (TRANS, M, N, KL, KU, ALPHA, A, LDA, X, INCX, BETA, Y, INCY): y := alpha
