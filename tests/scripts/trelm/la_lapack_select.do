@@ -24,6 +24,8 @@ trelm: LA_DTRSEN("N","V",(1,0,0),.,Tr,.,J(3,2,0),.,wr2,wi2,m,s,sep,w,100,iw,1,in
 * Eigenvectors of a Hessenberg matrix by inverse iteration: H VR = VR diag(wr)
 trelm: H0=(4,1,0\1,3,1\0,1,2); H=H0; _flopin(H); Z=J(3,3,0); LA_DHSEQR("E","N",.,1,3,H,.,wr,wi,Z,.,w,100,info); H=H0; _flopin(H); VR=J(3,3,0); il=.; ir=.; LA_DHSEIN("R","N","N",(1,1,1),.,H,.,wr,wi,5,1,VR,3,3,m,w,il,ir,info); info, m, cols(w), cols(ir); ir
 trelm: _flopout(VR); all(abs(H0*VR-VR:*wr) :< 1e-10)
+* Shifts far from every eigenvalue: no vector converges, which INFO and IFAILR report without an error
+trelm: LA_DHSEIN("R","N","N",(1,1,1),.,H,.,(100,200,300),(0,0,0),5,1,VR,3,3,m,w,il,ir,info); info, m; ir
 trelm: LA_DHSEIN("R","N","N",(1,1,1),.,H,.,wr,wi,5,1,J(4,3,0),3,3,m,w,il,ir,info)
 trelm: LA_DHSEIN("R","N","N",(1,1),.,H,.,wr,wi,5,1,J(3,3,0),3,3,m,w,il,ir,info)
 trelm: LA_DHSEIN("R","N","N",(1,1,1),.,H,.,wr,(0,0),5,1,J(3,3,0),3,3,m,w,il,ir,info)
