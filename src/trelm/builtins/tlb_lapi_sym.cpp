@@ -91,6 +91,9 @@ void tlb_LA_DGBMV(int32_t argc)
         !f.array(7, false) || !f.dim_is(3, &n, f.rows(7)) || !f.dim(8, &lda, f.cols(7)) || !f.array(9, false))
         return;
     if (m == LA_MISSING) m = -1;
+    // DGBMV's own test of LDA adds KL and KU in its integer type; two large
+    // bands would wrap around it and let it read past A.
+    if (kl >= 0 && ku >= 0 && int64_t(kl) + ku + 1 > lda) return void(f.bad(8));
     const int64_t lx = trans == 'N' ? n : m, ly = trans == 'N' ? m : n;
     if (!f.integer(10, &incx) || !f.need(incx != LA_MISSING && incx != 0, 10) ||
         !f.need(int64_t(f.rows(9)) * f.cols(9) >= reach(lx, incx), 10) || !f.real(11, &beta) || !f.array(12, false) ||

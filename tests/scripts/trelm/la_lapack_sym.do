@@ -44,6 +44,7 @@ trelm: LA_DGBMV("X",5,3,1,1,1,J(3,3,1),.,J(1,3,1),1,0,y,1)
 * What DGBMV refuses itself is reported, and Y is left alone
 trelm: y=J(1,5,7); LA_DGBMV("N",5,3,1,2,1,J(3,3,1),.,J(1,3,1),1,0,y,1)
 trelm: y
+trelm: LA_DGBMV("N",5,3,2e9,2e9,1,J(3,3,1),.,J(1,3,1),1,0,y,1)
 trelm: LA_DGBMV("N",.,3,1,1,1,J(3,3,1),.,J(1,3,1),1,0,y,1)
 trelm: LA_DGBMV("N",5,3,-1,1,1,J(3,3,1),.,J(1,3,1),1,0,y,1)
 trelm: y
