@@ -20,7 +20,9 @@
 #include "trelm/builtins/tlb_estresults.h"
 #include "trelm/builtins/tlb_factor.h"
 #include "trelm/builtins/tlb_files.h"
+#include "trelm/builtins/tlb_flop.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_lapi.h"
 #include "trelm/builtins/tlb_lasmall.h"
 #include "trelm/builtins/tlb_lnmvn.h"
 #include "trelm/builtins/tlb_matcalc.h"
@@ -61,6 +63,7 @@ constexpr bi_family bi_families[] = {
     tlb_random_rows, tlb_discprob_rows,
     tlb_matcalc_rows, tlb_dvech_rows, tlb_dvech_block_rows, tlb_dvech_tdist_rows, tlb_panel_rows,
     tlb_string_rows, tlb_strconv_rows, tlb_printf_rows,
+    tlb_flop_rows, tlb_lapi_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
