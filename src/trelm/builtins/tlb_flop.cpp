@@ -5,6 +5,7 @@
 #include "core/missing.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_semkern.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_view.h"
 
@@ -54,12 +55,7 @@ int32_t invlower_real(double* l, int64_t n, double tol, bool fixed, double d)
             for (int64_t j = 0; j < i; ++j) row[j] = 0;
             continue;
         }
-        for (int64_t j = 0; j < i; ++j) {
-            double s = 0;
-            for (int64_t k = j; k < i; ++k) s += row[k] * l[k * n + j];
-            row[j] = -s / pivot;
-        }
-        row[i] = 1 / pivot;
+        tlb_invlower_row(l, n, i, pivot);
         ++rank;
     }
     return rank;
