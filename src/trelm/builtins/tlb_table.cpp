@@ -25,6 +25,7 @@
 #include "trelm/builtins/tlb_matrix.h"
 #include "trelm/builtins/tlb_named.h"
 #include "trelm/builtins/tlb_numeric.h"
+#include "trelm/builtins/tlb_order.h"
 #include "trelm/builtins/tlb_qr.h"
 #include "trelm/builtins/tlb_spectral.h"
 #include "trelm/builtins/tlb_svdgr.h"
@@ -55,6 +56,7 @@ constexpr bi_family bi_families[] = {
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
     tlb_random_rows, tlb_discprob_rows,
+    tlb_order_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
