@@ -16,11 +16,13 @@
 #include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
 #include "trelm/builtins/tlb_discprob.h"
+#include "trelm/builtins/tlb_dsshape.h"
 #include "trelm/builtins/tlb_estresults.h"
 #include "trelm/builtins/tlb_factor.h"
 #include "trelm/builtins/tlb_files.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_lasmall.h"
+#include "trelm/builtins/tlb_lastest.h"
 #include "trelm/builtins/tlb_lnmvn.h"
 #include "trelm/builtins/tlb_matrix.h"
 #include "trelm/builtins/tlb_named.h"
@@ -56,7 +58,7 @@ constexpr bi_family bi_families[] = {
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
     tlb_random_rows, tlb_discprob_rows,
-    tlb_order_rows,
+    tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
