@@ -33,6 +33,7 @@
 #include "trelm/builtins/tlb_svdgr.h"
 #include "trelm/builtins/tlb_sweep.h"
 #include "trelm/builtins/tlb_varprops.h"
+#include "trelm/builtins/tlb_vlsets.h"
 #include "trelm/builtins/tlb_random.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
@@ -59,7 +60,7 @@ constexpr bi_family bi_families[] = {
     tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
     tlb_random_rows, tlb_discprob_rows,
-    tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows,
+    tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
