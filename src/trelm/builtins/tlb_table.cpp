@@ -18,9 +18,11 @@
 #include "trelm/builtins/tlb_discprob.h"
 #include "trelm/builtins/tlb_dsshape.h"
 #include "trelm/builtins/tlb_estresults.h"
+#include "trelm/builtins/tlb_external.h"
 #include "trelm/builtins/tlb_factor.h"
 #include "trelm/builtins/tlb_files.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_hash.h"
 #include "trelm/builtins/tlb_lasmall.h"
 #include "trelm/builtins/tlb_lastest.h"
 #include "trelm/builtins/tlb_lnmvn.h"
@@ -35,6 +37,7 @@
 #include "trelm/builtins/tlb_varprops.h"
 #include "trelm/builtins/tlb_vlsets.h"
 #include "trelm/builtins/tlb_random.h"
+#include "trelm/builtins/tlb_runtime.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
 #include "trelm/compiler/tlc_symtab.h"
@@ -61,6 +64,7 @@ constexpr bi_family bi_families[] = {
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
     tlb_random_rows, tlb_discprob_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
+    tlb_runtime_rows, tlb_external_rows, tlb_hash_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
@@ -68,17 +72,16 @@ constexpr bi_family bi_families[] = {
 constexpr int32_t bi_H_DATE_NEW = 368;
 
 // The machine's handler table, derived from the rows. Entry 0 and the
-// numbers no row gives are the "unimplemented" handler.
+// numbers no row gives are the null handler ("null()", 3995).
 struct bi_handler_table {
     tl_builtin_fn fn[TL_BUILTIN_HANDLERS + 1];
     bi_handler_table()
     {
         for (auto& f : fn) f = nullptr;
-        for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = unimplemented;
+        for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = tlb_null;
         for (bi_family family : bi_families)
             for (const tlb_row& r : family()) fn[r.number] = r.handler;
     }
-    static void unimplemented(int32_t) { tl_errcode = 3997; }
 };
 const bi_handler_table bi_handlers;
 
