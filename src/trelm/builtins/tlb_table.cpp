@@ -15,6 +15,7 @@
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
+#include "trelm/builtins/tlb_dir.h"
 #include "trelm/builtins/tlb_discprob.h"
 #include "trelm/builtins/tlb_dsshape.h"
 #include "trelm/builtins/tlb_estresults.h"
@@ -64,7 +65,7 @@ constexpr bi_family bi_families[] = {
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
     tlb_random_rows, tlb_discprob_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
-    tlb_runtime_rows, tlb_external_rows, tlb_hash_rows,
+    tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
