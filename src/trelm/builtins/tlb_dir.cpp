@@ -108,7 +108,7 @@ void tlb_ov_dir(int32_t m)
     static const char* const subcats[] = {"macro",   "numscalar",     "strscalar",  "matrix",
                                           "typeusb", "typeusbstripe", "typeusbvlab"};
     if (cat == "char") {
-        if (sub != "_dta" && (sub.find('\0') != std::string::npos || syn_check_name(sub.c_str(), 0))) {
+        if (sub != "_dta" && (sub.find('\0') != std::string::npos || syn_check_name_sp(sub.c_str(), 0))) {
             tl_errcode = 3300;
             return;
         }

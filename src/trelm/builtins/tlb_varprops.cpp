@@ -110,7 +110,7 @@ void fmt_check(int32_t m, int allowed, const char* name)
 // The elements of a string row joined by blanks, read by the varlist
 // parser into b with the given specification. The parser's return code
 // (its message printed); 103 when the list is longer than the parser takes.
-int32_t parse_list(const tl_matrix* names, syn_block* b, const syn_cmd_spec& spec)
+int32_t parse_list(const tl_matrix* names, syn_block* b, const syn_cmd_spec& spec, bool whole_line = false)
 {
     if (names->u2 > maxmaxvar + 1) return err_rc(103);
     std::string text;
@@ -125,9 +125,23 @@ int32_t parse_list(const tl_matrix* names, syn_block* b, const syn_cmd_spec& spe
     b->in_last = static_cast<int32_t>(ds_N);
     tok_cursor cur;
     tok_init(&cur, text.c_str());
-    if (const int32_t rc = syn_parse_varlist(&cur, b, static_cast<int32_t>(ds_K))) return rc;
-    if (*tok_next(&cur, tok_delims_std)) return err_rc(198);
-    return 0;
+    if (!whole_line) {
+        if (const int32_t rc = syn_parse_varlist(&cur, b, static_cast<int32_t>(ds_K))) return rc;
+        if (*tok_next(&cur, tok_delims_std)) return err_rc(198);
+        return 0;
+    }
+    // The standard parser: a required varlist and nothing else, so that
+    // options are reported as not allowed.
+    const syn_cmd_spec line{
+        .range = SYN_REFUSED,
+        .cond = SYN_REFUSED,
+        .varlist = 1,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_REFUSED,
+    };
+    return syn_parse_as(&cur, b, line);
 }
 
 // The text of element k: operators kept.
@@ -401,7 +415,7 @@ void tlb__ov_unab(int32_t m)
     if (!rc && b.init_rc()) rc = 950;
     if (!rc) {
         const syn_cmd_spec spec{.tsops = 0, .factor_vars = SYN_REFUSED, .existing = 1};
-        rc = parse_list(s, b.get(), spec);
+        rc = parse_list(s, b.get(), spec, true);
     }
     tl_matrix* r = nullptr;
     if (!rc) {
