@@ -63,6 +63,8 @@ bool copy_type_ok(int16_t t)
 
 // --- order() -----------------------------------------------------------------------
 
+int cmp3(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
+
 // The keys of one sort: the first entry the count, then 0-based columns,
 // -2 - c for a descending column c. One sort runs at a time.
 const int32_t* order_keys = nullptr;
@@ -82,41 +84,87 @@ int order_compare_keys(int32_t a, int32_t b, Cmp cmp)
     return 0;
 }
 
-// Quicksort of idx[lo..hi] with the pivot at hi; the recursion takes the
-// smaller side. 0, or 1 after a Break.
-template <class Cmp>
-int order_sort(int32_t* idx, int64_t lo, int64_t hi, Cmp& cmp)
+// Quicksort of a[lo..hi] with the pivot at hi; the recursion takes the
+// smaller side. 0, or 1 after a Break. The entries are row numbers, or rows
+// carried with their keys (the same steps, so the same permutation).
+template <class E, class Cmp>
+int order_sort(E* a, int64_t lo, int64_t hi, Cmp& cmp)
 {
     for (;;) {
         if (tl_break_poll()) return 1;
         if (hi <= lo) return 0;
-        const int32_t pivot = idx[hi];
+        const E pivot = a[hi];
         int64_t i = lo - 1, j = hi;
         for (;;) {
-            while (cmp(idx[++i], pivot) < 0) {
+            while (cmp(a[++i], pivot) < 0) {
             }
-            while (j > i && cmp(idx[--j], pivot) > 0) {
+            while (j > i && cmp(a[--j], pivot) > 0) {
             }
             if (j <= i) break;
-            std::swap(idx[i], idx[j]);
+            std::swap(a[i], a[j]);
         }
-        std::swap(idx[i], idx[hi]);
+        std::swap(a[i], a[hi]);
         if (i - lo < hi - i) {
-            if (order_sort(idx, lo, i - 1, cmp)) return 1;
+            if (order_sort(a, lo, i - 1, cmp)) return 1;
             lo = i + 1;
         } else {
-            if (order_sort(idx, i + 1, hi, cmp)) return 1;
+            if (order_sort(a, i + 1, hi, cmp)) return 1;
             hi = i - 1;
         }
     }
 }
 
-int cmp3(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
+// A real array with few keys: each row's keys travel with its number, so
+// that the sort reads contiguous memory instead of chasing rows of X.
+template <int K>
+struct keyed_row {
+    double key[K];
+    int32_t row;
+};
+
+template <int K>
+int order_real_keys(const tl_matrix* X, int32_t* idx, int64_t n)
+{
+    work_ptr<keyed_row<K>> a(static_cast<keyed_row<K>*>(tl_alloc_work(n * int64_t(sizeof(keyed_row<K>)))));
+    if (!a) return 1;
+    const auto* d = static_cast<const double*>(X->data);
+    const int32_t cols = X->u2;
+    int32_t col[K];
+    bool desc[K];
+    for (int q = 0; q < K; ++q) {
+        const int32_t k = order_keys[q + 1];
+        desc[q] = k < 0;
+        col[q] = desc[q] ? -2 - k : k;
+    }
+    for (int64_t i = 0; i < n; ++i) {
+        keyed_row<K>& r = a[i];
+        r.row = idx[i];
+        const double* row = d + int64_t(r.row) * cols;
+        for (int q = 0; q < K; ++q) r.key[q] = row[col[q]];
+    }
+    auto cmp = [&desc](const keyed_row<K>& x, const keyed_row<K>& y) {
+        for (int q = 0; q < K; ++q) {
+            const int r = cmp3(x.key[q], y.key[q]);
+            if (r) return desc[q] ? -r : r;
+        }
+        return 0;
+    };
+    if (order_sort(a.get(), 0, n - 1, cmp)) return 1;
+    for (int64_t i = 0; i < n; ++i) idx[i] = a[i].row;
+    return 0;
+}
 
 int order_run(const tl_matrix* X, int32_t* idx, int64_t n)
 {
     const int32_t cols = X->u2;
     if (X->cu3 == 0 && X->cu2 == TL_REAL) {
+        switch (order_keys[0]) {
+        case 1: return order_real_keys<1>(X, idx, n);
+        case 2: return order_real_keys<2>(X, idx, n);
+        case 3: return order_real_keys<3>(X, idx, n);
+        case 4: return order_real_keys<4>(X, idx, n);
+        default: break;
+        }
         const auto* d = static_cast<const double*>(X->data);
         auto cmp = [d, cols](int32_t a, int32_t b) {
             return order_compare_keys(a, b, [d, cols](int32_t i, int32_t j, int32_t c) {
@@ -401,13 +449,17 @@ void tlb__collate(int32_t m)
             tl_errcode = 3303;
             return;
         }
+    // Row i takes the row first at p[i]: followed through the places that
+    // earlier exchanges sent it to. The places of p are read in order, so
+    // the exchanges' memory reads overlap (following whole cycles instead
+    // chains one read on the last and is several times slower).
     const int32_t cols = X->u2;
     const size_t rowb = 8 * static_cast<size_t>(cols);
     work_ptr<char> tmp(static_cast<char*>(tl_alloc_work(static_cast<int64_t>(rowb))));
     if (!tmp) return;
     int32_t* moved = seen.get();  // now: where the row first at i went
     const int planes = X->cu2 == TL_COMPLEX ? 2 : 1;
-    const int64_t plane = int64_t(n) * cols * 8;
+    const int64_t plane = int64_t(n) * static_cast<int64_t>(rowb);
     auto* base = static_cast<char*>(X->data);
     for (int32_t i = 0; i < n; ++i) {
         int32_t t = static_cast<int32_t>(p[i]) - 1;

@@ -56,6 +56,7 @@ set sortseed 5
 trelm: p2 = order(J(6,1,1),1); p1 == p2; p1[order(p1, 1)]'
 * _collate(): rows permuted in place, any element type
 trelm: X=(1,10\2,20\3,30); _collate(X,(2\3\1)); X
+trelm: X=(1::6),(11::16); p=(3\1\2\6\4\5); Y=X; _collate(Y,p); Y==X[p,]
 trelm: S=("a"\"b"\"c"); _collate(S,(3\1\2.7)); S'
 trelm: C=(1i\2\3i); _collate(C,(3\2\1)); C[1], C[2], C[3]
 trelm: P=(&1\&2); _collate(P,(2\1)); *P[1]
