@@ -18,20 +18,20 @@
 
 namespace {
 
-std::string text_of(const tl_matrix* v)
+std::string dr_text_of(const tl_matrix* v)
 {
     const void* e = static_cast<void* const*>(v->data)[0];
     return std::string(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
 }
 
-bool str_arg(tl_matrix* v, std::string* out)
+bool dr_str_arg(tl_matrix* v, std::string* out)
 {
     if (!tl_test_matrix(v) || !tl_test_array(v) || !tl_test_string(v) || !tl_test_scalar(v)) return false;
-    *out = text_of(v);
+    *out = dr_text_of(v);
     return true;
 }
 
-bool matches(const char* name, const std::string& pattern)
+bool dr_matches(const char* name, const std::string& pattern)
 {
     return expr_wildcard_match(name, static_cast<int>(strlen(name)), pattern.data(),
                                static_cast<int>(pattern.size())) != 0;
@@ -39,14 +39,14 @@ bool matches(const char* name, const std::string& pattern)
 
 // The names of the objects of a kind that pass keep, in store order.
 template <class Keep>
-void objects_of(int32_t kind, const std::string& pattern, std::vector<std::string>* out, Keep keep)
+void dr_objects_of(int32_t kind, const std::string& pattern, std::vector<std::string>* out, Keep keep)
 {
     char name[OBJ_NAME_MAX + 2];
     for (void* p = obj_next(nullptr, name, kind, nullptr); p; p = obj_next(p, name, kind, nullptr))
-        if (keep(p) && matches(name, pattern)) out->emplace_back(name);
+        if (keep(p) && dr_matches(name, pattern)) out->emplace_back(name);
 }
 
-void results_of(char cls, const std::string& sub, const std::string& pattern, bool adorn,
+void dr_results_of(char cls, const std::string& sub, const std::string& pattern, bool adorn,
                 std::vector<std::string>* out)
 {
     int32_t kind = 0;
@@ -66,13 +66,13 @@ void results_of(char cls, const std::string& sub, const std::string& pattern, bo
     for (int i = 0; fast; ++i) {
         const int got = fast == 1 ? res_r_fast_entry(i, name, &value) : res_e_fast_entry(i, name, &value);
         if (!got) break;
-        if (matches(name, pattern)) names.emplace_back(name);
+        if (dr_matches(name, pattern)) names.emplace_back(name);
     }
-    objects_of(kind, pattern, &names, [](void*) { return true; });
+    dr_objects_of(kind, pattern, &names, [](void*) { return true; });
     for (std::string& n : names) out->push_back(adorn ? std::string(1, cls) + "(" + n + ")" : n);
 }
 
-bool fill(int32_t m, const std::vector<std::string>& names)
+bool dr_fill(int32_t m, const std::vector<std::string>& names)
 {
     tl_matrix* r = tl_new_matrix(TL_STRING, static_cast<int32_t>(names.size()), 1);
     if (!r) return false;
@@ -93,7 +93,7 @@ void tlb_ov_dir(int32_t m)
 {
     tl_bi_begin("ov_dir()");
     std::string cat, sub, pattern;
-    if (!str_arg(tl_arg(m, 1), &cat) || !str_arg(tl_arg(m, 2), &sub) || !str_arg(tl_arg(m, 3), &pattern)) return;
+    if (!dr_str_arg(tl_arg(m, 1), &cat) || !dr_str_arg(tl_arg(m, 2), &sub) || !dr_str_arg(tl_arg(m, 3), &pattern)) return;
     bool adorn = false;
     if (m >= 4) {
         tl_matrix* a = tl_arg(m, 4);
@@ -128,28 +128,28 @@ void tlb_ov_dir(int32_t m)
             const int32_t kind = OBJ_LOCAL_MACRO_BASE + mac_level;
             for (void* p = obj_next(nullptr, name, kind, nullptr); p; p = obj_next(p, name, kind, nullptr)) {
                 const char* bare = name[0] == '_' ? name + 1 : name;
-                if (matches(bare, pattern)) names.emplace_back(bare);
+                if (dr_matches(bare, pattern)) names.emplace_back(bare);
             }
         }
     } else if (cat == "global") {
-        if (sub == "macro") objects_of(OBJ_GLOBAL_MACRO, pattern, &names, all);
+        if (sub == "macro") dr_objects_of(OBJ_GLOBAL_MACRO, pattern, &names, all);
         if (sub == "numscalar")
-            objects_of(OBJ_SCALAR, pattern, &names, [](void* p) { return obj_user_length(p) == 0; });
+            dr_objects_of(OBJ_SCALAR, pattern, &names, [](void* p) { return obj_user_length(p) == 0; });
         if (sub == "strscalar")
-            objects_of(OBJ_SCALAR, pattern, &names, [](void* p) { return obj_user_length(p) > 0; });
-        if (sub == "matrix") objects_of(OBJ_MATRIX, pattern, &names, all);
-        if (sub == "typeusb") objects_of(OBJ_EST_RESULT, pattern, &names, all);
-        if (sub == "typeusbstripe") objects_of(RES_K_EST_STRIPE, pattern, &names, all);
-        if (sub == "typeusbvlab") objects_of(RES_K_EST_VLABEL, pattern, &names, all);
+            dr_objects_of(OBJ_SCALAR, pattern, &names, [](void* p) { return obj_user_length(p) > 0; });
+        if (sub == "matrix") dr_objects_of(OBJ_MATRIX, pattern, &names, all);
+        if (sub == "typeusb") dr_objects_of(OBJ_EST_RESULT, pattern, &names, all);
+        if (sub == "typeusbstripe") dr_objects_of(RES_K_EST_STRIPE, pattern, &names, all);
+        if (sub == "typeusbvlab") dr_objects_of(RES_K_EST_VLABEL, pattern, &names, all);
     } else if (result) {
-        results_of(cat[0], sub, pattern, adorn, &names);
+        dr_results_of(cat[0], sub, pattern, adorn, &names);
     } else {
         char cname[DM_CHAR_NAME_SIZE];
         for (void* p = dm_char_next(nullptr, sub.c_str(), nullptr, cname, nullptr); p;
              p = dm_char_next(p, sub.c_str(), nullptr, cname, nullptr))
-            if (matches(cname, pattern)) names.push_back(adorn ? sub + "[" + cname + "]" : std::string(cname));
+            if (dr_matches(cname, pattern)) names.push_back(adorn ? sub + "[" + cname + "]" : std::string(cname));
     }
-    fill(m, names);
+    dr_fill(m, names);
 }
 
 void tlb_ov_char_dir(int32_t m)
@@ -160,7 +160,7 @@ void tlb_ov_char_dir(int32_t m)
     for (void* p = dm_char_next(nullptr, nullptr, owner, cname, nullptr); p;
          p = dm_char_next(p, nullptr, owner, cname, nullptr))
         names.push_back(std::string(owner) + "[" + cname + "]");
-    fill(m, names);
+    dr_fill(m, names);
 }
 
 void tlb_ov_char_rm(int32_t m)

@@ -18,12 +18,12 @@
 
 namespace {
 
-bool is_missing(double x) { return x >= MV_SYS; }
+bool sh_is_missing(double x) { return x >= MV_SYS; }
 
-const double* reals(const tl_matrix* v) { return static_cast<const double*>(v->data); }
-void** slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
+const double* sh_reals(const tl_matrix* v) { return static_cast<const double*>(v->data); }
+void** sh_slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
 
-int32_t var_named(const char* name)
+int32_t sh_var_named(const char* name)
 {
     for (uint32_t v = ds_K; v >= 1; --v)
         if (strcmp(ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE, name) == 0) return static_cast<int32_t>(v);
@@ -32,7 +32,7 @@ int32_t var_named(const char* name)
 
 // A real 1 x 1 option that may not be an op.var view: true when given and
 // not 0. false with the code set.
-bool flag_arg(tl_matrix* a, bool* on)
+bool sh_flag_arg(tl_matrix* a, bool* on)
 {
     double x;
     if (!tl_test_matrix(a) || !tl_test_real(a) || !tl_test_scalar(a)) return false;
@@ -45,12 +45,12 @@ bool flag_arg(tl_matrix* a, bool* on)
 // --- observations ------------------------------------------------------------------
 
 // 0 or the store's return code; -1 for an argument error (code set).
-int32_t addobs(int32_t m)
+int32_t sh_addobs(int32_t m)
 {
     tl_matrix* n = tl_arg(m, 1);
     if (!tl_test_matrix(n) || !tl_test_real(n) || !tl_test_scalar(n) || tl_view_no_opvars(n)) return -1;
     bool nofill = false;
-    if (m >= 2 && !flag_arg(tl_arg(m, 2), &nofill)) return -1;
+    if (m >= 2 && !sh_flag_arg(tl_arg(m, 2), &nofill)) return -1;
     const double x = tl_real_at(n, 0);
     if (!(x >= 0 && x <= double(TL_MAX_DIM))) return tl_bi_fail(3300), -1;
     const auto add = static_cast<int64_t>(x);
@@ -58,7 +58,7 @@ int32_t addobs(int32_t m)
     const uint32_t N0 = ds_N;
     const int32_t rc = ds_add_obs(ds_current, add, nofill ? 0 : 1);
     if (rc == 0)
-        if (const int32_t e = var_named("(e)"))
+        if (const int32_t e = sh_var_named("(e)"))
             for (uint32_t o = N0 + 1; o <= ds_N; ++o) ds_set_num(ds_current, static_cast<uint32_t>(e), o, 0);
     return rc;
 }
@@ -66,7 +66,7 @@ int32_t addobs(int32_t m)
 // --- variables ----------------------------------------------------------------------
 
 // The storage type of a type element; 0 when it is none.
-uint16_t type_of(const tl_matrix* types, int32_t k)
+uint16_t sh_type_of(const tl_matrix* types, int32_t k)
 {
     if (types->cu2 == TL_REAL) {
         const double x = tl_real_at(types, k);
@@ -78,7 +78,7 @@ uint16_t type_of(const tl_matrix* types, int32_t k)
     if (types->cu3) {
         s = tl_view_get_str_lin(types, k, buf);
     } else {
-        const void* e = slots(types)[k];
+        const void* e = sh_slots(types)[k];
         if (memchr(tl_str_bytes(e), 0, static_cast<size_t>(tl_str_len(e)))) return 0;
         s = tl_str_bytes(e);
     }
@@ -88,7 +88,7 @@ uint16_t type_of(const tl_matrix* types, int32_t k)
 // The new variables' numbers (K0 + 1 ...), or a negative code: -rc of a
 // refusal by the creator (message printed), or -1 for an argument error
 // with the code set.
-int32_t addvar(int32_t m, int32_t* K0out)
+int32_t sh_addvar(int32_t m, int32_t* K0out)
 {
     tl_matrix* types = tl_arg(m, 1);
     tl_matrix* names = tl_arg(m, 2);
@@ -96,7 +96,7 @@ int32_t addvar(int32_t m, int32_t* K0out)
     if (!tl_test_matrix(names) || !tl_test_string(names) || !tl_test_rowvector(names)) return -1;
     if (tl_view_no_opvars(types) || tl_view_no_opvars(names)) return -1;
     bool nofill = false;
-    if (m >= 3 && !flag_arg(tl_arg(m, 3), &nofill)) return -1;
+    if (m >= 3 && !sh_flag_arg(tl_arg(m, 3), &nofill)) return -1;
 
     const uint32_t K0 = ds_K;
     const int32_t counter0 = ds_change_count;
@@ -108,13 +108,13 @@ int32_t addvar(int32_t m, int32_t* K0out)
     };
     for (int32_t k = 0; k < nnames; ++k) {
         const int32_t ti = (k < types->u2 ? k : types->u2 - 1);
-        const uint16_t t = types->u2 > 0 ? type_of(types, ti) : 0;
+        const uint16_t t = types->u2 > 0 ? sh_type_of(types, ti) : 0;
         char nbuf[TL_VIEW_STRBUF];
         std::string name;
         if (names->cu3) {
             name = tl_view_get_str_lin(names, k, nbuf);
         } else {
-            const void* e = slots(names)[k];
+            const void* e = sh_slots(names)[k];
             name.assign(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
         }
         if (t == 0 || name.find('\0') != std::string::npos || syn_check_name_sp(name.c_str(), 1)) {
@@ -142,7 +142,7 @@ int32_t addvar(int32_t m, int32_t* K0out)
     return 0;
 }
 
-void addvar_result(int32_t m, int32_t K0)
+void sh_addvar_result(int32_t m, int32_t K0)
 {
     const int32_t n = tl_arg(m, 2)->u2;
     tl_matrix* r = tl_new_matrix(TL_REAL, 1, n);
@@ -152,7 +152,7 @@ void addvar_result(int32_t m, int32_t K0)
     tl_result_replace(m, r);
 }
 
-void tempnames(int32_t m, bool files, const char* name)
+void sh_tempnames(int32_t m, bool files, const char* name)
 {
     tl_bi_begin(name);
     int32_t n = 1;
@@ -161,7 +161,7 @@ void tempnames(int32_t m, bool files, const char* name)
         if (!tl_test_matrix(a) || !tl_test_real(a) || !tl_test_scalar(a)) return;
         const double x = tl_real_at(a, 0);
         n = tl_round_int(x);
-        if (n < 0 || is_missing(x) || x != x) {
+        if (n < 0 || sh_is_missing(x) || x != x) {
             tl_errcode = 3300;
             return;
         }
@@ -174,7 +174,7 @@ void tempnames(int32_t m, bool files, const char* name)
             util_tmpfile_new(buf);
         else
             util_tempname_new(buf);
-        if (tl_str_set(slots(r), k, buf, static_cast<int64_t>(strlen(buf)))) {
+        if (tl_str_set(sh_slots(r), k, buf, static_cast<int64_t>(strlen(buf)))) {
             tl_free_matrix(r);
             tl_errcode = 3900;
             return;
@@ -183,12 +183,12 @@ void tempnames(int32_t m, bool files, const char* name)
     tl_result_replace(m, r);
 }
 
-void dropkeep_vars(int32_t m, bool keep, const char* name)
+void sh_dropkeep_vars(int32_t m, bool keep, const char* name)
 {
     tl_bi_begin(name);
     tl_matrix* j = tl_arg(m, 1);
     if (!tl_test_matrix(j) || !tl_test_array(j) || !tl_test_real_or_string(j) || !tl_test_rowvector(j)) return;
-    const bool all_missing = j->cu2 == TL_REAL && j->u2 == 1 && is_missing(reals(j)[0]);
+    const bool all_missing = j->cu2 == TL_REAL && j->u2 == 1 && sh_is_missing(sh_reals(j)[0]);
     if (j->u2 == 0 || all_missing) {
         // No columns: a drop does nothing, a keep clears the data; a
         // missing value the other way round.
@@ -200,18 +200,18 @@ void dropkeep_vars(int32_t m, bool keep, const char* name)
         tl_errcode = 3300;
         return;
     }
-    const int32_t e = var_named("(e)");
+    const int32_t e = sh_var_named("(e)");
     std::vector<int32_t> vars(std::max<size_t>(static_cast<size_t>(j->u2), ds_K + 1));
     for (int32_t k = 0; k < j->u2; ++k) {
         int32_t v;
         if (j->cu2 == TL_REAL) {
-            const double x = reals(j)[k];
-            v = is_missing(x) ? 0 : tl_round_int(x);
+            const double x = sh_reals(j)[k];
+            v = sh_is_missing(x) ? 0 : tl_round_int(x);
             if (v < 1 || v > static_cast<int32_t>(ds_K) || v == e) v = 0;
         } else {
-            const void* s = slots(j)[k];
+            const void* s = sh_slots(j)[k];
             const std::string nm(tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)));
-            v = nm.empty() || nm.find('\0') != std::string::npos ? 0 : var_named(nm.c_str());
+            v = nm.empty() || nm.find('\0') != std::string::npos ? 0 : sh_var_named(nm.c_str());
         }
         if (v == 0) {
             tl_errcode = 3300;
@@ -229,7 +229,7 @@ void dropkeep_vars(int32_t m, bool keep, const char* name)
 
 // The work variable flagging observations; its number, or 0 with the code
 // set.
-int32_t open_workvar(uint8_t value)
+int32_t sh_open_workvar(uint8_t value)
 {
     const int32_t v = syn_workvar(ST_BYTE, 1);
     if (v < 0) {
@@ -240,18 +240,18 @@ int32_t open_workvar(uint8_t value)
     return v;
 }
 
-void close_workvar(int32_t v)
+void sh_close_workvar(int32_t v)
 {
     if (v == static_cast<int32_t>(ds_K)) ds_trunc_vars(ds_current, ds_K - 1, 0);
 }
 
-void drop_all_obs()
+void sh_drop_all_obs()
 {
     ds_trunc_obs(ds_current, 0);
     ds_change_count = ds_change_count >= 32766 ? 1 : ds_change_count + 1;
 }
 
-void dropkeep_obsin(int32_t m, bool keep, const char* name)
+void sh_dropkeep_obsin(int32_t m, bool keep, const char* name)
 {
     tl_bi_begin(name);
     tl_matrix* i = tl_arg(m, 1);
@@ -260,28 +260,28 @@ void dropkeep_obsin(int32_t m, bool keep, const char* name)
         tl_errcode = 3200;
         return;
     }
-    const bool one_missing = i->u1 == 1 && i->u2 == 1 && is_missing(reals(i)[0]);
+    const bool one_missing = i->u1 == 1 && i->u2 == 1 && sh_is_missing(sh_reals(i)[0]);
     if (i->u1 == 0 || one_missing) {
-        if (keep == (i->u1 == 0)) drop_all_obs();
+        if (keep == (i->u1 == 0)) sh_drop_all_obs();
         tl_result_empty(m);
         return;
     }
-    const int32_t w = open_workvar(keep ? 1 : 0);
+    const int32_t w = sh_open_workvar(keep ? 1 : 0);
     if (!w) return;
     const uint8_t mark = keep ? 0 : 1;
     auto obs_index = [](double x, int32_t* o) {
-        if (is_missing(x) || x != x) return false;
+        if (sh_is_missing(x) || x != x) return false;
         *o = tl_round_int(x);
         return *o >= 1 && *o <= static_cast<int32_t>(ds_N);
     };
     for (int32_t r = 0; r < i->u1; ++r) {
         int32_t a, b;
-        const double* row = reals(i) + int64_t(r) * i->u2;
+        const double* row = sh_reals(i) + int64_t(r) * i->u2;
         bool ok = obs_index(row[0], &a);
         b = a;
         if (ok && i->u2 == 2) ok = obs_index(row[1], &b) && b >= a;
         if (!ok) {
-            close_workvar(w);
+            sh_close_workvar(w);
             tl_errcode = 3300;
             return;
         }
@@ -289,11 +289,11 @@ void dropkeep_obsin(int32_t m, bool keep, const char* name)
             ds_set_num(ds_current, static_cast<uint32_t>(w), static_cast<uint32_t>(o), mark);
     }
     dm_drop_flagged_obs(w);
-    close_workvar(w);
+    sh_close_workvar(w);
     tl_result_empty(m);
 }
 
-void dropkeep_obsif(int32_t m, bool keep, const char* name)
+void sh_dropkeep_obsif(int32_t m, bool keep, const char* name)
 {
     tl_bi_begin(name);
     tl_matrix* x = tl_arg(m, 1);
@@ -302,15 +302,15 @@ void dropkeep_obsif(int32_t m, bool keep, const char* name)
         tl_errcode = 3200;
         return;
     }
-    const int32_t w = open_workvar(0);
+    const int32_t w = sh_open_workvar(0);
     if (!w) return;
-    const double* d = reals(x);
+    const double* d = sh_reals(x);
     for (uint32_t o = 1; o <= ds_N; ++o) {
         const bool nonzero = d[o - 1] != 0;
         ds_set_num(ds_current, static_cast<uint32_t>(w), o, (keep ? !nonzero : nonzero) ? 1 : 0);
     }
     dm_drop_flagged_obs(w);
-    close_workvar(w);
+    sh_close_workvar(w);
     tl_result_empty(m);
 }
 
@@ -319,7 +319,7 @@ void dropkeep_obsif(int32_t m, bool keep, const char* name)
 void tlb_ov_addobs(int32_t m)
 {
     tl_bi_begin("ov_addobs()");
-    const int32_t rc = addobs(m);
+    const int32_t rc = sh_addobs(m);
     if (rc < 0) return;
     if (rc > 0) {
         tl_errcode = rc;
@@ -331,7 +331,7 @@ void tlb_ov_addobs(int32_t m)
 void tlb__ov_addobs(int32_t m)
 {
     tl_bi_begin("_ov_addobs()");
-    const int32_t rc = addobs(m);
+    const int32_t rc = sh_addobs(m);
     if (rc < 0) return;
     tl_result_real(m, rc);
 }
@@ -340,7 +340,7 @@ void tlb_ov_addvar(int32_t m)
 {
     tl_bi_begin("ov_addvar()");
     int32_t K0 = 0;
-    const int32_t rc = addvar(m, &K0);
+    const int32_t rc = sh_addvar(m, &K0);
     if (rc == -1) return;
     if (rc < 0) {
         // The creator printed its message; the negative code prints nothing
@@ -348,20 +348,20 @@ void tlb_ov_addvar(int32_t m)
         tl_errcode = rc;
         return;
     }
-    addvar_result(m, K0);
+    sh_addvar_result(m, K0);
 }
 
 void tlb__ov_addvar(int32_t m)
 {
     tl_bi_begin("_ov_addvar()");
     int32_t K0 = 0;
-    const int32_t rc = addvar(m, &K0);
+    const int32_t rc = sh_addvar(m, &K0);
     if (rc == -1) return;
     if (rc < 0) {
         tl_result_real(m, rc);
         return;
     }
-    addvar_result(m, K0);
+    sh_addvar_result(m, K0);
 }
 
 void tlb_ov_updata(int32_t m)
@@ -373,7 +373,7 @@ void tlb_ov_updata(int32_t m)
     }
     tl_matrix* x = tl_arg(m, 1);
     if (!tl_test_matrix(x) || !tl_test_array(x) || !tl_test_real(x) || !tl_test_scalar(x)) return;
-    if (reals(x)[0] == 0) {
+    if (sh_reals(x)[0] == 0) {
         ds_change_count = 0;
         ds_editor_reload = 1;
     } else {
@@ -382,14 +382,14 @@ void tlb_ov_updata(int32_t m)
     tl_result_empty(m);
 }
 
-void tlb_ov_tempname(int32_t m) { tempnames(m, false, "ov_tempname()"); }
-void tlb_ov_tempfilename(int32_t m) { tempnames(m, true, "ov_tempfilename()"); }
-void tlb_ov_dropvar(int32_t m) { dropkeep_vars(m, false, "ov_dropvar()"); }
-void tlb_ov_keepvar(int32_t m) { dropkeep_vars(m, true, "ov_keepvar()"); }
-void tlb_ov_dropobsin(int32_t m) { dropkeep_obsin(m, false, "ov_dropobsin()"); }
-void tlb_ov_keepobsin(int32_t m) { dropkeep_obsin(m, true, "ov_keepobsin()"); }
-void tlb_ov_dropobsif(int32_t m) { dropkeep_obsif(m, false, "ov_dropobsif()"); }
-void tlb_ov_keepobsif(int32_t m) { dropkeep_obsif(m, true, "ov_keepobsif()"); }
+void tlb_ov_tempname(int32_t m) { sh_tempnames(m, false, "ov_tempname()"); }
+void tlb_ov_tempfilename(int32_t m) { sh_tempnames(m, true, "ov_tempfilename()"); }
+void tlb_ov_dropvar(int32_t m) { sh_dropkeep_vars(m, false, "ov_dropvar()"); }
+void tlb_ov_keepvar(int32_t m) { sh_dropkeep_vars(m, true, "ov_keepvar()"); }
+void tlb_ov_dropobsin(int32_t m) { sh_dropkeep_obsin(m, false, "ov_dropobsin()"); }
+void tlb_ov_keepobsin(int32_t m) { sh_dropkeep_obsin(m, true, "ov_keepobsin()"); }
+void tlb_ov_dropobsif(int32_t m) { sh_dropkeep_obsif(m, false, "ov_dropobsif()"); }
+void tlb_ov_keepobsif(int32_t m) { sh_dropkeep_obsif(m, true, "ov_keepobsif()"); }
 
 std::span<const tlb_row> tlb_dsshape_rows()
 {

@@ -21,24 +21,24 @@ namespace {
 
 // The built-in estimation commands' type names by code; "" for the codes
 // without one. Writing a name takes the first code that carries it.
-constexpr const char* est_names[] = {
+constexpr const char* le_est_names[] = {
     "",       "regress", "anova",  "probit", "logit",   "cox",     "clogit", "pcmp",  "tobit", "cnr",
     "mlogit", "regress", "huber",  "oprobit", "ologit", "qreg",    "",       "",      "user1", "user2",
     "regr",   "",        "",       "xtnorm1", "cox2",   "manova",  "yanova", "zmanova",
 };
-constexpr int32_t est_ncodes = sizeof est_names / sizeof est_names[0];
+constexpr int32_t le_est_ncodes = sizeof le_est_names / sizeof le_est_names[0];
 
-const char* est_name_of(int32_t code) { return code >= 0 && code < est_ncodes ? est_names[code] : ""; }
+const char* le_est_name_of(int32_t code) { return code >= 0 && code < le_est_ncodes ? le_est_names[code] : ""; }
 
-int32_t est_code_of(const std::string& name)
+int32_t le_est_code_of(const std::string& name)
 {
     if (name.empty()) return 0;
-    for (int32_t c = 1; c < est_ncodes; ++c)
-        if (name == est_names[c]) return c;
+    for (int32_t c = 1; c < le_est_ncodes; ++c)
+        if (name == le_est_names[c]) return c;
     return 0;
 }
 
-std::string str_elem(const tl_matrix* v, int64_t k)
+std::string le_str_elem(const tl_matrix* v, int64_t k)
 {
     if (v->cu3) {
         char buf[TL_VIEW_STRBUF];
@@ -48,13 +48,13 @@ std::string str_elem(const tl_matrix* v, int64_t k)
     return std::string(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
 }
 
-const char* var_name(int32_t v) { return ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
+const char* le_var_name(int32_t v) { return ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
 
 // The variable whose "tsrevar" mark is text, compared whole; 0 when none.
-int32_t marked_var(const std::string& text)
+int32_t le_marked_var(const std::string& text)
 {
     for (int32_t v = 1; v <= static_cast<int32_t>(ds_K); ++v) {
-        const char* mark = dm_char_ptr(var_name(v), "tsrevar");
+        const char* mark = dm_char_ptr(le_var_name(v), "tsrevar");
         if (mark && text == mark) return v;
     }
     return 0;
@@ -63,7 +63,7 @@ int32_t marked_var(const std::string& text)
 // The variable holding name's operated values, made when none has them:
 // its number; 0 when the name cannot be resolved (the interpreter's
 // message printed in abort mode); -1 when making it failed.
-int32_t revar_one(const std::string& name, bool quiet)
+int32_t le_revar_one(const std::string& name, bool quiet)
 {
     syn_tsop rec;
     int32_t var = 0;
@@ -73,8 +73,8 @@ int32_t revar_one(const std::string& name, bool quiet)
     if (syn_tsop_empty(&rec)) return var;
     // The whole operator text and name: a cut text would let two long
     // operated names share one variable.
-    const std::string text = std::string(syn_tsop_text(&rec, 1)) + var_name(var);
-    if (const int32_t v = marked_var(text)) return v;
+    const std::string text = std::string(syn_tsop_text(&rec, 1)) + le_var_name(var);
+    if (const int32_t v = le_marked_var(text)) return v;
     char tmp[DS_NAME_SIZE];
     util_tempname_new(tmp);
     if (syn_newvar(tmp, syn_tsop_storage(ds_typ[var - 1], &rec))) return -1;
@@ -88,7 +88,7 @@ int32_t revar_one(const std::string& name, bool quiet)
     return v;
 }
 
-void tsrevar(int32_t m, bool quiet, const char* bi_name)
+void le_tsrevar(int32_t m, bool quiet, const char* bi_name)
 {
     tl_bi_begin(bi_name);
     tl_matrix* names = tl_arg(m, 1);
@@ -99,7 +99,7 @@ void tsrevar(int32_t m, bool quiet, const char* bi_name)
     auto* out = static_cast<double*>(r->data);
     auto pass = [&]() {
         for (int32_t k = 0; k < n; ++k) {
-            const int32_t v = revar_one(str_elem(names, k), quiet);
+            const int32_t v = le_revar_one(le_str_elem(names, k), quiet);
             if (v <= 0 && !quiet) return false;
             out[k] = v > 0 ? v : MV_SYS;
         }
@@ -113,7 +113,7 @@ void tsrevar(int32_t m, bool quiet, const char* bi_name)
         if (ds_esample_last() != K) ok = pass();
     }
     if (!ok) {
-        for (int32_t v = static_cast<int32_t>(ds_K); v > cmd_var_mark; --v) dm_char_drop_all(var_name(v));
+        for (int32_t v = static_cast<int32_t>(ds_K); v > cmd_var_mark; --v) dm_char_drop_all(le_var_name(v));
         if (static_cast<int32_t>(ds_K) > cmd_var_mark) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
         tl_free_matrix(r);
         tl_errcode = 3598;
@@ -134,7 +134,7 @@ void tlb_ov_sys_lastest(int32_t m)
         const int32_t code = est_type_code();
         if (code != 0) {
             auto** s = static_cast<void**>(r->data);
-            const char* name = est_name_of(code);
+            const char* name = le_est_name_of(code);
             const char* flag = est_has_opnames() ? "t" : "f";
             if (tl_str_set(s, 0, name, static_cast<int64_t>(strlen(name))) || tl_str_set(s, 1, flag, 1)) {
                 tl_free_matrix(r);
@@ -155,9 +155,9 @@ void tlb_ov_sys_lastest(int32_t m)
     if (!tl_test_matrix(apply) || !tl_test_scalar(apply) || !tl_test_real(apply)) return;
     double ok = 0;
     if (spec->u2 == 2) {
-        const std::string name = str_elem(spec, 0);
-        const std::string flag = str_elem(spec, 1);
-        const int32_t code = est_code_of(name);
+        const std::string name = le_str_elem(spec, 0);
+        const std::string flag = le_str_elem(spec, 1);
+        const int32_t code = le_est_code_of(name);
         const bool t = !flag.empty() && flag[0] == 't';
         const bool f = !flag.empty() && flag[0] == 'f';
         if (code != 0 && (t || f)) {
@@ -171,8 +171,8 @@ void tlb_ov_sys_lastest(int32_t m)
 void tlb_ov_estversion(int32_t m) { tl_result_real(m, 5); }
 void tlb_ov_nobs(int32_t m) { tl_result_real(m, ds_N); }
 void tlb_ov_nvar(int32_t m) { tl_result_real(m, ds_esample_last()); }
-void tlb_ov_tsrevar(int32_t m) { tsrevar(m, false, "ov_tsrevar()"); }
-void tlb__ov_tsrevar(int32_t m) { tsrevar(m, true, "_ov_tsrevar()"); }
+void tlb_ov_tsrevar(int32_t m) { le_tsrevar(m, false, "ov_tsrevar()"); }
+void tlb__ov_tsrevar(int32_t m) { le_tsrevar(m, true, "_ov_tsrevar()"); }
 
 std::span<const tlb_row> tlb_lastest_rows()
 {

@@ -14,30 +14,30 @@
 
 namespace {
 
-struct free_deleter {
+struct or_free_deleter {
     void operator()(void* p) const { free(p); }
 };
 template <class T>
-using work_ptr = std::unique_ptr<T[], free_deleter>;
+using or_work_ptr = std::unique_ptr<T[], or_free_deleter>;
 
 // Entry k of a real selector; a view is read through its accessor.
-double sel_at(const tl_matrix* v, int64_t k)
+double or_sel_at(const tl_matrix* v, int64_t k)
 {
     return v->cu3 ? tl_view_get_lin(v, k) : static_cast<const double*>(v->data)[k];
 }
 
 // The marked rows (dir 1) or columns (dir 2) of X copied into r, run by run.
-int select_copy(tl_matrix* r, const tl_matrix* X, const tl_matrix* v, const tl_select_plan& p)
+int or_select_copy(tl_matrix* r, const tl_matrix* X, const tl_matrix* v, const tl_select_plan& p)
 {
     const int32_t n = p.dir == 1 ? X->u1 : X->u2;
     int32_t out = 0;
     for (int32_t k = 0; k < n;) {
-        if (sel_at(v, k) == 0) {
+        if (or_sel_at(v, k) == 0) {
             ++k;
             continue;
         }
         int32_t e = k + 1;
-        while (e < n && sel_at(v, e) != 0) ++e;
+        while (e < n && or_sel_at(v, e) != 0) ++e;
         const int32_t run = e - k;
         const int rc = p.dir == 1 ? tl_copy_block(r, out, 0, X, k, 0, run, X->u2)
                                   : tl_copy_block(r, 0, out, X, 0, k, X->u1, run);
@@ -49,33 +49,33 @@ int select_copy(tl_matrix* r, const tl_matrix* X, const tl_matrix* v, const tl_s
 }
 
 // The copy's shape: rows or columns cut to the count.
-void select_shape(const tl_matrix* X, const tl_select_plan& p, int32_t* rows, int32_t* cols)
+void or_select_shape(const tl_matrix* X, const tl_select_plan& p, int32_t* rows, int32_t* cols)
 {
     *rows = p.dir == 1 ? p.count : X->u1;
     *cols = p.dir == 1 ? X->u2 : p.count;
     if (p.scalar && p.count == 0) *rows = *cols = 0;
 }
 
-bool copy_type_ok(int16_t t)
+bool or_copy_type_ok(int16_t t)
 {
     return t == TL_REAL || t == TL_COMPLEX || t == TL_STRING || t == TL_POINTER || t == TL_STRUCT || t == TL_CLASS;
 }
 
 // --- order() -----------------------------------------------------------------------
 
-int cmp3(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
+int or_cmp3(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
 
 // The keys of one sort: the first entry the count, then 0-based columns,
 // -2 - c for a descending column c. One sort runs at a time.
-const int32_t* order_keys = nullptr;
+const int32_t* or_order_keys = nullptr;
 
 // Row comparison over the keys; Row gives a comparable element.
 template <class Cmp>
-int order_compare_keys(int32_t a, int32_t b, Cmp cmp)
+int or_order_compare_keys(int32_t a, int32_t b, Cmp cmp)
 {
-    const int32_t nk = order_keys[0];
+    const int32_t nk = or_order_keys[0];
     for (int32_t q = 1; q <= nk; ++q) {
-        const int32_t k = order_keys[q];
+        const int32_t k = or_order_keys[q];
         const bool desc = k < 0;
         const int32_t c = desc ? -2 - k : k;
         const int r = cmp(a, b, c);
@@ -88,7 +88,7 @@ int order_compare_keys(int32_t a, int32_t b, Cmp cmp)
 // smaller side. 0, or 1 after a Break. The entries are row numbers, or rows
 // carried with their keys (the same steps, so the same permutation).
 template <class E, class Cmp>
-int order_sort(E* a, int64_t lo, int64_t hi, Cmp& cmp)
+int or_order_sort(E* a, int64_t lo, int64_t hi, Cmp& cmp)
 {
     for (;;) {
         if (tl_break_poll()) return 1;
@@ -105,10 +105,10 @@ int order_sort(E* a, int64_t lo, int64_t hi, Cmp& cmp)
         }
         std::swap(a[i], a[hi]);
         if (i - lo < hi - i) {
-            if (order_sort(a, lo, i - 1, cmp)) return 1;
+            if (or_order_sort(a, lo, i - 1, cmp)) return 1;
             lo = i + 1;
         } else {
-            if (order_sort(a, i + 1, hi, cmp)) return 1;
+            if (or_order_sort(a, i + 1, hi, cmp)) return 1;
             hi = i - 1;
         }
     }
@@ -117,106 +117,106 @@ int order_sort(E* a, int64_t lo, int64_t hi, Cmp& cmp)
 // A real array with few keys: each row's keys travel with its number, so
 // that the sort reads contiguous memory instead of chasing rows of X.
 template <int K>
-struct keyed_row {
+struct or_keyed_row {
     double key[K];
     int32_t row;
 };
 
 template <int K>
-int order_real_keys(const tl_matrix* X, int32_t* idx, int64_t n)
+int or_order_real_keys(const tl_matrix* X, int32_t* idx, int64_t n)
 {
-    work_ptr<keyed_row<K>> a(static_cast<keyed_row<K>*>(tl_alloc_work(n * int64_t(sizeof(keyed_row<K>)))));
+    or_work_ptr<or_keyed_row<K>> a(static_cast<or_keyed_row<K>*>(tl_alloc_work(n * int64_t(sizeof(or_keyed_row<K>)))));
     if (!a) return 1;
     const auto* d = static_cast<const double*>(X->data);
     const int32_t cols = X->u2;
     int32_t col[K];
     bool desc[K];
     for (int q = 0; q < K; ++q) {
-        const int32_t k = order_keys[q + 1];
+        const int32_t k = or_order_keys[q + 1];
         desc[q] = k < 0;
         col[q] = desc[q] ? -2 - k : k;
     }
     for (int64_t i = 0; i < n; ++i) {
-        keyed_row<K>& r = a[i];
+        or_keyed_row<K>& r = a[i];
         r.row = idx[i];
         const double* row = d + int64_t(r.row) * cols;
         for (int q = 0; q < K; ++q) r.key[q] = row[col[q]];
     }
-    auto cmp = [&desc](const keyed_row<K>& x, const keyed_row<K>& y) {
+    auto cmp = [&desc](const or_keyed_row<K>& x, const or_keyed_row<K>& y) {
         for (int q = 0; q < K; ++q) {
-            const int r = cmp3(x.key[q], y.key[q]);
+            const int r = or_cmp3(x.key[q], y.key[q]);
             if (r) return desc[q] ? -r : r;
         }
         return 0;
     };
-    if (order_sort(a.get(), 0, n - 1, cmp)) return 1;
+    if (or_order_sort(a.get(), 0, n - 1, cmp)) return 1;
     for (int64_t i = 0; i < n; ++i) idx[i] = a[i].row;
     return 0;
 }
 
-int order_run(const tl_matrix* X, int32_t* idx, int64_t n)
+int or_order_run(const tl_matrix* X, int32_t* idx, int64_t n)
 {
     const int32_t cols = X->u2;
     if (X->cu3 == 0 && X->cu2 == TL_REAL) {
-        switch (order_keys[0]) {
-        case 1: return order_real_keys<1>(X, idx, n);
-        case 2: return order_real_keys<2>(X, idx, n);
-        case 3: return order_real_keys<3>(X, idx, n);
-        case 4: return order_real_keys<4>(X, idx, n);
+        switch (or_order_keys[0]) {
+        case 1: return or_order_real_keys<1>(X, idx, n);
+        case 2: return or_order_real_keys<2>(X, idx, n);
+        case 3: return or_order_real_keys<3>(X, idx, n);
+        case 4: return or_order_real_keys<4>(X, idx, n);
         default: break;
         }
         const auto* d = static_cast<const double*>(X->data);
         auto cmp = [d, cols](int32_t a, int32_t b) {
-            return order_compare_keys(a, b, [d, cols](int32_t i, int32_t j, int32_t c) {
-                return cmp3(d[int64_t(i) * cols + c], d[int64_t(j) * cols + c]);
+            return or_order_compare_keys(a, b, [d, cols](int32_t i, int32_t j, int32_t c) {
+                return or_cmp3(d[int64_t(i) * cols + c], d[int64_t(j) * cols + c]);
             });
         };
-        return order_sort(idx, 0, n - 1, cmp);
+        return or_order_sort(idx, 0, n - 1, cmp);
     }
     if (X->cu2 == TL_REAL) {
         auto cmp = [X](int32_t a, int32_t b) {
-            return order_compare_keys(a, b, [X](int32_t i, int32_t j, int32_t c) {
-                return cmp3(tl_view_get_real(X, i, c), tl_view_get_real(X, j, c));
+            return or_order_compare_keys(a, b, [X](int32_t i, int32_t j, int32_t c) {
+                return or_cmp3(tl_view_get_real(X, i, c), tl_view_get_real(X, j, c));
             });
         };
-        return order_sort(idx, 0, n - 1, cmp);
+        return or_order_sort(idx, 0, n - 1, cmp);
     }
     if (X->cu2 == TL_COMPLEX) {
         const auto* d = static_cast<const double*>(X->data);
         const int64_t plane = int64_t(X->u1) * cols;
         auto mod = [d, plane](int64_t k) { return num_hypot(d[k], d[plane + k]); };
         auto cmp = [cols, &mod](int32_t a, int32_t b) {
-            return order_compare_keys(a, b, [cols, &mod](int32_t i, int32_t j, int32_t c) {
-                return cmp3(mod(int64_t(i) * cols + c), mod(int64_t(j) * cols + c));
+            return or_order_compare_keys(a, b, [cols, &mod](int32_t i, int32_t j, int32_t c) {
+                return or_cmp3(mod(int64_t(i) * cols + c), mod(int64_t(j) * cols + c));
             });
         };
-        return order_sort(idx, 0, n - 1, cmp);
+        return or_order_sort(idx, 0, n - 1, cmp);
     }
     if (X->cu3 == 0) {
         void* const* s = static_cast<void* const*>(X->data);
         auto cmp = [s, cols](int32_t a, int32_t b) {
-            return order_compare_keys(a, b, [s, cols](int32_t i, int32_t j, int32_t c) {
+            return or_order_compare_keys(a, b, [s, cols](int32_t i, int32_t j, int32_t c) {
                 const int r = tl_str_compare(s[int64_t(i) * cols + c], s[int64_t(j) * cols + c]);
                 return r < 0 ? -1 : (r > 0 ? 1 : 0);
             });
         };
-        return order_sort(idx, 0, n - 1, cmp);
+        return or_order_sort(idx, 0, n - 1, cmp);
     }
     // A string view: both texts read into buffers, compared as unsigned
     // bytes up to their NULs.
-    work_ptr<char> buf(static_cast<char*>(tl_alloc_work(2 * TL_VIEW_STRBUF)));
+    or_work_ptr<char> buf(static_cast<char*>(tl_alloc_work(2 * TL_VIEW_STRBUF)));
     if (!buf) return 1;
     char* ba = buf.get();
     char* bb = buf.get() + TL_VIEW_STRBUF;
     auto cmp = [X, ba, bb](int32_t a, int32_t b) {
-        return order_compare_keys(a, b, [X, ba, bb](int32_t i, int32_t j, int32_t c) {
+        return or_order_compare_keys(a, b, [X, ba, bb](int32_t i, int32_t j, int32_t c) {
             tl_view_get_str(X, i, c, ba);
             tl_view_get_str(X, j, c, bb);
             const int r = strcmp(ba, bb);  // strcmp compares unsigned bytes
             return r < 0 ? -1 : (r > 0 ? 1 : 0);
         });
     };
-    return order_sort(idx, 0, n - 1, cmp);
+    return or_order_sort(idx, 0, n - 1, cmp);
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ int tl_select_plan_make(tl_matrix* X, const tl_matrix* v, tl_select_plan* p)
     }
     const int32_t n = p->dir == 1 ? X->u1 : X->u2;
     for (int32_t k = 0; k < n; ++k)
-        if (sel_at(v, k) != 0) ++p->count;
+        if (or_sel_at(v, k) != 0) ++p->count;
     return 0;
 }
 
@@ -260,15 +260,15 @@ void tlb_select(int32_t m)
         tl_result_reuse();
         return;
     }
-    if (!copy_type_ok(X->cu2)) {
+    if (!or_copy_type_ok(X->cu2)) {
         tl_errcode = 3999;
         return;
     }
     int32_t rows, cols;
-    select_shape(X, p, &rows, &cols);
+    or_select_shape(X, p, &rows, &cols);
     tl_matrix* r = tl_new_matrix(X->cu2, rows, cols);
     if (!r) return;
-    if (select_copy(r, X, v, p)) {
+    if (or_select_copy(r, X, v, p)) {
         tl_free_matrix(r);
         return;
     }
@@ -289,13 +289,13 @@ void tlb_ov_select(int32_t m)
     tl_select_plan p;
     if (tl_select_plan_make(X, v, &p)) return;
     if (X->cu3 == 0) {
-        if (!copy_type_ok(X->cu2)) {
+        if (!or_copy_type_ok(X->cu2)) {
             tl_errcode = 3999;
             return;
         }
         int32_t rows, cols;
-        select_shape(X, p, &rows, &cols);
-        if (tl_resize(Z, X->cu2, 0, rows, cols) || select_copy(Z, X, v, p)) return;
+        or_select_shape(X, p, &rows, &cols);
+        if (tl_resize(Z, X->cu2, 0, rows, cols) || or_select_copy(Z, X, v, p)) return;
         tl_result_empty(m);
         return;
     }
@@ -323,7 +323,7 @@ void tlb_ov_select(int32_t m)
     if (p.dir == 2 && !all) {
         int32_t o = 0;
         for (int32_t k = 0; k < X->u2; ++k)
-            if (sel_at(v, k) != 0) zc[o++] = xc[k];
+            if (or_sel_at(v, k) != 0) zc[o++] = xc[k];
     } else {
         memcpy(zc, xc, sizeof(int32_t) * static_cast<size_t>(X->u2));
     }
@@ -331,7 +331,7 @@ void tlb_ov_select(int32_t m)
         int32_t* zo = tl_view_obs(Z);
         int32_t o = 0;
         for (int32_t i = 0; i < X->u1; ++i)
-            if (sel_at(v, i) != 0) zo[o++] = tl_view_row_obs(X, i);
+            if (or_sel_at(v, i) != 0) zo[o++] = tl_view_row_obs(X, i);
     } else if (list) {
         memcpy(tl_view_obs(Z), tl_view_obs(X), sizeof(int32_t) * static_cast<size_t>(X->u1));
     } else {
@@ -351,11 +351,11 @@ void tlb_selectindex(int32_t m)
         return;
     }
     const int64_t n = int64_t(v->u1) * v->u2;
-    work_ptr<double> pos(static_cast<double*>(tl_alloc_work(n * 8)));
+    or_work_ptr<double> pos(static_cast<double*>(tl_alloc_work(n * 8)));
     if (!pos) return;
     int32_t count = 0;
     for (int64_t k = 0; k < n; ++k)
-        if (sel_at(v, k) != 0) pos[count++] = double(k + 1);
+        if (or_sel_at(v, k) != 0) pos[count++] = double(k + 1);
     tl_matrix* r = v->u1 == 1 ? tl_new_matrix(TL_REAL, 1, count) : tl_new_matrix(TL_REAL, count, 1);
     if (!r) return;
     if (count) memcpy(r->data, pos.get(), sizeof(double) * static_cast<size_t>(count));
@@ -373,7 +373,7 @@ void tlb_order(int32_t m)
         tl_errcode = 3200;
         return;
     }
-    work_ptr<int32_t> keys(static_cast<int32_t*>(tl_alloc_work(4 * (int64_t(X->u2) + 1))));
+    or_work_ptr<int32_t> keys(static_cast<int32_t*>(tl_alloc_work(4 * (int64_t(X->u2) + 1))));
     if (!keys) return;
     const auto* d = static_cast<const double*>(idx->data);
     keys[0] = idx->u2;
@@ -393,7 +393,7 @@ void tlb_order(int32_t m)
     const int32_t n = X->u1;
     tl_matrix* r = tl_new_matrix(TL_REAL, n, 1);
     if (!r) return;
-    work_ptr<int32_t> perm(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
+    or_work_ptr<int32_t> perm(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
     if (!perm || tl_view_refresh(X)) {
         tl_free_matrix(r);
         return;
@@ -409,9 +409,9 @@ void tlb_order(int32_t m)
             const int32_t b = rng_lcg_draw();
             std::swap(p[a], p[b]);
         }
-        order_keys = keys.get();
-        const int rc = order_run(X, p, n);
-        order_keys = nullptr;
+        or_order_keys = keys.get();
+        const int rc = or_order_run(X, p, n);
+        or_order_keys = nullptr;
         if (rc) {
             tl_free_matrix(r);
             return;
@@ -440,7 +440,7 @@ void tlb__collate(int32_t m)
             tl_errcode = 3300;
             return;
         }
-    work_ptr<int32_t> seen(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
+    or_work_ptr<int32_t> seen(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
     if (!seen) return;
     memset(seen.get(), 0, 4 * static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) seen[static_cast<int32_t>(p[i]) - 1] = 1;
@@ -455,7 +455,7 @@ void tlb__collate(int32_t m)
     // chains one read on the last and is several times slower).
     const int32_t cols = X->u2;
     const size_t rowb = 8 * static_cast<size_t>(cols);
-    work_ptr<char> tmp(static_cast<char*>(tl_alloc_work(static_cast<int64_t>(rowb))));
+    or_work_ptr<char> tmp(static_cast<char*>(tl_alloc_work(static_cast<int64_t>(rowb))));
     if (!tmp) return;
     int32_t* moved = seen.get();  // now: where the row first at i went
     const int planes = X->cu2 == TL_COMPLEX ? 2 : 1;

@@ -14,7 +14,7 @@ namespace {
 
 // A real 1 x 1 that is not an op.var view: matrix, real, 1 x 1, op.var in
 // that order (setbreakintr()); setmore() tests the shape first.
-bool switch_arg(tl_matrix* x, bool shape_first, double* out)
+bool rt_switch_arg(tl_matrix* x, bool shape_first, double* out)
 {
     if (!tl_test_matrix(x)) return false;
     if (shape_first ? (!tl_test_scalar(x) || !tl_test_real(x)) : (!tl_test_real(x) || !tl_test_scalar(x)))
@@ -25,7 +25,7 @@ bool switch_arg(tl_matrix* x, bool shape_first, double* out)
 }
 
 // A timer number: 1 to 100, or 0 with the code set.
-int timer_arg(tl_matrix* x)
+int rt_timer_arg(tl_matrix* x)
 {
     if (!tl_test_matrix(x) || !tl_test_array(x) || !tl_test_real(x) || !tl_test_scalar(x)) return 0;
     const double t = *static_cast<const double*>(x->data);
@@ -33,16 +33,16 @@ int timer_arg(tl_matrix* x)
     return static_cast<int>(t);
 }
 
-void timer_switch(int32_t m, void (*fn)(int), const char* name)
+void rt_timer_switch(int32_t m, void (*fn)(int), const char* name)
 {
     tl_bi_begin(name);
-    const int t = timer_arg(tl_arg(m, 1));
+    const int t = rt_timer_arg(tl_arg(m, 1));
     if (!t) return;
     fn(t);
     tl_result_empty(m);
 }
 
-void flop(int32_t m, bool in, const char* name)
+void rt_flop(int32_t m, bool in, const char* name)
 {
     tl_bi_begin(name);
     tl_matrix* x = tl_arg(m, 1);
@@ -73,7 +73,7 @@ void tlb_setbreakintr(int32_t m)
 {
     tl_bi_begin("setbreakintr()");
     double x;
-    if (!switch_arg(tl_arg(m, 1), false, &x)) return;
+    if (!rt_switch_arg(tl_arg(m, 1), false, &x)) return;
     const bool was = tlb_breakintr_switch(x != 0);
     if (x != 0) {
         // A Break parked while interruption was off interrupts here.
@@ -114,7 +114,7 @@ void tlb_setmore(int32_t m)
         return;
     }
     double x;
-    if (!switch_arg(tl_arg(m, 1), true, &x)) return;
+    if (!rt_switch_arg(tl_arg(m, 1), true, &x)) return;
     out_set_more_mode(x == 0 ? 1 : 0);
     tl_result_empty(m);
 }
@@ -123,7 +123,7 @@ void tlb_setmoreonexit(int32_t m)
 {
     tl_bi_begin("setmoreonexit()");
     double x;
-    if (!switch_arg(tl_arg(m, 1), true, &x)) return;
+    if (!rt_switch_arg(tl_arg(m, 1), true, &x)) return;
     // The first call of a top-level execution decides.
     if (!tl_regs.more_restore) {
         tl_regs.more_restore = 1;
@@ -161,7 +161,7 @@ void tlb_timer_clear(int32_t m)
         if (!tl_test_matrix(x) || !tl_test_array(x) || !tl_test_real(x) || !tl_test_scalar(x)) return;
         const double v = *static_cast<const double*>(x->data);
         if (v < MV_SYS) {
-            t = timer_arg(x);
+            t = rt_timer_arg(x);
             if (!t) return;
         }
     }
@@ -169,13 +169,13 @@ void tlb_timer_clear(int32_t m)
     tl_result_empty(m);
 }
 
-void tlb_timer_on(int32_t m) { timer_switch(m, cmd_timer_on, "timer_on()"); }
-void tlb_timer_off(int32_t m) { timer_switch(m, cmd_timer_off, "timer_off()"); }
+void tlb_timer_on(int32_t m) { rt_timer_switch(m, cmd_timer_on, "timer_on()"); }
+void tlb_timer_off(int32_t m) { rt_timer_switch(m, cmd_timer_off, "timer_off()"); }
 
 void tlb_timer_value(int32_t m)
 {
     tl_bi_begin("timer_value()");
-    const int t = timer_arg(tl_arg(m, 1));
+    const int t = rt_timer_arg(tl_arg(m, 1));
     if (!t) return;
     tl_matrix* r = tl_new_matrix(TL_REAL, 1, 2);
     if (!r) return;
@@ -184,8 +184,8 @@ void tlb_timer_value(int32_t m)
     tl_result_replace(m, r);
 }
 
-void tlb__testflopin(int32_t m) { flop(m, true, "_testflopin()"); }
-void tlb__testflopout(int32_t m) { flop(m, false, "_testflopout()"); }
+void tlb__testflopin(int32_t m) { rt_flop(m, true, "_testflopin()"); }
+void tlb__testflopout(int32_t m) { rt_flop(m, false, "_testflopout()"); }
 
 void tlb_null(int32_t)
 {

@@ -26,35 +26,35 @@
 
 namespace {
 
-void** slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
-char* name_slot(int32_t v) { return ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
-char* fmt_slot(int32_t v) { return ds_fmt + static_cast<int64_t>(v - 1) * DS_FMT_SIZE; }
-char* vlab_slot(int32_t v) { return ds_lbl + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
+void** vp_slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
+char* vp_name_slot(int32_t v) { return ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
+char* vp_fmt_slot(int32_t v) { return ds_fmt + static_cast<int64_t>(v - 1) * DS_FMT_SIZE; }
+char* vp_vlab_slot(int32_t v) { return ds_lbl + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
 
-std::string elem_text(const tl_matrix* v, int64_t k)
+std::string vp_elem_text(const tl_matrix* v, int64_t k)
 {
     if (v->cu3) {
         char buf[TL_VIEW_STRBUF];
         return tl_view_get_str_lin(v, k, buf);
     }
-    const void* e = slots(v)[k];
+    const void* e = vp_slots(v)[k];
     return std::string(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
 }
 
 // A 1 x 1 string array: its text; false with the code set.
-bool str1_arg(tl_matrix* a, std::string* out)
+bool vp_str1_arg(tl_matrix* a, std::string* out)
 {
     if (!tl_test_matrix(a) || !tl_test_array(a) || !tl_test_string(a) || !tl_test_scalar(a)) return false;
-    *out = elem_text(a, 0);
+    *out = vp_elem_text(a, 0);
     return true;
 }
 
 // The one-variable argument: its number, or 0 with the code set.
-int32_t var_arg(tl_matrix* a)
+int32_t vp_var_arg(tl_matrix* a)
 {
     if (!tl_test_matrix(a) || !tl_test_array(a) || !tl_test_scalar(a)) return 0;
     if (a->cu2 == TL_STRING) {
-        const std::string name = elem_text(a, 0);
+        const std::string name = vp_elem_text(a, 0);
         const int32_t v = name.find('\0') == std::string::npos ? syn_var_lookup_exact(name.c_str(), 1) : -111;
         if (v < 1) return tl_bi_fail(3500), 0;
         return v;
@@ -66,19 +66,19 @@ int32_t var_arg(tl_matrix* a)
     return v;
 }
 
-bool is_strvar(int32_t v)
+bool vp_is_strvar(int32_t v)
 {
     const uint16_t t = ds_typ[v - 1];
     return (t >= 1 && t <= ST_STR_MAX) || t == ST_STRL || t == ST_STRL_FILEREF;
 }
 
-bool valid_name(const std::string& s, bool blanks)
+bool vp_valid_name(const std::string& s, bool blanks)
 {
     if (s.find('\0') != std::string::npos) return false;
     return (blanks ? syn_check_name_sp(s.c_str(), 0) : syn_check_name(s.c_str(), 0)) == 0;
 }
 
-bool is_str_type_name(const std::string& s)
+bool vp_is_str_type_name(const std::string& s)
 {
     if (s.size() < 4 || s.compare(0, 3, "str") != 0 || s[3] < '1' || s[3] > '9') return false;
     for (size_t i = 4; i < s.size(); ++i)
@@ -86,23 +86,23 @@ bool is_str_type_name(const std::string& s)
     return true;
 }
 
-bool is_varname(const std::string& s)
+bool vp_is_varname(const std::string& s)
 {
     static const char* const reserved[] = {"with",     "using",  "if",   "in",   "%",     "=",     ",",
                                            "_pred",    "_b",     "_n",   "_N",   "float", "double", "int",
                                            "long",     "_uniform", "_coef", "_rc", "_pi",  "byte",  "strL",
                                            "_cons"};
-    if (!valid_name(s, true) || s.size() > 128) return false;
+    if (!vp_valid_name(s, true) || s.size() > 128) return false;
     for (const char* r : reserved)
         if (s == r) return false;
-    return !is_str_type_name(s);
+    return !vp_is_str_type_name(s);
 }
 
-void fmt_check(int32_t m, int allowed, const char* name)
+void vp_fmt_check(int32_t m, int allowed, const char* name)
 {
     tl_bi_begin(name);
     std::string s;
-    if (!str1_arg(tl_arg(m, 1), &s)) return;
+    if (!vp_str1_arg(tl_arg(m, 1), &s)) return;
     const bool ok = s.find('\0') == std::string::npos && syn_fmt_parse(s.c_str(), allowed, nullptr) == 0;
     tl_result_real(m, ok ? 1 : 0);
 }
@@ -110,13 +110,13 @@ void fmt_check(int32_t m, int allowed, const char* name)
 // The elements of a string row joined by blanks, read by the varlist
 // parser into b with the given specification. The parser's return code
 // (its message printed); 103 when the list is longer than the parser takes.
-int32_t parse_list(const tl_matrix* names, syn_block* b, const syn_cmd_spec& spec, bool whole_line = false)
+int32_t vp_parse_list(const tl_matrix* names, syn_block* b, const syn_cmd_spec& spec, bool whole_line = false)
 {
     if (names->u2 > maxmaxvar + 1) return err_rc(103);
     std::string text;
     for (int32_t k = 0; k < names->u2; ++k) {
         if (k) text += ' ';
-        text += elem_text(names, k);
+        text += vp_elem_text(names, k);
     }
     if (text.find('\0') != std::string::npos) return err_rc(198);
     syn_block_reset(b);
@@ -145,18 +145,18 @@ int32_t parse_list(const tl_matrix* names, syn_block* b, const syn_cmd_spec& spe
 }
 
 // The text of element k: operators kept.
-const char* element_text(const syn_block* b, int32_t k)
+const char* vp_element_text(const syn_block* b, int32_t k)
 {
     return syn_tsvar_text(syn_var_tsop(b, k), syn_var_base(b, k));
 }
 
-tl_matrix* list_texts(const syn_block* b)
+tl_matrix* vp_list_texts(const syn_block* b)
 {
     tl_matrix* r = tl_new_matrix(TL_STRING, 1, b->vl_n);
     if (!r) return nullptr;
     for (int32_t k = 0; k < b->vl_n; ++k) {
-        const char* t = element_text(b, k);
-        if (tl_str_set(slots(r), k, t, static_cast<int64_t>(strlen(t)))) {
+        const char* t = vp_element_text(b, k);
+        if (tl_str_set(vp_slots(r), k, t, static_cast<int64_t>(strlen(t)))) {
             tl_free_matrix(r);
             tl_errcode = 3900;
             return nullptr;
@@ -191,10 +191,10 @@ void tlb_ov_varname(int32_t m)
     tl_matrix* r = tl_new_matrix(TL_STRING, 1, n);
     if (!r) return;
     for (int32_t i = 0; i < n; ++i) {
-        const char* name = name_slot(vars[size_t(i)]);
+        const char* name = vp_name_slot(vars[size_t(i)]);
         const char* mark = source ? dm_char_ptr(name, "tsrevar") : nullptr;
         const char* t = mark && *mark ? mark : name;
-        if (tl_str_set(slots(r), i, t, static_cast<int64_t>(strlen(t)))) {
+        if (tl_str_set(vp_slots(r), i, t, static_cast<int64_t>(strlen(t)))) {
             tl_free_matrix(r);
             tl_errcode = 3900;
             return;
@@ -206,7 +206,7 @@ void tlb_ov_varname(int32_t m)
 void tlb_ov_vartype(int32_t m)
 {
     tl_bi_begin("ov_vartype()");
-    const int32_t v = var_arg(tl_arg(m, 1));
+    const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
     const char* t = dm_stype_name(ds_typ[v - 1]);
     tl_result_str(m, t, static_cast<int64_t>(strlen(t)));
@@ -215,7 +215,7 @@ void tlb_ov_vartype(int32_t m)
 void tlb_ov_isnumvar(int32_t m)
 {
     tl_bi_begin("ov_isnumvar()");
-    const int32_t v = var_arg(tl_arg(m, 1));
+    const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
     tl_result_real(m, ds_is_numeric(ds_typ[v - 1]) ? 1 : 0);
 }
@@ -223,19 +223,19 @@ void tlb_ov_isnumvar(int32_t m)
 void tlb_ov_isstrvar(int32_t m)
 {
     tl_bi_begin("ov_isstrvar()");
-    const int32_t v = var_arg(tl_arg(m, 1));
+    const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
-    tl_result_real(m, is_strvar(v) ? 1 : 0);
+    tl_result_real(m, vp_is_strvar(v) ? 1 : 0);
 }
 
 void tlb_ov_varrename(int32_t m)
 {
     tl_bi_begin("ov_varrename()");
-    const int32_t v = var_arg(tl_arg(m, 1));
+    const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
     std::string name;
-    if (!str1_arg(tl_arg(m, 2), &name)) return;
-    if (!valid_name(name, true)) {
+    if (!vp_str1_arg(tl_arg(m, 2), &name)) return;
+    if (!vp_valid_name(name, true)) {
         tl_errcode = 3500;
         return;
     }
@@ -253,21 +253,21 @@ void tlb_ov_varrename(int32_t m)
 void tlb_ov_varformat(int32_t m)
 {
     tl_bi_begin("ov_varformat()");
-    const int32_t v = var_arg(tl_arg(m, 1));
+    const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
     if (m == 1) {
-        tl_result_str(m, fmt_slot(v), static_cast<int64_t>(strlen(fmt_slot(v))));
+        tl_result_str(m, vp_fmt_slot(v), static_cast<int64_t>(strlen(vp_fmt_slot(v))));
         return;
     }
     std::string fmt;
-    if (!str1_arg(tl_arg(m, 2), &fmt)) return;
-    const int allowed = is_strvar(v) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
+    if (!vp_str1_arg(tl_arg(m, 2), &fmt)) return;
+    const int allowed = vp_is_strvar(v) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
     if (fmt.find('\0') != std::string::npos || fmt.size() > FMT_TEXT_MAX ||
         syn_fmt_parse(fmt.c_str(), allowed, nullptr)) {
         tl_errcode = 3300;
         return;
     }
-    snprintf(fmt_slot(v), DS_FMT_SIZE, "%s", fmt.c_str());
+    snprintf(vp_fmt_slot(v), DS_FMT_SIZE, "%s", fmt.c_str());
     ++fmt_change_count;
     tl_result_empty(m);
 }
@@ -275,7 +275,7 @@ void tlb_ov_varformat(int32_t m)
 void tlb_ov_varlabel(int32_t m)
 {
     tl_bi_begin("ov_varlabel()");
-    const int32_t v = var_arg(tl_arg(m, 1));
+    const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
     if (m == 1) {
         char buf[321];
@@ -284,7 +284,7 @@ void tlb_ov_varlabel(int32_t m)
         return;
     }
     std::string label;
-    if (!str1_arg(tl_arg(m, 2), &label)) return;
+    if (!vp_str1_arg(tl_arg(m, 2), &label)) return;
     label = label.substr(0, std::min(label.find('\0'), size_t(320)));
     bool cut = false;
     ds_set_varlabel(static_cast<uint32_t>(v), label.c_str(), &cut);
@@ -294,23 +294,23 @@ void tlb_ov_varlabel(int32_t m)
 void tlb_ov_varvaluelabel(int32_t m)
 {
     tl_bi_begin("ov_varvaluelabel()");
-    const int32_t v = var_arg(tl_arg(m, 1));
+    const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
     if (m == 1) {
-        tl_result_str(m, vlab_slot(v), static_cast<int64_t>(strlen(vlab_slot(v))));
+        tl_result_str(m, vp_vlab_slot(v), static_cast<int64_t>(strlen(vp_vlab_slot(v))));
         return;
     }
     std::string name;
-    if (!str1_arg(tl_arg(m, 2), &name)) return;
+    if (!vp_str1_arg(tl_arg(m, 2), &name)) return;
     if (!ds_is_numeric(ds_typ[v - 1])) {
         tl_errcode = 181;
         return;
     }
-    if (!name.empty() && !valid_name(name, true)) {
+    if (!name.empty() && !vp_valid_name(name, true)) {
         tl_errcode = 3300;
         return;
     }
-    snprintf(vlab_slot(v), DS_NAME_SIZE, "%s", name.c_str());
+    snprintf(vp_vlab_slot(v), DS_NAME_SIZE, "%s", name.c_str());
     ++vl_change_count;
     tl_result_empty(m);
 }
@@ -319,21 +319,21 @@ void tlb_ov_isname(int32_t m)
 {
     tl_bi_begin("ov_isname()");
     std::string s;
-    if (!str1_arg(tl_arg(m, 1), &s)) return;
-    tl_result_real(m, s.find(' ') == std::string::npos && valid_name(s, false) ? 1 : 0);
+    if (!vp_str1_arg(tl_arg(m, 1), &s)) return;
+    tl_result_real(m, s.find(' ') == std::string::npos && vp_valid_name(s, false) ? 1 : 0);
 }
 
 void tlb_ov_isvarname(int32_t m)
 {
     tl_bi_begin("ov_isvarname()");
     std::string s;
-    if (!str1_arg(tl_arg(m, 1), &s)) return;
-    tl_result_real(m, is_varname(s) ? 1 : 0);
+    if (!vp_str1_arg(tl_arg(m, 1), &s)) return;
+    tl_result_real(m, vp_is_varname(s) ? 1 : 0);
 }
 
-void tlb_ov_isfmt(int32_t m) { fmt_check(m, FMT_ALLOW_ANY, "ov_isfmt()"); }
-void tlb_ov_isnumfmt(int32_t m) { fmt_check(m, FMT_ALLOW_NUMERIC, "ov_isnumfmt()"); }
-void tlb_ov_isstrfmt(int32_t m) { fmt_check(m, FMT_ALLOW_STRING, "ov_isstrfmt()"); }
+void tlb_ov_isfmt(int32_t m) { vp_fmt_check(m, FMT_ALLOW_ANY, "ov_isfmt()"); }
+void tlb_ov_isnumfmt(int32_t m) { vp_fmt_check(m, FMT_ALLOW_NUMERIC, "ov_isnumfmt()"); }
+void tlb_ov_isstrfmt(int32_t m) { vp_fmt_check(m, FMT_ALLOW_STRING, "ov_isstrfmt()"); }
 
 // Factor-variable terms are refused by the varlist reader ("factor
 // variables not allowed", 101) until the factor-variable layer takes them;
@@ -360,7 +360,7 @@ void tlb__ov_varlist(int32_t m)
         .factor_vars = static_cast<uint8_t>(fvok != 0 ? 1 : SYN_REFUSED),
         .existing = 1,
     };
-    const int32_t rc = parse_list(names, b.get(), spec);
+    const int32_t rc = vp_parse_list(names, b.get(), spec);
     tl_result_real(m, rc);
 }
 
@@ -375,11 +375,11 @@ void tlb__ov_ivarlist(int32_t m)
         return;
     }
     const syn_cmd_spec spec{.tsops = 0, .factor_vars = 1, .existing = 1};
-    if (parse_list(names, b.get(), spec)) {
+    if (vp_parse_list(names, b.get(), spec)) {
         tl_errcode = 3598;
         return;
     }
-    tl_matrix* r = list_texts(b.get());
+    tl_matrix* r = vp_list_texts(b.get());
     if (r) tl_result_replace(m, r);
 }
 
@@ -404,7 +404,7 @@ void tlb__ov_unab(int32_t m)
         const int64_t count = nn->u1 > nn->u2 ? nn->u1 : nn->u2;
         if (count > maxmaxvar + 1) rc = err_rc(103);
         for (int64_t k = 0; k < count && !rc; ++k) {
-            const std::string name = elem_text(nn, k);
+            const std::string name = vp_elem_text(nn, k);
             if (name.find(' ') != std::string::npos || name.find('\0') != std::string::npos)
                 rc = syn_report_bad_name(name.c_str());
             else if (!(rc = syn_check_name(name.c_str(), 1)) && syn_var_index(name.c_str()) == 0)
@@ -415,11 +415,11 @@ void tlb__ov_unab(int32_t m)
     if (!rc && b.init_rc()) rc = 950;
     if (!rc) {
         const syn_cmd_spec spec{.tsops = 0, .factor_vars = SYN_REFUSED, .existing = 1};
-        rc = parse_list(s, b.get(), spec, true);
+        rc = vp_parse_list(s, b.get(), spec, true);
     }
     tl_matrix* r = nullptr;
     if (!rc) {
-        r = list_texts(b.get());
+        r = vp_list_texts(b.get());
         if (!r) {
             unmake();
             return;
