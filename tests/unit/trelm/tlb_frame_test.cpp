@@ -262,3 +262,20 @@ TEST_F(TlFrameViews, ReadersUseTheCellsWritersRefuse)
         EXPECT_EQ(ds_get_num(ds.get(), 2, o), 10.0 * o);
     }
 }
+
+// Break in the sorts and permutations ends them with code 1; a permutation
+// stopped early leaves its argument a permutation of the old rows.
+TEST_F(TlFrame, BreakStopsOrderAndCollate)
+{
+    break_flag = 1;
+    outcome r = call(builtin_number("order"), {reals(3, 1, {3, 1, 2}), reals(1, 1, {1})});
+    EXPECT_EQ(r.code, 1);
+    tl_matrix* x = reals(3, 1, {10, 20, 30});
+    r = call(builtin_number("_collate"), {x, reals(3, 1, {2, 3, 1})}, {x});
+    EXPECT_EQ(r.code, 1);
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) sum += static_cast<double*>(x->data)[k];
+    EXPECT_EQ(sum, 60);
+    break_flag = 0;
+    tl_release(x);
+}

@@ -126,7 +126,7 @@ TEST_F(TlMatrix, RegressionVarianceIsScaledAndMultinomialCoefficientsAreOneRow)
     mat_create(&h, "_b", MAT_DENSE, 2, 2);
     for (int k = 0; k < 4; ++k) mat_put(&h, k / 2, k % 2, k + 1);
     mat_cur_kind = OBJ_MATRIX;
-    est_set_type(10, false)  // the multinomial logit;
+    est_set_type(10, false);  // the multinomial logit
     outcome r = call(builtin_number("ov_matrix"), {str("e(b)")});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.v->u1, 1);
