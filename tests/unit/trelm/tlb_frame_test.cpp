@@ -4,11 +4,13 @@
 // behind by a failure, and the reference count that J() adds for pointers.
 #include <climits>
 
+#include "core/events.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_runtime.h"
 #include "trelm/tl_ops_fixture.h"
 #include "trelm/tl_view_fixture.h"
 
@@ -278,4 +280,22 @@ TEST_F(TlFrame, BreakStopsOrderAndCollate)
     EXPECT_EQ(sum, 60);
     break_flag = 0;
     tl_release(x);
+}
+
+// A Break pressed while interruption is off is parked: breakkey() sees it,
+// and switching interruption back on interrupts at once with code 1.
+TEST_F(TlFrame, ParkedBreakInterruptsWhenSwitchedBackOn)
+{
+    EXPECT_TRUE(tlb_breakintr_switch(false));
+    util_break_request();
+    EXPECT_EQ(break_flag, 0);
+    outcome r = call(builtin_number("breakkey"), {});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(static_cast<double*>(r.v->data)[0], 1);
+    drain();
+    r = call(builtin_number("setbreakintr"), {real(1)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(break_value, 1);
+    EXPECT_EQ(break_parked, 0);
+    break_flag = 0;
 }
