@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/output.h"
 #include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/chars.h"
@@ -81,7 +82,20 @@ int32_t le_revar_one(const std::string& name, bool quiet)
     const auto v = static_cast<int32_t>(ds_K);
     memcpy(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, ds_fmt + static_cast<size_t>(var - 1) * DS_FMT_SIZE,
            DS_FMT_SIZE);
-    if (syn_ts_settings()) return -1;
+    int32_t ts_rc;
+    {
+        // The quiet form reports nothing, the time settings' complaints
+        // included.
+        const uint8_t threshold = out_threshold;
+        if (quiet) out_threshold = 5;
+        ts_rc = syn_ts_settings();
+        out_threshold = threshold;
+    }
+    if (ts_rc) {
+        // The variable made for it goes again.
+        ds_trunc_vars(ds_current, static_cast<uint32_t>(v - 1), 0);
+        return -1;
+    }
     for (uint32_t o = 1; o <= ds_N; ++o)
         ds_set_num(ds_current, static_cast<uint32_t>(v), o, syn_tsop_value(&rec, var, o));
     if (dm_char_set(tmp, "tsrevar", text.c_str())) return -1;

@@ -364,6 +364,8 @@ void tlb__ov_varlist(int32_t m)
     tl_result_real(m, rc);
 }
 
+// Each element is one column while the varlist reader refuses factor
+// terms; the factor-variable layer's level columns take their place here.
 void tlb__ov_ivarlist(int32_t m)
 {
     tl_bi_begin("_ov_ivarlist()");

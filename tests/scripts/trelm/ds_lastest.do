@@ -16,6 +16,9 @@ trelm: ov_nobs(), ov_nvar()
 * Time-series operators made into variables
 gen t = _n
 gen x = 10*_n
+trelm: _ov_tsrevar("L.x"), ov_nvar()
+trelm: ov_tsrevar("L.x")
+trelm: ov_nvar()
 sort t
 char _dta[_TStvar] t
 trelm: _ov_tsrevar("nosuch")
