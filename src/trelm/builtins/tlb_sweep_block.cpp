@@ -235,7 +235,6 @@ void sw_block_steps(const sw_block& B, int32_t c, int32_t from, int32_t to, doub
     sw_steps(x, 0, c, B.T.data(), B.n, idx, wp, m);
     sw_steps(x, c + 1, B.n, B.P.data(), B.n, idx, wt, m);
 }
-
 constexpr int64_t SW_ROW_PIECE = 32;  // rows per piece of the outside pass
 
 }  // namespace
@@ -295,7 +294,11 @@ int sw_sweep_blocked(double* S, int32_t n, const int32_t* list, int32_t nlist, b
             // The pivot's row and column as they stand: the block's earlier
             // steps replayed on the values of the block's start.
             double* v = B.v(s);
-            for (int32_t j = 0; j < c; ++j) v[j] = S[j * nn + c];
+            // A column: one row apart each, so fetch ahead across the pages.
+            for (int32_t j = 0; j < c; ++j) {
+                __builtin_prefetch(S + (j + 16) * nn + c);
+                v[j] = S[j * nn + c];
+            }
             for (int32_t j = c + 1; j < n; ++j) v[j] = S[c * nn + j];
             sw_block_steps(B, c, 0, s, v, ix, wp, wt);
             for (int32_t t = 0; t < s; ++t) {
@@ -339,10 +342,12 @@ int sw_sweep_blocked(double* S, int32_t n, const int32_t* list, int32_t nlist, b
             if (!B.in_block[static_cast<size_t>(i)]) rows.push_back(i);
         for (int32_t u = 0; u < m; ++u) {
             const double* pt = B.p(live[static_cast<size_t>(u)]);
-            const double* tt = B.t(live[static_cast<size_t>(u)]);
             std::copy(pt, pt + nn, Pc.data() + u * nn);
             for (int64_t b = 0; b + 8 <= nn; b += 8) std::copy(pt + b, pt + b + 8, Pk.data() + b * m + u * 8);
-            for (const int32_t a : rows) TT[static_cast<size_t>(int64_t(a) * m + u)] = tt[a];
+        }
+        for (const int32_t a : rows) {
+            double* ta = TT.data() + int64_t(a) * m;
+            for (int32_t u = 0; u < m; ++u) ta[u] = B.t(live[static_cast<size_t>(u)])[a];
         }
         const int64_t nr = static_cast<int64_t>(rows.size());
         par_for(nr, SW_ROW_PIECE, [&](int64_t, int64_t lo, int64_t hi) {
@@ -362,10 +367,17 @@ int sw_sweep_blocked(double* S, int32_t n, const int32_t* list, int32_t nlist, b
                 for (int32_t j = c + 1; j < n; ++j) x[j] = x[j] / d;
             }
             sw_block_steps(B, c, s + 1, kb, x, ix, wp, wt);
-            for (int32_t j = 0; j < c; ++j)
-                if (!B.in_block[static_cast<size_t>(j)]) S[j * nn + c] = x[j];
             for (int32_t j = c + 1; j < n; ++j)
                 if (!B.in_block[static_cast<size_t>(j)]) S[c * nn + j] = x[j];
+        }
+        // The columns above the pivots, a row at a time.
+        for (int32_t j = 0; j < n; ++j) {
+            if (B.in_block[static_cast<size_t>(j)]) continue;
+            double* row = S + j * nn;
+            for (int32_t s = 0; s < kb; ++s) {
+                const int32_t c = B.piv[static_cast<size_t>(s)];
+                if (c > j) row[c] = B.v(s)[j];
+            }
         }
         for (int32_t s = 0; s < kb; ++s) B.in_block[static_cast<size_t>(B.piv[static_cast<size_t>(s)])] = 0;
     }
