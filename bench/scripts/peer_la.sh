@@ -7,7 +7,9 @@
 #   invsym               numpy inv (LU); the goal row is at 4000 x 4000
 #   _hqrdp_la+_hqrdmult  numpy qr (unpivoted), scipy qr with pivoting
 #   _svd_la              numpy svd without vectors
-#   _symeigen_la         numpy eigh, scipy eigh with the same expert driver
+#   _symeigen_la         numpy eigh, and scipy's DSYEVX with the built-in's
+#                        settings (all eigenvalues, absolute tolerance twice
+#                        the safe minimum, the optimal workspace)
 #   _lusolve_la          numpy solve
 # A is n x n, filled row by row with v = k / (n^2 + 1), k = 1 .. n^2, taken
 # 40 times through the logistic map 4 v (1 - v) (values spread over (0, 1)
@@ -28,6 +30,7 @@ cat > "$dir/la.py" <<'EOF'
 import sys, time
 import numpy as np
 import scipy.linalg as sl
+import scipy.linalg.lapack as lp
 what, n = sys.argv[1], int(sys.argv[2])
 v = np.arange(1, n * n + 1) / (n * n + 1)
 for _ in range(40):
@@ -42,7 +45,8 @@ work = {
     "qrp": lambda: sl.qr(A, pivoting=True, mode="raw", overwrite_a=False, check_finite=False),
     "svd": lambda: np.linalg.svd(A, compute_uv=False),
     "eigh": lambda: np.linalg.eigh(S),
-    "evx": lambda: sl.eigh(S, driver="evx", check_finite=False),
+    "evx": lambda: lp.dsyevx(S, compute_v=1, range="A", lower=1, abstol=2 * lp.dlamch("s"),
+                             lwork=int(lp.dsyevx_lwork(n)[0])),
     "solve": lambda: np.linalg.solve(A, b),
 }[what]
 t = time.perf_counter()
@@ -78,5 +82,5 @@ peer_compare "peer_la: _hqrdp_la + _hqrdmult vs numpy qr (unpivoted), $small^2" 
 peer_compare "peer_la: _hqrdp_la + _hqrdmult vs scipy qr with pivoting, $small^2" qr.do "$py" la.py qrp "$small"
 peer_compare "peer_la: _svd_la vs numpy svd, $small^2" svd.do "$py" la.py svd "$small"
 peer_compare "peer_la: _symeigen_la vs numpy eigh, $small^2" eig.do "$py" la.py eigh "$small"
-peer_compare "peer_la: _symeigen_la vs scipy eigh (the same driver), $small^2" eig.do "$py" la.py evx "$small"
+peer_compare "peer_la: _symeigen_la vs scipy DSYEVX (the same driver and tolerance), $small^2" eig.do "$py" la.py evx "$small"
 peer_compare "peer_la: _lusolve_la vs numpy solve, $small^2" solve.do "$py" la.py solve "$small"
