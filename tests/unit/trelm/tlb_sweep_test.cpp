@@ -143,9 +143,13 @@ TEST(TlSweepInverse, BlocksGiveTheSameBitsAsSinglePivots)
     order.u2 = 1;
     order.cu2 = TL_REAL;
     const int32_t saved = set_tol_r;
+    const double saved_tol[2] = {set_tol[0], set_tol[1]};
     for (const int32_t n : orders)
-        for (int mode = 0; mode < 3; ++mode) {
+        for (int mode = 0; mode < 4; ++mode) {
             set_tol_r = mode == 2 ? 0 : 1;
+            // Mode 3: no tolerance at all, so zero pivots are swept (infinities, NaNs).
+            set_tol[0] = mode == 3 ? 0 : saved_tol[0];
+            set_tol[1] = mode == 3 ? 0 : saved_tol[1];
             const tl_matrix* ord = mode >= 1 && n >= 5 ? &order : nullptr;
             const std::vector<double> a = sweep_fixture(n, 17u + uint32_t(n));
             std::vector<double> want = a;
@@ -154,7 +158,7 @@ TEST(TlSweepInverse, BlocksGiveTheSameBitsAsSinglePivots)
             ASSERT_EQ(tlb_sweep_inverse_nb(&mw, ord, 0), 0);
             int32_t zero_rows = 0;
             for (int32_t i = 0; i < n; ++i) zero_rows += want[static_cast<size_t>(i) * n + i] == 0;
-            if (n >= 13) EXPECT_GE(zero_rows, 3) << n;  // the fixture drops columns
+            if (n >= 13 && mode < 3) EXPECT_GE(zero_rows, 3) << n;  // the fixture drops columns
             for (const int32_t nb : blocks)
                 for (const unsigned threads : {1u, 4u}) {
                     par_set_threads(threads);
@@ -167,6 +171,8 @@ TEST(TlSweepInverse, BlocksGiveTheSameBitsAsSinglePivots)
         }
     par_set_threads(0);
     set_tol_r = saved;
+    set_tol[0] = saved_tol[0];
+    set_tol[1] = saved_tol[1];
 }
 
 }  // namespace
