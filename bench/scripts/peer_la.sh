@@ -12,7 +12,7 @@
 #                        the safe minimum, the optimal workspace)
 #   _lusolve_la          numpy solve
 # A is n x n, filled row by row with v = k / (n^2 + 1), k = 1 .. n^2, taken
-# 40 times through the logistic map 4 v (1 - v) (values spread over (0, 1)
+# 10 times through the logistic map 4 v (1 - v) (values spread over (0, 1)
 # without structure); S = A + A' + 2n I is symmetric positive definite; b
 # is A's first column.
 # BENCH_RUNS sets the turns (default 3); LA_N the small order (1000),
@@ -33,7 +33,7 @@ import scipy.linalg as sl
 import scipy.linalg.lapack as lp
 what, n = sys.argv[1], int(sys.argv[2])
 v = np.arange(1, n * n + 1) / (n * n + 1)
-for _ in range(40):
+for _ in range(10):
     v = 4 * v * (1 - v)
 A = v.reshape(n, n)
 S = A + A.T + 2 * n * np.eye(n)
@@ -58,7 +58,7 @@ EOF
 # under timer 1.
 la_do() {
   cat > "$dir/$1" <<EOF
-trelm: n = $2; v = (1::n*n)/(n*n+1); for (k=1; k<=40; k++) v = 4*v:*(1:-v); A = colshape(v', n); S = A + A' + 2*n*I(n); b = A[., 1]
+trelm: n = $2; v = (1::n*n)/(n*n+1); for (k=1; k<=10; k++) v = 4*v:*(1:-v); A = colshape(v', n); S = A + A' + 2*n*I(n); b = A[., 1]
 timer clear 1
 timer on 1
 trelm: $3
