@@ -1,7 +1,5 @@
 #include "trelm/builtins/tlb_sweep.h"
 
-#include "trelm/builtins/tlb_sweep_block.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -9,6 +7,7 @@
 
 #include "core/events.h"
 #include "core/settings.h"
+#include "trelm/builtins/tlb_sweep_block.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"

@@ -34,7 +34,6 @@ namespace {
 
 struct sw_block {
     int64_t n = 0;
-    int32_t steps = 0;
     std::vector<int32_t> piv;
     std::vector<uint8_t> dropped;
     std::vector<double> d;
@@ -235,6 +234,7 @@ void sw_block_steps(const sw_block& B, int32_t c, int32_t from, int32_t to, doub
     sw_steps(x, 0, c, B.T.data(), B.n, idx, wp, m);
     sw_steps(x, c + 1, B.n, B.P.data(), B.n, idx, wt, m);
 }
+
 constexpr int64_t SW_ROW_PIECE = 32;  // rows per piece of the outside pass
 
 }  // namespace
@@ -296,7 +296,7 @@ int sw_sweep_blocked(double* S, int32_t n, const int32_t* list, int32_t nlist, b
             double* v = B.v(s);
             // A column: one row apart each, so fetch ahead across the pages.
             for (int32_t j = 0; j < c; ++j) {
-                __builtin_prefetch(S + (j + 16) * nn + c);
+                if (j + 16 < c) __builtin_prefetch(S + (j + 16) * nn + c);
                 v[j] = S[j * nn + c];
             }
             for (int32_t j = c + 1; j < n; ++j) v[j] = S[c * nn + j];
@@ -323,7 +323,6 @@ int sw_sweep_blocked(double* S, int32_t n, const int32_t* list, int32_t nlist, b
                 if (state[j] == 0 && j != c) dg[static_cast<size_t>(j)] -= p[j] * t[j];
             state[c] = state[c] == 1 ? 0 : 1;
         }
-        B.steps = kb;
 
         // Elements whose row and column are both the block's pivots.
         for (int32_t s1 = 0; s1 < kb; ++s1)
