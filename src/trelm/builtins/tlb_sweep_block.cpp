@@ -331,30 +331,9 @@ int sw_sweep_blocked(double* S, int32_t n, const int32_t* list, int32_t nlist, b
                 if (a <= b) S[a * nn + b] = sw_replay(B, a, b, S[a * nn + b], 0, kb);
             }
 
-        // The rows outside the block take every step at once.
-        live.clear();
-        for (int32_t s = 0; s < kb; ++s)
-            if (!B.dropped[static_cast<size_t>(s)]) live.push_back(s);
-        const int32_t m = static_cast<int32_t>(live.size());
-        rows.clear();
-        for (int32_t i = 0; i < n; ++i)
-            if (!B.in_block[static_cast<size_t>(i)]) rows.push_back(i);
-        for (int32_t u = 0; u < m; ++u) {
-            const double* pt = B.p(live[static_cast<size_t>(u)]);
-            std::copy(pt, pt + nn, Pc.data() + u * nn);
-            for (int64_t b = 0; b + 8 <= nn; b += 8) std::copy(pt + b, pt + b + 8, Pk.data() + b * m + u * 8);
-        }
-        for (const int32_t a : rows) {
-            double* ta = TT.data() + int64_t(a) * m;
-            for (int32_t u = 0; u < m; ++u) ta[u] = B.t(live[static_cast<size_t>(u)])[a];
-        }
-        const int64_t nr = static_cast<int64_t>(rows.size());
-        par_for(nr, SW_ROW_PIECE, [&](int64_t, int64_t lo, int64_t hi) {
-            sw_rows(S, nn, rows.data() + lo, static_cast<int32_t>(hi - lo), Pc.data(), Pk.data(), TT.data(), m);
-        });
-
         // The block's rows and columns outside the block: the value saved at
-        // the pivot's step, its scaling, then the later steps.
+        // the pivot's step, its scaling, then the later steps. The rows are
+        // stored here, the columns with the outside rows below.
         for (int32_t s = 0; s < kb; ++s) {
             const int32_t c = B.piv[static_cast<size_t>(s)];
             double* x = B.v(s);
@@ -369,15 +348,38 @@ int sw_sweep_blocked(double* S, int32_t n, const int32_t* list, int32_t nlist, b
             for (int32_t j = c + 1; j < n; ++j)
                 if (!B.in_block[static_cast<size_t>(j)]) S[c * nn + j] = x[j];
         }
-        // The columns above the pivots, a row at a time.
-        for (int32_t j = 0; j < n; ++j) {
-            if (B.in_block[static_cast<size_t>(j)]) continue;
-            double* row = S + j * nn;
-            for (int32_t s = 0; s < kb; ++s) {
-                const int32_t c = B.piv[static_cast<size_t>(s)];
-                if (c > j) row[c] = B.v(s)[j];
-            }
+
+        // The rows outside the block take every step at once, then receive
+        // their elements in the block's columns.
+        live.clear();
+        for (int32_t s = 0; s < kb; ++s)
+            if (!B.dropped[static_cast<size_t>(s)]) live.push_back(s);
+        const int32_t m = static_cast<int32_t>(live.size());
+        rows.clear();
+        for (int32_t i = 0; i < n; ++i)
+            if (!B.in_block[static_cast<size_t>(i)]) rows.push_back(i);
+        for (int32_t u = 0; u < m; ++u) {
+            const double* pt = B.p(live[static_cast<size_t>(u)]);
+            std::copy(pt, pt + nn, Pc.data() + u * nn);
+            for (int64_t b = 0; b + 8 <= nn; b += 8) std::copy(pt + b, pt + b + 8, Pk.data() + b * m + u * 8);
         }
+        const int64_t nr = static_cast<int64_t>(rows.size());
+        par_for(nr, SW_ROW_PIECE, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t r = lo; r < hi; ++r) {
+                const int32_t a = rows[static_cast<size_t>(r)];
+                double* ta = TT.data() + int64_t(a) * m;
+                for (int32_t u = 0; u < m; ++u) ta[u] = B.t(live[static_cast<size_t>(u)])[a];
+            }
+            sw_rows(S, nn, rows.data() + lo, static_cast<int32_t>(hi - lo), Pc.data(), Pk.data(), TT.data(), m);
+            for (int64_t r = lo; r < hi; ++r) {
+                const int32_t j = rows[static_cast<size_t>(r)];
+                double* row = S + j * nn;
+                for (int32_t s = 0; s < kb; ++s) {
+                    const int32_t c = B.piv[static_cast<size_t>(s)];
+                    if (c > j) row[c] = B.v(s)[j];
+                }
+            }
+        });
         for (int32_t s = 0; s < kb; ++s) B.in_block[static_cast<size_t>(B.piv[static_cast<size_t>(s)])] = 0;
     }
     return 0;
