@@ -1,0 +1,41 @@
+// The design-variance kernels: _robust_work() turns equation scores into
+// parameter scores and returns the sandwich, cluster or multistage design
+// variance of their total with its simple-random-sampling counterparts and
+// design counts; _svy() estimates totals, means and ratios by group with
+// their linearised design variance. Both walk their stages through
+// tlb_vkwalk.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "trelm/builtins/tlb_row.h"
+#include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vmstate.h"
+
+std::span<const tlb_row> tlb_variance_rows();
+
+void tlb__robust_work(int32_t m);
+void tlb__svy(int32_t m);
+
+// Working memory of one call, freed on every return; a failed allocation
+// has been reported (3900) and leaves 3996 in the error register.
+template <class T>
+struct vk_buf {
+    T* p = nullptr;
+    vk_buf() = default;
+    vk_buf(const vk_buf&) = delete;
+    vk_buf& operator=(const vk_buf&) = delete;
+    ~vk_buf() { free(p); }
+    bool make(int64_t n, T fill)
+    {
+        p = static_cast<T*>(tl_alloc_work(n > 0 ? n * int64_t(sizeof(T)) : 0));
+        if (!p) {
+            tl_errcode = 3996;
+            return false;
+        }
+        for (int64_t i = 0; i < n; ++i) p[i] = fill;
+        return true;
+    }
+};
+
