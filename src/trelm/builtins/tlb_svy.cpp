@@ -150,6 +150,19 @@ void tlb__svy(int32_t nargs)
     if (has_std && std_m->u1 == N && std_m->u2 == 2 && !sv_index_ok(std_m)) return;
     if (has_ps && ps_m->u1 == N && ps_m->u2 == 2 && !sv_index_ok(ps_m)) return;
 
+    {
+        bool out[30] = {}, used[30] = {};
+        const bool v_on = var->u1 > 0 || srs->u1 > 0;
+        out[1] = out[5] = out[6] = out[7] = out[8] = true;
+        out[2] = out[13] = out[14] = out[15] = v_on;
+        out[3] = out[4] = srs->u1 > 0;
+        out[9] = out[10] = has_ps;
+        out[11] = out[12] = has_std;
+        out[18] = v_on && marker_m->u1 > 0;
+        for (int32_t i = 16; i <= 29; ++i) used[i] = true;
+        if (!vk_outputs_apart(na, out, used, nullptr, 0)) return;
+    }
+
     // Outputs and work space.
     if (!sv_zero(est, 1, c.m) || !sv_zero(status, 1, c.m)) return;
     vk_buf<double> T;

@@ -11,6 +11,7 @@
 
 #include "trelm/builtins/tlb_row.h"
 #include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 std::span<const tlb_row> tlb_variance_rows();
@@ -39,3 +40,26 @@ struct vk_buf {
     }
 };
 
+
+// An output the call writes must not be another argument the call reads or
+// writes: resizing it would move the other's data under the kernel. out and
+// used are indexed by argument position (1-based, n + 1 entries); extra
+// holds further matrices the call reads (covariates behind pointers).
+inline bool vk_outputs_apart(int32_t n, const bool* out, const bool* used, const void* const* extra, int32_t nextra)
+{
+    for (int32_t i = 1; i <= n; ++i) {
+        if (!out[i]) continue;
+        const void* a = tl_stk.top[i - n];
+        for (int32_t j = 1; j <= n; ++j)
+            if (j != i && (out[j] || used[j]) && tl_stk.top[j - n] == a) {
+                tl_errcode = 3300;
+                return false;
+            }
+        for (int32_t j = 0; j < nextra; ++j)
+            if (extra[j] == a) {
+                tl_errcode = 3300;
+                return false;
+            }
+    }
+    return true;
+}
