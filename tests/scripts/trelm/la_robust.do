@@ -49,7 +49,7 @@ trelm: rw(V, J(0,0,0), J(0,0,0), sm=., a7=., a8=., a9=., y, E, one, u, 3.5, 1)
 trelm: _robust_work(V=0, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 0, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
 trelm: V=7; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., (1\1\2\3), y, NULL, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
 trelm: V=7; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, one, one, 0, 1, E, one, u, (1,1\0,1\1,1\1,1), 1, 1)
-trelm: V
+trelm: V'
 * An order reverses the processing: the same two units; a subpopulation value of .5 is outside everywhere (unit totals 2 and 8: 2*(3^2+3^2))
 trelm: V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., (4\3\2\1), y, NULL, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1), V
 trelm: V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, (.5\1\1\1), one, 0, 1, E, one, u, J(0,2,0), 1, 1), V; sm
@@ -58,3 +58,18 @@ set obs 4
 generate ys = cond(_n==4, 5, _n)
 generate un = cond(_n<=2, 1, 2)
 trelm: Y=.; ov_view(Y, ., "ys"); U=.; ov_view(U, ., "un"); V=0; rw(V, V2=0, V3=0, sm=., a7=., a8=., a9=., Y, E, one, U, 1, 1), V, V2, V3
+* Weight kind 2: weights 2 give what weights 1 give (25, 52, 52)
+trelm: V=0; V2=0; V3=0; _robust_work(V, V2, V3, sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, one, 2*one, 2, 1, E, one, u, J(0,2,0), 1, 1), V, V2, V3
+* Frequency weights (1,1,1,2): N' = 5 and 5/4 * sum(w*y^2) = 80; as plain weights 4/3 * sum((w*y)^2) = 152
+trelm: w=(1\1\1\2); V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, one, w, 1, 1, E, E, E, J(0,2,0), 1, 1), V; sm
+trelm: V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, one, w, 0, 1, E, E, E, J(0,2,0), 1, 1), V
+* Poststrata of size 8 (multiplier 4): scores y - S_l/8, unit totals -10 and 10 give 400; SRS sum(w*(16u-44)^2)/48 = 196
+trelm: P=(1,8\2,8\1,8\2,8); V=0; V2=0; V3=0; _robust_work(V, V2, V3, sm=., p5=., p6=., a7=., a8=., a9=., E, y, NULL, 1, E, one, one, 0, 1, E, one, u, P, 1, 1), V, V2, V3; p5, p6; sm
+* Two stages: unit totals 3 and 8 at rate .5 (2*.5*(9+64) = 73), then observations at rate .25 within them (2*.5*.75*(.5+2) = 1.875)
+trelm: V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, one, one, 0, 2, (.5,.25\.5,.25\.5,.25\.5,.25), E, (1,1\1,2\2,3\2,4), J(0,2,0), 1, 1), V; a7
+* An empty first-stage stratum: its marker is set to 0 and the summary leaves it out
+trelm: mk=J(4,1,1); V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, mk, (1\1\0\0), one, 0, 1, E, (1\1\2\2), (1\2\3\4), J(0,2,0), 1, 1), V, mk'; sm
+* An output that is also another argument is refused before anything is written
+trelm: V=7; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., V, a8=., a9=., E, y, NULL, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
+trelm: V=J(4,1,7); _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, &V, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
+trelm: V'

@@ -56,3 +56,22 @@ trelm: e
 trelm: V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a13, a15=., 1, y, E, one, J(0,2,0), 0, one, 1, E, one, u, J(0,2,0), 1, 0)
 trelm: yy=y; _svy(yy, Z, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, Z, Z, Z, 1, yy, E, one, J(0,2,0), 0, one, 1, E, E, E, J(0,2,0), 1, 0)
 trelm: yy
+* SRS matrices of a total: sum((4y-11)^2)/(W*(N-1)) = 140/12 for the sample and the group
+trelm: V=0; S3=0; S4=0; sv(e, V, S3, S4, sm, st, cn, wt, a13, 1, y, one, one, E, one, u, 1); V, S3, S4
+* Single-unit strata (1,1,2,2 over units 1,2,3,3): mode 0 zeroes and flags; 1 skips; 2 scales by 2; 3 centres at 2.75
+trelm: s2=(1\1\2\2); u2=(1\2\3\3); V=0; sv(e, V, Z, Z, sm, st, cn, wt, a13, 1, y, one, one, E, s2, u2, 0); V; sm
+trelm: V=0; sv(e, V, Z, Z, sm, st, cn, wt, a13, 1, y, one, one, E, s2, u2, 1); V
+trelm: V=0; sv(e, V, Z, Z, sm, st, cn, wt, a13, 1, y, one, one, E, s2, u2, 2); V
+trelm: V=0; sv(e, V, Z, Z, sm, st, cn, wt, a13, 1, y, one, one, E, s2, u2, 3); V
+* Two stages: unit totals 3 and 8 centred at 5.5 at rate .5 (2*.5*(2.5^2+2.5^2) = 12.5), then 1.875 within the units
+trelm: V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a14=., a15=., 1, y, E, one, J(0,2,0), 0, one, 2, (.5,.25\.5,.25\.5,.25\.5,.25), E, (1,1\1,2\2,3\2,4), J(0,2,0), 1, 0); V; a13
+* Scale modes with factors of 1 in a stratum of 4 units (sum of squares 8.75): 3/4, 1, and 4/3 in mode 0
+trelm: u4=(1\2\3\4); V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a14=., a15=., 1, y, E, one, J(0,2,0), 0, one, 1, E, one, u4, J(0,2,0), 1, 1); V
+trelm: V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a14=., a15=., 1, y, E, one, J(0,2,0), 0, one, 1, E, one, u4, J(0,2,0), 1, 2); V
+trelm: V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a14=., a15=., 1, y, E, one, J(0,2,0), 0, one, 1, E, one, u4, J(0,2,0), 1, .); V
+* A poststratified mean: 44/16, variance 400/16^2
+trelm: V=0; _svy(e, V, Z, Z, sm, st, cn, wt, p9=., p10=., Z, Z, a13, a14=., a15=., 2, y, E, one, J(0,2,0), 0, one, 1, E, one, u, P, 1, 0); e, V
+* An empty first-stage stratum: its marker is set to 0 and the summary leaves it out
+trelm: mk=J(4,1,1); V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a14=., a15=., 1, y, mk, (1\1\0\0), J(0,2,0), 0, one, 1, E, s2, u4, J(0,2,0), 1, 0); V, mk'; sm
+* A ratio to ones by standard strata is the standardised mean (weights rescaled per group: 1.25 and 4)
+trelm: _svy(e, Z, Z, Z, sm, st, cn, wt, Z, Z, A=., B=., Z, Z, Z, 3, (y, one), E, u, D, 1, one, 1, E, E, E, J(0,2,0), 1, 0); e
