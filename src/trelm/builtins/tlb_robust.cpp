@@ -41,7 +41,13 @@ void robust_plain(double* out, const robust_ctx& c, int64_t r)
     for (int32_t i = 0; i < c.m; ++i) {
         const double sc = c.scores.at(r, i);
         const vk_col& x = c.cov[size_t(i)];
-        for (int32_t j = 0; j < x.cols; ++j) out[idx++] = sc * x.at(r, j);
+        if (x.d) {
+            const double* row = x.d + r * x.cols;
+            for (int32_t j = 0; j < x.cols; ++j) out[idx + j] = sc * row[j];
+            idx += x.cols;
+        } else {
+            for (int32_t j = 0; j < x.cols; ++j) out[idx++] = sc * x.at(r, j);
+        }
         if (c.cons[i] != 0) out[idx++] = sc;
     }
 }
@@ -474,14 +480,23 @@ void tlb__robust_work(int32_t nargs)
                             a3[int64_t(i) * k + j] += wr * ubar.p[i] * ubar.p[j];
                         }
                 } else {
-                    const double f2 = wr * W * W, f3 = wr * Wsub * Wsub;
-                    for (int32_t i = 0; i < c.k; ++i)
-                        for (int32_t j = i; j < c.k; ++j) {
-                            const double uu = u.p[i] * u.p[j];
-                            a2[int64_t(i) * k + j] += f2 * uu;
-                            a3[int64_t(i) * k + j] += f3 * uu;
-                        }
+                    // Both matrices are the same weighted sum of u u', scaled
+                    // by W^2 and Wsub^2 once the pass is over.
+                    for (int32_t i = 0; i < c.k; ++i) {
+                        const double wu = wr * u.p[i];
+                        if (wu == 0) continue;
+                        double* row = a2 + int64_t(i) * k;
+                        for (int32_t j = i; j < c.k; ++j) row[j] += wu * u.p[j];
+                    }
                 }
+            }
+            if (!has_ps) {
+                for (int32_t i = 0; i < c.k; ++i)
+                    for (int32_t j = i; j < c.k; ++j) {
+                        const int64_t e = int64_t(i) * k + j;
+                        a3[e] = a2[e] * (Wsub * Wsub);
+                        a2[e] *= W * W;
+                    }
             }
             if (tl_break_poll()) return;
         }

@@ -504,8 +504,14 @@ void tlb__svy(int32_t nargs)
                             a4[r * m + cc] += wi * ubar.p[cc] * ubar.p[r];
                         }
                 } else {
-                    for (int64_t r = 0; r < m; ++r)
-                        for (int64_t cc = r; cc < m; ++cc) a3[r * m + cc] += wi * u.p[r] * u.p[cc];
+                    // A mean's or ratio's score is 0 outside its own group:
+                    // most rows add nothing.
+                    for (int64_t r = 0; r < m; ++r) {
+                        const double ur = wi * u.p[r];
+                        if (ur == 0) continue;
+                        double* row = a3 + r * m;
+                        for (int64_t cc = r; cc < m; ++cc) row[cc] += ur * u.p[cc];
+                    }
                 }
             }
             if (tl_break_poll()) return;
