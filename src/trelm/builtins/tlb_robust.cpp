@@ -237,11 +237,10 @@ void tlb__robust_work(int32_t nargs)
     {
         bool out[RW_ARGS + 1] = {}, used[RW_ARGS + 1] = {};
         out[1] = V->u1 > 0;
-        out[2] = out[3] = V2->u1 > 0 && out[1];
+        out[2] = out[3] = V2->u1 > 0;
         out[4] = true;
         out[5] = out[6] = has_ps;
         out[7] = out[8] = out[9] = out[1];
-        out[14] = marker_m->u1 > 0 && out[1];
         for (int32_t i = 10; i <= RW_ARGS; ++i) used[i] = true;
         std::vector<const void*> extra;
         for (const vk_col& x : c.cov)

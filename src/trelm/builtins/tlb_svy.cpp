@@ -158,7 +158,6 @@ void tlb__svy(int32_t nargs)
         out[3] = out[4] = srs->u1 > 0;
         out[9] = out[10] = has_ps;
         out[11] = out[12] = has_std;
-        out[18] = v_on && marker_m->u1 > 0;
         for (int32_t i = 16; i <= 29; ++i) used[i] = true;
         if (!vk_outputs_apart(na, out, used, nullptr, 0)) return;
     }

@@ -41,8 +41,9 @@ struct vk_buf {
 };
 
 
-// An output the call writes must not be another argument the call reads or
-// writes: resizing it would move the other's data under the kernel. out and
+// An output the call resizes must not be another argument the call reads or
+// writes: resizing it would move the other's data under the kernel. (The
+// sample marker is written in place and keeps its shape.) out and
 // used are indexed by argument position (1-based, n + 1 entries); extra
 // holds further matrices the call reads (covariates behind pointers).
 inline bool vk_outputs_apart(int32_t n, const bool* out, const bool* used, const void* const* extra, int32_t nextra)

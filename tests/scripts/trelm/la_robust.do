@@ -73,3 +73,5 @@ trelm: mk=J(4,1,1); V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a
 trelm: V=7; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., V, a8=., a9=., E, y, NULL, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
 trelm: V=J(4,1,7); _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, &V, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
 trelm: V'
+* SRS matrices asked for without the variance come back as zeros; no stage runs and the stage counts stay as they were
+trelm: V=J(0,0,0); V2=5; V3=5; a7=9; rw(V, V2, V3, sm=., a7, a8=., a9=., y, E, one, u, 1, 1), V2, V3, a7; sm

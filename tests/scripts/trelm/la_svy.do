@@ -75,3 +75,6 @@ trelm: V=0; _svy(e, V, Z, Z, sm, st, cn, wt, p9=., p10=., Z, Z, a13, a14=., a15=
 trelm: mk=J(4,1,1); V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a14=., a15=., 1, y, mk, (1\1\0\0), J(0,2,0), 0, one, 1, E, s2, u4, J(0,2,0), 1, 0); V, mk'; sm
 * A ratio to ones by standard strata is the standardised mean (weights rescaled per group: 1.25 and 4)
 trelm: _svy(e, Z, Z, Z, sm, st, cn, wt, Z, Z, A=., B=., Z, Z, Z, 3, (y, one), E, u, D, 1, one, 1, E, E, E, J(0,2,0), 1, 0); e
+* The SRS matrix alone brings the variance with it; without either the stage counts stay as they were
+trelm: V=J(0,0,0); S3=0; S4=0; sv(e, V, S3, S4, sm, st, cn, wt, a13, 2, y, one, one, E, one, u, 1); V, S3, S4
+trelm: a13=9; V=J(0,0,0); sv(e, V, Z, Z, sm, st, cn, wt, a13, 1, y, one, one, E, one, u, 1); a13, rows(V); sm
