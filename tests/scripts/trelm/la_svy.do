@@ -78,3 +78,10 @@ trelm: _svy(e, Z, Z, Z, sm, st, cn, wt, Z, Z, A=., B=., Z, Z, Z, 3, (y, one), E,
 * The SRS matrix alone brings the variance with it; without either the stage counts stay as they were
 trelm: V=J(0,0,0); S3=0; S4=0; sv(e, V, S3, S4, sm, st, cn, wt, a13, 2, y, one, one, E, one, u, 1); V, S3, S4
 trelm: a13=9; V=J(0,0,0); sv(e, V, Z, Z, sm, st, cn, wt, a13, 1, y, one, one, E, one, u, 1); a13, rows(V); sm
+* Data, groups and the marker as views onto the dataset: the empty stratum's marker is set in the dataset
+set obs 4
+generate ys = cond(_n==4, 5, _n)
+generate g1 = _n <= 2
+generate mk = 1
+trelm: Yv=.; ov_view(Yv, ., "ys"); Gv=.; ov_view(Gv, ., "g1"); Mv=.; ov_view(Mv, ., "mk"); V=0; _svy(e, V, Z, Z, sm, st, cn, wt, Z, Z, Z, Z, a13, a14=., a15=., 1, Yv, Mv, Gv, J(0,2,0), 0, one, 1, E, s2, u4, J(0,2,0), 1, 0); e, V
+list mk, noobs
