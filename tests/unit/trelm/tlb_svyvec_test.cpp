@@ -1,8 +1,10 @@
 // The vector routines and linearised scores of the survey kernel, which no
 // command reaches one by one: the truncated column maximum over arrays and
-// views, and score vectors in the estimate layout (estimate v * G + g).
+// views, score vectors in the estimate layout (estimate v * G + g), and
+// Break in the stage walk both variance kernels share.
 #include <vector>
 
+#include "core/events.h"
 #include "trelm/builtins/tlb_svyctx.h"
 #include "trelm/builtins/tlb_svyvec.h"
 #include "trelm/tl_view_fixture.h"
@@ -145,4 +147,51 @@ TEST(TlSvyScore, RatiosAndPoststrataKeepTheirZeroDenominatorsAtZero)
     EXPECT_EQ(u, 0.5 * (5 * 4 - 12));
     svy_score_total_post(&u, &p, 1, 0);
     EXPECT_EQ(u, 0);
+}
+
+namespace {
+
+void plain_score(double* u, const void* ctx, int64_t r, int32_t)
+{
+    *u = static_cast<const double*>(ctx)[r];
+}
+
+}  // namespace
+
+TEST(TlVkWalk, BreakStopsTheWalkWithCodeOneAndAddsNoStage)
+{
+    // Two units of two observations, not centred at a first stage without
+    // strata: totals 3 and 8 give 2 * (3^2 + 8^2) = 146.
+    std::vector<double> y = {1, 2, 3, 5}, wt(4, 1.0), units = {1, 1, 2, 2};
+    std::vector<int32_t> grp(4, 0);
+    tl_matrix um = array(units, 4, 1);
+    double M = 0, u = 0, z = 0, ubar = 0, V = 0, n1 = 0, n2 = 0, n3 = 0;
+    vk_walk w;
+    w.N = 4;
+    w.k = 1;
+    w.stages = 1;
+    w.units.set(&um);
+    w.wt = wt.data();
+    w.grp = grp.data();
+    w.score = plain_score;
+    w.sctx = y.data();
+    w.W = w.Wsub = 4;
+    w.M = &M;
+    w.u = &u;
+    w.z = &z;
+    w.ubar = &ubar;
+    w.V = &V;
+    w.nstrata = &n1;
+    w.nsingle = &n2;
+    w.ncensus = &n3;
+    break_flag = 1;
+    tl_errcode = 0;
+    EXPECT_EQ(vk_walk_stages(w), 1);
+    EXPECT_EQ(tl_errcode, 1);
+    EXPECT_EQ(V, 0);
+    break_flag = 0;
+    tl_errcode = 0;
+    n1 = 0;
+    EXPECT_EQ(vk_walk_stages(w), 0);
+    EXPECT_EQ(V, 146);
 }
