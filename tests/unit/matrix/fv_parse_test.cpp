@@ -1,0 +1,163 @@
+// The factor-variable varlist parser over a small dataset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "matrix/fv_iterm.h"
+#include "matrix/fv_parse.h"
+#include "matrix/fv_toc.h"
+#include "matrix_fixture.h"
+
+namespace {
+
+using namespace fvl;
+
+class FvParse : public Matrix {
+protected:
+    void SetUp() override
+    {
+        Matrix::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
+        for (const char* n : {"a", "b", "c", "x", "y", "z", "x1", "x2", "x3"})
+            ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, n, "%9.0g"), 0);
+        ASSERT_EQ(ds_add_var(ds_.get(), 5, "s", "%9s"), 0);
+    }
+    void TearDown() override
+    {
+        fv_free_all_levels();
+        Matrix::TearDown();
+        ds_.reset();
+    }
+    // The terms as text: a plain name, i.name for factors, members joined
+    // by # for interactions (c. for continuous members).
+    static std::string text(const fv_toc* t)
+    {
+        std::string out;
+        for (int32_t i = 0; i < t->nterms; ++i) {
+            const fv_term* term = t->terms[i];
+            if (!out.empty()) out += ' ';
+            if (term->kind == FVT_VAR) {
+                out += std::string(term->omitted ? "o." : "") + obj_name(term->rec);
+                const auto* s = static_cast<const fv_svar*>(term->rec);
+                if (s->op.lag) out = out.insert(out.size() - strlen(obj_name(term->rec)), "L" + std::to_string(s->op.lag) + ".");
+            } else if (term->kind == FVT_FACTOR) {
+                out += std::string("i.") + obj_name(term->rec);
+            } else if (term->kind == FVT_INTER) {
+                const auto* r = static_cast<const fv_iterm*>(term->rec);
+                std::string m;
+                for (int32_t j = 0; j < r->nfvars; ++j) m += (m.empty() ? "i." : "#i.") + std::string(obj_name(r->fvars[j]));
+                for (int32_t j = 0; j < r->nsvars; ++j) m += (m.empty() ? "c." : "#c.") + std::string(obj_name(r->svars[j]));
+                out += m;
+            }
+        }
+        return out;
+    }
+    ds_ptr ds_;
+};
+
+TEST_F(FvParse, TermsInOrder)
+{
+    struct {
+        const char* varlist;
+        const char* terms;
+    } cases[] = {
+        {"x i.a i.a#c.x", "x i.a i.a#c.x"},
+        {"a##b", "i.a i.b i.a#i.b"},  // members are factor variables
+                {"i.a##i.b##i.c", "i.a i.b i.a#i.b i.c i.a#i.c i.b#i.c i.a#i.b#i.c"},
+        {"a#b#c", "i.a#i.b#i.c"},
+        {"i.a#i.a", "i.a"},
+        {"c.x#c.x", "c.x#c.x"},
+        {"(a b)#c", "i.a#i.c i.b#i.c"},
+        {"(a b)##c", "i.a i.b i.c i.a#i.c i.b#i.c"},
+        {"x x", "x x"},
+        {"i.x i.x", "i.x"},
+        {"x1-x3", "x1 x2 x3"},
+        {"x?", "x1 x2 x3"},
+        {"L(1/3).x", "L1.x L2.x L3.x"},
+        {"i.(a b) z", "i.a i.b z"},
+        {"o.x y", "o.x y"},
+        {"i.a#i.b i.b#i.a", "i.a#i.b"},
+    };
+    for (const auto& c : cases) {
+        fv_toc* t = nullptr;
+        ASSERT_EQ(fv_parse_text(c.varlist, fv_parse_opts{}, &t), 0) << c.varlist << capture_->text();
+        EXPECT_EQ(text(t), c.terms) << c.varlist;
+        EXPECT_EQ(t->state, FVS_PARSED);
+        fv_free_level(nullptr, 0);
+    }
+}
+
+TEST_F(FvParse, CountsAndHeaders)
+{
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("x i.a i.a#c.x", fv_parse_opts{}, &t), 0);
+    EXPECT_EQ(t->nfterms, 1);
+    EXPECT_EQ(t->niterms, 1);
+    EXPECT_EQ(t->nvterms, 1);
+    EXPECT_EQ(t->has_tsops, 0);
+    fv_free_level(nullptr, 0);
+
+    ASSERT_EQ(fv_parse_text("y (a b) (c x)", fv_parse_opts{}, &t), 0);
+    EXPECT_EQ(t->nterms, 5);
+    int32_t want[4] = {2, 1, 3, 5};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(t->groups[k], want[k]) << k;
+    fv_free_level(nullptr, 0);
+
+    fv_parse_opts slash;
+    slash.slash_bar = 1;
+    ASSERT_EQ(fv_parse_text("x/y", slash, &t), 0);
+    EXPECT_EQ(t->slash[0], 1);
+    EXPECT_EQ(t->has_slash, 1);
+}
+
+TEST_F(FvParse, Refusals)
+{
+    fv_parse_opts plain;
+    plain.fv_ok = 0;
+    fv_parse_opts need;
+    need.required = 1;
+    fv_parse_opts nots;
+    nots.ts_ok = 0;
+    struct {
+        const char* varlist;
+        const fv_parse_opts* opts;
+        int32_t rc;
+        const char* message;
+    } cases[] = {
+        {"/x", nullptr, 198, "invalid use of '/'"},
+        {"x/y", nullptr, 198, "'/' not allowed in varlist"},
+        {"a@b", nullptr, 198, "'@' not allowed in varlist"},
+        {"a|b", nullptr, 198, "'|' not allowed in varlist"},
+        {"ib2.a ib3.a", nullptr, 198, "a:  factor variable base category conflict"},
+        {"i.s", nullptr, 109, "s:  string variables may not be used as factor variables"},
+        {"L.s", nullptr, 109, "s:  may not use time-series operators on string variables"},
+        {"x3-x1", nullptr, 111, "variables out of order"},
+        {"q*", nullptr, 111, "not found"},
+        {"x~?", nullptr, 198, "x~?:  may not combine ~ and *-or-? notation"},
+        {"D.(i.x)", nullptr, 198, "the 'D' operator is not allowed with factor variables"},
+        {"a#D.(i.x)", nullptr, 198, "invalid interaction specification;"},
+        {"(a b", nullptr, 132, "parentheses unbalanced"},
+        {"(a, b)", nullptr, 198, "options not allowed in bound factor variable lists"},
+        {"(a) (b) (c) (x) (y)", nullptr, 198, ""},
+        {"x i.a", &plain, 101, "factor variables not allowed"},
+        {"x#y", &plain, 101, "interaction operators not allowed"},
+        {"o.x", &plain, 101, "factor variables not allowed"},
+        {"c.x#c.y", &plain, 101, "interaction operators not allowed"},
+        {"", &need, 100, "varlist required"},
+        {"L.x", &nots, 101, "time-series operators not allowed"},
+        {"int", nullptr, 101, "int not allowed"},
+    };
+    for (const auto& c : cases) {
+        capture_->clear();
+        fv_toc* t = nullptr;
+        EXPECT_EQ(fv_parse_text(c.varlist, c.opts ? *c.opts : fv_parse_opts{}, &t), c.rc) << c.varlist;
+        EXPECT_EQ(t, nullptr);
+        EXPECT_NE(capture_->text().find(c.message), std::string::npos) << c.varlist << ": " << capture_->text();
+        EXPECT_EQ(fv_toc_find("_toc", 0), nullptr) << c.varlist;
+    }
+}
+
+}  // namespace
