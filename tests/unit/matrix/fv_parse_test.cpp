@@ -8,6 +8,7 @@
 #include "data/data_fixture.h"
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_parse.h"
+#include "matrix/fv_sample.h"
 #include "matrix/fv_toc.h"
 #include "matrix_fixture.h"
 
@@ -158,6 +159,59 @@ TEST_F(FvParse, Refusals)
         EXPECT_NE(capture_->text().find(c.message), std::string::npos) << c.varlist << ": " << capture_->text();
         EXPECT_EQ(fv_toc_find("_toc", 0), nullptr) << c.varlist;
     }
+}
+
+// Six observations: a = 1 2 3 1 2 3, b = 1 5 1 5 1 5, c = 1 2 2.5 1 1 1,
+// x = 1 .. 6.
+TEST_F(FvParse, SamplePassAndColumns)
+{
+    ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
+    double a[] = {1, 2, 3, 1, 2, 3}, b[] = {1, 5, 1, 5, 1, 5}, c[] = {1, 2, 2.5, 1, 1, 1};
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds_.get(), 1, o, a[o - 1]);
+        ds_set_num(ds_.get(), 2, o, b[o - 1]);
+        ds_set_num(ds_.get(), 3, o, c[o - 1]);
+        ds_set_num(ds_.get(), 4, o, o);
+    }
+    struct {
+        const char* varlist;
+        int32_t rc;
+        const char* omitted;  // per column
+        std::vector<int32_t> levels;  // of the first factor record
+    } cases[] = {
+        {"i.a c.x i.a#c.x", 0, "1000100", {1, 2, 3}},
+        {"i.a#c.x", 0, "000", {1, 2, 3}},
+        {"i.a i.b i.a#i.b", 0, "10010111010", {1, 2, 3}},
+        {"i(1 3 5).b", 0, "110", {1, 3, 5}},  // base 1, level 3 unseen
+        {"ib7.b", 0, "001", {1, 5, 7}},
+        {"ib(last).a", 0, "001", {1, 2, 3}},
+        {"ib(#4).a", 175, "", {}},
+        {"i.c", 452, "", {}},
+    };
+    for (const auto& cs : cases) {
+        capture_->clear();
+        fv_toc* t = nullptr;
+        ASSERT_EQ(fv_parse_text(cs.varlist, fv_parse_opts{}, &t), 0) << cs.varlist;
+        int32_t rc = fv_toc_sample(t, fv_sample_spec{});
+        EXPECT_EQ(rc, cs.rc) << cs.varlist << capture_->text();
+        if (rc == 0) {
+            EXPECT_EQ(t->N, 6);
+            ASSERT_EQ(fv_toc_expand(t), 0);
+            std::string got;
+            for (int32_t k = 0; k < t->ncols; ++k) got += t->cols[k]->omitted ? '1' : '0';
+            EXPECT_EQ(got, cs.omitted) << cs.varlist;
+            const fv_fvar* f = t->fvars[0];
+            EXPECT_EQ(std::vector<int32_t>(f->levels, f->levels + f->nlevels), cs.levels) << cs.varlist;
+        }
+        fv_free_level(nullptr, 0);
+    }
+    EXPECT_NE(capture_->text().find("c:  factor variables may not contain noninteger values"), std::string::npos);
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("x", fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fv_toc_sample(t, fv_sample_spec{}), 0);
+    EXPECT_DOUBLE_EQ(t->svars[0]->mean, 3.5);
+    EXPECT_EQ(fv_toc_expand(t), 0);
+    EXPECT_EQ(t->ncols, 1);
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+// The sample pass and the expansion into columns.
+#include "matrix/fv_sample.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/events.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/tsops.h"
+#include "matrix/fv_base.h"
+#include "matrix/fv_levels.h"
+
+namespace fvl {
+
+namespace {
+
+// A compensated (Neumaier) running sum.
+struct ksum {
+    double sum = 0, comp = 0;
+    void add(double x)
+    {
+        double t = sum + x;
+        comp += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+        sum = t;
+    }
+    double value() const { return sum + comp; }
+};
+
+// Walks the sample, calling fn(obs, weight); stops with the break rc.
+template <class F> int32_t visit(const fv_sample_spec& s, F fn)
+{
+    if (!ds_current) return 0;
+    int64_t last = s.last > 0 ? s.last : static_cast<int64_t>(ds_N);
+    for (int64_t o = s.first; o <= last; ++o) {
+        if ((o & 0xffff) == 0) {
+            util_poll_events();
+            if (break_flag) return 1;
+        }
+        auto obs = static_cast<uint32_t>(o);
+        if (s.marker > 0 && ds_get_num(ds_current, static_cast<uint32_t>(s.marker), obs) == 0) continue;
+        double w = 1;
+        if (s.weight > 0) {
+            w = ds_get_num(ds_current, static_cast<uint32_t>(s.weight), obs);
+            if (mv_is_missing(w) || w == 0) continue;
+        }
+        if (int32_t rc = fn(o, w)) return rc;
+    }
+    return 0;
+}
+
+int32_t level_of(const fv_fvar* f, double x, int32_t* out)
+{
+    if (x != std::trunc(x) || std::fabs(x) > 2147483647.0) {
+        fv_err_level_values(1, obj_name(f));
+        return 452;
+    }
+    if (x < 0) {
+        fv_err_level_values(2, obj_name(f));
+        return 452;
+    }
+    *out = static_cast<int32_t>(x);
+    return 0;
+}
+
+int32_t scan_levels(fv_toc* t, fv_fvar* f, const fv_sample_spec& s, int default_base)
+{
+    std::vector<int32_t> listed(f->levels, f->levels + f->nlevels);
+    std::vector<uint8_t> listed_flags(f->omit, f->omit + f->nlevels);
+    fv_level_set set;
+    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+        double x = fv_fvar_value(f, o);
+        if (mv_is_missing(x)) return 0;
+        int32_t v = 0;
+        if (int32_t e = level_of(f, x, &v)) return e;
+        set.add(v, w);
+        return 0;
+    });
+    if (rc) return rc;
+    if (int32_t e = set.emit(f, t->sumw > 0 ? t->sumw : 1)) return e;
+    if (!listed.empty()) {
+        // Listed levels: exactly those when listed by an operator, else
+        // joined to the data's; the data keep their means and weights.
+        std::vector<int32_t> lv;
+        std::vector<double> mn, wt;
+        std::vector<uint8_t> fl;
+        size_t i = 0, j = 0;
+        auto n = static_cast<size_t>(f->nlevels);
+        while (i < n || j < listed.size()) {
+            if (j >= listed.size() || (i < n && f->levels[i] < listed[j])) {
+                if (!f->explicit_levels) {
+                    lv.push_back(f->levels[i]);
+                    mn.push_back(f->means[i]);
+                    wt.push_back(f->weights[i]);
+                    fl.push_back(0);
+                }
+                ++i;
+            } else if (i >= n || listed[j] < f->levels[i]) {
+                lv.push_back(listed[j]);
+                mn.push_back(0);
+                wt.push_back(0);
+                fl.push_back(listed_flags[j]);
+                ++j;
+            } else {
+                lv.push_back(listed[j]);
+                mn.push_back(f->means[i]);
+                wt.push_back(f->weights[i]);
+                fl.push_back(listed_flags[j]);
+                ++i;
+                ++j;
+            }
+        }
+        if (int32_t e = fv_level_arrays_new(f, static_cast<int32_t>(lv.size()), 1, 0)) return e;
+        for (size_t k = 0; k < lv.size(); ++k) {
+            f->levels[k] = lv[k];
+            f->means[k] = mn[k];
+            f->weights[k] = wt[k];
+            f->omit[k] = static_cast<uint8_t>(fl[k] || wt[k] == 0);
+        }
+        f->nlevels = static_cast<int32_t>(lv.size());
+        int32_t m = f->nlevels;
+        f->first_consec = (m > 0 && int64_t(f->levels[m - 1]) - f->levels[0] + 1 == m) ? f->levels[0] : -1;
+    }
+    if (int32_t e = fv_resolve_base(f, default_base)) return e;
+    if (default_base) f->explicit_levels = 1;
+    f->levels_known = 1;
+    return 0;
+}
+
+int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s)
+{
+    // The rows o. lists named, kept aside before the cell table is built.
+    std::vector<int32_t> orows;
+    std::vector<uint8_t> oflags;
+    if (r->cell_levels && r->cell_omit && !r->cells_built) {
+        orows.assign(r->cell_levels, r->cell_levels + 8 * r->ncells);
+        int64_t nflags = obj_size(r->cell_omit);
+        oflags.assign(r->cell_omit, r->cell_omit + nflags);
+    }
+    int32_t norows = static_cast<int32_t>(orows.size() / 8);
+    fv_cell_table cells;
+    if (int32_t rc = cells.prepare(r)) return rc;
+    if (r->ncells == 0 && r->nfvars > 0) {
+        r->cells_built = 1;
+        return 0;
+    }
+    int32_t idx[FV_ITERM_MEMBERS];
+    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+        for (int32_t j = 0; j < r->nfvars; ++j) {
+            double x = fv_fvar_value(r->fvars[j], o);
+            if (mv_is_missing(x)) return 0;
+            int32_t v = 0;
+            if (int32_t e = level_of(r->fvars[j], x, &v)) return e;
+            idx[j] = fv_level_index(r->fvars[j], v);
+        }
+        double prod = 1;
+        for (int32_t j = 0; j < r->nsvars; ++j) prod *= fv_svar_value(r->svars[j], o);
+        if (mv_is_missing(prod)) return 0;
+        cells.add_index(idx, prod, w);
+        return 0;
+    });
+    if (rc) return rc;
+    cells.emit(r, set_emptycells == 1, t->sumw > 0 ? t->sumw : 1);
+    for (int32_t c = 0; c < r->ncells; ++c) {
+        r->cell_omit[c] = r->cell_weights[c] == 0 ? 1 : 0;
+        for (int32_t k = 0; k < norows; ++k) {
+            if (k < static_cast<int32_t>(oflags.size()) && !oflags[static_cast<size_t>(k)]) continue;
+            bool same = true;
+            for (int32_t j = 0; j < r->nfvars && same; ++j) same = orows[8 * size_t(k) + size_t(j)] == r->cell_levels[8 * c + j];
+            if (same) r->cell_omit[c] = 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+double fv_svar_value(const fv_svar* s, int64_t obs)
+{
+    if (s->var == 0) return 1;
+    if (s->var < 0) return 0;
+    if (s->has_op) return syn_tsop_value(&s->op, s->typed_var, obs);
+    return ds_get_num(ds_current, static_cast<uint32_t>(s->var), static_cast<uint32_t>(obs));
+}
+
+double fv_fvar_value(const fv_fvar* f, int64_t obs)
+{
+    if (f->var <= 0) return 0;
+    if (f->has_op) return syn_tsop_value(&f->op, f->typed_var, obs);
+    return ds_get_num(ds_current, static_cast<uint32_t>(f->var), static_cast<uint32_t>(obs));
+}
+
+int32_t fv_toc_sample(fv_toc* t, const fv_sample_spec& s)
+{
+    if (int32_t rc = fv_toc_need_terms(t)) return rc;
+    ksum total;
+    int64_t n = 0;
+    std::vector<ksum> sums(static_cast<size_t>(t->nsvars));
+    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+        ++n;
+        total.add(w);
+        for (int32_t i = 0; i < t->nsvars; ++i) {
+            double x = fv_svar_value(t->svars[i], o) * w;
+            if (!mv_is_missing(x)) sums[static_cast<size_t>(i)].add(x);
+        }
+        return 0;
+    });
+    if (rc) return rc;
+    t->N = static_cast<int32_t>(n);
+    t->sumw = s.weight > 0 ? total.value() : static_cast<double>(n);
+    for (int32_t i = 0; i < t->nsvars; ++i)
+        t->svars[i]->mean = t->sumw != 0 ? sums[static_cast<size_t>(i)].value() / t->sumw : 0;
+    int default_base = t->no_default_base ? 0 : 1;
+    for (int32_t i = 0; i < t->nfvars; ++i)
+        if (!t->fvars[i]->levels_known)
+            if (int32_t e = scan_levels(t, t->fvars[i], s, default_base)) return e;
+    for (int32_t i = 0; i < t->niterms; ++i) {
+        fv_iterm* r = t->iterms[i];
+        if (r->cells_built) continue;
+        if (int32_t e = scan_cells(t, r, s)) return e;
+        if (r->nfvars > 0) fv_iterm_omit_cells(t, r);
+    }
+    t->state = FVS_LEVELS;
+    return 0;
+}
+
+int32_t fv_toc_expand(fv_toc* t)
+{
+    if (int32_t rc = fv_toc_need_levels(t)) return rc;
+    for (int32_t i = 0; i < t->nterms; ++i) {
+        fv_term* term = t->terms[i];
+        switch (term->kind) {
+        case FVT_FACTOR: {
+            const auto* f = static_cast<const fv_fvar*>(term->rec);
+            for (int32_t k = 0; k < f->nlevels; ++k) {
+                bool om = f->levels[k] == f->base_value || (f->omit && f->omit[k]);
+                if (int32_t rc = fv_toc_add_col(t, nullptr, term, k, om)) return rc;
+            }
+            break;
+        }
+        case FVT_INTER: {
+            const auto* r = static_cast<const fv_iterm*>(term->rec);
+            for (int32_t c = 0; c < r->ncells; ++c)
+                if (int32_t rc = fv_toc_add_col(t, nullptr, term, c, r->cell_omit && r->cell_omit[c])) return rc;
+            break;
+        }
+        case FVT_VAR:
+            if (int32_t rc = fv_toc_add_col(t, nullptr, term, 0, term->omitted)) return rc;
+            break;
+        default:
+            if (int32_t rc = fv_toc_add_col(t, nullptr, term, 0, 0)) return rc;
+            break;
+        }
+    }
+    t->state = FVS_EXPANDED;
+    return 0;
+}
+
+int32_t fv_iterm_base_cell(const fv_iterm* r)
+{
+    if (r->nfvars == 0 || r->nsvars > 0) return -1;
+    int64_t cell = 0;
+    for (int32_t j = 0; j < r->nfvars; ++j) {
+        const fv_fvar* f = r->fvars[j];
+        if (f->base_arg <= 0 || f->base_value < 0) return 0;
+        cell = cell * f->nlevels + (f->base_arg - 1);
+    }
+    return static_cast<int32_t>(cell + 1);
+}
+
+}  // namespace fvl

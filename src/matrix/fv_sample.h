@@ -1,0 +1,38 @@
+// Sample statistics of factor-variable tables: one pass over the sample for
+// N, the sum of weights, the means of plain variables, the levels of factor
+// variables and the cells of interactions (state 4), and the expansion of
+// the terms into columns with base and omitted marks (state 5).
+#pragma once
+#include <cstdint>
+
+#include "matrix/fv_toc.h"
+
+namespace fvl {
+
+// The observations a pass visits: first to last, and of those only the ones
+// whose marker variable (1-based; 0 none) is nonzero; each weighs the value
+// of the weight variable (0: every observation weighs 1). Missing values and
+// zero weights leave an observation out.
+struct fv_sample_spec {
+    int64_t first = 1;
+    int64_t last = 0;  // 0: the last observation
+    int32_t marker = 0;
+    int32_t weight = 0;
+};
+
+// The value of a record at an observation (1 for the constant, 0 for a
+// negative variable, the operated value with a time-series operator).
+double fv_svar_value(const fv_svar* s, int64_t obs);
+double fv_fvar_value(const fv_fvar* f, int64_t obs);
+
+// The full pass, then state 4: N, sum of weights, means, levels (default
+// bases unless the table says not), cells. 0, 452 with the level message,
+// 907, 950, 175, or the break rc.
+int32_t fv_toc_sample(fv_toc* t, const fv_sample_spec& s);
+// The columns of every term, appended; state 5. 171 before state 4, 103.
+int32_t fv_toc_expand(fv_toc* t);
+// The 1-based cell at which every factor member is at its base (-1 for no
+// factor member or a variable member, 0 when a member has no base).
+int32_t fv_iterm_base_cell(const fv_iterm* r);
+
+}  // namespace fvl
