@@ -9,6 +9,7 @@
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_parse.h"
 #include "matrix/fv_sample.h"
+#include "matrix/fv_text.h"
 #include "matrix/fv_toc.h"
 #include "matrix_fixture.h"
 
@@ -212,6 +213,97 @@ TEST_F(FvParse, SamplePassAndColumns)
     EXPECT_DOUBLE_EQ(t->svars[0]->mean, 3.5);
     EXPECT_EQ(fv_toc_expand(t), 0);
     EXPECT_EQ(t->ncols, 1);
+}
+
+// The columns of a varlist over a = 1 2 3 1 2 3, b = 1 5 1 5 1 5, as
+// texts.
+TEST_F(FvParse, ColumnTexts)
+{
+    ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
+    double a[] = {1, 2, 3, 1, 2, 3}, b[] = {1, 5, 1, 5, 1, 5};
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds_.get(), 1, o, a[o - 1]);
+        ds_set_num(ds_.get(), 2, o, b[o - 1]);
+        ds_set_num(ds_.get(), 4, o, o);
+    }
+    struct {
+        const char* varlist;
+        const char* texts;
+    } cases[] = {
+        {"i.a", "1b.a 2.a 3.a"},
+        {"ib2.a", "1.a 2b.a 3.a"},
+        {"ib(last).a", "1.a 2.a 3b.a"},
+        {"ibn.a", "1bn.a 2.a 3.a"},
+        {"o.x i(1 3 5).b", "o.x 1b.b 3o.b 5.b"},
+        {"i.a c.x i.a#c.x", "1b.a 2.a 3.a x 1b.a#c.x 2.a#c.x 3.a#c.x"},
+        {"i.a#i.b", "1b.a#1b.b 1b.a#5.b 2.a#1b.b 2.a#5.b 3.a#1b.b 3.a#5.b"},
+    };
+    for (const auto& c : cases) {
+        fv_toc* t = nullptr;
+        ASSERT_EQ(fv_parse_text(c.varlist, fv_parse_opts{}, &t), 0) << c.varlist;
+        fv_sample_spec sample;
+        sample.first = 2;  // room for the lag
+        ASSERT_EQ(fv_toc_sample(t, sample), 0) << c.varlist << capture_->text();
+        ASSERT_EQ(fv_toc_expand(t), 0);
+        char buf[256];
+        size_t pos = 0;
+        for (int32_t k = 0; k < t->ncols; ++k) {
+            const fv_col* col = t->cols[k];
+            if (k) buf[pos++] = ' ';
+            if (col->term->kind == FVT_FACTOR)
+                fv_level_text(static_cast<fv_fvar*>(col->term->rec), col->level, col->omitted, 1, buf, sizeof buf, &pos);
+            else if (col->term->kind == FVT_INTER)
+                fv_iterm_text(static_cast<fv_iterm*>(col->term->rec), col->level, col->omitted, 1, buf, sizeof buf, &pos);
+            else
+                fv_svar_text(static_cast<fv_svar*>(col->term->rec), col->omitted, 0, buf, sizeof buf, &pos);
+        }
+        buf[pos] = '\0';
+        EXPECT_STREQ(buf, c.texts) << c.varlist;
+        fv_free_level(nullptr, 0);
+    }
+    // An operated factor carries its operator after the marks.
+    int32_t levels[] = {1, 2};
+    fv_fvar f{};
+    f.levels = levels;
+    f.nlevels = 2;
+    f.base_value = 2;
+    f.has_op = 1;
+    f.op.lag = 1;
+    char buf[16];
+    size_t pos = 0;
+    ASSERT_EQ(fv_level_prefix(&f, 1, 0, 1, buf, sizeof buf, &pos), 0);
+    EXPECT_STREQ(buf, "2bL");
+}
+
+TEST_F(FvParse, ListsAndBasesAsWritten)
+{
+    struct {
+        const char* prefix;
+        const char* base;
+    } cases[] = {{"i.", ""},          {"ib(#1).", ""},       {"ib(#3).", "b(#3)"}, {"ib(freq).", "b(freq)"},
+                 {"ib(last).", "b(last)"}, {"ib4.", "b4"}, {"ibn.", "bn"},       {"ib(first).", "b(first)"}};
+    for (const auto& c : cases) {
+        fv_toc* t = nullptr;
+        std::string v = std::string(c.prefix) + "a";
+        ASSERT_EQ(fv_parse_text(v.c_str(), fv_parse_opts{}, &t), 0) << v;
+        char buf[32];
+        size_t pos = 0;
+        buf[0] = '\0';
+        EXPECT_EQ(fv_base_text(t->fvars[0], buf, sizeof buf, &pos), 0);
+        EXPECT_STREQ(buf, c.base) << v;
+        fv_free_level(nullptr, 0);
+    }
+    int32_t three[] = {1, 3, 5};
+    char buf[8];
+    size_t pos = 0;
+    EXPECT_EQ(fv_level_list_text(3, three, buf, sizeof buf, &pos), 0);
+    EXPECT_STREQ(buf, "(1 3 5)");
+    pos = 0;
+    EXPECT_EQ(fv_level_list_text(1, three + 2, buf, sizeof buf, &pos), 0);
+    EXPECT_STREQ(buf, "5");
+    pos = 4;
+    EXPECT_EQ(fv_level_list_text(3, three, buf, sizeof buf, &pos), 1000);
+    EXPECT_EQ(pos, 7u);
 }
 
 }  // namespace
