@@ -588,6 +588,8 @@ int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out,
             rc = 100;
         }
     }
+    // Operated variables need the dataset's time settings.
+    if (rc == 0 && t->has_tsops) rc = syn_ts_settings();
     if (rc == 0) rc = fv_apply_char_bases(t, 1);
     if (rc == 0 && !opts.fv_ok) {
         if (t->nfterms > 0 || t->novterms > 0) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "data/cells.h"
+#include "data/chars.h"
+#include "data/sort.h"
 #include "data/data_fixture.h"
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_parse.h"
@@ -30,6 +32,7 @@ protected:
     void TearDown() override
     {
         fv_free_all_levels();
+        dm_char_set("_dta", "_TStvar", "");
         Matrix::TearDown();
         ds_.reset();
     }
@@ -62,6 +65,9 @@ protected:
 
 TEST_F(FvParse, TermsInOrder)
 {
+    ASSERT_EQ(dm_char_set("_dta", "_TStvar", "z"), 0);
+    int32_t z = 6;
+    dm_sort_list_set(&z, 1);
     struct {
         const char* varlist;
         const char* terms;
@@ -150,6 +156,7 @@ TEST_F(FvParse, Refusals)
         {"c.x#c.y", &plain, 101, "interaction operators not allowed"},
         {"", &need, 100, "varlist required"},
         {"L.x", &nots, 101, "time-series operators not allowed"},
+        {"L.x", nullptr, 111, "time variable not set"},
         {"int", nullptr, 101, "int not allowed"},
     };
     for (const auto& c : cases) {
