@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/missing.h"
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/sort.h"
 #include "data/data_fixture.h"
+#include "matrix/fv_cols.h"
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_parse.h"
 #include "matrix/fv_sample.h"
@@ -311,6 +313,57 @@ TEST_F(FvParse, ListsAndBasesAsWritten)
     pos = 4;
     EXPECT_EQ(fv_level_list_text(3, three, buf, sizeof buf, &pos), 1000);
     EXPECT_EQ(pos, 7u);
+}
+
+// Column values of i.a c.x i.a#c.x over a = 1 2 3 1 2 3, x = 1 .. 6 (x
+// missing at observation 6).
+TEST_F(FvParse, ColumnValues)
+{
+    ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
+    double a[] = {1, 2, 3, 1, 2, 3};
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds_.get(), 1, o, a[o - 1]);
+        ds_set_num(ds_.get(), 4, o, o == 6 ? MV_SYS : o);
+    }
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("i.a c.x i.a#c.x", fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fv_toc_sample(t, fv_sample_spec{}), 0);
+    ASSERT_EQ(fv_toc_expand(t), 0);
+    ASSERT_EQ(t->ncols, 7);
+    struct {
+        int64_t obs;
+        uint8_t keep;
+        std::vector<double> values;
+    } cases[] = {
+        {1, 0, {0, 0, 0, 1, 0, 0, 0}},
+        {1, 1, {1, 0, 0, 1, 1, 0, 0}},
+        {5, 0, {0, 1, 0, 5, 0, 5, 0}},
+        {6, 0, {0, 0, 1, MV_SYS, MV_SYS, MV_SYS, MV_SYS}},
+    };
+    for (const auto& c : cases) {
+        t->keep_omitted = c.keep;
+        for (int32_t i = 0; i < 7; ++i)
+            EXPECT_EQ(fv_term_value(t, i, c.obs), c.values[static_cast<size_t>(i)]) << c.obs << " col " << i;
+    }
+    t->keep_omitted = 0;
+    EXPECT_EQ(fv_term_value(t, 7, 1), MV_SYS);
+    EXPECT_EQ(fv_term_value(t, 0, 7), MV_SYS);
+    EXPECT_DOUBLE_EQ(fv_col_mean(t, 1), 2.0 / 6.0);
+    EXPECT_DOUBLE_EQ(fv_col_weight(t, 1), 2.0);
+    EXPECT_EQ(fv_col_plain_var(t, 3), 4);
+    EXPECT_EQ(fv_col_is_special(t, 3), 0);
+    EXPECT_EQ(fv_col_is_special(t, 1), 1);
+    EXPECT_EQ(fv_col_typed_var(t, 5), -1);
+    char buf[64];
+    struct {
+        int32_t col;
+        int marks;
+        const char* text;
+    } texts[] = {{0, 1, "1b.a"}, {0, 0, "1.a"}, {3, 1, "x"}, {5, 1, "2.a#c.x"}};
+    for (const auto& c : texts) {
+        ASSERT_EQ(fv_term_text(t, c.col, buf, sizeof buf, c.marks, 0), 0);
+        EXPECT_STREQ(buf, c.text) << c.col;
+    }
 }
 
 }  // namespace
