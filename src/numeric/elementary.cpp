@@ -346,3 +346,16 @@ int32_t num_ipmpar(int32_t i)
     if (i < 1 || i > 10) return 0;
     return table[i - 1];
 }
+
+double num_epsilon(double x)
+{
+    if (mv_is_missing(x)) return MV_SYS;
+    // volatile keeps the compiler from folding the expression to 0.
+    static const double eps = [] {
+        volatile double four_thirds = 4.0 / 3.0;
+        volatile double a = four_thirds - 1.0;
+        volatile double b = 3.0 * a;
+        return std::fabs(b - 1.0);
+    }();
+    return std::fabs(x) * eps;
+}

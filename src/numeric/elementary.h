@@ -40,3 +40,7 @@ int32_t num_ipmpar(int32_t i);
 // Set by the evaluator's numeric entry points around a run; while it is
 // set, exact integer powers give . .
 extern int32_t num_error_flag;
+
+// |x| times the machine epsilon (found once as |3 (4/3 - 1) - 1|); a
+// missing x gives the system missing value.
+double num_epsilon(double x);

@@ -1,6 +1,9 @@
 #include "numeric/lapack_bridge.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/output.h"
@@ -64,15 +67,53 @@ lapack_guard::~lapack_guard() { lapack_silent = saved_silent_; }
 
 int32_t lapack_guard::status() const { return bridge.pending; }
 
+namespace {
+// The routines whose illegal arguments come back as a negative info with a
+// printed report, and those that stop instead.
+constexpr const char* bridge_reporting[] = {
+    "DGETRF", "DGETF2", "DGETRS", "DGETRI", "DGEQRF", "DGEQP3", "DORGQR", "DORMQR", "DPOTRF", "DSYEVX", "DGESDD",
+    "DSYRK",  "DSYMV",  "ZGETRF", "ZGETRS", "ZGETRI", "ZGEQRF", "ZGEQP3", "ZUNGQR", "ZUNMQR", "ZPOTRF", "ZHEEVX",
+    "ZHERK",
+};
+constexpr const char* bridge_stopping[] = {
+    "DPOTRI", "DGBMV",  "DGEMM",  "DGEMV",  "DGER",  "DTRSM", "DTRMM", "DGEBRD",
+    "DLASCL", "DLASR",  "ZGESDD", "ZGEMM",  "ZGEMV", "ZTRSM", "ZTRMM", "DGEHRD",
+};
+}  // namespace
+
+bool lapack_reports_parameter_errors(const char* routine)
+{
+    for (const char* r : bridge_reporting)
+        if (std::strcmp(r, routine) == 0) return true;
+    for (const char* r : bridge_stopping)
+        if (std::strcmp(r, routine) == 0) return false;
+    return routine[0] == 'Z';
+}
+
+la_int lapack_block_size(const char* routine, la_int n1, la_int n2)
+{
+    const la_int ispec = 1, none = -1;
+    return ilaenv_(&ispec, routine, " ", &n1, &n2, &none, &none, static_cast<int>(std::strlen(routine)), 1);
+}
+
+int64_t lapack_work_size(double reported)
+{
+    const double r = std::nearbyint(reported);
+    if (!(r >= -9007199254740990.0 && r <= 9007199254740990.0)) return -1;
+    return r < 1 ? 1 : static_cast<int64_t>(r);
+}
+
 extern "C" void xerbla_(const char* name, const int* info, int name_len)
 {
-    if (!lapack_silent) {
-        std::string routine(name, name_len > 0 ? static_cast<size_t>(name_len) : 0);
-        while (!routine.empty() && routine.back() == ' ') routine.pop_back();
-        char line[160];
-        std::snprintf(line, sizeof line, "** On entry to %s parameter number %d had an illegal value\n",
-                      routine.c_str(), info ? *info : 0);
-        lapack_print(line);
+    std::string routine(name, name_len > 0 ? static_cast<size_t>(name_len) : 0);
+    while (!routine.empty() && (routine.back() == ' ' || routine.back() == '\0')) routine.pop_back();
+    for (char& ch : routine) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (lapack_reports_parameter_errors(routine.c_str())) {
+        if (lapack_silent) return;
+        out_level_scope level(OUT_ERROR);
+        out_textf("(** On entry to %s parameter %d had an illegal value)\n", routine.c_str(), info ? *info : 0);
+        out_flush();
+        return;
     }
-    lapack_abort(info && *info != 0 ? *info : -9999);
+    if (!lapack_silent) lapack_abort(-9999);
 }

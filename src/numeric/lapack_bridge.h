@@ -44,5 +44,82 @@ private:
 };
 
 // LAPACK's parameter-error hook; the program's own definition replaces the
-// library's, so that an illegal argument returns into the bridge.
+// library's, so that an illegal argument returns into the bridge. The
+// routines that report their own illegal arguments (the drivers and solvers
+// the built-ins call, and any complex routine not listed otherwise) print
+// "(** On entry to NAME parameter K had an illegal value)" unless the silent
+// flag is set and return with a negative info; the others stop: outside
+// silent mode they record status -9999, which the guard reports, and return.
 extern "C" void xerbla_(const char* name, const int* info, int name_len);
+
+// True when the routine (trimmed, upper case) reports its illegal arguments
+// rather than stopping.
+bool lapack_reports_parameter_errors(const char* routine);
+
+// The integer width of the linked LAPACK (the reference LP64 interface).
+using la_int = int;
+
+// The routines the engine calls, with the reference calling interface.
+extern "C" {
+void dpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
+void dpotri_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
+void zpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
+void dgetrf_(const la_int* m, const la_int* n, double* a, const la_int* lda, la_int* ipiv, la_int* info);
+void zgetrf_(const la_int* m, const la_int* n, double* a, const la_int* lda, la_int* ipiv, la_int* info);
+void dgetrs_(const char* trans, const la_int* n, const la_int* nrhs, const double* a, const la_int* lda,
+             const la_int* ipiv, double* b, const la_int* ldb, la_int* info, int trans_len);
+void zgetrs_(const char* trans, const la_int* n, const la_int* nrhs, const double* a, const la_int* lda,
+             const la_int* ipiv, double* b, const la_int* ldb, la_int* info, int trans_len);
+void dgetri_(const la_int* n, double* a, const la_int* lda, const la_int* ipiv, double* work, const la_int* lwork,
+             la_int* info);
+void zgetri_(const la_int* n, double* a, const la_int* lda, const la_int* ipiv, double* work, const la_int* lwork,
+             la_int* info);
+void dgeqp3_(const la_int* m, const la_int* n, double* a, const la_int* lda, la_int* jpvt, double* tau,
+             double* work, const la_int* lwork, la_int* info);
+void zgeqp3_(const la_int* m, const la_int* n, double* a, const la_int* lda, la_int* jpvt, double* tau,
+             double* work, const la_int* lwork, double* rwork, la_int* info);
+void dorgqr_(const la_int* m, const la_int* n, const la_int* k, double* a, const la_int* lda, const double* tau,
+             double* work, const la_int* lwork, la_int* info);
+void zungqr_(const la_int* m, const la_int* n, const la_int* k, double* a, const la_int* lda, const double* tau,
+             double* work, const la_int* lwork, la_int* info);
+void dormqr_(const char* side, const char* trans, const la_int* m, const la_int* n, const la_int* k,
+             const double* a, const la_int* lda, const double* tau, double* c, const la_int* ldc, double* work,
+             const la_int* lwork, la_int* info, int side_len, int trans_len);
+void zunmqr_(const char* side, const char* trans, const la_int* m, const la_int* n, const la_int* k,
+             const double* a, const la_int* lda, const double* tau, double* c, const la_int* ldc, double* work,
+             const la_int* lwork, la_int* info, int side_len, int trans_len);
+void dsyevx_(const char* jobz, const char* range, const char* uplo, const la_int* n, double* a, const la_int* lda,
+             const double* vl, const double* vu, const la_int* il, const la_int* iu, const double* abstol,
+             la_int* m, double* w, double* z, const la_int* ldz, double* work, const la_int* lwork, la_int* iwork,
+             la_int* ifail, la_int* info, int jobz_len, int range_len, int uplo_len);
+void zheevx_(const char* jobz, const char* range, const char* uplo, const la_int* n, double* a, const la_int* lda,
+             const double* vl, const double* vu, const la_int* il, const la_int* iu, const double* abstol,
+             la_int* m, double* w, double* z, const la_int* ldz, double* work, const la_int* lwork, double* rwork,
+             la_int* iwork, la_int* ifail, la_int* info, int jobz_len, int range_len, int uplo_len);
+void dgesdd_(const char* jobz, const la_int* m, const la_int* n, double* a, const la_int* lda, double* s, double* u,
+             const la_int* ldu, double* vt, const la_int* ldvt, double* work, const la_int* lwork, la_int* iwork,
+             la_int* info, int jobz_len);
+void zgesdd_(const char* jobz, const la_int* m, const la_int* n, double* a, const la_int* lda, double* s, double* u,
+             const la_int* ldu, double* vt, const la_int* ldvt, double* work, const la_int* lwork, double* rwork,
+             la_int* iwork, la_int* info, int jobz_len);
+void dgeevx_(const char* balanc, const char* jobvl, const char* jobvr, const char* sense, const la_int* n,
+             double* a, const la_int* lda, double* wr, double* wi, double* vl, const la_int* ldvl, double* vr,
+             const la_int* ldvr, la_int* ilo, la_int* ihi, double* scale, double* abnrm, double* rconde,
+             double* rcondv, double* work, const la_int* lwork, la_int* iwork, la_int* info, int balanc_len,
+             int jobvl_len, int jobvr_len, int sense_len);
+void zgeevx_(const char* balanc, const char* jobvl, const char* jobvr, const char* sense, const la_int* n,
+             double* a, const la_int* lda, double* w, double* vl, const la_int* ldvl, double* vr,
+             const la_int* ldvr, la_int* ilo, la_int* ihi, double* scale, double* abnrm, double* rconde,
+             double* rcondv, double* work, const la_int* lwork, double* rwork, la_int* info, int balanc_len,
+             int jobvl_len, int jobvr_len, int sense_len);
+double dlamch_(const char* cmach, int cmach_len);
+la_int ilaenv_(const la_int* ispec, const char* name, const char* opts, const la_int* n1, const la_int* n2,
+               const la_int* n3, const la_int* n4, int name_len, int opts_len);
+}
+
+// The size a workspace query reported (the first element of its work
+// array), rounded; -1 when it lies beyond what a double counts exactly.
+int64_t lapack_work_size(double reported);
+
+// ILAENV's block size (ISPEC 1) of a routine for the given orders.
+la_int lapack_block_size(const char* routine, la_int n1, la_int n2);

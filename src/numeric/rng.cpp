@@ -265,6 +265,8 @@ uint64_t rng_mt64_next()
 
 double rng_mt64_uniform() { return (static_cast<double>(rng_mt64_next() >> 12) + 0.5) * 0x1p-52; }
 
+bool rng_kind_is_mt64(int kind) { return use_mt(kind); }
+
 double rng_uniform(int kind)
 {
     if (set_version < 320 || set_userversion < 320) return rng_old_uniform();

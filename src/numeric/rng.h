@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+// Whether a draw of this kind comes from MT64 (else KISS32), leaving aside
+// the oldest generator that rng_uniform takes for old versions.
+bool rng_kind_is_mt64(int kind);
+
 // ---- Draws ------------------------------------------------------------------------------
 // A uniform in [0,1) or (0,1) by generator; the oldest generator whatever
 // the kind when the version or the user version is below 3.20.

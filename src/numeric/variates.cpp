@@ -1,7 +1,7 @@
-// Every variate is built from uniforms of the chosen generator, so one seed
-// fixes the whole stream. Exact methods only: Box-Muller for the normal,
-// Marsaglia-Tsang for the gamma, PTRS for large Poisson means and a
-// beta-splitting recursion for large binomial counts.
+// The single-variate entry points of the expression language: each is one
+// cell of the block kernels (rv_normal, rv_continuous, rv_beta, rv_discrete
+// and rv_binomial), so a value drawn here and a block drawn by the matrix
+// language continue the same stream.
 #include "numeric/variates.h"
 
 #include <cmath>
@@ -10,300 +10,121 @@
 #include "core/missing.h"
 #include "numeric/rng.h"
 
-namespace {
-
-constexpr double PI = 3.14159265358979323846;
-
-bool bad(double x) { return mv_is_missing(x) || !std::isfinite(x); }
-bool whole(double x) { return x == std::floor(x); }
-double fin(double x) { return (std::isfinite(x) && !mv_is_missing(x)) ? x : MV_SYS; }
-
-// A uniform strictly inside (0,1).
-double u01(int kind)
-{
-    double u;
-    do u = rng_uniform(kind);
-    while (u <= 0.0 || u >= 1.0);
-    return u;
-}
-
-// The next `need` uniforms strictly inside (0,1) of the stream, taken as
-// successive calls of u01 would take them: each round draws only as many as
-// are still missing, so the stream stops at the last one kept and its state
-// is the one the single draws leave.
-void u01_fill(int kind, double* buf, int64_t need)
-{
-    int64_t have = 0;
-    while (have < need) {
-        rng_uniform_fill(kind, buf + have, need - have);
-        int64_t kept = have;
-        for (int64_t i = have; i < need; ++i) {
-            const double u = buf[i];
-            buf[kept] = u;
-            kept += (u > 0.0 && u < 1.0) ? 1 : 0;
-        }
-        have = kept;
-    }
-}
-
-// Values per block of a fill: the uniforms of a block fit on the stack.
-constexpr int64_t FILL_BLOCK = 512;
-
-void fill_value(double* out, int64_t n, double v)
-{
-    for (int64_t i = 0; i < n; ++i) out[i] = v;
-}
-
-// Fills out with n values of a variate that takes K uniforms of (0,1) per
-// value, in order: value(u) maps the K uniforms of one value to the value.
-template <int K, class F>
-void fill_by_uniforms(int kind, double* out, int64_t n, F value)
-{
-    double u[K * FILL_BLOCK];
-    for (int64_t at = 0; at < n; at += FILL_BLOCK) {
-        const int64_t m = n - at < FILL_BLOCK ? n - at : FILL_BLOCK;
-        u01_fill(kind, u, K * m);
-        for (int64_t i = 0; i < m; ++i) out[at + i] = value(u + K * i);
-    }
-}
-
-double normal_of(double u1, double u2) { return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * PI * u2); }
-
-double std_normal(int kind)
-{
-    const double u1 = u01(kind), u2 = u01(kind);
-    return normal_of(u1, u2);
-}
-
-bool normal_bad(double m, double s) { return bad(m) || bad(s) || s < 0.0; }
-bool logistic_bad(double m, double s) { return bad(m) || bad(s) || s <= 0.0; }
-bool weibull_bad(double a, double b, double g) { return bad(a) || bad(b) || bad(g) || a <= 0.0 || b <= 0.0; }
-bool igaussian_bad(double m, double a) { return bad(m) || bad(a) || m <= 0.0 || a <= 0.0; }
-
-double logistic_of(double m, double s, double u) { return fin(m + s * std::log(u / (1.0 - u))); }
-double weibull_of(double a, double b, double g, double u) { return fin(g + b * std::pow(-std::log(u), 1.0 / a)); }
-double weibullph_of(double a, double b, double g, double u) { return fin(g + std::pow(-std::log(u) / b, 1.0 / a)); }
-double exponential_of(double b, double u) { return fin(-b * std::log(u)); }
-
-// z a standard normal, u the uniform that picks the root.
-double igaussian_of(double m, double a, double z, double u)
-{
-    const double y = z * z;
-    const double x = m + m * m * y / (2.0 * a) - m / (2.0 * a) * std::sqrt(4.0 * m * a * y + m * m * y * y);
-    return fin(u <= m / (m + x) ? x : m * m / x);
-}
-
-// Gamma with shape a > 0 and unit scale.
-double std_gamma(int kind, double a)
-{
-    if (a < 1.0) {
-        const double g = std_gamma(kind, a + 1.0);
-        return g * std::pow(u01(kind), 1.0 / a);
-    }
-    const double d = a - 1.0 / 3.0, c = 1.0 / std::sqrt(9.0 * d);
-    for (;;) {
-        double x, v;
-        do {
-            x = std_normal(kind);
-            v = 1.0 + c * x;
-        } while (v <= 0.0);
-        v = v * v * v;
-        const double u = u01(kind);
-        if (u < 1.0 - 0.0331 * x * x * x * x) return d * v;
-        if (std::log(u) < 0.5 * x * x + d * (1.0 - v + std::log(v))) return d * v;
-    }
-}
-
-double poisson_draw(int kind, double m)
-{
-    if (m < 10.0) {
-        const double limit = std::exp(-m);
-        double k = 0.0, prod = u01(kind);
-        while (prod > limit) {
-            prod *= u01(kind);
-            k += 1.0;
-        }
-        return k;
-    }
-    // Transformed rejection with squeeze.
-    const double slam = std::sqrt(m), loglam = std::log(m);
-    const double b = 0.931 + 2.53 * slam, a = -0.059 + 0.02483 * b;
-    const double invalpha = 1.1239 + 1.1328 / (b - 3.4), vr = 0.9277 - 3.6224 / (b - 2.0);
-    for (;;) {
-        const double u = u01(kind) - 0.5, v = u01(kind);
-        const double us = 0.5 - std::fabs(u);
-        const double k = std::floor((2.0 * a / us + b) * u + m + 0.43);
-        if (us >= 0.07 && v <= vr) return k;
-        if (k < 0.0 || (us < 0.013 && v > us)) continue;
-        if (std::log(v) + std::log(invalpha) - std::log(a / (us * us) + b) <=
-            -m + k * loglam - std::lgamma(k + 1.0))
-            return k;
-    }
-}
-
-double binomial_draw(int kind, double n, double p)
-{
-    double k = 0.0;
-    // Split on the i-th order statistic of n uniforms until n is small.
-    while (n > 40.0) {
-        const double i = std::floor(1.0 + n / 2.0);
-        const double x1 = std_gamma(kind, i), x2 = std_gamma(kind, n + 1.0 - i);
-        const double x = x1 / (x1 + x2);
-        if (x >= p) {
-            n = i - 1.0;
-            p = p / x;
-        } else {
-            k += i;
-            n -= i;
-            p = (p - x) / (1.0 - x);
-        }
-    }
-    for (double j = 0; j < n; j += 1.0)
-        if (rng_uniform(kind) < p) k += 1.0;
-    return k;
-}
-
-}  // namespace
-
 double rng_normal(int kind, double m, double s)
 {
-    if (normal_bad(m, s)) return MV_SYS;
-    if (s < 0x1p-1022) return m;
-    return fin(m + s * std_normal(kind));
+    double x;
+    rv_normal(1, &x, 1, kind, m, s);
+    return x;
 }
 
 double rng_gamma(int kind, double a, double b)
 {
-    if (bad(a) || bad(b) || a <= 0.0 || b <= 0.0) return MV_SYS;
-    return fin(b * std_gamma(kind, a));
+    double x;
+    rv_gamma(1, &x, 1, kind, a, b);
+    return x;
 }
 
 double rng_beta(int kind, double a, double b)
 {
-    if (bad(a) || bad(b) || a <= 0.0 || b <= 0.0) return MV_SYS;
-    const double x = std_gamma(kind, a), y = std_gamma(kind, b);
-    if (x + y == 0.0) return MV_SYS;
-    return fin(x / (x + y));
+    double x;
+    rv_beta(1, &x, 1, kind, a, b);
+    return x;
 }
 
 double rng_chi2(int kind, double df) { return rng_gamma(kind, df / 2.0, 2.0); }
 
 double rng_t(int kind, double df)
 {
-    if (bad(df) || df <= 0.0) return MV_SYS;
-    const double z = std_normal(kind);
-    const double c = 2.0 * std_gamma(kind, df / 2.0);
-    return fin(z / std::sqrt(c / df));
+    double x;
+    rv_t(1, &x, 1, kind, df);
+    return x;
 }
 
 double rng_poisson(int kind, double m)
 {
-    if (bad(m) || m < 0.0 || m > 1e18) return MV_SYS;
-    if (m == 0.0) return 0.0;
-    return poisson_draw(kind, m);
+    double x;
+    rv_poisson(1, &x, 1, kind, m);
+    return x;
 }
 
 double rng_binomial(int kind, double n, double p)
 {
-    if (bad(n) || bad(p) || !whole(n) || n < 0.0 || n > 1e12 || p < 0.0 || p > 1.0) return MV_SYS;
-    if (p == 0.0 || n == 0.0) return 0.0;
-    if (p == 1.0) return n;
-    if (p > 0.5) return n - binomial_draw(kind, n, 1.0 - p);
-    return binomial_draw(kind, n, p);
+    double x;
+    rv_binomial(1, &x, 1, kind, n, p);
+    return x;
 }
 
 double rng_hypergeometric(int kind, double N, double K, double n)
 {
-    if (bad(N) || bad(K) || bad(n) || !whole(N) || !whole(K) || !whole(n)) return MV_SYS;
-    if (N < 1.0 || N > 1e9 || K < 0.0 || K > N || n < 0.0 || n > N) return MV_SYS;
-    // Draw without replacement, one item at a time.
-    double left = N, good = K, k = 0.0;
-    for (double j = 0; j < n && good > 0.0; j += 1.0) {
-        if (rng_uniform(kind) * left < good) {
-            k += 1.0;
-            good -= 1.0;
-        }
-        left -= 1.0;
-    }
-    return k;
+    double x;
+    rv_hypergeometric(1, &x, 1, kind, N, K, n);
+    return x;
 }
 
 double rng_nbinomial(int kind, double n, double p)
 {
-    if (bad(n) || bad(p) || n <= 0.0 || p <= 0.0 || p > 1.0) return MV_SYS;
-    if (p == 1.0) return 0.0;
-    const double lam = std_gamma(kind, n) * (1.0 - p) / p;
-    if (!std::isfinite(lam) || lam > 1e18) return MV_SYS;
-    return lam == 0.0 ? 0.0 : poisson_draw(kind, lam);
+    double x;
+    rv_nbinomial(1, &x, 1, kind, n, p);
+    return x;
 }
 
 double rng_logistic(int kind, double m, double s)
 {
-    if (logistic_bad(m, s)) return MV_SYS;
-    return logistic_of(m, s, u01(kind));
+    double x;
+    rng_logistic_fill(kind, m, s, &x, 1);
+    return x;
 }
 
 double rng_weibull(int kind, double a, double b, double g)
 {
-    if (weibull_bad(a, b, g)) return MV_SYS;
-    return weibull_of(a, b, g, u01(kind));
+    double x;
+    rv_weibull(1, &x, 1, kind, a, b, g);
+    return x;
 }
 
 double rng_weibullph(int kind, double a, double b, double g)
 {
-    if (weibull_bad(a, b, g)) return MV_SYS;
-    return weibullph_of(a, b, g, u01(kind));
+    double x;
+    rv_weibullph(1, &x, 1, kind, a, b, g);
+    return x;
 }
 
 double rng_exponential(int kind, double b)
 {
-    if (bad(b) || b <= 0.0) return MV_SYS;
-    return exponential_of(b, u01(kind));
+    double x;
+    rv_exponential(1, &x, 1, kind, b);
+    return x;
 }
 
 double rng_igaussian(int kind, double m, double a)
 {
-    if (igaussian_bad(m, a)) return MV_SYS;
-    const double z = std_normal(kind);
-    return igaussian_of(m, a, z, u01(kind));
+    double x;
+    rv_igaussian(1, &x, 1, kind, m, a);
+    return x;
 }
 
 // ---- Fills ----------------------------------------------------------------------------------
 
 void rng_normal_fill(int kind, double m, double s, double* out, int64_t n)
 {
-    if (normal_bad(m, s)) return fill_value(out, n, MV_SYS);
-    if (s < 0x1p-1022) return fill_value(out, n, m);
-    fill_by_uniforms<2>(kind, out, n, [m, s](const double* u) { return fin(m + s * normal_of(u[0], u[1])); });
+    rv_normal(n, out, 1, kind, m, s);
 }
 
 void rng_logistic_fill(int kind, double m, double s, double* out, int64_t n)
 {
-    if (logistic_bad(m, s)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [m, s](const double* u) { return logistic_of(m, s, u[0]); });
+    if (rv_logistic_screen(n, out, 1, m, s, true)) rv_logistic(n, out, 1, kind, m, s);
 }
 
 void rng_weibull_fill(int kind, double a, double b, double g, double* out, int64_t n)
 {
-    if (weibull_bad(a, b, g)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [a, b, g](const double* u) { return weibull_of(a, b, g, u[0]); });
+    rv_weibull(n, out, 1, kind, a, b, g);
 }
 
 void rng_weibullph_fill(int kind, double a, double b, double g, double* out, int64_t n)
 {
-    if (weibull_bad(a, b, g)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [a, b, g](const double* u) { return weibullph_of(a, b, g, u[0]); });
+    rv_weibullph(n, out, 1, kind, a, b, g);
 }
 
-void rng_exponential_fill(int kind, double b, double* out, int64_t n)
-{
-    if (bad(b) || b <= 0.0) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<1>(kind, out, n, [b](const double* u) { return exponential_of(b, u[0]); });
-}
+void rng_exponential_fill(int kind, double b, double* out, int64_t n) { rv_exponential(n, out, 1, kind, b); }
 
-void rng_igaussian_fill(int kind, double m, double a, double* out, int64_t n)
-{
-    if (igaussian_bad(m, a)) return fill_value(out, n, MV_SYS);
-    fill_by_uniforms<3>(kind, out, n,
-                        [m, a](const double* u) { return igaussian_of(m, a, normal_of(u[0], u[1]), u[2]); });
-}
+void rng_igaussian_fill(int kind, double m, double a, double* out, int64_t n) { rv_igaussian(n, out, 1, kind, m, a); }

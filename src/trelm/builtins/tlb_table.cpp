@@ -13,13 +13,23 @@
 #include "core/settings.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_core.h"
+#include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
+#include "trelm/builtins/tlb_discprob.h"
 #include "trelm/builtins/tlb_estresults.h"
+#include "trelm/builtins/tlb_factor.h"
 #include "trelm/builtins/tlb_files.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_lasmall.h"
 #include "trelm/builtins/tlb_lnmvn.h"
 #include "trelm/builtins/tlb_matrix.h"
 #include "trelm/builtins/tlb_named.h"
+#include "trelm/builtins/tlb_numeric.h"
+#include "trelm/builtins/tlb_qr.h"
+#include "trelm/builtins/tlb_spectral.h"
+#include "trelm/builtins/tlb_svdgr.h"
+#include "trelm/builtins/tlb_sweep.h"
+#include "trelm/builtins/tlb_random.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
 #include "trelm/compiler/tlc_symtab.h"
@@ -42,7 +52,9 @@ using bi_family = std::span<const tlb_row> (*)();
 constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
-    tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows,
+    tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
+    tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
+    tlb_random_rows, tlb_discprob_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

@@ -18,6 +18,6 @@ b = B()
 end
 * a class needs a body and a known parent
 trelm
-class C extends Nowhere {
+class Cz extends Nowhere {
 }
 end

@@ -64,22 +64,22 @@ b.n
 return(b.name())
 }
 asbase()
-class F {
+class Fz {
 void destroy()
 virtual real scalar v()
 }
-void F::destroy()
+void Fz::destroy()
 {
 "F destroy"
 nosuch()
 "not reached"
 }
-f = F()
+f = Fz()
 f = 1
 "after"
-g = F()
+g = Fz()
 g.v()
-class G extends F {
+class G extends Fz {
 void destroy()
 }
 void G::destroy()
@@ -88,13 +88,13 @@ void G::destroy()
 }
 h = G()
 h = 2
-class C {
+class Cz {
 static real scalar twice()
 real scalar k
 }
-real scalar C::twice(real scalar x) return(x + x)
-C::twice(4)
-c = C()
+real scalar Cz::twice(real scalar x) return(x + x)
+Cz::twice(4)
+c = Cz()
 c.twice(5)
-C::k(1)
+Cz::k(1)
 end

@@ -3,11 +3,11 @@ trelm
 struct P {
 real scalar x
 }
-class C {
+class Cz {
 real scalar n
 void destroy()
 }
-void C::destroy() {
+void Cz::destroy() {
 "destroy"
 }
 v = P(3)
@@ -19,11 +19,11 @@ v[2].x
 v[1,3] = a
 v[3].x
 v[2].x
-v[1,1] = C()
+v[1,1] = Cz()
 end
 * A class element read out of an array is borrowed: no destructor runs
 trelm
-c = C(1,3)
+c = Cz(1,3)
 "read"
 c[2].n
 "released"

@@ -120,23 +120,56 @@ TEST(MvNormal, DensityAndItsFailures)
     }
 }
 
-TEST(LapackBridge, ParameterErrorsReturnIntoTheCaller)
+TEST(LapackBridge, ParameterErrorsReportOrStopByRoutine)
 {
-    for (bool silent : {false, true}) {
-        output_capture cap;
-        double a[1] = {1};
-        int n = -1, lda = 1, info = 0;
-        int32_t status;
-        {
-            lapack_guard guard(silent);
-            dpotrf_("U", &n, a, &lda, &info, 1);
-            status = guard.status();
+    // Reporting routines print one line (unless silent) and return a negative
+    // info; stopping routines print nothing and leave the guard a status.
+    struct Case {
+        const char* name;
+        void (*call)(la_int* info);
+        la_int info;
+        int32_t status_loud;
+        const char* printed;
+    } cases[] = {
+        {"DGETRF, lda below m",
+         [](la_int* info) {
+             double a[4] = {1, 2, 3, 4};
+             la_int m = 2, n = 2, lda = 1, ipiv[2];
+             dgetrf_(&m, &n, a, &lda, ipiv, info);
+         },
+         -4, 0, "(** On entry to DGETRF parameter 4 had an illegal value)\n"},
+        {"DPOTRF, negative order",
+         [](la_int* info) {
+             double a[1] = {1};
+             la_int n = -1, lda = 1;
+             dpotrf_("U", &n, a, &lda, info, 1);
+         },
+         -2, 0, "(** On entry to DPOTRF parameter 2 had an illegal value)\n"},
+        {"DPOTRI stops",
+         [](la_int* info) {
+             double a[1] = {1};
+             la_int n = -1, lda = 1;
+             dpotri_("U", &n, a, &lda, info, 1);
+         },
+         -2, -9999, ""},
+    };
+    for (const Case& c : cases)
+        for (bool silent : {false, true}) {
+            output_capture cap;
+            la_int info = 0;
+            int32_t status;
+            {
+                lapack_guard guard(silent);
+                c.call(&info);
+                status = guard.status();
+            }
+            EXPECT_EQ(info, c.info) << c.name;
+            EXPECT_EQ(status, silent ? 0 : c.status_loud) << c.name << " silent " << silent;
+            EXPECT_EQ(lapack_silent, 0);
+            EXPECT_EQ(cap.text(), silent ? "" : c.printed) << c.name;
         }
-        EXPECT_EQ(info, -2);
-        EXPECT_EQ(status, 2);
-        EXPECT_EQ(lapack_silent, 0);
-        EXPECT_EQ(cap.text(), silent ? "" : "lapack: ** On entry to DPOTRF parameter number 2 had an illegal value\n");
-    }
+    EXPECT_TRUE(lapack_reports_parameter_errors("ZGEEVX"));
+    EXPECT_FALSE(lapack_reports_parameter_errors("DGEEVX"));
 }
 
 TEST(LapackBridge, MessagesStopsAndAborts)

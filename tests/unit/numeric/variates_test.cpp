@@ -87,16 +87,27 @@ TEST(Variates, ChiSquaredConsumesTheDrawsOfItsGamma)
     EXPECT_EQ(a2, rng_gamma(K, 0.3, 2));
 }
 
-TEST(Variates, DegenerateParametersGiveTheirPoint)
+TEST(Variates, DegenerateNormalGivesItsMean)
 {
     rng_mt64_seed(1);
     EXPECT_EQ(rng_normal(K, 4, 0), 4);
-    EXPECT_EQ(rng_binomial(K, 9, 0), 0);
-    EXPECT_EQ(rng_binomial(K, 9, 1), 9);
-    EXPECT_EQ(rng_poisson(K, 0), 0);
-    EXPECT_EQ(rng_hypergeometric(K, 10, 10, 4), 4);
-    EXPECT_EQ(rng_hypergeometric(K, 10, 0, 4), 0);
-    EXPECT_EQ(rng_nbinomial(K, 2, 1), 0);
+}
+
+// Counts and population sizes are floored before they are used: the draws
+// equal those of the whole parameters, and the stream moves alike.
+TEST(Variates, CountParametersAreFloored)
+{
+    const std::function<double(double)> draws[] = {
+        [](double x) { return rng_binomial(K, 9 + x, 0.3); },
+        [](double x) { return rng_hypergeometric(K, 10 + x, 3 + x, 2 + x); },
+    };
+    for (const auto& d : draws) {
+        rng_mt64_seed(9);
+        const double a = d(0.0), a2 = d(0.0);
+        rng_mt64_seed(9);
+        EXPECT_EQ(d(0.7), a);
+        EXPECT_EQ(d(0.7), a2);
+    }
 }
 
 TEST(Variates, InvalidParametersGiveMissing)
@@ -109,9 +120,9 @@ TEST(Variates, InvalidParametersGiveMissing)
         [&] { return rng_gamma(K, 1, 0); },           [&] { return rng_chi2(K, 0); },
         [&] { return rng_chi2(K, M); },               [&] { return rng_t(K, 0); },
         [&] { return rng_poisson(K, -1); },           [&] { return rng_poisson(K, M); },
-        [&] { return rng_binomial(K, 2.5, 0.5); },    [&] { return rng_binomial(K, -1, 0.5); },
+        [&] { return rng_binomial(K, 0, 0.5); },      [&] { return rng_binomial(K, -1, 0.5); },
         [&] { return rng_binomial(K, 5, 1.5); },      [&] { return rng_hypergeometric(K, 10, 11, 2); },
-        [&] { return rng_hypergeometric(K, 10, 3, 11); }, [&] { return rng_hypergeometric(K, 10.5, 3, 2); },
+        [&] { return rng_hypergeometric(K, 10, 3, 11); }, [&] { return rng_hypergeometric(K, 2e6, 3, 2); },
         [&] { return rng_hypergeometric(K, 0, 0, 0); }, [&] { return rng_nbinomial(K, 0, 0.5); },
         [&] { return rng_nbinomial(K, 2, 0); },       [&] { return rng_logistic(K, 0, 0); },
         [&] { return rng_logistic(K, M, 1); },        [&] { return rng_weibull(K, 0, 1, 0); },
@@ -119,6 +130,10 @@ TEST(Variates, InvalidParametersGiveMissing)
         [&] { return rng_weibullph(K, -1, 1, 0); },   [&] { return rng_exponential(K, 0); },
         [&] { return rng_exponential(K, INFINITY); }, [&] { return rng_igaussian(K, 0, 1); },
         [&] { return rng_igaussian(K, 1, -1); },
+        // point masses lie outside the kernels' domains
+        [&] { return rng_binomial(K, 9, 0); },        [&] { return rng_binomial(K, 9, 1); },
+        [&] { return rng_poisson(K, 0); },            [&] { return rng_hypergeometric(K, 10, 10, 4); },
+        [&] { return rng_hypergeometric(K, 10, 0, 4); }, [&] { return rng_nbinomial(K, 2, 1); },
     };
     rng_mt64_seed(3);
     for (size_t i = 0; i < std::size(bad); ++i) EXPECT_EQ(bad[i](), MV_SYS) << "case " << i;

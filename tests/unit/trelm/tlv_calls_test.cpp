@@ -73,17 +73,22 @@ TEST(TlBuiltins, LookupAndArgumentRanges)
     tlc_builtins_free();
 }
 
-// The table is derived from the families' rows: every name once, every
-// number one the machine has room for, a number two names share calls one
-// handler with one argument range, and the machine calls each row's handler
-// by its number.
+// The table is derived from the families' rows: every name once (but for
+// the older date() row that versions below 10 find), every number one the
+// machine has room for, a number two names share calls one handler with one
+// argument range, and the machine calls each row's handler by its number;
+// the look-up finds each row under the version it answers to.
 TEST(TlBuiltins, RowsGiveEachNumberOneHandler)
 {
     ASSERT_EQ(tlc_builtins_init(), 0);
     std::map<std::string, int32_t> names;
     std::map<int32_t, tlb_row> numbers;
+    int32_t count = 0;
+    const int16_t version = set_version;
     for (const tlb_row& r : tlb_all_rows()) {
-        EXPECT_TRUE(names.emplace(r.name, r.number).second) << r.name << " is named twice";
+        ++count;
+        const bool older_date = std::string(r.name) == "date" && names.count("date");
+        if (!older_date) EXPECT_TRUE(names.emplace(r.name, r.number).second) << r.name << " is named twice";
         EXPECT_GT(r.number, 0) << r.name;
         ASSERT_LT(r.number, TL_BUILTIN_HANDLERS) << r.name;
         ASSERT_NE(r.handler, nullptr) << r.name;
@@ -95,11 +100,14 @@ TEST(TlBuiltins, RowsGiveEachNumberOneHandler)
             EXPECT_EQ(at->second.max_args, r.max_args) << r.name;
         }
         EXPECT_EQ(tl_builtin_table[r.number], r.handler) << r.name;
+        if (older_date) set_version = 900;
+        if (std::string(r.name) == "Binomial") set_version = 1000;  // an older name, gone above 10
         const int32_t row = tlc_builtin_index(r.name);
+        set_version = version;
         ASSERT_GE(row, 0) << r.name;
         EXPECT_EQ(tlc_builtin_at(row).handler, r.number) << r.name;
     }
-    EXPECT_EQ(tlc_builtin_rows()[names.size()].name[0], '\0');
+    EXPECT_EQ(tlc_builtin_rows()[count].name[0], '\0');
     tlc_builtins_free();
 }
 

@@ -1,0 +1,35 @@
+* conj(), Re(), Im(), C(): complex values taken apart and put together
+trelm: conj(C(1,2)), conj(3)
+trelm: z = C(1,2); w = conj(z); z, w
+trelm: conj(C(., 2))
+trelm: Re(C(1,2)), Im(C(1,2)), Im(3)
+trelm: Im(C(.a)), Re(C(.a,1))
+trelm: C(.), C(1,.), C(.b,2)
+trelm: C((1,2),3)
+trelm: C((1,2),(3\4))
+trelm: C((1,2,3),(1,2))
+trelm: C("a")
+trelm: C(1,"a")
+trelm: Re("a")
+trelm: Im("a")
+trelm: conj(&1)
+* Views: Re() gives the view back; conj(), Im() and C() want arrays
+set obs 3
+gen x = _n
+trelm: V=.; ov_view(V,.,"x"); Re(V)
+trelm: conj(V)
+trelm: Im(V)
+trelm: C(V)
+* The complex kernels behind the operators and the mathematical built-ins
+trelm: C(1,2) * C(3,4), C(1,2) / C(0,0), C(2,3)^0, C(0)^C(2,1)
+trelm: C(-8)^(1/3), (-8)^(1/3)
+trelm: exp(C(0,1) * 3.141592653589793), exp(C(0,1) * 3.141592653589793/2), exp(C(800,0))
+trelm: sqrt(C(-4)), sqrt(C(0)), sqrt(C(3,4)), sqrt(C(.))
+trelm: sin(C(1,2)), cos(C(1,2)), tan(C(1,2))
+trelm: sinh(C(1,2)), cosh(C(1,2)), sin(C(.,1))
+trelm: ln(C(-1)), log(C(0,1)), ln(C(0))
+trelm: abs(lngamma(C(1,0))) < 1e-12, lngamma(C(-20)), lngamma(C(0,5))
+trelm: lngamma(C(3.5,2)), lngamma(C(3.5,-2)), lngamma(C(.5,.1))
+trelm: exp(lngamma(C(-20.5,3))), exp(lngamma(C(5)))
+trelm: arg(C((1,-1,0),(0,0,1))), arg(C(.))
+trelm: arg(1)
