@@ -8,8 +8,10 @@
 #include "core/errors.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/numlist.h"
+#include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
 #include "matrix/fv_base.h"
@@ -52,7 +54,14 @@ struct ctx {
 
 class parser {
 public:
-    parser(const char* text, const fv_parse_opts& o, fv_toc* t) : s_(text), o_(o), t_(t) {}
+    parser(const char* text, const fv_parse_opts& o, fv_toc* t, bool from_cursor = false)
+        : s_(text), o_(o), t_(t), from_cursor_(from_cursor)
+    {
+    }
+
+    // Bytes of the text read; in cursor mode the parse ends before the first
+    // syntax word, comma, "=", "[" or "%" and leaves them for the command.
+    size_t consumed() const { return p_; }
 
     int32_t run()
     {
@@ -67,7 +76,7 @@ public:
         if (int32_t rc = terms(c, &got, true)) return rc;
         skip();
         if (peek() == ')') return err_rc(132);
-        if (peek() != '\0') {
+        if (peek() != '\0' && !from_cursor_) {
             perr(std::string("invalid varlist\n"));
             return 198;
         }
@@ -79,6 +88,7 @@ private:
     size_t p_ = 0;
     const fv_parse_opts& o_;
     fv_toc* t_;
+    bool from_cursor_;
 
     char peek() const { return s_[p_]; }
     void skip()
@@ -89,7 +99,18 @@ private:
     {
         skip();
         char c = peek();
-        return c == '\0' || c == ')' || c == ',' || c == '=' || c == '[' || c == '%';
+        if (c == '\0' || c == ')' || c == ',' || c == '=' || c == '[' || c == '%') return true;
+        return from_cursor_ && at_syntax_word();
+    }
+    // if, in, using or with as a whole word: where the command's own syntax
+    // resumes after the varlist.
+    bool at_syntax_word() const
+    {
+        for (const char* w : {"if", "in", "using", "with"}) {
+            const size_t n = strlen(w);
+            if (strncmp(s_ + p_, w, n) == 0 && is_delim(s_[p_ + n])) return true;
+        }
+        return false;
     }
 
     // Appends the items as terms of the main table (top level only).
@@ -567,18 +588,15 @@ private:
     const fv_opspec* group_prefix_ = nullptr;
 };
 
-}  // namespace
-
-int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out, syn_block* parse)
+// The parse proper into t (new, or the parse result's table receiving more
+// terms), and what follows it. On failure a new table is freed; an
+// existing one is freed with the rest of level 0 of the parse result.
+int32_t parse_into(const char* text, const fv_parse_opts& opts, fv_toc* t, bool fresh, bool from_cursor,
+                   size_t* consumed, syn_block* parse)
 {
-    *out = nullptr;
-    fv_free_scratch_levels();
-    if (parse) fv_free_level(parse, 0);
-    fv_toc* t = fv_toc_new("");
-    if (!t) return 950;
-    t->no_default_base = opts.no_default_base;
-    parser ps(text ? text : "", opts, t);
+    parser ps(text ? text : "", opts, t, from_cursor);
     int32_t rc = ps.run();
+    if (consumed) *consumed = ps.consumed();
     obj_free_type(fv_kind(FVK_COMIT, 0));
     obj_free_type(fv_kind(FVK_OLIST, 0));
     if (rc == 0) {
@@ -602,13 +620,75 @@ int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out,
     }
     fv_free_scratch_levels();
     if (rc) {
-        fv_toc_free(t, 1);
+        if (fresh) fv_toc_free(t, 1);
         fv_free_level(parse, 0);
         return rc;
     }
     if (parse) parse->fvtab = t;
+    return 0;
+}
+
+}  // namespace
+
+int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out, syn_block* parse)
+{
+    *out = nullptr;
+    fv_free_scratch_levels();
+    if (parse) fv_free_level(parse, 0);
+    fv_toc* t = fv_toc_new("");
+    if (!t) return 950;
+    t->no_default_base = opts.no_default_base;
+    if (int32_t rc = parse_into(text, opts, t, true, false, nullptr, parse)) return rc;
     *out = t;
     return 0;
+}
+
+fv_parse_opts fv_opts_of(const syn_block* b)
+{
+    fv_parse_opts o;
+    o.ts_ok = b->sp_ts != SYN_REFUSED;
+    o.fv_ok = b->sp_fv == 1;
+    o.slash_bar = b->fvopt[0] != 0;
+    o.required = b->sp_vl == 1;
+    return o;
+}
+
+int32_t fv_parse_varlist(tok_cursor* cur, syn_block* parse, const char* text, int clear)
+{
+    const fv_parse_opts opts = fv_opts_of(parse);
+    fv_free_scratch_levels();
+    if (clear) fv_free_level(parse, 0);
+    fv_toc* t = static_cast<fv_toc*>(parse->fvtab);
+    const bool fresh = t == nullptr;
+    if (fresh && !(t = fv_toc_new(""))) return 950;
+
+    if (text) {
+        // The command's own position is left where it was.
+        tok_cursor saved;
+        tok_save_full(cur, &saved);
+        int32_t rc = parse_into(text, opts, t, fresh, false, nullptr, parse);
+        tok_restore_full(&saved, cur);
+        return rc;
+    }
+
+    // A token pushed back is read again first.
+    std::string buffer;
+    size_t held = 0;
+    const char* rest = tok_rest(cur);
+    if (cur->pushed_back) {
+        buffer = std::string(cur->token) + " ";
+        held = buffer.size();
+        buffer += rest;
+    }
+    size_t used = 0;
+    int32_t rc = parse_into(held ? buffer.c_str() : rest, opts, t, fresh, true, &used, parse);
+    if (rc == 0 && used >= held) {
+        cur->pos = rest + (used - held);
+        cur->start = nullptr;
+        cur->pushed_back = 0;
+        cur->redelivered = 0;
+    }
+    return rc;
 }
 
 }  // namespace fvl

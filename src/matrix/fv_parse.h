@@ -7,6 +7,8 @@
 
 #include "matrix/fv_toc.h"
 
+struct tok_cursor;
+
 namespace fvl {
 
 // The switches of the command whose varlist is parsed.
@@ -25,5 +27,19 @@ struct fv_parse_opts {
 // message is printed. With parse, its level-0 tables are freed first and
 // the new table is attached to it.
 int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out, syn_block* parse = nullptr);
+
+// The switches of a command's parse result: time-series operators unless
+// refused, factor variables when its varlist takes them, "/" and "|" for
+// the anova form, and a required varlist.
+fv_parse_opts fv_opts_of(const syn_block* b);
+
+// Parses the varlist at the cursor, or text when it is not null, under the
+// switches of parse. From the cursor, reading stops before if, in, using,
+// with, a comma, "=", "[" or "%", and the cursor is left there; a text is
+// parsed whole and the cursor is left where it was. With clear, the parse
+// result's level-0 tables are freed first; otherwise the terms are added to
+// the table it holds. On success parse->fvtab is the table in state 2; on
+// failure level 0 is freed and the cursor is unchanged.
+int32_t fv_parse_varlist(tok_cursor* cur, syn_block* parse, const char* text, int clear);
 
 }  // namespace fvl

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/missing.h"
+#include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/sort.h"
+#include "interp/syntax.h"
 #include "data/data_fixture.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_iterm.h"
@@ -364,6 +366,117 @@ TEST_F(FvParse, ColumnValues)
         ASSERT_EQ(fv_term_text(t, c.col, buf, sizeof buf, c.marks, 0), 0);
         EXPECT_STREQ(buf, c.text) << c.col;
     }
+}
+
+// A command's varlist read from its cursor: the parse stops where the
+// command's own syntax resumes and leaves the cursor there.
+TEST_F(FvParse, FromTheCommandCursor)
+{
+    ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "index", "%9.0g"), 0);
+    struct {
+        const char* line;
+        const char* terms;
+        const char* rest;
+    } cases[] = {
+        {"x i.a if x>1", "x i.a", "if x>1"},
+        {"i.a#c.x, base(2)", "i.a#c.x", ", base(2)"},
+        {"x in 1/3", "x", "in 1/3"},
+        {"x index in 2", "x index", "in 2"},  // a name that begins like a syntax word
+        {"(x y) using f", "x y", "using f"},
+        {"y x [fw=z]", "y x", "[fw=z]"},
+        {"y=x", "y", "=x"},
+        {"a##b with z", "i.a i.b i.a#i.b", "with z"},
+        {"i.a if(x)", "i.a", "if(x)"},
+        {"x y", "x y", ""},
+    };
+    for (const auto& c : cases) {
+        syn_block b;
+        b.sp_fv = 1;
+        tok_cursor cur;
+        tok_init(&cur, c.line);
+        ASSERT_EQ(fv_parse_varlist(&cur, &b, nullptr, 1), 0) << c.line << capture_->text();
+        ASSERT_NE(b.fvtab, nullptr);
+        const auto* t = static_cast<const fv_toc*>(b.fvtab);
+        EXPECT_EQ(text(t), c.terms) << c.line;
+        EXPECT_EQ(t->state, FVS_PARSED);
+        EXPECT_STREQ(tok_skip_blanks(&cur), c.rest) << c.line;
+        fv_free_level(&b, 0);
+    }
+
+    // A token pushed back onto the cursor is read first.
+    syn_block b;
+    b.sp_fv = 1;
+    tok_cursor cur;
+    tok_init(&cur, "y if z");
+    tok_push_text(&cur, "i.a");
+    ASSERT_EQ(fv_parse_varlist(&cur, &b, nullptr, 1), 0) << capture_->text();
+    EXPECT_EQ(text(static_cast<const fv_toc*>(b.fvtab)), "i.a y");
+    EXPECT_STREQ(tok_next(&cur, tok_delims_std), "if");
+    fv_free_level(&b, 0);
+}
+
+TEST_F(FvParse, TextAppendAndFailureLeaveTheCursor)
+{
+    syn_block b;
+    b.sp_fv = 1;
+    tok_cursor cur;
+    tok_init(&cur, "x, opt");
+    const char* const before = tok_rest(&cur);
+
+    // A text is parsed whole; the command's position does not move.
+    ASSERT_EQ(fv_parse_varlist(&cur, &b, "i.a c.x", 1), 0) << capture_->text();
+    void* const first = b.fvtab;
+    EXPECT_EQ(text(static_cast<const fv_toc*>(first)), "i.a x");
+    EXPECT_EQ(tok_rest(&cur), before);
+
+    // Without clear the terms join the table already held.
+    ASSERT_EQ(fv_parse_varlist(&cur, &b, nullptr, 0), 0) << capture_->text();
+    EXPECT_EQ(b.fvtab, first);
+    EXPECT_EQ(text(static_cast<const fv_toc*>(b.fvtab)), "i.a x x");
+    EXPECT_STREQ(tok_rest(&cur), ", opt");
+
+    // With clear a new table replaces it.
+    tok_init(&cur, "y");
+    ASSERT_EQ(fv_parse_varlist(&cur, &b, nullptr, 1), 0);
+    EXPECT_EQ(text(static_cast<const fv_toc*>(b.fvtab)), "y");
+    fv_free_level(&b, 0);
+
+    // Refusals by the command's switches: nothing is kept, the cursor stays.
+    struct {
+        uint8_t sp_fv, sp_ts, sp_vl, anova;
+        const char* line;
+        int32_t rc;
+        const char* msg;
+    } refused[] = {
+        {SYN_REFUSED, 0, 0, 0, "x i.a if y", 101, "factor variables not allowed"},
+        {SYN_REFUSED, 0, 0, 0, "x a#b", 101, "interaction operators not allowed"},
+        {1, SYN_REFUSED, 0, 0, "L.x y", 101, "time-series operators not allowed"},
+        {1, 0, 1, 0, ", opt", 100, "varlist required"},
+        {1, 0, 0, 0, "x/y", 198, "'/' not allowed in varlist"},
+        {1, 0, 0, 0, "x y)", 132, ""},
+    };
+    for (const auto& c : refused) {
+        syn_block r;
+        r.sp_fv = c.sp_fv;
+        r.sp_ts = c.sp_ts;
+        r.sp_vl = c.sp_vl;
+        r.fvopt[0] = c.anova;
+        tok_init(&cur, c.line);
+        capture_->clear();
+        EXPECT_EQ(fv_parse_varlist(&cur, &r, nullptr, 1), c.rc) << c.line;
+        EXPECT_EQ(r.fvtab, nullptr) << c.line;
+        EXPECT_STREQ(tok_rest(&cur), c.line);
+        EXPECT_NE(capture_->text().find(c.msg), std::string::npos) << c.line << ": " << capture_->text();
+    }
+    // The anova form takes "/" between terms.
+    syn_block an;
+    an.sp_fv = 1;
+    an.fvopt[0] = 1;
+    tok_init(&cur, "a / b if x");
+    ASSERT_EQ(fv_parse_varlist(&cur, &an, nullptr, 1), 0) << capture_->text();
+    EXPECT_EQ(static_cast<const fv_toc*>(an.fvtab)->has_slash, 1);
+    EXPECT_STREQ(tok_skip_blanks(&cur), "if x");
+    fv_free_level(&an, 0);
 }
 
 }  // namespace
