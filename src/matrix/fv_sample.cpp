@@ -2,16 +2,20 @@
 #include "matrix/fv_sample.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"
+#include "core/output.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/tsops.h"
+#include "interp/syntax.h"
 #include "matrix/fv_base.h"
+#include "matrix/fv_cols.h"
 #include "matrix/fv_levels.h"
 
 namespace fvl {
@@ -50,6 +54,13 @@ template <class F> int32_t visit(const fv_sample_spec& s, F fn)
         if (int32_t rc = fn(o, w)) return rc;
     }
     return 0;
+}
+
+int32_t incomplete()
+{
+    out_level_scope lv(OUT_ERROR);
+    out_text("internal FV error: FV information not complete\n");
+    return 171;
 }
 
 int32_t level_of(const fv_fvar* f, double x, int32_t* out)
@@ -269,6 +280,125 @@ int32_t fv_iterm_base_cell(const fv_iterm* r)
         cell = cell * f->nlevels + (f->base_arg - 1);
     }
     return static_cast<int32_t>(cell + 1);
+}
+
+int32_t fv_toc_sample_size(const fv_sample_spec& s, double* sumw, int64_t* n)
+{
+    ksum total;
+    int64_t count = 0;
+    int32_t rc = visit(s, [&](int64_t, double w) -> int32_t {
+        ++count;
+        total.add(w);
+        return 0;
+    });
+    if (rc) return rc;
+    *n = count;
+    *sumw = s.weight > 0 ? total.value() : static_cast<double>(count);
+    return 0;
+}
+
+int32_t fv_toc_alloc_level_means(fv_toc* t)
+{
+    if (int32_t rc = fv_toc_need_levels(t)) return rc;
+    if (t->niterms > 0) {
+        return incomplete();
+    }
+    for (int32_t i = 0; i < t->nfvars; ++i) {
+        fv_fvar* f = t->fvars[i];
+        const int32_t cap = f->nlevels > 1 ? f->nlevels : 1;
+        for (double** arr : {&f->means, &f->weights}) {
+            if (*arr) continue;
+            *arr = static_cast<double*>(obj_new(obj_name(f), fv_kind(FVK_FVAR_PART, 0), cap, 8 * int64_t(cap)));
+            if (!*arr) return 950;
+            memset(*arr, 0, sizeof(double) * static_cast<size_t>(cap));
+        }
+    }
+    return 0;
+}
+
+int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
+{
+    if (int32_t rc = fv_toc_need_levels(t)) return rc;
+    if (t->ncols == 0) {
+        return incomplete();
+    }
+    if (t->has_tsops)
+        if (int32_t rc = syn_ts_settings()) return rc;
+    // Factor columns keep their weights beside their means.
+    for (int32_t i = 0; i < t->nfvars; ++i) {
+        fv_fvar* f = t->fvars[i];
+        if (f->weights) continue;
+        const int32_t cap = f->nlevels > 1 ? f->nlevels : 1;
+        f->weights = static_cast<double*>(obj_new(obj_name(f), fv_kind(FVK_FVAR_PART, 0), cap, 8 * int64_t(cap)));
+        if (!f->weights) return 950;
+        memset(f->weights, 0, sizeof(double) * static_cast<size_t>(cap));
+    }
+    const auto k = static_cast<size_t>(t->ncols);
+    std::vector<double> row(k);
+    std::vector<ksum> sums(k);
+    ksum total;
+    int64_t n = 0;
+    const uint8_t keep = t->keep_omitted;
+    t->keep_omitted = 1;
+    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+        for (size_t c = 0; c < k; ++c) {
+            row[c] = fv_term_value(t, static_cast<int32_t>(c), o) * w;
+            if (mv_is_missing(row[c])) return 0;
+        }
+        for (size_t c = 0; c < k; ++c) sums[c].add(row[c]);
+        total.add(w);
+        ++n;
+        return 0;
+    });
+    t->keep_omitted = keep;
+    if (rc) return rc;
+    const double divisor = s.weight > 0 ? total.value() : static_cast<double>(n);
+    for (size_t c = 0; c < k; ++c) {
+        const fv_col* col = t->cols[c];
+        const double sum = divisor != 0 ? sums[c].value() : 0;
+        const double mean = divisor != 0 ? sum / divisor : 0;
+        switch (col->term->kind) {
+        case FVT_VAR:
+            static_cast<fv_svar*>(col->term->rec)->mean = mean;
+            break;
+        case FVT_FACTOR: {
+            auto* f = static_cast<fv_fvar*>(col->term->rec);
+            f->means[col->level] = mean;
+            f->weights[col->level] = sum;
+            break;
+        }
+        case FVT_INTER: {
+            auto* r = static_cast<fv_iterm*>(col->term->rec);
+            if (r->cell_means) r->cell_means[col->level] = mean;
+            if (r->cell_weights) r->cell_weights[col->level] = sum;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    t->N = divisor != 0 ? static_cast<int32_t>(n) : 0;
+    t->sumw = divisor;
+    t->state = FVS_EXPANDED;
+    return 0;
+}
+
+void fv_toc_remove_col(fv_toc* t, int32_t i)
+{
+    if (!t || i < 0 || i >= t->ncols) return;
+    if (t->cols[i]->omitted && t->nocols > 0) --t->nocols;
+    obj_free(t->cols[i]);
+    for (int32_t j = i + 1; j < t->ncols; ++j) t->cols[j - 1] = t->cols[j];
+    t->cols[--t->ncols] = nullptr;
+}
+
+int fv_toc_complete_at(const fv_toc* t, int64_t obs)
+{
+    for (int32_t i = 0; i < t->nsvars; ++i)
+        if (t->svars[i]->var > 0 && mv_is_missing(fv_svar_value(t->svars[i], obs))) return 0;
+    for (int32_t i = 0; i < t->nfvars; ++i)
+        if (t->fvars[i]->var > 0 && mv_is_missing(fv_fvar_value(t->fvars[i], obs))) return 0;
+    return 1;
 }
 
 }  // namespace fvl

@@ -29,8 +29,25 @@ double fv_fvar_value(const fv_fvar* f, int64_t obs);
 // bases unless the table says not), cells. 0, 452 with the level message,
 // 907, 950, 175, or the break rc.
 int32_t fv_toc_sample(fv_toc* t, const fv_sample_spec& s);
+// N and the sum of weights of the sample (N as a real when unweighted);
+// the break rc.
+int32_t fv_toc_sample_size(const fv_sample_spec& s, double* sumw, int64_t* n);
 // The columns of every term, appended; state 5. 171 before state 4, 103.
 int32_t fv_toc_expand(fv_toc* t);
+// The mean and weight of every column over the sample, omitted columns at
+// their real values; an observation with any missing column value is left
+// out. N and the sum of weights are those of the observations used (every
+// mean 0 when there are none); state 5. 171 before state 4 or without
+// columns, 950, the time-settings rc or the break rc.
+int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s);
+// Zeroed level-means and level-weights arrays for every factor record
+// lacking them; 171 before state 4 or with interactions, 950.
+int32_t fv_toc_alloc_level_means(fv_toc* t);
+// Removes column i (nothing out of range), closing the gap.
+void fv_toc_remove_col(fv_toc* t, int32_t i);
+// 1 when every variable and factor record over a dataset variable has a
+// nonmissing value at obs, else 0.
+int fv_toc_complete_at(const fv_toc* t, int64_t obs);
 // The 1-based cell at which every factor member is at its base (-1 for no
 // factor member or a variable member, 0 when a member has no base).
 int32_t fv_iterm_base_cell(const fv_iterm* r);

@@ -479,4 +479,100 @@ TEST_F(FvParse, TextAppendAndFailureLeaveTheCursor)
     fv_free_level(&an, 0);
 }
 
+// Sample size, column means and the small column services over
+// a = 1 2 3 1 2 3, x = 1 .. 5 and missing, weights y = 1 2 0 1 1 1 and
+// marker z = 1 1 1 0 0 0.
+TEST_F(FvParse, ColumnMeansAndSampleSize)
+{
+    ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
+    const double a[] = {1, 2, 3, 1, 2, 3}, y[] = {1, 2, 0, 1, 1, 1}, z[] = {1, 1, 1, 0, 0, 0};
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds_.get(), 1, o, a[o - 1]);
+        ds_set_num(ds_.get(), 4, o, o == 6 ? MV_SYS : o);
+        ds_set_num(ds_.get(), 5, o, y[o - 1]);
+        ds_set_num(ds_.get(), 6, o, z[o - 1]);
+    }
+    struct {
+        fv_sample_spec spec;
+        int64_t n;
+        double sumw;
+    } sizes[] = {
+        {{}, 6, 6},
+        {{1, 0, 0, 5}, 5, 6},  // a zero weight leaves the observation out
+        {{1, 0, 6, 0}, 3, 3},
+        {{2, 4, 6, 5}, 1, 2},  // obs 2 and 3 marked, 3 weighs 0
+        {{3, 2, 0, 0}, 0, 0},
+    };
+    for (const auto& c : sizes) {
+        int64_t n = -1;
+        double sumw = -1;
+        ASSERT_EQ(fv_toc_sample_size(c.spec, &sumw, &n), 0);
+        EXPECT_EQ(n, c.n) << c.spec.first << " " << c.spec.marker << " " << c.spec.weight;
+        EXPECT_DOUBLE_EQ(sumw, c.sumw) << c.spec.first << " " << c.spec.marker << " " << c.spec.weight;
+    }
+
+    // Omitted columns count at their real values; observation 6 (x missing)
+    // is left out whole.
+    struct {
+        fv_sample_spec spec;
+        int32_t n;
+        double sumw;
+        std::vector<double> means, weights;  // 1b.a 2.a 3.a, then x's mean
+    } means[] = {
+        {{}, 5, 5, {0.4, 0.4, 0.2, 3}, {2, 2, 1}},
+        {{1, 0, 0, 5}, 4, 5, {0.4, 0.6, 0, 2.8}, {2, 3, 0}},
+        {{3, 2, 0, 0}, 0, 0, {0, 0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : means) {
+        fv_toc* t = nullptr;
+        ASSERT_EQ(fv_parse_text("i.a x", fv_parse_opts{}, &t), 0);
+        ASSERT_EQ(fv_toc_sample(t, fv_sample_spec{}), 0);
+        capture_->clear();
+        EXPECT_EQ(fv_toc_col_means(t, c.spec), 171);  // no columns yet
+        EXPECT_NE(capture_->text().find("FV information not complete"), std::string::npos);
+        ASSERT_EQ(fv_toc_expand(t), 0);
+        ASSERT_EQ(fv_toc_col_means(t, c.spec), 0);
+        EXPECT_EQ(t->N, c.n);
+        EXPECT_DOUBLE_EQ(t->sumw, c.sumw);
+        EXPECT_EQ(t->keep_omitted, 0);
+        const fv_fvar* f = t->fvars[0];
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(f->means[k], c.means[size_t(k)], 1e-12) << c.spec.weight << " level " << k;
+            EXPECT_NEAR(f->weights[k], c.weights[size_t(k)], 1e-12) << c.spec.weight << " level " << k;
+        }
+        EXPECT_NEAR(t->svars[0]->mean, c.means[3], 1e-12) << c.spec.weight;
+        EXPECT_EQ(t->state, FVS_EXPANDED);
+
+        EXPECT_EQ(fv_toc_complete_at(t, 1), 1);
+        EXPECT_EQ(fv_toc_complete_at(t, 6), 0);
+
+        // Removing the omitted base column closes the gap.
+        ASSERT_EQ(t->nocols, 1);
+        fv_col* second = t->cols[1];
+        for (int32_t i : {-1, 4}) fv_toc_remove_col(t, i);
+        EXPECT_EQ(t->ncols, 4);
+        fv_toc_remove_col(t, 0);
+        EXPECT_EQ(t->ncols, 3);
+        EXPECT_EQ(t->nocols, 0);
+        EXPECT_EQ(t->cols[0], second);
+        fv_free_level(nullptr, 0);
+    }
+
+    // Level means are made where missing, only for tables without
+    // interactions and with levels known.
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("i.a", fv_parse_opts{}, &t), 0);
+    EXPECT_EQ(fv_toc_alloc_level_means(t), 171);
+    ASSERT_EQ(fv_toc_sample(t, fv_sample_spec{}), 0);
+    EXPECT_EQ(fv_toc_complete_at(t, 6), 1);  // x is not in the list
+    ASSERT_EQ(fv_toc_alloc_level_means(t), 0);
+    ASSERT_NE(t->fvars[0]->means, nullptr);
+    ASSERT_NE(t->fvars[0]->weights, nullptr);
+    fv_free_level(nullptr, 0);
+    ASSERT_EQ(fv_parse_text("i.a#i.a i.a#c.x", fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fv_toc_sample(t, fv_sample_spec{}), 0);
+    EXPECT_EQ(fv_toc_alloc_level_means(t), 171);
+    fv_free_level(nullptr, 0);
+}
+
 }  // namespace
