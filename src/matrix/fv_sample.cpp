@@ -401,4 +401,29 @@ int fv_toc_complete_at(const fv_toc* t, int64_t obs)
     return 1;
 }
 
+int32_t fv_toc_rebuild_cells(fv_toc* t)
+{
+    for (int32_t i = 0; i < t->niterms; ++i) {
+        fv_iterm* r = t->iterms[i];
+        fv_cell_table cells;
+        if (int32_t rc = cells.prepare(r)) return rc;
+        int32_t idx[FV_ITERM_MEMBERS] = {};
+        for (int32_t c = 0; c < cells.size(); ++c) {
+            // The members' level indexes of combination c, the last member fastest.
+            int32_t rest = c;
+            for (int32_t j = r->nfvars; j-- > 0;) {
+                const int32_t n = r->fvars[j]->nlevels;
+                idx[j] = rest % n;
+                rest /= n;
+            }
+            cells.add_index(idx, 1, 1);
+        }
+        if (cells.size() > 0) cells.emit(r, 1, 1);
+        else r->ncells = 0;
+        if (r->cell_omit) memset(r->cell_omit, 0, static_cast<size_t>(r->ncells > 0 ? r->ncells : 1));
+        r->cells_built = 1;
+    }
+    return 0;
+}
+
 }  // namespace fvl

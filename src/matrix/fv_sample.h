@@ -40,6 +40,9 @@ int32_t fv_toc_expand(fv_toc* t);
 // mean 0 when there are none); state 5. 171 before state 4 or without
 // columns, 950, the time-settings rc or the break rc.
 int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s);
+// Every interaction's cells anew from its members' level lists, without
+// data: every combination, weight and mean 1, none omitted. 0, 907, 950.
+int32_t fv_toc_rebuild_cells(fv_toc* t);
 // Zeroed level-means and level-weights arrays for every factor record
 // lacking them; 171 before state 4 or with interactions, 950.
 int32_t fv_toc_alloc_level_means(fv_toc* t);

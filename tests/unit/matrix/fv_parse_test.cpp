@@ -575,4 +575,36 @@ TEST_F(FvParse, ColumnMeansAndSampleSize)
     fv_free_level(nullptr, 0);
 }
 
+// Cells rebuilt from the members' level lists hold every combination,
+// also those the data lack: a = 1 2 3 1 2 3 and b = 1 1 1 1 1 5 have no
+// (1,5) or (2,5).
+TEST_F(FvParse, CellsRebuiltFromLevels)
+{
+    ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
+    const double a[] = {1, 2, 3, 1, 2, 3}, b[] = {1, 1, 1, 1, 1, 5};
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds_.get(), 1, o, a[o - 1]);
+        ds_set_num(ds_.get(), 2, o, b[o - 1]);
+        ds_set_num(ds_.get(), 4, o, o);
+    }
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("i.a#i.b c.x#c.x", fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fv_toc_sample(t, fv_sample_spec{}), 0);
+    ASSERT_EQ(fv_toc_rebuild_cells(t), 0);
+    const fv_iterm* r = t->iterms[0];
+    ASSERT_EQ(r->ncells, 6);
+    const int32_t want[6][2] = {{1, 1}, {1, 5}, {2, 1}, {2, 5}, {3, 1}, {3, 5}};
+    for (int32_t c = 0; c < 6; ++c) {
+        EXPECT_EQ(r->cell_levels[8 * c], want[c][0]) << c;
+        EXPECT_EQ(r->cell_levels[8 * c + 1], want[c][1]) << c;
+        EXPECT_EQ(r->cell_ilevels[8 * c], c / 2) << c;
+        EXPECT_EQ(r->cell_ilevels[8 * c + 1], c % 2) << c;
+        EXPECT_EQ(r->cell_weights[c], 1) << c;
+        EXPECT_EQ(r->cell_omit[c], 0) << c;
+    }
+    EXPECT_EQ(r->incomplete, 0);
+    EXPECT_EQ(t->iterms[1]->ncells, 1);  // continuous members only: one cell
+    fv_free_level(nullptr, 0);
+}
+
 }  // namespace
