@@ -18,6 +18,7 @@
 #include "interp/tsops.h"
 #include "interp/varlist.h"
 #include "matrix/fv_base.h"
+#include "matrix/fv_contrast.h"
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_latent.h"
 #include "matrix/stripes.h"
@@ -63,6 +64,7 @@ struct ctx {
     uint8_t in_inter = 0;
     uint8_t in_bound = 0;
     uint8_t emode = 0;  // names are latent variables of the e kind
+    uint8_t no_ranges = 0;  // inside contrast braces a "-" begins a number
     std::string ops;  // time-series text inherited from operator groups
     int32_t depth = 0;
 };
@@ -181,6 +183,8 @@ private:
         skip();
         if (peek() == '(') {
             skip_parens();
+        } else if (peek() == '{') {
+            skip_braces();
         } else {
             std::string w = word();
             if (!w.empty() && w.back() == '.' && peek() == '(') skip_parens();
@@ -190,6 +194,21 @@ private:
         char ch = peek();
         p_ = save;
         return ch == '#' || ch == '@' || ch == '|';
+    }
+
+    // Past the "}" that closes the "{" at the cursor; false at the end of
+    // the text.
+    bool skip_braces()
+    {
+        int depth = 0;
+        for (; s_[p_]; ++p_) {
+            if (s_[p_] == '{') ++depth;
+            if (s_[p_] == '}' && --depth == 0) {
+                ++p_;
+                return true;
+            }
+        }
+        return false;
     }
 
     void skip_brackets()
@@ -347,6 +366,7 @@ private:
         (void)inter;
         skip();
         if (peek() == '(') return bound(c, out, top);
+        if (peek() == '{') return contrast(c, out);
         size_t start = p_;
         std::string w = word();
         if (w.empty()) {
@@ -506,7 +526,7 @@ private:
         int32_t v = syn_var_lookup(name.c_str());
         if (v < 0) return -v;
         skip();
-        if (peek() == '-') {
+        if (peek() == '-' && !no_ranges_) {
             ++p_;
             skip();
             std::string second = word();
@@ -876,6 +896,117 @@ private:
     }
 
     const fv_opspec* group_prefix_ = nullptr;
+    bool no_ranges_ = false;
+
+    // ---- User-defined contrasts -----------------------------------------------------
+
+    static int32_t not_in_contrast(const char* what)
+    {
+        perr(std::string("'") + what + "' not allowed in user defined contrasts\n");
+        return 198;
+    }
+
+    static bool starts_number(char ch) { return (ch >= '0' && ch <= '9') || ch == '-' || ch == '+' || ch == '.'; }
+
+    // "{" terms numbers "}": one factor or interaction term and the vector
+    // of numbers written after it, attached as a user-defined contrast.
+    int32_t contrast(const ctx& c, items* out)
+    {
+        const size_t open = p_;
+        ++p_;
+        ctx b = c;
+        b.in_parens = 1;
+        b.in_bound = 1;
+        b.in_inter = 1;
+        b.factor = 1;
+        const bool ranges_before = no_ranges_;
+        no_ranges_ = true;
+        items terms;
+        int32_t rc = 0;
+        for (;;) {
+            skip();
+            const char ch = peek();
+            if (ch == '\0' || ch == '}' || starts_number(ch)) break;
+            items acc;
+            if ((rc = operand(b, &acc, false, nullptr))) break;
+            skip();
+            while (rc == 0 && (peek() == '#' || peek() == '@' || peek() == '|')) {
+                const char sep = peek();
+                ++p_;
+                if (sep != '#') {
+                    rc = not_in_contrast(sep == '@' ? "@" : "|");
+                    break;
+                }
+                if (peek() == '#') {
+                    rc = not_in_contrast("##");
+                    break;
+                }
+                skip();
+                items rhs;
+                if ((rc = operand(b, &rhs, false, nullptr))) break;
+                items r;
+                for (const item& x : acc)
+                    for (const item& y : rhs) {
+                        item z{};
+                        if ((rc = product(x, y, 0, &z))) break;
+                        r.push_back(z);
+                    }
+                acc = r;
+                skip();
+            }
+            if (rc) break;
+            terms.insert(terms.end(), acc.begin(), acc.end());
+        }
+        no_ranges_ = ranges_before;
+        if (rc) return rc;
+        if (terms.size() != 1) {
+            perr("invalid specification for user defined contrast;\n");
+            return err_rc(103);
+        }
+        const item it = terms[0];
+        if (it.kind != FVT_FACTOR && it.kind != FVT_INTER) {
+            perr("internal FV error: out of range for FV terms\n");
+            return 173;
+        }
+        // A term met before may not carry a contrast operator.
+        bool existed = false;
+        for (int32_t k = 0; k < t_->nterms && !existed; ++k)
+            existed = t_->terms[k]->kind == it.kind && t_->terms[k]->rec == it.rec;
+        for (const item& x : *out) existed = existed || (x.kind == it.kind && x.rec == it.rec);
+        if (existed) {
+            auto coded = [](const fv_fvar* f) { return f->coding != 0 && f->coding != FV_CODING_USER; };
+            if (it.kind == FVT_INTER) {
+                const auto* r = static_cast<const fv_iterm*>(it.rec);
+                for (int32_t j = 0; j < r->nfvars; ++j)
+                    if (coded(r->fvars[j])) {
+                        perr("invalid interaction specification;\nuser defined contrast not allowed with contrast "
+                             "operated factor variables\n");
+                        return 198;
+                    }
+            } else if (coded(static_cast<const fv_fvar*>(it.rec))) {
+                return fv_err_coding_conflict(obj_name(it.rec));
+            }
+        }
+        // The numbers up to the matching brace.
+        const size_t from = p_;
+        p_ = open;
+        if (!skip_braces()) {
+            perr("invalid varlist\n");
+            return 198;
+        }
+        const std::string text(s_ + from, p_ - 1 - from);
+        double vec[100];
+        const int32_t n = syn_numlist_reals(nullptr, text.c_str(), vec, 1, 100, 0, 0, 0, nullptr);
+        if (n < 0) {
+            std::string shown = text;
+            while (!shown.empty() && shown.front() == ' ') shown.erase(0, 1);
+            perr(shown + "\ninvalid contrast\n");
+            return 198;
+        }
+        if (int32_t e = fv_attach_user_contrast_rec(it.kind, it.rec, vec, n)) return e;
+        out->push_back(it);
+        return 0;
+    }
 };
 
 // The parse proper into t (new, or the parse result's table receiving more

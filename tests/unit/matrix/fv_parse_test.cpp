@@ -13,6 +13,7 @@
 #include "interp/syntax.h"
 #include "data/data_fixture.h"
 #include "matrix/fv_cols.h"
+#include "matrix/fv_contrast.h"
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_parse.h"
 #include "matrix/fv_sample.h"
@@ -701,6 +702,33 @@ TEST_F(FvParse, SamplesOfTheParseResult)
         EXPECT_EQ(t->state, FVS_PARSED);
         fv_free_level(b.get(), 0);
     }
+}
+
+// Contrast vectors in braces go to the factor variable, or to the first
+// factor member of an interaction spanning all its factor members; each
+// vector is its length followed by its values.
+TEST_F(FvParse, UserContrastVectors)
+{
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("{a 1 -1 0} {a 0 1 -1} {a#b#c.x 1 -1} x", fv_parse_opts{}, &t), 0) << capture_->text();
+    ASSERT_EQ(t->nterms, 3);
+    const fv_fvar* f = t->fvars[0];
+    EXPECT_EQ(f->coding, FV_CODING_USER);
+    ASSERT_EQ(f->ncontrasts, 2);
+    const double want[] = {3, 1, -1, 0, 3, 0, 1, -1};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(f->contrasts[i], want[i]) << i;
+    ASSERT_EQ(t->terms[1]->kind, FVT_INTER);
+    const auto* r = static_cast<const fv_iterm*>(t->terms[1]->rec);
+    EXPECT_EQ(r->contrast_span[0], 2);
+    EXPECT_EQ(r->contrast_count[0], 1);
+    EXPECT_EQ(r->contrast_vecs[0][0], 2);
+    EXPECT_EQ(r->contrast_vecs[0][2], -1);
+    // A copy keeps them.
+    fv_toc* c = fv_toc_copy(t);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->fvars[0]->contrasts[5], 0);
+    EXPECT_EQ(static_cast<const fv_iterm*>(c->terms[1]->rec)->contrast_count[0], 1);
+    fv_free_level(nullptr, 0);
 }
 
 }  // namespace
