@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -1143,7 +1144,13 @@ int32_t parse_into(const char* text, const fv_parse_opts& opts, fv_toc* t, bool 
     parser ps(text ? text : "", opts, t, from_cursor);
     // Latent names declared before stay in the list.
     int32_t rc = opts.latent ? lv_list_ensure() : 0;
-    if (rc == 0) rc = ps.run();
+    // The contexts and lists of the descent live on the heap: running out
+    // of memory for them ends the parse with 909 and no message.
+    try {
+        if (rc == 0) rc = ps.run();
+    } catch (const std::bad_alloc&) {
+        rc = 909;
+    }
     if (consumed) *consumed = ps.consumed();
     obj_free_type(fv_kind(FVK_COMIT, 0));
     obj_free_type(fv_kind(FVK_OLIST, 0));
