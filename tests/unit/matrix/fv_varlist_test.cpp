@@ -2,7 +2,9 @@
 // or from a factor-variable table. a = 1 2 3 1, x = 10 20 30 40.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/missing.h"
 #include "core/tokenizer.h"
@@ -13,7 +15,10 @@
 #include "data/sort.h"
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
+#include "matrix/fv_cols.h"
 #include "matrix/fv_query.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/stripes.h"
 #include "matrix/fv_varlist.h"
 #include "matrix_fixture.h"
 
@@ -189,11 +194,10 @@ TEST_F(FvVarlist, TableQueries)
     EXPECT_EQ(order, with_last);
     EXPECT_FALSE(omitted.empty());
 
-    double m[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    fv_zero_omitted_diag(t, 0, m, 4);
-    EXPECT_EQ(m[0], 1);   // x
-    EXPECT_EQ(m[5], 0);   // 1b.a
-    EXPECT_EQ(m[10], 1);  // 2.a
+    const size_t k = static_cast<size_t>(t->ncols);
+    std::vector<double> m(k * k, 1.0);
+    fv_zero_omitted_diag(t, 0, m.data(), t->ncols);
+    for (size_t i = 0; i < k; ++i) EXPECT_EQ(m[i * k + i], t->cols[i]->omitted ? 0 : 1) << i;
     EXPECT_EQ(m[1], 1);
 
     EXPECT_EQ(fv_col_check_vars(t, 2), 0);
@@ -265,6 +269,67 @@ TEST_F(FvVarlist, VariablesUnderAVarlist)
     capture_->clear();
     EXPECT_EQ(fv_varlist_to_vars(&cur, e.get()), 100);
     EXPECT_EQ(capture_->text(), "varlist required\n");
+}
+
+// Tables rebuilt from a coefficient stripe: levels, bases, cells and
+// columns as the stripe names them, without the data.
+TEST_F(FvVarlist, TablesFromStripes)
+{
+    auto stripe = [](const std::vector<const char*>& elems) {
+        ms_stripe* st = ms_new("B", 11, static_cast<int32_t>(elems.size()));
+        for (const char* e : elems) {
+            auto spec = std::make_unique<ms_spec>();
+            EXPECT_EQ(ms_parse_spec(nullptr, spec.get(), e, 1420, 1, 0, 1), 0) << e;
+            EXPECT_EQ(ms_append_spec(st, spec.get()), 0) << e;
+        }
+        return st;
+    };
+    ms_stripe* st = stripe({"x", "1b.a", "2.a", "3o.a", "1.b#1.a", "1.b#2.a", "2.b#1.a", "_cons"});
+    ASSERT_NE(st, nullptr);
+    ms_set_mean(st, 2, 0.25);
+    ms_set_sumw(st, 2, 7);
+    fv_toc* t = nullptr;
+    int has_ts = -1;
+    ASSERT_EQ(fv_toc_from_stripe(st, 0, -1, 0, 1, &t, &has_ts), 0) << capture_->text();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(has_ts, 0);
+    EXPECT_EQ(t->ncols, 8);
+    EXPECT_EQ(t->nterms, 4);  // x, i.a, b#a, _cons
+    const fv_fvar* a = t->fvars[0];
+    ASSERT_STREQ(obj_name(a), "a");
+    ASSERT_EQ(a->nlevels, 3);
+    EXPECT_EQ(a->levels[2], 3);
+    EXPECT_EQ(a->base_value, 1);
+    EXPECT_EQ(a->means[1], 0.25);
+    EXPECT_EQ(a->weights[1], 7);
+    EXPECT_EQ(t->cols[1]->omitted, 1);  // the base, taken with its element's mark
+    EXPECT_EQ(t->cols[3]->omitted, 1);
+    EXPECT_EQ(t->cols[2]->omitted, 0);
+    const auto* r = static_cast<const fv_iterm*>(t->cols[4]->term->rec);
+    EXPECT_EQ(r->ncells, 3);
+    EXPECT_EQ(r->incomplete, 1);  // (2,2) is not in the stripe
+    EXPECT_EQ(t->cols[6]->level, 2);
+    EXPECT_EQ(r->cell_levels[8 * 2], 2);
+    EXPECT_EQ(r->cell_levels[8 * 2 + 1], 1);
+    char name[64];
+    ASSERT_EQ(fv_term_text(t, 3, name, sizeof name, 1, 0), 0);
+    EXPECT_STREQ(name, "3o.a");
+    fv_free_level(nullptr, 0);
+    ms_free(st);
+
+    // A variable that is gone: 111, or a column that reports it later.
+    st = stripe({"gone", "L.x"});
+    capture_->clear();
+    EXPECT_EQ(fv_toc_from_stripe(st, 0, -1, 0, 0, &t, &has_ts), 111);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_NE(capture_->text().find("gone"), std::string::npos);
+    ASSERT_EQ(fv_toc_from_stripe(st, 0, -1, 1, 0, &t, &has_ts), 0);
+    EXPECT_EQ(has_ts, 1);
+    capture_->clear();
+    EXPECT_EQ(fv_col_check_vars(t, 0), 111);
+    EXPECT_EQ(fv_col_check_vars(t, 1), 0);
+    fv_free_level(nullptr, 0);
+    ms_free(st);
 }
 
 }  // namespace
