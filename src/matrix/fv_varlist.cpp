@@ -239,6 +239,18 @@ int32_t fv_varlist_insert_first(syn_block* b, int32_t var)
     return 0;
 }
 
+int32_t fv_varlist_tsrevar(syn_block* b)
+{
+    fv_toc* t = fv_varlist_table(b);
+    if (!t) return syn_tsvars_make(b);
+    if (int32_t rc = not_parsed(t)) return rc;
+    if (int32_t rc = fv_toc_to_varlist(b, t)) return rc;
+    if (int32_t rc = syn_tsvars_make(b)) return rc;
+    for (int32_t i = 0; i < t->nsvars; ++i) t->svars[i]->var = static_cast<int16_t>(b->vl_vr[i]);
+    for (int32_t i = 0; i < t->nfvars; ++i) t->fvars[i]->var = static_cast<int16_t>(b->vl_vr[t->nsvars + i]);
+    return 0;
+}
+
 void fv_varlist_set_keep_omitted(syn_block* b, int value)
 {
     if (fv_toc* t = fv_varlist_table(b)) t->keep_omitted = value ? 1 : 0;

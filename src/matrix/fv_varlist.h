@@ -69,6 +69,11 @@ int32_t fv_varlist_expand_terms(syn_block* b);
 // parsed) a new table holding it and then the old terms, the plain list
 // refilled; without, the plain list moves up one (103 when full).
 int32_t fv_varlist_insert_first(syn_block* b, int32_t var);
+// Materialises the operated elements as work variables: the plain list's
+// without a table; with one (172 unless parsed) its variable and factor
+// records are listed into the plain list, materialised over the in-range,
+// and the work variables written back into the records.
+int32_t fv_varlist_tsrevar(syn_block* b);
 void fv_varlist_set_keep_omitted(syn_block* b, int value);
 void fv_varlist_set_no_default_base(syn_block* b, int value);
 // Under a by prefix's first pass, the table is kept at level 19 under the

@@ -332,4 +332,31 @@ TEST_F(FvVarlist, TablesFromStripes)
     ms_free(st);
 }
 
+// Operated elements become work variables; the records then point at them.
+TEST_F(FvVarlist, OperatedElementsMaterialised)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "L.x i.a b"), 0) << capture_->text();
+    const uint32_t k = ds_K;
+    ASSERT_EQ(fv_varlist_tsrevar(b.get()), 0) << capture_->text();
+    const fv_toc* t = fv_varlist_table(b.get());
+    ASSERT_EQ(ds_K, k + 1);
+    EXPECT_EQ(t->svars[0]->var, static_cast<int16_t>(k + 1));
+    EXPECT_EQ(t->svars[0]->typed_var, 3);
+    EXPECT_EQ(t->svars[1]->var, 2);  // b is plain
+    EXPECT_TRUE(mv_is_missing(ds_get_num(ds_current, k + 1, 1)));
+    EXPECT_EQ(ds_get_num(ds_current, k + 1, 3), 20);
+    ASSERT_EQ(fv_varlist_expand(b.get(), 0, 0, 1), 0);
+    EXPECT_EQ(fv_varlist_value(b.get(), 0, 4), 30);  // the work variable, read as stored
+
+    syn_local_block c;
+    c->sp_fv = SYN_REFUSED;
+    c->sp_ts = 0;
+    tok_cursor cur;
+    tok_init(&cur, "L.x");
+    ASSERT_EQ(syn_parse(&cur, c.get()), 0);
+    ASSERT_EQ(fv_varlist_tsrevar(c.get()), 0);
+    EXPECT_EQ(c->vl_vr[0], static_cast<int32_t>(ds_K));
+}
+
 }  // namespace
