@@ -925,6 +925,9 @@ private:
     int32_t latent_names(const std::string& name, std::vector<int32_t>* vars, std::vector<int32_t>* latents,
                          std::vector<int16_t>* levelvars)
     {
+        // The found-names lists are as long as the name table: none without
+        // variables.
+        if (ds_K == 0) return err_rc(111);
         if (int32_t rc = lv_list_ensure()) return rc;
         const bool brackets = peek() == '[';
         const bool wild = name.find_first_of("*?~") != std::string::npos;
