@@ -412,6 +412,20 @@ void fv_varlist_remove(syn_block* b, int32_t i)
     --b->vl_n;
 }
 
+int32_t fv_note_omitted(syn_block* b, int32_t i, int print, int* dropped)
+{
+    if (fv_mode(b)) return fv_col_note_omitted(fv_varlist_table(b), i, print, dropped);
+    if (dropped) *dropped = 0;
+    if (!print || i < 0 || i >= b->vl_n) return 0;
+    const syn_vl_rec& r = b->vl_rcp[i];
+    const int32_t v = r.op ? r.var : b->vl_vr[i];
+    if (v <= 0 || static_cast<uint32_t>(v) > ds_K) return 0;
+    out_level_scope lv(OUT_TEXT);
+    out_text((std::string("note: ") + syn_tsvar_text(r.op, v) + " omitted because of collinearity").c_str());
+    out_newline();
+    return 0;
+}
+
 int32_t fv_varlist_ngroups(const syn_block* b)
 {
     const fv_toc* t = fv_varlist_table(b);

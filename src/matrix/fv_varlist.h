@@ -113,6 +113,10 @@ int32_t fv_varlist_name(const syn_block* b, int32_t i, char* buf, size_t size);
 int32_t fv_varlist_text(const syn_block* b, char* buf, size_t size, int32_t first);
 // Removes column (or element) i; nothing for i out of range.
 void fv_varlist_remove(syn_block* b, int32_t i);
+// Marks column i omitted for collinearity (fv_col_note_omitted); without a
+// table only the note "note: <name> omitted because of collinearity" for a
+// real variable, when print is set (nothing is removed).
+int32_t fv_note_omitted(syn_block* b, int32_t i, int print, int* dropped);
 int32_t fv_varlist_ngroups(const syn_block* b);
 // Boundary i + 1 of the group header (0 <= i < number of groups), else 0.
 int32_t fv_varlist_group_bound(const syn_block* b, int32_t i);

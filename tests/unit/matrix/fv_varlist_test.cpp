@@ -359,4 +359,44 @@ TEST_F(FvVarlist, OperatedElementsMaterialised)
     EXPECT_EQ(c->vl_vr[0], static_cast<int32_t>(ds_K));
 }
 
+// Collinearity notes: once per column, the no-observations form for an
+// empty level, only a note for a plain list.
+TEST_F(FvVarlist, CollinearityNotes)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "i(1 2 3 7).a x"), 0) << capture_->text();
+    ASSERT_EQ(fv_varlist_expand(b.get(), 0, 0, 0), 0);
+    const fv_toc* t = fv_varlist_table(b.get());
+    ASSERT_EQ(t->ncols, 5);
+    const int32_t omitted = t->nocols;
+    int dropped = -1;
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(b.get(), 1, 1, &dropped), 0);
+    EXPECT_EQ(capture_->text(), "note: 2.a omitted because of collinearity\n");
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(t->nocols, omitted + 1);
+    EXPECT_EQ(t->fvars[0]->omit[1], 1);
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(b.get(), 1, 1, &dropped), 0);  // again: nothing
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(dropped, 0);
+    ASSERT_EQ(fv_note_omitted(b.get(), 0, 1, &dropped), 0);  // the base level
+    EXPECT_EQ(capture_->text(), "");
+    ASSERT_EQ(fv_note_omitted(b.get(), 3, 1, &dropped), 0);  // level 7 has no observations
+    EXPECT_EQ(capture_->text(), "note: 7.a identifies no observations in the sample\n");
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(b.get(), 4, 0, &dropped), 0);  // quiet
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(t->terms[1]->omitted, 1);
+
+    syn_local_block p;
+    ASSERT_EQ(parse(p.get(), "L.x b"), 0);
+    ASSERT_EQ(fv_varlist_expand(p.get(), 0, 0, 0), 0);
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(p.get(), 0, 1, &dropped), 0);
+    EXPECT_EQ(capture_->text(), "note: L.x omitted because of collinearity\n");
+    EXPECT_EQ(fv_varlist_count(p.get()), 2);
+}
+
 }  // namespace
