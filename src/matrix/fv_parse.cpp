@@ -1246,8 +1246,13 @@ int32_t fv_toc_apply_tsops(fv_toc** slot, const char* ops)
 
 fv_parse_opts fv_opts_of(const syn_block* b)
 {
+    // fvopt: 0 the anova form ("/" and "|"), 1 latent variables, 2 every
+    // variable a factor variable unless c., 3 "@", "|" and contrast
+    // operators.
     fv_parse_opts o;
     o.latent = b->fvopt[1] != 0;
+    o.fv_default = b->fvopt[2] != 0;
+    o.at_coding = b->fvopt[3] != 0;
     o.ts_ok = b->sp_ts != SYN_REFUSED;
     o.fv_ok = b->sp_fv == 1;
     o.slash_bar = b->fvopt[0] != 0;

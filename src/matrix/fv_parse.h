@@ -30,8 +30,10 @@ struct fv_parse_opts {
 int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out, syn_block* parse = nullptr);
 
 // The switches of a command's parse result: time-series operators unless
-// refused, factor variables when its varlist takes them, "/" and "|" for
-// the anova form, latent variables, and a required varlist.
+// refused, factor variables when its varlist takes them, and a required
+// varlist; of its fvopt bytes, 0 "/" and "|" (the anova form), 1 latent
+// variables, 2 factor variables by default, 3 "@", "|" and contrast
+// operators.
 fv_parse_opts fv_opts_of(const syn_block* b);
 
 // Parses the varlist at the cursor, or text when it is not null, under the
