@@ -785,4 +785,34 @@ TEST_F(FvParse, OperatorsAppliedToATable)
     fv_free_level(nullptr, 0);
 }
 
+// The parse result's switches: factor variables by default, and "@" with
+// contrast operators.
+TEST_F(FvParse, SwitchesOfTheParseResult)
+{
+    struct {
+        uint8_t opt2, opt3;
+        const char* line;
+        int32_t rc;
+        const char* terms;
+    } cases[] = {
+        {1, 0, "a c.x", 0, "i.a x"},
+        {0, 0, "a c.x", 0, "a x"},
+        {0, 1, "r.a a@b", 0, "i.a i.a#i.b"},
+        {0, 0, "r.a", 198, ""},
+        {0, 0, "a@b", 198, ""},
+    };
+    for (const auto& c : cases) {
+        syn_block b;
+        b.sp_fv = 1;
+        b.fvopt[2] = c.opt2;
+        b.fvopt[3] = c.opt3;
+        tok_cursor cur;
+        tok_init(&cur, c.line);
+        capture_->clear();
+        ASSERT_EQ(fv_parse_varlist(&cur, &b, nullptr, 1), c.rc) << c.line << capture_->text();
+        if (c.rc == 0) EXPECT_EQ(text(static_cast<const fv_toc*>(b.fvtab)), c.terms) << c.line;
+        fv_free_level(&b, 0);
+    }
+}
+
 }  // namespace
