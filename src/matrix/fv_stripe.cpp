@@ -147,7 +147,7 @@ struct builder {
             fv_lvar* l = nullptr;
             if (sp.type == 1) {
                 ms_lpart part{};
-                snprintf(part.name, sizeof part.name, "%s", sp.var[0].name);
+                snprintf(part.name, sizeof part.name, "%.128s", sp.var[0].name);
                 if (int32_t rc = lvar(part, 1, &l)) return rc;
             } else if (int32_t rc = lvar(sp.latent[0], sp.l_err[0], &l)) {
                 return rc;
@@ -233,51 +233,36 @@ int32_t missing_level()
 
 }  // namespace
 
-int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq, int allow_not_found,
-                           int take_omitted, fv_toc** out, int* has_ts)
+namespace {
+
+// The elements [from, to) into the work table t: terms, levels, columns.
+int32_t build_equation(builder& b, int32_t from, int32_t to)
 {
-    *out = nullptr;
-    if (has_ts) *has_ts = 0;
-    const int32_t neq = s->n_eq > 0 ? s->n_eq : 1;
-    if (end_eq < 0 || end_eq > neq) end_eq = neq;
-    if (first_eq < 0 || first_eq > end_eq) first_eq = 0;
-    fv_toc* t = fv_toc_new("");
-    if (!t) return 950;
-    builder b{s, t, allow_not_found, take_omitted};
-    std::vector<int32_t> elems;
-    for (int32_t e = first_eq; e < end_eq; ++e) {
-        int32_t from = 0, to = ms_count(s);
-        if (s->n_eq > 0 && ms_eq_range(s, e, &from, &to)) continue;
-        for (int32_t i = from; i < to; ++i) elems.push_back(i);
-    }
-    std::vector<fv_term*> terms(elems.size());
-    auto fail = [&](int32_t rc) {
-        fv_toc_free(t, 1);
-        return rc;
-    };
+    fv_toc* t = b.t;
+    const ms_stripe* s = b.s;
+    std::vector<fv_term*> terms(static_cast<size_t>(to - from));
     auto spec = std::make_unique<ms_spec>();
-    for (size_t k = 0; k < elems.size(); ++k) {
-        if (int32_t rc = ms_get_spec(s, elems[k], spec.get())) return fail(rc);
-        if (spec->type == 5) return fail(err_name(2, ""));
-        if (int32_t rc = b.term_of(elems[k], *spec, &terms[k])) return fail(rc);
+    for (int32_t i = from; i < to; ++i) {
+        if (int32_t rc = ms_get_spec(s, i, spec.get())) return rc;
+        if (spec->type == 5) return err_name(2, "");
+        if (int32_t rc = b.term_of(i, *spec, &terms[static_cast<size_t>(i - from)])) return rc;
     }
     t->state = FVS_LEVELS;
     t->has_tsops = static_cast<uint8_t>(b.has_ts);
-    if (int32_t rc = finish_levels(t)) return fail(rc);
+    if (int32_t rc = finish_levels(t)) return rc;
 
-    for (size_t k = 0; k < elems.size(); ++k) {
-        const int32_t i = elems[k];
-        if (int32_t rc = ms_get_spec(s, i, spec.get())) return fail(rc);
-        fv_term* term = terms[k];
+    for (int32_t i = from; i < to; ++i) {
+        if (int32_t rc = ms_get_spec(s, i, spec.get())) return rc;
+        fv_term* term = terms[static_cast<size_t>(i - from)];
         const double mean = ms_get_mean(s, i), weight = ms_get_sumw(s, i);
-        int omitted = take_omitted && spec->omitted;
+        int omitted = b.take_omitted && spec->omitted;
         int32_t level = 0;
         switch (term->kind) {
         case FVT_VAR: static_cast<fv_svar*>(term->rec)->mean = mean; break;
         case FVT_FACTOR: {
             auto* f = static_cast<fv_fvar*>(term->rec);
             level = fv_level_index(f, spec->factor[0].level);
-            if (level < 0) return fail(missing_level());
+            if (level < 0) return missing_level();
             f->means[level] = mean;
             f->weights[level] = weight;
             break;
@@ -286,7 +271,7 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
         default: {
             auto* r = static_cast<fv_iterm*>(term->rec);
             if (!r->cells_built) {
-                if (int32_t rc = fv_cells_alloc(r, r->cells_filled)) return fail(rc);
+                if (int32_t rc = fv_cells_alloc(r, r->cells_filled)) return rc;
                 r->cells_built = 1;
                 r->ncells = 0;
             }
@@ -307,7 +292,7 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
             break;
         }
         }
-        if (int32_t rc = fv_toc_add_col(t, nullptr, term, level, omitted)) return fail(rc);
+        if (int32_t rc = fv_toc_add_col(t, nullptr, term, level, omitted)) return rc;
     }
     for (int32_t i = 0; i < t->niterms; ++i) {
         fv_iterm* r = t->iterms[i];
@@ -318,9 +303,54 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
     }
     t->N = s->nobs;
     t->sumw = s->sumw;
-    t->state = FVS_EXPANDED;
-    if (has_ts) *has_ts = b.has_ts;
-    *out = t;
+    return 0;
+}
+
+constexpr int32_t kParkLevel = 18;
+
+}  // namespace
+
+int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq, int allow_not_found,
+                           int take_omitted, fv_toc** out, int* has_ts)
+{
+    *out = nullptr;
+    if (has_ts) *has_ts = 0;
+    const int32_t neq = s->n_eq > 0 ? s->n_eq : 1;
+    if (end_eq < 0 || end_eq > neq) end_eq = neq;
+    if (first_eq < 0 || first_eq > end_eq) first_eq = 0;
+    // Each equation is built in a work table of its own records while the
+    // result, with the records of the equations before, is parked.
+    fv_toc* result = fv_toc_new("");
+    if (!result) return 950;
+    fv_toc_move_level(result, kParkLevel);
+    int ts = 0;
+    int32_t rc = 0;
+    for (int32_t e = first_eq; e < end_eq && rc == 0; ++e) {
+        int32_t from = 0, to = ms_count(s);
+        if (s->n_eq > 0 && ms_eq_range(s, e, &from, &to)) continue;
+        fv_toc* work = fv_toc_new("");
+        if (!work) {
+            rc = 950;
+            break;
+        }
+        builder b{s, work, allow_not_found, take_omitted};
+        rc = build_equation(b, from, to);
+        ts = ts || b.has_ts;
+        if (rc == 0) rc = fv_toc_merge_cols(result, work);
+        fv_toc_free(work, rc ? 1 : 0);
+        fv_toc_move_level(result, kParkLevel);
+    }
+    if (rc) {
+        fv_toc_free(result, 1);
+        return rc;
+    }
+    fv_toc_move_level(result, 0);
+    result->N = s->nobs;
+    result->sumw = s->sumw;
+    result->has_tsops = static_cast<uint8_t>(ts);
+    result->state = FVS_EXPANDED;
+    if (has_ts) *has_ts = ts;
+    *out = result;
     return 0;
 }
 

@@ -317,6 +317,25 @@ TEST_F(FvVarlist, TablesFromStripes)
     fv_free_level(nullptr, 0);
     ms_free(st);
 
+    // Two equations: each keeps records of its own.
+    st = ms_new("B", 11, 4);
+    for (const char* e : {"y1:1b.a", "y1:2.a", "y2:1b.a", "y2:3.a"}) {
+        auto spec = std::make_unique<ms_spec>();
+        ASSERT_EQ(ms_parse_spec(nullptr, spec.get(), e, 1420, 1, 0, 1), 0) << e;
+        ASSERT_EQ(ms_append_spec(st, spec.get()), 0) << e;
+    }
+    ASSERT_EQ(fv_toc_from_stripe(st, 0, -1, 0, 1, &t, &has_ts), 0) << capture_->text();
+    EXPECT_EQ(t->ncols, 4);
+    ASSERT_EQ(t->nfvars, 2);
+    EXPECT_EQ(t->fvars[0]->nlevels, 2);
+    EXPECT_EQ(t->fvars[1]->levels[1], 3);
+    EXPECT_EQ(fv_toc_level(t), 0);
+    fv_toc* second = nullptr;
+    ASSERT_EQ(fv_toc_from_stripe(st, 1, 2, 0, 1, &second, &has_ts), 0);
+    EXPECT_EQ(second->ncols, 2);
+    fv_free_level(nullptr, 0);
+    ms_free(st);
+
     // A variable that is gone: 111, or a column that reports it later.
     st = stripe({"gone", "L.x"});
     capture_->clear();
