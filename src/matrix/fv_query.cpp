@@ -12,7 +12,9 @@
 #include "data/dataset.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
+#include "matrix/fv_base.h"
 #include "matrix/fv_parse.h"
+#include "matrix/stripes.h"
 #include "matrix/fv_varlist.h"
 
 namespace fvl {
@@ -124,6 +126,52 @@ void fv_zero_omitted_diag(const fv_toc* t, int32_t first, double* m, int32_t str
     if (!t || !m) return;
     for (int32_t i = first > 0 ? first : 0; i < t->ncols; ++i)
         if (t->cols[i]->omitted) m[static_cast<size_t>(i) * static_cast<size_t>(stride) + static_cast<size_t>(i)] = 0;
+}
+
+int32_t fv_toc_variables_only(fv_toc** slot)
+{
+    fv_toc* old = *slot;
+    if (!old) return 0;
+    fv_toc_move_level(old, 18);
+    fv_toc* t = fv_toc_new("");
+    int32_t rc = t ? 0 : 950;
+    for (int32_t i = 0; rc == 0 && i < old->nsvars; ++i) {
+        const fv_svar* s = old->svars[i];
+        if (strcmp(obj_name(s), "_cons") == 0) continue;
+        rc = fv_toc_add_var(t, nullptr, obj_name(s), s->typed_var, s->has_op ? &s->op : nullptr, 0, 0);
+    }
+    for (int32_t i = 0; rc == 0 && i < old->nfvars; ++i) {
+        const fv_fvar* f = old->fvars[i];
+        fv_opspec prefix;
+        if ((rc = fv_prefix_from_record(f, &prefix))) break;
+        if (f->explicit_levels && f->levels_known && f->levels) {
+            if (f->nlevels > FV_LEVELS_MAX) {
+                out_level_scope lv(OUT_ERROR);
+                out_text("too many levels");
+                out_newline();
+                rc = 198;
+                break;
+            }
+            for (int32_t k = 0; k < f->nlevels; ++k) {
+                prefix.levels.levels[k] = f->levels[k];
+                prefix.levels.omit[k] = 0;
+            }
+            prefix.levels.count = f->nlevels;
+            prefix.level_given = 1;
+        }
+        rc = fv_toc_add_factor(t, nullptr, obj_name(f), f->typed_var, f->has_op ? &f->op : nullptr, &prefix, 0);
+    }
+    fv_toc_free(old, 1);
+    if (rc) {
+        fv_toc_free(t, 1);
+        *slot = nullptr;
+        return rc;
+    }
+    t->state = FVS_PARSED;
+    for (int32_t i = 0; i < t->nsvars; ++i) t->has_tsops |= t->svars[i]->has_op;
+    for (int32_t i = 0; i < t->nfvars; ++i) t->has_tsops |= t->fvars[i]->has_op;
+    *slot = t;
+    return 0;
 }
 
 namespace {

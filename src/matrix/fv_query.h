@@ -45,6 +45,13 @@ int32_t fv_col_check_vars(const fv_toc* t, int32_t col);
 // Sets element (i + 1, i + 1) of a matrix of row stride stride to 0 for
 // every omitted column i from first on.
 void fv_zero_omitted_diag(const fv_toc* t, int32_t first, double* m, int32_t stride);
+// Replaces *slot by a table of only its variables (but _cons) and factor
+// variables, each once, with their operators and, for factors, a prefix
+// rebuilt from the base and listed levels (198 "too many levels" past
+// 100). The old table is freed with its records; on failure both are and
+// *slot is null. 0, 198, 950.
+int32_t fv_toc_variables_only(fv_toc** slot);
+
 // The column plan of the cross-product accumulation: the expanded columns
 // (0-based, in varlist order) as continuous columns and factor blocks (a
 // factor's levels, or an interaction's cells) whose cells are numbered

@@ -457,4 +457,22 @@ TEST_F(FvVarlist, ColumnPlan)
     EXPECT_EQ(fv_varlist_colplan(c.get(), 3), nullptr);
 }
 
+// A table cut down to its distinct variables and factor variables.
+TEST_F(FvVarlist, VariablesOnly)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "ib2.a x a#c.x L.x a#b"), 0) << capture_->text();
+    fv_toc* t = fv_varlist_table(b.get());
+    ASSERT_EQ(fv_toc_variables_only(&t), 0) << capture_->text();
+    ASSERT_NE(t, nullptr);
+    char buf[128];
+    ASSERT_EQ(fv_toc_termlist(t, buf, sizeof buf, 0, -1), 0);
+    EXPECT_STREQ(buf, "x L.x ib2.a i.b");
+    EXPECT_EQ(t->state, FVS_PARSED);
+    EXPECT_EQ(t->has_tsops, 1);
+    EXPECT_EQ(fv_toc_level(t), 0);
+    b->fvtab = t;
+    fv_free_level(b.get(), 0);
+}
+
 }  // namespace
