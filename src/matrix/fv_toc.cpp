@@ -144,6 +144,9 @@ bool base_agrees(const fv_fvar* r, uint32_t mode, int32_t arg)
 
 // The levels a prefix lists, with the base value inserted (flagged) when the
 // base is a value.
+// Levels listed to keep (i(1 3), 2., 2b.), as opposed to an o. list alone.
+bool listed_levels(const fv_opspec* p) { return p && p->levels.count > 0 && p->level_given; }
+
 int32_t prefix_levels(const fv_opspec* p, uint32_t mode, int32_t arg, int in_inter, int32_t* vals, uint8_t* flags)
 {
     int32_t n = 0;
@@ -583,7 +586,7 @@ int32_t fv_fvar_get(fv_toc* t, fv_fvar** out, const char* name, int32_t var, con
             int32_t vals[FV_LEVELS_MAX + 1];
             uint8_t flags[FV_LEVELS_MAX + 1];
             int32_t n = prefix_levels(prefix, mode, arg, 0, vals, flags);
-            if (int32_t rc = fv_merge_levels(r, vals, flags, n, prefix->levels.count > 0, 1)) return rc;
+            if (int32_t rc = fv_merge_levels(r, vals, flags, n, listed_levels(prefix), 1)) return rc;
         }
         if (in_inter)
             if (int32_t rc = fv_olist_record(name, op, prefix)) return rc;
@@ -604,7 +607,9 @@ int32_t fv_fvar_get(fv_toc* t, fv_fvar** out, const char* name, int32_t var, con
     r->base_arg = arg;
     r->base_value = mode == FVB_VALUE ? arg : -1;
     r->first_consec = -1;
-    if (prefix && (prefix->levels.count > 0 || mode == FVB_VALUE)) {
+    // An o. list alone names levels to omit, not the levels to keep; in an
+    // interaction it names cells, left to the o-list records.
+    if (prefix && ((prefix->levels.count > 0 && (listed_levels(prefix) || !in_inter)) || mode == FVB_VALUE)) {
         int32_t vals[FV_LEVELS_MAX + 1];
         uint8_t flags[FV_LEVELS_MAX + 1];
         int32_t n = prefix_levels(prefix, mode, arg, in_inter, vals, flags);
@@ -619,7 +624,7 @@ int32_t fv_fvar_get(fv_toc* t, fv_fvar** out, const char* name, int32_t var, con
         memcpy(r->omit, flags, static_cast<size_t>(n));
         r->nlevels = n;
         r->level_cap = static_cast<uint32_t>(n);
-        r->explicit_levels = prefix->levels.count > 0 ? 1 : 0;
+        r->explicit_levels = listed_levels(prefix) ? 1 : 0;
     }
     if (prefix) r->coding = static_cast<uint32_t>(prefix->contrast);
     t->fvars[t->nfvars++] = r;

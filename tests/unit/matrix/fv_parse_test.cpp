@@ -815,4 +815,45 @@ TEST_F(FvParse, SwitchesOfTheParseResult)
     }
 }
 
+// An o. list names levels to omit among the data's, while i() and level
+// numbers name the levels to keep.
+TEST_F(FvParse, OmitListsKeepTheDataLevels)
+{
+    ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
+    const double a[] = {1, 2, 3, 1, 2, 3};
+    for (uint32_t o = 1; o <= 6; ++o) ds_set_num(ds_.get(), 1, o, a[o - 1]);
+    struct {
+        const char* varlist;
+        std::vector<int32_t> levels;
+        std::vector<int> omitted;  // per column
+        const char* typed;
+    } cases[] = {
+        {"io2.a", {1, 2, 3}, {1, 1, 0}, "io2.a"},
+        {"i(1 2)o2.a", {1, 2}, {1, 1}, "i(1 2)o2.a"},
+        {"2.a", {2}, {0}, "i2.a"},
+        {"i.b#io2.a", {1, 2, 3}, {}, "i.b#i.a"},
+    };
+    for (const auto& c : cases) {
+        fv_toc* t = nullptr;
+        ASSERT_EQ(fv_parse_text(c.varlist, fv_parse_opts{}, &t), 0) << c.varlist << capture_->text();
+        char buf[128];
+        ASSERT_EQ(fv_toc_termlist(t, buf, sizeof buf, 0, -1), 0);
+        EXPECT_STREQ(buf, c.typed) << c.varlist;
+        for (uint32_t o = 1; o <= 6; ++o) ds_set_num(ds_.get(), 2, o, 1);
+        ASSERT_EQ(fv_toc_sample(t, fv_sample_spec{}), 0) << c.varlist;
+        const fv_fvar* f = nullptr;
+        for (int32_t i = 0; i < t->nfvars; ++i)
+            if (strcmp(obj_name(t->fvars[i]), "a") == 0) f = t->fvars[i];
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->nlevels, static_cast<int32_t>(c.levels.size())) << c.varlist;
+        for (size_t k = 0; k < c.levels.size(); ++k) EXPECT_EQ(f->levels[k], c.levels[k]) << c.varlist;
+        if (!c.omitted.empty()) {
+            ASSERT_EQ(fv_toc_expand(t), 0);
+            ASSERT_EQ(t->ncols, static_cast<int32_t>(c.omitted.size()));
+            for (int32_t k = 0; k < t->ncols; ++k) EXPECT_EQ(t->cols[k]->omitted, c.omitted[size_t(k)]) << c.varlist << k;
+        }
+        fv_free_level(nullptr, 0);
+    }
+}
+
 }  // namespace
