@@ -286,6 +286,24 @@ int32_t levels_and_expand(syn_block& b, fv_toc* t)
 
 enum class parse_kind { fv, anova, latent };
 
+// The anova form refuses differences and seasonal differences on every
+// variable, since it may treat any of them as a factor.
+int32_t refuse_differences(const fv_toc* t)
+{
+    bool d = false, seasonal = false;
+    auto look = [&](uint8_t has_op, const syn_tsop& op) {
+        if (!has_op) return;
+        d = d || op.ndiff > 0;
+        seasonal = seasonal || op.nseas > 0;
+    };
+    for (int32_t i = 0; t && i < t->nsvars; ++i) look(t->svars[i]->has_op, t->svars[i]->op);
+    for (int32_t i = 0; t && i < t->nfvars; ++i) look(t->fvars[i]->has_op, t->fvars[i]->op);
+    if (!d && !seasonal) return 0;
+    out_level_scope lv(OUT_ERROR);
+    out_ovtxf("{p 0 0 2}the '%c' operator is not allowed with factor variables{p_end}\n", seasonal ? 'S' : 'D');
+    return 198;
+}
+
 int32_t parse_command(cmd_ctx& ctx, parse_kind kind)
 {
     syn_block& b = ctx.syn;
@@ -299,6 +317,8 @@ int32_t parse_command(cmd_ctx& ctx, parse_kind kind)
     const bool noisily = syn_opt_find(&b, &oc, "noisily", 3, 0) > 0;
     const bool debug = syn_opt_find(&b, &oc, "debug", 5, 0) > 0;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    if (kind == parse_kind::anova)
+        if (int32_t rc = refuse_differences(t)) return rc;
     if (debug) show_debug(t);
     if (int32_t rc = decide_mode(b, t)) return rc;
     res_r_clear();
@@ -364,9 +384,17 @@ int32_t cmd_fvexpand(cmd_ctx& ctx)
     res_r_clear();
     scratch_line line;
     if (!line.p) return 9710;
-    if (int32_t rc = fv_toc_collist(t, line.p, line.size, 0, -1)) return err_rc(rc);
-    if (int32_t rc = res_r_post_macro("varlist", line.p, RES_ORDINARY)) return rc;
-    if (noisily || debug) show_list(line.p);
+    // Every column with its marks (bn included), ignored levels left out.
+    std::string list;
+    for (int32_t i = 0; t && i < t->ncols; ++i) {
+        if (fv_col_ignored(t, i)) continue;
+        if (int32_t rc = fv_term_text(t, i, line.p, line.size, 1, 1)) return err_rc(rc);
+        if (!list.empty()) list += ' ';
+        list += line.p;
+        if (int32_t rc = check_fits(list, line.size)) return rc;
+    }
+    if (int32_t rc = res_r_post_macro("varlist", list.c_str(), RES_ORDINARY)) return rc;
+    if (noisily || debug) show_list(list.c_str());
     if (has_fvops(t)) res_r_post_macro("fvops", "true", RES_ORDINARY);
     if (t && t->has_tsops) res_r_post_macro("tsops", "true", RES_ORDINARY);
     return 0;
@@ -503,7 +531,10 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
     int64_t n = 0;
     double sumw = 0;
     if (int32_t rc = mark_sample(b, t, true, &sv, &n, &sumw)) return rc;
-    if (b.wt_kind == SYN_WT_I ? !(sumw > 0) : n == 0) return err_rc(2000);
+    if (b.wt_kind == SYN_WT_I ? !(sumw > 0) : n == 0) {
+        err_rc(2000);
+        return 2000;
+    }
     if (n == 1) return err_rc(2001);
     fv_sample_spec spec;
     spec.first = b.in_first;
@@ -536,7 +567,7 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
     char key[32];
     for (int32_t i = c - 1; i >= 0; --i) {
         means[static_cast<size_t>(i)] = fv_col_mean(t, i);
-        if (int32_t rc = fv_term_text(t, i, line.p, line.size, 1, 0)) return err_rc(rc);
+        if (int32_t rc = fv_term_text(t, i, line.p, line.size, 1, 1)) return err_rc(rc);
         snprintf(key, sizeof key, "ivar%d", i + 1);
         res_r_post_macro(key, line.p, RES_ORDINARY);
     }
