@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/events.h"
 #include "core/missing.h"
@@ -13,6 +14,7 @@
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/dataset.h"
+#include "data/segments.h"
 #include "interp/names.h"
 #include "interp/tsops.h"
 #include "matrix/fv_cols.h"
@@ -22,24 +24,24 @@ namespace fvl {
 
 namespace {
 
-constexpr size_t kTagMax = 150;
+constexpr size_t rv_kTagMax = 150;
 
-const char* name_of(int32_t v) { return ds_nam + 129 * static_cast<size_t>(v - 1); }
+const char* rv_name_of(int32_t v) { return ds_nam + 129 * static_cast<size_t>(v - 1); }
 
-int32_t copy_out(const std::string& text, char* buf, size_t size)
+int32_t rv_copy_out(const std::string& text, char* buf, size_t size)
 {
     if (size == 0 || text.size() >= size) return 1000;
     memcpy(buf, text.c_str(), text.size() + 1);
     return 0;
 }
 
-void raise_perm(fv_revar_env& env)
+void rv_raise_perm(fv_revar_env& env)
 {
     if (env.perm && *env.perm < static_cast<int32_t>(ds_K)) *env.perm = static_cast<int32_t>(ds_K);
 }
 
 // A new variable of the type under the next free name; its number in *v.
-int32_t new_temp(uint16_t type, fv_revar_env& env, int32_t* v)
+int32_t rv_new_temp(uint16_t type, fv_revar_env& env, int32_t* v)
 {
     char name[DS_NAME_SIZE];
     if (env.stub && *env.stub) {
@@ -59,7 +61,7 @@ int32_t new_temp(uint16_t type, fv_revar_env& env, int32_t* v)
 }
 
 // Stores value(obs) over the range and missing elsewhere.
-template <class F> int32_t fill(int32_t v, const fv_revar_env& env, F value)
+template <class F> int32_t rv_fill(int32_t v, const fv_revar_env& env, F value)
 {
     const int64_t n = static_cast<int64_t>(ds_N);
     const int64_t first = std::max<int64_t>(env.first, 1);
@@ -76,7 +78,7 @@ template <class F> int32_t fill(int32_t v, const fv_revar_env& env, F value)
     return 0;
 }
 
-void copy_format(int32_t to, int32_t from)
+void rv_copy_format(int32_t to, int32_t from)
 {
     if (from < 1 || static_cast<uint32_t>(from) > ds_K) return;
     memcpy(ds_fmt + static_cast<size_t>(to - 1) * DS_FMT_SIZE, ds_fmt + static_cast<size_t>(from - 1) * DS_FMT_SIZE,
@@ -86,25 +88,25 @@ void copy_format(int32_t to, int32_t from)
 // The temporary tagged text (reused and filled again) or a new one of the
 // type; fill_fn gives the values.
 template <class F>
-int32_t temp_for(const std::string& text, const char* tag, uint16_t type, int32_t format_from, char* name,
+int32_t rv_temp_for(const std::string& text, const char* tag, uint16_t type, int32_t format_from, char* name,
                  size_t size, fv_revar_env& env, F value)
 {
     char found[DS_NAME_SIZE];
     int32_t v = fv_find_revar(found, sizeof found, text.c_str());
     const bool made = v == 0;
     if (made) {
-        if (int32_t rc = new_temp(type, env, &v)) return rc;
-        copy_format(v, format_from);
+        if (int32_t rc = rv_new_temp(type, env, &v)) return rc;
+        rv_copy_format(v, format_from);
     }
-    if (int32_t rc = fill(v, env, value)) return rc;
+    if (int32_t rc = rv_fill(v, env, value)) return rc;
     if (made)
-        if (int32_t rc = dm_char_set(name_of(v), tag, text.c_str())) return rc;
-    raise_perm(env);
-    return copy_out(name_of(v), name, size);
+        if (int32_t rc = dm_char_set(rv_name_of(v), tag, text.c_str())) return rc;
+    rv_raise_perm(env);
+    return rv_copy_out(rv_name_of(v), name, size);
 }
 
 // The member text of a factor at level index i (algorithm of compact names).
-std::string level_mark(const fv_fvar* f, int32_t i, int omitted)
+std::string rv_level_mark(const fv_fvar* f, int32_t i, int omitted)
 {
     const int32_t v = f->levels && i >= 0 && i < f->nlevels ? f->levels[i] : 0;
     const int32_t b = f->base_value;
@@ -121,13 +123,13 @@ std::string level_mark(const fv_fvar* f, int32_t i, int omitted)
 int32_t fv_find_revar(char* name, size_t size, const char* text)
 {
     if (size) name[0] = '\0';
-    if (!text || strlen(text) > kTagMax) return 0;
-    char tag[kTagMax + 2];
+    if (!text || strlen(text) > rv_kTagMax) return 0;
+    char tag[rv_kTagMax + 2];
     for (int32_t v = 1; v <= static_cast<int32_t>(ds_K); ++v) {
         for (const char* kind : {"tsrevar", "fvrevar"}) {
-            dm_char_get_n(name_of(v), kind, tag, sizeof tag);
+            dm_char_get_n(rv_name_of(v), kind, tag, sizeof tag);
             if (strcmp(tag, text) == 0) {
-                snprintf(name, size, "%s", name_of(v));
+                snprintf(name, size, "%s", rv_name_of(v));
                 return v;
             }
         }
@@ -139,20 +141,20 @@ int32_t fv_tsop_temp(const syn_tsop* op, int32_t var, char* name, size_t size, f
 {
     const std::string text = syn_tsvar_text(op, var);
     const uint16_t type = syn_tsop_storage(ds_typ[var - 1], op);
-    return temp_for(text, "tsrevar", type, var, name, size, env,
+    return rv_temp_for(text, "tsrevar", type, var, name, size, env,
                     [op, var](int64_t o) { return syn_tsop_value(op, var, o); });
 }
 
 int32_t fv_svar_name(const fv_svar* s, char* name, size_t size, fv_revar_env& env)
 {
     if (s->has_op && s->typed_var > 0) return fv_tsop_temp(&s->op, s->typed_var, name, size, env);
-    return copy_out(obj_name(s), name, size);
+    return rv_copy_out(obj_name(s), name, size);
 }
 
 int32_t fv_fvar_name(const fv_fvar* f, char* name, size_t size, fv_revar_env& env)
 {
     if (f->has_op && f->typed_var > 0) return fv_tsop_temp(&f->op, f->typed_var, name, size, env);
-    return copy_out(obj_name(f), name, size);
+    return rv_copy_out(obj_name(f), name, size);
 }
 
 int32_t fv_col_name(const fv_toc* t, int32_t i, char* buf, size_t size, fv_revar_env& env)
@@ -172,7 +174,7 @@ int32_t fv_col_name(const fv_toc* t, int32_t i, char* buf, size_t size, fv_revar
     case FVT_FACTOR: {
         const auto* f = static_cast<const fv_fvar*>(c->term->rec);
         if (int32_t rc = fv_fvar_name(f, nm, sizeof nm, env)) return rc;
-        text = level_mark(f, c->level, o) + nm;
+        text = rv_level_mark(f, c->level, o) + nm;
         break;
     }
     case FVT_INTER: {
@@ -180,7 +182,7 @@ int32_t fv_col_name(const fv_toc* t, int32_t i, char* buf, size_t size, fv_revar
         for (int32_t j = 0; j < r->nfvars; ++j) {
             if (int32_t rc = fv_fvar_name(r->fvars[j], nm, sizeof nm, env)) return rc;
             int32_t l = r->cell_ilevels && c->level < r->ncells ? r->cell_ilevels[8 * c->level + j] : 0;
-            text += (j ? "#" : "") + level_mark(r->fvars[j], l, o) + nm;
+            text += (j ? "#" : "") + rv_level_mark(r->fvars[j], l, o) + nm;
         }
         for (int32_t j = 0; j < r->nsvars; ++j) {
             if (int32_t rc = fv_svar_name(r->svars[j], nm, sizeof nm, env)) return rc;
@@ -190,32 +192,43 @@ int32_t fv_col_name(const fv_toc* t, int32_t i, char* buf, size_t size, fv_revar
     }
     default: {
         if (int32_t rc = fv_term_text(t, i, buf, size, 0, 0)) return rc;
-        raise_perm(env);
+        rv_raise_perm(env);
         return 0;
     }
     }
-    raise_perm(env);
-    return copy_out(text, buf, size);
+    rv_raise_perm(env);
+    return rv_copy_out(text, buf, size);
 }
 
-int32_t fv_col_temp(const fv_toc* t, int32_t i, char* name, size_t size, fv_revar_env& env)
+namespace {
+
+// What column i needs: its tag text, kind and storage type, or (plain
+// set) the variable that already holds it.
+struct rv_col_need {
+    std::string text;
+    const char* tag = "fvrevar";
+    uint16_t type = ST_BYTE;
+    int32_t format_from = 0;
+    int32_t plain = 0;
+};
+
+int32_t rv_need_of(const fv_toc* t, int32_t i, rv_col_need* n)
 {
-    if (size) name[0] = '\0';
-    if (!t || t->state < FVS_EXPANDED || i < 0 || i >= t->ncols) return 0;
     const fv_col* c = t->cols[i];
     char text[512];
     if (int32_t rc = fv_term_text(t, i, text, sizeof text, 1, 1)) return rc;
-    uint16_t type = ST_BYTE;
-    int32_t format_from = 0;
-    const char* tag = "fvrevar";
+    n->text = text;
     switch (c->term->kind) {
     case FVT_VAR: {
         const auto* s = static_cast<const fv_svar*>(c->term->rec);
-        if (!s->has_op && !c->omitted && s->var > 0) return copy_out(obj_name(s), name, size);
+        if (!s->has_op && !c->omitted && s->var > 0) {
+            n->plain = s->var;
+            return 0;
+        }
         const int32_t v = s->typed_var > 0 ? s->typed_var : s->var;
-        type = v > 0 ? syn_tsop_storage(ds_typ[v - 1], s->has_op ? &s->op : nullptr) : static_cast<uint16_t>(ST_BYTE);
-        format_from = v;
-        tag = "tsrevar";
+        n->type = v > 0 ? syn_tsop_storage(ds_typ[v - 1], s->has_op ? &s->op : nullptr) : static_cast<uint16_t>(ST_BYTE);
+        n->format_from = v;
+        n->tag = "tsrevar";
         break;
     }
     case FVT_INTER: {
@@ -223,24 +236,99 @@ int32_t fv_col_temp(const fv_toc* t, int32_t i, char* name, size_t size, fv_reva
         if (r->nsvars == 1) {
             const fv_svar* s = r->svars[0];
             const int32_t v = s->typed_var > 0 ? s->typed_var : s->var;
-            type = v > 0 ? syn_tsop_storage(ds_typ[v - 1], s->has_op ? &s->op : nullptr) : static_cast<uint16_t>(ST_DOUBLE);
+            n->type = v > 0 ? syn_tsop_storage(ds_typ[v - 1], s->has_op ? &s->op : nullptr)
+                            : static_cast<uint16_t>(ST_DOUBLE);
         } else if (r->nsvars > 1) {
-            type = ST_DOUBLE;
+            n->type = ST_DOUBLE;
         }
         break;
     }
-    case FVT_LATENT: type = ST_DOUBLE; break;
+    case FVT_LATENT: n->type = ST_DOUBLE; break;
     default: break;
     }
-    return temp_for(text, tag, type, format_from, name, size, env,
+    return 0;
+}
+
+}  // namespace
+
+int32_t fv_col_temp(const fv_toc* t, int32_t i, char* name, size_t size, fv_revar_env& env)
+{
+    if (size) name[0] = '\0';
+    if (!t || t->state < FVS_EXPANDED || i < 0 || i >= t->ncols) return 0;
+    rv_col_need n;
+    if (int32_t rc = rv_need_of(t, i, &n)) return rc;
+    if (n.plain) return rv_copy_out(rv_name_of(n.plain), name, size);
+    return rv_temp_for(n.text, n.tag, n.type, n.format_from, name, size, env,
                     [t, i](int64_t o) { return fv_term_value(t, i, o); });
+}
+
+int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_env& env)
+{
+    if (!t || t->state < FVS_EXPANDED) return 0;
+    const int32_t nc = t->ncols;
+    std::vector<rv_col_need> need(static_cast<size_t>(nc));
+    std::vector<int32_t> target(static_cast<size_t>(nc), 0);
+    uint32_t new_vars = 0;
+    uint64_t new_width = 0;
+    for (int32_t i = 0; i < nc; ++i) {
+        rv_col_need& n = need[static_cast<size_t>(i)];
+        if (int32_t rc = rv_need_of(t, i, &n)) return rc;
+        if (n.plain) continue;
+        char found[DS_NAME_SIZE];
+        target[static_cast<size_t>(i)] = fv_find_revar(found, sizeof found, n.text.c_str());
+        if (!target[static_cast<size_t>(i)]) {
+            ++new_vars;
+            new_width += static_cast<uint64_t>(ds_type_width(n.type));
+        }
+    }
+    // Room for every new variable at once: the records are widened once.
+    if (new_vars)
+        if (int32_t rc = ds_reserve(ds_current, new_vars, new_width, 0)) return rc;
+    for (int32_t i = 0; i < nc; ++i) {
+        rv_col_need& n = need[static_cast<size_t>(i)];
+        int32_t& v = target[static_cast<size_t>(i)];
+        if (n.plain || v) continue;
+        // A text met twice in the varlist is made once.
+        char found[DS_NAME_SIZE];
+        v = fv_find_revar(found, sizeof found, n.text.c_str());
+        if (v) continue;
+        if (int32_t rc = rv_new_temp(n.type, env, &v)) return rc;
+        rv_copy_format(v, n.format_from);
+        if (int32_t rc = dm_char_set(rv_name_of(v), n.tag, n.text.c_str())) return rc;
+    }
+    for (int32_t i = 0; i < nc; ++i) {
+        const rv_col_need& n = need[static_cast<size_t>(i)];
+        const char* nm = rv_name_of(n.plain ? n.plain : target[static_cast<size_t>(i)]);
+        if (!out->empty()) *out += ' ';
+        *out += nm;
+        if (out->size() + 1 > limit) return 1000;
+    }
+    // Every temporary's values in one pass over the observations.
+    const int64_t nobs = static_cast<int64_t>(ds_N);
+    const int64_t first = std::max<int64_t>(env.first, 1);
+    const int64_t last = env.last > 0 ? std::min<int64_t>(env.last, nobs) : nobs;
+    std::vector<int32_t> cols;
+    for (int32_t i = 0; i < nc; ++i)
+        if (!need[static_cast<size_t>(i)].plain) cols.push_back(i);
+    for (int64_t o = 1; o <= nobs; ++o) {
+        if ((o & 0x3fff) == 0) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        const bool in = o >= first && o <= last;
+        for (int32_t i : cols)
+            ds_set_num(ds_current, static_cast<uint32_t>(target[static_cast<size_t>(i)]), static_cast<uint32_t>(o),
+                       in ? fv_term_value(t, i, o) : MV_SYS);
+    }
+    rv_raise_perm(env);
+    return 0;
 }
 
 int32_t fv_revar_cleanup(int32_t rc, int32_t from)
 {
     for (int32_t v = std::max(from, 0) + 1; v <= static_cast<int32_t>(ds_K); ++v) {
-        dm_char_set(name_of(v), "fvrevar", "");
-        dm_char_set(name_of(v), "tsrevar", "");
+        dm_char_set(rv_name_of(v), "fvrevar", "");
+        dm_char_set(rv_name_of(v), "tsrevar", "");
     }
     return rc;
 }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "matrix/fv_toc.h"
 
@@ -41,6 +42,10 @@ int32_t fv_col_name(const fv_toc* t, int32_t i, char* buf, size_t size, fv_revar
 // A variable holding column i's values (the plain variable itself for an
 // unoperated, unomitted variable column); name gets its name.
 int32_t fv_col_temp(const fv_toc* t, int32_t i, char* name, size_t size, fv_revar_env& env);
+// fv_col_temp for every column of the table in order, names appended to
+// out separated by blanks (1000 past limit bytes). The new temporaries are
+// made first and all values then stored in one pass over the data.
+int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_env& env);
 // Removes the tags of every variable above from (those the command made
 // and will drop) and passes rc through.
 int32_t fv_revar_cleanup(int32_t rc, int32_t from);

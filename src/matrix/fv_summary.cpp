@@ -18,15 +18,15 @@ namespace fvl {
 
 namespace {
 
-int dump_line = 0;
+int sm_dump_line = 0;
 
-void label(const char* text)
+void sm_label(const char* text)
 {
     out_set_level(OUT_TEXT);
     out_text(text);
 }
 
-void value(const std::string& text)
+void sm_value(const std::string& text)
 {
     out_set_level(OUT_RESULT);
     out_text(text.c_str());
@@ -34,9 +34,9 @@ void value(const std::string& text)
     out_text("\n");
 }
 
-std::string num(const char* format, double x) { return fmt_num(format, x); }
+std::string sm_num(const char* format, double x) { return fmt_num(format, x); }
 
-std::string field(const char* name)
+std::string sm_field(const char* name)
 {
     char b[64];
     snprintf(b, sizeof b, "  %-8s = ", name);
@@ -58,24 +58,24 @@ int32_t fv_toc_summary(const fv_toc* t)
     const uint8_t saved = out_set_level(OUT_TEXT);
     char n[32];
     snprintf(n, sizeof n, "%9d", t->N);
-    label("No. of observations       = ");
-    value(n);
-    label("Sum of weights            = ");
-    value(num("%9.0g", t->sumw));
+    sm_label("No. of observations       = ");
+    sm_value(n);
+    sm_label("Sum of weights            = ");
+    sm_value(sm_num("%9.0g", t->sumw));
     const int32_t counts[6] = {t->nterms, t->nvterms, t->nfterms, t->niterms, t->ncols, t->groups[0]};
     const char* labels[6] = {"No. of terms              = ", "No. of variables          = ",
                              "No. of factor variables   = ", "No. of interaction terms  = ",
                              "No. of implied variables  = ", "No. of bound lists        = "};
     for (int k = 0; k < 6; ++k) {
-        label(labels[k]);
-        value(num("%9.0f", counts[k]));
+        sm_label(labels[k]);
+        sm_value(sm_num("%9.0f", counts[k]));
     }
     int32_t rc = 0;
     for (int32_t k = 0; k < t->nterms && !rc; ++k) {
         char head[32];
         snprintf(head, sizeof head, "Term %d:\n", k + 1);
-        label(head);
-        label(field("spec").c_str());
+        sm_label(head);
+        sm_label(sm_field("spec").c_str());
         size_t pos = 0;
         buf[0] = '\0';
         rc = fv_term_typed_text(t, k, buf.data(), buf.size(), &pos);
@@ -90,21 +90,21 @@ int32_t fv_toc_summary(const fv_toc* t)
             const fv_col* c = t->cols[i];
             char head[32];
             snprintf(head, sizeof head, "IVar %d:\n", i + 1);
-            label(head);
-            label(field("omit").c_str());
-            value(c->omitted ? "yes" : "no");
+            sm_label(head);
+            sm_label(sm_field("omit").c_str());
+            sm_value(c->omitted ? "yes" : "no");
             rc = fv_term_text(t, i, buf.data(), buf.size(), 1, 0);
             if (rc) break;
-            label(field("id").c_str());
-            value(buf.data());
+            sm_label(sm_field("id").c_str());
+            sm_value(buf.data());
             if (c->term->kind == FVT_VAR) {
-                label(field("mean").c_str());
-                value(num("%9.0g", static_cast<const fv_svar*>(c->term->rec)->mean));
+                sm_label(sm_field("mean").c_str());
+                sm_value(sm_num("%9.0g", static_cast<const fv_svar*>(c->term->rec)->mean));
             } else if (c->term->kind == FVT_FACTOR || c->term->kind == FVT_INTER) {
-                label(field("mean").c_str());
-                value(num("%9.0g", fv_col_mean(t, i)));
-                label(field("sumw").c_str());
-                value(num("%9.0g", fv_col_weight(t, i)));
+                sm_label(sm_field("mean").c_str());
+                sm_value(sm_num("%9.0g", fv_col_mean(t, i)));
+                sm_label(sm_field("sumw").c_str());
+                sm_value(sm_num("%9.0g", fv_col_weight(t, i)));
             }
             out_flush();
         }
@@ -121,9 +121,9 @@ void fv_dump_object(const char* lab, const void* object, int detail, int header,
                  "len", "name");
         out_text(line);
         out_ovtx("{hline}\n");
-        dump_line = 0;
+        sm_dump_line = 0;
     } else if (object) {
-        ++dump_line;
+        ++sm_dump_line;
     }
     char l[64];
     snprintf(l, sizeof l, "%-12s ", lab);
@@ -136,7 +136,7 @@ void fv_dump_object(const char* lab, const void* object, int detail, int header,
     if (total) *total += obj_size(object);
     if (detail) {
         char line[200];
-        snprintf(line, sizeof line, "%4d %#14lx %4d %5d %6ld     ", dump_line,
+        snprintf(line, sizeof line, "%4d %#14lx %4d %5d %6ld     ", sm_dump_line,
                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(object)), obj_kind_of(object),
                  obj_user_length(object), static_cast<long>(obj_size(object)));
         out_ovtx("{txt}");

@@ -11,7 +11,7 @@ namespace fvl {
 
 namespace {
 
-int32_t put(const std::string& text, char* buf, size_t size, size_t* pos)
+int32_t cl_put(const std::string& text, char* buf, size_t size, size_t* pos)
 {
     if (size == 0) return 1000;
     size_t room = *pos < size ? size - 1 - *pos : 0;
@@ -35,8 +35,8 @@ int32_t fv_toc_collist(const fv_toc* t, char* buf, size_t size, int32_t first, i
         if (fv_col_ignored(t, i)) continue;
         if (int32_t rc = fv_term_text(t, i, one.data(), one.size(), 1, 0)) return rc;
         if (pos > 0)
-            if (int32_t rc = put(" ", buf, size, &pos)) return rc;
-        if (int32_t rc = put(one.data(), buf, size, &pos)) return rc;
+            if (int32_t rc = cl_put(" ", buf, size, &pos)) return rc;
+        if (int32_t rc = cl_put(one.data(), buf, size, &pos)) return rc;
     }
     return 0;
 }

@@ -51,7 +51,7 @@ namespace {
 
 // ---- Parsing ---------------------------------------------------------------------------------
 
-struct line_spec {
+struct fv_line_spec {
     uint8_t varlist = SYN_OPTIONAL;
     uint8_t slash_bar = 0;
     uint8_t latent = 0;
@@ -75,7 +75,7 @@ struct level0_guard {
 // Reads the varlist in factor-variable notation, then the rest of the line
 // (if, in, weights, options) with the standard parser; *out is the table
 // (null without a varlist).
-int32_t parse_line(cmd_ctx& ctx, const line_spec& s, fv_toc** out)
+int32_t parse_line(cmd_ctx& ctx, const fv_line_spec& s, fv_toc** out)
 {
     syn_block& b = ctx.syn;
     *out = nullptr;
@@ -309,7 +309,7 @@ int32_t parse_command(cmd_ctx& ctx, parse_kind kind)
     syn_block& b = ctx.syn;
     level0_guard guard{b};
     tok_cursor oc;
-    line_spec s;
+    fv_line_spec s;
     s.slash_bar = 1;
     s.latent = kind == parse_kind::latent ? 1 : 0;
     fv_toc* t = nullptr;
@@ -353,7 +353,7 @@ int32_t cmd_unopvarlist(cmd_ctx& ctx)
     level0_guard guard{b};
     tok_cursor oc;
     fv_toc* t = nullptr;
-    if (int32_t rc = parse_line(ctx, line_spec{}, &t)) return rc;
+    if (int32_t rc = parse_line(ctx, fv_line_spec{}, &t)) return rc;
     const bool keepts = syn_opt_find(&b, &oc, "keepts", 6, 0) > 0;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     res_r_clear();
@@ -372,7 +372,7 @@ int32_t cmd_fvexpand(cmd_ctx& ctx)
     syn_block& b = ctx.syn;
     level0_guard guard{b};
     tok_cursor oc;
-    line_spec s;
+    fv_line_spec s;
     s.cond = SYN_OPTIONAL;
     fv_toc* t = nullptr;
     if (int32_t rc = parse_line(ctx, s, &t)) return rc;
@@ -407,7 +407,7 @@ int32_t cmd_fvrevar(cmd_ctx& ctx)
     syn_block& b = ctx.syn;
     level0_guard guard{b};
     tok_cursor oc;
-    line_spec s;
+    fv_line_spec s;
     s.cond = SYN_OPTIONAL;
     fv_toc* t = nullptr;
     if (int32_t rc = parse_line(ctx, s, &t)) return rc;
@@ -459,10 +459,13 @@ int32_t cmd_fvrevar(cmd_ctx& ctx)
         return rc;
     };
     std::string out;
+    if (!tsonly) {
+        if (int32_t rc = fv_cols_temp(t, &out, line.size, env)) return fail(rc == 1000 ? err_rc(rc) : rc);
+        return res_r_post_macro("varlist", out.c_str(), RES_ORDINARY);
+    }
     char name[512];
     for (int32_t i = 0; i < t->ncols; ++i) {
-        int32_t rc = tsonly ? fv_col_name(t, i, name, sizeof name, env) : fv_col_temp(t, i, name, sizeof name, env);
-        if (rc) return fail(rc == 1000 ? err_rc(rc) : rc);
+        if (int32_t rc = fv_col_name(t, i, name, sizeof name, env)) return fail(rc == 1000 ? err_rc(rc) : rc);
         if (!out.empty()) out += ' ';
         out += name;
         if (out.size() + 1 > line.size) return fail(err_rc(1000));
@@ -515,7 +518,7 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    line_spec s;
+    fv_line_spec s;
     s.varlist = SYN_REQUIRED;
     s.cond = SYN_OPTIONAL;
     s.weights = SYN_OPTIONAL;
@@ -610,7 +613,7 @@ int32_t cmd__fv_check_depvar(cmd_ctx& ctx)
     syn_block& b = ctx.syn;
     level0_guard guard{b};
     tok_cursor oc;
-    line_spec s;
+    fv_line_spec s;
     s.range = SYN_REFUSED;
     fv_toc* t = nullptr;
     if (int32_t rc = parse_line(ctx, s, &t)) return rc;
