@@ -2,6 +2,7 @@
 #include "matrix/fv_revar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -249,6 +250,84 @@ int32_t rv_need_of(const fv_toc* t, int32_t i, rv_col_need* n)
     return 0;
 }
 
+// The columns of a table at one observation with each record's variable
+// read once (many columns share a record); the values are those of
+// fv_term_value.
+class rv_row {
+public:
+    explicit rv_row(const fv_toc* t) : t_(t), fv_(static_cast<size_t>(t->nfvars)), sv_(static_cast<size_t>(t->nsvars)) {}
+
+    void load(int64_t o)
+    {
+        obs_ = o;
+        for (int32_t k = 0; k < t_->nfvars; ++k) {
+            const fv_fvar* f = t_->fvars[k];
+            fv_[static_cast<size_t>(k)] = f->var <= 0 ? 0 : fv_fvar_value(f, o);
+        }
+        for (int32_t k = 0; k < t_->nsvars; ++k) sv_[static_cast<size_t>(k)] = fv_svar_value(t_->svars[k], o);
+    }
+
+    double col(int32_t i) const
+    {
+        const fv_col* c = t_->cols[i];
+        const bool zero = c->omitted && !t_->keep_omitted;
+        switch (c->term->kind) {
+        case FVT_VAR: {
+            const auto* s = static_cast<const fv_svar*>(c->term->rec);
+            if (s->var == 0) return zero ? 0 : 1;
+            if (s->var < 0) return 0;
+            const double x = svalue(s);
+            return !mv_is_missing(x) && zero ? 0 : x;
+        }
+        case FVT_FACTOR: {
+            const auto* f = static_cast<const fv_fvar*>(c->term->rec);
+            if (f->var <= 0) return 0;
+            const double x = fvalue(f);
+            if (mv_is_missing(x)) return x;
+            if (zero) return 0;
+            return std::trunc(x) == f->levels[c->level] ? 1 : 0;
+        }
+        case FVT_INTER: {
+            const auto* r = static_cast<const fv_iterm*>(c->term->rec);
+            if (r->nlvars > 0) return 0;
+            double prod = 1;
+            for (int32_t j = 0; j < r->nfvars; ++j) {
+                const double x = r->fvars[j]->var <= 0 ? 0 : fvalue(r->fvars[j]);
+                if (mv_is_missing(x)) return MV_SYS;
+                if (std::trunc(x) != r->cell_levels[8 * c->level + j]) prod = 0;
+            }
+            for (int32_t j = 0; j < r->nsvars; ++j) {
+                const double x = r->svars[j]->var <= 0 ? 0 : svalue(r->svars[j]);
+                if (mv_is_missing(x)) return MV_SYS;
+                prod *= x;
+            }
+            if (mv_is_missing(prod) || std::fabs(prod) >= MV_SYS) return MV_SYS;
+            return zero ? 0 : prod;
+        }
+        default: return 0;
+        }
+    }
+
+private:
+    // A record the table lists has its value loaded; any other is read.
+    double fvalue(const fv_fvar* f) const
+    {
+        for (int32_t k = 0; k < t_->nfvars; ++k)
+            if (t_->fvars[k] == f) return fv_[static_cast<size_t>(k)];
+        return fv_fvar_value(f, obs_);
+    }
+    double svalue(const fv_svar* s) const
+    {
+        for (int32_t k = 0; k < t_->nsvars; ++k)
+            if (t_->svars[k] == s) return sv_[static_cast<size_t>(k)];
+        return fv_svar_value(s, obs_);
+    }
+
+    const fv_toc* t_;
+    std::vector<double> fv_, sv_;
+    int64_t obs_ = 0;
+};
+
 }  // namespace
 
 int32_t fv_col_temp(const fv_toc* t, int32_t i, char* name, size_t size, fv_revar_env& env)
@@ -310,15 +389,17 @@ int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_e
     std::vector<int32_t> cols;
     for (int32_t i = 0; i < nc; ++i)
         if (!need[static_cast<size_t>(i)].plain) cols.push_back(i);
+    rv_row row(t);
     for (int64_t o = 1; o <= nobs; ++o) {
         if ((o & 0x3fff) == 0) {
             util_poll_events();
             if (break_flag) return break_flag;
         }
         const bool in = o >= first && o <= last;
+        if (in) row.load(o);
         for (int32_t i : cols)
             ds_set_num(ds_current, static_cast<uint32_t>(target[static_cast<size_t>(i)]), static_cast<uint32_t>(o),
-                       in ? fv_term_value(t, i, o) : MV_SYS);
+                       in ? row.col(i) : MV_SYS);
     }
     rv_raise_perm(env);
     return 0;
