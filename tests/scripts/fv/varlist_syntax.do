@@ -64,3 +64,14 @@ list touse
 * commands that do not list factor-variable columns refuse them
 list i.a
 summarize i.a
+* user-defined contrasts in braces: one factor or interaction term, then numbers
+fvshow {a 1 -1 0} x
+fvshow {a#b 1 -1}
+fvshow {a 1 -1}#b
+fvshow {a 1 x}
+fvshow {a b 1}
+fvshow {a##b 1}
+fvshow {a@b 1}
+fvshow {c.x 1}
+fvshow {a 1
+fvshow {a-b 1}
