@@ -36,6 +36,7 @@
 #include "interp/tsops.h"
 #include "interp/weights.h"
 #include "matrix/fv_cols.h"
+#include "matrix/fv_latent.h"
 #include "matrix/fv_parse.h"
 #include "matrix/fv_revar.h"
 #include "matrix/fv_sample.h"
@@ -344,6 +345,55 @@ int32_t parse_command(cmd_ctx& ctx, parse_kind kind)
 int32_t cmd__fvparse(cmd_ctx& ctx) { return parse_command(ctx, parse_kind::fv); }
 int32_t cmd__anovaparse(cmd_ctx& ctx) { return parse_command(ctx, parse_kind::anova); }
 int32_t cmd__lvparse(cmd_ctx& ctx) { return parse_command(ctx, parse_kind::latent); }
+
+// ---- _lvset, _lvlist -------------------------------------------------------------------------
+
+int32_t cmd__lvset(cmd_ctx& ctx)
+{
+    const char* w = tok_next(&ctx.cur, tok_delims_std);
+    // Without names, any name that begins with a capital letter is latent;
+    // with names, only those.
+    if (int32_t rc = lv_list_reset(*w ? 0 : 1)) return rc;
+    for (; *w; w = tok_next(&ctx.cur, tok_delims_std)) {
+        const std::string name = w;
+        if (int32_t rc = lv_list_add(name.c_str())) return rc;
+    }
+    return 0;
+}
+
+int32_t cmd__lvlist(cmd_ctx& ctx)
+{
+    syn_block& b = ctx.syn;
+    tok_cursor oc;
+    static constexpr syn_cmd_spec rest{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_REFUSED,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .by = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, rest)) return rc;
+    const bool noisily = syn_opt_find(&b, &oc, "noisily", 3, 0) > 0;
+    if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    if (int32_t rc = lv_list_ensure()) return rc;
+    res_r_clear();
+    std::string list;
+    for (int32_t k = 1; k <= lv_list_count(); ++k) {
+        if (k > 1) list += ' ';
+        list += lv_list_name(k);
+    }
+    scratch_line line;
+    if (!line.p) return 9710;
+    if (int32_t rc = check_fits(list, line.size)) return rc;
+    if (int32_t rc = res_r_post_macro("varlist", list.c_str(), RES_ORDINARY)) return rc;
+    res_r_post_scalar("k", RES_ORDINARY, lv_list_count());
+    res_r_post_scalar("max", RES_ORDINARY, lv_list_capacity());
+    if (noisily) show_list(list.c_str());
+    return 0;
+}
 
 // ---- unopvarlist -----------------------------------------------------------------------------
 

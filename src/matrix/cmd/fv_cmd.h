@@ -7,6 +7,8 @@ struct cmd_ctx;
 int32_t cmd__fvparse(cmd_ctx& ctx);
 int32_t cmd__anovaparse(cmd_ctx& ctx);
 int32_t cmd__lvparse(cmd_ctx& ctx);
+int32_t cmd__lvset(cmd_ctx& ctx);
+int32_t cmd__lvlist(cmd_ctx& ctx);
 int32_t cmd_unopvarlist(cmd_ctx& ctx);
 int32_t cmd_fvexpand(cmd_ctx& ctx);
 int32_t cmd_fvrevar(cmd_ctx& ctx);

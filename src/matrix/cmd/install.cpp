@@ -15,6 +15,8 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_fvparse", 8, 0, cmd__fvparse},
     {"_lvparse", 8, 0, cmd__lvparse},
     {"_anovaparse", 11, 0, cmd__anovaparse},
+    {"_lvset", 6, 0, cmd__lvset},
+    {"_lvlist", 6, 0, cmd__lvlist},
     {"unopvarlist", 7, 0, cmd_unopvarlist},
     {"fvexpand", 8, 0, cmd_fvexpand},
     {"fvrevar", 7, 0, cmd_fvrevar},
