@@ -265,22 +265,10 @@ int32_t levels_and_expand(syn_block& b, fv_toc* t)
         out_text("internal FV error: FV terms not parsed\n");
         return 172;
     }
-    sample_vars sv;
-    fv_sample_spec s;
-    s.first = b.in_first;
-    s.last = b.in_last;
-    int32_t rc = 0;
-    if (b.has_if) {
-        int64_t n = 0;
-        double sumw = 0;
-        rc = mark_sample(b, t, false, &sv, &n, &sumw);
-        s.marker = sv.marker;
-    }
-    if (rc == 0 && (s.last >= s.first || b.has_in == 0)) rc = fv_toc_sample(t, s);
-    sv.drop();
-    if (rc) return rc;
+    if (int32_t rc = fv_toc_levels(&b, t, 1)) return rc;
     b.fv_mark = 1;
-    return fv_toc_expand(t);
+    const int32_t rc = fv_toc_expand(t);
+    return rc == 103 ? err_rc(103) : rc;
 }
 
 // ---- _fvparse, _anovaparse, _lvparse ---------------------------------------------------------
@@ -596,7 +584,7 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
     spec.weight = sv.weight;
     if (int32_t rc = fv_toc_sample(t, spec)) return rc;
     b.fv_mark = 1;
-    if (int32_t rc = fv_toc_expand(t)) return rc;
+    if (int32_t rc = fv_toc_expand(t)) return rc == 103 ? err_rc(103) : rc;
     if (int32_t rc = fv_toc_col_means(t, spec)) return rc;
     if (debug) show_debug(t);
     const int32_t c = t->ncols;
