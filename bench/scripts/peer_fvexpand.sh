@@ -9,7 +9,7 @@
 #   it runs under capture);
 # - fvrevar i.a#c.x, a of 10 levels, against numpy building the 10 columns.
 #
-# BENCH_RUNS sets the turns of each comparison (default 3 here); ORVEL_THREADS
+# BENCH_RUNS sets the turns of each comparison (default 2 here, to stay near a minute); ORVEL_THREADS
 # the threads orvel uses. With ORVEL_BEFORE naming another orvel binary, it
 # is compared with the binary under test in the same run.
 set -euo pipefail
@@ -17,7 +17,7 @@ source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-pandas
 py=/usr/bin/python3
-export BENCH_RUNS=${BENCH_RUNS:-3}
+export BENCH_RUNS=${BENCH_RUNS:-2}
 
 head='_dsasys Nmax 10000001
 _dsasys Kmax 32767
