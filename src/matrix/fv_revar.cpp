@@ -69,10 +69,8 @@ template <class F> int32_t rv_fill(int32_t v, const fv_revar_env& env, F value)
     const int64_t last = env.last > 0 ? std::min<int64_t>(env.last, n) : n;
     const auto var = static_cast<uint32_t>(v);
     for (int64_t o = 1; o <= n; ++o) {
-        if ((o & 0xffff) == 0) {
-            util_poll_events();
-            if (break_flag) return break_flag;
-        }
+        util_poll_tick();
+        if (break_flag) return break_flag;
         double x = o >= first && o <= last ? value(o) : MV_SYS;
         ds_set_num(ds_current, var, static_cast<uint32_t>(o), x);
     }
@@ -391,10 +389,8 @@ int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_e
         if (!need[static_cast<size_t>(i)].plain) cols.push_back(i);
     rv_row row(t);
     for (int64_t o = 1; o <= nobs; ++o) {
-        if ((o & 0x3fff) == 0) {
-            util_poll_events();
-            if (break_flag) return break_flag;
-        }
+        util_poll_tick();
+        if (break_flag) return break_flag;
         const bool in = o >= first && o <= last;
         if (in) row.load(o);
         for (int32_t i : cols)

@@ -98,3 +98,56 @@ TEST_F(FvCmd, LeftoverTableFailsTheCheck)
 }
 
 }  // namespace
+
+#include "commands/session_fixture.h"
+#include "data/chars.h"
+
+namespace {
+
+class FvRevarBreak : public SessionTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        SessionTest::SetUpTestSuite();
+        matrix_install();
+        if (!cmd_table_find(cmd_builtins, "_fvisclear", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
+    }
+    void TearDown() override
+    {
+        fvl::fv_free_all_levels();
+        SessionTest::TearDown();
+    }
+};
+
+// Break at any point of fvrevar leaves no temporary, no tag and no result,
+// and the command ends with the break code; without Break it makes three.
+TEST_F(FvRevarBreak, BreakLeavesNoTemporaries)
+{
+    ASSERT_EQ(cmd("set obs 1000"), 0);
+    ASSERT_EQ(cmd("generate a = mod(_n, 3) + 1"), 0);
+    const uint32_t k = ds_K;
+    const int32_t rate = poll_every_fast;
+    util_poll_set_rate(100);
+    int broke = 0;
+    for (int pass = 1; pass <= 40; pass += 3) {
+        break_at_pass(pass);
+        const int32_t rc = cmd("fvrevar i.a");
+        gui_hooks.pump_events = nullptr;
+        break_flag = break_parked = 0;
+        if (rc != 1) continue;
+        ++broke;
+        EXPECT_EQ(ds_K, k) << "pass " << pass;
+        EXPECT_EQ(run("display `\"`r(varlist)'\"'"), "\n") << "pass " << pass;
+        char tag[160];
+        for (uint32_t v = 1; v <= ds_K; ++v) {
+            const char* name = ds_nam + 129 * (v - 1);
+            EXPECT_STREQ(dm_char_get_n(name, "fvrevar", tag, sizeof tag), "") << name;
+        }
+    }
+    util_poll_set_rate(rate);
+    EXPECT_GT(broke, 0);
+    ASSERT_EQ(cmd("fvrevar i.a"), 0);
+    EXPECT_EQ(ds_K, k + 3);
+}
+
+}  // namespace
