@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -253,7 +254,73 @@ int32_t rv_need_of(const fv_toc* t, int32_t i, rv_col_need* n)
 // fv_term_value.
 class rv_row {
 public:
-    explicit rv_row(const fv_toc* t) : t_(t), fv_(static_cast<size_t>(t->nfvars)), sv_(static_cast<size_t>(t->nsvars)) {}
+    explicit rv_row(const fv_toc* t)
+        : t_(t), fv_(static_cast<size_t>(t->nfvars)), sv_(static_cast<size_t>(t->nsvars)),
+          fi_(static_cast<size_t>(t->nfvars))
+    {
+        // Factor and interaction columns get a flat plan: the positions of
+        // their members' loaded values and the levels they must equal.
+        plans_.resize(static_cast<size_t>(t->ncols));
+        for (int32_t i = 0; i < t->ncols; ++i) {
+            const fv_col* c = t->cols[i];
+            plan& p = plans_[static_cast<size_t>(i)];
+            p.zero = c->omitted && !t->keep_omitted;
+            if (c->term->kind == FVT_FACTOR) {
+                const auto* f = static_cast<const fv_fvar*>(c->term->rec);
+                p.nf = 1;
+                p.fidx[0] = f->var <= 0 ? -1 : index_of(t->fvars, t->nfvars, f);
+                p.flev[0] = f->levels[c->level];
+                p.ok = f->var <= 0 || p.fidx[0] >= 0;
+                p.factor = 1;
+            } else if (c->term->kind == FVT_INTER) {
+                const auto* r = static_cast<const fv_iterm*>(c->term->rec);
+                p.ok = r->nlvars == 0;
+                p.nf = r->nfvars;
+                p.ns = r->nsvars;
+                for (int32_t j = 0; j < r->nfvars && p.ok; ++j) {
+                    p.fidx[j] = r->fvars[j]->var <= 0 ? -1 : index_of(t->fvars, t->nfvars, r->fvars[j]);
+                    p.flev[j] = r->cell_levels[8 * c->level + j];
+                    p.ok = r->fvars[j]->var <= 0 || p.fidx[j] >= 0;
+                }
+                for (int32_t j = 0; j < r->nsvars && p.ok; ++j) {
+                    p.sidx[j] = r->svars[j]->var <= 0 ? -1 : index_of(t->svars, t->nsvars, r->svars[j]);
+                    p.ok = r->svars[j]->var <= 0 || p.sidx[j] >= 0;
+                }
+            }
+        }
+    }
+
+    // Column i by its plan where it has one.
+    double fast(int32_t i) const
+    {
+        const plan& p = plans_[static_cast<size_t>(i)];
+        if (!p.ok) return col(i);
+        if (p.factor) {
+            if (p.fidx[0] < 0) return 0;
+            const double x = fv_[static_cast<size_t>(p.fidx[0])];
+            if (mv_is_missing(x)) return x;
+            if (p.zero) return 0;
+            return std::trunc(x) == p.flev[0] ? 1 : 0;
+        }
+        bool match = true;
+        for (int32_t j = 0; j < p.nf; ++j) {
+            if (p.fidx[j] < 0) {
+                match = match && p.flev[j] == 0;
+                continue;
+            }
+            const size_t k = static_cast<size_t>(p.fidx[j]);
+            if (mv_is_missing(fv_[k])) return MV_SYS;
+            match = match && fi_[k] == p.flev[j];
+        }
+        double prod = match ? 1 : 0;
+        for (int32_t j = 0; j < p.ns; ++j) {
+            const double x = p.sidx[j] < 0 ? 0 : sv_[static_cast<size_t>(p.sidx[j])];
+            if (mv_is_missing(x)) return MV_SYS;
+            prod *= x;
+        }
+        if (mv_is_missing(prod) || std::fabs(prod) >= MV_SYS) return MV_SYS;
+        return p.zero ? 0 : prod;
+    }
 
     void load(int64_t o)
     {
@@ -263,6 +330,10 @@ public:
             fv_[static_cast<size_t>(k)] = f->var <= 0 ? 0 : fv_fvar_value(f, o);
         }
         for (int32_t k = 0; k < t_->nsvars; ++k) sv_[static_cast<size_t>(k)] = fv_svar_value(t_->svars[k], o);
+        // Each factor's value truncated once, for the plans' comparisons.
+        for (size_t k = 0; k < fv_.size(); ++k)
+            fi_[k] = mv_is_missing(fv_[k]) || std::fabs(fv_[k]) > 2147483647.0 ? INT64_MIN
+                                                                               : static_cast<int64_t>(fv_[k]);
     }
 
     double col(int32_t i) const
@@ -321,8 +392,22 @@ private:
         return fv_svar_value(s, obs_);
     }
 
+    struct plan {
+        uint8_t ok = 0, factor = 0, zero = 0;
+        int32_t nf = 0, ns = 0;
+        int32_t fidx[FV_ITERM_MEMBERS] = {}, flev[FV_ITERM_MEMBERS] = {}, sidx[FV_ITERM_MEMBERS] = {};
+    };
+    template <class T> static int32_t index_of(T* const* list, int32_t n, const T* rec)
+    {
+        for (int32_t k = 0; k < n; ++k)
+            if (list[k] == rec) return k;
+        return -1;
+    }
+
     const fv_toc* t_;
     std::vector<double> fv_, sv_;
+    std::vector<int64_t> fi_;
+    std::vector<plan> plans_;
     int64_t obs_ = 0;
 };
 
@@ -395,7 +480,7 @@ int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_e
         if (in) row.load(o);
         for (int32_t i : cols)
             ds_set_num(ds_current, static_cast<uint32_t>(target[static_cast<size_t>(i)]), static_cast<uint32_t>(o),
-                       in ? row.col(i) : MV_SYS);
+                       in ? row.fast(i) : MV_SYS);
     }
     rv_raise_perm(env);
     return 0;

@@ -45,6 +45,13 @@ describe `r(varlist)'
 * the levels come from the if sample; values fill the in range
 fvrevar i.b#c.x if a > 1 in 2/5
 list b x `r(varlist)'
+* a missing member makes the cell missing; a zero factor value matches level 0
+generate am = mod(_n, 2)
+replace am = . in 3
+generate xm = x
+replace xm = . in 2
+fvrevar i.am#c.xm ibn.am
+list am xm `r(varlist)'
 * with tsonly only operated variables are replaced; factor notation stays
 fvrevar x i.a L.x o.z, tsonly
 display "`r(varlist)'"
