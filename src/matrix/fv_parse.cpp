@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -409,7 +410,9 @@ private:
             (void)start;
             ctx g = cc;
             g.in_parens = 1;
-            g.ops = ops;
+            // The group's terms are read without its operators; each is then
+            // rebuilt once for every combination of them, terms outermost.
+            g.ops.clear();
             if (op->continuous) {
                 g.factor = 0;
                 g.omitted = op->omit;
@@ -419,11 +422,134 @@ private:
             if (op->error_term) g.emode = 1;
             ++p_;
             items inner;
-            if (int32_t rc = group_terms(g, &inner, op.get())) return rc;
-            out->insert(out->end(), inner.begin(), inner.end());
+            if (ops.empty()) {
+                if (int32_t rc = group_terms(g, &inner, op.get())) return rc;
+                out->insert(out->end(), inner.begin(), inner.end());
+                return 0;
+            }
+            // The unoperated terms go to a table of their own, so that only
+            // the rebuilt ones join the command's table.
+            fv_toc* scratch = fv_toc_new("");
+            if (!scratch) return 950;
+            fv_toc* main = t_;
+            t_ = scratch;
+            int32_t grc = group_terms(g, &inner, op.get());
+            t_ = main;
+            struct drop {
+                fv_toc* t;
+                ~drop() { fv_toc_free(t, 0); }
+            } dropper{scratch};
+            if (grc) return grc;
+            std::vector<std::string> combs;
+            if (int32_t rc = combos(ops, &combs)) return rc;
+            for (const item& it : inner)
+                for (const std::string& cb : combs) {
+                    item made{};
+                    if (int32_t rc = rebuild_with(it, cb, c.in_inter, &made)) return rc;
+                    push_unique(out, made);
+                }
             return 0;
         }
         return simple(cc, name, ops, factor, op.get(), out);
+    }
+
+    // The operator record of comb applied to an existing one (null: none).
+    static int32_t combined_op(const std::string& comb, const syn_tsop* own, syn_tsop* out, bool* any)
+    {
+        std::string text = comb;
+        if (own) text += syn_tsop_text(own, 0);
+        *out = syn_tsop{};
+        *any = !text.empty();
+        if (text.empty()) return 0;
+        return syn_tsop_parse(out, text.c_str());
+    }
+
+    static int32_t refuse_ds(const syn_tsop& op, bool in_inter)
+    {
+        if (op.ndiff == 0 && op.nseas == 0) return 0;
+        if (in_inter) perr("invalid interaction specification;\n");
+        out_level_scope lv(OUT_ERROR);
+        out_ovtxf("{p 0 0 2}the '%c' operator is not allowed with factor variables{p_end}\n", op.nseas ? 'S' : 'D');
+        return 198;
+    }
+
+    // A variable or factor record again with the operators of comb added.
+    int32_t rebuild_member(uint32_t kind, void* rec, const std::string& comb, bool in_inter, item* out)
+    {
+        syn_tsop op{};
+        bool any = false;
+        if (kind == FVT_VAR) {
+            const auto* sv = static_cast<const fv_svar*>(rec);
+            if (int32_t rc = combined_op(comb, sv->has_op ? &sv->op : nullptr, &op, &any)) return rc;
+            if (any && sv->typed_var > 0 && ds_is_str(ds_typ[sv->typed_var - 1])) {
+                perr(std::string(obj_name(sv)) + ":  may not use time-series operators on string variables\n");
+                return 109;
+            }
+            fv_svar* r = nullptr;
+            if (int32_t rc = fv_svar_get(t_, &r, obj_name(sv), sv->typed_var, any ? &op : nullptr)) return rc;
+            *out = {FVT_VAR, r, 0};
+            return 0;
+        }
+        if (kind == FVT_FACTOR) {
+            const auto* f = static_cast<const fv_fvar*>(rec);
+            if (int32_t rc = combined_op(comb, f->has_op ? &f->op : nullptr, &op, &any)) return rc;
+            if (int32_t rc = refuse_ds(op, in_inter)) return rc;
+            fv_opspec prefix;
+            if (int32_t rc = fv_prefix_from_record(f, &prefix)) return rc;
+            if (in_inter) prefix.levels = fv_levellist{};
+            fv_fvar* r = nullptr;
+            if (int32_t rc = fv_fvar_get(t_, &r, obj_name(f), f->typed_var, any ? &op : nullptr, &prefix, in_inter))
+                return rc;
+            *out = {FVT_FACTOR, r, 0};
+            return 0;
+        }
+        const auto* l = static_cast<const fv_lvar*>(rec);
+        if (!comb.empty()) {
+            perr(comb + "." + obj_name(l) + " not allowed;\ntime-series operators not allowed on latent variables\n");
+            return 101;
+        }
+        *out = {FVT_LATENT, rec, 0};
+        return 0;
+    }
+
+    // A term of an operator group with the group's operators comb: each
+    // member rebuilt, an interaction joined again with its separators.
+    int32_t rebuild_with(const item& it, const std::string& comb, bool in_inter, item* out)
+    {
+        if (it.kind != FVT_INTER) {
+            if (int32_t rc = rebuild_member(it.kind, it.rec, comb, in_inter, out)) return rc;
+            out->omitted = it.omitted;
+            return 0;
+        }
+        const auto* r = static_cast<const fv_iterm*>(it.rec);
+        items members;
+        std::vector<char> seps;
+        for (int32_t j = 0; j < r->nfvars; ++j) {
+            item m{};
+            if (int32_t rc = rebuild_member(FVT_FACTOR, r->fvars[j], comb, true, &m)) return rc;
+            members.push_back(m);
+            seps.push_back(j > 0 ? static_cast<char>(r->sep[j - 1]) : 0);
+        }
+        for (int32_t j = 0; j < r->nsvars; ++j) {
+            item m{};
+            if (int32_t rc = rebuild_member(FVT_VAR, r->svars[j], comb, true, &m)) return rc;
+            members.push_back(m);
+            seps.push_back(0);
+        }
+        for (int32_t j = 0; j < r->nlvars; ++j) {
+            item m{};
+            if (int32_t rc = rebuild_member(FVT_LATENT, r->lvars[j], comb, true, &m)) return rc;
+            members.push_back(m);
+            seps.push_back(0);
+        }
+        item acc = members[0];
+        for (size_t j = 1; j < members.size(); ++j) {
+            item z{};
+            if (int32_t rc = product(acc, members[j], seps[j] == '#' ? 0 : seps[j], &z)) return rc;
+            acc = z;
+        }
+        *out = acc;
+        return 0;
     }
 
     // The terms of an operator group up to its ")".
@@ -1018,7 +1144,13 @@ int32_t parse_into(const char* text, const fv_parse_opts& opts, fv_toc* t, bool 
     parser ps(text ? text : "", opts, t, from_cursor);
     // Latent names declared before stay in the list.
     int32_t rc = opts.latent ? lv_list_ensure() : 0;
-    if (rc == 0) rc = ps.run();
+    // The contexts and lists of the descent live on the heap: running out
+    // of memory for them ends the parse with 909 and no message.
+    try {
+        if (rc == 0) rc = ps.run();
+    } catch (const std::bad_alloc&) {
+        rc = 909;
+    }
     if (consumed) *consumed = ps.consumed();
     obj_free_type(fv_kind(FVK_COMIT, 0));
     obj_free_type(fv_kind(FVK_OLIST, 0));

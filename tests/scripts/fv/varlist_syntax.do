@@ -22,6 +22,11 @@ fvshow i.a#i.a c.x#c.x
 fvshow o.x i.(a b)
 fvshow (x a) (i.b) c
 fvshow L.x L(1/2).a
+* an operator group rebuilds each of its terms with each of its operators
+fvshow L(1/2).(x b)
+fvshow L(1/2).(a##c.x)
+fvshow D.(L.x) L.(ib2.a)
+fvshow D.(a#c.x)
 fvshow i.a if x > 2 in 1/3
 fvshow a*
 fvshow

@@ -731,4 +731,35 @@ TEST_F(FvParse, UserContrastVectors)
     fv_free_level(nullptr, 0);
 }
 
+// The terms of an operator group with time-series operators are read
+// apart and rebuilt with each operator; only the rebuilt records join the
+// table.
+TEST_F(FvParse, GroupOperatorsRebuildTerms)
+{
+    ASSERT_EQ(dm_char_set("_dta", "_TStvar", "z"), 0);
+    int32_t z = 6;
+    dm_sort_list_set(&z, 1);
+    struct {
+        const char* varlist;
+        const char* terms;
+        int32_t nsvars, nfvars, niterms;
+    } cases[] = {
+        {"L(1/2).(a#c.x)", "iL.a#cL.x iL2.a#cL2.x", 2, 2, 2},
+        {"x L.(i.a x)", "x iL.a L.x", 2, 1, 0},
+        {"L.(L(0/1).y)", "L.y L2.y", 2, 0, 0},
+        {"F.(ib2.a)", "ib2F.a", 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        fv_toc* t = nullptr;
+        ASSERT_EQ(fv_parse_text(c.varlist, fv_parse_opts{}, &t), 0) << c.varlist << capture_->text();
+        char buf[256];
+        ASSERT_EQ(fv_toc_termlist(t, buf, sizeof buf, 0, -1), 0);
+        EXPECT_STREQ(buf, c.terms) << c.varlist;
+        EXPECT_EQ(t->nsvars, c.nsvars) << c.varlist;
+        EXPECT_EQ(t->nfvars, c.nfvars) << c.varlist;
+        EXPECT_GE(t->niterms, c.niterms) << c.varlist;
+        fv_free_level(nullptr, 0);
+    }
+}
+
 }  // namespace
