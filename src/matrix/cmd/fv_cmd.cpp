@@ -38,6 +38,7 @@
 #include "matrix/fv_cols.h"
 #include "matrix/fv_latent.h"
 #include "matrix/fv_parse.h"
+#include "matrix/fv_query.h"
 #include "matrix/fv_revar.h"
 #include "matrix/fv_sample.h"
 #include "matrix/fv_summary.h"
@@ -659,19 +660,8 @@ int32_t cmd__fv_check_depvar(cmd_ctx& ctx)
     char depname[DS_NAME_SIZE] = "";
     syn_opt_string(&b, "depname", 4, depname, sizeof depname);
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
-    if (!t) return 0;
-    const int32_t k = k_opt > 0 && k_opt < t->nterms ? k_opt : t->nterms;
-    for (int32_t i = 0; i < k; ++i) {
-        const uint32_t kind = t->terms[i]->kind;
-        if (kind != FVT_FACTOR && kind != FVT_INTER) continue;
-        std::string msg = k == 1 ? (depname[0] ? depname : "depvar") : "depvars";
-        if (kind == FVT_FACTOR) msg += k == 1 ? " may not be a factor variable" : " may not be factor variables";
-        else msg += k == 1 ? " may not be an interaction" : " may not be interactions";
-        out_level_scope lv(OUT_ERROR);
-        out_text((msg + "\n").c_str());
-        return 198;
-    }
-    return 0;
+    // The check itself frees nothing; the guard frees level 0.
+    return fv_check_depvar(t, 1, depname[0] ? depname : nullptr, k_opt);
 }
 
 // ---- _fvisclear ------------------------------------------------------------------------------
