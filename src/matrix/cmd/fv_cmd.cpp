@@ -244,6 +244,7 @@ int32_t mark_sample(const syn_block& b, const fv_toc* t, bool estimation, sample
         if (in && weighted) {
             w = expr_eval_num(&b, b.wepgm, o);
             if (b.wt_kind == SYN_WT_F && w < MV_SYS && w > 0 && w != std::floor(w)) return err_rc(401);
+            if (!iw && w < 0) return err_rc(402);
             if (!(w < MV_SYS) || (iw ? w == 0 : w <= 0)) in = false;
         }
         if (in && estimation && t) in = fv_toc_complete_at(t, o) != 0;

@@ -25,6 +25,9 @@ return list
 _fvsum x if x > 10
 _fvsum x in 1
 _fvsum x [fw=z/4]
+_fvsum x [aw=y-5]
+_fvsum x [iw=y-5]
+return list
 _fvsum
 * a dependent variable may be neither a factor nor an interaction
 _fv_check_depvar i.a x, k(1)
