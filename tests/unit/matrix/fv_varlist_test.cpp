@@ -189,11 +189,13 @@ TEST_F(FvVarlist, TableQueries)
     EXPECT_EQ(order, with_last);
     EXPECT_FALSE(omitted.empty());
 
-    double m[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    fv_zero_omitted_diag(t, 0, m, 4);
-    EXPECT_EQ(m[0], 1);   // x
-    EXPECT_EQ(m[5], 0);   // 1b.a
-    EXPECT_EQ(m[10], 1);  // 2.a
+    // A matrix of the table's columns: every omitted diagonal zeroed.
+    const auto nc = static_cast<size_t>(t->ncols);
+    std::vector<double> m(nc * nc, 1.0);
+    fv_zero_omitted_diag(t, 0, m.data(), t->ncols);
+    EXPECT_EQ(m[0], 1);               // x
+    EXPECT_EQ(m[nc + 1], 0);          // 1b.a
+    EXPECT_EQ(m[2 * (nc + 1)], 1);    // 2.a
     EXPECT_EQ(m[1], 1);
 
     EXPECT_EQ(fv_col_check_vars(t, 2), 0);
