@@ -43,4 +43,11 @@ fv_parse_opts fv_opts_of(const syn_block* b);
 // failure level 0 is freed and the cursor is unchanged.
 int32_t fv_parse_varlist(tok_cursor* cur, syn_block* parse, const char* text, int clear);
 
+// Replaces *slot by a table holding each of its terms once per
+// combination of the operator text (L(0/2) gives L0, L1, L2 in turn),
+// terms outermost, the operators added to each term's own; latent terms
+// are left out. 198 for D or S on factor variables (with the message),
+// the numlist errors; on failure the old table stays.
+int32_t fv_toc_apply_tsops(fv_toc** slot, const char* ops);
+
 }  // namespace fvl

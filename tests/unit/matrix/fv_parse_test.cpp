@@ -762,4 +762,27 @@ TEST_F(FvParse, GroupOperatorsRebuildTerms)
     }
 }
 
+// An operator text applied to every term of a table.
+TEST_F(FvParse, OperatorsAppliedToATable)
+{
+    ASSERT_EQ(dm_char_set("_dta", "_TStvar", "z"), 0);
+    int32_t z = 6;
+    dm_sort_list_set(&z, 1);
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("x i.a a#c.y", fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fv_toc_apply_tsops(&t, "L(0/1)"), 0) << capture_->text();
+    char buf[256];
+    ASSERT_EQ(fv_toc_termlist(t, buf, sizeof buf, 0, -1), 0);
+    EXPECT_STREQ(buf, "x L.x i.a iL.a i.a#c.y iL.a#cL.y");
+    EXPECT_EQ(t->has_tsops, 1);
+    fv_toc* before = t;
+    capture_->clear();
+    EXPECT_EQ(fv_toc_apply_tsops(&t, "D"), 198);
+    EXPECT_EQ(t, before);  // the old table stays
+    EXPECT_NE(capture_->text().find("the 'D' operator is not allowed with factor variables"), std::string::npos);
+    EXPECT_EQ(fv_toc_apply_tsops(&t, ""), 0);
+    EXPECT_EQ(t, before);
+    fv_free_level(nullptr, 0);
+}
+
 }  // namespace
