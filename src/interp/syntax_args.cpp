@@ -13,11 +13,13 @@
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "core/results.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/numlist.h"
@@ -467,7 +469,17 @@ int32_t part_results(syn_block* b, const syn_spec& vl, const syn_spec& us, const
     if (vl.need != 3 && b->vl_n > 0 && (!vl.none || b->has_vl)) {
         std::string names;
         if (int32_t rc = syn_varlist_text(b, &names, vl.vtype, nullptr, "varlist")) return rc;
+        if (b->fvtab && syn_fv_svc.has_fvops && syn_fv_svc.has_fvops(b)) {
+            // The terms as the factor-variable layer writes them; the plain
+            // list above only checked their variables' types.
+            std::vector<char> text(macrolen + 1);
+            if (syn_fv_svc.termlist(b, text.data(), text.size())) return err_rc(1000);
+            names = text.data();
+            if (res_s_post_macro("fvops", "true")) return 950;
+            if (syn_fv_svc.has_latent(b) && res_s_post_macro("lvops", "true")) return 950;
+        }
         if (int32_t rc = set_result("varlist", names)) return rc;
+        if (b->ts_n > 0 && res_s_post_macro("tsops", "true")) return 950;
     }
     if (newstyle && vl.need != 3 && !vl.exist) {
         mac_drop("_typlist");
@@ -533,6 +545,8 @@ int32_t syn_args_parse(char* text, const syn_first* first, syn_block* b, int32_t
         if (syn_optdesc_parse(desc.c_str(), &recs)) return err_rc(197);
     }
 
+    if (vl.ts || vl.fv) res_s_clear();
+
     syn_block_reset(b);
     b->sp_vl = vl.need;
     b->sp_ts = vl.ts ? 0 : SYN_REFUSED;
@@ -556,8 +570,10 @@ int32_t syn_args_parse(char* text, const syn_first* first, syn_block* b, int32_t
 
     if (!b->has_vl && (vl.need == 3 || vl.none)) b->vl_n = 0;
     if (vl.need != 3 && (b->has_vl || b->vl_n > 0)) {
-        if (b->vl_n < vl.min) return err_rc(102);
-        if (b->vl_n > vl.max) return err_rc(103);
+        // A factor-variable varlist counts its terms.
+        const int32_t n = b->fvtab && syn_fv_svc.nterms ? syn_fv_svc.nterms(b) : b->vl_n;
+        if (n < vl.min) return err_rc(102);
+        if (n > vl.max) return err_rc(103);
     }
     if (ifp.need == 1 && !b->has_if) return err_required("if exp");
 

@@ -4,14 +4,18 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/errors.h"
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "core/object_store.h"
+#include "interp/macro.h"
 #include "interp/tsops.h"
 #include "matrix/fv_sample.h"
 #include "matrix/fv_text.h"
+#include "matrix/stripes.h"
 
 namespace fvl {
 
@@ -171,6 +175,135 @@ int32_t fv_term_text(const fv_toc* t, int32_t i, char* buf, size_t size, int mar
     case FVT_INTER: return fv_iterm_text(static_cast<const fv_iterm*>(c->term->rec), c->level, om, show_bn, buf, size, &pos);
     default: return fv_lvar_text(static_cast<const fv_lvar*>(c->term->rec), buf, size, &pos);
     }
+}
+
+namespace {
+
+int32_t put_text(const std::string& text, char* buf, size_t size, size_t* pos)
+{
+    if (size == 0) return 1000;
+    size_t room = *pos < size ? size - 1 - *pos : 0;
+    size_t n = text.size() <= room ? text.size() : room;
+    memcpy(buf + *pos, text.data(), n);
+    *pos += n;
+    buf[*pos] = '\0';
+    return n == text.size() ? 0 : 1000;
+}
+
+// A factor member as typed: i, its level list, base and coding, o-levels
+// (olevels, or the record's own omit flags when null), operator, name.
+int32_t typed_factor(const fv_fvar* f, const std::vector<int32_t>* olevels, char* buf, size_t size, size_t* pos)
+{
+    if (int32_t rc = put_text("i", buf, size, pos)) return rc;
+    if (f->explicit_levels && f->nlevels > 0 && f->levels)
+        if (int32_t rc = fv_level_list_text(f->nlevels, f->levels, buf, size, pos)) return rc;
+    if (int32_t rc = fv_base_text(f, buf, size, pos)) return rc;
+    if (f->coding)
+        if (int32_t rc = put_text(fv_coding_text(static_cast<int32_t>(f->coding)), buf, size, pos)) return rc;
+    std::vector<int32_t> own;
+    if (!olevels) {
+        // The base level carries the omit flag too once it is known, or
+        // when it was given by value; it is no o-level.
+        const bool skip_base = f->levels_known || f->base_mode == FVB_VALUE;
+        for (int32_t i = 0; f->omit && i < f->nlevels; ++i) {
+            if (!f->omit[i]) continue;
+            if (skip_base && f->levels[i] == (f->levels_known ? f->base_value : f->base_arg)) continue;
+            own.push_back(f->levels[i]);
+        }
+        olevels = &own;
+    }
+    if (!olevels->empty()) {
+        if (int32_t rc = put_text("o", buf, size, pos)) return rc;
+        if (int32_t rc = fv_level_list_text(static_cast<int32_t>(olevels->size()), olevels->data(), buf, size, pos))
+            return rc;
+    }
+    if (f->has_op)
+        if (int32_t rc = put_text(syn_tsop_text(&f->op, 0), buf, size, pos)) return rc;
+    return put_text(std::string(".") + obj_name(f), buf, size, pos);
+}
+
+// The level values of member j that the interaction's explicitly omitted
+// cells name (cells built from o-level lists before the sample pass).
+std::vector<int32_t> member_olevels(const fv_iterm* r, int32_t j)
+{
+    std::vector<int32_t> out;
+    if (r->cells_built || !r->cell_omit || !r->cell_levels) return out;
+    for (int32_t c = 0; c < r->ncells; ++c) {
+        if (!r->cell_omit[c]) continue;
+        const int32_t v = r->cell_levels[8 * c + j];
+        bool seen = false;
+        for (int32_t x : out) seen = seen || x == v;
+        if (!seen) out.push_back(v);
+    }
+    return out;
+}
+
+}  // namespace
+
+int32_t fv_term_typed_text(const fv_toc* t, int32_t k, char* buf, size_t size, size_t* pos)
+{
+    if (!t || k < 0 || k >= t->nterms) return 0;
+    const fv_term* term = t->terms[k];
+    switch (term->kind) {
+    case FVT_VAR: return fv_svar_text(static_cast<const fv_svar*>(term->rec), term->omitted, 0, buf, size, pos);
+    case FVT_FACTOR: return typed_factor(static_cast<const fv_fvar*>(term->rec), nullptr, buf, size, pos);
+    case FVT_LATENT: return fv_lvar_text(static_cast<const fv_lvar*>(term->rec), buf, size, pos);
+    default: break;
+    }
+    const auto* r = static_cast<const fv_iterm*>(term->rec);
+    bool any = false;
+    for (int32_t j = 0; j < r->nfvars; ++j) {
+        if (j > 0) {
+            const char sep = r->sep[j - 1] ? static_cast<char>(r->sep[j - 1]) : '#';
+            if (int32_t rc = put_text(std::string(1, sep), buf, size, pos)) return rc;
+        }
+        const std::vector<int32_t> ol = member_olevels(r, j);
+        if (int32_t rc = typed_factor(r->fvars[j], &ol, buf, size, pos)) return rc;
+        any = true;
+    }
+    for (int32_t j = 0; j < r->nsvars; ++j) {
+        if (any)
+            if (int32_t rc = put_text("#", buf, size, pos)) return rc;
+        if (int32_t rc = fv_svar_text(r->svars[j], 0, 1, buf, size, pos)) return rc;
+        any = true;
+    }
+    for (int32_t j = 0; j < r->nlvars; ++j) {
+        if (any)
+            if (int32_t rc = put_text("#", buf, size, pos)) return rc;
+        if (int32_t rc = fv_lvar_text(r->lvars[j], buf, size, pos)) return rc;
+        any = true;
+    }
+    return 0;
+}
+
+int32_t fv_toc_termlist(const fv_toc* t, char* buf, size_t size, int32_t first, int32_t last)
+{
+    if (size) buf[0] = '\0';
+    if (first < 0) return err_rc(1000);
+    if (!t) return 0;
+    if (last < 0 || last > t->nterms) last = t->nterms;
+    const char* sortindex = mac_find("__sortindex");
+    const char* byindex = mac_find("__byindex");
+    if (sortindex && !*sortindex) sortindex = nullptr;
+    if (byindex && !*byindex) byindex = nullptr;
+    size_t pos = 0;
+    std::vector<char> one(size ? size : 1);
+    for (int32_t k = first; k < last; ++k) {
+        size_t p1 = 0;
+        one[0] = '\0';
+        if (int32_t rc = fv_term_typed_text(t, k, one.data(), one.size(), &p1)) return rc;
+        if (sortindex && strcmp(one.data(), sortindex) == 0) break;
+        const bool left_out = byindex && strcmp(one.data(), byindex) == 0;
+        if (!left_out) {
+            if (pos > 0)
+                if (int32_t rc = put_text(" ", buf, size, &pos)) return rc;
+            if (int32_t rc = put_text(one.data(), buf, size, &pos)) return rc;
+        }
+        // A slash stays even when its term is left out.
+        if (t->slash && t->slash[k])
+            if (int32_t rc = put_text(pos > 0 ? " /" : "/", buf, size, &pos)) return rc;
+    }
+    return 0;
 }
 
 }  // namespace fvl

@@ -23,4 +23,15 @@ double fv_col_weight(const fv_toc* t, int32_t i);
 // marks when asked; 0 or 1000.
 int32_t fv_term_text(const fv_toc* t, int32_t i, char* buf, size_t size, int marks, int show_bn);
 
+// Term k as a user would type it (o.x, L2.x, i.a, ib2.a, i(1 3)o3.a,
+// i.a#c.x), appended at *pos; 0 or 1000. Nothing out of range.
+int32_t fv_term_typed_text(const fv_toc* t, int32_t k, char* buf, size_t size, size_t* pos);
+// The typed texts of terms [first, last) separated by blanks, with " /"
+// after every term carrying the slash flag; last beyond the table or
+// negative means the end. While the by-group temporaries __sortindex or
+// __byindex are set, a term whose text is the former's value is left out
+// with every later term, one that is the latter's value alone. 0, 1000
+// when it does not fit (a negative first term prints the message too).
+int32_t fv_toc_termlist(const fv_toc* t, char* buf, size_t size, int32_t first, int32_t last);
+
 }  // namespace fvl
