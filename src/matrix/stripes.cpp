@@ -714,13 +714,14 @@ int32_t ms_count(const ms_stripe* s) { return s ? s->n_elem : 0; }
 
 int ms_has_eqnames(const ms_stripe* s)
 {
-    if (!s) return 0;
-    for (int32_t e = 0; e < s->n_eq; ++e)
-        if (*pool_str(s, eqs(s)[e].name)) return 1;
-    return 0;
+    if (!s || s->n_eq == 0) return 0;
+    return s->n_eq > 1 || *pool_str(s, eqs(s)[0].name) ? 1 : 0;
 }
 
-int ms_has_fvinfo(const ms_stripe* s) { return s && (s->n_factor > 0 || s->n_inter > 0) ? 1 : 0; }
+int ms_has_fvinfo(const ms_stripe* s)
+{
+    return s && (s->n_factor > 0 || s->n_latent > 0 || s->n_inter > 0 || s->n_omitted > 0) ? 1 : 0;
+}
 int ms_has_tsops(const ms_stripe* s) { return s && s->n_ops > 0 ? 1 : 0; }
 
 int32_t ms_get_eqname(const ms_stripe* s, int32_t i, char* buf, size_t size)

@@ -28,6 +28,7 @@
 #include <cstdint>
 
 struct tok_cursor;
+struct syn_block;
 
 constexpr int32_t MS_PAYLOAD_TYPE = 15;  // the stripe object's first attribute
 constexpr int MS_EQ_MAX = 1337;          // bytes of an equation name
@@ -252,7 +253,9 @@ int32_t ms_move(const char* new_name, int32_t new_kind, const char* old_name, in
 
 // ---- Queries ------------------------------------------------------------------------
 int32_t ms_count(const ms_stripe* s);
+// More than one equation, or one with a name.
 int ms_has_eqnames(const ms_stripe* s);
+// Factor, latent or interaction records, or omitted elements.
 int ms_has_fvinfo(const ms_stripe* s);
 int ms_has_tsops(const ms_stripe* s);
 // Element i's equation name ("" none), operator text and name; a
@@ -344,6 +347,18 @@ int32_t ms_get_parts(const ms_stripe* s, int32_t i, char* eq, size_t eq_size, ch
 int ms_is_omitted(const ms_stripe* s, int32_t i);
 int ms_is_base(const ms_stripe* s, int32_t i);
 int ms_inter_hier(const ms_stripe* s, int32_t i);
+
+// A command's variable list, elements [from, to), appended under the
+// equation with their operator texts; "_cons" last with cons. The first
+// error.
+int32_t ms_append_varlist(syn_block* b, ms_stripe* s, const char* eq, int32_t from, int32_t to, int cons);
+// Elements [first, end) appended to the block's variable list as dataset
+// variables with their time-series operators (*has_ops set when one has
+// any); an empty name and "_cons" give variable 0. 1000 for a bad range
+// and 103 past the list's room (reported); 198 for an element that is not
+// a plain name (no message); an unknown variable is -1 when quiet, else
+// "variable x not found" and 111; the operator parser's codes.
+int32_t ms_to_varlist(syn_block* b, const ms_stripe* s, int32_t first, int32_t end, int quiet, int* has_ops);
 
 // Factor record t (exactly n levels, ascending levels[], one name each)
 // split into plain names: its level elements take the names, and

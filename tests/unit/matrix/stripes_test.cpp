@@ -9,7 +9,12 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/results.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
 #include "interp/interp_fixture.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
 #include "matrix/matrix.h"
 
 namespace {
@@ -913,6 +918,85 @@ TEST_F(FvStripes, SplitRefusedKeepsTheStripe)
     EXPECT_EQ(s, ms_find("S", 11));
     EXPECT_EQ(text(s, 3), before);
     EXPECT_EQ(s->n_namerecs, records);
+}
+
+// Stripe elements become dataset variables with their operators and back;
+// "_cons" and empty names hold a place with variable 0.
+TEST_F(FvStripes, VariableLists)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    for (const char* n : {"price", "mpg", "weight"}) ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, n, "%9.0g"), 0);
+    syn_local_block lb;
+    ASSERT_EQ(lb.init_rc(), 0);
+    syn_block* b = lb.get();
+    ms_stripe* s = ms_new(nullptr, 11, 7);
+    for (const char* t : {"y:L.mpg", "y:price", "y:_cons", "y:L2D.weight", "y:nosuch", "y:1.x", "y:pri"})
+        ASSERT_EQ(add(s, t), 0) << t;
+    int ops = -1;
+    ASSERT_EQ(ms_to_varlist(b, s, 0, 4, 0, &ops), 0);
+    EXPECT_EQ(ops, 1);
+    ASSERT_EQ(b->vl_n, 4);
+    EXPECT_EQ((std::vector<int32_t>{syn_var_base(b, 0), syn_var_base(b, 1), syn_var_base(b, 2), syn_var_base(b, 3)}),
+              (std::vector<int32_t>{2, 1, 0, 3}));
+    EXPECT_STREQ(syn_tsop_text(syn_var_tsop(b, 0), 0), "L");
+    EXPECT_EQ(syn_var_tsop(b, 1), nullptr);
+    EXPECT_STREQ(syn_tsop_text(syn_var_tsop(b, 3), 0), "L2D");
+
+    // And back: the operators and names of the list.
+    ms_stripe* t = ms_new(nullptr, 11, 3);
+    ASSERT_EQ(ms_append_varlist(b, t, "eq", 0, 2, 1), 0);
+    EXPECT_EQ(text(t, 3), "eq:L.mpg eq:price eq:_cons");
+
+    // An unknown name: -1 when quiet, else its message; a factor level is
+    // no variable (198, quietly); a bad range 1000.
+    b->vl_n = 0;
+    ASSERT_EQ(ms_to_varlist(b, s, 4, 5, 1, &ops), 0);
+    EXPECT_EQ(b->vl_vr[0], -1);
+    EXPECT_EQ(ops, 0);
+    capture_->clear();
+    EXPECT_EQ(ms_to_varlist(b, s, 4, 5, 0, &ops), 111);
+    EXPECT_EQ(capture_->text(), "variable nosuch not found\n");
+    capture_->clear();
+    EXPECT_EQ(ms_to_varlist(b, s, 5, 6, 0, &ops), 198);
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(ms_to_varlist(b, s, -1, 2, 1, &ops), 1000);
+    EXPECT_EQ(ms_to_varlist(b, s, 0, 8, 1, &ops), 1000);
+    // Before version 8 names may be abbreviated.
+    b->vl_n = 0;
+    EXPECT_EQ(ms_to_varlist(b, s, 6, 7, 1, &ops), 0);
+    EXPECT_EQ(b->vl_vr[0], -1);
+    const int16_t version = set_userversion;
+    set_userversion = 700;
+    b->vl_n = 0;
+    EXPECT_EQ(ms_to_varlist(b, s, 6, 7, 1, &ops), 0);
+    EXPECT_EQ(b->vl_vr[0], 1);
+    set_userversion = version;
+    ms_free(s);
+    ms_free(t);
+    ds.reset();
+}
+
+// Equation names count once there are two equations, or one named; factor
+// information includes latent variables and omitted elements.
+TEST_F(FvStripes, StripeFlags)
+{
+    struct flag_case {
+        std::vector<const char*> elems;
+        int eqnames, fvinfo;
+    };
+    const flag_case cases[] = {
+        {{"x", "y"}, 0, 0},      {{"a:x", "b:y"}, 1, 0}, {{"a:x"}, 1, 0},
+        {{"o.x"}, 0, 1},         {{"M1[s]"}, 0, 1},      {{"2.f"}, 0, 1},
+        {{"1.a#c.x"}, 0, 1},     {{"L.x"}, 0, 0},
+    };
+    for (const flag_case& c : cases) {
+        ms_stripe* s = ms_new(nullptr, 11, 2);
+        for (const char* t : c.elems) ASSERT_EQ(add(s, t), 0) << t;
+        EXPECT_EQ(ms_has_eqnames(s), c.eqnames) << c.elems[0];
+        EXPECT_EQ(ms_has_fvinfo(s), c.fvinfo) << c.elems[0];
+        ms_free(s);
+    }
 }
 
 }  // namespace
