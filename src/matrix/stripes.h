@@ -29,6 +29,9 @@
 
 struct tok_cursor;
 struct syn_block;
+namespace fvl {
+struct fv_toc;
+}
 
 constexpr int32_t MS_PAYLOAD_TYPE = 15;  // the stripe object's first attribute
 constexpr int MS_EQ_MAX = 1337;          // bytes of an equation name
@@ -359,6 +362,20 @@ int32_t ms_append_varlist(syn_block* b, ms_stripe* s, const char* eq, int32_t fr
 // a plain name (no message); an unknown variable is -1 when quiet, else
 // "variable x not found" and 111; the operator parser's codes.
 int32_t ms_to_varlist(syn_block* b, const ms_stripe* s, int32_t first, int32_t end, int quiet, int* has_ops);
+
+// Interaction element i: factor j's level mean (sum of weights) at the
+// level its cell holds takes values[j]; the means also set variable member
+// k's mean to values[MS_MEMBERS + k]. Other elements are left alone.
+void ms_set_cell_means(ms_stripe* s, int32_t i, const double* values);
+void ms_set_cell_sumws(ms_stripe* s, int32_t i, const double* values);
+// Columns [from, to) of an expanded factor-variable table appended under
+// the equation, each with its mean and sum of weights (omitted marks with
+// marks; a group separator after a term followed by "/"; latent columns
+// give no element), then "_cons" with mean 1 when cons; the stripe takes
+// the table's N and sum of weights. 171 before expansion, 1000 for a bad
+// range, the append's codes.
+int32_t ms_append_fvlist(ms_stripe* s, const char* eq, const fvl::fv_toc* t, int32_t from, int32_t to, int marks,
+                         int cons);
 
 // Factor record t (exactly n levels, ascending levels[], one name each)
 // split into plain names: its level elements take the names, and

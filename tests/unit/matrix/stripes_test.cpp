@@ -15,6 +15,9 @@
 #include "interp/interp_fixture.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/fv_parse.h"
+#include "matrix/fv_sample.h"
+#include "matrix/fv_toc.h"
 #include "matrix/matrix.h"
 
 namespace {
@@ -997,6 +1000,57 @@ TEST_F(FvStripes, StripeFlags)
         EXPECT_EQ(ms_has_fvinfo(s), c.fvinfo) << c.elems[0];
         ms_free(s);
     }
+}
+
+// An expanded factor-variable list becomes elements with base and omitted
+// marks, each with its mean and weight; interactions keep their members'
+// level statistics.
+TEST_F(FvStripes, ExpandedListToStripe)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    for (const char* n : {"a", "x"}) ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, n, "%9.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 6, 1), 0);
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds.get(), 1, o, (o - 1) % 3 + 1);
+        ds_set_num(ds.get(), 2, o, o);
+    }
+    fvl::fv_toc* t = nullptr;
+    ASSERT_EQ(fvl::fv_parse_text("i.a x c.x#c.x", fvl::fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fvl::fv_toc_sample(t, fvl::fv_sample_spec{}), 0);
+    ASSERT_EQ(fvl::fv_toc_expand(t), 0);
+    ms_stripe* s = ms_new(nullptr, 11, 6);
+    EXPECT_EQ(ms_append_fvlist(s, "y", t, 0, t->ncols + 1, 1, 0), 1000);
+    ASSERT_EQ(ms_append_fvlist(s, "y", t, 0, t->ncols, 1, 1), 0);
+    auto all = [&] {
+        std::string out;
+        for (int32_t i = 0; i < ms_count(s); ++i) out += (i ? " " : "") + elem(s, i);
+        return out;
+    };
+    EXPECT_EQ(all(), "1b.a 2.a 3.a x c.x#c.x _cons");
+    EXPECT_EQ(ms_is_base(s, 0), 1);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 1), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 3), 3.5);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 5), 1.0);
+    EXPECT_EQ(s->nobs, 6);
+    EXPECT_EQ(ms_get_sumw(s, 3), 6.0);
+    ms_free(s);
+    // With the main effects the base cell is left out and written so.
+    ASSERT_EQ(fvl::fv_parse_text("i.a##c.x", fvl::fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fvl::fv_toc_sample(t, fvl::fv_sample_spec{}), 0);
+    ASSERT_EQ(fvl::fv_toc_expand(t), 0);
+    s = ms_new(nullptr, 11, 7);
+    ASSERT_EQ(ms_append_fvlist(s, "y", t, 0, t->ncols, 1, 0), 0);
+    EXPECT_EQ(all(), "1b.a 2.a 3.a x 1b.a#co.x 2.a#c.x 3.a#c.x");
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 5), 7.0 / 6);  // (2 + 5) / 6
+    // The cell statistics land on the factor's level and the variable.
+    const double means[2 * MS_MEMBERS] = {0.25, 0, 0, 0, 0, 0, 0, 0, 9.5};
+    ms_set_cell_means(s, 5, means);
+    EXPECT_EQ(ms_get_mean(s, 1), 0.25);
+    EXPECT_EQ(ms_get_mean(s, 3), 9.5);
+    ms_free(s);
+    fvl::fv_free_level(nullptr, 0);
+    ds.reset();
 }
 
 }  // namespace
