@@ -466,7 +466,9 @@ int32_t read_specs(syn_spec* vl, syn_spec* us, syn_spec* ifp, syn_spec* inp, syn
 int32_t part_results(syn_block* b, const syn_spec& vl, const syn_spec& us, const syn_spec& ifp, const syn_spec& inp,
                      const syn_spec& ex, const syn_spec& wt, bool newstyle, int32_t visible)
 {
-    if (vl.need != 3 && b->vl_n > 0 && (!vl.none || b->has_vl)) {
+    // A varlist of latent variables alone has terms but no plain variables.
+    const bool fv_terms = b->fvtab && syn_fv_svc.nterms && syn_fv_svc.nterms(b) > 0;
+    if (vl.need != 3 && (b->vl_n > 0 || fv_terms) && (!vl.none || b->has_vl)) {
         std::string names;
         if (int32_t rc = syn_varlist_text(b, &names, vl.vtype, nullptr, "varlist")) return rc;
         if (b->fvtab && syn_fv_svc.has_fvops && syn_fv_svc.has_fvops(b)) {
@@ -569,7 +571,7 @@ int32_t syn_args_parse(char* text, const syn_first* first, syn_block* b, int32_t
     if (rc) return rc;
 
     if (!b->has_vl && (vl.need == 3 || vl.none)) b->vl_n = 0;
-    if (vl.need != 3 && (b->has_vl || b->vl_n > 0)) {
+    if (vl.need != 3 && (b->has_vl || b->vl_n > 0 || b->fvtab)) {
         // A factor-variable varlist counts its terms.
         const int32_t n = b->fvtab && syn_fv_svc.nterms ? syn_fv_svc.nterms(b) : b->vl_n;
         if (n < vl.min) return err_rc(102);

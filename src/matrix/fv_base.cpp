@@ -105,6 +105,34 @@ int32_t fv_err_coding_conflict(const char* name)
     return 198;
 }
 
+int32_t fv_prefix_from_record(const fv_fvar* f, fv_opspec* out)
+{
+    *out = fv_opspec{};
+    out->factor = 1;
+    out->vs_level = -1;
+    static const int32_t kinds[] = {0, 3, 4, 5, 2, 1, 6};
+    if (f->base_mode != FVB_DEFAULT && f->base_mode <= FVB_NONE) {
+        out->base = 1;
+        out->level.kind = kinds[f->base_mode];
+        if (f->base_mode == FVB_VALUE) out->level.value = f->base_arg;
+        if (f->base_mode == FVB_KTH) out->level.n = f->base_arg;
+    }
+    if (f->explicit_levels && !f->levels_known && f->levels) {
+        if (f->nlevels > FV_LEVELS_MAX) {
+            base_err("too many levels\n");
+            return 198;
+        }
+        fv_levellist& L = out->levels;
+        for (int32_t i = 0; i < f->nlevels; ++i) {
+            L.levels[L.count] = f->levels[i];
+            L.omit[L.count++] = f->omit ? f->omit[i] : 0;
+        }
+        out->level_given = 1;
+    }
+    if (f->coding && f->coding <= 13) out->contrast = static_cast<int32_t>(f->coding);
+    return 0;
+}
+
 int32_t fv_base_from_spec(const fv_opspec* p, int32_t var, const char* name, uint32_t* mode, int32_t* arg)
 {
     *mode = FVB_DEFAULT;

@@ -13,6 +13,11 @@ namespace fvl {
 // The base mode and argument a prefix names (0; 111 with the message when
 // a value-label text cannot be resolved).
 int32_t fv_base_from_spec(const fv_opspec* p, int32_t var, const char* name, uint32_t* mode, int32_t* arg);
+// The operator prefix that rebuilds a record's factor variable elsewhere:
+// its base mode and argument, its explicit level list with the o flags and
+// its contrast coding (not user-defined vectors). 0, or 198 with "too many
+// levels" past 100 levels.
+int32_t fv_prefix_from_record(const fv_fvar* f, fv_opspec* out);
 // Print "<name>:  factor variable base/coding operator conflict"; 198.
 int32_t fv_err_base_conflict(const char* name);
 int32_t fv_err_coding_conflict(const char* name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/fmt.h"
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -149,6 +150,46 @@ double fv_col_weight(const fv_toc* t, int32_t i)
     }
     default: return MV_SYS;
     }
+}
+
+double fv_col_total(const fv_toc* t, int32_t i)
+{
+    const double m = fv_col_mean(t, i);
+    return mv_is_missing(m) ? m : m * t->sumw;
+}
+
+const char* fv_col_format(const fv_toc* t, int32_t i)
+{
+    static const char* const fallback = "%4.0g";
+    const fv_col* c = col_at(t, i);
+    if (!c) return nullptr;
+    auto format_of = [](int32_t var) -> const char* {
+        return var > 0 && static_cast<uint32_t>(var) <= ds_K ? ds_fmt + static_cast<size_t>(var - 1) * DS_FMT_SIZE
+                                                             : nullptr;
+    };
+    const char* f = nullptr;
+    switch (c->term->kind) {
+    case FVT_VAR: f = format_of(static_cast<const fv_svar*>(c->term->rec)->var); break;
+    case FVT_FACTOR: f = format_of(static_cast<const fv_fvar*>(c->term->rec)->var); break;
+    case FVT_INTER: {
+        const auto* r = static_cast<const fv_iterm*>(c->term->rec);
+        int best = -1;
+        auto consider = [&](int32_t var) {
+            const char* g = format_of(var);
+            if (!g) return;
+            const int w = fmt_width(g);
+            if (w > best) {
+                best = w;
+                f = g;
+            }
+        };
+        for (int32_t j = 0; j < r->nfvars; ++j) consider(r->fvars[j]->var);
+        for (int32_t j = 0; j < r->nsvars; ++j) consider(r->svars[j]->var);
+        break;
+    }
+    default: break;
+    }
+    return f ? f : fallback;
 }
 
 int32_t fv_term_text(const fv_toc* t, int32_t i, char* buf, size_t size, int marks, int show_bn)

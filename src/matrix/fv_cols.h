@@ -19,6 +19,13 @@ int32_t fv_col_plain_var(const fv_toc* t, int32_t i);
 int fv_col_is_special(const fv_toc* t, int32_t i);
 double fv_col_mean(const fv_toc* t, int32_t i);
 double fv_col_weight(const fv_toc* t, int32_t i);
+// The mean times the table's sum of weights (missing stays missing).
+double fv_col_total(const fv_toc* t, int32_t i);
+// The display format of the column's variable; for an interaction the
+// widest of its factor and then its variable members' formats (the first
+// of equal widths); "%4.0g" for latent columns, columns without a variable
+// and interactions without members; null out of range.
+const char* fv_col_format(const fv_toc* t, int32_t i);
 // The column's name as a stripe element (1b.a, 2.a#c.x, o.x), with the b/o
 // marks when asked; 0 or 1000.
 int32_t fv_term_text(const fv_toc* t, int32_t i, char* buf, size_t size, int marks, int show_bn);

@@ -20,6 +20,7 @@ struct fv_parse_opts {
     uint8_t at_coding = 0;   // "@", "|" and contrast operators
     uint8_t no_default_base = 0;
     uint8_t required = 0;    // an empty varlist gives 100
+    uint8_t latent = 0;      // names may be latent variables; e. is accepted
 };
 
 // Parses text into a new level-0 table in state 2 (*out). On failure the
@@ -30,7 +31,7 @@ int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out,
 
 // The switches of a command's parse result: time-series operators unless
 // refused, factor variables when its varlist takes them, "/" and "|" for
-// the anova form, and a required varlist.
+// the anova form, latent variables, and a required varlist.
 fv_parse_opts fv_opts_of(const syn_block* b);
 
 // Parses the varlist at the cursor, or text when it is not null, under the

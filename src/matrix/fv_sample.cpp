@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"
@@ -12,6 +13,8 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/expr_eval.h"
+#include "interp/iftest.h"
 #include "interp/tsops.h"
 #include "interp/syntax.h"
 #include "matrix/fv_base.h"
@@ -34,20 +37,39 @@ struct ksum {
     double value() const { return sum + comp; }
 };
 
-// Walks the sample, calling fn(obs, weight); stops with the break rc.
+// The weight of an observation from the parse result's weight expression:
+// 0 and *w, -1 to leave it out (missing or zero), or the weight rc.
+int32_t expr_weight(const syn_block* b, int64_t obs, double* w)
+{
+    const double v = expr_eval_num(b, b->wepgm, obs);
+    *w = v;
+    if (mv_is_missing(v) || v == 0) return -1;
+    if (b->wt_kind != SYN_WT_I && v < 0) return err_rc(402);
+    if (b->wt_kind == SYN_WT_F && v != std::floor(v)) return err_rc(401);
+    return 0;
+}
+
+// Walks the sample, calling fn(obs, weight); stops with the first rc (the
+// weight rc, fn's, or the break rc).
 template <class F> int32_t visit(const fv_sample_spec& s, F fn)
 {
     if (!ds_current) return 0;
     int64_t last = s.last > 0 ? s.last : static_cast<int64_t>(ds_N);
-    for (int64_t o = s.first; o <= last; ++o) {
-        if ((o & 0xffff) == 0) {
-            util_poll_events();
-            if (break_flag) return 1;
-        }
+    if (last > static_cast<int64_t>(ds_N)) last = static_cast<int64_t>(ds_N);
+    const bool cond = s.parse && s.cond;
+    const bool wexp = s.parse && s.wexp && s.parse->wepgm;
+    for (int64_t o = s.first > 0 ? s.first : 1; o <= last; ++o) {
+        util_poll_tick();
+        if (break_flag) return break_flag;
         auto obs = static_cast<uint32_t>(o);
         if (s.marker > 0 && ds_get_num(ds_current, static_cast<uint32_t>(s.marker), obs) == 0) continue;
+        if (cond && !util_if_true_in(s.parse, o)) continue;
         double w = 1;
-        if (s.weight > 0) {
+        if (wexp) {
+            const int32_t rc = expr_weight(s.parse, o, &w);
+            if (rc < 0) continue;
+            if (rc) return rc;
+        } else if (s.weight > 0) {
             w = ds_get_num(ds_current, static_cast<uint32_t>(s.weight), obs);
             if (mv_is_missing(w) || w == 0) continue;
         }
@@ -55,6 +77,8 @@ template <class F> int32_t visit(const fv_sample_spec& s, F fn)
     }
     return 0;
 }
+
+bool weighted(const fv_sample_spec& s) { return s.weight > 0 || (s.parse && s.wexp && s.parse->wepgm); }
 
 int32_t incomplete()
 {
@@ -187,6 +211,22 @@ int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s)
     return 0;
 }
 
+// The factor levels and interaction cells still unknown, then state 4.
+int32_t levels_and_cells(fv_toc* t, const fv_sample_spec& s, int default_base)
+{
+    for (int32_t i = 0; i < t->nfvars; ++i)
+        if (!t->fvars[i]->levels_known)
+            if (int32_t e = scan_levels(t, t->fvars[i], s, default_base)) return e;
+    for (int32_t i = 0; i < t->niterms; ++i) {
+        fv_iterm* r = t->iterms[i];
+        if (r->cells_built) continue;
+        if (int32_t e = scan_cells(t, r, s)) return e;
+        if (r->nfvars > 0) fv_iterm_omit_cells(t, r);
+    }
+    t->state = FVS_LEVELS;
+    return 0;
+}
+
 }  // namespace
 
 double fv_svar_value(const fv_svar* s, int64_t obs)
@@ -221,21 +261,46 @@ int32_t fv_toc_sample(fv_toc* t, const fv_sample_spec& s)
     });
     if (rc) return rc;
     t->N = static_cast<int32_t>(n);
-    t->sumw = s.weight > 0 ? total.value() : static_cast<double>(n);
+    t->sumw = weighted(s) ? total.value() : static_cast<double>(n);
     for (int32_t i = 0; i < t->nsvars; ++i)
         t->svars[i]->mean = t->sumw != 0 ? sums[static_cast<size_t>(i)].value() / t->sumw : 0;
-    int default_base = t->no_default_base ? 0 : 1;
-    for (int32_t i = 0; i < t->nfvars; ++i)
-        if (!t->fvars[i]->levels_known)
-            if (int32_t e = scan_levels(t, t->fvars[i], s, default_base)) return e;
-    for (int32_t i = 0; i < t->niterms; ++i) {
-        fv_iterm* r = t->iterms[i];
-        if (r->cells_built) continue;
-        if (int32_t e = scan_cells(t, r, s)) return e;
-        if (r->nfvars > 0) fv_iterm_omit_cells(t, r);
+    return levels_and_cells(t, s, t->no_default_base ? 0 : 1);
+}
+
+fv_sample_spec fv_sample_of(const syn_block* parse, int32_t sample, int32_t weight_var)
+{
+    fv_sample_spec s;
+    s.parse = parse;
+    if (sample < 0) {
+        s.first = 1;
+        s.last = 0;
+        s.wexp = parse && parse->has_wexp;
+        return s;
     }
-    t->state = FVS_LEVELS;
-    return 0;
+    if (parse) {
+        s.first = parse->in_first > 0 ? parse->in_first : 1;
+        s.last = parse->in_last > 0 ? parse->in_last : 0;
+    }
+    if (sample == 0) {
+        s.cond = parse && parse->has_if;
+        s.wexp = parse && parse->has_wexp;
+    } else {
+        s.marker = sample;
+        s.weight = weight_var;
+    }
+    return s;
+}
+
+int32_t fv_toc_levels(const syn_block* parse, fv_toc* t, int default_bases)
+{
+    if (int32_t rc = fv_toc_need_terms(t)) return rc;
+    const fv_sample_spec s = fv_sample_of(parse, 0, 0);
+    double sumw = 0;
+    int64_t n = 0;
+    if (int32_t rc = fv_toc_sample_size(s, &sumw, &n)) return rc;
+    t->N = static_cast<int32_t>(n);
+    t->sumw = sumw;
+    return levels_and_cells(t, s, default_bases);
 }
 
 int32_t fv_toc_expand(fv_toc* t)
@@ -293,7 +358,7 @@ int32_t fv_toc_sample_size(const fv_sample_spec& s, double* sumw, int64_t* n)
     });
     if (rc) return rc;
     *n = count;
-    *sumw = s.weight > 0 ? total.value() : static_cast<double>(count);
+    *sumw = weighted(s) ? total.value() : static_cast<double>(count);
     return 0;
 }
 
@@ -352,7 +417,7 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
     });
     t->keep_omitted = keep;
     if (rc) return rc;
-    const double divisor = s.weight > 0 ? total.value() : static_cast<double>(n);
+    const double divisor = weighted(s) ? total.value() : static_cast<double>(n);
     for (size_t c = 0; c < k; ++c) {
         const fv_col* col = t->cols[c];
         const double sum = divisor != 0 ? sums[c].value() : 0;

@@ -18,7 +18,22 @@ struct fv_sample_spec {
     int64_t last = 0;  // 0: the last observation
     int32_t marker = 0;
     int32_t weight = 0;
+    // A parse result whose if-condition (when cond is set) selects the
+    // observations and whose weight expression (when wexp is set) weighs
+    // them: a missing or zero weight leaves the observation out, a
+    // negative one gives 402 (not for iweights), a noninteger frequency
+    // weight 401.
+    const syn_block* parse = nullptr;
+    uint8_t cond = 0;
+    uint8_t wexp = 0;
 };
+
+// The sample of a parse result as commands name it: a negative sample is
+// every observation, 0 the in-range observations that satisfy the
+// if-condition (both weighed by the weight expression when weights were
+// given), a positive one the in-range observations whose marker variable
+// numbered sample is nonzero, weighed by weight_var (0: unweighted).
+fv_sample_spec fv_sample_of(const syn_block* parse, int32_t sample, int32_t weight_var);
 
 // The value of a record at an observation (1 for the constant, 0 for a
 // negative variable, the operated value with a time-series operator).
@@ -30,8 +45,12 @@ double fv_fvar_value(const fv_fvar* f, int64_t obs);
 // 907, 950, 175, or the break rc.
 int32_t fv_toc_sample(fv_toc* t, const fv_sample_spec& s);
 // N and the sum of weights of the sample (N as a real when unweighted);
-// the break rc.
+// the weight rc or the break rc.
 int32_t fv_toc_sample_size(const fv_sample_spec& s, double* sumw, int64_t* n);
+// The levels pass over the parse result's if/in sample (weighed by its
+// weight expression): N, sum of weights, factor levels (with default
+// bases when asked), interaction cells; no means. State 4.
+int32_t fv_toc_levels(const syn_block* parse, fv_toc* t, int default_bases);
 // The columns of every term, appended; state 5. 171 before state 4, 103.
 int32_t fv_toc_expand(fv_toc* t);
 // The mean and weight of every column over the sample, omitted columns at

@@ -22,6 +22,11 @@ fvshow i.a#i.a c.x#c.x
 fvshow o.x i.(a b)
 fvshow (x a) (i.b) c
 fvshow L.x L(1/2).a
+* an operator group rebuilds each of its terms with each of its operators
+fvshow L(1/2).(x b)
+fvshow L(1/2).(a##c.x)
+fvshow D.(L.x) L.(ib2.a)
+fvshow D.(a#c.x)
 fvshow i.a if x > 2 in 1/3
 fvshow a*
 fvshow
@@ -64,3 +69,14 @@ list touse
 * commands that do not list factor-variable columns refuse them
 list i.a
 summarize i.a
+* user-defined contrasts in braces: one factor or interaction term, then numbers
+fvshow {a 1 -1 0} x
+fvshow {a#b 1 -1}
+fvshow {a 1 -1}#b
+fvshow {a 1 x}
+fvshow {a b 1}
+fvshow {a##b 1}
+fvshow {a@b 1}
+fvshow {c.x 1}
+fvshow {a 1
+fvshow {a-b 1}

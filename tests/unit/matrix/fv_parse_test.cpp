@@ -9,9 +9,11 @@
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/sort.h"
+#include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "data/data_fixture.h"
 #include "matrix/fv_cols.h"
+#include "matrix/fv_contrast.h"
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_parse.h"
 #include "matrix/fv_sample.h"
@@ -605,6 +607,159 @@ TEST_F(FvParse, CellsRebuiltFromLevels)
     EXPECT_EQ(r->incomplete, 0);
     EXPECT_EQ(t->iterms[1]->ncells, 1);  // continuous members only: one cell
     fv_free_level(nullptr, 0);
+}
+
+// The samples a parse result names: its if/in sample (0) and every
+// observation (negative), both weighed by its weight expression, and a
+// marker variable weighed by a weight variable (positive). a = 1 2 3 1 2 3,
+// x = 1 .. 5 and missing, y = 1 2 0 1 1 1, z = 1 1 1 0 0 0.
+TEST_F(FvParse, SamplesOfTheParseResult)
+{
+    ASSERT_EQ(ds_add_obs(ds_.get(), 6, 1), 0);
+    const double a[] = {1, 2, 3, 1, 2, 3}, y[] = {1, 2, 0, 1, 1, 1}, z[] = {1, 1, 1, 0, 0, 0};
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds_.get(), 1, o, a[o - 1]);
+        ds_set_num(ds_.get(), 4, o, o == 6 ? MV_SYS : o);
+        ds_set_num(ds_.get(), 5, o, y[o - 1]);
+        ds_set_num(ds_.get(), 6, o, z[o - 1]);
+    }
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    auto parse = [&](syn_block* b, const char* line) {
+        b->sp_fv = 1;
+        b->sp_ts = 0;
+        b->sp_wt = 0;
+        b->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P;
+        b->sp_opts = SYN_REFUSED;
+        tok_cursor cur;
+        tok_init(&cur, line);
+        return syn_parse(&cur, b);
+    };
+    struct {
+        const char* line;
+        int32_t sample;
+        int32_t n;
+        double sumw;
+        double xmean;
+        std::vector<double> weights;  // the level weights of a
+    } cases[] = {
+        // if y > 0 in 2/6 with frequency weights y: obs 2 (2), 4, 5, 6 (1 each);
+        // x is missing at 6, so its product is skipped
+        {"i.a x if y > 0 in 2/6 [fw=y]", 0, 4, 5, 13.0 / 5, {1, 3, 1}},
+        // every observation; obs 3 weighs 0 and is left out
+        {"i.a x if y > 0 in 2/6 [fw=y]", -1, 5, 6, 14.0 / 6, {2, 3, 1}},
+        // marker z within 2/6 (obs 2 and 3), weight variable y: obs 3 weighs 0
+        {"i.a x in 2/6", 6, 1, 2, 2, {2}},
+        {"i.a x", 0, 6, 6, 15.0 / 6, {2, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        syn_local_block b;
+        ASSERT_EQ(parse(b.get(), c.line), 0) << c.line << capture_->text();
+        auto* t = static_cast<fv_toc*>(b->fvtab);
+        ASSERT_NE(t, nullptr) << c.line;
+        ASSERT_EQ(fv_toc_sample(t, fv_sample_of(b.get(), c.sample, 5)), 0) << c.line << capture_->text();
+        EXPECT_EQ(t->N, c.n) << c.line << " " << c.sample;
+        EXPECT_DOUBLE_EQ(t->sumw, c.sumw) << c.line << " " << c.sample;
+        EXPECT_NEAR(t->svars[0]->mean, c.xmean, 1e-12) << c.line << " " << c.sample;
+        const fv_fvar* f = t->fvars[0];
+        ASSERT_EQ(f->nlevels, static_cast<int32_t>(c.weights.size())) << c.line << " " << c.sample;
+        for (int32_t k = 0; k < f->nlevels; ++k)
+            EXPECT_DOUBLE_EQ(f->weights[k], c.weights[size_t(k)]) << c.line << " " << c.sample << " level " << k;
+        EXPECT_EQ(t->state, FVS_LEVELS);
+        fv_free_level(b.get(), 0);
+    }
+
+    // The levels pass takes the if/in sample and leaves the means alone;
+    // a level seen only outside it is not a level.
+    {
+        syn_local_block b;
+        ASSERT_EQ(parse(b.get(), "i.a x if a != 3"), 0) << capture_->text();
+        auto* t = static_cast<fv_toc*>(b->fvtab);
+        ASSERT_EQ(fv_toc_levels(b.get(), t, 1), 0);
+        EXPECT_EQ(t->N, 4);
+        EXPECT_EQ(t->svars[0]->mean, 0);
+        EXPECT_EQ(t->fvars[0]->nlevels, 2);
+        EXPECT_EQ(t->fvars[0]->base_value, 1);
+        EXPECT_EQ(t->state, FVS_LEVELS);
+        fv_free_level(b.get(), 0);
+    }
+
+    // Weight errors end the pass and leave the state.
+    struct {
+        const char* line;
+        int32_t rc;
+        const char* message;
+    } bad[] = {
+        {"i.a [fw=x/2]", 401, "may not use noninteger frequency weights"},
+        {"i.a [aw=x-3]", 402, "negative weights encountered"},
+    };
+    for (const auto& c : bad) {
+        syn_local_block b;
+        ASSERT_EQ(parse(b.get(), c.line), 0) << c.line << capture_->text();
+        auto* t = static_cast<fv_toc*>(b->fvtab);
+        capture_->clear();
+        EXPECT_EQ(fv_toc_sample(t, fv_sample_of(b.get(), 0, 0)), c.rc) << c.line;
+        EXPECT_NE(capture_->text().find(c.message), std::string::npos) << capture_->text();
+        EXPECT_EQ(t->state, FVS_PARSED);
+        fv_free_level(b.get(), 0);
+    }
+}
+
+// Contrast vectors in braces go to the factor variable, or to the first
+// factor member of an interaction spanning all its factor members; each
+// vector is its length followed by its values.
+TEST_F(FvParse, UserContrastVectors)
+{
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("{a 1 -1 0} {a 0 1 -1} {a#b#c.x 1 -1} x", fv_parse_opts{}, &t), 0) << capture_->text();
+    ASSERT_EQ(t->nterms, 3);
+    const fv_fvar* f = t->fvars[0];
+    EXPECT_EQ(f->coding, FV_CODING_USER);
+    ASSERT_EQ(f->ncontrasts, 2);
+    const double want[] = {3, 1, -1, 0, 3, 0, 1, -1};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(f->contrasts[i], want[i]) << i;
+    ASSERT_EQ(t->terms[1]->kind, FVT_INTER);
+    const auto* r = static_cast<const fv_iterm*>(t->terms[1]->rec);
+    EXPECT_EQ(r->contrast_span[0], 2);
+    EXPECT_EQ(r->contrast_count[0], 1);
+    EXPECT_EQ(r->contrast_vecs[0][0], 2);
+    EXPECT_EQ(r->contrast_vecs[0][2], -1);
+    // A copy keeps them.
+    fv_toc* c = fv_toc_copy(t);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->fvars[0]->contrasts[5], 0);
+    EXPECT_EQ(static_cast<const fv_iterm*>(c->terms[1]->rec)->contrast_count[0], 1);
+    fv_free_level(nullptr, 0);
+}
+
+// The terms of an operator group with time-series operators are read
+// apart and rebuilt with each operator; only the rebuilt records join the
+// table.
+TEST_F(FvParse, GroupOperatorsRebuildTerms)
+{
+    ASSERT_EQ(dm_char_set("_dta", "_TStvar", "z"), 0);
+    int32_t z = 6;
+    dm_sort_list_set(&z, 1);
+    struct {
+        const char* varlist;
+        const char* terms;
+        int32_t nsvars, nfvars, niterms;
+    } cases[] = {
+        {"L(1/2).(a#c.x)", "iL.a#cL.x iL2.a#cL2.x", 2, 2, 2},
+        {"x L.(i.a x)", "x iL.a L.x", 2, 1, 0},
+        {"L.(L(0/1).y)", "L.y L2.y", 2, 0, 0},
+        {"F.(ib2.a)", "ib2F.a", 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        fv_toc* t = nullptr;
+        ASSERT_EQ(fv_parse_text(c.varlist, fv_parse_opts{}, &t), 0) << c.varlist << capture_->text();
+        char buf[256];
+        ASSERT_EQ(fv_toc_termlist(t, buf, sizeof buf, 0, -1), 0);
+        EXPECT_STREQ(buf, c.terms) << c.varlist;
+        EXPECT_EQ(t->nsvars, c.nsvars) << c.varlist;
+        EXPECT_EQ(t->nfvars, c.nfvars) << c.varlist;
+        EXPECT_GE(t->niterms, c.niterms) << c.varlist;
+        fv_free_level(nullptr, 0);
+    }
 }
 
 }  // namespace

@@ -655,7 +655,8 @@ TEST_F(FvStripes, VarlistPrefixes)
         {"2b.g", 1, 0, 3, "", 1, 2, {2}, {2}, 1, 0, nullptr},
         {"o.x", 1, 0, 2, "", 0, 0, {}, {}, 0, 1, nullptr},
         {"D.x", 1, 0, 2, "D", 0, 0, {}, {}, 0, 0, nullptr},
-        {"D.i.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        // D on a factor variable is the varlist parser's to report
+        {"D.i.g", 1, 0, 4, "D", 0, 0, {}, {}, 1, 0, nullptr},
         {"io.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist\n"},
         {"i(1/101).g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
         {"e.x", 0, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist;\noperator 'e' not allowed\n"},
