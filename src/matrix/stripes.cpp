@@ -726,7 +726,9 @@ int ms_has_tsops(const ms_stripe* s) { return s && s->n_ops > 0 ? 1 : 0; }
 
 int32_t ms_get_eqname(const ms_stripe* s, int32_t i, char* buf, size_t size)
 {
-    if (!s || i < 0 || i >= s->n_elem) return 1000;
+    if (size) buf[0] = 0;
+    if (!s) return 0;
+    if (i < 0 || i >= s->n_elem) return 1000;
     const int32_t e = elems(s)[i].eq;
     str_lcopy(buf, e >= 0 ? pool_str(s, eqs(s)[e].name) : "", size);
     return 0;

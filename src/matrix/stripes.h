@@ -260,6 +260,9 @@ int32_t ms_count(const ms_stripe* s);
 int ms_has_eqnames(const ms_stripe* s);
 // Factor, latent or interaction records, or omitted elements.
 int ms_has_fvinfo(const ms_stripe* s);
+// Whether the coefficient stripe of the current estimates ("colnames")
+// has operator texts or factor information.
+int res_b_has_opinfo();
 int ms_has_tsops(const ms_stripe* s);
 // Element i's equation name ("" none), operator text and name; a
 // factor-variable element gives no operator and its whole name text.

@@ -513,6 +513,12 @@ int32_t ms_get_parts(const ms_stripe* s, int32_t i, char* eq, size_t eq_size, ch
     return ms_get_basename(s, i, name, name_size);
 }
 
+int res_b_has_opinfo()
+{
+    const ms_stripe* s = ms_find("colnames", 49);
+    return s && (ms_has_tsops(s) || ms_has_fvinfo(s)) ? 1 : 0;
+}
+
 int ms_is_omitted(const ms_stripe* s, int32_t i) { return in_elems(s, i) && elems(s)[i].omitted ? 1 : 0; }
 
 int ms_is_base(const ms_stripe* s, int32_t i)

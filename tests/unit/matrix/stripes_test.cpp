@@ -875,6 +875,10 @@ TEST_F(FvStripes, ElementProperties)
     EXPECT_EQ(ms_get_name(s, 0, nullptr, name, sizeof name), 0);
     EXPECT_STREQ(name, "x");
     EXPECT_EQ(ms_get_name(s, 1, nullptr, name, sizeof name), 198);
+    // A none stripe answers with empty texts.
+    EXPECT_EQ(ms_get_eqname(nullptr, 0, eq, sizeof eq), 0);
+    EXPECT_STREQ(eq, "");
+    EXPECT_EQ(ms_get_optext(nullptr, 0, 1, op, sizeof op), 0);
     EXPECT_EQ(ms_get_name(nullptr, 2, "c", name, sizeof name), 0);
     EXPECT_STREQ(name, "c3");
     EXPECT_EQ(ms_get_name(nullptr, 2, nullptr, name, sizeof name), 0);
@@ -1001,6 +1005,14 @@ TEST_F(FvStripes, StripeFlags)
         EXPECT_EQ(ms_has_fvinfo(s), c.fvinfo) << c.elems[0];
         ms_free(s);
     }
+    // The current estimates' coefficient stripe.
+    EXPECT_EQ(res_b_has_opinfo(), 0);
+    ms_stripe* b = ms_new("colnames", 49, 2);
+    ASSERT_EQ(add(b, "x"), 0);
+    EXPECT_EQ(res_b_has_opinfo(), 0);
+    ASSERT_EQ(add(b, "L.x"), 0);
+    EXPECT_EQ(res_b_has_opinfo(), 1);
+    ms_drop("colnames", 49);
 }
 
 // An expanded factor-variable list becomes elements with base and omitted
