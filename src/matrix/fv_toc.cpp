@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "data/dataset.h"
 #include "matrix/fv_base.h"
+#include "matrix/hooks.h"
 #include "matrix/stripes.h"
 
 namespace fvl {
@@ -449,8 +450,9 @@ void fv_free_level(syn_block* parse, int32_t level)
     if (level < 0 || level >= FV_LEVELS) return;
     for (int32_t k = 0; k < FVK_FAMILIES; ++k) obj_free_type(fv_kind(k, level));
     if (level == 0 && parse) parse->fvtab = nullptr;
-    // Level 20 holds the tables of the matrix language's views; it caches no
-    // term pointers of its own yet, so there is nothing more to clear.
+    // Level 20 holds the tables of the matrix language's views, which must
+    // forget them.
+    if (level == 20 && matrix_hooks.fv_view_tables_freed) matrix_hooks.fv_view_tables_freed();
 }
 
 void fv_free_all_levels()

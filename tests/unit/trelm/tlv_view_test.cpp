@@ -21,6 +21,7 @@
 #include "matrix/fv_cols.h"
 #include "matrix/fv_toc.h"
 #include "matrix/fv_views.h"
+#include "matrix/hooks.h"
 #include "trelm/tl_view_fixture.h"
 #include "trelm/tl_vm_fixture.h"
 
@@ -264,6 +265,17 @@ TEST_F(TlView, AContextFreedElsewhereIsNotReleasedAgain)
     fvl::fv_free_level(nullptr, fvl::FV_VIEW_LEVEL);  // the level was swept: the table is gone
     tl_free_matrix(r);  // (the sanitizers see any touch of the freed table)
     EXPECT_FALSE(any_view_table());
+
+    // Once the views are told, they forget the swept tables and read ".".
+    matrix_hooks.fv_view_tables_freed = tl_views_drop_contexts;
+    ctx = table("c.b#c.x");
+    r = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 2);
+    EXPECT_EQ(tl_view_get_real(r, 0, 0), 6.0);
+    fvl::fv_free_level(nullptr, fvl::FV_VIEW_LEVEL);
+    EXPECT_EQ(tl_view_context(r), nullptr);
+    EXPECT_EQ(tl_view_get_real(r, 0, 0), MV_SYS);
+    tl_free_matrix(r);
+    matrix_hooks = {};
 }
 
 TEST_F(TlView, MovedVariableRenumbersEveryLiveView)
