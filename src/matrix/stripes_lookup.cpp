@@ -561,9 +561,10 @@ int32_t level_pos(const int32_t* levels, int32_t n, int32_t value)
 // into names: 0, or 103 for an interaction that cannot take another
 // variable member.
 int32_t convert(const ms_stripe* s, int32_t i, int32_t t, int32_t n, const char* const* names, const int32_t* levels,
-                ms_spec* spec, bool* changed)
+                ms_spec* spec, bool* changed, int32_t* removed)
 {
     *changed = false;
+    *removed = -1;
     if (int32_t rc = ms_get_spec(s, i, spec)) return rc;
     const ms_elem& e = elems(s)[i];
     const ms_namerec* r = rec_of(s, i);
@@ -596,6 +597,7 @@ int32_t convert(const ms_stripe* s, int32_t i, int32_t t, int32_t n, const char*
         out_text("too many variables in interaction\n");
         return 103;
     }
+    *removed = j;
     for (int32_t m = j; m + 1 < spec->n_factor; ++m) {
         spec->factor[m] = spec->factor[m + 1];
         spec->sep[m] = spec->sep[m + 1];
@@ -638,14 +640,29 @@ int32_t ms_split_factor(ms_stripe** sp, int32_t t, int32_t n, const char* const*
     int32_t rc = 0;
     for (int32_t i = 0; i < s->n_elem && rc == 0; ++i) {
         bool changed = false;
+        int32_t removed = -1;
         const double mean = ms_get_mean(s, i), sumw = ms_get_sumw(s, i);
-        rc = convert(s, i, t, n, names, levels, spec.get(), &changed);
+        rc = convert(s, i, t, n, names, levels, spec.get(), &changed, &removed);
         if (rc == 0 && changed) spec->omitted = 0;
         if (rc == 0) rc = ms_append_spec(d, spec.get());
-        if (rc == 0) {
-            elems(d)[i].sep_after = elems(s)[i].sep_after;
-            if (ms_pool::stat_slot(d, i, 0)) ms_set_mean(d, i, mean);
-            if (ms_pool::stat_slot(d, i, 1)) ms_set_sumw(d, i, sumw);
+        if (rc) break;
+        elems(d)[i].sep_after = elems(s)[i].sep_after;
+        if (ms_pool::stat_slot(d, i, 0)) ms_set_mean(d, i, mean);
+        if (ms_pool::stat_slot(d, i, 1)) ms_set_sumw(d, i, sumw);
+        // The level statistics of an interaction's factors follow them to
+        // their new places.
+        const ms_iterm* to = ms_iterm_of(d, elems(d)[i].namerec);
+        const ms_iterm* from = ms_iterm_of(s, elems(s)[i].namerec);
+        for (int32_t m = 0; to && from && m < to->n_factor; ++m) {
+            const int32_t f = removed >= 0 && m >= removed ? m + 1 : m;
+            if (f >= from->n_factor) break;
+            for (int which = 0; which < 2; ++which) {
+                const double* a = ms_pool::level_stat(
+                    s, from->factor[f], ms_cell_level(s, elems(s)[i].namerec, elems(s)[i].index, f), which);
+                double* b = ms_pool::level_stat(d, to->factor[m],
+                                                ms_cell_level(d, elems(d)[i].namerec, elems(d)[i].index, m), which);
+                if (a && b) *b = *a;
+            }
         }
     }
     if (rc) {
