@@ -224,6 +224,9 @@ int32_t option_varlist(syn_block* b, const syn_optrec& r, int32_t var_mark, std:
     syn_block_reset(lb.get());
     lb->sp_vl = SYN_REQUIRED;
     lb->sp_ts = r.ots ? 0 : SYN_REFUSED;
+    lb->sp_fv = r.ofv ? 1 : SYN_REFUSED;
+    lb->fvopt[0] = r.ofvanova;
+    lb->fvopt[1] = r.olv;
     lb->vl_exist = 1;
     lb->in_first = 1;
     lb->in_last = static_cast<int32_t>(ds_N);
@@ -247,13 +250,25 @@ int32_t option_varlist(syn_block* b, const syn_optrec& r, int32_t var_mark, std:
         out_newline();
         return 198;
     }
-    if (lb->vl_n < r.omin || lb->vl_n > r.omax) {
+    const syn_block* ob = lb.get();
+    const bool fv = ob->fvtab && syn_fv_svc.nterms;
+    const int32_t n = fv ? syn_fv_svc.nterms(ob) : ob->vl_n;
+    if (n < r.omin || n > r.omax) {
         out_set_level(OUT_ERROR);
         out_text(name);
         out_text("():  ");
-        return err_rc(lb->vl_n < r.omin ? 102 : 103);
+        return err_rc(n < r.omin ? 102 : 103);
     }
-    return syn_varlist_text(lb.get(), value, r.ovtype, name, nullptr);
+    if (int32_t rc = syn_varlist_text(ob, value, r.ovtype, name, nullptr)) return rc;
+    if (fv && syn_fv_svc.has_fvops(ob)) {
+        std::vector<char> text(macrolen + 1);
+        if (syn_fv_svc.termlist(ob, text.data(), text.size())) return err_rc(1000);
+        *value = text.data();
+        if (res_s_post_macro("fvops", "true")) return 950;
+        if (syn_fv_svc.has_latent(ob) && res_s_post_macro("lvops", "true")) return 950;
+    }
+    if (ob->ts_n > 0 && res_s_post_macro("tsops", "true")) return 950;
+    return 0;
 }
 
 // The argument of a namelist option.

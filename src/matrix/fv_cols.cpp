@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/fmt.h"
 #include "core/missing.h"
+#include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "core/object_store.h"
@@ -216,6 +217,55 @@ int32_t fv_term_text(const fv_toc* t, int32_t i, char* buf, size_t size, int mar
     case FVT_INTER: return fv_iterm_text(static_cast<const fv_iterm*>(c->term->rec), c->level, om, show_bn, buf, size, &pos);
     default: return fv_lvar_text(static_cast<const fv_lvar*>(c->term->rec), buf, size, &pos);
     }
+}
+
+namespace {
+
+void note_paragraph(const std::string& text)
+{
+    out_level_scope lv(OUT_TEXT);
+    out_ovtx("{p 0 6 2}");
+    out_text(text.c_str());
+    out_ovtx("{p_end}\n");
+}
+
+}  // namespace
+
+void fv_note_no_obs(const char* text) { note_paragraph(std::string("note: ") + text + " identifies no observations in the sample"); }
+
+int32_t fv_col_note_omitted(fv_toc* t, int32_t i, int print, int* dropped)
+{
+    if (dropped) *dropped = 0;
+    if (!t || t->state < FVS_EXPANDED || i < 0 || i >= t->ncols) return 0;
+    fv_col* c = t->cols[i];
+    fv_term* term = c->term;
+    double w = 1;
+    if (term->kind == FVT_FACTOR || term->kind == FVT_INTER) w = fv_col_weight(t, i);
+    if (c->omitted && !t->keep_omitted && w != 0) return 0;
+    if (print) {
+        std::vector<char> buf(4096);
+        if (int32_t rc = fv_term_text(t, i, buf.data(), buf.size(), 0, 0)) return rc;
+        if (w != 0) note_paragraph(std::string("note: ") + buf.data() + " omitted because of collinearity");
+        else fv_note_no_obs(buf.data());
+    }
+    switch (term->kind) {
+    case FVT_VAR: term->omitted = 1; break;
+    case FVT_FACTOR: {
+        auto* f = static_cast<fv_fvar*>(term->rec);
+        if (f->omit) f->omit[c->level] = 1;
+        break;
+    }
+    case FVT_INTER: {
+        auto* r = static_cast<fv_iterm*>(term->rec);
+        if (r->cell_omit) r->cell_omit[c->level] = 1;
+        break;
+    }
+    default: break;
+    }
+    if (!c->omitted) ++t->nocols;
+    c->omitted = 1;
+    if (dropped) *dropped = 1;
+    return 0;
 }
 
 namespace {

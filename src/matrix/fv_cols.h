@@ -30,6 +30,15 @@ const char* fv_col_format(const fv_toc* t, int32_t i);
 // marks when asked; 0 or 1000.
 int32_t fv_term_text(const fv_toc* t, int32_t i, char* buf, size_t size, int marks, int show_bn);
 
+// Marks column i omitted for collinearity (its term, level or cell too),
+// printing "note: <column> omitted because of collinearity", or the
+// no-observations note when its level or cell weighs 0, when print is set;
+// *dropped tells whether it was marked now. A column already omitted with
+// weight (a base level) is left alone. 0, or 1000 for a name too long.
+int32_t fv_col_note_omitted(fv_toc* t, int32_t i, int print, int* dropped);
+// "note: <text> identifies no observations in the sample".
+void fv_note_no_obs(const char* text);
+
 // Term k as a user would type it (o.x, L2.x, i.a, ib2.a, i(1 3)o3.a,
 // i.a#c.x), appended at *pos; 0 or 1000. Nothing out of range.
 int32_t fv_term_typed_text(const fv_toc* t, int32_t k, char* buf, size_t size, size_t* pos);

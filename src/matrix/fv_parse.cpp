@@ -81,6 +81,24 @@ public:
     // syntax word, comma, "=", "[" or "%" and leaves them for the command.
     size_t consumed() const { return p_; }
 
+    // Each term of src once per combination of the operator text, into the
+    // parser's table; latent terms are left out.
+    int32_t apply_ops(const fv_toc* src, const std::string& ops)
+    {
+        std::vector<std::string> combs;
+        if (int32_t rc = combos(ops, &combs)) return rc;
+        for (int32_t k = 0; k < src->nterms; ++k) {
+            const fv_term* term = src->terms[k];
+            if (term->kind == FVT_LATENT) continue;
+            for (const std::string& cb : combs) {
+                item made{};
+                if (int32_t rc = rebuild_with({term->kind, term->rec, term->omitted}, cb, false, &made)) return rc;
+                if (int32_t rc = fv_toc_add_record_term(t_, nullptr, made.kind, made.rec, made.omitted)) return rc;
+            }
+        }
+        return 0;
+    }
+
     int32_t run()
     {
         ctx c;
@@ -907,6 +925,9 @@ private:
     int32_t latent_names(const std::string& name, std::vector<int32_t>* vars, std::vector<int32_t>* latents,
                          std::vector<int16_t>* levelvars)
     {
+        // The found-names lists are as long as the name table: none without
+        // variables.
+        if (ds_K == 0) return err_rc(111);
         if (int32_t rc = lv_list_ensure()) return rc;
         const bool brackets = peek() == '[';
         const bool wild = name.find_first_of("*?~") != std::string::npos;
@@ -1198,10 +1219,40 @@ int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out,
     return 0;
 }
 
+int32_t fv_toc_apply_tsops(fv_toc** slot, const char* ops)
+{
+    if (!ops || !*ops || !*slot) return 0;
+    fv_toc* old = *slot;
+    fv_toc* t = fv_toc_new("");
+    if (!t) return 950;
+    const fv_parse_opts opts;
+    parser ps("", opts, t);
+    int32_t rc = 0;
+    try {
+        rc = ps.apply_ops(old, ops);
+    } catch (const std::bad_alloc&) {
+        rc = 909;
+    }
+    if (rc) {
+        fv_toc_free(t, 0);
+        return rc;
+    }
+    t->state = old->state < FVS_PARSED ? old->state : FVS_PARSED;
+    t->has_tsops = 1;
+    fv_toc_free(old, 0);
+    *slot = t;
+    return 0;
+}
+
 fv_parse_opts fv_opts_of(const syn_block* b)
 {
+    // fvopt: 0 the anova form ("/" and "|"), 1 latent variables, 2 every
+    // variable a factor variable unless c., 3 "@", "|" and contrast
+    // operators.
     fv_parse_opts o;
     o.latent = b->fvopt[1] != 0;
+    o.fv_default = b->fvopt[2] != 0;
+    o.at_coding = b->fvopt[3] != 0;
     o.ts_ok = b->sp_ts != SYN_REFUSED;
     o.fv_ok = b->sp_fv == 1;
     o.slash_bar = b->fvopt[0] != 0;

@@ -30,8 +30,10 @@ struct fv_parse_opts {
 int32_t fv_parse_text(const char* text, const fv_parse_opts& opts, fv_toc** out, syn_block* parse = nullptr);
 
 // The switches of a command's parse result: time-series operators unless
-// refused, factor variables when its varlist takes them, "/" and "|" for
-// the anova form, latent variables, and a required varlist.
+// refused, factor variables when its varlist takes them, and a required
+// varlist; of its fvopt bytes, 0 "/" and "|" (the anova form), 1 latent
+// variables, 2 factor variables by default, 3 "@", "|" and contrast
+// operators.
 fv_parse_opts fv_opts_of(const syn_block* b);
 
 // Parses the varlist at the cursor, or text when it is not null, under the
@@ -42,5 +44,12 @@ fv_parse_opts fv_opts_of(const syn_block* b);
 // the table it holds. On success parse->fvtab is the table in state 2; on
 // failure level 0 is freed and the cursor is unchanged.
 int32_t fv_parse_varlist(tok_cursor* cur, syn_block* parse, const char* text, int clear);
+
+// Replaces *slot by a table holding each of its terms once per
+// combination of the operator text (L(0/2) gives L0, L1, L2 in turn),
+// terms outermost, the operators added to each term's own; latent terms
+// are left out. 198 for D or S on factor variables (with the message),
+// the numlist errors; on failure the old table stays.
+int32_t fv_toc_apply_tsops(fv_toc** slot, const char* ops);
 
 }  // namespace fvl

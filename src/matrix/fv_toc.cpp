@@ -450,6 +450,8 @@ void fv_free_level(syn_block* parse, int32_t level)
     if (level < 0 || level >= FV_LEVELS) return;
     for (int32_t k = 0; k < FVK_FAMILIES; ++k) obj_free_type(fv_kind(k, level));
     if (level == 0 && parse) parse->fvtab = nullptr;
+    // The dispatcher's block may hold a level-0 table too: it is gone.
+    if (level == 0) cmd_dispatch_block.fvtab = nullptr;
     // Level 20 holds the tables of the matrix language's views, which must
     // forget them.
     if (level == 20 && matrix_hooks.fv_view_tables_freed) matrix_hooks.fv_view_tables_freed();

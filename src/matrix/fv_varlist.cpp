@@ -239,6 +239,18 @@ int32_t fv_varlist_insert_first(syn_block* b, int32_t var)
     return 0;
 }
 
+int32_t fv_varlist_tsrevar(syn_block* b)
+{
+    fv_toc* t = fv_varlist_table(b);
+    if (!t) return syn_tsvars_make(b);
+    if (int32_t rc = not_parsed(t)) return rc;
+    if (int32_t rc = fv_toc_to_varlist(b, t)) return rc;
+    if (int32_t rc = syn_tsvars_make(b)) return rc;
+    for (int32_t i = 0; i < t->nsvars; ++i) t->svars[i]->var = static_cast<int16_t>(b->vl_vr[i]);
+    for (int32_t i = 0; i < t->nfvars; ++i) t->fvars[i]->var = static_cast<int16_t>(b->vl_vr[t->nsvars + i]);
+    return 0;
+}
+
 void fv_varlist_set_keep_omitted(syn_block* b, int value)
 {
     if (fv_toc* t = fv_varlist_table(b)) t->keep_omitted = value ? 1 : 0;
@@ -398,6 +410,20 @@ void fv_varlist_remove(syn_block* b, int32_t i)
         b->vl_rcp[k - 1] = b->vl_rcp[k];
     }
     --b->vl_n;
+}
+
+int32_t fv_note_omitted(syn_block* b, int32_t i, int print, int* dropped)
+{
+    if (fv_mode(b)) return fv_col_note_omitted(fv_varlist_table(b), i, print, dropped);
+    if (dropped) *dropped = 0;
+    if (!print || i < 0 || i >= b->vl_n) return 0;
+    const syn_vl_rec& r = b->vl_rcp[i];
+    const int32_t v = r.op ? r.var : b->vl_vr[i];
+    if (v <= 0 || static_cast<uint32_t>(v) > ds_K) return 0;
+    out_level_scope lv(OUT_TEXT);
+    out_text((std::string("note: ") + syn_tsvar_text(r.op, v) + " omitted because of collinearity").c_str());
+    out_newline();
+    return 0;
 }
 
 int32_t fv_varlist_ngroups(const syn_block* b)

@@ -69,6 +69,11 @@ int32_t fv_varlist_expand_terms(syn_block* b);
 // parsed) a new table holding it and then the old terms, the plain list
 // refilled; without, the plain list moves up one (103 when full).
 int32_t fv_varlist_insert_first(syn_block* b, int32_t var);
+// Materialises the operated elements as work variables: the plain list's
+// without a table; with one (172 unless parsed) its variable and factor
+// records are listed into the plain list, materialised over the in-range,
+// and the work variables written back into the records.
+int32_t fv_varlist_tsrevar(syn_block* b);
 void fv_varlist_set_keep_omitted(syn_block* b, int value);
 void fv_varlist_set_no_default_base(syn_block* b, int value);
 // Under a by prefix's first pass, the table is kept at level 19 under the
@@ -108,6 +113,10 @@ int32_t fv_varlist_name(const syn_block* b, int32_t i, char* buf, size_t size);
 int32_t fv_varlist_text(const syn_block* b, char* buf, size_t size, int32_t first);
 // Removes column (or element) i; nothing for i out of range.
 void fv_varlist_remove(syn_block* b, int32_t i);
+// Marks column i omitted for collinearity (fv_col_note_omitted); without a
+// table only the note "note: <name> omitted because of collinearity" for a
+// real variable, when print is set (nothing is removed).
+int32_t fv_note_omitted(syn_block* b, int32_t i, int print, int* dropped);
 int32_t fv_varlist_ngroups(const syn_block* b);
 // Boundary i + 1 of the group header (0 <= i < number of groups), else 0.
 int32_t fv_varlist_group_bound(const syn_block* b, int32_t i);

@@ -22,7 +22,9 @@ struct level0_parked {
     }
     ~level0_parked()
     {
-        fv_free_level(nullptr, 0);
+        // Only what the parse left at level 0 goes; the command's own table
+        // (which its parse result points to) waits at the parking level.
+        for (int32_t k = 0; k < FVK_FAMILIES; ++k) obj_free_type(fv_kind(k, 0));
         for (int32_t k = 0; k < FVK_FAMILIES; ++k) obj_retype_all(fv_kind(k, FV_PARK_LEVEL), fv_kind(k, 0));
     }
     level0_parked(const level0_parked&) = delete;

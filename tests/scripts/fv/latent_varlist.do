@@ -1,15 +1,17 @@
 * Under syntax varlist(lv) names that begin with a capital letter are latent
 * variables; level variables follow in brackets
+program define lvshow
+  syntax varlist(lv)
+  display `"varlist=[`varlist'] fvops=[`s(fvops)'] lvops=[`s(lvops)']"'
+end
+* without variables there is nothing to look names up in
+lvshow Eta
 set obs 4
 generate id = _n
 generate school = mod(_n, 2)
 generate x = _n
 generate Y = _n * 2
 generate str2 s = "a"
-program define lvshow
-  syntax varlist(lv)
-  display `"varlist=[`varlist'] fvops=[`s(fvops)'] lvops=[`s(lvops)']"'
-end
 lvshow x Eta
 lvshow Eta
 lvshow M[id>school] M[school<id] x

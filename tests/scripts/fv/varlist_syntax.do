@@ -80,3 +80,11 @@ fvshow {a@b 1}
 fvshow {c.x 1}
 fvshow {a 1
 fvshow {a-b 1}
+* a varlist option may take the notation too
+program define optshow
+  syntax varlist(fv) [, Over(varlist fv) Plain(varlist)]
+  display "varlist=[`varlist'] over=[`over'] plain=[`plain'] fvops=[`s(fvops)']"
+end
+optshow x, over(a##c.x)
+optshow i.a, over(x)
+optshow x, plain(i.a)

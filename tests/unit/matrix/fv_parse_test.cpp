@@ -762,4 +762,57 @@ TEST_F(FvParse, GroupOperatorsRebuildTerms)
     }
 }
 
+// An operator text applied to every term of a table.
+TEST_F(FvParse, OperatorsAppliedToATable)
+{
+    ASSERT_EQ(dm_char_set("_dta", "_TStvar", "z"), 0);
+    int32_t z = 6;
+    dm_sort_list_set(&z, 1);
+    fv_toc* t = nullptr;
+    ASSERT_EQ(fv_parse_text("x i.a a#c.y", fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fv_toc_apply_tsops(&t, "L(0/1)"), 0) << capture_->text();
+    char buf[256];
+    ASSERT_EQ(fv_toc_termlist(t, buf, sizeof buf, 0, -1), 0);
+    EXPECT_STREQ(buf, "x L.x i.a iL.a i.a#c.y iL.a#cL.y");
+    EXPECT_EQ(t->has_tsops, 1);
+    fv_toc* before = t;
+    capture_->clear();
+    EXPECT_EQ(fv_toc_apply_tsops(&t, "D"), 198);
+    EXPECT_EQ(t, before);  // the old table stays
+    EXPECT_NE(capture_->text().find("the 'D' operator is not allowed with factor variables"), std::string::npos);
+    EXPECT_EQ(fv_toc_apply_tsops(&t, ""), 0);
+    EXPECT_EQ(t, before);
+    fv_free_level(nullptr, 0);
+}
+
+// The parse result's switches: factor variables by default, and "@" with
+// contrast operators.
+TEST_F(FvParse, SwitchesOfTheParseResult)
+{
+    struct {
+        uint8_t opt2, opt3;
+        const char* line;
+        int32_t rc;
+        const char* terms;
+    } cases[] = {
+        {1, 0, "a c.x", 0, "i.a x"},
+        {0, 0, "a c.x", 0, "a x"},
+        {0, 1, "r.a a@b", 0, "i.a i.a#i.b"},
+        {0, 0, "r.a", 198, ""},
+        {0, 0, "a@b", 198, ""},
+    };
+    for (const auto& c : cases) {
+        syn_block b;
+        b.sp_fv = 1;
+        b.fvopt[2] = c.opt2;
+        b.fvopt[3] = c.opt3;
+        tok_cursor cur;
+        tok_init(&cur, c.line);
+        capture_->clear();
+        ASSERT_EQ(fv_parse_varlist(&cur, &b, nullptr, 1), c.rc) << c.line << capture_->text();
+        if (c.rc == 0) EXPECT_EQ(text(static_cast<const fv_toc*>(b.fvtab)), c.terms) << c.line;
+        fv_free_level(&b, 0);
+    }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // or from a factor-variable table. a = 1 2 3 1, x = 10 20 30 40.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/missing.h"
 #include "core/tokenizer.h"
@@ -13,7 +15,10 @@
 #include "data/sort.h"
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
+#include "matrix/fv_cols.h"
 #include "matrix/fv_query.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/stripes.h"
 #include "matrix/fv_varlist.h"
 #include "matrix_fixture.h"
 
@@ -189,11 +194,10 @@ TEST_F(FvVarlist, TableQueries)
     EXPECT_EQ(order, with_last);
     EXPECT_FALSE(omitted.empty());
 
-    double m[4 * 4] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    fv_zero_omitted_diag(t, 0, m, 4);
-    EXPECT_EQ(m[0], 1);   // x
-    EXPECT_EQ(m[5], 0);   // 1b.a
-    EXPECT_EQ(m[10], 1);  // 2.a
+    const size_t k = static_cast<size_t>(t->ncols);
+    std::vector<double> m(k * k, 1.0);
+    fv_zero_omitted_diag(t, 0, m.data(), t->ncols);
+    for (size_t i = 0; i < k; ++i) EXPECT_EQ(m[i * k + i], t->cols[i]->omitted ? 0 : 1) << i;
     EXPECT_EQ(m[1], 1);
 
     EXPECT_EQ(fv_col_check_vars(t, 2), 0);
@@ -265,6 +269,153 @@ TEST_F(FvVarlist, VariablesUnderAVarlist)
     capture_->clear();
     EXPECT_EQ(fv_varlist_to_vars(&cur, e.get()), 100);
     EXPECT_EQ(capture_->text(), "varlist required\n");
+}
+
+// Tables rebuilt from a coefficient stripe: levels, bases, cells and
+// columns as the stripe names them, without the data.
+TEST_F(FvVarlist, TablesFromStripes)
+{
+    auto stripe = [](const std::vector<const char*>& elems) {
+        ms_stripe* st = ms_new("B", 11, static_cast<int32_t>(elems.size()));
+        for (const char* e : elems) {
+            auto spec = std::make_unique<ms_spec>();
+            EXPECT_EQ(ms_parse_spec(nullptr, spec.get(), e, 1420, 1, 0, 1), 0) << e;
+            EXPECT_EQ(ms_append_spec(st, spec.get()), 0) << e;
+        }
+        return st;
+    };
+    ms_stripe* st = stripe({"x", "1b.a", "2.a", "3o.a", "1.b#1.a", "1.b#2.a", "2.b#1.a", "_cons"});
+    ASSERT_NE(st, nullptr);
+    ms_set_mean(st, 2, 0.25);
+    ms_set_sumw(st, 2, 7);
+    fv_toc* t = nullptr;
+    int has_ts = -1;
+    ASSERT_EQ(fv_toc_from_stripe(st, 0, -1, 0, 1, &t, &has_ts), 0) << capture_->text();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(has_ts, 0);
+    EXPECT_EQ(t->ncols, 8);
+    EXPECT_EQ(t->nterms, 4);  // x, i.a, b#a, _cons
+    const fv_fvar* a = t->fvars[0];
+    ASSERT_STREQ(obj_name(a), "a");
+    ASSERT_EQ(a->nlevels, 3);
+    EXPECT_EQ(a->levels[2], 3);
+    EXPECT_EQ(a->base_value, 1);
+    EXPECT_EQ(a->means[1], 0.25);
+    EXPECT_EQ(a->weights[1], 7);
+    EXPECT_EQ(t->cols[1]->omitted, 1);  // the base, taken with its element's mark
+    EXPECT_EQ(t->cols[3]->omitted, 1);
+    EXPECT_EQ(t->cols[2]->omitted, 0);
+    const auto* r = static_cast<const fv_iterm*>(t->cols[4]->term->rec);
+    EXPECT_EQ(r->ncells, 3);
+    EXPECT_EQ(r->incomplete, 1);  // (2,2) is not in the stripe
+    EXPECT_EQ(t->cols[6]->level, 2);
+    EXPECT_EQ(r->cell_levels[8 * 2], 2);
+    EXPECT_EQ(r->cell_levels[8 * 2 + 1], 1);
+    char name[64];
+    ASSERT_EQ(fv_term_text(t, 3, name, sizeof name, 1, 0), 0);
+    EXPECT_STREQ(name, "3o.a");
+    fv_free_level(nullptr, 0);
+    ms_free(st);
+
+    // Two equations: each keeps records of its own.
+    st = ms_new("B", 11, 4);
+    for (const char* e : {"y1:1b.a", "y1:2.a", "y2:1b.a", "y2:3.a"}) {
+        auto spec = std::make_unique<ms_spec>();
+        ASSERT_EQ(ms_parse_spec(nullptr, spec.get(), e, 1420, 1, 0, 1), 0) << e;
+        ASSERT_EQ(ms_append_spec(st, spec.get()), 0) << e;
+    }
+    ASSERT_EQ(fv_toc_from_stripe(st, 0, -1, 0, 1, &t, &has_ts), 0) << capture_->text();
+    EXPECT_EQ(t->ncols, 4);
+    ASSERT_EQ(t->nfvars, 2);
+    EXPECT_EQ(t->fvars[0]->nlevels, 2);
+    EXPECT_EQ(t->fvars[1]->levels[1], 3);
+    EXPECT_EQ(fv_toc_level(t), 0);
+    fv_toc* second = nullptr;
+    ASSERT_EQ(fv_toc_from_stripe(st, 1, 2, 0, 1, &second, &has_ts), 0);
+    EXPECT_EQ(second->ncols, 2);
+    fv_free_level(nullptr, 0);
+    ms_free(st);
+
+    // A variable that is gone: 111, or a column that reports it later.
+    st = stripe({"gone", "L.x"});
+    capture_->clear();
+    EXPECT_EQ(fv_toc_from_stripe(st, 0, -1, 0, 0, &t, &has_ts), 111);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_NE(capture_->text().find("gone"), std::string::npos);
+    ASSERT_EQ(fv_toc_from_stripe(st, 0, -1, 1, 0, &t, &has_ts), 0);
+    EXPECT_EQ(has_ts, 1);
+    capture_->clear();
+    EXPECT_EQ(fv_col_check_vars(t, 0), 111);
+    EXPECT_EQ(fv_col_check_vars(t, 1), 0);
+    fv_free_level(nullptr, 0);
+    ms_free(st);
+}
+
+// Operated elements become work variables; the records then point at them.
+TEST_F(FvVarlist, OperatedElementsMaterialised)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "L.x i.a b"), 0) << capture_->text();
+    const uint32_t k = ds_K;
+    ASSERT_EQ(fv_varlist_tsrevar(b.get()), 0) << capture_->text();
+    const fv_toc* t = fv_varlist_table(b.get());
+    ASSERT_EQ(ds_K, k + 1);
+    EXPECT_EQ(t->svars[0]->var, static_cast<int16_t>(k + 1));
+    EXPECT_EQ(t->svars[0]->typed_var, 3);
+    EXPECT_EQ(t->svars[1]->var, 2);  // b is plain
+    EXPECT_TRUE(mv_is_missing(ds_get_num(ds_current, k + 1, 1)));
+    EXPECT_EQ(ds_get_num(ds_current, k + 1, 3), 20);
+    ASSERT_EQ(fv_varlist_expand(b.get(), 0, 0, 1), 0);
+    EXPECT_EQ(fv_varlist_value(b.get(), 0, 4), 30);  // the work variable, read as stored
+
+    syn_local_block c;
+    c->sp_fv = SYN_REFUSED;
+    c->sp_ts = 0;
+    tok_cursor cur;
+    tok_init(&cur, "L.x");
+    ASSERT_EQ(syn_parse(&cur, c.get()), 0);
+    ASSERT_EQ(fv_varlist_tsrevar(c.get()), 0);
+    EXPECT_EQ(c->vl_vr[0], static_cast<int32_t>(ds_K));
+}
+
+// Collinearity notes: once per column, the no-observations form for an
+// empty level, only a note for a plain list.
+TEST_F(FvVarlist, CollinearityNotes)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "i(1 2 3 7).a x"), 0) << capture_->text();
+    ASSERT_EQ(fv_varlist_expand(b.get(), 0, 0, 0), 0);
+    const fv_toc* t = fv_varlist_table(b.get());
+    ASSERT_EQ(t->ncols, 5);
+    const int32_t omitted = t->nocols;
+    int dropped = -1;
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(b.get(), 1, 1, &dropped), 0);
+    EXPECT_EQ(capture_->text(), "note: 2.a omitted because of collinearity\n");
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(t->nocols, omitted + 1);
+    EXPECT_EQ(t->fvars[0]->omit[1], 1);
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(b.get(), 1, 1, &dropped), 0);  // again: nothing
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(dropped, 0);
+    ASSERT_EQ(fv_note_omitted(b.get(), 0, 1, &dropped), 0);  // the base level
+    EXPECT_EQ(capture_->text(), "");
+    ASSERT_EQ(fv_note_omitted(b.get(), 3, 1, &dropped), 0);  // level 7 has no observations
+    EXPECT_EQ(capture_->text(), "note: 7.a identifies no observations in the sample\n");
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(b.get(), 4, 0, &dropped), 0);  // quiet
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(t->terms[1]->omitted, 1);
+
+    syn_local_block p;
+    ASSERT_EQ(parse(p.get(), "L.x b"), 0);
+    ASSERT_EQ(fv_varlist_expand(p.get(), 0, 0, 0), 0);
+    capture_->clear();
+    ASSERT_EQ(fv_note_omitted(p.get(), 0, 1, &dropped), 0);
+    EXPECT_EQ(capture_->text(), "note: L.x omitted because of collinearity\n");
+    EXPECT_EQ(fv_varlist_count(p.get()), 2);
 }
 
 }  // namespace
