@@ -18,7 +18,9 @@
 #include "support/output_capture.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_display.h"
+#include "interp/syntax.h"
 #include "matrix/fv_cols.h"
+#include "matrix/fv_parse.h"
 #include "matrix/fv_toc.h"
 #include "matrix/fv_views.h"
 #include "matrix/hooks.h"
@@ -276,6 +278,23 @@ TEST_F(TlView, AContextFreedElsewhereIsNotReleasedAgain)
     EXPECT_EQ(tl_view_get_real(r, 0, 0), MV_SYS);
     tl_free_matrix(r);
     matrix_hooks = {};
+}
+
+// A view's table is parsed apart: it shares no record with the tables a
+// command holds at level 0, and those stay where they were.
+TEST_F(TlView, AViewsTableLeavesTheCommandsTablesAlone)
+{
+    fvl::fv_toc* cmd = nullptr;
+    ASSERT_EQ(fvl::fv_parse_text("x i.b", fvl::fv_parse_opts{}, &cmd), 0);
+    cmd_dispatch_block.fvtab = cmd;
+    tl_fv_table* ctx = table("c.b#c.x x");
+    EXPECT_EQ(fvl::fv_toc_level(cmd), 0);
+    EXPECT_EQ(cmd_dispatch_block.fvtab, cmd);
+    for (int32_t k = 0; k < ctx->nsvars; ++k) EXPECT_NE(ctx->svars[k], cmd->svars[0]);
+    fvl::fv_toc_release(ctx);
+    EXPECT_EQ(cmd->nterms, 2);
+    EXPECT_EQ(cmd->svars[0]->var, 1);  // (the sanitizers see a freed record)
+    fvl::fv_free_level(&cmd_dispatch_block, 0);
 }
 
 TEST_F(TlView, MovedVariableRenumbersEveryLiveView)
