@@ -380,6 +380,18 @@ void ms_set_cell_sumws(ms_stripe* s, int32_t i, const double* values);
 int32_t ms_append_fvlist(ms_stripe* s, const char* eq, const fvl::fv_toc* t, int32_t from, int32_t to, int marks,
                          int cons);
 
+// The statistics of a stripe's elements taken anew over the data (the
+// block's in range): means and sums of weights of every element and of
+// its interaction's member levels, the sample's N and sum of weights;
+// state 2. Nothing at state 2; a stripe without factor records only takes
+// state 2. The table routines' codes, 198 when the rebuilt table does not
+// match the stripe, 503 for a cell beyond the table's; the state stays
+// below 2 on failure. The block's level-0 tables are freed.
+int32_t ms_fvinfo_refresh(ms_stripe* s, syn_block* b);
+// The same for the current estimates' coefficient stripe, when the last
+// estimation's class is 1 to 8 but not 2; else 0.
+int32_t res_b_fvinfo_refresh(syn_block* b);
+
 // Factor record t (exactly n levels, ascending levels[], one name each)
 // split into plain names: its level elements take the names, and
 // interactions holding it take the name as a variable member. The stripe

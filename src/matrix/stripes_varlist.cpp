@@ -10,10 +10,13 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "data/dataset.h"
+#include "interp/est_results.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/fv_cols.h"
+#include "matrix/fv_sample.h"
+#include "matrix/fv_stripe.h"
 #include "matrix/fv_toc.h"
 #include "matrix/stripes.h"
 #include "matrix/stripes_pool.h"
@@ -230,4 +233,68 @@ int32_t ms_append_fvlist(ms_stripe* s, const char* eq, const fvl::fv_toc* t, int
     s->nobs = t->N;
     s->sumw = t->sumw;
     return 0;
+}
+
+// ---- Statistics refreshed from the data -------------------------------------------------
+
+int32_t ms_fvinfo_refresh(ms_stripe* s, syn_block* b)
+{
+    using namespace fvl;
+    if (!s || s->state == 2) return 0;
+    if (s->n_factor == 0 && s->n_inter == 0) {
+        s->state = 2;
+        return 0;
+    }
+    if (int32_t rc = ms_finish(s)) return rc;
+    fv_free_level(b, 0);
+    fv_toc* t = nullptr;
+    int ts = 0;
+    int32_t rc = fv_toc_from_stripe(s, 0, -1, 0, 0, &t, &ts);
+    if (rc == 0 && t->ncols != s->capacity) rc = err_rc(198);
+    if (rc == 0) {
+        fv_sample_spec sample;
+        if (b) {
+            sample.first = b->in_first > 0 ? b->in_first : 1;
+            sample.last = b->in_last;
+        }
+        rc = fv_toc_col_means(t, sample);
+    }
+    for (int32_t i = 0; rc == 0 && i < t->ncols; ++i) {
+        const fv_col* c = t->cols[i];
+        if (c->term->kind == FVT_INTER) {
+            const auto* r = static_cast<const fv_iterm*>(c->term->rec);
+            if (c->level < 0 || c->level >= r->ncells) {
+                rc = err_rc(503);
+                break;
+            }
+            double means[2 * MS_MEMBERS] = {}, sumws[2 * MS_MEMBERS] = {};
+            for (int32_t j = 0; j < r->nfvars; ++j) {
+                const fv_fvar* f = r->fvars[j];
+                const int32_t lv = r->cell_ilevels ? r->cell_ilevels[FV_ITERM_MEMBERS * c->level + j] : -1;
+                if (lv >= 0 && lv < f->nlevels && f->means && f->weights) {
+                    means[j] = f->means[lv];
+                    sumws[j] = f->weights[lv];
+                }
+            }
+            for (int32_t j = 0; j < r->nsvars; ++j) means[MS_MEMBERS + j] = r->svars[j]->mean;
+            ms_set_cell_means(s, i, means);
+            ms_set_cell_sumws(s, i, sumws);
+        }
+        ms_set_mean(s, i, fv_col_mean(t, i));
+        if (c->term->kind != FVT_VAR) ms_set_sumw(s, i, fv_col_weight(t, i));
+    }
+    if (rc == 0) {
+        s->nobs = t->N;
+        s->sumw = t->sumw;
+        s->state = 2;
+    }
+    fv_free_level(b, 0);
+    return rc;
+}
+
+int32_t res_b_fvinfo_refresh(syn_block* b)
+{
+    const int32_t cls = est_last_class();
+    if (cls < 1 || cls > 8 || cls == 2) return 0;
+    return ms_fvinfo_refresh(ms_find("colnames", 49), b);
 }

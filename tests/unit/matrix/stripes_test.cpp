@@ -1063,6 +1063,33 @@ TEST_F(FvStripes, ExpandedListToStripe)
     EXPECT_EQ(ms_get_mean(s, 3), 9.5);
     ms_free(s);
     fvl::fv_free_level(nullptr, 0);
+
+    // Statistics taken anew from the data, over the in range.
+    s = ms_new(nullptr, 11, 6);
+    for (const char* e : {"1b.a", "2.a", "3.a", "x", "2.a#c.x", "_cons"}) ASSERT_EQ(add(s, e), 0) << e;
+    ASSERT_EQ(ms_fvinfo_refresh(s, nullptr), 0);
+    EXPECT_EQ(ms_get_state(s), 2);
+    EXPECT_EQ(s->nobs, 6);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 1), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(ms_get_sumw(s, 1), 2.0);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 3), 3.5);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 4), 7.0 / 6);
+    syn_local_block lb;
+    ASSERT_EQ(lb.init_rc(), 0);
+    lb.get()->in_first = 4;
+    lb.get()->in_last = 6;
+    ms_set_state(s, 0);
+    ASSERT_EQ(ms_fvinfo_refresh(s, lb.get()), 0);
+    EXPECT_EQ(s->nobs, 3);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 3), 5.0);
+    ms_free(s);
+    // A stripe that is not the table's shape: 198, the state stays.
+    s = ms_new(nullptr, 11, 3);
+    for (const char* e : {"1b.a", "2.a"}) ASSERT_EQ(add(s, e), 0) << e;
+    capture_->clear();
+    EXPECT_EQ(ms_fvinfo_refresh(s, nullptr), 198);
+    EXPECT_LT(ms_get_state(s), 2);
+    ms_free(s);
     ds.reset();
 }
 
