@@ -562,6 +562,8 @@ int tl_ds_varlist::parse_fv(const tl_matrix* j, int32_t marker)
 {
     std::string text;
     if (!joined_text(j, &text)) return 1;
+    // An empty list names every variable, as the command language's does.
+    if (text.find_first_not_of(' ') == std::string::npos) text = "_all";
     int ops = 0;
     if (fvl::fv_view_table(text.c_str(), marker, &fv_, &ops) != 0) return tl_bi_fail(3598), 1;
     fv_ops_ = ops != 0;

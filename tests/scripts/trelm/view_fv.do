@@ -40,6 +40,8 @@ generate z = -_n
 trelm: ov_view(D=., (1,3), "z i.a")
 drop z
 trelm: D
+* An empty list names every variable
+trelm: cols(ov_data(1, "")), cols(ov_data(1, "_all"))
 * Lists that cannot be read
 trelm: ov_view(E=., ., "i.s")
 trelm: ov_data(., "i.x")
