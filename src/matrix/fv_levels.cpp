@@ -13,12 +13,22 @@
 
 namespace fvl {
 
-void fv_level_set::add(int32_t value, double weight) { weights_[value] += weight; }
+void fv_level_set::grow(int32_t value)
+{
+    size_t n = std::max<size_t>(static_cast<size_t>(value) + 1, dense_.size() * 2);
+    dense_.resize(std::min<size_t>(std::max<size_t>(n, 64), kDense));
+}
 
 int32_t fv_level_set::emit(fv_fvar* f, double total) const
 {
-    std::vector<std::pair<int32_t, double>> v(weights_.begin(), weights_.end());
-    std::sort(v.begin(), v.end());
+    // The directly indexed values are all below the hashed ones.
+    std::vector<std::pair<int32_t, double>> v;
+    v.reserve(static_cast<size_t>(count()));
+    for (size_t i = 0; i < dense_.size(); ++i)
+        if (dense_[i].seen) v.emplace_back(static_cast<int32_t>(i), dense_[i].weight);
+    const size_t hashed_from = v.size();
+    v.insert(v.end(), weights_.begin(), weights_.end());
+    std::sort(v.begin() + static_cast<std::ptrdiff_t>(hashed_from), v.end());
     if (int32_t rc = fv_level_arrays_new(f, static_cast<int32_t>(v.size()), 1, 0)) return rc;
     for (const auto& [value, w] : v) {
         f->levels[f->nlevels] = value;

@@ -11,18 +11,38 @@
 
 namespace fvl {
 
-// Distinct level values with their summed weights, collected by hashing the
-// value (each value its own key); emitted in ascending order.
+// Distinct level values with their summed weights: small values (below
+// 65,536, the usual codes) in a directly indexed table, others by hashing
+// the value (each value its own key); emitted in ascending order.
 class fv_level_set {
 public:
-    void add(int32_t value, double weight);
-    int32_t count() const { return static_cast<int32_t>(weights_.size()); }
+    void add(int32_t value, double weight)
+    {
+        if (static_cast<uint32_t>(value) < kDense) {
+            if (static_cast<uint32_t>(value) >= dense_.size()) grow(value);
+            DenseSlot& d = dense_[static_cast<size_t>(value)];
+            ndense_ += !d.seen;
+            d.seen = 1;
+            d.weight += weight;
+            return;
+        }
+        weights_[value] += weight;
+    }
+    int32_t count() const { return ndense_ + static_cast<int32_t>(weights_.size()); }
     // Writes the levels in ascending order into the record's arrays (made
     // for the count, level weights included): values, means (weight /
     // total), weights; sets the first consecutive value. 0 or 950.
     int32_t emit(fv_fvar* f, double total) const;
 
 private:
+    static constexpr uint32_t kDense = 1u << 16;
+    struct DenseSlot {
+        double weight = 0;
+        uint8_t seen = 0;
+    };
+    void grow(int32_t value);
+    std::vector<DenseSlot> dense_;
+    int32_t ndense_ = 0;
     std::unordered_map<int32_t, double> weights_;
 };
 

@@ -1,7 +1,9 @@
 // Queries against factor-variable tables.
 #include "matrix/fv_query.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/errors.h"
@@ -10,7 +12,9 @@
 #include "data/dataset.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
+#include "matrix/fv_base.h"
 #include "matrix/fv_parse.h"
+#include "matrix/stripes.h"
 #include "matrix/fv_varlist.h"
 
 namespace fvl {
@@ -122,6 +126,152 @@ void fv_zero_omitted_diag(const fv_toc* t, int32_t first, double* m, int32_t str
     if (!t || !m) return;
     for (int32_t i = first > 0 ? first : 0; i < t->ncols; ++i)
         if (t->cols[i]->omitted) m[static_cast<size_t>(i) * static_cast<size_t>(stride) + static_cast<size_t>(i)] = 0;
+}
+
+int32_t fv_toc_variables_only(fv_toc** slot)
+{
+    fv_toc* old = *slot;
+    if (!old) return 0;
+    fv_toc_move_level(old, 18);
+    fv_toc* t = fv_toc_new("");
+    int32_t rc = t ? 0 : 950;
+    for (int32_t i = 0; rc == 0 && i < old->nsvars; ++i) {
+        const fv_svar* s = old->svars[i];
+        if (strcmp(obj_name(s), "_cons") == 0) continue;
+        rc = fv_toc_add_var(t, nullptr, obj_name(s), s->typed_var, s->has_op ? &s->op : nullptr, 0, 0);
+    }
+    for (int32_t i = 0; rc == 0 && i < old->nfvars; ++i) {
+        const fv_fvar* f = old->fvars[i];
+        fv_opspec prefix;
+        if ((rc = fv_prefix_from_record(f, &prefix))) break;
+        if (f->explicit_levels && f->levels_known && f->levels) {
+            if (f->nlevels > FV_LEVELS_MAX) {
+                out_level_scope lv(OUT_ERROR);
+                out_text("too many levels");
+                out_newline();
+                rc = 198;
+                break;
+            }
+            for (int32_t k = 0; k < f->nlevels; ++k) {
+                prefix.levels.levels[k] = f->levels[k];
+                prefix.levels.omit[k] = 0;
+            }
+            prefix.levels.count = f->nlevels;
+            prefix.level_given = 1;
+        }
+        rc = fv_toc_add_factor(t, nullptr, obj_name(f), f->typed_var, f->has_op ? &f->op : nullptr, &prefix, 0);
+    }
+    fv_toc_free(old, 1);
+    if (rc) {
+        fv_toc_free(t, 1);
+        *slot = nullptr;
+        return rc;
+    }
+    t->state = FVS_PARSED;
+    for (int32_t i = 0; i < t->nsvars; ++i) t->has_tsops |= t->svars[i]->has_op;
+    for (int32_t i = 0; i < t->nfvars; ++i) t->has_tsops |= t->fvars[i]->has_op;
+    *slot = t;
+    return 0;
+}
+
+namespace {
+
+// The plan and its five arrays of n entries in one block.
+acc_colplan* plan_new(int32_t n)
+{
+    const size_t cap = static_cast<size_t>(n > 0 ? n : 1);
+    const size_t bytes = sizeof(acc_colplan) + 5 * cap * sizeof(int32_t);
+    void* mem = ::operator new(bytes, std::nothrow);
+    if (!mem) return nullptr;
+    auto* p = new (mem) acc_colplan{};
+    auto* arrays = reinterpret_cast<int32_t*>(p + 1);
+    std::fill(arrays, arrays + 5 * cap, 0);
+    p->cont = arrays;
+    p->block_start = arrays + cap;
+    p->block_cells = arrays + 2 * cap;
+    p->block_active = arrays + 3 * cap;
+    p->block_hascont = arrays + 4 * cap;
+    return p;
+}
+
+}  // namespace
+
+acc_colplan* fv_varlist_colplan(const syn_block* b, int32_t split)
+{
+    const fv_toc* t = fv_varlist_table(b);
+    if (!b->fv_mark || !t) {
+        if (split > b->vl_n) return nullptr;
+        acc_colplan* p = plan_new(b->vl_n);
+        if (!p) return nullptr;
+        for (int32_t i = 0; i < b->vl_n; ++i) {
+            if (b->vl_vr[i] == 0) continue;
+            if (split > 0 && i == split) p->ncont1 = p->ncont;
+            p->cont[p->ncont++] = i;
+        }
+        if (split > 0) {
+            if (split >= b->vl_n) p->ncont1 = p->ncont;
+            p->split = split;
+            p->ncont2 = p->ncont - p->ncont1;
+        }
+        return p;
+    }
+    const int32_t k = t->ncols;
+    acc_colplan* p = plan_new(k);
+    if (!p) return nullptr;
+    if (split > k) split = k;
+    bool split_done = split <= 0;
+    auto mark_split = [&](int32_t col) {
+        if (split_done || col < split) return;
+        p->ncont1 = p->ncont;
+        p->nblocks1 = p->nblocks;
+        p->ncells1 = p->ncells;
+        split_done = true;
+    };
+    for (int32_t c = 0; c < k;) {
+        mark_split(c);
+        const fv_term* term = t->cols[c]->term;
+        int32_t cells = 0;
+        int hascont = 0;
+        if (term->kind == FVT_FACTOR) {
+            cells = static_cast<const fv_fvar*>(term->rec)->nlevels;
+        } else if (term->kind == FVT_INTER) {
+            const auto* r = static_cast<const fv_iterm*>(term->rec);
+            if (r->nfvars > 0) {
+                cells = r->ncells;
+                hascont = r->nsvars > 0 || r->nlvars > 0;
+            }
+        }
+        if (cells <= 0) {
+            const bool cons = term->kind == FVT_VAR && strcmp(obj_name(term->rec), "_cons") == 0;
+            if (!cons) p->cont[p->ncont++] = c;
+            ++c;
+            continue;
+        }
+        // The block is as long as its columns run over the same term.
+        int32_t n = 0;
+        while (c + n < k && t->cols[c + n]->term == term) ++n;
+        p->block_start[p->nblocks] = c;
+        p->block_cells[p->nblocks] = n;
+        p->block_hascont[p->nblocks] = hascont;
+        ++p->nblocks;
+        p->ncells += n;
+        c += n;
+    }
+    if (split > 0) {
+        mark_split(k);
+        p->split = split;
+        p->ncont2 = p->ncont - p->ncont1;
+        p->nblocks2 = p->nblocks - p->nblocks1;
+        p->ncells2 = p->ncells - p->ncells1;
+    }
+    return p;
+}
+
+void fv_colplan_free(acc_colplan* plan)
+{
+    if (!plan) return;
+    plan->~acc_colplan();
+    ::operator delete(plan);
 }
 
 int32_t fv_varlist_to_vars(tok_cursor* cur, syn_block* b)

@@ -45,6 +45,39 @@ int32_t fv_col_check_vars(const fv_toc* t, int32_t col);
 // Sets element (i + 1, i + 1) of a matrix of row stride stride to 0 for
 // every omitted column i from first on.
 void fv_zero_omitted_diag(const fv_toc* t, int32_t first, double* m, int32_t stride);
+// Replaces *slot by a table of only its variables (but _cons) and factor
+// variables, each once, with their operators and, for factors, a prefix
+// rebuilt from the base and listed levels (198 "too many levels" past
+// 100). The old table is freed with its records; on failure both are and
+// *slot is null. 0, 198, 950.
+int32_t fv_toc_variables_only(fv_toc** slot);
+
+// The column plan of the cross-product accumulation: the expanded columns
+// (0-based, in varlist order) as continuous columns and factor blocks (a
+// factor's levels, or an interaction's cells) whose cells are numbered
+// globally, block after block. With a split s, the counts of the first
+// group (columns below s) and of the second, whose lists are the tails from
+// cont + ncont1 and block_* + nblocks1.
+struct acc_colplan {
+    int32_t ncont = 0, nblocks = 0, ncells = 0;
+    int32_t* cont = nullptr;           // continuous column numbers
+    int32_t* block_start = nullptr;    // first column of each block
+    int32_t* block_cells = nullptr;    // cells of each block
+    int32_t* block_active = nullptr;   // per block: the observation's active cell
+    int32_t* block_hascont = nullptr;  // per block: an interaction with continuous members
+    int32_t split = 0;
+    int32_t ncont1 = 0, nblocks1 = 0, ncells1 = 0;
+    int32_t ncont2 = 0, nblocks2 = 0, ncells2 = 0;
+};
+// The plan of a parse result, or null: without a table in factor-variable
+// mode one continuous column for every plain element with a nonzero
+// variable (a split beyond them gives no plan); with one, plain terms
+// (but _cons) and latent terms continuous, factor terms and interactions
+// with factor members blocks, other interactions continuous. One
+// allocation, freed by fv_colplan_free.
+acc_colplan* fv_varlist_colplan(const syn_block* b, int32_t split);
+void fv_colplan_free(acc_colplan* plan);
+
 // Reads the varlist at the cursor and fills the parse result's plain list
 // with every variable and then every factor variable of positive index,
 // with their operators; an empty varlist takes every variable (unless the

@@ -101,20 +101,21 @@ int32_t level_of(const fv_fvar* f, double x, int32_t* out)
     return 0;
 }
 
-int32_t scan_levels(fv_toc* t, fv_fvar* f, const fv_sample_spec& s, int default_base)
+// 0 with the level of a factor value, 1 for a noninteger and 2 for a
+// negative value.
+int level_kind(double x, int32_t* out)
 {
-    std::vector<int32_t> listed(f->levels, f->levels + f->nlevels);
-    std::vector<uint8_t> listed_flags(f->omit, f->omit + f->nlevels);
-    fv_level_set set;
-    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
-        double x = fv_fvar_value(f, o);
-        if (mv_is_missing(x)) return 0;
-        int32_t v = 0;
-        if (int32_t e = level_of(f, x, &v)) return e;
-        set.add(v, w);
-        return 0;
-    });
-    if (rc) return rc;
+    if (x != std::trunc(x) || std::fabs(x) > 2147483647.0) return 1;
+    if (x < 0) return 2;
+    *out = static_cast<int32_t>(x);
+    return 0;
+}
+
+// The levels the data give a record, merged with those listed in its
+// operators, then its base; levels known.
+int32_t finish_levels(fv_toc* t, fv_fvar* f, const fv_level_set& set, const std::vector<int32_t>& listed,
+                      const std::vector<uint8_t>& listed_flags, int default_base)
+{
     if (int32_t e = set.emit(f, t->sumw > 0 ? t->sumw : 1)) return e;
     if (!listed.empty()) {
         // Listed levels: exactly those when listed by an operator, else
@@ -165,6 +166,61 @@ int32_t scan_levels(fv_toc* t, fv_fvar* f, const fv_sample_spec& s, int default_
     return 0;
 }
 
+// The first pass over the sample: N and the sum of weights, the means of
+// the variable records (with means), and the levels of every factor record
+// not yet known, read together. A record with a noninteger or negative
+// value stops nothing in the pass, but the first such record in table
+// order is then reported (452) after N, the sum of weights and the means
+// are stored.
+int32_t first_pass(fv_toc* t, const fv_sample_spec& s, bool means, int default_base)
+{
+    std::vector<fv_fvar*> recs;
+    for (int32_t i = 0; i < t->nfvars; ++i)
+        if (!t->fvars[i]->levels_known) recs.push_back(t->fvars[i]);
+    const size_t n = recs.size();
+    const size_t nv = means ? static_cast<size_t>(t->nsvars) : 0;
+    std::vector<fv_level_set> sets(n);
+    std::vector<int> bad(n, 0);
+    std::vector<ksum> sums(nv);
+    ksum total;
+    int64_t count = 0;
+    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+        ++count;
+        total.add(w);
+        for (size_t i = 0; i < nv; ++i) {
+            const double x = fv_svar_value(t->svars[i], o) * w;
+            if (!mv_is_missing(x)) sums[i].add(x);
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const double x = fv_fvar_value(recs[k], o);
+            if (mv_is_missing(x)) continue;
+            int32_t v = 0;
+            if (const int kind = level_kind(x, &v)) {
+                if (!bad[k]) bad[k] = kind;
+                continue;
+            }
+            sets[k].add(v, w);
+        }
+        return 0;
+    });
+    if (rc) return rc;
+    t->N = static_cast<int32_t>(count);
+    t->sumw = weighted(s) ? total.value() : static_cast<double>(count);
+    for (size_t i = 0; i < nv; ++i) t->svars[i]->mean = t->sumw != 0 ? sums[i].value() / t->sumw : 0;
+    for (size_t k = 0; k < n; ++k)
+        if (bad[k]) {
+            fv_err_level_values(bad[k], obj_name(recs[k]));
+            return 452;
+        }
+    for (size_t k = 0; k < n; ++k) {
+        fv_fvar* f = recs[k];
+        const std::vector<int32_t> listed(f->levels, f->levels + f->nlevels);
+        const std::vector<uint8_t> flags(f->omit, f->omit + f->nlevels);
+        if (int32_t e = finish_levels(t, f, sets[k], listed, flags, default_base)) return e;
+    }
+    return 0;
+}
+
 int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s)
 {
     // The rows o. lists named, kept aside before the cell table is built.
@@ -212,11 +268,10 @@ int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s)
 }
 
 // The factor levels and interaction cells still unknown, then state 4.
-int32_t levels_and_cells(fv_toc* t, const fv_sample_spec& s, int default_base)
+// The first pass, then the interaction cells still unknown; state 4.
+int32_t levels_and_cells(fv_toc* t, const fv_sample_spec& s, bool means, int default_base)
 {
-    for (int32_t i = 0; i < t->nfvars; ++i)
-        if (!t->fvars[i]->levels_known)
-            if (int32_t e = scan_levels(t, t->fvars[i], s, default_base)) return e;
+    if (int32_t e = first_pass(t, s, means, default_base)) return e;
     for (int32_t i = 0; i < t->niterms; ++i) {
         fv_iterm* r = t->iterms[i];
         if (r->cells_built) continue;
@@ -247,24 +302,7 @@ double fv_fvar_value(const fv_fvar* f, int64_t obs)
 int32_t fv_toc_sample(fv_toc* t, const fv_sample_spec& s)
 {
     if (int32_t rc = fv_toc_need_terms(t)) return rc;
-    ksum total;
-    int64_t n = 0;
-    std::vector<ksum> sums(static_cast<size_t>(t->nsvars));
-    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
-        ++n;
-        total.add(w);
-        for (int32_t i = 0; i < t->nsvars; ++i) {
-            double x = fv_svar_value(t->svars[i], o) * w;
-            if (!mv_is_missing(x)) sums[static_cast<size_t>(i)].add(x);
-        }
-        return 0;
-    });
-    if (rc) return rc;
-    t->N = static_cast<int32_t>(n);
-    t->sumw = weighted(s) ? total.value() : static_cast<double>(n);
-    for (int32_t i = 0; i < t->nsvars; ++i)
-        t->svars[i]->mean = t->sumw != 0 ? sums[static_cast<size_t>(i)].value() / t->sumw : 0;
-    return levels_and_cells(t, s, t->no_default_base ? 0 : 1);
+    return levels_and_cells(t, s, true, t->no_default_base ? 0 : 1);
 }
 
 fv_sample_spec fv_sample_of(const syn_block* parse, int32_t sample, int32_t weight_var)
@@ -294,13 +332,7 @@ fv_sample_spec fv_sample_of(const syn_block* parse, int32_t sample, int32_t weig
 int32_t fv_toc_levels(const syn_block* parse, fv_toc* t, int default_bases)
 {
     if (int32_t rc = fv_toc_need_terms(t)) return rc;
-    const fv_sample_spec s = fv_sample_of(parse, 0, 0);
-    double sumw = 0;
-    int64_t n = 0;
-    if (int32_t rc = fv_toc_sample_size(s, &sumw, &n)) return rc;
-    t->N = static_cast<int32_t>(n);
-    t->sumw = sumw;
-    return levels_and_cells(t, s, default_bases);
+    return levels_and_cells(t, fv_sample_of(parse, 0, 0), false, default_bases);
 }
 
 int32_t fv_toc_expand(fv_toc* t)

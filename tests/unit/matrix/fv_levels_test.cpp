@@ -51,8 +51,11 @@ TEST_F(FvLevels, LevelsAscendWithTheirWeights)
         {{3, 1, 2, 1}, {1, 2, 3}, {2, 1, 1}, 1, {{1, 0}, {3, 2}, {4, -1}, {0, -1}}},
         {{10, 0, 5}, {0, 5, 10}, {1, 1, 1}, -1, {{5, 1}, {10, 2}, {7, -1}}},
         {{0, -0, 0}, {0}, {3}, 0, {{0, 0}}},
+        // small codes are indexed directly, large ones hashed: one ascending list
+        {{70000, 65535, 3, 65536, 3, 2000000000, 0}, {0, 3, 65535, 65536, 70000, 2000000000}, {1, 2, 1, 1, 1, 1}, -1,
+         {{65536, 3}, {2000000000, 5}, {65534, -1}}},
     };
-    const char* names[] = {"a", "b", "c"};
+    const char* names[] = {"a", "b", "c", "d"};
     int k = 0;
     for (const auto& c : cases) {
         fv_fvar* f = levels(names[k++], c.data);

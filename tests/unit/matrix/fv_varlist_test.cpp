@@ -418,4 +418,61 @@ TEST_F(FvVarlist, CollinearityNotes)
     EXPECT_EQ(fv_varlist_count(p.get()), 2);
 }
 
+// The accumulation's column plan: continuous columns and factor blocks,
+// split into two groups.
+TEST_F(FvVarlist, ColumnPlan)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "x i.a i.a#c.x c.x#c.t"), 0) << capture_->text();
+    ASSERT_EQ(fv_varlist_expand(b.get(), 0, 0, 0), 0);
+    ASSERT_EQ(fv_varlist_count(b.get()), 8);  // x, 3 levels, 3 cells, x#t
+    acc_colplan* p = fv_varlist_colplan(b.get(), 4);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ncont, 2);
+    EXPECT_EQ(p->cont[0], 0);
+    EXPECT_EQ(p->cont[1], 7);
+    ASSERT_EQ(p->nblocks, 2);
+    EXPECT_EQ(p->block_start[0], 1);
+    EXPECT_EQ(p->block_cells[0], 3);
+    EXPECT_EQ(p->block_hascont[0], 0);
+    EXPECT_EQ(p->block_start[1], 4);
+    EXPECT_EQ(p->block_hascont[1], 1);
+    EXPECT_EQ(p->ncells, 6);
+    EXPECT_EQ(p->ncont1, 1);
+    EXPECT_EQ(p->nblocks1, 1);
+    EXPECT_EQ(p->ncells1, 3);
+    EXPECT_EQ(p->ncont2, 1);
+    EXPECT_EQ(p->nblocks2, 1);
+    EXPECT_EQ(p->ncells2, 3);
+    fv_colplan_free(p);
+
+    syn_local_block c;
+    ASSERT_EQ(parse(c.get(), "x b"), 0);
+    ASSERT_EQ(fv_varlist_expand(c.get(), 0, 0, 0), 0);
+    p = fv_varlist_colplan(c.get(), 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ncont, 2);
+    EXPECT_EQ(p->nblocks, 0);
+    fv_colplan_free(p);
+    EXPECT_EQ(fv_varlist_colplan(c.get(), 3), nullptr);
+}
+
+// A table cut down to its distinct variables and factor variables.
+TEST_F(FvVarlist, VariablesOnly)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "ib2.a x a#c.x L.x a#b"), 0) << capture_->text();
+    fv_toc* t = fv_varlist_table(b.get());
+    ASSERT_EQ(fv_toc_variables_only(&t), 0) << capture_->text();
+    ASSERT_NE(t, nullptr);
+    char buf[128];
+    ASSERT_EQ(fv_toc_termlist(t, buf, sizeof buf, 0, -1), 0);
+    EXPECT_STREQ(buf, "x L.x ib2.a i.b");
+    EXPECT_EQ(t->state, FVS_PARSED);
+    EXPECT_EQ(t->has_tsops, 1);
+    EXPECT_EQ(fv_toc_level(t), 0);
+    b->fvtab = t;
+    fv_free_level(b.get(), 0);
+}
+
 }  // namespace
