@@ -327,7 +327,8 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
     int32_t rc = 0;
     for (int32_t e = first_eq; e < end_eq && rc == 0; ++e) {
         int32_t from = 0, to = ms_count(s);
-        if (s->n_eq > 0 && ms_eq_range(s, e, &from, &to)) continue;
+        if (s->n_eq > 0 && ms_eq_range(s, e + 1, 1, &from, &to)) continue;
+        if (to > ms_count(s)) to = ms_count(s);  // one equation spans the capacity
         fv_toc* work = fv_toc_new("");
         if (!work) {
             rc = 950;

@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "data/dataset.h"
 #include "matrix/fv_base.h"
+#include "matrix/hooks.h"
 #include "matrix/stripes.h"
 
 namespace fvl {
@@ -454,8 +455,9 @@ void fv_free_level(syn_block* parse, int32_t level)
     if (level == 0 && parse) parse->fvtab = nullptr;
     // The dispatcher's block may hold a level-0 table too: it is gone.
     if (level == 0) cmd_dispatch_block.fvtab = nullptr;
-    // Level 20 holds the tables of the matrix language's views; it caches no
-    // term pointers of its own yet, so there is nothing more to clear.
+    // Level 20 holds the tables of the matrix language's views, which must
+    // forget them.
+    if (level == 20 && matrix_hooks.fv_view_tables_freed) matrix_hooks.fv_view_tables_freed();
 }
 
 void fv_free_all_levels()
