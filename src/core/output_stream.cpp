@@ -242,6 +242,8 @@ void out_stream_begin_command(out_stream* s)
 
 int32_t out_more_now() { return out_more_prompt(out_current); }
 
+int out_more_mode() { return ss.more_mode; }
+
 void out_set_more_mode(int mode)
 {
     if (mode == ss.more_mode) return;

@@ -37,6 +37,8 @@ void out_stream_restart(out_stream* s);
 void out_stream_begin_command(out_stream* s);
 
 int32_t out_more_now();
+// The more mode: 1 when -more- pauses are off.
+int out_more_mode();
 void out_set_more_mode(int mode);
 void out_init_more_mode(int mode);
 int out_to_results();

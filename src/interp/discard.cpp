@@ -36,7 +36,7 @@ void dc_drop_estimation_results()
 {
     obj_free_type(OBJ_EST_RESULT);
     est_drop_model();
-    est_set_last_class(0);
+    est_set_type(0, false);
     dc_drop_globals_with_prefix("S_E_");
     const int32_t e = syn_var_index("(e)");
     if (e > 0) {

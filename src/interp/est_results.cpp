@@ -4,20 +4,46 @@
 #include <memory>
 
 #include "core/object_store.h"
+#include "core/settings.h"
 
 namespace {
 
 struct est_state {
-    int32_t last_class = EST_NONE;
+    int32_t type_code = 0;
+    bool opnames = false;
     std::unique_ptr<est_model> model;
 };
 est_state est;
 
 }  // namespace
 
-int32_t est_last_class() { return est.last_class; }
+int32_t est_type_code() { return est.type_code; }
 
-void est_set_last_class(int32_t cls) { est.last_class = cls; }
+bool est_has_opnames() { return est.opnames; }
+
+int32_t est_last_class()
+{
+    switch (est.type_code) {
+    case 1: case 11: case 12: return 1;
+    case 2: return EST_ANOVA;
+    case 3: case 4: case 5: case 6: case 8: case 9: case 13: case 14: case 23: return 3;
+    case 10: return EST_MLOGIT;
+    case 15: return 5;
+    case 18: return 6;
+    case 19: case 24: return 7;
+    case 20: return 8;
+    case 25: return EST_MANOVA;
+    case 26: return 10;
+    case 27: return set_marginscmd ? 7 : 11;
+    default: return EST_NONE;
+    }
+}
+
+void est_set_type(int32_t code, bool opnames)
+{
+    est.type_code = code;
+    est.opnames = opnames;
+}
 
 bool est_matrix_find(const char* name, est_matrix* m)
 {

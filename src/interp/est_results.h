@@ -20,10 +20,17 @@ enum est_class : int32_t {
     EST_MANOVA = 9,
 };
 
+// The last estimation is kept as the type code of the built-in command that
+// posted it (0 none; 1 regress, 10 the multinomial logit, 18 and 19 the
+// user types, 25 the multivariate analysis of variance ...) and whether its
+// coefficient names carry time-series or factor-variable operators; the
+// class follows from the code.
+int32_t est_type_code();
+bool est_has_opnames();
 int32_t est_last_class();
-// Set by an estimation command when it posts its results, 0 when they are
-// dropped.
-void est_set_last_class(int32_t cls);
+// Set by an estimation command when it posts its results, (0, false) when
+// they are dropped.
+void est_set_type(int32_t code, bool opnames);
 
 // ---- Matrices ----------------------------------------------------------------------
 

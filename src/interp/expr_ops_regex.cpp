@@ -172,6 +172,48 @@ strl_gso* expr_regexr(const strl_gso* s, const strl_gso* re, const strl_gso* rep
     return new_text(subject.substr(0, from), text_of(repl), subject.substr(to));
 }
 
+namespace {
+
+std::string_view cut_at_nul(std::string_view b)
+{
+    const size_t nul = b.find('\0');
+    return nul == std::string_view::npos ? b : b.substr(0, nul);
+}
+
+}  // namespace
+
+double expr_regexm_text(std::string_view s, std::string_view re) { return regexm_text(cut_at_nul(s), cut_at_nul(re)); }
+
+bool expr_regexr_text(std::string_view s, std::string_view re, std::string_view repl, std::string* out, int32_t* rc)
+{
+    *rc = 0;
+    const std::string_view subject = cut_at_nul(s);
+    try {
+        if (!prepare(cut_at_nul(re))) {
+            out->assign(subject);
+            return true;
+        }
+        rs.have_subject = false;
+        rs.subject.clear();
+        // The matcher reads a NUL-terminated subject.
+        const std::string text(subject);
+        if (!ovregexec_n(rs.prog, text.data(), static_cast<int64_t>(text.size()))) {
+            if (break_flag) *rc = 1;
+            out->assign(text);
+            return true;
+        }
+        const auto from = static_cast<size_t>(rs.prog->startp[0] - text.data());
+        const auto to = static_cast<size_t>(rs.prog->endp[0] - text.data());
+        const std::string_view r = cut_at_nul(repl);
+        out->clear();
+        out->reserve(text.size() + r.size());
+        out->append(text, 0, from).append(r).append(text, to, std::string::npos);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 strl_gso* expr_regexs(double n)
 {
     int k = -1;

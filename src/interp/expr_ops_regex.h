@@ -5,6 +5,8 @@
 // regexm() subject, which the recorded match positions point into.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 struct strl_gso;
 
@@ -23,6 +25,13 @@ strl_gso* expr_regexr(const strl_gso* s, const strl_gso* re, const strl_gso* rep
 // Subexpression n (0 the whole match) of the last regexm(); the empty text,
 // with a message, when there is none to read or n is outside 0 to 9.
 strl_gso* expr_regexs(double n);
+
+// The same two on bytes, for callers that hold no string operands (the
+// matrix language's regexm() and regexr() share this state): each text is
+// read up to its first NUL. expr_regexr_text leaves the result in *out and
+// gives false when memory ran out; *rc is 1 after Break, else 0.
+double expr_regexm_text(std::string_view s, std::string_view re);
+bool expr_regexr_text(std::string_view s, std::string_view re, std::string_view repl, std::string* out, int32_t* rc);
 
 // Queries of the regular-expression state without strings: mode -101 the
 // number of leading slots (0, 1, ...) that hold a recorded match, 0 to 10;

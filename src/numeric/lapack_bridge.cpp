@@ -10,6 +10,7 @@
 
 int32_t lapack_silent = 0;
 int32_t lapack_error = 0;
+int32_t lapack_param_position = 0;
 
 namespace {
 struct bridge_state {
@@ -108,6 +109,7 @@ extern "C" void xerbla_(const char* name, const int* info, int name_len)
     std::string routine(name, name_len > 0 ? static_cast<size_t>(name_len) : 0);
     while (!routine.empty() && (routine.back() == ' ' || routine.back() == '\0')) routine.pop_back();
     for (char& ch : routine) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    lapack_param_position = info ? *info : 0;
     if (lapack_reports_parameter_errors(routine.c_str())) {
         if (lapack_silent) return;
         out_level_scope level(OUT_ERROR);

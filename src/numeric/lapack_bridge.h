@@ -123,3 +123,9 @@ int64_t lapack_work_size(double reported);
 
 // ILAENV's block size (ISPEC 1) of a routine for the given orders.
 la_int lapack_block_size(const char* routine, la_int n1, la_int n2);
+
+// The position (1-based) of the argument that the parameter-error hook was
+// last told about, whether it printed or not; callers that need it clear it
+// before their call. A BLAS routine that rejects an argument returns without
+// an info, and this is then the only trace of its refusal.
+extern int32_t lapack_param_position;

@@ -1,5 +1,6 @@
 #include "trelm/builtins/tlb_cross.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -60,11 +61,11 @@ inline void cr_add(double* sum, double* comp, double x)
 
 // The parsed arguments of one call.
 struct cr_call {
-    tl_matrix* X = nullptr;
-    tl_matrix* Z = nullptr;
-    tl_matrix* w = nullptr;   // null: weight 1
-    tl_matrix* x = nullptr;   // centring vectors (deviation forms)
-    tl_matrix* z = nullptr;
+    const tl_matrix* X = nullptr;
+    const tl_matrix* Z = nullptr;
+    const tl_matrix* w = nullptr;   // null: weight 1
+    const tl_matrix* x = nullptr;   // centring vectors (deviation forms)
+    const tl_matrix* z = nullptr;
     bool xc = false, zc = false;
     bool quad = false;
 };
@@ -207,7 +208,7 @@ bool cr_load_centre(const tl_matrix* m, int32_t cols, int32_t full, bool constan
 
 // The general product (X - x)' W (Z - z); without centring vectors the
 // plain product X' W Z, whose zero x-values are skipped.
-tl_matrix* cr_general(const cr_call& c, const std::vector<uint8_t>& sel, bool dev)
+tl_matrix* cr_general(const cr_call& c, std::span<const uint8_t> sel, bool dev)
 {
     const int32_t r = c.Z->u1;
     const bool x_fixed = c.X->u1 != r;
@@ -276,7 +277,7 @@ tl_matrix* cr_general(const cr_call& c, const std::vector<uint8_t>& sel, bool de
 // The symmetric product of X with itself (equal constant flags, and for
 // the deviation form one centring vector): the lower triangle is
 // accumulated and mirrored, so the result is exactly symmetric.
-tl_matrix* cr_symmetric(const cr_call& c, const std::vector<uint8_t>& sel, bool dev)
+tl_matrix* cr_symmetric(const cr_call& c, std::span<const uint8_t> sel, bool dev)
 {
     const int32_t r = c.X->u1, p = c.X->u2, k = p + (c.xc ? 1 : 0);
     tl_matrix* R = tl_new_matrix(TL_REAL, k, k);
@@ -353,7 +354,9 @@ void cr_body(int32_t argc, bool quad, bool dev)
     std::vector<uint8_t> sel;
     if (!cr_select(c, sel)) return;
     const bool symmetric = c.X == c.Z && c.xc == c.zc && (!dev || c.x == c.z);
-    tl_matrix* R = symmetric ? cr_symmetric(c, sel, dev) : cr_general(c, sel, dev);
+    tl_matrix* R = symmetric ? cr_symmetric(c, sel, dev)
+                   : dev     ? cr_general(c, sel, dev)
+                             : tlb_cross_general(quad, sel, c.X, c.xc, c.w, c.Z, c.zc);
     if (!R) return;
     for (int32_t i = 0; i < argc; ++i) tl_pop();
     tl_push(R);
@@ -373,5 +376,56 @@ constexpr tlb_row cross_rows[] = {
 };
 
 }  // namespace
+
+tl_matrix* tlb_cross_general(bool quad, std::span<const uint8_t> sel, const tl_matrix* X, bool xc, const tl_matrix* w,
+                             const tl_matrix* Z, bool zc)
+{
+    cr_call c;
+    c.X = X;
+    c.Z = Z;
+    c.w = w;
+    c.xc = xc;
+    c.zc = zc;
+    c.quad = quad;
+    return cr_general(c, sel, false);
+}
+
+int tlb_cross_into_row(bool quad, std::span<const uint8_t> sel, const tl_matrix* X, bool xc, const tl_matrix* w,
+                       const tl_matrix* Z, bool zc, tl_matrix* out)
+{
+    if (tl_is_function(out)) return cr_fail(3102), 1;
+    if (out->cu2 != TL_REAL) return cr_fail(3253), 1;
+    if (out->cu3 != 0) return cr_fail(3103), 1;
+    if (out->u1 != 1) return cr_fail(out->u2 == 1 ? 3200 : 3201), 1;
+    if (int64_t(out->u2) != int64_t(Z->u2) + 1 || sel.size() != size_t(Z->u1)) return cr_fail(3200), 1;
+    tl_matrix* R = tlb_cross_general(quad, sel, X, xc, w, Z, zc);
+    if (!R) return 1;
+    const bool fits = R->u1 == 1 && R->u2 == out->u2;
+    if (fits) std::copy_n(static_cast<const double*>(R->data), R->u2, static_cast<double*>(out->data));
+    tl_free_matrix(R);
+    return fits ? 0 : (cr_fail(3200), 1);
+}
+
+int tlb_crossdev_into_square(bool quad, std::span<const uint8_t> sel, const tl_matrix* X, bool xc, const tl_matrix* x,
+                             const tl_matrix* w, tl_matrix* out)
+{
+    if (tl_is_function(out)) return cr_fail(3102), 1;
+    if (out->cu2 != TL_REAL) return cr_fail(3253), 1;
+    if (out->cu3 != 0) return cr_fail(3103), 1;
+    const int64_t k = int64_t(X->u2) + (xc ? 1 : 0);
+    if (out->u1 != k || out->u2 != k || sel.size() != size_t(X->u1)) return cr_fail(3200), 1;
+    cr_call c;
+    c.X = c.Z = X;
+    c.x = c.z = x;
+    c.w = w;
+    c.xc = c.zc = xc;
+    c.quad = quad;
+    tl_matrix* R = cr_symmetric(c, sel, true);
+    if (!R) return 1;
+    const bool fits = R->u1 == k && R->u2 == k;
+    if (fits) std::copy_n(static_cast<const double*>(R->data), k * k, static_cast<double*>(out->data));
+    tl_free_matrix(R);
+    return fits ? 0 : (cr_fail(3200), 1);
+}
 
 std::span<const tlb_row> tlb_cross_rows() { return cross_rows; }

@@ -10,6 +10,10 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/file_dirs.h"
+#include "core/file_door.h"
+#include "core/strutil.h"
+#include "core/temp_names.h"
 #include "core/missing.h"
 #include "trelm/builtins/tlb_handles.h"
 #include "trelm/builtins/tlb_frame.h"
@@ -158,9 +162,11 @@ void b_fget(int32_t m)
     tl_bi_begin(keep_end ? (under ? "_fgetnl()" : "fgetnl()") : (under ? "_fget()" : "fget()"));
     int32_t h;
     if (!handle_arg(tl_arg_any(m, 1), &h)) return;
-    std::string buf(TL_LINE_MAX, '\0');
-    const int32_t n = keep_end ? tl_fgetnl(h, buf.data()) : tl_fget(h, buf.data());
-    finish_text<under>(m, n, buf.data());
+    // One line buffer for every call: a line read is the hot path of a
+    // reading loop, and the buffer is 32 KB.
+    static char buf[TL_LINE_MAX];
+    const int32_t n = keep_end ? tl_fgetnl(h, buf) : tl_fget(h, buf);
+    finish_text<under>(m, n, buf);
 }
 
 template <bool under>
@@ -306,12 +312,49 @@ void b_rmdir(int32_t m)
         std::string buf(path);
         buf.resize(2 * DIRNAME_LIMIT, '\0');
         if (path == "." || path == ".." || tlb_path_expand_home(buf.data(), buf.size()) == 0) {
-            const size_t n = std::strlen(buf.c_str());
-            if (n > 1 && buf[n - 1] == '/') buf[n - 1] = '\0';
-            rc = rmdir(buf.c_str()) == 0 ? 0 : 693;
+            rc = file_rmdir(buf.c_str()) == 0 ? 0 : 693;
         }
     }
     tl_result_real(m, rc);
+}
+
+void b_tmpfilename(int32_t m)
+{
+    tl_bi_begin("tmpfilename()");
+    char path[PATH_MAX_ORVEL + 64];
+    util_tmpfile_new(path);
+    if (polled_break()) return;
+    tl_result_str(m, path, static_cast<int64_t>(std::strlen(path)));
+}
+
+// Erases a file by name; a missing file is no error. 0 or the negative
+// code.
+int64_t erase_file(std::string name)
+{
+    name.resize(std::strlen(name.c_str()));
+    if (name.empty() || name.size() >= DIRNAME_LIMIT) return -3602;
+    if (file_is_url(name.c_str())) return -3621;
+    std::string buf = name;
+    buf.resize(2 * FILENAME_LIMIT, '\0');
+    if (util_expand_tilde_n(buf.data(), buf.size(), 1) != 0 || file_make_abs_path(buf.data(), buf.size()) != 0)
+        return -3621;
+    if (access(buf.c_str(), F_OK) != 0) return 0;
+    return file_erase(buf.c_str(), 0) == 0 ? 0 : -3621;
+}
+
+template <bool under>
+void b_unlink(int32_t m)
+{
+    tl_bi_begin(under ? "_unlink()" : "unlink()");
+    std::string name;
+    if (!str_arg(tl_arg_any(m, 1), &name)) return;
+    const int64_t r = erase_file(name);
+    // A bad name is an argument error for both forms.
+    if (r == -3602) {
+        tl_errcode = 3602;
+        return;
+    }
+    finish_code<under>(m, r);
 }
 
 }  // namespace
@@ -346,6 +389,9 @@ std::span<const tlb_row> tlb_files_rows()
         {"fstatus", 643, b_fstatus, 1, 1, 1, 1},
         {"_chdir", 644, b_chdir, 1, 1, 1, 1},
         {"_rmdir", 645, b_rmdir, 1, 1, 1, 1},
+        {"tmpfilename", 1450, b_tmpfilename, 2, 1, 0, 0},
+        {"unlink", 1451, b_unlink<false>, 0, 0, 1, 1},
+        {"_unlink", 1452, b_unlink<true>, 1, 1, 1, 1},
     };
     return rows;
 }

@@ -14,3 +14,9 @@
 
 // This family's rows of the table of built-ins.
 std::span<const tlb_row> tlb_files_rows();
+// The directory and path-text built-ins (tlb_dirpath): _mkdir, pwd,
+// direxists, dir and the path* family.
+std::span<const tlb_row> tlb_dirpath_rows();
+// The binary-buffer built-ins (tlb_buffer): bufput, bufget and the format
+// queries, which with fread() and fwrite() read and write binary layouts.
+std::span<const tlb_row> tlb_buffer_rows();

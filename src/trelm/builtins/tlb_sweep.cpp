@@ -7,26 +7,21 @@
 
 #include "core/events.h"
 #include "core/settings.h"
+#include "trelm/builtins/tlb_sweep_block.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 namespace {
 
+// Pivots per block of the blocked sweep, and the order from which it is
+// used (below it the blocks would save nothing).
+constexpr int32_t SW_BLOCK = 64;
+constexpr int32_t SW_BLOCKED_FROM = 128;
+
 bool sw_fail(int32_t code)
 {
     tl_errcode = code;
-    return false;
-}
-
-// One unit of the sweep's work; true when Break was found set.
-bool sw_tick(bool test)
-{
-    if (++poll_counter >= poll_every_slow) util_poll_events();
-    if (test && break_flag) {
-        tl_errcode = 1;
-        return true;
-    }
     return false;
 }
 
@@ -49,6 +44,51 @@ bool sw_order(const tl_matrix* order, int32_t n, std::vector<int32_t>& list)
         for (size_t b = a + 1; b < list.size(); ++b)
             if (list[a] == list[b]) return sw_fail(3300);
     return true;
+}
+
+// The sweep pivot by pivot on the upper triangle.
+int sw_sweep_steps(tl_matrix* s, const int32_t* list, int32_t nlist, bool use_order, const double* tol,
+                   uint8_t* state)
+{
+    const int32_t n = s->u1;
+    const int64_t nn = n;
+    auto* S = static_cast<double*>(s->data);
+    // The pivot row, read once per step through the reader (it may lie
+    // below the diagonal) so the row updates can read it contiguously.
+    std::vector<double> prow;
+    try {
+        prow.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        tl_errcode = 3900;
+        return 1;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        if (sw_tick(true)) return 1;
+        const int32_t c = sw_choose(k, n, use_order, list, nlist, state, S, nn + 1);
+        const double d = S[c * nn + c];
+        if (tol[c] > d) {
+            state[c] = 2;
+            for (int32_t i = 0; i < c; ++i) S[i * nn + c] = 0;
+            for (int32_t j = c; j < n; ++j) S[c * nn + j] = 0;
+            continue;
+        }
+        for (int32_t j = 0; j < n; ++j) prow[j] = tl_sweep_elem(s, state, c, j);
+        for (int32_t i = 0; i < n; ++i) {
+            if (i == c) continue;
+            sw_tick(false);
+            const double t = tl_sweep_elem(s, state, i, c) / d;
+            double* row = S + i * nn;
+            // Two runs around the pivot column, so that each vectorises.
+            const double* pr = prow.data();
+            for (int32_t j = i; j < c; ++j) row[j] -= pr[j] * t;
+            for (int32_t j = std::max(i, c + 1); j < n; ++j) row[j] -= pr[j] * t;
+        }
+        for (int32_t i = 0; i < c; ++i) S[i * nn + c] = -S[i * nn + c] / d;
+        for (int32_t j = c + 1; j < n; ++j) S[c * nn + j] = S[c * nn + j] / d;
+        S[c * nn + c] = 1 / d;
+        state[c] = state[c] == 1 ? 0 : 1;
+    }
+    return 0;
 }
 
 bool sw_check_matrix(const tl_matrix* v)
@@ -113,6 +153,11 @@ constexpr tlb_row sweep_rows[] = {
 
 int tlb_sweep_inverse(tl_matrix* s, const tl_matrix* order)
 {
+    return tlb_sweep_inverse_nb(s, order, s->u1 >= SW_BLOCKED_FROM ? SW_BLOCK : 0);
+}
+
+int tlb_sweep_inverse_nb(tl_matrix* s, const tl_matrix* order, int32_t nb)
+{
     const int32_t n = s->u1;
     const int64_t nn = n;
     auto* S = static_cast<double*>(s->data);
@@ -136,50 +181,11 @@ int tlb_sweep_inverse(tl_matrix* s, const tl_matrix* order)
         else tol[i] = std::max(d * tol1, tol0);
     }
     const bool use_order = set_tol_r != 0;
-    // The pivot row, read once per step through the reader (it may lie
-    // below the diagonal) so the row updates can read it contiguously.
-    std::vector<double> prow;
-    try {
-        prow.resize(static_cast<size_t>(n));
-    } catch (const std::bad_alloc&) {
-        tl_errcode = 3900;
+    const auto nlist = static_cast<int32_t>(list.size());
+    if (nb > 0) {
+        if (sw_sweep_blocked(S, n, list.data(), nlist, use_order, tol.data(), state.data(), nb) != 0) return 1;
+    } else if (sw_sweep_steps(s, list.data(), nlist, use_order, tol.data(), state.data()) != 0) {
         return 1;
-    }
-    for (int32_t k = 0; k < n; ++k) {
-        if (sw_tick(true)) return 1;
-        int32_t c;
-        if (!use_order) {
-            c = k;
-        } else if (size_t(k) < list.size()) {
-            c = list[static_cast<size_t>(k)];
-        } else {
-            c = -1;
-            for (int32_t i = 0; i < n; ++i)
-                if (state[i] == 0 && (c < 0 || S[i * nn + i] > S[c * nn + c])) c = i;
-            if (c < 0) c = k;  // every column already processed by the order list
-        }
-        const double d = S[c * nn + c];
-        if (tol[c] > d) {
-            state[c] = 2;
-            for (int32_t i = 0; i < c; ++i) S[i * nn + c] = 0;
-            for (int32_t j = c; j < n; ++j) S[c * nn + j] = 0;
-            continue;
-        }
-        for (int32_t j = 0; j < n; ++j) prow[j] = tl_sweep_elem(s, state.data(), c, j);
-        for (int32_t i = 0; i < n; ++i) {
-            if (i == c) continue;
-            sw_tick(false);
-            const double t = tl_sweep_elem(s, state.data(), i, c) / d;
-            double* row = S + i * nn;
-            // Two runs around the pivot column, so that each vectorises.
-            const double* pr = prow.data();
-            for (int32_t j = i; j < c; ++j) row[j] -= pr[j] * t;
-            for (int32_t j = std::max(i, c + 1); j < n; ++j) row[j] -= pr[j] * t;
-        }
-        for (int32_t i = 0; i < c; ++i) S[i * nn + c] = -S[i * nn + c] / d;
-        for (int32_t j = c + 1; j < n; ++j) S[c * nn + j] = S[c * nn + j] / d;
-        S[c * nn + c] = 1 / d;
-        state[c] = state[c] == 1 ? 0 : 1;
     }
     for (int32_t i = 0; i + 1 < n; ++i) {
         if (sw_tick(true)) return 1;

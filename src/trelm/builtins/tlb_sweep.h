@@ -17,6 +17,10 @@ inline double tl_sweep_elem(const tl_matrix* s, const uint8_t* state, int32_t i,
 // (null for none). 0, or 1 with the Trelm error code set.
 int tlb_sweep_inverse(tl_matrix* s, const tl_matrix* order);
 
+// The same with the pivots taken nb at a time (0: one by one); the result
+// is the same bit for bit whatever nb. tlb_sweep_inverse chooses nb by n.
+int tlb_sweep_inverse_nb(tl_matrix* s, const tl_matrix* order, int32_t nb);
+
 std::span<const tlb_row> tlb_sweep_rows();
 
 #include "trelm/vm/tlv_value.h"

@@ -15,21 +15,36 @@
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
+#include "trelm/builtins/tlb_dir.h"
 #include "trelm/builtins/tlb_discprob.h"
+#include "trelm/builtins/tlb_dvech.h"
+#include "trelm/builtins/tlb_dsshape.h"
 #include "trelm/builtins/tlb_estresults.h"
+#include "trelm/builtins/tlb_external.h"
 #include "trelm/builtins/tlb_factor.h"
 #include "trelm/builtins/tlb_files.h"
+#include "trelm/builtins/tlb_flop.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_lapi.h"
+#include "trelm/builtins/tlb_hash.h"
 #include "trelm/builtins/tlb_lasmall.h"
+#include "trelm/builtins/tlb_lastest.h"
 #include "trelm/builtins/tlb_lnmvn.h"
+#include "trelm/builtins/tlb_matcalc.h"
 #include "trelm/builtins/tlb_matrix.h"
 #include "trelm/builtins/tlb_named.h"
 #include "trelm/builtins/tlb_numeric.h"
+#include "trelm/builtins/tlb_panel.h"
+#include "trelm/builtins/tlb_order.h"
 #include "trelm/builtins/tlb_qr.h"
 #include "trelm/builtins/tlb_spectral.h"
+#include "trelm/builtins/tlb_string.h"
 #include "trelm/builtins/tlb_svdgr.h"
 #include "trelm/builtins/tlb_sweep.h"
+#include "trelm/builtins/tlb_varprops.h"
+#include "trelm/builtins/tlb_vlsets.h"
 #include "trelm/builtins/tlb_random.h"
+#include "trelm/builtins/tlb_runtime.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
 #include "trelm/compiler/tlc_symtab.h"
@@ -52,9 +67,14 @@ using bi_family = std::span<const tlb_row> (*)();
 constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
-    tlb_estresults_rows, tlb_files_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
+    tlb_estresults_rows, tlb_files_rows, tlb_dirpath_rows, tlb_buffer_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
     tlb_random_rows, tlb_discprob_rows,
+    tlb_matcalc_rows, tlb_dvech_rows, tlb_dvech_block_rows, tlb_dvech_tdist_rows, tlb_panel_rows,
+    tlb_string_rows, tlb_strconv_rows, tlb_printf_rows,
+    tlb_flop_rows, tlb_lapi_rows,
+    tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
+    tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
@@ -62,17 +82,16 @@ constexpr bi_family bi_families[] = {
 constexpr int32_t bi_H_DATE_NEW = 368;
 
 // The machine's handler table, derived from the rows. Entry 0 and the
-// numbers no row gives are the "unimplemented" handler.
+// numbers no row gives are the null handler ("null()", 3995).
 struct bi_handler_table {
     tl_builtin_fn fn[TL_BUILTIN_HANDLERS + 1];
     bi_handler_table()
     {
         for (auto& f : fn) f = nullptr;
-        for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = unimplemented;
+        for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = tlb_null;
         for (bi_family family : bi_families)
             for (const tlb_row& r : family()) fn[r.number] = r.handler;
     }
-    static void unimplemented(int32_t) { tl_errcode = 3997; }
 };
 const bi_handler_table bi_handlers;
 

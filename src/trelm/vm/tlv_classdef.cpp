@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/output.h"
+#include "trelm/vm/tlv_hash.h"
 #include "trelm/vm/tlv_vm.h"
 
 bool tl_is_classdef(const void* object)
@@ -25,19 +26,8 @@ const char* tl_cd_text(const tl_function* def, int32_t p)
 
 uint32_t tl_class_hash(const int32_t* words, int32_t nwords)
 {
-    uint32_t h = 0;
-    if (nwords <= TL_CD_STMT_LEVEL) return h;
-    const auto* p = reinterpret_cast<const unsigned char*>(words + TL_CD_STMT_LEVEL);
-    const size_t n = static_cast<size_t>(nwords - TL_CD_STMT_LEVEL) * 4;
-    for (size_t i = 0; i < n; ++i) {
-        h += p[i];
-        h += h << 10;
-        h ^= h >> 6;
-    }
-    h += h << 3;
-    h ^= h >> 11;
-    h += h << 15;
-    return h;
+    if (nwords <= TL_CD_STMT_LEVEL) return 0;
+    return tl_hash_bytes(words + TL_CD_STMT_LEVEL, int64_t(nwords - TL_CD_STMT_LEVEL) * 4);
 }
 
 namespace {

@@ -358,22 +358,30 @@ int transpose_as(tl_matrix* v, int32_t rows, int32_t cols)
 
 // Moves every cell between row-major order (a complex value's parts in two
 // halves) and column-major order (the parts side by side), from the copy t
-// into d.
+// into d. Tiles of 32 x 32 keep both sides of a large matrix in the cache;
+// cell by cell across whole rows, every write would touch a new line.
 template <bool ToCol, bool Complex>
 void reorder_cells(double* d, const double* t, int64_t r, int64_t c)
 {
+    constexpr int64_t tile = 32;
     const int64_t n = r * c;
-    for (int64_t i = 0; i < r; ++i)
-        for (int64_t j = 0; j < c; ++j) {
-            const int64_t rm = i * c + j, cm = Complex ? 2 * (i + j * r) : i + j * r;
-            if constexpr (ToCol) {
-                d[cm] = t[rm];
-                if constexpr (Complex) d[cm + 1] = t[n + rm];
-            } else {
-                d[rm] = t[cm];
-                if constexpr (Complex) d[n + rm] = t[cm + 1];
-            }
+    for (int64_t i0 = 0; i0 < r; i0 += tile) {
+        const int64_t i1 = i0 + tile < r ? i0 + tile : r;
+        for (int64_t j0 = 0; j0 < c; j0 += tile) {
+            const int64_t j1 = j0 + tile < c ? j0 + tile : c;
+            for (int64_t i = i0; i < i1; ++i)
+                for (int64_t j = j0; j < j1; ++j) {
+                    const int64_t rm = i * c + j, cm = Complex ? 2 * (i + j * r) : i + j * r;
+                    if constexpr (ToCol) {
+                        d[cm] = t[rm];
+                        if constexpr (Complex) d[cm + 1] = t[n + rm];
+                    } else {
+                        d[rm] = t[cm];
+                        if constexpr (Complex) d[n + rm] = t[cm + 1];
+                    }
+                }
         }
+    }
 }
 
 template <bool ToCol>

@@ -50,3 +50,18 @@ generate x = 2
 trelm: V=.; ov_view(V,1,1)
 trelm: invsym(V)
 trelm: invsym(4,V)
+* Large orders: the pivots are swept in blocks; drops, zeros and the kept inverse as for small ones
+trelm: n=150; v=(1::(n+10)*n)/((n+10)*n+1); for (k=1;k<=40;k++) v=4*v:*(1:-v); X=colshape(v', n)
+trelm: X[.,64]=X[.,62]+X[.,63]; X[.,65]=X[.,1]-X[.,2]; X[.,100]=2*X[.,99]; X[.,150]=X[.,3]+X[.,149]
+trelm: S=cross(X,X); G=invsym(S,1..n)
+trelm: sum(diagonal(G):==0), all(G[(64,65,100,150),.]:==0), all(G[.,(64,65,100,150)]:==0), issymmetric(G)
+trelm: K=(1..63,66..99,101..149); mreldif(G[K,K]*S[K,K], I(cols(K))) < 1e-8
+trelm: T=S; _invsym(T,1..n); T==G
+trelm: H=invsym(S); sum(diagonal(H):==0), issymmetric(H), mreldif(H*S*H, H) < 1e-8, mreldif(S*H*S, S) < 1e-8
+* Only the upper triangle is read, and a missing value anywhere gives missing values
+trelm: T=S; T[150,1]=1e300; T[70,3]=-5; invsym(T,1..n)==G
+trelm: T[70,3]=.; missing(invsym(T)) == n*n
+trelm: n=129; v=(1::(n+10)*n)/((n+10)*n+1); for (k=1;k<=40;k++) v=4*v:*(1:-v); X=colshape(v', n); S=cross(X,X)
+trelm: mreldif(invsym(S)*S, I(n)) < 1e-8
+trelm: n=200; v=(1::(n+10)*n)/((n+10)*n+1); for (k=1;k<=40;k++) v=4*v:*(1:-v); X=colshape(v', n); S=cross(X,X)
+trelm: mreldif(invsym(S)*S, I(n)) < 1e-8

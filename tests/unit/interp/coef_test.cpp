@@ -28,7 +28,7 @@ protected:
         for (const char* n : {"colnames", "mlogit", "vn", "mvn"})
             if (void* p = obj_find_plain(n, OBJ_STRIPE)) obj_free(p);
         if (void* p = obj_find_plain("s", OBJ_SCALAR)) obj_free(p);
-        est_set_last_class(EST_NONE);
+        est_set_type(0, false);
         est_drop_model();
         InterpTest::TearDown();
     }
@@ -109,7 +109,7 @@ constexpr int SE = COEF_SE;
 // errors scaled by the regression record's factor.
 TEST_F(CoefTest, OneEquationByColumnNames)
 {
-    est_set_last_class(1);
+    est_set_type(1, false);
     plant_stripe("colnames", {"x", "z", "x1", "_cons"});
     plant_matrix("_b", 1, 4, {2, -3, 5, 10});
     plant_vce({4, 9, -1, 16});
@@ -138,14 +138,14 @@ TEST_F(CoefTest, OneEquationByColumnNames)
     set_varabbrev = 1;
 
     // Another class leaves the variance unscaled.
-    est_set_last_class(3);
+    est_set_type(3, false);
     const lookup_case unscaled[] = {{"[x]", SE, -1, 0, 2, 0, ""}};
     check(unscaled, std::size(unscaled));
 }
 
 TEST_F(CoefTest, EquationsByNameNumberOrBothPlaces)
 {
-    est_set_last_class(5);
+    est_set_type(15, false);
     plant_stripe("colnames", {"eq1:x", "eq1:_cons", "eq2:x", "eq2:_cons"});
     plant_matrix("_b", 1, 4, {1, 2, 3, 4});
     plant_vce({1, 4, 9, 16});
@@ -179,7 +179,7 @@ TEST_F(CoefTest, EquationsByNameNumberOrBothPlaces)
 
 TEST_F(CoefTest, ResultsNeedTheirMatrices)
 {
-    est_set_last_class(1);
+    est_set_type(1, false);
     plant_stripe("colnames", {"x"});
     plant_matrix("_b", 1, 1, {2});
     double v = 0;
@@ -189,14 +189,14 @@ TEST_F(CoefTest, ResultsNeedTheirMatrices)
     EXPECT_EQ(scalar_of("_se[x]", &v, &printed), 111) << "no variance matrix";
     EXPECT_EQ(printed.find("_b[x] not found"), std::string::npos) << printed;
     // Without results the matrices are not looked at: the reference is not found.
-    est_set_last_class(EST_NONE);
+    est_set_type(0, false);
     EXPECT_EQ(scalar_of("_b[x]", &v, &printed), 111);
     EXPECT_NE(printed.find("_b[x] not found"), std::string::npos) << printed;
 }
 
 TEST_F(CoefTest, MultinomialEquationsAndTheBaseOutcome)
 {
-    est_set_last_class(EST_MLOGIT);
+    est_set_type(10, false);
     plant_stripe("mlogit", {"x", "_cons"});
     plant_matrix("_b", 2, 2, {1, 2, 3, 4});
     plant_vce({1, 4, 9, 16});
@@ -227,7 +227,7 @@ TEST_F(CoefTest, MultinomialEquationsAndTheBaseOutcome)
 // continuous c; the cells' columns count from 2 after the constant.
 TEST_F(CoefTest, AnovaCellsByTheirLevels)
 {
-    est_set_last_class(EST_ANOVA);
+    est_set_type(2, false);
     const lookup_case none[] = {{"[a[1]]", B, -1, 909, 0, 0, "op. sys. refuses to provide memory"}};
     check(none, std::size(none));
 
@@ -273,7 +273,7 @@ TEST_F(CoefTest, AnovaCellsByTheirLevels)
 // by side in one row: the constant and a's two levels for each.
 TEST_F(CoefTest, ManovaEquationsSideBySide)
 {
-    est_set_last_class(EST_MANOVA);
+    est_set_type(25, false);
     plant_stripe("mvn", {"a"});
     plant_matrix("_b", 1, 6, {10, 11, 12, 20, 21, 22});
     plant_vce({1, 4, 9, 16, 25, 36});
@@ -298,7 +298,7 @@ TEST_F(CoefTest, ManovaEquationsSideBySide)
 // characters, each with a level of at most nine digits.
 TEST_F(CoefTest, ProductsAreBounded)
 {
-    est_set_last_class(EST_ANOVA);
+    est_set_type(2, false);
     plant_stripe("vn", {"a"});
     plant_matrix("_b", 1, 2, {100, 11});
     est_model m;

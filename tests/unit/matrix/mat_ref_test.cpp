@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         for (int32_t k : {5, 9, 10, 11, 15, 49, 50, 51, 56}) obj_free_type(k);
-        est_set_last_class(0);
+        est_set_type(0, false);
         mat_cur_kind = OBJ_MATRIX;
         InterpTest::TearDown();
     }
@@ -53,7 +53,7 @@ protected:
         ms_append(s, "y", 0, nullptr, "x");
         ms_append(s, "y", 0, nullptr, "_cons");
         ms_append(s, "z", 0, nullptr, "_cons");
-        est_set_last_class(3);
+        est_set_type(3, false);
     }
 };
 
@@ -143,7 +143,7 @@ TEST_F(MatRef, EstimationMatricesAreMaterialised)
     EXPECT_EQ(macro("colfullnames e(Cns)"), "a b _cons _r");
 
     // Without results e(b) is refused.
-    est_set_last_class(0);
+    est_set_type(0, false);
     capture_->clear();
     EXPECT_EQ(mat_dim_by_ref("e(b)", &n, 1), 301);
 }

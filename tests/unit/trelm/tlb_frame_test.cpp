@@ -4,11 +4,13 @@
 // behind by a failure, and the reference count that J() adds for pointers.
 #include <climits>
 
+#include "core/events.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_runtime.h"
 #include "trelm/tl_ops_fixture.h"
 #include "trelm/tl_view_fixture.h"
 
@@ -261,4 +263,39 @@ TEST_F(TlFrameViews, ReadersUseTheCellsWritersRefuse)
         EXPECT_EQ(ds_get_num(ds.get(), 1, o), -double(o));
         EXPECT_EQ(ds_get_num(ds.get(), 2, o), 10.0 * o);
     }
+}
+
+// Break in the sorts and permutations ends them with code 1; a permutation
+// stopped early leaves its argument a permutation of the old rows.
+TEST_F(TlFrame, BreakStopsOrderAndCollate)
+{
+    break_flag = 1;
+    outcome r = call(builtin_number("order"), {reals(3, 1, {3, 1, 2}), reals(1, 1, {1})});
+    EXPECT_EQ(r.code, 1);
+    tl_matrix* x = reals(3, 1, {10, 20, 30});
+    r = call(builtin_number("_collate"), {x, reals(3, 1, {2, 3, 1})}, {x});
+    EXPECT_EQ(r.code, 1);
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) sum += static_cast<double*>(x->data)[k];
+    EXPECT_EQ(sum, 60);
+    break_flag = 0;
+    tl_release(x);
+}
+
+// A Break pressed while interruption is off is parked: breakkey() sees it,
+// and switching interruption back on interrupts at once with code 1.
+TEST_F(TlFrame, ParkedBreakInterruptsWhenSwitchedBackOn)
+{
+    EXPECT_TRUE(tlb_breakintr_switch(false));
+    util_break_request();
+    EXPECT_EQ(break_flag, 0);
+    outcome r = call(builtin_number("breakkey"), {});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(static_cast<double*>(r.v->data)[0], 1);
+    drain();
+    r = call(builtin_number("setbreakintr"), {real(1)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(break_value, 1);
+    EXPECT_EQ(break_parked, 0);
+    break_flag = 0;
 }

@@ -31,7 +31,7 @@ protected:
         mem_fail_countdown = 0;
         set_version = saved_version;
         for (int32_t k : {5, 9, 10, 11, 49, 50, 51, 56}) obj_free_type(k);
-        est_set_last_class(0);
+        est_set_type(0, false);
         mat_cur_kind = OBJ_MATRIX;
         TlOperators::TearDown();
         tlc_builtins_free();
@@ -59,7 +59,7 @@ protected:
         return v;
     }
     // e(b) 1 x 3 over y:x y:_cons z:_cons, e(V) symmetric, two constraints.
-    static void post_estimates(int32_t cls)
+    static void post_estimates(int32_t code)
     {
         mat_handle h;
         mat_cur_kind = RES_K_EST;
@@ -75,7 +75,7 @@ protected:
         ms_append(s, "y", 0, nullptr, "x");
         ms_append(s, "y", 0, nullptr, "_cons");
         ms_append(s, "z", 0, nullptr, "_cons");
-        est_set_last_class(cls);
+        est_set_type(code, false);
     }
     int16_t saved_version = 0;
     int fail_at = 0;  // the allocation of the call that fails, 0 none
@@ -126,7 +126,7 @@ TEST_F(TlMatrix, RegressionVarianceIsScaledAndMultinomialCoefficientsAreOneRow)
     mat_create(&h, "_b", MAT_DENSE, 2, 2);
     for (int k = 0; k < 4; ++k) mat_put(&h, k / 2, k % 2, k + 1);
     mat_cur_kind = OBJ_MATRIX;
-    est_set_last_class(EST_MLOGIT);
+    est_set_type(10, false);  // the multinomial logit
     outcome r = call(builtin_number("ov_matrix"), {str("e(b)")});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.v->u1, 1);

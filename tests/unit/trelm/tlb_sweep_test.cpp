@@ -1,10 +1,12 @@
 // The sweep's element reader and the pivot-order switch, which no command
 // reaches (tol r is a debug setting).
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/par.h"
 #include "core/settings.h"
 #include "trelm/builtins/tlb_sweep.h"
 #include "trelm/vm/tlv_vmstate.h"
@@ -95,6 +97,82 @@ TEST(TlSweepInverse, PivotOrderFollowsTolR)
     EXPECT_EQ(tl_errcode, 3300);
     tl_errcode = 0;
     set_tol_r = saved;
+}
+
+// A cross product of n columns built from a few generators, with columns
+// that are sums of earlier ones (dropped wherever they fall in a block),
+// a column of zeros and a negative diagonal.
+std::vector<double> sweep_fixture(int32_t n, uint32_t seed)
+{
+    const int32_t r = n + 5;
+    std::vector<double> x(static_cast<size_t>(r) * n);
+    uint32_t st = seed;
+    auto next = [&st] {
+        st = st * 1664525u + 1013904223u;
+        return double(st >> 8) / double(1u << 24) - 0.5;
+    };
+    for (int32_t i = 0; i < r; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            double v = next();
+            if (j % 7 == 5 && j >= 2) v = x[static_cast<size_t>(i) * n + j - 1] + x[static_cast<size_t>(i) * n + j - 2];
+            if (j == n / 2 && n > 6) v = 0;
+            x[static_cast<size_t>(i) * n + j] = v;
+        }
+    std::vector<double> s(static_cast<size_t>(n) * n);
+    for (int32_t a = 0; a < n; ++a)
+        for (int32_t b = 0; b < n; ++b) {
+            double t = 0;
+            for (int32_t i = 0; i < r; ++i) t += x[static_cast<size_t>(i) * n + a] * x[static_cast<size_t>(i) * n + b];
+            s[static_cast<size_t>(a) * n + b] = t;
+        }
+    if (n > 3) s[3 * static_cast<size_t>(n) + 3] = -1;  // set to 0, then dropped
+    return s;
+}
+
+TEST(TlSweepInverse, BlocksGiveTheSameBitsAsSinglePivots)
+{
+    // Orders around the register tiles (4 rows by 8 columns) and block
+    // sizes that split them anywhere, with and without an order list and
+    // with tol r 0; collinear columns fall inside and at the edges of blocks.
+    const int32_t orders[] = {1, 2, 3, 5, 8, 9, 13, 17, 31, 40, 70};
+    const int32_t blocks[] = {1, 2, 3, 4, 7, 16, 64};
+    std::vector<double> order_d = {5, 1, 3};
+    tl_matrix order{};
+    order.data = order_d.data();
+    order.u1 = 3;
+    order.u2 = 1;
+    order.cu2 = TL_REAL;
+    const int32_t saved = set_tol_r;
+    const double saved_tol[2] = {set_tol[0], set_tol[1]};
+    for (const int32_t n : orders)
+        for (int mode = 0; mode < 4; ++mode) {
+            set_tol_r = mode == 2 ? 0 : 1;
+            // Mode 3: no tolerance at all, so zero pivots are swept (infinities, NaNs).
+            set_tol[0] = mode == 3 ? 0 : saved_tol[0];
+            set_tol[1] = mode == 3 ? 0 : saved_tol[1];
+            const tl_matrix* ord = mode >= 1 && n >= 5 ? &order : nullptr;
+            const std::vector<double> a = sweep_fixture(n, 17u + uint32_t(n));
+            std::vector<double> want = a;
+            tl_matrix mw = square(want, n);
+            tl_errcode = 0;
+            ASSERT_EQ(tlb_sweep_inverse_nb(&mw, ord, 0), 0);
+            int32_t zero_rows = 0;
+            for (int32_t i = 0; i < n; ++i) zero_rows += want[static_cast<size_t>(i) * n + i] == 0;
+            if (n >= 13 && mode < 3) EXPECT_GE(zero_rows, 3) << n;  // the fixture drops columns
+            for (const int32_t nb : blocks)
+                for (const unsigned threads : {1u, 4u}) {
+                    par_set_threads(threads);
+                    std::vector<double> got = a;
+                    tl_matrix mg = square(got, n);
+                    ASSERT_EQ(tlb_sweep_inverse_nb(&mg, ord, nb), 0);
+                    EXPECT_EQ(std::memcmp(got.data(), want.data(), want.size() * sizeof(double)), 0)
+                        << "n " << n << " nb " << nb << " mode " << mode << " threads " << threads;
+                }
+        }
+    par_set_threads(0);
+    set_tol_r = saved;
+    set_tol[0] = saved_tol[0];
+    set_tol[1] = saved_tol[1];
 }
 
 }  // namespace

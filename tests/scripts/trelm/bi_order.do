@@ -1,0 +1,68 @@
+* select(): rows by a column selector, columns by a row selector
+trelm: select((1,2,3),(1,0,1))
+trelm: cols(select((1,2,3),(1,0,1)))
+trelm: select((1,2\3,4\5,6),(0\1\1))
+trelm: select(("a","b","c"),(.,0,-1))
+trelm: select((1+2i,3\4,5i),(0\1))
+trelm: X=(1,2\3,4); select(X, (1\1)) == X
+* A 1 x 1 selector: by the shape of X
+trelm: rows(select(5,0)), cols(select(5,0)), select(5,1)
+trelm: rows(select((1,2,3),0)), cols(select((1,2,3),0)), select((1,2,3),1)
+trelm: rows(select(J(3,1,1),0)), cols(select(J(3,1,1),0))
+trelm: eltype(select(("a","b"),0)), eltype(select("a",0))
+trelm: select(J(2,2,1),0)
+trelm: select((1,2,3),(1,0))
+trelm: select((1,2,3),(1\0\1))
+trelm: select((1,2,3),J(2,2,1))
+trelm: select((1,2,3),J(0,0,1))
+trelm: select((1,2,3),("1","0","1"))
+* ov_select(): a copy of an array, a smaller view of a view
+trelm: Z=.; ov_select(Z, (1,2\3,4\5,6), (1\0\1)); Z
+trelm: Z=.; X=(1,2); ov_select(X, X, (1,0))
+set obs 4
+gen a = _n
+gen b = 10*_n
+trelm: V=.; ov_view(V, ., ("a","b")); Z=.; ov_select(Z, V, (0\1\0\1)); Z; isview(Z), ov_viewobs(Z)'
+trelm: ov_select(Z, V, (0,1)); Z'; isview(Z), ov_viewvars(Z)
+trelm: ov_select(Z, V, (1\1\1\1)); rows(Z), isview(Z)
+trelm: W=.; ov_select(W, Z, (1,0)); ov_select(Z, W, (1\0\1\0)); Z'; ov_viewobs(Z)'
+* selectindex()
+trelm: selectindex((0,5,0,.))==(2,4)
+trelm: selectindex((0\1\1))
+trelm: rows(selectindex(J(0,1,.))), cols(selectindex(J(0,1,.))), cols(selectindex(0)), rows(selectindex(0))
+trelm: selectindex(J(2,2,1))
+trelm: selectindex("a")
+* order(): ascending and descending keys, moduli for complex, bytes for strings
+trelm: order((3\1\2),1)[1]
+trelm: order((3\1\2),1), order((3\1\2),-1)
+trelm: X=(1,2\1,1\0,3\1,0); order(X,(1,-2))
+trelm: X[order(X,(-1,2)),]
+trelm: order((3i\1\-2),1)
+trelm: order(("b"\"a"\""\"ab"),1)
+trelm: order((.a\.\3\.b),1)
+trelm: order((3\1\2),J(1,0,.))
+trelm: order((3\1\2),0)
+trelm: order((3\1\2),2)
+trelm: order((3\1\2),-2)
+trelm: order((3\1\2),.)
+trelm: order((3\1\2),(1,1))
+trelm: order((3\1\2),(1\1))
+trelm: order((3\1\2),"1")
+trelm: order(&1,1)
+* Ties end in an order that the sort seed decides
+set sortseed 5
+trelm: p1 = order(J(6,1,1),1)
+set sortseed 5
+trelm: p2 = order(J(6,1,1),1); p1 == p2; p1[order(p1, 1)]'
+* _collate(): rows permuted in place, any element type
+trelm: X=(1,10\2,20\3,30); _collate(X,(2\3\1)); X
+trelm: X=(1::6),(11::16); p=(3\1\2\6\4\5); Y=X; _collate(Y,p); Y==X[p,]
+trelm: S=("a"\"b"\"c"); _collate(S,(3\1\2.7)); S'
+trelm: C=(1i\2\3i); _collate(C,(3\2\1)); C[1], C[2], C[3]
+trelm: P=(&1\&2); _collate(P,(2\1)); *P[1]
+trelm: X=(1\2\3); _collate(X,(1\1\3))
+trelm: _collate(X,(0\1\2))
+trelm: _collate(X,(1\2))
+trelm: _collate(X,(1,2,3))
+trelm: _collate(X,("1"\"2"\"3"))
+trelm: _collate(V,(1\2\3\4))
