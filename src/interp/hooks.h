@@ -7,6 +7,7 @@
 // the interpreter fills in the core and data layers are filled by
 // interp_install (install.cpp).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct tok_cursor;
@@ -35,6 +36,34 @@ struct interp_hooks_t {
     void (*cmdlog_write)(const char* line) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
+
+// ---- Factor-variable varlists ----------------------------------------------------------
+
+// The factor-variable layer's side of a varlist that the syntax parser
+// reads in factor-variable notation (sp_fv 1). Filled by: matrix_install.
+// An empty slot: such varlists are read by the plain reader, which
+// refuses factor-variable operators.
+struct syn_fv_services {
+    // Reads the varlist at the cursor into the block's table (fvtab) and
+    // fills its plain list; the cursor is left before if, in, using, a
+    // comma and the like. 0, or a return code after its message.
+    int32_t (*parse)(tok_cursor* cur, syn_block* b) = nullptr;
+    // 1 when the block's table holds what the plain list cannot (factor,
+    // latent or interaction terms, a slash, o.-marked variables).
+    int (*has_fvops)(const syn_block* b) = nullptr;
+    // 1 when the block's table holds latent variables.
+    int (*has_latent)(const syn_block* b) = nullptr;
+    // The number of terms of the block's table.
+    int32_t (*nterms)(const syn_block* b) = nullptr;
+    // The table's terms as typed, blank separated, into dest (size bytes).
+    // 0 or 1000.
+    int32_t (*termlist)(const syn_block* b, char* dest, size_t size) = nullptr;
+    // Turns the block's table into its plain list and frees it: 101 with
+    // "factor variables not allowed" or "interaction operators not
+    // allowed" when it holds them. 0 without a table.
+    int32_t (*plain)(syn_block* b) = nullptr;
+};
+extern syn_fv_services syn_fv_svc;
 
 // ---- The expression language ------------------------------------------------------------
 

@@ -10,7 +10,9 @@
 namespace {
 
 constexpr const char SNAPSHOT_NAME[] = "symbol";
-constexpr int32_t OBJ_FV_TABLE = 19;  // the factor-variable table "varlist"
+// The factor-variable table "varlist" that a by-group replay keeps: the
+// table family of the factor-variable layer at syntax level 19.
+constexpr int32_t OBJ_FV_TABLE = 5761 + 19;
 
 // Packs and unpacks the items in a fixed order.
 class packer {

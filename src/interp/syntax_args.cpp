@@ -13,11 +13,13 @@
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "core/results.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/numlist.h"
@@ -222,6 +224,9 @@ int32_t option_varlist(syn_block* b, const syn_optrec& r, int32_t var_mark, std:
     syn_block_reset(lb.get());
     lb->sp_vl = SYN_REQUIRED;
     lb->sp_ts = r.ots ? 0 : SYN_REFUSED;
+    lb->sp_fv = r.ofv ? 1 : SYN_REFUSED;
+    lb->fvopt[0] = r.ofvanova;
+    lb->fvopt[1] = r.olv;
     lb->vl_exist = 1;
     lb->in_first = 1;
     lb->in_last = static_cast<int32_t>(ds_N);
@@ -245,13 +250,25 @@ int32_t option_varlist(syn_block* b, const syn_optrec& r, int32_t var_mark, std:
         out_newline();
         return 198;
     }
-    if (lb->vl_n < r.omin || lb->vl_n > r.omax) {
+    const syn_block* ob = lb.get();
+    const bool fv = ob->fvtab && syn_fv_svc.nterms;
+    const int32_t n = fv ? syn_fv_svc.nterms(ob) : ob->vl_n;
+    if (n < r.omin || n > r.omax) {
         out_set_level(OUT_ERROR);
         out_text(name);
         out_text("():  ");
-        return err_rc(lb->vl_n < r.omin ? 102 : 103);
+        return err_rc(n < r.omin ? 102 : 103);
     }
-    return syn_varlist_text(lb.get(), value, r.ovtype, name, nullptr);
+    if (int32_t rc = syn_varlist_text(ob, value, r.ovtype, name, nullptr)) return rc;
+    if (fv && syn_fv_svc.has_fvops(ob)) {
+        std::vector<char> text(macrolen + 1);
+        if (syn_fv_svc.termlist(ob, text.data(), text.size())) return err_rc(1000);
+        *value = text.data();
+        if (res_s_post_macro("fvops", "true")) return 950;
+        if (syn_fv_svc.has_latent(ob) && res_s_post_macro("lvops", "true")) return 950;
+    }
+    if (ob->ts_n > 0 && res_s_post_macro("tsops", "true")) return 950;
+    return 0;
 }
 
 // The argument of a namelist option.
@@ -464,10 +481,22 @@ int32_t read_specs(syn_spec* vl, syn_spec* us, syn_spec* ifp, syn_spec* inp, syn
 int32_t part_results(syn_block* b, const syn_spec& vl, const syn_spec& us, const syn_spec& ifp, const syn_spec& inp,
                      const syn_spec& ex, const syn_spec& wt, bool newstyle, int32_t visible)
 {
-    if (vl.need != 3 && b->vl_n > 0 && (!vl.none || b->has_vl)) {
+    // A varlist of latent variables alone has terms but no plain variables.
+    const bool fv_terms = b->fvtab && syn_fv_svc.nterms && syn_fv_svc.nterms(b) > 0;
+    if (vl.need != 3 && (b->vl_n > 0 || fv_terms) && (!vl.none || b->has_vl)) {
         std::string names;
         if (int32_t rc = syn_varlist_text(b, &names, vl.vtype, nullptr, "varlist")) return rc;
+        if (b->fvtab && syn_fv_svc.has_fvops && syn_fv_svc.has_fvops(b)) {
+            // The terms as the factor-variable layer writes them; the plain
+            // list above only checked their variables' types.
+            std::vector<char> text(macrolen + 1);
+            if (syn_fv_svc.termlist(b, text.data(), text.size())) return err_rc(1000);
+            names = text.data();
+            if (res_s_post_macro("fvops", "true")) return 950;
+            if (syn_fv_svc.has_latent(b) && res_s_post_macro("lvops", "true")) return 950;
+        }
         if (int32_t rc = set_result("varlist", names)) return rc;
+        if (b->ts_n > 0 && res_s_post_macro("tsops", "true")) return 950;
     }
     if (newstyle && vl.need != 3 && !vl.exist) {
         mac_drop("_typlist");
@@ -533,6 +562,8 @@ int32_t syn_args_parse(char* text, const syn_first* first, syn_block* b, int32_t
         if (syn_optdesc_parse(desc.c_str(), &recs)) return err_rc(197);
     }
 
+    if (vl.ts || vl.fv) res_s_clear();
+
     syn_block_reset(b);
     b->sp_vl = vl.need;
     b->sp_ts = vl.ts ? 0 : SYN_REFUSED;
@@ -555,9 +586,11 @@ int32_t syn_args_parse(char* text, const syn_first* first, syn_block* b, int32_t
     if (rc) return rc;
 
     if (!b->has_vl && (vl.need == 3 || vl.none)) b->vl_n = 0;
-    if (vl.need != 3 && (b->has_vl || b->vl_n > 0)) {
-        if (b->vl_n < vl.min) return err_rc(102);
-        if (b->vl_n > vl.max) return err_rc(103);
+    if (vl.need != 3 && (b->has_vl || b->vl_n > 0 || b->fvtab)) {
+        // A factor-variable varlist counts its terms.
+        const int32_t n = b->fvtab && syn_fv_svc.nterms ? syn_fv_svc.nterms(b) : b->vl_n;
+        if (n < vl.min) return err_rc(102);
+        if (n > vl.max) return err_rc(103);
     }
     if (ifp.need == 1 && !b->has_if) return err_required("if exp");
 

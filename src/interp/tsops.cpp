@@ -783,7 +783,16 @@ int32_t cmd_tsrevar(cmd_ctx& ctx)
             char mark[160];
             for (int32_t v = 1; v <= static_cast<int32_t>(ds_K) && !found; ++v)
                 if (strcmp(dm_char_get_n(var_name(v), "tsrevar", mark, sizeof mark), text.c_str()) == 0) found = v;
+            // A temporary found by its tag is filled again: the data or the
+            // range may have changed since it was made.
+            auto fill = [&](int32_t v) {
+                for (uint32_t o = 1; o <= ds_N; ++o) {
+                    const bool inside = static_cast<int64_t>(o) >= b.in_first && static_cast<int64_t>(o) <= b.in_last;
+                    ds_set_num(ds_current, static_cast<uint32_t>(v), o, inside ? syn_tsop_value(op, base, o) : MV_SYS);
+                }
+            };
             if (found) {
+                fill(found);
                 put(var_name(found));
             } else {
                 char name[DS_NAME_SIZE];
@@ -795,10 +804,7 @@ int32_t cmd_tsrevar(cmd_ctx& ctx)
                 const int32_t v = static_cast<int32_t>(ds_K);
                 memcpy(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE,
                        ds_fmt + static_cast<size_t>(base - 1) * DS_FMT_SIZE, DS_FMT_SIZE);
-                for (uint32_t o = 1; o <= ds_N; ++o) {
-                    const bool inside = static_cast<int64_t>(o) >= b.in_first && static_cast<int64_t>(o) <= b.in_last;
-                    ds_set_num(ds_current, static_cast<uint32_t>(v), o, inside ? syn_tsop_value(op, base, o) : MV_SYS);
-                }
+                fill(v);
                 dm_char_set(name, "tsrevar", text.c_str());
                 put(name);
             }

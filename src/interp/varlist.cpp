@@ -16,6 +16,7 @@
 #include "core/tokenizer.h"
 #include "core/utf8.h"
 #include "data/dataset.h"
+#include "interp/hooks.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
@@ -474,6 +475,11 @@ int32_t syn_parse_varlist(tok_cursor* cur, syn_block* b, int32_t /*visible*/)
     b->vl_ngrp = 0;
     memset(b->vl_grp, 0, sizeof b->vl_grp);
     b->vl_n = 0;
+    if (b->sp_fv == 1 && b->vl_exist && b->sp_vl != SYN_REFUSED && syn_fv_svc.parse) {
+        if (int32_t rc = syn_fv_svc.parse(cur, b)) return rc;
+        if (b->has_vl) return 0;
+        // An empty list, as the plain reader takes it.
+    }
     return b->vl_exist ? read_existing(cur, b) : read_new(cur, b);
 }
 

@@ -390,7 +390,7 @@ int32_t mat_eq_range_spec(tok_cursor* /*cur*/, int32_t* first, int32_t* last, co
         return 0;
     }
     int32_t f = 0, e = 0;
-    if (ms_eq_range(s, n, &f, &e)) return err_eq_not_found(spec);
+    if (ms_eq_range(s, n + 1, 1, &f, &e)) return err_eq_not_found(spec);
     *first = f;
     *last = e - 1;
     return 0;

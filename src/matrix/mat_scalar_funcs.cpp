@@ -167,11 +167,9 @@ double mat_stripe_pos(int which, const char* slot, const char* text)
     const ms_stripe* s = ms_find(mat_slot_name(slot), which ? mat_slot_colstripe_kind(slot) : mat_slot_rowstripe_kind(slot));
     if (!s) return MV_SYS;
     if (!*text) return 1.0;
-    int32_t at = 0, end = -1;
-    const size_t len = std::strlen(text);
-    const int32_t rc = len > 1 && text[len - 1] == ':' ? ms_find_range(s, text, 1, &at, &end)
-                                                       : ms_find_elem(nullptr, s, -1, text, 0, 1, &at);
-    return rc ? MV_SYS : at + 1.0;
+    // An element, or an equation alone for its first element.
+    int32_t at = 0;
+    return ms_find_elem(nullptr, s, -1, text, 2, 1, &at) ? MV_SYS : at + 1.0;
 }
 
 double mat_el(const char* slot, double i, double j)

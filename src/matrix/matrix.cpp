@@ -17,6 +17,8 @@
 #include "interp/expr_eval.h"
 #include "interp/hooks.h"
 #include "interp/names.h"
+#include "matrix/fv_cols.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/mat_ref.h"
 #include "matrix/mat_opcodes.h"
 #include "matrix/stripes.h"
@@ -564,6 +566,14 @@ void matrix_install()
     interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
     byobs_mat_svc = {byobs_dims, byobs_get, byobs_eq_cols, byobs_col_name};
+    syn_fv_svc.parse = fvl::fv_syntax_parse;
+    syn_fv_svc.has_fvops = fvl::fv_varlist_has_fvops;
+    syn_fv_svc.has_latent = fvl::fv_varlist_has_latent;
+    syn_fv_svc.nterms = fvl::fv_varlist_nterms;
+    syn_fv_svc.termlist = [](const syn_block* b, char* dest, size_t size) {
+        return fvl::fv_toc_termlist(fvl::fv_varlist_table(b), dest, size, 0, -1);
+    };
+    syn_fv_svc.plain = [](syn_block* b) { return fvl::fv_varlist_plain(b, 0, 0); };
 }
 
 // ---- Posting a matrix as a result ----------------------------------------------------

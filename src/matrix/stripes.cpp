@@ -714,18 +714,21 @@ int32_t ms_count(const ms_stripe* s) { return s ? s->n_elem : 0; }
 
 int ms_has_eqnames(const ms_stripe* s)
 {
-    if (!s) return 0;
-    for (int32_t e = 0; e < s->n_eq; ++e)
-        if (*pool_str(s, eqs(s)[e].name)) return 1;
-    return 0;
+    if (!s || s->n_eq == 0) return 0;
+    return s->n_eq > 1 || *pool_str(s, eqs(s)[0].name) ? 1 : 0;
 }
 
-int ms_has_fvinfo(const ms_stripe* s) { return s && (s->n_factor > 0 || s->n_inter > 0) ? 1 : 0; }
+int ms_has_fvinfo(const ms_stripe* s)
+{
+    return s && (s->n_factor > 0 || s->n_latent > 0 || s->n_inter > 0 || s->n_omitted > 0) ? 1 : 0;
+}
 int ms_has_tsops(const ms_stripe* s) { return s && s->n_ops > 0 ? 1 : 0; }
 
 int32_t ms_get_eqname(const ms_stripe* s, int32_t i, char* buf, size_t size)
 {
-    if (!s || i < 0 || i >= s->n_elem) return 1000;
+    if (size) buf[0] = 0;
+    if (!s) return 0;
+    if (i < 0 || i >= s->n_elem) return 1000;
     const int32_t e = elems(s)[i].eq;
     str_lcopy(buf, e >= 0 ? pool_str(s, eqs(s)[e].name) : "", size);
     return 0;
@@ -760,99 +763,8 @@ int ms_elem_is_omitted(const ms_stripe* s, int32_t i)
     return s && i >= 0 && i < s->n_elem && elems(s)[i].omitted ? 1 : 0;
 }
 
-int32_t ms_eq_range(const ms_stripe* s, int32_t n, int32_t* first, int32_t* end)
-{
-    if (!s) return 1000;
-    if (s->n_eq == 0) {
-        if (n != 0) return 1000;
-        *first = 0;
-        *end = s->capacity;
-        return 0;
-    }
-    if (n < 0 || n >= s->n_eq) return 1000;
-    *first = eqs(s)[n].first;
-    *end = eqs(s)[n].first + eqs(s)[n].count;
-    return 0;
-}
-
 int ms_same_eq(const ms_stripe* s, int32_t i, int32_t j)
 {
     if (!s || i < 0 || j < 0 || i >= s->n_elem || j >= s->n_elem) return 0;
     return elems(s)[i].eq == elems(s)[j].eq ? 1 : 0;
-}
-
-// ---- Lookup -------------------------------------------------------------------------
-
-int32_t ms_find_elem(tok_cursor* /*cur*/, const ms_stripe* s, int32_t limit, const char* text, int mode, int quiet,
-                     int32_t* index)
-{
-    *index = 0;
-    if (!text || !*text) return 0;
-    auto holder = std::make_unique<ms_spec>();
-    ms_spec& spec = *holder;
-    if (int32_t rc = ms_parse_spec(nullptr, &spec, text, MS_SYNTAX_LEVEL, quiet, mode == 1 ? 1 : 0, 1)) return rc;
-    const int32_t n = s ? std::min(limit < 0 ? s->n_elem : limit, s->n_elem) : 0;
-    const bool any_eq = strchr(text, ':') || text[0] == '/' || mode == 1;
-    const bool has_name = spec.n_var + spec.n_factor + spec.n_latent > 0;
-    // Factor-variable elements are compared by their texts without marks.
-    std::string want, have;
-    if (has_name && spec.type >= 2) {
-        spec.omitted = 0;
-        for (uint8_t& b : spec.base) b = 0;
-        want.assign(16 * MS_SPEC_NAME_MAX, '\0');
-        if (ms_spec_text(&spec, 2, 0, want.data(), want.size())) return 1000;
-        want.resize(strlen(want.c_str()));
-        have.assign(16 * MS_SPEC_NAME_MAX, '\0');
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        const char *eq, *op, *name;
-        ms_elem_parts(s, i, &eq, &op, &name);
-        if (any_eq && strcmp(eq, spec.eq) != 0) continue;
-        // "eq:" alone names the equation: its first element.
-        if (mode == 1 || !has_name) {
-            *index = i;
-            return 0;
-        }
-        const int32_t rec_i = elems(s)[i].namerec;
-        if (rec_i < 0) continue;
-        const ms_namerec& r = recs(s)[rec_i];
-        if (spec.type >= 2) {
-            if (r.kind >= 2 && ms_elem_text(s, i, 2, 0, 0, 0, have.data(), have.size()) == 0 && want == have.c_str()) {
-                *index = i;
-                return 0;
-            }
-            continue;
-        }
-        if (r.kind <= MS_TERM_ERROR && (r.kind == MS_TERM_ERROR) == (spec.type == 1) &&
-            strcmp(op, spec.var[0].op) == 0 && strcmp(name, spec.var[0].name) == 0) {
-            *index = i;
-            return 0;
-        }
-    }
-    if (quiet) return 111;
-    out_level = OUT_ERROR;
-    out_ovtx("{bf}");
-    out_write(text, 0);
-    out_ovtx("{sf} not found\n");
-    return 111;
-}
-
-int32_t ms_find_range(const ms_stripe* s, const char* text, int quiet, int32_t* first, int32_t* end)
-{
-    const size_t len = strlen(text);
-    if (len > 1 && text[len - 1] == ':') {
-        const std::string eq(text, len - 1);
-        for (int32_t e = 0; s && e < s->n_eq; ++e)
-            if (eq == pool_str(s, eqs(s)[e].name)) {
-                *first = eqs(s)[e].first;
-                *end = eqs(s)[e].first + eqs(s)[e].count;
-                return 0;
-            }
-        if (!quiet) err_not_found(text);
-        return 111;
-    }
-    *end = -1;
-    int32_t rc = ms_find_elem(nullptr, s, -1, text, 0, 1, first);
-    if (rc && !quiet) err_not_found(text);
-    return rc;
 }

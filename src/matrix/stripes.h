@@ -28,6 +28,10 @@
 #include <cstdint>
 
 struct tok_cursor;
+struct syn_block;
+namespace fvl {
+struct fv_toc;
+}
 
 constexpr int32_t MS_PAYLOAD_TYPE = 15;  // the stripe object's first attribute
 constexpr int MS_EQ_MAX = 1337;          // bytes of an equation name
@@ -252,16 +256,19 @@ int32_t ms_move(const char* new_name, int32_t new_kind, const char* old_name, in
 
 // ---- Queries ------------------------------------------------------------------------
 int32_t ms_count(const ms_stripe* s);
+// More than one equation, or one with a name.
 int ms_has_eqnames(const ms_stripe* s);
+// Factor, latent or interaction records, or omitted elements.
 int ms_has_fvinfo(const ms_stripe* s);
+// Whether the coefficient stripe of the current estimates ("colnames")
+// has operator texts or factor information.
+int res_b_has_opinfo();
 int ms_has_tsops(const ms_stripe* s);
 // Element i's equation name ("" none), operator text and name; a
 // factor-variable element gives no operator and its whole name text.
 int32_t ms_get_eqname(const ms_stripe* s, int32_t i, char* buf, size_t size);
 int32_t ms_elem_parts(const ms_stripe* s, int32_t i, const char** eq, const char** op, const char** name);
 int ms_elem_is_omitted(const ms_stripe* s, int32_t i);
-// The element range [first, end) of equation n (0-based): 0, or 1000.
-int32_t ms_eq_range(const ms_stripe* s, int32_t n, int32_t* first, int32_t* end);
 // Whether elements i and j lie in the same equation.
 int ms_same_eq(const ms_stripe* s, int32_t i, int32_t j);
 
@@ -290,15 +297,108 @@ int32_t ms_list_text(const ms_stripe* s, int32_t first, int32_t end, int style, 
 int32_t ms_text(const ms_stripe* s, int32_t from, int32_t to, int what, int quoting, int slash, char* buf,
                 size_t size);
 
-// ---- Lookup -------------------------------------------------------------------------
-// The position of the element written as text among the first limit
-// elements (mode 1: the first element of the equation named): 111 with
-// "not found" unless quiet; an empty text gives 0.
+// ---- Lookup (stripes_lookup) ----------------------------------------------------------
+// Comparison modes: 0 exact; 1 abbreviation (the probe's text a prefix of
+// the stored one); 2 exact, but an empty probe matches anything.
+// Comparisons give 0 for a match and a nonzero difference otherwise; the
+// probe is always the second operand.
+int32_t ms_neq(const ms_stripe* s);
+// The 0-based index of the first equation named text exactly, or -1.
+int32_t ms_find_eq_name(tok_cursor* cur, const ms_stripe* s, const char* text);
+// The 1-based equation a text denotes: its name, #k, or an outcome value.
+// 303 (with "equation ... not found" unless quiet), 198 for #k with k no
+// integer.
+int32_t ms_find_eq(tok_cursor* cur, const ms_stripe* s, const char* text, int quiet, int32_t* n);
+// The elements [first, end) of the 1-based equation n (a stripe with at
+// most one equation: equation 1 spans its capacity); 111 outside.
+int32_t ms_eq_range(const ms_stripe* s, int32_t n, int quiet, int32_t* first, int32_t* end);
+int32_t ms_eq_range_by_name(tok_cursor* cur, const ms_stripe* s, const char* text, int quiet, int32_t* first,
+                            int32_t* end);
+// 1 when i == j or both lie in the same equation record; 0 otherwise.
+int ms_elems_same_eq(const ms_stripe* s, int32_t i, int32_t j);
+int32_t ms_name_cmp(tok_cursor* cur, const char* stored, const char* probe, int mode);
+int32_t ms_spec_cmp(tok_cursor* cur, const ms_spec* a, const ms_spec* b, int mode, int eq_only);
+int32_t ms_elem_cmp(tok_cursor* cur, const ms_stripe* a, int32_t i, const ms_stripe* b, int32_t j, int mode,
+                    int eq_only);
+// Element 0 of probe searched among the first limit elements (all when
+// negative): its index, -1 none, -2 ambiguous (mode 1).
+int32_t ms_match_elem(tok_cursor* cur, const ms_stripe* s, int32_t limit, const ms_stripe* probe, int mode);
+// The element written as text: "{bf}text{sf} not found" or "ambiguous
+// abbreviation" and 111 unless quiet; an empty text gives 0. In mode 2 an
+// equation alone ("eq:") gives its first element.
 int32_t ms_find_elem(tok_cursor* cur, const ms_stripe* s, int32_t limit, const char* text, int mode, int quiet,
                      int32_t* index);
-// An element or an equation ("eq:") as text: first its 0-based position,
-// end the exclusive end of an equation, -1 for a single element.
+// An element (first, end -1) or an equation alone (its range) written as
+// text; 111 with "text not found" unless quiet.
+int32_t ms_lookup_elem(const ms_stripe* s, const char* text, int quiet, int32_t* first, int32_t* end);
+// ms_lookup_elem, with "eq:" always read as an equation name.
 int32_t ms_find_range(const ms_stripe* s, const char* text, int quiet, int32_t* first, int32_t* end);
+// The first plain "_cons" in [first, end): its index, -1, or -1000 for a
+// bad range.
+int32_t ms_find_cons(const ms_stripe* s, int32_t first, int32_t end);
+
+// Element properties: 1000 for an index outside the elements (a negative
+// one included); a null stripe gives 0 and empty texts.
+int32_t ms_get_eqvalue(const ms_stripe* s, int32_t i, double* value);
+int32_t ms_get_optext(const ms_stripe* s, int32_t i, int marks, char* buf, size_t size);
+int32_t ms_get_basename(const ms_stripe* s, int32_t i, char* buf, size_t size);
+// A plain name; a null stripe gives prefix and i + 1; 198 (quiet) for an
+// element that is not a plain name.
+int32_t ms_get_name(const ms_stripe* s, int32_t i, const char* prefix, char* buf, size_t size);
+// Every element's name in consecutive slots of MS_NAME_MAX + 1 bytes; the
+// first error.
+int32_t ms_get_names(const ms_stripe* s, char* buf, size_t size);
+int32_t ms_get_parts(const ms_stripe* s, int32_t i, char* eq, size_t eq_size, char* op, size_t op_size, char* name,
+                     size_t name_size);
+int ms_is_omitted(const ms_stripe* s, int32_t i);
+int ms_is_base(const ms_stripe* s, int32_t i);
+int ms_inter_hier(const ms_stripe* s, int32_t i);
+
+// A command's variable list, elements [from, to), appended under the
+// equation with their operator texts; "_cons" last with cons. The first
+// error.
+int32_t ms_append_varlist(syn_block* b, ms_stripe* s, const char* eq, int32_t from, int32_t to, int cons);
+// Elements [first, end) appended to the block's variable list as dataset
+// variables with their time-series operators (*has_ops set when one has
+// any); an empty name and "_cons" give variable 0. 1000 for a bad range
+// and 103 past the list's room (reported); 198 for an element that is not
+// a plain name (no message); an unknown variable is -1 when quiet, else
+// "variable x not found" and 111; the operator parser's codes.
+int32_t ms_to_varlist(syn_block* b, const ms_stripe* s, int32_t first, int32_t end, int quiet, int* has_ops);
+
+// Interaction element i: factor j's level mean (sum of weights) at the
+// level its cell holds takes values[j]; the means also set variable member
+// k's mean to values[MS_MEMBERS + k]. Other elements are left alone.
+void ms_set_cell_means(ms_stripe* s, int32_t i, const double* values);
+void ms_set_cell_sumws(ms_stripe* s, int32_t i, const double* values);
+// Columns [from, to) of an expanded factor-variable table appended under
+// the equation, each with its mean and sum of weights (omitted marks with
+// marks; a group separator after a term followed by "/"; latent columns
+// give no element), then "_cons" with mean 1 when cons; the stripe takes
+// the table's N and sum of weights. 171 before expansion, 1000 for a bad
+// range, the append's codes.
+int32_t ms_append_fvlist(ms_stripe* s, const char* eq, const fvl::fv_toc* t, int32_t from, int32_t to, int marks,
+                         int cons);
+
+// The statistics of a stripe's elements taken anew over the data (the
+// block's in range): means and sums of weights of every element and of
+// its interaction's member levels, the sample's N and sum of weights;
+// state 2. Nothing at state 2; a stripe without factor records only takes
+// state 2. The table routines' codes, 198 when the rebuilt table does not
+// match the stripe, 503 for a cell beyond the table's; the state stays
+// below 2 on failure. The block's level-0 tables are freed.
+int32_t ms_fvinfo_refresh(ms_stripe* s, syn_block* b);
+// The same for the current estimates' coefficient stripe, when the last
+// estimation's class is 1 to 8 but not 2; else 0.
+int32_t res_b_fvinfo_refresh(syn_block* b);
+
+// Factor record t (exactly n levels, ascending levels[], one name each)
+// split into plain names: its level elements take the names, and
+// interactions holding it take the name as a variable member. The stripe
+// is rebuilt aside and replaces *s only when every element converted, so
+// a failure (1000 for a record that is not such a factor, 103 after "too
+// many variables in interaction", 950) leaves it as it was; *s may move.
+int32_t ms_split_factor(ms_stripe** s, int32_t t, int32_t n, const char* const* names, const int32_t* levels);
 
 // ---- Name records (stripes_intern) ---------------------------------------------------
 // Finders return a name-record index, -1 for none (-2 ambiguous where

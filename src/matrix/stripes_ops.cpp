@@ -461,7 +461,8 @@ struct decoder {
                 }
             }
         }
-        if (op->factor && (has_d || has_s)) return invalid();
+        // A varlist's parser reports D and S on factor variables itself.
+        if (!varlist && op->factor && (has_d || has_s)) return invalid();
         if (op->factor && op->continuous) return varlist ? bad_varlist() : plain198();
         if (!op->time_series) ts[0] = '\0';
         return 0;

@@ -3,12 +3,14 @@
 
 #include "core/hooks.h"
 #include "interp/hooks.h"
+#include "matrix/hooks.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/vm/tlv_calls.h"
 #include "trelm/front/tlf_front.h"
 #include "trelm/front/tlf_housekeep.h"
 #include "trelm/vm/tlv_instance.h"
 #include "trelm/vm/tlv_library.h"
+#include "trelm/vm/tlv_view.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/front/tlf_wishart_classic.h"
 #include "trelm/compiler/tlc_driver.h"
@@ -29,6 +31,8 @@ void trelm_install()
     // read afresh at their next use.
     discard_hooks.trelm_discard = tl_unload_autoloaded;
     engine_hooks.trelm_reset = tl_session_reset;
+    // Views read their factor-variable tables until those are swept.
+    matrix_hooks.fv_view_tables_freed = tl_views_drop_contexts;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }

@@ -2,6 +2,7 @@
 #include "matrix/cmd/install.h"
 
 #include "interp/dispatch.h"
+#include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/matrix_cmd.h"
 #include "matrix/cmd/results_cmd.h"
 
@@ -11,6 +12,17 @@ const cmd_row matrix_cmd_row_table[] = {
     {"ereturn", 4, CMD_FROM_V8, cmd_ereturn},
     {"_return", 4, 0, cmd__return},
     {"matrix", 3, 0, cmd_matrix},
+    {"_fvparse", 8, 0, cmd__fvparse},
+    {"_lvparse", 8, 0, cmd__lvparse},
+    {"_anovaparse", 11, 0, cmd__anovaparse},
+    {"_lvset", 6, 0, cmd__lvset},
+    {"_lvlist", 6, 0, cmd__lvlist},
+    {"unopvarlist", 7, 0, cmd_unopvarlist},
+    {"fvexpand", 8, 0, cmd_fvexpand},
+    {"fvrevar", 7, 0, cmd_fvrevar},
+    {"_fvsum", 5, 0, cmd__fvsum},
+    {"_fv_check_depvar", 16, 0, cmd__fv_check_depvar},
+    {"_fvisclear", 10, 0, cmd__fvisclear},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }

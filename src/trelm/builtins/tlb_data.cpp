@@ -13,11 +13,14 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/expr_eval.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/tsops.h"
 #include "trelm/builtins/tlb_dsargs.h"
 #include "trelm/builtins/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "matrix/fv_cols.h"
+#include "matrix/fv_views.h"
 #include "trelm/vm/tlv_view.h"
 
 namespace {
@@ -88,6 +91,16 @@ bool str_store(uint32_t v, int64_t o, const void* block)
     return true;
 }
 
+// Time-series operators of a parsed list look within 1..N while it lives,
+// whatever by-group is in force.
+struct whole_data_range {
+    int64_t first = by_group_first, last = by_group_last;
+    whole_data_range() { expr_group_set(0, 0); }
+    ~whole_data_range() { expr_group_set(first, last); }
+    whole_data_range(const whole_data_range&) = delete;
+    whole_data_range& operator=(const whole_data_range&) = delete;
+};
+
 int32_t esample_var()
 {
     for (uint32_t v = ds_K; v >= 1; --v)
@@ -141,7 +154,7 @@ void data_copy(int32_t m, bool str, const char* name)
     const bool by_name = j->cu2 == TL_STRING;
     int32_t ncols;
     if (by_name) {
-        if (parsed.parse(j, true)) return;
+        if (str ? parsed.parse(j, true) : parsed.parse_fv(j, 0)) return;
         if (str && parsed.has_ops()) {
             tl_errcode = 3598;
             return;
@@ -177,6 +190,7 @@ void data_copy(int32_t m, bool str, const char* name)
         // Operators look within 1..N whatever by-group is in force; each
         // observation is one step of the Break poll.
         auto* out = static_cast<double*>(r->data);
+        const whole_data_range whole;
         ok = sel.each([&](int64_t o) {
             if (tl_break_poll()) return false;
             for (int32_t c = 0; c < ncols; ++c) *out++ = parsed.value(c, o);
@@ -489,27 +503,37 @@ bool tl_ds_check_args(tl_matrix* j, tl_matrix* i, tl_matrix* sel)
 
 // --- the parsed variable argument -------------------------------------------------------
 
+namespace {
+
+// The elements of j joined by single blanks; false with 3598 when the text
+// passes the macro length or holds a NUL.
+bool joined_text(const tl_matrix* j, std::string* text)
+{
+    for (int32_t k = 0; k < j->u2; ++k) {
+        if (k) *text += ' ';
+        const void* e = slots(j)[k];
+        text->append(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
+        if (static_cast<int64_t>(text->size()) >= macrolen) return tl_bi_fail(3598);
+    }
+    if (text->find('\0') != std::string::npos) return tl_bi_fail(3598);
+    return true;
+}
+
+}  // namespace
+
+tl_ds_varlist::~tl_ds_varlist()
+{
+    if (fv_) fvl::fv_toc_release(fv_);
+}
+
 int tl_ds_varlist::parse(const tl_matrix* j, bool allow_ts)
 {
     if (b_.init_rc()) {
         tl_errcode = 3900;
         return 1;
     }
-    // The elements joined by single blanks must fit the macro length.
     std::string text;
-    for (int32_t k = 0; k < j->u2; ++k) {
-        if (k) text += ' ';
-        const void* e = slots(j)[k];
-        text.append(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
-        if (static_cast<int64_t>(text.size()) >= macrolen) {
-            tl_errcode = 3598;
-            return 1;
-        }
-    }
-    if (text.find('\0') != std::string::npos) {
-        tl_errcode = 3598;
-        return 1;
-    }
+    if (!joined_text(j, &text)) return 1;
     syn_block* b = b_.get();
     syn_block_reset(b);
     const syn_cmd_spec list_spec{
@@ -534,8 +558,31 @@ int tl_ds_varlist::parse(const tl_matrix* j, bool allow_ts)
     return 0;
 }
 
+int tl_ds_varlist::parse_fv(const tl_matrix* j, int32_t marker)
+{
+    std::string text;
+    if (!joined_text(j, &text)) return 1;
+    // An empty list names every variable, as the command language's does.
+    if (text.find_first_not_of(' ') == std::string::npos) text = "_all";
+    int ops = 0;
+    if (fvl::fv_view_table(text.c_str(), marker, &fv_, &ops) != 0) return tl_bi_fail(3598), 1;
+    fv_ops_ = ops != 0;
+    if (!fv_ops_)
+        for (int32_t k = 0; k < fv_->nterms; ++k) plain_.push_back(fvl::fv_toc_plain_var(fv_, k));
+    return 0;
+}
+
+int32_t tl_ds_varlist::count() const
+{
+    if (fv_) return fv_ops_ ? fv_->ncols : static_cast<int32_t>(plain_.size());
+    return b_.get()->vl_n;
+}
+
+int32_t tl_ds_varlist::var(int32_t k) const { return fv_ ? plain_[size_t(k)] : b_.get()->vl_rcp[k].var; }
+
 bool tl_ds_varlist::has_ops() const
 {
+    if (fv_) return fv_ops_;
     for (int32_t k = 0; k < count(); ++k)
         if (op(k) && !syn_tsop_empty(op(k))) return true;
     return false;
@@ -543,9 +590,19 @@ bool tl_ds_varlist::has_ops() const
 
 double tl_ds_varlist::value(int32_t k, int64_t obs) const
 {
+    if (fv_ops_) return fvl::fv_term_value(fv_, k, obs);
     const syn_tsop* rec = op(k);
     if (rec && !syn_tsop_empty(rec)) return syn_tsop_value_in(rec, var(k), obs, 1, static_cast<int64_t>(ds_N));
     return num_cell(static_cast<uint32_t>(var(k)), obs);
+}
+
+tl_fv_table* tl_ds_varlist::take_table()
+{
+    if (!fv_ops_) return nullptr;
+    tl_fv_table* t = fv_;
+    fv_ = nullptr;
+    fv_ops_ = false;
+    return t;
 }
 
 // --- the observation walk ---------------------------------------------------------------

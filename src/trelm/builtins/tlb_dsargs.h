@@ -7,27 +7,48 @@
 
 #include "interp/syntax.h"
 #include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_view.h"
 
 // j, i and the optional selection variable, in that order (copies, stores
 // and views): false with the code set.
 bool tl_ds_check_args(tl_matrix* j, tl_matrix* i, tl_matrix* sel);
 
-// A string variable argument: its elements joined by blanks and read by the
-// command language's varlist parser. Columns are the list's elements; an
+// A string variable argument: its elements joined by blanks and read as
+// one varlist, by the command language's varlist parser (parse) or in
+// factor-variable notation (parse_fv). Columns are the list's elements, or,
+// for a factor-variable list with operators, its expanded columns; an
 // element with time-series operators reads through them over 1..N.
 class tl_ds_varlist {
 public:
+    tl_ds_varlist() = default;
+    tl_ds_varlist(const tl_ds_varlist&) = delete;
+    tl_ds_varlist& operator=(const tl_ds_varlist&) = delete;
+    ~tl_ds_varlist();
     // 0, or 1 with 3598 set (after the parser's message where it prints
     // one). allow_ts: time-series operators accepted.
     int parse(const tl_matrix* j, bool allow_ts);
-    int32_t count() const { return b_.get()->vl_n; }
-    int32_t var(int32_t k) const { return b_.get()->vl_rcp[k].var; }
-    const syn_tsop* op(int32_t k) const { return b_.get()->ts_n ? b_.get()->vl_rcp[k].op : nullptr; }
+    // Factor-variable notation and time-series operators; a list with
+    // operators finds its levels over the observations where the marker
+    // variable (0 none) is nonzero. 0, or 1 with 3598 set.
+    int parse_fv(const tl_matrix* j, int32_t marker);
+    int32_t count() const;
+    // The variable of column k of a list without operators.
+    int32_t var(int32_t k) const;
+    const syn_tsop* op(int32_t k) const
+    {
+        return !fv_ && b_.get()->ts_n ? b_.get()->vl_rcp[k].op : nullptr;
+    }
     bool has_ops() const;
     double value(int32_t k, int64_t obs) const;
+    // The table of a factor-variable list with operators, handed over with
+    // its reference (null for any other list).
+    tl_fv_table* take_table();
 
 private:
     syn_local_block b_;
+    tl_fv_table* fv_ = nullptr;
+    bool fv_ops_ = false;
+    std::vector<int32_t> plain_;
 };
 
 // The observations an (i, selection) pair selects, in argument order.

@@ -9,7 +9,7 @@
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_copy.h"
-#include "trelm/vm/tlv_fv.h"
+#include "matrix/fv_toc.h"
 #include "trelm/vm/tlv_view.h"
 
 namespace {
@@ -314,8 +314,8 @@ void tlb_ov_select(int32_t m)
     }
     if (tl_resize(Z, X->cu2, zkind, rows, cols)) return;
     if (opvar) {
-        fv_toc* ctx = tl_view_context(X);
-        if (ctx) ++ctx->refs;
+        tl_fv_table* ctx = tl_view_context(X);
+        if (ctx) fvl::fv_toc_retain(ctx);
         tl_view_set_context(Z, ctx);
     }
     const int32_t* xc = tl_view_cols(X);

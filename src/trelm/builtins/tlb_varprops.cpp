@@ -1,6 +1,9 @@
 // Variable names, storage types, formats, labels and value-label names
 // from Trelm, the tests of names and formats, and variable lists expanded
 // as commands expand them.
+#include "matrix/fv_cols.h"
+#include "matrix/fv_toc.h"
+#include "matrix/fv_varlist.h"
 #include "trelm/builtins/tlb_varprops.h"
 
 #include <cstring>
@@ -335,9 +338,8 @@ void tlb_ov_isfmt(int32_t m) { vp_fmt_check(m, FMT_ALLOW_ANY, "ov_isfmt()"); }
 void tlb_ov_isnumfmt(int32_t m) { vp_fmt_check(m, FMT_ALLOW_NUMERIC, "ov_isnumfmt()"); }
 void tlb_ov_isstrfmt(int32_t m) { vp_fmt_check(m, FMT_ALLOW_STRING, "ov_isstrfmt()"); }
 
-// Factor-variable terms are refused by the varlist reader ("factor
-// variables not allowed", 101) until the factor-variable layer takes them;
-// fvok then decides whether they are read.
+// fvok decides whether factor-variable terms are read; the parse tables of
+// level 0 are freed whatever the result.
 void tlb__ov_varlist(int32_t m)
 {
     tl_bi_begin("_ov_varlist()");
@@ -361,11 +363,12 @@ void tlb__ov_varlist(int32_t m)
         .existing = 1,
     };
     const int32_t rc = vp_parse_list(names, b.get(), spec);
+    fvl::fv_free_level(b.get(), 0);
     tl_result_real(m, rc);
 }
 
-// Each element is one column while the varlist reader refuses factor
-// terms; the factor-variable layer's level columns take their place here.
+// One element per expanded column: the levels are found over 1..N, the
+// terms expanded, and each column named as a stripe element (1b.x, L.y).
 void tlb__ov_ivarlist(int32_t m)
 {
     tl_bi_begin("_ov_ivarlist()");
@@ -377,11 +380,29 @@ void tlb__ov_ivarlist(int32_t m)
         return;
     }
     const syn_cmd_spec spec{.tsops = 0, .factor_vars = 1, .existing = 1};
-    if (vp_parse_list(names, b.get(), spec)) {
+    tl_matrix* r = nullptr;
+    if (vp_parse_list(names, b.get(), spec) || fvl::fv_varlist_expand(b.get(), -1, 0, 1)) {
         tl_errcode = 3598;
-        return;
+    } else if (!fvl::fv_varlist_table(b.get())) {
+        r = vp_list_texts(b.get());
+    } else {
+        const fvl::fv_toc* t = fvl::fv_varlist_table(b.get());
+        const int32_t n = t->ncols;
+        r = tl_new_matrix(TL_STRING, 1, n);
+        if (!r) tl_errcode = 3900;
+        std::string line(static_cast<size_t>(macrolen) + 1, '\0');
+        for (int32_t i = 0; r && i < n; ++i) {
+            line[0] = '\0';
+            fvl::fv_term_text(t, i, line.data(), line.size(), 1, 0);
+            const size_t len = strlen(line.c_str());
+            if (tl_str_set(vp_slots(r), i, line.c_str(), static_cast<int64_t>(len))) {
+                tl_free_matrix(r);
+                r = nullptr;
+                tl_errcode = 3900;
+            }
+        }
     }
-    tl_matrix* r = vp_list_texts(b.get());
+    fvl::fv_free_level(b.get(), 0);
     if (r) tl_result_replace(m, r);
 }
 

@@ -11,7 +11,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "trelm/builtins/tlb_frame.h"
-#include "trelm/vm/tlv_fv.h"
+#include "matrix/fv_cols.h"
+#include "matrix/fv_views.h"
 #include "trelm/vm/tlv_ops_sub.h"
 #include "trelm/vm/tlv_view.h"
 #include "trelm/builtins/tlb_data.h"
@@ -59,15 +60,16 @@ void make_view(int32_t m, bool str, const char* name)
     tl_ds_selection sel;
     sel.i = i;
     sel.str = str;
+    // The selection is resolved first: a selection variable is also the
+    // sample over which a factor-variable list finds its levels.
+    if (selarg) {
+        sel.sel = tl_ds_var_ref(selarg, 0, 3);
+        if (sel.sel == -2) return;
+    }
     if (j->cu2 == TL_STRING) {
-        if (parsed.parse(j, !str)) return;
-        if (parsed.has_ops()) {
-            // Columns with operators are read through the factor-variable
-            // tables, which are not available to views yet.
-            tl_errcode = 3598;
-            return;
-        }
-        for (int32_t k = 0; k < parsed.count(); ++k) vars.push_back(parsed.var(k));
+        if (str ? parsed.parse(j, false) : parsed.parse_fv(j, sel.sel > 0 ? sel.sel : 0)) return;
+        if (!parsed.has_ops())
+            for (int32_t k = 0; k < parsed.count(); ++k) vars.push_back(parsed.var(k));
     } else {
         const int32_t n = tl_ds_varsel_count(j);
         vars.assign(static_cast<size_t>(n > 0 ? n : 1), 0);
@@ -80,19 +82,25 @@ void make_view(int32_t m, bool str, const char* name)
         tl_errcode = 3300;
         return;
     }
-    sel.vars = vars.data();
-    sel.nvars = static_cast<int32_t>(vars.size());
-    if (selarg) {
-        sel.sel = tl_ds_var_ref(selarg, 0, 3);
-        if (sel.sel == -2) return;
+    const bool ops = parsed.has_ops();
+    if (ops) {
+        sel.parsed = &parsed;
+        sel.nvars = parsed.count();
+    } else {
+        sel.vars = vars.data();
+        sel.nvars = static_cast<int32_t>(vars.size());
     }
     const int64_t rows = sel.count();
     if (rows < 0) return;
-    const int8_t kind = sel.sel != 0 || i->u1 > 1 ? TL_VIEW_LIST : TL_VIEW_RANGE;
-    const auto ncols = static_cast<int32_t>(vars.size());
+    const bool run = sel.sel == 0 && i->u1 <= 1;
+    const int8_t kind = ops ? (run ? TL_VIEW_OPVAR_RANGE : TL_VIEW_OPVAR_LIST) : (run ? TL_VIEW_RANGE : TL_VIEW_LIST);
+    const int32_t ncols = sel.nvars;
     if (tl_resize(V, str ? TL_STRING : TL_REAL, kind, static_cast<int32_t>(rows), ncols)) return;
-    memcpy(tl_view_cols(V), vars.data(), sizeof(int32_t) * vars.size());
-    if (kind == TL_VIEW_RANGE) {
+    if (ops)
+        for (int32_t k = 0; k < ncols; ++k) tl_view_cols(V)[k] = k;
+    else
+        memcpy(tl_view_cols(V), vars.data(), sizeof(int32_t) * vars.size());
+    if (run) {
         int64_t first = 1, last = 0;
         if (i->u1 == 1) tl_ds_obs_range(i, 0, &first, &last);
         *tl_view_first(V) = static_cast<int32_t>(first);
@@ -103,6 +111,9 @@ void make_view(int32_t m, bool str, const char* name)
             return true;
         });
     }
+    // The view holds the table's reference (the walk above still read the
+    // columns through it); its columns are the table's in order.
+    if (ops) tl_view_set_context(V, parsed.take_table());
     tl_result_empty(m);
 }
 
@@ -184,8 +195,8 @@ tl_matrix* subview_compose(const tl_matrix* V, int8_t kind, const std::vector<in
         int32_t* xo = tl_view_obs(X);
         for (size_t k = 0; k < r.size(); ++k) xo[k] = tl_view_row_obs(V, r[k]);
     }
-    if (fv_toc* ctx = tl_view_context(V)) {
-        ++ctx->refs;
+    if (tl_fv_table* ctx = tl_view_context(V)) {
+        fvl::fv_toc_retain(ctx);
         tl_view_set_context(X, ctx);
     }
     return X;
@@ -234,17 +245,16 @@ void tlb_ov_viewvars(int32_t m)
     if (!r) return;
     auto* out = static_cast<double*>(r->data);
     const int32_t* cols = tl_view_cols(V);
-    const fv_toc* ctx = tl_view_context(V);
+    const tl_fv_table* ctx = tl_view_context(V);
     for (int32_t k = 0; k < V->u2; ++k) {
         if (V->cu3 <= TL_VIEW_LIST) {
             out[k] = cols[k];
             continue;
         }
         // An op.var column names a variable only when it is one plain
-        // variable; the table marks operated columns itself.
-        out[k] = MV_SYS;
-        if (ctx && !ctx->ts && cols[k] >= 0 && cols[k] < ctx->ncols && ctx->cols[cols[k]].var[1] == 0)
-            out[k] = ctx->cols[cols[k]].var[0];
+        // variable, without operators and not omitted.
+        const int32_t var = ctx && !fvl::fv_col_is_special(ctx, cols[k]) ? fvl::fv_col_plain_var(ctx, cols[k]) : 0;
+        out[k] = var > 0 ? var : MV_SYS;
     }
     tl_result_replace(m, r);
 }

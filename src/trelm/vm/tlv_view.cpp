@@ -12,7 +12,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/tsops.h"
-#include "trelm/vm/tlv_fv.h"
+#include "matrix/fv_cols.h"
+#include "matrix/fv_views.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool is_opvar(const tl_matrix* v) { return v->cu3 == TL_VIEW_OPVAR_RANGE || v->c
 int32_t* ints_of(const tl_matrix* v)
 {
     char* d = static_cast<char*>(v->data);
-    return reinterpret_cast<int32_t*>(is_opvar(v) ? d + sizeof(fv_toc*) : d);
+    return reinterpret_cast<int32_t*>(is_opvar(v) ? d + sizeof(tl_fv_table*) : d);
 }
 
 // The dataset cell of a plain view element, or false when it lies outside
@@ -42,18 +43,12 @@ bool cell_of(const tl_matrix* v, int32_t i, int32_t j, uint32_t* var, uint32_t* 
 
 bool is_plain(const tl_matrix* v) { return v->cu3 == TL_VIEW_RANGE || v->cu3 == TL_VIEW_LIST; }
 
-bool context_registered(const fv_toc* ctx)
+bool context_registered(const tl_fv_table* ctx)
 {
-    for (void* p = obj_next(nullptr, nullptr, FV_VIEW_CONTEXT_KIND, nullptr); p;
-         p = obj_next(p, nullptr, FV_VIEW_CONTEXT_KIND, nullptr))
+    const int32_t kind = fvl::fv_kind(fvl::FVK_TOC, fvl::FV_VIEW_LEVEL);
+    for (void* p = obj_next(nullptr, nullptr, kind, nullptr); p; p = obj_next(p, nullptr, kind, nullptr))
         if (p == ctx) return true;
     return false;
-}
-
-void shift_pair(fv_var_pair& p, int32_t a)
-{
-    for (int16_t& x : p.var)
-        if (x > a) --x;
 }
 
 // Calls f on every live view.
@@ -97,7 +92,7 @@ tl_matrix* tl_new_view(int16_t type, int8_t org, int32_t rows, int32_t cols)
     v->cu2 = type;
     v->cu3 = org;
     // The creator fills the rest; a context must never be read unset.
-    if (is_opvar(v)) *static_cast<fv_toc**>(v->data) = nullptr;
+    if (is_opvar(v)) *static_cast<tl_fv_table**>(v->data) = nullptr;
     return v;
 }
 
@@ -105,11 +100,14 @@ int32_t* tl_view_cols(const tl_matrix* v) { return ints_of(v); }
 int32_t* tl_view_first(const tl_matrix* v) { return ints_of(v) + v->u2; }
 int32_t* tl_view_obs(const tl_matrix* v) { return ints_of(v) + v->u2; }
 
-fv_toc* tl_view_context(const tl_matrix* v) { return is_opvar(v) ? *static_cast<fv_toc**>(v->data) : nullptr; }
-
-void tl_view_set_context(tl_matrix* v, fv_toc* ctx)
+tl_fv_table* tl_view_context(const tl_matrix* v)
 {
-    if (is_opvar(v)) *static_cast<fv_toc**>(v->data) = ctx;
+    return is_opvar(v) ? *static_cast<tl_fv_table**>(v->data) : nullptr;
+}
+
+void tl_view_set_context(tl_matrix* v, tl_fv_table* ctx)
+{
+    if (is_opvar(v)) *static_cast<tl_fv_table**>(v->data) = ctx;
 }
 
 int32_t tl_view_row_obs(const tl_matrix* v, int32_t i)
@@ -124,10 +122,11 @@ double tl_view_get_real_any(const tl_matrix* v, int32_t i, int32_t j)
 {
     uint32_t var, obs;
     if (is_plain(v)) return cell_of(v, i, j, &var, &obs) ? ds_get_num(ds_current, var, obs) : MV_SYS;
-    fv_toc* ctx = tl_view_context(v);
+    const tl_fv_table* ctx = tl_view_context(v);
     const int32_t o = tl_view_row_obs(v, i);
     if (!ctx || o < 1 || static_cast<uint32_t>(o) > ds_N) return MV_SYS;
-    return fv_term_value(ctx, ints_of(v)[j], o);
+    const int32_t col = ints_of(v)[j];
+    return fvl::fv_view_col_in_data(ctx, col) ? fvl::fv_term_value(ctx, col, o) : MV_SYS;
 }
 
 void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x)
@@ -190,8 +189,8 @@ void* tl_view_get_strblk_lin(const tl_matrix* v, int64_t k, void* block)
 int tl_view_refresh(const tl_matrix* v)
 {
     if (!is_opvar(v)) return 0;
-    const fv_toc* ctx = tl_view_context(v);
-    if (!ctx || !ctx->ts) return 0;
+    const tl_fv_table* ctx = tl_view_context(v);
+    if (!ctx || !ctx->has_tsops) return 0;
     if (syn_ts_settings() != 0) {
         tl_errcode = 3598;
         return 1;
@@ -211,10 +210,10 @@ int tl_view_no_opvars(const tl_matrix* v)
 void tl_view_release_context(tl_matrix* v)
 {
     if (!is_opvar(v) || !v->data) return;
-    fv_toc* ctx = tl_view_context(v);
+    tl_fv_table* ctx = tl_view_context(v);
     tl_view_set_context(v, nullptr);
     // A table freed meanwhile (its level swept) must not be touched.
-    if (ctx && context_registered(ctx)) fv_toc_release(ctx);
+    if (ctx && context_registered(ctx)) fvl::fv_toc_release(ctx);
 }
 
 void tl_views_drop_contexts()
@@ -224,45 +223,23 @@ void tl_views_drop_contexts()
 
 void tl_views_var_moved(int32_t a)
 {
-    // Views made from one another may share a table: renumber each table once.
-    std::vector<const fv_toc*> done;
     each_view([&](tl_matrix* v) {
-        if (is_plain(v)) {
-            int32_t* col = ints_of(v);
-            for (int32_t j = 0; j < v->u2; ++j)
-                if (col[j] > a) --col[j];
-            return;
-        }
-        fv_toc* ctx = tl_view_context(v);
-        if (!ctx) return;
-        for (const fv_toc* t : done)
-            if (t == ctx) return;
-        done.push_back(ctx);
-        for (int32_t k = 0; k < ctx->nterms; ++k) shift_pair(ctx->terms[k], a);
-        for (int32_t k = 0; k < ctx->ncols; ++k) shift_pair(ctx->cols[k], a);
+        if (!is_plain(v)) return;
+        int32_t* col = ints_of(v);
+        for (int32_t j = 0; j < v->u2; ++j)
+            if (col[j] > a) --col[j];
     });
+    // The tables of op.var views name their variables in their records,
+    // which the factor-variable layer renumbers once each.
+    fvl::fv_view_vars_moved(a);
 }
 
-fv_toc* tl_view_fvtable(const tl_matrix* v)
+tl_fv_table* tl_view_fvtable(const tl_matrix* v)
 {
     if (is_opvar(v)) {
-        const fv_toc* ctx = tl_view_context(v);
-        return ctx ? fv_toc_dup(ctx) : nullptr;
+        const tl_fv_table* ctx = tl_view_context(v);
+        return ctx ? fvl::fv_view_copy(ctx) : nullptr;
     }
     if (!is_plain(v)) return nullptr;
-    fv_toc* t = fv_toc_new("");
-    if (!t) return nullptr;
-    const int32_t* col = ints_of(v);
-    for (int32_t j = 0; j < v->u2; ++j) {
-        const int32_t x = col[j];
-        if (x < 1 || static_cast<uint32_t>(x) > ds_K || fv_toc_add_var(t, ds_nam + int64_t(x - 1) * DS_NAME_SIZE, x) != 0) {
-            fv_toc_release(t);
-            return nullptr;
-        }
-    }
-    if (fv_toc_finish(t) != 0) {
-        fv_toc_release(t);
-        return nullptr;
-    }
-    return t;
+    return fvl::fv_view_plain_table(ints_of(v), v->u2);
 }

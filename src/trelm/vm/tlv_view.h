@@ -8,6 +8,10 @@
 //   org 2, list view:          int32 var[cols]; int32 obs[rows]
 //   org 3, op.var range view:  fv_toc* ctx; int32 col[cols]; int32 first
 //   org 4, op.var list view:   fv_toc* ctx; int32 col[cols]; int32 obs[rows]
+//
+// The context of an op.var view is a factor-variable table (fvl::fv_toc,
+// src/matrix) kept at the level reserved for views; the view holds one of
+// its references.
 #pragma once
 #include <cstdint>
 
@@ -16,7 +20,10 @@
 #include "data/dataset.h"
 #include "trelm/vm/tlv_value.h"
 
+namespace fvl {
 struct fv_toc;
+}
+using tl_fv_table = fvl::fv_toc;
 
 constexpr int8_t TL_VIEW_RANGE = 1;
 constexpr int8_t TL_VIEW_LIST = 2;
@@ -35,8 +42,8 @@ int64_t tl_view_size(int8_t org, int32_t rows, int32_t cols);
 int32_t* tl_view_cols(const tl_matrix* v);   // variable numbers (org 1, 2) or expanded-column indices (3, 4)
 int32_t* tl_view_first(const tl_matrix* v);  // org 1 and 3: the first observation
 int32_t* tl_view_obs(const tl_matrix* v);    // org 2 and 4: the observation of each row
-fv_toc* tl_view_context(const tl_matrix* v);  // org 3 and 4; NULL otherwise or once discarded
-void tl_view_set_context(tl_matrix* v, fv_toc* ctx);
+tl_fv_table* tl_view_context(const tl_matrix* v);  // org 3 and 4; NULL otherwise or once discarded
+void tl_view_set_context(tl_matrix* v, tl_fv_table* ctx);
 
 // Element access.
 int32_t tl_view_row_obs(const tl_matrix* v, int32_t i);
@@ -70,4 +77,4 @@ int tl_view_no_opvars(const tl_matrix* v);
 void tl_view_release_context(tl_matrix* v);
 void tl_views_drop_contexts();
 void tl_views_var_moved(int32_t a);
-fv_toc* tl_view_fvtable(const tl_matrix* v);
+tl_fv_table* tl_view_fvtable(const tl_matrix* v);

@@ -66,3 +66,12 @@ trelm: _collate(X,(1\2))
 trelm: _collate(X,(1,2,3))
 trelm: _collate(X,("1"\"2"\"3"))
 trelm: _collate(V,(1\2\3\4))
+* ov_select() of a factor-variable view keeps its table: the base column reads 0, and the selection outlives the view it came from
+drop _all
+set obs 4
+gen z = mod(_n,2)+1
+gen y = 2*_n
+trelm: V=.; ov_view(V, ., "i.z y"); Z=.; ov_select(Z, V, (1\0\1\0)); Z; isview(Z)
+trelm: ov_select(Z, V, (0,1,1)); V=.; Z
+replace z = 1 in 1
+trelm: Z

@@ -57,4 +57,11 @@ trelm: _ov_varlist("i.z", 1, 1)
 trelm: _ov_varlist("nosuch", 0, 0)
 trelm: _ov_varlist("z", (1,1), 0)
 trelm: _ov_ivarlist(("z-c", "L2.d"))
+* one element per level column of a factor, with its base and omitted marks
+replace z = mod(_n, 2) + 1
 trelm: _ov_ivarlist("i.z")
+trelm: _ov_ivarlist(("io1.z", "c.t#ib2.z", "L.z"))
+* a factor with no nonmissing values has no columns
+replace z = .
+trelm: cols(_ov_ivarlist("i.z"))
+trelm: _ov_ivarlist("i.nosuch")

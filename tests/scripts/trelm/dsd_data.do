@@ -35,6 +35,7 @@ trelm: ov_data((1 \ 2), "x y")
 trelm: ov_data(1, "x-keep")
 trelm: ov_data(2, ("k*", "x"))
 trelm: ov_data(., "nosuch")
+* Factor variables expand into one column per level, the base column zeros
 trelm: ov_data(., "i.x")
 gen t = _n
 sort t

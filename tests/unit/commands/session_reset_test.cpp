@@ -47,7 +47,7 @@ TEST_F(SessionTest, SessionResetForgetsWhatCommandsLeft)
 // generator, the temporary names, a setting kept outside the settings
 // table, the system directories. After the reset each is as the session
 // before found it.
-TEST_F(DataCmdTest, SessionResetStartsGeneratorsCountersAndDirectoriesOver)
+TEST_F(SessionTest, SessionResetStartsGeneratorsCountersAndDirectoriesOver)
 {
     session_snapshot_take();
     session_reset();

@@ -9,7 +9,15 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/results.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
 #include "interp/interp_fixture.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "matrix/fv_parse.h"
+#include "matrix/fv_sample.h"
+#include "matrix/fv_toc.h"
 #include "matrix/matrix.h"
 
 namespace {
@@ -52,7 +60,7 @@ TEST_F(Stripes, EquationsAreRunsOfElements)
     EXPECT_EQ(text(s, 3, 1), "[y]x [y]L2.x [z]o.x [y]_cons [_]w");
     EXPECT_EQ(text(s, 3, 2), "`\"\"y\":x\"' `\"\"y\":L2.x\"' `\"\"z\":o.x\"' `\"\"y\":_cons\"' `\"\"_\":w\"'");
     int32_t first, end;
-    ASSERT_EQ(ms_eq_range(s, 0, &first, &end), 0);
+    ASSERT_EQ(ms_eq_range(s, 1, 1, &first, &end), 0);
     EXPECT_EQ(end, 2);
     EXPECT_EQ(ms_same_eq(s, 0, 3), 0);
     // The element beyond the capacity.
@@ -201,7 +209,7 @@ TEST_F(Stripes, SpecsParseAndWrite)
     EXPECT_EQ(ms_find_elem(nullptr, s, -1, "other:x", 0, 1, &at), 0);
     EXPECT_EQ(at, 2);
     EXPECT_EQ(ms_find_elem(nullptr, s, -1, "eq:y", 0, 1, &at), 111);
-    EXPECT_EQ(ms_find_elem(nullptr, s, -1, "other:", 0, 1, &at), 0);
+    EXPECT_EQ(ms_find_elem(nullptr, s, -1, "other:", 2, 1, &at), 0);
     EXPECT_EQ(at, 2);
     EXPECT_EQ(ms_find_range(s, "eq:", 1, &at, &end), 0);
     EXPECT_EQ(end, 2);
@@ -647,7 +655,8 @@ TEST_F(FvStripes, VarlistPrefixes)
         {"2b.g", 1, 0, 3, "", 1, 2, {2}, {2}, 1, 0, nullptr},
         {"o.x", 1, 0, 2, "", 0, 0, {}, {}, 0, 1, nullptr},
         {"D.x", 1, 0, 2, "D", 0, 0, {}, {}, 0, 0, nullptr},
-        {"D.i.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
+        // D on a factor variable is the varlist parser's to report
+        {"D.i.g", 1, 0, 4, "D", 0, 0, {}, {}, 1, 0, nullptr},
         {"io.g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist\n"},
         {"i(1/101).g", 1, 198, 0, "", 0, 0, {}, {}, 0, 0, nullptr},
         {"e.x", 0, 198, 0, "", 0, 0, {}, {}, 0, 0, "invalid varlist;\noperator 'e' not allowed\n"},
@@ -723,6 +732,365 @@ TEST_F(FvStripes, AbbreviatedLookups)
     EXPECT_STREQ(buf, "L.mpg2.rep78");
     EXPECT_EQ(pos, 12u);
     ms_free(s);
+}
+
+// Equations are found by name, by #k and by outcome value; a stripe without
+// equations is one equation spanning its capacity.
+TEST_F(FvStripes, EquationLookup)
+{
+    ms_stripe* plain = ms_new(nullptr, 11, 3);
+    for (const char* t : {"x", "y"}) ASSERT_EQ(add(plain, t), 0);
+    ms_stripe* s = ms_new(nullptr, 11, 6);
+    for (const char* t : {"a:x", "a:y", "b:x", "b:y", "b:z", "c:x"}) ASSERT_EQ(add(s, t), 0);
+    const double values[] = {1, 2, 3};
+    ASSERT_EQ(ms_set_eq_values(s, values, 1, 3), 0);
+    struct eq_case {
+        const ms_stripe* s;
+        const char* text;
+        int32_t rc, n;
+        const char* message;
+    };
+    const eq_case cases[] = {
+        {plain, "", 0, 1, ""},           {plain, "#1", 0, 1, ""},
+        {plain, "#2", 303, -1, "equation #2 not found\n"},
+        {plain, "x", 303, -1, "equation x not found\n"},
+        {s, "b", 0, 2, ""},              {s, "#3", 0, 3, ""},
+        {s, "2", 0, 2, ""},              {s, "3", 0, 3, ""},
+        {s, "2.5", 303, -1, "equation 2.5 not found\n"},
+        {s, "d", 303, -1, "equation d not found\n"},
+        {s, "#1.5", 198, -1, "invalid syntax\n"},
+    };
+    for (const eq_case& c : cases) {
+        capture_->clear();
+        int32_t n = 0;
+        EXPECT_EQ(ms_find_eq(nullptr, c.s, c.text, 0, &n), c.rc) << c.text;
+        if (c.rc == 0) EXPECT_EQ(n, c.n) << c.text;
+        EXPECT_EQ(capture_->text(), c.message) << c.text;
+        EXPECT_EQ(ms_find_eq(nullptr, c.s, c.text, 1, &n), c.rc) << c.text;
+    }
+    int32_t first = -1, end = -1;
+    ASSERT_EQ(ms_eq_range(plain, 1, 0, &first, &end), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(end, 3);
+    ASSERT_EQ(ms_eq_range_by_name(nullptr, s, "b", 0, &first, &end), 0);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(end, 5);
+    capture_->clear();
+    EXPECT_EQ(ms_eq_range(s, 4, 0, &first, &end), 111);
+    EXPECT_EQ(capture_->text(), "equation 4 not found\n");
+    EXPECT_EQ(ms_elems_same_eq(s, 2, 4), 1);
+    EXPECT_EQ(ms_elems_same_eq(s, 1, 2), 0);
+    EXPECT_EQ(ms_elems_same_eq(s, -1, -1), 0);
+    ms_free(plain);
+    ms_free(s);
+}
+
+// Elements are found exactly, by abbreviation (one partial match, or an
+// exact one among several), by equation alone, and with their marks: o.x
+// finds only an omitted x, 2b.x no level 2 that is not the base.
+TEST_F(FvStripes, ElementLookup)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 8);
+    for (const char* t : {"price", "prize", "a:x", "b:o.x", "b:1b.f", "b:2.f", "b:3.f", "cov(u,v):_cons"})
+        ASSERT_EQ(add(s, t), 0) << t;
+    struct find_case {
+        const char* text;
+        int mode;
+        int32_t rc, index;
+        const char* message;
+    };
+    const find_case cases[] = {
+        {"pri", 1, 111, 0, "pri ambiguous abbreviation\n"},
+        {"pric", 1, 0, 0, ""},
+        {"prize", 1, 0, 1, ""},
+        {"pric", 0, 111, 0, "pric not found\n"},
+        {"o.x", 2, 0, 3, ""},
+        {"x", 2, 0, 2, ""},
+        {"b:x", 0, 0, 3, ""},
+        {"a:o.x", 0, 111, 0, "a:o.x not found\n"},
+        {"b:", 2, 0, 3, ""},
+        {"z:", 2, 111, 0, "z: not found\n"},
+        {"b:2.f", 0, 0, 5, ""},
+        {"b:1.f", 0, 0, 4, ""},
+        {"b:2b.f", 0, 111, 0, "b:2b.f not found\n"},
+        {"cov(v,u):_cons", 0, 0, 7, ""},
+        {"", 0, 0, 0, ""},
+    };
+    for (const find_case& c : cases) {
+        capture_->clear();
+        int32_t at = -5;
+        EXPECT_EQ(ms_find_elem(nullptr, s, -1, c.text, c.mode, 0, &at), c.rc) << c.text;
+        if (c.rc == 0) EXPECT_EQ(at, c.index) << c.text;
+        EXPECT_EQ(capture_->text(), c.message) << c.text;
+    }
+    // The limit bounds the search.
+    int32_t at = 0;
+    EXPECT_EQ(ms_find_elem(nullptr, s, 1, "prize", 0, 1, &at), 111);
+    // An equation alone gives its range; an element its index and no end.
+    int32_t first = 0, end = 0;
+    ASSERT_EQ(ms_lookup_elem(s, "b:", 1, &first, &end), 0);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(end, 7);
+    ASSERT_EQ(ms_lookup_elem(s, "b:3.f", 1, &first, &end), 0);
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(end, -1);
+    EXPECT_EQ(ms_name_cmp(nullptr, "var(x)", "cov(x,x)", 0), 0);
+    EXPECT_EQ(ms_name_cmp(nullptr, "price", "pri", 1), 0);
+    EXPECT_NE(ms_name_cmp(nullptr, "price", "pri", 0), 0);
+    EXPECT_EQ(ms_find_cons(s, 0, 8), 7);
+    EXPECT_EQ(ms_find_cons(s, 0, 7), -1);
+    EXPECT_EQ(ms_find_cons(s, -1, 8), -1000);
+    ms_free(s);
+}
+
+// Every accessor refuses an index outside the elements, below as above,
+// with 1000; the answers inside.
+TEST_F(FvStripes, ElementProperties)
+{
+    ms_stripe* s = ms_new(nullptr, 11, 9);
+    for (const char* t : {"y:L2.x", "y:1b.f", "y:2.f", "y:3o.f", "2.z", "3.z", "1.a#2.b", "c.u#c.w", "e.v"})
+        ASSERT_EQ(add(s, t), 0) << t;
+    char eq[64], op[64], name[64];
+    double value = 0;
+    for (int32_t i : {-1, -1000, 9}) {
+        EXPECT_EQ(ms_get_eqname(s, i, eq, sizeof eq), 1000) << i;
+        EXPECT_EQ(ms_get_eqvalue(s, i, &value), 1000) << i;
+        EXPECT_EQ(ms_get_optext(s, i, 1, op, sizeof op), 1000) << i;
+        EXPECT_EQ(ms_get_basename(s, i, name, sizeof name), 1000) << i;
+        EXPECT_EQ(ms_get_name(s, i, "c", name, sizeof name), 1000) << i;
+        EXPECT_EQ(ms_get_parts(s, i, eq, sizeof eq, op, sizeof op, name, sizeof name), 1000) << i;
+        EXPECT_EQ(ms_is_omitted(s, i), 0) << i;
+        EXPECT_EQ(ms_is_base(s, i), 0) << i;
+    }
+    const char* const optexts[] = {"L2", "1b", "2", "3o", "2bn", "3", "1#2", "c", "e"};
+    const char* const basenames[] = {"x", "f", "f", "f", "z", "z", "", "", "v"};
+    for (int32_t i = 0; i < 9; ++i) {
+        ASSERT_EQ(ms_get_optext(s, i, 1, op, sizeof op), 0);
+        EXPECT_STREQ(op, optexts[i]) << i;
+        ASSERT_EQ(ms_get_basename(s, i, name, sizeof name), 0);
+        EXPECT_STREQ(name, basenames[i]) << i;
+    }
+    ASSERT_EQ(ms_get_parts(s, 3, eq, sizeof eq, op, sizeof op, name, sizeof name), 0);
+    EXPECT_EQ(std::string(eq) + ":" + op + "." + name, "y:3o.f");
+    EXPECT_EQ(ms_get_name(s, 0, nullptr, name, sizeof name), 0);
+    EXPECT_STREQ(name, "x");
+    EXPECT_EQ(ms_get_name(s, 1, nullptr, name, sizeof name), 198);
+    // A none stripe answers with empty texts.
+    EXPECT_EQ(ms_get_eqname(nullptr, 0, eq, sizeof eq), 0);
+    EXPECT_STREQ(eq, "");
+    EXPECT_EQ(ms_get_optext(nullptr, 0, 1, op, sizeof op), 0);
+    EXPECT_EQ(ms_get_name(nullptr, 2, "c", name, sizeof name), 0);
+    EXPECT_STREQ(name, "c3");
+    EXPECT_EQ(ms_get_name(nullptr, 2, nullptr, name, sizeof name), 0);
+    EXPECT_STREQ(name, "3");
+    EXPECT_EQ(ms_is_base(s, 1), 1);
+    EXPECT_EQ(ms_is_base(s, 2), 0);
+    EXPECT_EQ(ms_is_omitted(s, 3), 1);
+    ms_free(s);
+}
+
+// A factor's levels become plain names in its level elements and in the
+// interactions that hold it; a refusal leaves the stripe as it was.
+TEST_F(FvStripes, SplitFactor)
+{
+    const char* const names[] = {"f1", "f2", "f3"};
+    const int32_t levels[] = {1, 2, 3};
+    ms_stripe* s = ms_new("S", 11, 5);
+    for (const char* t : {"y:1b.f", "y:2.f", "y:3.f", "y:2.f#c.w", "y:1.g"}) ASSERT_EQ(add(s, t), 0) << t;
+    ms_set_mean(s, 1, 0.5);
+    const int32_t t = ms_elem_at(s, 0)->namerec;
+    EXPECT_EQ(ms_split_factor(&s, t, 2, names, levels), 1000);
+    EXPECT_EQ(ms_split_factor(&s, ms_elem_at(s, 4)->namerec, 3, names, levels), 1000);
+    EXPECT_EQ(text(s, 3), "y:1b.f y:2.f y:3.f y:2.f#c.w y:1.g");
+    const int32_t omitted = s->n_omitted;
+    ASSERT_EQ(ms_split_factor(&s, t, 3, names, levels), 0);
+    EXPECT_EQ(s, ms_find("S", 11));
+    EXPECT_EQ(text(s, 3), "y:f1 y:f2 y:f3 y:c.w#c.f2 y:1.g");
+    EXPECT_EQ(ms_is_omitted(s, 0), 0);
+    EXPECT_EQ(s->n_omitted, omitted);
+    EXPECT_EQ(ms_get_mean(s, 1), 0.5);
+    EXPECT_EQ(ms_get_state(s), 0);
+}
+
+TEST_F(FvStripes, SplitRefusedKeepsTheStripe)
+{
+    const char* const names[] = {"f1", "f2"};
+    const int32_t levels[] = {1, 2};
+    ms_stripe* s = ms_new("S", 11, 3);
+    for (const char* t : {"1.f", "2.f", "2.f#c.a#c.b#c.c#c.d#c.e#c.g#c.h#c.k"}) ASSERT_EQ(add(s, t), 0) << t;
+    const std::string before = text(s, 3);
+    const int32_t records = s->n_namerecs;
+    capture_->clear();
+    EXPECT_EQ(ms_split_factor(&s, ms_elem_at(s, 0)->namerec, 2, names, levels), 103);
+    EXPECT_EQ(capture_->text(), "too many variables in interaction\n");
+    EXPECT_EQ(s, ms_find("S", 11));
+    EXPECT_EQ(text(s, 3), before);
+    EXPECT_EQ(s->n_namerecs, records);
+}
+
+// Stripe elements become dataset variables with their operators and back;
+// "_cons" and empty names hold a place with variable 0.
+TEST_F(FvStripes, VariableLists)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    for (const char* n : {"price", "mpg", "weight"}) ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, n, "%9.0g"), 0);
+    syn_local_block lb;
+    ASSERT_EQ(lb.init_rc(), 0);
+    syn_block* b = lb.get();
+    ms_stripe* s = ms_new(nullptr, 11, 7);
+    for (const char* t : {"y:L.mpg", "y:price", "y:_cons", "y:L2D.weight", "y:nosuch", "y:1.x", "y:pri"})
+        ASSERT_EQ(add(s, t), 0) << t;
+    int ops = -1;
+    ASSERT_EQ(ms_to_varlist(b, s, 0, 4, 0, &ops), 0);
+    EXPECT_EQ(ops, 1);
+    ASSERT_EQ(b->vl_n, 4);
+    EXPECT_EQ((std::vector<int32_t>{syn_var_base(b, 0), syn_var_base(b, 1), syn_var_base(b, 2), syn_var_base(b, 3)}),
+              (std::vector<int32_t>{2, 1, 0, 3}));
+    EXPECT_STREQ(syn_tsop_text(syn_var_tsop(b, 0), 0), "L");
+    EXPECT_EQ(syn_var_tsop(b, 1), nullptr);
+    EXPECT_STREQ(syn_tsop_text(syn_var_tsop(b, 3), 0), "L2D");
+
+    // And back: the operators and names of the list.
+    ms_stripe* t = ms_new(nullptr, 11, 3);
+    ASSERT_EQ(ms_append_varlist(b, t, "eq", 0, 2, 1), 0);
+    EXPECT_EQ(text(t, 3), "eq:L.mpg eq:price eq:_cons");
+
+    // An unknown name: -1 when quiet, else its message; a factor level is
+    // no variable (198, quietly); a bad range 1000.
+    b->vl_n = 0;
+    ASSERT_EQ(ms_to_varlist(b, s, 4, 5, 1, &ops), 0);
+    EXPECT_EQ(b->vl_vr[0], -1);
+    EXPECT_EQ(ops, 0);
+    capture_->clear();
+    EXPECT_EQ(ms_to_varlist(b, s, 4, 5, 0, &ops), 111);
+    EXPECT_EQ(capture_->text(), "variable nosuch not found\n");
+    capture_->clear();
+    EXPECT_EQ(ms_to_varlist(b, s, 5, 6, 0, &ops), 198);
+    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(ms_to_varlist(b, s, -1, 2, 1, &ops), 1000);
+    EXPECT_EQ(ms_to_varlist(b, s, 0, 8, 1, &ops), 1000);
+    // Before version 8 names may be abbreviated.
+    b->vl_n = 0;
+    EXPECT_EQ(ms_to_varlist(b, s, 6, 7, 1, &ops), 0);
+    EXPECT_EQ(b->vl_vr[0], -1);
+    const int16_t version = set_userversion;
+    set_userversion = 700;
+    b->vl_n = 0;
+    EXPECT_EQ(ms_to_varlist(b, s, 6, 7, 1, &ops), 0);
+    EXPECT_EQ(b->vl_vr[0], 1);
+    set_userversion = version;
+    ms_free(s);
+    ms_free(t);
+    ds.reset();
+}
+
+// Equation names count once there are two equations, or one named; factor
+// information includes latent variables and omitted elements.
+TEST_F(FvStripes, StripeFlags)
+{
+    struct flag_case {
+        std::vector<const char*> elems;
+        int eqnames, fvinfo;
+    };
+    const flag_case cases[] = {
+        {{"x", "y"}, 0, 0},      {{"a:x", "b:y"}, 1, 0}, {{"a:x"}, 1, 0},
+        {{"o.x"}, 0, 1},         {{"M1[s]"}, 0, 1},      {{"2.f"}, 0, 1},
+        {{"1.a#c.x"}, 0, 1},     {{"L.x"}, 0, 0},
+    };
+    for (const flag_case& c : cases) {
+        ms_stripe* s = ms_new(nullptr, 11, 2);
+        for (const char* t : c.elems) ASSERT_EQ(add(s, t), 0) << t;
+        EXPECT_EQ(ms_has_eqnames(s), c.eqnames) << c.elems[0];
+        EXPECT_EQ(ms_has_fvinfo(s), c.fvinfo) << c.elems[0];
+        ms_free(s);
+    }
+    // The current estimates' coefficient stripe.
+    EXPECT_EQ(res_b_has_opinfo(), 0);
+    ms_stripe* b = ms_new("colnames", 49, 2);
+    ASSERT_EQ(add(b, "x"), 0);
+    EXPECT_EQ(res_b_has_opinfo(), 0);
+    ASSERT_EQ(add(b, "L.x"), 0);
+    EXPECT_EQ(res_b_has_opinfo(), 1);
+    ms_drop("colnames", 49);
+}
+
+// An expanded factor-variable list becomes elements with base and omitted
+// marks, each with its mean and weight; interactions keep their members'
+// level statistics.
+TEST_F(FvStripes, ExpandedListToStripe)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    for (const char* n : {"a", "x"}) ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, n, "%9.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 6, 1), 0);
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_num(ds.get(), 1, o, (o - 1) % 3 + 1);
+        ds_set_num(ds.get(), 2, o, o);
+    }
+    fvl::fv_toc* t = nullptr;
+    ASSERT_EQ(fvl::fv_parse_text("i.a x c.x#c.x", fvl::fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fvl::fv_toc_sample(t, fvl::fv_sample_spec{}), 0);
+    ASSERT_EQ(fvl::fv_toc_expand(t), 0);
+    ms_stripe* s = ms_new(nullptr, 11, 6);
+    EXPECT_EQ(ms_append_fvlist(s, "y", t, 0, t->ncols + 1, 1, 0), 1000);
+    ASSERT_EQ(ms_append_fvlist(s, "y", t, 0, t->ncols, 1, 1), 0);
+    auto all = [&] {
+        std::string out;
+        for (int32_t i = 0; i < ms_count(s); ++i) out += (i ? " " : "") + elem(s, i);
+        return out;
+    };
+    EXPECT_EQ(all(), "1b.a 2.a 3.a x c.x#c.x _cons");
+    EXPECT_EQ(ms_is_base(s, 0), 1);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 1), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 3), 3.5);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 5), 1.0);
+    EXPECT_EQ(s->nobs, 6);
+    EXPECT_EQ(ms_get_sumw(s, 3), 6.0);
+    ms_free(s);
+    // With the main effects the base cell is left out and written so.
+    ASSERT_EQ(fvl::fv_parse_text("i.a##c.x", fvl::fv_parse_opts{}, &t), 0);
+    ASSERT_EQ(fvl::fv_toc_sample(t, fvl::fv_sample_spec{}), 0);
+    ASSERT_EQ(fvl::fv_toc_expand(t), 0);
+    s = ms_new(nullptr, 11, 7);
+    ASSERT_EQ(ms_append_fvlist(s, "y", t, 0, t->ncols, 1, 0), 0);
+    EXPECT_EQ(all(), "1b.a 2.a 3.a x 1b.a#co.x 2.a#c.x 3.a#c.x");
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 5), 7.0 / 6);  // (2 + 5) / 6
+    // The cell statistics land on the factor's level and the variable.
+    const double means[2 * MS_MEMBERS] = {0.25, 0, 0, 0, 0, 0, 0, 0, 9.5};
+    ms_set_cell_means(s, 5, means);
+    EXPECT_EQ(ms_get_mean(s, 1), 0.25);
+    EXPECT_EQ(ms_get_mean(s, 3), 9.5);
+    ms_free(s);
+    fvl::fv_free_level(nullptr, 0);
+
+    // Statistics taken anew from the data, over the in range.
+    s = ms_new(nullptr, 11, 6);
+    for (const char* e : {"1b.a", "2.a", "3.a", "x", "2.a#c.x", "_cons"}) ASSERT_EQ(add(s, e), 0) << e;
+    ASSERT_EQ(ms_fvinfo_refresh(s, nullptr), 0);
+    EXPECT_EQ(ms_get_state(s), 2);
+    EXPECT_EQ(s->nobs, 6);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 1), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(ms_get_sumw(s, 1), 2.0);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 3), 3.5);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 4), 7.0 / 6);
+    syn_local_block lb;
+    ASSERT_EQ(lb.init_rc(), 0);
+    lb.get()->in_first = 4;
+    lb.get()->in_last = 6;
+    ms_set_state(s, 0);
+    ASSERT_EQ(ms_fvinfo_refresh(s, lb.get()), 0);
+    EXPECT_EQ(s->nobs, 3);
+    EXPECT_DOUBLE_EQ(ms_get_mean(s, 3), 5.0);
+    ms_free(s);
+    // A stripe that is not the table's shape: 198, the state stays.
+    s = ms_new(nullptr, 11, 3);
+    for (const char* e : {"1b.a", "2.a"}) ASSERT_EQ(add(s, e), 0) << e;
+    capture_->clear();
+    EXPECT_EQ(ms_fvinfo_refresh(s, nullptr), 198);
+    EXPECT_LT(ms_get_state(s), 2);
+    ms_free(s);
+    ds.reset();
 }
 
 }  // namespace

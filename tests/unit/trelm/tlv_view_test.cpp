@@ -18,7 +18,12 @@
 #include "support/output_capture.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_display.h"
-#include "trelm/vm/tlv_fv.h"
+#include "interp/syntax.h"
+#include "matrix/fv_cols.h"
+#include "matrix/fv_parse.h"
+#include "matrix/fv_toc.h"
+#include "matrix/fv_views.h"
+#include "matrix/hooks.h"
 #include "trelm/tl_view_fixture.h"
 #include "trelm/tl_vm_fixture.h"
 
@@ -26,53 +31,21 @@ namespace {
 
 constexpr uint32_t N = 20;
 
-// An in-memory stand-in for the factor-variable layer's tables: column c
-// at observation o reads 1000 c + o; tables are registered under the view
-// context kind so that releases can find them.
-struct stand_in {
-    static inline std::vector<std::string> added;
-    static inline int releases = 0;
+// The tables of op.var views: real factor-variable tables at the view level.
+// "c.b#c.x b" reads b * x (1.5 o^2) in column 0 and b (o) in column 1.
+tl_fv_table* table(const char* text)
+{
+    tl_fv_table* t = nullptr;
+    int ops = 0;
+    EXPECT_EQ(fvl::fv_view_table(text, 0, &t, &ops), 0) << text;
+    EXPECT_EQ(ops, 1) << text;
+    return t;
+}
 
-    static fv_toc* make(const char*)
-    {
-        static int serial = 0;
-        char name[32];
-        snprintf(name, sizeof name, "_toc%d", ++serial);
-        auto* t = static_cast<fv_toc*>(obj_new(name, FV_VIEW_CONTEXT_KIND, 0, sizeof(fv_toc)));
-        memset(t, 0, sizeof *t);
-        t->refs = 1;
-        return t;
-    }
-    static void release(fv_toc* t)
-    {
-        ++releases;
-        if (--t->refs <= 0) {
-            delete[] t->terms;
-            delete[] t->cols;
-            obj_free(t);
-        }
-    }
-    static double value(fv_toc*, int32_t col, int32_t obs) { return 1000.0 * col + obs; }
-    static int32_t add(fv_toc*, const char* name, int32_t) { return added.push_back(name), 0; }
-    static fv_toc* dup(const fv_toc* t)
-    {
-        fv_toc* d = make("");
-        d->ts = t->ts;
-        return d;
-    }
-    static int32_t finish(fv_toc*) { return 0; }
-    static void install()
-    {
-        added.clear();
-        releases = 0;
-        tl_fv_ops.term_value = value;
-        tl_fv_ops.add_var = add;
-        tl_fv_ops.dup = dup;
-        tl_fv_ops.finish = finish;
-        tl_fv_ops.make = make;
-        tl_fv_ops.release = release;
-    }
-};
+bool any_view_table()
+{
+    return obj_next(nullptr, nullptr, fvl::fv_kind(fvl::FVK_TOC, fvl::FV_VIEW_LEVEL), nullptr) != nullptr;
+}
 
 class TlView : public TlVm {
 protected:
@@ -89,12 +62,11 @@ protected:
             ds_set_num(ds.get(), 2, o, o);
             ds_put_str(ds.get(), 3, o, ("s" + std::to_string(o)).c_str());
         }
-        stand_in::install();
     }
     void TearDown() override
     {
         TlVm::TearDown();
-        tl_fv_ops = {};
+        for (int32_t l : {0, fvl::FV_VIEW_LEVEL}) fvl::fv_free_level(nullptr, l);
         ds.reset();
     }
 
@@ -106,7 +78,7 @@ protected:
         for (size_t i = 0; i < obs.size(); ++i) tl_view_obs(v)[i] = obs[i];
         return v;
     }
-    static tl_matrix* opvar_view(int8_t org, fv_toc* ctx, std::vector<int32_t> cols, int32_t first_or_rows)
+    static tl_matrix* opvar_view(int8_t org, tl_fv_table* ctx, std::vector<int32_t> cols, int32_t first_or_rows)
     {
         const bool range = org == TL_VIEW_OPVAR_RANGE;
         tl_matrix* v = tl_new_view(TL_REAL, org, range ? 3 : first_or_rows, static_cast<int32_t>(cols.size()));
@@ -243,13 +215,15 @@ TEST_F(TlView, StringViewsReadAndWriteStrCells)
 
 TEST_F(TlView, OpvarViewsReadThroughTheirTable)
 {
-    fv_toc* ctx = stand_in::make("");
-    tl_matrix* r = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0, 2}, 19);
+    tl_fv_table* ctx = table("c.b#c.x b");
+    ASSERT_NE(ctx, nullptr);
+    tl_matrix* r = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0, 1}, 19);
     tl_matrix* l = opvar_view(TL_VIEW_OPVAR_LIST, ctx, {1}, 3);
-    ctx->refs = 2;
-    EXPECT_EQ(tl_view_get_real(r, 1, 1), 2020.0);
+    fvl::fv_toc_retain(ctx);  // two views hold it
+    EXPECT_EQ(tl_view_get_real(r, 0, 0), 19 * 28.5);
+    EXPECT_EQ(tl_view_get_real(r, 1, 1), 20.0);
     EXPECT_EQ(tl_view_get_real(r, 2, 0), MV_SYS);  // observation 21
-    EXPECT_EQ(tl_view_get_real(l, 2, 0), 1006.0);
+    EXPECT_EQ(tl_view_get_real(l, 2, 0), 6.0);
     const auto before = cells();
     tl_view_put_real(r, 0, 0, 1);
     EXPECT_EQ(cells(), before);
@@ -265,87 +239,109 @@ TEST_F(TlView, OpvarViewsReadThroughTheirTable)
     // Without time-series operators nothing is reloaded; with them, a
     // dataset without time settings fails.
     EXPECT_EQ(tl_view_refresh(r), 0);
-    ctx->ts = 1;
+    ctx->has_tsops = 1;
     EXPECT_EQ(tl_view_refresh(r), 1);
     EXPECT_EQ(tl_errcode, 3598);
     tl_errcode = 0;
+    ctx->has_tsops = 0;
     EXPECT_EQ(tl_view_refresh(p), 0);
 
-    // Destroying a view releases its table; discarded contexts read ".".
+    // Destroying a view releases its reference; discarded contexts read ".".
     tl_free_matrix(l);
-    EXPECT_EQ(stand_in::releases, 1);
     EXPECT_EQ(ctx->refs, 1);
     tl_views_drop_contexts();
     EXPECT_EQ(tl_view_context(r), nullptr);
     EXPECT_EQ(tl_view_get_real(r, 0, 0), MV_SYS);
     EXPECT_EQ(tl_view_refresh(r), 0);
     tl_free_matrix(r);
-    EXPECT_EQ(stand_in::releases, 1);
-    stand_in::release(ctx);
+    EXPECT_TRUE(any_view_table());
+    fvl::fv_toc_release(ctx);
+    EXPECT_FALSE(any_view_table());
     for (tl_matrix* m : {s, p}) tl_free_matrix(m);
 }
 
 TEST_F(TlView, AContextFreedElsewhereIsNotReleasedAgain)
 {
-    fv_toc* ctx = stand_in::make("");
+    tl_fv_table* ctx = table("c.b#c.x");
     tl_matrix* r = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
-    stand_in::release(ctx);  // the level was swept: the table is gone
-    stand_in::releases = 0;
+    fvl::fv_free_level(nullptr, fvl::FV_VIEW_LEVEL);  // the level was swept: the table is gone
+    tl_free_matrix(r);  // (the sanitizers see any touch of the freed table)
+    EXPECT_FALSE(any_view_table());
+
+    // Once the views are told, they forget the swept tables and read ".".
+    matrix_hooks.fv_view_tables_freed = tl_views_drop_contexts;
+    ctx = table("c.b#c.x");
+    r = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 2);
+    EXPECT_EQ(tl_view_get_real(r, 0, 0), 6.0);
+    fvl::fv_free_level(nullptr, fvl::FV_VIEW_LEVEL);
+    EXPECT_EQ(tl_view_context(r), nullptr);
+    EXPECT_EQ(tl_view_get_real(r, 0, 0), MV_SYS);
     tl_free_matrix(r);
-    EXPECT_EQ(stand_in::releases, 0);
+    matrix_hooks = {};
+}
+
+// A view's table is parsed apart: it shares no record with the tables a
+// command holds at level 0, and those stay where they were.
+TEST_F(TlView, AViewsTableLeavesTheCommandsTablesAlone)
+{
+    fvl::fv_toc* cmd = nullptr;
+    ASSERT_EQ(fvl::fv_parse_text("x i.b", fvl::fv_parse_opts{}, &cmd), 0);
+    cmd_dispatch_block.fvtab = cmd;
+    tl_fv_table* ctx = table("c.b#c.x x");
+    EXPECT_EQ(fvl::fv_toc_level(cmd), 0);
+    EXPECT_EQ(cmd_dispatch_block.fvtab, cmd);
+    for (int32_t k = 0; k < ctx->nsvars; ++k) EXPECT_NE(ctx->svars[k], cmd->svars[0]);
+    fvl::fv_toc_release(ctx);
+    EXPECT_EQ(cmd->nterms, 2);
+    EXPECT_EQ(cmd->svars[0]->var, 1);  // (the sanitizers see a freed record)
+    fvl::fv_free_level(&cmd_dispatch_block, 0);
 }
 
 TEST_F(TlView, MovedVariableRenumbersEveryLiveView)
 {
-    fv_toc* ctx = stand_in::make("");
-    ctx->nterms = 2;
-    ctx->terms = new fv_var_pair[2]{{{1, 3}}, {{4, 0}}};
-    ctx->ncols = 1;
-    ctx->cols = new fv_var_pair[1]{{{3, 2}}};
-    ctx->refs = 2;
+    tl_fv_table* ctx = table("i.b#c.x");
+    fvl::fv_toc_retain(ctx);
     tl_matrix* a = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
     tl_matrix* b = opvar_view(TL_VIEW_OPVAR_LIST, ctx, {0}, 1);  // shares the table
     tl_matrix* r = range_view(TL_REAL, {1, 3, 4}, 1, 1);
     tl_matrix* l = list_view(TL_STRING, {2, 3}, {1});
 
-    tl_views_var_moved(2);
+    tl_views_var_moved(1);
     EXPECT_EQ((std::vector<int32_t>{tl_view_cols(r)[0], tl_view_cols(r)[1], tl_view_cols(r)[2]}),
               (std::vector<int32_t>{1, 2, 3}));
-    EXPECT_EQ(tl_view_cols(l)[0], 2);
+    EXPECT_EQ(tl_view_cols(l)[0], 1);
     EXPECT_EQ(tl_view_cols(l)[1], 2);
-    EXPECT_EQ(ctx->terms[0].var[1], 2);  // once, though two views hold the table
-    EXPECT_EQ(ctx->terms[1].var[0], 3);
-    EXPECT_EQ(ctx->terms[1].var[0], 3);
-    EXPECT_EQ(ctx->cols[0].var[0], 2);
-    EXPECT_EQ(ctx->cols[0].var[1], 2);
+    EXPECT_EQ(ctx->fvars[0]->var, 1);  // once, though two views hold the table
+    EXPECT_EQ(ctx->fvars[0]->typed_var, 1);
+    EXPECT_EQ(ctx->svars[0]->var, 1);  // x itself stays
     for (tl_matrix* m : {a, b, r, l}) tl_free_matrix(m);
+    EXPECT_FALSE(any_view_table());
 }
 
 TEST_F(TlView, FvtableOfAViewNamesItsVariables)
 {
-    tl_matrix* r = range_view(TL_REAL, {3, 1}, 1, 2);
-    fv_toc* t = tl_view_fvtable(r);
+    tl_matrix* r = range_view(TL_REAL, {2, 1}, 1, 2);
+    tl_fv_table* t = tl_view_fvtable(r);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(stand_in::added, (std::vector<std::string>{"s", "x"}));
-    stand_in::release(t);
+    EXPECT_EQ(t->ncols, 2);
+    EXPECT_EQ(fvl::fv_toc_plain_var(t, 0), 2);
+    EXPECT_EQ(fvl::fv_toc_plain_var(t, 1), 1);
+    fvl::fv_toc_release(t);
 
-    fv_toc* ctx = stand_in::make("");
-    ctx->ts = 1;
+    tl_fv_table* ctx = table("c.b#c.x b");
     tl_matrix* o = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
-    fv_toc* d = tl_view_fvtable(o);
+    tl_fv_table* d = tl_view_fvtable(o);
     ASSERT_NE(d, nullptr);
     EXPECT_NE(d, ctx);
-    EXPECT_EQ(d->ts, 1);
-    stand_in::release(d);
+    EXPECT_EQ(d->ncols, ctx->ncols);
+    EXPECT_EQ(fvl::fv_term_value(d, 0, 2), 6.0);
+    fvl::fv_toc_release(d);
 
-    // A variable no longer in the dataset, or no factor-variable layer: no table.
+    // A variable no longer in the dataset: no table.
     tl_view_cols(r)[0] = 9;
     EXPECT_EQ(tl_view_fvtable(r), nullptr);
-    tl_view_cols(r)[0] = 1;
-    tl_fv_ops = {};
-    EXPECT_EQ(tl_view_fvtable(r), nullptr);
-    stand_in::install();
     for (tl_matrix* m : {r, o}) tl_free_matrix(m);
+    EXPECT_FALSE(any_view_table());
 }
 
 TEST_F(TlView, AssignmentAndDuplicationReadTheCells)
@@ -386,25 +382,25 @@ TEST_F(TlView, AViewAssignedToItselfBecomesAnArray)
     EXPECT_STREQ(tl_str_bytes(static_cast<void**>(v->data)[1]), "s6");
 
     // An op.var view gives its table up exactly once.
-    fv_toc* ctx = stand_in::make("");
-    ctx->refs = 2;
+    tl_fv_table* ctx = table("c.b#c.x b");
+    fvl::fv_toc_retain(ctx);
     tl_matrix* o = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {1}, 4);
     ASSERT_EQ(tl_copy_into(o, o, 1), 0);
     EXPECT_EQ(o->cu3, 0);
     EXPECT_EQ((std::vector<double>(static_cast<double*>(o->data), static_cast<double*>(o->data) + 3)),
-              (std::vector<double>{1004, 1005, 1006}));
-    EXPECT_EQ(stand_in::releases, 1);
-    tl_free_matrix(o);
-    EXPECT_EQ(stand_in::releases, 1);
+              (std::vector<double>{4, 5, 6}));
     EXPECT_EQ(ctx->refs, 1);
-    stand_in::release(ctx);
+    tl_free_matrix(o);
+    EXPECT_EQ(ctx->refs, 1);
+    fvl::fv_toc_release(ctx);
+    EXPECT_FALSE(any_view_table());
     tl_free_matrix(v);
 }
 
 TEST_F(TlView, ResizingAViewIntoAnArrayReleasesItsTable)
 {
-    fv_toc* ctx = stand_in::make("");
-    ctx->refs = 2;
+    tl_fv_table* ctx = table("c.b#c.x b");
+    fvl::fv_toc_retain(ctx);
     tl_matrix* o = opvar_view(TL_VIEW_OPVAR_LIST, ctx, {1}, 2);
     ASSERT_EQ(tl_resize(o, TL_REAL, 0, 2, 2), 0);
     EXPECT_EQ(ctx->refs, 1);
@@ -412,7 +408,7 @@ TEST_F(TlView, ResizingAViewIntoAnArrayReleasesItsTable)
     EXPECT_EQ(o->len, 12u);
     EXPECT_EQ(o->cu3, TL_VIEW_RANGE);
     tl_free_matrix(o);
-    stand_in::release(ctx);
+    fvl::fv_toc_release(ctx);
 }
 
 TEST_F(TlView, DisplayShowsTheCells)
