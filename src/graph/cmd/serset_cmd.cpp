@@ -172,7 +172,7 @@ int32_t sub_create(cmd_ctx& ctx)
 {
     res_r_clear();
     syn_block* b = &ctx.syn;
-    static constexpr syn_cmd_spec spec{.varlist = SYN_REQUIRED, .weights = SYN_REFUSED, .using_file = SYN_REFUSED,
+    static constexpr syn_cmd_spec spec{.tsops = SYN_OPTIONAL, .varlist = SYN_REQUIRED, .weights = SYN_REFUSED, .using_file = SYN_REFUSED,
                                        .exp = SYN_REFUSED, .options = SYN_OPTIONAL};
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     if (b->vl_n > SERSET_MAXVAR) return err_rc(103);
@@ -202,7 +202,7 @@ int32_t sub_drop(tok_cursor* cur)
     tok_state_restore(cur, &s);
     double ids[SERSET_SLOTS];
     const int32_t n = syn_numlist_cursor(cur, ids, 1, SERSET_SLOTS, 0, 0, 0, SERSET_SLOTS - 1);
-    if (n < 0) return -n;
+    if (n < 0 || !at_end(cur)) return err_rc(198);
     for (int32_t i = 0; i < n; ++i) {
         if (ids[i] != std::floor(ids[i])) return err_rc(198);
         serset_drop(static_cast<int32_t>(ids[i]));
