@@ -49,7 +49,8 @@ serset_state S;
 
 int var_width(uint16_t t)
 {
-    if (t >= 1 && t <= 244) return t;
+    // Type 0 (a zero-width string of an old serset block) takes no bytes.
+    if (t <= 244) return t;
     switch (t) {
     case ST_DOUBLE: return 8;
     case ST_FLOAT: return 4;
