@@ -111,10 +111,12 @@ int32_t serset_create_from_data(syn_block* b, serset_omit rule, const int32_t* s
     int64_t count = 0;
     int32_t rc = 0;
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        util_poll_tick();
-        if (break_flag) {
-            rc = break_flag;
-            break;
+        if ((o & 1023) == 0) {
+            util_poll_tick();
+            if (break_flag) {
+                rc = break_flag;
+                break;
+            }
         }
         if (b->has_if && !util_if_true_in(b, o)) continue;
         int n_miss = 0;
