@@ -20,6 +20,8 @@
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "stats/summarize.h"
+#include "data/store_blocks.h"
 #include "unicode/utf8text.h"
 
 bool serset_omit_rule::keep(int n_num, int n_miss)
@@ -274,4 +276,51 @@ int32_t serset_sort_rows(const int32_t* vars, int32_t n)
     }
     if (serset_io_rc()) return serset_io_fail();
     return 0;
+}
+
+int32_t serset_summarize(int var, bool detail)
+{
+    const int64_t N = serset_nobs();
+    const uint16_t type = serset_var_type(var);
+    const int64_t n0 = ds_N;
+    const int32_t changes = ds_change_count;
+    const int32_t wv = syn_workvar(type, 1);
+    if (wv < 0) return -wv;
+    int32_t rc = 0;
+    if (N > n0) rc = dm_obs_add(N - n0);
+    char buf[260];
+    for (int64_t r = 0; !rc && r < N; ++r) {
+        if ((r & 1023) == 0) {
+            util_poll_tick();
+            if (break_flag) rc = break_flag;
+        }
+        const auto o = static_cast<uint32_t>(r + 1);
+        if (type > ST_STR_MAX) {
+            ds_set_num(ds_current, static_cast<uint32_t>(wv), o, serset_get_num(var, r));
+        } else {
+            ds_set_str(ds_current, static_cast<uint32_t>(wv), o, serset_get_str(var, r, buf));
+        }
+    }
+    if (!rc && serset_io_rc()) rc = serset_io_fail();
+    if (!rc) {
+        std::vector<stat_summ_row> rows(1);
+        rows[0].var = wv;
+        rows[0].text = ds_nam + static_cast<size_t>(wv - 1) * DS_NAME_SIZE;
+        stat_summ_sample sample;
+        sample.first = 1;
+        sample.last = N;
+        rc = detail ? stat_summarize_detail(rows, sample, false) : stat_summarize_table(rows, sample, stat_summ_opts{});
+    }
+    // The added observations and the work variable go again, whatever happened.
+    if (static_cast<int64_t>(ds_N) > n0) {
+        std::vector<uint8_t> gone(ds_N, 0);
+        for (int64_t o = n0 + 1; o <= static_cast<int64_t>(ds_N); ++o) gone[static_cast<size_t>(o - 1)] = 1;
+        ds_drop_obs_flagged(ds_current, gone.data());
+        ds_mirrors_refresh(ds_current);
+    }
+    int32_t vars[1] = {wv};
+    int32_t count = 1;
+    dm_drop_vars(vars, &count, false);
+    ds_change_count = changes;
+    return rc;
 }

@@ -33,3 +33,8 @@ int32_t serset_load_data();
 // Sorts the current serset's rows by the variables (0-based, n of them)
 // stably. 0, the break code, or the serset's I/O fault after its message.
 int32_t serset_sort_rows(const int32_t* vars, int32_t n);
+// The summary display (detail: the detailed one) of serset variable var
+// (0-based), through a work variable appended to the dataset in memory
+// for the time of the display; the dataset is left as it was found. The
+// display's return code.
+int32_t serset_summarize(int var, bool detail);

@@ -61,8 +61,7 @@ int32_t read_var(tok_cursor* cur)
 {
     const char* t = tok_next(cur, var_delims());
     if (!t || !*t) return -err_rc(198);
-    const int32_t i = serset_var_lookup(t, 1);
-    return i < 0 ? i : i;
+    return serset_var_lookup(t, 1);
 }
 
 // The omit option; 198 after the paragraph when two are given.
@@ -346,6 +345,21 @@ int32_t sub_sort(tok_cursor* cur)
     return serset_sort_rows(vars, n);
 }
 
+int32_t sub_summarize(cmd_ctx& ctx)
+{
+    if (serset_current_id() < 0) return no_serset();
+    const int32_t i = read_var(&ctx.cur);
+    if (i < 0) return -i;
+    syn_block* b = &ctx.syn;
+    static constexpr syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
+                                       .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
+                                       .options = SYN_OPTIONAL};
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    const bool detail = syn_opt_onoff(b, "detail", 1, 0) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    return serset_summarize(i, detail);
+}
+
 int32_t sub_reset_id(tok_cursor* cur)
 {
     if (serset_current_id() < 0) return no_serset();
@@ -414,11 +428,7 @@ int32_t cmd_serset(cmd_ctx& ctx)
         serset_drop_all();
         return 0;
     }
-    if (is("summarize", 2)) {
-        if (serset_current_id() < 0) return no_serset();
-        // The summary display of a serset variable is not part of this build.
-        return err_rc(199);
-    }
+    if (is("summarize", 2)) return sub_summarize(ctx);
     if (is("reset_id", 5)) return sub_reset_id(cur);
     if (w == "create_xmedians") return serset_cmd_xmedians(ctx);
     if (w == "create_cspline") return serset_cmd_cspline(ctx);

@@ -27,6 +27,11 @@ list
 serset sort 1 2
 serset use, clear
 list
+* summarize shows a serset variable through a work variable, leaving the data as found
+serset summarize b
+serset summarize 2, detail
+serset summarize nosuch
+describe, short
 * discard keeps the serset under its id
 serset discard
 serset 1
