@@ -14,7 +14,7 @@ namespace {
 
 const char MAGIC[16] = "sersetreadwrite";  // 15 letters and the NUL
 
-void put(serset_stream& s, const void* p, int64_t n)
+void put_bytes(serset_stream& s, const void* p, int64_t n)
 {
     if (n <= 0) return;
     if (s.write(s.h, p, n) != n) s.write_failed = true;
@@ -52,25 +52,25 @@ int32_t serset_file_write(serset_stream& s)
 {
     if (serset_current_id() < 0) return 1;
     const serset_hdr& h = serset_header();
-    put(s, MAGIC, 16);
+    put_bytes(s, MAGIC, 16);
     const uint8_t version = 3, order = host_is_lsb() ? 2 : 1;
-    put(s, &version, 1);
-    put(s, &order, 1);
-    put(s, &h.k, 4);
-    put(s, &h.N, 4);
+    put_bytes(s, &version, 1);
+    put_bytes(s, &order, 1);
+    put_bytes(s, &h.k, 4);
+    put_bytes(s, &h.N, 4);
     uint8_t types[SERSET_MAXVAR];
     for (int i = 0; i < h.k; ++i) types[i] = dta_stype_to_old(h.type[i]);
-    put(s, types, h.k);
-    put(s, h.name, static_cast<int64_t>(h.k) * SERSET_NAME_BYTES);
-    put(s, h.format, static_cast<int64_t>(h.k) * SERSET_FMT_BYTES);
-    put(s, h.minimum, static_cast<int64_t>(h.k) * 8);
-    put(s, h.maximum, static_cast<int64_t>(h.k) * 8);
+    put_bytes(s, types, h.k);
+    put_bytes(s, h.name, static_cast<int64_t>(h.k) * SERSET_NAME_BYTES);
+    put_bytes(s, h.format, static_cast<int64_t>(h.k) * SERSET_FMT_BYTES);
+    put_bytes(s, h.minimum, static_cast<int64_t>(h.k) * 8);
+    put_bytes(s, h.maximum, static_cast<int64_t>(h.k) * 8);
     const int w = serset_row_width();
     const int32_t N = h.N;
     for (int32_t r = 0; r < N; ++r) {
         const uint8_t* row = serset_row(r);
         if (!row) return serset_io_fail();
-        put(s, row, w);
+        put_bytes(s, row, w);
     }
     return 0;
 }

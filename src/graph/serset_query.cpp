@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* var_delims()
+const char* query_var_delims()
 {
     static std::string d = [] {
         std::string s;
@@ -31,9 +31,9 @@ const char* var_delims()
     return d.c_str();
 }
 
-bool at_end(tok_cursor* cur) { return *tok_skip_blanks(cur) == 0; }
+bool query_at_end(tok_cursor* cur) { return *tok_skip_blanks(cur) == 0; }
 
-void put(char* dest, const std::string& s)
+void put_answer(char* dest, const std::string& s)
 {
     const size_t n = std::min(s.size(), static_cast<size_t>(macrolen > 0 ? macrolen - 1 : 0));
     memcpy(dest, s.data(), n);
@@ -57,7 +57,7 @@ bool read_args(tok_cursor* cur, const char* kinds, double* out)
             return false;
         }
     }
-    return at_end(cur);
+    return query_at_end(cur);
 }
 
 double lg(double v) { return v < MV_SYS && v > 0 ? std::log(v) : MV_SYS; }
@@ -217,7 +217,7 @@ int32_t hit_tests(const std::string& q, tok_cursor* cur, char* dest)
         return err_rc(198);
     }
     if (serset_io_rc()) return serset_io_fail();
-    put(dest, ans);
+    put_answer(dest, ans);
     return 0;
 }
 
@@ -251,11 +251,11 @@ int32_t serset_macro(tok_cursor* cur, char* dest)
     }
     const serset_hdr& h = serset_header();
     if (q == "id") {
-        put(dest, std::to_string(serset_current_id()));
+        put_answer(dest, std::to_string(serset_current_id()));
         return 0;
     }
     if (q == "varnames" || q == "N" || q == "k") {
-        if (!at_end(cur)) return err_rc(198);
+        if (!query_at_end(cur)) return err_rc(198);
         std::string s;
         if (q == "N") s = std::to_string(h.N);
         else if (q == "k") s = std::to_string(h.k);
@@ -264,15 +264,15 @@ int32_t serset_macro(tok_cursor* cur, char* dest)
                 if (i) s += ' ';
                 s += h.name[i];
             }
-        put(dest, s);
+        put_answer(dest, s);
         return 0;
     }
     if (q == "min" || q == "max" || q == "varnum" || q == "type" || q == "format") {
-        const char* t = tok_next(cur, var_delims());
+        const char* t = tok_next(cur, query_var_delims());
         if (!t || !*t) return err_rc(198);
         const int32_t i = serset_var_lookup(t, 1);
         if (i < 0) return i == -1 ? 1 : -i;
-        if (!at_end(cur)) return err_rc(198);
+        if (!query_at_end(cur)) return err_rc(198);
         std::string s;
         if (q == "varnum") {
             s = std::to_string(i + 1);
@@ -288,7 +288,7 @@ int32_t serset_macro(tok_cursor* cur, char* dest)
             set_dp_comma = dp;
             s.erase(0, s.find_first_not_of(' '));
         }
-        put(dest, s);
+        put_answer(dest, s);
         return 0;
     }
     return hit_tests(q, cur, dest);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* var_delims()
+const char* curve_var_delims()
 {
     static std::string d = [] {
         std::string s;
@@ -35,7 +35,7 @@ int32_t read_vars(tok_cursor* cur, int* out, int min, int max, int* count)
         const char c = *tok_skip_blanks(cur);
         if (!c || c == ',') break;
         if (*count == max) return err_rc(198);
-        const char* t = tok_next(cur, var_delims());
+        const char* t = tok_next(cur, curve_var_delims());
         const int32_t i = serset_var_lookup(t, 1);
         if (i < 0) return -i;
         out[(*count)++] = i;
