@@ -543,6 +543,7 @@ void init_shutdown(int flag)
     if (engine_hooks.dataset_at_exit) engine_hooks.dataset_at_exit();
     if (engine_hooks.snapshots_at_exit) engine_hooks.snapshots_at_exit();
     if (engine_hooks.trelm_at_exit) engine_hooks.trelm_at_exit();
+    if (engine_hooks.graph_at_exit) engine_hooks.graph_at_exit();
     if (init_stage >= 4 && out_results) out_stream_flush(out_results);
     prefs_save();
     gui_save_prefs_close();

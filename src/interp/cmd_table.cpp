@@ -317,7 +317,7 @@ constexpr command_word command_words[] = {
     {"syntax"},
     {"sysdir"},
     {"subwin", 6},
-    {"serset", 6},
+    {"serset"},
     {"stypop", 6},
     {"t"},
     {"trelm"},

@@ -63,5 +63,6 @@ void discard_all()
     res_r_clear();
     prog_discard_all();
     if (discard_hooks.trelm_discard) discard_hooks.trelm_discard();
+    if (discard_hooks.graph_discard) discard_hooks.graph_discard();
     loc_drop_tables(nullptr);
 }

@@ -40,7 +40,7 @@ constexpr expr_func_rec MAIN_ROWS[] = {
     {"tan", OP_TAN, 1, 0, 0, 0, EXPR_BY_MACHINE},
     {"asin", OP_ASIN, 1, 0, 0, 0, EXPR_BY_MACHINE},
     {"acos", OP_ACOS, 1, 0, 0, 0, EXPR_BY_MACHINE},
-    {"serset", OP_SERSET, 2, 0, 0, 0, EXPR_NOT_BUILT},
+    {"serset", OP_SERSET, 2, 0, 0, 0, EXPR_BY_OUTSIDE},
     {"invokememoryerror", OP_INVOKEMEMERR, 0, 0, 0, 0, EXPR_BY_MACHINE},
     {"__sys_kiss64", OP_SYS_KISS64, 2, 0, 0, 0, EXPR_NOT_BUILT},
     {"_by", OP_BY, 0, 0x80, 0, 0, EXPR_BY_OUTSIDE},
@@ -48,7 +48,7 @@ constexpr expr_func_rec MAIN_ROWS[] = {
     {"_byindex", OP_BYINDEX, 0, 0x80, 0, 0, EXPR_BY_OUTSIDE},
     {"_byn1", OP_BYN1, 0, 0x80, 0, 0, EXPR_BY_OUTSIDE},
     {"_byn2", OP_BYN2, 0, 0x80, 0, 0, EXPR_BY_OUTSIDE},
-    {"strserset", OP_STRSERSET, 2, 0, 1, 0, EXPR_NOT_BUILT},
+    {"strserset", OP_STRSERSET, 2, 0, 1, 0, EXPR_BY_OUTSIDE},
 };
 
 // Functions of one matrix, given by name or by a string.

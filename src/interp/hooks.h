@@ -34,6 +34,10 @@ struct interp_hooks_t {
     int32_t (*stripe_text)(tok_cursor* cur, char* dest, int columns, int what) = nullptr;
     // Each command line the user typed, for the command log. Filled by: help_install; empty: nothing is kept.
     void (*cmdlog_write)(const char* line) = nullptr;
+    // The answer of the extended macro function `serset' (the query at the
+    // cursor) into dest (macrolen bytes). Filled by: graph_install; empty:
+    // the function is not available (198).
+    int32_t (*serset_macro)(tok_cursor* cur, char* dest) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 
@@ -120,5 +124,7 @@ struct discard_hooks_t {
     // read afresh from their files at their next use; the user's own
     // functions and variables stay. Filled by: trelm_install.
     void (*trelm_discard)() = nullptr;
+    // Drops every serset (graph data set). Filled by: graph_install.
+    void (*graph_discard)() = nullptr;
 };
 extern discard_hooks_t discard_hooks;

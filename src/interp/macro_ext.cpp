@@ -821,8 +821,8 @@ int32_t mac_ext_function(tok_cursor* cur, char* result)
     case fn_id::e: return saved_list('e', cur, result);
     case fn_id::s: return saved_list('s', cur, result);
     case fn_id::serset:
-        // The graph engine's series sets are not part of this build.
-        return err_rc(198);
+        if (!interp_hooks.serset_macro) return err_rc(198);
+        return interp_hooks.serset_macro(cur, result);
     case fn_id::length: return mac_ext_length(cur, result);
     case fn_id::permname: return permname(cur, result);
     case fn_id::constraint: return constraint(cur, result);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "core/events.h"
+#include "core/mem_alloc.h"
+
 double stat_pythag(double a, double b)
 {
     // Moler and Morrison's iteration: cubically convergent, and it never
@@ -98,4 +101,121 @@ int32_t stat_tql_eigen(int32_t n, double* d, double* e, double* z, int32_t ld)
             for (int32_t r = 0; r < n; ++r) Z(r, j) = -Z(r, j);
     }
     return 0;
+}
+
+// ---- Householder tridiagonalisation --------------------------------------------------
+
+namespace {
+
+// One poll check: counts a unit and polls at the limit; the break flag is
+// tested after every count, or (test_only_on_poll) only when the poll ran.
+inline bool tri_check(int32_t limit, bool test_only_on_poll = false)
+{
+    bool polled = false;
+    if (++poll_counter >= limit) {
+        util_poll_events();
+        polled = true;
+    }
+    if (test_only_on_poll && !polled) return false;
+    return break_flag != 0;
+}
+
+}  // namespace
+
+int32_t num_tridiag_reduce(int32_t n, const double* a, double* d, double* e, double* z)
+{
+    const int64_t ms = matsize;
+    auto Z = [&](int64_t r, int64_t c) -> double& { return z[r * ms + c]; };
+    const int32_t lower = poll_every_fast, higher = poll_every_slow;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = i; j < n; ++j) Z(j, i) = a[j * ms + i];
+        d[i] = a[(n - 1) * ms + i];
+        if (tri_check(higher)) return break_flag;
+    }
+    if (n == 1) {
+        d[0] = Z(0, 0);
+        Z(0, 0) = 1;
+        e[0] = 0;
+        return 0;
+    }
+    for (int32_t i = n - 1; i >= 1; --i) {
+        if (tri_check(lower)) return break_flag;
+        const int32_t l = i - 1;
+        double h = 0, scale = 0;
+        if (l >= 1)
+            for (int32_t k = 0; k <= l; ++k) scale += std::fabs(d[k]);
+        if (scale == 0) {
+            e[i] = d[l];
+            for (int32_t j = 0; j <= l; ++j) {
+                d[j] = Z(l, j);
+                Z(i, j) = 0;
+                Z(j, i) = 0;
+            }
+        } else {
+            for (int32_t k = 0; k <= l; ++k) {
+                d[k] /= scale;
+                h += d[k] * d[k];
+            }
+            double f = d[l];
+            const double g0 = std::copysign(std::sqrt(h), f);
+            // sign(x, f): |x| for f >= 0, negative zero and NaN included.
+            const double g = -((f < 0) ? -std::fabs(g0) : std::fabs(g0));
+            e[i] = scale * g;
+            h -= f * g;
+            d[l] = f - g;
+            for (int32_t j = 0; j <= l; ++j) e[j] = 0;
+            for (int32_t j = 0; j <= l; ++j) {
+                f = d[j];
+                Z(j, i) = f;
+                double gg = e[j] + Z(j, j) * f;
+                for (int32_t k = j + 1; k <= l; ++k) {
+                    gg += Z(k, j) * d[k];
+                    e[k] += Z(k, j) * f;
+                }
+                e[j] = gg;
+                if (tri_check(higher)) return break_flag;
+            }
+            f = 0;
+            for (int32_t j = 0; j <= l; ++j) {
+                e[j] /= h;
+                f += e[j] * d[j];
+            }
+            const double hh = f / (h + h);
+            for (int32_t j = 0; j <= l; ++j) e[j] -= hh * d[j];
+            for (int32_t j = 0; j <= l; ++j) {
+                f = d[j];
+                const double gg = e[j];
+                for (int32_t k = j; k <= l; ++k) Z(k, j) -= (f * e[k] + gg * d[k]);
+                d[j] = Z(l, j);
+                Z(i, j) = 0;
+                if (tri_check(higher)) return break_flag;
+            }
+        }
+        d[i] = h;
+    }
+    for (int32_t i = 1; i < n; ++i) {
+        if (tri_check(lower)) return break_flag;
+        const int32_t l = i - 1;
+        Z(n - 1, l) = Z(l, l);
+        Z(l, l) = 1;
+        const double h = d[i];
+        if (h != 0) {
+            for (int32_t k = 0; k <= l; ++k) d[k] = Z(k, i) / h;
+            for (int32_t j = 0; j <= l; ++j) {
+                double g = 0;
+                for (int32_t k = 0; k <= l; ++k) g += Z(k, i) * Z(k, j);
+                for (int32_t k = 0; k <= l; ++k) Z(k, j) -= g * d[k];
+                if (tri_check(higher, true)) return break_flag;
+            }
+        }
+        for (int32_t k = 0; k <= l; ++k) Z(k, i) = 0;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        d[k] = Z(n - 1, k);
+        Z(n - 1, k) = 0;
+    }
+    Z(n - 1, n - 1) = 1;
+    e[0] = 0;
+    tri_check(lower);
+    return break_flag;
 }

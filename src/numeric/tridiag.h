@@ -15,3 +15,11 @@ double stat_pythag(double a, double b);
 // columns, each signed so that its elements do not sum to a negative
 // number. 0, or 1 when an eigenvalue needs more than 30 iterations.
 int32_t stat_tql_eigen(int32_t n, double* d, double* e, double* z, int32_t ld);
+
+// Reduces the symmetric matrix a (order n, row stride matsize; only the
+// entries on and below the diagonal are read) to tridiagonal form
+// T = Q'AQ by Householder reflections: d receives T's diagonal, e its
+// sub-diagonal (e[i] = T[i][i-1], e[0] = 0) and z (row stride matsize; may
+// be a itself) the orthogonal Q. Allocates nothing. Polls for events; the
+// result is the break flag (0 unless Break stopped it).
+int32_t num_tridiag_reduce(int32_t n, const double* a, double* d, double* e, double* z);

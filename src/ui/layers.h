@@ -13,6 +13,8 @@
 #include "data/cmd/install.h"
 #include "data/install.h"
 #include "fileio/cmd/install.h"
+#include "graph/cmd/install.h"
+#include "graph/graph_install.h"
 #include "help/cmd/install.h"
 #include "help/install.h"
 #include "interp/cmd/install.h"
@@ -41,6 +43,7 @@ inline int layers_build_commands(cmd_table& t, std::string* why)
         {"src/matrix/cmd", matrix_cmd_rows()},
         {"src/trelm/cmd", trelm_cmd_rows()},
         {"src/stats/cmd", stats_cmd_rows()},
+        {"src/graph/cmd", graph_cmd_rows()},
     };
     for (const auto& l : layers)
         if (cmd_table_add(t, l.owner, l.rows, why)) return 1;
@@ -57,6 +60,7 @@ inline void layers_install()
     help_install();
     matrix_install();
     trelm_install();
+    graph_install();
     // A fault in the table is the developer's: it stops the program here,
     // before anything runs.
     std::string why;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/events.h"
+#include "core/mem_alloc.h"
+
 #include <cmath>
 #include <vector>
 
@@ -95,6 +98,100 @@ TEST(StatTqlEigen, DecomposesALargerMatrix)
     double one = 5, none = 0;
     EXPECT_EQ(stat_tql_eigen(1, &one, &none, z.data(), n), 0);
     EXPECT_EQ(one, 5);
+}
+
+// ---- Householder reduction ------------------------------------------------------------
+
+// Runs the reduction of the n x n rows (row-major, n columns each) with the
+// row stride matsize; a and z are separate arrays filled with fill outside
+// what is given (and z everywhere), or one array when same.
+struct tri_run {
+    std::vector<double> a, z, d, e;
+    int32_t rc = 0;
+};
+tri_run tri_reduce(const std::vector<double>& rows, int n, int stride, double fill, bool same)
+{
+    const int32_t saved = matsize;
+    matsize = stride;
+    tri_run t;
+    t.a.assign(static_cast<size_t>(stride * stride), fill);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (r >= c || !std::isnan(fill)) t.a[static_cast<size_t>(r * stride + c)] = rows[static_cast<size_t>(r * n + c)];
+    t.z.assign(t.a.size(), fill);
+    t.d.assign(static_cast<size_t>(n), fill);
+    t.e.assign(static_cast<size_t>(n), fill);
+    t.rc = num_tridiag_reduce(n, t.a.data(), t.d.data(), t.e.data(), same ? t.a.data() : t.z.data());
+    if (same) t.z = t.a;
+    matsize = saved;
+    return t;
+}
+
+TEST(NumTridiagReduce, KnownReductions)
+{
+    const double r2 = 1 / std::sqrt(2.0);
+    struct {
+        const char* what;
+        int n;
+        std::vector<double> a, d, e, z;
+    } cases[] = {
+        {"1 x 1", 1, {4}, {4}, {0}, {1}},
+        {"2 x 2 is left alone", 2, {1, 2, 2, 5}, {1, 5}, {0, 2}, {1, 0, 0, 1}},
+        {"diagonal", 3, {1, 0, 0, 0, 2, 0, 0, 0, 3}, {1, 2, 3}, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"tridiagonal is reflected", 3, {1, 2, 0, 2, 3, 4, 0, 4, 5}, {1, 3, 5}, {0, -2, -4}, {1, 0, 0, 0, -1, 0, 0, 0, 1}},
+        {"full", 3, {2, 1, 1, 1, 2, 1, 1, 1, 2}, {1, 3, 2}, {0, 0, -std::sqrt(2.0)}, {r2, -r2, 0, -r2, -r2, 0, 0, 0, 1}},
+    };
+    for (const auto& c : cases)
+        for (bool same : {false, true})
+            for (double fill : {0.0, std::nan("")}) {
+                const tri_run t = tri_reduce(c.a, c.n, 7, fill, same);
+                const std::string what = std::string(c.what) + (same ? " (a is z)" : "") + (std::isnan(fill) ? " (NaN)" : "");
+                EXPECT_EQ(t.rc, 0) << what;
+                for (int i = 0; i < c.n; ++i) {
+                    EXPECT_NEAR(t.d[static_cast<size_t>(i)], c.d[static_cast<size_t>(i)], 1e-12) << what << " d" << i;
+                    EXPECT_NEAR(t.e[static_cast<size_t>(i)], c.e[static_cast<size_t>(i)], 1e-12) << what << " e" << i;
+                    for (int j = 0; j < c.n; ++j)
+                        EXPECT_NEAR(t.z[static_cast<size_t>(i * 7 + j)], c.z[static_cast<size_t>(i * c.n + j)], 1e-12)
+                            << what << " z" << i << j;
+                }
+                // Only offsets 7r + c with r, c < n are touched.
+                for (int r = 0; r < 7; ++r)
+                    for (int col = 0; col < 7; ++col) {
+                        if (r < c.n && col < c.n) continue;
+                        const double v = t.z[static_cast<size_t>(r * 7 + col)];
+                        EXPECT_TRUE(std::isnan(fill) ? std::isnan(v) : v == 0) << what << " offset " << r * 7 + col;
+                    }
+            }
+}
+
+TEST(NumTridiagReduce, ReassemblesALargerMatrixAndStopsAtBreak)
+{
+    const int n = 6;
+    std::vector<double> a(static_cast<size_t>(n * n));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) a[static_cast<size_t>(r * n + c)] = 1.0 / (1 + r + c) + (r == c ? n : 0);
+    const tri_run t = tri_reduce(a, n, n, 0, false);
+    ASSERT_EQ(t.rc, 0);
+    // Q T Q' gives A back.
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            double s = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    double tij = i == j ? t.d[static_cast<size_t>(i)] : 0;
+                    if (i == j + 1) tij = t.e[static_cast<size_t>(i)];
+                    if (j == i + 1) tij = t.e[static_cast<size_t>(j)];
+                    s += t.z[static_cast<size_t>(r * n + i)] * tij * t.z[static_cast<size_t>(c * n + j)];
+                }
+            EXPECT_NEAR(s, a[static_cast<size_t>(r * n + c)], 1e-12) << r << "," << c;
+        }
+    // A break flag already set: column 0 is copied and the flag returned.
+    break_flag = 1;
+    const tri_run b = tri_reduce(a, n, n, 0, false);
+    break_flag = 0;
+    EXPECT_EQ(b.rc, 1);
+    EXPECT_EQ(b.d[0], a[static_cast<size_t>((n - 1) * n)]);
+    EXPECT_EQ(b.d[1], 0);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// The graph commands: their rows of the dispatcher's table.
+#include "graph/cmd/install.h"
+
+#include "graph/cmd/serset_cmd.h"
+#include "interp/cmd_ctx.h"
+#include "interp/dispatch.h"
+
+const cmd_row graph_cmd_row_table[] = {
+    {"serset", 6, 0, cmd_serset},
+};
+
+std::span<const cmd_row> graph_cmd_rows() { return graph_cmd_row_table; }

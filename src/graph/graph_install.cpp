@@ -1,0 +1,59 @@
+#include "graph/graph_install.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/hooks.h"
+#include "core/missing.h"
+#include "graph/serset_query.h"
+#include "graph/serset_store.h"
+#include "interp/expr_eval.h"
+#include "interp/expr_opcodes.h"
+#include "interp/expr_strings.h"
+#include "interp/hooks.h"
+
+namespace {
+
+// An argument taken to the nearest integer and counted from 0; -1 when missing.
+int64_t arg_index(double x)
+{
+    if (x >= MV_SYS || !std::isfinite(x)) return -1;
+    const double r = std::floor(x + 0.5) - 1;
+    if (r < -1 || r > 4e9) return -1;
+    return static_cast<int64_t>(r);
+}
+
+// serset(#var, #obs): the first argument lies on top.
+int32_t op_serset(expr_machine* m)
+{
+    const int64_t var = arg_index(m->num[-1]), obs = arg_index(m->num[-2]);
+    double x = MV_SYS;
+    if (var >= 0 && obs >= 0 && var < SERSET_MAXVAR) x = serset_get_num(static_cast<int>(var), obs);
+    m->num -= 2;
+    *m->num++ = x;
+    return 0;
+}
+
+int32_t op_strserset(expr_machine* m)
+{
+    const int64_t var = arg_index(m->num[-1]), obs = arg_index(m->num[-2]);
+    char buf[260] = {};
+    if (var >= 0 && obs >= 0 && var < SERSET_MAXVAR) serset_get_str(static_cast<int>(var), obs, buf);
+    m->num -= 2;
+    strl_gso* s = expr_str_make(false, buf, static_cast<int64_t>(strlen(buf)));
+    if (!s) return 1;
+    *m->str++ = s;
+    return 0;
+}
+
+}  // namespace
+
+void graph_install()
+{
+    serset_table_init();
+    expr_set_handler(OP_SERSET, op_serset);
+    expr_set_handler(OP_STRSERSET, op_strserset);
+    interp_hooks.serset_macro = serset_macro;
+    discard_hooks.graph_discard = serset_drop_all;
+    engine_hooks.graph_at_exit = serset_drop_all;
+}
