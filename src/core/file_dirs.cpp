@@ -43,6 +43,7 @@ struct file_dir {
     DIR* dir;
     std::string base;  // the directory, with a trailing "/"
     std::string name;
+    int kind = 0;
 };
 
 file_dir* file_dir_open(const char* path)
@@ -52,7 +53,7 @@ file_dir* file_dir_open(const char* path)
     DIR* d = opendir(p.c_str());
     if (!d) return nullptr;
     if (p.back() != '/') p += '/';
-    return new file_dir{d, p, {}};
+    return new file_dir{d, p, {}, 0};
 }
 
 const char* file_dir_next(file_dir* d, int kind)
@@ -73,12 +74,15 @@ const char* file_dir_next(file_dir* d, int kind)
             if (stat(full.c_str(), &sb) != 0) k = FILE_DIR_OTHER;
             else k = S_ISREG(sb.st_mode) ? FILE_DIR_FILES : S_ISDIR(sb.st_mode) ? FILE_DIR_DIRS : FILE_DIR_OTHER;
         }
-        if (k != kind) continue;
+        if (kind != FILE_DIR_ANY && k != kind) continue;
         d->name = e->d_name;
+        d->kind = k;
         return d->name.c_str();
     }
     return nullptr;
 }
+
+int file_dir_kind(const file_dir* d) { return d ? d->kind : 0; }
 
 void file_dir_close(file_dir* d)
 {

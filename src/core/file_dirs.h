@@ -14,8 +14,9 @@ int file_rmdir(const char* path);
 // 1 when a directory iterator opens on path (empty: the working directory).
 int file_dir_exists(const char* path);
 
-// Entry kinds of the iterator.
-enum : int { FILE_DIR_FILES = 1, FILE_DIR_DIRS = 2, FILE_DIR_OTHER = 3 };
+// Entry kinds of the iterator (FILE_DIR_ANY: every entry). A link counts
+// as what it leads to; a link that leads nowhere is FILE_DIR_OTHER.
+enum : int { FILE_DIR_ANY = 0, FILE_DIR_FILES = 1, FILE_DIR_DIRS = 2, FILE_DIR_OTHER = 3 };
 struct file_dir;
 // Null when the path is longer than 5,286 bytes or cannot be read (empty:
 // the working directory).
@@ -23,6 +24,8 @@ file_dir* file_dir_open(const char* path);
 // The next entry's name of the kind ("." and ".." skipped), valid until the
 // next call; null at the end.
 const char* file_dir_next(file_dir* d, int kind);
+// The kind of the entry file_dir_next returned last.
+int file_dir_kind(const file_dir* d);
 void file_dir_close(file_dir* d);
 
 // The working directory with a trailing "/" into buf (size bytes); an empty
