@@ -4,11 +4,14 @@
 // absolute. Paths are at most PATH_MAX_ORVEL - 1 bytes.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // Creates a directory (one trailing "/" ignored; "/" alone fails). public:
 // mode 0755 with the file-creation mask 0 for the call; else 0777 under the
 // mask. 0, or 1 on failure.
 int file_mkdir(const char* path, int is_public);
+// file_mkdir, making the missing parents first. 0, or 1.
+int file_mkdir_parents(const char* path, int is_public);
 // Removes an empty directory (one trailing "/" ignored). 0, or 1.
 int file_rmdir(const char* path);
 // 1 when a directory iterator opens on path (empty: the working directory).
@@ -34,3 +37,16 @@ char* path_getcwd(char* buf, size_t size);
 // A relative path prefixed in place with the working directory and "/"
 // (buf holds size bytes). 0, or 1 when it cannot be had or does not fit.
 int file_make_abs_path(char* buf, size_t size);
+
+// Whether a file can be written in dir: a scratch file "emptyN" (the first
+// N from 1 to 499 not taken) is written and removed. 0, or 603 (noisy:
+// after "cannot write in directory DIR").
+int32_t file_dir_writable(const char* dir, int noisy);
+// Marks dir as being changed by an installation: the file "locked" in it,
+// created exclusively, so that of two installers only one gets it. With
+// create, a directory that cannot be written in is made first. 0; 689
+// (after the explanation) when the lock is held; 603 when dir cannot be
+// written in or the lock cannot be made.
+int32_t file_dir_lock(const char* dir, int create);
+// Removes the lock.
+void file_dir_unlock(const char* dir);
