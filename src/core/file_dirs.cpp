@@ -1,12 +1,18 @@
 #include "core/file_dirs.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "core/file_door.h"
+#include "core/file_txt.h"
+#include "core/io_full.h"
+#include "core/output.h"
 #include "core/strutil.h"
 
 namespace {
@@ -32,6 +38,18 @@ int file_mkdir(const char* path, int is_public)
     return rc == 0 ? 0 : 1;
 }
 
+int file_mkdir_parents(const char* path, int is_public)
+{
+    if (!path || !*path) return 1;
+    if (file_mkdir(path, is_public) == 0) return 0;
+    std::string p = without_slash(path);
+    const size_t slash = p.rfind('/');
+    if (slash == std::string::npos || slash == 0) return 1;
+    const std::string parent = p.substr(0, slash);
+    if (file_mkdir_parents(parent.c_str(), is_public) != 0 && !file_dir_exists(parent.c_str())) return 1;
+    return file_mkdir(path, is_public);
+}
+
 int file_rmdir(const char* path)
 {
     const std::string p = without_slash(path);
@@ -43,6 +61,7 @@ struct file_dir {
     DIR* dir;
     std::string base;  // the directory, with a trailing "/"
     std::string name;
+    int kind = 0;
 };
 
 file_dir* file_dir_open(const char* path)
@@ -52,7 +71,7 @@ file_dir* file_dir_open(const char* path)
     DIR* d = opendir(p.c_str());
     if (!d) return nullptr;
     if (p.back() != '/') p += '/';
-    return new file_dir{d, p, {}};
+    return new file_dir{d, p, {}, 0};
 }
 
 const char* file_dir_next(file_dir* d, int kind)
@@ -73,12 +92,15 @@ const char* file_dir_next(file_dir* d, int kind)
             if (stat(full.c_str(), &sb) != 0) k = FILE_DIR_OTHER;
             else k = S_ISREG(sb.st_mode) ? FILE_DIR_FILES : S_ISDIR(sb.st_mode) ? FILE_DIR_DIRS : FILE_DIR_OTHER;
         }
-        if (k != kind) continue;
+        if (kind != FILE_DIR_ANY && k != kind) continue;
         d->name = e->d_name;
+        d->kind = k;
         return d->name.c_str();
     }
     return nullptr;
 }
+
+int file_dir_kind(const file_dir* d) { return d ? d->kind : 0; }
 
 void file_dir_close(file_dir* d)
 {
@@ -123,3 +145,82 @@ int file_make_abs_path(char* buf, size_t size)
     std::memcpy(buf, cwd, a);
     return 0;
 }
+
+namespace {
+
+std::string in_dir(const char* dir, const char* name)
+{
+    std::string p = dir ? dir : "";
+    if (p.empty()) p = ".";
+    if (p.back() != '/') p += '/';
+    return p + name;
+}
+
+// Line by line, so that each line is one piece of output.
+void error_text(const std::string& text)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t nl = text.find('\n', at);
+        nl = nl == std::string::npos ? text.size() : nl + 1;
+        out_text(text.substr(at, nl - at).c_str());
+        at = nl;
+    }
+}
+
+}  // namespace
+
+int32_t file_dir_writable(const char* dir, int noisy)
+{
+    for (int n = 1; n <= 499; ++n) {
+        const std::string name = in_dir(dir, ("empty" + std::to_string(n)).c_str());
+        if (file_exists(name.c_str())) continue;
+        file_txt s;
+        if (file_txt_open(&s, name.c_str(), FTXT_WRITE, 0)) break;
+        const int wrote = file_txt_puts(&s, name.c_str());
+        file_txt_close(&s);
+        unlink(name.c_str());
+        if (wrote == 0) return 0;
+        break;
+    }
+    if (noisy) error_text(std::string("cannot write in directory ") + (dir ? dir : "") + "\n");
+    return 603;
+}
+
+int32_t file_dir_lock(const char* dir, int create)
+{
+    if (!create) {
+        if (int32_t rc = file_dir_writable(dir, 1)) return rc;
+    } else if (file_dir_writable(dir, 0) != 0) {
+        file_mkdir(dir, 1);
+        if (int32_t rc = file_dir_writable(dir, 1)) return rc;
+    }
+    // Created exclusively: testing for the lock and then making it would
+    // let two installers both through.
+    const std::string lock = in_dir(dir, "locked");
+    const mode_t mode = (0666 & ~static_cast<mode_t>(file_saved_umask)) | 0444;
+    const mode_t saved = umask(0);
+    const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int err = errno;
+    umask(saved);
+    if (fd < 0 && err == EEXIST) {
+        error_text(std::string("directory ") + (dir ? dir : "") + " is\n" +
+                   "being updated by another user or process\n\ntry again later\n\n"
+                   "if another process or user could not possibly be updating the directory,\n"
+                   "then perhaps your computer crashed in the midst of an installation in the\n"
+                   "past -- erase the file " + lock + "\n");
+        return 689;
+    }
+    if (fd < 0) return file_error(603, lock.c_str());
+    const int32_t wrote = io_write_full(fd, "locked", 6);
+    file_close(fd);
+    if (wrote != 6) {
+        unlink(lock.c_str());
+        return file_error(693, lock.c_str());
+    }
+    return 0;
+}
+
+void file_dir_unlock(const char* dir) { unlink(in_dir(dir, "locked").c_str()); }

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/io_full.h"
 #include "core/output.h"
 #include "core/sandbox.h"
+#include "core/startup.h"
 #include "core/strutil.h"
 
 uint16_t file_saved_umask = 022;
@@ -125,6 +127,14 @@ int file_open_local(const char* name, uint32_t flags)
     file_clean_name(name, path, (flags & FO_DEVICE) != 0);
     if (!sandbox_may_read(path)) return quiet ? -601 : -file_error(601, path);
     int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // The search bit: a relative name not found here is looked for where
+    // profiles are.
+    if (fd < 0 && (flags & FO_SEARCH) && path[0] != '.' && path[0] != '/' && path[0] != '\\' && path[0] &&
+        path[1] != ':') {
+        std::string found;
+        if (path_find_profile(path, 0, &found) && sandbox_may_read(found.c_str()))
+            fd = open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) {
         if (!quiet) file_error(601, path);
         return -601;
@@ -206,3 +216,21 @@ int32_t file_erase_named(const char* name)
     if (unlink(full.c_str()) == 0) return 0;
     return file_error(608, full.c_str());
 }
+
+namespace {
+uint8_t write_failed = 0;
+}
+
+int file_write_sticky(int fd, const void* data, int32_t length)
+{
+    if (write_failed) return 1;
+    if (io_write_full(fd, data, length) != length) {
+        write_failed = 1;
+        return 1;
+    }
+    return 0;
+}
+
+void file_write_sticky_reset() { write_failed = 0; }
+
+int file_write_sticky_failed() { return write_failed; }

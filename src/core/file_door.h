@@ -43,3 +43,10 @@ int32_t file_erase(const char* path, int noisy);
 // that name. The name itself is looked at: a symbolic link is removed, not
 // what it points to. The messages are the file door's.
 int32_t file_erase_named(const char* name);
+
+// Writes for a writer that tests once at the end: 0 written, or 1 when this
+// write came out short or an earlier one did since the last reset (nothing
+// is written then).
+int file_write_sticky(int fd, const void* data, int32_t length);
+void file_write_sticky_reset();
+int file_write_sticky_failed();

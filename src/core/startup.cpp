@@ -281,10 +281,12 @@ void print_note(const char* text)
     out_textf("     %2d.  %s\n", ++st.notes, text);
 }
 
-// Profile files are looked for in the installation directory, as given,
-// along PATH, in the user's configuration directory, in HOME and in the
-// installation directory; the first that exists is taken.
-bool path_find_profile(const char* name, std::string* found)
+}  // namespace
+
+// Profile files are looked for in the installation directory (when
+// preferred), as given, along PATH, in the user's configuration directory,
+// in HOME and in the installation directory; the first that exists is taken.
+bool path_find_profile(const char* name, int prefer_program_dir, std::string* found)
 {
     std::string n = name;
     auto take = [&](const std::string& c) {
@@ -294,7 +296,8 @@ bool path_find_profile(const char* name, std::string* found)
         }
         return false;
     };
-    if (name[0] != '.' && name[0] != '/' && name[0] != '~' && take(std::string(install_dir) + n)) return true;
+    if (prefer_program_dir && name[0] != '.' && name[0] != '/' && name[0] != '~' && take(std::string(install_dir) + n))
+        return true;
     if (take(n)) return true;
     if (const char* path = getenv("PATH")) {
         std::string p = path;
@@ -322,12 +325,14 @@ bool path_find_profile(const char* name, std::string* found)
     return take(std::string(install_dir) + n);
 }
 
+namespace {
+
 void run_profiles(int first_command_waiting)
 {
     static const char* names[2] = {"sysprofile.do", "profile.do"};
     for (int i = 0; i < 2; ++i) {
         std::string path;
-        if (!path_find_profile(names[i], &path)) continue;
+        if (!path_find_profile(names[i], 1, &path)) continue;
         st.profile_paths[i] = path;
         std::string saved;
         if (first_command_waiting) saved = engine_hooks.cmd_line_get();

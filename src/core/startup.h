@@ -1,5 +1,6 @@
 // Start-up, the main loop and shutdown of the engine.
 #pragma once
+#include <string>
 #include <cstdint>
 
 extern int32_t init_stage;          // how far start-up got
@@ -41,6 +42,12 @@ void init_logo(int options);
 void util_fatal(const char* message, int abort_flag);
 // Starts a new copy of the program (after an update installed itself).
 void init_relaunch();
+// Where a profile or a file opened with the search bit lies: the
+// installation directory first when prefer_program_dir (for a name that
+// begins with none of ".", "/", "~"), then the name as given, each PATH
+// element, the user's configuration directory, HOME and the installation
+// directory. true with the path in found.
+bool path_find_profile(const char* name, int prefer_program_dir, std::string* found);
 
 // Run-time constants set by init_constants.
 extern double const_mv_double;      // .

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
+#include "core/file_dirs.h"
 #include "core/events.h"
 #include "core/files.h"
 #include "core/output.h"
@@ -335,6 +337,109 @@ int path_scan_resources(void (*each)(const char* path))
         return false;
     });
     return 1;
+}
+
+namespace {
+
+// An S_ADO directory with its codeword and tilde expanded.
+std::string expanded_dir(const char* dir)
+{
+    char buf[PATH_MAX_ORVEL];
+    str_lcopy(buf, dir, sizeof buf);
+    util_expand_tilde(buf, 0);
+    return buf;
+}
+
+// The regular files of dir whose extension is ext, in the order the
+// directory gives them: their names without the extension, cut to
+// slot_len - 1 bytes, at most max of them.
+std::vector<std::string> dir_list_ext(const std::string& dir, const char* ext, int slot_len, int max)
+{
+    std::vector<std::string> names;
+    file_dir* d = file_dir_open(dir.c_str());
+    if (!d) return names;
+    char got[PATH_MAX_ORVEL];
+    while (static_cast<int>(names.size()) < max) {
+        const char* name = file_dir_next(d, FILE_DIR_FILES);
+        if (!name) break;
+        prog_path_ext(got, name, 16);
+        if (strcmp(got, ext) != 0) continue;
+        std::string stem(name, strlen(name) - strlen(ext));
+        if (static_cast<int>(stem.size()) > slot_len - 1) stem.resize(static_cast<size_t>(slot_len - 1));
+        names.push_back(stem);
+    }
+    file_dir_close(d);
+    return names;
+}
+
+}  // namespace
+
+int path_list_files(char* slots, int slot_len, int count, const char* ext)
+{
+    const char* list = mac_find("S_ADO");
+    if (!list || !*list || slot_len < 1 || count < 1) return 0;
+    std::string dot = ext[0] == '.' ? ext : std::string(".") + ext;
+    if (dot.size() > 128) dot.resize(128);
+    std::vector<std::string> names;
+    bool merged = false;
+    auto add = [&](std::vector<std::string> more) {
+        if (more.empty()) return;
+        if (names.empty() && !merged) {
+            names = std::move(more);
+            merged = true;
+            return;
+        }
+        for (std::string& m : more)
+            if (static_cast<int>(names.size()) < count) names.push_back(std::move(m));
+        std::stable_sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+    };
+    walk(list, 0, true, [&](const char* entry) {
+        const std::string dir = expanded_dir(entry);
+        if (!file_dir_exists(dir.c_str())) return false;
+        add(dir_list_ext(dir, dot.c_str(), slot_len, count - 1));
+        for (char c = 'a'; c <= 'z'; ++c) add(dir_list_ext(dir + c + "/", dot.c_str(), slot_len, count - 1));
+        return false;
+    });
+    for (size_t i = 0; i < names.size(); ++i) str_lcopy(slots + i * static_cast<size_t>(slot_len), names[i].c_str(), static_cast<size_t>(slot_len));
+    return static_cast<int>(names.size());
+}
+
+int32_t path_java_classpath(char* out, int capacity)
+{
+    if (capacity < 1) return 5001;
+    out[0] = 0;
+    size_t len = 0;
+    const char* list = mac_find("S_ADO");
+    bool full = false;
+    auto append = [&](const std::string& text) {
+        if (len + text.size() + 2 > static_cast<size_t>(capacity)) {
+            full = true;
+            return false;
+        }
+        memcpy(out + len, text.c_str(), text.size() + 1);
+        len += text.size();
+        return true;
+    };
+    auto add_dir = [&](const std::string& dir) {
+        file_dir* d = file_dir_open(dir.c_str());
+        if (!d) return true;
+        bool ok = append(dir + ":");
+        char got[PATH_MAX_ORVEL];
+        while (ok) {
+            const char* name = file_dir_next(d, FILE_DIR_FILES);
+            if (!name) break;
+            prog_path_ext(got, name, 16);
+            if (strcmp(got, ".jar") == 0) ok = append(dir + name + ":");
+        }
+        file_dir_close(d);
+        return ok;
+    };
+    walk(list, 0, true, [&](const char* entry) {
+        const std::string dir = expanded_dir(entry);
+        return !add_dir(dir) || !add_dir(dir + "jar/");
+    });
+    return full ? 5001 : 0;
 }
 
 int path_dir_exists(const char* path)

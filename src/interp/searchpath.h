@@ -81,6 +81,17 @@ int path_find_on_adopath(char* name);
 // directory of the search path and its "resource" subdirectory goes to
 // each (its full path). 1 (at once after the first time), 0 without a path.
 int path_scan_resources(void (*each)(const char* path));
+// The names (without folder and extension) of the files with extension ext
+// ("." put in front when missing) in each directory of S_ADO and its
+// subdirectories a to z: one list in slots (count slots of slot_len bytes
+// each, names cut to slot_len - 1 bytes, at most count - 1 per directory),
+// sorted byte-wise without duplicates once a second directory adds names.
+// The number of names.
+int path_list_files(char* slots, int slot_len, int count, const char* ext);
+// The Java class path of S_ADO into out (capacity bytes): each directory
+// and its subdirectory jar, each followed by ":" and then by its .jar files,
+// each followed by ":". 0, or 5001 when it would not fit (what fits stays).
+int32_t path_java_classpath(char* out, int capacity);
 // 1 when path is a directory that can be opened.
 int path_dir_exists(const char* path);
 

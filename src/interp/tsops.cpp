@@ -459,7 +459,8 @@ int32_t syn_var_base(const syn_block* b, int32_t index)
     return r.op ? r.var : b->vl_vr[index];
 }
 
-const syn_tsop* syn_var_tsop(const syn_block* b, int32_t index) { return b->vl_rcp[index].op; }
+// With no records kept (a cleared varlist) no element has an operator.
+const syn_tsop* syn_var_tsop(const syn_block* b, int32_t index) { return b->ts_n ? b->vl_rcp[index].op : nullptr; }
 
 double syn_var_value(const syn_block* b, int32_t index, int64_t obs)
 {
@@ -731,6 +732,58 @@ int32_t syn_ts_term_handler(expr_machine* m)
     }
     *m->num++ = value;
     return 0;
+}
+
+// ---- A variable named with operators -------------------------------------------------------
+
+namespace {
+constexpr size_t TSOP_PREFIX_MAX = 80;  // a prefix this long is refused before parsing
+
+int32_t tsvar_find(syn_tsop* rec, int32_t* var, char* name, bool strict)
+{
+    *rec = syn_tsop{};
+    char* dot = strrchr(name, '.');
+    const char* vname = dot ? dot + 1 : name;
+    const int exact = set_varabbrev ? 0 : 1;
+    if (strict) {
+        const int32_t v = syn_var_find(vname, 1, exact);
+        *var = v;
+        if (v < 0) return -v;
+    } else {
+        const int32_t v = syn_var_find(vname, 11, exact);
+        if (v < 1 || v > static_cast<int32_t>(ds_K)) {
+            *var = -111;
+            return 111;
+        }
+        *var = v;
+    }
+    if (!dot) return 0;
+    *dot = 0;
+    int32_t rc;
+    if (strlen(name) >= TSOP_PREFIX_MAX) {
+        rc = strict ? err_op_too_long(name) : 1000;
+    } else if (strict) {
+        rc = syn_tsop_parse(rec, name);
+    } else {
+        const uint8_t saved = util_probe_flag;
+        util_probe_flag = 1;
+        rc = syn_tsop_parse(rec, name) ? 198 : 0;
+        util_probe_flag = saved;
+    }
+    *dot = '.';
+    if (rc) *rec = syn_tsop{};
+    return rc;
+}
+}  // namespace
+
+int32_t syn_tsvar_find(syn_tsop* rec, int32_t* var, char* name) { return tsvar_find(rec, var, name, true); }
+
+int32_t syn_tsvar_find_quiet(syn_tsop* rec, int32_t* var, char* name) { return tsvar_find(rec, var, name, false); }
+
+void syn_varlist_clear()
+{
+    cmd_dispatch_block.vl_n = 0;
+    cmd_dispatch_block.ts_n = 0;
 }
 
 // ---- tsrevar -------------------------------------------------------------------------------------

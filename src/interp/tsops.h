@@ -37,6 +37,24 @@ bool syn_tsop_equal(const syn_tsop* a, const syn_tsop* b);
 // does not fit); 198 otherwise. Prints nothing.
 int32_t syn_tsop_check(const char* text, char* out);
 
+// ---- A variable named with operators ---------------------------------------------------
+
+// Finds the variable of a name that may carry an operator prefix (L.gdp,
+// L2D.x): the record (all zero without a prefix) and the variable's number.
+// The name's last "." is cut for the call and put back. Abbreviations are
+// taken as the varabbrev setting says. 0, or a return code: strict, after
+// the lookup's or the operator's message (111, 198; 1000 for a prefix of 80
+// characters or more), with -111 or minus the code in *var when the name
+// fails; quiet, with no message, 111 (and -111 in *var) for a name not
+// found, ambiguous or invalid, 1000 for a long prefix, 198 for a bad one.
+int32_t syn_tsvar_find(syn_tsop* rec, int32_t* var, char* name);
+int32_t syn_tsvar_find_quiet(syn_tsop* rec, int32_t* var, char* name);
+
+// Empties the dispatcher's block's varlist and its operator records, for
+// code that runs after a command's parse (the ml evaluators); the options,
+// ranges and using file stay.
+void syn_varlist_clear();
+
 // ---- Operated elements of a varlist ---------------------------------------------------
 
 // Reads one operated element at the cursor, whose last token is the

@@ -17,6 +17,7 @@
 #include "fileio/cmd/use.h"
 #include "fileio/cmd/xpt_cmds.h"
 #include "fileio/cmd/xml_cmds.h"
+#include "fileio/cmd/zip_cmds.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
@@ -56,6 +57,9 @@ const cmd_row fileio_cmd_row_table[] = {
     {"preserve", 8, 0, cmd_preserve},
     {"restore", 7, 0, cmd_restore},
     {"snapshot", 8, 0, cmd_snapshot},
+    // zip archives
+    {"_zipfile", 7, 0, cmd__zipfile},
+    {"_unzipfile", 9, 0, cmd__unzipfile},
 };
 
 std::span<const cmd_row> fileio_cmd_rows() { return fileio_cmd_row_table; }

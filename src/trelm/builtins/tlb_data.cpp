@@ -712,3 +712,11 @@ std::span<const tlb_row> tlb_data_rows()
     };
     return rows;
 }
+
+bool ds_tsvar_lookup(syn_tsop* rec, int32_t* var, char* name, int strict)
+{
+    if (!strict) return syn_tsvar_find_quiet(rec, var, name) != 0;
+    if (syn_tsvar_find(rec, var, name) == 0) return false;
+    tl_errcode = 3598;
+    return true;
+}

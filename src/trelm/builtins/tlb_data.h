@@ -17,6 +17,15 @@
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vm.h"
 
+struct syn_tsop;
+
+// A variable named with operators (L.gdp) for the built-ins that turn such
+// names into variables: false when found with a valid prefix (the record
+// and number filled), true on failure. strict: the lookup's message and
+// run-time error 3598 in tl_errcode; else silent, -111 in *var for a name
+// not found. The name's last "." is cut during the call and put back.
+bool ds_tsvar_lookup(syn_tsop* rec, int32_t* var, char* name, int strict);
+
 // This family's rows of the table of built-ins.
 std::span<const tlb_row> tlb_data_rows();
 

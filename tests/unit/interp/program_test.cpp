@@ -290,6 +290,44 @@ TEST_F(SearchPath, FilesDirectlyAndInTheirSubdirectories)
     EXPECT_EQ(std::string(name), b + "kappa.ado");
 }
 
+// Calendars of two places and their letter folders: one sorted list, each
+// name once; a single listing keeps the directory's order.
+TEST_F(SearchPath, ListFilesMergesPlaces)
+{
+    std::string a = mkdirs("a"), b = mkdirs("b");
+    mkdirs("b/z");
+    touch(a + "zeta.ovbcal");
+    touch(b + "alpha.ovbcal");
+    touch(b + "z/zeta.ovbcal");
+    touch(b + "beta.OVBCAL");  // the extension's case counts
+    touch(b + "notes.txt");
+    char slots[8][16] = {};
+    mac_set("S_ADO", (a + ";" + b).c_str());
+    ASSERT_EQ(path_list_files(&slots[0][0], 16, 8, "ovbcal"), 2);
+    EXPECT_STREQ(slots[0], "alpha");
+    EXPECT_STREQ(slots[1], "zeta");
+    mac_set("S_ADO", a.c_str());
+    EXPECT_EQ(path_list_files(&slots[0][0], 16, 8, ".ovbcal"), 1);
+    EXPECT_STREQ(slots[0], "zeta");
+    mac_set("S_ADO", "");
+    EXPECT_EQ(path_list_files(&slots[0][0], 16, 8, ".ovbcal"), 0);
+}
+
+TEST_F(SearchPath, JavaClassPath)
+{
+    std::string a = mkdirs("a");
+    mkdirs("a/jar");
+    touch(a + "jar/tools.jar");
+    touch(a + "readme.txt");
+    mac_set("S_ADO", (a + ";" + a + "nosuch").c_str());
+    char out[PATH_MAX_ORVEL];
+    EXPECT_EQ(path_java_classpath(out, sizeof out), 0);
+    EXPECT_EQ(std::string(out), a + ":" + a + "jar/:" + a + "jar/tools.jar:");
+    // Too small: 5001, with what fitted kept.
+    EXPECT_EQ(path_java_classpath(out, static_cast<int>(a.size()) + 8), 5001);
+    EXPECT_EQ(std::string(out), a + ":");
+}
+
 TEST_F(SearchPath, IncludeFindsItsFileAlongThePath)
 {
     std::string a = mkdirs("a");

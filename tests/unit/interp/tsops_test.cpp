@@ -10,6 +10,7 @@
 
 #include "core/missing.h"
 #include "core/results.h"
+#include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/chars.h"
@@ -230,6 +231,72 @@ TEST_F(Tsops, OperatedVarlistElements)
     // Where operators are refused.
     EXPECT_EQ(parse("L.x", [](syn_block* b) { b->sp_ts = SYN_REFUSED; }), 101);
     EXPECT_EQ(printed(), "factor variables and time-series operators not allowed\n");
+}
+
+// A name with an operator prefix: strict with the lookup's messages, quiet
+// without; the name's text comes back as it was.
+TEST_F(Tsops, VariableNamedWithOperators)
+{
+    const struct {
+        const char* name;
+        int abbrev;
+        int32_t strict_rc, quiet_rc, var;
+        const char* record;
+        const char* message;
+    } cases[] = {
+        {"x", 1, 0, 0, X, "", ""},
+        {"L.x", 1, 0, 0, X, "L", ""},
+        {"L2D.lx", 1, 0, 0, LX, "L2D", ""},
+        {"L.nosuch", 1, 111, 111, -111, "", "variable nosuch not found\n"},
+        {"longvar", 1, 0, 0, LONG, "", ""},
+        {"longvar", 0, 111, 111, -111, "", "variable longvar not found\n"},
+        {"l", 1, 111, 111, -111, "", "l ambiguous abbreviation\n"},
+        {"Q.x", 1, 198, 198, X, "", "Q:  operator invalid\n"},
+    };
+    const uint8_t saved_abbrev = set_varabbrev;
+    for (const auto& c : cases) {
+        set_varabbrev = static_cast<uint8_t>(c.abbrev);
+        for (int strict = 1; strict >= 0; --strict) {
+            std::string text = c.name;
+            syn_tsop rec;
+            rec.lag = 99;
+            int32_t var = 0;
+            capture_->clear();
+            const int32_t rc =
+                strict ? syn_tsvar_find(&rec, &var, text.data()) : syn_tsvar_find_quiet(&rec, &var, text.data());
+            EXPECT_EQ(rc, strict ? c.strict_rc : c.quiet_rc) << c.name << strict;
+            EXPECT_EQ(text, c.name);
+            EXPECT_EQ(printed(), strict ? c.message : "") << c.name;
+            if (rc == 0 || c.var < 0) EXPECT_EQ(var, c.var) << c.name << strict;
+            EXPECT_STREQ(syn_tsop_text(&rec, 0), c.record) << c.name << strict;
+        }
+    }
+    set_varabbrev = saved_abbrev;
+    // A prefix of 80 characters is refused before it is parsed.
+    std::string text = std::string(80, 'L') + ".x";
+    syn_tsop rec;
+    int32_t var = 0;
+    capture_->clear();
+    EXPECT_EQ(syn_tsvar_find_quiet(&rec, &var, text.data()), 1000);
+    EXPECT_EQ(printed(), "");
+    EXPECT_EQ(syn_tsvar_find(&rec, &var, text.data()), 1000);
+    EXPECT_EQ(printed().substr(printed().size() - 18), "operator too long\n");
+    text = std::string(79, 'L') + ".x";
+    EXPECT_EQ(syn_tsvar_find_quiet(&rec, &var, text.data()), 0);
+    EXPECT_EQ(rec.lag, 79);
+}
+
+// After a clear the dispatcher's block has no varlist and no operators.
+TEST_F(Tsops, VarlistClear)
+{
+    tsset("t");
+    ASSERT_EQ(SyntaxParseTest::parse("L.x D.lx", [](syn_block* b) { b->sp_ts = 0; }, &cmd_dispatch_block), 0);
+    ASSERT_EQ(cmd_dispatch_block.vl_n, 2);
+    ASSERT_NE(syn_var_tsop(&cmd_dispatch_block, 0), nullptr);
+    syn_varlist_clear();
+    EXPECT_EQ(cmd_dispatch_block.vl_n, 0);
+    EXPECT_EQ(cmd_dispatch_block.ts_n, 0);
+    EXPECT_EQ(syn_var_tsop(&cmd_dispatch_block, 0), nullptr);
 }
 
 TEST_F(Tsops, TimeSettings)
