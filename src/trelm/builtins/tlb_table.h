@@ -22,7 +22,7 @@ struct tl_builtin_rec {
 };
 static_assert(sizeof(tl_builtin_rec) == 148);
 
-constexpr int32_t TL_BUILTIN_HANDLERS = 1800;  // handler indexes 0 to 1799
+constexpr int32_t TL_BUILTIN_HANDLERS = 1900;  // handler indexes 0 to 1899
 constexpr int32_t TL_ANY_ARGS = 200;
 
 // Copies the rows into a heap block and points the virtual machine at the
