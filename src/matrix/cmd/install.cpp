@@ -4,6 +4,7 @@
 #include "interp/dispatch.h"
 #include "matrix/cmd/matrix_cmd.h"
 #include "matrix/cmd/results_cmd.h"
+#include "matrix/cmd/var_stderr_cmd.h"
 
 const cmd_row matrix_cmd_row_table[] = {
     {"return", 3, 0, cmd_return},
@@ -11,6 +12,9 @@ const cmd_row matrix_cmd_row_table[] = {
     {"ereturn", 4, CMD_FROM_V8, cmd_ereturn},
     {"_return", 4, 0, cmd__return},
     {"matrix", 3, 0, cmd_matrix},
+    {"_varfstd", 7, 0, cmd__varfstd},
+    {"_fevdstd", 7, 0, cmd__fevdstd},
+    {"_sfevdstd", 8, 0, cmd__sfevdstd},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }
