@@ -306,8 +306,10 @@ int32_t var_sfevdstd(const var_sfevdstd_args& a)
                            {indexed(a.biga, 0), &A0}, {indexed(a.svarg, 0), &G0}, {indexed(a.svarz, 0), &Z0},
                            {a.stdsfevdm, &R}})
         if (int32_t rc = find(name, h)) return rc;
-    // The result is written at (j, i) for i, j up to eqs.
+    // The result is written at (j, i) for i, j up to eqs, cell by cell: a
+    // symmetric one would add (i, j) and (j, i) into one cell.
     if (R.rows < eqs || R.cols < eqs) return gmat_dims_error("stdsfevdm matrix");
+    if (R.type != MAT_DENSE) return not_gmat("(internal _sfevdstd error)", "matrix stdsfevdm");
     gmat_fill(&R, 0);
     const int32_t nJ = J.rows, nA = A0.rows, rS = S.rows, cS = S.cols, nG = G0.rows;
     const int64_t a64 = int64_t(nJ) * rS, c64 = int64_t(nJ) * cS;
