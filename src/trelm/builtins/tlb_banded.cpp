@@ -287,14 +287,21 @@ void bi_multfull(int32_t m)
     for (int64_t r = 0; r < ld; ++r)
         for (int64_t c = 0; c < n; ++c) ab[c * ld + r] = A.s()[r * n + c];
     const la_int N = static_cast<la_int>(n), KL = static_cast<la_int>(A.kl), KU = static_cast<la_int>(A.ku),
-                 LDA = static_cast<la_int>(ld), INC = static_cast<la_int>(k);
+                 LDA = static_cast<la_int>(ld), ONE = 1;
     const double one = 1.0, zero = 0.0;
+    // Each column of X goes to the BLAS as a contiguous vector: the band
+    // product with strided vectors is many times slower.
+    std::vector<double> xc(static_cast<size_t>(n)), yc(static_cast<size_t>(n));
+    const double* x = bd(X);
+    double* y = bd(R);
     int32_t status = 0;
     {
         lapack_guard guard(true);
         for (int64_t j = 0; j < k && status == 0; ++j) {
-            dgbmv_("N", &N, &N, &KL, &KU, &one, ab.data(), &LDA, bd(X) + j, &INC, &zero, bd(R) + j, &INC, 1);
+            for (int64_t i = 0; i < n; ++i) xc[i] = x[i * k + j];
+            dgbmv_("N", &N, &N, &KL, &KU, &one, ab.data(), &LDA, xc.data(), &ONE, &zero, yc.data(), &ONE, 1);
             status = guard.status();
+            for (int64_t i = 0; i < n; ++i) y[i * k + j] = yc[i];
         }
     }
     if (status != 0) {

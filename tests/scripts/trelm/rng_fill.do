@@ -8,3 +8,8 @@ trelm: rlogistic(2,-1)
 trelm: rlogistic(.,3)
 trelm: rlogistic((1,2),3)
 trelm: rlogistic("1",3)
+* a whole matrix draws what single draws give in row order, with either generator
+set rng kiss32
+trelm: rseed(3); a=rlogistic(4,3); rseed(3); b=J(4,3,.); for(i=1;i<=4;i++) for(j=1;j<=3;j++) b[i,j]=rlogistic(1,1); a==b
+set rng mt64
+trelm: rseed(3); a=rlogistic(600,3); rseed(3); b=J(600,3,.); for(i=1;i<=600;i++) for(j=1;j<=3;j++) b[i,j]=rlogistic(1,1); a==b
