@@ -7,10 +7,10 @@
 
 namespace {
 
-bool same_shape(const mat_handle* a, const mat_handle* b) { return a->rows == b->rows && a->cols == b->cols; }
+bool gmat_same_shape(const mat_handle* a, const mat_handle* b) { return a->rows == b->rows && a->cols == b->cols; }
 
 // Lines at error level followed by err_rc(503).
-int32_t conform_fail(const char* text)
+int32_t gmat_conform_fail(const char* text)
 {
     {
         out_level_scope level(OUT_ERROR);
@@ -54,7 +54,7 @@ int32_t gmat_alloc_error(const char* name, int32_t exp_rows, int32_t exp_cols, i
 
 int32_t gmat_product(const mat_handle* A, const mat_handle* B, mat_handle* R)
 {
-    if (A->cols != B->rows) return conform_fail("matrices not conformable, matrix product cannot be computed\n");
+    if (A->cols != B->rows) return gmat_conform_fail("matrices not conformable, matrix product cannot be computed\n");
     if (R->rows != A->rows || R->cols != B->cols) return gmat_dims_error("output of matrix product");
     for (int32_t i = 0; i < A->rows; ++i)
         for (int32_t j = 0; j < B->cols; ++j) {
@@ -81,7 +81,7 @@ int32_t gmat_kronecker(const mat_handle* A, const mat_handle* B, mat_handle* R)
 
 int32_t gmat_add_into(mat_handle* A, const mat_handle* B)
 {
-    if (!same_shape(A, B)) return gmat_dims_error("second matrix");
+    if (!gmat_same_shape(A, B)) return gmat_dims_error("second matrix");
     // A symmetric target has one cell for (i, j) and (j, i): it is added to
     // once, as the lower triangle of a dense target would be.
     const bool sym = A->type == MAT_SYMMETRIC;
@@ -92,8 +92,8 @@ int32_t gmat_add_into(mat_handle* A, const mat_handle* B)
 
 int32_t gmat_subtract(const mat_handle* A, const mat_handle* B, mat_handle* R)
 {
-    if (!same_shape(A, B)) return gmat_dims_error("subtraction matrix");
-    if (!same_shape(A, R)) return gmat_dims_error("output matrix for subtraction");
+    if (!gmat_same_shape(A, B)) return gmat_dims_error("subtraction matrix");
+    if (!gmat_same_shape(A, R)) return gmat_dims_error("output matrix for subtraction");
     for (int32_t i = 0; i < A->rows; ++i)
         for (int32_t j = 0; j < A->cols; ++j) mat_put(R, i, j, mat_get(A, i, j) - mat_get(B, i, j));
     return 0;
@@ -101,8 +101,8 @@ int32_t gmat_subtract(const mat_handle* A, const mat_handle* B, mat_handle* R)
 
 int32_t gmat_scalar_times(const mat_handle* A, mat_handle* R, double x)
 {
-    if (!same_shape(A, R))
-        return conform_fail("output matrix not conformable\n    scalar times matrix cannot be computed\n");
+    if (!gmat_same_shape(A, R))
+        return gmat_conform_fail("output matrix not conformable\n    scalar times matrix cannot be computed\n");
     for (int32_t i = 0; i < A->rows; ++i)
         for (int32_t j = 0; j < A->cols; ++j) mat_put(R, i, j, x * mat_get(A, i, j));
     return 0;

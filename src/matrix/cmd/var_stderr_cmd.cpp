@@ -17,7 +17,7 @@ namespace {
 
 // A matrix name or prefix: one word of at most 128 characters, the
 // option's full name required. An absent or empty one is 198.
-bool name_opt(syn_block* b, const char* name, std::string* out)
+bool vse_name_opt(syn_block* b, const char* name, std::string* out)
 {
     char word[130] = {};
     syn_opt_words(b, name, static_cast<int>(std::strlen(name)), word, sizeof word, 1);
@@ -27,7 +27,7 @@ bool name_opt(syn_block* b, const char* name, std::string* out)
 }
 
 // An integer option, at least low; absent or out of range is 198.
-bool int_opt(syn_block* b, const char* name, int32_t low, int32_t* out)
+bool vse_int_opt(syn_block* b, const char* name, int32_t low, int32_t* out)
 {
     const int32_t v = syn_opt_int(b, name, static_cast<int>(std::strlen(name)), -1);
     if (v < low) return false;
@@ -36,7 +36,7 @@ bool int_opt(syn_block* b, const char* name, int32_t low, int32_t* out)
 }
 
 // Leftover options, then the time-series variables made real.
-int32_t finish_opts(syn_block* b)
+int32_t vse_finish_opts(syn_block* b)
 {
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     return syn_tsvars_make(b);
@@ -54,14 +54,14 @@ int32_t cmd__varfstd(cmd_ctx& ctx)
     for (auto [opt, dst] : {std::pair{"qt", &a.qt}, {"zt", &a.zt}, {"btp", &a.btp}, {"theta", &a.theta},
                             {"omh", &a.omh}, {"v2", &a.v2}, {"tempa", &a.tempa}, {"tempb", &a.tempb},
                             {"tempc", &a.tempc}, {"work", &a.work}})
-        if (!name_opt(b, opt, dst)) return err_rc(198);
+        if (!vse_name_opt(b, opt, dst)) return err_rc(198);
     int32_t touse = 0;
     if (syn_opt_varlist(b, "touse", 5, &touse, 1) != 1) return err_rc(198);
     a.touse = touse;
-    if (!int_opt(b, "constant", 0, &a.constant) || !int_opt(b, "step", 1, &a.step) ||
-        !int_opt(b, "eqs", 1, &a.eqs) || !int_opt(b, "vcols", 1, &a.vcols))
+    if (!vse_int_opt(b, "constant", 0, &a.constant) || !vse_int_opt(b, "step", 1, &a.step) ||
+        !vse_int_opt(b, "eqs", 1, &a.eqs) || !vse_int_opt(b, "vcols", 1, &a.vcols))
         return err_rc(198);
-    if (int32_t rc = finish_opts(b)) return rc;
+    if (int32_t rc = vse_finish_opts(b)) return rc;
     a.vars.assign(b->vl_vr, b->vl_vr + b->vl_n);
     a.first = std::max<int32_t>(1, b->in_first);
     a.last = static_cast<int32_t>(std::min<int64_t>(ds_N, b->in_last));
@@ -98,8 +98,8 @@ int32_t cmd__fevdstd(cmd_ctx& ctx)
         {"workc", &a.workc, nullptr, 0},
     };
     for (const opt& o : opts)
-        if (o.dst ? !name_opt(b, o.name, o.dst) : !int_opt(b, o.name, o.low, o.num)) return err_rc(198);
-    if (int32_t rc = finish_opts(b)) return rc;
+        if (o.dst ? !vse_name_opt(b, o.name, o.dst) : !vse_int_opt(b, o.name, o.low, o.num)) return err_rc(198);
+    if (int32_t rc = vse_finish_opts(b)) return rc;
     return var_fevdstd(a);
 }
 
@@ -115,8 +115,8 @@ int32_t cmd__sfevdstd(cmd_ctx& ctx)
                             {"svarsighb", &a.svarsighb}, {"svarq4i", &a.svarq4i}, {"svarsig0", &a.svarsig0},
                             {"svarz", &a.svarz}, {"tempd", &a.tempd}, {"tempe", &a.tempe}, {"worka", &a.worka},
                             {"workb", &a.workb}, {"workc", &a.workc}})
-        if (!name_opt(b, opt, dst)) return err_rc(198);
-    if (!int_opt(b, "eqs", 1, &a.eqs) || !int_opt(b, "im1", 0, &a.im1)) return err_rc(198);
-    if (int32_t rc = finish_opts(b)) return rc;
+        if (!vse_name_opt(b, opt, dst)) return err_rc(198);
+    if (!vse_int_opt(b, "eqs", 1, &a.eqs) || !vse_int_opt(b, "im1", 0, &a.im1)) return err_rc(198);
+    if (int32_t rc = vse_finish_opts(b)) return rc;
     return var_sfevdstd(a);
 }

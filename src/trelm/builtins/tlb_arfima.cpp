@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr double EPS52 = 2.220446049250313e-16;    // 2^-52
-constexpr double TINY = 2.2250738585072014e-308;   // 2^-1022
+constexpr double afm_EPS52 = 2.220446049250313e-16;    // 2^-52
+constexpr double afm_TINY = 2.2250738585072014e-308;   // 2^-1022
 
-double* ad(tl_matrix* v) { return static_cast<double*>(v->data); }
+double* afm_ad(tl_matrix* v) { return static_cast<double*>(v->data); }
 
-bool real_scalar(void* p, double* out)
+bool afm_real_scalar(void* p, double* out)
 {
     if (!tl_test_matrix(p)) return false;
     auto* v = static_cast<tl_matrix*>(p);
@@ -35,9 +35,9 @@ bool real_scalar(void* p, double* out)
     return true;
 }
 
-bool numeric_type(const tl_matrix* v) { return v->cu2 == TL_REAL || v->cu2 == TL_COMPLEX || tl_bi_fail(3251); }
+bool afm_numeric_type(const tl_matrix* v) { return v->cu2 == TL_REAL || v->cu2 == TL_COMPLEX || tl_bi_fail(3251); }
 
-void bi_hyperseries(int32_t m)
+void afm_bi_hyperseries(int32_t m)
 {
     tl_bi_begin("_hypergeometricseries_u()");
     if (!tl_test_matrix(tl_arg_any(m, 1))) return;
@@ -46,22 +46,22 @@ void bi_hyperseries(int32_t m)
     if (int64_t(rg->u1) * rg->u2 != 2) return void(tl_bi_fail(3200));
     if (rg->cu3 && tl_view_refresh(rg)) return;
     double a = 0, c = 0;
-    if (!real_scalar(tl_arg_any(m, 2), &a) || !real_scalar(tl_arg_any(m, 3), &c)) return;
+    if (!afm_real_scalar(tl_arg_any(m, 2), &a) || !afm_real_scalar(tl_arg_any(m, 3), &c)) return;
     if (!tl_test_matrix(tl_arg_any(m, 4))) return;
     tl_matrix* X = tl_arg(m, 4);
-    if (!numeric_type(X) || !tl_test_vector(X)) return;
+    if (!afm_numeric_type(X) || !tl_test_vector(X)) return;
     if (!tl_test_matrix(tl_arg_any(m, 5))) return;
     tl_matrix* H = tl_arg(m, 5);
-    if (!numeric_type(H) || !tl_test_array(H)) return;
+    if (!afm_numeric_type(H) || !tl_test_array(H)) return;
     double tol = 2.3283064365386963e-10;
     if (m >= 6) {
-        if (!real_scalar(tl_arg_any(m, 6), &tol)) return;
+        if (!afm_real_scalar(tl_arg_any(m, 6), &tol)) return;
         if (!(tol > 0 && tol < 1)) return void(tl_bi_fail(3300));
     }
     double maxiter_d = 50000;
     if (m >= 7) {
         double v = 0;
-        if (!real_scalar(tl_arg_any(m, 7), &v)) return;
+        if (!afm_real_scalar(tl_arg_any(m, 7), &v)) return;
         maxiter_d = std::floor(v + 0.5);
         if (!(maxiter_d >= 1) || mv_is_missing(v)) return void(tl_bi_fail(3300));
     }
@@ -75,15 +75,15 @@ void bi_hyperseries(int32_t m)
     const int64_t mm = int64_t(X->u1) * X->u2;
     std::vector<double> xr(static_cast<size_t>(mm)), xi(static_cast<size_t>(mm), 0.0);
     for (int64_t k = 0; k < mm; ++k) {
-        xr[k] = cx ? ad(X)[k] : tl_real_at(X, k);
-        if (cx) xi[k] = ad(X)[mm + k];
+        xr[k] = cx ? afm_ad(X)[k] : tl_real_at(X, k);
+        if (cx) xi[k] = afm_ad(X)[mm + k];
     }
     if (tl_resize(H, X->cu2, 0, static_cast<int32_t>(nrow), static_cast<int32_t>(mm))) {
         if (!tl_errcode) tl_bi_fail(3900);
         return;
     }
     if (mm == 0) return void(tl_result_real(m, 0));
-    double* h = ad(H);
+    double* h = afm_ad(H);
     const int64_t cells = nrow * mm;
     for (int64_t i = 0; i < (cx ? 2 : 1) * cells; ++i) h[i] = MV_SYS;
     auto at_re = [&](int64_t r, int64_t k) -> double& { return h[r * mm + k]; };
@@ -92,18 +92,18 @@ void bi_hyperseries(int32_t m)
     double value = 1;
     do {
         double ap = a + hi_d, cp = c + hi_d;
-        if (cp - ap <= 0 || std::fabs(cp) < TINY) break;
+        if (cp - ap <= 0 || std::fabs(cp) < afm_TINY) break;
         std::vector<double> tr(mm, ap / cp), ti(mm, 0.0), sr(mm, ap / cp), si(mm, 0.0);
         std::vector<char> done(mm, 0);
         bool pole = false, converged = false;
         for (int64_t j = 1; j <= maxiter; ++j) {
             ap += 1;
-            if (std::fabs(ap) < EPS52) {
+            if (std::fabs(ap) < afm_EPS52) {
                 converged = true;
                 break;
             }
             cp += 1;
-            if (std::fabs(cp) < EPS52) {
+            if (std::fabs(cp) < afm_EPS52) {
                 pole = true;
                 break;
             }
@@ -121,8 +121,8 @@ void bi_hyperseries(int32_t m)
                         pole = true;
                         break;
                     }
-                    ok = std::fabs(tr[k]) / (std::fabs(sr[k]) + EPS52) <= tol &&
-                         std::fabs(ti[k]) / (std::fabs(si[k]) + EPS52) <= tol;
+                    ok = std::fabs(tr[k]) / (std::fabs(sr[k]) + afm_EPS52) <= tol &&
+                         std::fabs(ti[k]) / (std::fabs(si[k]) + afm_EPS52) <= tol;
                     si[k] += ti[k];
                 } else {
                     tr[k] = tr[k] * xr[k] * f;
@@ -130,7 +130,7 @@ void bi_hyperseries(int32_t m)
                         pole = true;
                         break;
                     }
-                    ok = std::fabs(tr[k]) / (std::fabs(sr[k]) + EPS52) <= tol;
+                    ok = std::fabs(tr[k]) / (std::fabs(sr[k]) + afm_EPS52) <= tol;
                 }
                 sr[k] += tr[k];
                 done[k] = ok;
@@ -158,7 +158,7 @@ void bi_hyperseries(int32_t m)
         bool bad = false;
         for (int64_t r = top - 1; r >= 0 && !bad; --r) {
             cp -= 1;
-            if (std::fabs(cp) < TINY) {
+            if (std::fabs(cp) < afm_TINY) {
                 bad = true;
                 break;
             }
@@ -193,7 +193,7 @@ void bi_hyperseries(int32_t m)
 }
 
 // A complex vector argument: complex, vector, array (3252, 3201, 3103).
-bool cx_vector(void* p, tl_matrix** out)
+bool afm_cx_vector(void* p, tl_matrix** out)
 {
     if (!tl_test_matrix(p)) return false;
     auto* v = static_cast<tl_matrix*>(p);
@@ -202,13 +202,13 @@ bool cx_vector(void* p, tl_matrix** out)
     return true;
 }
 
-void bi_arfimaacf(int32_t m)
+void afm_bi_arfimaacf(int32_t m)
 {
     tl_bi_begin("arfimaacf_u()");
     double Ld = 0;
-    if (!real_scalar(tl_arg_any(m, 1), &Ld)) return;
+    if (!afm_real_scalar(tl_arg_any(m, 1), &Ld)) return;
     tl_matrix *rho, *psi;
-    if (!cx_vector(tl_arg_any(m, 2), &rho) || !cx_vector(tl_arg_any(m, 3), &psi)) return;
+    if (!afm_cx_vector(tl_arg_any(m, 2), &rho) || !afm_cx_vector(tl_arg_any(m, 3), &psi)) return;
     const int64_t p = int64_t(rho->u1) * rho->u2;
     void* pf = tl_arg_any(m, 4);
     if (!tl_is_function(pf) && static_cast<tl_matrix*>(pf)->cu2 != TL_COMPLEX) return void(tl_bi_fail(3252));
@@ -222,16 +222,16 @@ void bi_arfimaacf(int32_t m)
     const int64_t nK = int64_t(K->u1) * K->u2;
     if (nK == 0) return void(tl_bi_fail(3200));
     tl_matrix* D;
-    if (!cx_vector(tl_arg_any(m, 6), &D)) return;
+    if (!afm_cx_vector(tl_arg_any(m, 6), &D)) return;
     if (p > 0 && int64_t(D->u1) * D->u2 != p) return void(tl_bi_fail(3200));
     double s2 = 0;
-    if (!real_scalar(tl_arg_any(m, 7), &s2)) return;
+    if (!afm_real_scalar(tl_arg_any(m, 7), &s2)) return;
     // A negative or missing largest lag has no result of L + 1 rows.
     if (!(Ld >= 0 && Ld < 2147483620.0)) return void(tl_bi_fail(3200));
     const int64_t L = static_cast<int64_t>(Ld);
     tl_matrix* G = tl_new_matrix(TL_REAL, static_cast<int32_t>(L + 1), 1);
     if (!G) return;
-    double* g = ad(G);
+    double* g = afm_ad(G);
     for (int64_t h = 0; h <= L; ++h) g[h] = 0;
     if (s2 == 0) return tl_result_replace(m, G);
     auto fail = [&](int32_t code) {
@@ -246,7 +246,7 @@ void bi_arfimaacf(int32_t m)
     std::vector<double> p1r(p), p1i(p), p2r(p), p2i(p);
     const int64_t Fr = F->u1;
     if (p > 0) {
-        const double* rr = ad(rho);
+        const double* rr = afm_ad(rho);
         for (int64_t k = 0; k < p; ++k) {
             tlb_cx_pow(&p1r[k], &p1i[k], rr[k], rr[p + k], double(2 * p - 1), 0);
             tlb_cx_pow(&p2r[k], &p2i[k], rr[k], rr[p + k], double(2 * p), 0);
@@ -254,11 +254,11 @@ void bi_arfimaacf(int32_t m)
         }
         if (Fr < L + 2 * q + 1 || L < 2 * p || Fr < 2 * L + 2 * q - 2 * p + 1) return fail(3200);
     }
-    const double* f = ad(F);
+    const double* f = afm_ad(F);
     const int64_t fc = F->u2, fn = Fr * fc;
-    const double* kk = ad(K);
-    const double* dd = ad(D);
-    const double* ps = ad(psi);
+    const double* kk = afm_ad(K);
+    const double* dd = afm_ad(D);
+    const double* ps = afm_ad(psi);
     const int64_t pc = p > 0 ? p : 1;
     for (int64_t h = 0; h <= L; ++h) {
         double Sr = 0, Si = 0;
@@ -305,11 +305,11 @@ void bi_arfimaacf(int32_t m)
 }
 
 // Built-in numbers 1820 and 1821.
-constexpr tlb_row arfima_rows[] = {
-    {"_hypergeometricseries_u", 1820, bi_hyperseries, 1, 1, 5, 7},
-    {"arfimaacf_u", 1821, bi_arfimaacf, 1, 4, 7, 7},
+constexpr tlb_row afm_arfima_rows[] = {
+    {"_hypergeometricseries_u", 1820, afm_bi_hyperseries, 1, 1, 5, 7},
+    {"arfimaacf_u", 1821, afm_bi_arfimaacf, 1, 4, 7, 7},
 };
 
 }  // namespace
 
-std::span<const tlb_row> tlb_arfima_rows() { return arfima_rows; }
+std::span<const tlb_row> tlb_arfima_rows() { return afm_arfima_rows; }

@@ -21,22 +21,22 @@
 
 namespace {
 
-double* sp_data(tl_matrix* v) { return static_cast<double*>(v->data); }
+double* spk_sp_data(tl_matrix* v) { return static_cast<double*>(v->data); }
 
-void sp_error_line(const char* text)
+void spk_sp_error_line(const char* text)
 {
     out_level_scope level(OUT_ERROR);
     out_text(text);
 }
 
 // Replaces the stack-top argument by the empty placeholder.
-void sp_done_empty(int32_t m)
+void spk_sp_done_empty(int32_t m)
 {
     tl_result_empty(m);
 }
 
 // A real 1 x 1 argument: matrix, real and 1 x 1 tests (3102, 3253, 3204).
-bool sp_real_scalar(void* p, double* out)
+bool spk_sp_real_scalar(void* p, double* out)
 {
     if (!tl_test_matrix(p)) return false;
     auto* v = static_cast<tl_matrix*>(p);
@@ -48,14 +48,14 @@ bool sp_real_scalar(void* p, double* out)
 
 // ---- givens ---------------------------------------------------------------------------
 
-void bi_givens(int32_t m)
+void spk_bi_givens(int32_t m)
 {
     tl_bi_begin("givens()");
     double kv = 1, mv = 2;
     if (m == 4) {
-        if (!sp_real_scalar(tl_arg_any(m, 3), &kv) || !sp_real_scalar(tl_arg_any(m, 4), &mv)) return;
+        if (!spk_sp_real_scalar(tl_arg_any(m, 3), &kv) || !spk_sp_real_scalar(tl_arg_any(m, 4), &mv)) return;
     } else if (m == 3) {
-        if (!sp_real_scalar(tl_arg_any(m, 3), &kv)) return;
+        if (!spk_sp_real_scalar(tl_arg_any(m, 3), &kv)) return;
         mv = std::trunc(kv) + 1;
     }
     void* pa = tl_arg_any(m, 1);
@@ -74,8 +74,8 @@ void bi_givens(int32_t m)
     const int64_t k = static_cast<int64_t>(kv), g = static_cast<int64_t>(mv) - k;
     if (g < 1) return void(tl_bi_fail(3300));
     const int64_t r = A->u1, c = A->u2;
-    double* a = sp_data(A);
-    double* b = sp_data(B);
+    double* a = spk_sp_data(A);
+    double* b = spk_sp_data(B);
     for (int64_t j = k - 1; j < c; ++j) {
         for (int64_t i = j + g; i < r; ++i) {
             const double x = a[j * c + j], y = a[i * c + j];
@@ -101,7 +101,7 @@ void bi_givens(int32_t m)
             b[i] = cs * v - sn * u;
         }
     }
-    sp_done_empty(m);
+    spk_sp_done_empty(m);
 }
 
 // ---- Fourier transform ----------------------------------------------------------------
@@ -109,7 +109,7 @@ void bi_givens(int32_t m)
 // Transforms the stack-top complex vector in place: direction +1 the
 // transform, -1 the inverse (scaled by 1/n, round-off set to 0). 0, or
 // false with the code set.
-bool fft_inplace(int a)
+bool spk_fft_inplace(int a)
 {
     void* p = tl_stk.top[0];
     if (!tl_test_matrix(p)) return false;
@@ -123,7 +123,7 @@ bool fft_inplace(int a)
         tl_fill_missing(h);
         return true;
     }
-    double* re = sp_data(h);
+    double* re = spk_sp_data(h);
     double* im = re + n;
     // Bit reversal, over the odd counters of the interleaved numbering.
     {
@@ -185,22 +185,22 @@ bool fft_inplace(int a)
     return true;
 }
 
-void bi_fft(int32_t m)
+void spk_bi_fft(int32_t m)
 {
     tl_bi_begin("_fft()");
-    if (fft_inplace(+1)) sp_done_empty(m);
+    if (spk_fft_inplace(+1)) spk_sp_done_empty(m);
 }
 
-void bi_invfft(int32_t m)
+void spk_bi_invfft(int32_t m)
 {
     tl_bi_begin("_invfft()");
-    if (fft_inplace(-1)) sp_done_empty(m);
+    if (spk_fft_inplace(-1)) spk_sp_done_empty(m);
 }
 
 // ---- traces with a diagonal weight ------------------------------------------------------
 
 // A, B, v of trace_ABBAV()/trace_AVBV(): the checks in their order.
-bool trace_args(int32_t m, tl_matrix** A, tl_matrix** B, tl_matrix** v)
+bool spk_trace_args(int32_t m, tl_matrix** A, tl_matrix** B, tl_matrix** v)
 {
     for (int k = 1; k <= 2; ++k) {
         if (!tl_test_matrix(tl_arg_any(m, k))) return false;
@@ -218,15 +218,15 @@ bool trace_args(int32_t m, tl_matrix** A, tl_matrix** B, tl_matrix** v)
     return true;
 }
 
-void bi_trace_abbav(int32_t m)
+void spk_bi_trace_abbav(int32_t m)
 {
     tl_bi_begin("trace_ABBAV()");
     tl_matrix *A, *B, *v;
-    if (!trace_args(m, &A, &B, &v)) return;
+    if (!spk_trace_args(m, &A, &B, &v)) return;
     const int64_t n = A->u1;
-    const double* a = sp_data(A);
-    const double* b = sp_data(B);
-    const double* w = sp_data(v);
+    const double* a = spk_sp_data(A);
+    const double* b = spk_sp_data(B);
+    const double* w = spk_sp_data(v);
     double total = 0;
     bool missing = false;
     for (int64_t i = 0; i < n && !missing; ++i) {
@@ -249,15 +249,15 @@ void bi_trace_abbav(int32_t m)
     tl_result_real(m, total);
 }
 
-void bi_trace_avbv(int32_t m)
+void spk_bi_trace_avbv(int32_t m)
 {
     tl_bi_begin("trace_AVBV()");
     tl_matrix *A, *B, *v;
-    if (!trace_args(m, &A, &B, &v)) return;
+    if (!spk_trace_args(m, &A, &B, &v)) return;
     const int64_t n = A->u1;
-    const double* a = sp_data(A);
-    const double* b = sp_data(B);
-    const double* w = sp_data(v);
+    const double* a = spk_sp_data(A);
+    const double* b = spk_sp_data(B);
+    const double* w = spk_sp_data(v);
     double total = 0;
     for (int64_t i = 0; i < n; ++i)
         for (int64_t j = i + 1; j < n; ++j) total += a[j * n + i] * b[j * n + i] * w[i] * w[j];
@@ -266,21 +266,21 @@ void bi_trace_avbv(int32_t m)
 
 // ---- fractional differencing --------------------------------------------------------------
 
-void bi_fracdiff(int32_t m)
+void spk_bi_fracdiff(int32_t m)
 {
     tl_bi_begin("fracdiff()");
     if (!tl_test_matrix(tl_arg_any(m, 1))) return;
     tl_matrix* x = tl_arg(m, 1);
     if (!tl_test_real(x) || !tl_test_colvector(x)) return;
     double d = 0;
-    if (!sp_real_scalar(tl_arg_any(m, 2), &d)) return;
+    if (!spk_sp_real_scalar(tl_arg_any(m, 2), &d)) return;
     if (mv_is_missing(d)) {
-        sp_error_line("fractional difference parameter is missing\n");
+        spk_sp_error_line("fractional difference parameter is missing\n");
         tl_bi_fail(3351);
         return;
     }
     if (std::fabs(d) >= 1) {
-        sp_error_line("fractional difference parameter is out of range\n");
+        spk_sp_error_line("fractional difference parameter is out of range\n");
         tl_bi_fail(3300);
         return;
     }
@@ -288,7 +288,7 @@ void bi_fracdiff(int32_t m)
     const int64_t n = int64_t(x->u1) * x->u2;
     tl_matrix* y = tl_new_matrix(TL_REAL, static_cast<int32_t>(n), 1);
     if (!y) return;
-    double* out = sp_data(y);
+    double* out = spk_sp_data(y);
     std::vector<double> xs(static_cast<size_t>(n));
     for (int64_t t = 0; t < n; ++t) out[t] = xs[t] = tl_real_at(x, t);
     if (std::fabs(d) > 2.220446049250313e-16) {
@@ -297,7 +297,7 @@ void bi_fracdiff(int32_t m)
             c = c * (static_cast<double>(i) - 1 - d) / static_cast<double>(i);
             if (!std::isfinite(c)) {
                 tl_free_matrix(y);
-                sp_error_line("series is too long\n");
+                spk_sp_error_line("series is too long\n");
                 tl_bi_fail(3300);
                 return;
             }
@@ -311,11 +311,11 @@ void bi_fracdiff(int32_t m)
 
 // ---- Toeplitz scaling ---------------------------------------------------------------------
 
-void bi_toeplitzscale(int32_t m)
+void spk_bi_toeplitzscale(int32_t m)
 {
     tl_bi_begin("_toeplitzscale_u()");
     double flag = 0;
-    if (!sp_real_scalar(tl_arg_any(m, 1), &flag)) return;
+    if (!spk_sp_real_scalar(tl_arg_any(m, 1), &flag)) return;
     if (!tl_test_matrix(tl_arg_any(m, 2))) return;
     tl_matrix* R = tl_arg(m, 2);
     if (!tl_test_real(R)) return;
@@ -344,13 +344,13 @@ void bi_toeplitzscale(int32_t m)
         LD = tl_arg(m, 5);
         if (!tl_test_scalar(LD) || !tl_test_real(LD)) return;
         if (LD->cu3) tl_view_put_lin(LD, 0, MV_SYS);
-        else sp_data(LD)[0] = MV_SYS;
+        else spk_sp_data(LD)[0] = MV_SYS;
     }
     if ((R->cu3 && tl_view_refresh(R)) || (Y->cu3 && tl_view_refresh(Y))) return;
     tl_matrix* E = tl_new_matrix(TL_REAL, n, k);
     if (!E) return;
     if (n == 0 || k == 0) return tl_result_replace(m, E);
-    double* e = sp_data(E);
+    double* e = spk_sp_data(E);
     const int64_t nk = int64_t(n) * k;
     for (int64_t i = 0; i < nk; ++i) e[i] = MV_SYS;
 
@@ -428,12 +428,12 @@ void bi_toeplitzscale(int32_t m)
     }
     if (want_ld) {
         if (LD->cu3) tl_view_put_lin(LD, 0, s);
-        else sp_data(LD)[0] = s;
+        else spk_sp_data(LD)[0] = s;
     }
     if (V) {
         for (int32_t t = 0; t < n; ++t) {
             if (V->cu3) tl_view_put_lin(V, t, v[t]);
-            else sp_data(V)[t] = v[t];
+            else spk_sp_data(V)[t] = v[t];
         }
     } else if (flag == 0) {
         for (int64_t t = 0; t < n; ++t) {
@@ -445,16 +445,16 @@ void bi_toeplitzscale(int32_t m)
 }
 
 // Built-in numbers 1800 to 1809.
-constexpr tlb_row special_rows[] = {
-    {"givens", 1800, bi_givens, 0, 0, 2, 4},
-    {"_fft", 1801, bi_fft, 0, 0, 1, 1},
-    {"_invfft", 1802, bi_invfft, 0, 0, 1, 1},
-    {"trace_ABBAV", 1803, bi_trace_abbav, 1, 1, 3, 3},
-    {"trace_AVBV", 1804, bi_trace_avbv, 1, 1, 3, 3},
-    {"fracdiff", 1805, bi_fracdiff, 1, 4, 2, 2},
-    {"_toeplitzscale_u", 1806, bi_toeplitzscale, 1, 0, 3, 5},
+constexpr tlb_row spk_special_rows[] = {
+    {"givens", 1800, spk_bi_givens, 0, 0, 2, 4},
+    {"_fft", 1801, spk_bi_fft, 0, 0, 1, 1},
+    {"_invfft", 1802, spk_bi_invfft, 0, 0, 1, 1},
+    {"trace_ABBAV", 1803, spk_bi_trace_abbav, 1, 1, 3, 3},
+    {"trace_AVBV", 1804, spk_bi_trace_avbv, 1, 1, 3, 3},
+    {"fracdiff", 1805, spk_bi_fracdiff, 1, 4, 2, 2},
+    {"_toeplitzscale_u", 1806, spk_bi_toeplitzscale, 1, 0, 3, 5},
 };
 
 }  // namespace
 
-std::span<const tlb_row> tlb_special_rows() { return special_rows; }
+std::span<const tlb_row> tlb_special_rows() { return spk_special_rows; }
