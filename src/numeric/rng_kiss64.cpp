@@ -18,6 +18,12 @@ struct kiss64_range {
 
 }  // namespace
 
+void rng_kiss64_restart()
+{
+    g = kiss64_state{};
+    rg = kiss64_range{};
+}
+
 uint64_t rng_kiss64_next()
 {
     const uint64_t t = (g.x << 58) + g.c;

@@ -11,6 +11,9 @@ void rng_kiss64_range(uint64_t lo, uint64_t hi);
 // One integer uniform on the range, by rejection on the top bits of the
 // outputs; a range of one value returns it without advancing the generator.
 int64_t rng_kiss64_draw();
+// Puts the generator back in its start-up state, as a fresh process has it
+// (for a session reset that stands for a new process).
+void rng_kiss64_restart();
 // The next raw 64-bit output.
 uint64_t rng_kiss64_next();
 // __sys_kiss64(a, b): an integer uniform on [a, b], or missing when a or b is
