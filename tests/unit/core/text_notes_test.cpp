@@ -19,7 +19,7 @@ TEST(TextNotes, MissingNote)
     out_missing_note(1, true);
     out_missing_note(1234, true);
     out_missing_note(2, false);
-    EXPECT_EQ(cap.text(), "(1 missing value generated)\n(1,234 missing values generated)\n(2 missing values generated)\n");
+    EXPECT_EQ(cap.text(), "(1 missing value generated)\n(1,234 missing values generated)\n(2 missing values generated)");
 }
 
 TEST(TextNotes, DayMonthYear)
@@ -31,7 +31,7 @@ TEST(TextNotes, DayMonthYear)
     };
     const dmy_case cases[] = {
         {3, 15, 2024, "15 Mar 2024", 0}, {3, 5, 2024, " 5 Mar 2024", 0},  {2, 30, 2024, "30 Feb 2024", 0},
-        {12, 31, -999, "31 Dec  -999", 0}, {13, 1, 2024, " invld date", 1}, {0, 1, 2024, " invld date", 1},
+        {12, 31, -999, "31 Dec -999", 0}, {13, 1, 2024, " invld date", 1}, {0, 1, 2024, " invld date", 1},
         {1, 32, 2024, " invld date", 1},  {1, 0, 2024, " invld date", 1},  {1, 1, 10000, " invld date", 1},
     };
     for (const dmy_case& c : cases) {

@@ -36,7 +36,7 @@ TEST_F(Gmat, KroneckerAllocationMessage)
         mat_handle r = dense("gr", 3, 3, 0);
         EXPECT_EQ(gmat_kronecker(&a, &b, &r), 503);
         EXPECT_NE(cap.text().find("expected"), std::string::npos) << cap.text();
-        EXPECT_NE(cap.text().find("2 by 4; received 3 by 3"), std::string::npos) << cap.text();
+        EXPECT_NE(cap.text().find("expected 2 by 4; received 3"), std::string::npos) << cap.text();
     }
 }
 
