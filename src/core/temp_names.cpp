@@ -32,6 +32,12 @@ int util_tmpfile_name(char* dst, int letter, int64_t counter)
     return n;
 }
 
+int util_tmpfile_name_at(char* dst, int64_t counter)
+{
+    const int64_t next = counter + 1 > 1544000000 ? 1 : counter + 1;
+    return util_tmpfile_name(dst, '_', next);
+}
+
 int util_tmpfile_new(char* dst)
 {
     if (temp_counters.file_counter > 1544000000) temp_counters.file_counter = 0;

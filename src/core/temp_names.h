@@ -14,6 +14,9 @@ extern int32_t process_number;
 // number, followed by six base-34 digits of counter. Returns the length of
 // the prefix (everything before the digits).
 int util_tmpfile_name(char* dst, int letter, int64_t counter);
+// The name util_tmpfile_new would give after counter (letter "_",
+// counter + 1, or 1 past 1544000000), the engine's counter untouched.
+int util_tmpfile_name_at(char* dst, int64_t counter);
 int util_tmpfile_new(char* dst);
 // Creates the named file exclusively (never through an existing file or
 // link) with mode 0600; returns the open descriptor or -1.

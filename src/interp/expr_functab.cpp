@@ -17,6 +17,8 @@
 
 #include "core/output.h"
 #include "core/settings.h"
+#include "interp/expr_ops_kernels.h"
+#include "numeric/rng_kiss64.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ constexpr expr_func_rec MAIN_ROWS[] = {
     {"acos", OP_ACOS, 1, 0, 0, 0, EXPR_BY_MACHINE},
     {"serset", OP_SERSET, 2, 0, 0, 0, EXPR_BY_OUTSIDE},
     {"invokememoryerror", OP_INVOKEMEMERR, 0, 0, 0, 0, EXPR_BY_MACHINE},
-    {"__sys_kiss64", OP_SYS_KISS64, 2, 0, 0, 0, EXPR_NOT_BUILT},
+    {"__sys_kiss64", OP_SYS_KISS64, 2, 0, 0, 0, expr_by(expr_kernels::k2<rng_sys_kiss64>)},
     {"_by", OP_BY, 0, 0x80, 0, 0, EXPR_BY_OUTSIDE},
     {"_bylastcall", OP_BYLASTCALL, 0, 0x80, 0, 0, EXPR_BY_OUTSIDE},
     {"_byindex", OP_BYINDEX, 0, 0x80, 0, 0, EXPR_BY_OUTSIDE},

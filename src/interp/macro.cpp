@@ -21,6 +21,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "core/text_notes.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/chars.h"
@@ -247,13 +248,11 @@ const char* mac_next(const char* previous, char* name)
 
 char* mac_now_text(char* dst, int time_flag)
 {
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const time_t now = time(nullptr);
     struct tm t;
     localtime_r(&now, &t);
     if (time_flag) snprintf(dst, 16, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-    else snprintf(dst, 16, "%2d %s%5d", t.tm_mday, months[t.tm_mon], t.tm_year + 1900);
+    else dt_fmt_dmy(dst, t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
     return dst;
 }
 

@@ -15,6 +15,7 @@
 #include "interp/cvals.h"
 #include "interp/input.h"
 #include "numeric/rng.h"
+#include "numeric/rng_kiss64.h"
 #include "core/files.h"
 #include "core/events.h"
 #include "core/hooks.h"
@@ -249,6 +250,7 @@ void session_reset()
     prog_adopath_forget();
     // The random-number generators and the sort seed start over.
     rng_startup(set_version);
+    rng_kiss64_restart();
     sortseed_reset();
     session_globals_init();
 }

@@ -14,6 +14,7 @@
 #include "core/output_stream.h"
 #include "core/settings.h"
 #include "core/strutil.h"
+#include "core/text_notes.h"
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"
 
@@ -168,40 +169,37 @@ int32_t type_list_plugin_versions(const char* path)
     if (fd < 0) return -fd;
     fd_closer f(fd);
     out_level_scope lvl(OUT_RESULT);
-    static const std::string marker = "pluginversionnumber*!";
-    const size_t to_text = marker.size() - 2;
-    constexpr size_t reach = 80;
-    std::string win;
-    bool eof = false;
-    char buf[4096];
-    while (!eof) {
-        ssize_t n = read_some(fd, buf, sizeof buf);
-        if (n <= 0) eof = true;
-        else win.append(buf, static_cast<size_t>(n));
-        size_t from = 0, cut = std::string::npos;
-        for (size_t pos; (pos = win.find(marker, from)) != std::string::npos; from = pos + 1) {
-            const size_t start = pos + to_text;
-            if (!eof && win.size() < start + reach) {
-                cut = pos;  // decide once more of the file is in
-                break;
-            }
-            const size_t lim = std::min(win.size(), start + reach);
-            size_t end = start;
-            while (end < lim && win[end] != '\r' && win[end] != '\n' && win[end] != '\0') ++end;
-            if (end < lim) {
-                out_write_n(win.data() + start, static_cast<long>(end - start), 0);
-                out_newline();
-            }
+    // Each marker is followed by the version text up to the end of its line,
+    // shown when the line ends within 80 bytes of the "*!".
+    static const char marker[] = "pluginversionnumber*!";
+    constexpr int32_t mlen = sizeof marker - 1;
+    constexpr int32_t reach = 80;
+    char buf[IO_WINDOW_SIZE];
+    int32_t pos = 0, len = 0;
+    for (;;) {
+        bool moved = false;
+        const int32_t avail = io_refill_window(fd, buf, pos, len, mlen - 2 + reach, &len, &moved);
+        if (moved) {
+            pos = 0;
+            util_poll_events();
+            if (break_flag) return break_flag;
         }
-        if (cut == std::string::npos) {
-            // A marker may begin in the last bytes and end in the next block.
-            const size_t keep = marker.size() - 1;
-            cut = std::max(from, win.size() > keep ? win.size() - keep : 0);
-            cut = std::min(cut, win.size());
+        if (avail < mlen) break;
+        if (std::memcmp(buf + pos, marker, mlen) != 0) {
+            // On to the next byte that can begin a marker.
+            const void* p = std::memchr(buf + pos + 1, marker[0], static_cast<size_t>(len - pos - 1));
+            pos = p ? static_cast<int32_t>(static_cast<const char*>(p) - buf) : len;
+            continue;
         }
-        win.erase(0, cut);
-        util_poll_events();
-        if (break_flag) return break_flag;
+        const int32_t start = pos + mlen - 2;
+        const int32_t lim = std::min(len, start + reach);
+        int32_t end = start;
+        while (end < lim && buf[end] != '\r' && buf[end] != '\n' && buf[end] != '\0') ++end;
+        if (end < lim) {
+            out_write_n(buf + start, static_cast<long>(end - start), 0);
+            out_newline();
+        }
+        pos += 1;
     }
     return 0;
 }

@@ -61,6 +61,10 @@ using la_int = int;
 
 // The routines the engine calls, with the reference calling interface.
 extern "C" {
+// BLAS: y = alpha A x + beta y for a general band matrix A.
+void dgbmv_(const char* trans, const la_int* m, const la_int* n, const la_int* kl, const la_int* ku,
+            const double* alpha, const double* a, const la_int* lda, const double* x, const la_int* incx,
+            const double* beta, double* y, const la_int* incy, int trans_len);
 void dpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
 void dpotri_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
 void zpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);

@@ -267,9 +267,13 @@ void rv_exponential(int64_t n, double* cells, int64_t stride, int kind, double b
 
 void rv_logistic(int64_t n, double* cells, int64_t stride, int kind, double m, double s)
 {
-    for (int64_t j = 0; j < n; ++j) {
-        const double u = rng_uniform(kind);
-        cells[j * stride] = rv_fin(m + s * std::log(u / (1.0 - u)));
+    // The uniforms in blocks from the generator's bulk fill (the same
+    // sequence as one draw at a time), then transformed.
+    double u[256];
+    for (int64_t j = 0; j < n; j += 256) {
+        const int64_t cnt = n - j < 256 ? n - j : 256;
+        rng_uniform_fill(kind, u, cnt);
+        for (int64_t i = 0; i < cnt; ++i) cells[(j + i) * stride] = rv_fin(m + s * std::log(u[i] / (1.0 - u[i])));
     }
 }
 

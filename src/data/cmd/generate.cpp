@@ -13,6 +13,7 @@
 #include "core/events.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/text_notes.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/cmd/generate_kernels.h"
@@ -35,11 +36,7 @@ void note_missing_generated(int64_t n)
 {
     if (n == 0) return;
     out_set_level(OUT_TEXT);
-    out_text("(");
-    dm_out_count(n);
-    out_text(" missing value");
-    out_plural_s(n);
-    out_text("generated)\n");
+    out_missing_note(n, true);
 }
 
 // "(N value[s] WHAT because of storage type)"

@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/text_notes.h"
 #include "data/dataset.h"
 #include "data/varnames.h"
 #include "data/vlabels.h"
@@ -156,8 +157,6 @@ struct hide_output {
     hide_output& operator=(const hide_output&) = delete;
 };
 
-const char* const MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 int32_t msg_read_error(int32_t code)
 {
@@ -397,10 +396,11 @@ char* dta_timestamp_now(char* dst)
     const time_t now = time(nullptr);
     struct tm t;
     localtime_r(&now, &t);
-    // The fields are bounded for the compiler's sake: the stamp has a fixed width.
-    snprintf(dst, DTA_TIMESTAMP_SIZE, "%2u %s%5u %02u:%02u", static_cast<unsigned>(t.tm_mday) % 32u,
-             MONTHS[static_cast<unsigned>(t.tm_mon) % 12u], static_cast<unsigned>(t.tm_year + 1900) % 100000u,
-             static_cast<unsigned>(t.tm_hour) % 24u, static_cast<unsigned>(t.tm_min) % 60u);
+    // The day, month and year as every date text of the engine shows them
+    // (always 11 characters), then the time.
+    dt_fmt_dmy(dst, t.tm_mon + 1, t.tm_mday, t.tm_year + 1900);
+    snprintf(dst + 11, DTA_TIMESTAMP_SIZE - 11, " %02u:%02u", static_cast<unsigned>(t.tm_hour) % 24u,
+             static_cast<unsigned>(t.tm_min) % 60u);
     return dst;
 }
 

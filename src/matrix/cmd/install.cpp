@@ -5,6 +5,7 @@
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/matrix_cmd.h"
 #include "matrix/cmd/results_cmd.h"
+#include "matrix/cmd/var_stderr_cmd.h"
 
 const cmd_row matrix_cmd_row_table[] = {
     {"return", 3, 0, cmd_return},
@@ -23,6 +24,9 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_fvsum", 5, 0, cmd__fvsum},
     {"_fv_check_depvar", 16, 0, cmd__fv_check_depvar},
     {"_fvisclear", 10, 0, cmd__fvisclear},
+    {"_varfstd", 7, 0, cmd__varfstd},
+    {"_fevdstd", 7, 0, cmd__fevdstd},
+    {"_sfevdstd", 8, 0, cmd__sfevdstd},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }

@@ -100,7 +100,19 @@ void rv_frame(int k, tl_rv_fill_fn fill, const char* what, int kind)
     auto* out = static_cast<double*>(res->data);
     int32_t calls = 0;
     double p[3] = {};
-    if (rows > 0 && cols > 0) {
+    if (rows > 0 && cols > 0 && k == 0) {
+        // Without parameters the rows follow one another in memory, so a
+        // run of rows is one fill: the same draws in the same order, without
+        // a call per row. Break is polled after every RV_POLL_CALLS rows.
+        for (int64_t t = 0; t < rows; t += RV_POLL_CALLS) {
+            const int64_t cnt = rows - t < RV_POLL_CALLS ? rows - t : RV_POLL_CALLS;
+            fill(cnt * cols, out + t * cols, 1, kind, p);
+            if (tl_errcode != 0 || (t + cnt < rows && tl_break_poll())) {
+                tl_release(res);
+                return;
+            }
+        }
+    } else if (rows > 0 && cols > 0) {
         for (int32_t i = 0; i < M; ++i) {
             for (int32_t kk = 0; kk < N; ++kk) {
                 for (int j = 0; j < k; ++j) p[j] = rv_param_at(ps[j], i, kk);

@@ -13,6 +13,8 @@
 #include "core/settings.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_core.h"
+#include "trelm/builtins/tlb_arfima.h"
+#include "trelm/builtins/tlb_banded.h"
 #include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
 #include "trelm/builtins/tlb_dir.h"
@@ -37,6 +39,7 @@
 #include "trelm/builtins/tlb_panel.h"
 #include "trelm/builtins/tlb_order.h"
 #include "trelm/builtins/tlb_qr.h"
+#include "trelm/builtins/tlb_special.h"
 #include "trelm/builtins/tlb_spectral.h"
 #include "trelm/builtins/tlb_string.h"
 #include "trelm/builtins/tlb_svdgr.h"
@@ -70,7 +73,7 @@ constexpr bi_family bi_families[] = {
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
     tlb_estresults_rows, tlb_files_rows, tlb_dirpath_rows, tlb_buffer_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
-    tlb_random_rows, tlb_discprob_rows,
+    tlb_random_rows, tlb_discprob_rows, tlb_special_rows, tlb_banded_rows, tlb_arfima_rows,
     tlb_matcalc_rows, tlb_dvech_rows, tlb_dvech_block_rows, tlb_dvech_tdist_rows, tlb_panel_rows,
     tlb_string_rows, tlb_strconv_rows, tlb_printf_rows,
     tlb_flop_rows, tlb_lapi_rows,

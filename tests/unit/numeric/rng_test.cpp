@@ -469,3 +469,17 @@ TEST_F(RngTest, BehaviourCodesByVersion)
 }
 
 }  // namespace
+
+// The 64-bit KISS generator against the check values published with it:
+// the first raw outputs from the example state and the 100000000th.
+#include "numeric/rng_kiss64.h"
+
+TEST(Kiss64, PublishedOutputs)
+{
+    EXPECT_EQ(rng_kiss64_next(), 8932985056925012148ULL);
+    EXPECT_EQ(rng_kiss64_next(), 5710300428094272059ULL);
+    EXPECT_EQ(rng_kiss64_next(), 18342510866933518593ULL);
+    uint64_t v = 0;
+    for (int i = 3; i < 100000000; ++i) v = rng_kiss64_next();
+    EXPECT_EQ(v, 1666297717051644203ULL);
+}
