@@ -12,6 +12,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"
+#include "core/par.h"
 #include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/chars.h"
@@ -472,15 +473,46 @@ int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_e
     std::vector<int32_t> cols;
     for (int32_t i = 0; i < nc; ++i)
         if (!need[static_cast<size_t>(i)].plain) cols.push_back(i);
-    rv_row row(t);
-    for (int64_t o = 1; o <= nobs; ++o) {
-        util_poll_tick();
+    // Each observation's cells depend on that observation only, so the
+    // observations are cut into pieces that threads fill, a chunk at a time
+    // with Break polled between chunks. Time-series operators read other
+    // observations through their own state: those tables go one thread.
+    std::vector<uint32_t> vars;
+    std::vector<uint16_t> types;
+    for (int32_t i : cols) {
+        vars.push_back(static_cast<uint32_t>(target[static_cast<size_t>(i)]));
+        types.push_back(ds_typ[vars.back() - 1]);
+    }
+    bool ops = t->has_tsops;
+    for (int32_t k = 0; k < t->nfvars; ++k) ops = ops || t->fvars[k]->has_op;
+    for (int32_t k = 0; k < t->nsvars; ++k) ops = ops || t->svars[k]->has_op;
+    const int64_t piece = ops ? (int64_t(1) << 40) : (int64_t(1) << 16);
+    constexpr int64_t chunk = int64_t(1) << 22;
+    for (int64_t o0 = 1; o0 <= nobs;) {
+        util_poll_events();
         if (break_flag) return break_flag;
-        const bool in = o >= first && o <= last;
-        if (in) row.load(o);
-        for (int32_t i : cols)
-            ds_set_num(ds_current, static_cast<uint32_t>(target[static_cast<size_t>(i)]), static_cast<uint32_t>(o),
-                       in ? row.fast(i) : MV_SYS);
+        const int64_t n = std::min(chunk, nobs - o0 + 1);
+        par_for(n, piece, [&](int64_t, int64_t lo, int64_t hi) {
+            rv_row row(t);
+            std::vector<double> val(cols.size());
+            dsadf* ds = ds_current;
+            for (int64_t o = o0 + lo; o < o0 + hi; ++o) {
+                const bool in = o >= first && o <= last;
+                if (in) {
+                    row.load(o);
+                    for (size_t j = 0; j < cols.size(); ++j) val[j] = row.fast(cols[j]);
+                } else {
+                    std::fill(val.begin(), val.end(), MV_SYS);
+                }
+                const auto obs = static_cast<uint32_t>(o);
+                for (size_t j = 0; j < cols.size(); ++j) {
+                    char* cell = ds_cell_ptr(ds, vars[j], obs);
+                    if (types[j] == ST_DOUBLE) ds_detail::store_double(cell, val[j]);
+                    else ds_cell_encode_num(types[j], val[j], cell);
+                }
+            }
+        });
+        o0 += n;
     }
     rv_raise_perm(env);
     return 0;
