@@ -323,6 +323,48 @@ public:
         return p.zero ? 0 : prod;
     }
 
+    // The values of columns cols at the loaded observation into out: as
+    // fast() gives them, with what the columns of one interaction share
+    // (its members' missing values, the products of its continuous
+    // members) worked out once per interaction.
+    void fill(const std::vector<int32_t>& cols, double* out) const
+    {
+        const fv_term* term = nullptr;
+        bool miss = false;
+        double pm = 1, p0 = 0;
+        for (size_t j = 0; j < cols.size(); ++j) {
+            const int32_t i = cols[j];
+            const plan& p = plans_[static_cast<size_t>(i)];
+            if (!p.ok || p.factor) {
+                out[j] = fast(i);
+                continue;
+            }
+            if (t_->cols[i]->term != term) {
+                term = t_->cols[i]->term;
+                miss = false;
+                for (int32_t k = 0; k < p.nf; ++k)
+                    miss = miss || (p.fidx[k] >= 0 && mv_is_missing(fv_[static_cast<size_t>(p.fidx[k])]));
+                pm = 1;
+                p0 = 0;
+                for (int32_t k = 0; k < p.ns; ++k) {
+                    const double x = p.sidx[k] < 0 ? 0 : sv_[static_cast<size_t>(p.sidx[k])];
+                    miss = miss || mv_is_missing(x);
+                    pm *= x;
+                    p0 *= x;
+                }
+            }
+            if (miss) {
+                out[j] = MV_SYS;
+                continue;
+            }
+            bool match = true;
+            for (int32_t k = 0; k < p.nf; ++k)
+                match = match && (p.fidx[k] < 0 ? p.flev[k] == 0 : fi_[static_cast<size_t>(p.fidx[k])] == p.flev[k]);
+            const double v = match ? pm : p0;
+            out[j] = mv_is_missing(v) || std::fabs(v) >= MV_SYS ? MV_SYS : p.zero ? 0 : v;
+        }
+    }
+
     void load(int64_t o)
     {
         obs_ = o;
@@ -500,7 +542,7 @@ int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_e
                 const bool in = o >= first && o <= last;
                 if (in) {
                     row.load(o);
-                    for (size_t j = 0; j < cols.size(); ++j) val[j] = row.fast(cols[j]);
+                    row.fill(cols, val.data());
                 } else {
                     std::fill(val.begin(), val.end(), MV_SYS);
                 }

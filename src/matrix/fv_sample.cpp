@@ -290,6 +290,14 @@ public:
         for (int j = 0; j < nm_; ++j) i |= size_t(v[j]) << shift_[j];
         ++table_[i];
     }
+    // The pairs of two members' codes (skipping any negative code).
+    void add_pairs(const int32_t* x0, const int32_t* x1, int m)
+    {
+        const int s0 = shift_[0], s1 = shift_[1];
+        uint32_t* tab = table_.data();
+        for (int i = 0; i < m; ++i)
+            if ((x0[i] | x1[i]) >= 0) ++tab[size_t(x0[i]) << s0 | size_t(x1[i]) << s1];
+    }
     void add_hashed(const uint32_t* v) { hash_.add(v[0] | uint64_t(v[1]) << 32, v[2] | uint64_t(v[3]) << 32, 1); }
     // Adds the counts to a pass total.
     void add_to(tuple_counts* total) const
@@ -461,20 +469,21 @@ int32_t count_levels(const fv_sample_spec& s, const std::vector<fv_fvar*>& recs,
                 const auto obs = static_cast<uint32_t>(o0 + p);
                 p += m;
                 for (size_t k = 0; k < nf; ++k) read_codes(types[k], vars[k], obs, m, &codes[k * size_t(kBlock)]);
-                if (marker)
+                if (marker) {
                     for (int i = 0; i < m; ++i) sel[i] = ds_get_num(ds_current, marker, obs + uint32_t(i)) != 0;
-                else
-                    memset(sel, 1, static_cast<size_t>(m));
-                for (int i = 0; i < m; ++i) c.n += sel[i];
+                    for (int i = 0; i < m; ++i) c.n += sel[i];
+                } else {
+                    c.n += m;
+                }
                 for (size_t k = 0; k < nf; ++k) {
                     int32_t* code = &codes[k * size_t(kBlock)];
                     std::vector<int64_t>& d = c.dense[k];
                     int32_t& top = tops_of[k];
                     top = -1;
-                    for (int i = 0; i < m; ++i) {
-                        if (!sel[i]) code[i] = -1;
-                        top = std::max(top, code[i]);
-                    }
+                    if (marker)
+                        for (int i = 0; i < m; ++i)
+                            if (!sel[i]) code[i] = -1;
+                    for (int i = 0; i < m; ++i) top = std::max(top, code[i]);
                     if (top >= 0 && static_cast<size_t>(top) >= d.size())
                         d.resize(std::min<size_t>(std::max<size_t>(size_t(top) + 1, 2 * d.size()), kPieceDense), 0);
                     for (int i = 0; i < m; ++i) {
@@ -498,6 +507,10 @@ int32_t count_levels(const fv_sample_spec& s, const std::vector<fv_fvar*>& recs,
                     }
                     piece_tuples& pt = c.ptuples[u];
                     pt.cover(f.nm, tops);
+                    if (pt.direct() && f.nm == 2) {
+                        pt.add_pairs(col[0], col[1], m);
+                        continue;
+                    }
                     if (pt.direct()) {
                         for (int i = 0; i < m; ++i) {
                             uint32_t key[kTupleMax] = {};
