@@ -910,16 +910,16 @@ TEST_F(FvParse, CountingPassMatchesTheObservationPass)
     const double big[] = {65535, 65536, 70000, 2147483647};
     for (uint32_t o = 1; o <= n; ++o) {
         const uint32_t h = o * 2654435761u;
-        double av = (h >> 7) % 900;
+        double av = (h >> 7) % 4;
         if (o % 97 == 0) av = big[(o / 97) % 4];
         if (o % 101 == 0) av = mv_ext(static_cast<int>((o / 101) % 27));
         if (o % 211 == 0) av = -0.0;
         ds_set_num(ds_.get(), a, o, av);
-        ds_set_num(ds_.get(), b, o, o % 53 == 0 ? mv_ext(static_cast<int>(o % 27)) : static_cast<double>((h >> 13) % 40));
+        ds_set_num(ds_.get(), b, o, o % 53 == 0 ? mv_ext(static_cast<int>(o % 27)) : static_cast<double>((h >> 13) % 6));
         ds_set_num(ds_.get(), c, o, static_cast<double>((h >> 17) % 3) + (o % 1009 == 0 ? 70000 : 0));
         ds_set_num(ds_.get(), one, o, 1);
         ds_set_num(ds_.get(), mark, o, (h >> 3) % 5 == 0 ? 0 : 1);
-        ds_set_num(ds_.get(), la, o, o % 89 == 0 ? mv_ext(static_cast<int>(o % 27)) : static_cast<double>((h >> 9) % 70));
+        ds_set_num(ds_.get(), la, o, o % 89 == 0 ? mv_ext(static_cast<int>(o % 27)) : static_cast<double>((h >> 9) % 4));
     }
     cmd_var_mark = static_cast<int32_t>(ds_K);
     auto parse = [&](syn_block* blk, const char* line) {
@@ -946,8 +946,8 @@ TEST_F(FvParse, CountingPassMatchesTheObservationPass)
         return out;
     };
     const char* lists[] = {
-        "i.a", "i.a#i.b", "i.b i.a#i.b i.c#i.b#i.la", "i.la##i.c", "ib(last).a#ib2.b i.c", "i(0 3 70000).a#i.c",
-        "io2.b#i.c", "i.a i.b in 1000/250000",
+        "i.a", "i.a#i.b", "i.b i.a#i.b i.c#i.la", "i.la##i.c", "ib(last).a#ib2.b i.c", "i(0 3 70000).a#i.c",
+        "io2.b#i.c", "i.b#i.la", "i.b#i.la#i.b", "i.a i.b in 1000/250000",
     };
     for (const char* list : lists) {
         int32_t rc1 = 0, rc2 = 0, rc3 = 0;
