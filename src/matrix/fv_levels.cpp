@@ -197,6 +197,20 @@ void fv_cell_table::add_index(const int32_t* idx, double x, double weight)
     ++s.count;
 }
 
+void fv_cell_table::add_counted(const int32_t* idx, int64_t n)
+{
+    if (sums_.empty()) return;
+    int64_t cell = 0;
+    for (size_t j = 0; j < radix_.size(); ++j) {
+        if (idx[j] < 0 || idx[j] >= radix_[j]) return;
+        cell = cell * radix_[j] + idx[j];
+    }
+    fv_cell_sums& s = sums_[static_cast<size_t>(cell)];
+    s.sumw += static_cast<double>(n);
+    s.sumwx += static_cast<double>(n);
+    s.count += static_cast<int32_t>(n);
+}
+
 void fv_cell_table::add(const int32_t* values, double x, double weight)
 {
     int32_t idx[FV_ITERM_MEMBERS];

@@ -77,6 +77,9 @@ public:
     void add(const int32_t* values, double x, double weight);
     // The same by the members' level indexes.
     void add_index(const int32_t* idx, double x, double weight);
+    // n unweighted observations of a factor-only interaction at the
+    // members' level indexes (ignored outside the combinations).
+    void add_counted(const int32_t* idx, int64_t n);
     // Writes the cells with observations (all with keep_empty) into the
     // record's arrays: weights, means (sum of w*x / total), member level
     // values and indexes; sets the incomplete flag when a cell was dropped.

@@ -12,6 +12,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"
+#include "core/par.h"
 #include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/chars.h"
@@ -322,6 +323,48 @@ public:
         return p.zero ? 0 : prod;
     }
 
+    // The values of columns cols at the loaded observation into out: as
+    // fast() gives them, with what the columns of one interaction share
+    // (its members' missing values, the products of its continuous
+    // members) worked out once per interaction.
+    void fill(const std::vector<int32_t>& cols, double* out) const
+    {
+        const fv_term* term = nullptr;
+        bool miss = false;
+        double pm = 1, p0 = 0;
+        for (size_t j = 0; j < cols.size(); ++j) {
+            const int32_t i = cols[j];
+            const plan& p = plans_[static_cast<size_t>(i)];
+            if (!p.ok || p.factor) {
+                out[j] = fast(i);
+                continue;
+            }
+            if (t_->cols[i]->term != term) {
+                term = t_->cols[i]->term;
+                miss = false;
+                for (int32_t k = 0; k < p.nf; ++k)
+                    miss = miss || (p.fidx[k] >= 0 && mv_is_missing(fv_[static_cast<size_t>(p.fidx[k])]));
+                pm = 1;
+                p0 = 0;
+                for (int32_t k = 0; k < p.ns; ++k) {
+                    const double x = p.sidx[k] < 0 ? 0 : sv_[static_cast<size_t>(p.sidx[k])];
+                    miss = miss || mv_is_missing(x);
+                    pm *= x;
+                    p0 *= x;
+                }
+            }
+            if (miss) {
+                out[j] = MV_SYS;
+                continue;
+            }
+            bool match = true;
+            for (int32_t k = 0; k < p.nf; ++k)
+                match = match && (p.fidx[k] < 0 ? p.flev[k] == 0 : fi_[static_cast<size_t>(p.fidx[k])] == p.flev[k]);
+            const double v = match ? pm : p0;
+            out[j] = mv_is_missing(v) || std::fabs(v) >= MV_SYS ? MV_SYS : p.zero ? 0 : v;
+        }
+    }
+
     void load(int64_t o)
     {
         obs_ = o;
@@ -472,15 +515,46 @@ int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_e
     std::vector<int32_t> cols;
     for (int32_t i = 0; i < nc; ++i)
         if (!need[static_cast<size_t>(i)].plain) cols.push_back(i);
-    rv_row row(t);
-    for (int64_t o = 1; o <= nobs; ++o) {
-        util_poll_tick();
+    // Each observation's cells depend on that observation only, so the
+    // observations are cut into pieces that threads fill, a chunk at a time
+    // with Break polled between chunks. Time-series operators read other
+    // observations through their own state: those tables go one thread.
+    std::vector<uint32_t> vars;
+    std::vector<uint16_t> types;
+    for (int32_t i : cols) {
+        vars.push_back(static_cast<uint32_t>(target[static_cast<size_t>(i)]));
+        types.push_back(ds_typ[vars.back() - 1]);
+    }
+    bool ops = t->has_tsops;
+    for (int32_t k = 0; k < t->nfvars; ++k) ops = ops || t->fvars[k]->has_op;
+    for (int32_t k = 0; k < t->nsvars; ++k) ops = ops || t->svars[k]->has_op;
+    const int64_t piece = ops ? (int64_t(1) << 40) : (int64_t(1) << 16);
+    constexpr int64_t chunk = int64_t(1) << 22;
+    for (int64_t o0 = 1; o0 <= nobs;) {
+        util_poll_events();
         if (break_flag) return break_flag;
-        const bool in = o >= first && o <= last;
-        if (in) row.load(o);
-        for (int32_t i : cols)
-            ds_set_num(ds_current, static_cast<uint32_t>(target[static_cast<size_t>(i)]), static_cast<uint32_t>(o),
-                       in ? row.fast(i) : MV_SYS);
+        const int64_t n = std::min(chunk, nobs - o0 + 1);
+        par_for(n, piece, [&](int64_t, int64_t lo, int64_t hi) {
+            rv_row row(t);
+            std::vector<double> val(cols.size());
+            dsadf* ds = ds_current;
+            for (int64_t o = o0 + lo; o < o0 + hi; ++o) {
+                const bool in = o >= first && o <= last;
+                if (in) {
+                    row.load(o);
+                    row.fill(cols, val.data());
+                } else {
+                    std::fill(val.begin(), val.end(), MV_SYS);
+                }
+                const auto obs = static_cast<uint32_t>(o);
+                for (size_t j = 0; j < cols.size(); ++j) {
+                    char* cell = ds_cell_ptr(ds, vars[j], obs);
+                    if (types[j] == ST_DOUBLE) ds_detail::store_double(cell, val[j]);
+                    else ds_cell_encode_num(types[j], val[j], cell);
+                }
+            }
+        });
+        o0 += n;
     }
     rv_raise_perm(env);
     return 0;

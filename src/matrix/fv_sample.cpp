@@ -1,8 +1,10 @@
 // The sample pass and the expansion into columns.
 #include "matrix/fv_sample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "core/errors.h"
@@ -10,6 +12,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -166,13 +169,387 @@ int32_t finish_levels(fv_toc* t, fv_fvar* f, const fv_level_set& set, const std:
     return 0;
 }
 
+// ---- The unweighted pass over threads -------------------------------------------------------
+//
+// Without weights every level and cell weight is a count: a whole number
+// that adds up exactly in any order. So when the sample is a plain range
+// (perhaps with a marker), the factors are stored variables and no means
+// are wanted, the observations are cut into pieces that count on their own,
+// and the counts are added together after: the levels, their weights and
+// N come out bit for bit as one observation after another would give them.
+// The observed tuples of an interaction of such factors are counted in the
+// same pass, keyed by the members' raw level values; they become cells once
+// the levels are known (a tuple maps to one cell, so a cell's count is its
+// tuple's).
+
+constexpr uint32_t kPieceDense = 1u << 16;  // level values counted in an array
+constexpr int kTupleMax = 4;                 // members packed into a tuple key
+
+// Counts of tuples of up to four level values (each below 2^31), keyed by
+// the values packed two to a word. Open addressing; a count of 0 marks a
+// free slot.
+class tuple_counts {
+public:
+    struct slot {
+        uint64_t k0 = 0, k1 = 0;
+        int64_t n = 0;
+    };
+    void add(uint64_t k0, uint64_t k1, int64_t n)
+    {
+        if (slots_.empty()) resize(1024);
+        size_t h = hash(k0, k1) & mask_;
+        for (;;) {
+            slot& s = slots_[h];
+            if (s.n == 0) {
+                s.k0 = k0;
+                s.k1 = k1;
+                s.n = n;
+                if (2 * ++used_ > slots_.size()) resize(2 * slots_.size());
+                return;
+            }
+            if (s.k0 == k0 && s.k1 == k1) {
+                s.n += n;
+                return;
+            }
+            h = (h + 1) & mask_;
+        }
+    }
+    void merge(const tuple_counts& o)
+    {
+        for (const slot& s : o.slots_)
+            if (s.n) add(s.k0, s.k1, s.n);
+    }
+    const std::vector<slot>& slots() const { return slots_; }
+
+private:
+    static size_t hash(uint64_t a, uint64_t b)
+    {
+        uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<size_t>(h ^ (h >> 31));
+    }
+    void resize(size_t n)
+    {
+        std::vector<slot> old;
+        old.swap(slots_);
+        slots_.assign(n, slot{});
+        mask_ = n - 1;
+        used_ = 0;
+        for (const slot& s : old)
+            if (s.n) add(s.k0, s.k1, s.n);
+    }
+    std::vector<slot> slots_;
+    size_t mask_ = 0, used_ = 0;
+};
+
+// A piece's tuple counts: while the members' values are small, in an array
+// indexed by the values' bits side by side (the widths grow as larger
+// values come), else in a tuple_counts.
+class piece_tuples {
+public:
+    // Makes room for values up to top[j] of each member; false when the
+    // array would pass kMaxBits (the counts have then moved to the hash).
+    void cover(int nm, const int32_t* top)
+    {
+        if (!direct_) return;
+        int bits[kTupleMax] = {};
+        int sum = 0;
+        bool grow = nm_ != nm;
+        for (int j = 0; j < nm; ++j) {
+            bits[j] = std::max(bits_[j], top[j] < 0 ? 0 : 32 - __builtin_clz(static_cast<uint32_t>(top[j]) | 1u));
+            grow = grow || bits[j] != bits_[j];
+            sum += bits[j];
+        }
+        if (!grow) return;
+        if (sum > kMaxBits) {
+            spill();
+            return;
+        }
+        std::vector<uint32_t> table(size_t(1) << sum, 0);
+        int shift[kTupleMax] = {};
+        for (int j = nm, at = 0; j-- > 0;) {
+            shift[j] = at;
+            at += bits[j];
+        }
+        for (size_t i = 0; i < table_.size(); ++i) {
+            if (!table_[i]) continue;
+            size_t to = 0;
+            for (int j = 0; j < nm_; ++j) to |= ((i >> shift_[j]) & ((size_t(1) << bits_[j]) - 1)) << shift[j];
+            table[to] = table_[i];
+        }
+        table_.swap(table);
+        nm_ = nm;
+        for (int j = 0; j < kTupleMax; ++j) {
+            bits_[j] = bits[j];
+            shift_[j] = shift[j];
+        }
+    }
+    bool direct() const { return direct_; }
+    void add_direct(const uint32_t* v)
+    {
+        size_t i = 0;
+        for (int j = 0; j < nm_; ++j) i |= size_t(v[j]) << shift_[j];
+        ++table_[i];
+    }
+    // The pairs of two members' codes (skipping any negative code).
+    void add_pairs(const int32_t* x0, const int32_t* x1, int m)
+    {
+        const int s0 = shift_[0], s1 = shift_[1];
+        uint32_t* tab = table_.data();
+        for (int i = 0; i < m; ++i)
+            if ((x0[i] | x1[i]) >= 0) ++tab[size_t(x0[i]) << s0 | size_t(x1[i]) << s1];
+    }
+    void add_hashed(const uint32_t* v) { hash_.add(v[0] | uint64_t(v[1]) << 32, v[2] | uint64_t(v[3]) << 32, 1); }
+    // Adds the counts to a pass total.
+    void add_to(tuple_counts* total) const
+    {
+        if (!direct_) {
+            total->merge(hash_);
+            return;
+        }
+        for (size_t i = 0; i < table_.size(); ++i) {
+            if (!table_[i]) continue;
+            uint64_t v[kTupleMax] = {};
+            for (int j = 0; j < nm_; ++j) v[j] = (i >> shift_[j]) & ((size_t(1) << bits_[j]) - 1);
+            total->add(v[0] | v[1] << 32, v[2] | v[3] << 32, table_[i]);
+        }
+    }
+
+private:
+    static constexpr int kMaxBits = 16;
+    void spill()
+    {
+        add_to(&hash_);
+        direct_ = false;
+        std::vector<uint32_t>().swap(table_);
+    }
+    bool direct_ = true;
+    int nm_ = 0;
+    int bits_[kTupleMax] = {}, shift_[kTupleMax] = {};
+    std::vector<uint32_t> table_;
+    tuple_counts hash_;
+};
+
+// What one piece (or the whole pass, once added up) counted.
+struct level_counts {
+    std::vector<std::vector<int64_t>> dense;                    // per factor: count by value below kPieceDense
+    std::vector<std::unordered_map<int32_t, int64_t>> sparse;   // per factor: larger values
+    std::vector<int> bad;                                       // per factor: first bad kind met
+    std::vector<tuple_counts> tuples;                           // per fused interaction (the total)
+    std::vector<piece_tuples> ptuples;                          // per fused interaction (a piece)
+    int64_t n = 0;
+
+    void start(size_t nf, size_t ni)
+    {
+        dense.assign(nf, {});
+        sparse.assign(nf, {});
+        bad.assign(nf, 0);
+        tuples.assign(ni, {});
+        ptuples.assign(ni, {});
+        n = 0;
+    }
+    // Adds a later piece's counts (its first bad kinds count only where
+    // none was met before).
+    void merge(const level_counts& o)
+    {
+        n += o.n;
+        for (size_t k = 0; k < dense.size(); ++k) {
+            if (dense[k].size() < o.dense[k].size()) dense[k].resize(o.dense[k].size(), 0);
+            for (size_t v = 0; v < o.dense[k].size(); ++v) dense[k][v] += o.dense[k][v];
+            for (const auto& [v, c] : o.sparse[k]) sparse[k][v] += c;
+            if (!bad[k]) bad[k] = o.bad[k];
+        }
+        for (size_t i = 0; i < tuples.size(); ++i) o.ptuples[i].add_to(&tuples[i]);
+    }
+};
+
+// An interaction whose cells the pass counts: its members' places among the
+// factors read.
+struct fused_iterm {
+    fv_iterm* rec = nullptr;
+    int nm = 0;
+    int member[kTupleMax] = {};
+};
+
+bool plain_factor(const fv_fvar* f) { return f->var > 0 && !f->has_op; }
+
+// The interactions the pass can count: factors only, every member read by
+// the pass, at most four members. Others keep their own pass.
+std::vector<fused_iterm> fusable_iterms(const fv_toc* t, const std::vector<fv_fvar*>& recs)
+{
+    std::vector<fused_iterm> out;
+    for (int32_t i = 0; i < t->niterms; ++i) {
+        fv_iterm* r = t->iterms[i];
+        if (r->cells_built || r->nsvars > 0 || r->nlvars > 0 || r->nfvars < 1 || r->nfvars > kTupleMax) continue;
+        fused_iterm u;
+        u.rec = r;
+        u.nm = r->nfvars;
+        bool ok = true;
+        for (int j = 0; j < u.nm && ok; ++j) {
+            auto it = std::find(recs.begin(), recs.end(), r->fvars[j]);
+            ok = it != recs.end();
+            if (ok) u.member[j] = static_cast<int>(it - recs.begin());
+        }
+        if (ok) out.push_back(u);
+    }
+    return out;
+}
+
+// Whether the sample and the records allow the counting pass.
+bool counting_pass_fits(const fv_toc* t, const fv_sample_spec& s, size_t nv, const std::vector<fv_fvar*>& recs)
+{
+    if (!ds_current || nv > 0 || weighted(s) || (s.parse && s.cond)) return false;
+    if (s.weight > 0) return false;
+    for (const fv_fvar* f : recs)
+        if (!plain_factor(f)) return false;
+    (void)t;
+    return true;
+}
+
+constexpr int kBlock = 1024;                 // observations read a column at a time
+
+// The level codes of observations obs.. obs+m-1 of a variable: the level,
+// -1 for a missing value, -2 for a noninteger and -3 for a negative one
+// (the kinds of level_kind, negated, less 1).
+template <uint16_t T> void read_codes_of(uint32_t var, uint32_t obs, int m, int32_t* out)
+{
+    for (int i = 0; i < m; ++i) {
+        const double x = T == 0 ? ds_get_num(ds_current, var, obs + uint32_t(i))
+                                : ds_detail::decode<T>(ds_cell_ptr(ds_current, var, obs + uint32_t(i)));
+        int32_t v = 0;
+        if (mv_is_missing(x)) v = -1;
+        else if (const int kind = level_kind(x, &v)) v = -1 - kind;
+        out[i] = v;
+    }
+}
+
+void read_codes(uint16_t type, uint32_t var, uint32_t obs, int m, int32_t* out)
+{
+    switch (type) {
+    case ST_DOUBLE: return read_codes_of<ST_DOUBLE>(var, obs, m, out);
+    case ST_FLOAT: return read_codes_of<ST_FLOAT>(var, obs, m, out);
+    case ST_LONG: return read_codes_of<ST_LONG>(var, obs, m, out);
+    case ST_INT: return read_codes_of<ST_INT>(var, obs, m, out);
+    case ST_BYTE: return read_codes_of<ST_BYTE>(var, obs, m, out);
+    default: return read_codes_of<0>(var, obs, m, out);
+    }
+}
+
+constexpr int64_t kChunkObs = int64_t(1) << 22;  // observations between Break polls
+constexpr int64_t kPieceObs = int64_t(1) << 18;  // observations of a piece
+
+// Counts the observations first..last of the sample into *total; the
+// Break rc when interrupted.
+int32_t count_levels(const fv_sample_spec& s, const std::vector<fv_fvar*>& recs, const std::vector<fused_iterm>& fused,
+                     int64_t first, int64_t last, level_counts* total)
+{
+    const size_t nf = recs.size();
+    total->start(nf, fused.size());
+    std::vector<uint32_t> vars(nf);
+    std::vector<uint16_t> types(nf);
+    for (size_t k = 0; k < nf; ++k) {
+        vars[k] = static_cast<uint32_t>(recs[k]->var);
+        types[k] = ds_current->var.typ.p[vars[k] - 1];
+    }
+    const auto marker = static_cast<uint32_t>(s.marker > 0 ? s.marker : 0);
+    const int64_t chunk_pieces = par_pieces(kChunkObs, kPieceObs);
+    std::vector<level_counts> part(static_cast<size_t>(chunk_pieces));
+    for (int64_t o0 = first; o0 <= last;) {
+        util_poll_events();
+        if (break_flag) return break_flag;
+        const int64_t n = std::min(kChunkObs, last - o0 + 1);
+        par_for(n, kPieceObs, [&](int64_t piece, int64_t lo, int64_t hi) {
+            level_counts& c = part[static_cast<size_t>(piece)];
+            c.start(nf, fused.size());
+            std::vector<int32_t> codes(nf * size_t(kBlock));
+            uint8_t sel[kBlock];
+            std::vector<int32_t> tops_of(nf, -1);
+            const std::vector<int32_t>& top = tops_of;
+            for (int64_t p = lo; p < hi;) {
+                const int m = static_cast<int>(std::min<int64_t>(kBlock, hi - p));
+                const auto obs = static_cast<uint32_t>(o0 + p);
+                p += m;
+                for (size_t k = 0; k < nf; ++k) read_codes(types[k], vars[k], obs, m, &codes[k * size_t(kBlock)]);
+                if (marker) {
+                    for (int i = 0; i < m; ++i) sel[i] = ds_get_num(ds_current, marker, obs + uint32_t(i)) != 0;
+                    for (int i = 0; i < m; ++i) c.n += sel[i];
+                } else {
+                    c.n += m;
+                }
+                for (size_t k = 0; k < nf; ++k) {
+                    int32_t* code = &codes[k * size_t(kBlock)];
+                    std::vector<int64_t>& d = c.dense[k];
+                    int32_t& top = tops_of[k];
+                    top = -1;
+                    if (marker)
+                        for (int i = 0; i < m; ++i)
+                            if (!sel[i]) code[i] = -1;
+                    for (int i = 0; i < m; ++i) top = std::max(top, code[i]);
+                    if (top >= 0 && static_cast<size_t>(top) >= d.size())
+                        d.resize(std::min<size_t>(std::max<size_t>(size_t(top) + 1, 2 * d.size()), kPieceDense), 0);
+                    for (int i = 0; i < m; ++i) {
+                        const int32_t v = code[i];
+                        if (static_cast<uint32_t>(v) < kPieceDense) {
+                            ++d[static_cast<size_t>(v)];
+                        } else if (v >= 0) {
+                            ++c.sparse[k][v];
+                        } else if (v <= -2 && !c.bad[k]) {
+                            c.bad[k] = -v - 1;
+                        }
+                    }
+                }
+                for (size_t u = 0; u < fused.size(); ++u) {
+                    const fused_iterm& f = fused[u];
+                    const int32_t* col[kTupleMax] = {};
+                    int32_t tops[kTupleMax] = {};
+                    for (int j = 0; j < f.nm; ++j) {
+                        col[j] = &codes[size_t(f.member[j]) * size_t(kBlock)];
+                        tops[j] = top[size_t(f.member[j])];
+                    }
+                    piece_tuples& pt = c.ptuples[u];
+                    pt.cover(f.nm, tops);
+                    if (pt.direct() && f.nm == 2) {
+                        pt.add_pairs(col[0], col[1], m);
+                        continue;
+                    }
+                    if (pt.direct()) {
+                        for (int i = 0; i < m; ++i) {
+                            uint32_t key[kTupleMax] = {};
+                            bool all = true;
+                            for (int j = 0; j < f.nm; ++j) {
+                                all = all && col[j][i] >= 0;
+                                key[j] = static_cast<uint32_t>(col[j][i]);
+                            }
+                            if (all) pt.add_direct(key);
+                        }
+                        continue;
+                    }
+                    for (int i = 0; i < m; ++i) {
+                        uint32_t key[kTupleMax] = {};
+                        bool all = true;
+                        for (int j = 0; j < f.nm; ++j) {
+                            all = all && col[j][i] >= 0;
+                            key[j] = static_cast<uint32_t>(col[j][i]);
+                        }
+                        if (all) pt.add_hashed(key);
+                    }
+                }
+            }
+        });
+        const int64_t pieces = par_pieces(n, kPieceObs);
+        for (int64_t k = 0; k < pieces; ++k) total->merge(part[static_cast<size_t>(k)]);
+        o0 += n;
+    }
+    return 0;
+}
+
 // The first pass over the sample: N and the sum of weights, the means of
 // the variable records (with means), and the levels of every factor record
 // not yet known, read together. A record with a noninteger or negative
 // value stops nothing in the pass, but the first such record in table
 // order is then reported (452) after N, the sum of weights and the means
 // are stored.
-int32_t first_pass(fv_toc* t, const fv_sample_spec& s, bool means, int default_base)
+int32_t first_pass(fv_toc* t, const fv_sample_spec& s, bool means, int default_base,
+                   std::unordered_map<const fv_iterm*, tuple_counts>* tuples)
 {
     std::vector<fv_fvar*> recs;
     for (int32_t i = 0; i < t->nfvars; ++i)
@@ -184,6 +561,33 @@ int32_t first_pass(fv_toc* t, const fv_sample_spec& s, bool means, int default_b
     std::vector<ksum> sums(nv);
     ksum total;
     int64_t count = 0;
+    if (counting_pass_fits(t, s, nv, recs)) {
+        const std::vector<fused_iterm> fused = fusable_iterms(t, recs);
+        int64_t last = s.last > 0 ? s.last : static_cast<int64_t>(ds_N);
+        if (last > static_cast<int64_t>(ds_N)) last = static_cast<int64_t>(ds_N);
+        level_counts c;
+        if (int32_t rc = count_levels(s, recs, fused, s.first > 0 ? s.first : 1, last, &c)) return rc;
+        t->N = static_cast<int32_t>(c.n);
+        t->sumw = static_cast<double>(c.n);
+        for (size_t k = 0; k < n; ++k)
+            if (c.bad[k]) {
+                fv_err_level_values(c.bad[k], obj_name(recs[k]));
+                return 452;
+            }
+        for (size_t k = 0; k < n; ++k) {
+            for (size_t v = 0; v < c.dense[k].size(); ++v)
+                if (c.dense[k][v]) sets[k].add(static_cast<int32_t>(v), static_cast<double>(c.dense[k][v]));
+            for (const auto& [v, cnt] : c.sparse[k]) sets[k].add(v, static_cast<double>(cnt));
+        }
+        for (size_t k = 0; k < n; ++k) {
+            fv_fvar* f = recs[k];
+            const std::vector<int32_t> listed(f->levels, f->levels + f->nlevels);
+            const std::vector<uint8_t> flags(f->omit, f->omit + f->nlevels);
+            if (int32_t e = finish_levels(t, f, sets[k], listed, flags, default_base)) return e;
+        }
+        for (size_t i = 0; i < fused.size(); ++i) (*tuples)[fused[i].rec] = std::move(c.tuples[i]);
+        return 0;
+    }
     int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
         ++count;
         total.add(w);
@@ -221,7 +625,7 @@ int32_t first_pass(fv_toc* t, const fv_sample_spec& s, bool means, int default_b
     return 0;
 }
 
-int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s)
+int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s, const tuple_counts* counted)
 {
     // The rows o. lists named, kept aside before the cell table is built.
     std::vector<int32_t> orows;
@@ -239,7 +643,17 @@ int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s)
         return 0;
     }
     int32_t idx[FV_ITERM_MEMBERS];
-    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+    if (counted) {
+        // The tuples the counting pass met, each at its cell.
+        for (const tuple_counts::slot& u : counted->slots()) {
+            if (!u.n) continue;
+            const uint64_t key[2] = {u.k0, u.k1};
+            for (int32_t j = 0; j < r->nfvars; ++j)
+                idx[j] = fv_level_index(r->fvars[j], static_cast<int32_t>(key[j / 2] >> (32 * (j % 2)) & 0xFFFFFFFFu));
+            cells.add_counted(idx, u.n);
+        }
+    }
+    int32_t rc = counted ? 0 : visit(s, [&](int64_t o, double w) -> int32_t {
         for (int32_t j = 0; j < r->nfvars; ++j) {
             double x = fv_fvar_value(r->fvars[j], o);
             if (mv_is_missing(x)) return 0;
@@ -271,11 +685,13 @@ int32_t scan_cells(fv_toc* t, fv_iterm* r, const fv_sample_spec& s)
 // The first pass, then the interaction cells still unknown; state 4.
 int32_t levels_and_cells(fv_toc* t, const fv_sample_spec& s, bool means, int default_base)
 {
-    if (int32_t e = first_pass(t, s, means, default_base)) return e;
+    std::unordered_map<const fv_iterm*, tuple_counts> tuples;
+    if (int32_t e = first_pass(t, s, means, default_base, &tuples)) return e;
     for (int32_t i = 0; i < t->niterms; ++i) {
         fv_iterm* r = t->iterms[i];
         if (r->cells_built) continue;
-        if (int32_t e = scan_cells(t, r, s)) return e;
+        auto it = tuples.find(r);
+        if (int32_t e = scan_cells(t, r, s, it == tuples.end() ? nullptr : &it->second)) return e;
         if (r->nfvars > 0) fv_iterm_omit_cells(t, r);
     }
     t->state = FVS_LEVELS;

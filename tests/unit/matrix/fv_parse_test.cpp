@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/missing.h"
+#include "core/par.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/chars.h"
@@ -857,3 +858,133 @@ TEST_F(FvParse, OmitListsKeepTheDataLevels)
 }
 
 }  // namespace
+
+namespace {
+
+// The levels and cells of a table, bit for bit, for comparing passes.
+std::string table_bits(const fv_toc* t)
+{
+    std::string out;
+    auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+    put(&t->N, sizeof t->N);
+    put(&t->sumw, sizeof t->sumw);
+    for (int32_t i = 0; i < t->nfvars; ++i) {
+        const fv_fvar* f = t->fvars[i];
+        const auto n = static_cast<size_t>(f->nlevels);
+        put(&f->nlevels, sizeof f->nlevels);
+        put(&f->base_value, sizeof f->base_value);
+        put(f->levels, 4 * n);
+        put(f->means, 8 * n);
+        put(f->weights, 8 * n);
+        put(f->omit, n);
+    }
+    for (int32_t i = 0; i < t->niterms; ++i) {
+        const fv_iterm* r = t->iterms[i];
+        const auto n = static_cast<size_t>(r->ncells);
+        put(&r->ncells, sizeof r->ncells);
+        put(&r->incomplete, sizeof r->incomplete);
+        put(r->cell_levels, 32 * n);
+        put(r->cell_ilevels, 32 * n);
+        put(r->cell_means, 8 * n);
+        put(r->cell_weights, 8 * n);
+        put(r->cell_omit, n);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Without weights the levels and the cells of factor-only interactions are
+// counted over threads in one pass; with a weight variable of ones the
+// observations are visited one by one. Both must give the same tables, bit
+// for bit, on any number of threads: over several pieces, with codes on
+// both sides of the directly counted range, -0, every missing code,
+// stored longs, in ranges and markers.
+TEST_F(FvParse, CountingPassMatchesTheObservationPass)
+{
+    const uint32_t n = 300001;  // more than one piece of the counting pass
+    for (const char* v : {"one", "mark"}) ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, v, "%9.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds_.get(), ST_LONG, "la", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds_.get(), n, 1), 0);
+    const uint32_t a = 1, b = 2, c = 3, one = 11, mark = 12, la = 13;
+    const double big[] = {65535, 65536, 70000, 2147483647};
+    for (uint32_t o = 1; o <= n; ++o) {
+        const uint32_t h = o * 2654435761u;
+        double av = (h >> 7) % 4;
+        if (o % 97 == 0) av = big[(o / 97) % 4];
+        if (o % 101 == 0) av = mv_ext(static_cast<int>((o / 101) % 27));
+        if (o % 211 == 0) av = -0.0;
+        ds_set_num(ds_.get(), a, o, av);
+        ds_set_num(ds_.get(), b, o, o % 53 == 0 ? mv_ext(static_cast<int>(o % 27)) : static_cast<double>((h >> 13) % 6));
+        ds_set_num(ds_.get(), c, o, static_cast<double>((h >> 17) % 3) + (o % 1009 == 0 ? 70000 : 0));
+        ds_set_num(ds_.get(), one, o, 1);
+        ds_set_num(ds_.get(), mark, o, (h >> 3) % 5 == 0 ? 0 : 1);
+        ds_set_num(ds_.get(), la, o, o % 89 == 0 ? mv_ext(static_cast<int>(o % 27)) : static_cast<double>((h >> 9) % 4));
+    }
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    auto parse = [&](syn_block* blk, const char* line) {
+        blk->sp_fv = 1;
+        blk->sp_ts = 0;
+        blk->sp_wt = 0;
+        blk->wt_allowed = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P;
+        blk->sp_opts = SYN_REFUSED;
+        tok_cursor cur;
+        tok_init(&cur, line);
+        return syn_parse(&cur, blk);
+    };
+    // A table's bits after a sample pass: sample as fv_sample_of takes it.
+    auto bits = [&](const char* line, int32_t sample, int32_t weight, unsigned threads, int32_t* rc) {
+        par_set_threads(threads);
+        syn_local_block blk;
+        EXPECT_EQ(parse(blk.get(), line), 0) << line << capture_->text();
+        auto* t = static_cast<fv_toc*>(blk->fvtab);
+        *rc = fv_toc_sample(t, fv_sample_of(blk.get(), sample, weight));
+        std::string out = *rc ? capture_->text() : table_bits(t);
+        capture_->clear();
+        fv_free_level(blk.get(), 0);
+        par_set_threads(0);
+        return out;
+    };
+    const char* lists[] = {
+        "i.a", "i.a#i.b", "i.b i.a#i.b i.c#i.la", "i.la##i.c", "ib(last).a#ib2.b i.c", "i(0 3 70000).a#i.c",
+        "io2.b#i.c", "i.b#i.la", "i.b#i.la#i.b", "i.a i.b in 1000/250000",
+    };
+    for (const char* list : lists) {
+        int32_t rc1 = 0, rc2 = 0, rc3 = 0;
+        // the in range (all observations without one): counted over 1 and
+        // 4 threads, then one by one
+        const std::string one_thread = bits(list, 0, 0, 1, &rc1);
+        const std::string four = bits(list, 0, 0, 4, &rc2);
+        const std::string visited = bits(list, static_cast<int32_t>(one), static_cast<int32_t>(one), 4, &rc3);
+        EXPECT_EQ(rc1, 0) << list << one_thread;
+        EXPECT_EQ(rc3, 0) << list << visited;
+        EXPECT_TRUE(one_thread == four) << list;
+        EXPECT_TRUE(one_thread == visited) << list;
+        // the observations a marker keeps: counted, then visited with weights of ones
+        const std::string marked = bits(list, static_cast<int32_t>(mark), 0, 4, &rc1);
+        const std::string weighted = bits(list, static_cast<int32_t>(mark), static_cast<int32_t>(one), 1, &rc2);
+        EXPECT_EQ(rc1, 0) << list << marked;
+        EXPECT_EQ(rc2, 0) << list << weighted;
+        EXPECT_TRUE(marked == weighted) << list;
+        EXPECT_TRUE(marked != one_thread) << list;
+    }
+    // A noninteger value is reported for the first such factor in table
+    // order; outside the marker it is not met.
+    ds_set_num(ds_.get(), b, 299999, 2.5);
+    ds_set_num(ds_.get(), c, 299999, -1);
+    ds_set_num(ds_.get(), mark, 299999, 1);
+    for (const char* list : {"i.a i.b i.c", "i.c#i.b"}) {
+        int32_t rc1 = 0, rc2 = 0;
+        const std::string counted = bits(list, 0, 0, 4, &rc1);
+        const std::string visited = bits(list, static_cast<int32_t>(one), static_cast<int32_t>(one), 1, &rc2);
+        EXPECT_EQ(rc1, 452) << list;
+        EXPECT_EQ(rc2, 452) << list;
+        EXPECT_EQ(counted, visited) << list;
+    }
+    int32_t rc = 0;
+    EXPECT_NE(bits("i.b", -1, 0, 4, &rc).find("b:  factor variables may not contain noninteger values"), std::string::npos);
+    EXPECT_NE(bits("i.c", -1, 0, 4, &rc).find("c:  factor variables may not contain negative values"), std::string::npos);
+    ds_set_num(ds_.get(), mark, 299999, 0);
+    bits("i.a i.b i.c", static_cast<int32_t>(mark), 0, 4, &rc);
+    EXPECT_EQ(rc, 0);
+}
