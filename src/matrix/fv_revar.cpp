@@ -467,6 +467,34 @@ int32_t fv_col_temp(const fv_toc* t, int32_t i, char* name, size_t size, fv_reva
                     [t, i](int64_t o) { return fv_term_value(t, i, o); });
 }
 
+int32_t fv_col_workvar(const syn_block* parse, const fv_toc* t, int32_t i, int32_t* out)
+{
+    *out = 0;
+    if (!t || t->state < FVS_EXPANDED || i < 0 || i >= t->ncols) return 1000;
+    rv_col_need n;
+    if (int32_t rc = rv_need_of(t, i, &n)) return rc;
+    if (n.plain) {
+        *out = n.plain;
+        return 0;
+    }
+    // Indicators of levels and latent columns hold 0 and 1 only.
+    const int kind = t->cols[i]->term->kind;
+    if (kind == FVT_FACTOR || kind == FVT_LATENT) n.type = ST_BYTE;
+    const int32_t v = syn_workvar(n.type, 1);
+    if (v <= 0) return -v;
+    const int64_t nobs = static_cast<int64_t>(ds_N);
+    const int64_t first = parse && parse->in_first > 0 ? parse->in_first : 1;
+    const int64_t last = parse && parse->in_last > 0 ? std::min<int64_t>(parse->in_last, nobs) : nobs;
+    // Outside the range the variable reads missing rather than whatever a
+    // new variable starts with.
+    for (int64_t o = 1; o <= nobs; ++o)
+        ds_set_num(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o),
+                   o >= first && o <= last ? fv_term_value(t, i, o) : MV_SYS);
+    *out = v;
+    util_poll_tick();
+    return break_flag;
+}
+
 int32_t fv_cols_temp(const fv_toc* t, std::string* out, size_t limit, fv_revar_env& env)
 {
     if (!t || t->state < FVS_EXPANDED) return 0;

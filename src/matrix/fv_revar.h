@@ -28,6 +28,15 @@ struct fv_revar_env {
     int32_t* perm = nullptr;
 };
 
+// Column i as one variable: the variable itself for a plain variable
+// without operator that is not omitted; otherwise a new work variable of the
+// column's storage type (byte for level indicators and latent columns)
+// holding its value over the parse result's in-range observations and
+// missing elsewhere. *out is
+// the variable; 0, 1000 for no such column, the work variable's code, or the
+// break flag after one poll tick.
+int32_t fv_col_workvar(const syn_block* parse, const fv_toc* t, int32_t i, int32_t* out);
+
 // The variable tagged (tsrevar or fvrevar) with text, 0 when none.
 int32_t fv_find_revar(char* name, size_t size, const char* text);
 // The name of the temporary holding var with the operators of op (the

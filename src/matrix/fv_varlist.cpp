@@ -246,8 +246,23 @@ int32_t fv_varlist_tsrevar(syn_block* b)
     if (int32_t rc = not_parsed(t)) return rc;
     if (int32_t rc = fv_toc_to_varlist(b, t)) return rc;
     if (int32_t rc = syn_tsvars_make(b)) return rc;
-    for (int32_t i = 0; i < t->nsvars; ++i) t->svars[i]->var = static_cast<int16_t>(b->vl_vr[i]);
-    for (int32_t i = 0; i < t->nfvars; ++i) t->fvars[i]->var = static_cast<int16_t>(b->vl_vr[t->nsvars + i]);
+    return fv_toc_tsrevar_back(b, t);
+}
+
+int32_t fv_toc_tsrevar_back(const syn_block* b, fv_toc* t)
+{
+    // The list holds every variable record, then every factor record, in
+    // the order fv_toc_to_varlist wrote them; a record without a variable
+    // keeps its place but takes nothing back.
+    int32_t k = 0;
+    for (int32_t i = 0; i < t->nsvars; ++i, ++k) {
+        if (k >= b->vl_n) return err_rc(103);
+        if (t->svars[i]->var > 0) t->svars[i]->var = static_cast<int16_t>(b->vl_vr[k]);
+    }
+    for (int32_t i = 0; i < t->nfvars; ++i, ++k) {
+        if (k >= b->vl_n) return err_rc(103);
+        t->fvars[i]->var = static_cast<int16_t>(b->vl_vr[k]);
+    }
     return 0;
 }
 

@@ -74,6 +74,11 @@ int32_t fv_varlist_insert_first(syn_block* b, int32_t var);
 // records are listed into the plain list, materialised over the in-range,
 // and the work variables written back into the records.
 int32_t fv_varlist_tsrevar(syn_block* b);
+// After the plain list's operated elements became work variables, writes
+// them back into the table: each variable record with a variable, then
+// each factor record, takes the next element. 0, or 103 when the list is
+// shorter.
+int32_t fv_toc_tsrevar_back(const syn_block* b, fv_toc* t);
 void fv_varlist_set_keep_omitted(syn_block* b, int value);
 void fv_varlist_set_no_default_base(syn_block* b, int value);
 // Under a by prefix's first pass, the table is kept at level 19 under the

@@ -17,6 +17,7 @@
 #include "interp/syntax.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_query.h"
+#include "matrix/fv_revar.h"
 #include "matrix/fv_stripe.h"
 #include "matrix/stripes.h"
 #include "matrix/fv_varlist.h"
@@ -376,6 +377,61 @@ TEST_F(FvVarlist, OperatedElementsMaterialised)
     ASSERT_EQ(syn_parse(&cur, c.get()), 0);
     ASSERT_EQ(fv_varlist_tsrevar(c.get()), 0);
     EXPECT_EQ(c->vl_vr[0], static_cast<int32_t>(ds_K));
+}
+
+// The write-back needs one list element per record and refuses a short list.
+TEST_F(FvVarlist, TsrevarWriteBackNeedsEveryRecord)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "x i.a b"), 0) << capture_->text();
+    fv_toc* t = fv_varlist_table(b.get());
+    ASSERT_EQ(fv_toc_to_varlist(b.get(), t), 0);
+    ASSERT_EQ(b->vl_n, 3);
+    b->vl_vr[0] = 4;  // x and a move to other variables, b stays
+    b->vl_vr[2] = 2;
+    ASSERT_EQ(fv_toc_tsrevar_back(b.get(), t), 0);
+    EXPECT_EQ(t->svars[0]->var, 4);
+    EXPECT_EQ(t->svars[1]->var, 2);
+    EXPECT_EQ(t->fvars[0]->var, 2);
+    b->vl_n = 2;
+    EXPECT_EQ(fv_toc_tsrevar_back(b.get(), t), 103);
+}
+
+// A column as one variable: plain columns are their variable; others get a
+// work variable of the column's type filled over the in-range only.
+TEST_F(FvVarlist, ColumnWorkVariables)
+{
+    syn_local_block b;
+    ASSERT_EQ(parse(b.get(), "x i.a L.x i.a#c.x"), 0) << capture_->text();
+    b->in_first = 2;
+    b->in_last = 3;
+    ASSERT_EQ(fv_varlist_expand(b.get(), -1, 0, 1), 0) << capture_->text();
+    const fv_toc* t = fv_varlist_table(b.get());
+    // x, 1b.a 2.a 3.a, L.x, 1b.a#c.x 2.a#c.x 3.a#c.x
+    ASSERT_EQ(t->ncols, 8);
+    struct {
+        int32_t col;
+        uint16_t type;
+        double at2, at3;
+    } cases[] = {
+        {2, ST_BYTE, 1, 0},     // 2.a
+        {4, ST_DOUBLE, 10, 20}, // L.x
+        {6, ST_DOUBLE, 20, 0},  // 2.a#c.x
+    };
+    int32_t v = 0;
+    ASSERT_EQ(fv_col_workvar(b.get(), t, 0, &v), 0);
+    EXPECT_EQ(v, 3);  // x itself
+    for (const auto& c : cases) {
+        const uint32_t k = ds_K;
+        ASSERT_EQ(fv_col_workvar(b.get(), t, c.col, &v), 0) << c.col;
+        ASSERT_EQ(v, static_cast<int32_t>(k + 1)) << c.col;
+        EXPECT_EQ(ds_typ[v - 1], c.type) << c.col;
+        EXPECT_TRUE(mv_is_missing(ds_get_num(ds_current, v, 1))) << c.col;
+        EXPECT_EQ(ds_get_num(ds_current, v, 2), c.at2) << c.col;
+        EXPECT_EQ(ds_get_num(ds_current, v, 3), c.at3) << c.col;
+        EXPECT_TRUE(mv_is_missing(ds_get_num(ds_current, v, 4))) << c.col;
+    }
+    EXPECT_EQ(fv_col_workvar(b.get(), t, 8, &v), 1000);
 }
 
 // Collinearity notes: once per column, the no-observations form for an
