@@ -11,6 +11,7 @@
 #include "core/missing.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
+#include "numeric/tridiag.h"
 
 // The product and the solves must give the same bits whatever the compiler
 // may fuse: every cell is a plain multiply-then-add sum in k order.
@@ -218,150 +219,16 @@ int32_t mat_lu_inverse_kernel(int32_t n, double* a, int64_t lda, double* inv, in
     return 0;
 }
 
-namespace {
-
-double ops_hypot(double a, double b) { return std::sqrt(a * a + b * b); }
-double ops_sign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
-
-// Householder reduction of the symmetric a to tridiagonal form: d the
-// diagonal, e the subdiagonal in e[1..n-1]; a becomes the orthogonal
-// transformation.
-void tridiagonalise(int32_t n, double* a, int64_t lda, double* d, double* e)
-{
-    auto A = [&](int32_t i, int32_t j) -> double& { return a[i * lda + j]; };
-    for (int32_t i = n - 1; i > 0; --i) {
-        const int32_t l = i - 1;
-        double h = 0.0, scale = 0.0;
-        if (l > 0) {
-            for (int32_t k = 0; k < i; ++k) scale += std::fabs(A(i, k));
-            if (scale == 0.0) {
-                e[i] = A(i, l);
-            } else {
-                for (int32_t k = 0; k < i; ++k) {
-                    A(i, k) /= scale;
-                    h += A(i, k) * A(i, k);
-                }
-                double f = A(i, l);
-                double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
-                e[i] = scale * g;
-                h -= f * g;
-                A(i, l) = f - g;
-                f = 0.0;
-                for (int32_t j = 0; j < i; ++j) {
-                    A(j, i) = A(i, j) / h;
-                    g = 0.0;
-                    for (int32_t k = 0; k <= j; ++k) g += A(j, k) * A(i, k);
-                    for (int32_t k = j + 1; k < i; ++k) g += A(k, j) * A(i, k);
-                    e[j] = g / h;
-                    f += e[j] * A(i, j);
-                }
-                const double hh = f / (h + h);
-                for (int32_t j = 0; j < i; ++j) {
-                    f = A(i, j);
-                    e[j] = g = e[j] - hh * f;
-                    for (int32_t k = 0; k <= j; ++k) A(j, k) -= f * e[k] + g * A(i, k);
-                }
-            }
-        } else {
-            e[i] = A(i, l);
-        }
-        d[i] = h;
-        util_poll_tick();
-    }
-    d[0] = 0.0;
-    e[0] = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
-        if (d[i] != 0.0) {
-            for (int32_t j = 0; j < i; ++j) {
-                double g = 0.0;
-                for (int32_t k = 0; k < i; ++k) g += A(i, k) * A(k, j);
-                for (int32_t k = 0; k < i; ++k) A(k, j) -= g * A(k, i);
-            }
-        }
-        d[i] = A(i, i);
-        A(i, i) = 1.0;
-        for (int32_t j = 0; j < i; ++j) A(j, i) = A(i, j) = 0.0;
-    }
-}
-
-// The QL algorithm with implicit shifts on the tridiagonal (d, e), the
-// rotations accumulated into the columns of z. 0, or 9802 after 30
-// iterations for one eigenvalue.
-int32_t tridiagonal_ql(int32_t n, double* d, double* e, double* z, int64_t ldz)
-{
-    for (int32_t i = 1; i < n; ++i) e[i - 1] = e[i];
-    e[n - 1] = 0.0;
-    for (int32_t l = 0; l < n; ++l) {
-        int32_t iter = 0, m;
-        do {
-            for (m = l; m < n - 1; ++m) {
-                const double dd = std::fabs(d[m]) + std::fabs(d[m + 1]);
-                if (std::fabs(e[m]) + dd == dd) break;
-            }
-            if (m == l) break;
-            if (iter++ == 30) return 9802;
-            double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
-            double r = ops_hypot(g, 1.0);
-            g = d[m] - d[l] + e[l] / (g + ops_sign(r, g));
-            double s = 1.0, c = 1.0, p = 0.0;
-            int32_t i;
-            for (i = m - 1; i >= l; --i) {
-                double f = s * e[i];
-                const double b = c * e[i];
-                e[i + 1] = r = ops_hypot(f, g);
-                if (r == 0.0) {
-                    d[i + 1] -= p;
-                    e[m] = 0.0;
-                    break;
-                }
-                s = f / r;
-                c = g / r;
-                g = d[i + 1] - p;
-                r = (d[i] - g) * s + 2.0 * c * b;
-                d[i + 1] = g + (p = s * r);
-                g = c * r - b;
-                for (int32_t k = 0; k < n; ++k) {
-                    double* zk = z + k * ldz;
-                    f = zk[i + 1];
-                    zk[i + 1] = s * zk[i] + c * f;
-                    zk[i] = c * zk[i] - s * f;
-                }
-            }
-            if (r == 0.0 && i >= l) continue;
-            d[l] -= p;
-            e[l] = g;
-            e[m] = 0.0;
-        } while (true);
-        util_poll_tick();
-    }
-    return 0;
-}
-
-}  // namespace
-
 int32_t mat_symeigen_kernel(int32_t n, double* a, int64_t lda, double* lambda)
 {
     if (n <= 0) return 0;
+    if (lda != matsize) return 198;  // the reduction works at the work area's stride
+    // Householder reduction in place, then the QL iteration, which also
+    // orders the values descending and signs each vector.
     auto e = ops_scratch<double>(n);
     if (!e) return 909;
-    tridiagonalise(n, a, lda, lambda, e.get());
-    if (int32_t rc = tridiagonal_ql(n, lambda, e.get(), a, lda)) return rc;
-    // Descending order, the first of equal values keeping its place.
-    for (int32_t i = 0; i < n - 1; ++i) {
-        int32_t k = i;
-        for (int32_t j = i + 1; j < n; ++j)
-            if (lambda[j] > lambda[k]) k = j;
-        if (k != i) {
-            std::swap(lambda[i], lambda[k]);
-            for (int32_t r = 0; r < n; ++r) std::swap(a[r * lda + i], a[r * lda + k]);
-        }
-    }
-    for (int32_t j = 0; j < n; ++j) {
-        double sum = 0.0;
-        for (int32_t r = 0; r < n; ++r) sum += a[r * lda + j];
-        if (sum < 0.0)
-            for (int32_t r = 0; r < n; ++r) a[r * lda + j] = -a[r * lda + j];
-    }
+    if (int32_t rc = num_tridiag_reduce(n, a, lambda, e.get(), a)) return rc;
+    if (stat_tql_eigen(n, lambda, e.get(), a, static_cast<int32_t>(lda))) return 9802;
     return 0;
 }
 

@@ -32,12 +32,13 @@ void mat_lu_solve(int32_t n, const double* a, int64_t lda, const int32_t* indx, 
 // 504 as mat_lu_decompose, 909 without scratch.
 int32_t mat_lu_inverse_kernel(int32_t n, double* a, int64_t lda, double* inv, int64_t ldi);
 
-// Eigen decomposition of the symmetric n x n array a (stride lda):
-// Householder reduction to tridiagonal form, then the QL algorithm with
-// implicit shifts. On return lambda holds the eigenvalues in descending order
-// and the columns of a the matching eigenvectors, each column with a
-// nonnegative sum. 0; 909 without scratch; 9802 when an eigenvalue needs
-// more than 30 iterations.
+// Eigen decomposition of the symmetric n x n array a (stride lda, which must
+// be the work area's matsize, else 198): Householder reduction to
+// tridiagonal form, then the QL algorithm with implicit shifts. On return
+// lambda holds the eigenvalues in descending order and the columns of a the
+// matching eigenvectors, each column with a nonnegative sum. 0; 909 without
+// scratch; the break flag when Break stopped the reduction; 9802 when an
+// eigenvalue needs more than 30 iterations.
 int32_t mat_symeigen_kernel(int32_t n, double* a, int64_t lda, double* lambda);
 
 // ---- Named operations -----------------------------------------------------------
