@@ -16,6 +16,7 @@
 #include "matrix/fv_base.h"
 #include "matrix/fv_iterm.h"
 #include "matrix/fv_levels.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/stripes.h"
 
 namespace fvl {
@@ -353,6 +354,14 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
     if (has_ts) *has_ts = ts;
     *out = result;
     return 0;
+}
+
+int32_t fv_varlist_to_stripe(syn_block* b, ms_stripe* s, const char* eq, int32_t first, int32_t end, int cons,
+                             int marks)
+{
+    const fv_toc* t = fv_varlist_table(b);
+    if (b->fv_mark && t) return ms_append_fvlist(s, eq, t, first, end, marks, cons);
+    return ms_append_varlist(b, s, eq, first, end, cons);
 }
 
 }  // namespace fvl

@@ -379,6 +379,34 @@ TEST_F(FvVarlist, OperatedElementsMaterialised)
     EXPECT_EQ(c->vl_vr[0], static_cast<int32_t>(ds_K));
 }
 
+// A parsed varlist into a stripe: factor-variable columns with their marks,
+// plain elements with their operators, "_cons" when asked.
+TEST_F(FvVarlist, VarlistIntoAStripe)
+{
+    struct {
+        const char* line;
+        int cons, marks;
+        const char* text;
+    } cases[] = {
+        {"x i.a", 1, 1, "x 1b.a 2.a 3.a _cons"},
+        {"io2.a", 0, 1, "1b.a 2o.a 3.a"},
+        {"L.x b", 0, 1, "L.x b"},
+    };
+    for (const auto& c : cases) {
+        syn_local_block b;
+        ASSERT_EQ(parse(b.get(), c.line), 0) << capture_->text();
+        ASSERT_EQ(fv_varlist_expand(b.get(), -1, 0, 0), 0) << c.line;
+        ms_stripe* st = ms_new(nullptr, 11, 8);
+        ASSERT_NE(st, nullptr);
+        ASSERT_EQ(fv_varlist_to_stripe(b.get(), st, nullptr, 0, fv_varlist_count(b.get()), c.cons, c.marks), 0)
+            << c.line;
+        char buf[256];
+        ASSERT_EQ(ms_list_text(st, 0, ms_count(st), 3, 0, 1, 0, buf, sizeof buf), 0) << c.line;
+        EXPECT_STREQ(buf, c.text) << c.line;
+        ms_free(st);
+    }
+}
+
 // The write-back needs one list element per record and refuses a short list.
 TEST_F(FvVarlist, TsrevarWriteBackNeedsEveryRecord)
 {
