@@ -278,7 +278,7 @@ int32_t build_equation(builder& b, int32_t from, int32_t to)
             }
             const int32_t row = r->ncells++;
             for (int32_t j = 0; j < r->nfvars; ++j) {
-                // The spec lists factor members in the record's order.
+                // The parsed element lists factor members in the record's order.
                 const int32_t v = j < spec->n_factor ? spec->factor[j].level : 0;
                 r->cell_levels[8 * row + j] = v;
                 r->cell_ilevels[8 * row + j] = fv_level_index(r->fvars[j], v);
