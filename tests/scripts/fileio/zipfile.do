@@ -36,17 +36,20 @@ _unzipfile
 shell rm -r dir
 _unzipfile d.zip
 shell cat dir/a.txt
-* with a password: another reader takes the right one and refuses a wrong one
+* with a password: another reader takes the right one and refuses a wrong
+* one (whether at the check byte or, once in 256, at the data, so only the
+* refusal is shown)
 _zipfile p.zip a.txt b.txt, password(pw) level(9)
 shell python3 -c "import zipfile; z = zipfile.ZipFile('p.zip'); print([i.flag_bits & 1 for i in z.infolist()], z.read('a.txt', pwd=b'pw'), z.read('b.txt', pwd=b'pw'))"
-shell python3 -c "import zipfile; z = zipfile.ZipFile('p.zip'); z.read('a.txt', pwd=b'x')" 2>&1 | tail -1
+shell python3 -c "import zipfile; zipfile.ZipFile('p.zip').read('a.txt', pwd=b'x')" > /dev/null 2>&1 && echo read || echo refused
 shell rm a.txt b.txt
-_unzipfile p.zip, password(x)
-shell ls a.txt 2>&1 | sed 's/.*cannot access/cannot access/'
 _unzipfile p.zip
 _unzipfile p.zip, password(pw)
 shell cat a.txt b.txt
-* an archive another writer encrypted
+* an archive another writer encrypted: a wrong password is refused (the
+* header's random bytes are fixed in this archive, so its check byte is too)
+_unzipfile pw.zip, password(x)
+shell ls secret.txt 2>&1 | sed 's/.*cannot access/cannot access/'
 _unzipfile pw.zip, password(pw)
 shell cat secret.txt
 * entries of another writer: modes, deep paths, folders, links, names
