@@ -26,6 +26,7 @@
 #include "interp/syntax.h"
 #include "interp/prefix.h"
 #include "interp/weights.h"
+#include "matrix/cmd/matrix_accum_cmd.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
 #include "matrix/mat_expr.h"
 #include "matrix/mat_input.h"
@@ -506,6 +507,9 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn)
     case sub::eigenvalues: return matrix_eigenvalues(cur);
     case sub::symeigen: return matrix_symeigen(cur);
     case sub::svd: return matrix_svd(cur);
+    case sub::accum: return matrix_accum(cur, syn);
+    case sub::vecaccum: return matrix_vecaccum(cur, syn);
+    case sub::opaccum: return matrix_opaccum(cur, syn);
     default: return not_available(e.name);
     }
 }
