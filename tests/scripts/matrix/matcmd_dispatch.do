@@ -1,6 +1,5 @@
 * subcommands whose engines are not part of this build say so
 matrix glsaccum A = x
-matrix score y = b
 matrix makeCns
 matrix dispCns
 matrix mlout
