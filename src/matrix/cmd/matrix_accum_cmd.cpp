@@ -31,15 +31,15 @@
 
 namespace {
 
-constexpr const char* k_result = "<mat1>";
-constexpr const char* k_means = "<mat2>";
+constexpr const char* k_acc_result = "<mat1>";
+constexpr const char* k_acc_means = "<mat2>";
 
 // Element (i, j) of a matsize-strided work array.
-inline double& at(double* a, int32_t i, int32_t j) { return a[static_cast<int64_t>(i) * matsize + j]; }
+inline double& acc_at(double* a, int32_t i, int32_t j) { return a[static_cast<int64_t>(i) * matsize + j]; }
 
 // The row (col 0) or column (col 1) names of name: the varlist's elements
 // with their operators, then _cons with the constant.
-int32_t stripe_from_varlist(const char* name, int col, const syn_block* b, bool constant)
+int32_t acc_stripe_from_varlist(const char* name, int col, const syn_block* b, bool constant)
 {
     const int32_t k = b->vl_n;
     ms_stripe* s = ms_reset(name, OBJ_MATRIX, col, k + (constant ? 1 : 0));
@@ -56,7 +56,7 @@ int32_t stripe_from_varlist(const char* name, int col, const syn_block* b, bool 
 }
 
 // NAME = at the start of every accumulation subcommand.
-int32_t dest_name(tok_cursor* cur, char* dest)
+int32_t acc_dest_name(tok_cursor* cur, char* dest)
 {
     if (int32_t rc = mat_parse_name(cur, dest, nullptr)) return rc;
     if (int32_t rc = syn_check_reserved(dest)) return rc;
@@ -64,14 +64,14 @@ int32_t dest_name(tok_cursor* cur, char* dest)
     return 0;
 }
 
-int32_t not_available(const char* what)
+int32_t acc_unavailable(const char* what)
 {
     out_level_scope lv(OUT_ERROR);
     out_textf("matrix %s not available\n", what);
     return 198;
 }
 
-void clear_r()
+void acc_clear_r()
 {
     res_r_clear();
     for (double& s : res_legacy_slots) s = MV_SYS;
@@ -79,7 +79,7 @@ void clear_r()
 
 // The value of a group variable at an observation, as text for a string
 // variable; a change of it starts a new group.
-struct group_tracker {
+struct acc_group_tracker {
     int32_t var = 0;
     bool text = false;
     bool started = false;
@@ -111,7 +111,7 @@ struct group_tracker {
 int32_t matrix_accum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
-    if (int32_t rc = dest_name(cur, dest)) return rc;
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
         .factor_vars = 3,
@@ -140,7 +140,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
         std::strcpy(means, checked);
     }
     if (b->vl_n == 0 && !constant) return err_rc(198);
-    if (!matrix_hooks.moments) return not_available("accum");
+    if (!matrix_hooks.moments) return acc_unavailable("accum");
 
     const int64_t side = static_cast<int64_t>(matsize) + 1;
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]());
@@ -152,29 +152,29 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     const int32_t k = b->vl_n;
     const int32_t n = k + (constant ? 1 : 0);
     if (constant) {
-        at(a, n, n) = at(a, 0, 0);
-        for (int32_t i = 1; i < n; ++i) at(a, i, n) = at(a, n, i) = at(a, 0, i);
+        acc_at(a, n, n) = acc_at(a, 0, 0);
+        for (int32_t i = 1; i < n; ++i) acc_at(a, i, n) = acc_at(a, n, i) = acc_at(a, 0, i);
     }
     mat_cur_kind = OBJ_MATRIX;
-    if (!mat_store_sym(k_result, a, 1, n)) return 950;
-    clear_r();
-    const double N = at(a, 0, 0);
+    if (!mat_store_sym(k_acc_result, a, 1, n)) return 950;
+    acc_clear_r();
+    const double N = acc_at(a, 0, 0);
     res_r_post_scalar("N", RES_ORDINARY, N);
     res_legacy_slots[1] = N;
     if (want_means) {
-        for (int32_t i = 1; i <= n; ++i) at(a, 0, i) = N == 0 ? 0 : at(a, 0, i) / N;
-        if (constant) at(a, 0, n) = N == 0 ? 0 : 1;
-        if (!mat_store_rowvec(k_means, a, 1, n)) return 950;
+        for (int32_t i = 1; i <= n; ++i) acc_at(a, 0, i) = N == 0 ? 0 : acc_at(a, 0, i) / N;
+        if (constant) acc_at(a, 0, n) = N == 0 ? 0 : 1;
+        if (!mat_store_rowvec(k_acc_means, a, 1, n)) return 950;
     }
-    if (int32_t rc = stripe_from_varlist(k_result, 0, b, constant)) return rc;
-    if (int32_t rc = stripe_from_varlist(k_result, 1, b, constant)) return rc;
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 0, b, constant)) return rc;
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 1, b, constant)) return rc;
     if (want_means) {
-        if (int32_t rc = stripe_from_varlist(k_means, 1, b, constant)) return rc;
-        ms_stripe* s = ms_reset(k_means, OBJ_MATRIX, 0, 1);
+        if (int32_t rc = acc_stripe_from_varlist(k_acc_means, 1, b, constant)) return rc;
+        ms_stripe* s = ms_reset(k_acc_means, OBJ_MATRIX, 0, 1);
         if (!s || ms_append(s, nullptr, 0, nullptr, "_cons")) return 950;
     }
-    mat_replace_by(dest, k_result);
-    if (want_means) mat_replace_by(means, k_means);
+    mat_replace_by(dest, k_acc_result);
+    if (want_means) mat_replace_by(means, k_acc_means);
     util_poll_tick();
     return break_flag;
 }
@@ -182,7 +182,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
 int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
-    if (int32_t rc = dest_name(cur, dest)) return rc;
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
         .factor_vars = 3,
@@ -202,8 +202,8 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     // The first variable is the one every column is multiplied by: without
     // it there is nothing to accumulate, constant or not.
     if (k == 0) return err_rc(198);
-    if (!matrix_hooks.mark_sample) return not_available("vecaccum");
-    clear_r();
+    if (!matrix_hooks.mark_sample) return acc_unavailable("vecaccum");
+    acc_clear_r();
     int32_t marker = 0, wvar = 0;
     if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, anysumok ? 1 : 0, &marker, &wvar)) return rc;
 
@@ -243,7 +243,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
         sum_w = total;
     }
     mat_cur_kind = OBJ_MATRIX;
-    if (n > 0 ? !mat_store_rowvec(k_result, sums.data(), 0, n - 1) : !mat_store_full(k_result, sums.data(), 1, 0))
+    if (n > 0 ? !mat_store_rowvec(k_acc_result, sums.data(), 0, n - 1) : !mat_store_full(k_acc_result, sums.data(), 1, 0))
         return 950;
     res_r_post_scalar("N", RES_ORDINARY, N);
     res_r_post_scalar("sum_w", RES_ORDINARY, sum_w);
@@ -251,7 +251,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     res_legacy_slots[2] = sum_w;
 
     // The row is the first variable; the columns the others and _cons.
-    ms_stripe* rs = ms_reset(k_result, OBJ_MATRIX, 0, 1);
+    ms_stripe* rs = ms_reset(k_acc_result, OBJ_MATRIX, 0, 1);
     if (!rs) return err_rc(950);
     {
         const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[0].op;
@@ -261,7 +261,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
                       ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE))
             return err_rc(950);
     }
-    ms_stripe* cs = ms_reset(k_result, OBJ_MATRIX, 1, n);
+    ms_stripe* cs = ms_reset(k_acc_result, OBJ_MATRIX, 1, n);
     if (!cs) return err_rc(950);
     for (int32_t e = 1; e < k; ++e) {
         const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
@@ -272,7 +272,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
             return err_rc(950);
     }
     if (constant && ms_append(cs, nullptr, 0, nullptr, "_cons")) return err_rc(950);
-    mat_replace_by(dest, k_result);
+    mat_replace_by(dest, k_acc_result);
     util_poll_tick();
     return break_flag;
 }
@@ -280,7 +280,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
 int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
-    if (int32_t rc = dest_name(cur, dest)) return rc;
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
         .factor_vars = 3,
@@ -307,7 +307,7 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (k == 0 && !constant) return err_rc(198);
-    if (!matrix_hooks.mark_sample) return not_available("opaccum");
+    if (!matrix_hooks.mark_sample) return acc_unavailable("opaccum");
     const int32_t m = k + (constant ? 1 : 0);
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
     std::vector<double> tot(static_cast<size_t>(m) + 1, 0.0);
@@ -315,21 +315,21 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     double* a = work.get();
     int32_t marker = 0, wvar = 0;
     if (int32_t rc = matrix_hooks.mark_sample(b, opvar[0], group, 0, &marker, &wvar)) {
-        clear_r();
+        acc_clear_r();
         return rc;
     }
-    clear_r();
+    acc_clear_r();
 
     // Per group, the total t of e_i x_i; the group adds t t'.
     auto flush = [&] {
         for (int32_t i = 0; i < m; ++i) {
             const double ti = tot[static_cast<size_t>(i)];
             if (ti != 0)
-                for (int32_t j = 0; j <= i; ++j) at(a, i, j) += ti * tot[static_cast<size_t>(j)];
+                for (int32_t j = 0; j <= i; ++j) acc_at(a, i, j) += ti * tot[static_cast<size_t>(j)];
         }
         std::fill(tot.begin(), tot.end(), 0.0);
     };
-    group_tracker g;
+    acc_group_tracker g;
     g.var = group;
     g.text = ds_is_str(ds_typ[group - 1]);
     int64_t count = 0, polls = 0;
@@ -337,7 +337,7 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
         if (++polls % 100 == 0) {
             util_poll_events();
             if (break_flag) {
-                clear_r();
+                acc_clear_r();
                 return break_flag;
             }
         }
@@ -351,15 +351,15 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     }
     flush();
     mat_cur_kind = OBJ_MATRIX;
-    if (!mat_store_sym(k_result, a, 0, m - 1)) {
-        clear_r();
+    if (!mat_store_sym(k_acc_result, a, 0, m - 1)) {
+        acc_clear_r();
         return 950;
     }
     res_r_post_scalar("N", RES_ORDINARY, static_cast<double>(count));
     res_legacy_slots[1] = static_cast<double>(count);
-    if (int32_t rc = stripe_from_varlist(k_result, 0, b, constant)) return rc;
-    if (int32_t rc = stripe_from_varlist(k_result, 1, b, constant)) return rc;
-    mat_replace_by(dest, k_result);
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 0, b, constant)) return rc;
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 1, b, constant)) return rc;
+    mat_replace_by(dest, k_acc_result);
     util_poll_tick();
     return break_flag;
 }

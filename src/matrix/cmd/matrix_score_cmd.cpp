@@ -28,9 +28,9 @@
 
 namespace {
 
-struct toc_owner {
+struct score_toc_owner {
     fvl::fv_toc* t = nullptr;
-    ~toc_owner()
+    ~score_toc_owner()
     {
         if (t) fvl::fv_toc_free(t, 1);
     }
@@ -100,7 +100,7 @@ int32_t matrix_score(tok_cursor* cur, syn_block* b, int32_t* var_mark)
     // The columns as terms: a factor-variable table when the names carry
     // factor notation, else the plain varlist (variable 0 is _cons, -1 a
     // variable that does not exist under forcezero).
-    toc_owner toc;
+    score_toc_owner toc;
     std::vector<uint8_t> is_cons(static_cast<size_t>(n), 0);
     int has_ops = 0;
     b->vl_n = 0;
