@@ -126,6 +126,8 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     const bool deviations = syn_opt_onoff(b, "deviations", 1, 0) == 1;
+    // Every list takes the general moment routine, so the old path is it.
+    syn_opt_onoff(b, "oldbuildraw", 11, 0);
     char means[129] = "";
     syn_opt_string(b, "means", 1, means, sizeof means);
     const bool want_means = means[0] != 0;
@@ -196,6 +198,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     const bool anysumok = syn_opt_onoff(b, "anysumok", 8, 0) == 1;
+    syn_opt_onoff(b, "oldbuildraw", 11, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     const int32_t k = b->vl_n;
     if (k > matsize) return err_rc(908);

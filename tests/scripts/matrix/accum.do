@@ -34,6 +34,9 @@ matrix accum A = x if x > 5
 matrix accum A = x if x == 1
 matrix accum A = x, means(1m)
 matrix accum A = x, bogus
+matrix accum A = x, oldbuildraw absorb(g)
+matrix accum A = x y, oldbuildraw noconstant
+matrix list A
 matrix accum A x
 *
 * y'X: 2*1+4*2+7*3 = 31 and 2+4+7 = 13, on the row y
