@@ -30,6 +30,7 @@ struct est_slot {
     std::string varname;
     bool estimates = false;
     bool opnames = false;
+    std::string file;  // the results' temporary file, renamed while held
 };
 
 struct est_hold_table {
@@ -71,7 +72,6 @@ void est_move_kind(int32_t from, int32_t to, bool se_only)
     for (void* p : found) obj_retype(p, to);
 }
 
-std::string est_held_file(int32_t s) { return std::string(res_est_tmpfile) + "." + std::to_string(s); }
 
 int32_t est_find_slot(const std::string& name)
 {
@@ -85,8 +85,10 @@ void est_drop_slot(int32_t s)
 {
     est_slot& h = EH.slots[s];
     if (EH.auto_restore == s + 1) EH.auto_restore = 0;
-    if (h.state != -1)
+    if (h.state != -1) {
         for (int32_t g = 0; g < k_est_groups; ++g) obj_free_type(est_held_kind(s, g));
+        if (!h.file.empty()) std::remove((h.file + "." + std::to_string(s)).c_str());
+    }
     h = est_slot{};
 }
 
@@ -174,9 +176,12 @@ int32_t est_hold(cmd_ctx& ctx)
             h.opnames = est_has_opnames();
             est_set_type(0, false);
             if (res_est_tmpfile[0]) {
-                const std::string to = est_held_file(s);
+                const std::string to = std::string(res_est_tmpfile) + "." + std::to_string(s);
                 std::remove(to.c_str());
-                if (std::rename(res_est_tmpfile, to.c_str()) == 0) res_est_tmpfile[0] = 0;
+                if (std::rename(res_est_tmpfile, to.c_str()) == 0) {
+                    h.file = res_est_tmpfile;
+                    res_est_tmpfile[0] = 0;
+                }
             }
         }
         if (copy) h.opnames = est_has_opnames();
@@ -224,12 +229,10 @@ int32_t est_unhold(cmd_ctx& ctx)
             }
             est_move_kind(est_held_kind(s, f.group), f.kind, false);
         }
-        const std::string from = est_held_file(s);
-        if (std::FILE* f = std::fopen(from.c_str(), "rb")) {
-            std::fclose(f);
-            const std::string to(from, 0, from.size() - std::to_string(s).size() - 1);
-            if (to.size() < sizeof res_est_tmpfile && std::rename(from.c_str(), to.c_str()) == 0)
-                std::snprintf(res_est_tmpfile, sizeof res_est_tmpfile, "%s", to.c_str());
+        if (!h.file.empty() && h.file.size() < sizeof res_est_tmpfile) {
+            const std::string from = h.file + "." + std::to_string(s);
+            if (std::rename(from.c_str(), h.file.c_str()) == 0)
+                std::snprintf(res_est_tmpfile, sizeof res_est_tmpfile, "%s", h.file.c_str());
         }
         est_set_type(h.state, h.opnames);
     }

@@ -74,6 +74,14 @@ TEST_F(EstimatesHold, HoldMovesAndUnholdRestores)
     EXPECT_NE(obj_find_plain("S_E_depv", OBJ_GLOBAL_MACRO), nullptr);
     EXPECT_TRUE(exists(file));
     EXPECT_FALSE(exists(file + ".0"));
+
+    // Dropping a hold drops its results and its file.
+    EXPECT_EQ(run("_estimates hold H"), "");
+    EXPECT_TRUE(exists(file + ".0"));
+    EXPECT_EQ(run("_estimates drop H"), "");
+    EXPECT_FALSE(exists(file + ".0"));
+    EXPECT_EQ(est_type_code(), 0);
+    EXPECT_EQ(obj_find_plain("_b", RES_K_EST), nullptr);
     std::remove(file.c_str());
 }
 
