@@ -366,7 +366,11 @@ int32_t ts_term_parse(expr_term* t, const char* name, int quiet)
     return 111;
 }
 
-int32_t parse_term(expr_term* t, const char* name, int quiet) { return ts_term_parse(t, name, quiet); }
+int32_t parse_term(expr_term* t, const char* name, int quiet)
+{
+    if (interp_hooks.expr_term_parse) return interp_hooks.expr_term_parse(t, name, quiet);
+    return ts_term_parse(t, name, quiet);
+}
 
 int op_text_index(const char* op, int none)
 {

@@ -16,7 +16,14 @@ struct syn_block;
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
+struct expr_term;
+
 struct interp_hooks_t {
+    // Parses a variable element written in an expression (L.x, 2.x, 2b.x,
+    // o.x, 1.a#c.z) into t: 0, or 111 (reported unless quiet), 198.
+    // Filled by: matrix_install; empty, only time-series operators make
+    // terms.
+    int32_t (*expr_term_parse)(expr_term* t, const char* name, int quiet) = nullptr;
     // Restores what a level preserved, as it ends; var_mark is the count of
     // variables that survive the command, which the restore may lower.
     // Filled by: fileio_cmd_install (and exec_ctx_test).

@@ -2,11 +2,30 @@
 // above it. Each is filled at start-up by the layer that owns what it
 // calls; an empty slot means that layer is not part of this build.
 #pragma once
+#include <cstdint>
+
+struct syn_block;
 
 struct matrix_hooks_t {
     // The factor-variable tables kept for the matrix language's views were
     // freed: every view must forget its table before it reads again.
     // Filled by: trelm_install; empty: no views exist.
     void (*fv_view_tables_freed)() = nullptr;
+    // The moment matrix of a parsed varlist over its marked sample, with
+    // the "(obs=" note: (k+1) x (k+1) at row stride matsize, the constant
+    // at index 0 (N, then the column sums), cross-products of deviations
+    // when asked. An empty sample is an all-zero result. 0 or the
+    // sample's or the computation's rc.
+    // Filled by: stats_install; empty: matrix accum is not available.
+    int32_t (*moments)(syn_block* b, int deviations, double* out) = nullptr;
+    // Marks the estimation sample of a parsed line, with extra1 and extra2
+    // (0 for none) required nonmissing; an empty or one-observation sample
+    // is accepted when allow_empty. *marker gets the byte marker variable
+    // (1 in the sample) and *weight the weight work variable (0 unweighted);
+    // both live until the command ends. 0 or the marking's rc.
+    // Filled by: stats_install; empty: the sums of the matrix subcommands
+    // are not available.
+    int32_t (*mark_sample)(syn_block* b, int32_t extra1, int32_t extra2, int allow_empty, int32_t* marker,
+                           int32_t* weight) = nullptr;
 };
 extern matrix_hooks_t matrix_hooks;

@@ -1,4 +1,5 @@
 #include "matrix/matrix.h"
+#include "matrix/fv_termref.h"
 
 #include <algorithm>
 #include <cmath>
@@ -563,6 +564,7 @@ const char* byobs_col_name(const char* name, int32_t col)
 void matrix_install()
 {
     mat_opcodes_install();
+    fvl::fv_termref_install();
     interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
     byobs_mat_svc = {byobs_dims, byobs_get, byobs_eq_cols, byobs_col_name};

@@ -22,6 +22,7 @@
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/install.h"
+#include "stats/stats_install.h"
 #include "trelm/cmd/trelm_cmd.h"
 #include "trelm/trelm_install.h"
 #include "unicode/unicode_install.h"
@@ -59,6 +60,7 @@ inline void layers_install()
     fileio_cmd_install();
     help_install();
     matrix_install();
+    stats_install();
     trelm_install();
     graph_install();
     // A fault in the table is the developer's: it stops the program here,

@@ -2,6 +2,7 @@
 #include "matrix/cmd/install.h"
 
 #include "interp/dispatch.h"
+#include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/matrix_cmd.h"
 #include "matrix/cmd/results_cmd.h"
@@ -12,6 +13,8 @@ const cmd_row matrix_cmd_row_table[] = {
     {"sreturn", 4, 0, cmd_sreturn},
     {"ereturn", 4, CMD_FROM_V8, cmd_ereturn},
     {"_return", 4, 0, cmd__return},
+    {"_estimates", 4, CMD_FROM_V8, cmd__estimates},
+    {"estimates", 3, CMD_BEFORE_V8, cmd_estimates},
     {"matrix", 3, 0, cmd_matrix},
     {"_fvparse", 8, 0, cmd__fvparse},
     {"_lvparse", 8, 0, cmd__lvparse},

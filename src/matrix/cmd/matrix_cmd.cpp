@@ -26,6 +26,7 @@
 #include "interp/syntax.h"
 #include "interp/prefix.h"
 #include "interp/weights.h"
+#include "matrix/cmd/matrix_accum_cmd.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
 #include "matrix/mat_expr.h"
 #include "matrix/mat_input.h"
@@ -484,7 +485,7 @@ const sub_entry* find_sub(const char* word)
     return nullptr;
 }
 
-int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn)
+int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* var_mark)
 {
     switch (e.id) {
     case sub::input: return mat_input(cur);
@@ -506,6 +507,10 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn)
     case sub::eigenvalues: return matrix_eigenvalues(cur);
     case sub::symeigen: return matrix_symeigen(cur);
     case sub::svd: return matrix_svd(cur);
+    case sub::accum: return matrix_accum(cur, syn);
+    case sub::vecaccum: return matrix_vecaccum(cur, syn);
+    case sub::opaccum: return matrix_opaccum(cur, syn);
+    case sub::score: return matrix_score(cur, syn, var_mark);
     default: return not_available(e.name);
     }
 }
@@ -528,7 +533,7 @@ int32_t cmd_matrix(cmd_ctx& ctx)
     } else {
         tok_unget(&cur);
         if (const sub_entry* e = find_sub(word.c_str())) {
-            rc = run_sub(*e, &cur, &ctx.syn);
+            rc = run_sub(*e, &cur, &ctx.syn, &ctx.var_mark);
         } else {
             std::string line = "_matrix_cmds " + word + " " + tok_rest(&cur);
             cur.pos += std::strlen(cur.pos);

@@ -1,9 +1,5 @@
 * subcommands whose engines are not part of this build say so
-matrix accum A = x
 matrix glsaccum A = x
-matrix opaccum A = x
-matrix vecaccum a = x
-matrix score y = b
 matrix makeCns
 matrix dispCns
 matrix mlout

@@ -1,0 +1,304 @@
+#include "matrix/cmd/estimates_cmd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "matrix/results_list.h"
+
+namespace {
+
+constexpr int32_t k_est_slots = 301;
+constexpr int32_t k_est_system_slot = 300;
+constexpr int32_t k_est_groups = 17;
+
+struct est_slot {
+    int32_t state = 0;  // 0 free, -1 held without results, else the type code
+    std::string name;
+    std::string varname;
+    bool estimates = false;
+    bool opnames = false;
+    std::string file;  // the results' temporary file, renamed while held
+};
+
+struct est_hold_table {
+    est_slot slots[k_est_slots];
+    int32_t auto_restore = 0;  // slot + 1 of the hold made with restore
+} EH;
+
+// The object kind of group g of slot s.
+int32_t est_held_kind(int32_t s, int32_t g) { return 62 + s + 301 * g; }
+
+// Where each est_family of the results goes: whole kinds, and the kinds of
+// which only the S_E_ objects belong to the results.
+struct est_family {
+    int32_t kind;
+    int32_t group;
+    bool se_only;
+};
+constexpr est_family k_est_families[] = {
+    {RES_K_E_SCALAR, 0, false},        {RES_K_E_MACRO, 1, false},      {RES_K_E_MATRIX, 2, false},
+    {RES_K_E_ROWS, 3, false},          {RES_K_E_COLS, 4, false},       {11, 5, true},
+    {10, 6, true},                     {OBJ_MATRIX, 7, true},          {OBJ_SCALAR, 8, true},
+    {RES_K_EST_STRIPE, 9, false},      {RES_K_EST, 10, false},         {OBJ_GLOBAL_MACRO, 10, true},
+    {RES_K_E_ROWS_ELEM, 11, false},    {RES_K_E_COLS_ELEM, 12, false}, {RES_K_EST_STRIPE_ELEM, 15, false},
+    {RES_K_EST_VLABEL, 16, false},
+};
+
+bool est_is_se(const char* name) { return std::strncmp(name, "S_E_", 4) == 0; }
+
+// Every object of kind from (only the S_E_ ones with se_only) becomes kind to.
+void est_move_kind(int32_t from, int32_t to, bool se_only)
+{
+    if (!se_only) {
+        obj_retype_all(from, to);
+        return;
+    }
+    std::vector<void*> found;
+    for (void* p = obj_next(nullptr, nullptr, from, nullptr); p; p = obj_next(p, nullptr, from, nullptr))
+        if (est_is_se(obj_name(p))) found.push_back(p);
+    for (void* p : found) obj_retype(p, to);
+}
+
+
+int32_t est_find_slot(const std::string& name)
+{
+    for (int32_t s = 0; s < k_est_slots; ++s)
+        if (EH.slots[s].state != 0 && EH.slots[s].name == name) return s;
+    return -1;
+}
+
+// Frees a slot with everything it holds.
+void est_drop_slot(int32_t s)
+{
+    est_slot& h = EH.slots[s];
+    if (EH.auto_restore == s + 1) EH.auto_restore = 0;
+    if (h.state != -1) {
+        for (int32_t g = 0; g < k_est_groups; ++g) obj_free_type(est_held_kind(s, g));
+        if (!h.file.empty()) std::remove((h.file + "." + std::to_string(s)).c_str());
+    }
+    h = est_slot{};
+}
+
+int32_t est_not_found(const std::string& name)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_textf("estimates %s not found\n", name.c_str());
+    return 111;
+}
+
+// A name word, required and valid.
+int32_t est_read_name(tok_cursor* cur, std::string* name)
+{
+    const char* w = tok_next(cur, tok_delims_std);
+    if (!*w || std::strcmp(w, ",") == 0) return err_rc(198);
+    if (int32_t rc = syn_check_name(w, 1)) return rc;
+    *name = w;
+    return 0;
+}
+
+constexpr syn_cmd_spec k_est_options_only{
+    .range = SYN_REFUSED,
+    .cond = SYN_REFUSED,
+    .varlist = SYN_REFUSED,
+    .weights = SYN_REFUSED,
+    .using_file = SYN_REFUSED,
+    .exp = SYN_REFUSED,
+    .options = SYN_OPTIONAL,
+};
+
+int32_t est_hold(cmd_ctx& ctx)
+{
+    std::string name;
+    if (int32_t rc = est_read_name(&ctx.cur, &name)) return rc;
+    syn_block* b = &ctx.syn;
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, k_est_options_only)) return rc;
+    const bool copy = syn_opt_onoff(b, "copy", 1, 0) == 1;
+    const bool restore = syn_opt_onoff(b, "restore", 1, 0) == 1;
+    const bool nullok = syn_opt_onoff(b, "nullok", 1, 0) == 1;
+    const bool estimates = syn_opt_onoff(b, "estimates", 9, 0) == 1;
+    const bool estsystem = syn_opt_onoff(b, "estsystem", 9, 0) == 1;
+    char varname[129] = "";
+    syn_opt_string(b, "varname", 3, varname, sizeof varname);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (est_find_slot(name) >= 0) return err_name(3, name.c_str());
+    const std::string var = varname[0] ? varname : name;
+    if (int32_t rc = syn_check_name(var.c_str(), 1)) return rc;
+    if (syn_var_index(var.c_str()) > 0) {
+        out_level_scope lv(OUT_ERROR);
+        out_textf("variable %s already defined\n", var.c_str());
+        return 110;
+    }
+    const int32_t code = est_type_code();
+    if (code == 0 && !nullok) return err_rc(301);
+    if (restore && EH.auto_restore) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("already exist held estimates for automatic restore\n");
+        return 621;
+    }
+    int32_t s = -1;
+    if (estsystem && EH.slots[k_est_system_slot].state == 0) s = k_est_system_slot;
+    for (int32_t i = 0; s < 0 && i < k_est_system_slot; ++i)
+        if (EH.slots[i].state == 0) s = i;
+    if (s < 0) return err_rc(1000);
+
+    est_slot& h = EH.slots[s];
+    if (code != 0) {
+        if (int32_t rc = res_e_spill()) return rc;
+        if (copy) {
+            // The current results stay; the slot gets a copy of each object.
+            for (const est_family& f : k_est_families) {
+                std::vector<std::pair<std::string, void*>> found;
+                char oname[OBJ_NAME_MAX + 1];
+                for (void* p = obj_next(nullptr, oname, f.kind, nullptr); p; p = obj_next(p, oname, f.kind, nullptr))
+                    if (!f.se_only || est_is_se(oname)) found.emplace_back(oname, p);
+                for (const auto& [n, p] : found)
+                    if (!obj_new_copy_attr(n.c_str(), est_held_kind(s, f.group), obj_user_length(p), obj_attr1(p),
+                                           obj_attr2(p), p, obj_size(p))) {
+                        for (int32_t g = 0; g < k_est_groups; ++g) obj_free_type(est_held_kind(s, g));
+                        return 950;
+                    }
+            }
+        } else {
+            for (const est_family& f : k_est_families) est_move_kind(f.kind, est_held_kind(s, f.group), f.se_only);
+            h.opnames = est_has_opnames();
+            est_set_type(0, false);
+            if (res_est_tmpfile[0]) {
+                const std::string to = std::string(res_est_tmpfile) + "." + std::to_string(s);
+                std::remove(to.c_str());
+                if (std::rename(res_est_tmpfile, to.c_str()) == 0) {
+                    h.file = res_est_tmpfile;
+                    res_est_tmpfile[0] = 0;
+                }
+            }
+        }
+        if (copy) h.opnames = est_has_opnames();
+    }
+    h.state = code != 0 ? code : -1;
+    h.name = name;
+    h.varname = var;
+    h.estimates = estimates;
+    if (restore) EH.auto_restore = s + 1;
+    return 0;
+}
+
+int32_t est_unhold(cmd_ctx& ctx)
+{
+    std::string name;
+    if (int32_t rc = est_read_name(&ctx.cur, &name)) return rc;
+    syn_block* b = &ctx.syn;
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, k_est_options_only)) return rc;
+    const bool keep = syn_opt_onoff(b, "not", 3, 0) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    const int32_t s = est_find_slot(name);
+    if (s < 0) return est_not_found(name);
+    if (keep) {
+        if (EH.auto_restore != s + 1) {
+            out_level_scope lv(OUT_ERROR);
+            out_textf("estimates %s not preserved with restore option\n", name.c_str());
+            return 198;
+        }
+        EH.auto_restore = 0;
+        return 0;
+    }
+    est_slot& h = EH.slots[s];
+    res_e_clear(0);
+    est_set_type(0, false);
+    if (h.state != -1) {
+        for (const est_family& f : k_est_families) {
+            if (f.kind == OBJ_GLOBAL_MACRO) continue;  // shares group 10 with kind 5, split below
+            if (f.group == 10) {
+                std::vector<void*> found;
+                const int32_t k = est_held_kind(s, 10);
+                for (void* p = obj_next(nullptr, nullptr, k, nullptr); p; p = obj_next(p, nullptr, k, nullptr))
+                    found.push_back(p);
+                for (void* p : found) obj_retype(p, est_is_se(obj_name(p)) ? OBJ_GLOBAL_MACRO : RES_K_EST);
+                continue;
+            }
+            est_move_kind(est_held_kind(s, f.group), f.kind, false);
+        }
+        if (!h.file.empty() && h.file.size() < sizeof res_est_tmpfile) {
+            const std::string from = h.file + "." + std::to_string(s);
+            if (std::rename(from.c_str(), h.file.c_str()) == 0)
+                std::snprintf(res_est_tmpfile, sizeof res_est_tmpfile, "%s", h.file.c_str());
+        }
+        est_set_type(h.state, h.opnames);
+    }
+    if (EH.auto_restore == s + 1) EH.auto_restore = 0;
+    h = est_slot{};
+    return 0;
+}
+
+int32_t est_drop(cmd_ctx& ctx)
+{
+    std::vector<std::string> names;
+    for (const char* w = tok_next(&ctx.cur, tok_delims_std); *w; w = tok_next(&ctx.cur, tok_delims_std))
+        names.emplace_back(w);
+    if (names.empty()) return err_rc(198);
+    if (names.size() == 1 && names[0] == "_all") {
+        for (int32_t s = 0; s < k_est_slots; ++s)
+            if (EH.slots[s].state != 0) est_drop_slot(s);
+        return 0;
+    }
+    for (const std::string& n : names)
+        if (est_find_slot(n) < 0) return err_rc(198);
+    for (const std::string& n : names)
+        if (int32_t s = est_find_slot(n); s >= 0) est_drop_slot(s);
+    return 0;
+}
+
+int32_t est_dir(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, k_est_options_only)) return rc;
+    const bool only_estimates = syn_opt_onoff(b, "estimates", 9, 0) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    res_r_clear();
+    std::string names, varnames;
+    for (const est_slot& h : EH.slots) {
+        if (h.state == 0 || (only_estimates && !h.estimates)) continue;
+        out_text(h.name.c_str());
+        out_newline();
+        if (names.size() + h.name.size() + 1 < 165200) names += (names.empty() ? "" : " ") + h.name;
+        if (varnames.size() + h.varname.size() + 1 < 165200) varnames += (varnames.empty() ? "" : " ") + h.varname;
+    }
+    if (int32_t rc = res_r_post_macro("names", names.c_str(), RES_ORDINARY)) return rc;
+    return res_r_post_macro("varnames", varnames.c_str(), RES_ORDINARY);
+}
+
+int32_t est_clear(cmd_ctx& ctx)
+{
+    if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
+    for (int32_t s = 0; s < k_est_slots; ++s)
+        if (EH.slots[s].state != 0) est_drop_slot(s);
+    return 0;
+}
+
+int32_t est_run(cmd_ctx& ctx, bool old)
+{
+    const std::string w = tok_next(&ctx.cur, tok_delims_std);
+    if (w == "hold") return est_hold(ctx);
+    if (w == "unhold") return est_unhold(ctx);
+    if (w == "drop") return est_drop(ctx);
+    if (w == "dir") return est_dir(ctx);
+    if (w == "clear") return est_clear(ctx);
+    if (old && tok_abbrev_match(w.c_str(), "list", 1)) return res_list(&ctx.cur, RES_CLASS_E);
+    return err_rc(198);
+}
+
+}  // namespace
+
+int32_t cmd__estimates(cmd_ctx& ctx) { return est_run(ctx, false); }
+int32_t cmd_estimates(cmd_ctx& ctx) { return est_run(ctx, true); }

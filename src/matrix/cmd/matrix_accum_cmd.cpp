@@ -1,0 +1,368 @@
+#include "matrix/cmd/matrix_accum_cmd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "data/cells.h"
+#include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "data/dataset.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "interp/weights.h"
+#include "matrix/hooks.h"
+#include "matrix/matrix.h"
+#include "matrix/stripes.h"
+
+namespace {
+
+constexpr const char* k_acc_result = "<mat1>";
+constexpr const char* k_acc_means = "<mat2>";
+
+// Element (i, j) of a matsize-strided work array.
+inline double& acc_at(double* a, int32_t i, int32_t j) { return a[static_cast<int64_t>(i) * matsize + j]; }
+
+// The row (col 0) or column (col 1) names of name: the varlist's elements
+// with their operators, then _cons with the constant.
+int32_t acc_stripe_from_varlist(const char* name, int col, const syn_block* b, bool constant)
+{
+    const int32_t k = b->vl_n;
+    ms_stripe* s = ms_reset(name, OBJ_MATRIX, col, k + (constant ? 1 : 0));
+    if (!s) return err_rc(950);
+    for (int32_t e = 0; e < k; ++e) {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t var = op ? b->vl_rcp[e].var : b->vl_vr[e];
+        const char* vname = ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
+        const std::string optext = op ? syn_tsop_text(b->vl_rcp[e].op, 0) : "";
+        if (ms_append(s, nullptr, 0, op ? optext.c_str() : nullptr, vname)) return err_rc(950);
+    }
+    if (constant && ms_append(s, nullptr, 0, nullptr, "_cons")) return err_rc(950);
+    return 0;
+}
+
+// NAME = at the start of every accumulation subcommand.
+int32_t acc_dest_name(tok_cursor* cur, char* dest)
+{
+    if (int32_t rc = mat_parse_name(cur, dest, nullptr)) return rc;
+    if (int32_t rc = syn_check_reserved(dest)) return rc;
+    if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
+    return 0;
+}
+
+int32_t acc_unavailable(const char* what)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_textf("matrix %s not available\n", what);
+    return 198;
+}
+
+void acc_clear_r()
+{
+    res_r_clear();
+    for (double& s : res_legacy_slots) s = MV_SYS;
+}
+
+// The value of a group variable at an observation, as text for a string
+// variable; a change of it starts a new group.
+struct acc_group_tracker {
+    int32_t var = 0;
+    bool text = false;
+    bool started = false;
+    double num = MV_SYS;
+    std::string str;
+    std::string buf = std::string(ST_STR_MAX + 1, '\0');
+
+    bool changed(int64_t obs)
+    {
+        const auto o = static_cast<uint32_t>(obs);
+        bool differs;
+        if (text) {
+            ds_get_str_n(ds_current, static_cast<uint32_t>(var), o, buf.data(), ST_STR_MAX);
+            const char* now = buf.c_str();
+            differs = !started || str != now;
+            if (differs) str = now;
+        } else {
+            const double x = ds_get_num(ds_current, static_cast<uint32_t>(var), o);
+            differs = !started || x != num;
+            num = x;
+        }
+        started = true;
+        return differs;
+    }
+};
+
+}  // namespace
+
+int32_t matrix_accum(tok_cursor* cur, syn_block* b)
+{
+    char dest[129];
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .factor_vars = 3,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
+    // No variables named is no variables, not every variable.
+    if (!b->has_vl) b->vl_n = 0;
+    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
+    const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
+    const bool deviations = syn_opt_onoff(b, "deviations", 1, 0) == 1;
+    // Every list takes the general moment routine, so the old path is it.
+    syn_opt_onoff(b, "oldbuildraw", 11, 0);
+    char means[129] = "";
+    syn_opt_string(b, "means", 1, means, sizeof means);
+    const bool want_means = means[0] != 0;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (want_means) {
+        tok_cursor mc;
+        tok_init(&mc, means);
+        char checked[129];
+        if (int32_t rc = mat_parse_name(&mc, checked, nullptr)) return rc;
+        if (*tok_next(&mc, tok_delims_std)) return err_rc(198);
+        if (int32_t rc = syn_check_reserved(checked)) return rc;
+        std::strcpy(means, checked);
+    }
+    if (b->vl_n == 0 && !constant) return err_rc(198);
+    if (!matrix_hooks.moments) return acc_unavailable("accum");
+
+    const int64_t side = static_cast<int64_t>(matsize) + 1;
+    std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]());
+    if (!work) return err_rc(909);
+    double* a = work.get();
+    if (int32_t rc = matrix_hooks.moments(b, deviations ? 1 : 0, a)) return rc;
+
+    // The constant moves from the first row and column to the last.
+    const int32_t k = b->vl_n;
+    const int32_t n = k + (constant ? 1 : 0);
+    if (constant) {
+        acc_at(a, n, n) = acc_at(a, 0, 0);
+        for (int32_t i = 1; i < n; ++i) acc_at(a, i, n) = acc_at(a, n, i) = acc_at(a, 0, i);
+    }
+    mat_cur_kind = OBJ_MATRIX;
+    if (!mat_store_sym(k_acc_result, a, 1, n)) return 950;
+    acc_clear_r();
+    const double N = acc_at(a, 0, 0);
+    res_r_post_scalar("N", RES_ORDINARY, N);
+    res_legacy_slots[1] = N;
+    if (want_means) {
+        for (int32_t i = 1; i <= n; ++i) acc_at(a, 0, i) = N == 0 ? 0 : acc_at(a, 0, i) / N;
+        if (constant) acc_at(a, 0, n) = N == 0 ? 0 : 1;
+        if (!mat_store_rowvec(k_acc_means, a, 1, n)) return 950;
+    }
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 0, b, constant)) return rc;
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 1, b, constant)) return rc;
+    if (want_means) {
+        if (int32_t rc = acc_stripe_from_varlist(k_acc_means, 1, b, constant)) return rc;
+        ms_stripe* s = ms_reset(k_acc_means, OBJ_MATRIX, 0, 1);
+        if (!s || ms_append(s, nullptr, 0, nullptr, "_cons")) return 950;
+    }
+    mat_replace_by(dest, k_acc_result);
+    if (want_means) mat_replace_by(means, k_acc_means);
+    util_poll_tick();
+    return break_flag;
+}
+
+int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
+{
+    char dest[129];
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .factor_vars = 3,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
+    if (!b->has_vl) b->vl_n = 0;
+    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
+    const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
+    const bool anysumok = syn_opt_onoff(b, "anysumok", 8, 0) == 1;
+    syn_opt_onoff(b, "oldbuildraw", 11, 0);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    const int32_t k = b->vl_n;
+    if (k > matsize) return err_rc(908);
+    // The first variable is the one every column is multiplied by: without
+    // it there is nothing to accumulate, constant or not.
+    if (k == 0) return err_rc(198);
+    if (!matrix_hooks.mark_sample) return acc_unavailable("vecaccum");
+    acc_clear_r();
+    int32_t marker = 0, wvar = 0;
+    if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, anysumok ? 1 : 0, &marker, &wvar)) return rc;
+
+    const int32_t n = k - 1 + (constant ? 1 : 0);
+    std::vector<double> sums(static_cast<size_t>(k) + 1, 0.0);
+    double total = 0, total_c = 0;  // the weight total, compensated
+    int64_t count = 0;
+    int64_t polls = 0;
+    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+        if (++polls % 100 == 0) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        const auto uo = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), uo) == 0) continue;
+        double l = syn_var_value(b, 0, o);
+        if (wvar) {
+            const double w = ds_get_num(ds_current, static_cast<uint32_t>(wvar), uo);
+            const double t = total + w;
+            total_c += std::fabs(total) >= std::fabs(w) ? (total - t) + w : (w - t) + total;
+            total = t;
+            l *= w;
+        }
+        for (int32_t i = 1; i < k; ++i) sums[static_cast<size_t>(i) - 1] += l * syn_var_value(b, i, o);
+        if (constant) sums[static_cast<size_t>(k) - 1] += l;
+        ++count;
+    }
+    total += total_c;
+    double N = static_cast<double>(count), sum_w = N;
+    if (wvar) {
+        if (b->wt_kind == SYN_WT_A) {
+            if (total > 0)
+                for (int32_t i = 0; i < n; ++i) sums[static_cast<size_t>(i)] /= total / static_cast<double>(count);
+        } else {
+            N = total;
+        }
+        sum_w = total;
+    }
+    mat_cur_kind = OBJ_MATRIX;
+    if (n > 0 ? !mat_store_rowvec(k_acc_result, sums.data(), 0, n - 1) : !mat_store_full(k_acc_result, sums.data(), 1, 0))
+        return 950;
+    res_r_post_scalar("N", RES_ORDINARY, N);
+    res_r_post_scalar("sum_w", RES_ORDINARY, sum_w);
+    res_legacy_slots[1] = N;
+    res_legacy_slots[2] = sum_w;
+
+    // The row is the first variable; the columns the others and _cons.
+    ms_stripe* rs = ms_reset(k_acc_result, OBJ_MATRIX, 0, 1);
+    if (!rs) return err_rc(950);
+    {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[0].op;
+        const int32_t var = op ? b->vl_rcp[0].var : b->vl_vr[0];
+        const std::string optext = op ? syn_tsop_text(b->vl_rcp[0].op, 0) : "";
+        if (ms_append(rs, nullptr, 0, op ? optext.c_str() : nullptr,
+                      ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE))
+            return err_rc(950);
+    }
+    ms_stripe* cs = ms_reset(k_acc_result, OBJ_MATRIX, 1, n);
+    if (!cs) return err_rc(950);
+    for (int32_t e = 1; e < k; ++e) {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t var = op ? b->vl_rcp[e].var : b->vl_vr[e];
+        const std::string optext = op ? syn_tsop_text(b->vl_rcp[e].op, 0) : "";
+        if (ms_append(cs, nullptr, 0, op ? optext.c_str() : nullptr,
+                      ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE))
+            return err_rc(950);
+    }
+    if (constant && ms_append(cs, nullptr, 0, nullptr, "_cons")) return err_rc(950);
+    mat_replace_by(dest, k_acc_result);
+    util_poll_tick();
+    return break_flag;
+}
+
+int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
+{
+    char dest[129];
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .factor_vars = 3,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
+    if (!b->has_vl) b->vl_n = 0;
+    const int32_t k = b->vl_n;
+    if (k + 1 > matsize) return err_rc(908);
+    int32_t group = 0, opvar[1] = {0};
+    if (syn_opt_varlist(b, "group", 2, &group, 1) != 1) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("group() required\n");
+        return 100;
+    }
+    if (ds_sort_position(group) != 0) return err_rc(5);
+    if (syn_opt_varlist(b, "opvar", 2, opvar, 1) < 1) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("option opvar() required\n");
+        return 100;
+    }
+    const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (k == 0 && !constant) return err_rc(198);
+    if (!matrix_hooks.mark_sample) return acc_unavailable("opaccum");
+    const int32_t m = k + (constant ? 1 : 0);
+    std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
+    std::vector<double> tot(static_cast<size_t>(m) + 1, 0.0);
+    if (!work) return err_rc(909);
+    double* a = work.get();
+    int32_t marker = 0, wvar = 0;
+    if (int32_t rc = matrix_hooks.mark_sample(b, opvar[0], group, 0, &marker, &wvar)) {
+        acc_clear_r();
+        return rc;
+    }
+    acc_clear_r();
+
+    // Per group, the total t of e_i x_i; the group adds t t'.
+    auto flush = [&] {
+        for (int32_t i = 0; i < m; ++i) {
+            const double ti = tot[static_cast<size_t>(i)];
+            if (ti != 0)
+                for (int32_t j = 0; j <= i; ++j) acc_at(a, i, j) += ti * tot[static_cast<size_t>(j)];
+        }
+        std::fill(tot.begin(), tot.end(), 0.0);
+    };
+    acc_group_tracker g;
+    g.var = group;
+    g.text = ds_is_str(ds_typ[group - 1]);
+    int64_t count = 0, polls = 0;
+    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+        if (++polls % 100 == 0) {
+            util_poll_events();
+            if (break_flag) {
+                acc_clear_r();
+                return break_flag;
+            }
+        }
+        const auto uo = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), uo) == 0) continue;
+        if (g.changed(o)) flush();
+        const double e = ds_get_num(ds_current, static_cast<uint32_t>(opvar[0]), uo);
+        for (int32_t i = 0; i < k; ++i) tot[static_cast<size_t>(i)] += e * syn_var_value(b, i, o);
+        if (constant) tot[static_cast<size_t>(k)] += e;
+        ++count;
+    }
+    flush();
+    mat_cur_kind = OBJ_MATRIX;
+    if (!mat_store_sym(k_acc_result, a, 0, m - 1)) {
+        acc_clear_r();
+        return 950;
+    }
+    res_r_post_scalar("N", RES_ORDINARY, static_cast<double>(count));
+    res_legacy_slots[1] = static_cast<double>(count);
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 0, b, constant)) return rc;
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 1, b, constant)) return rc;
+    mat_replace_by(dest, k_acc_result);
+    util_poll_tick();
+    return break_flag;
+}

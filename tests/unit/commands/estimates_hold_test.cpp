@@ -1,0 +1,105 @@
+// Holds of estimation results that carry results: no command of this build
+// posts them yet, so the test sets the class and the objects directly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "commands/commands_fixture.h"
+#include "core/object_store.h"
+#include "core/results.h"
+#include "interp/cmd_table.h"
+#include "interp/dispatch.h"
+#include "interp/est_results.h"
+#include "matrix/cmd/install.h"
+#include "matrix/matrix_fixture.h"
+#include "support/temp_files.h"
+
+namespace {
+
+class EstimatesHold : public WithCommands<Matrix> {
+protected:
+    static void SetUpTestSuite()
+    {
+        WithCommands<Matrix>::SetUpTestSuite();
+        if (!cmd_table_find(cmd_builtins, "_estimates", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
+    }
+    void TearDown() override
+    {
+        run("_estimates clear");
+        res_e_clear(0);
+        est_set_type(0, false);
+        WithCommands<Matrix>::TearDown();
+    }
+    // e(N) = 7, e(cmd) "mine", the internal _b, an S_E_ global and a
+    // temporary file, under type code 3.
+    void post(const std::string& file)
+    {
+        ASSERT_EQ(res_e_post_scalar("N", RES_ORDINARY, 7), 0);
+        ASSERT_EQ(res_e_post_macro("cmd", "mine", RES_ORDINARY), 0);
+        ASSERT_NE(obj_new_copy("_b", RES_K_EST, 1, "b", 2), nullptr);
+        ASSERT_NE(obj_new_copy("S_E_depv", OBJ_GLOBAL_MACRO, 0, "y", 2), nullptr);
+        std::snprintf(res_est_tmpfile, sizeof res_est_tmpfile, "%s", file.c_str());
+        est_set_type(3, true);
+    }
+    static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+};
+
+// A hold moves every family out of sight and the file to its slot name;
+// unhold brings all back, class and operator flag included.
+TEST_F(EstimatesHold, HoldMovesAndUnholdRestores)
+{
+    const std::string file = write_temp_file("est_tmp", "data");
+    post(file);
+    EXPECT_EQ(run("_estimates hold H"), "");
+    EXPECT_EQ(est_type_code(), 0);
+    EXPECT_EQ(res_e_get_scalar("N"), MV_SYS);
+    EXPECT_EQ(obj_find_plain("_b", RES_K_EST), nullptr);
+    EXPECT_EQ(obj_find_plain("S_E_depv", OBJ_GLOBAL_MACRO), nullptr);
+    EXPECT_FALSE(exists(file));
+    EXPECT_TRUE(exists(file + ".0"));
+
+    // Results made meanwhile are dropped by the unhold.
+    ASSERT_EQ(res_e_post_scalar("other", RES_ORDINARY, 1), 0);
+    est_set_type(1, false);
+    EXPECT_EQ(run("_estimates unhold H"), "");
+    EXPECT_EQ(est_type_code(), 3);
+    EXPECT_TRUE(est_has_opnames());
+    EXPECT_EQ(res_e_get_scalar("N"), 7);
+    EXPECT_EQ(res_e_get_scalar("other"), MV_SYS);
+    char buf[16];
+    EXPECT_STREQ(res_e_get_macro("cmd", buf, sizeof buf), "mine");
+    EXPECT_NE(obj_find_plain("_b", RES_K_EST), nullptr);
+    EXPECT_NE(obj_find_plain("S_E_depv", OBJ_GLOBAL_MACRO), nullptr);
+    EXPECT_TRUE(exists(file));
+    EXPECT_FALSE(exists(file + ".0"));
+
+    // Dropping a hold drops its results and its file.
+    EXPECT_EQ(run("_estimates hold H"), "");
+    EXPECT_TRUE(exists(file + ".0"));
+    EXPECT_EQ(run("_estimates drop H"), "");
+    EXPECT_FALSE(exists(file + ".0"));
+    EXPECT_EQ(est_type_code(), 0);
+    EXPECT_EQ(obj_find_plain("_b", RES_K_EST), nullptr);
+    std::remove(file.c_str());
+}
+
+// With copy the results stay current, and dropping the hold leaves them.
+TEST_F(EstimatesHold, CopyKeepsResultsAndDropFreesTheCopy)
+{
+    post("");
+    EXPECT_EQ(run("_estimates hold H, copy"), "");
+    EXPECT_EQ(est_type_code(), 3);
+    EXPECT_EQ(res_e_get_scalar("N"), 7);
+    ASSERT_EQ(res_e_set_scalar("N", RES_ORDINARY, 8), 0);
+    EXPECT_EQ(run("_estimates unhold H"), "");
+    EXPECT_EQ(res_e_get_scalar("N"), 7);
+
+    EXPECT_EQ(run("_estimates hold H, copy"), "");
+    EXPECT_EQ(run("_estimates drop H"), "");
+    EXPECT_EQ(res_e_get_scalar("N"), 7);
+    EXPECT_EQ(run("_estimates dir"), "");
+}
+
+}  // namespace
