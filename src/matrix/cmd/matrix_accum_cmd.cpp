@@ -25,6 +25,8 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/weights.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -37,21 +39,15 @@ constexpr const char* k_acc_means = "<mat2>";
 // Element (i, j) of a matsize-strided work array.
 inline double& acc_at(double* a, int32_t i, int32_t j) { return a[static_cast<int64_t>(i) * matsize + j]; }
 
-// The row (col 0) or column (col 1) names of name: the varlist's elements
-// with their operators, then _cons with the constant.
-int32_t acc_stripe_from_varlist(const char* name, int col, const syn_block* b, bool constant)
+// The row (col 0) or column (col 1) names of name: the varlist's columns
+// with their operators (and factor-variable marks), then _cons with the
+// constant.
+int32_t acc_stripe_from_varlist(const char* name, int col, syn_block* b, bool constant)
 {
-    const int32_t k = b->vl_n;
+    const int32_t k = fvl::fv_varlist_count(b);
     ms_stripe* s = ms_reset(name, OBJ_MATRIX, col, k + (constant ? 1 : 0));
     if (!s) return err_rc(950);
-    for (int32_t e = 0; e < k; ++e) {
-        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-        const int32_t var = op ? b->vl_rcp[e].var : b->vl_vr[e];
-        const char* vname = ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
-        const std::string optext = op ? syn_tsop_text(b->vl_rcp[e].op, 0) : "";
-        if (ms_append(s, nullptr, 0, op ? optext.c_str() : nullptr, vname)) return err_rc(950);
-    }
-    if (constant && ms_append(s, nullptr, 0, nullptr, "_cons")) return err_rc(950);
+    if (fvl::fv_varlist_to_stripe(b, s, nullptr, 0, k, constant ? 1 : 0, 1)) return err_rc(950);
     return 0;
 }
 
