@@ -226,7 +226,7 @@ constexpr command_word command_words[] = {
     {"graph", 2, CMD_BEFORE_V8},
     {"graph7", 6},
     {"gr7", 3},
-    {"gprefs", 6},
+    {"gprefs"},
     {"haver"},
     {"hexdump", 7},
     {"include"},
