@@ -46,11 +46,11 @@ const std::vector<glyph>& glyphs()
 
 const glyph& glyph_of(unsigned char c) { return glyphs()[(c >= 32 && c <= 130) ? c - 32 : 0]; }
 
-int32_t round_half_up(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+int32_t stroke_round(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 int32_t glyph_width(unsigned char c)
 {
-    return round_half_up(g_st.S * WIDTH_FACTOR * glyph_of(c).advance / 255.0);
+    return stroke_round(g_st.S * WIDTH_FACTOR * glyph_of(c).advance / 255.0);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void gdev_stroke_set_cell(int32_t s) { g_st.S = s; }
 
 void gdev_stroke_setup(const gr_ctx* c, int32_t angle, int halign, int valign, double size_pt)
 {
-    g_st.S = round_half_up(c->yextent * size_pt * 200 / (c->page_h_in * 72 * 255));
+    g_st.S = stroke_round(c->yextent * size_pt * 200 / (c->page_h_in * 72 * 255));
     g_st.angle = angle;
     g_st.halign = halign;
     g_st.valign = valign;
@@ -76,7 +76,7 @@ int32_t gdev_stroke_e(int32_t d)
 int32_t gdev_stroke_spacing(const gr_ctx* c)
 {
     double nominal = g_st.S * WIDTH_FACTOR;
-    int32_t d = nominal > 0 ? round_half_up(c->xextent / nominal) : 1600;
+    int32_t d = nominal > 0 ? stroke_round(c->xextent / nominal) : 1600;
     return static_cast<int32_t>(gdev_stroke_e(d) * 90 / 100.0 + 0.5);
 }
 
@@ -91,8 +91,8 @@ void gdev_stroke_rotate(int32_t* x, int32_t* y, int32_t angle)
 {
     double th = angle * 2 * M_PI / 3600, cs = std::cos(th), sn = std::sin(th);
     double X = *x, Y = *y;
-    *x = round_half_up(X * cs - Y * sn);
-    *y = round_half_up(Y * cs + X * sn);
+    *x = stroke_round(X * cs - Y * sn);
+    *y = stroke_round(Y * cs + X * sn);
 }
 
 void gdev_stroke_text(gr_ctx* c, int32_t x, int32_t y, int32_t len, const char* text, void* dev, gdev_op_fn fn)

@@ -8,12 +8,12 @@ namespace {
 
 gr_data_sink g_sink;
 
-int32_t round_half_up(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+int32_t lst_round(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 int32_t rounded_dist(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
-    return round_half_up(std::sqrt(dx * dx + dy * dy));
+    return lst_round(std::sqrt(dx * dx + dy * dy));
 }
 
 // The point at distance e along (x0, y0) -> (x1, y1).
@@ -26,8 +26,8 @@ void point_at(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t e, int32_t
         *py = y1;
         return;
     }
-    *px = x0 + round_half_up(dx * e / f);
-    *py = y0 + round_half_up(dy * e / f);
+    *px = x0 + lst_round(dx * e / f);
+    *py = y0 + lst_round(dy * e / f);
 }
 
 void emit_segment(lstrackdf* t, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
@@ -35,7 +35,7 @@ void emit_segment(lstrackdf* t, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     double c1 = (x1 - t->xoffset) * t->xinv, r1 = (y1 - t->yoffset) * t->yinv;
     double c2 = (x2 - t->xoffset) * t->xinv, r2 = (y2 - t->yoffset) * t->yinv;
     if (t->segment)
-        t->segment(t->user, round_half_up(c1), round_half_up(r1), round_half_up(c2), round_half_up(r2), 0);
+        t->segment(t->user, lst_round(c1), lst_round(r1), lst_round(c2), lst_round(r2), 0);
     else
         gr_data_segment(c1, r1, c2, r2);
 }
@@ -104,8 +104,8 @@ void gr_lstrack_to(lstrackdf* t, double row, double column)
         t->lasty = y;
         return;
     }
-    int32_t X = round_half_up(column * t->xscale + t->xoffset);
-    int32_t Y = round_half_up(row * t->yscale + t->yoffset);
+    int32_t X = lst_round(column * t->xscale + t->xoffset);
+    int32_t Y = lst_round(row * t->yscale + t->yoffset);
     if (t->state == 0) {
         t->lastx = X;
         t->lasty = Y;
@@ -115,6 +115,9 @@ void gr_lstrack_to(lstrackdf* t, double row, double column)
     const int32_t* pos = t->pat.positions;
     if (pos[1] == 0) return;
     int32_t d = rounded_dist(t->lastx, t->lasty, X, Y);
+    // A step that goes nowhere draws nothing and keeps the phase (else it
+    // would emit a degenerate dash).
+    if (d == 0) return;
     for (;;) {
         if ((t->k > 0 && pos[t->k] == 0) || t->k + 1 >= 20 || pos[t->k + 1] == 0) {
             t->k = 0;

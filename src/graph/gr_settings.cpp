@@ -16,9 +16,9 @@ const char* const gr_symmag_names[8] = {"all", "O", "o", "S", "T", "d", "p", "x"
 
 namespace {
 
-gr_scheme g_schemes[GR_NSCHEME];
+gr_scheme gs_g_schemes[GR_NSCHEME];
 
-constexpr uint8_t PENS[3][10][3] = {
+constexpr uint8_t gs_PENS[3][10][3] = {
     {{0, 0, 0}, {0, 255, 255}, {255, 255, 0}, {255, 0, 0}, {0, 128, 0}, {128, 0, 128}, {0, 0, 255},
      {0, 0, 128}, {192, 192, 192}, {255, 255, 255}},
     {{255, 255, 255}, {0, 0, 128}, {0, 128, 0}, {128, 64, 0}, {255, 0, 0}, {128, 0, 128}, {0, 0, 255},
@@ -26,11 +26,11 @@ constexpr uint8_t PENS[3][10][3] = {
     {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
      {0, 0, 0}, {0, 0, 0}},
 };
-const char* const NAMES[GR_NSCHEME] = {"Black background", "White background", "Monochrome",
+const char* const gs_NAMES[GR_NSCHEME] = {"Black background", "White background", "Monochrome",
                                        "Custom 1", "Custom 2", "Custom 3"};
-const char* const WORDS[GR_NSCHEME] = {"blackbg", "whitebg", "monochrome", "custom1", "custom2", "custom3"};
+const char* const gs_WORDS[GR_NSCHEME] = {"blackbg", "whitebg", "monochrome", "custom1", "custom2", "custom3"};
 
-void copy_text(char* dst, const char* src, size_t cap)
+void gs_copy_text(char* dst, const char* src, size_t cap)
 {
     size_t n = strlen(src);
     if (n > cap - 1) n = cap - 1;
@@ -38,68 +38,68 @@ void copy_text(char* dst, const char* src, size_t cap)
     dst[n] = 0;
 }
 
-void faces_defaults(gr_faces* f)
+void gs_faces_defaults(gr_faces* f)
 {
-    copy_text(f->face, "Helvetica", GR_FACE_SIZE);
-    copy_text(f->mono, "Courier", GR_FACE_SIZE);
-    copy_text(f->sans, "Helvetica", GR_FACE_SIZE);
-    copy_text(f->serif, "Times", GR_FACE_SIZE);
-    copy_text(f->symbol, "Symbol", GR_FACE_SIZE);
+    gs_copy_text(f->face, "Helvetica", GR_FACE_SIZE);
+    gs_copy_text(f->mono, "Courier", GR_FACE_SIZE);
+    gs_copy_text(f->sans, "Helvetica", GR_FACE_SIZE);
+    gs_copy_text(f->serif, "Times", GR_FACE_SIZE);
+    gs_copy_text(f->symbol, "Symbol", GR_FACE_SIZE);
 }
 
 // A key's text, empty when absent (80-byte buffer as the record's loaders use).
-std::string get(const char* group, const char* key)
+std::string gs_get(const char* group, const char* key)
 {
     char buf[80] = {};
     set_pref_get_str(group, key, "", buf, sizeof buf);
     return buf;
 }
 
-void load_int(const char* group, const char* key, int32_t* v)
+void gs_load_int(const char* group, const char* key, int32_t* v)
 {
-    std::string t = get(group, key);
+    std::string t = gs_get(group, key);
     int32_t x;
     if (!t.empty() && syn_str_to_int(t.c_str(), &x) == 0) *v = x;
 }
-void load_flag(const char* group, const char* key, uint8_t* v)
+void gs_load_flag(const char* group, const char* key, uint8_t* v)
 {
     int32_t x = *v;
-    std::string t = get(group, key);
+    std::string t = gs_get(group, key);
     if (!t.empty() && syn_str_to_int(t.c_str(), &x) == 0) *v = x > 0 ? 1 : 0;
 }
-void load_num(const char* group, const char* key, double* v)
+void gs_load_num(const char* group, const char* key, double* v)
 {
-    std::string t = get(group, key);
+    std::string t = gs_get(group, key);
     double x;
     if (!t.empty() && syn_str_to_num(t.c_str(), &x, 0) == 0) *v = x;
 }
-void load_face(const char* group, const char* key, char* v)
+void gs_load_face(const char* group, const char* key, char* v)
 {
-    std::string t = get(group, key);
-    if (!t.empty()) copy_text(v, t.c_str(), GR_FACE_SIZE);
+    std::string t = gs_get(group, key);
+    if (!t.empty()) gs_copy_text(v, t.c_str(), GR_FACE_SIZE);
 }
-void load_faces(const char* group, gr_faces* f)
+void gs_load_faces(const char* group, gr_faces* f)
 {
-    load_face(group, "fontface", f->face);
-    load_face(group, "fontfacemono", f->mono);
-    load_face(group, "fontfacesans", f->sans);
-    load_face(group, "fontfaceserif", f->serif);
-    load_face(group, "fontfacesymbol", f->symbol);
+    gs_load_face(group, "fontface", f->face);
+    gs_load_face(group, "fontfacemono", f->mono);
+    gs_load_face(group, "fontfacesans", f->sans);
+    gs_load_face(group, "fontfaceserif", f->serif);
+    gs_load_face(group, "fontfacesymbol", f->symbol);
 }
 
-void put_int(const char* group, const char* key, int32_t v)
+void gs_put_int(const char* group, const char* key, int32_t v)
 {
     char buf[32];
     snprintf(buf, sizeof buf, "%d", v);
     set_pref_put_str(group, key, buf);
 }
-void put_num(const char* group, const char* key, double v)
+void gs_put_num(const char* group, const char* key, double v)
 {
     char buf[64];
     snprintf(buf, sizeof buf, "%.3f", v);
     set_pref_put_str(group, key, buf);
 }
-void put_faces(const char* group, const gr_faces* f)
+void gs_put_faces(const char* group, const gr_faces* f)
 {
     set_pref_put_str(group, "fontface", f->face);
     set_pref_put_str(group, "fontfacemono", f->mono);
@@ -109,7 +109,7 @@ void put_faces(const char* group, const gr_faces* f)
 }
 
 // The leading decimal digits (with sign) of a text; 0 when none.
-int32_t leading_int(const char* t, const char** end)
+int32_t gs_leading_int(const char* t, const char** end)
 {
     char* e = nullptr;
     long long v = strtoll(t, &e, 10);
@@ -121,11 +121,11 @@ int32_t leading_int(const char* t, const char** end)
 }
 
 // The scheme's preference group: gschemecustom_1 for custom1 ...
-std::string custom_group(int32_t type) { return "gschemecustom_" + std::to_string(type - 2); }
+std::string gs_custom_group(int32_t type) { return "gschemecustom_" + std::to_string(type - 2); }
 
 }  // namespace
 
-const char* gr_scheme_word(int32_t type) { return WORDS[(type >= 0 && type < GR_NSCHEME) ? type : 0]; }
+const char* gr_scheme_word(int32_t type) { return gs_WORDS[(type >= 0 && type < GR_NSCHEME) ? type : 0]; }
 
 void gr_gscreen_defaults()
 {
@@ -135,34 +135,34 @@ void gr_gscreen_defaults()
     gr_screen.usegphsize = 1;
     gr_screen.displaythick = 0;
     gr_screen.orvelfonts = 0;
-    faces_defaults(&gr_screen.f);
+    gs_faces_defaults(&gr_screen.f);
 }
 
 void gr_gscreen_load()
 {
     const char* g = "gscreen";
     int32_t scheme = gr_screen.scheme;
-    load_int(g, "scheme", &scheme);
+    gs_load_int(g, "scheme", &scheme);
     // A stored number outside the table keeps the scheme in force.
     if (scheme >= 0 && scheme < GR_NSCHEME) gr_screen.scheme = scheme;
-    load_num(g, "xsize", &gr_screen.xsize);
-    load_num(g, "ysize", &gr_screen.ysize);
-    load_flag(g, "usegphsize", &gr_screen.usegphsize);
-    load_flag(g, "dithick", &gr_screen.displaythick);
-    load_flag(g, "orvelfonts", &gr_screen.orvelfonts);
-    load_faces(g, &gr_screen.f);
+    gs_load_num(g, "xsize", &gr_screen.xsize);
+    gs_load_num(g, "ysize", &gr_screen.ysize);
+    gs_load_flag(g, "usegphsize", &gr_screen.usegphsize);
+    gs_load_flag(g, "dithick", &gr_screen.displaythick);
+    gs_load_flag(g, "orvelfonts", &gr_screen.orvelfonts);
+    gs_load_faces(g, &gr_screen.f);
 }
 
 void gr_gscreen_save()
 {
     const char* g = "gscreen";
-    put_int(g, "scheme", gr_screen.scheme);
-    put_num(g, "xsize", gr_screen.xsize);
-    put_num(g, "ysize", gr_screen.ysize);
-    put_int(g, "usegphsize", gr_screen.usegphsize);
-    put_int(g, "dithick", gr_screen.displaythick);
-    put_int(g, "orvelfonts", gr_screen.orvelfonts);
-    put_faces(g, &gr_screen.f);
+    gs_put_int(g, "scheme", gr_screen.scheme);
+    gs_put_num(g, "xsize", gr_screen.xsize);
+    gs_put_num(g, "ysize", gr_screen.ysize);
+    gs_put_int(g, "usegphsize", gr_screen.usegphsize);
+    gs_put_int(g, "dithick", gr_screen.displaythick);
+    gs_put_int(g, "orvelfonts", gr_screen.orvelfonts);
+    gs_put_faces(g, &gr_screen.f);
 }
 
 void gr_svg_defaults()
@@ -176,63 +176,63 @@ void gr_svg_defaults()
     gr_svg.scalestrokewidth = 0;
     gr_svg.baselineshift = 0;
     gr_svg.nbsp = 1;
-    faces_defaults(&gr_svg.f);
+    gs_faces_defaults(&gr_svg.f);
 }
 
 void gr_svg_load()
 {
     const char* g = "svg";
-    load_flag(g, "ignorefont", &gr_svg.ignorefont);
-    load_flag(g, "bgfill", &gr_svg.bgfill);
-    load_flag(g, "scalestrokewidth", &gr_svg.scalestrokewidth);
-    load_flag(g, "baselineshift", &gr_svg.baselineshift);
-    load_flag(g, "nbsp", &gr_svg.nbsp);
-    load_faces(g, &gr_svg.f);
+    gs_load_flag(g, "ignorefont", &gr_svg.ignorefont);
+    gs_load_flag(g, "bgfill", &gr_svg.bgfill);
+    gs_load_flag(g, "scalestrokewidth", &gr_svg.scalestrokewidth);
+    gs_load_flag(g, "baselineshift", &gr_svg.baselineshift);
+    gs_load_flag(g, "nbsp", &gr_svg.nbsp);
+    gs_load_faces(g, &gr_svg.f);
 }
 
 void gr_svg_save()
 {
     const char* g = "svg";
-    put_int(g, "ignorefont", gr_svg.ignorefont);
-    put_int(g, "bgfill", gr_svg.bgfill);
-    put_int(g, "scalestrokewidth", gr_svg.scalestrokewidth);
-    put_int(g, "baselineshift", gr_svg.baselineshift);
-    put_int(g, "nbsp", gr_svg.nbsp);
-    put_faces(g, &gr_svg.f);
+    gs_put_int(g, "ignorefont", gr_svg.ignorefont);
+    gs_put_int(g, "bgfill", gr_svg.bgfill);
+    gs_put_int(g, "scalestrokewidth", gr_svg.scalestrokewidth);
+    gs_put_int(g, "baselineshift", gr_svg.baselineshift);
+    gs_put_int(g, "nbsp", gr_svg.nbsp);
+    gs_put_faces(g, &gr_svg.f);
 }
 
 void gr_scheme_defaults(gr_scheme* s, int32_t type)
 {
     if (type < 0 || type >= GR_NSCHEME) type = 0;
     s->type = type;
-    const auto& pens = PENS[type % 3];
+    const auto& pens = gs_PENS[type % 3];
     for (int i = 0; i < 10; ++i) s->pens[i] = {pens[i][0], pens[i][1], pens[i][2], i == 0 ? 0u : 1u};
     for (int32_t& m : s->symmag) m = 100;
     s->usepens = 1;
-    copy_text(s->name, NAMES[type], sizeof s->name);
+    gs_copy_text(s->name, gs_NAMES[type], sizeof s->name);
 }
 
-gr_scheme* gr_scheme_get(int32_t type) { return &g_schemes[(type >= 0 && type < GR_NSCHEME) ? type : 0]; }
+gr_scheme* gr_scheme_get(int32_t type) { return &gs_g_schemes[(type >= 0 && type < GR_NSCHEME) ? type : 0]; }
 
 void gr_scheme_load_custom(int32_t type)
 {
     if (type < GR_SCHEME_CUSTOM1 || type > GR_SCHEME_CUSTOM3) return;
-    gr_scheme* s = &g_schemes[type];
-    std::string g = custom_group(type);
+    gr_scheme* s = &gs_g_schemes[type];
+    std::string g = gs_custom_group(type);
     for (int i = 0; i < 8; ++i) {
-        std::string t = get(g.c_str(), (std::string("symmag_") + gr_symmag_names[i]).c_str());
-        if (!t.empty()) s->symmag[i] = leading_int(t.c_str(), nullptr);
+        std::string t = gs_get(g.c_str(), (std::string("symmag_") + gr_symmag_names[i]).c_str());
+        if (!t.empty()) s->symmag[i] = gs_leading_int(t.c_str(), nullptr);
     }
-    std::string t = get(g.c_str(), "usepens");
-    if (!t.empty()) s->usepens = leading_int(t.c_str(), nullptr) > 0 ? 1 : 0;
+    std::string t = gs_get(g.c_str(), "usepens");
+    if (!t.empty()) s->usepens = gs_leading_int(t.c_str(), nullptr) > 0 ? 1 : 0;
     const char* keys[4] = {"pen_red", "pen_green", "pen_blue", "pen_thick"};
     for (int c = 0; c < 4; ++c) {
-        t = get(g.c_str(), keys[c]);
+        t = gs_get(g.c_str(), keys[c]);
         if (t.empty()) continue;
         const char* p = t.c_str();
         for (int pen = 0; pen < 10; ++pen) {
             const char* e;
-            uint32_t v = static_cast<uint32_t>(leading_int(p, &e));
+            uint32_t v = static_cast<uint32_t>(gs_leading_int(p, &e));
             uint32_t* f = c == 0 ? &s->pens[pen].r : c == 1 ? &s->pens[pen].g : c == 2 ? &s->pens[pen].b
                                                                                      : &s->pens[pen].thick;
             *f = v;
@@ -246,11 +246,11 @@ void gr_scheme_load_custom(int32_t type)
 void gr_scheme_save_custom(int32_t type)
 {
     if (type < GR_SCHEME_CUSTOM1 || type > GR_SCHEME_CUSTOM3) return;
-    const gr_scheme* s = &g_schemes[type];
-    std::string g = custom_group(type);
+    const gr_scheme* s = &gs_g_schemes[type];
+    std::string g = gs_custom_group(type);
     for (int i = 0; i < 8; ++i)
-        put_int(g.c_str(), (std::string("symmag_") + gr_symmag_names[i]).c_str(), s->symmag[i]);
-    put_int(g.c_str(), "usepens", s->usepens);
+        gs_put_int(g.c_str(), (std::string("symmag_") + gr_symmag_names[i]).c_str(), s->symmag[i]);
+    gs_put_int(g.c_str(), "usepens", s->usepens);
     const char* keys[4] = {"pen_red", "pen_green", "pen_blue", "pen_thick"};
     for (int c = 0; c < 4; ++c) {
         std::string list;
@@ -266,7 +266,7 @@ void gr_scheme_save_custom(int32_t type)
 
 void gr_settings_defaults()
 {
-    for (int t = 0; t < GR_NSCHEME; ++t) gr_scheme_defaults(&g_schemes[t], t);
+    for (int t = 0; t < GR_NSCHEME; ++t) gr_scheme_defaults(&gs_g_schemes[t], t);
     gr_gscreen_defaults();
     gr_svg_defaults();
 }

@@ -1,4 +1,6 @@
-// Line patterns and the dash tracker, point jitter, the stroke font's widths.
+// The graph settings records and schemes in the preference store; line
+// patterns and the dash tracker, point jitter, the stroke font's widths,
+// graph-text directives and the table measure.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +10,10 @@
 #include "graph/gdev_stroke.h"
 #include "graph/gr_jitter.h"
 #include "graph/gr_linesty.h"
+#include "graph/gr_settings.h"
+#include "core/prefs.h"
+#include "support/scratch_prefs.h"
+#include "graph/gr_text.h"
 
 namespace {
 
@@ -32,13 +38,13 @@ TEST(LinePattern, ParsesPatternStrings)
         {"ll", 4, {0, 3000, 3000, 6000}},
         {"#-", 3, {0, 900, 1300}},
         {"-#", 3, {0, 900, 1600}},
-        {"-.", 5, {0, 900, 1100, 1275, 1425, 1800}},
+        {"-.", 5, {0, 900, 1275, 1425, 1800}},  // a later gap extends the one before
         {"l", 0, {0}},
         {"", 0, {0}},
         {"-x-", 0, {0}},
         // The tenth dash would need index 20: the period ends after the ninth.
-        {"----------", 17, {0, 900, 1100, 1300, 2200, 2400, 2600, 3500, 3700, 3900, 4800, 5000, 5200, 6100,
-                            6300, 6500, 7400, 7600, 8500}},
+        {"----------", 17, {0, 900, 1300, 2200, 2600, 3500, 3900, 4800, 5200, 6100, 6500, 7400, 7800, 8700,
+                            9100, 10000, 10400, 11300}},
     };
     for (const auto& r : rows) {
         int32_t count;
@@ -46,7 +52,9 @@ TEST(LinePattern, ParsesPatternStrings)
         EXPECT_EQ(count, r.count) << r.text;
         EXPECT_EQ(pos, r.pos) << r.text;
     }
-    EXPECT_EQ(period(nullptr, new int32_t), std::vector<int32_t>{0});
+    int32_t count = -1;
+    EXPECT_EQ(period(nullptr, &count), std::vector<int32_t>{0});
+    EXPECT_EQ(count, 0);
 }
 
 struct recorder {
@@ -206,6 +214,95 @@ TEST(StrokeFont, DrawsStrokesAndRightAlignment)
     gdev_stroke_text(&c, 1000, 1000, 1, "A", &r, fn);
     // Right alignment shifts by the full width (25 + gap 50).
     EXPECT_EQ(r.ops, (std::vector<std::string>{"M925,1000", "L938,1039", "L950,1000", "M928,1009", "L947,1009"}));
+}
+
+TEST(GraphText, ExpandsCharacterDirectives)
+{
+    struct {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"{c e'}", "\xC3\xA9"},       {"{c A'g}x", "\xC3\x80x"},   {"{c y:}", "\xC3\xBF"},
+        {"{c O/}", "\xC3\x98"},       {"{c C=}", "\xE2\x82\xAC"}, {"{c 0x41}{c 65}", "AA"},
+        {"{c 0X41}", "{c 0X41}"},     {"{c  ss  }", "\xC3\x9F"},  {"{c TT}{c LT}{c TLC}", "-|+"},
+        {"{c 'g}", "`"},              {"{c S|}{c $|}", "$$"},     {"{ce'}", "{ce'}"},
+        {"{c frob}", "{c frob}"},     {"{c 0x00}", "{c 0x00}"},   {"{c 256}", "{c 256}"},
+        {"{c 0}", "{c 0}"},           {"{c 123456789012}", "{c 123456789012}"},
+        {"{c {c e'}", "{c \xC3\xA9"}, {"{c e'", "{c e'"},         {"a{c 0xff}b", "a\xC3\xBF" "b"},
+    };
+    std::string buf(TR_EXPAND_MAX + 1, 'x');
+    for (const auto& r : rows) {
+        char* end = tr_expand_chars(buf.data(), r.in);
+        EXPECT_STREQ(buf.c_str(), r.out) << r.in;
+        EXPECT_EQ(end, buf.data() + strlen(r.out)) << r.in;
+    }
+    // The output stops at its limit, whole characters only.
+    std::string big(TR_EXPAND_MAX - 1, 'a');
+    big += "{c e'}tail";
+    char* end = tr_expand_chars(buf.data(), big.c_str());
+    EXPECT_EQ(end - buf.data(), TR_EXPAND_MAX - 1);
+}
+
+TEST(GraphText, TableWidths)
+{
+    EXPECT_EQ(tr_graph_text_width_tables("A", true), 65);
+    EXPECT_EQ(tr_graph_text_width_tables("abc", true), 155);
+    // An accented letter: its Latin-1 code in the table of the character set.
+    EXPECT_EQ(tr_graph_text_width_tables("{c e'}", true), 53);
+    EXPECT_EQ(tr_graph_text_width_tables("\xC3\xA9", false), 65);
+    // The euro sign has no Latin-1 form: each of its three bytes counts.
+    EXPECT_EQ(tr_graph_text_width_tables("{c C=}", true), 53 + 66 + 66);
+    // A stray continuation byte cannot be decoded.
+    EXPECT_EQ(tr_graph_text_width_tables("\x80", true), 66);
+}
+
+TEST(GraphSettings, LoadKeepsFieldsOnBadTextsAndRoundTrips)
+{
+    scratch_prefs prefs("grset");
+    gr_settings_defaults();
+    EXPECT_EQ(gr_screen.scheme, 0);
+    EXPECT_EQ(gr_svg.scheme, 2);
+    EXPECT_STREQ(gr_screen.f.serif, "Times");
+    set_pref_put_str("gscreen", "xsize", "abc");
+    set_pref_put_str("gscreen", "ysize", "7");
+    set_pref_put_str("gscreen", "usegphsize", "-1");
+    set_pref_put_str("gscreen", "dithick", "2");
+    set_pref_put_str("gscreen", "scheme", "9");  // no such scheme: the default stays
+    set_pref_put_str("gscreen", "fontface", std::string(100, 'F').c_str());
+    set_pref_put_str("gschemecustom_2", "pen_red", "1,2,3");
+    set_pref_put_str("gschemecustom_2", "pen_thick", "x,5");
+    set_pref_put_str("gschemecustom_2", "symmag_S", "150abc");
+    set_pref_put_str("gschemecustom_2", "usepens", "0");
+    gr_settings_load();
+    EXPECT_EQ(gr_screen.xsize, 6.0);
+    EXPECT_EQ(gr_screen.ysize, 7.0);
+    EXPECT_EQ(gr_screen.usegphsize, 0);
+    EXPECT_EQ(gr_screen.displaythick, 1);
+    EXPECT_EQ(gr_screen.scheme, 0);
+    EXPECT_EQ(strlen(gr_screen.f.face), 79u);
+    const gr_scheme* c2 = gr_scheme_get(GR_SCHEME_CUSTOM2);
+    EXPECT_EQ(c2->pens[0].r, 1u);
+    EXPECT_EQ(c2->pens[2].r, 3u);
+    EXPECT_EQ(c2->pens[3].r, 128u);  // the white-background pen 3 keeps its red
+    EXPECT_EQ(c2->pens[0].thick, 0u);
+    EXPECT_EQ(c2->pens[1].thick, 5u);
+    EXPECT_EQ(c2->symmag[3], 150);
+    EXPECT_EQ(c2->usepens, 0);
+    EXPECT_EQ(gr_scheme_get(-1), gr_scheme_get(0));
+    EXPECT_EQ(gr_scheme_get(6), gr_scheme_get(0));
+
+    // Saving writes every key; a fresh load gives the same records.
+    gr_screen.xsize = 7;
+    gr_settings_save();
+    char buf[80];
+    EXPECT_STREQ(set_pref_get_str("gscreen", "xsize", "", buf, sizeof buf), "7.000");
+    EXPECT_STREQ(set_pref_get_str("gscreen", "dithick", "", buf, sizeof buf), "1");
+    EXPECT_STREQ(set_pref_get_str("gschemecustom_2", "pen_red", "", buf, sizeof buf), "1,2,3,128,255,128,0,224,64,0");
+    gr_settings_defaults();
+    gr_settings_load();
+    EXPECT_EQ(gr_screen.xsize, 7.0);
+    EXPECT_EQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->pens[2].r, 3u);
+    gr_settings_defaults();
 }
 
 }  // namespace
