@@ -318,7 +318,7 @@ constexpr command_word command_words[] = {
     {"sysdir"},
     {"subwin", 6},
     {"serset"},
-    {"stypop", 6},
+    {"stypop"},
     {"t"},
     {"trelm"},
     {"trelm_clear"},
