@@ -264,9 +264,14 @@ void gr_scheme_save_custom(int32_t type)
     }
 }
 
-void gr_settings_defaults()
+void gr_schemes_reset()
 {
     for (int t = 0; t < GR_NSCHEME; ++t) gr_scheme_defaults(&gs_g_schemes[t], t);
+}
+
+void gr_settings_defaults()
+{
+    gr_schemes_reset();
     gr_gscreen_defaults();
     gr_svg_defaults();
 }

@@ -60,6 +60,8 @@ void gr_scheme_defaults(gr_scheme* s, int32_t type);
 gr_scheme* gr_scheme_get(int32_t type);
 void gr_scheme_load_custom(int32_t type);
 void gr_scheme_save_custom(int32_t type);
+// Every scheme to the defaults of its type (0 to 5 by position).
+void gr_schemes_reset();
 // Start-up and restore: every scheme to its defaults, then the records.
 void gr_settings_defaults();
 // After the defaults: the custom schemes and the records from the store.

@@ -302,6 +302,12 @@ TEST(GraphSettings, LoadKeepsFieldsOnBadTextsAndRoundTrips)
     gr_settings_load();
     EXPECT_EQ(gr_screen.xsize, 7.0);
     EXPECT_EQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->pens[2].r, 3u);
+    // A reset puts every entry back to the defaults of its type.
+    strcpy(gr_scheme_get(GR_SCHEME_CUSTOM2)->name, "mine");
+    gr_schemes_reset();
+    EXPECT_STREQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->name, "Custom 2");
+    EXPECT_EQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->pens[2].r, 0u);
+    EXPECT_EQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->type, GR_SCHEME_CUSTOM2);
     gr_settings_defaults();
 }
 
