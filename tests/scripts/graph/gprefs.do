@@ -47,7 +47,11 @@ gprefs reset custom4
 gprefs set
 gprefs set window
 gprefs set window fontface Arial
+gprefs set window xsize 7.5
 gprefs set window xsize 25
+gprefs query window
+display "`r(xsize)'"
+gprefs set window xsize 6
 gprefs set window ysize 0.4
 gprefs set window xsize abc
 gprefs set window scheme frob
