@@ -5,6 +5,8 @@
 
 #include "core/hooks.h"
 #include "core/missing.h"
+#include "graph/gr_settings.h"
+#include "graph/gr_text.h"
 #include "graph/serset_query.h"
 #include "graph/serset_store.h"
 #include "interp/expr_eval.h"
@@ -51,9 +53,12 @@ int32_t op_strserset(expr_machine* m)
 void graph_install()
 {
     serset_table_init();
+    gr_settings_defaults();
+    gr_settings_load();
     expr_set_handler(OP_SERSET, op_serset);
     expr_set_handler(OP_STRSERSET, op_strserset);
     interp_hooks.serset_macro = serset_macro;
+    interp_hooks.graph_text_width = tr_graph_text_width;
     discard_hooks.graph_discard = serset_drop_all;
     engine_hooks.graph_at_exit = serset_drop_all;
 }

@@ -45,6 +45,11 @@ struct interp_hooks_t {
     // cursor) into dest (macrolen bytes). Filled by: graph_install; empty:
     // the function is not available (198).
     int32_t (*serset_macro)(tok_cursor* cur, char* dest) = nullptr;
+    // The width of a graph text in hundredths of the font size (fonts or
+    // the built-in tables, by the setting graphexttext), its {c ...}
+    // directives expanded. Filled by: graph_install; empty: a fixed-pitch
+    // estimate.
+    double (*graph_text_width)(const char* text) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 

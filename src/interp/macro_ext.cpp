@@ -546,8 +546,17 @@ double graph_text_width(const char* text)
 
 int32_t graph_length(tok_cursor* cur, char* result)
 {
-    const char* rest = tok_skip_blanks(cur);
-    const double width = graph_text_width(rest) * 1.05 / 100.0;
+    // The text is the rest of the line; one enclosing pair of simple or
+    // compound quotes is not part of it.
+    std::string text = tok_skip_blanks(cur);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
+    else if (text.size() >= 4 && text.compare(0, 2, "`\"") == 0 && text.compare(text.size() - 2, 2, "\"'") == 0)
+        text = text.substr(2, text.size() - 4);
+    const double w = interp_hooks.graph_text_width ? interp_hooks.graph_text_width(text.c_str())
+                                                   : graph_text_width(text.c_str());
+    const double width = w * 1.05 / 100.0;
     cur->pos += strlen(cur->pos);
     char number[48];
     mac_number_text(number, width, "%18.0g");

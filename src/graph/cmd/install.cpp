@@ -1,12 +1,16 @@
 // The graph commands: their rows of the dispatcher's table.
 #include "graph/cmd/install.h"
 
+#include "graph/cmd/gprefs_cmd.h"
 #include "graph/cmd/serset_cmd.h"
+#include "graph/cmd/stypop_cmd.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 
 const cmd_row graph_cmd_row_table[] = {
+    {"gprefs", 6, 0, cmd_gprefs},
     {"serset", 6, 0, cmd_serset},
+    {"stypop", 6, 0, cmd_stypop},
 };
 
 std::span<const cmd_row> graph_cmd_rows() { return graph_cmd_row_table; }

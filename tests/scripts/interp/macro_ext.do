@@ -129,8 +129,10 @@ local x : constraint -1
 local x : rownames nosuch
 local x : colfullnames nosuch
 local x : serset
-* The graph text width of a text (its stand-in metric: 0.6 of the point size per column).
+* The graph text width of a text, from the built-in width tables (the fonts differ between systems).
+set graphexttext off
 display "`:_length hello' `:_length' `:_length 世界'"
+set graphexttext on
 * display builds the text the display command would show.
 local d : display %5.2f 3.14159 " and " 2+2
 display "[`d']"

@@ -1,0 +1,291 @@
+// Graph output settings and the graph colour schemes.
+#include "graph/gr_settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/numparse.h"
+#include "core/prefs.h"
+
+gr_screenset gr_screen;
+gr_svgset gr_svg;
+
+const char* const gr_symmag_names[8] = {"all", "O", "o", "S", "T", "d", "p", "x"};
+
+namespace {
+
+gr_scheme gs_g_schemes[GR_NSCHEME];
+
+constexpr uint8_t gs_PENS[3][10][3] = {
+    {{0, 0, 0}, {0, 255, 255}, {255, 255, 0}, {255, 0, 0}, {0, 128, 0}, {128, 0, 128}, {0, 0, 255},
+     {0, 0, 128}, {192, 192, 192}, {255, 255, 255}},
+    {{255, 255, 255}, {0, 0, 128}, {0, 128, 0}, {128, 64, 0}, {255, 0, 0}, {128, 0, 128}, {0, 0, 255},
+     {224, 192, 0}, {64, 64, 64}, {0, 0, 0}},
+    {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+     {0, 0, 0}, {0, 0, 0}},
+};
+const char* const gs_NAMES[GR_NSCHEME] = {"Black background", "White background", "Monochrome",
+                                       "Custom 1", "Custom 2", "Custom 3"};
+const char* const gs_WORDS[GR_NSCHEME] = {"blackbg", "whitebg", "monochrome", "custom1", "custom2", "custom3"};
+
+void gs_copy_text(char* dst, const char* src, size_t cap)
+{
+    size_t n = strlen(src);
+    if (n > cap - 1) n = cap - 1;
+    memcpy(dst, src, n);
+    dst[n] = 0;
+}
+
+void gs_faces_defaults(gr_faces* f)
+{
+    gs_copy_text(f->face, "Helvetica", GR_FACE_SIZE);
+    gs_copy_text(f->mono, "Courier", GR_FACE_SIZE);
+    gs_copy_text(f->sans, "Helvetica", GR_FACE_SIZE);
+    gs_copy_text(f->serif, "Times", GR_FACE_SIZE);
+    gs_copy_text(f->symbol, "Symbol", GR_FACE_SIZE);
+}
+
+// A key's text, empty when absent (80-byte buffer as the record's loaders use).
+std::string gs_get(const char* group, const char* key)
+{
+    char buf[80] = {};
+    set_pref_get_str(group, key, "", buf, sizeof buf);
+    return buf;
+}
+
+void gs_load_int(const char* group, const char* key, int32_t* v)
+{
+    std::string t = gs_get(group, key);
+    int32_t x;
+    if (!t.empty() && syn_str_to_int(t.c_str(), &x) == 0) *v = x;
+}
+void gs_load_flag(const char* group, const char* key, uint8_t* v)
+{
+    int32_t x = *v;
+    std::string t = gs_get(group, key);
+    if (!t.empty() && syn_str_to_int(t.c_str(), &x) == 0) *v = x > 0 ? 1 : 0;
+}
+void gs_load_num(const char* group, const char* key, double* v)
+{
+    std::string t = gs_get(group, key);
+    double x;
+    if (!t.empty() && syn_str_to_num(t.c_str(), &x, 0) == 0) *v = x;
+}
+void gs_load_face(const char* group, const char* key, char* v)
+{
+    std::string t = gs_get(group, key);
+    if (!t.empty()) gs_copy_text(v, t.c_str(), GR_FACE_SIZE);
+}
+void gs_load_faces(const char* group, gr_faces* f)
+{
+    gs_load_face(group, "fontface", f->face);
+    gs_load_face(group, "fontfacemono", f->mono);
+    gs_load_face(group, "fontfacesans", f->sans);
+    gs_load_face(group, "fontfaceserif", f->serif);
+    gs_load_face(group, "fontfacesymbol", f->symbol);
+}
+
+void gs_put_int(const char* group, const char* key, int32_t v)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%d", v);
+    set_pref_put_str(group, key, buf);
+}
+void gs_put_num(const char* group, const char* key, double v)
+{
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.3f", v);
+    set_pref_put_str(group, key, buf);
+}
+void gs_put_faces(const char* group, const gr_faces* f)
+{
+    set_pref_put_str(group, "fontface", f->face);
+    set_pref_put_str(group, "fontfacemono", f->mono);
+    set_pref_put_str(group, "fontfacesans", f->sans);
+    set_pref_put_str(group, "fontfaceserif", f->serif);
+    set_pref_put_str(group, "fontfacesymbol", f->symbol);
+}
+
+// The leading decimal digits (with sign) of a text; 0 when none.
+int32_t gs_leading_int(const char* t, const char** end)
+{
+    char* e = nullptr;
+    long long v = strtoll(t, &e, 10);
+    if (e == t) v = 0;
+    if (end) *end = e;
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// The scheme's preference group: gschemecustom_1 for custom1 ...
+std::string gs_custom_group(int32_t type) { return "gschemecustom_" + std::to_string(type - 2); }
+
+}  // namespace
+
+const char* gr_scheme_word(int32_t type) { return gs_WORDS[(type >= 0 && type < GR_NSCHEME) ? type : 0]; }
+
+void gr_gscreen_defaults()
+{
+    gr_screen.scheme = 0;
+    gr_screen.xsize = 6.0;
+    gr_screen.ysize = 4.0;
+    gr_screen.usegphsize = 1;
+    gr_screen.displaythick = 0;
+    gr_screen.orvelfonts = 0;
+    gs_faces_defaults(&gr_screen.f);
+}
+
+void gr_gscreen_load()
+{
+    const char* g = "gscreen";
+    int32_t scheme = gr_screen.scheme;
+    gs_load_int(g, "scheme", &scheme);
+    // A stored number outside the table keeps the scheme in force.
+    if (scheme >= 0 && scheme < GR_NSCHEME) gr_screen.scheme = scheme;
+    gs_load_num(g, "xsize", &gr_screen.xsize);
+    gs_load_num(g, "ysize", &gr_screen.ysize);
+    gs_load_flag(g, "usegphsize", &gr_screen.usegphsize);
+    gs_load_flag(g, "dithick", &gr_screen.displaythick);
+    gs_load_flag(g, "orvelfonts", &gr_screen.orvelfonts);
+    gs_load_faces(g, &gr_screen.f);
+}
+
+void gr_gscreen_save()
+{
+    const char* g = "gscreen";
+    gs_put_int(g, "scheme", gr_screen.scheme);
+    gs_put_num(g, "xsize", gr_screen.xsize);
+    gs_put_num(g, "ysize", gr_screen.ysize);
+    gs_put_int(g, "usegphsize", gr_screen.usegphsize);
+    gs_put_int(g, "dithick", gr_screen.displaythick);
+    gs_put_int(g, "orvelfonts", gr_screen.orvelfonts);
+    gs_put_faces(g, &gr_screen.f);
+}
+
+void gr_svg_defaults()
+{
+    gr_svg.scheme = 2;
+    gr_svg.xsize = 6.0;
+    gr_svg.ysize = 4.0;
+    gr_svg.usegphsize = 1;
+    gr_svg.ignorefont = 0;
+    gr_svg.bgfill = 0;
+    gr_svg.scalestrokewidth = 0;
+    gr_svg.baselineshift = 0;
+    gr_svg.nbsp = 1;
+    gs_faces_defaults(&gr_svg.f);
+}
+
+void gr_svg_load()
+{
+    const char* g = "svg";
+    gs_load_flag(g, "ignorefont", &gr_svg.ignorefont);
+    gs_load_flag(g, "bgfill", &gr_svg.bgfill);
+    gs_load_flag(g, "scalestrokewidth", &gr_svg.scalestrokewidth);
+    gs_load_flag(g, "baselineshift", &gr_svg.baselineshift);
+    gs_load_flag(g, "nbsp", &gr_svg.nbsp);
+    gs_load_faces(g, &gr_svg.f);
+}
+
+void gr_svg_save()
+{
+    const char* g = "svg";
+    gs_put_int(g, "ignorefont", gr_svg.ignorefont);
+    gs_put_int(g, "bgfill", gr_svg.bgfill);
+    gs_put_int(g, "scalestrokewidth", gr_svg.scalestrokewidth);
+    gs_put_int(g, "baselineshift", gr_svg.baselineshift);
+    gs_put_int(g, "nbsp", gr_svg.nbsp);
+    gs_put_faces(g, &gr_svg.f);
+}
+
+void gr_scheme_defaults(gr_scheme* s, int32_t type)
+{
+    if (type < 0 || type >= GR_NSCHEME) type = 0;
+    s->type = type;
+    const auto& pens = gs_PENS[type % 3];
+    for (int i = 0; i < 10; ++i) s->pens[i] = {pens[i][0], pens[i][1], pens[i][2], i == 0 ? 0u : 1u};
+    for (int32_t& m : s->symmag) m = 100;
+    s->usepens = 1;
+    gs_copy_text(s->name, gs_NAMES[type], sizeof s->name);
+}
+
+gr_scheme* gr_scheme_get(int32_t type) { return &gs_g_schemes[(type >= 0 && type < GR_NSCHEME) ? type : 0]; }
+
+void gr_scheme_load_custom(int32_t type)
+{
+    if (type < GR_SCHEME_CUSTOM1 || type > GR_SCHEME_CUSTOM3) return;
+    gr_scheme* s = &gs_g_schemes[type];
+    std::string g = gs_custom_group(type);
+    for (int i = 0; i < 8; ++i) {
+        std::string t = gs_get(g.c_str(), (std::string("symmag_") + gr_symmag_names[i]).c_str());
+        if (!t.empty()) s->symmag[i] = gs_leading_int(t.c_str(), nullptr);
+    }
+    std::string t = gs_get(g.c_str(), "usepens");
+    if (!t.empty()) s->usepens = gs_leading_int(t.c_str(), nullptr) > 0 ? 1 : 0;
+    const char* keys[4] = {"pen_red", "pen_green", "pen_blue", "pen_thick"};
+    for (int c = 0; c < 4; ++c) {
+        t = gs_get(g.c_str(), keys[c]);
+        if (t.empty()) continue;
+        const char* p = t.c_str();
+        for (int pen = 0; pen < 10; ++pen) {
+            const char* e;
+            uint32_t v = static_cast<uint32_t>(gs_leading_int(p, &e));
+            uint32_t* f = c == 0 ? &s->pens[pen].r : c == 1 ? &s->pens[pen].g : c == 2 ? &s->pens[pen].b
+                                                                                     : &s->pens[pen].thick;
+            *f = v;
+            const char* comma = strchr(p, ',');
+            if (!comma) break;
+            p = comma + 1;
+        }
+    }
+}
+
+void gr_scheme_save_custom(int32_t type)
+{
+    if (type < GR_SCHEME_CUSTOM1 || type > GR_SCHEME_CUSTOM3) return;
+    const gr_scheme* s = &gs_g_schemes[type];
+    std::string g = gs_custom_group(type);
+    for (int i = 0; i < 8; ++i)
+        gs_put_int(g.c_str(), (std::string("symmag_") + gr_symmag_names[i]).c_str(), s->symmag[i]);
+    gs_put_int(g.c_str(), "usepens", s->usepens);
+    const char* keys[4] = {"pen_red", "pen_green", "pen_blue", "pen_thick"};
+    for (int c = 0; c < 4; ++c) {
+        std::string list;
+        for (int pen = 0; pen < 10; ++pen) {
+            const gr_pen& p = s->pens[pen];
+            uint32_t v = c == 0 ? p.r : c == 1 ? p.g : c == 2 ? p.b : p.thick;
+            if (pen) list += ',';
+            list += std::to_string(static_cast<int32_t>(v));
+        }
+        set_pref_put_str(g.c_str(), keys[c], list.c_str());
+    }
+}
+
+void gr_schemes_reset()
+{
+    for (int t = 0; t < GR_NSCHEME; ++t) gr_scheme_defaults(&gs_g_schemes[t], t);
+}
+
+void gr_settings_defaults()
+{
+    gr_schemes_reset();
+    gr_gscreen_defaults();
+    gr_svg_defaults();
+}
+
+void gr_settings_load()
+{
+    for (int t = GR_SCHEME_CUSTOM1; t <= GR_SCHEME_CUSTOM3; ++t) gr_scheme_load_custom(t);
+    gr_gscreen_load();
+    gr_svg_load();
+}
+
+void gr_settings_save()
+{
+    for (int t = GR_SCHEME_CUSTOM1; t <= GR_SCHEME_CUSTOM3; ++t) gr_scheme_save_custom(t);
+    gr_gscreen_save();
+    gr_svg_save();
+}

@@ -1,0 +1,78 @@
+// The recording drawing view.
+#include "graph/gw_view.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+__attribute__((format(printf, 2, 3))) void gwr_add(std::vector<std::string>* calls, const char* fmt, ...)
+{
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    calls->push_back(buf);
+}
+
+}  // namespace
+
+void gw_recording_view::bounds(double* L, double* T, double* R, double* B) const
+{
+    *L = l;
+    *T = t;
+    *R = r;
+    *B = b;
+}
+void gw_recording_view::set_stroke(const gw_rgba& c, double w) { gwr_add(&calls, "stroke %d %d %d %.2f", c.r, c.g, c.b, w); }
+void gw_recording_view::set_fill(const gw_rgba& c) { gwr_add(&calls, "fill %d %d %d %.2f", c.r, c.g, c.b, c.a); }
+void gw_recording_view::set_antialias(bool on) { gwr_add(&calls, "antialias %d", on ? 1 : 0); }
+void gw_recording_view::line(double x1, double y1, double x2, double y2, int rc)
+{
+    gwr_add(&calls, "line %.2f %.2f %.2f %.2f%s", x1, y1, x2, y2, rc ? " round" : "");
+}
+void gw_recording_view::curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    gwr_add(&calls, "curve %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f", x0, y0, x1, y1, x2, y2, x3, y3);
+}
+void gw_recording_view::fill_rect(double x, double y, double w, double h) { gwr_add(&calls, "fillrect %.2f %.2f %.2f %.2f", x, y, w, h); }
+void gw_recording_view::frame_rect(double x, double y, double w, double h) { gwr_add(&calls, "framerect %.2f %.2f %.2f %.2f", x, y, w, h); }
+void gw_recording_view::fill_oval(double x, double y, double w, double h) { gwr_add(&calls, "filloval %.2f %.2f %.2f %.2f", x, y, w, h); }
+void gw_recording_view::frame_oval(double x, double y, double w, double h) { gwr_add(&calls, "frameoval %.2f %.2f %.2f %.2f", x, y, w, h); }
+void gw_recording_view::polygon(const double* xy, int n, bool stroke)
+{
+    std::string s = "polygon";
+    char buf[64];
+    for (int i = 0; i < n; ++i) {
+        snprintf(buf, sizeof buf, " %.2f,%.2f", xy[2 * i], xy[2 * i + 1]);
+        s += buf;
+    }
+    if (!stroke) s += " nostroke";
+    calls.push_back(s);
+}
+void gw_recording_view::dot(double cx, double cy, double rad) { gwr_add(&calls, "dot %.2f %.2f %.2f", cx, cy, rad); }
+void gw_recording_view::path_begin(double x, double y) { gwr_add(&calls, "path %.2f %.2f", x, y); }
+void gw_recording_view::path_line_to(double x, double y) { gwr_add(&calls, "pathline %.2f %.2f", x, y); }
+void gw_recording_view::path_curve_to(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    gwr_add(&calls, "pathcurve %.2f %.2f %.2f %.2f %.2f %.2f", x1, y1, x2, y2, x3, y3);
+}
+void gw_recording_view::path_close_paint(double w) { gwr_add(&calls, "pathclose %.2f", w); }
+void gw_recording_view::path_stroke(double w) { gwr_add(&calls, "pathstroke %.2f", w); }
+void gw_recording_view::path_end() { calls.push_back("pathend"); }
+void gw_recording_view::pie(double cx, double cy, double rad, double a1, double a2, double w)
+{
+    gwr_add(&calls, "pie %.2f %.2f %.2f %.2f %.2f %.2f", cx, cy, rad, a1, a2, w);
+}
+void gw_recording_view::text(const char* s, double x, double y, int angle, int flags, double size, double box[4])
+{
+    gwr_add(&calls, "text %.2f %.2f %d %d %.2f %s", x, y, angle, flags, size, s);
+    // A box as a fixed-pitch face would give: 0.6 of the size a byte.
+    const double w = 0.6 * size * static_cast<double>(strlen(s));
+    box[0] = x;
+    box[1] = y;
+    box[2] = x + w;
+    box[3] = y - size;
+}

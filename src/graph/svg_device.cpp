@@ -1,0 +1,767 @@
+// The SVG export device.
+#include "graph/svg_device.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/missing.h"
+#include "graph/gr_jitter.h"
+#include "graph/serset_store.h"
+#include "unicode/utf8edit.h"
+
+namespace {
+
+constexpr float SVG_RELEASE = 14.2f;
+constexpr const char* SVG_SITE = "https://www.orvel.org";
+constexpr double SVG_PI = 3.14159265358979323846;
+
+// ---- Output -----------------------------------------------------------------------
+
+void svo_drain(svg_out* o)
+{
+    size_t done = 0;
+    while (!o->failed && done < o->n) {
+        ssize_t k = write(o->fd, o->buf + done, o->n - done);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) o->failed = true;
+        else done += static_cast<size_t>(k);
+    }
+    o->n = 0;
+}
+
+void svo_put(svg_out* o, const char* p, size_t n)
+{
+    if (o->failed) return;
+    while (n > 0) {
+        if (o->n == sizeof o->buf) svo_drain(o);
+        if (o->failed) return;
+        size_t k = std::min(n, sizeof o->buf - o->n);
+        memcpy(o->buf + o->n, p, k);
+        o->n += k;
+        p += k;
+        n -= k;
+    }
+}
+
+void svo_str(svg_out* o, const char* s) { svo_put(o, s, strlen(s)); }
+
+__attribute__((format(printf, 2, 3))) void svo_fmt(svg_out* o, const char* fmt, ...)
+{
+    char tmp[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    int k = vsnprintf(tmp, sizeof tmp, fmt, ap);
+    va_end(ap);
+    if (k < 0) return;
+    svo_put(o, tmp, std::min(static_cast<size_t>(k), sizeof tmp - 1));
+}
+
+int32_t svg_round(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+// ---- Coordinates ------------------------------------------------------------------
+
+double svd_sx(const svg_state* s, double x) { return s->W * std::trunc(x) / s->xext; }
+double svd_sy(const svg_state* s, double y) { return s->H - std::trunc(y) * s->H / s->yext; }
+double svd_sl(const svg_state* s, double v) { return s->W * v / s->xext; }
+
+const char* svd_crisp(const svg_state* s) { return s->ctx->antialias ? "" : "shape-rendering=\"crispEdges\" "; }
+
+void svd_style_end(svg_state* s, bool fill)
+{
+    if (fill && s->fill_on)
+        svo_fmt(s->out, " %sstyle=\"fill:#%02X%02X%02X;stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n", svd_crisp(s),
+                s->fill_r & 255, s->fill_g & 255, s->fill_b & 255, s->pen_r & 255, s->pen_g & 255, s->pen_b & 255,
+                s->pen_width);
+    else
+        svo_fmt(s->out, " %sstyle=\"fill:none;stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n", svd_crisp(s),
+                s->pen_r & 255, s->pen_g & 255, s->pen_b & 255, s->pen_width);
+}
+
+// The group style of markers written inside a serset loop.
+void svd_group_style(svg_state* s)
+{
+    if (s->fill_on)
+        svo_fmt(s->out, " %sstyle=\"fill:#%02X%02X%02X;stroke:#%02X%02X%02X;stroke-width:%.2lf\">\n", svd_crisp(s),
+                s->fill_r & 255, s->fill_g & 255, s->fill_b & 255, s->pen_r & 255, s->pen_g & 255, s->pen_b & 255,
+                s->pen_width);
+    else
+        svo_fmt(s->out, " %sstyle=\"fill:none;stroke:#%02X%02X%02X;stroke-width:%.2lf\">\n", svd_crisp(s),
+                s->pen_r & 255, s->pen_g & 255, s->pen_b & 255, s->pen_width);
+}
+
+// ---- Pens -------------------------------------------------------------------------
+
+void svd_pen_color(const svg_state* s, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
+{
+    if (s->ctx->pen_table_mode) {
+        const gr_pen_slot& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
+        *r = static_cast<int32_t>(p.r);
+        *g = static_cast<int32_t>(p.g);
+        *b = static_cast<int32_t>(p.b);
+        return;
+    }
+    gdev_color_mode(s->ctx, r, g, b, s->ctx->printcolor);
+}
+
+double svd_pen_width(const svg_state* s, int32_t pen, double w)
+{
+    if (s->ctx->pen_table_mode) {
+        const gr_pen_slot& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
+        return s->W * ((static_cast<double>(p.width) - 1) * 0.05 + 0.1) / s->xext;
+    }
+    if (s->scalestrokewidth) w = gr_units_to_points(s->ctx, w);
+    return std::max(3.0, w * s->W / s->xext);
+}
+
+// ---- Lines ------------------------------------------------------------------------
+
+bool svd_patterned(const svg_state* s) { return s->pattern.count > 0; }
+
+void svd_move_to(svg_state* s, double x, double y, bool pat);
+void svd_line_to(svg_state* s, double x, double y, bool pat);
+void svd_segment(svg_state* s, double x1, double y1, double x2, double y2, bool pat);
+
+void svd_track_init(svg_state* s)
+{
+    double m = std::max(s->xext, s->yext);
+    gr_lstrack_init(&s->track, &s->pattern, 0, m, 0, m);
+    gr_lstrack_set_move(&s->track, [](void* u, int32_t x, int32_t y, int32_t) {
+        svd_move_to(static_cast<svg_state*>(u), x, y, false);
+    });
+    gr_lstrack_set_line(&s->track, [](void* u, int32_t x, int32_t y, int32_t) {
+        svd_line_to(static_cast<svg_state*>(u), x, y, false);
+    });
+    gr_lstrack_set_segment(&s->track, [](void* u, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t) {
+        svd_segment(static_cast<svg_state*>(u), x1, y1, x2, y2, false);
+    });
+    gr_lstrack_set_data(&s->track, s);
+}
+
+void svd_move_to(svg_state* s, double x, double y, bool pat)
+{
+    if (pat && svd_patterned(s)) {
+        svd_track_init(s);
+        gr_lstrack_to(&s->track, y, x);
+    } else if (s->in_path) {
+        svo_fmt(s->out, " M%.2lf %.2lf", svd_sx(s, x), svd_sy(s, y));
+    }
+    s->ctx->cur_x = x;
+    s->ctx->cur_y = y;
+    s->vx = svd_sx(s, x);
+    s->vy = svd_sy(s, y);
+}
+
+void svd_line_to(svg_state* s, double x, double y, bool pat)
+{
+    if (pat && svd_patterned(s)) {
+        gr_lstrack_to(&s->track, y, x);
+    } else if (s->in_path) {
+        svo_fmt(s->out, " L%.2lf %.2lf", svd_sx(s, x), svd_sy(s, y));
+    } else {
+        svo_fmt(s->out,
+                "\t<line x1=\"%.2lf\" y1=\"%.2lf\" x2=\"%.2lf\" y2=\"%.2lf\" stroke-linecap=\"round\" "
+                "%sstyle=\"stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n",
+                s->vx, s->vy, svd_sx(s, x), svd_sy(s, y), svd_crisp(s), s->pen_r & 255, s->pen_g & 255, s->pen_b & 255,
+                s->pen_width);
+    }
+    s->ctx->cur_x = x;
+    s->ctx->cur_y = y;
+    s->vx = svd_sx(s, x);
+    s->vy = svd_sy(s, y);
+}
+
+void svd_segment(svg_state* s, double x1, double y1, double x2, double y2, bool pat)
+{
+    if (pat && svd_patterned(s)) {
+        svd_track_init(s);
+        gr_lstrack_to(&s->track, y1, x1);
+        gr_lstrack_to(&s->track, y2, x2);
+    } else {
+        svo_fmt(s->out,
+                "\t<line x1=\"%.2lf\" y1=\"%.2lf\" x2=\"%.2lf\" y2=\"%.2lf\" "
+                "%sstyle=\"stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n",
+                svd_sx(s, x1), svd_sy(s, y1), svd_sx(s, x2), svd_sy(s, y2), svd_crisp(s), s->pen_r & 255, s->pen_g & 255,
+                s->pen_b & 255, s->pen_width);
+    }
+    s->ctx->cur_x = x2;
+    s->ctx->cur_y = y2;
+    s->vx = svd_sx(s, x2);
+    s->vy = svd_sy(s, y2);
+}
+
+void svd_curve_from(svg_state* s, double x2, double y2, double x3, double y3, double x4, double y4)
+{
+    if (s->in_path)
+        svo_fmt(s->out, " C%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf", svd_sx(s, x2), svd_sy(s, y2), svd_sx(s, x3), svd_sy(s, y3),
+                svd_sx(s, x4), svd_sy(s, y4));
+    else
+        svo_fmt(s->out,
+                "<path d=\"M%.2lf,%.2lf C%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf\" "
+                "%sstyle=\"fill:none;stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n",
+                s->vx, s->vy, svd_sx(s, x2), svd_sy(s, y2), svd_sx(s, x3), svd_sy(s, y3), svd_sx(s, x4), svd_sy(s, y4), svd_crisp(s),
+                s->pen_r & 255, s->pen_g & 255, s->pen_b & 255, s->pen_width);
+    s->ctx->cur_x = x4;
+    s->ctx->cur_y = y4;
+    s->vx = svd_sx(s, x4);
+    s->vy = svd_sy(s, y4);
+}
+
+void svd_rect(svg_state* s, double x1, double y1, double x2, double y2, const char* cls)
+{
+    double ax = svd_sx(s, x1), ay = svd_sy(s, y1), bx = svd_sx(s, x2), by = svd_sy(s, y2);
+    char c[64] = "";
+    if (cls && s->verbose) snprintf(c, sizeof c, "class=\"%s\" ", cls);
+    svo_fmt(s->out, "\t<rect %sx=\"%.2lf\" y=\"%.2lf\" width=\"%.2lf\" height=\"%.2lf\"", c, std::min(ax, bx),
+            std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay));
+}
+
+// ---- Markers ----------------------------------------------------------------------
+
+void svd_cls_attr(const svg_state* s, const char* cls, char* out, size_t n)
+{
+    out[0] = 0;
+    if (s->verbose) snprintf(out, n, "class=\"%s\" ", cls);
+}
+
+void svd_circle(svg_state* s, const char* cls, double r)
+{
+    char c[64];
+    svd_cls_attr(s, cls, c, sizeof c);
+    svo_fmt(s->out, "\t<circle %scx=\"%.2lf\" cy=\"%.2lf\" r=\"%.2lf\"", c, s->vx, s->vy, r);
+}
+
+void svd_diamond(svg_state* s, const char* cls, double t)
+{
+    char c[64];
+    svd_cls_attr(s, cls, c, sizeof c);
+    svo_fmt(s->out, "\t<polygon %spoints=\"%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf\"", c, s->vx - t, s->vy,
+            s->vx, s->vy - t, s->vx + t, s->vy, s->vx, s->vy + t);
+}
+
+void svd_triangle(svg_state* s, const char* cls, double t)
+{
+    char c[64];
+    svd_cls_attr(s, cls, c, sizeof c);
+    double h = std::sqrt(3.0) * t / 2;
+    svo_fmt(s->out, "\t<polygon %spoints=\"%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf\"", c, s->vx, s->vy - t, s->vx - h,
+            s->vy + t / 2, s->vx + h, s->vy + t / 2);
+}
+
+void svd_mline(svg_state* s, const char* cls, double x1, double y1, double x2, double y2, bool group)
+{
+    char c[64];
+    svd_cls_attr(s, cls, c, sizeof c);
+    svo_fmt(s->out, "\t<line %sx1=\"%.2lf\" y1=\"%.2lf\" x2=\"%.2lf\" y2=\"%.2lf\" stroke-linecap=\"round\"", c, x1,
+            y1, x2, y2);
+    if (group) svo_str(s->out, "/>\n");
+    else svd_style_end(s, false);
+}
+
+void svd_marker(svg_state* s, double x, double y, int32_t size, bool group)
+{
+    s->ctx->cur_x = x;
+    s->ctx->cur_y = y;
+    s->vx = svd_sx(s, x);
+    s->vy = svd_sy(s, y);
+    int sym = s->ctx->marker_symbol;
+    if (sym > 18) return;
+    if (sym >= 4 && sym <= 7) size = 2 * size / 3;
+    int32_t o = std::max<int32_t>(2, size);
+    // Magnification index of each old symbol: O, S, T, o, d, p, x.
+    static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
+    auto scaled = [&](int code) {
+        return static_cast<int32_t>(o * s->symmag[mag_of[code]] / 100.0 + 0.5);
+    };
+    const double half = svg_round(std::sqrt(2.0) * o / 2);
+    const double rt2 = std::sqrt(2.0) / 2;
+    auto end_fill = [&] {
+        if (group) svo_str(s->out, "/>\n");
+        else svd_style_end(s, true);
+    };
+    auto plus = [&](const char* cls, double t) {
+        svd_mline(s, cls, s->vx - t, s->vy, s->vx + t, s->vy, group);
+        svd_mline(s, cls, s->vx, s->vy + t, s->vx, s->vy - t, group);
+    };
+    auto xmark = [&](const char* cls, double t) {
+        svd_mline(s, cls, s->vx - t, s->vy + t, s->vx + t, s->vy - t, group);
+        svd_mline(s, cls, s->vx + t, s->vy + t, s->vx - t, s->vy - t, group);
+    };
+    switch (sym) {
+    case 0:
+        svd_circle(s, "symPoint", 1);
+        if (group) svo_str(s->out, "/>\n");
+        else
+            svo_fmt(s->out, " %sstyle=\"fill:#%02X%02X%02X;stroke:none\"/>\n", svd_crisp(s), s->fill_r & 255,
+                    s->fill_g & 255, s->fill_b & 255);
+        return;
+    case 1: svd_circle(s, "symCircle", svd_sl(s, scaled(1))); end_fill(); return;
+    case 2: {
+        double c = scaled(2);
+        svd_rect(s, x - c, y - c, x + c, y + c, "symSquare");
+        end_fill();
+        return;
+    }
+    case 3: {
+        char c[64];
+        svd_cls_attr(s, "symOldTriangle", c, sizeof c);
+        double t = svd_sl(s, scaled(3));
+        svo_fmt(s->out, "\t<polygon %spoints=\"%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf\"", c, s->vx - t, s->vy + t,
+                s->vx + t, s->vy + t, s->vx, s->vy - t);
+        end_fill();
+        return;
+    }
+    case 4: svd_circle(s, "symOldCircle", svd_sl(s, scaled(4))); end_fill(); return;
+    case 5: svd_diamond(s, "symOldSmallDiamond", svd_sl(s, scaled(5))); end_fill(); return;
+    case 6: plus("symOldSmallPlus", svd_sl(s, scaled(6))); return;
+    case 7: xmark("symOldSmallX", svd_sl(s, scaled(7))); return;
+    case 8: svd_diamond(s, "symDiamond", svd_sl(s, svg_round(std::sqrt(2.0 * o * o)))); end_fill(); return;
+    case 9: svd_triangle(s, "symTriangle", svd_sl(s, static_cast<int32_t>(4.0 * o / 3 + 0.5))); end_fill(); return;
+    case 10: plus("symPlus", svd_sl(s, o)); return;
+    case 11: xmark("symX", svd_sl(s, o) * rt2); return;
+    case 12: svd_diamond(s, "symSmallDiamond", svd_sl(s, o)); end_fill(); return;
+    case 13: svd_rect(s, x - half, y - half, x + half, y + half, "symSmallSquare"); end_fill(); return;
+    case 14: svd_circle(s, "symSmallCircle", svd_sl(s, half)); end_fill(); return;
+    case 15: svd_triangle(s, "symSmallTriangle", svd_sl(s, o)); end_fill(); return;
+    case 16: plus("symSmallPlus", svd_sl(s, half)); return;
+    case 17: xmark("symSmallX", svd_sl(s, half) * rt2); return;
+    case 18: xmark("symLargeX", svd_sl(s, o)); return;
+    default: return;
+    }
+}
+
+// ---- Text -------------------------------------------------------------------------
+
+bool svd_needs_preserve(const char* t)
+{
+    size_t n = strlen(t);
+    if (n == 0) return false;
+    if (t[0] == ' ' || t[n - 1] == ' ') return true;
+    return strstr(t, "  ") != nullptr;
+}
+
+void svd_text(svg_state* s, double x, double y, const char* t, size_t len)
+{
+    s->ctx->cur_x = x;
+    s->ctx->cur_y = y;
+    double px = svd_sx(s, x), py = svd_sy(s, y);
+    double g = s->yext * s->text_size / (s->page_h * 72);
+    if (g <= 0) return;
+    int32_t m = std::max(1, svg_round(g));
+    double e = 0;
+    switch (s->text_valign) {
+    case 3: e = (0.6 * m + 1) / 2; break;
+    case 1: e = -(1.4 * m + 1) / 4; break;
+    case 0: e = (0.6 * m + 1) / 2 - m; break;
+    default: break;
+    }
+    double th = -s->text_angle * SVG_PI / 180;
+    px += s->W * std::sin(th) * e / s->xext;
+    py -= s->H * std::cos(th) * e / s->yext;
+    std::string body(t, len);
+    std::string font;
+    if (!s->ignorefont) {
+        const char* face = s->faces ? s->faces->face : "Helvetica";
+        if (!strcmp(face, "default")) face = "Helvetica";
+        font = "font-family:'";
+        font += face;
+        font += "';";
+    }
+    svo_fmt(s->out, "\t<text x=\"%.2lf\" y=\"%.2lf\" style=\"", px, py);
+    // The face is the user's text: escaped like any attribute value.
+    svg_write_escaped(s->out, false, true, font.c_str(), font.size());
+    svo_fmt(s->out, "font-size:%.2lfpx;%sfill:#%02X%02X%02x\"", svd_sl(s, m), s->verbose ? "writing-mode:lr-tb;" : "",
+            s->text_r & 255, s->text_g & 255, s->text_b & 255);
+    if (s->text_angle != 0) svo_fmt(s->out, " transform=\"rotate(%d %.2lf,%.2lf)\"", svg_round(-s->text_angle), px, py);
+    if (s->text_halign == 2) svo_str(s->out, " text-anchor=\"end\"");
+    else if (s->text_halign == 1) svo_str(s->out, " text-anchor=\"middle\"");
+    else if (s->verbose) svo_str(s->out, " text-anchor=\"start\"");
+    bool pres = svd_needs_preserve(body.c_str());
+    if (pres && !s->nbsp) svo_str(s->out, " xml:space=\"preserve\"");
+    svo_str(s->out, ">");
+    svg_write_escaped(s->out, pres && s->nbsp, false, body.c_str(), 2047);
+    svo_str(s->out, "</text>\n");
+}
+
+// ---- Selectors --------------------------------------------------------------------
+
+void svd_select(svg_state* s)
+{
+    gr_ctx* c = s->ctx;
+    switch (c->op_subop) {
+    case 5: {
+        int32_t r = c->line_r, g = c->line_g, b = c->line_b;
+        svd_pen_color(s, c->pen_number, &r, &g, &b);
+        s->pen_r = r;
+        s->pen_g = g;
+        s->pen_b = b;
+        s->pen_width = svd_pen_width(s, c->pen_number, c->line_width);
+        s->pattern = c->line_pattern;
+        break;
+    }
+    case 9: {
+        double factor = 1;
+        uint8_t k = c->fill_kind;
+        if (k <= 8) {
+            factor = 0.1 * (k + 1);
+            s->fill_on = 1;
+        } else if (k == 9) {
+            s->fill_on = 1;
+        } else if (k == 99) {
+            s->fill_on = 0;
+        } else if (k == 100) {
+            factor = 0;
+            s->fill_on = 1;
+        }
+        s->fill_kind = k;
+        int32_t r = c->shade_r, g = c->shade_g, b = c->shade_b;
+        svd_pen_color(s, c->pen_number, &r, &g, &b);
+        auto light = [&](int32_t v) {
+            return svg_round((1 - (1 - v / 255.0) * factor * c->shade_intensity / 100) * 255);
+        };
+        s->fill_r = light(r);
+        s->fill_g = light(g);
+        s->fill_b = light(b);
+        break;
+    }
+    case 15: {
+        int32_t r = c->text_r, g = c->text_g, b = c->text_b;
+        svd_pen_color(s, c->pen_number, &r, &g, &b);
+        s->text_r = r;
+        s->text_g = g;
+        s->text_b = b;
+        s->text_size = c->text_size;
+        s->text_angle = c->text_angle / 10 - (c->text_angle / 3600) * 360;
+        s->text_halign = c->text_halign;
+        s->text_valign = c->text_valign;
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- Page and end -----------------------------------------------------------------
+
+void svd_end(svg_state* s)
+{
+    svo_str(s->out, "</svg>\n");
+    s->ctx->fixed_size = 0;
+}
+
+void svd_page(svg_state* s)
+{
+    gr_ctx* c = s->ctx;
+    s->text_r = s->text_g = s->text_b = -1;
+    s->fill_r = s->fill_g = s->fill_b = -1;
+    s->pen_r = s->pen_g = s->pen_b = -1;
+    s->in_path = 0;
+    double w = s->usegphsize ? c->page_w : s->xsize, h = s->usegphsize ? c->page_h : s->ysize;
+    s->page_w = w;
+    s->page_h = h;
+    s->xext = static_cast<int32_t>(c->page_xext);
+    s->yext = static_cast<int32_t>(c->page_yext);
+    if (s->xext <= 0) s->xext = 1;
+    if (s->yext <= 0) s->yext = 1;
+    s->W = svg_round(w * 72 * 10);
+    s->H = svg_round(h * 72 * 10);
+    s->pen_width = svd_pen_width(s, 0, c->line_width);
+    svo_str(s->out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
+    svo_fmt(s->out, "<!-- This is a Orvel %2.1f generated SVG file (%s) -->\n", static_cast<double>(SVG_RELEASE),
+            SVG_SITE);
+    svo_str(s->out, "\n");
+    char wa[64], ha[64];
+    snprintf(wa, sizeof wa, "width=\"%.2lfin\"", w);
+    snprintf(ha, sizeof ha, "height=\"%.2lfin\"", h);
+    auto attr = [](char* dst, size_t n, const char* name, double v, int32_t unit) {
+        if (unit == 1) snprintf(dst, n, "%s=\"%dpx\"", name, svg_round(v));
+        else snprintf(dst, n, "%s=\"%.2lfin\"", name, v);
+    };
+    int32_t wu = s->req_w_unit, hu = s->req_h_unit;
+    if (wu > 0 && hu == 0) {
+        double hv = h * s->req_w / w + 0.0005;
+        attr(wa, sizeof wa, "width", s->req_w, wu);
+        attr(ha, sizeof ha, "height", hv, wu);
+    } else if (wu == 0 && hu > 0) {
+        double wv = s->req_h * w / h + 0.0005;
+        attr(wa, sizeof wa, "width", wv, hu);
+        attr(ha, sizeof ha, "height", s->req_h, hu);
+    } else if (wu > 0 && hu > 0) {
+        attr(wa, sizeof wa, "width", s->req_w, wu);
+        attr(ha, sizeof ha, "height", s->req_h, hu);
+        double win = wu == 1 ? s->req_w / 72 : s->req_w, hin = hu == 1 ? s->req_h / 72 : s->req_h;
+        if (win > 0) s->H = svg_round(hin * s->W / win);
+        c->fixed_size = 1;
+    }
+    svo_fmt(s->out, "<svg version=\"1.1\" %s %s viewBox=\"0 0 %d %d\" xmlns=\"http://www.w3.org/2000/svg\">\n", wa,
+            ha, s->W, s->H);
+    if (c->graph_name && *c->graph_name) {
+        svo_str(s->out, "\t<desc>Orvel Graph - ");
+        svg_write_escaped(s->out, false, false, c->graph_name, 2047);
+        svo_str(s->out, "</desc>\n");
+    }
+    if (s->bgfill)
+        svo_fmt(s->out, "\t<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" style=\"fill:#%02X%02X%02X;stroke:none\"/>\n",
+                s->W, s->H, c->op_r & 255, c->op_g & 255, c->op_b & 255);
+}
+
+void svd_pie(svg_state* s)
+{
+    gr_ctx* c = s->ctx;
+    const int32_t r1 = svg_round(c->op_angle1), r2 = svg_round(c->op_angle2);
+    int32_t a1 = r1 % 360, a2 = r2 % 360;
+    // A sweep of a full turn or more is a whole disc: reduced, its ends meet
+    // and an arc between them would draw nothing.
+    const bool full = std::abs(a2 - a1) == 360 || std::abs(static_cast<int64_t>(r2) - r1) >= 360;
+    double cxg = std::trunc(c->x1), cyg = std::trunc(c->y1), r = c->op_int;
+    double sxg = cxg + r * std::cos(a1 * SVG_PI / 180), syg = cyg + r * std::sin(a1 * SVG_PI / 180);
+    double exg = cxg + r * std::cos(a2 * SVG_PI / 180), eyg = cyg + r * std::sin(a2 * SVG_PI / 180);
+    auto fx = [&](double x) { return s->W * x / s->xext; };
+    auto fy = [&](double y) { return s->H - y * s->H / s->yext; };
+    if (!full) {
+        int sweep = a1 < a2 ? a2 - a1 : 360 - a1 + a2;
+        svo_fmt(s->out, "\t<path d=\"M%.2lf %.2lf L%.2lf %.2lf A%.2lf %.2lf 0 %d 0 %.2lf %.2lf Z\"", fx(cxg), fy(cyg),
+                fx(sxg), fy(syg), svd_sl(s, r), svd_sl(s, r), sweep > 180 ? 1 : 0, fx(exg), fy(eyg));
+    } else {
+        svo_fmt(s->out, "\t<circle cx=\"%.2lf\" cy=\"%.2lf\" r=\"%.2lf\"", fx(cxg), fy(cyg), svd_sl(s, r));
+    }
+    svd_style_end(s, true);
+}
+
+// ---- Serset loops -----------------------------------------------------------------
+
+// Runs body(row) over the op's serset with the current one put back after.
+template <class F>
+void svd_serset_loop(svg_state* s, F body)
+{
+    int32_t keep = serset_current_id();
+    if (serset_select(s->ctx->op_serset) != 0) {
+        serset_use_id(keep);
+        return;
+    }
+    const int32_t n = serset_nobs();
+    for (int32_t r = 0; r < n; ++r) body(r);
+    serset_use_id(keep);
+}
+
+void svd_open_group(svg_state* s, const char* id)
+{
+    if (s->verbose && id) svo_fmt(s->out, "<g id=\"%s\"", id);
+    else svo_str(s->out, "<g");
+    svd_group_style(s);
+}
+
+void svd_scatter(svg_state* s, int op)
+{
+    gr_ctx* c = s->ctx;
+    svd_open_group(s, op == 146 ? "pointCloud" : op == 147 ? "scatter" : nullptr);
+    double ms1 = 1, mo1 = 0, ms2 = 1, mo2 = 0;
+    if (op == 146) {
+        int32_t keep = serset_current_id();
+        if (serset_select(c->op_serset) == 0) {
+            gr_linmap(serset_var_min(c->op_var[0]), serset_var_max(c->op_var[0]), c->op_box[0], c->op_box[2], &ms1,
+                      &mo1);
+            gr_linmap(serset_var_min(c->op_var[1]), serset_var_max(c->op_var[1]), c->op_box[1], c->op_box[3], &ms2,
+                      &mo2);
+        }
+        serset_use_id(keep);
+    }
+    const double rxlo = gr_data_x(c, c->region_xlo), rxhi = gr_data_x(c, c->region_xhi);
+    const double rylo = gr_data_y(c, c->region_ylo), ryhi = gr_data_y(c, c->region_yhi);
+    svd_serset_loop(s, [&](int32_t r) {
+        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        if (mv_is_missing(a) || mv_is_missing(b)) return;
+        if (op == 146) {
+            svd_marker(s, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->marker_size, true);
+            return;
+        }
+        double x = gr_data_x(c, a), y = gr_data_y(c, b);
+        int32_t size = c->marker_size;
+        if (op == 154) {
+            double w = serset_get_num(c->op_var[2], r);
+            if (mv_is_missing(w) || w < 0) return;
+            size = svg_round(c->marker_size * std::sqrt(w) * c->op_double);
+        }
+        if (c->jitter != 0) {
+            int32_t seed = static_cast<int32_t>(c->jitter_seed);
+            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->jitter);
+            c->jitter_seed = seed;
+        }
+        svd_marker(s, std::trunc(x), std::trunc(y), size, true);
+    });
+    svo_str(s->out, "</g>\n");
+}
+
+void svd_connected(svg_state* s)
+{
+    gr_ctx* c = s->ctx;
+    if (s->verbose) svd_open_group(s, "scatterLine");
+    bool fresh = true;
+    svd_serset_loop(s, [&](int32_t r) {
+        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        if (mv_is_missing(a) || mv_is_missing(b)) {
+            if (!c->connect_missing) fresh = true;
+            return;
+        }
+        double x = gr_data_x(c, a), y = gr_data_y(c, b);
+        if (c->connect == 4) {
+            if (fresh || x < c->cur_x) svd_move_to(s, x, y, true);
+            else svd_line_to(s, x, y, true);
+        } else if (fresh) {
+            svd_move_to(s, x, y, true);
+        } else if (c->connect == 3) {
+            svd_line_to(s, c->cur_x, y, true);
+            svd_line_to(s, x, y, true);
+        } else if (c->connect == 2) {
+            svd_line_to(s, x, c->cur_y, true);
+            svd_line_to(s, x, y, true);
+        } else {
+            svd_line_to(s, x, y, true);
+        }
+        fresh = false;
+    });
+    if (s->verbose) svo_str(s->out, "</g>\n");
+}
+
+}  // namespace
+
+void svg_write_escaped(svg_out* out, bool nbsp, bool quotes, const char* text, size_t limit)
+{
+    size_t n = strnlen(text, limit);
+    // Repair invalid UTF-8 over the whole text first, so that no escape
+    // splits a sequence and nothing invalid reaches the document.
+    long fixed_len = 0;
+    const char* t = u8_fix_invalid(text, static_cast<long>(n), "\xEF\xBF\xBD", &fixed_len, -1);
+    if (!t) return;
+    size_t start = 0;
+    for (size_t i = 0; i < static_cast<size_t>(fixed_len); ++i) {
+        const char* rep = nullptr;
+        switch (t[i]) {
+        case '&': rep = "&amp;"; break;
+        case '<': rep = "&lt;"; break;
+        case '>': rep = "&gt;"; break;
+        case '"': rep = quotes ? "&quot;" : nullptr; break;
+        case ' ': rep = nbsp ? "\xC2\xA0" : nullptr; break;
+        default: break;
+        }
+        if (!rep) continue;
+        svo_put(out, t + start, i - start);
+        svo_str(out, rep);
+        start = i + 1;
+    }
+    svo_put(out, t + start, static_cast<size_t>(fixed_len) - start);
+    if (t != text) u8_free(t);
+}
+
+int svg_flush(svg_out* out)
+{
+    svo_drain(out);
+    return out->failed ? 1 : 0;
+}
+
+void svg_setup(svg_state* s, gr_ctx* ctx, svg_out* out)
+{
+    *s = svg_state{};
+    s->ctx = ctx;
+    s->out = out;
+    const gr_svgset& st = gr_svg;
+    s->xsize = st.xsize;
+    s->ysize = st.ysize;
+    s->usegphsize = st.usegphsize;
+    s->faces = &gr_svg.f;
+    s->ignorefont = st.ignorefont;
+    s->bgfill = st.bgfill;
+    s->scalestrokewidth = st.scalestrokewidth;
+    s->baselineshift = st.baselineshift;
+    s->nbsp = st.nbsp;
+    const gr_scheme* sch = gr_scheme_get(st.scheme);
+    for (int i = 0; i < 10; ++i)
+        s->pens[i] = {sch->pens[i].r, sch->pens[i].g, sch->pens[i].b, sch->pens[i].thick};
+    s->symmag[0] = sch->symmag[0];
+    for (int i = 1; i < 8; ++i) s->symmag[i] = static_cast<int32_t>(sch->symmag[0] * sch->symmag[i] / 100.0 + 0.5);
+    s->scheme_byte = sch->usepens;
+}
+
+int svg_device_op(svg_state* s, int op)
+{
+    gr_ctx* c = s->ctx;
+    switch (op) {
+    case 0: svd_page(s); break;
+    case 15:
+        svd_end(s);
+        s->ended = 1;
+        return 1;
+    case 48: svd_segment(s, std::trunc(c->x1), std::trunc(c->y1), std::trunc(c->x2), std::trunc(c->y2), true); break;
+    case 49: svd_line_to(s, std::trunc(c->x2), std::trunc(c->y2), true); break;
+    case 50: svd_move_to(s, std::trunc(c->x1), std::trunc(c->y1), true); break;
+    case 51:
+        svd_rect(s, c->x1, c->y1, c->x2, c->y2, nullptr);
+        svd_style_end(s, true);
+        c->cur_x = std::trunc(c->x2);
+        c->cur_y = std::trunc(c->y2);
+        break;
+    case 52: svd_marker(s, std::trunc(c->x1), std::trunc(c->y1), c->marker_size, false); break;
+    case 55: svd_marker(s, c->cur_x, c->cur_y, c->marker_size, false); break;
+    case 61: svd_marker(s, std::trunc(c->x1), std::trunc(c->y1), c->op_int, false); break;
+    case 56: svd_text(s, c->cur_x, c->cur_y, c->op_text, static_cast<size_t>(std::max(0, c->op_textlen))); break;
+    case 150: svd_text(s, std::trunc(c->x1), std::trunc(c->y1), c->op_text, static_cast<size_t>(std::max(0, c->op_textlen))); break;
+    case 57: svd_line_to(s, c->cur_x + std::trunc(c->x2), c->cur_y + std::trunc(c->y2), true); break;
+    case 58: svd_move_to(s, c->cur_x + std::trunc(c->x1), c->cur_y + std::trunc(c->y1), true); break;
+    case 59:
+        s->in_path = 1;
+        svo_fmt(s->out, "\t<path d=\"M%.2lf %.2lf", s->vx, s->vy);
+        break;
+    case 60:
+        if (!s->in_path) break;
+        svo_str(s->out, " Z\" stroke-linecap=\"round\"");
+        svd_style_end(s, true);
+        s->in_path = 0;
+        break;
+    case 62: {
+        double ax = svd_sx(s, c->x1), ay = svd_sy(s, c->y1), bx = svd_sx(s, c->x2), by = svd_sy(s, c->y2);
+        svo_fmt(s->out, "\t<ellipse %scx=\"%.2lf\" cy=\"%.2lf\" rx=\"%.2lf\" ry=\"%.2lf\"", "", (ax + bx) / 2,
+                (ay + by) / 2, std::fabs(bx - ax) / 2, std::fabs(by - ay) / 2);
+        svd_style_end(s, true);
+        c->cur_x = std::trunc(c->x2);
+        c->cur_y = std::trunc(c->y2);
+        break;
+    }
+    case 66:
+        svo_fmt(s->out,
+                "<path d=\"M%.2lf,%.2lf C%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf\" "
+                "%sstyle=\"fill:none;stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n",
+                svd_sx(s, c->x1), svd_sy(s, c->y1), svd_sx(s, c->x2), svd_sy(s, c->y2), svd_sx(s, c->x3), svd_sy(s, c->y3), svd_sx(s, c->x4),
+                svd_sy(s, c->y4), svd_crisp(s), s->pen_r & 255, s->pen_g & 255, s->pen_b & 255, s->pen_width);
+        c->cur_x = std::trunc(c->x4);
+        c->cur_y = std::trunc(c->y4);
+        s->vx = svd_sx(s, c->x4);
+        s->vy = svd_sy(s, c->y4);
+        break;
+    case 67: svd_curve_from(s, c->x2, c->y2, c->x3, c->y3, c->x4, c->y4); break;
+    case 68: {
+        double ox = c->cur_x, oy = c->cur_y;
+        svd_curve_from(s, ox + c->x2, oy + c->y2, ox + c->x3, oy + c->y3, ox + c->x4, oy + c->y4);
+        break;
+    }
+    case 146:
+    case 147:
+    case 154: svd_scatter(s, op); break;
+    case 149: svd_connected(s); break;
+    case 148: svd_select(s); break;
+    case 151: svd_pie(s); break;
+    case 5000: s->ended = 0; break;
+    case 5001:
+        if (!s->ended) {
+            s->ended = 1;
+            svd_end(s);
+        }
+        break;
+    default: break;
+    }
+    return 0;
+}

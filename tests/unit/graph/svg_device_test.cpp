@@ -1,0 +1,249 @@
+// The SVG export device: the document head and end, fills, escapes, pie
+// slices, markers and the serset scatter, and that what it writes is
+// well-formed XML.
+#include <expat.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/missing.h"
+#include "core/temp_names.h"
+#include "data/dataset.h"
+#include "graph/gr_settings.h"
+#include "graph/serset_store.h"
+#include "graph/svg_device.h"
+#include "support/output_capture.h"
+
+namespace {
+
+class Svg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        snprintf(tmpdir_path, sizeof tmpdir_path, "%s", ::testing::TempDir().c_str());
+        size_t n = strlen(tmpdir_path);
+        if (n > 1 && tmpdir_path[n - 1] == '/') tmpdir_path[n - 1] = 0;
+        process_number = getpid() % 100000;
+        serset_table_init();
+        gr_settings_defaults();
+        path_ = std::string(tmpdir_path) + "/svg_test_" + std::to_string(getpid()) + ".svg";
+        out_ = std::make_unique<svg_out>();
+        out_->fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(out_->fd, 0);
+        ctx_.page_xext = 32000;
+        ctx_.page_yext = 21333;
+        ctx_.page_w = 6;
+        ctx_.page_h = 4;
+        svg_setup(&st_, &ctx_, out_.get());
+    }
+    void TearDown() override
+    {
+        if (out_->fd >= 0) close(out_->fd);
+        unlink(path_.c_str());
+        serset_drop_all();
+    }
+    // Ends the document and returns its text.
+    std::string finish()
+    {
+        svg_device_op(&st_, 5001);
+        EXPECT_EQ(svg_flush(out_.get()), 0);
+        std::ifstream in(path_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Whether an XML parser reads the whole file without an error.
+    bool well_formed()
+    {
+        std::ifstream in(path_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string doc = ss.str();
+        XML_Parser p = XML_ParserCreate(nullptr);
+        const bool ok = XML_Parse(p, doc.data(), static_cast<int>(doc.size()), 1) == XML_STATUS_OK;
+        if (!ok) ADD_FAILURE() << XML_ErrorString(XML_GetErrorCode(p)) << " at line " << XML_GetCurrentLineNumber(p);
+        XML_ParserFree(p);
+        return ok;
+    }
+    void select(int sub)
+    {
+        ctx_.op_subop = sub;
+        svg_device_op(&st_, 148);
+    }
+    gr_ctx ctx_;
+    svg_state st_;
+    std::unique_ptr<svg_out> out_;
+    std::string path_;
+    output_capture cap_;
+};
+
+TEST_F(Svg, HeadSizesAndEnd)
+{
+    svg_device_op(&st_, 5000);
+    svg_device_op(&st_, 0);
+    std::string doc = finish();
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!-- This is a Orvel 14.2 generated SVG file (https://www.orvel.org) -->\n"
+        "\n"
+        "<svg version=\"1.1\" width=\"6.00in\" height=\"4.00in\" viewBox=\"0 0 4320 2880\" "
+        "xmlns=\"http://www.w3.org/2000/svg\">\n";
+    EXPECT_EQ(doc.substr(0, head.size()), head);
+    EXPECT_EQ(doc.substr(doc.size() - 7), "</svg>\n");
+    EXPECT_TRUE(well_formed());
+}
+
+TEST_F(Svg, RequestedSizes)
+{
+    struct {
+        double w, h;
+        int wu, hu;
+        const char* attrs;
+    } rows[] = {
+        {600, -1, 1, 0, "width=\"600px\" height=\"400px\" viewBox=\"0 0 4320 2880\""},
+        {600, 300, 1, 1, "width=\"600px\" height=\"300px\" viewBox=\"0 0 4320 2160\""},
+        {-1, 2, 0, 2, "width=\"3.00in\" height=\"2.00in\" viewBox=\"0 0 4320 2880\""},
+    };
+    for (const auto& r : rows) {
+        svg_out out;
+        out.fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(out.fd, 0);
+        svg_state s;
+        svg_setup(&s, &ctx_, &out);
+        s.req_w = r.w;
+        s.req_h = r.h;
+        s.req_w_unit = r.wu;
+        s.req_h_unit = r.hu;
+        svg_device_op(&s, 0);
+        EXPECT_EQ(ctx_.fixed_size, r.wu && r.hu ? 1 : 0);
+        svg_device_op(&s, 15);
+        EXPECT_EQ(ctx_.fixed_size, 0);
+        ASSERT_EQ(svg_flush(&out), 0);
+        close(out.fd);
+        std::ifstream in(path_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_NE(ss.str().find(r.attrs), std::string::npos) << r.attrs << "\n" << ss.str();
+    }
+}
+
+TEST_F(Svg, FillsEscapesPieAndEndingOnce)
+{
+    ctx_.graph_name = "a \"<&>\" b";
+    svg_device_op(&st_, 0);
+    ctx_.fill_kind = 4;
+    ctx_.shade_r = 0;
+    ctx_.shade_g = 0;
+    ctx_.shade_b = 255;
+    ctx_.shade_intensity = 100;
+    ctx_.printcolor = 1;  // asis
+    select(9);
+    ctx_.line_width = 0.001;
+    select(5);
+    EXPECT_DOUBLE_EQ(st_.pen_width, 3.0);
+    ctx_.x1 = 16000;
+    ctx_.y1 = 10000;
+    ctx_.op_int = 1000;
+    ctx_.op_angle1 = 0;
+    ctx_.op_angle2 = 270;
+    svg_device_op(&st_, 151);
+    ctx_.op_angle2 = 90;
+    svg_device_op(&st_, 151);
+    ctx_.op_angle2 = 360;  // a full turn is a circle, not an arc back to its start
+    svg_device_op(&st_, 151);
+    ctx_.op_text = "R&D <1>  \xff end";
+    ctx_.op_textlen = static_cast<int32_t>(strlen(ctx_.op_text));
+    st_.nbsp = 0;
+    select(15);
+    svg_device_op(&st_, 150);
+    ctx_.text_size = 0;
+    select(15);
+    svg_device_op(&st_, 150);  // size 0: no text element
+    EXPECT_EQ(svg_device_op(&st_, 15), 1);
+    svg_device_op(&st_, 5001);  // already ended: nothing more
+    ASSERT_EQ(svg_flush(out_.get()), 0);
+    std::ifstream in(path_);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string doc = ss.str();
+    EXPECT_NE(doc.find("<desc>Orvel Graph - a \"&lt;&amp;&gt;\" b</desc>"), std::string::npos);
+    EXPECT_NE(doc.find("fill:#8080FF;"), std::string::npos);
+    EXPECT_NE(doc.find(" 0 1 0 "), std::string::npos);  // 0 -> 270: large arc
+    EXPECT_NE(doc.find(" 0 0 0 "), std::string::npos);  // 0 -> 90
+    EXPECT_NE(doc.find("<circle cx=\"2160.00\""), std::string::npos);  // a full turn
+    EXPECT_NE(doc.find(" xml:space=\"preserve\">R&amp;D &lt;1&gt;  \xEF\xBF\xBD end</text>"), std::string::npos)
+        << doc;
+    EXPECT_EQ(doc.find("</svg>"), doc.rfind("</svg>"));
+    EXPECT_EQ(doc.find("<text", doc.find("<text") + 1), std::string::npos);
+    EXPECT_TRUE(well_formed());
+}
+
+TEST_F(Svg, MarkersAndScatterGroup)
+{
+    svg_device_op(&st_, 0);
+    // A serset of two points.
+    serset_header_clear();
+    serset_add_var("y", "%9.0g", ST_DOUBLE);
+    serset_add_var("x", "%9.0g", ST_DOUBLE);
+    ASSERT_EQ(serset_new(), 0);
+    for (int i = 0; i < 3; ++i) {
+        uint8_t* row = serset_append_row();
+        ASSERT_NE(row, nullptr);
+        serset_put_num(row, 0, i == 2 ? MV_SYS : 1000.0 * (i + 1));
+        serset_put_num(row, 1, 2000.0 * (i + 1));
+    }
+    serset_finish_minmax();
+    int32_t id = serset_current_id();
+    ASSERT_EQ(serset_release(), 0);
+    ctx_.op_serset = id;
+    ctx_.op_var[0] = 1;
+    ctx_.op_var[1] = 0;
+    ctx_.marker_symbol = 1;
+    svg_device_op(&st_, 147);
+    EXPECT_EQ(serset_current_id(), -1);
+    // Marker 13 of size 10: a square of half-side round(sqrt(2) * 5) = 7.
+    ctx_.marker_symbol = 13;
+    ctx_.x1 = 3200;
+    ctx_.y1 = 2133;
+    ctx_.op_int = 10;
+    st_.verbose = 1;
+    svg_device_op(&st_, 61);
+    ctx_.marker_symbol = 10;
+    svg_device_op(&st_, 61);
+    std::string doc = finish();
+    size_t g = doc.find("<g style=\"fill:");
+    ASSERT_NE(g, std::string::npos) << doc;
+    size_t ge = doc.find("</g>", g);
+    std::string group = doc.substr(g, ge - g);
+    EXPECT_EQ(group.find("style", 10), std::string::npos);  // markers inside carry no style
+    size_t first = group.find("<circle"), second = group.find("<circle", first + 1);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_EQ(group.find("<circle", second + 1), std::string::npos);  // the missing row is skipped
+    const double half = 4320.0 * 7 / 32000;
+    char want[128];
+    snprintf(want, sizeof want, "<rect class=\"symSmallSquare\" x=\"%.2f\"", 432.0 - half);
+    EXPECT_NE(doc.find(want), std::string::npos) << doc;
+    size_t p1 = doc.find("class=\"symPlus\""), p2 = doc.find("class=\"symPlus\"", p1 + 1);
+    EXPECT_NE(p2, std::string::npos);
+    EXPECT_TRUE(well_formed());
+}
+
+TEST_F(Svg, FailedWriteIsReported)
+{
+    close(out_->fd);
+    out_->fd = open("/dev/full", O_WRONLY);
+    if (out_->fd < 0) GTEST_SKIP() << "no /dev/full";
+    svg_device_op(&st_, 0);
+    svg_device_op(&st_, 15);
+    EXPECT_EQ(svg_flush(out_.get()), 1);
+}
+
+}  // namespace
