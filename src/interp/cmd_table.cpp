@@ -213,7 +213,7 @@ constexpr command_word command_words[] = {
     {"fdause"},
     {"fft", 3},
     {"format"},
-    {"file", 4},
+    {"file"},
     {"filefilter"},
     {"flist"},
     {"fvexpand"},

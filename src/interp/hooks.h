@@ -21,6 +21,9 @@ struct interp_hooks_t {
     // variables that survive the command, which the restore may lower.
     // Filled by: fileio_cmd_install (and exec_ctx_test).
     int32_t (*auto_restore)(int32_t& var_mark) = nullptr;
+    // Closes the file handles named by temporary names made since mark, as
+    // the program that made them ends. Filled by: fileio_cmd_install.
+    void (*close_temp_handles)(int64_t mark) = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest
