@@ -6,6 +6,8 @@
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
 #include "fileio/cmd/file_cmd.h"
+#include "fileio/cmd/fs_cmds.h"
+#include "fileio/cmd/hexdump.h"
 #include "fileio/cmd/input_cmd.h"
 #include "fileio/cmd/infile.h"
 #include "fileio/cmd/insheet.h"
@@ -59,6 +61,16 @@ const cmd_row fileio_cmd_row_table[] = {
     {"preserve", 8, 0, cmd_preserve},
     {"restore", 7, 0, cmd_restore},
     {"snapshot", 8, 0, cmd_snapshot},
+    // the working directory, directories and whole files
+    {"_renamefile", 11, 0, cmd__renamefile},
+    {"chdir", 5, 0, cmd_cd},
+    {"cd", 2, 0, cmd_cd},
+    {"copy", 4, 0, cmd_copy},
+    {"cp", 2, CMD_FROM_V6, cmd_copy},
+    {"mkdir", 5, 0, cmd_mkdir},
+    {"pwd", 3, 0, cmd_pwd},
+    {"rmdir", 5, 0, cmd_rmdir},
+    {"hexdump", 7, 0, cmd_hexdump},
     // handles of command files
     {"file", 4, 0, cmd_file},
     // zip archives
