@@ -16,6 +16,17 @@ struct syn_block;
 
 // ---- The interpreter's own slots -------------------------------------------------------
 
+// A byte stream as the serset file reader and writer see it: a file
+// command's handle behind plain callbacks.
+struct hook_byte_stream {
+    void* h = nullptr;
+    int64_t (*read)(void* h, void* buf, int64_t n) = nullptr;
+    int64_t (*write)(void* h, const void* buf, int64_t n) = nullptr;
+    int (*tell)(void* h, int64_t* pos) = nullptr;
+    int (*seek)(void* h, int64_t pos) = nullptr;
+    bool write_failed = false;
+};
+
 struct interp_hooks_t {
     // Restores what a level preserved, as it ends; var_mark is the count of
     // variables that survive the command, which the restore may lower.
@@ -24,6 +35,12 @@ struct interp_hooks_t {
     // Closes the file handles named by temporary names made since mark, as
     // the program that made them ends. Filled by: fileio_cmd_install.
     void (*close_temp_handles)(int64_t mark) = nullptr;
+    // The serset file writer and reader, for file sersetwrite and
+    // sersetread: the writer returns 1 when no serset is current; the
+    // reader its return code (after its message). Filled by: graph_install;
+    // empty, the file command says that sersets are not available.
+    int32_t (*serset_write)(hook_byte_stream& s) = nullptr;
+    int32_t (*serset_read)(hook_byte_stream& s) = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest

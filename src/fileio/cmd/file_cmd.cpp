@@ -25,6 +25,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
+#include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
@@ -712,6 +713,62 @@ int32_t file_debug_cmd(tok_cursor* cur)
     return 0;
 }
 
+// ---- sersets -----------------------------------------------------------------------
+
+hook_byte_stream stream_over(file_handle* h)
+{
+    hook_byte_stream s;
+    s.h = h;
+    s.read = [](void* p, void* buf, int64_t n) { return file_h_read(static_cast<file_handle*>(p), buf, n, 0); };
+    s.write = [](void* p, const void* buf, int64_t n) -> int64_t {
+        return file_h_write(static_cast<file_handle*>(p), buf, n) ? -1 : n;
+    };
+    s.tell = [](void* p, int64_t* pos) {
+        *pos = file_h_logical_pos(static_cast<file_handle*>(p));
+        return *pos < 0 ? 1 : 0;
+    };
+    s.seek = [](void* p, int64_t pos) { return file_h_seek(static_cast<file_handle*>(p), pos, 0) < 0 ? 1 : 0; };
+    return s;
+}
+
+int32_t no_sersets()
+{
+    out_level_scope lv(OUT_ERROR);
+    out_text("sersets are not available\n");
+    return 198;
+}
+
+int32_t file_sersetwrite(cmd_ctx& ctx)
+{
+    file_handle* h = nullptr;
+    std::string name;
+    if (int32_t rc = lookup(&ctx.cur, &h, &name)) return rc;
+    if (int32_t rc = for_write(h, name)) return rc;
+    if (int32_t rc = syn_parse_as(&ctx.cur, &ctx.syn, syn_cmd_spec{.range = SYN_REFUSED, .cond = SYN_REFUSED,
+                                                                    .varlist = SYN_REFUSED, .weights = SYN_REFUSED,
+                                                                    .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
+                                                                    .options = SYN_REFUSED}))
+        return rc;
+    if (!interp_hooks.serset_write) return no_sersets();
+    hook_byte_stream s = stream_over(h);
+    // Nothing current means nothing written, which is no success.
+    if (interp_hooks.serset_write(s) == 1) return error_text("no serset in use\n", 198);
+    return 0;
+}
+
+int32_t file_sersetread(cmd_ctx& ctx)
+{
+    res_r_clear();
+    file_handle* h = nullptr;
+    std::string name;
+    if (int32_t rc = lookup(&ctx.cur, &h, &name)) return rc;
+    if (int32_t rc = for_read(h, name)) return rc;
+    if (!at_end(&ctx.cur)) return err_rc(198);
+    if (!interp_hooks.serset_read) return no_sersets();
+    hook_byte_stream s = stream_over(h);
+    return interp_hooks.serset_read(s);
+}
+
 }  // namespace
 
 int32_t cmd_file(cmd_ctx& ctx)
@@ -725,6 +782,8 @@ int32_t cmd_file(cmd_ctx& ctx)
     if (tok_abbrev_match(w.c_str(), "query", 1)) return file_query_cmd(cur);
     if (w == "set") return file_set_cmd(cur);
     if (w == "seek") return file_seek_cmd(cur);
+    if (w == "sersetwrite") return file_sersetwrite(ctx);
+    if (w == "sersetread") return file_sersetread(ctx);
     if (w == "debug") return file_debug_cmd(cur);
     return err_rc(198);
 }
