@@ -16,6 +16,7 @@
 #include "core/output.h"
 #include "core/sandbox.h"
 #include "core/strutil.h"
+#include "fileio/http_client.h"
 
 namespace {
 
@@ -61,11 +62,27 @@ int32_t pump(int in, int out)
 int32_t file_copy(const char* source, const char* destination, uint32_t flags)
 {
     const bool quiet = flags & FO_QUIET;
-    char src[PATH_MAX_ORVEL];
-    str_lcopy(src, source, sizeof src);
-    const uint32_t read_flags = (flags & ~(uint32_t{FO_WRITE} | FO_APPEND | FO_REPLACE | FO_PUBLIC)) | FO_READ;
-    const int in = file_open(src, read_flags, nullptr);
-    if (in < 0) return -in;
+    const bool url = file_is_url(source);
+    http_conn conn;
+    int in = -1;
+    if (url) {
+        http_conn_init(&conn);
+        if (int code = file_url_parse(source, &conn)) return http_err_rc(code, source, quiet);
+        if (conn.scheme != "http") {
+            // Transfers other than plain http need a helper this build lacks.
+            if (!quiet) {
+                out_level_scope lv(OUT_ERROR);
+                out_text(("protocol " + conn.scheme + " not available\n").c_str());
+            }
+            return 671;
+        }
+    } else {
+        char src[PATH_MAX_ORVEL];
+        str_lcopy(src, source, sizeof src);
+        const uint32_t read_flags = (flags & ~(uint32_t{FO_WRITE} | FO_APPEND | FO_REPLACE | FO_PUBLIC)) | FO_READ;
+        in = file_open(src, read_flags, nullptr);
+        if (in < 0) return -in;
+    }
     fd_closer in_guard{in};
 
     if (file_is_url(destination)) return quiet ? 633 : err_rc(633);
@@ -100,7 +117,15 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
         rc = pump(keep, tmp.fd);
         close(keep);
     }
-    if (rc == 0) rc = pump(in, tmp.fd);
+    if (rc == 0 && url) {
+        // The download goes to the new file beside the destination, which
+        // stays as it was until the whole body has come.
+        conn.out_fd = tmp.fd;
+        const int code = http_get(&conn);
+        if (code) return http_err_rc(code, source, quiet);
+    } else if (rc == 0) {
+        rc = pump(in, tmp.fd);
+    }
     if (rc == 1) return 1;
     if (rc == 699) {
         if (!quiet) {

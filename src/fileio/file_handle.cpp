@@ -16,16 +16,16 @@ uint8_t file_h_temp_flag = 0;
 
 namespace {
 
-int64_t sys_pos(const file_handle* h) { return lseek(static_cast<int>(h->fd), 0, SEEK_CUR); }
+int64_t sys_pos(const file_hrec* h) { return lseek(static_cast<int>(h->fd), 0, SEEK_CUR); }
 
-bool holds_output(const file_handle* h)
+bool holds_output(const file_hrec* h)
 {
     return h->mode == FILE_H_WRITE || (h->mode == FILE_H_RW && h->bufisoutput);
 }
 
 }  // namespace
 
-int file_h_flush(file_handle* h)
+int file_h_flush(file_hrec* h)
 {
     if (h->error) return 1;
     if (h->mode == FILE_H_READ || !h->bufisoutput || h->pos == 0) return 0;
@@ -38,7 +38,7 @@ int file_h_flush(file_handle* h)
     return 0;
 }
 
-int file_h_fill(file_handle* h)
+int file_h_fill(file_hrec* h)
 {
     if (h->error) return 902;
     if (h->pos < h->len) return 0;
@@ -56,7 +56,7 @@ int file_h_fill(file_handle* h)
     return 100;
 }
 
-int file_h_reset(file_handle* h)
+int file_h_reset(file_hrec* h)
 {
     if (h->error) return 1;
     if (holds_output(h)) return file_h_flush(h);
@@ -65,7 +65,7 @@ int file_h_reset(file_handle* h)
     return 0;
 }
 
-int file_h_write(file_handle* h, const void* bytes, int64_t length)
+int file_h_write(file_hrec* h, const void* bytes, int64_t length)
 {
     if (h->mode == FILE_H_READ) return 1;
     if (length <= 0) return 0;
@@ -109,7 +109,7 @@ int file_h_write(file_handle* h, const void* bytes, int64_t length)
     return 0;
 }
 
-int64_t file_h_read(file_handle* h, void* dst, int64_t length, int binary_only)
+int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only)
 {
     if (length <= 0) return 0;
     if (h->mode == FILE_H_WRITE) return -3;
@@ -139,7 +139,7 @@ int64_t file_h_read(file_handle* h, void* dst, int64_t length, int binary_only)
     return length;
 }
 
-int64_t file_h_logical_pos(const file_handle* h)
+int64_t file_h_logical_pos(const file_hrec* h)
 {
     const int64_t s = sys_pos(h);
     if (s < 0) return -1;
@@ -147,7 +147,7 @@ int64_t file_h_logical_pos(const file_handle* h)
     return s + h->pos - h->len;
 }
 
-int64_t file_h_seek(file_handle* h, int64_t offset, int whence)
+int64_t file_h_seek(file_hrec* h, int64_t offset, int whence)
 {
     int sys_whence;
     if (whence == 1) {
@@ -174,7 +174,7 @@ int64_t file_h_seek(file_handle* h, int64_t offset, int whence)
     return r;
 }
 
-int32_t file_h_turn(file_handle* h, int to_writing)
+int32_t file_h_turn(file_hrec* h, int to_writing)
 {
     const int64_t at = h->error ? -1 : file_h_logical_pos(h);
     if (at < 0) {
@@ -191,14 +191,14 @@ int32_t file_h_turn(file_handle* h, int to_writing)
     return 0;
 }
 
-int32_t file_h_write_n(int64_t count, file_handle* h, const void* bytes, int64_t length)
+int32_t file_h_write_n(int64_t count, file_hrec* h, const void* bytes, int64_t length)
 {
     for (int64_t i = 0; i < count; ++i)
         if (file_h_write(h, bytes, length)) return err_rc(691);
     return 0;
 }
 
-int32_t file_h_fill_bytes(int64_t count, file_handle* h, unsigned char value)
+int32_t file_h_fill_bytes(int64_t count, file_hrec* h, unsigned char value)
 {
     if (count <= 0) return 0;
     unsigned char block[FILE_H_BUF];
@@ -211,7 +211,7 @@ int32_t file_h_fill_bytes(int64_t count, file_handle* h, unsigned char value)
     return 0;
 }
 
-int32_t file_h_write_fmt(file_handle* h, const char* text, const char* format, int64_t count, int64_t length)
+int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int64_t count, int64_t length)
 {
     int64_t before = 0, after = 0;
     syn_fmt f{};
@@ -235,13 +235,13 @@ int32_t file_h_write_fmt(file_handle* h, const char* text, const char* format, i
     return 0;
 }
 
-file_handle* file_h_find(const char* name)
+file_hrec* file_h_find(const char* name)
 {
     int32_t ulen = 0;
-    return static_cast<file_handle*>(obj_find(name, OBJ_FILE_HANDLE, &ulen));
+    return static_cast<file_hrec*>(obj_find(name, OBJ_FILE_HANDLE, &ulen));
 }
 
-int32_t file_h_close(file_handle* h)
+int32_t file_h_close(file_hrec* h)
 {
     const int failed = file_h_flush(h);
     const int closed = file_close(static_cast<int>(h->fd));
@@ -253,19 +253,19 @@ void file_h_close_all()
 {
     char name[OBJ_NAME_MAX + 1];
     int32_t ul = 0;
-    while (void* p = obj_next(nullptr, name, OBJ_FILE_HANDLE, &ul)) file_h_close(static_cast<file_handle*>(p));
+    while (void* p = obj_next(nullptr, name, OBJ_FILE_HANDLE, &ul)) file_h_close(static_cast<file_hrec*>(p));
 }
 
 void file_close_temp_handles(int64_t mark)
 {
     if (!file_h_temp_flag) return;
     for (;;) {
-        file_handle* found = nullptr;
+        file_hrec* found = nullptr;
         char name[OBJ_NAME_MAX + 1];
         int32_t ul = 0;
         for (void* p = obj_next(nullptr, name, OBJ_FILE_HANDLE, &ul); p; p = obj_next(p, name, OBJ_FILE_HANDLE, &ul)) {
             if (util_is_tempname_since(obj_name(p), mark)) {
-                found = static_cast<file_handle*>(p);
+                found = static_cast<file_hrec*>(p);
                 break;
             }
         }

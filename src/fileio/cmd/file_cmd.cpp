@@ -1,5 +1,5 @@
 // file open|close|query|set|seek|write|read|debug: named handles over the
-// buffered I/O of fileio/file_handle, read and written from command files.
+// buffered I/O of fileio/file_hrec, read and written from command files.
 #include "fileio/cmd/file_cmd.h"
 
 #include <cctype>
@@ -61,7 +61,7 @@ int32_t handle_name(tok_cursor* cur, std::string* name)
     return 0;
 }
 
-int32_t lookup(tok_cursor* cur, file_handle** h, std::string* name)
+int32_t lookup(tok_cursor* cur, file_hrec** h, std::string* name)
 {
     if (int32_t rc = handle_name(cur, name)) return rc;
     *h = file_h_find(name->c_str());
@@ -76,7 +76,7 @@ int32_t lookup(tok_cursor* cur, file_handle** h, std::string* name)
 
 bool at_end(tok_cursor* cur) { return *tok_next(cur, tok_delims_std) == 0; }
 
-int32_t for_write(file_handle* h, const std::string& name)
+int32_t for_write(file_hrec* h, const std::string& name)
 {
     if (h->mode == FILE_H_READ) return error_text("may not write to read-only file handle " + name + "\n", 198);
     if (h->error) return err_rc(691);
@@ -84,7 +84,7 @@ int32_t for_write(file_handle* h, const std::string& name)
     return 0;
 }
 
-int32_t for_read(file_handle* h, const std::string& name)
+int32_t for_read(file_hrec* h, const std::string& name)
 {
     res_r_clear();
     if (h->mode == FILE_H_WRITE) return error_text("may not read from write-only file handle " + name + "\n", 198);
@@ -129,7 +129,7 @@ int32_t parse_bin_fmt(const char* tok, bin_fmt* f)
 }
 
 // Value bytes are kept least significant first; hilo handles swap them.
-void order(const file_handle* h, unsigned char* b, int32_t n)
+void order(const file_hrec* h, unsigned char* b, int32_t n)
 {
     if (h->border == FILE_H_HILO)
         for (int32_t i = 0, j = n - 1; i < j; ++i, --j) std::swap(b[i], b[j]);
@@ -262,7 +262,7 @@ bool directive_is(const std::string& word, const char* name, int min)
 
 // ---- file write ---------------------------------------------------------------------
 
-int32_t write_text(tok_cursor* cur, file_handle* h)
+int32_t write_text(tok_cursor* cur, file_hrec* h)
 {
     int64_t dup = 1;
     std::string fmt = DEFAULT_FMT;
@@ -348,7 +348,7 @@ int32_t write_text(tok_cursor* cur, file_handle* h)
     }
 }
 
-int32_t write_binary(tok_cursor* cur, file_handle* h)
+int32_t write_binary(tok_cursor* cur, file_hrec* h)
 {
     int64_t dup = 1;
     for (;;) {
@@ -402,7 +402,7 @@ int32_t write_binary(tok_cursor* cur, file_handle* h)
 
 int32_t file_write(tok_cursor* cur)
 {
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     if (int32_t rc = for_write(h, name)) return rc;
@@ -411,7 +411,7 @@ int32_t file_write(tok_cursor* cur)
 
 // ---- file read ----------------------------------------------------------------------
 
-int32_t read_text(tok_cursor* cur, file_handle* h)
+int32_t read_text(tok_cursor* cur, file_hrec* h)
 {
     const std::string name = tok_next(cur, tok_delims_std);
     char local[130];
@@ -475,9 +475,9 @@ int32_t read_text(tok_cursor* cur, file_handle* h)
     return 0;
 }
 
-int32_t read_binary(tok_cursor* cur, file_handle* hp)
+int32_t read_binary(tok_cursor* cur, file_hrec* hp)
 {
-    file_handle h = *hp;  // worked on as a copy, put back at the end
+    file_hrec h = *hp;  // worked on as a copy, put back at the end
     int32_t rc = 0;
     for (;;) {
         const std::string tok = tok_next(cur, " ");
@@ -521,7 +521,7 @@ int32_t read_binary(tok_cursor* cur, file_handle* hp)
 
 int32_t file_read(tok_cursor* cur)
 {
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     if (int32_t rc = for_read(h, name)) return rc;
@@ -578,7 +578,7 @@ int32_t file_open_cmd(cmd_ctx& ctx)
         }
     }
     if (fd < 0) return -fd;
-    auto* h = static_cast<file_handle*>(obj_new(name.c_str(), OBJ_FILE_HANDLE, 0, sizeof(file_handle)));
+    auto* h = static_cast<file_hrec*>(obj_new(name.c_str(), OBJ_FILE_HANDLE, 0, sizeof(file_hrec)));
     if (!h) {
         file_close(fd);
         return 950;
@@ -603,7 +603,7 @@ int32_t file_close_cmd(tok_cursor* cur)
         return 0;
     }
     tok_state_restore(cur, &at);
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     if (!at_end(cur)) return err_rc(198);
@@ -619,7 +619,7 @@ int32_t file_query_cmd(tok_cursor* cur)
     out_level_scope lv(OUT_TEXT);
     for (void* p = obj_next(nullptr, name, OBJ_FILE_HANDLE, &ul); p; p = obj_next(p, name, OBJ_FILE_HANDLE, &ul)) {
         if (break_flag) break;
-        const auto* h = static_cast<const file_handle*>(p);
+        const auto* h = static_cast<const file_hrec*>(p);
         out_textf("%-6s %-5s %s\n", h->type == 1 ? "binary" : "text",
                   h->mode == FILE_H_READ ? "read" : h->mode == FILE_H_WRITE ? "write" : "r/w", obj_name(p));
         ++n;
@@ -630,7 +630,7 @@ int32_t file_query_cmd(tok_cursor* cur)
 
 int32_t file_set_cmd(tok_cursor* cur)
 {
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     if (strcmp(tok_next(cur, tok_delims_std), "byteorder") != 0) return err_rc(198);
@@ -645,7 +645,7 @@ int32_t file_set_cmd(tok_cursor* cur)
 int32_t file_seek_cmd(tok_cursor* cur)
 {
     res_r_clear();
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     const std::string t = tok_next(cur, tok_delims_value);
@@ -701,7 +701,7 @@ int32_t file_seek_cmd(tok_cursor* cur)
 
 int32_t file_debug_cmd(tok_cursor* cur)
 {
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     if (!at_end(cur)) return err_rc(198);
@@ -715,19 +715,19 @@ int32_t file_debug_cmd(tok_cursor* cur)
 
 // ---- sersets -----------------------------------------------------------------------
 
-hook_byte_stream stream_over(file_handle* h)
+hook_byte_stream stream_over(file_hrec* h)
 {
     hook_byte_stream s;
     s.h = h;
-    s.read = [](void* p, void* buf, int64_t n) { return file_h_read(static_cast<file_handle*>(p), buf, n, 0); };
+    s.read = [](void* p, void* buf, int64_t n) { return file_h_read(static_cast<file_hrec*>(p), buf, n, 0); };
     s.write = [](void* p, const void* buf, int64_t n) -> int64_t {
-        return file_h_write(static_cast<file_handle*>(p), buf, n) ? -1 : n;
+        return file_h_write(static_cast<file_hrec*>(p), buf, n) ? -1 : n;
     };
     s.tell = [](void* p, int64_t* pos) {
-        *pos = file_h_logical_pos(static_cast<file_handle*>(p));
+        *pos = file_h_logical_pos(static_cast<file_hrec*>(p));
         return *pos < 0 ? 1 : 0;
     };
-    s.seek = [](void* p, int64_t pos) { return file_h_seek(static_cast<file_handle*>(p), pos, 0) < 0 ? 1 : 0; };
+    s.seek = [](void* p, int64_t pos) { return file_h_seek(static_cast<file_hrec*>(p), pos, 0) < 0 ? 1 : 0; };
     return s;
 }
 
@@ -740,7 +740,7 @@ int32_t no_sersets()
 
 int32_t file_sersetwrite(cmd_ctx& ctx)
 {
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(&ctx.cur, &h, &name)) return rc;
     if (int32_t rc = for_write(h, name)) return rc;
@@ -759,7 +759,7 @@ int32_t file_sersetwrite(cmd_ctx& ctx)
 int32_t file_sersetread(cmd_ctx& ctx)
 {
     res_r_clear();
-    file_handle* h = nullptr;
+    file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(&ctx.cur, &h, &name)) return rc;
     if (int32_t rc = for_read(h, name)) return rc;

@@ -21,6 +21,7 @@
 #include "fileio/cmd/xpt_cmds.h"
 #include "fileio/cmd/xml_cmds.h"
 #include "fileio/cmd/zip_cmds.h"
+#include "fileio/file_copy.h"
 #include "fileio/file_handle.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
@@ -85,5 +86,6 @@ void fileio_cmd_install()
     engine_hooks.postings_close = post_close_all;
     interp_hooks.auto_restore = restore_at_level_end;
     interp_hooks.close_temp_handles = file_close_temp_handles;
+    engine_hooks.url_copy = file_copy;
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-file_handle make(int fd, uint8_t mode)
+file_hrec make(int fd, uint8_t mode)
 {
-    file_handle h;
+    file_hrec h;
     memset(&h, 0, sizeof h);
     h.fd = static_cast<uint32_t>(fd);
     h.mode = mode;
@@ -49,7 +49,7 @@ struct temp_file {
 TEST(FileHandle, LargeWritesBypassTheBufferAndTheRestWaits)
 {
     temp_file f;
-    file_handle h = make(f.fd, FILE_H_WRITE);
+    file_hrec h = make(f.fd, FILE_H_WRITE);
     std::string bytes(1300, 'z');
     ASSERT_EQ(file_h_write(&h, bytes.data(), 1300), 0);
     EXPECT_EQ(f.size(), 1024);
@@ -65,7 +65,7 @@ TEST(FileHandle, ReadWriteHandleWritesWhereTheReadingStopped)
     temp_file f;
     ASSERT_EQ(write(f.fd, "abcdefghijklmnopqrstuvwxyz", 26), 26);
     lseek(f.fd, 0, SEEK_SET);
-    file_handle h = make(f.fd, FILE_H_RW);
+    file_hrec h = make(f.fd, FILE_H_RW);
     char got[10];
     ASSERT_EQ(file_h_read(&h, got, 10, 0), 10);
     EXPECT_EQ(file_h_seek(&h, 0, 1), 10);  // relative by 0 only reports
@@ -84,7 +84,7 @@ TEST(FileHandle, AFailedWriteMakesEveryLaterOperationFail)
 {
     const int fd = open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";
-    file_handle h = make(fd, FILE_H_WRITE);
+    file_hrec h = make(fd, FILE_H_WRITE);
     std::string bytes(600, 'x');
     EXPECT_EQ(file_h_write(&h, bytes.data(), 600), 1);
     EXPECT_EQ(h.error, 1);
@@ -102,7 +102,7 @@ TEST(FileHandle, StringPaddingFollowsTheFormatsJustification)
     } cases[] = {{"%-8s", "ab      "}, {"%8s", "      ab"}, {"%~8s", "   ab   "}, {"%10.0g", "ab"}, {"%9.2f", "ab"}};
     for (const auto& c : cases) {
         temp_file f;
-        file_handle h = make(f.fd, FILE_H_WRITE);
+        file_hrec h = make(f.fd, FILE_H_WRITE);
         ASSERT_EQ(file_h_write_fmt(&h, "ab", c.fmt, 1, 2), 0);
         ASSERT_EQ(file_h_flush(&h), 0);
         char got[16] = {};
