@@ -14,30 +14,37 @@ void record(hex_analysis* a, int64_t len)
 
 void hex_analysis_feed(hex_analysis* a, const unsigned char* bytes, int64_t n)
 {
+    // The counts in one tight pass; the line ends in a second that jumps
+    // from one CR or LF to the next.
     int64_t* counts = a->counts;
-    for (int64_t i = 0; i < n; ++i) {
-        const unsigned char c = bytes[i];
-        ++counts[c];
-        // A line ends at LF, or at a CR that no LF follows; a CR that ends
-        // a line counts to its length.
+    for (int64_t i = 0; i < n; ++i) ++counts[bytes[i]];
+    const unsigned char* p = bytes;
+    const unsigned char* end = bytes + n;
+    while (p < end) {
         if (a->pending_cr) {
+            // A line ends at LF, or at a CR that no LF follows; a CR that
+            // ends a line counts to its length.
             a->pending_cr = false;
-            if (c == '\n') {
-                ++a->pairs;
-                record(a, a->cur_len);
-                a->cur_len = 0;
-                continue;
-            }
             record(a, a->cur_len);
             a->cur_len = 0;
+            if (*p == '\n') {
+                ++a->pairs;
+                ++p;
+                continue;
+            }
         }
-        if (c == '\n') {
+        const unsigned char* q = p;
+        while (q < end && *q != '\n' && *q != '\r') ++q;
+        a->cur_len += q - p;
+        if (q == end) break;
+        if (*q == '\n') {
             record(a, a->cur_len);
             a->cur_len = 0;
         } else {
             ++a->cur_len;
-            if (c == '\r') a->pending_cr = true;
+            a->pending_cr = true;
         }
+        p = q + 1;
     }
     if (n > 0) a->last = bytes[n - 1];
     a->total += n;

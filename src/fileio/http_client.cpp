@@ -141,7 +141,9 @@ int send_all(int sock, const std::string& text, bool proxy)
 // The socket's bytes through a buffer; each wait limited by timeout2.
 struct reader {
     int sock;
-    char buf[2048];
+    // Header lines come out of the first bytes; the body is then moved in
+    // blocks of this size straight to the file.
+    char buf[65536];
     int pos = 0, n = 0;
     // Refills: >0 bytes, 0 end, else -code.
     int fill()

@@ -203,10 +203,11 @@ struct row {
 int32_t analyze(source* s, int64_t start, int64_t end, bool extended, bool tabulate, bool results)
 {
     hex_analysis a;
-    std::vector<unsigned char> block(BLOCK);
+    // Larger blocks than the dump's: the analysis is a pass over every byte.
+    std::vector<unsigned char> block(65536);
     int64_t left = end - start;
     while (left > 0) {
-        const int64_t got = s->read(block.data(), std::min<int64_t>(BLOCK, left));
+        const int64_t got = s->read(block.data(), std::min<int64_t>(65536, left));
         if (got <= 0) break;
         hex_analysis_feed(&a, block.data(), got);
         left -= got;

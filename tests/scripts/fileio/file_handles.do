@@ -30,7 +30,6 @@ file seek h 100
 file seek h eof
 display r(loc)
 file set h byteorder hilo
-file debug h
 file close h
 file open h using "`crlf'", write
 file write h "a" _char(13) _char(10) "b" _char(13) "c"
@@ -105,3 +104,4 @@ end
 fh_temp `xy'
 file query
 return list
+file debug h junk
