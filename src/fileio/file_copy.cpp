@@ -17,6 +17,7 @@
 #include "core/sandbox.h"
 #include "core/strutil.h"
 #include "fileio/http_client.h"
+#include "fileio/url_helper.h"
 
 namespace {
 
@@ -68,14 +69,6 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
     if (url) {
         http_conn_init(&conn);
         if (int code = file_url_parse(source, &conn)) return http_err_rc(code, source, quiet);
-        if (conn.scheme != "http") {
-            // Transfers other than plain http need a helper this build lacks.
-            if (!quiet) {
-                out_level_scope lv(OUT_ERROR);
-                out_text(("protocol " + conn.scheme + " not available\n").c_str());
-            }
-            return 671;
-        }
     } else {
         char src[PATH_MAX_ORVEL];
         str_lcopy(src, source, sizeof src);
@@ -121,7 +114,7 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
         // The download goes to the new file beside the destination, which
         // stays as it was until the whole body has come.
         conn.out_fd = tmp.fd;
-        const int code = http_get(&conn);
+        const int code = conn.scheme == "http" ? http_get(&conn) : url_save_to_fd(source, tmp.fd);
         if (code) return http_err_rc(code, source, quiet);
     } else if (rc == 0) {
         rc = pump(in, tmp.fd);

@@ -12,7 +12,8 @@ copy "http://127.0.0.1/a`=char(13)'Host: x" g.txt
 copy "http://127.0.0.1/a`=char(10)'X: y" g.txt
 local long = 2100*"a"
 copy "http://127.0.0.1/`long'" g.txt
-copy https://127.0.0.1/x g.txt
+copy https://127.0.0.1:100000/x g.txt
+copy FTP://127.0.0.1:1x0/x g.txt
 copy a.txt http://127.0.0.1/x.txt
 file open w using "http://127.0.0.1/d.txt", write
 confirm file g.txt
