@@ -92,6 +92,17 @@ int file_open_url(const char* name, uint32_t flags, char* opened_name)
     return fd;
 }
 
+void file_url_copies_remove()
+{
+    for (int i = 0; i < URL_SLOTS; ++i) {
+        if (url_slots[i] >= 0) close(url_slots[i]);
+        if (url_slots[i] != -1 && !url_folder.empty()) unlink(url_slot_path(i).c_str());
+        url_slots[i] = -1;
+    }
+    if (!url_folder.empty()) rmdir(url_folder.c_str());
+    url_folder.clear();
+}
+
 int file_open(char* name, uint32_t flags, char* opened_name)
 {
     if (name[0] == '"') memmove(name, name + 1, strlen(name));
