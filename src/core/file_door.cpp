@@ -9,11 +9,13 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/hooks.h"
 #include "core/io_full.h"
 #include "core/output.h"
 #include "core/sandbox.h"
 #include "core/startup.h"
 #include "core/strutil.h"
+#include "core/temp_names.h"
 
 uint16_t file_saved_umask = 022;
 
@@ -42,20 +44,69 @@ int file_clean_name(const char* src, char* dst, int device)
     return 0;
 }
 
+namespace {
+
+// The local copies of URLs opened for reading: -1 free, -2 downloading,
+// else the descriptor of the open copy. The copies live in a folder of
+// this process's own, made with mkdtemp, so no other user can plant a
+// name there.
+constexpr int URL_SLOTS = 10;
+int url_slots[URL_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+std::string url_folder;
+
+std::string url_slot_path(int i) { return url_folder + "/W" + std::to_string(i); }
+
+}  // namespace
+
+int file_open_url(const char* name, uint32_t flags, char* opened_name)
+{
+    const bool quiet = flags & FO_QUIET;
+    if (opened_name) opened_name[0] = 0;
+    if (flags & (FO_WRITE | FO_APPEND)) return quiet ? -633 : -err_rc(633);
+    if ((flags & FO_NOURL) || !engine_hooks.url_copy) return quiet ? -632 : -err_rc(632);
+    int slot = -1;
+    for (int i = 0; i < URL_SLOTS && slot < 0; ++i)
+        if (url_slots[i] == -1) slot = i;
+    if (slot < 0) return -err_rc(681);
+    if (url_folder.empty()) {
+        std::string templ = std::string(tmpdir_path[0] ? tmpdir_path : "/tmp") + "/orvel-url-XXXXXX";
+        if (!mkdtemp(templ.data())) return quiet ? -603 : -file_error(603, templ.c_str());
+        url_folder = templ;
+    }
+    const std::string path = url_slot_path(slot);
+    unlink(path.c_str());
+    url_slots[slot] = -2;
+    if (int32_t rc = engine_hooks.url_copy(name, path.c_str(), flags & (FO_QUIET | FO_NOCHECKSUM))) {
+        url_slots[slot] = -1;
+        unlink(path.c_str());
+        return -rc;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        url_slots[slot] = -1;
+        unlink(path.c_str());
+        return -file_error(603, path.c_str());
+    }
+    url_slots[slot] = fd;
+    if (opened_name) str_lcopy(opened_name, path.c_str(), PATH_MAX_ORVEL);
+    return fd;
+}
+
+void file_url_copies_remove()
+{
+    for (int i = 0; i < URL_SLOTS; ++i) {
+        if (url_slots[i] >= 0) close(url_slots[i]);
+        if (url_slots[i] != -1 && !url_folder.empty()) unlink(url_slot_path(i).c_str());
+        url_slots[i] = -1;
+    }
+    if (!url_folder.empty()) rmdir(url_folder.c_str());
+    url_folder.clear();
+}
+
 int file_open(char* name, uint32_t flags, char* opened_name)
 {
     if (name[0] == '"') memmove(name, name + 1, strlen(name));
-    if (file_is_url(name)) {
-        // Reading files over the network needs the transfer layer, which this
-        // build does not have yet.
-        if (opened_name) opened_name[0] = 0;
-        if (flags & (FO_WRITE | FO_APPEND)) {
-            if (!(flags & FO_QUIET)) err_rc(633);
-            return -633;
-        }
-        if (!(flags & FO_QUIET)) err_rc(632);
-        return -632;
-    }
+    if (file_is_url(name)) return file_open_url(name, flags, opened_name);
     if (opened_name) str_lcopy(opened_name, name, PATH_MAX_ORVEL);
     // Logs keep their latest output in a buffer: a file about to be read may
     // be one of them, so what they hold goes out first.
@@ -151,7 +202,17 @@ int file_open_raw(const char* name, uint32_t flags)
     return fd < 0 ? -1 : fd;
 }
 
-int file_close(int fd) { return close(fd); }
+int file_close(int fd)
+{
+    for (int i = 0; i < URL_SLOTS; ++i) {
+        if (url_slots[i] != fd || fd < 0) continue;
+        const int r = close(fd);
+        unlink(url_slot_path(i).c_str());
+        url_slots[i] = -1;
+        return r;
+    }
+    return close(fd);
+}
 
 int file_exists(const char* path)
 {

@@ -30,6 +30,13 @@ extern uint16_t file_saved_umask;
 // may be changed in place (a leading double quote is removed).
 int file_open(char* name, uint32_t flags, char* opened_name);
 int file_is_url(const char* name);
+// A URL opened for reading: downloaded into a private temporary folder (at
+// most 10 copies open at once; the 11th gives 681) and opened there. The
+// copy is removed when file_close closes it.
+int file_open_url(const char* name, uint32_t flags, char* opened_name);
+// At the end of the run: closes and removes the copies still open and
+// their folder.
+void file_url_copies_remove();
 int file_open_local(const char* name, uint32_t flags);
 int file_open_raw(const char* name, uint32_t flags);
 int file_clean_name(const char* src, char* dst, int device);

@@ -92,6 +92,9 @@ struct engine_hooks_t {
     // The dataset-file commands (fileio_cmd_install): at the process's end,
     // deletes every snapshot file.
     void (*snapshots_at_exit)() = nullptr;
+    // The file layer's copy of a URL to a local file (fileio_cmd_install):
+    // 0 or a return code after its message. Empty, URLs cannot be read.
+    int32_t (*url_copy)(const char* url, const char* destination, uint32_t flags) = nullptr;
 };
 extern engine_hooks_t engine_hooks;
 

@@ -547,6 +547,7 @@ void init_shutdown(int flag)
     if (engine_hooks.postings_close) engine_hooks.postings_close();
     if (engine_hooks.dataset_at_exit) engine_hooks.dataset_at_exit();
     if (engine_hooks.snapshots_at_exit) engine_hooks.snapshots_at_exit();
+    file_url_copies_remove();
     if (engine_hooks.trelm_at_exit) engine_hooks.trelm_at_exit();
     if (engine_hooks.graph_at_exit) engine_hooks.graph_at_exit();
     if (init_stage >= 4 && out_results) out_stream_flush(out_results);

@@ -348,6 +348,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
         res_program_end(ctx->saved_tempname_mark, rclass);
         if (res_temp_holds) res_hold_drop_temps(ctx->saved_tempname_mark);
         cls_drop_temporaries(ctx->saved_tempname_mark);  // objects named by tempname
+        if (interp_hooks.close_temp_handles) interp_hooks.close_temp_handles(ctx->saved_tempname_mark);
         mac_drop_level();
         set_buildfvinfo = ctx->saved_buildfvinfo;
         set_coeftabresults = ctx->saved_coeftabresults;

@@ -18,6 +18,17 @@ struct syn_block;
 
 struct expr_term;
 
+// A byte stream as the serset file reader and writer see it: a file
+// command's handle behind plain callbacks.
+struct hook_byte_stream {
+    void* h = nullptr;
+    int64_t (*read)(void* h, void* buf, int64_t n) = nullptr;
+    int64_t (*write)(void* h, const void* buf, int64_t n) = nullptr;
+    int (*tell)(void* h, int64_t* pos) = nullptr;
+    int (*seek)(void* h, int64_t pos) = nullptr;
+    bool write_failed = false;
+};
+
 struct interp_hooks_t {
     // Parses a variable element written in an expression (L.x, 2.x, 2b.x,
     // o.x, 1.a#c.z) into t: 0, or 111 (reported unless quiet), 198.
@@ -28,6 +39,15 @@ struct interp_hooks_t {
     // variables that survive the command, which the restore may lower.
     // Filled by: fileio_cmd_install (and exec_ctx_test).
     int32_t (*auto_restore)(int32_t& var_mark) = nullptr;
+    // Closes the file handles named by temporary names made since mark, as
+    // the program that made them ends. Filled by: fileio_cmd_install.
+    void (*close_temp_handles)(int64_t mark) = nullptr;
+    // The serset file writer and reader, for file sersetwrite and
+    // sersetread: the writer returns 1 when no serset is current; the
+    // reader its return code (after its message). Filled by: graph_install;
+    // empty, the file command says that sersets are not available.
+    int32_t (*serset_write)(hook_byte_stream& s) = nullptr;
+    int32_t (*serset_read)(hook_byte_stream& s) = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest

@@ -5,6 +5,9 @@
 #include "core/hooks.h"
 #include "fileio/cmd/describe.h"
 #include "fileio/cmd/export_delimited.h"
+#include "fileio/cmd/file_cmd.h"
+#include "fileio/cmd/fs_cmds.h"
+#include "fileio/cmd/hexdump.h"
 #include "fileio/cmd/input_cmd.h"
 #include "fileio/cmd/infile.h"
 #include "fileio/cmd/insheet.h"
@@ -18,6 +21,8 @@
 #include "fileio/cmd/xpt_cmds.h"
 #include "fileio/cmd/xml_cmds.h"
 #include "fileio/cmd/zip_cmds.h"
+#include "fileio/file_copy.h"
+#include "fileio/file_handle.h"
 #include "fileio/postfile.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
@@ -57,6 +62,18 @@ const cmd_row fileio_cmd_row_table[] = {
     {"preserve", 8, 0, cmd_preserve},
     {"restore", 7, 0, cmd_restore},
     {"snapshot", 8, 0, cmd_snapshot},
+    // the working directory, directories and whole files
+    {"_renamefile", 11, 0, cmd__renamefile},
+    {"chdir", 5, 0, cmd_cd},
+    {"cd", 2, 0, cmd_cd},
+    {"copy", 4, 0, cmd_copy},
+    {"cp", 2, CMD_FROM_V6, cmd_copy},
+    {"mkdir", 5, 0, cmd_mkdir},
+    {"pwd", 3, 0, cmd_pwd},
+    {"rmdir", 5, 0, cmd_rmdir},
+    {"hexdump", 7, 0, cmd_hexdump},
+    // handles of command files
+    {"file", 4, 0, cmd_file},
     // zip archives
     {"_zipfile", 7, 0, cmd__zipfile},
     {"_unzipfile", 9, 0, cmd__unzipfile},
@@ -68,5 +85,7 @@ void fileio_cmd_install()
 {
     engine_hooks.postings_close = post_close_all;
     interp_hooks.auto_restore = restore_at_level_end;
+    interp_hooks.close_temp_handles = file_close_temp_handles;
+    engine_hooks.url_copy = file_copy;
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
 }

@@ -12,9 +12,9 @@ namespace {
 
 constexpr size_t KEPT_MAX = 80;  // characters kept from a heading before the cut to 32
 
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool vn_is_lower(char c) { return c >= 'a' && c <= 'z'; }
+bool vn_is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool vn_is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The first n characters of a UTF-8 text (invalid bytes count one each).
 size_t prefix_bytes(const char* text, size_t n)
@@ -40,13 +40,13 @@ int io_make_varname(char* text, bool keep_case)
     const long bytes = static_cast<long>(strlen(text));
     if (u8_strlen(text, bytes) == bytes) {
         const char* p = text;
-        while (*p == ' ' || is_digit(*p)) ++p;
+        while (*p == ' ' || vn_is_digit(*p)) ++p;
         std::string kept;
         for (; *p && kept.size() < KEPT_MAX; ++p) {
             const char c = *p;
-            if (is_digit(c) || c == '_' || is_lower(c))
+            if (vn_is_digit(c) || c == '_' || vn_is_lower(c))
                 kept += c;
-            else if (is_upper(c))
+            else if (vn_is_upper(c))
                 kept += keep_case ? c : static_cast<char>(c - 'A' + 'a');
         }
         kept.resize(std::min<size_t>(kept.size(), DS_NAME_MAX_CHARS));

@@ -16,7 +16,8 @@ trelm: unlink("http://example.org/x")
 trelm: _unlink("http://example.org/x")
 trelm: unlink("")
 trelm: unlink(1)
-trelm: _fopen("http://example.org/x", "r")
+* a URL is read through the network layer: one it refuses fails before any connection
+trelm: _fopen("http://example.org:80x", "r")
 * temporary file names are fresh each time
 trelm: a = tmpfilename(); b = tmpfilename(); a != b, strpos(a, c("tmpdir")) == 1
 * fifty handles at most

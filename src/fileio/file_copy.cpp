@@ -1,0 +1,177 @@
+#include "fileio/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/file_door.h"
+#include "core/io_full.h"
+#include "core/output.h"
+#include "core/sandbox.h"
+#include "core/strutil.h"
+#include "fileio/http_client.h"
+#include "fileio/url_helper.h"
+
+namespace {
+
+constexpr int32_t COPY_BLOCK = 65536;
+
+// Closes a descriptor and removes the unfinished copy on every early way out.
+struct pending_copy {
+    int fd = -1;
+    std::string path;
+    ~pending_copy()
+    {
+        if (fd >= 0) close(fd);
+        if (!path.empty()) unlink(path.c_str());
+    }
+};
+
+struct fd_closer {
+    int fd;
+    ~fd_closer()
+    {
+        if (fd >= 0) file_close(fd);
+    }
+};
+
+// Moves what remains of in to out: 0, 1 after Break, 603 on a read error,
+// 699 when the disk takes less.
+int32_t pump(int in, int out)
+{
+    std::vector<char> block(COPY_BLOCK);
+    for (;;) {
+        const int32_t n = io_read_full(in, block.data(), COPY_BLOCK);
+        if (n < 0) return 603;
+        if (n == 0) return 0;
+        util_poll_tick();
+        if (break_flag) return 1;
+        if (io_write_full(out, block.data(), n) != n) return 699;
+        if (n < COPY_BLOCK) return 0;
+    }
+}
+
+}  // namespace
+
+int32_t file_copy(const char* source, const char* destination, uint32_t flags)
+{
+    const bool quiet = flags & FO_QUIET;
+    const bool url = file_is_url(source);
+    http_conn conn;
+    int in = -1;
+    if (url) {
+        http_conn_init(&conn);
+        if (int code = file_url_parse(source, &conn)) return http_err_rc(code, source, quiet);
+    } else {
+        char src[PATH_MAX_ORVEL];
+        str_lcopy(src, source, sizeof src);
+        const uint32_t read_flags = (flags & ~(uint32_t{FO_WRITE} | FO_APPEND | FO_REPLACE | FO_PUBLIC)) | FO_READ;
+        in = file_open(src, read_flags, nullptr);
+        if (in < 0) return -in;
+    }
+    fd_closer in_guard{in};
+
+    if (file_is_url(destination)) return quiet ? 633 : err_rc(633);
+    char path[PATH_MAX_ORVEL];
+    file_clean_name(destination, path, 0);
+    if (!sandbox_may_write(path)) return quiet ? 603 : file_error(603, path);
+    struct stat old {};
+    const bool exists = stat(path, &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return quiet ? 603 : file_error(603, path);
+    const bool replace = flags & FO_REPLACE;
+    const bool append = !replace && (flags & FO_APPEND);
+    if (exists && !replace && !append) {
+        if (!quiet) file_error_msg(path, "already exists");
+        return 602;
+    }
+    if (!exists && (replace || append) && !quiet) file_error(698, path);
+
+    // The copy is made beside the destination, in a new file of mode 0600.
+    std::string dir = path;
+    const size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+    pending_copy tmp;
+    std::string templ = dir + "/.orvel-copy-XXXXXX";
+    tmp.fd = mkostemp(templ.data(), O_CLOEXEC);
+    if (tmp.fd < 0) return quiet ? 603 : file_error(603, path);
+    tmp.path = templ;
+
+    int32_t rc = 0;
+    if (append && exists) {
+        const int keep = open(path, O_RDONLY | O_CLOEXEC);
+        if (keep < 0) return quiet ? 603 : file_error(603, path);
+        rc = pump(keep, tmp.fd);
+        close(keep);
+    }
+    if (rc == 0 && url) {
+        // The download goes to the new file beside the destination, which
+        // stays as it was until the whole body has come.
+        conn.out_fd = tmp.fd;
+        const int code = conn.scheme == "http" ? http_get(&conn) : url_save_to_fd(source, tmp.fd);
+        if (code) return http_err_rc(code, source, quiet);
+    } else if (rc == 0) {
+        rc = pump(in, tmp.fd);
+    }
+    if (rc == 1) return 1;
+    if (rc == 699) {
+        if (!quiet) {
+            out_level_scope lv(OUT_ERROR);
+            out_text("insufficient disk space\n");
+        }
+        return 699;
+    }
+    if (rc == 603) {
+        if (!quiet) file_error_msg(source, "could not be opened");
+        return 603;
+    }
+    mode_t mode;
+    if (append && exists) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode = 0666 & static_cast<mode_t>(~file_saved_umask);
+        if (flags & FO_PUBLIC) mode |= 0444;
+    }
+    if (fchmod(tmp.fd, mode) != 0 || fsync(tmp.fd) != 0 || close(tmp.fd) != 0) {
+        tmp.fd = -1;
+        return quiet ? 603 : file_error(603, path);
+    }
+    tmp.fd = -1;
+    if (rename(tmp.path.c_str(), path) != 0) return quiet ? 603 : file_error(603, path);
+    tmp.path.clear();
+    return 0;
+}
+
+int32_t path_chdir(char* path, size_t size, int quiet)
+{
+    if (!path) return 170;
+    std::string target = path;
+    if (target.empty()) target = "~";
+    if (target != "." && target != "..") {
+        char buf[PATH_MAX_ORVEL];
+        str_lcopy(buf, target.c_str(), sizeof buf);
+        util_expand_tilde(buf, 0);
+        target = buf;
+    }
+    if (chdir(target.c_str()) != 0) {
+        if (quiet) return 170;
+        out_level_scope lv(OUT_ERROR);
+        out_text(("unable to change to " + std::string(path) + "\n").c_str());
+        return 170;
+    }
+    char cwd[PATH_MAX_ORVEL];
+    if (!getcwd(cwd, sizeof cwd)) cwd[0] = 0;
+    str_lcopy(path, cwd, size);
+    if (!quiet) {
+        out_level_scope lv(OUT_TEXT);
+        out_text(cwd);
+        out_text("\n");
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+// Copying a file to a local path, and changing the working directory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Copies source to destination with the open-mode flags of file_open
+// (FO_REPLACE, FO_APPEND, FO_PUBLIC, FO_QUIET ...). The copy is made in a
+// new file beside the destination and renamed over it only when complete,
+// so a failed copy leaves the destination as it was. 0, 1 after Break, or
+// the file layer's code (601, 602, 603, 608, 633, 699) with its message.
+int32_t file_copy(const char* source, const char* destination, uint32_t flags);
+
+// Changes the working directory to path (empty: the home directory; "~"
+// expanded except for "." and ".."), writes the new one into path (size
+// bytes) and, unless quiet, prints it. 0, or 170 ("unable to change to"
+// unless quiet).
+int32_t path_chdir(char* path, size_t size, int quiet);

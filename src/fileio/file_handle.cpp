@@ -1,0 +1,276 @@
+#include "fileio/file_handle.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/file_door.h"
+#include "core/fmt.h"
+#include "core/io_full.h"
+#include "core/object_store.h"
+#include "core/temp_names.h"
+
+uint8_t file_h_temp_flag = 0;
+
+namespace {
+
+int64_t sys_pos(const file_hrec* h) { return lseek(static_cast<int>(h->fd), 0, SEEK_CUR); }
+
+bool holds_output(const file_hrec* h)
+{
+    return h->mode == FILE_H_WRITE || (h->mode == FILE_H_RW && h->bufisoutput);
+}
+
+}  // namespace
+
+int file_h_flush(file_hrec* h)
+{
+    if (h->error) return 1;
+    if (h->mode == FILE_H_READ || !h->bufisoutput || h->pos == 0) return 0;
+    const int32_t n = h->pos;
+    h->pos = h->len = 0;
+    if (io_write_full(static_cast<int>(h->fd), h->buffer, n) != n) {
+        h->error = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int file_h_fill(file_hrec* h)
+{
+    if (h->error) return 902;
+    if (h->pos < h->len) return 0;
+    if (h->eof) return 100;
+    h->pos = 0;
+    const int32_t n = io_read_full(static_cast<int>(h->fd), h->buffer, FILE_H_BUF);
+    if (n < 0) {
+        h->len = 0;
+        h->error = 1;
+        return 902;
+    }
+    h->len = n;
+    if (n > 0) return 0;
+    h->eof = 1;
+    return 100;
+}
+
+int file_h_reset(file_hrec* h)
+{
+    if (h->error) return 1;
+    if (holds_output(h)) return file_h_flush(h);
+    h->pos = h->len = 0;
+    h->eof = 0;
+    return 0;
+}
+
+int file_h_write(file_hrec* h, const void* bytes, int64_t length)
+{
+    if (h->mode == FILE_H_READ) return 1;
+    if (length <= 0) return 0;
+    if (h->error) return 1;
+    const int fd = static_cast<int>(h->fd);
+    if (h->bufisoutput && h->pos == FILE_H_BUF && file_h_flush(h)) return 1;
+    if (!h->bufisoutput) {
+        // Writing starts where the user is, not where the read-ahead left
+        // the system position.
+        if (h->mode == FILE_H_RW && h->pos < h->len && lseek(fd, -(h->len - h->pos), SEEK_CUR) < 0) {
+            h->error = 1;
+            return 1;
+        }
+        h->pos = h->len = 0;
+        h->txt_col = 0;
+        h->bufisoutput = 1;
+    }
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    while (length > FILE_H_BUF - h->pos) {
+        if (h->pos > 0) {
+            const int32_t room = FILE_H_BUF - h->pos;
+            memcpy(h->buffer + h->pos, p, static_cast<size_t>(room));
+            h->pos = FILE_H_BUF;
+            p += room;
+            length -= room;
+            if (file_h_flush(h)) return 1;
+            h->txt_col += static_cast<uint32_t>(room);
+        } else {
+            if (io_write_full(fd, p, FILE_H_BUF) != FILE_H_BUF) {
+                h->error = 1;
+                return 1;
+            }
+            p += FILE_H_BUF;
+            length -= FILE_H_BUF;
+            h->txt_col += FILE_H_BUF;
+        }
+    }
+    memcpy(h->buffer + h->pos, p, static_cast<size_t>(length));
+    h->pos += static_cast<int32_t>(length);
+    h->txt_col += static_cast<uint32_t>(length);
+    return 0;
+}
+
+int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only)
+{
+    if (length <= 0) return 0;
+    if (h->mode == FILE_H_WRITE) return -3;
+    if (binary_only && h->type != 1) return -2;
+    if (h->mode == FILE_H_RW && h->bufisoutput) {
+        // The buffer is about to hold input: what it held goes out first.
+        if (file_h_flush(h)) return -1;
+        h->bufisoutput = 0;
+        h->pos = h->len = 0;
+    }
+    int rc = file_h_fill(h);
+    if (rc == 902) return -1;
+    if (rc == 100) return 0;
+    auto* out = static_cast<unsigned char*>(dst);
+    int64_t done = 0;
+    while (done < length) {
+        if (h->pos >= h->len) {
+            rc = file_h_fill(h);
+            if (rc == 902) return -1;
+            if (rc == 100) return done;
+        }
+        const int64_t n = std::min<int64_t>(length - done, h->len - h->pos);
+        memcpy(out + done, h->buffer + h->pos, static_cast<size_t>(n));
+        h->pos += static_cast<int32_t>(n);
+        done += n;
+    }
+    return length;
+}
+
+int64_t file_h_logical_pos(const file_hrec* h)
+{
+    const int64_t s = sys_pos(h);
+    if (s < 0) return -1;
+    if (holds_output(h)) return s + h->pos;
+    return s + h->pos - h->len;
+}
+
+int64_t file_h_seek(file_hrec* h, int64_t offset, int whence)
+{
+    int sys_whence;
+    if (whence == 1) {
+        const int64_t at = file_h_logical_pos(h);
+        if (at < 0) return -1;
+        if (offset == 0) return at;
+        offset += at;
+        sys_whence = SEEK_SET;
+    } else if (whence == 2) {
+        sys_whence = SEEK_END;
+    } else if (whence == 0) {
+        sys_whence = SEEK_SET;
+    } else {
+        return -1;
+    }
+    if (sys_pos(h) < 0) return -1;
+    if (file_h_reset(h)) return -1;
+    const int64_t r = lseek(static_cast<int>(h->fd), offset, sys_whence);
+    if (r < 0) {
+        h->error = 1;
+        return -1;
+    }
+    h->txt_col = 0;
+    return r;
+}
+
+int32_t file_h_turn(file_hrec* h, int to_writing)
+{
+    const int64_t at = h->error ? -1 : file_h_logical_pos(h);
+    if (at < 0) {
+        h->error = 1;
+        return err_rc(691);
+    }
+    if (file_h_reset(h)) return err_rc(691);
+    if (lseek(static_cast<int>(h->fd), at, SEEK_SET) < 0) {
+        h->error = 1;
+        return err_rc(691);
+    }
+    h->pos = h->len = 0;
+    h->bufisoutput = to_writing ? 1 : 0;
+    return 0;
+}
+
+int32_t file_h_write_n(int64_t count, file_hrec* h, const void* bytes, int64_t length)
+{
+    for (int64_t i = 0; i < count; ++i)
+        if (file_h_write(h, bytes, length)) return err_rc(691);
+    return 0;
+}
+
+int32_t file_h_fill_bytes(int64_t count, file_hrec* h, unsigned char value)
+{
+    if (count <= 0) return 0;
+    unsigned char block[FILE_H_BUF];
+    memset(block, value, sizeof block);
+    while (count > 0) {
+        const int64_t n = std::min<int64_t>(count, FILE_H_BUF);
+        if (file_h_write(h, block, n)) return err_rc(691);
+        count -= n;
+    }
+    return 0;
+}
+
+int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int64_t count, int64_t length)
+{
+    int64_t before = 0, after = 0;
+    syn_fmt f{};
+    if (strcmp(format, "%10.0g") != 0 && syn_fmt_parse(format, FMT_ALLOW_STRING, &f) == 0 && f.base == 's' &&
+        static_cast<int64_t>(f.width) > length) {
+        const int64_t pad = static_cast<int64_t>(f.width) - length;
+        if (f.justify < 0) {
+            after = pad;
+        } else if (f.justify > 0) {
+            before = pad;
+        } else {
+            before = pad / 2;
+            after = pad - before;
+        }
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        if (int32_t rc = file_h_fill_bytes(before, h, ' ')) return rc;
+        if (file_h_write(h, text, length)) return err_rc(691);
+        if (int32_t rc = file_h_fill_bytes(after, h, ' ')) return rc;
+    }
+    return 0;
+}
+
+file_hrec* file_h_find(const char* name)
+{
+    int32_t ulen = 0;
+    return static_cast<file_hrec*>(obj_find(name, OBJ_FILE_HANDLE, &ulen));
+}
+
+int32_t file_h_close(file_hrec* h)
+{
+    const int failed = file_h_flush(h);
+    const int closed = file_close(static_cast<int>(h->fd));
+    obj_free(h);
+    return failed || closed != 0 ? 691 : 0;
+}
+
+void file_h_close_all()
+{
+    char name[OBJ_NAME_MAX + 1];
+    int32_t ul = 0;
+    while (void* p = obj_next(nullptr, name, OBJ_FILE_HANDLE, &ul)) file_h_close(static_cast<file_hrec*>(p));
+}
+
+void file_close_temp_handles(int64_t mark)
+{
+    if (!file_h_temp_flag) return;
+    for (;;) {
+        file_hrec* found = nullptr;
+        char name[OBJ_NAME_MAX + 1];
+        int32_t ul = 0;
+        for (void* p = obj_next(nullptr, name, OBJ_FILE_HANDLE, &ul); p; p = obj_next(p, name, OBJ_FILE_HANDLE, &ul)) {
+            if (util_is_tempname_since(obj_name(p), mark)) {
+                found = static_cast<file_hrec*>(p);
+                break;
+            }
+        }
+        if (!found) break;
+        file_h_close(found);
+    }
+    file_h_temp_flag = 0;
+}

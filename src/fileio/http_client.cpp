@@ -1,0 +1,397 @@
+#include "fileio/http_client.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/file_door.h"
+#include "core/output.h"
+#include "core/settings.h"
+
+namespace {
+
+std::string redirect_target;
+
+double seconds_since(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string base64(const std::string& in)
+{
+    static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
+        out += A[v >> 18], out += A[(v >> 12) & 63], out += A[(v >> 6) & 63], out += A[v & 63];
+    }
+    if (i + 1 == in.size()) {
+        const uint32_t v = uint8_t(in[i]) << 16;
+        out += A[v >> 18], out += A[(v >> 12) & 63], out += "==";
+    } else if (i + 2 == in.size()) {
+        const uint32_t v = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
+        out += A[v >> 18], out += A[(v >> 12) & 63], out += A[(v >> 6) & 63], out += '=';
+    }
+    return out;
+}
+
+std::string user_agent()
+{
+    struct utsname u {};
+    int a = 0, b = 0, c = 0;
+    const char* machine = "NA";
+    if (uname(&u) == 0) {
+        sscanf(u.release, "%d.%d.%d", &a, &b, &c);
+        machine = u.machine;
+    }
+    char line[512];
+    snprintf(line, sizeof line, "User-Agent: Orvel %d.%d (%s%s.%d.%d.%s) on %s (%s %s %d.%d.%d)\r\n", 14, 2, "2", "4",
+             14, 2, "431", "Linux 64-bit", machine, "NA", a, b, c);
+    return line;
+}
+
+// Waits until the socket is ready for events: 0 ready, else a code. limit
+// in seconds from t0.
+int wait_for(int sock, short events, std::chrono::steady_clock::time_point t0, int limit)
+{
+    for (;;) {
+        pollfd p{sock, events, 0};
+        const int r = poll(&p, 1, 10);
+        if (r > 0) return 0;
+        if (r < 0 && errno != EINTR) return -1;
+        util_poll_events();
+        if (break_flag) return HTTP_BREAK;
+        if (seconds_since(t0) >= limit) return HTTP_TIMEOUT;
+    }
+}
+
+struct socket_closer {
+    int& fd;
+    ~socket_closer()
+    {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+};
+
+int connect_to(http_conn* c, const std::string& host, int port, bool proxy)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* res = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) return proxy ? HTTP_NO_PROXY : HTTP_NO_HOST;
+    sockaddr_in addr{};
+    memcpy(&addr, res->ai_addr, sizeof addr);
+    freeaddrinfo(res);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    c->sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (c->sock < 0) return HTTP_NO_SOCKET;
+    const int flags = fcntl(c->sock, F_GETFL, 0);
+    if (flags < 0 || fcntl(c->sock, F_SETFL, flags | O_NONBLOCK) < 0) return HTTP_NONBLOCK;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int failed = proxy ? HTTP_PROXY_CONNECT : HTTP_CONNECT;
+    if (connect(c->sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return 0;
+    if (errno != EINPROGRESS) return failed;
+    const int w = wait_for(c->sock, POLLOUT, t0, set_timeout1);
+    if (w > 0) return w;
+    if (w < 0) return failed;
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (getsockopt(c->sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return failed;
+    return 0;
+}
+
+int send_all(int sock, const std::string& text, bool proxy)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = send(sock, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            const int w = wait_for(sock, POLLOUT, t0, set_timeout2);
+            if (w > 0) return w;
+            if (w == 0) continue;
+        }
+        return proxy ? HTTP_PROXY_SEND : HTTP_SEND;
+    }
+    return 0;
+}
+
+// The socket's bytes through a buffer; each wait limited by timeout2.
+struct reader {
+    int sock;
+    // Header lines come out of the first bytes; the body is then moved in
+    // blocks of this size straight to the file.
+    char buf[65536];
+    int pos = 0, n = 0;
+    // Refills: >0 bytes, 0 end, else -code.
+    int fill()
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (;;) {
+            const ssize_t r = recv(sock, buf, sizeof buf, 0);
+            if (r >= 0) {
+                pos = 0;
+                n = static_cast<int>(r);
+                return n;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -HTTP_READ;
+            const int w = wait_for(sock, POLLIN, t0, set_timeout2);
+            if (w > 0) return -w;
+            if (w < 0) return -HTTP_READ;
+        }
+    }
+    // One header line, its end made a single LF: 0 or a code (6 at the end).
+    int line(std::string* out)
+    {
+        out->clear();
+        for (;;) {
+            if (pos >= n) {
+                const int r = fill();
+                if (r < 0) return -r;
+                if (r == 0) return HTTP_SHORT;
+            }
+            const char ch = buf[pos++];
+            if (ch == '\r') {
+                if (pos >= n) {
+                    const int r = fill();
+                    if (r < 0) return -r;
+                }
+                if (pos < n && buf[pos] == '\n') ++pos;
+                *out += '\n';
+                return 0;
+            }
+            *out += ch;
+            if (ch == '\n') return 0;
+            if (out->size() >= 2047) return HTTP_LONG_LINE;
+        }
+    }
+};
+
+int get(http_conn* c)
+{
+    const bool proxy = set_httpproxy;
+    std::string target = c->host;
+    int port = c->port;
+    if (proxy) {
+        if (!set_httpproxyhost[0]) return HTTP_NO_PROXY;
+        target = set_httpproxyhost;
+        port = set_httpproxyport;
+    }
+    if (int rc = connect_to(c, target, port, proxy)) return rc;
+    if (int rc = send_all(c->sock, http_request_text(c), proxy)) return rc;
+
+    file_write_sticky_reset();
+    reader r;
+    r.sock = c->sock;
+    std::string line;
+    if (int rc = r.line(&line)) return rc;
+    int status = 200;
+    const size_t blank = line.find(' ');
+    if (blank != std::string::npos) {
+        size_t e = blank + 1;
+        while (e < line.size() && isdigit(static_cast<unsigned char>(line[e]))) ++e;
+        const size_t digits = e - blank - 1;
+        if (e < line.size() && line[e] == ' ' && digits <= 4) {
+            if (digits == 0) return HTTP_BAD_STATUS;
+            status = atoi(line.c_str() + blank + 1);
+        }
+    }
+    if (status >= 500 && status <= 599) return 500;
+    if (status == 404) return 404;
+    if (status == 401) return 401;
+    if (status >= 400 && status <= 499) return 400;
+    const bool redirect = status == 301 || status == 302;
+    int64_t length = -1;  // -1 unknown
+    for (;;) {
+        if (int rc = r.line(&line)) return rc;
+        if (break_flag) return HTTP_BREAK;
+        if (line.empty() || line[0] == '\n' || line[0] == '\r') break;
+        for (char& ch : line) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+        if (redirect) {
+            if (line.compare(0, 10, "location: ") == 0) {
+                std::string t = line.substr(10);
+                while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+                redirect_target = t;
+                return status;
+            }
+        } else if (line.compare(0, 16, "content-length: ") == 0) {
+            const char* p = line.c_str() + 16;
+            size_t k = 0;
+            while (k < 31 && isdigit(static_cast<unsigned char>(p[k]))) ++k;
+            length = k == 0 ? 0 : strtoll(std::string(p, k).c_str(), nullptr, 10);
+            if (k == 0) length = -1;
+        }
+    }
+    if (redirect) {
+        redirect_target.clear();
+        return status;
+    }
+    c->content_length = length < 0 ? 0 : length;
+    int64_t got = 0;
+    if (r.pos < r.n) {
+        // Bytes past the announced length are not the file's.
+        const int64_t k = length >= 0 ? std::min<int64_t>(r.n - r.pos, length) : r.n - r.pos;
+        if (file_write_sticky(c->out_fd, r.buf + r.pos, static_cast<int32_t>(k))) return HTTP_WRITE;
+        got += k;
+        r.pos = r.n;
+    }
+    while (!(length >= 0 && got >= length)) {
+        const int k = r.fill();
+        if (k < 0) return -k;
+        if (k == 0) break;
+        util_poll_tick();
+        if (break_flag) return HTTP_BREAK;
+        const int64_t m = length >= 0 ? std::min<int64_t>(k, length - got) : k;
+        if (file_write_sticky(c->out_fd, r.buf, static_cast<int32_t>(m))) return HTTP_WRITE;
+        got += m;
+    }
+    return length > 0 && got < length ? HTTP_SHORT : 0;
+}
+
+}  // namespace
+
+int http_conn_init(http_conn* c)
+{
+    *c = http_conn{};
+    return 0;
+}
+
+int file_url_parse(const char* url, http_conn* c)
+{
+    const std::string u = url;
+    if (u.size() < 4) return HTTP_BAD_SCHEME;
+    std::string rest = u;
+    size_t i = 1;
+    while (i < u.size() && i <= 9 && isalpha(static_cast<unsigned char>(u[i]))) ++i;
+    if (i < u.size() && u[i] == ':') {
+        if (u.compare(i, 3, "://") != 0) return HTTP_BAD_SCHEME;
+        c->scheme = u.substr(0, i);
+        for (char& ch : c->scheme) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+        rest = u.substr(i + 3);
+    }
+    if (c->scheme != "http" && c->scheme != "https" && c->scheme != "ftp") return HTTP_BAD_SCHEME;
+    const size_t end = rest.find_first_of("/:");
+    c->host = rest.substr(0, end);
+    rest = end == std::string::npos ? "" : rest.substr(end);
+    if (!rest.empty() && rest[0] == ':') {
+        size_t k = 1;
+        while (k < rest.size() && isdigit(static_cast<unsigned char>(rest[k]))) ++k;
+        if (k > 1) {
+            if (k - 1 > 6 || atol(rest.substr(1, k - 1).c_str()) > 99999) return HTTP_BAD_PORT;
+            c->port = atoi(rest.substr(1, k - 1).c_str());
+        }
+        rest = rest.substr(k);
+    }
+    if (rest.empty()) rest = "/";
+    if (c->scheme == "http" && rest[0] != '/') return HTTP_BAD_URL;
+    // The path and host go into request lines as they are: a line end, a
+    // blank or another control byte would change the request, and a path
+    // beyond the request field is refused rather than cut.
+    for (const std::string* s : {&rest, &c->host})
+        for (unsigned char ch : *s)
+            if (ch <= ' ' || ch == 127) return HTTP_BAD_URL;
+    if (rest.size() >= HTTP_PATH_MAX) return HTTP_BAD_URL;
+    c->path = rest;
+    return 0;
+}
+
+std::string http_request_text(const http_conn* c)
+{
+    const bool proxy = set_httpproxy;
+    std::string t;
+    if (proxy)
+        t += "GET http://" + c->host + ":" + std::to_string(c->port) + c->path + " HTTP/1.0\r\n";
+    else
+        t += "GET " + c->path + " HTTP/1.0\r\n";
+    if (proxy && set_httpproxyauth)
+        t += "Proxy-Authorization: Basic " + base64(std::string(set_httpproxyuser) + ":" + set_httpproxypw) + "\r\n";
+    t += proxy ? "Proxy-Connection: Keep-Alive\r\n" : "Connection: Keep-Alive\r\n";
+    t += user_agent();
+    t += set_httpsendport ? "Host: " + c->host + ":" + std::to_string(c->port) + "\r\n" : "Host: " + c->host + "\r\n";
+    t += "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n\r\n";
+    return t;
+}
+
+int http_get(http_conn* c)
+{
+    socket_closer closer{c->sock};
+    return get(c);
+}
+
+int32_t http_err_rc(int code, const char* name, int quiet)
+{
+    if (code < 0) return -code;
+    if (code >= 5000 && code <= 5499) return code;
+    auto rc_of = [&](int32_t rc) { return quiet ? rc : err_rc(rc); };
+    switch (code) {
+    case HTTP_OK: return 0;
+    case HTTP_BREAK: return 1;
+    case HTTP_NO_HOST: return rc_of(631);
+    case HTTP_NO_SOCKET: return rc_of(678);
+    case HTTP_CONNECT: return rc_of(677);
+    case HTTP_SEND: return rc_of(676);
+    case HTTP_SHORT: return rc_of(612);
+    case HTTP_READ: return rc_of(691);
+    case HTTP_LONG_LINE:
+        if (!quiet) {
+            out_level_scope lv(OUT_ERROR);
+            out_text("line too long from server\n");
+        }
+        return 691;
+    case HTTP_WRITE: return quiet ? 699 : file_error(699, nullptr);
+    case HTTP_BAD_STATUS: return rc_of(674);
+    case HTTP_BAD_SCHEME: return rc_of(671);
+    case HTTP_BAD_PORT: return rc_of(670);
+    case HTTP_BAD_URL: return rc_of(669);
+    case HTTP_NONBLOCK: return rc_of(665);
+    case HTTP_PROXY_CONNECT: return rc_of(663);
+    case HTTP_PROXY_SEND: return rc_of(662);
+    case HTTP_NO_PROXY: return rc_of(660);
+    case HTTP_TIMEOUT: return rc_of(2);
+    case 301:
+    case 302:
+        if (!quiet) {
+            out_level_scope lv(OUT_ERROR);
+            out_text(("file " + std::string(name) + " not found\n").c_str());
+            out_text(code == 301 ? "server says file permanently redirected " : "server says file temporarily redirected ");
+            out_text(redirect_target.empty() ? "but did not give new location" : ("to " + redirect_target).c_str());
+            out_text("\n");
+        }
+        return 601;
+    case 400: return rc_of(672);
+    case 401: return rc_of(673);
+    case 404: {
+        const int32_t rc = set_httpproxy ? 661 : 601;
+        return quiet ? rc : file_error(rc, name);
+    }
+    case 500: return rc_of(675);
+    default:
+        if (!quiet) {
+            out_level_scope lv(OUT_ERROR);
+            out_textf("web error %d\n", code);
+        }
+        return 679;
+    }
+}

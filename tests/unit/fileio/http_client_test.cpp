@@ -1,0 +1,220 @@
+// The HTTP client against a one-shot server on 127.0.0.1 in a thread of
+// the test: the request lines it sends (directly and through a proxy with
+// Basic authorisation), how replies become return codes, that a failed
+// download leaves the destination as it was, and the time-out of a server
+// that never answers. Nothing leaves the machine.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "core/file_door.h"
+#include "core/settings.h"
+#include "fileio/file_copy.h"
+#include "fileio/fileio_fixture.h"
+#include "fileio/http_client.h"
+
+namespace {
+
+// Serves one connection: reads the request up to its blank line, keeps it,
+// and answers with reply (nothing at all when mute).
+class one_shot_server {
+public:
+    explicit one_shot_server(std::string reply, bool mute = false) : reply_(std::move(reply)), mute_(mute)
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        // The proxy port setting takes ports below 32000.
+        for (port_ = 20000 + getpid() % 9000; port_ < 31999; ++port_) {
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(port_));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) break;
+        }
+        listen(fd_, 1);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~one_shot_server()
+    {
+        shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        close(fd_);
+    }
+    int port() const { return port_; }
+    std::string request()
+    {
+        if (thread_.joinable()) thread_.join();
+        return request_;
+    }
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    void serve()
+    {
+        const int c = accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        char buf[4096];
+        while (request_.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            request_.append(buf, static_cast<size_t>(n));
+        }
+        if (mute_) {
+            recv(c, buf, sizeof buf, 0);  // until the client gives up
+        } else {
+            send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        }
+        close(c);
+    }
+    std::string reply_;
+    bool mute_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::string request_;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class HttpClient : public FileIoTest {
+protected:
+    void SetUp() override
+    {
+        FileIoTest::SetUp();
+        char dir[] = "/tmp/orvel_http_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        dest_ = dir_ + "/got.txt";
+    }
+    void TearDown() override
+    {
+        set_httpproxy = 0;
+        set_httpproxyauth = 0;
+        set_httpproxyhost[0] = 0;
+        set_timeout2 = 180;
+        unlink(dest_.c_str());
+        rmdir(dir_.c_str());
+        FileIoTest::TearDown();
+    }
+    std::string dir_, dest_;
+};
+
+TEST_F(HttpClient, SendsTheRequestLinesAndSavesTheBody)
+{
+    one_shot_server s("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    ASSERT_EQ(file_copy(s.url("/x").c_str(), dest_.c_str(), FO_WRITE), 0);
+    EXPECT_EQ(slurp(dest_), "hello");
+    const std::string r = s.request();
+    EXPECT_EQ(r.rfind("GET /x HTTP/1.0\r\nConnection: Keep-Alive\r\nUser-Agent: Orvel ", 0), 0u) << r;
+    EXPECT_NE(r.find(" on Linux 64-bit ("), std::string::npos) << r;
+    EXPECT_NE(r.find(" NA "), std::string::npos) << r;
+    EXPECT_NE(r.find("\r\nHost: 127.0.0.1\r\nAccept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n\r\n"),
+              std::string::npos)
+        << r;
+}
+
+TEST_F(HttpClient, GoesThroughTheProxyWithBasicAuthorisation)
+{
+    one_shot_server s("HTTP/1.0 404 Not Found\r\n\r\n");
+    set_httpproxy = 1;
+    set_httpproxyauth = 1;
+    str_lcopy(set_httpproxyhost, "127.0.0.1", sizeof set_httpproxyhost);
+    set_httpproxyport = s.port();
+    str_lcopy(set_httpproxyuser, "user", sizeof set_httpproxyuser);
+    str_lcopy(set_httpproxypw, "pw", sizeof set_httpproxypw);
+    const std::string url = s.url("/x");
+    // Through a proxy a missing file may be a missing host: 661.
+    EXPECT_EQ(file_copy(url.c_str(), dest_.c_str(), FO_WRITE), 661);
+    const std::string r = s.request();
+    EXPECT_EQ(r.rfind("GET " + url + " HTTP/1.0\r\nProxy-Authorization: Basic dXNlcjpwdw==\r\n"
+                      "Proxy-Connection: Keep-Alive\r\n", 0),
+              0u)
+        << r;
+    EXPECT_EQ(access(dest_.c_str(), F_OK), -1);
+    set_httpproxyuser[0] = set_httpproxypw[0] = 0;
+}
+
+TEST_F(HttpClient, RepliesBecomeReturnCodesAndAFailureKeepsTheOldFile)
+{
+    struct {
+        const char* reply;
+        int32_t rc;
+        const char* message;  // a piece of what is printed
+        const char* saved;    // the destination afterwards
+    } cases[] = {
+        {"HTTP/1.0 404 Not Found\r\n\r\n", 601, "/x not found", "old"},
+        {"HTTP/1.0 302 Found\r\nLocation: http://else/y\r\n\r\n", 601,
+         "server says file temporarily redirected to http://else/y", "old"},
+        {"HTTP/1.0 301 Moved\r\n\r\n", 601, "permanently redirected but did not give new location", "old"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n123456", 612, "unexpected end of file", "old"},
+        {"HTTP/1.0 500 Oops\r\n\r\n", 675, "server reported server error", "old"},
+        {"HTTP/1.0 401 No\r\n\r\n", 673, "", "old"},
+        {"HTTP/1.0  200 x\r\n\r\n", 674, "unexpected response from server", "old"},
+        // A status line without a code followed by a blank is passed over.
+        {"HTTP/1.0 abc\r\n\r\nb", 0, "", "b"},
+        // No reason phrase after the status: the body is taken.
+        {"HTTP/1.0 404\r\n\r\nbody", 0, "", "body"},
+        {"HTTP/1.0 200 OK\r\ncontent-LENGTH: 2\r\n\r\nnew and more", 0, "", "ne"},
+    };
+    for (const auto& c : cases) {
+        {
+            std::ofstream old(dest_, std::ios::binary);
+            old << "old";
+        }
+        capture_->clear();
+        one_shot_server s(c.reply);
+        EXPECT_EQ(file_copy(s.url("/x").c_str(), dest_.c_str(), FO_WRITE | FO_REPLACE), c.rc) << c.reply;
+        EXPECT_NE(capture_->text().find(c.message), std::string::npos) << c.reply << capture_->text();
+        EXPECT_EQ(slurp(dest_), c.saved) << c.reply;
+    }
+}
+
+TEST_F(HttpClient, AServerThatNeverAnswersTimesOut)
+{
+    one_shot_server s("", true);
+    set_timeout2 = 1;
+    EXPECT_EQ(file_copy(s.url("/x").c_str(), dest_.c_str(), FO_WRITE), 2);
+    EXPECT_NE(capture_->text().find("connection timed out"), std::string::npos);
+    EXPECT_EQ(access(dest_.c_str(), F_OK), -1);
+}
+
+TEST_F(HttpClient, TheParserRefusesWhatWouldChangeTheRequest)
+{
+    struct {
+        const char* url;
+        int code;
+    } cases[] = {
+        {"gopher://h/x", HTTP_BAD_SCHEME}, {"http:/h/x", HTTP_BAD_SCHEME},   {"http://h:100000/x", HTTP_BAD_PORT},
+        {"http://h:80x", HTTP_BAD_URL},    {"http://h/a b", HTTP_BAD_URL},   {"http://h/a\r\nX: y", HTTP_BAD_URL},
+        {"http://h/a\n", HTTP_BAD_URL},    {"HTTP://h:99999", 0},            {"https://h:443x", 0},
+    };
+    for (const auto& c : cases) {
+        http_conn conn;
+        http_conn_init(&conn);
+        EXPECT_EQ(file_url_parse(c.url, &conn), c.code) << c.url;
+    }
+    http_conn conn;
+    http_conn_init(&conn);
+    ASSERT_EQ(file_url_parse("HTTP://Host", &conn), 0);
+    EXPECT_EQ(conn.scheme, "http");
+    EXPECT_EQ(conn.path, "/");
+    EXPECT_EQ(conn.port, 80);
+    const std::string long_path = "http://h/" + std::string(2100, 'a');
+    EXPECT_EQ(file_url_parse(long_path.c_str(), &conn), HTTP_BAD_URL);
+}
+
+}  // namespace
