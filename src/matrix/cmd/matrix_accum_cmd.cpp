@@ -362,3 +362,175 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     util_poll_tick();
     return break_flag;
 }
+
+namespace {
+
+int32_t acc_required(const char* option)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_textf("%s() required\n", option);
+    return 100;
+}
+
+// W (a matrix) for a group: 111 when it does not exist, 505 when it is not
+// symmetric.
+int32_t acc_gls_matrix(const char* name, mat_handle* h)
+{
+    mat_cur_kind = OBJ_MATRIX;
+    if (int32_t rc = mat_find_checked(name, h)) return rc;
+    if (h->type != MAT_SYMMETRIC && !mat_is_symmetric(name, OBJ_MATRIX)) return err_rc(505);
+    mat_cur_kind = OBJ_MATRIX;
+    mat_lookup(name, h);
+    return 0;
+}
+
+// The 0-based row or column of W that a row value picks: its integer part
+// less one, kept within 0 .. n-1.
+int32_t acc_gls_index(double v, int32_t n)
+{
+    const double t = std::trunc(v);
+    if (!(t < static_cast<double>(n))) return n - 1;
+    return std::max(static_cast<int32_t>(t) - 1, 0);
+}
+
+}  // namespace
+
+int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
+{
+    char dest[129];
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
+    if (!b->has_vl) b->vl_n = 0;
+    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
+    const int32_t k = b->vl_n;
+    if (k + 1 > matsize) return err_rc(908);
+    int32_t group = 0, rowvar = 0;
+    if (syn_opt_varlist(b, "group", 2, &group, 1) != 1) return acc_required("group");
+    if (ds_sort_position(group) != 0) return err_rc(5);
+    char wname[129] = "";
+    if (!*syn_opt_string(b, "glsmat", 2, wname, sizeof wname)) return acc_required("glsmat");
+    acc_clear_r();
+    // A string variable names each group's matrix; otherwise one matrix
+    // serves every group.
+    int32_t wvar_names = 0;
+    mat_handle w{};
+    {
+        const int32_t v = syn_var_find(wname, 11, 0);
+        if (v >= 1 && v <= static_cast<int32_t>(ds_K)) {
+            const uint16_t t = ds_typ[v - 1];
+            if (!ds_is_str(t) || t > 128) return err_rc(198);
+            wvar_names = v;
+        } else if (int32_t rc = acc_gls_matrix(wname, &w)) {
+            return rc;
+        }
+    }
+    if (syn_opt_varlist(b, "row", 1, &rowvar, 1) != 1) return acc_required("row");
+    const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (k == 0 && !constant) return err_rc(198);
+    if (!matrix_hooks.mark_sample) return acc_unavailable("glsaccum");
+    const int32_t m = k + (constant ? 1 : 0);
+    std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
+    if (!work) return err_rc(909);
+    double* a = work.get();
+    int32_t marker = 0, wtvar = 0;
+    if (int32_t rc = matrix_hooks.mark_sample(b, group, 0, 0, &marker, &wtvar)) return rc;
+    auto in_sample = [&](int64_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0;
+    };
+    auto weight = [&](int64_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(wtvar), static_cast<uint32_t>(o));
+    };
+
+    // The weights' total and mean; each observation's scale s = sqrt(w),
+    // with analytic weights normalised to mean 1 first.
+    double total = 0, total_c = 0;
+    int64_t count = 0;
+    std::vector<double> scale;
+    if (wtvar) {
+        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+            if (!in_sample(o)) continue;
+            const double x = weight(o);
+            const double t = total + x;
+            total_c += std::fabs(total) >= std::fabs(x) ? (total - t) + x : (x - t) + total;
+            total = t;
+            ++count;
+        }
+        total += total_c;
+        const double mean = count > 0 ? total / static_cast<double>(count) : 1;
+        scale.assign(static_cast<size_t>(b->in_last - b->in_first + 1), MV_SYS);
+        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+            if (!in_sample(o)) continue;
+            double x = weight(o);
+            if (b->wt_kind == SYN_WT_A) x /= mean;
+            scale[static_cast<size_t>(o - b->in_first)] = x < 0 ? MV_SYS : std::sqrt(x);
+        }
+        count = 0;
+    }
+
+    std::vector<double> xj(static_cast<size_t>(m)), xh(static_cast<size_t>(m));
+    auto values = [&](int64_t o, std::vector<double>& x) {
+        for (int32_t i = 0; i < k; ++i) x[static_cast<size_t>(i)] = syn_var_value(b, i, o);
+        if (constant) x[static_cast<size_t>(k)] = 1;
+    };
+    auto row_of = [&](int64_t o) { return ds_get_num(ds_current, static_cast<uint32_t>(rowvar), static_cast<uint32_t>(o)); };
+    acc_group_tracker g;
+    g.var = group;
+    g.text = ds_is_str(ds_typ[group - 1]);
+    std::string buf(ST_STR_MAX + 1, '\0');
+    int64_t first = 0, polls = 0;
+    for (int64_t j = b->in_first; j <= b->in_last; ++j) {
+        if (++polls % 100 == 0) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        if (!in_sample(j)) continue;
+        const double sj = wtvar ? scale[static_cast<size_t>(j - b->in_first)] : 1;
+        if (g.changed(j)) {
+            first = j;
+            if (wvar_names) {
+                ds_get_str_n(ds_current, static_cast<uint32_t>(wvar_names), static_cast<uint32_t>(j), buf.data(), 128);
+                if (int32_t rc = acc_gls_matrix(buf.c_str(), &w)) return rc;
+            }
+        }
+        values(j, xj);
+        ++count;
+        const int32_t r = acc_gls_index(row_of(j), w.rows);
+        for (int64_t h = first; h <= j; ++h) {
+            if (!in_sample(h)) continue;
+            const int32_t c = acc_gls_index(row_of(h), w.cols);
+            double t = mat_get(&w, r, c);
+            if (wtvar) t *= scale[static_cast<size_t>(h - b->in_first)] * sj;
+            values(h, xh);
+            for (int32_t i = 0; i < m; ++i)
+                for (int32_t q = 0; q <= i; ++q) {
+                    double add = xj[static_cast<size_t>(i)] * xh[static_cast<size_t>(q)];
+                    if (h != j) add += xj[static_cast<size_t>(q)] * xh[static_cast<size_t>(i)];
+                    acc_at(a, i, q) += add * t;
+                }
+        }
+    }
+    mat_cur_kind = OBJ_MATRIX;
+    if (!mat_store_sym(k_acc_result, a, 0, m - 1)) return err_rc(950);
+    const double N = wtvar && b->wt_kind != SYN_WT_A ? total : static_cast<double>(count);
+    res_r_post_scalar("N", RES_ORDINARY, N);
+    res_legacy_slots[1] = N;
+    if (wtvar) {
+        res_r_post_scalar("sum_w", RES_ORDINARY, total);
+        res_legacy_slots[2] = total;
+    } else {
+        res_legacy_slots[2] = static_cast<double>(count);
+    }
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 0, b, constant)) return rc;
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 1, b, constant)) return rc;
+    mat_replace_by(dest, k_acc_result);
+    util_poll_tick();
+    return break_flag;
+}
