@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/fmt.h"
 #include "core/events.h"
 #include "data/cells.h"
 #include "core/mem_alloc.h"
@@ -26,6 +27,7 @@
 #include "interp/tsops.h"
 #include "interp/weights.h"
 #include "matrix/fv_stripe.h"
+#include "matrix/fv_query.h"
 #include "matrix/fv_varlist.h"
 #include "matrix/hooks.h"
 #include "matrix/matrix.h"
@@ -102,6 +104,86 @@ struct acc_group_tracker {
     }
 };
 
+// The moment array of a factor-variable list, laid out as the moment hook
+// lays it out (N and the column sums in row and column 0, the cross
+// products from 1 on), over the expanded columns, an omitted column
+// contributing zeros. Analytic weights are rescaled to sum to the number
+// of observations. 0, 908 when the columns do not fit, or the sample's rc.
+int32_t acc_fv_moments(syn_block* b, bool deviations, double* out)
+{
+    int32_t marker = 0, wvar = 0;
+    if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, 1, &marker, &wvar)) return rc;
+    if (int32_t rc = fvl::fv_varlist_expand(b, marker, wvar, 0)) return rc;
+    const int32_t k = fvl::fv_varlist_count(b);
+    if (k > matsize - 1) return err_rc(908);
+    const bool aw = wvar && b->wt_kind == SYN_WT_A;
+    auto in_sample = [&](int64_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0;
+    };
+    auto weight = [&](int64_t o) {
+        return wvar ? ds_get_num(ds_current, static_cast<uint32_t>(wvar), static_cast<uint32_t>(o)) : 1.0;
+    };
+    double wscale = 1;
+    if (aw) {
+        double total = 0;
+        int64_t n = 0;
+        for (int64_t o = b->in_first; o <= b->in_last; ++o)
+            if (in_sample(o)) {
+                total += weight(o);
+                ++n;
+            }
+        if (n > 0 && total > 0) wscale = total / static_cast<double>(n);
+    }
+    std::vector<double> row(static_cast<size_t>(k) + 1), mean(static_cast<size_t>(k) + 1, 0.0);
+    auto values = [&](int64_t o) {
+        for (int32_t i = 0; i < k; ++i)
+            row[static_cast<size_t>(i) + 1] = fvl::fv_varlist_is_omitted(b, i) ? 0 : fvl::fv_varlist_value(b, i, o);
+    };
+    // Pass 1: N (the count, or the weight total for the other weights) and
+    // the weighted sums.
+    int64_t polls = 0;
+    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+        if (++polls % 100 == 0) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        if (!in_sample(o)) continue;
+        const double w = weight(o) / wscale;
+        values(o);
+        acc_at(out, 0, 0) += !wvar || aw ? 1 : w;
+        for (int32_t i = 1; i <= k; ++i) {
+            const double xw = row[static_cast<size_t>(i)] * w;
+            acc_at(out, i, 0) += xw;
+            if (!deviations)
+                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
+        }
+    }
+    const double N = acc_at(out, 0, 0);
+    if (deviations && N > 0) {
+        for (int32_t i = 1; i <= k; ++i) mean[static_cast<size_t>(i)] = acc_at(out, i, 0) / N;
+        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+            if (!in_sample(o)) continue;
+            const double w = weight(o) / wscale;
+            values(o);
+            for (int32_t i = 1; i <= k; ++i) row[static_cast<size_t>(i)] -= mean[static_cast<size_t>(i)];
+            for (int32_t i = 1; i <= k; ++i) {
+                const double xw = row[static_cast<size_t>(i)] * w;
+                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
+            }
+        }
+    }
+    for (int32_t i = 1; i <= k; ++i)
+        for (int32_t j = 0; j < i; ++j) acc_at(out, j, i) = acc_at(out, i, j);
+    out_level_scope lv(OUT_TEXT);
+    if (wvar && b->wt_kind == SYN_WT_I) {
+        out_textf("(obs=%.12g)\n", N);
+    } else {
+        char buf[32];
+        out_textf("(obs=%s)\n", str_rjust_int_commas(buf, 0, static_cast<int>(N)));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t matrix_accum(tok_cursor* cur, syn_block* b)
@@ -110,7 +192,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
-        .factor_vars = 3,
+        .factor_vars = 1,
         .varlist = SYN_OPTIONAL,
         .weights = SYN_OPTIONAL,
         .options = SYN_OPTIONAL,
@@ -144,10 +226,11 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]());
     if (!work) return err_rc(909);
     double* a = work.get();
-    if (int32_t rc = matrix_hooks.moments(b, deviations ? 1 : 0, a)) return rc;
+    const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
+    if (int32_t rc = fv ? acc_fv_moments(b, deviations, a) : matrix_hooks.moments(b, deviations ? 1 : 0, a)) return rc;
 
     // The constant moves from the first row and column to the last.
-    const int32_t k = b->vl_n;
+    const int32_t k = fv ? fvl::fv_varlist_count(b) : b->vl_n;
     const int32_t n = k + (constant ? 1 : 0);
     if (constant) {
         acc_at(a, n, n) = acc_at(a, 0, 0);
@@ -183,7 +266,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
-        .factor_vars = 3,
+        .factor_vars = 1,
         .varlist = SYN_OPTIONAL,
         .weights = SYN_OPTIONAL,
         .options = SYN_OPTIONAL,
@@ -196,7 +279,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     const bool anysumok = syn_opt_onoff(b, "anysumok", 8, 0) == 1;
     syn_opt_onoff(b, "oldbuildraw", 11, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    const int32_t k = b->vl_n;
+    int32_t k = b->vl_n;
     if (k > matsize) return err_rc(908);
     // The first variable is the one every column is multiplied by: without
     // it there is nothing to accumulate, constant or not.
@@ -205,6 +288,19 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     acc_clear_r();
     int32_t marker = 0, wvar = 0;
     if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, anysumok ? 1 : 0, &marker, &wvar)) return rc;
+    // A factor-variable list sums over its expanded columns, an omitted
+    // one giving zeros; y, the first, must be a plain variable.
+    const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
+    if (fv) {
+        if (int32_t rc = fvl::fv_varlist_expand(b, marker, wvar, 0)) return rc;
+        if (int32_t rc = fv_check_depvar(fvl::fv_varlist_table(b), 0, nullptr, 1)) return rc;
+        k = fvl::fv_varlist_count(b);
+        if (k + (constant ? 1 : 0) > matsize) return err_rc(908);
+    }
+    auto column = [&](int32_t i, int64_t o) {
+        if (!fv) return syn_var_value(b, i, o);
+        return fvl::fv_varlist_is_omitted(b, i) ? 0.0 : fvl::fv_varlist_value(b, i, o);
+    };
 
     const int32_t n = k - 1 + (constant ? 1 : 0);
     std::vector<double> sums(static_cast<size_t>(k) + 1, 0.0);
@@ -218,7 +314,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
         }
         const auto uo = static_cast<uint32_t>(o);
         if (ds_get_num(ds_current, static_cast<uint32_t>(marker), uo) == 0) continue;
-        double l = syn_var_value(b, 0, o);
+        double l = column(0, o);
         if (wvar) {
             const double w = ds_get_num(ds_current, static_cast<uint32_t>(wvar), uo);
             const double t = total + w;
@@ -226,7 +322,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
             total = t;
             l *= w;
         }
-        for (int32_t i = 1; i < k; ++i) sums[static_cast<size_t>(i) - 1] += l * syn_var_value(b, i, o);
+        for (int32_t i = 1; i < k; ++i) sums[static_cast<size_t>(i) - 1] += l * column(i, o);
         if (constant) sums[static_cast<size_t>(k) - 1] += l;
         ++count;
     }
@@ -250,6 +346,16 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     res_legacy_slots[2] = sum_w;
 
     // The row is the first variable; the columns the others and _cons.
+    if (fv) {
+        ms_stripe* rs = ms_reset(k_acc_result, OBJ_MATRIX, 0, 1);
+        ms_stripe* cs = rs ? ms_reset(k_acc_result, OBJ_MATRIX, 1, n) : nullptr;
+        if (!cs || fvl::fv_varlist_to_stripe(b, rs, nullptr, 0, 1, 0, 1) ||
+            fvl::fv_varlist_to_stripe(b, cs, nullptr, 1, k, constant ? 1 : 0, 1))
+            return err_rc(950);
+        mat_replace_by(dest, k_acc_result);
+        util_poll_tick();
+        return break_flag;
+    }
     ms_stripe* rs = ms_reset(k_acc_result, OBJ_MATRIX, 0, 1);
     if (!rs) return err_rc(950);
     {
