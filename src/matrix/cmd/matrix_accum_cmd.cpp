@@ -137,7 +137,7 @@ int32_t acc_fv_moments(syn_block* b, bool deviations, double* out)
     std::vector<double> row(static_cast<size_t>(k) + 1), mean(static_cast<size_t>(k) + 1, 0.0);
     auto values = [&](int64_t o) {
         for (int32_t i = 0; i < k; ++i)
-            row[static_cast<size_t>(i) + 1] = fvl::fv_varlist_is_omitted(b, i) ? 0 : fvl::fv_varlist_value(b, i, o);
+            row[static_cast<size_t>(i) + 1] = fvl::fv_varlist_is_omitted(b, i) ? 0 : fvl::fv_varlist_value_ts(b, i, o);
     };
     // Pass 1: N (the count, or the weight total for the other weights) and
     // the weighted sums.
@@ -299,7 +299,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     }
     auto column = [&](int32_t i, int64_t o) {
         if (!fv) return syn_var_value(b, i, o);
-        return fvl::fv_varlist_is_omitted(b, i) ? 0.0 : fvl::fv_varlist_value(b, i, o);
+        return fvl::fv_varlist_is_omitted(b, i) ? 0.0 : fvl::fv_varlist_value_ts(b, i, o);
     };
 
     const int32_t n = k - 1 + (constant ? 1 : 0);
