@@ -3,8 +3,12 @@
 #include <cstring>
 #include <memory>
 
+#include "core/events.h"
 #include "core/object_store.h"
+#include "core/results.h"
 #include "core/settings.h"
+#include "data/dmprims.h"
+#include "interp/names.h"
 
 namespace {
 
@@ -157,3 +161,18 @@ const est_model* est_saved_model() { return est.model.get(); }
 void est_save_model(const est_model& model) { est.model = std::make_unique<est_model>(model); }
 
 void est_drop_model() { est.model.reset(); }
+
+int32_t err_est_abort(bool drop_sample, bool keep_file)
+{
+    res_e_clear(keep_file ? 1 : 0);  // also resets the type code
+    est_drop_model();
+    if (drop_sample) {
+        const int32_t e = syn_var_index("(e)");
+        if (e > 0) {
+            int32_t vars[1] = {e};
+            int32_t count = 1;
+            dm_drop_vars(vars, &count, false);
+        }
+    }
+    return break_flag ? 1 : 950;
+}

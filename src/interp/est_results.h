@@ -103,3 +103,11 @@ struct est_model {
 const est_model* est_saved_model();
 void est_save_model(const est_model& model);
 void est_drop_model();
+
+// ---- Failure exit of the estimation commands ---------------------------------------
+
+// Drops every e() result (and the results' temporary file unless keep_file);
+// with drop_sample also the estimation-sample variable "(e)". 1 when Break
+// is pending, else 950: an estimation command that runs out of memory
+// leaves no half-posted results behind and returns this.
+int32_t err_est_abort(bool drop_sample, bool keep_file);

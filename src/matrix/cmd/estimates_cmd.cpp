@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -16,6 +17,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "matrix/cmd/results_cmd.h"
 #include "matrix/results_list.h"
 
 namespace {
@@ -286,19 +288,68 @@ int32_t est_clear(cmd_ctx& ctx)
     return 0;
 }
 
-int32_t est_run(cmd_ctx& ctx, bool old)
+// The three commands that share the table: estimates (callers below
+// version 8), ereturn and _estimates.
+enum est_mode : uint8_t { EST_OLD = 1, EST_ERETURN = 2, EST_HOLDS = 4 };
+
+int32_t est_list(cmd_ctx& ctx) { return res_list(&ctx.cur, RES_CLASS_E); }
+
+int32_t est_e_clear(cmd_ctx& ctx)
+{
+    if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
+    err_est_abort(true, false);
+    return break_flag ? 1 : 0;
+}
+
+// Display, post and repost belong to the estimation commands' own posting
+// code, which is not part of this build yet.
+int32_t est_not_yet(cmd_ctx&) { return err_rc(198); }
+
+int32_t est_post(cmd_ctx& ctx)
+{
+    tok_unget(&ctx.cur);
+    return ereturn_post_line(ctx);
+}
+
+struct est_sub {
+    const char* name;
+    int32_t min;
+    uint8_t modes;
+    int32_t (*run)(cmd_ctx&);
+};
+// Rows are tried in order: "clear" clears e() for estimates and ereturn and
+// the holds for _estimates.
+constexpr est_sub k_est_subs[] = {
+    {"list", 2, EST_OLD | EST_ERETURN, est_list},
+    {"clear", 5, EST_OLD | EST_ERETURN, est_e_clear},
+    {"display", 2, EST_OLD | EST_ERETURN, est_not_yet},
+    {"post", 4, EST_OLD | EST_ERETURN, est_not_yet},
+    {"repost", 6, EST_OLD | EST_ERETURN, est_not_yet},
+    {"local", 3, EST_OLD | EST_ERETURN, est_post},
+    {"scalar", 3, EST_OLD | EST_ERETURN, est_post},
+    {"matrix", 3, EST_OLD | EST_ERETURN, est_post},
+    {"unhold", 1, EST_OLD | EST_HOLDS, est_unhold},
+    {"hold", 1, EST_OLD | EST_HOLDS, est_hold},
+    {"drop", 4, EST_OLD | EST_HOLDS, est_drop},
+    {"dir", 3, EST_OLD | EST_HOLDS, est_dir},
+    {"clear", 5, EST_HOLDS, est_clear},
+};
+
+int32_t est_run(cmd_ctx& ctx, uint8_t mode)
 {
     const std::string w = tok_next(&ctx.cur, tok_delims_std);
-    if (w == "hold") return est_hold(ctx);
-    if (w == "unhold") return est_unhold(ctx);
-    if (w == "drop") return est_drop(ctx);
-    if (w == "dir") return est_dir(ctx);
-    if (w == "clear") return est_clear(ctx);
-    if (old && tok_abbrev_match(w.c_str(), "list", 1)) return res_list(&ctx.cur, RES_CLASS_E);
+    for (const est_sub& r : k_est_subs)
+        if ((r.modes & mode) && tok_abbrev_match(w.c_str(), r.name, r.min)) return r.run(ctx);
+    // A category word (visible, hidden, historical) leads a posting line.
+    if (mode != EST_HOLDS && !w.empty()) {
+        tok_unget(&ctx.cur);
+        return ereturn_post_line(ctx);
+    }
     return err_rc(198);
 }
 
 }  // namespace
 
-int32_t cmd__estimates(cmd_ctx& ctx) { return est_run(ctx, false); }
-int32_t cmd_estimates(cmd_ctx& ctx) { return est_run(ctx, true); }
+int32_t cmd__estimates(cmd_ctx& ctx) { return est_run(ctx, EST_HOLDS); }
+int32_t cmd_estimates(cmd_ctx& ctx) { return est_run(ctx, EST_OLD); }
+int32_t cmd_ereturn(cmd_ctx& ctx) { return est_run(ctx, EST_ERETURN); }

@@ -1,6 +1,7 @@
-// Holding estimation results: _estimates (and estimates before version 8)
-// park the current e() results, their S_E_ objects and temporary file in
-// one of 301 slots and bring them back.
+// The estimation-results commands, one subcommand table: ereturn lists,
+// clears and posts e(); _estimates parks the current e() results, their
+// S_E_ objects and temporary file in one of 301 slots and brings them back;
+// estimates (callers below version 8) does both.
 #pragma once
 #include <cstdint>
 
@@ -8,3 +9,4 @@ struct cmd_ctx;
 
 int32_t cmd__estimates(cmd_ctx& ctx);
 int32_t cmd_estimates(cmd_ctx& ctx);
+int32_t cmd_ereturn(cmd_ctx& ctx);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/fmt.h"
 #include "core/events.h"
 #include "data/cells.h"
 #include "core/mem_alloc.h"
@@ -26,6 +27,7 @@
 #include "interp/tsops.h"
 #include "interp/weights.h"
 #include "matrix/fv_stripe.h"
+#include "matrix/fv_query.h"
 #include "matrix/fv_varlist.h"
 #include "matrix/hooks.h"
 #include "matrix/matrix.h"
@@ -102,6 +104,86 @@ struct acc_group_tracker {
     }
 };
 
+// The moment array of a factor-variable list, laid out as the moment hook
+// lays it out (N and the column sums in row and column 0, the cross
+// products from 1 on), over the expanded columns, an omitted column
+// contributing zeros. Analytic weights are rescaled to sum to the number
+// of observations. 0, 908 when the columns do not fit, or the sample's rc.
+int32_t acc_fv_moments(syn_block* b, bool deviations, double* out)
+{
+    int32_t marker = 0, wvar = 0;
+    if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, 1, &marker, &wvar)) return rc;
+    if (int32_t rc = fvl::fv_varlist_expand(b, marker, wvar, 0)) return rc;
+    const int32_t k = fvl::fv_varlist_count(b);
+    if (k > matsize - 1) return err_rc(908);
+    const bool aw = wvar && b->wt_kind == SYN_WT_A;
+    auto in_sample = [&](int64_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0;
+    };
+    auto weight = [&](int64_t o) {
+        return wvar ? ds_get_num(ds_current, static_cast<uint32_t>(wvar), static_cast<uint32_t>(o)) : 1.0;
+    };
+    double wscale = 1;
+    if (aw) {
+        double total = 0;
+        int64_t n = 0;
+        for (int64_t o = b->in_first; o <= b->in_last; ++o)
+            if (in_sample(o)) {
+                total += weight(o);
+                ++n;
+            }
+        if (n > 0 && total > 0) wscale = total / static_cast<double>(n);
+    }
+    std::vector<double> row(static_cast<size_t>(k) + 1), mean(static_cast<size_t>(k) + 1, 0.0);
+    auto values = [&](int64_t o) {
+        for (int32_t i = 0; i < k; ++i)
+            row[static_cast<size_t>(i) + 1] = fvl::fv_varlist_is_omitted(b, i) ? 0 : fvl::fv_varlist_value_ts(b, i, o);
+    };
+    // Pass 1: N (the count, or the weight total for the other weights) and
+    // the weighted sums.
+    int64_t polls = 0;
+    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+        if (++polls % 100 == 0) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        if (!in_sample(o)) continue;
+        const double w = weight(o) / wscale;
+        values(o);
+        acc_at(out, 0, 0) += !wvar || aw ? 1 : w;
+        for (int32_t i = 1; i <= k; ++i) {
+            const double xw = row[static_cast<size_t>(i)] * w;
+            acc_at(out, i, 0) += xw;
+            if (!deviations)
+                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
+        }
+    }
+    const double N = acc_at(out, 0, 0);
+    if (deviations && N > 0) {
+        for (int32_t i = 1; i <= k; ++i) mean[static_cast<size_t>(i)] = acc_at(out, i, 0) / N;
+        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+            if (!in_sample(o)) continue;
+            const double w = weight(o) / wscale;
+            values(o);
+            for (int32_t i = 1; i <= k; ++i) row[static_cast<size_t>(i)] -= mean[static_cast<size_t>(i)];
+            for (int32_t i = 1; i <= k; ++i) {
+                const double xw = row[static_cast<size_t>(i)] * w;
+                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
+            }
+        }
+    }
+    for (int32_t i = 1; i <= k; ++i)
+        for (int32_t j = 0; j < i; ++j) acc_at(out, j, i) = acc_at(out, i, j);
+    out_level_scope lv(OUT_TEXT);
+    if (wvar && b->wt_kind == SYN_WT_I) {
+        out_textf("(obs=%.12g)\n", N);
+    } else {
+        char buf[32];
+        out_textf("(obs=%s)\n", str_rjust_int_commas(buf, 0, static_cast<int>(N)));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t matrix_accum(tok_cursor* cur, syn_block* b)
@@ -110,7 +192,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
-        .factor_vars = 3,
+        .factor_vars = 1,
         .varlist = SYN_OPTIONAL,
         .weights = SYN_OPTIONAL,
         .options = SYN_OPTIONAL,
@@ -144,10 +226,11 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]());
     if (!work) return err_rc(909);
     double* a = work.get();
-    if (int32_t rc = matrix_hooks.moments(b, deviations ? 1 : 0, a)) return rc;
+    const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
+    if (int32_t rc = fv ? acc_fv_moments(b, deviations, a) : matrix_hooks.moments(b, deviations ? 1 : 0, a)) return rc;
 
     // The constant moves from the first row and column to the last.
-    const int32_t k = b->vl_n;
+    const int32_t k = fv ? fvl::fv_varlist_count(b) : b->vl_n;
     const int32_t n = k + (constant ? 1 : 0);
     if (constant) {
         acc_at(a, n, n) = acc_at(a, 0, 0);
@@ -183,7 +266,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
-        .factor_vars = 3,
+        .factor_vars = 1,
         .varlist = SYN_OPTIONAL,
         .weights = SYN_OPTIONAL,
         .options = SYN_OPTIONAL,
@@ -196,7 +279,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     const bool anysumok = syn_opt_onoff(b, "anysumok", 8, 0) == 1;
     syn_opt_onoff(b, "oldbuildraw", 11, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    const int32_t k = b->vl_n;
+    int32_t k = b->vl_n;
     if (k > matsize) return err_rc(908);
     // The first variable is the one every column is multiplied by: without
     // it there is nothing to accumulate, constant or not.
@@ -205,6 +288,19 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     acc_clear_r();
     int32_t marker = 0, wvar = 0;
     if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, anysumok ? 1 : 0, &marker, &wvar)) return rc;
+    // A factor-variable list sums over its expanded columns, an omitted
+    // one giving zeros; y, the first, must be a plain variable.
+    const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
+    if (fv) {
+        if (int32_t rc = fvl::fv_varlist_expand(b, marker, wvar, 0)) return rc;
+        if (int32_t rc = fv_check_depvar(fvl::fv_varlist_table(b), 0, nullptr, 1)) return rc;
+        k = fvl::fv_varlist_count(b);
+        if (k + (constant ? 1 : 0) > matsize) return err_rc(908);
+    }
+    auto column = [&](int32_t i, int64_t o) {
+        if (!fv) return syn_var_value(b, i, o);
+        return fvl::fv_varlist_is_omitted(b, i) ? 0.0 : fvl::fv_varlist_value_ts(b, i, o);
+    };
 
     const int32_t n = k - 1 + (constant ? 1 : 0);
     std::vector<double> sums(static_cast<size_t>(k) + 1, 0.0);
@@ -218,7 +314,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
         }
         const auto uo = static_cast<uint32_t>(o);
         if (ds_get_num(ds_current, static_cast<uint32_t>(marker), uo) == 0) continue;
-        double l = syn_var_value(b, 0, o);
+        double l = column(0, o);
         if (wvar) {
             const double w = ds_get_num(ds_current, static_cast<uint32_t>(wvar), uo);
             const double t = total + w;
@@ -226,7 +322,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
             total = t;
             l *= w;
         }
-        for (int32_t i = 1; i < k; ++i) sums[static_cast<size_t>(i) - 1] += l * syn_var_value(b, i, o);
+        for (int32_t i = 1; i < k; ++i) sums[static_cast<size_t>(i) - 1] += l * column(i, o);
         if (constant) sums[static_cast<size_t>(k) - 1] += l;
         ++count;
     }
@@ -250,6 +346,16 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     res_legacy_slots[2] = sum_w;
 
     // The row is the first variable; the columns the others and _cons.
+    if (fv) {
+        ms_stripe* rs = ms_reset(k_acc_result, OBJ_MATRIX, 0, 1);
+        ms_stripe* cs = rs ? ms_reset(k_acc_result, OBJ_MATRIX, 1, n) : nullptr;
+        if (!cs || fvl::fv_varlist_to_stripe(b, rs, nullptr, 0, 1, 0, 1) ||
+            fvl::fv_varlist_to_stripe(b, cs, nullptr, 1, k, constant ? 1 : 0, 1))
+            return err_rc(950);
+        mat_replace_by(dest, k_acc_result);
+        util_poll_tick();
+        return break_flag;
+    }
     ms_stripe* rs = ms_reset(k_acc_result, OBJ_MATRIX, 0, 1);
     if (!rs) return err_rc(950);
     {
@@ -356,6 +462,178 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     }
     res_r_post_scalar("N", RES_ORDINARY, static_cast<double>(count));
     res_legacy_slots[1] = static_cast<double>(count);
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 0, b, constant)) return rc;
+    if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 1, b, constant)) return rc;
+    mat_replace_by(dest, k_acc_result);
+    util_poll_tick();
+    return break_flag;
+}
+
+namespace {
+
+int32_t acc_required(const char* option)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_textf("%s() required\n", option);
+    return 100;
+}
+
+// W (a matrix) for a group: 111 when it does not exist, 505 when it is not
+// symmetric.
+int32_t acc_gls_matrix(const char* name, mat_handle* h)
+{
+    mat_cur_kind = OBJ_MATRIX;
+    if (int32_t rc = mat_find_checked(name, h)) return rc;
+    if (h->type != MAT_SYMMETRIC && !mat_is_symmetric(name, OBJ_MATRIX)) return err_rc(505);
+    mat_cur_kind = OBJ_MATRIX;
+    mat_lookup(name, h);
+    return 0;
+}
+
+// The 0-based row or column of W that a row value picks: its integer part
+// less one, kept within 0 .. n-1.
+int32_t acc_gls_index(double v, int32_t n)
+{
+    const double t = std::trunc(v);
+    if (!(t < static_cast<double>(n))) return n - 1;
+    return std::max(static_cast<int32_t>(t) - 1, 0);
+}
+
+}  // namespace
+
+int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
+{
+    char dest[129];
+    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
+    static constexpr syn_cmd_spec line_spec{
+        .tsops = 0,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
+    if (!b->has_vl) b->vl_n = 0;
+    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
+    const int32_t k = b->vl_n;
+    if (k + 1 > matsize) return err_rc(908);
+    int32_t group = 0, rowvar = 0;
+    if (syn_opt_varlist(b, "group", 2, &group, 1) != 1) return acc_required("group");
+    if (ds_sort_position(group) != 0) return err_rc(5);
+    char wname[129] = "";
+    if (!*syn_opt_string(b, "glsmat", 2, wname, sizeof wname)) return acc_required("glsmat");
+    acc_clear_r();
+    // A string variable names each group's matrix; otherwise one matrix
+    // serves every group.
+    int32_t wvar_names = 0;
+    mat_handle w{};
+    {
+        const int32_t v = syn_var_find(wname, 11, 0);
+        if (v >= 1 && v <= static_cast<int32_t>(ds_K)) {
+            const uint16_t t = ds_typ[v - 1];
+            if (!ds_is_str(t) || t > 128) return err_rc(198);
+            wvar_names = v;
+        } else if (int32_t rc = acc_gls_matrix(wname, &w)) {
+            return rc;
+        }
+    }
+    if (syn_opt_varlist(b, "row", 1, &rowvar, 1) != 1) return acc_required("row");
+    const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (k == 0 && !constant) return err_rc(198);
+    if (!matrix_hooks.mark_sample) return acc_unavailable("glsaccum");
+    const int32_t m = k + (constant ? 1 : 0);
+    std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
+    if (!work) return err_rc(909);
+    double* a = work.get();
+    int32_t marker = 0, wtvar = 0;
+    if (int32_t rc = matrix_hooks.mark_sample(b, group, 0, 0, &marker, &wtvar)) return rc;
+    auto in_sample = [&](int64_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0;
+    };
+    auto weight = [&](int64_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(wtvar), static_cast<uint32_t>(o));
+    };
+
+    // The weights' total and mean; each observation's scale s = sqrt(w),
+    // with analytic weights normalised to mean 1 first.
+    double total = 0, total_c = 0;
+    int64_t count = 0;
+    std::vector<double> scale;
+    if (wtvar) {
+        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+            if (!in_sample(o)) continue;
+            const double x = weight(o);
+            const double t = total + x;
+            total_c += std::fabs(total) >= std::fabs(x) ? (total - t) + x : (x - t) + total;
+            total = t;
+            ++count;
+        }
+        total += total_c;
+        const double mean = count > 0 ? total / static_cast<double>(count) : 1;
+        scale.assign(static_cast<size_t>(b->in_last - b->in_first + 1), MV_SYS);
+        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+            if (!in_sample(o)) continue;
+            double x = weight(o);
+            if (b->wt_kind == SYN_WT_A) x /= mean;
+            scale[static_cast<size_t>(o - b->in_first)] = x < 0 ? MV_SYS : std::sqrt(x);
+        }
+        count = 0;
+    }
+
+    std::vector<double> xj(static_cast<size_t>(m)), xh(static_cast<size_t>(m));
+    auto values = [&](int64_t o, std::vector<double>& x) {
+        for (int32_t i = 0; i < k; ++i) x[static_cast<size_t>(i)] = syn_var_value(b, i, o);
+        if (constant) x[static_cast<size_t>(k)] = 1;
+    };
+    auto row_of = [&](int64_t o) { return ds_get_num(ds_current, static_cast<uint32_t>(rowvar), static_cast<uint32_t>(o)); };
+    acc_group_tracker g;
+    g.var = group;
+    g.text = ds_is_str(ds_typ[group - 1]);
+    std::string buf(ST_STR_MAX + 1, '\0');
+    int64_t first = 0, polls = 0;
+    for (int64_t j = b->in_first; j <= b->in_last; ++j) {
+        if (++polls % 100 == 0) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        if (!in_sample(j)) continue;
+        const double sj = wtvar ? scale[static_cast<size_t>(j - b->in_first)] : 1;
+        if (g.changed(j)) {
+            first = j;
+            if (wvar_names) {
+                ds_get_str_n(ds_current, static_cast<uint32_t>(wvar_names), static_cast<uint32_t>(j), buf.data(), 128);
+                if (int32_t rc = acc_gls_matrix(buf.c_str(), &w)) return rc;
+            }
+        }
+        values(j, xj);
+        ++count;
+        const int32_t r = acc_gls_index(row_of(j), w.rows);
+        for (int64_t h = first; h <= j; ++h) {
+            if (!in_sample(h)) continue;
+            const int32_t c = acc_gls_index(row_of(h), w.cols);
+            double t = mat_get(&w, r, c);
+            if (wtvar) t *= scale[static_cast<size_t>(h - b->in_first)] * sj;
+            values(h, xh);
+            for (int32_t i = 0; i < m; ++i)
+                for (int32_t q = 0; q <= i; ++q) {
+                    double add = xj[static_cast<size_t>(i)] * xh[static_cast<size_t>(q)];
+                    if (h != j) add += xj[static_cast<size_t>(q)] * xh[static_cast<size_t>(i)];
+                    acc_at(a, i, q) += add * t;
+                }
+        }
+    }
+    mat_cur_kind = OBJ_MATRIX;
+    if (!mat_store_sym(k_acc_result, a, 0, m - 1)) return err_rc(950);
+    const double N = wtvar && b->wt_kind != SYN_WT_A ? total : static_cast<double>(count);
+    res_r_post_scalar("N", RES_ORDINARY, N);
+    res_legacy_slots[1] = N;
+    if (wtvar) {
+        res_r_post_scalar("sum_w", RES_ORDINARY, total);
+        res_legacy_slots[2] = total;
+    } else {
+        res_legacy_slots[2] = static_cast<double>(count);
+    }
     if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 0, b, constant)) return rc;
     if (int32_t rc = acc_stripe_from_varlist(k_acc_result, 1, b, constant)) return rc;
     mat_replace_by(dest, k_acc_result);

@@ -10,6 +10,9 @@ struct syn_block;
 int32_t matrix_accum(tok_cursor* cur, syn_block* b);
 // a = varlist [if] [in] [weight] [, noconstant anysumok]
 int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b);
+// A = [varlist] [if] [in] [weight], group(g) glsmat(W|strvar) row(r)
+// [noconstant]: the sum over the groups of X_g' W_g X_g
+int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b);
 // A = [varlist] [if] [in], group(g) opvar(e) [noconstant]
 int32_t matrix_opaccum(tok_cursor* cur, syn_block* b);
 // [type] newvar = b [if] [in] [, equation(eq) missval(#) replace forcezero];

@@ -510,6 +510,7 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::accum: return matrix_accum(cur, syn);
     case sub::vecaccum: return matrix_vecaccum(cur, syn);
     case sub::opaccum: return matrix_opaccum(cur, syn);
+    case sub::glsaccum: return matrix_glsaccum(cur, syn);
     case sub::score: return matrix_score(cur, syn, var_mark);
     default: return not_available(e.name);
     }

@@ -272,17 +272,9 @@ int32_t cmd_sreturn(cmd_ctx& ctx)
     return err_rc(198);
 }
 
-int32_t cmd_ereturn(cmd_ctx& ctx)
+int32_t ereturn_post_line(cmd_ctx& ctx)
 {
     tok_cursor& cur = ctx.cur;
-    const char* w = tok_next(&cur, tok_delims_std);
-    if (tok_abbrev_match(w, "list", 2)) return res_list(&cur, RES_CLASS_E);
-    if (tok_abbrev_match(w, "clear", 5)) {
-        if (*tok_next(&cur, tok_delims_std)) return err_rc(198);
-        res_e_clear(0);
-        return break_flag ? 1 : 0;
-    }
-    tok_unget(&cur);
     int16_t category;
     char kind;
     if (int32_t rc = post_target(cur, &category, &kind)) return rc;

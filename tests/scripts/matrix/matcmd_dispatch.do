@@ -1,5 +1,4 @@
 * subcommands whose engines are not part of this build say so
-matrix glsaccum A = x
 matrix makeCns
 matrix dispCns
 matrix mlout

@@ -45,3 +45,34 @@ ereturn clear
 ereturn list
 display e(N)
 display "[`e(cmd)']"
+* one subcommand table: each command takes only its own subcommands
+program te3, eclass
+ereturn scalar N = 5
+ereturn hidden local note some text
+version 7: estimates scalar k = 4
+end
+global S_E_keep kept
+te3
+ereturn list, all
+ereturn li
+ereturn l
+ereturn hold A
+ereturn dir
+ereturn display
+ereturn post
+ereturn repost
+_estimates list
+_estimates local a b
+_estimates h A, nullok
+_estimates u A
+* clear drops the S_E_ globals with e(); before version 8 estimates clear clears e(), not the holds
+ereturn clear
+display "[$S_E_keep] [`e(note)'] [" e(N) "]"
+_estimates hold B, nullok
+global S_E_keep kept
+te3
+version 7: estimates clear
+display "[$S_E_keep] [" e(N) "]"
+_estimates dir
+version 7: estimates u B
+_estimates dir

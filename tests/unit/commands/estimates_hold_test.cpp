@@ -9,6 +9,8 @@
 #include "commands/commands_fixture.h"
 #include "core/object_store.h"
 #include "core/results.h"
+#include "data/dataset.h"
+#include "data/data_fixture.h"
 #include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 #include "interp/est_results.h"
@@ -100,6 +102,34 @@ TEST_F(EstimatesHold, CopyKeepsResultsAndDropFreesTheCopy)
     EXPECT_EQ(run("_estimates drop H"), "");
     EXPECT_EQ(res_e_get_scalar("N"), 7);
     EXPECT_EQ(run("_estimates dir"), "");
+}
+
+// The failure exit of the estimation commands drops e() and, as asked, the
+// sample marker "(e)" (which no typed command makes yet) and the file.
+TEST_F(EstimatesHold, ClearAndAbortDropSampleAndFileAsAsked)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, "x", "%8.0g"), 0);
+    auto add_marker = [&] { ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, "(e)", "%8.0g"), 0); };
+    const std::string file = write_temp_file("est_tmp", "data");
+
+    post(file);
+    add_marker();
+    EXPECT_EQ(err_est_abort(false, true), 950);
+    EXPECT_EQ(est_type_code(), 0);
+    EXPECT_EQ(res_e_get_scalar("N"), MV_SYS);
+    EXPECT_EQ(obj_find_plain("S_E_depv", OBJ_GLOBAL_MACRO), nullptr);
+    EXPECT_STREQ(res_est_tmpfile, file.c_str());
+    EXPECT_EQ(ds_K, 2u);
+
+    post(file);
+    EXPECT_EQ(run("ereturn clear"), "");
+    EXPECT_EQ(est_type_code(), 0);
+    EXPECT_STREQ(res_est_tmpfile, "");  // only the engine's own files are unlinked
+    ASSERT_EQ(ds_K, 1u);
+    EXPECT_STREQ(ds_nam, "x");
+    std::remove(file.c_str());
 }
 
 }  // namespace
