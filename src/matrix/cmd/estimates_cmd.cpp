@@ -226,7 +226,7 @@ int32_t est_unhold(cmd_ctx& ctx)
                 const int32_t k = est_held_kind(s, 10);
                 for (void* p = obj_next(nullptr, nullptr, k, nullptr); p; p = obj_next(p, nullptr, k, nullptr))
                     found.push_back(p);
-                for (void* p : found) obj_retype(p, est_is_se(obj_name(p)) ? OBJ_GLOBAL_MACRO : RES_K_EST);
+                for (void* p : found) obj_retype(p, est_is_se(obj_name(p)) ? static_cast<int32_t>(OBJ_GLOBAL_MACRO) : static_cast<int32_t>(RES_K_EST));
                 continue;
             }
             est_move_kind(est_held_kind(s, f.group), f.kind, false);
