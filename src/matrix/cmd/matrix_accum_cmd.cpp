@@ -53,14 +53,29 @@ int32_t acc_stripe_from_varlist(const char* name, int col, syn_block* b, bool co
     return 0;
 }
 
-// NAME = at the start of every accumulation subcommand.
-int32_t acc_dest_name(tok_cursor* cur, char* dest)
+// The start of every accumulation subcommand: NAME =, then the rest of the
+// line by spec. No variables named is no variables, not every variable; a
+// weight without a kind is an analytic weight.
+int32_t acc_start(tok_cursor* cur, syn_block* b, const syn_cmd_spec& spec, char* dest)
 {
     if (int32_t rc = mat_parse_name(cur, dest, nullptr)) return rc;
     if (int32_t rc = syn_check_reserved(dest)) return rc;
     if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
+    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    if (!b->has_vl) b->vl_n = 0;
+    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
     return 0;
 }
+
+// accum and vecaccum: factor-variable lists and every weight kind.
+constexpr syn_cmd_spec acc_fv_spec{
+    .tsops = 0,
+    .factor_vars = 1,
+    .varlist = SYN_OPTIONAL,
+    .weights = SYN_OPTIONAL,
+    .options = SYN_OPTIONAL,
+    .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
+};
 
 int32_t acc_unavailable(const char* what)
 {
@@ -189,19 +204,7 @@ int32_t acc_fv_moments(syn_block* b, bool deviations, double* out)
 int32_t matrix_accum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
-    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
-    static constexpr syn_cmd_spec line_spec{
-        .tsops = 0,
-        .factor_vars = 1,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
-    };
-    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
-    // No variables named is no variables, not every variable.
-    if (!b->has_vl) b->vl_n = 0;
-    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
+    if (int32_t rc = acc_start(cur, b, acc_fv_spec, dest)) return rc;
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     const bool deviations = syn_opt_onoff(b, "deviations", 1, 0) == 1;
     // Every list takes the general moment routine, so the old path is it.
@@ -263,18 +266,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
 int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
-    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
-    static constexpr syn_cmd_spec line_spec{
-        .tsops = 0,
-        .factor_vars = 1,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
-    };
-    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
-    if (!b->has_vl) b->vl_n = 0;
-    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
+    if (int32_t rc = acc_start(cur, b, acc_fv_spec, dest)) return rc;
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     const bool anysumok = syn_opt_onoff(b, "anysumok", 8, 0) == 1;
     syn_opt_onoff(b, "oldbuildraw", 11, 0);
@@ -385,7 +377,6 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
 int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
-    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
         .factor_vars = 3,
@@ -393,8 +384,7 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
         .weights = SYN_REFUSED,
         .options = SYN_OPTIONAL,
     };
-    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
-    if (!b->has_vl) b->vl_n = 0;
+    if (int32_t rc = acc_start(cur, b, line_spec, dest)) return rc;
     const int32_t k = b->vl_n;
     if (k + 1 > matsize) return err_rc(908);
     int32_t group = 0, opvar[1] = {0};
@@ -504,7 +494,6 @@ int32_t acc_gls_index(double v, int32_t n)
 int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
-    if (int32_t rc = acc_dest_name(cur, dest)) return rc;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
         .varlist = SYN_OPTIONAL,
@@ -512,9 +501,7 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
         .options = SYN_OPTIONAL,
         .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
     };
-    if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
-    if (!b->has_vl) b->vl_n = 0;
-    if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
+    if (int32_t rc = acc_start(cur, b, line_spec, dest)) return rc;
     const int32_t k = b->vl_n;
     if (k + 1 > matsize) return err_rc(908);
     int32_t group = 0, rowvar = 0;
