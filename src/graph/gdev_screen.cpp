@@ -361,27 +361,10 @@ void gds_connected(gdev_screen* d)
     gr_ctx* c = d->ctx;
     bool fresh = true;
     gds_serset_loop(d, [&](int32_t r) {
-        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
-        if (mv_is_missing(a) || mv_is_missing(b)) {
-            if (!c->connect_missing) fresh = true;
-            return;
-        }
-        double x = gr_data_x(c, a), y = gr_data_y(c, b);
-        if (c->connect == 4) {
-            if (fresh || x < c->cur_x) gds_move_to(d, x, y, true);
-            else gds_line_to(d, x, y, true);
-        } else if (fresh) {
-            gds_move_to(d, x, y, true);
-        } else if (c->connect == 3) {
-            gds_line_to(d, c->cur_x, y, true);
-            gds_line_to(d, x, y, true);
-        } else if (c->connect == 2) {
-            gds_line_to(d, x, c->cur_y, true);
-            gds_line_to(d, x, y, true);
-        } else {
-            gds_line_to(d, x, y, true);
-        }
-        fresh = false;
+        gr_connect_point(
+            c, serset_get_num(c->op_var[0], r), serset_get_num(c->op_var[1], r), fresh,
+            [&](double x, double y) { gds_move_to(d, x, y, true); },
+            [&](double x, double y) { gds_line_to(d, x, y, true); });
     });
 }
 

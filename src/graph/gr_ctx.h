@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/missing.h"
 #include "graph/gr_linesty.h"
 
 struct gr_pen_slot {
@@ -89,6 +90,36 @@ void gr_ctx_set_colors(gr_ctx* c);
 // Data values to graph units.
 double gr_data_x(const gr_ctx* c, double v);
 double gr_data_y(const gr_ctx* c, double v);
+
+// One data point (a, b) of a connected series, drawn under the context's
+// connect style: a missing point breaks the line unless connect_missing;
+// style 4 starts again when x goes back; 3 and 2 step across then up, or up
+// then across; any other joins straight. fresh is true before a series'
+// first point. move and line take device coordinates.
+template <class Move, class Line>
+void gr_connect_point(const gr_ctx* c, double a, double b, bool& fresh, Move move, Line line)
+{
+    if (mv_is_missing(a) || mv_is_missing(b)) {
+        if (!c->connect_missing) fresh = true;
+        return;
+    }
+    const double x = gr_data_x(c, a), y = gr_data_y(c, b);
+    if (c->connect == 4) {
+        if (fresh || x < c->cur_x) move(x, y);
+        else line(x, y);
+    } else if (fresh) {
+        move(x, y);
+    } else if (c->connect == 3) {
+        line(c->cur_x, y);
+        line(x, y);
+    } else if (c->connect == 2) {
+        line(x, c->cur_y);
+        line(x, y);
+    } else {
+        line(x, y);
+    }
+    fresh = false;
+}
 double gr_units_to_points(const gr_ctx* c, double v);
 // The grey modes of the printcolor and copycolor settings: 0 automatic, 1
 // asis, 2 gs1, 3 gs2, 4 gs3.

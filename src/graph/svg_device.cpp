@@ -603,27 +603,10 @@ void svd_connected(svg_state* s)
     if (s->verbose) svd_open_group(s, "scatterLine");
     bool fresh = true;
     svd_serset_loop(s, [&](int32_t r) {
-        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
-        if (mv_is_missing(a) || mv_is_missing(b)) {
-            if (!c->connect_missing) fresh = true;
-            return;
-        }
-        double x = gr_data_x(c, a), y = gr_data_y(c, b);
-        if (c->connect == 4) {
-            if (fresh || x < c->cur_x) svd_move_to(s, x, y, true);
-            else svd_line_to(s, x, y, true);
-        } else if (fresh) {
-            svd_move_to(s, x, y, true);
-        } else if (c->connect == 3) {
-            svd_line_to(s, c->cur_x, y, true);
-            svd_line_to(s, x, y, true);
-        } else if (c->connect == 2) {
-            svd_line_to(s, x, c->cur_y, true);
-            svd_line_to(s, x, y, true);
-        } else {
-            svd_line_to(s, x, y, true);
-        }
-        fresh = false;
+        gr_connect_point(
+            c, serset_get_num(c->op_var[0], r), serset_get_num(c->op_var[1], r), fresh,
+            [&](double x, double y) { svd_move_to(s, x, y, true); },
+            [&](double x, double y) { svd_line_to(s, x, y, true); });
     });
     if (s->verbose) svo_str(s->out, "</g>\n");
 }
