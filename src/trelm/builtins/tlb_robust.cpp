@@ -286,12 +286,7 @@ void tlb__robust_work(int32_t nargs)
     }
     bool fpc_ones = false;
     vk_buf<double> fpcprod;
-    if (fpc_m->u1 > 0) {
-        fpc_ones = true;
-        for (int32_t r = 0; r < N && fpc_ones; ++r)
-            if (w.fpc.cols == 0 || w.fpc.at(r, 0) != 1.0) fpc_ones = false;
-        if (!fpcprod.make(N, 1.0)) return;
-    }
+    if (!vk_fpc_prepare(w, fpc_m, N, fpcprod, &fpc_ones)) return;
     vk_buf<double> grand, lab0, lab1;
     if (want_v) {
         for (int32_t i : {7, 8, 9})

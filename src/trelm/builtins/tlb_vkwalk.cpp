@@ -217,3 +217,13 @@ int32_t vk_walk_stages(vk_walk& w)
         if (const int32_t rc = vk_stage(w, s)) return rc;
     return 0;
 }
+
+bool vk_fpc_prepare(const vk_walk& w, const tl_matrix* fpc_m, int32_t N, vk_buf<double>& fpcprod, bool* fpc_ones)
+{
+    *fpc_ones = false;
+    if (fpc_m->u1 <= 0) return true;
+    *fpc_ones = true;
+    for (int32_t r = 0; r < N && *fpc_ones; ++r)
+        if (w.fpc.cols == 0 || w.fpc.at(r, 0) != 1.0) *fpc_ones = false;
+    return fpcprod.make(N, 1.0);
+}

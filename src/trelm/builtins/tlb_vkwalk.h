@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "trelm/builtins/tlb_variance.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
 
@@ -103,6 +104,10 @@ struct vk_walk {
 // Walks every stage. Gives 0, 1 after Break (tl_errcode set), or one of the
 // three FPC codes of w.
 int32_t vk_walk_stages(vk_walk& w);
+
+// With an FPC matrix (rows > 0): whether its first stage holds only ones,
+// and fpcprod made as N ones. false when the buffer cannot be had.
+bool vk_fpc_prepare(const vk_walk& w, const tl_matrix* fpc_m, int32_t N, vk_buf<double>& fpcprod, bool* fpc_ones);
 
 // M(i, j) += x * (a_i - b_i) * (a_j - b_j) for i <= j < k when x > 0.
 void vk_outer_add(int32_t k, const double* a, const double* b, double* M, double x);
