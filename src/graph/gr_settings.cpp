@@ -8,15 +8,20 @@
 
 #include "core/numparse.h"
 #include "core/prefs.h"
+#include "core/strutil.h"
 
 gr_screenset gr_screen;
 gr_svgset gr_svg;
+gr_outset gr_printer, gr_psprinter, gr_epsprinter;
+gr_pctset gr_gpct;
 
 const char* const gr_symmag_names[8] = {"all", "O", "o", "S", "T", "d", "p", "x"};
 
 namespace {
 
 gr_scheme gs_g_schemes[GR_NSCHEME];
+// Laid out like the PostScript record; only its windowfont flag is read.
+gr_outset gs_pdf_ps;
 
 constexpr uint8_t gs_PENS[3][10][3] = {
     {{0, 0, 0}, {0, 255, 255}, {255, 255, 0}, {255, 0, 0}, {0, 128, 0}, {128, 0, 128}, {0, 0, 255},
@@ -77,6 +82,13 @@ void gs_load_face(const char* group, const char* key, char* v)
 {
     std::string t = gs_get(group, key);
     if (!t.empty()) gs_copy_text(v, t.c_str(), GR_FACE_SIZE);
+}
+// fontdir and addfonts: read through a buffer of the field's size.
+void gs_load_long(const char* group, const char* key, char* v)
+{
+    std::string buf(GR_FACE_SIZE, '\0');
+    set_pref_get_str(group, key, "", buf.data(), GR_FACE_SIZE);
+    if (buf[0]) str_lcopy(v, buf.c_str(), GR_FACE_SIZE);
 }
 void gs_load_faces(const char* group, gr_faces* f)
 {
@@ -164,6 +176,186 @@ void gr_gscreen_save()
     gs_put_int(g, "orvelfonts", gr_screen.orvelfonts);
     gs_put_faces(g, &gr_screen.f);
 }
+
+void gr_gprinter_defaults(gr_outset* o)
+{
+    o->scheme = 2;
+    o->xsize = 6.0;
+    o->ysize = 4.0;
+    o->usegphsize = 1;
+    o->flag2 = 1;
+    o->tmargin = 1.0;
+    o->lmargin = 1.0;
+    o->mag = o->xmag = o->ymag = 100;
+    o->prlogo = 1;
+    o->preview = 0;
+    o->fittopage = 1;
+    o->orvelfonts = 0;
+}
+
+void gr_outset_load(gr_outset* o, const char* g)
+{
+    int32_t scheme = o->scheme;
+    gs_load_int(g, "scheme", &scheme);
+    if (scheme >= 0 && scheme < GR_NSCHEME) o->scheme = scheme;
+    gs_load_num(g, "xsize", &o->xsize);
+    gs_load_num(g, "ysize", &o->ysize);
+    gs_load_flag(g, "usegphsize", &o->usegphsize);
+    gs_load_num(g, "tmargin", &o->tmargin);
+    gs_load_num(g, "lmargin", &o->lmargin);
+    gs_load_int(g, "mag", &o->mag);
+    gs_load_int(g, "xmag", &o->xmag);
+    gs_load_int(g, "ymag", &o->ymag);
+    gs_load_flag(g, "prlogo", &o->prlogo);
+    gs_load_flag(g, "preview", &o->preview);
+    gs_load_flag(g, "fittopage", &o->fittopage);
+    gs_load_flag(g, "orvelfonts", &o->orvelfonts);
+}
+
+void gr_outset_save(const gr_outset* o, const char* g)
+{
+    gs_put_int(g, "scheme", o->scheme);
+    gs_put_num(g, "xsize", o->xsize);
+    gs_put_num(g, "ysize", o->ysize);
+    gs_put_int(g, "usegphsize", o->usegphsize);
+    gs_put_num(g, "tmargin", o->tmargin);
+    gs_put_num(g, "lmargin", o->lmargin);
+    gs_put_int(g, "mag", o->mag);
+    gs_put_int(g, "xmag", o->xmag);
+    gs_put_int(g, "ymag", o->ymag);
+    gs_put_int(g, "prlogo", o->prlogo);
+    gs_put_int(g, "preview", o->preview);
+    gs_put_int(g, "fittopage", o->fittopage);
+    gs_put_int(g, "orvelfonts", o->orvelfonts);
+}
+
+namespace {
+
+constexpr const char* GS_FONTDIR = "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts";
+
+// The PostScript part both the PostScript and the EPS records have.
+void gs_ps_part_defaults(gr_outset* o)
+{
+    o->orientation = 0;
+    o->prcmyk = 0;
+    gs_copy_text(o->fontdir, GS_FONTDIR, GR_FACE_SIZE);
+    gs_faces_defaults(&o->f);
+}
+void gs_ps_part_load(gr_outset* o, const char* g)
+{
+    gs_load_int(g, "orientation", &o->orientation);
+    gs_load_flag(g, "prcmyk", &o->prcmyk);
+    gs_load_long(g, "fontdir", o->fontdir);
+    gs_load_faces(g, &o->f);
+}
+void gs_ps_part_save(const gr_outset* o, const char* g)
+{
+    gs_put_int(g, "orientation", o->orientation);
+    gs_put_int(g, "prcmyk", o->prcmyk);
+    set_pref_put_str(g, "fontdir", o->fontdir);
+    gs_put_faces(g, &o->f);
+}
+
+}  // namespace
+
+void gr_gpsprinter_defaults(gr_outset* o)
+{
+    gr_gprinter_defaults(o);
+    gs_ps_part_defaults(o);
+    o->pagesize = 0;
+    o->pageheight = 11.0;
+    o->pagewidth = 8.5;
+    o->addfonts[0] = 0;
+    o->windowfont = 1;
+}
+
+void gr_gpsprinter_load(gr_outset* o)
+{
+    const char* g = "gpsprinter";
+    gr_outset_load(o, g);
+    gs_ps_part_load(o, g);
+    gs_load_int(g, "pagesize", &o->pagesize);
+    gs_load_num(g, "pageheight", &o->pageheight);
+    gs_load_num(g, "pagewidth", &o->pagewidth);
+    gs_load_long(g, "addfonts", o->addfonts);
+    gs_load_flag(g, "windowfont", &o->windowfont);
+}
+
+void gr_gpsprinter_save(const gr_outset* o)
+{
+    const char* g = "gpsprinter";
+    gr_outset_save(o, g);
+    gs_ps_part_save(o, g);
+    gs_put_int(g, "pagesize", o->pagesize);
+    gs_put_num(g, "pageheight", o->pageheight);
+    gs_put_num(g, "pagewidth", o->pagewidth);
+    set_pref_put_str(g, "addfonts", o->addfonts);
+    gs_put_int(g, "windowfont", o->windowfont);
+}
+
+void gr_gepsprinter_defaults(gr_outset* o)
+{
+    // An EPS file has no page: its page fields are left as they are.
+    gr_gprinter_defaults(o);
+    gs_ps_part_defaults(o);
+}
+
+void gr_gepsprinter_load(gr_outset* o)
+{
+    gr_outset_load(o, "gepsprinter");
+    gs_ps_part_load(o, "gepsprinter");
+}
+
+void gr_gepsprinter_save(const gr_outset* o)
+{
+    gr_outset_save(o, "gepsprinter");
+    gs_ps_part_save(o, "gepsprinter");
+}
+
+void gr_gpct_defaults()
+{
+    gr_gpct.scheme = 2;
+    gr_gpct.xsize = 6.0;
+    gr_gpct.ysize = 4.0;
+    gr_gpct.resx = gr_gpct.resy = 300;
+    gr_gpct.usegphsize = 1;
+    gr_gpct.mag = gr_gpct.xmag = gr_gpct.ymag = 100;
+    gr_gpct.orvelfonts = 0;
+}
+
+void gr_gpct_load()
+{
+    const char* g = "gpct";
+    int32_t scheme = gr_gpct.scheme;
+    gs_load_int(g, "scheme", &scheme);
+    if (scheme >= 0 && scheme < GR_NSCHEME) gr_gpct.scheme = scheme;
+    gs_load_num(g, "xsize", &gr_gpct.xsize);
+    gs_load_num(g, "ysize", &gr_gpct.ysize);
+    gs_load_int(g, "resx", &gr_gpct.resx);
+    gs_load_int(g, "resy", &gr_gpct.resy);
+    gs_load_flag(g, "usegphsize", &gr_gpct.usegphsize);
+    gs_load_int(g, "mag", &gr_gpct.mag);
+    gs_load_int(g, "xmag", &gr_gpct.xmag);
+    gs_load_int(g, "ymag", &gr_gpct.ymag);
+    gs_load_flag(g, "orvelfonts", &gr_gpct.orvelfonts);
+}
+
+void gr_gpct_save()
+{
+    const char* g = "gpct";
+    gs_put_int(g, "scheme", gr_gpct.scheme);
+    gs_put_num(g, "xsize", gr_gpct.xsize);
+    gs_put_num(g, "ysize", gr_gpct.ysize);
+    gs_put_int(g, "resx", gr_gpct.resx);
+    gs_put_int(g, "resy", gr_gpct.resy);
+    gs_put_int(g, "usegphsize", gr_gpct.usegphsize);
+    gs_put_int(g, "mag", gr_gpct.mag);
+    gs_put_int(g, "xmag", gr_gpct.xmag);
+    gs_put_int(g, "ymag", gr_gpct.ymag);
+    gs_put_int(g, "orvelfonts", gr_gpct.orvelfonts);
+}
+
+int gr_pdf_windowfont() { return gs_pdf_ps.windowfont ? 1 : 0; }
 
 void gr_svg_defaults()
 {
@@ -273,19 +465,35 @@ void gr_settings_defaults()
 {
     gr_schemes_reset();
     gr_gscreen_defaults();
+    gr_gprinter_defaults(&gr_printer);
+    gr_gpct_defaults();
+    gr_gpsprinter_defaults(&gr_psprinter);
+    gr_gepsprinter_defaults(&gr_epsprinter);
     gr_svg_defaults();
+    gr_gpsprinter_defaults(&gs_pdf_ps);
 }
 
 void gr_settings_load()
 {
     for (int t = GR_SCHEME_CUSTOM1; t <= GR_SCHEME_CUSTOM3; ++t) gr_scheme_load_custom(t);
     gr_gscreen_load();
+    gr_outset_load(&gr_printer, "gprinter");
+    gr_gpsprinter_load(&gr_psprinter);
+    gr_gepsprinter_load(&gr_epsprinter);
     gr_svg_load();
+    gr_gpsprinter_load(&gs_pdf_ps);
+    gr_gpct_load();
 }
 
 void gr_settings_save()
 {
     for (int t = GR_SCHEME_CUSTOM1; t <= GR_SCHEME_CUSTOM3; ++t) gr_scheme_save_custom(t);
     gr_gscreen_save();
+    gr_outset_save(&gr_printer, "gprinter");
+    gr_gpsprinter_save(&gr_psprinter);
+    gr_gepsprinter_save(&gr_epsprinter);
     gr_svg_save();
+    // The second PostScript-layout record shares "gpsprinter" and is not
+    // written back, so that it never overwrites what was just saved there.
+    gr_gpct_save();
 }

@@ -311,4 +311,64 @@ TEST(GraphSettings, LoadKeepsFieldsOnBadTextsAndRoundTrips)
     gr_settings_defaults();
 }
 
+TEST(GraphSettings, PrinterPostScriptEpsAndCopyRecords)
+{
+    scratch_prefs prefs("grout");
+    gr_settings_defaults();
+    for (const gr_outset* o : {&gr_printer, &gr_psprinter, &gr_epsprinter}) {
+        EXPECT_EQ(o->scheme, 2);
+        EXPECT_EQ(o->mag, 100);
+        EXPECT_EQ(o->fittopage, 1);
+    }
+    EXPECT_EQ(gr_gpct.scheme, 2);
+    EXPECT_EQ(gr_gpct.resy, 300);
+    EXPECT_EQ(gr_psprinter.pageheight, 11.0);
+    EXPECT_STREQ(gr_epsprinter.f.serif, "Times");
+    EXPECT_EQ(gr_pdf_windowfont(), 1);
+
+    set_pref_put_str("gprinter", "tmargin", "abc");
+    set_pref_put_str("gprinter", "preview", "2");
+    set_pref_put_str("gprinter", "scheme", "7");
+    set_pref_put_str("gpsprinter", "prlogo", "-1");
+    set_pref_put_str("gpsprinter", "windowfont", "0");
+    set_pref_put_str("gpsprinter", "fontdir", std::string(300, 'd').c_str());
+    set_pref_put_str("gepsprinter", "pagesize", "3");
+    set_pref_put_str("gepsprinter", "pageheight", "5");
+    set_pref_put_str("gepsprinter", "orientation", "1");
+    set_pref_put_str("gpct", "resx", "600");
+    set_pref_put_str("gpct", "xsize", "x");
+    gr_epsprinter.pagesize = -9;  // an EPS record has no page: never loaded
+    gr_settings_load();
+    EXPECT_EQ(gr_printer.tmargin, 1.0);
+    EXPECT_EQ(gr_printer.preview, 1);
+    EXPECT_EQ(gr_printer.scheme, 2);
+    EXPECT_EQ(gr_psprinter.prlogo, 0);
+    EXPECT_EQ(gr_psprinter.windowfont, 0);
+    EXPECT_EQ(strlen(gr_psprinter.fontdir), 300u);
+    EXPECT_EQ(gr_pdf_windowfont(), 0);
+    EXPECT_EQ(gr_epsprinter.pagesize, -9);
+    EXPECT_EQ(gr_epsprinter.orientation, 1);
+    EXPECT_EQ(gr_gpct.resx, 600);
+    EXPECT_EQ(gr_gpct.xsize, 6.0);
+
+    // Saving: PostScript's own keys, none of them for EPS; the second
+    // PostScript-layout record never overwrites the group.
+    gr_psprinter.prcmyk = 1;
+    gr_psprinter.windowfont = 1;
+    gr_settings_save();
+    char buf[80];
+    EXPECT_STREQ(set_pref_get_str("gpsprinter", "prcmyk", "", buf, sizeof buf), "1");
+    EXPECT_STREQ(set_pref_get_str("gpsprinter", "windowfont", "", buf, sizeof buf), "1");
+    EXPECT_STREQ(set_pref_get_str("gprinter", "tmargin", "", buf, sizeof buf), "1.000");
+    EXPECT_STREQ(set_pref_get_str("gpct", "resx", "", buf, sizeof buf), "600");
+    EXPECT_FALSE(pref_has("gepsprinter", "pagewidth"));
+    EXPECT_FALSE(pref_has("gepsprinter", "windowfont"));
+    EXPECT_FALSE(pref_has("gprinter", "prcmyk"));
+    EXPECT_EQ(gr_pdf_windowfont(), 0);  // follows the saved value next run
+    gr_settings_defaults();
+    gr_settings_load();
+    EXPECT_EQ(gr_pdf_windowfont(), 1);
+    gr_settings_defaults();
+}
+
 }  // namespace
