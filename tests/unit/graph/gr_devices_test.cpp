@@ -3,6 +3,7 @@
 // graph-text directives and the table measure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,6 +215,43 @@ TEST(StrokeFont, DrawsStrokesAndRightAlignment)
     gdev_stroke_text(&c, 1000, 1000, 1, "A", &r, fn);
     // Right alignment shifts by the full width (25 + gap 50).
     EXPECT_EQ(r.ops, (std::vector<std::string>{"M925,1000", "L938,1039", "L950,1000", "M928,1009", "L947,1009"}));
+}
+
+TEST(StrokeFont, EveryGlyphDrawsInsideItsCell)
+{
+    gr_ctx c;
+    c.xextent = 32000;
+    gdev_stroke_setup(&c, 0, 0, 2, 0);
+    gdev_stroke_set_cell(255);  // one graph unit a font unit vertically
+    struct rec {
+        gr_ctx* c;
+        int moves = 0, lines = 0;
+        int32_t xlo = 1 << 30, xhi = -(1 << 30), ylo = 1 << 30, yhi = -(1 << 30);
+    };
+    for (int ch = 33; ch <= 130; ++ch) {
+        if (ch == 127) continue;  // no glyph: advances like a space
+        rec r{&c};
+        const char text[2] = {static_cast<char>(ch), 0};
+        gdev_stroke_text(&c, 0, 0, 1, text, &r, [](void* d, int op) {
+            auto* q = static_cast<rec*>(d);
+            const int32_t x = static_cast<int32_t>(op == 50 ? q->c->x1 : q->c->x2);
+            const int32_t y = static_cast<int32_t>(op == 50 ? q->c->y1 : q->c->y2);
+            (op == 50 ? q->moves : q->lines)++;
+            q->xlo = std::min(q->xlo, x);
+            q->xhi = std::max(q->xhi, x);
+            q->ylo = std::min(q->ylo, y);
+            q->yhi = std::max(q->yhi, y);
+        });
+        EXPECT_GE(r.moves, 1) << ch;
+        EXPECT_GE(r.lines, r.moves) << ch;  // no stroke is a lone point
+        // From the lowest descender (55 below the baseline) to the capital
+        // top (200 above), and across the glyph's own width.
+        EXPECT_GE(r.ylo, -55) << ch;
+        EXPECT_LE(r.yhi, 200) << ch;
+        EXPECT_GE(r.xlo, 0) << ch;
+        EXPECT_LE(r.xhi, gdev_stroke_width(&c, text, 1) - gdev_stroke_spacing(&c)) << ch;
+    }
+    gdev_stroke_set_cell(50);
 }
 
 TEST(GraphText, ExpandsCharacterDirectives)
