@@ -12,6 +12,7 @@
 #include "graph/gr_jitter.h"
 #include "graph/gr_labels.h"
 #include "graph/gr_ops_extra.h"
+#include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 
 namespace {
@@ -173,18 +174,13 @@ void gds_object_end(gdev_screen* d)
 
 // ---- Serset loops -----------------------------------------------------------------
 
+// Each drawn observation is shown at once.
 template <class F>
 void gds_serset_loop(gdev_screen* d, F body)
 {
-    int32_t keep = serset_current_id();
-    if (serset_select(d->ctx->op_serset) != 0) {
-        serset_use_id(keep);
-        return;
-    }
-    const int32_t n = serset_nobs();
-    for (int32_t r = 0; r < n; ++r)
+    gr_serset_each(d->ctx->op_serset, [&](int32_t r) {
         if (body(r)) d->view->flush();
-    serset_use_id(keep);
+    });
 }
 
 void gds_scatter(gdev_screen* d, int op)

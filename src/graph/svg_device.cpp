@@ -18,6 +18,7 @@
 #include "graph/gr_labels.h"
 #include "graph/gr_markup.h"
 #include "graph/gr_ops_extra.h"
+#include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 #include "unicode/utf8edit.h"
 
@@ -652,18 +653,10 @@ void svd_pie(svg_state* s)
 
 // ---- Serset loops -----------------------------------------------------------------
 
-// Runs body(row) over the op's serset with the current one put back after.
 template <class F>
 void svd_serset_loop(svg_state* s, F body)
 {
-    int32_t keep = serset_current_id();
-    if (serset_select(s->ctx->op_serset) != 0) {
-        serset_use_id(keep);
-        return;
-    }
-    const int32_t n = serset_nobs();
-    for (int32_t r = 0; r < n; ++r) body(r);
-    serset_use_id(keep);
+    gr_serset_each(s->ctx->op_serset, body);
 }
 
 void svd_open_group(svg_state* s, const char* id)

@@ -34,6 +34,30 @@ struct Screen : ::testing::Test {
         ctx.page_yext = ctx.yextent = 21333;
         gr_settings_defaults();
     }
+    // A serset of two double variables x and y; its id.
+    static int32_t two_column_serset(const char* a, const char* b, const std::vector<std::pair<double, double>>& rows)
+    {
+        snprintf(tmpdir_path, sizeof tmpdir_path, "%s", ::testing::TempDir().c_str());
+        size_t len = strlen(tmpdir_path);
+        if (len > 1 && tmpdir_path[len - 1] == '/') tmpdir_path[len - 1] = 0;
+        process_number = getpid() % 100000;
+        serset_table_init();
+        serset_header_clear();
+        serset_add_var(a, "%9.0g", ST_DOUBLE);
+        serset_add_var(b, "%9.0g", ST_DOUBLE);
+        EXPECT_EQ(serset_new(), 0);
+        for (const auto& xy : rows) {
+            uint8_t* row = serset_append_row();
+            EXPECT_NE(row, nullptr);
+            if (!row) break;
+            serset_put_num(row, 0, xy.first);
+            serset_put_num(row, 1, xy.second);
+        }
+        serset_finish_minmax();
+        const int32_t id = serset_current_id();
+        EXPECT_EQ(serset_release(), 0);
+        return id;
+    }
     std::vector<std::string> drawn_after(size_t from) const
     {
         return std::vector<std::string>(view.calls.begin() + static_cast<long>(from), view.calls.end());
@@ -120,25 +144,7 @@ TEST_F(Screen, SubPixelMarkerIsADot)
 
 TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
 {
-    snprintf(tmpdir_path, sizeof tmpdir_path, "%s", ::testing::TempDir().c_str());
-    size_t len = strlen(tmpdir_path);
-    if (len > 1 && tmpdir_path[len - 1] == '/') tmpdir_path[len - 1] = 0;
-    process_number = getpid() % 100000;
-    serset_table_init();
-    serset_header_clear();
-    serset_add_var("x", "%9.0g", ST_DOUBLE);
-    serset_add_var("y", "%9.0g", ST_DOUBLE);
-    ASSERT_EQ(serset_new(), 0);
-    const double xs[] = {1, 2, 1.5, 3};
-    for (double x : xs) {
-        uint8_t* row = serset_append_row();
-        ASSERT_NE(row, nullptr);
-        serset_put_num(row, 0, x);
-        serset_put_num(row, 1, x);
-    }
-    serset_finish_minmax();
-    const int32_t id = serset_current_id();
-    ASSERT_EQ(serset_release(), 0);
+    const int32_t id = two_column_serset("x", "y", {{1, 1}, {2, 2}, {1.5, 1.5}, {3, 3}});
     gdev_screen_op(&dev, 0);
     ctx.xscale = ctx.yscale = 1000;
     ctx.op_serset = id;
@@ -331,25 +337,7 @@ TEST_F(Screen, DiagramPageFitsItsZoomAndLabelsComeFromTheClassSystem)
     EXPECT_TRUE(has("clearobjects"));
 
     // Coded labels: -2 names __D_N2 and 3.9 names __D_3.
-    snprintf(tmpdir_path, sizeof tmpdir_path, "%s", ::testing::TempDir().c_str());
-    size_t len = strlen(tmpdir_path);
-    if (len > 1 && tmpdir_path[len - 1] == '/') tmpdir_path[len - 1] = 0;
-    process_number = getpid() % 100000;
-    serset_table_init();
-    serset_header_clear();
-    serset_add_var("x", "%9.0g", ST_DOUBLE);
-    serset_add_var("c", "%9.0g", ST_DOUBLE);
-    ASSERT_EQ(serset_new(), 0);
-    const double codes[] = {-2, 3.9, 5};
-    for (double v : codes) {
-        uint8_t* row = serset_append_row();
-        ASSERT_NE(row, nullptr);
-        serset_put_num(row, 0, 1000);
-        serset_put_num(row, 1, v);
-    }
-    serset_finish_minmax();
-    const int32_t id = serset_current_id();
-    ASSERT_EQ(serset_release(), 0);
+    const int32_t id = two_column_serset("x", "c", {{1000, -2}, {1000, 3.9}, {1000, 5}});
     cls_init();
     cls_key cls, m;
     ASSERT_EQ(cls_new_class(&cls, "gdev_labs"), 0);
