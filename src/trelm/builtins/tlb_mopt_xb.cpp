@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/par.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_mopt.h"
 
@@ -56,6 +57,20 @@ inline double xb_row_sum(const mo_data& X, int64_t r, const double* beta, bool* 
     return s;
 }
 
+// Runs rows(lo, hi) over [0, N): split over threads when X is an array of
+// many rows (each row is its own, so the result is the same on any count of
+// threads), else in one piece.
+template <class F>
+void xb_rows(const mo_data& X, int64_t N, F& rows)
+{
+    constexpr int64_t grain = 16384;
+    if (!X.d || N < 2 * grain) {
+        rows(0, N);
+        return;
+    }
+    par_for(N, grain, [&](int64_t, int64_t lo, int64_t hi) { rows(lo, hi); });
+}
+
 }  // namespace
 
 void tlb__mopt_xb(int32_t m)
@@ -95,15 +110,18 @@ void tlb__mopt_xb(int32_t m)
     const double c = cons ? bd[f + x.cols] : 0.0;
     const double a = mo_miss(*addp) ? 0.0 : *addp;
     if (x.cols > 0) {
-        for (int64_t i = 0; i < N; ++i) {
-            bool miss = false;
-            double s = xb_row_sum(x, i, bd + f, &miss);
-            if (!miss) {
-                if (c != 0) s += c;
-                if (a != 0) s += a;
+        auto rows = [&](int64_t lo, int64_t hi) {
+            for (int64_t i = lo; i < hi; ++i) {
+                bool miss = false;
+                double s = xb_row_sum(x, i, bd + f, &miss);
+                if (!miss) {
+                    if (c != 0) s += c;
+                    if (a != 0) s += a;
+                }
+                out[i] = s;
             }
-            out[i] = s;
-        }
+        };
+        xb_rows(x, N, rows);
         if (N == 0) out[0] = a + c;
     } else {
         const double v = (a != 0 || c != 0) ? a + c : 0.0;
@@ -195,7 +213,8 @@ void tlb__mopt_xbmat(int32_t m)
         const bool has_c = cs[i] != 0;
         const double c = has_c ? bd[start[size_t(i) + 1] - 1] : 0.0;
         const bool expo = ex[i] != 0;
-        for (int64_t k = 0; k < N; ++k) {
+        auto cells = [&](int64_t lo, int64_t hi) {
+        for (int64_t k = lo; k < hi; ++k) {
             double cell;
             if (x.cols > 0) {
                 bool miss = false;
@@ -218,6 +237,11 @@ void tlb__mopt_xbmat(int32_t m)
             if (xbd) xbd[k * neq + i] = cell;
             else tl_view_put_real(XB, static_cast<int32_t>(k), i, cell);
         }
+        };
+        // Rows split over threads only when nothing is read or written
+        // through a view.
+        if (xbd && (!off || off->cu3 == 0)) xb_rows(x, N, cells);
+        else cells(0, N);
     }
     tl_result_empty(m);
 }
