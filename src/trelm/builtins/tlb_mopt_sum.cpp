@@ -8,11 +8,108 @@
 // makes the value v missing (a failed evaluation) and ends the sum; with
 // the skip flag an observation with a missing regressor is passed over
 // instead. A row is checked whole before any of it is added.
+#include <cstdlib>
 #include <vector>
 
+#include "data/dataset.h"
+#include "interp/syntax.h"
+#include "matrix/acc_engine.h"
+#include "matrix/fv_query.h"
+#include "matrix/fv_toc.h"
+#include "matrix/fv_views.h"
 #include "trelm/builtins/tlb_mopt.h"
 
 namespace {
+
+// ---- the factor-variable path ------------------------------------------------------
+//
+// Regressors that are a view over factor variables are summed by the
+// accumulation engine over the factor blocks' active cells (an observation
+// costs its continuous columns and one cell per block, whatever the number
+// of levels), not column by column.
+
+bool is_opvar_view(const tl_matrix* X) { return X && (X->cu3 == TL_VIEW_OPVAR_RANGE || X->cu3 == TL_VIEW_OPVAR_LIST); }
+
+// Every row of view X addresses an observation of the dataset.
+bool rows_in_data(const tl_matrix* X)
+{
+    auto in = [](int32_t o) { return o >= 1 && static_cast<uint32_t>(o) <= ds_N; };
+    if (X->u1 == 0) return true;
+    if (X->cu3 == TL_VIEW_RANGE || X->cu3 == TL_VIEW_OPVAR_RANGE)
+        return in(tl_view_row_obs(X, 0)) && in(tl_view_row_obs(X, X->u1 - 1));
+    for (int32_t r = 0; r < X->u1; ++r)
+        if (!in(tl_view_row_obs(X, r))) return false;
+    return true;
+}
+
+// The table of a view whose columns are its table's columns in order, all
+// in the data, with every row's observation in the dataset; else null (the
+// column path serves it).
+const fvl::fv_toc* fv_view_table(const tl_matrix* X)
+{
+    if (!is_opvar_view(X)) return nullptr;
+    const fvl::fv_toc* t = tl_view_context(X);
+    if (!t || t->ncols != X->u2) return nullptr;
+    const int32_t* cols = tl_view_cols(X);
+    for (int32_t j = 0; j < X->u2; ++j)
+        if (cols[j] != j || !fvl::fv_view_col_in_data(t, j)) return nullptr;
+    return rows_in_data(X) ? t : nullptr;
+}
+
+// Which entry of the engine a sum takes.
+enum class fv_sum : uint8_t { vec, xx, xy };
+
+// Gathers the weighted values and the observations of X's rows, then calls
+// the engine; the value v becomes missing on a missing value, Break ends
+// with code 1. t is the table of the regressors (both blocks for xy).
+bool fv_path(fv_sum kind, const fvl::fv_toc* t, const tl_matrix* X, const mo_data& s, int32_t col, bool single,
+             const double* w, int64_t N, bool cons1, int32_t split, bool cons2, bool skip, double* v, double* out)
+{
+    void* block = tl_alloc_work(N > 0 ? N * int64_t(sizeof(double) + sizeof(uint32_t)) : 0);
+    if (!block) return mo_fail(3900);
+    auto* vals = static_cast<double*>(block);
+    auto* obs = reinterpret_cast<uint32_t*>(vals + N);
+    stat_moments_req req;
+    stat_moments_init(&req);
+    req.constant = cons1 ? 1 : 0;
+    if (kind == fv_sum::xy) {
+        req.split = split;
+        req.constant2 = cons2 ? 1 : 0;
+    }
+    int32_t rc = 0;
+    const double s0 = single ? s.at(0, col) : 0.0;
+    // A range view's rows are consecutive observations.
+    const bool range = X->cu3 == TL_VIEW_RANGE || X->cu3 == TL_VIEW_OPVAR_RANGE;
+    const int64_t first = range && N > 0 ? tl_view_row_obs(X, 0) : 0;
+    for (int64_t r = 0; r < N; ++r) {
+        if (mo_break(1)) {
+            req.missing_found = 1;
+            rc = 1;
+            break;
+        }
+        double x = single ? s0 : s.at(r, col);
+        if (mo_miss(x)) {
+            req.missing_found = 1;
+            break;
+        }
+        vals[r] = w ? x * w[r] : x;
+        obs[r] = static_cast<uint32_t>(range ? first + r : tl_view_row_obs(X, static_cast<int32_t>(r)));
+    }
+    if (rc == 0 && !req.missing_found) {
+        syn_block b;
+        syn_zero(&b);
+        b.fv_mark = 1;
+        b.fvtab = const_cast<fvl::fv_toc*>(t);
+        const int sk = skip ? 1 : 0;
+        if (kind == fv_sum::vec) rc = mat_fv_vecsum(&b, &req, obs, vals, N, sk, out);
+        else if (kind == fv_sum::xx) rc = mat_fv_matsum_xx(&b, &req, obs, vals, N, sk, out);
+        else rc = mat_fv_matsum_xy(&b, &req, obs, vals, N, sk, out);
+    }
+    free(block);
+    if (req.missing_found) *v = MO_MISS;
+    if (rc) return mo_fail(rc);
+    return true;
+}
 
 // One equation's regressors: the data (maybe none) and the constant.
 struct sum_eq {
@@ -120,6 +217,16 @@ void vecsum(int32_t m, bool has_skip)
     s.set(S);
     const auto j = static_cast<int32_t>(col - 1);
     if (!mo_miss(*v)) {
+        if (const fvl::fv_toc* t = fv_view_table(X)) {
+            if (fvl::fv_toc_has_interactions(t)) {
+                if (!fv_path(fv_sum::vec, t, X, s, j, rows.single, w, N, cons, 0, false, skip, v, g)) {
+                    tl_free_matrix(res);
+                    return;
+                }
+                tl_result_replace(m, res);
+                return;
+            }
+        }
         const double s0 = rows.single ? s.at(0, j) : 0.0;
         if (rows.single && mo_miss(s0)) *v = MO_MISS;
         else {
@@ -190,6 +297,16 @@ void matsum_xx(int32_t m, bool has_skip)
     if (!res) return;
     double* H = static_cast<double*>(res->data);
     if (!mo_miss(*v)) {
+        if (const fvl::fv_toc* t = fv_view_table(X); t && fvl::fv_toc_has_interactions(t)) {
+            mo_data d;
+            d.set(D);
+            if (!fv_path(fv_sum::xx, t, X, d, 0, rows.single, w, rows.N, cons, 0, false, skip, v, H)) {
+                tl_free_matrix(res);
+                return;
+            }
+            tl_result_replace(m, res);
+            return;
+        }
         mo_work row;
         mo_symacc acc;
         if (!row.make(K) || !acc.init(K, H, rows.N)) {
@@ -234,6 +351,55 @@ void matsum_xx(int32_t m, bool has_skip)
     tl_result_replace(m, res);
 }
 
+// The cross block through the engine when every X is a view and one is
+// over factor variables: the two blocks' tables joined, the first's
+// columns then the second's, at the command level, released again after.
+// *taken is 0 when the engine did the sum, -1 when the column path must.
+bool xy_fv(const tl_matrix* X1, const tl_matrix* X2, const sum_eq& e1, const sum_eq& e2, const tl_matrix* D,
+           const sum_rows& rows, const double* w, bool skip, double* v, double* H, int32_t* taken)
+{
+    *taken = -1;
+    if ((X1 && X1->cu3 == 0) || (X2 && X2->cu3 == 0) || (!X1 && !X2)) return true;
+    if (!is_opvar_view(X1) && !is_opvar_view(X2)) return true;
+    const fvl::fv_toc* ft1 = X1 && is_opvar_view(X1) ? fv_view_table(X1) : nullptr;
+    const fvl::fv_toc* ft2 = X2 && is_opvar_view(X2) ? fv_view_table(X2) : nullptr;
+    if ((is_opvar_view(X1) && !ft1) || (is_opvar_view(X2) && !ft2)) return true;
+    if (!fvl::fv_toc_has_interactions(ft1) && !fvl::fv_toc_has_interactions(ft2)) return true;
+    // One list of observations serves both blocks.
+    for (const tl_matrix* X : {X1, X2})
+        if (X && !rows_in_data(X)) return true;
+    if (X1 && X2)
+        for (int32_t r = 0; r < X1->u1; ++r)
+            if (tl_view_row_obs(X1, r) != tl_view_row_obs(X2, r)) return true;
+    fvl::fv_free_level(&cmd_dispatch_block, 0);
+    struct level0_release {
+        ~level0_release() { fvl::fv_free_level(&cmd_dispatch_block, 0); }
+    } release;
+    fvl::fv_toc *t1 = nullptr, *t2 = nullptr;
+    int32_t K1 = e1.cons ? 1 : 0;
+    if (X1) {
+        if (!(t1 = tl_view_fv_table(X1))) return mo_fail(3996);
+        fvl::fv_toc_move_level(t1, 0);
+        K1 += fvl::fv_toc_ncols(t1);
+    }
+    fvl::fv_toc* t = t1;
+    if (X2) {
+        if (!(t2 = tl_view_fv_table(X2))) return mo_fail(3996);
+        fvl::fv_toc_move_level(t2, 0);
+        if (t1) {
+            if (int32_t rc = fvl::fv_toc_merge_cols(t1, t2)) return mo_fail(rc);
+        } else {
+            t = t2;
+        }
+    }
+    mo_data d;
+    d.set(D);
+    const tl_matrix* Xobs = X1 ? X1 : X2;
+    if (!fv_path(fv_sum::xy, t, Xobs, d, 0, rows.single, w, rows.N, e1.cons, K1, e2.cons, skip, v, H)) return false;
+    *taken = 0;
+    return true;
+}
+
 // _mopt_matsum_xy() and its old form.
 void matsum_xy(int32_t m, bool has_skip)
 {
@@ -258,6 +424,17 @@ void matsum_xy(int32_t m, bool has_skip)
     tl_matrix* res = mo_new_zero(K1, K2);
     if (!res) return;
     double* H = static_cast<double*>(res->data);
+    if (!mo_miss(*v)) {
+        int32_t fvrc = -1;
+        if (!xy_fv(X1, X2, e1, e2, D, rows, w, skip, v, H, &fvrc)) {
+            tl_free_matrix(res);
+            return;
+        }
+        if (fvrc == 0) {
+            tl_result_replace(m, res);
+            return;
+        }
+    }
     if (!mo_miss(*v)) {
         mo_work r1, r2;
         if (!r1.make(K1) || !r2.make(K2)) {
