@@ -359,6 +359,10 @@ bool xy_fv(const tl_matrix* X1, const tl_matrix* X2, const sum_eq& e1, const sum
            const sum_rows& rows, const double* w, bool skip, double* v, double* H, int32_t* taken)
 {
     *taken = -1;
+    if (e1.K == 0 || e2.K == 0) return true;  // an empty block: nothing to sum
+    // Without first-block columns the engine leaves the corner of the two
+    // constants out; the column path serves that case.
+    if (!X1) return true;
     if ((X1 && X1->cu3 == 0) || (X2 && X2->cu3 == 0) || (!X1 && !X2)) return true;
     if (!is_opvar_view(X1) && !is_opvar_view(X2)) return true;
     const fvl::fv_toc* ft1 = X1 && is_opvar_view(X1) ? fv_view_table(X1) : nullptr;

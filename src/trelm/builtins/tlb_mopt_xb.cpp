@@ -156,8 +156,7 @@ void tlb__mopt_xbmat(int32_t m)
     for (const tl_matrix* v : {consv, pO, expov, static_cast<const tl_matrix*>(addv)})
         if (v->u1 != 1 || v->u2 != neq) return void(mo_fail(3200));
 
-    // Targets are checked before anything reads them, and must be apart
-    // from the matrix that receives the predictors.
+    // Targets are checked before anything reads them.
     std::vector<int64_t> start(size_t(neq) + 1, 0);
     const double* cs = static_cast<const double*>(consv->data);
     double* add = static_cast<double*>(addv->data);
@@ -168,7 +167,6 @@ void tlb__mopt_xbmat(int32_t m)
         if (!X && cs[i] == 0) return void(mo_fail(3200));
         if (X) {
             if (!mo_target(X)) return;
-            if (X == XB) return void(mo_fail(3300));
             total += X->u2;
             if (X->u1 > 0) {
                 if (rows < 0) rows = X->u1;

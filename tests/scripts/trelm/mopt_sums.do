@@ -67,6 +67,16 @@ trelm: _mopt_matsum_xx(&X, 1, NULL, (1,1), v)
 trelm: _mopt_matsum_xx(&X, 1, NULL, J(0,1,0), v)
 * A factor-variable view sums like the array of its cells
 trelm: A = ov_data(., "i.a c.x#i.a"); s = (1\-2\3\.5\2\1); v = 0; _mopt_vecsum(&V, 1, NULL, s, 1, v) == _mopt_vecsum(&A, 1, NULL, s, 1, v), _mopt_matsum_xx(&V, 1, NULL, s, v) == _mopt_matsum_xx(&A, 1, NULL, s, v), v
+* With a missing regressor (x at 5): skipped as in the column path, or v missing; cross blocks with a plain view, weighted
+generate double z = mod(_n, 4) - 1
+replace x = . in 5
+trelm: A = ov_data(., "i.a c.x#i.a"); ov_view(Z=., ., "z"); s = (1\-2\3\.5\2\1); ws = (1\2\1\2\1\2); v = 0
+trelm: _mopt_vecsum(&V, 1, &ws, s, 1, v, 1) == _mopt_vecsum(&A, 1, &ws, s, 1, v, 1), _mopt_matsum_xx(&V, 0, &ws, s, v, 1) == _mopt_matsum_xx(&A, 0, &ws, s, v, 1), v
+trelm: _mopt_vecsum(&V, 1, NULL, s, 1, v); v
+trelm: v = 0; _mopt_matsum_xy(&V, 1, &Z, 1, &ws, s, v, 1) == _mopt_matsum_xy(&A, 1, &Z[.,1], 1, &ws, s, v, 1), _mopt_matsum_xy(&Z, 0, &V, 0, NULL, s, v, 1) == _mopt_matsum_xy(&Z[.,1], 0, &A, 0, NULL, s, v, 1), _mopt_matsum_xy(NULL, 1, &V, 1, NULL, (2), v, 1) == _mopt_matsum_xy(NULL, 1, &A, 1, NULL, (2), v, 1), v
+trelm: _mopt_matsum_xy(&V, 1, &Z, 1, NULL, s, v); v
+* A factor alone: base level 0, the others count their scores
+trelm: ov_view(F=., ., "i.a"); v = 0; _mopt_vecsum(&F, 1, NULL, s, 1, v)
 * Many rows go to the blocked update: the same sums as the product, to rounding
 trelm: rseed(7); Xb = runiform(6000, 9) :- .5; db = runiform(6000, 1) :- .3; v = 0; Hb = _mopt_matsum_xx(&Xb, 1, NULL, db, v); X1 = (Xb, J(6000,1,1)); mreldif(Hb, quadcross(X1, db, X1)) < 1e-12, issymmetric(Hb), v
 * Group sums: groups 1,1 and 2,2,2 give 2*2^2 + 3*3^2 = 35; ids 1,2,1 are three groups; a missing b anywhere
