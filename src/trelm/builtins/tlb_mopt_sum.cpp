@@ -21,6 +21,31 @@
 
 namespace {
 
+// The per-observation values of a sum: column col of S (or d), one value
+// for every observation when S has a single row, times the weight.
+struct sum_values {
+    mo_data s;
+    int32_t col = 0;
+    bool single = false;
+    double s0 = 0;
+    const double* w = nullptr;
+    sum_values(const tl_matrix* S, int32_t c, bool one, const double* weight) : col(c), single(one), w(weight)
+    {
+        s.set(S);
+        if (single) s0 = s.at(0, col);
+    }
+    // A single value that is missing: nothing is summed.
+    bool none() const { return single && mo_miss(s0); }
+    // The weighted value of observation r; false when it is missing.
+    bool get(int64_t r, double* out) const
+    {
+        const double x = single ? s0 : s.at(r, col);
+        if (mo_miss(x)) return false;
+        *out = w ? x * w[r] : x;
+        return true;
+    }
+};
+
 // ---- the factor-variable path ------------------------------------------------------
 //
 // Regressors that are a view over factor variables are summed by the
@@ -62,8 +87,8 @@ enum class fv_sum : uint8_t { vec, xx, xy };
 // Gathers the weighted values and the observations of X's rows, then calls
 // the engine; the value v becomes missing on a missing value, Break ends
 // with code 1. t is the table of the regressors (both blocks for xy).
-bool fv_path(fv_sum kind, const fvl::fv_toc* t, const tl_matrix* X, const mo_data& s, int32_t col, bool single,
-             const double* w, int64_t N, bool cons1, int32_t split, bool cons2, bool skip, double* v, double* out)
+bool fv_path(fv_sum kind, const fvl::fv_toc* t, const tl_matrix* X, const sum_values& values, int64_t N, bool cons1,
+             int32_t split, bool cons2, bool skip, double* v, double* out)
 {
     void* block = tl_alloc_work(N > 0 ? N * int64_t(sizeof(double) + sizeof(uint32_t)) : 0);
     if (!block) return mo_fail(3900);
@@ -77,7 +102,6 @@ bool fv_path(fv_sum kind, const fvl::fv_toc* t, const tl_matrix* X, const mo_dat
         req.constant2 = cons2 ? 1 : 0;
     }
     int32_t rc = 0;
-    const double s0 = single ? s.at(0, col) : 0.0;
     // A range view's rows are consecutive observations.
     const bool range = X->cu3 == TL_VIEW_RANGE || X->cu3 == TL_VIEW_OPVAR_RANGE;
     const int64_t first = range && N > 0 ? tl_view_row_obs(X, 0) : 0;
@@ -87,12 +111,10 @@ bool fv_path(fv_sum kind, const fvl::fv_toc* t, const tl_matrix* X, const mo_dat
             rc = 1;
             break;
         }
-        double x = single ? s0 : s.at(r, col);
-        if (mo_miss(x)) {
+        if (!values.get(r, vals + r)) {
             req.missing_found = 1;
             break;
         }
-        vals[r] = w ? x * w[r] : x;
         obs[r] = static_cast<uint32_t>(range ? first + r : tl_view_row_obs(X, static_cast<int32_t>(r)));
     }
     if (rc == 0 && !req.missing_found) {
@@ -213,13 +235,11 @@ void vecsum(int32_t m, bool has_skip)
     if (!res) return;
     double* g = static_cast<double*>(res->data);
     const int64_t N = rows.N;
-    mo_data s;
-    s.set(S);
-    const auto j = static_cast<int32_t>(col - 1);
+    const sum_values vals(S, static_cast<int32_t>(col - 1), rows.single, w);
     if (!mo_miss(*v)) {
         if (const fvl::fv_toc* t = fv_view_table(X)) {
             if (fvl::fv_toc_has_interactions(t)) {
-                if (!fv_path(fv_sum::vec, t, X, s, j, rows.single, w, N, cons, 0, false, skip, v, g)) {
+                if (!fv_path(fv_sum::vec, t, X, vals, N, cons, 0, false, skip, v, g)) {
                     tl_free_matrix(res);
                     return;
                 }
@@ -227,8 +247,7 @@ void vecsum(int32_t m, bool has_skip)
                 return;
             }
         }
-        const double s0 = rows.single ? s.at(0, j) : 0.0;
-        if (rows.single && mo_miss(s0)) *v = MO_MISS;
+        if (vals.none()) *v = MO_MISS;
         else {
             for (int64_t r = 0; r < N; ++r) {
                 if (mo_break(1)) {
@@ -236,12 +255,11 @@ void vecsum(int32_t m, bool has_skip)
                     tl_free_matrix(res);
                     return;
                 }
-                double sr = rows.single ? s0 : s.at(r, j);
-                if (mo_miss(sr)) {
+                double sr;
+                if (!vals.get(r, &sr)) {
                     *v = MO_MISS;
                     break;
                 }
-                if (w) sr *= w[r];
                 if (eq.X.cols == 0) {
                     if (cons) g[0] += sr;
                     continue;
@@ -297,10 +315,9 @@ void matsum_xx(int32_t m, bool has_skip)
     if (!res) return;
     double* H = static_cast<double*>(res->data);
     if (!mo_miss(*v)) {
+        const sum_values vals(D, 0, rows.single, w);
         if (const fvl::fv_toc* t = fv_view_table(X); t && fvl::fv_toc_has_interactions(t)) {
-            mo_data d;
-            d.set(D);
-            if (!fv_path(fv_sum::xx, t, X, d, 0, rows.single, w, rows.N, cons, 0, false, skip, v, H)) {
+            if (!fv_path(fv_sum::xx, t, X, vals, rows.N, cons, 0, false, skip, v, H)) {
                 tl_free_matrix(res);
                 return;
             }
@@ -314,11 +331,8 @@ void matsum_xx(int32_t m, bool has_skip)
             return;
         }
         if (cons) row.p[K - 1] = 1;
-        mo_data d;
-        d.set(D);
-        const double d0 = rows.single ? d.at(0, 0) : 0.0;
         bool broke = false;
-        if (rows.single && mo_miss(d0)) *v = MO_MISS;
+        if (vals.none()) *v = MO_MISS;
         else {
             for (int64_t r = 0; r < rows.N; ++r) {
                 if (mo_break(1)) {
@@ -326,12 +340,11 @@ void matsum_xx(int32_t m, bool has_skip)
                     *v = MO_MISS;
                     break;
                 }
-                double dr = rows.single ? d0 : d.at(r, 0);
-                if (mo_miss(dr)) {
+                double dr;
+                if (!vals.get(r, &dr)) {
                     *v = MO_MISS;
                     break;
                 }
-                if (w) dr *= w[r];
                 if (dr == 0) continue;
                 if (!eq.row(r, row.p)) {
                     if (skip) continue;
@@ -396,10 +409,8 @@ bool xy_fv(const tl_matrix* X1, const tl_matrix* X2, const sum_eq& e1, const sum
             t = t2;
         }
     }
-    mo_data d;
-    d.set(D);
-    const tl_matrix* Xobs = X1 ? X1 : X2;
-    if (!fv_path(fv_sum::xy, t, Xobs, d, 0, rows.single, w, rows.N, e1.cons, K1, e2.cons, skip, v, H)) return false;
+    const sum_values vals(D, 0, rows.single, w);
+    if (!fv_path(fv_sum::xy, t, X1, vals, rows.N, e1.cons, K1, e2.cons, skip, v, H)) return false;
     *taken = 0;
     return true;
 }
@@ -447,10 +458,8 @@ void matsum_xy(int32_t m, bool has_skip)
         }
         if (cons1) r1.p[K1 - 1] = 1;
         if (cons2) r2.p[K2 - 1] = 1;
-        mo_data d;
-        d.set(D);
-        const double d0 = rows.single ? d.at(0, 0) : 0.0;
-        if (rows.single && mo_miss(d0)) *v = MO_MISS;
+        const sum_values vals(D, 0, rows.single, w);
+        if (vals.none()) *v = MO_MISS;
         else {
             for (int64_t r = 0; r < rows.N; ++r) {
                 if (mo_break(1)) {
@@ -458,12 +467,11 @@ void matsum_xy(int32_t m, bool has_skip)
                     tl_free_matrix(res);
                     return;
                 }
-                double dr = rows.single ? d0 : d.at(r, 0);
-                if (mo_miss(dr)) {
+                double dr;
+                if (!vals.get(r, &dr)) {
                     *v = MO_MISS;
                     break;
                 }
-                if (w) dr *= w[r];
                 if (dr == 0) continue;
                 if (!e1.row(r, r1.p) || !e2.row(r, r2.p)) {
                     if (skip) continue;
