@@ -1,6 +1,7 @@
 * The optimiser's linear predictors and score and cross-product sums.
 trelm
 X = (1,2\3,4)
+function f0() return(0)
 end
 * One equation: columns 3 and 4 of b, its constant b[5]; a block of the wrong length
 trelm: _mopt_xb(&X, 1, (9,9,1,1,10), 3, 5, NULL, 0, 0)
@@ -11,16 +12,19 @@ trelm: _mopt_xb(NULL, 1, (.5), 1, 1, NULL, 0, 2), _mopt_xb(NULL, 0, (.5), 1, 1, 
 * Offsets and exposure: a nonpositive exposure and a missing regressor give missing predictors
 trelm: off = (1\0); _mopt_xb(&X, 0, (1,1), 1, 2, &off, 0, 0), _mopt_xb(&X, 0, (1,1), 1, 2, &off, 1, 0)
 trelm: Xm = (1,.\3,4); _mopt_xb(&Xm, 1, (1,1,1), 1, 3, &off, 0, 5)
-* Offset targets are checked before they are read: rows, a string, a view over op.vars
+* Targets are checked before they are read: offset rows, strings, a function
 trelm: _mopt_xb(&X, 0, (1,1), 1, 2, &(1\2\3), 0, 0)
 trelm: _mopt_xb(&X, 0, (1,1), 1, 2, &("a"\"b"), 0, 0)
 trelm: _mopt_xb(&("a","b"\"c","d"), 0, (1,1), 1, 2, NULL, 0, 0)
+trelm: _mopt_xb(&X, 0, (1,1), 1, 2, &f0(), 0, 0)
 * All equations into XB: (x1 b1 + 10 + offset, constant only + 0); the missing addend is written back as 0
 trelm: XB = J(2,2,.); a = (0,.); _mopt_xbmat((&X, NULL), (1,1), (1,1,10,7), (&off, NULL), (0,0), a, XB); XB; a
 trelm: _mopt_xbmat((&X, NULL), (1,0), (1,1,10), (NULL, NULL), (0,0), (0,0), XB)
 trelm: _mopt_xbmat((&X, NULL), (1,1), (1,1,10), (NULL, NULL), (0,0), (0,0), XB)
 trelm: _mopt_xbmat((&X, &("a"\"b")), (1,1), (1,1,10,7), (NULL, NULL), (0,0), (0,0), XB)
 trelm: _mopt_xbmat((&X, NULL), (1,1), (1,1,10,7), (NULL, &("a"\"b")), (0,0), (0,0), XB)
+trelm: _mopt_xbmat((&X, &f0()), (1,1), (1,1,10,7), (NULL, NULL), (0,0), (0,0), XB)
+trelm: _mopt_xbmat((&X, NULL), (1,1), (1,1,10,7), (&f0(), NULL), (0,0), (0,0), XB)
 trelm: _mopt_xbmat((&X, NULL), (1,1), (1,1,10,7), (NULL, NULL), (0,0), (0,0), J(3,2,0))
 * Hold, shift and restore a column; d of 0 or missing leaves XB; columns outside 1..2
 trelm: XB = (1,2\3,4); _mopt_holdxbi(XB, 2, h=.); _mopt_xbdelta(XB, 2, .5); XB; _mopt_xbdelta(XB, 2, 0); _mopt_xbdelta(XB, 2, .); XB
