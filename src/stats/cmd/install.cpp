@@ -3,6 +3,8 @@
 
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "stats/cmd/ktau_cmd.h"
+#include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/tabulate.h"
 
@@ -11,6 +13,8 @@ const cmd_row stats_cmd_row_table[] = {
     // tabulate and oneway share one handler
     {"tabulate", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 0); }},
     {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},
+    {"_pctile", 7, 0, cmd__pctile},
+    {"_ktau", 5, 0, cmd__ktau},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }
