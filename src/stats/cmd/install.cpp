@@ -5,6 +5,7 @@
 #include "interp/dispatch.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
+#include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/tabulate.h"
 
@@ -15,6 +16,9 @@ const cmd_row stats_cmd_row_table[] = {
     {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},
     {"_pctile", 7, 0, cmd__pctile},
     {"_ktau", 5, 0, cmd__ktau},
+    {"_KDE", 4, 0, cmd__KDE},
+    {"_KDE2", 5, 0, cmd__KDE2},
+    {"_LOWESS", 7, 0, cmd__LOWESS},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }
