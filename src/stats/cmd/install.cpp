@@ -3,6 +3,7 @@
 
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "stats/cmd/gee_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
@@ -19,6 +20,9 @@ const cmd_row stats_cmd_row_table[] = {
     {"_KDE", 4, 0, cmd__KDE},
     {"_KDE2", 5, 0, cmd__KDE2},
     {"_LOWESS", 7, 0, cmd__LOWESS},
+    {"_GEEBT", 5, 0, cmd__GEEBT},
+    {"_GEEUC", 5, 0, cmd__GEEUC},
+    {"_GEERC", 5, 0, cmd__GEERC},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }
