@@ -4,6 +4,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "stats/cmd/gee_cmd.h"
+#include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
@@ -23,6 +24,10 @@ const cmd_row stats_cmd_row_table[] = {
     {"_GEEBT", 5, 0, cmd__GEEBT},
     {"_GEEUC", 5, 0, cmd__GEEUC},
     {"_GEERC", 5, 0, cmd__GEERC},
+    {"_glqm_fl", 8, 0, cmd__glqm_fl},
+    {"_glqm_ord", 9, 0, cmd__glqm_ord},
+    {"_glqm_nom", 9, 0, cmd__glqm_nom},
+    {"_glqm_lnu", 9, 0, cmd__glqm_lnu},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }
