@@ -94,7 +94,7 @@ constexpr command_word command_words[] = {
     {"_KDE"},
     {"_KDE2"},
     {"_LOWESS"},
-    {"_kalman1", 8},
+    {"_kalman1"},
     {"_qreg", 5},
     {"_unzipfile"},
     {"_xtarm", 6},

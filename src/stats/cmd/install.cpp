@@ -5,6 +5,7 @@
 #include "interp/dispatch.h"
 #include "stats/cmd/gee_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
+#include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
@@ -28,6 +29,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_glqm_ord", 9, 0, cmd__glqm_ord},
     {"_glqm_nom", 9, 0, cmd__glqm_nom},
     {"_glqm_lnu", 9, 0, cmd__glqm_lnu},
+    {"_kalman1", 8, 0, cmd__kalman1},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }
