@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -70,7 +72,33 @@ int32_t pctile_sample(const syn_block* b, uint32_t var, std::vector<double>& x, 
     const int64_t first = std::max<int64_t>(1, b->in_first);
     const int64_t last = std::min<int64_t>(ds_N, b->in_last);
     const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (last >= first) x.reserve(static_cast<size_t>(last - first + 1));
+    if (last < first) return 0;
+    if (!weighted && !b->has_if) {
+        // Every observation of the range: the pieces copy their nonmissing
+        // values in place at once, then close up in piece order.
+        const int64_t n = last - first + 1;
+        constexpr int64_t grain = 1 << 16;
+        x.resize(static_cast<size_t>(n));
+        std::vector<int64_t> kept(static_cast<size_t>(par_pieces(n, grain)));
+        par_for(n, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+            int64_t k = lo;
+            for (int64_t i = lo; i < hi; ++i) {
+                const double v = ds_get_num(ds_current, var, static_cast<uint32_t>(first + i));
+                if (v < MV_SYS) x[static_cast<size_t>(k++)] = v;
+            }
+            kept[static_cast<size_t>(piece)] = k - lo;
+        });
+        int64_t at = 0;
+        for (size_t p = 0; p < kept.size(); ++p) {
+            const int64_t lo = static_cast<int64_t>(p) * grain;
+            if (at != lo) std::memmove(x.data() + at, x.data() + lo, static_cast<size_t>(kept[p]) * sizeof(double));
+            at += kept[p];
+        }
+        x.resize(static_cast<size_t>(at));
+        util_poll_tick();
+        return break_flag;
+    }
+    x.reserve(static_cast<size_t>(last - first + 1));
     uint8_t keep[EXPR_BLOCK_OBS];
     for (int64_t o = first; o <= last; o += EXPR_BLOCK_OBS) {
         const int32_t len = expr_block_length(o, last);
