@@ -67,9 +67,17 @@ int32_t stat_kf_parse_matrix(tok_cursor* cur, kf_mat* m)
     return 0;
 }
 
-// C = A B, C = A B', C = A' B on row-major arrays.
-void stat_kf_mul(const double* A, const double* B, double* C, int32_t n, int32_t k, int32_t m)
+// C = A B, C = A B', C = A' B on row-major arrays (A n x k, B k x m for
+// the first). A dimension given as a template argument is fixed at compile
+// time, so the small products of the usual models unroll; 0 takes the
+// run-time value.
+template <int N, int K, int M>
+inline void stat_kf_mul(const double* __restrict A, const double* __restrict B, double* __restrict C, int32_t n,
+                        int32_t k, int32_t m)
 {
+    if constexpr (N) n = N;
+    if constexpr (K) k = K;
+    if constexpr (M) m = M;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < m; ++j) {
             double s = 0;
@@ -77,8 +85,13 @@ void stat_kf_mul(const double* A, const double* B, double* C, int32_t n, int32_t
             C[i * m + j] = s;
         }
 }
-void stat_kf_mul_bt(const double* A, const double* B, double* C, int32_t n, int32_t k, int32_t m)
+template <int N, int K, int M>
+inline void stat_kf_mul_bt(const double* __restrict A, const double* __restrict B, double* __restrict C, int32_t n,
+                           int32_t k, int32_t m)
 {
+    if constexpr (N) n = N;
+    if constexpr (K) k = K;
+    if constexpr (M) m = M;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < m; ++j) {
             double s = 0;
@@ -86,9 +99,14 @@ void stat_kf_mul_bt(const double* A, const double* B, double* C, int32_t n, int3
             C[i * m + j] = s;
         }
 }
-void stat_kf_mul_at(const double* A, const double* B, double* C, int32_t n, int32_t k, int32_t m)
+template <int N, int K, int M>
+inline void stat_kf_mul_at(const double* __restrict A, const double* __restrict B, double* __restrict C, int32_t n,
+                           int32_t k, int32_t m)
 {
     // A is k x n, B is k x m.
+    if constexpr (N) n = N;
+    if constexpr (K) k = K;
+    if constexpr (M) m = M;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < m; ++j) {
             double s = 0;
@@ -96,7 +114,7 @@ void stat_kf_mul_at(const double* A, const double* B, double* C, int32_t n, int3
             C[i * m + j] = s;
         }
 }
-void stat_kf_add(double* A, const double* B, int32_t n)
+inline void stat_kf_add(double* __restrict A, const double* __restrict B, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i) A[i] += B[i];
 }
@@ -157,6 +175,100 @@ int32_t kf_inverse(double* S, int32_t n, mat_work_array& ws)
     return 0;
 }
 
+struct kf_run_args {
+    const kf_mat &F, &Q, &H, &R, &B;
+    const std::vector<uint8_t>& is_cons;
+    const syn_block* cov;
+    const syn_block* b;
+    int32_t tvar, vyhat, vmse, vlnf, vy;
+    bool stateonly, p0;
+    double prime;
+    std::vector<double> xi, P;  // the state and its variance, updated
+    int32_t k = 0;
+    std::vector<int32_t> plain;  // a covariate's variable when it has no operator
+};
+
+// The filter over the observations, the numbers of states and observed
+// series fixed at compile time when not 0. 0 or a return code.
+template <int RS, int NS>
+int32_t kf_run(kf_run_args& a)
+{
+    const int32_t r = RS ? RS : a.F.rows, n = NS ? NS : a.R.rows;  // states, observed
+    const auto rr = static_cast<size_t>(r), nn = static_cast<size_t>(n);
+    std::vector<double>& xi = a.xi;
+    std::vector<double>& Pm = a.P;
+    std::vector<double> t1(rr * rr), Ht_xi(nn), HtP(nn * rr), S(nn * nn),
+        PH(rr * nn), K(rr * nn), KHt(rr * rr), fxi(rr);
+    mat_work_array ws;
+    const double ln2pi = std::log(2 * M_PI);
+    const int64_t first = std::max<int64_t>(1, a.b->in_first), last = std::min<int64_t>(ds_N, a.b->in_last);
+    bool started = false;
+    double T = 0;
+    for (int64_t o = first; o <= last; ++o) {
+        util_poll_tick();
+        if (break_flag) return break_flag;
+        if (a.b->has_if && !util_if_true_in(a.b, o)) continue;
+        const double t = ds_get_num(ds_current, static_cast<uint32_t>(a.tvar), static_cast<uint32_t>(o));
+        // An observation without a time has no place in the sequence.
+        if (t >= MV_SYS) continue;
+        if (!started) {
+            T = a.p0 ? t - a.prime : t - 1 - a.prime;
+            started = true;
+        }
+        while (T < t) {
+            // xi = F xi; P = (F P) F' + Q
+            stat_kf_mul<RS, RS, 1>(a.F.a.data(), xi.data(), fxi.data(), r, r, 1);
+            xi.swap(fxi);
+            stat_kf_mul<RS, RS, RS>(a.F.a.data(), Pm.data(), t1.data(), r, r, r);
+            stat_kf_mul_bt<RS, RS, RS>(t1.data(), a.F.a.data(), Pm.data(), r, r, r);
+            stat_kf_add(Pm.data(), a.Q.a.data(), r * r);
+            if (T + 1 == T) return err_rc(451);
+            T += 1;
+            util_poll_tick();
+            if (break_flag) return break_flag;
+        }
+        double xb = 0;
+        for (int32_t j = 0; j < a.k && xb < MV_SYS; ++j) {
+            const double c = a.B.a[static_cast<size_t>(j)];
+            if (a.is_cons[static_cast<size_t>(j)]) {
+                xb += c;
+                continue;
+            }
+            const double x = a.plain[static_cast<size_t>(j)] > 0 ? ds_get_num(ds_current, static_cast<uint32_t>(a.plain[static_cast<size_t>(j)]), static_cast<uint32_t>(o))
+                                                                  : syn_var_value(a.cov, j, o);
+            xb = x >= MV_SYS ? MV_SYS : xb + c * x;
+        }
+        stat_kf_mul_at<NS, RS, 1>(a.H.a.data(), xi.data(), Ht_xi.data(), n, r, 1);
+        const double yhat = xb >= MV_SYS ? MV_SYS : xb + Ht_xi[0];
+        stat_kf_mul_at<NS, RS, RS>(a.H.a.data(), Pm.data(), HtP.data(), n, r, r);
+        stat_kf_mul<NS, RS, NS>(HtP.data(), a.H.a.data(), S.data(), n, r, n);
+        stat_kf_add(S.data(), a.R.a.data(), n * n);
+        ds_set_num(ds_current, static_cast<uint32_t>(a.vyhat), static_cast<uint32_t>(o), yhat);
+        ds_set_num(ds_current, static_cast<uint32_t>(a.vmse), static_cast<uint32_t>(o), S[0]);
+        const double y = ds_get_num(ds_current, static_cast<uint32_t>(a.vy), static_cast<uint32_t>(o));
+        if (yhat < MV_SYS && y < MV_SYS) {
+            const double e = y - yhat, s11 = S[0];
+            ds_set_num(ds_current, static_cast<uint32_t>(a.vlnf), static_cast<uint32_t>(o),
+                       -(e * e / s11 + std::log(s11) + ln2pi) / 2);
+            if (!a.stateonly) {
+                for (int32_t i = 0; i < n; ++i)
+                    for (int32_t j = i + 1; j < n; ++j) S[i * n + j] = S[j * n + i] = (S[i * n + j] + S[j * n + i]) / 2;
+                if (int32_t rc = kf_inverse(S.data(), n, ws)) return rc;
+                stat_kf_mul<RS, RS, NS>(Pm.data(), a.H.a.data(), PH.data(), r, r, n);
+                stat_kf_mul<RS, NS, NS>(PH.data(), S.data(), K.data(), r, n, n);
+                for (int32_t i = 0; i < r; ++i) xi[static_cast<size_t>(i)] += K[static_cast<size_t>(i) * nn] * e;
+                stat_kf_mul_bt<RS, NS, RS>(K.data(), a.H.a.data(), KHt.data(), r, n, r);
+                stat_kf_mul<RS, RS, RS>(KHt.data(), Pm.data(), t1.data(), r, r, r);
+                for (size_t i = 0; i < rr * rr; ++i) Pm[i] -= t1[i];
+            }
+        } else {
+            ds_set_num(ds_current, static_cast<uint32_t>(a.vlnf), static_cast<uint32_t>(o), 0);
+        }
+        T = t;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t cmd__kalman1(cmd_ctx& ctx)
@@ -208,76 +320,26 @@ int32_t cmd__kalman1(cmd_ctx& ctx)
         for (int32_t j = 0; j < k; ++j) is_cons[static_cast<size_t>(j)] = cov->vl_vr[j] == 0;
     }
 
+    kf_run_args ra{F, Q, H, R, B, is_cons, cov.get(), b, tvar, vyhat, vmse, vlnf, vy, stateonly, p0, prime,
+                   Xi.a, P.a};
+    ra.k = k;
+    ra.plain.assign(static_cast<size_t>(k), 0);
+    for (int32_t j = 0; j < k; ++j)
+        if (!is_cons[static_cast<size_t>(j)] && !(cov->ts_n && cov->vl_rcp && cov->vl_rcp[j].op))
+            ra.plain[static_cast<size_t>(j)] = cov->vl_vr[j];
     const int32_t r = F.rows, n = R.rows;  // states, observed
-    const auto rr = static_cast<size_t>(r), nn = static_cast<size_t>(n);
-    std::vector<double> xi(Xi.a), Pm(P.a), t1(rr * rr), t2(rr * rr), Ht_xi(nn), HtP(nn * rr), S(nn * nn),
-        PH(rr * nn), K(rr * nn), KHt(rr * rr), fxi(rr);
-    mat_work_array ws;
-    const double ln2pi = std::log(2 * M_PI);
-    const int64_t first = std::max<int64_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
-    bool started = false;
-    double T = 0;
-    for (int64_t o = first; o <= last; ++o) {
-        util_poll_tick();
-        if (break_flag) return break_flag;
-        if (!util_if_true_in(b, o)) continue;
-        const double t = ds_get_num(ds_current, static_cast<uint32_t>(tvar), static_cast<uint32_t>(o));
-        // An observation without a time has no place in the sequence.
-        if (t >= MV_SYS) continue;
-        if (!started) {
-            T = p0 ? t - prime : t - 1 - prime;
-            started = true;
-        }
-        while (T < t) {
-            // xi = F xi; P = (F P) F' + Q
-            stat_kf_mul(F.a.data(), xi.data(), fxi.data(), r, r, 1);
-            xi = fxi;
-            stat_kf_mul(F.a.data(), Pm.data(), t1.data(), r, r, r);
-            stat_kf_mul_bt(t1.data(), F.a.data(), Pm.data(), r, r, r);
-            stat_kf_add(Pm.data(), Q.a.data(), r * r);
-            if (T + 1 == T) return err_rc(451);
-            T += 1;
-            util_poll_tick();
-            if (break_flag) return break_flag;
-        }
-        double xb = 0;
-        for (int32_t j = 0; j < k && xb < MV_SYS; ++j) {
-            const double c = B.a[static_cast<size_t>(j)];
-            if (is_cons[static_cast<size_t>(j)]) {
-                xb += c;
-                continue;
-            }
-            const double x = syn_var_value(cov.get(), j, o);
-            xb = x >= MV_SYS ? MV_SYS : xb + c * x;
-        }
-        stat_kf_mul_at(H.a.data(), xi.data(), Ht_xi.data(), n, r, 1);
-        const double yhat = xb >= MV_SYS ? MV_SYS : xb + Ht_xi[0];
-        stat_kf_mul_at(H.a.data(), Pm.data(), HtP.data(), n, r, r);
-        stat_kf_mul(HtP.data(), H.a.data(), S.data(), n, r, n);
-        stat_kf_add(S.data(), R.a.data(), n * n);
-        ds_set_num(ds_current, static_cast<uint32_t>(vyhat), static_cast<uint32_t>(o), yhat);
-        ds_set_num(ds_current, static_cast<uint32_t>(vmse), static_cast<uint32_t>(o), S[0]);
-        const double y = ds_get_num(ds_current, static_cast<uint32_t>(vy), static_cast<uint32_t>(o));
-        if (yhat < MV_SYS && y < MV_SYS) {
-            const double e = y - yhat, s11 = S[0];
-            ds_set_num(ds_current, static_cast<uint32_t>(vlnf), static_cast<uint32_t>(o),
-                       -(e * e / s11 + std::log(s11) + ln2pi) / 2);
-            if (!stateonly) {
-                for (int32_t i = 0; i < n; ++i)
-                    for (int32_t j = i + 1; j < n; ++j) S[i * n + j] = S[j * n + i] = (S[i * n + j] + S[j * n + i]) / 2;
-                if (int32_t rc = kf_inverse(S.data(), n, ws)) return rc;
-                stat_kf_mul(Pm.data(), H.a.data(), PH.data(), r, r, n);
-                stat_kf_mul(PH.data(), S.data(), K.data(), r, n, n);
-                for (int32_t i = 0; i < r; ++i) xi[static_cast<size_t>(i)] += K[static_cast<size_t>(i) * nn] * e;
-                stat_kf_mul_bt(K.data(), H.a.data(), KHt.data(), r, n, r);
-                stat_kf_mul(KHt.data(), Pm.data(), t1.data(), r, r, r);
-                for (size_t i = 0; i < rr * rr; ++i) Pm[i] -= t1[i];
-            }
-        } else {
-            ds_set_num(ds_current, static_cast<uint32_t>(vlnf), static_cast<uint32_t>(o), 0);
-        }
-        T = t;
-    }
+    int32_t rc;
+    if (n == 1 && r == 1)
+        rc = kf_run<1, 1>(ra);
+    else if (n == 1 && r == 2)
+        rc = kf_run<2, 1>(ra);
+    else if (n == 1 && r == 3)
+        rc = kf_run<3, 1>(ra);
+    else
+        rc = kf_run<0, 0>(ra);
+    if (rc) return rc;
+    const std::vector<double>& xi = ra.xi;
+    const std::vector<double>& Pm = ra.P;
     const int32_t xtype = Xi.type == MAT_SYMMETRIC && r == 1 ? MAT_SYMMETRIC : MAT_DENSE;
     const int32_t ptype = P.type == MAT_SPARSE ? MAT_DENSE : P.type;
     if (!mat_store_block(Xi.name.c_str(), xtype, xi.data(), 1, 0, r - 1, 0, 0)) return 950;
