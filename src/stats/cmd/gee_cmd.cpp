@@ -20,6 +20,7 @@
 #include "interp/scalars.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "stats/stats_common.h"
 #include "matrix/fv_varlist.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
@@ -317,8 +318,7 @@ int32_t cmd__GEEUC(cmd_ctx& ctx)
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     mat_cur_kind = 9;
-    if (!b->has_vl || b->vl_n < 2) return err_rc(102);
-    if (b->vl_n > 2) return err_rc(103);
+    if (int32_t rc = stat_varlist_count(b, 2)) return rc;
     const int32_t rv = b->vl_vr[0], wv = b->vl_vr[1];
     char aname[GEE_NAME], ty[GEE_NAME];
     int32_t lv = 0, byv = 0, tv = 0;

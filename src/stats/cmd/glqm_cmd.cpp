@@ -22,6 +22,7 @@
 #include "interp/scalars.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "stats/stats_common.h"
 #include "matrix/matrix.h"
 #include "numeric/convert.h"
 #include "numeric/elementary.h"
@@ -226,8 +227,7 @@ int32_t cmd__glqm_fl(cmd_ctx& ctx)
         .options = SYN_OPTIONAL,
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    if (!b->has_vl || b->vl_n < 2) return err_rc(102);
-    if (b->vl_n > 2) return err_rc(103);
+    if (int32_t rc = stat_varlist_count(b, 2)) return rc;
     gll_fl_args a;
     a.lnf = b->vl_vr[0];
     a.mu = b->vl_vr[1];
@@ -362,8 +362,7 @@ int32_t cmd__glqm_ord(cmd_ctx& ctx)
         .options = SYN_OPTIONAL,
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    if (!b->has_vl || b->vl_n < 1) return err_rc(102);
-    if (b->vl_n > 1) return err_rc(103);
+    if (int32_t rc = stat_varlist_count(b, 1)) return rc;
     const int32_t lnf = b->vl_vr[0];
     int32_t yv = 0, zu = 0, st = 0, lv = 0;
     if (int32_t rc = gll_opt_var(b, "y", 1, "y()", true, &yv)) return rc;

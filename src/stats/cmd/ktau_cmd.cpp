@@ -13,6 +13,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "stats/stats_common.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ int32_t cmd__ktau(cmd_ctx& ctx)
         .options = SYN_OPTIONAL,
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    if (b->vl_n < 4) return err_rc(102);
-    if (b->vl_n > 4) return err_rc(103);
+    if (int32_t rc = stat_varlist_count(b, 4)) return rc;
     for (int k = 0; k < 4; ++k)
         if (ds_is_str(ds_current->var.typ.p[b->vl_vr[k] - 1])) return err_rc(109);
     const int64_t f = std::max<int64_t>(1, b->in_first);

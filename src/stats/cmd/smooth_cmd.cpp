@@ -61,8 +61,7 @@ int32_t kde_command(cmd_ctx& ctx, bool squared)
         .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I,
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    if (!b->has_vl || b->vl_n < 1) return err_rc(102);
-    if (b->vl_n > 1) return err_rc(103);
+    if (int32_t rc = stat_varlist_count(b, 1)) return rc;
     const int32_t xv = b->vl_vr[0];
     if (sm_is_string(xv)) return sm_not_numeric(xv);
     if (b->has_wexp) syn_weight_assumed(b, SYN_WT_F);
@@ -159,8 +158,7 @@ int32_t cmd__LOWESS(cmd_ctx& ctx)
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     if (b->has_wexp) return err_not_allowed("weights");
-    if (!b->has_vl || b->vl_n < 2) return err_rc(102);
-    if (b->vl_n > 2) return err_rc(103);
+    if (int32_t rc = stat_varlist_count(b, 2)) return rc;
     const int32_t yv = b->vl_vr[0], xv = b->vl_vr[1];
     if (sm_is_string(yv)) return sm_not_numeric(yv);
     if (sm_is_string(xv)) return sm_not_numeric(xv);
