@@ -155,27 +155,36 @@ int32_t stat_kde_sums(stat_kernel k, bool squared, const double* x, const double
 
 namespace {
 
-// One position's smooth over positions j..B of the window.
-double lowess_at(const double* x, const double* y, int64_t w, int64_t j, int64_t B, bool weight, bool mean)
+// One position's smooth over positions j..B of the window; the switches
+// are template arguments so that the inner loops carry no branch on them.
+template <bool Weight, bool Mean>
+double lowess_at(const double* x, const double* y, int64_t w, int64_t j, int64_t B)
 {
     const double x0 = x[w];
-    if (j == B) return mean ? y[w] : MV_SYS;
+    if (j == B) return Mean ? y[w] : MV_SYS;
     const double h = 1.0001 * std::max(x0 - x[j], x[B] - x0);
     double r;
-    if (mean) {
-        const bool tri = weight && h >= 1e-30;
+    if constexpr (Mean) {
+        const bool tri = Weight && h >= 1e-30;
         double sw = 0, swy = 0;
-        for (int64_t p = j; p <= B; ++p) {
-            const double wt = tri ? stat_tricube((x[p] - x0) / h) : 1.0;
-            sw += wt;
-            swy += wt * y[p];
+        if (tri) {
+            for (int64_t p = j; p <= B; ++p) {
+                const double wt = stat_tricube((x[p] - x0) / h);
+                sw += wt;
+                swy += wt * y[p];
+            }
+        } else {
+            for (int64_t p = j; p <= B; ++p) {
+                sw += 1.0;
+                swy += y[p];
+            }
         }
         r = swy / sw;
     } else {
         double Sw = 0, Sd = 0, Sdd = 0, Sy = 0, Sdy = 0;
         for (int64_t p = j; p <= B; ++p) {
             const double d = x[p] - x0;
-            const double wt = weight ? stat_tricube(d / h) : 1.0;
+            const double wt = Weight ? stat_tricube(d / h) : 1.0;
             const double wd = wt * d;
             Sw += wt;
             Sd += wd;
@@ -186,6 +195,13 @@ double lowess_at(const double* x, const double* y, int64_t w, int64_t j, int64_t
         r = (Sdd * Sy - Sd * Sdy) / (Sw * Sdd - Sd * Sd);
     }
     return (r >= MV_SYS || std::isnan(r)) ? MV_SYS : r;
+}
+
+template <bool Weight, bool Mean>
+void lowess_range(const double* x, const double* y, int64_t n, int64_t k, int64_t lo, int64_t hi, double* out)
+{
+    for (int64_t i = lo; i < hi; ++i)
+        out[i] = lowess_at<Weight, Mean>(x, y, i, std::max<int64_t>(0, i - k), std::min<int64_t>(n - 1, i + k));
 }
 
 constexpr int64_t LOWESS_PIECE = 1024;
@@ -202,8 +218,12 @@ int32_t stat_lowess_sorted(const double* x, const double* y, int64_t n, int64_t 
     for (int64_t b0 = 0; b0 < n; b0 += batch) {
         const int64_t len = std::min(batch, n - b0);
         par_for(len, LOWESS_PIECE, [&](int64_t, int64_t lo, int64_t hi) {
-            for (int64_t i = b0 + lo; i < b0 + hi; ++i)
-                out[i] = lowess_at(x, y, i, std::max<int64_t>(0, i - k), std::min<int64_t>(n - 1, i + k), weight, mean);
+            if (weight)
+                mean ? lowess_range<true, true>(x, y, n, k, b0 + lo, b0 + hi, out)
+                     : lowess_range<true, false>(x, y, n, k, b0 + lo, b0 + hi, out);
+            else
+                mean ? lowess_range<false, true>(x, y, n, k, b0 + lo, b0 + hi, out)
+                     : lowess_range<false, false>(x, y, n, k, b0 + lo, b0 + hi, out);
         });
         util_poll_tick();
         if (break_flag) return 1;

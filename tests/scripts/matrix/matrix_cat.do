@@ -37,6 +37,7 @@ matrix cat X = A \ A , B
 matrix list X
 matrix cat X = A , nosuch
 matrix cat X =
+matrix cat
 matrix cat X A
 matrix cat X = A ,
 matrix cat _b = A
