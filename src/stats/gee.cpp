@@ -237,6 +237,9 @@ int32_t stat_gee_panel(stat_gee_model& m, int32_t T, const double* X, const doub
         s[j] = r;
         V[j] = gee_variance(m, mu[j], N[j]);
         isv[j] = 1 / std::sqrt(V[j]);
+        // A mean whose variance is not positive has no weight: the
+        // estimates have left the family's range.
+        if (m.family != F_GAUSS && stat_gee_diverges(isv[j])) return 430;
     }
     if (m.family != F_GAUSS)
         for (int32_t j = 0; j < T; ++j) {

@@ -37,7 +37,7 @@ struct stat_gee_model {
 // weights (w[0] the panel's), rinv the T x T inverse of the working
 // correlation on the panel's times (null for independence). On return mu
 // holds the means (to be stored unless the link is the identity) and, with
-// score, sc the scores. 0, or 430 when a value diverges (nothing of the
-// panel accumulated).
+// score, sc the scores. 0, or 430 when a value diverges, the variance
+// function included (nothing of the panel accumulated).
 int32_t stat_gee_panel(stat_gee_model& m, int32_t T, const double* X, const double* eta, const double* y,
                        const double* N, const double* w, const double* rinv, double* mu, double* sc);

@@ -133,3 +133,32 @@ _GEEUC r tw, a(S) ty(unstr) l(one) by(id) b(0) n(3)
 _GEEUC r, a(S) ty(unstr) l(one) by(id) b(0) n(3)
 _GEEUC r tw one, a(S) ty(unstr) l(one) by(id) b(0) n(3)
 _GEEUC r tw, a(S) ty(exchan) l(one) by(id) b(0) n(0)
+
+* every link and family in variance mode with the score, one observation at
+* eta = .5 (N = 2, k = 2, a = .5): mu, score, scale and the model middle
+drop _all
+set obs 1
+gen id = 1
+gen x = 1
+gen y = 1
+gen double eta = .5
+gen N = 2
+gen w = 1
+gen double sc = .
+global S_X_corr indep
+global S_X_con 1
+global S_X_nba 2
+global S_X_pow .5
+matrix b = (0, 0)
+matrix R = I(1)
+foreach f in poiss binom gamma gauss nbinom igauss {
+    foreach l in log logit recip probit cloglog nbinom power opower ident {
+        global S_X_link `l'
+        global S_X_mvar `f'
+        quietly replace eta = .5
+        scalar phi = 0
+        capture _GEEBT x, mui(eta) N(N) by(id) wvar(w) depv(y) xx(XX) xy(XY) b1(b) R(R) n(1) phi(phi) score(sc)
+        if _rc display "`f' `l': r(" _rc ")"
+        else display "`f' `l': " %10.0g eta[1] " " %10.0g sc[1] " " %10.0g phi " " %10.0g XX[1,1] " " %10.0g XX[1,2]
+    }
+}
