@@ -170,3 +170,65 @@ _glqm_lnu, levno(2) first(0) what(1) `opts'
 matrix drop M_ip
 _glqm_lnu, levno(2) first(0) what(0) `opts'
 _glqm_lnu, first(0) what(0) `opts'
+
+* what(2): the point weights HG_p1 scaled by exp(extra), the last one the
+* current point's exp(work + lprodlv + lfaclv)
+drop _all
+set obs 4
+gen id = _n
+gen cl = ceil(_n/2)
+gen double lintprv = -_n
+gen double lfacprv = 0
+foreach v in lintlv lprodlv lfaclv extra {
+    gen double `v' = .
+}
+gen double p1 = 1
+gen double p2 = .
+global HG_p1 p1
+global HG_p2 p2
+global HG_adapt 0
+global HG_lzpr lzprobf
+matrix M_nrfc = (1, 2 \ 1, 2)
+matrix M_nip = (0, 0 \ 0, 2)
+matrix M_ip = (0, 2)
+matrix M_zps2 = (ln(.5), ln(.5))
+matrix M_np = (0, 0)
+local opts lintlv(lintlv) lintprv(lintprv) lprodlv(lprodlv) lfaclv(lfaclv) lfacprv(lfacprv) extra(extra) lnf(L) prvsort(id) sortlst(cl)
+_glqm_lnu, levno(2) first(1) what(2) `opts'
+list p1 p2
+replace lintprv = 600 in 3
+_glqm_lnu, levno(2) first(0) what(2) `opts'
+list extra p1 p2
+display exp(-103) " " exp(500)
+* with M_np[1, levno] at least 1 the weight is the variable HG_p<n><i>
+gen double lw = ln(.25)
+global HG_p22 lw
+matrix M_np = (0, 1)
+replace lintprv = -_n
+_glqm_lnu, levno(2) first(1) what(0) `opts'
+display lfaclv[2] " " (-(-3 + ln(.25)))
+* lzprobg sums the log weights of the level's latent variables, with the
+* adaptive shift ln(HG_SD<j>) + (z_j^2 - HG_E<j><l>^2) / 2 for each
+global HG_lzpr lzprobg
+global HG_adapt 1
+matrix M_nrfc = (1, 3 \ 1, 3)
+matrix M_nip = (0, 0, 0 \ 0, 2, 3)
+matrix M_ip = (0, 1, 2)
+matrix M_zps3 = (ln(.2), ln(.3), ln(.5))
+matrix M_znow = (1, 0)
+gen sd1 = 2
+gen sd2 = 1
+gen e0 = 0
+global HG_SD1 sd1
+global HG_SD2 sd2
+global HG_E11 e0
+global HG_E21 e0
+_glqm_lnu, levno(2) first(1) what(0) `opts'
+display lfaclv[2] " " (-(-3 + ln(2) + ln(.5) + 1/2 + ln(.3)))
+* lzprobm takes one log weight and the adaptive shifts of row 2's range
+global HG_lzpr lzprobm
+matrix M_nrfc = (1, 3 \ 1, 2)
+_glqm_lnu, levno(2) first(1) what(0) `opts'
+display lfaclv[2] " " (-(-3 + ln(.5) + ln(2) + 1/2))
+matrix drop M_znow
+_glqm_lnu, levno(2) first(1) what(0) `opts'
