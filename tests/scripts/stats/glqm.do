@@ -232,3 +232,24 @@ _glqm_lnu, levno(2) first(1) what(0) `opts'
 display lfaclv[2] " " (-(-3 + ln(.5) + ln(2) + 1/2))
 matrix drop M_znow
 _glqm_lnu, levno(2) first(1) what(0) `opts'
+* what(1): the posterior moments of the level grow by the current point's
+* weight times those of the level below
+global HG_lzpr lzprobf
+global HG_adapt 0
+global HG_tprf 1
+matrix M_nrfc = (1, 2 \ 1, 2)
+matrix M_nip = (0, 0 \ 0, 2)
+matrix M_ip = (0, 1)
+matrix M_np = (0, 0)
+gen double e2 = 1
+gen double e1 = 2
+gen double v2 = 10
+gen double v1 = 20
+global HG_E12 e2
+global HG_E11 e1
+global HG_V112 v2
+global HG_V111 v1
+_glqm_lnu, levno(2) first(1) what(1) `opts'
+list e2 v2
+global HG_V111
+_glqm_lnu, levno(2) first(1) what(1) `opts'
