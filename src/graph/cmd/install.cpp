@@ -2,6 +2,7 @@
 #include "graph/cmd/install.h"
 
 #include "graph/cmd/gprefs_cmd.h"
+#include "graph/cmd/natscale_cmd.h"
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
 #include "interp/cmd_ctx.h"
@@ -9,6 +10,8 @@
 
 const cmd_row graph_cmd_row_table[] = {
     {"gprefs", 6, 0, cmd_gprefs},
+    {"_natscale", 9, 0, cmd__natscale},
+    {"_tsnatscale", 9, 0, cmd__tsnatscale},
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},
 };
