@@ -201,7 +201,13 @@ int get(http_conn* c)
     }
     if (int rc = connect_to(c, target, port, proxy)) return rc;
     if (int rc = send_all(c->sock, http_request_text(c), proxy)) return rc;
+    return http_read_reply(c);
+}
 
+}  // namespace
+
+int http_read_reply(http_conn* c)
+{
     file_write_sticky_reset();
     reader r;
     r.sock = c->sock;
@@ -269,8 +275,6 @@ int get(http_conn* c)
     }
     return length > 0 && got < length ? HTTP_SHORT : 0;
 }
-
-}  // namespace
 
 int http_conn_init(http_conn* c)
 {
