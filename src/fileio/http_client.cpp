@@ -276,6 +276,8 @@ int http_read_reply(http_conn* c)
     return length > 0 && got < length ? HTTP_SHORT : 0;
 }
 
+void http_set_redirect_target(const char* location) { redirect_target = location ? location : ""; }
+
 int http_conn_init(http_conn* c)
 {
     *c = http_conn{};

@@ -209,9 +209,7 @@ int32_t serset_create_from_data(syn_block* b, serset_omit rule, const int32_t* s
     std::vector<uint32_t> kept;
     int64_t count = 0;
     int32_t rc = 0;
-    if (!n_sort && n_num == k) {
-        rc = create_numeric_rows(b, vars.data(), k, omit);
-        if (rc < 0) rc = 0;  // the store's fault, in serset_io_rc
+    auto finish = [](int32_t rc) {
         if (!rc && serset_io_rc()) return serset_io_fail();
         if (rc) {
             serset_drop_current();
@@ -220,6 +218,10 @@ int32_t serset_create_from_data(syn_block* b, serset_omit rule, const int32_t* s
         serset_finish_minmax();
         serset_post_r();
         return 0;
+    };
+    if (!n_sort && n_num == k) {
+        rc = create_numeric_rows(b, vars.data(), k, omit);
+        return finish(rc < 0 ? 0 : rc);  // below 0: the store's fault, in serset_io_rc
     }
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
         if ((o & 1023) == 0) {
@@ -258,14 +260,7 @@ int32_t serset_create_from_data(syn_block* b, serset_omit rule, const int32_t* s
             if (!rc && !serset_copy_obs(vars.data(), k, kept[j])) break;
         }
     }
-    if (!rc && serset_io_rc()) return serset_io_fail();
-    if (rc) {
-        serset_drop_current();
-        return rc;
-    }
-    serset_finish_minmax();
-    serset_post_r();
-    return 0;
+    return finish(rc);
 }
 
 int32_t serset_load_data()

@@ -192,25 +192,9 @@ inline void tri_update_row_body(double* __restrict zk, int32_t k, const double* 
     for (int32_t j = 0; j <= k; ++j) zk[j] -= (d[j] * ek + e[j] * dk);
 }
 
-// Columns 0 ... W-1 of z (rows 0 ... l, ms apart) reflected by the vector
+// Columns 0 ... w-1 of z (rows 0 ... l, ms apart) reflected by the vector
 // in column ci: g[j] = sum of z[k][ci] z[k][j] over k, then z[k][j] -=
 // g[j] d[k].
-template <int32_t W>
-void tri_reflect_block_plain(double* z, int64_t ms, int32_t l, int32_t ci, const double* __restrict d)
-{
-    double g[W] = {};
-    for (int32_t k = 0; k <= l; ++k) {
-        const double* __restrict zk = z + k * ms;
-        const double zki = zk[ci];
-        for (int32_t c = 0; c < W; ++c) g[c] += zki * zk[c];
-    }
-    for (int32_t k = 0; k <= l; ++k) {
-        double* __restrict zk = z + k * ms;
-        const double dk = d[k];
-        for (int32_t c = 0; c < W; ++c) zk[c] -= g[c] * dk;
-    }
-}
-
 void tri_reflect_cols(double* z, int64_t ms, int32_t l, int32_t ci, const double* __restrict d, int32_t w)
 {
     double g[TRI_BLOCK] = {};
@@ -300,7 +284,7 @@ void tri_reflect_block(double* z, int64_t ms, int32_t l, int32_t ci, const doubl
 #if defined(__x86_64__)
     if (tri_avx2) return tri_reflect_block_avx2(z, ms, l, ci, d);
 #endif
-    tri_reflect_block_plain<TRI_BLOCK>(z, ms, l, ci, d);
+    tri_reflect_cols(z, ms, l, ci, d, TRI_BLOCK);
 }
 }  // namespace
 
