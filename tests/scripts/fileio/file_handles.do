@@ -105,3 +105,29 @@ fh_temp `xy'
 file query
 return list
 file debug h junk
+* classwrite writes a class member's value as text, with no line end
+file close _all
+class fbox {
+    double w = 1.5
+    string s = "hello"
+}
+.fb = .fbox.new
+tempfile cw
+file open c using "`cw'", write
+file classwrite c .fb.s
+file classwrite c .fb.w
+file write c _n
+file classwrite c fb.s
+file write c "|"
+file classwrite c .fb
+file classwrite c .fb.nosuch
+file classwrite c
+file classwrite c .fb.s extra
+file close c
+file open c using "`cw'", read
+file read c l
+display "[`l']"
+file read c l
+display "[`l']"
+file classwrite c .fb.s
+file close c
