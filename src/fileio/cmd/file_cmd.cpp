@@ -2,6 +2,7 @@
 // buffered I/O of fileio/file_hrec, read and written from command files.
 #include "fileio/cmd/file_cmd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -445,10 +446,13 @@ int32_t read_text(tok_cursor* cur, file_hrec* h)
             }
             const unsigned char* b = h->buffer + h->pos;
             const int32_t avail = h->len - h->pos;
-            int32_t i = 0;
-            while (i < avail && b[i] != '\n' && b[i] != '\r' &&
-                   static_cast<int64_t>(line.size()) + i < limit)
-                ++i;
+            // Up to the first line end, within the buffer and the longest
+            // line a macro takes.
+            const auto room = static_cast<int32_t>(std::min<int64_t>(avail, limit - static_cast<int64_t>(line.size())));
+            const void* lf = memchr(b, '\n', static_cast<size_t>(room));
+            int32_t i = lf ? static_cast<int32_t>(static_cast<const unsigned char*>(lf) - b) : room;
+            if (const void* cr = memchr(b, '\r', static_cast<size_t>(i)))
+                i = static_cast<int32_t>(static_cast<const unsigned char*>(cr) - b);
             line.append(reinterpret_cast<const char*>(b), static_cast<size_t>(i));
             h->pos += i;
             if (static_cast<int64_t>(line.size()) >= limit) {

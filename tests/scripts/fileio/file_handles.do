@@ -42,6 +42,18 @@ display "`l' " r(status)
 file read h l
 display "`l' " r(status)
 file close h
+* A line longer than the buffer, and a CR at the buffer's last byte with its LF in the next
+file open h using "`xy'", write replace
+file write h _dup(700) "a" _n _dup(322) "b" _char(13) _char(10) "c"
+file close h
+file open h using "`xy'", read
+file read h l
+display length("`l'") " " r(status)
+file read h l
+display length("`l'") " " r(status)
+file read h l
+display "`l' " r(status)
+file close h
 * Reading and writing one handle in turn
 file open rw using "`rw'", read write
 file write rw "0123456789"
