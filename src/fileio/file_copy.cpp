@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int32_t COPY_BLOCK = 65536;
+constexpr size_t COPY_KERNEL_PIECE = size_t(8) << 20;
 
 // Closes a descriptor and removes the unfinished copy on every early way out.
 struct pending_copy {
@@ -48,6 +50,22 @@ struct fd_closer {
 // 699 when the disk takes less.
 int32_t pump(int in, int out)
 {
+    // Between two files the kernel moves the bytes itself, without
+    // bringing them through the process, in pieces that keep Break
+    // prompt; where it cannot (another file system, a pipe), the blocks
+    // are read and written.
+    for (bool first = true;; first = false) {
+        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, COPY_KERNEL_PIECE, 0);
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                          errno == EBADF || errno == EPERM))
+                break;
+            return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 699 : 603;
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
     std::vector<char> block(COPY_BLOCK);
     for (;;) {
         const int32_t n = io_read_full(in, block.data(), COPY_BLOCK);
