@@ -85,7 +85,7 @@ void hex_analysis_finish(hex_analysis* a)
 
 int64_t hex_line_count(const hex_analysis* a)
 {
-    return a->counts['\r'] + a->counts['\n'] - a->pairs + (a->total > 0 && !a->ends_eol ? 1 : 0);
+    return a->counts[int{'\r'}] + a->counts[int{'\n'}] - a->pairs + (a->total > 0 && !a->ends_eol ? 1 : 0);
 }
 
 const char* hex_format(const hex_analysis* a)
