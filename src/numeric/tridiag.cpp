@@ -139,7 +139,8 @@ constexpr int32_t TRI_BLOCK = 32;
 // Rows k ... k+3 of the forming of p (z0 is row k, rows ms apart; column i
 // receives u). Their four sums over j < k run side by side; each e[j] then
 // takes the terms of the four rows in row order.
-inline void tri_p_rows4_body(double* z0, int64_t ms, int32_t k, int32_t i, const double* __restrict d, double* __restrict e)
+[[gnu::always_inline]] inline void tri_p_rows4_body(double* z0, int64_t ms, int32_t k, int32_t i,
+                                                    const double* __restrict d, double* __restrict e)
 {
     double* __restrict r0 = z0;
     double* __restrict r1 = z0 + ms;
@@ -186,7 +187,8 @@ void tri_p_row(double* __restrict zk, int32_t k, int32_t i, const double* __rest
 }
 
 // Row k of the reduced matrix after the reflection by u (in d) and q (in e).
-inline void tri_update_row_body(double* __restrict zk, int32_t k, const double* __restrict d, const double* __restrict e)
+[[gnu::always_inline]] inline void tri_update_row_body(double* __restrict zk, int32_t k, const double* __restrict d,
+                                                       const double* __restrict e)
 {
     const double ek = e[k], dk = d[k];
     for (int32_t j = 0; j <= k; ++j) zk[j] -= (d[j] * ek + e[j] * dk);
