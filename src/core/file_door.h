@@ -30,6 +30,9 @@ extern uint16_t file_saved_umask;
 // may be changed in place (a leading double quote is removed).
 int file_open(char* name, uint32_t flags, char* opened_name);
 int file_is_url(const char* name);
+// The community package archive: downloads from it are tried again when
+// the connection drops.
+inline constexpr char FILE_PACKAGE_SITE[] = "https://www.orvel.org/packages";
 // A URL opened for reading: downloaded into a private temporary folder (at
 // most 10 copies open at once; the 11th gives 681) and opened there. The
 // copy is removed when file_close closes it.

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/file_door.h"
 #include "core/files.h"
+#include "core/strutil.h"
 
 namespace {
 
@@ -88,7 +90,15 @@ int checksum_fd(int fd, checksum_result* out)
 
 int checksum_read_sum(const char* path, checksum_result* out)
 {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // A .sum beside a URL is fetched, quietly and unchecked itself.
+    int fd;
+    if (file_is_url(path)) {
+        char name[PATH_MAX_ORVEL];
+        str_lcopy(name, path, sizeof name);
+        fd = file_open(name, FO_READ | FO_QUIET | FO_NOCHECKSUM, nullptr);
+    } else {
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) return 1;
     char buf[101];
     size_t got = 0;
@@ -99,7 +109,7 @@ int checksum_read_sum(const char* path, checksum_result* out)
         got += static_cast<size_t>(n);
         if (got >= 100) break;
     }
-    close(fd);
+    file_close(fd);
     if (got >= 100) return 2;
     buf[got] = 0;
     // Three unsigned decimal numbers separated by white space.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,13 +16,16 @@
 #include "core/io_full.h"
 #include "core/output.h"
 #include "core/sandbox.h"
+#include "core/settings.h"
 #include "core/strutil.h"
+#include "data/checksum.h"
 #include "fileio/http_client.h"
 #include "fileio/url_helper.h"
 
 namespace {
 
 constexpr int32_t COPY_BLOCK = 65536;
+constexpr size_t COPY_KERNEL_PIECE = size_t(8) << 20;
 
 // Closes a descriptor and removes the unfinished copy on every early way out.
 struct pending_copy {
@@ -46,6 +50,22 @@ struct fd_closer {
 // 699 when the disk takes less.
 int32_t pump(int in, int out)
 {
+    // Between two files the kernel moves the bytes itself, without
+    // bringing them through the process, in pieces that keep Break
+    // prompt; where it cannot (another file system, a pipe), the blocks
+    // are read and written.
+    for (bool first = true;; first = false) {
+        const ssize_t n = copy_file_range(in, nullptr, out, nullptr, COPY_KERNEL_PIECE, 0);
+        if (n == 0) return 0;
+        if (n < 0) {
+            if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                          errno == EBADF || errno == EPERM))
+                break;
+            return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 699 : 603;
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
     std::vector<char> block(COPY_BLOCK);
     for (;;) {
         const int32_t n = io_read_full(in, block.data(), COPY_BLOCK);
@@ -58,9 +78,9 @@ int32_t pump(int in, int out)
     }
 }
 
-}  // namespace
-
-int32_t file_copy(const char* source, const char* destination, uint32_t flags)
+// The copy; with verify the downloaded bytes are checked against the .sum
+// published beside the source before they take the destination's name.
+int32_t copy_file(const char* source, const char* destination, uint32_t flags, bool verify)
 {
     const bool quiet = flags & FO_QUIET;
     const bool url = file_is_url(source);
@@ -112,9 +132,22 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
     }
     if (rc == 0 && url) {
         // The download goes to the new file beside the destination, which
-        // stays as it was until the whole body has come.
-        conn.out_fd = tmp.fd;
-        const int code = conn.scheme == "http" ? http_get(&conn) : url_save_to_fd(source, tmp.fd);
+        // stays as it was until the whole body has come. A dropped
+        // connection from the package archive is tried again from the start.
+        const off_t start = lseek(tmp.fd, 0, SEEK_CUR);
+        const int attempts = strncmp(source, FILE_PACKAGE_SITE, strlen(FILE_PACKAGE_SITE)) == 0 ? 10 : 1;
+        int code = 0;
+        for (int a = 0; a < attempts; ++a) {
+            if (a) {
+                if (start < 0 || ftruncate(tmp.fd, start) != 0 || lseek(tmp.fd, start, SEEK_SET) != start)
+                    return quiet ? 603 : file_error(603, path);
+                http_conn_init(&conn);
+                if ((code = file_url_parse(source, &conn))) break;
+            }
+            conn.out_fd = tmp.fd;
+            code = conn.scheme == "http" ? http_get(&conn) : url_save_to_fd(source, tmp.fd);
+            if (code != HTTP_SHORT && code != HTTP_READ) break;
+        }
         if (code) return http_err_rc(code, source, quiet);
     } else if (rc == 0) {
         rc = pump(in, tmp.fd);
@@ -131,6 +164,12 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
         if (!quiet) file_error_msg(source, "could not be opened");
         return 603;
     }
+    if (verify) {
+        if (int32_t c = checksum_verify(source, tmp.path.c_str(), 1)) {
+            out_error((std::string(source) + " not copied\n").c_str());
+            return c;
+        }
+    }
     mode_t mode;
     if (append && exists) {
         mode = old.st_mode & 07777;
@@ -146,6 +185,18 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
     if (rename(tmp.path.c_str(), path) != 0) return quiet ? 603 : file_error(603, path);
     tmp.path.clear();
     return 0;
+}
+
+}  // namespace
+
+int32_t file_copy(const char* source, const char* destination, uint32_t flags)
+{
+    return copy_file(source, destination, flags, false);
+}
+
+int32_t file_copy_checked(const char* source, const char* destination, uint32_t flags)
+{
+    return copy_file(source, destination, flags, set_checksum && !(flags & FO_NOCHECKSUM) && file_is_url(source));
 }
 
 int32_t path_chdir(char* path, size_t size, int quiet)

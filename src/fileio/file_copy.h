@@ -9,6 +9,11 @@
 // so a failed copy leaves the destination as it was. 0, 1 after Break, or
 // the file layer's code (601, 602, 603, 608, 633, 699) with its message.
 int32_t file_copy(const char* source, const char* destination, uint32_t flags);
+// The same; with the checksum setting on, a URL's copy (unless
+// FO_NOCHECKSUM) must match the .sum published beside it: otherwise the
+// source is named as "not copied", the destination stays as it was, and
+// the checksum's code (639, 616, 692) comes back.
+int32_t file_copy_checked(const char* source, const char* destination, uint32_t flags);
 
 // Changes the working directory to path (empty: the home directory; "~"
 // expanded except for "." and ".."), writes the new one into path (size

@@ -94,13 +94,16 @@ int file_h_write(file_hrec* h, const void* bytes, int64_t length)
             if (file_h_flush(h)) return 1;
             h->txt_col += static_cast<uint32_t>(room);
         } else {
-            if (io_write_full(fd, p, FILE_H_BUF) != FILE_H_BUF) {
+            // Every whole buffer but the last goes out in one call, as the
+            // buffer would have sent it piece by piece.
+            const int64_t m = (length - 1) / FILE_H_BUF * FILE_H_BUF;
+            if (io_write_full64(fd, p, m) != m) {
                 h->error = 1;
                 return 1;
             }
-            p += FILE_H_BUF;
-            length -= FILE_H_BUF;
-            h->txt_col += FILE_H_BUF;
+            p += m;
+            length -= m;
+            h->txt_col += static_cast<uint32_t>(m);
         }
     }
     memcpy(h->buffer + h->pos, p, static_cast<size_t>(length));
@@ -126,6 +129,23 @@ int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only)
     auto* out = static_cast<unsigned char*>(dst);
     int64_t done = 0;
     while (done < length) {
+        if (h->pos >= h->len && !h->eof && !h->error && length - done > FILE_H_BUF) {
+            // Every whole buffer but the last comes in one call, leaving
+            // the handle as filling the buffer piece by piece would.
+            const int64_t m = (length - done - 1) / FILE_H_BUF * FILE_H_BUF;
+            const int64_t got = io_read_full64(static_cast<int>(h->fd), out + done, m);
+            h->pos = h->len = 0;
+            if (got < 0) {
+                h->error = 1;
+                return -1;
+            }
+            done += got;
+            if (got < m) {
+                h->eof = 1;
+                return done;
+            }
+            continue;
+        }
         if (h->pos >= h->len) {
             rc = file_h_fill(h);
             if (rc == 902) return -1;

@@ -1,6 +1,27 @@
 #include "fileio/hexdump.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// The first LF or CR in [p, end), or end: sixteen bytes at a compare where
+// the processor has the vector instructions.
+const unsigned char* find_line_end(const unsigned char* p, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (m) return p + __builtin_ctz(static_cast<unsigned>(m));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
 
 void record(hex_analysis* a, int64_t len)
 {
@@ -33,8 +54,7 @@ void hex_analysis_feed(hex_analysis* a, const unsigned char* bytes, int64_t n)
                 continue;
             }
         }
-        const unsigned char* q = p;
-        while (q < end && *q != '\n' && *q != '\r') ++q;
+        const unsigned char* q = find_line_end(p, end);
         a->cur_len += q - p;
         if (q == end) break;
         if (*q == '\n') {
@@ -65,7 +85,7 @@ void hex_analysis_finish(hex_analysis* a)
 
 int64_t hex_line_count(const hex_analysis* a)
 {
-    return a->counts['\r'] + a->counts['\n'] - a->pairs + (a->total > 0 && !a->ends_eol ? 1 : 0);
+    return a->counts[int{'\r'}] + a->counts[int{'\n'}] - a->pairs + (a->total > 0 && !a->ends_eol ? 1 : 0);
 }
 
 const char* hex_format(const hex_analysis* a)

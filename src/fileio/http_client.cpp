@@ -90,16 +90,39 @@ struct socket_closer {
     }
 };
 
+// The last host looked up and its address, taken again for up to 20 more
+// transfers (a package's files come from one site) before it is looked up
+// anew.
+struct host_cache {
+    std::string name;
+    sockaddr_in addr{};
+    int reuse = 0;
+    bool valid = false;
+};
+host_cache last_host;
+
 int connect_to(http_conn* c, const std::string& host, int port, bool proxy)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* res = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) return proxy ? HTTP_NO_PROXY : HTTP_NO_HOST;
     sockaddr_in addr{};
-    memcpy(&addr, res->ai_addr, sizeof addr);
-    freeaddrinfo(res);
+    if (last_host.valid && last_host.name == host && last_host.reuse < 21) {
+        addr = last_host.addr;
+        ++last_host.reuse;
+    } else {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* res = nullptr;
+        if (getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) {
+            last_host = host_cache{};
+            return proxy ? HTTP_NO_PROXY : HTTP_NO_HOST;
+        }
+        memcpy(&addr, res->ai_addr, sizeof addr);
+        freeaddrinfo(res);
+        last_host.name = host;
+        last_host.addr = addr;
+        last_host.reuse = 0;
+        last_host.valid = true;
+    }
     addr.sin_port = htons(static_cast<uint16_t>(port));
     c->sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (c->sock < 0) return HTTP_NO_SOCKET;
@@ -201,7 +224,13 @@ int get(http_conn* c)
     }
     if (int rc = connect_to(c, target, port, proxy)) return rc;
     if (int rc = send_all(c->sock, http_request_text(c), proxy)) return rc;
+    return http_read_reply(c);
+}
 
+}  // namespace
+
+int http_read_reply(http_conn* c)
+{
     file_write_sticky_reset();
     reader r;
     r.sock = c->sock;
@@ -270,7 +299,7 @@ int get(http_conn* c)
     return length > 0 && got < length ? HTTP_SHORT : 0;
 }
 
-}  // namespace
+void http_set_redirect_target(const char* location) { redirect_target = location ? location : ""; }
 
 int http_conn_init(http_conn* c)
 {

@@ -45,6 +45,13 @@ int http_conn_init(http_conn* c);
 int file_url_parse(const char* url, http_conn* c);
 // The request, the status line and headers, and the body into c->out_fd.
 int http_get(http_conn* c);
+// The reply on c->sock, after the request went out: the status line and
+// headers, then the body into c->out_fd, by the length rules; a code as
+// http_get gives it. The socket stays open.
+int http_read_reply(http_conn* c);
+// The new location a 301 or 302 reply named ("" when it named none), for
+// the message of http_err_rc; the https helper sets it from its reply.
+void http_set_redirect_target(const char* location);
 // A code as a return code, with its message unless quiet; name is the URL.
 int32_t http_err_rc(int code, const char* name, int quiet);
 // The request lines the client sends for c (for the tests of its form).

@@ -93,7 +93,12 @@ int url_save_to_fd(const char* url, int fd)
     }
     if (status == 404) return 404;
     if (status == 401) return 401;
-    if (status == 301 || status == 302) return static_cast<int>(status);
+    if (status == 301 || status == 302) {
+        char* location = nullptr;
+        curl_easy_getinfo(g.h, CURLINFO_REDIRECT_URL, &location);
+        http_set_redirect_target(location);
+        return static_cast<int>(status);
+    }
     if (status >= 500 && status <= 599) return 500;
     if (status >= 400 && status <= 499) return 400;
     return 0;

@@ -53,6 +53,103 @@ void too_many_obs()
              "a graph with more observations than that.\n{p_end}\n");
 }
 
+
+// The rows of numeric variables, a block of observations at a time: the
+// values of each variable are read for the whole block, and the kept rows
+// are packed into the store together. 0, the break code, 1001 (too many
+// rows, after its message), or -1 when the store failed (serset_io_rc says
+// how).
+int32_t create_numeric_rows(syn_block* b, const int32_t* vars, int32_t k, serset_omit_rule& omit)
+{
+    constexpr int32_t BLOCK = 1024;
+    std::vector<double> vals(static_cast<size_t>(k) * BLOCK);
+    std::vector<const double*> cols(static_cast<size_t>(k));
+    for (int32_t i = 0; i < k; ++i) cols[static_cast<size_t>(i)] = vals.data() + static_cast<size_t>(i) * BLOCK;
+    int32_t at[BLOCK];
+    int64_t count = 0;
+    for (int64_t o0 = b->in_first; o0 <= b->in_last; o0 += BLOCK) {
+        util_poll_tick();
+        if (break_flag) return break_flag;
+        const auto n = static_cast<int32_t>(std::min<int64_t>(BLOCK, b->in_last - o0 + 1));
+        for (int32_t i = 0; i < k; ++i)
+            ds_get_num_block(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o0), n,
+                             vals.data() + static_cast<size_t>(i) * BLOCK);
+        int32_t m = 0;
+        for (int32_t r = 0; r < n; ++r) {
+            if (b->has_if && !util_if_true_in(b, o0 + r)) continue;
+            int n_miss = 0;
+            for (int32_t i = 0; i < k; ++i) n_miss += vals[static_cast<size_t>(i) * BLOCK + r] >= MV_SYS;
+            if (!omit.keep(k, n_miss)) continue;
+            if (++count > SERSET_MAXOBS) {
+                too_many_obs();
+                return 1001;
+            }
+            at[m++] = r;
+        }
+        if (m && !serset_append_num_rows(cols.data(), at, m)) return -1;
+    }
+    return 0;
+}
+
+
+// A double as an unsigned number of the same order: x < y exactly when
+// order_bits(x) < order_bits(y), and the two zeros are one key.
+inline uint64_t order_bits(double x)
+{
+    if (x == 0) x = 0;
+    uint64_t u;
+    memcpy(&u, &x, 8);
+    return u >> 63 ? ~u : u | (uint64_t(1) << 63);
+}
+
+// The stable order of the rows by the numeric keys (keys[0] first) into
+// idx, by least-significant-digit radix passes, the last key first: the
+// order a stable comparison sort gives. false, with idx untouched, when a
+// key holds NaN, which orders with nothing.
+bool radix_order(const std::vector<std::vector<double>>& keys, std::vector<int64_t>& idx)
+{
+    const size_t N = idx.size();
+    for (const auto& kv : keys)
+        for (double x : kv)
+            if (x != x) return false;
+    constexpr int BITS = 11, PASSES = 6;
+    constexpr size_t RADIX = size_t(1) << BITS;
+    std::vector<uint32_t> at(N), at2(N);
+    std::vector<uint64_t> cur(N), cur2(N);
+    for (size_t r = 0; r < N; ++r) at[r] = static_cast<uint32_t>(r);
+    std::vector<size_t> count(RADIX * PASSES);
+    for (size_t j = keys.size(); j-- > 0;) {
+        const std::vector<double>& kv = keys[j];
+        std::fill(count.begin(), count.end(), 0);
+        for (size_t r = 0; r < N; ++r) {
+            const uint64_t u = order_bits(kv[at[r]]);
+            cur[r] = u;
+            for (int p = 0; p < PASSES; ++p) ++count[p * RADIX + ((u >> (p * BITS)) & (RADIX - 1))];
+        }
+        for (int p = 0; p < PASSES; ++p) {
+            size_t* c = count.data() + p * RADIX;
+            const int shift = p * BITS;
+            // A digit all the rows share moves nothing.
+            if (c[(cur[0] >> shift) & (RADIX - 1)] == N) continue;
+            size_t sum = 0;
+            for (size_t d = 0; d < RADIX; ++d) {
+                const size_t t = c[d];
+                c[d] = sum;
+                sum += t;
+            }
+            for (size_t r = 0; r < N; ++r) {
+                const size_t to = c[(cur[r] >> shift) & (RADIX - 1)]++;
+                cur2[to] = cur[r];
+                at2[to] = at[r];
+            }
+            cur.swap(cur2);
+            at.swap(at2);
+        }
+    }
+    for (size_t r = 0; r < N; ++r) idx[r] = at[r];
+    return true;
+}
+
 }  // namespace
 
 bool serset_copy_obs(const int32_t* vars, int32_t nvars, int64_t obs)
@@ -112,6 +209,20 @@ int32_t serset_create_from_data(syn_block* b, serset_omit rule, const int32_t* s
     std::vector<uint32_t> kept;
     int64_t count = 0;
     int32_t rc = 0;
+    auto finish = [](int32_t rc) {
+        if (!rc && serset_io_rc()) return serset_io_fail();
+        if (rc) {
+            serset_drop_current();
+            return rc;
+        }
+        serset_finish_minmax();
+        serset_post_r();
+        return 0;
+    };
+    if (!n_sort && n_num == k) {
+        rc = create_numeric_rows(b, vars.data(), k, omit);
+        return finish(rc < 0 ? 0 : rc);  // below 0: the store's fault, in serset_io_rc
+    }
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
         if ((o & 1023) == 0) {
             util_poll_tick();
@@ -149,14 +260,7 @@ int32_t serset_create_from_data(syn_block* b, serset_omit rule, const int32_t* s
             if (!rc && !serset_copy_obs(vars.data(), k, kept[j])) break;
         }
     }
-    if (!rc && serset_io_rc()) return serset_io_fail();
-    if (rc) {
-        serset_drop_current();
-        return rc;
-    }
-    serset_finish_minmax();
-    serset_post_r();
-    return 0;
+    return finish(rc);
 }
 
 int32_t serset_load_data()
@@ -265,7 +369,9 @@ int32_t serset_sort_rows(const int32_t* vars, int32_t n)
             }
             return false;
         };
-        std::stable_sort(idx.begin(), idx.end(), cmp);
+        bool all_numeric = true;
+        for (int32_t j = 0; j < n; ++j) all_numeric = all_numeric && !keys[static_cast<size_t>(j)].empty();
+        if (!all_numeric || !radix_order(keys, idx)) std::stable_sort(idx.begin(), idx.end(), cmp);
     }
     // No Break from here on: a half-written order would mix the rows.
     for (int64_t r = 0; r < N; ++r) {

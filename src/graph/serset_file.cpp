@@ -67,10 +67,12 @@ int32_t serset_file_write(serset_stream& s)
     put_bytes(s, h.maximum, static_cast<int64_t>(h.k) * 8);
     const int w = serset_row_width();
     const int32_t N = h.N;
-    for (int32_t r = 0; r < N; ++r) {
-        const uint8_t* row = serset_row(r);
-        if (!row) return serset_io_fail();
-        put_bytes(s, row, w);
+    for (int64_t r = 0; r < N;) {
+        int64_t m = 0;
+        const uint8_t* rows = serset_rows(r, &m);
+        if (!rows) return serset_io_fail();
+        put_bytes(s, rows, m * w);
+        r += m;
     }
     return 0;
 }
@@ -155,21 +157,26 @@ int32_t serset_file_read(serset_stream& s)
     }
     if (int32_t rc = serset_new()) return rc;
     const int w = serset_row_width();
-    for (int32_t r = 0; r < N; ++r) {
-        uint8_t* row = serset_append_row();
-        if (!row) return serset_io_fail();
-        if (int32_t rc = serset_read_exact(s, row, w)) {
+    for (int64_t r = 0; r < N;) {
+        int64_t m = 0;
+        uint8_t* rows = serset_append_rows(N - r, &m);
+        if (!rows) return serset_io_fail();
+        if (int32_t rc = serset_read_exact(s, rows, m * w)) {
             // A block cut inside its rows: the new serset goes, rather
             // than stay with rows that were never read.
             serset_drop_current();
             return rc;
         }
-        serset_mark_window_changed();
         if (swap)
-            for (int i = 0; i < k; ++i) {
-                const int cw = serset_col_width(i);
-                if (h.type[i] > ST_STR_MAX && cw > 1) util_swap_bytes(row + serset_col_offset(i), static_cast<size_t>(cw));
+            for (int64_t j = 0; j < m; ++j) {
+                uint8_t* row = rows + j * w;
+                for (int i = 0; i < k; ++i) {
+                    const int cw = serset_col_width(i);
+                    if (h.type[i] > ST_STR_MAX && cw > 1)
+                        util_swap_bytes(row + serset_col_offset(i), static_cast<size_t>(cw));
+                }
             }
+        r += m;
     }
     if (serset_io_rc()) return serset_io_fail();
     serset_post_r();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -233,6 +234,25 @@ int32_t serset_new()
     return 0;
 }
 
+uint8_t* serset_append_rows(int64_t want, int64_t* got)
+{
+    *got = 0;
+    if (!S.in_use || S.w == 0 || want <= 0) return nullptr;
+    int64_t b = (static_cast<int64_t>(S.hdr.N) - S.first) * S.w;
+    if (S.first > S.hdr.N || b + S.w > SERSET_WINDOW) {
+        flush(false);
+        if (S.io_rc) return nullptr;
+        S.first = S.hdr.N;
+        b = 0;
+    }
+    const int64_t m = std::min<int64_t>(want, (SERSET_WINDOW - b) / S.w);
+    S.hdr.N += static_cast<int32_t>(m);
+    S.hdr.changed = 1;
+    S.window_changed = 1;
+    *got = m;
+    return S.window + b;
+}
+
 uint8_t* serset_append_row()
 {
     if (!S.in_use || S.w == 0) return nullptr;
@@ -252,59 +272,111 @@ uint8_t* serset_append_row()
     return row;
 }
 
+namespace {
+
+// Stores x in a cell of numeric type t; true when the stored value (in *v)
+// counts toward the minimum and maximum.
+inline bool store_num(uint8_t* cell, uint16_t t, double x, double* v)
+{
+    switch (t) {
+    case ST_DOUBLE:
+        memcpy(cell, &x, 8);
+        *v = x;
+        return x < MV_SYS;
+    case ST_FLOAT: {
+        float f;
+        const int miss = num_double_to_float(&f, x);
+        memcpy(cell, &f, 4);
+        if (miss) return false;
+        *v = num_float_to_double(&f);
+        return true;
+    }
+    case ST_LONG: {
+        const int32_t n = num_double_to_long(x);
+        memcpy(cell, &n, 4);
+        *v = n;
+        return n <= DS_LONG_MAX;
+    }
+    case ST_INT: {
+        const int16_t n = num_double_to_int(x);
+        memcpy(cell, &n, 2);
+        *v = n;
+        return n <= DS_INT_MAX;
+    }
+    case ST_BYTE: {
+        const int8_t n = num_double_to_byte(x);
+        memcpy(cell, &n, 1);
+        *v = n;
+        return n <= DS_BYTE_MAX;
+    }
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void serset_put_num(uint8_t* row, int i, double x)
 {
     if (!row || !S.in_use || i < 0 || i >= S.hdr.k) return;
     const uint16_t t = S.hdr.type[i];
     if (t <= ST_STR_MAX) return;
     S.window_changed = 1;
-    uint8_t* cell = row + S.offset[i];
     double v = missing_dot();
-    bool counts = false;
-    switch (t) {
-    case ST_DOUBLE:
-        memcpy(cell, &x, 8);
-        v = x;
-        counts = x < MV_SYS;
-        break;
-    case ST_FLOAT: {
-        float f;
-        const int miss = num_double_to_float(&f, x);
-        memcpy(cell, &f, 4);
-        if (!miss) {
-            v = num_float_to_double(&f);
-            counts = true;
-        }
-        break;
-    }
-    case ST_LONG: {
-        const int32_t n = num_double_to_long(x);
-        memcpy(cell, &n, 4);
-        counts = n <= DS_LONG_MAX;
-        v = n;
-        break;
-    }
-    case ST_INT: {
-        const int16_t n = num_double_to_int(x);
-        memcpy(cell, &n, 2);
-        counts = n <= DS_INT_MAX;
-        v = n;
-        break;
-    }
-    case ST_BYTE: {
-        const int8_t n = num_double_to_byte(x);
-        memcpy(cell, &n, 1);
-        counts = n <= DS_BYTE_MAX;
-        v = n;
-        break;
-    }
-    default: return;
-    }
-    if (counts) {
+    if (store_num(row + S.offset[i], t, x, &v)) {
         if (v < S.hdr.minimum[i]) S.hdr.minimum[i] = v;
         if (v > S.hdr.maximum[i]) S.hdr.maximum[i] = v;
         S.hdr.changed = 1;
     }
+}
+
+bool serset_append_num_rows(const double* const* cols, const int32_t* at, int32_t n)
+{
+    if (!S.in_use || S.w == 0) return false;
+    const int k = S.hdr.k;
+    const int64_t w = S.w;
+    while (n > 0) {
+        int64_t b = (static_cast<int64_t>(S.hdr.N) - S.first) * w;
+        if (S.first > S.hdr.N || b + w > SERSET_WINDOW) {
+            flush(false);
+            if (S.io_rc) return false;
+            S.first = S.hdr.N;
+            b = 0;
+        }
+        const int32_t m = static_cast<int32_t>(std::min<int64_t>(n, (SERSET_WINDOW - b) / w));
+        uint8_t* base = S.window + b;
+        for (int i = 0; i < k; ++i) {
+            const double* col = cols[i];
+            uint8_t* cell = base + S.offset[i];
+            const uint16_t t = S.hdr.type[i];
+            double lo = S.hdr.minimum[i], hi = S.hdr.maximum[i];
+            if (t == ST_DOUBLE) {
+                for (int32_t r = 0; r < m; ++r, cell += w) {
+                    const double x = col[at[r]];
+                    memcpy(cell, &x, 8);
+                    if (x < MV_SYS) {
+                        if (x < lo) lo = x;
+                        if (x > hi) hi = x;
+                    }
+                }
+            } else {
+                for (int32_t r = 0; r < m; ++r, cell += w) {
+                    double v;
+                    if (store_num(cell, t, col[at[r]], &v)) {
+                        if (v < lo) lo = v;
+                        if (v > hi) hi = v;
+                    }
+                }
+            }
+            S.hdr.minimum[i] = lo;
+            S.hdr.maximum[i] = hi;
+        }
+        S.hdr.N += m;
+        S.hdr.changed = 1;
+        S.window_changed = 1;
+        at += m;
+        n -= m;
+    }
+    return true;
 }
 
 void serset_finish_minmax()
@@ -403,6 +475,15 @@ uint8_t* serset_row(int64_t r)
     S.first = r;
     S.window_changed = 0;
     return S.window;
+}
+
+uint8_t* serset_rows(int64_t r, int64_t* count)
+{
+    *count = 0;
+    uint8_t* row = serset_row(r);
+    if (!row) return nullptr;
+    *count = std::min<int64_t>(S.hdr.N - r, SERSET_WINDOW / S.w - (r - S.first));
+    return row;
 }
 
 double serset_get_num(int i, int64_t r)

@@ -53,7 +53,14 @@ int32_t serset_new();
 // A new row at the end (its bytes are not cleared), or null when the window
 // could not be written back (serset_io_rc then says so).
 uint8_t* serset_append_row();
+// Up to want new rows at the end, contiguous in the window (*got of them,
+// at least one unless the window could not be written back: null then).
+uint8_t* serset_append_rows(int64_t want, int64_t* got);
 void serset_put_num(uint8_t* row, int i, double x);
+// Appends n rows to a serset of numeric variables only: cell i of row r is
+// cols[i][at[r]], stored as serset_put_num stores it. false when the window
+// could not be written back (serset_io_rc then says so).
+bool serset_append_num_rows(const double* const* cols, const int32_t* at, int32_t n);
 void serset_finish_minmax();
 // Posts r(N), r(k) and r(id) (only r(id) = -1 when none is current).
 void serset_post_r();
@@ -78,6 +85,9 @@ double serset_get_num(int i, int64_t r);
 // of range. A numeric variable gives "".
 char* serset_get_str(int i, int64_t r, char* dst);
 uint8_t* serset_row(int64_t r);
+// Row r as serset_row gives it, and in *count how many rows from r on lie
+// after it in the window (0 and null when row r cannot be had).
+uint8_t* serset_rows(int64_t r, int64_t* count);
 // Marks the window changed after a caller wrote into a row serset_row gave.
 void serset_mark_window_changed();
 // Column offset and width of variable i of the current serset, and the row width.

@@ -120,7 +120,12 @@ int32_t syn_check_local_name(char* dst, const char* name)
     if (ds_name_length(name) > NAME_MAX_CHARS - 1) return error_level_line("local macro name ", name, " too long\n");
     char local[DS_NAME_SIZE];
     char* out = dst ? dst : local;
-    snprintf(out, DS_NAME_SIZE, "_%s", name);
+    // "_" and the name, cut to the buffer: every `file read` and `local`
+    // comes here, so no formatted print.
+    const size_t n = strnlen(name, DS_NAME_SIZE - 2);
+    out[0] = '_';
+    memcpy(out + 1, name, n);
+    out[n + 1] = 0;
     return syn_check_name(out, 1);
 }
 

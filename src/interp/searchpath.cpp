@@ -23,7 +23,6 @@
 #include "interp/syntax.h"
 
 const char PATH_DEFAULT_ADO[] = "BASE;SITE;.;PERSONAL;PLUS;OLDPLACE";
-const char PATH_PACKAGE_SITE[] = "https://www.orvel.org/packages";
 
 namespace {
 

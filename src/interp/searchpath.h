@@ -21,6 +21,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/file_door.h"
+
 // ---- System directories -------------------------------------------------------
 
 // The codewords of the directory table, in table order.
@@ -132,4 +134,4 @@ char* prog_path_absolute(const char* path, const char* cwd, char* dst, int size,
 int32_t prog_source_diskette(char* name, int quoted);
 int32_t prog_source_cd(char* name, int quoted);
 char* prog_source_site(char* name);
-extern const char PATH_PACKAGE_SITE[];
+inline constexpr const char* PATH_PACKAGE_SITE = FILE_PACKAGE_SITE;

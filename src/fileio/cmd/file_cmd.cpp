@@ -2,6 +2,7 @@
 // buffered I/O of fileio/file_hrec, read and written from command files.
 #include "fileio/cmd/file_cmd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -22,6 +23,9 @@
 #include "core/tokenizer.h"
 #include "data/strl.h"
 #include "fileio/file_handle.h"
+#include "interp/class_node.h"
+#include "interp/class_path.h"
+#include "interp/class_scan.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
@@ -442,10 +446,13 @@ int32_t read_text(tok_cursor* cur, file_hrec* h)
             }
             const unsigned char* b = h->buffer + h->pos;
             const int32_t avail = h->len - h->pos;
-            int32_t i = 0;
-            while (i < avail && b[i] != '\n' && b[i] != '\r' &&
-                   static_cast<int64_t>(line.size()) + i < limit)
-                ++i;
+            // Up to the first line end, within the buffer and the longest
+            // line a macro takes.
+            const auto room = static_cast<int32_t>(std::min<int64_t>(avail, limit - static_cast<int64_t>(line.size())));
+            const void* lf = memchr(b, '\n', static_cast<size_t>(room));
+            int32_t i = lf ? static_cast<int32_t>(static_cast<const unsigned char*>(lf) - b) : room;
+            if (const void* cr = memchr(b, '\r', static_cast<size_t>(i)))
+                i = static_cast<int32_t>(static_cast<const unsigned char*>(cr) - b);
             line.append(reinterpret_cast<const char*>(b), static_cast<size_t>(i));
             h->pos += i;
             if (static_cast<int64_t>(line.size()) >= limit) {
@@ -769,6 +776,32 @@ int32_t file_sersetread(cmd_ctx& ctx)
     return interp_hooks.serset_read(s);
 }
 
+// ---- class members ------------------------------------------------------------------
+
+int32_t file_classwrite(tok_cursor* cur)
+{
+    file_hrec* h = nullptr;
+    std::string name;
+    if (int32_t rc = lookup(cur, &h, &name)) return rc;
+    if (int32_t rc = for_write(h, name)) return rc;
+    const std::string ref = tok_next(cur, " ");
+    if (!at_end(cur)) return err_rc(198);
+    cls_key key = ref.empty() ? CLS_NULL : cls_find(ref.c_str());
+    const cls_node* n = key ? cls_deref(&key) : nullptr;
+    if (!n) return err_rc(4012);
+    // Strings as they are; a number as macro expansion gives it; any
+    // other kind as the class listings show it.
+    std::string text;
+    if (n->type == CLS_STRING || n->type == CLS_TMPSTRING)
+        text = n->s;
+    else if (n->type == CLS_DOUBLE)
+        text = cls_num_text(n->d);
+    else
+        text = cls_value_text(1 << 20, key);
+    if (file_h_write(h, text.data(), static_cast<int64_t>(text.size()))) return err_rc(691);
+    return 0;
+}
+
 }  // namespace
 
 int32_t cmd_file(cmd_ctx& ctx)
@@ -784,6 +817,7 @@ int32_t cmd_file(cmd_ctx& ctx)
     if (w == "seek") return file_seek_cmd(cur);
     if (w == "sersetwrite") return file_sersetwrite(ctx);
     if (w == "sersetread") return file_sersetread(ctx);
+    if (w == "classwrite") return file_classwrite(cur);
     if (w == "debug") return file_debug_cmd(cur);
     return err_rc(198);
 }

@@ -142,7 +142,7 @@ int32_t cmd_copy(cmd_ctx& ctx)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     uint32_t flags = FO_WRITE | (replace ? uint32_t{FO_REPLACE} : append ? uint32_t{FO_APPEND} : 0u);
     if (pub) flags |= FO_PUBLIC;
-    if (!text) return file_copy(src.c_str(), dst.c_str(), flags);
+    if (!text) return file_copy_checked(src.c_str(), dst.c_str(), flags);
     // Line ends are made LF in a temporary file, which is then copied.
     char tmp[PATH_MAX_ORVEL];
     util_tmpfile_new(tmp);

@@ -86,6 +86,6 @@ void fileio_cmd_install()
     engine_hooks.postings_close = post_close_all;
     interp_hooks.auto_restore = restore_at_level_end;
     interp_hooks.close_temp_handles = file_close_temp_handles;
-    engine_hooks.url_copy = file_copy;
+    engine_hooks.url_copy = file_copy_checked;
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
 }

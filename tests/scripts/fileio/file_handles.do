@@ -42,6 +42,18 @@ display "`l' " r(status)
 file read h l
 display "`l' " r(status)
 file close h
+* A line longer than the buffer, and a CR at the buffer's last byte with its LF in the next
+file open h using "`xy'", write replace
+file write h _dup(700) "a" _n _dup(322) "b" _char(13) _char(10) "c"
+file close h
+file open h using "`xy'", read
+file read h l
+display length("`l'") " " r(status)
+file read h l
+display length("`l'") " " r(status)
+file read h l
+display "`l' " r(status)
+file close h
 * Reading and writing one handle in turn
 file open rw using "`rw'", read write
 file write rw "0123456789"
@@ -105,3 +117,29 @@ fh_temp `xy'
 file query
 return list
 file debug h junk
+* classwrite writes a class member's value as text, with no line end
+file close _all
+class fbox {
+    double w = 1.5
+    string s = "hello"
+}
+.fb = .fbox.new
+tempfile cw
+file open c using "`cw'", write
+file classwrite c .fb.s
+file classwrite c .fb.w
+file write c _n
+file classwrite c fb.s
+file write c "|"
+file classwrite c .fb
+file classwrite c .fb.nosuch
+file classwrite c
+file classwrite c .fb.s extra
+file close c
+file open c using "`cw'", read
+file read c l
+display "[`l']"
+file read c l
+display "[`l']"
+file classwrite c .fb.s
+file close c

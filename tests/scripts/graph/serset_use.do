@@ -52,3 +52,22 @@ local a : serset frob
 local a : serset N extra
 serset clear
 local a : serset N
+* rows with ties, both zeros and missing values sort as a stable data sort
+drop _all
+set seed 7
+set obs 1000
+generate long id = _n
+generate double y = cond(mod(_n, 7) == 0, ., cond(mod(_n, 5) == 0, -0, floor(10*runiform()) - 5))
+generate float x = cond(mod(_n, 11) == 0, .a, round(runiform(), .25) - .5)
+generate int z = mod(_n*7919, 13) - 6
+serset create y x z id
+serset sort y x
+serset use, clear
+generate long k = _n
+sort y x id
+assert k == _n
+serset sort z y
+serset use, clear
+generate long k2 = _n
+sort z y x id
+assert k2 == _n

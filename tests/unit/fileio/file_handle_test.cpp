@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,6 +59,44 @@ TEST(FileHandle, LargeWritesBypassTheBufferAndTheRestWaits)
     EXPECT_EQ(file_h_logical_pos(&h), 1300);
     ASSERT_EQ(file_h_flush(&h), 0);
     EXPECT_EQ(f.size(), 1300);
+}
+
+// A large read takes its whole buffers in one call; the handle must be left
+// as reads of at most a buffer each leave it, at the end of the file too.
+TEST(FileHandle, LargeReadsLeaveTheHandleAsBufferedReadsDo)
+{
+    for (int size : {700, 1024, 1536, 5000})
+        for (int first : {1, 600})
+            for (int want : {513, 1024, 1025, 3000, 6000}) {
+                temp_file f;
+                std::string bytes(static_cast<size_t>(size), 0);
+                for (int i = 0; i < size; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>(i * 7 + i / 256);
+                ASSERT_EQ(write(f.fd, bytes.data(), bytes.size()), size);
+                const std::string what = std::to_string(size) + " " + std::to_string(first) + " " + std::to_string(want);
+                const int fd2 = open(f.path.c_str(), O_RDONLY);
+                lseek(f.fd, 0, SEEK_SET);
+                file_hrec big = make(f.fd, FILE_H_READ), small = make(fd2, FILE_H_READ);
+                std::string a(7000, 0), b(7000, 0);
+                ASSERT_EQ(file_h_read(&big, a.data(), first, 0), file_h_read(&small, b.data(), first, 0)) << what;
+                const int64_t got = file_h_read(&big, a.data() + first, want, 0);
+                int64_t got2 = 0;
+                while (got2 < want) {
+                    const int64_t n = file_h_read(&small, b.data() + first + got2, std::min<int64_t>(512, want - got2), 0);
+                    if (n <= 0) break;
+                    got2 += n;
+                }
+                EXPECT_EQ(got, got2) << what;
+                EXPECT_EQ(a, b) << what;
+                EXPECT_EQ(big.pos, small.pos) << what;
+                EXPECT_EQ(big.len, small.len) << what;
+                EXPECT_EQ(big.eof, small.eof) << what;
+                EXPECT_EQ(file_h_logical_pos(&big), file_h_logical_pos(&small)) << what;
+                // And the next bytes are the same.
+                char x[5] = {}, y[5] = {};
+                EXPECT_EQ(file_h_read(&big, x, 5, 0), file_h_read(&small, y, 5, 0)) << what;
+                EXPECT_EQ(memcmp(x, y, 5), 0) << what;
+                close(fd2);
+            }
 }
 
 TEST(FileHandle, ReadWriteHandleWritesWhereTheReadingStopped)

@@ -13,8 +13,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/file_door.h"
+#include "core/hooks.h"
 #include "core/settings.h"
 #include "fileio/file_copy.h"
 #include "fileio/fileio_fixture.h"
@@ -22,11 +24,17 @@
 
 namespace {
 
-// Serves one connection: reads the request up to its blank line, keeps it,
-// and answers with reply (nothing at all when mute).
+// Serves one connection per reply, in order: reads each request up to its
+// blank line, keeps it, and answers with the reply (nothing at all when
+// mute).
 class one_shot_server {
 public:
-    explicit one_shot_server(std::string reply, bool mute = false) : reply_(std::move(reply)), mute_(mute)
+    explicit one_shot_server(std::string reply, bool mute = false)
+        : one_shot_server(std::vector<std::string>{std::move(reply)}, mute)
+    {
+    }
+    explicit one_shot_server(std::vector<std::string> replies, bool mute = false)
+        : replies_(std::move(replies)), mute_(mute)
     {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
@@ -39,8 +47,11 @@ public:
             a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) break;
         }
-        listen(fd_, 1);
-        thread_ = std::thread([this] { serve(); });
+        listen(fd_, 4);
+        thread_ = std::thread([this] {
+            for (const std::string& r : replies_)
+                if (!serve(r)) break;
+        });
     }
     ~one_shot_server()
     {
@@ -49,37 +60,43 @@ public:
         close(fd_);
     }
     int port() const { return port_; }
-    std::string request()
+    std::string request() { return requests().empty() ? std::string() : requests_[0]; }
+    // Every request, once the server has stopped.
+    const std::vector<std::string>& requests()
     {
+        shutdown(fd_, SHUT_RDWR);
         if (thread_.joinable()) thread_.join();
-        return request_;
+        return requests_;
     }
     std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
-    void serve()
+    bool serve(const std::string& reply)
     {
         const int c = accept(fd_, nullptr, nullptr);
-        if (c < 0) return;
+        if (c < 0) return false;
         char buf[4096];
-        while (request_.find("\r\n\r\n") == std::string::npos) {
+        std::string request;
+        while (request.find("\r\n\r\n") == std::string::npos) {
             const ssize_t n = recv(c, buf, sizeof buf, 0);
             if (n <= 0) break;
-            request_.append(buf, static_cast<size_t>(n));
+            request.append(buf, static_cast<size_t>(n));
         }
+        requests_.push_back(request);
         if (mute_) {
             recv(c, buf, sizeof buf, 0);  // until the client gives up
         } else {
-            send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
         }
         close(c);
+        return true;
     }
-    std::string reply_;
+    std::vector<std::string> replies_;
     bool mute_;
     int fd_ = -1;
     int port_ = 0;
     std::thread thread_;
-    std::string request_;
+    std::vector<std::string> requests_;
 };
 
 std::string slurp(const std::string& path)
@@ -106,6 +123,7 @@ protected:
         set_httpproxyauth = 0;
         set_httpproxyhost[0] = 0;
         set_timeout2 = 180;
+        set_checksum = 0;
         unlink(dest_.c_str());
         rmdir(dir_.c_str());
         FileIoTest::TearDown();
@@ -181,6 +199,50 @@ TEST_F(HttpClient, RepliesBecomeReturnCodesAndAFailureKeepsTheOldFile)
         EXPECT_NE(capture_->text().find(c.message), std::string::npos) << c.reply << capture_->text();
         EXPECT_EQ(slurp(dest_), c.saved) << c.reply;
     }
+}
+
+TEST_F(HttpClient, WithChecksumsOnACopyMustMatchTheSumBesideIt)
+{
+    const std::string body = "HTTP/1.0 200 OK\r\n\r\nhello";
+    const std::string none = "HTTP/1.0 404 Not Found\r\n\r\n";
+    struct {
+        const char* what;
+        std::vector<std::string> replies;
+        int32_t rc;
+        const char* saved;
+        size_t requests;
+    } cases[] = {
+        {"a matching sum", {body, "HTTP/1.0 200 OK\r\n\r\n1 5 3287646509\n"}, 0, "hello", 2},
+        {"a sum of other bytes", {body, "HTTP/1.0 200 OK\r\n\r\n1 5 12345\n"}, 639, "old", 2},
+        {"no sum published", {body, none, none}, 0, "hello", 3},
+    };
+    // A .sum beside a URL comes through the file layer's URL opening.
+    const auto saved_copy = engine_hooks.url_copy;
+    engine_hooks.url_copy = file_copy;
+    set_checksum = 1;
+    for (const auto& c : cases) {
+        {
+            std::ofstream old(dest_, std::ios::binary);
+            old << "old";
+        }
+        capture_->clear();
+        one_shot_server s(c.replies);
+        const std::string url = s.url("/x");
+        EXPECT_EQ(file_copy_checked(url.c_str(), dest_.c_str(), FO_WRITE | FO_REPLACE), c.rc) << c.what;
+        EXPECT_EQ(slurp(dest_), c.saved) << c.what;
+        const auto& r = s.requests();
+        ASSERT_EQ(r.size(), c.requests) << c.what;
+        EXPECT_EQ(r[1].rfind("GET /x.sum HTTP/1.0\r\n", 0), 0u) << c.what << r[1];
+        if (c.rc) EXPECT_NE(capture_->text().find(url + " not copied"), std::string::npos) << capture_->text();
+    }
+    // Unasked for, or with the setting off, nothing more is fetched.
+    for (uint32_t extra : {uint32_t{FO_NOCHECKSUM}, 0u}) {
+        set_checksum = extra != 0;
+        one_shot_server s(body);
+        EXPECT_EQ(file_copy_checked(s.url("/x").c_str(), dest_.c_str(), FO_WRITE | FO_REPLACE | extra), 0);
+        EXPECT_EQ(s.requests().size(), 1u);
+    }
+    engine_hooks.url_copy = saved_copy;
 }
 
 TEST_F(HttpClient, AServerThatNeverAnswersTimesOut)

@@ -6,6 +6,7 @@
 #include "core/mem_alloc.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -192,6 +193,135 @@ TEST(NumTridiagReduce, ReassemblesALargerMatrixAndStopsAtBreak)
     EXPECT_EQ(b.rc, 1);
     EXPECT_EQ(b.d[0], a[static_cast<size_t>((n - 1) * n)]);
     EXPECT_EQ(b.d[1], 0);
+}
+
+// The reduction as first written, walking the columns of the lower
+// triangle: the row-wise walk of the engine must give the same bits.
+void column_walk_reduce(int32_t n, const double* a, double* d, double* e, double* z)
+{
+    const int64_t ms = matsize;
+    auto Z = [&](int64_t r, int64_t c) -> double& { return z[r * ms + c]; };
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = i; j < n; ++j) Z(j, i) = a[j * ms + i];
+        d[i] = a[(n - 1) * ms + i];
+    }
+    if (n == 1) {
+        d[0] = Z(0, 0);
+        Z(0, 0) = 1;
+        e[0] = 0;
+        return;
+    }
+    for (int32_t i = n - 1; i >= 1; --i) {
+        const int32_t l = i - 1;
+        double h = 0, scale = 0;
+        if (l >= 1)
+            for (int32_t k = 0; k <= l; ++k) scale += std::fabs(d[k]);
+        if (scale == 0) {
+            e[i] = d[l];
+            for (int32_t j = 0; j <= l; ++j) {
+                d[j] = Z(l, j);
+                Z(i, j) = 0;
+                Z(j, i) = 0;
+            }
+        } else {
+            for (int32_t k = 0; k <= l; ++k) {
+                d[k] /= scale;
+                h += d[k] * d[k];
+            }
+            double f = d[l];
+            const double g0 = std::copysign(std::sqrt(h), f);
+            // sign(x, f): |x| for f >= 0, negative zero and NaN included.
+            const double g = -((f < 0) ? -std::fabs(g0) : std::fabs(g0));
+            e[i] = scale * g;
+            h -= f * g;
+            d[l] = f - g;
+            for (int32_t j = 0; j <= l; ++j) e[j] = 0;
+            for (int32_t j = 0; j <= l; ++j) {
+                f = d[j];
+                Z(j, i) = f;
+                double gg = e[j] + Z(j, j) * f;
+                for (int32_t k = j + 1; k <= l; ++k) {
+                    gg += Z(k, j) * d[k];
+                    e[k] += Z(k, j) * f;
+                }
+                e[j] = gg;
+            }
+            f = 0;
+            for (int32_t j = 0; j <= l; ++j) {
+                e[j] /= h;
+                f += e[j] * d[j];
+            }
+            const double hh = f / (h + h);
+            for (int32_t j = 0; j <= l; ++j) e[j] -= hh * d[j];
+            for (int32_t j = 0; j <= l; ++j) {
+                f = d[j];
+                const double gg = e[j];
+                for (int32_t k = j; k <= l; ++k) Z(k, j) -= (f * e[k] + gg * d[k]);
+                d[j] = Z(l, j);
+                Z(i, j) = 0;
+            }
+        }
+        d[i] = h;
+    }
+    for (int32_t i = 1; i < n; ++i) {
+        const int32_t l = i - 1;
+        Z(n - 1, l) = Z(l, l);
+        Z(l, l) = 1;
+        const double h = d[i];
+        if (h != 0) {
+            for (int32_t k = 0; k <= l; ++k) d[k] = Z(k, i) / h;
+            for (int32_t j = 0; j <= l; ++j) {
+                double g = 0;
+                for (int32_t k = 0; k <= l; ++k) g += Z(k, i) * Z(k, j);
+                for (int32_t k = 0; k <= l; ++k) Z(k, j) -= g * d[k];
+            }
+        }
+        for (int32_t k = 0; k <= l; ++k) Z(k, i) = 0;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        d[k] = Z(n - 1, k);
+        Z(n - 1, k) = 0;
+    }
+    Z(n - 1, n - 1) = 1;
+    e[0] = 0;
+}
+
+TEST(NumTridiagReduce, RowWalkGivesTheColumnWalksBits)
+{
+    const int32_t saved = matsize;
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5;
+    };
+    // Dense; with zero rows left of the diagonal (a zero scale, and a zero h
+    // in the accumulation), with NaN above the diagonal; strides n and wider.
+    enum { dense, zero_rows, nan_above } kinds[] = {dense, zero_rows, nan_above};
+    for (int n : {1, 2, 3, 4, 7, 16, 33, 61})
+        for (int kind : kinds)
+            for (int pad : {0, 5})
+                for (bool same : {true, false}) {
+                    const int ms = n + pad;
+                    matsize = ms;
+                    std::vector<double> a(static_cast<size_t>(ms) * ms, -7);
+                    for (int r = 0; r < n; ++r)
+                        for (int c = 0; c <= r; ++c) {
+                            double v = next() * (c % 5 == 0 ? 1e3 : 1);
+                            if (kind == zero_rows && r % 3 == 1 && c < r) v = 0;
+                            a[static_cast<size_t>(r) * ms + c] = v;
+                            a[static_cast<size_t>(c) * ms + r] = kind == nan_above && c < r ? std::nan("") : v;
+                        }
+                    std::vector<double> z1 = a, z2 = a, d1(static_cast<size_t>(n)), d2(d1), e1(d1), e2(d1);
+                    if (!same) z1.assign(a.size(), 3), z2 = z1;
+                    column_walk_reduce(n, same ? z1.data() : a.data(), d1.data(), e1.data(), z1.data());
+                    ASSERT_EQ(num_tridiag_reduce(n, same ? z2.data() : a.data(), d2.data(), e2.data(), z2.data()), 0);
+                    const std::string what = "n " + std::to_string(n) + " kind " + std::to_string(kind) + " pad " +
+                                             std::to_string(pad) + (same ? " a is z" : "");
+                    EXPECT_EQ(memcmp(d1.data(), d2.data(), d1.size() * sizeof(double)), 0) << what;
+                    EXPECT_EQ(memcmp(e1.data(), e2.data(), e1.size() * sizeof(double)), 0) << what;
+                    EXPECT_EQ(memcmp(z1.data(), z2.data(), z1.size() * sizeof(double)), 0) << what;
+                }
+    matsize = saved;
 }
 
 }  // namespace
