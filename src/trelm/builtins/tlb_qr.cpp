@@ -155,6 +155,35 @@ constexpr tlb_row qr_rows[] = {
 
 std::span<const tlb_row> tlb_qr_rows() { return qr_rows; }
 
+bool tlb_dgeqrf_colmajor(int32_t m, int32_t n, double* a, double* tau)
+{
+    // Kept between calls: a filter reduces one small array per time point,
+    // and the block size depends on the order only.
+    static la_int last_n = -1, last_m = -1, lwork = 0;
+    static std::vector<double> work;
+    if (m != last_m || n != last_n) {
+        const la_int nb = std::max<la_int>(1, lapack_block_size("DGEQRF", m, n));
+        lwork = nb * (n + 1) + 2 * n;
+        try {
+            if (work.size() < static_cast<size_t>(lwork)) work.resize(static_cast<size_t>(lwork));
+        } catch (const std::bad_alloc&) {
+            last_m = last_n = -1;
+            return fail(3900);
+        }
+        last_m = m;
+        last_n = n;
+    }
+    la_int info = 0;
+    const la_int lm = m, ln = n;
+    {
+        lapack_guard guard(false);
+        dgeqrf_(&lm, &ln, a, &lm, tau, work.data(), &lwork, &info);
+        if (unwound(guard)) return fail(1);
+    }
+    if (info != 0) return fail(3930);
+    return true;
+}
+
 bool tlb_hqrdp_work(tl_matrix* A, tl_matrix* tau, tl_matrix* p)
 {
     const la_int m = A->u1, n = A->u2;
@@ -183,13 +212,26 @@ bool tlb_hqrdp_work(tl_matrix* A, tl_matrix* tau, tl_matrix* p)
         fixed = fixed && v == 1;
     }
     if (tl_to_colmajor(A)) return false;
+    if (!cx && fixed) {
+        if (!tlb_dgeqrf_colmajor(m, n, data(A), data(tau))) {
+            if (tl_errcode == 1) {
+                tl_fill_missing(A);
+                tl_fill_missing(p);
+                tl_fill_missing(tau);
+            } else {
+                tl_from_colmajor(A);
+            }
+            return false;
+        }
+        for (la_int j = 0; j < n; ++j) data(p)[j] = j + 1;
+        return tl_from_colmajor(A) == 0;
+    }
     const la_int nb = std::max<la_int>(1, lapack_block_size(cx ? "ZGEQRF" : "DGEQRF", m, n));
     const la_int lwork = nb * (n + 1) + 2 * n;
-    // Kept between calls: a filter reduces one small array per time point.
-    static std::vector<double> work, rwork;
+    std::vector<double> work, rwork;
     try {
-        if (work.size() < static_cast<size_t>(lwork) * (cx ? 2 : 1)) work.resize(static_cast<size_t>(lwork) * (cx ? 2 : 1));
-        if (cx && rwork.size() < static_cast<size_t>(2 * n)) rwork.resize(static_cast<size_t>(2 * n));
+        work.resize(static_cast<size_t>(lwork) * (cx ? 2 : 1));
+        if (cx) rwork.resize(static_cast<size_t>(2 * n));
     } catch (const std::bad_alloc&) {
         tl_from_colmajor(A);
         return fail(3900);
@@ -197,10 +239,7 @@ bool tlb_hqrdp_work(tl_matrix* A, tl_matrix* tau, tl_matrix* p)
     la_int info = 0;
     {
         lapack_guard guard(false);
-        // With every column fixed in place the pivoted reduction is the
-        // plain one.
         if (cx) zgeqp3_(&m, &n, data(A), &m, jpvt.data(), data(tau), work.data(), &lwork, rwork.data(), &info);
-        else if (fixed) dgeqrf_(&m, &n, data(A), &m, data(tau), work.data(), &lwork, &info);
         else dgeqp3_(&m, &n, data(A), &m, jpvt.data(), data(tau), work.data(), &lwork, &info);
         if (unwound(guard)) {
             tl_fill_missing(A);
@@ -210,7 +249,7 @@ bool tlb_hqrdp_work(tl_matrix* A, tl_matrix* tau, tl_matrix* p)
         }
     }
     if (info != 0) return fail(3930);
-    for (la_int j = 0; j < n; ++j) data(p)[j] = fixed ? j + 1 : jpvt[static_cast<size_t>(j)];
+    for (la_int j = 0; j < n; ++j) data(p)[j] = jpvt[static_cast<size_t>(j)];
     if (tl_from_colmajor(A)) return false;
     if (cx && tl_from_colmajor(tau)) return false;
     return true;

@@ -146,22 +146,20 @@ int kf_step(ss_model& M, kf_state& S, const double* y, const double* xp, kf_qr& 
     const double* G = M.dat[ssm::Gfac];
     double* A = S.dat[kfs::pre];
     const double thr = S.cleanthr;
-    // Rows 0..m-1: (Z U)' and (T U)'.
-    for (int32_t i = 0; i < m; ++i) {
-        double* a = A + int64_t(i) * s;
-        for (int32_t j = 0; j < k; ++j) {
-            double v = 0;
-            const double* z = Z + int64_t(j) * m;
-            for (int32_t l = 0; l < m; ++l) v += z[l] * U[int64_t(l) * m + i];
-            a[j] = kf_clean(v, thr);
-        }
-        for (int32_t j = 0; j < m; ++j) {
-            double v = 0;
-            const double* tr = T + int64_t(j) * m;
-            for (int32_t l = 0; l < m; ++l) v += tr[l] * U[int64_t(l) * m + i];
-            a[k + j] = kf_clean(v, thr);
+    // Rows 0..m-1: (Z U)' and (T U)', the sums over the states in order,
+    // zero elements of U skipped.
+    for (int32_t i = 0; i < m; ++i) std::fill_n(A + int64_t(i) * s, s, 0.0);
+    for (int32_t l = 0; l < m; ++l) {
+        const double* ul = U + int64_t(l) * m;
+        for (int32_t i = 0; i < m; ++i) {
+            const double u = ul[i];
+            if (u == 0) continue;
+            double* a = A + int64_t(i) * s;
+            for (int32_t j = 0; j < k; ++j) a[j] += Z[int64_t(j) * m + l] * u;
+            for (int32_t j = 0; j < m; ++j) a[k + j] += T[int64_t(j) * m + l] * u;
         }
     }
+    for (int64_t i = 0; i < int64_t(m) * s; ++i) A[i] = kf_clean(A[i], thr);
     for (int32_t i = 0; i < k; ++i) {
         double* a = A + int64_t(m + i) * s;
         for (int32_t j = 0; j < k; ++j) a[j] = H[int64_t(j) * k + i];
@@ -176,8 +174,15 @@ int kf_step(ss_model& M, kf_state& S, const double* y, const double* xp, kf_qr& 
     if (s <= kf_SMALL_QR) {
         ss_small_qr(R, s, A);
     } else {
+        // Column-major for LAPACK and back; the pivot flags stay all 1.
+        qr.buf.resize(size_t(R) * s + size_t(2) * k * m);
+        double* cm = qr.buf.data();
+        for (int32_t i = 0; i < R; ++i)
+            for (int32_t j = 0; j < s; ++j) cm[int64_t(j) * R + i] = A[int64_t(i) * s + j];
         std::fill_n(static_cast<double*>(qr.piv->data), s, 1.0);
-        if (!tlb_hqrdp_work(S.obj[kfs::pre], qr.tau, qr.piv)) return 1;
+        if (!tlb_dgeqrf_colmajor(R, s, cm, static_cast<double*>(qr.tau->data))) return 1;
+        for (int32_t i = 0; i < R; ++i)
+            for (int32_t j = 0; j < s; ++j) A[int64_t(i) * s + j] = cm[int64_t(j) * R + i];
     }
 
     double* post = S.dat[kfs::post];
@@ -225,7 +230,7 @@ int kf_step(ss_model& M, kf_state& S, const double* y, const double* xp, kf_qr& 
     }
 
     // gain := Kbar F^(-1/2): R11 X = Kbar' with R11 = Ffac', then X'.
-    qr.buf.resize(size_t(2) * k * m);
+    if (qr.buf.size() < size_t(2) * k * m) qr.buf.resize(size_t(2) * k * m);
     double* kt = qr.buf.data();
     double* xs = kt + size_t(k) * m;
     for (int32_t i = 0; i < m; ++i)

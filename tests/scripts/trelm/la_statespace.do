@@ -23,7 +23,7 @@ struct ssmod scalar mkmod(real scalar mode, real scalar dprior, real matrix Tm, 
     pointer colvector ds, dp, dd
     m = rows(Tm); k = rows(Zm); a = cols(pt)
     G = Ss; _cholesky(G); H = Se; _cholesky(H)
-    M.m0 = mode; M.m2 = a; M.m3 = ln(2*3.141592653589793); M.m4 = 0; M.m5 = rows(y)
+    M.m0 = mode; M.m2 = a; M.m3 = k*ln(2*3.141592653589793); M.m4 = 0; M.m5 = rows(y)
     M.m6 = m; M.m7 = k; M.m8 = 0; M.m9 = m; M.m10 = k; M.m11 = dprior
     M.m15 = J(1,10,0); M.m16 = J(1,10,2)
     M.m17 = Tm; M.m18 = J(0,0,0); M.m19 = I(m); M.m20 = Zm; M.m21 = J(0,0,0); M.m22 = I(k)
