@@ -191,7 +191,7 @@ int32_t kf_state_parse(kf_state& S, void** mem, int32_t m, int32_t k)
         if (int32_t e = rec_real_matrix(v)) return e;
         if (v->u1 != 1 || v->u2 != 1) return 3204;
     }
-    for (int32_t pos : {kfs::pre, kfs::FiZ, kfs::augmented, kfs::cleanthr})
+    for (int32_t pos : {kfs::pre, kfs::FiZ})
         if (int32_t e = rec_real_matrix(S.obj[pos])) return e;
     S.refresh();
     const int64_t w = S.w, s = int64_t(m) + k;

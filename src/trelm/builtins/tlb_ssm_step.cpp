@@ -130,7 +130,7 @@ int kf_step(ss_model& M, kf_state& S, const double* y, const double* xp, kf_qr& 
     // carry a huge number into the state.
     for (int32_t i = 0; i < k; ++i)
         if (mv_is_missing(y[i]) || std::isnan(y[i])) return 1;
-    S.t += 1;
+    if (S.t < 2147483647) S.t += 1;
     S.dat[kfs::t][0] = S.t;
 
     double* zt = S.dat[kfs::zt];

@@ -162,6 +162,12 @@ trelm: _ss_evalfilter_u(M, S, 0, ll); M.m52, cols(S.s15)
 * observations never load stays; the end of the sample before dend fails
 trelm: M = mkmod(0, 1, (1,0\0,1), (1,0), I(2), (.4), yl, J(3,1,1), 2, 1, (2)); M.m52 = 13; S = mkstate(2, 1, (0,0\0,1)); ll = J(12,1,0)
 trelm: _ss_evalfilter_u(M, S, 0, ll); ll[1], M.m52
+* Two diffuse elements of which the observations load one: a zero pivot
+* fails the collapse without scores; with them it collapses at rank 1
+trelm: M = mkmod(1, 0, I(2), (1,0), I(2), (.4), yl, J(3,1,1), 3, 2, (2\3)); S = mkstate(2, 1, (0,1,0\0,0,1)); ll = J(12,1,0)
+trelm: _ss_evalfilter_u(M, S, 0, ll); M.m52
+trelm: M = mkmod(1, 0, I(2), (1,0), I(2), (.4), yl, J(3,1,1), 3, 2, (2\3)); S = mkstate(2, 1, (0,1,0\0,0,1)); sc = J(12,1,0)
+trelm: _ss_evalfilter_u(M, S, 1, ll, sc); M.m52; M.m32; M.m39'
 * A diffuse index outside the augmented columns fails the run
 trelm: M = mkmod(1, 0, (1), (1), (.7), (.4), yl, pl, 2, 1, (5)); S = mkstate(1, 1, (0,1)); ll = J(12,1,0)
 trelm: _ss_evalfilter_u(M, S, 0, ll)
@@ -182,7 +188,11 @@ r1 = (&mkmod(0, 1, (1), (1), (.7), (.4), yl, pl[.,1], 1, 0, J(0,1,0)) \ &mkstate
 _ss_hessian_u((&r2, &r1), 1)
 mreldif(*r1[3], l0), mreldif(*r1[4], s0)
 end
+* A run of another storage width fails the call before any filter runs
+trelm: r1 = (&mkmod(0, 1, (1), (1), (.7), (.4), yl, pl[.,1], 1, 0, J(0,1,0)) \ &mkstate(1, 1, (0)) \ &J(12,1,0) \ &J(12,1,0))
 trelm: r3 = (r1[1] \ &mkstate(1, 1, (0,1)) \ r1[3] \ r1[4]); _ss_hessian_u((&r1, &r3), 1)
+trelm: sum(abs(*r1[3]))
+* Fewer than 2n runs, n not a scalar, a run not of 4 entries, not pointers
 trelm: _ss_hessian_u((&r1), 1)
 trelm: _ss_hessian_u((&r1, &r1), (1,1))
 trelm: _ss_hessian_u((&(r1[1..3])), 1)
