@@ -153,17 +153,18 @@ void tlb_mat_add_bt(int mode, int32_t m, const double* A, int32_t lda, const dou
         }
 }
 
+double tlb_tri_threshold(int32_t n, const double* L, int32_t ldl, double tol)
+{
+    if (tol < 0) return -tol;
+    double eps = 0;
+    for (int32_t i = 0; i < n; ++i) eps += num_fabs(L[int64_t(i) * ldl + i]) * (1e-13 / n);
+    return tol > 0 ? eps * tol : eps;
+}
+
 int32_t tlb_solvelower_tol(int32_t n, int32_t c, const double* L, int32_t ldl, const double* B, int32_t ldb,
                            double tol, double* X, int32_t ldx)
 {
-    double eps;
-    if (tol < 0) {
-        eps = -tol;
-    } else {
-        eps = 0;
-        for (int32_t i = 0; i < n; ++i) eps += num_fabs(L[int64_t(i) * ldl + i]) * (1e-13 / n);
-        if (tol > 0) eps *= tol;
-    }
+    const double eps = tlb_tri_threshold(n, L, ldl, tol);
     int32_t rank = 0;
     for (int32_t i = 0; i < n; ++i) {
         const double* l = L + int64_t(i) * ldl;

@@ -47,6 +47,10 @@ void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const doubl
 // mode 3 Y -= s, other modes Y = s. Y must be neither A nor B.
 void tlb_mat_add_bt(int mode, int32_t m, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
                     int32_t ldy);
+// The threshold of the tolerant triangular solves over the n x n L's
+// diagonal: -tol for tol < 0, else the sum of |L_ii| (1e-13 / n), times
+// tol when tol > 0.
+double tlb_tri_threshold(int32_t n, const double* L, int32_t ldl, double tol);
 // Forward substitution L X = B, L lower-triangular n x n, B n x c; the
 // threshold rule of tlb_invlower_tol. A row whose diagonal is at or below
 // the threshold, or missing, gives a zero row of X, which the later rows

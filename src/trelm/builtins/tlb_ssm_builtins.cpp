@@ -88,20 +88,28 @@ bool sb_ll_score(const ss_model& M, tl_matrix* ll, tl_matrix* score, int32_t T, 
     return true;
 }
 
+// The model (at least 57 members) and state (at least 19) arguments
+// unpacked; for the whole filter the counts must be positive (3200).
+bool sb_records(int32_t argc, bool whole, ss_model& M, kf_state& S)
+{
+    void** mm = nullptr;
+    void** sm = nullptr;
+    if (int32_t e = ss_struct_members(tl_arg(argc, 1), ssm::count, &mm)) return sb_fail(e);
+    if (int32_t e = ss_model_parse(M, mm, whole)) return sb_fail(e);
+    if (whole && (M.a <= 0 || M.m <= 0 || M.k <= 0)) return sb_fail(3200);
+    if (int32_t e = ss_struct_members(tl_arg(argc, 2), kfs::count, &sm)) return sb_fail(e);
+    if (int32_t e = kf_state_parse(S, sm, M.m, M.k)) return sb_fail(e);
+    return true;
+}
+
 // _ss_evalfilter_u(model, state, todo, ll [, score])
 void bi_ss_evalfilter_u(int32_t argc)
 {
     tl_bi_begin("_ss_evalfilter_u()");
     tl_errcode = 0;
-    void** mm = nullptr;
-    void** sm = nullptr;
     ss_model M;
     kf_state S;
-    if (int32_t e = ss_struct_members(tl_arg(argc, 1), ssm::count, &mm)) return void(sb_fail(e));
-    if (int32_t e = ss_model_parse(M, mm, true)) return void(sb_fail(e));
-    if (M.a <= 0 || M.m <= 0 || M.k <= 0) return void(sb_fail(3200));
-    if (int32_t e = ss_struct_members(tl_arg(argc, 2), kfs::count, &sm)) return void(sb_fail(e));
-    if (int32_t e = kf_state_parse(S, sm, M.m, M.k)) return void(sb_fail(e));
+    if (!sb_records(argc, true, M, S)) return;
     void* todo_arg = tl_arg_any(argc, 3);
     if (!tl_test_matrix(todo_arg)) return;
     auto* todo_m = static_cast<tl_matrix*>(todo_arg);
@@ -141,14 +149,9 @@ void bi_kf_update_u(int32_t argc)
 {
     tl_bi_begin("_kf_update_u()");
     tl_errcode = 0;
-    void** mm = nullptr;
-    void** sm = nullptr;
     ss_model M;
     kf_state S;
-    if (int32_t e = ss_struct_members(tl_arg(argc, 1), ssm::count, &mm)) return void(sb_fail(e));
-    if (int32_t e = ss_model_parse(M, mm, false)) return void(sb_fail(e));
-    if (int32_t e = ss_struct_members(tl_arg(argc, 2), kfs::count, &sm)) return void(sb_fail(e));
-    if (int32_t e = kf_state_parse(S, sm, M.m, M.k)) return void(sb_fail(e));
+    if (!sb_records(argc, false, M, S)) return;
     void* ya = tl_arg_any(argc, 3);
     if (!tl_test_matrix(ya)) return;
     auto* y = static_cast<tl_matrix*>(ya);

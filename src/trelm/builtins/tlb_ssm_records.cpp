@@ -76,12 +76,21 @@ tl_matrix* ss_model::entry(int32_t pos, int32_t j) const
     return static_cast<tl_matrix*>(e);
 }
 
-void ss_model::refresh()
+namespace {
+
+void rec_refresh(void** mem, int32_t n, tl_matrix** obj, double** dat)
 {
-    for (int32_t i = 0; i < ssm::count; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
         obj[i] = rec_member(mem, i);
         dat[i] = rec_data(obj[i]);
     }
+}
+
+}  // namespace
+
+void ss_model::refresh()
+{
+    rec_refresh(mem, ssm::count, obj, dat);
     if (!private_diffuse) {
         dres = obj[ssm::dres];
         dchol = obj[ssm::dchol];
@@ -91,10 +100,7 @@ void ss_model::refresh()
 
 void kf_state::refresh()
 {
-    for (int32_t i = 0; i < kfs::count; ++i) {
-        obj[i] = rec_member(mem, i);
-        dat[i] = rec_data(obj[i]);
-    }
+    rec_refresh(mem, kfs::count, obj, dat);
     w = obj[kfs::zt1] ? obj[kfs::zt1]->u2 : 1;
 }
 

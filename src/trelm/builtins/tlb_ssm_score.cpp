@@ -98,6 +98,29 @@ void sc_cov_deriv(int32_t n, double form, double trans, const double* Sg, const 
     }
 }
 
+// dL Sg L' + L Sg dL' for the unit dL at (i, c) of the n x q loadings L:
+// row i and column i of out receive L Sg's column c.
+void sc_loading_deriv(int32_t n, int32_t q, const double* L, const double* Sg, int64_t i, int64_t c, double* out)
+{
+    for (int32_t b = 0; b < n; ++b) {
+        double v = 0;
+        for (int32_t l = 0; l < q; ++l) v += Sg[c * q + l] * L[int64_t(b) * q + l];
+        out[i * n + b] += v;
+        out[int64_t(b) * n + i] += v;
+    }
+}
+
+// out (n x n) := L dS L' with L n x q, or dS itself without loadings.
+void sc_sandwich(int32_t n, int32_t q, const double* L, const double* dS, double* out, double* tmp)
+{
+    if (!L) {
+        std::memcpy(out, dS, sizeof(double) * size_t(n) * n);
+        return;
+    }
+    tlb_mat_mul_acc(0, n, q, L, q, q, dS, q, tmp, q);
+    if (q > 0) tlb_mat_mul_bt(n, q, n, tmp, L, out);
+}
+
 }  // namespace
 
 struct ss_score_work {
@@ -196,30 +219,14 @@ bool ss_score_prepare(ss_model& M, kf_state& S, ss_run_work& W)
                 if (i >= 0 && cc >= 0 && i < k && cc < p) P.dD[i * p + cc] = 1;
             }
         } else if (kind == 3) {
-            // dQ = dR Sigs R' + R Sigs dR'
             if (hasR && sc_is(M, ssm::Sigs, q, q) && i >= 0 && cc >= 0 && i < m && cc < q) {
                 P.dQ = alloc(int64_t(m) * m);
-                const double* R = M.dat[ssm::Rmat];
-                const double* Sg = M.dat[ssm::Sigs];
-                // dR Sigs has one nonzero row, i: row cc of Sigs.
-                for (int32_t b = 0; b < m; ++b) {
-                    double v = 0;
-                    for (int32_t l = 0; l < q; ++l) v += Sg[cc * q + l] * R[int64_t(b) * q + l];
-                    P.dQ[i * m + b] += v;
-                    P.dQ[int64_t(b) * m + i] += v;
-                }
+                sc_loading_deriv(m, q, M.dat[ssm::Rmat], M.dat[ssm::Sigs], i, cc, P.dQ);
             }
         } else if (kind == 6) {
             if (hasPsi && sc_is(M, ssm::Sige, r, r) && i >= 0 && cc >= 0 && i < k && cc < r) {
                 P.dE = alloc(int64_t(k) * k);
-                const double* Ps = M.dat[ssm::Psimat];
-                const double* Sg = M.dat[ssm::Sige];
-                for (int32_t b = 0; b < k; ++b) {
-                    double v = 0;
-                    for (int32_t l = 0; l < r; ++l) v += Sg[cc * r + l] * Ps[int64_t(b) * r + l];
-                    P.dE[i * k + b] += v;
-                    P.dE[int64_t(b) * k + i] += v;
-                }
+                sc_loading_deriv(k, r, M.dat[ssm::Psimat], M.dat[ssm::Sige], i, cc, P.dE);
             }
         }
         if (kind == 7 || (kind == 8 && block)) {
@@ -247,13 +254,7 @@ bool ss_score_prepare(ss_model& M, kf_state& S, ss_run_work& W)
             }
             if (hasR || q == m) {
                 P.dQ = alloc(int64_t(m) * m);
-                if (hasR) {
-                    double* RdS = tmp + int64_t(q) * q;  // m x q
-                    tlb_mat_mul_acc(0, m, q, M.dat[ssm::Rmat], q, q, dS, q, RdS, q);
-                    if (q > 0) tlb_mat_mul_bt(m, q, m, RdS, M.dat[ssm::Rmat], P.dQ);
-                } else {
-                    std::memcpy(P.dQ, dS, sizeof(double) * size_t(m) * m);
-                }
+                sc_sandwich(m, q, hasR ? M.dat[ssm::Rmat] : nullptr, dS, P.dQ, tmp + int64_t(q) * q);
             }
         }
         if (kind == 8 && r > 0 && sc_is(M, ssm::Sige, r, r)) {
@@ -263,13 +264,7 @@ bool ss_score_prepare(ss_model& M, kf_state& S, ss_run_work& W)
                          sc_is(M, ssm::Lsige, r, r) ? M.dat[ssm::Lsige] : nullptr, int32_t(i), int32_t(cc), dS);
             if (hasPsi || r == k) {
                 P.dE = alloc(int64_t(k) * k);
-                if (hasPsi) {
-                    double* PdS = tmp + int64_t(r) * r;
-                    tlb_mat_mul_acc(0, k, r, M.dat[ssm::Psimat], r, r, dS, r, PdS, r);
-                    tlb_mat_mul_bt(k, r, k, PdS, M.dat[ssm::Psimat], P.dE);
-                } else {
-                    std::memcpy(P.dE, dS, sizeof(double) * size_t(k) * k);
-                }
+                sc_sandwich(k, r, hasPsi ? M.dat[ssm::Psimat] : nullptr, dS, P.dE, tmp + int64_t(r) * r);
             }
         }
     }

@@ -68,14 +68,7 @@ void ss_small_qr(int32_t rows, int32_t cols, double* A)
 void ss_solve_upper(int32_t n, int32_t ncol, const double* U, int32_t ldu, const double* B, int32_t ldb, double tol,
                     double* X, int32_t ldx)
 {
-    double eps;
-    if (tol < 0) {
-        eps = -tol;
-    } else {
-        eps = 0;
-        for (int32_t i = 0; i < n; ++i) eps += num_fabs(U[int64_t(i) * ldu + i]) * (1e-13 / n);
-        if (tol > 0) eps *= tol;
-    }
+    const double eps = tlb_tri_threshold(n, U, ldu, tol);
     for (int32_t i = n - 1; i >= 0; --i) {
         const double* u = U + int64_t(i) * ldu;
         const double d = u[i];
