@@ -1,6 +1,15 @@
 * State-space filter built-ins. The model and filter-state records are
 * structures read by member position; ssmod and kfst below give every
 * position a transmorphic member (mK is model position K, sK state position K).
+* mkmod() makes a model with R = I and Psi = I (so Q = Ss and E = Se), no
+* inputs, d diffuse elements at the augmented columns di, one derivative set
+* per column of the parameter table pt for a state of w columns, and the
+* matrix I for the alternative diffuse correction, with zero derivatives;
+* mkstate() the state before the first step (predicted state a, P = I);
+* llmod() the fixture LL, the local level with every variance 1 and one
+* observation 1; check() runs the filter with scores and prints the return
+* code, the summed likelihood and whether the scores agree to 1e-6 with
+* central differences (step 1e-6) of the likelihood.
 trelm
 struct ssmod {
 transmorphic matrix m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29, m30, m31, m32, m33, m34, m35, m36, m37, m38, m39, m40, m41, m42, m43, m44, m45, m46, m47, m48, m49, m50, m51, m52, m53, m54, m55, m56
@@ -11,16 +20,13 @@ transmorphic matrix m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, 
 struct kfst {
 transmorphic matrix s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15, s16, s17, s18
 }
-// A model with R = I and Psi = I, so Q = Ss and E = Se; no inputs; d
-// diffuse elements at the augmented columns di; one derivative set per
-// column of the parameter table pt, for a state of w columns.
 struct ssmod scalar mkmod(real scalar mode, real scalar dprior, real matrix Tm, real matrix Zm,
     real matrix Ss, real matrix Se, real matrix y, real matrix pt, real scalar w, real scalar d, real matrix di)
 {
     struct ssmod scalar M
     real scalar m, k, a, j
     real matrix G, H
-    pointer colvector ds, dp, dd
+    pointer colvector ds, dp, dd, dq
     m = rows(Tm); k = rows(Zm); a = cols(pt)
     G = Ss; _cholesky(G); H = Se; _cholesky(H)
     M.m0 = mode; M.m2 = a; M.m3 = k*ln(2*3.141592653589793); M.m4 = 0; M.m5 = rows(y)
@@ -30,14 +36,13 @@ struct ssmod scalar mkmod(real scalar mode, real scalar dprior, real matrix Tm, 
     M.m23 = Ss; M.m24 = Se; M.m25 = d; M.m26 = H; M.m27 = G; M.m28 = Ss; M.m29 = Se
     M.m30 = pt; M.m31 = J(d,a,0); M.m33 = y; M.m35 = J(0,0,0); M.m39 = di; M.m40 = 0
     M.m47 = G; M.m48 = H; M.m52 = 0; M.m53 = .; M.m54 = .; M.m55 = J(a,1,0); M.m56 = -99
-    ds = J(a,1,NULL); dp = J(a,1,NULL); dd = J(a,1,NULL)
+    ds = J(a,1,NULL); dp = J(a,1,NULL); dd = J(a,1,NULL); dq = J(a,1,NULL)
     for (j=1; j<=a; j++) {
-        ds[j] = &J(m,w,0); dp[j] = &J(m,m,0); dd[j] = &J(d,d,0)
+        ds[j] = &J(m,w,0); dp[j] = &J(m,m,0); dd[j] = &J(d,d,0); dq[j] = &J(m,m,0)
     }
-    M.m36 = ds; M.m37 = dp; M.m38 = dd; M.m51 = dd
+    M.m36 = ds; M.m37 = dp; M.m38 = dd; M.m49 = I(m); M.m51 = dq
     return(M)
 }
-// The filter state before the first step: predicted state a (m x w), P = I.
 struct kfst scalar mkstate(real scalar m, real scalar k, real matrix a)
 {
     struct kfst scalar S
@@ -49,14 +54,10 @@ struct kfst scalar mkstate(real scalar m, real scalar k, real matrix a)
     S.s15 = a; S.s16 = J(k,w,0); S.s17 = 0; S.s18 = -99
     return(S)
 }
-// The fixture LL: the local level with every variance 1, one observation 1.
 struct ssmod scalar llmod(real scalar mode, real scalar dprior)
 {
     return(mkmod(mode, dprior, (1), (1), (1), (1), (1), (1\1\1), 1, 0, J(0,1,0)))
 }
-// Runs the filter with scores and sets them beside central differences of
-// the likelihood (step 1e-6); prints the return code, the summed
-// likelihood and whether the two agree to 1e-6.
 void check(real scalar mode, real scalar dprior, real matrix Tm, real matrix Zm, real matrix Ss,
     real matrix Se, real matrix y, real matrix pt, real matrix a0, real scalar d, real matrix di)
 {
@@ -130,7 +131,8 @@ trelm: M = llmod(0, 1); S = mkstate(1, 1, (0)); _kf_update_u(M, S, (1), "x"); S.
 trelm: _kf_update_u(M, S, (1\2))
 * Analytic scores against central differences: two series and two states
 * (elements of T, Z, Ss, Se), the local level, concentrated (mode 2), and
-* diffuse elements collapsed in modes 1 and 2
+* diffuse elements collapsed in modes 1 and 2, in mode 1 also with the
+* alternative correction (dprior)
 trelm
 Tm = (.5,.2\.1,.3); Zm = (1,0\.5,1); Ss = (1,0\0,.5); Se = (.3,0\0,.2)
 y = (-1.179,-1.148\0.669,-2.294\-0.143,-2.256\1.101,0.203\1.356,-0.504\0.398,-0.286)
@@ -142,6 +144,7 @@ yl = y[.,1]; pl = (1,7,8\1,1,1\1,1,1)
 check(0, 1, (1), (1), (.7), (.4), yl, pl, (0), 0, J(0,1,0))
 check(1, 0, (1), (1), (.7), (.4), yl, pl, (0,1), 1, (2))
 check(2, 0, (1), (1), (.7), (.4), yl, pl, (0,1), 1, (2))
+check(1, 1, (1), (1), (.7), (.4), yl, pl, (0,1), 1, (2))
 check(1, 0, Tm, Zm, Ss, Se, y, pt, (0,1,0\0,0,1), 2, (2\3))
 check(2, 0, Tm, Zm, Ss, Se, y, pt, (0,1,0\0,0,1), 2, (2\3))
 end
