@@ -139,17 +139,26 @@ int kf_step(ss_model& M, kf_state& S, const double* y, const double* xp, kf_qr& 
     const double* G = M.dat[ssm::Gfac];
     double* A = S.dat[kfs::pre];
     const double thr = S.cleanthr;
-    // Rows 0..m-1: (Z U)' and (T U)', the sums over the states in order,
-    // zero elements of U skipped.
-    for (int32_t i = 0; i < m; ++i) std::fill_n(A + int64_t(i) * s, s, 0.0);
-    for (int32_t l = 0; l < m; ++l) {
-        const double* ul = U + int64_t(l) * m;
-        for (int32_t i = 0; i < m; ++i) {
-            const double u = ul[i];
-            if (u == 0) continue;
-            double* a = A + int64_t(i) * s;
-            for (int32_t j = 0; j < k; ++j) a[j] += Z[int64_t(j) * m + l] * u;
-            for (int32_t j = 0; j < m; ++j) a[k + j] += T[int64_t(j) * m + l] * u;
+    // Rows 0..m-1: (Z U)' and (T U)', each entry the sum over the m states
+    // in order: row i of U' against the rows of Z and T.
+    if (qr.ut.size() < size_t(m) * m) qr.ut.resize(size_t(m) * m);
+    double* Ut = qr.ut.data();
+    for (int32_t l = 0; l < m; ++l)
+        for (int32_t i = 0; i < m; ++i) Ut[int64_t(i) * m + l] = U[int64_t(l) * m + i];
+    for (int32_t i = 0; i < m; ++i) {
+        const double* u = Ut + int64_t(i) * m;
+        double* a = A + int64_t(i) * s;
+        for (int32_t j = 0; j < k; ++j) {
+            const double* z = Z + int64_t(j) * m;
+            double v = 0;
+            for (int32_t l = 0; l < m; ++l) v += z[l] * u[l];
+            a[j] = v;
+        }
+        for (int32_t j = 0; j < m; ++j) {
+            const double* tr = T + int64_t(j) * m;
+            double v = 0;
+            for (int32_t l = 0; l < m; ++l) v += tr[l] * u[l];
+            a[k + j] = v;
         }
     }
     for (int64_t i = 0; i < int64_t(m) * s; ++i) A[i] = kf_clean(A[i], thr);
