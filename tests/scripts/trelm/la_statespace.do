@@ -154,6 +154,25 @@ T5 = I(5)*.4; T5[1,2] = .3; T5[4,5] = -.2; Z5 = J(4,5,0); Z5[1,1] = 1; Z5[2,2] =
 S5 = I(5)*.8; E5 = I(4)*.3; y5 = (y, y[.,2]*.5 + y[.,1], y[.,1] - y[.,2])
 check(0, 1, T5, Z5, S5, E5, y5, (1,4,7,8\1,4,3,2\2,5,3,2), J(5,1,0), 0, J(0,1,0))
 end
+* Inputs: the scores of an element of C (transition) and of D
+* (measurement) against central differences, x(t) = t/4
+trelm
+real scalar llx(real matrix C, real matrix D, real scalar todo, real matrix sc)
+{
+    struct ssmod scalar M
+    struct kfst scalar S
+    real matrix ll
+    M = mkmod(0, 1, (.8), (1), (.7), (.4), (-1.179\0.669\-0.143\1.101\1.356\0.398\-0.738\-1.257\0.697\-0.410\0.058\0.160), (2,5\1,1\1,1), 1, 0, J(0,1,0))
+    M.m8 = 1; M.m18 = C; M.m21 = D; M.m34 = (1::12):/4
+    S = mkstate(1, 1, (0)); ll = J(12,1,0)
+    if (todo) (void) _ss_evalfilter_u(M, S, 1, ll, sc)
+    else (void) _ss_evalfilter_u(M, S, 0, ll)
+    return(sum(ll))
+}
+h = 1e-6; sc = J(12,2,0)
+d = ((llx((.3+h), (.5), 0, sc) - llx((.3-h), (.5), 0, sc)), (llx((.3), (.5+h), 0, sc) - llx((.3), (.5-h), 0, sc)))/(2*h)
+l = llx((.3), (.5), 1, sc); l, mreldif(colsum(sc), d) < 1e-6
+end
 * The collapse: the diffuse results, the collapse time, one column left
 * and every diffuse index one lower; with d = 0 the extra columns go at the
 * first step
