@@ -4,7 +4,8 @@
 * mkmod() makes a model with R = I and Psi = I (so Q = Ss and E = Se), no
 * inputs, d diffuse elements at the augmented columns di, one derivative set
 * per column of the parameter table pt for a state of w columns, and the
-* matrix I for the alternative diffuse correction, with zero derivatives;
+* matrix I for the alternative diffuse correction, with zero derivatives,
+* and unstructured covariances (a parameter is the element and its mirror);
 * mkstate() the state before the first step (predicted state a, P = I);
 * llmod() the fixture LL, the local level with every variance 1 and one
 * observation 1; check() runs the filter with scores and prints the return
@@ -31,7 +32,7 @@ struct ssmod scalar mkmod(real scalar mode, real scalar dprior, real matrix Tm, 
     G = Ss; _cholesky(G); H = Se; _cholesky(H)
     M.m0 = mode; M.m2 = a; M.m3 = k*ln(2*3.141592653589793); M.m4 = 0; M.m5 = rows(y)
     M.m6 = m; M.m7 = k; M.m8 = 0; M.m9 = m; M.m10 = k; M.m11 = dprior
-    M.m15 = J(1,10,0); M.m16 = J(1,10,2)
+    M.m15 = J(1,10,0); M.m16 = J(1,10,3)
     M.m17 = Tm; M.m18 = J(0,0,0); M.m19 = I(m); M.m20 = Zm; M.m21 = J(0,0,0); M.m22 = I(k)
     M.m23 = Ss; M.m24 = Se; M.m25 = d; M.m26 = H; M.m27 = G; M.m28 = Ss; M.m29 = Se
     M.m30 = pt; M.m31 = J(d,a,0); M.m33 = y; M.m35 = J(0,0,0); M.m39 = di; M.m40 = 0
@@ -75,8 +76,8 @@ void check(real scalar mode, real scalar dprior, real matrix Tm, real matrix Zm,
         r = pt[2,j]; c = pt[3,j]
         if (pt[1,j]==1) { Tp[r,c] = Tp[r,c]+h; Tq[r,c] = Tq[r,c]-h; }
         if (pt[1,j]==4) { Zp[r,c] = Zp[r,c]+h; Zq[r,c] = Zq[r,c]-h; }
-        if (pt[1,j]==7) { Sp[r,c] = Sp[r,c]+h; Sq[r,c] = Sq[r,c]-h; }
-        if (pt[1,j]==8) { Ep[r,c] = Ep[r,c]+h; Eq[r,c] = Eq[r,c]-h; }
+        if (pt[1,j]==7) { Sp[r,c] = Sp[r,c]+h; Sq[r,c] = Sq[r,c]-h; Sp[c,r] = Sp[r,c]; Sq[c,r] = Sq[r,c]; }
+        if (pt[1,j]==8) { Ep[r,c] = Ep[r,c]+h; Eq[r,c] = Eq[r,c]-h; Ep[c,r] = Ep[r,c]; Eq[c,r] = Eq[r,c]; }
         M1 = mkmod(mode, dprior, Tp, Zp, Sp, Ep, y, pt, w, d, di); S1 = mkstate(m, k, a0); l1 = ll
         M2 = mkmod(mode, dprior, Tq, Zq, Sq, Eq, y, pt, w, d, di); S2 = mkstate(m, k, a0); l2 = ll
         (void) _ss_evalfilter_u(M1, S1, 0, l1); (void) _ss_evalfilter_u(M2, S2, 0, l2)
@@ -147,6 +148,29 @@ check(2, 0, (1), (1), (.7), (.4), yl, pl, (0,1), 1, (2))
 check(1, 1, (1), (1), (.7), (.4), yl, pl, (0,1), 1, (2))
 check(1, 0, Tm, Zm, Ss, Se, y, pt, (0,1,0\0,0,1), 2, (2\3))
 check(2, 0, Tm, Zm, Ss, Se, y, pt, (0,1,0\0,0,1), 2, (2\3))
+end
+* Off-diagonal covariance elements: one parameter moves both mirrored entries
+trelm: check(0, 1, Tm, Zm, (1,.3\.3,.5), (.3,-.1\-.1,.2), y, (7,8\2,1\1,2), J(2,1,0), 0, J(0,1,0))
+* A damped cycle, T = rho (cos l, sin l \ -sin l, cos l): the scores of the
+* damping (kind 10) and of the frequency (kind 9), with l and rho read from
+* the tables at positions 41 and 42
+trelm
+real scalar llc(real scalar rho, real scalar lam, real scalar todo, real matrix sc)
+{
+    struct ssmod scalar M
+    struct kfst scalar S
+    real matrix ll, Tc
+    Tc = rho*(cos(lam), sin(lam) \ -sin(lam), cos(lam))
+    M = mkmod(0, 1, Tc, (1,0), I(2)*.5, (.4), (-1.179\0.669\-0.143\1.101\1.356\0.398\-0.738\-1.257), (10,9\1,1\1,1), 1, 0, J(0,1,0))
+    M.m41 = (lam); M.m42 = (rho)
+    S = mkstate(2, 1, (0\0)); ll = J(8,1,0)
+    if (todo) (void) _ss_evalfilter_u(M, S, 1, ll, sc)
+    else (void) _ss_evalfilter_u(M, S, 0, ll)
+    return(sum(ll))
+}
+h = 1e-6; sc = J(8,2,0)
+d = ((llc(.7+h, .4, 0, sc) - llc(.7-h, .4, 0, sc)), (llc(.7, .4+h, 0, sc) - llc(.7, .4-h, 0, sc)))/(2*h)
+l = llc(.7, .4, 1, sc); l, mreldif(colsum(sc), d) < 1e-6
 end
 * Five states and four series: a pre-array of nine columns
 trelm
