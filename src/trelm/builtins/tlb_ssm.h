@@ -83,7 +83,7 @@ struct kf_qr {
     tl_matrix* tau = nullptr;
     tl_matrix* piv = nullptr;
     std::vector<double> buf;  // the step's own scratch
-    std::vector<double> ut;   // U' of the step
+    std::vector<double> ut;   // [Z' T'] of the step
     kf_qr() = default;
     kf_qr(const kf_qr&) = delete;
     kf_qr& operator=(const kf_qr&) = delete;

@@ -139,26 +139,24 @@ int kf_step(ss_model& M, kf_state& S, const double* y, const double* xp, kf_qr& 
     const double* G = M.dat[ssm::Gfac];
     double* A = S.dat[kfs::pre];
     const double thr = S.cleanthr;
-    // Rows 0..m-1: (Z U)' and (T U)', each entry the sum over the m states
-    // in order: row i of U' against the rows of Z and T.
-    if (qr.ut.size() < size_t(m) * m) qr.ut.resize(size_t(m) * m);
-    double* Ut = qr.ut.data();
-    for (int32_t l = 0; l < m; ++l)
-        for (int32_t i = 0; i < m; ++i) Ut[int64_t(i) * m + l] = U[int64_t(l) * m + i];
+    // Rows 0..m-1: (Z U)' and (T U)': row i is the sum over the states l,
+    // in order, of U[l][i] times row l of W = [Z' T'] (zero multipliers
+    // skipped), so that the s sums of a row run side by side.
+    if (qr.ut.size() < size_t(m) * s) qr.ut.resize(size_t(m) * s);
+    double* Wzt = qr.ut.data();
+    for (int32_t l = 0; l < m; ++l) {
+        double* w = Wzt + int64_t(l) * s;
+        for (int32_t j = 0; j < k; ++j) w[j] = Z[int64_t(j) * m + l];
+        for (int32_t j = 0; j < m; ++j) w[k + j] = T[int64_t(j) * m + l];
+    }
     for (int32_t i = 0; i < m; ++i) {
-        const double* u = Ut + int64_t(i) * m;
         double* a = A + int64_t(i) * s;
-        for (int32_t j = 0; j < k; ++j) {
-            const double* z = Z + int64_t(j) * m;
-            double v = 0;
-            for (int32_t l = 0; l < m; ++l) v += z[l] * u[l];
-            a[j] = v;
-        }
-        for (int32_t j = 0; j < m; ++j) {
-            const double* tr = T + int64_t(j) * m;
-            double v = 0;
-            for (int32_t l = 0; l < m; ++l) v += tr[l] * u[l];
-            a[k + j] = v;
+        std::fill_n(a, s, 0.0);
+        for (int32_t l = 0; l < m; ++l) {
+            const double u = U[int64_t(l) * m + i];
+            if (u == 0) continue;
+            const double* w = Wzt + int64_t(l) * s;
+            for (int32_t j = 0; j < s; ++j) a[j] += u * w[j];
         }
     }
     for (int64_t i = 0; i < int64_t(m) * s; ++i) A[i] = kf_clean(A[i], thr);
@@ -200,7 +198,12 @@ int kf_step(ss_model& M, kf_state& S, const double* y, const double* xp, kf_qr& 
         for (int32_t j = 0; j < k; ++j) K[int64_t(i) * k + j] = post[int64_t(k + i) * s + j];
     }
     tlb_mat_aat(k, k, Ff, k, S.dat[kfs::Fmat], k);
-    tlb_mat_aat(m, m, Pf, m, S.dat[kfs::Pmat], m);
+    // Pfac Pfac' through the transposed factor, so that the products run
+    // along rows (the same sums, in the same order, as tlb_mat_aat's).
+    double* PfT = Wzt;
+    for (int32_t i = 0; i < m; ++i)
+        for (int32_t j = 0; j < m; ++j) PfT[int64_t(j) * m + i] = Pf[int64_t(i) * m + j];
+    tlb_mat_mul_acc(0, m, m, Pf, m, m, PfT, m, S.dat[kfs::Pmat], m);
 
     const int32_t rank = tlb_solvelower_tol(k, m, Ff, k, Z, m, M.tol, S.dat[kfs::FiZ], m);
     S.logdetf = 2.0 * ss_logdet_tri(rank, Ff, k);
