@@ -129,8 +129,10 @@ void bi_ss_evalfilter_u(int32_t argc)
     }
     tl_matrix* ll = tl_arg(argc, 4);
     if (!sb_ll_score(M, ll, todo ? score : nullptr, M.nobs, M.a)) return;
-    if (todo)
+    if (todo) {
         if (int32_t e = ss_check_score_members(M, M.a, S.w)) return void(sb_fail(e));
+        if (int32_t e = ss_check_aliases(M, S, ll, score, M.a)) return void(sb_fail(e));
+    }
     const int32_t stored_npar = M.npar;
     if (!todo) M.npar = 0;
     ss_run_work W;
@@ -240,35 +242,42 @@ void bi_ss_hessian_u(int32_t argc)
     } catch (const std::bad_alloc&) {
         return void(sb_fail(3900));
     }
+    // Each run is unpacked and checked before any runs, and again just
+    // before its own run: runs may share structures, and an earlier run's
+    // collapse replaces and resizes their members.
     int32_t T0 = 0, w0 = 0, m0 = 0, k0 = 0;
-    for (size_t i = 0; i < runs.size(); ++i) {
+    auto prepare = [&](size_t i, bool first) {
         sb_run& R = *rec[i];
         void** run = runs[i];
         tl_matrix* mo = sb_entry(run, 0);
         tl_matrix* so = sb_entry(run, 1);
         void** mm = nullptr;
         void** sm = nullptr;
-        if (!mo || !so) return void(sb_fail(3102));
-        if (int32_t e = ss_struct_members(mo, ssm::count, &mm)) return void(sb_fail(e));
-        if (int32_t e = ss_model_parse(R.M, mm, true)) return void(sb_fail(e));
-        if (i == 0) T0 = R.M.nobs, m0 = R.M.m, k0 = R.M.k;
-        if (R.M.a != n) return void(sb_fail(3200));
-        if (int32_t e = ss_struct_members(so, kfs::count, &sm)) return void(sb_fail(e));
-        if (int32_t e = kf_state_parse(R.S, sm, m0, k0)) return void(sb_fail(e));
-        if (i == 0) w0 = R.S.w;
-        else if (R.S.w != w0 || R.M.m != m0 || R.M.k != k0 || R.M.nobs != T0) return void(sb_fail(3200));
-        if (int32_t e = ss_check_score_members(R.M, int32_t(n), R.S.w)) return void(sb_fail(e));
+        if (!mo || !so) return sb_fail(3102);
+        if (int32_t e = ss_struct_members(mo, ssm::count, &mm)) return sb_fail(e);
+        if (int32_t e = ss_model_parse(R.M, mm, true)) return sb_fail(e);
+        if (i == 0 && first) T0 = R.M.nobs, m0 = R.M.m, k0 = R.M.k;
+        if (R.M.a != n) return sb_fail(3200);
+        if (int32_t e = ss_struct_members(so, kfs::count, &sm)) return sb_fail(e);
+        if (int32_t e = kf_state_parse(R.S, sm, m0, k0)) return sb_fail(e);
+        if (i == 0 && first) w0 = R.S.w;
+        else if (first && (R.S.w != w0 || R.M.m != m0 || R.M.k != k0 || R.M.nobs != T0)) return sb_fail(3200);
+        if (int32_t e = ss_check_score_members(R.M, int32_t(n), R.S.w)) return sb_fail(e);
         R.ll = sb_entry(run, 2);
         R.score = sb_entry(run, 3);
-        if (!R.ll || !R.score) return void(sb_fail(3102));
-        if (!sb_ll_score(R.M, R.ll, R.score, T0, int32_t(n))) return;
-        if (ss_completes(R.M) && !sb_copy_dinit(R.M, false)) return;
+        if (!R.ll || !R.score) return sb_fail(3102);
+        if (!sb_ll_score(R.M, R.ll, R.score, T0, int32_t(n))) return false;
+        if (int32_t e = ss_check_aliases(R.M, R.S, R.ll, R.score, int32_t(n))) return sb_fail(e);
+        if (first && ss_completes(R.M) && !sb_copy_dinit(R.M, false)) return false;
         R.stored_npar = R.M.npar;
-        if (!R.W.size(R.M, R.S, true)) return;
-    }
+        return R.W.size(R.M, R.S, true);
+    };
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (!prepare(i, true)) return;
     bool any = false;
-    for (auto& r : rec) {
-        sb_run& R = *r;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (i > 0 && !prepare(i, false)) return;
+        sb_run& R = *rec[i];
         auto* lld = static_cast<double*>(R.ll->data);
         auto* scd = static_cast<double*>(R.score->data);
         int rc = ss_filter_run(R.M, R.S, true, lld, scd, int32_t(n), R.W);

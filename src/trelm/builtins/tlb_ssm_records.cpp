@@ -244,3 +244,21 @@ int32_t ss_check_score_members(const ss_model& M, int32_t n, int32_t w)
     }
     return 0;
 }
+
+int32_t ss_check_aliases(const ss_model& M, const kf_state& S, const tl_matrix* ll, const tl_matrix* score,
+                         int32_t n)
+{
+    for (int32_t j = 0; j < n; ++j) {
+        const tl_matrix* e = M.entry(ssm::dstate, j);
+        if (!e) continue;
+        if (e == ll || e == score) return 3200;
+        for (const tl_matrix* o : M.obj)
+            if (o == e) return 3200;
+        for (const tl_matrix* o : S.obj)
+            if (o == e) return 3200;
+        for (int32_t l = 0; l < n; ++l)
+            for (int32_t pos : {ssm::dpmat, ssm::dsdd, ssm::dprior_d})
+                if (M.entry(pos, l) == e) return 3200;
+    }
+    return 0;
+}
