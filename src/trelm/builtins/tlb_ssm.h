@@ -136,9 +136,10 @@ inline bool ss_completes(const ss_model& M) { return M.mode == 1 || M.mode == 2 
 // The shape checks of the derivative members when scores are wanted: 0 or
 // 3200.
 int32_t ss_check_score_members(const ss_model& M, int32_t n, int32_t w);
-// The collapse resizes the state derivatives (dstate entries) in place: an
-// entry that is also another object of the run (a member of either record,
-// another derivative entry, ll or score) would leave a stale array behind.
+// The collapse resizes the state derivatives (dstate entries) and the
+// diffuse results in place: an entry that is also another object of the run
+// (a member of either record, another derivative entry, ll or score), or ll
+// or score being a diffuse result member, would leave a stale array behind.
 // 0, or 3200.
 int32_t ss_check_aliases(const ss_model& M, const kf_state& S, const tl_matrix* ll, const tl_matrix* score,
                          int32_t n);

@@ -129,10 +129,9 @@ void bi_ss_evalfilter_u(int32_t argc)
     }
     tl_matrix* ll = tl_arg(argc, 4);
     if (!sb_ll_score(M, ll, todo ? score : nullptr, M.nobs, M.a)) return;
-    if (todo) {
+    if (todo)
         if (int32_t e = ss_check_score_members(M, M.a, S.w)) return void(sb_fail(e));
-        if (int32_t e = ss_check_aliases(M, S, ll, score, M.a)) return void(sb_fail(e));
-    }
+    if (int32_t e = ss_check_aliases(M, S, ll, todo ? score : nullptr, todo ? M.a : 0)) return void(sb_fail(e));
     const int32_t stored_npar = M.npar;
     if (!todo) M.npar = 0;
     ss_run_work W;

@@ -248,6 +248,10 @@ int32_t ss_check_score_members(const ss_model& M, int32_t n, int32_t w)
 int32_t ss_check_aliases(const ss_model& M, const kf_state& S, const tl_matrix* ll, const tl_matrix* score,
                          int32_t n)
 {
+    // The diffuse results are resized as well when they are the members.
+    if (!M.private_diffuse)
+        for (const tl_matrix* o : {M.obj[ssm::dres], M.obj[ssm::dchol]})
+            if (o && (o == ll || o == score)) return 3200;
     for (int32_t j = 0; j < n; ++j) {
         const tl_matrix* e = M.entry(ssm::dstate, j);
         if (!e) continue;

@@ -244,11 +244,12 @@ trelm: _ss_hessian_u((&r1, &r1), (1,1))
 trelm: _ss_hessian_u((&(r1[1..3])), 1)
 trelm: _ss_hessian_u(r1, 1)
 trelm: _ss_hessian_u(1, 1)
-* The state derivatives are resized at the collapse: one of them given as
-* the score matrix is refused; runs sharing a structure each start from
-* what the run before left
+* The state derivatives and the diffuse results are resized at the
+* collapse: one of them given as the score or likelihood matrix is refused;
+* runs sharing a structure each start from what the run before left
 trelm: p2 = (1,7\1,1\1,1); M = mkmod(0, 1, I(2), (1,1), I(2), (.4), yl[1..2], p2, 2, 0, J(0,1,0)); S = mkstate(2, 1, (0,1\0,1))
 trelm: _ss_evalfilter_u(M, S, 1, J(2,1,0), *M.m36[2])
+trelm: M = mkmod(0, 1, (1), (1), (.7), (.4), yl, pl, 2, 1, (2)); M.m14 = J(12,1,0); S = mkstate(1, 1, (0,1)); _ss_evalfilter_u(M, S, 0, M.m14)
 trelm: r1 = (&mkmod(2, 0, (1), (1), (.7), (.4), yl, pl, 2, 1, (2)) \ &mkstate(1, 1, (0,1)) \ &(0) \ &J(1,3,0))
 trelm: _ss_hessian_u((&r1, &r1, &r1, &r1, &r1, &r1), 3); *r1[3]
 * Moment residuals: T = 4, h = 2: the mean and lag-0 residuals of time 3,
