@@ -151,6 +151,37 @@ check(2, 0, Tm, Zm, Ss, Se, y, pt, (0,1,0\0,0,1), 2, (2\3))
 end
 * Off-diagonal covariance elements: one parameter moves both mirrored entries
 trelm: check(0, 1, Tm, Zm, (1,.3\.3,.5), (.3,-.1\-.1,.2), y, (7,8\2,1\1,2), J(2,1,0), 0, J(0,1,0))
+* Transformed covariance parameters: the state covariance L L' with L
+* lower, its diagonal on log scale (Cholesky scale, kind 7), and one
+* measurement variance exp(2 theta) (diagonal form, kind 8)
+trelm
+real scalar llt(real rowvector th, real scalar todo, real matrix sc)
+{
+    struct ssmod scalar M
+    struct kfst scalar S
+    real matrix ll, L
+    L = (exp(th[1]), 0 \ th[2], exp(th[3]))
+    M = mkmod(0, 1, (.5,.2\.1,.3), (1,0\.5,1), L*L', (exp(2*th[4]),0\0,.2), (-1.179,-1.148\0.669,-2.294\-0.143,-2.256\1.101,0.203\1.356,-0.504\0.398,-0.286), (7,7,7,8\1,2,2,1\1,1,2,1), 1, 0, J(0,1,0))
+    M.m15 = J(1,10,1); M.m16 = (3,3,3,3,3,3,3,2,3,3); M.m47 = L
+    S = mkstate(2, 2, (0\0)); ll = J(6,1,0)
+    if (todo) (void) _ss_evalfilter_u(M, S, 1, ll, sc)
+    else (void) _ss_evalfilter_u(M, S, 0, ll)
+    return(sum(ll))
+}
+real rowvector numd(real rowvector th)
+{
+    real rowvector d, e
+    real scalar j, h
+    real matrix sc
+    h = 1e-6; d = J(1,cols(th),0); sc = .
+    for (j=1; j<=cols(th); j++) {
+        e = J(1,cols(th),0); e[j] = h
+        d[j] = (llt(th+e, 0, sc) - llt(th-e, 0, sc))/(2*h)
+    }
+    return(d)
+}
+th = (.1, .3, -.2, -.4); sc = J(6,4,0); l = llt(th, 1, sc); l, mreldif(colsum(sc), numd(th)) < 1e-6
+end
 * A damped cycle, T = rho (cos l, sin l \ -sin l, cos l): the scores of the
 * damping (kind 10) and of the frequency (kind 9), with l and rho read from
 * the tables at positions 41 and 42
