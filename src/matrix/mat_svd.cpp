@@ -1,21 +1,27 @@
 #include "matrix/mat_svd.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/events.h"
 #include "matrix/matrix.h"
 
 namespace {
 
-// The decomposition reads its three matrices through their handles; these
-// keep the algorithm's text close to its usual subscripted form.
+// The steps read and write their arrays element by element through memcpy,
+// so that a classic matrix's storage need not be aligned; these keep the
+// algorithm's text close to its usual subscripted form.
 struct svd_cell {
-    mat_handle* h;
-    int32_t i, j;
-    operator double() const { return mat_get(h, i, j); }
+    double* p;
+    operator double() const
+    {
+        double x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
     svd_cell& operator=(double x)
     {
-        mat_put(h, i, j, x);
+        std::memcpy(p, &x, sizeof x);
         return *this;
     }
     svd_cell& operator=(const svd_cell& o) { return *this = static_cast<double>(o); }
@@ -34,25 +40,13 @@ bool svd_poll_broken()
     return break_flag != 0;
 }
 
-// The work of one decomposition: the three matrices, the superdiagonal
-// rv1, and what the reduction hands on to the accumulation of V (g and l)
-// and to the diagonalisation (the norm of the bidiagonal form).
-struct svd_work {
-    mat_handle* ha;
-    mat_handle* hw;
-    mat_handle* hv;
-    double* rv1;
-    int32_t m, n;
-    double g = 0.0;
-    int32_t l = 0;
-    double anorm = 0.0;
-};
+}  // namespace
 
 // Householder reduction to bidiagonal form. 0, or 1 on Break.
 int32_t svd_bidiagonalise(svd_work& x)
 {
-    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
-    auto w = [&](int32_t i) { return svd_cell{x.hw, 0, i}; };
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.a + int64_t(i) * x.n + j}; };
+    auto w = [&](int32_t i) { return svd_cell{x.w + i}; };
     double* rv1 = x.rv1;
     const int32_t m = x.m, n = x.n;
     double& g = x.g;
@@ -113,8 +107,8 @@ int32_t svd_bidiagonalise(svd_work& x)
 // The right-hand transformations into V. 0, or 1 on Break.
 int32_t svd_right(svd_work& x)
 {
-    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
-    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.hv, i, j}; };
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.a + int64_t(i) * x.n + j}; };
+    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.v + int64_t(i) * x.n + j}; };
     double* rv1 = x.rv1;
     const int32_t n = x.n;
     double g = x.g;
@@ -143,8 +137,8 @@ int32_t svd_right(svd_work& x)
 // The left-hand transformations into U (in place of A). 0, or 1 on Break.
 int32_t svd_left(svd_work& x)
 {
-    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
-    auto w = [&](int32_t i) { return svd_cell{x.hw, 0, i}; };
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.a + int64_t(i) * x.n + j}; };
+    auto w = [&](int32_t i) { return svd_cell{x.w + i}; };
     const int32_t m = x.m, n = x.n;
     double g = 0.0;
     int32_t l = 0;
@@ -174,9 +168,9 @@ int32_t svd_left(svd_work& x)
 // singular value does not converge in 30 iterations.
 int32_t svd_diagonalise(svd_work& x)
 {
-    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
-    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.hv, i, j}; };
-    auto w = [&](int32_t i) { return svd_cell{x.hw, 0, i}; };
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.a + int64_t(i) * x.n + j}; };
+    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.v + int64_t(i) * x.n + j}; };
+    auto w = [&](int32_t i) { return svd_cell{x.w + i}; };
     double* rv1 = x.rv1;
     const int32_t m = x.m, n = x.n;
     const double anorm = x.anorm;
@@ -272,11 +266,13 @@ int32_t svd_diagonalise(svd_work& x)
     return 0;
 }
 
+namespace {
+
 // Each column of U sums to a nonnegative number.
 void svd_fix_signs(svd_work& x)
 {
-    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.ha, i, j}; };
-    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.hv, i, j}; };
+    auto a = [&](int32_t i, int32_t j) { return svd_cell{x.a + int64_t(i) * x.n + j}; };
+    auto v = [&](int32_t i, int32_t j) { return svd_cell{x.v + int64_t(i) * x.n + j}; };
     const int32_t m = x.m, n = x.n;
     for (int32_t j = 0; j < n; ++j) {
         double sum = 0.0;
@@ -293,7 +289,7 @@ void svd_fix_signs(svd_work& x)
 int32_t mat_svd(mat_handle* ha, mat_handle* hw, mat_handle* hv, double* rv1)
 {
     if (ha->rows == 0 || ha->cols == 0) return 0;
-    svd_work x{ha, hw, hv, rv1, ha->rows, ha->cols};
+    svd_work x{ha->data, hw->data, hv->data, rv1, ha->rows, ha->cols};
     if (svd_bidiagonalise(x) || svd_right(x) || svd_left(x)) return 1;
     if (int32_t rc = svd_diagonalise(x)) return rc;
     svd_fix_signs(x);

@@ -82,6 +82,8 @@ void dgetri_(const la_int* n, double* a, const la_int* lda, const la_int* ipiv, 
              la_int* info);
 void zgetri_(const la_int* n, double* a, const la_int* lda, const la_int* ipiv, double* work, const la_int* lwork,
              la_int* info);
+void dgeqrf_(const la_int* m, const la_int* n, double* a, const la_int* lda, double* tau, double* work,
+             const la_int* lwork, la_int* info);
 void dgeqp3_(const la_int* m, const la_int* n, double* a, const la_int* lda, la_int* jpvt, double* tau,
              double* work, const la_int* lwork, la_int* info);
 void zgeqp3_(const la_int* m, const la_int* n, double* a, const la_int* lda, la_int* jpvt, double* tau,

@@ -129,6 +129,33 @@ void bi_invlower_u(int32_t m)
     tl_result_empty(m);
 }
 
+}  // namespace
+
+int32_t tlb_invlower_apply(tl_matrix* l, double tol, const tl_matrix* d, int32_t* rank)
+{
+    if (d) {
+        if (d->u1 != 1 || d->u2 != 1) return 3204;
+        if (d->cu2 != l->cu2) return 3250;
+    }
+    if (l->cu3 != 0) return 3103;
+    if (l->u1 != l->u2) return 3205;
+    if (l->cu2 != TL_REAL && l->cu2 != TL_COMPLEX) return 3250;
+    bool fixed = false;
+    double dr = 0, di = 0;
+    if (d) {
+        dr = static_cast<const double*>(d->data)[0];
+        if (d->cu2 == TL_COMPLEX) di = static_cast<const double*>(d->data)[1];
+        fixed = !mv_is_missing(dr);
+    }
+    const int64_t n = l->u1;
+    auto* x = static_cast<double*>(l->data);
+    *rank = l->cu2 == TL_COMPLEX ? invlower_complex(x, x + n * n, n, tol, fixed, dr, di)
+                                 : invlower_real(x, n, tol, fixed, dr);
+    return 0;
+}
+
+namespace {
+
 constexpr tlb_row flop_rows[] = {
     {"_flopin", 1600, bi_flopin, 0, 0, 1, 1},
     {"_flopout", 1601, bi_flopout, 0, 0, 1, 1},

@@ -28,56 +28,7 @@ void bi_hqrdp_la(int32_t)
     if (!check_array(A) || !check_plain(tau) || !check_plain(p)) return;
     if (p->cu2 != TL_REAL) return void(fail(3253));
     if (!qr_rowvector(p)) return;
-    const la_int m = A->u1, n = A->u2;
-    if (m < n) return void(fail(3200));
-    const bool cx = A->cu2 == TL_COMPLEX;
-    if (tl_resize(tau, A->cu2, 0, 1, n)) return;
-    if (p->u1 == 1 && p->u2 == 1 && mv_is_missing(data(p)[0])) {
-        if (tl_resize(p, TL_REAL, 0, 1, n)) return;
-        std::fill_n(data(p), n, 0.0);
-    } else if (int64_t(p->u1) * p->u2 != n) {
-        return void(fail(3200));
-    }
-    if (m == 0 || n == 0) return finish(3);
-    if (tl_any_missing(A, 1)) {
-        tl_fill_missing(A);
-        tl_fill_missing(tau);
-        for (la_int j = 0; j < n; ++j) data(p)[j] = j + 1;
-        return finish(3);
-    }
-    std::vector<la_int> jpvt(static_cast<size_t>(n));
-    for (la_int j = 0; j < n; ++j) {
-        const double v = data(p)[j];
-        if (v != 0 && v != 1) return void(fail(3300));
-        jpvt[static_cast<size_t>(j)] = v == 1 ? 1 : 0;
-    }
-    if (tl_to_colmajor(A)) return;
-    const la_int nb = std::max<la_int>(1, lapack_block_size(cx ? "ZGEQRF" : "DGEQRF", m, n));
-    const la_int lwork = nb * (n + 1) + 2 * n;
-    std::vector<double> work, rwork;
-    try {
-        work.resize(static_cast<size_t>(lwork) * (cx ? 2 : 1));
-        if (cx) rwork.resize(static_cast<size_t>(2 * n));
-    } catch (const std::bad_alloc&) {
-        tl_from_colmajor(A);
-        return void(fail(3900));
-    }
-    la_int info = 0;
-    {
-        lapack_guard guard(false);
-        if (cx) zgeqp3_(&m, &n, data(A), &m, jpvt.data(), data(tau), work.data(), &lwork, rwork.data(), &info);
-        else dgeqp3_(&m, &n, data(A), &m, jpvt.data(), data(tau), work.data(), &lwork, &info);
-        if (unwound(guard)) {
-            tl_fill_missing(A);
-            tl_fill_missing(p);
-            tl_fill_missing(tau);
-            return void(fail(1));
-        }
-    }
-    if (info != 0) return void(fail(3930));
-    for (la_int j = 0; j < n; ++j) data(p)[j] = jpvt[static_cast<size_t>(j)];
-    if (tl_from_colmajor(A)) return;
-    if (cx && tl_from_colmajor(tau)) return;
+    if (!tlb_hqrdp_work(A, tau, p)) return;
     finish(3);
 }
 
@@ -203,3 +154,103 @@ constexpr tlb_row qr_rows[] = {
 }  // namespace
 
 std::span<const tlb_row> tlb_qr_rows() { return qr_rows; }
+
+bool tlb_dgeqrf_colmajor(int32_t m, int32_t n, double* a, double* tau)
+{
+    // Kept between calls: a filter reduces one small array per time point,
+    // and the block size depends on the order only.
+    static la_int last_n = -1, last_m = -1, lwork = 0;
+    static std::vector<double> work;
+    if (m != last_m || n != last_n) {
+        const la_int nb = std::max<la_int>(1, lapack_block_size("DGEQRF", m, n));
+        lwork = nb * (n + 1) + 2 * n;
+        try {
+            if (work.size() < static_cast<size_t>(lwork)) work.resize(static_cast<size_t>(lwork));
+        } catch (const std::bad_alloc&) {
+            last_m = last_n = -1;
+            return fail(3900);
+        }
+        last_m = m;
+        last_n = n;
+    }
+    la_int info = 0;
+    const la_int lm = m, ln = n;
+    {
+        lapack_guard guard(false);
+        dgeqrf_(&lm, &ln, a, &lm, tau, work.data(), &lwork, &info);
+        if (unwound(guard)) return fail(1);
+    }
+    if (info != 0) return fail(3930);
+    return true;
+}
+
+bool tlb_hqrdp_work(tl_matrix* A, tl_matrix* tau, tl_matrix* p)
+{
+    const la_int m = A->u1, n = A->u2;
+    if (m < n) return fail(3200);
+    const bool cx = A->cu2 == TL_COMPLEX;
+    if (tl_resize(tau, A->cu2, 0, 1, n)) return false;
+    if (p->u1 == 1 && p->u2 == 1 && mv_is_missing(data(p)[0])) {
+        if (tl_resize(p, TL_REAL, 0, 1, n)) return false;
+        std::fill_n(data(p), n, 0.0);
+    } else if (int64_t(p->u1) * p->u2 != n) {
+        return fail(3200);
+    }
+    if (m == 0 || n == 0) return true;
+    if (tl_any_missing(A, 1)) {
+        tl_fill_missing(A);
+        tl_fill_missing(tau);
+        for (la_int j = 0; j < n; ++j) data(p)[j] = j + 1;
+        return true;
+    }
+    std::vector<la_int> jpvt(static_cast<size_t>(n));
+    bool fixed = true;
+    for (la_int j = 0; j < n; ++j) {
+        const double v = data(p)[j];
+        if (v != 0 && v != 1) return fail(3300);
+        jpvt[static_cast<size_t>(j)] = v == 1 ? 1 : 0;
+        fixed = fixed && v == 1;
+    }
+    if (tl_to_colmajor(A)) return false;
+    if (!cx && fixed) {
+        if (!tlb_dgeqrf_colmajor(m, n, data(A), data(tau))) {
+            if (tl_errcode == 1) {
+                tl_fill_missing(A);
+                tl_fill_missing(p);
+                tl_fill_missing(tau);
+            } else {
+                tl_from_colmajor(A);
+            }
+            return false;
+        }
+        for (la_int j = 0; j < n; ++j) data(p)[j] = j + 1;
+        return tl_from_colmajor(A) == 0;
+    }
+    const la_int nb = std::max<la_int>(1, lapack_block_size(cx ? "ZGEQRF" : "DGEQRF", m, n));
+    const la_int lwork = nb * (n + 1) + 2 * n;
+    std::vector<double> work, rwork;
+    try {
+        work.resize(static_cast<size_t>(lwork) * (cx ? 2 : 1));
+        if (cx) rwork.resize(static_cast<size_t>(2 * n));
+    } catch (const std::bad_alloc&) {
+        tl_from_colmajor(A);
+        return fail(3900);
+    }
+    la_int info = 0;
+    {
+        lapack_guard guard(false);
+        if (cx) zgeqp3_(&m, &n, data(A), &m, jpvt.data(), data(tau), work.data(), &lwork, rwork.data(), &info);
+        else dgeqp3_(&m, &n, data(A), &m, jpvt.data(), data(tau), work.data(), &lwork, &info);
+        if (unwound(guard)) {
+            tl_fill_missing(A);
+            tl_fill_missing(p);
+            tl_fill_missing(tau);
+            return fail(1);
+        }
+    }
+    if (info != 0) return fail(3930);
+    for (la_int j = 0; j < n; ++j) data(p)[j] = jpvt[static_cast<size_t>(j)];
+    if (tl_from_colmajor(A)) return false;
+    if (cx && tl_from_colmajor(tau)) return false;
+    return true;
+}

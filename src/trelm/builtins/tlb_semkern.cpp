@@ -1,5 +1,6 @@
 #include "trelm/builtins/tlb_semkern.h"
 
+#include "core/missing.h"
 #include "numeric/elementary.h"
 
 void tlb_invlower_row(double* L, int64_t n, int64_t i, double pivot)
@@ -61,4 +62,125 @@ void tlb_vv_outer(int64_t m, int64_t n, const double* v, double* out)
                 if (w[j] != 0) o[j] += w[i] * w[j];
         }
     }
+}
+
+void tlb_mat_mul_acc(int flags, int32_t m, int32_t n, const double* A, int32_t lda, int32_t p, const double* B,
+                     int32_t ldb, double* Y, int32_t ldy)
+{
+    const bool keep = flags & 1, minus = flags & 2;
+    for (int32_t i = 0; i < m; ++i) {
+        double* y = Y + int64_t(i) * ldy;
+        const double* a = A + int64_t(i) * lda;
+        if (!keep)
+            for (int32_t j = 0; j < p; ++j) y[j] = 0.0;
+        for (int32_t k = 0; k < n; ++k) {
+            double e = a[k];
+            if (e == 0) continue;
+            if (minus) e = -e;
+            const double* b = B + int64_t(k) * ldb;
+            for (int32_t j = 0; j < p; ++j) y[j] += e * b[j];
+        }
+    }
+}
+
+void tlb_mat_tmul_acc(int flags, int32_t m, int32_t n, const double* A, int32_t lda, int32_t p, const double* B,
+                      int32_t ldb, double* Y, int32_t ldy)
+{
+    const bool keep = flags & 1, minus = flags & 2;
+    if (!keep)
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < p; ++j) Y[int64_t(i) * ldy + j] = 0.0;
+    for (int32_t r = 0; r < m; ++r) {
+        const double* a = A + int64_t(r) * lda;
+        const double* b = B + int64_t(r) * ldb;
+        for (int32_t i = 0; i < n; ++i) {
+            double e = a[i];
+            if (e == 0) continue;
+            if (minus) e = -e;
+            double* y = Y + int64_t(i) * ldy;
+            for (int32_t j = 0; j < p; ++j) y[j] += e * b[j];
+        }
+    }
+}
+
+void tlb_mat_mul_bt(int32_t m, int32_t k, int32_t p, const double* A, const double* V, double* Y)
+{
+    for (int32_t i = 0; i < m; ++i) {
+        const double* a = A + int64_t(i) * k;
+        double* y = Y + int64_t(i) * p;
+        for (int32_t j = 0; j < p; ++j) y[j] = a[0] == 0 ? 0.0 : a[0] * V[int64_t(j) * k];
+        for (int32_t c = 1; c < k; ++c) {
+            if (a[c] == 0) continue;
+            for (int32_t j = 0; j < p; ++j) y[j] += a[c] * V[int64_t(j) * k + c];
+        }
+    }
+}
+
+void tlb_mat_aat(int32_t m, int32_t n, const double* A, int32_t lda, double* Y, int32_t ldy)
+{
+    for (int32_t i = 0; i < m; ++i) {
+        const double* ai = A + int64_t(i) * lda;
+        double* y = Y + int64_t(i) * ldy;
+        for (int32_t j = 0; j < m; ++j) y[j] = ai[0] == 0 ? 0.0 : ai[0] * A[int64_t(j) * lda];
+        for (int32_t c = 1; c < n; ++c) {
+            if (ai[c] == 0) continue;
+            for (int32_t j = 0; j < m; ++j) y[j] += ai[c] * A[int64_t(j) * lda + c];
+        }
+    }
+}
+
+void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
+                 int32_t ldy)
+{
+    for (int32_t i = 0; i < m; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            Y[int64_t(i) * ldy + j] = A[int64_t(i) * lda + j] + B[int64_t(i) * ldb + j];
+}
+
+void tlb_mat_add_bt(int mode, int32_t m, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
+                    int32_t ldy)
+{
+    for (int32_t i = 0; i < m; ++i)
+        for (int32_t k = 0; k < m; ++k) {
+            const double a = A[int64_t(i) * lda + k], b = B[int64_t(k) * ldb + i];
+            double& y = Y[int64_t(i) * ldy + k];
+            switch (mode) {
+                case 1: y = a + b + y; break;
+                case 2: y = -a - b; break;
+                case 3: y = y - (a + b); break;
+                default: y = a + b;
+            }
+        }
+}
+
+double tlb_tri_threshold(int32_t n, const double* L, int32_t ldl, double tol)
+{
+    if (tol < 0) return -tol;
+    double eps = 0;
+    for (int32_t i = 0; i < n; ++i) eps += num_fabs(L[int64_t(i) * ldl + i]) * (1e-13 / n);
+    return tol > 0 ? eps * tol : eps;
+}
+
+int32_t tlb_solvelower_tol(int32_t n, int32_t c, const double* L, int32_t ldl, const double* B, int32_t ldb,
+                           double tol, double* X, int32_t ldx)
+{
+    const double eps = tlb_tri_threshold(n, L, ldl, tol);
+    int32_t rank = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double* l = L + int64_t(i) * ldl;
+        const double d = l[i];
+        double* x = X + int64_t(i) * ldx;
+        if (!(num_fabs(d) > eps) || mv_is_missing(d)) {
+            for (int32_t j = 0; j < c; ++j) x[j] = 0.0;
+            continue;
+        }
+        ++rank;
+        const double* b = B + int64_t(i) * ldb;
+        for (int32_t j = 0; j < c; ++j) {
+            double s = b[j];
+            for (int32_t k = 0; k < i; ++k) s -= l[k] * X[int64_t(k) * ldx + j];
+            x[j] = s / d;
+        }
+    }
+    return rank;
 }

@@ -23,3 +23,37 @@ int64_t tlb_invlower_tol(int64_t n, double* L, double tol);
 // side by side in v) of v v'. The first row sets out: a row i of out whose
 // v_i is 0 is all 0; later rows skip every term with a zero factor.
 void tlb_vv_outer(int64_t m, int64_t n, const double* v, double* out);
+
+// Dense products and sums over row-major arrays with explicit row strides
+// (ld*), shared by the state-space and likelihood kernels. The products
+// skip zero multipliers, so a zero never meets an infinity or a NaN.
+// flags of the accumulating products: 1 keeps Y and adds to it (else Y is
+// set to zero first), 2 subtracts the product.
+
+// Y (m x p) = [Y +/-] A (m x n) B (n x p).
+void tlb_mat_mul_acc(int flags, int32_t m, int32_t n, const double* A, int32_t lda, int32_t p, const double* B,
+                     int32_t ldb, double* Y, int32_t ldy);
+// Y (n x p) = [Y +/-] A' B with A m x n and B m x p.
+void tlb_mat_tmul_acc(int flags, int32_t m, int32_t n, const double* A, int32_t lda, int32_t p, const double* B,
+                      int32_t ldb, double* Y, int32_t ldy);
+// Y (m x p) = A (m x k) V' with V p x k; all packed.
+void tlb_mat_mul_bt(int32_t m, int32_t k, int32_t p, const double* A, const double* V, double* Y);
+// Y (m x m) = A A' with A m x n; the whole square.
+void tlb_mat_aat(int32_t m, int32_t n, const double* A, int32_t lda, double* Y, int32_t ldy);
+// Y = A + B (m x n); Y may be A or B.
+void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
+                 int32_t ldy);
+// Square m x m with s = A[i][k] + B[k][i]: mode 1 Y += s, mode 2 Y = -s,
+// mode 3 Y -= s, other modes Y = s. Y must be neither A nor B.
+void tlb_mat_add_bt(int mode, int32_t m, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
+                    int32_t ldy);
+// The threshold of the tolerant triangular solves over the n x n L's
+// diagonal: -tol for tol < 0, else the sum of |L_ii| (1e-13 / n), times
+// tol when tol > 0.
+double tlb_tri_threshold(int32_t n, const double* L, int32_t ldl, double tol);
+// Forward substitution L X = B, L lower-triangular n x n, B n x c; the
+// threshold rule of tlb_invlower_tol. A row whose diagonal is at or below
+// the threshold, or missing, gives a zero row of X, which the later rows
+// use. Returns the number of rows solved. X may be B.
+int32_t tlb_solvelower_tol(int32_t n, int32_t c, const double* L, int32_t ldl, const double* B, int32_t ldb,
+                           double tol, double* X, int32_t ldx);

@@ -1,6 +1,6 @@
-// The program's own singular value decomposition (one-sided Householder
-// bidiagonalisation and implicitly shifted QR) and what rests on it:
-// _svd_2() and ginvr().
+// The program's own singular value decomposition (Householder
+// bidiagonalisation and implicitly shifted QR, the steps of the classic
+// matrix kernel in src/matrix) and what rests on it: _svd_2() and ginvr().
 #pragma once
 #include <span>
 

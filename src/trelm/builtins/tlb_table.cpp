@@ -42,6 +42,7 @@
 #include "trelm/builtins/tlb_qr.h"
 #include "trelm/builtins/tlb_special.h"
 #include "trelm/builtins/tlb_spectral.h"
+#include "trelm/builtins/tlb_ssm.h"
 #include "trelm/builtins/tlb_string.h"
 #include "trelm/builtins/tlb_svdgr.h"
 #include "trelm/builtins/tlb_sweep.h"
@@ -80,6 +81,7 @@ constexpr bi_family bi_families[] = {
     tlb_flop_rows, tlb_lapi_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
     tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
+    tlb_ssm_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
