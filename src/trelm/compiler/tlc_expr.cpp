@@ -415,8 +415,13 @@ void tlc_collect(tlc_token_array& a, int32_t terminator)
 {
     a.tokens.clear();
     a.tokens.reserve(TLC_MAX_TOKENS);
-    auto at_terminator = [terminator] {
-        return tlc_lex.code == terminator || (terminator == TLC_EOL && tlc_lex.code == ';');
+    // Inside a block a statement also ends before the '}' that closes it, so
+    // that a block may stand on one line: { x = 1 }. The brace is left for
+    // the block; outside every block it stays an error.
+    const bool brace_ends = terminator == TLC_EOL && tlc_open_blocks > 0;
+    auto at_terminator = [terminator, brace_ends] {
+        return tlc_lex.code == terminator || (terminator == TLC_EOL && tlc_lex.code == ';') ||
+               (brace_ends && tlc_lex.code == '}');
     };
     int depth = 0;
     while (!(depth == 0 && at_terminator())) {
@@ -442,7 +447,7 @@ void tlc_collect(tlc_token_array& a, int32_t terminator)
         tlc_next_token();
         if (continues_line(c) && tlc_lex.code == TLC_EOL) tlc_refill();
     }
-    tlc_next_token();
+    if (!(brace_ends && tlc_lex.code == '}')) tlc_next_token();
 
     // Brackets must pair up.
     std::vector<int32_t> open;

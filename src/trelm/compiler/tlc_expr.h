@@ -92,6 +92,9 @@ namespace tlc_el {
 constexpr int T = 0, RL = 1, S = 2, C = 3, N = 4, P = 5, ST = 6, CL = 7;
 }
 
+// The blocks ({ ... }) whose statements are being compiled.
+extern int32_t tlc_open_blocks;
+
 inline bool tlc_is_opener(int32_t c) { return c == '(' || c == '[' || c == TLC_T_LBAR; }
 inline bool tlc_is_closer(int32_t c) { return c == ')' || c == ']' || c == TLC_T_RBAR; }
 // The closer that matches the opener at open (searching up to to-1), or -1.

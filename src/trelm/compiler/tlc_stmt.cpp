@@ -13,6 +13,8 @@
 #include "trelm/compiler/tlc_driver.h"
 #include "trelm/compiler/tlc_expr.h"
 
+int32_t tlc_open_blocks = 0;
+
 namespace {
 
 enum : int32_t {
@@ -82,6 +84,10 @@ void stmt_body()
 void stmt_block()
 {
     tlc_next_token();
+    struct open_block {
+        open_block() { ++tlc_open_blocks; }
+        ~open_block() { --tlc_open_blocks; }
+    } inside;
     for (;;) {
         tlc_refill();
         if (tlc_lex.code == '}') break;
@@ -184,14 +190,22 @@ void for_statement()
     tlc_tag_define(brk);
 }
 
+// The end of a statement: the line's end or ';', or inside a block the
+// '}' that closes it, which is left for the block.
+void stmt_end()
+{
+    if (tlc_open_blocks > 0 && tlc_lex.code == '}') return;
+    tlc_expect(TLC_EOL);
+    tlc_next_token();
+}
+
 void loop_exit(bool is_break)
 {
     const int32_t tag = is_break ? tlc_unit.break_tag : tlc_unit.continue_tag;
     if (tag == TLC_TAG_UNDEFINED) tlc_fail("misplaced break or continue\n");
     tlc_next_token();
-    tlc_expect(TLC_EOL);
+    stmt_end();
     emit_tag_jump(TL_OP_JMP, tag);
-    tlc_next_token();
 }
 
 void goto_statement()
@@ -200,9 +214,8 @@ void goto_statement()
     tlc_expect(TLC_NAME);
     const int32_t tag = tlc_tag_find(tlc_lex.text);
     tlc_next_token();
-    tlc_expect(TLC_EOL);
+    stmt_end();
     emit_tag_jump(TL_OP_JMP, tag);
-    tlc_next_token();
 }
 
 void stmt_label()
@@ -256,12 +269,10 @@ void return_statement()
     if (tlc_lex.code == '(') {
         tlc_next_token();
         tlc_expression(')');
-        tlc_expect(TLC_EOL);
     } else {
-        tlc_expect(TLC_EOL);
         tlc_emit(TL_OP_PUSH_EMPTY);
     }
-    tlc_next_token();
+    stmt_end();
     emit_jump(TL_OP_JMP, tlc_unit_info.return_target);
 }
 

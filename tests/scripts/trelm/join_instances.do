@@ -28,7 +28,6 @@ eltype(d)
 p, c
 p, 1
 c \ "a"
-// a real element joined to complex keeps its missing value in both parts
 z = (1, ., .a), (2i)
 Re(z)
 Im(z)

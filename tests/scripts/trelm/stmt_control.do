@@ -21,6 +21,13 @@ if (i == 5) break
 s = s + i
 }
 s
+for (i=1; i<=3; i++) { i }
+t = 0; for (i=1; i<=4; i++) { if (i == 3) break; t = t + i }; t
+real scalar plus1(real a) { return(a + 1) }
+plus1(2)
+void upto(n) { for (i=1; i<=n; i++) { if (i == 2) continue; i } }
+upto(3)
+3 }
 version 12
 for (;;) s
 break
