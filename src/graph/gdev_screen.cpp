@@ -11,44 +11,44 @@
 
 double gdev_x_to_px(const gdev_screen* d, double x)
 {
-    return d->left + x * (d->right - d->left - 1) / d->ctx->xextent + 0.5;
+    return d->left + x * (d->right - d->left - 1) / d->ctx->regs.xmetric + 0.5;
 }
 double gdev_y_to_px(const gdev_screen* d, double y)
 {
-    return d->bottom - (y * (d->bottom - d->top - 1) / d->ctx->yextent + 0.5);
+    return d->bottom - (y * (d->bottom - d->top - 1) / d->ctx->regs.ymetric + 0.5);
 }
-double gdev_dx_to_px(const gdev_screen* d, double dx) { return dx * (d->right - d->left - 1) / d->ctx->xextent + 0.5; }
-double gdev_dy_to_px(const gdev_screen* d, double dy) { return dy * (d->bottom - d->top - 1) / d->ctx->yextent + 0.5; }
+double gdev_dx_to_px(const gdev_screen* d, double dx) { return dx * (d->right - d->left - 1) / d->ctx->regs.xmetric + 0.5; }
+double gdev_dy_to_px(const gdev_screen* d, double dy) { return dy * (d->bottom - d->top - 1) / d->ctx->regs.ymetric + 0.5; }
 
 namespace {
 
 int32_t gds_mode(const gdev_screen* d)
 {
-    const gr_ctx* c = d->ctx;
-    if (c->printing || c->pdf) return c->printcolor;
-    if (c->copying) return c->copycolor;
+    const ginfodf* c = d->ctx;
+    if (c->printing || c->exporting) return c->out.printcolor;
+    if (c->exporting_bitmap) return c->out.copycolor;
     return -1;
 }
 
 void gds_pen_color(const gdev_screen* d, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
 {
-    const gr_ctx* c = d->ctx;
-    if (c->pen_table_mode) {
-        const gr_pen_slot& p = c->pens[(pen >= 0 && pen < 10) ? pen : 0];
+    const ginfodf* c = d->ctx;
+    if (c->regs.usepens) {
+        const winpendf& p = c->out.pens[(pen >= 0 && pen < 10) ? pen : 0];
         *r = static_cast<int32_t>(p.r);
         *g = static_cast<int32_t>(p.g);
         *b = static_cast<int32_t>(p.b);
         return;
     }
     int32_t mode = gds_mode(d);
-    if (mode >= 0) gdev_color_mode(c, r, g, b, mode);
+    if (mode >= 0) gdev_print_color(c, r, g, b, mode);
 }
 
 double gds_pen_width(const gdev_screen* d, int32_t pen, double w)
 {
-    const gr_ctx* c = d->ctx;
-    if (c->pen_table_mode) return c->pens[(pen >= 0 && pen < 10) ? pen : 0].width;
-    return w * (d->right - d->left - 1) / c->xextent;
+    const ginfodf* c = d->ctx;
+    if (c->regs.usepens) return c->out.pens[(pen >= 0 && pen < 10) ? pen : 0].width;
+    return w * (d->right - d->left - 1) / c->regs.xmetric;
 }
 
 void gds_move_to(gdev_screen* d, double x, double y, bool pat);
@@ -57,7 +57,7 @@ void gds_segment(gdev_screen* d, double x1, double y1, double x2, double y2, boo
 
 void gds_track_init(gdev_screen* d)
 {
-    double m = std::max(d->ctx->xextent, d->ctx->yextent);
+    double m = std::max(d->ctx->regs.xmetric, d->ctx->regs.ymetric);
     gr_lstrack_init(&d->track, &d->pattern, 0, m, 0, m);
     gr_lstrack_set_move(&d->track, [](void* u, int32_t x, int32_t y, int32_t) {
         gds_move_to(static_cast<gdev_screen*>(u), x, y, false);
@@ -73,8 +73,8 @@ void gds_track_init(gdev_screen* d)
 
 void gds_set_cur(gdev_screen* d, double x, double y)
 {
-    d->ctx->cur_x = x;
-    d->ctx->cur_y = y;
+    d->ctx->opt.xcur = x;
+    d->ctx->opt.ycur = y;
     d->px = gdev_x_to_px(d, x);
     d->py = gdev_y_to_px(d, y);
 }
@@ -117,14 +117,14 @@ void gds_segment(gdev_screen* d, double x1, double y1, double x2, double y2, boo
 
 void gds_marker(gdev_screen* d, double x, double y, double size)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     gds_set_cur(d, x, y);
-    int sym = c->marker_symbol;
+    int sym = c->regs.symbol;
     if (sym > 18) return;
     static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
     double s = size;
     if (sym >= 4 && sym <= 7) s = static_cast<int32_t>(2 * size / 3);
-    if (sym >= 1 && sym <= 7) s = s * c->symmag[mag_of[sym]] / 100.0 + 0.5;
+    if (sym >= 1 && sym <= 7) s = s * c->out.symmag[mag_of[sym]] / 100.0 + 0.5;
     if (sym == 8) s = std::sqrt(2 * s * s);
     double t = gdev_dx_to_px(d, s);
     const double cx = gdev_x_to_px(d, x), cy = gdev_y_to_px(d, y);
@@ -199,44 +199,44 @@ void gds_marker(gdev_screen* d, double x, double y, double size)
 
 void gds_select(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
-    switch (c->op_subop) {
+    ginfodf* c = d->ctx;
+    switch (c->opt.sub) {
     case 5: {
-        int32_t r = c->line_r, g = c->line_g, b = c->line_b;
-        gds_pen_color(d, c->pen_number, &r, &g, &b);
+        int32_t r = c->regs.curpen.r, g = c->regs.curpen.g, b = c->regs.curpen.b;
+        gds_pen_color(d, c->regs.pen, &r, &g, &b);
         d->pen = {r, g, b, 1};
-        d->pen_px = gds_pen_width(d, c->pen_number, c->line_width);
-        d->pattern = c->line_pattern;
+        d->pen_px = gds_pen_width(d, c->regs.pen, c->regs.curpen.width);
+        d->pattern = c->regs.curpen.dash;
         d->view->set_stroke(d->pen, d->pen_px);
         break;
     }
     case 9: {
-        int32_t r = c->shade_r, g = c->shade_g, b = c->shade_b;
-        gds_pen_color(d, c->pen_number, &r, &g, &b);
-        double in = c->shade_intensity;
+        int32_t r = c->regs.curshade.r, g = c->regs.curshade.g, b = c->regs.curshade.b;
+        gds_pen_color(d, c->regs.pen, &r, &g, &b);
+        double in = c->regs.curshade.level;
         gw_rgba shade{static_cast<int>(r * in / 100), static_cast<int>(g * in / 100), static_cast<int>(b * in / 100), 1};
-        if (c->fill_kind < 10) d->fill = shade;
-        else if (c->fill_kind == 100) d->fill = {d->bg.r, d->bg.g, d->bg.b, 1};
-        else if (c->fill_kind == 99) d->fill.a = 0;
+        if (c->regs.curshade.pattern < 10) d->fill = shade;
+        else if (c->regs.curshade.pattern == 100) d->fill = {d->bg.r, d->bg.g, d->bg.b, 1};
+        else if (c->regs.curshade.pattern == 99) d->fill.a = 0;
         d->view->set_fill(d->fill);
         break;
     }
     case 15: {
-        int32_t r = c->text_r, g = c->text_g, b = c->text_b;
-        gds_pen_color(d, c->pen_number, &r, &g, &b);
+        int32_t r = c->regs.curtext.r, g = c->regs.curtext.g, b = c->regs.curtext.b;
+        gds_pen_color(d, c->regs.pen, &r, &g, &b);
         d->textc = {r, g, b, 1};
-        d->text_angle = c->text_angle;
-        d->text_h = c->text_halign;
-        d->text_v = c->text_valign;
-        int f = c->text_halign == 0 ? 1 : c->text_halign == 1 ? 2 : c->text_halign == 2 ? 4 : 9;
-        if (c->text_valign <= 1) f += 8;
-        else if (c->text_valign == 2) f += 16;
-        else if (c->text_valign == 3) f += 32;
+        d->text_angle = c->regs.curtext.angle;
+        d->text_h = c->regs.curtext.halign;
+        d->text_v = c->regs.curtext.valign;
+        int f = c->regs.curtext.halign == 0 ? 1 : c->regs.curtext.halign == 1 ? 2 : c->regs.curtext.halign == 2 ? 4 : 9;
+        if (c->regs.curtext.valign <= 1) f += 8;
+        else if (c->regs.curtext.valign == 2) f += 16;
+        else if (c->regs.curtext.valign == 3) f += 32;
         d->text_flags = f;
-        d->text_px = gdev_dy_to_px(d, c->yextent * c->text_size / (d->page_h * 72));
+        d->text_px = gdev_dy_to_px(d, c->regs.ymetric * c->regs.curtext.size / (d->page_h * 72));
         break;
     }
-    case 192: d->view->set_antialias(c->op_byte != 0); break;
+    case 192: d->view->set_antialias(c->opt.antialias != 0); break;
     default: break;
     }
 }
@@ -247,9 +247,9 @@ int16_t gds_i16(double v) { return static_cast<int16_t>(std::clamp(std::trunc(v)
 
 void gds_page(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
-    double w = c->page_w, h = c->page_h;
-    if (c->pen_table_mode && !d->usegphsize) {
+    ginfodf* c = d->ctx;
+    double w = c->opt.xsize, h = c->opt.ysize;
+    if (c->regs.usepens && !d->usegphsize) {
         w = d->xsize;
         h = d->ysize;
     }
@@ -259,14 +259,14 @@ void gds_page(gdev_screen* d)
     if (c->printing) {
         d->right = gds_i16(d->left + d->xmag / 100.0 * (w * 72 * d->mag / 100.0));
         d->bottom = gds_i16(d->top + d->ymag / 100.0 * (h * 72 * d->mag / 100.0));
-    } else if (c->copying || c->pdf) {
+    } else if (c->exporting_bitmap || c->exporting) {
         double W, H;
-        if (c->pen_table_mode) {
+        if (c->regs.usepens) {
             W = d->xmag / 100.0 * (d->resx * w * d->mag / 100.0);
             H = d->ymag / 100.0 * (h * d->resy * d->mag / 100.0);
         } else {
-            W = d->xmag / 100.0 * (std::trunc(c->page_xext) * d->mag / 100.0);
-            H = d->ymag / 100.0 * (std::trunc(c->page_yext) * d->mag / 100.0);
+            W = d->xmag / 100.0 * (std::trunc(c->opt.xmetric) * d->mag / 100.0);
+            H = d->ymag / 100.0 * (std::trunc(c->opt.ymetric) * d->mag / 100.0);
         }
         // The larger side is capped at 32000 and the other keeps the ratio.
         if (W > 32000 || H > 32000) {
@@ -291,10 +291,10 @@ void gds_page(gdev_screen* d)
         d->bottom = gds_i16(b);
     }
     if (!d->view) return;
-    int32_t r = c->op_r, g = c->op_g, b = c->op_b;
+    int32_t r = c->opt.r, g = c->opt.g, b = c->opt.b;
     gds_pen_color(d, 0, &r, &g, &b);
     d->bg = {r, g, b, 1};
-    d->pen_px = c->pen_table_mode ? c->pens[0].width : (d->right - d->left - 1) * c->line_width / c->xextent;
+    d->pen_px = c->regs.usepens ? c->out.pens[0].width : (d->right - d->left - 1) * c->regs.curpen.width / c->regs.xmetric;
     double l, t, rr, bb;
     d->view->bounds(&l, &t, &rr, &bb);
     d->view->set_fill(d->bg);
@@ -310,7 +310,7 @@ template <class F>
 void gds_serset_loop(gdev_screen* d, F body)
 {
     int32_t keep = serset_current_id();
-    if (serset_select(d->ctx->op_serset) != 0) {
+    if (serset_select(d->ctx->opt.serset) != 0) {
         serset_use_id(keep);
         return;
     }
@@ -321,48 +321,48 @@ void gds_serset_loop(gdev_screen* d, F body)
 
 void gds_scatter(gdev_screen* d, int op)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     double ms1 = 1, mo1 = 0, ms2 = 1, mo2 = 0;
     if (op == 146) {
         int32_t keep = serset_current_id();
-        if (serset_select(c->op_serset) == 0) {
-            gr_linmap(serset_var_min(c->op_var[0]), serset_var_max(c->op_var[0]), c->op_box[0], c->op_box[2], &ms1, &mo1);
-            gr_linmap(serset_var_min(c->op_var[1]), serset_var_max(c->op_var[1]), c->op_box[1], c->op_box[3], &ms2, &mo2);
+        if (serset_select(c->opt.serset) == 0) {
+            gr_linmap(serset_var_min(c->opt.xvar), serset_var_max(c->opt.xvar), c->opt.box.x0, c->opt.box.x1, &ms1, &mo1);
+            gr_linmap(serset_var_min(c->opt.yvar), serset_var_max(c->opt.yvar), c->opt.box.y0, c->opt.box.y1, &ms2, &mo2);
         }
         serset_use_id(keep);
     }
-    const double rxlo = gr_data_x(c, c->region_xlo), rxhi = gr_data_x(c, c->region_xhi);
-    const double rylo = gr_data_y(c, c->region_ylo), ryhi = gr_data_y(c, c->region_yhi);
+    const double rxlo = gr_map_x(c, c->regs.xbounds[0]), rxhi = gr_map_x(c, c->regs.xbounds[1]);
+    const double rylo = gr_map_y(c, c->regs.ybounds[0]), ryhi = gr_map_y(c, c->regs.ybounds[1]);
     gds_serset_loop(d, [&](int32_t r) {
-        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return;
         if (op == 146) {
-            gds_marker(d, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->marker_size);
+            gds_marker(d, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->regs.symbolsize);
             return;
         }
-        double x = gr_data_x(c, a), y = gr_data_y(c, b);
+        double x = gr_map_x(c, a), y = gr_map_y(c, b);
         if (op == 154) {
-            double w = serset_get_num(c->op_var[2], r);
+            double w = serset_get_num(c->opt.wvar, r);
             if (mv_is_missing(w) || w < 0) return;
-            gds_marker(d, x, y, c->marker_size * (std::sqrt(w) * c->op_double));
+            gds_marker(d, x, y, c->regs.symbolsize * (std::sqrt(w) * c->opt.weightscale));
             return;
         }
-        if (c->jitter != 0) {
-            int32_t seed = static_cast<int32_t>(c->jitter_seed);
-            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->jitter);
-            c->jitter_seed = seed;
+        if (c->regs.jitter != 0) {
+            int32_t seed = static_cast<int32_t>(c->regs.jitterseed);
+            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->regs.jitter);
+            c->regs.jitterseed = seed;
         }
-        gds_marker(d, std::trunc(x), std::trunc(y), c->marker_size);
+        gds_marker(d, std::trunc(x), std::trunc(y), c->regs.symbolsize);
     });
 }
 
 void gds_connected(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     bool fresh = true;
     gds_serset_loop(d, [&](int32_t r) {
         gr_connect_point(
-            c, serset_get_num(c->op_var[0], r), serset_get_num(c->op_var[1], r), fresh,
+            c, serset_get_num(c->opt.xvar, r), serset_get_num(c->opt.yvar, r), fresh,
             [&](double x, double y) { gds_move_to(d, x, y, true); },
             [&](double x, double y) { gds_line_to(d, x, y, true); });
     });
@@ -379,7 +379,7 @@ void gds_text(gdev_screen* d, double x, double y, const char* text)
 
 int gdev_screen_op(gdev_screen* d, int op)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     if (op == 15) {
         gds_end(d);
         d->ended = 1;
@@ -400,13 +400,13 @@ int gdev_screen_op(gdev_screen* d, int op)
     if (!d->view) return 0;
     switch (op) {
     case 0: gds_page(d); break;
-    case 48: gds_segment(d, c->x1, c->y1, c->x2, c->y2, true); break;
-    case 49: gds_line_to(d, c->x2, c->y2, true); break;
-    case 50: gds_move_to(d, c->x1, c->y1, true); break;
+    case 48: gds_segment(d, c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2, true); break;
+    case 49: gds_line_to(d, c->opt.x2, c->opt.y2, true); break;
+    case 50: gds_move_to(d, c->opt.x1, c->opt.y1, true); break;
     case 51:
     case 62: {
-        double ax = std::trunc(gdev_x_to_px(d, c->x1)), ay = std::trunc(gdev_y_to_px(d, c->y1));
-        double bx = std::trunc(gdev_x_to_px(d, c->x2)), by = std::trunc(gdev_y_to_px(d, c->y2));
+        double ax = std::trunc(gdev_x_to_px(d, c->opt.x1)), ay = std::trunc(gdev_y_to_px(d, c->opt.y1));
+        double bx = std::trunc(gdev_x_to_px(d, c->opt.x2)), by = std::trunc(gdev_y_to_px(d, c->opt.y2));
         double x = std::min(ax, bx), y = std::min(ay, by), w = std::fabs(bx - ax), h = std::fabs(by - ay);
         if (op == 51) {
             d->view->fill_rect(x, y, w, h);
@@ -415,16 +415,16 @@ int gdev_screen_op(gdev_screen* d, int op)
             d->view->fill_oval(x, y, w, h);
             d->view->frame_oval(x, y, w, h);
         }
-        gds_set_cur(d, c->x2, c->y2);
+        gds_set_cur(d, c->opt.x2, c->opt.y2);
         break;
     }
-    case 52: gds_marker(d, c->x1, c->y1, c->marker_size); break;
-    case 55: gds_marker(d, c->cur_x, c->cur_y, c->marker_size); break;
-    case 61: gds_marker(d, c->x1, c->y1, c->op_int); break;
-    case 56: gds_text(d, c->cur_x, c->cur_y, c->op_text); break;
-    case 150: gds_text(d, c->x1, c->y1, c->op_text); break;
-    case 57: gds_line_to(d, c->cur_x + c->x2, c->cur_y + c->y2, true); break;
-    case 58: gds_move_to(d, c->cur_x + c->x1, c->cur_y + c->y1, true); break;
+    case 52: gds_marker(d, c->opt.x1, c->opt.y1, c->regs.symbolsize); break;
+    case 55: gds_marker(d, c->opt.xcur, c->opt.ycur, c->regs.symbolsize); break;
+    case 61: gds_marker(d, c->opt.x1, c->opt.y1, c->opt.size); break;
+    case 56: gds_text(d, c->opt.xcur, c->opt.ycur, c->opt.text); break;
+    case 150: gds_text(d, c->opt.x1, c->opt.y1, c->opt.text); break;
+    case 57: gds_line_to(d, c->opt.xcur + c->opt.x2, c->opt.ycur + c->opt.y2, true); break;
+    case 58: gds_move_to(d, c->opt.xcur + c->opt.x1, c->opt.ycur + c->opt.y1, true); break;
     case 59:
     case 144:
         if (d->path_open) d->view->path_end();
@@ -433,7 +433,7 @@ int gdev_screen_op(gdev_screen* d, int op)
         break;
     case 60:
         if (!d->path_open) break;
-        d->view->path_close_paint(!c->antialias && d->pen_px < 0.01 ? 0 : d->pen_px);
+        d->view->path_close_paint(!c->regs.antialias && d->pen_px < 0.01 ? 0 : d->pen_px);
         d->view->path_end();
         d->path_open = false;
         break;
@@ -441,16 +441,16 @@ int gdev_screen_op(gdev_screen* d, int op)
         if (d->path_open) d->view->path_stroke(d->pen_px < 0.01 ? 0 : std::max(1.0, d->pen_px));
         break;
     case 66:
-        d->view->curve(gdev_x_to_px(d, c->x1), gdev_y_to_px(d, c->y1), gdev_x_to_px(d, c->x2), gdev_y_to_px(d, c->y2),
-                       gdev_x_to_px(d, c->x3), gdev_y_to_px(d, c->y3), gdev_x_to_px(d, c->x4), gdev_y_to_px(d, c->y4));
-        d->px = gdev_x_to_px(d, c->x4);
-        d->py = gdev_y_to_px(d, c->y4);
+        d->view->curve(gdev_x_to_px(d, c->opt.x1), gdev_y_to_px(d, c->opt.y1), gdev_x_to_px(d, c->opt.x2), gdev_y_to_px(d, c->opt.y2),
+                       gdev_x_to_px(d, c->opt.x3), gdev_y_to_px(d, c->opt.y3), gdev_x_to_px(d, c->opt.x4), gdev_y_to_px(d, c->opt.y4));
+        d->px = gdev_x_to_px(d, c->opt.x4);
+        d->py = gdev_y_to_px(d, c->opt.y4);
         break;
     case 67:
     case 68: {
-        double ox = op == 68 ? c->cur_x : 0, oy = op == 68 ? c->cur_y : 0;
-        double p[6] = {gdev_x_to_px(d, ox + c->x2), gdev_y_to_px(d, oy + c->y2), gdev_x_to_px(d, ox + c->x3),
-                       gdev_y_to_px(d, oy + c->y3), gdev_x_to_px(d, ox + c->x4), gdev_y_to_px(d, oy + c->y4)};
+        double ox = op == 68 ? c->opt.xcur : 0, oy = op == 68 ? c->opt.ycur : 0;
+        double p[6] = {gdev_x_to_px(d, ox + c->opt.x2), gdev_y_to_px(d, oy + c->opt.y2), gdev_x_to_px(d, ox + c->opt.x3),
+                       gdev_y_to_px(d, oy + c->opt.y3), gdev_x_to_px(d, ox + c->opt.x4), gdev_y_to_px(d, oy + c->opt.y4)};
         d->view->curve(d->px, d->py, p[0], p[1], p[2], p[3], p[4], p[5]);
         d->px = p[4];
         d->py = p[5];
@@ -462,8 +462,8 @@ int gdev_screen_op(gdev_screen* d, int op)
     case 149: gds_connected(d); break;
     case 148: gds_select(d); break;
     case 151:
-        d->view->pie(gdev_x_to_px(d, c->x1), gdev_y_to_px(d, c->y1), gdev_dx_to_px(d, c->op_int), 360 - c->op_angle2,
-                     360 - c->op_angle1, d->pen_px);
+        d->view->pie(gdev_x_to_px(d, c->opt.x1), gdev_y_to_px(d, c->opt.y1), gdev_dx_to_px(d, c->opt.size), 360 - c->opt.angle2,
+                     360 - c->opt.angle1, d->pen_px);
         break;
     default: break;
     }

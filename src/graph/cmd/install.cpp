@@ -1,6 +1,7 @@
 // The graph commands: their rows of the dispatcher's table.
 #include "graph/cmd/install.h"
 
+#include "graph/cmd/gdi_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
@@ -8,6 +9,7 @@
 #include "interp/dispatch.h"
 
 const cmd_row graph_cmd_row_table[] = {
+    {"gdi", 3, 0, cmd_gdi},
     {"gprefs", 6, 0, cmd_gprefs},
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},

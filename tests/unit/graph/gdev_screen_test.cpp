@@ -17,15 +17,15 @@
 namespace {
 
 struct Screen : ::testing::Test {
-    gr_ctx ctx;
+    ginfodf ctx;
     gw_recording_view view;
     gdev_screen dev;
     void SetUp() override
     {
         dev.ctx = &ctx;
         dev.view = &view;
-        ctx.page_xext = ctx.xextent = 32000;
-        ctx.page_yext = ctx.yextent = 21333;
+        ctx.opt.xmetric = ctx.regs.xmetric = 32000;
+        ctx.opt.ymetric = ctx.regs.ymetric = 21333;
     }
     std::vector<std::string> drawn_after(size_t from) const
     {
@@ -60,10 +60,10 @@ TEST_F(Screen, CopiesAreCappedAt32000Pixels)
         int w, h;
     } rows[] = {{40000, 20000, 32000, 16000}, {40000, 40000, 32000, 32000}, {20000, 40000, 16000, 32000},
                 {3000, 2000, 3000, 2000}};
-    ctx.copying = 1;
+    ctx.exporting_bitmap = 1;
     for (auto r : rows) {
-        ctx.page_xext = r.xe;
-        ctx.page_yext = r.ye;
+        ctx.opt.xmetric = r.xe;
+        ctx.opt.ymetric = r.ye;
         gdev_screen_op(&dev, 0);
         EXPECT_EQ(dev.right - dev.left, r.w) << r.xe;
         EXPECT_EQ(dev.bottom - dev.top, r.h) << r.ye;
@@ -77,37 +77,37 @@ TEST_F(Screen, GreyModes)
     } rows[] = {{3, 0, 76}, {3, 2, 179}, {2, 0, 85}, {4, 0, 255}, {0, 2, 170}};
     for (auto r : rows) {
         int32_t R = 255, G = 0, B = 0;
-        ctx.reverse = static_cast<uint8_t>(r.reverse);
-        gdev_color_mode(&ctx, &R, &G, &B, r.mode);
+        ctx.regs.naturally_white = static_cast<uint8_t>(r.reverse);
+        gdev_print_color(&ctx, &R, &G, &B, r.mode);
         EXPECT_EQ(R, r.out) << r.mode;
         EXPECT_EQ(G, r.out);
     }
     int32_t R = 10, G = 20, B = 30;
-    gdev_color_mode(&ctx, &R, &G, &B, 1);
+    gdev_print_color(&ctx, &R, &G, &B, 1);
     EXPECT_EQ(G, 20);
 }
 
 TEST_F(Screen, SubPixelMarkerIsADot)
 {
     gdev_screen_op(&dev, 0);
-    ctx.marker_symbol = 1;
-    ctx.x1 = 16000;
-    ctx.y1 = 10000;
-    ctx.op_int = 10;  // about 0.19 pixel on a 600-pixel view
+    ctx.regs.symbol = 1;
+    ctx.opt.x1 = 16000;
+    ctx.opt.y1 = 10000;
+    ctx.opt.size = 10;  // about 0.19 pixel on a 600-pixel view
     size_t n = view.calls.size();
     gdev_screen_op(&dev, 61);
     ASSERT_EQ(view.calls.size(), n + 1);
     EXPECT_EQ(view.calls.back().substr(0, 4), "dot ");
     EXPECT_NE(view.calls.back().find(" 0.90"), std::string::npos);
-    ctx.op_int = 400;
+    ctx.opt.size = 400;
     gdev_screen_op(&dev, 61);
     EXPECT_EQ(view.calls[n + 1].substr(0, 9), "filloval ");
-    ctx.marker_symbol = 255;
+    ctx.regs.symbol = 255;
     n = view.calls.size();
-    ctx.x1 = 100;
+    ctx.opt.x1 = 100;
     gdev_screen_op(&dev, 61);
     EXPECT_EQ(view.calls.size(), n);
-    EXPECT_EQ(ctx.cur_x, 100);
+    EXPECT_EQ(ctx.opt.xcur, 100);
 }
 
 TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
@@ -132,11 +132,11 @@ TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
     const int32_t id = serset_current_id();
     ASSERT_EQ(serset_release(), 0);
     gdev_screen_op(&dev, 0);
-    ctx.xscale = ctx.yscale = 1000;
-    ctx.op_serset = id;
-    ctx.op_var[0] = 0;
-    ctx.op_var[1] = 1;
-    ctx.connect = 4;
+    ctx.regs.xbeta = ctx.regs.ybeta = 1000;
+    ctx.opt.serset = id;
+    ctx.opt.xvar = 0;
+    ctx.opt.yvar = 1;
+    ctx.regs.connect_type = 4;
     size_t n = view.calls.size();
     gdev_screen_op(&dev, 149);
     std::vector<std::string> lines = drawn_after(n);
