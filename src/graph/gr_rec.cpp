@@ -132,7 +132,10 @@ void gr_rec_open_temp(giodf* s, int32_t winno)
     char path[GR_PATH_BYTES];
     util_tmpfile_name(path, 'G', winno);
     int fd = util_tmpfile_create(path);
-    if (fd < 0 && errno == EEXIST && util_tmpfile_new(path) == 0) fd = util_tmpfile_create(path);
+    for (int tries = 0; fd < 0 && errno == EEXIST && tries < 100; ++tries) {
+        util_tmpfile_new(path);
+        fd = util_tmpfile_create(path);
+    }
     if (fd < 0) {
         s->error = GR_RE_FILE;
         return;
