@@ -43,19 +43,11 @@ constexpr uint16_t ctx_symbol_map[224] = {
     0xF8FB, 0xF8FC, 0xF8FD, 0xF8FE, 0,
 };
 
-double ctx_axis(double v, uint8_t transform, double beta, double alpha)
-{
-    if (transform == 2) {
-        if (!(v > 0) || v >= MV_SYS) return -749.5;
-        v = std::log(v);
-    }
-    return v * beta + alpha;
-}
-
 void ctx_copy_face(char* dst, const char* src)
 {
-    strncpy(dst, src, GR_FACE_BYTES - 1);
-    dst[GR_FACE_BYTES - 1] = 0;
+    const size_t n = strnlen(src, GR_FACE_BYTES - 1);
+    memcpy(dst, src, n);
+    dst[n] = 0;
 }
 
 }  // namespace
@@ -244,8 +236,6 @@ void gr_dev_setup(ginfodf* c)
 
 // ---- Graph values to device units ----------------------------------------------------------
 
-double gr_map_x(const ginfodf* c, double v) { return ctx_axis(v, c->regs.xtransform, c->regs.xbeta, c->regs.xalpha); }
-double gr_map_y(const ginfodf* c, double v) { return ctx_axis(v, c->regs.ytransform, c->regs.ybeta, c->regs.yalpha); }
 double gr_units_to_pts(const ginfodf* c, double v) { return v * 72 * c->regs.ysize / c->regs.ymetric; }
 
 void gdev_print_color(const ginfodf* c, int32_t* r, int32_t* g, int32_t* b, int32_t mode)

@@ -8,6 +8,7 @@
 // There is no window system here: every search finds the one built-in
 // context, named "Graph", and the window calls do nothing.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "core/missing.h"
@@ -249,8 +250,24 @@ void gr_dev_setup(ginfodf* c);
 
 // ---- Graph values to device units ----------------------------------------------------------
 
-double gr_map_x(const ginfodf* c, double v);
-double gr_map_y(const ginfodf* c, double v);
+// The natural log first when the transform is 2 (a value it cannot take
+// maps to -749.5), then value times beta plus alpha.
+inline double gr_map_axis(double v, uint8_t transform, double beta, double alpha)
+{
+    if (transform == 2) {
+        if (!(v > 0) || v >= MV_SYS) return -749.5;
+        v = std::log(v);
+    }
+    return v * beta + alpha;
+}
+inline double gr_map_x(const ginfodf* c, double v)
+{
+    return gr_map_axis(v, c->regs.xtransform, c->regs.xbeta, c->regs.xalpha);
+}
+inline double gr_map_y(const ginfodf* c, double v)
+{
+    return gr_map_axis(v, c->regs.ytransform, c->regs.ybeta, c->regs.yalpha);
+}
 inline double gr_scale_dx(const ginfodf* c, double v) { return v * c->regs.xbeta; }
 inline double gr_scale_dy(const ginfodf* c, double v) { return v * c->regs.ybeta; }
 inline double gr_scale_size(const ginfodf* c, double v) { return v * c->regs.gbeta; }

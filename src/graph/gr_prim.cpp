@@ -75,6 +75,31 @@ void pr_text(ginfodf* c, const char* text)
     gr_emit_text(c, c->opt.text, c->opt.textlen);
 }
 
+// An opcode and 16-bit operands, emitted as one piece.
+// Written straight into the stream's buffer when it has room and no saving
+// copy is open (the common case), else through the emitters.
+template <int N>
+void pr_emit16(ginfodf* c, int op, const int32_t (&v)[N])
+{
+    giodf& s = c->stream;
+    uint8_t tmp[1 + 2 * N];
+    const bool direct = !c->regs.record_off && !gr_mirror_active && s.state == GR_RS_WRITE &&
+                        s.len + 1 + 2 * N < GR_REC_BUF;
+    uint8_t* b = direct ? s.buf + s.len : tmp;
+    b[0] = static_cast<uint8_t>(op);
+    for (int i = 0; i < N; ++i) {
+        const auto w = static_cast<uint16_t>(v[i]);
+        b[1 + 2 * i] = static_cast<uint8_t>(w);
+        b[2 + 2 * i] = static_cast<uint8_t>(w >> 8);
+    }
+    if (direct) {
+        s.len += 1 + 2 * N;
+        s.pos += 1 + 2 * N;
+    } else {
+        gr_emit_bytes(c, tmp, 1 + 2 * N);
+    }
+}
+
 int pr_four(ginfodf* c, int op, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     goptdf& o = c->opt;
@@ -83,28 +108,18 @@ int pr_four(ginfodf* c, int op, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     o.y1 = y1;
     o.x2 = x2;
     o.y2 = y2;
-    gr_emit_byte(c, static_cast<uint8_t>(op));
-    pr_coord(c, x1);
-    pr_coord(c, y1);
-    pr_coord(c, x2);
-    pr_coord(c, y2);
+    pr_emit16(c, op, {x1, y1, x2, y2});
     return gr_exec(c);
 }
 
-int pr_two(ginfodf* c, int op, int32_t x, int32_t y, bool second, bool relative)
+// Coordinates and relative offsets are both written in 16 bits.
+int pr_two(ginfodf* c, int op, int32_t x, int32_t y, bool second, bool)
 {
     goptdf& o = c->opt;
     o.op = op;
     (second ? o.x2 : o.x1) = x;
     (second ? o.y2 : o.y1) = y;
-    gr_emit_byte(c, static_cast<uint8_t>(op));
-    if (relative) {
-        gr_emit_i16(c, static_cast<int16_t>(x));
-        gr_emit_i16(c, static_cast<int16_t>(y));
-    } else {
-        pr_coord(c, x);
-        pr_coord(c, y);
-    }
+    pr_emit16(c, op, {x, y});
     return gr_exec(c);
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "core/io_full.h"
-#include "core/strutil.h"
 #include "core/temp_names.h"
 
 namespace {
@@ -89,34 +88,6 @@ void rec_reset_read(giodf* s)
     }
 }
 
-// The n bytes of the next value, or null with error set.
-const uint8_t* rec_take(giodf* s, int32_t n)
-{
-    if (s->error) return nullptr;
-    if (s->state != GR_RS_READ) {
-        s->error = GR_RE_STATE;
-        return nullptr;
-    }
-    if (s->rpos + n > s->len && (!rec_fill(s) || s->rpos + n > s->len)) {
-        s->error = GR_RE_EOD;
-        return nullptr;
-    }
-    const uint8_t* p = s->buf + s->rpos;
-    s->rpos += n;
-    s->pos += n;
-    return p;
-}
-
-template <class T>
-bool rec_get(giodf* s, T* out)
-{
-    const uint8_t* p = rec_take(s, sizeof(T));
-    if (!p) return false;
-    memcpy(out, p, sizeof(T));
-    if (sizeof(T) > 1 && s->byteorder != 2) util_swap_bytes(out, sizeof(T));
-    return true;
-}
-
 }  // namespace
 
 void gr_rec_open_temp(giodf* s, int32_t winno)
@@ -173,7 +144,7 @@ void gr_rec_spill_buf(giodf* s)
     }
 }
 
-void gr_rec_put_bytes(giodf* s, const void* p, int32_t n)
+void gr_rec_put_slow(giodf* s, const void* p, int32_t n)
 {
     if (s->state != GR_RS_WRITE) return;
     if (s->len + n >= GR_REC_BUF) {
@@ -227,41 +198,21 @@ int gr_rec_open_file(giodf* s, const char* path)
     return 0;
 }
 
-int32_t gr_rec_get_byte(giodf* s)
+const uint8_t* gr_rec_take_slow(giodf* s, int32_t n)
 {
-    const uint8_t* p = rec_take(s, 1);
-    return p ? *p : -1;
-}
-
-int32_t gr_rec_get_i16(giodf* s)
-{
-    int16_t v;
-    return rec_get(s, &v) ? v : -1;
-}
-
-int32_t gr_rec_get_coord(giodf* s)
-{
-    int16_t v;
-    if (!rec_get(s, &v)) return -1;
-    return v < -16000 ? v + 65536 : v;
-}
-
-int32_t gr_rec_get_i32(giodf* s)
-{
-    int32_t v;
-    return rec_get(s, &v) ? v : -1;
-}
-
-double gr_rec_get_double(giodf* s)
-{
-    double v;
-    return rec_get(s, &v) ? v : -1.0;
-}
-
-uint64_t gr_rec_get_i64(giodf* s)
-{
-    uint64_t v;
-    return rec_get(s, &v) ? v : 0;
+    if (s->error) return nullptr;
+    if (s->state != GR_RS_READ) {
+        s->error = GR_RE_STATE;
+        return nullptr;
+    }
+    if (s->rpos + n > s->len && (!rec_fill(s) || s->rpos + n > s->len)) {
+        s->error = GR_RE_EOD;
+        return nullptr;
+    }
+    const uint8_t* p = s->buf + s->rpos;
+    s->rpos += n;
+    s->pos += n;
+    return p;
 }
 
 void gr_rec_get_text(giodf* s, char* buf, int32_t n)

@@ -8,6 +8,7 @@
 // read fails at once, until the next rewind.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 constexpr int32_t GR_REC_BUF = 16384;
 constexpr int GR_PATH_BYTES = 5287;
@@ -38,6 +39,8 @@ void gr_rec_open_temp(giodf* s, int32_t winno);
 void gr_rec_begin_write(giodf* s);
 
 void gr_rec_spill_buf(giodf* s);
+void gr_rec_put_slow(giodf* s, const void* p, int32_t n);
+const uint8_t* gr_rec_take_slow(giodf* s, int32_t n);
 
 inline void gr_rec_put_byte(giodf* s, uint8_t v)
 {
@@ -46,10 +49,84 @@ inline void gr_rec_put_byte(giodf* s, uint8_t v)
     ++s->pos;
     if (s->len >= GR_REC_BUF) gr_rec_spill_buf(s);
 }
-void gr_rec_put_bytes(giodf* s, const void* p, int32_t n);
+// n bytes as one value, or as a whole record: a buffer that they would fill
+// is spilled first, so a value never straddles a spill.
+inline void gr_rec_put_bytes(giodf* s, const void* p, int32_t n)
+{
+    if (s->state == GR_RS_WRITE && s->len + n < GR_REC_BUF) {
+        memcpy(s->buf + s->len, p, static_cast<size_t>(n));
+        s->len += n;
+        s->pos += n;
+        return;
+    }
+    gr_rec_put_slow(s, p, n);
+}
 inline void gr_rec_put_i16(giodf* s, int16_t v) { gr_rec_put_bytes(s, &v, 2); }
 inline void gr_rec_put_i32(giodf* s, int32_t v) { gr_rec_put_bytes(s, &v, 4); }
 inline void gr_rec_put_double(giodf* s, double v) { gr_rec_put_bytes(s, &v, 8); }
+
+// The next n bytes, or null with error set.
+inline const uint8_t* gr_rec_take(giodf* s, int32_t n)
+{
+    if (s->error == 0 && s->state == GR_RS_READ && s->rpos + n <= s->len) {
+        const uint8_t* p = s->buf + s->rpos;
+        s->rpos += n;
+        s->pos += n;
+        return p;
+    }
+    return gr_rec_take_slow(s, n);
+}
+
+template <class T>
+inline bool gr_rec_get_value(giodf* s, T* out)
+{
+    const uint8_t* p = gr_rec_take(s, sizeof(T));
+    if (!p) return false;
+    memcpy(out, p, sizeof(T));
+    if (s->byteorder != 2) {
+        auto* b = reinterpret_cast<uint8_t*>(out);
+        for (size_t i = 0; i < sizeof(T) / 2; ++i) {
+            const uint8_t t = b[i];
+            b[i] = b[sizeof(T) - 1 - i];
+            b[sizeof(T) - 1 - i] = t;
+        }
+    }
+    return true;
+}
+
+inline int32_t gr_rec_get_byte(giodf* s)
+{
+    const uint8_t* p = gr_rec_take(s, 1);
+    return p ? *p : -1;
+}
+inline int32_t gr_rec_get_i16(giodf* s)
+{
+    int16_t v;
+    return gr_rec_get_value(s, &v) ? v : -1;
+}
+// A 16-bit value read as signed, except that values below -16000 are taken
+// as unsigned: -16000 to 49535.
+inline int32_t gr_rec_get_coord(giodf* s)
+{
+    int16_t v;
+    if (!gr_rec_get_value(s, &v)) return -1;
+    return v < -16000 ? v + 65536 : v;
+}
+inline int32_t gr_rec_get_i32(giodf* s)
+{
+    int32_t v;
+    return gr_rec_get_value(s, &v) ? v : -1;
+}
+inline double gr_rec_get_double(giodf* s)
+{
+    double v;
+    return gr_rec_get_value(s, &v) ? v : -1.0;
+}
+inline uint64_t gr_rec_get_i64(giodf* s)
+{
+    uint64_t v;
+    return gr_rec_get_value(s, &v) ? v : 0;
+}
 
 void gr_rec_flush(giodf* s);
 // 1 when the stream cannot be read (idle, or failed), else 0.
@@ -58,12 +135,6 @@ int gr_rec_rewind(giodf* s);
 // in fd. 0, or 1 with error set.
 int gr_rec_open_file(giodf* s, const char* path);
 
-int32_t gr_rec_get_byte(giodf* s);
-int32_t gr_rec_get_i16(giodf* s);
-int32_t gr_rec_get_coord(giodf* s);
-int32_t gr_rec_get_i32(giodf* s);
-double gr_rec_get_double(giodf* s);
-uint64_t gr_rec_get_i64(giodf* s);
 // n bytes and a NUL after them into buf (n + 1 bytes).
 void gr_rec_get_text(giodf* s, char* buf, int32_t n);
 // whence 0: to absolute position p (0, or -1); 1: the position; else -1.

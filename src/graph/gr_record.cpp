@@ -8,18 +8,10 @@
 #include "core/output.h"
 
 int gr_saving_fd = -1;
+int gr_saving_failed = 0;
+gph_mirror* gr_mirror_active = nullptr;
 
 namespace {
-
-gph_mirror* rc_mirror = nullptr;
-
-void rc_put(ginfodf* c, const void* p, int32_t n, int copy)
-{
-    if (!c || c->regs.record_off) return;
-    if (n == 1) gr_rec_put_byte(&c->stream, *static_cast<const uint8_t*>(p));
-    else gr_rec_put_bytes(&c->stream, p, n);
-    if (copy && rc_mirror) gr_mirror_put(rc_mirror, p, n);
-}
 
 void rc_apply_reg(ginfodf* c)
 {
@@ -148,6 +140,21 @@ bool rc_read_reg(giodf* s, goptdf& o)
     return true;
 }
 
+// n 16-bit coordinates taken at once (one bounds check for the record).
+template <int N>
+bool rc_coords(giodf* s, double* const (&out)[N])
+{
+    const uint8_t* p = gr_rec_take(s, 2 * N);
+    if (!p) return false;
+    for (int i = 0; i < N; ++i) {
+        int16_t v;
+        memcpy(&v, p + 2 * i, 2);
+        if (s->byteorder != 2) v = static_cast<int16_t>((static_cast<uint16_t>(v) >> 8) | (static_cast<uint16_t>(v) << 8));
+        *out[i] = v < -16000 ? v + 65536 : v;
+    }
+    return true;
+}
+
 void rc_serset3(giodf* s, goptdf& o)
 {
     o.serset = gr_rec_get_i16(s);
@@ -156,11 +163,6 @@ void rc_serset3(giodf* s, goptdf& o)
 }
 
 }  // namespace
-
-void gr_emit_byte(ginfodf* c, uint8_t v, int copy) { rc_put(c, &v, 1, copy); }
-void gr_emit_i16(ginfodf* c, int16_t v, int copy) { rc_put(c, &v, 2, copy); }
-void gr_emit_i32(ginfodf* c, int32_t v, int copy) { rc_put(c, &v, 4, copy); }
-void gr_emit_double(ginfodf* c, double v, int copy) { rc_put(c, &v, 8, copy); }
 
 void gr_emit_text(ginfodf* c, const char* text, int32_t n)
 {
@@ -189,7 +191,7 @@ void gr_regs_reset(regdf* r)
     *r = d;
 }
 
-int gr_exec(ginfodf* c)
+void gr_exec_regs(ginfodf* c)
 {
     goptdf& o = c->opt;
     if (o.op == GR_OP_SETREG) rc_apply_reg(c);
@@ -201,22 +203,22 @@ int gr_exec(ginfodf* c)
         c->regs.ysize = o.ysize;
         c->regs.background = {o.r, o.g, o.b};
     }
-    if (!c->regs.maybedraw || !c->device) return 0;
-    return c->device(c->devdata, o.op) ? 1 : 0;
 }
 
 int gr_end_graph(ginfodf* c)
 {
     c->opt.op = GR_OP_END;
     gr_emit_byte(c, GR_OP_END);
-    if (rc_mirror) {
-        gr_mirror_free(rc_mirror);
-        rc_mirror = nullptr;
+    if (gr_mirror_active) {
+        gr_mirror_free(gr_mirror_active);
+        gr_mirror_active = nullptr;
     }
     return gr_exec(c);
 }
 
-int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op)
+namespace {
+
+inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op)
 {
     goptdf& o = c->opt;
     o.op = op;
@@ -234,18 +236,13 @@ int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op)
         o.b = gr_rec_get_byte(s);
         break;
     case GR_OP_LINE: case GR_OP_RECTANGLE: case GR_OP_OVAL:
-        o.x1 = gr_rec_get_coord(s);
-        o.y1 = gr_rec_get_coord(s);
-        o.x2 = gr_rec_get_coord(s);
-        o.y2 = gr_rec_get_coord(s);
+        if (!rc_coords<4>(s, {&o.x1, &o.y1, &o.x2, &o.y2})) return 691;
         break;
     case GR_OP_LINETO:
-        o.x2 = gr_rec_get_coord(s);
-        o.y2 = gr_rec_get_coord(s);
+        if (!rc_coords<2>(s, {&o.x2, &o.y2})) return 691;
         break;
     case GR_OP_MOVETO: case GR_OP_POINT:
-        o.x1 = gr_rec_get_coord(s);
-        o.y1 = gr_rec_get_coord(s);
+        if (!rc_coords<2>(s, {&o.x1, &o.y1})) return 691;
         break;
     case GR_OP_SLEEP: o.ms = gr_rec_get_i32(s); break;
     case GR_OP_CTEXT: case GR_OP_EXTCTEXT:
@@ -339,13 +336,17 @@ int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op)
     return gr_exec(c);
 }
 
+}  // namespace
+
+int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op) { return rc_play(c, s, op); }
+
 int32_t gr_rec_replay(ginfodf* c, giodf* s)
 {
     if (gr_rec_rewind(s)) return 691;
     if (c->device) c->device(c->devdata, GR_DEV_BEGIN);
     int32_t rc;
     do {
-        rc = gr_rec_play_op(c, s, gr_rec_get_byte(s));
+        rc = rc_play(c, s, gr_rec_get_byte(s));
     } while (rc == 0);
     if (c->device) c->device(c->devdata, GR_DEV_END);
     return rc;
@@ -392,13 +393,13 @@ int32_t gr_rec_error(int32_t code, const char* name)
 
 gph_mirror* gr_mirror_new(int fd)
 {
-    if (rc_mirror) gr_mirror_free(rc_mirror);
-    rc_mirror = new (std::nothrow) gph_mirror;
-    if (rc_mirror) rc_mirror->fd = fd;
-    return rc_mirror;
+    if (gr_mirror_active) gr_mirror_free(gr_mirror_active);
+    gr_mirror_active = new (std::nothrow) gph_mirror;
+    if (gr_mirror_active) gr_mirror_active->fd = fd;
+    return gr_mirror_active;
 }
 
-gph_mirror* gr_mirror_current() { return rc_mirror; }
+gph_mirror* gr_mirror_current() { return gr_mirror_active; }
 
 void gr_mirror_put(gph_mirror* m, const void* p, int32_t n)
 {
@@ -420,7 +421,8 @@ int gr_mirror_free(gph_mirror* m)
     if (!m) return 0;
     gr_mirror_flush(m);
     const int failed = m->failed;
-    if (m == rc_mirror) rc_mirror = nullptr;
+    if (failed) gr_saving_failed = 1;
+    if (m == gr_mirror_active) gr_mirror_active = nullptr;
     delete m;
     return failed;
 }

@@ -26,18 +26,47 @@ enum : int {
 constexpr uint8_t GR_VERSION_LIVE = 35, GR_VERSION_OLD = 8;
 constexpr uint8_t GR_MAGIC = 132;
 
+// The saving copy of old-style plots: the bytes the stream receives, also
+// written to a file the owning command opened. A failed write is kept:
+// later writes are skipped, gr_mirror_failed reports it, and
+// gr_saving_failed keeps it after the copy is released.
+struct gph_mirror {
+    int fd = -1;
+    int32_t count = 0;
+    uint8_t buf[512];
+    uint8_t failed = 0;
+};
+extern gph_mirror* gr_mirror_active;
+extern int gr_saving_failed;
+void gr_mirror_put(gph_mirror* m, const void* p, int32_t n);
+
 // Emitters: nothing for a null context or while recording is off; else to
-// the stream, and to the saving copy when one is open and copy is set.
-void gr_emit_byte(ginfodf* c, uint8_t v, int copy = 1);
-void gr_emit_i16(ginfodf* c, int16_t v, int copy = 1);
-void gr_emit_i32(ginfodf* c, int32_t v, int copy = 1);
-void gr_emit_double(ginfodf* c, double v, int copy = 1);
+// the stream, and to the saving copy when one is open and copy is set. A
+// whole record may go at once.
+inline void gr_emit_bytes(ginfodf* c, const void* p, int32_t n, int copy = 1)
+{
+    if (!c || c->regs.record_off) return;
+    if (n == 1) gr_rec_put_byte(&c->stream, *static_cast<const uint8_t*>(p));
+    else gr_rec_put_bytes(&c->stream, p, n);
+    if (copy && gr_mirror_active) gr_mirror_put(gr_mirror_active, p, n);
+}
+inline void gr_emit_byte(ginfodf* c, uint8_t v, int copy = 1) { gr_emit_bytes(c, &v, 1, copy); }
+inline void gr_emit_i16(ginfodf* c, int16_t v, int copy = 1) { gr_emit_bytes(c, &v, 2, copy); }
+inline void gr_emit_i32(ginfodf* c, int32_t v, int copy = 1) { gr_emit_bytes(c, &v, 4, copy); }
+inline void gr_emit_double(ginfodf* c, double v, int copy = 1) { gr_emit_bytes(c, &v, 8, copy); }
 // A text operand: its length with the NUL as an i16, then the bytes.
 void gr_emit_text(ginfodf* c, const char* text, int32_t n);
 
 // Applies the current record (opt.op) to the registers and hands it to the
 // device: 1 when the device asks to stop, else 0.
-int gr_exec(ginfodf* c);
+void gr_exec_regs(ginfodf* c);
+inline int gr_exec(ginfodf* c)
+{
+    const int op = c->opt.op;
+    if (op == GR_OP_SETREG || op == GR_OP_BEGIN) gr_exec_regs(c);
+    if (!c->regs.maybedraw || !c->device) return 0;
+    return c->device(c->devdata, op) ? 1 : 0;
+}
 int gr_end_graph(ginfodf* c);
 // The registers as record 0 leaves them before it takes its own operands.
 void gr_regs_reset(regdf* r);
@@ -54,18 +83,8 @@ int32_t gr_rec_replay(ginfodf* c, giodf* s);
 // command's return code: 1 gives 0 silently.
 int32_t gr_rec_error(int32_t code, const char* name);
 
-// The saving copy of old-style plots: the bytes the stream receives, also
-// written to a file the owning command opened. A failed write is kept:
-// later writes are skipped and gr_mirror_failed reports it.
-struct gph_mirror {
-    int fd = -1;
-    int32_t count = 0;
-    uint8_t buf[512];
-    uint8_t failed = 0;
-};
 gph_mirror* gr_mirror_new(int fd);
 gph_mirror* gr_mirror_current();
-void gr_mirror_put(gph_mirror* m, const void* p, int32_t n);
 void gr_mirror_flush(gph_mirror* m);
 // Flushes and releases the copy: 0, or 1 when a write failed at any time.
 int gr_mirror_free(gph_mirror* m);

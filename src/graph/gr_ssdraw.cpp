@@ -8,6 +8,7 @@
 
 #include "core/fmt.h"
 #include "core/strutil.h"
+#include "data/dataset.h"
 #include "graph/gr_jitter.h"
 #include "graph/gr_prim.h"
 #include "graph/serset_store.h"
@@ -68,14 +69,40 @@ std::string ss_str_format(const char* format, const char* s)
 
 }  // namespace
 
+// Two variables of an observation; doubles are read from the row at once.
+struct ss_pair {
+    int32_t xvar, yvar, xoff = -1, yoff = -1;
+    ss_pair(int32_t x, int32_t y) : xvar(x), yvar(y)
+    {
+        if (serset_var_type(x) == ST_DOUBLE && serset_var_type(y) == ST_DOUBLE) {
+            xoff = serset_col_offset(x);
+            yoff = serset_col_offset(y);
+        }
+    }
+    void get(int64_t i, double* a, double* b) const
+    {
+        if (xoff >= 0) {
+            if (const uint8_t* row = serset_row(i)) {
+                memcpy(a, row + xoff, 8);
+                memcpy(b, row + yoff, 8);
+                return;
+            }
+        }
+        *a = serset_get_num(xvar, i);
+        *b = serset_get_num(yvar, i);
+    }
+};
+
 void gr_ss_scatter(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar)
 {
     ss_with(serset, [&](int64_t n) {
+        const ss_pair vars(xvar, yvar);
         for (int64_t i = 0; i < n; ++i) {
-            const double a = serset_get_num(xvar, i), b = serset_get_num(yvar, i);
+            double a, b;
+            vars.get(i, &a, &b);
             if (ss_missing(a) || ss_missing(b)) continue;
             double x = gr_map_x(c, a), y = gr_map_y(c, b);
-            ss_jitter(c, &x, &y);
+            if (c->regs.jitter != 0) ss_jitter(c, &x, &y);
             gr_point(c, ss_i(x), ss_i(y));
         }
     });
