@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "graph/gr_layer.h"
 #include "graph/gr_settings.h"
+#include "unicode/loc_tables.h"
 
 ginfodf gr_builtin_ctx;
 
@@ -125,7 +127,10 @@ void gr_ctx_set_name(ginfodf* c, const char* name)
 
 char* gr_window_title(const ginfodf* c, char* buf, const char* name)
 {
-    strcpy(buf, c->gkind == 3 ? "SEM Builder" : "Graph");
+    const char* key = c->gkind == 3 ? "LBL_WINDOW_SEM_BUILDER" : "LBL_WINDOW_GRAPH";
+    const char* label = loc_ui_ex(0, key);
+    if (!label || strcmp(label, key) == 0) label = c->gkind == 3 ? "SEM Builder" : "Graph";
+    snprintf(buf, GR_FACE_BYTES, "%s", label);
     if (name && *name) {
         strcat(buf, " \xe2\x80\x94 ");
         strncat(buf, name, GR_NAME_BYTES - 1);

@@ -227,7 +227,8 @@ int gr_sem_open();
 int gr_ctx_has_name(const ginfodf* c);
 // Copies a name, cut at the bytes the name field holds.
 void gr_ctx_set_name(ginfodf* c, const char* name);
-// The title: "Graph" (or "SEM Builder") and " — name" when named.
+// The title: the localised graph (or SEM builder) label and " — name" when
+// named; buf holds GR_FACE_BYTES.
 char* gr_window_title(const ginfodf* c, char* buf, const char* name);
 
 // Drawing begins and ends (the screen device calls these).

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/numparse.h"
+#include "core/prefs.h"
+#include "core/tokenizer.h"
 #include "graph/gr_prim.h"
+#include "graph/natscale.h"
+#include "trelm/builtins/tlb_geo.h"
 #include "graph/gr_record.h"
 #include "graph/gr_ssdraw.h"
 #include "graph/gr_text.h"
@@ -432,4 +437,165 @@ void gr_data_segment(double x1, double y1, double x2, double y2)
 {
     ginfodf* c = &gr_builtin_ctx;
     gr_line(c, ly_i(gr_map_x(c, x1)), ly_i(gr_map_y(c, y1)), ly_i(gr_map_x(c, x2)), ly_i(gr_map_y(c, y2)));
+}
+
+// ---- Curves in graph coordinates ---------------------------------------------------------------
+
+void gc_pointcloud(int32_t serset, int32_t xvar, int32_t yvar, double x0, double y0, double x1, double y1)
+{
+    if (ginfodf* c = gr_cur_ctx)
+        gr_pointcloud(c, serset, xvar, yvar, ly_i(gr_map_x(c, x0)), ly_i(gr_map_y(c, y0)), ly_i(gr_map_x(c, x1)),
+                      ly_i(gr_map_y(c, y1)));
+}
+void gc_gm_rmoveto(double dx, double dy)
+{
+    if (ginfodf* c = gr_cur_ctx) gr_rmoveto(c, ly_i(gr_scale_size(c, dx)), ly_i(gr_scale_size(c, dy)));
+}
+void gc_gm_rlineto(double dx, double dy)
+{
+    if (ginfodf* c = gr_cur_ctx) gr_rlineto(c, ly_i(gr_scale_size(c, dx)), ly_i(gr_scale_size(c, dy)));
+}
+
+void gc_curvemove(const double* p, double qx, double qy)
+{
+    double q[8];
+    for (int i = 0; i < 8; i += 2) {
+        q[i] = p[i] + qx - p[0];
+        q[i + 1] = p[i + 1] + qy - p[1];
+    }
+    gc_curve(q);
+}
+
+void gc_curvescale(const double* p, double s)
+{
+    double q[8];
+    for (int i = 0; i < 8; i += 2) {
+        q[i] = p[0] + (p[i] - p[0]) * s;
+        q[i + 1] = p[1] + (p[i + 1] - p[1]) * s;
+    }
+    gc_curve(q);
+}
+
+void gc_curverotate(const double* p, double degrees)
+{
+    const double a = degrees * 3.14159265358979323846 / 180, sa = std::sin(a), ca = std::cos(a);
+    double q[8];
+    for (int i = 0; i < 8; i += 2) {
+        const double dx = p[i] - p[0], dy = p[i + 1] - p[1];
+        q[i] = p[0] + dy * sa + dx * ca;
+        q[i + 1] = p[1] + dy * ca - dx * sa;
+    }
+    gc_curve(q);
+}
+
+void gc_curvetrans(const double* p, double q0x, double q0y, double q3x, double q3y)
+{
+    double q[8] = {q0x, q0y, 0, 0, 0, 0, q3x, q3y};
+    geo_ctrl_transform(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], q0x, q0y, q3x, q3y, &q[2], &q[3], &q[4], &q[5]);
+    gc_curve(q);
+}
+
+namespace {
+// The curve of gc_bezier, its points in q.
+void ly_bezier(double* q, double p0x, double p0y, double p3x, double p3y, double p1, double a1, double p2, double a2)
+{
+    q[0] = p0x;
+    q[1] = p0y;
+    q[6] = p3x;
+    q[7] = p3y;
+    geo_ctrl_from_proj(p0x, p0y, p3x, p3y, p1, a1, p2, a2, &q[2], &q[3], &q[4], &q[5]);
+    gc_curve(q);
+}
+}  // namespace
+
+void gc_bezier(double p0x, double p0y, double p3x, double p3y, double p1, double a1, double p2, double a2)
+{
+    double q[8];
+    ly_bezier(q, p0x, p0y, p3x, p3y, p1, a1, p2, a2);
+}
+
+void gc_beziertrans(double p0x, double p0y, double p3x, double p3y, double p1, double a1, double p2, double a2,
+                    double q0x, double q0y, double q3x, double q3y)
+{
+    const double old = std::hypot(p3x - p0x, p3y - p0y);
+    const double f = old == 0 ? 1 : std::hypot(q3x - q0x, q3y - q0y) / old;
+    gc_bezier(q0x, q0y, q3x, q3y, p1 * f, a1, p2 * f, a2);
+}
+
+void gc_bezierwitharrow(double p0x, double p0y, double p3x, double p3y, double p1, double a1, double p2, double a2)
+{
+    ginfodf* c = gr_cur_ctx;
+    if (!c) return;
+    double q[8];
+    ly_bezier(q, p0x, p0y, p3x, p3y, p1, a1, p2, a2);
+    const int32_t mode = c->regs.arrowcurve;
+    if (mode == 1 || mode == 3)
+        gr_arrow_at(c, q[0], q[1], 0.857375 * q[0] + 0.135375 * q[2] + 0.007125 * q[4] + 0.000125 * q[6],
+                    0.857375 * q[1] + 0.135375 * q[3] + 0.007125 * q[5] + 0.000125 * q[7]);
+    if (mode == 2 || mode == 3)
+        gr_arrow_at(c, q[6], q[7], 0.857375 * q[6] + 0.135375 * q[4] + 0.007125 * q[2] + 0.000125 * q[0],
+                    0.857375 * q[7] + 0.135375 * q[5] + 0.007125 * q[3] + 0.000125 * q[1]);
+    if (mode == 1 || mode == 2) gr_moveto(c, ly_i(gr_map_x(c, q[6])), ly_i(gr_map_y(c, q[7])));
+}
+
+// ---- Command support --------------------------------------------------------------------------
+
+int32_t gr_parse_coord(tok_cursor* cur, double* out)
+{
+    const char* t = tok_next(cur, tok_delims_value);
+    if (!t || !*t || syn_str_to_num(t, out, 1) != 0) return 198;
+    return *out >= MV_SYS ? -1 : 0;
+}
+
+std::string gr_parse_objname(tok_cursor* cur)
+{
+    static const char delims[] = " \"'`:;,={}";
+    const char* t = tok_next(cur, delims);
+    std::string w = t ? t : "";
+    if (!w.empty() && (w[0] == '"' || w[0] == '\'')) w.erase(0, 1);
+    if (w == ".") return w;
+    if (w.empty() || cls_find(w.c_str()) == CLS_NULL) return "";
+    return w;
+}
+
+void gr_natscale(double* lo, double* hi, int32_t* n, double* step)
+{
+    if (*n > 1) {
+        stat_scale sc;
+        *n = stat_natscale(*n, *lo, *hi, &sc);
+        *lo = sc.min;
+        *hi = sc.max;
+        *step = sc.step;
+    } else {
+        *n = 2;
+        *step = *hi - *lo;
+    }
+}
+
+// ---- _gedi() and _sedi() -----------------------------------------------------------------------
+
+void gr_gedi_value(const char*, char* out, int cap)
+{
+    if (cap > 0) out[0] = 0;
+}
+
+void gr_sedi_value(const char* arg, char* out, int cap)
+{
+    if (cap <= 0) return;
+    out[0] = 0;
+    tok_cursor cur;
+    tok_init(&cur, arg);
+    const std::string what = tok_next(&cur, tok_delims_std);
+    if (what != "pref" && what != "ispref") return;
+    const std::string group = tok_next(&cur, tok_delims_std), key = tok_next(&cur, tok_delims_std);
+    // Only stored values count, never a registered default.
+    const std::string g = "sedi_" + group;
+    const bool stored = pref_has(g.c_str(), key.c_str());
+    if (what == "ispref") {
+        snprintf(out, static_cast<size_t>(cap), "%s", stored ? "1" : "0");
+    } else if (stored) {
+        char buf[PREF_TEXT_MAX + 1] = {};
+        pref_get_str(g.c_str(), key.c_str(), "", buf, sizeof buf, 0);
+        snprintf(out, static_cast<size_t>(cap), "%s", buf);
+    }
 }

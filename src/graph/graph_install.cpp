@@ -81,6 +81,8 @@ void graph_macro_value(const char* fn, const char* args, char* out, int cap)
 {
     out[0] = 0;
     if (strcmp(fn, "gdi") == 0) gr_gdi_value(args, out, cap);
+    else if (strcmp(fn, "_gedi") == 0) gr_gedi_value(args, out, cap);
+    else if (strcmp(fn, "_sedi") == 0) gr_sedi_value(args, out, cap);
 }
 
 // Discarding and shutdown: the sersets go, and so does the built-in

@@ -5,6 +5,7 @@ display "`gdi(xalpha)'"
 gdi pen = 4
 gdi texthalign = up
 display "`gdi(topwindow)'"
+display "[`_sedi(ispref grid size)'] [`_sedi(pref grid size)'] [`_gedi(mode)']"
 
 * A 6 by 4 inch graph: the longer side gets 32000 device units.
 gdi init 6 4 255 255 255

@@ -3,6 +3,7 @@
 // and serset drawing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -363,6 +364,60 @@ TEST(SersetDrawing, StairstepsAndAreasClosedAtTheBase)
     char m[64];
     EXPECT_STREQ(gr_ss_label_member(m, -3), "__D_N3");
     EXPECT_STREQ(gr_ss_label_member(m, 2.7), "__D_2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphContext, BuiltInSearchesTitlesAndSymbolText)
+{
+    gr_init();
+    EXPECT_EQ(gr_find_graph("Graph", 1), &gr_builtin_ctx);
+    EXPECT_EQ(gr_find_graph("other", 1), nullptr);
+    char title[GR_FACE_BYTES];
+    EXPECT_STREQ(gr_window_title(&gr_builtin_ctx, title, "Graph"), "Graph \xe2\x80\x94 Graph");
+    EXPECT_STREQ(gr_window_title(&gr_builtin_ctx, title, ""), "Graph");
+    uint16_t u[5];
+    gr_symbol_to_unicode(u, "a\xf0\x80\xe2");
+    EXPECT_EQ(u[0], 0x03B1);
+    EXPECT_EQ(u[1], 0xF8FF);
+    EXPECT_EQ(u[2], 0x0080);
+    EXPECT_EQ(u[3], 0x00E2);
+    EXPECT_EQ(u[4], 0);
+}
+
+TEST(GraphRecords, ArrowsOfLengthZeroDrawNoHeadAndTheSavingCopyKeepsItsError)
+{
+    drawn d;
+    d.c->regs.arrowlength = 0;
+    gr_linewitharrow(d.c.get(), 0, 0, 10, 0);
+    EXPECT_EQ(d.lines(), (std::vector<std::string>{"50 0 0", "49 10 0"}));
+    d.rec.lines.clear();
+    d.c->regs.arrowlength = 4;
+    d.c->regs.arrowwidth = 2;
+    d.c->regs.arrowblength = 3;
+    d.c->regs.arrowfill = 0;
+    d.c->regs.arrowline = 2;
+    gr_linewitharrow(d.c.get(), 0, 0, 10, 0);
+    EXPECT_EQ(d.lines(), (std::vector<std::string>{"50 0 0", "49 10 0", "50 10 0", "49 6 -1", "49 7 0", "49 6 1",
+                                                   "49 10 0", "50 10 0"}));
+
+    // A write that fails is kept after the copy is released.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);  // writes to the pipe now fail
+    signal(SIGPIPE, SIG_IGN);
+    gr_saving_failed = 0;
+    gph_mirror* m = gr_mirror_new(fds[1]);
+    ASSERT_NE(m, nullptr);
+    uint8_t bytes[600] = {};
+    gr_mirror_put(m, bytes, 300);
+    gr_mirror_put(m, bytes, 300);  // flushes the first 300
+    EXPECT_TRUE(gr_mirror_failed(m));
+    EXPECT_EQ(gr_mirror_free(m), 1);
+    EXPECT_EQ(gr_saving_failed, 1);
+    close(fds[1]);
 }
 
 }  // namespace
