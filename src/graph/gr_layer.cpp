@@ -7,6 +7,7 @@
 #include "core/numparse.h"
 #include "core/prefs.h"
 #include "core/tokenizer.h"
+#include "graph/gdev_screen.h"
 #include "graph/gr_prim.h"
 #include "graph/natscale.h"
 #include "trelm/builtins/tlb_geo.h"
@@ -56,19 +57,24 @@ void gr_dev_end(ginfodf* c)
 int gr_screen_device(void* data, int op)
 {
     auto* c = static_cast<ginfodf*>(data);
+    // The screen device proper; with no window it has no view to draw on
+    // and acts only where drawing ends.
+    static gdev_screen screen;
+    screen.ctx = c;
     switch (op) {
-    case GR_DEV_BEGIN: c->devdone = 0; return 0;
-    case GR_OP_BEGIN: gr_ctx_begin_draw(c); return 0;
+    case GR_DEV_BEGIN: c->devdone = 0; break;
+    case GR_OP_BEGIN: gr_ctx_begin_draw(c); break;
     case GR_OP_END:
         gr_ctx_end_draw(c);
         c->devdone = 1;
-        return 1;
+        break;
     case GR_DEV_END:
         if (!c->devdone) gr_ctx_end_draw(c);
         c->devdone = 1;
-        return 0;
-    default: return 0;
+        break;
+    default: break;
     }
+    return gdev_screen_op(&screen, op);
 }
 
 int gr_null_device(void*, int op) { return op == GR_OP_END ? 1 : 0; }
