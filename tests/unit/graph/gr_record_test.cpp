@@ -20,6 +20,7 @@
 #include "graph/gr_record.h"
 #include "graph/gr_ssdraw.h"
 #include "graph/serset_store.h"
+#include "support/output_capture.h"
 
 namespace {
 
@@ -237,9 +238,16 @@ TEST(GraphRecords, ReadErrorsAndTheirMessages)
         file_stream fs(r.bytes);
         EXPECT_EQ(fs.play(), r.rc) << r.bytes.size() << " bytes, byte 4 " << int(r.bytes.size() > 4 ? r.bytes[4] : 0);
     }
-    EXPECT_EQ(gr_rec_error(6000, "g.gph"), 610);
-    EXPECT_EQ(gr_rec_error(6003, nullptr), 610);
-    EXPECT_EQ(gr_rec_error(691, "g.gph"), 692);
+    {
+        output_capture out;
+        EXPECT_EQ(gr_rec_error(6000, nullptr), 610);
+        EXPECT_EQ(gr_rec_error(6003, "g.gph"), 610);
+        EXPECT_EQ(gr_rec_error(691, "g.gph"), 692);
+        EXPECT_EQ(out.text(),
+                  "graph not Orvel gph as-is format\n"
+                  "g.gph is from a newer release of Orvel\n"
+                  "error reading gph file\n");
+    }
 
     // A text of 3 characters: count 4 with the NUL, length 3.
     file_stream t({129, 132, 35, 2, 56, 4, 0, 'a', 'b', 'c', 0, 15});
