@@ -290,18 +290,21 @@ TEST(GraphRecords, SettersWriteOnlyChangesUnlessForced)
 
 // ---- Serset drawing -------------------------------------------------------------------
 
-int32_t make_serset(const std::vector<double>& xs, const std::vector<double>& ys)
+int32_t make_serset(const std::vector<double>& xs, const std::vector<double>& ys,
+                    const std::vector<double>& zs = {})
 {
     use_test_tmpdir();
     serset_table_init();
     serset_header_clear();
     serset_add_var("x", "%9.0g", ST_DOUBLE);
     serset_add_var("y", "%9.0g", ST_DOUBLE);
+    if (!zs.empty()) serset_add_var("z", "%9.2f", ST_DOUBLE);
     EXPECT_EQ(serset_new(), 0);
     for (size_t i = 0; i < xs.size(); ++i) {
         uint8_t* row = serset_append_row();
         serset_put_num(row, 0, xs[i]);
         serset_put_num(row, 1, ys[i]);
+        if (!zs.empty()) serset_put_num(row, 2, zs[i]);
     }
     serset_finish_minmax();
     const int32_t id = serset_current_id();
@@ -426,6 +429,66 @@ TEST(GraphRecords, ArrowsOfLengthZeroDrawNoHeadAndTheSavingCopyKeepsItsError)
     EXPECT_EQ(gr_mirror_free(m), 1);
     EXPECT_EQ(gr_saving_failed, 1);
     close(fds[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The drawing records only (register records left out), and the pen the
+// selectors chose.
+std::vector<std::string> drawing_of(const gr_recdev& rec)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : rec.lines)
+        if (l.rfind("148 ", 0) != 0 || l.rfind("148 5 ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+TEST(SersetDrawing, ContoursTakeTheirLevelsColoursAndRestoreThePen)
+{
+    const int32_t id = make_serset({0, 1, 1, 2, 3}, {0, 0, 1, 2, 2}, {0, 0, 0, 1, 1});
+    drawn d;
+    gr_cshadeclear(d.c.get());
+    gr_cshadeset(d.c.get(), 0, 10, 20, 30);
+    gr_cshadeset(d.c.get(), 1, 40, 50, 60);
+    gr_cshadeset(d.c.get(), 500, 1, 1, 1);  // outside the table: ignored
+    d.c->regs.curpen.r = 7;
+    gr_ss_filledcontour(d.c.get(), id, 0, 1, 2);
+    EXPECT_EQ(drawing_of(d.rec), (std::vector<std::string>{
+                                     "148 5 0 10 20 30 1 0", "59", "50 0 0", "49 0 0", "49 1 0", "49 1 1", "60",
+                                     "148 5 0 40 50 60 1 0", "59", "50 2 2", "49 2 2", "49 3 2", "60",
+                                     "148 5 0 7 128 128 1 0"}));
+    EXPECT_EQ(d.c->regs.curpen.r, 7);
+    EXPECT_EQ(d.c->regs.antialias, 1);
+
+    // Line contours: the level's width, the current one for a negative width.
+    drawn l;
+    gr_clinepenclear(l.c.get());
+    EXPECT_EQ(gr_clinepenwidth(l.c.get(), 1, 5), 5);
+    gr_clinepenset(l.c.get(), 0, -1, 0, 0);  // red -1: the current colour
+    gr_clinepenset(l.c.get(), 1, 1, 2, 3);
+    l.c->regs.curpen.width = 2;
+    gr_ss_linecontour(l.c.get(), id, 0, 1, 2, 1);
+    EXPECT_EQ(drawing_of(l.rec), (std::vector<std::string>{
+                                     "148 5 0 128 128 128 2 0", "50 0 0", "49 0 0", "49 1 0", "49 1 1",
+                                     "148 5 0 1 2 3 5 0", "50 2 2", "49 2 2", "49 3 2", "148 5 0 128 128 128 2 0"}));
+    serset_drop_all();
+}
+
+TEST(SersetDrawing, ValuesAndWeightedMarkers)
+{
+    const double M = MV_SYS;
+    const int32_t id = make_serset({1, 2, 3, 4}, {1, 2, 3, M}, {2.5, 4, -1, 9});
+    drawn d;
+    gr_ss_scattervalue(d.c.get(), id, 0, 1, 2, "%9.2f");
+    EXPECT_EQ(d.lines(), (std::vector<std::string>{"150 1 1 2.50", "150 2 2 4.00", "150 3 3 -1.00"}));
+    d.rec.lines.clear();
+    d.c->regs.symbolsize = 100;
+    gr_ss_scatterweight(d.c.get(), id, 0, 1, 2, 0.5);
+    // sqrt(weight) x scale x symbolsize; a negative weight is skipped.
+    EXPECT_EQ(d.lines(), (std::vector<std::string>{"61 1 1 255 79", "61 2 2 255 100"}));
+    serset_drop_all();
 }
 
 }  // namespace
