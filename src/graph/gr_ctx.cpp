@@ -177,12 +177,13 @@ void gr_ctx_set_colors(ginfodf* c)
     c->cache.shade_level = 1.0;
 }
 
-const char* gr_font_resolve(const char* face)
+const char* gr_font_resolve(const char* face, const gr_faces* f)
 {
-    if (strcmp(face, "ovSans") == 0) return gr_screen.f.sans;
-    if (strcmp(face, "ovSerif") == 0) return gr_screen.f.serif;
-    if (strcmp(face, "ovMono") == 0) return gr_screen.f.mono;
-    if (strcmp(face, "ovSymbol") == 0) return gr_screen.f.symbol;
+    if (!f) f = &gr_screen.f;
+    if (strcmp(face, "ovSans") == 0) return f->sans;
+    if (strcmp(face, "ovSerif") == 0) return f->serif;
+    if (strcmp(face, "ovMono") == 0) return f->mono;
+    if (strcmp(face, "ovSymbol") == 0) return f->symbol;
     return face;
 }
 
@@ -200,32 +201,55 @@ void gr_symbol_to_unicode(uint16_t* out, const char* text)
 void gr_dev_setup(ginfodf* c)
 {
     gipendf& o = c->out;
-    // The printer and export groups take the screen group's values until
-    // their own records exist; what differs between targets is set here.
     const gr_screenset& s = gr_screen;
-    o.xsize = s.xsize;
-    o.ysize = s.ysize;
-    o.usegphsize = s.usegphsize;
-    o.vfont = s.orvelfonts;
+    int32_t scheme = s.scheme;
     o.lmargin = o.tmargin = 0;
-    o.mag = o.xmag = o.ymag = 100;
     o.prlogo = o.preview = o.fittopage = 0;
     if (c->printing) {
+        const gr_outset& p = gr_printer;
+        scheme = p.scheme;
+        o.xsize = p.xsize;
+        o.ysize = p.ysize;
+        o.usegphsize = p.usegphsize;
+        o.lmargin = p.lmargin;
+        o.tmargin = p.tmargin;
         o.resx = o.resy = 300;
+        o.mag = p.mag;
+        o.xmag = p.xmag;
+        o.ymag = p.ymag;
+        o.prlogo = p.prlogo;
+        o.preview = p.preview;
+        o.fittopage = p.fittopage;
         o.thickpens = 1;
+        o.vfont = p.orvelfonts;
     } else if (c->exporting || c->exporting_bitmap) {
-        o.resx = o.resy = 300;
+        const gr_pctset& p = gr_gpct;
+        scheme = p.scheme;
+        o.xsize = p.xsize;
+        o.ysize = p.ysize;
+        o.resx = p.resx;
+        o.resy = p.resy;
+        o.usegphsize = p.usegphsize;
+        o.mag = p.mag;
+        o.xmag = p.xmag;
+        o.ymag = p.ymag;
         o.thickpens = 1;
+        o.vfont = p.orvelfonts;
     } else {
+        o.xsize = s.xsize;
+        o.ysize = s.ysize;
+        o.usegphsize = s.usegphsize;
         o.resx = o.resy = c->gkind == 3 ? 72 : 300;
+        o.mag = o.xmag = o.ymag = 100;
         o.thickpens = s.displaythick;
+        o.vfont = s.orvelfonts;
     }
     ctx_copy_face(o.faces[0], s.f.face);
     ctx_copy_face(o.faces[1], s.f.sans);
     ctx_copy_face(o.faces[2], s.f.serif);
     ctx_copy_face(o.faces[3], s.f.mono);
     ctx_copy_face(o.faces[4], s.f.symbol);
-    const gr_scheme* sch = gr_scheme_get(s.scheme);
+    const gr_scheme* sch = gr_scheme_get(scheme);
     for (int i = 0; i < 10; ++i) {
         winpendf& p = o.pens[i];
         p.r = sch->pens[i].r;

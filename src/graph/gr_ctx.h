@@ -95,7 +95,7 @@ struct goptdf {
     double devx = 0, devy = 0;
     double xcur = 0, ycur = 0;
     double x0text = 0, y0text = 0, x1text = 0, y1text = 0;
-    double xmetric = 0, ymetric = 0, xsize = 0, ysize = 0;
+    double xmetric = 0, ymetric = 0, xsize = 6, ysize = 4;
     double xalpha = 0, xbeta = 1, yalpha = 0, ybeta = 1, gbeta = 1, jitter = 0, jitterseed = 0;
     uint8_t antialias = 1;
     double weightscale = 1;
@@ -241,8 +241,10 @@ void gr_ctx_reset_pen(ginfodf* c);
 RGBColor gr_rgb8_to_16(int32_t r, int32_t g, int32_t b);
 void gr_ctx_set_colors(ginfodf* c);
 // The face a generic name stands for ("ovSans", "ovSerif", "ovMono",
-// "ovSymbol" give the configured faces); any other face as given.
-const char* gr_font_resolve(const char* face);
+// "ovSymbol" give those of faces, by default the graph window's); any
+// other face as given.
+struct gr_faces;
+const char* gr_font_resolve(const char* face, const gr_faces* faces = nullptr);
 // Bytes in the Symbol encoding to UTF-16 units, ending with a 0 unit; out
 // holds strlen(text) + 1 units.
 void gr_symbol_to_unicode(uint16_t* out, const char* text);

@@ -10,6 +10,7 @@
 #include "core/strutil.h"
 #include "data/dataset.h"
 #include "graph/gr_jitter.h"
+#include "graph/gr_labels.h"
 #include "graph/gr_prim.h"
 #include "graph/serset_store.h"
 #include "interp/class_node.h"
@@ -41,30 +42,6 @@ void ss_jitter(ginfodf* c, double* x, double* y)
     gr_jitter(x, y, &seed, gr_map_x(c, r.xbounds[0]), gr_map_x(c, r.xbounds[1]), gr_map_y(c, r.ybounds[0]),
               gr_map_y(c, r.ybounds[1]), r.jitter);
     r.jitterseed = seed;
-}
-
-// A string value under a format: only the plain string formats (%s with a
-// width and a justification) are applied; anything else shows the string
-// as it is, so that a format never reaches a printf of its own.
-std::string ss_str_format(const char* format, const char* s)
-{
-    const char* p = format;
-    if (*p != '%') return s;
-    ++p;
-    bool left = false;
-    if (*p == '-') {
-        left = true;
-        ++p;
-    }
-    int width = 0;
-    while (*p >= '0' && *p <= '9' && width < 10000) width = width * 10 + (*p++ - '0');
-    if (*p != 's' || p[1] != 0) return s;
-    std::string v = s;
-    if (static_cast<int>(v.size()) < width) {
-        std::string pad(static_cast<size_t>(width) - v.size(), ' ');
-        v = left ? v + pad : pad + v;
-    }
-    return v;
 }
 
 }  // namespace
@@ -139,21 +116,10 @@ void gr_ss_scattervalue(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, 
                         bool ext)
 {
     ss_with(serset, [&](int64_t n) {
-        const uint16_t t = serset_var_type(var);
-        const bool numeric = t >= 65526 && t <= 65530;
-        char buf[SERSET_MAXROW + 8];
-        char num[256];
         for (int64_t i = 0; i < n; ++i) {
             const double a = serset_get_num(xvar, i), b = serset_get_num(yvar, i);
             if (ss_missing(a) || ss_missing(b)) continue;
-            std::string text;
-            if (numeric) {
-                fmt_to_str_n(num, sizeof num, format, serset_get_num(var, i));
-                text = str_trim(num);
-            } else {
-                serset_get_str(var, i, buf);
-                text = ss_str_format(format, buf);
-            }
+            const std::string text = gr_value_label(var, i, format);
             const int32_t x = ss_i(gr_map_x(c, a)), y = ss_i(gr_map_y(c, b));
             if (ext) gr_exttext(c, x, y, text.c_str());
             else gr_text(c, x, y, text.c_str());
@@ -161,34 +127,18 @@ void gr_ss_scattervalue(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, 
     });
 }
 
-char* gr_ss_label_member(char* dst, double v)
-{
-    if (ss_missing(v)) {
-        char m[32];
-        fmt_to_str_n(m, sizeof m, "%2.0g", v);
-        snprintf(dst, 64, "__D_M%s", str_trim(m));
-    } else if (v >= 0) {
-        snprintf(dst, 64, "__D_%.0f", std::trunc(v));
-    } else {
-        snprintf(dst, 64, "__D_N%.0f", std::trunc(-v));
-    }
-    return dst;
-}
-
 void gr_ss_scatterlabel(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, int32_t var, uint64_t labels,
                         bool ext)
 {
     ss_with(serset, [&](int64_t n) {
-        char member[64];
         for (int64_t i = 0; i < n; ++i) {
             const double a = serset_get_num(xvar, i), b = serset_get_num(yvar, i);
             if (ss_missing(a) || ss_missing(b)) continue;
-            gr_ss_label_member(member, serset_get_num(var, i));
-            const char* text = cls_member_string(labels, member);
-            if (!text || !*text) continue;
+            const std::string text = gr_coded_member_of(labels, serset_get_num(var, i));
+            if (text.empty()) continue;
             const int32_t x = ss_i(gr_map_x(c, a)), y = ss_i(gr_map_y(c, b));
-            if (ext) gr_exttext(c, x, y, text);
-            else gr_text(c, x, y, text);
+            if (ext) gr_exttext(c, x, y, text.c_str());
+            else gr_text(c, x, y, text.c_str());
         }
     });
 }

@@ -13,7 +13,8 @@ void gr_ss_scatter(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar);
 void gr_ss_scatterline(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar);
 void gr_ss_scattervalue(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, int32_t var, const char* format,
                         bool ext = false);
-// labels: the class-system object whose members __D_... hold the labels.
+// labels: the class-system object whose members __D_... hold the labels
+// (gr_coded_member).
 void gr_ss_scatterlabel(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, int32_t var, uint64_t labels,
                         bool ext = false);
 void gr_ss_scatterweight(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, int32_t wvar, double scale);
@@ -21,9 +22,6 @@ void gr_ss_filledcontour(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar,
 void gr_ss_linecontour(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, int32_t levelvar, int use_colors);
 void gr_ss_areas(ginfodf* c, int32_t serset, int32_t xvar, int32_t yvar, int64_t first, int64_t last, double base,
                  int vertical, int gaps_break, int to_base, int outline_only);
-
-// The member name of a label value: __D_3, __D_N3, __D_M. (64 bytes).
-char* gr_ss_label_member(char* dst, double v);
 
 // Contour tables; indexes outside 0-499 are ignored.
 void gr_cshadeclear(ginfodf* c);

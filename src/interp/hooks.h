@@ -74,6 +74,9 @@ struct interp_hooks_t {
     // which) for the argument text, into out (cap bytes). Filled by:
     // graph_install; empty: the empty text.
     void (*graph_macro_value)(const char* fn, const char* args, char* out, int cap) = nullptr;
+    // The windowfont flag (0 or 1) behind c(graph2pdf_windowfont). Filled
+    // by: graph_install; empty: 1, the flag's default.
+    int (*graph_pdf_windowfont)() = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 

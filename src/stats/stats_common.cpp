@@ -44,6 +44,13 @@ char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos)
 
 bool stat_output_shown() { return out_threshold <= OUT_TEXT; }
 
+int32_t stat_varlist_count(const syn_block* b, int32_t n)
+{
+    if (!b->has_vl || b->vl_n < n) return err_rc(102);
+    if (b->vl_n > n) return err_rc(103);
+    return 0;
+}
+
 int32_t stat_no_obs()
 {
     err_rc(2000);

@@ -29,6 +29,10 @@ char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos);
 // Whether text written now is shown (not under quietly).
 bool stat_output_shown();
 
+// Exactly n variables in the parse: 102 (too few) or 103 (too many) after
+// their messages, else 0.
+int32_t stat_varlist_count(const syn_block* b, int32_t n);
+
 // Prints "no observations" and returns 2000 (err_rc alone gives 0 for it,
 // as a by-group with no observations is no error).
 int32_t stat_no_obs();

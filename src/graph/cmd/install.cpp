@@ -3,6 +3,7 @@
 
 #include "graph/cmd/gdi_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
+#include "graph/cmd/natscale_cmd.h"
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
 #include "interp/cmd_ctx.h"
@@ -11,6 +12,8 @@
 const cmd_row graph_cmd_row_table[] = {
     {"gdi", 3, 0, cmd_gdi},
     {"gprefs", 6, 0, cmd_gprefs},
+    {"_natscale", 9, 0, cmd__natscale},
+    {"_tsnatscale", 9, 0, cmd__tsnatscale},
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},
 };

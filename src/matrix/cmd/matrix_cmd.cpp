@@ -28,6 +28,7 @@
 #include "interp/weights.h"
 #include "matrix/cmd/matrix_accum_cmd.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
+#include "matrix/mat_cat.h"
 #include "matrix/mat_expr.h"
 #include "matrix/mat_input.h"
 #include "matrix/mat_list.h"
@@ -512,6 +513,7 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::opaccum: return matrix_opaccum(cur, syn);
     case sub::glsaccum: return matrix_glsaccum(cur, syn);
     case sub::score: return matrix_score(cur, syn, var_mark);
+    case sub::cat: return mat_cat(cur);
     default: return not_available(e.name);
     }
 }

@@ -3,6 +3,12 @@
 
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "stats/cmd/gee_cmd.h"
+#include "stats/cmd/glqm_cmd.h"
+#include "stats/cmd/kalman_cmd.h"
+#include "stats/cmd/ktau_cmd.h"
+#include "stats/cmd/pctile_cmd.h"
+#include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/tabulate.h"
 
@@ -11,6 +17,19 @@ const cmd_row stats_cmd_row_table[] = {
     // tabulate and oneway share one handler
     {"tabulate", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 0); }},
     {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},
+    {"_pctile", 7, 0, cmd__pctile},
+    {"_ktau", 5, 0, cmd__ktau},
+    {"_KDE", 4, 0, cmd__KDE},
+    {"_KDE2", 5, 0, cmd__KDE2},
+    {"_LOWESS", 7, 0, cmd__LOWESS},
+    {"_GEEBT", 5, 0, cmd__GEEBT},
+    {"_GEEUC", 5, 0, cmd__GEEUC},
+    {"_GEERC", 5, 0, cmd__GEERC},
+    {"_glqm_fl", 8, 0, cmd__glqm_fl},
+    {"_glqm_ord", 9, 0, cmd__glqm_ord},
+    {"_glqm_nom", 9, 0, cmd__glqm_nom},
+    {"_glqm_lnu", 9, 0, cmd__glqm_lnu},
+    {"_kalman1", 8, 0, cmd__kalman1},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/missing.h"
+#include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_errors.h"
 #include "trelm/vm/tlv_instance.h"
 #include "trelm/vm/tlv_opcodes.h"
@@ -261,12 +262,6 @@ void join(bool side_by_side)
         tl_errcode = 3250;
         return;
     }
-    if (type == TL_STRUCT || type == TL_CLASS) {
-        // Instances are deep-copied by the instance module, which is not
-        // part of the machine yet.
-        tl_errcode = 3997;
-        return;
-    }
     // The blocks are copied from the operands' data.
     if (!tl_operands_as_arrays(2)) return;
     a = as_value(tl_stk.top[-1]);
@@ -316,7 +311,16 @@ void join(bool side_by_side)
                     auto* d = static_cast<double*>(r->data);
                     const auto* e = static_cast<const double*>(from->data);
                     d[k] = e[s];
-                    d[n + k] = from->cu2 == TL_COMPLEX ? e[elems_of(from) + s] : 0.0;
+                    // A missing real element stays missing in both parts.
+                    d[n + k] = from->cu2 == TL_COMPLEX ? e[elems_of(from) + s] : (mv_is_missing(e[s]) ? e[s] : 0.0);
+                } else if (type == TL_STRUCT || type == TL_CLASS) {
+                    // Every instance is deep-copied: the result shares no
+                    // members with the operands.
+                    auto* slot = &static_cast<void**>(r->data)[k];
+                    if (tl_struct_assign(slot, static_cast<tl_matrix*>(static_cast<void**>(from->data)[s]))) {
+                        tl_free_matrix(r);
+                        return;
+                    }
                 } else if (type == TL_POINTER) {
                     tl_ptr_slot_set(static_cast<void**>(r->data), k, static_cast<void**>(from->data)[s]);
                 } else {

@@ -5,7 +5,6 @@ matrix mlout
 matrix post
 matrix repost
 matrix dissimilarity D = x
-matrix cat
 * a word that is no subcommand goes to the command file
 matrix bogus 1 2
 matrix

@@ -372,9 +372,6 @@ TEST(SersetDrawing, StairstepsAndAreasClosedAtTheBase)
         EXPECT_EQ(serset_current_id(), id);
     }
     serset_drop_all();
-    char m[64];
-    EXPECT_STREQ(gr_ss_label_member(m, -3), "__D_N3");
-    EXPECT_STREQ(gr_ss_label_member(m, 2.7), "__D_2");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "trelm/front/tlf_anova.h"
 #include "trelm/front/tlf_langname.h"
 #include "trelm/front/tlf_msname.h"
-#include "trelm/front/tlf_tricube.h"
+#include "numeric/tricube.h"
 
 namespace {
 

@@ -203,7 +203,6 @@ TEST_F(TlOps, JoinsCheckShapesAndTypes)
         {58, complex(1, 1), str("a"), 3250},
         {74, tl_new_matrix(TL_POINTER, 1, 1), real(1), 3250},
         {58, make_fn("g", {1420, 1420, 3}), real(1), 3102},
-        {58, tl_new_matrix(TL_STRUCT, 1, 1), tl_new_matrix(TL_STRUCT, 1, 1), 3997},
     };
     for (const row& r : errors) {
         call({1420, 1420, 7, 0, 7, 1, r.op, 3}, {r.a, r.b});
