@@ -33,7 +33,7 @@ struct gdev_rect {
 struct gr_object_rec {
     int32_t position = 0;  // of the object's op-69 record in the record stream
     gdev_pencache pens;
-    gr_ctx registers;
+    regdf registers;  // the drawing registers when it began
     gdev_rect geometry, paint;
     double first[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     uint8_t has_first = 0;

@@ -7,36 +7,35 @@
 #include <cstring>
 
 #include "graph/gdev_stroke.h"
-#include "graph/gr_ops_extra.h"
 
 double gdev_x_to_px(const gdev_screen* d, double x)
 {
-    return d->left + x * (d->right - d->left - 1) / d->ctx->xextent + 0.5;
+    return d->left + x * (d->right - d->left - 1) / d->ctx->regs.xmetric + 0.5;
 }
 double gdev_y_to_px(const gdev_screen* d, double y)
 {
-    return d->bottom - (y * (d->bottom - d->top - 1) / d->ctx->yextent + 0.5);
+    return d->bottom - (y * (d->bottom - d->top - 1) / d->ctx->regs.ymetric + 0.5);
 }
-double gdev_dx_to_px(const gdev_screen* d, double dx) { return dx * (d->right - d->left - 1) / d->ctx->xextent + 0.5; }
-double gdev_dy_to_px(const gdev_screen* d, double dy) { return dy * (d->bottom - d->top - 1) / d->ctx->yextent + 0.5; }
-double gdev_px_to_x(const gdev_screen* d, double px) { return d->ctx->xextent * (px - d->left) / (d->right - d->left - 1); }
+double gdev_dx_to_px(const gdev_screen* d, double dx) { return dx * (d->right - d->left - 1) / d->ctx->regs.xmetric + 0.5; }
+double gdev_dy_to_px(const gdev_screen* d, double dy) { return dy * (d->bottom - d->top - 1) / d->ctx->regs.ymetric + 0.5; }
+double gdev_px_to_x(const gdev_screen* d, double px) { return d->ctx->regs.xmetric * (px - d->left) / (d->right - d->left - 1); }
 double gdev_px_to_y(const gdev_screen* d, double py)
 {
-    return d->ctx->xextent * (d->bottom - py) / (d->right - d->left - 1);
+    return d->ctx->regs.xmetric * (d->bottom - py) / (d->right - d->left - 1);
 }
 
 int32_t gdev_font_height(const gdev_screen* d)
 {
     const double m = d->view ? std::trunc(d->view->font_metrics()) : 0;
-    return static_cast<int32_t>(m * d->ctx->yextent / (d->bottom - d->top - 1) + 0.5);
+    return static_cast<int32_t>(m * d->ctx->regs.ymetric / (d->bottom - d->top - 1) + 0.5);
 }
 
 namespace {
 
 void gds_set_cur(gdev_screen* d, double x, double y)
 {
-    d->ctx->cur_x = x;
-    d->ctx->cur_y = y;
+    d->ctx->opt.xcur = x;
+    d->ctx->opt.ycur = y;
     d->px = gdev_x_to_px(d, x);
     d->py = gdev_y_to_px(d, y);
 }
@@ -90,7 +89,7 @@ void gds_bezier_range(double p0, double p1, double p2, double p3, double* lo, do
 
 void gds_track_init(gdev_screen* d)
 {
-    double m = std::max(d->ctx->xextent, d->ctx->yextent);
+    double m = std::max(d->ctx->regs.xmetric, d->ctx->regs.ymetric);
     gr_lstrack_init(&d->pc.track, &d->pc.pattern, 0, m, 0, m);
     gr_lstrack_set_move(&d->pc.track, [](void* u, int32_t x, int32_t y, int32_t) {
         gdev_move_to(static_cast<gdev_screen*>(u), false, x, y);
@@ -120,7 +119,7 @@ gw_rgba gds_reg_color(const gdev_screen* d, int32_t r, int32_t g, int32_t b)
 {
     gw_rgba c;
     if (gds_highlight_color(d, &c)) return c;
-    gdev_pen_color(d, d->ctx->pen_number, &r, &g, &b);
+    gdev_pen_color(d, d->ctx->regs.pen, &r, &g, &b);
     return {r, g, b, 1};
 }
 
@@ -158,12 +157,12 @@ void gdev_text_box(gdev_screen* d, double cx, double cy, double x0, double y0, d
         if (i == 0 || y < lo_y) lo_y = y;
         if (i == 0 || y > hi_y) hi_y = y;
     }
-    const double k = d->ctx->xextent / (d->right - d->left - 1);
-    gr_ops_extra* ex = gr_ops_extra_of(d->ctx);
-    ex->box_left = std::floor(k * (lo_x - d->left));
-    ex->box_bottom = std::ceil(k * (d->bottom - hi_y));
-    ex->box_right = std::ceil(k * (hi_x - d->left));
-    ex->box_top = std::floor(k * (d->bottom - lo_y));
+    const double k = static_cast<double>(d->ctx->regs.xmetric) / (d->right - d->left - 1);
+    goptdf& o = d->ctx->opt;
+    o.x0text = std::floor(k * (lo_x - d->left));
+    o.y0text = std::ceil(k * (d->bottom - hi_y));
+    o.x1text = std::ceil(k * (hi_x - d->left));
+    o.y1text = std::floor(k * (d->bottom - lo_y));
 }
 
 // ---- Lines and curves ---------------------------------------------------------------
@@ -245,14 +244,14 @@ void gdev_curve(gdev_screen* d, const double xy[8])
 
 void gdev_marker(gdev_screen* d, double x, double y, double size)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     gds_set_cur(d, x, y);
-    int sym = c->marker_symbol;
+    int sym = c->regs.symbol;
     if (sym > 18) return;
     static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
     double s = size;
     if (sym >= 4 && sym <= 7) s = 2 * size / 3;
-    if (sym >= 1 && sym <= 7) s = s * c->symmag[mag_of[sym]] / 100.0 + 0.5;
+    if (sym >= 1 && sym <= 7) s = s * c->out.symmag[mag_of[sym]] / 100.0 + 0.5;
     if (sym == 8) s = std::sqrt(2 * s * s);
     double t = gdev_dx_to_px(d, s);
     const double cx = gdev_x_to_px(d, x), cy = gdev_y_to_px(d, y);
@@ -327,48 +326,48 @@ void gdev_marker(gdev_screen* d, double x, double y, double size)
 
 void gdev_pen_color(const gdev_screen* d, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
 {
-    const gr_ctx* c = d->ctx;
-    if (c->pen_table_mode) {
-        const gr_pen_slot& p = c->pens[(pen >= 0 && pen < 10) ? pen : 0];
+    const ginfodf* c = d->ctx;
+    if (c->regs.usepens) {
+        const winpendf& p = c->out.pens[(pen >= 0 && pen < 10) ? pen : 0];
         *r = static_cast<int32_t>(p.r);
         *g = static_cast<int32_t>(p.g);
         *b = static_cast<int32_t>(p.b);
         return;
     }
-    if (c->printing || c->pdf) gdev_color_mode(c, r, g, b, c->printcolor);
-    else if (c->copying) gdev_color_mode(c, r, g, b, c->copycolor);
+    if (c->printing || c->exporting) gdev_print_color(c, r, g, b, c->out.printcolor);
+    else if (c->exporting_bitmap) gdev_print_color(c, r, g, b, c->out.copycolor);
 }
 
 double gdev_pen_width(const gdev_screen* d, int32_t pen, double w)
 {
-    const gr_ctx* c = d->ctx;
-    if (c->pen_table_mode) return c->pens[(pen >= 0 && pen < 10) ? pen : 0].width;
-    return w * (d->right - d->left - 1) / c->xextent;
+    const ginfodf* c = d->ctx;
+    if (c->regs.usepens) return c->out.pens[(pen >= 0 && pen < 10) ? pen : 0].width;
+    return w * (d->right - d->left - 1) / c->regs.xmetric;
 }
 
 void gdev_select_pen(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
-    d->pc.pen = gds_reg_color(d, c->line_r, c->line_g, c->line_b);
-    d->pc.pen_px = gdev_pen_width(d, c->pen_number, c->line_width);
+    ginfodf* c = d->ctx;
+    d->pc.pen = gds_reg_color(d, c->regs.curpen.r, c->regs.curpen.g, c->regs.curpen.b);
+    d->pc.pen_px = gdev_pen_width(d, c->regs.pen, c->regs.curpen.width);
     if (d->highlight >= 2 && d->highlight <= 4) d->pc.pen_px = 1;
-    d->pc.pattern = c->line_pattern;
+    d->pc.pattern = c->regs.curpen.dash;
     if (d->view) d->view->set_stroke(d->pc.pen, d->pc.pen_px);
 }
 
 void gdev_select_shade(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     gw_rgba col;
-    int kind = c->fill_kind;
+    int kind = c->regs.curshade.pattern;
     if (gds_highlight_color(d, &col)) {
         kind = d->highlight == 1 ? 0 : 99;
     } else {
-        int32_t r = c->shade_r, g = c->shade_g, b = c->shade_b;
-        gdev_pen_color(d, c->pen_number, &r, &g, &b);
+        int32_t r = c->regs.curshade.r, g = c->regs.curshade.g, b = c->regs.curshade.b;
+        gdev_pen_color(d, c->regs.pen, &r, &g, &b);
         col = {r, g, b, 1};
     }
-    const double in = c->shade_intensity;
+    const double in = c->regs.curshade.level;
     d->pc.shade = {static_cast<int>(col.r * in / 100), static_cast<int>(col.g * in / 100),
                    static_cast<int>(col.b * in / 100), 1};
     if (kind < 10) d->pc.fill = d->pc.shade;
@@ -379,20 +378,20 @@ void gdev_select_shade(gdev_screen* d)
 
 void gdev_select_text(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
-    d->pc.textc = gds_reg_color(d, c->text_r, c->text_g, c->text_b);
-    d->pc.text_angle = c->text_angle;
-    d->pc.text_h = c->text_halign;
-    d->pc.text_v = c->text_valign;
+    ginfodf* c = d->ctx;
+    d->pc.textc = gds_reg_color(d, c->regs.curtext.r, c->regs.curtext.g, c->regs.curtext.b);
+    d->pc.text_angle = c->regs.curtext.angle;
+    d->pc.text_h = c->regs.curtext.halign;
+    d->pc.text_v = c->regs.curtext.valign;
     if (d->stroke_font) {
-        gdev_stroke_setup(c, c->text_angle, c->text_halign, c->text_valign, c->text_size);
+        gdev_stroke_setup(c, c->regs.curtext.angle, c->regs.curtext.halign, c->regs.curtext.valign, c->regs.curtext.size);
         return;
     }
-    int f = c->text_halign == 0 ? 1 : c->text_halign == 1 ? 2 : c->text_halign == 2 ? 4 : 9;
-    if (c->text_valign <= 1) f += 8;
-    else if (c->text_valign == 2) f += 16;
-    else if (c->text_valign == 3) f += 32;
+    int f = c->regs.curtext.halign == 0 ? 1 : c->regs.curtext.halign == 1 ? 2 : c->regs.curtext.halign == 2 ? 4 : 9;
+    if (c->regs.curtext.valign <= 1) f += 8;
+    else if (c->regs.curtext.valign == 2) f += 16;
+    else if (c->regs.curtext.valign == 3) f += 32;
     d->pc.text_flags = f;
-    d->pc.text_px = std::max(1.0, std::trunc((d->bottom - d->top) * c->text_size / d->pc.page_h / 72));
+    d->pc.text_px = std::max(1.0, std::trunc((d->bottom - d->top) * c->regs.curtext.size / d->pc.page_h / 72));
     if (d->view) d->view->set_font((d->faces ? d->faces : &gr_screen.f)->face, d->pc.text_px);
 }

@@ -13,7 +13,7 @@
 #include "graph/gw_view.h"
 
 struct gdev_screen {
-    gr_ctx* ctx = nullptr;
+    ginfodf* ctx = nullptr;
     gw_view* view = nullptr;
     // Device rectangle (16-bit values).
     int16_t top = 0, left = 0, bottom = 400, right = 600;

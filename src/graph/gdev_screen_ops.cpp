@@ -11,7 +11,6 @@
 #include "graph/gdev_screen.h"
 #include "graph/gr_jitter.h"
 #include "graph/gr_labels.h"
-#include "graph/gr_ops_extra.h"
 #include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 
@@ -22,7 +21,7 @@ constexpr int32_t GDS_POLL_LIMIT = 1000;
 
 int16_t gds_i16(double v) { return static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0)); }
 
-bool gds_offscreen(const gr_ctx* c) { return c->printing || c->copying || c->pdf; }
+bool gds_offscreen(const ginfodf* c) { return c->printing || c->exporting_bitmap || c->exporting; }
 
 // A SEM diagram fits its page to the visible part of its view once (the
 // zoom becomes the magnification) and keeps its scroll position.
@@ -65,9 +64,9 @@ void gds_sem_fit(gdev_screen* d, double w, double h)
 
 void gds_page(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
-    double w = c->page_w, h = c->page_h;
-    if (c->pen_table_mode && !d->usegphsize) {
+    ginfodf* c = d->ctx;
+    double w = c->opt.xsize, h = c->opt.ysize;
+    if (c->regs.usepens && !d->usegphsize) {
         w = d->xsize;
         h = d->ysize;
     }
@@ -79,14 +78,14 @@ void gds_page(gdev_screen* d)
     if (c->printing) {
         d->right = gds_i16(d->left + d->xmag / 100.0 * (w * 72 * d->mag / 100.0));
         d->bottom = gds_i16(d->top + d->ymag / 100.0 * (h * 72 * d->mag / 100.0));
-    } else if (c->copying || c->pdf) {
+    } else if (c->exporting_bitmap || c->exporting) {
         double W, H;
-        if (c->pen_table_mode) {
+        if (c->regs.usepens) {
             W = d->xmag / 100.0 * (d->resx * w * d->mag / 100.0);
             H = d->ymag / 100.0 * (h * d->resy * d->mag / 100.0);
         } else {
-            W = d->xmag / 100.0 * (std::trunc(c->page_xext) * d->mag / 100.0);
-            H = d->ymag / 100.0 * (std::trunc(c->page_yext) * d->mag / 100.0);
+            W = d->xmag / 100.0 * (std::trunc(c->opt.xmetric) * d->mag / 100.0);
+            H = d->ymag / 100.0 * (std::trunc(c->opt.ymetric) * d->mag / 100.0);
         }
         // The larger side is capped at 32000 and the other keeps the ratio.
         if (W > 32000 || H > 32000) {
@@ -116,10 +115,10 @@ void gds_page(gdev_screen* d)
     }
     if (!d->view) return;
     d->view->create_context();
-    int32_t r = c->op_r, g = c->op_g, b = c->op_b;
+    int32_t r = c->opt.r, g = c->opt.g, b = c->opt.b;
     gdev_pen_color(d, 0, &r, &g, &b);
     d->pc.bg = {r, g, b, 1};
-    d->pc.pen_px = c->pen_table_mode ? c->pens[0].width : (d->right - d->left - 1) * c->line_width / c->xextent;
+    d->pc.pen_px = c->regs.usepens ? c->out.pens[0].width : (d->right - d->left - 1) * c->regs.curpen.width / c->regs.xmetric;
     double l, t, rr, bb;
     d->view->bounds(&l, &t, &rr, &bb);
     if (d->kind == 3) {
@@ -159,10 +158,11 @@ void gds_object_begin(gdev_screen* d)
     if (!o) return;
     o->position = d->rec_pos - 7;
     o->pens = d->pc;
-    o->registers = *d->ctx;
+    o->registers = d->ctx->regs;
     o->serial = d->obj_counter++;
-    const gr_ops_extra* ex = gr_ops_extra_of(d->ctx);
-    std::copy(ex->obj_ids, ex->obj_ids + 3, o->ids);
+    o->ids[0] = d->ctx->opt.objkind;
+    o->ids[1] = d->ctx->opt.objarg1;
+    o->ids[2] = d->ctx->opt.objarg2;
     d->obj = std::move(o);
 }
 
@@ -178,57 +178,57 @@ void gds_object_end(gdev_screen* d)
 template <class F>
 void gds_serset_loop(gdev_screen* d, F body)
 {
-    gr_serset_each(d->ctx->op_serset, [&](int32_t r) {
+    gr_serset_each(d->ctx->opt.serset, [&](int32_t r) {
         if (body(r)) d->view->flush();
     });
 }
 
 void gds_scatter(gdev_screen* d, int op)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     double ms1 = 1, mo1 = 0, ms2 = 1, mo2 = 0;
     if (op == 146) {
         int32_t keep = serset_current_id();
-        if (serset_select(c->op_serset) == 0) {
-            gr_linmap(serset_var_min(c->op_var[0]), serset_var_max(c->op_var[0]), c->op_box[0], c->op_box[2], &ms1, &mo1);
-            gr_linmap(serset_var_min(c->op_var[1]), serset_var_max(c->op_var[1]), c->op_box[1], c->op_box[3], &ms2, &mo2);
+        if (serset_select(c->opt.serset) == 0) {
+            gr_linmap(serset_var_min(c->opt.xvar), serset_var_max(c->opt.xvar), c->opt.box.x0, c->opt.box.x1, &ms1, &mo1);
+            gr_linmap(serset_var_min(c->opt.yvar), serset_var_max(c->opt.yvar), c->opt.box.y0, c->opt.box.y1, &ms2, &mo2);
         }
         serset_use_id(keep);
     }
-    const double rxlo = gr_data_x(c, c->region_xlo), rxhi = gr_data_x(c, c->region_xhi);
-    const double rylo = gr_data_y(c, c->region_ylo), ryhi = gr_data_y(c, c->region_yhi);
+    const double rxlo = gr_map_x(c, c->regs.xbounds[0]), rxhi = gr_map_x(c, c->regs.xbounds[1]);
+    const double rylo = gr_map_y(c, c->regs.ybounds[0]), ryhi = gr_map_y(c, c->regs.ybounds[1]);
     gds_serset_loop(d, [&](int32_t r) {
-        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return false;
         if (op == 146) {
-            gdev_marker(d, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->marker_size);
+            gdev_marker(d, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->regs.symbolsize);
             return true;
         }
-        double x = gr_data_x(c, a), y = gr_data_y(c, b);
+        double x = gr_map_x(c, a), y = gr_map_y(c, b);
         if (op == 154) {
-            double w = serset_get_num(c->op_var[2], r);
+            double w = serset_get_num(c->opt.wvar, r);
             if (mv_is_missing(w) || w < 0) return false;
-            gdev_marker(d, x, y, c->marker_size * (std::sqrt(w) * c->op_double));
+            gdev_marker(d, x, y, c->regs.symbolsize * (std::sqrt(w) * c->opt.weightscale));
             return true;
         }
-        if (c->jitter != 0) {
-            int32_t seed = static_cast<int32_t>(c->jitter_seed);
-            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->jitter);
-            c->jitter_seed = seed;
+        if (c->regs.jitter != 0) {
+            int32_t seed = static_cast<int32_t>(c->regs.jitterseed);
+            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->regs.jitter);
+            c->regs.jitterseed = seed;
         }
-        gdev_marker(d, std::trunc(x), std::trunc(y), c->marker_size);
+        gdev_marker(d, std::trunc(x), std::trunc(y), c->regs.symbolsize);
         return true;
     });
 }
 
 void gds_connected(gdev_screen* d)
 {
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     bool fresh = true;
     gds_serset_loop(d, [&](int32_t r) {
         bool drew = false;
         gr_connect_point(
-            c, serset_get_num(c->op_var[0], r), serset_get_num(c->op_var[1], r), fresh,
+            c, serset_get_num(c->opt.xvar, r), serset_get_num(c->opt.yvar, r), fresh,
             [&](double x, double y) { gdev_move_to(d, true, x, y); },
             [&](double x, double y) {
                 gdev_line_to(d, true, x, y);
@@ -242,20 +242,19 @@ void gds_connected(gdev_screen* d)
 // 158) at the exact one.
 void gds_labels(gdev_screen* d, int op)
 {
-    gr_ctx* c = d->ctx;
-    const gr_ops_extra* ex = gr_ops_extra_of(c);
+    ginfodf* c = d->ctx;
     const bool value = op == 152 || op == 157, markup = op == 157 || op == 158;
     gds_serset_loop(d, [&](int32_t r) {
-        const double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        const double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return false;
-        double x = gr_data_x(c, a), y = gr_data_y(c, b);
+        double x = gr_map_x(c, a), y = gr_map_y(c, b);
         std::string label;
         if (value) {
             x = std::trunc(x);
             y = std::trunc(y);
-            label = gr_value_label(c->op_var[2], r, ex->format.c_str());
+            label = gr_value_label(c->opt.labvar, r, c->opt.format);
         } else {
-            label = gr_coded_member(ex->class_key.c_str(), serset_get_num(c->op_var[2], r));
+            label = gr_coded_member_of(c->opt.labels, serset_get_num(c->opt.labvar, r));
             if (label.empty()) return false;
         }
         const int32_t n = static_cast<int32_t>(label.size());
@@ -267,9 +266,9 @@ void gds_labels(gdev_screen* d, int op)
 
 void gds_box(gdev_screen* d, int op)
 {
-    gr_ctx* c = d->ctx;
-    const double ax = std::trunc(gdev_x_to_px(d, c->x1)), ay = std::trunc(gdev_y_to_px(d, c->y1));
-    const double bx = std::trunc(gdev_x_to_px(d, c->x2)), by = std::trunc(gdev_y_to_px(d, c->y2));
+    ginfodf* c = d->ctx;
+    const double ax = std::trunc(gdev_x_to_px(d, c->opt.x1)), ay = std::trunc(gdev_y_to_px(d, c->opt.y1));
+    const double bx = std::trunc(gdev_x_to_px(d, c->opt.x2)), by = std::trunc(gdev_y_to_px(d, c->opt.y2));
     const double x = std::min(ax, bx), y = std::min(ay, by), w = std::fabs(bx - ax), h = std::fabs(by - ay);
     if (op == 51) {
         d->view->fill_rect(x, y, w, h);
@@ -278,10 +277,10 @@ void gds_box(gdev_screen* d, int op)
         d->view->fill_oval(x, y, w, h);
         d->view->frame_oval(x, y, w, h);
     }
-    c->cur_x = c->x2;
-    c->cur_y = c->y2;
-    d->px = gdev_x_to_px(d, c->x2);
-    d->py = gdev_y_to_px(d, c->y2);
+    c->opt.xcur = c->opt.x2;
+    c->opt.ycur = c->opt.y2;
+    d->px = gdev_x_to_px(d, c->opt.x2);
+    d->py = gdev_y_to_px(d, c->opt.y2);
     gdev_obj_extend(d, true, x, y, x + w, y + h);
 }
 
@@ -290,7 +289,7 @@ void gds_path_paint(gdev_screen* d, int op)
     if (!d->path_open) return;
     const gdev_rect& b = d->path_box;
     if (op == 60) {
-        d->view->path_close_paint(!d->ctx->antialias && d->pc.pen_px < 0.01 ? 0 : d->pc.pen_px);
+        d->view->path_close_paint(!d->ctx->regs.antialias && d->pc.pen_px < 0.01 ? 0 : d->pc.pen_px);
         d->view->path_end();
         d->path_open = false;
     } else {
@@ -301,29 +300,29 @@ void gds_path_paint(gdev_screen* d, int op)
 
 void gds_op(gdev_screen* d, int op)
 {
-    gr_ctx* c = d->ctx;
-    const int32_t tlen = std::max(0, c->op_textlen);
+    ginfodf* c = d->ctx;
+    const int32_t tlen = std::max(0, c->opt.textlen);
     switch (op) {
     case 0: gds_page(d); break;
-    case 48: gdev_segment(d, true, c->x1, c->y1, c->x2, c->y2); break;
-    case 49: gdev_line_to(d, true, c->x2, c->y2); break;
-    case 50: gdev_move_to(d, true, c->x1, c->y1); break;
+    case 48: gdev_segment(d, true, c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2); break;
+    case 49: gdev_line_to(d, true, c->opt.x2, c->opt.y2); break;
+    case 50: gdev_move_to(d, true, c->opt.x1, c->opt.y1); break;
     case 51:
     case 62: gds_box(d, op); break;
-    case 52: gdev_marker(d, c->x1, c->y1, c->marker_size); break;
-    case 53: util_sleep_ms(c->op_int); break;
+    case 52: gdev_marker(d, c->opt.x1, c->opt.y1, c->regs.symbolsize); break;
+    case 53: util_sleep_ms(c->opt.ms); break;
     case 54:
         d->view->redraw_now();
         if (++poll_counter >= GDS_POLL_LIMIT) util_poll_events();
         break;
-    case 55: gdev_marker(d, c->cur_x, c->cur_y, c->marker_size); break;
-    case 61: gdev_marker(d, c->x1, c->y1, c->op_int); break;
-    case 56: gdev_text(d, tlen, c->op_text, c->cur_x, c->cur_y); break;
-    case 150: gdev_text(d, tlen, c->op_text, c->x1, c->y1); break;
-    case 155: gdev_text_ovtx(d, tlen, c->op_text, c->x1, c->y1); break;
-    case 156: gdev_text_ovtx(d, tlen, c->op_text, c->cur_x, c->cur_y); break;
-    case 57: gdev_line_to(d, true, c->cur_x + c->x2, c->cur_y + c->y2); break;
-    case 58: gdev_move_to(d, true, c->cur_x + c->x1, c->cur_y + c->y1); break;
+    case 55: gdev_marker(d, c->opt.xcur, c->opt.ycur, c->regs.symbolsize); break;
+    case 61: gdev_marker(d, c->opt.x1, c->opt.y1, c->opt.size); break;
+    case 56: gdev_text(d, tlen, c->opt.text, c->opt.xcur, c->opt.ycur); break;
+    case 150: gdev_text(d, tlen, c->opt.text, c->opt.x1, c->opt.y1); break;
+    case 155: gdev_text_ovtx(d, tlen, c->opt.text, c->opt.x1, c->opt.y1); break;
+    case 156: gdev_text_ovtx(d, tlen, c->opt.text, c->opt.xcur, c->opt.ycur); break;
+    case 57: gdev_line_to(d, true, c->opt.xcur + c->opt.x2, c->opt.ycur + c->opt.y2); break;
+    case 58: gdev_move_to(d, true, c->opt.xcur + c->opt.x1, c->opt.ycur + c->opt.y1); break;
     case 59:
     case 144:
         if (d->path_open) d->view->path_end();
@@ -334,14 +333,14 @@ void gds_op(gdev_screen* d, int op)
     case 60:
     case 145: gds_path_paint(d, op); break;
     case 66: {
-        const double p[8] = {c->x1, c->y1, c->x2, c->y2, c->x3, c->y3, c->x4, c->y4};
+        const double p[8] = {c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4};
         gdev_curve(d, p);
         break;
     }
-    case 67: gdev_curve_from(d, c->x2, c->y2, c->x3, c->y3, c->x4, c->y4); break;
+    case 67: gdev_curve_from(d, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4); break;
     case 68: {
-        const double ox = c->cur_x, oy = c->cur_y;
-        gdev_curve_from(d, ox + c->x2, oy + c->y2, ox + c->x3, oy + c->y3, ox + c->x4, oy + c->y4);
+        const double ox = c->opt.xcur, oy = c->opt.ycur;
+        gdev_curve_from(d, ox + c->opt.x2, oy + c->opt.y2, ox + c->opt.x3, oy + c->opt.y3, ox + c->opt.x4, oy + c->opt.y4);
         break;
     }
     case 69: gds_object_begin(d); break;
@@ -355,17 +354,17 @@ void gds_op(gdev_screen* d, int op)
     case 157:
     case 158: gds_labels(d, op); break;
     case 148:
-        switch (c->op_subop) {
+        switch (c->opt.sub) {
         case 5: gdev_select_pen(d); break;
         case 9: gdev_select_shade(d); break;
         case 15: gdev_select_text(d); break;
-        case 192: d->view->set_antialias(c->op_byte != 0); break;
+        case 192: d->view->set_antialias(c->opt.antialias != 0); break;
         default: break;
         }
         break;
     case 151:
-        d->view->pie(gdev_x_to_px(d, c->x1), gdev_y_to_px(d, c->y1), gdev_dx_to_px(d, c->op_int), 360 - c->op_angle2,
-                     360 - c->op_angle1, d->pc.pen_px);
+        d->view->pie(gdev_x_to_px(d, c->opt.x1), gdev_y_to_px(d, c->opt.y1), gdev_dx_to_px(d, c->opt.size), 360 - c->opt.angle2,
+                     360 - c->opt.angle1, d->pc.pen_px);
         break;
     default: break;
     }

@@ -158,9 +158,9 @@ int32_t glyph_width(unsigned char c)
 int32_t gdev_stroke_cell() { return g_st.S; }
 void gdev_stroke_set_cell(int32_t s) { g_st.S = s; }
 
-void gdev_stroke_setup(const gr_ctx* c, int32_t angle, int halign, int valign, double size_pt)
+void gdev_stroke_setup(const ginfodf* c, int32_t angle, int halign, int valign, double size_pt)
 {
-    g_st.S = stroke_round(c->yextent * size_pt * 200 / (c->page_h_in * 72 * 255));
+    g_st.S = stroke_round(c->regs.ymetric * size_pt * 200 / (c->regs.ysize * 72 * 255));
     g_st.angle = angle;
     g_st.halign = halign;
     g_st.valign = valign;
@@ -173,14 +173,14 @@ int32_t gdev_stroke_e(int32_t d)
     return 200 - 4331 / d;
 }
 
-int32_t gdev_stroke_spacing(const gr_ctx* c)
+int32_t gdev_stroke_spacing(const ginfodf* c)
 {
     double nominal = g_st.S * WIDTH_FACTOR;
-    int32_t d = nominal > 0 ? stroke_round(c->xextent / nominal) : 1600;
+    int32_t d = nominal > 0 ? stroke_round(c->regs.xmetric / nominal) : 1600;
     return static_cast<int32_t>(gdev_stroke_e(d) * 90 / 100.0 + 0.5);
 }
 
-int32_t gdev_stroke_width(const gr_ctx* c, const char* text, int32_t len)
+int32_t gdev_stroke_width(const ginfodf* c, const char* text, int32_t len)
 {
     int32_t gap = gdev_stroke_spacing(c), w = 0;
     for (int32_t i = 0; i < len; ++i) w += glyph_width(static_cast<unsigned char>(text[i])) + gap;
@@ -195,7 +195,7 @@ void gdev_stroke_rotate(int32_t* x, int32_t* y, int32_t angle)
     *y = stroke_round(Y * cs + X * sn);
 }
 
-void gdev_stroke_text(gr_ctx* c, int32_t x, int32_t y, int32_t len, const char* text, void* dev, gdev_op_fn fn)
+void gdev_stroke_text(ginfodf* c, int32_t x, int32_t y, int32_t len, const char* text, void* dev, gdev_op_fn fn)
 {
     int32_t S = g_st.S, gap = gdev_stroke_spacing(c);
     int32_t width = gdev_stroke_width(c, text, len);
@@ -227,12 +227,12 @@ void gdev_stroke_text(gr_ctx* c, int32_t x, int32_t y, int32_t len, const char* 
             px += x0 + ox;
             py += y0 + oy;
             if (start) {
-                c->x1 = px;
-                c->y1 = py;
+                c->opt.x1 = px;
+                c->opt.y1 = py;
                 fn(dev, 50);
             } else {
-                c->x2 = px;
-                c->y2 = py;
+                c->opt.x2 = px;
+                c->opt.y2 = py;
                 fn(dev, 49);
             }
             start = false;

@@ -13,10 +13,10 @@ using gdev_op_fn = void (*)(void* dev, int op);
 // Size S from the point size; also stores angle (tenths of a degree) and
 // the alignments (h: 0 left, 1 centre, 2 right; v: 0 cap top, 1 middle,
 // 2 baseline, 3 lowest descender).
-void gdev_stroke_setup(const gr_ctx* c, int32_t angle, int halign, int valign, double size_pt);
-void gdev_stroke_text(gr_ctx* c, int32_t x, int32_t y, int32_t len, const char* text, void* dev, gdev_op_fn fn);
-int32_t gdev_stroke_width(const gr_ctx* c, const char* text, int32_t len);
-int32_t gdev_stroke_spacing(const gr_ctx* c);
+void gdev_stroke_setup(const ginfodf* c, int32_t angle, int halign, int valign, double size_pt);
+void gdev_stroke_text(ginfodf* c, int32_t x, int32_t y, int32_t len, const char* text, void* dev, gdev_op_fn fn);
+int32_t gdev_stroke_width(const ginfodf* c, const char* text, int32_t len);
+int32_t gdev_stroke_spacing(const ginfodf* c);
 void gdev_stroke_rotate(int32_t* x, int32_t* y, int32_t angle);
 // The width in graph7 units of a NUL-terminated text.
 int32_t gr7_text_width(const char* text, int vertical);

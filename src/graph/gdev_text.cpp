@@ -10,7 +10,6 @@
 #include "graph/gdev_screen.h"
 #include "graph/gdev_stroke.h"
 #include "graph/gr_markup.h"
-#include "graph/gr_ops_extra.h"
 
 namespace {
 
@@ -25,38 +24,38 @@ const gr_faces* gdt_faces(const gdev_screen* d) { return d->faces ? d->faces : &
 // back afterwards.
 void gdt_stroke(gdev_screen* d, int32_t len, const char* text, double x, double y)
 {
-    gr_ctx* c = d->ctx;
-    const int32_t r = c->line_r, g = c->line_g, b = c->line_b;
-    const linestydf pattern = c->line_pattern;
+    ginfodf* c = d->ctx;
+    const int32_t r = c->regs.curpen.r, g = c->regs.curpen.g, b = c->regs.curpen.b;
+    const linestydf pattern = c->regs.curpen.dash;
     const gdev_pencache pc = d->pc;
-    const double ops[4] = {c->x1, c->y1, c->x2, c->y2};
-    c->line_r = d->pc.textc.r;
-    c->line_g = d->pc.textc.g;
-    c->line_b = d->pc.textc.b;
-    c->line_pattern = linestydf{};
+    const double ops[4] = {c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2};
+    c->regs.curpen.r = d->pc.textc.r;
+    c->regs.curpen.g = d->pc.textc.g;
+    c->regs.curpen.b = d->pc.textc.b;
+    c->regs.curpen.dash = linestydf{};
     gdev_select_pen(d);
     gdev_stroke_text(c, static_cast<int32_t>(std::trunc(x)), static_cast<int32_t>(std::trunc(y)), len, text, d,
                      [](void* dev, int op) { gdev_screen_op(static_cast<gdev_screen*>(dev), op); });
-    c->line_r = r;
-    c->line_g = g;
-    c->line_b = b;
-    c->line_pattern = pattern;
+    c->regs.curpen.r = r;
+    c->regs.curpen.g = g;
+    c->regs.curpen.b = b;
+    c->regs.curpen.dash = pattern;
     d->pc = pc;
     if (d->view) d->view->set_stroke(d->pc.pen, d->pc.pen_px);
-    c->x1 = ops[0];
-    c->y1 = ops[1];
-    c->x2 = ops[2];
-    c->y2 = ops[3];
-    c->cur_x = x;
-    c->cur_y = y;
+    c->opt.x1 = ops[0];
+    c->opt.y1 = ops[1];
+    c->opt.x2 = ops[2];
+    c->opt.y2 = ops[3];
+    c->opt.xcur = x;
+    c->opt.ycur = y;
     d->px = gdev_x_to_px(d, x);
     d->py = gdev_y_to_px(d, y);
 }
 
 void gdt_set_cur(gdev_screen* d, double x, double y)
 {
-    d->ctx->cur_x = x;
-    d->ctx->cur_y = y;
+    d->ctx->opt.xcur = x;
+    d->ctx->opt.ycur = y;
     d->px = gdev_x_to_px(d, x);
     d->py = gdev_y_to_px(d, y);
 }
@@ -64,9 +63,9 @@ void gdt_set_cur(gdev_screen* d, double x, double y)
 // The object being recorded grows by the text box just stored.
 void gdt_extend_by_box(gdev_screen* d)
 {
-    const gr_ops_extra* ex = gr_ops_extra_of(d->ctx);
-    gdev_obj_extend(d, false, gdev_x_to_px(d, ex->box_left), gdev_y_to_px(d, ex->box_bottom),
-                    gdev_x_to_px(d, ex->box_right), gdev_y_to_px(d, ex->box_top));
+    const goptdf& o = d->ctx->opt;
+    gdev_obj_extend(d, false, gdev_x_to_px(d, o.x0text), gdev_y_to_px(d, o.y0text), gdev_x_to_px(d, o.x1text),
+                    gdev_y_to_px(d, o.y1text));
 }
 
 }  // namespace
@@ -105,9 +104,9 @@ void gdev_text_ovtx(gdev_screen* d, int32_t len, const char* text, double x, dou
     }
     gdt_set_cur(d, x, y);
     if (!d->view) return;
-    gr_ctx* c = d->ctx;
+    ginfodf* c = d->ctx;
     const double m = std::trunc(d->view->font_metrics());
-    const double hg = std::trunc(m * c->yextent / (d->bottom - d->top - 1) + 0.5);
+    const double hg = std::trunc(m * c->regs.ymetric / (d->bottom - d->top - 1) + 0.5);
     const double a = gdt_angle(d);
     if (d->pc.text_v == 1) {
         x -= std::sin(a) * hg / 2;
@@ -159,6 +158,6 @@ void gdev_text_ovtx(gdev_screen* d, int32_t len, const char* text, double x, dou
         y1 = cy - tallest;
     }
     gdev_text_box(d, tax, cy, x0, y0, x1, y1, -a);
-    gr_ops_extra_of(c)->text_width = static_cast<int32_t>(w);
+    c->opt.dev_scratch = static_cast<int32_t>(w);
     gdt_extend_by_box(d);
 }

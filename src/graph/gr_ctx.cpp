@@ -1,53 +1,280 @@
-// The graph context's minimal services for the devices.
 #include "graph/gr_ctx.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
-#include "core/missing.h"
+#include "graph/gr_layer.h"
 #include "graph/gr_settings.h"
+#include "unicode/loc_tables.h"
 
-void gr_dev_setup(gr_ctx* c, int32_t scheme, bool thick)
-{
-    const gr_scheme* s = gr_scheme_get(scheme);
-    for (int i = 0; i < 10; ++i) {
-        c->pens[i].r = s->pens[i].r;
-        c->pens[i].g = s->pens[i].g;
-        c->pens[i].b = s->pens[i].b;
-        c->pens[i].width = thick ? s->pens[i].thick : 1;
-    }
-    c->symmag[0] = s->symmag[0];
-    for (int i = 1; i < 8; ++i) c->symmag[i] = static_cast<int32_t>(s->symmag[0] * s->symmag[i] / 100.0 + 0.5);
-    c->usepens = s->usepens;
-}
-
-void gr_ctx_set_colors(gr_ctx* c)
-{
-    c->bg_r = static_cast<int32_t>(c->pens[0].r);
-    c->bg_g = static_cast<int32_t>(c->pens[0].g);
-    c->bg_b = static_cast<int32_t>(c->pens[0].b);
-}
+ginfodf gr_builtin_ctx;
 
 namespace {
 
-double ctx_axis(double v, uint8_t logflag, double scale, double off)
+int ctx_builtin_kind = 2;
+
+// Bytes 0x20 to 0xFF of the Symbol character set as UTF-16 units; 0 marks
+// a byte the mapping leaves undefined (it stands for itself).
+constexpr uint16_t ctx_symbol_map[224] = {
+    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, 0x0028, 0x0029, 0x2217, 0x002B, 0x002C,
+    0x2212, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039,
+    0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    // 0x40
+    0x2245, 0x0391, 0x0392, 0x03A7, 0x2206, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399, 0x03D1, 0x039A, 0x039B,
+    0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x2126, 0x039E, 0x03A8,
+    0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F,
+    // 0x60
+    0xF8E5, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB,
+    0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8,
+    0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0,
+    // 0x80 to 0x9F: undefined
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // 0xA0
+    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190,
+    0x2191, 0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260,
+    0x2261, 0x2248, 0x2026, 0xF8E6, 0xF8E7, 0x21B5,
+    // 0xC0
+    0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283, 0x2287, 0x2284, 0x2282,
+    0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5, 0x00AC, 0x2227,
+    0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3,
+    // 0xE0 (0xE2 to 0xE4 stand for themselves)
+    0x25CA, 0x2329, 0, 0, 0, 0x2211, 0xF8EB, 0xF8EC, 0xF8ED, 0xF8EE, 0xF8EF, 0xF8F0, 0xF8F1, 0xF8F2,
+    0xF8F3, 0xF8F4, 0xF8FF, 0x232A, 0x222B, 0x2320, 0xF8F5, 0x2321, 0xF8F6, 0xF8F7, 0xF8F8, 0xF8F9, 0xF8FA,
+    0xF8FB, 0xF8FC, 0xF8FD, 0xF8FE, 0,
+};
+
+void ctx_copy_face(char* dst, const char* src)
 {
-    if (logflag == 2) v = (v > 0 && v < MV_SYS) ? std::log(v) : -749.5;
-    return v * scale + off;
+    const size_t n = strnlen(src, GR_FACE_BYTES - 1);
+    memcpy(dst, src, n);
+    dst[n] = 0;
 }
 
 }  // namespace
 
-double gr_data_x(const gr_ctx* c, double v) { return ctx_axis(v, c->xlog, c->xscale, c->xoff); }
-double gr_data_y(const gr_ctx* c, double v) { return ctx_axis(v, c->ylog, c->yscale, c->yoff); }
-double gr_units_to_points(const gr_ctx* c, double v) { return v * 72 * c->page_h_in / c->yextent; }
+// ---- Registry -----------------------------------------------------------------------------
 
-void gdev_color_mode(const gr_ctx* c, int32_t* r, int32_t* g, int32_t* b, int32_t mode)
+void gr_ctx_init(ginfodf* c)
 {
+    c->gkind = 2;
+    c->complete = 0;
+    c->gtype = 0;
+    c->nofocus = c->fixed_size = c->noinval = c->creating = 0;
+    c->down_pt[0] = c->down_pt[1] = -1;
+    c->grab_pt[0] = c->grab_pt[1] = -1;
+    c->gdi_text[0] = 0;
+    gr_ctx_set_colors(c);
+    c->name[0] = 0;
+    c->screendev = gr_screen_device;
+    c->screendata = c;
+    c->device = nullptr;
+    c->devdata = nullptr;
+    c->winno = -1;
+}
+
+void gr_init()
+{
+    gr_ctx_init(&gr_builtin_ctx);
+    gr_ctx_set_name(&gr_builtin_ctx, "Graph");
+}
+
+ginfodf* gr_ctx_new(int kind)
+{
+    ctx_builtin_kind = kind;
+    return &gr_builtin_ctx;
+}
+
+ginfodf* gr_cur_graph(int) { return &gr_builtin_ctx; }
+ginfodf* gr_rec_current(int kind) { return gr_cur_graph(kind); }
+
+ginfodf* gr_find_graph(const char* name, int kind)
+{
+    if ((kind == 1 || kind == ctx_builtin_kind) && strcmp(gr_builtin_ctx.name, name ? name : "") == 0)
+        return &gr_builtin_ctx;
+    return nullptr;
+}
+
+void gr_rename_graph(const char* oldname, const char* newname, int kind)
+{
+    ginfodf* c = gr_find_graph(oldname, kind);
+    if (c) gr_ctx_set_name(c, newname);
+}
+
+void gr_close_graph(const char*, int)
+{
+    // Without windows there is nothing to close: the built-in context lives
+    // on.
+}
+
+void gr_ctx_free(ginfodf* c)
+{
+    if (!c) return;
+    gr_rec_close(&c->stream);
+    c->gkind = 2;
+    if (gr_cur_ctx == c) gr_cur_ctx = nullptr;
+}
+
+int gr_sem_open() { return 0; }
+int gr_ctx_has_name(const ginfodf* c) { return c->name[0] != 0; }
+
+void gr_ctx_set_name(ginfodf* c, const char* name)
+{
+    strncpy(c->name, name ? name : "", GR_NAME_BYTES - 1);
+    c->name[GR_NAME_BYTES - 1] = 0;
+}
+
+char* gr_window_title(const ginfodf* c, char* buf, const char* name)
+{
+    const char* key = c->gkind == 3 ? "LBL_WINDOW_SEM_BUILDER" : "LBL_WINDOW_GRAPH";
+    const char* label = loc_ui_ex(0, key);
+    if (!label || strcmp(label, key) == 0) label = c->gkind == 3 ? "SEM Builder" : "Graph";
+    snprintf(buf, GR_FACE_BYTES, "%s", label);
+    if (name && *name) {
+        strcat(buf, " \xe2\x80\x94 ");
+        strncat(buf, name, GR_NAME_BYTES - 1);
+    }
+    return buf;
+}
+
+void gr_ctx_begin_draw(ginfodf* c)
+{
+    c->complete = 0;
+    c->devrect = {0, 0, static_cast<int16_t>(c->regs.ymetric), static_cast<int16_t>(c->regs.xmetric)};
+}
+
+void gr_ctx_end_draw(ginfodf* c)
+{
+    if (c->complete) return;
+    gr_ctx_reset_pen(c);
+    c->complete = 1;
+}
+
+void gr_ctx_reset_pen(ginfodf* c)
+{
+    c->cache.shade_pattern = 0;
+    c->cache.back_pattern = 0;
+}
+
+// ---- Colours, faces, output settings -------------------------------------------------------
+
+RGBColor gr_rgb8_to_16(int32_t r, int32_t g, int32_t b)
+{
+    return {static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257), static_cast<uint16_t>(b * 257)};
+}
+
+void gr_ctx_set_colors(ginfodf* c)
+{
+    const regdf& r = c->regs;
+    c->cache.shade = gr_rgb8_to_16(r.curshade.r, r.curshade.g, r.curshade.b);
+    c->cache.pen = gr_rgb8_to_16(r.curpen.r, r.curpen.g, r.curpen.b);
+    c->cache.pen_width = 1.0;
+    c->cache.pen_dashes = 0;
+    c->cache.text = gr_rgb8_to_16(r.curtext.r, r.curtext.g, r.curtext.b);
+    c->cache.back = gr_rgb8_to_16(r.background.r, r.background.g, r.background.b);
+    c->cache.shade_pattern = c->cache.back_pattern = 0;
+    c->cache.shade_level = 1.0;
+}
+
+const char* gr_font_resolve(const char* face, const gr_faces* f)
+{
+    if (!f) f = &gr_screen.f;
+    if (strcmp(face, "ovSans") == 0) return f->sans;
+    if (strcmp(face, "ovSerif") == 0) return f->serif;
+    if (strcmp(face, "ovMono") == 0) return f->mono;
+    if (strcmp(face, "ovSymbol") == 0) return f->symbol;
+    return face;
+}
+
+void gr_symbol_to_unicode(uint16_t* out, const char* text)
+{
+    size_t i = 0;
+    for (; text[i]; ++i) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        const uint16_t u = b >= 0x20 ? ctx_symbol_map[b - 0x20] : 0;
+        out[i] = u ? u : b;
+    }
+    out[i] = 0;
+}
+
+void gr_dev_setup(ginfodf* c)
+{
+    gipendf& o = c->out;
+    const gr_screenset& s = gr_screen;
+    int32_t scheme = s.scheme;
+    o.lmargin = o.tmargin = 0;
+    o.prlogo = o.preview = o.fittopage = 0;
+    if (c->printing) {
+        const gr_outset& p = gr_printer;
+        scheme = p.scheme;
+        o.xsize = p.xsize;
+        o.ysize = p.ysize;
+        o.usegphsize = p.usegphsize;
+        o.lmargin = p.lmargin;
+        o.tmargin = p.tmargin;
+        o.resx = o.resy = 300;
+        o.mag = p.mag;
+        o.xmag = p.xmag;
+        o.ymag = p.ymag;
+        o.prlogo = p.prlogo;
+        o.preview = p.preview;
+        o.fittopage = p.fittopage;
+        o.thickpens = 1;
+        o.vfont = p.orvelfonts;
+    } else if (c->exporting || c->exporting_bitmap) {
+        const gr_pctset& p = gr_gpct;
+        scheme = p.scheme;
+        o.xsize = p.xsize;
+        o.ysize = p.ysize;
+        o.resx = p.resx;
+        o.resy = p.resy;
+        o.usegphsize = p.usegphsize;
+        o.mag = p.mag;
+        o.xmag = p.xmag;
+        o.ymag = p.ymag;
+        o.thickpens = 1;
+        o.vfont = p.orvelfonts;
+    } else {
+        o.xsize = s.xsize;
+        o.ysize = s.ysize;
+        o.usegphsize = s.usegphsize;
+        o.resx = o.resy = c->gkind == 3 ? 72 : 300;
+        o.mag = o.xmag = o.ymag = 100;
+        o.thickpens = s.displaythick;
+        o.vfont = s.orvelfonts;
+    }
+    ctx_copy_face(o.faces[0], s.f.face);
+    ctx_copy_face(o.faces[1], s.f.sans);
+    ctx_copy_face(o.faces[2], s.f.serif);
+    ctx_copy_face(o.faces[3], s.f.mono);
+    ctx_copy_face(o.faces[4], s.f.symbol);
+    const gr_scheme* sch = gr_scheme_get(scheme);
+    for (int i = 0; i < 10; ++i) {
+        winpendf& p = o.pens[i];
+        p.r = sch->pens[i].r;
+        p.g = sch->pens[i].g;
+        p.b = sch->pens[i].b;
+        p.width = o.thickpens ? sch->pens[i].thick : 1;
+        p.color = gr_rgb8_to_16(static_cast<int32_t>(p.r), static_cast<int32_t>(p.g), static_cast<int32_t>(p.b));
+    }
+    o.symmag[0] = sch->symmag[0];
+    for (int i = 1; i < 8; ++i) o.symmag[i] = static_cast<int32_t>(std::floor(sch->symmag[0] * sch->symmag[i] / 100.0 + 0.5));
+    o.schemepens = sch->usepens;
+}
+
+// ---- Graph values to device units ----------------------------------------------------------
+
+double gr_units_to_pts(const ginfodf* c, double v) { return v * 72 * c->regs.ysize / c->regs.ymetric; }
+
+void gdev_print_color(const ginfodf* c, int32_t* r, int32_t* g, int32_t* b, int32_t mode)
+{
+    const bool not_white = c->regs.naturally_white == 2;
     double v;
     switch (mode) {
     case 1: return;
     case 0:
-        if (c->reverse != 2) return;
+        if (!not_white) return;
         v = 255 - (*r + *g + *b) / 3.0;
         *r = *g = *b = static_cast<int32_t>(v);
         return;
@@ -56,7 +283,7 @@ void gdev_color_mode(const gr_ctx* c, int32_t* r, int32_t* g, int32_t* b, int32_
     default: v = (*r + *g + *b) / 3.0; break;
     }
     int32_t grey = static_cast<int32_t>(v);
-    if (c->reverse == 2) grey = 255 - grey;
+    if (not_white) grey = 255 - grey;
     *r = *g = *b = grey;
 }
 

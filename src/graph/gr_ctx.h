@@ -1,95 +1,280 @@
-// The graph context as far as the devices, the stroke font and the SVG
-// writer read it.
+// The graph context: everything one graph window owns (record stream,
+// drawing registers, the operands of the record being executed, the
+// installed device and the output settings), the registry that finds
+// contexts by name and kind, and the services that act on a whole context
+// (output settings, screen colours, generic font faces, the Symbol text
+// mapping, the map from graph values to device units).
 //
-// Minimal form: the graph engine replaces this record with its full context
-// (record stream, windows, objects and the rest) and fills it from the
-// settings and the scheme of a device; gr_dev_setup and gr_ctx_set_colors
-// below are the small versions the devices need until then. Only the
-// registers and operands this library's devices read are here; defaults are
-// those a fresh context has.
+// There is no window system here: every search finds the one built-in
+// context, named "Graph", and the window calls do nothing.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "core/missing.h"
 #include "graph/gr_linesty.h"
+#include "graph/gr_rec.h"
 
-struct gr_pen_slot {
-    uint32_t r = 0, g = 0, b = 0, width = 1;  // colour and width in pixels
+constexpr int GR_TEXT_BYTES = 5292;   // a text operand with its NUL
+constexpr int GR_FORMAT_BYTES = 57;   // a display format operand with its NUL
+constexpr int GR_FONT_BYTES = 128;    // a font name with its NUL
+constexpr int GR_NAME_BYTES = 129;    // a graph name with its NUL
+constexpr int GR_FACE_BYTES = 5287;   // a font face with its NUL
+constexpr int GR_CTABLE = 500;        // entries of the contour pen and shade tables
+
+struct RGBColor {
+    uint16_t red = 0, green = 0, blue = 0;
 };
 
-struct gr_ctx {
-    // Graph units across and down the page, and the page size in inches.
-    double xextent = 32000, yextent = 23063;
-    double page_w_in = 6.0, page_h_in = 4.0;
+// ---- Registers ----------------------------------------------------------------------
 
-    // Data transform registers (log flag 2: logarithmic axis).
-    double xoff = 0, xscale = 1, yoff = 0, yscale = 1, sizescale = 1;
-    uint8_t xlog = 0, ylog = 0;
-    // Jitter amount and seed; plot region in data units.
-    double jitter = 0, jitter_seed = 0;
-    double region_xlo = 0, region_xhi = 1, region_ylo = 0, region_yhi = 1;
+struct linependf {
+    double width = 1;  // device units; negative: unset
+    int32_t r = 128, g = 128, b = 128;
+    linestydf dash;
+    uint8_t dirty = 1;
+};
+
+struct shadedf {
+    int32_t r = 128, g = 128, b = 128;
+    double level = -1;  // percent; negative: unset
+    uint8_t pattern = 0;
+    uint8_t dirty = 1;
+};
+
+struct textdf {
+    int32_t r = 128, g = 128, b = 128;
+    double size = 12;
+    int32_t angle = 0;  // tenths of a degree
+    uint8_t halign = 0, valign = 0;
+    char font[GR_FONT_BYTES] = {};
+    uint8_t dirty = 1;
+};
+
+struct backdf {
+    int32_t r = 255, g = 255, b = 255;
+};
+
+struct regdf {
+    int32_t xmetric = 32000, ymetric = 21333;
+    double xalpha = 0, xbeta = 1, yalpha = 0, ybeta = 1, gbeta = 1;
+    uint8_t xtransform = 1, ytransform = 1;  // 1 linear, 2 natural log first
+    double jitter = 0, jitterseed = 0;
     uint8_t antialias = 1;
+    double xbounds[2] = {0, 1}, ybounds[2] = {0, 1};  // lo, hi
+    uint8_t symbol = 255;
+    int32_t symbolsize = 166;
+    double xsize = 6, ysize = 4;
+    int32_t pen = 0;
+    uint8_t connect_type = 1, connect_missing = 0;
+    linependf curpen;
+    shadedf curshade;
+    textdf curtext;
+    backdf background;
+    uint8_t record_off = 0, maybedraw = 1, reserved = 0, force = 0;
+    uint8_t usepens = 0;          // the device takes pens from the output settings
+    uint8_t naturally_white = 0;  // 0 undetermined, 1 white, 2 not
+    uint8_t texttangent = 0;
+    double arrowlength = 800, arrowwidth = 200, arrowblength = 800;
+    uint8_t arrowfill = 1;
+    int32_t arrowcurve = 3, arrowline = 3;
+    linependf clinepen[GR_CTABLE];
+    shadedf cshade[GR_CTABLE];
+    uint8_t textorient = 0;
+};
 
-    // Drawing registers.
-    uint8_t marker_symbol = 255;
-    int32_t marker_size = 166;
-    int32_t pen_number = 0;
-    uint8_t connect = 1, connect_missing = 0;
-    double line_width = 1;
-    int32_t line_r = 128, line_g = 128, line_b = 128;
-    linestydf line_pattern;
-    int32_t shade_r = 0, shade_g = 0, shade_b = 0;
-    double shade_intensity = -1;
-    uint8_t fill_kind = 0;
-    int32_t text_r = 0, text_g = 0, text_b = 0;
-    double text_size = 12;
-    int32_t text_angle = 0;  // tenths of a degree
-    uint8_t text_halign = 0, text_valign = 0;
-    int32_t bg_r = 255, bg_g = 255, bg_b = 255;
-    uint8_t pen_table_mode = 0;
-    uint8_t reverse = 0;
+// ---- Operands -----------------------------------------------------------------------
 
-    // Current operands of the op being replayed.
+struct gboxdf {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct goptdf {
+    int32_t op = 0;
+    uint8_t magic = 0, version = 0, byteorder = 2;
+    double devx = 0, devy = 0;
+    double xcur = 0, ycur = 0;
+    double x0text = 0, y0text = 0, x1text = 0, y1text = 0;
+    double xmetric = 0, ymetric = 0, xsize = 6, ysize = 4;
+    double xalpha = 0, xbeta = 1, yalpha = 0, ybeta = 1, gbeta = 1, jitter = 0, jitterseed = 0;
+    uint8_t antialias = 1;
+    double weightscale = 1;
+    int32_t pen = 0;
+    uint8_t transform = 1;
+    uint8_t connect_type = 1, connect_missing = 0;
+    int32_t r = 0, g = 0, b = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
-    double page_xext = 0, page_yext = 0, page_w = 6, page_h = 4;  // op 0
-    int32_t op_r = 0, op_g = 0, op_b = 0;
-    uint8_t op_byte = 0;
-    double op_double = 1;
-    int32_t op_int = 0;
-    int32_t op_serset = -1, op_var[4] = {0, 0, 0, 0};
-    int32_t op_box[4] = {0, 0, 0, 0};
-    const char* op_text = "";
-    int32_t op_textlen = 0;
-    double op_angle1 = 0, op_angle2 = 0;
-    int32_t op_subop = 0;
+    double xlo = 0, ylo = 0, xhi = 0, yhi = 0;
+    int32_t ms = 0;
+    int32_t serset = -1, xvar = 0, yvar = 0, labvar = 0, wvar = 0;
+    uint64_t labels = 0;
+    gboxdf box;
+    int32_t textlen = 0;
+    char text[GR_TEXT_BYTES] = {};
+    char format[GR_FORMAT_BYTES] = {};
+    int32_t size = 0;
+    double angle1 = 0, angle2 = 0;
+    int32_t sub = 0;
+    uint8_t symbol = 255;
+    double shadelevel = 0;
+    uint8_t shadepattern = 0;
+    double textsize = 12;
+    double linewidth = 1;
+    int32_t textangle = 0;
+    uint8_t align = 0;
+    char font[GR_FONT_BYTES] = {};
+    linestydf dash;
+    uint8_t poly_open = 0, object_open = 0;
+    int32_t objkind = 0, objarg1 = 0, objarg2 = 0;
+    uint8_t usepens = 0, naturally_white = 0;
+    int32_t dev_scratch = 0;
+    uint8_t texttangent = 0;
+    double arrowlength = 0, arrowwidth = 0, arrowblength = 0;
+    uint8_t arrowfill = 0;
+    int32_t arrowcurve = 0, arrowline = 0;
+    uint8_t textorient = 0;
+};
 
-    // Current point in graph units.
-    double cur_x = 0, cur_y = 0;
+// ---- Output settings ------------------------------------------------------------------
 
-    // The pen block of the scheme in use and the output settings it carries.
-    gr_pen_slot pens[10];
-    int32_t symmag[8] = {100, 100, 100, 100, 100, 100, 100, 100};
-    uint8_t usepens = 1;
-    const char* graph_name = "";
-    // Set while an export writes at a size it was given explicitly.
-    uint8_t fixed_size = 0;
-    // Output targets (the colour mode applies when printing, exporting PDF
-    // or copying) and the settings that choose it.
-    uint8_t printing = 0, copying = 0, pdf = 0;
+struct winpendf {
+    uint32_t r = 0, g = 0, b = 0, width = 1;  // colour and thickness
+    RGBColor color;
+    uint8_t flag1 = 0, flag2 = 0;
+};
+
+struct gipendf {
+    winpendf pens[10];
+    int32_t symmag[8] = {100, 100, 100, 100, 100, 100, 100, 100};  // overall, then per symbol
+    uint8_t schemepens = 1;
+    uint8_t vfont = 0;
+    char faces[5][GR_FACE_BYTES] = {};  // default, sans, serif, mono, symbol
+    double xsize = 6, ysize = 4;
+    int32_t resx = 300, resy = 300;
+    uint8_t usegphsize = 1, thickpens = 0;
+    double lmargin = 0, tmargin = 0;
+    int32_t mag = 100, xmag = 100, ymag = 100;
+    uint8_t prlogo = 0, preview = 0, fittopage = 0;
+    // The colour modes of printing and of exports (0 automatic, 1 asis, 2
+    // gs1, 3 gs2, 4 gs3), kept beside the settings they come with.
     int32_t printcolor = 0, copycolor = 0;
 };
 
-// Fills the pen block from scheme number scheme: colours; thicknesses from
-// the scheme when thick is set, else 1; magnifications combined with the
-// overall one; usepens.
-void gr_dev_setup(gr_ctx* c, int32_t scheme, bool thick);
-// The 16-bit background and foreground colours of the full context do not
-// exist here; this sets the background registers from pen 0.
-void gr_ctx_set_colors(gr_ctx* c);
+// ---- The context ------------------------------------------------------------------------
 
-// Data values to graph units.
-double gr_data_x(const gr_ctx* c, double v);
-double gr_data_y(const gr_ctx* c, double v);
+struct ginfodf;
+// A device: (device data, operation) → non-zero to stop a replay.
+using gr_device_fn = int (*)(void* data, int op);
+
+// The screen device's caches, headed by the graph's width and height.
+struct gregdf {
+    double width = 0, height = 0;
+    RGBColor pen, shade, text, back;
+    double pen_width = 1;
+    int32_t pen_dashes = 0;
+    double shade_level = 1;
+    uint8_t shade_pattern = 0, back_pattern = 0;  // 0: none cached
+};
+
+struct gr_rect {
+    int16_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+struct ginfodf {
+    giodf stream;
+    regdf regs;
+    goptdf opt;
+    uint8_t complete = 0;
+    uint8_t gkind = 2;  // 2 graph, 3 SEM-builder diagram
+    char gdi_text[GR_FACE_BYTES] = {};
+    uint8_t gtype = 0;  // 0 old-style, 1 plain, 2 live, 3 SEM diagram
+    uint8_t nofocus = 0;
+    uint8_t fixed_size = 0;  // set while a translator writes at a size it was given
+    uint8_t noinval = 0, creating = 0;
+    int32_t down_pt[2] = {-1, -1}, last_pt[2] = {0, 0}, grab_pt[2] = {-1, -1};
+    gregdf cache;
+    gr_device_fn screendev = nullptr;
+    void* screendata = nullptr;
+    uint8_t devdone = 0;
+    gr_device_fn device = nullptr;
+    void* devdata = nullptr;
+    gr_rect devrect;
+    uint8_t printing = 0, exporting = 0, exporting_bitmap = 0;
+    char name[GR_NAME_BYTES] = {};
+    gipendf out;
+    int32_t winno = -1;
+};
+
+extern ginfodf gr_builtin_ctx;
+
+// ---- Registry -----------------------------------------------------------------------------
+
+// Start-up: the built-in context, named "Graph".
+void gr_init();
+void gr_ctx_init(ginfodf* c);
+// A context for a new graph of the kind (2 graph, 3 SEM diagram). Here the
+// built-in one, whose kind becomes kind.
+ginfodf* gr_ctx_new(int kind);
+// Kind 1 matches any kind.
+ginfodf* gr_cur_graph(int kind);
+ginfodf* gr_rec_current(int kind);
+ginfodf* gr_find_graph(const char* name, int kind);
+void gr_rename_graph(const char* oldname, const char* newname, int kind);
+// "_all", or null, closes every graph.
+void gr_close_graph(const char* name, int kind);
+void gr_ctx_free(ginfodf* c);
+int gr_sem_open();
+int gr_ctx_has_name(const ginfodf* c);
+// Copies a name, cut at the bytes the name field holds.
+void gr_ctx_set_name(ginfodf* c, const char* name);
+// The title: the localised graph (or SEM builder) label and " — name" when
+// named; buf holds GR_FACE_BYTES.
+char* gr_window_title(const ginfodf* c, char* buf, const char* name);
+
+// Drawing begins and ends (the screen device calls these).
+void gr_ctx_begin_draw(ginfodf* c);
+void gr_ctx_end_draw(ginfodf* c);
+void gr_ctx_reset_pen(ginfodf* c);
+
+// ---- Colours, faces, output settings -------------------------------------------------------
+
+RGBColor gr_rgb8_to_16(int32_t r, int32_t g, int32_t b);
+void gr_ctx_set_colors(ginfodf* c);
+// The face a generic name stands for ("ovSans", "ovSerif", "ovMono",
+// "ovSymbol" give those of faces, by default the graph window's); any
+// other face as given.
+struct gr_faces;
+const char* gr_font_resolve(const char* face, const gr_faces* faces = nullptr);
+// Bytes in the Symbol encoding to UTF-16 units, ending with a 0 unit; out
+// holds strlen(text) + 1 units.
+void gr_symbol_to_unicode(uint16_t* out, const char* text);
+// Loads out for the context's target: printing, an export or the screen.
+void gr_dev_setup(ginfodf* c);
+
+// ---- Graph values to device units ----------------------------------------------------------
+
+// The natural log first when the transform is 2 (a value it cannot take
+// maps to -749.5), then value times beta plus alpha.
+inline double gr_map_axis(double v, uint8_t transform, double beta, double alpha)
+{
+    if (transform == 2) {
+        if (!(v > 0) || v >= MV_SYS) return -749.5;
+        v = std::log(v);
+    }
+    return v * beta + alpha;
+}
+inline double gr_map_x(const ginfodf* c, double v)
+{
+    return gr_map_axis(v, c->regs.xtransform, c->regs.xbeta, c->regs.xalpha);
+}
+inline double gr_map_y(const ginfodf* c, double v)
+{
+    return gr_map_axis(v, c->regs.ytransform, c->regs.ybeta, c->regs.yalpha);
+}
+inline double gr_scale_dx(const ginfodf* c, double v) { return v * c->regs.xbeta; }
+inline double gr_scale_dy(const ginfodf* c, double v) { return v * c->regs.ybeta; }
+inline double gr_scale_size(const ginfodf* c, double v) { return v * c->regs.gbeta; }
+double gr_units_to_pts(const ginfodf* c, double v);
 
 // One data point (a, b) of a connected series, drawn under the context's
 // connect style: a missing point breaks the line unless connect_missing;
@@ -97,33 +282,33 @@ double gr_data_y(const gr_ctx* c, double v);
 // then across; any other joins straight. fresh is true before a series'
 // first point. move and line take device coordinates.
 template <class Move, class Line>
-void gr_connect_point(const gr_ctx* c, double a, double b, bool& fresh, Move move, Line line)
+void gr_connect_point(const ginfodf* c, double a, double b, bool& fresh, Move move, Line line)
 {
     if (mv_is_missing(a) || mv_is_missing(b)) {
-        if (!c->connect_missing) fresh = true;
+        if (!c->regs.connect_missing) fresh = true;
         return;
     }
-    const double x = gr_data_x(c, a), y = gr_data_y(c, b);
-    if (c->connect == 4) {
-        if (fresh || x < c->cur_x) move(x, y);
+    const double x = gr_map_x(c, a), y = gr_map_y(c, b);
+    const double cx = c->opt.xcur, cy = c->opt.ycur;
+    if (c->regs.connect_type == 4) {
+        if (fresh || x < cx) move(x, y);
         else line(x, y);
     } else if (fresh) {
         move(x, y);
-    } else if (c->connect == 3) {
-        line(c->cur_x, y);
+    } else if (c->regs.connect_type == 3) {
+        line(cx, y);
         line(x, y);
-    } else if (c->connect == 2) {
-        line(x, c->cur_y);
+    } else if (c->regs.connect_type == 2) {
+        line(x, cy);
         line(x, y);
     } else {
         line(x, y);
     }
     fresh = false;
 }
-double gr_units_to_points(const gr_ctx* c, double v);
-// The grey modes of the printcolor and copycolor settings: 0 automatic, 1
-// asis, 2 gs1, 3 gs2, 4 gs3.
-void gdev_color_mode(const gr_ctx* c, int32_t* r, int32_t* g, int32_t* b, int32_t mode);
+
+// The grey modes of printing: 0 automatic, 1 asis, 2 gs1, 3 gs2, 4 gs3.
+void gdev_print_color(const ginfodf* c, int32_t* r, int32_t* g, int32_t* b, int32_t mode);
 // The linear map taking data value p to a and q to b. Equal p and q map
 // everything to a (the slope is 0).
 void gr_linmap(double p, double q, double a, double b, double* slope, double* offset);

@@ -10,6 +10,7 @@
 #include <string>
 #include <strings.h>
 
+#include "graph/gr_ctx.h"
 #include "graph/gr_settings.h"
 #include "unicode/utf8text.h"
 
@@ -62,16 +63,6 @@ FT_Face font_face_for(const char* name, bool bold, bool italic)
 }
 
 }  // namespace
-
-const char* gr_font_resolve(const char* name)
-{
-    if (!strcasecmp(name, "default")) return gr_screen.f.face;
-    if (!strcasecmp(name, "sans")) return gr_screen.f.sans;
-    if (!strcasecmp(name, "serif")) return gr_screen.f.serif;
-    if (!strcasecmp(name, "mono")) return gr_screen.f.mono;
-    if (!strcasecmp(name, "symbol")) return gr_screen.f.symbol;
-    return name;
-}
 
 int gr_font_measure(const char* name, double size, const char* text, double* width)
 {

@@ -2,11 +2,6 @@
 // from FreeType.
 #pragma once
 
-// The face name for a generic family: "sans", "serif", "mono" and "symbol"
-// (any case) give the graph window's configured faces; "default" its
-// fontface; any other name is returned as given. Minimal form until the
-// graph engine's font table lands.
-const char* gr_font_resolve(const char* name);
 // The advance width of a UTF-8 text in points, in the face that fontconfig
 // matches to name at size points (kerning not applied). 0, or 1 when no
 // font file can be found or read.

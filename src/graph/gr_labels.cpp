@@ -64,7 +64,9 @@ std::string gr_value_label(int var, int64_t row, const char* format)
     return glb_string_format(buf, format);
 }
 
-std::string gr_coded_member(const char* key, double v)
+std::string gr_coded_member(const char* key, double v) { return gr_coded_member_of(cls_find(key), v); }
+
+std::string gr_coded_member_of(cls_key obj, double v)
 {
     char name[64];
     if (mv_is_missing(v)) {
@@ -77,17 +79,17 @@ std::string gr_coded_member(const char* key, double v)
     } else {
         snprintf(name, sizeof name, "__D_%d", static_cast<int>(std::trunc(v)));
     }
-    cls_key obj = cls_find(key);
     if (!obj) return "";
     int type = 0;
     const char* s = glb_string_of(cls_member(obj, name, &type));
     return s ? s : "";
 }
 
-std::string gr_coded_element(const char* key, double v)
+std::string gr_coded_element(const char* key, double v) { return gr_coded_element_of(cls_find(key), v); }
+
+std::string gr_coded_element_of(cls_key arr, double v)
 {
     if (mv_is_missing(v) || !(std::fabs(v) < 2e9)) return "";
-    cls_key arr = cls_find(key);
     if (!arr) return "";
     const char* s = glb_string_of(cls_array_get(arr, static_cast<int32_t>(std::trunc(v))));
     return s ? s : "";

@@ -13,6 +13,9 @@ std::string gr_value_label(int var, int64_t row, const char* format);
 // and the missing code's letter form, "__D_N%d" for a negative code, else
 // "__D_%d". Empty when absent, empty or not a string.
 std::string gr_coded_member(const char* key, double v);
+// The same for the object's key (as a record carries it).
+std::string gr_coded_member_of(uint64_t obj, double v);
 // The string element at index truncate(v) of the array called key; empty
 // when there is none or it is not a string.
 std::string gr_coded_element(const char* key, double v);
+std::string gr_coded_element_of(uint64_t arr, double v);

@@ -6,8 +6,6 @@
 
 namespace {
 
-gr_data_sink g_sink;
-
 int32_t lst_round(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 int32_t rounded_dist(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
@@ -52,20 +50,6 @@ void set_range(double lo, double hi, double* scale, double* offset, double* inv)
 }
 
 }  // namespace
-
-void gr_data_set_sink(const gr_data_sink* sink) { g_sink = sink ? *sink : gr_data_sink{}; }
-void gr_data_move_to(double x, double y)
-{
-    if (g_sink.move_to) g_sink.move_to(g_sink.user, x, y);
-}
-void gr_data_line_to(double x, double y)
-{
-    if (g_sink.line_to) g_sink.line_to(g_sink.user, x, y);
-}
-void gr_data_segment(double x1, double y1, double x2, double y2)
-{
-    if (g_sink.segment) g_sink.segment(g_sink.user, x1, y1, x2, y2);
-}
 
 void gr_lstrack_init(lstrackdf* t, const linestydf* pat, double a, double b, double c, double d)
 {

@@ -47,16 +47,9 @@ void gr_linesty_parse(linestydf* out, const char* text);
 // The tracker for the graph7 page (rows 31988..0, columns 0..32000).
 void gr_lstrack_init_gr7(lstrackdf* t, const char* text);
 
-// The default operations used when a tracker has no callbacks. Minimal form
-// kept until the graph engine's drawing context lands: it routes them to a
-// sink that can be set (tests record them); with no sink they do nothing.
-struct gr_data_sink {
-    void (*move_to)(void* user, double x, double y) = nullptr;
-    void (*line_to)(void* user, double x, double y) = nullptr;
-    void (*segment)(void* user, double x1, double y1, double x2, double y2) = nullptr;
-    void* user = nullptr;
-};
-void gr_data_set_sink(const gr_data_sink* sink);  // null restores "do nothing"
+// The default operations used when a tracker has no callbacks: the point
+// in data units through the built-in graph context's mapping, recorded and
+// executed there as a move, a line or a segment.
 void gr_data_move_to(double x, double y);
 void gr_data_line_to(double x, double y);
 void gr_data_segment(double x1, double y1, double x2, double y2);

@@ -5,6 +5,7 @@
 
 #include "core/out_record.h"
 #include "core/output_stream.h"
+#include "graph/gr_ctx.h"
 
 namespace {
 
@@ -109,11 +110,7 @@ int gr_markup_render(const char* text, long n, std::vector<gr_markup_run>* runs)
 const char* gr_markup_face(const std::string& name, const gr_faces* f)
 {
     if (name == "default") return f->face;
-    if (name == "ovSans") return f->sans;
-    if (name == "ovSerif") return f->serif;
-    if (name == "ovMono") return f->mono;
-    if (name == "ovSymbol") return f->symbol;
-    return name.c_str();
+    return gr_font_resolve(name.c_str(), f);
 }
 
 int gdev_symbol_to_unicode(uint16_t* out, int cap, const char* text, long n)

@@ -5,6 +5,8 @@
 
 #include "core/hooks.h"
 #include "core/missing.h"
+#include "graph/gr_ctx.h"
+#include "graph/gr_layer.h"
 #include "graph/gr_settings.h"
 #include "graph/gr_text.h"
 #include "graph/serset_file.h"
@@ -75,11 +77,28 @@ int32_t serset_read_hook(hook_byte_stream& b)
     return serset_file_read(s);
 }
 
+void graph_macro_value(const char* fn, const char* args, char* out, int cap)
+{
+    out[0] = 0;
+    if (strcmp(fn, "gdi") == 0) gr_gdi_value(args, out, cap);
+    else if (strcmp(fn, "_gedi") == 0) gr_gedi_value(args, out, cap);
+    else if (strcmp(fn, "_sedi") == 0) gr_sedi_value(args, out, cap);
+}
+
+// Discarding and shutdown: the sersets go, and so does the built-in
+// graph's record file.
+void graph_drop_all()
+{
+    serset_drop_all();
+    gr_rec_close(&gr_builtin_ctx.stream);
+}
+
 }  // namespace
 
 void graph_install()
 {
     serset_table_init();
+    gr_init();
     gr_settings_defaults();
     gr_settings_load();
     expr_set_handler(OP_SERSET, op_serset);
@@ -89,6 +108,7 @@ void graph_install()
     interp_hooks.graph_pdf_windowfont = gr_pdf_windowfont;
     interp_hooks.serset_write = serset_write_hook;
     interp_hooks.serset_read = serset_read_hook;
-    discard_hooks.graph_discard = serset_drop_all;
-    engine_hooks.graph_at_exit = serset_drop_all;
+    interp_hooks.graph_macro_value = graph_macro_value;
+    discard_hooks.graph_discard = graph_drop_all;
+    engine_hooks.graph_at_exit = graph_drop_all;
 }

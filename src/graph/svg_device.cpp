@@ -17,7 +17,6 @@
 #include "graph/gr_jitter.h"
 #include "graph/gr_labels.h"
 #include "graph/gr_markup.h"
-#include "graph/gr_ops_extra.h"
 #include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 #include "unicode/utf8edit.h"
@@ -77,7 +76,7 @@ double svd_sx(const svg_state* s, double x) { return s->W * std::trunc(x) / s->x
 double svd_sy(const svg_state* s, double y) { return s->H - std::trunc(y) * s->H / s->yext; }
 double svd_sl(const svg_state* s, double v) { return s->W * v / s->xext; }
 
-const char* svd_crisp(const svg_state* s) { return s->ctx->antialias ? "" : "shape-rendering=\"crispEdges\" "; }
+const char* svd_crisp(const svg_state* s) { return s->ctx->regs.antialias ? "" : "shape-rendering=\"crispEdges\" "; }
 
 void svd_style_end(svg_state* s, bool fill)
 {
@@ -106,23 +105,23 @@ void svd_group_style(svg_state* s)
 
 void svd_pen_color(const svg_state* s, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
 {
-    if (s->ctx->pen_table_mode) {
-        const gr_pen_slot& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
+    if (s->ctx->regs.usepens) {
+        const winpendf& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
         *r = static_cast<int32_t>(p.r);
         *g = static_cast<int32_t>(p.g);
         *b = static_cast<int32_t>(p.b);
         return;
     }
-    gdev_color_mode(s->ctx, r, g, b, s->ctx->printcolor);
+    gdev_print_color(s->ctx, r, g, b, s->ctx->out.printcolor);
 }
 
 double svd_pen_width(const svg_state* s, int32_t pen, double w)
 {
-    if (s->ctx->pen_table_mode) {
-        const gr_pen_slot& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
+    if (s->ctx->regs.usepens) {
+        const winpendf& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
         return s->W * ((static_cast<double>(p.width) - 1) * 0.05 + 0.1) / s->xext;
     }
-    if (s->scalestrokewidth) w = gr_units_to_points(s->ctx, w);
+    if (s->scalestrokewidth) w = gr_units_to_pts(s->ctx, w);
     return std::max(3.0, w * s->W / s->xext);
 }
 
@@ -158,8 +157,8 @@ void svd_move_to(svg_state* s, double x, double y, bool pat)
     } else if (s->in_path) {
         svo_fmt(s->out, " M%.2lf %.2lf", svd_sx(s, x), svd_sy(s, y));
     }
-    s->ctx->cur_x = x;
-    s->ctx->cur_y = y;
+    s->ctx->opt.xcur = x;
+    s->ctx->opt.ycur = y;
     s->vx = svd_sx(s, x);
     s->vy = svd_sy(s, y);
 }
@@ -177,8 +176,8 @@ void svd_line_to(svg_state* s, double x, double y, bool pat)
                 s->vx, s->vy, svd_sx(s, x), svd_sy(s, y), svd_crisp(s), s->pen_r & 255, s->pen_g & 255, s->pen_b & 255,
                 s->pen_width);
     }
-    s->ctx->cur_x = x;
-    s->ctx->cur_y = y;
+    s->ctx->opt.xcur = x;
+    s->ctx->opt.ycur = y;
     s->vx = svd_sx(s, x);
     s->vy = svd_sy(s, y);
 }
@@ -196,8 +195,8 @@ void svd_segment(svg_state* s, double x1, double y1, double x2, double y2, bool 
                 svd_sx(s, x1), svd_sy(s, y1), svd_sx(s, x2), svd_sy(s, y2), svd_crisp(s), s->pen_r & 255, s->pen_g & 255,
                 s->pen_b & 255, s->pen_width);
     }
-    s->ctx->cur_x = x2;
-    s->ctx->cur_y = y2;
+    s->ctx->opt.xcur = x2;
+    s->ctx->opt.ycur = y2;
     s->vx = svd_sx(s, x2);
     s->vy = svd_sy(s, y2);
 }
@@ -213,8 +212,8 @@ void svd_curve_from(svg_state* s, double x2, double y2, double x3, double y3, do
                 "%sstyle=\"fill:none;stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n",
                 s->vx, s->vy, svd_sx(s, x2), svd_sy(s, y2), svd_sx(s, x3), svd_sy(s, y3), svd_sx(s, x4), svd_sy(s, y4), svd_crisp(s),
                 s->pen_r & 255, s->pen_g & 255, s->pen_b & 255, s->pen_width);
-    s->ctx->cur_x = x4;
-    s->ctx->cur_y = y4;
+    s->ctx->opt.xcur = x4;
+    s->ctx->opt.ycur = y4;
     s->vx = svd_sx(s, x4);
     s->vy = svd_sy(s, y4);
 }
@@ -272,11 +271,11 @@ void svd_mline(svg_state* s, const char* cls, double x1, double y1, double x2, d
 
 void svd_marker(svg_state* s, double x, double y, int32_t size, bool group)
 {
-    s->ctx->cur_x = x;
-    s->ctx->cur_y = y;
+    s->ctx->opt.xcur = x;
+    s->ctx->opt.ycur = y;
     s->vx = svd_sx(s, x);
     s->vy = svd_sy(s, y);
-    int sym = s->ctx->marker_symbol;
+    int sym = s->ctx->regs.symbol;
     if (sym > 18) return;
     if (sym >= 4 && sym <= 7) size = 2 * size / 3;
     int32_t o = std::max<int32_t>(2, size);
@@ -389,8 +388,8 @@ struct svd_anchor {
 
 svd_anchor svd_text_anchor(svg_state* s, double x, double y, int32_t m)
 {
-    s->ctx->cur_x = x;
-    s->ctx->cur_y = y;
+    s->ctx->opt.xcur = x;
+    s->ctx->opt.ycur = y;
     svd_anchor a{svd_sx(s, x), svd_sy(s, y), m};
     double e = 0;
     switch (s->text_valign) {
@@ -440,8 +439,8 @@ void svd_text(svg_state* s, double x, double y, const char* t, size_t len)
 {
     const double g = svd_text_units(s);
     if (g <= 0) {
-        s->ctx->cur_x = x;
-        s->ctx->cur_y = y;
+        s->ctx->opt.xcur = x;
+        s->ctx->opt.ycur = y;
         return;
     }
     const svd_anchor a = svd_text_anchor(s, x, y, std::max(1, svg_round(g)));
@@ -511,21 +510,21 @@ void svd_text_ovtx(svg_state* s, double x, double y, const char* t, size_t len)
 
 void svd_select(svg_state* s)
 {
-    gr_ctx* c = s->ctx;
-    switch (c->op_subop) {
+    ginfodf* c = s->ctx;
+    switch (c->opt.sub) {
     case 5: {
-        int32_t r = c->line_r, g = c->line_g, b = c->line_b;
-        svd_pen_color(s, c->pen_number, &r, &g, &b);
+        int32_t r = c->regs.curpen.r, g = c->regs.curpen.g, b = c->regs.curpen.b;
+        svd_pen_color(s, c->regs.pen, &r, &g, &b);
         s->pen_r = r;
         s->pen_g = g;
         s->pen_b = b;
-        s->pen_width = svd_pen_width(s, c->pen_number, c->line_width);
-        s->pattern = c->line_pattern;
+        s->pen_width = svd_pen_width(s, c->regs.pen, c->regs.curpen.width);
+        s->pattern = c->regs.curpen.dash;
         break;
     }
     case 9: {
         double factor = 1;
-        uint8_t k = c->fill_kind;
+        uint8_t k = c->regs.curshade.pattern;
         if (k <= 8) {
             factor = 0.1 * (k + 1);
             s->fill_on = 1;
@@ -538,10 +537,10 @@ void svd_select(svg_state* s)
             s->fill_on = 1;
         }
         s->fill_kind = k;
-        int32_t r = c->shade_r, g = c->shade_g, b = c->shade_b;
-        svd_pen_color(s, c->pen_number, &r, &g, &b);
+        int32_t r = c->regs.curshade.r, g = c->regs.curshade.g, b = c->regs.curshade.b;
+        svd_pen_color(s, c->regs.pen, &r, &g, &b);
         auto light = [&](int32_t v) {
-            return svg_round((1 - (1 - v / 255.0) * factor * c->shade_intensity / 100) * 255);
+            return svg_round((1 - (1 - v / 255.0) * factor * c->regs.curshade.level / 100) * 255);
         };
         s->fill_r = light(r);
         s->fill_g = light(g);
@@ -549,15 +548,15 @@ void svd_select(svg_state* s)
         break;
     }
     case 15: {
-        int32_t r = c->text_r, g = c->text_g, b = c->text_b;
-        svd_pen_color(s, c->pen_number, &r, &g, &b);
+        int32_t r = c->regs.curtext.r, g = c->regs.curtext.g, b = c->regs.curtext.b;
+        svd_pen_color(s, c->regs.pen, &r, &g, &b);
         s->text_r = r;
         s->text_g = g;
         s->text_b = b;
-        s->text_size = c->text_size;
-        s->text_angle = c->text_angle / 10 - (c->text_angle / 3600) * 360;
-        s->text_halign = c->text_halign;
-        s->text_valign = c->text_valign;
+        s->text_size = c->regs.curtext.size;
+        s->text_angle = c->regs.curtext.angle / 10 - (c->regs.curtext.angle / 3600) * 360;
+        s->text_halign = c->regs.curtext.halign;
+        s->text_valign = c->regs.curtext.valign;
         break;
     }
     default: break;
@@ -574,21 +573,21 @@ void svd_end(svg_state* s)
 
 void svd_page(svg_state* s)
 {
-    gr_ctx* c = s->ctx;
+    ginfodf* c = s->ctx;
     s->text_r = s->text_g = s->text_b = -1;
     s->fill_r = s->fill_g = s->fill_b = -1;
     s->pen_r = s->pen_g = s->pen_b = -1;
     s->in_path = 0;
-    double w = s->usegphsize ? c->page_w : s->xsize, h = s->usegphsize ? c->page_h : s->ysize;
+    double w = s->usegphsize ? c->opt.xsize : s->xsize, h = s->usegphsize ? c->opt.ysize : s->ysize;
     s->page_w = w;
     s->page_h = h;
-    s->xext = static_cast<int32_t>(c->page_xext);
-    s->yext = static_cast<int32_t>(c->page_yext);
+    s->xext = static_cast<int32_t>(c->opt.xmetric);
+    s->yext = static_cast<int32_t>(c->opt.ymetric);
     if (s->xext <= 0) s->xext = 1;
     if (s->yext <= 0) s->yext = 1;
     s->W = svg_round(w * 72 * 10);
     s->H = svg_round(h * 72 * 10);
-    s->pen_width = svd_pen_width(s, 0, c->line_width);
+    s->pen_width = svd_pen_width(s, 0, c->regs.curpen.width);
     svo_str(s->out, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n");
     svo_fmt(s->out, "<!-- This is a Orvel %2.1f generated SVG file (%s) -->\n", static_cast<double>(SVG_RELEASE),
             SVG_SITE);
@@ -618,25 +617,25 @@ void svd_page(svg_state* s)
     }
     svo_fmt(s->out, "<svg version=\"1.1\" %s %s viewBox=\"0 0 %d %d\" xmlns=\"http://www.w3.org/2000/svg\">\n", wa,
             ha, s->W, s->H);
-    if (c->graph_name && *c->graph_name) {
+    if (*c->name) {
         svo_str(s->out, "\t<desc>Orvel Graph - ");
-        svg_write_escaped(s->out, false, false, c->graph_name, 2047);
+        svg_write_escaped(s->out, false, false, c->name, 2047);
         svo_str(s->out, "</desc>\n");
     }
     if (s->bgfill)
         svo_fmt(s->out, "\t<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" style=\"fill:#%02X%02X%02X;stroke:none\"/>\n",
-                s->W, s->H, c->op_r & 255, c->op_g & 255, c->op_b & 255);
+                s->W, s->H, c->opt.r & 255, c->opt.g & 255, c->opt.b & 255);
 }
 
 void svd_pie(svg_state* s)
 {
-    gr_ctx* c = s->ctx;
-    const int32_t r1 = svg_round(c->op_angle1), r2 = svg_round(c->op_angle2);
+    ginfodf* c = s->ctx;
+    const int32_t r1 = svg_round(c->opt.angle1), r2 = svg_round(c->opt.angle2);
     int32_t a1 = r1 % 360, a2 = r2 % 360;
     // A sweep of a full turn or more is a whole disc: reduced, its ends meet
     // and an arc between them would draw nothing.
     const bool full = std::abs(a2 - a1) == 360 || std::abs(static_cast<int64_t>(r2) - r1) >= 360;
-    double cxg = std::trunc(c->x1), cyg = std::trunc(c->y1), r = c->op_int;
+    double cxg = std::trunc(c->opt.x1), cyg = std::trunc(c->opt.y1), r = c->opt.size;
     double sxg = cxg + r * std::cos(a1 * SVG_PI / 180), syg = cyg + r * std::sin(a1 * SVG_PI / 180);
     double exg = cxg + r * std::cos(a2 * SVG_PI / 180), eyg = cyg + r * std::sin(a2 * SVG_PI / 180);
     auto fx = [&](double x) { return s->W * x / s->xext; };
@@ -656,7 +655,7 @@ void svd_pie(svg_state* s)
 template <class F>
 void svd_serset_loop(svg_state* s, F body)
 {
-    gr_serset_each(s->ctx->op_serset, body);
+    gr_serset_each(s->ctx->opt.serset, body);
 }
 
 void svd_open_group(svg_state* s, const char* id)
@@ -668,39 +667,39 @@ void svd_open_group(svg_state* s, const char* id)
 
 void svd_scatter(svg_state* s, int op)
 {
-    gr_ctx* c = s->ctx;
+    ginfodf* c = s->ctx;
     svd_open_group(s, op == 146 ? "pointCloud" : op == 147 ? "scatter" : nullptr);
     double ms1 = 1, mo1 = 0, ms2 = 1, mo2 = 0;
     if (op == 146) {
         int32_t keep = serset_current_id();
-        if (serset_select(c->op_serset) == 0) {
-            gr_linmap(serset_var_min(c->op_var[0]), serset_var_max(c->op_var[0]), c->op_box[0], c->op_box[2], &ms1,
+        if (serset_select(c->opt.serset) == 0) {
+            gr_linmap(serset_var_min(c->opt.xvar), serset_var_max(c->opt.xvar), c->opt.box.x0, c->opt.box.x1, &ms1,
                       &mo1);
-            gr_linmap(serset_var_min(c->op_var[1]), serset_var_max(c->op_var[1]), c->op_box[1], c->op_box[3], &ms2,
+            gr_linmap(serset_var_min(c->opt.yvar), serset_var_max(c->opt.yvar), c->opt.box.y0, c->opt.box.y1, &ms2,
                       &mo2);
         }
         serset_use_id(keep);
     }
-    const double rxlo = gr_data_x(c, c->region_xlo), rxhi = gr_data_x(c, c->region_xhi);
-    const double rylo = gr_data_y(c, c->region_ylo), ryhi = gr_data_y(c, c->region_yhi);
+    const double rxlo = gr_map_x(c, c->regs.xbounds[0]), rxhi = gr_map_x(c, c->regs.xbounds[1]);
+    const double rylo = gr_map_y(c, c->regs.ybounds[0]), ryhi = gr_map_y(c, c->regs.ybounds[1]);
     svd_serset_loop(s, [&](int32_t r) {
-        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return;
         if (op == 146) {
-            svd_marker(s, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->marker_size, true);
+            svd_marker(s, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->regs.symbolsize, true);
             return;
         }
-        double x = gr_data_x(c, a), y = gr_data_y(c, b);
-        int32_t size = c->marker_size;
+        double x = gr_map_x(c, a), y = gr_map_y(c, b);
+        int32_t size = c->regs.symbolsize;
         if (op == 154) {
-            double w = serset_get_num(c->op_var[2], r);
+            double w = serset_get_num(c->opt.wvar, r);
             if (mv_is_missing(w) || w < 0) return;
-            size = svg_round(c->marker_size * std::sqrt(w) * c->op_double);
+            size = svg_round(c->regs.symbolsize * std::sqrt(w) * c->opt.weightscale);
         }
-        if (c->jitter != 0) {
-            int32_t seed = static_cast<int32_t>(c->jitter_seed);
-            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->jitter);
-            c->jitter_seed = seed;
+        if (c->regs.jitter != 0) {
+            int32_t seed = static_cast<int32_t>(c->regs.jitterseed);
+            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->regs.jitter);
+            c->regs.jitterseed = seed;
         }
         svd_marker(s, std::trunc(x), std::trunc(y), size, true);
     });
@@ -709,12 +708,12 @@ void svd_scatter(svg_state* s, int op)
 
 void svd_connected(svg_state* s)
 {
-    gr_ctx* c = s->ctx;
+    ginfodf* c = s->ctx;
     if (s->verbose) svd_open_group(s, "scatterLine");
     bool fresh = true;
     svd_serset_loop(s, [&](int32_t r) {
         gr_connect_point(
-            c, serset_get_num(c->op_var[0], r), serset_get_num(c->op_var[1], r), fresh,
+            c, serset_get_num(c->opt.xvar, r), serset_get_num(c->opt.yvar, r), fresh,
             [&](double x, double y) { svd_move_to(s, x, y, true); },
             [&](double x, double y) { svd_line_to(s, x, y, true); });
     });
@@ -724,16 +723,15 @@ void svd_connected(svg_state* s)
 // Value labels (152, 157) and coded labels (153, 158) at each observation.
 void svd_labels(svg_state* s, int op)
 {
-    gr_ctx* c = s->ctx;
-    const gr_ops_extra* ex = gr_ops_extra_of(c);
+    ginfodf* c = s->ctx;
     const bool markup = op == 157 || op == 158;
     svd_serset_loop(s, [&](int32_t r) {
-        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return;
-        const double x = std::trunc(gr_data_x(c, a)), y = std::trunc(gr_data_y(c, b));
+        const double x = std::trunc(gr_map_x(c, a)), y = std::trunc(gr_map_y(c, b));
         std::string label = (op == 152 || op == 157)
-                                ? gr_value_label(c->op_var[2], r, ex->format.c_str())
-                                : gr_coded_element(ex->class_key.c_str(), serset_get_num(c->op_var[2], r));
+                                ? gr_value_label(c->opt.labvar, r, c->opt.format)
+                                : gr_coded_element_of(c->opt.labels, serset_get_num(c->opt.labvar, r));
         if ((op == 153 || op == 158) && label.empty()) return;
         if (markup) svd_text_ovtx(s, x, y, label.data(), label.size());
         else svd_text(s, x, y, label.data(), label.size());
@@ -776,7 +774,7 @@ int svg_flush(svg_out* out)
     return out->failed ? 1 : 0;
 }
 
-void svg_setup(svg_state* s, gr_ctx* ctx, svg_out* out)
+void svg_setup(svg_state* s, ginfodf* ctx, svg_out* out)
 {
     *s = svg_state{};
     s->ctx = ctx;
@@ -793,7 +791,7 @@ void svg_setup(svg_state* s, gr_ctx* ctx, svg_out* out)
     s->nbsp = st.nbsp;
     const gr_scheme* sch = gr_scheme_get(st.scheme);
     for (int i = 0; i < 10; ++i)
-        s->pens[i] = {sch->pens[i].r, sch->pens[i].g, sch->pens[i].b, sch->pens[i].thick};
+        s->pens[i] = {sch->pens[i].r, sch->pens[i].g, sch->pens[i].b, sch->pens[i].thick, {}, 0, 0};
     s->symmag[0] = sch->symmag[0];
     for (int i = 1; i < 8; ++i) s->symmag[i] = static_cast<int32_t>(sch->symmag[0] * sch->symmag[i] / 100.0 + 0.5);
     s->scheme_byte = sch->usepens;
@@ -801,29 +799,29 @@ void svg_setup(svg_state* s, gr_ctx* ctx, svg_out* out)
 
 int svg_device_op(svg_state* s, int op)
 {
-    gr_ctx* c = s->ctx;
+    ginfodf* c = s->ctx;
     switch (op) {
     case 0: svd_page(s); break;
     case 15:
         svd_end(s);
         s->ended = 1;
         return 1;
-    case 48: svd_segment(s, std::trunc(c->x1), std::trunc(c->y1), std::trunc(c->x2), std::trunc(c->y2), true); break;
-    case 49: svd_line_to(s, std::trunc(c->x2), std::trunc(c->y2), true); break;
-    case 50: svd_move_to(s, std::trunc(c->x1), std::trunc(c->y1), true); break;
+    case 48: svd_segment(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), std::trunc(c->opt.x2), std::trunc(c->opt.y2), true); break;
+    case 49: svd_line_to(s, std::trunc(c->opt.x2), std::trunc(c->opt.y2), true); break;
+    case 50: svd_move_to(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), true); break;
     case 51:
-        svd_rect(s, c->x1, c->y1, c->x2, c->y2, nullptr);
+        svd_rect(s, c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2, nullptr);
         svd_style_end(s, true);
-        c->cur_x = std::trunc(c->x2);
-        c->cur_y = std::trunc(c->y2);
+        c->opt.xcur = std::trunc(c->opt.x2);
+        c->opt.ycur = std::trunc(c->opt.y2);
         break;
-    case 52: svd_marker(s, std::trunc(c->x1), std::trunc(c->y1), c->marker_size, false); break;
-    case 55: svd_marker(s, c->cur_x, c->cur_y, c->marker_size, false); break;
-    case 61: svd_marker(s, std::trunc(c->x1), std::trunc(c->y1), c->op_int, false); break;
-    case 56: svd_text(s, c->cur_x, c->cur_y, c->op_text, static_cast<size_t>(std::max(0, c->op_textlen))); break;
-    case 150: svd_text(s, std::trunc(c->x1), std::trunc(c->y1), c->op_text, static_cast<size_t>(std::max(0, c->op_textlen))); break;
-    case 57: svd_line_to(s, c->cur_x + std::trunc(c->x2), c->cur_y + std::trunc(c->y2), true); break;
-    case 58: svd_move_to(s, c->cur_x + std::trunc(c->x1), c->cur_y + std::trunc(c->y1), true); break;
+    case 52: svd_marker(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->regs.symbolsize, false); break;
+    case 55: svd_marker(s, c->opt.xcur, c->opt.ycur, c->regs.symbolsize, false); break;
+    case 61: svd_marker(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.size, false); break;
+    case 56: svd_text(s, c->opt.xcur, c->opt.ycur, c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
+    case 150: svd_text(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
+    case 57: svd_line_to(s, c->opt.xcur + std::trunc(c->opt.x2), c->opt.ycur + std::trunc(c->opt.y2), true); break;
+    case 58: svd_move_to(s, c->opt.xcur + std::trunc(c->opt.x1), c->opt.ycur + std::trunc(c->opt.y1), true); break;
     case 59:
         s->in_path = 1;
         svo_fmt(s->out, "\t<path d=\"M%.2lf %.2lf", s->vx, s->vy);
@@ -835,29 +833,29 @@ int svg_device_op(svg_state* s, int op)
         s->in_path = 0;
         break;
     case 62: {
-        double ax = svd_sx(s, c->x1), ay = svd_sy(s, c->y1), bx = svd_sx(s, c->x2), by = svd_sy(s, c->y2);
+        double ax = svd_sx(s, c->opt.x1), ay = svd_sy(s, c->opt.y1), bx = svd_sx(s, c->opt.x2), by = svd_sy(s, c->opt.y2);
         svo_fmt(s->out, "\t<ellipse %scx=\"%.2lf\" cy=\"%.2lf\" rx=\"%.2lf\" ry=\"%.2lf\"", "", (ax + bx) / 2,
                 (ay + by) / 2, std::fabs(bx - ax) / 2, std::fabs(by - ay) / 2);
         svd_style_end(s, true);
-        c->cur_x = std::trunc(c->x2);
-        c->cur_y = std::trunc(c->y2);
+        c->opt.xcur = std::trunc(c->opt.x2);
+        c->opt.ycur = std::trunc(c->opt.y2);
         break;
     }
     case 66:
         svo_fmt(s->out,
                 "<path d=\"M%.2lf,%.2lf C%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf\" "
                 "%sstyle=\"fill:none;stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n",
-                svd_sx(s, c->x1), svd_sy(s, c->y1), svd_sx(s, c->x2), svd_sy(s, c->y2), svd_sx(s, c->x3), svd_sy(s, c->y3), svd_sx(s, c->x4),
-                svd_sy(s, c->y4), svd_crisp(s), s->pen_r & 255, s->pen_g & 255, s->pen_b & 255, s->pen_width);
-        c->cur_x = std::trunc(c->x4);
-        c->cur_y = std::trunc(c->y4);
-        s->vx = svd_sx(s, c->x4);
-        s->vy = svd_sy(s, c->y4);
+                svd_sx(s, c->opt.x1), svd_sy(s, c->opt.y1), svd_sx(s, c->opt.x2), svd_sy(s, c->opt.y2), svd_sx(s, c->opt.x3), svd_sy(s, c->opt.y3), svd_sx(s, c->opt.x4),
+                svd_sy(s, c->opt.y4), svd_crisp(s), s->pen_r & 255, s->pen_g & 255, s->pen_b & 255, s->pen_width);
+        c->opt.xcur = std::trunc(c->opt.x4);
+        c->opt.ycur = std::trunc(c->opt.y4);
+        s->vx = svd_sx(s, c->opt.x4);
+        s->vy = svd_sy(s, c->opt.y4);
         break;
-    case 67: svd_curve_from(s, c->x2, c->y2, c->x3, c->y3, c->x4, c->y4); break;
+    case 67: svd_curve_from(s, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4); break;
     case 68: {
-        double ox = c->cur_x, oy = c->cur_y;
-        svd_curve_from(s, ox + c->x2, oy + c->y2, ox + c->x3, oy + c->y3, ox + c->x4, oy + c->y4);
+        double ox = c->opt.xcur, oy = c->opt.ycur;
+        svd_curve_from(s, ox + c->opt.x2, oy + c->opt.y2, ox + c->opt.x3, oy + c->opt.y3, ox + c->opt.x4, oy + c->opt.y4);
         break;
     }
     case 146:
@@ -869,9 +867,9 @@ int svg_device_op(svg_state* s, int op)
     case 157:
     case 158: svd_labels(s, op); break;
     case 155:
-        svd_text_ovtx(s, std::trunc(c->x1), std::trunc(c->y1), c->op_text, static_cast<size_t>(std::max(0, c->op_textlen)));
+        svd_text_ovtx(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen)));
         break;
-    case 156: svd_text_ovtx(s, c->cur_x, c->cur_y, c->op_text, static_cast<size_t>(std::max(0, c->op_textlen))); break;
+    case 156: svd_text_ovtx(s, c->opt.xcur, c->opt.ycur, c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
     case 148: svd_select(s); break;
     case 151: svd_pie(s); break;
     case 5000: s->ended = 0; break;

@@ -19,7 +19,7 @@ struct svg_out {
 };
 
 struct svg_state {
-    gr_ctx* ctx = nullptr;
+    ginfodf* ctx = nullptr;
     svg_out* out = nullptr;
     double page_w = 6, page_h = 4;
     int32_t text_r = 0, text_g = 0, text_b = 0;
@@ -35,7 +35,7 @@ struct svg_state {
     int32_t xext = 32000, yext = 23063, W = 4320, H = 2880;
     double vx = 0, vy = 0;  // current point in viewBox units
     uint8_t ended = 0;
-    gr_pen_slot pens[10];
+    winpendf pens[10];
     int32_t symmag[8] = {100, 100, 100, 100, 100, 100, 100, 100};
     uint8_t scheme_byte = 1;
     gr_faces* faces = nullptr;  // face for text, sans, serif, mono, symbol
@@ -49,7 +49,7 @@ struct svg_state {
 };
 
 // Fills the state from the stored SVG settings and the scheme they name.
-void svg_setup(svg_state* s, gr_ctx* ctx, svg_out* out);
+void svg_setup(svg_state* s, ginfodf* ctx, svg_out* out);
 // The device callback: one op. 1 for op 15, else 0.
 int svg_device_op(svg_state* s, int op);
 // Writes what is buffered. 0, or 1 when a write failed (then or before): the

@@ -221,7 +221,7 @@ constexpr command_word command_words[] = {
     {"generate"},
     {"gettoken"},
     {"global"},
-    {"gdi", 3},
+    {"gdi"},
     {"gph", 3, CMD_BEFORE_V8},
     {"graph", 2, CMD_BEFORE_V8},
     {"graph7", 6},

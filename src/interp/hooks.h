@@ -70,6 +70,10 @@ struct interp_hooks_t {
     // directives expanded. Filled by: graph_install; empty: a fixed-pitch
     // estimate.
     double (*graph_text_width)(const char* text) = nullptr;
+    // The text of the macro functions gdi(), _gedi() and _sedi() (fn names
+    // which) for the argument text, into out (cap bytes). Filled by:
+    // graph_install; empty: the empty text.
+    void (*graph_macro_value)(const char* fn, const char* args, char* out, int cap) = nullptr;
     // The windowfont flag (0 or 1) behind c(graph2pdf_windowfont). Filled
     // by: graph_install; empty: 1, the flag's default.
     int (*graph_pdf_windowfont)() = nullptr;

@@ -29,6 +29,7 @@
 #include "interp/control.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
+#include "interp/hooks.h"
 #include "interp/syntax.h"
 
 int32_t mac_level = 0;
@@ -1067,7 +1068,7 @@ private:
         if (strcmp(fn, "ferest") == 0) {
             cmd_foreach_rest(out);
         } else if (strcmp(fn, "gdi") == 0 || strcmp(fn, "_gedi") == 0 || strcmp(fn, "_sedi") == 0) {
-            // The graph engine answers these when it is built; until then "".
+            if (interp_hooks.graph_macro_value) interp_hooks.graph_macro_value(fn, args, out, macrolen);
         } else if (strcmp(fn, "c") == 0) {
             set_cval_str(args, out, macrolen);
         } else if (strcmp(fn, "macval") == 0) {

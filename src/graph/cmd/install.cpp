@@ -1,6 +1,7 @@
 // The graph commands: their rows of the dispatcher's table.
 #include "graph/cmd/install.h"
 
+#include "graph/cmd/gdi_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
 #include "graph/cmd/natscale_cmd.h"
 #include "graph/cmd/serset_cmd.h"
@@ -9,6 +10,7 @@
 #include "interp/dispatch.h"
 
 const cmd_row graph_cmd_row_table[] = {
+    {"gdi", 3, 0, cmd_gdi},
     {"gprefs", 6, 0, cmd_gprefs},
     {"_natscale", 9, 0, cmd__natscale},
     {"_tsnatscale", 9, 0, cmd__tsnatscale},

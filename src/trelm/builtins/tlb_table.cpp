@@ -40,6 +40,8 @@
 #include "trelm/builtins/tlb_panel.h"
 #include "trelm/builtins/tlb_order.h"
 #include "trelm/builtins/tlb_qr.h"
+#include "trelm/builtins/tlb_geo.h"
+#include "trelm/builtins/tlb_gsem.h"
 #include "trelm/builtins/tlb_special.h"
 #include "trelm/builtins/tlb_spectral.h"
 #include "trelm/builtins/tlb_ssm.h"
@@ -81,7 +83,7 @@ constexpr bi_family bi_families[] = {
     tlb_flop_rows, tlb_lapi_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
     tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
-    tlb_ssm_rows,
+    tlb_ssm_rows, tlb_gsem_rows, tlb_geo_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

@@ -13,9 +13,9 @@
 #include "core/temp_names.h"
 #include "data/dataset.h"
 #include "graph/gdev_screen.h"
-#include "graph/gr_ops_extra.h"
 #include "graph/gr_settings.h"
 #include "interp/class_node.h"
+#include "interp/class_path.h"
 #include "interp/class_obj.h"
 #include "graph/serset_store.h"
 #include "support/output_capture.h"
@@ -23,15 +23,15 @@
 namespace {
 
 struct Screen : ::testing::Test {
-    gr_ctx ctx;
+    ginfodf ctx;
     gw_recording_view view;
     gdev_screen dev;
     void SetUp() override
     {
         dev.ctx = &ctx;
         dev.view = &view;
-        ctx.page_xext = ctx.xextent = 32000;
-        ctx.page_yext = ctx.yextent = 21333;
+        ctx.opt.xmetric = ctx.regs.xmetric = 32000;
+        ctx.opt.ymetric = ctx.regs.ymetric = 21333;
         gr_settings_defaults();
     }
     // A serset of two double variables x and y; its id.
@@ -92,10 +92,10 @@ TEST_F(Screen, CopiesAreCappedAt32000Pixels)
         int w, h;
     } rows[] = {{40000, 20000, 32000, 16000}, {40000, 40000, 32000, 32000}, {20000, 40000, 16000, 32000},
                 {3000, 2000, 3000, 2000}};
-    ctx.copying = 1;
+    ctx.exporting_bitmap = 1;
     for (auto r : rows) {
-        ctx.page_xext = r.xe;
-        ctx.page_yext = r.ye;
+        ctx.opt.xmetric = r.xe;
+        ctx.opt.ymetric = r.ye;
         gdev_screen_op(&dev, 0);
         EXPECT_EQ(dev.right - dev.left, r.w) << r.xe;
         EXPECT_EQ(dev.bottom - dev.top, r.h) << r.ye;
@@ -109,48 +109,48 @@ TEST_F(Screen, GreyModes)
     } rows[] = {{3, 0, 76}, {3, 2, 179}, {2, 0, 85}, {4, 0, 255}, {0, 2, 170}};
     for (auto r : rows) {
         int32_t R = 255, G = 0, B = 0;
-        ctx.reverse = static_cast<uint8_t>(r.reverse);
-        gdev_color_mode(&ctx, &R, &G, &B, r.mode);
+        ctx.regs.naturally_white = static_cast<uint8_t>(r.reverse);
+        gdev_print_color(&ctx, &R, &G, &B, r.mode);
         EXPECT_EQ(R, r.out) << r.mode;
         EXPECT_EQ(G, r.out);
     }
     int32_t R = 10, G = 20, B = 30;
-    gdev_color_mode(&ctx, &R, &G, &B, 1);
+    gdev_print_color(&ctx, &R, &G, &B, 1);
     EXPECT_EQ(G, 20);
 }
 
 TEST_F(Screen, SubPixelMarkerIsADot)
 {
     gdev_screen_op(&dev, 0);
-    ctx.marker_symbol = 1;
-    ctx.x1 = 16000;
-    ctx.y1 = 10000;
-    ctx.op_int = 10;  // about 0.19 pixel on a 600-pixel view
+    ctx.regs.symbol = 1;
+    ctx.opt.x1 = 16000;
+    ctx.opt.y1 = 10000;
+    ctx.opt.size = 10;  // about 0.19 pixel on a 600-pixel view
     size_t n = view.calls.size();
     gdev_screen_op(&dev, 61);
     ASSERT_EQ(view.calls.size(), n + 1);
     EXPECT_EQ(view.calls.back().substr(0, 4), "dot ");
     EXPECT_NE(view.calls.back().find(" 0.90"), std::string::npos);
-    ctx.op_int = 400;
+    ctx.opt.size = 400;
     gdev_screen_op(&dev, 61);
     EXPECT_EQ(view.calls[n + 1].substr(0, 9), "filloval ");
-    ctx.marker_symbol = 255;
+    ctx.regs.symbol = 255;
     n = view.calls.size();
-    ctx.x1 = 100;
+    ctx.opt.x1 = 100;
     gdev_screen_op(&dev, 61);
     EXPECT_EQ(view.calls.size(), n);
-    EXPECT_EQ(ctx.cur_x, 100);
+    EXPECT_EQ(ctx.opt.xcur, 100);
 }
 
 TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
 {
     const int32_t id = two_column_serset("x", "y", {{1, 1}, {2, 2}, {1.5, 1.5}, {3, 3}});
     gdev_screen_op(&dev, 0);
-    ctx.xscale = ctx.yscale = 1000;
-    ctx.op_serset = id;
-    ctx.op_var[0] = 0;
-    ctx.op_var[1] = 1;
-    ctx.connect = 4;
+    ctx.regs.xbeta = ctx.regs.ybeta = 1000;
+    ctx.opt.serset = id;
+    ctx.opt.xvar = 0;
+    ctx.opt.yvar = 1;
+    ctx.regs.connect_type = 4;
     size_t n = view.calls.size();
     gdev_screen_op(&dev, 149);
     std::vector<std::string> lines = drawn_after(n);
@@ -166,13 +166,13 @@ TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
 
 TEST_F(Screen, CoordinateMapsAndPenSelection)
 {
-    ctx.xextent = 1000;
+    ctx.regs.xmetric = 1000;
     dev.left = 0;
     dev.right = 1001;
     EXPECT_DOUBLE_EQ(gdev_x_to_px(&dev, 500), 500.5);
     EXPECT_DOUBLE_EQ(gdev_px_to_x(&dev, 500.5), 500.5);
     // The back-conversion of y uses the horizontal scale.
-    ctx.yextent = 1000;
+    ctx.regs.ymetric = 1000;
     dev.top = 0;
     dev.bottom = 501;
     EXPECT_NE(gdev_px_to_y(&dev, gdev_y_to_px(&dev, 200)), 200);
@@ -180,19 +180,19 @@ TEST_F(Screen, CoordinateMapsAndPenSelection)
     gdev_screen_op(&dev, 0);
     // Highlight mode 2: 1-pixel blue lines, nothing filled.
     dev.highlight = 2;
-    ctx.line_width = 50;
-    ctx.shade_intensity = 100;
-    ctx.fill_kind = 0;
-    ctx.op_subop = 5;
+    ctx.regs.curpen.width = 50;
+    ctx.regs.curshade.level = 100;
+    ctx.regs.curshade.pattern = 0;
+    ctx.opt.sub = 5;
     gdev_screen_op(&dev, 148);
     EXPECT_EQ(view.calls.back(), "stroke 79 128 255 1.00");
-    ctx.op_subop = 9;
+    ctx.opt.sub = 9;
     gdev_screen_op(&dev, 148);
     EXPECT_EQ(dev.pc.fill.a, 0);
     dev.highlight = 0;
     // A text of 0.1 points still selects a 1-pixel font.
-    ctx.text_size = 0.1;
-    ctx.op_subop = 15;
+    ctx.regs.curtext.size = 0.1;
+    ctx.opt.sub = 15;
     gdev_screen_op(&dev, 148);
     EXPECT_EQ(view.calls.back(), "font Helvetica 1.00");
     // An open path: op 145 strokes a thin pen at 1 pixel, op 60 as it is.
@@ -208,22 +208,22 @@ TEST_F(Screen, ObjectRecordsKeepTheirBounds)
 {
     view.diagram = true;
     gdev_screen_op(&dev, 0);
-    ctx.op_subop = 5;
-    ctx.line_width = 0;
+    ctx.opt.sub = 5;
+    ctx.regs.curpen.width = 0;
     gdev_screen_op(&dev, 148);
-    gr_ops_extra_of(&ctx)->obj_ids[0] = 7;
+    ctx.opt.objkind = 7;
     dev.rec_pos = 107;
     gdev_screen_op(&dev, 69);
     ASSERT_NE(dev.obj, nullptr);
     gdev_screen_op(&dev, 69);  // one at a time
-    ctx.x1 = 0;
-    ctx.y1 = 0;
-    ctx.x2 = 16000;
-    ctx.y2 = 0;
+    ctx.opt.x1 = 0;
+    ctx.opt.y1 = 0;
+    ctx.opt.x2 = 16000;
+    ctx.opt.y2 = 0;
     gdev_screen_op(&dev, 48);
-    ctx.marker_symbol = 1;
-    ctx.x1 = 30000;
-    ctx.y1 = 20000;
+    ctx.regs.symbol = 1;
+    ctx.opt.x1 = 30000;
+    ctx.opt.y1 = 20000;
     gdev_screen_op(&dev, 52);  // markers do not count
     gdev_screen_op(&dev, 70);
     EXPECT_EQ(dev.obj, nullptr);
@@ -248,37 +248,36 @@ TEST_F(Screen, ObjectRecordsKeepTheirBounds)
         gdev_screen_op(&dev, 70);
     }
     EXPECT_EQ(view.objects.size(), 1u);
-    gr_ops_extra_drop(&ctx);
 }
 
 TEST_F(Screen, PlainMarkupAndStrokeText)
 {
     gdev_screen_op(&dev, 0);
-    ctx.text_size = 12;
-    ctx.text_valign = 1;
-    ctx.op_subop = 15;
+    ctx.regs.curtext.size = 12;
+    ctx.regs.curtext.valign = 1;
+    ctx.opt.sub = 15;
     gdev_screen_op(&dev, 148);
     const double px = dev.pc.text_px;
     // Vertical code 1 moves the anchor up by half the font height.
-    ctx.x1 = 10000;
-    ctx.y1 = 10000;
-    ctx.op_text = "abc";
-    ctx.op_textlen = 3;
+    ctx.opt.x1 = 10000;
+    ctx.opt.y1 = 10000;
+    snprintf(ctx.opt.text, sizeof ctx.opt.text, "%s", "abc");
+    ctx.opt.textlen = 3;
     gdev_screen_op(&dev, 150);
     char want[128];
     snprintf(want, sizeof want, "text %.2f %.2f 0 9 abc", gdev_x_to_px(&dev, 10000),
              gdev_y_to_px(&dev, 10000 + gdev_font_height(&dev) / 2.0));
     EXPECT_EQ(view.calls.back(), want);
-    EXPECT_EQ(ctx.cur_y, 10000);
+    EXPECT_EQ(ctx.opt.ycur, 10000);
 
     // Markup: the second run raised at 0.583 of the size; a face change to
     // default returns to the first face; right alignment puts the box's left
     // edge at the anchor less the width.
-    ctx.text_valign = 2;
-    ctx.text_halign = 2;
+    ctx.regs.curtext.valign = 2;
+    ctx.regs.curtext.halign = 2;
     gdev_screen_op(&dev, 148);
-    ctx.op_text = "ab{sup:2}{fontface \"ovMono\":c}{fontface \"default\":d}";
-    ctx.op_textlen = static_cast<int32_t>(strlen(ctx.op_text));
+    snprintf(ctx.opt.text, sizeof ctx.opt.text, "%s", "ab{sup:2}{fontface \"ovMono\":c}{fontface \"default\":d}");
+    ctx.opt.textlen = static_cast<int32_t>(strlen(ctx.opt.text));
     gdev_screen_op(&dev, 155);
     const std::string& r = view.calls.back();
     snprintf(want, sizeof want, "[Helvetica %.2f +1 2]", std::trunc(px * 0.583));
@@ -287,24 +286,23 @@ TEST_F(Screen, PlainMarkupAndStrokeText)
     snprintf(want, sizeof want, "[Helvetica %.2f +0 d]", px);
     EXPECT_NE(r.find(want), std::string::npos) << r;
     const double w = 0.6 * px * 4 + 0.6 * std::trunc(px * 0.583);
-    const gr_ops_extra* ex = gr_ops_extra_of(&ctx);
-    EXPECT_EQ(ex->text_width, static_cast<int32_t>(w));
+    EXPECT_EQ(ctx.opt.dev_scratch, static_cast<int32_t>(w));
     const double left_px = std::trunc(gdev_x_to_px(&dev, 10000)) - w;
-    EXPECT_EQ(ex->box_left, std::floor(ctx.xextent * (left_px - dev.left) / (dev.right - dev.left - 1)));
+    EXPECT_EQ(ctx.opt.x0text, std::floor(ctx.regs.xmetric * (left_px - dev.left) / (dev.right - dev.left - 1)));
 
     // The stroke font: strokes at 90 degrees in the text colour, solid even
     // under a dashed line pen, and the pen put back after.
     dev.stroke_font = 1;
-    ctx.text_angle = 900;
-    ctx.text_halign = 0;
-    ctx.text_r = 200;
+    ctx.regs.curtext.angle = 900;
+    ctx.regs.curtext.halign = 0;
+    ctx.regs.curtext.r = 200;
     gdev_screen_op(&dev, 148);
-    ctx.op_subop = 5;
-    gr_linesty_parse(&ctx.line_pattern, "-");
+    ctx.opt.sub = 5;
+    gr_linesty_parse(&ctx.regs.curpen.dash, "-");
     gdev_screen_op(&dev, 148);
     size_t n = view.calls.size();
-    ctx.op_text = "-";
-    ctx.op_textlen = 1;
+    snprintf(ctx.opt.text, sizeof ctx.opt.text, "%s", "-");
+    ctx.opt.textlen = 1;
     gdev_screen_op(&dev, 150);
     std::vector<std::string> drawn = drawn_after(n);
     ASSERT_GE(drawn.size(), 3u);
@@ -315,8 +313,7 @@ TEST_F(Screen, PlainMarkupAndStrokeText)
     EXPECT_NEAR(x1, x2, 1.0);  // the minus sign turned upright
     EXPECT_GT(std::fabs(y2 - y1), 1.0);
     EXPECT_EQ(drawn.back().substr(0, 11), "stroke 128 ");
-    EXPECT_EQ(dev.pc.pattern.count, ctx.line_pattern.count);
-    gr_ops_extra_drop(&ctx);
+    EXPECT_EQ(dev.pc.pattern.count, ctx.regs.curpen.dash.count);
 }
 
 TEST_F(Screen, DiagramPageFitsItsZoomAndLabelsComeFromTheClassSystem)
@@ -346,12 +343,12 @@ TEST_F(Screen, DiagramPageFitsItsZoomAndLabelsComeFromTheClassSystem)
     ASSERT_EQ(cls_new_string(&s2, nullptr, "three"), 0);
     ASSERT_EQ(cls_add_member(&m, cls, s1, "__D_N2", true), 0);
     ASSERT_EQ(cls_add_member(&m, cls, s2, "__D_3", true), 0);
-    gr_ops_extra_of(&ctx)->class_key = "gdev_labs";
-    ctx.op_serset = id;
-    ctx.op_var[0] = 0;
-    ctx.op_var[1] = 0;
-    ctx.op_var[2] = 1;
-    ctx.op_subop = 15;
+    ctx.opt.labels = cls_find("gdev_labs");
+    ctx.opt.serset = id;
+    ctx.opt.xvar = 0;
+    ctx.opt.yvar = 0;
+    ctx.opt.labvar = 1;
+    ctx.opt.sub = 15;
     gdev_screen_op(&dev, 148);
     size_t n = view.calls.size();
     gdev_screen_op(&dev, 153);
@@ -364,7 +361,6 @@ TEST_F(Screen, DiagramPageFitsItsZoomAndLabelsComeFromTheClassSystem)
     EXPECT_EQ(view.redraws, 1);
     cls_reset();
     serset_drop_all();
-    gr_ops_extra_drop(&ctx);
 }
 
 }  // namespace

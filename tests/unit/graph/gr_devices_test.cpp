@@ -10,6 +10,7 @@
 
 #include "graph/gdev_stroke.h"
 #include "graph/gr_jitter.h"
+#include "graph/gr_layer.h"
 #include "graph/gr_linesty.h"
 #include "graph/gr_settings.h"
 #include "core/prefs.h"
@@ -124,29 +125,25 @@ TEST(LineTracker, EmptyRangeEmitsNothingVisible)
     EXPECT_EQ(t.lasty, 0);
 }
 
-TEST(LineTracker, DefaultOpsGetUnroundedCallerUnits)
+TEST(LineTracker, DefaultOpsDrawOnTheBuiltInGraph)
 {
-    linestydf dash;
-    gr_linesty_parse(&dash, "l");  // solid
     lstrackdf t;
     gr_lstrack_init_gr7(&t, "_");
     EXPECT_NE(t.pat.count, 0);
     EXPECT_DOUBLE_EQ(t.xscale, 65000.0 / 32000);
     EXPECT_DOUBLE_EQ(t.yscale, 65000.0 / -31988);
-    std::vector<double> got;
-    gr_data_sink sink;
-    sink.segment = [](void* u, double x1, double y1, double x2, double y2) {
-        auto* v = static_cast<std::vector<double>*>(u);
-        v->insert(v->end(), {x1, y1, x2, y2});
-    };
-    sink.user = &got;
-    gr_data_set_sink(&sink);
+    ginfodf& c = gr_builtin_ctx;
+    gr_recdev rec;
+    rec.ctx = &c;
+    gr_set_device(gr_recording_device, &rec, &c);
     gr_lstrack_to(&t, 0, 0);
-    gr_lstrack_to(&t, 0, 1000);  // 2031 units: the 2400 dash after a 300 gap ... first dash from 0
-    gr_data_set_sink(nullptr);
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_DOUBLE_EQ(got[0], 0);
-    EXPECT_NEAR(got[2], 2031 * 32000.0 / 65000, 1e-9);
+    gr_lstrack_to(&t, 0, 1000);  // 2031 units: the first dash, from 0
+    gr_set_device(nullptr, nullptr, &c);
+    // The segment's ends in caller units (2031 of 65000 is 999.88 of 32000)
+    // through the graph's identity mapping, truncated to device units.
+    ASSERT_EQ(rec.ops, std::vector<int>{48});
+    EXPECT_EQ(c.opt.x1, 0);
+    EXPECT_EQ(c.opt.x2, 999);
 }
 
 TEST(Jitter, SeedSequenceClampAndNoOp)
@@ -179,38 +176,38 @@ TEST(StrokeFont, SpacingAndWidths)
         int32_t d, e;
     } rows[] = {{30, 55}, {31, 61}, {1599, 198}, {1600, 194}, {5, 55}};
     for (auto r : rows) EXPECT_EQ(gdev_stroke_e(r.d), r.e) << r.d;
-    gr_ctx c;
+    ginfodf c;
     gdev_stroke_set_cell(50);
     // 25 graph units a nominal character: d = 1280 across 32000.
-    c.xextent = 32000;
+    c.regs.xmetric = 32000;
     int32_t gap = gdev_stroke_spacing(&c);
     EXPECT_EQ(gap, static_cast<int32_t>((200 - 4331 / 1258) * 90 / 100.0 + 0.5));
     EXPECT_EQ(gdev_stroke_width(&c, " ", 1), 25 + gap);
     EXPECT_EQ(gdev_stroke_width(&c, "|", 1), gap);
     EXPECT_EQ(gdev_stroke_width(&c, "\x01", 1), gdev_stroke_width(&c, " ", 1));
     // d = 30 -> e = 55, gap 50; d = 1600 -> 194, gap 175.
-    c.xextent = 30 * 50 * 29.0 / 57;
+    c.regs.xmetric = 30 * 50 * 29.0 / 57;
     EXPECT_EQ(gdev_stroke_spacing(&c), 50);
-    c.xextent = 31 * 50 * 29.0 / 57;
+    c.regs.xmetric = 31 * 50 * 29.0 / 57;
     EXPECT_EQ(gdev_stroke_spacing(&c), 55);
-    c.xextent = 1600 * 50 * 29.0 / 57;
+    c.regs.xmetric = 1600 * 50 * 29.0 / 57;
     EXPECT_EQ(gdev_stroke_spacing(&c), 175);
 }
 
 TEST(StrokeFont, DrawsStrokesAndRightAlignment)
 {
-    gr_ctx c;
-    c.xextent = 30 * 50 * 29.0 / 57;  // gap 50
+    ginfodf c;
+    c.regs.xmetric = 30 * 50 * 29.0 / 57;  // gap 50
     gdev_stroke_setup(&c, 0, 2, 2, 0);
     gdev_stroke_set_cell(50);
     struct rec {
-        gr_ctx* c;
+        ginfodf* c;
         std::vector<std::string> ops;
     } r{&c, {}};
     auto fn = [](void* d, int op) {
         auto* q = static_cast<rec*>(d);
-        if (op == 50) q->ops.push_back("M" + std::to_string(int(q->c->x1)) + "," + std::to_string(int(q->c->y1)));
-        else q->ops.push_back("L" + std::to_string(int(q->c->x2)) + "," + std::to_string(int(q->c->y2)));
+        if (op == 50) q->ops.push_back("M" + std::to_string(int(q->c->opt.x1)) + "," + std::to_string(int(q->c->opt.y1)));
+        else q->ops.push_back("L" + std::to_string(int(q->c->opt.x2)) + "," + std::to_string(int(q->c->opt.y2)));
     };
     gdev_stroke_text(&c, 1000, 1000, 1, "A", &r, fn);
     // Right alignment shifts by the full width (25 + gap 50).
@@ -219,12 +216,12 @@ TEST(StrokeFont, DrawsStrokesAndRightAlignment)
 
 TEST(StrokeFont, EveryGlyphDrawsInsideItsCell)
 {
-    gr_ctx c;
-    c.xextent = 32000;
+    ginfodf c;
+    c.regs.xmetric = 32000;
     gdev_stroke_setup(&c, 0, 0, 2, 0);
     gdev_stroke_set_cell(255);  // one graph unit a font unit vertically
     struct rec {
-        gr_ctx* c;
+        ginfodf* c;
         int moves = 0, lines = 0;
         int32_t xlo = 1 << 30, xhi = -(1 << 30), ylo = 1 << 30, yhi = -(1 << 30);
     };
@@ -234,8 +231,8 @@ TEST(StrokeFont, EveryGlyphDrawsInsideItsCell)
         const char text[2] = {static_cast<char>(ch), 0};
         gdev_stroke_text(&c, 0, 0, 1, text, &r, [](void* d, int op) {
             auto* q = static_cast<rec*>(d);
-            const int32_t x = static_cast<int32_t>(op == 50 ? q->c->x1 : q->c->x2);
-            const int32_t y = static_cast<int32_t>(op == 50 ? q->c->y1 : q->c->y2);
+            const int32_t x = static_cast<int32_t>(op == 50 ? q->c->opt.x1 : q->c->opt.x2);
+            const int32_t y = static_cast<int32_t>(op == 50 ? q->c->opt.y1 : q->c->opt.y2);
             (op == 50 ? q->moves : q->lines)++;
             q->xlo = std::min(q->xlo, x);
             q->xhi = std::max(q->xhi, x);

@@ -18,11 +18,11 @@
 #include "core/temp_names.h"
 #include "data/dataset.h"
 #include "graph/gr_markup.h"
-#include "graph/gr_ops_extra.h"
 #include "graph/gr_settings.h"
 #include "graph/serset_store.h"
 #include "graph/svg_device.h"
 #include "interp/class_node.h"
+#include "interp/class_path.h"
 #include "support/output_capture.h"
 
 namespace {
@@ -41,10 +41,13 @@ protected:
         out_ = std::make_unique<svg_out>();
         out_->fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(out_->fd, 0);
-        ctx_.page_xext = 32000;
-        ctx_.page_yext = 21333;
-        ctx_.page_w = 6;
-        ctx_.page_h = 4;
+        ctx_.opt.xmetric = 32000;
+        ctx_.opt.ymetric = 21333;
+        ctx_.opt.xsize = 6;
+        ctx_.opt.ysize = 4;
+        // Black texts and fills unless a test selects others.
+        ctx_.regs.curtext.r = ctx_.regs.curtext.g = ctx_.regs.curtext.b = 0;
+        ctx_.regs.curshade.r = ctx_.regs.curshade.g = ctx_.regs.curshade.b = 0;
         svg_setup(&st_, &ctx_, out_.get());
     }
     void TearDown() override
@@ -78,10 +81,10 @@ protected:
     }
     void select(int sub)
     {
-        ctx_.op_subop = sub;
+        ctx_.opt.sub = sub;
         svg_device_op(&st_, 148);
     }
-    gr_ctx ctx_;
+    ginfodf ctx_;
     svg_state st_;
     std::unique_ptr<svg_out> out_;
     std::string path_;
@@ -140,34 +143,34 @@ TEST_F(Svg, RequestedSizes)
 
 TEST_F(Svg, FillsEscapesPieAndEndingOnce)
 {
-    ctx_.graph_name = "a \"<&>\" b";
+    strcpy(ctx_.name, "a \"<&>\" b");
     svg_device_op(&st_, 0);
-    ctx_.fill_kind = 4;
-    ctx_.shade_r = 0;
-    ctx_.shade_g = 0;
-    ctx_.shade_b = 255;
-    ctx_.shade_intensity = 100;
-    ctx_.printcolor = 1;  // asis
+    ctx_.regs.curshade.pattern = 4;
+    ctx_.regs.curshade.r = 0;
+    ctx_.regs.curshade.g = 0;
+    ctx_.regs.curshade.b = 255;
+    ctx_.regs.curshade.level = 100;
+    ctx_.out.printcolor = 1;  // asis
     select(9);
-    ctx_.line_width = 0.001;
+    ctx_.regs.curpen.width = 0.001;
     select(5);
     EXPECT_DOUBLE_EQ(st_.pen_width, 3.0);
-    ctx_.x1 = 16000;
-    ctx_.y1 = 10000;
-    ctx_.op_int = 1000;
-    ctx_.op_angle1 = 0;
-    ctx_.op_angle2 = 270;
+    ctx_.opt.x1 = 16000;
+    ctx_.opt.y1 = 10000;
+    ctx_.opt.size = 1000;
+    ctx_.opt.angle1 = 0;
+    ctx_.opt.angle2 = 270;
     svg_device_op(&st_, 151);
-    ctx_.op_angle2 = 90;
+    ctx_.opt.angle2 = 90;
     svg_device_op(&st_, 151);
-    ctx_.op_angle2 = 360;  // a full turn is a circle, not an arc back to its start
+    ctx_.opt.angle2 = 360;  // a full turn is a circle, not an arc back to its start
     svg_device_op(&st_, 151);
-    ctx_.op_text = "R&D <1>  \xff end";
-    ctx_.op_textlen = static_cast<int32_t>(strlen(ctx_.op_text));
+    strcpy(ctx_.opt.text, "R&D <1>  \xff end");
+    ctx_.opt.textlen = static_cast<int32_t>(strlen(ctx_.opt.text));
     st_.nbsp = 0;
     select(15);
     svg_device_op(&st_, 150);
-    ctx_.text_size = 0;
+    ctx_.regs.curtext.size = 0;
     select(15);
     svg_device_op(&st_, 150);  // size 0: no text element
     EXPECT_EQ(svg_device_op(&st_, 15), 1);
@@ -206,20 +209,20 @@ TEST_F(Svg, MarkersAndScatterGroup)
     serset_finish_minmax();
     int32_t id = serset_current_id();
     ASSERT_EQ(serset_release(), 0);
-    ctx_.op_serset = id;
-    ctx_.op_var[0] = 1;
-    ctx_.op_var[1] = 0;
-    ctx_.marker_symbol = 1;
+    ctx_.opt.serset = id;
+    ctx_.opt.xvar = 1;
+    ctx_.opt.yvar = 0;
+    ctx_.regs.symbol = 1;
     svg_device_op(&st_, 147);
     EXPECT_EQ(serset_current_id(), -1);
     // Marker 13 of size 10: a square of half-side round(sqrt(2) * 5) = 7.
-    ctx_.marker_symbol = 13;
-    ctx_.x1 = 3200;
-    ctx_.y1 = 2133;
-    ctx_.op_int = 10;
+    ctx_.regs.symbol = 13;
+    ctx_.opt.x1 = 3200;
+    ctx_.opt.y1 = 2133;
+    ctx_.opt.size = 10;
     st_.verbose = 1;
     svg_device_op(&st_, 61);
-    ctx_.marker_symbol = 10;
+    ctx_.regs.symbol = 10;
     svg_device_op(&st_, 61);
     std::string doc = finish();
     size_t g = doc.find("<g style=\"fill:");
@@ -244,16 +247,16 @@ TEST_F(Svg, MarkupTextRunsAndTheSymbolFace)
     svg_device_op(&st_, 0);
     select(15);
     auto text = [&](int op, const char* t) {
-        ctx_.x1 = 3200;
-        ctx_.y1 = 2133;
-        ctx_.op_text = t;
-        ctx_.op_textlen = static_cast<int32_t>(strlen(t));
+        ctx_.opt.x1 = 3200;
+        ctx_.opt.y1 = 2133;
+        snprintf(ctx_.opt.text, sizeof ctx_.opt.text, "%s", t);
+        ctx_.opt.textlen = static_cast<int32_t>(strlen(t));
         svg_device_op(&st_, op);
     };
     text(155, "a{sup:2}b");
     text(155, "{bf:Hi}");
     text(155, "x{fontface \"ovSymbol\":ab}");
-    ctx_.text_size = 0;
+    ctx_.regs.curtext.size = 0;
     select(15);
     text(155, "zero");
     std::string doc = finish();
@@ -313,11 +316,12 @@ TEST_F(Svg, ValueAndCodedLabels)
     serset_finish_minmax();
     const int32_t id = serset_current_id();
     ASSERT_EQ(serset_release(), 0);
-    ctx_.op_serset = id;
-    ctx_.op_var[0] = 1;
-    ctx_.op_var[1] = 0;
-    ctx_.op_var[2] = 2;
-    gr_ops_extra_of(&ctx_)->format = "%9.2f";
+    ctx_.opt.serset = id;
+    ctx_.opt.xvar = 1;
+    ctx_.opt.yvar = 0;
+    ctx_.opt.wvar = 2;
+    ctx_.opt.labvar = 2;
+    strcpy(ctx_.opt.format, "%9.2f");
     svg_device_op(&st_, 152);
     svg_device_op(&st_, 157);
     cls_init();
@@ -325,10 +329,9 @@ TEST_F(Svg, ValueAndCodedLabels)
     ASSERT_EQ(cls_new_array(&arr, "labs_svg"), 0);
     ASSERT_EQ(cls_array_set_string(arr, 1, "one"), 0);
     ASSERT_EQ(cls_array_set_string(arr, 2, "two & more"), 0);
-    gr_ops_extra_of(&ctx_)->class_key = "labs_svg";
+    ctx_.opt.labels = cls_find("labs_svg");
     svg_device_op(&st_, 153);
     std::string doc = finish();
-    gr_ops_extra_drop(&ctx_);
     cls_reset();
     // Trimmed values, each observation with a position; the missing one skipped.
     EXPECT_NE(doc.find(">2.00</text>"), std::string::npos) << doc;

@@ -27,7 +27,7 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
         const char* word;
         const char* name;
     } cases[] = {
-        {"gdi", "gdi"},      // no handler yet: still the built-in's name
+        {"gr7", "gr7"},      // no handler yet: still the built-in's name
         {"forv", "forvalues"},
         {"_xtz", "_xtzw"},   // the one word that abbreviates two names: the first wins
         {"gettoken", "gettoken"},
