@@ -170,7 +170,7 @@ int32_t esample_check(int32_t v)
 }
 
 // The variable becomes the e(sample) marker: "(e)" takes its values (1
-// where it is not 0) and the variable goes.
+// where it is not 0) and the variable is dropped when the command ends.
 int32_t esample_adopt(const std::string& name, int32_t& var_mark)
 {
     int32_t v = syn_var_find(name.c_str(), 1, set_varabbrev ? 0 : 1);
@@ -183,9 +183,11 @@ int32_t esample_adopt(const std::string& name, int32_t& var_mark)
         const double x = ds_get_num(ds_current, static_cast<uint32_t>(v), o);
         ds_set_num(ds_current, static_cast<uint32_t>(e), o, x != 0 ? 1 : 0);
     }
+    // The variable leaves the sort list and goes last, beyond the
+    // variables that survive the command.
     int32_t vars[1] = {v};
-    int32_t count = 1;
-    if (int32_t rc = dm_drop_vars(vars, &count, false)) return rc;
+    dm_sort_cut_vars(vars, 1);
+    if (static_cast<uint32_t>(v) != ds_K) ds_move_var(ds_current, static_cast<uint32_t>(v), ds_K, nullptr, 0);
     if (v <= var_mark) --var_mark;
     return 0;
 }
@@ -404,7 +406,6 @@ int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     const bool keepfile = syn_opt_onoff(b, "keepbayesmhtmpfn", 16, 0) == 1;
     const bool clear = syn_opt_onoff(b, "clear", 5, 1) == 1;
     post_opts o;
-    o.fatal = syn_opt_onoff(b, "fatal", 5, 0) == 1;
     char depname[1024] = "";
     syn_opt_words(b, "depname", 3, depname, 150, 1);
     bool has_depname = depname[0] != 0;
