@@ -478,7 +478,7 @@ int32_t cmd_mlvecsum(cmd_ctx& ctx)
     if (missing) s[0] = MV_SYS;
     mat_cur_kind = OBJ_MATRIX;
     mat_drop(vec.c_str());
-    if (!mat_store_rowvec(vec.c_str(), s.data(), 0, n - 1) || ms_default_stripe(vec.c_str(), OBJ_MATRIX, 0, "r") ||
+    if (!mat_store_block(vec.c_str(), MAT_DENSE, s.data(), n, 0, 0, 0, n - 1) || ms_default_stripe(vec.c_str(), OBJ_MATRIX, 0, "r") ||
         ml_stripe(vec.c_str(), 1, q)) {
         mat_drop(vec.c_str());
         return err_rc(950);
