@@ -3,7 +3,7 @@
 # commands (mleval, mlsum, mlvecsum, mlmatsum) at 10^6 and 10^7
 # observations, against numpy doing the same four steps (X b, the sum of
 # the log likelihood, X'(y - p), X' diag(p(1 - p)) X) in the same run;
-# then the whole fit (Newton steps until the change in b is below 1e-8)
+# then the whole fit (Newton steps until the step's length is below 1e-8)
 # against statsmodels' GLM with the binomial family, and R's glm.fit when
 # Rscript is installed. Each program times itself; the data are made first,
 # outside the timing.
@@ -46,7 +46,7 @@ step='    capture drop xb
 for n in 1000000 10000000; do
   { data $n; echo "timer on 1"; echo "$step"; echo "timer off 1"; echo "timer list 1"; } > "$dir/step$n.do"
   { data $n; echo "timer on 1"; echo "forvalues it = 1/25 {"; echo "$step";
-    echo '    matrix d = g*invsym(-H)'; echo '    if mreldif(b, b - d) < 1e-8 continue, break'; echo "}";
+    echo '    matrix d = g*invsym(-H)'; echo "    matrix dd = d*d'"; echo '    if el(dd, 1, 1) < 1e-16 continue, break'; echo "}";
     echo "timer off 1"; echo "timer list 1"; } > "$dir/fit$n.do"
 done
 cat > "$dir/step.py" <<'PY'
@@ -67,7 +67,7 @@ for it in range(25 if full else 1):
     H = -(X.T * (p*(1-p))) @ X
     d = np.linalg.solve(-H, g)
     b = b + d
-    if full and np.max(np.abs(d)/(np.abs(b)+1)) < 1e-8: break
+    if full and d @ d < 1e-16: break
 t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
