@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/expr_block.h"
@@ -117,8 +119,7 @@ void ml_fill(const void* ctx, int32_t j, int64_t first, int32_t count, double* o
     const auto* q = static_cast<const ml_eq*>(ctx);
     const syn_block* b = q->blk.get();
     if (!q->any_ts) {
-        const auto v = static_cast<uint32_t>(b->vl_vr[j]);
-        for (int32_t i = 0; i < count; ++i) out[i] = ds_get_num(ds_current, v, static_cast<uint32_t>(first + i));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(b->vl_vr[j]), static_cast<uint32_t>(first), count, out);
         return;
     }
     for (int32_t i = 0; i < count; ++i) out[i] = syn_var_value(b, j, first + i);
@@ -184,9 +185,12 @@ int32_t ml_eval_obs(syn_block* b, int32_t samp, int32_t wvar, bool with_exp, ml_
     const int64_t N = ds_N;
     out->use.assign(static_cast<size_t>(N), 0);
     if (with_exp) out->g.assign(static_cast<size_t>(N), MV_SYS);
-    const auto sv = static_cast<uint32_t>(samp);
-    for (int64_t o = 1; o <= N; ++o)
-        out->use[static_cast<size_t>(o - 1)] = ds_get_num(ds_current, sv, static_cast<uint32_t>(o)) != 0;
+    double vals[EXPR_BLOCK_OBS];
+    for (int64_t o = 1; o <= N; o += EXPR_BLOCK_OBS) {
+        const int32_t n = expr_block_length(o, N);
+        ds_get_num_block(ds_current, static_cast<uint32_t>(samp), static_cast<uint32_t>(o), n, vals);
+        for (int32_t i = 0; i < n; ++i) out->use[static_cast<size_t>(o - 1 + i)] = vals[i] != 0;
+    }
     if (b->has_if) {
         uint8_t cond[EXPR_BLOCK_OBS];
         for (int64_t o = 1; o <= N; o += EXPR_BLOCK_OBS) {
@@ -199,11 +203,32 @@ int32_t ml_eval_obs(syn_block* b, int32_t samp, int32_t wvar, bool with_exp, ml_
     if (wvar > 0) {
         out->weighted = true;
         out->w.resize(static_cast<size_t>(N));
-        for (int64_t o = 1; o <= N; ++o)
-            out->w[static_cast<size_t>(o - 1)] = ds_get_num(ds_current, static_cast<uint32_t>(wvar), static_cast<uint32_t>(o));
+        for (int64_t o = 1; o <= N; o += EXPR_BLOCK_OBS)
+            ds_get_num_block(ds_current, static_cast<uint32_t>(wvar), static_cast<uint32_t>(o), expr_block_length(o, N),
+                             out->w.data() + (o - 1));
     }
     if (!with_exp) return 0;
     expr_prog* prog = b->wepgm;
+    // A program the block runner takes and that draws nothing runs over
+    // pieces of the observations on the threads; the values are the same.
+    expr_block_plan plan;
+    if (expr_block_start(b, prog, 0, &plan) && plan.local) {
+        constexpr int64_t chunk = 1 << 20, piece = 1 << 14;
+        for (int64_t c0 = 1; c0 <= N; c0 += chunk) {
+            util_poll_events();
+            if (break_flag) return 1;
+            const int64_t len = std::min(chunk, N - c0 + 1);
+            par_for(len, piece, [&](int64_t, int64_t lo, int64_t hi) {
+                expr_block_scratch scratch;
+                for (int64_t o = c0 + lo; o < c0 + hi;) {
+                    const int32_t n = expr_block_length(o, c0 + hi - 1);
+                    expr_block_values(plan, &scratch, o, n, nullptr, out->g.data() + (o - 1));
+                    o += n;
+                }
+            });
+        }
+        return 0;
+    }
     const bool by_block = expr_block_eligible(prog) != 0;
     for (int64_t o = 1; o <= N;) {
         const int32_t n = expr_block_length(o, N);
@@ -368,40 +393,57 @@ int32_t cmd_mleval(cmd_ctx& ctx)
     const auto nv = static_cast<uint32_t>(ds_K);
     const auto sv = static_cast<uint32_t>(samp);
     const int64_t N = ds_N;
-    auto one = [&](int64_t o) {
-        const auto uo = static_cast<uint32_t>(o);
-        if (ds_get_num(ds_current, sv, uo) == 0) return MV_SYS;
-        double xb = 0;
+    // The predictor of a block of observations, column by column in the
+    // order of the coefficients; a missing value makes it missing.
+    constexpr int32_t blk = 256;
+    auto block = [&](int64_t o, int32_t cnt) {
+        double smp[blk], xb[blk], col[blk];
+        bool miss[blk];
+        ds_get_num_block(ds_current, sv, static_cast<uint32_t>(o), cnt, smp);
+        for (int32_t i = 0; i < cnt; ++i) {
+            xb[i] = 0;
+            miss[i] = smp[i] == 0;
+        }
         for (int32_t j = 0; j < n; ++j) {
             const int32_t var = b->vl_vr[j];
+            const double c = coef[static_cast<size_t>(j)];
             if (var == 0) {
-                xb += coef[static_cast<size_t>(j)];
+                for (int32_t i = 0; i < cnt; ++i) xb[i] += c;
                 continue;
             }
-            const double x = has_ops ? syn_var_value(b, j, o) : ds_get_num(ds_current, static_cast<uint32_t>(var), uo);
-            if (!(x < MV_SYS)) return MV_SYS;
-            xb += x * coef[static_cast<size_t>(j)];
+            if (has_ops)
+                for (int32_t i = 0; i < cnt; ++i) col[i] = syn_var_value(b, j, o + i);
+            else
+                ds_get_num_block(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(o), cnt, col);
+            for (int32_t i = 0; i < cnt; ++i) {
+                miss[i] = miss[i] || !(col[i] < MV_SYS);
+                xb[i] += col[i] * c;
+            }
         }
         if (offset) {
-            const double ov = ds_get_num(ds_current, static_cast<uint32_t>(offset), uo);
-            if (!(ov < MV_SYS) || (exposure && ov <= 0)) return MV_SYS;
-            xb += exposure ? std::log(ov) : ov;
+            ds_get_num_block(ds_current, static_cast<uint32_t>(offset), static_cast<uint32_t>(o), cnt, col);
+            for (int32_t i = 0; i < cnt; ++i) {
+                if (miss[i]) continue;
+                if (!(col[i] < MV_SYS) || (exposure && col[i] <= 0)) miss[i] = true;
+                else xb[i] += exposure ? std::log(col[i]) : col[i];
+            }
         }
-        if (delta != 0) xb += delta;
-        return xb;
+        for (int32_t i = 0; i < cnt; ++i) {
+            if (!miss[i] && delta != 0) xb[i] += delta;
+            if (miss[i]) xb[i] = MV_SYS;
+        }
+        ds_set_num_block(ds_current, nv, static_cast<uint32_t>(o), cnt, xb, nullptr);
     };
     constexpr int64_t chunk = 1 << 20, piece = 1 << 15;
     for (int64_t c0 = 1; c0 <= N; c0 += chunk) {
         util_poll_events();
         if (break_flag) return 1;
         const int64_t len = std::min(chunk, N - c0 + 1);
-        if (has_ops) {
-            for (int64_t o = c0; o < c0 + len; ++o) ds_set_num(ds_current, nv, static_cast<uint32_t>(o), one(o));
-        } else {
-            par_for(len, piece, [&](int64_t, int64_t lo, int64_t hi) {
-                for (int64_t o = c0 + lo; o < c0 + hi; ++o) ds_set_num(ds_current, nv, static_cast<uint32_t>(o), one(o));
-            });
-        }
+        auto run = [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t o = c0 + lo; o < c0 + hi; o += blk) block(o, static_cast<int32_t>(std::min<int64_t>(blk, c0 + hi - o)));
+        };
+        if (has_ops) run(0, 0, len);
+        else par_for(len, piece, run);
     }
     ds_note_var_change(nv);
     ctx.var_mark = static_cast<int32_t>(ds_K);
@@ -420,7 +462,7 @@ int32_t cmd_mlsum(cmd_ctx& ctx)
     if (weight)
         if (int32_t rc = ml_weight_var(&wvar)) return rc;
     ml_obs obs;
-    if (int32_t rc = ml_eval_obs(b, samp, wvar, false, &obs)) return rc;
+    if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
     if (wvar && b->has_if && mac_find("ML_wtyp")) {
         const auto sv = static_cast<uint32_t>(samp);
         for (int64_t o = 1; o <= static_cast<int64_t>(ds_N); ++o)
@@ -430,25 +472,17 @@ int32_t cmd_mlsum(cmd_ctx& ctx)
                 return 499;
             }
     }
-    expr_prog* prog = b->wepgm;
-    const bool by_block = expr_block_eligible(prog) != 0;
     stat_ksum sum;
-    double value[EXPR_BLOCK_OBS];
     const int64_t N = ds_N;
-    for (int64_t o = 1; o <= N;) {
-        const int32_t n = expr_block_length(o, N);
-        const bool blocked = by_block && expr_eval_block(b, prog, o, n, value) == 0;
-        for (int32_t i = 0; i < n; ++i) {
-            if (!obs.use[static_cast<size_t>(o - 1 + i)]) continue;
-            const double x = blocked ? value[i] : expr_eval_num(b, prog, o + i);
-            const double w = wvar ? obs.w[static_cast<size_t>(o - 1 + i)] : 1.0;
-            if (!(x < MV_SYS) || !(w < MV_SYS)) {
-                set_missing_scalar(scalar);
-                return 0;
-            }
-            sum.add(x * w);
+    for (int64_t o = 1; o <= N; ++o) {
+        if (!obs.use[static_cast<size_t>(o - 1)]) continue;
+        const double x = obs.g[static_cast<size_t>(o - 1)];
+        const double w = wvar ? obs.w[static_cast<size_t>(o - 1)] : 1.0;
+        if (!(x < MV_SYS) || !(w < MV_SYS)) {
+            set_missing_scalar(scalar);
+            return 0;
         }
-        o += n;
+        sum.add(x * w);
     }
     double total = sum.total();
     if (!std::isfinite(total) || !(total < MV_SYS)) total = MV_SYS;
