@@ -25,6 +25,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/est_book.h"
+#include "matrix/est_fvinfo.h"
 #include "matrix/mat_expr.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -317,7 +318,10 @@ void read_shared_opts(syn_block* b, post_opts* o)
 // factor-variable information over e(sample).
 int32_t finish_coefs(syn_block* b, const post_opts& o, bool with_b, bool with_v)
 {
-    if (with_b && with_v && o.findomitted) find_omitted();
+    if (with_b && with_v) {
+        if (o.findomitted) find_omitted();
+        if (int32_t rc = fv_post_design(ms_find("colnames", RES_K_EST_STRIPE))) return rc;
+    }
     if (o.buildfvinfo && syn_var_index("(e)") > 0 && est_last_class() <= 8 && est_last_class() != 2) {
         tok_cursor c;
         tok_init(&c, "e(sample)");
@@ -326,7 +330,7 @@ int32_t finish_coefs(syn_block* b, const post_opts& o, bool with_b, bool with_v)
             if (int32_t rc = res_b_fvinfo_refresh(b)) return rc;
         }
     }
-    return 0;
+    return with_b ? ms_keep_vlabels(nullptr) : 0;
 }
 
 int32_t set_scalar(const char* name, double value, bool clear)

@@ -66,7 +66,7 @@ void block_weights(const ml_colset* sets[2], block_cols* bcs[2], int64_t first, 
 // The three observation sums share one frame: pieces of ML_PIECE
 // observations, each with its partial sums, added in piece order.
 template <class Accum>
-int32_t piece_sums(int64_t N, int32_t size, double* out, bool* missing, Accum accum)
+int32_t piece_sums(int64_t N, int32_t size, double* out, bool* missing, Accum accum, bool serial = false)
 {
     const int64_t pieces = par_pieces(N, ML_PIECE);
     std::vector<double> part(static_cast<size_t>(std::max<int64_t>(pieces, 1)) * static_cast<size_t>(size), 0.0);
@@ -77,13 +77,16 @@ int32_t piece_sums(int64_t N, int32_t size, double* out, bool* missing, Accum ac
         util_poll_events();
         if (break_flag) return 1;
         const int64_t n = std::min(chunk, N - c0);
-        par_for(n, ML_PIECE, [&](int64_t k, int64_t lo, int64_t hi) {
+        auto body = [&](int64_t, int64_t lo, int64_t hi) {
             const int64_t piece = (c0 + lo) / ML_PIECE;
             bool m = false;
             accum(c0 + lo + 1, c0 + hi, part.data() + static_cast<size_t>(piece) * static_cast<size_t>(size), &m);
             miss[static_cast<size_t>(piece)] = m ? 1 : 0;
-            (void)k;
-        });
+        };
+        if (serial)
+            for (int64_t lo = 0; lo < n; lo += ML_PIECE) body(lo / ML_PIECE, lo, std::min(n, lo + ML_PIECE));
+        else
+            par_for(n, ML_PIECE, body);
     }
     for (int64_t p = 0; p < pieces; ++p) {
         const double* src = part.data() + static_cast<size_t>(p) * static_cast<size_t>(size);
@@ -147,7 +150,7 @@ int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
 }
 
 int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const uint8_t* use, const double* g,
-                     const double* w, double* H, bool* missing)
+                     const double* w, double* H, bool* missing, bool serial)
 {
     const int32_t n = x.n(), m = z.n();
     return piece_sums(N, n * m, H, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
@@ -172,7 +175,7 @@ int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const ui
                 }
             }
         }
-    });
+    }, serial);
 }
 
 namespace {

@@ -34,8 +34,9 @@ int32_t ml_vec_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
 int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const double* g, const double* w, double* H,
                    bool* missing);
 // H (n x m, row stride m) += x_r * g * w * z_c.
+// serial: the columns are read on the calling thread only.
 int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const uint8_t* use, const double* g,
-                     const double* w, double* H, bool* missing);
+                     const double* w, double* H, bool* missing, bool serial = false);
 
 // Panel sums over runs of equal group values (grp, by observation o-1):
 // H += A_g s_g s_g' (lower triangle, n x n) with A_g the sum of a*w (a

@@ -36,7 +36,11 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/acc_engine.h"
+#include "matrix/fv_cols.h"
 #include "matrix/fv_stripe.h"
+#include "matrix/fv_toc.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "numeric/ksum.h"
@@ -112,12 +116,32 @@ struct ml_eq {
     syn_local_block blk;
     ml_colset cols;
     bool any_ts = false;
+    bool fv = false;  // the columns are an expanded factor-variable table
+    // A second equation's table replaces the first one's at its syntax
+    // level: the first equation's names and values are taken before it
+    // is parsed (names: the column stripe of the matrix "<ml_names>" + id).
+    std::vector<double> cache;  // column j at observation o: cache[j * N + o - 1]
+    std::string names;
+    ~ml_eq()
+    {
+        if (!names.empty()) ms_drop(names.c_str(), 11);
+    }
 };
 
 void ml_fill(const void* ctx, int32_t j, int64_t first, int32_t count, double* out)
 {
     const auto* q = static_cast<const ml_eq*>(ctx);
     const syn_block* b = q->blk.get();
+    if (!q->cache.empty()) {
+        const double* c = q->cache.data() + static_cast<size_t>(j) * ds_N + (first - 1);
+        std::copy(c, c + count, out);
+        return;
+    }
+    if (q->fv) {
+        const auto* t = fvl::fv_varlist_table(b);
+        for (int32_t i = 0; i < count; ++i) out[i] = fvl::fv_term_value(t, j, first + i);
+        return;
+    }
     if (!q->any_ts) {
         ds_get_num_block(ds_current, static_cast<uint32_t>(b->vl_vr[j]), static_cast<uint32_t>(first), count, out);
         return;
@@ -125,7 +149,7 @@ void ml_fill(const void* ctx, int32_t j, int64_t first, int32_t count, double* o
     for (int32_t i = 0; i < count; ++i) out[i] = syn_var_value(b, j, first + i);
 }
 
-int32_t ml_eq_varlist(int32_t e, ml_eq* q)
+int32_t ml_eq_varlist(int32_t e, ml_eq* q, int32_t samp)
 {
     if (int32_t rc = q->blk.init_rc()) return rc;
     syn_block* b = q->blk.get();
@@ -135,7 +159,7 @@ int32_t ml_eq_varlist(int32_t e, ml_eq* q)
         tok_cursor c;
         tok_init(&c, text);
         static constexpr syn_cmd_spec spec{
-            .factor_vars = 3,
+            .factor_vars = 1,
             .range = SYN_REFUSED,
             .cond = SYN_REFUSED,
             .varlist = SYN_OPTIONAL,
@@ -147,11 +171,15 @@ int32_t ml_eq_varlist(int32_t e, ml_eq* q)
         };
         if (int32_t rc = syn_parse_as(&c, b, spec)) return rc;
     }
-    q->cols.nvar = b->vl_n;
+    // Factor levels are taken over the estimation sample.
+    if (b->fvtab)
+        if (int32_t rc = fvl::fv_varlist_expand(b, samp, 0, 0)) return rc;
+    q->fv = fvl::fv_varlist_table(b) && b->fv_mark;
+    q->cols.nvar = fvl::fv_varlist_count(b);
     q->cols.cons = ml_mac("ML_xc", e) == nullptr;
     q->cols.fill = ml_fill;
     q->cols.ctx = q;
-    for (int32_t j = 0; j < b->vl_n; ++j) q->any_ts = q->any_ts || (b->vl_rcp && b->vl_rcp[j].op);
+    for (int32_t j = 0; !q->fv && j < b->vl_n; ++j) q->any_ts = q->any_ts || (b->vl_rcp && b->vl_rcp[j].op);
     if (q->any_ts)
         if (int32_t rc = syn_ts_settings()) return rc;
     if (q->cols.n() == 0) return err_rc(102);
@@ -163,9 +191,27 @@ int32_t ml_eq_varlist(int32_t e, ml_eq* q)
 // equation's columns.
 int32_t ml_stripe(const char* name, int col, ml_eq& q)
 {
+    if (!q.names.empty()) return ms_copy(name, col ? 11 : 10, q.names.c_str(), 11, 0) ? 950 : 0;
     ms_stripe* s = ms_reset(name, OBJ_MATRIX, col, q.cols.n());
     if (!s) return 950;
     return fvl::fv_varlist_to_stripe(q.blk.get(), s, nullptr, 0, q.cols.nvar, q.cols.cons ? 1 : 0, 1) ? 950 : 0;
+}
+
+// Takes the names and the values of a factor-variable equation's columns
+// before another equation is parsed.
+int32_t ml_eq_keep(ml_eq& q, const char* id)
+{
+    if (!q.fv) return 0;
+    q.names = std::string("<ml_names>") + id;
+    ms_stripe* s = ms_reset(q.names.c_str(), OBJ_MATRIX, 1, q.cols.n());
+    if (!s || fvl::fv_varlist_to_stripe(q.blk.get(), s, nullptr, 0, q.cols.nvar, q.cols.cons ? 1 : 0, 1))
+        return err_rc(950);
+    const int64_t N = ds_N;
+    q.cache.resize(static_cast<size_t>(q.cols.nvar) * static_cast<size_t>(N));
+    const auto* t = fvl::fv_varlist_table(q.blk.get());
+    for (int32_t j = 0; j < q.cols.nvar; ++j)
+        for (int64_t o = 1; o <= N; ++o) q.cache[static_cast<size_t>(j) * N + (o - 1)] = fvl::fv_term_value(t, j, o);
+    return 0;
 }
 
 // ---- The observations that count and the expression's values ---------------------------
@@ -311,6 +357,42 @@ int32_t ml_sum_setup(syn_block* b, int32_t* samp, int32_t* wvar)
     return ml_weight_var(wvar);
 }
 
+// Factor-variable columns are summed by the cross-product accumulator: the
+// equation's block lends it the command's condition and expression. sym:
+// the lower triangle into H (n x n, stride n); otherwise the sums into H.
+int32_t ml_fv_sums(syn_block* cmd, ml_eq& q, int32_t samp, int32_t wvar, bool sym, std::vector<double>& H,
+                   bool* missing)
+{
+    syn_block* b = q.blk.get();
+    stat_moments_req req;
+    stat_moments_init(&req);
+    req.constant = q.cols.cons ? 1 : 0;
+    req.outcome_marker = samp;
+    req.weight_var = wvar;
+    req.weight_kind = wvar ? SYN_WT_I : 0;
+    const int32_t n = q.cols.n();
+    std::vector<double> out(static_cast<size_t>(sym ? n : 1) * static_cast<size_t>(sym ? matsize : n), 0.0);
+    expr_prog* const own_if = b->ifpgm;
+    expr_prog* const own_exp = b->wepgm;
+    const uint8_t own_has_if = b->has_if, own_has_exp = b->has_wexp;
+    b->ifpgm = cmd->ifpgm;
+    b->wepgm = cmd->wepgm;
+    b->has_if = cmd->has_if;
+    b->has_wexp = cmd->has_wexp;
+    const int32_t rc = sym ? mat_accum_fv_sym(b, &req, out.data()) : mat_accum_fv_vec(b, &req, out.data());
+    b->ifpgm = own_if;
+    b->wepgm = own_exp;
+    b->has_if = own_has_if;
+    b->has_wexp = own_has_exp;
+    if (rc) return rc;
+    if (req.missing_found) *missing = true;
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t k = 0; k <= (sym ? j : 0); ++k)
+            H[sym ? static_cast<size_t>(j) * n + k : static_cast<size_t>(j)] =
+                out[sym ? static_cast<size_t>(j) * matsize + k : static_cast<size_t>(j)];
+    return 0;
+}
+
 }  // namespace
 
 int32_t cmd_mleval(cmd_ctx& ctx)
@@ -380,16 +462,36 @@ int32_t cmd_mleval(cmd_ctx& ctx)
     if (!cs || ms_count(cs) < lp) return err_rc(305);
     int32_t samp = 0;
     if (int32_t rc = ml_sample_var(&samp)) return rc;
+    // The new variable first: making it may free tables built before.
+    if (int32_t rc = syn_newvar(newvar.c_str(), ST_DOUBLE)) return rc;
     b->vl_n = 0;
     int has_ops = 0;
-    if (int32_t rc = ms_to_varlist(b, cs, fp - 1, lp, 0, &has_ops)) return rc;
+    // With factor-variable information the equation's elements are rebuilt
+    // as a table; column j is element fp - 1 + j.
+    std::unique_ptr<fvl::fv_toc, void (*)(fvl::fv_toc*)> toc(nullptr, [](fvl::fv_toc* t) { fvl::fv_toc_free(t, 1); });
+    int32_t toc_first = 0;
+    std::vector<uint8_t> is_cons;
+    if (ms_has_fvinfo(cs)) {
+        const int32_t eq = std::max(ms_elem_at(cs, fp - 1)->eq, 0);
+        int32_t end = 0;
+        if (int32_t rc = ms_eq_range(cs, eq + 1, 1, &toc_first, &end)) return err_rc(305);
+        fvl::fv_toc* t = nullptr;
+        if (int32_t rc = fvl::fv_toc_from_stripe(cs, eq, eq + 1, 0, 0, &t, &has_ops)) return rc;
+        toc.reset(t);
+        for (int32_t j = fp - 1; j < lp; ++j) {
+            char text[512];
+            if (ms_elem_text(cs, j, 2, 0, 0, 0, text, sizeof text)) text[0] = 0;
+            is_cons.push_back(std::strcmp(text, "_cons") == 0);
+        }
+    } else if (int32_t rc = ms_to_varlist(b, cs, fp - 1, lp, 0, &has_ops)) {
+        return rc;
+    }
     if (has_ops)
         if (int32_t rc = syn_ts_settings()) return rc;
     const int32_t n = lp - fp + 1;
     if (n > matsize) return err_rc(908);
     std::vector<double> coef(static_cast<size_t>(n));
     for (int32_t j = 0; j < n; ++j) coef[static_cast<size_t>(j)] = mat_get(&h, 0, fp - 1 + j);
-    if (int32_t rc = syn_newvar(newvar.c_str(), ST_DOUBLE)) return rc;
     const auto nv = static_cast<uint32_t>(ds_K);
     const auto sv = static_cast<uint32_t>(samp);
     const int64_t N = ds_N;
@@ -405,13 +507,15 @@ int32_t cmd_mleval(cmd_ctx& ctx)
             miss[i] = smp[i] == 0;
         }
         for (int32_t j = 0; j < n; ++j) {
-            const int32_t var = b->vl_vr[j];
+            const int32_t var = toc ? (is_cons[static_cast<size_t>(j)] ? 0 : -1) : b->vl_vr[j];
             const double c = coef[static_cast<size_t>(j)];
             if (var == 0) {
                 for (int32_t i = 0; i < cnt; ++i) xb[i] += c;
                 continue;
             }
-            if (has_ops)
+            if (toc)
+                for (int32_t i = 0; i < cnt; ++i) col[i] = fvl::fv_term_value(toc.get(), fp - 1 + j - toc_first, o + i);
+            else if (has_ops)
                 for (int32_t i = 0; i < cnt; ++i) col[i] = syn_var_value(b, j, o + i);
             else
                 ds_get_num_block(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(o), cnt, col);
@@ -442,7 +546,7 @@ int32_t cmd_mleval(cmd_ctx& ctx)
         auto run = [&](int64_t, int64_t lo, int64_t hi) {
             for (int64_t o = c0 + lo; o < c0 + hi; o += blk) block(o, static_cast<int32_t>(std::min<int64_t>(blk, c0 + hi - o)));
         };
-        if (has_ops) run(0, 0, len);
+        if (has_ops || toc) run(0, 0, len);
         else par_for(len, piece, run);
     }
     ds_note_var_change(nv);
@@ -501,14 +605,18 @@ int32_t cmd_mlvecsum(cmd_ctx& ctx)
     int32_t samp = 0, wvar = 0;
     if (int32_t rc = ml_sum_setup(b, &samp, &wvar)) return rc;
     ml_eq q;
-    if (int32_t rc = ml_eq_varlist(e, &q)) return rc;
-    ml_obs obs;
-    if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
+    if (int32_t rc = ml_eq_varlist(e, &q, samp)) return rc;
     const int32_t n = q.cols.n();
     std::vector<double> s(static_cast<size_t>(n), 0.0);
     bool missing = false;
-    if (ml_vec_sum(q.cols, ds_N, obs.use.data(), obs.g.data(), wvar ? obs.w.data() : nullptr, s.data(), &missing))
-        return 1;
+    if (q.fv) {
+        if (int32_t rc = ml_fv_sums(b, q, samp, wvar, false, s, &missing)) return rc;
+    } else {
+        ml_obs obs;
+        if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
+        if (ml_vec_sum(q.cols, ds_N, obs.use.data(), obs.g.data(), wvar ? obs.w.data() : nullptr, s.data(), &missing))
+            return 1;
+    }
     if (missing) s[0] = MV_SYS;
     mat_cur_kind = OBJ_MATRIX;
     mat_drop(vec.c_str());
@@ -535,19 +643,28 @@ int32_t cmd_mlmatsum(cmd_ctx& ctx)
     int32_t samp = 0, wvar = 0;
     if (int32_t rc = ml_sum_setup(b, &samp, &wvar)) return rc;
     ml_eq qi;
-    if (int32_t rc = ml_eq_varlist(ei, &qi)) return rc;
+    if (int32_t rc = ml_eq_varlist(ei, &qi, samp)) return rc;
     std::unique_ptr<ml_eq> qj;
     if (ej != ei) {
+        if (int32_t rc = ml_eq_keep(qi, "1")) return rc;
         qj = std::make_unique<ml_eq>();
-        if (int32_t rc = ml_eq_varlist(ej, qj.get())) return rc;
+        if (int32_t rc = ml_eq_varlist(ej, qj.get(), samp)) return rc;
+        if (int32_t rc = ml_eq_keep(*qj, "2")) return rc;
     }
-    ml_obs obs;
-    if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
     const int32_t n = qi.cols.n(), m = qj ? qj->cols.n() : n;
     std::vector<double> H(static_cast<size_t>(n) * m, 0.0);
     bool missing = false;
+    if (!qj && qi.fv) {
+        if (int32_t rc = ml_fv_sums(b, qi, samp, wvar, true, H, &missing)) return rc;
+        return ml_store(scalar, name, H, qi, nullptr, missing);
+    }
+    ml_obs obs;
+    if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
     const double* w = wvar ? obs.w.data() : nullptr;
-    const int32_t rc = qj ? ml_cross_sum(qi.cols, qj->cols, ds_N, obs.use.data(), obs.g.data(), w, H.data(), &missing)
+    // Factor-variable columns are read on one thread.
+    const bool serial = qi.fv || (qj && qj->fv);
+    const int32_t rc = qj ? ml_cross_sum(qi.cols, qj->cols, ds_N, obs.use.data(), obs.g.data(), w, H.data(), &missing,
+                                         serial)
                           : ml_sym_sum(qi.cols, ds_N, obs.use.data(), obs.g.data(), w, H.data(), &missing);
     if (rc) return 1;
     return ml_store(scalar, name, H, qi, qj.get(), missing);
@@ -565,11 +682,13 @@ int32_t ml_bysum_run(syn_block* b, const std::string& scalar, const std::string&
     int32_t samp = 0, wvar = 0;
     if (int32_t rc = ml_sum_setup(b, &samp, &wvar)) return rc;
     ml_eq qi;
-    if (int32_t rc = ml_eq_varlist(ei, &qi)) return rc;
+    if (int32_t rc = ml_eq_varlist(ei, &qi, samp)) return rc;
     std::unique_ptr<ml_eq> qj;
     if (ej != ei) {
+        if (int32_t rc = ml_eq_keep(qi, "1")) return rc;
         qj = std::make_unique<ml_eq>();
-        if (int32_t rc = ml_eq_varlist(ej, qj.get())) return rc;
+        if (int32_t rc = ml_eq_varlist(ej, qj.get(), samp)) return rc;
+        if (int32_t rc = ml_eq_keep(*qj, "2")) return rc;
         if (qj->cols.n() >= matsize) return err_rc(908);
     }
     ml_obs obs;
