@@ -510,16 +510,7 @@ int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int 
 
 int32_t est_mlout(tok_cursor* cur, syn_block* b)
 {
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
     char eform[16] = "";
     const bool has_eform = syn_opt_string(b, "eform", 2, eform, 12)[0] != 0;
     const bool first = syn_opt_onoff(b, "first", 1, 0) == 1;

@@ -99,7 +99,7 @@ int32_t piece_sums(int64_t N, int32_t size, double* out, bool* missing, Accum ac
 }  // namespace
 
 int32_t ml_vec_sum(const ml_colset& x, int64_t N, const uint8_t* use, const double* g, const double* w, double* s,
-                   bool* missing)
+                   bool* missing, bool serial)
 {
     const int32_t n = x.n();
     return piece_sums(N, n, s, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
@@ -118,11 +118,11 @@ int32_t ml_vec_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
                 acc[j] += t;
             }
         }
-    });
+    }, serial);
 }
 
 int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const double* g, const double* w, double* H,
-                   bool* missing)
+                   bool* missing, bool serial)
 {
     const int32_t n = x.n();
     return piece_sums(N, n * n, H, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
@@ -146,7 +146,7 @@ int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
                 }
             }
         }
-    });
+    }, serial);
 }
 
 int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const uint8_t* use, const double* g,
