@@ -699,20 +699,29 @@ int32_t ml_bysum_run(syn_block* b, const std::string& scalar, const std::string&
     return ml_store(scalar, name, H, qi, qj.get(), missing);
 }
 
-int32_t ml_bysum_names(tok_cursor* cur, std::string* scalar, std::string* name)
+void ml_one_var(syn_block* b, const char* opt, int min, int32_t* v)
+{
+    int32_t vars[2] = {0, 0};
+    *v = syn_opt_varlist(b, opt, min, vars, 1) == 1 ? vars[0] : 0;
+}
+
+// The start both panel commands share: the scalar and matrix names, the
+// rest of the line (a varlist only for mlmatbysum), by() and eq().
+int32_t ml_bysum_start(tok_cursor* cur, syn_block* b, bool with_varlist, std::string* scalar, std::string* name,
+                       int32_t* byvar, int32_t* ei, int32_t* ej)
 {
     *scalar = tok_next(cur, tok_delims_std);
     if (scalar->empty() || *scalar == ",") return err_rc(198);
     if (int32_t rc = syn_check_name(scalar->c_str(), 1)) return rc;
     *name = tok_next(cur, tok_delims_std);
     if (name->empty() || *name == ",") return err_rc(198);
-    return syn_check_name(name->c_str(), 1);
-}
-
-int32_t ml_one_var(syn_block* b, const char* opt, int min, int32_t* v)
-{
-    int32_t vars[2] = {0, 0};
-    *v = syn_opt_varlist(b, opt, min, vars, 1) == 1 ? vars[0] : 0;
+    if (int32_t rc = syn_check_name(name->c_str(), 1)) return rc;
+    syn_cmd_spec spec = SYN_OPTIONS_ONLY;
+    spec.cond = SYN_OPTIONAL;
+    if (with_varlist) spec.varlist = SYN_REQUIRED;
+    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    ml_one_var(b, "by", 2, byvar);
+    ml_eq_pair(b, ei, ej);
     return 0;
 }
 
@@ -722,20 +731,8 @@ int32_t cmd_mlmatbysum(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     std::string scalar, name;
-    if (int32_t rc = ml_bysum_names(&ctx.cur, &scalar, &name)) return rc;
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .varlist = SYN_REQUIRED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    int32_t byvar = 0;
-    ml_one_var(b, "by", 2, &byvar);
-    int32_t ei = 1, ej = 1;
-    ml_eq_pair(b, &ei, &ej);
+    int32_t byvar = 0, ei = 1, ej = 1;
+    if (int32_t rc = ml_bysum_start(&ctx.cur, b, true, &scalar, &name, &byvar, &ei, &ej)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     auto fail = [](const char* msg, int32_t rc) {
         out_level_scope lv(OUT_ERROR);
@@ -757,23 +754,11 @@ int32_t cmd__mlmatbysum(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     std::string scalar, name;
-    if (int32_t rc = ml_bysum_names(&ctx.cur, &scalar, &name)) return rc;
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    int32_t byvar = 0, va = 0, vb = 0, vc = 0;
-    ml_one_var(b, "by", 2, &byvar);
+    int32_t byvar = 0, ei = 1, ej = 1, va = 0, vb = 0, vc = 0;
+    if (int32_t rc = ml_bysum_start(&ctx.cur, b, false, &scalar, &name, &byvar, &ei, &ej)) return rc;
     ml_one_var(b, "a", 1, &va);
     ml_one_var(b, "b", 1, &vb);
     ml_one_var(b, "c", 1, &vc);
-    int32_t ei = 1, ej = 1;
-    ml_eq_pair(b, &ei, &ej);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     auto fail = [](const char* msg) {
         out_level_scope lv(OUT_ERROR);
