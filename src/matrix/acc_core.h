@@ -55,6 +55,20 @@ struct core {
     bool omitted(int32_t col) const;
 };
 
+// The observations a pass visits, with their weights (none: 1); lenient
+// passes over an observation with a missing value.
+struct obs_view {
+    const uint32_t* list = nullptr;
+    const double* w = nullptr;
+    int64_t n = 0;
+    bool lenient = false;
+};
+
+// Symmetric cross products into the lower triangle of out (row stride
+// stride), column col at position col + shift; only the active cells are
+// touched. A missing value flags the request (strict).
+int32_t pass_xx(core& c, const obs_view& s, stat_moments_req* req, double* out, int64_t stride, int32_t shift);
+
 // The observations in b's range whose marker is nonzero, appended to
 // list. 909.
 int32_t obs_marked(const syn_block* b, int32_t marker, std::vector<uint32_t>& list);

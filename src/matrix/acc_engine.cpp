@@ -172,13 +172,7 @@ namespace {
 using accx::core;
 using accx::lower;
 
-// The observations a pass visits, with their weights (none: 1).
-struct obs_set {
-    const uint32_t* list = nullptr;
-    const double* w = nullptr;
-    int64_t n = 0;
-    bool lenient = false;
-};
+using obs_set = accx::obs_view;
 
 // Walks the set: an observation of weight 0 is passed over before its
 // values are read; a missing value is skipped (lenient) or flags the
@@ -257,9 +251,7 @@ double weight_total(const obs_set& s)
 
 namespace accx {
 
-// Symmetric cross products into the lower triangle of out: column col at
-// position col + shift. Only the active cells are touched.
-int32_t pass_xx(core& c, const obs_set& s, stat_moments_req* req, double* out, int64_t stride, int32_t shift)
+int32_t pass_xx(core& c, const obs_view& s, stat_moments_req* req, double* out, int64_t stride, int32_t shift)
 {
     const int32_t nb = c.nblocks(), nc = c.ncont();
     const int32_t* cont = c.plan->cont;

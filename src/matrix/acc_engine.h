@@ -45,6 +45,7 @@ struct stat_moments_req {
     uint8_t missing_found;   // set by the engine: a missing value in the sample
     double N;                // set by the engine: observations or weight total (per entry)
     int32_t ngroups;         // set by the engine: the number of absorbed groups
+    uint8_t engine;          // plain lists too take this engine rather than the general routine
 };
 
 // Zeroes the record and sets mode 1.

@@ -9,14 +9,10 @@ namespace {
 
 // The moment matrix of matrix accum: the sample may be empty (an all-zero
 // result) unless the moment routine says otherwise.
-int32_t accum_moments(syn_block* b, int deviations, double* out)
+int32_t accum_moments(syn_block* b, stat_moments_req* req, double* out)
 {
-    stat_moments_req req;
-    stat_moments_init(&req);
-    req.show_obs = 1;
-    req.deviations = static_cast<uint8_t>(deviations != 0);
     stat_allow_empty = 1;
-    int32_t rc = stat_moments_run(b, &req, out);
+    int32_t rc = stat_moments_run(b, req, out);
     if (rc == 2000 && stat_allow_empty) rc = 0;
     stat_allow_empty = 0;
     return rc;
@@ -38,5 +34,6 @@ int32_t mark_sample(syn_block* b, int32_t extra1, int32_t extra2, int allow_empt
 void stats_install()
 {
     matrix_hooks.moments = accum_moments;
+    stat_moments_accum = acc_moments;
     matrix_hooks.mark_sample = mark_sample;
 }

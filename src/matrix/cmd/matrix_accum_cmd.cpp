@@ -120,86 +120,6 @@ struct acc_group_tracker {
     }
 };
 
-// The moment array of a factor-variable list, laid out as the moment hook
-// lays it out (N and the column sums in row and column 0, the cross
-// products from 1 on), over the expanded columns, an omitted column
-// contributing zeros. Analytic weights are rescaled to sum to the number
-// of observations. 0, 908 when the columns do not fit, or the sample's rc.
-int32_t acc_fv_moments(syn_block* b, bool deviations, double* out)
-{
-    int32_t marker = 0, wvar = 0;
-    if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, 1, &marker, &wvar)) return rc;
-    if (int32_t rc = fvl::fv_varlist_expand(b, marker, wvar, 0)) return rc;
-    const int32_t k = fvl::fv_varlist_count(b);
-    if (k > matsize - 1) return err_rc(908);
-    const bool aw = wvar && b->wt_kind == SYN_WT_A;
-    auto in_sample = [&](int64_t o) {
-        return ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0;
-    };
-    auto weight = [&](int64_t o) {
-        return wvar ? ds_get_num(ds_current, static_cast<uint32_t>(wvar), static_cast<uint32_t>(o)) : 1.0;
-    };
-    double wscale = 1;
-    if (aw) {
-        double total = 0;
-        int64_t n = 0;
-        for (int64_t o = b->in_first; o <= b->in_last; ++o)
-            if (in_sample(o)) {
-                total += weight(o);
-                ++n;
-            }
-        if (n > 0 && total > 0) wscale = total / static_cast<double>(n);
-    }
-    std::vector<double> row(static_cast<size_t>(k) + 1), mean(static_cast<size_t>(k) + 1, 0.0);
-    auto values = [&](int64_t o) {
-        for (int32_t i = 0; i < k; ++i)
-            row[static_cast<size_t>(i) + 1] = fvl::fv_varlist_is_omitted(b, i) ? 0 : fvl::fv_varlist_value_ts(b, i, o);
-    };
-    // Pass 1: N (the count, or the weight total for the other weights) and
-    // the weighted sums.
-    int64_t polls = 0;
-    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        if (++polls % 100 == 0) {
-            util_poll_events();
-            if (break_flag) return break_flag;
-        }
-        if (!in_sample(o)) continue;
-        const double w = weight(o) / wscale;
-        values(o);
-        acc_at(out, 0, 0) += !wvar || aw ? 1 : w;
-        for (int32_t i = 1; i <= k; ++i) {
-            const double xw = row[static_cast<size_t>(i)] * w;
-            acc_at(out, i, 0) += xw;
-            if (!deviations)
-                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
-        }
-    }
-    const double N = acc_at(out, 0, 0);
-    if (deviations && N > 0) {
-        for (int32_t i = 1; i <= k; ++i) mean[static_cast<size_t>(i)] = acc_at(out, i, 0) / N;
-        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-            if (!in_sample(o)) continue;
-            const double w = weight(o) / wscale;
-            values(o);
-            for (int32_t i = 1; i <= k; ++i) row[static_cast<size_t>(i)] -= mean[static_cast<size_t>(i)];
-            for (int32_t i = 1; i <= k; ++i) {
-                const double xw = row[static_cast<size_t>(i)] * w;
-                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
-            }
-        }
-    }
-    for (int32_t i = 1; i <= k; ++i)
-        for (int32_t j = 0; j < i; ++j) acc_at(out, j, i) = acc_at(out, i, j);
-    out_level_scope lv(OUT_TEXT);
-    if (wvar && b->wt_kind == SYN_WT_I) {
-        out_textf("(obs=%.12g)\n", N);
-    } else {
-        char buf[32];
-        out_textf("(obs=%s)\n", str_rjust_int_commas(buf, 0, static_cast<int>(N)));
-    }
-    return 0;
-}
-
 }  // namespace
 
 int32_t matrix_accum(tok_cursor* cur, syn_block* b)
@@ -208,8 +128,9 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = acc_start(cur, b, acc_fv_spec, dest)) return rc;
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     const bool deviations = syn_opt_onoff(b, "deviations", 1, 0) == 1;
-    // Every list takes the general moment routine, so the old path is it.
-    syn_opt_onoff(b, "oldbuildraw", 11, 0);
+    const bool oldbuildraw = syn_opt_onoff(b, "oldbuildraw", 11, 0) == 1;
+    int32_t absorb = 0;
+    if (!oldbuildraw) syn_opt_varlist(b, "absorb", 3, &absorb, 1);
     char means[129] = "";
     syn_opt_string(b, "means", 1, means, sizeof means);
     const bool want_means = means[0] != 0;
@@ -230,11 +151,20 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]());
     if (!work) return err_rc(909);
     double* a = work.get();
+    // Factor-variable lists have no old path: the general routine reads
+    // only plain columns.
     const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
-    if (int32_t rc = fv ? acc_fv_moments(b, deviations, a) : matrix_hooks.moments(b, deviations ? 1 : 0, a)) return rc;
+    stat_moments_req req;
+    stat_moments_init(&req);
+    req.show_obs = 1;
+    req.deviations = deviations ? 1 : 0;
+    req.force_general = oldbuildraw && !fv ? 1 : 0;
+    req.absorb_var = absorb;
+    req.engine = 1;
+    if (int32_t rc = matrix_hooks.moments(b, &req, a)) return rc;
 
     // The constant moves from the first row and column to the last.
-    const int32_t k = fv ? fvl::fv_varlist_count(b) : b->vl_n;
+    const int32_t k = fvl::fv_varlist_count(b);
     const int32_t n = k + (constant ? 1 : 0);
     if (constant) {
         acc_at(a, n, n) = acc_at(a, 0, 0);
@@ -260,6 +190,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     }
     mat_replace_by(dest, k_acc_result);
     if (want_means) mat_replace_by(means, k_acc_means);
+    if (absorb) res_r_post_scalar("k_absorb", RES_ORDINARY, req.ngroups);
     util_poll_tick();
     return break_flag;
 }

@@ -1,0 +1,576 @@
+// The moment matrix of the accumulation engine: N, the column sums and
+// the cross products, raw, centred at the means or centred within the
+// groups of an absorbed variable.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/fmt.h"
+#include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/par.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/syntax.h"
+#include "matrix/acc_core.h"
+#include "matrix/acc_engine.h"
+#include "matrix/fv_base.h"
+#include "matrix/fv_cols.h"
+#include "matrix/fv_varlist.h"
+#include "numeric/ksum.h"
+
+extern "C" {
+void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha, const double* a,
+            const int* lda, const double* beta, double* c, const int* ldc);
+void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
+            const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+            const int* ldc);
+// OpenBLAS's own threads would compete with the pieces' threads.
+void openblas_set_num_threads(int n) __attribute__((weak));
+}
+
+namespace {
+
+using accx::core;
+using accx::lower;
+
+constexpr float k_float_max = 1.70141173319264430e+38f;
+
+inline double& at(double* out, int32_t i, int32_t j) { return out[static_cast<int64_t>(i) * matsize + j]; }
+
+int32_t missing_values()
+{
+    err_rc(459);
+    out_level_scope lv(OUT_ERROR);
+    out_text("missing values found in sample\n");
+    return 459;
+}
+
+// ---- Plain lists: blocks of observations through BLAS ---------------------------------
+//
+// Every column a plain variable: the observations are cut into pieces of a
+// size that depends only on their number and the columns; each piece
+// gathers its values into a column-major buffer, forms its compensated
+// sums and its X'WX by one BLAS call, and the pieces' results are added in
+// piece order, so the result does not depend on the threads.
+
+struct plain_piece {
+    double w = 0, wc = 0;
+    std::vector<double> s, sc, C;
+    bool missing = false;
+};
+
+int32_t plain_moments(core& c, const std::vector<uint32_t>& list, const double* w, bool centred,
+                      const std::vector<double>& means, stat_moments_req* req, double* out, bool sums_only)
+{
+    const int32_t nc = c.ncont();
+    const int64_t n = static_cast<int64_t>(list.size());
+    if (openblas_set_num_threads) openblas_set_num_threads(1);
+    std::vector<uint32_t> off(static_cast<size_t>(nc));
+    std::vector<uint8_t> dbl(static_cast<size_t>(nc));
+    for (int32_t i = 0; i < nc; ++i) {
+        const auto v = static_cast<uint32_t>(c.cvar[static_cast<size_t>(i)]);
+        off[static_cast<size_t>(i)] = static_cast<uint32_t>(ds_var_offset(ds_current, v));
+        dbl[static_cast<size_t>(i)] = ds_var_type(ds_current, v) == ST_DOUBLE;
+    }
+    // Rows per piece: at least 4096, and few enough pieces that their
+    // products stay within 2^24 doubles.
+    const int64_t sq = static_cast<int64_t>(nc) * nc;
+    int64_t grain = 4096;
+    while (par_pieces(n, grain) * (sq + 4 * nc) > (int64_t{1} << 24) && grain < n) grain *= 2;
+    const int64_t pieces = par_pieces(n, grain);
+    // Break is polled between batches of pieces.
+    const int64_t batch = 64;
+    std::vector<plain_piece> res;
+    try {
+        res.resize(static_cast<size_t>(std::min(pieces, batch)));
+        for (auto& p : res) {
+            p.s.assign(static_cast<size_t>(nc), 0.0);
+            p.sc.assign(static_cast<size_t>(nc), 0.0);
+            if (!sums_only) p.C.assign(static_cast<size_t>(sq), 0.0);
+        }
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    stat_ksum W;
+    std::vector<stat_ksum> S(static_cast<size_t>(nc));
+    std::vector<double> C(static_cast<size_t>(sq), 0.0);
+    bool oom = false;
+    for (int64_t first = 0; first < pieces; first += batch) {
+        const int64_t np = std::min(batch, pieces - first);
+        const int64_t lo0 = first * grain, hi0 = std::min(n, (first + np) * grain);
+        par_for(hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+            plain_piece& p = res[static_cast<size_t>(piece)];
+            std::fill(p.s.begin(), p.s.end(), 0.0);
+            std::fill(p.sc.begin(), p.sc.end(), 0.0);
+            p.w = p.wc = 0;
+            p.missing = false;
+            thread_local std::vector<double> A, WA;
+            const int rows = static_cast<int>(hi - lo);
+            try {
+                if (A.size() < static_cast<size_t>(rows) * nc) A.resize(static_cast<size_t>(rows) * nc);
+                if (w && WA.size() < static_cast<size_t>(rows) * nc) WA.resize(static_cast<size_t>(rows) * nc);
+            } catch (const std::bad_alloc&) {
+                oom = true;
+                return;
+            }
+            int r = 0;
+            for (int64_t i = lo0 + lo; i < lo0 + hi; ++i) {
+                const double wi = w ? w[i] : 1.0;
+                if (wi == 0) continue;
+                const uint32_t obs = list[static_cast<size_t>(i)];
+                const char* rec = ds_record_ptr(ds_current, obs);
+                {
+                    const double old = p.w;
+                    p.w = old + wi;
+                    stat_neumaier_step(&p.wc, &p.w, &old, &wi);
+                }
+                for (int32_t j = 0; j < nc; ++j) {
+                    double x;
+                    if (dbl[static_cast<size_t>(j)])
+                        std::memcpy(&x, rec + off[static_cast<size_t>(j)], sizeof x);
+                    else
+                        x = ds_get_num(ds_current, static_cast<uint32_t>(c.cvar[static_cast<size_t>(j)]), obs);
+                    if (mv_is_missing(x)) {
+                        p.missing = true;
+                        return;
+                    }
+                    const double a = wi * x;
+                    const double old = p.s[static_cast<size_t>(j)];
+                    p.s[static_cast<size_t>(j)] = old + a;
+                    stat_neumaier_step(&p.sc[static_cast<size_t>(j)], &p.s[static_cast<size_t>(j)], &old, &a);
+                    if (centred) x -= means[static_cast<size_t>(j)];
+                    A[static_cast<size_t>(j) * rows + r] = x;
+                    if (w) WA[static_cast<size_t>(j) * rows + r] = wi * x;
+                }
+                ++r;
+            }
+            if (sums_only) return;
+            std::fill(p.C.begin(), p.C.end(), 0.0);
+            if (r == 0 || nc == 0) return;
+            const double one = 1, zero = 0;
+            const int ncols = nc;
+            if (w)
+                dgemm_("T", "N", &ncols, &ncols, &r, &one, A.data(), &rows, WA.data(), &rows, &zero, p.C.data(), &ncols);
+            else
+                dsyrk_("L", "T", &ncols, &r, &one, A.data(), &rows, &zero, p.C.data(), &ncols);
+        });
+        if (oom) return err_rc(909);
+        for (int64_t k = 0; k < np; ++k) {
+            const plain_piece& p = res[static_cast<size_t>(k)];
+            if (p.missing) {
+                req->missing_found = 1;
+                return 0;
+            }
+            W.add(p.w);
+            W.add(p.wc);
+            for (int32_t j = 0; j < nc; ++j) {
+                S[static_cast<size_t>(j)].add(p.s[static_cast<size_t>(j)]);
+                S[static_cast<size_t>(j)].add(p.sc[static_cast<size_t>(j)]);
+            }
+            if (!sums_only)
+                for (int64_t e = 0; e < sq; ++e) C[static_cast<size_t>(e)] += p.C[static_cast<size_t>(e)];
+        }
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+    if (!centred)
+        for (int32_t j = 0; j < nc; ++j) at(out, c.plan->cont[j] + 1, 0) = S[static_cast<size_t>(j)].total();
+    if (!sums_only)
+        for (int32_t i = 0; i < nc; ++i)
+            for (int32_t j = 0; j <= i; ++j)
+                at(out, c.plan->cont[i] + 1, c.plan->cont[j] + 1) = C[static_cast<size_t>(i) + static_cast<size_t>(j) * nc];
+    return 0;
+}
+
+// ---- Group values ----------------------------------------------------------------------
+
+struct group_key {
+    int32_t var = 0;
+    bool text = false, strl = false;
+    std::string buf;
+    double num(uint32_t o) const { return ds_get_num(ds_current, static_cast<uint32_t>(var), o); }
+    std::string str(uint32_t o)
+    {
+        if (strl) {
+            int64_t len = 0;
+            const char* p = ds_strl_text(ds_current, static_cast<uint32_t>(var), o, &len);
+            return p ? std::string(p, static_cast<size_t>(len)) : std::string();
+        }
+        ds_get_str_n(ds_current, static_cast<uint32_t>(var), o, buf.data(), ST_STR_MAX);
+        return std::string(buf.c_str());
+    }
+};
+
+// Sorts the list by the group variable (ties keep their order) and returns
+// the starts of the runs, ended by the list's size.
+int32_t group_runs(int32_t var, std::vector<uint32_t>& list, std::vector<double>* w, std::vector<int64_t>& starts)
+{
+    group_key g;
+    g.var = var;
+    const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(var));
+    g.strl = type == ST_STRL;
+    g.text = ds_is_str(type) || g.strl;
+    g.buf.assign(ST_STR_MAX + 1, '\0');
+    const size_t n = list.size();
+    try {
+        std::vector<size_t> idx(n);
+        for (size_t i = 0; i < n; ++i) idx[i] = i;
+        std::vector<bool> same(n, false);
+        if (g.text) {
+            std::vector<std::string> key(n);
+            for (size_t i = 0; i < n; ++i) key[i] = g.str(list[i]);
+            std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return key[a] < key[b]; });
+            for (size_t i = 1; i < n; ++i) same[i] = key[idx[i]] == key[idx[i - 1]];
+        } else {
+            std::vector<double> key(n);
+            for (size_t i = 0; i < n; ++i) key[i] = g.num(list[i]);
+            std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return key[a] < key[b]; });
+            for (size_t i = 1; i < n; ++i) same[i] = key[idx[i]] == key[idx[i - 1]];
+        }
+        std::vector<uint32_t> sorted(n);
+        for (size_t i = 0; i < n; ++i) sorted[i] = list[idx[i]];
+        list.swap(sorted);
+        if (w && !w->empty()) {
+            std::vector<double> ws(w->size(), 1.0);
+            for (size_t i = 0; i < n; ++i) ws[i] = (*w)[idx[i]];
+            w->swap(ws);
+        }
+        starts.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (i == 0 || !same[i]) starts.push_back(static_cast<int64_t>(i));
+        starts.push_back(static_cast<int64_t>(n));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    return 0;
+}
+
+// ---- Centred cross products --------------------------------------------------------------
+//
+// The cross products of deviations from means, over a run of the list:
+// the continuous values centred; a block with a continuous part centred
+// cell by cell (its inactive cells at minus their means); a pure factor
+// block entering raw, its pairs with other pure blocks corrected by W m m'
+// once the run is done. The one-sided forms are exact because the
+// deviations of a column sum to zero over the run.
+struct centring {
+    std::vector<double> mc, mk;       // means: continuous, per cell
+    std::vector<int32_t> nz, nz_off;  // per block, its cells with a nonzero mean
+    std::vector<uint8_t> in_nz;       // per cell
+    std::vector<int32_t> block_of;    // per cell
+};
+
+void centred_run(core& c, const std::vector<uint32_t>& list, const double* w, int64_t lo, int64_t hi,
+                 const centring& m, double W, double* out)
+{
+    const fvl::acc_colplan& p = *c.plan;
+    const int32_t nc = p.ncont, nb = p.nblocks;
+    const int32_t* cell_col = c.cell_col.data();
+    auto pos = [&](int32_t g) { return cell_col[g] + 1; };
+    std::vector<double> d(static_cast<size_t>(nc) + 1);
+    for (int64_t r = lo; r < hi; ++r) {
+        const double wr = w ? w[r] : 1.0;
+        if (wr == 0) continue;
+        if (c.eval(list[static_cast<size_t>(r)])) continue;  // the sums pass saw every value
+        const int32_t* cell = c.cell.data();
+        const double* v = c.v.data();
+        for (int32_t i = 0; i < nc; ++i) d[static_cast<size_t>(i)] = c.x[static_cast<size_t>(i)] - m.mc[static_cast<size_t>(i)];
+        for (int32_t i = 0; i < nc; ++i) {
+            const double e = wr * d[static_cast<size_t>(i)];
+            if (e == 0) continue;
+            double* row = out + static_cast<int64_t>(p.cont[i] + 1) * matsize + 1;
+            for (int32_t q = 0; q <= i; ++q) row[p.cont[q]] += e * d[static_cast<size_t>(q)];
+            const int32_t pi = p.cont[i] + 1;
+            for (int32_t l = 0; l < nb; ++l) {
+                if (p.block_hascont[l]) {
+                    for (int32_t t = m.nz_off[static_cast<size_t>(l)]; t < m.nz_off[static_cast<size_t>(l) + 1]; ++t) {
+                        const int32_t g = m.nz[static_cast<size_t>(t)];
+                        const double val = (g == cell[l] ? v[l] : 0) - m.mk[static_cast<size_t>(g)];
+                        lower(out, matsize, pi, pos(g)) += e * val;
+                    }
+                    if (cell[l] >= 0 && !m.in_nz[static_cast<size_t>(cell[l])]) lower(out, matsize, pi, pos(cell[l])) += e * v[l];
+                } else if (cell[l] >= 0 && v[l] != 0) {
+                    lower(out, matsize, pi, pos(cell[l])) += e * v[l];
+                }
+            }
+        }
+        for (int32_t j = 0; j < nb; ++j) {
+            if (cell[j] < 0) continue;
+            const double wv = wr * v[j];
+            if (wv == 0) continue;
+            const int32_t pj = pos(cell[j]);
+            double* row = out + static_cast<int64_t>(pj) * matsize;
+            for (int32_t l = 0; l <= j; ++l) {
+                if (p.block_hascont[j] || p.block_hascont[l]) {
+                    for (int32_t t = m.nz_off[static_cast<size_t>(l)]; t < m.nz_off[static_cast<size_t>(l) + 1]; ++t) {
+                        const int32_t g = m.nz[static_cast<size_t>(t)];
+                        if (pos(g) > pj) continue;
+                        const double val = (g == cell[l] ? v[l] : 0) - m.mk[static_cast<size_t>(g)];
+                        row[pos(g)] += wv * val;
+                    }
+                    if (cell[l] >= 0 && !m.in_nz[static_cast<size_t>(cell[l])] && pos(cell[l]) <= pj) row[pos(cell[l])] += wv * v[l];
+                } else if (cell[l] >= 0) {
+                    row[pos(cell[l])] += wv * v[l];
+                }
+            }
+        }
+    }
+    // The pure factor pairs: W m_j m_k off their raw products.
+    for (int32_t j = 0; j < nb; ++j) {
+        if (p.block_hascont[j]) continue;
+        for (int32_t l = 0; l <= j; ++l) {
+            if (p.block_hascont[l]) continue;
+            for (int32_t a = m.nz_off[static_cast<size_t>(j)]; a < m.nz_off[static_cast<size_t>(j) + 1]; ++a) {
+                const int32_t ga = m.nz[static_cast<size_t>(a)];
+                for (int32_t t = m.nz_off[static_cast<size_t>(l)]; t < m.nz_off[static_cast<size_t>(l) + 1]; ++t) {
+                    const int32_t gb = m.nz[static_cast<size_t>(t)];
+                    if (pos(gb) > pos(ga)) continue;
+                    at(out, pos(ga), pos(gb)) -= W * m.mk[static_cast<size_t>(ga)] * m.mk[static_cast<size_t>(gb)];
+                }
+            }
+        }
+    }
+}
+
+// The run's weight total and means (compensated), and the cells with a
+// nonzero mean.
+void run_means(core& c, const std::vector<uint32_t>& list, const double* w, int64_t lo, int64_t hi, centring& m,
+               std::vector<stat_ksum>& ks, std::vector<stat_ksum>& kc, double* W)
+{
+    const fvl::acc_colplan& p = *c.plan;
+    for (int32_t g : m.nz) {
+        m.in_nz[static_cast<size_t>(g)] = 0;
+        m.mk[static_cast<size_t>(g)] = 0;
+        kc[static_cast<size_t>(g)] = stat_ksum{};
+    }
+    m.nz.clear();
+    for (auto& s : ks) s = stat_ksum{};
+    stat_ksum Wg;
+    for (int64_t r = lo; r < hi; ++r) {
+        const double wr = w ? w[r] : 1.0;
+        if (wr == 0) continue;
+        if (c.eval(list[static_cast<size_t>(r)])) continue;
+        Wg.add(wr);
+        for (int32_t i = 0; i < p.ncont; ++i) ks[static_cast<size_t>(i)].add(wr * c.x[static_cast<size_t>(i)]);
+        for (int32_t l = 0; l < p.nblocks; ++l) {
+            const int32_t g = c.cell[static_cast<size_t>(l)];
+            if (g < 0) continue;
+            kc[static_cast<size_t>(g)].add(wr * c.v[static_cast<size_t>(l)]);
+            if (!m.in_nz[static_cast<size_t>(g)]) {
+                m.in_nz[static_cast<size_t>(g)] = 1;
+                m.nz.push_back(g);
+            }
+        }
+    }
+    *W = Wg.total();
+    for (int32_t i = 0; i < p.ncont; ++i) m.mc[static_cast<size_t>(i)] = *W != 0 ? ks[static_cast<size_t>(i)].total() / *W : 0;
+    std::sort(m.nz.begin(), m.nz.end());
+    size_t keep = 0;
+    for (int32_t g : m.nz) {
+        const double mean = *W != 0 ? kc[static_cast<size_t>(g)].total() / *W : 0;
+        m.mk[static_cast<size_t>(g)] = mean;
+        if (mean != 0) m.nz[keep++] = g;
+        else m.in_nz[static_cast<size_t>(g)] = 0;
+    }
+    m.nz.resize(keep);
+    std::fill(m.nz_off.begin(), m.nz_off.end(), 0);
+    for (int32_t g : m.nz) ++m.nz_off[static_cast<size_t>(m.block_of[static_cast<size_t>(g)]) + 1];
+    for (size_t l = 1; l < m.nz_off.size(); ++l) m.nz_off[l] += m.nz_off[l - 1];
+}
+
+int32_t centring_init(const core& c, centring& m, std::vector<stat_ksum>& ks, std::vector<stat_ksum>& kc)
+{
+    const fvl::acc_colplan& p = *c.plan;
+    try {
+        m.mc.assign(static_cast<size_t>(p.ncont), 0.0);
+        m.mk.assign(static_cast<size_t>(p.ncells), 0.0);
+        m.in_nz.assign(static_cast<size_t>(p.ncells), 0);
+        m.nz_off.assign(static_cast<size_t>(p.nblocks) + 1, 0);
+        m.block_of.assign(static_cast<size_t>(p.ncells), 0);
+        m.nz.reserve(static_cast<size_t>(p.ncells));
+        for (int32_t l = 0; l < p.nblocks; ++l)
+            for (int32_t j = 0; j < p.block_cells[l]; ++j) m.block_of[static_cast<size_t>(c.bcell0[static_cast<size_t>(l)] + j)] = l;
+        ks.assign(static_cast<size_t>(p.ncont), stat_ksum{});
+        kc.assign(static_cast<size_t>(p.ncells), stat_ksum{});
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs)
+{
+    core c;
+    if (int32_t rc = c.init(b, req, 0, false)) return rc;
+    const int32_t k = c.ncols();
+    const fvl::acc_colplan& p = *c.plan;
+    for (int32_t i = 0; i <= k; ++i) std::fill(&at(out, i, 0), &at(out, i, 0) + k + 1, 0.0);
+    if (req->summary && mins && maxs)
+        for (int32_t j = 1; j <= k; ++j) {
+            mins[j] = k_float_max;
+            maxs[j] = -k_float_max;
+        }
+    req->missing_found = 0;
+    req->ngroups = 0;
+    if (req->group2_var && req->group2_var != req->absorb_var) return err_rc(459);
+
+    std::vector<uint32_t> list;
+    if (int32_t rc = accx::obs_marked(b, req->outcome_marker, list)) return rc;
+    const auto nobs = static_cast<int64_t>(list.size());
+    std::vector<double> w;
+    if (req->weight_var) {
+        try {
+            w.resize(list.size() + 2, 1.0);
+        } catch (const std::bad_alloc&) {
+            return err_rc(909);
+        }
+        stat_ksum T;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (int32_t rc = c.poll()) return rc;
+            w[i] = ds_get_num(ds_current, static_cast<uint32_t>(req->weight_var), list[i]);
+            if (mv_is_missing(w[i])) return missing_values();
+            T.add(w[i]);
+        }
+        const double total = T.total();
+        req->N = total;
+        if (req->weight_kind == SYN_WT_A) {
+            if (!req->quiet_sumw) {
+                out_level_scope lv(OUT_TEXT);
+                out_text("(sum of wgt is ");
+                out_text(fmt_num("%12.4e", total));
+                out_text(")\n");
+            }
+            if (total == 0) return 0;
+            const double dscale = total / static_cast<double>(nobs);
+            b->user_num = dscale;
+            for (size_t i = 0; i < list.size(); ++i) {
+                w[i] /= dscale;
+                if (req->write_back) ds_set_num(ds_current, static_cast<uint32_t>(req->weight_var), list[i], w[i]);
+            }
+            req->N = static_cast<double>(nobs);
+        }
+    } else {
+        req->N = static_cast<double>(nobs);
+    }
+    std::vector<int64_t> starts;
+    if (req->absorb_var) {
+        if (int32_t rc = group_runs(req->absorb_var, list, &w, starts)) return rc;
+        req->ngroups = static_cast<int32_t>(starts.size()) - 1;
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+    const double* wp = w.empty() ? nullptr : w.data();
+
+    // Plain variables alone take the blocked path.
+    const bool plain = p.nblocks == 0 && req->mode == 1 &&
+                       std::all_of(c.cvar.begin(), c.cvar.end(), [](int32_t v) { return v > 0; });
+    const bool fused = plain && !req->deviations && !req->absorb_var;
+    if (plain) {
+        if (int32_t rc = plain_moments(c, list, wp, false, {}, req, out, !fused)) return rc;
+        if (req->missing_found) return missing_values();
+    } else {
+        // The compensated sums.
+        std::vector<double> cs(static_cast<size_t>(p.ncont), 0.0), cc(cs.size(), 0.0);
+        std::vector<double> ks(static_cast<size_t>(p.ncells), 0.0), kc(ks.size(), 0.0);
+        for (int64_t r = 0; r < nobs; ++r) {
+            if (int32_t rc = c.poll()) return rc;
+            const double wr = wp ? wp[r] : 1.0;
+            if (wr == 0) continue;
+            if (c.eval(list[static_cast<size_t>(r)])) return missing_values();
+            for (int32_t l = 0; l < p.nblocks; ++l) {
+                const int32_t g = c.cell[static_cast<size_t>(l)];
+                if (g < 0) continue;
+                const double a = wr * c.v[static_cast<size_t>(l)];
+                const double old = ks[static_cast<size_t>(g)];
+                ks[static_cast<size_t>(g)] = old + a;
+                stat_neumaier_step(&kc[static_cast<size_t>(g)], &ks[static_cast<size_t>(g)], &old, &a);
+            }
+            for (int32_t i = 0; i < p.ncont; ++i) {
+                const double x = c.x[static_cast<size_t>(i)];
+                if (x == 0) continue;
+                const double a = wr * x;
+                const double old = cs[static_cast<size_t>(i)];
+                cs[static_cast<size_t>(i)] = old + a;
+                stat_neumaier_step(&cc[static_cast<size_t>(i)], &cs[static_cast<size_t>(i)], &old, &a);
+            }
+        }
+        for (int32_t i = 0; i < p.ncont; ++i) at(out, p.cont[i] + 1, 0) = cs[static_cast<size_t>(i)] + cc[static_cast<size_t>(i)];
+        for (int32_t g = 0; g < p.ncells; ++g) at(out, c.cell_col[static_cast<size_t>(g)] + 1, 0) = ks[static_cast<size_t>(g)] + kc[static_cast<size_t>(g)];
+    }
+    const double N = req->N;
+    if (N == 0) return 0;
+    at(out, 0, 0) = N;
+
+    if (plain && req->deviations && !req->absorb_var) {
+        std::vector<double> means(static_cast<size_t>(p.ncont));
+        for (int32_t i = 0; i < p.ncont; ++i) means[static_cast<size_t>(i)] = at(out, p.cont[i] + 1, 0) / N;
+        if (int32_t rc = plain_moments(c, list, wp, true, means, req, out, false)) return rc;
+    } else if (req->absorb_var || req->deviations) {
+        centring m;
+        std::vector<stat_ksum> ks, kc;
+        if (int32_t rc = centring_init(c, m, ks, kc)) return rc;
+        if (starts.empty()) {
+            starts.push_back(0);
+            starts.push_back(nobs);
+        }
+        for (size_t gi = 0; gi + 1 < starts.size(); ++gi) {
+            double W = 0;
+            run_means(c, list, wp, starts[gi], starts[gi + 1], m, ks, kc, &W);
+            if (!req->absorb_var) {
+                // The whole sample's means are the sums above over N.
+                for (int32_t i = 0; i < p.ncont; ++i) m.mc[static_cast<size_t>(i)] = at(out, p.cont[i] + 1, 0) / N;
+                for (int32_t g : m.nz) m.mk[static_cast<size_t>(g)] = at(out, c.cell_col[static_cast<size_t>(g)] + 1, 0) / N;
+                W = N;
+            }
+            centred_run(c, list, wp, starts[gi], starts[gi + 1], m, W, out);
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+    } else if (!plain) {
+        accx::obs_view s{list.data(), wp, nobs, false};
+        if (int32_t rc = accx::pass_xx(c, s, req, out, matsize, 1)) return rc;
+    }
+
+    // Omitted columns, and with deviations a level holding every
+    // observation, are 0 throughout.
+    if (c.t) {
+        for (int32_t col = 0; col < k; ++col) {
+            const bool zero = c.omitted(col) || (req->deviations && fvl::fv_col_is_full_level(c.t, col));
+            if (!zero) continue;
+            const int32_t q = col + 1;
+            for (int32_t j = 0; j <= q; ++j) at(out, q, j) = 0;
+            for (int32_t i = q; i <= k; ++i) at(out, i, q) = 0;
+        }
+    }
+    for (int32_t i = 1; i <= k; ++i)
+        for (int32_t j = 0; j < i; ++j) at(out, j, i) = at(out, i, j);
+
+    if (req->summary && mins && maxs) {
+        for (int32_t col = 0; col < k; ++col) {
+            if (!c.t || c.t->cols[col]->term->kind == fvl::FVT_VAR) continue;
+            const double pm = fvl::fv_varlist_mean(b, col);
+            mins[col + 1] = pm == 1 ? 1.0f : 0.0f;
+            maxs[col + 1] = pm == 0 ? 0.0f : 1.0f;
+        }
+        for (int64_t r = 0; r < nobs; ++r) {
+            if (int32_t rc = c.poll()) return rc;
+            const uint32_t obs = list[static_cast<size_t>(r)];
+            for (int32_t i = 0; i < p.ncont; ++i) {
+                const double x = c.value(p.cont[i], obs);
+                const int32_t q = p.cont[i] + 1;
+                if (x < mins[q]) mins[q] = static_cast<float>(x);
+                if (x > maxs[q]) maxs[q] = static_cast<float>(x);
+            }
+        }
+    }
+    return break_flag;
+}
