@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/expr.h"
@@ -140,10 +141,44 @@ int32_t obs_marked(const syn_block* b, int32_t marker, std::vector<uint32_t>& li
 {
     const int64_t first = std::max<int64_t>(1, b->in_first);
     const int64_t last = std::min<int64_t>(ds_N, b->in_last);
+    if (first > last) return 0;
+    const auto mv = static_cast<uint32_t>(marker);
+    // A byte marker is read straight from the records, run by run (a
+    // missing byte is nonzero, as its value is), in pieces joined in order.
+    const bool byte = ds_var_type(ds_current, mv) == ST_BYTE;
+    const int32_t off = ds_var_offset(ds_current, mv);
+    const uint64_t stride = ds_record_stride(ds_current);
+    const int64_t n = last - first + 1, grain = int64_t{1} << 16;
     try {
-        for (int64_t o = first; o <= last; ++o)
-            if (ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0)
-                list.push_back(static_cast<uint32_t>(o));
+        std::vector<std::vector<uint32_t>> parts(static_cast<size_t>(par_pieces(n, grain)));
+        bool oom = false;
+        par_for(n, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+            std::vector<uint32_t>& out = parts[static_cast<size_t>(piece)];
+            try {
+                out.reserve(static_cast<size_t>(hi - lo));
+            } catch (const std::bad_alloc&) {
+                oom = true;
+                return;
+            }
+            const auto end = static_cast<uint32_t>(first + hi - 1);
+            for (auto o = static_cast<uint32_t>(first + lo); o <= end;) {
+                const uint32_t run = ds_record_run_length(ds_current, o, end);
+                if (byte) {
+                    const char* p = ds_record_ptr(ds_current, o) + off;
+                    for (uint32_t i = 0; i < run; ++i, p += stride)
+                        if (*p != 0) out.push_back(o + i);
+                } else {
+                    for (uint32_t i = 0; i < run; ++i)
+                        if (ds_get_num(ds_current, mv, o + i) != 0) out.push_back(o + i);
+                }
+                o += run;
+            }
+        });
+        if (oom) return err_rc(909);
+        size_t total = list.size();
+        for (const auto& part : parts) total += part.size();
+        list.reserve(total);
+        for (const auto& part : parts) list.insert(list.end(), part.begin(), part.end());
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }

@@ -107,19 +107,27 @@ int32_t plain_moments(core& c, const std::vector<uint32_t>& list, const double* 
         const int64_t lo0 = first * grain, hi0 = std::min(n, (first + np) * grain);
         par_for(hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
             plain_piece& p = res[static_cast<size_t>(piece)];
-            std::fill(p.s.begin(), p.s.end(), 0.0);
-            std::fill(p.sc.begin(), p.sc.end(), 0.0);
             p.w = p.wc = 0;
             p.missing = false;
-            thread_local std::vector<double> A, WA;
+            // Row-major buffers: observation r's values at r * nc.
+            thread_local std::vector<double> A, WA, S;
             const int rows = static_cast<int>(hi - lo);
             try {
                 if (A.size() < static_cast<size_t>(rows) * nc) A.resize(static_cast<size_t>(rows) * nc);
                 if (w && WA.size() < static_cast<size_t>(rows) * nc) WA.resize(static_cast<size_t>(rows) * nc);
+                if (S.size() < 2 * static_cast<size_t>(nc)) S.resize(2 * static_cast<size_t>(nc));
             } catch (const std::bad_alloc&) {
                 oom = true;
                 return;
             }
+            double* __restrict a = A.data();
+            double* __restrict wa = WA.data();
+            double* __restrict s = S.data();
+            double* __restrict sc = s + nc;
+            std::fill(s, s + 2 * nc, 0.0);
+            const double* m = centred ? means.data() : nullptr;
+            const uint32_t* offs = off.data();
+            const uint8_t* isdbl = dbl.data();
             int r = 0;
             for (int64_t i = lo0 + lo; i < lo0 + hi; ++i) {
                 const double wi = w ? w[i] : 1.0;
@@ -131,35 +139,38 @@ int32_t plain_moments(core& c, const std::vector<uint32_t>& list, const double* 
                     p.w = old + wi;
                     stat_neumaier_step(&p.wc, &p.w, &old, &wi);
                 }
+                double* row = a + static_cast<size_t>(r) * nc;
                 for (int32_t j = 0; j < nc; ++j) {
                     double x;
-                    if (dbl[static_cast<size_t>(j)])
-                        std::memcpy(&x, rec + off[static_cast<size_t>(j)], sizeof x);
+                    if (isdbl[j])
+                        std::memcpy(&x, rec + offs[j], sizeof x);
                     else
                         x = ds_get_num(ds_current, static_cast<uint32_t>(c.cvar[static_cast<size_t>(j)]), obs);
                     if (mv_is_missing(x)) {
                         p.missing = true;
                         return;
                     }
-                    const double a = wi * x;
-                    const double old = p.s[static_cast<size_t>(j)];
-                    p.s[static_cast<size_t>(j)] = old + a;
-                    stat_neumaier_step(&p.sc[static_cast<size_t>(j)], &p.s[static_cast<size_t>(j)], &old, &a);
-                    if (centred) x -= means[static_cast<size_t>(j)];
-                    A[static_cast<size_t>(j) * rows + r] = x;
-                    if (w) WA[static_cast<size_t>(j) * rows + r] = wi * x;
+                    const double add = w ? wi * x : x;
+                    const double old = s[j];
+                    s[j] = old + add;
+                    stat_neumaier_step(&sc[j], &s[j], &old, &add);
+                    row[j] = m ? x - m[j] : x;
                 }
+                if (w)
+                    for (int32_t j = 0; j < nc; ++j) wa[static_cast<size_t>(r) * nc + j] = wi * row[j];
                 ++r;
             }
+            std::copy(s, s + nc, p.s.begin());
+            std::copy(sc, sc + nc, p.sc.begin());
             if (sums_only) return;
             std::fill(p.C.begin(), p.C.end(), 0.0);
             if (r == 0 || nc == 0) return;
             const double one = 1, zero = 0;
-            const int ncols = nc;
+            const int ld = nc;
             if (w)
-                dgemm_("T", "N", &ncols, &ncols, &r, &one, A.data(), &rows, WA.data(), &rows, &zero, p.C.data(), &ncols);
+                dgemm_("N", "T", &ld, &ld, &r, &one, a, &ld, wa, &ld, &zero, p.C.data(), &ld);
             else
-                dsyrk_("L", "T", &ncols, &r, &one, A.data(), &rows, &zero, p.C.data(), &ncols);
+                dsyrk_("L", "N", &ld, &r, &one, a, &ld, &zero, p.C.data(), &ld);
         });
         if (oom) return err_rc(909);
         for (int64_t k = 0; k < np; ++k) {

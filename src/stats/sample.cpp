@@ -1,8 +1,10 @@
 #include "stats/sample.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/errors.h"
+#include "core/par.h"
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/temp_names.h"
@@ -63,7 +65,39 @@ int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t 
     const auto marker = static_cast<uint32_t>(est_marker);
     int64_t n = 0;
     double sumw = 0;
-    for (uint32_t o = 1; o <= ds_N; ++o) {
+    // Without a condition, weights or operators an observation's test reads
+    // only its own cells: the observations are marked in pieces.
+    auto numeric = [](int32_t v) { return v <= 0 || !ds_is_str(ds_typ[v - 1]); };
+    bool plain = !weighted && !b->has_if && b->ts_n == 0 && numeric(extra1) && numeric(must) && numeric(extra2);
+    for (int32_t k = 0; plain && k < b->vl_n; ++k) plain = b->vl_vr[k] > 0;
+    if (plain) {
+        const int64_t N = ds_N, grain = int64_t{1} << 16;
+        std::vector<int64_t> counts(static_cast<size_t>(par_pieces(N, grain)), 0);
+        par_for(N, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+            int64_t c = 0;
+            for (int64_t i = lo; i < hi; ++i) {
+                const auto o = static_cast<uint32_t>(i + 1);
+                bool in = o >= static_cast<uint32_t>(b->in_first) && static_cast<int64_t>(o) <= b->in_last;
+                for (int32_t k = 0; in && k < b->vl_n; ++k)
+                    in = ds_get_num(ds_current, static_cast<uint32_t>(b->vl_vr[k]), o) < MV_SYS;
+                in = in && present(extra1, o) && present(must, o) && present(extra2, o);
+                ds_set_num(ds_current, marker, o, in ? 1 : 0);
+                if (mode == 3) {
+                    double outcome = 0;
+                    if (in) outcome = (b->vl_n > 0 && ds_get_num(ds_current, static_cast<uint32_t>(b->vl_vr[0]), o) != 0) ? 2 : 1;
+                    ds_set_num(ds_current, static_cast<uint32_t>(est_outcome_var), o, outcome);
+                    ds_set_num(ds_current, static_cast<uint32_t>(est_weight_var), o, in ? 1 : 0);
+                }
+                c += in ? 1 : 0;
+            }
+            counts[static_cast<size_t>(piece)] = c;
+        });
+        for (int64_t c : counts) n += c;
+        sumw = static_cast<double>(n);
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+    for (uint32_t o = plain ? ds_N + 1 : 1; o <= ds_N; ++o) {
         util_poll_tick();
         if (break_flag) return break_flag;
         bool in = o >= static_cast<uint32_t>(b->in_first) && static_cast<int64_t>(o) <= b->in_last &&
