@@ -66,11 +66,20 @@ struct plain_piece {
     bool missing = false;
 };
 
-int32_t plain_moments(core& c, const std::vector<uint32_t>& list, const double* w, bool centred,
-                      const std::vector<double>& means, stat_moments_req* req, double* out, bool sums_only)
+// The observations: the list, or (list empty, first > 0) those from first
+// to last whose byte marker is nonzero. *count gets the weight total.
+struct plain_obs {
+    const uint32_t* list = nullptr;
+    int64_t n = 0;
+    uint32_t first = 0;
+    int32_t marker_off = 0;
+};
+
+int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centred, const std::vector<double>& means,
+                      stat_moments_req* req, double* out, bool sums_only, double* count)
 {
     const int32_t nc = c.ncont();
-    const int64_t n = static_cast<int64_t>(list.size());
+    const int64_t n = ob.n;
     if (openblas_set_num_threads) openblas_set_num_threads(1);
     std::vector<uint32_t> off(static_cast<size_t>(nc));
     std::vector<uint8_t> dbl(static_cast<size_t>(nc));
@@ -132,8 +141,9 @@ int32_t plain_moments(core& c, const std::vector<uint32_t>& list, const double* 
             for (int64_t i = lo0 + lo; i < lo0 + hi; ++i) {
                 const double wi = w ? w[i] : 1.0;
                 if (wi == 0) continue;
-                const uint32_t obs = list[static_cast<size_t>(i)];
+                const uint32_t obs = ob.list ? ob.list[i] : ob.first + static_cast<uint32_t>(i);
                 const char* rec = ds_record_ptr(ds_current, obs);
+                if (!ob.list && rec[ob.marker_off] == 0) continue;
                 {
                     const double old = p.w;
                     p.w = old + wi;
@@ -191,6 +201,7 @@ int32_t plain_moments(core& c, const std::vector<uint32_t>& list, const double* 
         util_poll_events();
         if (break_flag) return break_flag;
     }
+    if (count) *count = W.total();
     if (!centred)
         for (int32_t j = 0; j < nc; ++j) at(out, c.plan->cont[j] + 1, 0) = S[static_cast<size_t>(j)].total();
     if (!sums_only)
@@ -434,8 +445,15 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
     req->ngroups = 0;
     if (req->group2_var && req->group2_var != req->absorb_var) return err_rc(459);
 
+    // Plain variables alone take the blocked path; unweighted and without
+    // groups it reads the marker beside the values, with no list.
+    const bool plain = p.nblocks == 0 && req->mode == 1 &&
+                       std::all_of(c.cvar.begin(), c.cvar.end(), [](int32_t v) { return v > 0; });
+    const bool direct = plain && !req->weight_var && !req->absorb_var && !req->summary && req->outcome_marker > 0 &&
+                        ds_var_type(ds_current, static_cast<uint32_t>(req->outcome_marker)) == ST_BYTE;
     std::vector<uint32_t> list;
-    if (int32_t rc = accx::obs_marked(b, req->outcome_marker, list)) return rc;
+    if (!direct)
+        if (int32_t rc = accx::obs_marked(b, req->outcome_marker, list)) return rc;
     const auto nobs = static_cast<int64_t>(list.size());
     std::vector<double> w;
     if (req->weight_var) {
@@ -481,12 +499,17 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
     }
     const double* wp = w.empty() ? nullptr : w.data();
 
-    // Plain variables alone take the blocked path.
-    const bool plain = p.nblocks == 0 && req->mode == 1 &&
-                       std::all_of(c.cvar.begin(), c.cvar.end(), [](int32_t v) { return v > 0; });
+    plain_obs ob{list.data(), nobs, 0, 0};
+    if (direct) {
+        const int64_t first = std::max<int64_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
+        ob = plain_obs{nullptr, std::max<int64_t>(0, last - first + 1), static_cast<uint32_t>(first),
+                       ds_var_offset(ds_current, static_cast<uint32_t>(req->outcome_marker))};
+    }
     const bool fused = plain && !req->deviations && !req->absorb_var;
     if (plain) {
-        if (int32_t rc = plain_moments(c, list, wp, false, {}, req, out, !fused)) return rc;
+        double count = 0;
+        if (int32_t rc = plain_moments(c, ob, wp, false, {}, req, out, !fused, &count)) return rc;
+        if (direct) req->N = count;
         if (req->missing_found) return missing_values();
     } else {
         // The compensated sums.
@@ -524,7 +547,7 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
     if (plain && req->deviations && !req->absorb_var) {
         std::vector<double> means(static_cast<size_t>(p.ncont));
         for (int32_t i = 0; i < p.ncont; ++i) means[static_cast<size_t>(i)] = at(out, p.cont[i] + 1, 0) / N;
-        if (int32_t rc = plain_moments(c, list, wp, true, means, req, out, false)) return rc;
+        if (int32_t rc = plain_moments(c, ob, wp, true, means, req, out, false, nullptr)) return rc;
     } else if (req->absorb_var || req->deviations) {
         centring m;
         std::vector<stat_ksum> ks, kc;

@@ -1,6 +1,7 @@
 #include "stats/sample.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/errors.h"
@@ -73,13 +74,28 @@ int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t 
     if (plain) {
         const int64_t N = ds_N, grain = int64_t{1} << 16;
         std::vector<int64_t> counts(static_cast<size_t>(par_pieces(N, grain)), 0);
+        // Doubles are read straight from the record.
+        std::vector<int32_t> off(static_cast<size_t>(b->vl_n));
+        std::vector<uint8_t> dbl(static_cast<size_t>(b->vl_n));
+        for (int32_t k = 0; k < b->vl_n; ++k) {
+            const auto v = static_cast<uint32_t>(b->vl_vr[k]);
+            off[static_cast<size_t>(k)] = ds_var_offset(ds_current, v);
+            dbl[static_cast<size_t>(k)] = ds_var_type(ds_current, v) == ST_DOUBLE;
+        }
         par_for(N, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
             int64_t c = 0;
             for (int64_t i = lo; i < hi; ++i) {
                 const auto o = static_cast<uint32_t>(i + 1);
                 bool in = o >= static_cast<uint32_t>(b->in_first) && static_cast<int64_t>(o) <= b->in_last;
-                for (int32_t k = 0; in && k < b->vl_n; ++k)
-                    in = ds_get_num(ds_current, static_cast<uint32_t>(b->vl_vr[k]), o) < MV_SYS;
+                const char* rec = ds_record_ptr(ds_current, o);
+                for (int32_t k = 0; in && k < b->vl_n; ++k) {
+                    double x;
+                    if (dbl[static_cast<size_t>(k)])
+                        std::memcpy(&x, rec + off[static_cast<size_t>(k)], sizeof x);
+                    else
+                        x = ds_cell_decode_num(ds_typ[b->vl_vr[k] - 1], rec + off[static_cast<size_t>(k)]);
+                    in = x < MV_SYS;
+                }
                 in = in && present(extra1, o) && present(must, o) && present(extra2, o);
                 ds_set_num(ds_current, marker, o, in ? 1 : 0);
                 if (mode == 3) {
