@@ -74,3 +74,4 @@ _estimates dir
 end
 tmp
 _estimates dir
+_estimates drop _all
