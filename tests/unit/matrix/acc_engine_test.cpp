@@ -17,7 +17,10 @@
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "matrix/acc_engine.h"
+#include "interp/expr.h"
+#include "matrix/fv_termref.h"
 #include "matrix/fv_toc.h"
+#include "matrix/stripes.h"
 #include "matrix/fv_varlist.h"
 #include "matrix_fixture.h"
 
@@ -181,6 +184,35 @@ TEST_F(AccEngine, ScoreSumsOverTheMarkedSample)
     EXPECT_DOUBLE_EQ(at(3, 2), 1);
     EXPECT_DOUBLE_EQ(at(1, 1), 0);  // the base level
     EXPECT_DOUBLE_EQ(at(0, 3), 7);
+}
+
+// An element written in an expression finds its column in a coefficient
+// stripe by the text the stripe writes; constraints need e(b) and the
+// estimation stripe.
+TEST_F(AccEngine, TermReferencesFindTheirStripeElements)
+{
+    ms_stripe* s = ms_new(nullptr, 10, 5);
+    for (const char* t : {"x", "1b.a", "3.a#c.x", "L.z", "_cons"}) {
+        ms_spec spec;
+        ASSERT_EQ(ms_parse_spec(nullptr, &spec, t, 1420, 1, 0, 1), 0) << t;
+        ASSERT_EQ(ms_append_spec(s, &spec), 0);
+    }
+    const struct {
+        const char* text;
+        int32_t at;
+    } cases[] = {{"3.a#c.x", 2}, {"1b.a", 1}, {"x", 0}, {"L.z", 3}, {"2.a#c.x", -1}, {"3.a", -1}};
+    for (const auto& c : cases) {
+        expr_term t;
+        ASSERT_EQ(fv_termref_parse(&t, c.text, 1), 0) << c.text;
+        capture_->clear();
+        EXPECT_EQ(fv_termref_find(&t, s, "", nullptr), c.at) << c.text;
+        if (c.at < 0) EXPECT_EQ(capture_->text(), std::string("regressor ") + c.text + " not found\n");
+    }
+    ms_free(s);
+    ms_cns_ctx ctx;
+    EXPECT_EQ(ms_makecns_init(&ctx), 301);
+    EXPECT_STREQ(ctx.matrix, "Cns");
+    EXPECT_EQ(ctx.cns_kind, 7);
 }
 
 }  // namespace
