@@ -33,6 +33,7 @@ void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const in
             const int* ldc);
 // OpenBLAS's own threads would compete with the pieces' threads.
 void openblas_set_num_threads(int n) __attribute__((weak));
+int openblas_get_num_threads() __attribute__((weak));
 }
 
 namespace {
@@ -80,7 +81,20 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
 {
     const int32_t nc = c.ncont();
     const int64_t n = ob.n;
-    if (openblas_set_num_threads) openblas_set_num_threads(1);
+    // BLAS runs on one thread inside the pieces, and as before afterwards.
+    struct blas_threads {
+        int saved = 0;
+        blas_threads()
+        {
+            if (!openblas_set_num_threads || !openblas_get_num_threads) return;
+            saved = openblas_get_num_threads();
+            openblas_set_num_threads(1);
+        }
+        ~blas_threads()
+        {
+            if (saved > 0) openblas_set_num_threads(saved);
+        }
+    } one_thread;
     std::vector<uint32_t> off(static_cast<size_t>(nc));
     std::vector<uint8_t> dbl(static_cast<size_t>(nc));
     for (int32_t i = 0; i < nc; ++i) {
