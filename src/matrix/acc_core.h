@@ -69,6 +69,15 @@ struct obs_view {
 // touched. A missing value flags the request (strict).
 int32_t pass_xx(core& c, const obs_view& s, stat_moments_req* req, double* out, int64_t stride, int32_t shift);
 
+// Weighted column sums: per continuous column (from first on) and per
+// cell, optionally compensated; w is the total of the weights summed
+// (compensated always).
+struct sums {
+    std::vector<double> cont, cells, ccomp, kcomp;
+    double w = 0, wcomp = 0;
+};
+int32_t pass_sums(core& c, const obs_view& s, stat_moments_req* req, bool compensated, int32_t first, sums& out);
+
 // The observations in b's range whose marker is nonzero, appended to
 // list. 909.
 int32_t obs_marked(const syn_block* b, int32_t marker, std::vector<uint32_t>& list);

@@ -228,12 +228,9 @@ template <class F> int32_t walk(core& c, const obs_set& s, stat_moments_req* req
     return 0;
 }
 
-// Weighted column sums: per continuous column (from first on) and per
-// cell, optionally compensated.
-struct sums {
-    std::vector<double> cont, cells, ccomp, kcomp;
-    double w = 0, wcomp = 0;  // the weights of the observations summed
-};
+}  // namespace
+
+namespace accx {
 
 int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compensated, int32_t first, sums& out)
 {
@@ -272,6 +269,13 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
     out.w += out.wcomp;
     return rc;
 }
+
+}  // namespace accx
+
+namespace {
+
+using accx::pass_sums;
+using accx::sums;
 
 // A compensated total of the weights.
 double weight_total(const obs_set& s)

@@ -526,33 +526,12 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
         if (direct) req->N = count;
         if (req->missing_found) return missing_values();
     } else {
-        // The compensated sums.
-        std::vector<double> cs(static_cast<size_t>(p.ncont), 0.0), cc(cs.size(), 0.0);
-        std::vector<double> ks(static_cast<size_t>(p.ncells), 0.0), kc(ks.size(), 0.0);
-        for (int64_t r = 0; r < nobs; ++r) {
-            if (int32_t rc = c.poll()) return rc;
-            const double wr = wp ? wp[r] : 1.0;
-            if (wr == 0) continue;
-            if (c.eval(list[static_cast<size_t>(r)])) return missing_values();
-            for (int32_t l = 0; l < p.nblocks; ++l) {
-                const int32_t g = c.cell[static_cast<size_t>(l)];
-                if (g < 0) continue;
-                const double a = wr * c.v[static_cast<size_t>(l)];
-                const double old = ks[static_cast<size_t>(g)];
-                ks[static_cast<size_t>(g)] = old + a;
-                stat_neumaier_step(&kc[static_cast<size_t>(g)], &ks[static_cast<size_t>(g)], &old, &a);
-            }
-            for (int32_t i = 0; i < p.ncont; ++i) {
-                const double x = c.x[static_cast<size_t>(i)];
-                if (x == 0) continue;
-                const double a = wr * x;
-                const double old = cs[static_cast<size_t>(i)];
-                cs[static_cast<size_t>(i)] = old + a;
-                stat_neumaier_step(&cc[static_cast<size_t>(i)], &cs[static_cast<size_t>(i)], &old, &a);
-            }
-        }
-        for (int32_t i = 0; i < p.ncont; ++i) at(out, p.cont[i] + 1, 0) = cs[static_cast<size_t>(i)] + cc[static_cast<size_t>(i)];
-        for (int32_t g = 0; g < p.ncells; ++g) at(out, c.cell_col[static_cast<size_t>(g)] + 1, 0) = ks[static_cast<size_t>(g)] + kc[static_cast<size_t>(g)];
+        accx::obs_view s{list.data(), wp, nobs, false};
+        accx::sums su;
+        if (int32_t rc = accx::pass_sums(c, s, req, true, 0, su)) return rc;
+        if (req->missing_found) return missing_values();
+        for (int32_t i = 0; i < p.ncont; ++i) at(out, p.cont[i] + 1, 0) = su.cont[static_cast<size_t>(i)];
+        for (int32_t g = 0; g < p.ncells; ++g) at(out, c.cell_col[static_cast<size_t>(g)] + 1, 0) = su.cells[static_cast<size_t>(g)];
     }
     const double N = req->N;
     if (N == 0) return 0;
