@@ -1,13 +1,13 @@
-// The screen graph device.
+// The screen graph device: coordinates, primitives, markers and the
+// selection of pens, fills and text attributes.
 #include "graph/gdev_screen.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "core/missing.h"
-#include "graph/gr_jitter.h"
-#include "graph/serset_store.h"
+#include "graph/gdev_stroke.h"
+#include "graph/gr_ops_extra.h"
 
 double gdev_x_to_px(const gdev_screen* d, double x)
 {
@@ -19,57 +19,19 @@ double gdev_y_to_px(const gdev_screen* d, double y)
 }
 double gdev_dx_to_px(const gdev_screen* d, double dx) { return dx * (d->right - d->left - 1) / d->ctx->xextent + 0.5; }
 double gdev_dy_to_px(const gdev_screen* d, double dy) { return dy * (d->bottom - d->top - 1) / d->ctx->yextent + 0.5; }
+double gdev_px_to_x(const gdev_screen* d, double px) { return d->ctx->xextent * (px - d->left) / (d->right - d->left - 1); }
+double gdev_px_to_y(const gdev_screen* d, double py)
+{
+    return d->ctx->xextent * (d->bottom - py) / (d->right - d->left - 1);
+}
+
+int32_t gdev_font_height(const gdev_screen* d)
+{
+    const double m = d->view ? std::trunc(d->view->font_metrics()) : 0;
+    return static_cast<int32_t>(m * d->ctx->yextent / (d->bottom - d->top - 1) + 0.5);
+}
 
 namespace {
-
-int32_t gds_mode(const gdev_screen* d)
-{
-    const gr_ctx* c = d->ctx;
-    if (c->printing || c->pdf) return c->printcolor;
-    if (c->copying) return c->copycolor;
-    return -1;
-}
-
-void gds_pen_color(const gdev_screen* d, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
-{
-    const gr_ctx* c = d->ctx;
-    if (c->pen_table_mode) {
-        const gr_pen_slot& p = c->pens[(pen >= 0 && pen < 10) ? pen : 0];
-        *r = static_cast<int32_t>(p.r);
-        *g = static_cast<int32_t>(p.g);
-        *b = static_cast<int32_t>(p.b);
-        return;
-    }
-    int32_t mode = gds_mode(d);
-    if (mode >= 0) gdev_color_mode(c, r, g, b, mode);
-}
-
-double gds_pen_width(const gdev_screen* d, int32_t pen, double w)
-{
-    const gr_ctx* c = d->ctx;
-    if (c->pen_table_mode) return c->pens[(pen >= 0 && pen < 10) ? pen : 0].width;
-    return w * (d->right - d->left - 1) / c->xextent;
-}
-
-void gds_move_to(gdev_screen* d, double x, double y, bool pat);
-void gds_line_to(gdev_screen* d, double x, double y, bool pat);
-void gds_segment(gdev_screen* d, double x1, double y1, double x2, double y2, bool pat);
-
-void gds_track_init(gdev_screen* d)
-{
-    double m = std::max(d->ctx->xextent, d->ctx->yextent);
-    gr_lstrack_init(&d->track, &d->pattern, 0, m, 0, m);
-    gr_lstrack_set_move(&d->track, [](void* u, int32_t x, int32_t y, int32_t) {
-        gds_move_to(static_cast<gdev_screen*>(u), x, y, false);
-    });
-    gr_lstrack_set_line(&d->track, [](void* u, int32_t x, int32_t y, int32_t) {
-        gds_line_to(static_cast<gdev_screen*>(u), x, y, false);
-    });
-    gr_lstrack_set_segment(&d->track, [](void* u, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t) {
-        gds_segment(static_cast<gdev_screen*>(u), x1, y1, x2, y2, false);
-    });
-    gr_lstrack_set_data(&d->track, d);
-}
 
 void gds_set_cur(gdev_screen* d, double x, double y)
 {
@@ -79,43 +41,209 @@ void gds_set_cur(gdev_screen* d, double x, double y)
     d->py = gdev_y_to_px(d, y);
 }
 
-void gds_move_to(gdev_screen* d, double x, double y, bool pat)
+gdev_rect gds_norm(double x1, double y1, double x2, double y2)
 {
-    gds_set_cur(d, x, y);
-    if (pat && d->pattern.count > 0) {
-        gds_track_init(d);
-        gr_lstrack_to(&d->track, y, x);
+    return {std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
+}
+
+// The union of two rectangles; a rectangle never extended (all zero) gives
+// way to the other.
+void gds_union(gdev_rect* into, const gdev_rect& r)
+{
+    if (into->x == 0 && into->y == 0 && into->w == 0 && into->h == 0) {
+        *into = r;
+        return;
+    }
+    const double x0 = std::min(into->x, r.x), y0 = std::min(into->y, r.y);
+    const double x1 = std::max(into->x + into->w, r.x + r.w), y1 = std::max(into->y + into->h, r.y + r.h);
+    *into = {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The extreme values of one coordinate of a cubic Bezier curve.
+void gds_bezier_range(double p0, double p1, double p2, double p3, double* lo, double* hi)
+{
+    *lo = std::min(p0, p3);
+    *hi = std::max(p0, p3);
+    // The derivative's roots: a t^2 + b t + c = 0.
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
+    double ts[2];
+    int n = 0;
+    if (std::fabs(a) < 1e-12) {
+        if (std::fabs(b) > 1e-12) ts[n++] = -c / b;
+    } else {
+        const double disc = b * b - 4 * a * c;
+        if (disc >= 0) {
+            const double q = std::sqrt(disc);
+            ts[n++] = (-b + q) / (2 * a);
+            ts[n++] = (-b - q) / (2 * a);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const double t = ts[i];
+        if (t <= 0 || t >= 1) continue;
+        const double u = 1 - t;
+        const double v = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+        *lo = std::min(*lo, v);
+        *hi = std::max(*hi, v);
     }
 }
 
-void gds_line_to(gdev_screen* d, double x, double y, bool pat)
+void gds_track_init(gdev_screen* d)
 {
-    if (pat && d->pattern.count > 0) {
-        gr_lstrack_to(&d->track, y, x);
+    double m = std::max(d->ctx->xextent, d->ctx->yextent);
+    gr_lstrack_init(&d->pc.track, &d->pc.pattern, 0, m, 0, m);
+    gr_lstrack_set_move(&d->pc.track, [](void* u, int32_t x, int32_t y, int32_t) {
+        gdev_move_to(static_cast<gdev_screen*>(u), false, x, y);
+    });
+    gr_lstrack_set_line(&d->pc.track, [](void* u, int32_t x, int32_t y, int32_t) {
+        gdev_line_to(static_cast<gdev_screen*>(u), false, x, y);
+    });
+    gr_lstrack_set_segment(&d->pc.track, [](void* u, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t) {
+        gdev_segment(static_cast<gdev_screen*>(u), false, x1, y1, x2, y2);
+    });
+    gr_lstrack_set_data(&d->pc.track, d);
+}
+
+// The fixed colours of the highlight modes: 1 white, 2 and 4 blue, 3 green.
+bool gds_highlight_color(const gdev_screen* d, gw_rgba* c)
+{
+    switch (d->highlight) {
+    case 1: *c = {255, 255, 255, 1}; return true;
+    case 2:
+    case 4: *c = {79, 128, 255, 1}; return true;
+    case 3: *c = {0, 255, 0, 1}; return true;
+    default: return false;
+    }
+}
+
+gw_rgba gds_reg_color(const gdev_screen* d, int32_t r, int32_t g, int32_t b)
+{
+    gw_rgba c;
+    if (gds_highlight_color(d, &c)) return c;
+    gdev_pen_color(d, d->ctx->pen_number, &r, &g, &b);
+    return {r, g, b, 1};
+}
+
+}  // namespace
+
+// ---- Object bounds and text boxes -------------------------------------------------
+
+void gdev_obj_extend(gdev_screen* d, bool first, double x1, double y1, double x2, double y2)
+{
+    gr_object_rec* o = d->obj.get();
+    if (!o) return;
+    gdev_rect r = gds_norm(x1, y1, x2, y2);
+    gds_union(&o->geometry, r);
+    const double g = d->pc.pen_px < 1 ? 1 : d->pc.pen_px;
+    gds_union(&o->paint, {r.x - g, r.y - g, r.w + 2 * g, r.h + 2 * g});
+    if (first && !o->has_first) {
+        o->first[0] = x1;
+        o->first[1] = y1;
+        o->first[2] = x2;
+        o->first[3] = y2;
+        o->has_first = 1;
+    }
+}
+
+void gdev_text_box(gdev_screen* d, double cx, double cy, double x0, double y0, double x1, double y1, double a)
+{
+    const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y1, y1, y0};
+    const double cs = std::cos(a), sn = std::sin(a);
+    double lo_x = 0, hi_x = 0, lo_y = 0, hi_y = 0;
+    for (int i = 0; i < 4; ++i) {
+        const double x = cx + cs * (xs[i] - cx) - sn * (ys[i] - cy);
+        const double y = cy + sn * (xs[i] - cx) + cs * (ys[i] - cy);
+        if (i == 0 || x < lo_x) lo_x = x;
+        if (i == 0 || x > hi_x) hi_x = x;
+        if (i == 0 || y < lo_y) lo_y = y;
+        if (i == 0 || y > hi_y) hi_y = y;
+    }
+    const double k = d->ctx->xextent / (d->right - d->left - 1);
+    gr_ops_extra* ex = gr_ops_extra_of(d->ctx);
+    ex->box_left = std::floor(k * (lo_x - d->left));
+    ex->box_bottom = std::ceil(k * (d->bottom - hi_y));
+    ex->box_right = std::ceil(k * (hi_x - d->left));
+    ex->box_top = std::floor(k * (d->bottom - lo_y));
+}
+
+// ---- Lines and curves ---------------------------------------------------------------
+
+void gdev_move_to(gdev_screen* d, bool pat, double x, double y)
+{
+    gds_set_cur(d, x, y);
+    if (pat && d->pc.pattern.count > 0) {
+        gds_track_init(d);
+        gr_lstrack_to(&d->pc.track, y, x);
+    }
+}
+
+void gdev_line_to(gdev_screen* d, bool pat, double x, double y)
+{
+    if (pat && d->pc.pattern.count > 0) {
+        gr_lstrack_to(&d->pc.track, y, x);
         gds_set_cur(d, x, y);
         return;
     }
-    double nx = gdev_x_to_px(d, x), ny = gdev_y_to_px(d, y);
-    if (d->path_open) d->view->path_line_to(nx, ny);
-    else d->view->line(d->px, d->py, nx, ny, 1);
+    const double nx = gdev_x_to_px(d, x), ny = gdev_y_to_px(d, y);
+    if (d->path_open) {
+        d->view->path_line_to(nx, ny);
+        gds_union(&d->path_box, gds_norm(d->px, d->py, nx, ny));
+    } else {
+        d->view->line(d->px, d->py, nx, ny, 1);
+    }
+    gdev_obj_extend(d, true, d->px, d->py, nx, ny);
     gds_set_cur(d, x, y);
 }
 
-void gds_segment(gdev_screen* d, double x1, double y1, double x2, double y2, bool pat)
+void gdev_segment(gdev_screen* d, bool pat, double x1, double y1, double x2, double y2)
 {
-    if (pat && d->pattern.count > 0) {
+    if (pat && d->pc.pattern.count > 0) {
         gds_track_init(d);
-        gr_lstrack_to(&d->track, y1, x1);
-        gr_lstrack_to(&d->track, y2, x2);
+        gr_lstrack_to(&d->pc.track, y1, x1);
+        gr_lstrack_to(&d->pc.track, y2, x2);
     } else {
-        d->view->line(gdev_x_to_px(d, x1), gdev_y_to_px(d, y1), gdev_x_to_px(d, x2), gdev_y_to_px(d, y2), 0);
+        const double ax = gdev_x_to_px(d, x1), ay = gdev_y_to_px(d, y1);
+        const double bx = gdev_x_to_px(d, x2), by = gdev_y_to_px(d, y2);
+        d->view->line(ax, ay, bx, by, 0);
+        gdev_obj_extend(d, true, ax, ay, bx, by);
     }
     gds_set_cur(d, x2, y2);
 }
 
+void gdev_curve_from(gdev_screen* d, double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    const double p[6] = {gdev_x_to_px(d, x1), gdev_y_to_px(d, y1), gdev_x_to_px(d, x2),
+                         gdev_y_to_px(d, y2), gdev_x_to_px(d, x3), gdev_y_to_px(d, y3)};
+    d->view->curve(d->px, d->py, p[0], p[1], p[2], p[3], p[4], p[5]);
+    d->px = p[4];
+    d->py = p[5];
+}
+
+void gdev_curve(gdev_screen* d, const double xy[8])
+{
+    double p[8];
+    for (int i = 0; i < 4; ++i) {
+        p[2 * i] = gdev_x_to_px(d, xy[2 * i]);
+        p[2 * i + 1] = gdev_y_to_px(d, xy[2 * i + 1]);
+    }
+    d->view->curve(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    if (gr_object_rec* o = d->obj.get()) {
+        double x0, x1, y0, y1;
+        gds_bezier_range(p[0], p[2], p[4], p[6], &x0, &x1);
+        gds_bezier_range(p[1], p[3], p[5], p[7], &y0, &y1);
+        gdev_obj_extend(d, false, x0, y0, x1, y1);
+        if (!o->has_first) {
+            std::copy(p, p + 8, o->first);
+            o->has_first = 1;
+        }
+    }
+    d->px = p[6];
+    d->py = p[7];
+}
+
 // ---- Markers ----------------------------------------------------------------------
 
-void gds_marker(gdev_screen* d, double x, double y, double size)
+void gdev_marker(gdev_screen* d, double x, double y, double size)
 {
     gr_ctx* c = d->ctx;
     gds_set_cur(d, x, y);
@@ -123,7 +251,7 @@ void gds_marker(gdev_screen* d, double x, double y, double size)
     if (sym > 18) return;
     static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
     double s = size;
-    if (sym >= 4 && sym <= 7) s = static_cast<int32_t>(2 * size / 3);
+    if (sym >= 4 && sym <= 7) s = 2 * size / 3;
     if (sym >= 1 && sym <= 7) s = s * c->symmag[mag_of[sym]] / 100.0 + 0.5;
     if (sym == 8) s = std::sqrt(2 * s * s);
     double t = gdev_dx_to_px(d, s);
@@ -149,7 +277,7 @@ void gds_marker(gdev_screen* d, double x, double y, double size)
         y1 = std::trunc(y0 + 2 * r);
     }
     const double xm = x0 + (x1 - x0) / 2, ym = y0 + (y1 - y0) / 2;
-    const bool stroke = d->pen_px != 0;
+    const bool stroke = d->pc.pen_px != 0;
     auto tri = [&](double apex, double base, double hw) {
         double p[6] = {std::trunc(gdev_x_to_px(d, x - hw)), std::trunc(gdev_y_to_px(d, y + base)),
                        std::trunc(gdev_x_to_px(d, x + hw)), std::trunc(gdev_y_to_px(d, y + base)),
@@ -166,7 +294,7 @@ void gds_marker(gdev_screen* d, double x, double y, double size)
     case 2:
     case 13:
         d->view->fill_rect(x0, y0, x1 - x0, y1 - y0);
-        if (stroke) d->view->frame_rect(x0 - d->pen_px / 2, y0 - d->pen_px / 2, x1 - x0 + d->pen_px, y1 - y0 + d->pen_px);
+        if (stroke) d->view->frame_rect(x0 - d->pc.pen_px / 2, y0 - d->pc.pen_px / 2, x1 - x0 + d->pc.pen_px, y1 - y0 + d->pc.pen_px);
         return;
     case 3: {
         double p[6] = {x0, y1, x1, y1, cx, y0};
@@ -195,277 +323,76 @@ void gds_marker(gdev_screen* d, double x, double y, double size)
     }
 }
 
-// ---- Selectors --------------------------------------------------------------------
+// ---- Pens, fills and text attributes ------------------------------------------------
 
-void gds_select(gdev_screen* d)
+void gdev_pen_color(const gdev_screen* d, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
 {
-    gr_ctx* c = d->ctx;
-    switch (c->op_subop) {
-    case 5: {
-        int32_t r = c->line_r, g = c->line_g, b = c->line_b;
-        gds_pen_color(d, c->pen_number, &r, &g, &b);
-        d->pen = {r, g, b, 1};
-        d->pen_px = gds_pen_width(d, c->pen_number, c->line_width);
-        d->pattern = c->line_pattern;
-        d->view->set_stroke(d->pen, d->pen_px);
-        break;
-    }
-    case 9: {
-        int32_t r = c->shade_r, g = c->shade_g, b = c->shade_b;
-        gds_pen_color(d, c->pen_number, &r, &g, &b);
-        double in = c->shade_intensity;
-        gw_rgba shade{static_cast<int>(r * in / 100), static_cast<int>(g * in / 100), static_cast<int>(b * in / 100), 1};
-        if (c->fill_kind < 10) d->fill = shade;
-        else if (c->fill_kind == 100) d->fill = {d->bg.r, d->bg.g, d->bg.b, 1};
-        else if (c->fill_kind == 99) d->fill.a = 0;
-        d->view->set_fill(d->fill);
-        break;
-    }
-    case 15: {
-        int32_t r = c->text_r, g = c->text_g, b = c->text_b;
-        gds_pen_color(d, c->pen_number, &r, &g, &b);
-        d->textc = {r, g, b, 1};
-        d->text_angle = c->text_angle;
-        d->text_h = c->text_halign;
-        d->text_v = c->text_valign;
-        int f = c->text_halign == 0 ? 1 : c->text_halign == 1 ? 2 : c->text_halign == 2 ? 4 : 9;
-        if (c->text_valign <= 1) f += 8;
-        else if (c->text_valign == 2) f += 16;
-        else if (c->text_valign == 3) f += 32;
-        d->text_flags = f;
-        d->text_px = gdev_dy_to_px(d, c->yextent * c->text_size / (d->page_h * 72));
-        break;
-    }
-    case 192: d->view->set_antialias(c->op_byte != 0); break;
-    default: break;
-    }
-}
-
-// ---- Page -------------------------------------------------------------------------
-
-int16_t gds_i16(double v) { return static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0)); }
-
-void gds_page(gdev_screen* d)
-{
-    gr_ctx* c = d->ctx;
-    double w = c->page_w, h = c->page_h;
-    if (c->pen_table_mode && !d->usegphsize) {
-        w = d->xsize;
-        h = d->ysize;
-    }
-    gr_ctx_set_colors(c);
-    d->page_w = w;
-    d->page_h = h;
-    if (c->printing) {
-        d->right = gds_i16(d->left + d->xmag / 100.0 * (w * 72 * d->mag / 100.0));
-        d->bottom = gds_i16(d->top + d->ymag / 100.0 * (h * 72 * d->mag / 100.0));
-    } else if (c->copying || c->pdf) {
-        double W, H;
-        if (c->pen_table_mode) {
-            W = d->xmag / 100.0 * (d->resx * w * d->mag / 100.0);
-            H = d->ymag / 100.0 * (h * d->resy * d->mag / 100.0);
-        } else {
-            W = d->xmag / 100.0 * (std::trunc(c->page_xext) * d->mag / 100.0);
-            H = d->ymag / 100.0 * (std::trunc(c->page_yext) * d->mag / 100.0);
-        }
-        // The larger side is capped at 32000 and the other keeps the ratio.
-        if (W > 32000 || H > 32000) {
-            if (W == H) {
-                W = H = 32000;
-            } else if (W > H) {
-                H = H * 32000 / W;
-                W = 32000;
-            } else {
-                W = W * 32000 / H;
-                H = 32000;
-            }
-        }
-        d->right = gds_i16(d->left + W);
-        d->bottom = gds_i16(d->top + H);
-    } else if (d->view) {
-        double l, t, r, b;
-        d->view->bounds(&l, &t, &r, &b);
-        d->left = gds_i16(l);
-        d->top = gds_i16(t);
-        d->right = gds_i16(r);
-        d->bottom = gds_i16(b);
-    }
-    if (!d->view) return;
-    int32_t r = c->op_r, g = c->op_g, b = c->op_b;
-    gds_pen_color(d, 0, &r, &g, &b);
-    d->bg = {r, g, b, 1};
-    d->pen_px = c->pen_table_mode ? c->pens[0].width : (d->right - d->left - 1) * c->line_width / c->xextent;
-    double l, t, rr, bb;
-    d->view->bounds(&l, &t, &rr, &bb);
-    d->view->set_fill(d->bg);
-    d->view->fill_rect(l - 1, t - 1, rr - l + 2, bb - t + 2);
-    d->view->set_antialias(true);
-}
-
-void gds_end(gdev_screen* d) { gr_lstrack_end(&d->track); }
-
-// ---- Serset loops -----------------------------------------------------------------
-
-template <class F>
-void gds_serset_loop(gdev_screen* d, F body)
-{
-    int32_t keep = serset_current_id();
-    if (serset_select(d->ctx->op_serset) != 0) {
-        serset_use_id(keep);
+    const gr_ctx* c = d->ctx;
+    if (c->pen_table_mode) {
+        const gr_pen_slot& p = c->pens[(pen >= 0 && pen < 10) ? pen : 0];
+        *r = static_cast<int32_t>(p.r);
+        *g = static_cast<int32_t>(p.g);
+        *b = static_cast<int32_t>(p.b);
         return;
     }
-    const int32_t n = serset_nobs();
-    for (int32_t r = 0; r < n; ++r) body(r);
-    serset_use_id(keep);
+    if (c->printing || c->pdf) gdev_color_mode(c, r, g, b, c->printcolor);
+    else if (c->copying) gdev_color_mode(c, r, g, b, c->copycolor);
 }
 
-void gds_scatter(gdev_screen* d, int op)
+double gdev_pen_width(const gdev_screen* d, int32_t pen, double w)
+{
+    const gr_ctx* c = d->ctx;
+    if (c->pen_table_mode) return c->pens[(pen >= 0 && pen < 10) ? pen : 0].width;
+    return w * (d->right - d->left - 1) / c->xextent;
+}
+
+void gdev_select_pen(gdev_screen* d)
 {
     gr_ctx* c = d->ctx;
-    double ms1 = 1, mo1 = 0, ms2 = 1, mo2 = 0;
-    if (op == 146) {
-        int32_t keep = serset_current_id();
-        if (serset_select(c->op_serset) == 0) {
-            gr_linmap(serset_var_min(c->op_var[0]), serset_var_max(c->op_var[0]), c->op_box[0], c->op_box[2], &ms1, &mo1);
-            gr_linmap(serset_var_min(c->op_var[1]), serset_var_max(c->op_var[1]), c->op_box[1], c->op_box[3], &ms2, &mo2);
-        }
-        serset_use_id(keep);
-    }
-    const double rxlo = gr_data_x(c, c->region_xlo), rxhi = gr_data_x(c, c->region_xhi);
-    const double rylo = gr_data_y(c, c->region_ylo), ryhi = gr_data_y(c, c->region_yhi);
-    gds_serset_loop(d, [&](int32_t r) {
-        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
-        if (mv_is_missing(a) || mv_is_missing(b)) return;
-        if (op == 146) {
-            gds_marker(d, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->marker_size);
-            return;
-        }
-        double x = gr_data_x(c, a), y = gr_data_y(c, b);
-        if (op == 154) {
-            double w = serset_get_num(c->op_var[2], r);
-            if (mv_is_missing(w) || w < 0) return;
-            gds_marker(d, x, y, c->marker_size * (std::sqrt(w) * c->op_double));
-            return;
-        }
-        if (c->jitter != 0) {
-            int32_t seed = static_cast<int32_t>(c->jitter_seed);
-            gr_jitter(&x, &y, &seed, rxlo, rxhi, rylo, ryhi, c->jitter);
-            c->jitter_seed = seed;
-        }
-        gds_marker(d, std::trunc(x), std::trunc(y), c->marker_size);
-    });
+    d->pc.pen = gds_reg_color(d, c->line_r, c->line_g, c->line_b);
+    d->pc.pen_px = gdev_pen_width(d, c->pen_number, c->line_width);
+    if (d->highlight >= 2 && d->highlight <= 4) d->pc.pen_px = 1;
+    d->pc.pattern = c->line_pattern;
+    if (d->view) d->view->set_stroke(d->pc.pen, d->pc.pen_px);
 }
 
-void gds_connected(gdev_screen* d)
+void gdev_select_shade(gdev_screen* d)
 {
     gr_ctx* c = d->ctx;
-    bool fresh = true;
-    gds_serset_loop(d, [&](int32_t r) {
-        gr_connect_point(
-            c, serset_get_num(c->op_var[0], r), serset_get_num(c->op_var[1], r), fresh,
-            [&](double x, double y) { gds_move_to(d, x, y, true); },
-            [&](double x, double y) { gds_line_to(d, x, y, true); });
-    });
+    gw_rgba col;
+    int kind = c->fill_kind;
+    if (gds_highlight_color(d, &col)) {
+        kind = d->highlight == 1 ? 0 : 99;
+    } else {
+        int32_t r = c->shade_r, g = c->shade_g, b = c->shade_b;
+        gdev_pen_color(d, c->pen_number, &r, &g, &b);
+        col = {r, g, b, 1};
+    }
+    const double in = c->shade_intensity;
+    d->pc.shade = {static_cast<int>(col.r * in / 100), static_cast<int>(col.g * in / 100),
+                   static_cast<int>(col.b * in / 100), 1};
+    if (kind < 10) d->pc.fill = d->pc.shade;
+    else if (kind == 100) d->pc.fill = {d->pc.bg.r, d->pc.bg.g, d->pc.bg.b, 1};
+    else if (kind == 99) d->pc.fill.a = 0;
+    if (d->view) d->view->set_fill(d->pc.fill);
 }
 
-void gds_text(gdev_screen* d, double x, double y, const char* text)
-{
-    gds_set_cur(d, x, y);
-    double box[4];
-    d->view->text(text, gdev_x_to_px(d, x), gdev_y_to_px(d, y), d->text_angle, d->text_flags, d->text_px, box);
-}
-
-}  // namespace
-
-int gdev_screen_op(gdev_screen* d, int op)
+void gdev_select_text(gdev_screen* d)
 {
     gr_ctx* c = d->ctx;
-    if (op == 15) {
-        gds_end(d);
-        d->ended = 1;
-        return 1;
+    d->pc.textc = gds_reg_color(d, c->text_r, c->text_g, c->text_b);
+    d->pc.text_angle = c->text_angle;
+    d->pc.text_h = c->text_halign;
+    d->pc.text_v = c->text_valign;
+    if (d->stroke_font) {
+        gdev_stroke_setup(c, c->text_angle, c->text_halign, c->text_valign, c->text_size);
+        return;
     }
-    if (op == 5001) {
-        if (!d->ended) {
-            d->ended = 1;
-            gds_end(d);
-        }
-        return 0;
-    }
-    if (op == 5000) {
-        d->ended = 0;
-        return 0;
-    }
-    // Without a view nothing is drawn.
-    if (!d->view) return 0;
-    switch (op) {
-    case 0: gds_page(d); break;
-    case 48: gds_segment(d, c->x1, c->y1, c->x2, c->y2, true); break;
-    case 49: gds_line_to(d, c->x2, c->y2, true); break;
-    case 50: gds_move_to(d, c->x1, c->y1, true); break;
-    case 51:
-    case 62: {
-        double ax = std::trunc(gdev_x_to_px(d, c->x1)), ay = std::trunc(gdev_y_to_px(d, c->y1));
-        double bx = std::trunc(gdev_x_to_px(d, c->x2)), by = std::trunc(gdev_y_to_px(d, c->y2));
-        double x = std::min(ax, bx), y = std::min(ay, by), w = std::fabs(bx - ax), h = std::fabs(by - ay);
-        if (op == 51) {
-            d->view->fill_rect(x, y, w, h);
-            d->view->frame_rect(x, y, w, h);
-        } else {
-            d->view->fill_oval(x, y, w, h);
-            d->view->frame_oval(x, y, w, h);
-        }
-        gds_set_cur(d, c->x2, c->y2);
-        break;
-    }
-    case 52: gds_marker(d, c->x1, c->y1, c->marker_size); break;
-    case 55: gds_marker(d, c->cur_x, c->cur_y, c->marker_size); break;
-    case 61: gds_marker(d, c->x1, c->y1, c->op_int); break;
-    case 56: gds_text(d, c->cur_x, c->cur_y, c->op_text); break;
-    case 150: gds_text(d, c->x1, c->y1, c->op_text); break;
-    case 57: gds_line_to(d, c->cur_x + c->x2, c->cur_y + c->y2, true); break;
-    case 58: gds_move_to(d, c->cur_x + c->x1, c->cur_y + c->y1, true); break;
-    case 59:
-    case 144:
-        if (d->path_open) d->view->path_end();
-        d->view->path_begin(d->px, d->py);
-        d->path_open = true;
-        break;
-    case 60:
-        if (!d->path_open) break;
-        d->view->path_close_paint(!c->antialias && d->pen_px < 0.01 ? 0 : d->pen_px);
-        d->view->path_end();
-        d->path_open = false;
-        break;
-    case 145:
-        if (d->path_open) d->view->path_stroke(d->pen_px < 0.01 ? 0 : std::max(1.0, d->pen_px));
-        break;
-    case 66:
-        d->view->curve(gdev_x_to_px(d, c->x1), gdev_y_to_px(d, c->y1), gdev_x_to_px(d, c->x2), gdev_y_to_px(d, c->y2),
-                       gdev_x_to_px(d, c->x3), gdev_y_to_px(d, c->y3), gdev_x_to_px(d, c->x4), gdev_y_to_px(d, c->y4));
-        d->px = gdev_x_to_px(d, c->x4);
-        d->py = gdev_y_to_px(d, c->y4);
-        break;
-    case 67:
-    case 68: {
-        double ox = op == 68 ? c->cur_x : 0, oy = op == 68 ? c->cur_y : 0;
-        double p[6] = {gdev_x_to_px(d, ox + c->x2), gdev_y_to_px(d, oy + c->y2), gdev_x_to_px(d, ox + c->x3),
-                       gdev_y_to_px(d, oy + c->y3), gdev_x_to_px(d, ox + c->x4), gdev_y_to_px(d, oy + c->y4)};
-        d->view->curve(d->px, d->py, p[0], p[1], p[2], p[3], p[4], p[5]);
-        d->px = p[4];
-        d->py = p[5];
-        break;
-    }
-    case 146:
-    case 147:
-    case 154: gds_scatter(d, op); break;
-    case 149: gds_connected(d); break;
-    case 148: gds_select(d); break;
-    case 151:
-        d->view->pie(gdev_x_to_px(d, c->x1), gdev_y_to_px(d, c->y1), gdev_dx_to_px(d, c->op_int), 360 - c->op_angle2,
-                     360 - c->op_angle1, d->pen_px);
-        break;
-    default: break;
-    }
-    return 0;
+    int f = c->text_halign == 0 ? 1 : c->text_halign == 1 ? 2 : c->text_halign == 2 ? 4 : 9;
+    if (c->text_valign <= 1) f += 8;
+    else if (c->text_valign == 2) f += 16;
+    else if (c->text_valign == 3) f += 32;
+    d->pc.text_flags = f;
+    d->pc.text_px = std::max(1.0, std::trunc((d->bottom - d->top) * c->text_size / d->pc.page_h / 72));
+    if (d->view) d->view->set_font((d->faces ? d->faces : &gr_screen.f)->face, d->pc.text_px);
 }

@@ -29,9 +29,10 @@ struct font_cache {
     }
 } g_fonts;
 
-FT_Face font_face_for(const char* name)
+FT_Face font_face_for(const char* name, bool bold, bool italic)
 {
-    auto it = g_fonts.faces.find(name);
+    const std::string key = std::string(name) + (bold ? ":b" : ":") + (italic ? "i" : "");
+    auto it = g_fonts.faces.find(key);
     if (it != g_fonts.faces.end()) return it->second;
     FT_Face face = nullptr;
     if (!g_fonts.lib && !g_fonts.lib_failed && FT_Init_FreeType(&g_fonts.lib) != 0) {
@@ -41,6 +42,8 @@ FT_Face font_face_for(const char* name)
     if (g_fonts.lib && FcInit()) {
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+        if (bold) FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
+        if (italic) FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ITALIC);
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult res = FcResultNoMatch;
@@ -54,7 +57,7 @@ FT_Face font_face_for(const char* name)
         }
         if (match) FcPatternDestroy(match);
     }
-    g_fonts.faces[name] = face;
+    g_fonts.faces[key] = face;
     return face;
 }
 
@@ -72,7 +75,12 @@ const char* gr_font_resolve(const char* name)
 
 int gr_font_measure(const char* name, double size, const char* text, double* width)
 {
-    FT_Face face = font_face_for(gr_font_resolve(name));
+    return gr_font_measure_styled(name, false, false, size, text, width);
+}
+
+int gr_font_measure_styled(const char* name, bool bold, bool italic, double size, const char* text, double* width)
+{
+    FT_Face face = font_face_for(gr_font_resolve(name), bold, italic);
     if (!face || face->units_per_EM == 0) return 1;
     double units = 0;
     long n = static_cast<long>(strlen(text));

@@ -1,6 +1,7 @@
 // Graph output settings and the graph colour schemes.
 #include "graph/gr_settings.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,15 +9,20 @@
 
 #include "core/numparse.h"
 #include "core/prefs.h"
+#include "core/strutil.h"
 
 gr_screenset gr_screen;
 gr_svgset gr_svg;
+gr_outset gr_printer, gr_psprinter, gr_epsprinter;
+gr_pctset gr_gpct;
 
 const char* const gr_symmag_names[8] = {"all", "O", "o", "S", "T", "d", "p", "x"};
 
 namespace {
 
 gr_scheme gs_g_schemes[GR_NSCHEME];
+// Laid out like the PostScript record; only its windowfont flag is read.
+gr_outset gs_pdf_ps;
 
 constexpr uint8_t gs_PENS[3][10][3] = {
     {{0, 0, 0}, {0, 255, 255}, {255, 255, 0}, {255, 0, 0}, {0, 128, 0}, {128, 0, 128}, {0, 0, 255},
@@ -78,6 +84,13 @@ void gs_load_face(const char* group, const char* key, char* v)
     std::string t = gs_get(group, key);
     if (!t.empty()) gs_copy_text(v, t.c_str(), GR_FACE_SIZE);
 }
+// fontdir and addfonts: read through a buffer of the field's size.
+void gs_load_long(const char* group, const char* key, char* v)
+{
+    std::string buf(GR_FACE_SIZE, '\0');
+    set_pref_get_str(group, key, "", buf.data(), GR_FACE_SIZE);
+    if (buf[0]) str_lcopy(v, buf.c_str(), GR_FACE_SIZE);
+}
 void gs_load_faces(const char* group, gr_faces* f)
 {
     gs_load_face(group, "fontface", f->face);
@@ -120,6 +133,82 @@ int32_t gs_leading_int(const char* t, const char** end)
     return static_cast<int32_t>(v);
 }
 
+// One stored key of a record: an integer, a flag or a number at an offset.
+struct gs_key {
+    const char* key;
+    char kind;  // 'i' int32_t, 'f' flag, 'n' double
+    size_t off;
+};
+
+template <class R, size_t N>
+void gs_load_keys(const char* group, R* rec, const gs_key (&keys)[N])
+{
+    char* base = reinterpret_cast<char*>(rec);
+    for (const gs_key& k : keys) {
+        if (k.kind == 'i') gs_load_int(group, k.key, reinterpret_cast<int32_t*>(base + k.off));
+        else if (k.kind == 'f') gs_load_flag(group, k.key, reinterpret_cast<uint8_t*>(base + k.off));
+        else gs_load_num(group, k.key, reinterpret_cast<double*>(base + k.off));
+    }
+}
+
+template <class R, size_t N>
+void gs_save_keys(const char* group, const R* rec, const gs_key (&keys)[N])
+{
+    const char* base = reinterpret_cast<const char*>(rec);
+    for (const gs_key& k : keys) {
+        if (k.kind == 'i') gs_put_int(group, k.key, *reinterpret_cast<const int32_t*>(base + k.off));
+        else if (k.kind == 'f') gs_put_int(group, k.key, *reinterpret_cast<const uint8_t*>(base + k.off));
+        else gs_put_num(group, k.key, *reinterpret_cast<const double*>(base + k.off));
+    }
+}
+
+// A stored scheme number outside the table keeps the scheme in force.
+void gs_load_scheme(const char* group, int32_t* scheme)
+{
+    int32_t v = *scheme;
+    gs_load_int(group, "scheme", &v);
+    if (v >= 0 && v < GR_NSCHEME) *scheme = v;
+}
+
+#define GS_KEY(rec, key, kind, field) gs_key{key, kind, offsetof(rec, field)}
+constexpr gs_key GS_SCREEN_KEYS[] = {
+    GS_KEY(gr_screenset, "xsize", 'n', xsize),          GS_KEY(gr_screenset, "ysize", 'n', ysize),
+    GS_KEY(gr_screenset, "usegphsize", 'f', usegphsize), GS_KEY(gr_screenset, "dithick", 'f', displaythick),
+    GS_KEY(gr_screenset, "orvelfonts", 'f', orvelfonts),
+};
+constexpr gs_key GS_OUT_KEYS[] = {
+    GS_KEY(gr_outset, "xsize", 'n', xsize),         GS_KEY(gr_outset, "ysize", 'n', ysize),
+    GS_KEY(gr_outset, "usegphsize", 'f', usegphsize), GS_KEY(gr_outset, "tmargin", 'n', tmargin),
+    GS_KEY(gr_outset, "lmargin", 'n', lmargin),     GS_KEY(gr_outset, "mag", 'i', mag),
+    GS_KEY(gr_outset, "xmag", 'i', xmag),           GS_KEY(gr_outset, "ymag", 'i', ymag),
+    GS_KEY(gr_outset, "prlogo", 'f', prlogo),       GS_KEY(gr_outset, "preview", 'f', preview),
+    GS_KEY(gr_outset, "fittopage", 'f', fittopage), GS_KEY(gr_outset, "orvelfonts", 'f', orvelfonts),
+};
+// The PostScript part both PostScript and EPS keep, then PostScript's own.
+constexpr gs_key GS_PS_KEYS[] = {
+    GS_KEY(gr_outset, "orientation", 'i', orientation),
+    GS_KEY(gr_outset, "prcmyk", 'f', prcmyk),
+};
+constexpr gs_key GS_PS_ONLY_KEYS[] = {
+    GS_KEY(gr_outset, "pagesize", 'i', pagesize),     GS_KEY(gr_outset, "pageheight", 'n', pageheight),
+    GS_KEY(gr_outset, "pagewidth", 'n', pagewidth),   GS_KEY(gr_outset, "windowfont", 'f', windowfont),
+};
+constexpr gs_key GS_PCT_KEYS[] = {
+    GS_KEY(gr_pctset, "xsize", 'n', xsize),           GS_KEY(gr_pctset, "ysize", 'n', ysize),
+    GS_KEY(gr_pctset, "resx", 'i', resx),             GS_KEY(gr_pctset, "resy", 'i', resy),
+    GS_KEY(gr_pctset, "usegphsize", 'f', usegphsize), GS_KEY(gr_pctset, "mag", 'i', mag),
+    GS_KEY(gr_pctset, "xmag", 'i', xmag),             GS_KEY(gr_pctset, "ymag", 'i', ymag),
+    GS_KEY(gr_pctset, "orvelfonts", 'f', orvelfonts),
+};
+constexpr gs_key GS_SVG_KEYS[] = {
+    GS_KEY(gr_svgset, "ignorefont", 'f', ignorefont),
+    GS_KEY(gr_svgset, "bgfill", 'f', bgfill),
+    GS_KEY(gr_svgset, "scalestrokewidth", 'f', scalestrokewidth),
+    GS_KEY(gr_svgset, "baselineshift", 'f', baselineshift),
+    GS_KEY(gr_svgset, "nbsp", 'f', nbsp),
+};
+#undef GS_KEY
+
 // The scheme's preference group: gschemecustom_1 for custom1 ...
 std::string gs_custom_group(int32_t type) { return "gschemecustom_" + std::to_string(type - 2); }
 
@@ -140,30 +229,143 @@ void gr_gscreen_defaults()
 
 void gr_gscreen_load()
 {
-    const char* g = "gscreen";
-    int32_t scheme = gr_screen.scheme;
-    gs_load_int(g, "scheme", &scheme);
-    // A stored number outside the table keeps the scheme in force.
-    if (scheme >= 0 && scheme < GR_NSCHEME) gr_screen.scheme = scheme;
-    gs_load_num(g, "xsize", &gr_screen.xsize);
-    gs_load_num(g, "ysize", &gr_screen.ysize);
-    gs_load_flag(g, "usegphsize", &gr_screen.usegphsize);
-    gs_load_flag(g, "dithick", &gr_screen.displaythick);
-    gs_load_flag(g, "orvelfonts", &gr_screen.orvelfonts);
-    gs_load_faces(g, &gr_screen.f);
+    gs_load_scheme("gscreen", &gr_screen.scheme);
+    gs_load_keys("gscreen", &gr_screen, GS_SCREEN_KEYS);
+    gs_load_faces("gscreen", &gr_screen.f);
 }
 
 void gr_gscreen_save()
 {
-    const char* g = "gscreen";
-    gs_put_int(g, "scheme", gr_screen.scheme);
-    gs_put_num(g, "xsize", gr_screen.xsize);
-    gs_put_num(g, "ysize", gr_screen.ysize);
-    gs_put_int(g, "usegphsize", gr_screen.usegphsize);
-    gs_put_int(g, "dithick", gr_screen.displaythick);
-    gs_put_int(g, "orvelfonts", gr_screen.orvelfonts);
-    gs_put_faces(g, &gr_screen.f);
+    gs_put_int("gscreen", "scheme", gr_screen.scheme);
+    gs_save_keys("gscreen", &gr_screen, GS_SCREEN_KEYS);
+    gs_put_faces("gscreen", &gr_screen.f);
 }
+
+void gr_gprinter_defaults(gr_outset* o)
+{
+    o->scheme = 2;
+    o->xsize = 6.0;
+    o->ysize = 4.0;
+    o->usegphsize = 1;
+    o->flag2 = 1;
+    o->tmargin = 1.0;
+    o->lmargin = 1.0;
+    o->mag = o->xmag = o->ymag = 100;
+    o->prlogo = 1;
+    o->preview = 0;
+    o->fittopage = 1;
+    o->orvelfonts = 0;
+}
+
+void gr_outset_load(gr_outset* o, const char* g)
+{
+    gs_load_scheme(g, &o->scheme);
+    gs_load_keys(g, o, GS_OUT_KEYS);
+}
+
+void gr_outset_save(const gr_outset* o, const char* g)
+{
+    gs_put_int(g, "scheme", o->scheme);
+    gs_save_keys(g, o, GS_OUT_KEYS);
+}
+
+namespace {
+
+constexpr const char* GS_FONTDIR = "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts";
+
+// The PostScript part both the PostScript and the EPS records have.
+void gs_ps_part_defaults(gr_outset* o)
+{
+    o->orientation = 0;
+    o->prcmyk = 0;
+    gs_copy_text(o->fontdir, GS_FONTDIR, GR_FACE_SIZE);
+    gs_faces_defaults(&o->f);
+}
+void gs_ps_part_load(gr_outset* o, const char* g)
+{
+    gs_load_keys(g, o, GS_PS_KEYS);
+    gs_load_long(g, "fontdir", o->fontdir);
+    gs_load_faces(g, &o->f);
+}
+void gs_ps_part_save(const gr_outset* o, const char* g)
+{
+    gs_save_keys(g, o, GS_PS_KEYS);
+    set_pref_put_str(g, "fontdir", o->fontdir);
+    gs_put_faces(g, &o->f);
+}
+
+}  // namespace
+
+void gr_gpsprinter_defaults(gr_outset* o)
+{
+    gr_gprinter_defaults(o);
+    gs_ps_part_defaults(o);
+    o->pagesize = 0;
+    o->pageheight = 11.0;
+    o->pagewidth = 8.5;
+    o->addfonts[0] = 0;
+    o->windowfont = 1;
+}
+
+void gr_gpsprinter_load(gr_outset* o)
+{
+    gr_outset_load(o, "gpsprinter");
+    gs_ps_part_load(o, "gpsprinter");
+    gs_load_keys("gpsprinter", o, GS_PS_ONLY_KEYS);
+    gs_load_long("gpsprinter", "addfonts", o->addfonts);
+}
+
+void gr_gpsprinter_save(const gr_outset* o)
+{
+    gr_outset_save(o, "gpsprinter");
+    gs_ps_part_save(o, "gpsprinter");
+    gs_save_keys("gpsprinter", o, GS_PS_ONLY_KEYS);
+    set_pref_put_str("gpsprinter", "addfonts", o->addfonts);
+}
+
+void gr_gepsprinter_defaults(gr_outset* o)
+{
+    // An EPS file has no page: its page fields are left as they are.
+    gr_gprinter_defaults(o);
+    gs_ps_part_defaults(o);
+}
+
+void gr_gepsprinter_load(gr_outset* o)
+{
+    gr_outset_load(o, "gepsprinter");
+    gs_ps_part_load(o, "gepsprinter");
+}
+
+void gr_gepsprinter_save(const gr_outset* o)
+{
+    gr_outset_save(o, "gepsprinter");
+    gs_ps_part_save(o, "gepsprinter");
+}
+
+void gr_gpct_defaults()
+{
+    gr_gpct.scheme = 2;
+    gr_gpct.xsize = 6.0;
+    gr_gpct.ysize = 4.0;
+    gr_gpct.resx = gr_gpct.resy = 300;
+    gr_gpct.usegphsize = 1;
+    gr_gpct.mag = gr_gpct.xmag = gr_gpct.ymag = 100;
+    gr_gpct.orvelfonts = 0;
+}
+
+void gr_gpct_load()
+{
+    gs_load_scheme("gpct", &gr_gpct.scheme);
+    gs_load_keys("gpct", &gr_gpct, GS_PCT_KEYS);
+}
+
+void gr_gpct_save()
+{
+    gs_put_int("gpct", "scheme", gr_gpct.scheme);
+    gs_save_keys("gpct", &gr_gpct, GS_PCT_KEYS);
+}
+
+int gr_pdf_windowfont() { return gs_pdf_ps.windowfont ? 1 : 0; }
 
 void gr_svg_defaults()
 {
@@ -181,24 +383,14 @@ void gr_svg_defaults()
 
 void gr_svg_load()
 {
-    const char* g = "svg";
-    gs_load_flag(g, "ignorefont", &gr_svg.ignorefont);
-    gs_load_flag(g, "bgfill", &gr_svg.bgfill);
-    gs_load_flag(g, "scalestrokewidth", &gr_svg.scalestrokewidth);
-    gs_load_flag(g, "baselineshift", &gr_svg.baselineshift);
-    gs_load_flag(g, "nbsp", &gr_svg.nbsp);
-    gs_load_faces(g, &gr_svg.f);
+    gs_load_keys("svg", &gr_svg, GS_SVG_KEYS);
+    gs_load_faces("svg", &gr_svg.f);
 }
 
 void gr_svg_save()
 {
-    const char* g = "svg";
-    gs_put_int(g, "ignorefont", gr_svg.ignorefont);
-    gs_put_int(g, "bgfill", gr_svg.bgfill);
-    gs_put_int(g, "scalestrokewidth", gr_svg.scalestrokewidth);
-    gs_put_int(g, "baselineshift", gr_svg.baselineshift);
-    gs_put_int(g, "nbsp", gr_svg.nbsp);
-    gs_put_faces(g, &gr_svg.f);
+    gs_save_keys("svg", &gr_svg, GS_SVG_KEYS);
+    gs_put_faces("svg", &gr_svg.f);
 }
 
 void gr_scheme_defaults(gr_scheme* s, int32_t type)
@@ -273,19 +465,35 @@ void gr_settings_defaults()
 {
     gr_schemes_reset();
     gr_gscreen_defaults();
+    gr_gprinter_defaults(&gr_printer);
+    gr_gpct_defaults();
+    gr_gpsprinter_defaults(&gr_psprinter);
+    gr_gepsprinter_defaults(&gr_epsprinter);
     gr_svg_defaults();
+    gr_gpsprinter_defaults(&gs_pdf_ps);
 }
 
 void gr_settings_load()
 {
     for (int t = GR_SCHEME_CUSTOM1; t <= GR_SCHEME_CUSTOM3; ++t) gr_scheme_load_custom(t);
     gr_gscreen_load();
+    gr_outset_load(&gr_printer, "gprinter");
+    gr_gpsprinter_load(&gr_psprinter);
+    gr_gepsprinter_load(&gr_epsprinter);
     gr_svg_load();
+    gr_gpsprinter_load(&gs_pdf_ps);
+    gr_gpct_load();
 }
 
 void gr_settings_save()
 {
     for (int t = GR_SCHEME_CUSTOM1; t <= GR_SCHEME_CUSTOM3; ++t) gr_scheme_save_custom(t);
     gr_gscreen_save();
+    gr_outset_save(&gr_printer, "gprinter");
+    gr_gpsprinter_save(&gr_psprinter);
+    gr_gepsprinter_save(&gr_epsprinter);
     gr_svg_save();
+    // The second PostScript-layout record shares "gpsprinter" and is not
+    // written back, so that it never overwrites what was just saved there.
+    gr_gpct_save();
 }

@@ -29,6 +29,36 @@ struct gr_svgset {
     gr_faces f;
 };
 
+// The printer record, and with its PostScript part the PostScript and EPS
+// records. The EPS record keeps no page size (pagesize, pageheight,
+// pagewidth, addfonts and windowfont are PostScript's only).
+struct gr_outset {
+    int32_t scheme;
+    double xsize, ysize;
+    uint8_t usegphsize, flag2;
+    double tmargin, lmargin;
+    int32_t mag, xmag, ymag;
+    uint8_t prlogo, preview, fittopage, orvelfonts;
+    // PostScript part.
+    int32_t orientation, pagesize;
+    double pageheight, pagewidth;
+    uint8_t prcmyk;
+    char fontdir[GR_FACE_SIZE];
+    gr_faces f;
+    char addfonts[GR_FACE_SIZE];
+    uint8_t windowfont;
+};
+
+// The clipboard and PDF copies of graphs.
+struct gr_pctset {
+    int32_t scheme;
+    double xsize, ysize;
+    int32_t resx, resy;
+    uint8_t usegphsize;
+    int32_t mag, xmag, ymag;
+    uint8_t orvelfonts;
+};
+
 struct gr_pen {
     uint32_t r, g, b, thick;
 };
@@ -46,10 +76,28 @@ struct gr_scheme {
 
 extern gr_screenset gr_screen;
 extern gr_svgset gr_svg;
+extern gr_outset gr_printer, gr_psprinter, gr_epsprinter;
+extern gr_pctset gr_gpct;
 
 void gr_gscreen_defaults();
 void gr_gscreen_load();
 void gr_gscreen_save();
+void gr_gprinter_defaults(gr_outset* o);
+// The keys of the common part under the given group.
+void gr_outset_load(gr_outset* o, const char* group);
+void gr_outset_save(const gr_outset* o, const char* group);
+void gr_gpsprinter_defaults(gr_outset* o);
+void gr_gpsprinter_load(gr_outset* o);
+void gr_gpsprinter_save(const gr_outset* o);
+void gr_gepsprinter_defaults(gr_outset* o);
+void gr_gepsprinter_load(gr_outset* o);
+void gr_gepsprinter_save(const gr_outset* o);
+void gr_gpct_defaults();
+void gr_gpct_load();
+void gr_gpct_save();
+// The windowfont flag of the second PostScript-layout record (the value
+// graph2pdf_windowfont), 0 or 1.
+int gr_pdf_windowfont();
 void gr_svg_defaults();
 void gr_svg_load();
 void gr_svg_save();
@@ -62,7 +110,8 @@ void gr_scheme_load_custom(int32_t type);
 void gr_scheme_save_custom(int32_t type);
 // Every scheme to the defaults of its type (0 to 5 by position).
 void gr_schemes_reset();
-// Start-up and restore: every scheme to its defaults, then the records.
+// Start-up: every scheme to its defaults, then the screen, printer, gpct,
+// PostScript, EPS, SVG and second PostScript records.
 void gr_settings_defaults();
 // After the defaults: the custom schemes and the records from the store.
 void gr_settings_load();

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/settings.h"
+#include "core/out_record.h"
+#include "core/strutil.h"
 #include "graph/gr_font.h"
+#include "graph/gr_markup.h"
 #include "graph/gr_settings.h"
 #include "unicode/encoding_conv.h"
 #include "unicode/utf8text.h"
@@ -197,10 +201,29 @@ double tr_graph_text_width_tables(const char* text, bool latin1)
 double tr_graph_text_width(const char* text)
 {
     if (!set_graphexttext) return tr_graph_text_width_tables(text, set_charset == 1);
-    std::string buf(TR_EXPAND_MAX + 1, '\0');
-    tr_expand_chars(buf.data(), text);
-    double w;
-    if (gr_font_measure(gr_screen.f.face, 36.0, buf.c_str(), &w) == 0) return w / 36.0 * 100.0;
-    // No usable font on this system: the tables give a close figure.
-    return tr_graph_text_width_tables(text, set_charset == 1);
+    // The markup is rendered as graph text and each run measured in its
+    // face, size and style: 36 points, 20 for raised and lowered runs.
+    std::vector<gr_markup_run> runs;
+    if (gr_markup_render(text, static_cast<long>(strlen(text)), &runs) != 0) return 1.0;
+    char deflt[256];
+    str_lcopy(deflt, gr_screen.f.face, sizeof deflt);
+    gr_faces faces = gr_screen.f;
+    str_lcopy(faces.face, deflt, sizeof faces.face);
+    constexpr uint16_t script = OUT_STYLE_SUPER | OUT_STYLE_SUB;
+    double size = 36, sum = 0;
+    uint16_t prev = 0;
+    for (const gr_markup_run& r : runs) {
+        if ((r.style & script) != (prev & script)) {
+            if ((r.style & script) == 0) size = 36;
+            else if ((r.style & script) != script) size = 20;
+        }
+        prev = r.style;
+        double w;
+        if (gr_font_measure_styled(gr_markup_face(r.face, &faces), r.style & OUT_STYLE_BOLD, r.style & OUT_STYLE_ITALIC,
+                                   size, r.text.c_str(), &w) != 0)
+            // No usable font on this system: the tables give a close figure.
+            return tr_graph_text_width_tables(text, set_charset == 1);
+        sum += w;
+    }
+    return sum / 36.0 * 100.0;
 }

@@ -86,6 +86,7 @@ void graph_install()
     expr_set_handler(OP_STRSERSET, op_strserset);
     interp_hooks.serset_macro = serset_macro;
     interp_hooks.graph_text_width = tr_graph_text_width;
+    interp_hooks.graph_pdf_windowfont = gr_pdf_windowfont;
     interp_hooks.serset_write = serset_write_hook;
     interp_hooks.serset_read = serset_read_hook;
     discard_hooks.graph_discard = serset_drop_all;

@@ -66,13 +66,58 @@ void gw_recording_view::pie(double cx, double cy, double rad, double a1, double 
 {
     gwr_add(&calls, "pie %.2f %.2f %.2f %.2f %.2f %.2f", cx, cy, rad, a1, a2, w);
 }
-void gw_recording_view::text(const char* s, double x, double y, int angle, int flags, double size, double box[4])
+void gw_recording_view::visible_size(double* w, double* h) const
 {
-    gwr_add(&calls, "text %.2f %.2f %d %d %.2f %s", x, y, angle, flags, size, s);
-    // A box as a fixed-pitch face would give: 0.6 of the size a byte.
-    const double w = 0.6 * size * static_cast<double>(strlen(s));
+    *w = vis_w >= 0 ? vis_w : r - l;
+    *h = vis_h >= 0 ? vis_h : b - t;
+}
+void gw_recording_view::create_context() { calls.push_back("context"); }
+void gw_recording_view::destroy_context() { calls.push_back("endcontext"); }
+void gw_recording_view::set_font(const char* face, double size)
+{
+    font_px = size;
+    gwr_add(&calls, "font %s %.2f", face, size);
+}
+double gw_recording_view::font_metrics() const { return font_px; }
+void gw_recording_view::text(const char* s, double x, double y, int angle, int flags, double box[4])
+{
+    gwr_add(&calls, "text %.2f %.2f %d %d %s", x, y, angle, flags, s);
+    const double w = 0.6 * font_px * static_cast<double>(strlen(s));
     box[0] = x;
     box[1] = y;
     box[2] = x + w;
-    box[3] = y - size;
+    box[3] = y - font_px;
 }
+double gw_recording_view::text_advance(const gw_text_run& run)
+{
+    return (run.bold ? 0.66 : 0.6) * run.size_px * static_cast<double>(run.text.size());
+}
+void gw_recording_view::text_runs(const std::vector<gw_text_run>& runs, double x, double y, int angle, int flags)
+{
+    std::string s = "runs";
+    char buf[96];
+    snprintf(buf, sizeof buf, " %.2f %.2f %d %d", x, y, angle, flags);
+    s += buf;
+    for (const gw_text_run& run : runs) {
+        snprintf(buf, sizeof buf, " [%s %.2f%s%s %+d ", run.face.c_str(), run.size_px, run.bold ? " bold" : "",
+                 run.italic ? " italic" : "", run.script);
+        s += buf;
+        s += run.text + "]";
+    }
+    calls.push_back(s);
+}
+void gw_recording_view::flush() { ++flushes; }
+void gw_recording_view::redraw_now() { ++redraws; calls.push_back("redraw"); }
+bool gw_recording_view::keeps_objects() const { return diagram; }
+void gw_recording_view::clear_objects()
+{
+    objects.clear();
+    calls.push_back("clearobjects");
+}
+void gw_recording_view::add_object(std::unique_ptr<gr_object_rec> obj) { objects.push_back(std::move(obj)); }
+void gw_recording_view::draw_grid(double L, double T, double R, double B)
+{
+    gwr_add(&calls, "grid %.2f %.2f %.2f %.2f", L, T, R, B);
+}
+void gw_recording_view::adjust_scrollbars() { calls.push_back("scrollbars"); }
+void gw_recording_view::show_zoom(int32_t zoom) { gwr_add(&calls, "zoom %d", zoom); }

@@ -10,9 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/missing.h"
+#include "core/out_record.h"
 #include "graph/gr_jitter.h"
+#include "graph/gr_labels.h"
+#include "graph/gr_markup.h"
+#include "graph/gr_ops_extra.h"
+#include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 #include "unicode/utf8edit.h"
 
@@ -338,22 +344,54 @@ void svd_marker(svg_state* s, double x, double y, int32_t size, bool group)
 
 // ---- Text -------------------------------------------------------------------------
 
-bool svd_needs_preserve(const char* t)
+bool svd_needs_preserve(const std::string& t)
 {
-    size_t n = strlen(t);
-    if (n == 0) return false;
-    if (t[0] == ' ' || t[n - 1] == ' ') return true;
-    return strstr(t, "  ") != nullptr;
+    if (t.empty()) return false;
+    if (t.front() == ' ' || t.back() == ' ') return true;
+    return t.find("  ") != std::string::npos;
 }
 
-void svd_text(svg_state* s, double x, double y, const char* t, size_t len)
+// The font part of a text's style: the family unless fonts are ignored,
+// then bold (0x10) and italic (0x08).
+std::string svd_font_style(const svg_state* s, const char* face, uint16_t flags)
+{
+    std::string f;
+    if (!strcmp(face, "default")) face = "Helvetica";
+    if (!s->ignorefont) {
+        f = "font-family:'";
+        f += face;
+        f += "';";
+    }
+    if (flags & 0x10) f += "font-weight:bold;";
+    if (flags & 0x08) f += "font-style:italic;";
+    return f;
+}
+
+// A text's characters: a text in the Symbol face is mapped to Unicode first.
+void svd_write_text(svg_out* out, bool symbol, bool nbsp, const std::string& t)
+{
+    if (!symbol) {
+        svg_write_escaped(out, nbsp, false, t.c_str(), 2047);
+        return;
+    }
+    char u8[511];
+    const int k = gdev_symbol_to_utf8(u8, 510, t.data(), static_cast<long>(t.size()));
+    if (k < 0) return;
+    u8[k] = 0;
+    svg_write_escaped(out, nbsp, false, u8, 510);
+}
+
+// Where a text goes, in viewBox units, and its size m in graph units.
+struct svd_anchor {
+    double px, py;
+    int32_t m;
+};
+
+svd_anchor svd_text_anchor(svg_state* s, double x, double y, int32_t m)
 {
     s->ctx->cur_x = x;
     s->ctx->cur_y = y;
-    double px = svd_sx(s, x), py = svd_sy(s, y);
-    double g = s->yext * s->text_size / (s->page_h * 72);
-    if (g <= 0) return;
-    int32_t m = std::max(1, svg_round(g));
+    svd_anchor a{svd_sx(s, x), svd_sy(s, y), m};
     double e = 0;
     switch (s->text_valign) {
     case 3: e = (0.6 * m + 1) / 2; break;
@@ -361,32 +399,112 @@ void svd_text(svg_state* s, double x, double y, const char* t, size_t len)
     case 0: e = (0.6 * m + 1) / 2 - m; break;
     default: break;
     }
-    double th = -s->text_angle * SVG_PI / 180;
-    px += s->W * std::sin(th) * e / s->xext;
-    py -= s->H * std::cos(th) * e / s->yext;
-    std::string body(t, len);
-    std::string font;
-    if (!s->ignorefont) {
-        const char* face = s->faces ? s->faces->face : "Helvetica";
-        if (!strcmp(face, "default")) face = "Helvetica";
-        font = "font-family:'";
-        font += face;
-        font += "';";
-    }
-    svo_fmt(s->out, "\t<text x=\"%.2lf\" y=\"%.2lf\" style=\"", px, py);
-    // The face is the user's text: escaped like any attribute value.
+    const double th = -s->text_angle * SVG_PI / 180;
+    a.px += s->W * std::sin(th) * e / s->xext;
+    a.py -= s->H * std::cos(th) * e / s->yext;
+    return a;
+}
+
+double svd_text_units(const svg_state* s) { return s->yext * s->text_size / (s->page_h * 72); }
+
+// The opening tag of a text element up to its anchor; font holds the font
+// style and size (empty for a text of runs).
+void svd_text_open(svg_state* s, const svd_anchor& a, const std::string& font)
+{
+    svo_fmt(s->out, "\t<text x=\"%.2lf\" y=\"%.2lf\" style=\"", a.px, a.py);
+    // The faces are the user's texts: escaped like any attribute value.
     svg_write_escaped(s->out, false, true, font.c_str(), font.size());
-    svo_fmt(s->out, "font-size:%.2lfpx;%sfill:#%02X%02X%02x\"", svd_sl(s, m), s->verbose ? "writing-mode:lr-tb;" : "",
-            s->text_r & 255, s->text_g & 255, s->text_b & 255);
-    if (s->text_angle != 0) svo_fmt(s->out, " transform=\"rotate(%d %.2lf,%.2lf)\"", svg_round(-s->text_angle), px, py);
+    svo_fmt(s->out, "%sfill:#%02X%02X%02x\"", s->verbose ? "writing-mode:lr-tb;" : "", s->text_r & 255,
+            s->text_g & 255, s->text_b & 255);
+    if (s->text_angle != 0)
+        svo_fmt(s->out, " transform=\"rotate(%d %.2lf,%.2lf)\"", svg_round(-s->text_angle), a.px, a.py);
     if (s->text_halign == 2) svo_str(s->out, " text-anchor=\"end\"");
     else if (s->text_halign == 1) svo_str(s->out, " text-anchor=\"middle\"");
     else if (s->verbose) svo_str(s->out, " text-anchor=\"start\"");
-    bool pres = svd_needs_preserve(body.c_str());
+}
+
+void svd_text_single(svg_state* s, const svd_anchor& a, const std::string& font_style, const char* face,
+                     const std::string& body)
+{
+    char size[64];
+    snprintf(size, sizeof size, "font-size:%.2lfpx;", svd_sl(s, a.m));
+    svd_text_open(s, a, font_style + size);
+    const bool pres = svd_needs_preserve(body);
     if (pres && !s->nbsp) svo_str(s->out, " xml:space=\"preserve\"");
     svo_str(s->out, ">");
-    svg_write_escaped(s->out, pres && s->nbsp, false, body.c_str(), 2047);
+    svd_write_text(s->out, !strcmp(face, "Symbol"), pres && s->nbsp, body);
     svo_str(s->out, "</text>\n");
+}
+
+void svd_text(svg_state* s, double x, double y, const char* t, size_t len)
+{
+    const double g = svd_text_units(s);
+    if (g <= 0) {
+        s->ctx->cur_x = x;
+        s->ctx->cur_y = y;
+        return;
+    }
+    const svd_anchor a = svd_text_anchor(s, x, y, std::max(1, svg_round(g)));
+    const char* face = s->faces ? s->faces->face : "Helvetica";
+    svd_text_single(s, a, svd_font_style(s, face, 0), face, std::string(t, strnlen(t, len)));
+}
+
+// Markup text: one element, or one tspan a run when the runs differ or any
+// is raised or lowered.
+void svd_text_ovtx(svg_state* s, double x, double y, const char* t, size_t len)
+{
+    std::vector<gr_markup_run> runs;
+    if (gr_markup_render(t, static_cast<long>(strnlen(t, len)), &runs) != 0) return;
+    static const gr_faces k_default_faces = [] {
+        gr_faces f{};
+        strcpy(f.face, "Helvetica");
+        strcpy(f.mono, "Courier");
+        strcpy(f.sans, "Helvetica");
+        strcpy(f.serif, "Times");
+        strcpy(f.symbol, "Symbol");
+        return f;
+    }();
+    const gr_faces* faces = s->faces ? s->faces : &k_default_faces;
+    const double g = svd_text_units(s);
+    const svd_anchor a = svd_text_anchor(s, x, y, svg_round(g));
+    bool scripts = false;
+    for (const gr_markup_run& r : runs) scripts = scripts || (r.style & (OUT_STYLE_SUPER | OUT_STYLE_SUB));
+    if (runs.empty()) runs.push_back(gr_markup_run{"", 0, "default"});
+    if (runs.size() == 1 && !scripts) {
+        const char* face = gr_markup_face(runs[0].face, faces);
+        svd_text_single(s, a, svd_font_style(s, face, runs[0].style), face, runs[0].text);
+        return;
+    }
+    svd_text_open(s, a, "");
+    svo_str(s->out, ">\n");
+    double at = 0;  // the baseline offset so far, graph units
+    for (const gr_markup_run& r : runs) {
+        const bool sup = r.style & OUT_STYLE_SUPER, sub = r.style & OUT_STYLE_SUB;
+        const char* face = gr_markup_face(r.face, faces);
+        std::string shift;
+        if (s->baselineshift) {
+            if (sup) shift = "baseline-shift=\"super\" ";
+            else if (sub) shift = "baseline-shift=\"sub\" ";
+        } else {
+            const double target = sup ? -11.0 * a.m / 21 : sub ? a.m / 7.0 : 0;
+            if (target != at) {
+                char dy[64];
+                snprintf(dy, sizeof dy, "dy=\"%.2lfpx\" ", s->H * (target - at) / s->yext);
+                shift = dy;
+                at = target;
+            }
+        }
+        svo_fmt(s->out, "\t\t<tspan %sstyle=\"", shift.c_str());
+        const std::string font = svd_font_style(s, face, r.style);
+        svg_write_escaped(s->out, false, true, font.c_str(), font.size());
+        svo_fmt(s->out, "font-size:%.2lfpx\"", svd_sl(s, (sup || sub) ? 0.583 * a.m : a.m));
+        const bool pres = svd_needs_preserve(r.text);
+        if (pres && !s->nbsp) svo_str(s->out, " xml:space=\"preserve\"");
+        svo_str(s->out, ">");
+        svd_write_text(s->out, !strcmp(face, "Symbol"), pres && s->nbsp, r.text);
+        svo_str(s->out, "</tspan>\n");
+    }
+    svo_str(s->out, "\t</text>\n");
 }
 
 // ---- Selectors --------------------------------------------------------------------
@@ -535,18 +653,10 @@ void svd_pie(svg_state* s)
 
 // ---- Serset loops -----------------------------------------------------------------
 
-// Runs body(row) over the op's serset with the current one put back after.
 template <class F>
 void svd_serset_loop(svg_state* s, F body)
 {
-    int32_t keep = serset_current_id();
-    if (serset_select(s->ctx->op_serset) != 0) {
-        serset_use_id(keep);
-        return;
-    }
-    const int32_t n = serset_nobs();
-    for (int32_t r = 0; r < n; ++r) body(r);
-    serset_use_id(keep);
+    gr_serset_each(s->ctx->op_serset, body);
 }
 
 void svd_open_group(svg_state* s, const char* id)
@@ -609,6 +719,25 @@ void svd_connected(svg_state* s)
             [&](double x, double y) { svd_line_to(s, x, y, true); });
     });
     if (s->verbose) svo_str(s->out, "</g>\n");
+}
+
+// Value labels (152, 157) and coded labels (153, 158) at each observation.
+void svd_labels(svg_state* s, int op)
+{
+    gr_ctx* c = s->ctx;
+    const gr_ops_extra* ex = gr_ops_extra_of(c);
+    const bool markup = op == 157 || op == 158;
+    svd_serset_loop(s, [&](int32_t r) {
+        double a = serset_get_num(c->op_var[0], r), b = serset_get_num(c->op_var[1], r);
+        if (mv_is_missing(a) || mv_is_missing(b)) return;
+        const double x = std::trunc(gr_data_x(c, a)), y = std::trunc(gr_data_y(c, b));
+        std::string label = (op == 152 || op == 157)
+                                ? gr_value_label(c->op_var[2], r, ex->format.c_str())
+                                : gr_coded_element(ex->class_key.c_str(), serset_get_num(c->op_var[2], r));
+        if ((op == 153 || op == 158) && label.empty()) return;
+        if (markup) svd_text_ovtx(s, x, y, label.data(), label.size());
+        else svd_text(s, x, y, label.data(), label.size());
+    });
 }
 
 }  // namespace
@@ -735,6 +864,14 @@ int svg_device_op(svg_state* s, int op)
     case 147:
     case 154: svd_scatter(s, op); break;
     case 149: svd_connected(s); break;
+    case 152:
+    case 153:
+    case 157:
+    case 158: svd_labels(s, op); break;
+    case 155:
+        svd_text_ovtx(s, std::trunc(c->x1), std::trunc(c->y1), c->op_text, static_cast<size_t>(std::max(0, c->op_textlen)));
+        break;
+    case 156: svd_text_ovtx(s, c->cur_x, c->cur_y, c->op_text, static_cast<size_t>(std::max(0, c->op_textlen))); break;
     case 148: svd_select(s); break;
     case 151: svd_pie(s); break;
     case 5000: s->ended = 0; break;

@@ -28,6 +28,7 @@
 #include "data/memsettings.h"
 #include "data/segments.h"
 #include "interp/dispatch.h"
+#include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/searchpath.h"
 #include "interp/version.h"
@@ -436,7 +437,8 @@ cval_row ROWS[] = {
     {"java_init", [](cval_out& o) { return num(o, 0); }},  // no Java virtual machine in this build
     {"java_debugger", [](cval_out& o) { return onoff_text(o, set_java_debugger); }},
     {"java_jconsole", [](cval_out& o) { return onoff_text(o, set_java_jconsole); }},
-    {"graph2pdf_windowfont", [](cval_out& o) { return num(o, 1); }},
+    {"graph2pdf_windowfont",
+     [](cval_out& o) { return num(o, interp_hooks.graph_pdf_windowfont ? interp_hooks.graph_pdf_windowfont() : 1); }},
     {"jitterseed", [](cval_out& o) { return num(o, static_cast<double>(num_jitter_seed())); }},
     {"bayesmhtmpfn", [](cval_out& o) { return str(o, session_tmpfile); }},
 };

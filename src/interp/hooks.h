@@ -77,6 +77,9 @@ struct interp_hooks_t {
     // directives expanded. Filled by: graph_install; empty: a fixed-pitch
     // estimate.
     double (*graph_text_width)(const char* text) = nullptr;
+    // The windowfont flag (0 or 1) behind c(graph2pdf_windowfont). Filled
+    // by: graph_install; empty: 1, the flag's default.
+    int (*graph_pdf_windowfont)() = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 

@@ -65,6 +65,10 @@ extern "C" {
 void dgbmv_(const char* trans, const la_int* m, const la_int* n, const la_int* kl, const la_int* ku,
             const double* alpha, const double* a, const la_int* lda, const double* x, const la_int* incx,
             const double* beta, double* y, const la_int* incy, int trans_len);
+// BLAS: C = alpha A A' + beta C, one triangle.
+void dsyrk_(const char* uplo, const char* trans, const la_int* n, const la_int* k, const double* alpha,
+            const double* a, const la_int* lda, const double* beta, double* c, const la_int* ldc, int uplo_len,
+            int trans_len);
 void dpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
 void dpotri_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
 void zpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);

@@ -34,6 +34,7 @@
 #include "trelm/builtins/tlb_lnmvn.h"
 #include "trelm/builtins/tlb_matcalc.h"
 #include "trelm/builtins/tlb_matrix.h"
+#include "trelm/builtins/tlb_mopt.h"
 #include "trelm/builtins/tlb_named.h"
 #include "trelm/builtins/tlb_numeric.h"
 #include "trelm/builtins/tlb_panel.h"
@@ -78,7 +79,7 @@ constexpr bi_family bi_families[] = {
     tlb_string_rows, tlb_strconv_rows, tlb_printf_rows,
     tlb_flop_rows, tlb_lapi_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
-    tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows,
+    tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

@@ -234,7 +234,7 @@ void tl_views_var_moved(int32_t a)
     fvl::fv_view_vars_moved(a);
 }
 
-tl_fv_table* tl_view_fvtable(const tl_matrix* v)
+tl_fv_table* tl_view_fv_table(const tl_matrix* v)
 {
     if (is_opvar(v)) {
         const tl_fv_table* ctx = tl_view_context(v);

@@ -77,4 +77,7 @@ int tl_view_no_opvars(const tl_matrix* v);
 void tl_view_release_context(tl_matrix* v);
 void tl_views_drop_contexts();
 void tl_views_var_moved(int32_t a);
-tl_fv_table* tl_view_fvtable(const tl_matrix* v);
+// A new factor-variable table describing the view's columns: a deep copy of
+// an op.var view's table, one plain term per column of a plain view; NULL
+// on failure.
+tl_fv_table* tl_view_fv_table(const tl_matrix* v);

@@ -27,3 +27,11 @@ display "[`l']"
 set graphexttext on
 local l : _length "abc"
 display `l' > 0
+* each run of the markup in its own style: bold is wider, a superscript
+* narrower (20 points against 36)
+local a : _length "abc"
+local b : _length "{bf:abc}"
+local s : _length "{sup:abc}"
+display `b' > `a' & `s' < `a'
+local c : _length "a{bf:b}c"
+display `a' < `c' & `c' < `b'

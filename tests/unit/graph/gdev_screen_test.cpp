@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "core/temp_names.h"
 #include "data/dataset.h"
 #include "graph/gdev_screen.h"
+#include "graph/gr_ops_extra.h"
+#include "graph/gr_settings.h"
+#include "interp/class_node.h"
+#include "interp/class_obj.h"
 #include "graph/serset_store.h"
 #include "support/output_capture.h"
 
@@ -26,6 +32,31 @@ struct Screen : ::testing::Test {
         dev.view = &view;
         ctx.page_xext = ctx.xextent = 32000;
         ctx.page_yext = ctx.yextent = 21333;
+        gr_settings_defaults();
+    }
+    // A serset of two double variables x and y; its id.
+    static int32_t two_column_serset(const char* a, const char* b, const std::vector<std::pair<double, double>>& rows)
+    {
+        snprintf(tmpdir_path, sizeof tmpdir_path, "%s", ::testing::TempDir().c_str());
+        size_t len = strlen(tmpdir_path);
+        if (len > 1 && tmpdir_path[len - 1] == '/') tmpdir_path[len - 1] = 0;
+        process_number = getpid() % 100000;
+        serset_table_init();
+        serset_header_clear();
+        serset_add_var(a, "%9.0g", ST_DOUBLE);
+        serset_add_var(b, "%9.0g", ST_DOUBLE);
+        EXPECT_EQ(serset_new(), 0);
+        for (const auto& xy : rows) {
+            uint8_t* row = serset_append_row();
+            EXPECT_NE(row, nullptr);
+            if (!row) break;
+            serset_put_num(row, 0, xy.first);
+            serset_put_num(row, 1, xy.second);
+        }
+        serset_finish_minmax();
+        const int32_t id = serset_current_id();
+        EXPECT_EQ(serset_release(), 0);
+        return id;
     }
     std::vector<std::string> drawn_after(size_t from) const
     {
@@ -47,8 +78,9 @@ TEST_F(Screen, EndingOnceAndNothingWithoutAView)
     EXPECT_EQ(bare.ended, 1);
 
     gdev_screen_op(&dev, 0);
-    size_t n = view.calls.size();
     EXPECT_EQ(gdev_screen_op(&dev, 15), 1);
+    EXPECT_EQ(view.calls.back(), "endcontext");
+    const size_t n = view.calls.size();
     gdev_screen_op(&dev, 5001);
     EXPECT_EQ(view.calls.size(), n);
 }
@@ -112,25 +144,7 @@ TEST_F(Screen, SubPixelMarkerIsADot)
 
 TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
 {
-    snprintf(tmpdir_path, sizeof tmpdir_path, "%s", ::testing::TempDir().c_str());
-    size_t len = strlen(tmpdir_path);
-    if (len > 1 && tmpdir_path[len - 1] == '/') tmpdir_path[len - 1] = 0;
-    process_number = getpid() % 100000;
-    serset_table_init();
-    serset_header_clear();
-    serset_add_var("x", "%9.0g", ST_DOUBLE);
-    serset_add_var("y", "%9.0g", ST_DOUBLE);
-    ASSERT_EQ(serset_new(), 0);
-    const double xs[] = {1, 2, 1.5, 3};
-    for (double x : xs) {
-        uint8_t* row = serset_append_row();
-        ASSERT_NE(row, nullptr);
-        serset_put_num(row, 0, x);
-        serset_put_num(row, 1, x);
-    }
-    serset_finish_minmax();
-    const int32_t id = serset_current_id();
-    ASSERT_EQ(serset_release(), 0);
+    const int32_t id = two_column_serset("x", "y", {{1, 1}, {2, 2}, {1.5, 1.5}, {3, 3}});
     gdev_screen_op(&dev, 0);
     ctx.xscale = ctx.yscale = 1000;
     ctx.op_serset = id;
@@ -148,6 +162,209 @@ TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
     snprintf(want, sizeof want, "line %.2f", x_at(1500));
     EXPECT_EQ(lines[1].substr(0, strlen(want)), want);
     serset_drop_all();
+}
+
+TEST_F(Screen, CoordinateMapsAndPenSelection)
+{
+    ctx.xextent = 1000;
+    dev.left = 0;
+    dev.right = 1001;
+    EXPECT_DOUBLE_EQ(gdev_x_to_px(&dev, 500), 500.5);
+    EXPECT_DOUBLE_EQ(gdev_px_to_x(&dev, 500.5), 500.5);
+    // The back-conversion of y uses the horizontal scale.
+    ctx.yextent = 1000;
+    dev.top = 0;
+    dev.bottom = 501;
+    EXPECT_NE(gdev_px_to_y(&dev, gdev_y_to_px(&dev, 200)), 200);
+
+    gdev_screen_op(&dev, 0);
+    // Highlight mode 2: 1-pixel blue lines, nothing filled.
+    dev.highlight = 2;
+    ctx.line_width = 50;
+    ctx.shade_intensity = 100;
+    ctx.fill_kind = 0;
+    ctx.op_subop = 5;
+    gdev_screen_op(&dev, 148);
+    EXPECT_EQ(view.calls.back(), "stroke 79 128 255 1.00");
+    ctx.op_subop = 9;
+    gdev_screen_op(&dev, 148);
+    EXPECT_EQ(dev.pc.fill.a, 0);
+    dev.highlight = 0;
+    // A text of 0.1 points still selects a 1-pixel font.
+    ctx.text_size = 0.1;
+    ctx.op_subop = 15;
+    gdev_screen_op(&dev, 148);
+    EXPECT_EQ(view.calls.back(), "font Helvetica 1.00");
+    // An open path: op 145 strokes a thin pen at 1 pixel, op 60 as it is.
+    dev.pc.pen_px = 0.5;
+    gdev_screen_op(&dev, 59);
+    gdev_screen_op(&dev, 145);
+    EXPECT_EQ(view.calls.back(), "pathstroke 1.00");
+    gdev_screen_op(&dev, 60);
+    EXPECT_EQ(view.calls[view.calls.size() - 2], "pathclose 0.50");
+}
+
+TEST_F(Screen, ObjectRecordsKeepTheirBounds)
+{
+    view.diagram = true;
+    gdev_screen_op(&dev, 0);
+    ctx.op_subop = 5;
+    ctx.line_width = 0;
+    gdev_screen_op(&dev, 148);
+    gr_ops_extra_of(&ctx)->obj_ids[0] = 7;
+    dev.rec_pos = 107;
+    gdev_screen_op(&dev, 69);
+    ASSERT_NE(dev.obj, nullptr);
+    gdev_screen_op(&dev, 69);  // one at a time
+    ctx.x1 = 0;
+    ctx.y1 = 0;
+    ctx.x2 = 16000;
+    ctx.y2 = 0;
+    gdev_screen_op(&dev, 48);
+    ctx.marker_symbol = 1;
+    ctx.x1 = 30000;
+    ctx.y1 = 20000;
+    gdev_screen_op(&dev, 52);  // markers do not count
+    gdev_screen_op(&dev, 70);
+    EXPECT_EQ(dev.obj, nullptr);
+    ASSERT_EQ(view.objects.size(), 1u);
+    const gr_object_rec& o = *view.objects[0];
+    EXPECT_EQ(o.position, 100);
+    EXPECT_EQ(o.ids[0], 7);
+    EXPECT_EQ(o.has_first, 1);
+    EXPECT_DOUBLE_EQ(o.first[2], gdev_x_to_px(&dev, 16000));
+    EXPECT_DOUBLE_EQ(o.geometry.w, gdev_x_to_px(&dev, 16000) - gdev_x_to_px(&dev, 0));
+    EXPECT_DOUBLE_EQ(o.geometry.h, 0);
+    // A thin pen grows the paint bounds by 1 pixel.
+    EXPECT_DOUBLE_EQ(o.paint.h, 2);
+
+    // Printing, a highlight pass or a file's records record nothing.
+    for (int k = 0; k < 3; ++k) {
+        ctx.printing = k == 0;
+        dev.highlight = k == 1 ? 3 : 0;
+        dev.rec_from_file = k == 2;
+        gdev_screen_op(&dev, 69);
+        EXPECT_EQ(dev.obj, nullptr) << k;
+        gdev_screen_op(&dev, 70);
+    }
+    EXPECT_EQ(view.objects.size(), 1u);
+    gr_ops_extra_drop(&ctx);
+}
+
+TEST_F(Screen, PlainMarkupAndStrokeText)
+{
+    gdev_screen_op(&dev, 0);
+    ctx.text_size = 12;
+    ctx.text_valign = 1;
+    ctx.op_subop = 15;
+    gdev_screen_op(&dev, 148);
+    const double px = dev.pc.text_px;
+    // Vertical code 1 moves the anchor up by half the font height.
+    ctx.x1 = 10000;
+    ctx.y1 = 10000;
+    ctx.op_text = "abc";
+    ctx.op_textlen = 3;
+    gdev_screen_op(&dev, 150);
+    char want[128];
+    snprintf(want, sizeof want, "text %.2f %.2f 0 9 abc", gdev_x_to_px(&dev, 10000),
+             gdev_y_to_px(&dev, 10000 + gdev_font_height(&dev) / 2.0));
+    EXPECT_EQ(view.calls.back(), want);
+    EXPECT_EQ(ctx.cur_y, 10000);
+
+    // Markup: the second run raised at 0.583 of the size; a face change to
+    // default returns to the first face; right alignment puts the box's left
+    // edge at the anchor less the width.
+    ctx.text_valign = 2;
+    ctx.text_halign = 2;
+    gdev_screen_op(&dev, 148);
+    ctx.op_text = "ab{sup:2}{fontface \"ovMono\":c}{fontface \"default\":d}";
+    ctx.op_textlen = static_cast<int32_t>(strlen(ctx.op_text));
+    gdev_screen_op(&dev, 155);
+    const std::string& r = view.calls.back();
+    snprintf(want, sizeof want, "[Helvetica %.2f +1 2]", std::trunc(px * 0.583));
+    EXPECT_NE(r.find(want), std::string::npos) << r;
+    EXPECT_NE(r.find("[Courier"), std::string::npos) << r;
+    snprintf(want, sizeof want, "[Helvetica %.2f +0 d]", px);
+    EXPECT_NE(r.find(want), std::string::npos) << r;
+    const double w = 0.6 * px * 4 + 0.6 * std::trunc(px * 0.583);
+    const gr_ops_extra* ex = gr_ops_extra_of(&ctx);
+    EXPECT_EQ(ex->text_width, static_cast<int32_t>(w));
+    const double left_px = std::trunc(gdev_x_to_px(&dev, 10000)) - w;
+    EXPECT_EQ(ex->box_left, std::floor(ctx.xextent * (left_px - dev.left) / (dev.right - dev.left - 1)));
+
+    // The stroke font: strokes at 90 degrees in the text colour, solid even
+    // under a dashed line pen, and the pen put back after.
+    dev.stroke_font = 1;
+    ctx.text_angle = 900;
+    ctx.text_halign = 0;
+    ctx.text_r = 200;
+    gdev_screen_op(&dev, 148);
+    ctx.op_subop = 5;
+    gr_linesty_parse(&ctx.line_pattern, "-");
+    gdev_screen_op(&dev, 148);
+    size_t n = view.calls.size();
+    ctx.op_text = "-";
+    ctx.op_textlen = 1;
+    gdev_screen_op(&dev, 150);
+    std::vector<std::string> drawn = drawn_after(n);
+    ASSERT_GE(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].substr(0, 11), "stroke 200 ");
+    ASSERT_EQ(drawn[1].substr(0, 5), "line ");
+    double x1, y1, x2, y2;
+    ASSERT_EQ(sscanf(drawn[1].c_str(), "line %lf %lf %lf %lf", &x1, &y1, &x2, &y2), 4);
+    EXPECT_NEAR(x1, x2, 1.0);  // the minus sign turned upright
+    EXPECT_GT(std::fabs(y2 - y1), 1.0);
+    EXPECT_EQ(drawn.back().substr(0, 11), "stroke 128 ");
+    EXPECT_EQ(dev.pc.pattern.count, ctx.line_pattern.count);
+    gr_ops_extra_drop(&ctx);
+}
+
+TEST_F(Screen, DiagramPageFitsItsZoomAndLabelsComeFromTheClassSystem)
+{
+    view.diagram = true;
+    view.vis_w = 300;
+    view.vis_h = 300;
+    dev.kind = 3;
+    gdev_screen_op(&dev, 0);
+    // 6 x 4 in at 72 dpi is 432 x 288: the width limits, 300 / 432.
+    EXPECT_EQ(dev.sem_zoom, 69);
+    EXPECT_EQ(dev.mag, 69);
+    EXPECT_EQ(dev.resx, 72);
+    EXPECT_EQ(dev.right - dev.left, static_cast<int>(72 * 6 * 69 / 100.0));
+    auto has = [&](const std::string& c) { return std::find(view.calls.begin(), view.calls.end(), c) != view.calls.end(); };
+    EXPECT_TRUE(has("zoom 69"));
+    EXPECT_TRUE(has("scrollbars"));
+    EXPECT_TRUE(has("clearobjects"));
+
+    // Coded labels: -2 names __D_N2 and 3.9 names __D_3.
+    const int32_t id = two_column_serset("x", "c", {{1000, -2}, {1000, 3.9}, {1000, 5}});
+    cls_init();
+    cls_key cls, m;
+    ASSERT_EQ(cls_new_class(&cls, "gdev_labs"), 0);
+    cls_key s1, s2;
+    ASSERT_EQ(cls_new_string(&s1, nullptr, "minus two"), 0);
+    ASSERT_EQ(cls_new_string(&s2, nullptr, "three"), 0);
+    ASSERT_EQ(cls_add_member(&m, cls, s1, "__D_N2", true), 0);
+    ASSERT_EQ(cls_add_member(&m, cls, s2, "__D_3", true), 0);
+    gr_ops_extra_of(&ctx)->class_key = "gdev_labs";
+    ctx.op_serset = id;
+    ctx.op_var[0] = 0;
+    ctx.op_var[1] = 0;
+    ctx.op_var[2] = 1;
+    ctx.op_subop = 15;
+    gdev_screen_op(&dev, 148);
+    size_t n = view.calls.size();
+    gdev_screen_op(&dev, 153);
+    std::vector<std::string> drawn = drawn_after(n);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NE(drawn[0].find(" minus two"), std::string::npos) << drawn[0];
+    EXPECT_NE(drawn[1].find(" three"), std::string::npos) << drawn[1];
+    // Op 54 redraws at once.
+    gdev_screen_op(&dev, 54);
+    EXPECT_EQ(view.redraws, 1);
+    cls_reset();
+    serset_drop_all();
+    gr_ops_extra_drop(&ctx);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // graph-text directives and the table measure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -216,6 +217,43 @@ TEST(StrokeFont, DrawsStrokesAndRightAlignment)
     EXPECT_EQ(r.ops, (std::vector<std::string>{"M925,1000", "L938,1039", "L950,1000", "M928,1009", "L947,1009"}));
 }
 
+TEST(StrokeFont, EveryGlyphDrawsInsideItsCell)
+{
+    gr_ctx c;
+    c.xextent = 32000;
+    gdev_stroke_setup(&c, 0, 0, 2, 0);
+    gdev_stroke_set_cell(255);  // one graph unit a font unit vertically
+    struct rec {
+        gr_ctx* c;
+        int moves = 0, lines = 0;
+        int32_t xlo = 1 << 30, xhi = -(1 << 30), ylo = 1 << 30, yhi = -(1 << 30);
+    };
+    for (int ch = 33; ch <= 130; ++ch) {
+        if (ch == 127) continue;  // no glyph: advances like a space
+        rec r{&c};
+        const char text[2] = {static_cast<char>(ch), 0};
+        gdev_stroke_text(&c, 0, 0, 1, text, &r, [](void* d, int op) {
+            auto* q = static_cast<rec*>(d);
+            const int32_t x = static_cast<int32_t>(op == 50 ? q->c->x1 : q->c->x2);
+            const int32_t y = static_cast<int32_t>(op == 50 ? q->c->y1 : q->c->y2);
+            (op == 50 ? q->moves : q->lines)++;
+            q->xlo = std::min(q->xlo, x);
+            q->xhi = std::max(q->xhi, x);
+            q->ylo = std::min(q->ylo, y);
+            q->yhi = std::max(q->yhi, y);
+        });
+        EXPECT_GE(r.moves, 1) << ch;
+        EXPECT_GE(r.lines, r.moves) << ch;  // no stroke is a lone point
+        // From the lowest descender (55 below the baseline) to the capital
+        // top (200 above), and across the glyph's own width.
+        EXPECT_GE(r.ylo, -55) << ch;
+        EXPECT_LE(r.yhi, 200) << ch;
+        EXPECT_GE(r.xlo, 0) << ch;
+        EXPECT_LE(r.xhi, gdev_stroke_width(&c, text, 1) - gdev_stroke_spacing(&c)) << ch;
+    }
+    gdev_stroke_set_cell(50);
+}
+
 TEST(GraphText, ExpandsCharacterDirectives)
 {
     struct {
@@ -308,6 +346,66 @@ TEST(GraphSettings, LoadKeepsFieldsOnBadTextsAndRoundTrips)
     EXPECT_STREQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->name, "Custom 2");
     EXPECT_EQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->pens[2].r, 0u);
     EXPECT_EQ(gr_scheme_get(GR_SCHEME_CUSTOM2)->type, GR_SCHEME_CUSTOM2);
+    gr_settings_defaults();
+}
+
+TEST(GraphSettings, PrinterPostScriptEpsAndCopyRecords)
+{
+    scratch_prefs prefs("grout");
+    gr_settings_defaults();
+    for (const gr_outset* o : {&gr_printer, &gr_psprinter, &gr_epsprinter}) {
+        EXPECT_EQ(o->scheme, 2);
+        EXPECT_EQ(o->mag, 100);
+        EXPECT_EQ(o->fittopage, 1);
+    }
+    EXPECT_EQ(gr_gpct.scheme, 2);
+    EXPECT_EQ(gr_gpct.resy, 300);
+    EXPECT_EQ(gr_psprinter.pageheight, 11.0);
+    EXPECT_STREQ(gr_epsprinter.f.serif, "Times");
+    EXPECT_EQ(gr_pdf_windowfont(), 1);
+
+    set_pref_put_str("gprinter", "tmargin", "abc");
+    set_pref_put_str("gprinter", "preview", "2");
+    set_pref_put_str("gprinter", "scheme", "7");
+    set_pref_put_str("gpsprinter", "prlogo", "-1");
+    set_pref_put_str("gpsprinter", "windowfont", "0");
+    set_pref_put_str("gpsprinter", "fontdir", std::string(300, 'd').c_str());
+    set_pref_put_str("gepsprinter", "pagesize", "3");
+    set_pref_put_str("gepsprinter", "pageheight", "5");
+    set_pref_put_str("gepsprinter", "orientation", "1");
+    set_pref_put_str("gpct", "resx", "600");
+    set_pref_put_str("gpct", "xsize", "x");
+    gr_epsprinter.pagesize = -9;  // an EPS record has no page: never loaded
+    gr_settings_load();
+    EXPECT_EQ(gr_printer.tmargin, 1.0);
+    EXPECT_EQ(gr_printer.preview, 1);
+    EXPECT_EQ(gr_printer.scheme, 2);
+    EXPECT_EQ(gr_psprinter.prlogo, 0);
+    EXPECT_EQ(gr_psprinter.windowfont, 0);
+    EXPECT_EQ(strlen(gr_psprinter.fontdir), 300u);
+    EXPECT_EQ(gr_pdf_windowfont(), 0);
+    EXPECT_EQ(gr_epsprinter.pagesize, -9);
+    EXPECT_EQ(gr_epsprinter.orientation, 1);
+    EXPECT_EQ(gr_gpct.resx, 600);
+    EXPECT_EQ(gr_gpct.xsize, 6.0);
+
+    // Saving: PostScript's own keys, none of them for EPS; the second
+    // PostScript-layout record never overwrites the group.
+    gr_psprinter.prcmyk = 1;
+    gr_psprinter.windowfont = 1;
+    gr_settings_save();
+    char buf[80];
+    EXPECT_STREQ(set_pref_get_str("gpsprinter", "prcmyk", "", buf, sizeof buf), "1");
+    EXPECT_STREQ(set_pref_get_str("gpsprinter", "windowfont", "", buf, sizeof buf), "1");
+    EXPECT_STREQ(set_pref_get_str("gprinter", "tmargin", "", buf, sizeof buf), "1.000");
+    EXPECT_STREQ(set_pref_get_str("gpct", "resx", "", buf, sizeof buf), "600");
+    EXPECT_FALSE(pref_has("gepsprinter", "pagewidth"));
+    EXPECT_FALSE(pref_has("gepsprinter", "windowfont"));
+    EXPECT_FALSE(pref_has("gprinter", "prcmyk"));
+    EXPECT_EQ(gr_pdf_windowfont(), 0);  // follows the saved value next run
+    gr_settings_defaults();
+    gr_settings_load();
+    EXPECT_EQ(gr_pdf_windowfont(), 1);
     gr_settings_defaults();
 }
 

@@ -17,9 +17,12 @@
 #include "core/missing.h"
 #include "core/temp_names.h"
 #include "data/dataset.h"
+#include "graph/gr_markup.h"
+#include "graph/gr_ops_extra.h"
 #include "graph/gr_settings.h"
 #include "graph/serset_store.h"
 #include "graph/svg_device.h"
+#include "interp/class_node.h"
 #include "support/output_capture.h"
 
 namespace {
@@ -233,6 +236,108 @@ TEST_F(Svg, MarkersAndScatterGroup)
     EXPECT_NE(doc.find(want), std::string::npos) << doc;
     size_t p1 = doc.find("class=\"symPlus\""), p2 = doc.find("class=\"symPlus\"", p1 + 1);
     EXPECT_NE(p2, std::string::npos);
+    EXPECT_TRUE(well_formed());
+}
+
+TEST_F(Svg, MarkupTextRunsAndTheSymbolFace)
+{
+    svg_device_op(&st_, 0);
+    select(15);
+    auto text = [&](int op, const char* t) {
+        ctx_.x1 = 3200;
+        ctx_.y1 = 2133;
+        ctx_.op_text = t;
+        ctx_.op_textlen = static_cast<int32_t>(strlen(t));
+        svg_device_op(&st_, op);
+    };
+    text(155, "a{sup:2}b");
+    text(155, "{bf:Hi}");
+    text(155, "x{fontface \"ovSymbol\":ab}");
+    ctx_.text_size = 0;
+    select(15);
+    text(155, "zero");
+    std::string doc = finish();
+    // m = round(21333 * 12 / 288) = 889 graph units.
+    const double m = 889, L = 4320.0 / 32000, H = 2880.0 / 21333;
+    char want[256];
+    snprintf(want, sizeof want,
+             "<tspan style=\"font-family:'Helvetica';font-size:%.2fpx\">a</tspan>\n"
+             "\t\t<tspan dy=\"%.2fpx\" style=\"font-family:'Helvetica';font-size:%.2fpx\">2</tspan>\n"
+             "\t\t<tspan dy=\"%.2fpx\" style=\"font-family:'Helvetica';font-size:%.2fpx\">b</tspan>\n\t</text>",
+             L * m, -H * 11 * m / 21, L * 0.583 * m, H * 11 * m / 21, L * m);
+    EXPECT_NE(doc.find(want), std::string::npos) << doc;
+    // One plain run: a single element with the run's style.
+    snprintf(want, sizeof want, "style=\"font-family:'Helvetica';font-weight:bold;font-size:%.2fpx;fill:#000000\">Hi</text>",
+             L * m);
+    EXPECT_NE(doc.find(want), std::string::npos) << doc;
+    // The Symbol face: its codes become Greek letters.
+    EXPECT_NE(doc.find("font-family:'Symbol';font-size:"), std::string::npos);
+    EXPECT_NE(doc.find(">\xCE\xB1\xCE\xB2</tspan>"), std::string::npos) << doc;
+    // Size 0: a markup text still writes its element.
+    EXPECT_NE(doc.find("font-size:0.00px;fill:#000000\">zero</text>"), std::string::npos) << doc;
+    EXPECT_TRUE(well_formed());
+}
+
+TEST(SymbolEncoding, MapsToUnicode)
+{
+    uint16_t u[8];
+    ASSERT_EQ(gdev_symbol_to_unicode(u, 8, "aW\xA5\xD6\x80", 5), 5);
+    EXPECT_EQ(u[0], 0x03B1);
+    EXPECT_EQ(u[1], 0x03A9);
+    EXPECT_EQ(u[2], 0x221E);
+    EXPECT_EQ(u[3], 0x221A);
+    EXPECT_EQ(u[4], 0xFFFD);  // no character at that code
+    EXPECT_EQ(gdev_symbol_to_unicode(u, 2, "abc", 3), -1);
+    char b[4];
+    EXPECT_EQ(gdev_symbol_to_utf8(b, 3, "a", 1), 2);
+    EXPECT_EQ(gdev_symbol_to_utf8(b, 3, "aa", 2), -1);
+}
+
+TEST_F(Svg, ValueAndCodedLabels)
+{
+    svg_device_op(&st_, 0);
+    select(15);
+    serset_header_clear();
+    serset_add_var("y", "%9.0g", ST_DOUBLE);
+    serset_add_var("x", "%9.0g", ST_DOUBLE);
+    serset_add_var("v", "%9.0g", ST_DOUBLE);
+    ASSERT_EQ(serset_new(), 0);
+    const double ys[] = {1000, MV_SYS, 3000};
+    for (int i = 0; i < 3; ++i) {
+        uint8_t* row = serset_append_row();
+        ASSERT_NE(row, nullptr);
+        serset_put_num(row, 0, ys[i]);
+        serset_put_num(row, 1, 2000.0 * (i + 1));
+        serset_put_num(row, 2, i == 2 ? 1.25 : 2);
+    }
+    serset_finish_minmax();
+    const int32_t id = serset_current_id();
+    ASSERT_EQ(serset_release(), 0);
+    ctx_.op_serset = id;
+    ctx_.op_var[0] = 1;
+    ctx_.op_var[1] = 0;
+    ctx_.op_var[2] = 2;
+    gr_ops_extra_of(&ctx_)->format = "%9.2f";
+    svg_device_op(&st_, 152);
+    svg_device_op(&st_, 157);
+    cls_init();
+    cls_key arr;
+    ASSERT_EQ(cls_new_array(&arr, "labs_svg"), 0);
+    ASSERT_EQ(cls_array_set_string(arr, 1, "one"), 0);
+    ASSERT_EQ(cls_array_set_string(arr, 2, "two & more"), 0);
+    gr_ops_extra_of(&ctx_)->class_key = "labs_svg";
+    svg_device_op(&st_, 153);
+    std::string doc = finish();
+    gr_ops_extra_drop(&ctx_);
+    cls_reset();
+    // Trimmed values, each observation with a position; the missing one skipped.
+    EXPECT_NE(doc.find(">2.00</text>"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(">1.25</text>"), std::string::npos) << doc;
+    size_t n = 0;
+    for (size_t p = doc.find("<text"); p != std::string::npos; p = doc.find("<text", p + 1)) ++n;
+    EXPECT_EQ(n, 6u);  // two value labels twice, two coded labels
+    EXPECT_NE(doc.find(">two &amp; more</text>"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(">one</text>"), std::string::npos) << doc;
     EXPECT_TRUE(well_formed());
 }
 

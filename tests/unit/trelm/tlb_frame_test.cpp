@@ -299,3 +299,47 @@ TEST_F(TlFrame, ParkedBreakInterruptsWhenSwitchedBackOn)
     EXPECT_EQ(break_parked, 0);
     break_flag = 0;
 }
+
+// Break ends every pass of the optimiser's kernels with code 1, and a value
+// argument says the evaluation failed; a loop with no rows still stops.
+TEST_F(TlFrame, BreakStopsTheOptimiserKernels)
+{
+    auto ptrs = [](std::initializer_list<tl_matrix*> targets) {
+        tl_matrix* p = tl_new_matrix(TL_POINTER, 1, static_cast<int32_t>(targets.size()));
+        int64_t k = 0;
+        for (tl_matrix* t : targets) {
+            if (t) tl_ptr_slot_set(static_cast<void**>(p->data), k, t);
+            ++k;
+        }
+        return p;
+    };
+    auto X = [] { return reals(3, 1, {1, 2, 3}); };
+    auto col = [](double a, double b, double c) { return reals(3, 1, {a, b, c}); };
+    auto check = [&](const char* name, tl_matrix* v, std::initializer_list<tl_matrix*> args) {
+        break_flag = 1;
+        outcome r = call(builtin_number(name), args, {v});
+        break_flag = 0;
+        EXPECT_EQ(r.code, 1) << name;
+        EXPECT_EQ(real_at(v, 0), M) << name;
+        let_go({v});
+    };
+    tl_matrix* v = real(0);
+    ++v->lc;
+    check("_mopt_vecsum", v, {ptrs({X()}), real(1), ptrs({nullptr}), col(1, 1, 1), real(1), v});
+    check("_mopt_matsum_xx", v, {ptrs({X()}), real(1), ptrs({nullptr}), col(1, 1, 1), v});
+    check("_mopt_matsum_xy", v, {ptrs({X()}), real(1), ptrs({X()}), real(0), ptrs({nullptr}), col(1, 1, 1), v});
+    check("_mopt_matbysum_xx", v, {col(1, 1, 2), ptrs({X()}), real(1), ptrs({nullptr}), col(1, 1, 1), col(1, 1, 1), v});
+    check("_mopt_logit_d2", v,
+          {real(2), col(1, 0, 1), ptrs({X()}), ptrs({nullptr}), ptrs({nullptr}), reals(1, 2, {0, 0}), v, real(0), real(0), real(0)});
+    check("_mopt_oprobit_e2", v,
+          {real(2), col(1, 0, 1), ptrs({X()}), ptrs({nullptr}), ptrs({nullptr}), reals(1, 2, {0, 0}), v,
+           ptrs({reals(1, 2, {0, 1}), reals(1, 2, {0, 0})}), real(0), real(0)});
+    check("_mopt_mlogit_d2", v,
+          {real(2), col(1, 0, 1), ptrs({X()}), ptrs({nullptr}), reals(1, 1, {0}), v,
+           ptrs({reals(1, 2, {0, 1}), real(1), reals(1, 2, {0, 0})}), real(0), real(0)});
+    tl_release(v);
+    break_flag = 1;
+    outcome r = call(builtin_number("__ivfprobit_DlnrDV_loop"), {reals(0, 1, {}), reals(0, 1, {}), real(0)});
+    break_flag = 0;
+    EXPECT_EQ(r.code, 1);
+}

@@ -321,7 +321,7 @@ TEST_F(TlView, MovedVariableRenumbersEveryLiveView)
 TEST_F(TlView, FvtableOfAViewNamesItsVariables)
 {
     tl_matrix* r = range_view(TL_REAL, {2, 1}, 1, 2);
-    tl_fv_table* t = tl_view_fvtable(r);
+    tl_fv_table* t = tl_view_fv_table(r);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->ncols, 2);
     EXPECT_EQ(fvl::fv_toc_plain_var(t, 0), 2);
@@ -330,7 +330,7 @@ TEST_F(TlView, FvtableOfAViewNamesItsVariables)
 
     tl_fv_table* ctx = table("c.b#c.x b");
     tl_matrix* o = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
-    tl_fv_table* d = tl_view_fvtable(o);
+    tl_fv_table* d = tl_view_fv_table(o);
     ASSERT_NE(d, nullptr);
     EXPECT_NE(d, ctx);
     EXPECT_EQ(d->ncols, ctx->ncols);
@@ -339,7 +339,7 @@ TEST_F(TlView, FvtableOfAViewNamesItsVariables)
 
     // A variable no longer in the dataset: no table.
     tl_view_cols(r)[0] = 9;
-    EXPECT_EQ(tl_view_fvtable(r), nullptr);
+    EXPECT_EQ(tl_view_fv_table(r), nullptr);
     for (tl_matrix* m : {r, o}) tl_free_matrix(m);
     EXPECT_FALSE(any_view_table());
 }
