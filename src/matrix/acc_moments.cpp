@@ -24,13 +24,9 @@
 #include "matrix/fv_cols.h"
 #include "matrix/fv_varlist.h"
 #include "numeric/ksum.h"
+#include "numeric/lapack_bridge.h"
 
 extern "C" {
-void dsyrk_(const char* uplo, const char* trans, const int* n, const int* k, const double* alpha, const double* a,
-            const int* lda, const double* beta, double* c, const int* ldc);
-void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
-            const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
-            const int* ldc);
 // OpenBLAS's own threads would compete with the pieces' threads.
 void openblas_set_num_threads(int n) __attribute__((weak));
 int openblas_get_num_threads() __attribute__((weak));
@@ -192,9 +188,9 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
             const double one = 1, zero = 0;
             const int ld = nc;
             if (w)
-                dgemm_("N", "T", &ld, &ld, &r, &one, a, &ld, wa, &ld, &zero, p.C.data(), &ld);
+                dgemm_("N", "T", &ld, &ld, &r, &one, a, &ld, wa, &ld, &zero, p.C.data(), &ld, 1, 1);
             else
-                dsyrk_("L", "N", &ld, &r, &one, a, &ld, &zero, p.C.data(), &ld);
+                dsyrk_("L", "N", &ld, &r, &one, a, &ld, &zero, p.C.data(), &ld, 1, 1);
         });
         if (oom) return err_rc(909);
         for (int64_t k = 0; k < np; ++k) {
