@@ -48,8 +48,12 @@ struct core {
     int32_t ncells() const { return plan->ncells; }
     int32_t ncols() const;  // the expanded columns, placeholders included
     double value(int32_t col, uint32_t obs) const;
-    // Evaluates the observation; true when a value is missing.
+    // Evaluates the observation into x, cell and v; true when a value is
+    // missing. eval_into fills the caller's buffers (ncont, nblocks,
+    // nblocks entries) and may run in a piece of a parallel loop when no
+    // column has time-series operators.
     bool eval(uint32_t obs);
+    bool eval_into(uint32_t obs, double* xs, int32_t* cells, double* vs) const;
     // Polls every 100 observations; the break flag.
     int32_t poll();
     bool omitted(int32_t col) const;

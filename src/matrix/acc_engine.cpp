@@ -96,7 +96,9 @@ double core::value(int32_t col, uint32_t obs) const
     return stored ? fvl::fv_varlist_value(b, col, obs) : fvl::fv_varlist_value_ts(b, col, obs);
 }
 
-bool core::eval(uint32_t obs)
+bool core::eval(uint32_t obs) { return eval_into(obs, x.data(), cell.data(), v.data()); }
+
+bool core::eval_into(uint32_t obs, double* x, int32_t* cell, double* v) const
 {
     for (int32_t i = 0; i < plan->ncont; ++i) {
         const int32_t var = cvar[static_cast<size_t>(i)];
@@ -106,7 +108,7 @@ bool core::eval(uint32_t obs)
         else
             val = var ? ds_get_num(ds_current, static_cast<uint32_t>(var), obs) : value(plan->cont[i], obs);
         if (mv_is_missing(val)) return true;
-        x[static_cast<size_t>(i)] = val;
+        x[i] = val;
     }
     for (int32_t k = 0; k < plan->nblocks; ++k) {
         const auto ku = static_cast<size_t>(k);
@@ -116,8 +118,8 @@ bool core::eval(uint32_t obs)
         if (j < 0) {
             // No active cell: still a missing value of a member counts.
             if ((lev < 0 || hascont) && mv_is_missing(value(plan->block_start[k], obs))) return true;
-            cell[ku] = -1;
-            v[ku] = 0;
+            cell[k] = -1;
+            v[k] = 0;
             continue;
         }
         double val = 1;
@@ -125,8 +127,8 @@ bool core::eval(uint32_t obs)
             val = value(plan->block_start[k] + j, obs);
             if (mv_is_missing(val)) return true;
         }
-        cell[ku] = bcell0[ku] + j;
-        v[ku] = val;
+        cell[k] = bcell0[ku] + j;
+        v[k] = val;
     }
     return false;
 }

@@ -49,6 +49,21 @@ int32_t missing_values()
     return 459;
 }
 
+// BLAS runs on one thread inside the pieces, and as before afterwards.
+struct blas_one_thread {
+    int saved = 0;
+    blas_one_thread()
+    {
+        if (!openblas_set_num_threads || !openblas_get_num_threads) return;
+        saved = openblas_get_num_threads();
+        openblas_set_num_threads(1);
+    }
+    ~blas_one_thread()
+    {
+        if (saved > 0) openblas_set_num_threads(saved);
+    }
+};
+
 // ---- Plain lists: blocks of observations through BLAS ---------------------------------
 //
 // Every column a plain variable: the observations are cut into pieces of a
@@ -77,20 +92,7 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
 {
     const int32_t nc = c.ncont();
     const int64_t n = ob.n;
-    // BLAS runs on one thread inside the pieces, and as before afterwards.
-    struct blas_threads {
-        int saved = 0;
-        blas_threads()
-        {
-            if (!openblas_set_num_threads || !openblas_get_num_threads) return;
-            saved = openblas_get_num_threads();
-            openblas_set_num_threads(1);
-        }
-        ~blas_threads()
-        {
-            if (saved > 0) openblas_set_num_threads(saved);
-        }
-    } one_thread;
+    blas_one_thread one_thread;
     std::vector<uint32_t> off(static_cast<size_t>(nc));
     std::vector<uint8_t> dbl(static_cast<size_t>(nc));
     for (int32_t i = 0; i < nc; ++i) {
@@ -218,6 +220,157 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
         for (int32_t i = 0; i < nc; ++i)
             for (int32_t j = 0; j <= i; ++j)
                 at(out, c.plan->cont[i] + 1, c.plan->cont[j] + 1) = C[static_cast<size_t>(i) + static_cast<size_t>(j) * nc];
+    return 0;
+}
+
+// ---- Factor-variable lists in pieces -----------------------------------------------------
+//
+// Without operators to apply, a factor-variable list's sums and products
+// run in pieces of observations (their size depends only on the number of
+// observations), each with its own compensated sums and its own packed
+// lower triangle, added in piece order: the result does not depend on the
+// threads. Per observation only the active cells are touched.
+
+struct fv_piece {
+    std::vector<double> s, sc, tri;  // sums (continuous, then cells), compensations, products
+    double w = 0, wc = 0;
+    bool missing = false;
+};
+
+int32_t fv_moments_pieces(const core& c, const std::vector<uint32_t>& list, const double* w, stat_moments_req* req,
+                          double* out)
+{
+    const fvl::acc_colplan& p = *c.plan;
+    const int32_t k = c.ncols(), nc = p.ncont, nb = p.nblocks, ncells = p.ncells;
+    const int64_t n = static_cast<int64_t>(list.size());
+    const int64_t tri = static_cast<int64_t>(k) * (k + 1) / 2;
+    const int64_t grain = std::max<int64_t>(int64_t{1} << 14, (n + 63) / 64);
+    const int64_t pieces = par_pieces(n, grain);
+    const int64_t batch = std::max<int64_t>(1, std::min<int64_t>(64, (int64_t{1} << 24) / std::max<int64_t>(tri, 1)));
+    const size_t nsums = static_cast<size_t>(nc + ncells);
+    std::vector<fv_piece> res;
+    try {
+        res.resize(static_cast<size_t>(std::min(pieces, batch)));
+        for (auto& r : res) {
+            r.s.assign(nsums, 0.0);
+            r.sc.assign(nsums, 0.0);
+            r.tri.assign(static_cast<size_t>(tri), 0.0);
+        }
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    std::vector<stat_ksum> S(nsums);
+    std::vector<double> T(static_cast<size_t>(tri), 0.0);
+    blas_one_thread one_thread;
+    const int32_t* cont = p.cont;
+    const int32_t* cell_col = c.cell_col.data();
+    bool oom = false;
+    for (int64_t first = 0; first < pieces; first += batch) {
+        const int64_t np = std::min(batch, pieces - first);
+        const int64_t lo0 = first * grain, hi0 = std::min(n, (first + np) * grain);
+        par_for(hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+            fv_piece& r = res[static_cast<size_t>(piece)];
+            std::fill(r.s.begin(), r.s.end(), 0.0);
+            std::fill(r.sc.begin(), r.sc.end(), 0.0);
+            std::fill(r.tri.begin(), r.tri.end(), 0.0);
+            r.w = r.wc = 0;
+            r.missing = false;
+            // The continuous values go row by row into A (and, weighted,
+            // WA), whose products one BLAS call forms at the end.
+            thread_local std::vector<double> xs, vs, A, WA, C;
+            thread_local std::vector<int32_t> cells;
+            const auto rows = static_cast<size_t>(hi - lo);
+            try {
+                xs.resize(static_cast<size_t>(nc) + 1);
+                vs.resize(static_cast<size_t>(nb) + 1);
+                cells.resize(static_cast<size_t>(nb) + 1);
+                if (A.size() < rows * static_cast<size_t>(nc)) A.resize(rows * static_cast<size_t>(nc));
+                if (w && WA.size() < rows * static_cast<size_t>(nc)) WA.resize(rows * static_cast<size_t>(nc));
+                C.resize(static_cast<size_t>(nc) * nc + 1);
+            } catch (const std::bad_alloc&) {
+                oom = true;
+                return;
+            }
+            int r_used = 0;
+            double* x = xs.data();
+            double* v = vs.data();
+            int32_t* cl = cells.data();
+            double* t = r.tri.data();
+            auto add = [](double& sum, double& comp, double a) {
+                const double old = sum;
+                sum = old + a;
+                stat_neumaier_step(&comp, &sum, &old, &a);
+            };
+            auto at_tri = [t](int32_t i, int32_t j) -> double& {
+                return i >= j ? t[static_cast<int64_t>(i) * (i + 1) / 2 + j] : t[static_cast<int64_t>(j) * (j + 1) / 2 + i];
+            };
+            for (int64_t i = lo0 + lo; i < lo0 + hi; ++i) {
+                const double wi = w ? w[i] : 1.0;
+                if (wi == 0) continue;
+                if (c.eval_into(list[static_cast<size_t>(i)], x, cl, v)) {
+                    r.missing = true;
+                    return;
+                }
+                add(r.w, r.wc, wi);
+                for (int32_t l = 0; l < nb; ++l)
+                    if (cl[l] >= 0) add(r.s[static_cast<size_t>(nc + cl[l])], r.sc[static_cast<size_t>(nc + cl[l])], wi * v[l]);
+                for (int32_t q = 0; q < nc; ++q)
+                    if (x[q] != 0) add(r.s[static_cast<size_t>(q)], r.sc[static_cast<size_t>(q)], wi * x[q]);
+                for (int32_t j = 0; j < nb; ++j) {
+                    if (cl[j] < 0) continue;
+                    const double wv = wi * v[j];
+                    if (wv == 0) continue;
+                    const int32_t pj = cell_col[cl[j]];
+                    double* row = t + static_cast<int64_t>(pj) * (pj + 1) / 2;
+                    for (int32_t l = 0; l <= j; ++l)
+                        if (cl[l] >= 0) row[cell_col[cl[l]]] += wv * v[l];
+                }
+                for (int32_t q = 0; q < nc; ++q) {
+                    if (x[q] == 0) continue;
+                    const double e = wi * x[q];
+                    for (int32_t l = 0; l < nb; ++l)
+                        if (cl[l] >= 0) at_tri(cont[q], cell_col[cl[l]]) += e * v[l];
+                }
+                if (nc > 0) {
+                    double* arow = A.data() + static_cast<size_t>(r_used) * nc;
+                    std::copy(x, x + nc, arow);
+                    if (w)
+                        for (int32_t q = 0; q < nc; ++q) WA[static_cast<size_t>(r_used) * nc + q] = wi * x[q];
+                    ++r_used;
+                }
+            }
+            if (r_used == 0 || nc == 0) return;
+            const double one = 1, zero = 0;
+            const int ld = nc;
+            if (w)
+                dgemm_("N", "T", &ld, &ld, &r_used, &one, A.data(), &ld, WA.data(), &ld, &zero, C.data(), &ld, 1, 1);
+            else
+                dsyrk_("L", "N", &ld, &r_used, &one, A.data(), &ld, &zero, C.data(), &ld, 1, 1);
+            for (int32_t q = 0; q < nc; ++q) {
+                double* row = t + static_cast<int64_t>(cont[q]) * (cont[q] + 1) / 2;
+                for (int32_t m = 0; m <= q; ++m) row[cont[m]] += C[static_cast<size_t>(q) + static_cast<size_t>(m) * nc];
+            }
+        });
+        if (oom) return err_rc(909);
+        for (int64_t q = 0; q < np; ++q) {
+            const fv_piece& r = res[static_cast<size_t>(q)];
+            if (r.missing) {
+                req->missing_found = 1;
+                return 0;
+            }
+            for (size_t e = 0; e < nsums; ++e) {
+                S[e].add(r.s[e]);
+                S[e].add(r.sc[e]);
+            }
+            for (int64_t e = 0; e < tri; ++e) T[static_cast<size_t>(e)] += r.tri[static_cast<size_t>(e)];
+        }
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+    for (int32_t q = 0; q < nc; ++q) at(out, cont[q] + 1, 0) = S[static_cast<size_t>(q)].total();
+    for (int32_t g = 0; g < ncells; ++g) at(out, cell_col[g] + 1, 0) = S[static_cast<size_t>(nc + g)].total();
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j <= i; ++j) at(out, i + 1, j + 1) = T[static_cast<size_t>(static_cast<int64_t>(i) * (i + 1) / 2 + j)];
     return 0;
 }
 
@@ -516,10 +669,14 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
                        ds_var_offset(ds_current, static_cast<uint32_t>(req->outcome_marker))};
     }
     const bool fused = plain && !req->deviations && !req->absorb_var;
+    const bool fv_fused = !plain && c.t && !c.t->has_tsops && req->mode == 1 && !req->deviations && !req->absorb_var;
     if (plain) {
         double count = 0;
         if (int32_t rc = plain_moments(c, ob, wp, false, {}, req, out, !fused, &count)) return rc;
         if (direct) req->N = count;
+        if (req->missing_found) return missing_values();
+    } else if (fv_fused) {
+        if (int32_t rc = fv_moments_pieces(c, list, wp, req, out)) return rc;
         if (req->missing_found) return missing_values();
     } else {
         accx::obs_view s{list.data(), wp, nobs, false};
@@ -558,7 +715,7 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
             util_poll_events();
             if (break_flag) return break_flag;
         }
-    } else if (!plain) {
+    } else if (!plain && !fv_fused) {
         accx::obs_view s{list.data(), wp, nobs, false};
         if (int32_t rc = accx::pass_xx(c, s, req, out, matsize, 1)) return rc;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
+#include "core/par.h"
 #include "core/missing.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
@@ -213,6 +214,63 @@ TEST_F(AccEngine, TermReferencesFindTheirStripeElements)
     EXPECT_EQ(ms_makecns_init(&ctx), 301);
     EXPECT_STREQ(ctx.matrix, "Cns");
     EXPECT_EQ(ctx.cns_kind, 7);
+}
+
+// The moment matrix over many observations runs in pieces: the result is
+// the same on one thread or on four, for plain and factor-variable lists.
+TEST_F(AccEngine, MomentsDoNotDependOnTheThreads)
+{
+    fv_free_all_levels();
+    ds_.reset();
+    ASSERT_TRUE(start_fresh_current_dataset(ds_));
+    dsadf* big = ds_.get();
+    for (const char* n : {"a", "x", "z", "m"}) ASSERT_EQ(ds_add_var(big, ST_DOUBLE, n, "%9.0g"), 0);
+    constexpr uint32_t N = 70000;
+    ASSERT_EQ(ds_add_obs(big, N, 1), 0);
+    for (uint32_t o = 1; o <= N; ++o) {
+        ds_set_num(big, 1, o, o % 7);
+        ds_set_num(big, 2, o, std::sqrt(o) / 3);
+        ds_set_num(big, 3, o, (o * 7919) % 101 / 7.0);
+        ds_set_num(big, 4, o, o % 5 != 0);
+    }
+    cmd_var_mark = 4;
+    for (const char* line : {"x z", "i.a x a#c.z"}) {
+        std::vector<double> one, four;
+        for (unsigned threads : {1u, 4u}) {
+            par_set_threads(threads);
+            syn_local_block b;
+            ASSERT_EQ(parse(b.get(), line), 0) << line << capture_->text();
+            stat_moments_req req;
+            stat_moments_init(&req);
+            req.outcome_marker = 4;
+            std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 0.0);
+            ASSERT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), 0) << line;
+            EXPECT_EQ(req.N, N - N / 5);
+            (threads == 1 ? one : four) = out;
+        }
+        par_set_threads(0);
+        EXPECT_EQ(one, four) << line;
+        // Against sums over the marked observations: x, x'x, and in the
+        // factor list the count of a == 2 and x'z where a == 3.
+        double sx = 0, sxx = 0, n2 = 0, xz3 = 0;
+        for (uint32_t o = 1; o <= N; ++o) {
+            if (o % 5 == 0) continue;
+            const double x = std::sqrt(o) / 3, z = (o * 7919) % 101 / 7.0;
+            sx += x;
+            sxx += x * x;
+            n2 += o % 7 == 2;
+            if (o % 7 == 3) xz3 += x * z;
+        }
+        auto at = [&](int i, int j) { return one[static_cast<size_t>(i) * matsize + j]; };
+        const bool fv = std::string(line) != "x z";
+        const int xc = fv ? 8 : 1;  // 7 levels of a, then x
+        EXPECT_NEAR(at(xc, 0), sx, 1e-9 * sx);
+        EXPECT_NEAR(at(xc, xc), sxx, 1e-9 * sxx);
+        if (fv) {
+            EXPECT_EQ(at(3, 0), n2);
+            EXPECT_NEAR(at(12, xc), xz3, 1e-9 * xz3);  // 3.a#c.z is column 11
+        }
+    }
 }
 
 }  // namespace
