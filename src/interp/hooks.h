@@ -49,6 +49,8 @@ struct interp_hooks_t {
     // tempname_mark dropped. Filled by: matrix_cmd_install; empty: no holds.
     int32_t (*est_hold_mark_take)() = nullptr;
     void (*est_hold_program_end)(int32_t caller_mark, int64_t tempname_mark) = nullptr;
+    // Drops every hold, for session_reset. Filled by: matrix_cmd_install.
+    void (*est_holds_clear)() = nullptr;
     // The serset file writer and reader, for file sersetwrite and
     // sersetread: the writer returns 1 when no serset is current; the
     // reader its return code (after its message). Filled by: graph_install;

@@ -354,9 +354,7 @@ int32_t est_dir(cmd_ctx& ctx)
 int32_t est_clear(cmd_ctx& ctx)
 {
     if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
-    for (int32_t s = 0; s < k_est_slots; ++s)
-        if (EH.slots[s].state != 0) est_drop_slot(s);
-    EH.temp_names = false;
+    est_holds_clear();
     return 0;
 }
 
@@ -458,4 +456,11 @@ const char* est_hold_name(int32_t slot)
 {
     if (slot < 0 || slot >= k_est_slots || EH.slots[slot].state == 0) return "";
     return EH.slots[slot].name.c_str();
+}
+
+void est_holds_clear()
+{
+    for (int32_t s = 0; s < k_est_slots; ++s)
+        if (EH.slots[s].state != 0) est_drop_slot(s);
+    EH.temp_names = false;
 }

@@ -19,5 +19,7 @@ int32_t est_hold_mark_take();
 void est_hold_program_end(int32_t caller_mark, int64_t tempname_mark);
 // Drops the holds named by temporary names made since mark.
 void est_hold_drop_temps(int64_t mark);
+// Drops every hold (_estimates clear, and a new session).
+void est_holds_clear();
 // A slot's hold name, "" for a free slot.
 const char* est_hold_name(int32_t slot);

@@ -39,4 +39,5 @@ void matrix_cmd_install()
 {
     interp_hooks.est_hold_mark_take = est_hold_mark_take;
     interp_hooks.est_hold_program_end = est_hold_program_end;
+    interp_hooks.est_holds_clear = est_holds_clear;
 }
