@@ -64,6 +64,40 @@ struct blas_one_thread {
     }
 };
 
+// Runs body(piece, lo, hi) over [0, n) in pieces of grain, batch pieces at
+// a time (piece counted within its batch), then combine(piece) for each
+// piece of the batch in order; combine returns false to stop (a missing
+// value). Break is polled between batches. 0, 909 when oom was raised, the
+// break code.
+template <class Body, class Combine>
+int32_t batched_pieces(int64_t n, int64_t grain, int64_t batch, const bool& oom, Body&& body, Combine&& combine)
+{
+    const int64_t pieces = par_pieces(n, grain);
+    for (int64_t first = 0; first < pieces; first += batch) {
+        const int64_t np = std::min(batch, pieces - first);
+        const int64_t lo0 = first * grain, hi0 = std::min(n, (first + np) * grain);
+        par_for(hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) { body(piece, lo0 + lo, lo0 + hi); });
+        if (oom) return err_rc(909);
+        for (int64_t k = 0; k < np; ++k)
+            if (!combine(k)) return 0;
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+    return 0;
+}
+
+// C (nc x nc, column-major, lower triangle) = A'A, or A'WA from the
+// weighted copy wa, for the rows of the row-major buffer a.
+void gram_rows(const double* a, const double* wa, int rows, int nc, double* C)
+{
+    if (rows == 0 || nc == 0) return;
+    const double one = 1, zero = 0;
+    if (wa)
+        dgemm_("N", "T", &nc, &nc, &rows, &one, a, &nc, wa, &nc, &zero, C, &nc, 1, 1);
+    else
+        dsyrk_("L", "N", &nc, &rows, &one, a, &nc, &zero, C, &nc, 1, 1);
+}
+
 // ---- Plain lists: blocks of observations through BLAS ---------------------------------
 //
 // Every column a plain variable: the observations are cut into pieces of a
@@ -123,96 +157,86 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
     std::vector<stat_ksum> S(static_cast<size_t>(nc));
     std::vector<double> C(static_cast<size_t>(sq), 0.0);
     bool oom = false;
-    for (int64_t first = 0; first < pieces; first += batch) {
-        const int64_t np = std::min(batch, pieces - first);
-        const int64_t lo0 = first * grain, hi0 = std::min(n, (first + np) * grain);
-        par_for(hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
-            plain_piece& p = res[static_cast<size_t>(piece)];
-            p.w = p.wc = 0;
-            p.missing = false;
-            // Row-major buffers: observation r's values at r * nc.
-            thread_local std::vector<double> A, WA, S;
-            const int rows = static_cast<int>(hi - lo);
-            try {
-                if (A.size() < static_cast<size_t>(rows) * nc) A.resize(static_cast<size_t>(rows) * nc);
-                if (w && WA.size() < static_cast<size_t>(rows) * nc) WA.resize(static_cast<size_t>(rows) * nc);
-                if (S.size() < 2 * static_cast<size_t>(nc)) S.resize(2 * static_cast<size_t>(nc));
-            } catch (const std::bad_alloc&) {
-                oom = true;
-                return;
-            }
-            double* __restrict a = A.data();
-            double* __restrict wa = WA.data();
-            double* __restrict s = S.data();
-            double* __restrict sc = s + nc;
-            std::fill(s, s + 2 * nc, 0.0);
-            const double* m = centred ? means.data() : nullptr;
-            const uint32_t* offs = off.data();
-            const uint8_t* isdbl = dbl.data();
-            int r = 0;
-            for (int64_t i = lo0 + lo; i < lo0 + hi; ++i) {
-                const double wi = w ? w[i] : 1.0;
-                if (wi == 0) continue;
-                const uint32_t obs = ob.list ? ob.list[i] : ob.first + static_cast<uint32_t>(i);
-                const char* rec = ds_record_ptr(ds_current, obs);
-                if (!ob.list && rec[ob.marker_off] == 0) continue;
-                {
-                    const double old = p.w;
-                    p.w = old + wi;
-                    stat_neumaier_step(&p.wc, &p.w, &old, &wi);
-                }
-                double* row = a + static_cast<size_t>(r) * nc;
-                for (int32_t j = 0; j < nc; ++j) {
-                    double x;
-                    if (isdbl[j])
-                        std::memcpy(&x, rec + offs[j], sizeof x);
-                    else
-                        x = ds_get_num(ds_current, static_cast<uint32_t>(c.cvar[static_cast<size_t>(j)]), obs);
-                    if (mv_is_missing(x)) {
-                        p.missing = true;
-                        return;
-                    }
-                    const double add = w ? wi * x : x;
-                    const double old = s[j];
-                    s[j] = old + add;
-                    stat_neumaier_step(&sc[j], &s[j], &old, &add);
-                    row[j] = m ? x - m[j] : x;
-                }
-                if (w)
-                    for (int32_t j = 0; j < nc; ++j) wa[static_cast<size_t>(r) * nc + j] = wi * row[j];
-                ++r;
-            }
-            std::copy(s, s + nc, p.s.begin());
-            std::copy(sc, sc + nc, p.sc.begin());
-            if (sums_only) return;
-            std::fill(p.C.begin(), p.C.end(), 0.0);
-            if (r == 0 || nc == 0) return;
-            const double one = 1, zero = 0;
-            const int ld = nc;
-            if (w)
-                dgemm_("N", "T", &ld, &ld, &r, &one, a, &ld, wa, &ld, &zero, p.C.data(), &ld, 1, 1);
-            else
-                dsyrk_("L", "N", &ld, &r, &one, a, &ld, &zero, p.C.data(), &ld, 1, 1);
-        });
-        if (oom) return err_rc(909);
-        for (int64_t k = 0; k < np; ++k) {
-            const plain_piece& p = res[static_cast<size_t>(k)];
-            if (p.missing) {
-                req->missing_found = 1;
-                return 0;
-            }
-            W.add(p.w);
-            W.add(p.wc);
-            for (int32_t j = 0; j < nc; ++j) {
-                S[static_cast<size_t>(j)].add(p.s[static_cast<size_t>(j)]);
-                S[static_cast<size_t>(j)].add(p.sc[static_cast<size_t>(j)]);
-            }
-            if (!sums_only)
-                for (int64_t e = 0; e < sq; ++e) C[static_cast<size_t>(e)] += p.C[static_cast<size_t>(e)];
+    auto body = [&](int64_t piece, int64_t lo, int64_t hi) {
+        plain_piece& p = res[static_cast<size_t>(piece)];
+        p.w = p.wc = 0;
+        p.missing = false;
+        // Row-major buffers: observation r's values at r * nc.
+        thread_local std::vector<double> A, WA, sbuf;
+        const int rows = static_cast<int>(hi - lo);
+        try {
+            if (A.size() < static_cast<size_t>(rows) * nc) A.resize(static_cast<size_t>(rows) * nc);
+            if (w && WA.size() < static_cast<size_t>(rows) * nc) WA.resize(static_cast<size_t>(rows) * nc);
+            if (sbuf.size() < 2 * static_cast<size_t>(nc)) sbuf.resize(2 * static_cast<size_t>(nc));
+        } catch (const std::bad_alloc&) {
+            oom = true;
+            return;
         }
-        util_poll_events();
-        if (break_flag) return break_flag;
-    }
+        double* __restrict a = A.data();
+        double* __restrict wa = WA.data();
+        double* __restrict s = sbuf.data();
+        double* __restrict sc = s + nc;
+        std::fill(s, s + 2 * nc, 0.0);
+        const double* m = centred ? means.data() : nullptr;
+        const uint32_t* offs = off.data();
+        const uint8_t* isdbl = dbl.data();
+        int r = 0;
+        for (int64_t i = lo; i < hi; ++i) {
+            const double wi = w ? w[i] : 1.0;
+            if (wi == 0) continue;
+            const uint32_t obs = ob.list ? ob.list[i] : ob.first + static_cast<uint32_t>(i);
+            const char* rec = ds_record_ptr(ds_current, obs);
+            if (!ob.list && rec[ob.marker_off] == 0) continue;
+            {
+                const double old = p.w;
+                p.w = old + wi;
+                stat_neumaier_step(&p.wc, &p.w, &old, &wi);
+            }
+            double* row = a + static_cast<size_t>(r) * nc;
+            for (int32_t j = 0; j < nc; ++j) {
+                double x;
+                if (isdbl[j])
+                    std::memcpy(&x, rec + offs[j], sizeof x);
+                else
+                    x = ds_get_num(ds_current, static_cast<uint32_t>(c.cvar[static_cast<size_t>(j)]), obs);
+                if (mv_is_missing(x)) {
+                    p.missing = true;
+                    return;
+                }
+                const double add = w ? wi * x : x;
+                const double old = s[j];
+                s[j] = old + add;
+                stat_neumaier_step(&sc[j], &s[j], &old, &add);
+                row[j] = m ? x - m[j] : x;
+            }
+            if (w)
+                for (int32_t j = 0; j < nc; ++j) wa[static_cast<size_t>(r) * nc + j] = wi * row[j];
+            ++r;
+        }
+        std::copy(s, s + nc, p.s.begin());
+        std::copy(sc, sc + nc, p.sc.begin());
+        if (sums_only) return;
+        std::fill(p.C.begin(), p.C.end(), 0.0);
+        gram_rows(a, w ? wa : nullptr, r, nc, p.C.data());
+    };
+    auto combine = [&](int64_t k) {
+        const plain_piece& p = res[static_cast<size_t>(k)];
+        if (p.missing) {
+            req->missing_found = 1;
+            return false;
+        }
+        W.add(p.w);
+        W.add(p.wc);
+        for (int32_t j = 0; j < nc; ++j) {
+            S[static_cast<size_t>(j)].add(p.s[static_cast<size_t>(j)]);
+            S[static_cast<size_t>(j)].add(p.sc[static_cast<size_t>(j)]);
+        }
+        if (!sums_only)
+            for (int64_t e = 0; e < sq; ++e) C[static_cast<size_t>(e)] += p.C[static_cast<size_t>(e)];
+        return true;
+    };
+    if (int32_t rc = batched_pieces(n, grain, batch, oom, body, combine)) return rc;
+    if (req->missing_found) return 0;
     if (count) *count = W.total();
     if (!centred)
         for (int32_t j = 0; j < nc; ++j) at(out, c.plan->cont[j] + 1, 0) = S[static_cast<size_t>(j)].total();
@@ -265,108 +289,99 @@ int32_t fv_moments_pieces(const core& c, const std::vector<uint32_t>& list, cons
     const int32_t* cont = p.cont;
     const int32_t* cell_col = c.cell_col.data();
     bool oom = false;
-    for (int64_t first = 0; first < pieces; first += batch) {
-        const int64_t np = std::min(batch, pieces - first);
-        const int64_t lo0 = first * grain, hi0 = std::min(n, (first + np) * grain);
-        par_for(hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
-            fv_piece& r = res[static_cast<size_t>(piece)];
-            std::fill(r.s.begin(), r.s.end(), 0.0);
-            std::fill(r.sc.begin(), r.sc.end(), 0.0);
-            std::fill(r.tri.begin(), r.tri.end(), 0.0);
-            r.w = r.wc = 0;
-            r.missing = false;
-            // The continuous values go row by row into A (and, weighted,
-            // WA), whose products one BLAS call forms at the end.
-            thread_local std::vector<double> xs, vs, A, WA, C;
-            thread_local std::vector<int32_t> cells;
-            const auto rows = static_cast<size_t>(hi - lo);
-            try {
-                xs.resize(static_cast<size_t>(nc) + 1);
-                vs.resize(static_cast<size_t>(nb) + 1);
-                cells.resize(static_cast<size_t>(nb) + 1);
-                if (A.size() < rows * static_cast<size_t>(nc)) A.resize(rows * static_cast<size_t>(nc));
-                if (w && WA.size() < rows * static_cast<size_t>(nc)) WA.resize(rows * static_cast<size_t>(nc));
-                C.resize(static_cast<size_t>(nc) * nc + 1);
-            } catch (const std::bad_alloc&) {
-                oom = true;
+    auto body = [&](int64_t piece, int64_t lo, int64_t hi) {
+        fv_piece& r = res[static_cast<size_t>(piece)];
+        std::fill(r.s.begin(), r.s.end(), 0.0);
+        std::fill(r.sc.begin(), r.sc.end(), 0.0);
+        std::fill(r.tri.begin(), r.tri.end(), 0.0);
+        r.w = r.wc = 0;
+        r.missing = false;
+        // The continuous values go row by row into A (and, weighted,
+        // WA), whose products one BLAS call forms at the end.
+        thread_local std::vector<double> xs, vs, A, WA, C;
+        thread_local std::vector<int32_t> cells;
+        const auto rows = static_cast<size_t>(hi - lo);
+        try {
+            xs.resize(static_cast<size_t>(nc) + 1);
+            vs.resize(static_cast<size_t>(nb) + 1);
+            cells.resize(static_cast<size_t>(nb) + 1);
+            if (A.size() < rows * static_cast<size_t>(nc)) A.resize(rows * static_cast<size_t>(nc));
+            if (w && WA.size() < rows * static_cast<size_t>(nc)) WA.resize(rows * static_cast<size_t>(nc));
+            C.resize(static_cast<size_t>(nc) * nc + 1);
+        } catch (const std::bad_alloc&) {
+            oom = true;
+            return;
+        }
+        int r_used = 0;
+        double* x = xs.data();
+        double* v = vs.data();
+        int32_t* cl = cells.data();
+        double* t = r.tri.data();
+        auto add = [](double& sum, double& comp, double a) {
+            const double old = sum;
+            sum = old + a;
+            stat_neumaier_step(&comp, &sum, &old, &a);
+        };
+        auto at_tri = [t](int32_t i, int32_t j) -> double& {
+            return i >= j ? t[static_cast<int64_t>(i) * (i + 1) / 2 + j] : t[static_cast<int64_t>(j) * (j + 1) / 2 + i];
+        };
+        for (int64_t i = lo; i < hi; ++i) {
+            const double wi = w ? w[i] : 1.0;
+            if (wi == 0) continue;
+            if (c.eval_into(list[static_cast<size_t>(i)], x, cl, v)) {
+                r.missing = true;
                 return;
             }
-            int r_used = 0;
-            double* x = xs.data();
-            double* v = vs.data();
-            int32_t* cl = cells.data();
-            double* t = r.tri.data();
-            auto add = [](double& sum, double& comp, double a) {
-                const double old = sum;
-                sum = old + a;
-                stat_neumaier_step(&comp, &sum, &old, &a);
-            };
-            auto at_tri = [t](int32_t i, int32_t j) -> double& {
-                return i >= j ? t[static_cast<int64_t>(i) * (i + 1) / 2 + j] : t[static_cast<int64_t>(j) * (j + 1) / 2 + i];
-            };
-            for (int64_t i = lo0 + lo; i < lo0 + hi; ++i) {
-                const double wi = w ? w[i] : 1.0;
-                if (wi == 0) continue;
-                if (c.eval_into(list[static_cast<size_t>(i)], x, cl, v)) {
-                    r.missing = true;
-                    return;
-                }
-                add(r.w, r.wc, wi);
-                for (int32_t l = 0; l < nb; ++l)
-                    if (cl[l] >= 0) add(r.s[static_cast<size_t>(nc + cl[l])], r.sc[static_cast<size_t>(nc + cl[l])], wi * v[l]);
-                for (int32_t q = 0; q < nc; ++q)
-                    if (x[q] != 0) add(r.s[static_cast<size_t>(q)], r.sc[static_cast<size_t>(q)], wi * x[q]);
-                for (int32_t j = 0; j < nb; ++j) {
-                    if (cl[j] < 0) continue;
-                    const double wv = wi * v[j];
-                    if (wv == 0) continue;
-                    const int32_t pj = cell_col[cl[j]];
-                    double* row = t + static_cast<int64_t>(pj) * (pj + 1) / 2;
-                    for (int32_t l = 0; l <= j; ++l)
-                        if (cl[l] >= 0) row[cell_col[cl[l]]] += wv * v[l];
-                }
-                for (int32_t q = 0; q < nc; ++q) {
-                    if (x[q] == 0) continue;
-                    const double e = wi * x[q];
-                    for (int32_t l = 0; l < nb; ++l)
-                        if (cl[l] >= 0) at_tri(cont[q], cell_col[cl[l]]) += e * v[l];
-                }
-                if (nc > 0) {
-                    double* arow = A.data() + static_cast<size_t>(r_used) * nc;
-                    std::copy(x, x + nc, arow);
-                    if (w)
-                        for (int32_t q = 0; q < nc; ++q) WA[static_cast<size_t>(r_used) * nc + q] = wi * x[q];
-                    ++r_used;
-                }
+            add(r.w, r.wc, wi);
+            for (int32_t l = 0; l < nb; ++l)
+                if (cl[l] >= 0) add(r.s[static_cast<size_t>(nc + cl[l])], r.sc[static_cast<size_t>(nc + cl[l])], wi * v[l]);
+            for (int32_t q = 0; q < nc; ++q)
+                if (x[q] != 0) add(r.s[static_cast<size_t>(q)], r.sc[static_cast<size_t>(q)], wi * x[q]);
+            for (int32_t j = 0; j < nb; ++j) {
+                if (cl[j] < 0) continue;
+                const double wv = wi * v[j];
+                if (wv == 0) continue;
+                const int32_t pj = cell_col[cl[j]];
+                double* row = t + static_cast<int64_t>(pj) * (pj + 1) / 2;
+                for (int32_t l = 0; l <= j; ++l)
+                    if (cl[l] >= 0) row[cell_col[cl[l]]] += wv * v[l];
             }
-            if (r_used == 0 || nc == 0) return;
-            const double one = 1, zero = 0;
-            const int ld = nc;
-            if (w)
-                dgemm_("N", "T", &ld, &ld, &r_used, &one, A.data(), &ld, WA.data(), &ld, &zero, C.data(), &ld, 1, 1);
-            else
-                dsyrk_("L", "N", &ld, &r_used, &one, A.data(), &ld, &zero, C.data(), &ld, 1, 1);
             for (int32_t q = 0; q < nc; ++q) {
-                double* row = t + static_cast<int64_t>(cont[q]) * (cont[q] + 1) / 2;
-                for (int32_t m = 0; m <= q; ++m) row[cont[m]] += C[static_cast<size_t>(q) + static_cast<size_t>(m) * nc];
+                if (x[q] == 0) continue;
+                const double e = wi * x[q];
+                for (int32_t l = 0; l < nb; ++l)
+                    if (cl[l] >= 0) at_tri(cont[q], cell_col[cl[l]]) += e * v[l];
             }
-        });
-        if (oom) return err_rc(909);
-        for (int64_t q = 0; q < np; ++q) {
-            const fv_piece& r = res[static_cast<size_t>(q)];
-            if (r.missing) {
-                req->missing_found = 1;
-                return 0;
+            if (nc > 0) {
+                double* arow = A.data() + static_cast<size_t>(r_used) * nc;
+                std::copy(x, x + nc, arow);
+                if (w)
+                    for (int32_t q = 0; q < nc; ++q) WA[static_cast<size_t>(r_used) * nc + q] = wi * x[q];
+                ++r_used;
             }
-            for (size_t e = 0; e < nsums; ++e) {
-                S[e].add(r.s[e]);
-                S[e].add(r.sc[e]);
-            }
-            for (int64_t e = 0; e < tri; ++e) T[static_cast<size_t>(e)] += r.tri[static_cast<size_t>(e)];
         }
-        util_poll_events();
-        if (break_flag) return break_flag;
-    }
+        if (r_used == 0 || nc == 0) return;
+        gram_rows(A.data(), w ? WA.data() : nullptr, r_used, nc, C.data());
+        for (int32_t q = 0; q < nc; ++q) {
+            double* row = t + static_cast<int64_t>(cont[q]) * (cont[q] + 1) / 2;
+            for (int32_t m = 0; m <= q; ++m) row[cont[m]] += C[static_cast<size_t>(q) + static_cast<size_t>(m) * nc];
+        }
+    };
+    auto combine = [&](int64_t q) {
+        const fv_piece& r = res[static_cast<size_t>(q)];
+        if (r.missing) {
+            req->missing_found = 1;
+            return false;
+        }
+        for (size_t e = 0; e < nsums; ++e) {
+            S[e].add(r.s[e]);
+            S[e].add(r.sc[e]);
+        }
+        for (int64_t e = 0; e < tri; ++e) T[static_cast<size_t>(e)] += r.tri[static_cast<size_t>(e)];
+        return true;
+    };
+    if (int32_t rc = batched_pieces(n, grain, batch, oom, body, combine)) return rc;
+    if (req->missing_found) return 0;
     for (int32_t q = 0; q < nc; ++q) at(out, cont[q] + 1, 0) = S[static_cast<size_t>(q)].total();
     for (int32_t g = 0; g < ncells; ++g) at(out, cell_col[g] + 1, 0) = S[static_cast<size_t>(nc + g)].total();
     for (int32_t i = 0; i < k; ++i)
