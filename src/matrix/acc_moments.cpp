@@ -415,8 +415,8 @@ int32_t group_runs(int32_t var, std::vector<uint32_t>& list, std::vector<double>
     group_key g;
     g.var = var;
     const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(var));
-    g.strl = type == ST_STRL;
-    g.text = ds_is_str(type) || g.strl;
+    g.strl = !ds_is_numeric(type) && !ds_is_str(type);
+    g.text = !ds_is_numeric(type);
     g.buf.assign(ST_STR_MAX + 1, '\0');
     const size_t n = list.size();
     try {

@@ -38,7 +38,7 @@ int32_t temp_var(uint16_t type)
 bool present(int32_t v, uint32_t o)
 {
     if (v <= 0) return true;
-    if (ds_is_str(ds_typ[v - 1])) {
+    if (!ds_is_numeric(ds_typ[v - 1])) {  // str# or strL: non-empty
         char first[2];
         ds_get_str_n(ds_current, static_cast<uint32_t>(v), o, first, 1);
         return first[0] != 0;
@@ -68,7 +68,7 @@ int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t 
     double sumw = 0;
     // Without a condition, weights or operators an observation's test reads
     // only its own cells: the observations are marked in pieces.
-    auto numeric = [](int32_t v) { return v <= 0 || !ds_is_str(ds_typ[v - 1]); };
+    auto numeric = [](int32_t v) { return v <= 0 || ds_is_numeric(ds_typ[v - 1]); };
     bool plain = !weighted && !b->has_if && b->ts_n == 0 && numeric(extra1) && numeric(must) && numeric(extra2);
     for (int32_t k = 0; plain && k < b->vl_n; ++k) plain = b->vl_vr[k] > 0;
     if (plain) {

@@ -341,11 +341,11 @@ int32_t acc_op_sums(syn_block* b, int32_t k, bool constant, int32_t marker, int3
                 for (int32_t j = 0; j <= i; ++j) acc[i * stride + j] += ti * t[j];
         }
     };
-    if (ds_is_str(ds_typ[group - 1]) || b->ts_n || last < first) {
+    if (!ds_is_numeric(ds_typ[group - 1]) || b->ts_n || last < first) {
         std::vector<double> tot(static_cast<size_t>(m) + 1, 0.0);
         acc_group_tracker g;
         g.var = group;
-        g.text = ds_is_str(ds_typ[group - 1]);
+        g.text = !ds_is_numeric(ds_typ[group - 1]);
         int64_t polls = 0;
         bool any = false;
         for (int64_t o = first; o <= last; ++o) {
@@ -624,7 +624,7 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
     auto row_of = [&](int64_t o) { return ds_get_num(ds_current, static_cast<uint32_t>(rowvar), static_cast<uint32_t>(o)); };
     acc_group_tracker g;
     g.var = group;
-    g.text = ds_is_str(ds_typ[group - 1]);
+    g.text = !ds_is_numeric(ds_typ[group - 1]);
     std::string buf(ST_STR_MAX + 1, '\0');
     int64_t first = 0, polls = 0;
     for (int64_t j = b->in_first; j <= b->in_last; ++j) {

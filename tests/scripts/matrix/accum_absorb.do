@@ -13,6 +13,9 @@ return list
 generate str3 s = cond(g == 1, "b", "a")
 matrix accum A = x y, abs(s) noconstant
 matrix list A
+generate strL sl = s
+matrix accum A = x y, absorb(sl) noconstant
+matrix list A
 * one observation per group: every deviation is 0
 generate id = _n
 matrix accum A = x y, absorb(id)

@@ -55,3 +55,8 @@ generate str8 s = string(g + 100000)
 sort s
 matrix opaccum B = x1 x2, group(s) opvar(e)
 display mreldif(A, B) < 1e-13
+* a strL group reads as its text
+generate strL sl = s
+sort sl
+matrix opaccum C = x1 x2, group(sl) opvar(e)
+display mreldif(A, C) < 1e-13
