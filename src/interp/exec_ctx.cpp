@@ -23,6 +23,7 @@
 #include "interp/control.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/hooks.h"
 #include "interp/input.h"
 #include "interp/macro.h"
 #include "interp/names.h"
@@ -259,6 +260,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
     if (new_level) exec_preserve_marker = -1;
 
     if (kind == EXEC_PROGRAM) {
+        ctx->saved_est_hold_mark = interp_hooks.est_hold_mark_take ? interp_hooks.est_hold_mark_take() : 0;
         ctx->saved_rmsg = set_rmsg;
         set_rmsg = 0;
         cmd_in_program = 1;
@@ -347,6 +349,8 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
         drop_temp_vars(ctx->saved_tempname_mark);
         res_program_end(ctx->saved_tempname_mark, rclass);
         if (res_temp_holds) res_hold_drop_temps(ctx->saved_tempname_mark);
+        if (kind == EXEC_PROGRAM && interp_hooks.est_hold_program_end)
+            interp_hooks.est_hold_program_end(ctx->saved_est_hold_mark, ctx->saved_tempname_mark);
         cls_drop_temporaries(ctx->saved_tempname_mark);  // objects named by tempname
         if (interp_hooks.close_temp_handles) interp_hooks.close_temp_handles(ctx->saved_tempname_mark);
         mac_drop_level();

@@ -60,6 +60,7 @@ struct exec_ctx {
     int64_t saved_tempname_mark = 0;
     int64_t saved_tmpfile_mark = 0;
     int64_t saved_preserve = -1;
+    int32_t saved_est_hold_mark = 0;  // the caller's automatic-restore hold (programs)
     char saved_prog_name[129] = {};
     char saved_scope_name[129] = {};
     void* saved_prog = nullptr;

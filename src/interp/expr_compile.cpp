@@ -2,6 +2,7 @@
 // command line, and the parser that compiles the copy by recursive
 // splitting at the operator of lowest precedence, checking types on the
 // compile-time type stack and resolving names.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "data/dataset.h"
 #include "data/vlabels.h"
 #include "interp/coef.h"
+#include "interp/dispatch.h"
 #include "interp/est_results.h"
 #include "interp/expr_compiler.h"
 #include "interp/hooks.h"
@@ -864,11 +866,14 @@ int expr_args(const char* b, const char* e, bool compile)
 int32_t expr_lookup_var(const char* name)
 {
     const expr_prog* p = expr_cs.prog;
-    const int32_t count = p->name_count;
-    if (count <= 0 || !p->names) return 0;
-    const int32_t r = syn_var_find_quiet(name, set_varabbrev ? 0 : 1, p->names, count);
+    // Outside a compilation (a constraint's element looked up on its own)
+    // the names are the dataset's that the command sees.
+    const char* names = p ? p->names : ds_nam;
+    const int32_t count = p ? p->name_count : std::min<int32_t>(cmd_var_mark, static_cast<int32_t>(ds_K));
+    if (count <= 0 || !names) return 0;
+    const int32_t r = syn_var_find_quiet(name, set_varabbrev ? 0 : 1, names, count);
     const int32_t v = r < 0 ? -1 : r >= 1 && r <= count ? r : 0;
-    if (expr_cs.trace) expr_trace_lookup(name, v);
+    if (p && expr_cs.trace) expr_trace_lookup(name, v);
     return v;
 }
 

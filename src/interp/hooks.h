@@ -42,6 +42,15 @@ struct interp_hooks_t {
     // Closes the file handles named by temporary names made since mark, as
     // the program that made them ends. Filled by: fileio_cmd_install.
     void (*close_temp_handles)(int64_t mark) = nullptr;
+    // The estimation-results holds as a program starts and ends: the
+    // automatic-restore mark is taken (and cleared) at entry; at exit the
+    // program's own automatic-restore hold is brought back, the caller's
+    // mark put back and the holds named by temporary names made since
+    // tempname_mark dropped. Filled by: matrix_cmd_install; empty: no holds.
+    int32_t (*est_hold_mark_take)() = nullptr;
+    void (*est_hold_program_end)(int32_t caller_mark, int64_t tempname_mark) = nullptr;
+    // Drops every hold, for session_reset. Filled by: matrix_cmd_install.
+    void (*est_holds_clear)() = nullptr;
     // The serset file writer and reader, for file sersetwrite and
     // sersetread: the writer returns 1 when no serset is current; the
     // reader its return code (after its message). Filled by: graph_install;

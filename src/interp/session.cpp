@@ -34,6 +34,7 @@
 #include "data/s57.h"
 #include "interp/discard.h"
 #include "interp/dispatch.h"
+#include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/program.h"
 #include "interp/timer.h"
@@ -232,6 +233,7 @@ void session_reset()
     cls_session_reset();
     if (engine_hooks.trelm_reset) engine_hooks.trelm_reset();
     for (int32_t kind : {9, 10, 11, 50, 51, 13}) obj_free_type(kind);  // matrices, their stripes, constraints
+    if (interp_hooks.est_holds_clear) interp_hooks.est_holds_clear();
     res_r_clear_all();
     res_e_clear(0);
     res_s_clear();

@@ -48,12 +48,39 @@ struct core {
     int32_t ncells() const { return plan->ncells; }
     int32_t ncols() const;  // the expanded columns, placeholders included
     double value(int32_t col, uint32_t obs) const;
-    // Evaluates the observation; true when a value is missing.
+    // Evaluates the observation into x, cell and v; true when a value is
+    // missing. eval_into fills the caller's buffers (ncont, nblocks,
+    // nblocks entries) and may run in a piece of a parallel loop when no
+    // column has time-series operators.
     bool eval(uint32_t obs);
+    bool eval_into(uint32_t obs, double* xs, int32_t* cells, double* vs) const;
     // Polls every 100 observations; the break flag.
     int32_t poll();
     bool omitted(int32_t col) const;
 };
+
+// The observations a pass visits, with their weights (none: 1); lenient
+// passes over an observation with a missing value.
+struct obs_view {
+    const uint32_t* list = nullptr;
+    const double* w = nullptr;
+    int64_t n = 0;
+    bool lenient = false;
+};
+
+// Symmetric cross products into the lower triangle of out (row stride
+// stride), column col at position col + shift; only the active cells are
+// touched. A missing value flags the request (strict).
+int32_t pass_xx(core& c, const obs_view& s, stat_moments_req* req, double* out, int64_t stride, int32_t shift);
+
+// Weighted column sums: per continuous column (from first on) and per
+// cell, optionally compensated; w is the total of the weights summed
+// (compensated always).
+struct sums {
+    std::vector<double> cont, cells, ccomp, kcomp;
+    double w = 0, wcomp = 0;
+};
+int32_t pass_sums(core& c, const obs_view& s, stat_moments_req* req, bool compensated, int32_t first, sums& out);
 
 // The observations in b's range whose marker is nonzero, appended to
 // list. 909.

@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/expr.h"
@@ -95,7 +96,9 @@ double core::value(int32_t col, uint32_t obs) const
     return stored ? fvl::fv_varlist_value(b, col, obs) : fvl::fv_varlist_value_ts(b, col, obs);
 }
 
-bool core::eval(uint32_t obs)
+bool core::eval(uint32_t obs) { return eval_into(obs, x.data(), cell.data(), v.data()); }
+
+bool core::eval_into(uint32_t obs, double* x, int32_t* cell, double* v) const
 {
     for (int32_t i = 0; i < plan->ncont; ++i) {
         const int32_t var = cvar[static_cast<size_t>(i)];
@@ -105,7 +108,7 @@ bool core::eval(uint32_t obs)
         else
             val = var ? ds_get_num(ds_current, static_cast<uint32_t>(var), obs) : value(plan->cont[i], obs);
         if (mv_is_missing(val)) return true;
-        x[static_cast<size_t>(i)] = val;
+        x[i] = val;
     }
     for (int32_t k = 0; k < plan->nblocks; ++k) {
         const auto ku = static_cast<size_t>(k);
@@ -115,8 +118,8 @@ bool core::eval(uint32_t obs)
         if (j < 0) {
             // No active cell: still a missing value of a member counts.
             if ((lev < 0 || hascont) && mv_is_missing(value(plan->block_start[k], obs))) return true;
-            cell[ku] = -1;
-            v[ku] = 0;
+            cell[k] = -1;
+            v[k] = 0;
             continue;
         }
         double val = 1;
@@ -124,8 +127,8 @@ bool core::eval(uint32_t obs)
             val = value(plan->block_start[k] + j, obs);
             if (mv_is_missing(val)) return true;
         }
-        cell[ku] = bcell0[ku] + j;
-        v[ku] = val;
+        cell[k] = bcell0[ku] + j;
+        v[k] = val;
     }
     return false;
 }
@@ -140,10 +143,44 @@ int32_t obs_marked(const syn_block* b, int32_t marker, std::vector<uint32_t>& li
 {
     const int64_t first = std::max<int64_t>(1, b->in_first);
     const int64_t last = std::min<int64_t>(ds_N, b->in_last);
+    if (first > last) return 0;
+    const auto mv = static_cast<uint32_t>(marker);
+    // A byte marker is read straight from the records, run by run (a
+    // missing byte is nonzero, as its value is), in pieces joined in order.
+    const bool byte = ds_var_type(ds_current, mv) == ST_BYTE;
+    const int32_t off = ds_var_offset(ds_current, mv);
+    const uint64_t stride = ds_record_stride(ds_current);
+    const int64_t n = last - first + 1, grain = int64_t{1} << 16;
     try {
-        for (int64_t o = first; o <= last; ++o)
-            if (ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0)
-                list.push_back(static_cast<uint32_t>(o));
+        std::vector<std::vector<uint32_t>> parts(static_cast<size_t>(par_pieces(n, grain)));
+        bool oom = false;
+        par_for(n, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+            std::vector<uint32_t>& out = parts[static_cast<size_t>(piece)];
+            try {
+                out.reserve(static_cast<size_t>(hi - lo));
+            } catch (const std::bad_alloc&) {
+                oom = true;
+                return;
+            }
+            const auto end = static_cast<uint32_t>(first + hi - 1);
+            for (auto o = static_cast<uint32_t>(first + lo); o <= end;) {
+                const uint32_t run = ds_record_run_length(ds_current, o, end);
+                if (byte) {
+                    const char* p = ds_record_ptr(ds_current, o) + off;
+                    for (uint32_t i = 0; i < run; ++i, p += stride)
+                        if (*p != 0) out.push_back(o + i);
+                } else {
+                    for (uint32_t i = 0; i < run; ++i)
+                        if (ds_get_num(ds_current, mv, o + i) != 0) out.push_back(o + i);
+                }
+                o += run;
+            }
+        });
+        if (oom) return err_rc(909);
+        size_t total = list.size();
+        for (const auto& part : parts) total += part.size();
+        list.reserve(total);
+        for (const auto& part : parts) list.insert(list.end(), part.begin(), part.end());
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
@@ -172,13 +209,7 @@ namespace {
 using accx::core;
 using accx::lower;
 
-// The observations a pass visits, with their weights (none: 1).
-struct obs_set {
-    const uint32_t* list = nullptr;
-    const double* w = nullptr;
-    int64_t n = 0;
-    bool lenient = false;
-};
+using obs_set = accx::obs_view;
 
 // Walks the set: an observation of weight 0 is passed over before its
 // values are read; a missing value is skipped (lenient) or flags the
@@ -199,12 +230,9 @@ template <class F> int32_t walk(core& c, const obs_set& s, stat_moments_req* req
     return 0;
 }
 
-// Weighted column sums: per continuous column (from first on) and per
-// cell, optionally compensated.
-struct sums {
-    std::vector<double> cont, cells, ccomp, kcomp;
-    double w = 0, wcomp = 0;  // the weights of the observations summed
-};
+}  // namespace
+
+namespace accx {
 
 int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compensated, int32_t first, sums& out)
 {
@@ -244,6 +272,13 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
     return rc;
 }
 
+}  // namespace accx
+
+namespace {
+
+using accx::pass_sums;
+using accx::sums;
+
 // A compensated total of the weights.
 double weight_total(const obs_set& s)
 {
@@ -257,9 +292,7 @@ double weight_total(const obs_set& s)
 
 namespace accx {
 
-// Symmetric cross products into the lower triangle of out: column col at
-// position col + shift. Only the active cells are touched.
-int32_t pass_xx(core& c, const obs_set& s, stat_moments_req* req, double* out, int64_t stride, int32_t shift)
+int32_t pass_xx(core& c, const obs_view& s, stat_moments_req* req, double* out, int64_t stride, int32_t shift)
 {
     const int32_t nb = c.nblocks(), nc = c.ncont();
     const int32_t* cont = c.plan->cont;

@@ -45,6 +45,7 @@ struct stat_moments_req {
     uint8_t missing_found;   // set by the engine: a missing value in the sample
     double N;                // set by the engine: observations or weight total (per entry)
     int32_t ngroups;         // set by the engine: the number of absorbed groups
+    uint8_t engine;          // plain lists too take this engine rather than the general routine
 };
 
 // Zeroes the record and sets mode 1.
@@ -99,8 +100,8 @@ int32_t acc_scoresum_xy(syn_block* b, stat_moments_req* req, double* out);
 // weights (weight times score, already formed); values with time-series
 // operators applied; lenient skips an observation with a missing value,
 // strict sets missing_found and leaves the result cleared. req->N becomes
-// the compensated total of the weights. A weight of exactly 0 skips the
-// observation before its values are read.
+// the compensated total of the weights (vec: of the observations summed).
+// A weight of exactly 0 skips the observation before its values are read.
 //  vec:   out[k + constant]: sum w*x, the constant last;
 //  xx:    the full symmetric X'DX, (k + constant) square, row stride k + constant;
 //  xy:    the table holds the first group's columns then the second's,

@@ -1,7 +1,10 @@
 #include "matrix/fv_termref.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/missing.h"
@@ -14,6 +17,10 @@
 #include "interp/expr_strings.h"
 #include "interp/hooks.h"
 #include "interp/tsops.h"
+#include "core/results.h"
+#include "core/mem_alloc.h"
+#include "interp/est_results.h"
+#include "matrix/matrix.h"
 #include "matrix/stripes.h"
 
 namespace fvl {
@@ -162,6 +169,90 @@ int32_t fv_termref_parse(expr_term* t, const char* name, int quiet)
     t->kind = 3;
     t->nlevels = spec.n_factor;
     t->nfurther = spec.n_var;
+    return 0;
+}
+
+namespace {
+
+const char* var_name_of(int16_t var, const char* names)
+{
+    if (names) return names + static_cast<size_t>(var - 1) * 129;
+    if (var < 1 || static_cast<uint32_t>(var) > ds_K) return "";
+    return ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
+}
+
+// A factor member: level, b (base) or else o (omitted), operator, ".",
+// name.
+std::string factor_text(const expr_term_rec& r, const char* names)
+{
+    std::string t = std::to_string(r.level);
+    if (r.a) t += 'b';
+    else if (r.b) t += 'o';
+    return t + r.op + "." + var_name_of(r.var, names);
+}
+
+// A continuous member: c inside an interaction, o when omitted, the
+// operator and, after any of them, a period; then the name.
+std::string var_text(const expr_term_rec& r, bool in_inter, bool omitted, const char* names)
+{
+    std::string t = in_inter ? "c" : "";
+    if (omitted) t += 'o';
+    t += r.op;
+    if (!t.empty()) t += '.';
+    return t + var_name_of(r.var, names);
+}
+
+}  // namespace
+
+int32_t fv_termref_text(const expr_term* t, const char* names, char* buf, size_t size)
+{
+    std::string text;
+    if (t->kind == 0) {
+        text = var_text(t->rec[8], false, t->flag != 0, names);
+    } else if (t->kind == 1) {
+        text = factor_text(t->rec[0], names);
+    } else if (t->kind == 3) {
+        for (int i = 0; i < t->nlevels && i < 8; ++i) text += (i ? "#" : "") + factor_text(t->rec[i], names);
+        for (int i = 0; i < t->nfurther && i < 8; ++i) text += "#" + var_text(t->rec[8 + i], true, t->rec[8 + i].b != 0, names);
+    }
+    if (size == 0) return 1000;
+    std::snprintf(buf, size, "%s", text.c_str());
+    return text.size() < size ? 0 : 1000;
+}
+
+int32_t fv_termref_find(const expr_term* t, const ms_stripe* s, const char* eq, const char* names)
+{
+    std::vector<char> buf(static_cast<size_t>(macrolen > 0 ? macrolen : 1) + 1);
+    const size_t pre = eq && *eq ? std::strlen(eq) + 1 : 0;
+    if (pre >= buf.size()) return -1;
+    if (pre) std::snprintf(buf.data(), buf.size(), "%s:", eq);
+    if (fv_termref_text(t, names, buf.data() + pre, buf.size() - pre)) {
+        err_rc(950);
+        return -1;
+    }
+    int32_t index = -1;
+    if (ms_find_elem(nullptr, s, -1, buf.data(), 2, 1, &index) != 0 || index < 0) {
+        err_regressor_not_found(buf.data() + pre);
+        return -1;
+    }
+    return index;
+}
+
+int32_t ms_makecns_init(ms_cns_ctx* ctx)
+{
+    *ctx = ms_cns_ctx{};
+    std::snprintf(ctx->matrix, sizeof ctx->matrix, "Cns");
+    ctx->est_class = est_last_class();
+    ctx->cns_kind = 7;
+    ctx->active = 1;
+    ctx->colnames = ms_find("colnames", RES_K_EST_STRIPE);
+    ctx->k = ctx->colnames ? ms_count(ctx->colnames) : 0;
+    const int32_t saved = mat_cur_kind;
+    mat_cur_kind = RES_K_EST;
+    mat_handle b{};
+    mat_lookup("_b", &b);
+    mat_cur_kind = saved;
+    if (!ctx->colnames || !b.data) return err_rc(301);
     return 0;
 }
 

@@ -5,19 +5,20 @@
 #include <cstdint>
 
 struct syn_block;
+struct stat_moments_req;
 
 struct matrix_hooks_t {
     // The factor-variable tables kept for the matrix language's views were
     // freed: every view must forget its table before it reads again.
     // Filled by: trelm_install; empty: no views exist.
     void (*fv_view_tables_freed)() = nullptr;
-    // The moment matrix of a parsed varlist over its marked sample, with
-    // the "(obs=" note: (k+1) x (k+1) at row stride matsize, the constant
-    // at index 0 (N, then the column sums), cross-products of deviations
-    // when asked. An empty sample is an all-zero result. 0 or the
-    // sample's or the computation's rc.
+    // The moment matrix of a parsed varlist (factor variables expanded)
+    // over the sample it marks, as the request asks, with the "(obs="
+    // note: (k+1) x (k+1) at row stride matsize, the constant at index 0
+    // (N, then the column sums). An empty sample is an all-zero result. 0
+    // or the sample's or the computation's rc.
     // Filled by: stats_install; empty: matrix accum is not available.
-    int32_t (*moments)(syn_block* b, int deviations, double* out) = nullptr;
+    int32_t (*moments)(syn_block* b, stat_moments_req* req, double* out) = nullptr;
     // Marks the estimation sample of a parsed line, with extra1 and extra2
     // (0 for none) required nonmissing; an empty or one-observation sample
     // is accepted when allow_empty. *marker gets the byte marker variable

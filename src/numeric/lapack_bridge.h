@@ -69,6 +69,10 @@ void dgbmv_(const char* trans, const la_int* m, const la_int* n, const la_int* k
 void dsyrk_(const char* uplo, const char* trans, const la_int* n, const la_int* k, const double* alpha,
             const double* a, const la_int* lda, const double* beta, double* c, const la_int* ldc, int uplo_len,
             int trans_len);
+// BLAS: C = alpha op(A) op(B) + beta C.
+void dgemm_(const char* transa, const char* transb, const la_int* m, const la_int* n, const la_int* k,
+            const double* alpha, const double* a, const la_int* lda, const double* b, const la_int* ldb,
+            const double* beta, double* c, const la_int* ldc, int transa_len, int transb_len);
 void dpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
 void dpotri_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);
 void zpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);

@@ -19,6 +19,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
+#include "matrix/fv_varlist.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
 
@@ -226,7 +227,8 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
 
 int32_t stat_moments_compute(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs)
 {
-    if (req->force_general || req->absorb_var == 0)
+    const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
+    if (req->force_general || (req->absorb_var == 0 && !fv && !req->engine))
         return stat_moments_general(b, nullptr, out, mins, maxs, req->summary, req->mode, req->deviations,
                                     req->quiet_sumw);
     req->outcome_marker = est_outcome_var;
@@ -256,7 +258,9 @@ int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out)
     if (int32_t rc = est_mark_sample(b, req->reuse_marker, 3, 0, req->absorb_var ? req->absorb_var : req->check_var, 0))
         return rc;
     req->outcome_marker = est_outcome_var;
-    const int32_t k = b->vl_n;
+    if (fvl::fv_varlist_has_fvops(b) && !req->force_general)
+        if (int32_t rc = fvl::fv_varlist_expand(b, est_marker, is_weighted(b) ? est_weight_var : 0, 0)) return rc;
+    const int32_t k = fvl::fv_varlist_count(b);
     if (k > matsize - 1 - req->extra_cols) return err_rc(908);
     if (int32_t rc = stat_moments_compute(b, req, out, mins.data(), maxs.data())) return rc;
     const double N = out[0];

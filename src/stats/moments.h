@@ -11,7 +11,7 @@ struct syn_block;
 
 // The cross-product accumulation engine, which takes requests with an
 // absorbed variable; filled by stats_install.
-using stat_accum_fn = int32_t (*)(const syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
+using stat_accum_fn = int32_t (*)(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
 extern stat_accum_fn stat_moments_accum;
 
 // The whole operation on a parsed block: marks the sample (its temporary

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/par.h"
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/temp_names.h"
@@ -38,7 +39,7 @@ int32_t temp_var(uint16_t type)
 bool present(int32_t v, uint32_t o)
 {
     if (v <= 0) return true;
-    if (ds_is_str(ds_typ[v - 1])) {
+    if (!ds_is_numeric(ds_typ[v - 1])) {  // str# or strL: non-empty
         char first[2];
         ds_get_str_n(ds_current, static_cast<uint32_t>(v), o, first, 1);
         return first[0] != 0;

@@ -60,6 +60,7 @@ inline void layers_install()
     fileio_cmd_install();
     help_install();
     matrix_install();
+    matrix_cmd_install();
     stats_install();
     trelm_install();
     graph_install();

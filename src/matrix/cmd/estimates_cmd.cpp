@@ -10,6 +10,13 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/temp_names.h"
+#include "data/cells.h"
+#include "data/chars.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/vlabels.h"
+#include "interp/dispatch.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
@@ -40,6 +47,7 @@ struct est_slot {
 struct est_hold_table {
     est_slot slots[k_est_slots];
     int32_t auto_restore = 0;  // slot + 1 of the hold made with restore
+    bool temp_names = false;   // some hold is named by a temporary name
 } EH;
 
 // The object kind of group g of slot s.
@@ -84,15 +92,86 @@ int32_t est_find_slot(const std::string& name)
     return -1;
 }
 
-// Frees a slot with everything it holds.
+// Gives variable v the name, its label and characteristics following it,
+// without the checks of a new name: "(e)" is not a name a user may give.
+void est_rename_var(int32_t v, const char* to)
+{
+    char* name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+    if (void* label = obj_find_plain(name, OBJ_VAR_LABEL)) obj_rename(label, to);
+    while (void* c = obj_find_plain(name, OBJ_CHAR)) obj_rename(c, to);
+    std::snprintf(name, DS_NAME_SIZE, "%s", to);
+    ds_note_var_change(static_cast<uint32_t>(v));
+    ++ds_varname_change_count;
+}
+
+// The held sample stops being one: no characteristics, no label.
+void est_strip_var(int32_t v)
+{
+    dm_char_drop_all(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+    ds_set_varlabel(static_cast<uint32_t>(v), "", nullptr);
+}
+
+// A byte variable holding only 0 and 1.
+bool est_is_sample(int32_t v)
+{
+    if (ds_typ[v - 1] != ST_BYTE) return false;
+    for (uint32_t o = 1; o <= ds_N; ++o) {
+        const double x = ds_get_num(ds_current, static_cast<uint32_t>(v), o);
+        if (x != 0 && x != 1) return false;
+    }
+    return true;
+}
+
+// Frees a slot with everything it holds, its sample variable included.
 void est_drop_slot(int32_t s)
 {
     est_slot& h = EH.slots[s];
     if (EH.auto_restore == s + 1) EH.auto_restore = 0;
     if (h.state != -1) {
         for (int32_t g = 0; g < k_est_groups; ++g) obj_free_type(est_held_kind(s, g));
+        if (const int32_t v = ds_current ? syn_var_index(h.varname.c_str()) : 0; v > 0) {
+            est_strip_var(v);
+            int32_t vars[1] = {v};
+            int32_t count = 1;
+            if (dm_drop_vars(vars, &count, false) == 0 && count > 0 && v <= cmd_var_mark) --cmd_var_mark;
+        }
         if (!h.file.empty()) std::remove((h.file + "." + std::to_string(s)).c_str());
     }
+    h = est_slot{};
+}
+
+// Brings slot s back as the current results (what was current goes, the
+// sample with it) and frees it.
+void est_restore_slot(int32_t s)
+{
+    est_slot& h = EH.slots[s];
+    err_est_abort(true, false);
+    est_set_type(0, false);
+    if (h.state != -1) {
+        for (const est_family& f : k_est_families) {
+            if (f.kind == OBJ_GLOBAL_MACRO) continue;  // shares group 10 with kind 5, split below
+            if (f.group == 10) {
+                std::vector<void*> found;
+                const int32_t k = est_held_kind(s, 10);
+                for (void* p = obj_next(nullptr, nullptr, k, nullptr); p; p = obj_next(p, nullptr, k, nullptr))
+                    found.push_back(p);
+                for (void* p : found) obj_retype(p, est_is_se(obj_name(p)) ? static_cast<int32_t>(OBJ_GLOBAL_MACRO) : static_cast<int32_t>(RES_K_EST));
+                continue;
+            }
+            est_move_kind(est_held_kind(s, f.group), f.kind, false);
+        }
+        if (const int32_t v = ds_current ? syn_var_index(h.varname.c_str()) : 0; v > 0 && est_is_sample(v)) {
+            est_strip_var(v);
+            est_rename_var(v, "(e)");
+        }
+        if (!h.file.empty() && h.file.size() < sizeof res_est_tmpfile) {
+            const std::string from = h.file + "." + std::to_string(s);
+            if (std::rename(from.c_str(), h.file.c_str()) == 0)
+                std::snprintf(res_est_tmpfile, sizeof res_est_tmpfile, "%s", h.file.c_str());
+        }
+        est_set_type(h.state, h.opnames);
+    }
+    if (EH.auto_restore == s + 1) EH.auto_restore = 0;
     h = est_slot{};
 }
 
@@ -151,8 +230,17 @@ int32_t est_hold(cmd_ctx& ctx)
     if (s < 0) return err_rc(1000);
 
     est_slot& h = EH.slots[s];
+    const int32_t esample = ds_current ? syn_var_index("(e)") : 0;
     if (code != 0) {
         if (int32_t rc = res_e_spill()) return rc;
+        if (copy && esample > 0) {
+            // The copy of the sample is a variable of its own that the
+            // command keeps.
+            if (int32_t rc = ds_add_var(ds_current, ST_BYTE, var.c_str(), "%8.0g")) return rc;
+            const auto v = static_cast<uint32_t>(ds_K);
+            for (uint32_t o = 1; o <= ds_N; ++o) ds_set_num(ds_current, v, o, ds_get_num(ds_current, static_cast<uint32_t>(esample), o));
+            cmd_var_mark = static_cast<int32_t>(ds_K);
+        }
         if (copy) {
             // The current results stay; the slot gets a copy of each object.
             for (const est_family& f : k_est_families) {
@@ -163,11 +251,14 @@ int32_t est_hold(cmd_ctx& ctx)
                 for (const auto& [n, p] : found)
                     if (!obj_new_copy_attr(n.c_str(), est_held_kind(s, f.group), obj_user_length(p), obj_attr1(p),
                                            obj_attr2(p), p, obj_size(p))) {
-                        for (int32_t g = 0; g < k_est_groups; ++g) obj_free_type(est_held_kind(s, g));
+                        h.state = code;
+                        h.varname = var;
+                        est_drop_slot(s);
                         return 950;
                     }
             }
         } else {
+            if (esample > 0) est_rename_var(esample, var.c_str());
             for (const est_family& f : k_est_families) est_move_kind(f.kind, est_held_kind(s, f.group), f.se_only);
             h.opnames = est_has_opnames();
             est_set_type(0, false);
@@ -181,12 +272,16 @@ int32_t est_hold(cmd_ctx& ctx)
             }
         }
         if (copy) h.opnames = est_has_opnames();
+        if (const int32_t v = esample > 0 ? syn_var_index(var.c_str()) : 0; v > 0)
+            ds_set_varlabel(static_cast<uint32_t>(v),
+                            estimates ? "esample() from estimates store" : "esample() from _estimates hold", nullptr);
     }
     h.state = code != 0 ? code : -1;
     h.name = name;
     h.varname = var;
     h.estimates = estimates;
     if (restore) EH.auto_restore = s + 1;
+    if (util_is_tempname_since(name.c_str(), 0)) EH.temp_names = true;
     return 0;
 }
 
@@ -209,31 +304,7 @@ int32_t est_unhold(cmd_ctx& ctx)
         EH.auto_restore = 0;
         return 0;
     }
-    est_slot& h = EH.slots[s];
-    res_e_clear(0);
-    est_set_type(0, false);
-    if (h.state != -1) {
-        for (const est_family& f : k_est_families) {
-            if (f.kind == OBJ_GLOBAL_MACRO) continue;  // shares group 10 with kind 5, split below
-            if (f.group == 10) {
-                std::vector<void*> found;
-                const int32_t k = est_held_kind(s, 10);
-                for (void* p = obj_next(nullptr, nullptr, k, nullptr); p; p = obj_next(p, nullptr, k, nullptr))
-                    found.push_back(p);
-                for (void* p : found) obj_retype(p, est_is_se(obj_name(p)) ? static_cast<int32_t>(OBJ_GLOBAL_MACRO) : static_cast<int32_t>(RES_K_EST));
-                continue;
-            }
-            est_move_kind(est_held_kind(s, f.group), f.kind, false);
-        }
-        if (!h.file.empty() && h.file.size() < sizeof res_est_tmpfile) {
-            const std::string from = h.file + "." + std::to_string(s);
-            if (std::rename(from.c_str(), h.file.c_str()) == 0)
-                std::snprintf(res_est_tmpfile, sizeof res_est_tmpfile, "%s", h.file.c_str());
-        }
-        est_set_type(h.state, h.opnames);
-    }
-    if (EH.auto_restore == s + 1) EH.auto_restore = 0;
-    h = est_slot{};
+    est_restore_slot(s);
     return 0;
 }
 
@@ -277,8 +348,7 @@ int32_t est_dir(cmd_ctx& ctx)
 int32_t est_clear(cmd_ctx& ctx)
 {
     if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
-    for (int32_t s = 0; s < k_est_slots; ++s)
-        if (EH.slots[s].state != 0) est_drop_slot(s);
+    est_holds_clear();
     return 0;
 }
 
@@ -350,3 +420,44 @@ int32_t est_run(cmd_ctx& ctx, uint8_t mode)
 int32_t cmd__estimates(cmd_ctx& ctx) { return est_run(ctx, EST_HOLDS); }
 int32_t cmd_estimates(cmd_ctx& ctx) { return est_run(ctx, EST_OLD); }
 int32_t cmd_ereturn(cmd_ctx& ctx) { return est_run(ctx, EST_ERETURN); }
+
+int32_t est_hold_mark_take()
+{
+    const int32_t mark = EH.auto_restore;
+    EH.auto_restore = 0;
+    return mark;
+}
+
+void est_hold_program_end(int32_t caller_mark, int64_t tempname_mark)
+{
+    if (EH.auto_restore) est_restore_slot(EH.auto_restore - 1);
+    EH.auto_restore = caller_mark > 0 && caller_mark <= k_est_slots && EH.slots[caller_mark - 1].state != 0 ? caller_mark : 0;
+    if (EH.temp_names) est_hold_drop_temps(tempname_mark);
+}
+
+void est_hold_drop_temps(int64_t mark)
+{
+    bool left = false;
+    for (int32_t s = 0; s < k_est_slots; ++s) {
+        const est_slot& h = EH.slots[s];
+        if (h.state == 0 || !util_is_tempname_since(h.name.c_str(), 0)) continue;
+        if (util_is_tempname_since(h.name.c_str(), mark))
+            est_drop_slot(s);
+        else
+            left = true;
+    }
+    EH.temp_names = left;
+}
+
+const char* est_hold_name(int32_t slot)
+{
+    if (slot < 0 || slot >= k_est_slots || EH.slots[slot].state == 0) return "";
+    return EH.slots[slot].name.c_str();
+}
+
+void est_holds_clear()
+{
+    for (int32_t s = 0; s < k_est_slots; ++s)
+        if (EH.slots[s].state != 0) est_drop_slot(s);
+    EH.temp_names = false;
+}

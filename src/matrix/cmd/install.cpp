@@ -2,6 +2,7 @@
 #include "matrix/cmd/install.h"
 
 #include "interp/dispatch.h"
+#include "interp/hooks.h"
 #include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/matrix_cmd.h"
@@ -33,3 +34,10 @@ const cmd_row matrix_cmd_row_table[] = {
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }
+
+void matrix_cmd_install()
+{
+    interp_hooks.est_hold_mark_take = est_hold_mark_take;
+    interp_hooks.est_hold_program_end = est_hold_program_end;
+    interp_hooks.est_holds_clear = est_holds_clear;
+}

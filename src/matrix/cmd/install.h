@@ -5,3 +5,6 @@
 #include "interp/cmd_table.h"
 
 std::span<const cmd_row> matrix_cmd_rows();
+
+// Fills the interpreter's slots for the estimation-results holds.
+void matrix_cmd_install();

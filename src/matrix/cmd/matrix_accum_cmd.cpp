@@ -16,6 +16,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
@@ -120,86 +121,6 @@ struct acc_group_tracker {
     }
 };
 
-// The moment array of a factor-variable list, laid out as the moment hook
-// lays it out (N and the column sums in row and column 0, the cross
-// products from 1 on), over the expanded columns, an omitted column
-// contributing zeros. Analytic weights are rescaled to sum to the number
-// of observations. 0, 908 when the columns do not fit, or the sample's rc.
-int32_t acc_fv_moments(syn_block* b, bool deviations, double* out)
-{
-    int32_t marker = 0, wvar = 0;
-    if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, 1, &marker, &wvar)) return rc;
-    if (int32_t rc = fvl::fv_varlist_expand(b, marker, wvar, 0)) return rc;
-    const int32_t k = fvl::fv_varlist_count(b);
-    if (k > matsize - 1) return err_rc(908);
-    const bool aw = wvar && b->wt_kind == SYN_WT_A;
-    auto in_sample = [&](int64_t o) {
-        return ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0;
-    };
-    auto weight = [&](int64_t o) {
-        return wvar ? ds_get_num(ds_current, static_cast<uint32_t>(wvar), static_cast<uint32_t>(o)) : 1.0;
-    };
-    double wscale = 1;
-    if (aw) {
-        double total = 0;
-        int64_t n = 0;
-        for (int64_t o = b->in_first; o <= b->in_last; ++o)
-            if (in_sample(o)) {
-                total += weight(o);
-                ++n;
-            }
-        if (n > 0 && total > 0) wscale = total / static_cast<double>(n);
-    }
-    std::vector<double> row(static_cast<size_t>(k) + 1), mean(static_cast<size_t>(k) + 1, 0.0);
-    auto values = [&](int64_t o) {
-        for (int32_t i = 0; i < k; ++i)
-            row[static_cast<size_t>(i) + 1] = fvl::fv_varlist_is_omitted(b, i) ? 0 : fvl::fv_varlist_value_ts(b, i, o);
-    };
-    // Pass 1: N (the count, or the weight total for the other weights) and
-    // the weighted sums.
-    int64_t polls = 0;
-    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        if (++polls % 100 == 0) {
-            util_poll_events();
-            if (break_flag) return break_flag;
-        }
-        if (!in_sample(o)) continue;
-        const double w = weight(o) / wscale;
-        values(o);
-        acc_at(out, 0, 0) += !wvar || aw ? 1 : w;
-        for (int32_t i = 1; i <= k; ++i) {
-            const double xw = row[static_cast<size_t>(i)] * w;
-            acc_at(out, i, 0) += xw;
-            if (!deviations)
-                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
-        }
-    }
-    const double N = acc_at(out, 0, 0);
-    if (deviations && N > 0) {
-        for (int32_t i = 1; i <= k; ++i) mean[static_cast<size_t>(i)] = acc_at(out, i, 0) / N;
-        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-            if (!in_sample(o)) continue;
-            const double w = weight(o) / wscale;
-            values(o);
-            for (int32_t i = 1; i <= k; ++i) row[static_cast<size_t>(i)] -= mean[static_cast<size_t>(i)];
-            for (int32_t i = 1; i <= k; ++i) {
-                const double xw = row[static_cast<size_t>(i)] * w;
-                for (int32_t j = 1; j <= i; ++j) acc_at(out, i, j) += xw * row[static_cast<size_t>(j)];
-            }
-        }
-    }
-    for (int32_t i = 1; i <= k; ++i)
-        for (int32_t j = 0; j < i; ++j) acc_at(out, j, i) = acc_at(out, i, j);
-    out_level_scope lv(OUT_TEXT);
-    if (wvar && b->wt_kind == SYN_WT_I) {
-        out_textf("(obs=%.12g)\n", N);
-    } else {
-        char buf[32];
-        out_textf("(obs=%s)\n", str_rjust_int_commas(buf, 0, static_cast<int>(N)));
-    }
-    return 0;
-}
-
 }  // namespace
 
 int32_t matrix_accum(tok_cursor* cur, syn_block* b)
@@ -208,8 +129,9 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = acc_start(cur, b, acc_fv_spec, dest)) return rc;
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     const bool deviations = syn_opt_onoff(b, "deviations", 1, 0) == 1;
-    // Every list takes the general moment routine, so the old path is it.
-    syn_opt_onoff(b, "oldbuildraw", 11, 0);
+    const bool oldbuildraw = syn_opt_onoff(b, "oldbuildraw", 11, 0) == 1;
+    int32_t absorb = 0;
+    if (!oldbuildraw) syn_opt_varlist(b, "absorb", 3, &absorb, 1);
     char means[129] = "";
     syn_opt_string(b, "means", 1, means, sizeof means);
     const bool want_means = means[0] != 0;
@@ -230,11 +152,20 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]());
     if (!work) return err_rc(909);
     double* a = work.get();
+    // Factor-variable lists have no old path: the general routine reads
+    // only plain columns.
     const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
-    if (int32_t rc = fv ? acc_fv_moments(b, deviations, a) : matrix_hooks.moments(b, deviations ? 1 : 0, a)) return rc;
+    stat_moments_req req;
+    stat_moments_init(&req);
+    req.show_obs = 1;
+    req.deviations = deviations ? 1 : 0;
+    req.force_general = oldbuildraw && !fv ? 1 : 0;
+    req.absorb_var = absorb;
+    req.engine = 1;
+    if (int32_t rc = matrix_hooks.moments(b, &req, a)) return rc;
 
     // The constant moves from the first row and column to the last.
-    const int32_t k = fv ? fvl::fv_varlist_count(b) : b->vl_n;
+    const int32_t k = fvl::fv_varlist_count(b);
     const int32_t n = k + (constant ? 1 : 0);
     if (constant) {
         acc_at(a, n, n) = acc_at(a, 0, 0);
@@ -260,6 +191,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     }
     mat_replace_by(dest, k_acc_result);
     if (want_means) mat_replace_by(means, k_acc_means);
+    if (absorb) res_r_post_scalar("k_absorb", RES_ORDINARY, req.ngroups);
     util_poll_tick();
     return break_flag;
 }
@@ -387,6 +319,135 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     return break_flag;
 }
 
+namespace {
+
+// The group totals t of e x (x with the constant last) and the sum of
+// their outer products t t' into the lower triangle of a (row stride
+// matsize), over the marked observations in range, a group being a run of
+// equal values of the group variable among them. A numeric group runs in
+// pieces: each takes the groups that begin in it, to their ends, and the
+// pieces' sums are added in piece order. 0 or the break code.
+int32_t acc_op_sums(syn_block* b, int32_t k, bool constant, int32_t marker, int32_t evar, int32_t group, double* a,
+                    int64_t* count)
+{
+    const int32_t m = k + (constant ? 1 : 0);
+    const auto mv = static_cast<uint32_t>(marker), ev = static_cast<uint32_t>(evar), gv = static_cast<uint32_t>(group);
+    const int64_t first = std::max<int64_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
+    auto marked = [&](int64_t o) { return ds_get_num(ds_current, mv, static_cast<uint32_t>(o)) != 0; };
+    auto add_outer = [m](double* acc, int64_t stride, const double* t) {
+        for (int32_t i = 0; i < m; ++i) {
+            const double ti = t[i];
+            if (ti != 0)
+                for (int32_t j = 0; j <= i; ++j) acc[i * stride + j] += ti * t[j];
+        }
+    };
+    if (!ds_is_numeric(ds_typ[group - 1]) || b->ts_n || last < first) {
+        std::vector<double> tot(static_cast<size_t>(m) + 1, 0.0);
+        acc_group_tracker g;
+        g.var = group;
+        g.text = !ds_is_numeric(ds_typ[group - 1]);
+        int64_t polls = 0;
+        bool any = false;
+        for (int64_t o = first; o <= last; ++o) {
+            if (++polls % 100 == 0) {
+                util_poll_events();
+                if (break_flag) return break_flag;
+            }
+            if (!marked(o)) continue;
+            if (g.changed(o) && any) {
+                add_outer(a, matsize, tot.data());
+                std::fill(tot.begin(), tot.end(), 0.0);
+            }
+            any = true;
+            const double e = ds_get_num(ds_current, ev, static_cast<uint32_t>(o));
+            for (int32_t i = 0; i < k; ++i) tot[static_cast<size_t>(i)] += e * syn_var_value(b, i, o);
+            if (constant) tot[static_cast<size_t>(k)] += e;
+            ++*count;
+        }
+        if (any) add_outer(a, matsize, tot.data());
+        return break_flag;
+    }
+    const int64_t n = last - first + 1, grain = int64_t{1} << 15;
+    const int64_t pieces = par_pieces(n, grain);
+    std::vector<double> part;
+    std::vector<int64_t> counts(static_cast<size_t>(pieces), 0);
+    try {
+        part.assign(static_cast<size_t>(pieces) * m * m, 0.0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    // The columns read straight from the record where they are doubles.
+    std::vector<int32_t> off(static_cast<size_t>(k));
+    std::vector<uint8_t> dbl(static_cast<size_t>(k));
+    for (int32_t i = 0; i < k; ++i) {
+        const auto v = static_cast<uint32_t>(b->vl_vr[i]);
+        off[static_cast<size_t>(i)] = ds_var_offset(ds_current, v);
+        dbl[static_cast<size_t>(i)] = ds_var_type(ds_current, v) == ST_DOUBLE;
+    }
+    // Every cell of an observation is read from its record.
+    struct cellref {
+        int32_t off;
+        uint16_t type;
+        double at(const char* rec) const { return ds_cell_decode_num(type, rec + off); }
+    };
+    auto ref = [](int32_t v) {
+        return cellref{ds_var_offset(ds_current, static_cast<uint32_t>(v)), ds_var_type(ds_current, static_cast<uint32_t>(v))};
+    };
+    const cellref mref = ref(marker), eref = ref(evar), gref = ref(group);
+    par_for(n, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+        double* acc = part.data() + piece * m * m;
+        std::vector<double> t(static_cast<size_t>(m), 0.0);
+        int64_t o = first + lo;
+        const int64_t end = first + hi;  // groups that begin before end are this piece's
+        // A group running on from the previous piece is that piece's.
+        int64_t prev = o - 1;
+        while (prev >= first && !marked(prev)) --prev;
+        double gval = prev >= first ? ds_get_num(ds_current, gv, static_cast<uint32_t>(prev)) : 0;
+        bool open = false;
+        if (prev >= first) {
+            while (o <= last && (!marked(o) || ds_get_num(ds_current, gv, static_cast<uint32_t>(o)) == gval)) ++o;
+        }
+        int64_t c = 0;
+        for (; o <= last; ++o) {
+            const char* rec = ds_record_ptr(ds_current, static_cast<uint32_t>(o));
+            if (mref.at(rec) == 0) continue;
+            const double gx = gref.at(rec);
+            if (!open || gx != gval) {
+                if (open) {
+                    add_outer(acc, m, t.data());
+                    std::fill(t.begin(), t.end(), 0.0);
+                }
+                if (o >= end) break;
+                open = true;
+                gval = gx;
+            }
+            const double e = eref.at(rec);
+            for (int32_t i = 0; i < k; ++i) {
+                double x;
+                if (dbl[static_cast<size_t>(i)])
+                    std::memcpy(&x, rec + off[static_cast<size_t>(i)], sizeof x);
+                else
+                    x = ds_cell_decode_num(ds_var_type(ds_current, static_cast<uint32_t>(b->vl_vr[i])), rec + off[static_cast<size_t>(i)]);
+                t[static_cast<size_t>(i)] += e * x;
+            }
+            if (constant) t[static_cast<size_t>(k)] += e;
+            ++c;
+        }
+        if (open && o > last) add_outer(acc, m, t.data());
+        counts[static_cast<size_t>(piece)] = c;
+    });
+    for (int64_t p = 0; p < pieces; ++p) {
+        const double* acc = part.data() + p * m * m;
+        for (int32_t i = 0; i < m; ++i)
+            for (int32_t j = 0; j <= i; ++j) a[static_cast<int64_t>(i) * matsize + j] += acc[i * m + j];
+        *count += counts[static_cast<size_t>(p)];
+    }
+    util_poll_events();
+    return break_flag;
+}
+
+}  // namespace
+
 int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
 {
     char dest[129];
@@ -418,7 +479,6 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     if (!matrix_hooks.mark_sample) return acc_unavailable("opaccum");
     const int32_t m = k + (constant ? 1 : 0);
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
-    std::vector<double> tot(static_cast<size_t>(m) + 1, 0.0);
     if (!work) return err_rc(909);
     double* a = work.get();
     int32_t marker = 0, wvar = 0;
@@ -428,36 +488,11 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     }
     acc_clear_r();
 
-    // Per group, the total t of e_i x_i; the group adds t t'.
-    auto flush = [&] {
-        for (int32_t i = 0; i < m; ++i) {
-            const double ti = tot[static_cast<size_t>(i)];
-            if (ti != 0)
-                for (int32_t j = 0; j <= i; ++j) acc_at(a, i, j) += ti * tot[static_cast<size_t>(j)];
-        }
-        std::fill(tot.begin(), tot.end(), 0.0);
-    };
-    acc_group_tracker g;
-    g.var = group;
-    g.text = ds_is_str(ds_typ[group - 1]);
-    int64_t count = 0, polls = 0;
-    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
-        if (++polls % 100 == 0) {
-            util_poll_events();
-            if (break_flag) {
-                acc_clear_r();
-                return break_flag;
-            }
-        }
-        const auto uo = static_cast<uint32_t>(o);
-        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), uo) == 0) continue;
-        if (g.changed(o)) flush();
-        const double e = ds_get_num(ds_current, static_cast<uint32_t>(opvar[0]), uo);
-        for (int32_t i = 0; i < k; ++i) tot[static_cast<size_t>(i)] += e * syn_var_value(b, i, o);
-        if (constant) tot[static_cast<size_t>(k)] += e;
-        ++count;
+    int64_t count = 0;
+    if (int32_t rc = acc_op_sums(b, k, constant, marker, opvar[0], group, a, &count)) {
+        acc_clear_r();
+        return rc;
     }
-    flush();
     mat_cur_kind = OBJ_MATRIX;
     if (!mat_store_sym(k_acc_result, a, 0, m - 1)) {
         acc_clear_r();
@@ -589,7 +624,7 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
     auto row_of = [&](int64_t o) { return ds_get_num(ds_current, static_cast<uint32_t>(rowvar), static_cast<uint32_t>(o)); };
     acc_group_tracker g;
     g.var = group;
-    g.text = ds_is_str(ds_typ[group - 1]);
+    g.text = !ds_is_numeric(ds_typ[group - 1]);
     std::string buf(ST_STR_MAX + 1, '\0');
     int64_t first = 0, polls = 0;
     for (int64_t j = b->in_first; j <= b->in_last; ++j) {

@@ -35,3 +35,9 @@ matrix list v
 * y may not be a factor variable
 matrix vecaccum v = i.a x
 matrix vecaccum v = 1.a#c.x x
+* deviations: a level that holds every observation of the sample is 0
+matrix accum A = ib1.a x if a == 2, deviations
+matrix list A
+* weights .8,.8,.8,1.6: x^2 by level .8, 28.8 and 7.2
+matrix accum A = i.a#c.x [aw=w], noconstant
+matrix list A

@@ -45,3 +45,33 @@ version 7: estimates list
 version 7: estimates hold Q, nullok
 version 7: estimates dir
 version 7: estimates drop Q
+* a hold made with restore comes back when the program that made it ends
+program inner
+_estimates hold H, nullok restore
+_estimates dir
+end
+inner
+_estimates dir
+* the caller's automatic restore outlives the programs it calls
+program callee
+_estimates hold N, nullok restore
+end
+program outer
+_estimates hold O, nullok restore
+callee
+_estimates dir
+_estimates unhold O, not
+end
+outer
+_estimates dir
+_estimates drop _all
+* holds under temporary names go with the program that made them
+program tmp
+tempname h
+_estimates hold `h', nullok
+_estimates hold K, nullok
+_estimates dir
+end
+tmp
+_estimates dir
+_estimates drop _all

@@ -38,3 +38,25 @@ matrix glsaccum A = , group(g) glsmat(W) row(r) noconstant
 matrix glsaccum A = x, group(g) glsmat(W) row(r) bogus
 replace wn = "Q" in 3
 matrix glsaccum A = x, group(g) glsmat(wn) row(r)
+* opaccum over many observations runs in pieces, a string group in one
+* pass: the same matrix; a missing x drops observation 100 from its group
+drop _all
+_dsasys Nmax 100000
+set obs 70000
+generate g = ceil(_n / 7)
+generate double x1 = mod(_n * 13, 17) / 3
+generate double x2 = sqrt(_n)
+generate float e = mod(_n, 5) - 2
+replace x1 = . in 100
+sort g
+matrix opaccum A = x1 x2, group(g) opvar(e)
+return list
+generate str8 s = string(g + 100000)
+sort s
+matrix opaccum B = x1 x2, group(s) opvar(e)
+display mreldif(A, B) < 1e-13
+* a strL group reads as its text
+generate strL sl = s
+sort sl
+matrix opaccum C = x1 x2, group(sl) opvar(e)
+display mreldif(A, C) < 1e-13

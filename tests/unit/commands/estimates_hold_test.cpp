@@ -14,7 +14,11 @@
 #include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 #include "interp/est_results.h"
+#include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/install.h"
+#include "data/cells.h"
+#include "data/vlabels.h"
+#include "interp/names.h"
 #include "matrix/matrix_fixture.h"
 #include "support/temp_files.h"
 
@@ -130,6 +134,79 @@ TEST_F(EstimatesHold, ClearAndAbortDropSampleAndFileAsAsked)
     ASSERT_EQ(ds_K, 1u);
     EXPECT_STREQ(ds_nam, "x");
     std::remove(file.c_str());
+}
+
+// The sample "(e)" goes with a hold: renamed to the hold's variable, or
+// copied into it with copy, and back again by the unhold; dropping a hold
+// drops its variable.
+TEST_F(EstimatesHold, TheSampleVariableMovesWithTheHold)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, "x", "%8.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, "(e)", "%8.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 3, 1), 0);
+    for (uint32_t o = 1; o <= 3; ++o) ds_set_num(ds.get(), 2, o, o != 2);
+    cmd_var_mark = 2;
+    post("");
+    char label[400];
+
+    EXPECT_EQ(run("_estimates hold H"), "");
+    EXPECT_EQ(syn_var_index("(e)"), 0);
+    ASSERT_EQ(syn_var_index("H"), 2);
+    EXPECT_STREQ(ds_get_varlabel(2, label), "esample() from _estimates hold");
+    EXPECT_EQ(run("_estimates unhold H"), "");
+    EXPECT_EQ(syn_var_index("H"), 0);
+    ASSERT_EQ(syn_var_index("(e)"), 2);
+    EXPECT_STREQ(ds_get_varlabel(2, label), "");
+    EXPECT_EQ(ds_get_num(ds.get(), 2, 2), 0);
+
+    EXPECT_EQ(run("_estimates hold C, copy estimates"), "");
+    EXPECT_EQ(syn_var_index("(e)"), 2);
+    ASSERT_EQ(syn_var_index("C"), 3);
+    EXPECT_EQ(cmd_var_mark, 3);
+    EXPECT_STREQ(ds_get_varlabel(3, label), "esample() from estimates store");
+    EXPECT_EQ(ds_get_num(ds.get(), 3, 1), 1);
+    EXPECT_EQ(ds_get_num(ds.get(), 3, 2), 0);
+    EXPECT_EQ(run("_estimates drop C"), "");
+    EXPECT_EQ(syn_var_index("C"), 0);
+    EXPECT_EQ(ds_K, 2u);
+    EXPECT_EQ(cmd_var_mark, 2);
+
+    // A held sample that no longer holds only 0 and 1 stays a variable.
+    EXPECT_EQ(run("_estimates hold H"), "");
+    ds_set_num(ds.get(), 2, 1, 5);
+    EXPECT_EQ(run("_estimates unhold H"), "");
+    EXPECT_EQ(est_type_code(), 3);
+    EXPECT_EQ(syn_var_index("(e)"), 0);
+    EXPECT_EQ(syn_var_index("H"), 2);
+}
+
+// As a program ends, its automatic-restore hold brings the results back,
+// and the caller's mark returns.
+TEST_F(EstimatesHold, ProgramEndRestores)
+{
+    post("");
+    const int32_t caller = est_hold_mark_take();
+    EXPECT_EQ(caller, 0);
+    EXPECT_EQ(run("_estimates hold A, restore"), "");
+    EXPECT_EQ(est_type_code(), 0);
+    ASSERT_EQ(res_e_post_scalar("N", RES_ORDINARY, 9), 0);
+    est_set_type(1, false);
+    est_hold_program_end(caller, 0);
+    EXPECT_EQ(est_type_code(), 3);
+    EXPECT_EQ(res_e_get_scalar("N"), 7);
+    EXPECT_EQ(run("_estimates dir"), "");
+
+    // A caller's hold: the callee starts without a mark and the caller's
+    // comes back, still refusing a second automatic restore.
+    EXPECT_EQ(run("_estimates hold B, restore"), "");
+    const int32_t mark = est_hold_mark_take();
+    EXPECT_NE(mark, 0);
+    EXPECT_EQ(run("_estimates hold C, nullok restore"), "");
+    est_hold_program_end(mark, 0);
+    EXPECT_EQ(run("_estimates dir"), "B\n");
+    EXPECT_NE(run("_estimates hold D, nullok restore"), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
+#include "core/par.h"
 #include "core/missing.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
@@ -17,7 +18,10 @@
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "matrix/acc_engine.h"
+#include "interp/expr.h"
+#include "matrix/fv_termref.h"
 #include "matrix/fv_toc.h"
+#include "matrix/stripes.h"
 #include "matrix/fv_varlist.h"
 #include "matrix_fixture.h"
 
@@ -181,6 +185,92 @@ TEST_F(AccEngine, ScoreSumsOverTheMarkedSample)
     EXPECT_DOUBLE_EQ(at(3, 2), 1);
     EXPECT_DOUBLE_EQ(at(1, 1), 0);  // the base level
     EXPECT_DOUBLE_EQ(at(0, 3), 7);
+}
+
+// An element written in an expression finds its column in a coefficient
+// stripe by the text the stripe writes; constraints need e(b) and the
+// estimation stripe.
+TEST_F(AccEngine, TermReferencesFindTheirStripeElements)
+{
+    ms_stripe* s = ms_new(nullptr, 10, 5);
+    for (const char* t : {"x", "1b.a", "3.a#c.x", "L.z", "_cons"}) {
+        ms_spec spec;
+        ASSERT_EQ(ms_parse_spec(nullptr, &spec, t, 1420, 1, 0, 1), 0) << t;
+        ASSERT_EQ(ms_append_spec(s, &spec), 0);
+    }
+    const struct {
+        const char* text;
+        int32_t at;
+    } cases[] = {{"3.a#c.x", 2}, {"1b.a", 1}, {"x", 0}, {"L.z", 3}, {"2.a#c.x", -1}, {"3.a", -1}};
+    for (const auto& c : cases) {
+        expr_term t;
+        ASSERT_EQ(fv_termref_parse(&t, c.text, 1), 0) << c.text;
+        capture_->clear();
+        EXPECT_EQ(fv_termref_find(&t, s, "", nullptr), c.at) << c.text;
+        if (c.at < 0) EXPECT_EQ(capture_->text(), std::string("regressor ") + c.text + " not found\n");
+    }
+    ms_free(s);
+    ms_cns_ctx ctx;
+    EXPECT_EQ(ms_makecns_init(&ctx), 301);
+    EXPECT_STREQ(ctx.matrix, "Cns");
+    EXPECT_EQ(ctx.cns_kind, 7);
+}
+
+// The moment matrix over many observations runs in pieces: the result is
+// the same on one thread or on four, for plain and factor-variable lists.
+TEST_F(AccEngine, MomentsDoNotDependOnTheThreads)
+{
+    fv_free_all_levels();
+    ds_.reset();
+    ASSERT_TRUE(start_fresh_current_dataset(ds_));
+    dsadf* big = ds_.get();
+    for (const char* n : {"a", "x", "z", "m"}) ASSERT_EQ(ds_add_var(big, ST_DOUBLE, n, "%9.0g"), 0);
+    constexpr uint32_t N = 70000;
+    ASSERT_EQ(ds_add_obs(big, N, 1), 0);
+    for (uint32_t o = 1; o <= N; ++o) {
+        ds_set_num(big, 1, o, o % 7);
+        ds_set_num(big, 2, o, std::sqrt(o) / 3);
+        ds_set_num(big, 3, o, (o * 7919) % 101 / 7.0);
+        ds_set_num(big, 4, o, o % 5 != 0);
+    }
+    cmd_var_mark = 4;
+    for (const char* line : {"x z", "i.a x a#c.z"}) {
+        std::vector<double> one, four;
+        for (unsigned threads : {1u, 4u}) {
+            par_set_threads(threads);
+            syn_local_block b;
+            ASSERT_EQ(parse(b.get(), line), 0) << line << capture_->text();
+            stat_moments_req req;
+            stat_moments_init(&req);
+            req.outcome_marker = 4;
+            std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 0.0);
+            ASSERT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), 0) << line;
+            EXPECT_EQ(req.N, N - N / 5);
+            (threads == 1 ? one : four) = out;
+        }
+        par_set_threads(0);
+        EXPECT_EQ(one, four) << line;
+        // Against sums over the marked observations: x, x'x, and in the
+        // factor list the count of a == 2 and x'z where a == 3.
+        double sx = 0, sxx = 0, n2 = 0, xz3 = 0;
+        for (uint32_t o = 1; o <= N; ++o) {
+            if (o % 5 == 0) continue;
+            const double x = std::sqrt(o) / 3, z = (o * 7919) % 101 / 7.0;
+            sx += x;
+            sxx += x * x;
+            n2 += o % 7 == 2;
+            if (o % 7 == 3) xz3 += x * z;
+        }
+        auto at = [&](int i, int j) { return one[static_cast<size_t>(i) * matsize + j]; };
+        const bool fv = std::string(line) != "x z";
+        const int xc = fv ? 8 : 1;  // 7 levels of a, then x
+        EXPECT_NEAR(at(xc, 0), sx, 1e-9 * sx);
+        EXPECT_NEAR(at(xc, xc), sxx, 1e-9 * sxx);
+        if (fv) {
+            EXPECT_EQ(at(3, 0), n2);
+            EXPECT_NEAR(at(12, xc), xz3, 1e-9 * xz3);  // 3.a#c.z is column 11
+        }
+    }
 }
 
 }  // namespace
