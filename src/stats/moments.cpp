@@ -80,12 +80,6 @@ void summary_table(const syn_block* b, double* out, const float* mins, const flo
 
 }  // namespace
 
-void stat_moments_init(stat_moments_req* req)
-{
-    memset(static_cast<void*>(req), 0, sizeof *req);
-    req->mode = 1;
-}
-
 bool stat_moments_row(const syn_block* b, int64_t obs, double* row, int32_t mode)
 {
     const auto o = static_cast<uint32_t>(obs);

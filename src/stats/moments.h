@@ -5,44 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "matrix/acc_engine.h"
+
 struct syn_block;
 
-// A moment request. The caller owns it (usually on its stack), clears it
-// with stat_moments_init and sets the options it needs.
-struct stat_moments_req {
-    uint8_t reuse_marker;    // mark the sample in the current marker
-    uint8_t show_obs;        // print the "(obs=" note
-    uint8_t use_formats;     // the summary table in each variable's format merged into %9.0g
-    uint8_t summary;         // minima and maxima; the "(obs=" note and the summary table
-    uint8_t deviations;      // centre the cross-products at the (weighted) means
-    uint8_t force_general;   // always take the general path
-    uint8_t acc_opt1;        // read only by the classic cross-product accumulator
-    int32_t acc_opt2;
-    uint8_t acc_opt3;
-    int32_t mode;            // 1 varlist columns; 2 the first column is the outcome indicator
-    int32_t outcome_marker;  // the two-valued sample-marker variable
-    uint8_t acc_opt4;
-    uint8_t weight_kind;     // filled for the accumulator
-    int32_t weight_var;      // filled likewise
-    uint8_t quiet_sumw;      // 1 suppresses the "(sum of wgt is " note
-    uint8_t acc_opt5;
-    int32_t absorb_var;      // absorbed groups (the accumulator's road); 0 none
-    int32_t check_var;       // must be nonmissing (a string: non-empty); 0 none
-    uint8_t acc_opt6;
-    int32_t acc_opt7;
-    int32_t extra_cols;      // matrix rows reserved beyond the k columns
-    uint8_t acc_state1;
-    void* acc_state2;
-    uint64_t acc_state3;
-};
-
-// The classic cross-product accumulator that takes requests with an
-// absorbed variable; filled by the matrix commands when they have it.
+// The cross-product accumulation engine, which takes requests with an
+// absorbed variable; filled by stats_install.
 using stat_accum_fn = int32_t (*)(const syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
 extern stat_accum_fn stat_moments_accum;
-
-// Zeroes the record and sets mode 1.
-void stat_moments_init(stat_moments_req* req);
 
 // The whole operation on a parsed block: marks the sample (its temporary
 // variables stay until the command ends), computes into out (row stride

@@ -26,6 +26,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/weights.h"
+#include "matrix/acc_engine.h"
 #include "matrix/fv_stripe.h"
 #include "matrix/fv_query.h"
 #include "matrix/fv_varlist.h"
@@ -269,7 +270,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = acc_start(cur, b, acc_fv_spec, dest)) return rc;
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     const bool anysumok = syn_opt_onoff(b, "anysumok", 8, 0) == 1;
-    syn_opt_onoff(b, "oldbuildraw", 11, 0);
+    const bool oldbuildraw = syn_opt_onoff(b, "oldbuildraw", 11, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     int32_t k = b->vl_n;
     if (k > matsize) return err_rc(908);
@@ -293,12 +294,14 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
         if (!fv) return syn_var_value(b, i, o);
         return fvl::fv_varlist_is_omitted(b, i) ? 0.0 : fvl::fv_varlist_value_ts(b, i, o);
     };
-
     const int32_t n = k - 1 + (constant ? 1 : 0);
     std::vector<double> sums(static_cast<size_t>(k) + 1, 0.0);
     double total = 0, total_c = 0;  // the weight total, compensated
     int64_t count = 0;
     int64_t polls = 0;
+    // A list with interactions goes to the accumulation engine, which
+    // touches only each factor block's active cell.
+    const bool engine = fv && !oldbuildraw && fv_toc_has_interactions(fvl::fv_varlist_table(b));
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
         if (++polls % 100 == 0) {
             util_poll_events();
@@ -306,7 +309,7 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
         }
         const auto uo = static_cast<uint32_t>(o);
         if (ds_get_num(ds_current, static_cast<uint32_t>(marker), uo) == 0) continue;
-        double l = column(0, o);
+        double l = engine ? 0 : column(0, o);
         if (wvar) {
             const double w = ds_get_num(ds_current, static_cast<uint32_t>(wvar), uo);
             const double t = total + w;
@@ -314,15 +317,25 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
             total = t;
             l *= w;
         }
+        ++count;
+        if (engine) continue;
         for (int32_t i = 1; i < k; ++i) sums[static_cast<size_t>(i) - 1] += l * column(i, o);
         if (constant) sums[static_cast<size_t>(k) - 1] += l;
-        ++count;
     }
     total += total_c;
+    if (engine) {
+        stat_moments_req req;
+        stat_moments_init(&req);
+        req.constant = constant ? 1 : 0;
+        req.outcome_marker = marker;
+        req.weight_var = wvar;
+        req.weight_kind = wvar ? b->wt_kind : 0;
+        if (int32_t rc = acc_vecaccum(b, &req, sums.data())) return rc;
+    }
     double N = static_cast<double>(count), sum_w = N;
     if (wvar) {
         if (b->wt_kind == SYN_WT_A) {
-            if (total > 0)
+            if (total > 0 && !engine)
                 for (int32_t i = 0; i < n; ++i) sums[static_cast<size_t>(i)] /= total / static_cast<double>(count);
         } else {
             N = total;
