@@ -160,6 +160,35 @@ void legacy(int slot, double v) { res_legacy_slots[slot] = v; }
 
 }  // namespace
 
+void stat_summ_fvcol_block(const stat_summ_fvcol& c, int64_t first, int32_t count, double* out)
+{
+    double member[EXPR_BLOCK_OBS];
+    std::fill(out, out + count, 1.0);
+    auto read = [&](uint32_t v, int64_t o, int32_t n) {
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), n, member);
+    };
+    for (int32_t at = 0; at < count; at += EXPR_BLOCK_OBS) {
+        const int32_t n = std::min<int32_t>(EXPR_BLOCK_OBS, count - at);
+        double* y = out + at;
+        for (size_t j = 0; j < c.fvars.size(); ++j) {
+            read(c.fvars[j], first + at, n);
+            const double level = c.levels[j];
+            for (int32_t i = 0; i < n; ++i) {
+                const double x = member[i];
+                y[i] = x < MV_SYS && y[i] < MV_SYS ? (std::trunc(x) == level ? y[i] : 0.0) : MV_SYS;
+            }
+        }
+        for (uint32_t v : c.svars) {
+            read(v, first + at, n);
+            for (int32_t i = 0; i < n; ++i) y[i] = y[i] < MV_SYS && member[i] < MV_SYS ? y[i] * member[i] : MV_SYS;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            if (!(std::fabs(y[i]) < MV_SYS)) y[i] = MV_SYS;
+            else if (c.zero) y[i] = 0;
+        }
+    }
+}
+
 int32_t stat_summarize_sepline(int32_t separator, int32_t row, bool wide)
 {
     if (row != 0 && (separator == 0 || row % separator != 0)) return break_flag;
@@ -278,7 +307,7 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
     std::vector<size_t> plain, operated;  // row indexes; strings have no sums
     for (size_t k = 0; k < rows.size(); ++k) {
         if (ds_is_str(ds_typ[rows[k].var - 1])) continue;
-        (rows[k].operated ? operated : plain).push_back(k);
+        (rows[k].operated && !rows[k].fv ? operated : plain).push_back(k);
     }
     const size_t P = plain.size(), R = P + operated.size();
     const int64_t nb = par_pieces(range_count(s), EXPR_BLOCK_OBS);
@@ -335,9 +364,13 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
                     const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
                     const double* wv = weighted ? s.weight.data() + at : nullptr;
                     for (size_t j = 0; j < P; ++j) {
-                        const auto v = static_cast<uint32_t>(rows[plain[j]].var);
-                        const double* x = column_run(v, o, len);
-                        if (!x) {
+                        const stat_summ_row& row = rows[plain[j]];
+                        const auto v = static_cast<uint32_t>(row.var);
+                        const double* x = row.fv ? nullptr : column_run(v, o, len);
+                        if (row.fv) {
+                            stat_summ_fvcol_block(*row.fv, o, len, raw);
+                            x = raw;
+                        } else if (!x) {
                             ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), len, raw);
                             x = raw;
                         }
@@ -423,9 +456,13 @@ void table_post(const table_stats& t, bool meanonly)
     legacy(18, t.S);
 }
 
-void table_render_row(const stat_summ_row& r, const table_stats& t, const stat_summ_opts& o, bool wide)
+void table_render_row(const stat_summ_row& r, int32_t k, const table_stats& t, const stat_summ_opts& o, bool wide,
+                      const char* status)
 {
-    stat_row_stub_text(r.text, r.operated);
+    if (o.labels)
+        o.labels->label(k);
+    else
+        stat_row_stub_text(r.text, r.operated);
     if (wide) {
         show(o.nocommas ? "%8.0f" : "%8.0fc", t.N);
         out_space();
@@ -438,6 +475,12 @@ void table_render_row(const stat_summ_row& r, const table_stats& t, const stat_s
         return;
     }
     out_spaces(3);
+    if (status) {
+        out_set_level(OUT_TEXT);
+        out_text(status);
+        out_newline();
+        return;
+    }
     char f[FMT_TEXT_MAX + 1];
     row_format(r, o.format, f);
     int pad = 0;
@@ -490,9 +533,10 @@ int32_t stat_summarize_table(const std::vector<stat_summ_row>& rows, const stat_
     }
     for (size_t k = 0; k < rows.size(); ++k) {
         table_post(stats[k], o.meanonly);
-        if (shown) {
+        const char* status = nullptr;
+        if (shown && (!o.labels || o.labels->shown(static_cast<int32_t>(k), &status))) {
             if (k > 0) stat_summarize_sepline(o.separator, static_cast<int32_t>(k), wide);
-            table_render_row(rows[k], stats[k], o, wide);
+            table_render_row(rows[k], static_cast<int32_t>(k), stats[k], o, wide, status);
             out_flush();
         }
         if (break_flag) return break_flag;
