@@ -401,10 +401,12 @@ int32_t rs_list_form(est_test* t, const char* text, int32_t eq1, int32_t eq2, bo
             const char* after = nullptr;
             if (int32_t rc = est_test_parse_eqspec(p, &term_eq, nullptr, &after)) return rc;
             p = after;
+            while (*p == ' ') ++p;
         }
         const char* start = p;
         while (*p && *p != ' ' && *p != ',') ++p;
         std::string name(start, p);
+        if (name.empty()) return err_rc(198);
         if (name.rfind("_b[", 0) == 0 || name.rfind("_coef[", 0) == 0) {
             const size_t lb = name.find('[');
             if (name.back() != ']') return err_rc(198);
