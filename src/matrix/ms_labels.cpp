@@ -123,7 +123,7 @@ std::string ms_cut_cols(const std::string& text, int n)
 std::string ms_abbrev(const std::string& name, int w)
 {
     if (ms_cols(name) <= w) return name;
-    if (w >= 5 && w <= 32 && name.find(' ') == std::string::npos) return syn_name_abbrev(name.c_str(), w);
+    if (w >= 5 && w < 32 && name.find(' ') == std::string::npos) return syn_name_abbrev(name.c_str(), w);
     if (w <= 1) return ms_cut_cols(name, w);
     return ms_cut_cols(name, w - 1) + "~";
 }

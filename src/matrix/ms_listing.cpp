@@ -14,7 +14,7 @@ constexpr size_t LS_TEXT_MAX = 8192;
 std::string ls_text(const ms_stripe* s, int32_t i, int style)
 {
     std::string buf(LS_TEXT_MAX, '\0');
-    if (ms_elem_text(s, i, style, 0, 0, 0, buf.data(), buf.size())) return "";
+    if (ms_elem_text(s, i, style, 0, 0, 1, buf.data(), buf.size())) return "";
     return buf.c_str();
 }
 
