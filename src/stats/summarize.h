@@ -37,6 +37,9 @@ struct stat_summ_fvcol {
     std::vector<uint32_t> svars;
     bool zero = false;
 };
+// The indicator of one factor level over n values (0 everywhere defined
+// when zero is set); missing values stay missing.
+void stat_summ_indicator(const double* x, int32_t n, double level, bool zero, double* out);
 // The column's values at observations first .. first + count - 1.
 void stat_summ_fvcol_block(const stat_summ_fvcol& c, int64_t first, int32_t count, double* out);
 
