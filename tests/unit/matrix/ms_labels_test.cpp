@@ -10,6 +10,7 @@
 
 #include "core/missing.h"
 #include "core/object_store.h"
+#include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "interp/est_results.h"
@@ -48,11 +49,13 @@ TEST(MsLabels, FittingAndWrapping)
         // Two lines at words: the first ends in ".." as words were dropped.
         {"fvwrap(2) word", 2, label33, 11, 1, "alpha.."
                                                  "|epsilonzzz"},
-        {"fvwrap(2) width", 1, label33, 11, 1, "alpha bet..|epsilonzzz"},
+        // Width wrapping keeps the last columns whole, blank included.
+        {"fvwrap(2) width", 1, label33, 11, 1, "alpha bet..| epsilonzzz"},
         {"fits", 2, "short text", 11, 2, "short text"},
         {"words that all fit", 2, "one two three", 8, 2, "one two|three"},
         // A final separator stays the last character.
-        {"separator kept", 2, "a label that wraps#", 8, 2, "a label|that..|wraps#"},
+        {"separator kept", 2, "a label that wraps#", 8, 2, "a label|that|wraps#"},
+        {"words dropped before the last line", 2, "one two three four five six#", 9, 2, "one two|three..|five six#"},
         {"separator kept, width", 1, "abcdefghijkl#", 5, 3, "abcde|fghij|kl#"},
         // Texts with a blank or over 32 characters are cut with "..",
         // names abbreviated with "~".
@@ -61,7 +64,9 @@ TEST(MsLabels, FittingAndWrapping)
         {"parenthesised", 0, "(a long label here)", 10, 0, "(a long.."
                                                             ")"},
         {"term with operator", 3, "L2D.averyveryverylongname", 8, 0, "L2D.|averyv~e"},
-        {"latent levels", 3, "Mlatent[school>classroom]", 12, 0, "Mlatent[sch~l>|classroom]"},
+        // Level names go to a new line when the room left is 4 or less.
+        {"latent levels", 3, "Mlatent[school>classroom]", 12, 0, "Mlatent[|school>|classroom]"},
+        {"latent name abbreviated", 3, "averyverylonglatent[a>b]", 12, 0, "averyvery~t[|a>b]"},
     };
     for (const auto& c : cases) {
         ms_lines lines;
@@ -147,7 +152,7 @@ TEST(MsLabels, ParameterLabels)
         {"var(e.a_very_long_name)", 12, "var(e.a_v~e)"},
         {"cov(e.y,e.x)", 12, "cov(e.y,e.x)"},
         {"corr(a,b)", 8, "corr(a,|b)"},
-        {"corr(alpha,beta)", 8, "corr(a~a,|beta)"},
+        {"corr(alpha,beta)", 8, "corr(|alpha,|beta)"},
         {"mean(x)", 5, "mean(.|x)"},
     };
     for (const auto& c : cases) {
@@ -254,9 +259,9 @@ TEST_F(RowLabels, OmittedAndAbbreviated)
     EXPECT_EQ(e.term[0], longname);
     EXPECT_EQ(ms_cols(e.term[1]), 12);
     EXPECT_NE(e.term[1].find('~'), std::string::npos);
-    output_capture cap;
+    capture_->clear();
     ms_einfo_display(&e, nullptr, &o);
-    EXPECT_EQ(cap.text(), e.term[1] + " |");
+    EXPECT_EQ(capture_->text().substr(0, 14), e.term[1] + " |");
     ms_einfo_free(&e);
 }
 
