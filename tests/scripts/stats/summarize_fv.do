@@ -51,3 +51,9 @@ summarize i.a, fvwrapon(words)
 summarize i.a, detail baselevels
 summarize i.a, meanonly
 display r(mean)
+* the levels of an interaction right-aligned to each member's widest level
+drop _all
+set obs 24
+generate b = mod(_n, 12) + 1
+generate c = mod(floor(_n / 12), 2) + 1
+summarize i.b#i.c in 8/14, separator(0)
