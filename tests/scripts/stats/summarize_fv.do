@@ -11,6 +11,11 @@ summarize L.x x
 summarize t L.x
 * factor levels: the term line, then a level line per shown row; the base
 * level only with baselevels
+preserve
+keep in 1/3
+generate a = _n
+summarize i.a
+restore
 generate a = mod(_n, 3) + 1
 replace a = 2 in 4
 replace a = 3 in 5
