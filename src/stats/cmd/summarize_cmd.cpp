@@ -194,7 +194,7 @@ std::vector<stat_summ_row> summ_fv_rows(const syn_block* b)
         stat_summ_row& r = rows[static_cast<size_t>(k)];
         const fvl::fv_col* c = t->cols[k];
         char name[512];
-        fvl::fv_varlist_name(b, k, name, sizeof name);
+        if (fvl::fv_term_text(t, k, name, sizeof name, 1, 0) != 0) fvl::fv_varlist_name(b, k, name, sizeof name);
         r.text = name;
         auto col = std::make_shared<stat_summ_fvcol>();
         col->zero = c->omitted && !t->keep_omitted;

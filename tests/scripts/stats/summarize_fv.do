@@ -62,3 +62,7 @@ set obs 24
 generate b = mod(_n, 12) + 1
 generate c = mod(floor(_n / 12), 2) + 1
 summarize i.b#i.c in 8/14, separator(0)
+* the detail display titles a factor-variable column by its term and the
+* variable's label
+label variable b "the b factor"
+summarize 9.b in 8/14, detail
