@@ -53,18 +53,26 @@ std::string ls_latent_text(const ms_lpart& l, bool err)
     return t;
 }
 
-// A latent name with its levels in w columns: the name and each level
-// share the room equally (at least 5 each), else null.
+// A latent name with its levels in w columns: names of 5 columns or fewer
+// stay whole, the others get 5 columns and an equal share of what is left;
+// false when that does not fit.
 bool ls_latent_share(const ms_lpart& l, bool err, int w, std::string* out)
 {
-    const int parts = 1 + l.n_levels;
-    const int room = w - (err ? 2 : 0) - (l.n_levels > 0 ? l.n_levels + 1 : 0);
-    const int share = room / parts;
-    if (share < 5) return false;
-    std::string t = (err ? "e." : "") + ms_abbrev(l.name, share);
+    std::vector<std::string> parts{l.name};
+    for (int32_t k = 0; k < l.n_levels; ++k) parts.push_back(l.levels[k]);
+    int room = w - (err ? 2 : 0) - (l.n_levels > 0 ? l.n_levels + 1 : 0);
+    int longer = 0;
+    for (const std::string& p : parts) {
+        if (ms_cols(p) <= 5) room -= ms_cols(p);
+        else ++longer;
+    }
+    if (longer == 0 || room < 5 * longer) return false;
+    const int share = room / longer;
+    std::string t = (err ? "e." : "") + (ms_cols(parts[0]) <= 5 ? parts[0] : ms_abbrev(parts[0], share));
     if (l.n_levels > 0) {
         t += "[";
-        for (int32_t k = 0; k < l.n_levels; ++k) t += (k ? ">" : "") + ms_abbrev(l.levels[k], share);
+        for (size_t k = 1; k < parts.size(); ++k)
+            t += (k > 1 ? ">" : "") + (ms_cols(parts[k]) <= 5 ? parts[k] : ms_abbrev(parts[k], share));
         t += "]";
     }
     *out = t;
@@ -134,8 +142,8 @@ int32_t ms_elem_lines(const ms_stripe* s, int32_t i, int w, int oneline, int col
             }
         }
         if (!head.empty()) ls_add(lines, head + ".", w);
-        if (ms_cols(text) <= w) {
-            lines->push_back(text);
+        if (ms_cols((err ? "e." : "") + std::string(l.name)) <= w) {
+            ls_add(lines, text, w);
         } else {
             ls_add(lines, ms_abbrev((err ? "e." : "") + std::string(l.name), w), w);
             if (l.n_levels > 0) {

@@ -6,3 +6,9 @@ trelm: ov_matrixcolstripe("F",("","2b.group"\"","3.group"\"","1.a#2.bvariable"\"
 trelm: ov_matrixcolstripe_split("F",12)
 trelm: ov_matrixcolstripe_abbrev("F",12)
 trelm: ov_matrixcolstripe_abbrev("F",12,0)
+* a latent variable with level names: one-line mode keeps a short name and
+* shares the room among the long ones; too narrow, the text is broken
+trelm: ov_matrix("G",J(2,1,0))
+trelm: ov_matrixcolstripe("G",("","M1[school>classroom]"))
+trelm: ov_matrixcolstripe_abbrev("G",16,0)
+trelm: ov_matrixcolstripe_abbrev("G",12,0)
