@@ -1,6 +1,8 @@
 // est_mark_sample over 10^7 observations and 10 variables (one in a
 // thousand missing), against a plain loop that tests the same ten cells and
-// writes the same byte marker, in the same run.
+// writes the same byte marker, in the same run. Both write an existing
+// marker (as an estimation reusing e(sample) does): making a new variable
+// lays the records out anew, which is the store's cost, not the marking's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -48,10 +50,8 @@ void BM_est_mark_sample_1e7x10(benchmark::State& state)
     static constexpr syn_cmd_spec spec{.varlist = SYN_REQUIRED, .existing = 1};
     must(syn_parse_as(&c, b.get(), spec) == 0, "the varlist");
     for (auto _ : state) {
-        must(est_mark_sample(b.get(), 0, 2, 0, 0, 0) == 0, "est_mark_sample");
-        state.PauseTiming();
-        ds_trunc_vars(ds_current, K + 1, 0);
-        state.ResumeTiming();
+        est_marker = K + 1;
+        must(est_mark_sample(b.get(), 1, 2, 0, 0, 0) == 0, "est_mark_sample");
     }
     state.SetItemsProcessed(state.iterations() * N);
 }

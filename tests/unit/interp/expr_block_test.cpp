@@ -291,7 +291,7 @@ TEST_F(ExprBlockTest, DrawsAreTheMachines)
             }
         }
     }
-    for (const char* text : {"runiform(d, 1)", "runiform(1, _N)", "rnormal()", "runiform_mt64()", "runiform() + sqrt(d)"}) {
+    for (const char* text : {"runiform(d, 1)", "runiform(1, _N)", "rnormal()", "runiform_mt64()", "runiform() + max(d, 1)"}) {
         ASSERT_TRUE(compile(text));
         expr_block_plan plan;
         EXPECT_EQ(expr_block_start(&block, prog.get(), 1, &plan), 0) << text;
