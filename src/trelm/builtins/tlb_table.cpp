@@ -50,6 +50,7 @@
 #include "trelm/builtins/tlb_variance.h"
 #include "trelm/builtins/tlb_varprops.h"
 #include "trelm/builtins/tlb_vlsets.h"
+#include "trelm/builtins/tlb_xtdpd.h"
 #include "trelm/builtins/tlb_xtgm.h"
 #include "trelm/builtins/tlb_random.h"
 #include "trelm/builtins/tlb_runtime.h"
@@ -83,7 +84,7 @@ constexpr bi_family bi_families[] = {
     tlb_flop_rows, tlb_lapi_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
     tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
-    tlb_ghk_rows, tlb_contrast_rows, tlb_xtgm_rows,
+    tlb_ghk_rows, tlb_contrast_rows, tlb_xtgm_rows, tlb_xtdpd_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
