@@ -189,26 +189,25 @@ int tlb_ghk_step(int j, int m, double u, ghk_run& R, double* p)
 }
 
 // d c~_i / d b_j for every i, j of one draw (D[i*m + j]); each entry by
-// its recursion, the later ones from the earlier.
+// its recursion, the later ones from the earlier. Entries with j > i are 0
+// and stay 0 from the table's set-up.
 void tlb_ghk_dbdb(ghk_run& R)
 {
     const int m = R.m;
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) {
-            double v;
-            if (j > i) v = 0;
-            else if (i == j) v = 1.0 / R.Lij(i, i);
-            else {
-                double s = 0;
-                for (int k = j; k < i; ++k) s += R.Lij(i, k) * R.deta[size_t(k)] * R.D[size_t(k * m + j)];
-                v = -s / R.Lij(i, i);
-            }
-            R.D[size_t(i * m + j)] = v;
+    for (int i = 0; i < m; ++i) {
+        const double Lii = R.Lij(i, i);
+        R.D[size_t(i * m + i)] = 1.0 / Lii;
+        for (int j = 0; j < i; ++j) {
+            double s = 0;
+            for (int k = j; k < i; ++k) s += R.Lij(i, k) * R.deta[size_t(k)] * R.D[size_t(k * m + j)];
+            R.D[size_t(i * m + j)] = -s / Lii;
         }
+    }
 }
 
 // d c~_i / d L_rc for every i and every r >= c of one draw, stored at
-// E[pair * m + i] with the pairs numbered column by column.
+// E[pair * m + i] with the pairs numbered column by column. Entries with
+// i < r are 0 and stay 0 from the table's set-up.
 void tlb_ghk_dbdl(ghk_run& R)
 {
     const int m = R.m;
@@ -216,17 +215,11 @@ void tlb_ghk_dbdl(ghk_run& R)
     for (int c = 0; c < m; ++c)
         for (int r = c; r < m; ++r, ++pair) {
             double* e = &R.E[size_t(pair) * size_t(m)];
-            for (int i = 0; i < m; ++i) {
-                double v;
-                if (r > i || c > i) v = 0;
-                else if (r == i && c == i) v = -R.ct[size_t(i)] / R.Lij(i, i);
-                else if (r == i) v = -R.eta[size_t(c)] / R.Lij(i, i);
-                else {
-                    double s = 0;
-                    for (int k = std::max(r, c); k < i; ++k) s += R.Lij(i, k) * R.deta[size_t(k)] * e[k];
-                    v = -s / R.Lij(i, i);
-                }
-                e[i] = v;
+            e[r] = r == c ? -R.ct[size_t(r)] / R.Lij(r, r) : -R.eta[size_t(c)] / R.Lij(r, r);
+            for (int i = r + 1; i < m; ++i) {
+                double s = 0;
+                for (int k = r; k < i; ++k) s += R.Lij(i, k) * R.deta[size_t(k)] * e[k];
+                e[i] = -s / R.Lij(i, i);
             }
         }
 }
@@ -533,17 +526,20 @@ void bi_ghk(int32_t m)
                     const double tt = double(t);
                     if (deriv) {
                         tlb_ghk_dbdb(R);
+                        // Terms of the zero entries add nothing (every
+                        // lambda is finite: the bounds are clamped).
                         for (int j = 0; j < mm; ++j) {
                             double g = 0;
-                            for (int k = 0; k < mm; ++k) g += R.lam[size_t(k)] * R.D[size_t(k * mm + j)];
+                            for (int k = j; k < mm; ++k) g += R.lam[size_t(k)] * R.D[size_t(k * mm + j)];
                             if (mv_is_missing(g) || std::isnan(g)) g = 0;
                             db[j] += (p * g - db[j]) / tt;
                         }
                         tlb_ghk_dbdl(R);
-                        for (int q = 0; q < npairs; ++q) {
+                        for (int q = 0, c = 0, r = 0; q < npairs; ++q) {
                             const double* e = &R.E[size_t(q * mm)];
                             double h = 0;
-                            for (int k = 0; k < mm; ++k) h += R.lam[size_t(k)] * e[k];
+                            for (int k = r; k < mm; ++k) h += R.lam[size_t(k)] * e[k];
+                            if (++r == mm) r = ++c;
                             if (mv_is_missing(h) || std::isnan(h)) h = 0;
                             dl[q] += (p * h - dl[q]) / tt;
                         }
