@@ -330,15 +330,16 @@ void bi_ghk(int32_t m)
     std::vector<int> ord(static_cast<size_t>(d));
     for (int i = 0; i < di; ++i) ord[size_t(i)] = i;
     std::vector<double> bb(b0, b0 + d), S(static_cast<size_t>(d * d));
-    int outcome = 0, n = di;
-    if (o.pivot == 0) {
+    // No variable at all: nothing constrains the vector, the probability is 1.
+    int outcome = di == 0 ? -2 : 0, n = di;
+    if (outcome == 0 && o.pivot == 0) {
         std::copy(V0, V0 + d * d, S.begin());
         tl_errcode = 0;
         if (!ghk_cholesky(S, di, di, Lout)) {
             if (tl_errcode) return fail(tl_errcode);
             outcome = -3;
         }
-    } else {
+    } else if (outcome == 0) {
         for (int64_t k = 0; k < d * d; ++k)
             if (mv_is_missing(V0[k]) || std::isnan(V0[k])) return fail(3351);
         std::vector<double> sd(static_cast<size_t>(d)), key(static_cast<size_t>(d));
