@@ -9,6 +9,7 @@
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
+#include "stats/cmd/ml_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/tabulate.h"
 
@@ -30,6 +31,12 @@ const cmd_row stats_cmd_row_table[] = {
     {"_glqm_nom", 9, 0, cmd__glqm_nom},
     {"_glqm_lnu", 9, 0, cmd__glqm_lnu},
     {"_kalman1", 8, 0, cmd__kalman1},
+    {"mleval", 6, 0, cmd_mleval},
+    {"mlsum", 5, 0, cmd_mlsum},
+    {"mlvecsum", 8, 0, cmd_mlvecsum},
+    {"mlmatsum", 8, 0, cmd_mlmatsum},
+    {"mlmatbysum", 8, 0, cmd_mlmatbysum},
+    {"_mlmatbysum", 11, 0, cmd__mlmatbysum},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }
