@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"
@@ -133,7 +135,10 @@ int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matri
     }
     const auto n = static_cast<int32_t>(obs.size());
     // Without a selected observation there is no dendrogram to describe.
-    if (n == 0) return err_rc(2000);
+    if (n == 0) {
+        err_rc(2000);
+        return 2000;
+    }
     if (n > MV_LINKAGE_MAX) {
         out_level_scope lv(OUT_ERROR);
         out_textf("insufficient memory for %s\n", "ClusterMatrix");
@@ -143,6 +148,14 @@ int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matri
     const int64_t bytes = static_cast<int64_t>(n) * (n - 1) * 4 + 8;
     auto* d = static_cast<double*>(obj_new("ClusterMatrix", CLUSTER_MATRIX_KIND, 0, bytes));
     if (!d) return 950;
+    // The merges walk the store down its columns, a row apart: large pages
+    // spare most of the page-table walks that costs.
+    {
+        constexpr uintptr_t HUGE_PAGE = uintptr_t{1} << 21;
+        const auto lo = (reinterpret_cast<uintptr_t>(d) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+        const auto hi = (reinterpret_cast<uintptr_t>(d) + static_cast<uintptr_t>(bytes)) & ~(HUGE_PAGE - 1);
+        if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+    }
     if (code) {
         mv_rows rows;
         read_rows(b, obs, &rows);
@@ -200,28 +213,34 @@ int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matri
             std::rotate(step.begin() + t, step.begin() + l, step.begin() + l + nJ);
         }
         const double nK = size[static_cast<size_t>(K)], nj = nJ, dKJ = d[tri(J, K)];
-        for (int32_t m = 1; m <= n; ++m) {
-            if (m == K || m == J || size[static_cast<size_t>(m)] == 0) continue;
-            double& dKm = d[m > K ? tri(m, K) : tri(K, m)];
-            const double dJm = d[m > J ? tri(m, J) : tri(J, m)];
-            dKm = lance_williams(method, dKm, dJm, dKJ, nK, nj, size[static_cast<size_t>(m)]);
-        }
         size[static_cast<size_t>(K)] += nJ;
         size[static_cast<size_t>(J)] = 0;
         prev = best;
-        // Row K changed everywhere; rows beyond K changed in column K, and
-        // those whose minimum stood at K or J must look again.
-        rm.scan(K);
-        for (int32_t m = K + 1; m <= n; ++m) {
-            if (size[static_cast<size_t>(m)] == 0) continue;
+        // One pass updates the merged cluster's dissimilarities and, for the
+        // rows beyond K, their minima: a row whose minimum stood at K or J
+        // looks again, the others compare the new value in column K. The
+        // column entries lie one row apart, so they are fetched ahead.
+        constexpr int32_t AHEAD = 16;
+        for (int32_t m = 1; m <= n; ++m) {
+            if (m > K && m + AHEAD <= n) {
+                __builtin_prefetch(d + tri(m + AHEAD, K), 1);
+                if (m + AHEAD > J) __builtin_prefetch(d + tri(m + AHEAD, J), 0);
+            }
+            const double nm = size[static_cast<size_t>(m)];
+            if (m == K || nm == 0) continue;
+            double& dKm = d[m > K ? tri(m, K) : tri(K, m)];
+            const double dJm = d[m > J ? tri(m, J) : tri(J, m)];
+            const double v = lance_williams(method, dKm, dJm, dKJ, nK, nj, nm);
+            dKm = v;
+            if (m < K) continue;
             const int32_t a = rm.arg[static_cast<size_t>(m)];
-            const double v = d[tri(m, K)];
             if (a == K || a == J) rm.scan(m);
             else if (v < rm.val[static_cast<size_t>(m)] || (v == rm.val[static_cast<size_t>(m)] && K < a)) {
                 rm.val[static_cast<size_t>(m)] = v;
                 rm.arg[static_cast<size_t>(m)] = K;
             }
         }
+        rm.scan(K);
     }
     for (int32_t o = 1; o < n; ++o) {
         height[static_cast<size_t>(o)] = height[static_cast<size_t>(o) + 1];

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/par.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "data/cells.h"
@@ -385,19 +386,16 @@ int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, doub
             }
         }
     }
-    size_t idx = 1;
-    for (int32_t i = 1; i < n; ++i) {
+    // Row i's pairs: positions i + 1 against 1..i (0-based here).
+    auto row_pairs = [&](int32_t i) {
         const double* xi = rows.row(i);
+        size_t idx = static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + 1;
         double sii = 0;
         if (code == MV_CORRELATION)
             for (int k = 0; k < p; ++k) sii += (xi[k] - mean[static_cast<size_t>(i)]) * (xi[k] - mean[static_cast<size_t>(i)]);
         else if (code == MV_ANGLE)
             for (int k = 0; k < p; ++k) sii += xi[k] * xi[k];
         for (int32_t j = 0; j < i; ++j, ++idx) {
-            if ((idx & 1023) == 0) {
-                util_poll_events();
-                if (break_flag) return 1;
-            }
             const double* xj = rows.row(j);
             double v = 0;
             switch (code) {
@@ -464,6 +462,19 @@ int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, doub
             }
             store[idx] = v;
         }
+    };
+    // Rows in blocks of about 2^22 pairs, shared out over the threads (each
+    // row writes its own cells), with Break polled between blocks.
+    for (int32_t r0 = 1; r0 < n;) {
+        int32_t r1 = r0;
+        int64_t pairs = 0;
+        while (r1 < n && pairs < (int64_t{1} << 22)) pairs += r1++;
+        par_for(r1 - r0, 8, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t i = lo; i < hi; ++i) row_pairs(static_cast<int32_t>(r0 + i));
+        });
+        r0 = r1;
+        util_poll_events();
+        if (break_flag) return 1;
     }
     return 0;
 }

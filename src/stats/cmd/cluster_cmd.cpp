@@ -98,7 +98,7 @@ int32_t cmd__cluster(cmd_ctx& ctx)
     }
     if (rc) return rc;
     if (break_flag) return 1;
-    ctx.var_mark = keep;
+    if (keep > ctx.var_mark) ctx.var_mark = keep;
     return 0;
 }
 
@@ -122,6 +122,6 @@ int32_t cmd__clustermat(cmd_ctx& ctx)
     int32_t keep = 0;
     if (int32_t rc = mv_linkage(b, 0, method, name, 0, &keep)) return rc;
     if (break_flag) return 1;
-    ctx.var_mark = keep;
+    if (keep > ctx.var_mark) ctx.var_mark = keep;
     return 0;
 }

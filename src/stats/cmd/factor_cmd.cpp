@@ -26,6 +26,7 @@
 #include "numeric/eigen.h"
 #include "stats/ml_settings.h"
 #include "stats/moments.h"
+#include "stats/sample.h"
 #include "stats/mv_factor.h"
 #include "stats/stats_common.h"
 
@@ -149,6 +150,8 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
     if (p0 + 1 > matsize) return err_rc(908);
     int32_t marker = 0;
     if (int32_t rc = est_esample_var(&marker, ctx.var_mark)) return rc;
+    // The moments mark their sample in the current marker: e(sample).
+    est_marker = marker;
     std::vector<double> ws(static_cast<size_t>(matsize) * matsize, 0);
     const bool covariance = o.method == MV_FAC_PC && o.covariance;
     const bool constant = o.method == MV_FAC_PC ? o.constant : true;

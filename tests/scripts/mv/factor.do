@@ -1,0 +1,39 @@
+* factor_cmd8: principal components and the principal-factor methods
+input x y
+1 1
+2 3
+3 2
+4 4
+end
+factor_cmd8 x y, pc
+return list
+factor_cmd8 x y, pcf
+return list
+factor_cmd8 x y, pf
+* replay of the last analysis
+factor_cmd8
+factor_cmd8 x y, pc covariance
+factor_cmd8 x y, pc noconstant notableout
+return list
+* a constant variable is dropped with a note
+generate c = 3
+generate z = x*y - x
+factor_cmd8 x y z c, pcf means
+factor_cmd8 x y z, ipf citerate(0)
+factor_cmd8 x y z, ipf citerate(5)
+factor_cmd8 x y z, ipf citerate(1) factors(1)
+factor_cmd8 x y z, pf mineigen(.5)
+* perfectly collinear variables still give principal factors
+generate w = x + y
+factor_cmd8 x y w, pf
+* errors
+factor_cmd8 x
+factor_cmd8 x y, factors(3)
+factor_cmd8 x y, pc pf
+factor_cmd8 x y, ipf citerate(-2)
+factor_cmd8 x y, ml
+factor_cmd8 x y w, ml
+generate c2 = 5
+factor_cmd8 c c2
+factor_cmd8 x y if x > 9
+factor_cmd8 x y, bogus
