@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/par.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "data/cells.h"
@@ -114,49 +115,115 @@ double km_measure(const km_state& s, const double* x, const double* y)
     }
 }
 
+// The best group of observation row x (current group g0) by the tie rules:
+// the lowest group number among equal distances, unless a later tying
+// group is the current one or has a centre equal to the observation.
+inline int32_t km_pick(const km_state& s, const double* x, int32_t g0, const double* D, double* best)
+{
+    int32_t F = 0;
+    double T = MV_SYS;
+    for (int32_t g = 1; g <= s.k; ++g) {
+        const double d = D[g - 1];
+        if (d < T) {
+            F = g;
+            T = d;
+        } else if (d == T) {
+            const double* y = s.centre.data() + static_cast<size_t>(g - 1) * static_cast<size_t>(s.p);
+            if (g == g0) F = g;
+            else if (std::equal(x, x + s.p, y)) F = g;
+        }
+    }
+    *best = T;
+    return F == 0 ? 1 : F;  // every distance missing: the first group
+}
+
+// The best group of observation row x (current group g0) by the tie rules:
+// the lowest group number among equal distances, unless a later tying
+// group is the current one or has a centre equal to the observation. D
+// holds k doubles of scratch; ct the centres by variable (p x k) for the
+// squared Euclidean distance, summed over the variables in order.
+template <bool L2>
+inline int32_t km_best(const km_state& s, const double* ct, const double* x, int32_t g0, double* D, double* best)
+{
+    const int32_t k = s.k, p = s.p;
+    if constexpr (L2) {
+        for (int32_t g = 0; g < k; ++g) D[g] = 0;
+        for (int j = 0; j < p; ++j) {
+            const double xj = x[j];
+            const double* c = ct + static_cast<size_t>(j) * static_cast<size_t>(k);
+            for (int32_t g = 0; g < k; ++g) {
+                const double t = xj - c[g];
+                D[g] += t * t;
+            }
+        }
+    } else {
+        for (int32_t g = 0; g < k; ++g)
+            D[g] = km_measure(s, x, s.centre.data() + static_cast<size_t>(g) * static_cast<size_t>(p));
+    }
+    return km_pick(s, x, g0, D, best);
+}
+
 // One assignment pass, refilling empty groups from the farthest member of
-// the widest group. 0, 198 or the break code.
+// the widest group. The observations are shared out over the threads in
+// fixed pieces; each piece keeps its own sizes and farthest members, which
+// are combined in piece order, so an earlier observation still wins a tie
+// for the farthest. 0, 198 or the break code.
 int32_t mv_kmeans_pass(km_state& s, bool* changed)
 {
     const int32_t k = s.k;
-    std::vector<int32_t> count(static_cast<size_t>(k));
-    std::vector<int32_t> far(static_cast<size_t>(k));
+    constexpr int64_t GRAIN = 16384;
+    const int64_t pieces = par_pieces(s.n, GRAIN);
+    std::vector<int32_t> pcount(static_cast<size_t>(pieces * k)), pfar(static_cast<size_t>(pieces * k));
+    std::vector<double> pwide(static_cast<size_t>(pieces * k));
+    std::vector<uint8_t> pchanged(static_cast<size_t>(pieces));
+    std::vector<int32_t> count(static_cast<size_t>(k)), far(static_cast<size_t>(k));
     std::vector<double> widest(static_cast<size_t>(k));
+    const bool l2 = s.code == MV_L2 || s.code == MV_L2SQUARED;
+    std::vector<double> ct(static_cast<size_t>(k) * static_cast<size_t>(s.p));
     for (;;) {
+        for (int32_t g = 0; g < k; ++g)
+            for (int j = 0; j < s.p; ++j) ct[static_cast<size_t>(j) * k + g] = s.c(g)[j];
+        std::fill(pcount.begin(), pcount.end(), 0);
+        std::fill(pfar.begin(), pfar.end(), 0);
+        std::fill(pwide.begin(), pwide.end(), -MV_SYS);
+        std::fill(pchanged.begin(), pchanged.end(), 0);
+        par_for(s.n, GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
+            int32_t* cnt = pcount.data() + piece * k;
+            int32_t* fr = pfar.data() + piece * k;
+            double* wd = pwide.data() + piece * k;
+            std::vector<double> D(static_cast<size_t>(k));
+            for (int64_t i = lo; i < hi; ++i) {
+                const double* x = s.rows.row(static_cast<int32_t>(i));
+                int32_t& grp = s.group[static_cast<size_t>(i)];
+                double T;
+                const int32_t F = l2 ? km_best<true>(s, ct.data(), x, grp, D.data(), &T)
+                                     : km_best<false>(s, ct.data(), x, grp, D.data(), &T);
+                if (F != grp) {
+                    grp = F;
+                    pchanged[static_cast<size_t>(piece)] = 1;
+                }
+                ++cnt[F - 1];
+                if (T > wd[F - 1]) {
+                    wd[F - 1] = T;
+                    fr[F - 1] = static_cast<int32_t>(i);
+                }
+            }
+        });
+        util_poll_events();
+        if (break_flag) return 1;
         *changed = false;
         std::fill(count.begin(), count.end(), 0);
         std::fill(far.begin(), far.end(), 0);
         std::fill(widest.begin(), widest.end(), -MV_SYS);
-        for (int32_t i = 0; i < s.n; ++i) {
-            if ((i & 1023) == 0) {
-                util_poll_events();
-                if (break_flag) return 1;
-            }
-            const double* x = s.rows.row(i);
-            const int32_t g0 = s.group[static_cast<size_t>(i)];
-            int32_t F = 0;
-            double T = MV_SYS;
-            for (int32_t g = 1; g <= k; ++g) {
-                const double* y = s.c(g - 1);
-                const double D = km_measure(s, x, y);
-                if (D < T) {
-                    F = g;
-                    T = D;
-                } else if (D == T) {
-                    if (g == g0) F = g;
-                    else if (std::equal(x, x + s.p, y)) F = g;
+        for (int64_t piece = 0; piece < pieces; ++piece) {
+            *changed = *changed || pchanged[static_cast<size_t>(piece)];
+            for (int32_t g = 0; g < k; ++g) {
+                const size_t at = static_cast<size_t>(piece * k + g);
+                count[static_cast<size_t>(g)] += pcount[at];
+                if (pwide[at] > widest[static_cast<size_t>(g)]) {
+                    widest[static_cast<size_t>(g)] = pwide[at];
+                    far[static_cast<size_t>(g)] = pfar[at];
                 }
-            }
-            if (F == 0) F = 1;  // every distance missing: the first group
-            if (F != g0) {
-                s.group[static_cast<size_t>(i)] = F;
-                *changed = true;
-            }
-            const auto f = static_cast<size_t>(F - 1);
-            ++count[f];
-            if (T > widest[f]) {
-                widest[f] = T;
-                far[f] = i;
             }
         }
         int32_t empty = -1;
@@ -184,11 +251,19 @@ int32_t mv_kmeans_pass(km_state& s, bool* changed)
     }
 }
 
+// The biased binary exponent of x (0 for zero and subnormals).
+inline uint64_t exponent_bits(double x)
+{
+    uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return (u >> 52) & 0x7ff;
+}
+
 // Neumaier's compensated step.
 inline void neumaier(double& sum, double& comp, double x)
 {
     const double t = sum + x;
-    if (std::ilogb(sum) < std::ilogb(x)) comp += (x - t) + sum;
+    if (exponent_bits(sum) < exponent_bits(x)) comp += (x - t) + sum;
     else comp += (sum - t) + x;
     sum = t;
 }
