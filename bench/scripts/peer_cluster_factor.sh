@@ -17,6 +17,7 @@ peer_packages r-base-core python3-numpy python3-scipy
 py=/usr/bin/python3
 
 cat > "$dir/linkage.do" <<'EOF2'
+_dsasys Nmax 10001
 set obs 10000
 forvalues j = 1/5 {
     generate double x`j' = mod(_n * (7919 + 13*`j'), 10007) / 10007 + sin(_n * `j')
