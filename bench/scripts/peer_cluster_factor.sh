@@ -23,12 +23,12 @@ forvalues j = 1/5 {
     generate double x`j' = mod(_n * (7919 + 13*`j'), 10007) / 10007 + sin(_n * `j')
 }
 timer clear
+timer on 1
 foreach m in complete average centroid wards {
-    timer on 1
     _cluster x1-x5, L2 `m' idvar(i) ordvar(o) hgtvar(h) phtvar(p)
-    timer off 1
     drop i o h p
 }
+timer off 1
 timer list 1
 EOF2
 cat > "$dir/linkage.R" <<'EOF2'
