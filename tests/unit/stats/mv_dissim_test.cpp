@@ -21,6 +21,16 @@
 
 namespace {
 
+// The line parsed into b as a command with options would be.
+int32_t parse_cluster_line(syn_block* b, const char* line)
+{
+    syn_block_reset(b);
+    b->sp_opts = SYN_OPTIONAL;
+    tok_cursor cur;
+    tok_init(&cur, line);
+    return syn_parse(&cur, b);
+}
+
 class DissimParse : public ScreenTest {
 protected:
     void SetUp() override
@@ -43,11 +53,7 @@ protected:
     {
         clear_screen();
         syn_block* b = block_.get();
-        syn_block_reset(b);
-        b->sp_opts = SYN_OPTIONAL;
-        tok_cursor cur;
-        tok_init(&cur, line);
-        if (int32_t rc = syn_parse(&cur, b)) return rc;
+        if (int32_t rc = parse_cluster_line(b, line)) return rc;
         if (int32_t rc = mv_dissim_parse(b, code, power, required, check, dissim)) return rc;
         return syn_opts_leftover(b);
     }
@@ -118,10 +124,6 @@ TEST_F(DissimParse, OptionsGiveTheirCodesPowersAndChecks)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The clustering kernels share their loops over threads; what they leave
 // must not depend on how many there are.
 class ClusterThreads : public ScreenTest {
@@ -144,15 +146,7 @@ protected:
         ds_.reset();
         ScreenTest::TearDown();
     }
-    int32_t parse(const char* line)
-    {
-        syn_block* b = block_.get();
-        syn_block_reset(b);
-        b->sp_opts = SYN_OPTIONAL;
-        tok_cursor cur;
-        tok_init(&cur, line);
-        return syn_parse(&cur, b);
-    }
+    int32_t parse(const char* line) { return parse_cluster_line(block_.get(), line); }
     static constexpr uint32_t N = 40000;
     ds_ptr ds_;
     syn_local_block block_;
