@@ -99,6 +99,8 @@ int32_t fv_build_h_matrix(syn_block* b, int addcons, int32_t eq)
 {
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s) return 0;
+    // Each equation's table is made at level 0 in its turn.
+    fvl::fv_free_level(b, 0);
     const int32_t k = ms_count(s);
     if (k > matsize) return err_rc(908);
     const int32_t neq = std::max(ms_neq(s), 1);

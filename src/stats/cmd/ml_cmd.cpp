@@ -406,6 +406,80 @@ int32_t ml_fv_sums(syn_block* cmd, ml_eq& q, int32_t samp, int32_t wvar, bool sy
     return 0;
 }
 
+// Two equations' cross sums when either has factor variables: one table
+// holds the first equation's columns (its constant as a placeholder last),
+// then the second's, and the accumulator sums X1'DX2 over it. H is n x m.
+// 1 when the table cannot be laid out that way (the caller sums by
+// observation), else 0 or the accumulator's code.
+int32_t ml_fv_cross(syn_block* cmd, ml_eq& qi, ml_eq& qj, int32_t samp, int32_t wvar, std::vector<double>& H,
+                    bool* missing, bool* done)
+{
+    *done = false;
+    const int32_t n = qi.cols.n(), m = qj.cols.n();
+    static constexpr const char* k_name = "<ml_cross>";
+    struct drop_stripe {
+        ~drop_stripe() { ms_drop(k_name, 11); }
+    } dropper;
+    ms_stripe* s = ms_reset(k_name, OBJ_MATRIX, 1, n + m);
+    if (!s) return err_rc(950);
+    for (ml_eq* q : {&qi, &qj}) {
+        int32_t rc = 0;
+        if (!q->names.empty()) {
+            const ms_stripe* kept = ms_find(q->names.c_str(), 11);
+            rc = kept ? ms_copy_elems(s, kept, 0, ms_count(kept), 1) : 950;
+        } else {
+            rc = fvl::fv_varlist_to_stripe(q->blk.get(), s, nullptr, 0, q->cols.nvar, q->cols.cons ? 1 : 0, 1);
+        }
+        if (rc) return err_rc(950);
+    }
+    if (ms_count(s) != n + m || ms_finish(s)) return 0;
+    // The equations' own tables go: the combined one is made at the same
+    // level, and both equations' names and columns are kept apart.
+    fvl::fv_free_level(qj.blk.get(), 0);
+    qi.blk->fvtab = nullptr;
+    fvl::fv_toc* t = nullptr;
+    int has_ts = 0;
+    if (fvl::fv_toc_from_stripe(s, 0, -1, 0, 1, &t, &has_ts) || !t) return 0;
+    std::unique_ptr<fvl::fv_toc, void (*)(fvl::fv_toc*)> own(t, [](fvl::fv_toc* p) { fvl::fv_toc_free(p, 1); });
+    if (t->ncols != n + m) return 0;
+    if (has_ts)
+        if (int32_t rc = syn_ts_settings()) return rc;
+    syn_local_block blk;
+    if (int32_t rc = blk.init_rc()) return rc;
+    syn_block* b = blk.get();
+    stat_moments_req req;
+    stat_moments_init(&req);
+    req.split = n;
+    req.constant = qi.cols.cons ? 1 : 0;
+    req.constant2 = qj.cols.cons ? 1 : 0;
+    req.outcome_marker = samp;
+    req.weight_var = wvar;
+    req.weight_kind = wvar ? SYN_WT_I : 0;
+    std::vector<double> out(static_cast<size_t>(n) * static_cast<size_t>(matsize), 0.0);
+    expr_prog* const own_if = b->ifpgm;
+    expr_prog* const own_exp = b->wepgm;
+    b->fvtab = t;
+    b->fv_mark = 1;
+    b->ifpgm = cmd->ifpgm;
+    b->wepgm = cmd->wepgm;
+    b->has_if = cmd->has_if;
+    b->has_wexp = cmd->has_wexp;
+    const int32_t rc = mat_accum_fv_cross(b, &req, out.data());
+    b->fvtab = nullptr;
+    b->fv_mark = 0;
+    b->ifpgm = own_if;
+    b->wepgm = own_exp;
+    b->has_if = 0;
+    b->has_wexp = 0;
+    if (rc) return rc;
+    if (req.missing_found) *missing = true;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < m; ++j)
+            H[static_cast<size_t>(i) * m + j] = out[static_cast<size_t>(i) * matsize + j];
+    *done = true;
+    return 0;
+}
+
 }  // namespace
 
 int32_t cmd_mleval(cmd_ctx& ctx)
@@ -652,6 +726,11 @@ int32_t cmd_mlmatsum(cmd_ctx& ctx)
     if (!qj && qi.fv && !oldraw) {
         if (int32_t rc = ml_fv_sums(b, qi, samp, wvar, true, H, &missing)) return rc;
         return ml_store(scalar, name, H, qi, nullptr, missing);
+    }
+    if (qj && (qi.fv || qj->fv) && !oldraw) {
+        bool done = false;
+        if (int32_t rc = ml_fv_cross(b, qi, *qj, samp, wvar, H, &missing, &done)) return rc;
+        if (done) return ml_store(scalar, name, H, qi, qj.get(), missing);
     }
     ml_obs obs;
     if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
