@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/object_store.h"
 #include "core/results.h"
@@ -13,6 +15,8 @@
 #include "data/vlabels.h"
 #include "interp/est_results.h"
 #include "matrix/est_book.h"
+#include "matrix/est_fvlists.h"
+#include "core/strlist.h"
 #include "matrix/stripes.h"
 #include "matrix/est_table.h"
 #include "matrix_fixture.h"
@@ -104,6 +108,133 @@ TEST_F(EstTable, OutcomeNamesFromValueLabels)
     set_version = version;
     est_set_type(0, false);
     obj_free(vl_find("yl"));
+}
+
+// The current estimates' stripe built from element texts.
+ms_stripe* post_colnames(const std::vector<const char*>& texts)
+{
+    ms_drop("colnames", RES_K_EST_STRIPE);
+    ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, static_cast<int32_t>(texts.size()));
+    auto spec = std::make_unique<ms_spec>();
+    for (const char* t : texts) {
+        EXPECT_EQ(ms_parse_spec(nullptr, spec.get(), t, MS_SYNTAX_LEVEL, 1, 0, 1), 0) << t;
+        EXPECT_EQ(ms_append_spec(s, spec.get()), 0) << t;
+    }
+    EXPECT_EQ(ms_finish(s), 0);
+    return s;
+}
+
+// The model's names, and the lists a dialog offers: factor variables,
+// covariates with their operators, and interactions of up to four factors
+// while the list stays within 200 names.
+TEST_F(EstTable, NameListsOfTheEstimates)
+{
+    std::vector<std::string> list;
+    EXPECT_EQ(fv_dialog_list(0, &list), 0);
+    EXPECT_TRUE(list.empty());
+    const ms_stripe* s = post_colnames({"1b.a", "2.a", "x", "L.x", "1b.b#c.z", "2.b#c.z", "_cons", "y:x"});
+    ASSERT_EQ(ms_varname_list(s, "_eqns", &list), 0);
+    EXPECT_EQ(list, (std::vector<std::string>{"a", "x", "b", "z", "_eqns"}));
+    EXPECT_EQ(ms_varname_list(s, std::string(129, 'n').c_str(), &list), 9999);
+    const struct {
+        int kind;
+        std::vector<std::string> want;
+    } cases[] = {
+        {0, {"a", "b"}},
+        {1, {"x", "L.x", "z"}},
+        {2, {"a", "b", "x", "L.x", "z"}},
+        {3, {"a", "b", "a#b"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(fv_dialog_list(c.kind, &list), 0);
+        EXPECT_EQ(list, c.want) << "kind " << c.kind;
+    }
+    // Five factors give every degree (5 + 10 + 10 + 5); twenty stop at the
+    // single names, as their 190 pairs would pass 200.
+    for (const auto& [n, want] : {std::pair{5, 30}, std::pair{20, 20}}) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < n; ++i) texts.push_back("1.f" + std::to_string(i));
+        std::vector<const char*> ptrs;
+        for (const std::string& t : texts) ptrs.push_back(t.c_str());
+        post_colnames(ptrs);
+        ASSERT_EQ(fv_dialog_list(3, &list), 0);
+        EXPECT_EQ(static_cast<int>(list.size()), want) << n << " factors";
+    }
+    EXPECT_EQ(list.back(), "f19");
+}
+
+// Elements are required; the current estimates' stripe and another one
+// report differently.
+TEST_F(EstTable, RequiredElements)
+{
+    EXPECT_EQ(ms_require_elements(post_colnames({"x"})), 0);
+    capture_->clear();
+    EXPECT_EQ(ms_require_elements(post_colnames({})), 301);
+    EXPECT_EQ(ms_require_elements(nullptr), 111);
+    EXPECT_NE(capture_->text().find("matrix not found"), std::string::npos) << capture_->text();
+}
+
+// The statistics vector: one value for a plain name, two for a factor
+// level, two and two per factor member for an interaction cell; what put
+// stores get reads back.
+TEST_F(EstTable, StatisticsVectorRoundTrip)
+{
+    ms_stripe* s = post_colnames({"x", "1b.a", "2.a", "1.a#2.b", "_cons"});
+    int32_t n = 0;
+    ASSERT_EQ(ms_get_usb(s, 0, 5, &n, nullptr), 0);
+    EXPECT_EQ(n, 1 + 1 + 2 + 2 + 6 + 1);
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = 10 + i;
+    ASSERT_EQ(ms_put_usb(s, 0, 5, v.data(), n), 0);
+    std::vector<double> back(static_cast<size_t>(n), -1);
+    int32_t m = 0;
+    ASSERT_EQ(ms_get_usb(s, 0, 5, &m, back.data()), 0);
+    EXPECT_EQ(m, n);
+    // The cell's member a at level 1 is the factor's level 1b.a itself: its
+    // last write (from the cell) shows in both places.
+    std::vector<double> want = v;
+    want[2] = want[8];
+    want[3] = want[9];
+    EXPECT_EQ(back, want);
+    EXPECT_EQ(ms_get_usb(s, 2, 1, &m, nullptr), 9999);
+    EXPECT_EQ(ms_put_usb(s, 0, 5, v.data(), n - 1), 9999);
+}
+
+// Label cells: text wrapped at a width, the rest closed by a character;
+// member lists; the three comparison modes.
+TEST_F(EstTable, LabelTextHelpers)
+{
+    util_strlist* cell = util_strlist_new("fvlabtest");
+    ASSERT_NE(cell, nullptr);
+    std::string text = "abcdefghij";
+    ASSERT_EQ(fv_wrap_text_end(cell, text, 4, ':'), 0);
+    ASSERT_EQ(util_strlist_count(cell), 3);
+    EXPECT_STREQ(util_strlist_get(cell, 0), "abcd");
+    EXPECT_STREQ(util_strlist_get(cell, 1), "efgh");
+    EXPECT_STREQ(util_strlist_get(cell, 2), "ij:");
+    text = "abcd";
+    ASSERT_EQ(fv_wrap_text_end(cell, text, 4, 0), 0);
+    EXPECT_EQ(util_strlist_count(cell), 4) << "a text that fits is one line";
+    util_strlist_free(cell);
+
+    std::string dst = "L";
+    fv_append_list({"first", "second"}, dst, 0);
+    EXPECT_EQ(dst, "L[first>second]");
+    dst.clear();
+    fv_append_list({}, dst, 3);
+    EXPECT_EQ(dst, "");
+
+    const struct {
+        const char *a, *b;
+        int mode, want;
+    } cmp[] = {
+        {"abc", "ab", 1, 0}, {"abc", nullptr, 1, 0}, {nullptr, "a", 1, 1}, {"abc", "abd", 1, 1},
+        {"abc", "", 2, 0},   {nullptr, nullptr, 2, 0}, {"abc", "ab", 2, 1}, {"abc", "abc", 2, 0},
+        {nullptr, nullptr, 0, 0}, {"a", nullptr, 0, 1}, {nullptr, "a", 0, 1}, {"a", "a", 0, 0},
+    };
+    for (const auto& c : cmp)
+        EXPECT_EQ(fv_name_compare(c.a, c.b, c.mode), c.want)
+            << (c.a ? c.a : "null") << " " << (c.b ? c.b : "null") << " " << c.mode;
 }
 
 }  // namespace

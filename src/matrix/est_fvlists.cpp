@@ -1,0 +1,282 @@
+#include "matrix/est_fvlists.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/strlist.h"
+#include "core/utf8.h"
+#include "matrix/stripes.h"
+#include "matrix/stripes_pool.h"
+#include "unicode/utf8edit.h"
+
+namespace {
+
+constexpr int32_t k_dialog_max = 200;
+
+const char* rec_op(const ms_stripe* s, const ms_namerec* r) { return r->op >= 0 ? ms_pool::str(s, r->op) : ""; }
+
+std::string with_op(const ms_stripe* s, const ms_namerec* r)
+{
+    const char* op = rec_op(s, r);
+    return *op ? std::string(op) + "." + ms_pool::str(s, r->name) : std::string(ms_pool::str(s, r->name));
+}
+
+// Every combination of `degree` distinct entries of names, joined by "#",
+// in lexicographic order of their positions.
+void combinations(const std::vector<std::string>& names, int degree, std::vector<std::string>* out)
+{
+    const int n = static_cast<int>(names.size());
+    if (degree > n) return;
+    std::vector<int> at(static_cast<size_t>(degree));
+    for (int i = 0; i < degree; ++i) at[static_cast<size_t>(i)] = i;
+    for (;;) {
+        std::string t;
+        for (int i = 0; i < degree; ++i) t += (i ? "#" : "") + names[static_cast<size_t>(at[static_cast<size_t>(i)])];
+        out->push_back(t);
+        int i = degree - 1;
+        while (i >= 0 && at[static_cast<size_t>(i)] == n - degree + i) --i;
+        if (i < 0) return;
+        ++at[static_cast<size_t>(i)];
+        for (int j = i + 1; j < degree; ++j) at[static_cast<size_t>(j)] = at[static_cast<size_t>(j - 1)] + 1;
+    }
+}
+
+int64_t choose(int64_t n, int k)
+{
+    int64_t c = 1;
+    for (int i = 0; i < k; ++i) c = c * (n - i) / (i + 1);
+    return k > n ? 0 : c;
+}
+
+// The length of one element's part of the statistics vector.
+int32_t usb_len(const ms_stripe* s, int32_t i)
+{
+    const ms_elem* e = ms_elem_at(s, i);
+    const ms_namerec* r = e ? ms_rec(s, e->namerec) : nullptr;
+    if (!r) return 0;
+    switch (r->kind) {
+    case MS_TERM_NAME: return 1;
+    case MS_TERM_FACTOR: return 2;
+    case MS_TERM_INTER: {
+        const ms_iterm* t = ms_iterm_of(s, e->namerec);
+        return t ? 2 + 2 * t->n_factor : 2;
+    }
+    default: return 0;
+    }
+}
+
+// The level statistics of factor member j of interaction element i.
+double* member_stat(const ms_stripe* s, int32_t i, int32_t j, int which)
+{
+    const ms_elem* e = ms_elem_at(s, i);
+    const ms_iterm* t = ms_iterm_of(s, e->namerec);
+    if (!t || j >= t->n_factor) return nullptr;
+    return ms_pool::level_stat(s, t->factor[j], ms_cell_level(s, e->namerec, e->index, j), which);
+}
+
+int32_t usb_range(const ms_stripe* s, int32_t first, int32_t end)
+{
+    if (!s || first < 0 || end > ms_count(s) || first > end) return err_rc(9999);
+    return 0;
+}
+
+}  // namespace
+
+int32_t ms_require_elements(const ms_stripe* s)
+{
+    if (s && ms_count(s) > 0) return 0;
+    if (s && ms_kind_of(s) == RES_K_EST_STRIPE) return err_rc(301);
+    out_error("matrix not found\n");
+    return 111;
+}
+
+int32_t ms_varname_list(const ms_stripe* s, const char* extra, std::vector<std::string>* names)
+{
+    names->clear();
+    if (extra && std::strlen(extra) > MS_NAME_MAX) return err_rc(9999);
+    try {
+        for (int32_t r = 0; s && r < s->n_namerecs; ++r) {
+            const ms_namerec* rec = ms_rec(s, r);
+            if (!rec || rec->kind == MS_TERM_INTER) continue;
+            const char* name = ms_pool::str(s, rec->name);
+            if (std::strcmp(name, "_cons") == 0) continue;
+            bool seen = false;
+            for (const std::string& n : *names) seen = seen || n == name;
+            if (!seen) names->emplace_back(name);
+        }
+        if (extra) names->emplace_back(extra);
+    } catch (const std::bad_alloc&) {
+        return err_rc(950);
+    }
+    return 0;
+}
+
+int32_t fv_dialog_list(int kind, std::vector<std::string>* list)
+{
+    list->clear();
+    const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
+    if (!s) return 0;
+    try {
+        std::vector<std::string> factors, covariates;
+        for (int32_t r = 0; r < s->n_namerecs; ++r) {
+            const ms_namerec* rec = ms_rec(s, r);
+            if (!rec) continue;
+            if (rec->kind == MS_TERM_FACTOR) {
+                if (kind == 2) factors.push_back(with_op(s, rec));
+                else if (!*rec_op(s, rec)) factors.emplace_back(ms_pool::str(s, rec->name));
+            } else if (rec->kind == MS_TERM_NAME && std::strcmp(ms_pool::str(s, rec->name), "_cons") != 0) {
+                covariates.push_back(with_op(s, rec));
+            }
+        }
+        switch (kind) {
+        case 0: *list = factors; break;
+        case 1: *list = covariates; break;
+        case 2:
+            *list = factors;
+            list->insert(list->end(), covariates.begin(), covariates.end());
+            break;
+        case 3: {
+            int64_t total = 0;
+            const auto nf = static_cast<int64_t>(factors.size());
+            for (int degree = 1; degree <= 4; ++degree) {
+                const int64_t more = choose(nf, degree);
+                if (more == 0 || total + more > k_dialog_max) break;
+                combinations(factors, degree, list);
+                total += more;
+            }
+            break;
+        }
+        default: break;
+        }
+    } catch (const std::bad_alloc&) {
+        list->clear();
+        return err_rc(909);
+    }
+    return 0;
+}
+
+void fv_level_not_found(double level, const char* op_text, const char* name)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_text("{p}");
+    if (level != -1) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "level %1.0f of ", level);
+        out_text(buf);
+    }
+    out_text("factor ");
+    out_text(op_text ? op_text : "");
+    out_textf("%s not found in list of covariates", name ? name : "");
+    out_text("{p_end}\n");
+}
+
+int32_t ms_get_usb(const ms_stripe* s, int32_t first, int32_t end, int32_t* count, double* vector)
+{
+    if (int32_t rc = usb_range(s, first, end)) return rc;
+    int32_t k = 0;
+    auto put = [&](double x) {
+        if (vector) vector[k] = x;
+        ++k;
+    };
+    put(s->sumw);
+    for (int32_t i = first; i < end; ++i) {
+        const int32_t len = usb_len(s, i);
+        if (len == 0) continue;
+        put(ms_get_mean(s, i));
+        if (len == 1) continue;
+        put(ms_get_sumw(s, i));
+        for (int32_t j = 0; j < (len - 2) / 2; ++j) {
+            const double* m = member_stat(s, i, j, 0);
+            const double* w = member_stat(s, i, j, 1);
+            put(m ? *m : MV_SYS);
+            put(w ? *w : MV_SYS);
+        }
+    }
+    *count = k;
+    return 0;
+}
+
+int32_t ms_put_usb(ms_stripe* s, int32_t first, int32_t end, const double* vector, int32_t count)
+{
+    int32_t need = 0;
+    if (int32_t rc = ms_get_usb(s, first, end, &need, nullptr)) return rc;
+    if (count != need) return err_rc(9999);
+    int32_t k = 0;
+    s->sumw = vector[k++];
+    for (int32_t i = first; i < end; ++i) {
+        const int32_t len = usb_len(s, i);
+        if (len == 0) continue;
+        ms_set_mean(s, i, vector[k++]);
+        if (len == 1) continue;
+        ms_set_sumw(s, i, vector[k++]);
+        for (int32_t j = 0; j < (len - 2) / 2; ++j) {
+            if (double* m = member_stat(s, i, j, 0)) *m = vector[k];
+            if (double* w = member_stat(s, i, j, 1)) *w = vector[k + 1];
+            k += 2;
+        }
+    }
+    return 0;
+}
+
+// ---- Label texts ----------------------------------------------------------------------
+
+int32_t fv_wrap_text(util_strlist* cell, std::string& text, int width)
+{
+    if (width < 1) width = 1;
+    while (u8_display_width(text.c_str(), static_cast<long>(text.size())) > width) {
+        long cut = u8_cols_to_bytes(text.c_str(), static_cast<long>(text.size()), width, 0);
+        if (cut <= 0) cut = 1;  // a character wider than the column still moves on
+        if (util_strlist_add(cell, text.substr(0, static_cast<size_t>(cut)).c_str())) return 950;
+        text.erase(0, static_cast<size_t>(cut));
+        util_poll_tick();
+        if (break_flag) return break_flag;
+    }
+    return 0;
+}
+
+int32_t fv_wrap_text_end(util_strlist* cell, std::string& text, int width, char end_char)
+{
+    if (int32_t rc = fv_wrap_text(cell, text, width)) return rc;
+    if (text.empty()) return 0;
+    if (end_char) text += end_char;
+    return util_strlist_add(cell, text.c_str()) ? 950 : 0;
+}
+
+void fv_append_list(const std::vector<std::string>& members, std::string& dst, int width)
+{
+    if (members.empty()) return;
+    dst += '[';
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i) dst += '>';
+        const std::string& m = members[i];
+        char buf[4 * MS_NAME_MAX + 8];
+        if (width >= 5 && u8_abbrev_cols(m.c_str(), static_cast<long>(m.size()), buf, sizeof buf, width, '~') == 0)
+            dst += buf;
+        else if (width > 0)
+            dst += m.substr(0, static_cast<size_t>(u8_cols_to_bytes(m.c_str(), static_cast<long>(m.size()), width, 0)));
+        else
+            dst += m;
+    }
+    dst += ']';
+}
+
+int fv_name_compare(const char* a, const char* b, int mode)
+{
+    if (mode == 1) {
+        if (!b) return 0;
+        if (!a) return 1;
+        return std::strncmp(a, b, std::strlen(b)) == 0 ? 0 : 1;
+    }
+    if (mode == 2) {
+        if (!b || !*b) return 0;
+        return a && std::strcmp(a, b) == 0 ? 0 : 1;
+    }
+    if (!b) return a ? 1 : 0;
+    return a && std::strcmp(a, b) == 0 ? 0 : 1;
+}
