@@ -1,6 +1,7 @@
 #include "matrix/est_fvlists.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -79,6 +80,20 @@ double* member_stat(const ms_stripe* s, int32_t i, int32_t j, int which)
     if (!t || j >= t->n_factor) return nullptr;
     return ms_pool::level_stat(s, t->factor[j], ms_cell_level(s, e->namerec, e->index, j), which);
 }
+
+// A name shortened to columns: the middle cut out for five columns or more,
+// else its beginning.
+std::string abbrev(const std::string& t, int columns)
+{
+    const long n = static_cast<long>(t.size());
+    if (columns <= 0) return "";
+    if (u8_display_width(t.c_str(), n) <= columns) return t;
+    char buf[4 * MS_EQ_MAX + 8];
+    if (columns >= 5 && u8_abbrev_cols(t.c_str(), n, buf, sizeof buf, columns, '~') == 0) return buf;
+    return t.substr(0, static_cast<size_t>(std::max(0L, u8_cols_to_bytes(t.c_str(), n, columns, 0))));
+}
+
+int cols_of(const std::string& t) { return u8_display_width(t.c_str(), static_cast<long>(t.size())); }
 
 int32_t usb_range(const ms_stripe* s, int32_t first, int32_t end)
 {
@@ -246,6 +261,93 @@ int32_t fv_wrap_text_end(util_strlist* cell, std::string& text, int width, char 
     if (text.empty()) return 0;
     if (end_char) text += end_char;
     return util_strlist_add(cell, text.c_str()) ? 950 : 0;
+}
+
+int32_t fv_wrap_level_label(const std::string& text, int width, char end_char, util_strlist* cell)
+{
+    if (width < 2) width = 2;
+    std::string name = text;
+    const size_t dot = text.find('.');
+    if (dot != std::string::npos) {
+        const std::string head = text.substr(0, dot);
+        const size_t piece = static_cast<size_t>(width - 1);
+        for (size_t at = 0; at < head.size(); at += piece) {
+            std::string line = head.substr(at, piece);
+            if (at + piece >= head.size()) line += '.';
+            if (util_strlist_add(cell, line.c_str())) return 950;
+        }
+        if (head.empty() && util_strlist_add(cell, ".")) return 950;
+        name = text.substr(dot + 1);
+    }
+    std::string line;
+    const size_t open = name.find('[');
+    if (open != std::string::npos && name.back() == ']' && cols_of(name) > width) {
+        std::vector<std::string> members;
+        const std::string inner = name.substr(open + 1, name.size() - open - 2);
+        for (size_t at = 0;;) {
+            const size_t gt = inner.find('>', at);
+            members.push_back(inner.substr(at, gt == std::string::npos ? std::string::npos : gt - at));
+            if (gt == std::string::npos) break;
+            at = gt + 1;
+        }
+        line = abbrev(name.substr(0, open), width - 1) + "[";
+        for (size_t k = 0; k < members.size(); ++k) {
+            if (k) line += '>';
+            const std::string& m = members[k];
+            int room = width - cols_of(line) - 2;
+            if (room <= 4 && cols_of(m) > room) {
+                if (util_strlist_add(cell, line.c_str())) return 950;
+                line.clear();
+                room = width - 1;
+            }
+            line += abbrev(m, room);
+        }
+        line += ']';
+    } else {
+        line = width <= 128 ? abbrev(name, width) : name;
+    }
+    if (end_char) line += end_char;
+    if (util_strlist_add(cell, line.c_str())) return 950;
+    return break_flag;
+}
+
+std::string fv_latent_label(const ms_spec* spec, int32_t i, int width)
+{
+    if (width < 5 || !spec || i < 0 || i >= MS_MEMBERS) return "";
+    const ms_lpart& l = spec->latent[i];
+    const int parts = 1 + std::max(l.n_levels, 0);
+    const int share = std::max(width / parts, 1);
+    std::string out = spec->l_err[i] ? "e." : "";
+    out += abbrev(l.name, share - (spec->l_err[i] ? 2 : 0));
+    if (l.n_levels > 0) {
+        std::vector<std::string> levels(l.levels, l.levels + std::min(l.n_levels, MS_MEMBERS));
+        fv_append_list(levels, out, std::max(share - 1, 1));
+    }
+    return out;
+}
+
+int fv_is_param_cons(const ms_stripe* s, int32_t i, int32_t* kind, std::string* canon)
+{
+    const ms_elem* e = ms_elem_at(s, i);
+    const ms_namerec* r = e ? ms_rec(s, e->namerec) : nullptr;
+    if (!r || r->kind != MS_TERM_NAME || *rec_op(s, r) || std::strcmp(ms_pool::str(s, r->name), "_cons") != 0 ||
+        e->eq < 0)
+        return 1;
+    const ms_eq& q = ms_pool::eqs(s)[e->eq];
+    const std::string label = q.label >= 0 ? ms_pool::str(s, q.label) : "";
+    if (label.empty()) return 1;
+    std::string name = q.name >= 0 ? ms_pool::str(s, q.name) : "";
+    if (name.compare(0, label.size(), label) == 0) name.erase(0, label.size());
+    if (!name.empty() && name[0] == '_') name.erase(0, 1);
+    std::vector<char> buf(name.begin(), name.end());
+    buf.resize(name.size() + 4 * MS_EQ_MAX + 8, '\0');
+    int is_parm = 0;
+    int32_t fn = 0;
+    if (ms_parm_canon(buf.data(), buf.size(), &is_parm, &fn, 1)) return 1;
+    if (is_parm && fn <= 0) return 1;
+    if (kind) *kind = is_parm ? fn : 0;
+    if (canon) *canon = buf.data();
+    return 0;
 }
 
 void fv_append_list(const std::vector<std::string>& members, std::string& dst, int width)

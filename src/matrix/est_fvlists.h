@@ -9,6 +9,7 @@
 #include <vector>
 
 struct ms_stripe;
+struct ms_spec;
 struct util_strlist;
 
 // 0 when the stripe has elements; else 301 with its message for the current
@@ -53,6 +54,21 @@ int32_t fv_wrap_text_end(util_strlist* cell, std::string& text, int width, char 
 // "[" the members joined by ">" "]" appended to dst, each abbreviated to
 // width columns unless width is 0; nothing for no members.
 void fv_append_list(const std::vector<std::string>& members, std::string& dst, int width);
+// A factor-level label: the part before a "." in pieces of width - 1 bytes
+// (the last with the "."), then the name, a bracketed member list
+// "name[m1>m2]" wider than width spread over lines with each member
+// abbreviated to the room left, any other name abbreviated to width
+// columns; end_char (unless 0) closes the last line.
+int32_t fv_wrap_level_label(const std::string& text, int width, char end_char, util_strlist* cell);
+// The label of latent part i of a spec: "e." for an error term, its name
+// and its level variables "[" joined by ">" "]", the parts sharing width
+// columns; "" for a width below 5.
+std::string fv_latent_label(const ms_spec* spec, int32_t i, int width);
+// 0 when element i is the plain "_cons" of a labelled equation whose name
+// (less the label in front, then less a leading "_") reads as a parameter
+// (mean(), var(), cov(), corr(), sd(): *kind its function kind) or a plain
+// element (*kind 0), *canon its canonical text; else 1.
+int fv_is_param_cons(const ms_stripe* s, int32_t i, int32_t* kind, std::string* canon);
 // 0 for a match. mode 1: b a prefix of a (a null b matches anything, a null
 // a nothing); mode 2: a null or empty b matches anything, else exact;
 // otherwise a null b matches only a null a, else exact.

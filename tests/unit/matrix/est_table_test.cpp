@@ -200,6 +200,29 @@ TEST_F(EstTable, StatisticsVectorRoundTrip)
     EXPECT_EQ(ms_put_usb(s, 0, 5, v.data(), n - 1), 9999);
 }
 
+// A constant stands for a parameter when its labelled equation is named
+// like one.
+TEST_F(EstTable, ParameterConstants)
+{
+    ms_drop("colnames", RES_K_EST_STRIPE);
+    ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, 4);
+    ASSERT_EQ(ms_append(s, "/mean(x)", 0, "", "_cons"), 0);
+    ASSERT_EQ(ms_append(s, "y", 0, "", "_cons"), 0);
+    ASSERT_EQ(ms_append(s, "z", 0, "", "w"), 0);
+    ASSERT_EQ(ms_append(s, "/var(e.y)", 0, "", "_cons"), 0);
+    ASSERT_EQ(ms_set_elem_eq(s, 0, "/mean(x)", "/", MV_SYS), 0);
+    ASSERT_EQ(ms_set_elem_eq(s, 3, "/var(e.y)", "/", MV_SYS), 0);
+    int32_t kind = -1;
+    std::string canon;
+    EXPECT_EQ(fv_is_param_cons(s, 0, &kind, &canon), 0);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(canon, "mean(x)");
+    EXPECT_EQ(fv_is_param_cons(s, 1, &kind, &canon), 1) << "no label";
+    EXPECT_EQ(fv_is_param_cons(s, 2, &kind, &canon), 1) << "not _cons";
+    EXPECT_EQ(fv_is_param_cons(s, 3, &kind, &canon), 0);
+    EXPECT_EQ(kind, 2);
+}
+
 // Label cells: text wrapped at a width, the rest closed by a character;
 // member lists; the three comparison modes.
 TEST_F(EstTable, LabelTextHelpers)
@@ -223,6 +246,41 @@ TEST_F(EstTable, LabelTextHelpers)
     dst.clear();
     fv_append_list({}, dst, 3);
     EXPECT_EQ(dst, "");
+
+    // Level labels: the operator part in pieces, a member list over lines.
+    cell = util_strlist_new("fvlabtest");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(fv_wrap_level_label("L12D.abcdefghijklmn", 4, 0, cell), 0);
+    ASSERT_EQ(util_strlist_count(cell), 3);
+    EXPECT_STREQ(util_strlist_get(cell, 0), "L12");
+    EXPECT_STREQ(util_strlist_get(cell, 1), "D.");
+    EXPECT_STREQ(util_strlist_get(cell, 2), "abcd");
+    util_strlist_free(cell);
+    cell = util_strlist_new("fvlabtest");
+    ASSERT_EQ(fv_wrap_level_label("ability[school>classroom>pupil]", 12, ' ', cell), 0);
+    std::string joined;
+    for (int i = 0; i < util_strlist_count(cell); ++i) {
+        const std::string line = util_strlist_get(cell, i);
+        EXPECT_LE(static_cast<int>(line.size()), 12) << line;
+        joined += line + "|";
+    }
+    EXPECT_EQ(joined.front(), 'a');
+    EXPECT_EQ(joined.substr(joined.size() - 3), "] |") << joined;
+    util_strlist_free(cell);
+
+    // A latent variable's label: its levels share the width.
+    auto spec = std::make_unique<ms_spec>();
+    ms_spec_init(spec.get());
+    std::strcpy(spec->latent[0].name, "ability");
+    std::strcpy(spec->latent[0].levels[0], "school");
+    std::strcpy(spec->latent[0].levels[1], "class");
+    spec->latent[0].n_levels = 2;
+    EXPECT_EQ(fv_latent_label(spec.get(), 0, 30), "ability[school>class]");
+    EXPECT_EQ(fv_latent_label(spec.get(), 0, 12), "abil[sch>cla]");
+    EXPECT_EQ(fv_latent_label(spec.get(), 0, 4), "");
+    spec->l_err[0] = 1;
+    spec->latent[0].n_levels = 0;
+    EXPECT_EQ(fv_latent_label(spec.get(), 0, 9), "e.ability");
 
     const struct {
         const char *a, *b;
