@@ -44,6 +44,8 @@ matrix accum A = i.a x if t
 matrix Ai = invsym(A)
 trelm: showh(5, "Ai")
 trelm: showh(5, "")
+* the stripe keeps each level's mean and sum of weights over e(sample)
+trelm: R=.; S=.; ov_sys_getusbstripe("colnames",R,S); R[(8..cols(R))]; S
 * analytic weights are summed as given, like importance weights
 postfv "1b.a 2.a 3.a x _cons" t buildfvinfo [aw=w]
 matrix accum A = i.a x [iw=w] if t
