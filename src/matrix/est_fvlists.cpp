@@ -8,10 +8,15 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"
+#include "core/object_store.h"
+#include "interp/tsops.h"
 #include "core/output.h"
 #include "core/results.h"
 #include "core/strlist.h"
 #include "core/utf8.h"
+#include "matrix/fv_base.h"
+#include "matrix/fv_levels.h"
+#include "matrix/fv_toc.h"
 #include "matrix/stripes.h"
 #include "matrix/stripes_pool.h"
 #include "unicode/utf8edit.h"
@@ -234,6 +239,151 @@ int32_t ms_put_usb(ms_stripe* s, int32_t first, int32_t end, const double* vecto
             if (double* m = member_stat(s, i, j, 0)) *m = vector[k];
             if (double* w = member_stat(s, i, j, 1)) *w = vector[k + 1];
             k += 2;
+        }
+    }
+    return 0;
+}
+
+// ---- Factor terms against the stripe ---------------------------------------------------
+
+namespace {
+
+int32_t base_required(const char* name)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_textf("base level for factor %s required\n", name);
+    return 198;
+}
+
+std::string op_dot(const syn_tsop* op, uint8_t has_op)
+{
+    return has_op ? std::string(syn_tsop_text(op, 0)) + "." : std::string();
+}
+
+// The term's levels from the stripe (see fv_check_terms).
+int32_t setup_factor(const ms_stripe* s, fvl::fv_fvar* f, int need_base, int* balanced)
+{
+    using namespace fvl;
+    const char* name = obj_name(f);
+    const std::string op = op_dot(&f->op, f->has_op);
+    std::vector<int32_t> all, named, selected;
+    if (f->explicit_levels && f->levels) named.assign(f->levels, f->levels + f->nlevels);
+    int32_t rec = -1, stripe_base = -1;
+    if (std::strcmp(name, "_eqns") == 0) {
+        if (f->has_op) {
+            out_error("invalid specification for special factor _eqns;\n");
+            return 6101;
+        }
+        const int32_t n = std::max(ms_neq(s), 1);
+        for (int32_t k = 1; k <= n; ++k) all.push_back(k);
+        for (int32_t v : named)
+            if (v < 1 || v > n) return err_rc(175);
+        selected = named.empty() ? all : named;
+        if (f->base_mode == FVB_NONE) return base_required(name);
+    } else {
+        rec = ms_find_fterm(s, f->has_op ? syn_tsop_text(&f->op, 0) : "", name, static_cast<int32_t>(f->coding));
+        if (rec < 0) {
+            fv_level_not_found(-1, op.c_str(), name);
+            return 111;
+        }
+        const ms_fterm* ft = ms_fterm_of(s, rec);
+        for (int32_t k = 0; ft && k < ft->n_levels; ++k) all.push_back(ms_level_value(s, rec, k));
+        stripe_base = ft ? ft->base : -1;
+        const bool keep_all = named.size() == 1 && f->base_mode == FVB_VALUE && f->base_arg == named[0];
+        if (named.empty() || keep_all) {
+            selected = all;
+        } else if (f->coding >= 9 && f->coding <= 12) {
+            // These codings number the levels: a named level is a position.
+            for (int32_t p : named) {
+                if (p < 1 || p > static_cast<int32_t>(all.size())) return err_rc(175);
+                selected.push_back(all[static_cast<size_t>(p - 1)]);
+            }
+        } else {
+            for (int32_t v : named)
+                if (ms_find_level(s, rec, v, -1) < 0) {
+                    fv_level_not_found(v, op.c_str(), name);
+                    return 111;
+                }
+            selected = named;
+        }
+        if (need_base && f->base_mode == FVB_NONE) return base_required(name);
+        if (f->base_mode == FVB_DEFAULT && stripe_base >= 0) {
+            f->base_mode = FVB_VALUE;
+            f->base_arg = f->base_value = stripe_base;
+        }
+    }
+    const auto n = static_cast<int32_t>(selected.size());
+    if (int32_t rc = fv_level_arrays_new(f, n, 1, 0)) return rc;
+    double seen = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t v = selected[static_cast<size_t>(k)];
+        f->levels[k] = v;
+        f->omit[k] = 0;
+        const int32_t at = rec >= 0 ? ms_find_level(s, rec, v, -1) : -1;
+        const double* m = at >= 0 ? ms_pool::level_stat(s, rec, at, 0) : nullptr;
+        const double* w = at >= 0 ? ms_pool::level_stat(s, rec, at, 1) : nullptr;
+        f->means[k] = m && *m < MV_SYS ? *m : 0;
+        f->weights[k] = w && *w < MV_SYS ? *w : 0;
+        if (balanced && f->weights[k] != 0) {
+            if (seen != 0 && f->weights[k] != seen) *balanced = 0;
+            seen = f->weights[k];
+        }
+    }
+    f->nlevels = n;
+    f->explicit_levels = 1;
+    // A base outside the chosen levels stays the levels' comparison level.
+    const bool base_listed =
+        f->base_mode != FVB_VALUE || std::find(selected.begin(), selected.end(), f->base_value) != selected.end();
+    if (base_listed)
+        if (int32_t rc = fv_resolve_base(f, 0)) return rc;
+    f->levels_known = 1;
+    f->first_consec = n > 0 && int64_t(f->levels[n - 1]) - f->levels[0] + 1 == n ? f->levels[0] : -1;
+    return 0;
+}
+
+}  // namespace
+
+int32_t fv_check_terms(const ms_stripe* s, fvl::fv_toc* t, int allow_other, int need_base, int* balanced)
+{
+    using namespace fvl;
+    if (balanced) *balanced = 1;
+    if (!s || !t) return 0;
+    std::vector<const fv_fvar*> done;
+    auto setup = [&](fv_fvar* f) -> int32_t {
+        for (const fv_fvar* d : done)
+            if (d == f) return 0;
+        done.push_back(f);
+        return setup_factor(s, f, need_base, balanced);
+    };
+    auto refuse = [&](const char* text) {
+        out_level_scope lv(OUT_ERROR);
+        out_text(text);
+        return 198;
+    };
+    for (int32_t k = 0; k < t->nterms; ++k) {
+        fv_term* term = t->terms[k];
+        switch (term->kind) {
+        case FVT_INTER: {
+            auto* r = static_cast<fv_iterm*>(term->rec);
+            for (int32_t j = 0; j < r->nsvars; ++j) {
+                const fv_svar* v = r->svars[j];
+                const char* name = obj_name(v);
+                if (ms_find_sterm(s, v->has_op ? syn_tsop_text(&v->op, 0) : "", name) < 0) {
+                    fv_level_not_found(-1, op_dot(&v->op, v->has_op).c_str(), name);
+                    return 111;
+                }
+            }
+            for (int32_t j = 0; j < r->nfvars; ++j)
+                if (int32_t rc = setup(r->fvars[j])) return rc;
+            if (r->nfvars == 0 && !allow_other) return refuse("interactions without factor variables are not allowed\n");
+            break;
+        }
+        case FVT_FACTOR:
+            if (int32_t rc = setup(static_cast<fv_fvar*>(term->rec))) return rc;
+            break;
+        default:
+            if (!allow_other) return refuse("only factor variables and their interactions are allowed\n");
+            break;
         }
     }
     return 0;

@@ -10,6 +10,9 @@
 
 struct ms_stripe;
 struct ms_spec;
+namespace fvl {
+struct fv_toc;
+}
 struct util_strlist;
 
 // 0 when the stripe has elements; else 301 with its message for the current
@@ -28,6 +31,17 @@ int32_t ms_varname_list(const ms_stripe* s, const char* extra, std::vector<std::
 // a#b, a#b#c and a#b#c#d of distinct ones, whole degrees added while the
 // list stays at most 200 names. 0, or 909 when out of memory.
 int32_t fv_dialog_list(int kind, std::vector<std::string>* list);
+
+// A parsed factor-variable list checked against the stripe: the variable
+// members of interactions must be the stripe's plain names, and each
+// factor term takes the stripe's levels of that factor (those it names,
+// positions under the numbering codings p. and q.), their means and sums
+// of weights, and the stripe's base unless it gives its own. "_eqns"
+// stands for the equations. Plain terms and interactions without factors
+// are refused unless allow_other; need_base refuses a factor without a
+// base. *balanced (when given) says whether every nonzero level weight is
+// the same. 0, 111, 175, 198 or 6101 after their messages.
+int32_t fv_check_terms(const ms_stripe* s, fvl::fv_toc* t, int allow_other, int need_base, int* balanced);
 
 // "level 2 of factor i.a not found in list of covariates" (without the
 // level part for level -1), at the error level.

@@ -16,6 +16,9 @@
 #include "interp/est_results.h"
 #include "matrix/est_book.h"
 #include "matrix/est_fvlists.h"
+#include "matrix/fv_toc.h"
+#include "matrix/fv_varlist.h"
+#include "interp/syntax.h"
 #include "core/strlist.h"
 #include "matrix/stripes.h"
 #include "matrix/est_table.h"
@@ -198,6 +201,70 @@ TEST_F(EstTable, StatisticsVectorRoundTrip)
     EXPECT_EQ(back, want);
     EXPECT_EQ(ms_get_usb(s, 2, 1, &m, nullptr), 9999);
     EXPECT_EQ(ms_put_usb(s, 0, 5, v.data(), n - 1), 9999);
+}
+
+// A factor-variable list checked against the estimates: factor terms take
+// the stripe's levels (those named, or all), their statistics and its base;
+// what the stripe lacks or the caller refuses is reported.
+TEST_F(EstTable, TermsAgainstTheStripe)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    for (const char* n : {"a", "b", "x"}) ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, n, "%9.0g"), 0);
+    ms_stripe* s = post_colnames({"1b.a", "2.a", "3.a", "1b.a#c.x", "2.a#c.x", "3.a#c.x", "x", "_cons"});
+    int32_t n = 0;
+    ASSERT_EQ(ms_get_usb(s, 0, 3, &n, nullptr), 0);
+    const std::vector<double> stats = {12, .25, 3, .5, 6, .25, 3};
+    ASSERT_EQ(ms_put_usb(s, 0, 3, stats.data(), 7), 0);
+    struct tcase {
+        const char* list;
+        int allow_other, need_base;
+        int32_t rc;
+        std::vector<int32_t> levels;  // of a
+        int32_t base;
+        int balanced;
+        const char* message;
+    };
+    const tcase cases[] = {
+        {"i.a", 0, 0, 0, {1, 2, 3}, 1, 0, ""},
+        {"i(2 3).a", 0, 0, 0, {2, 3}, 1, 0, ""},  // the base need not be listed
+        {"i(1 3).a", 0, 0, 0, {1, 3}, 1, 1, ""},
+        {"ib2.a", 0, 0, 0, {1, 2, 3}, 2, 0, ""},
+        {"a#c.x", 0, 0, 0, {1, 2, 3}, 1, 0, ""},
+        {"4.a", 0, 0, 111, {}, 0, 1, "level 4 of factor a not found in list of covariates"},
+        {"i.b", 0, 0, 111, {}, 0, 1, "factor b not found in list of covariates"},
+        {"a#c.b", 0, 0, 111, {}, 0, 1, "factor b not found"},
+        {"x", 0, 0, 198, {}, 0, 1, "only factor variables and their interactions are allowed"},
+        {"x i.a", 1, 0, 0, {1, 2, 3}, 1, 0, ""},
+        {"c.x#c.x", 0, 0, 198, {}, 0, 1, "interactions without factor variables are not allowed"},
+        {"ibn.a", 0, 1, 198, {}, 0, 1, "base level for factor a required"},
+    };
+    for (const tcase& c : cases) {
+        syn_local_block lb;
+        ASSERT_EQ(lb.init_rc(), 0);
+        syn_block* b = lb.get();
+        b->sp_fv = 1;
+        b->sp_ts = 0;
+        b->sp_opts = SYN_REFUSED;
+        tok_cursor cur;
+        tok_init(&cur, c.list);
+        ASSERT_EQ(syn_parse(&cur, b), 0) << c.list << capture_->text();
+        fvl::fv_toc* t = fvl::fv_varlist_table(b);
+        ASSERT_NE(t, nullptr) << c.list;
+        capture_->clear();
+        int balanced = -1;
+        EXPECT_EQ(fv_check_terms(s, t, c.allow_other, c.need_base, &balanced), c.rc) << c.list;
+        EXPECT_NE(capture_->text().find(c.message), std::string::npos) << c.list << ": " << capture_->text();
+        if (c.rc) continue;
+        EXPECT_EQ(balanced, c.balanced) << c.list;
+        const fvl::fv_fvar* a = nullptr;
+        for (int32_t i = 0; i < t->nfvars; ++i)
+            if (std::strcmp(obj_name(t->fvars[i]), "a") == 0) a = t->fvars[i];
+        ASSERT_NE(a, nullptr) << c.list;
+        EXPECT_EQ(std::vector<int32_t>(a->levels, a->levels + a->nlevels), c.levels) << c.list;
+        EXPECT_EQ(a->base_value, c.base) << c.list;
+        if (c.levels.size() == 3) EXPECT_DOUBLE_EQ(a->weights[1], 6) << c.list;
+    }
 }
 
 // A constant stands for a parameter when its labelled equation is named
