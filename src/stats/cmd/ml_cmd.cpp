@@ -197,15 +197,16 @@ int32_t ml_stripe(const char* name, int col, ml_eq& q)
     return fvl::fv_varlist_to_stripe(q.blk.get(), s, nullptr, 0, q.cols.nvar, q.cols.cons ? 1 : 0, 1) ? 950 : 0;
 }
 
-// Takes the names and the values of a factor-variable equation's columns
-// before another equation is parsed.
-int32_t ml_eq_keep(ml_eq& q, const char* id)
+// Takes the names and (with values) the values of a factor-variable
+// equation's columns before another equation is parsed.
+int32_t ml_eq_keep(ml_eq& q, const char* id, bool values)
 {
     if (!q.fv) return 0;
     q.names = std::string("<ml_names>") + id;
     ms_stripe* s = ms_reset(q.names.c_str(), OBJ_MATRIX, 1, q.cols.n());
     if (!s || fvl::fv_varlist_to_stripe(q.blk.get(), s, nullptr, 0, q.cols.nvar, q.cols.cons ? 1 : 0, 1))
         return err_rc(950);
+    if (!values) return 0;
     const int64_t N = ds_N;
     q.cache.resize(static_cast<size_t>(q.cols.nvar) * static_cast<size_t>(N));
     const auto* t = fvl::fv_varlist_table(q.blk.get());
@@ -354,7 +355,10 @@ int32_t ml_store(const std::string& scalar, const std::string& name, std::vector
 // The equations of a sum over one (ej == ei) or two equations, their
 // sample and weight variables: the equation numbers checked, the columns
 // of each built over the sample.
-int32_t ml_eqs(int32_t ei, int32_t ej, int32_t* samp, int32_t* wvar, ml_eq& qi, std::unique_ptr<ml_eq>& qj)
+// values: the columns' values of factor-variable equations are kept for
+// the sums by observation (not needed when the accumulator sums them).
+int32_t ml_eqs(int32_t ei, int32_t ej, int32_t* samp, int32_t* wvar, ml_eq& qi, std::unique_ptr<ml_eq>& qj,
+               bool values = true)
 {
     if (int32_t rc = ml_check_eq(ei)) return rc;
     if (int32_t rc = ml_check_eq(ej)) return rc;
@@ -362,10 +366,10 @@ int32_t ml_eqs(int32_t ei, int32_t ej, int32_t* samp, int32_t* wvar, ml_eq& qi, 
     if (int32_t rc = ml_weight_var(wvar)) return rc;
     if (int32_t rc = ml_eq_varlist(ei, &qi, *samp)) return rc;
     if (ej == ei) return 0;
-    if (int32_t rc = ml_eq_keep(qi, "1")) return rc;
+    if (int32_t rc = ml_eq_keep(qi, "1", values)) return rc;
     qj = std::make_unique<ml_eq>();
     if (int32_t rc = ml_eq_varlist(ej, qj.get(), *samp)) return rc;
-    if (int32_t rc = ml_eq_keep(*qj, "2")) return rc;
+    if (int32_t rc = ml_eq_keep(*qj, "2", values)) return rc;
     if (qj->cols.n() >= matsize) return err_rc(908);
     return 0;
 }
@@ -717,21 +721,27 @@ int32_t cmd_mlmatsum(cmd_ctx& ctx)
     const bool oldraw = syn_opt_onoff(b, "oldbuildraw", 11, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     int32_t samp = 0, wvar = 0;
-    ml_eq qi;
+    auto qip = std::make_unique<ml_eq>();
     std::unique_ptr<ml_eq> qj;
-    if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, qi, qj)) return rc;
-    const int32_t n = qi.cols.n(), m = qj ? qj->cols.n() : n;
+    if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, *qip, qj, oldraw)) return rc;
+    const int32_t n = qip->cols.n(), m = qj ? qj->cols.n() : n;
     std::vector<double> H(static_cast<size_t>(n) * m, 0.0);
     bool missing = false;
-    if (!qj && qi.fv && !oldraw) {
-        if (int32_t rc = ml_fv_sums(b, qi, samp, wvar, true, H, &missing)) return rc;
-        return ml_store(scalar, name, H, qi, nullptr, missing);
+    if (!qj && qip->fv && !oldraw) {
+        if (int32_t rc = ml_fv_sums(b, *qip, samp, wvar, true, H, &missing)) return rc;
+        return ml_store(scalar, name, H, *qip, nullptr, missing);
     }
-    if (qj && (qi.fv || qj->fv) && !oldraw) {
+    if (qj && !oldraw && (qip->fv || qj->fv)) {
         bool done = false;
-        if (int32_t rc = ml_fv_cross(b, qi, *qj, samp, wvar, H, &missing, &done)) return rc;
-        if (done) return ml_store(scalar, name, H, qi, qj.get(), missing);
+        if (int32_t rc = ml_fv_cross(b, *qip, *qj, samp, wvar, H, &missing, &done)) return rc;
+        if (done) return ml_store(scalar, name, H, *qip, qj.get(), missing);
+        // The sums by observation need the values of both equations: they
+        // are taken afresh.
+        qj.reset();
+        qip = std::make_unique<ml_eq>();
+        if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, *qip, qj, true)) return rc;
     }
+    ml_eq& qi = *qip;
     ml_obs obs;
     if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
     const double* w = wvar ? obs.w.data() : nullptr;
