@@ -171,6 +171,17 @@ void core::load_chunk(const uint32_t* obs, int32_t n)
             flag[r] |= g == kUnknown ? 2 : 0;
         }
     }
+    // The observations the tables could not settle are evaluated whole;
+    // their cells' values are 1 as the table's are (no block has
+    // continuous members).
+    for (int32_t r = 0; r < n; ++r) {
+        if (flag[r] != 2) continue;
+        const size_t ru = static_cast<size_t>(r);
+        flag[r] = eval_into(obs[r], chunk_x.data() + ru * static_cast<size_t>(nc),
+                            chunk_cell.data() + ru * static_cast<size_t>(nb), v.data())
+                      ? 1
+                      : 0;
+    }
 }
 
 int32_t core::ncols() const { return fvl::fv_varlist_count(b); }
@@ -300,7 +311,10 @@ using obs_set = accx::obs_view;
 // Walks the set: an observation of weight 0 is passed over before its
 // values are read; a missing value is skipped (lenient) or flags the
 // request and ends the walk. f(weight) sees the evaluated observation.
-template <class F> int32_t walk(core& c, const obs_set& s, stat_moments_req* req, F&& f)
+// The row bodies are inlined into both loops of the walk.
+#define ACC_INLINE __attribute__((always_inline))
+
+template <class S, class F> int32_t walk_rows(core& c, const obs_set& s, stat_moments_req* req, S& st, F&& f)
 {
     const auto nc = static_cast<size_t>(c.ncont()), nb = static_cast<size_t>(c.nblocks());
     for (int64_t i0 = 0; i0 < s.n; i0 += core::kChunk) {
@@ -308,32 +322,59 @@ template <class F> int32_t walk(core& c, const obs_set& s, stat_moments_req* req
         poll_counter += n;
         if (poll_counter >= poll_every_fast) util_poll_events();
         if (break_flag) return break_flag;
-        if (c.direct) c.load_chunk(s.list + i0, n);
-        for (int32_t r = 0; r < n; ++r) {
-            const double w = s.w ? s.w[i0 + r] : 1.0;
-            if (w == 0) continue;
-            const double* x;
-            const int32_t* cell;
-            const double* v;
-            const uint8_t flag = c.direct ? c.chunk_flag[static_cast<size_t>(r)] : 2;
-            if (flag == 0) {
-                x = c.chunk_x.data() + static_cast<size_t>(r) * nc;
-                cell = c.chunk_cell.data() + static_cast<size_t>(r) * nb;
-                v = c.ones.data();
-            } else {
-                if ((flag & 1) || c.eval(s.list[i0 + r])) {
+        const double* w = s.w ? s.w + i0 : nullptr;
+        if (c.direct) {
+            // The chunk read whole: the loop over its rows makes no call.
+            c.load_chunk(s.list + i0, n);
+            const uint8_t* flag = c.chunk_flag.data();
+            const double* xs = c.chunk_x.data();
+            const int32_t* cs = c.chunk_cell.data();
+            const double* ones = c.ones.data();
+            for (int32_t r = 0; r < n; ++r) {
+                const double wr = w ? w[r] : 1.0;
+                if (wr == 0) continue;
+                if (flag[r]) {
                     if (s.lenient) continue;
                     req->missing_found = 1;
                     return 0;
                 }
-                x = c.x.data();
-                cell = c.cell.data();
-                v = c.v.data();
+                const auto ru = static_cast<size_t>(r);
+                f(st, wr, xs + ru * nc, cs + ru * nb, ones);
             }
-            f(w, x, cell, v);
+            continue;
+        }
+        for (int32_t r = 0; r < n; ++r) {
+            const double wr = w ? w[r] : 1.0;
+            if (wr == 0) continue;
+            if (c.eval(s.list[i0 + r])) {
+                if (s.lenient) continue;
+                req->missing_found = 1;
+                return 0;
+            }
+            f(st, wr, c.x.data(), c.cell.data(), c.v.data());
         }
     }
     return 0;
+}
+
+// The state a pass carries from observation to observation (the weight
+// total) is walk's own local, handed to f by reference, so that it stays
+// in registers: captured by reference it would live in memory that every
+// call out of the loop might change.
+template <class S, class F> int32_t walk_with(core& c, const obs_set& s, stat_moments_req* req, S& state, F&& f)
+{
+    S st = state;
+    const int32_t rc = walk_rows(c, s, req, st, f);
+    state = st;
+    return rc;
+}
+
+template <class F> int32_t walk(core& c, const obs_set& s, stat_moments_req* req, F&& f)
+{
+    struct none {} st;
+    return walk_rows(c, s, req, st, [&f](none&, double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
+        f(w, x, cell, v);
+    });
 }
 
 }  // namespace
@@ -371,12 +412,13 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
     double* kcomp = out.kcomp.data();
     double* cont = out.cont.data();
     double* ccomp = out.ccomp.data();
-    // The weight total in locals, kept out of memory the sums write.
-    double tw = 0, tc = 0;
-    const int32_t rc = walk(c, s, req, [&](double w, const double* x, const int32_t* cell, const double* v) {
-        const double old = tw;
-        tw = old + w;  // the weight total is compensated always
-        tc = step(tc, tw, old, w);
+    struct total {
+        double w = 0, comp = 0;
+    } t;
+    const int32_t rc = walk_with(c, s, req, t, [&](total& st, double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
+        const double old = st.w;
+        st.w = old + w;  // the weight total is compensated always
+        st.comp = step(st.comp, st.w, old, w);
         for (int32_t k = 0; k < nb; ++k) {
             const int32_t g = cell[k];
             if (g >= 0) add(cells[g], kcomp[g], w * v[k]);
@@ -386,8 +428,8 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
             if (xi != 0) add(cont[i], ccomp[i], w * xi);
         }
     });
-    out.w = tw;
-    out.wcomp = tc;
+    out.w = t.w;
+    out.wcomp = t.comp;
     if (compensated) {
         for (size_t i = 0; i < out.cont.size(); ++i) out.cont[i] += out.ccomp[i];
         for (size_t g = 0; g < out.cells.size(); ++g) out.cells[g] += out.kcomp[g];
@@ -421,7 +463,7 @@ int32_t pass_xx(core& c, const obs_view& s, stat_moments_req* req, double* out, 
     const int32_t nb = c.nblocks(), nc = c.ncont();
     const int32_t* cont = c.plan->cont;
     const int32_t* cell_col = c.cell_col.data();
-    return walk(c, s, req, [&](double w, const double* x, const int32_t* cell, const double* v) {
+    return walk(c, s, req, [&](double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
         for (int32_t j = 0; j < nb; ++j) {
             if (cell[j] < 0) continue;
             const double wv = w * v[j];
@@ -461,7 +503,7 @@ int32_t pass_xy(core& c, const obs_set& s, stat_moments_req* req, double* out, i
     const int32_t nc1 = p.ncont1, nc = p.ncont, nb1 = p.nblocks1, nb = p.nblocks;
     const int32_t* cont = p.cont;
     const int32_t* cell_col = c.cell_col.data();
-    return walk(c, s, req, [&](double w, const double* x, const int32_t* cell, const double* v) {
+    return walk(c, s, req, [&](double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
         for (int32_t i = 0; i < nc1; ++i) {
             if (x[i] == 0) continue;
             const double e = w * x[i];
