@@ -418,7 +418,12 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
     const int32_t rc = walk_with(c, s, req, t, [&](total& st, double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
         const double old = st.w;
         st.w = old + w;  // the weight total is compensated always
+        // Each kept in a register of its own: packed into one vector add,
+        // the total would wait for the compensation's longer chain on every
+        // observation.
+        asm("" : "+x"(st.w));
         st.comp = step(st.comp, st.w, old, w);
+        asm("" : "+x"(st.comp));
         for (int32_t k = 0; k < nb; ++k) {
             const int32_t g = cell[k];
             if (g >= 0) add(cells[g], kcomp[g], w * v[k]);
