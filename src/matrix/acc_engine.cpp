@@ -311,6 +311,17 @@ using obs_set = accx::obs_view;
 // Walks the set: an observation of weight 0 is passed over before its
 // values are read; a missing value is skipped (lenient) or flags the
 // request and ends the walk. f(weight) sees the evaluated observation.
+// Pins a running value to a register of its own, out of reach of the
+// vectoriser's packing.
+inline void in_register(double& x)
+{
+#if defined(__x86_64__)
+    asm("" : "+x"(x));
+#else
+    (void)x;
+#endif
+}
+
 // The row bodies are inlined into both loops of the walk.
 #define ACC_INLINE __attribute__((always_inline))
 
@@ -421,9 +432,9 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
         // Each kept in a register of its own: packed into one vector add,
         // the total would wait for the compensation's longer chain on every
         // observation.
-        asm("" : "+x"(st.w));
+        in_register(st.w);
         st.comp = step(st.comp, st.w, old, w);
-        asm("" : "+x"(st.comp));
+        in_register(st.comp);
         for (int32_t k = 0; k < nb; ++k) {
             const int32_t g = cell[k];
             if (g >= 0) add(cells[g], kcomp[g], w * v[k]);
