@@ -134,8 +134,9 @@ void core::plan_direct()
 void core::load_chunk(const uint32_t* obs, int32_t n)
 {
     // Consecutive observations are read as a block of records.
-    bool run = true;
-    for (int32_t r = 1; r < n; ++r) run &= obs[r] == obs[0] + static_cast<uint32_t>(r);
+    uint32_t off_run = 0;
+    for (int32_t r = 1; r < n; ++r) off_run |= obs[r] ^ (obs[0] + static_cast<uint32_t>(r));
+    const bool run = off_run == 0;
     double* buf = chunk_buf.data();
     auto read = [&](int32_t var) {
         if (run) {
@@ -147,6 +148,7 @@ void core::load_chunk(const uint32_t* obs, int32_t n)
     uint8_t* flag = chunk_flag.data();
     std::fill(flag, flag + n, uint8_t{0});
     const int32_t nc = plan->ncont, nb = plan->nblocks;
+    uint8_t unknown = 0;
     for (int32_t i = 0; i < nc; ++i) {
         read(cvar[static_cast<size_t>(i)]);
         double* xs = chunk_x.data() + i;
@@ -168,9 +170,12 @@ void core::load_chunk(const uint32_t* obs, int32_t n)
                 if (static_cast<double>(code) == val) g = tab[code];
             }
             cs[static_cast<size_t>(r) * static_cast<size_t>(nb)] = g;
-            flag[r] |= g == kUnknown ? 2 : 0;
+            const uint8_t u = g == kUnknown ? 2 : 0;
+            flag[r] |= u;
+            unknown |= u;
         }
     }
+    if (!unknown) return;
     // The observations the tables could not settle are evaluated whole;
     // their cells' values are 1 as the table's are (no block has
     // continuous members).
@@ -426,7 +431,7 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
     struct total {
         double w = 0, comp = 0;
     } t;
-    const int32_t rc = walk_with(c, s, req, t, [&](total& st, double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
+    auto total_add = [&step](total& st, double w) ACC_INLINE {
         const double old = st.w;
         st.w = old + w;  // the weight total is compensated always
         // Each kept in a register of its own: packed into one vector add,
@@ -435,15 +440,28 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
         in_register(st.w);
         st.comp = step(st.comp, st.w, old, w);
         in_register(st.comp);
-        for (int32_t k = 0; k < nb; ++k) {
-            const int32_t g = cell[k];
-            if (g >= 0) add(cells[g], kcomp[g], w * v[k]);
-        }
-        for (int32_t i = first; i < nc; ++i) {
-            const double xi = x[i];
-            if (xi != 0) add(cont[i], ccomp[i], w * xi);
-        }
-    });
+    };
+    int32_t rc;
+    if (nb == 1 && nc <= first && !compensated) {
+        // One factor alone, the score sums' usual case: the same sums with
+        // nothing looked at but the active cell.
+        rc = walk_with(c, s, req, t, [&](total& st, double w, const double*, const int32_t* cell, const double* v) ACC_INLINE {
+            total_add(st, w);
+            if (cell[0] >= 0) cells[cell[0]] += w * v[0];
+        });
+    } else {
+        rc = walk_with(c, s, req, t, [&](total& st, double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
+            total_add(st, w);
+            for (int32_t k = 0; k < nb; ++k) {
+                const int32_t g = cell[k];
+                if (g >= 0) add(cells[g], kcomp[g], w * v[k]);
+            }
+            for (int32_t i = first; i < nc; ++i) {
+                const double xi = x[i];
+                if (xi != 0) add(cont[i], ccomp[i], w * xi);
+            }
+        });
+    }
     out.w = t.w;
     out.wcomp = t.comp;
     if (compensated) {

@@ -158,6 +158,22 @@ TEST_F(AccEngine, MissingValues)
     ASSERT_EQ(mat_fv_vecsum(b.get(), &req, k_list, k_w, 5, 0, v.data()), 0);
     EXPECT_EQ(req.missing_found, 1);
     for (double e : v) EXPECT_TRUE(e == 0 || e == 99);
+
+    // A missing factor value, the factor alone: observation 4 is skipped.
+    ds_set_num(ds_.get(), 2, 4, MV_SYS);
+    syn_local_block f;
+    ASSERT_EQ(parse(f.get(), "i.b"), 0);
+    stat_moments_init(&req);
+    req.constant = 1;
+    std::vector<double> u(3, 99);
+    ASSERT_EQ(mat_fv_vecsum(f.get(), &req, k_list, k_w, 5, 1, u.data()), 0);
+    EXPECT_EQ(req.missing_found, 0);
+    EXPECT_EQ(u[0], 0);    // 1b.b
+    EXPECT_EQ(u[1], 3);    // 2.b: observation 6
+    EXPECT_EQ(u[2], 1.5);  // the constant
+    EXPECT_EQ(req.N, 1.5);
+    ASSERT_EQ(mat_fv_vecsum(f.get(), &req, k_list, k_w, 5, 0, u.data()), 0);
+    EXPECT_EQ(req.missing_found, 1);
 }
 
 // The likelihood commands' entries: the sample marker and the if
