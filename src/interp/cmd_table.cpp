@@ -339,7 +339,7 @@ constexpr command_word command_words[] = {
     {"touch"},
     {"tsrevar"},
     {"type"},
-    {"translate", 5},
+    {"translate"},
     {"translator", 10},
     {"transmap", 8},
     {"update", 6},

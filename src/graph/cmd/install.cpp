@@ -6,6 +6,7 @@
 #include "graph/cmd/natscale_cmd.h"
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
+#include "graph/cmd/translate_cmd.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 
@@ -16,6 +17,7 @@ const cmd_row graph_cmd_row_table[] = {
     {"_tsnatscale", 9, 0, cmd__tsnatscale},
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},
+    {"translate", 5, 0, cmd_translate},
 };
 
 std::span<const cmd_row> graph_cmd_rows() { return graph_cmd_row_table; }
