@@ -222,7 +222,7 @@ constexpr command_word command_words[] = {
     {"gettoken"},
     {"global"},
     {"gdi"},
-    {"gph", 3, CMD_BEFORE_V8},
+    {"gph"},
     {"graph", 2, CMD_BEFORE_V8},
     {"graph7", 6},
     {"gr7", 3},

@@ -191,6 +191,7 @@ int32_t cmd_translate(cmd_ctx& ctx)
     } else {
         auto c = std::make_unique<ginfodf>();
         gr_ctx_init(c.get());
+        c->stream.from_file = 1;
         if (gr_rec_open_file(&c->stream, src.c_str()) != 0) {
             out_set_level(OUT_ERROR);
             out_text("could not initialize input file\n");
