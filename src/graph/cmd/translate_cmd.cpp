@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "graph/gr_ctx.h"
 #include "graph/gr_layer.h"
 #include "graph/gr_record.h"
+#include "graph/gw_cairo.h"
 #include "graph/ps_device.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
@@ -78,9 +80,11 @@ int tr_open_temp(const std::string& target, std::string* tmp)
     return -1;
 }
 
-// Plays the stream of c into the PostScript writer. 0, or the code after
-// its message (the temporary file is then gone).
-int32_t tr_graph_ps(ginfodf* c, giodf* s, const std::string& target, bool eps, const char* srcname)
+// Writes the target through a private file: write(fd) gives 0 or a code
+// (691 a record error, already reported as srcname's; others a write
+// failure). 0, or the code after its message; the private file is then gone.
+template <class Write>
+int32_t tr_write_target(const std::string& target, const char* srcname, Write write)
 {
     std::string tmp;
     const int fd = tr_open_temp(target, &tmp);
@@ -89,24 +93,12 @@ int32_t tr_graph_ps(ginfodf* c, giodf* s, const std::string& target, bool eps, c
         out_textf("file %s could not be opened\n", target.c_str());
         return 603;
     }
-    auto out = std::make_unique<ps_out>();
-    out->fd = fd;
-    auto w = std::make_unique<ps_writer>();
-    ps_load_settings(w.get(), c, out.get(), eps);
-    const gr_device_fn keep_dev = c->device;
-    void* const keep_data = c->devdata;
-    c->device = ps_dev_op;
-    c->devdata = w.get();
-    const int32_t code = gr_rec_replay(c, s);
-    c->device = keep_dev;
-    c->devdata = keep_data;
-    const int failed = ps_flush(out.get());
+    int32_t rc = write(fd, srcname);
     const int closed = close(fd);
-    int32_t rc = gr_rec_error(code, srcname);
-    if (rc == 0 && (failed || closed != 0)) {
+    if (rc == 0 && closed != 0) rc = 693;
+    if (rc == 693) {
         out_set_level(OUT_ERROR);
         out_textf("error writing file %s\n", target.c_str());
-        rc = 693;
     }
     if (rc == 0 && rename(tmp.c_str(), target.c_str()) != 0) {
         out_set_level(OUT_ERROR);
@@ -115,6 +107,39 @@ int32_t tr_graph_ps(ginfodf* c, giodf* s, const std::string& target, bool eps, c
     }
     if (rc) unlink(tmp.c_str());
     return rc;
+}
+
+// The PostScript writer as the device of c for one replay of its stream.
+int32_t tr_graph_ps(ginfodf* c, int fd, bool eps, const char* srcname)
+{
+    auto out = std::make_unique<ps_out>();
+    out->fd = fd;
+    auto w = std::make_unique<ps_writer>();
+    ps_load_settings(w.get(), c, out.get(), eps);
+    const gr_device_fn keep_dev = c->device;
+    void* const keep_data = c->devdata;
+    c->device = ps_dev_op;
+    c->devdata = w.get();
+    const int32_t code = gr_rec_replay(c, &c->stream);
+    c->device = keep_dev;
+    c->devdata = keep_data;
+    const int failed = ps_flush(out.get());
+    if (int32_t rc = gr_rec_error(code, srcname)) return rc;
+    return failed ? 693 : 0;
+}
+
+// The graph's own registers (its size above all) before an export that
+// needs them ahead of its replay.
+int32_t tr_load_regs(ginfodf* c, const char* srcname)
+{
+    const gr_device_fn keep_dev = c->device;
+    void* const keep_data = c->devdata;
+    c->device = gr_null_device;
+    c->devdata = nullptr;
+    const int32_t code = gr_rec_replay(c, &c->stream);
+    c->device = keep_dev;
+    c->devdata = keep_data;
+    return gr_rec_error(code, srcname);
 }
 
 }  // namespace
@@ -156,16 +181,23 @@ int32_t cmd_translate(cmd_ctx& ctx)
         }
         name = skind + "2" + tkind;
     }
-    const bool graph_ps = name == "Graph2ps" || name == "Graph2eps";
-    const bool gph_ps = name == "gph2ps" || name == "gph2eps";
-    if (!graph_ps && !gph_ps) {
+    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG } kind;
+    bool from_window;
+    if (name == "Graph2ps" || name == "gph2ps") kind = TR_PS;
+    else if (name == "Graph2eps" || name == "gph2eps") kind = TR_EPS;
+    else if (name == "Graph2pdf" || name == "gph2pdf") kind = TR_PDF;
+    else if (name == "Graph2png") kind = TR_PNG;
+    else {
         out_set_level(OUT_ERROR);
         out_textf("translator %s not found\n", name.c_str());
         return 111;
     }
-    // Only the graph translators read these; the others are refused here.
-    syn_opt_int(&sb, "width", 3, -1);
-    syn_opt_int(&sb, "height", 3, -1);
+    from_window = name[0] == 'G';
+    int32_t width = -1, height = -1;
+    if (kind == TR_PNG) {
+        width = syn_opt_int(&sb, "width", 3, -1);
+        height = syn_opt_int(&sb, "height", 3, -1);
+    }
     if (int32_t rc = syn_opts_leftover(&sb)) return rc;
     struct stat st;
     if (!replace && stat(target.c_str(), &st) == 0) {
@@ -173,10 +205,10 @@ int32_t cmd_translate(cmd_ctx& ctx)
         out_textf("file %s already exists\n", target.c_str());
         return 602;
     }
-    const bool eps = name.back() == 's' && name.compare(name.size() - 3, 3, "eps") == 0;
-    int32_t rc;
-    if (graph_ps) {
-        ginfodf* c = wname[0] ? gr_find_graph(wname, 2) : gr_rec_current(2);
+    std::unique_ptr<ginfodf> own;
+    ginfodf* c;
+    if (from_window) {
+        c = wname[0] ? gr_find_graph(wname, 2) : gr_rec_current(2);
         if (wname[0] && !c) {
             out_set_level(OUT_ERROR);
             out_text("could not find Graph window\n");
@@ -187,20 +219,46 @@ int32_t cmd_translate(cmd_ctx& ctx)
             out_text("no Graph window open\n");
             return 601;
         }
-        rc = tr_graph_ps(c, &c->stream, target, eps, nullptr);
     } else {
-        auto c = std::make_unique<ginfodf>();
-        gr_ctx_init(c.get());
+        own = std::make_unique<ginfodf>();
+        c = own.get();
+        gr_ctx_init(c);
         c->stream.from_file = 1;
         if (gr_rec_open_file(&c->stream, src.c_str()) != 0) {
             out_set_level(OUT_ERROR);
             out_text("could not initialize input file\n");
             return 603;
         }
-        rc = tr_graph_ps(c.get(), &c->stream, target, eps, src.c_str());
-        gr_rec_close(&c->stream);
     }
+    const char* srcname = from_window ? nullptr : src.c_str();
+    int32_t rc = 0;
+    if ((kind == TR_PDF || kind == TR_PNG) && !from_window) rc = tr_load_regs(c, srcname);
+    if (rc == 0 && kind == TR_PNG) {
+        // One side given: the other keeps the graph's proportions.
+        const double gw = std::trunc(100 * c->regs.xsize), gh = std::trunc(100 * c->regs.ysize);
+        if (width < 1 && height >= 1 && gh > 0) width = static_cast<int32_t>(std::lround(height * gw / gh));
+        else if (height < 1 && width >= 1 && gw > 0) height = static_cast<int32_t>(std::lround(width * gh / gw));
+    }
+    if (rc == 0)
+        rc = tr_write_target(target, srcname, [&](int fd, const char* sn) -> int32_t {
+            switch (kind) {
+            case TR_PS: return tr_graph_ps(c, fd, false, sn);
+            case TR_EPS: return tr_graph_ps(c, fd, true, sn);
+            case TR_PNG: return gw_export_image(c, fd, width, height);
+            case TR_PDF: break;
+            }
+            const int32_t r = gw_write_pdf(c, fd);
+            if (r) {
+                out_set_level(OUT_ERROR);
+                out_text("error creating metafile\n");
+                return r == 693 ? 1693 : r;
+            }
+            return 0;
+        });
+    if (rc == 1693) rc = 693;
+    if (own) gr_rec_close(&own->stream);
     if (rc) return rc;
-    tr_report_written(target, eps ? "EPS" : "PostScript");
+    static const char* const formats[4] = {"PostScript", "EPS", "PDF", "PNG"};
+    tr_report_written(target, formats[kind]);
     return 0;
 }
