@@ -29,7 +29,10 @@ file close `fh'
 do "`df'"
 translate "`d'/p.gph" "`d'/p.eps", replace
 show_ps "`d'/p.eps"
+translate "`d'/p.gph" "`d'/p.pdf", replace
+translate "`d'/nosuch.gph" "`d'/p.eps", replace
 * The saved graph is still there after it was translated.
 confirm file "`d'/p.gph"
 capture erase "`d'/p.gph"
 capture erase "`d'/p.eps"
+capture erase "`d'/p.pdf"

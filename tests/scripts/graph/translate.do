@@ -54,9 +54,40 @@ translate @Graph "`d'/g.out", translator(Results2txt)
 translate @Graph "`d'/g.out", translator(Graph2eps) replace
 translate @Graph "`d'/g.eps", replace frob
 translate @Graph
+
+* Images and PDF documents: the size asked for, one side keeping the
+* proportions, or the graph's size at the copy resolution.
+program png_size
+    args f
+    tempname h
+    file open `h' using "`f'", read binary
+    file set `h' byteorder 1
+    file seek `h' 16
+    file read `h' %4bu w
+    file read `h' %4bu hh
+    file close `h'
+    display "`f': " w " x " hh
+end
+translate @Graph "`d'/g.png", height(400)
+png_size "`d'/g.png"
+translate @Graph "`d'/g.png", width(300) replace
+png_size "`d'/g.png"
+translate @Graph "`d'/g.png", width(50) height(70) replace
+png_size "`d'/g.png"
+translate @Graph "`d'/g.png", replace
+png_size "`d'/g.png"
+translate @Graph "`d'/g.pdf"
+tempname h
+file open `h' using "`d'/g.pdf", read text
+file read `h' line
+file close `h'
+display substr(`"`line'"', 1, 5)
+translate @Graph "`d'/g.pdf", width(300) replace
 capture erase "`d'/g.eps"
 capture erase "`d'/g.ps"
 capture erase "`d'/g.out"
+capture erase "`d'/g.png"
+capture erase "`d'/g.pdf"
 
 * Serset plots: markers and values at the points of a serset.
 drop _all
