@@ -219,6 +219,11 @@ int32_t cmd_translate(cmd_ctx& ctx)
             out_text("no Graph window open\n");
             return 601;
         }
+        if (gr_rec_rewind(&c->stream) != 0) {
+            out_set_level(OUT_ERROR);
+            out_text("could not read from Graph window\n");
+            return 692;
+        }
     } else {
         own = std::make_unique<ginfodf>();
         c = own.get();

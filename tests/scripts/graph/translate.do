@@ -16,9 +16,6 @@ program show_ps
 end
 local d "`c(tmpdir)'"
 
-* Nothing drawn yet: there is no graph to translate.
-translate @Graph "`d'/g.eps"
-
 * A line, a filled polygon, a rectangle given corner last, a marker, a text.
 gdi init 6 4 255 255 255
 gdi moveto 100 100

@@ -1,6 +1,7 @@
 // The PostScript writer's pieces no command reaches one by one: font
 // choice, string escapes, name squeezing, bounding boxes, the preview header
 // of an EPS file, and the boxes of old graphics.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,9 +11,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "graph/gr7_box.h"
 #include "graph/ps_device.h"
+#include "graph/ttf_font.h"
 
 namespace {
 
@@ -147,6 +150,125 @@ TEST(Gr7Box, SplitEachSide)
         EXPECT_EQ(gr7_box_text(s), strips[side]);
         EXPECT_EQ(gr7_box_text(r), rests[side]);
     }
+}
+
+TEST(TtfSpec, FamilyAndStyleWords)
+{
+    struct row {
+        const char* spec;
+        int32_t rc;
+        const char* family;
+        int bold, italic;
+    } rows[] = {
+        {"Times Bold Italic", 0, "Times", 1, 1},      {"Courier New Regular", 0, "Courier New", 0, 0},
+        {"Helvetica Neue Light", 0, "Helvetica Neue Light", 0, 0}, {"Arial oblique", 0, "Arial", 0, 1},
+        {"Regular Bold", 198, "", 0, 0},              {"Bold", 198, "", 0, 0},
+        {"Times Regular Italic", 198, "", 0, 0},      {"   ", 198, "", 0, 0},
+    };
+    for (const row& r : rows) {
+        std::string fam;
+        int b = 0, i = 0;
+        EXPECT_EQ(ttf_parse_font_spec(r.spec, &fam, &b, &i), r.rc) << r.spec;
+        if (r.rc) continue;
+        EXPECT_EQ(fam, r.family) << r.spec;
+        EXPECT_EQ(b, r.bold) << r.spec;
+        EXPECT_EQ(i, r.italic) << r.spec;
+    }
+    std::string first, rest;
+    EXPECT_EQ(ttf_split_font_list("  Arial; Courier", &first, &rest), 0);
+    EXPECT_EQ(first, "Arial");
+    EXPECT_EQ(rest, " Courier");
+    EXPECT_EQ(ttf_split_font_list("   ", &first, &rest), 198);
+    EXPECT_EQ(ttf_spec_has_word("Times  BOLD", "bold"), 1);
+    EXPECT_EQ(ttf_spec_has_word("Timesbold", "bold"), 0);
+}
+
+TEST(TtfFind, StandardFontWithoutAFile)
+{
+    std::string text;
+    int kind = -1, index = 0;
+    // No installed font is named so; the standard font of its family is taken.
+    EXPECT_EQ(ttf_find_font_file("Times Bold Italic", &text, &kind, &index), 0);
+    if (kind == 3) {
+        EXPECT_EQ(text, "Times-BoldItalic");
+        EXPECT_EQ(index, -1);
+    }
+    EXPECT_EQ(ttf_find_font_file("Courier Oblique", &text, &kind, &index), 0);
+    if (kind == 3) EXPECT_EQ(text, "Courier-Oblique");
+    EXPECT_EQ(ttf_find_font_file("Nosuchfamily Zq", &text, &kind, &index), 198);
+    // The font service keeps its configuration until it is finished.
+    FcFini();
+}
+
+// A collection of faces, each with a Macintosh PostScript and style name.
+struct ttc_builder {
+    std::vector<uint8_t> b;
+    void u16(size_t at, uint32_t v)
+    {
+        b[at] = static_cast<uint8_t>(v >> 8);
+        b[at + 1] = static_cast<uint8_t>(v);
+    }
+    void u32(size_t at, uint32_t v)
+    {
+        u16(at, v >> 16);
+        u16(at + 2, v & 0xFFFF);
+    }
+    std::vector<uint8_t> build(const std::vector<std::pair<std::string, std::string>>& faces)
+    {
+        b.assign(12 + 4 * faces.size(), 0);
+        memcpy(b.data(), "ttcf", 4);
+        u32(8, static_cast<uint32_t>(faces.size()));
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const size_t dir = b.size();
+            u32(12 + 4 * f, static_cast<uint32_t>(dir));
+            b.resize(dir + 12 + 16);
+            u32(dir, 0x00010000);
+            u16(dir + 4, 1);
+            memcpy(&b[dir + 12], "name", 4);
+            const size_t name = b.size();
+            const std::string& ps = faces[f].first;
+            const std::string& st = faces[f].second;
+            b.resize(name + 6 + 24 + ps.size() + st.size());
+            u16(name + 4, 30);
+            u16(name + 2, 2);
+            const uint32_t ids[2] = {6, 2};
+            const std::string* txt[2] = {&ps, &st};
+            size_t at = 0;
+            for (int r = 0; r < 2; ++r) {
+                const size_t rec = name + 6 + 12 * static_cast<size_t>(r);
+                u16(rec, 1);
+                u16(rec + 6, ids[r]);
+                u16(rec + 8, static_cast<uint32_t>(txt[r]->size()));
+                u16(rec + 10, static_cast<uint32_t>(at));
+                memcpy(&b[name + 30 + at], txt[r]->data(), txt[r]->size());
+                at += txt[r]->size();
+            }
+            u32(dir + 12 + 8, static_cast<uint32_t>(name));
+            u32(dir + 12 + 12, static_cast<uint32_t>(b.size() - name));
+        }
+        return b;
+    }
+};
+
+TEST(TtfCollection, PicksTheFaceOfTheStyle)
+{
+    ttc_builder tb;
+    const std::vector<uint8_t> d =
+        tb.build({{"Serifo", "Bold"}, {"Serifo", "Regular"}, {"Serifo", "Bold Italic"}, {"Other", "Regular"}});
+    EXPECT_EQ(ttf_collection_pick(d.data(), d.size(), "serifo", 1, 1), 2);
+    EXPECT_EQ(ttf_collection_pick(d.data(), d.size(), "Serifo", 0, 0), 1);
+    // No italic face: the last plain one of the name.
+    EXPECT_EQ(ttf_collection_pick(d.data(), d.size(), "Serifo", 0, 1), 1);
+    EXPECT_EQ(ttf_collection_pick(d.data(), d.size(), "Nothing", 0, 0), -1);
+    // Cut anywhere, or with a name length past the end, nothing is read
+    // outside the data.
+    for (size_t n = 0; n < d.size(); n += 7) (void)ttf_collection_pick(d.data(), n, "Serifo", 0, 0);
+    std::vector<uint8_t> bad = d;
+    bad[12 + 16 + 12 + 6 + 8] = 0xFF;
+    (void)ttf_collection_pick(bad.data(), bad.size(), "Serifo", 1, 0);
+    std::vector<uint8_t> many = d;
+    many[8] = 0x7F;
+    EXPECT_EQ(ttf_collection_pick(many.data(), many.size(), "Other", 0, 0), 3);
 }
 
 }  // namespace
