@@ -162,14 +162,7 @@ int ps_face_font(const ps_writer* w, int attributes)
 
 void ps_pen_color(const ps_writer* w, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
 {
-    if (w->ctx->regs.usepens) {
-        const winpendf& p = w->pens[(pen >= 0 && pen < 10) ? pen : 0];
-        *r = static_cast<int32_t>(p.r);
-        *g = static_cast<int32_t>(p.g);
-        *b = static_cast<int32_t>(p.b);
-        return;
-    }
-    gdev_print_color(w->ctx, r, g, b, w->ctx->out.printcolor);
+    gr_export_pen_color(w->ctx, w->pens, pen, r, g, b);
 }
 
 double ps_pen_width(const ps_writer* w, int32_t pen, double width)
@@ -219,6 +212,24 @@ struct ps_arg {
     char scale;  // 'x', 'y' or 0
 };
 
+// The path filled in the shade colour when sfill is 1, then stroked in the
+// line colour (with round caps while it strokes).
+void ps_fill_stroke(ps_writer* w, const char* test, bool round_caps)
+{
+    ps_out* o = w->out;
+    ps_put_line(o, test);
+    ps_put_line(o, "\t\tgsave");
+    ps_put_line(o, w->prcmyk ? "\t\tSscmyk setcmykcolor" : "\t\tSsrgb setrgbcolor");
+    ps_put_line(o, "\t\tfill");
+    ps_put_line(o, "\t\tgrestore");
+    ps_put_line(o, "\t} if");
+    ps_put_line(o, "\tSlw setlinewidth");
+    ps_put_line(o, w->prcmyk ? "\tSlcmyk setcmykcolor" : "\tSlrgb setrgbcolor");
+    if (round_caps) ps_put_line(o, "\tLcs");
+    ps_put_line(o, "\tstroke");
+    if (round_caps) ps_put_line(o, "\tLcr");
+}
+
 // A procedure: its operands bound from the stack, last first, then the body;
 // fill adds the fill-and-stroke block of a closed shape.
 void ps_proc(ps_writer* w, const char* name, std::initializer_list<ps_arg> args,
@@ -233,17 +244,7 @@ void ps_proc(ps_writer* w, const char* name, std::initializer_list<ps_arg> args,
         ps_linef(o, "\t/%s exch def", it->name);
     }
     for (const char* line : body) ps_put_line(o, line);
-    if (fill) {
-        ps_put_line(o, "\tsfill 1 eq {");
-        ps_put_line(o, "\t\tgsave");
-        ps_put_line(o, w->prcmyk ? "\t\tSscmyk setcmykcolor" : "\t\tSsrgb setrgbcolor");
-        ps_put_line(o, "\t\tfill");
-        ps_put_line(o, "\t\tgrestore");
-        ps_put_line(o, "\t} if");
-        ps_put_line(o, "\tSlw setlinewidth");
-        ps_put_line(o, w->prcmyk ? "\tSlcmyk setcmykcolor" : "\tSlrgb setrgbcolor");
-        ps_put_line(o, "\tstroke");
-    }
+    if (fill) ps_fill_stroke(w, "\tsfill 1 eq {", false);
     ps_put_line(o, "} def");
 }
 
@@ -309,17 +310,7 @@ void ps_prologue(ps_writer* w)
     ps_put_line(o, "/Sep {");
     ps_put_line(o, "\t/sfill exch def");
     ps_put_line(o, "\tclosepath");
-    ps_put_line(o, "\tsfill 1 eq  {");
-    ps_put_line(o, "\t\tgsave");
-    ps_put_line(o, w->prcmyk ? "\t\tSscmyk setcmykcolor" : "\t\tSsrgb setrgbcolor");
-    ps_put_line(o, "\t\tfill");
-    ps_put_line(o, "\t\tgrestore");
-    ps_put_line(o, "\t} if");
-    ps_put_line(o, "\tSlw setlinewidth");
-    ps_put_line(o, lc);
-    ps_put_line(o, "\tLcs");
-    ps_put_line(o, "\tstroke");
-    ps_put_line(o, "\tLcr");
+    ps_fill_stroke(w, "\tsfill 1 eq  {", true);
     ps_put_line(o, "} def");
     ps_put_line(o, "/cp {currentpoint} def ");
     ps_put_line(o, "/M {moveto} def ");
@@ -876,7 +867,7 @@ void ps_load_settings(ps_writer* w, ginfodf* ctx, ps_out* out, bool eps)
     w->orientation = st.orientation;
     w->preview = eps ? st.preview : 0;
     const gr_scheme* sch = gr_scheme_get(st.scheme);
-    for (int i = 0; i < 10; ++i) w->pens[i] = {sch->pens[i].r, sch->pens[i].g, sch->pens[i].b, sch->pens[i].thick, {}, 0, 0};
+    gr_scheme_pens(sch, w->pens);
     // Circle, small old circle, square, old triangle, old diamond, old plus,
     // old cross: the scheme's entries O, o, S, T, d, p, x.
     for (int i = 0; i < 7; ++i) w->marker_scale[i] = static_cast<int32_t>(sch->symmag[0] * sch->symmag[i + 1] / 100.0 + 0.5);
