@@ -61,14 +61,45 @@ void ps_put_line(ps_out* o, const char* text)
 
 __attribute__((format(printf, 2, 3))) void ps_linef(ps_out* o, const char* fmt, ...)
 {
-    char tmp[512];
+    // Formatted straight into the buffer: one line of the prologue or a
+    // drawing operation is far below this.
+    constexpr size_t room = 600;
+    if (sizeof o->buf - o->n < room) pso_drain(o);
+    if (o->failed) return;
     va_list ap;
     va_start(ap, fmt);
-    const int k = vsnprintf(tmp, sizeof tmp, fmt, ap);
+    const int k = vsnprintf(o->buf + o->n, room - 1, fmt, ap);
     va_end(ap);
     if (k < 0) return;
-    pso_put(o, tmp, std::min(static_cast<size_t>(k), sizeof tmp - 1));
-    pso_put(o, "\n", 1);
+    o->n += std::min(static_cast<size_t>(k), room - 2);
+    o->buf[o->n++] = '\n';
+}
+
+// Integers separated by blanks and the tail (" Scro" and the like) as one
+// line: the operations every point of a scatter writes.
+void ps_ints_line(ps_out* o, std::initializer_list<int32_t> v, const char* tail)
+{
+    constexpr size_t room = 128;
+    if (sizeof o->buf - o->n < room) pso_drain(o);
+    if (o->failed) return;
+    char* p = o->buf + o->n;
+    bool first = true;
+    for (int32_t x : v) {
+        if (!first) *p++ = ' ';
+        first = false;
+        uint32_t u = x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x);
+        if (x < 0) *p++ = '-';
+        char d[12];
+        int k = 0;
+        do d[k++] = static_cast<char>('0' + u % 10);
+        while ((u /= 10) != 0);
+        while (k) *p++ = d[--k];
+    }
+    const size_t t = strlen(tail);
+    memcpy(p, tail, t);
+    p += t;
+    *p++ = '\n';
+    o->n = static_cast<size_t>(p - o->buf);
 }
 
 int32_t ps_round(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
@@ -444,10 +475,10 @@ void ps_lineto(ps_writer* w, double x, double y, bool dash)
     if (ps_dashed(w, dash)) {
         gr_lstrack_to(&w->dash, y, x);
     } else if (w->in_poly) {
-        ps_linef(w->out, "%d %d SPl", ps_i(x), ps_i(y));
+        ps_ints_line(w->out, {ps_i(x), ps_i(y)}, " SPl");
     } else {
-        ps_linef(w->out, "%d %d Sm", ps_round(w->ctx->opt.devx), ps_round(w->ctx->opt.devy));
-        ps_linef(w->out, "%d %d Sl", ps_i(x), ps_i(y));
+        ps_ints_line(w->out, {ps_round(w->ctx->opt.devx), ps_round(w->ctx->opt.devy)}, " Sm");
+        ps_ints_line(w->out, {ps_i(x), ps_i(y)}, " Sl");
     }
     ps_points(w, x, y);
 }
@@ -459,7 +490,7 @@ void ps_line(ps_writer* w, double x0, double y0, double x1, double y1, bool dash
         gr_lstrack_to(&w->dash, y0, x0);
         gr_lstrack_to(&w->dash, y1, x1);
     } else {
-        ps_linef(w->out, "%d %d %d %d Sln", ps_i(x0), ps_i(y0), ps_i(x1), ps_i(y1));
+        ps_ints_line(w->out, {ps_i(x0), ps_i(y0), ps_i(x1), ps_i(y1)}, " Sln");
     }
     ps_points(w, x1, y1);
 }
@@ -495,25 +526,25 @@ void ps_marker(ps_writer* w, double x, double y, int32_t size)
         ps_points(w, x, y);
     };
     switch (sym) {
-    case 0: ps_linef(o, "%d %d Spt", X, Y); break;
-    case 1: ps_linef(o, "%d %d %d %d Scc ", X, Y, S(0), w->fill); break;
+    case 0: ps_ints_line(o, {X, Y}, " Spt"); break;
+    case 1: ps_ints_line(o, {X, Y, S(0), w->fill}, " Scc "); break;
     case 2: square(S(2)); break;
-    case 3: ps_linef(o, "%d %d %d %d Soldtri", X, Y, S(3), w->fill); break;
-    case 4: ps_linef(o, "%d %d %d %d Scc ", X, Y, S(1), w->fill); break;
-    case 5: ps_linef(o, "%d %d %d %d Sdia", X, Y, S(4), w->fill); break;
-    case 6: ps_linef(o, "%d %d %d Splu", X, Y, S(5)); break;
-    case 7: ps_linef(o, "%d %d %d Scro", X, Y, S(6)); break;
-    case 8: ps_linef(o, "%d %d %d %d Sdia", X, Y, ps_round(std::sqrt(2.0 * r * r)), w->fill); break;
-    case 9: ps_linef(o, "%d %d %d %d Stri", X, Y, ps_i(4.0 * r / 3 + 0.5), w->fill); break;
-    case 10: ps_linef(o, "%d %d %d Splu", X, Y, r); break;
-    case 11: ps_linef(o, "%d %d %d Scro", X, Y, h); break;
-    case 12: ps_linef(o, "%d %d %d %d Sdia", X, Y, r, w->fill); break;
+    case 3: ps_ints_line(o, {X, Y, S(3), w->fill}, " Soldtri"); break;
+    case 4: ps_ints_line(o, {X, Y, S(1), w->fill}, " Scc "); break;
+    case 5: ps_ints_line(o, {X, Y, S(4), w->fill}, " Sdia"); break;
+    case 6: ps_ints_line(o, {X, Y, S(5)}, " Splu"); break;
+    case 7: ps_ints_line(o, {X, Y, S(6)}, " Scro"); break;
+    case 8: ps_ints_line(o, {X, Y, ps_round(std::sqrt(2.0 * r * r)), w->fill}, " Sdia"); break;
+    case 9: ps_ints_line(o, {X, Y, ps_i(4.0 * r / 3 + 0.5), w->fill}, " Stri"); break;
+    case 10: ps_ints_line(o, {X, Y, r}, " Splu"); break;
+    case 11: ps_ints_line(o, {X, Y, h}, " Scro"); break;
+    case 12: ps_ints_line(o, {X, Y, r, w->fill}, " Sdia"); break;
     case 13: square(h); break;
-    case 14: ps_linef(o, "%d %d %d %d Scc ", X, Y, h, w->fill); break;
-    case 15: ps_linef(o, "%d %d %d %d Stri", X, Y, r, w->fill); break;
-    case 16: ps_linef(o, "%d %d %d Splu", X, Y, h); break;
-    case 17: ps_linef(o, "%d %d %d Scro", X, Y, ps_round(h * std::sqrt(2.0) / 2)); break;
-    case 18: ps_linef(o, "%d %d %d Scro", X, Y, r); break;
+    case 14: ps_ints_line(o, {X, Y, h, w->fill}, " Scc "); break;
+    case 15: ps_ints_line(o, {X, Y, r, w->fill}, " Stri"); break;
+    case 16: ps_ints_line(o, {X, Y, h}, " Splu"); break;
+    case 17: ps_ints_line(o, {X, Y, ps_round(h * std::sqrt(2.0) / 2)}, " Scro"); break;
+    case 18: ps_ints_line(o, {X, Y, r}, " Scro"); break;
     default: break;
     }
 }
