@@ -14,13 +14,18 @@
 #include "core/errors.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "core/results.h"
+#include "data/cells.h"
+#include "data/dataset.h"
 #include "core/tokenizer.h"
 #include "graph/gr7_box.h"
 #include "graph/gr_layer.h"
 #include "graph/gr_prim.h"
 #include "graph/gr_record.h"
+#include "stats/stats_common.h"
 #include "interp/cmd_ctx.h"
 #include "interp/exec_ctx.h"
+#include "interp/iftest.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -144,6 +149,20 @@ int32_t gph_open(cmd_ctx& ctx)
     return 0;
 }
 
+void gph_text_at(ginfodf* c, const char* text, int32_t r, int32_t col, int vertical, int align)
+{
+    gr_set_textvalign(c, 2);
+    if (align == 1) gr_set_texthalign(c, 2);
+    else if (align == 0) gr_set_texthalign(c, 1);
+    else if (align == -1) gr_set_texthalign(c, 0);
+    if (vertical == 1 || vertical == 0) {
+        gr_set_textangle(c, vertical ? 900 : 0);
+        gr_set_textsize(c, (vertical ? G.vsize : G.hsize) * 1.2 * c->regs.ysize * 72 / 23063);
+    }
+    gr_textchange(c);
+    gc_text(text, col, r);
+}
+
 int32_t gph_text(cmd_ctx& ctx)
 {
     int32_t v[4];
@@ -153,18 +172,7 @@ int32_t gph_text(cmd_ctx& ctx)
     std::string t(p);
     if (t.size() > 79) t.resize(79);
     while (*ctx.cur.pos) ++ctx.cur.pos;
-    ginfodf* c = gr_cur_ctx;
-    if (!c) return 0;
-    gr_set_textvalign(c, 2);
-    if (v[3] == 1) gr_set_texthalign(c, 2);
-    else if (v[3] == 0) gr_set_texthalign(c, 1);
-    else if (v[3] == -1) gr_set_texthalign(c, 0);
-    if (v[2] == 1 || v[2] == 0) {
-        gr_set_textangle(c, v[2] ? 900 : 0);
-        gr_set_textsize(c, (v[2] ? G.vsize : G.hsize) * 1.2 * c->regs.ysize * 72 / 23063);
-    }
-    gr_textchange(c);
-    gc_text(t.c_str(), v[1], v[0]);
+    if (ginfodf* c = gr_cur_ctx) gph_text_at(c, t.c_str(), v[0], v[1], v[2], v[3]);
     return 0;
 }
 
@@ -172,6 +180,138 @@ void gph_fill(ginfodf* c, int32_t fill)
 {
     if (fill >= 0 && fill <= 4) gr_set_shadepattern(c, GPH_FILL[fill]);
     gr_shadechange(c);
+}
+
+
+// A value as an old-style coordinate: the nearest integer, -1 for a missing
+// value or one outside 0 to 2147483647.
+int32_t gph_var_int(int32_t var, int64_t obs)
+{
+    const double v = ds_get_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(obs));
+    if (v >= MV_SYS || !(v >= 0) || v > 2147483647.0) return -1;
+    return static_cast<int32_t>(std::floor(v + 0.5));
+}
+
+bool gph_var_coord(int32_t v) { return v >= 1 && v <= 31999; }
+
+// The observation-driven subcommands: a varlist (its count checked by
+// nvars_ok), if and in; body(obs, vars) draws one observation's items and
+// gives how many. r(N) and the range's ends are posted.
+template <class Ok, class Body>
+int32_t gph_by_obs(cmd_ctx& ctx, int32_t code, Ok nvars_ok, bool options, Body body)
+{
+    syn_block& sb = ctx.syn;
+    static constexpr syn_cmd_spec with_opts{.weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
+                                            .options = SYN_OPTIONAL};
+    static constexpr syn_cmd_spec no_opts{.weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
+                                          .options = SYN_REFUSED};
+    if (syn_parse_as(&ctx.cur, &sb, options ? with_opts : no_opts)) return code;
+    if (!nvars_ok(sb.vl_n)) return code;
+    stat_clear_rresults();
+    int64_t items = 0;
+    for (int64_t o = sb.in_first; o <= sb.in_last; ++o) {
+        if (sb.has_if && !util_if_true_in(&sb, o)) continue;
+        items += body(o, sb.vl_vr);
+    }
+    res_r_post_scalar("parinfo.nobs1", RES_ORDINARY, static_cast<double>(sb.in_first));
+    res_r_post_scalar("parinfo.nobs2", RES_ORDINARY, static_cast<double>(sb.in_last));
+    res_r_post_scalar("N", RES_ORDINARY, static_cast<double>(items));
+    res_legacy_slots[1] = static_cast<double>(sb.in_first);
+    res_legacy_slots[2] = static_cast<double>(sb.in_last);
+    res_legacy_slots[3] = static_cast<double>(items);
+    return 0;
+}
+
+int32_t gph_vdraw(cmd_ctx& ctx, const std::string& w, int32_t* rc)
+{
+    ginfodf* c = gr_cur_ctx;
+    *rc = 0;
+    if (tok_abbrev_match(w.c_str(), "vtext", 5)) {
+        *rc = gph_by_obs(ctx, 806, [](int n) { return n == 3; }, false, [&](int64_t o, const int32_t* v) {
+            const int32_t r = gph_var_int(v[0], o), col = gph_var_int(v[1], o);
+            if (!gph_var_coord(r) || !gph_var_coord(col) || ds_is_numeric(ds_typ[v[2] - 1])) return 0;
+            char buf[2100];
+            ds_get_str_n(ds_current, static_cast<uint32_t>(v[2]), static_cast<uint32_t>(o), buf, sizeof buf - 1);
+            gph_text_at(c, buf, r, col, 0, 0);
+            return 1;
+        });
+        return 1;
+    }
+    if (tok_abbrev_match(w.c_str(), "vline", 5)) {
+        bool have = false;
+        int32_t pr = 0, pc = 0;
+        *rc = gph_by_obs(ctx, 808, [](int n) { return n == 2; }, false, [&](int64_t o, const int32_t* v) {
+            const int32_t r = gph_var_int(v[0], o), col = gph_var_int(v[1], o);
+            if (!gph_var_coord(r) || !gph_var_coord(col)) return 0;
+            int drawn = 0;
+            if (have) {
+                gc_line(pc, pr, col, r);
+                drawn = 1;
+            }
+            have = true;
+            pr = r;
+            pc = col;
+            return drawn;
+        });
+        return 1;
+    }
+    if (tok_abbrev_match(w.c_str(), "vpoly", 5)) {
+        *rc = gph_by_obs(ctx, 809, [](int n) { return n >= 2 && n % 2 == 0; }, false, [&](int64_t o, const int32_t* v) {
+            int drawn = 0;
+            bool have = false;
+            int32_t pr = 0, pc = 0;
+            for (int i = 0; i < ctx.syn.vl_n; i += 2) {
+                const int32_t r = gph_var_int(v[i], o), col = gph_var_int(v[i + 1], o);
+                if (!gph_var_coord(r) || !gph_var_coord(col)) continue;
+                if (have) {
+                    gc_line(pc, pr, col, r);
+                    ++drawn;
+                }
+                have = true;
+                pr = r;
+                pc = col;
+            }
+            return drawn;
+        });
+        return 1;
+    }
+    if (tok_abbrev_match(w.c_str(), "vseg", 4)) {
+        *rc = gph_by_obs(ctx, 810, [](int n) { return n == 4; }, false, [&](int64_t o, const int32_t* v) {
+            int32_t q[4];
+            for (int i = 0; i < 4; ++i)
+                if (!gph_var_coord(q[i] = gph_var_int(v[i], o))) return 0;
+            gc_line(q[1], q[0], q[3], q[2]);
+            return 1;
+        });
+        return 1;
+    }
+    if (tok_abbrev_match(w.c_str(), "vpoint", 6)) {
+        int32_t symbol = 1, size = 100;
+        bool bad = false;
+        *rc = gph_by_obs(ctx, 813, [&](int n) {
+            if (n < 2 || n > 4) return false;
+            syn_block& sb = ctx.syn;
+            if (n <= 3) symbol = syn_opt_int(&sb, "symbol", 2, 1);
+            if (n == 2) size = syn_opt_int(&sb, "size", 2, 100);
+            bad = syn_opts_leftover(&sb) != 0 || symbol < 0 || symbol > 7 || size < 0 || size > 32000;
+            return !bad;
+        }, true, [&](int64_t o, const int32_t* v) {
+            const int n = ctx.syn.vl_n;
+            const int32_t r = gph_var_int(v[0], o), col = gph_var_int(v[1], o);
+            if (!gph_var_coord(r) || !gph_var_coord(col)) return 0;
+            const int32_t sz = n >= 3 ? gph_var_int(v[2], o) : size;
+            const int32_t sym = n == 4 ? gph_var_int(v[3], o) : symbol;
+            if (sz < 0 || sz > 32000 || sym < 0 || sym > 7) return 0;
+            gr_set_shadepattern(c, 99);
+            gr_shadechange(c);
+            gr_set_symbol(c, static_cast<uint8_t>(sym));
+            gc_symbolsize(sz);
+            gc_point(col, r);
+            return 1;
+        });
+        return 1;
+    }
+    return 0;
 }
 
 // The subcommand of a plot that is open: 0 or its code.
@@ -228,6 +368,8 @@ int32_t gph_draw(cmd_ctx& ctx, const std::string& w)
         gc_pieslice(v[1], v[0], v[2], 90 + 360.0 * (32767 - v[4]) / 32767, 90 + 360.0 * (32767 - v[3]) / 32767);
         return 0;
     }
+    int32_t vrc;
+    if (gph_vdraw(ctx, w, &vrc)) return vrc;
     if (tok_abbrev_match(w.c_str(), "font", 4)) {
         if (gph_nums(ctx, v, 2)) return 815;
         G.hsize = v[0];

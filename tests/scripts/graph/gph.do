@@ -24,8 +24,17 @@ file write `fh' "gph open" _n "capture gph pen 10" _n "display _rc" _n "capture 
 file write `fh' "gph open" _n "capture gph clear 100 100 50 200" _n "display _rc" _n "capture noisily gph open, xsize(30)" _n
 file write `fh' "capture noisily gph open, ysize(.4)" _n
 file write `fh' "gph open, saving(`d'/p, replace)" _n "gph line 0 0 23063 32000" _n "gph box 100 100 200 300 4" _n
-file write `fh' "gph point 5000 16000 300 1" _n "gph pen 2" _n "gph text 1000 16000 0 0 left (x)" _n "gph close" _n
+file write `fh' "gph point 5000 16000 300 1" _n "gph pen 2" _n "gph text 1000 16000 0 0 left (x)" _n
+file write `fh' "gph vline r c" _n "return list" _n "gph vseg r c r2 c2 in 1/2" _n "display r(N)" _n
+file write `fh' "gph vpoint r c, symbol(2)" _n "display r(N)" _n "gph vtext r c s if r < 250" _n "display r(N)" _n
+file write `fh' "gph vpoly r c r2 c2" _n "display r(N)" _n "capture gph vseg r c" _n "display _rc" _n "gph close" _n
 file close `fh'
+* Rows and columns from variables: a missing value skips its point.
+input r c r2 c2 str4 s
+100 100 300 300 "a"
+. . 400 400 "b"
+200 300 500 500 "c"
+end
 do "`df'"
 translate "`d'/p.gph" "`d'/p.eps", replace
 show_ps "`d'/p.eps"
