@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "graph/gr7_box.h"
+#include "graph/gr_settings.h"
 #include "graph/ps_device.h"
 #include "graph/ttf_font.h"
 
@@ -269,6 +271,126 @@ TEST(TtfCollection, PicksTheFaceOfTheStyle)
     std::vector<uint8_t> many = d;
     many[8] = 0x7F;
     EXPECT_EQ(ttf_collection_pick(many.data(), many.size(), "Other", 0, 0), 3);
+}
+
+// The writer driven op by op on a context whose registers the test sets;
+// what it wrote, without the prologue.
+struct PsDev : ::testing::Test {
+    std::unique_ptr<ginfodf> ctx = std::make_unique<ginfodf>();
+    std::unique_ptr<ps_out> out = std::make_unique<ps_out>();
+    std::unique_ptr<ps_writer> w = std::make_unique<ps_writer>();
+    std::string path = ::testing::TempDir() + "/ps_dev_test.eps";
+    void start(bool cmyk)
+    {
+        gr_settings_defaults();
+        gr_epsprinter.prcmyk = cmyk ? 1 : 0;
+        out->fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(out->fd, 0);
+        ps_load_settings(w.get(), ctx.get(), out.get(), true);
+        ctx->opt.xmetric = 32000;
+        ctx->opt.ymetric = 21333;
+        ctx->opt.r = ctx->opt.g = ctx->opt.b = 255;
+        ps_dev_op(w.get(), 5000);
+        ps_dev_op(w.get(), 0);
+    }
+    void TearDown() override
+    {
+        gr_epsprinter.prcmyk = 0;
+        unlink(path.c_str());
+    }
+    void pen(int r, int g, int b)
+    {
+        ctx->regs.curpen.r = r;
+        ctx->regs.curpen.g = g;
+        ctx->regs.curpen.b = b;
+        ctx->opt.sub = 5;
+        ps_dev_op(w.get(), 148);
+    }
+    // The lines written after the background fill.
+    std::vector<std::string> drawn()
+    {
+        ps_dev_op(w.get(), 5001);
+        EXPECT_EQ(ps_flush(out.get()), 0);
+        close(out->fd);
+        std::ifstream f(path);
+        std::vector<std::string> lines;
+        std::string line;
+        bool on = false;
+        while (std::getline(f, line)) {
+            if (on) lines.push_back(line);
+            if (line.find("Sbgfill") != std::string::npos && line[0] != '/') on = true;
+        }
+        return lines;
+    }
+};
+
+TEST_F(PsDev, ColoursAreWrittenOnlyWhenTheyChange)
+{
+    start(true);
+    pen(255, 0, 0);
+    pen(255, 0, 0);
+    pen(255, 255, 255);
+    const std::vector<std::string> d = drawn();
+    EXPECT_EQ(d, (std::vector<std::string>{"/Slcmyk {0.000 1.000 1.000 0.000} def", "/Slcmyk {0.000 0.000 0.000 0.000} def",
+                                           "S showpage", "%%EOF"}));
+}
+
+TEST_F(PsDev, ShadesAnglesPiesAndMarkers)
+{
+    start(false);
+    ctx->regs.curshade = {};
+    ctx->regs.curshade.r = 10;
+    ctx->regs.curshade.pattern = 100;
+    ctx->regs.curshade.level = 100;
+    ctx->opt.sub = 9;
+    ps_dev_op(w.get(), 148);
+    ctx->regs.curtext.angle = 3605;
+    ctx->opt.sub = 15;
+    ps_dev_op(w.get(), 148);
+    EXPECT_EQ(w->text_angle, 0);
+    ctx->regs.curtext.angle = -450;
+    ps_dev_op(w.get(), 148);
+    EXPECT_EQ(w->text_angle, -45);
+    ctx->opt.x1 = 100;
+    ctx->opt.y1 = 200;
+    ctx->opt.size = 50;
+    ctx->opt.angle1 = -180;
+    ctx->opt.angle2 = 180;
+    ps_dev_op(w.get(), 151);
+    ctx->opt.angle1 = 0;
+    ctx->opt.angle2 = 90;
+    ps_dev_op(w.get(), 151);
+    ctx->regs.symbol = 6;  // old plus: size 9 is cut to 6 first
+    ctx->opt.size = 9;
+    ps_dev_op(w.get(), 61);
+    ctx->regs.symbol = 255;
+    ps_dev_op(w.get(), 61);
+    const std::vector<std::string> d = drawn();
+    ASSERT_GE(d.size(), 4u);
+    EXPECT_EQ(d[0], "/Ssrgb {1.000 1.000 1.000} def");
+    EXPECT_EQ(d[1], "/Strgb {0.502 0.502 0.502} def");
+    EXPECT_EQ(d[2], "100 200 50 50 1 Sellipse");
+    EXPECT_EQ(d[3], "100 200 50 0.000 90.000 1 Spie");
+    EXPECT_EQ(d[4], "100 200 6 Splu");
+    EXPECT_EQ(d[5], "S showpage");
+}
+
+TEST(PsOut, AFailedWriteIsKept)
+{
+    auto o = std::make_unique<ps_out>();
+    o->fd = open("/dev/full", O_WRONLY);
+    if (o->fd < 0) GTEST_SKIP() << "no /dev/full";
+    ps_writer w;
+    ginfodf* c = new ginfodf;
+    ps_load_settings(&w, c, o.get(), true);
+    c->opt.xmetric = 32000;
+    c->opt.ymetric = 21333;
+    ps_dev_op(&w, 0);
+    ps_dev_op(&w, 15);
+    EXPECT_EQ(ps_flush(o.get()), 1);
+    EXPECT_TRUE(o->failed);
+    close(o->fd);
+    delete c;
 }
 
 }  // namespace
