@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double PS_PI = 3.14159265358979323846;
-constexpr const char* PS_DEFAULT_FONTDIR = "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts";
 
 // ---- Output -------------------------------------------------------------------------
 
@@ -293,8 +292,8 @@ void ps_prologue(ps_writer* w)
     static const char* const txt[3] = {
         "\tx0p y0p M anglep rotate sizep fntsize sp show stroke angle2p rotate",
         "\tx0p y0p M anglep rotate sizep fntsize sp stringwidth exch -2 div exch rm sp show stroke angle2p rotate",
-        "\tx0p y0p M anglep rotate sizep fntsize sp stringwidth 1 index -1 mul exch rm pop sp show stroke angle2p "
-        "rotate",
+        ("\tx0p y0p M anglep rotate sizep fntsize sp stringwidth 1 index -1 mul exch rm pop sp show stroke angle2p "
+         "rotate"),
     };
     static const char* const txtname[3] = {"Stxtl", "Stxtc", "Stxtr"};
     for (int i = 0; i < 3; ++i)

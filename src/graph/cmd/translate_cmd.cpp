@@ -20,6 +20,7 @@
 #include "graph/gr_ctx.h"
 #include "graph/gr_layer.h"
 #include "graph/gr_record.h"
+#include "graph/gr_settings.h"
 #include "graph/gw_cairo.h"
 #include "graph/ps_device.h"
 #include "interp/cmd_ctx.h"
@@ -263,6 +264,8 @@ int32_t cmd_translate(cmd_ctx& ctx)
     if (rc == 1693) rc = 693;
     if (own) gr_rec_close(&own->stream);
     if (rc) return rc;
+    // A preview needs the graph's window to draw it; there is none here.
+    if (kind == TR_EPS && gr_epsprinter.preview) out_text("(note: preview() option ignored because Graph window not open)\n");
     static const char* const formats[4] = {"PostScript", "EPS", "PDF", "PNG"};
     tr_report_written(target, formats[kind]);
     return 0;
