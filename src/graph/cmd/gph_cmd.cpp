@@ -49,7 +49,8 @@ void gr7_select_pen(int32_t n)
     G.pen = n;
     if (!c) return;
     gr_set_pen(c, n);
-    const winpendf& p = gr_builtin_ctx.out.pens[n];
+    // Old-style plots draw with their context's pens.
+    const winpendf& p = c->out.pens[n];
     const int32_t r = static_cast<int32_t>(p.r), g = static_cast<int32_t>(p.g), b = static_cast<int32_t>(p.b);
     gr_set_linergb(c, r, g, b);
     gr_penchange(c);
@@ -62,6 +63,9 @@ void gr7_select_pen(int32_t n)
 int32_t gr7_open_plot(double xsize, double ysize)
 {
     if (G.open) return 0;
+    // The pens are those of the settings the graph is about to be drawn
+    // with: loaded first, so that the background is pen 0's.
+    gr_dev_setup(&gr_builtin_ctx);
     const winpendf& p0 = gr_builtin_ctx.out.pens[0];
     if (int32_t rc = gr_open_graph(static_cast<int32_t>(p0.r), static_cast<int32_t>(p0.g), static_cast<int32_t>(p0.b),
                                    1, 0, xsize, ysize, ""))
