@@ -26,30 +26,8 @@ constexpr double PS_PI = 3.14159265358979323846;
 
 // ---- Output -------------------------------------------------------------------------
 
-void pso_drain(ps_out* o)
-{
-    size_t done = 0;
-    while (!o->failed && done < o->n) {
-        ssize_t k = write(o->fd, o->buf + done, o->n - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) o->failed = true;
-        else done += static_cast<size_t>(k);
-    }
-    o->n = 0;
-}
-
-void pso_put(ps_out* o, const char* p, size_t n)
-{
-    while (n > 0 && !o->failed) {
-        if (o->n == sizeof o->buf) pso_drain(o);
-        if (o->failed) return;
-        const size_t k = std::min(n, sizeof o->buf - o->n);
-        memcpy(o->buf + o->n, p, k);
-        o->n += k;
-        p += k;
-        n -= k;
-    }
-}
+void pso_drain(ps_out* o) { gr_outbuf_drain(o); }
+void pso_put(ps_out* o, const char* p, size_t n) { gr_outbuf_put(o, p, n); }
 
 // One line of the file: the text and its line end.
 void ps_put_line(ps_out* o, const char* text)

@@ -7,16 +7,10 @@
 #include <string>
 
 #include "graph/gr_ctx.h"
+#include "graph/gr_outbuf.h"
 #include "graph/gr_settings.h"
 
-// The output: a descriptor behind a buffer. A failed write sets failed and
-// later writes do nothing, so the caller learns of it at the end.
-struct ps_out {
-    int fd = -1;
-    size_t n = 0;
-    bool failed = false;
-    char buf[1 << 16];
-};
+using ps_out = gr_outbuf;
 
 struct ps_writer {
     ginfodf* ctx = nullptr;

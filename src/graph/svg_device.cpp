@@ -29,31 +29,8 @@ constexpr double SVG_PI = 3.14159265358979323846;
 
 // ---- Output -----------------------------------------------------------------------
 
-void svo_drain(svg_out* o)
-{
-    size_t done = 0;
-    while (!o->failed && done < o->n) {
-        ssize_t k = write(o->fd, o->buf + done, o->n - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) o->failed = true;
-        else done += static_cast<size_t>(k);
-    }
-    o->n = 0;
-}
-
-void svo_put(svg_out* o, const char* p, size_t n)
-{
-    if (o->failed) return;
-    while (n > 0) {
-        if (o->n == sizeof o->buf) svo_drain(o);
-        if (o->failed) return;
-        size_t k = std::min(n, sizeof o->buf - o->n);
-        memcpy(o->buf + o->n, p, k);
-        o->n += k;
-        p += k;
-        n -= k;
-    }
-}
+void svo_drain(svg_out* o) { gr_outbuf_drain(o); }
+void svo_put(svg_out* o, const char* p, size_t n) { gr_outbuf_put(o, p, n); }
 
 void svo_str(svg_out* o, const char* s) { svo_put(o, s, strlen(s)); }
 
