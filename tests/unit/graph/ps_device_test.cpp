@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/results.h"
 #include "graph/gr7_box.h"
+#include "interp/macro.h"
 #include "graph/gr_settings.h"
 #include "graph/ps_device.h"
 #include "graph/ttf_font.h"
@@ -135,6 +137,23 @@ TEST(Gr7Box, BboxCarvesTheDataBox)
         {{5000, 0, 100, 20000, 100, 100, 0}, 7}, {{0, 0, 10000, 5e12, 100, 100, 0}, 7},
     };
     for (const row& r : bad) EXPECT_EQ(gr7_bbox_from_values(r.v, r.n, &box, &data), 198) << r.v[0] << " " << r.n;
+}
+
+TEST(Gr7Box, PostedToResultsAndGlobals)
+{
+    const double v[7] = {0, 0, 10000, 20000, 100, 100, 0};
+    gr7_box box, data;
+    ASSERT_EQ(gr7_bbox_from_values(v, 7, &box, &data), 0);
+    res_r_clear();
+    ASSERT_EQ(gr7_post_gbox(box), 0);
+    ASSERT_EQ(gr7_post_dbox(data), 0);
+    ASSERT_NE(res_r_macro("gbox"), nullptr);
+    EXPECT_STREQ(res_r_macro("gbox"), "0,0,9702,20000,100,100,0");
+    EXPECT_STREQ(res_r_macro("dbox"), "9702,0,10000,20000,100,100,0");
+    ASSERT_NE(mac_find("S_G1"), nullptr);
+    EXPECT_STREQ(mac_find("S_G1"), "0,0,9702,20000,100,100,0");
+    EXPECT_STREQ(mac_find("S_G2"), "9702,0,10000,20000,100,100,0");
+    res_r_clear();
 }
 
 TEST(Gr7Box, SplitEachSide)
