@@ -7,7 +7,9 @@ program show_ps
     file read `h' line
     local draw 0
     while r(eof) == 0 {
-        if `draw' & substr(`"`macval(line)'"', 1, 1) != "/" display as text `"`macval(line)'"'
+        * Braces shown as < and > so that display does not read them as markup.
+        local shown = subinstr(subinstr(`"`macval(line)'"', "{", "<", .), "}", ">", .)
+        if `draw' & substr(`"`macval(line)'"', 1, 1) != "/" display as text `"`macval(shown)'"'
         if strpos(`"`macval(line)'"', "Sbgfill") & substr(`"`macval(line)'"', 1, 1) != "/" local draw 1
         file read `h' line
     }
@@ -28,6 +30,12 @@ gdi textorient = left
 gdi linetext 0 0 0 1000 0.5 100 vertical
 gdi curvetext 0 0 0 1000 1000 1000 1000 0 0.5 0 curve
 gdi text 0 0 after
+* Markup text is drawn run by run; with graphexttext off it is plain text,
+* braces and all.
+gdi exttext 10 20 {bf:x}y
+set graphexttext off
+gdi exttext 10 20 {bf:x}y
+set graphexttext on
 gdi end
 local f "`c(tmpdir)'/lt.eps"
 translate @Graph "`f'", replace
