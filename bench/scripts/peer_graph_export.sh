@@ -21,6 +21,8 @@ generate double x = floor(runiform() * 30000)
 generate double y = floor(runiform() * 20000)
 serset create x y
 gdi init 6 4 255 255 255
+gdi linergb = 0 0 0
+gdi penchange
 gdi symbol = x
 gdi symbolsize = 10
 gdi scatter \`r(id)' 1 2

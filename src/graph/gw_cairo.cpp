@@ -24,6 +24,9 @@ struct gw_cairo_view : gw_view {
     gw_rgba stroke{}, fill{};
     double stroke_w = 1;
     double font_px = 12;
+    // Thinner strokes than this vanish: a pixel of an image, a quarter
+    // point of a PDF page.
+    double min_w = 1;
     std::string face = "DejaVu Sans";
     // Plain text takes the colour the device selected last.
     const gdev_screen* dev = nullptr;
@@ -46,7 +49,7 @@ struct gw_cairo_view : gw_view {
     void do_stroke(double width)
     {
         src(stroke);
-        cairo_set_line_width(cr, std::max(width, 0.01));
+        cairo_set_line_width(cr, std::max(width, min_w));
         cairo_stroke(cr);
     }
     void line(double x1, double y1, double x2, double y2, int round_caps) override
@@ -245,9 +248,10 @@ cairo_status_t sink_write(void* closure, const unsigned char* data, unsigned int
 int gc_screen_op(void* d, int op) { return gdev_screen_op(static_cast<gdev_screen*>(d), op); }
 
 // Replays the graph onto a view of w by h pixels drawn through cr.
-int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h)
+int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
 {
     gw_cairo_view view;
+    view.min_w = min_w;
     view.cr = cr;
     view.w = w;
     view.h = h;
@@ -296,7 +300,7 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height)
         return 693;
     }
     cairo_t* cr = cairo_create(surf);
-    int32_t rc = gc_replay(c, cr, width, height);
+    int32_t rc = gc_replay(c, cr, width, height, 1);
     cairo_destroy(cr);
     cairo_surface_flush(surf);
     fd_sink sink{fd};
@@ -316,7 +320,7 @@ int32_t gw_write_pdf(ginfodf* c, int fd)
         return 693;
     }
     cairo_t* cr = cairo_create(surf);
-    int32_t rc = gc_replay(c, cr, std::round(w), std::round(h));
+    int32_t rc = gc_replay(c, cr, std::round(w), std::round(h), 0.25);
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surf);
