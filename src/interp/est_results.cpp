@@ -8,6 +8,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "data/dmprims.h"
+#include "interp/hooks.h"
 #include "interp/names.h"
 
 namespace {
@@ -51,18 +52,13 @@ void est_set_type(int32_t code, bool opnames)
 
 bool est_matrix_find(const char* name, est_matrix* m)
 {
-    const void* p = obj_find_plain(name, OBJ_EST_RESULT);
-    if (!p) return false;
-    const int64_t size = obj_size(p);
-    if (size < static_cast<int64_t>(sizeof(est_matrix_head))) return false;
-    est_matrix_head head{};
-    memcpy(&head, p, sizeof head);
-    if (head.rows < 1 || head.cols < 1) return false;
-    const int64_t cells = static_cast<int64_t>(head.rows) * head.cols;
-    if (size < static_cast<int64_t>(sizeof head) + cells * static_cast<int64_t>(sizeof(double))) return false;
-    m->cells = reinterpret_cast<const double*>(static_cast<const char*>(p) + sizeof head);
-    m->rows = head.rows;
-    m->cols = head.cols;
+    int32_t rows = 0, cols = 0;
+    if (!est_read_svc.dims || !est_read_svc.dims(name, &rows, &cols) || rows < 1 || cols < 1) return false;
+    m->rows = rows;
+    m->cols = cols;
+    m->cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < cols; ++j) m->cells[static_cast<size_t>(i) * static_cast<size_t>(cols) + j] = est_read_svc.get(name, i, j);
     return true;
 }
 
@@ -78,23 +74,10 @@ double est_regress_factor()
 bool est_stripe(const char* name, std::vector<std::string>* elements)
 {
     elements->clear();
-    const void* p = obj_find_plain(name, OBJ_STRIPE);
-    if (!p) return false;
-    const char* text = static_cast<const char*>(p);
-    const int64_t size = obj_size(p);
-    const int32_t count = obj_user_length(p);
-    int64_t at = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const void* nul = at < size ? memchr(text + at, 0, static_cast<size_t>(size - at)) : nullptr;
-        if (!nul) {
-            elements->clear();
-            return false;
-        }
-        const int64_t end = static_cast<const char*>(nul) - text;
-        elements->emplace_back(text + at, static_cast<size_t>(end - at));
-        at = end + 1;
-    }
-    return true;
+    if (!est_read_svc.stripe) return false;
+    return est_read_svc.stripe(
+        name, [](void* ctx, const char* text) { static_cast<std::vector<std::string>*>(ctx)->emplace_back(text); },
+        elements);
 }
 
 void est_elem_split(const std::string& element, std::string* equation, std::string* name)

@@ -34,24 +34,16 @@ void est_set_type(int32_t code, bool opnames);
 
 // ---- Matrices ----------------------------------------------------------------------
 
-// A classic matrix's payload: this head, then rows x cols doubles by row.
-// The head's user length (the storage form) is 1 for a full matrix.
-struct est_matrix_head {
-    int32_t reserved;
-    int16_t rows;
-    int16_t cols;
-};
-
-// A matrix found in the store: a view of its payload.
+// A matrix found in the store: its elements by row, whatever its storage.
 struct est_matrix {
-    const double* cells = nullptr;
+    std::vector<double> cells;
     int32_t rows = 0;
     int32_t cols = 0;
-    double at(int32_t r, int32_t c) const { return cells[static_cast<int64_t>(r) * cols + c]; }
+    double at(int32_t r, int32_t c) const { return cells[static_cast<size_t>(r) * static_cast<size_t>(cols) + c]; }
 };
 
 // Finds the internal estimation matrix of that name (named-object kind 5):
-// false when absent or when its payload is not a whole matrix.
+// false when absent or empty.
 bool est_matrix_find(const char* name, est_matrix* m);
 
 // The saved regression record "regress" (kind 5) starts with the variance
@@ -60,9 +52,8 @@ double est_regress_factor();
 
 // ---- Name stripes ------------------------------------------------------------------
 
-// Name stripes are named objects of kind 49 ("colnames", "mlogit", "vn",
-// "mvn"): the elements' texts one after another, each NUL-terminated, their
-// number the user length. An element is "name" or "equation:name".
+// Name stripes of kind 49 ("colnames", "mlogit", "vn", "mvn"), read as
+// element texts "name" or "equation:name".
 constexpr int32_t OBJ_STRIPE = 49;
 
 // The elements of a stripe; false when it does not exist or is damaged.

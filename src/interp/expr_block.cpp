@@ -130,8 +130,13 @@ bool make_plan(const expr_prog* prog, bool with_draws, expr_block_plan* out)
             stack[depth - 1] = {false, 0};
             break;
         }
-        default:
-            return false;
+        default: {
+            // A one-argument function the runner applies element by element.
+            bool test;
+            if (!expr_block_kernel(ip[-1], &test) || depth < 1) return false;
+            stack[depth - 1] = {false, 0};
+            break;
+        }
         }
         if (depth > EXPR_MAX_DEPTH) return false;
         if (depth > p.depth) p.depth = depth;
@@ -443,8 +448,16 @@ bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int3
         case OP_ABS:
             map1(stack[top - 1], m, [](double x) { return missing(x) ? MV_SYS : (x < 0 ? -x : x); });
             break;
-        default:
-            break;  // the plan admits no other word
+        default: {
+            bool test;
+            double (*f)(double) = expr_block_kernel(op, &test);
+            if (!f) break;  // the plan admits no other word
+            if (test)
+                map1(stack[top - 1], m, [f](double x) { return missing(x) ? MV_SYS : f(x); });
+            else
+                map1(stack[top - 1], m, [f](double x) { return f(x); });
+            break;
+        }
         }
     }
     if (top == 0) return false;

@@ -6,7 +6,9 @@
 // every word is one whose meaning the block runner reproduces exactly, and
 // the results then equal expr_eval_num's bit for bit. Those words are
 // numbers, numeric variables, _n, _N, _cons, _rc, the arithmetic operators
-// (+ - * / ^ and unary minus), the comparisons, & | !, and abs(). Each
+// (+ - * / ^ and unary minus), the comparisons, & | !, abs(), the
+// one-argument kernels (ln(), exp(), sqrt(), normal() ...) and the pure
+// one-argument functions registered for it (invlogit(), logit()). Each
 // reads only the record of the observation being evaluated or a value fixed
 // for the whole run, and none has a side effect. Anything else (strings,
 // other functions, subscripts such as x[_n-1], sum(), group(), matrices,

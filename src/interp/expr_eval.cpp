@@ -297,6 +297,27 @@ int expr_set_unary_kernel(int opcode, double (*fn)(double))
     return 0;
 }
 
+namespace {
+unary_fn block_kernels[EXPR_MAX_OPCODE + 1] = {};
+}  // namespace
+
+int expr_set_block_kernel(int opcode, double (*fn)(double))
+{
+    if (opcode < 1 || opcode > EXPR_MAX_OPCODE) return 1;
+    block_kernels[opcode] = fn;
+    return 0;
+}
+
+double (*expr_block_kernel(int opcode, bool* missing_test))(double)
+{
+    if (opcode >= OP_UNARY_FIRST && opcode <= OP_UNARY_LAST) {
+        *missing_test = true;
+        return unary_kernel(opcode) != no_kernel ? unary_kernel(opcode) : nullptr;
+    }
+    *missing_test = false;
+    return opcode >= 1 && opcode <= EXPR_MAX_OPCODE ? block_kernels[opcode] : nullptr;
+}
+
 // ---- The machine ------------------------------------------------------------------------
 
 // Flattened so that the cell reads are inlined into the loop (a call would

@@ -93,6 +93,15 @@ int expr_set_handler(int opcode, expr_handler fn);
 // until the function table registers them. 0, or 1 for an opcode outside the
 // range.
 int expr_set_unary_kernel(int opcode, double (*fn)(double));
+// Pure one-argument functions that the block runner (expr_block.h) may
+// apply element by element: a handler opcode whose handler only applies fn
+// to its argument registers it here (0, or 1 outside 1..EXPR_MAX_OPCODE).
+// expr_block_kernel gives the function the runner applies for an opcode,
+// or null: for the one-argument kernels of the machine's own range with
+// *missing_test set (a missing argument gives .), for the registered
+// functions without it (the function sees the argument as it is).
+int expr_set_block_kernel(int opcode, double (*fn)(double));
+double (*expr_block_kernel(int opcode, bool* missing_test))(double);
 // Whether the machine can run the opcode: built in, or with a kernel or a
 // handler registered.
 bool expr_opcode_runs(int opcode);

@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "interp/est_results.h"
 #include "interp/expr_functab.h"
 #include "interp/names.h"
 
@@ -57,8 +58,11 @@ void expr_fn_result(int cls, const char* call_b, const char* call_e)
     expr_prog* p = expr_cs.prog;
     if (cls == EXPR_RES_E) {
         if (name == "sample") {
-            // Without estimation results no observation is in the sample.
-            expr_emit_number(0.0);
+            // Without estimation results, or without their marker, no
+            // observation is in the sample.
+            const int32_t v = est_type_code() != 0 ? syn_var_index("(e)") : 0;
+            if (v > 0) expr_emit(OP_VAR, v, EXPR_T_NUM);
+            else expr_emit_number(0.0);
             return;
         }
         const char* sysname = name == "b" ? "_b" : name == "V" ? "VCE" : (name == "Cns" && set_version >= 1100) ? "Cns" : nullptr;

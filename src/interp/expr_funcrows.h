@@ -34,6 +34,9 @@ struct expr_how {
 };
 
 constexpr expr_how expr_by(expr_handler fn) { return {EXPR_RUN_HANDLER, fn, nullptr}; }
+// A handler that only applies the pure one-argument function f to its
+// argument (k1<f>): the block runner may apply f itself.
+constexpr expr_how expr_by_pure(expr_handler fn, double (*f)(double)) { return {EXPR_RUN_HANDLER, fn, f}; }
 constexpr expr_how expr_by_kernel(double (*kernel)(double)) { return {EXPR_RUN_KERNEL, nullptr, kernel}; }
 inline constexpr expr_how EXPR_BY_MACHINE{EXPR_RUN_MACHINE, nullptr, nullptr};
 inline constexpr expr_how EXPR_BY_OUTSIDE{EXPR_RUN_OUTSIDE, nullptr, nullptr};

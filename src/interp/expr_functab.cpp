@@ -347,6 +347,7 @@ void expr_functions_install()
         each_run(*fam, [](int opcode, const expr_how& run, const char*) {
             int rc = 0;
             if (run.kind == EXPR_RUN_HANDLER) rc = expr_set_handler(opcode, run.fn);
+            if (run.kind == EXPR_RUN_HANDLER && run.kernel && !rc) rc = expr_set_block_kernel(opcode, run.kernel);
             else if (run.kind == EXPR_RUN_KERNEL) rc = expr_set_unary_kernel(opcode, run.kernel);
             if (rc) internal_error("the machine takes no handler for " + opcode_text(opcode));
         });

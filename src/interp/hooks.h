@@ -151,6 +151,24 @@ struct byobs_mat_services {
 };
 extern byobs_mat_services byobs_mat_svc;
 
+// ---- Estimation results ------------------------------------------------------------------
+
+// The current estimates as coefficient references read them: the
+// estimation matrices ("_b", "VCE", any storage) and the element texts of
+// the coefficient stripes ("colnames" and the estimators' own, kind 49).
+// Filled by: matrix_install. An empty slot: no estimation matrix or
+// stripe exists.
+struct est_read_services {
+    // true with the rows and columns when the matrix exists.
+    bool (*dims)(const char* name, int32_t* rows, int32_t* cols) = nullptr;
+    // Element (row, col), both from 0.
+    double (*get)(const char* name, int32_t row, int32_t col) = nullptr;
+    // Calls each with every element's text ("eq:name" or "name") in order;
+    // false when the stripe does not exist.
+    bool (*stripe)(const char* name, void (*each)(void* ctx, const char* text), void* ctx) = nullptr;
+};
+extern est_read_services est_read_svc;
+
 // ---- discard ----------------------------------------------------------------------------
 
 // What discard_all (discard.h) unloads in the layers above the interpreter.

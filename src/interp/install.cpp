@@ -189,6 +189,7 @@ void interp_install()
     engine_hooks.global_set = mac_set;
     res_hooks.local_base = [] { return static_cast<int32_t>(OBJ_LOCAL_MACRO_BASE + mac_level); };
     res_hooks.est_reset = [] { est_set_type(0, false); };
+    res_hooks.esample_exists = [] { return est_type_code() != 0 && syn_var_index("(e)") > 0; };
     out_cval_hook = set_cval_str;
     mem_owner_hooks.scratch_pool_alloc = [] { return mac_scratch_init(nullptr); };
     mem_owner_hooks.owners_free = [] {

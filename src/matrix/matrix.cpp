@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/missing.h"
@@ -559,6 +560,44 @@ const char* byobs_col_name(const char* name, int32_t col)
     return text;
 }
 
+// Coefficient references read the estimation matrices and stripes.
+struct est_kind_scope {
+    int32_t saved = mat_cur_kind;
+    est_kind_scope() { mat_cur_kind = RES_K_EST; }
+    ~est_kind_scope() { mat_cur_kind = saved; }
+};
+
+bool est_dims(const char* name, int32_t* rows, int32_t* cols)
+{
+    est_kind_scope kind;
+    mat_handle h;
+    mat_lookup(name, &h);
+    if (!h.object) return false;
+    *rows = h.rows;
+    *cols = h.cols;
+    return true;
+}
+
+double est_get(const char* name, int32_t row, int32_t col)
+{
+    est_kind_scope kind;
+    mat_handle h;
+    mat_lookup(name, &h);
+    return mat_get(&h, row, col);
+}
+
+bool est_stripe_texts(const char* name, void (*each)(void* ctx, const char* text), void* ctx)
+{
+    const ms_stripe* s = ms_find(name, RES_K_EST_STRIPE);
+    if (!s) return false;
+    std::vector<char> text(static_cast<size_t>(MS_EQ_MAX + MS_SPEC_NAME_MAX + 64));
+    for (int32_t i = 0; i < ms_count(s); ++i) {
+        if (ms_elem_text(s, i, 3, 0, 0, 0, text.data(), text.size())) text[0] = 0;
+        each(ctx, text.data());
+    }
+    return true;
+}
+
 }  // namespace
 
 void matrix_install()
@@ -568,6 +607,7 @@ void matrix_install()
     interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
     byobs_mat_svc = {byobs_dims, byobs_get, byobs_eq_cols, byobs_col_name};
+    est_read_svc = {est_dims, est_get, est_stripe_texts};
     syn_fv_svc.parse = fvl::fv_syntax_parse;
     syn_fv_svc.has_fvops = fvl::fv_varlist_has_fvops;
     syn_fv_svc.has_latent = fvl::fv_varlist_has_latent;

@@ -476,6 +476,19 @@ void ms_term_free(ms_stripe* s, int32_t r);
 int32_t ms_balance_append(ms_stripe* dst, const ms_stripe* src, int32_t nterms, const char* const* ops,
                           const char* const* names, const char* replacement);
 
+// ---- Term counts (stripes_terms) ----------------------------------------------------
+// A term is a run of consecutive elements with the same equation and name
+// record; each counts over the first min(n, elements) elements and clears
+// its n outputs first. ms_term_index gives each element (equation number,
+// term number within its equation), both from 1, in pairs; the others one
+// value per term (levels: an interaction the product of its factors' level
+// counts, a factor its level count, else 1; size: elements, one term of 1
+// for fewer than two; omit: omitted elements) and return the term count.
+void ms_term_index(const ms_stripe* s, double* pairs, int32_t n);
+int32_t ms_term_levels(const ms_stripe* s, double* out, int32_t n);
+int32_t ms_term_size(const ms_stripe* s, double* out, int32_t n);
+int32_t ms_term_omit(const ms_stripe* s, double* out, int32_t n);
+
 // ---- Debug listings -----------------------------------------------------------------
 int32_t ms_debug_dump_named(const char* name, int32_t kind);
 int32_t ms_debug_dump(const ms_stripe* s, int32_t from, int32_t to);

@@ -8,7 +8,9 @@
 #include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/expr.h"
+#include "interp/expr_block.h"
 #include "interp/iftest.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
@@ -43,6 +45,51 @@ bool present(int32_t v, uint32_t o)
     return ds_get_num(ds_current, static_cast<uint32_t>(v), o) < MV_SYS;
 }
 
+// The marking without weights a block of observations at a time: the
+// range, a condition the block evaluator takes, each variable's values read
+// at once; the same marker as the observation loop gives.
+int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int32_t must, int32_t extra2, int64_t* count)
+{
+    const int64_t N = ds_N;
+    uint8_t in[EXPR_BLOCK_OBS], cond[EXPR_BLOCK_OBS];
+    double vals[EXPR_BLOCK_OBS];
+    int64_t n = 0;
+    for (int64_t o0 = 1; o0 <= N; o0 += EXPR_BLOCK_OBS) {
+        const int32_t cnt = expr_block_length(o0, N);
+        poll_counter += cnt;
+        if (poll_counter >= poll_every_fast) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= b->in_first && o0 + i <= b->in_last;
+        if (b->has_if) {
+            util_if_true_block(b, o0, cnt, cond);
+            for (int32_t i = 0; i < cnt; ++i) in[i] &= cond[i] != 0;
+        }
+        for (int32_t k = 0; k < b->vl_n; ++k) {
+            if (b->vl_rcp && b->vl_rcp[k].op) {
+                for (int32_t i = 0; i < cnt; ++i)
+                    if (in[i]) in[i] = syn_var_value(b, k, o0 + i) < MV_SYS;
+                continue;
+            }
+            ds_get_num_block(ds_current, static_cast<uint32_t>(b->vl_vr[k]), static_cast<uint32_t>(o0), cnt, vals);
+            for (int32_t i = 0; i < cnt; ++i) in[i] &= vals[i] < MV_SYS;
+        }
+        if (extra1 > 0 || must > 0 || extra2 > 0)
+            for (int32_t i = 0; i < cnt; ++i) {
+                const auto o = static_cast<uint32_t>(o0 + i);
+                if (in[i]) in[i] = present(extra1, o) && present(must, o) && present(extra2, o);
+            }
+        for (int32_t i = 0; i < cnt; ++i) {
+            vals[i] = in[i];
+            n += in[i];
+        }
+        ds_set_num_block(ds_current, marker, static_cast<uint32_t>(o0), cnt, vals, nullptr);
+    }
+    *count = n;
+    return 0;
+}
+
 }  // namespace
 
 int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t extra1, int32_t must,
@@ -63,6 +110,14 @@ int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t 
     const auto marker = static_cast<uint32_t>(est_marker);
     int64_t n = 0;
     double sumw = 0;
+    if (!weighted && mode != 3 && (!b->has_if || expr_block_eligible(b->ifpgm))) {
+        if (int32_t rc = mark_by_blocks(b, marker, extra1, must, extra2, &n)) return rc;
+        est_sample_n = n;
+        if (stat_allow_empty) return 0;
+        if (n == 0) return stat_no_obs();
+        if (n == 1) return err_rc(2001);
+        return 0;
+    }
     for (uint32_t o = 1; o <= ds_N; ++o) {
         util_poll_tick();
         if (break_flag) return break_flag;

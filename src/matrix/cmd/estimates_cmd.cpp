@@ -18,6 +18,8 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/cmd/results_cmd.h"
+#include "matrix/est_post.h"
+#include "matrix/est_table.h"
 #include "matrix/results_list.h"
 
 namespace {
@@ -301,9 +303,12 @@ int32_t est_e_clear(cmd_ctx& ctx)
     return break_flag ? 1 : 0;
 }
 
-// Display, post and repost belong to the estimation commands' own posting
-// code, which is not part of this build yet.
-int32_t est_not_yet(cmd_ctx&) { return err_rc(198); }
+int32_t est_display(cmd_ctx& ctx) { return est_display_prepare(&ctx.cur); }
+int32_t est_do_post(cmd_ctx& ctx) { return stat_ereturn_post(&ctx.cur, &ctx.syn, ctx.var_mark); }
+int32_t est_do_repost(cmd_ctx& ctx)
+{
+    return stat_ereturn_repost(&ctx.cur, &ctx.syn, ctx.var_mark, ctx.run_class == 3);
+}
 
 int32_t est_post(cmd_ctx& ctx)
 {
@@ -322,9 +327,9 @@ struct est_sub {
 constexpr est_sub k_est_subs[] = {
     {"list", 2, EST_OLD | EST_ERETURN, est_list},
     {"clear", 5, EST_OLD | EST_ERETURN, est_e_clear},
-    {"display", 2, EST_OLD | EST_ERETURN, est_not_yet},
-    {"post", 4, EST_OLD | EST_ERETURN, est_not_yet},
-    {"repost", 6, EST_OLD | EST_ERETURN, est_not_yet},
+    {"display", 2, EST_OLD | EST_ERETURN, est_display},
+    {"post", 4, EST_OLD | EST_ERETURN, est_do_post},
+    {"repost", 6, EST_OLD | EST_ERETURN, est_do_repost},
     {"local", 3, EST_OLD | EST_ERETURN, est_post},
     {"scalar", 3, EST_OLD | EST_ERETURN, est_post},
     {"matrix", 3, EST_OLD | EST_ERETURN, est_post},

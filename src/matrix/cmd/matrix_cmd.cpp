@@ -28,6 +28,8 @@
 #include "interp/weights.h"
 #include "matrix/cmd/matrix_accum_cmd.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
+#include "matrix/est_post.h"
+#include "matrix/est_table.h"
 #include "matrix/mat_expr.h"
 #include "matrix/mat_input.h"
 #include "matrix/mat_list.h"
@@ -485,7 +487,7 @@ const sub_entry* find_sub(const char* word)
     return nullptr;
 }
 
-int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* var_mark)
+int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* var_mark, bool eclass)
 {
     switch (e.id) {
     case sub::input: return mat_input(cur);
@@ -512,6 +514,9 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::opaccum: return matrix_opaccum(cur, syn);
     case sub::glsaccum: return matrix_glsaccum(cur, syn);
     case sub::score: return matrix_score(cur, syn, var_mark);
+    case sub::mlout: return est_mlout(cur, syn);
+    case sub::post: return stat_ereturn_post(cur, syn, *var_mark);
+    case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
     default: return not_available(e.name);
     }
 }
@@ -534,7 +539,7 @@ int32_t cmd_matrix(cmd_ctx& ctx)
     } else {
         tok_unget(&cur);
         if (const sub_entry* e = find_sub(word.c_str())) {
-            rc = run_sub(*e, &cur, &ctx.syn, &ctx.var_mark);
+            rc = run_sub(*e, &cur, &ctx.syn, &ctx.var_mark, ctx.run_class == 3);
         } else {
             std::string line = "_matrix_cmds " + word + " " + tok_rest(&cur);
             cur.pos += std::strlen(cur.pos);

@@ -529,25 +529,26 @@ void stripe_terms(int32_t m, int side, term_query q)
     chosen c;
     if (rec.rows && rec.cols) choose(rec, side, false, &c);
     const int32_t n = c.s ? ms_count(c.s) : 0;
-    tl_matrix* r = tl_new_matrix(TL_REAL, n, q == term_query::index ? 2 : 1);
-    if (!r) return;
-    auto* x = static_cast<double*>(r->data);
-    int32_t eq = 0, term = 0;
-    for (int32_t i = 0; i < n; ++i) {
+    if (q == term_query::index) {
+        tl_matrix* r = tl_new_matrix(TL_REAL, n, 2);
+        if (!r) return;
+        if (n) ms_term_index(c.s, static_cast<double*>(r->data), n);
+        tl_result_replace(m, r);
+        return;
+    }
+    // One value per term, counted into a work buffer first.
+    std::vector<double> work(static_cast<size_t>(n));
+    int32_t terms = 0;
+    if (n) {
         switch (q) {
-            case term_query::index:
-                if (i == 0 || !ms_same_eq(c.s, i - 1, i)) {
-                    ++eq;
-                    term = 0;
-                }
-                x[2LL * i] = eq;
-                x[2LL * i + 1] = ++term;
-                break;
-            case term_query::levels:
-            case term_query::size: x[i] = 1; break;
-            case term_query::omit: x[i] = ms_elem_is_omitted(c.s, i) ? 1 : 0; break;
+        case term_query::levels: terms = ms_term_levels(c.s, work.data(), n); break;
+        case term_query::size: terms = ms_term_size(c.s, work.data(), n); break;
+        default: terms = ms_term_omit(c.s, work.data(), n); break;
         }
     }
+    tl_matrix* r = tl_new_matrix(TL_REAL, terms, 1);
+    if (!r) return;
+    std::copy(work.begin(), work.begin() + terms, static_cast<double*>(r->data));
     tl_result_replace(m, r);
 }
 

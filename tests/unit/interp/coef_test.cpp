@@ -14,15 +14,65 @@
 #include "core/object_store.h"
 #include "core/settings.h"
 #include "interp/est_results.h"
+#include "interp/hooks.h"
 #include "interp/interp_fixture.h"
 #include "interp/scalars.h"
 
 namespace {
 
+// The layout the planted objects use: a matrix is this head and its
+// elements by row, a stripe its element texts one after another.
+struct planted_head {
+    int32_t reserved;
+    int16_t rows;
+    int16_t cols;
+};
+
+// The estimation-results readers, over the planted objects (the matrix
+// layer, which fills them in a session, is not part of this test).
+bool planted_dims(const char* name, int32_t* rows, int32_t* cols)
+{
+    const void* p = obj_find_plain(name, OBJ_EST_RESULT);
+    if (!p || obj_size(p) < static_cast<int64_t>(sizeof(planted_head))) return false;
+    planted_head h;
+    memcpy(&h, p, sizeof h);
+    *rows = h.rows;
+    *cols = h.cols;
+    return true;
+}
+
+double planted_get(const char* name, int32_t row, int32_t col)
+{
+    const auto* p = static_cast<const char*>(obj_find_plain(name, OBJ_EST_RESULT));
+    planted_head h;
+    memcpy(&h, p, sizeof h);
+    double x;
+    memcpy(&x, p + sizeof h + (static_cast<size_t>(row) * h.cols + col) * sizeof x, sizeof x);
+    return x;
+}
+
+bool planted_stripe(const char* name, void (*each)(void* ctx, const char* text), void* ctx)
+{
+    const auto* p = static_cast<const char*>(obj_find_plain(name, OBJ_STRIPE));
+    if (!p) return false;
+    int64_t at = 0;
+    for (int32_t i = 0; i < obj_user_length(p); ++i) {
+        each(ctx, p + at);
+        at += static_cast<int64_t>(strlen(p + at)) + 1;
+    }
+    return true;
+}
+
 class CoefTest : public InterpTest {
 protected:
+    void SetUp() override
+    {
+        InterpTest::SetUp();
+        est_read_svc = {planted_dims, planted_get, planted_stripe};
+    }
     void TearDown() override
     {
+        est_read_svc = {};
         for (const char* n : {"_b", "VCE", "regress"})
             if (void* p = obj_find_plain(n, OBJ_EST_RESULT)) obj_free(p);
         for (const char* n : {"colnames", "mlogit", "vn", "mvn"})
@@ -36,7 +86,7 @@ protected:
     static void plant_matrix(const char* name, int rows, int cols, const std::vector<double>& cells)
     {
         ASSERT_EQ(cells.size(), static_cast<size_t>(rows * cols));
-        const est_matrix_head head{0, static_cast<int16_t>(rows), static_cast<int16_t>(cols)};
+        const planted_head head{0, static_cast<int16_t>(rows), static_cast<int16_t>(cols)};
         auto* p = static_cast<char*>(obj_new(name, OBJ_EST_RESULT, 1, sizeof head + cells.size() * sizeof(double)));
         ASSERT_NE(p, nullptr);
         memcpy(p, &head, sizeof head);

@@ -162,6 +162,9 @@ const char* const ELIGIBLE[] = {
     "_n", "_N", "_n * 2 - _N", "_n / _N", "d * (_n > 600)", "abs(d)", "abs(e) + abs(-0)", "_cons", "_rc",
     "_pi * d", "1 + 2", "./2", ".a + 1", "1/0", "(.a)", "-.", "!.", "0 & .", "2 ^ .",
     "1+(2*(3+(4*(5+(6*(7+(8*(9+(d*(1+(e*(2+(f*(3+g))))))))))))))",
+    // One-argument kernels: missing, negative and overflowing arguments.
+    "sqrt(d)", "sqrt(-d)", "exp(d)", "exp(e * 1e300)", "ln(1 + exp(-d))", "abs(d) + log(e)", "log(-e)",
+    "exp(.a)", "sqrt(d) * exp(-e) - ln(g)",
 };
 
 TEST_F(ExprBlockTest, EqualsTheMachineBitForBit)
@@ -193,8 +196,8 @@ TEST_F(ExprBlockTest, ObservationNumbersFollowTheByGroup)
 TEST_F(ExprBlockTest, OtherProgramsAreRefused)
 {
     const char* const refused[] = {
-        "d[_n-1]", "d[1] + 1", "sum(d)", "sqrt(d)", "exp(d)", "missing(d)", "group(3)",
-        "s == \"a\"", "(s + \"x\" == \"ax\") + d", "abs(d) + log(e)",
+        "d[_n-1]", "d[1] + 1", "sum(d)", "missing(d)", "group(3)", "max(d, e)",
+        "s == \"a\"", "(s + \"x\" == \"ax\") + d", "abs(d) + strlen(s)",
     };
     for (const char* text : refused) {
         ASSERT_TRUE(compile(text));
@@ -288,7 +291,7 @@ TEST_F(ExprBlockTest, DrawsAreTheMachines)
             }
         }
     }
-    for (const char* text : {"runiform(d, 1)", "runiform(1, _N)", "rnormal()", "runiform_mt64()", "runiform() + sqrt(d)"}) {
+    for (const char* text : {"runiform(d, 1)", "runiform(1, _N)", "rnormal()", "runiform_mt64()", "runiform() + max(d, 1)"}) {
         ASSERT_TRUE(compile(text));
         expr_block_plan plan;
         EXPECT_EQ(expr_block_start(&block, prog.get(), 1, &plan), 0) << text;
