@@ -73,7 +73,7 @@ constexpr command_word command_words[] = {
     {"_pctile", 7},
     {"_probit", 7},
     {"_recast"},
-    {"_regress", 8},
+    {"_regress"},
     {"_renamefile"},
     {"_reg_to_anova", 13},
     {"_rename"},
