@@ -180,7 +180,7 @@ constexpr command_word command_words[] = {
     {"cp"},
     {"count"},
     {"cox", 3},
-    {"correlate", 3},
+    {"correlate"},
     {"cmdlog"},
     {"creturn"},
     {"clist"},
