@@ -78,7 +78,7 @@ constexpr command_word command_words[] = {
     {"_reg_to_anova", 13},
     {"_rename"},
     {"_return"},
-    {"_ROBUST", 7},
+    {"_ROBUST"},
     {"_rotate_mat", 11},
     {"_rmcoll", 7},
     {"_search"},
