@@ -155,13 +155,13 @@ int32_t cmd__regress(cmd_ctx& ctx)
         if (o.cluster_var && beta) return combined("options vce(cluster clustvar) and beta");
         if (o.absvar) {
             if (!o.constant) return combined("options absorb() and noconstant");
-            if (o.hascons) return err_rc_msg("option absorb()", 101, 0);
+            if (o.hascons) return err_not_allowed("option absorb()");
             if (o.hc2) return combined("options absorb() and hc2");
             if (o.hc3) return combined("options absorb() and hc3");
             if (beta) return combined("options absorb() and beta");
             if (o.cluster_var && o.cluster_var != o.absvar)
                 return combined("options absorb() and cluster() with different variables");
-            if (groups) return err_rc_msg("option absorb()", 101, 0);
+            if (groups) return err_not_allowed("option absorb()");
         }
     }
     if (int32_t rc = syn_opts_leftover(b)) return rc;

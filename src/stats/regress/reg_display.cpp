@@ -240,6 +240,8 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
     for (int32_t i = 0; i < n && i < b.cols; ++i) {
         char op[64] = "", name[256] = "";
         ms_get_parts(s, i, nullptr, 0, op, sizeof op, name, sizeof name);
+        // An omitted column is named by its variable alone.
+        if (ms_is_omitted(s, i) && (std::strcmp(op, "o.") == 0 || std::strcmp(op, "o") == 0)) op[0] = 0;
         const bool cons = std::strcmp(name, "_cons") == 0 && !op[0];
         if (eform && cons) continue;
         const std::string full = std::string(op) + name;
@@ -254,7 +256,7 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
         const double vi = mat_get(&v, i, i) * scale;
         out_spaces(2);
         if (bi == 0 && !(vi > 0)) {
-            txt(ms_is_base(s, i) ? "  (base)" : "(omitted)");
+            txt(ms_is_base(s, i) ? "  (base)" : "(dropped)");
         } else {
             est_coef_row r;
             est_coef_stats(eform, crit, df, bi, vi, &r);
