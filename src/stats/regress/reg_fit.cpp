@@ -341,15 +341,22 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
     if (int32_t rc = sweep_inverse(XX, G, dropped)) return rc;
     std::vector<double> bs;
     if (int32_t rc = chol_solve(XX, Xy, dropped, bs)) return rc;
-    // One refinement against the data: the residuals' cross-products with
-    // the regressors, solved through the same factor.
-    if (!iv && p > 0) {
+    // Refinement against the data: the residuals' cross-products with the
+    // regressors, solved through the same factor (at most twice).
+    for (int32_t pass = 0; !iv && p > 0 && pass < 2; ++pass) {
         double rss0 = 0;
         std::vector<double> xe;
         if (int32_t rc = reg_pass_resid(d, bs, &rss0, &xe)) return rc;
         std::vector<double> delta;
-        if (chol_solve(XX, xe, dropped, delta) == 0)
-            for (int32_t i = 0; i < p; ++i) bs[static_cast<size_t>(i)] += delta[static_cast<size_t>(i)];
+        if (chol_solve(XX, xe, dropped, delta)) break;
+        // A second pass only when the first moved the slopes noticeably.
+        bool moved = false;
+        for (int32_t i = 0; i < p; ++i) {
+            const double bi = bs[static_cast<size_t>(i)], di = delta[static_cast<size_t>(i)];
+            moved = moved || std::fabs(di) > 1e-13 * std::fabs(bi);
+            bs[static_cast<size_t>(i)] = bi + di;
+        }
+        if (!moved) break;
     }
     for (int32_t i = 0; i < p; ++i)
         if (dropped[static_cast<size_t>(i)]) bs[static_cast<size_t>(i)] = 0;
