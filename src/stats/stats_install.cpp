@@ -2,6 +2,7 @@
 
 #include "interp/syntax.h"
 #include "matrix/hooks.h"
+#include "stats/anova/anova_model.h"
 #include "stats/moments.h"
 #include "stats/sample.h"
 
@@ -39,4 +40,5 @@ void stats_install()
 {
     matrix_hooks.moments = accum_moments;
     matrix_hooks.mark_sample = mark_sample;
+    anova_install();
 }
