@@ -35,7 +35,7 @@ namespace {
 // The centred cross-products of the varlist over its sample into the
 // matsize-strided work array (indexes 1..k), with the "(obs=" note; N in
 // *N. The means table goes through the moment routine.
-int32_t centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, double* N)
+int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, double* N)
 {
     if (o.means) {
         stat_moments_req req;
@@ -92,7 +92,7 @@ int32_t centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, doubl
     return 0;
 }
 
-struct col_name {
+struct corr_col_name {
     std::string op, name, eq;
 };
 
@@ -118,7 +118,7 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
     auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
     stat_clear_rresults();
     int32_t first = 1, k = 0;
-    std::vector<col_name> cols;
+    std::vector<corr_col_name> cols;
     bool ops = false;
     if (!o.coef) {
         // String variables are left out with a note.
@@ -139,7 +139,7 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         if (kept == 0) return err_rc(102);
         if (kept > matsize - 1) return err_rc(908);
         double N = 0;
-        if (int32_t rc = centred_moments(b, o, ws, &N)) {
+        if (int32_t rc = corr_centred_moments(b, o, ws, &N)) {
             res_legacy_slots[1] = 0;
             res_r_post_scalar("N", RES_ORDINARY, 0);
             return est_nobs_rc(rc, false);
@@ -153,7 +153,7 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         for (int32_t e = 0; e < k; ++e) {
             const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
             const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
-            col_name c;
+            corr_col_name c;
             c.name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
             if (operated) {
                 c.op = syn_tsop_text(b->vl_rcp[e].op, 0);
@@ -198,7 +198,7 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         for (int32_t i = 0; i <= k; ++i) {
             char eq[64] = "", op[64] = "", name[256] = "";
             ms_get_parts(s, i, eq, sizeof eq, op, sizeof op, name, sizeof name);
-            col_name c{op, name, eq};
+            corr_col_name c{op, name, eq};
             if (op[0]) ops = true;
             cols.push_back(c);
         }
@@ -221,7 +221,7 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         out_ovtx("{c |}");
         if (eqs) {
             for (int32_t c = c0; c <= c1; ++c) {
-                const col_name& n = cols[static_cast<size_t>(c - first)];
+                const corr_col_name& n = cols[static_cast<size_t>(c - first)];
                 if (c == c0 || n.eq != cols[static_cast<size_t>(c - first - 1)].eq) {
                     std::string t = std::string(syn_name_abbrev(n.eq.c_str(), 8)) + ":";
                     out_text(t.c_str());
@@ -256,7 +256,7 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         std::snprintf(rule, sizeof rule, "{hline 13}{c +}{hline %d}\n", 9 * (c1 - c0 + 1));
         out_ovtx(rule);
         for (int32_t r = c0; r <= last; ++r) {
-            const col_name& n = cols[static_cast<size_t>(r - first)];
+            const corr_col_name& n = cols[static_cast<size_t>(r - first)];
             if (eqs && (r == c0 || n.eq != cols[static_cast<size_t>(r - first - 1)].eq)) {
                 out_set_level(OUT_TEXT);
                 std::string t = syn_name_abbrev(n.eq.c_str(), 12);

@@ -18,7 +18,7 @@ namespace {
 
 // Sums with four lanes so that the compiler keeps them in registers; the
 // order of additions is fixed by the index alone.
-inline double dot4(const double* a, const double* b, int32_t n)
+inline double reg_dot4(const double* a, const double* b, int32_t n)
 {
     double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     int32_t i = 0;
@@ -35,7 +35,7 @@ inline double dot4(const double* a, const double* b, int32_t n)
 // The pieces of the range, each run by f on the threads; Break polled
 // between chunks of pieces.
 template <class F>
-int32_t for_pieces(const reg_data& d, bool centred, F&& f)
+int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
 {
     const int64_t n = d.last - d.first + 1;
     if (n <= 0) return 0;
@@ -102,7 +102,7 @@ int32_t reg_pass_sums(const reg_data& d, reg_sums& out)
     const auto K = static_cast<size_t>(d.K);
     std::vector<double> part(static_cast<size_t>(pieces) * (K + 1));
     std::vector<int64_t> cnt(static_cast<size_t>(pieces));
-    const int32_t rc = for_pieces(d, false, [&](int64_t k, reg_piece& p) {
+    const int32_t rc = reg_for_pieces(d, false, [&](int64_t k, reg_piece& p) {
         double* s = part.data() + static_cast<size_t>(k) * (K + 1);
         int64_t c = 0;
         for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
@@ -110,7 +110,7 @@ int32_t reg_pass_sums(const reg_data& d, reg_sums& out)
         double ws = 0;
         for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
         s[0] = ws;
-        for (size_t j = 0; j < K; ++j) s[j + 1] = dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+        for (size_t j = 0; j < K; ++j) s[j + 1] = reg_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
     });
     if (rc) return rc;
     std::vector<stat_ksum> acc(K + 1);
@@ -125,52 +125,104 @@ int32_t reg_pass_sums(const reg_data& d, reg_sums& out)
     return 0;
 }
 
-int32_t reg_pass_groups(reg_data& d, int32_t absvar)
+int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid, int32_t* ngroups)
 {
     const int64_t n = d.last - d.first + 1;
-    d.gid.assign(static_cast<size_t>(std::max<int64_t>(n, 0)), -1);
-    const auto v = static_cast<uint32_t>(absvar);
-    const bool str = ds_is_str(ds_typ[absvar - 1]);
-    std::unordered_map<double, int32_t> num_ids;
-    std::unordered_map<std::string, int32_t> str_ids;
+    gid.assign(static_cast<size_t>(std::max<int64_t>(n, 0)), -1);
     int32_t G = 0;
-    std::vector<double> wsum;
-    std::vector<double> sums;
-    std::string buf;
-    reg_piece p;
+    const auto v = static_cast<uint32_t>(var);
+    std::vector<double> w(REG_PIECE), x(REG_PIECE);
+    if (ds_is_str(ds_typ[var - 1])) {
+        std::unordered_map<std::string, int32_t> ids;
+        std::string key;
+        char tmp[2100];
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+            for (int32_t i = 0; i < len; ++i) {
+                if (w[i] == 0) continue;
+                key = ds_get_str_n(ds_current, v, static_cast<uint32_t>(o0 + i), tmp, sizeof tmp - 1);
+                const auto it = ids.try_emplace(key, G).first;
+                if (it->second == G) ++G;
+                gid[static_cast<size_t>(o0 + i - d.first)] = it->second;
+            }
+            util_poll_tick();
+            if (break_flag) return 1;
+        }
+        *ngroups = G;
+        return 0;
+    }
+    // Whole numbers in a modest range are looked up in a table; other
+    // values by hashing.
+    double lo = 0, hi = 0;
+    bool whole = true, any = false;
+    for (int64_t o0 = d.first; o0 <= d.last && whole; o0 += REG_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
+        for (int32_t i = 0; i < len; ++i) {
+            if (w[i] == 0) continue;
+            if (x[i] != std::floor(x[i])) {
+                whole = false;
+                break;
+            }
+            if (!any || x[i] < lo) lo = x[i];
+            if (!any || x[i] > hi) hi = x[i];
+            any = true;
+        }
+    }
+    const bool table = whole && any && hi - lo <= std::max<double>(4.0 * static_cast<double>(n), 1 << 20) && hi - lo < (1 << 30);
+    std::vector<int32_t> slot;
+    std::unordered_map<double, int32_t> ids;
+    if (table) slot.assign(static_cast<size_t>(hi - lo) + 1, -1);
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
+        int32_t* g = gid.data() + (o0 - d.first);
+        for (int32_t i = 0; i < len; ++i) {
+            if (w[i] == 0) continue;
+            int32_t id;
+            if (table) {
+                int32_t& sl = slot[static_cast<size_t>(x[i] - lo)];
+                if (sl < 0) sl = G++;
+                id = sl;
+            } else {
+                const double key = x[i] == 0 ? 0 : x[i];  // -0 and 0 are one group
+                const auto it = ids.try_emplace(key, G).first;
+                if (it->second == G) ++G;
+                id = it->second;
+            }
+            g[i] = id;
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    *ngroups = G;
+    return 0;
+}
+
+int32_t reg_pass_groups(reg_data& d, int32_t absvar)
+{
+    if (int32_t rc = reg_group_ids(d, absvar, d.gid, &d.ngroups)) return rc;
+    const int32_t G = d.ngroups;
     const auto K = static_cast<size_t>(d.K);
+    std::vector<double> wsum(static_cast<size_t>(G), 0), sums(static_cast<size_t>(G) * K, 0);
+    reg_piece p;
     for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
         const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
         reg_read_piece(d, o0, len, p, false);
+        const int32_t* g = d.gid.data() + (o0 - d.first);
         for (int32_t i = 0; i < len; ++i) {
             if (p.w[i] == 0) continue;
-            const auto o = static_cast<uint32_t>(o0 + i);
-            int32_t id;
-            if (str) {
-                char tmp[2100];
-                buf = ds_get_str_n(ds_current, v, o, tmp, sizeof tmp - 1);
-                auto [it, added] = str_ids.try_emplace(buf, G);
-                id = it->second;
-            } else {
-                double key = ds_get_num(ds_current, v, o);
-                if (key == 0) key = 0;  // -0 and 0 are one group
-                auto [it, added] = num_ids.try_emplace(key, G);
-                id = it->second;
-            }
-            if (id == G) {
-                ++G;
-                wsum.push_back(0);
-                sums.resize(static_cast<size_t>(G) * K, 0);
-            }
-            d.gid[static_cast<size_t>(o0 + i - d.first)] = id;
-            wsum[static_cast<size_t>(id)] += p.w[i];
-            double* s = sums.data() + static_cast<size_t>(id) * K;
+            wsum[static_cast<size_t>(g[i])] += p.w[i];
+            double* s = sums.data() + static_cast<size_t>(g[i]) * K;
             for (size_t j = 0; j < K; ++j) s[j] += p.w[i] * p.vals[j * len + i];
         }
         util_poll_tick();
         if (break_flag) return 1;
     }
-    d.ngroups = G;
+    d.gweight = wsum;
     d.gmean.assign(static_cast<size_t>(G) * K, 0);
     for (int32_t g = 0; g < G; ++g)
         for (size_t j = 0; j < K; ++j)
@@ -185,14 +237,14 @@ int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
     const auto K = static_cast<size_t>(d.K);
     const size_t tri = K * (K + 1) / 2;
     std::vector<double> part(static_cast<size_t>(pieces) * tri);
-    const int32_t rc = for_pieces(d, true, [&](int64_t k, reg_piece& p) {
+    const int32_t rc = reg_for_pieces(d, true, [&](int64_t k, reg_piece& p) {
         double* s = part.data() + static_cast<size_t>(k) * tri;
         std::vector<double> xw(static_cast<size_t>(p.len));
         size_t at = 0;
         for (size_t j = 0; j < K; ++j) {
             const double* xj = p.vals.data() + j * p.len;
             for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
-            for (size_t l = 0; l <= j; ++l) s[at++] = dot4(xw.data(), p.vals.data() + l * p.len, p.len);
+            for (size_t l = 0; l <= j; ++l) s[at++] = reg_dot4(xw.data(), p.vals.data() + l * p.len, p.len);
         }
     });
     if (rc) return rc;
@@ -212,7 +264,7 @@ int32_t reg_pass_resid(const reg_data& d, const std::vector<double>& c, double* 
     const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
     const auto K = static_cast<size_t>(d.K);
     std::vector<double> part(static_cast<size_t>(pieces) * K);
-    const int32_t rc = for_pieces(d, true, [&](int64_t k, reg_piece& p) {
+    const int32_t rc = reg_for_pieces(d, true, [&](int64_t k, reg_piece& p) {
         double* s = part.data() + static_cast<size_t>(k) * K;
         std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);
         for (size_t j = 1; j < K; ++j) {
@@ -234,7 +286,7 @@ int32_t reg_pass_resid(const reg_data& d, const std::vector<double>& c, double* 
         for (; i < p.len; ++i) q0 += p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
         s[0] = q0 + q1;
         if (xe)
-            for (size_t j = 1; j < K; ++j) s[j] = dot4(e.data(), p.vals.data() + j * p.len, p.len);
+            for (size_t j = 1; j < K; ++j) s[j] = reg_dot4(e.data(), p.vals.data() + j * p.len, p.len);
     });
     if (rc) return rc;
     std::vector<stat_ksum> acc(K);

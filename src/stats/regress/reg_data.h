@@ -21,6 +21,7 @@ struct reg_data {
     std::vector<double> centre;
     std::vector<int32_t> gid;    // absorbed group of each observation in range, -1 outside
     std::vector<double> gmean;
+    std::vector<double> gweight; // each group's weight total
     int32_t ngroups = 0;
 };
 
@@ -44,6 +45,9 @@ struct reg_sums {
     std::vector<double> S;
 };
 int32_t reg_pass_sums(const reg_data& d, reg_sums& out);
+// Ids (from 0, in order of first appearance) of the values of var
+// (numeric or string) over the sample, -1 outside, per observation in range.
+int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid, int32_t* ngroups);
 // Groups of the absorb variable (numeric or string) over the sample, in the
 // order they first appear, with their weighted means of every column.
 int32_t reg_pass_groups(reg_data& d, int32_t absvar);

@@ -30,27 +30,27 @@
 
 namespace {
 
-void txt(const char* s)
+void rd_txt(const char* s)
 {
     out_level_scope lv(OUT_TEXT);
     out_text(s);
 }
-void res(const char* fmt, double x)
+void rd_res(const char* fmt, double x)
 {
     out_level_scope lv(OUT_RESULT);
     out_text(fmt_num(fmt, x));
 }
-void ovtx(const char* s)
+void rd_ovtx(const char* s)
 {
     out_level_scope lv(OUT_TEXT);
     out_ovtx(s);
 }
 
-std::string padded(const std::string& s, size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
+std::string rd_padded(const std::string& s, size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
 
 // An integer right-justified in width characters, with thousands
 // separators while that text is narrower than limit.
-std::string int_text(double v, int width, size_t limit)
+std::string rd_int_text(double v, int width, size_t limit)
 {
     char buf[64];
     std::string t = fmt_num("%20.0fc", v);
@@ -63,17 +63,17 @@ std::string int_text(double v, int width, size_t limit)
     return t;
 }
 
-void nobs_line(double N, bool table)
+void reg_nobs_line(double N, bool table)
 {
-    txt(table ? "Number of obs   =" : "Number of obs     = ");
+    rd_txt(table ? "Number of obs   =" : "Number of obs     = ");
     out_level_scope lv(OUT_RESULT);
-    out_text(int_text(N, 10, N <= 9999999 ? 64 : 1).c_str());
+    out_text(rd_int_text(N, 10, N <= 9999999 ? 64 : 1).c_str());
     out_newline();
 }
 
 // "F(df_m, df_r)" and the value; a missing F links its label to the note on
 // singular robust variances.
-void f_line(const reg_fit& f, bool table)
+void reg_f_line(const reg_fit& f, bool table)
 {
     char a[32], b2[32];
     std::snprintf(a, sizeof a, "%d,", f.df_m);
@@ -83,98 +83,98 @@ void f_line(const reg_fit& f, bool table)
     const std::string pad(label.size() < 16 ? 16 - label.size() : 0, ' ');
     if (missing) {
         // Trailing blank of the label stays outside the link.
-        ovtx(("{help j_robustsingular:" + label.substr(0, label.size() - 1) + "} ").c_str());
-        txt(pad.c_str());
+        rd_ovtx(("{help j_robustsingular:" + label.substr(0, label.size() - 1) + "} ").c_str());
+        rd_txt(pad.c_str());
     } else {
-        txt((label + pad).c_str());
+        rd_txt((label + pad).c_str());
     }
     const bool over = !missing && f.F > 99999;
-    txt(table ? (over ? "> " : "= ") : (over ? "  >  " : "  =  "));
-    res("%9.2f", over ? 99999 : f.F);
+    rd_txt(table ? (over ? "> " : "= ") : (over ? "  >  " : "  =  "));
+    rd_res("%9.2f", over ? 99999 : f.F);
     out_newline();
 }
 
-void stat_line(const char* label, double v, bool table)
+void reg_stat_line(const char* label, double v, bool table)
 {
-    txt((padded(label, 16) + (table ? "=" : "  = ")).c_str());
-    res("%10.4f", v);
+    rd_txt((rd_padded(label, 16) + (table ? "=" : "  = ")).c_str());
+    rd_res("%10.4f", v);
     out_newline();
 }
 
-void rmse_line(double mse, bool table)
+void reg_rmse_line(double mse, bool table)
 {
-    txt(table ? "Root MSE        =   " : "Root MSE          =    ");
-    res("%7.0g", mse >= 0 && mse < MV_SYS ? std::sqrt(mse) : MV_SYS);
+    rd_txt(table ? "Root MSE        =   " : "Root MSE          =    ");
+    rd_res("%7.0g", mse >= 0 && mse < MV_SYS ? std::sqrt(mse) : MV_SYS);
     out_newline();
 }
 
-double prob_f(const reg_fit& f) { return f.F < MV_SYS ? dist_ftail(f.F, f.df_m, f.df_r) : MV_SYS; }
+double reg_prob_f(const reg_fit& f) { return f.F < MV_SYS ? dist_ftail(f.F, f.df_m, f.df_r) : MV_SYS; }
 
-void anova_row(const char* label, double ss, int32_t df, bool wide)
+void reg_anova_row(const char* label, double ss, int32_t df, bool wide)
 {
-    ovtx((std::string(12 - std::strlen(label), ' ') + label + " {c |} ").c_str());
-    res("%11.0g", ss);
+    rd_ovtx((std::string(12 - std::strlen(label), ' ') + label + " {c |} ").c_str());
+    rd_res("%11.0g", ss);
     out_space();
     {
         out_level_scope lv(OUT_RESULT);
-        out_text(int_text(df, wide ? 11 : 9, wide ? 12 : 10).c_str());
+        out_text(rd_int_text(df, wide ? 11 : 9, wide ? 12 : 10).c_str());
     }
     out_space();
-    res("%11.0g", df != 0 ? ss / df : MV_SYS);
+    rd_res("%11.0g", df != 0 ? ss / df : MV_SYS);
     out_spaces(3);
 }
 
-void short_header(const reg_fit& f, bool absorb, bool iv)
+void reg_header_short(const reg_fit& f, bool absorb, bool iv)
 {
     std::string title = iv ? "Instrumental variables (2SLS) regression" : "Linear regression";
     if (absorb) title += ", absorbing indicators";
-    txt(title.c_str());
+    rd_txt(title.c_str());
     out_spaces(title.size() < 48 ? 48 - static_cast<int>(title.size()) : 1);
-    nobs_line(std::trunc(f.N), false);
+    reg_nobs_line(std::trunc(f.N), false);
     out_spaces(48);
-    f_line(f, false);
+    reg_f_line(f, false);
     out_spaces(48);
-    stat_line("Prob > F", prob_f(f), false);
+    reg_stat_line("Prob > F", reg_prob_f(f), false);
     out_spaces(48);
-    stat_line("R-squared", f.r2, false);
+    reg_stat_line("R-squared", f.r2, false);
     if (absorb) {
         out_spaces(48);
-        stat_line("Adj R-squared", f.r2_a, false);
+        reg_stat_line("Adj R-squared", f.r2_a, false);
     }
     out_spaces(48);
-    rmse_line(f.mse, false);
+    reg_rmse_line(f.mse, false);
 }
 
-void anova_table(const reg_fit& f, bool iv, bool wide)
+void reg_anova_table(const reg_fit& f, bool iv, bool wide)
 {
     if (f.stepwise >= 0) {
         out_spaces(68);
-        txt("(stepwise)\n");
+        rd_txt("(stepwise)\n");
     } else if (iv) {
-        txt("Instrumental variables (2SLS) regression\n");
+        rd_txt("Instrumental variables (2SLS) regression\n");
     }
-    ovtx(wide ? "      Source {c |}       SS             df       MS      "
+    rd_ovtx(wide ? "      Source {c |}       SS             df       MS      "
               : "      Source {c |}       SS           df       MS      ");
-    if (!wide) nobs_line(std::trunc(f.N), true);
+    if (!wide) reg_nobs_line(std::trunc(f.N), true);
     else out_newline();
-    ovtx(wide ? "{hline 13}{c +}{hline 36}   " : "{hline 13}{c +}{hline 34}   ");
-    if (!wide) f_line(f, true);
+    rd_ovtx(wide ? "{hline 13}{c +}{hline 36}   " : "{hline 13}{c +}{hline 34}   ");
+    if (!wide) reg_f_line(f, true);
     else out_newline();
-    anova_row("Model", f.mss, f.df_m, wide);
-    if (!wide) stat_line("Prob > F", prob_f(f), true);
+    reg_anova_row("Model", f.mss, f.df_m, wide);
+    if (!wide) reg_stat_line("Prob > F", reg_prob_f(f), true);
     else out_newline();
-    anova_row("Residual", f.rss, f.df_r, wide);
-    if (!wide) stat_line("R-squared", f.r2, true);
+    reg_anova_row("Residual", f.rss, f.df_r, wide);
+    if (!wide) reg_stat_line("R-squared", f.r2, true);
     else out_newline();
-    ovtx(wide ? "{hline 13}{c +}{hline 36}   " : "{hline 13}{c +}{hline 34}   ");
-    if (!wide) stat_line("Adj R-squared", f.r2_a, true);
+    rd_ovtx(wide ? "{hline 13}{c +}{hline 36}   " : "{hline 13}{c +}{hline 34}   ");
+    if (!wide) reg_stat_line("Adj R-squared", f.r2_a, true);
     else out_newline();
-    anova_row("Total", f.tss, f.constant ? f.n_1 : f.n_1, wide);
-    if (!wide) rmse_line(f.mse, true);
+    reg_anova_row("Total", f.tss, f.constant ? f.n_1 : f.n_1, wide);
+    if (!wide) reg_rmse_line(f.mse, true);
     else out_newline();
 }
 
-bool load_fit(reg_fit* f)
+bool reg_load_fit(reg_fit* f)
 {
     const void* p = obj_find_plain("regress", RES_K_EST);
     if (!p || obj_size(p) < static_cast<int64_t>(sizeof *f)) return false;
@@ -190,7 +190,7 @@ int32_t reg_display(bool beta, bool header)
     if (type != 1 && type != 11 && type != 20 && type != 26 && type != 2) return err_rc(301);
     if (beta && (type == 26 || type == 2)) return err_rc(198);
     reg_fit f;
-    if (!load_fit(&f)) return err_rc(908);
+    if (!reg_load_fit(&f)) return err_rc(908);
     mat_cur_kind = RES_K_EST;
     mat_handle xrx;
     mat_lookup("xrx", &xrx);
@@ -201,12 +201,12 @@ int32_t reg_display(bool beta, bool header)
     const bool shorter = est_last_class() == 8 || absorb;
     out_newline();
     if (shorter) {
-        short_header(f, absorb, iv);
+        reg_header_short(f, absorb, iv);
     } else if (f.N < 1e9) {
-        anova_table(f, iv, false);
+        reg_anova_table(f, iv, false);
     } else {
-        anova_table(f, iv, true);
-        short_header(f, absorb, iv);
+        reg_anova_table(f, iv, true);
+        reg_header_short(f, absorb, iv);
     }
     return break_flag ? 1 : 0;
 }
@@ -214,7 +214,7 @@ int32_t reg_display(bool beta, bool header)
 int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
 {
     reg_fit f;
-    if (!load_fit(&f)) return err_rc(908);
+    if (!reg_load_fit(&f)) return err_rc(908);
     mat_cur_kind = RES_K_EST;
     mat_handle b, v, s2;
     mat_lookup("_b", &b);
@@ -256,28 +256,28 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
         const double vi = mat_get(&v, i, i) * scale;
         out_spaces(2);
         if (bi == 0 && !(vi > 0)) {
-            txt(ms_is_base(s, i) ? "  (base)" : "(dropped)");
+            rd_txt(ms_is_base(s, i) ? "  (base)" : "(dropped)");
         } else {
             est_coef_row r;
             est_coef_stats(eform, crit, df, bi, vi, &r);
-            res("%9.0g", r.coef);
+            rd_res("%9.0g", r.coef);
             out_spaces(2);
-            res("%9.0g", r.se);
+            rd_res("%9.0g", r.se);
             out_space();
-            res("%8.2f", r.stat);
+            rd_res("%8.2f", r.stat);
             out_spaces(3);
-            res("%5.3f", r.p);
+            rd_res("%5.3f", r.p);
             if (beta) {
                 if (!cons) {
                     out_spaces(16);
                     const double sx = s2.object && i + 1 < s2.cols ? mat_get(&s2, 0, i + 1) : 0;
-                    res("%9.0g", sx > 0 && sy > 0 ? bi * std::sqrt(sx / sy) : MV_SYS);
+                    rd_res("%9.0g", sx > 0 && sy > 0 ? bi * std::sqrt(sx / sy) : MV_SYS);
                 }
             } else {
                 out_spaces(4);
-                res("%9.0g", r.lo);
+                rd_res("%9.0g", r.lo);
                 out_spaces(3);
-                res("%9.0g", r.hi);
+                rd_res("%9.0g", r.hi);
             }
         }
         out_newline();

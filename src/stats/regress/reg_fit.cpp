@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/errors.h"
@@ -36,23 +35,23 @@
 namespace {
 
 // A square matrix of doubles, row-major.
-struct sq {
+struct reg_sq {
     int32_t n = 0;
     std::vector<double> a;
-    explicit sq(int32_t k = 0) : n(k), a(static_cast<size_t>(k) * static_cast<size_t>(k), 0) {}
+    explicit reg_sq(int32_t k = 0) : n(k), a(static_cast<size_t>(k) * static_cast<size_t>(k), 0) {}
     double& operator()(int32_t i, int32_t j) { return a[static_cast<size_t>(i) * n + j]; }
     double operator()(int32_t i, int32_t j) const { return a[static_cast<size_t>(i) * n + j]; }
 };
 
-std::string var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+std::string reg_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 // The generalized inverse of the symmetric p x p matrix A by the sweep, with
 // the columns it could not pivot on marked dropped (their rows and columns
 // 0). 0, 909 or 1 on Break.
-int32_t sweep_inverse(const sq& A, sq& G, std::vector<uint8_t>& dropped)
+int32_t reg_sweep_inverse(const reg_sq& A, reg_sq& G, std::vector<uint8_t>& dropped)
 {
     const int32_t p = A.n;
-    G = sq(p);
+    G = reg_sq(p);
     dropped.assign(static_cast<size_t>(p), 0);
     if (p == 0) return 0;
     if (p > matsize) return err_rc(908);
@@ -77,7 +76,7 @@ int32_t sweep_inverse(const sq& A, sq& G, std::vector<uint8_t>& dropped)
 
 // Solves A b = r over the columns not dropped, by a Cholesky factor of A
 // scaled to unit diagonal; 506 when a pivot is too small.
-int32_t chol_solve(const sq& A, const std::vector<double>& r, const std::vector<uint8_t>& dropped,
+int32_t reg_chol_solve(const reg_sq& A, const std::vector<double>& r, const std::vector<uint8_t>& dropped,
                    std::vector<double>& b)
 {
     const int32_t p = A.n;
@@ -88,7 +87,7 @@ int32_t chol_solve(const sq& A, const std::vector<double>& r, const std::vector<
     const auto m = static_cast<int32_t>(idx.size());
     std::vector<double> s(static_cast<size_t>(m));
     for (int32_t i = 0; i < m; ++i) s[i] = 1 / std::sqrt(A(idx[i], idx[i]));
-    sq L(m);
+    reg_sq L(m);
     for (int32_t i = 0; i < m; ++i)
         for (int32_t j = 0; j <= i; ++j) L(i, j) = A(idx[i], idx[j]) * s[i] * s[j];
     for (int32_t i = 0; i < m; ++i) {
@@ -121,10 +120,10 @@ int32_t chol_solve(const sq& A, const std::vector<double>& r, const std::vector<
 // The k x k variance of slopes and constant (constant last) from the slopes'
 // generalized inverse G and the regressors' means m: the constant's row is
 // -G m and its diagonal 1/N + m'G m.
-sq full_vce(const sq& G, const std::vector<double>& m, double N, bool constant)
+reg_sq reg_full_vce(const reg_sq& G, const std::vector<double>& m, double N, bool constant)
 {
     const int32_t p = G.n;
-    sq V(p + (constant ? 1 : 0));
+    reg_sq V(p + (constant ? 1 : 0));
     for (int32_t i = 0; i < p; ++i)
         for (int32_t j = 0; j < p; ++j) V(i, j) = G(i, j);
     if (!constant) return V;
@@ -142,14 +141,14 @@ sq full_vce(const sq& G, const std::vector<double>& m, double N, bool constant)
 }
 
 // Stores the k x k matrix as the symmetric estimation matrix name.
-bool store_sym(const char* name, const sq& V)
+bool reg_store_sym(const char* name, const reg_sq& V)
 {
     mat_cur_kind = RES_K_EST;
     const bool ok = mat_store_block(name, MAT_SYMMETRIC, V.a.data(), V.n, 0, V.n - 1, 0, V.n - 1) != nullptr;
     mat_cur_kind = OBJ_MATRIX;
     return ok;
 }
-bool store_row(const char* name, const std::vector<double>& x)
+bool reg_store_row(const char* name, const std::vector<double>& x)
 {
     mat_cur_kind = RES_K_EST;
     const bool ok = mat_store_rowvec(name, x.data(), 0, static_cast<int32_t>(x.size()) - 1) != nullptr;
@@ -158,16 +157,16 @@ bool store_row(const char* name, const std::vector<double>& x)
 }
 
 // W = b' V^- b over the first p coefficients, with the rank of that block.
-void wald(const sq& V, const std::vector<double>& b, int32_t p, double* W, int32_t* rank)
+void reg_wald(const reg_sq& V, const std::vector<double>& b, int32_t p, double* W, int32_t* rank)
 {
-    sq A(p);
+    reg_sq A(p);
     for (int32_t i = 0; i < p; ++i)
         for (int32_t j = 0; j < p; ++j) A(i, j) = V(i, j);
-    sq G;
+    reg_sq G;
     std::vector<uint8_t> dropped;
     *W = MV_SYS;
     *rank = 0;
-    if (sweep_inverse(A, G, dropped)) return;
+    if (reg_sweep_inverse(A, G, dropped)) return;
     stat_ksum w;
     for (int32_t i = 0; i < p; ++i) {
         if (dropped[static_cast<size_t>(i)]) continue;
@@ -179,18 +178,18 @@ void wald(const sq& V, const std::vector<double>& b, int32_t p, double* W, int32
 }
 
 // The element's name as the stripe carries it: operator and variable.
-void elem_parts(const syn_block* b, int32_t e, std::string* op, std::string* name)
+void reg_elem_parts(const syn_block* b, int32_t e, std::string* op, std::string* name)
 {
     const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
     const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
-    *name = var_name(v);
+    *name = reg_var_name(v);
     op->clear();
     if (operated) *op = syn_tsop_text(b->vl_rcp[e].op, 1);
 }
 
 // Rescales analytic weights to sum to the number of observations, with the
 // note on their sum.
-int32_t normalise_aweights(const syn_block* b, int32_t marker, int32_t weight, double* scale)
+int32_t reg_normalise_aweights(const syn_block* b, int32_t marker, int32_t weight, double* scale)
 {
     stat_ksum W;
     int64_t n = 0;
@@ -221,10 +220,10 @@ int32_t normalise_aweights(const syn_block* b, int32_t marker, int32_t weight, d
 }
 
 // Everything one fit computes, before it is posted.
-struct fit_work {
+struct reg_fit_work {
     reg_fit f;
     std::vector<double> coef;   // k coefficients, the constant last
-    sq V;                       // k x k
+    reg_sq V;                       // k x k
     std::vector<std::string> ops, names;  // the coefficients' stripe
     std::vector<uint8_t> omitted;
     std::vector<double> s2;     // variances of y and the regressors (for beta)
@@ -243,7 +242,7 @@ namespace {
 
 // ---- The least-squares and instrumental-variables roads ----------------------------
 
-int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
+int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
 {
     reg_fit& f = fw.f;
     const bool iv = fw.iv;
@@ -273,13 +272,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
     f.yy = c(0, 0);
     // Between-group part of the total sum of squares about the overall mean.
     if (o.absvar && fw.ngroups >= 2) {
-        std::vector<double> wg(static_cast<size_t>(fw.ngroups), 0);
-        for (int64_t i = 0; i < static_cast<int64_t>(d.gid.size()); ++i)
-            if (d.gid[static_cast<size_t>(i)] >= 0) {
-                const auto u = static_cast<uint32_t>(d.first + i);
-                wg[static_cast<size_t>(d.gid[static_cast<size_t>(i)])] +=
-                    d.weight ? ds_get_num(ds_current, static_cast<uint32_t>(d.weight), u) : 1;
-            }
+        const std::vector<double>& wg = d.gweight;
         stat_ksum t;
         t.add(f.yy);
         for (int32_t g = 0; g < fw.ngroups; ++g) {
@@ -298,7 +291,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
     // endogenous and exogenous regressors come first, then the excluded
     // instruments.
     const int32_t p = iv ? fw.nreg : d.K - 1;
-    sq XX(p);
+    reg_sq XX(p);
     std::vector<double> Xy(static_cast<size_t>(p));
     if (!iv) {
         for (int32_t i = 0; i < p; ++i) {
@@ -308,12 +301,12 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
     } else {
         // Z: the exogenous regressors and the excluded instruments.
         const int32_t z0 = 1 + fw.nendo, nz = d.K - z0;
-        sq ZZ(nz);
+        reg_sq ZZ(nz);
         for (int32_t i = 0; i < nz; ++i)
             for (int32_t j = 0; j < nz; ++j) ZZ(i, j) = c(z0 + i, z0 + j);
-        sq Zi;
+        reg_sq Zi;
         std::vector<uint8_t> zdrop;
-        if (int32_t rc = sweep_inverse(ZZ, Zi, zdrop)) return rc;
+        if (int32_t rc = reg_sweep_inverse(ZZ, Zi, zdrop)) return rc;
         // A = X'Z (Z'Z)^-, then X'PX = A Z'X and X'Py = A Z'y.
         std::vector<double>& Arow = fw.A;
         Arow.assign(static_cast<size_t>(p) * nz, 0);
@@ -336,11 +329,11 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
         fw.z0 = z0;
         fw.nz = nz;
     }
-    sq G;
+    reg_sq G;
     std::vector<uint8_t> dropped;
-    if (int32_t rc = sweep_inverse(XX, G, dropped)) return rc;
+    if (int32_t rc = reg_sweep_inverse(XX, G, dropped)) return rc;
     std::vector<double> bs;
-    if (int32_t rc = chol_solve(XX, Xy, dropped, bs)) return rc;
+    if (int32_t rc = reg_chol_solve(XX, Xy, dropped, bs)) return rc;
     // Refinement against the data: the residuals' cross-products with the
     // regressors, solved through the same factor (at most twice).
     for (int32_t pass = 0; !iv && p > 0 && pass < 2; ++pass) {
@@ -348,7 +341,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
         std::vector<double> xe;
         if (int32_t rc = reg_pass_resid(d, bs, &rss0, &xe)) return rc;
         std::vector<double> delta;
-        if (chol_solve(XX, xe, dropped, delta)) break;
+        if (reg_chol_solve(XX, xe, dropped, delta)) break;
         // A second pass only when the first moved the slopes noticeably.
         bool moved = false;
         for (int32_t i = 0; i < p; ++i) {
@@ -371,7 +364,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
         for (int32_t i = 0; i < p; ++i) b0.add(-mx[static_cast<size_t>(i)] * bs[static_cast<size_t>(i)]);
         fw.coef.push_back(b0.total());
     }
-    fw.V = full_vce(G, mx, N, constant);
+    fw.V = reg_full_vce(G, mx, N, constant);
     const auto k = static_cast<int32_t>(fw.coef.size());
     int32_t rank = 0;
     for (int32_t i = 0; i < k; ++i) rank += fw.V(i, i) != 0;
@@ -383,7 +376,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
     fw.omitted.assign(static_cast<size_t>(k), 0);
     for (int32_t i = 0; i < p; ++i) {
         std::string op, name;
-        elem_parts(b, d.elems[static_cast<size_t>(i) + 1], &op, &name);
+        reg_elem_parts(b, d.elems[static_cast<size_t>(i) + 1], &op, &name);
         fw.ops.push_back(op);
         fw.names.push_back(name);
         if (dropped[static_cast<size_t>(i)]) {
@@ -494,7 +487,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
         if (constant && tss > 0 && f.df_m > 0 && mse > 0) {
             double W;
             int32_t rk;
-            wald(fw.V, fw.coef, p, &W, &rk);
+            reg_wald(fw.V, fw.coef, p, &W, &rk);
             F = W < MV_SYS ? W / (f.df_m * mse) : MV_SYS;
         }
         if (!(constant && tss > 0 && f.df_m > 0)) r2 = MV_SYS;
@@ -552,7 +545,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
         } else {
             double W;
             int32_t rk;
-            wald(fw.V, fw.coef, constant || tc ? k - (constant ? 1 : 0) : k, &W, &rk);
+            reg_wald(fw.V, fw.coef, constant || tc ? k - (constant ? 1 : 0) : k, &W, &rk);
             if (rk < f.df_m) W = MV_SYS;
             f.df_m = rk;
             f.F = W < MV_SYS && rk > 0 ? W / rk : MV_SYS;
@@ -566,7 +559,7 @@ int32_t fit_core(syn_block* b, reg_opts& o, reg_data& d, fit_work& fw)
 }
 
 // e(wtype) and e(wexp) from the weight as written.
-int32_t post_weight(const syn_block* b, const char* wexp)
+int32_t reg_post_weight(const syn_block* b, const char* wexp)
 {
     if (!b->wt_given || !wexp || !*wexp) return 0;
     const char* kind = b->wt_given == SYN_WT_A ? "aweight" : b->wt_given == SYN_WT_F ? "fweight"
@@ -575,13 +568,13 @@ int32_t post_weight(const syn_block* b, const char* wexp)
     return res_e_post_macro("wexp", (std::string("= ") + wexp).c_str(), RES_ORDINARY);
 }
 
-int32_t post_fit(syn_block* b, const reg_opts& o, fit_work& fw, int32_t esample, const reg_data& d)
+int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t esample, const reg_data& d)
 {
     reg_fit& f = fw.f;
     const auto k = static_cast<int32_t>(fw.coef.size());
     auto fail = [] { return err_est_abort(false, false); };
     if (k > 0) {
-        if (!store_row("_b", fw.coef) || !store_sym("VCE", fw.V)) return fail();
+        if (!reg_store_row("_b", fw.coef) || !reg_store_sym("VCE", fw.V)) return fail();
     }
     ms_drop("colnames", RES_K_EST_STRIPE);
     ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
@@ -593,11 +586,11 @@ int32_t post_fit(syn_block* b, const reg_opts& o, fit_work& fw, int32_t esample,
         if (fw.omitted[static_cast<size_t>(i)] && set_version >= 1100) ms_set_omitted(s, i);
     if (ms_finish(s)) return fail();
     ms_set_state(s, 2);
-    if (!store_row("s2", fw.s2)) return fail();
+    if (!reg_store_row("s2", fw.s2)) return fail();
     if (fw.iv) {
         // Marks the fit as one with instruments for the display.
         std::vector<double> one(1, 1.0);
-        if (!store_row("xrx", one)) return fail();
+        if (!reg_store_row("xrx", one)) return fail();
     }
     if (!obj_new_copy_attr("regress", RES_K_EST, k, 2, -1, &f, sizeof f)) return fail();
 
@@ -620,16 +613,16 @@ int32_t post_fit(syn_block* b, const reg_opts& o, fit_work& fw, int32_t esample,
                                  {"r2", f.r2},      {"rmse", rmse},
                                  {"mss", f.mss},    {"rss", f.rss},
                                  {"r2_a", f.r2_a}};
-    if (int32_t rc = post_weight(b, o.wexp)) return rc;
+    if (int32_t rc = reg_post_weight(b, o.wexp)) return rc;
     for (const item& it : scalars)
         if (int32_t rc = res_e_post_scalar(it.name, RES_ORDINARY, it.value)) return rc;
     if (fw.ngroups > 0) {
         if (int32_t rc = res_e_post_scalar("df_a", RES_ORDINARY, fw.ngroups - 1)) return rc;
-        if (int32_t rc = res_e_post_macro("absvar", var_name(o.absvar).c_str(), RES_ORDINARY)) return rc;
+        if (int32_t rc = res_e_post_macro("absvar", reg_var_name(o.absvar).c_str(), RES_ORDINARY)) return rc;
         if (int32_t rc = res_e_post_scalar("tss", RES_ORDINARY, f.tss)) return rc;
     }
     if (o.score_made && o.score_var > 0)
-        if (int32_t rc = res_e_post_macro("scorevars", var_name(o.score_var).c_str(), RES_ORDINARY)) return rc;
+        if (int32_t rc = res_e_post_macro("scorevars", reg_var_name(o.score_var).c_str(), RES_ORDINARY)) return rc;
     if (!fw.iv) {
         if (int32_t rc = res_e_post_macro("estat_cmd", "regress_estat", RES_ORDINARY)) return rc;
         if (int32_t rc = res_e_post_macro("model", "ols", RES_HIDDEN)) return rc;
@@ -670,7 +663,7 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, o.cluster_var, o.absvar, 0)) return rc;
 
-    fit_work fw;
+    reg_fit_work fw;
     reg_data d;
     d.b = b;
     d.first = std::max<int32_t>(1, b->in_first);
@@ -681,7 +674,7 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     fw.f.nonfw = static_cast<uint8_t>(weighted && b->wt_kind != SYN_WT_F);
     if (weighted && b->wt_kind == SYN_WT_A) {
         double scale = 1;
-        if (int32_t rc = normalise_aweights(b, d.marker, d.weight, &scale)) return rc;
+        if (int32_t rc = reg_normalise_aweights(b, d.marker, d.weight, &scale)) return rc;
         b->user_num = scale;
     }
 
@@ -727,13 +720,13 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     if (d.K > matsize - 2) return err_rc(908);
     {
         std::string op, name;
-        elem_parts(b, 0, &op, &name);
+        reg_elem_parts(b, 0, &op, &name);
         str_lcopy(fw.f.depname, name.c_str(), sizeof fw.f.depname);
         str_lcopy(fw.f.tsop, op.c_str(), sizeof fw.f.tsop);
     }
-    if (int32_t rc = fit_core(b, o, d, fw)) {
+    if (int32_t rc = reg_fit_core(b, o, d, fw)) {
         if (rc != 2000 && rc != 2001) err_est_abort(false, false);
         return rc;
     }
-    return post_fit(b, o, fw, esample, d);
+    return reg_post_fit(b, o, fw, esample, d);
 }

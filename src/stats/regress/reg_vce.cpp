@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "core/events.h"
 #include "core/missing.h"
@@ -21,7 +20,7 @@ namespace {
 // regressors at their centred values plus their means (within-group
 // deviations shifted to the overall means under absorb), or projected
 // through A, then 1 for the constant.
-void regressor_row(const reg_data& d, const rbst_vce_req& rq, const std::vector<double>& mx, const reg_piece& p,
+void rbst_regressor_row(const reg_data& d, const rbst_vce_req& rq, const std::vector<double>& mx, const reg_piece& p,
                    int32_t i, double* x)
 {
     const int32_t k = rq.k;
@@ -41,14 +40,14 @@ void regressor_row(const reg_data& d, const rbst_vce_req& rq, const std::vector<
 }
 
 // The residual of observation i of a piece (centred values), unweighted.
-double residual(const reg_piece& p, const std::vector<double>& c, int32_t K, int32_t i)
+double rbst_residual(const reg_piece& p, const std::vector<double>& c, int32_t K, int32_t i)
 {
     double e = p.vals[static_cast<size_t>(i)];
     for (int32_t j = 1; j < K; ++j) e -= p.vals[static_cast<size_t>(j) * p.len + i] * c[static_cast<size_t>(j) - 1];
     return e;
 }
 
-double quad(const std::vector<double>& V, int32_t n, const double* x)
+double rbst_quad(const std::vector<double>& V, int32_t n, const double* x)
 {
     double s = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -74,15 +73,16 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
     // Cluster ids in order of first appearance; under absorb the clusters
     // are the absorbed groups.
     const bool by_groups = cluster && rq.n_absorb > 0;
-    std::unordered_map<double, int32_t> num_ids;
-    std::unordered_map<std::string, int32_t> str_ids;
+    std::vector<int32_t> cid;
     std::vector<double> T;
     int32_t nclust = 0;
-    const bool str = cluster && ds_is_str(ds_typ[rq.cluster_var - 1]);
     if (by_groups) {
         nclust = rq.n_absorb;
-        T.assign(static_cast<size_t>(nclust) * un, 0);
+    } else if (cluster) {
+        if (int32_t rc = reg_group_ids(d, rq.cluster_var, cid, &nclust)) return rc;
     }
+    const std::vector<int32_t>& ids = by_groups ? d.gid : cid;
+    if (cluster) T.assign(static_cast<size_t>(nclust) * un, 0);
 
     // Pieces of the meat without clusters, added in piece order.
     const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
@@ -97,10 +97,10 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
             const double w = p.w[i];
             if (w == 0) continue;
             const auto obs = static_cast<uint32_t>(o0 + i);
-            double s = w * residual(p, c, d.K, i);
-            regressor_row(d, rq, mx, p, i, x.data());
+            double s = w * rbst_residual(p, c, d.K, i);
+            rbst_regressor_row(d, rq, mx, p, i, x.data());
             if (hc) {
-                const double h = quad(V, n, x.data());
+                const double h = rbst_quad(V, n, x.data());
                 if (h == 1) {
                     s = 0;
                     rq.leverage_one = 1;
@@ -120,22 +120,7 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
                 }
                 continue;
             }
-            int32_t id;
-            if (by_groups) {
-                id = d.gid[static_cast<size_t>(o0 + i - d.first)];
-            } else if (str) {
-                char tmp[2100];
-                std::string key = ds_get_str_n(ds_current, static_cast<uint32_t>(rq.cluster_var), obs, tmp, sizeof tmp - 1);
-                id = str_ids.try_emplace(key, nclust).first->second;
-            } else {
-                double key = ds_get_num(ds_current, static_cast<uint32_t>(rq.cluster_var), obs);
-                if (key == 0) key = 0;
-                id = num_ids.try_emplace(key, nclust).first->second;
-            }
-            if (id == nclust && !by_groups) {
-                ++nclust;
-                T.resize(static_cast<size_t>(nclust) * un, 0);
-            }
+            const int32_t id = ids[static_cast<size_t>(o0 + i - d.first)];
             double* t = T.data() + static_cast<size_t>(id) * un;
             for (size_t a = 0; a < un; ++a) t[a] += s * x[a];
         }
@@ -212,7 +197,7 @@ int32_t rbst_write_scores(const reg_data& d, const std::vector<double>& c, int32
         reg_read_piece(d, o0, len, p, true);
         for (int32_t i = 0; i < len; ++i) {
             if (p.w[i] == 0) continue;
-            const double s = p.w[i] * residual(p, c, d.K, i);
+            const double s = p.w[i] * rbst_residual(p, c, d.K, i);
             ds_set_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(o0 + i), negate ? -s : s);
         }
         util_poll_tick();

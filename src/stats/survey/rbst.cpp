@@ -24,7 +24,7 @@ namespace {
 
 // A design variable's value at an observation, compared exactly (numbers)
 // or by content (strings).
-struct key_reader {
+struct svy_key_reader {
     int32_t var = 0;
     bool str = false;
     void set(int32_t v)
@@ -54,7 +54,7 @@ struct key_reader {
     bool same(uint32_t a, uint32_t b) const { return cmp(a, b) == 0; }
 };
 
-bool nonmissing(int32_t var, uint32_t o, bool strings_ok)
+bool svy_nonmissing(int32_t var, uint32_t o, bool strings_ok)
 {
     if (var == 0) return true;
     if (ds_is_str(ds_typ[var - 1])) {
@@ -66,7 +66,7 @@ bool nonmissing(int32_t var, uint32_t o, bool strings_ok)
     return ds_get_num(ds_current, static_cast<uint32_t>(var), o) < MV_SYS;
 }
 
-int32_t fpc_message()
+int32_t svy_fpc_message()
 {
     out_error("fpc must be <= 1 if a rate, or >= no. sampled PSUs per stratum if PSU totals\n");
     return 462;
@@ -92,8 +92,8 @@ int32_t svy_fpc_check(double* prev, int32_t fpc_var, uint32_t obs)
 
 int32_t svy_fpc_apply(double* mult, double* prev_kind, double f, double n)
 {
-    if (f > 1 && n > f) return fpc_message();
-    if (*prev_kind >= 0 && ((*prev_kind <= 1 && f > 1) || (*prev_kind > 1 && f <= 1))) return fpc_message();
+    if (f > 1 && n > f) return svy_fpc_message();
+    if (*prev_kind >= 0 && ((*prev_kind <= 1 && f > 1) || (*prev_kind > 1 && f <= 1))) return svy_fpc_message();
     const double r = f <= 1 ? f : n / f;
     *mult *= 1 - r;
     *prev_kind = f;
@@ -121,9 +121,9 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         const auto u = static_cast<uint32_t>(o);
         if (!util_if_true_in(b, u)) continue;
         bool complete = true;
-        for (int32_t c = 0; c < k && complete; ++c) complete = nonmissing(q.col_var[static_cast<size_t>(c)], u, false);
-        for (int32_t s : q.score_vars) complete = complete && nonmissing(s, u, false);
-        complete = complete && nonmissing(q.strata_var, u, true) && nonmissing(q.psu_var, u, true);
+        for (int32_t c = 0; c < k && complete; ++c) complete = svy_nonmissing(q.col_var[static_cast<size_t>(c)], u, false);
+        for (int32_t s : q.score_vars) complete = complete && svy_nonmissing(s, u, false);
+        complete = complete && svy_nonmissing(q.strata_var, u, true) && svy_nonmissing(q.psu_var, u, true);
         double w = 1;
         if (weighted) {
             w = expr_eval_num(b, b->wepgm, o);
@@ -132,7 +132,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             if (w < 0 && kind != SYN_WT_I) return err_rc(402);
             if (fw && w != std::floor(w)) return err_rc(401);
         }
-        if (!complete || !nonmissing(q.fpc_var, u, false) || !nonmissing(q.subpop_var, u, false)) continue;
+        if (!complete || !svy_nonmissing(q.fpc_var, u, false) || !svy_nonmissing(q.subpop_var, u, false)) continue;
         q.sum_w += w;
         idx.push_back(u);
         wt.push_back(w);
@@ -155,7 +155,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
 
     // Order by stratum, then PSU; the sort is stable so that the data's
     // order holds within a PSU.
-    key_reader sk, pk;
+    svy_key_reader sk, pk;
     sk.set(q.strata_var);
     pk.set(q.psu_var);
     std::vector<int64_t> order(static_cast<size_t>(n));
