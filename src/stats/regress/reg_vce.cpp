@@ -65,7 +65,7 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
 {
     const int32_t n = rq.k + (rq.has_cons ? 1 : 0);
     const auto un = static_cast<size_t>(n);
-    std::vector<double> M(un * un, 0), x(un);
+    std::vector<double> M(un * un, 0);
     const bool cluster = rq.cluster_var != 0;
     const bool hc = rq.hc2 || rq.hc3;
     const double N = rq.count;
@@ -84,49 +84,72 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
     const std::vector<int32_t>& ids = by_groups ? d.gid : cid;
     if (cluster) T.assign(static_cast<size_t>(nclust) * un, 0);
 
-    // Pieces of the meat without clusters, added in piece order.
+    // The observations' score rows are formed on the threads, a chunk of
+    // pieces at a time: without clusters each piece keeps its own meat
+    // (added in piece order), with clusters the rows are added to their
+    // cluster's total in observation order.
     const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
-    std::vector<double> part;
+    constexpr int64_t chunk = 32;
+    std::vector<double> part, rows;
+    std::vector<uint8_t> lev(static_cast<size_t>(pieces), 0);
     if (!cluster) part.assign(static_cast<size_t>(pieces) * un * un, 0);
-    reg_piece p;
-    for (int64_t k = 0; k < pieces; ++k) {
-        const int64_t o0 = d.first + k * REG_PIECE;
-        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-        reg_read_piece(d, o0, len, p, true);
-        for (int32_t i = 0; i < len; ++i) {
-            const double w = p.w[i];
-            if (w == 0) continue;
-            const auto obs = static_cast<uint32_t>(o0 + i);
-            double s = w * rbst_residual(p, c, d.K, i);
-            rbst_regressor_row(d, rq, mx, p, i, x.data());
-            if (hc) {
-                const double h = rbst_quad(V, n, x.data());
-                if (h == 1) {
-                    s = 0;
-                    rq.leverage_one = 1;
-                } else {
-                    s = rq.hc2 ? s / std::sqrt(1 - h) : s / (1 - h);
+    else rows.assign(static_cast<size_t>(chunk) * REG_PIECE * un, 0);
+    for (int64_t c0 = 0; c0 < pieces; c0 += chunk) {
+        const int64_t c1 = std::min(pieces, c0 + chunk);
+        par_for(c1 - c0, 1, [&](int64_t, int64_t lo, int64_t hi) {
+            reg_piece p;
+            std::vector<double> x(un);
+            for (int64_t k = c0 + lo; k < c0 + hi; ++k) {
+                const int64_t o0 = d.first + k * REG_PIECE;
+                const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+                reg_read_piece(d, o0, len, p, true);
+                double* m = cluster ? nullptr : part.data() + static_cast<size_t>(k) * un * un;
+                double* rk = cluster ? rows.data() + static_cast<size_t>(k - c0) * REG_PIECE * un : nullptr;
+                for (int32_t i = 0; i < len; ++i) {
+                    const double w = p.w[i];
+                    if (w == 0) continue;
+                    double s = w * rbst_residual(p, c, d.K, i);
+                    rbst_regressor_row(d, rq, mx, p, i, x.data());
+                    if (hc) {
+                        const double h = rbst_quad(V, n, x.data());
+                        if (h == 1) {
+                            s = 0;
+                            lev[static_cast<size_t>(k)] = 1;
+                        } else {
+                            s = rq.hc2 ? s / std::sqrt(1 - h) : s / (1 - h);
+                        }
+                    }
+                    if (rq.score_var)
+                        ds_set_num(ds_current, static_cast<uint32_t>(rq.score_var), static_cast<uint32_t>(o0 + i),
+                                   rq.negate_scores ? -s : s);
+                    if (cluster) {
+                        for (size_t a = 0; a < un; ++a) rk[static_cast<size_t>(i) * un + a] = s * x[a];
+                        continue;
+                    }
+                    const double s2 = s * s / (d.fweights ? w : 1);
+                    for (size_t a = 0; a < un; ++a) {
+                        const double xa = x[a] * s2;
+                        for (size_t b2 = a; b2 < un; ++b2) m[a * un + b2] += xa * x[b2];
+                    }
                 }
             }
-            if (rq.score_var)
-                ds_set_num(ds_current, static_cast<uint32_t>(rq.score_var), obs, rq.negate_scores ? -s : s);
-            if (!cluster) {
-                const double f = d.fweights ? w : 1;
-                const double s2 = s * s / f;
-                double* m = part.data() + static_cast<size_t>(k) * un * un;
-                for (size_t a = 0; a < un; ++a) {
-                    const double xa = x[a] * s2;
-                    for (size_t b2 = a; b2 < un; ++b2) m[a * un + b2] += xa * x[b2];
+        });
+        if (cluster)
+            for (int64_t k = c0; k < c1; ++k) {
+                const int64_t o0 = d.first + k * REG_PIECE;
+                const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+                const double* rk = rows.data() + static_cast<size_t>(k - c0) * REG_PIECE * un;
+                for (int32_t i = 0; i < len; ++i) {
+                    const int32_t id = ids[static_cast<size_t>(o0 + i - d.first)];
+                    if (id < 0) continue;
+                    double* t = T.data() + static_cast<size_t>(id) * un;
+                    for (size_t a = 0; a < un; ++a) t[a] += rk[static_cast<size_t>(i) * un + a];
                 }
-                continue;
             }
-            const int32_t id = ids[static_cast<size_t>(o0 + i - d.first)];
-            double* t = T.data() + static_cast<size_t>(id) * un;
-            for (size_t a = 0; a < un; ++a) t[a] += s * x[a];
-        }
-        util_poll_tick();
+        util_poll_events();
         if (break_flag) return 1;
     }
+    for (uint8_t l : lev) rq.leverage_one = rq.leverage_one || l;
     if (!cluster) {
         for (size_t a = 0; a < un; ++a)
             for (size_t b2 = a; b2 < un; ++b2) {
