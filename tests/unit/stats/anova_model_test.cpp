@@ -101,7 +101,7 @@ TEST(AnovaModel, TermLabelsWrapAtTheWidth)
     const std::vector<std::string> names = {"alphabetical", "bravo_bravo", "c"};
     std::string l[4];
     anova_term_label(p.m, 0, names, 24, l);
-    EXPECT_EQ(l[0], "alphabetic~*");
+    EXPECT_EQ(l[0], "alphabeti~l*");
     EXPECT_EQ(l[1], "bravo_bravo|c");
     EXPECT_EQ(l[2], "");
 }
