@@ -27,6 +27,7 @@
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
+#include "stats/moments.h"
 #include "stats/regress/reg_data.h"
 #include "stats/regress/reg_vce.h"
 #include "stats/sample.h"
@@ -224,6 +225,7 @@ struct reg_fit_work {
     reg_fit f;
     std::vector<double> coef;   // k coefficients, the constant last
     reg_sq V;                       // k x k
+    reg_sq V_model;                 // with robust variance: the model-based one
     std::vector<std::string> ops, names;  // the coefficients' stripe
     std::vector<uint8_t> omitted;
     std::vector<double> s2;     // variances of y and the regressors (for beta)
@@ -536,6 +538,12 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         }
         std::vector<double> cc(static_cast<size_t>(d.K) - 1, 0);
         for (int32_t i = 0; i < p; ++i) cc[static_cast<size_t>(i)] = bs[static_cast<size_t>(i)];
+        // The model-based variance stays as e(V_modelbased): unscaled, and
+        // for analytic weights per unit of the mean weight.
+        reg_sq Vm = fw.V;
+        if (b->wt_kind == SYN_WT_A && b->user_num > 0)
+            for (double& v : Vm.a) v /= b->user_num;
+        fw.V_model = Vm;
         if (int32_t rc = rbst_vce_sandwich(d, rq, cc, mx, fw.V.a)) return rc;
         f.df_r = rq.df_r;
         fw.robust_done = true;
@@ -587,6 +595,17 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
     if (ms_finish(s)) return fail();
     ms_set_state(s, 2);
     if (!reg_store_row("s2", fw.s2)) return fail();
+    if (fw.robust_done && k > 0) {
+        mat_cur_kind = RES_K_E_MATRIX;
+        void* m = mat_store_block("V_modelbased", MAT_SYMMETRIC, fw.V_model.a.data(), k, 0, k - 1, 0, k - 1);
+        mat_cur_kind = OBJ_MATRIX;
+        if (!m) return fail();
+        obj_set_attrs(m, obj_attr1(m), RES_ORDINARY);
+        for (int col = 0; col < 2; ++col) {
+            ms_stripe* t = ms_reset("V_modelbased", RES_K_E_MATRIX, col, k);
+            if (!t || ms_copy_elems(t, s, 0, k, 0) || ms_finish(t)) return fail();
+        }
+    }
     if (fw.iv) {
         // Marks the fit as one with instruments for the display.
         std::vector<double> one(1, 1.0);
@@ -661,6 +680,17 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
 
     const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (o.means && stat_output_shown()) {
+        // "(obs=" and the means table of the moment routine.
+        stat_moments_req req;
+        stat_moments_init(&req);
+        req.show_obs = 1;
+        req.summary = 1;
+        req.use_formats = o.format;
+        req.deviations = static_cast<uint8_t>(o.constant && !o.hascons);
+        std::vector<double> ws(static_cast<size_t>(matsize) * static_cast<size_t>(matsize));
+        if (int32_t rc = stat_moments_run(b, &req, ws.data())) return rc;
+    }
     if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, o.cluster_var, o.absvar, 0)) return rc;
 
     reg_fit_work fw;

@@ -24,6 +24,8 @@ _regress y x, dof(0)
 _regress y x, dof(2147483647)
 _regress y x, mse1
 display e(df_r) " " e(rmse)
+* means shows the sample's summary first.
+_regress y x, means notable
 * beta gives standardised coefficients.
 _regress y x, beta
 * Without the constant the total is taken about zero.

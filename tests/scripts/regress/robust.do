@@ -10,6 +10,7 @@ generate g = cond(_n <= 2, 1, 2)
 _regress y x, robust
 display _se[x] " " e(vcetype) " " e(vce) " " e(F) " " e(df_r)
 matrix list e(V)
+matrix list e(V_modelbased)
 _regress y x, hc2
 display _se[x] " " e(vcetype)
 _regress y x, hc3
