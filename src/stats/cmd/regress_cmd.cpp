@@ -72,13 +72,14 @@ int32_t cmd__regress(cmd_ctx& ctx)
     const std::string wexp = weight_exp(tok_rest(&ctx.cur));
     static constexpr syn_cmd_spec spec{
         .tsops = 0,
-        .factor_vars = 3,
         .varlist = SYN_OPTIONAL,
         .weights = SYN_OPTIONAL,
         .by = SYN_REFUSED,
         .options = SYN_OPTIONAL,
         .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
     };
+    // Factor variables from version 11 on.
+    b->sp_fv = set_version >= 1100 ? 1 : 3;
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
     const bool fit = b->has_vl && b->vl_n > 0;

@@ -12,6 +12,7 @@
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/fv_varlist.h"
 #include "stats/stats_common.h"
 
 namespace {
@@ -78,8 +79,12 @@ void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bo
     for (int32_t j = 0; j < d.K; ++j) {
         double* x = p.vals.data() + static_cast<size_t>(j) * len;
         const int32_t e = d.elems[static_cast<size_t>(j)];
-        const bool op = d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
-        if (op) {
+        const bool op = !d.fv && d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
+        if (d.fv) {
+            const bool omitted = fvl::fv_varlist_is_omitted(d.b, e);
+            for (int32_t i = 0; i < len; ++i)
+                x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
+        } else if (op) {
             for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? syn_var_value(d.b, e, o0 + i) : 0;
         } else {
             ds_get_num_block(ds_current, static_cast<uint32_t>(d.b->vl_vr[e]), first, len, x);

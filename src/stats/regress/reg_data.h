@@ -16,6 +16,7 @@ struct reg_data {
     int32_t marker = 0;          // sample marker (nonzero in the sample)
     int32_t weight = 0;          // weight variable, 0 unweighted
     bool fweights = false;
+    bool fv = false;             // columns are the factor-variable table's (elems index them)
     // Centres: column j of observation o is centred at centre[j] or, with
     // groups, at gmean[gid[o - first] * K + j].
     std::vector<double> centre;

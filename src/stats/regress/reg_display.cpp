@@ -237,6 +237,7 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
     est_tab_header_full(df, eform ? eform_title : "Coef.", nullptr, nullptr, false, beta);
     est_tab_sep_plain();
     const int32_t n = ms_count(s);
+    const bool fv = ms_has_fvinfo(s) != 0;
     for (int32_t i = 0; i < n && i < b.cols; ++i) {
         char op[64] = "", name[256] = "";
         ms_get_parts(s, i, nullptr, 0, op, sizeof op, name, sizeof name);
@@ -244,8 +245,13 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
         if (ms_is_omitted(s, i) && (std::strcmp(op, "o.") == 0 || std::strcmp(op, "o") == 0)) op[0] = 0;
         const bool cons = std::strcmp(name, "_cons") == 0 && !op[0];
         if (eform && cons) continue;
-        const std::string full = std::string(op) + name;
-        const char* shown = op[0] ? syn_tsname_abbrev(full.c_str(), 12) : syn_name_abbrev(full.c_str(), 12);
+        std::string full = std::string(op) + name;
+        // Factor-variable elements are shown as their element text.
+        if (fv && !cons) {
+            char buf[512] = "";
+            if (ms_elem_text(s, i, 2, 0, 0, 1, buf, sizeof buf) == 0) full = buf;
+        }
+        const char* shown = op[0] || fv ? syn_tsname_abbrev(full.c_str(), 12) : syn_name_abbrev(full.c_str(), 12);
         {
             out_level_scope lv(OUT_TEXT);
             out_spaces(12 - u8_display_width(shown, static_cast<long>(std::strlen(shown))));

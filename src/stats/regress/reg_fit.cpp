@@ -24,6 +24,8 @@
 #include "interp/tsops.h"
 #include "matrix/est_book.h"
 #include "matrix/est_post.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -331,6 +333,10 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         fw.z0 = z0;
         fw.nz = nz;
     }
+    if (d.fv)
+        for (int32_t i = 0; i < p; ++i)
+            if (fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1]))
+                for (int32_t j = 0; j < p; ++j) XX(i, j) = XX(j, i) = 0;
     reg_sq G;
     std::vector<uint8_t> dropped;
     if (int32_t rc = reg_sweep_inverse(XX, G, dropped)) return rc;
@@ -378,9 +384,20 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
     fw.omitted.assign(static_cast<size_t>(k), 0);
     for (int32_t i = 0; i < p; ++i) {
         std::string op, name;
-        reg_elem_parts(b, d.elems[static_cast<size_t>(i) + 1], &op, &name);
+        if (d.fv) {
+            char buf[512];
+            fvl::fv_varlist_name(b, d.elems[static_cast<size_t>(i) + 1], buf, sizeof buf);
+            name = buf;
+        } else {
+            reg_elem_parts(b, d.elems[static_cast<size_t>(i) + 1], &op, &name);
+        }
         fw.ops.push_back(op);
         fw.names.push_back(name);
+        // Base levels and o.-marked columns are left out without a note.
+        if (d.fv && fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1])) {
+            fw.omitted[static_cast<size_t>(i)] = 1;
+            continue;
+        }
         if (dropped[static_cast<size_t>(i)]) {
             fw.omitted[static_cast<size_t>(i)] = 1;
             if (set_version >= 1100 && stat_output_shown()) {
@@ -587,9 +604,13 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
     ms_drop("colnames", RES_K_EST_STRIPE);
     ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
     if (!s) return fail();
-    for (int32_t i = 0; i < k; ++i)
-        if (ms_append(s, "", 0, fw.ops[static_cast<size_t>(i)].c_str(), fw.names[static_cast<size_t>(i)].c_str()))
-            return fail();
+    if (d.fv) {
+        if (fvl::fv_varlist_to_stripe(b, s, nullptr, 1, d.K, f.constant && !o.hascons, 1)) return fail();
+    } else {
+        for (int32_t i = 0; i < k; ++i)
+            if (ms_append(s, "", 0, fw.ops[static_cast<size_t>(i)].c_str(), fw.names[static_cast<size_t>(i)].c_str()))
+                return fail();
+    }
     for (int32_t i = 0; i < k; ++i)
         if (fw.omitted[static_cast<size_t>(i)] && set_version >= 1100) ms_set_omitted(s, i);
     if (ms_finish(s)) return fail();
@@ -712,7 +733,24 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     // regressors first, then the exogenous ones, then the excluded
     // instruments.
     fw.iv = b->vl_ngrp >= 1 && b->vl_grp[1] > b->vl_grp[0];
-    if (!fw.iv) {
+    if (b->fvtab) {
+        // Factor levels over the estimation sample.
+        if (fw.iv) {
+            if (int32_t rc = fvl::fv_varlist_plain(b, 0, b->ts_n > 0)) return rc == 101 ? 6102 : rc;
+        } else if (int32_t rc = fvl::fv_varlist_expand(b, d.marker, d.weight, 0)) {
+            return rc;
+        }
+        d.fv = b->fvtab && b->fv_mark;
+    }
+    if (d.fv) {
+        char dep[512];
+        fvl::fv_varlist_name(b, 0, dep, sizeof dep);
+        if (fvl::fv_varlist_is_special(b, 0) && (std::strchr(dep, '#') || (dep[0] >= '0' && dep[0] <= '9'))) {
+            out_error("depvar may not be a factor variable\n");
+            return 198;
+        }
+        for (int32_t e = 0; e < fvl::fv_varlist_count(b); ++e) d.elems.push_back(e);
+    } else if (!fw.iv) {
         for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
     } else {
         const int32_t g0 = b->vl_grp[0], g1 = b->vl_grp[1];
@@ -748,7 +786,11 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     }
     d.K = static_cast<int32_t>(d.elems.size());
     if (d.K > matsize - 2) return err_rc(908);
-    {
+    if (d.fv) {
+        char dep[512];
+        fvl::fv_varlist_name(b, 0, dep, sizeof dep);
+        str_lcopy(fw.f.depname, dep, sizeof fw.f.depname);
+    } else {
         std::string op, name;
         reg_elem_parts(b, 0, &op, &name);
         str_lcopy(fw.f.depname, name.c_str(), sizeof fw.f.depname);
