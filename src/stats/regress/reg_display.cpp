@@ -249,7 +249,9 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
         // Factor-variable elements are shown as their element text.
         if (fv && !cons) {
             char buf[512] = "";
-            if (ms_elem_text(s, i, 2, 0, 0, 1, buf, sizeof buf) == 0) full = buf;
+            // A column dropped for collinearity is named without its mark.
+            const int marks = ms_is_omitted(s, i) && !ms_is_base(s, i) ? 0 : 1;
+            if (ms_elem_text(s, i, 2, 0, 0, marks, buf, sizeof buf) == 0) full = buf;
         }
         const char* shown = op[0] || fv ? syn_tsname_abbrev(full.c_str(), 12) : syn_name_abbrev(full.c_str(), 12);
         {
