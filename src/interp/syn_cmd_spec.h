@@ -37,6 +37,17 @@ struct syn_cmd_spec {
     uint8_t exp_type = SYN_KEEP;      // the expected type of the =exp
 };
 
+// A line of options alone: no varlist, if, in, weight, using or =exp.
+inline constexpr syn_cmd_spec SYN_OPTIONS_ONLY{
+    .range = SYN_REFUSED,
+    .cond = SYN_REFUSED,
+    .varlist = SYN_REFUSED,
+    .weights = SYN_REFUSED,
+    .using_file = SYN_REFUSED,
+    .exp = SYN_REFUSED,
+    .options = SYN_OPTIONAL,
+};
+
 // Sets the block's specification bytes that the descriptor gives.
 inline void syn_cmd_spec_apply(syn_block* b, const syn_cmd_spec& s)
 {

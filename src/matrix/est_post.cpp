@@ -350,6 +350,7 @@ constexpr syn_cmd_spec k_post_line{
     .range = SYN_REFUSED,
     .cond = SYN_REFUSED,
     .varlist = SYN_REFUSED,
+    .weights = SYN_OPTIONAL,
     .using_file = SYN_REFUSED,
     .exp = SYN_REFUSED,
     .options = SYN_OPTIONAL,

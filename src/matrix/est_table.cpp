@@ -33,6 +33,7 @@
 #include "matrix/stripes.h"
 #include "numeric/dist_beta.h"
 #include "numeric/gammadist.h"
+#include "numeric/maximiser.h"
 #include "numeric/normal.h"
 
 namespace {
@@ -451,9 +452,81 @@ void est_tab_nobs(bool converged, const char* note, double nobs)
         out_text(note);
         col = width_of(note);
     }
-    out_spaces(51 - col);
+    out_spaces(50 - col);
     out_text("Number of obs   = ");
     num_out("%10.0fc", nobs);
+    out_newline();
+}
+
+namespace {
+
+// "Log likelihood = -12.345678": the criterion's name capitalised and its
+// value; its width.
+int criterion_line(const ml_settings& rec)
+{
+    std::string name = rec.label[0] ? rec.label : "log likelihood";
+    if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    out_level_scope lv(OUT_TEXT);
+    out_text(name.c_str());
+    out_text(" = ");
+    const std::string value = fmt_num("%10.0g", rec.value);
+    num_out("%10.0g", rec.value);
+    return width_of(name.c_str()) + 3 + width_of(value.c_str());
+}
+
+}  // namespace
+
+void est_tab_chi2(const ml_settings& rec)
+{
+    double stat = res_e_get_scalar("chi2");
+    if (!(stat < MV_SYS)) stat = res_e_get_scalar("F");
+    const double dfm = res_e_get_scalar("df_m");
+    const bool pseudo = res_e_find("r2_p") == RES_FOUND_SCALAR;
+    std::string label;
+    if (res_e_find("chi2type") == RES_FOUND_MACRO) {
+        char t[64];
+        res_e_get_macro("chi2type", t, sizeof t);
+        label = std::string(t).substr(0, 4);
+    }
+    std::string note;
+    if (rec.status == 3) note = "(stopped after " + std::to_string(rec.iterations) + " iterations)";
+    else if (rec.status == 4) note = "(estimated coefficients questionable)";
+    out_level_scope lv(OUT_TEXT);
+    out_text(note.c_str());
+    out_spaces(50 - width_of(note.c_str()));
+    int used = 0;
+    if (!label.empty()) {
+        if (!(stat < MV_SYS) && label == "Wald") out_ovtx("{help j_robustsingular:Wald}");
+        else out_text(label.c_str());
+        out_space();
+        used = width_of(label.c_str()) + 1;
+    }
+    out_text("chi2(");
+    char df[32];
+    snprintf(df, sizeof df, "%.0f", dfm < MV_SYS ? std::round(dfm) : 0.0);
+    result_out(dfm < MV_SYS ? df : ".");
+    out_text(")");
+    used += 6 + width_of(dfm < MV_SYS ? df : ".");
+    out_spaces(16 - used);
+    out_text("= ");
+    num_out(stat < MV_SYS && std::fabs(stat) > 1e7 ? "%10.0e" : "%10.2f", stat);
+    out_newline();
+    const double p = stat < MV_SYS && dfm < MV_SYS ? dist_chi2tail(stat, std::round(dfm)) : MV_SYS;
+    if (pseudo) {
+        out_spaces(50);
+        out_text("Prob > chi2     = ");
+        num_out("%10.4f", p);
+        out_newline();
+        out_spaces(50 - criterion_line(rec));
+        const double r2 = res_e_get_scalar("r2_p");
+        out_text("Pseudo R2       = ");
+        num_out(r2 < MV_SYS && std::fabs(r2) > 1000 ? "%10.0e" : "%10.4f", r2);
+    } else {
+        out_spaces(50 - criterion_line(rec));
+        out_text("Prob > chi2     = ");
+        num_out("%10.4f", p);
+    }
+    out_newline();
     out_newline();
 }
 
@@ -510,16 +583,7 @@ int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int 
 
 int32_t est_mlout(tok_cursor* cur, syn_block* b)
 {
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
     char eform[16] = "";
     const bool has_eform = syn_opt_string(b, "eform", 2, eform, 12)[0] != 0;
     const bool first = syn_opt_onoff(b, "first", 1, 0) == 1;

@@ -13,6 +13,7 @@
 
 struct tok_cursor;
 struct syn_block;
+struct ml_settings;
 
 // The numbers of one row: shown coefficient, standard error, statistic,
 // p-value and the interval bounds.
@@ -47,6 +48,10 @@ int32_t est_tab_coefs_df(bool eform, int32_t n_anc, double df, int32_t row);
 // The first header line: the note, "convergence not achieved" and the
 // number of observations.
 void est_tab_nobs(bool converged, const char* note, double nobs);
+// The model-test lines under the first header line: e(chi2) (else e(F))
+// with e(df_m) and the e(chi2type) label, the tail probability, e(r2_p)
+// when it is posted, and the criterion of the maximiser's record.
+void est_tab_chi2(const ml_settings& rec);
 // The note under the table on clustered standard errors.
 void est_tab_vce_note();
 

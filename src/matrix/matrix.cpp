@@ -521,17 +521,19 @@ int mat_est_exists(int32_t kind, char letter)
 
 namespace {
 
-// _byobs's score reads its coefficients from an ordinary matrix: the
-// lookups below keep the caller's family in mat_cur_kind.
-struct ordinary_kind_scope {
+// _byobs's score reads its coefficients from an ordinary matrix and
+// coefficient references the estimation matrices: the lookups keep the
+// caller's family in mat_cur_kind.
+struct kind_scope {
     int32_t saved = mat_cur_kind;
-    ordinary_kind_scope() { mat_cur_kind = OBJ_MATRIX; }
-    ~ordinary_kind_scope() { mat_cur_kind = saved; }
+    explicit kind_scope(int32_t kind) { mat_cur_kind = kind; }
+    ~kind_scope() { mat_cur_kind = saved; }
 };
 
-bool byobs_dims(const char* name, int32_t* rows, int32_t* cols)
+template <int32_t Kind>
+bool dims_in(const char* name, int32_t* rows, int32_t* cols)
 {
-    ordinary_kind_scope kind;
+    kind_scope kind(Kind);
     mat_handle h;
     mat_lookup(name, &h);
     if (!h.object) return false;
@@ -540,9 +542,10 @@ bool byobs_dims(const char* name, int32_t* rows, int32_t* cols)
     return true;
 }
 
-double byobs_get(const char* name, int32_t row, int32_t col)
+template <int32_t Kind>
+double get_in(const char* name, int32_t row, int32_t col)
 {
-    ordinary_kind_scope kind;
+    kind_scope kind(Kind);
     mat_handle h;
     mat_lookup(name, &h);
     return mat_get(&h, row, col);
@@ -558,32 +561,6 @@ const char* byobs_col_name(const char* name, int32_t col)
     static char text[MS_OP_MAX + MS_NAME_MAX + 4];
     if (ms_elem_text(ms_find(name, mat_colstripe_kind(OBJ_MATRIX)), col, 2, 0, 1, 0, text, sizeof text)) text[0] = 0;
     return text;
-}
-
-// Coefficient references read the estimation matrices and stripes.
-struct est_kind_scope {
-    int32_t saved = mat_cur_kind;
-    est_kind_scope() { mat_cur_kind = RES_K_EST; }
-    ~est_kind_scope() { mat_cur_kind = saved; }
-};
-
-bool est_dims(const char* name, int32_t* rows, int32_t* cols)
-{
-    est_kind_scope kind;
-    mat_handle h;
-    mat_lookup(name, &h);
-    if (!h.object) return false;
-    *rows = h.rows;
-    *cols = h.cols;
-    return true;
-}
-
-double est_get(const char* name, int32_t row, int32_t col)
-{
-    est_kind_scope kind;
-    mat_handle h;
-    mat_lookup(name, &h);
-    return mat_get(&h, row, col);
 }
 
 bool est_stripe_texts(const char* name, void (*each)(void* ctx, const char* text), void* ctx)
@@ -606,8 +583,8 @@ void matrix_install()
     fvl::fv_termref_install();
     interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
-    byobs_mat_svc = {byobs_dims, byobs_get, byobs_eq_cols, byobs_col_name};
-    est_read_svc = {est_dims, est_get, est_stripe_texts};
+    byobs_mat_svc = {dims_in<OBJ_MATRIX>, get_in<OBJ_MATRIX>, byobs_eq_cols, byobs_col_name};
+    est_read_svc = {dims_in<RES_K_EST>, get_in<RES_K_EST>, est_stripe_texts};
     syn_fv_svc.parse = fvl::fv_syntax_parse;
     syn_fv_svc.has_fvops = fvl::fv_varlist_has_fvops;
     syn_fv_svc.has_latent = fvl::fv_varlist_has_latent;

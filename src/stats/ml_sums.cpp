@@ -99,7 +99,7 @@ int32_t piece_sums(int64_t N, int32_t size, double* out, bool* missing, Accum ac
 }  // namespace
 
 int32_t ml_vec_sum(const ml_colset& x, int64_t N, const uint8_t* use, const double* g, const double* w, double* s,
-                   bool* missing)
+                   bool* missing, bool serial)
 {
     const int32_t n = x.n();
     return piece_sums(N, n, s, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
@@ -118,11 +118,11 @@ int32_t ml_vec_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
                 acc[j] += t;
             }
         }
-    });
+    }, serial);
 }
 
 int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const double* g, const double* w, double* H,
-                   bool* missing)
+                   bool* missing, bool serial)
 {
     const int32_t n = x.n();
     return piece_sums(N, n * n, H, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
@@ -146,7 +146,7 @@ int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
                 }
             }
         }
-    });
+    }, serial);
 }
 
 int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const uint8_t* use, const double* g,
@@ -202,6 +202,20 @@ int32_t by_groups(int64_t N, const double* grp, Usable usable, Add add, Close cl
     return 0;
 }
 
+// The variable columns of x at observation o into v: false at the first
+// missing one (*missing set).
+bool read_obs(const ml_colset& x, int64_t o, std::vector<double>& v, bool* missing)
+{
+    for (int32_t j = 0; j < x.nvar; ++j) {
+        x.fill(x.ctx, j, o, 1, &v[static_cast<size_t>(j)]);
+        if (!(v[static_cast<size_t>(j)] < MV_SYS)) {
+            *missing = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int32_t ml_bysum_same(const ml_colset& x, int64_t N, const uint8_t* use, const double* grp, const double* w,
@@ -212,14 +226,7 @@ int32_t ml_bysum_same(const ml_colset& x, int64_t N, const uint8_t* use, const d
     double A = 0;
     std::fill(H, H + static_cast<size_t>(n) * n, 0.0);
     auto usable = [&](int64_t o) {
-        if (!use[o - 1]) return false;
-        for (int32_t j = 0; j < x.nvar; ++j) {
-            x.fill(x.ctx, j, o, 1, &xv[static_cast<size_t>(j)]);
-            if (!(xv[static_cast<size_t>(j)] < MV_SYS)) {
-                *missing = true;
-                return false;
-            }
-        }
+        if (!use[o - 1] || !read_obs(x, o, xv, missing)) return false;
         const double wi = w ? w[o - 1] : 1.0;
         if (!(wi < MV_SYS) || !(b[o - 1] < MV_SYS)) {
             *missing = true;
@@ -253,21 +260,7 @@ int32_t ml_bysum_cross(const ml_colset& x, const ml_colset& z, int64_t N, const 
     double A = 0;
     std::fill(H, H + static_cast<size_t>(n) * m, 0.0);
     auto usable = [&](int64_t o) {
-        if (!use[o - 1]) return false;
-        for (int32_t j = 0; j < x.nvar; ++j) {
-            x.fill(x.ctx, j, o, 1, &xv[static_cast<size_t>(j)]);
-            if (!(xv[static_cast<size_t>(j)] < MV_SYS)) {
-                *missing = true;
-                return false;
-            }
-        }
-        for (int32_t j = 0; j < z.nvar; ++j) {
-            z.fill(z.ctx, j, o, 1, &zv[static_cast<size_t>(j)]);
-            if (!(zv[static_cast<size_t>(j)] < MV_SYS)) {
-                *missing = true;
-                return false;
-            }
-        }
+        if (!use[o - 1] || !read_obs(x, o, xv, missing) || !read_obs(z, o, zv, missing)) return false;
         const double wi = w ? w[o - 1] : 1.0;
         if (!(wi < MV_SYS) || !(b[o - 1] < MV_SYS) || !(c[o - 1] < MV_SYS)) {
             *missing = true;

@@ -28,13 +28,13 @@ struct ml_colset {
 // whatever the number of threads (pieces combined in order).
 // use[o-1] 1 for the observations that count; g and w indexed by o-1 (w
 // null: 1). Returns 1 on Break (nothing meaningful in s).
+// serial (all three): the columns are read on the calling thread only.
 int32_t ml_vec_sum(const ml_colset& x, int64_t N, const uint8_t* use, const double* g, const double* w, double* s,
-                   bool* missing);
+                   bool* missing, bool serial = false);
 // H (n x n, row stride n, lower triangle) += x_j * g * w * x_k, k <= j.
 int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const double* g, const double* w, double* H,
-                   bool* missing);
+                   bool* missing, bool serial = false);
 // H (n x m, row stride m) += x_r * g * w * z_c.
-// serial: the columns are read on the calling thread only.
 int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const uint8_t* use, const double* g,
                      const double* w, double* H, bool* missing, bool serial = false);
 

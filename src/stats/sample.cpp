@@ -1,6 +1,7 @@
 #include "stats/sample.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -46,11 +47,18 @@ bool present(int32_t v, uint32_t o)
 }
 
 // The marking without weights a block of observations at a time: the
-// range, a condition the block evaluator takes, each variable's values read
-// at once; the same marker as the observation loop gives.
+// range and a condition the block evaluator takes over the block, then each
+// record's variables; the same marker as the observation loop gives.
 int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int32_t must, int32_t extra2, int64_t* count)
 {
     const int64_t N = ds_N;
+    const int32_t nv = b->vl_n;
+    std::vector<uint32_t> vars(static_cast<size_t>(nv));
+    bool any_ops = false;
+    for (int32_t k = 0; k < nv; ++k) {
+        vars[static_cast<size_t>(k)] = static_cast<uint32_t>(b->vl_vr[k]);
+        any_ops = any_ops || (b->vl_rcp && b->vl_rcp[k].op);
+    }
     uint8_t in[EXPR_BLOCK_OBS], cond[EXPR_BLOCK_OBS];
     double vals[EXPR_BLOCK_OBS];
     int64_t n = 0;
@@ -66,14 +74,17 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
             util_if_true_block(b, o0, cnt, cond);
             for (int32_t i = 0; i < cnt; ++i) in[i] &= cond[i] != 0;
         }
-        for (int32_t k = 0; k < b->vl_n; ++k) {
-            if (b->vl_rcp && b->vl_rcp[k].op) {
-                for (int32_t i = 0; i < cnt; ++i)
-                    if (in[i]) in[i] = syn_var_value(b, k, o0 + i) < MV_SYS;
-                continue;
-            }
-            ds_get_num_block(ds_current, static_cast<uint32_t>(b->vl_vr[k]), static_cast<uint32_t>(o0), cnt, vals);
-            for (int32_t i = 0; i < cnt; ++i) in[i] &= vals[i] < MV_SYS;
+        // Each record's cells are tested together, as they lie in memory;
+        // operated elements read their own observations.
+        const dsadf* ds = ds_current;
+        for (int32_t i = 0; i < cnt; ++i) {
+            const auto o = static_cast<uint32_t>(o0 + i);
+            bool ok = in[i] != 0;
+            if (any_ops)
+                for (int32_t k = 0; ok && k < nv; ++k) ok = syn_var_value(b, k, o) < MV_SYS;
+            else
+                for (int32_t k = 0; ok && k < nv; ++k) ok = ds_get_num(ds, vars[static_cast<size_t>(k)], o) < MV_SYS;
+            in[i] = ok;
         }
         if (extra1 > 0 || must > 0 || extra2 > 0)
             for (int32_t i = 0; i < cnt; ++i) {

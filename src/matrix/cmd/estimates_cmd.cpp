@@ -113,15 +113,7 @@ int32_t est_read_name(tok_cursor* cur, std::string* name)
     return 0;
 }
 
-constexpr syn_cmd_spec k_est_options_only{
-    .range = SYN_REFUSED,
-    .cond = SYN_REFUSED,
-    .varlist = SYN_REFUSED,
-    .weights = SYN_REFUSED,
-    .using_file = SYN_REFUSED,
-    .exp = SYN_REFUSED,
-    .options = SYN_OPTIONAL,
-};
+constexpr const syn_cmd_spec& k_est_options_only = SYN_OPTIONS_ONLY;
 
 int32_t est_hold(cmd_ctx& ctx)
 {

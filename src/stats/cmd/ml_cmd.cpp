@@ -351,10 +351,23 @@ int32_t ml_store(const std::string& scalar, const std::string& name, std::vector
     return 0;
 }
 
-int32_t ml_sum_setup(syn_block* b, int32_t* samp, int32_t* wvar)
+// The equations of a sum over one (ej == ei) or two equations, their
+// sample and weight variables: the equation numbers checked, the columns
+// of each built over the sample.
+int32_t ml_eqs(int32_t ei, int32_t ej, int32_t* samp, int32_t* wvar, ml_eq& qi, std::unique_ptr<ml_eq>& qj)
 {
+    if (int32_t rc = ml_check_eq(ei)) return rc;
+    if (int32_t rc = ml_check_eq(ej)) return rc;
     if (int32_t rc = ml_sample_var(samp)) return rc;
-    return ml_weight_var(wvar);
+    if (int32_t rc = ml_weight_var(wvar)) return rc;
+    if (int32_t rc = ml_eq_varlist(ei, &qi, *samp)) return rc;
+    if (ej == ei) return 0;
+    if (int32_t rc = ml_eq_keep(qi, "1")) return rc;
+    qj = std::make_unique<ml_eq>();
+    if (int32_t rc = ml_eq_varlist(ej, qj.get(), *samp)) return rc;
+    if (int32_t rc = ml_eq_keep(*qj, "2")) return rc;
+    if (qj->cols.n() >= matsize) return err_rc(908);
+    return 0;
 }
 
 // Factor-variable columns are summed by the cross-product accumulator: the
@@ -404,16 +417,7 @@ int32_t cmd_mleval(cmd_ctx& ctx)
     if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
     const std::string vec = tok_next(cur, tok_delims_std);
     if (vec.empty() || vec == ",") return err_rc(198);
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
     const int32_t e = syn_opt_int(b, "equation", 2, 1);
     const bool scalar = syn_opt_onoff(b, "scalar", 3, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
@@ -474,7 +478,7 @@ int32_t cmd_mleval(cmd_ctx& ctx)
     if (ms_has_fvinfo(cs)) {
         const int32_t eq = std::max(ms_elem_at(cs, fp - 1)->eq, 0);
         int32_t end = 0;
-        if (int32_t rc = ms_eq_range(cs, eq + 1, 1, &toc_first, &end)) return err_rc(305);
+        if (ms_eq_range(cs, eq + 1, 1, &toc_first, &end)) return err_rc(305);
         fvl::fv_toc* t = nullptr;
         if (int32_t rc = fvl::fv_toc_from_stripe(cs, eq, eq + 1, 0, 0, &t, &has_ops)) return rc;
         toc.reset(t);
@@ -599,22 +603,22 @@ int32_t cmd_mlvecsum(cmd_ctx& ctx)
     std::string scalar, vec;
     if (int32_t rc = ml_parse_sum_line(&ctx.cur, b, &scalar, &vec)) return rc;
     const int32_t e = syn_opt_int(b, "equation", 2, 1);
-    syn_opt_onoff(b, "oldbuildraw", 11, 0);
+    const bool oldraw = syn_opt_onoff(b, "oldbuildraw", 11, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (int32_t rc = ml_check_eq(e)) return rc;
     int32_t samp = 0, wvar = 0;
-    if (int32_t rc = ml_sum_setup(b, &samp, &wvar)) return rc;
     ml_eq q;
-    if (int32_t rc = ml_eq_varlist(e, &q, samp)) return rc;
+    std::unique_ptr<ml_eq> none;
+    if (int32_t rc = ml_eqs(e, e, &samp, &wvar, q, none)) return rc;
     const int32_t n = q.cols.n();
     std::vector<double> s(static_cast<size_t>(n), 0.0);
     bool missing = false;
-    if (q.fv) {
+    if (q.fv && !oldraw) {
         if (int32_t rc = ml_fv_sums(b, q, samp, wvar, false, s, &missing)) return rc;
     } else {
         ml_obs obs;
         if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
-        if (ml_vec_sum(q.cols, ds_N, obs.use.data(), obs.g.data(), wvar ? obs.w.data() : nullptr, s.data(), &missing))
+        if (ml_vec_sum(q.cols, ds_N, obs.use.data(), obs.g.data(), wvar ? obs.w.data() : nullptr, s.data(), &missing,
+                       q.fv))
             return 1;
     }
     if (missing) s[0] = MV_SYS;
@@ -636,25 +640,16 @@ int32_t cmd_mlmatsum(cmd_ctx& ctx)
     if (int32_t rc = ml_parse_sum_line(&ctx.cur, b, &scalar, &name)) return rc;
     int32_t ei = 1, ej = 1;
     ml_eq_pair(b, &ei, &ej);
-    syn_opt_onoff(b, "oldbuildraw", 11, 0);
+    const bool oldraw = syn_opt_onoff(b, "oldbuildraw", 11, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (int32_t rc = ml_check_eq(ei)) return rc;
-    if (int32_t rc = ml_check_eq(ej)) return rc;
     int32_t samp = 0, wvar = 0;
-    if (int32_t rc = ml_sum_setup(b, &samp, &wvar)) return rc;
     ml_eq qi;
-    if (int32_t rc = ml_eq_varlist(ei, &qi, samp)) return rc;
     std::unique_ptr<ml_eq> qj;
-    if (ej != ei) {
-        if (int32_t rc = ml_eq_keep(qi, "1")) return rc;
-        qj = std::make_unique<ml_eq>();
-        if (int32_t rc = ml_eq_varlist(ej, qj.get(), samp)) return rc;
-        if (int32_t rc = ml_eq_keep(*qj, "2")) return rc;
-    }
+    if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, qi, qj)) return rc;
     const int32_t n = qi.cols.n(), m = qj ? qj->cols.n() : n;
     std::vector<double> H(static_cast<size_t>(n) * m, 0.0);
     bool missing = false;
-    if (!qj && qi.fv) {
+    if (!qj && qi.fv && !oldraw) {
         if (int32_t rc = ml_fv_sums(b, qi, samp, wvar, true, H, &missing)) return rc;
         return ml_store(scalar, name, H, qi, nullptr, missing);
     }
@@ -665,7 +660,7 @@ int32_t cmd_mlmatsum(cmd_ctx& ctx)
     const bool serial = qi.fv || (qj && qj->fv);
     const int32_t rc = qj ? ml_cross_sum(qi.cols, qj->cols, ds_N, obs.use.data(), obs.g.data(), w, H.data(), &missing,
                                          serial)
-                          : ml_sym_sum(qi.cols, ds_N, obs.use.data(), obs.g.data(), w, H.data(), &missing);
+                          : ml_sym_sum(qi.cols, ds_N, obs.use.data(), obs.g.data(), w, H.data(), &missing, serial);
     if (rc) return 1;
     return ml_store(scalar, name, H, qi, qj.get(), missing);
 }
@@ -677,20 +672,10 @@ namespace {
 int32_t ml_bysum_run(syn_block* b, const std::string& scalar, const std::string& name, int32_t ei, int32_t ej,
                      int32_t byvar, int32_t va, int32_t vb, int32_t vc)
 {
-    if (int32_t rc = ml_check_eq(ei)) return rc;
-    if (int32_t rc = ml_check_eq(ej)) return rc;
     int32_t samp = 0, wvar = 0;
-    if (int32_t rc = ml_sum_setup(b, &samp, &wvar)) return rc;
     ml_eq qi;
-    if (int32_t rc = ml_eq_varlist(ei, &qi, samp)) return rc;
     std::unique_ptr<ml_eq> qj;
-    if (ej != ei) {
-        if (int32_t rc = ml_eq_keep(qi, "1")) return rc;
-        qj = std::make_unique<ml_eq>();
-        if (int32_t rc = ml_eq_varlist(ej, qj.get(), samp)) return rc;
-        if (int32_t rc = ml_eq_keep(*qj, "2")) return rc;
-        if (qj->cols.n() >= matsize) return err_rc(908);
-    }
+    if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, qi, qj)) return rc;
     ml_obs obs;
     if (int32_t rc = ml_eval_obs(b, samp, wvar, false, &obs)) return rc;
     const int64_t N = ds_N;
@@ -714,20 +699,29 @@ int32_t ml_bysum_run(syn_block* b, const std::string& scalar, const std::string&
     return ml_store(scalar, name, H, qi, qj.get(), missing);
 }
 
-int32_t ml_bysum_names(tok_cursor* cur, std::string* scalar, std::string* name)
+void ml_one_var(syn_block* b, const char* opt, int min, int32_t* v)
+{
+    int32_t vars[2] = {0, 0};
+    *v = syn_opt_varlist(b, opt, min, vars, 1) == 1 ? vars[0] : 0;
+}
+
+// The start both panel commands share: the scalar and matrix names, the
+// rest of the line (a varlist only for mlmatbysum), by() and eq().
+int32_t ml_bysum_start(tok_cursor* cur, syn_block* b, bool with_varlist, std::string* scalar, std::string* name,
+                       int32_t* byvar, int32_t* ei, int32_t* ej)
 {
     *scalar = tok_next(cur, tok_delims_std);
     if (scalar->empty() || *scalar == ",") return err_rc(198);
     if (int32_t rc = syn_check_name(scalar->c_str(), 1)) return rc;
     *name = tok_next(cur, tok_delims_std);
     if (name->empty() || *name == ",") return err_rc(198);
-    return syn_check_name(name->c_str(), 1);
-}
-
-int32_t ml_one_var(syn_block* b, const char* opt, int min, int32_t* v)
-{
-    int32_t vars[2] = {0, 0};
-    *v = syn_opt_varlist(b, opt, min, vars, 1) == 1 ? vars[0] : 0;
+    if (int32_t rc = syn_check_name(name->c_str(), 1)) return rc;
+    syn_cmd_spec spec = SYN_OPTIONS_ONLY;
+    spec.cond = SYN_OPTIONAL;
+    if (with_varlist) spec.varlist = SYN_REQUIRED;
+    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    ml_one_var(b, "by", 2, byvar);
+    ml_eq_pair(b, ei, ej);
     return 0;
 }
 
@@ -737,20 +731,8 @@ int32_t cmd_mlmatbysum(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     std::string scalar, name;
-    if (int32_t rc = ml_bysum_names(&ctx.cur, &scalar, &name)) return rc;
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .varlist = SYN_REQUIRED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    int32_t byvar = 0;
-    ml_one_var(b, "by", 2, &byvar);
-    int32_t ei = 1, ej = 1;
-    ml_eq_pair(b, &ei, &ej);
+    int32_t byvar = 0, ei = 1, ej = 1;
+    if (int32_t rc = ml_bysum_start(&ctx.cur, b, true, &scalar, &name, &byvar, &ei, &ej)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     auto fail = [](const char* msg, int32_t rc) {
         out_level_scope lv(OUT_ERROR);
@@ -772,23 +754,11 @@ int32_t cmd__mlmatbysum(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     std::string scalar, name;
-    if (int32_t rc = ml_bysum_names(&ctx.cur, &scalar, &name)) return rc;
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    int32_t byvar = 0, va = 0, vb = 0, vc = 0;
-    ml_one_var(b, "by", 2, &byvar);
+    int32_t byvar = 0, ei = 1, ej = 1, va = 0, vb = 0, vc = 0;
+    if (int32_t rc = ml_bysum_start(&ctx.cur, b, false, &scalar, &name, &byvar, &ei, &ej)) return rc;
     ml_one_var(b, "a", 1, &va);
     ml_one_var(b, "b", 1, &vb);
     ml_one_var(b, "c", 1, &vc);
-    int32_t ei = 1, ej = 1;
-    ml_eq_pair(b, &ei, &ej);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     auto fail = [](const char* msg) {
         out_level_scope lv(OUT_ERROR);

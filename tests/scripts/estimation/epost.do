@@ -92,3 +92,20 @@ display [eq1]_b[x]
 * no matrices at all
 ereturn post
 ereturn list
+* e(sample) from esample(): the variable goes, (e) takes its values
+set obs 4
+generate t = _n > 1
+generate w = _n
+matrix b = (1,2)
+matrix colnames b = x1 x2
+ereturn post b [fweight=w], esample(t)
+count if e(sample)
+ereturn list
+capture noisily describe t
+generate byte two = 2 * (_n > 2)
+matrix b = (1,2)
+capture noisily ereturn post b, esample(two)
+display _rc
+* without esample() the old marker goes with the old results
+ereturn post b
+count if e(sample)
