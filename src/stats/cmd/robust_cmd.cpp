@@ -148,20 +148,7 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
     if (q.n == 0) return 0;
 
     // D M D into the target.
-    const auto uk = static_cast<size_t>(k);
-    std::vector<double> DM(uk * uk, 0), R(uk * uk, 0);
-    for (size_t i = 0; i < uk; ++i)
-        for (size_t j = 0; j < uk; ++j) {
-            double s = 0;
-            for (size_t l = 0; l < uk; ++l) s += D[i * uk + l] * M[l * uk + j];
-            DM[i * uk + j] = s;
-        }
-    for (size_t i = 0; i < uk; ++i)
-        for (size_t j = 0; j < uk; ++j) {
-            double s = 0;
-            for (size_t l = 0; l < uk; ++l) s += DM[i * uk + l] * D[l * uk + j];
-            R[i * uk + j] = s;
-        }
+    const std::vector<double> R = rbst_mat_sandwich(D, M, k, 1.0);
     if (named) {
         mat_cur_kind = OBJ_MATRIX;
         const bool ok = mat_store_block(vname, MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1) != nullptr;

@@ -13,6 +13,7 @@
 #include "matrix/est_book.h"
 #include "stats/regress/reg_data.h"
 #include "stats/stats_common.h"
+#include "stats/survey/rbst.h"
 
 namespace {
 
@@ -183,23 +184,9 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
         g = N > pp ? N / (N - pp) : 0;
         rq.df_r = static_cast<int32_t>(std::max(0.0, N - pp));
     }
-    double h = rq.leverage_one ? 0 : hc ? 1 : (std::isfinite(g) ? g : 0);
+    const double h = rq.leverage_one ? 0 : hc ? 1 : (std::isfinite(g) ? g : 0);
 
-    // V M V.
-    std::vector<double> VM(un * un, 0), R(un * un, 0);
-    for (size_t a = 0; a < un; ++a)
-        for (size_t b2 = 0; b2 < un; ++b2) {
-            double s = 0;
-            for (size_t q = 0; q < un; ++q) s += V[a * un + q] * M[q * un + b2];
-            VM[a * un + b2] = s;
-        }
-    for (size_t a = 0; a < un; ++a)
-        for (size_t b2 = 0; b2 <= a; ++b2) {
-            double s = 0;
-            for (size_t q = 0; q < un; ++q) s += VM[a * un + q] * V[q * un + b2];
-            R[a * un + b2] = R[b2 * un + a] = h * s;
-        }
-    V = R;
+    V = rbst_mat_sandwich(V, M, n, h);
 
     if (cluster) {
         std::string name = ds_nam + static_cast<size_t>(rq.cluster_var - 1) * DS_NAME_SIZE;

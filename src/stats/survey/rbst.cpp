@@ -350,3 +350,22 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     }
     return 0;
 }
+
+std::vector<double> rbst_mat_sandwich(const std::vector<double>& D, const std::vector<double>& M, int32_t n, double h)
+{
+    const auto un = static_cast<size_t>(n);
+    std::vector<double> DM(un * un, 0), R(un * un, 0);
+    for (size_t a = 0; a < un; ++a)
+        for (size_t b = 0; b < un; ++b) {
+            double s = 0;
+            for (size_t q = 0; q < un; ++q) s += D[a * un + q] * M[q * un + b];
+            DM[a * un + b] = s;
+        }
+    for (size_t a = 0; a < un; ++a)
+        for (size_t b = 0; b <= a; ++b) {
+            double s = 0;
+            for (size_t q = 0; q < un; ++q) s += DM[a * un + q] * D[q * un + b];
+            R[a * un + b] = R[b * un + a] = h * s;
+        }
+    return R;
+}

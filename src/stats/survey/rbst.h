@@ -35,3 +35,7 @@ int32_t svy_fpc_check(double* prev, int32_t fpc_var, uint32_t obs);
 // Applies the correction of fpc f with n sampled units to *mult; 462 when f
 // is a total below n or rates and totals are mixed (*prev_kind starts at -1).
 int32_t svy_fpc_apply(double* mult, double* prev_kind, double f, double n);
+
+// h D M D for two n x n row-major matrices (D symmetric), the result made
+// exactly symmetric from its lower triangle.
+std::vector<double> rbst_mat_sandwich(const std::vector<double>& D, const std::vector<double>& M, int32_t n, double h);
