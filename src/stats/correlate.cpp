@@ -51,13 +51,7 @@ int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, 
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, 0, 0, 0)) return rc;
     reg_data d;
-    d.b = b;
-    d.first = std::max<int32_t>(1, b->in_first);
-    d.last = std::min<int64_t>(ds_N, b->in_last);
-    d.marker = est_marker;
-    d.weight = weighted ? est_weight_var : 0;
-    for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
-    d.K = b->vl_n;
+    reg_data_sample(d, b, est_marker, weighted ? est_weight_var : 0);
     reg_sums su;
     if (int32_t rc = reg_pass_sums(d, su)) return rc;
     // Analytic weights count as observations: their scale cancels in the

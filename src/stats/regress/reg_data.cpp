@@ -61,6 +61,19 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
 
 }  // namespace
 
+void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight)
+{
+    d.b = b;
+    d.first = std::max<int32_t>(1, b->in_first);
+    d.last = std::min<int64_t>(ds_N, b->in_last);
+    d.marker = marker;
+    d.weight = weight;
+    d.fweights = weight && b->wt_kind == SYN_WT_F;
+    d.elems.clear();
+    for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
+    d.K = b->vl_n;
+}
+
 void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bool centred)
 {
     p.o0 = o0;

@@ -26,6 +26,10 @@ struct reg_data {
     int32_t ngroups = 0;
 };
 
+// The sample of parse b over its range: marker, weight variable (0
+// unweighted), the varlist's elements as the columns.
+void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight);
+
 // The values of one piece: col j at vals[j * len], the weight (1 when
 // unweighted, 0 outside the sample) at w.
 struct reg_piece {

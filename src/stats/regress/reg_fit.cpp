@@ -716,12 +716,8 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
 
     reg_fit_work fw;
     reg_data d;
-    d.b = b;
-    d.first = std::max<int32_t>(1, b->in_first);
-    d.last = std::min<int64_t>(ds_N, b->in_last);
-    d.marker = est_marker;
-    d.weight = weighted ? est_weight_var : 0;
-    d.fweights = weighted && b->wt_kind == SYN_WT_F;
+    reg_data_sample(d, b, est_marker, weighted ? est_weight_var : 0);
+    d.elems.clear();
     fw.f.nonfw = static_cast<uint8_t>(weighted && b->wt_kind != SYN_WT_F);
     if (weighted && b->wt_kind == SYN_WT_A) {
         double scale = 1;

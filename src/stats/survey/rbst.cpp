@@ -194,6 +194,16 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     };
     const char* unit = q.psu_word ? "PSU" : "cluster";
     double fprev = -1, fkind = -1;
+    // The fpc check of sample position at (observation o), then its weighted
+    // score row added to the running total when it is in the subpopulation.
+    auto add_total = [&](int64_t at, uint32_t o) -> int32_t {
+        if (int32_t rc = svy_fpc_check(&fprev, q.fpc_var, o)) return rc;
+        if (in_sub(o)) {
+            score_row(o);
+            for (size_t j = 0; j < uk; ++j) T[j] += wt[static_cast<size_t>(at)] * z[j];
+        }
+        return 0;
+    };
     double mult = 1;
 
     if (!q.strata_var && !q.psu_var) {
@@ -225,11 +235,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         for (int64_t i = 0; i < n; ++i) {
             const int64_t at = order[static_cast<size_t>(i)];
             const uint32_t o = idx[static_cast<size_t>(at)];
-            if (int32_t rc = svy_fpc_check(&fprev, q.fpc_var, o)) return rc;
-            if (in_sub(o)) {
-                score_row(o);
-                for (size_t j = 0; j < uk; ++j) T[j] += wt[static_cast<size_t>(at)] * z[j];
-            }
+            if (int32_t rc = add_total(at, o)) return rc;
             const bool end = i + 1 == n || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])]);
             if (end) {
                 add_outer(T, 1);
@@ -283,11 +289,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             for (int64_t i = s0; i < s1; ++i) {
                 const int64_t at = order[static_cast<size_t>(i)];
                 const uint32_t o = idx[static_cast<size_t>(at)];
-                if (int32_t rc = svy_fpc_check(&fprev, q.fpc_var, o)) return rc;
-                if (in_sub(o)) {
-                    score_row(o);
-                    for (size_t j = 0; j < uk; ++j) T[j] += wt[static_cast<size_t>(at)] * z[j];
-                }
+                if (int32_t rc = add_total(at, o)) return rc;
                 if (!q.psu_var) nh += fw ? wt[static_cast<size_t>(at)] : 1;
                 else if (i + 1 == s1 || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])])) nh += 1;
             }
