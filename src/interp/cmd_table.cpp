@@ -253,7 +253,7 @@ constexpr command_word command_words[] = {
     {"marksample"},
     {"markin"},
     {"m", 1, CMD_SKIP},
-    {"mat_put_rr", 10},
+    {"mat_put_rr"},
     {"matrix"},
     {"memory"},
     {"mkdir"},

@@ -160,6 +160,67 @@ void legacy(int slot, double v) { res_legacy_slots[slot] = v; }
 
 }  // namespace
 
+namespace {
+
+// Whether x, a value below missing, truncates to the integer level: the
+// level's interval [L, L + 1), (L - 1, L] below 0 or (-1, 1) at 0, tested
+// with comparisons alone (truncation would be a call per value where the
+// instruction set has no rounding instruction).
+struct level_test {
+    double lo, hi;
+    bool lo_open, hi_open;
+    explicit level_test(double level)
+        : lo(level > 0 ? level : level - 1), hi(level >= 0 ? level + 1 : level), lo_open(level <= 0),
+          hi_open(level >= 0)
+    {
+    }
+    bool operator()(double x) const { return (lo_open ? x > lo : x >= lo) && (hi_open ? x < hi : x <= hi); }
+};
+
+}  // namespace
+
+void stat_summ_indicator(const double* x, int32_t n, double level, bool zero, double* out)
+{
+    // Factor values in the sample are whole numbers, so the level test is
+    // an equality.
+    const double one = zero ? 0.0 : 1.0;
+    for (int32_t i = 0; i < n; ++i) out[i] = x[i] < MV_SYS ? (x[i] == level ? one : 0.0) : MV_SYS;
+}
+
+void stat_summ_fvcol_block(const stat_summ_fvcol& c, int64_t first, int32_t count, double* out)
+{
+    double member[EXPR_BLOCK_OBS];
+    auto read = [&](uint32_t v, int64_t o, int32_t n) {
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), n, member);
+    };
+    for (int32_t at = 0; at < count; at += EXPR_BLOCK_OBS) {
+        const int32_t n = std::min<int32_t>(EXPR_BLOCK_OBS, count - at);
+        double* y = out + at;
+        if (c.fvars.size() == 1 && c.svars.empty()) {
+            read(c.fvars[0], first + at, n);
+            stat_summ_indicator(member, n, c.levels[0], c.zero, y);
+            continue;
+        }
+        std::fill(y, y + n, 1.0);
+        for (size_t j = 0; j < c.fvars.size(); ++j) {
+            read(c.fvars[j], first + at, n);
+            const level_test in(c.levels[j]);
+            for (int32_t i = 0; i < n; ++i) {
+                const double x = member[i];
+                y[i] = x < MV_SYS && y[i] < MV_SYS ? (in(x) ? y[i] : 0.0) : MV_SYS;
+            }
+        }
+        for (uint32_t v : c.svars) {
+            read(v, first + at, n);
+            for (int32_t i = 0; i < n; ++i) y[i] = y[i] < MV_SYS && member[i] < MV_SYS ? y[i] * member[i] : MV_SYS;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            if (!(std::fabs(y[i]) < MV_SYS)) y[i] = MV_SYS;
+            else if (c.zero) y[i] = 0;
+        }
+    }
+}
+
 int32_t stat_summarize_sepline(int32_t separator, int32_t row, bool wide)
 {
     if (row != 0 && (separator == 0 || row % separator != 0)) return break_flag;
@@ -278,7 +339,7 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
     std::vector<size_t> plain, operated;  // row indexes; strings have no sums
     for (size_t k = 0; k < rows.size(); ++k) {
         if (ds_is_str(ds_typ[rows[k].var - 1])) continue;
-        (rows[k].operated ? operated : plain).push_back(k);
+        (rows[k].operated && !rows[k].fv ? operated : plain).push_back(k);
     }
     const size_t P = plain.size(), R = P + operated.size();
     const int64_t nb = par_pieces(range_count(s), EXPR_BLOCK_OBS);
@@ -327,6 +388,11 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
         if (P > 0)
             par_for(cn, piece_blocks, [&](int64_t, int64_t lo, int64_t hi) {
                 double raw[EXPR_BLOCK_OBS], xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
+                // The levels of one factor are consecutive rows: its block
+                // is read once for all of them.
+                double factor[EXPR_BLOCK_OBS];
+                uint32_t factor_var = 0;
+                int64_t factor_at = -1;
                 for (int64_t b = lo; b < hi; ++b) {
                     int64_t o;
                     int32_t len;
@@ -335,9 +401,21 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
                     const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
                     const double* wv = weighted ? s.weight.data() + at : nullptr;
                     for (size_t j = 0; j < P; ++j) {
-                        const auto v = static_cast<uint32_t>(rows[plain[j]].var);
-                        const double* x = column_run(v, o, len);
-                        if (!x) {
+                        const stat_summ_row& row = rows[plain[j]];
+                        const auto v = static_cast<uint32_t>(row.var);
+                        const double* x = row.fv ? nullptr : column_run(v, o, len);
+                        if (row.fv && row.fv->fvars.size() == 1 && row.fv->svars.empty()) {
+                            if (factor_var != row.fv->fvars[0] || factor_at != o) {
+                                factor_var = row.fv->fvars[0];
+                                factor_at = o;
+                                ds_get_num_block(ds_current, factor_var, static_cast<uint32_t>(o), len, factor);
+                            }
+                            stat_summ_indicator(factor, len, row.fv->levels[0], row.fv->zero, raw);
+                            x = raw;
+                        } else if (row.fv) {
+                            stat_summ_fvcol_block(*row.fv, o, len, raw);
+                            x = raw;
+                        } else if (!x) {
                             ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), len, raw);
                             x = raw;
                         }
@@ -423,9 +501,13 @@ void table_post(const table_stats& t, bool meanonly)
     legacy(18, t.S);
 }
 
-void table_render_row(const stat_summ_row& r, const table_stats& t, const stat_summ_opts& o, bool wide)
+void table_render_row(const stat_summ_row& r, int32_t k, const table_stats& t, const stat_summ_opts& o, bool wide,
+                      const char* status)
 {
-    stat_row_stub_text(r.text, r.operated);
+    if (o.labels)
+        o.labels->label(k);
+    else
+        stat_row_stub_text(r.text, r.operated);
     if (wide) {
         show(o.nocommas ? "%8.0f" : "%8.0fc", t.N);
         out_space();
@@ -438,6 +520,12 @@ void table_render_row(const stat_summ_row& r, const table_stats& t, const stat_s
         return;
     }
     out_spaces(3);
+    if (status) {
+        out_set_level(OUT_TEXT);
+        out_text(status);
+        out_newline();
+        return;
+    }
     char f[FMT_TEXT_MAX + 1];
     row_format(r, o.format, f);
     int pad = 0;
@@ -490,9 +578,10 @@ int32_t stat_summarize_table(const std::vector<stat_summ_row>& rows, const stat_
     }
     for (size_t k = 0; k < rows.size(); ++k) {
         table_post(stats[k], o.meanonly);
-        if (shown) {
+        const char* status = nullptr;
+        if (shown && (!o.labels || o.labels->shown(static_cast<int32_t>(k), &status))) {
             if (k > 0) stat_summarize_sepline(o.separator, static_cast<int32_t>(k), wide);
-            table_render_row(rows[k], stats[k], o, wide);
+            table_render_row(rows[k], static_cast<int32_t>(k), stats[k], o, wide, status);
             out_flush();
         }
         if (break_flag) return break_flag;

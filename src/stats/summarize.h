@@ -5,8 +5,18 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The row labels of a table whose rows are factor-variable columns or
+// carry operators: shown(k, &status) describes row k and tells whether it
+// is displayed (status "(base)", "(empty)" or "(omitted)" for such rows,
+// else null); label(k) then prints its label lines, the last left open.
+struct stat_summ_labels {
+    std::function<bool(int32_t k, const char** status)> shown;
+    std::function<void(int32_t k)> label;
+};
 
 // What the table routine reads besides the parse.
 struct stat_summ_opts {
@@ -14,7 +24,24 @@ struct stat_summ_opts {
     bool meanonly = false;  // compute and post only
     int32_t separator = 5;  // a separator line every # rows; 0 none
     bool nocommas = false;  // Obs (and Weight) without thousands separators
+    const stat_summ_labels* labels = nullptr;  // null: each row labelled by its name
 };
+
+// A factor-variable column read from the store: the product of the
+// continuous members' values and of the indicators that factor member j
+// takes level levels[j]; missing where a member is missing. An omitted
+// column is 0 wherever it is defined.
+struct stat_summ_fvcol {
+    std::vector<uint32_t> fvars;
+    std::vector<double> levels;
+    std::vector<uint32_t> svars;
+    bool zero = false;
+};
+// The indicator of one factor level over n values (0 everywhere defined
+// when zero is set); missing values stay missing.
+void stat_summ_indicator(const double* x, int32_t n, double level, bool zero, double* out);
+// The column's values at observations first .. first + count - 1.
+void stat_summ_fvcol_block(const stat_summ_fvcol& c, int64_t first, int32_t count, double* out);
 
 // The values of a row under time-series operators, a block at a time: out[i]
 // for observation first + i, i < count; only those that keep marks (when it
@@ -28,6 +55,7 @@ struct stat_summ_row {
     std::string text;       // the name as shown: the variable's, or the operators and the name
     bool operated = false;  // the row's values come from values, not from the variable's cells
     stat_summ_values values;
+    std::shared_ptr<const stat_summ_fvcol> fv;  // a column computed from the store's cells
 };
 
 // The observations summarized: those of first..last that keep marks, each

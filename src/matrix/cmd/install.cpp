@@ -16,6 +16,7 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_estimates", 4, CMD_FROM_V8, cmd__estimates},
     {"estimates", 3, CMD_BEFORE_V8, cmd_estimates},
     {"matrix", 3, 0, cmd_matrix},
+    {"mat_put_rr", 10, 0, cmd_mat_put_rr},
     {"_fvparse", 8, 0, cmd__fvparse},
     {"_lvparse", 8, 0, cmd__lvparse},
     {"_anovaparse", 11, 0, cmd__anovaparse},

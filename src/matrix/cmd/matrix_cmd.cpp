@@ -1,3 +1,4 @@
+#include "matrix/est_restrict.h"
 #include "matrix/cmd/matrix_cmd.h"
 
 #include <cmath>
@@ -517,11 +518,20 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::mlout: return est_mlout(cur, syn);
     case sub::post: return stat_ereturn_post(cur, syn, *var_mark);
     case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
+    case sub::makecns: return cmd_matrix_makecns(cur);
+    case sub::dispcns: return cmd_matrix_dispcns(cur);
     default: return not_available(e.name);
     }
 }
 
 }  // namespace
+
+int32_t cmd_mat_put_rr(cmd_ctx& ctx)
+{
+    const std::string name = tok_next(&ctx.cur, tok_delims_std);
+    if (name.empty() || *tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
+    return est_cns_install(name.c_str(), "Rr");
+}
 
 int32_t cmd_matrix(cmd_ctx& ctx)
 {

@@ -6,3 +6,5 @@
 struct cmd_ctx;
 
 int32_t cmd_matrix(cmd_ctx& ctx);
+// mat_put_rr matname: the matrix installed as the restriction matrix Rr.
+int32_t cmd_mat_put_rr(cmd_ctx& ctx);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/errors.h"
@@ -18,32 +19,63 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/weights.h"
+#include "matrix/fv_cols.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/fv_toc.h"
+#include "matrix/fv_varlist.h"
+#include "matrix/ms_rowlabel.h"
+#include "matrix/stripes.h"
 #include "stats/stats_common.h"
 #include "stats/summarize.h"
 
 namespace {
 
-// The display options of the plain table. Its rows are plain variables, so
-// only nocommas changes what is shown; the others are read so that a line
-// written for factor-variable rows is accepted.
-int32_t read_display_opts(syn_block* b, stat_summ_opts* o)
-{
-    static const struct {
-        const char* name;
-        int min;
-    } ignored[] = {{"vsquish", 7}, {"allbaselevels", 13}, {"baselevels", 10}, {"emptycells", 10}, {"omitted", 7},
-                   {"lstretch", 8}, {"ci", 2},           {"pvalues", 7},     {"fvlabel", 7}};
-    for (const auto& s : ignored) syn_opt_onoff(b, s.name, s.min, 0);
-    const bool coeflegend = syn_opt_onoff(b, "coeflegend", 10, 0) == 1;
-    const bool selegend = syn_opt_onoff(b, "selegend", 8, 0) == 1;
-    o->nocommas = syn_opt_onoff(b, "commas", 6, 1) == 0;
-    syn_opt_int(b, "fvwrap", 6, 0);
-    char word[64];
-    syn_opt_string(b, "fvwrapon", 8, word, sizeof word);
-    if (coeflegend && selegend) {
-        out_error("only one of coeflegend or selegend is allowed\n");
-        return 198;
+// The row labels of the table, from a stripe of the varlist's columns: a
+// term whose first row is hidden (a base level) has its term line printed
+// on its first shown row.
+struct summ_label_state {
+    ms_stripe* s = nullptr;
+    ms_disp_opts o;
+    ms_table_opts t;
+    ms_einfo e;
+    int32_t owed = -1;  // the name record of a term whose term line is still to come
+    summ_label_state() { ms_einfo_init(&e); }
+    ~summ_label_state()
+    {
+        if (s) ms_free(s);
     }
+    summ_label_state(const summ_label_state&) = delete;
+    summ_label_state& operator=(const summ_label_state&) = delete;
+
+    bool shown(int32_t k, const char** status)
+    {
+        ms_einfo_reset(&e);
+        if (ms_elem_describe(&e, &t, &o, s, 0, k) != 0) {
+            ms_einfo_reset(&e);
+            e.first = 1;
+            e.term.push_back("?");
+            return true;
+        }
+        const ms_elem* el = ms_elem_at(s, k);
+        const int32_t rec = el ? el->namerec : -1;
+        if (!ms_einfo_shown(&e, &t)) {
+            if (e.first && !e.single) owed = rec;
+            return false;
+        }
+        if (owed == rec) e.first = 1;
+        owed = -1;
+        *status = e.base ? "(base)" : e.empty ? "(empty)" : e.omitted ? "(omitted)" : nullptr;
+        return true;
+    }
+};
+
+// The display options: the table options and the label options of the
+// summary mode.
+int32_t read_display_opts(syn_block* b, stat_summ_opts* o, summ_label_state* st)
+{
+    if (int32_t rc = ms_table_parse_opts(b, &st->t, 1, 0)) return rc;
+    if (int32_t rc = ms_disp_parse_opts(b, &st->o, 1, 1)) return rc;
+    o->nocommas = st->o.nocommas != 0;
     return 0;
 }
 
@@ -132,10 +164,99 @@ int32_t detail_sample(const syn_block* b, stat_summ_sample* s)
     return break_flag;
 }
 
+// The stripe of a plain varlist: each element's variable with its
+// time-series operators.
+int32_t summ_plain_stripe(const syn_block* b, ms_stripe* s)
+{
+    for (int32_t k = 0; k < b->vl_n; ++k) {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[k].op;
+        const int32_t v = op ? b->vl_rcp[k].var : b->vl_vr[k];
+        const char* name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        std::string optext;
+        if (op) {
+            const std::string text = syn_tsvar_text(b->vl_rcp[k].op, v);
+            const size_t dot = text.rfind('.');
+            if (dot != std::string::npos) optext = text.substr(0, dot);
+        }
+        if (int32_t rc = ms_append(s, nullptr, 0, optext.c_str(), name)) return rc;
+    }
+    return 0;
+}
+
+// The rows of the expanded factor-variable columns: indicators and
+// products read from the store's cells, or, under time-series operators,
+// through the table's values.
+std::vector<stat_summ_row> summ_fv_rows(const syn_block* b)
+{
+    const fvl::fv_toc* t = fvl::fv_varlist_table(b);
+    std::vector<stat_summ_row> rows(static_cast<size_t>(t->ncols));
+    for (int32_t k = 0; k < t->ncols; ++k) {
+        stat_summ_row& r = rows[static_cast<size_t>(k)];
+        const fvl::fv_col* c = t->cols[k];
+        char name[512];
+        if (fvl::fv_term_text(t, k, name, sizeof name, 1, 0) != 0) fvl::fv_varlist_name(b, k, name, sizeof name);
+        r.text = name;
+        auto col = std::make_shared<stat_summ_fvcol>();
+        col->zero = c->omitted && !t->keep_omitted;
+        bool direct = true;
+        auto add_svar = [&](const fvl::fv_svar* v) {
+            if (v->has_op || v->var <= 0) direct = false;
+            else col->svars.push_back(static_cast<uint32_t>(v->var));
+        };
+        auto add_fvar = [&](const fvl::fv_fvar* f, int32_t level) {
+            if (f->has_op || f->var <= 0) direct = false;
+            else {
+                col->fvars.push_back(static_cast<uint32_t>(f->var));
+                col->levels.push_back(level);
+            }
+        };
+        int32_t var = 0;
+        switch (c->term->kind) {
+        case fvl::FVT_VAR: {
+            const auto* v = static_cast<const fvl::fv_svar*>(c->term->rec);
+            add_svar(v);
+            var = v->typed_var;
+            break;
+        }
+        case fvl::FVT_FACTOR: {
+            const auto* f = static_cast<const fvl::fv_fvar*>(c->term->rec);
+            add_fvar(f, f->levels[c->level]);
+            var = f->typed_var;
+            break;
+        }
+        case fvl::FVT_INTER: {
+            const auto* it = static_cast<const fvl::fv_iterm*>(c->term->rec);
+            for (int32_t j = 0; j < it->nfvars; ++j) add_fvar(it->fvars[j], it->cell_levels[8 * c->level + j]);
+            for (int32_t j = 0; j < it->nsvars; ++j) add_svar(it->svars[j]);
+            if (it->nlvars > 0) direct = false;
+            var = it->nfvars ? it->fvars[0]->typed_var : it->nsvars ? it->svars[0]->typed_var : 0;
+            break;
+        }
+        default: direct = false; break;
+        }
+        r.var = var > 0 ? var : fvl::fv_varlist_varindex(b, k);
+        if (r.var <= 0) r.var = 1;
+        r.operated = true;
+        if (direct) {
+            r.fv = col;
+            r.values = [col](int64_t first, int32_t count, const uint8_t*, double* out) {
+                stat_summ_fvcol_block(*col, first, count, out);
+            };
+        } else {
+            r.values = [b, k](int64_t first, int32_t count, const uint8_t* keep, double* out) {
+                for (int32_t i = 0; i < count; ++i)
+                    if (!keep || keep[i]) out[i] = fvl::fv_varlist_value_ts(b, k, first + i);
+            };
+        }
+    }
+    return rows;
+}
+
 // The rows of the parsed varlist; an operated one reads its values through
 // the parse's time-series operators.
 std::vector<stat_summ_row> summ_rows(const syn_block* b)
 {
+    if (b->fv_mark) return summ_fv_rows(b);
     std::vector<stat_summ_row> rows(static_cast<size_t>(b->vl_n));
     for (int32_t k = 0; k < b->vl_n; ++k) {
         stat_summ_row& r = rows[static_cast<size_t>(k)];
@@ -158,7 +279,7 @@ int32_t cmd_summarize(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     static constexpr syn_cmd_spec line_spec{
         .tsops = 0,
-        .factor_vars = 3,
+        .factor_vars = 1,
         .varlist = SYN_OPTIONAL,
         .weights = SYN_OPTIONAL,
         .by = SYN_OPTIONAL,
@@ -166,6 +287,10 @@ int32_t cmd_summarize(cmd_ctx& ctx)
         .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I,
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
+    struct tables_freed {
+        syn_block* b;
+        ~tables_freed() { fvl::fv_free_level(b, 0); }
+    } freed{b};
     stat_summ_opts o;
     o.format = syn_opt_onoff(b, "format", 1, 0) == 1;
     o.separator = syn_opt_int(b, "separator", 3, 5);
@@ -176,8 +301,9 @@ int32_t cmd_summarize(cmd_ctx& ctx)
         out_error("only one of meanonly or detail may be specified\n");
         return 198;
     }
+    summ_label_state labels;
     if (!detail)
-        if (int32_t rc = read_display_opts(b, &o)) return rc;
+        if (int32_t rc = read_display_opts(b, &o, &labels)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!b->has_vl || b->vl_n == 0) {
         // Every variable.
@@ -189,6 +315,25 @@ int32_t cmd_summarize(cmd_ctx& ctx)
         b->vl_n = static_cast<int32_t>(ds_K);
     }
     if (detail && b->has_wexp && b->wt_kind == SYN_WT_I) return err_not_allowed("iweights");
+    if (fvl::fv_varlist_has_fvops(b)) {
+        if (int32_t rc = fvl::fv_mode_init(b, 1)) return rc;
+        if (int32_t rc = fvl::fv_varlist_sample(b, 0, 0)) return rc;
+        if (int32_t rc = fvl::fv_varlist_expand_terms(b)) return rc;
+    } else {
+        b->fv_mark = 0;
+    }
+    stat_summ_labels hooks;
+    if (!detail && !o.meanonly) {
+        const int32_t k = b->fv_mark ? fvl::fv_varlist_count(b) : b->vl_n;
+        labels.s = ms_new("", 10, std::max<int32_t>(k, 1));
+        if (!labels.s) return 950;
+        int32_t rc = b->fv_mark ? fvl::fv_varlist_to_stripe(b, labels.s, nullptr, 0, k, 0, 1) : summ_plain_stripe(b, labels.s);
+        if (!rc && b->fv_mark) rc = ms_finish(labels.s);
+        if (rc) return rc;
+        hooks.shown = [&labels](int32_t row, const char** status) { return labels.shown(row, status); };
+        hooks.label = [&labels](int32_t) { ms_einfo_display(&labels.e, &labels.t, &labels.o); };
+        o.labels = &hooks;
+    }
 
     stat_summ_sample s;
     s.first = std::max<int64_t>(1, b->in_first);

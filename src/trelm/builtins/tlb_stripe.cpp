@@ -20,6 +20,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "interp/est_results.h"
+#include "matrix/ms_listing.h"
 #include "matrix/stripes.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_matrix.h"
@@ -378,49 +379,6 @@ void prefix_put(int32_t m, int side)
     tl_result_empty(m);
 }
 
-// ---- display segments ------------------------------------------------------------------
-
-int text_cols(const std::string& t) { return u8_display_width_ex(t.data(), static_cast<long>(t.size()), 0); }
-
-std::string abbreviated(const std::string& t, int columns)
-{
-    if (columns < 5) columns = 5;
-    std::vector<char> out(t.size() + 8);
-    if (u8_abbrev_cols(t.data(), static_cast<long>(t.size()), out.data(), static_cast<long>(out.size()), columns,
-                       '~'))
-        return t;
-    return out.data();
-}
-
-// The segments of one element: its equation segment, then its name laid out
-// to the width.
-std::vector<std::string> element_segments(const ms_stripe* s, int32_t i, int width, bool abbrev, bool colon)
-{
-    std::vector<std::string> segments;
-    std::vector<char> buf(ELEM_TEXT_MAX + 8);
-    ms_elem_text(s, i, 0, 0, 0, 0, buf.data(), buf.size());
-    std::string eq = strcmp(buf.data(), "_") == 0 ? "" : buf.data();
-    const int limit = (abbrev ? width + 20 : width) - (colon ? 1 : 0);
-    if (!eq.empty() && text_cols(eq) >= limit) eq = abbreviated(eq, limit - 1);
-    if (colon && !eq.empty()) eq += ':';
-    segments.push_back(eq);
-    ms_elem_text(s, i, 2, 0, 0, 0, buf.data(), buf.size());
-    std::string name = buf.data();
-    if (abbrev) {
-        segments.push_back(text_cols(name) > width ? abbreviated(name, width) : name);
-        return segments;
-    }
-    long off = 0;
-    const long n = static_cast<long>(name.size());
-    do {
-        long take = u8_prefix_for_cols(name.data() + off, n - off, width);
-        if (take <= 0) take = std::min<long>(1, n - off);
-        segments.push_back(name.substr(static_cast<size_t>(off), static_cast<size_t>(take)));
-        off += take;
-    } while (off < n);
-    return segments;
-}
-
 void stripe_split(int32_t m, int side, bool abbrev)
 {
     bool colon = true;
@@ -448,12 +406,13 @@ void stripe_split(int32_t m, int side, bool abbrev)
         return;
     }
     const int32_t n = c.s ? ms_count(c.s) : 0;
-    std::vector<std::vector<std::string>> all(static_cast<size_t>(n));
-    size_t d = 2;
-    for (int32_t i = 0; i < n; ++i) {
-        all[static_cast<size_t>(i)] = element_segments(c.s, i, width, abbrev, colon);
-        d = std::max(d, all[static_cast<size_t>(i)].size());
+    std::vector<ms_lines> all;
+    if (n && !ms_stripe_lines(c.s, width, abbrev ? 1 : 0, colon ? 1 : 0, &all)) {
+        tl_bi_fail(3900);
+        return;
     }
+    size_t d = 2;
+    for (const ms_lines& l : all) d = std::max(d, l.size());
     tl_matrix* r = tl_new_matrix(TL_STRING, n, static_cast<int32_t>(d));
     if (!r) return;
     auto** slots = static_cast<void**>(r->data);

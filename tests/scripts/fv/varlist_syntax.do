@@ -66,7 +66,7 @@ generate byte touse = 1
 replace a = . in 2
 markout touse i.a#c.x
 list touse
-* commands that do not list factor-variable columns refuse them
+* list refuses factor-variable columns; summarize shows one row per level
 list i.a
 summarize i.a
 * user-defined contrasts in braces: one factor or interaction term, then numbers

@@ -1,4 +1,5 @@
-* subcommands whose engines are not part of this build say so
+* subcommands whose engines are not part of this build say so; makeCns and
+* dispCns need estimation results
 matrix makeCns
 matrix dispCns
 matrix mlout
