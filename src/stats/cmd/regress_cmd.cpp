@@ -22,6 +22,7 @@
 #include "interp/weights.h"
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
+#include "matrix/ms_rowlabel.h"
 #include "stats/regress/reg_fit.h"
 
 namespace {
@@ -85,28 +86,19 @@ int32_t cmd__regress(cmd_ctx& ctx)
     const bool fit = b->has_vl && b->vl_n > 0;
 
     reg_opts o;
+    ms_disp_opts dopt;
+    dopt.summary = 1;
     o.format = syn_opt_onoff(b, "format", 1, 1) == 1;
     const bool beta = syn_opt_onoff(b, "beta", 1, 0) == 1;
     const bool header = syn_opt_onoff(b, "header", 2, 1) == 1;
     const bool table = syn_opt_onoff(b, "table", 3, 1) == 1;
-    // The coefficient table's display options are taken so that lines written
-    // for the full table are accepted; the formats are checked.
-    static const struct {
-        const char* name;
-        int min;
-    } shown[] = {{"vsquish", 7},  {"baselevels", 10}, {"allbaselevels", 13}, {"emptycells", 10},
-                 {"omitted", 7},  {"lstretch", 8},    {"coeflegend", 10},    {"selegend", 8},
-                 {"ci", 2},       {"pvalues", 7}};
-    for (const auto& s : shown) syn_opt_onoff(b, s.name, s.min, 0);
-    char cfmt[64] = "", sfmt[64] = "", pfmt[64] = "";
-    syn_opt_string(b, "cformat", 7, cfmt, sizeof cfmt);
-    syn_opt_string(b, "sformat", 7, sfmt, sizeof sfmt);
-    syn_opt_string(b, "pformat", 7, pfmt, sizeof pfmt);
+    ms_table_opts topt;
+    if (int32_t rc = ms_table_parse_opts(b, &topt, 1, 1)) return rc;
     const bool plus = syn_opt_onoff(b, "plus", 4, 0) == 1;
     if (int32_t rc = syn_opt_level(b, 1)) return rc;
     char eform[64] = "";
     syn_opt_string(b, "eform", 2, eform, 13);
-    for (const char* f : {cfmt, sfmt, pfmt})
+    for (const char* f : {topt.cformat, topt.sformat, topt.pformat})
         if (int32_t rc = check_format(f)) return rc;
     if (int32_t rc = check_title(eform)) return rc;
 
@@ -148,10 +140,7 @@ int32_t cmd__regress(cmd_ctx& ctx)
         int32_t av[2] = {0, 0};
         if (syn_opt_varlist(b, "absorb", 1, av, 1) == 1) o.absvar = av[0];
         if (o.absvar) o.fe = syn_opt_onoff(b, "fe", 2, 0) == 1;
-        syn_opt_onoff(b, "fvlabel", 7, 1);
-        syn_opt_int(b, "fvwrap", 6, 1);
-        char word[16];
-        syn_opt_string(b, "fvwrapon", 8, word, sizeof word);
+        if (int32_t rc = ms_disp_parse_opts(b, &dopt, 1, 1)) return rc;
         if (b->vl_n == 1 && !o.constant) return err_rc(102);
         if (o.cluster_var && beta) return combined("options vce(cluster clustvar) and beta");
         if (o.absvar) {
@@ -177,5 +166,5 @@ int32_t cmd__regress(cmd_ctx& ctx)
     if (int32_t rc = reg_display(beta, header)) return rc;
     if (!table) return 0;
     if (out_threshold >= 3 && !set_coeftabresults) return 0;
-    return reg_coef_table(beta, eform, plus);
+    return reg_coef_table(beta, eform, plus, &topt, &dopt);
 }

@@ -23,6 +23,7 @@
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
 #include "matrix/matrix.h"
+#include "matrix/ms_rowlabel.h"
 #include "matrix/stripes.h"
 #include "numeric/dist_beta.h"
 #include "stats/regress/reg_fit.h"
@@ -211,7 +212,8 @@ int32_t reg_display(bool beta, bool header)
     return break_flag ? 1 : 0;
 }
 
-int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
+int32_t reg_coef_table(bool beta, const char* eform_title, bool plus, const ms_table_opts* t,
+                       const ms_disp_opts* o)
 {
     reg_fit f;
     if (!reg_load_fit(&f)) return err_rc(908);
@@ -237,34 +239,39 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus)
     est_tab_header_full(df, eform ? eform_title : "Coef.", nullptr, nullptr, false, beta);
     est_tab_sep_plain();
     const int32_t n = ms_count(s);
-    const bool fv = ms_has_fvinfo(s) != 0;
+    ms_einfo e;
+    ms_einfo_init(&e);
+    ms_disp_opts dopt = *o;
+    int32_t owed = -1;
     for (int32_t i = 0; i < n && i < b.cols; ++i) {
         char op[64] = "", name[256] = "";
         ms_get_parts(s, i, nullptr, 0, op, sizeof op, name, sizeof name);
-        // An omitted column is named by its variable alone.
-        if (ms_is_omitted(s, i) && (std::strcmp(op, "o.") == 0 || std::strcmp(op, "o") == 0)) op[0] = 0;
         const bool cons = std::strcmp(name, "_cons") == 0 && !op[0];
         if (eform && cons) continue;
-        std::string full = std::string(op) + name;
-        // Factor-variable elements are shown as their element text.
-        if (fv && !cons) {
-            char buf[512] = "";
-            // A column dropped for collinearity is named without its mark.
-            const int marks = ms_is_omitted(s, i) && !ms_is_base(s, i) ? 0 : 1;
-            if (ms_elem_text(s, i, 2, 0, 0, marks, buf, sizeof buf) == 0) full = buf;
+        ms_einfo_reset(&e);
+        if (ms_elem_describe(&e, t, &dopt, s, 0, i) != 0) {
+            ms_einfo_reset(&e);
+            e.first = 1;
+            e.term.push_back(name);
+        } else {
+            // A term whose first row is hidden (a base level) names itself
+            // on its first row shown.
+            const ms_elem* el = ms_elem_at(s, i);
+            const int32_t rec = el ? el->namerec : -1;
+            if (!ms_einfo_shown(&e, t)) {
+                if (e.first && !e.single) owed = rec;
+                continue;
+            }
+            if (owed == rec) e.first = 1;
+            owed = -1;
         }
-        const char* shown = op[0] || fv ? syn_tsname_abbrev(full.c_str(), 12) : syn_name_abbrev(full.c_str(), 12);
-        {
-            out_level_scope lv(OUT_TEXT);
-            out_spaces(12 - u8_display_width(shown, static_cast<long>(std::strlen(shown))));
-            out_text(shown);
-            out_ovtx(" {c |}");
-        }
+        ms_einfo_display(&e, t, &dopt);
+        dopt.not_first_row = 1;
         const double bi = mat_get(&b, 0, i);
         const double vi = mat_get(&v, i, i) * scale;
         out_spaces(2);
         if (bi == 0 && !(vi > 0)) {
-            rd_txt(ms_is_base(s, i) ? "  (base)" : "(dropped)");
+            rd_txt(e.base ? "  (base)" : e.empty ? "  (empty)" : e.omitted ? "(omitted)" : "(dropped)");
         } else {
             est_coef_row r;
             est_coef_stats(eform, crit, df, bi, vi, &r);

@@ -15,6 +15,8 @@
 #include "interp/est_results.h"
 
 struct syn_block;
+struct ms_table_opts;
+struct ms_disp_opts;
 
 // The fit record, kept as the estimation object "regress". Under command
 // type 1 the stored VCE is unscaled and mse is its multiplier.
@@ -52,4 +54,6 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark);
 int32_t reg_display(bool beta, bool header);
 // The coefficient table of the last fit: standardised coefficients with
 // beta, exponentiated ones under an eform title.
-int32_t reg_coef_table(bool beta, const char* eform_title, bool plus);
+// The rows' labels follow the table and label options.
+int32_t reg_coef_table(bool beta, const char* eform_title, bool plus, const ms_table_opts* t,
+                       const ms_disp_opts* o);
