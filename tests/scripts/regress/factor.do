@@ -7,6 +7,7 @@ generate x = _n
 generate y = x + 2 * g + mod(_n * 7, 5)
 _regress y x i.g
 matrix list e(b)
+_regress, baselevels noheader
 generate g2 = g == 2
 generate g3 = g == 3
 quietly _regress y x g2 g3
