@@ -44,7 +44,7 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
     constexpr int64_t chunk = 256;
     for (int64_t c0 = 0; c0 < pieces; c0 += chunk) {
         const int64_t c1 = std::min(pieces, c0 + chunk);
-        par_for(c1 - c0, 1, [&](int64_t, int64_t lo, int64_t hi) {
+        auto body = [&](int64_t, int64_t lo, int64_t hi) {
             reg_piece p;
             for (int64_t k = c0 + lo; k < c0 + hi; ++k) {
                 const int64_t o0 = d.first + k * REG_PIECE;
@@ -52,7 +52,9 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
                 reg_read_piece(d, o0, len, p, centred);
                 f(k, p);
             }
-        });
+        };
+        if (reg_serial(d)) body(0, 0, c1 - c0);
+        else par_for(c1 - c0, 1, body);
         util_poll_events();
         if (break_flag) return 1;
     }
@@ -60,6 +62,8 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
 }
 
 }  // namespace
+
+bool reg_serial(const reg_data& d) { return d.fv || (d.b && d.b->ts_n > 0); }
 
 void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight)
 {
