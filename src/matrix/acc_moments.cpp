@@ -395,6 +395,13 @@ struct group_key {
     int32_t var = 0;
     bool text = false, strl = false;
     std::string buf;
+    explicit group_key(int32_t v) : var(v)
+    {
+        const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(v));
+        strl = !ds_is_numeric(type) && !ds_is_str(type);
+        text = !ds_is_numeric(type);
+        buf.assign(ST_STR_MAX + 1, '\0');
+    }
     double num(uint32_t o) const { return ds_get_num(ds_current, static_cast<uint32_t>(var), o); }
     std::string str(uint32_t o)
     {
@@ -412,12 +419,7 @@ struct group_key {
 // the starts of the runs, ended by the list's size.
 int32_t group_runs(int32_t var, std::vector<uint32_t>& list, std::vector<double>* w, std::vector<int64_t>& starts)
 {
-    group_key g;
-    g.var = var;
-    const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(var));
-    g.strl = !ds_is_numeric(type) && !ds_is_str(type);
-    g.text = !ds_is_numeric(type);
-    g.buf.assign(ST_STR_MAX + 1, '\0');
+    group_key g(var);
     const size_t n = list.size();
     try {
         std::vector<size_t> idx(n);
@@ -456,13 +458,8 @@ int32_t group_runs(int32_t var, std::vector<uint32_t>& list, std::vector<double>
 // the caller has already sorted, ended by the list's size.
 int32_t presorted_runs(int32_t var, const std::vector<uint32_t>& list, std::vector<int64_t>& starts)
 {
-    group_key g;
-    g.var = var;
-    const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(var));
-    g.strl = !ds_is_numeric(type) && !ds_is_str(type);
-    g.text = !ds_is_numeric(type);
     try {
-        g.buf.assign(ST_STR_MAX + 1, '\0');
+        group_key g(var);
         starts.clear();
         std::string prev_text;
         double prev = 0;

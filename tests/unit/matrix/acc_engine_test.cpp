@@ -310,18 +310,24 @@ TEST_F(AccEngine, GroupedModeOverAPresortedList)
     const auto svar = static_cast<int32_t>(ds_K);
     ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "w", "%9.0g"), 0);
     const auto wvar = static_cast<int32_t>(ds_K);
+    ASSERT_EQ(ds_add_var(ds_.get(), 4, "bs", "%9s"), 0);  // b as text
+    const auto bs = static_cast<int32_t>(ds_K);
     for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_str(ds_.get(), static_cast<uint32_t>(bs), o, ds_get_num(ds_.get(), 2, o) == 1 ? "lo" : "high");
         ds_put_long_raw(ds_.get(), static_cast<uint32_t>(idx), o, static_cast<int32_t>(order[o - 1]));
         ds_set_num(ds_.get(), static_cast<uint32_t>(svar), o, sc[o - 1]);
         ds_set_num(ds_.get(), static_cast<uint32_t>(wvar), o, wv[o - 1]);
     }
     const struct {
         uint8_t kind;  // weight kind, 0 none
-        bool totals, groups;
-    } cases[] = {{0, true, true},  {SYN_WT_F, true, true},  {SYN_WT_A, true, true},  {SYN_WT_P, true, true},
-                 {0, false, true}, {SYN_WT_F, false, true}, {SYN_WT_A, false, true}, {SYN_WT_F, false, false}};
+        bool totals, groups, text = false;
+    } cases[] = {{0, true, true},          {SYN_WT_F, true, true},  {SYN_WT_A, true, true},
+                 {SYN_WT_P, true, true},   {0, false, true},        {SYN_WT_F, false, true},
+                 {SYN_WT_A, false, true},  {SYN_WT_F, false, false}, {SYN_WT_P, true, true, true},
+                 {SYN_WT_A, false, true, true}};
     for (const auto& cs : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(cs.kind) << " totals " << cs.totals << " groups " << cs.groups);
+        SCOPED_TRACE(testing::Message() << "kind " << int(cs.kind) << " totals " << cs.totals << " groups " << cs.groups
+                                        << " text " << cs.text);
         fv_free_all_levels();  // the constant is set in the shared record of z
         syn_local_block b;
         // z stands for the constant; 1b.a is omitted.
@@ -337,8 +343,9 @@ TEST_F(AccEngine, GroupedModeOverAPresortedList)
         req.score_var = svar;
         req.weight_kind = cs.kind;
         req.weight_var = cs.kind ? wvar : 0;
-        req.absorb_var = cs.groups ? 2 : 0;  // b
-        req.group2_var = cs.totals ? 2 : 0;
+        const int32_t group = cs.text ? bs : 2;  // b
+        req.absorb_var = cs.groups ? group : 0;
+        req.group2_var = cs.totals ? group : 0;
         std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 99);
         capture_->clear();
         ASSERT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), 0) << capture_->text();
