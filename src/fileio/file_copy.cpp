@@ -145,7 +145,7 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
                 if ((code = file_url_parse(source, &conn))) break;
             }
             conn.out_fd = tmp.fd;
-            code = conn.scheme == "http" ? http_get(&conn) : url_save_to_fd(source, tmp.fd);
+            code = conn.scheme == "http" ? http_get(&conn, !quiet) : url_save_to_fd(source, tmp.fd);
             if (code != HTTP_SHORT && code != HTTP_READ) break;
         }
         if (code) return http_err_rc(code, source, quiet);
