@@ -123,12 +123,23 @@ protected:
         set_httpproxy = 0;
         set_httpproxyauth = 0;
         set_httpproxyhost[0] = 0;
+        set_httpproxyuser[0] = set_httpproxypw[0] = 0;
         set_timeout2 = 180;
         set_checksum = 0;
         set_debug = 0;
         unlink(dest_.c_str());
         rmdir(dir_.c_str());
         FileIoTest::TearDown();
+    }
+    // The server on port as the proxy, with user "user" and password "pw".
+    static void use_proxy(int port)
+    {
+        set_httpproxy = 1;
+        set_httpproxyauth = 1;
+        str_lcopy(set_httpproxyhost, "127.0.0.1", sizeof set_httpproxyhost);
+        set_httpproxyport = port;
+        str_lcopy(set_httpproxyuser, "user", sizeof set_httpproxyuser);
+        str_lcopy(set_httpproxypw, "pw", sizeof set_httpproxypw);
     }
     std::string dir_, dest_;
 };
@@ -150,12 +161,7 @@ TEST_F(HttpClient, SendsTheRequestLinesAndSavesTheBody)
 TEST_F(HttpClient, GoesThroughTheProxyWithBasicAuthorisation)
 {
     one_shot_server s("HTTP/1.0 404 Not Found\r\n\r\n");
-    set_httpproxy = 1;
-    set_httpproxyauth = 1;
-    str_lcopy(set_httpproxyhost, "127.0.0.1", sizeof set_httpproxyhost);
-    set_httpproxyport = s.port();
-    str_lcopy(set_httpproxyuser, "user", sizeof set_httpproxyuser);
-    str_lcopy(set_httpproxypw, "pw", sizeof set_httpproxypw);
+    use_proxy(s.port());
     const std::string url = s.url("/x");
     // Through a proxy a missing file may be a missing host: 661.
     EXPECT_EQ(file_copy(url.c_str(), dest_.c_str(), FO_WRITE), 661);
@@ -165,7 +171,6 @@ TEST_F(HttpClient, GoesThroughTheProxyWithBasicAuthorisation)
               0u)
         << r;
     EXPECT_EQ(access(dest_.c_str(), F_OK), -1);
-    set_httpproxyuser[0] = set_httpproxypw[0] = 0;
 }
 
 TEST_F(HttpClient, RepliesBecomeReturnCodesAndAFailureKeepsTheOldFile)
@@ -281,12 +286,7 @@ TEST_F(HttpClient, WithDebugOnEachNetworkCallAndStatusIsTraced)
     {
         // Through a proxy with credentials: the credentials stay out of it.
         one_shot_server s(ok);
-        set_httpproxy = 1;
-        set_httpproxyauth = 1;
-        str_lcopy(set_httpproxyhost, "127.0.0.1", sizeof set_httpproxyhost);
-        set_httpproxyport = s.port();
-        str_lcopy(set_httpproxyuser, "user", sizeof set_httpproxyuser);
-        str_lcopy(set_httpproxypw, "pw", sizeof set_httpproxypw);
+        use_proxy(s.port());
         const std::string url = s.url("/x");
         EXPECT_EQ(file_copy(url.c_str(), dest_.c_str(), FO_WRITE), 0);
         const std::string t = capture_->text();
@@ -301,7 +301,6 @@ TEST_F(HttpClient, WithDebugOnEachNetworkCallAndStatusIsTraced)
         EXPECT_EQ(slurp(dest_), "hello");
         unlink(dest_.c_str());
         set_httpproxy = set_httpproxyauth = 0;
-        set_httpproxyuser[0] = set_httpproxypw[0] = 0;
     }
     {
         // No length: the status says done; a reply cut in its headers
