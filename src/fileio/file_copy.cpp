@@ -38,6 +38,35 @@ struct pending_copy {
     }
 };
 
+// The copy is synced before it takes the destination's name; starting the
+// disk writes of each piece as soon as it is written, and waiting for the
+// piece two behind, lets the disk work while the copy goes on, so that the
+// sync at the end has little left to do and the dirty pages stay few.
+// The hints are advisory: where they fail the sync still does the work.
+class early_writeback {
+public:
+    explicit early_writeback(int fd) : fd_(fd), pos_(lseek(fd, 0, SEEK_CUR)), waited_(pos_) {}
+    void wrote(off_t n)
+    {
+        if (pos_ < 0) return;
+        sync_file_range(fd_, pos_, n, SYNC_FILE_RANGE_WRITE);
+        pos_ += n;
+        since_wait_ += n;
+        if (since_wait_ < 3 * off_t(COPY_KERNEL_PIECE)) return;
+        const off_t upto = pos_ - 2 * off_t(COPY_KERNEL_PIECE);
+        sync_file_range(fd_, waited_, upto - waited_,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        waited_ = upto;
+        since_wait_ = pos_ - upto;
+    }
+
+private:
+    int fd_;
+    off_t pos_;
+    off_t waited_;
+    off_t since_wait_ = 0;
+};
+
 struct fd_closer {
     int fd;
     ~fd_closer()
@@ -54,6 +83,7 @@ int32_t pump(int in, int out)
     // bringing them through the process, in pieces that keep Break
     // prompt; where it cannot (another file system, a pipe), the blocks
     // are read and written.
+    early_writeback wb(out);
     for (bool first = true;; first = false) {
         const ssize_t n = copy_file_range(in, nullptr, out, nullptr, COPY_KERNEL_PIECE, 0);
         if (n == 0) return 0;
@@ -63,10 +93,12 @@ int32_t pump(int in, int out)
                 break;
             return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 699 : 603;
         }
+        wb.wrote(n);
         util_poll_tick();
         if (break_flag) return 1;
     }
     std::vector<char> block(COPY_BLOCK);
+    off_t unflushed = 0;
     for (;;) {
         const int32_t n = io_read_full(in, block.data(), COPY_BLOCK);
         if (n < 0) return 603;
@@ -74,6 +106,10 @@ int32_t pump(int in, int out)
         util_poll_tick();
         if (break_flag) return 1;
         if (io_write_full(out, block.data(), n) != n) return 699;
+        if ((unflushed += n) >= off_t(COPY_KERNEL_PIECE)) {
+            wb.wrote(unflushed);
+            unflushed = 0;
+        }
         if (n < COPY_BLOCK) return 0;
     }
 }
@@ -145,7 +181,7 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
                 if ((code = file_url_parse(source, &conn))) break;
             }
             conn.out_fd = tmp.fd;
-            code = conn.scheme == "http" ? http_get(&conn) : url_save_to_fd(source, tmp.fd);
+            code = conn.scheme == "http" ? http_get(&conn, !quiet) : url_save_to_fd(source, tmp.fd);
             if (code != HTTP_SHORT && code != HTTP_READ) break;
         }
         if (code) return http_err_rc(code, source, quiet);

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdarg>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -26,6 +28,35 @@
 namespace {
 
 std::string redirect_target;
+
+// Set while a status text was shown without its line end, so that the
+// clearing ends the line.
+bool status_line_open = false;
+
+// The trace of the network calls, for finding why a transfer fails: with
+// debug on, at the error level as plain text.
+__attribute__((format(printf, 1, 2))) void trace(const char* fmt, ...)
+{
+    if (!set_debug) return;
+    char line[2400];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(line, sizeof line, fmt, ap);
+    va_end(ap);
+    out_level_scope lv(OUT_ERROR);
+    out_text(line);
+}
+
+unsigned long addr_of(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// Ends the status text of a transfer; a text shown without its line end
+// gets it now.
+void status_done()
+{
+    if (status_line_open) out_status_clear();
+    else out_status_msg(nullptr);
+    status_line_open = false;
+}
 
 double seconds_since(std::chrono::steady_clock::time_point t0)
 {
@@ -67,14 +98,25 @@ std::string user_agent()
 }
 
 // Waits until the socket is ready for events: 0 ready, else a code. limit
-// in seconds from t0.
-int wait_for(int sock, short events, std::chrono::steady_clock::time_point t0, int limit)
+// in seconds from t0. With traced, each poll is shown in the trace.
+int wait_for(int sock, short events, std::chrono::steady_clock::time_point t0, int limit, bool traced = false)
 {
     for (;;) {
         pollfd p{sock, events, 0};
-        const int r = poll(&p, 1, 10);
+        int timeout = 10;
+        const int r = poll(&p, 1, timeout);
+        const int e = errno;
+        if (traced)
+            trace("select(%d,0x%lx,0x%lx,0x%lx,0x%lx) = %d\n", sock + 1, events & POLLIN ? addr_of(&p) : 0UL,
+                  events & POLLOUT ? addr_of(&p) : 0UL, 0UL, addr_of(&timeout), r);
         if (r > 0) return 0;
-        if (r < 0 && errno != EINTR) return -1;
+        if (r < 0 && e != EINTR) {
+            if (traced) {
+                if (r == -1) trace("select: SOCKET_ERROR: %d\n", e);
+                else trace("select: unknown error: %d\n", r);
+            }
+            return -1;
+        }
         util_poll_events();
         if (break_flag) return HTTP_BREAK;
         if (seconds_since(t0) >= limit) return HTTP_TIMEOUT;
@@ -101,7 +143,7 @@ struct host_cache {
 };
 host_cache last_host;
 
-int connect_to(http_conn* c, const std::string& host, int port, bool proxy)
+int connect_to(http_conn* c, const std::string& host, int port, bool proxy, bool report)
 {
     sockaddr_in addr{};
     if (last_host.valid && last_host.name == host && last_host.reuse < 21) {
@@ -112,8 +154,12 @@ int connect_to(http_conn* c, const std::string& host, int port, bool proxy)
         hints.ai_family = AF_INET;
         hints.ai_socktype = SOCK_STREAM;
         addrinfo* res = nullptr;
-        if (getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || !res) {
+        const int found = getaddrinfo(host.c_str(), nullptr, &hints, &res);
+        if (found != 0 || !res) {
+            const int e = errno;
+            trace("gethostbyname: error %d\n", found == EAI_SYSTEM ? e : found);
             last_host = host_cache{};
+            out_status_msg(nullptr);
             return proxy ? HTTP_NO_PROXY : HTTP_NO_HOST;
         }
         memcpy(&addr, res->ai_addr, sizeof addr);
@@ -124,20 +170,53 @@ int connect_to(http_conn* c, const std::string& host, int port, bool proxy)
         last_host.valid = true;
     }
     addr.sin_port = htons(static_cast<uint16_t>(port));
-    c->sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (c->sock < 0) return HTTP_NO_SOCKET;
-    const int flags = fcntl(c->sock, F_GETFL, 0);
-    if (flags < 0 || fcntl(c->sock, F_SETFL, flags | O_NONBLOCK) < 0) return HTTP_NONBLOCK;
     const auto t0 = std::chrono::steady_clock::now();
+    out_status_msg("opening connection (local)...");
+    c->sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int e = errno;
+    trace("socket(%d,%d,%d) = %d\n", AF_INET, SOCK_STREAM, 0, c->sock);
+    if (c->sock < 0) {
+        if (report) {
+            out_level_scope lv(OUT_ERROR);
+            out_textf("socket: SOCKET_ERROR: %d\n", e);
+        }
+        return HTTP_NO_SOCKET;
+    }
+    const int flags = fcntl(c->sock, F_GETFL, 0);
+    if (flags < 0) {
+        trace("could not get socket control flags\n");
+        return HTTP_NONBLOCK;
+    }
+    if (fcntl(c->sock, F_SETFL, flags | O_NONBLOCK) < 0) {
+        trace("could not set socket nonblocking\n");
+        return HTTP_NONBLOCK;
+    }
     const int failed = proxy ? HTTP_PROXY_CONNECT : HTTP_CONNECT;
-    if (connect(c->sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return 0;
-    if (errno != EINPROGRESS) return failed;
-    const int w = wait_for(c->sock, POLLOUT, t0, set_timeout1);
+    out_status_msg("contacting host...");
+    const int r = connect(c->sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    e = errno;
+    trace("connect(%d,0x%lx,%d) = %d\n", c->sock, addr_of(&addr), static_cast<int>(sizeof addr), r);
+    if (r == 0) return 0;
+    if (e != EINPROGRESS) {
+        trace("connect: SOCKET_ERROR: %d\n", e);
+        return failed;
+    }
+    const int w = wait_for(c->sock, POLLOUT, t0, set_timeout1, true);
     if (w > 0) return w;
     if (w < 0) return failed;
     int err = 0;
     socklen_t len = sizeof err;
-    if (getsockopt(c->sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return failed;
+    const int q = getsockopt(c->sock, SOL_SOCKET, SO_ERROR, &err, &len);
+    e = errno;
+    trace("getsockopt(%d,%d,%d,0x%lx,0x%lx) = %d\n", c->sock, SOL_SOCKET, SO_ERROR, addr_of(&err), addr_of(&len), q);
+    if (q != 0) {
+        trace("getsockopt: SOCKET_ERROR: %d\n", e);
+        return failed;
+    }
+    if (err != 0) {
+        trace("select: SOCKET_ERROR: %d\n", err);
+        return failed;
+    }
     return 0;
 }
 
@@ -145,19 +224,73 @@ int send_all(int sock, const std::string& text, bool proxy)
 {
     const auto t0 = std::chrono::steady_clock::now();
     size_t done = 0;
+    int code = 0;
     while (done < text.size()) {
         const ssize_t n = send(sock, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        const int e = errno;
+        trace("send(%d,0x%lx,%d,%x) = %d\n", sock, addr_of(text.data() + done), static_cast<int>(text.size() - done),
+              static_cast<unsigned>(MSG_NOSIGNAL), static_cast<int>(n));
         if (n > 0) {
             done += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        if (n < 0 && (e == EAGAIN || e == EWOULDBLOCK || e == EINTR)) {
             const int w = wait_for(sock, POLLOUT, t0, set_timeout2);
-            if (w > 0) return w;
             if (w == 0) continue;
+            if (w > 0) code = w;
         }
-        return proxy ? HTTP_PROXY_SEND : HTTP_SEND;
+        if (n < 0 && !code) trace("send: SOCKET_ERROR: %d\n", e);
+        break;
     }
+    if (done == text.size()) return 0;
+    trace("send failed with %d\n", static_cast<int>(done));
+    return code ? code : proxy ? HTTP_PROXY_SEND : HTTP_SEND;
+}
+
+// The request's lines in the order they are sent; the credentials line is
+// kept out of the trace.
+struct request_line {
+    std::string text;
+    bool secret = false;
+};
+
+std::vector<request_line> request_lines(const http_conn* c)
+{
+    const bool proxy = set_httpproxy;
+    std::vector<request_line> t;
+    if (proxy)
+        t.push_back({"GET http://" + c->host + ":" + std::to_string(c->port) + c->path + " HTTP/1.0\r\n"});
+    else
+        t.push_back({"GET " + c->path + " HTTP/1.0\r\n"});
+    if (proxy && set_httpproxyauth)
+        t.push_back(
+            {"Proxy-Authorization: Basic " + base64(std::string(set_httpproxyuser) + ":" + set_httpproxypw) + "\r\n",
+             true});
+    t.push_back({proxy ? "Proxy-Connection: Keep-Alive\r\n" : "Connection: Keep-Alive\r\n"});
+    t.push_back({user_agent()});
+    t.push_back({set_httpsendport ? "Host: " + c->host + ":" + std::to_string(c->port) + "\r\n"
+                                  : "Host: " + c->host + "\r\n"});
+    t.push_back({"Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"});
+    t.push_back({"\r\n"});
+    return t;
+}
+
+// Each line goes out with its own send.
+int send_request(const http_conn* c, bool proxy)
+{
+    out_status_msg("requesting link...");
+    int n = 0;
+    for (const request_line& l : request_lines(c)) {
+        if (l.secret) {
+            trace("send proxyauth:\n");
+        } else {
+            std::string shown = l.text;
+            if (shown.size() >= 2) shown.erase(shown.size() - 2, 1);  // the CR of its CR LF
+            trace("send %d: %s", ++n, shown.c_str());
+        }
+        if (int rc = send_all(c->sock, l.text, proxy)) return rc;
+    }
+    trace("sends complete.\n");
     return 0;
 }
 
@@ -179,7 +312,10 @@ struct reader {
                 n = static_cast<int>(r);
                 return n;
             }
-            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -HTTP_READ;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                trace("read: SOCKET_ERROR: %d\n", errno);
+                return -HTTP_READ;
+            }
             const int w = wait_for(sock, POLLIN, t0, set_timeout2);
             if (w > 0) return -w;
             if (w < 0) return -HTTP_READ;
@@ -212,8 +348,9 @@ struct reader {
     }
 };
 
-int get(http_conn* c)
+int get(http_conn* c, bool report)
 {
+    out_status_msg("looking up host...");
     const bool proxy = set_httpproxy;
     std::string target = c->host;
     int port = c->port;
@@ -222,8 +359,8 @@ int get(http_conn* c)
         target = set_httpproxyhost;
         port = set_httpproxyport;
     }
-    if (int rc = connect_to(c, target, port, proxy)) return rc;
-    if (int rc = send_all(c->sock, http_request_text(c), proxy)) return rc;
+    if (int rc = connect_to(c, target, port, proxy, report || set_debug)) return rc;
+    if (int rc = send_request(c, proxy)) return rc;
     return http_read_reply(c);
 }
 
@@ -235,7 +372,14 @@ int http_read_reply(http_conn* c)
     reader r;
     r.sock = c->sock;
     std::string line;
-    if (int rc = r.line(&line)) return rc;
+    out_status_msg("receiving...");
+    auto next_line = [&]() {
+        const int rc = r.line(&line);
+        if (rc) trace("readline returned %d\n", rc);
+        return rc;
+    };
+    if (int rc = next_line()) return rc;
+    trace("received: %s", line.c_str());
     int status = 200;
     const size_t blank = line.find(' ');
     if (blank != std::string::npos) {
@@ -254,10 +398,11 @@ int http_read_reply(http_conn* c)
     const bool redirect = status == 301 || status == 302;
     int64_t length = -1;  // -1 unknown
     for (;;) {
-        if (int rc = r.line(&line)) return rc;
+        if (int rc = next_line()) return rc;
         if (break_flag) return HTTP_BREAK;
         if (line.empty() || line[0] == '\n' || line[0] == '\r') break;
         for (char& ch : line) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+        trace("received: %s", line.c_str());
         if (redirect) {
             if (line.compare(0, 10, "location: ") == 0) {
                 std::string t = line.substr(10);
@@ -278,6 +423,10 @@ int http_read_reply(http_conn* c)
         return status;
     }
     c->content_length = length < 0 ? 0 : length;
+    if (length > 0) {
+        out_status_msg_nonl("Percent complete: 0");
+        status_line_open = true;
+    }
     int64_t got = 0;
     if (r.pos < r.n) {
         // Bytes past the announced length are not the file's.
@@ -296,7 +445,14 @@ int http_read_reply(http_conn* c)
         if (file_write_sticky(c->out_fd, r.buf, static_cast<int32_t>(m))) return HTTP_WRITE;
         got += m;
     }
-    return length > 0 && got < length ? HTTP_SHORT : 0;
+    if (length > 0) {
+        out_status_append("...done");
+        out_status_clear();
+        status_line_open = false;
+        return got < length ? HTTP_SHORT : 0;
+    }
+    out_status_msg("done");
+    return 0;
 }
 
 void http_set_redirect_target(const char* location) { redirect_target = location ? location : ""; }
@@ -348,25 +504,17 @@ int file_url_parse(const char* url, http_conn* c)
 
 std::string http_request_text(const http_conn* c)
 {
-    const bool proxy = set_httpproxy;
     std::string t;
-    if (proxy)
-        t += "GET http://" + c->host + ":" + std::to_string(c->port) + c->path + " HTTP/1.0\r\n";
-    else
-        t += "GET " + c->path + " HTTP/1.0\r\n";
-    if (proxy && set_httpproxyauth)
-        t += "Proxy-Authorization: Basic " + base64(std::string(set_httpproxyuser) + ":" + set_httpproxypw) + "\r\n";
-    t += proxy ? "Proxy-Connection: Keep-Alive\r\n" : "Connection: Keep-Alive\r\n";
-    t += user_agent();
-    t += set_httpsendport ? "Host: " + c->host + ":" + std::to_string(c->port) + "\r\n" : "Host: " + c->host + "\r\n";
-    t += "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n\r\n";
+    for (const request_line& l : request_lines(c)) t += l.text;
     return t;
 }
 
-int http_get(http_conn* c)
+int http_get(http_conn* c, bool report)
 {
     socket_closer closer{c->sock};
-    return get(c);
+    const int code = get(c, report);
+    status_done();
+    return code;
 }
 
 int32_t http_err_rc(int code, const char* name, int quiet)

@@ -44,7 +44,10 @@ int http_conn_init(http_conn* c);
 // control byte, or is longer than the request field).
 int file_url_parse(const char* url, http_conn* c);
 // The request, the status line and headers, and the body into c->out_fd.
-int http_get(http_conn* c);
+// With report, a socket that cannot be made is named in a trace line (as
+// every network call is while debug is on); the status texts go to the
+// status bar.
+int http_get(http_conn* c, bool report);
 // The reply on c->sock, after the request went out: the status line and
 // headers, then the body into c->out_fd, by the length rules; a code as
 // http_get gives it. The socket stays open.

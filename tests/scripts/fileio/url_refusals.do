@@ -22,3 +22,11 @@ set httpproxy on
 copy http://127.0.0.1/x p.txt
 file open u using "http://127.0.0.1/x", read
 set httpproxy off
+* With debug on, the status texts and the failed lookup are shown
+set debug on
+copy http://x..y/a g.txt
+set httpproxy on
+copy http://127.0.0.1/x p.txt
+set httpproxy off
+set debug off
+copy http://x..y/a g.txt

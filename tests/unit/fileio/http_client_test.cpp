@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -122,11 +123,23 @@ protected:
         set_httpproxy = 0;
         set_httpproxyauth = 0;
         set_httpproxyhost[0] = 0;
+        set_httpproxyuser[0] = set_httpproxypw[0] = 0;
         set_timeout2 = 180;
         set_checksum = 0;
+        set_debug = 0;
         unlink(dest_.c_str());
         rmdir(dir_.c_str());
         FileIoTest::TearDown();
+    }
+    // The server on port as the proxy, with user "user" and password "pw".
+    static void use_proxy(int port)
+    {
+        set_httpproxy = 1;
+        set_httpproxyauth = 1;
+        str_lcopy(set_httpproxyhost, "127.0.0.1", sizeof set_httpproxyhost);
+        set_httpproxyport = port;
+        str_lcopy(set_httpproxyuser, "user", sizeof set_httpproxyuser);
+        str_lcopy(set_httpproxypw, "pw", sizeof set_httpproxypw);
     }
     std::string dir_, dest_;
 };
@@ -148,12 +161,7 @@ TEST_F(HttpClient, SendsTheRequestLinesAndSavesTheBody)
 TEST_F(HttpClient, GoesThroughTheProxyWithBasicAuthorisation)
 {
     one_shot_server s("HTTP/1.0 404 Not Found\r\n\r\n");
-    set_httpproxy = 1;
-    set_httpproxyauth = 1;
-    str_lcopy(set_httpproxyhost, "127.0.0.1", sizeof set_httpproxyhost);
-    set_httpproxyport = s.port();
-    str_lcopy(set_httpproxyuser, "user", sizeof set_httpproxyuser);
-    str_lcopy(set_httpproxypw, "pw", sizeof set_httpproxypw);
+    use_proxy(s.port());
     const std::string url = s.url("/x");
     // Through a proxy a missing file may be a missing host: 661.
     EXPECT_EQ(file_copy(url.c_str(), dest_.c_str(), FO_WRITE), 661);
@@ -163,7 +171,6 @@ TEST_F(HttpClient, GoesThroughTheProxyWithBasicAuthorisation)
               0u)
         << r;
     EXPECT_EQ(access(dest_.c_str(), F_OK), -1);
-    set_httpproxyuser[0] = set_httpproxypw[0] = 0;
 }
 
 TEST_F(HttpClient, RepliesBecomeReturnCodesAndAFailureKeepsTheOldFile)
@@ -252,6 +259,86 @@ TEST_F(HttpClient, AServerThatNeverAnswersTimesOut)
     EXPECT_EQ(file_copy(s.url("/x").c_str(), dest_.c_str(), FO_WRITE), 2);
     EXPECT_NE(capture_->text().find("connection timed out"), std::string::npos);
     EXPECT_EQ(access(dest_.c_str(), F_OK), -1);
+}
+
+// Each piece of want must come in the text after the one before it.
+void expect_in_order(const std::string& text, const std::vector<std::string>& want)
+{
+    size_t at = 0;
+    for (const std::string& w : want) {
+        const size_t p = text.find(w, at);
+        ASSERT_NE(p, std::string::npos) << "missing after offset " << at << ": " << w << "\n" << text;
+        at = p + w.size();
+    }
+}
+
+TEST_F(HttpClient, WithDebugOnEachNetworkCallAndStatusIsTraced)
+{
+    const std::string ok = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    {
+        // Off, a transfer that works prints nothing.
+        one_shot_server s(ok);
+        ASSERT_EQ(file_copy(s.url("/x").c_str(), dest_.c_str(), FO_WRITE), 0);
+        EXPECT_EQ(capture_->text(), "");
+        unlink(dest_.c_str());
+    }
+    set_debug = 1;
+    {
+        // Through a proxy with credentials: the credentials stay out of it.
+        one_shot_server s(ok);
+        use_proxy(s.port());
+        const std::string url = s.url("/x");
+        EXPECT_EQ(file_copy(url.c_str(), dest_.c_str(), FO_WRITE), 0);
+        const std::string t = capture_->text();
+        expect_in_order(t, {"looking up host...\n", "opening connection (local)...\n", "socket(2,1,0) = ",
+                            "contacting host...\n", "connect(", ",16) = ", "getsockopt(", ") = 0\n",
+                            "requesting link...\n", "send 1: GET " + url + " HTTP/1.0\n", "send(", ") = ",
+                            "send proxyauth:\n", "send(", "send 2: Proxy-Connection: Keep-Alive\n",
+                            "send 6: \n", "send(", ",2,", ") = 2\n", "sends complete.\n", "receiving...\n",
+                            "received: HTTP/1.0 200 OK\n", "received: content-length: 5\n",
+                            "Percent complete: 0...done\n"});
+        EXPECT_EQ(t.find("dXNlcjpwdw=="), std::string::npos) << t;
+        EXPECT_EQ(slurp(dest_), "hello");
+        unlink(dest_.c_str());
+        set_httpproxy = set_httpproxyauth = 0;
+    }
+    {
+        // No length: the status says done; a reply cut in its headers
+        // names the failed line read.
+        struct {
+            const char* reply;
+            int32_t rc;
+            const char* trace;
+        } cases[] = {
+            {"HTTP/1.0 200 OK\r\n\r\nhello", 0, "received: HTTP/1.0 200 OK\ndone\n"},
+            {"HTTP/1.0 200 OK\r\nX-Cut", 612, "received: HTTP/1.0 200 OK\nreadline returned 6\n"},
+        };
+        for (const auto& c : cases) {
+            capture_->clear();
+            one_shot_server s(c.reply);
+            EXPECT_EQ(file_copy(s.url("/x").c_str(), dest_.c_str(), FO_WRITE), c.rc) << c.reply;
+            EXPECT_NE(capture_->text().find(c.trace), std::string::npos) << capture_->text();
+            unlink(dest_.c_str());
+        }
+    }
+    {
+        // A port bound but not listening refuses the connection: the
+        // system's error number is shown.
+        const int held = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        socklen_t len = sizeof a;
+        getsockname(held, reinterpret_cast<sockaddr*>(&a), &len);
+        capture_->clear();
+        const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/x";
+        EXPECT_EQ(file_copy(url.c_str(), dest_.c_str(), FO_WRITE), 677);
+        expect_in_order(capture_->text(),
+                        {"connect(", "SOCKET_ERROR: " + std::to_string(ECONNREFUSED) + "\n", "remote connection failed"});
+        close(held);
+    }
+    set_debug = 0;
 }
 
 TEST_F(HttpClient, TheParserRefusesWhatWouldChangeTheRequest)
