@@ -49,6 +49,11 @@ bool est_matrix_find(const char* name, est_matrix* m);
 // The saved regression record "regress" (kind 5) starts with the variance
 // factor that scales VCE for some classes; 1 without one.
 double est_regress_factor();
+// Byte 283 of that record (after the constant flag at 281 and the
+// weighted-fit flag at 282) is set by a regression that wants an omitted
+// `_cons` left out of its coefficient table.
+constexpr int64_t EST_REGRESS_HIDE_CONS_AT = 283;
+bool est_regress_hides_cons();
 
 // ---- Name stripes ------------------------------------------------------------------
 

@@ -497,6 +497,15 @@ void rl_status(const ms_stripe* s, int32_t i, ms_einfo* e)
         e->omitted = 1;
 }
 
+// An omitted `_cons` of a linear fit whose record asks for it to be left
+// out of the table.
+bool rl_hidden_cons(const ms_einfo* e)
+{
+    if (!e->omitted || e->kind != 0 || e->term.empty() || e->term[0] != "_cons") return false;
+    const int32_t cls = est_last_class();
+    return (cls == 1 || cls == 8) && est_regress_hides_cons();
+}
+
 }  // namespace
 
 int32_t ms_disp_parse_opts(syn_block* b, ms_disp_opts* o, int table_mode, int summary_mode)
@@ -635,7 +644,7 @@ int ms_einfo_shown(const ms_einfo* e, const ms_table_opts* t)
     if (e->base && e->kind >= 4 && e->fullfactorial && !rl_on(t->allbaselevels)) return 0;
     if (e->omitted && !rl_on(t->omitted)) return 0;
     if (e->empty && !rl_on(t->emptycells)) return 0;
-    return 1;
+    return rl_hidden_cons(e) ? 0 : 1;
 }
 
 void ms_disp_line(const std::string& text, const ms_disp_opts* o, int shift, int more)

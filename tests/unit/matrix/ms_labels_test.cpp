@@ -2,9 +2,11 @@
 // contrast and parameter labels, the label-column options, element
 // descriptions, and the refusal of constraint matrices that do not fit.
 #include "matrix/ms_labels.h"
+#include "matrix/ms_params.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,12 +156,68 @@ TEST(MsLabels, ParameterLabels)
         {"corr(a,b)", 8, "corr(a,|b)"},
         {"corr(alpha,beta)", 8, "corr(|alpha,|beta)"},
         {"mean(x)", 5, "mean(.|x)"},
+        {"sd(L.averyverylongname)", 12, "sd(L.aver~e)"},
+        {"var(L.averyverylongname)", 8, "var(L.|avery~e)"},
+        {"2b.averylongfactorname", 12, "2b.averylo~e"},
+        {"12o.averylongfactorname", 7, "12o.|avery~e"},
+        {"var(M1[school>classroom])", 20, "var(M1[sch~l>cla~m])"},
+        {"var(M1[school>classroom])", 14, "var(|M1[school>|classroom])"},
+        {"cov(1.a,x)", 4, "1.a*|x"},
+        {"cov(x,y,z)", 4, "x*|y*|z"},
     };
     for (const auto& c : cases) {
         ms_lines lines;
         ASSERT_EQ(ms_param_label(c.text, c.w, &lines), 0) << c.text;
         EXPECT_EQ(joined(lines), c.lines) << c.text << " in " << c.w;
     }
+}
+
+// Parameter texts read into specifications: the form and whether its
+// argument suits the parameter.
+TEST(MsLabels, ParameterTexts)
+{
+    const struct {
+        const char* text;
+        int32_t rc;
+        int is_param;
+        uint32_t type;  // of the argument, when it parsed
+    } cases[] = {
+        {"var(e.y)", 0, 1, 1},
+        {"cov(e.y,e.x)", 0, 1, 5},
+        {"corr(a,b)", 0, 1, 5},
+        {"cov(x,x)", 0, 1, 0},  // the same member twice is a variance
+        {"sd(M1[school])", 0, 1, 3},
+        {"sd(1.a)", 1, 1, 2},
+        {"sd(x*y)", 1, 1, 5},
+        {"var(1.a#2.b)", 1, 1, 4},
+        {"cov(x,y,z)", 1, 1, 5},
+        {"eq1:L.x", 0, 0, 0},
+        {"2.a", 0, 0, 2},
+        {"var()", 198, 1, 0},
+        {"var(1.a#)", 198, 1, 0},
+    };
+    for (const auto& c : cases) {
+        ms_spec spec;
+        int is_param = -1;
+        EXPECT_EQ(ms_parse_param_spec(nullptr, &spec, &is_param, c.text), c.rc) << c.text;
+        EXPECT_EQ(is_param, c.is_param) << c.text;
+        if (c.rc <= 1) EXPECT_EQ(spec.type, c.type) << c.text;
+    }
+    ms_spec spec;
+    int is_param = 0;
+    ASSERT_EQ(ms_parse_param_spec(nullptr, &spec, &is_param, "eq1:L.x"), 0);
+    EXPECT_STREQ(spec.eq, "eq1");
+    EXPECT_STREQ(spec.var[0].op, "L");
+    // From a cursor, which is moved past the text.
+    tok_cursor cur;
+    tok_init(&cur, "cov(e.y,e.x)");
+    ASSERT_EQ(ms_parse_param_spec(&cur, &spec, &is_param, nullptr), 0);
+    EXPECT_EQ(is_param, 1);
+    EXPECT_EQ(*cur.pos, '\0');
+    // Texts longer than any argument are parsed as they stand.
+    const std::string huge = "var(" + std::string(5300, 'x') + ")";
+    EXPECT_NE(ms_parse_param_spec(nullptr, &spec, &is_param, huge.c_str()), 0);
+    EXPECT_EQ(is_param, 0);
 }
 
 // The label-column options of a command line's options.
@@ -262,6 +320,59 @@ TEST_F(RowLabels, OmittedAndAbbreviated)
     capture_->clear();
     ms_einfo_display(&e, nullptr, &o);
     EXPECT_EQ(capture_->text().substr(0, 14), e.term[1] + " |");
+    ms_einfo_free(&e);
+}
+
+// A linear fit's record may ask for its omitted `_cons` to be left out of
+// the table; other omitted rows, and other estimators, keep theirs.
+TEST_F(RowLabels, OmittedConstantHiddenByTheRegressionRecord)
+{
+    ms_stripe* s = ms_new("colnames", 49, 3);
+    ASSERT_NE(s, nullptr);
+    for (const char* name : {"x", "z", "_cons"}) ASSERT_EQ(ms_append(s, nullptr, 0, nullptr, name), 0);
+    const double b[] = {2, 0, 0};
+    const double v[] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    mat_cur_kind = 5;
+    ASSERT_NE(mat_store_block("_b", MAT_DENSE, b, 3, 0, 0, 0, 2), nullptr);
+    ASSERT_NE(mat_store_block("VCE", MAT_DENSE, v, 3, 0, 2, 0, 2), nullptr);
+    mat_cur_kind = OBJ_MATRIX;
+    std::vector<unsigned char> rec(296, 0);
+    const double scale = 1;
+    memcpy(rec.data(), &scale, sizeof scale);
+    ms_table_opts t;  // omitted rows shown
+    t.omitted = 1;
+    ms_disp_opts o;
+    auto shown = [&](int32_t type, bool flag, int32_t i) {
+        rec[EST_REGRESS_HIDE_CONS_AT] = flag;
+        if (void* old = obj_find_plain("regress", 5)) obj_free(old);
+        obj_new_copy_attr("regress", 5, 0, 2, 0, rec.data(), static_cast<int64_t>(rec.size()));
+        est_set_type(type, false);
+        ms_einfo e;
+        ms_einfo_init(&e);
+        EXPECT_EQ(ms_elem_describe(&e, &t, &o, s, 0, i), 0);
+        EXPECT_EQ(e.omitted, 1);
+        const int r = ms_einfo_shown(&e, &t);
+        ms_einfo_free(&e);
+        return r;
+    };
+    const struct {
+        int32_t type;  // estimation type code: 1 and 20 are linear fits
+        bool flag;
+        int32_t elem;
+        int shown;
+    } cases[] = {
+        {1, true, 2, 0},   {20, true, 2, 0}, {1, false, 2, 1},
+        {18, true, 2, 1},  // not a linear fit
+        {1, true, 1, 1},   // an omitted variable stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.type, c.flag, c.elem), c.shown) << c.type << " " << c.flag << " " << c.elem;
+    // Rows described without table options keep every omitted row.
+    EXPECT_EQ(shown(1, true, 2), 0);
+    ms_einfo e;
+    ms_einfo_init(&e);
+    ASSERT_EQ(ms_elem_describe(&e, nullptr, &o, s, 0, 2), 0);
+    EXPECT_EQ(ms_einfo_shown(&e, nullptr), 1);
     ms_einfo_free(&e);
 }
 
