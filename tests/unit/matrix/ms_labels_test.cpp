@@ -1,6 +1,7 @@
 // Row labels of coefficient tables: fitting and wrapping label texts,
-// contrast and parameter labels, the label-column options, element
-// descriptions, and the refusal of constraint matrices that do not fit.
+// contrast and parameter labels, parameter texts, the label-column
+// options, element descriptions (structural models and omitted constants
+// included), and the refusal of constraint matrices that do not fit.
 #include "matrix/ms_labels.h"
 #include "matrix/ms_params.h"
 
@@ -374,6 +375,108 @@ TEST_F(RowLabels, OmittedConstantHiddenByTheRegressionRecord)
     ASSERT_EQ(ms_elem_describe(&e, nullptr, &o, s, 0, 2), 0);
     EXPECT_EQ(ms_einfo_shown(&e, nullptr), 1);
     ms_einfo_free(&e);
+}
+
+// Rows of structural models: parameter constants of a generalized model
+// read as their parameter's variable, level or auxiliary name; structural
+// equations label a factor's interaction with one variable by its levels,
+// parameter equations by the parameter's variable.
+TEST_F(RowLabels, StructuralModelRows)
+{
+    struct elem {
+        const char* text;
+        const char* label;  // of its equation, null none
+    };
+    auto make = [](const std::vector<elem>& elems) {
+        ms_stripe* s = ms_new("sm", 49, static_cast<int32_t>(elems.size()));
+        for (const elem& el : elems) {
+            ms_spec spec;
+            EXPECT_EQ(ms_parse_spec(nullptr, &spec, el.text, MS_SYNTAX_LEVEL, 1, 0, 1), 0) << el.text;
+            EXPECT_EQ(ms_append_spec(s, &spec), 0) << el.text;
+        }
+        for (size_t i = 0; i < elems.size(); ++i) {
+            if (!elems[i].label) continue;
+            const std::string t = elems[i].text;
+            const std::string eq = t.substr(0, t.rfind(':'));
+            EXPECT_EQ(ms_set_elem_eq(s, static_cast<int32_t>(i), eq.c_str(), elems[i].label, MV_SYS), 0) << t;
+        }
+        return s;
+    };
+    auto rows = [](ms_stripe* s, const ms_disp_opts& o) {
+        std::vector<std::string> out;
+        int32_t first = 0;
+        for (int32_t i = 0; i < ms_count(s); ++i) {
+            if (i > 0 && !ms_same_eq(s, i - 1, i)) first = i;
+            ms_einfo e;
+            ms_einfo_init(&e);
+            EXPECT_EQ(ms_elem_describe(&e, nullptr, &o, s, first, i), 0) << i;
+            out.push_back(joined(e.term) + "/" + joined(e.op) + "/" + joined(e.level) + (e.first ? " first" : "") +
+                          " kind " + std::to_string(e.kind));
+            ms_einfo_free(&e);
+        }
+        return out;
+    };
+    ms_stripe* g = make({
+        {"y:x", nullptr},
+        {"y:_cons", nullptr},
+        {"var(e.y):_cons", "L"},
+        {"y_sigma:_cons", "y"},
+        {"var(1.a):_cons", "L"},
+        {"var(2.a):_cons", "L"},
+        {"corr(e.y,e.x):_cons", "L"},
+        {"cov(x,1.a):_cons", "L"},
+        {"cov(1.a,x):_cons", "L"},
+        {"cov(e.y,e.x):_cons", "L"},
+        {"mean(L.x):_cons", "L"},
+        {"var(e.y):w", "L"},
+    });
+    ms_disp_opts o;
+    o.gsem = 1;
+    // term/operator/level, whether the row begins a term, the label kind.
+    const std::vector<std::string> gsem_rows = {
+        "x// first kind 0",
+        "_cons// first kind 0",  // an equation without label has no parameters
+        "e.y// first kind 1",
+        "/sigma// first kind 0",  // y_sigma less its label y
+        "a//1 first kind 2",
+        "a//2 kind 2",  // the levels of one factor's variances read as one block
+        "// first kind 0",
+        "a//1 first kind 2",  // a covariance reads as its second member
+        "x// first kind 0",
+        "x// first kind 0",
+        "x/L1./ first kind 0",
+        "w// first kind 0",  // only the constant is a parameter
+    };
+    EXPECT_EQ(rows(g, o), gsem_rows);
+    ms_stripe* m = make({
+        {"y:1.a", nullptr},
+        {"y:2.a", nullptr},
+        {"y:1.a#c.x", nullptr},
+        {"y:2.a#c.x", nullptr},
+        {"y:_cons", nullptr},
+        {"var(e.y):_cons", nullptr},
+        {"cov(e.y,e.x):_cons", nullptr},
+        {"var(2.a):_cons", nullptr},
+    });
+    o.gsem = 0;
+    o.sem = 1;
+    const std::vector<std::string> sem_rows = {
+        "a//1 first kind 2",
+        "a//2 kind 2",
+        "a//1 first kind 4",  // the factor's levels, not the interaction
+        "a//2 kind 4",
+        "_cons// first kind 0",
+        "e.y// first kind 1",
+        "e.y// first kind 1",
+        "a//2 first kind 2",
+    };
+    EXPECT_EQ(rows(m, o), sem_rows);
+    // Without named equations the options change nothing.
+    ms_stripe* plain = make({{"_cons", nullptr}, {"1.a#c.x", nullptr}});
+    EXPECT_EQ(rows(plain, o), (std::vector<std::string>{"_cons// first kind 0", "a#c.x//1 first kind 4"}));
+    ms_free(plain);
+    ms_free(g);
+    ms_free(m);
 }
 
 // The work area of an installed constraint matrix is matsize square: a
