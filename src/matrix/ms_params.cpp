@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/tokenizer.h"
+#include "matrix/ms_listing.h"
 #include "matrix/stripes.h"
 
 namespace {
@@ -41,17 +42,6 @@ std::string pp_name_text(const ms_spec* spec)
     std::vector<char> buf(16384);
     if (ms_spec_text(spec, 2, 0, buf.data(), buf.size())) return "";
     return buf.data();
-}
-
-std::string pp_latent_text(const ms_lpart& l, bool err, const std::string& name)
-{
-    std::string t = (err ? "e." : "") + name;
-    if (l.n_levels > 0) {
-        t += "[";
-        for (int32_t k = 0; k < l.n_levels; ++k) t += (k ? ">" : "") + std::string(l.levels[k]);
-        t += "]";
-    }
-    return t;
 }
 
 // A latent name with its levels abbreviated to w columns: the name and
@@ -150,7 +140,7 @@ int32_t pp_latent(const ms_spec* spec, int w, int32_t ptype, ms_lines* lines)
         return 0;
     }
     if (!prefix.empty()) lines->push_back(prefix + (err ? "e." : ""));
-    return ms_split_term(pp_latent_text(l, false, l.name), w, close.empty() ? 0 : ')', lines);
+    return ms_split_term(ms_latent_text(l, false), w, close.empty() ? 0 : ')', lines);
 }
 
 // One member of an interaction or a two-variable parameter: the part
@@ -211,7 +201,7 @@ int32_t pp_inter(const ms_spec* spec, int w, int32_t ptype, ms_lines* lines)
         const ms_lpart& l = spec->latent[j];
         std::string h = spec->l_omit[j] ? "o" : "";
         if (*l.op) h += std::string(l.op) + ".";
-        ms.push_back({h, pp_latent_text(l, spec->l_err[j] != 0, l.name)});
+        ms.push_back({h, ms_latent_text(l, spec->l_err[j] != 0)});
     }
     const std::string sep = !prefix.empty() ? "," : star ? "*" : "#";
     for (size_t k = 0; k < ms.size(); ++k) {
