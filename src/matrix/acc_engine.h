@@ -31,7 +31,7 @@ struct stat_moments_req {
     uint8_t constant2;       // the second group has a constant
     int32_t mode;            // 1 varlist columns; 2 the first column is the outcome indicator
     int32_t outcome_marker;  // the sample-marker variable (nonzero in the sample)
-    uint8_t list_from_index; // reserved: the observation list held in the marker's cells
+    uint8_t list_from_index; // the observation list is the first b->user_int cells of outcome_marker
     uint8_t weight_kind;     // SYN_WT_ code; 0 unweighted
     int32_t weight_var;      // the evaluated weight of each observation; 0 unweighted
     uint8_t quiet_sumw;      // 1 suppresses the "(sum of wgt is " note
@@ -39,8 +39,8 @@ struct stat_moments_req {
     int32_t absorb_var;      // absorbed groups (deviations from group means); 0 none
     int32_t group2_var;      // 0; else must equal absorb_var (459 otherwise)
     int32_t check_var;       // must be nonmissing when the sample is marked; 0 none
-    uint8_t presorted;       // reserved
-    int32_t score_var;       // reserved
+    uint8_t presorted;       // the grouped mode (acc_moments); the list is already in group order
+    int32_t score_var;       // the grouped mode's score variable
     int32_t extra_cols;      // matrix rows reserved beyond the k columns
     uint8_t missing_found;   // set by the engine: a missing value in the sample
     double N;                // set by the engine: observations or weight total (per entry)
@@ -64,7 +64,23 @@ void stat_moments_init(stat_moments_req* req);
 // string), the number of groups into ngroups. mins/maxs (k+1 entries,
 // used from 1) get each column's extremes when summary is set. 0, 1, 909,
 // 459 (a missing value, "missing values found in sample"; a group2_var
-// that differs).
+// that differs). Building the list, the engine leaves its count in
+// b->user_int; with list_from_index it reads that many observation
+// numbers from the marker's cells 1.. instead (459 for one that is not an
+// observation number).
+//
+// The grouped mode (presorted; score_var required, else 198): groups are
+// the runs of absorb_var in the list as given. Weights are normalised as
+// above but without the note, and a zero total goes on. With absorb_var
+// the first column of a table becomes the constant (fv_col_set_constant)
+// and each value z is centred as z - c_g, c_g = its group mean under the
+// weights minus its overall mean (sums over N). The weights are then
+// replaced: group2_var set (= absorb_var), by the score s, and the cross
+// products are sum over groups of t_g t_g', t_g = sum s (z - c_g); else by
+// s^2 (over the frequency weight with fweights), and the products are
+// sum s^2 (z - c_g)(z - c_g)' (without absorb_var the plain or centred
+// products under those weights). weight_kind becomes SYN_WT_I; N and
+// column 0 are the total and the sums under the new weights.
 int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
 
 // ---- Score-weighted sums ------------------------------------------------------------

@@ -395,6 +395,13 @@ struct group_key {
     int32_t var = 0;
     bool text = false, strl = false;
     std::string buf;
+    explicit group_key(int32_t v) : var(v)
+    {
+        const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(v));
+        strl = !ds_is_numeric(type) && !ds_is_str(type);
+        text = !ds_is_numeric(type);
+        buf.assign(ST_STR_MAX + 1, '\0');
+    }
     double num(uint32_t o) const { return ds_get_num(ds_current, static_cast<uint32_t>(var), o); }
     std::string str(uint32_t o)
     {
@@ -412,12 +419,7 @@ struct group_key {
 // the starts of the runs, ended by the list's size.
 int32_t group_runs(int32_t var, std::vector<uint32_t>& list, std::vector<double>* w, std::vector<int64_t>& starts)
 {
-    group_key g;
-    g.var = var;
-    const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(var));
-    g.strl = !ds_is_numeric(type) && !ds_is_str(type);
-    g.text = !ds_is_numeric(type);
-    g.buf.assign(ST_STR_MAX + 1, '\0');
+    group_key g(var);
     const size_t n = list.size();
     try {
         std::vector<size_t> idx(n);
@@ -448,6 +450,149 @@ int32_t group_runs(int32_t var, std::vector<uint32_t>& list, std::vector<double>
         starts.push_back(static_cast<int64_t>(n));
     } catch (const std::bad_alloc&) {
         return err_rc(909);
+    }
+    return 0;
+}
+
+// The starts of the runs of equal values of the group variable in a list
+// the caller has already sorted, ended by the list's size.
+int32_t presorted_runs(int32_t var, const std::vector<uint32_t>& list, std::vector<int64_t>& starts)
+{
+    try {
+        group_key g(var);
+        starts.clear();
+        std::string prev_text;
+        double prev = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            bool differs = i == 0;
+            if (g.text) {
+                std::string cur = g.str(list[i]);
+                differs = differs || cur != prev_text;
+                prev_text.swap(cur);
+            } else {
+                const double cur = g.num(list[i]);
+                differs = differs || cur != prev;
+                prev = cur;
+            }
+            if (differs) starts.push_back(static_cast<int64_t>(i));
+        }
+        starts.push_back(static_cast<int64_t>(list.size()));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    return 0;
+}
+
+// The list a caller sorted itself: the observation numbers in the first
+// b->user_int cells of the index variable. An entry that is no
+// observation number is refused (459) rather than read past the data.
+int32_t index_list(const syn_block* b, int32_t var, std::vector<uint32_t>& list)
+{
+    const int64_t n = b->user_int;
+    if (var <= 0 || static_cast<uint32_t>(var) > ds_K || n < 0 || n > static_cast<int64_t>(ds_N)) return err_rc(459);
+    try {
+        list.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    const auto v = static_cast<uint32_t>(var);
+    const bool raw = ds_var_type(ds_current, v) == ST_LONG;
+    for (int64_t p = 0; p < n; ++p) {
+        const auto o = static_cast<uint32_t>(p + 1);
+        const double e = raw ? static_cast<double>(ds_get_long_raw(ds_current, v, o)) : ds_get_num(ds_current, v, o);
+        if (!(e >= 1 && e <= static_cast<double>(ds_N)) || e != std::trunc(e)) return err_rc(459);
+        list[static_cast<size_t>(p)] = static_cast<uint32_t>(e);
+    }
+    return 0;
+}
+
+// ---- The grouped mode ---------------------------------------------------------------------
+//
+// Every column's value z is taken as a deviation from its group's mean
+// (under the saved weights) plus the overall mean, z - c_g, every cell of
+// every block formed explicitly. Within groups, w (z - c_g)(z - c_g)' is
+// added per observation; with group totals, t_g = sum w (z - c_g) per
+// group and t_g t_g' once per group. w is the current (score) weight.
+int32_t grouped_passes(core& c, const std::vector<uint32_t>& list, const double* w, const double* saved,
+                       const std::vector<int64_t>& starts, const std::vector<double>& overall, bool totals, double* out)
+{
+    const fvl::acc_colplan& p = *c.plan;
+    const int32_t nc = p.ncont, ncells = p.ncells, K = nc + ncells;
+    std::vector<int32_t> pos;
+    std::vector<double> cg, d, t;
+    std::vector<stat_ksum> S, T;
+    try {
+        pos.resize(static_cast<size_t>(K));
+        cg.resize(static_cast<size_t>(K));
+        d.resize(static_cast<size_t>(K));
+        t.resize(static_cast<size_t>(K));
+        S.resize(static_cast<size_t>(K));
+        T.resize(static_cast<size_t>(K));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    for (int32_t i = 0; i < nc; ++i) pos[static_cast<size_t>(i)] = p.cont[i] + 1;
+    for (int32_t g = 0; g < ncells; ++g) pos[static_cast<size_t>(nc + g)] = c.cell_col[static_cast<size_t>(g)] + 1;
+    // The observation's values, every cell explicit (inactive cells 0).
+    auto values = [&](double* z) {
+        for (int32_t i = 0; i < nc; ++i) z[i] = c.x[static_cast<size_t>(i)];
+        std::fill(z + nc, z + K, 0.0);
+        for (int32_t l = 0; l < p.nblocks; ++l)
+            if (c.cell[static_cast<size_t>(l)] >= 0) z[nc + c.cell[static_cast<size_t>(l)]] += c.v[static_cast<size_t>(l)];
+    };
+    for (size_t gi = 0; gi + 1 < starts.size(); ++gi) {
+        const int64_t lo = starts[gi], hi = starts[gi + 1];
+        // The group's means under the saved weights (unweighted: ones).
+        stat_ksum Wg;
+        for (auto& s : S) s = stat_ksum{};
+        for (int64_t r = lo; r < hi; ++r) {
+            if (int32_t rc = c.poll()) return rc;
+            const double ws = saved[r];
+            if (ws == 0) continue;
+            if (c.eval(list[static_cast<size_t>(r)])) continue;  // the sums pass reported what counts
+            Wg.add(ws);
+            for (int32_t i = 0; i < nc; ++i) S[static_cast<size_t>(i)].add(ws * c.x[static_cast<size_t>(i)]);
+            for (int32_t l = 0; l < p.nblocks; ++l) {
+                const int32_t g = c.cell[static_cast<size_t>(l)];
+                if (g >= 0) S[static_cast<size_t>(nc + g)].add(ws * c.v[static_cast<size_t>(l)]);
+            }
+        }
+        const double W = Wg.total();
+        for (int32_t j = 0; j < K; ++j) {
+            const double mean = W != 0 ? S[static_cast<size_t>(j)].total() / W : 0;
+            cg[static_cast<size_t>(j)] = mean - overall[static_cast<size_t>(j)];
+        }
+        if (totals)
+            for (auto& s : T) s = stat_ksum{};
+        for (int64_t r = lo; r < hi; ++r) {
+            if (int32_t rc = c.poll()) return rc;
+            const double wr = w[r];
+            if (wr == 0) continue;
+            if (c.eval(list[static_cast<size_t>(r)])) continue;
+            values(d.data());
+            for (int32_t j = 0; j < K; ++j) d[static_cast<size_t>(j)] -= cg[static_cast<size_t>(j)];
+            if (totals) {
+                for (int32_t j = 0; j < K; ++j) T[static_cast<size_t>(j)].add(wr * d[static_cast<size_t>(j)]);
+                continue;
+            }
+            for (int32_t a = 0; a < K; ++a) {
+                const double e = wr * d[static_cast<size_t>(a)];
+                if (e == 0) continue;
+                for (int32_t q = 0; q < K; ++q)
+                    if (pos[static_cast<size_t>(q)] <= pos[static_cast<size_t>(a)])
+                        at(out, pos[static_cast<size_t>(a)], pos[static_cast<size_t>(q)]) += e * d[static_cast<size_t>(q)];
+            }
+        }
+        if (totals) {
+            for (int32_t j = 0; j < K; ++j) t[static_cast<size_t>(j)] = T[static_cast<size_t>(j)].total();
+            for (int32_t a = 0; a < K; ++a)
+                for (int32_t q = 0; q < K; ++q)
+                    if (pos[static_cast<size_t>(q)] <= pos[static_cast<size_t>(a)])
+                        at(out, pos[static_cast<size_t>(a)], pos[static_cast<size_t>(q)]) +=
+                            t[static_cast<size_t>(a)] * t[static_cast<size_t>(q)];
+        }
+        util_poll_events();
+        if (break_flag) return break_flag;
     }
     return 0;
 }
@@ -605,10 +750,67 @@ int32_t centring_init(const core& c, centring& m, std::vector<stat_ksum>& ks, st
     return 0;
 }
 
+// The grouped mode's weights: the current ones (ones unweighted) are
+// saved; with a group variable the overall means under them are taken;
+// the new weight is the score (group totals) or its square, over the
+// frequency weight for frequency weights (an observation counted 0 times
+// weighs 0). The kind becomes importance, N the new weights' total.
+int32_t grouped_weights(core& c, const std::vector<uint32_t>& list, stat_moments_req* req, std::vector<double>& w,
+                        std::vector<double>& saved, std::vector<double>& overall)
+{
+    const fvl::acc_colplan& p = *c.plan;
+    try {
+        if (w.empty()) w.assign(list.size() + 2, 1.0);
+        saved = w;
+        overall.assign(static_cast<size_t>(p.ncont + p.ncells), 0.0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    if (req->absorb_var) {
+        accx::obs_view s{list.data(), saved.data(), static_cast<int64_t>(list.size()), false};
+        accx::sums su;
+        if (int32_t rc = accx::pass_sums(c, s, req, true, 0, su)) return rc;
+        if (req->missing_found) return missing_values();
+        // No weight at all leaves nothing to centre at.
+        const double N = req->N;
+        if (N != 0) {
+            for (int32_t i = 0; i < p.ncont; ++i) overall[static_cast<size_t>(i)] = su.cont[static_cast<size_t>(i)] / N;
+            for (int32_t g = 0; g < p.ncells; ++g) overall[static_cast<size_t>(p.ncont + g)] = su.cells[static_cast<size_t>(g)] / N;
+        }
+    }
+    const auto score = static_cast<uint32_t>(req->score_var);
+    const bool fw = req->weight_var && req->weight_kind == SYN_WT_F;
+    stat_ksum T;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (int32_t rc = c.poll()) return rc;
+        const double sc = ds_get_num(ds_current, score, list[i]);
+        if (mv_is_missing(sc)) {
+            req->missing_found = 1;
+            return missing_values();
+        }
+        double nw = sc;
+        if (!req->group2_var) {
+            nw = sc * sc;
+            if (fw) nw = saved[i] != 0 ? nw / saved[i] : 0;
+        }
+        w[i] = nw;
+        T.add(nw);
+    }
+    req->weight_kind = SYN_WT_I;
+    req->N = T.total();
+    return 0;
+}
+
 }  // namespace
 
 int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs)
 {
+    const bool grouped = req->presorted != 0;
+    const bool valid = !req->group2_var || req->group2_var == req->absorb_var;
+    const bool has_score = req->score_var > 0 && static_cast<uint32_t>(req->score_var) <= ds_K;
+    // Grouped by a group variable, the first column of a table stands for
+    // the constant (before the plan, which reads variables directly).
+    if (grouped && req->absorb_var && valid && has_score && b->fv_mark) fvl::fv_col_set_constant(fvl::fv_varlist_table(b));
     core c;
     if (int32_t rc = c.init(b, req, 0, false)) return rc;
     const int32_t k = c.ncols();
@@ -621,17 +823,23 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
         }
     req->missing_found = 0;
     req->ngroups = 0;
-    if (req->group2_var && req->group2_var != req->absorb_var) return err_rc(459);
+    if (!valid) return err_rc(459);
+    if (grouped && !has_score) return err_rc(198);
 
     // Plain variables alone take the blocked path; unweighted and without
     // groups it reads the marker beside the values, with no list.
     const bool plain = p.nblocks == 0 && req->mode == 1 &&
                        std::all_of(c.cvar.begin(), c.cvar.end(), [](int32_t v) { return v > 0; });
-    const bool direct = plain && !req->weight_var && !req->absorb_var && !req->summary && req->outcome_marker > 0 &&
+    const bool direct = plain && !grouped && !req->list_from_index && !req->weight_var && !req->absorb_var &&
+                        !req->summary && req->outcome_marker > 0 &&
                         ds_var_type(ds_current, static_cast<uint32_t>(req->outcome_marker)) == ST_BYTE;
     std::vector<uint32_t> list;
-    if (!direct)
+    if (req->list_from_index) {
+        if (int32_t rc = index_list(b, req->outcome_marker, list)) return rc;
+    } else if (!direct) {
         if (int32_t rc = accx::obs_marked(b, req->outcome_marker, list)) return rc;
+        b->user_int = static_cast<int32_t>(list.size());
+    }
     const auto nobs = static_cast<int64_t>(list.size());
     std::vector<double> w;
     if (req->weight_var) {
@@ -649,8 +857,8 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
         }
         const double total = T.total();
         req->N = total;
-        if (req->weight_kind == SYN_WT_A) {
-            if (!req->quiet_sumw) {
+        if (req->weight_kind == SYN_WT_A && !(grouped && total == 0)) {
+            if (!req->quiet_sumw && !grouped) {
                 out_level_scope lv(OUT_TEXT);
                 out_text("(sum of wgt is ");
                 out_text(fmt_num("%12.4e", total));
@@ -670,11 +878,15 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
     }
     std::vector<int64_t> starts;
     if (req->absorb_var) {
-        if (int32_t rc = group_runs(req->absorb_var, list, &w, starts)) return rc;
+        if (int32_t rc = grouped ? presorted_runs(req->absorb_var, list, starts) : group_runs(req->absorb_var, list, &w, starts))
+            return rc;
         req->ngroups = static_cast<int32_t>(starts.size()) - 1;
         util_poll_events();
         if (break_flag) return break_flag;
     }
+    std::vector<double> saved, overall;
+    if (grouped)
+        if (int32_t rc = grouped_weights(c, list, req, w, saved, overall)) return rc;
     const double* wp = w.empty() ? nullptr : w.data();
 
     plain_obs ob{list.data(), nobs, 0, 0};
@@ -688,7 +900,10 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
     if (plain) {
         double count = 0;
         if (int32_t rc = plain_moments(c, ob, wp, false, {}, req, out, !fused, &count)) return rc;
-        if (direct) req->N = count;
+        if (direct) {
+            req->N = count;
+            b->user_int = static_cast<int32_t>(count);
+        }
         if (req->missing_found) return missing_values();
     } else if (fv_fused) {
         if (int32_t rc = fv_moments_pieces(c, list, wp, req, out)) return rc;
@@ -702,10 +917,12 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
         for (int32_t g = 0; g < p.ncells; ++g) at(out, c.cell_col[static_cast<size_t>(g)] + 1, 0) = su.cells[static_cast<size_t>(g)];
     }
     const double N = req->N;
-    if (N == 0) return 0;
+    if (N == 0 && !grouped) return 0;
     at(out, 0, 0) = N;
 
-    if (plain && req->deviations && !req->absorb_var) {
+    if (grouped && req->absorb_var) {
+        if (int32_t rc = grouped_passes(c, list, wp, saved.data(), starts, overall, req->group2_var != 0, out)) return rc;
+    } else if (plain && req->deviations && !req->absorb_var) {
         std::vector<double> means(static_cast<size_t>(p.ncont));
         for (int32_t i = 0; i < p.ncont; ++i) means[static_cast<size_t>(i)] = at(out, p.cont[i] + 1, 0) / N;
         if (int32_t rc = plain_moments(c, ob, wp, true, means, req, out, false, nullptr)) return rc;

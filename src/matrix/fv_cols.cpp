@@ -159,6 +159,12 @@ double fv_col_total(const fv_toc* t, int32_t i)
     return mv_is_missing(m) ? m : m * t->sumw;
 }
 
+void fv_col_set_constant(fv_toc* t)
+{
+    const fv_col* c = col_at(t, 0);
+    if (c && c->term->kind == FVT_VAR) static_cast<fv_svar*>(c->term->rec)->var = 0;
+}
+
 const char* fv_col_format(const fv_toc* t, int32_t i)
 {
     static const char* const fallback = "%4.0g";

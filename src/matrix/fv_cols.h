@@ -26,6 +26,10 @@ double fv_col_total(const fv_toc* t, int32_t i);
 // of equal widths); "%4.0g" for latent columns, columns without a variable
 // and interactions without members; null out of range.
 const char* fv_col_format(const fv_toc* t, int32_t i);
+// The first column, when it is a variable column, becomes the constant:
+// its variable record is set to variable 0, so it gives 1 at every
+// observation (the record is shared, so every column over it does too).
+void fv_col_set_constant(fv_toc* t);
 // The column's name as a stripe element (1b.a, 2.a#c.x, o.x), with the b/o
 // marks when asked; 0 or 1000.
 int32_t fv_term_text(const fv_toc* t, int32_t i, char* buf, size_t size, int marks, int show_bn);

@@ -2,6 +2,7 @@
 
 #include "interp/syntax.h"
 #include "matrix/hooks.h"
+#include "stats/anova/anova_model.h"
 #include "stats/fvinfo_h.h"
 #include "stats/moments.h"
 #include "stats/sample.h"
@@ -40,4 +41,5 @@ void stats_install()
     stat_moments_accum = acc_moments;
     matrix_hooks.mark_sample = mark_sample;
     matrix_hooks.build_fvinfo_h = stat_build_fvinfo_h;
+    anova_install();
 }

@@ -292,4 +292,183 @@ TEST_F(AccEngine, MomentsDoNotDependOnTheThreads)
     }
 }
 
+// The grouped mode of the moment matrix: the caller's list (an index
+// variable in group order, b = 1 then b = 2), the first column standing
+// for the constant, values centred as z - (group mean - overall mean)
+// under the weights, then summed under the scores: per group totals t t',
+// or within groups with the squared scores.
+TEST_F(AccEngine, GroupedModeOverAPresortedList)
+{
+    const uint32_t order[] = {1, 2, 5, 3, 4, 6};
+    const int64_t gstart[] = {0, 3, 6};
+    const double sc[] = {1, -1, 2, 0.5, -2, 1};  // the score, by observation
+    const double wv[] = {1, 2, 1, 3, 2, 1};      // the weight, by observation
+    const double xs[] = {1, 2, 3, 4, 5, 6}, as[] = {1, 2, 3, 1, 2, 3};
+    ASSERT_EQ(ds_add_var(ds_.get(), ST_LONG, "idx", "%12.0g"), 0);
+    const auto idx = static_cast<int32_t>(ds_K);
+    ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "s", "%9.0g"), 0);
+    const auto svar = static_cast<int32_t>(ds_K);
+    ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, "w", "%9.0g"), 0);
+    const auto wvar = static_cast<int32_t>(ds_K);
+    ASSERT_EQ(ds_add_var(ds_.get(), 4, "bs", "%9s"), 0);  // b as text
+    const auto bs = static_cast<int32_t>(ds_K);
+    for (uint32_t o = 1; o <= 6; ++o) {
+        ds_set_str(ds_.get(), static_cast<uint32_t>(bs), o, ds_get_num(ds_.get(), 2, o) == 1 ? "lo" : "high");
+        ds_put_long_raw(ds_.get(), static_cast<uint32_t>(idx), o, static_cast<int32_t>(order[o - 1]));
+        ds_set_num(ds_.get(), static_cast<uint32_t>(svar), o, sc[o - 1]);
+        ds_set_num(ds_.get(), static_cast<uint32_t>(wvar), o, wv[o - 1]);
+    }
+    const struct {
+        uint8_t kind;  // weight kind, 0 none
+        bool totals, groups, text = false;
+    } cases[] = {{0, true, true},          {SYN_WT_F, true, true},  {SYN_WT_A, true, true},
+                 {SYN_WT_P, true, true},   {0, false, true},        {SYN_WT_F, false, true},
+                 {SYN_WT_A, false, true},  {SYN_WT_F, false, false}, {SYN_WT_P, true, true, true},
+                 {SYN_WT_A, false, true, true}};
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(cs.kind) << " totals " << cs.totals << " groups " << cs.groups
+                                        << " text " << cs.text);
+        fv_free_all_levels();  // the constant is set in the shared record of z
+        syn_local_block b;
+        // z stands for the constant; 1b.a is omitted.
+        ASSERT_EQ(parse(b.get(), "z x i.a"), 0) << capture_->text();
+        const int32_t k = fv_varlist_count(b.get());
+        ASSERT_EQ(k, 5);
+        stat_moments_req req;
+        stat_moments_init(&req);
+        req.outcome_marker = idx;
+        req.list_from_index = 1;
+        b->user_int = 6;
+        req.presorted = 1;
+        req.score_var = svar;
+        req.weight_kind = cs.kind;
+        req.weight_var = cs.kind ? wvar : 0;
+        const int32_t group = cs.text ? bs : 2;  // b
+        req.absorb_var = cs.groups ? group : 0;
+        req.group2_var = cs.totals ? group : 0;
+        std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 99);
+        capture_->clear();
+        ASSERT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), 0) << capture_->text();
+        EXPECT_EQ(capture_->text(), "");  // no "(sum of wgt" note in this mode
+        EXPECT_EQ(req.weight_kind, SYN_WT_I);
+        EXPECT_EQ(req.ngroups, cs.groups ? 2 : 0);
+
+        // By hand: the weights (analytic ones normalised to sum to 6), the
+        // values (z the constant only when grouped), the centring.
+        double w0[6], W0 = 0;
+        for (int i = 0; i < 6; ++i) W0 += w0[i] = cs.kind ? wv[order[i] - 1] : 1;
+        if (cs.kind == SYN_WT_A)
+            for (double& e : w0) e *= 6 / W0;
+        const double N0 = cs.kind == SYN_WT_A ? 6 : W0;
+        const double zs[] = {2, 0, 1, 3, 1, 1};
+        auto val = [&](int i, int j) {  // column j at list position i
+            const uint32_t o = order[i] - 1;
+            const double row[] = {cs.groups ? 1 : zs[o], xs[o], 0, as[o] == 2 ? 1.0 : 0.0, as[o] == 3 ? 1.0 : 0.0};
+            return row[j];
+        };
+        auto neww = [&](int i) {
+            const double s = sc[order[i] - 1];
+            if (cs.totals) return s;
+            return cs.kind == SYN_WT_F ? s * s / w0[i] : s * s;
+        };
+        double om[5] = {}, c[6][5] = {};
+        if (cs.groups) {
+            for (int i = 0; i < 6; ++i)
+                for (int j = 0; j < 5; ++j) om[j] += w0[i] * val(i, j) / N0;
+            for (int g = 0; g < 2; ++g) {
+                double Wg = 0, m[5] = {};
+                for (int64_t i = gstart[g]; i < gstart[g + 1]; ++i) {
+                    Wg += w0[i];
+                    for (int j = 0; j < 5; ++j) m[j] += w0[i] * val(static_cast<int>(i), j);
+                }
+                for (int64_t i = gstart[g]; i < gstart[g + 1]; ++i)
+                    for (int j = 0; j < 5; ++j) c[i][j] = m[j] / Wg - om[j];
+            }
+        }
+        double N = 0, sums[5] = {}, xx[5][5] = {};
+        for (int i = 0; i < 6; ++i) {
+            N += neww(i);
+            for (int j = 0; j < 5; ++j) sums[j] += neww(i) * val(i, j);
+        }
+        for (int g = 0; g < 2; ++g) {
+            double t[5] = {};
+            for (int64_t i = gstart[g]; i < gstart[g + 1]; ++i) {
+                const int ii = static_cast<int>(i);
+                for (int j = 0; j < 5; ++j) {
+                    const double dj = val(ii, j) - c[ii][j];
+                    t[j] += neww(ii) * dj;
+                    if (!cs.totals)
+                        for (int q = 0; q < 5; ++q) xx[j][q] += neww(ii) * dj * (val(ii, q) - c[ii][q]);
+                }
+            }
+            if (cs.totals)
+                for (int j = 0; j < 5; ++j)
+                    for (int q = 0; q < 5; ++q) xx[j][q] += t[j] * t[q];
+        }
+        auto at = [&](int i, int j) { return out[static_cast<size_t>(i) * matsize + j]; };
+        EXPECT_NEAR(req.N, N, 1e-12);
+        EXPECT_NEAR(at(0, 0), N, 1e-12);
+        for (int j = 0; j < 5; ++j) {
+            const bool omitted = j == 2;
+            EXPECT_NEAR(at(j + 1, 0), omitted ? 0 : sums[j], 1e-12) << "sum " << j;
+            EXPECT_EQ(at(0, j + 1), at(j + 1, 0));
+            for (int q = 0; q < 5; ++q) {
+                EXPECT_NEAR(at(j + 1, q + 1), omitted || q == 2 ? 0 : xx[j][q], 1e-11) << "(" << j << "," << q << ")";
+                EXPECT_EQ(at(j + 1, q + 1), at(q + 1, j + 1));
+            }
+        }
+        if (cs.kind == 0 && cs.totals) {
+            // The constant's group totals are the groups' score sums,
+            // -2 and 3.5; N is the scores' total.
+            EXPECT_DOUBLE_EQ(at(1, 1), 4 + 12.25);
+            EXPECT_DOUBLE_EQ(at(0, 0), 1.5);
+        }
+    }
+    fv_free_all_levels();
+}
+
+// The grouped mode's refusals, each with the result cleared.
+TEST_F(AccEngine, GroupedModeRefusals)
+{
+    ASSERT_EQ(ds_add_var(ds_.get(), ST_LONG, "idx", "%12.0g"), 0);
+    const auto idx = static_cast<uint32_t>(ds_K);
+    for (uint32_t o = 1; o <= 6; ++o) ds_put_long_raw(ds_.get(), idx, o, static_cast<int32_t>(o));
+    const struct {
+        const char* what;
+        int32_t score, group2, index_entry, count;
+        bool missing_score;
+        int32_t rc;
+    } cases[] = {
+        {"no score variable", 0, 2, 0, 6, false, 198},
+        {"a second group variable that differs", 4, 1, 0, 6, false, 459},
+        {"a missing score", 4, 2, 0, 6, true, 459},
+        {"an index entry past the data", 4, 2, 7, 6, false, 459},
+        {"more entries than observations", 4, 2, 0, 7, false, 459},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        fv_free_all_levels();
+        if (cs.index_entry) ds_put_long_raw(ds_.get(), idx, 3, cs.index_entry);
+        if (cs.missing_score) ds_set_num(ds_.get(), 4, 5, MV_SYS);
+        syn_local_block b;
+        ASSERT_EQ(parse(b.get(), "x i.a"), 0);
+        stat_moments_req req;
+        stat_moments_init(&req);
+        req.outcome_marker = static_cast<int32_t>(idx);
+        req.list_from_index = 1;
+        b->user_int = cs.count;
+        req.presorted = 1;
+        req.score_var = cs.score;
+        req.absorb_var = 2;
+        req.group2_var = cs.group2;
+        std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 99);
+        EXPECT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), cs.rc);
+        EXPECT_EQ(out[0], 0);
+        EXPECT_EQ(out[static_cast<size_t>(matsize) + 1], 0);
+        ds_put_long_raw(ds_.get(), idx, 3, 3);
+        ds_set_num(ds_.get(), 4, 5, 1);
+    }
+    fv_free_all_levels();
+}
+
 }  // namespace
