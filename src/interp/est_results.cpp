@@ -75,6 +75,13 @@ double est_regress_factor()
     return factor;
 }
 
+bool est_regress_hides_cons()
+{
+    const void* p = obj_find_plain("regress", OBJ_EST_RESULT);
+    if (!p || obj_size(p) <= EST_REGRESS_HIDE_CONS_AT) return false;
+    return static_cast<const unsigned char*>(p)[EST_REGRESS_HIDE_CONS_AT] != 0;
+}
+
 bool est_stripe(const char* name, std::vector<std::string>* elements)
 {
     elements->clear();

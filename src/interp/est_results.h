@@ -50,6 +50,11 @@ bool est_matrix_find(const char* name, est_matrix* m);
 // error that scales VCE for some classes at this offset; 1 without one.
 constexpr int64_t EST_REG_MSE_OFFSET = 40;
 double est_regress_factor();
+// Byte 285 of that record, the one after the fit's four flag bytes, is set
+// by a regression that wants an omitted `_cons` left out of its
+// coefficient table.
+constexpr int64_t EST_REGRESS_HIDE_CONS_AT = 285;
+bool est_regress_hides_cons();
 
 // ---- Name stripes ------------------------------------------------------------------
 

@@ -75,10 +75,3 @@ int ms_level_width(const ms_fmember& m);
 int ms_vslevel_width(const ms_fmember& m);
 // The wrapped form on w columns, lines appended.
 int32_t ms_contrast_lines(const ms_fmember& m, int rwidth, int w, int k, bool by_width, ms_lines* lines);
-
-// ---- Parameter labels ------------------------------------------------------------------
-
-// The label of a parameter equation (mean(x), var(e.y), cov(a,b) ...)
-// written as text, fitted to w columns: lines appended. Texts that are no
-// parameter are abbreviated to w.
-int32_t ms_param_label(const std::string& text, int w, ms_lines* lines);

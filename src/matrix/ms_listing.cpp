@@ -42,17 +42,6 @@ std::string ls_level_part(const ms_fpart& f, int32_t coding, uint8_t base, int32
     return t + f.op + ".";
 }
 
-std::string ls_latent_text(const ms_lpart& l, bool err)
-{
-    std::string t = (err ? "e." : "") + std::string(l.name);
-    if (l.n_levels > 0) {
-        t += "[";
-        for (int32_t k = 0; k < l.n_levels; ++k) t += (k ? ">" : "") + std::string(l.levels[k]);
-        t += "]";
-    }
-    return t;
-}
-
 // A latent name with its levels in w columns: names of 5 columns or fewer
 // stay whole, the others get 5 columns and an equal share of what is left;
 // false when that does not fit.
@@ -80,6 +69,17 @@ bool ls_latent_share(const ms_lpart& l, bool err, int w, std::string* out)
 }
 
 }  // namespace
+
+std::string ms_latent_text(const ms_lpart& l, bool err)
+{
+    std::string t = (err ? "e." : "") + std::string(l.name);
+    if (l.n_levels > 0) {
+        t += "[";
+        for (int32_t k = 0; k < l.n_levels; ++k) t += (k ? ">" : "") + std::string(l.levels[k]);
+        t += "]";
+    }
+    return t;
+}
 
 int32_t ms_elem_lines(const ms_stripe* s, int32_t i, int w, int oneline, int colon, ms_lines* lines)
 {
@@ -129,7 +129,7 @@ int32_t ms_elem_lines(const ms_stripe* s, int32_t i, int w, int oneline, int col
         const ms_lpart& l = sp.latent[0];
         const bool err = sp.l_err[0] != 0;
         const std::string head = (sp.omitted ? "o" : "") + std::string(l.op);
-        const std::string text = ls_latent_text(l, err);
+        const std::string text = ms_latent_text(l, err);
         if (oneline) {
             if (ms_cols(head + (head.empty() ? "" : ".") + text) <= w) {
                 lines->push_back(head + (head.empty() ? "" : ".") + text);
@@ -167,7 +167,7 @@ int32_t ms_elem_lines(const ms_stripe* s, int32_t i, int w, int oneline, int col
         }
         for (int32_t j = 0; j < sp.n_latent; ++j) {
             std::string head = std::string(sp.latent[j].op) + (sp.l_err[j] ? "e" : "");
-            parts.push_back({head.empty() ? "" : head + ".", ls_latent_text(sp.latent[j], false)});
+            parts.push_back({head.empty() ? "" : head + ".", ms_latent_text(sp.latent[j], false)});
         }
         bool own_used = false;
         for (size_t j = 0; j < parts.size(); ++j) {

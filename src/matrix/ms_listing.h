@@ -3,11 +3,17 @@
 // above the name in split mode, one line where it fits in one-line mode).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "matrix/ms_labels.h"
 
 struct ms_stripe;
+struct ms_lpart;
+
+// A latent variable's text: "e." for an error term, its name and its
+// levels in brackets joined by ">".
+std::string ms_latent_text(const ms_lpart& l, bool err);
 
 // The lines of element i: item 0 the equation line (possibly empty; with
 // colon a name gets ":"), then the name lines. 0 or a return code.

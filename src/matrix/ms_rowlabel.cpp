@@ -13,6 +13,8 @@
 #include "interp/est_results.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
+#include "matrix/est_fvlists.h"
+#include "matrix/ms_params.h"
 #include "matrix/stripes.h"
 #include "matrix/stripes_pool.h"
 
@@ -199,16 +201,22 @@ int32_t rl_wrap(const rl_ctx& c, const std::string& text, int w, ms_lines* lines
 
 // ---- Kinds ---------------------------------------------------------------------------------
 
-int32_t rl_variable(const rl_ctx& c, int32_t i, int kind, ms_einfo* e)
+// The term lines of a variable or (err) its e. form.
+void rl_var_term(const rl_ctx& c, const std::string& name, bool err, ms_einfo* e)
 {
-    const std::string name = rl_name(c.s, i);
-    if (kind == 1) {
+    if (err) {
         std::string shown = ms_cols("e." + name) > c.w ? "e." + ms_abbrev(name, c.w - 2) : "e." + name;
         e->term.push_back("e." + name);
         if (shown != e->term[0]) e->term.push_back(shown);
     } else {
         rl_whole(name, c.w, &e->term, false);
     }
+}
+
+int32_t rl_variable(const rl_ctx& c, int32_t i, int kind, ms_einfo* e)
+{
+    const std::string name = rl_name(c.s, i);
+    rl_var_term(c, name, kind == 1, e);
     const std::string op = rl_optext(c, i, kind);
     if (!op.empty()) rl_op_lines(op, c.w, &e->op);
     const int32_t prev = i - 1 >= c.first ? i - 1 : -1;
@@ -244,6 +252,46 @@ int32_t rl_variable(const rl_ctx& c, int32_t i, int kind, ms_einfo* e)
 
 bool rl_baselevels(const rl_ctx& c) { return c.t && c.t->baselevels == 1; }
 
+// Whether a factor member's levels show contrast codings.
+bool rl_coding_for(const rl_ctx& c, const ms_fmember& m)
+{
+    bool coding = c.o->coding || c.o->joint;
+    if (rl_user14() && !c.o->element_info && m.coding != 0 && !c.o->versus) coding = true;
+    if (c.o->versus && m.coding == 13 && m.vs != -1) coding = true;
+    return coding;
+}
+
+// The term and level lines of a factor level in its split form: the term
+// from the contrast prefix, the time-series operator and the name; the
+// level line its level (or comparison, or contrast label), wrapped when it
+// reaches the width.
+int32_t rl_factor_lines(const rl_ctx& c, const std::string& name, const std::string& ts, const ms_fmember& m,
+                        bool coding, ms_einfo* e)
+{
+    std::string head = (c.o->versus || coding) ? "" : fv_coding_text(m.coding);
+    head += ts;
+    rl_whole(head.empty() ? name : head + "." + name, c.w, &e->term, true);
+    std::string lt;
+    if (c.o->compare) {
+        lt = ms_level_text(m.level, m.set, 0) + " vs " + ms_level_text(m.vs == -1 ? m.level : m.vs, m.set, 0);
+    } else if (coding) {
+        lt = ms_contrast_text(m, 0, 0, c.o->joint);
+    } else {
+        lt = ms_level_text(m.level, m.set, 0);
+    }
+    if (lt.empty()) return 0;
+    e->level.push_back(lt);
+    e->levels = 1;
+    if (ms_cols(lt) < c.w) return 0;
+    if (c.o->compare) {
+        if (int32_t rc = rl_wrap(c, ms_level_text(m.level, m.set, 0), c.w - 1, &e->level)) return rc;
+        e->level.push_back("vs");
+        return rl_wrap(c, ms_level_text(m.vs == -1 ? m.level : m.vs, m.set, 0), c.w - 1, &e->level);
+    }
+    if (coding) return ms_contrast_lines(m, 0, c.w - 1, c.o->fvwrap, c.o->fvwrapon == 1, &e->level);
+    return m.set ? rl_wrap(c, lt, c.w - 1, &e->level) : 0;
+}
+
 int32_t rl_factor(const rl_ctx& c, int32_t i, ms_einfo* e)
 {
     const int32_t r = rl_namerec(c.s, i);
@@ -256,12 +304,9 @@ int32_t rl_factor(const rl_ctx& c, int32_t i, ms_einfo* e)
     int32_t prev = i - 1 >= c.first ? i - 1 : -1;
     if (single)
         while (prev >= c.first && rl_namerec(c.s, prev) == r) prev = prev - 1 >= c.first ? prev - 1 : -1;
-    bool coding = c.o->coding || c.o->joint;
-    if (rl_user14() && !c.o->element_info && m.coding != 0 && !c.o->versus) coding = true;
-    if (c.o->versus && m.coding == 13 && m.vs != -1) coding = true;
-    const std::string prefix = fv_coding_text(m.coding);
+    const bool coding = rl_coding_for(c, m);
     if (single && !c.o->compare && !coding && !c.o->versus) {
-        std::string t = prefix + std::to_string(m.level) + "." + name;
+        std::string t = fv_coding_text(m.coding) + std::to_string(m.level) + "." + name;
         if (ms_cols(t) > c.w) {
             const std::string lead = std::to_string(m.level) + ".";
             t = lead + ms_abbrev(name, c.w - ms_cols(lead));
@@ -271,33 +316,7 @@ int32_t rl_factor(const rl_ctx& c, int32_t i, ms_einfo* e)
         e->levels = 0;
         e->first = m.level != rl_base(f);
     } else {
-        std::string head = (c.o->versus || coding) ? "" : prefix;
-        head += ts;
-        rl_whole(head.empty() ? name : head + "." + name, c.w, &e->term, true);
-        std::string lt;
-        if (c.o->compare) {
-            lt = ms_level_text(m.level, m.set, 0) + " vs " + ms_level_text(m.vs == -1 ? m.level : m.vs, m.set, 0);
-        } else if (coding) {
-            lt = ms_contrast_text(m, 0, 0, c.o->joint);
-        } else {
-            bool labelled = false;
-            lt = ms_level_text(m.level, m.set, 0, &labelled);
-        }
-        if (!lt.empty()) {
-            e->level.push_back(lt);
-            e->levels = 1;
-            if (ms_cols(lt) >= c.w) {
-                if (c.o->compare) {
-                    rl_wrap(c, ms_level_text(m.level, m.set, 0), c.w - 1, &e->level);
-                    e->level.push_back("vs");
-                    rl_wrap(c, ms_level_text(m.vs == -1 ? m.level : m.vs, m.set, 0), c.w - 1, &e->level);
-                } else if (coding) {
-                    ms_contrast_lines(m, 0, c.w - 1, c.o->fvwrap, c.o->fvwrapon == 1, &e->level);
-                } else if (m.set) {
-                    if (int32_t rc = rl_wrap(c, lt, c.w - 1, &e->level)) return rc;
-                }
-            }
-        }
+        if (int32_t rc = rl_factor_lines(c, name, ts, m, coding, e)) return rc;
         e->first = prev >= 0 ? rl_namerec(c.s, prev) != r : el->index == 0;
     }
     if (single)
@@ -497,6 +516,216 @@ void rl_status(const ms_stripe* s, int32_t i, ms_einfo* e)
         e->omitted = 1;
 }
 
+// ---- Structural and generalized structural models ----------------------------------------
+
+// What labels a row of a model with parameter equations: the factor member
+// or variable of the parsed parameter, an auxiliary parameter's name, or
+// nothing.
+struct rl_target {
+    enum { NONE, AUX, FACTOR, VARIABLE, EMPTY } what = NONE;
+    int32_t fn = 0;  // the parameter's function kind
+    std::string op, name;
+    bool err = false;
+    int32_t coding = 0, level = 0, vs = -1;
+};
+
+rl_target rl_factor_target(const ms_spec& sp, int32_t j)
+{
+    rl_target t;
+    t.what = rl_target::FACTOR;
+    t.op = sp.factor[j].op;
+    t.name = sp.factor[j].name;
+    t.coding = sp.coding[j];
+    t.level = sp.factor[j].level;
+    t.vs = sp.vs[j];
+    return t;
+}
+
+rl_target rl_var_target(const ms_spec& sp, int32_t j)
+{
+    rl_target t;
+    t.what = rl_target::VARIABLE;
+    t.op = sp.var[j].op;
+    t.name = sp.var[j].name;
+    t.err = sp.v_err[j] != 0;
+    return t;
+}
+
+// A parameter constant of a generalized structural model: the plain `_cons`
+// of a labelled equation whose name (less the label) is a parameter or an
+// auxiliary parameter's plain name. NONE for any other element.
+rl_target rl_gsem_target(const ms_stripe* s, int32_t i)
+{
+    rl_target t;
+    int32_t fn = 0;
+    std::string canon;
+    if (i < 0 || fv_is_param_cons(s, i, &fn, &canon) != 0) return t;
+    auto spec = std::make_unique<ms_spec>();
+    if (fn == 0) {
+        if (ms_parse_spec(nullptr, spec.get(), canon.c_str(), MS_SYNTAX_LEVEL, 1, 2, 1) != 0 || spec->type != 0 ||
+            *spec->var[0].op)
+            return t;
+        t.what = rl_target::AUX;
+        t.name = spec->var[0].name;
+        return t;
+    }
+    int32_t ptype = 0;
+    if (!ms_param_text_spec(canon.c_str(), spec.get(), &ptype)) return t;
+    const ms_spec& sp = *spec;
+    switch (fn) {
+    case 1:
+    case 2:
+        if (sp.type == 2) t = rl_factor_target(sp, 0);
+        else if (sp.type <= 1) t = rl_var_target(sp, 0);
+        break;
+    case 3:
+        // Labelled by the second member: with one factor member and one
+        // variable, the member written second.
+        if (sp.n_factor >= 2) t = rl_factor_target(sp, 1);
+        else if (sp.n_factor == 1 && (sp.vars_first || sp.n_var == 0)) t = rl_factor_target(sp, 0);
+        else if (sp.n_factor == 1) t = rl_var_target(sp, 0);
+        else if (sp.n_var >= 2) t = rl_var_target(sp, 1);
+        if (t.what == rl_target::VARIABLE) t.err = false;
+        break;
+    default: t.what = rl_target::EMPTY; break;
+    }
+    t.fn = fn;
+    return t;
+}
+
+ms_fmember rl_target_member(const rl_ctx& c, const rl_target& t, bool fvlabel)
+{
+    ms_fmember m;
+    m.coding = t.coding;
+    m.level = t.level;
+    m.vs = t.vs;
+    m.levels = {t.level};
+    m.vs_levels = {t.vs};
+    if (fvlabel) m.set = ms_vlabel_for(t.name.c_str(), c.o->summary);
+    return m;
+}
+
+// Labels a row from its target; the operator line of a variable as for
+// plain rows.
+int32_t rl_target_label(const rl_ctx& c, const rl_target& t, bool fvlabel, ms_einfo* e)
+{
+    switch (t.what) {
+    case rl_target::AUX:
+        e->kind = 0;
+        e->term.push_back("/" + t.name);
+        return 0;
+    case rl_target::EMPTY:
+        e->kind = 0;
+        e->term.push_back("");
+        return 0;
+    case rl_target::FACTOR: {
+        e->kind = 2;
+        const ms_fmember m = rl_target_member(c, t, fvlabel);
+        return rl_factor_lines(c, t.name, t.op, m, rl_coding_for(c, m), e);
+    }
+    default: {
+        e->kind = t.err ? 1 : 0;
+        rl_var_term(c, t.name, t.err, e);
+        std::string op = t.op;
+        if (!op.empty()) {
+            if (op.size() == 1) op += '1';
+            rl_op_lines(op + ".", c.w, &e->op);
+        }
+        return 0;
+    }
+    }
+}
+
+int32_t rl_gsem(const rl_ctx& c, int32_t i, ms_einfo* e)
+{
+    const rl_target t = rl_gsem_target(c.s, i);
+    if (t.what == rl_target::NONE) return ms_elem_label(c.s, c.first, i, e, c.t, c.o);
+    if (int32_t rc = rl_target_label(c, t, c.o->fvlabel == 1, e)) return rc;
+    e->first = 1;
+    if (t.what == rl_target::FACTOR) {
+        // Levels of one factor's parameters read as one block.
+        const rl_target p = rl_gsem_target(c.s, i - 1);
+        if (p.what == rl_target::FACTOR && p.fn == t.fn && p.name == t.name && p.op == t.op) e->first = 0;
+    }
+    e->omitted = static_cast<uint8_t>(ms_is_omitted(c.s, i));
+    return 0;
+}
+
+int32_t rl_sem(const rl_ctx& c, int32_t i, ms_einfo* e)
+{
+    const ms_elem* el = ms_elem_at(c.s, i);
+    std::string eq = el && el->eq >= 0 ? rl_str(c.s, ms_pool::eqs(c.s)[el->eq].name) : "";
+    int is_parm = 0;
+    int32_t fn = 0;
+    if (!eq.empty()) {
+        std::vector<char> buf(eq.begin(), eq.end());
+        buf.resize(eq.size() + 4 * MS_EQ_MAX + 8, '\0');
+        if (int32_t rc = ms_parm_canon(buf.data(), buf.size(), &is_parm, &fn, 0)) return rc;
+        eq = buf.data();
+    }
+    const int32_t r = rl_namerec(c.s, i);
+    const int kind = rl_kind(c.s, i);
+    rl_target t;
+    bool fvlabel = c.o->fvlabel == 1;
+    if (!is_parm) {
+        const ms_iterm* it = kind >= 4 ? ms_iterm_of(c.s, r) : nullptr;
+        if (!it || it->n_factor != 1 || it->n_var != 1 || it->n_latent != 0)
+            return ms_elem_label(c.s, c.first, i, e, c.t, c.o);
+        // A factor's interaction with one continuous variable reads as
+        // the factor's levels.
+        const ms_namerec* fr = ms_rec(c.s, it->factor[0]);
+        const ms_fmember m = rl_member(c, it->factor[0], ms_cell_level(c.s, r, el->index, 0), fvlabel);
+        if (int32_t rc = rl_factor_lines(c, rl_str(c.s, fr->name), rl_str(c.s, fr->op), m, rl_coding_for(c, m), e))
+            return rc;
+        e->kind = static_cast<uint32_t>(kind);
+        rl_status(c.s, i, e);
+        e->fullfactorial = it->fully;
+    } else {
+        // A parameter equation: its rows read as the parameter's variable.
+        auto spec = std::make_unique<ms_spec>();
+        int32_t ptype = 0;
+        if (!ms_param_text_spec(eq.c_str(), spec.get(), &ptype)) return ms_elem_label(c.s, c.first, i, e, c.t, c.o);
+        const ms_spec& sp = *spec;
+        if (sp.type == 2) {
+            t = rl_factor_target(sp, 0);
+        } else if (sp.type <= 1 || (sp.n_var > 0 && (sp.vars_first || sp.n_factor == 0))) {
+            t = rl_var_target(sp, 0);
+        } else if (sp.n_factor > 0) {
+            t = rl_factor_target(sp, 0);
+        } else {
+            t.what = rl_target::VARIABLE;
+            t.op = sp.latent[0].op;
+            t.name = sp.latent[0].name;
+        }
+        fvlabel = false;
+        if (int32_t rc = rl_target_label(c, t, fvlabel, e)) return rc;
+        e->omitted = static_cast<uint8_t>(ms_is_omitted(c.s, i));
+    }
+    const int32_t prev = i - 1 >= c.first ? i - 1 : -1;
+    e->first = prev < 0 || rl_namerec(c.s, prev) != r;
+    e->skip = prev >= 0 && rl_namerec(c.s, prev) != r;
+    return 0;
+}
+
+// The sem and gsem labels apply to stripes with named equations only.
+bool rl_has_eqs(const ms_stripe* s)
+{
+    const int32_t n = ms_neq(s);
+    if (n == 0) return false;
+    if (n > 1) return true;
+    const ms_eq& q = ms_pool::eqs(s)[0];
+    return !rl_str(s, q.name).empty();
+}
+
+// An omitted `_cons` of a linear fit whose record asks for it to be left
+// out of the table.
+bool rl_hidden_cons(const ms_einfo* e)
+{
+    if (!e->omitted || e->kind != 0 || e->term.empty() || e->term[0] != "_cons") return false;
+    const int32_t cls = est_last_class();
+    return (cls == 1 || cls == 8) && est_regress_hides_cons();
+}
+
 }  // namespace
 
 int32_t ms_disp_parse_opts(syn_block* b, ms_disp_opts* o, int table_mode, int summary_mode)
@@ -607,7 +836,13 @@ int32_t ms_elem_describe(ms_einfo* e, const ms_table_opts* t, const ms_disp_opts
                          int32_t first, int32_t i)
 {
     if (!s || i < 0 || i >= ms_count(s)) return 1000;
-    if (int32_t rc = ms_elem_label(s, first, i, e, t, o)) return rc;
+    if ((o->sem || o->gsem) && rl_has_eqs(s)) {
+        rl_ctx c{s, first, ms_count(s), t, o, std::max(7, o->width)};
+        e->kind = static_cast<uint32_t>(std::max(0, rl_kind(s, i)));
+        if (int32_t rc = o->gsem ? rl_gsem(c, i, e) : rl_sem(c, i, e)) return rc;
+    } else if (int32_t rc = ms_elem_label(s, first, i, e, t, o)) {
+        return rc;
+    }
     const ms_stripe* eb = ms_find("colnames", 49);
     if (s != eb) return 0;
     est_matrix b, v;
@@ -635,7 +870,7 @@ int ms_einfo_shown(const ms_einfo* e, const ms_table_opts* t)
     if (e->base && e->kind >= 4 && e->fullfactorial && !rl_on(t->allbaselevels)) return 0;
     if (e->omitted && !rl_on(t->omitted)) return 0;
     if (e->empty && !rl_on(t->emptycells)) return 0;
-    return 1;
+    return rl_hidden_cons(e) ? 0 : 1;
 }
 
 void ms_disp_line(const std::string& text, const ms_disp_opts* o, int shift, int more)

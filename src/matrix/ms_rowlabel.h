@@ -75,7 +75,9 @@ void ms_einfo_free(ms_einfo* e);
 int32_t ms_einfo_reset(ms_einfo* e);
 
 // Describes element i of the stripe, whose range (its equation) begins at
-// first; t may be null. 0 or a return code.
+// first; t may be null. Under gsem a parameter's constant reads as the
+// parameter's variable, level or auxiliary name; under sem rows of a
+// parameter equation read as the parameter's variable. 0 or a return code.
 int32_t ms_elem_describe(ms_einfo* e, const ms_table_opts* t, const ms_disp_opts* o, const ms_stripe* s,
                          int32_t first, int32_t i);
 int32_t ms_elem_label(const ms_stripe* s, int32_t first, int32_t i, ms_einfo* e, const ms_table_opts* t,

@@ -28,8 +28,10 @@ struct reg_fit {
     char depname[129] = {};
     char tsop[20] = {};
     uint8_t constant = 1, hascons = 0, nonfw = 0, centred = 0;
+    uint8_t hide_cons = 0;  // an omitted _cons row is left out of the table
 };
 static_assert(offsetof(reg_fit, mse) == EST_REG_MSE_OFFSET);
+static_assert(offsetof(reg_fit, hide_cons) == EST_REGRESS_HIDE_CONS_AT);
 
 struct reg_opts {
     int32_t dof = -1;

@@ -1,10 +1,13 @@
 // Row labels of coefficient tables: fitting and wrapping label texts,
-// contrast and parameter labels, the label-column options, element
-// descriptions, and the refusal of constraint matrices that do not fit.
+// contrast and parameter labels, parameter texts, the label-column
+// options, element descriptions (structural models and omitted constants
+// included), and the refusal of constraint matrices that do not fit.
 #include "matrix/ms_labels.h"
+#include "matrix/ms_params.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,12 +157,68 @@ TEST(MsLabels, ParameterLabels)
         {"corr(a,b)", 8, "corr(a,|b)"},
         {"corr(alpha,beta)", 8, "corr(|alpha,|beta)"},
         {"mean(x)", 5, "mean(.|x)"},
+        {"sd(L.averyverylongname)", 12, "sd(L.aver~e)"},
+        {"var(L.averyverylongname)", 8, "var(L.|avery~e)"},
+        {"2b.averylongfactorname", 12, "2b.averylo~e"},
+        {"12o.averylongfactorname", 7, "12o.|avery~e"},
+        {"var(M1[school>classroom])", 20, "var(M1[sch~l>cla~m])"},
+        {"var(M1[school>classroom])", 14, "var(|M1[school>|classroom])"},
+        {"cov(1.a,x)", 4, "1.a*|x"},
+        {"cov(x,y,z)", 4, "x*|y*|z"},
     };
     for (const auto& c : cases) {
         ms_lines lines;
         ASSERT_EQ(ms_param_label(c.text, c.w, &lines), 0) << c.text;
         EXPECT_EQ(joined(lines), c.lines) << c.text << " in " << c.w;
     }
+}
+
+// Parameter texts read into specifications: the form and whether its
+// argument suits the parameter.
+TEST(MsLabels, ParameterTexts)
+{
+    const struct {
+        const char* text;
+        int32_t rc;
+        int is_param;
+        uint32_t type;  // of the argument, when it parsed
+    } cases[] = {
+        {"var(e.y)", 0, 1, 1},
+        {"cov(e.y,e.x)", 0, 1, 5},
+        {"corr(a,b)", 0, 1, 5},
+        {"cov(x,x)", 0, 1, 0},  // the same member twice is a variance
+        {"sd(M1[school])", 0, 1, 3},
+        {"sd(1.a)", 1, 1, 2},
+        {"sd(x*y)", 1, 1, 5},
+        {"var(1.a#2.b)", 1, 1, 4},
+        {"cov(x,y,z)", 1, 1, 5},
+        {"eq1:L.x", 0, 0, 0},
+        {"2.a", 0, 0, 2},
+        {"var()", 198, 1, 0},
+        {"var(1.a#)", 198, 1, 0},
+    };
+    for (const auto& c : cases) {
+        ms_spec spec;
+        int is_param = -1;
+        EXPECT_EQ(ms_parse_param_spec(nullptr, &spec, &is_param, c.text), c.rc) << c.text;
+        EXPECT_EQ(is_param, c.is_param) << c.text;
+        if (c.rc <= 1) EXPECT_EQ(spec.type, c.type) << c.text;
+    }
+    ms_spec spec;
+    int is_param = 0;
+    ASSERT_EQ(ms_parse_param_spec(nullptr, &spec, &is_param, "eq1:L.x"), 0);
+    EXPECT_STREQ(spec.eq, "eq1");
+    EXPECT_STREQ(spec.var[0].op, "L");
+    // From a cursor, which is moved past the text.
+    tok_cursor cur;
+    tok_init(&cur, "cov(e.y,e.x)");
+    ASSERT_EQ(ms_parse_param_spec(&cur, &spec, &is_param, nullptr), 0);
+    EXPECT_EQ(is_param, 1);
+    EXPECT_EQ(*cur.pos, '\0');
+    // Texts longer than any argument are parsed as they stand.
+    const std::string huge = "var(" + std::string(5300, 'x') + ")";
+    EXPECT_NE(ms_parse_param_spec(nullptr, &spec, &is_param, huge.c_str()), 0);
+    EXPECT_EQ(is_param, 0);
 }
 
 // The label-column options of a command line's options.
@@ -263,6 +322,161 @@ TEST_F(RowLabels, OmittedAndAbbreviated)
     ms_einfo_display(&e, nullptr, &o);
     EXPECT_EQ(capture_->text().substr(0, 14), e.term[1] + " |");
     ms_einfo_free(&e);
+}
+
+// A linear fit's record may ask for its omitted `_cons` to be left out of
+// the table; other omitted rows, and other estimators, keep theirs.
+TEST_F(RowLabels, OmittedConstantHiddenByTheRegressionRecord)
+{
+    ms_stripe* s = ms_new("colnames", 49, 3);
+    ASSERT_NE(s, nullptr);
+    for (const char* name : {"x", "z", "_cons"}) ASSERT_EQ(ms_append(s, nullptr, 0, nullptr, name), 0);
+    const double b[] = {2, 0, 0};
+    const double v[] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    mat_cur_kind = 5;
+    ASSERT_NE(mat_store_block("_b", MAT_DENSE, b, 3, 0, 0, 0, 2), nullptr);
+    ASSERT_NE(mat_store_block("VCE", MAT_DENSE, v, 3, 0, 2, 0, 2), nullptr);
+    mat_cur_kind = OBJ_MATRIX;
+    std::vector<unsigned char> rec(296, 0);
+    const double scale = 1;
+    memcpy(rec.data(), &scale, sizeof scale);
+    ms_table_opts t;  // omitted rows shown
+    t.omitted = 1;
+    ms_disp_opts o;
+    auto shown = [&](int32_t type, bool flag, int32_t i) {
+        rec[EST_REGRESS_HIDE_CONS_AT] = flag;
+        if (void* old = obj_find_plain("regress", 5)) obj_free(old);
+        obj_new_copy_attr("regress", 5, 0, 2, 0, rec.data(), static_cast<int64_t>(rec.size()));
+        est_set_type(type, false);
+        ms_einfo e;
+        ms_einfo_init(&e);
+        EXPECT_EQ(ms_elem_describe(&e, &t, &o, s, 0, i), 0);
+        EXPECT_EQ(e.omitted, 1);
+        const int r = ms_einfo_shown(&e, &t);
+        ms_einfo_free(&e);
+        return r;
+    };
+    const struct {
+        int32_t type;  // estimation type code: 1 and 20 are linear fits
+        bool flag;
+        int32_t elem;
+        int shown;
+    } cases[] = {
+        {1, true, 2, 0},   {20, true, 2, 0}, {1, false, 2, 1},
+        {18, true, 2, 1},  // not a linear fit
+        {1, true, 1, 1},   // an omitted variable stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.type, c.flag, c.elem), c.shown) << c.type << " " << c.flag << " " << c.elem;
+    // Rows described without table options keep every omitted row.
+    EXPECT_EQ(shown(1, true, 2), 0);
+    ms_einfo e;
+    ms_einfo_init(&e);
+    ASSERT_EQ(ms_elem_describe(&e, nullptr, &o, s, 0, 2), 0);
+    EXPECT_EQ(ms_einfo_shown(&e, nullptr), 1);
+    ms_einfo_free(&e);
+}
+
+// Rows of structural models: parameter constants of a generalized model
+// read as their parameter's variable, level or auxiliary name; structural
+// equations label a factor's interaction with one variable by its levels,
+// parameter equations by the parameter's variable.
+TEST_F(RowLabels, StructuralModelRows)
+{
+    struct elem {
+        const char* text;
+        const char* label;  // of its equation, null none
+    };
+    auto make = [](const std::vector<elem>& elems) {
+        ms_stripe* s = ms_new("sm", 49, static_cast<int32_t>(elems.size()));
+        for (const elem& el : elems) {
+            ms_spec spec;
+            EXPECT_EQ(ms_parse_spec(nullptr, &spec, el.text, MS_SYNTAX_LEVEL, 1, 0, 1), 0) << el.text;
+            EXPECT_EQ(ms_append_spec(s, &spec), 0) << el.text;
+        }
+        for (size_t i = 0; i < elems.size(); ++i) {
+            if (!elems[i].label) continue;
+            const std::string t = elems[i].text;
+            const std::string eq = t.substr(0, t.rfind(':'));
+            EXPECT_EQ(ms_set_elem_eq(s, static_cast<int32_t>(i), eq.c_str(), elems[i].label, MV_SYS), 0) << t;
+        }
+        return s;
+    };
+    auto rows = [](ms_stripe* s, const ms_disp_opts& o) {
+        std::vector<std::string> out;
+        int32_t first = 0;
+        for (int32_t i = 0; i < ms_count(s); ++i) {
+            if (i > 0 && !ms_same_eq(s, i - 1, i)) first = i;
+            ms_einfo e;
+            ms_einfo_init(&e);
+            EXPECT_EQ(ms_elem_describe(&e, nullptr, &o, s, first, i), 0) << i;
+            out.push_back(joined(e.term) + "/" + joined(e.op) + "/" + joined(e.level) + (e.first ? " first" : "") +
+                          " kind " + std::to_string(e.kind));
+            ms_einfo_free(&e);
+        }
+        return out;
+    };
+    ms_stripe* g = make({
+        {"y:x", nullptr},
+        {"y:_cons", nullptr},
+        {"var(e.y):_cons", "L"},
+        {"y_sigma:_cons", "y"},
+        {"var(1.a):_cons", "L"},
+        {"var(2.a):_cons", "L"},
+        {"corr(e.y,e.x):_cons", "L"},
+        {"cov(x,1.a):_cons", "L"},
+        {"cov(1.a,x):_cons", "L"},
+        {"cov(e.y,e.x):_cons", "L"},
+        {"mean(L.x):_cons", "L"},
+        {"var(e.y):w", "L"},
+    });
+    ms_disp_opts o;
+    o.gsem = 1;
+    // term/operator/level, whether the row begins a term, the label kind.
+    const std::vector<std::string> gsem_rows = {
+        "x// first kind 0",
+        "_cons// first kind 0",  // an equation without label has no parameters
+        "e.y// first kind 1",
+        "/sigma// first kind 0",  // y_sigma less its label y
+        "a//1 first kind 2",
+        "a//2 kind 2",  // the levels of one factor's variances read as one block
+        "// first kind 0",
+        "a//1 first kind 2",  // a covariance reads as its second member
+        "x// first kind 0",
+        "x// first kind 0",
+        "x/L1./ first kind 0",
+        "w// first kind 0",  // only the constant is a parameter
+    };
+    EXPECT_EQ(rows(g, o), gsem_rows);
+    ms_stripe* m = make({
+        {"y:1.a", nullptr},
+        {"y:2.a", nullptr},
+        {"y:1.a#c.x", nullptr},
+        {"y:2.a#c.x", nullptr},
+        {"y:_cons", nullptr},
+        {"var(e.y):_cons", nullptr},
+        {"cov(e.y,e.x):_cons", nullptr},
+        {"var(2.a):_cons", nullptr},
+    });
+    o.gsem = 0;
+    o.sem = 1;
+    const std::vector<std::string> sem_rows = {
+        "a//1 first kind 2",
+        "a//2 kind 2",
+        "a//1 first kind 4",  // the factor's levels, not the interaction
+        "a//2 kind 4",
+        "_cons// first kind 0",
+        "e.y// first kind 1",
+        "e.y// first kind 1",
+        "a//2 first kind 2",
+    };
+    EXPECT_EQ(rows(m, o), sem_rows);
+    // Without named equations the options change nothing.
+    ms_stripe* plain = make({{"_cons", nullptr}, {"1.a#c.x", nullptr}});
+    EXPECT_EQ(rows(plain, o), (std::vector<std::string>{"_cons// first kind 0", "a#c.x//1 first kind 4"}));
+    ms_free(plain);
+    ms_free(g);
+    ms_free(m);
 }
 
 // The work area of an installed constraint matrix is matsize square: a
