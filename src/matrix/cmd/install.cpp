@@ -6,6 +6,7 @@
 #include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/matrix_cmd.h"
+#include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/results_cmd.h"
 #include "matrix/cmd/var_stderr_cmd.h"
 
@@ -32,6 +33,22 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_varfstd", 7, 0, cmd__varfstd},
     {"_fevdstd", 7, 0, cmd__fevdstd},
     {"_sfevdstd", 8, 0, cmd__sfevdstd},
+    {"_msparse", 8, 0, cmd__msparse},
+    {"_ms_parse_parts", 15, 0, cmd__ms_parse_parts},
+    {"_ms_eq_info", 11, 0, cmd__ms_eq_info},
+    {"_ms_op_info", 11, 0, cmd__ms_op_info},
+    {"_ms_omit_info", 13, 0, cmd__ms_omit_info},
+    {"_ms_empty_info", 14, 0, cmd__ms_empty_info},
+    {"_ms_build_info", 14, 0, cmd__ms_build_info},
+    {"_ms_setvalues", 12, 0, cmd__ms_setvalues},
+    {"_ms_omit_unset", 14, 0, cmd__ms_omit_unset},
+    {"_ms_findomitted", 14, 0, cmd__ms_findomitted},
+    {"_ms_element_info", 16, 0, cmd__ms_element_info},
+    {"_ms_display", 11, 0, cmd__ms_display},
+    {"_ms_eq_display", 14, 0, cmd__ms_eq_display},
+    {"_msdebug", 8, 0, cmd__msdebug},
+    {"margin", 6, 0, cmd_margin},
+    {"_post_fvinfo", 12, 0, cmd__post_fvinfo},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }
