@@ -109,7 +109,7 @@ constexpr command_word command_words[] = {
     {"_fevdstd"},
     {"_exact_msa", 2},
     {"_zipfile"},
-    {"_makecns", 8},
+    {"_makecns"},
     {"_ms_extract_varlist", 19},
     {"_ms_check_varlist", 17},
     {"_ms_at_parse", 12},

@@ -49,6 +49,7 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_msdebug", 8, 0, cmd__msdebug},
     {"margin", 6, 0, cmd_margin},
     {"_post_fvinfo", 12, 0, cmd__post_fvinfo},
+    {"_makecns", 8, 0, cmd__makecns},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }
