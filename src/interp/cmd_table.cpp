@@ -118,7 +118,7 @@ constexpr command_word command_words[] = {
     {"_msparse"},
     {"_msdebug"},
     {"_ms_parse_parts"},
-    {"_ms_means", 9},
+    {"_ms_means"},
     {"_ms_chainrule", 13},
     {"_ms_dzb_dx", 10},
     {"_ms_eq_info"},
