@@ -143,7 +143,7 @@ constexpr command_word command_words[] = {
     {"_ms_strip_contrast", 18},
     {"_at_strip_contrast", 18},
     {"_pred_strip_contrast", 20},
-    {"_strip_contrast", 15},
+    {"_strip_contrast"},
     {"_view", 5},
     {"_unab", 5},
     {"_ms_findomitted"},

@@ -53,16 +53,6 @@ namespace {
 
 // ---- Parsing ---------------------------------------------------------------------------------
 
-struct fv_line_spec {
-    uint8_t varlist = SYN_OPTIONAL;
-    uint8_t slash_bar = 0;
-    uint8_t latent = 0;
-    uint8_t cond = SYN_REFUSED;
-    uint8_t range = SYN_OPTIONAL;
-    uint8_t weights = SYN_REFUSED;
-    uint8_t weight_kinds = 0;
-};
-
 // The factor-variable tables a command made are freed when it ends,
 // however it ends.
 struct level0_guard {
@@ -73,6 +63,8 @@ struct level0_guard {
         fv_free_scratch_levels();
     }
 };
+
+}  // namespace
 
 // Reads the varlist in factor-variable notation, then the rest of the line
 // (if, in, weights, options) with the standard parser; *out is the table
@@ -86,6 +78,7 @@ int32_t parse_line(cmd_ctx& ctx, const fv_line_spec& s, fv_toc** out)
     b.sp_ts = 0;
     b.fvopt[0] = s.slash_bar;
     b.fvopt[1] = s.latent;
+    b.fvopt[3] = s.at_coding;
     b.sp_vl = s.varlist;
     if (int32_t rc = fv_parse_varlist(&ctx.cur, &b, nullptr, 1)) return rc;
     auto* t = static_cast<fv_toc*>(b.fvtab);
@@ -114,6 +107,8 @@ int32_t parse_line(cmd_ctx& ctx, const fv_line_spec& s, fv_toc** out)
     *out = t;
     return 0;
 }
+
+namespace {
 
 // ---- Table facts -----------------------------------------------------------------------------
 

@@ -51,6 +51,7 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_post_fvinfo", 12, 0, cmd__post_fvinfo},
     {"_makecns", 8, 0, cmd__makecns},
     {"_ms_means", 9, 0, cmd__ms_means},
+    {"_strip_contrast", 15, 0, cmd__strip_contrast},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }
