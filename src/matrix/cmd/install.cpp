@@ -52,6 +52,9 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_makecns", 8, 0, cmd__makecns},
     {"_ms_means", 9, 0, cmd__ms_means},
     {"_strip_contrast", 15, 0, cmd__strip_contrast},
+    {"_ms_extract_varlist", 19, 0, cmd__ms_extract_varlist},
+    {"_ms_check_varlist", 17, 0, cmd__ms_check_varlist},
+    {"_unab", 5, 0, cmd__unab},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }
