@@ -17,6 +17,7 @@
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_toc.h"
+#include "matrix/stripes.h"
 
 using namespace fvl;
 
@@ -61,7 +62,9 @@ int32_t opt_message(const std::string& opt, const char* text, int32_t rc)
 
 }  // namespace
 
-int32_t cmd__strip_contrast(cmd_ctx& ctx)
+namespace {
+
+int32_t strip_command(cmd_ctx& ctx)
 {
     syn_block& b = ctx.syn;
     struct guard {
@@ -121,3 +124,17 @@ int32_t cmd__strip_contrast(cmd_ctx& ctx)
     if (int32_t rc = fv_toc_termlist(t, line, size, 0, -1)) return err_rc(rc);
     return res_r_post_macro("varlist", line, RES_ORDINARY);
 }
+
+}  // namespace
+
+int32_t cmd__strip_contrast(cmd_ctx& ctx) { return strip_command(ctx); }
+
+// The estimation forms need posted results; their varlists are read as the
+// dataset's variables.
+int32_t cmd__ms_strip_contrast(cmd_ctx& ctx)
+{
+    if (!ms_find("colnames", RES_K_EST_STRIPE)) return err_rc(301);
+    return strip_command(ctx);
+}
+int32_t cmd__at_strip_contrast(cmd_ctx& ctx) { return cmd__ms_strip_contrast(ctx); }
+int32_t cmd__pred_strip_contrast(cmd_ctx& ctx) { return cmd__ms_strip_contrast(ctx); }

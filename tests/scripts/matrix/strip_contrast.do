@@ -16,3 +16,15 @@ return list
 _strip_contrast a#b, nointeractions opt(over)
 _strip_contrast i(1 2).a, contrast
 return list
+* the estimation forms need posted results
+_ms_strip_contrast r.a
+matrix b = (1,2,3)
+matrix colnames b = 1b.a 2.a 3.a
+matrix V = I(3)
+matrix colnames V = 1b.a 2.a 3.a
+matrix rownames V = 1b.a 2.a 3.a
+ereturn post b V
+_ms_strip_contrast r.a
+di r(contrast) " `r(varlist)'"
+_pred_strip_contrast a
+di r(contrast) " `r(varlist)'"
