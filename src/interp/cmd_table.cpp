@@ -112,7 +112,7 @@ constexpr command_word command_words[] = {
     {"_makecns"},
     {"_ms_extract_varlist"},
     {"_ms_check_varlist"},
-    {"_ms_at_parse", 12},
+    {"_ms_at_parse"},
     {"_ms_dydx_parse", 14},
     {"_ms_balance", 11},
     {"_msparse"},

@@ -118,7 +118,8 @@ int32_t ms_parse_options(cmd_ctx& ctx) { return syn_parse_as(&ctx.cur, &ctx.syn,
 int32_t ms_post_rmatrix(const char* name, const std::vector<double>& x, int32_t rows, int32_t cols)
 {
     mat_cur_kind = RES_K_R_MATRIX;
-    void* p = mat_store_full(name, x.data(), rows, cols);
+    void* p = rows > 0 && cols > 0 ? mat_store_block(name, MAT_DENSE, x.data(), cols, 0, rows - 1, 0, cols - 1)
+                                   : mat_store_full(name, x.data(), rows, cols);
     if (!p) {
         mat_cur_kind = OBJ_MATRIX;
         return 950;
