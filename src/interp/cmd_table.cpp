@@ -131,7 +131,7 @@ constexpr command_word command_words[] = {
     {"_ms_omit_unset"},
     {"_ms_build_info"},
     {"_fv_check_depvar"},
-    {"_fv_term_info", 13},
+    {"_fv_term_info"},
     {"_fvparse"},
     {"_lvset"},
     {"_lvlist"},

@@ -36,3 +36,4 @@ int32_t cmd_fvrevar(cmd_ctx& ctx);
 int32_t cmd__fvsum(cmd_ctx& ctx);
 int32_t cmd__fv_check_depvar(cmd_ctx& ctx);
 int32_t cmd__fvisclear(cmd_ctx& ctx);
+int32_t cmd__fv_term_info(cmd_ctx& ctx);

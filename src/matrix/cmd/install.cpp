@@ -30,6 +30,7 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_fvsum", 5, 0, cmd__fvsum},
     {"_fv_check_depvar", 16, 0, cmd__fv_check_depvar},
     {"_fvisclear", 10, 0, cmd__fvisclear},
+    {"_fv_term_info", 13, 0, cmd__fv_term_info},
     {"_varfstd", 7, 0, cmd__varfstd},
     {"_fevdstd", 7, 0, cmd__fevdstd},
     {"_sfevdstd", 8, 0, cmd__sfevdstd},
