@@ -76,7 +76,7 @@ int32_t automatic_rows(int32_t* m)
     }
     if (*m > 0) {
         mat_cur_kind = RES_K_EST;
-        if (!mat_store_full("Cns", rows.data(), *m, k + 1)) {
+        if (!mat_store_block("Cns", MAT_DENSE, rows.data(), k + 1, 0, *m - 1, 0, k)) {
             drop_cns();
             return err_rc(950);
         }

@@ -275,7 +275,7 @@ int32_t cmd__post_fvinfo(cmd_ctx& ctx)
         std::unique_ptr<double[]> x(new double[static_cast<size_t>(h.rows) * h.cols]);
         mat_copy_out(&h, x.get());
         mat_cur_kind = RES_K_EST;
-        if (!mat_store_full("H", x.get(), h.rows, h.cols)) rc = 950;
+        if (!mat_store_block("H", MAT_DENSE, x.get(), h.cols, 0, h.rows - 1, 0, h.cols - 1)) rc = 950;
     }
     mat_cur_kind = saved;
     return rc;

@@ -34,3 +34,13 @@ ereturn clear
 _makecns, nullok r
 return list
 _makecns
+* two omitted coefficients give two automatic rows
+matrix b = (1,0,0,2)
+matrix colnames b = x o.y o.w z
+matrix V = I(4)
+matrix colnames V = x o.y o.w z
+matrix rownames V = x o.y o.w z
+ereturn post b V
+_makecns
+matrix C = e(Cns)
+matrix list C
