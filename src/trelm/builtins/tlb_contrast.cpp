@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/missing.h"
 #include "matrix/ctr_builders.h"
+#include "matrix/fv_contrast_spec.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_kernel_args.h"
 #include "trelm/vm/tlv_value.h"
@@ -158,8 +159,76 @@ void bi_contrastmat(int32_t m)
     tl_result_replace(m, r);
 }
 
+// The results of a contrast specification into arguments 5 to 10; false
+// after a Trelm error.
+bool contrast_outputs(int32_t m, const fv_contrast_result& r)
+{
+    const auto n = static_cast<int32_t>(r.contrasts.size());
+    tl_matrix* pc = tl_arg(m, 5);
+    tl_matrix* pg = tl_arg(m, 6);
+    tl_matrix* pt = tl_arg(m, 7);
+    tl_matrix* pm = tl_arg(m, 8);
+    tl_matrix* pn = tl_arg(m, 9);
+    tl_matrix* pf = tl_arg(m, 10);
+    if (tl_resize(pc, TL_POINTER, 0, n, 1) || tl_resize(pg, TL_POINTER, 0, n, 1) || tl_resize(pt, TL_REAL, 0, n, 1))
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        tl_matrix* c = nullptr;
+        tl_matrix* g = nullptr;
+        if (ctr_to_trelm(r.contrasts[size_t(i)], &c) || ctr_to_trelm(r.groups[size_t(i)], &g)) return false;
+        tl_ptr_slot_set(static_cast<void**>(pc->data), i, c);
+        tl_ptr_slot_set(static_cast<void**>(pg->data), i, g);
+        static_cast<double*>(pt->data)[i] = r.term_groups[size_t(i)];
+    }
+    if (tl_resize(pm, TL_REAL, 0, r.margins.rows, r.margins.cols)) return false;
+    std::copy(r.margins.v.begin(), r.margins.v.end(), static_cast<double*>(pm->data));
+    const auto rows = static_cast<int32_t>(r.names.size());
+    if (tl_resize(pn, TL_STRING, 0, rows, 2)) return false;
+    auto** slots = static_cast<void**>(pn->data);
+    for (int32_t i = 0; i < rows; ++i) {
+        const std::string& e = r.eq_names[size_t(i)];
+        const std::string& t = r.names[size_t(i)];
+        if (tl_str_set(slots, 2 * int64_t(i), e.data(), int64_t(e.size())) ||
+            tl_str_set(slots, 2 * int64_t(i) + 1, t.data(), int64_t(t.size())))
+            return false;
+    }
+    if (tl_resize(pf, TL_REAL, 0, 1, 1)) return false;
+    static_cast<double*>(pf->data)[0] = r.contrast ? 1 : 0;
+    return true;
+}
+
+void bi__contrast_parse(int32_t m)
+{
+    tl_bi_begin("_contrast_parse()");
+    tl_matrix* a[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        a[i] = tl_arg(m, i + 1);
+        if (!tl_test_matrix(a[i]) || !tl_test_array(a[i]) || !tl_test_scalar(a[i])) return;
+        if (i == 0 ? !tl_test_string(a[i]) : !tl_test_real(a[i])) return;
+    }
+    const void* ob = static_cast<void* const*>(a[0]->data)[0];
+    const std::string spec(tl_str_bytes(ob), size_t(tl_str_len(ob)));
+    auto flag = [&](int i) {
+        const double x = static_cast<const double*>(a[i]->data)[0];
+        return x != 0 && !mv_is_missing(x);
+    };
+    fv_contrast_result r;
+    int32_t rc = fv_contrast_parse(spec.c_str(), flag(1), flag(2), flag(3), &r);
+    if (rc == 0 && !contrast_outputs(m, r)) {
+        if (!tl_errcode) tl_errcode = 3900;
+        return;
+    }
+    if (rc) {
+        // The flag is still given when the specification was read.
+        tl_matrix* pf = tl_arg(m, 10);
+        if (!tl_resize(pf, TL_REAL, 0, 1, 1)) static_cast<double*>(pf->data)[0] = r.contrast ? 1 : 0;
+    }
+    tl_result_real(m, rc);
+}
+
 constexpr tlb_row contrast_rows[] = {
     {"contrastmat", 1902, bi_contrastmat, 1, 0, 2, 6},
+    {"_contrast_parse", 2390, bi__contrast_parse, 1, 1, 10, 10},
 };
 
 }  // namespace
