@@ -52,6 +52,8 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_post_fvinfo", 12, 0, cmd__post_fvinfo},
     {"_makecns", 8, 0, cmd__makecns},
     {"_ms_means", 9, 0, cmd__ms_means},
+    {"_ms_dlg_list_test", 17, 0, cmd__ms_dlg_list_test},
+    {"_ms_dzb_dx", 10, 0, cmd__ms_dzb_dx},
     {"_strip_contrast", 15, 0, cmd__strip_contrast},
     {"_ms_strip_contrast", 18, 0, cmd__ms_strip_contrast},
     {"_at_strip_contrast", 18, 0, cmd__at_strip_contrast},
