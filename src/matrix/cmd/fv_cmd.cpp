@@ -253,6 +253,31 @@ int32_t mark_sample(const syn_block& b, const fv_toc* t, bool estimation, sample
     return 0;
 }
 
+// A required varlist with if, in and every weight kind.
+fv_line_spec weighted_varlist()
+{
+    fv_line_spec s;
+    s.varlist = SYN_REQUIRED;
+    s.cond = SYN_OPTIONAL;
+    s.weights = SYN_OPTIONAL;
+    s.weight_kinds = SYN_WT_F | SYN_WT_A | SYN_WT_P | SYN_WT_I;
+    return s;
+}
+
+// Levels over the marked sample, the columns and their means.
+int32_t sample_columns(syn_block& b, fv_toc* t, const sample_vars& sv)
+{
+    fv_sample_spec spec;
+    spec.first = b.in_first;
+    spec.last = b.in_last;
+    spec.marker = sv.marker;
+    spec.weight = sv.weight;
+    if (int32_t rc = fv_toc_sample(t, spec)) return rc;
+    b.fv_mark = 1;
+    if (int32_t rc = fv_toc_expand(t)) return rc == 103 ? err_rc(103) : rc;
+    return fv_toc_col_means(t, spec);
+}
+
 // Levels over the if/in sample with default bases, then the columns.
 int32_t levels_and_expand(syn_block& b, fv_toc* t)
 {
@@ -553,13 +578,8 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    fv_line_spec s;
-    s.varlist = SYN_REQUIRED;
-    s.cond = SYN_OPTIONAL;
-    s.weights = SYN_OPTIONAL;
-    s.weight_kinds = SYN_WT_F | SYN_WT_A | SYN_WT_P | SYN_WT_I;
     fv_toc* t = nullptr;
-    if (int32_t rc = parse_line(ctx, s, &t)) return rc;
+    if (int32_t rc = parse_line(ctx, weighted_varlist(), &t)) return rc;
     const bool noisily = syn_opt_find(&b, &oc, "noisily", 3, 0) > 0;
     const bool debug = syn_opt_find(&b, &oc, "debug", 5, 0) > 0;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
@@ -574,15 +594,7 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
         return 2000;
     }
     if (n == 1) return err_rc(2001);
-    fv_sample_spec spec;
-    spec.first = b.in_first;
-    spec.last = b.in_last;
-    spec.marker = sv.marker;
-    spec.weight = sv.weight;
-    if (int32_t rc = fv_toc_sample(t, spec)) return rc;
-    b.fv_mark = 1;
-    if (int32_t rc = fv_toc_expand(t)) return rc == 103 ? err_rc(103) : rc;
-    if (int32_t rc = fv_toc_col_means(t, spec)) return rc;
+    if (int32_t rc = sample_columns(b, t, sv)) return rc;
     if (debug) show_debug(t);
     const int32_t c = t->ncols;
     if (c > set_matsize) return err_rc(908);
@@ -747,13 +759,8 @@ int32_t cmd__fv_term_info(cmd_ctx& ctx)
     syn_block& b = ctx.syn;
     level0_guard guard{b};
     tok_cursor oc;
-    fv_line_spec s;
-    s.varlist = SYN_REQUIRED;
-    s.cond = SYN_OPTIONAL;
-    s.weights = SYN_OPTIONAL;
-    s.weight_kinds = SYN_WT_F | SYN_WT_A | SYN_WT_P | SYN_WT_I;
     fv_toc* t = nullptr;
-    if (int32_t rc = parse_line(ctx, s, &t)) return rc;
+    if (int32_t rc = parse_line(ctx, weighted_varlist(), &t)) return rc;
     const bool noc = syn_opt_find(&b, &oc, "noc", 3, 0) > 0;
     const bool individuals = syn_opt_find(&b, &oc, "individuals", 5, 0) > 0;
     const bool tsre = syn_opt_find(&b, &oc, "tsrestripe", 10, 0) > 0;
@@ -781,15 +788,7 @@ int32_t cmd__fv_term_info(cmd_ctx& ctx)
     double sumw = 0;
     if (int32_t rc = mark_sample(b, t, true, &sv, &n, &sumw)) return rc;
     if (n == 0) return err_rc(2000);
-    fv_sample_spec spec;
-    spec.first = b.in_first;
-    spec.last = b.in_last;
-    spec.marker = sv.marker;
-    spec.weight = sv.weight;
-    if (int32_t rc = fv_toc_sample(t, spec)) return rc;
-    b.fv_mark = 1;
-    if (int32_t rc = fv_toc_expand(t)) return rc == 103 ? err_rc(103) : rc;
-    if (int32_t rc = fv_toc_col_means(t, spec)) return rc;
+    if (int32_t rc = sample_columns(b, t, sv)) return rc;
     sv.drop();
 
     res_r_clear();

@@ -40,6 +40,12 @@ int32_t ms_read_ref_word(tok_cursor* cur, std::string* out);
 int32_t ms_opt_matrix(syn_block* b, ms_ref* r, bool* given);
 // The options after the reference, nothing else allowed.
 int32_t ms_parse_options(cmd_ctx& ctx);
+// The eclass rule of a matrix name: without eclass an ordinary matrix's
+// column stripe; with eclass an e() matrix's, where b, _b, V and VCE name
+// the coefficient stripe (*est then set).
+ms_stripe* ms_eclass_stripe(const std::string& name, bool eclass, bool* est);
+// Its name as the first word: 100 when empty or a comma, 198 from 130 bytes.
+int32_t ms_read_eclass_name(tok_cursor* cur, std::string* name);
 // r() row vector with default names r1 and c1 ...; 950 when it cannot be
 // stored.
 int32_t ms_post_rowvec(const char* name, const std::vector<double>& x);

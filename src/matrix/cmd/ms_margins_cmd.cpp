@@ -24,38 +24,13 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 
-namespace {
-
-// The name of the eclass rule: an ordinary matrix, or with eclass an e()
-// matrix where b, _b, V and VCE name the coefficient stripe.
-ms_stripe* eclass_stripe(const std::string& name, bool eclass, bool* est)
-{
-    *est = false;
-    if (!eclass) return ms_find(name.c_str(), mat_colstripe_kind(OBJ_MATRIX));
-    if (name == "b" || name == "_b" || name == "V" || name == "VCE") {
-        *est = true;
-        return ms_find("colnames", RES_K_EST_STRIPE);
-    }
-    return ms_find(name.c_str(), RES_K_E_COLS);
-}
-
-int32_t read_eclass_name(tok_cursor* cur, std::string* name)
-{
-    const char* w = tok_next(cur, tok_delims_std);
-    *name = w;
-    if (name->empty() || *name == ",") return err_required("matrix name");
-    if (name->size() >= 130) return err_rc(198);
-    return 0;
-}
-
-}  // namespace
 
 int32_t cmd__ms_means(cmd_ctx& ctx)
 {
     syn_block& b = ctx.syn;
     tok_cursor oc;
     std::string name;
-    if (int32_t rc = read_eclass_name(&ctx.cur, &name)) return rc;
+    if (int32_t rc = ms_read_eclass_name(&ctx.cur, &name)) return rc;
     static constexpr syn_cmd_spec rest{
         .range = SYN_OPTIONAL,
         .cond = SYN_OPTIONAL,
@@ -77,7 +52,7 @@ int32_t cmd__ms_means(cmd_ctx& ctx)
     const bool notfound = syn_opt_find(&b, &oc, "allownotfound", 13, 0) > 0;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     bool est = false;
-    ms_stripe* s = eclass_stripe(name, eclass, &est);
+    ms_stripe* s = ms_eclass_stripe(name, eclass, &est);
     if (!s) return ms_err_matrix_not_found();
     if (ms_count(s) == 0) return est ? err_rc(301) : ms_err_matrix_not_found();
     int32_t first = 0, end = ms_count(s), eq = 0;
@@ -233,7 +208,7 @@ int32_t cmd__ms_dzb_dx(cmd_ctx& ctx)
         vname = var.substr(dot + 1);
     }
     bool est = false;
-    ms_stripe* s = eclass_stripe(mname, eclass, &est);
+    ms_stripe* s = ms_eclass_stripe(mname, eclass, &est);
     mat_handle h;
     const int32_t saved = mat_cur_kind;
     mat_cur_kind = !eclass ? OBJ_MATRIX : est ? RES_K_EST : RES_K_E_MATRIX;

@@ -162,6 +162,25 @@ int32_t ms_find_comma(const char* text, size_t* at)
     return 198;
 }
 
+ms_stripe* ms_eclass_stripe(const std::string& name, bool eclass, bool* est)
+{
+    *est = false;
+    if (!eclass) return ms_find(name.c_str(), mat_colstripe_kind(OBJ_MATRIX));
+    if (name == "b" || name == "_b" || name == "V" || name == "VCE") {
+        *est = true;
+        return ms_find("colnames", RES_K_EST_STRIPE);
+    }
+    return ms_find(name.c_str(), RES_K_E_COLS);
+}
+
+int32_t ms_read_eclass_name(tok_cursor* cur, std::string* name)
+{
+    *name = tok_next(cur, tok_delims_std);
+    if (name->empty() || *name == ",") return err_required("matrix name");
+    if (name->size() >= 130) return err_rc(198);
+    return 0;
+}
+
 namespace {
 
 int32_t not_allowed_with_eb()
@@ -467,17 +486,13 @@ int32_t cmd__ms_setvalues(cmd_ctx& ctx)
 {
     syn_block& b = ctx.syn;
     tok_cursor oc;
-    const char* w = tok_next(&ctx.cur, tok_delims_std);
-    const std::string name = w;
-    if (name.empty() || name == ",") return err_required("matrix name");
-    if (name.size() >= 130) return err_rc(198);
+    std::string name;
+    if (int32_t rc = ms_read_eclass_name(&ctx.cur, &name)) return rc;
     if (int32_t rc = ms_parse_options(ctx)) return rc;
     const bool eclass = syn_opt_find(&b, &oc, "eclass", 1, 0) > 0;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
-    ms_stripe* s = nullptr;
-    if (!eclass) s = ms_find(name.c_str(), mat_colstripe_kind(OBJ_MATRIX));
-    else if (name == "b" || name == "_b" || name == "V" || name == "VCE") s = ms_find("colnames", RES_K_EST_STRIPE);
-    else s = ms_find(name.c_str(), RES_K_E_COLS);
+    bool est = false;
+    ms_stripe* s = ms_eclass_stripe(name, eclass, &est);
     if (!s) return ms_err_matrix_not_found();
     ms_set_balanced_values(s);
     return 0;
