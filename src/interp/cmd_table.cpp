@@ -113,7 +113,7 @@ constexpr command_word command_words[] = {
     {"_ms_extract_varlist"},
     {"_ms_check_varlist"},
     {"_ms_at_parse"},
-    {"_ms_dydx_parse", 14},
+    {"_ms_dydx_parse"},
     {"_ms_balance", 11},
     {"_msparse"},
     {"_msdebug"},

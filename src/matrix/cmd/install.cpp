@@ -62,6 +62,7 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_ms_check_varlist", 17, 0, cmd__ms_check_varlist},
     {"_unab", 5, 0, cmd__unab},
     {"_ms_at_parse", 12, 0, cmd__ms_at_parse},
+    {"_ms_dydx_parse", 14, 0, cmd__ms_dydx_parse},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }

@@ -520,3 +520,129 @@ int32_t cmd__ms_at_parse(cmd_ctx& ctx)
     if (!atvars.empty()) res_r_post_macro("atvars", atvars.c_str(), RES_ORDINARY);
     return break_flag;
 }
+
+// ---- _ms_dydx_parse --------------------------------------------------------------------------
+
+int32_t cmd__ms_dydx_parse(cmd_ctx& ctx)
+{
+    syn_block& b = ctx.syn;
+    tok_cursor oc;
+    const std::string line = tok_rest(&ctx.cur);
+    const size_t comma = line.find(',');
+    const std::string list = line.substr(0, comma);
+    tok_init(&ctx.cur, comma == std::string::npos ? "" : line.c_str() + comma);
+    if (int32_t rc = ms_parse_options(ctx)) return rc;
+    const bool ey = syn_opt_find(&b, &oc, "ey", 2, 0) > 0;
+    const bool ex = syn_opt_find(&b, &oc, "ex", 2, 0) > 0;
+    ms_ref r;
+    bool given = false;
+    if (int32_t rc = ms_opt_matrix(&b, &r, &given)) return rc;
+    if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    const ms_stripe* s = ms_ref_stripe(r, false);
+    if (!s) return r.est ? err_rc(301) : ms_err_matrix_not_found();
+    const char* opt = ey && ex ? "eyex()" : ey ? "eydx()" : ex ? "dyex()" : "dydx()";
+    auto head = [&] {
+        out_level_scope lv(OUT_ERROR);
+        out_ovtxf("invalid %s option;\n", opt);
+    };
+    std::vector<at_rec> recs;
+    collect(s, &recs);
+    std::vector<uint8_t> sel(recs.size(), 0);
+    std::vector<std::vector<uint8_t>> lsel(recs.size());
+    for (size_t i = 0; i < recs.size(); ++i) lsel[i].assign(recs[i].levels.size(), 0);
+    auto all_levels = [&](size_t i) {
+        sel[i] = 1;
+        std::fill(lsel[i].begin(), lsel[i].end(), 1);
+    };
+    bool any_factor = false;
+    for (const at_rec& x : recs) any_factor = any_factor || x.factor;
+    tok_cursor c;
+    tok_init(&c, list.c_str());
+    auto spec = std::make_unique<ms_spec>();
+    for (const char* w = tok_next(&c, tok_delims_word); *w; w = tok_next(&c, tok_delims_word)) {
+        const std::string item = w;
+        const bool all = item == "_all" || item == "*";
+        if (all || prefix_of(item, "_continuous", 2)) {
+            for (size_t i = 0; i < recs.size(); ++i)
+                if (!recs[i].factor) sel[i] = 1;
+        }
+        if ((all && any_factor) || prefix_of(item, "_factors", 2)) {
+            for (size_t i = 0; i < recs.size(); ++i)
+                if (recs[i].factor) all_levels(i);
+        }
+        if (all || prefix_of(item, "_continuous", 2) || prefix_of(item, "_factors", 2)) continue;
+        ms_spec_init(spec.get());
+        if (int32_t rc = ms_parse_spec(nullptr, spec.get(), item.c_str(), MS_SYNTAX_LEVEL, 0, 0, 1)) return rc;
+        const ms_spec& p = *spec;
+        if (p.type == 1 || p.type == 3 || p.type == 4 || p.type == 5) {
+            head();
+            const char* what = p.type == 1 ? "error terms" : p.type == 3 ? "latent terms"
+                               : p.type == 4 ? "levels of interactions" : "levels of products";
+            return msg198({what, " not allowed"});
+        }
+        if (p.type == 2) {
+            size_t hit = recs.size();
+            for (size_t i = 0; i < recs.size(); ++i)
+                if (recs[i].factor && recs[i].op == p.factor[0].op && recs[i].name == p.factor[0].name) hit = i;
+            if (hit == recs.size()) {
+                head();
+                return not_in_covariates("factor ", nullptr, p.factor[0].name);
+            }
+            bool found = false;
+            for (size_t k = 0; k < recs[hit].levels.size(); ++k)
+                if (recs[hit].levels[k] == p.factor[0].level) lsel[hit][k] = 1, found = true;
+            if (!found) {
+                head();
+                char lv[32];
+                snprintf(lv, sizeof lv, "%d", p.factor[0].level);
+                return not_in_covariates("", lv, p.factor[0].name);
+            }
+            sel[hit] = 1;
+            continue;
+        }
+        // A name: exact first, else abbreviations of one candidate.
+        const std::string op = p.var[0].op, name = p.var[0].name;
+        std::vector<size_t> exact, abbrev;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            if (recs[i].op != op) continue;
+            if (recs[i].name == name) exact.push_back(i);
+            else if (set_varabbrev && recs[i].name.compare(0, name.size(), name) == 0) abbrev.push_back(i);
+        }
+        if (exact.size() > 1) {
+            head();
+            out_level_scope lv(OUT_ERROR);
+            out_ovtxf("{p 0 0 2}variable %s may not be present in model as factor and continuous predictor{p_end}\n",
+                      name.c_str());
+            return 111;
+        }
+        const std::vector<size_t>& hits = exact.empty() ? abbrev : exact;
+        if (hits.size() > 1) {
+            head();
+            return err_ambiguous_abbrev(name.c_str());
+        }
+        if (hits.empty()) {
+            head();
+            return not_in_covariates("variable ", nullptr, op.empty() ? name : op + "." + name);
+        }
+        if (recs[hits[0]].factor) all_levels(hits[0]);
+        else sel[hits[0]] = 1;
+    }
+    res_r_clear();
+    std::string out;
+    auto add = [&](const std::string& w) { out += (out.empty() ? "" : " ") + w; };
+    for (size_t i = 0; i < recs.size(); ++i) {
+        if (!sel[i]) continue;
+        const at_rec& x = recs[i];
+        if (!x.factor) {
+            add(rec_text(x));
+            continue;
+        }
+        for (size_t k = 0; k < x.levels.size(); ++k) {
+            const bool base = x.levels[k] == x.base;
+            if (!lsel[i][k] && !base) continue;
+            add(std::to_string(x.levels[k]) + (base ? "b" : "") + x.op + "." + x.name);
+        }
+    }
+    if (!out.empty()) return res_r_post_macro("varlist", out.c_str(), RES_ORDINARY);
+    return 0;
+}
