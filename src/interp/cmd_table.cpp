@@ -119,7 +119,7 @@ constexpr command_word command_words[] = {
     {"_msdebug"},
     {"_ms_parse_parts"},
     {"_ms_means"},
-    {"_ms_chainrule", 13},
+    {"_ms_chainrule"},
     {"_ms_dzb_dx"},
     {"_ms_eq_info"},
     {"_ms_element_info"},

@@ -54,6 +54,7 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_ms_means", 9, 0, cmd__ms_means},
     {"_ms_dlg_list_test", 17, 0, cmd__ms_dlg_list_test},
     {"_ms_dzb_dx", 10, 0, cmd__ms_dzb_dx},
+    {"_ms_chainrule", 13, 0, cmd__ms_chainrule},
     {"_strip_contrast", 15, 0, cmd__strip_contrast},
     {"_ms_strip_contrast", 18, 0, cmd__ms_strip_contrast},
     {"_at_strip_contrast", 18, 0, cmd__at_strip_contrast},

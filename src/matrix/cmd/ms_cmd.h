@@ -29,6 +29,7 @@ int32_t cmd__ms_check_varlist(cmd_ctx& ctx);
 int32_t cmd__ms_means(cmd_ctx& ctx);
 int32_t cmd__ms_dlg_list_test(cmd_ctx& ctx);
 int32_t cmd__ms_dzb_dx(cmd_ctx& ctx);
+int32_t cmd__ms_chainrule(cmd_ctx& ctx);
 int32_t cmd__ms_strip_contrast(cmd_ctx& ctx);
 int32_t cmd__at_strip_contrast(cmd_ctx& ctx);
 int32_t cmd__pred_strip_contrast(cmd_ctx& ctx);

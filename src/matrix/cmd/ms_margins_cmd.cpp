@@ -8,6 +8,9 @@
 
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/missing.h"
+#include "data/dataset.h"
+#include "interp/iftest.h"
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
@@ -274,4 +277,74 @@ int32_t cmd__ms_dzb_dx(cmd_ctx& ctx)
             return fail(err_rc(950));
     }
     return 0;
+}
+
+// ---- _ms_chainrule ---------------------------------------------------------------------------
+
+int32_t cmd__ms_chainrule(cmd_ctx& ctx)
+{
+    syn_block& b = ctx.syn;
+    tok_cursor oc;
+    std::string name;
+    if (int32_t rc = ms_read_eclass_name(&ctx.cur, &name)) return rc;
+    static constexpr syn_cmd_spec rest{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    fvl::fv_free_level(&b, 0);
+    if (int32_t rc = syn_parse_as(&ctx.cur, &b, rest)) return rc;
+    const bool eclass = syn_opt_find(&b, &oc, "eclass", 1, 0) > 0;
+    if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    bool est = false;
+    const ms_stripe* s = ms_eclass_stripe(name, eclass, &est);
+    if (!s || ms_count(s) == 0) return est ? err_rc(301) : ms_err_matrix_not_found();
+    struct guard {
+        syn_block& b;
+        ~guard() { fvl::fv_free_level(&b, 0); }
+    } g{b};
+    res_r_clear();
+    const int32_t E = ms_has_eqnames(s) ? ms_neq(s) : 1;
+    std::vector<double> out(static_cast<size_t>(E) * 3, 0.0);
+    const fvl::fv_sample_spec sample = fvl::fv_sample_of(&b, 0, 0);
+    bool any = false, all = true;
+    for (int32_t e = 0; e < E; ++e) {
+        int32_t first = 0, end = ms_count(s);
+        if (E > 1 || ms_has_eqnames(s)) ms_eq_range(s, e + 1, 1, &first, &end);
+        double third = 0;
+        const int32_t cons = ms_find_cons(s, end - 1, end);
+        if (cons >= 0) {
+            third = cons + 1;
+        } else {
+            // The first element whose value is nonzero and nonmissing in
+            // every observation of the sample.
+            fvl::fv_toc* t = nullptr;
+            int ts = 0;
+            if (int32_t rc = fvl::fv_toc_from_stripe(s, e, e + 1, 1, 0, &t, &ts)) return rc;
+            const int64_t last = sample.last > 0 ? sample.last : static_cast<int64_t>(ds_N);
+            for (int32_t c = 0; c < t->ncols && third == 0; ++c) {
+                bool ok = true;
+                for (int64_t o = sample.first > 0 ? sample.first : 1; o <= last && ok; ++o) {
+                    if (sample.cond && !util_if_true_in(&b, o)) continue;
+                    const double x = fvl::fv_term_value(t, c, o);
+                    ok = x != 0 && !mv_is_missing(x);
+                }
+                if (ok) third = first + c + 1;
+            }
+            fvl::fv_free_level(&b, 0);
+        }
+        out[static_cast<size_t>(e) * 3] = first + 1;
+        out[static_cast<size_t>(e) * 3 + 1] = end;
+        out[static_cast<size_t>(e) * 3 + 2] = third;
+        any = any || third != 0;
+        all = all && third != 0;
+    }
+    res_r_post_scalar("any", RES_ORDINARY, any ? 1 : 0);
+    res_r_post_scalar("all", RES_ORDINARY, all ? 1 : 0);
+    if (ms_post_rmatrix("chainrule", out, E, 3)) return err_rc(950);
+    return break_flag;
 }
