@@ -30,7 +30,7 @@
 #include "matrix/stripes.h"
 #include "matrix/stripes_parts.h"
 
-// ---- Shared pieces ----------------------------------------------------------------------------
+// ---- Shared helpers ---------------------------------------------------------------------------
 
 int32_t ms_ref_kinds(const char* text, ms_ref* r)
 {
