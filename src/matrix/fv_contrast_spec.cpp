@@ -331,6 +331,20 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
         out_ovtx("{p 0 6 2}note: cell frequencies are not available, treating all factors as balanced{p_end}\n");
         asobserved = false;
     }
+    // Terms that follow directly after '/' compare all their levels.
+    for (int32_t j = 1; slash_ok && t && t->has_slash && t->slash && j < t->nterms; ++j) {
+        if (!t->slash[j - 1]) continue;
+        std::vector<const fv_fvar*> fs;
+        if (term_factors(t->terms[j], &fs)) continue;
+        for (const fv_fvar* f : fs) {
+            const bool levels = f->explicit_levels && f->nlevels > 0;
+            if (!levels && f->coding != FV_CODING_USER) continue;
+            out_level_scope lv(OUT_ERROR);
+            out_ovtx(levels ? "{p 0 0 2}level restrictions are not allowed " : "{p 0 0 2}user defined contrasts are not allowed ");
+            out_ovtx("in terms following directly after the '/' symbol{p_end}\n");
+            return 198;
+        }
+    }
     res_s_post_macro("margins", asobserved ? "asobserved" : "asbalanced");
     if (!t || t->nterms == 0) return err_required("contrast specification");
 
@@ -461,11 +475,29 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
             }
         }
     }
+    // Term groups of terms joined by '/': a closed group's terms take the
+    // position of its last term plus 2, a trailing group 0, a term that
+    // stands alone at a group start -1.
+    std::vector<double> tg(static_cast<size_t>(T), 0.0);
+    if (t->has_slash && t->slash) {
+        int32_t i = 0;
+        for (int32_t j = 0; j < T; ++j) {
+            if (t->slash[j] && j != T - 1) {
+                for (int32_t q = i; q <= j; ++q) tg[static_cast<size_t>(q)] = j + 2;
+                i = j + 1;
+            } else if (t->slash[j]) {
+                if (i > 0) ++i;
+                for (int32_t q = i; q <= j; ++q) tg[static_cast<size_t>(q)] = 0;
+            } else if (j == i) {
+                tg[static_cast<size_t>(j)] = -1;
+            }
+        }
+    }
     for (int32_t e = 0; e < E; ++e) {
         for (int32_t ti = 0; ti < T; ++ti) {
             out->contrasts.push_back(C[static_cast<size_t>(ti)]);
             out->groups.push_back(G[static_cast<size_t>(ti)]);
-            out->term_groups.push_back(0);
+            out->term_groups.push_back(tg[static_cast<size_t>(ti)]);
         }
         for (const std::string& n : names) {
             out->eq_names.push_back(E > 1 || !eqn[static_cast<size_t>(e)].empty() ? eqn[static_cast<size_t>(e)] : "");

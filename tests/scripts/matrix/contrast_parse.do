@@ -38,5 +38,16 @@ matrix rownames V = y1:1b.a y1:2.a y1:3.a y2:1b.a y2:2.a y2:3.a
 ereturn post b V
 trelm: rc = _contrast_parse("r.a, atequations",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; rows(C); N; M
 trelm: rc = _contrast_parse("r.a, equation(y2)",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+* terms joined by '/': the term groups, and no level lists after '/'
+matrix b = (1,2,3,4,5,6)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b _cons
+matrix V = I(6)
+matrix colnames V = 1b.a 2.a 1b.b 2.b 3.b _cons
+matrix rownames V = 1b.a 2.a 1b.b 2.b 3.b _cons
+ereturn post b V
+trelm: rc = _contrast_parse("r.a / r.b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; T
+trelm: rc = _contrast_parse("r.a / i(1 2).b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r.a / r.b",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r.a r.b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; T; N
 ereturn clear
 trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
