@@ -640,6 +640,25 @@ int32_t est_cns_install(const char* name, const char* target)
     return 0;
 }
 
+int32_t est_cns_apply_text(const char* text)
+{
+    const std::string ctext = text;
+    est_test t;
+    if (int32_t rc = est_cns_context_init(&t)) return rc;
+    t.accumulate = true;
+    t.form = est_test_form(ctext.c_str());
+    if (t.form == 0) return err_rc(198);
+    if (t.form == 7) return 0;
+    if (t.form == 1) {
+        std::string s = ctext;
+        for (size_t i = 0; i + 1 < s.size(); ++i)
+            if (s[i] == '=' && s[i + 1] == '=') s[i + 1] = ' ';
+        const size_t eq = s.find('=');
+        return stat_constraint_row(&t, s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 0);
+    }
+    return est_test_parse(&t, ctext.c_str(), false, false);
+}
+
 int32_t est_cns_make(int32_t type_code, const char* text)
 {
     const std::string spec = rs_trim(text ? text : "");
@@ -668,26 +687,7 @@ int32_t est_cns_make(int32_t type_code, const char* text)
     for (int32_t k = 0; k < count; ++k) {
         const void* obj = obj_find_plain(std::to_string(nums[static_cast<size_t>(k)]).c_str(), OBJ_CONSTRAINT);
         if (!obj) continue;
-        const std::string ctext = static_cast<const char*>(obj);
-        est_test t;
-        if (int32_t rc = est_cns_context_init(&t)) return rc;
-        t.accumulate = true;
-        t.form = est_test_form(ctext.c_str());
-        int32_t rc = 0;
-        if (t.form == 0) {
-            rc = err_rc(198);
-        } else if (t.form == 7) {
-            continue;
-        } else if (t.form == 1) {
-            std::string s = ctext;
-            for (size_t i = 0; i + 1 < s.size(); ++i)
-                if (s[i] == '=' && s[i + 1] == '=') s[i + 1] = ' ';
-            const size_t eq = s.find('=');
-            rc = stat_constraint_row(&t, s.substr(0, eq).c_str(), s.substr(eq + 1).c_str(), 0);
-        } else {
-            rc = est_test_parse(&t, ctext.c_str(), false, false);
-        }
-        if (rc) return rc;
+        if (int32_t rc = est_cns_apply_text(static_cast<const char*>(obj))) return rc;
     }
     kind_scope ks(EST_KIND);
     mat_handle h;

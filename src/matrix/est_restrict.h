@@ -58,6 +58,9 @@ int32_t est_coef_index_by_name(const char* name, const char* prefix, const ms_st
 // matrix makeCns [numlist | matname]; matrix dispCns [, r]; mat_put_rr.
 int32_t est_cns_make(int32_t type_code, const char* text);
 int32_t est_cns_install(const char* name, const char* target);
+// One constraint's text read against the current estimates, its rows
+// appended to the restriction matrix "Cns" (empty forms add nothing).
+int32_t est_cns_apply_text(const char* text);
 int32_t est_cns_display(int32_t type_code, bool to_r);
 int32_t cmd_matrix_makecns(tok_cursor* cur);
 int32_t cmd_matrix_dispcns(tok_cursor* cur);

@@ -853,12 +853,63 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
     int64_t n = 0;
     const uint8_t keep = t->keep_omitted;
     t->keep_omitted = 1;
+    // The columns of a factor term are indicators of one variable: its
+    // value is read once per observation and only the matching column,
+    // found by its level, takes the weight (the others add 0).
+    struct factor_group {
+        const fv_fvar* f;
+        std::vector<std::pair<int32_t, size_t>> cols;  // (level value, column), ascending
+    };
+    std::vector<factor_group> groups;
+    std::vector<size_t> generic;
+    for (size_t c = 0; c < k; ++c) {
+        const fv_col* col = t->cols[c];
+        if (col->term->kind != FVT_FACTOR) {
+            generic.push_back(c);
+            continue;
+        }
+        const auto* f = static_cast<const fv_fvar*>(col->term->rec);
+        factor_group* g = nullptr;
+        for (factor_group& x : groups)
+            if (x.f == f) g = &x;
+        if (!g) {
+            groups.push_back(factor_group{f, {}});
+            g = &groups.back();
+        }
+        g->cols.emplace_back(f->levels[col->level], c);
+    }
+    for (factor_group& g : groups) std::sort(g.cols.begin(), g.cols.end());
+    std::vector<ptrdiff_t> hit(groups.size());
+    // Plain variables are read straight from the dataset.
+    std::vector<uint32_t> plain(k, 0);
+    for (size_t c : generic) {
+        const fv_col* col = t->cols[c];
+        if (col->term->kind != FVT_VAR) continue;
+        const auto* sv = static_cast<const fv_svar*>(col->term->rec);
+        if (!sv->has_op && sv->var > 0) plain[c] = static_cast<uint32_t>(sv->var);
+    }
     int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
-        for (size_t c = 0; c < k; ++c) {
-            row[c] = fv_term_value(t, static_cast<int32_t>(c), o) * w;
+        for (size_t c : generic) {
+            row[c] = (plain[c] ? ds_get_num(ds_current, plain[c], static_cast<uint32_t>(o))
+                               : fv_term_value(t, static_cast<int32_t>(c), o)) *
+                     w;
             if (mv_is_missing(row[c])) return 0;
         }
-        for (size_t c = 0; c < k; ++c) sums[c].add(row[c]);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            hit[g] = -1;
+            const fv_fvar* f = groups[g].f;
+            if (f->var <= 0) continue;
+            const double x = fv_fvar_value(f, o);
+            if (mv_is_missing(x)) return 0;
+            const auto& cols = groups[g].cols;
+            const double v = std::trunc(x);
+            auto it = std::lower_bound(cols.begin(), cols.end(), v,
+                                       [](const std::pair<int32_t, size_t>& p, double y) { return p.first < y; });
+            if (it != cols.end() && it->first == v) hit[g] = static_cast<ptrdiff_t>(it->second);
+        }
+        for (size_t c : generic) sums[c].add(row[c]);
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (hit[g] >= 0) sums[static_cast<size_t>(hit[g])].add(w);
         total.add(w);
         ++n;
         return 0;

@@ -31,6 +31,7 @@ struct tok_cursor;
 struct syn_block;
 namespace fvl {
 struct fv_toc;
+struct fv_sample_spec;
 }
 
 constexpr int32_t MS_PAYLOAD_TYPE = 15;  // the stripe object's first attribute
@@ -388,6 +389,8 @@ int32_t ms_append_fvlist(ms_stripe* s, const char* eq, const fvl::fv_toc* t, int
 // match the stripe, 503 for a cell beyond the table's; the state stays
 // below 2 on failure. The block's level-0 tables are freed.
 int32_t ms_fvinfo_refresh(ms_stripe* s, syn_block* b);
+// The same over a given sample (its range, if-condition and weights).
+int32_t ms_fvinfo_refresh_over(ms_stripe* s, syn_block* b, const fvl::fv_sample_spec& sample);
 // The same for the current estimates' coefficient stripe, when the last
 // estimation's class is 1 to 8 but not 2; else 0.
 int32_t res_b_fvinfo_refresh(syn_block* b);
@@ -471,6 +474,12 @@ int32_t ms_set_eq_values(ms_stripe* s, const double* values, int32_t rows, int32
 bool ms_any_exist();
 // Frees the details of name record r (their blocks become unreachable).
 void ms_term_free(ms_stripe* s, int32_t r);
+// Every factor level and interaction cell takes frequency 1 and the
+// proportion 1 / (levels or cells).
+void ms_set_balanced_values(ms_stripe* s);
+// Clears every omitted mark, every interaction's base flags and every
+// factor's base level.
+void ms_clear_marks(ms_stripe* s);
 // Appends the elements of src to dst with the listed factor terms taken
 // out of every factor level and interaction.
 int32_t ms_balance_append(ms_stripe* dst, const ms_stripe* src, int32_t nterms, const char* const* ops,

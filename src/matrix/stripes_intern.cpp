@@ -748,3 +748,51 @@ int32_t ms_set_term_name(ms_stripe* s, int32_t t, const char* name)
     ++s->n_names;
     return ms_pool::rehash(s) ? 0 : 950;
 }
+
+// ---- Balanced values and cleared marks --------------------------------------------------------
+
+void ms_set_balanced_values(ms_stripe* s)
+{
+    if (!s) return;
+    for (int32_t i = 0; i < s->n_elem; ++i) {
+        const ms_elem& e = elems(s)[i];
+        if (e.namerec < 0) continue;
+        const ms_namerec* x = rec(s, e.namerec);
+        if (x->kind == MS_TERM_FACTOR) {
+            const ms_fterm* f = fterm(s, e.namerec);
+            if (f->block < 0 || f->n_levels <= 0) continue;
+            double* m = level_means(s, f);
+            for (int32_t k = 0; k < f->n_levels; ++k) {
+                m[k] = 1.0 / f->n_levels;
+                m[f->cap + k] = 1;
+            }
+        } else if (x->kind == MS_TERM_INTER) {
+            const ms_iterm* t = iterm(s, e.namerec);
+            if (t->block < 0 || t->n_cells <= 0) continue;
+            double* m = cell_means(s, t);
+            for (int32_t k = 0; k < t->n_cells; ++k) {
+                m[k] = 1.0 / t->n_cells;
+                m[t->cap + k] = 1;
+            }
+        }
+    }
+}
+
+void ms_clear_marks(ms_stripe* s)
+{
+    if (!s) return;
+    for (int32_t i = 0; i < s->n_elem; ++i) elems(s)[i].omitted = 0;
+    s->n_omitted = 0;
+    for (int32_t r = 0; r < s->n_namerecs; ++r) {
+        ms_namerec* x = rec(s, r);
+        if (x->detail < 0) continue;
+        if (x->kind == MS_TERM_FACTOR) {
+            fterm(s, r)->base = -1;
+        } else if (x->kind == MS_TERM_INTER) {
+            ms_iterm* t = iterm(s, r);
+            if (t->base_flags >= 0) std::memset(at<uint8_t>(s, t->base_flags), 0, static_cast<size_t>(t->base_n));
+            t->fully = 0;
+            t->base_done = 0;
+        }
+    }
+}

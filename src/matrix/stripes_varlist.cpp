@@ -239,6 +239,20 @@ int32_t ms_append_fvlist(ms_stripe* s, const char* eq, const fvl::fv_toc* t, int
 
 int32_t ms_fvinfo_refresh(ms_stripe* s, syn_block* b)
 {
+    fvl::fv_sample_spec sample;
+    if (b) {
+        sample.first = b->in_first > 0 ? b->in_first : 1;
+        sample.last = b->in_last;
+        // The block's condition (e(sample) after estimation) and weights.
+        sample.parse = b;
+        sample.cond = b->has_if;
+        sample.wexp = b->has_wexp && b->wt_kind != 0 ? 1 : 0;
+    }
+    return ms_fvinfo_refresh_over(s, b, sample);
+}
+
+int32_t ms_fvinfo_refresh_over(ms_stripe* s, syn_block* b, const fvl::fv_sample_spec& sample)
+{
     using namespace fvl;
     if (!s || s->state == 2) return 0;
     if (s->n_factor == 0 && s->n_inter == 0) {
@@ -251,18 +265,7 @@ int32_t ms_fvinfo_refresh(ms_stripe* s, syn_block* b)
     int ts = 0;
     int32_t rc = fv_toc_from_stripe(s, 0, -1, 0, 0, &t, &ts);
     if (rc == 0 && t->ncols != s->capacity) rc = err_rc(198);
-    if (rc == 0) {
-        fv_sample_spec sample;
-        if (b) {
-            sample.first = b->in_first > 0 ? b->in_first : 1;
-            sample.last = b->in_last;
-            // The block's condition (e(sample) after estimation) and weights.
-            sample.parse = b;
-            sample.cond = b->has_if;
-            sample.wexp = b->has_wexp && b->wt_kind != 0 ? 1 : 0;
-        }
-        rc = fv_toc_col_means(t, sample);
-    }
+    if (rc == 0) rc = fv_toc_col_means(t, sample);
     for (int32_t i = 0; rc == 0 && i < t->ncols; ++i) {
         const fv_col* c = t->cols[i];
         if (c->term->kind == FVT_INTER) {

@@ -53,16 +53,6 @@ namespace {
 
 // ---- Parsing ---------------------------------------------------------------------------------
 
-struct fv_line_spec {
-    uint8_t varlist = SYN_OPTIONAL;
-    uint8_t slash_bar = 0;
-    uint8_t latent = 0;
-    uint8_t cond = SYN_REFUSED;
-    uint8_t range = SYN_OPTIONAL;
-    uint8_t weights = SYN_REFUSED;
-    uint8_t weight_kinds = 0;
-};
-
 // The factor-variable tables a command made are freed when it ends,
 // however it ends.
 struct level0_guard {
@@ -73,6 +63,8 @@ struct level0_guard {
         fv_free_scratch_levels();
     }
 };
+
+}  // namespace
 
 // Reads the varlist in factor-variable notation, then the rest of the line
 // (if, in, weights, options) with the standard parser; *out is the table
@@ -86,6 +78,7 @@ int32_t parse_line(cmd_ctx& ctx, const fv_line_spec& s, fv_toc** out)
     b.sp_ts = 0;
     b.fvopt[0] = s.slash_bar;
     b.fvopt[1] = s.latent;
+    b.fvopt[3] = s.at_coding;
     b.sp_vl = s.varlist;
     if (int32_t rc = fv_parse_varlist(&ctx.cur, &b, nullptr, 1)) return rc;
     auto* t = static_cast<fv_toc*>(b.fvtab);
@@ -114,6 +107,8 @@ int32_t parse_line(cmd_ctx& ctx, const fv_line_spec& s, fv_toc** out)
     *out = t;
     return 0;
 }
+
+namespace {
 
 // ---- Table facts -----------------------------------------------------------------------------
 
@@ -256,6 +251,31 @@ int32_t mark_sample(const syn_block& b, const fv_toc* t, bool estimation, sample
         }
     }
     return 0;
+}
+
+// A required varlist with if, in and every weight kind.
+fv_line_spec weighted_varlist()
+{
+    fv_line_spec s;
+    s.varlist = SYN_REQUIRED;
+    s.cond = SYN_OPTIONAL;
+    s.weights = SYN_OPTIONAL;
+    s.weight_kinds = SYN_WT_F | SYN_WT_A | SYN_WT_P | SYN_WT_I;
+    return s;
+}
+
+// Levels over the marked sample, the columns and their means.
+int32_t sample_columns(syn_block& b, fv_toc* t, const sample_vars& sv)
+{
+    fv_sample_spec spec;
+    spec.first = b.in_first;
+    spec.last = b.in_last;
+    spec.marker = sv.marker;
+    spec.weight = sv.weight;
+    if (int32_t rc = fv_toc_sample(t, spec)) return rc;
+    b.fv_mark = 1;
+    if (int32_t rc = fv_toc_expand(t)) return rc == 103 ? err_rc(103) : rc;
+    return fv_toc_col_means(t, spec);
 }
 
 // Levels over the if/in sample with default bases, then the columns.
@@ -558,13 +578,8 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    fv_line_spec s;
-    s.varlist = SYN_REQUIRED;
-    s.cond = SYN_OPTIONAL;
-    s.weights = SYN_OPTIONAL;
-    s.weight_kinds = SYN_WT_F | SYN_WT_A | SYN_WT_P | SYN_WT_I;
     fv_toc* t = nullptr;
-    if (int32_t rc = parse_line(ctx, s, &t)) return rc;
+    if (int32_t rc = parse_line(ctx, weighted_varlist(), &t)) return rc;
     const bool noisily = syn_opt_find(&b, &oc, "noisily", 3, 0) > 0;
     const bool debug = syn_opt_find(&b, &oc, "debug", 5, 0) > 0;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
@@ -579,15 +594,7 @@ int32_t cmd__fvsum(cmd_ctx& ctx)
         return 2000;
     }
     if (n == 1) return err_rc(2001);
-    fv_sample_spec spec;
-    spec.first = b.in_first;
-    spec.last = b.in_last;
-    spec.marker = sv.marker;
-    spec.weight = sv.weight;
-    if (int32_t rc = fv_toc_sample(t, spec)) return rc;
-    b.fv_mark = 1;
-    if (int32_t rc = fv_toc_expand(t)) return rc == 103 ? err_rc(103) : rc;
-    if (int32_t rc = fv_toc_col_means(t, spec)) return rc;
+    if (int32_t rc = sample_columns(b, t, sv)) return rc;
     if (debug) show_debug(t);
     const int32_t c = t->ncols;
     if (c > set_matsize) return err_rc(908);
@@ -700,4 +707,162 @@ int32_t cmd__fvisclear(cmd_ctx& ctx)
     snprintf(line, sizeof line, "FAILED: found %d\n", found);
     out_text(line);
     return 9;
+}
+
+// ---- _fv_term_info ---------------------------------------------------------------------------
+
+namespace {
+
+std::string member_text(int16_t var, uint8_t has_op, const syn_tsop& op)
+{
+    std::string name = var > 0 && static_cast<uint32_t>(var) <= ds_K ? ds_nam + 129 * (var - 1) : "";
+    return has_op ? std::string(syn_tsop_text(&op, 1)) + name : name;
+}
+
+// An r() matrix by row with default names, then the given column names
+// (none: default) and row names 1 ... rows when numbered.
+int32_t post_term_matrix(const std::string& name, const std::vector<double>& x, int32_t rows, int32_t cols,
+                         const std::vector<std::string>* colnames, bool numbered_rows)
+{
+    mat_cur_kind = RES_K_R_MATRIX;
+    void* p = mat_store_block(name.c_str(), MAT_DENSE, x.data(), cols, 0, rows - 1, 0, cols - 1);
+    if (!p) {
+        mat_cur_kind = OBJ_MATRIX;
+        return 950;
+    }
+    obj_set_attrs(p, obj_attr1(p), RES_ORDINARY);
+    res_r_flags |= RES_R_OBJECTS;
+    int32_t rc = ms_set_default_names(name.c_str(), RES_K_R_MATRIX) ? 950 : 0;
+    if (rc == 0 && colnames) {
+        ms_stripe* s = ms_reset(name.c_str(), RES_K_R_MATRIX, 1, cols);
+        auto spec = std::make_unique<ms_spec>();
+        for (const std::string& c : *colnames) {
+            if (!s || ms_parse_spec(nullptr, spec.get(), c.c_str(), MS_SYNTAX_LEVEL, 1, 0, 1) ||
+                ms_append_spec(s, spec.get())) {
+                rc = 950;
+                break;
+            }
+        }
+    }
+    if (rc == 0 && numbered_rows) {
+        ms_stripe* s = ms_reset(name.c_str(), RES_K_R_MATRIX, 0, rows);
+        if (!s || ms_fill_default_names(s, "")) rc = 950;
+    }
+    mat_cur_kind = OBJ_MATRIX;
+    return rc;
+}
+
+}  // namespace
+
+int32_t cmd__fv_term_info(cmd_ctx& ctx)
+{
+    syn_block& b = ctx.syn;
+    level0_guard guard{b};
+    tok_cursor oc;
+    fv_toc* t = nullptr;
+    if (int32_t rc = parse_line(ctx, weighted_varlist(), &t)) return rc;
+    const bool noc = syn_opt_find(&b, &oc, "noc", 3, 0) > 0;
+    const bool individuals = syn_opt_find(&b, &oc, "individuals", 5, 0) > 0;
+    const bool tsre = syn_opt_find(&b, &oc, "tsrestripe", 10, 0) > 0;
+    const bool fvre = syn_opt_find(&b, &oc, "fvrestripe", 10, 0) > 0;
+    if (individuals) {
+        // Reconciling with a stripe is not offered by this command.
+        out_level_scope lv(OUT_ERROR);
+        out_text("option individuals not allowed\n");
+        return 198;
+    }
+    if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    if (b.has_wexp && b.wt_kind == 0) syn_weight_assumed(&b, SYN_WT_F);
+    if (noc && t && t->nsvars > 0 && count_terms(t, FVT_VAR) > 0) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("only factor variables and their interactions are allowed\n");
+        return 198;
+    }
+    if (tsre || fvre) {
+        out_level_scope lv(OUT_ERROR);
+        out_ovtxf("option %s requires option individuals\n", fvre ? "fvrestripe" : "tsrestripe");
+        return 198;
+    }
+    sample_vars sv;
+    int64_t n = 0;
+    double sumw = 0;
+    if (int32_t rc = mark_sample(b, t, true, &sv, &n, &sumw)) return rc;
+    if (n == 0) return err_rc(2000);
+    if (int32_t rc = sample_columns(b, t, sv)) return rc;
+    sv.drop();
+
+    res_r_clear();
+    scratch_line line;
+    if (!line.p) return 9710;
+    int32_t num = 0;
+    for (int32_t k = 0; k < t->nterms; ++k) {
+        const fv_term* term = t->terms[k];
+        std::vector<int32_t> cols;
+        for (int32_t i = 0; i < t->ncols; ++i)
+            if (t->cols[i]->term == term) cols.push_back(i);
+        if (term->kind == FVT_LATENT) continue;
+        const std::string no = std::to_string(++num);
+        if (term->kind == FVT_VAR) {
+            res_r_post_macro(("type" + no).c_str(), "variable", RES_ORDINARY);
+            if (cols.empty()) continue;
+            if (int32_t rc = fv_term_text(t, cols[0], line.p, line.size, 1, 1)) return err_rc(rc);
+            const std::vector<std::string> cn{line.p};
+            if (int32_t rc = post_term_matrix("mean" + no, {fv_col_mean(t, cols[0])}, 1, 1, &cn, false)) return rc;
+            continue;
+        }
+        if (term->kind == FVT_FACTOR) {
+            const auto* f = static_cast<const fv_fvar*>(term->rec);
+            res_r_post_macro(("type" + no).c_str(), "factor", RES_ORDINARY);
+            double base = MV_SYS;
+            std::vector<double> levels, means;
+            for (int32_t l = 0; l < f->nlevels; ++l) {
+                levels.push_back(f->levels[l]);
+                means.push_back(f->means ? f->means[l] : 0);
+                if (f->base_value >= 0 && f->levels[l] == f->base_value) base = l + 1;
+            }
+            res_r_post_scalar(("base" + no).c_str(), RES_ORDINARY, base);
+            if (f->nlevels <= 0) continue;
+            const std::vector<std::string> cn{member_text(f->typed_var, f->has_op, f->op)};
+            if (int32_t rc = post_term_matrix("level" + no, levels, f->nlevels, 1, &cn, true)) return rc;
+            if (int32_t rc = post_term_matrix("mean" + no, means, 1, f->nlevels, nullptr, false)) return rc;
+            continue;
+        }
+        const auto* r = static_cast<const fv_iterm*>(term->rec);
+        res_r_post_macro(("type" + no).c_str(), "interaction", RES_ORDINARY);
+        const int32_t K = r->ncells, m = r->nfvars;
+        double base = MV_SYS;
+        bool bases = r->nsvars == 0 && m > 0;
+        for (int32_t j = 0; j < m; ++j) bases = bases && r->fvars[j]->base_value >= 0;
+        std::vector<double> lv, means;
+        for (int32_t c = 0; c < K; ++c) {
+            bool at_base = bases;
+            for (int32_t j = 0; j < m; ++j) {
+                const int32_t v = r->cell_levels ? r->cell_levels[FV_ITERM_MEMBERS * c + j] : 0;
+                lv.push_back(v);
+                at_base = at_base && v == r->fvars[j]->base_value;
+            }
+            means.push_back(r->cell_means ? r->cell_means[c] : 0);
+            if (at_base && base >= MV_SYS) base = c + 1;
+        }
+        res_r_post_scalar(("base" + no).c_str(), RES_ORDINARY, base);
+        if (K <= 0) continue;
+        if (m > 0) {
+            std::vector<std::string> cn;
+            for (int32_t j = 0; j < m; ++j)
+                cn.push_back(member_text(r->fvars[j]->typed_var, r->fvars[j]->has_op, r->fvars[j]->op));
+            if (int32_t rc = post_term_matrix("level" + no, lv, K, m, &cn, true)) return rc;
+        }
+        if (int32_t rc = post_term_matrix("mean" + no, means, 1, K, nullptr, false)) return rc;
+    }
+    res_r_post_scalar("tsops", RES_ORDINARY, t->has_tsops ? 1 : 0);
+    res_r_post_scalar("k_terms", RES_ORDINARY, num);
+    std::string list;
+    for (int32_t i = 0; i < t->ncols; ++i) {
+        if (fv_col_ignored(t, i)) continue;
+        if (int32_t rc = fv_term_text(t, i, line.p, line.size, 1, 1)) return err_rc(rc);
+        if (!list.empty()) list += ' ';
+        list += line.p;
+        if (int32_t rc = check_fits(list, line.size)) return rc;
+    }
+    return res_r_post_macro("varlist", list.c_str(), RES_ORDINARY);
 }

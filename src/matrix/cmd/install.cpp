@@ -6,6 +6,7 @@
 #include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/matrix_cmd.h"
+#include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/results_cmd.h"
 #include "matrix/cmd/var_stderr_cmd.h"
 
@@ -29,9 +30,40 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_fvsum", 5, 0, cmd__fvsum},
     {"_fv_check_depvar", 16, 0, cmd__fv_check_depvar},
     {"_fvisclear", 10, 0, cmd__fvisclear},
+    {"_fv_term_info", 13, 0, cmd__fv_term_info},
     {"_varfstd", 7, 0, cmd__varfstd},
     {"_fevdstd", 7, 0, cmd__fevdstd},
     {"_sfevdstd", 8, 0, cmd__sfevdstd},
+    {"_msparse", 8, 0, cmd__msparse},
+    {"_ms_parse_parts", 15, 0, cmd__ms_parse_parts},
+    {"_ms_eq_info", 11, 0, cmd__ms_eq_info},
+    {"_ms_op_info", 11, 0, cmd__ms_op_info},
+    {"_ms_omit_info", 13, 0, cmd__ms_omit_info},
+    {"_ms_empty_info", 14, 0, cmd__ms_empty_info},
+    {"_ms_build_info", 14, 0, cmd__ms_build_info},
+    {"_ms_setvalues", 12, 0, cmd__ms_setvalues},
+    {"_ms_omit_unset", 14, 0, cmd__ms_omit_unset},
+    {"_ms_findomitted", 14, 0, cmd__ms_findomitted},
+    {"_ms_element_info", 16, 0, cmd__ms_element_info},
+    {"_ms_display", 11, 0, cmd__ms_display},
+    {"_ms_eq_display", 14, 0, cmd__ms_eq_display},
+    {"_msdebug", 8, 0, cmd__msdebug},
+    {"margin", 6, 0, cmd_margin},
+    {"_post_fvinfo", 12, 0, cmd__post_fvinfo},
+    {"_makecns", 8, 0, cmd__makecns},
+    {"_ms_means", 9, 0, cmd__ms_means},
+    {"_ms_dlg_list_test", 17, 0, cmd__ms_dlg_list_test},
+    {"_ms_dzb_dx", 10, 0, cmd__ms_dzb_dx},
+    {"_ms_chainrule", 13, 0, cmd__ms_chainrule},
+    {"_strip_contrast", 15, 0, cmd__strip_contrast},
+    {"_ms_strip_contrast", 18, 0, cmd__ms_strip_contrast},
+    {"_at_strip_contrast", 18, 0, cmd__at_strip_contrast},
+    {"_pred_strip_contrast", 20, 0, cmd__pred_strip_contrast},
+    {"_ms_extract_varlist", 19, 0, cmd__ms_extract_varlist},
+    {"_ms_check_varlist", 17, 0, cmd__ms_check_varlist},
+    {"_unab", 5, 0, cmd__unab},
+    {"_ms_at_parse", 12, 0, cmd__ms_at_parse},
+    {"_ms_dydx_parse", 14, 0, cmd__ms_dydx_parse},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }

@@ -1,9 +1,6 @@
-// The contrast generators and contrastmat(). Every generator zero-fills its
-// result first and then visits its candidate levels in order: a candidate
-// that is not omitted takes the next row, and one that is empty or has no
-// partner leaves that row zero, so a row always belongs to the same level
-// whatever the data. The orthogonal polynomials are built by the
-// three-term recurrence over the non-empty levels, every sum compensated.
+// contrastmat(): the contrast matrix of one coding operator over k levels,
+// built by the factor-variable contrast builders and handed out as a Trelm
+// real matrix.
 #include "trelm/builtins/tlb_contrast.h"
 
 #include <algorithm>
@@ -15,286 +12,25 @@
 
 #include "core/errors.h"
 #include "core/missing.h"
-#include "core/output.h"
-#include "numeric/ksum.h"
+#include "matrix/ctr_builders.h"
+#include "matrix/fv_contrast_spec.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_kernel_args.h"
 #include "trelm/vm/tlv_value.h"
 
-int32_t tlb_contrast_check(int32_t k, const uint8_t* omit, int32_t base, bool drop)
-{
-    if (k < 0) return out_error("internal coding error: invalid dimension\n"), -9999;
-    if (base < -1) return out_error("internal coding error: base < -1\n"), -9999;
-    if (base >= k) return out_error("internal coding error: base index too big\n"), -9999;
-    int32_t rows = k;
-    if (omit) {
-        rows = 0;
-        for (int32_t i = 0; i < k; ++i) rows += omit[i] == 0;
-    }
-    if (drop) {
-        if (omit) {
-            if (base >= 0 && !omit[base]) --rows;
-            else if (base == -1 && k == 1) rows = 0;
-        } else {
-            rows = k - 1;
-        }
-    }
-    if (rows <= 0) {
-        out_error("invalid contrast;\n");
-        out_error("factor with only one level not allowed\n");
-        return -322;
-    }
-    return rows;
-}
-
 namespace {
 
-// The zero-filled rows x k result, or 950.
-int ctr_new(tl_matrix** out, int32_t rows, int32_t k)
+// The builder's rows as a new real matrix in *out: 0 or 950.
+int ctr_to_trelm(const ctr_matrix& c, tl_matrix** out)
 {
-    tl_matrix* r = tl_new_matrix(TL_REAL, rows, k);
+    tl_matrix* r = tl_new_matrix(TL_REAL, c.rows, c.cols);
     if (!r) return 950;
-    std::fill_n(static_cast<double*>(r->data), int64_t(rows) * k, 0.0);
+    std::copy(c.v.begin(), c.v.end(), static_cast<double*>(r->data));
     *out = r;
     return 0;
 }
 
-int ctr_start(tl_matrix** out, int32_t k, const uint8_t* omit, int32_t base, bool drop, int32_t* rows)
-{
-    *rows = tlb_contrast_check(k, omit, base, drop);
-    if (*rows < 0) return -*rows;
-    return ctr_new(out, *rows, k);
-}
-
-bool is_empty(const uint8_t* empty, int32_t i) { return empty && empty[i]; }
-bool is_omitted(const uint8_t* omit, int32_t i) { return omit && omit[i]; }
-
-// A missing weight, or all weights 0: the result becomes all missing.
-bool weights_fail(const double* w, int32_t k)
-{
-    if (!w) return false;
-    bool any = false;
-    for (int32_t i = 0; i < k; ++i) {
-        if (mv_is_missing(w[i]) || std::isnan(w[i])) return true;
-        any = any || w[i] != 0;
-    }
-    return !any;
-}
-
-void fill_missing(tl_matrix* r) { std::fill_n(static_cast<double*>(r->data), tlk_count(r), MV_SYS); }
-
-// Visits candidates lo..hi (skipping skip); rule(i, row) writes the row
-// of candidate i (row points at its k coefficients).
-template <class Rule>
-void ctr_emit(tl_matrix* r, int32_t lo, int32_t hi, int32_t skip, const uint8_t* omit, const uint8_t* empty,
-              Rule rule)
-{
-    double* d = static_cast<double*>(r->data);
-    int32_t row = 0;
-    for (int32_t i = lo; i <= hi && row < r->u1; ++i) {
-        if (i == skip || is_omitted(omit, i)) continue;
-        if (!is_empty(empty, i)) rule(i, d + int64_t(row) * r->u2);
-        ++row;
-    }
-}
-
-double weight(const double* w, int32_t i) { return w ? w[i] : 1.0; }
-
 }  // namespace
-
-int tlb_contrast_ident(tl_matrix** out, int32_t k, const uint8_t* omit, int32_t base)
-{
-    int32_t rows;
-    if (const int rc = ctr_start(out, k, omit, base, false, &rows)) return rc;
-    ctr_emit(*out, 0, k - 1, -1, omit, nullptr, [](int32_t i, double* row) { row[i] = 1; });
-    return 0;
-}
-
-int tlb_contrast_a(tl_matrix** out, int32_t k, const uint8_t* omit, const uint8_t* empty)
-{
-    int32_t rows;
-    if (const int rc = ctr_start(out, k, omit, k - 1, true, &rows)) return rc;
-    ctr_emit(*out, 0, k - 2, -1, omit, empty, [&](int32_t i, double* row) {
-        for (int32_t j = i + 1; j < k; ++j)
-            if (!is_empty(empty, j)) {
-                row[i] = 1, row[j] = -1;
-                return;
-            }
-    });
-    return 0;
-}
-
-int tlb_contrast_ar(tl_matrix** out, int32_t k, const uint8_t* omit, const uint8_t* empty)
-{
-    int32_t rows;
-    if (const int rc = ctr_start(out, k, omit, 0, true, &rows)) return rc;
-    ctr_emit(*out, 1, k - 1, -1, omit, empty, [&](int32_t i, double* row) {
-        for (int32_t j = i - 1; j >= 0; --j)
-            if (!is_empty(empty, j)) {
-                row[j] = -1, row[i] = 1;
-                return;
-            }
-    });
-    return 0;
-}
-
-int tlb_contrast_g(tl_matrix** out, int32_t k, const uint8_t* omit, const double* weights, int32_t base,
-                   const uint8_t* empty)
-{
-    int32_t rows;
-    if (const int rc = ctr_start(out, k, omit, base, false, &rows)) return rc;
-    if (weights_fail(weights, k)) return fill_missing(*out), 0;
-    int32_t K = 0;
-    stat_ksum W;
-    for (int32_t j = 0; j < k; ++j)
-        if (!is_empty(empty, j)) ++K, W.add(weight(weights, j));
-    if (!weights) {
-        if (K <= 1) return 0;
-        ctr_emit(*out, 0, k - 1, -1, omit, empty, [&](int32_t i, double* row) {
-            for (int32_t j = 0; j < k; ++j)
-                if (!is_empty(empty, j)) row[j] = -1.0 / K;
-            row[i] = double(K - 1) / K;
-        });
-        return 0;
-    }
-    if (K < 2) return 0;
-    const double Wt = W.total();
-    ctr_emit(*out, 0, k - 1, -1, omit, empty, [&](int32_t i, double* row) {
-        for (int32_t j = 0; j < k; ++j)
-            if (!is_empty(empty, j)) row[j] = -weights[j] / Wt;
-        row[i] = (Wt - weights[i]) / Wt;
-    });
-    return 0;
-}
-
-namespace {
-
-// Helmert (later levels) and reverse Helmert (earlier levels): +1 at i and
-// the level's share of the others' total weight taken away from each.
-int ctr_helmert(tl_matrix** out, int32_t k, const uint8_t* omit, const double* weights, const uint8_t* empty,
-                bool later)
-{
-    int32_t rows;
-    if (const int rc = ctr_start(out, k, omit, later ? k - 1 : 0, true, &rows)) return rc;
-    if (weights_fail(weights, k)) return fill_missing(*out), 0;
-    auto rule = [&](int32_t i, double* row) {
-        const int32_t lo = later ? i + 1 : 0, hi = later ? k - 1 : i - 1;
-        stat_ksum W;
-        for (int32_t j = lo; j <= hi; ++j)
-            if (!is_empty(empty, j)) W.add(weight(weights, j));
-        const double Wt = W.total();
-        if (Wt == 0) return;
-        row[i] = 1;
-        for (int32_t j = lo; j <= hi; ++j)
-            if (!is_empty(empty, j)) row[j] = -weight(weights, j) / Wt;
-    };
-    if (later) ctr_emit(*out, 0, k - 2, -1, omit, empty, rule);
-    else ctr_emit(*out, 1, k - 1, -1, omit, empty, rule);
-    return 0;
-}
-
-}  // namespace
-
-int tlb_contrast_h(tl_matrix** out, int32_t k, const uint8_t* omit, const double* weights, const uint8_t* empty)
-{
-    return ctr_helmert(out, k, omit, weights, empty, true);
-}
-
-int tlb_contrast_j(tl_matrix** out, int32_t k, const uint8_t* omit, const double* weights, const uint8_t* empty)
-{
-    return ctr_helmert(out, k, omit, weights, empty, false);
-}
-
-int tlb_contrast_p(tl_matrix** out, int32_t k, const int32_t* levels, const uint8_t* omit, const double* weights,
-                   const uint8_t* empty)
-{
-    int32_t rows;
-    if (const int rc = ctr_start(out, k, omit, k - 1, true, &rows)) return rc;
-    if (weights_fail(weights, k)) return fill_missing(*out), 0;
-    std::vector<int32_t> pts;  // the non-empty levels, the points in order
-    for (int32_t j = 0; j < k; ++j)
-        if (!is_empty(empty, j)) pts.push_back(j);
-    const auto m = static_cast<int32_t>(pts.size());
-    if (m <= 1) return 0;
-    tl_matrix* work = tl_new_matrix(TL_REAL, k - 1, k);
-    if (!work) {
-        tl_free_value(*out);
-        *out = nullptr;
-        return 950;
-    }
-    std::vector<double> PQ;
-    try {
-        PQ.assign(size_t(2 * k), 0.0);
-    } catch (...) {
-        tl_free_value(work);
-        tl_free_value(*out);
-        *out = nullptr;
-        return err_rc(909);
-    }
-    double* pv = static_cast<double*>(work->data);
-    std::fill_n(pv, int64_t(k - 1) * k, 0.0);
-    double* P = PQ.data();
-    double* Q = PQ.data() + k;
-    std::fill_n(P, m, 1.0);
-    auto x_of = [&](int32_t t) { return levels ? double(levels[pts[size_t(t)]]) : double(t + 1); };
-    auto w_of = [&](int32_t t) { return weight(weights, pts[size_t(t)]); };
-    for (int32_t d = 1; d <= m - 1; ++d) {
-        stat_ksum A, D, B, W;
-        for (int32_t t = 0; t < m; ++t) {
-            const double x = x_of(t), w = w_of(t), p = P[t];
-            A.add(w * x * p * p);
-            D.add(w * x * x * p * p);
-            if (d > 1) B.add(w * x * p * Q[t]);
-            W.add(w);
-        }
-        const double Wt = W.total();
-        const double alpha = A.total() / Wt, beta = B.total() / Wt;
-        const double s = 1.0 / std::sqrt(D.total() / Wt - alpha * alpha - beta * beta);
-        double* R = pv + int64_t(d - 1) * k;
-        for (int32_t t = 0; t < m; ++t) R[t] = (x_of(t) * s - alpha * s) * P[t] - (beta * s) * Q[t];
-        for (int32_t t = 0; t < m; ++t) Q[t] = P[t], P[t] = R[t];
-    }
-    // Normaliser of each point: 1 plus its squared values over the degrees.
-    std::vector<double> Nt(static_cast<size_t>(m));
-    for (int32_t t = 0; t < m; ++t) {
-        stat_ksum S;
-        S.sum = 1;
-        for (int32_t d = 1; d <= m - 1; ++d) {
-            const double v = pv[int64_t(d - 1) * k + t];
-            S.add(v * v);
-        }
-        Nt[size_t(t)] = S.total();
-    }
-    double* res = static_cast<double*>((*out)->data);
-    int32_t row = 0, deg = 1;
-    for (int32_t j = 0; j <= k - 2 && row < rows; ++j) {
-        if (is_empty(empty, j)) continue;
-        if (is_omitted(omit, j)) {
-            ++deg;
-            continue;
-        }
-        const double* R = pv + int64_t(deg - 1) * k;
-        double* o = res + int64_t(row) * k;
-        for (int32_t t = 0; t < m; ++t) o[pts[size_t(t)]] = R[t] / Nt[size_t(t)];
-        ++row, ++deg;
-    }
-    tl_free_value(work);
-    return 0;
-}
-
-int tlb_contrast_q(tl_matrix** out, int32_t k, const uint8_t* omit, const double* weights, const uint8_t* empty)
-{
-    return tlb_contrast_p(out, k, nullptr, omit, weights, empty);
-}
-
-int tlb_contrast_r(tl_matrix** out, int32_t k, const uint8_t* omit, int32_t base, const uint8_t* empty)
-{
-    int32_t rows;
-    if (const int rc = ctr_start(out, k, omit, base, true, &rows)) return rc;
-    if (base < 0 || is_empty(empty, base)) return 0;
-    ctr_emit(*out, 0, k - 1, base, omit, empty, [&](int32_t i, double* row) { row[base] = -1, row[i] = 1; });
-    return 0;
-}
 
 namespace {
 
@@ -387,18 +123,18 @@ void bi_contrastmat(int32_t m)
         }
     }
 
-    tl_matrix* r = nullptr;
+    ctr_matrix c;
     int rc = 0;
     switch (op[0]) {
-    case 'a': rc = op.size() == 2 ? tlb_contrast_ar(&r, k, nullptr, empty) : tlb_contrast_a(&r, k, nullptr, empty); break;
+    case 'a': rc = op.size() == 2 ? ctr_rev_adjacent(&c, k, nullptr, empty) : ctr_adjacent(&c, k, nullptr, empty); break;
     case 'g': {
         std::vector<uint8_t> omit(static_cast<size_t>(k), 0);
         if (base >= 0 && base < k) omit[size_t(base)] = 1;
-        rc = tlb_contrast_g(&r, k, omit.data(), weights, base, empty);
+        rc = ctr_grand_mean(&c, k, omit.data(), weights, base, empty);
         break;
     }
-    case 'h': rc = tlb_contrast_h(&r, k, nullptr, weights, empty); break;
-    case 'j': rc = tlb_contrast_j(&r, k, nullptr, weights, empty); break;
+    case 'h': rc = ctr_helmert(&c, k, nullptr, weights, empty); break;
+    case 'j': rc = ctr_rev_helmert(&c, k, nullptr, weights, empty); break;
     case 'p':
         if (levels) {
             std::vector<int32_t> lev(static_cast<size_t>(k));
@@ -407,13 +143,15 @@ void bi_contrastmat(int32_t m)
                     return void(tl_bi_fail(3300));
                 lev[size_t(i)] = static_cast<int32_t>(levels[i]);
             }
-            rc = tlb_contrast_p(&r, k, lev.data(), nullptr, weights, empty);
+            rc = ctr_orthpoly(&c, k, lev.data(), nullptr, weights, empty);
             break;
         }
         [[fallthrough]];
-    case 'q': rc = tlb_contrast_q(&r, k, nullptr, weights, empty); break;
-    default: rc = tlb_contrast_r(&r, k, nullptr, base, empty); break;
+    case 'q': rc = ctr_orthpoly(&c, k, nullptr, nullptr, weights, empty); break;
+    default: rc = ctr_reference(&c, k, nullptr, base, empty); break;
     }
+    tl_matrix* r = nullptr;
+    if (rc == 0) rc = ctr_to_trelm(c, &r);
     if (rc) {
         if (!tl_errcode) tl_errcode = rc == 950 ? 3900 : 3300;
         return;
@@ -421,8 +159,76 @@ void bi_contrastmat(int32_t m)
     tl_result_replace(m, r);
 }
 
+// The results of a contrast specification into arguments 5 to 10; false
+// after a Trelm error.
+bool contrast_outputs(int32_t m, const fv_contrast_result& r)
+{
+    const auto n = static_cast<int32_t>(r.contrasts.size());
+    tl_matrix* pc = tl_arg(m, 5);
+    tl_matrix* pg = tl_arg(m, 6);
+    tl_matrix* pt = tl_arg(m, 7);
+    tl_matrix* pm = tl_arg(m, 8);
+    tl_matrix* pn = tl_arg(m, 9);
+    tl_matrix* pf = tl_arg(m, 10);
+    if (tl_resize(pc, TL_POINTER, 0, n, 1) || tl_resize(pg, TL_POINTER, 0, n, 1) || tl_resize(pt, TL_REAL, 0, n, 1))
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        tl_matrix* c = nullptr;
+        tl_matrix* g = nullptr;
+        if (ctr_to_trelm(r.contrasts[size_t(i)], &c) || ctr_to_trelm(r.groups[size_t(i)], &g)) return false;
+        tl_ptr_slot_set(static_cast<void**>(pc->data), i, c);
+        tl_ptr_slot_set(static_cast<void**>(pg->data), i, g);
+        static_cast<double*>(pt->data)[i] = r.term_groups[size_t(i)];
+    }
+    if (tl_resize(pm, TL_REAL, 0, r.margins.rows, r.margins.cols)) return false;
+    std::copy(r.margins.v.begin(), r.margins.v.end(), static_cast<double*>(pm->data));
+    const auto rows = static_cast<int32_t>(r.names.size());
+    if (tl_resize(pn, TL_STRING, 0, rows, 2)) return false;
+    auto** slots = static_cast<void**>(pn->data);
+    for (int32_t i = 0; i < rows; ++i) {
+        const std::string& e = r.eq_names[size_t(i)];
+        const std::string& t = r.names[size_t(i)];
+        if (tl_str_set(slots, 2 * int64_t(i), e.data(), int64_t(e.size())) ||
+            tl_str_set(slots, 2 * int64_t(i) + 1, t.data(), int64_t(t.size())))
+            return false;
+    }
+    if (tl_resize(pf, TL_REAL, 0, 1, 1)) return false;
+    static_cast<double*>(pf->data)[0] = r.contrast ? 1 : 0;
+    return true;
+}
+
+void bi__contrast_parse(int32_t m)
+{
+    tl_bi_begin("_contrast_parse()");
+    tl_matrix* a[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        a[i] = tl_arg(m, i + 1);
+        if (!tl_test_matrix(a[i]) || !tl_test_array(a[i]) || !tl_test_scalar(a[i])) return;
+        if (i == 0 ? !tl_test_string(a[i]) : !tl_test_real(a[i])) return;
+    }
+    const void* ob = static_cast<void* const*>(a[0]->data)[0];
+    const std::string spec(tl_str_bytes(ob), size_t(tl_str_len(ob)));
+    auto flag = [&](int i) {
+        const double x = static_cast<const double*>(a[i]->data)[0];
+        return x != 0 && !mv_is_missing(x);
+    };
+    fv_contrast_result r;
+    int32_t rc = fv_contrast_parse(spec.c_str(), flag(1), flag(2), flag(3), &r);
+    if (rc == 0 && !contrast_outputs(m, r)) {
+        if (!tl_errcode) tl_errcode = 3900;
+        return;
+    }
+    if (rc) {
+        // The flag is still given when the specification was read.
+        tl_matrix* pf = tl_arg(m, 10);
+        if (!tl_resize(pf, TL_REAL, 0, 1, 1)) static_cast<double*>(pf->data)[0] = r.contrast ? 1 : 0;
+    }
+    tl_result_real(m, rc);
+}
+
 constexpr tlb_row contrast_rows[] = {
     {"contrastmat", 1902, bi_contrastmat, 1, 0, 2, 6},
+    {"_contrast_parse", 2390, bi__contrast_parse, 1, 1, 10, 10},
 };
 
 }  // namespace

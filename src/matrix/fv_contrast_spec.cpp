@@ -1,0 +1,508 @@
+// Contrast specifications against the coefficient stripe. Each factor of
+// the specification takes its levels, base and level weights from the
+// stripe's factor of the same name; a factor term's matrix comes from the
+// builder of its coding operator, an interaction's is the Kronecker
+// product of its members' matrices (the first member outermost). Margin
+// rows hold the margin's own factors at its levels and the other factors
+// as balanced (or as observed when the stripe carries level weights).
+#include "matrix/fv_contrast_spec.h"
+
+#include <cstring>
+#include <memory>
+
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/tokenizer.h"
+#include "data/dataset.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "matrix/fv_contrast.h"
+#include "matrix/fv_parse.h"
+#include "matrix/fv_toc.h"
+#include "matrix/stripes.h"
+
+using namespace fvl;
+
+namespace {
+
+// One factor of the specification as the stripe knows it.
+struct factor_info {
+    std::string op, name;
+    int32_t rec = -1;
+    uint32_t coding = 0;
+    std::vector<int32_t> values;   // the stripe's level values
+    std::vector<uint8_t> omit;     // levels outside the specification's list
+    std::vector<double> weights;   // level weights (empty when unknown)
+    int32_t base = -1;             // index of the base level
+    const fv_fvar* f = nullptr;
+};
+
+// The rows of a member: which level each row belongs to and its
+// comparison level (-1 none).
+struct member_rows {
+    ctr_matrix m;
+    std::vector<int32_t> level;  // the level's index, or the row number for polynomials and user contrasts
+    std::vector<int32_t> peer;   // comparison level value, -1 none
+};
+
+int32_t not_found(const std::string& what, const std::string& name)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_ovtxf("{p}%s%s not found in list of covariates{p_end}\n", what.c_str(), name.c_str());
+    return 111;
+}
+
+int32_t factor_of(const ms_stripe* s, const fv_fvar* f, bool have_weights, factor_info* out)
+{
+    factor_info x;
+    x.f = f;
+    x.op = f->has_op ? syn_tsop_text(&f->op, 0) : "";
+    x.name = f->typed_var > 0 && static_cast<uint32_t>(f->typed_var) <= ds_K ? ds_nam + 129 * (f->typed_var - 1) : "";
+    x.coding = f->coding;
+    x.rec = ms_find_fterm(s, x.op.c_str(), x.name.c_str(), -1, 0);
+    const ms_fterm* ft = x.rec >= 0 ? ms_fterm_of(s, x.rec) : nullptr;
+    const std::string shown = x.op.empty() ? x.name : x.op + "." + x.name;
+    if (!ft) return not_found("factor ", shown);
+    for (int32_t k = 0; k < ft->n_levels; ++k) {
+        const int32_t v = ms_level_value(s, x.rec, k);
+        x.values.push_back(v);
+        if (v == ft->base) x.base = k;
+        bool listed = !f->explicit_levels || f->nlevels <= 0;
+        for (int32_t j = 0; !listed && j < f->nlevels; ++j) listed = f->levels[j] == v;
+        x.omit.push_back(listed ? 0 : 1);
+    }
+    if (x.base < 0) {
+        out_level_scope lv(OUT_ERROR);
+        out_ovtxf("base level for factor %s required\n", shown.c_str());
+        return 198;
+    }
+    if (have_weights) {
+        x.weights.assign(x.values.size(), 0.0);
+        for (int32_t i = 0; i < ms_count(s); ++i) {
+            const ms_elem* e = ms_elem_at(s, i);
+            if (e->namerec == x.rec && e->index >= 0 && e->index < ft->n_levels)
+                x.weights[static_cast<size_t>(e->index)] = ms_get_sumw(s, i);
+        }
+    }
+    const bool weighted = x.coding == 4 || x.coding == 6 || x.coding == 8 || x.coding == 10 || x.coding == 12;
+    if (weighted && !have_weights) {
+        out_ovtxf("{p 0 6 2}note: weights not available for factor %s, unweighted contrast used instead{p_end}\n",
+                  shown.c_str());
+        x.coding -= 1;
+    }
+    *out = x;
+    return 0;
+}
+
+bool equally_spaced(const std::vector<int32_t>& v)
+{
+    for (size_t i = 2; i < v.size(); ++i)
+        if (v[i] - v[i - 1] != v[1] - v[0]) return false;
+    return true;
+}
+
+// The member's contrast rows (indicator rows in indicator mode).
+int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* out)
+{
+    const int32_t n = static_cast<int32_t>(x.values.size());
+    std::vector<uint8_t> omit = x.omit;
+    const uint8_t* om = omit.data();
+    const double* w = x.weights.empty() ? nullptr : x.weights.data();
+    uint32_t code = x.coding;
+    if (remap && (code == 9 || code == 10) && equally_spaced(x.values)) code += 2;
+    int32_t skip = -1;  // the level without a row
+    int32_t rc = 0;
+    if (indicator) {
+        rc = ctr_indicator(&out->m, n, om, -1);
+    } else {
+        switch (code) {
+        case 1: skip = n - 1; rc = ctr_adjacent(&out->m, n, om, nullptr); break;
+        case 2: skip = 0; rc = ctr_rev_adjacent(&out->m, n, om, nullptr); break;
+        case 3: rc = ctr_grand_mean(&out->m, n, om, nullptr, x.base, nullptr); break;
+        case 4: rc = ctr_grand_mean(&out->m, n, om, w, x.base, nullptr); break;
+        case 5: skip = n - 1; rc = ctr_helmert(&out->m, n, om, nullptr, nullptr); break;
+        case 6: skip = n - 1; rc = ctr_helmert(&out->m, n, om, w, nullptr); break;
+        case 7: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, nullptr, nullptr); break;
+        case 8: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, w, nullptr); break;
+        case 9: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, nullptr, nullptr); break;
+        case 10: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, w, nullptr); break;
+        case 11: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, nullptr, nullptr); break;
+        case 12: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, w, nullptr); break;
+        case FV_CODING_USER: {
+            const int32_t m = x.f->ncontrasts;
+            if (n < m) {
+                out_level_scope lv(OUT_ERROR);
+                out_ovtxf("too many user defined contrasts on %s\n", x.name.c_str());
+                return 503;
+            }
+            out->m.rows = m;
+            out->m.cols = n;
+            out->m.v.assign(static_cast<size_t>(m) * static_cast<size_t>(n), 0.0);
+            const double* p = x.f->contrasts;
+            for (int32_t r = 0; r < m && p; ++r) {
+                const auto len = static_cast<int32_t>(*p++);
+                if (len > n) {
+                    out_level_scope lv(OUT_ERROR);
+                    out_ovtxf("too many contrast elements supplied to factor %s\n", x.name.c_str());
+                    return 503;
+                }
+                for (int32_t j = 0; j < len; ++j) out->m.v[static_cast<size_t>(r) * n + j] = p[j];
+                p += len;
+                out->level.push_back(r + 1);
+                out->peer.push_back(-1);
+            }
+            return 0;
+        }
+        default: skip = x.base; rc = ctr_reference(&out->m, n, om, x.base, nullptr); break;
+        }
+    }
+    if (rc) return rc;
+    const bool numbered = !indicator && code >= 9 && code <= 12;
+    int32_t row = 0;
+    for (int32_t i = 0; i < n && row < out->m.rows; ++i) {
+        if (omit[static_cast<size_t>(i)] || i == skip) continue;
+        int32_t peer = -1;
+        if (!indicator) switch (code) {
+            case 1: peer = i + 1 < n ? x.values[static_cast<size_t>(i + 1)] : -1; break;
+            case 2: peer = i > 0 ? x.values[static_cast<size_t>(i - 1)] : -1; break;
+            case 5:
+            case 6: peer = row == out->m.rows - 1 && i + 1 < n ? x.values[static_cast<size_t>(i + 1)] : -1; break;
+            case 7:
+            case 8: peer = row == 0 ? x.values[0] : -1; break;
+            case 3: case 4: case 9: case 10: case 11: case 12: break;
+            default: peer = x.values[static_cast<size_t>(x.base)]; break;
+            }
+        out->level.push_back(numbered ? row + 1 : x.values[static_cast<size_t>(i)]);
+        out->peer.push_back(peer);
+        ++row;
+    }
+    return 0;
+}
+
+ctr_matrix kron(const ctr_matrix& a, const ctr_matrix& b)
+{
+    ctr_matrix r;
+    r.rows = a.rows * b.rows;
+    r.cols = a.cols * b.cols;
+    r.v.assign(static_cast<size_t>(r.rows) * static_cast<size_t>(r.cols), 0.0);
+    for (int32_t i = 0; i < a.rows; ++i)
+        for (int32_t j = 0; j < a.cols; ++j)
+            for (int32_t k = 0; k < b.rows; ++k)
+                for (int32_t l = 0; l < b.cols; ++l)
+                    r.v[static_cast<size_t>(i * b.rows + k) * r.cols + static_cast<size_t>(j * b.cols + l)] =
+                        a.v[static_cast<size_t>(i) * a.cols + j] * b.v[static_cast<size_t>(k) * b.cols + l];
+    return r;
+}
+
+// The term's factors: one for a factor term, the members of an
+// interaction (continuous members refused).
+int32_t term_factors(const fv_term* term, std::vector<const fv_fvar*>* out)
+{
+    if (term->kind == FVT_FACTOR) {
+        out->push_back(static_cast<const fv_fvar*>(term->rec));
+        return 0;
+    }
+    if (term->kind == FVT_INTER) {
+        const auto* r = static_cast<const fv_iterm*>(term->rec);
+        if (r->nsvars > 0 || r->nlvars > 0 || r->nfvars == 0) {
+            out_level_scope lv(OUT_ERROR);
+            out_text(r->nfvars == 0 ? "interactions without factor variables are not allowed\n"
+                                    : "only factor variables and their interactions are allowed\n");
+            return 198;
+        }
+        for (int32_t j = 0; j < r->nfvars; ++j) out->push_back(r->fvars[j]);
+        return 0;
+    }
+    out_level_scope lv(OUT_ERROR);
+    out_text("only factor variables and their interactions are allowed\n");
+    return 198;
+}
+
+// The margin row of one margin (the term's factors held at the levels
+// given by index) over equation range [first, end).
+void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
+                int32_t end, bool asobserved, double* row)
+{
+    const int32_t k = ms_count(s);
+    auto fixed_level = [&](int32_t rec) -> int32_t {
+        for (size_t j = 0; j < fx.size(); ++j)
+            if (fx[j].rec == rec) return fx[j].values[static_cast<size_t>(at[j])];
+        return -1;
+    };
+    for (int32_t i = 0; i < k; ++i) {
+        double v = 0;
+        if (i >= first && i < end) {
+            const ms_elem* e = ms_elem_at(s, i);
+            const ms_namerec* rec = ms_rec(s, e->namerec);
+            if (!rec) {
+                v = 0;
+            } else if (rec->kind == MS_TERM_FACTOR) {
+                const int32_t lv = ms_level_value(s, e->namerec, e->index);
+                const int32_t fixed = fixed_level(e->namerec);
+                const ms_fterm* ft = ms_fterm_of(s, e->namerec);
+                if (fixed >= 0) v = lv == fixed ? 1 : 0;
+                else if (asobserved && s->sumw > 0) v = ms_get_sumw(s, i) / s->sumw;
+                else v = ft && ft->n_levels > 0 ? 1.0 / ft->n_levels : 1;
+            } else if (rec->kind == MS_TERM_INTER) {
+                const ms_iterm* it = ms_iterm_of(s, e->namerec);
+                if (!it || it->n_var > 0 || it->n_latent > 0) {
+                    v = 0;
+                } else {
+                    v = 1;
+                    for (int32_t j = 0; j < it->n_factor; ++j) {
+                        const int32_t frec = it->factor[j];
+                        const int32_t lv = ms_level_value(s, frec, ms_cell_level(s, e->namerec, e->index, j));
+                        const int32_t fixed = fixed_level(frec);
+                        const ms_fterm* ft = ms_fterm_of(s, frec);
+                        if (fixed >= 0) v *= lv == fixed ? 1 : 0;
+                        else v *= ft && ft->n_levels > 0 ? 1.0 / ft->n_levels : 1;
+                    }
+                }
+            } else if (rec->kind == MS_TERM_NAME) {
+                const char* eq = nullptr;
+                const char* op = nullptr;
+                const char* name = nullptr;
+                ms_elem_parts(s, i, &eq, &op, &name);
+                v = name && strcmp(name, "_cons") == 0 && (!op || !*op) ? 1 : 0;
+            }
+        }
+        row[i] = v;
+    }
+}
+
+}  // namespace
+
+int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool indicator, fv_contrast_result* out)
+{
+    *out = fv_contrast_result{};
+    const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
+    if (!s || ms_count(s) == 0) return err_rc(301);
+    (void)eqns_ok;
+    syn_local_block lb;
+    if (lb.init_rc()) return lb.init_rc();
+    syn_block* b = lb.get();
+    struct guard {
+        syn_block* b;
+        ~guard() { fv_free_level(b, 0); }
+    } g{b};
+    b->sp_fv = 1;
+    b->fvopt[0] = slash_ok ? 1 : 0;
+    b->fvopt[3] = 1;
+    b->sp_vl = SYN_OPTIONAL;
+    tok_cursor cur;
+    tok_init(&cur, spec);
+    if (int32_t rc = fv_parse_varlist(&cur, b, nullptr, 1)) return rc;
+    auto* t = static_cast<fv_toc*>(b->fvtab);
+    fv_toc_move_level(t, 18);
+    const int32_t prc = syn_parse_as(&cur, b, SYN_OPTIONS_ONLY);
+    fv_toc_move_level(t, 0);
+    b->fvtab = t;
+    if (prc) return prc;
+    tok_cursor oc;
+    const bool ateqs = syn_opt_find(b, &oc, "atequations", 4, 0) > 0;
+    char eqtext[MS_EQ_MAX + 2] = "#1";
+    if (!ateqs) {
+        syn_opt_string(b, "equation", 2, eqtext, sizeof eqtext);
+        if (!eqtext[0]) strcpy(eqtext, "#1");
+    }
+    bool asobserved = syn_opt_find(b, &oc, "asobserved", 5, 0) > 0;
+    syn_opt_find(b, &oc, "reweight", 3, 0);
+    const bool remap = syn_opt_onoff(b, "remap", 5, 1) != 0;
+    syn_opt_find(b, &oc, "lincom", 6, 0);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+
+    // Whether the specification carries contrast operators.
+    for (int32_t k = 0; t && k < t->nterms; ++k) {
+        std::vector<const fv_fvar*> fs;
+        if (t->terms[k]->kind == FVT_FACTOR || t->terms[k]->kind == FVT_INTER) {
+            if (t->terms[k]->kind == FVT_FACTOR) fs.push_back(static_cast<const fv_fvar*>(t->terms[k]->rec));
+            else {
+                const auto* r = static_cast<const fv_iterm*>(t->terms[k]->rec);
+                for (int32_t j = 0; j < r->nfvars; ++j) fs.push_back(r->fvars[j]);
+            }
+        }
+        for (const fv_fvar* f : fs) out->contrast = out->contrast || f->coding != 0;
+    }
+    const bool have_weights = ms_get_state(s) >= 2;
+    if (asobserved && !have_weights) {
+        out_ovtx("{p 0 6 2}note: cell frequencies are not available, treating all factors as balanced{p_end}\n");
+        asobserved = false;
+    }
+    // Terms that follow directly after '/' compare all their levels.
+    for (int32_t j = 1; slash_ok && t && t->has_slash && t->slash && j < t->nterms; ++j) {
+        if (!t->slash[j - 1]) continue;
+        std::vector<const fv_fvar*> fs;
+        if (term_factors(t->terms[j], &fs)) continue;
+        for (const fv_fvar* f : fs) {
+            const bool levels = f->explicit_levels && f->nlevels > 0;
+            if (!levels && f->coding != FV_CODING_USER) continue;
+            out_level_scope lv(OUT_ERROR);
+            out_ovtx(levels ? "{p 0 0 2}level restrictions are not allowed " : "{p 0 0 2}user defined contrasts are not allowed ");
+            out_ovtx("in terms following directly after the '/' symbol{p_end}\n");
+            return 198;
+        }
+    }
+    res_s_post_macro("margins", asobserved ? "asobserved" : "asbalanced");
+    if (!t || t->nterms == 0) return err_required("contrast specification");
+
+    // Equations.
+    std::vector<std::pair<int32_t, int32_t>> ranges;
+    std::vector<std::string> eqn;
+    const bool named = ms_has_eqnames(s) != 0;
+    const int32_t neq = named ? ms_neq(s) : 1;
+    if (ateqs) {
+        for (int32_t e = 1; e <= neq; ++e) {
+            int32_t a = 0, z = ms_count(s);
+            if (named) ms_eq_range(s, e, 1, &a, &z);
+            ranges.emplace_back(a, z);
+        }
+    } else {
+        int32_t a = 0, z = ms_count(s);
+        if (named) {
+            int32_t n = 0;
+            if (int32_t rc = ms_find_eq(nullptr, s, eqtext, 0, &n)) return rc;
+            if (ms_eq_range(s, n, 1, &a, &z)) {
+                a = 0;
+                z = ms_count(s);
+            }
+        }
+        ranges.emplace_back(a, z);
+    }
+    for (const auto& r : ranges) {
+        char name[MS_EQ_MAX + 1] = "";
+        if (named && neq > 1 && r.second > r.first) ms_get_eqname(s, r.first, name, sizeof name);
+        eqn.push_back(name);
+    }
+
+    // Per term: members, contrast rows, margins.
+    const int32_t T = t->nterms, E = static_cast<int32_t>(ranges.size()), k = ms_count(s);
+    std::vector<ctr_matrix> C(static_cast<size_t>(T)), G(static_cast<size_t>(T));
+    std::vector<std::string> names;
+    std::vector<std::vector<factor_info>> all_fx;
+    auto spec_buf = std::make_unique<ms_spec>();
+    for (int32_t ti = 0; ti < T; ++ti) {
+        std::vector<const fv_fvar*> fs;
+        if (int32_t rc = term_factors(t->terms[ti], &fs)) return rc;
+        std::vector<factor_info> fx(fs.size());
+        std::vector<member_rows> mr(fs.size());
+        const fv_iterm* it = t->terms[ti]->kind == FVT_INTER ? static_cast<const fv_iterm*>(t->terms[ti]->rec) : nullptr;
+        bool after_sep = false;
+        for (size_t j = 0; j < fs.size(); ++j) {
+            if (int32_t rc = factor_of(s, fs[j], have_weights, &fx[j])) return rc;
+            if (after_sep && fx[j].coding != 0) {
+                out_level_scope lv(OUT_ERROR);
+                out_text(it->sep[j - 1] == '|'
+                             ? "contrast operators not allowed to the right of nested within operator '|'\n"
+                             : "contrast operators not allowed to the right of simple effects operator '@'\n");
+                return 198;
+            }
+            if (int32_t rc = rows_of(fx[j], indicator || after_sep, remap, &mr[j])) return rc;
+            if (it && it->sep[j]) after_sep = true;
+        }
+        ctr_matrix m = mr[0].m;
+        for (size_t j = 1; j < mr.size(); ++j) m = kron(m, mr[j].m);
+        C[static_cast<size_t>(ti)] = m;
+        // Group matrix: the coded members' digits of each row.
+        int32_t ncoded = 1;
+        for (size_t j = 0; j < fx.size(); ++j)
+            if (fx[j].coding != 0) ncoded *= mr[j].m.rows;
+        ctr_matrix gm;
+        gm.rows = m.rows;
+        gm.cols = ncoded;
+        gm.v.assign(static_cast<size_t>(gm.rows) * static_cast<size_t>(gm.cols), 0.0);
+        for (int32_t r = 0; r < m.rows; ++r) {
+            int32_t rest = r, col = 0, mult = 1;
+            std::vector<int32_t> digit(fx.size());
+            for (size_t j = fx.size(); j-- > 0;) {
+                digit[j] = rest % mr[j].m.rows;
+                rest /= mr[j].m.rows;
+            }
+            for (size_t j = fx.size(); j-- > 0;)
+                if (fx[j].coding != 0) {
+                    col += digit[j] * mult;
+                    mult *= mr[j].m.rows;
+                }
+            gm.v[static_cast<size_t>(r) * gm.cols + col] = 1;
+            // The row's name.
+            ms_spec& p = *spec_buf;
+            ms_spec_init(&p);
+            p.type = fx.size() == 1 && !it ? 2 : 4;
+            p.n_factor = static_cast<int32_t>(fx.size());
+            for (size_t j = 0; j < fx.size(); ++j) {
+                snprintf(p.factor[j].name, sizeof p.factor[j].name, "%s", fx[j].name.c_str());
+                snprintf(p.factor[j].op, sizeof p.factor[j].op, "%s", fx[j].op.c_str());
+                p.factor[j].level = mr[j].level[static_cast<size_t>(digit[j])];
+                p.vs[j] = mr[j].peer[static_cast<size_t>(digit[j])];
+                p.coding[j] = static_cast<int32_t>(fx[j].coding != 0 || (indicator || (it && j > 0 && it->sep[j - 1])) ? fx[j].coding : 13);
+                if (it && j > 0) p.sep[j - 1] = it->sep[j - 1];
+            }
+            char buf[4096];
+            if (ms_spec_text(&p, 2, 0, buf, sizeof buf)) return err_rc(1000);
+            names.emplace_back(buf);
+        }
+        G[static_cast<size_t>(ti)] = gm;
+        all_fx.push_back(fx);
+    }
+
+    // Margins: every level (cell) of every term, last member fastest, in
+    // each equation block.
+    int64_t M = 0;
+    for (const auto& fx : all_fx) {
+        int64_t cells = 1;
+        for (const factor_info& x : fx) cells *= static_cast<int64_t>(x.values.size());
+        M += cells;
+    }
+    out->margins.rows = static_cast<int32_t>(M * E);
+    out->margins.cols = k;
+    out->margins.v.assign(static_cast<size_t>(M * E) * static_cast<size_t>(k), 0.0);
+    for (int32_t e = 0; e < E; ++e) {
+        int64_t r = 0;
+        for (const auto& fx : all_fx) {
+            int64_t cells = 1;
+            for (const factor_info& x : fx) cells *= static_cast<int64_t>(x.values.size());
+            for (int64_t c = 0; c < cells; ++c, ++r) {
+                std::vector<int32_t> at(fx.size());
+                int64_t rest = c;
+                for (size_t j = fx.size(); j-- > 0;) {
+                    at[j] = static_cast<int32_t>(rest % static_cast<int64_t>(fx[j].values.size()));
+                    rest /= static_cast<int64_t>(fx[j].values.size());
+                }
+                margin_row(s, fx, at, ranges[static_cast<size_t>(e)].first, ranges[static_cast<size_t>(e)].second,
+                           asobserved, out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k));
+            }
+        }
+    }
+    // Term groups of terms joined by '/': a closed group's terms take the
+    // position of its last term plus 2, a trailing group 0, a term that
+    // stands alone at a group start -1.
+    std::vector<double> tg(static_cast<size_t>(T), 0.0);
+    if (t->has_slash && t->slash) {
+        int32_t i = 0;
+        for (int32_t j = 0; j < T; ++j) {
+            if (t->slash[j] && j != T - 1) {
+                for (int32_t q = i; q <= j; ++q) tg[static_cast<size_t>(q)] = j + 2;
+                i = j + 1;
+            } else if (t->slash[j]) {
+                if (i > 0) ++i;
+                for (int32_t q = i; q <= j; ++q) tg[static_cast<size_t>(q)] = 0;
+            } else if (j == i) {
+                tg[static_cast<size_t>(j)] = -1;
+            }
+        }
+    }
+    for (int32_t e = 0; e < E; ++e) {
+        for (int32_t ti = 0; ti < T; ++ti) {
+            out->contrasts.push_back(C[static_cast<size_t>(ti)]);
+            out->groups.push_back(G[static_cast<size_t>(ti)]);
+            out->term_groups.push_back(tg[static_cast<size_t>(ti)]);
+        }
+        for (const std::string& n : names) {
+            out->eq_names.push_back(E > 1 || !eqn[static_cast<size_t>(e)].empty() ? eqn[static_cast<size_t>(e)] : "");
+            out->names.push_back(n);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+set obs 3
+gen a = _n
+gen b = mod(_n,2)+1
+matrix b = (1,2,3,4)
+matrix colnames b = 1b.a 2.a 3.a _cons
+matrix V = I(4)
+matrix colnames V = 1b.a 2.a 3.a _cons
+matrix rownames V = 1b.a 2.a 3.a _cons
+ereturn post b V
+trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.)
+trelm: rc, F
+trelm: *C[1]
+trelm: rc = _contrast_parse("a.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); *C[1]; N
+* a plain factor is no contrast specification; continuous terms are refused
+trelm: rc = _contrast_parse("i.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc, F
+trelm: rc = _contrast_parse("a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r.b",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse(("a"\"b"),0,0,0,C=.,G=.,T=.,M=.,N=.,F=.)
+trelm: rc = _contrast_parse("r.a, asobserved",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+di "`s(margins)'"
+* an interaction: the Kronecker product of its members' contrasts
+matrix b = (1,2,3,4,5,6,7)
+matrix colnames b = 1b.a#1b.b 1b.a#2.b 2.a#1b.b 2.a#2.b 3.a#1b.b 3.a#2.b _cons
+matrix V = I(7)
+matrix colnames V = 1b.a#1b.b 1b.a#2.b 2.a#1b.b 2.a#2.b 3.a#1b.b 3.a#2.b _cons
+matrix rownames V = 1b.a#1b.b 1b.a#2.b 2.a#1b.b 2.a#2.b 3.a#1b.b 3.a#2.b _cons
+ereturn post b V
+trelm: rc = _contrast_parse("r.a#r.b",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N; rows(M)
+trelm: rc = _contrast_parse("r.a@b",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; *G[1]; N
+trelm: M[1,]
+* two equations with atequations double every output
+matrix b = (1,2,3,4,5,6)
+matrix colnames b = y1:1b.a y1:2.a y1:3.a y2:1b.a y2:2.a y2:3.a
+matrix V = I(6)
+matrix colnames V = y1:1b.a y1:2.a y1:3.a y2:1b.a y2:2.a y2:3.a
+matrix rownames V = y1:1b.a y1:2.a y1:3.a y2:1b.a y2:2.a y2:3.a
+ereturn post b V
+trelm: rc = _contrast_parse("r.a, atequations",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; rows(C); N; M
+trelm: rc = _contrast_parse("r.a, equation(y2)",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+* terms joined by '/': the term groups, and no level lists after '/'
+matrix b = (1,2,3,4,5,6)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b _cons
+matrix V = I(6)
+matrix colnames V = 1b.a 2.a 1b.b 2.b 3.b _cons
+matrix rownames V = 1b.a 2.a 1b.b 2.b 3.b _cons
+ereturn post b V
+trelm: rc = _contrast_parse("r.a / r.b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; T
+trelm: rc = _contrast_parse("r.a / i(1 2).b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r.a / r.b",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r.a r.b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; T; N
+ereturn clear
+trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc

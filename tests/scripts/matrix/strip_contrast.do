@@ -1,0 +1,30 @@
+* a base operator before a contrast operator: every term is scanned and stripped
+set obs 6
+gen a = mod(_n,3) + 1
+gen b = mod(_n,2) + 1
+gen x = _n
+_strip_contrast ib2.a r.b
+return list
+_strip_contrast r.a x
+return list
+_strip_contrast i.a x
+return list
+_strip_contrast ib2.a x
+return list
+_strip_contrast r.a#b
+return list
+_strip_contrast a#b, nointeractions opt(over)
+_strip_contrast i(1 2).a, contrast
+return list
+* the estimation forms need posted results
+_ms_strip_contrast r.a
+matrix b = (1,2,3)
+matrix colnames b = 1b.a 2.a 3.a
+matrix V = I(3)
+matrix colnames V = 1b.a 2.a 3.a
+matrix rownames V = 1b.a 2.a 3.a
+ereturn post b V
+_ms_strip_contrast r.a
+di r(contrast) " `r(varlist)'"
+_pred_strip_contrast a
+di r(contrast) " `r(varlist)'"

@@ -1,0 +1,36 @@
+matrix m = (1,2,3)
+matrix colnames m = x y z
+_ms_element_info, element(0) matrix(m)
+_ms_element_info, matrix(m)
+_ms_element_info, element(4) matrix(m)
+_ms_element_info, element(-1) matrix(m)
+_ms_element_info, element(2) matrix(m)
+return list
+_ms_element_info, element(2) matrix(m) row
+_ms_element_info, element(1) matrix(m) sem gsem
+matrix k = (1,2,3,4)
+matrix colnames k = x 1b.a 2.a _cons
+_ms_element_info, element(3) matrix(k)
+return list
+_ms_display, element(3) matrix(k)
+di
+di r(output)
+_ms_display, element(4) matrix(k) noconstant
+di r(output)
+matrix q = (1,2,3)
+matrix colnames q = e1:x e1:y e2:z
+_ms_element_info, element(2) matrix(q) equation(e1)
+di "`r(term)'"
+_ms_element_info, element(2) matrix(q) equation(e2)
+_ms_eq_display, equation(2) matrix(q)
+di
+return list
+_ms_eq_display, equation(3) matrix(q)
+_ms_eq_display, equation(1) matrix(m)
+_msdebug q x
+matrix M = (1,2,3\4,5,6)
+_post_fvinfo M
+_post_fvinfo nosuch
+_post_fvinfo
+matrix S = (2,1\1,2)
+_post_fvinfo S
