@@ -6,6 +6,7 @@
 
 struct syn_block;
 struct stat_moments_req;
+struct tok_cursor;
 
 struct matrix_hooks_t {
     // The factor-variable tables kept for the matrix language's views were
@@ -28,5 +29,9 @@ struct matrix_hooks_t {
     // are not available.
     int32_t (*mark_sample)(syn_block* b, int32_t extra1, int32_t extra2, int allow_empty, int32_t* marker,
                            int32_t* weight) = nullptr;
+    // matrix dissimilarity from the token after its name: parses and runs
+    // the whole command, printing its own messages. 0 or its rc.
+    // Filled by: stats_install; empty: the subcommand is not available.
+    int32_t (*dissimilarity)(tok_cursor* cur, syn_block* b) = nullptr;
 };
 extern matrix_hooks_t matrix_hooks;

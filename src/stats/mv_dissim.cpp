@@ -82,47 +82,6 @@ double cell(const syn_block* b, int k, uint32_t o)
     return ds_get_num(ds_current, static_cast<uint32_t>(b->vl_vr[k]), o);
 }
 
-// The similarity of codes 1..14 between a comparison and an observation from
-// the four counts (stored as a similarity).
-double binary_similarity(int32_t code, double a, double b, double c, double d, double p)
-{
-    switch (code) {
-    case MV_KULCZYNSKI:
-        if ((a + b) + (a + c) == 0) return 1;
-        if (a == 0) return 0;
-        return (a / (a + b) + a / (a + c)) / 2;
-    case MV_ANDERBERG:
-        if (a + d == p) return 1;
-        if (a + b == 0 || a + c == 0 || a + b == p || a + c == p) return 0;
-        return (a / (a + b) + a / (a + c) + d / (c + d) + d / (b + d)) / 4;
-    case MV_JACCARD: return d == p ? 1 : a / (p - d);
-    case MV_RUSSELL: return a / p;
-    case MV_DICE: return d == p ? 1 : 2 * a / (p + a - d);
-    case MV_ANTIDICE: return d == p ? 1 : a / (2 * (p - d) - a);
-    case MV_ROGERS: return (a + d) / (2 * p - (a + d));
-    case MV_SNEATH: return 2 * (a + d) / (p + (a + d));
-    case MV_OCHIAI:
-        if ((a + b) + (a + c) == 0) return 1;
-        if (a == 0) return 0;
-        return a / num_sqrt((a + b) * (a + c));
-    case MV_YULE:
-        if (b + c == 0) return 1;
-        if (a + d == 0) return -1;
-        if (a * d - b * c == 0) return 0;
-        return (a * d - b * c) / (a * d + b * c);
-    case MV_GOWER2:
-        if (a + d == p) return 1;
-        if (a * d == 0) return 0;
-        return a * d / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
-    case MV_PEARSON:
-        if (b + c == 0) return 1;
-        if (a + d == 0) return -1;
-        if (a * d - b * c == 0) return 0;
-        return (a * d - b * c) / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
-    default: return MV_SYS;
-    }
-}
-
 }  // namespace
 
 int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool required, bool check_variables,
@@ -257,7 +216,7 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
             }
             if (code == MV_MATCHING) v = agree / dp;
             else if (code == MV_HAMANN) v = (agree / dp) * 2 - 1;
-            else v = binary_similarity(code, a, bb, c, d, dp);
+            else v = mv_binary_similarity(code, a, bb, c, d, dp);
         } else if (code == MV_CORRELATION) {
             double m = 0;
             for (double t : y) m += t;
@@ -304,6 +263,47 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
         ds_set_num(ds, rv, o, v);
     }
     return 0;
+}
+
+// The similarity of codes 1..14 between a comparison and an observation from
+// the four counts (stored as a similarity).
+double mv_binary_similarity(int32_t code, double a, double b, double c, double d, double p)
+{
+    switch (code) {
+    case MV_KULCZYNSKI:
+        if ((a + b) + (a + c) == 0) return 1;
+        if (a == 0) return 0;
+        return (a / (a + b) + a / (a + c)) / 2;
+    case MV_ANDERBERG:
+        if (a + d == p) return 1;
+        if (a + b == 0 || a + c == 0 || a + b == p || a + c == p) return 0;
+        return (a / (a + b) + a / (a + c) + d / (c + d) + d / (b + d)) / 4;
+    case MV_JACCARD: return d == p ? 1 : a / (p - d);
+    case MV_RUSSELL: return a / p;
+    case MV_DICE: return d == p ? 1 : 2 * a / (p + a - d);
+    case MV_ANTIDICE: return d == p ? 1 : a / (2 * (p - d) - a);
+    case MV_ROGERS: return (a + d) / (2 * p - (a + d));
+    case MV_SNEATH: return 2 * (a + d) / (p + (a + d));
+    case MV_OCHIAI:
+        if ((a + b) + (a + c) == 0) return 1;
+        if (a == 0) return 0;
+        return a / num_sqrt((a + b) * (a + c));
+    case MV_YULE:
+        if (b + c == 0) return 1;
+        if (a + d == 0) return -1;
+        if (a * d - b * c == 0) return 0;
+        return (a * d - b * c) / (a * d + b * c);
+    case MV_GOWER2:
+        if (a + d == p) return 1;
+        if (a * d == 0) return 0;
+        return a * d / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
+    case MV_PEARSON:
+        if (b + c == 0) return 1;
+        if (a + d == 0) return -1;
+        if (a * d - b * c == 0) return 0;
+        return (a * d - b * c) / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
+    default: return MV_SYS;
+    }
 }
 
 double mv_binary_dissim(int32_t code, double a, double b, double c, double d, double p)

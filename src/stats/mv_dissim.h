@@ -47,6 +47,11 @@ struct mv_rows {
 // break code.
 int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, double power);
 
+// The similarity of codes 1..14 (Hamann and matching excepted: they are
+// read from the matches alone) from the four cell counts a, b, c, d of p
+// items, every division guarded.
+double mv_binary_similarity(int32_t code, double a, double b, double c, double d, double p);
+
 // The stored dissimilarity of codes 1..14 from the four cell counts.
 double mv_binary_dissim(int32_t code, double a, double b, double c, double d, double p);
 

@@ -3,6 +3,7 @@
 #include "interp/syntax.h"
 #include "matrix/hooks.h"
 #include "stats/moments.h"
+#include "stats/mv_dissim_matrix.h"
 #include "stats/sample.h"
 
 namespace {
@@ -38,4 +39,5 @@ void stats_install()
     matrix_hooks.moments = accum_moments;
     stat_moments_accum = acc_moments;
     matrix_hooks.mark_sample = mark_sample;
+    matrix_hooks.dissimilarity = mv_matrix_dissimilarity;
 }
