@@ -70,12 +70,11 @@ mat load(const char* name, int32_t* rows = nullptr, int32_t* cols = nullptr)
     return x;
 }
 
+// Stored afresh: no stripe of an earlier matrix of the name survives.
 int32_t store(const char* name, const mat& x, int32_t rows, int32_t cols)
 {
-    if (rows < 1 || cols < 1) {
-        mat_drop(name);
-        return 0;
-    }
+    mat_drop(name);
+    if (rows < 1 || cols < 1) return 0;
     if (!mat_store_block(name, MAT_DENSE, x.data(), cols, 0, rows - 1, 0, cols - 1)) return 950;
     return 0;
 }
@@ -308,17 +307,20 @@ int32_t cmd_score_cmd8(cmd_ctx& ctx)
             int32_t mr = 0, mc = 0;
             const mat M2 = load("M2", &mr, &mc);
             if (mr < s || mc < s) return err_rc(301);
-            mat A(static_cast<size_t>(s) * static_cast<size_t>(s), 0);
-            for (int32_t i = 0; i < s; ++i)
-                for (int32_t j = 0; j < s; ++j)
+            // (M2'M2)^-1 over all rotated factors; its leading block
+            // applies to the scores kept.
+            const int32_t k = mc;
+            mat A(static_cast<size_t>(k) * static_cast<size_t>(k), 0);
+            for (int32_t i = 0; i < k; ++i)
+                for (int32_t j = 0; j < k; ++j)
                     for (int32_t l = 0; l < mr; ++l)
-                        A[static_cast<size_t>(i) * s + j] += M2[static_cast<size_t>(l) * mc + i] * M2[static_cast<size_t>(l) * mc + j];
-            if (int32_t rc = num_sweep_inv(s, A.data(), s)) return rc;
+                        A[static_cast<size_t>(i) * k + j] += M2[static_cast<size_t>(l) * mc + i] * M2[static_cast<size_t>(l) * mc + j];
+            if (int32_t rc = num_sweep_inv(k, A.data(), k)) return rc;
             mat B2(B.size(), 0);
             for (int32_t r = 0; r < p; ++r)
                 for (int32_t c = 0; c < s; ++c)
                     for (int32_t l = 0; l < s; ++l)
-                        B2[static_cast<size_t>(r) * s + c] += B[static_cast<size_t>(r) * s + l] * A[static_cast<size_t>(l) * s + c];
+                        B2[static_cast<size_t>(r) * s + c] += B[static_cast<size_t>(r) * s + l] * A[static_cast<size_t>(l) * k + c];
             B.swap(B2);
         }
     }
