@@ -41,6 +41,13 @@ constexpr int32_t ROT_FACTOR_TYPE = 7;
 
 using mat = std::vector<double>;
 
+// The factor results live among the estimation results.
+struct rot_kind_scope {
+    int32_t saved = mat_cur_kind;
+    explicit rot_kind_scope(int32_t k) { mat_cur_kind = k; }
+    ~rot_kind_scope() { mat_cur_kind = saved; }
+};
+
 int32_t fetch_record(mv_factor_spec* rec)
 {
     if (est_type_code() != ROT_FACTOR_TYPE || !obj_fetch("factor", ROT_EST_KIND, nullptr, rec, sizeof *rec))
@@ -73,7 +80,9 @@ mat load(const char* name, int32_t* rows = nullptr, int32_t* cols = nullptr)
 // Stored afresh: no stripe of an earlier matrix of the name survives.
 int32_t store(const char* name, const mat& x, int32_t rows, int32_t cols)
 {
-    mat_drop(name);
+    const int32_t kind = mat_cur_kind;
+    mat_drop_kind(name, kind);
+    mat_cur_kind = kind;
     if (rows < 1 || cols < 1) return 0;
     if (!mat_store_block(name, MAT_DENSE, x.data(), cols, 0, rows - 1, 0, cols - 1)) return 950;
     return 0;
@@ -109,6 +118,7 @@ double tolerance_option(syn_block* b)
 
 int32_t cmd_rotate_cmd8(cmd_ctx& ctx)
 {
+    rot_kind_scope kind_scope(ROT_EST_KIND);
     syn_block* b = &ctx.syn;
     stat_clear_rresults();
     if (int32_t rc = syn_parse_as(&ctx.cur, b, SYN_OPTIONS_ONLY)) return rc;
@@ -167,6 +177,7 @@ int32_t cmd_rotate_cmd8(cmd_ctx& ctx)
 
 int32_t cmd__rotate_mat(cmd_ctx& ctx)
 {
+    rot_kind_scope kind_scope(OBJ_MATRIX);
     tok_cursor* cur = &ctx.cur;
     syn_block* b = &ctx.syn;
     mat_cur_kind = OBJ_MATRIX;
@@ -212,6 +223,7 @@ int32_t cmd__rotate_mat(cmd_ctx& ctx)
 
 int32_t cmd_score_cmd8(cmd_ctx& ctx)
 {
+    rot_kind_scope kind_scope(ROT_EST_KIND);
     syn_block* b = &ctx.syn;
     stat_clear_rresults();
     static constexpr syn_cmd_spec spec{

@@ -68,16 +68,19 @@ generate c = mod(_n*3,7)-a
 generate d = mod(_n*11,17)+b
 generate e = mod(_n*13,19)+c
 generate f = mod(_n*17,23)-b+e
+* the factor results keep apart from the session's matrices
+matrix L = (1)
+matrix Ld = (2)
 quietly factor_cmd8 a b c d e f, factors(3) pf
+_rotate_mat A LL TT, bogus
+_rotate_mat A LL TT
 rotate_cmd8
-matrix list M
+matrix dir
 rotate_cmd8, varimax promax
 rotate_cmd8, factors(0)
 rotate_cmd8, factors(9) trace
 rotate_cmd8, factors(2) horst
-matrix list L
 rotate_cmd8, promax
-matrix list M2
 * scores of the rotated factors, fewer variables than factors
 score_cmd8 f1 f2
 display _result(4) " " _result(5) " " _result(6)
@@ -87,6 +90,15 @@ assert g1 == g2
 * more variables than factors: the surplus is dropped
 score_cmd8 h1 h2 h3 h4, norotate
 confirm variable h3
+* the first score by hand from the printed coefficients
+scalar sc = 0
+local i 0
+foreach v in a b c d e f {
+    local ++i
+    quietly summarize `v'
+    scalar sc = sc + (`v'[4] - r(mean)) / r(sd) * real(word("0.33105 0.17855 -0.16293 0.10891 -0.12690 -0.23762", `i'))
+}
+display reldif(sc, h1[4]) < 1e-4
 capture confirm variable h4
 display _rc
 score_cmd8 j1 j2 j3, bartlett norotate
@@ -94,14 +106,6 @@ score_cmd8 j1 j2 j3, bartlett norotate
 replace a = . in 2
 score_cmd8 k1 k2 k3 if _n != 3, norotate
 list k1 k2 k3 in 1/4
-* the same score by hand: standardised values times the coefficients
-scalar sc = 0
-local i 0
-foreach v in a b c d e f {
-    local ++i
-    scalar sc = sc + (`v'[4] - Mean[1,`i']) / SD[1,`i'] * B[`i',2]
-}
-display reldif(sc, k2[4]) < 1e-7
 * principal components
 quietly factor_cmd8 a b c d e f, pc
 score_cmd8 p1 p2
