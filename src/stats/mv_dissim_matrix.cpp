@@ -51,8 +51,14 @@ int32_t dis_plain(const char* msg)
 
 // Break between blocks of rows: each block about 2^22 pairs of p items.
 template <class Row>
-int32_t dis_rows(int32_t n, int32_t first, Row row)
+int32_t dis_rows(int32_t n, int32_t first, int32_t items, Row row)
 {
+    // Small problems are not worth waking the threads for.
+    if (static_cast<int64_t>(n) * n * std::max(items, 1) < (int64_t{1} << 21)) {
+        for (int32_t i = first; i <= n; ++i) row(i);
+        util_poll_events();
+        return break_flag ? 1 : 0;
+    }
     for (int32_t r0 = first; r0 <= n;) {
         int32_t r1 = r0;
         int64_t pairs = 0;
@@ -286,11 +292,11 @@ int32_t mv_dissim_compute(double* ws, int32_t code, const uint32_t* obs, int32_t
 
     int32_t rc;
     if (binary_code)
-        rc = dis_rows(N, 1, [&](int32_t i) { dis_binary(d, code, prop, ws, ld, i); });
+        rc = dis_rows(N, 1, d.P, [&](int32_t i) { dis_binary(d, code, prop, ws, ld, i); });
     else if (code == MV_GOWER)
-        rc = dis_rows(N, 1, [&](int32_t i) { dis_gower(d, obsform, gbin, grange, ws, ld, i); });
+        rc = dis_rows(N, 1, d.P, [&](int32_t i) { dis_gower(d, obsform, gbin, grange, ws, ld, i); });
     else
-        rc = dis_rows(N, 1, [&](int32_t i) { dis_continuous(d, code, power, mean, ss, ws, ld, i); });
+        rc = dis_rows(N, 1, d.P, [&](int32_t i) { dis_continuous(d, code, power, mean, ss, ws, ld, i); });
     if (rc) return rc;
 
     if (oneminus) {
