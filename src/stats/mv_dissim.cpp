@@ -347,6 +347,40 @@ double mv_binary_dissim(int32_t code, double a, double b, double c, double d, do
     }
 }
 
+double mv_minkowski(int32_t code, const double* xi, const double* xj, int32_t p, double power)
+{
+    double v = 0;
+    switch (code) {
+    case MV_L2:
+    case MV_L2SQUARED:
+        for (int k = 0; k < p; ++k) {
+            const double t = xi[k] - xj[k];
+            v += t * t;
+        }
+        if (code == MV_L2) v = std::sqrt(v);
+        break;
+    case MV_L1:
+        for (int k = 0; k < p; ++k) v += std::fabs(xi[k] - xj[k]);
+        break;
+    case MV_LINF:
+        // Starting from 0, replaced only by a strictly larger difference.
+        for (int k = 0; k < p; ++k) {
+            const double t = std::fabs(xi[k] - xj[k]);
+            if (t > v) v = t;
+        }
+        break;
+    case MV_LPOW_ROOT:
+    case MV_LPOWER:
+        for (int k = 0; k < p; ++k) v += num_pow(num_fabs(xi[k] - xj[k]), power);
+        if (code == MV_LPOW_ROOT) v = num_pow(v, 1 / power);
+        break;
+    default:  // Canberra: equal values add nothing, so 0/0 never arises
+        for (int k = 0; k < p; ++k)
+            if (xi[k] != xj[k]) v += num_fabs(xi[k] - xj[k]) / (num_fabs(xi[k]) + num_fabs(xj[k]));
+    }
+    return v;
+}
+
 int32_t mv_pair_measure::prepare(int32_t measure, const mv_rows& r, double pw)
 {
     if (measure < 1 || measure > 24) return 9385;
@@ -403,30 +437,8 @@ double mv_pair_measure::pair(int32_t i, int32_t j) const
     const double* xi = rows->row(i);
     const double* xj = rows->row(j);
     double v = 0;
+    if (code >= MV_LPOW_ROOT && code <= MV_CANBERRA) return mv_minkowski(code, xi, xj, p, power);
     switch (code) {
-    case MV_L2:
-    case MV_L2SQUARED:
-        for (int k = 0; k < p; ++k) {
-            const double t = xi[k] - xj[k];
-            v += t * t;
-        }
-        if (code == MV_L2) v = std::sqrt(v);
-        break;
-    case MV_L1:
-        for (int k = 0; k < p; ++k) v += std::fabs(xi[k] - xj[k]);
-        break;
-    case MV_LINF:
-        for (int k = 0; k < p; ++k) v = std::max(v, std::fabs(xi[k] - xj[k]));
-        break;
-    case MV_LPOW_ROOT:
-    case MV_LPOWER:
-        for (int k = 0; k < p; ++k) v += num_pow(num_fabs(xi[k] - xj[k]), power);
-        if (code == MV_LPOW_ROOT) v = num_pow(v, 1 / power);
-        break;
-    case MV_CANBERRA:
-        for (int k = 0; k < p; ++k)
-            if (xi[k] != xj[k]) v += num_fabs(xi[k] - xj[k]) / (num_fabs(xi[k]) + num_fabs(xj[k]));
-        break;
     case MV_CORRELATION:
     case MV_ANGLE: {
         const double mi = mean[static_cast<size_t>(i)], mj = mean[static_cast<size_t>(j)];

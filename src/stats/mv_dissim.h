@@ -41,6 +41,10 @@ struct mv_rows {
     const double* row(int32_t i) const { return x.data() + static_cast<size_t>(i) * static_cast<size_t>(p); }
 };
 
+// The Minkowski family and Canberra (codes 17..23) between two rows of p
+// values.
+double mv_minkowski(int32_t code, const double* xi, const double* xj, int32_t p, double power);
+
 // One measure between two rows of an mv_rows, read as a dissimilarity
 // (similarities as one minus the similarity): the tables prepare() forms
 // once over all rows, then pair() of any two rows, safe on many threads.

@@ -126,44 +126,20 @@ void dis_continuous(const dis_values& d, int32_t code, double power, const std::
     const double* xi = d.obj(i);
     for (int32_t j = i + 1; j <= N; ++j) {
         const double* xj = d.obj(j);
+        if (code >= MV_LPOW_ROOT && code <= MV_CANBERRA) {
+            ws[i * ld + j] = mv_minkowski(code, xi, xj, P, power);
+            continue;
+        }
+        // Correlation and angle: the cross-product over the two sums of
+        // squares, 1 when both objects are constant, 0 when one is.
+        const bool centre = code == MV_CORRELATION;
+        const double mi = centre ? mean[static_cast<size_t>(i)] : 0, mj = centre ? mean[static_cast<size_t>(j)] : 0;
         double v = 0;
-        switch (code) {
-        case MV_L2:
-        case MV_L2SQUARED:
-            for (int32_t k = 0; k < P; ++k) {
-                const double t = xi[k] - xj[k];
-                v += t * t;
-            }
-            if (code == MV_L2) v = num_sqrt(v);
-            break;
-        case MV_L1:
-            for (int32_t k = 0; k < P; ++k) v += std::fabs(xi[k] - xj[k]);
-            break;
-        case MV_LINF:
-            for (int32_t k = 0; k < P; ++k) {
-                const double t = std::fabs(xi[k] - xj[k]);
-                if (t > v) v = t;
-            }
-            break;
-        case MV_LPOW_ROOT:
-        case MV_LPOWER:
-            for (int32_t k = 0; k < P; ++k) v += num_pow(num_fabs(xi[k] - xj[k]), power);
-            if (code == MV_LPOW_ROOT) v = num_pow(v, 1 / power);
-            break;
-        case MV_CANBERRA:
-            for (int32_t k = 0; k < P; ++k)
-                if (xi[k] != xj[k]) v += num_fabs(xi[k] - xj[k]) / (num_fabs(xj[k]) + num_fabs(xi[k]));
-            break;
-        default: {  // correlation, angle
-            const bool centre = code == MV_CORRELATION;
-            const double mi = centre ? mean[static_cast<size_t>(i)] : 0, mj = centre ? mean[static_cast<size_t>(j)] : 0;
-            for (int32_t k = 0; k < P; ++k) v += (xj[k] - mj) * (xi[k] - mi);
-            const double si = ss[static_cast<size_t>(i)], sj = ss[static_cast<size_t>(j)];
-            if (si == 0 && sj == 0) v = 1;
-            else if (si * sj == 0) v = 0;
-            else v /= num_sqrt(si * sj);
-        }
-        }
+        for (int32_t k = 0; k < P; ++k) v += (xj[k] - mj) * (xi[k] - mi);
+        const double si = ss[static_cast<size_t>(i)], sj = ss[static_cast<size_t>(j)];
+        if (si == 0 && sj == 0) v = 1;
+        else if (si * sj == 0) v = 0;
+        else v /= num_sqrt(si * sj);
         ws[i * ld + j] = v;
     }
 }
@@ -203,6 +179,17 @@ void dis_gower(const dis_values& d, bool obsform, const std::vector<uint8_t>& bi
 void gower_tables(const dis_values& d, bool obsform, std::vector<uint8_t>& binary, std::vector<double>& range)
 {
     const int32_t N = d.N, P = d.P;
+    // The range of item k's nonmissing values; missing when there are none.
+    auto range_of = [&](int32_t k) {
+        double lo = MV_SYS, hi = -MV_SYS;
+        for (int32_t i = 1; i <= N; ++i) {
+            const double v = d.obj(i)[k];
+            if (mv_is_missing(v)) continue;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        return lo == MV_SYS ? MV_SYS : hi - lo;
+    };
     if (obsform) {
         binary.assign(static_cast<size_t>(P), 1);
         range.assign(static_cast<size_t>(P), MV_SYS);
@@ -212,15 +199,7 @@ void gower_tables(const dis_values& d, bool obsform, std::vector<uint8_t>& binar
                     binary[static_cast<size_t>(k)] = 0;
                     break;
                 }
-            if (binary[static_cast<size_t>(k)]) continue;
-            double lo = MV_SYS, hi = -MV_SYS;
-            for (int32_t i = 1; i <= N; ++i) {
-                const double v = d.obj(i)[k];
-                if (mv_is_missing(v)) continue;
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
-            range[static_cast<size_t>(k)] = hi - lo;
+            if (!binary[static_cast<size_t>(k)]) range[static_cast<size_t>(k)] = range_of(k);
         }
         return;
     }
@@ -232,16 +211,7 @@ void gower_tables(const dis_values& d, bool obsform, std::vector<uint8_t>& binar
                 binary[static_cast<size_t>(i)] = 0;
                 break;
             }
-    for (int32_t k = 0; k < P; ++k) {
-        double lo = MV_SYS, hi = -MV_SYS;
-        for (int32_t i = 1; i <= N; ++i) {
-            const double v = d.obj(i)[k];
-            if (mv_is_missing(v)) continue;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        if (lo != MV_SYS) range[static_cast<size_t>(k)] = hi - lo;
-    }
+    for (int32_t k = 0; k < P; ++k) range[static_cast<size_t>(k)] = range_of(k);
 }
 
 }  // namespace
