@@ -8,6 +8,7 @@
 
 struct syn_block;
 struct stat_moments_req;
+struct tok_cursor;
 
 struct matrix_hooks_t {
     // The factor-variable tables kept for the matrix language's views were
@@ -42,5 +43,9 @@ struct matrix_hooks_t {
     // Filled by: stats_install; empty: the type is refused (459).
     int32_t (*anova_get)(const void* payload, std::vector<double>* R, std::vector<std::string>* S) = nullptr;
     int32_t (*anova_put)(const char* name, const std::vector<double>& R, const std::vector<std::string>& S) = nullptr;
+    // matrix dissimilarity from the token after its name: parses and runs
+    // the whole command, printing its own messages. 0 or its rc.
+    // Filled by: stats_install; empty: the subcommand is not available.
+    int32_t (*dissimilarity)(tok_cursor* cur, syn_block* b) = nullptr;
 };
 extern matrix_hooks_t matrix_hooks;

@@ -82,47 +82,6 @@ double cell(const syn_block* b, int k, uint32_t o)
     return ds_get_num(ds_current, static_cast<uint32_t>(b->vl_vr[k]), o);
 }
 
-// The similarity of codes 1..14 between a comparison and an observation from
-// the four counts (stored as a similarity).
-double binary_similarity(int32_t code, double a, double b, double c, double d, double p)
-{
-    switch (code) {
-    case MV_KULCZYNSKI:
-        if ((a + b) + (a + c) == 0) return 1;
-        if (a == 0) return 0;
-        return (a / (a + b) + a / (a + c)) / 2;
-    case MV_ANDERBERG:
-        if (a + d == p) return 1;
-        if (a + b == 0 || a + c == 0 || a + b == p || a + c == p) return 0;
-        return (a / (a + b) + a / (a + c) + d / (c + d) + d / (b + d)) / 4;
-    case MV_JACCARD: return d == p ? 1 : a / (p - d);
-    case MV_RUSSELL: return a / p;
-    case MV_DICE: return d == p ? 1 : 2 * a / (p + a - d);
-    case MV_ANTIDICE: return d == p ? 1 : a / (2 * (p - d) - a);
-    case MV_ROGERS: return (a + d) / (2 * p - (a + d));
-    case MV_SNEATH: return 2 * (a + d) / (p + (a + d));
-    case MV_OCHIAI:
-        if ((a + b) + (a + c) == 0) return 1;
-        if (a == 0) return 0;
-        return a / num_sqrt((a + b) * (a + c));
-    case MV_YULE:
-        if (b + c == 0) return 1;
-        if (a + d == 0) return -1;
-        if (a * d - b * c == 0) return 0;
-        return (a * d - b * c) / (a * d + b * c);
-    case MV_GOWER2:
-        if (a + d == p) return 1;
-        if (a * d == 0) return 0;
-        return a * d / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
-    case MV_PEARSON:
-        if (b + c == 0) return 1;
-        if (a + d == 0) return -1;
-        if (a * d - b * c == 0) return 0;
-        return (a * d - b * c) / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
-    default: return MV_SYS;
-    }
-}
-
 }  // namespace
 
 int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool required, bool check_variables,
@@ -257,7 +216,7 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
             }
             if (code == MV_MATCHING) v = agree / dp;
             else if (code == MV_HAMANN) v = (agree / dp) * 2 - 1;
-            else v = binary_similarity(code, a, bb, c, d, dp);
+            else v = mv_binary_similarity(code, a, bb, c, d, dp);
         } else if (code == MV_CORRELATION) {
             double m = 0;
             for (double t : y) m += t;
@@ -306,6 +265,47 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
     return 0;
 }
 
+// The similarity of codes 1..14 between a comparison and an observation from
+// the four counts (stored as a similarity).
+double mv_binary_similarity(int32_t code, double a, double b, double c, double d, double p)
+{
+    switch (code) {
+    case MV_KULCZYNSKI:
+        if ((a + b) + (a + c) == 0) return 1;
+        if (a == 0) return 0;
+        return (a / (a + b) + a / (a + c)) / 2;
+    case MV_ANDERBERG:
+        if (a + d == p) return 1;
+        if (a + b == 0 || a + c == 0 || a + b == p || a + c == p) return 0;
+        return (a / (a + b) + a / (a + c) + d / (c + d) + d / (b + d)) / 4;
+    case MV_JACCARD: return d == p ? 1 : a / (p - d);
+    case MV_RUSSELL: return a / p;
+    case MV_DICE: return d == p ? 1 : 2 * a / (p + a - d);
+    case MV_ANTIDICE: return d == p ? 1 : a / (2 * (p - d) - a);
+    case MV_ROGERS: return (a + d) / (2 * p - (a + d));
+    case MV_SNEATH: return 2 * (a + d) / (p + (a + d));
+    case MV_OCHIAI:
+        if ((a + b) + (a + c) == 0) return 1;
+        if (a == 0) return 0;
+        return a / num_sqrt((a + b) * (a + c));
+    case MV_YULE:
+        if (b + c == 0) return 1;
+        if (a + d == 0) return -1;
+        if (a * d - b * c == 0) return 0;
+        return (a * d - b * c) / (a * d + b * c);
+    case MV_GOWER2:
+        if (a + d == p) return 1;
+        if (a * d == 0) return 0;
+        return a * d / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
+    case MV_PEARSON:
+        if (b + c == 0) return 1;
+        if (a + d == 0) return -1;
+        if (a * d - b * c == 0) return 0;
+        return (a * d - b * c) / num_sqrt((a + b) * (a + c) * (b + d) * (c + d));
+    default: return MV_SYS;
+    }
+}
+
 double mv_binary_dissim(int32_t code, double a, double b, double c, double d, double p)
 {
     switch (code) {
@@ -347,21 +347,63 @@ double mv_binary_dissim(int32_t code, double a, double b, double c, double d, do
     }
 }
 
-int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, double power)
+double mv_minkowski(int32_t code, const double* xi, const double* xj, int32_t p, double power)
 {
-    if (code < 1 || code > 24) return 9385;
-    const int32_t n = rows.n, p = rows.p;
+    double v = 0;
+    switch (code) {
+    case MV_L2:
+    case MV_L2SQUARED:
+        for (int k = 0; k < p; ++k) {
+            const double t = xi[k] - xj[k];
+            v += t * t;
+        }
+        if (code == MV_L2) v = std::sqrt(v);
+        break;
+    case MV_L1:
+        for (int k = 0; k < p; ++k) v += std::fabs(xi[k] - xj[k]);
+        break;
+    case MV_LINF:
+        // Starting from 0, replaced only by a strictly larger difference.
+        for (int k = 0; k < p; ++k) {
+            const double t = std::fabs(xi[k] - xj[k]);
+            if (t > v) v = t;
+        }
+        break;
+    case MV_LPOW_ROOT:
+    case MV_LPOWER:
+        for (int k = 0; k < p; ++k) v += num_pow(num_fabs(xi[k] - xj[k]), power);
+        if (code == MV_LPOW_ROOT) v = num_pow(v, 1 / power);
+        break;
+    default:  // Canberra: equal values add nothing, so 0/0 never arises
+        for (int k = 0; k < p; ++k)
+            if (xi[k] != xj[k]) v += num_fabs(xi[k] - xj[k]) / (num_fabs(xi[k]) + num_fabs(xj[k]));
+    }
+    return v;
+}
+
+int32_t mv_pair_measure::prepare(int32_t measure, const mv_rows& r, double pw)
+{
+    if (measure < 1 || measure > 24) return 9385;
+    code = measure;
+    power = pw;
+    rows = &r;
+    const int32_t n = r.n, p = r.p;
     const double dp = p;
-    std::vector<double> mean, upper, lower;
-    std::vector<uint8_t> binary;
-    if (code == MV_CORRELATION) {
-        mean.resize(static_cast<size_t>(n));
+    if (code == MV_CORRELATION || code == MV_ANGLE) {
+        mean.assign(static_cast<size_t>(n), 0);
+        sq.assign(static_cast<size_t>(n), 0);
         for (int32_t i = 0; i < n; ++i) {
             util_poll_tick();
             if (break_flag) return 1;
-            double m = 0;
-            for (int k = 0; k < p; ++k) m += rows.row(i)[k];
-            mean[static_cast<size_t>(i)] = m / dp;
+            const double* xi = r.row(i);
+            double m = 0, s = 0;
+            if (code == MV_CORRELATION) {
+                for (int k = 0; k < p; ++k) m += xi[k];
+                m /= dp;
+            }
+            for (int k = 0; k < p; ++k) s += (xi[k] - m) * (xi[k] - m);
+            mean[static_cast<size_t>(i)] = m;
+            sq[static_cast<size_t>(i)] = s;
         }
     }
     if (code == MV_GOWER) {
@@ -370,7 +412,7 @@ int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, doub
         lower.assign(static_cast<size_t>(p), MV_SYS);
         for (int32_t i = 0; i < n; ++i)
             for (int k = 0; k < p; ++k) {
-                const double v = rows.row(i)[k];
+                const double v = r.row(i)[k];
                 if (v != 0 && v != 1 && !mv_is_missing(v)) binary[static_cast<size_t>(k)] = 0;
             }
         for (int k = 0; k < p; ++k) {
@@ -380,88 +422,64 @@ int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, doub
                 continue;
             }
             for (int32_t i = 0; i < n; ++i) {
-                const double v = rows.row(i)[k];
+                const double v = r.row(i)[k];
                 upper[static_cast<size_t>(k)] = std::max(upper[static_cast<size_t>(k)], v);
                 lower[static_cast<size_t>(k)] = std::min(lower[static_cast<size_t>(k)], v);
             }
         }
     }
+    return 0;
+}
+
+double mv_pair_measure::pair(int32_t i, int32_t j) const
+{
+    const int32_t p = rows->p;
+    const double* xi = rows->row(i);
+    const double* xj = rows->row(j);
+    double v = 0;
+    if (code >= MV_LPOW_ROOT && code <= MV_CANBERRA) return mv_minkowski(code, xi, xj, p, power);
+    switch (code) {
+    case MV_CORRELATION:
+    case MV_ANGLE: {
+        const double mi = mean[static_cast<size_t>(i)], mj = mean[static_cast<size_t>(j)];
+        const double sii = sq[static_cast<size_t>(i)], sjj = sq[static_cast<size_t>(j)];
+        double sij = 0;
+        for (int k = 0; k < p; ++k) sij += (xi[k] - mi) * (xj[k] - mj);
+        v = (sii == 0 && sjj == 0) ? 0 : sii * sjj == 0 ? 1 : 1 - sij / num_sqrt(sii * sjj);
+        break;
+    }
+    case MV_GOWER:
+        for (int k = 0; k < p; ++k) {
+            if (binary[static_cast<size_t>(k)]) v += mv_gower_binary_term(xi[k], xj[k]);
+            else if (upper[static_cast<size_t>(k)] != lower[static_cast<size_t>(k)])
+                v += num_fabs(xi[k] - xj[k]) / (upper[static_cast<size_t>(k)] - lower[static_cast<size_t>(k)]);
+        }
+        v /= p;
+        break;
+    default: {
+        double a = 0, b = 0, c = 0, d = 0;
+        for (int k = 0; k < p; ++k) {
+            const bool bi = xi[k] != 0, bj = xj[k] != 0;
+            a += bi && bj;
+            b += bi && !bj;
+            c += !bi && bj;
+            d += !bi && !bj;
+        }
+        v = mv_binary_dissim(code, a, b, c, d, p);
+    }
+    }
+    return v;
+}
+
+int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, double power)
+{
+    mv_pair_measure m;
+    if (int32_t rc = m.prepare(code, rows, power)) return rc;
+    const int32_t n = rows.n;
     // Row i's pairs: positions i + 1 against 1..i (0-based here).
     auto row_pairs = [&](int32_t i) {
-        const double* xi = rows.row(i);
         size_t idx = static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + 1;
-        double sii = 0;
-        if (code == MV_CORRELATION)
-            for (int k = 0; k < p; ++k) sii += (xi[k] - mean[static_cast<size_t>(i)]) * (xi[k] - mean[static_cast<size_t>(i)]);
-        else if (code == MV_ANGLE)
-            for (int k = 0; k < p; ++k) sii += xi[k] * xi[k];
-        for (int32_t j = 0; j < i; ++j, ++idx) {
-            const double* xj = rows.row(j);
-            double v = 0;
-            switch (code) {
-            case MV_L2:
-            case MV_L2SQUARED:
-                for (int k = 0; k < p; ++k) {
-                    const double t = xi[k] - xj[k];
-                    v += t * t;
-                }
-                if (code == MV_L2) v = std::sqrt(v);
-                break;
-            case MV_L1:
-                for (int k = 0; k < p; ++k) v += std::fabs(xi[k] - xj[k]);
-                break;
-            case MV_LINF:
-                for (int k = 0; k < p; ++k) v = std::max(v, std::fabs(xi[k] - xj[k]));
-                break;
-            case MV_LPOW_ROOT:
-            case MV_LPOWER:
-                for (int k = 0; k < p; ++k) v += num_pow(num_fabs(xi[k] - xj[k]), power);
-                if (code == MV_LPOW_ROOT) v = num_pow(v, 1 / power);
-                break;
-            case MV_CANBERRA:
-                for (int k = 0; k < p; ++k)
-                    if (xi[k] != xj[k]) v += num_fabs(xi[k] - xj[k]) / (num_fabs(xi[k]) + num_fabs(xj[k]));
-                break;
-            case MV_CORRELATION:
-            case MV_ANGLE: {
-                double sjj = 0, sij = 0;
-                if (code == MV_CORRELATION) {
-                    const double mi = mean[static_cast<size_t>(i)], mj = mean[static_cast<size_t>(j)];
-                    for (int k = 0; k < p; ++k) {
-                        sjj += (xj[k] - mj) * (xj[k] - mj);
-                        sij += (xi[k] - mi) * (xj[k] - mj);
-                    }
-                } else {
-                    for (int k = 0; k < p; ++k) {
-                        sjj += xj[k] * xj[k];
-                        sij += xi[k] * xj[k];
-                    }
-                }
-                v = (sii == 0 && sjj == 0) ? 0 : sii * sjj == 0 ? 1 : 1 - sij / num_sqrt(sii * sjj);
-                break;
-            }
-            case MV_GOWER:
-                for (int k = 0; k < p; ++k) {
-                    if (binary[static_cast<size_t>(k)]) v += mv_gower_binary_term(xi[k], xj[k]);
-                    else if (upper[static_cast<size_t>(k)] != lower[static_cast<size_t>(k)])
-                        v += num_fabs(xi[k] - xj[k]) / (upper[static_cast<size_t>(k)] - lower[static_cast<size_t>(k)]);
-                }
-                v /= dp;
-                break;
-            default: {
-                double a = 0, b = 0, c = 0, d = 0;
-                for (int k = 0; k < p; ++k) {
-                    const bool bi = xi[k] != 0, bj = xj[k] != 0;
-                    a += bi && bj;
-                    b += bi && !bj;
-                    c += !bi && bj;
-                    d += !bi && !bj;
-                }
-                v = mv_binary_dissim(code, a, b, c, d, dp);
-            }
-            }
-            store[idx] = v;
-        }
+        for (int32_t j = 0; j < i; ++j, ++idx) store[idx] = m.pair(i, j);
     };
     // Rows in blocks of about 2^22 pairs, shared out over the threads (each
     // row writes its own cells), with Break polled between blocks.

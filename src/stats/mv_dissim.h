@@ -41,11 +41,34 @@ struct mv_rows {
     const double* row(int32_t i) const { return x.data() + static_cast<size_t>(i) * static_cast<size_t>(p); }
 };
 
+// The Minkowski family and Canberra (codes 17..23) between two rows of p
+// values.
+double mv_minkowski(int32_t code, const double* xi, const double* xj, int32_t p, double power);
+
+// One measure between two rows of an mv_rows, read as a dissimilarity
+// (similarities as one minus the similarity): the tables prepare() forms
+// once over all rows, then pair() of any two rows, safe on many threads.
+struct mv_pair_measure {
+    int32_t code = 0;
+    double power = 0;
+    const mv_rows* rows = nullptr;
+    std::vector<double> mean, sq, upper, lower;
+    std::vector<uint8_t> binary;
+    // 0, 9385 for an unknown code, or the break code.
+    int32_t prepare(int32_t measure, const mv_rows& r, double pw);
+    double pair(int32_t i, int32_t j) const;
+};
+
 // The packed store of pairwise dissimilarities of positions 1..n:
 // d(i, j), i > j, at index (i-1)(i-2)/2 + j. Smaller is always closer:
 // similarities are stored as one minus the similarity. 0, 9385, 909 or the
 // break code.
 int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, double power);
+
+// The similarity of codes 1..14 (Hamann and matching excepted: they are
+// read from the matches alone) from the four cell counts a, b, c, d of p
+// items, every division guarded.
+double mv_binary_similarity(int32_t code, double a, double b, double c, double d, double p);
 
 // The stored dissimilarity of codes 1..14 from the four cell counts.
 double mv_binary_dissim(int32_t code, double a, double b, double c, double d, double p);

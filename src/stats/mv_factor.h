@@ -30,6 +30,11 @@ struct mv_factor_spec {
     int32_t protect = 0;     // extra likelihood runs, -1 for random
     uint8_t covariance = 0, analytic = 0, format = 1, constant = 1, means = 0, cleared = 0, cbyte = 0, spare1 = 0;
     uint8_t boundary = 0, spare2 = 0, factors_not_given = 0, spare3 = 0;
+    // The last rotation (rotated set) and scoring.
+    double rot_tol = 1e-8;
+    double rot_power = 0;
+    int32_t rot_method = 0;  // 1 varimax, 2 promax
+    uint8_t normalise = 0, rot_trace = 0, bartlett = 0, score_rotated = 0;
 };
 static_assert(sizeof(mv_factor_spec) <= 240);
 

@@ -5,6 +5,7 @@
 #include "stats/anova/anova_model.h"
 #include "stats/fvinfo_h.h"
 #include "stats/moments.h"
+#include "stats/mv_dissim_matrix.h"
 #include "stats/sample.h"
 
 namespace {
@@ -42,4 +43,5 @@ void stats_install()
     matrix_hooks.mark_sample = mark_sample;
     matrix_hooks.build_fvinfo_h = stat_build_fvinfo_h;
     anova_install();
+    matrix_hooks.dissimilarity = mv_matrix_dissimilarity;
 }

@@ -12,6 +12,7 @@
 #include "interp/syntax.h"
 #include "stats/mv_cluster.h"
 #include "stats/mv_dissim.h"
+#include "stats/mv_slink.h"
 
 namespace {
 
@@ -76,15 +77,10 @@ int32_t cmd__cluster(cmd_ctx& ctx)
         if (k < 0) return method_error("kmeans() must be a positive integer");
         rc = mv_kmeans(b, k, code, power, &keep);
     } else if (syn_opt_onoff(b, "single", 6, 0) == 1) {
-        const int32_t single = b->last_found;
-        // The dedicated single-linkage routine is not built: without
-        // forcelinkclus, single is left for the unused-option check.
-        if (syn_opt_onoff(b, "forcelinkclus", 13, 0) == 1) {
-            rc = mv_linkage(b, code, MV_SINGLE, nullptr, power, &keep);
-        } else {
-            if (single > 0) b->opt_used[single - 1] = 0;
-            return syn_opts_leftover(b);
-        }
+        // The pointer representation needs no store of pairs; forcelinkclus
+        // takes the general linkage instead.
+        if (syn_opt_onoff(b, "forcelinkclus", 13, 0) == 1) rc = mv_linkage(b, code, MV_SINGLE, nullptr, power, &keep);
+        else rc = mv_slink(b, code, power, &keep);
     } else {
         int32_t method = 0;
         for (const method_opt& m : LINKAGE_OPTS)

@@ -327,6 +327,13 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
 
 int32_t cmd_factor_cmd8(cmd_ctx& ctx)
 {
+    // The analysis keeps its matrices among the estimation results, apart
+    // from the user's own matrices.
+    struct fac_kind_scope {
+        int32_t saved = mat_cur_kind;
+        fac_kind_scope() { mat_cur_kind = EST_KIND; }
+        ~fac_kind_scope() { mat_cur_kind = saved; }
+    } kind_scope;
     syn_block* b = &ctx.syn;
     stat_clear_rresults();
     static constexpr syn_cmd_spec spec{

@@ -11,6 +11,7 @@
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
+#include "stats/cmd/rotate_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
 #include "stats/cmd/regress_cmd.h"
@@ -48,6 +49,9 @@ const cmd_row stats_cmd_row_table[] = {
     {"_cluster", 8, 0, cmd__cluster},
     {"_clustermat", 11, 0, cmd__clustermat},
     {"factor_cmd8", 11, 0, cmd_factor_cmd8},
+    {"rotate_cmd8", 11, 0, cmd_rotate_cmd8},
+    {"_rotate_mat", 11, 0, cmd__rotate_mat},
+    {"score_cmd8", 10, 0, cmd_score_cmd8},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }

@@ -5,6 +5,7 @@ matrix dispCns
 matrix mlout
 matrix post
 matrix repost
+* dissimilarity reaches its command: no data, no variables
 matrix dissimilarity D = x
 * a word that is no subcommand goes to the command file
 matrix bogus 1 2

@@ -18,6 +18,7 @@
 #include "interp/screen_fixture.h"
 #include "interp/syntax.h"
 #include "stats/mv_cluster.h"
+#include "stats/mv_slink.h"
 
 namespace {
 
@@ -193,3 +194,34 @@ TEST_F(ClusterThreads, PairwiseStoreAgreesOnOneAndEightThreads)
 }
 
 }  // namespace
+
+// The dendrogram order of a pointer representation, and the refusal of
+// pointers that no single-linkage pass produces.
+TEST(SlinkOrder, OrderAndInconsistentPointers)
+{
+    struct order_case {
+        std::vector<int32_t> pi;    // 1-based, index 0 unused
+        std::vector<double> lambda;
+        int32_t rc;
+        std::vector<int32_t> order;
+    };
+    const double inf = 8.98846567431158e307;
+    const order_case cases[] = {
+        {{0, 3, 3, 3}, {0, 10, 1, inf}, 0, {1, 2, 3}},
+        // equal heights: the higher number joins first
+        {{0, 4, 4, 4, 4}, {0, 1, 1, 1, inf}, 0, {1, 2, 3, 4}},
+        {{0, 2, 4, 4, 4}, {0, 3, 5, 1, inf}, 0, {1, 2, 3, 4}},
+        {{0, 1}, {0, inf}, 0, {1}},
+        // a pointer to itself or backwards
+        {{0, 1, 2}, {0, 1, inf}, 9392, {}},
+        {{0, 3, 1, 3}, {0, 1, 2, inf}, 9392, {}},
+        // object 2 has joined 3's chain before object 1 points at it
+        {{0, 2, 3, 3}, {0, 5, 1, inf}, 9394, {}},
+    };
+    for (const order_case& c : cases) {
+        const auto n = static_cast<int32_t>(c.pi.size()) - 1;
+        std::vector<int32_t> order(static_cast<size_t>(n), 0);
+        EXPECT_EQ(mv_slink_order(n, c.pi.data(), c.lambda.data(), order.data()), c.rc);
+        if (c.rc == 0) EXPECT_EQ(order, c.order);
+    }
+}
