@@ -50,8 +50,11 @@ std::string reg_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1)
 
 // The generalized inverse of the symmetric p x p matrix A by the sweep, with
 // the columns it could not pivot on marked dropped (their rows and columns
-// 0). 0, 909 or 1 on Break.
-int32_t reg_sweep_inverse(const reg_sq& A, reg_sq& G, std::vector<uint8_t>& dropped)
+// 0). Without an order the pivot is the largest remaining diagonal; with one
+// (indexes ended by -1) the listed columns go in that order under the
+// looser tolerance of ordered sweeps. 0, 909 or 1 on Break.
+int32_t reg_sweep_inverse(const reg_sq& A, reg_sq& G, std::vector<uint8_t>& dropped,
+                          const std::vector<int32_t>* order = nullptr)
 {
     const int32_t p = A.n;
     G = reg_sq(p);
@@ -66,7 +69,15 @@ int32_t reg_sweep_inverse(const reg_sq& A, reg_sq& G, std::vector<uint8_t>& drop
     }
     for (int32_t i = 0; i < p; ++i)
         for (int32_t j = 0; j < p; ++j) ws[static_cast<size_t>(i) * matsize + j] = A(i, j);
-    if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) return rc;
+    if (order) {
+        const double rel = set_tol[1];
+        set_tol[1] = set_tol[2];
+        const int32_t rc = mat_sweep_core(ws.data(), 0, p - 1, order->data(), -1);
+        set_tol[1] = rel;
+        if (rc) return rc;
+    } else if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) {
+        return rc;
+    }
     for (int32_t i = 0; i < p; ++i)
         for (int32_t j = i; j < p; ++j) G(i, j) = G(j, i) = ws[static_cast<size_t>(i) * matsize + j];
     for (int32_t i = 0; i < p; ++i) {
@@ -231,6 +242,8 @@ struct reg_fit_work {
     std::vector<std::string> ops, names;  // the coefficients' stripe
     std::vector<uint8_t> omitted;
     std::vector<double> s2;     // variances of y and the regressors (for beta)
+    std::vector<double> xty;    // X'y over the regressors (projected with instruments)
+    std::vector<double> mns;    // the regressors' weighted sums, N for the constant
     bool robust_done = false;
     int32_t ngroups = 0;
     double abs_tss = 0;
@@ -339,14 +352,42 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         for (int32_t i = 0; i < p; ++i)
             if (fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1]))
                 for (int32_t j = 0; j < p; ++j) XX(i, j) = XX(j, i) = 0;
+    // With factor variables the pivots follow the model's terms: plain
+    // columns first, then each factor term's columns in their order, the
+    // omitted ones last; so a level collinear with a plain regressor is the
+    // one dropped, whatever the sizes of their sums of squares.
+    std::vector<int32_t> order;
+    if (d.fv && !o.optsweep) {
+        std::vector<int32_t> later, omitted;
+        for (int32_t i = 0; i < p; ++i) {
+            const int32_t e = d.elems[static_cast<size_t>(i) + 1];
+            if (fvl::fv_varlist_is_omitted(b, e)) omitted.push_back(i);
+            else if (fvl::fv_varlist_plain_var(b, e) > 0) order.push_back(i);
+            else later.push_back(i);
+        }
+        order.insert(order.end(), later.begin(), later.end());
+        order.insert(order.end(), omitted.begin(), omitted.end());
+        order.push_back(-1);
+    }
     reg_sq G;
     std::vector<uint8_t> dropped;
-    if (int32_t rc = reg_sweep_inverse(XX, G, dropped)) return rc;
+    if (int32_t rc = reg_sweep_inverse(XX, G, dropped, order.empty() ? nullptr : &order)) return rc;
     std::vector<double> bs;
-    if (int32_t rc = reg_chol_solve(XX, Xy, dropped, bs)) return rc;
+    if (o.bmat) {
+        // The coefficients straight from the generalized inverse.
+        bs.assign(static_cast<size_t>(p), 0);
+        for (int32_t i = 0; i < p; ++i) {
+            stat_ksum v;
+            for (int32_t j = 0; j < p; ++j) v.add(G(i, j) * Xy[static_cast<size_t>(j)]);
+            bs[static_cast<size_t>(i)] = v.total();
+        }
+    } else if (int32_t rc = reg_chol_solve(XX, Xy, dropped, bs)) {
+        return rc;
+    }
+    fw.xty = Xy;
     // Refinement against the data: the residuals' cross-products with the
     // regressors, solved through the same factor (at most twice).
-    for (int32_t pass = 0; !iv && p > 0 && pass < 2; ++pass) {
+    for (int32_t pass = 0; !iv && !o.bmat && p > 0 && pass < 2; ++pass) {
         double rss0 = 0;
         std::vector<double> xe;
         if (int32_t rc = reg_pass_resid(d, bs, &rss0, &xe)) return rc;
@@ -375,6 +416,12 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         fw.coef.push_back(b0.total());
     }
     fw.V = reg_full_vce(G, mx, N, constant);
+    fw.mns.assign(static_cast<size_t>(p), 0);
+    for (int32_t i = 0; i < p; ++i) fw.mns[static_cast<size_t>(i)] = mx[static_cast<size_t>(i)] * N;
+    if (constant) {
+        fw.mns.push_back(N);
+        fw.xty.push_back(0);
+    }
     // hascons: the first regressor that is a nonzero constant over the
     // sample carries the intercept, and the added constant goes.
     int32_t user_cons = -1;
@@ -641,6 +688,9 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
     if (ms_finish(s)) return fail();
     ms_set_state(s, 2);
     if (!reg_store_row("s2", fw.s2)) return fail();
+    fw.xty.resize(static_cast<size_t>(std::max(k, 1)));
+    fw.mns.resize(static_cast<size_t>(std::max(k, 1)));
+    if (!reg_store_row("xTy", fw.xty) || !reg_store_row("mns", fw.mns)) return fail();
     if (fw.robust_done && k > 0) {
         mat_cur_kind = RES_K_E_MATRIX;
         void* m = mat_store_block("V_modelbased", MAT_SYMMETRIC, fw.V_model.a.data(), k, 0, k - 1, 0, k - 1);

@@ -38,7 +38,7 @@ struct reg_opts {
     int32_t cluster_var = 0;
     int32_t score_var = 0;       // an existing double variable to receive the scores
     uint8_t fe = 0, means = 0, constant = 1, hascons = 0, format = 1, rssmat = 0, mse1 = 0, tsscons = 0;
-    uint8_t checkorder = 1, robust = 0, hc2 = 0, hc3 = 0, score_made = 0;
+    uint8_t checkorder = 1, robust = 0, hc2 = 0, hc3 = 0, score_made = 0, bmat = 0, optsweep = 0;
     char depname[211] = {};
     char wexp[512] = {};        // the weight expression as written
 };
