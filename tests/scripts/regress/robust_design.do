@@ -66,3 +66,27 @@ ereturn clear
 _ROBUST s
 _ROBUST s if x > 9, variance(V)
 return list
+* vsrs() also gives the variance under simple random sampling, whatever
+* the design: h sum(w z z') with h = W/(n - 1); srssubpop counts only the
+* subpopulation (read only with subpop()); with minus(0) nothing is taken
+* off the count.
+drop in 5
+replace s = 1
+replace p = cond(_n <= 2, 1, 2)
+matrix I2 = I(2)
+matrix colnames I2 = x _cons
+matrix rownames I2 = x _cons
+matrix V = I2
+_ROBUST s, variance(V) psu(p) vsrs(S)
+matrix list S
+matrix V = I2
+_ROBUST s, variance(V) strata(h) vsrs(S) subpop(sub)
+matrix list S
+matrix V = I2
+_ROBUST s, variance(V) vsrs(S) subpop(sub) srssubpop minus(0)
+matrix list S
+matrix V = I2
+_ROBUST s [pweight = x], variance(V) vsrs(S)
+matrix list S
+_ROBUST s, variance(V) srssubpop
+_ROBUST s, variance(V) vsrs(1a)
