@@ -1,6 +1,7 @@
 #include "stats/cmd/robust_cmd.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est_book.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/fv_toc.h"
+#include "interp/tsops.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/stats_common.h"
@@ -176,15 +180,32 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
             q.eq_last.push_back(end - 1);
         }
     }
+    // Factor levels, interactions and operated variables take their values
+    // from a table built from the stripe.
+    std::unique_ptr<fvl::fv_toc, void (*)(fvl::fv_toc*)> table(nullptr, [](fvl::fv_toc* t) { fvl::fv_toc_free(t, 1); });
+    if (ms_has_fvinfo(cols) || ms_has_tsops(cols)) {
+        fvl::fv_toc* t = nullptr;
+        int has_ts = 0;
+        if (int32_t rc = fvl::fv_toc_from_stripe(cols, 0, -1, 0, 1, &t, &has_ts)) return rc;
+        table.reset(t);
+        if (!t || t->ncols != k) return 9000;
+        if (has_ts)
+            if (int32_t rc = syn_ts_settings()) return rc;
+        q.fv_table = t;
+    }
     for (int32_t c = 0; c < k; ++c) {
         char op[64] = "", name[256] = "";
         ms_get_parts(cols, c, nullptr, 0, op, sizeof op, name, sizeof name);
-        if (std::strcmp(name, "_cons") == 0) {
+        if (std::strcmp(name, "_cons") == 0 && !op[0]) {
             q.col_var.push_back(0);
             continue;
         }
+        if (q.fv_table) {
+            q.col_var.push_back(-1);
+            continue;
+        }
         const int32_t v = syn_var_index(name);
-        if (v <= 0 || op[0]) return err_var_not_found(name);
+        if (v <= 0) return err_var_not_found(name);
         q.col_var.push_back(v);
     }
 

@@ -17,6 +17,7 @@
 #include "interp/iftest.h"
 #include "interp/syntax.h"
 #include "matrix/est_book.h"
+#include "matrix/fv_cols.h"
 #include "matrix/matrix.h"
 #include "stats/stats_common.h"
 
@@ -121,7 +122,10 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         const auto u = static_cast<uint32_t>(o);
         if (!util_if_true_in(b, u)) continue;
         bool complete = true;
-        for (int32_t c = 0; c < k && complete; ++c) complete = svy_nonmissing(q.col_var[static_cast<size_t>(c)], u, false);
+        for (int32_t c = 0; c < k && complete; ++c) {
+            const int32_t v = q.col_var[static_cast<size_t>(c)];
+            complete = q.fv_table ? v == 0 || fvl::fv_term_value(q.fv_table, c, u) < MV_SYS : svy_nonmissing(v, u, false);
+        }
         for (int32_t s : q.score_vars) complete = complete && svy_nonmissing(s, u, false);
         complete = complete && svy_nonmissing(q.strata_var, u, true) && svy_nonmissing(q.psu_var, u, true);
         double w = 1;
@@ -174,7 +178,9 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             const double s = ds_get_num(ds_current, static_cast<uint32_t>(q.score_vars[e]), o);
             for (int32_t c = q.eq_first[e]; c <= q.eq_last[e]; ++c) {
                 const int32_t v = q.col_var[static_cast<size_t>(c)];
-                z[static_cast<size_t>(c)] = s * (v ? ds_get_num(ds_current, static_cast<uint32_t>(v), o) : 1);
+                const double x = v == 0 ? 1 : q.fv_table ? fvl::fv_term_value(q.fv_table, c, o)
+                                                         : ds_get_num(ds_current, static_cast<uint32_t>(v), o);
+                z[static_cast<size_t>(c)] = s * x;
             }
         }
     };

@@ -7,12 +7,18 @@
 #include <vector>
 
 struct syn_block;
+namespace fvl {
+struct fv_toc;
+}
 
 struct rbst_req {
     int32_t k = 0;                     // dimension of the variance
     std::vector<int32_t> score_vars;   // one per equation
     std::vector<int32_t> eq_first, eq_last;  // each equation's columns
     std::vector<int32_t> col_var;      // variable behind each column, 0 the constant
+    // When set, the columns' values (factor levels, interactions, operated
+    // variables) come from this table; col_var then only marks the constant.
+    const fvl::fv_toc* fv_table = nullptr;
     int32_t minus = 1;
     int32_t strata_var = 0, psu_var = 0, fpc_var = 0, subpop_var = 0;
     uint8_t fatal = 1, psu_word = 1, zeroweight = 0;

@@ -90,3 +90,26 @@ _ROBUST s [pweight = x], variance(V) vsrs(S)
 matrix list S
 _ROBUST s, variance(V) srssubpop
 _ROBUST s, variance(V) vsrs(1a)
+* Scores of two equations, each over its own columns; factor levels and
+* operated variables of the stripe take their values from the data (an
+* observation without a lag is left out).
+generate s2 = x - 2
+matrix V = I(3)
+matrix colnames V = a:x a:_cons b:_cons
+matrix rownames V = a:x a:_cons b:_cons
+_ROBUST s s2, variance(V)
+matrix list V
+_ROBUST s, variance(V)
+matrix V = I(3)
+matrix colnames V = 1.x 2.x _cons
+_ROBUST s, variance(V)
+matrix list V
+matrix V = I(2)
+matrix colnames V = L.x _cons
+_ROBUST s, variance(V)
+generate t = _n
+sort t
+char _dta[_TStvar] t
+_ROBUST s, variance(V)
+matrix list V
+return list
