@@ -29,6 +29,7 @@
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
+#include "stats/anova/anova_model.h"
 #include "stats/moments.h"
 #include "stats/regress/reg_data.h"
 #include "stats/regress/reg_vce.h"
@@ -244,6 +245,7 @@ struct reg_fit_work {
     std::vector<double> s2;     // variances of y and the regressors (for beta)
     std::vector<double> xty;    // X'y over the regressors (projected with instruments)
     std::vector<double> mns;    // the regressors' weighted sums, N for the constant
+    std::vector<double> H;      // the estimable-function matrix, k x k (empty: none)
     bool robust_done = false;
     int32_t ngroups = 0;
     double abs_tss = 0;
@@ -416,6 +418,30 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         fw.coef.push_back(b0.total());
     }
     fw.V = reg_full_vce(G, mx, N, constant);
+    // The estimable functions come from the raw moments, the constant's
+    // row and column bordered in last and pivoted first.
+    fw.H.clear();
+    if (!iv) {
+        const int32_t kk = p + (constant ? 1 : 0);
+        std::vector<double> L(static_cast<size_t>(kk) * kk, 0);
+        auto Lat = [&](int32_t i, int32_t j) -> double& { return L[static_cast<size_t>(i) * kk + j]; };
+        for (int32_t i = 0; i < p; ++i)
+            for (int32_t j = 0; j < p; ++j) Lat(i, j) = XX(i, j) + (constant ? mx[static_cast<size_t>(i)] * mx[static_cast<size_t>(j)] * N : 0);
+        if (constant) {
+            for (int32_t i = 0; i < p; ++i) Lat(i, p) = Lat(p, i) = mx[static_cast<size_t>(i)] * N;
+            Lat(p, p) = N;
+        }
+        if (d.fv)
+            for (int32_t i = 0; i < p; ++i)
+                if (fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1]))
+                    for (int32_t j = 0; j < kk; ++j) Lat(i, j) = Lat(j, i) = 0;
+        std::vector<int32_t> raw_order;
+        if (!order.empty()) {
+            if (constant) raw_order.push_back(p);
+            raw_order.insert(raw_order.end(), order.begin(), order.end());
+        }
+        if (int32_t rc = reg_hmat(L, kk, raw_order.empty() ? nullptr : &raw_order, fw.H)) return rc;
+    }
     fw.mns.assign(static_cast<size_t>(p), 0);
     for (int32_t i = 0; i < p; ++i) fw.mns[static_cast<size_t>(i)] = mx[static_cast<size_t>(i)] * N;
     if (constant) {
@@ -691,6 +717,15 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
     fw.xty.resize(static_cast<size_t>(std::max(k, 1)));
     fw.mns.resize(static_cast<size_t>(std::max(k, 1)));
     if (!reg_store_row("xTy", fw.xty) || !reg_store_row("mns", fw.mns)) return fail();
+    mat_cur_kind = RES_K_EST;
+    mat_drop("H");
+    mat_cur_kind = RES_K_EST;
+    // Fits whose constant column came from the varlist keep no H: its
+    // moments border a constant that the coefficients no longer have.
+    const bool h_ok = k > 0 && fw.H.size() == static_cast<size_t>(k) * static_cast<size_t>(k) &&
+                      mat_store_block("H", MAT_SPARSE, fw.H.data(), k, 0, k - 1, 0, k - 1) != nullptr;
+    mat_cur_kind = OBJ_MATRIX;
+    if (k > 0 && fw.H.size() == static_cast<size_t>(k) * static_cast<size_t>(k) && !h_ok) return fail();
     if (fw.robust_done && k > 0) {
         mat_cur_kind = RES_K_E_MATRIX;
         void* m = mat_store_block("V_modelbased", MAT_SYMMETRIC, fw.V_model.a.data(), k, 0, k - 1, 0, k - 1);
@@ -872,4 +907,33 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
         return rc;
     }
     return reg_post_fit(b, o, fw, esample, d);
+}
+
+int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H)
+{
+    H.clear();
+    if (k <= 0) return 0;
+    if (k > matsize) return err_rc(908);
+    reg_sq A(k);
+    A.a = L;
+    reg_sq G;
+    std::vector<uint8_t> dropped;
+    if (int32_t rc = reg_sweep_inverse(A, G, dropped, order)) return rc;
+    std::vector<double> ws;
+    try {
+        ws.assign(static_cast<size_t>(matsize) * static_cast<size_t>(k), 0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) {
+            stat_ksum v;
+            for (int32_t l = 0; l < k; ++l) v.add(G(i, l) * A(l, j));
+            ws[static_cast<size_t>(i) * matsize + j] = v.total();
+        }
+    if (int32_t rc = anova_snap_near_int(ws.data(), k - 1)) return rc;
+    H.resize(static_cast<size_t>(k) * k);
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) H[static_cast<size_t>(i) * k + j] = ws[static_cast<size_t>(i) * matsize + j];
+    return 0;
 }
