@@ -925,12 +925,19 @@ int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int3
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    for (int32_t i = 0; i < k; ++i)
-        for (int32_t j = 0; j < k; ++j) {
-            stat_ksum v;
-            for (int32_t l = 0; l < k; ++l) v.add(G(i, l) * A(l, j));
-            ws[static_cast<size_t>(i) * matsize + j] = v.total();
+    // Row by row in the order the rows are laid out; the snap below absorbs
+    // the rounding, so plain sums serve.
+    for (int32_t i = 0; i < k; ++i) {
+        double* out = ws.data() + static_cast<size_t>(i) * matsize;
+        for (int32_t l = 0; l < k; ++l) {
+            const double g = G(i, l);
+            if (g == 0) continue;
+            const double* a = A.a.data() + static_cast<size_t>(l) * k;
+            for (int32_t j = 0; j < k; ++j) out[j] += g * a[j];
         }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
     if (int32_t rc = anova_snap_near_int(ws.data(), k - 1)) return rc;
     H.resize(static_cast<size_t>(k) * k);
     for (int32_t i = 0; i < k; ++i)
