@@ -254,6 +254,12 @@ void est_tab_header_plain(const char* title)
 
 void est_tab_header_full(double df, const char* title, const char* label, const char* prefix, bool no_bar, bool beta)
 {
+    est_tab_header_cols(df, title, label, prefix, no_bar, beta, est_tab_layout{});
+}
+
+void est_tab_header_cols(double df, const char* title, const char* label, const char* prefix, bool no_bar, bool beta,
+                         const est_tab_layout& cols)
+{
     const bool plain = df == -2;
     char vce[256];
     est_get_vcetype(vce, sizeof vce);
@@ -310,13 +316,19 @@ void est_tab_header_full(double df, const char* title, const char* label, const 
         }
         out_ovtx(bar);
         out_textf("%11s", title ? title : "");
-        if (!plain) {
+        if (cols.legend == 1) {
+            out_text("  Legend");
+        } else if (cols.legend == 2) {
+            out_text("   Std. Err.  Legend");
+        } else if (!plain) {
             const char letter = df < 0 ? 'z' : 't';
-            out_textf("   Std. Err.      %c    P>|%c|", letter, letter);
+            out_text("   Std. Err.");
+            out_textf("      %c", letter);
+            if (!cols.nopvalues) out_textf("    P>|%c|", letter);
             if (beta) {
-                out_spaces(21);
+                out_spaces(cols.nopvalues ? 30 : 21);
                 out_text("Beta");
-            } else {
+            } else if (!cols.noci) {
                 const std::string lv_text = level_text(syn_conf_level > 0 ? syn_conf_level : set_level);
                 out_spaces(7 - static_cast<int>(lv_text.size()));
                 out_textf("[%s%% Conf. Interval]", lv_text.c_str());

@@ -36,6 +36,13 @@ void est_tab_header_df(double df, const char* title);
 void est_tab_header_plain(const char* title);
 void est_tab_header_full(double df, const char* title, const char* label, const char* prefix, bool no_bar,
                          bool beta);
+// Columns of a table that leaves some out: legend 1 puts the name of each
+// coefficient (_b[name]) after it, 2 its standard error and _se[name].
+struct est_tab_layout {
+    uint8_t noci = 0, nopvalues = 0, legend = 0;
+};
+void est_tab_header_cols(double df, const char* title, const char* label, const char* prefix, bool no_bar, bool beta,
+                         const est_tab_layout& cols);
 void est_tab_sep(const char* eq_label);
 void est_tab_sep_plain();
 void est_tab_bottom();

@@ -117,14 +117,14 @@ int32_t cmd__regress(cmd_ctx& ctx)
             }
             o.dof = static_cast<int32_t>(std::trunc(dof));
         }
-        o.rssmat = syn_opt_onoff(b, "rssmat", 6, 0) == 1;
-        syn_opt_onoff(b, "bmat", 4, 0);
+        o.rssmat = syn_opt_onoff(b, "rssmat", 6, set_rssmat) == 1;
+        o.bmat = syn_opt_onoff(b, "bmat", 4, set_bmat) == 1;
         o.means = syn_opt_onoff(b, "means", 1, 0) == 1;
         o.constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
         o.hascons = syn_opt_onoff(b, "hascons", 1, 0) == 1;
         o.mse1 = syn_opt_onoff(b, "mse1", 2, 0) == 1;
         o.checkorder = syn_opt_onoff(b, "checkorder", 10, 1) == 1;
-        syn_opt_onoff(b, "optsweep", 8, 0);
+        o.optsweep = syn_opt_onoff(b, "optsweep", 8, 0) == 1;
         o.tsscons = syn_opt_onoff(b, "tsscons", 7, 0) == 1;
         if (o.tsscons) o.rssmat = 1;
         syn_opt_words(b, "depname", 3, o.depname, 210, 1);

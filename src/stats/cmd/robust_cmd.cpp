@@ -1,6 +1,7 @@
 #include "stats/cmd/robust_cmd.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est_book.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/fv_toc.h"
+#include "interp/tsops.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/stats_common.h"
@@ -30,6 +34,49 @@ int32_t one_var(syn_block* b, const char* name, int min, int32_t* out)
     const int n = syn_opt_varlist(b, name, min, v, 1);
     if (n < 0) return -n;
     *out = n == 1 ? v[0] : 0;
+    return 0;
+}
+
+// The variance under simple random sampling, D S D, stored under name with
+// the stripes of D (of e(V) when from is null). The divisor counts the
+// subpopulation with srssubpop; one unit is taken off it unless minus(0).
+int32_t rbst_store_srs(const rbst_req& q, const syn_block* b, const std::vector<double>& D, bool srssubpop,
+                       const char* name, const char* from)
+{
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const bool fw = weighted && b->wt_kind == SYN_WT_F;
+    const double c = q.minus != 0 ? 1 : 0;
+    double ns, Ws;
+    if (srssubpop) {
+        ns = fw ? q.sum_wsub : q.n_sub;
+        Ws = weighted ? q.sum_wsub : ns;
+    } else {
+        ns = q.N;
+        Ws = weighted ? q.sum_w : q.N;
+    }
+    double h = Ws == 0 || c >= ns ? 0 : Ws / (ns - c);
+    if (q.fpc_var && h != 0) h *= 1 - ns / Ws;
+    if (weighted && b->wt_kind == SYN_WT_A) {
+        if (q.sum_w == 0) return err_rc(463);
+        h *= (q.N / q.sum_w) * (q.N / q.sum_w);
+    }
+    const int32_t k = q.k;
+    const std::vector<double> R = rbst_mat_sandwich(D, q.srs, k, h);
+    mat_cur_kind = OBJ_MATRIX;
+    if (!mat_store_block(name, MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1)) return 950;
+    for (int col = 0; col < 2; ++col) {
+        const ms_stripe* src = from ? ms_find(from, col ? mat_colstripe_kind(OBJ_MATRIX) : mat_rowstripe_kind(OBJ_MATRIX))
+                                    : ms_find("colnames", RES_K_EST_STRIPE);
+        if (!src) {
+            ms_drop(name, col ? mat_colstripe_kind(OBJ_MATRIX) : mat_rowstripe_kind(OBJ_MATRIX));
+            continue;
+        }
+        ms_stripe* t = ms_reset(name, OBJ_MATRIX, col, k);
+        if (!t || ms_copy_elems(t, src, 0, k, 0) || ms_finish(t)) {
+            mat_drop(name);
+            return 950;
+        }
+    }
     return 0;
 }
 
@@ -64,12 +111,18 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
     q.zeroweight = syn_opt_onoff(b, "zeroweight", 4, 0) == 1;
     char vname[130] = "";
     syn_opt_string(b, "variance", 1, vname, sizeof vname);
+    char sname[130] = "";
+    syn_opt_string(b, "vsrs", 4, sname, sizeof sname);
+    const bool srssubpop = sname[0] && q.subpop_var && syn_opt_onoff(b, "srssubpop", 3, 0) == 1;
+    q.want_srs = sname[0] != 0;
     q.fatal = syn_opt_onoff(b, "fatal", 5, 1) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (q.minus < 0) {
         out_error("minus() must be >= 0\n");
         return 198;
     }
+    if (q.want_srs)
+        if (int32_t rc = mat_find_checked(sname, nullptr)) return rc;
     if (q.fpc_var && ds_is_str(ds_typ[q.fpc_var - 1])) return err_rc(109);
     if (q.subpop_var && ds_is_str(ds_typ[q.subpop_var - 1])) return err_rc(109);
 
@@ -127,15 +180,32 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
             q.eq_last.push_back(end - 1);
         }
     }
+    // Factor levels, interactions and operated variables take their values
+    // from a table built from the stripe.
+    std::unique_ptr<fvl::fv_toc, void (*)(fvl::fv_toc*)> table(nullptr, [](fvl::fv_toc* t) { fvl::fv_toc_free(t, 1); });
+    if (ms_has_fvinfo(cols) || ms_has_tsops(cols)) {
+        fvl::fv_toc* t = nullptr;
+        int has_ts = 0;
+        if (int32_t rc = fvl::fv_toc_from_stripe(cols, 0, -1, 0, 1, &t, &has_ts)) return rc;
+        table.reset(t);
+        if (!t || t->ncols != k) return 9000;
+        if (has_ts)
+            if (int32_t rc = syn_ts_settings()) return rc;
+        q.fv_table = t;
+    }
     for (int32_t c = 0; c < k; ++c) {
         char op[64] = "", name[256] = "";
         ms_get_parts(cols, c, nullptr, 0, op, sizeof op, name, sizeof name);
-        if (std::strcmp(name, "_cons") == 0) {
+        if (std::strcmp(name, "_cons") == 0 && !op[0]) {
             q.col_var.push_back(0);
             continue;
         }
+        if (q.fv_table) {
+            q.col_var.push_back(-1);
+            continue;
+        }
         const int32_t v = syn_var_index(name);
-        if (v <= 0 || op[0]) return err_var_not_found(name);
+        if (v <= 0) return err_var_not_found(name);
         q.col_var.push_back(v);
     }
 
@@ -146,6 +216,10 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
     if (int32_t rc = res_r_post_scalar("N", RES_ORDINARY, q.n == 0 ? 0 : rN)) return rc;
     res_legacy_slots[1] = q.n == 0 ? 0 : rN;
     if (q.n == 0) return 0;
+
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (q.want_srs)
+        if (int32_t rc = rbst_store_srs(q, b, D, srssubpop, sname, named ? vname : nullptr)) return rc;
 
     // D M D into the target.
     const std::vector<double> R = rbst_mat_sandwich(D, M, k, 1.0);
@@ -167,7 +241,6 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
             if (int32_t rc = est_set_nclust(static_cast<int64_t>(q.n_clust))) return rc;
         }
     }
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
     struct item {
         const char* name;
         double v;

@@ -47,6 +47,16 @@ void rd_ovtx(const char* s)
     out_ovtx(s);
 }
 
+// A number by the user's format when one was given, else by the table's
+// own; either way right-justified in the column's width.
+void rd_cell(const char* user, const char* own, int width, double x)
+{
+    std::string t = fmt_num(user && *user ? user : own, x);
+    if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<size_t>(width) - t.size(), ' ');
+    out_level_scope lv(OUT_RESULT);
+    out_text(t.c_str());
+}
+
 std::string rd_padded(const std::string& s, size_t w) { return s.size() >= w ? s : s + std::string(w - s.size(), ' '); }
 
 // An integer right-justified in width characters, with thousands
@@ -232,7 +242,8 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus, const ms_t
     mat_cur_kind = OBJ_MATRIX;
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s || !b.object || !v.object) return err_rc(908);
-    const bool eform = eform_title && *eform_title;
+    // A legend names the stored coefficients, so it shows them unexponentiated.
+    const bool eform = eform_title && *eform_title && !t->coeflegend && !t->selegend;
     const double scale = est_last_class() == 8 ? 1 : f.mse;
     const double df = f.df_r;
     const double level = syn_conf_level > 0 ? syn_conf_level : set_level;
@@ -243,7 +254,11 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus, const ms_t
     est_tab_vce_note();
     est_tab_top();
     est_tab_label((std::string(f.tsop) + f.depname).c_str());
-    est_tab_header_full(df, eform ? eform_title : "Coef.", nullptr, nullptr, false, beta);
+    est_tab_layout cols;
+    cols.noci = t->noci;
+    cols.nopvalues = t->nopvalues;
+    cols.legend = t->coeflegend ? 1 : t->selegend ? 2 : 0;
+    est_tab_header_cols(df, eform ? eform_title : "Coef.", nullptr, nullptr, false, beta, cols);
     est_tab_sep_plain();
     const int32_t n = ms_count(s);
     ms_einfo e;
@@ -277,29 +292,46 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus, const ms_t
         const double bi = mat_get(&b, 0, i);
         const double vi = mat_get(&v, i, i) * scale;
         out_spaces(2);
-        if (bi == 0 && !(vi > 0)) {
-            rd_txt(e.base ? "  (base)" : e.empty ? "  (empty)" : e.omitted ? "(omitted)" : "(dropped)");
+        const bool none = bi == 0 && !(vi > 0);
+        est_coef_row r;
+        est_coef_stats(eform, crit, df, bi, vi, &r);
+        if (none) {
+            const char* why = e.base ? "  (base)" : e.empty ? "  (empty)" : e.omitted ? "(omitted)" : "(dropped)";
+            rd_txt(cols.legend ? (std::string(9 - std::strlen(why), ' ') + why).c_str() : why);
         } else {
-            est_coef_row r;
-            est_coef_stats(eform, crit, df, bi, vi, &r);
-            rd_res("%9.0g", r.coef);
+            rd_cell(t->cformat, "%9.0g", 9, r.coef);
+        }
+        if (cols.legend) {
+            // The name by which expressions reach the number shown.
+            char ref[512];
+            if (ms_elem_text(s, i, 2, 0, 0, 0, ref, sizeof ref)) std::snprintf(ref, sizeof ref, "%s", name);
+            if (cols.legend == 2) {
+                out_spaces(2);
+                if (none) out_spaces(9);
+                else rd_cell(t->cformat, "%9.0g", 9, r.se);
+            }
             out_spaces(2);
-            rd_res("%9.0g", r.se);
+            rd_txt((std::string(cols.legend == 2 ? "_se[" : "_b[") + ref + "]").c_str());
+        } else if (!none) {
+            out_spaces(2);
+            rd_cell(t->cformat, "%9.0g", 9, r.se);
             out_space();
-            rd_res("%8.2f", r.stat);
-            out_spaces(3);
-            rd_res("%5.3f", r.p);
+            rd_cell(t->sformat, "%8.2f", 8, r.stat);
+            if (!t->nopvalues) {
+                out_spaces(3);
+                rd_cell(t->pformat, "%5.3f", 5, r.p);
+            }
             if (beta) {
                 if (!cons) {
-                    out_spaces(16);
+                    out_spaces(t->nopvalues ? 24 : 16);
                     const double sx = s2.object && i + 1 < s2.cols ? mat_get(&s2, 0, i + 1) : 0;
                     rd_res("%9.0g", sx > 0 && sy > 0 ? bi * std::sqrt(sx / sy) : MV_SYS);
                 }
-            } else {
+            } else if (!t->noci) {
                 out_spaces(4);
-                rd_res("%9.0g", r.lo);
+                rd_cell(t->cformat, "%9.0g", 9, r.lo);
                 out_spaces(3);
-                rd_res("%9.0g", r.hi);
+                rd_cell(t->cformat, "%9.0g", 9, r.hi);
             }
         }
         out_newline();

@@ -29,6 +29,7 @@
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
+#include "stats/anova/anova_model.h"
 #include "stats/moments.h"
 #include "stats/regress/reg_data.h"
 #include "stats/regress/reg_vce.h"
@@ -50,8 +51,11 @@ std::string reg_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1)
 
 // The generalized inverse of the symmetric p x p matrix A by the sweep, with
 // the columns it could not pivot on marked dropped (their rows and columns
-// 0). 0, 909 or 1 on Break.
-int32_t reg_sweep_inverse(const reg_sq& A, reg_sq& G, std::vector<uint8_t>& dropped)
+// 0). Without an order the pivot is the largest remaining diagonal; with one
+// (indexes ended by -1) the listed columns go in that order under the
+// looser tolerance of ordered sweeps. 0, 909 or 1 on Break.
+int32_t reg_sweep_inverse(const reg_sq& A, reg_sq& G, std::vector<uint8_t>& dropped,
+                          const std::vector<int32_t>* order = nullptr)
 {
     const int32_t p = A.n;
     G = reg_sq(p);
@@ -66,7 +70,15 @@ int32_t reg_sweep_inverse(const reg_sq& A, reg_sq& G, std::vector<uint8_t>& drop
     }
     for (int32_t i = 0; i < p; ++i)
         for (int32_t j = 0; j < p; ++j) ws[static_cast<size_t>(i) * matsize + j] = A(i, j);
-    if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) return rc;
+    if (order) {
+        const double rel = set_tol[1];
+        set_tol[1] = set_tol[2];
+        const int32_t rc = mat_sweep_core(ws.data(), 0, p - 1, order->data(), -1);
+        set_tol[1] = rel;
+        if (rc) return rc;
+    } else if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) {
+        return rc;
+    }
     for (int32_t i = 0; i < p; ++i)
         for (int32_t j = i; j < p; ++j) G(i, j) = G(j, i) = ws[static_cast<size_t>(i) * matsize + j];
     for (int32_t i = 0; i < p; ++i) {
@@ -231,6 +243,9 @@ struct reg_fit_work {
     std::vector<std::string> ops, names;  // the coefficients' stripe
     std::vector<uint8_t> omitted;
     std::vector<double> s2;     // variances of y and the regressors (for beta)
+    std::vector<double> xty;    // X'y over the regressors (projected with instruments)
+    std::vector<double> mns;    // the regressors' weighted sums, N for the constant
+    std::vector<double> H;      // the estimable-function matrix, k x k (empty: none)
     bool robust_done = false;
     int32_t ngroups = 0;
     double abs_tss = 0;
@@ -339,14 +354,42 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         for (int32_t i = 0; i < p; ++i)
             if (fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1]))
                 for (int32_t j = 0; j < p; ++j) XX(i, j) = XX(j, i) = 0;
+    // With factor variables the pivots follow the model's terms: plain
+    // columns first, then each factor term's columns in their order, the
+    // omitted ones last; so a level collinear with a plain regressor is the
+    // one dropped, whatever the sizes of their sums of squares.
+    std::vector<int32_t> order;
+    if (d.fv && !o.optsweep) {
+        std::vector<int32_t> later, omitted;
+        for (int32_t i = 0; i < p; ++i) {
+            const int32_t e = d.elems[static_cast<size_t>(i) + 1];
+            if (fvl::fv_varlist_is_omitted(b, e)) omitted.push_back(i);
+            else if (fvl::fv_varlist_plain_var(b, e) > 0) order.push_back(i);
+            else later.push_back(i);
+        }
+        order.insert(order.end(), later.begin(), later.end());
+        order.insert(order.end(), omitted.begin(), omitted.end());
+        order.push_back(-1);
+    }
     reg_sq G;
     std::vector<uint8_t> dropped;
-    if (int32_t rc = reg_sweep_inverse(XX, G, dropped)) return rc;
+    if (int32_t rc = reg_sweep_inverse(XX, G, dropped, order.empty() ? nullptr : &order)) return rc;
     std::vector<double> bs;
-    if (int32_t rc = reg_chol_solve(XX, Xy, dropped, bs)) return rc;
+    if (o.bmat) {
+        // The coefficients straight from the generalized inverse.
+        bs.assign(static_cast<size_t>(p), 0);
+        for (int32_t i = 0; i < p; ++i) {
+            stat_ksum v;
+            for (int32_t j = 0; j < p; ++j) v.add(G(i, j) * Xy[static_cast<size_t>(j)]);
+            bs[static_cast<size_t>(i)] = v.total();
+        }
+    } else if (int32_t rc = reg_chol_solve(XX, Xy, dropped, bs)) {
+        return rc;
+    }
+    fw.xty = Xy;
     // Refinement against the data: the residuals' cross-products with the
     // regressors, solved through the same factor (at most twice).
-    for (int32_t pass = 0; !iv && p > 0 && pass < 2; ++pass) {
+    for (int32_t pass = 0; !iv && !o.bmat && p > 0 && pass < 2; ++pass) {
         double rss0 = 0;
         std::vector<double> xe;
         if (int32_t rc = reg_pass_resid(d, bs, &rss0, &xe)) return rc;
@@ -375,6 +418,36 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         fw.coef.push_back(b0.total());
     }
     fw.V = reg_full_vce(G, mx, N, constant);
+    // The estimable functions come from the raw moments, the constant's
+    // row and column bordered in last and pivoted first.
+    fw.H.clear();
+    if (!iv) {
+        const int32_t kk = p + (constant ? 1 : 0);
+        std::vector<double> L(static_cast<size_t>(kk) * kk, 0);
+        auto Lat = [&](int32_t i, int32_t j) -> double& { return L[static_cast<size_t>(i) * kk + j]; };
+        for (int32_t i = 0; i < p; ++i)
+            for (int32_t j = 0; j < p; ++j) Lat(i, j) = XX(i, j) + (constant ? mx[static_cast<size_t>(i)] * mx[static_cast<size_t>(j)] * N : 0);
+        if (constant) {
+            for (int32_t i = 0; i < p; ++i) Lat(i, p) = Lat(p, i) = mx[static_cast<size_t>(i)] * N;
+            Lat(p, p) = N;
+        }
+        if (d.fv)
+            for (int32_t i = 0; i < p; ++i)
+                if (fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1]))
+                    for (int32_t j = 0; j < kk; ++j) Lat(i, j) = Lat(j, i) = 0;
+        std::vector<int32_t> raw_order;
+        if (!order.empty()) {
+            if (constant) raw_order.push_back(p);
+            raw_order.insert(raw_order.end(), order.begin(), order.end());
+        }
+        if (int32_t rc = reg_hmat(L, kk, raw_order.empty() ? nullptr : &raw_order, fw.H)) return rc;
+    }
+    fw.mns.assign(static_cast<size_t>(p), 0);
+    for (int32_t i = 0; i < p; ++i) fw.mns[static_cast<size_t>(i)] = mx[static_cast<size_t>(i)] * N;
+    if (constant) {
+        fw.mns.push_back(N);
+        fw.xty.push_back(0);
+    }
     // hascons: the first regressor that is a nonzero constant over the
     // sample carries the intercept, and the added constant goes.
     int32_t user_cons = -1;
@@ -641,6 +714,18 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
     if (ms_finish(s)) return fail();
     ms_set_state(s, 2);
     if (!reg_store_row("s2", fw.s2)) return fail();
+    fw.xty.resize(static_cast<size_t>(std::max(k, 1)));
+    fw.mns.resize(static_cast<size_t>(std::max(k, 1)));
+    if (!reg_store_row("xTy", fw.xty) || !reg_store_row("mns", fw.mns)) return fail();
+    mat_cur_kind = RES_K_EST;
+    mat_drop("H");
+    mat_cur_kind = RES_K_EST;
+    // Fits whose constant column came from the varlist keep no H: its
+    // moments border a constant that the coefficients no longer have.
+    const bool h_ok = k > 0 && fw.H.size() == static_cast<size_t>(k) * static_cast<size_t>(k) &&
+                      mat_store_block("H", MAT_SPARSE, fw.H.data(), k, 0, k - 1, 0, k - 1) != nullptr;
+    mat_cur_kind = OBJ_MATRIX;
+    if (k > 0 && fw.H.size() == static_cast<size_t>(k) * static_cast<size_t>(k) && !h_ok) return fail();
     if (fw.robust_done && k > 0) {
         mat_cur_kind = RES_K_E_MATRIX;
         void* m = mat_store_block("V_modelbased", MAT_SYMMETRIC, fw.V_model.a.data(), k, 0, k - 1, 0, k - 1);
@@ -822,4 +907,40 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
         return rc;
     }
     return reg_post_fit(b, o, fw, esample, d);
+}
+
+int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H)
+{
+    H.clear();
+    if (k <= 0) return 0;
+    if (k > matsize) return err_rc(908);
+    reg_sq A(k);
+    A.a = L;
+    reg_sq G;
+    std::vector<uint8_t> dropped;
+    if (int32_t rc = reg_sweep_inverse(A, G, dropped, order)) return rc;
+    std::vector<double> ws;
+    try {
+        ws.assign(static_cast<size_t>(matsize) * static_cast<size_t>(k), 0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    // Row by row in the order the rows are laid out; the snap below absorbs
+    // the rounding, so plain sums serve.
+    for (int32_t i = 0; i < k; ++i) {
+        double* out = ws.data() + static_cast<size_t>(i) * matsize;
+        for (int32_t l = 0; l < k; ++l) {
+            const double g = G(i, l);
+            if (g == 0) continue;
+            const double* a = A.a.data() + static_cast<size_t>(l) * k;
+            for (int32_t j = 0; j < k; ++j) out[j] += g * a[j];
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    if (int32_t rc = anova_snap_near_int(ws.data(), k - 1)) return rc;
+    H.resize(static_cast<size_t>(k) * k);
+    for (int32_t i = 0; i < k; ++i)
+        for (int32_t j = 0; j < k; ++j) H[static_cast<size_t>(i) * k + j] = ws[static_cast<size_t>(i) * matsize + j];
+    return 0;
 }

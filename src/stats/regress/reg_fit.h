@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "interp/est_results.h"
 
@@ -40,7 +41,7 @@ struct reg_opts {
     int32_t cluster_var = 0;
     int32_t score_var = 0;       // an existing double variable to receive the scores
     uint8_t fe = 0, means = 0, constant = 1, hascons = 0, format = 1, rssmat = 0, mse1 = 0, tsscons = 0;
-    uint8_t checkorder = 1, robust = 0, hc2 = 0, hc3 = 0, score_made = 0;
+    uint8_t checkorder = 1, robust = 0, hc2 = 0, hc3 = 0, score_made = 0, bmat = 0, optsweep = 0;
     char depname[211] = {};
     char wexp[512] = {};        // the weight expression as written
 };
@@ -50,6 +51,14 @@ struct reg_opts {
 // return code (2000 and 2001 for empty samples, 481 for the order
 // condition, 506 for a failed factorisation, 1 on Break).
 int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark);
+
+// The estimable-function matrix G L of the k x k raw moments L (row-major,
+// the constant's row and column included), G their generalized inverse by
+// the sweep: the listed pivots first when order is given (ended by -1),
+// else the largest remaining diagonal. Entries within a relative 1e-7 of a
+// small integer become that integer, so that estimable combinations read
+// exactly. 0, 908, 909 or 1 on Break.
+int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H);
 
 // The header and analysis-of-variance table of the last fit (or replay):
 // 301 without suitable results, 908 when a saved object is missing.

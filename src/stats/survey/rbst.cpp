@@ -17,6 +17,7 @@
 #include "interp/iftest.h"
 #include "interp/syntax.h"
 #include "matrix/est_book.h"
+#include "matrix/fv_cols.h"
 #include "matrix/matrix.h"
 #include "stats/stats_common.h"
 
@@ -121,7 +122,10 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         const auto u = static_cast<uint32_t>(o);
         if (!util_if_true_in(b, u)) continue;
         bool complete = true;
-        for (int32_t c = 0; c < k && complete; ++c) complete = svy_nonmissing(q.col_var[static_cast<size_t>(c)], u, false);
+        for (int32_t c = 0; c < k && complete; ++c) {
+            const int32_t v = q.col_var[static_cast<size_t>(c)];
+            complete = q.fv_table ? v == 0 || fvl::fv_term_value(q.fv_table, c, u) < MV_SYS : svy_nonmissing(v, u, false);
+        }
         for (int32_t s : q.score_vars) complete = complete && svy_nonmissing(s, u, false);
         complete = complete && svy_nonmissing(q.strata_var, u, true) && svy_nonmissing(q.psu_var, u, true);
         double w = 1;
@@ -174,12 +178,22 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             const double s = ds_get_num(ds_current, static_cast<uint32_t>(q.score_vars[e]), o);
             for (int32_t c = q.eq_first[e]; c <= q.eq_last[e]; ++c) {
                 const int32_t v = q.col_var[static_cast<size_t>(c)];
-                z[static_cast<size_t>(c)] = s * (v ? ds_get_num(ds_current, static_cast<uint32_t>(v), o) : 1);
+                const double x = v == 0 ? 1 : q.fv_table ? fvl::fv_term_value(q.fv_table, c, o)
+                                                         : ds_get_num(ds_current, static_cast<uint32_t>(v), o);
+                z[static_cast<size_t>(c)] = s * x;
             }
         }
     };
     auto in_sub = [&](uint32_t o) {
         return q.subpop_var == 0 || ds_get_num(ds_current, static_cast<uint32_t>(q.subpop_var), o) != 0;
+    };
+    q.srs.assign(q.want_srs ? uk * uk : 0, 0);
+    // The simple-random-sampling sums of a subpopulation observation whose
+    // score row is in z; each observation adds once, in one of the passes.
+    auto add_srs = [&](double w) {
+        if (!q.want_srs) return;
+        for (size_t i = 0; i < uk; ++i)
+            for (size_t j = 0; j <= i; ++j) q.srs[i * uk + j] += w * z[i] * z[j];
     };
     auto add_outer = [&](const std::vector<double>& x, double c) {
         for (size_t i = 0; i < uk; ++i)
@@ -196,11 +210,12 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     double fprev = -1, fkind = -1;
     // The fpc check of sample position at (observation o), then its weighted
     // score row added to the running total when it is in the subpopulation.
-    auto add_total = [&](int64_t at, uint32_t o) -> int32_t {
+    auto add_total = [&](int64_t at, uint32_t o, bool srs) -> int32_t {
         if (int32_t rc = svy_fpc_check(&fprev, q.fpc_var, o)) return rc;
         if (in_sub(o)) {
             score_row(o);
             for (size_t j = 0; j < uk; ++j) T[j] += wt[static_cast<size_t>(at)] * z[j];
+            if (srs) add_srs(wt[static_cast<size_t>(at)]);
         }
         return 0;
     };
@@ -214,6 +229,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             if (!in_sub(o)) continue;
             score_row(o);
             const double w = wt[static_cast<size_t>(i)];
+            add_srs(w);
             add_outer(z, fw ? w : w * w);
             util_poll_tick();
             if (break_flag) return 1;
@@ -235,7 +251,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         for (int64_t i = 0; i < n; ++i) {
             const int64_t at = order[static_cast<size_t>(i)];
             const uint32_t o = idx[static_cast<size_t>(at)];
-            if (int32_t rc = add_total(at, o)) return rc;
+            if (int32_t rc = add_total(at, o, true)) return rc;
             const bool end = i + 1 == n || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])]);
             if (end) {
                 add_outer(T, 1);
@@ -289,7 +305,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             for (int64_t i = s0; i < s1; ++i) {
                 const int64_t at = order[static_cast<size_t>(i)];
                 const uint32_t o = idx[static_cast<size_t>(at)];
-                if (int32_t rc = add_total(at, o)) return rc;
+                if (int32_t rc = add_total(at, o, false)) return rc;
                 if (!q.psu_var) nh += fw ? wt[static_cast<size_t>(at)] : 1;
                 else if (i + 1 == s1 || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])])) nh += 1;
             }
@@ -318,6 +334,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
                 if (!q.psu_var) {
                     if (in_sub(o)) {
                         score_row(o);
+                        add_srs(w);
                         const double a = fw ? nh : nh * w;
                         for (size_t j = 0; j < uk; ++j) t[j] = a * z[j] - T[j];
                         add_outer(t, fw ? mh * w : mh);
@@ -328,6 +345,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
                 }
                 if (in_sub(o)) {
                     score_row(o);
+                    add_srs(w);
                     for (size_t j = 0; j < uk; ++j) t[j] += w * z[j];
                 }
                 if (i + 1 == s1 || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])])) {
@@ -345,6 +363,8 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     }
     for (size_t i = 0; i < uk; ++i)
         for (size_t j = 0; j <= i; ++j) M[j * uk + i] = M[i * uk + j] *= mult;
+    for (size_t i = 0; i < uk && q.want_srs; ++i)
+        for (size_t j = 0; j < i; ++j) q.srs[j * uk + i] = q.srs[i * uk + j];
     if (kind == SYN_WT_A) {
         if (q.sum_w == 0) return err_rc(463);
         const double c = (N / q.sum_w) * (N / q.sum_w);

@@ -7,20 +7,28 @@
 #include <vector>
 
 struct syn_block;
+namespace fvl {
+struct fv_toc;
+}
 
 struct rbst_req {
     int32_t k = 0;                     // dimension of the variance
     std::vector<int32_t> score_vars;   // one per equation
     std::vector<int32_t> eq_first, eq_last;  // each equation's columns
     std::vector<int32_t> col_var;      // variable behind each column, 0 the constant
+    // When set, the columns' values (factor levels, interactions, operated
+    // variables) come from this table; col_var then only marks the constant.
+    const fvl::fv_toc* fv_table = nullptr;
     int32_t minus = 1;
     int32_t strata_var = 0, psu_var = 0, fpc_var = 0, subpop_var = 0;
     uint8_t fatal = 1, psu_word = 1, zeroweight = 0;
+    uint8_t want_srs = 0;               // also the sums of the variance under simple random sampling
     // Out.
     int64_t n = 0;
     int32_t n_sub = 0;
     int32_t n_strata = 0;
     double N = 0, n_clust = 0, sum_w = 0, sum_wsub = 0;
+    std::vector<double> srs;           // with want_srs: sum of w z z' over the subpopulation (k x k)
 };
 
 // The meat M (k x k, row-major) of the parse's sample: the design variance

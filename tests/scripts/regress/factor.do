@@ -20,3 +20,11 @@ _regress y x i.g, absorb(g)
 _regress i.g x
 _regress y x (i.g)
 version 10: _regress y i.g
+* With factor variables plain columns are pivoted first, so of a level and
+* a plain regressor proportional to it the level goes, though its sum of
+* squares is the larger; optsweep pivots by the largest diagonal instead.
+* bmat takes the coefficients from the generalized inverse.
+generate h = 0.5 * (g == 2)
+_regress y i.g h, noheader
+_regress y i.g h, noheader optsweep
+_regress y h, noheader bmat

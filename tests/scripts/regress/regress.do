@@ -57,3 +57,14 @@ _regress y x, nosuch
 ereturn clear
 _regress
 _regress y x, eform(exp b) level(90)
+* The coefficient table's columns: legends name each coefficient (and its
+* standard error) as expressions reach it, shown unexponentiated; noci and
+* nopvalues leave their columns out; the formats replace the table's own.
+_regress y x, noheader coeflegend eform(exp b)
+_regress, noheader selegend
+_regress, noheader noci
+_regress, noheader nopvalues beta
+_regress, noheader noci nopvalues
+_regress, noheader cformat(%8.3f) sformat(%6.3f) pformat(%4.2f)
+_regress, coeflegend selegend
+_regress y x i.g, noheader selegend baselevels

@@ -66,3 +66,50 @@ ereturn clear
 _ROBUST s
 _ROBUST s if x > 9, variance(V)
 return list
+* vsrs() also gives the variance under simple random sampling, whatever
+* the design: h sum(w z z') with h = W/(n - 1); srssubpop counts only the
+* subpopulation (read only with subpop()); with minus(0) nothing is taken
+* off the count.
+drop in 5
+replace s = 1
+replace p = cond(_n <= 2, 1, 2)
+matrix I2 = I(2)
+matrix colnames I2 = x _cons
+matrix rownames I2 = x _cons
+matrix V = I2
+_ROBUST s, variance(V) psu(p) vsrs(S)
+matrix list S
+matrix V = I2
+_ROBUST s, variance(V) strata(h) vsrs(S) subpop(sub)
+matrix list S
+matrix V = I2
+_ROBUST s, variance(V) vsrs(S) subpop(sub) srssubpop minus(0)
+matrix list S
+matrix V = I2
+_ROBUST s [pweight = x], variance(V) vsrs(S)
+matrix list S
+_ROBUST s, variance(V) srssubpop
+_ROBUST s, variance(V) vsrs(1a)
+* Scores of two equations, each over its own columns; factor levels and
+* operated variables of the stripe take their values from the data (an
+* observation without a lag is left out).
+generate s2 = x - 2
+matrix V = I(3)
+matrix colnames V = a:x a:_cons b:_cons
+matrix rownames V = a:x a:_cons b:_cons
+_ROBUST s s2, variance(V)
+matrix list V
+_ROBUST s, variance(V)
+matrix V = I(3)
+matrix colnames V = 1.x 2.x _cons
+_ROBUST s, variance(V)
+matrix list V
+matrix V = I(2)
+matrix colnames V = L.x _cons
+_ROBUST s, variance(V)
+generate t = _n
+sort t
+char _dta[_TStvar] t
+_ROBUST s, variance(V)
+matrix list V
+return list
