@@ -80,6 +80,16 @@ int32_t take_copy(post_mats& m, int i, const char* name)
     return 0;
 }
 
+// Reads the matrix name next on the line and takes its copy into slot i.
+int32_t take_named_copy(tok_cursor* cur, post_mats& m, int i)
+{
+    char name[129];
+    mat_handle h;
+    mat_cur_kind = OBJ_MATRIX;
+    if (int32_t rc = mat_parse_name(cur, name, &h)) return rc;
+    return take_copy(m, i, name);
+}
+
 // ---- Conditioning of V --------------------------------------------------------------
 
 // Warns and sets every element of the copy of V to 0, whatever its storage.
@@ -404,11 +414,7 @@ int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark)
         const std::string w = tok_next(cur, tok_delims_std);
         tok_state_restore(cur, &at);
         if (w.empty() || syn_is_keyword_or_bracket(w.c_str())) break;
-        char name[129];
-        mat_handle h;
-        mat_cur_kind = OBJ_MATRIX;
-        if (int32_t rc = mat_parse_name(cur, name, &h)) return rc;
-        if (int32_t rc = take_copy(m, n, name)) return rc;
+        if (int32_t rc = take_named_copy(cur, m, n)) return rc;
     }
     const std::string wtext = weight_text(tok_rest(cur));
     if (int32_t rc = syn_parse_as(cur, b, k_post_line)) return rc;
@@ -540,11 +546,7 @@ int32_t stat_ereturn_repost(tok_cursor* cur, syn_block* b, int32_t& var_mark, bo
         else if (w == "C" || w == "Cns") which = M_C;
         if (which < 0 || m.given[which]) return err_rc(198);
         if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
-        char name[129];
-        mat_handle h;
-        mat_cur_kind = OBJ_MATRIX;
-        if (int32_t rc = mat_parse_name(cur, name, &h)) return rc;
-        if (int32_t rc = take_copy(m, which, name)) return rc;
+        if (int32_t rc = take_named_copy(cur, m, which)) return rc;
     }
     const std::string wtext = weight_text(tok_rest(cur));
     if (int32_t rc = syn_parse_as(cur, b, k_post_line)) return rc;

@@ -63,6 +63,22 @@ void block_weights(const ml_colset* sets[2], block_cols* bcs[2], int64_t first, 
     }
 }
 
+// Walks observations first..last in blocks: reads the columns of each set
+// given, weighs the block, and hands body(count, u) the weights.
+template <class Body>
+void weighted_blocks(const ml_colset* sets[2], block_cols* bcs[2], int64_t first, int64_t last, const uint8_t* use,
+                     const double* g, const double* w, bool* miss, Body body)
+{
+    double u[ML_BLOCK];
+    for (int64_t o = first; o <= last; o += ML_BLOCK) {
+        const auto count = static_cast<int32_t>(std::min<int64_t>(ML_BLOCK, last - o + 1));
+        for (int s = 0; s < 2; ++s)
+            if (sets[s]) read_block(*sets[s], o, count, bcs[s]);
+        block_weights(sets, bcs, o, count, use, g, w, nullptr, u, miss);
+        body(count, u);
+    }
+}
+
 // The three observation sums share one frame: pieces of ML_PIECE
 // observations, each with its partial sums, added in piece order.
 template <class Accum>
@@ -104,20 +120,16 @@ int32_t ml_vec_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
     const int32_t n = x.n();
     return piece_sums(N, n, s, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
         block_cols bc(n);
-        double u[ML_BLOCK];
         const ml_colset* sets[2] = {&x, nullptr};
         block_cols* bcs[2] = {&bc, nullptr};
-        for (int64_t o = first; o <= last; o += ML_BLOCK) {
-            const auto count = static_cast<int32_t>(std::min<int64_t>(ML_BLOCK, last - o + 1));
-            read_block(x, o, count, &bc);
-            block_weights(sets, bcs, o, count, use, g, w, nullptr, u, miss);
+        weighted_blocks(sets, bcs, first, last, use, g, w, miss, [&](int32_t count, const double* u) {
             for (int32_t j = 0; j < n; ++j) {
                 const double* c = bc.col(j);
                 double t = 0;
                 for (int32_t i = 0; i < count; ++i) t += c[i] * u[i];
                 acc[j] += t;
             }
-        }
+        });
     }, serial);
 }
 
@@ -128,13 +140,9 @@ int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
     return piece_sums(N, n * n, H, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
         block_cols bc(n);
         std::vector<double> v(static_cast<size_t>(ML_BLOCK));
-        double u[ML_BLOCK];
         const ml_colset* sets[2] = {&x, nullptr};
         block_cols* bcs[2] = {&bc, nullptr};
-        for (int64_t o = first; o <= last; o += ML_BLOCK) {
-            const auto count = static_cast<int32_t>(std::min<int64_t>(ML_BLOCK, last - o + 1));
-            read_block(x, o, count, &bc);
-            block_weights(sets, bcs, o, count, use, g, w, nullptr, u, miss);
+        weighted_blocks(sets, bcs, first, last, use, g, w, miss, [&](int32_t count, const double* u) {
             for (int32_t j = 0; j < n; ++j) {
                 const double* cj = bc.col(j);
                 for (int32_t i = 0; i < count; ++i) v[static_cast<size_t>(i)] = cj[i] * u[i];
@@ -145,7 +153,7 @@ int32_t ml_sym_sum(const ml_colset& x, int64_t N, const uint8_t* use, const doub
                     acc[static_cast<size_t>(j) * n + k] += t;
                 }
             }
-        }
+        });
     }, serial);
 }
 
@@ -156,14 +164,9 @@ int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const ui
     return piece_sums(N, n * m, H, missing, [&](int64_t first, int64_t last, double* acc, bool* miss) {
         block_cols bx(n), bz(m);
         std::vector<double> v(static_cast<size_t>(ML_BLOCK));
-        double u[ML_BLOCK];
         const ml_colset* sets[2] = {&x, &z};
         block_cols* bcs[2] = {&bx, &bz};
-        for (int64_t o = first; o <= last; o += ML_BLOCK) {
-            const auto count = static_cast<int32_t>(std::min<int64_t>(ML_BLOCK, last - o + 1));
-            read_block(x, o, count, &bx);
-            read_block(z, o, count, &bz);
-            block_weights(sets, bcs, o, count, use, g, w, nullptr, u, miss);
+        weighted_blocks(sets, bcs, first, last, use, g, w, miss, [&](int32_t count, const double* u) {
             for (int32_t r = 0; r < n; ++r) {
                 const double* cr = bx.col(r);
                 for (int32_t i = 0; i < count; ++i) v[static_cast<size_t>(i)] = cr[i] * u[i];
@@ -174,7 +177,7 @@ int32_t ml_cross_sum(const ml_colset& x, const ml_colset& z, int64_t N, const ui
                     acc[static_cast<size_t>(r) * m + c] += t;
                 }
             }
-        }
+        });
     }, serial);
 }
 

@@ -92,11 +92,7 @@ int32_t element_command(cmd_ctx& ctx, bool display)
     ms_ref r;
     bool given = false;
     if (int32_t rc = ms_opt_matrix(&b, &r, &given)) return rc;
-    if (row && r.est) {
-        out_level_scope lv(OUT_ERROR);
-        out_text("option row not allowed with e(b)\n");
-        return 198;
-    }
+    if (row && r.est) return ms_err_row_with_eb();
     ms_stripe* s = ms_ref_stripe(r, row);
     if (!s) return ms_err_matrix_not_found();
     char eqtext[MS_EQ_MAX + 2] = "#1";
@@ -104,15 +100,8 @@ int32_t element_command(cmd_ctx& ctx, bool display)
     if (!eqtext[0]) strcpy(eqtext, "#1");
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     if (int32_t rc = ms_finish(s)) return rc;
-    int32_t first = 0, end = ms_count(s);
-    if (ms_has_eqnames(s)) {
-        int32_t n = 0;
-        if (int32_t rc = ms_find_eq(nullptr, s, eqtext, 0, &n)) return rc;
-        if (ms_eq_range(s, n, 1, &first, &end)) {
-            first = 0;
-            end = ms_count(s);
-        }
-    }
+    int32_t first = 0, end = 0;
+    if (int32_t rc = ms_eq_span(s, eqtext, &first, &end)) return rc;
     if (element == 0) {
         out_level_scope lv(OUT_ERROR);
         out_text("option element() required\n");
@@ -160,11 +149,7 @@ int32_t cmd__ms_eq_display(cmd_ctx& ctx)
     ms_ref r;
     bool given = false;
     if (int32_t rc = ms_opt_matrix(&b, &r, &given)) return rc;
-    if (row && r.est) {
-        out_level_scope lv(OUT_ERROR);
-        out_text("option row not allowed with e(b)\n");
-        return 198;
-    }
+    if (row && r.est) return ms_err_row_with_eb();
     const ms_stripe* s = ms_ref_stripe(r, row);
     if (!s) return ms_err_matrix_not_found();
     const int32_t eq = syn_opt_int(&b, "equation", 2, 0);

@@ -181,14 +181,29 @@ int32_t ms_read_eclass_name(tok_cursor* cur, std::string* name)
     return 0;
 }
 
-namespace {
-
-int32_t not_allowed_with_eb()
+int32_t ms_err_row_with_eb()
 {
     out_level_scope lv(OUT_ERROR);
     out_text("option row not allowed with e(b)\n");
     return 198;
 }
+
+int32_t ms_eq_span(const ms_stripe* s, const char* eqtext, int32_t* first, int32_t* end, int32_t* eq)
+{
+    *first = 0;
+    *end = ms_count(s);
+    if (!ms_has_eqnames(s)) return 0;
+    int32_t n = 0;
+    if (int32_t rc = ms_find_eq(nullptr, s, eqtext, 0, &n)) return rc;
+    if (eq) *eq = n - 1;
+    if (ms_eq_range(s, n, 1, first, end)) {
+        *first = 0;
+        *end = ms_count(s);
+    }
+    return 0;
+}
+
+namespace {
 
 int32_t only_one(const char* text)
 {
@@ -311,7 +326,7 @@ int32_t cmd__ms_eq_info(cmd_ctx& ctx)
     ms_ref r;
     bool given = false;
     if (int32_t rc = ms_opt_matrix(&b, &r, &given)) return rc;
-    if (row && r.est) return not_allowed_with_eb();
+    if (row && r.est) return ms_err_row_with_eb();
     ms_stripe* s = ms_ref_stripe(r, row);
     if (!s) return ms_err_matrix_not_found();
     if (int32_t rc = syn_opts_leftover(&b)) return rc;

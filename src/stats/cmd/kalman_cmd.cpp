@@ -70,10 +70,10 @@ int32_t stat_kf_parse_matrix(tok_cursor* cur, kf_mat* m)
 // C = A B, C = A B', C = A' B on row-major arrays (A n x k, B k x m for
 // the first). A dimension given as a template argument is fixed at compile
 // time, so the small products of the usual models unroll; 0 takes the
-// run-time value.
-template <int N, int K, int M>
-inline void stat_kf_mul(const double* __restrict A, const double* __restrict B, double* __restrict C, int32_t n,
-                        int32_t k, int32_t m)
+// run-time value. TA reads A as k x n, TB reads B as m x k.
+template <int N, int K, int M, bool TA, bool TB>
+inline void stat_kf_product(const double* __restrict A, const double* __restrict B, double* __restrict C,
+                            int32_t n, int32_t k, int32_t m)
 {
     if constexpr (N) n = N;
     if constexpr (K) k = K;
@@ -81,38 +81,24 @@ inline void stat_kf_mul(const double* __restrict A, const double* __restrict B, 
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < m; ++j) {
             double s = 0;
-            for (int32_t l = 0; l < k; ++l) s += A[i * k + l] * B[l * m + j];
+            for (int32_t l = 0; l < k; ++l) s += A[TA ? l * n + i : i * k + l] * B[TB ? j * k + l : l * m + j];
             C[i * m + j] = s;
         }
 }
 template <int N, int K, int M>
-inline void stat_kf_mul_bt(const double* __restrict A, const double* __restrict B, double* __restrict C, int32_t n,
-                           int32_t k, int32_t m)
+inline void stat_kf_mul(const double* A, const double* B, double* C, int32_t n, int32_t k, int32_t m)
 {
-    if constexpr (N) n = N;
-    if constexpr (K) k = K;
-    if constexpr (M) m = M;
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < m; ++j) {
-            double s = 0;
-            for (int32_t l = 0; l < k; ++l) s += A[i * k + l] * B[j * k + l];
-            C[i * m + j] = s;
-        }
+    stat_kf_product<N, K, M, false, false>(A, B, C, n, k, m);
 }
 template <int N, int K, int M>
-inline void stat_kf_mul_at(const double* __restrict A, const double* __restrict B, double* __restrict C, int32_t n,
-                           int32_t k, int32_t m)
+inline void stat_kf_mul_bt(const double* A, const double* B, double* C, int32_t n, int32_t k, int32_t m)
 {
-    // A is k x n, B is k x m.
-    if constexpr (N) n = N;
-    if constexpr (K) k = K;
-    if constexpr (M) m = M;
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < m; ++j) {
-            double s = 0;
-            for (int32_t l = 0; l < k; ++l) s += A[l * n + i] * B[l * m + j];
-            C[i * m + j] = s;
-        }
+    stat_kf_product<N, K, M, false, true>(A, B, C, n, k, m);
+}
+template <int N, int K, int M>
+inline void stat_kf_mul_at(const double* A, const double* B, double* C, int32_t n, int32_t k, int32_t m)
+{
+    stat_kf_product<N, K, M, true, false>(A, B, C, n, k, m);
 }
 inline void stat_kf_add(double* __restrict A, const double* __restrict B, int32_t n)
 {
