@@ -1,0 +1,55 @@
+// Translator settings kept for the run and in the preference store: the
+// extension map that turns a file's extension into a translator's source
+// word, and the records of the text translators (margins, line size, page
+// length, header). Commands change the records in memory and write the
+// group to the store at once, so a change persists.
+#pragma once
+#include <cstdint>
+
+// Translator kinds, by name (exact, case-sensitive); 0 for an unknown name.
+enum : int32_t {
+    TR_OVTX2TXT = 1, TR_OVTX2LOG = 2, TR_OVTX2PS = 3, TR_LOG2PS = 4, TR_TXT2PS = 5, TR_OVTX2PRN = 9,
+    TR_LOG2PRN = 10, TR_TXT2PRN = 11, TR_GPH2PRN = 12, TR_VIEWER2TXT = 13, TR_RESULTS2TXT = 14,
+    TR_VIEWER2PS = 15, TR_RESULTS2PS = 16, TR_VIEWER2PRN = 19, TR_RESULTS2PRN = 20, TR_GRAPH2PRN = 21,
+    TR_GRAPH2GIF = 22, TR_GRAPH2PS = 23, TR_GRAPH2EPS = 24, TR_GRAPH2PDF = 25, TR_GPH2PS = 26, TR_GPH2EPS = 27,
+    TR_GPH2PDF = 28, TR_GRAPH2PNG = 35, TR_GRAPH2TIF = 36, TR_GRAPH2JPG = 37, TR_GRAPH2SVG = 38, TR_GPH2SVG = 39
+};
+int32_t tr_lookup(const char* name);
+
+// ---- The extension map ------------------------------------------------------
+struct trmapdf {
+    uint8_t inuse = 0;
+    char from[129] = "";
+    char to[129] = "";
+};
+constexpr int TR_MAP_N = 10;
+extern trmapdf tr_map[TR_MAP_N];
+void tr_map_reset();
+void tr_map_load();
+void tr_map_save();
+// The kind text after every entry in use whose from matches has replaced it.
+const char* tr_map_apply(const char* kind, char* buf, int cap);
+
+// ---- Text translators -------------------------------------------------------
+struct trtextdf {
+    int32_t fd = -1;  // the output while a translation runs (working copies only)
+    int32_t lmargin = 6;
+    int32_t linesize = 79;
+    int32_t pagelines = 60;
+    uint8_t logo = 1, header = 1, cmdnumber = 1;
+    char headertext[80] = "";
+    char user[80] = "";
+    char projecttext[80] = "";
+};
+// The record of ovtx2txt, ovtx2log, Viewer2txt or Results2txt, or null.
+trtextdf* tr_text_record(int32_t kind);
+const char* tr_text_group(int32_t kind);
+void tr_text_reset(trtextdf* r);
+void tr_text_reset_log(trtextdf* r);
+void tr_text_load(trtextdf* r, const char* group);
+void tr_text_save(const trtextdf* r, const char* group);
+// Defaults of the kind's record (the log defaults for ovtx2log).
+void tr_text_defaults(int32_t kind);
+
+// Defaults, then the stored values, of every translator group.
+void tr_settings_install();
