@@ -75,9 +75,9 @@ void tr_end_page(pinfodf* st)
 void tr_logo(pinfodf* st)
 {
     static const char* const mark[3] = {
-        "{right:  ___  ____ _  _ ____ _      (R)}\n",
-        "{right: / _ \\|  _ \\ \\/ / ___| |        }\n",
-        "{right: \\___/|_|\\_\\\\__/|____|____|      }\n",
+        "{right: __   __        ___       (R)}\n",
+        "{right:/  \\ |__) \\  / |__  |        }\n",
+        "{right:\\__/ |  \\  \\/  |___ |___     }\n",
     };
     char buf[256];
     const char* lines[6];

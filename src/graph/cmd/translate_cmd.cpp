@@ -23,6 +23,8 @@
 #include "graph/gr_settings.h"
 #include "graph/gw_cairo.h"
 #include "graph/ps_device.h"
+#include "graph/cmd/translate_text.h"
+#include "graph/tr_settings.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
@@ -166,7 +168,7 @@ int32_t cmd_translate(cmd_ctx& ctx)
     syn_opt_words(&sb, "name", 4, wname, sizeof wname, 1);
     const bool window = src[0] == '@';
     const std::string skind = window ? src.substr(1) : tr_kind_text(src);
-    const std::string tkind = tr_kind_text(target);
+    const std::string tkind = target == "__PRINT" ? "prn" : tr_kind_text(target);
     std::string name = trname;
     if (!name.empty()) {
         if (window && name.compare(0, skind.size(), skind) != 0) {
@@ -180,18 +182,39 @@ int32_t cmd_translate(cmd_ctx& ctx)
             out_text("translator option required\n");
             return 198;
         }
-        name = skind + "2" + tkind;
+        char mapped[129];
+        name = std::string(tr_map_apply(skind.c_str(), mapped, sizeof mapped)) + "2" + tkind;
     }
-    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG } kind;
-    bool from_window;
-    if (name == "Graph2ps" || name == "gph2ps") kind = TR_PS;
-    else if (name == "Graph2eps" || name == "gph2eps") kind = TR_EPS;
-    else if (name == "Graph2pdf" || name == "gph2pdf") kind = TR_PDF;
-    else if (name == "Graph2png") kind = TR_PNG;
-    else {
+    const int32_t trkind = tr_lookup(name.c_str());
+    if (trkind == 0) {
         out_set_level(OUT_ERROR);
         out_textf("translator %s not found\n", name.c_str());
         return 111;
+    }
+    // The printer waits for the interface.
+    if (target == "__PRINT") return err_rc(198);
+    switch (trkind) {
+    case TR_VIEWER2TXT:
+    case TR_VIEWER2PS:
+    case TR_VIEWER2PRN: {
+        out_set_level(OUT_ERROR);
+        out_text("Viewer not open\n");
+        return 601;
+    }
+    case TR_OVTX2TXT:
+    case TR_OVTX2LOG: return tr_drv_text(trkind, src.c_str(), target.c_str(), replace, &sb);
+    default: break;
+    }
+    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG } kind;
+    bool from_window;
+    if (trkind == TR_GRAPH2PS || trkind == TR_GPH2PS) kind = TR_PS;
+    else if (trkind == TR_GRAPH2EPS || trkind == TR_GPH2EPS) kind = TR_EPS;
+    else if (trkind == TR_GRAPH2PDF || trkind == TR_GPH2PDF) kind = TR_PDF;
+    else if (trkind == TR_GRAPH2PNG) kind = TR_PNG;
+    else {
+        out_set_level(OUT_ERROR);
+        out_textf("translator %s not available\n", name.c_str());
+        return 198;
     }
     from_window = name[0] == 'G';
     int32_t width = -1, height = -1;

@@ -1,0 +1,10 @@
+// The text translators of translate: an ovtx file rendered, paged and
+// written as plain text.
+#pragma once
+#include <cstdint>
+
+struct syn_block;
+
+// ovtx2txt and ovtx2log: src rendered into target; 0 or the code after its
+// message (the target is then left as it was).
+int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb);
