@@ -126,7 +126,6 @@ void tr_place(pinfodf* st, const uint8_t* line)
             if (!tr_send(st, st->linebuf, TR_EV_PAGE_BEGIN)) return;
         } else {
             ++st->page;
-            st->state = 3;
         }
         if (st->page == 1 && st->columns > 40 && st->logo) {
             tr_logo(st);
