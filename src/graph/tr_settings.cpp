@@ -203,4 +203,5 @@ void tr_settings_install()
     for (int32_t k : tr_text_kinds) tr_text_defaults(k);
     tr_map_load();
     for (int i = 0; i < 4; ++i) tr_text_load(&tr_text_recs[i], tr_text_groups[i]);
+    tr_ps_install();
 }

@@ -53,3 +53,42 @@ void tr_text_defaults(int32_t kind);
 
 // Defaults, then the stored values, of every translator group.
 void tr_settings_install();
+
+// ---- PostScript text translators ----------------------------------------------
+struct tr_pen {
+    uint32_t r = 0, b = 0, g = 0, spare = 0;
+    uint8_t bold = 0, underline = 0;
+};
+constexpr int TR_SCHEMES = 4;  // monochrome, color, custom1, custom2
+struct trpsdf {
+    int32_t fd = -1;  // the output while a translation runs (working copies only)
+    double lmargin = 1, tmargin = 1, rmargin = 1, bmargin = 1;
+    uint8_t logo = 1, header = 1, cmdnumber = 1;
+    char headertext[80] = "";
+    char user[80] = "";
+    char projecttext[80] = "";
+    int32_t fontsize = 9;
+    int32_t pagesize = 0;
+    double pagewidth = 8.5, pageheight = 11.0;
+    tr_pen pens[8];
+    // Filled by the driver for the writer.
+    int32_t columns = 0, lines = 0, linecount = 0;
+    double linewidth = 0.5;
+    int32_t scheme = 0;
+    tr_pen schemes[TR_SCHEMES][8];
+};
+// The record of ovtx2ps, log2ps, txt2ps, Viewer2ps or Results2ps, or null.
+trpsdf* tr_ps_record(int32_t kind);
+const char* tr_ps_group(int32_t kind);
+bool tr_ps_has_schemes(int32_t kind);
+void tr_ps_reset_page(trpsdf* r);
+void tr_ps_reset_log(trpsdf* r);
+void tr_ps_reset(trpsdf* r);
+void tr_ps_defaults(int32_t kind);
+void tr_ps_save_kind(int32_t kind);
+void tr_ps_install();
+// The named page sizes in inches (index 0 to 3).
+extern const double tr_page_sizes[4][2];
+// A page-size word: its index and, for a named size, its width and height;
+// 198 after the message for an unknown word.
+int32_t tr_pagesize_word(const char* word, int32_t* index, double* width, double* height);
