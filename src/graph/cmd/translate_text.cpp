@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "core/binfile.h"
@@ -19,6 +21,8 @@
 #include "graph/tr_pager.h"
 #include "graph/tr_settings.h"
 #include "graph/tr_text.h"
+#include "graph/ps_text.h"
+#include "core/tokenizer.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 
@@ -67,21 +71,190 @@ int32_t tr_opt_text(trtextdf* w, syn_block* sb)
     return syn_opts_leftover(sb);
 }
 
+namespace {
+
+// Opens the source and the staged target; 0 or the opener's code.
+int32_t tr_open_pair(const char* src, const char* target, bool replace, io_bfile** in, io_bfile** out)
+{
+    int32_t rc = 0;
+    *in = io_bf_open(src, FO_READ, 65536, 1, &rc);
+    if (!*in) return rc;
+    *out = io_bf_open(target, replace ? (FO_WRITE | FO_REPLACE) : static_cast<uint32_t>(FO_WRITE), 65536, 1, &rc);
+    if (!*out) {
+        io_bf_close(*in);
+        return rc;
+    }
+    (*out)->erase_on_failure = 1;
+    io_bf_set_noisy(*out, 0);
+    return 0;
+}
+
+// Feeds the source to the stream in blocks of 512 bytes, never splitting a
+// character; stops at Break (1), a read error or a write error of the sink.
+int32_t tr_feed(io_bfile* in, out_stream* s, bool markup, const int32_t* sink_rc)
+{
+    uint8_t pending_cr;
+    out_stream_crlf_reset(&pending_cr);
+    char block[512 + 4];
+    char carry[4];
+    int ncarry = 0;
+    char last = '\n';
+    for (;;) {
+        if (break_flag) return 1;
+        memcpy(block, carry, static_cast<size_t>(ncarry));
+        const int64_t n = io_bf_read(in, block + ncarry, 512);
+        if (n < 0) return static_cast<int32_t>(-n);
+        if (n == 0) {
+            if (ncarry) tr_text_feed_chunk(&pending_cr, s, block, ncarry, carry, &ncarry, markup), ncarry = 0;
+            break;
+        }
+        const long len = static_cast<long>(n) + ncarry;
+        last = block[len - 1];
+        tr_text_feed_chunk(&pending_cr, s, block, len, carry, &ncarry, markup);
+        if (*sink_rc) return *sink_rc;
+    }
+    // A last line without its line end still counts as a line.
+    if (last != '\n' && last != '\r') {
+        if (markup) out_stream_text(&pending_cr, s, "\n", 1);
+        else out_stream_plain_text(&pending_cr, s, "\n", 1);
+    }
+    return *sink_rc;
+}
+
+// Ends a translation: the target replaces the old file when rc is 0 and
+// every byte reached the disk; else it is removed. 0 or the code after its
+// message (Break gives 1 without one).
+int32_t tr_finish(io_bfile* out, int32_t rc, const char* target, const char* format)
+{
+    int err = 0;
+    if (rc == 0) {
+        errno = 0;
+        const int64_t f = io_bf_flush(out);
+        err = errno;
+        if (f < 0) rc = static_cast<int32_t>(-f);
+    }
+    if (rc) {
+        out->failed = 1;
+        io_bf_close(out);
+        if (rc == 1 || rc == 9813) return rc;
+        return file_error(err == ENOSPC || err == EDQUOT ? 699 : 693, target);
+    }
+    errno = 0;
+    if (io_bf_close(out) != 0) return file_error(errno == ENOSPC || errno == EDQUOT ? 699 : 693, target);
+    out_level_scope lv(OUT_TEXT);
+    out_textf("(file %s written in %s format)\n", target, format);
+    return 0;
+}
+
+int32_t tr_opt_num(syn_block* sb, const char* name, int min, double* v, double lo, double hi)
+{
+    double o;
+    if (syn_opt_reals(sb, name, min, &o, 1, 0) == 1 && sb->last_found) *v = o;
+    return syn_check_range_real(name, *v, lo, hi);
+}
+
+}  // namespace
+
+int32_t tr_opt_ps(trpsdf* w, int32_t kind, syn_block* sb)
+{
+    if (int32_t rc = tr_opt_flag(sb, "cmdnumber", 4, &w->cmdnumber)) return rc;
+    if (int32_t rc = tr_opt_flag(sb, "header", 6, &w->header)) return rc;
+    if (int32_t rc = tr_opt_flag(sb, "logo", 4, &w->logo)) return rc;
+    tr_opt_text_field(sb, "headertext", 7, w->headertext);
+    tr_opt_text_field(sb, "projecttext", 7, w->projecttext);
+    tr_opt_text_field(sb, "user", 4, w->user);
+    char word[64];
+    word[0] = 0;
+    syn_opt_words(sb, "pagesize", 8, word, sizeof word, 1);
+    if (sb->last_found)
+        if (int32_t rc = tr_pagesize_word(word, &w->pagesize, &w->pagewidth, &w->pageheight)) return rc;
+    // The font size divides the page into lines and columns.
+    if (int32_t rc = tr_opt_range(sb, "fontsize", 4, &w->fontsize, 1, 72, true)) return rc;
+    if (int32_t rc = tr_opt_num(sb, "lmargin", 2, &w->lmargin, 0, w->pagewidth)) return rc;
+    if (int32_t rc = tr_opt_num(sb, "rmargin", 2, &w->rmargin, 0, w->pagewidth - w->lmargin)) return rc;
+    if (int32_t rc = tr_opt_num(sb, "tmargin", 2, &w->tmargin, 0, w->pageheight)) return rc;
+    if (int32_t rc = tr_opt_num(sb, "bmargin", 2, &w->bmargin, 0, w->pageheight - w->tmargin)) return rc;
+    if (kind == TR_OVTX2PS) {
+        word[0] = 0;
+        syn_opt_words(sb, "scheme", 5, word, sizeof word, 1);
+        if (sb->last_found) {
+            std::string l = word;
+            for (char& c : l) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+            static const struct {
+                const char* name;
+                int min;
+            } words[4] = {{"monochrome", 4}, {"color", 5}, {"custom1", 7}, {"custom2", 7}};
+            int k = -1;
+            for (int i = 0; i < 4 && k < 0; ++i)
+                if (tok_abbrev_match(l.c_str(), words[i].name, words[i].min)) k = i;
+            if (k < 0) {
+                out_level_scope lv(OUT_ERROR);
+                out_textf("scheme \"%s\" invalid \n", word);
+                return 198;
+            }
+            w->scheme = k;
+        }
+    }
+    return syn_opts_leftover(sb);
+}
+
+int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
+{
+    const int32_t optkind = tr_ps_has_schemes(kind) ? TR_OVTX2PS : kind;
+    auto work = std::make_unique<trpsdf>(*tr_ps_record(kind));
+    if (int32_t rc = tr_opt_ps(work.get(), optkind, sb)) return rc;
+    if (tr_ps_has_schemes(kind)) {
+        // A stored index out of range uses the first scheme.
+        const int k = work->scheme >= 0 && work->scheme < TR_SCHEMES ? work->scheme : 0;
+        memcpy(work->pens, work->schemes[k], sizeof work->pens);
+    }
+    io_bfile *in, *out;
+    if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
+    out_stream* s = out_stream_new(0);
+    if (!s) {
+        io_bf_close(in);
+        out->failed = 1;
+        io_bf_close(out);
+        return 9813;
+    }
+    out_stream_set_underline(s, 1);
+    out_stream_set_more(s, 0);
+    trpsdf& w = *work;
+    w.lmargin *= 72;
+    w.tmargin *= 72;
+    w.rmargin *= 72;
+    w.bmargin *= 72;
+    const double cell = 0.6 * w.fontsize;
+    w.columns = static_cast<int32_t>((w.pagewidth * 72 - w.lmargin - w.rmargin) / cell);
+    w.lines = static_cast<int32_t>((w.pageheight * 72 - w.tmargin - w.bmargin) / w.fontsize);
+    if (w.lines < 0) w.lines = 0;
+    w.linecount = 0;
+    ps_text_out o;
+    o.set = &w;
+    o.f = out;
+    auto st = std::make_unique<pinfodf>();
+    str_lcopy(st->hdr.headertext, w.headertext, sizeof st->hdr.headertext);
+    str_lcopy(st->hdr.user, w.user, sizeof st->hdr.user);
+    str_lcopy(st->hdr.projecttext, w.projecttext, sizeof st->hdr.projecttext);
+    tr_page_begin(s, st.get(), ps_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
+                  static_cast<int32_t>(w.tmargin / w.fontsize), 0);
+    int32_t rc = tr_feed(in, s, kind == TR_OVTX2PS, &o.rc);
+    // Break leaves the document unfinished: nothing more is written.
+    if (rc) out_stream_set_sink(s, nullptr, nullptr);
+    out_stream_free(s);
+    if (rc) st->state = 5;
+    tr_page_free(st.get());
+    io_bf_close(in);
+    if (rc == 0) rc = o.rc;
+    return tr_finish(out, rc, target, "PostScript");
+}
+
 int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
 {
     trtextdf work = *tr_text_record(kind);
     if (int32_t rc = tr_opt_text(&work, sb)) return rc;
-    int32_t rc = 0;
-    io_bfile* in = io_bf_open(src, FO_READ, 65536, 1, &rc);
-    if (!in) return rc;
-    io_bfile* out = io_bf_open(target, replace ? (FO_WRITE | FO_REPLACE) : static_cast<uint32_t>(FO_WRITE), 65536, 1,
-                               &rc);
-    if (!out) {
-        io_bf_close(in);
-        return rc;
-    }
-    out->erase_on_failure = 1;
-    io_bf_set_noisy(out, 0);
+    io_bfile *in, *out;
+    if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
     out_stream* s = out_stream_new(0);
     if (!s) {
         io_bf_close(in);
@@ -98,59 +271,13 @@ int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool repl
     str_lcopy(st->hdr.headertext, work.headertext, sizeof st->hdr.headertext);
     str_lcopy(st->hdr.user, work.user, sizeof st->hdr.user);
     str_lcopy(st->hdr.projecttext, work.projecttext, sizeof st->hdr.projecttext);
-    tr_page_begin(s, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines,
-                  work.lmargin, 0, work.logo);
-    uint8_t pending_cr;
-    out_stream_crlf_reset(&pending_cr);
-    // A block with the carry of the previous one before it.
-    char block[512 + 4];
-    int ncarry = 0;
-    char carry[4];
-    char last = '\n';
-    const bool markup = true;
-    for (;;) {
-        if (break_flag) {
-            rc = 1;
-            break;
-        }
-        memcpy(block, carry, static_cast<size_t>(ncarry));
-        const int64_t n = io_bf_read(in, block + ncarry, 512);
-        if (n < 0) {
-            rc = static_cast<int32_t>(-n);
-            break;
-        }
-        if (n == 0) {
-            if (ncarry) out_stream_text(&pending_cr, s, block, ncarry);
-            break;
-        }
-        const long len = static_cast<long>(n) + ncarry;
-        last = block[len - 1];
-        tr_text_feed_chunk(&pending_cr, s, block, len, carry, &ncarry, markup);
-        if (sink.rc) break;
-    }
-    // A last line without its line end still counts as a line.
-    if (rc == 0 && !sink.rc && last != '\n' && last != '\r') out_stream_text(&pending_cr, s, "\n", 1);
+    tr_page_begin(s, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0, work.logo);
+    int32_t rc = tr_feed(in, s, true, &sink.rc);
+    if (rc) out_stream_set_sink(s, nullptr, nullptr);
     out_stream_free(s);
+    if (rc) st->state = 5;
     tr_page_free(st.get());
     io_bf_close(in);
-    int err = 0;
     if (rc == 0) rc = sink.rc;
-    if (rc == 0) {
-        errno = 0;
-        const int64_t f = io_bf_flush(out);
-        err = errno;
-        if (f < 0) rc = static_cast<int32_t>(-f);
-    }
-    if (rc) {
-        out->failed = 1;
-        io_bf_close(out);
-        if (rc == 1) return rc;
-        return file_error(err == ENOSPC || err == EDQUOT ? 699 : 693, target);
-    }
-    errno = 0;
-    if ((rc = io_bf_close(out)) != 0)
-        return file_error(errno == ENOSPC || errno == EDQUOT ? 699 : 693, target);
-    out_level_scope lv(OUT_TEXT);
-    out_textf("(file %s written in %s format)\n", target, kind == TR_OVTX2LOG ? ".log" : ".txt");
-    return 0;
+    return tr_finish(out, rc, target, kind == TR_OVTX2LOG ? ".log" : ".txt");
 }

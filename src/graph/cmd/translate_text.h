@@ -8,3 +8,5 @@ struct syn_block;
 // ovtx2txt and ovtx2log: src rendered into target; 0 or the code after its
 // message (the target is then left as it was).
 int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb);
+// ovtx2ps, log2ps and txt2ps: src as a PostScript document of pages.
+int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb);
