@@ -23,6 +23,7 @@
 #include "graph/gr_settings.h"
 #include "graph/gw_cairo.h"
 #include "graph/ps_device.h"
+#include "graph/cmd/translate_svg.h"
 #include "graph/cmd/translate_text.h"
 #include "graph/tr_settings.h"
 #include "interp/cmd_ctx.h"
@@ -208,12 +209,16 @@ int32_t cmd_translate(cmd_ctx& ctx)
     case TR_TXT2PS: return tr_drv_ps(trkind, src.c_str(), target.c_str(), replace, &sb);
     default: break;
     }
-    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG } kind;
+    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG, TR_SVG, TR_GIF, TR_TIF, TR_JPG } kind;
     bool from_window;
     if (trkind == TR_GRAPH2PS || trkind == TR_GPH2PS) kind = TR_PS;
     else if (trkind == TR_GRAPH2EPS || trkind == TR_GPH2EPS) kind = TR_EPS;
     else if (trkind == TR_GRAPH2PDF || trkind == TR_GPH2PDF) kind = TR_PDF;
     else if (trkind == TR_GRAPH2PNG) kind = TR_PNG;
+    else if (trkind == TR_GRAPH2SVG || trkind == TR_GPH2SVG) kind = TR_SVG;
+    else if (trkind == TR_GRAPH2GIF) kind = TR_GIF;
+    else if (trkind == TR_GRAPH2TIF) kind = TR_TIF;
+    else if (trkind == TR_GRAPH2JPG) kind = TR_JPG;
     else {
         out_set_level(OUT_ERROR);
         out_textf("translator %s not available\n", name.c_str());
@@ -221,11 +226,13 @@ int32_t cmd_translate(cmd_ctx& ctx)
     }
     from_window = name[0] == 'G';
     int32_t width = -1, height = -1;
-    if (kind == TR_PNG) {
+    const bool bitmap = kind == TR_PNG || kind == TR_GIF || kind == TR_TIF || kind == TR_JPG;
+    if (bitmap) {
         width = syn_opt_int(&sb, "width", 3, -1);
         height = syn_opt_int(&sb, "height", 3, -1);
     }
-    if (int32_t rc = syn_opts_leftover(&sb)) return rc;
+    if (kind != TR_SVG)
+        if (int32_t rc = syn_opts_leftover(&sb)) return rc;
     struct stat st;
     if (!replace && stat(target.c_str(), &st) == 0) {
         out_set_level(OUT_ERROR);
@@ -264,8 +271,8 @@ int32_t cmd_translate(cmd_ctx& ctx)
     }
     const char* srcname = from_window ? nullptr : src.c_str();
     int32_t rc = 0;
-    if ((kind == TR_PDF || kind == TR_PNG) && !from_window) rc = tr_load_regs(c, srcname);
-    if (rc == 0 && kind == TR_PNG) {
+    if ((kind == TR_PDF || bitmap) && !from_window) rc = tr_load_regs(c, srcname);
+    if (rc == 0 && bitmap) {
         // One side given: the other keeps the graph's proportions.
         const double gw = std::trunc(100 * c->regs.xsize), gh = std::trunc(100 * c->regs.ysize);
         if (width < 1 && height >= 1 && gh > 0) width = static_cast<int32_t>(std::lround(height * gw / gh));
@@ -277,6 +284,10 @@ int32_t cmd_translate(cmd_ctx& ctx)
             case TR_PS: return tr_graph_ps(c, fd, false, sn);
             case TR_EPS: return tr_graph_ps(c, fd, true, sn);
             case TR_PNG: return gw_export_image(c, fd, width, height);
+            case TR_GIF: return gw_export_image(c, fd, width, height, GW_IMAGE_GIF);
+            case TR_TIF: return gw_export_image(c, fd, width, height, GW_IMAGE_TIFF);
+            case TR_JPG: return gw_export_image(c, fd, width, height, GW_IMAGE_JPEG);
+            case TR_SVG: return tr_graph_svg(c, fd, sn, &sb);
             case TR_PDF: break;
             }
             const int32_t r = gw_write_pdf(c, fd);
@@ -292,7 +303,7 @@ int32_t cmd_translate(cmd_ctx& ctx)
     if (rc) return rc;
     // A preview needs the graph's window to draw it; there is none here.
     if (kind == TR_EPS && gr_epsprinter.preview) out_text("(note: preview() option ignored because Graph window not open)\n");
-    static const char* const formats[4] = {"PostScript", "EPS", "PDF", "PNG"};
+    static const char* const formats[8] = {"PostScript", "EPS", "PDF", "PNG", "SVG", "GIF", "TIFF", "JPG"};
     tr_report_written(target, formats[kind]);
     return 0;
 }
