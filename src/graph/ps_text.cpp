@@ -13,7 +13,7 @@
 
 namespace {
 
-void ps_flush(ps_text_out* o)
+void pst_flush(ps_text_out* o)
 {
     if (!o->rc && !o->buf.empty()) {
         const int64_t n = static_cast<int64_t>(o->buf.size());
@@ -23,15 +23,15 @@ void ps_flush(ps_text_out* o)
     o->buf.clear();
 }
 
-void ps_put_line(ps_text_out* o, const std::string& text)
+void pst_put_line(ps_text_out* o, const std::string& text)
 {
     o->buf += text;
     o->buf += set_eolchar_text();
-    if (o->buf.size() >= 60000) ps_flush(o);
+    if (o->buf.size() >= 60000) pst_flush(o);
 }
 
-std::string ps_fmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string ps_fmt(const char* fmt, ...)
+std::string pst_fmt(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string pst_fmt(const char* fmt, ...)
 {
     char b[1024];
     va_list ap;
@@ -43,7 +43,7 @@ std::string ps_fmt(const char* fmt, ...)
 
 // Text for a string literal: Latin-1, then "(", ")" and "\" escaped and
 // bytes of 128 or more in octal. *cells gets the characters shown.
-std::string ps_escape(const char* text, size_t n, int* cells = nullptr)
+std::string pst_escape(const char* text, size_t n, int* cells = nullptr)
 {
     bool ascii = true;
     for (size_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 128;
@@ -66,26 +66,26 @@ std::string ps_escape(const char* text, size_t n, int* cells = nullptr)
     return out;
 }
 
-void ps_font_block(ps_text_out* o, const char* face, const char* name)
+void pst_font_block(ps_text_out* o, const char* face, const char* name)
 {
-    ps_put_line(o, ps_fmt("/%s findfont", face));
-    ps_put_line(o, "\t\tdup length dict begin");
-    ps_put_line(o, "\t\t{1 index /FID ne {def} {pop pop} ifelse} forall");
-    ps_put_line(o, "\t\t/Encoding ISOLatin1Encoding def");
-    ps_put_line(o, "\t\tcurrentdict");
-    ps_put_line(o, "end");
-    ps_put_line(o, ps_fmt("/%s exch definefont pop", name));
-    ps_put_line(o, "");
+    pst_put_line(o, pst_fmt("/%s findfont", face));
+    pst_put_line(o, "\t\tdup length dict begin");
+    pst_put_line(o, "\t\t{1 index /FID ne {def} {pop pop} ifelse} forall");
+    pst_put_line(o, "\t\t/Encoding ISOLatin1Encoding def");
+    pst_put_line(o, "\t\tcurrentdict");
+    pst_put_line(o, "end");
+    pst_put_line(o, pst_fmt("/%s exch definefont pop", name));
+    pst_put_line(o, "");
 }
 
 // The glyph procedures: their x and y definitions and path.
-struct ps_glyph {
+struct pst_glyph {
     const char* name;
     const char* x;  // "AF", "A,B", "A2,B"
     const char* y;  // "Y", "YU", "Y,YB"
     const char* path;
 };
-constexpr ps_glyph ps_glyphs[] = {
+constexpr pst_glyph pst_glyphs[] = {
     {"dash", "AF", "Y", "x0 ya moveto;xa ya lineto;xa y0 moveto"},
     {"uldash", "AF", "YU", "x0 ya moveto;xa ya lineto;xa y0 moveto"},
     {"bs", nullptr, nullptr, nullptr},
@@ -101,7 +101,7 @@ constexpr ps_glyph ps_glyphs[] = {
     {"bar", "A,B", "Y,YB", "xa y0 moveto;xa yb lineto;xb y0 moveto"},
 };
 
-const char* ps_def(const std::string& k)
+const char* pst_def(const std::string& k)
 {
     if (k == "A") return "\t/xa {fsize fwidth mul 2 div x0 add} def";
     if (k == "A2") return "\t/xa {fsize fwidth 2 div mul x0 add} def";
@@ -112,54 +112,54 @@ const char* ps_def(const std::string& k)
     return "\t/yb {fsize y0 add} def";
 }
 
-void ps_defs(ps_text_out* o, const char* list)
+void pst_defs(ps_text_out* o, const char* list)
 {
     std::string s = list;
     size_t p = 0;
     for (;;) {
         const size_t c = s.find(',', p);
-        ps_put_line(o, ps_def(s.substr(p, c == std::string::npos ? std::string::npos : c - p)));
+        pst_put_line(o, pst_def(s.substr(p, c == std::string::npos ? std::string::npos : c - p)));
         if (c == std::string::npos) break;
         p = c + 1;
     }
 }
 
-void ps_glyph_procs(ps_text_out* o, int fs)
+void pst_glyph_procs(ps_text_out* o, int fs)
 {
-    for (const ps_glyph& g : ps_glyphs) {
+    for (const pst_glyph& g : pst_glyphs) {
         if (!g.x) {
-            ps_put_line(o, ps_fmt("/bs {clear cp exch %i %f mul sub exch moveto clear} def", fs, 0.6));
-            ps_put_line(o, "");
+            pst_put_line(o, pst_fmt("/bs {clear cp exch %i %f mul sub exch moveto clear} def", fs, 0.6));
+            pst_put_line(o, "");
             continue;
         }
-        ps_put_line(o, ps_fmt("/%s {\n\tcp\n\t/y0 exch def\n\t/x0 exch def\n\t/fsize %i def\n\t/fwidth %f def\n", g.name,
+        pst_put_line(o, pst_fmt("/%s {\n\tcp\n\t/y0 exch def\n\t/x0 exch def\n\t/fsize %i def\n\t/fwidth %f def\n", g.name,
                               fs, 0.6));
-        ps_defs(o, g.x);
+        pst_defs(o, g.x);
         const bool dash = strcmp(g.name, "dash") == 0 || strcmp(g.name, "uldash") == 0;
-        if (!dash) ps_put_line(o, "");
-        ps_defs(o, g.y);
-        ps_put_line(o, "");
+        if (!dash) pst_put_line(o, "");
+        pst_defs(o, g.y);
+        pst_put_line(o, "");
         std::string path = g.path;
         size_t p = 0;
         for (;;) {
             const size_t c = path.find(';', p);
-            ps_put_line(o, "\t" + path.substr(p, c == std::string::npos ? std::string::npos : c - p));
+            pst_put_line(o, "\t" + path.substr(p, c == std::string::npos ? std::string::npos : c - p));
             if (c == std::string::npos) break;
             p = c + 1;
         }
-        ps_put_line(o, "\tclear");
-        ps_put_line(o, "} def");
-        ps_put_line(o, "");
+        pst_put_line(o, "\tclear");
+        pst_put_line(o, "} def");
+        pst_put_line(o, "");
     }
 }
 
 // The wordmark letters, each a filled outline in a cell one fntscale high.
-struct ps_letter {
+struct pst_letter {
     const char* name;
     const char* outline;  // moveto/lineto pairs in units of fntscale, "z" closes
     double advance;
 };
-constexpr ps_letter ps_letters[] = {
+constexpr pst_letter pst_letters[] = {
     {"OlogoO", "0 0 m .8 0 l .8 1 l 0 1 l z .2 .2 m .2 .8 l .6 .8 l .6 .2 l z", .9},
     {"OlogoR", "0 0 m .2 0 l .2 .4 l .45 0 l .7 0 l .45 .42 l .7 .5 l .7 1 l 0 1 l z .2 .6 m .2 .8 l .5 .8 l .5 .6 l z",
      .8},
@@ -168,9 +168,9 @@ constexpr ps_letter ps_letters[] = {
     {"OlogoL", "0 0 m .7 0 l .7 .2 l .2 .2 l .2 1 l 0 1 l z", .75},
 };
 
-void ps_letter_procs(std::string& out, const char* eol)
+void pst_letter_procs(std::string& out, const char* eol)
 {
-    for (const ps_letter& l : ps_letters) {
+    for (const pst_letter& l : pst_letters) {
         out += "/";
         out += l.name;
         out += " {";
@@ -218,9 +218,9 @@ void ps_letter_procs(std::string& out, const char* eol)
 
 // The logo procedures with the given Helvetica name; Ologo stops before
 // its end so that the text prolog can extend it.
-void ps_logo_procs(std::string& out, const char* eol, const char* helv)
+void pst_logo_procs(std::string& out, const char* eol, const char* helv)
 {
-    ps_letter_procs(out, eol);
+    pst_letter_procs(out, eol);
     const std::string box[] = {"/Ologobox {",
                                "\t/fntscale exch def",
                                "\t/yi exch def",
@@ -259,69 +259,69 @@ void ps_logo_procs(std::string& out, const char* eol, const char* helv)
                           "\txi yi .25 fscale mul sub moveto", "\tcp fscale Ologobox",
                           "\tcp .2 fscale mul add exch .2 fscale mul add exch moveto"};
     for (const char* l : head) out += std::string(l) + eol;
-    for (const ps_letter& l : ps_letters) out += std::string("\tcp fscale ") + l.name + eol;
+    for (const pst_letter& l : pst_letters) out += std::string("\tcp fscale ") + l.name + eol;
     out += std::string("\tclosepath") + eol + "\tgrestore" + eol;
 }
 
-void ps_prolog(ps_text_out* o)
+void pst_prolog(ps_text_out* o)
 {
     trpsdf* s = o->set;
     const int fs = s->fontsize;
-    ps_put_line(o, "%!PS-Adobe-2.0");
-    ps_put_line(o, "%% This is a Orvel generated postscript file");
-    ps_put_line(o, "%%Pages: (atend)");
-    ps_put_line(o, ps_fmt("%f setlinewidth", s->linewidth));
-    ps_put_line(o, "");
-    ps_put_line(o, "/cp {currentpoint} def");
-    ps_put_line(o, "");
-    ps_font_block(o, "Helvetica", "Helvetica-Latin1");
-    ps_font_block(o, "Courier", "Courier-Latin1");
-    ps_font_block(o, "Courier-Oblique", "Courier-Oblique-Latin1");
-    ps_font_block(o, "Courier-Bold", "Courier-Bold-Latin1");
-    ps_font_block(o, "Courier-BoldOblique", "Courier-BoldOblique-Latin1");
-    ps_put_line(o, ps_fmt("/reg {/Courier-Latin1 findfont %i scalefont setfont } def", fs));
-    ps_put_line(o, ps_fmt("/it {/Courier-Oblique-Latin1 findfont %i scalefont setfont } def", fs));
-    ps_put_line(o, ps_fmt("/bf {/Courier-Bold-Latin1 findfont %i scalefont setfont} def", fs));
-    ps_put_line(o, ps_fmt("/bfit {/Courier-BoldOblique-Latin1 findfont %i scalefont setfont} def", fs));
-    ps_put_line(o, "");
-    ps_put_line(o, ps_fmt("/line {%i mul} def", fs));
-    ps_put_line(o, ps_fmt("/nextline {cp exch pop 1 line sub %i exch moveto clear} def", static_cast<int>(s->lmargin)));
-    ps_put_line(o, "");
-    ps_glyph_procs(o, fs);
+    pst_put_line(o, "%!PS-Adobe-2.0");
+    pst_put_line(o, "%% This is a Orvel generated postscript file");
+    pst_put_line(o, "%%Pages: (atend)");
+    pst_put_line(o, pst_fmt("%f setlinewidth", s->linewidth));
+    pst_put_line(o, "");
+    pst_put_line(o, "/cp {currentpoint} def");
+    pst_put_line(o, "");
+    pst_font_block(o, "Helvetica", "Helvetica-Latin1");
+    pst_font_block(o, "Courier", "Courier-Latin1");
+    pst_font_block(o, "Courier-Oblique", "Courier-Oblique-Latin1");
+    pst_font_block(o, "Courier-Bold", "Courier-Bold-Latin1");
+    pst_font_block(o, "Courier-BoldOblique", "Courier-BoldOblique-Latin1");
+    pst_put_line(o, pst_fmt("/reg {/Courier-Latin1 findfont %i scalefont setfont } def", fs));
+    pst_put_line(o, pst_fmt("/it {/Courier-Oblique-Latin1 findfont %i scalefont setfont } def", fs));
+    pst_put_line(o, pst_fmt("/bf {/Courier-Bold-Latin1 findfont %i scalefont setfont} def", fs));
+    pst_put_line(o, pst_fmt("/bfit {/Courier-BoldOblique-Latin1 findfont %i scalefont setfont} def", fs));
+    pst_put_line(o, "");
+    pst_put_line(o, pst_fmt("/line {%i mul} def", fs));
+    pst_put_line(o, pst_fmt("/nextline {cp exch pop 1 line sub %i exch moveto clear} def", static_cast<int>(s->lmargin)));
+    pst_put_line(o, "");
+    pst_glyph_procs(o, fs);
     if (s->logo) {
         const char* eol = set_eolchar_text();
         std::string procs;
-        ps_logo_procs(procs, eol, "Helvetica-Latin1");
+        pst_logo_procs(procs, eol, "Helvetica-Latin1");
         o->buf += procs;
         const int x = static_cast<int>(fs * s->columns * 0.6 + s->lmargin);
-        const std::string u = ps_escape(s->user, strlen(s->user)), p = ps_escape(s->projecttext, strlen(s->projecttext));
+        const std::string u = pst_escape(s->user, strlen(s->user)), p = pst_escape(s->projecttext, strlen(s->projecttext));
         if (!u.empty()) {
-            ps_put_line(o, "\tgsave");
-            ps_put_line(o, ps_fmt("\t/Helvetica-Latin1 findfont %d scalefont setfont", fs));
-            ps_put_line(o, "\t(User: " + u + ") stringwidth pop (Project: " + p + ") stringwidth pop");
-            ps_put_line(o, ps_fmt("\tgt {%d (User: ", x) + u + ") stringwidth pop sub y0 moveto} ");
-            ps_put_line(o, "\t{(" + p + ") stringwidth pop (" + u + ") stringwidth pop sub");
-            ps_put_line(o, "\t(User: " + u + ps_fmt(") stringwidth pop add %d exch sub y0 moveto} ifelse", x));
-            ps_put_line(o, "\t(User: " + u + ") show");
-            ps_put_line(o, "\tgrestore");
+            pst_put_line(o, "\tgsave");
+            pst_put_line(o, pst_fmt("\t/Helvetica-Latin1 findfont %d scalefont setfont", fs));
+            pst_put_line(o, "\t(User: " + u + ") stringwidth pop (Project: " + p + ") stringwidth pop");
+            pst_put_line(o, pst_fmt("\tgt {%d (User: ", x) + u + ") stringwidth pop sub y0 moveto} ");
+            pst_put_line(o, "\t{(" + p + ") stringwidth pop (" + u + ") stringwidth pop sub");
+            pst_put_line(o, "\t(User: " + u + pst_fmt(") stringwidth pop add %d exch sub y0 moveto} ifelse", x));
+            pst_put_line(o, "\t(User: " + u + ") show");
+            pst_put_line(o, "\tgrestore");
         }
-        ps_put_line(o, "\tnextline");
+        pst_put_line(o, "\tnextline");
         if (!p.empty()) {
-            ps_put_line(o, "\tgsave");
-            ps_put_line(o, ps_fmt("\t/Helvetica-Latin1 findfont %d scalefont setfont", fs));
-            ps_put_line(o, "\t(User: " + p + ") stringwidth pop (Project: " + u + ") stringwidth pop");
-            ps_put_line(o, ps_fmt("\tgt {%d (Project: ", x) + p + ") stringwidth pop sub cp exch pop moveto} ");
-            ps_put_line(o, "\t{(" + u + ") stringwidth pop (" + p + ") stringwidth pop sub");
-            ps_put_line(o, "\t(Project: " + p + ps_fmt(") stringwidth pop add %d exch sub cp exch pop moveto} ifelse", x));
-            ps_put_line(o, "\t(Project: " + p + ") show");
-            ps_put_line(o, "\tgrestore");
+            pst_put_line(o, "\tgsave");
+            pst_put_line(o, pst_fmt("\t/Helvetica-Latin1 findfont %d scalefont setfont", fs));
+            pst_put_line(o, "\t(User: " + p + ") stringwidth pop (Project: " + u + ") stringwidth pop");
+            pst_put_line(o, pst_fmt("\tgt {%d (Project: ", x) + p + ") stringwidth pop sub cp exch pop moveto} ");
+            pst_put_line(o, "\t{(" + u + ") stringwidth pop (" + p + ") stringwidth pop sub");
+            pst_put_line(o, "\t(Project: " + p + pst_fmt(") stringwidth pop add %d exch sub cp exch pop moveto} ifelse", x));
+            pst_put_line(o, "\t(Project: " + p + ") show");
+            pst_put_line(o, "\tgrestore");
         }
-        ps_put_line(o, "\tx0 y0 1 line sub moveto");
-        ps_put_line(o, "\t/Helvetica-Bold findfont .42 fscale mul scalefont setfont");
-        ps_put_line(o, "\t(Statistics/Data Analysis) show");
-        ps_put_line(o, "\tclear");
-        ps_put_line(o, "} def");
-        ps_put_line(o, "");
+        pst_put_line(o, "\tx0 y0 1 line sub moveto");
+        pst_put_line(o, "\t/Helvetica-Bold findfont .42 fscale mul scalefont setfont");
+        pst_put_line(o, "\t(Statistics/Data Analysis) show");
+        pst_put_line(o, "\tclear");
+        pst_put_line(o, "} def");
+        pst_put_line(o, "");
     }
     const struct {
         const char* name;
@@ -329,12 +329,12 @@ void ps_prolog(ps_text_out* o)
     } colours[6] = {{"error", 4}, {"standard", 2}, {"link", 6}, {"results", 1}, {"input", 5}, {"hilite", 7}};
     for (const auto& c : colours) {
         const tr_pen& p = s->pens[c.pen];
-        ps_put_line(o, ps_fmt("/%s {%f %f %f setrgbcolor} def", c.name, p.r / 255.0, p.g / 255.0, p.b / 255.0));
+        pst_put_line(o, pst_fmt("/%s {%f %f %f setrgbcolor} def", c.name, p.r / 255.0, p.g / 255.0, p.b / 255.0));
     }
-    ps_put_line(o, "");
+    pst_put_line(o, "");
 }
 
-const char* ps_box_proc(unsigned char c)
+const char* pst_box_proc(unsigned char c)
 {
     switch (c) {
     case 1: return "topt";
@@ -352,7 +352,7 @@ const char* ps_box_proc(unsigned char c)
     }
 }
 
-void ps_body_line(ps_text_out* o, const uint8_t* line)
+void pst_body_line(ps_text_out* o, const uint8_t* line)
 {
     trpsdf* s = o->set;
     const out_line_view v = out_record_view(line);
@@ -366,7 +366,7 @@ void ps_body_line(ps_text_out* o, const uint8_t* line)
         if (end <= pos || end > v.len) end = v.len;
         if (style & OUT_STYLE_LINEDRAW) {
             for (int i = pos; i < end; ++i)
-                if (const char* p = ps_box_proc(static_cast<unsigned char>(v.text[i]))) {
+                if (const char* p = pst_box_proc(static_cast<unsigned char>(v.text[i]))) {
                     b += p;
                     b += ' ';
                 }
@@ -381,22 +381,22 @@ void ps_body_line(ps_text_out* o, const uint8_t* line)
             b += face == 0x10 || pen.bold ? "bf " : face == 0x08 ? "it " : "reg ";
             int cells = 0;
             b += '(';
-            b += ps_escape(v.text + pos, static_cast<size_t>(end - pos), &cells);
+            b += pst_escape(v.text + pos, static_cast<size_t>(end - pos), &cells);
             b += ") show ";
             if ((style & OUT_STYLE_UNDERLINE) || pen.underline) {
                 for (int i = 0; i < cells; ++i) b += "bs ";
                 b += "clear cp stroke moveto cp newpath moveto clear cp ";
-                b += ps_fmt("%i", s->fontsize);
+                b += pst_fmt("%i", s->fontsize);
                 b += " .05 mul setlinewidth moveto ";
                 for (int i = 0; i < cells; ++i) b += "uldash ";
                 b += "clear cp stroke moveto clear cp newpath moveto cp ";
-                b += ps_fmt("%f", s->linewidth);
+                b += pst_fmt("%f", s->linewidth);
                 b += " setlinewidth stroke moveto ";
             }
         }
         pos = end;
     }
-    ps_put_line(o, " nextline");
+    pst_put_line(o, " nextline");
 }
 
 }  // namespace
@@ -412,7 +412,7 @@ void ps_write_logo_prolog(std::string& out, const char* eol)
                                         "/Helvetica-Logo exch definefont pop",
                                         ""};
     for (const char* l : block) out += std::string(l) + eol;
-    ps_logo_procs(out, eol, "Helvetica-Logo");
+    pst_logo_procs(out, eol, "Helvetica-Logo");
     out += std::string("} def") + eol;
 }
 
@@ -422,47 +422,47 @@ int32_t ps_page_event(void* user, const uint8_t* line, int event)
     trpsdf* s = o->set;
     s->linewidth = 0.5;
     switch (event) {
-    case TR_EV_DOC_BEGIN: ps_prolog(o); break;
+    case TR_EV_DOC_BEGIN: pst_prolog(o); break;
     case TR_EV_PAGE_BEGIN: {
-        ps_put_line(o, "newpath");
-        ps_put_line(o, ps_fmt("%%%%Page: Page %d", o->page));
-        ps_put_line(o, ps_fmt("%f setlinewidth", s->linewidth));
+        pst_put_line(o, "newpath");
+        pst_put_line(o, pst_fmt("%%%%Page: Page %d", o->page));
+        pst_put_line(o, pst_fmt("%f setlinewidth", s->linewidth));
         const int lm = static_cast<int>(s->lmargin);
-        ps_put_line(o, ps_fmt("%i %i 2 line sub moveto", lm,
+        pst_put_line(o, pst_fmt("%i %i 2 line sub moveto", lm,
                               static_cast<int>(s->fontsize * s->lines + s->tmargin + s->bmargin)));
         if (s->header && line) {
             const out_line_view v = out_record_view(line);
-            ps_put_line(o, "reg (" + ps_escape(v.text, static_cast<size_t>(v.len)) + ") show");
+            pst_put_line(o, "reg (" + pst_escape(v.text, static_cast<size_t>(v.len)) + ") show");
         }
-        ps_put_line(o, ps_fmt("%i %i 1 line sub moveto", lm, static_cast<int>(s->fontsize * s->lines + s->bmargin)));
+        pst_put_line(o, pst_fmt("%i %i 1 line sub moveto", lm, static_cast<int>(s->fontsize * s->lines + s->bmargin)));
         if (s->logo) {
-            ps_put_line(o, ps_fmt("cp %d Ologo nextline nextline", s->fontsize));
+            pst_put_line(o, pst_fmt("cp %d Ologo nextline nextline", s->fontsize));
             s->logo = 0;
         }
         break;
     }
     case TR_EV_LINE:
-        if (line) ps_body_line(o, line);
+        if (line) pst_body_line(o, line);
         // Without page events, a page is ended after every 60 lines.
-        if (s->lines == 0 && ++s->linecount % 60 == 0) ps_put_line(o, "showpage");
+        if (s->lines == 0 && ++s->linecount % 60 == 0) pst_put_line(o, "showpage");
         break;
     case TR_EV_CMDNUM:
         if (s->cmdnumber && line) {
             const out_line_view v = out_record_view(line);
-            o->buf += ps_fmt("cp cp exch %i sub exch moveto standard reg (", static_cast<int>(s->fontsize * 0.6 * 2));
-            o->buf += ps_escape(v.text, static_cast<size_t>(v.len));
+            o->buf += pst_fmt("cp cp exch %i sub exch moveto standard reg (", static_cast<int>(s->fontsize * 0.6 * 2));
+            o->buf += pst_escape(v.text, static_cast<size_t>(v.len));
             o->buf += ") show moveto ";
         }
         break;
     case TR_EV_PAGE_END:
-        ps_put_line(o, "stroke showpage");
+        pst_put_line(o, "stroke showpage");
         ++o->page;
         break;
     case TR_EV_DOC_END:
-        ps_put_line(o, "%%Trailer");
-        ps_put_line(o, ps_fmt("%%%%Pages: %d", o->page - 1));
-        ps_put_line(o, "%%EOF");
-        ps_flush(o);
+        pst_put_line(o, "%%Trailer");
+        pst_put_line(o, pst_fmt("%%%%Pages: %d", o->page - 1));
+        pst_put_line(o, "%%EOF");
+        pst_flush(o);
         break;
     default: break;
     }

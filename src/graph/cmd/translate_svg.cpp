@@ -18,7 +18,7 @@
 
 namespace {
 
-int32_t tr_opt_flag(syn_block* sb, const char* name, int min, uint8_t* flag)
+int32_t svgo_flag(syn_block* sb, const char* name, int min, uint8_t* flag)
 {
     char w[256];
     w[0] = 0;
@@ -31,7 +31,7 @@ int32_t tr_opt_flag(syn_block* sb, const char* name, int min, uint8_t* flag)
 }
 
 // The option's raw text, or false when absent.
-bool tr_opt_text(syn_block* sb, const char* name, int min, std::string* out)
+bool svgo_text(syn_block* sb, const char* name, int min, std::string* out)
 {
     char w[256];
     w[0] = 0;
@@ -41,7 +41,7 @@ bool tr_opt_text(syn_block* sb, const char* name, int min, std::string* out)
     return true;
 }
 
-int32_t tr_bad_size(const std::string& text, const char* name)
+int32_t svgo_bad_size(const std::string& text, const char* name)
 {
     out_level_scope lv(OUT_ERROR);
     out_textf("'%s' is an invalid %s\n", text.c_str(), name);
@@ -49,33 +49,33 @@ int32_t tr_bad_size(const std::string& text, const char* name)
 }
 
 // A size with a unit: pixels (px, pixels, or none) or inches (in, inches).
-int32_t tr_opt_size_unit(syn_block* sb, const char* name, double* value, int32_t* unit)
+int32_t svgo_size_unit(syn_block* sb, const char* name, double* value, int32_t* unit)
 {
     std::string t;
-    if (!tr_opt_text(sb, name, 3, &t)) return 0;
+    if (!svgo_text(sb, name, 3, &t)) return 0;
     std::string num = t;
     int32_t u = 1;
     const size_t p = t.find('p'), i = t.find('i');
     if (p != std::string::npos) {
         const std::string tail = t.substr(p);
-        if (tail != "px" && tail != "pixels") return tr_bad_size(t, name);
+        if (tail != "px" && tail != "pixels") return svgo_bad_size(t, name);
         num = t.substr(0, p);
     } else if (i != std::string::npos) {
         const std::string tail = t.substr(i);
-        if (tail != "in" && tail != "inches") return tr_bad_size(t, name);
+        if (tail != "in" && tail != "inches") return svgo_bad_size(t, name);
         num = t.substr(0, i);
         u = 2;
     }
     while (!num.empty() && num.back() == ' ') num.pop_back();
     while (!num.empty() && num.front() == ' ') num.erase(0, 1);
     double v;
-    if (num.empty() || syn_str_to_num(num.c_str(), &v, 0) != 0) return tr_bad_size(t, name);
+    if (num.empty() || syn_str_to_num(num.c_str(), &v, 0) != 0) return svgo_bad_size(t, name);
     *value = v;
     *unit = u;
     return 0;
 }
 
-int32_t tr_bad_rgb(const char* name)
+int32_t svgo_bad_rgb(const char* name)
 {
     out_level_scope lv(OUT_ERROR);
     out_textf("invalid rgb value in %s()\n", name);
@@ -83,7 +83,7 @@ int32_t tr_bad_rgb(const char* name)
 }
 
 // "r g b": three parts separated by single blanks, each 0 to 255.
-int32_t tr_opt_rgb(syn_block* sb, const char* name, int min, winpendf* pen)
+int32_t svgo_rgb(syn_block* sb, const char* name, int min, winpendf* pen)
 {
     char w[256];
     w[0] = 0;
@@ -92,12 +92,12 @@ int32_t tr_opt_rgb(syn_block* sb, const char* name, int min, winpendf* pen)
     std::string t = w;
     const size_t a = t.find(' ');
     const size_t b = a == std::string::npos ? a : t.find(' ', a + 1);
-    if (b == std::string::npos) return tr_bad_rgb(name);
+    if (b == std::string::npos) return svgo_bad_rgb(name);
     const std::string parts[3] = {t.substr(0, a), t.substr(a + 1, b - a - 1), t.substr(b + 1)};
     int32_t v[3];
     for (int k = 0; k < 3; ++k) {
         if (syn_is_int_text(parts[k].c_str()) != 0 || syn_str_to_int(parts[k].c_str(), &v[k]) != 0)
-            return tr_bad_rgb(name);
+            return svgo_bad_rgb(name);
         if (int32_t rc = syn_check_range(name, v[k], 0, 255)) return rc;
     }
     pen->r = static_cast<uint32_t>(v[0]);
@@ -106,7 +106,7 @@ int32_t tr_opt_rgb(syn_block* sb, const char* name, int min, winpendf* pen)
     return 0;
 }
 
-int32_t tr_opt_num(syn_block* sb, const char* name, int min, double* v, double lo, double hi, bool* given)
+int32_t svgo_num(syn_block* sb, const char* name, int min, double* v, double lo, double hi, bool* given)
 {
     double o;
     *given = false;
@@ -119,7 +119,7 @@ int32_t tr_opt_num(syn_block* sb, const char* name, int min, double* v, double l
 
 int32_t tr_opt_svg(svg_state* s, syn_block* sb)
 {
-    if (int32_t rc = tr_opt_flag(sb, "usegphsize", 6, &s->usegphsize)) return rc;
+    if (int32_t rc = svgo_flag(sb, "usegphsize", 6, &s->usegphsize)) return rc;
     const struct {
         const char* name;
         int min;
@@ -130,21 +130,21 @@ int32_t tr_opt_svg(svg_state* s, syn_block* sb)
                  {"baselineshift", 4, &s->baselineshift},
                  {"nbsp", 4, &s->nbsp}};
     for (const auto& f : flags)
-        if (int32_t rc = tr_opt_flag(sb, f.name, f.min, f.flag)) return rc;
+        if (int32_t rc = svgo_flag(sb, f.name, f.min, f.flag)) return rc;
     s->verbose = static_cast<uint8_t>(syn_opt_onoff(sb, "verbose", 4, 0));
-    if (int32_t rc = tr_opt_size_unit(sb, "width", &s->req_w, &s->req_w_unit)) return rc;
-    if (int32_t rc = tr_opt_size_unit(sb, "height", &s->req_h, &s->req_h_unit)) return rc;
+    if (int32_t rc = svgo_size_unit(sb, "width", &s->req_w, &s->req_w_unit)) return rc;
+    if (int32_t rc = svgo_size_unit(sb, "height", &s->req_h, &s->req_h_unit)) return rc;
     bool given;
-    if (int32_t rc = tr_opt_num(sb, "xsize", 2, &s->xsize, 0.5, 20, &given)) return rc;
+    if (int32_t rc = svgo_num(sb, "xsize", 2, &s->xsize, 0.5, 20, &given)) return rc;
     if (given) s->usegphsize = 0;
-    if (int32_t rc = tr_opt_num(sb, "ysize", 2, &s->ysize, 0.5, 20, &given)) return rc;
+    if (int32_t rc = svgo_num(sb, "ysize", 2, &s->ysize, 0.5, 20, &given)) return rc;
     if (given) s->usegphsize = 0;
     for (int i = 1; i <= 9; ++i) {
         char n[24];
         snprintf(n, sizeof n, "pen%d_color", i);
-        if (int32_t rc = tr_opt_rgb(sb, n, 6, &s->pens[i])) return rc;
+        if (int32_t rc = svgo_rgb(sb, n, 6, &s->pens[i])) return rc;
     }
-    if (int32_t rc = tr_opt_rgb(sb, "background_color", 12, &s->pens[0])) return rc;
+    if (int32_t rc = svgo_rgb(sb, "background_color", 12, &s->pens[0])) return rc;
     for (int i = 1; i <= 9; ++i) {
         char n[24];
         snprintf(n, sizeof n, "pen%d_thick", i);
@@ -156,7 +156,7 @@ int32_t tr_opt_svg(svg_state* s, syn_block* sb)
     return syn_opts_leftover(sb);
 }
 
-int tr_svg_dev(void* data, int op) { return svg_device_op(static_cast<svg_state*>(data), op); }
+int svgo_dev(void* data, int op) { return svg_device_op(static_cast<svg_state*>(data), op); }
 
 }  // namespace
 
@@ -169,7 +169,7 @@ int32_t tr_graph_svg(ginfodf* c, int fd, const char* srcname, syn_block* sb)
     if (int32_t rc = tr_opt_svg(s.get(), sb)) return rc;
     const gr_device_fn keep_dev = c->device;
     void* const keep_data = c->devdata;
-    c->device = tr_svg_dev;
+    c->device = svgo_dev;
     c->devdata = s.get();
     const int32_t code = gr_rec_replay(c, &c->stream);
     c->device = keep_dev;
