@@ -263,6 +263,21 @@ void pst_logo_procs(std::string& out, const char* eol, const char* helv)
     out += std::string("\tclosepath") + eol + "\tgrestore" + eol;
 }
 
+// The user or project line of the logo, placed against the right end x of
+// the text area: a is the line's text, b the other one's.
+void pst_who(ps_text_out* o, int fs, int x, const std::string& a, const std::string& b, const char* label,
+             const char* move)
+{
+    pst_put_line(o, "\tgsave");
+    pst_put_line(o, pst_fmt("\t/Helvetica-Latin1 findfont %d scalefont setfont", fs));
+    pst_put_line(o, "\t(User: " + a + ") stringwidth pop (Project: " + b + ") stringwidth pop");
+    pst_put_line(o, pst_fmt("\tgt {%d (%s: ", x, label) + a + ") stringwidth pop sub " + move + "} ");
+    pst_put_line(o, "\t{(" + b + ") stringwidth pop (" + a + ") stringwidth pop sub");
+    pst_put_line(o, pst_fmt("\t(%s: ", label) + a + pst_fmt(") stringwidth pop add %d exch sub ", x) + move + "} ifelse");
+    pst_put_line(o, pst_fmt("\t(%s: ", label) + a + ") show");
+    pst_put_line(o, "\tgrestore");
+}
+
 void pst_prolog(ps_text_out* o)
 {
     trpsdf* s = o->set;
@@ -295,27 +310,9 @@ void pst_prolog(ps_text_out* o)
         o->buf += procs;
         const int x = static_cast<int>(fs * s->columns * 0.6 + s->lmargin);
         const std::string u = pst_escape(s->user, strlen(s->user)), p = pst_escape(s->projecttext, strlen(s->projecttext));
-        if (!u.empty()) {
-            pst_put_line(o, "\tgsave");
-            pst_put_line(o, pst_fmt("\t/Helvetica-Latin1 findfont %d scalefont setfont", fs));
-            pst_put_line(o, "\t(User: " + u + ") stringwidth pop (Project: " + p + ") stringwidth pop");
-            pst_put_line(o, pst_fmt("\tgt {%d (User: ", x) + u + ") stringwidth pop sub y0 moveto} ");
-            pst_put_line(o, "\t{(" + p + ") stringwidth pop (" + u + ") stringwidth pop sub");
-            pst_put_line(o, "\t(User: " + u + pst_fmt(") stringwidth pop add %d exch sub y0 moveto} ifelse", x));
-            pst_put_line(o, "\t(User: " + u + ") show");
-            pst_put_line(o, "\tgrestore");
-        }
+        if (!u.empty()) pst_who(o, fs, x, u, p, "User", "y0 moveto");
         pst_put_line(o, "\tnextline");
-        if (!p.empty()) {
-            pst_put_line(o, "\tgsave");
-            pst_put_line(o, pst_fmt("\t/Helvetica-Latin1 findfont %d scalefont setfont", fs));
-            pst_put_line(o, "\t(User: " + p + ") stringwidth pop (Project: " + u + ") stringwidth pop");
-            pst_put_line(o, pst_fmt("\tgt {%d (Project: ", x) + p + ") stringwidth pop sub cp exch pop moveto} ");
-            pst_put_line(o, "\t{(" + u + ") stringwidth pop (" + p + ") stringwidth pop sub");
-            pst_put_line(o, "\t(Project: " + p + pst_fmt(") stringwidth pop add %d exch sub cp exch pop moveto} ifelse", x));
-            pst_put_line(o, "\t(Project: " + p + ") show");
-            pst_put_line(o, "\tgrestore");
-        }
+        if (!p.empty()) pst_who(o, fs, x, p, u, "Project", "cp exch pop moveto");
         pst_put_line(o, "\tx0 y0 1 line sub moveto");
         pst_put_line(o, "\t/Helvetica-Bold findfont .42 fscale mul scalefont setfont");
         pst_put_line(o, "\t(Statistics/Data Analysis) show");

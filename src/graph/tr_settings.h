@@ -92,3 +92,20 @@ extern const double tr_page_sizes[4][2];
 // A page-size word: its index and, for a named size, its width and height;
 // 198 after the message for an unknown word.
 int32_t tr_pagesize_word(const char* word, int32_t* index, double* width, double* height);
+
+// The page-header settings that the text and PostScript records share.
+struct tr_hdr_fields {
+    uint8_t* cmdnumber;
+    uint8_t* header;
+    uint8_t* logo;
+    char* headertext;
+    char* user;
+    char* projecttext;
+};
+// The fields of a record (a const record's only for reading).
+template <class R>
+tr_hdr_fields tr_hdr_of(const R* c)
+{
+    R* r = const_cast<R*>(c);
+    return {&r->cmdnumber, &r->header, &r->logo, r->headertext, r->user, r->projecttext};
+}

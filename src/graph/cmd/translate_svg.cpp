@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "graph/cmd/translate_text.h"
 #include "graph/gr_ctx.h"
 #include "graph/gr_record.h"
 #include "graph/svg_device.h"
@@ -18,17 +19,6 @@
 
 namespace {
 
-int32_t svgo_flag(syn_block* sb, const char* name, int min, uint8_t* flag)
-{
-    char w[256];
-    w[0] = 0;
-    syn_opt_words(sb, name, min, w, sizeof w, 1);
-    if (!sb->last_found) return 0;
-    if (strcmp(w, "on") == 0) *flag = 1;
-    else if (strcmp(w, "off") == 0) *flag = 0;
-    else return err_required("on or off");
-    return 0;
-}
 
 // The option's raw text, or false when absent.
 bool svgo_text(syn_block* sb, const char* name, int min, std::string* out)
@@ -119,7 +109,7 @@ int32_t svgo_num(syn_block* sb, const char* name, int min, double* v, double lo,
 
 int32_t tr_opt_svg(svg_state* s, syn_block* sb)
 {
-    if (int32_t rc = svgo_flag(sb, "usegphsize", 6, &s->usegphsize)) return rc;
+    if (int32_t rc = tr_opt_flag(sb, "usegphsize", 6, &s->usegphsize)) return rc;
     const struct {
         const char* name;
         int min;
@@ -130,7 +120,7 @@ int32_t tr_opt_svg(svg_state* s, syn_block* sb)
                  {"baselineshift", 4, &s->baselineshift},
                  {"nbsp", 4, &s->nbsp}};
     for (const auto& f : flags)
-        if (int32_t rc = svgo_flag(sb, f.name, f.min, f.flag)) return rc;
+        if (int32_t rc = tr_opt_flag(sb, f.name, f.min, f.flag)) return rc;
     s->verbose = static_cast<uint8_t>(syn_opt_onoff(sb, "verbose", 4, 0));
     if (int32_t rc = svgo_size_unit(sb, "width", &s->req_w, &s->req_w_unit)) return rc;
     if (int32_t rc = svgo_size_unit(sb, "height", &s->req_h, &s->req_h_unit)) return rc;

@@ -28,6 +28,35 @@
 
 namespace {
 
+
+void tr_opt_text_field(syn_block* sb, const char* name, int min, char* dst)
+{
+    char w[246];
+    w[0] = 0;
+    syn_opt_words(sb, name, min, w, sizeof w, 1);
+    if (sb->last_found) str_lcopy(dst, w, 48);
+}
+
+int32_t tr_opt_header(syn_block* sb, const tr_hdr_fields& f)
+{
+    if (int32_t rc = tr_opt_flag(sb, "cmdnumber", 4, f.cmdnumber)) return rc;
+    if (int32_t rc = tr_opt_flag(sb, "header", 6, f.header)) return rc;
+    if (int32_t rc = tr_opt_flag(sb, "logo", 4, f.logo)) return rc;
+    tr_opt_text_field(sb, "headertext", 7, f.headertext);
+    tr_opt_text_field(sb, "projecttext", 7, f.projecttext);
+    tr_opt_text_field(sb, "user", 4, f.user);
+    return 0;
+}
+
+int32_t tr_opt_range(syn_block* sb, const char* name, int min, int32_t* v, int32_t lo, int32_t hi, bool check)
+{
+    const int32_t o = syn_opt_int(sb, name, min, INT32_MIN);
+    if (o != INT32_MIN) *v = o;
+    return check ? syn_check_range(name, *v, lo, hi) : 0;
+}
+
+}  // namespace
+
 int32_t tr_opt_flag(syn_block* sb, const char* name, int min, uint8_t* flag)
 {
     char w[256];
@@ -40,31 +69,9 @@ int32_t tr_opt_flag(syn_block* sb, const char* name, int min, uint8_t* flag)
     return 0;
 }
 
-void tr_opt_text_field(syn_block* sb, const char* name, int min, char* dst)
-{
-    char w[246];
-    w[0] = 0;
-    syn_opt_words(sb, name, min, w, sizeof w, 1);
-    if (sb->last_found) str_lcopy(dst, w, 48);
-}
-
-int32_t tr_opt_range(syn_block* sb, const char* name, int min, int32_t* v, int32_t lo, int32_t hi, bool check)
-{
-    const int32_t o = syn_opt_int(sb, name, min, INT32_MIN);
-    if (o != INT32_MIN) *v = o;
-    return check ? syn_check_range(name, *v, lo, hi) : 0;
-}
-
-}  // namespace
-
 int32_t tr_opt_text(trtextdf* w, syn_block* sb)
 {
-    if (int32_t rc = tr_opt_flag(sb, "cmdnumber", 4, &w->cmdnumber)) return rc;
-    if (int32_t rc = tr_opt_flag(sb, "header", 6, &w->header)) return rc;
-    if (int32_t rc = tr_opt_flag(sb, "logo", 4, &w->logo)) return rc;
-    tr_opt_text_field(sb, "headertext", 7, w->headertext);
-    tr_opt_text_field(sb, "projecttext", 7, w->projecttext);
-    tr_opt_text_field(sb, "user", 4, w->user);
+    if (int32_t rc = tr_opt_header(sb, tr_hdr_of(w))) return rc;
     if (int32_t rc = tr_opt_range(sb, "linesize", 4, &w->linesize, 40, 255, true)) return rc;
     if (int32_t rc = tr_opt_range(sb, "lmargin", 2, &w->lmargin, 0, w->linesize, true)) return rc;
     tr_opt_range(sb, "pagelines", 4, &w->pagelines, 0, 0, false);
@@ -146,6 +153,42 @@ int32_t tr_finish(io_bfile* out, int32_t rc, const char* target, const char* for
     return 0;
 }
 
+// A private stream that renders for a translation; none closes both files
+// (the target is removed).
+out_stream* tr_private_stream(io_bfile* in, io_bfile* out)
+{
+    out_stream* s = out_stream_new(0);
+    if (!s) {
+        io_bf_close(in);
+        out->failed = 1;
+        io_bf_close(out);
+        return nullptr;
+    }
+    out_stream_set_underline(s, 1);
+    out_stream_set_more(s, 0);
+    return s;
+}
+
+void tr_hdr_copy(pinfodf* st, const tr_hdr_fields& f)
+{
+    str_lcopy(st->hdr.headertext, f.headertext, sizeof st->hdr.headertext);
+    str_lcopy(st->hdr.user, f.user, sizeof st->hdr.user);
+    str_lcopy(st->hdr.projecttext, f.projecttext, sizeof st->hdr.projecttext);
+}
+
+// Runs the paged translation to its end; 0 or the code that stopped it.
+int32_t tr_run_paged(io_bfile* in, out_stream* s, pinfodf* st, bool markup, const int32_t* sink_rc)
+{
+    int32_t rc = tr_feed(in, s, markup, sink_rc);
+    // Break leaves the document unfinished: nothing more is written.
+    if (rc) out_stream_set_sink(s, nullptr, nullptr);
+    out_stream_free(s);
+    if (rc) st->state = 5;
+    tr_page_free(st);
+    io_bf_close(in);
+    return rc ? rc : *sink_rc;
+}
+
 int32_t tr_opt_num(syn_block* sb, const char* name, int min, double* v, double lo, double hi)
 {
     double o;
@@ -157,12 +200,7 @@ int32_t tr_opt_num(syn_block* sb, const char* name, int min, double* v, double l
 
 int32_t tr_opt_ps(trpsdf* w, int32_t kind, syn_block* sb)
 {
-    if (int32_t rc = tr_opt_flag(sb, "cmdnumber", 4, &w->cmdnumber)) return rc;
-    if (int32_t rc = tr_opt_flag(sb, "header", 6, &w->header)) return rc;
-    if (int32_t rc = tr_opt_flag(sb, "logo", 4, &w->logo)) return rc;
-    tr_opt_text_field(sb, "headertext", 7, w->headertext);
-    tr_opt_text_field(sb, "projecttext", 7, w->projecttext);
-    tr_opt_text_field(sb, "user", 4, w->user);
+    if (int32_t rc = tr_opt_header(sb, tr_hdr_of(w))) return rc;
     char word[64];
     word[0] = 0;
     syn_opt_words(sb, "pagesize", 8, word, sizeof word, 1);
@@ -210,15 +248,8 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     }
     io_bfile *in, *out;
     if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
-    out_stream* s = out_stream_new(0);
-    if (!s) {
-        io_bf_close(in);
-        out->failed = 1;
-        io_bf_close(out);
-        return 9813;
-    }
-    out_stream_set_underline(s, 1);
-    out_stream_set_more(s, 0);
+    out_stream* s = tr_private_stream(in, out);
+    if (!s) return 9813;
     trpsdf& w = *work;
     w.lmargin *= 72;
     w.tmargin *= 72;
@@ -233,19 +264,10 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     o.set = &w;
     o.f = out;
     auto st = std::make_unique<pinfodf>();
-    str_lcopy(st->hdr.headertext, w.headertext, sizeof st->hdr.headertext);
-    str_lcopy(st->hdr.user, w.user, sizeof st->hdr.user);
-    str_lcopy(st->hdr.projecttext, w.projecttext, sizeof st->hdr.projecttext);
+    tr_hdr_copy(st.get(), tr_hdr_of(&w));
     tr_page_begin(s, st.get(), ps_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
                   static_cast<int32_t>(w.tmargin / w.fontsize), 0);
-    int32_t rc = tr_feed(in, s, kind == TR_OVTX2PS, &o.rc);
-    // Break leaves the document unfinished: nothing more is written.
-    if (rc) out_stream_set_sink(s, nullptr, nullptr);
-    out_stream_free(s);
-    if (rc) st->state = 5;
-    tr_page_free(st.get());
-    io_bf_close(in);
-    if (rc == 0) rc = o.rc;
+    const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PS, &o.rc);
     return tr_finish(out, rc, target, "PostScript");
 }
 
@@ -255,29 +277,14 @@ int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool repl
     if (int32_t rc = tr_opt_text(&work, sb)) return rc;
     io_bfile *in, *out;
     if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
-    out_stream* s = out_stream_new(0);
-    if (!s) {
-        io_bf_close(in);
-        out->failed = 1;
-        io_bf_close(out);
-        return 9813;
-    }
-    out_stream_set_underline(s, 1);
-    out_stream_set_more(s, 0);
+    out_stream* s = tr_private_stream(in, out);
+    if (!s) return 9813;
     tr_text_out sink;
     sink.set = &work;
     sink.f = out;
     auto st = std::make_unique<pinfodf>();
-    str_lcopy(st->hdr.headertext, work.headertext, sizeof st->hdr.headertext);
-    str_lcopy(st->hdr.user, work.user, sizeof st->hdr.user);
-    str_lcopy(st->hdr.projecttext, work.projecttext, sizeof st->hdr.projecttext);
+    tr_hdr_copy(st.get(), tr_hdr_of(&work));
     tr_page_begin(s, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0, work.logo);
-    int32_t rc = tr_feed(in, s, true, &sink.rc);
-    if (rc) out_stream_set_sink(s, nullptr, nullptr);
-    out_stream_free(s);
-    if (rc) st->state = 5;
-    tr_page_free(st.get());
-    io_bf_close(in);
-    if (rc == 0) rc = sink.rc;
+    const int32_t rc = tr_run_paged(in, s, st.get(), true, &sink.rc);
     return tr_finish(out, rc, target, kind == TR_OVTX2LOG ? ".log" : ".txt");
 }

@@ -122,18 +122,37 @@ int32_t tr_rule(const char* joint)
 
 const char* tr_onoff(uint8_t v) { return v ? "on" : "off"; }
 
+// The page-header settings: true when s names one, its code in *rc.
+bool tr_set_header(cmd_ctx& ctx, const char* s, const tr_hdr_fields& f, int32_t* rc)
+{
+    if (tok_abbrev_match(s, "cmdnumber", 4)) *rc = tr_parse_onoff(ctx, f.cmdnumber);
+    else if (tok_abbrev_match(s, "header", 6)) *rc = tr_parse_onoff(ctx, f.header);
+    else if (tok_abbrev_match(s, "logo", 4)) *rc = tr_parse_onoff(ctx, f.logo);
+    else if (tok_abbrev_match(s, "headertext", 7)) *rc = tr_parse_quoted(ctx, f.headertext, 48);
+    else if (tok_abbrev_match(s, "user", 4)) *rc = tr_parse_quoted(ctx, f.user, 48);
+    else if (tok_abbrev_match(s, "projecttext", 7)) *rc = tr_parse_quoted(ctx, f.projecttext, 48);
+    else return false;
+    return true;
+}
+
+// The header rows of a settings box.
+void tr_query_header(const tr_hdr_fields& f)
+{
+    tr_query_row("header", tr_onoff(*f.header));
+    tr_query_row("headertext", f.headertext);
+    tr_query_row("logo", tr_onoff(*f.logo));
+    tr_query_row("user", f.user);
+    tr_query_row("projecttext", f.projecttext);
+    tr_query_row("cmdnumber", tr_onoff(*f.cmdnumber));
+}
+
 // ---- text translators ----------------------------------------------------------
 
 int32_t tr_text_query(const trtextdf* r)
 {
     res_r_clear();
     if (tr_rule("TT")) return 1;
-    tr_query_row("header", tr_onoff(r->header));
-    tr_query_row("headertext", r->headertext);
-    tr_query_row("logo", tr_onoff(r->logo));
-    tr_query_row("user", r->user);
-    tr_query_row("projecttext", r->projecttext);
-    tr_query_row("cmdnumber", tr_onoff(r->cmdnumber));
+    tr_query_header(tr_hdr_of(r));
     if (tr_rule("+")) return 1;
     char b[3][16];
     snprintf(b[0], sizeof b[0], "%d", r->lmargin);
@@ -151,12 +170,8 @@ int32_t tr_text_set(cmd_ctx& ctx, trtextdf* r)
     std::string t = w ? w : "";
     if (t.empty()) return err_rc(198);
     const char* s = t.c_str();
-    if (tok_abbrev_match(s, "cmdnumber", 4)) return tr_parse_onoff(ctx, &r->cmdnumber);
-    if (tok_abbrev_match(s, "header", 6)) return tr_parse_onoff(ctx, &r->header);
-    if (tok_abbrev_match(s, "logo", 4)) return tr_parse_onoff(ctx, &r->logo);
-    if (tok_abbrev_match(s, "headertext", 7)) return tr_parse_quoted(ctx, r->headertext, 48);
-    if (tok_abbrev_match(s, "user", 4)) return tr_parse_quoted(ctx, r->user, 48);
-    if (tok_abbrev_match(s, "projecttext", 7)) return tr_parse_quoted(ctx, r->projecttext, 48);
+    int32_t hrc;
+    if (tr_set_header(ctx, s, tr_hdr_of(r), &hrc)) return hrc;
     if (tok_abbrev_match(s, "lmargin", 2)) return tr_parse_int(ctx, &r->lmargin);
     if (tok_abbrev_match(s, "linesize", 4)) return tr_parse_int(ctx, &r->linesize);
     if (tok_abbrev_match(s, "pagelines", 4)) return tr_parse_int(ctx, &r->pagelines);
@@ -275,12 +290,8 @@ int32_t tr_ps_set(cmd_ctx& ctx, trpsdf* r, int32_t kind)
     std::string t = w ? w : "";
     if (t.empty()) return err_rc(198);
     const char* s = t.c_str();
-    if (tok_abbrev_match(s, "cmdnumber", 4)) return tr_parse_onoff(ctx, &r->cmdnumber);
-    if (tok_abbrev_match(s, "header", 6)) return tr_parse_onoff(ctx, &r->header);
-    if (tok_abbrev_match(s, "logo", 4)) return tr_parse_onoff(ctx, &r->logo);
-    if (tok_abbrev_match(s, "headertext", 7)) return tr_parse_quoted(ctx, r->headertext, 48);
-    if (tok_abbrev_match(s, "user", 4)) return tr_parse_quoted(ctx, r->user, 48);
-    if (tok_abbrev_match(s, "projecttext", 7)) return tr_parse_quoted(ctx, r->projecttext, 48);
+    int32_t hrc;
+    if (tr_set_header(ctx, s, tr_hdr_of(r), &hrc)) return hrc;
     if (tok_abbrev_match(s, "fontsize", 4)) {
         // The font size divides the page into lines and columns.
         int32_t v;
@@ -345,12 +356,7 @@ int32_t tr_ps_query(const trpsdf* r, int32_t kind)
 {
     res_r_clear();
     if (tr_rule("TT")) return 1;
-    tr_query_row("header", tr_onoff(r->header));
-    tr_query_row("headertext", r->headertext);
-    tr_query_row("logo", tr_onoff(r->logo));
-    tr_query_row("user", r->user);
-    tr_query_row("projecttext", r->projecttext);
-    tr_query_row("cmdnumber", tr_onoff(r->cmdnumber));
+    tr_query_header(tr_hdr_of(r));
     if (tr_rule2("+", "TT")) return 1;
     char a[32], b[32];
     snprintf(a, sizeof a, "%d", r->fontsize);
