@@ -23,6 +23,7 @@
 #include "graph/tr_text.h"
 #include "graph/ps_text.h"
 #include "core/tokenizer.h"
+#include "interp/hooks.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 
@@ -189,6 +190,22 @@ int32_t tr_run_paged(io_bfile* in, out_stream* s, pinfodf* st, bool markup, cons
     return rc ? rc : *sink_rc;
 }
 
+// Margins in points, and the columns and lines of the text area; the width
+// of a character cell.
+double tr_ps_layout(trpsdf* w)
+{
+    w->lmargin *= 72;
+    w->tmargin *= 72;
+    w->rmargin *= 72;
+    w->bmargin *= 72;
+    const double cell = 0.6 * w->fontsize;
+    w->columns = static_cast<int32_t>((w->pagewidth * 72 - w->lmargin - w->rmargin) / cell);
+    w->lines = static_cast<int32_t>((w->pageheight * 72 - w->tmargin - w->bmargin) / w->fontsize);
+    if (w->lines < 0) w->lines = 0;
+    w->linecount = 0;
+    return cell;
+}
+
 int32_t tr_opt_num(syn_block* sb, const char* name, int min, double* v, double lo, double hi)
 {
     double o;
@@ -251,15 +268,7 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     out_stream* s = tr_private_stream(in, out);
     if (!s) return 9813;
     trpsdf& w = *work;
-    w.lmargin *= 72;
-    w.tmargin *= 72;
-    w.rmargin *= 72;
-    w.bmargin *= 72;
-    const double cell = 0.6 * w.fontsize;
-    w.columns = static_cast<int32_t>((w.pagewidth * 72 - w.lmargin - w.rmargin) / cell);
-    w.lines = static_cast<int32_t>((w.pageheight * 72 - w.tmargin - w.bmargin) / w.fontsize);
-    if (w.lines < 0) w.lines = 0;
-    w.linecount = 0;
+    const double cell = tr_ps_layout(&w);
     ps_text_out o;
     o.set = &w;
     o.f = out;
@@ -287,4 +296,85 @@ int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool repl
     tr_page_begin(s, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0, work.logo);
     const int32_t rc = tr_run_paged(in, s, st.get(), true, &sink.rc);
     return tr_finish(out, rc, target, kind == TR_OVTX2LOG ? ".log" : ".txt");
+}
+
+namespace {
+
+struct tr_window_run {
+    pinfodf* st;
+};
+
+int32_t tr_window_line(void* user, const uint8_t* record)
+{
+    if (break_flag) return 1;
+    tr_page_line(static_cast<tr_window_run*>(user)->st, record, 1);
+    return 0;
+}
+
+// The Results window's lines through the pager; 0, 1 at Break, or 601
+// when there is no scroll-back.
+int32_t tr_window_feed(pinfodf* st, const int32_t* sink_rc)
+{
+    if (!interp_hooks.results_lines) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("Results not available\n");
+        return 601;
+    }
+    tr_window_run run{st};
+    const int32_t rc = interp_hooks.results_lines(tr_window_line, &run);
+    if (rc) {
+        st->state = 5;
+        tr_page_free(st);
+        return rc < 0 ? 601 : rc;
+    }
+    tr_page_line(st, nullptr, TR_EV_END);
+    tr_page_free(st);
+    return *sink_rc;
+}
+
+io_bfile* tr_open_target(const char* target, bool replace, int32_t* rc)
+{
+    io_bfile* out = io_bf_open(target, replace ? (FO_WRITE | FO_REPLACE) : static_cast<uint32_t>(FO_WRITE), 65536, 1, rc);
+    if (!out) return nullptr;
+    out->erase_on_failure = 1;
+    io_bf_set_noisy(out, 0);
+    return out;
+}
+
+}  // namespace
+
+int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block* sb)
+{
+    int32_t rc = 0;
+    auto st = std::make_unique<pinfodf>();
+    if (kind == TR_RESULTS2TXT) {
+        trtextdf work = *tr_text_record(kind);
+        if ((rc = tr_opt_text(&work, sb))) return rc;
+        io_bfile* out = tr_open_target(target, replace, &rc);
+        if (!out) return rc;
+        tr_text_out sink;
+        sink.set = &work;
+        sink.f = out;
+        tr_hdr_copy(st.get(), tr_hdr_of(&work));
+        tr_page_begin(nullptr, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0,
+                      work.logo);
+        rc = tr_window_feed(st.get(), &sink.rc);
+        return tr_finish(out, rc, target, ".txt");
+    }
+    auto work = std::make_unique<trpsdf>(*tr_ps_record(kind));
+    if ((rc = tr_opt_ps(work.get(), TR_OVTX2PS, sb))) return rc;
+    trpsdf& w = *work;
+    const int k = w.scheme >= 0 && w.scheme < TR_SCHEMES ? w.scheme : 0;
+    memcpy(w.pens, w.schemes[k], sizeof w.pens);
+    io_bfile* out = tr_open_target(target, replace, &rc);
+    if (!out) return rc;
+    ps_text_out o;
+    o.set = &w;
+    o.f = out;
+    const double cell = tr_ps_layout(&w);
+    tr_hdr_copy(st.get(), tr_hdr_of(&w));
+    tr_page_begin(nullptr, st.get(), ps_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
+                  static_cast<int32_t>(w.tmargin / w.fontsize), 0);
+    rc = tr_window_feed(st.get(), &o.rc);
+    return tr_finish(out, rc, target, "PostScript");
 }

@@ -70,6 +70,29 @@ transmap define lst ovtx
 translate tr_src.lst tr_out2.txt, logo(off) cmdnumber(off)
 type tr_out2.txt
 transmap define lst
+* the Results window's scroll-back: its last lines are what was just shown
+display "last shown"
+translate @Results tr_res.txt, logo(off) cmdnumber(off)
+program last_lines
+    args f
+    tempname h
+    file open `h' using "`f'", read text
+    file read `h' line
+    while r(eof) == 0 {
+        local l3 `"`macval(l2)'"'
+        local l2 `"`macval(l1)'"'
+        local l1 `"`macval(line)'"'
+        file read `h' line
+    }
+    file close `h'
+    display `"[`macval(l3)']"' _n `"[`macval(l2)']"' _n `"[`macval(l1)']"'
+end
+last_lines tr_res.txt
+translate @Results tr_res.ps, linesize(60)
+translate @Results tr_res.ps, lmargin(9)
+translate @Results tr_res.ps
+erase tr_res.txt
+erase tr_res.ps
 erase tr_out.txt
 erase tr_out.log
 erase tr_out2.txt
