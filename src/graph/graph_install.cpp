@@ -16,6 +16,7 @@
 #include "interp/expr_opcodes.h"
 #include "interp/expr_strings.h"
 #include "interp/hooks.h"
+#include "graph/tr_settings.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void graph_install()
     gr_init();
     gr_settings_defaults();
     gr_settings_load();
+    tr_settings_install();
     expr_set_handler(OP_SERSET, op_serset);
     expr_set_handler(OP_STRSERSET, op_strserset);
     interp_hooks.serset_macro = serset_macro;

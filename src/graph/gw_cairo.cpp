@@ -1,5 +1,6 @@
 // The Cairo drawing view and the image and PDF exports built on it.
 #include "graph/gw_cairo.h"
+#include "graph/gw_encode.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -7,6 +8,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <new>
+#include <vector>
 #include <cstring>
 #include <memory>
 
@@ -289,7 +292,7 @@ void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height)
     *height = static_cast<int32_t>(std::lround(c->regs.ysize * gr_gpct.resy));
 }
 
-int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height)
+int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format)
 {
     if (width < 1 || height < 1) gw_export_default_size(c, &width, &height);
     // The screen device keeps its rectangle in 16-bit fields.
@@ -303,6 +306,33 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height)
     int32_t rc = gc_replay(c, cr, width, height, 1);
     cairo_destroy(cr);
     cairo_surface_flush(surf);
+    if (rc == 0 && format != GW_IMAGE_PNG) {
+        // The encoders take rows of RGB over the page's white.
+        const unsigned char* data = cairo_image_surface_get_data(surf);
+        const int stride = cairo_image_surface_get_stride(surf);
+        std::vector<uint8_t> rgb;
+        try {
+            rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+        } catch (const std::bad_alloc&) {
+            cairo_surface_destroy(surf);
+            return 909;
+        }
+        for (int32_t y = 0; y < height; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+            uint8_t* o = rgb.data() + static_cast<size_t>(y) * 3 * static_cast<size_t>(width);
+            for (int32_t x = 0; x < width; ++x) {
+                const uint32_t p = row[x];
+                const uint32_t a = p >> 24, inv = 255 - a;
+                o[3 * x] = static_cast<uint8_t>(((p >> 16) & 255) + inv);
+                o[3 * x + 1] = static_cast<uint8_t>(((p >> 8) & 255) + inv);
+                o[3 * x + 2] = static_cast<uint8_t>((p & 255) + inv);
+            }
+        }
+        cairo_surface_destroy(surf);
+        if (format == GW_IMAGE_GIF) return gw_encode_gif(fd, rgb.data(), width, height);
+        if (format == GW_IMAGE_TIFF) return gw_encode_tiff(fd, rgb.data(), width, height);
+        return gw_encode_jpeg(fd, rgb.data(), width, height);
+    }
     fd_sink sink{fd};
     if (rc == 0 && (cairo_surface_write_to_png_stream(surf, sink_write, &sink) != CAIRO_STATUS_SUCCESS || sink.failed))
         rc = 693;

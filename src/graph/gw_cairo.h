@@ -9,7 +9,8 @@
 // graph's size at the stored copy resolution) to the open descriptor fd.
 // 0, 691 when the records cannot be played, 693 when the image or its
 // writing failed.
-int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height);
+enum : int { GW_IMAGE_PNG = 0, GW_IMAGE_GIF = 1, GW_IMAGE_TIFF = 2, GW_IMAGE_JPEG = 3 };
+int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format = GW_IMAGE_PNG);
 // The same as a one-page PDF of the graph's size in points.
 int32_t gw_write_pdf(ginfodf* c, int fd);
 // The PNG's size when none is asked for: the graph's size at the copy

@@ -1,5 +1,6 @@
 // The PostScript and EPS graph writer.
 #include "graph/ps_device.h"
+#include "graph/ps_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -366,6 +367,11 @@ void ps_begin_page(ps_writer* w)
     } else {
         ps_put_line(o, "%!PS-Adobe-2.0");
         ps_put_line(o, "%% This is a Orvel generated postscript file");
+        if (w->set->prlogo) {
+            std::string logo;
+            ps_write_logo_prolog(logo, "\n");
+            pso_put(o, logo.data(), logo.size());
+        }
     }
     ps_linef(o, "/xratio %.6f def", w->xratio);
     ps_linef(o, "/yratio %.6f def", w->yratio);
@@ -399,6 +405,13 @@ void ps_begin_page(ps_writer* w)
 void ps_end_page(ps_writer* w)
 {
     w->in_poly = 0;
+    if (!w->eps && w->set->prlogo) {
+        // The logo below the graph's lower right corner, in the page's
+        // default face.
+        ps_linef(w->out, "/fntsize {/%s-0 findfont exch scalefont setfont } def ", ps_font_name(ps_face_font(w, 0)));
+        const double sc = w->xsize * ps_mag(w, true);
+        ps_linef(w->out, "%.5f %.5f %.3f Ologo", 72 * sc - 4.79 * sc * 7 / 5, -1.96 * sc, sc);
+    }
     ps_put_line(w->out, "S showpage");
     ps_put_line(w->out, "%%EOF");
     w->ended = 1;

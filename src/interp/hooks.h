@@ -86,6 +86,10 @@ struct interp_hooks_t {
     // The windowfont flag (0 or 1) behind c(graph2pdf_windowfont). Filled
     // by: graph_install; empty: 1, the flag's default.
     int (*graph_pdf_windowfont)() = nullptr;
+    // Hands each line kept in the Results window's scroll-back, oldest
+    // first, to each (a rendered-line record) until it returns non-zero;
+    // that value, or 0. Filled by: help_install; empty: no scroll-back (-1).
+    int32_t (*results_lines)(int32_t (*each)(void* user, const uint8_t* record), void* user) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 

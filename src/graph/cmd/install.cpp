@@ -8,6 +8,7 @@
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
 #include "graph/cmd/translate_cmd.h"
+#include "graph/cmd/translator_cmd.h"
 #include "interp/cmd_ctx.h"
 #include "interp/cmd_table.h"
 #include "interp/dispatch.h"
@@ -21,6 +22,8 @@ const cmd_row graph_cmd_row_table[] = {
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},
     {"translate", 5, 0, cmd_translate},
+    {"translator", 10, 0, cmd_translator},
+    {"transmap", 8, 0, cmd_transmap},
 };
 
 std::span<const cmd_row> graph_cmd_rows() { return graph_cmd_row_table; }

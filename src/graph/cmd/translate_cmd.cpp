@@ -23,6 +23,9 @@
 #include "graph/gr_settings.h"
 #include "graph/gw_cairo.h"
 #include "graph/ps_device.h"
+#include "graph/cmd/translate_svg.h"
+#include "graph/cmd/translate_text.h"
+#include "graph/tr_settings.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
@@ -166,7 +169,7 @@ int32_t cmd_translate(cmd_ctx& ctx)
     syn_opt_words(&sb, "name", 4, wname, sizeof wname, 1);
     const bool window = src[0] == '@';
     const std::string skind = window ? src.substr(1) : tr_kind_text(src);
-    const std::string tkind = tr_kind_text(target);
+    const std::string tkind = target == "__PRINT" ? "prn" : tr_kind_text(target);
     std::string name = trname;
     if (!name.empty()) {
         if (window && name.compare(0, skind.size(), skind) != 0) {
@@ -180,26 +183,58 @@ int32_t cmd_translate(cmd_ctx& ctx)
             out_text("translator option required\n");
             return 198;
         }
-        name = skind + "2" + tkind;
+        char mapped[129];
+        name = std::string(tr_map_apply(skind.c_str(), mapped, sizeof mapped)) + "2" + tkind;
     }
-    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG } kind;
-    bool from_window;
-    if (name == "Graph2ps" || name == "gph2ps") kind = TR_PS;
-    else if (name == "Graph2eps" || name == "gph2eps") kind = TR_EPS;
-    else if (name == "Graph2pdf" || name == "gph2pdf") kind = TR_PDF;
-    else if (name == "Graph2png") kind = TR_PNG;
-    else {
+    const int32_t trkind = tr_lookup(name.c_str());
+    if (trkind == 0) {
         out_set_level(OUT_ERROR);
         out_textf("translator %s not found\n", name.c_str());
         return 111;
     }
+    // The printer waits for the interface.
+    if (target == "__PRINT") return err_rc(198);
+    switch (trkind) {
+    case TR_VIEWER2TXT:
+    case TR_VIEWER2PS:
+    case TR_VIEWER2PRN: {
+        out_set_level(OUT_ERROR);
+        out_text("Viewer not open\n");
+        return 601;
+    }
+    case TR_OVTX2TXT:
+    case TR_OVTX2LOG: return tr_drv_text(trkind, src.c_str(), target.c_str(), replace, &sb);
+    case TR_RESULTS2TXT:
+    case TR_RESULTS2PS: return tr_drv_window(trkind, target.c_str(), replace, &sb);
+    case TR_OVTX2PS:
+    case TR_LOG2PS:
+    case TR_TXT2PS: return tr_drv_ps(trkind, src.c_str(), target.c_str(), replace, &sb);
+    default: break;
+    }
+    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG, TR_SVG, TR_GIF, TR_TIF, TR_JPG } kind;
+    bool from_window;
+    if (trkind == TR_GRAPH2PS || trkind == TR_GPH2PS) kind = TR_PS;
+    else if (trkind == TR_GRAPH2EPS || trkind == TR_GPH2EPS) kind = TR_EPS;
+    else if (trkind == TR_GRAPH2PDF || trkind == TR_GPH2PDF) kind = TR_PDF;
+    else if (trkind == TR_GRAPH2PNG) kind = TR_PNG;
+    else if (trkind == TR_GRAPH2SVG || trkind == TR_GPH2SVG) kind = TR_SVG;
+    else if (trkind == TR_GRAPH2GIF) kind = TR_GIF;
+    else if (trkind == TR_GRAPH2TIF) kind = TR_TIF;
+    else if (trkind == TR_GRAPH2JPG) kind = TR_JPG;
+    else {
+        out_set_level(OUT_ERROR);
+        out_textf("translator %s not available\n", name.c_str());
+        return 198;
+    }
     from_window = name[0] == 'G';
     int32_t width = -1, height = -1;
-    if (kind == TR_PNG) {
+    const bool bitmap = kind == TR_PNG || kind == TR_GIF || kind == TR_TIF || kind == TR_JPG;
+    if (bitmap) {
         width = syn_opt_int(&sb, "width", 3, -1);
         height = syn_opt_int(&sb, "height", 3, -1);
     }
-    if (int32_t rc = syn_opts_leftover(&sb)) return rc;
+    if (kind != TR_SVG)
+        if (int32_t rc = syn_opts_leftover(&sb)) return rc;
     struct stat st;
     if (!replace && stat(target.c_str(), &st) == 0) {
         out_set_level(OUT_ERROR);
@@ -238,8 +273,8 @@ int32_t cmd_translate(cmd_ctx& ctx)
     }
     const char* srcname = from_window ? nullptr : src.c_str();
     int32_t rc = 0;
-    if ((kind == TR_PDF || kind == TR_PNG) && !from_window) rc = tr_load_regs(c, srcname);
-    if (rc == 0 && kind == TR_PNG) {
+    if ((kind == TR_PDF || bitmap) && !from_window) rc = tr_load_regs(c, srcname);
+    if (rc == 0 && bitmap) {
         // One side given: the other keeps the graph's proportions.
         const double gw = std::trunc(100 * c->regs.xsize), gh = std::trunc(100 * c->regs.ysize);
         if (width < 1 && height >= 1 && gh > 0) width = static_cast<int32_t>(std::lround(height * gw / gh));
@@ -251,6 +286,10 @@ int32_t cmd_translate(cmd_ctx& ctx)
             case TR_PS: return tr_graph_ps(c, fd, false, sn);
             case TR_EPS: return tr_graph_ps(c, fd, true, sn);
             case TR_PNG: return gw_export_image(c, fd, width, height);
+            case TR_GIF: return gw_export_image(c, fd, width, height, GW_IMAGE_GIF);
+            case TR_TIF: return gw_export_image(c, fd, width, height, GW_IMAGE_TIFF);
+            case TR_JPG: return gw_export_image(c, fd, width, height, GW_IMAGE_JPEG);
+            case TR_SVG: return tr_graph_svg(c, fd, sn, &sb);
             case TR_PDF: break;
             }
             const int32_t r = gw_write_pdf(c, fd);
@@ -266,7 +305,7 @@ int32_t cmd_translate(cmd_ctx& ctx)
     if (rc) return rc;
     // A preview needs the graph's window to draw it; there is none here.
     if (kind == TR_EPS && gr_epsprinter.preview) out_text("(note: preview() option ignored because Graph window not open)\n");
-    static const char* const formats[4] = {"PostScript", "EPS", "PDF", "PNG"};
+    static const char* const formats[8] = {"PostScript", "EPS", "PDF", "PNG", "SVG", "GIF", "TIFF", "JPG"};
     tr_report_written(target, formats[kind]);
     return 0;
 }
