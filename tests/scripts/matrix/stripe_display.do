@@ -17,6 +17,15 @@ di
 di r(output)
 _ms_display, element(4) matrix(k) noconstant
 di r(output)
+* without level information a base level or base cell is a base, never empty
+_ms_display, element(2) matrix(k) baselevels
+di
+di "`r(note)'"
+matrix ki = (1,2)
+matrix colnames ki = 1b.a#1b.c 2.a#1b.c
+_ms_display, element(1) matrix(ki) baselevels
+di
+di "`r(note)'"
 matrix q = (1,2,3)
 matrix colnames q = e1:x e1:y e2:z
 _ms_element_info, element(2) matrix(q) equation(e1)
