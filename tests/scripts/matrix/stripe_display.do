@@ -43,3 +43,20 @@ _post_fvinfo nosuch
 _post_fvinfo
 matrix S = (2,1\1,2)
 _post_fvinfo S
+* parameter equations: right-aligned with aux, wrapped when too wide
+matrix p = (1,2,3)
+matrix colnames p = var(e.y):_cons cov(e.y,e.x):_cons var(1.a):_cons
+_ms_eq_display, equation(1) matrix(p)
+di
+_ms_eq_display, equation(1) matrix(p) aux
+di
+di "`r(eq1)'"
+_ms_eq_display, equation(2) matrix(p) aux
+di
+_ms_eq_display, equation(3) matrix(p)
+di
+matrix p2 = (1)
+matrix colnames p2 = cov(e.a_rather_long_name,e.another_long_one):_cons
+_ms_eq_display, equation(1) matrix(p2)
+di
+return list
