@@ -8,6 +8,7 @@
 #include "matrix/fv_contrast_spec.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "core/errors.h"
@@ -223,17 +224,44 @@ int32_t term_factors(const fv_term* term, std::vector<const fv_fvar*>* out)
 
 // The margin row of one margin (the term's factors held at the levels
 // given by index) over equation range [first, end).
+// Indicator weights pick out the margin's own level or cell alone: 1 in the
+// column of the term's factors at the margin's levels, 0 everywhere else.
+double indicator_weight(const ms_stripe* s, int32_t i, const std::vector<factor_info>& fx,
+                        const std::function<int32_t(int32_t)>& fixed_level)
+{
+    const ms_elem* e = ms_elem_at(s, i);
+    const ms_namerec* rec = ms_rec(s, e->namerec);
+    if (!rec) return 0;
+    if (rec->kind == MS_TERM_FACTOR) {
+        if (fx.size() != 1 || fx[0].rec != e->namerec) return 0;
+        return ms_level_value(s, e->namerec, e->index) == fixed_level(e->namerec) ? 1 : 0;
+    }
+    if (rec->kind != MS_TERM_INTER) return 0;
+    const ms_iterm* it = ms_iterm_of(s, e->namerec);
+    if (!it || it->n_var > 0 || it->n_latent > 0 || static_cast<size_t>(it->n_factor) != fx.size()) return 0;
+    for (int32_t j = 0; j < it->n_factor; ++j) {
+        const int32_t frec = it->factor[j];
+        const int32_t fixed = fixed_level(frec);
+        if (fixed < 0 || ms_level_value(s, frec, ms_cell_level(s, e->namerec, e->index, j)) != fixed) return 0;
+    }
+    return 1;
+}
+
 void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
-                int32_t end, bool asobserved, double* row)
+                int32_t end, bool asobserved, bool indicator, double* row)
 {
     const int32_t k = ms_count(s);
-    auto fixed_level = [&](int32_t rec) -> int32_t {
+    const std::function<int32_t(int32_t)> fixed_level = [&](int32_t rec) -> int32_t {
         for (size_t j = 0; j < fx.size(); ++j)
             if (fx[j].rec == rec) return fx[j].values[static_cast<size_t>(at[j])];
         return -1;
     };
     for (int32_t i = 0; i < k; ++i) {
         double v = 0;
+        if (indicator) {
+            row[i] = i >= first && i < end ? indicator_weight(s, i, fx, fixed_level) : 0;
+            continue;
+        }
         if (i >= first && i < end) {
             const ms_elem* e = ms_elem_at(s, i);
             const ms_namerec* rec = ms_rec(s, e->namerec);
@@ -471,7 +499,7 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
                     rest /= static_cast<int64_t>(fx[j].values.size());
                 }
                 margin_row(s, fx, at, ranges[static_cast<size_t>(e)].first, ranges[static_cast<size_t>(e)].second,
-                           asobserved, out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k));
+                           asobserved, indicator, out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k));
             }
         }
     }

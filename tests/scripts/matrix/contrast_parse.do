@@ -51,3 +51,10 @@ trelm: rc = _contrast_parse("r.a / r.b",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
 trelm: rc = _contrast_parse("r.a r.b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; T; N
 ereturn clear
 trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* indicator margins: only the margin's own level or cell, nothing averaged
+matrix b = (1,2,3,4,5,6,7,8,9)
+matrix colnames b = 1b.a 2.a 1b.a#1b.b 1b.a#2.b 2.a#1b.b 2.a#2.b x 1b.b _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.a",0,0,1,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+trelm: rc = _contrast_parse("r.a#b",0,0,1,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
