@@ -7,6 +7,7 @@
 // as balanced (or as observed when the stripe carries level weights).
 #include "matrix/fv_contrast_spec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -247,6 +248,154 @@ double indicator_weight(const ms_stripe* s, int32_t i, const std::vector<factor_
     return 1;
 }
 
+// Reweighted margin rows average the other factors over the non-empty
+// combinations of their levels only: a combination is empty when some factor
+// or interaction of the stripe lacks the cell it falls in, or (with recorded
+// frequencies) that cell has no weight. Columns get the share of non-empty
+// combinations that agree with their levels; 0 everywhere when all are empty.
+int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at,
+                       int32_t first, int32_t end, double* row)
+{
+    const int32_t k = ms_count(s);
+    const bool weights = ms_get_state(s) >= 2;
+    // Every factor of the stripe: fixed at the margin's level index, or free.
+    std::vector<int32_t> frec, fixed, pos(static_cast<size_t>(std::max(s->n_namerecs, 0)), -1);
+    std::vector<int32_t> freeidx, radix;
+    for (int32_t r = 0; r < s->n_namerecs; ++r) {
+        const ms_namerec* nr = ms_rec(s, r);
+        if (!nr || nr->kind != MS_TERM_FACTOR) continue;
+        const ms_fterm* ft = ms_fterm_of(s, r);
+        int32_t fl = -1;
+        for (size_t j = 0; j < fx.size(); ++j)
+            if (fx[j].rec == r)
+                for (int32_t q = 0; ft && q < ft->n_levels; ++q)
+                    if (ms_level_value(s, r, q) == fx[j].values[static_cast<size_t>(at[j])]) fl = q;
+        pos[static_cast<size_t>(r)] = static_cast<int32_t>(frec.size());
+        frec.push_back(r);
+        fixed.push_back(fl);
+        if (fl < 0) {
+            freeidx.push_back(static_cast<int32_t>(frec.size()) - 1);
+            radix.push_back(ft ? std::max(ft->n_levels, 1) : 1);
+        }
+    }
+    int64_t K = 1;
+    for (int32_t n : radix) {
+        K *= n;
+        if (K > (int64_t(1) << 26)) return err_rc(909);
+    }
+    // free_slot[f]: the factor's digit among the free factors, -1 when fixed.
+    std::vector<int32_t> free_slot(frec.size(), -1);
+    for (size_t d = 0; d < freeidx.size(); ++d) free_slot[static_cast<size_t>(freeidx[d])] = static_cast<int32_t>(d);
+    auto digit = [&](int64_t c, int32_t d) {
+        for (size_t q = radix.size(); q-- > static_cast<size_t>(d) + 1;) c /= radix[q];
+        return static_cast<int32_t>(c % radix[static_cast<size_t>(d)]);
+    };
+    // The members (factor positions) and level indexes of element i.
+    auto members = [&](int32_t i, std::vector<int32_t>* f, std::vector<int32_t>* lv) {
+        f->clear();
+        lv->clear();
+        const ms_elem* e = ms_elem_at(s, i);
+        const ms_namerec* nr = ms_rec(s, e->namerec);
+        if (!nr) return false;
+        if (nr->kind == MS_TERM_FACTOR) {
+            f->push_back(pos[static_cast<size_t>(e->namerec)]);
+            lv->push_back(e->index);
+            return true;
+        }
+        if (nr->kind != MS_TERM_INTER) return false;
+        const ms_iterm* it = ms_iterm_of(s, e->namerec);
+        if (!it || it->n_factor == 0) return false;
+        for (int32_t j = 0; j < it->n_factor; ++j) {
+            f->push_back(pos[static_cast<size_t>(it->factor[j])]);
+            lv->push_back(ms_cell_level(s, e->namerec, e->index, j));
+        }
+        return true;
+    };
+    std::vector<uint8_t> empty(static_cast<size_t>(K), 0);
+    std::vector<int32_t> f, lv;
+    std::vector<uint8_t> done(static_cast<size_t>(std::max(s->n_namerecs, 0)), 0);
+    for (int32_t i = 0; i < k; ++i) {
+        const int32_t r = ms_elem_at(s, i)->namerec;
+        if (r < 0 || done[static_cast<size_t>(r)] || !members(i, &f, &lv)) continue;
+        done[static_cast<size_t>(r)] = 1;
+        // The cells this record holds, with their weight.
+        std::vector<std::pair<std::vector<int32_t>, double>> cells;
+        for (int32_t q = i; q < k; ++q) {
+            if (ms_elem_at(s, q)->namerec != r) continue;
+            std::vector<int32_t> qf, ql;
+            members(q, &qf, &ql);
+            cells.emplace_back(ql, ms_get_sumw(s, q));
+        }
+        std::vector<int32_t> n(f.size());
+        int64_t combos = 1;
+        for (size_t j = 0; j < f.size(); ++j) {
+            const ms_fterm* ft = ms_fterm_of(s, frec[static_cast<size_t>(f[j])]);
+            n[j] = ft ? std::max(ft->n_levels, 1) : 1;
+            combos *= n[j];
+        }
+        for (int64_t c = 0; c < combos; ++c) {
+            std::vector<int32_t> want(f.size());
+            int64_t rest = c;
+            bool match = true;
+            for (size_t j = f.size(); j-- > 0;) {
+                want[j] = static_cast<int32_t>(rest % n[j]);
+                rest /= n[j];
+                const int32_t fl = fixed[static_cast<size_t>(f[j])];
+                if (fl >= 0 && fl != want[j]) match = false;
+            }
+            if (!match) continue;
+            bool present = false;
+            for (const auto& cell : cells)
+                if (cell.first == want) present = !weights || cell.second != 0;
+            if (present) continue;
+            for (int64_t z = 0; z < K; ++z) {
+                bool agree = true;
+                for (size_t j = 0; agree && j < f.size(); ++j) {
+                    const int32_t d = free_slot[static_cast<size_t>(f[j])];
+                    if (d >= 0 && digit(z, d) != want[j]) agree = false;
+                }
+                if (agree) empty[static_cast<size_t>(z)] = 1;
+            }
+        }
+    }
+    int64_t nonempty = 0;
+    for (uint8_t x : empty) nonempty += x ? 0 : 1;
+    for (int32_t i = 0; i < k; ++i) {
+        double v = 0;
+        if (i >= first && i < end) {
+            const ms_elem* e = ms_elem_at(s, i);
+            const ms_namerec* nr = ms_rec(s, e->namerec);
+            if (members(i, &f, &lv)) {
+                const ms_iterm* it = nr->kind == MS_TERM_INTER ? ms_iterm_of(s, e->namerec) : nullptr;
+                if (it && (it->n_var > 0 || it->n_latent > 0)) {
+                    v = 0;
+                } else if (nonempty > 0) {
+                    int64_t count = 0;
+                    for (int64_t z = 0; z < K; ++z) {
+                        if (empty[static_cast<size_t>(z)]) continue;
+                        bool agree = true;
+                        for (size_t j = 0; agree && j < f.size(); ++j) {
+                            const int32_t fl = fixed[static_cast<size_t>(f[j])];
+                            const int32_t d = free_slot[static_cast<size_t>(f[j])];
+                            agree = fl >= 0 ? fl == lv[j] : digit(z, d) == lv[j];
+                        }
+                        count += agree ? 1 : 0;
+                    }
+                    v = static_cast<double>(count) / static_cast<double>(nonempty);
+                }
+            } else if (nr && nr->kind == MS_TERM_NAME) {
+                const char* eq = nullptr;
+                const char* op = nullptr;
+                const char* name = nullptr;
+                ms_elem_parts(s, i, &eq, &op, &name);
+                v = name && strcmp(name, "_cons") == 0 && (!op || !*op) ? 1 : 0;
+            }
+        }
+        row[i] = v;
+    }
+    return 0;
+}
+
 void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
                 int32_t end, bool asobserved, bool indicator, double* row)
 {
@@ -337,7 +486,7 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
         if (!eqtext[0]) strcpy(eqtext, "#1");
     }
     bool asobserved = syn_opt_find(b, &oc, "asobserved", 5, 0) > 0;
-    syn_opt_find(b, &oc, "reweight", 3, 0);
+    const bool reweight = syn_opt_find(b, &oc, "reweight", 3, 0) > 0;
     const bool remap = syn_opt_onoff(b, "remap", 5, 1) != 0;
     syn_opt_find(b, &oc, "lincom", 6, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
@@ -486,9 +635,17 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
     out->margins.rows = static_cast<int32_t>(M * E);
     out->margins.cols = k;
     out->margins.v.assign(static_cast<size_t>(M * E) * static_cast<size_t>(k), 0.0);
+    // Terms nested with '|' average only over the cells that exist.
+    std::vector<uint8_t> nested(static_cast<size_t>(T), 0);
+    for (int32_t ti = 0; ti < T; ++ti) {
+        if (t->terms[ti]->kind != FVT_INTER) continue;
+        const auto* it = static_cast<const fv_iterm*>(t->terms[ti]->rec);
+        for (int32_t j = 0; j < it->nfvars; ++j) nested[static_cast<size_t>(ti)] |= it->sep[j] == '|' ? 1 : 0;
+    }
     for (int32_t e = 0; e < E; ++e) {
         int64_t r = 0;
-        for (const auto& fx : all_fx) {
+        for (int32_t ti = 0; ti < T; ++ti) {
+            const auto& fx = all_fx[static_cast<size_t>(ti)];
             int64_t cells = 1;
             for (const factor_info& x : fx) cells *= static_cast<int64_t>(x.values.size());
             for (int64_t c = 0; c < cells; ++c, ++r) {
@@ -498,8 +655,13 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
                     at[j] = static_cast<int32_t>(rest % static_cast<int64_t>(fx[j].values.size()));
                     rest /= static_cast<int64_t>(fx[j].values.size());
                 }
-                margin_row(s, fx, at, ranges[static_cast<size_t>(e)].first, ranges[static_cast<size_t>(e)].second,
-                           asobserved, indicator, out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k));
+                double* row = out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k);
+                const int32_t a = ranges[static_cast<size_t>(e)].first, z = ranges[static_cast<size_t>(e)].second;
+                if (!indicator && (reweight || nested[static_cast<size_t>(ti)])) {
+                    if (int32_t rc = reweighted_row(s, fx, at, a, z, row)) return rc;
+                } else {
+                    margin_row(s, fx, at, a, z, asobserved, indicator, row);
+                }
             }
         }
     }

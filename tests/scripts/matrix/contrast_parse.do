@@ -58,3 +58,10 @@ ereturn post b
 trelm: rc = _contrast_parse("r.a",0,0,1,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
 trelm: rc = _contrast_parse("r.a#b",0,0,1,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
 trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+* reweighted margins (reweight, or nesting with '|'): with the cell 2#3
+* missing, a's second margin averages b over its levels 1 and 2 only
+matrix b = (1,2,3,4,5,6,7,8,9,10,11)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2.a#2.b _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.a, reweight",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+trelm: rc = _contrast_parse("r.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
