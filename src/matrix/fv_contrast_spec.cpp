@@ -248,6 +248,16 @@ double indicator_weight(const ms_stripe* s, int32_t i, const std::vector<factor_
     return 1;
 }
 
+// Whether element i is the constant: "_cons" without an operator.
+bool plain_cons(const ms_stripe* s, int32_t i)
+{
+    const char* eq = nullptr;
+    const char* op = nullptr;
+    const char* name = nullptr;
+    ms_elem_parts(s, i, &eq, &op, &name);
+    return name && strcmp(name, "_cons") == 0 && (!op || !*op);
+}
+
 // Reweighted margin rows average the other factors over the non-empty
 // combinations of their levels only: a combination is empty when some factor
 // or interaction of the stripe lacks the cell it falls in, or (with recorded
@@ -384,11 +394,7 @@ int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, c
                     v = static_cast<double>(count) / static_cast<double>(nonempty);
                 }
             } else if (nr && nr->kind == MS_TERM_NAME) {
-                const char* eq = nullptr;
-                const char* op = nullptr;
-                const char* name = nullptr;
-                ms_elem_parts(s, i, &eq, &op, &name);
-                v = name && strcmp(name, "_cons") == 0 && (!op || !*op) ? 1 : 0;
+                v = plain_cons(s, i) ? 1 : 0;
             }
         }
         row[i] = v;
@@ -439,11 +445,7 @@ void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const st
                     }
                 }
             } else if (rec->kind == MS_TERM_NAME) {
-                const char* eq = nullptr;
-                const char* op = nullptr;
-                const char* name = nullptr;
-                ms_elem_parts(s, i, &eq, &op, &name);
-                v = name && strcmp(name, "_cons") == 0 && (!op || !*op) ? 1 : 0;
+                v = plain_cons(s, i) ? 1 : 0;
             }
         }
         row[i] = v;
@@ -537,15 +539,8 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
             ranges.emplace_back(a, z);
         }
     } else {
-        int32_t a = 0, z = ms_count(s);
-        if (named) {
-            int32_t n = 0;
-            if (int32_t rc = ms_find_eq(nullptr, s, eqtext, 0, &n)) return rc;
-            if (ms_eq_range(s, n, 1, &a, &z)) {
-                a = 0;
-                z = ms_count(s);
-            }
-        }
+        int32_t a = 0, z = 0;
+        if (int32_t rc = ms_eq_span(s, eqtext, nullptr, &a, &z)) return rc;
         ranges.emplace_back(a, z);
     }
     for (const auto& r : ranges) {

@@ -106,15 +106,8 @@ int32_t element_command(cmd_ctx& ctx, bool display)
     if (!eqtext[0]) strcpy(eqtext, "#1");
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     if (int32_t rc = ms_finish(s)) return rc;
-    int32_t first = 0, end = ms_count(s);
-    if (ms_has_eqnames(s)) {
-        int32_t n = 0;
-        if (int32_t rc = ms_find_eq(nullptr, s, eqtext, 0, &n)) return rc;
-        if (ms_eq_range(s, n, 1, &first, &end)) {
-            first = 0;
-            end = ms_count(s);
-        }
-    }
+    int32_t first = 0, end = 0;
+    if (int32_t rc = ms_eq_span(s, eqtext, nullptr, &first, &end)) return rc;
     if (element == 0) {
         out_level_scope lv(OUT_ERROR);
         out_text("option element() required\n");
