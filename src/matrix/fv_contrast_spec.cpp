@@ -264,10 +264,19 @@ bool plain_cons(const ms_stripe* s, int32_t i)
 // frequencies) that cell has no weight. Columns get the share of non-empty
 // combinations that agree with their levels; 0 everywhere when all are empty.
 int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at,
-                       int32_t first, int32_t end, double* row)
+                       int32_t first, int32_t end, bool asobserved, double* row)
 {
     const int32_t k = ms_count(s);
     const bool weights = ms_get_state(s) >= 2;
+    auto need_full = [](bool too_many) {
+        out_level_scope lv(OUT_ERROR);
+        if (too_many) out_text("too many factor variables for interaction;\n");
+        out_text("options asobserved and emptycells(reweight) require that the\n");
+        out_text("estimation results contain an interaction term involving all\n");
+        out_text("factor variables\n");
+        return 322;
+    };
+    if (asobserved && s->n_factor > 8) return need_full(true);
     // Every factor of the stripe: fixed at the margin's level index, or free.
     std::vector<int32_t> frec, fixed, pos(static_cast<size_t>(std::max(s->n_namerecs, 0)), -1);
     std::vector<int32_t> freeidx, radix;
@@ -368,8 +377,37 @@ int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, c
             }
         }
     }
-    int64_t nonempty = 0;
-    for (uint8_t x : empty) nonempty += x ? 0 : 1;
+    // Observed weights: each combination weighs what the cell of the
+    // interaction of all factors holding it weighs.
+    std::vector<double> cw;
+    if (asobserved) {
+        int32_t full = -1;
+        for (int32_t i = 0; i < k && full < 0; ++i) {
+            if (!members(i, &f, &lv) || f.size() != frec.size()) continue;
+            std::vector<uint8_t> seen(frec.size(), 0);
+            for (int32_t x : f) seen[static_cast<size_t>(x)] = 1;
+            if (std::find(seen.begin(), seen.end(), 0) == seen.end()) full = ms_elem_at(s, i)->namerec;
+        }
+        if (full < 0) return need_full(false);
+        cw.assign(static_cast<size_t>(K), 0.0);
+        for (int32_t i = 0; i < k; ++i) {
+            if (ms_elem_at(s, i)->namerec != full || !members(i, &f, &lv)) continue;
+            bool at_fixed = true;
+            int64_t z = 0;
+            for (size_t d = 0; d < freeidx.size(); ++d) {
+                for (size_t j = 0; j < f.size(); ++j)
+                    if (f[j] == freeidx[d]) z = z * radix[d] + lv[j];
+            }
+            for (size_t j = 0; j < f.size(); ++j) {
+                const int32_t fl = fixed[static_cast<size_t>(f[j])];
+                if (fl >= 0 && fl != lv[j]) at_fixed = false;
+            }
+            if (at_fixed) cw[static_cast<size_t>(z)] = ms_get_sumw(s, i);
+        }
+    }
+    auto weight_of = [&](int64_t z) { return asobserved ? cw[static_cast<size_t>(z)] : 1.0; };
+    double nonempty = 0;
+    for (int64_t z = 0; z < K; ++z) nonempty += empty[static_cast<size_t>(z)] ? 0 : weight_of(z);
     for (int32_t i = 0; i < k; ++i) {
         double v = 0;
         if (i >= first && i < end) {
@@ -380,7 +418,7 @@ int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, c
                 if (it && (it->n_var > 0 || it->n_latent > 0)) {
                     v = 0;
                 } else if (nonempty > 0) {
-                    int64_t count = 0;
+                    double count = 0;
                     for (int64_t z = 0; z < K; ++z) {
                         if (empty[static_cast<size_t>(z)]) continue;
                         bool agree = true;
@@ -389,9 +427,9 @@ int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, c
                             const int32_t d = free_slot[static_cast<size_t>(f[j])];
                             agree = fl >= 0 ? fl == lv[j] : digit(z, d) == lv[j];
                         }
-                        count += agree ? 1 : 0;
+                        count += agree ? weight_of(z) : 0;
                     }
-                    v = static_cast<double>(count) / static_cast<double>(nonempty);
+                    v = count / nonempty;
                 }
             } else if (nr && nr->kind == MS_TERM_NAME) {
                 v = plain_cons(s, i) ? 1 : 0;
@@ -653,7 +691,7 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
                 double* row = out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k);
                 const int32_t a = ranges[static_cast<size_t>(e)].first, z = ranges[static_cast<size_t>(e)].second;
                 if (!indicator && (reweight || nested[static_cast<size_t>(ti)])) {
-                    if (int32_t rc = reweighted_row(s, fx, at, a, z, row)) return rc;
+                    if (int32_t rc = reweighted_row(s, fx, at, a, z, asobserved, row)) return rc;
                 } else {
                     margin_row(s, fx, at, a, z, asobserved, indicator, row);
                 }

@@ -65,3 +65,18 @@ matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2
 ereturn post b
 trelm: rc = _contrast_parse("r.a, reweight",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
 trelm: rc = _contrast_parse("r.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+* reweighted and observed: the shares of the observed cells of a#b
+drop _all
+set obs 6
+gen a = 1 + (_n > 4)
+gen b = 1 + (_n == 2 | _n == 3 | _n == 6) + 2 * (_n == 4)
+matrix b = (1,2,3,4,5,6,7,8,9,10,11)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2.a#2.b _cons
+ereturn post b
+_ms_build_info e(b)
+trelm: rc = _contrast_parse("r.a, reweight asobserved",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+matrix b = (1,2,3,4,5)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b
+ereturn post b
+_ms_build_info e(b)
+trelm: rc = _contrast_parse("r.a, reweight asobserved",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
