@@ -107,7 +107,7 @@ bool equally_spaced(const std::vector<int32_t>& v)
 }
 
 // The member's contrast rows (indicator rows in indicator mode).
-int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* out)
+int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* out, const uint8_t* mask = nullptr)
 {
     const int32_t n = static_cast<int32_t>(x.values.size());
     std::vector<uint8_t> omit = x.omit;
@@ -121,18 +121,18 @@ int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* o
         rc = ctr_indicator(&out->m, n, om, -1);
     } else {
         switch (code) {
-        case 1: skip = n - 1; rc = ctr_adjacent(&out->m, n, om, nullptr); break;
-        case 2: skip = 0; rc = ctr_rev_adjacent(&out->m, n, om, nullptr); break;
-        case 3: rc = ctr_grand_mean(&out->m, n, om, nullptr, x.base, nullptr); break;
-        case 4: rc = ctr_grand_mean(&out->m, n, om, w, x.base, nullptr); break;
-        case 5: skip = n - 1; rc = ctr_helmert(&out->m, n, om, nullptr, nullptr); break;
-        case 6: skip = n - 1; rc = ctr_helmert(&out->m, n, om, w, nullptr); break;
-        case 7: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, nullptr, nullptr); break;
-        case 8: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, w, nullptr); break;
-        case 9: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, nullptr, nullptr); break;
-        case 10: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, w, nullptr); break;
-        case 11: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, nullptr, nullptr); break;
-        case 12: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, w, nullptr); break;
+        case 1: skip = n - 1; rc = ctr_adjacent(&out->m, n, om, mask); break;
+        case 2: skip = 0; rc = ctr_rev_adjacent(&out->m, n, om, mask); break;
+        case 3: rc = ctr_grand_mean(&out->m, n, om, nullptr, x.base, mask); break;
+        case 4: rc = ctr_grand_mean(&out->m, n, om, w, x.base, mask); break;
+        case 5: skip = n - 1; rc = ctr_helmert(&out->m, n, om, nullptr, mask); break;
+        case 6: skip = n - 1; rc = ctr_helmert(&out->m, n, om, w, mask); break;
+        case 7: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, nullptr, mask); break;
+        case 8: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, w, mask); break;
+        case 9: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, nullptr, mask); break;
+        case 10: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, w, mask); break;
+        case 11: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, nullptr, mask); break;
+        case 12: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, w, mask); break;
         case FV_CODING_USER: {
             const int32_t m = x.f->ncontrasts;
             if (n < m) {
@@ -158,7 +158,7 @@ int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* o
             }
             return 0;
         }
-        default: skip = x.base; rc = ctr_reference(&out->m, n, om, x.base, nullptr); break;
+        default: skip = x.base; rc = ctr_reference(&out->m, n, om, x.base, mask); break;
         }
     }
     if (rc) return rc;
@@ -264,7 +264,7 @@ bool plain_cons(const ms_stripe* s, int32_t i)
 // frequencies) that cell has no weight. Columns get the share of non-empty
 // combinations that agree with their levels; 0 everywhere when all are empty.
 int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at,
-                       int32_t first, int32_t end, bool asobserved, double* row)
+                       int32_t first, int32_t end, bool asobserved, double* row, bool* all_empty)
 {
     const int32_t k = ms_count(s);
     const bool weights = ms_get_state(s) >= 2;
@@ -408,6 +408,9 @@ int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, c
     auto weight_of = [&](int64_t z) { return asobserved ? cw[static_cast<size_t>(z)] : 1.0; };
     double nonempty = 0;
     for (int64_t z = 0; z < K; ++z) nonempty += empty[static_cast<size_t>(z)] ? 0 : weight_of(z);
+    bool none = true;
+    for (uint8_t x : empty) none = none && x != 0;
+    *all_empty = none;
     for (int32_t i = 0; i < k; ++i) {
         double v = 0;
         if (i >= first && i < end) {
@@ -488,6 +491,101 @@ void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const st
         }
         row[i] = v;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A term nested with '|' compares its outer levels within each level (cell)
+// of its inner members, over the outer levels that occur there only: for
+// inner combination g, an outer level none of whose cells with g holds a
+// margin is masked, the base moving to the first unmasked level while the
+// member's rows are rebuilt. The rows for g go to rows g, g + G, ...
+int32_t mask_nested(const fv_term* term, const std::vector<factor_info>& fx, const std::vector<uint8_t>& filled,
+                    bool remap, ctr_matrix* C)
+{
+    const auto* it = static_cast<const fv_iterm*>(term->rec);
+    size_t inner = fx.size();
+    for (size_t j = 0; j < fx.size(); ++j)
+        if (it->sep[j] == '|') {
+            inner = j + 1;
+            break;
+        }
+    if (inner >= fx.size()) return 0;
+    for (size_t j = 0; j < fx.size(); ++j)
+        if (fx[j].coding == FV_CODING_USER || (j + 1 < fx.size() && it->sep[j] == '@')) return 0;
+    std::vector<int32_t> n(fx.size());
+    for (size_t j = 0; j < fx.size(); ++j) n[j] = static_cast<int32_t>(fx[j].values.size());
+    // The inner members' rows and the level index of each.
+    std::vector<std::vector<int32_t>> inner_levels;
+    int64_t G = 1;
+    for (size_t j = inner; j < fx.size(); ++j) {
+        std::vector<int32_t> lv;
+        for (int32_t l = 0; l < n[j]; ++l)
+            if (!fx[j].omit[static_cast<size_t>(l)]) lv.push_back(l);
+        G *= static_cast<int64_t>(lv.size());
+        inner_levels.push_back(lv);
+    }
+    if (G <= 0) return 0;
+    ctr_matrix out;
+    out.rows = C->rows;
+    out.cols = C->cols;
+    out.v.assign(C->v.size(), 0.0);
+    const int64_t cells = static_cast<int64_t>(filled.size());
+    for (int64_t g = 0; g < G; ++g) {
+        std::vector<int32_t> gl(fx.size() - inner);
+        int64_t rest = g;
+        for (size_t q = gl.size(); q-- > 0;) {
+            const auto& lv = inner_levels[q];
+            gl[q] = lv[static_cast<size_t>(rest % static_cast<int64_t>(lv.size()))];
+            rest /= static_cast<int64_t>(lv.size());
+        }
+        ctr_matrix prod;
+        prod.rows = prod.cols = 1;
+        prod.v.assign(1, 1.0);
+        for (size_t j = 0; j < inner; ++j) {
+            std::vector<double> sum(static_cast<size_t>(n[j]), 0.0);
+            for (int64_t c = 0; c < cells; ++c) {
+                std::vector<int32_t> d(fx.size());
+                int64_t r = c;
+                for (size_t q = fx.size(); q-- > 0;) {
+                    d[q] = static_cast<int32_t>(r % n[q]);
+                    r /= n[q];
+                }
+                bool with_g = true;
+                for (size_t q = inner; q < fx.size(); ++q) with_g = with_g && d[q] == gl[q - inner];
+                if (with_g) sum[static_cast<size_t>(d[j])] += filled[static_cast<size_t>(c)];
+            }
+            std::vector<uint8_t> mask(static_cast<size_t>(n[j]), 0);
+            for (int32_t l = 0; l < n[j]; ++l) mask[static_cast<size_t>(l)] = sum[static_cast<size_t>(l)] == 0 ? 1 : 0;
+            factor_info x = fx[j];
+            if (x.base >= 0 && mask[static_cast<size_t>(x.base)])
+                for (int32_t l = 0; l < n[j]; ++l)
+                    if (!mask[static_cast<size_t>(l)]) {
+                        x.base = l;
+                        break;
+                    }
+            member_rows mr;
+            if (int32_t rc = rows_of(x, false, remap, &mr, mask.data())) return rc;
+            prod = kron(prod, mr.m);
+        }
+        for (size_t q = inner; q < fx.size(); ++q) {
+            ctr_matrix e;
+            e.rows = 1;
+            e.cols = n[q];
+            e.v.assign(static_cast<size_t>(n[q]), 0.0);
+            e.v[static_cast<size_t>(gl[q - inner])] = 1;
+            prod = kron(prod, e);
+        }
+        // A rebuilt member with another row count would misplace rows.
+        if (prod.cols != C->cols || prod.rows * G != C->rows) return 0;
+        for (int32_t o = 0; o < prod.rows; ++o)
+            std::copy_n(prod.v.data() + static_cast<size_t>(o) * prod.cols, prod.cols,
+                        out.v.data() + static_cast<size_t>(g + G * o) * out.cols);
+    }
+    *C = out;
+    return 0;
 }
 
 }  // namespace
@@ -670,6 +768,12 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
     out->margins.v.assign(static_cast<size_t>(M * E) * static_cast<size_t>(k), 0.0);
     // Terms nested with '|' average only over the cells that exist.
     std::vector<uint8_t> nested(static_cast<size_t>(T), 0);
+    std::vector<std::vector<uint8_t>> filled(static_cast<size_t>(T));
+    for (int32_t ti = 0; ti < T; ++ti) {
+        int64_t cells = 1;
+        for (const factor_info& x : all_fx[static_cast<size_t>(ti)]) cells *= static_cast<int64_t>(x.values.size());
+        filled[static_cast<size_t>(ti)].assign(static_cast<size_t>(cells), 1);
+    }
     for (int32_t ti = 0; ti < T; ++ti) {
         if (t->terms[ti]->kind != FVT_INTER) continue;
         const auto* it = static_cast<const fv_iterm*>(t->terms[ti]->rec);
@@ -691,13 +795,20 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
                 double* row = out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k);
                 const int32_t a = ranges[static_cast<size_t>(e)].first, z = ranges[static_cast<size_t>(e)].second;
                 if (!indicator && (reweight || nested[static_cast<size_t>(ti)])) {
-                    if (int32_t rc = reweighted_row(s, fx, at, a, z, asobserved, row)) return rc;
+                    bool none = false;
+                    if (int32_t rc = reweighted_row(s, fx, at, a, z, asobserved, row, &none)) return rc;
+                    if (e == 0) filled[static_cast<size_t>(ti)][static_cast<size_t>(c)] = none ? 0 : 1;
                 } else {
                     margin_row(s, fx, at, a, z, asobserved, indicator, row);
                 }
             }
         }
     }
+    for (int32_t ti = 0; ti < T && !indicator; ++ti)
+        if (nested[static_cast<size_t>(ti)])
+            if (int32_t rc = mask_nested(t->terms[ti], all_fx[static_cast<size_t>(ti)], filled[static_cast<size_t>(ti)],
+                                         remap, &C[static_cast<size_t>(ti)]))
+                return rc;
     // Term groups of terms joined by '/': a closed group's terms take the
     // position of its last term plus 2, a trailing group 0, a term that
     // stands alone at a group start -1.

@@ -80,3 +80,10 @@ matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b
 ereturn post b
 _ms_build_info e(b)
 trelm: rc = _contrast_parse("r.a, reweight asobserved",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* nesting with '|': within a = 2 the missing cell 3.b#2.a leaves level 3 of
+* b out, so its comparison there is an empty row
+matrix b = (1,2,3,4,5,6,7,8,9,10,11)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2.a#2.b _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N
+trelm: rc = _contrast_parse("ar.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]
