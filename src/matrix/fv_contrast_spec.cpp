@@ -7,7 +7,9 @@
 // as balanced (or as observed when the stripe carries level weights).
 #include "matrix/fv_contrast_spec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "core/errors.h"
@@ -105,7 +107,7 @@ bool equally_spaced(const std::vector<int32_t>& v)
 }
 
 // The member's contrast rows (indicator rows in indicator mode).
-int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* out)
+int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* out, const uint8_t* mask = nullptr)
 {
     const int32_t n = static_cast<int32_t>(x.values.size());
     std::vector<uint8_t> omit = x.omit;
@@ -119,18 +121,18 @@ int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* o
         rc = ctr_indicator(&out->m, n, om, -1);
     } else {
         switch (code) {
-        case 1: skip = n - 1; rc = ctr_adjacent(&out->m, n, om, nullptr); break;
-        case 2: skip = 0; rc = ctr_rev_adjacent(&out->m, n, om, nullptr); break;
-        case 3: rc = ctr_grand_mean(&out->m, n, om, nullptr, x.base, nullptr); break;
-        case 4: rc = ctr_grand_mean(&out->m, n, om, w, x.base, nullptr); break;
-        case 5: skip = n - 1; rc = ctr_helmert(&out->m, n, om, nullptr, nullptr); break;
-        case 6: skip = n - 1; rc = ctr_helmert(&out->m, n, om, w, nullptr); break;
-        case 7: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, nullptr, nullptr); break;
-        case 8: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, w, nullptr); break;
-        case 9: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, nullptr, nullptr); break;
-        case 10: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, w, nullptr); break;
-        case 11: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, nullptr, nullptr); break;
-        case 12: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, w, nullptr); break;
+        case 1: skip = n - 1; rc = ctr_adjacent(&out->m, n, om, mask); break;
+        case 2: skip = 0; rc = ctr_rev_adjacent(&out->m, n, om, mask); break;
+        case 3: rc = ctr_grand_mean(&out->m, n, om, nullptr, x.base, mask); break;
+        case 4: rc = ctr_grand_mean(&out->m, n, om, w, x.base, mask); break;
+        case 5: skip = n - 1; rc = ctr_helmert(&out->m, n, om, nullptr, mask); break;
+        case 6: skip = n - 1; rc = ctr_helmert(&out->m, n, om, w, mask); break;
+        case 7: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, nullptr, mask); break;
+        case 8: skip = 0; rc = ctr_rev_helmert(&out->m, n, om, w, mask); break;
+        case 9: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, nullptr, mask); break;
+        case 10: skip = n - 1; rc = ctr_orthpoly(&out->m, n, x.values.data(), om, w, mask); break;
+        case 11: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, nullptr, mask); break;
+        case 12: skip = n - 1; rc = ctr_orthpoly(&out->m, n, nullptr, om, w, mask); break;
         case FV_CODING_USER: {
             const int32_t m = x.f->ncontrasts;
             if (n < m) {
@@ -156,7 +158,7 @@ int32_t rows_of(const factor_info& x, bool indicator, bool remap, member_rows* o
             }
             return 0;
         }
-        default: skip = x.base; rc = ctr_reference(&out->m, n, om, x.base, nullptr); break;
+        default: skip = x.base; rc = ctr_reference(&out->m, n, om, x.base, mask); break;
         }
     }
     if (rc) return rc;
@@ -223,17 +225,239 @@ int32_t term_factors(const fv_term* term, std::vector<const fv_fvar*>* out)
 
 // The margin row of one margin (the term's factors held at the levels
 // given by index) over equation range [first, end).
-void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
-                int32_t end, bool asobserved, double* row)
+// Indicator weights pick out the margin's own level or cell alone: 1 in the
+// column of the term's factors at the margin's levels, 0 everywhere else.
+double indicator_weight(const ms_stripe* s, int32_t i, const std::vector<factor_info>& fx,
+                        const std::function<int32_t(int32_t)>& fixed_level)
+{
+    const ms_elem* e = ms_elem_at(s, i);
+    const ms_namerec* rec = ms_rec(s, e->namerec);
+    if (!rec) return 0;
+    if (rec->kind == MS_TERM_FACTOR) {
+        if (fx.size() != 1 || fx[0].rec != e->namerec) return 0;
+        return ms_level_value(s, e->namerec, e->index) == fixed_level(e->namerec) ? 1 : 0;
+    }
+    if (rec->kind != MS_TERM_INTER) return 0;
+    const ms_iterm* it = ms_iterm_of(s, e->namerec);
+    if (!it || it->n_var > 0 || it->n_latent > 0 || static_cast<size_t>(it->n_factor) != fx.size()) return 0;
+    for (int32_t j = 0; j < it->n_factor; ++j) {
+        const int32_t frec = it->factor[j];
+        const int32_t fixed = fixed_level(frec);
+        if (fixed < 0 || ms_level_value(s, frec, ms_cell_level(s, e->namerec, e->index, j)) != fixed) return 0;
+    }
+    return 1;
+}
+
+// Whether element i is the constant: "_cons" without an operator.
+bool plain_cons(const ms_stripe* s, int32_t i)
+{
+    const char* eq = nullptr;
+    const char* op = nullptr;
+    const char* name = nullptr;
+    ms_elem_parts(s, i, &eq, &op, &name);
+    return name && strcmp(name, "_cons") == 0 && (!op || !*op);
+}
+
+// Reweighted margin rows average the other factors over the non-empty
+// combinations of their levels only: a combination is empty when some factor
+// or interaction of the stripe lacks the cell it falls in, or (with recorded
+// frequencies) that cell has no weight. Columns get the share of non-empty
+// combinations that agree with their levels; 0 everywhere when all are empty.
+int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at,
+                       int32_t first, int32_t end, bool asobserved, double* row, bool* all_empty)
 {
     const int32_t k = ms_count(s);
-    auto fixed_level = [&](int32_t rec) -> int32_t {
+    const bool weights = ms_get_state(s) >= 2;
+    auto need_full = [](bool too_many) {
+        out_level_scope lv(OUT_ERROR);
+        if (too_many) out_text("too many factor variables for interaction;\n");
+        out_text("options asobserved and emptycells(reweight) require that the\n");
+        out_text("estimation results contain an interaction term involving all\n");
+        out_text("factor variables\n");
+        return 322;
+    };
+    if (asobserved && s->n_factor > 8) return need_full(true);
+    // Every factor of the stripe: fixed at the margin's level index, or free.
+    std::vector<int32_t> frec, fixed, pos(static_cast<size_t>(std::max(s->n_namerecs, 0)), -1);
+    std::vector<int32_t> freeidx, radix;
+    for (int32_t r = 0; r < s->n_namerecs; ++r) {
+        const ms_namerec* nr = ms_rec(s, r);
+        if (!nr || nr->kind != MS_TERM_FACTOR) continue;
+        const ms_fterm* ft = ms_fterm_of(s, r);
+        int32_t fl = -1;
+        for (size_t j = 0; j < fx.size(); ++j)
+            if (fx[j].rec == r)
+                for (int32_t q = 0; ft && q < ft->n_levels; ++q)
+                    if (ms_level_value(s, r, q) == fx[j].values[static_cast<size_t>(at[j])]) fl = q;
+        pos[static_cast<size_t>(r)] = static_cast<int32_t>(frec.size());
+        frec.push_back(r);
+        fixed.push_back(fl);
+        if (fl < 0) {
+            freeidx.push_back(static_cast<int32_t>(frec.size()) - 1);
+            radix.push_back(ft ? std::max(ft->n_levels, 1) : 1);
+        }
+    }
+    int64_t K = 1;
+    for (int32_t n : radix) {
+        K *= n;
+        if (K > (int64_t(1) << 26)) return err_rc(909);
+    }
+    // free_slot[f]: the factor's digit among the free factors, -1 when fixed.
+    std::vector<int32_t> free_slot(frec.size(), -1);
+    for (size_t d = 0; d < freeidx.size(); ++d) free_slot[static_cast<size_t>(freeidx[d])] = static_cast<int32_t>(d);
+    auto digit = [&](int64_t c, int32_t d) {
+        for (size_t q = radix.size(); q-- > static_cast<size_t>(d) + 1;) c /= radix[q];
+        return static_cast<int32_t>(c % radix[static_cast<size_t>(d)]);
+    };
+    // The members (factor positions) and level indexes of element i.
+    auto members = [&](int32_t i, std::vector<int32_t>* f, std::vector<int32_t>* lv) {
+        f->clear();
+        lv->clear();
+        const ms_elem* e = ms_elem_at(s, i);
+        const ms_namerec* nr = ms_rec(s, e->namerec);
+        if (!nr) return false;
+        if (nr->kind == MS_TERM_FACTOR) {
+            f->push_back(pos[static_cast<size_t>(e->namerec)]);
+            lv->push_back(e->index);
+            return true;
+        }
+        if (nr->kind != MS_TERM_INTER) return false;
+        const ms_iterm* it = ms_iterm_of(s, e->namerec);
+        if (!it || it->n_factor == 0) return false;
+        for (int32_t j = 0; j < it->n_factor; ++j) {
+            f->push_back(pos[static_cast<size_t>(it->factor[j])]);
+            lv->push_back(ms_cell_level(s, e->namerec, e->index, j));
+        }
+        return true;
+    };
+    std::vector<uint8_t> empty(static_cast<size_t>(K), 0);
+    std::vector<int32_t> f, lv;
+    std::vector<uint8_t> done(static_cast<size_t>(std::max(s->n_namerecs, 0)), 0);
+    for (int32_t i = 0; i < k; ++i) {
+        const int32_t r = ms_elem_at(s, i)->namerec;
+        if (r < 0 || done[static_cast<size_t>(r)] || !members(i, &f, &lv)) continue;
+        done[static_cast<size_t>(r)] = 1;
+        // The cells this record holds, with their weight.
+        std::vector<std::pair<std::vector<int32_t>, double>> cells;
+        for (int32_t q = i; q < k; ++q) {
+            if (ms_elem_at(s, q)->namerec != r) continue;
+            std::vector<int32_t> qf, ql;
+            members(q, &qf, &ql);
+            cells.emplace_back(ql, ms_get_sumw(s, q));
+        }
+        std::vector<int32_t> n(f.size());
+        int64_t combos = 1;
+        for (size_t j = 0; j < f.size(); ++j) {
+            const ms_fterm* ft = ms_fterm_of(s, frec[static_cast<size_t>(f[j])]);
+            n[j] = ft ? std::max(ft->n_levels, 1) : 1;
+            combos *= n[j];
+        }
+        for (int64_t c = 0; c < combos; ++c) {
+            std::vector<int32_t> want(f.size());
+            int64_t rest = c;
+            bool match = true;
+            for (size_t j = f.size(); j-- > 0;) {
+                want[j] = static_cast<int32_t>(rest % n[j]);
+                rest /= n[j];
+                const int32_t fl = fixed[static_cast<size_t>(f[j])];
+                if (fl >= 0 && fl != want[j]) match = false;
+            }
+            if (!match) continue;
+            bool present = false;
+            for (const auto& cell : cells)
+                if (cell.first == want) present = !weights || cell.second != 0;
+            if (present) continue;
+            for (int64_t z = 0; z < K; ++z) {
+                bool agree = true;
+                for (size_t j = 0; agree && j < f.size(); ++j) {
+                    const int32_t d = free_slot[static_cast<size_t>(f[j])];
+                    if (d >= 0 && digit(z, d) != want[j]) agree = false;
+                }
+                if (agree) empty[static_cast<size_t>(z)] = 1;
+            }
+        }
+    }
+    // Observed weights: each combination weighs what the cell of the
+    // interaction of all factors holding it weighs.
+    std::vector<double> cw;
+    if (asobserved) {
+        int32_t full = -1;
+        for (int32_t i = 0; i < k && full < 0; ++i) {
+            if (!members(i, &f, &lv) || f.size() != frec.size()) continue;
+            std::vector<uint8_t> seen(frec.size(), 0);
+            for (int32_t x : f) seen[static_cast<size_t>(x)] = 1;
+            if (std::find(seen.begin(), seen.end(), 0) == seen.end()) full = ms_elem_at(s, i)->namerec;
+        }
+        if (full < 0) return need_full(false);
+        cw.assign(static_cast<size_t>(K), 0.0);
+        for (int32_t i = 0; i < k; ++i) {
+            if (ms_elem_at(s, i)->namerec != full || !members(i, &f, &lv)) continue;
+            bool at_fixed = true;
+            int64_t z = 0;
+            for (size_t d = 0; d < freeidx.size(); ++d) {
+                for (size_t j = 0; j < f.size(); ++j)
+                    if (f[j] == freeidx[d]) z = z * radix[d] + lv[j];
+            }
+            for (size_t j = 0; j < f.size(); ++j) {
+                const int32_t fl = fixed[static_cast<size_t>(f[j])];
+                if (fl >= 0 && fl != lv[j]) at_fixed = false;
+            }
+            if (at_fixed) cw[static_cast<size_t>(z)] = ms_get_sumw(s, i);
+        }
+    }
+    auto weight_of = [&](int64_t z) { return asobserved ? cw[static_cast<size_t>(z)] : 1.0; };
+    double nonempty = 0;
+    for (int64_t z = 0; z < K; ++z) nonempty += empty[static_cast<size_t>(z)] ? 0 : weight_of(z);
+    bool none = true;
+    for (uint8_t x : empty) none = none && x != 0;
+    *all_empty = none;
+    for (int32_t i = 0; i < k; ++i) {
+        double v = 0;
+        if (i >= first && i < end) {
+            const ms_elem* e = ms_elem_at(s, i);
+            const ms_namerec* nr = ms_rec(s, e->namerec);
+            if (members(i, &f, &lv)) {
+                const ms_iterm* it = nr->kind == MS_TERM_INTER ? ms_iterm_of(s, e->namerec) : nullptr;
+                if (it && (it->n_var > 0 || it->n_latent > 0)) {
+                    v = 0;
+                } else if (nonempty > 0) {
+                    double count = 0;
+                    for (int64_t z = 0; z < K; ++z) {
+                        if (empty[static_cast<size_t>(z)]) continue;
+                        bool agree = true;
+                        for (size_t j = 0; agree && j < f.size(); ++j) {
+                            const int32_t fl = fixed[static_cast<size_t>(f[j])];
+                            const int32_t d = free_slot[static_cast<size_t>(f[j])];
+                            agree = fl >= 0 ? fl == lv[j] : digit(z, d) == lv[j];
+                        }
+                        count += agree ? weight_of(z) : 0;
+                    }
+                    v = count / nonempty;
+                }
+            } else if (nr && nr->kind == MS_TERM_NAME) {
+                v = plain_cons(s, i) ? 1 : 0;
+            }
+        }
+        row[i] = v;
+    }
+    return 0;
+}
+
+void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
+                int32_t end, bool asobserved, bool indicator, double* row)
+{
+    const int32_t k = ms_count(s);
+    const std::function<int32_t(int32_t)> fixed_level = [&](int32_t rec) -> int32_t {
         for (size_t j = 0; j < fx.size(); ++j)
             if (fx[j].rec == rec) return fx[j].values[static_cast<size_t>(at[j])];
         return -1;
     };
     for (int32_t i = 0; i < k; ++i) {
         double v = 0;
+        if (indicator) {
+            row[i] = i >= first && i < end ? indicator_weight(s, i, fx, fixed_level) : 0;
+            continue;
+        }
         if (i >= first && i < end) {
             const ms_elem* e = ms_elem_at(s, i);
             const ms_namerec* rec = ms_rec(s, e->namerec);
@@ -262,15 +486,106 @@ void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const st
                     }
                 }
             } else if (rec->kind == MS_TERM_NAME) {
-                const char* eq = nullptr;
-                const char* op = nullptr;
-                const char* name = nullptr;
-                ms_elem_parts(s, i, &eq, &op, &name);
-                v = name && strcmp(name, "_cons") == 0 && (!op || !*op) ? 1 : 0;
+                v = plain_cons(s, i) ? 1 : 0;
             }
         }
         row[i] = v;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A term nested with '|' compares its outer levels within each level (cell)
+// of its inner members, over the outer levels that occur there only: for
+// inner combination g, an outer level none of whose cells with g holds a
+// margin is masked, the base moving to the first unmasked level while the
+// member's rows are rebuilt. The rows for g go to rows g, g + G, ...
+int32_t mask_nested(const fv_term* term, const std::vector<factor_info>& fx, const std::vector<uint8_t>& filled,
+                    bool remap, ctr_matrix* C)
+{
+    const auto* it = static_cast<const fv_iterm*>(term->rec);
+    size_t inner = fx.size();
+    for (size_t j = 0; j < fx.size(); ++j)
+        if (it->sep[j] == '|') {
+            inner = j + 1;
+            break;
+        }
+    if (inner >= fx.size()) return 0;
+    for (size_t j = 0; j < fx.size(); ++j)
+        if (fx[j].coding == FV_CODING_USER || (j + 1 < fx.size() && it->sep[j] == '@')) return 0;
+    std::vector<int32_t> n(fx.size());
+    for (size_t j = 0; j < fx.size(); ++j) n[j] = static_cast<int32_t>(fx[j].values.size());
+    // The inner members' rows and the level index of each.
+    std::vector<std::vector<int32_t>> inner_levels;
+    int64_t G = 1;
+    for (size_t j = inner; j < fx.size(); ++j) {
+        std::vector<int32_t> lv;
+        for (int32_t l = 0; l < n[j]; ++l)
+            if (!fx[j].omit[static_cast<size_t>(l)]) lv.push_back(l);
+        G *= static_cast<int64_t>(lv.size());
+        inner_levels.push_back(lv);
+    }
+    if (G <= 0) return 0;
+    ctr_matrix out;
+    out.rows = C->rows;
+    out.cols = C->cols;
+    out.v.assign(C->v.size(), 0.0);
+    const int64_t cells = static_cast<int64_t>(filled.size());
+    for (int64_t g = 0; g < G; ++g) {
+        std::vector<int32_t> gl(fx.size() - inner);
+        int64_t rest = g;
+        for (size_t q = gl.size(); q-- > 0;) {
+            const auto& lv = inner_levels[q];
+            gl[q] = lv[static_cast<size_t>(rest % static_cast<int64_t>(lv.size()))];
+            rest /= static_cast<int64_t>(lv.size());
+        }
+        ctr_matrix prod;
+        prod.rows = prod.cols = 1;
+        prod.v.assign(1, 1.0);
+        for (size_t j = 0; j < inner; ++j) {
+            std::vector<double> sum(static_cast<size_t>(n[j]), 0.0);
+            for (int64_t c = 0; c < cells; ++c) {
+                std::vector<int32_t> d(fx.size());
+                int64_t r = c;
+                for (size_t q = fx.size(); q-- > 0;) {
+                    d[q] = static_cast<int32_t>(r % n[q]);
+                    r /= n[q];
+                }
+                bool with_g = true;
+                for (size_t q = inner; q < fx.size(); ++q) with_g = with_g && d[q] == gl[q - inner];
+                if (with_g) sum[static_cast<size_t>(d[j])] += filled[static_cast<size_t>(c)];
+            }
+            std::vector<uint8_t> mask(static_cast<size_t>(n[j]), 0);
+            for (int32_t l = 0; l < n[j]; ++l) mask[static_cast<size_t>(l)] = sum[static_cast<size_t>(l)] == 0 ? 1 : 0;
+            factor_info x = fx[j];
+            if (x.base >= 0 && mask[static_cast<size_t>(x.base)])
+                for (int32_t l = 0; l < n[j]; ++l)
+                    if (!mask[static_cast<size_t>(l)]) {
+                        x.base = l;
+                        break;
+                    }
+            member_rows mr;
+            if (int32_t rc = rows_of(x, false, remap, &mr, mask.data())) return rc;
+            prod = kron(prod, mr.m);
+        }
+        for (size_t q = inner; q < fx.size(); ++q) {
+            ctr_matrix e;
+            e.rows = 1;
+            e.cols = n[q];
+            e.v.assign(static_cast<size_t>(n[q]), 0.0);
+            e.v[static_cast<size_t>(gl[q - inner])] = 1;
+            prod = kron(prod, e);
+        }
+        // A rebuilt member with another row count would misplace rows.
+        if (prod.cols != C->cols || prod.rows * G != C->rows) return 0;
+        for (int32_t o = 0; o < prod.rows; ++o)
+            std::copy_n(prod.v.data() + static_cast<size_t>(o) * prod.cols, prod.cols,
+                        out.v.data() + static_cast<size_t>(g + G * o) * out.cols);
+    }
+    *C = out;
+    return 0;
 }
 
 }  // namespace
@@ -309,7 +624,7 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
         if (!eqtext[0]) strcpy(eqtext, "#1");
     }
     bool asobserved = syn_opt_find(b, &oc, "asobserved", 5, 0) > 0;
-    syn_opt_find(b, &oc, "reweight", 3, 0);
+    const bool reweight = syn_opt_find(b, &oc, "reweight", 3, 0) > 0;
     const bool remap = syn_opt_onoff(b, "remap", 5, 1) != 0;
     syn_opt_find(b, &oc, "lincom", 6, 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
@@ -360,15 +675,8 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
             ranges.emplace_back(a, z);
         }
     } else {
-        int32_t a = 0, z = ms_count(s);
-        if (named) {
-            int32_t n = 0;
-            if (int32_t rc = ms_find_eq(nullptr, s, eqtext, 0, &n)) return rc;
-            if (ms_eq_range(s, n, 1, &a, &z)) {
-                a = 0;
-                z = ms_count(s);
-            }
-        }
+        int32_t a = 0, z = 0;
+        if (int32_t rc = ms_eq_span(s, eqtext, nullptr, &a, &z)) return rc;
         ranges.emplace_back(a, z);
     }
     for (const auto& r : ranges) {
@@ -458,9 +766,23 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
     out->margins.rows = static_cast<int32_t>(M * E);
     out->margins.cols = k;
     out->margins.v.assign(static_cast<size_t>(M * E) * static_cast<size_t>(k), 0.0);
+    // Terms nested with '|' average only over the cells that exist.
+    std::vector<uint8_t> nested(static_cast<size_t>(T), 0);
+    std::vector<std::vector<uint8_t>> filled(static_cast<size_t>(T));
+    for (int32_t ti = 0; ti < T; ++ti) {
+        int64_t cells = 1;
+        for (const factor_info& x : all_fx[static_cast<size_t>(ti)]) cells *= static_cast<int64_t>(x.values.size());
+        filled[static_cast<size_t>(ti)].assign(static_cast<size_t>(cells), 1);
+    }
+    for (int32_t ti = 0; ti < T; ++ti) {
+        if (t->terms[ti]->kind != FVT_INTER) continue;
+        const auto* it = static_cast<const fv_iterm*>(t->terms[ti]->rec);
+        for (int32_t j = 0; j < it->nfvars; ++j) nested[static_cast<size_t>(ti)] |= it->sep[j] == '|' ? 1 : 0;
+    }
     for (int32_t e = 0; e < E; ++e) {
         int64_t r = 0;
-        for (const auto& fx : all_fx) {
+        for (int32_t ti = 0; ti < T; ++ti) {
+            const auto& fx = all_fx[static_cast<size_t>(ti)];
             int64_t cells = 1;
             for (const factor_info& x : fx) cells *= static_cast<int64_t>(x.values.size());
             for (int64_t c = 0; c < cells; ++c, ++r) {
@@ -470,11 +792,23 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
                     at[j] = static_cast<int32_t>(rest % static_cast<int64_t>(fx[j].values.size()));
                     rest /= static_cast<int64_t>(fx[j].values.size());
                 }
-                margin_row(s, fx, at, ranges[static_cast<size_t>(e)].first, ranges[static_cast<size_t>(e)].second,
-                           asobserved, out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k));
+                double* row = out->margins.v.data() + static_cast<size_t>(e * M + r) * static_cast<size_t>(k);
+                const int32_t a = ranges[static_cast<size_t>(e)].first, z = ranges[static_cast<size_t>(e)].second;
+                if (!indicator && (reweight || nested[static_cast<size_t>(ti)])) {
+                    bool none = false;
+                    if (int32_t rc = reweighted_row(s, fx, at, a, z, asobserved, row, &none)) return rc;
+                    if (e == 0) filled[static_cast<size_t>(ti)][static_cast<size_t>(c)] = none ? 0 : 1;
+                } else {
+                    margin_row(s, fx, at, a, z, asobserved, indicator, row);
+                }
             }
         }
     }
+    for (int32_t ti = 0; ti < T && !indicator; ++ti)
+        if (nested[static_cast<size_t>(ti)])
+            if (int32_t rc = mask_nested(t->terms[ti], all_fx[static_cast<size_t>(ti)], filled[static_cast<size_t>(ti)],
+                                         remap, &C[static_cast<size_t>(ti)]))
+                return rc;
     // Term groups of terms joined by '/': a closed group's terms take the
     // position of its last term plus 2, a trailing group 0, a term that
     // stands alone at a group start -1.

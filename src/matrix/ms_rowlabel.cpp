@@ -502,11 +502,15 @@ int32_t rl_inter(const rl_ctx& c, int32_t i, int kind, ms_einfo* e)
     return 0;
 }
 
-// The status of factor levels and interaction cells from the stripe.
+// The status of factor levels and interaction cells from the stripe. Only a
+// frequency the stripe has recorded (level information built, or statistics
+// posted with their sample) can make a cell empty; the zero-filled level
+// arrays of a stripe that has none say nothing about the sample.
 void rl_status(const ms_stripe* s, int32_t i, ms_einfo* e)
 {
     if (!ms_is_omitted(s, i)) return;
-    if (ms_get_sumw(s, i) == 0) {
+    const bool recorded = ms_get_state(s) >= 2 || s->nobs > 0;
+    if (recorded && ms_get_sumw(s, i) == 0) {
         e->empty = 1;
         return;
     }

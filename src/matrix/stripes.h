@@ -315,6 +315,11 @@ int32_t ms_find_eq(tok_cursor* cur, const ms_stripe* s, const char* text, int qu
 int32_t ms_eq_range(const ms_stripe* s, int32_t n, int quiet, int32_t* first, int32_t* end);
 int32_t ms_eq_range_by_name(tok_cursor* cur, const ms_stripe* s, const char* text, int quiet, int32_t* first,
                             int32_t* end);
+// The elements [first, end) an equation() text selects: the whole stripe
+// when it has no equation names, else the named equation's (the whole
+// stripe again when that equation holds none); *n (when given) the 1-based
+// equation, 0 without names. ms_find_eq's codes, reported.
+int32_t ms_eq_span(const ms_stripe* s, const char* text, int32_t* n, int32_t* first, int32_t* end);
 // 1 when i == j or both lie in the same equation record; 0 otherwise.
 int ms_elems_same_eq(const ms_stripe* s, int32_t i, int32_t j);
 int32_t ms_name_cmp(tok_cursor* cur, const char* stored, const char* probe, int mode);

@@ -225,6 +225,22 @@ int32_t ms_eq_range_by_name(tok_cursor* cur, const ms_stripe* s, const char* tex
     return ms_eq_range(s, n, quiet, first, end);
 }
 
+int32_t ms_eq_span(const ms_stripe* s, const char* text, int32_t* n, int32_t* first, int32_t* end)
+{
+    int32_t k = 0;
+    *first = 0;
+    *end = ms_count(s);
+    if (ms_has_eqnames(s)) {
+        if (int32_t rc = ms_find_eq(nullptr, s, text, 0, &k)) return rc;
+        if (ms_eq_range(s, k, 1, first, end)) {
+            *first = 0;
+            *end = ms_count(s);
+        }
+    }
+    if (n) *n = k;
+    return 0;
+}
+
 int ms_elems_same_eq(const ms_stripe* s, int32_t i, int32_t j)
 {
     if (!in_elems(s, i) || !in_elems(s, j)) return 0;

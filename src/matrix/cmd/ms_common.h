@@ -53,10 +53,6 @@ int32_t ms_post_rowvec(const char* name, const std::vector<double>& x);
 int32_t ms_post_rmatrix(const char* name, const std::vector<double>& x, int32_t rows, int32_t cols);
 // "option row not allowed with e(b)", 198.
 int32_t ms_err_row_with_eb();
-// The elements of the equation eqtext names (its error when none does),
-// the whole stripe when it has no equation names or the equation is
-// empty; *eq, when given, is the equation's index.
-int32_t ms_eq_span(const ms_stripe* s, const char* eqtext, int32_t* first, int32_t* end, int32_t* eq = nullptr);
 // Prints "{res}{p 2 2 2}text{p_end}".
 void ms_show_para(const std::string& text);
 // The first comma outside parentheses, or npos; 198 after the

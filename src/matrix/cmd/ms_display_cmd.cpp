@@ -19,6 +19,8 @@
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
 #include "matrix/matrix.h"
+#include "matrix/ms_labels.h"
+#include "matrix/ms_params.h"
 #include "matrix/ms_rowlabel.h"
 #include "matrix/stripes.h"
 
@@ -101,7 +103,7 @@ int32_t element_command(cmd_ctx& ctx, bool display)
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     if (int32_t rc = ms_finish(s)) return rc;
     int32_t first = 0, end = 0;
-    if (int32_t rc = ms_eq_span(s, eqtext, &first, &end)) return rc;
+    if (int32_t rc = ms_eq_span(s, eqtext, nullptr, &first, &end)) return rc;
     if (element == 0) {
         out_level_scope lv(OUT_ERROR);
         out_text("option element() required\n");
@@ -178,11 +180,53 @@ int32_t cmd__ms_eq_display(cmd_ctx& ctx)
         res_r_post_macro("eqprefix", lab.c_str(), RES_ORDINARY);
     }
     res_r_post_macro("eq", shown.c_str(), RES_ORDINARY);
+    const char* markup = (aux || diparm || astext) ? "{txt}" : "{res}";
+    auto spec = std::make_unique<ms_spec>();
+    int32_t ptype = 0;
+    if (ms_param_text_spec(shown.c_str(), spec.get(), &ptype) != 0) {
+        int32_t nlevel = spec->n_factor;
+        for (int32_t j = 0; j < spec->n_latent; ++j) nlevel += spec->latent[j].n_levels;
+        const int w = o.width + (nlevel > 0 ? 1 : 0);
+        ms_lines lines;
+        if (int32_t rc = ms_eq_param_label(spec.get(), aux ? w - 1 : w, ptype, &lines)) return rc;
+        if (aux && !lines.empty()) lines[0] = "/" + lines[0];
+        if (aux && lines.size() >= 2) {
+            lines.clear();
+            if (int32_t rc = ms_eq_param_label(spec.get(), w, ptype, &lines)) return rc;
+        }
+        const int32_t k = static_cast<int32_t>(lines.size());
+        for (int32_t i = 0; i < k; ++i) {
+            const std::string& l = lines[static_cast<size_t>(i)];
+            if (o.indent > 0) out_ovtxf("{space %d}", o.indent);
+            if (o.v0bar) out_ovtx("{c |} ");
+            // The label column is one wider than the label width, its last
+            // column the blank before the bar; lines of a form with levels
+            // may use it when they end in ")" or ",".
+            if (nlevel > 0) {
+                const bool closed = !l.empty() && (l.back() == ')' || l.back() == ',');
+                out_ovtxf("%s%*s%s", markup, o.width + (closed ? 1 : 0), l.c_str(), closed ? "" : " ");
+            } else if (aux || diparm) {
+                out_ovtxf("%s%*s ", markup, o.width, l.c_str());
+            } else {
+                out_ovtxf("%s%-*s", markup, o.width + 1, l.c_str());
+            }
+            if (i + 1 < k) {
+                out_ovtx("{txt}{c |}");
+                for (int32_t c = 0; c < o.nextra; ++c) out_ovtxf("{space %d}{c |}", o.wextra);
+                out_text("\n");
+            } else {
+                out_ovtx(o.vbar ? "{txt}{c |}" : " ");
+            }
+            res_r_post_macro(("eq" + std::to_string(i + 1)).c_str(), l.c_str(), RES_ORDINARY);
+        }
+        res_r_post_scalar("k", RES_ORDINARY, k);
+        res_r_post_scalar("output", RES_ORDINARY, 1);
+        return break_flag;
+    }
     const int w = o.width - (aux ? 1 : 0);
     std::string text = ms_abbrev(shown, w);
     if (o.indent > 0) out_ovtxf("{space %d}", o.indent);
     if (o.v0bar) out_ovtx("{c |} ");
-    const char* markup = (aux || diparm || astext) ? "{txt}" : "{res}";
     if (aux || diparm) {
         const std::string t = (aux ? "/" : "") + text;
         out_ovtxf("%s%*s ", markup, o.width, t.c_str());

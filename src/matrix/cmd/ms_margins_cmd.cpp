@@ -58,8 +58,9 @@ int32_t cmd__ms_means(cmd_ctx& ctx)
     ms_stripe* s = ms_eclass_stripe(name, eclass, &est);
     if (!s) return ms_err_matrix_not_found();
     if (ms_count(s) == 0) return est ? err_rc(301) : ms_err_matrix_not_found();
-    int32_t first = 0, end = 0, eq = 0;
-    if (int32_t rc = ms_eq_span(s, eqtext, &first, &end, &eq)) return rc;
+    int32_t first = 0, end = 0, eqno = 0;
+    if (int32_t rc = ms_eq_span(s, eqtext, &eqno, &first, &end)) return rc;
+    const int32_t eq = eqno > 0 ? eqno - 1 : 0;
     struct guard {
         syn_block& b;
         ~guard() { fvl::fv_free_level(&b, 0); }

@@ -188,21 +188,6 @@ int32_t ms_err_row_with_eb()
     return 198;
 }
 
-int32_t ms_eq_span(const ms_stripe* s, const char* eqtext, int32_t* first, int32_t* end, int32_t* eq)
-{
-    *first = 0;
-    *end = ms_count(s);
-    if (!ms_has_eqnames(s)) return 0;
-    int32_t n = 0;
-    if (int32_t rc = ms_find_eq(nullptr, s, eqtext, 0, &n)) return rc;
-    if (eq) *eq = n - 1;
-    if (ms_eq_range(s, n, 1, first, end)) {
-        *first = 0;
-        *end = ms_count(s);
-    }
-    return 0;
-}
-
 namespace {
 
 int32_t only_one(const char* text)

@@ -262,7 +262,7 @@ int32_t cmd__ms_extract_varlist(cmd_ctx& ctx)
     const ms_stripe* s = ms_ref_stripe(r, false);
     if (!s || ms_count(s) == 0) return r.est ? err_rc(301) : ms_err_matrix_not_found();
     int32_t first = 0, end = 0;
-    if (int32_t rc = ms_eq_span(s, eqtext, &first, &end)) return rc;
+    if (int32_t rc = ms_eq_span(s, eqtext, nullptr, &first, &end)) return rc;
     int32_t rc = 0;
     const std::vector<term> terms = split_terms(list, &rc);
     if (rc) return rc;

@@ -51,3 +51,39 @@ trelm: rc = _contrast_parse("r.a / r.b",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
 trelm: rc = _contrast_parse("r.a r.b",0,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; T; N
 ereturn clear
 trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* indicator margins: only the margin's own level or cell, nothing averaged
+matrix b = (1,2,3,4,5,6,7,8,9)
+matrix colnames b = 1b.a 2.a 1b.a#1b.b 1b.a#2.b 2.a#1b.b 2.a#2.b x 1b.b _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.a",0,0,1,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+trelm: rc = _contrast_parse("r.a#b",0,0,1,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+trelm: rc = _contrast_parse("r.a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+* reweighted margins (reweight, or nesting with '|'): with the cell 2#3
+* missing, a's second margin averages b over its levels 1 and 2 only
+matrix b = (1,2,3,4,5,6,7,8,9,10,11)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2.a#2.b _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.a, reweight",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+trelm: rc = _contrast_parse("r.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+* reweighted and observed: the shares of the observed cells of a#b
+drop _all
+set obs 6
+gen a = 1 + (_n > 4)
+gen b = 1 + (_n == 2 | _n == 3 | _n == 6) + 2 * (_n == 4)
+matrix b = (1,2,3,4,5,6,7,8,9,10,11)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2.a#2.b _cons
+ereturn post b
+_ms_build_info e(b)
+trelm: rc = _contrast_parse("r.a, reweight asobserved",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; M
+matrix b = (1,2,3,4,5)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b
+ereturn post b
+_ms_build_info e(b)
+trelm: rc = _contrast_parse("r.a, reweight asobserved",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* nesting with '|': within a = 2 the missing cell 3.b#2.a leaves level 3 of
+* b out, so its comparison there is an empty row
+matrix b = (1,2,3,4,5,6,7,8,9,10,11)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2.a#2.b _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N
+trelm: rc = _contrast_parse("ar.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]
