@@ -65,9 +65,9 @@ bool est_matrix_find(const char* name, est_matrix* m)
 double est_regress_factor()
 {
     const void* p = obj_find_plain("regress", OBJ_EST_RESULT);
-    if (!p || obj_size(p) < static_cast<int64_t>(sizeof(double))) return 1.0;
+    if (!p || obj_size(p) < EST_REG_MSE_OFFSET + static_cast<int64_t>(sizeof(double))) return 1.0;
     double factor;
-    memcpy(&factor, p, sizeof factor);
+    memcpy(&factor, static_cast<const char*>(p) + EST_REG_MSE_OFFSET, sizeof factor);
     return factor;
 }
 

@@ -46,8 +46,9 @@ struct est_matrix {
 // false when absent or empty.
 bool est_matrix_find(const char* name, est_matrix* m);
 
-// The saved regression record "regress" (kind 5) starts with the variance
-// factor that scales VCE for some classes; 1 without one.
+// The saved regression record "regress" (kind 5) holds the mean squared
+// error that scales VCE for some classes at this offset; 1 without one.
+constexpr int64_t EST_REG_MSE_OFFSET = 40;
 double est_regress_factor();
 
 // ---- Name stripes ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/fmt.h"
 #include "core/missing.h"
 #include "core/results.h"
 #include "data/cells.h"
@@ -118,9 +119,8 @@ void est_get_nclust(char* dst, int64_t size)
     dst[0] = 0;
     switch (res_e_find("N_clust")) {
     case RES_FOUND_SCALAR: {
-        char text[40];
-        snprintf(text, sizeof text, "%18.0g", res_found_value());
-        const char* p = text;
+        const std::string text = fmt_num("%18.0g", res_found_value());
+        const char* p = text.c_str();
         while (*p == ' ') ++p;
         snprintf(dst, static_cast<size_t>(size), "%s", p);
         return;

@@ -3,6 +3,8 @@
 // calls; an empty slot means that layer is not part of this build.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct syn_block;
 struct stat_moments_req;
@@ -28,5 +30,11 @@ struct matrix_hooks_t {
     // are not available.
     int32_t (*mark_sample)(syn_block* b, int32_t extra1, int32_t extra2, int allow_empty, int32_t* marker,
                            int32_t* weight) = nullptr;
+    // The saved anova model (an estimation object of type 14) as the
+    // matrix language's vector form, and back (validated, under a new
+    // name): 0, 1 on Break, 459, 610, 950.
+    // Filled by: stats_install; empty: the type is refused (459).
+    int32_t (*anova_get)(const void* payload, std::vector<double>* R, std::vector<std::string>* S) = nullptr;
+    int32_t (*anova_put)(const char* name, const std::vector<double>& R, const std::vector<std::string>& S) = nullptr;
 };
 extern matrix_hooks_t matrix_hooks;

@@ -2,6 +2,7 @@
 
 #include "interp/syntax.h"
 #include "matrix/hooks.h"
+#include "stats/anova/anova_model.h"
 #include "stats/moments.h"
 #include "stats/sample.h"
 
@@ -38,4 +39,5 @@ void stats_install()
     matrix_hooks.moments = accum_moments;
     stat_moments_accum = acc_moments;
     matrix_hooks.mark_sample = mark_sample;
+    anova_install();
 }

@@ -3,6 +3,7 @@
 
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "stats/cmd/correlate_cmd.h"
 #include "stats/cmd/gee_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
@@ -10,11 +11,16 @@
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
+#include "stats/cmd/regress_cmd.h"
+#include "stats/cmd/robust_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/tabulate.h"
 
 const cmd_row stats_cmd_row_table[] = {
     {"summarize", 2, 0, cmd_summarize},
+    {"_regress", 8, 0, cmd__regress},
+    {"correlate", 3, 0, cmd_correlate},
+    {"_ROBUST", 7, 0, cmd__ROBUST},
     // tabulate and oneway share one handler
     {"tabulate", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 0); }},
     {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "data/vlabels.h"
+#include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "trelm/builtins/tlb_frame.h"
@@ -490,8 +491,14 @@ int32_t tl_usb_decode_matrix(const std::vector<double>& R, const std::vector<std
 
 // ---- owners' serialisers --------------------------------------------------------------
 
-int32_t aov_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
-int32_t aov_block_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
+int32_t aov_block_get(const void* p, std::vector<double>* R, std::vector<std::string>* S)
+{
+    return matrix_hooks.anova_get ? matrix_hooks.anova_get(p, R, S) : USB_RC_BAD;
+}
+int32_t aov_block_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
+{
+    return matrix_hooks.anova_put ? matrix_hooks.anova_put(name, R, S) : USB_RC_BAD;
+}
 int32_t aov_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
 int32_t aov_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
 int32_t mnv_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }

@@ -13,13 +13,12 @@ uint32_t tl_hash_feed(uint32_t h, const void* p, int64_t len)
     return h;
 }
 
-uint32_t tl_hash_step(uint32_t h, int order, const void* p, int len)
+uint32_t tl_hash1_bytes(uint32_t h, int order, const void* p, int64_t n)
 {
-    if (order == TL_HASH_LSB_FIRST) return tl_hash_feed(h, p, len);
-    unsigned char rev[8];
+    if (order == TL_HASH_LSB_FIRST) return tl_hash_feed(h, p, n);
     const auto* b = static_cast<const unsigned char*>(p);
-    for (int i = 0; i < len && i < 8; ++i) rev[i] = b[len - 1 - i];
-    return tl_hash_feed(h, rev, len < 8 ? len : 8);
+    for (int64_t i = n - 1; i >= 0; --i) h = tl_hash_feed(h, b + i, 1);
+    return h;
 }
 
 uint32_t tl_hash_final(uint32_t h, uint32_t n)

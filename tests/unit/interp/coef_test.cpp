@@ -110,9 +110,9 @@ protected:
     }
     static void plant_factor(double factor)
     {
-        void* p = obj_new("regress", OBJ_EST_RESULT, 0, sizeof factor);
+        void* p = obj_new("regress", OBJ_EST_RESULT, 0, EST_REG_MSE_OFFSET + sizeof factor);
         ASSERT_NE(p, nullptr);
-        memcpy(p, &factor, sizeof factor);
+        memcpy(static_cast<char*>(p) + EST_REG_MSE_OFFSET, &factor, sizeof factor);
     }
 
     struct lookup_case {

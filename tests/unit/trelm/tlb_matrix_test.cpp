@@ -118,7 +118,7 @@ TEST_F(TlMatrix, RegressionVarianceIsScaledAndMultinomialCoefficientsAreOneRow)
     const double factor = 2.5;
     void* p = obj_new_attr("regress", OBJ_EST_RESULT, 0, 0, 0, 6 * sizeof(double));
     ASSERT_NE(p, nullptr);
-    memcpy(p, &factor, sizeof factor);
+    memcpy(static_cast<char*>(p) + EST_REG_MSE_OFFSET, &factor, sizeof factor);
     EXPECT_EQ(values(builtin_number("ov_matrix"), "e(V)"), (std::vector<double>{0, 25, 50, 25, 27.5, 52.5, 50, 52.5, 55}));
 
     mat_handle h;

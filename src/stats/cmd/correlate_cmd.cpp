@@ -1,0 +1,47 @@
+#include "stats/cmd/correlate_cmd.h"
+
+#include "core/errors.h"
+#include "data/dataset.h"
+#include "interp/cmd_ctx.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "interp/weights.h"
+#include "stats/correlate.h"
+
+int32_t cmd_correlate(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    static constexpr syn_cmd_spec spec{
+        .tsops = 0,
+        .factor_vars = 3,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    stat_corr_opts o;
+    o.covariance = syn_opt_onoff(b, "covariance", 1, 0) == 1;
+    o.coef = syn_opt_onoff(b, "_coef", 2, 0) == 1;
+    o.wrap = syn_opt_onoff(b, "wrap", 1, 0) == 1;
+    if (!o.coef) {
+        o.format = syn_opt_onoff(b, "format", 1, 1) == 1;
+        o.means = syn_opt_onoff(b, "means", 1, 0) == 1;
+        if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
+    }
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (!o.coef && (!b->has_vl || b->vl_n == 0)) {
+        if (b->vl_cap < static_cast<int32_t>(ds_K)) return err_rc(900);
+        for (uint32_t v = 1; v <= ds_K; ++v) {
+            b->vl_vr[v - 1] = static_cast<int32_t>(v);
+            if (b->vl_rcp) b->vl_rcp[v - 1] = {nullptr, static_cast<int32_t>(v)};
+        }
+        b->vl_n = static_cast<int32_t>(ds_K);
+        b->has_vl = 1;
+    }
+    if (b->ts_n)
+        if (int32_t rc = syn_tsvars_make(b)) return rc;
+    return stat_correlate(b, o);
+}

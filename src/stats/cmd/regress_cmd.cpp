@@ -1,0 +1,170 @@
+#include "stats/cmd/regress_cmd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/errors.h"
+#include "core/fmt.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "data/dataset.h"
+#include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/weights.h"
+#include "matrix/est_book.h"
+#include "matrix/est_table.h"
+#include "matrix/ms_rowlabel.h"
+#include "stats/regress/reg_fit.h"
+
+namespace {
+
+// The expression of a weight in the rest of a line ("[aw=x]" gives "x"), or "".
+std::string weight_exp(const char* rest)
+{
+    const char* open = std::strchr(rest, '[');
+    if (!open) return "";
+    const char* close = std::strchr(open, ']');
+    if (!close) return "";
+    std::string t(open + 1, close);
+    const size_t eq = t.find('=');
+    t = eq == std::string::npos ? "" : t.substr(eq + 1);
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+int32_t combined(const char* what) { return err_rc_msg(what, 184, 0); }
+
+// A display format given to the table must be a numeric format; the title of
+// an exponentiated column is a plain word or phrase.
+int32_t check_format(const char* text)
+{
+    if (!*text) return 0;
+    if (syn_fmt_parse(text, FMT_ALLOW_NUMERIC, nullptr)) {
+        out_error((std::string("invalid format ") + text + "\n").c_str());
+        return 198;
+    }
+    return 0;
+}
+int32_t check_title(const char* text)
+{
+    if (std::strpbrk(text, "\"'`$,()")) {
+        out_error("invalid eform()\n");
+        return 198;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t cmd__regress(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    res_r_clear();
+    const std::string wexp = weight_exp(tok_rest(&ctx.cur));
+    static constexpr syn_cmd_spec spec{
+        .tsops = 0,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .by = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
+    };
+    // Factor variables from version 11 on.
+    b->sp_fv = set_version >= 1100 ? 1 : 3;
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
+    const bool fit = b->has_vl && b->vl_n > 0;
+
+    reg_opts o;
+    ms_disp_opts dopt;
+    dopt.summary = 1;
+    o.format = syn_opt_onoff(b, "format", 1, 1) == 1;
+    const bool beta = syn_opt_onoff(b, "beta", 1, 0) == 1;
+    const bool header = syn_opt_onoff(b, "header", 2, 1) == 1;
+    const bool table = syn_opt_onoff(b, "table", 3, 1) == 1;
+    ms_table_opts topt;
+    if (int32_t rc = ms_table_parse_opts(b, &topt, 1, 1)) return rc;
+    const bool plus = syn_opt_onoff(b, "plus", 4, 0) == 1;
+    if (int32_t rc = syn_opt_level(b, 1)) return rc;
+    char eform[64] = "";
+    syn_opt_string(b, "eform", 2, eform, 13);
+    for (const char* f : {topt.cformat, topt.sformat, topt.pformat})
+        if (int32_t rc = check_format(f)) return rc;
+    if (int32_t rc = check_title(eform)) return rc;
+
+    if (fit) {
+        syn_opt_onoff(b, "AnovaExtras", 11, 0);
+        double dof = MV_SYS;
+        if (syn_opt_numbers(b, "dof", 3, &dof, 1) == 1) {
+            if (!(dof > 0 && dof < 2147483647.0)) {
+                out_error("dof() invalid\n");
+                return 198;
+            }
+            o.dof = static_cast<int32_t>(std::trunc(dof));
+        }
+        o.rssmat = syn_opt_onoff(b, "rssmat", 6, 0) == 1;
+        syn_opt_onoff(b, "bmat", 4, 0);
+        o.means = syn_opt_onoff(b, "means", 1, 0) == 1;
+        o.constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
+        o.hascons = syn_opt_onoff(b, "hascons", 1, 0) == 1;
+        o.mse1 = syn_opt_onoff(b, "mse1", 2, 0) == 1;
+        o.checkorder = syn_opt_onoff(b, "checkorder", 10, 1) == 1;
+        syn_opt_onoff(b, "optsweep", 8, 0);
+        o.tsscons = syn_opt_onoff(b, "tsscons", 7, 0) == 1;
+        if (o.tsscons) o.rssmat = 1;
+        syn_opt_words(b, "depname", 3, o.depname, 210, 1);
+        est_vce_opts vce;
+        if (int32_t rc = est_parse_vce_opts(b, &vce, 1, 2, 5, "score", false)) return rc;
+        if (vce.score_made) ctx.var_mark = static_cast<int32_t>(ds_K);
+        o.cluster_var = vce.cluster_var;
+        o.robust = vce.robust;
+        o.score_var = vce.score_var;
+        o.score_made = vce.score_made;
+        const bool groups = b->vl_ngrp >= 1 && b->vl_grp[1] > b->vl_grp[0];
+        if (!groups && !o.cluster_var) {
+            o.hc2 = syn_opt_onoff(b, "hc2", 3, 0) == 1;
+            o.hc3 = syn_opt_onoff(b, "hc3", 3, 0) == 1;
+            if (o.hc2 || o.hc3) o.robust = 1;
+        }
+        if (o.robust && b->has_wexp && b->wt_kind == SYN_WT_I) b->wt_kind = SYN_WT_A;
+        int32_t av[2] = {0, 0};
+        if (syn_opt_varlist(b, "absorb", 1, av, 1) == 1) o.absvar = av[0];
+        if (o.absvar) o.fe = syn_opt_onoff(b, "fe", 2, 0) == 1;
+        if (int32_t rc = ms_disp_parse_opts(b, &dopt, 1, 1)) return rc;
+        if (b->vl_n == 1 && !o.constant) return err_rc(102);
+        if (o.cluster_var && beta) return combined("options vce(cluster clustvar) and beta");
+        if (o.absvar) {
+            if (!o.constant) return combined("options absorb() and noconstant");
+            if (o.hascons) return err_not_allowed("option absorb()");
+            if (o.hc2) return combined("options absorb() and hc2");
+            if (o.hc3) return combined("options absorb() and hc3");
+            if (beta) return combined("options absorb() and beta");
+            if (o.cluster_var && o.cluster_var != o.absvar)
+                return combined("options absorb() and cluster() with different variables");
+            if (groups) return err_not_allowed("option absorb()");
+        }
+    }
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    std::strncpy(o.wexp, wexp.c_str(), sizeof o.wexp - 1);
+
+    if (fit) {
+        int32_t rc = reg_fit_run(b, o, ctx.var_mark);
+        rc = est_nobs_rc(rc, false);
+        if (rc) return rc;
+        if (o.score_made) ctx.var_mark = std::max<int32_t>(ctx.var_mark, o.score_var);
+    }
+    if (int32_t rc = reg_display(beta, header)) return rc;
+    if (!table) return 0;
+    if (out_threshold >= 3 && !set_coeftabresults) return 0;
+    return reg_coef_table(beta, eform, plus, &topt, &dopt);
+}

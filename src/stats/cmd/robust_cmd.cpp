@@ -1,0 +1,190 @@
+#include "stats/cmd/robust_cmd.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "data/dataset.h"
+#include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/weights.h"
+#include "matrix/est_book.h"
+#include "matrix/matrix.h"
+#include "matrix/stripes.h"
+#include "stats/stats_common.h"
+#include "stats/survey/rbst.h"
+
+namespace {
+
+int32_t one_var(syn_block* b, const char* name, int min, int32_t* out)
+{
+    int32_t v[2] = {0, 0};
+    const int n = syn_opt_varlist(b, name, min, v, 1);
+    if (n < 0) return -n;
+    *out = n == 1 ? v[0] : 0;
+    return 0;
+}
+
+}  // namespace
+
+int32_t cmd__ROBUST(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    static constexpr syn_cmd_spec spec{
+        .tsops = 3,
+        .factor_vars = 3,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    if (b->vl_n > 200) return err_rc(103);
+    if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_P);
+    rbst_req q;
+    int32_t cl = 0;
+    if (int32_t rc = one_var(b, "strata", 3, &q.strata_var)) return rc;
+    if (int32_t rc = one_var(b, "psu", 3, &q.psu_var)) return rc;
+    if (int32_t rc = one_var(b, "cluster", 2, &cl)) return rc;
+    if (int32_t rc = one_var(b, "fpc", 3, &q.fpc_var)) return rc;
+    if (int32_t rc = one_var(b, "subpop", 3, &q.subpop_var)) return rc;
+    if (!q.psu_var && cl) {
+        q.psu_var = cl;
+        q.psu_word = 0;
+    }
+    q.minus = syn_opt_int(b, "minus", 5, 1);
+    q.zeroweight = syn_opt_onoff(b, "zeroweight", 4, 0) == 1;
+    char vname[130] = "";
+    syn_opt_string(b, "variance", 1, vname, sizeof vname);
+    q.fatal = syn_opt_onoff(b, "fatal", 5, 1) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (q.minus < 0) {
+        out_error("minus() must be >= 0\n");
+        return 198;
+    }
+    if (q.fpc_var && ds_is_str(ds_typ[q.fpc_var - 1])) return err_rc(109);
+    if (q.subpop_var && ds_is_str(ds_typ[q.subpop_var - 1])) return err_rc(109);
+
+    // D: the named matrix, or e(V) of likelihood results.
+    const bool named = vname[0] != 0;
+    std::vector<double> D;
+    int32_t k = 0;
+    const ms_stripe* cols = nullptr;
+    if (named) {
+        mat_cur_kind = OBJ_MATRIX;
+        mat_handle h;
+        if (int32_t rc = mat_find_checked(vname, &h)) return rc;
+        if (!mat_is_symmetric(vname, OBJ_MATRIX)) {
+            mat_cur_kind = OBJ_MATRIX;
+            return err_rc(505);
+        }
+        mat_cur_kind = OBJ_MATRIX;
+        mat_lookup(vname, &h);
+        k = h.rows;
+        D.resize(static_cast<size_t>(k) * k);
+        mat_copy_out(&h, D.data());
+        cols = ms_find(vname, mat_colstripe_kind(OBJ_MATRIX));
+        if (!cols) return 9000;
+    } else {
+        const int32_t cls = est_last_class();
+        if (cls != 6 && cls != 7) return err_rc(301);
+        cols = ms_find("colnames", RES_K_EST_STRIPE);
+        if (!cols) return 9000;
+        mat_cur_kind = RES_K_EST;
+        mat_handle h;
+        mat_lookup("VCE", &h);
+        mat_cur_kind = OBJ_MATRIX;
+        if (!h.object) return err_rc(301);
+        k = h.rows;
+        D.resize(static_cast<size_t>(k) * k);
+        mat_copy_out(&h, D.data());
+    }
+
+    // The equations' columns and the variable behind each column.
+    q.k = k;
+    const int32_t neq = ms_has_eqnames(cols) ? ms_neq(cols) : 1;
+    if (neq != b->vl_n) {
+        out_error("number of scores must equal number of equations\n");
+        return err_rc(198);
+    }
+    for (int32_t e = 0; e < b->vl_n; ++e) q.score_vars.push_back(b->vl_vr[e]);
+    if (neq == 1) {
+        q.eq_first.push_back(0);
+        q.eq_last.push_back(k - 1);
+    } else {
+        for (int32_t e = 0; e < neq; ++e) {
+            int32_t f = 0, end = 0;
+            if (ms_eq_range(cols, e + 1, 1, &f, &end)) return 9000;
+            q.eq_first.push_back(f);
+            q.eq_last.push_back(end - 1);
+        }
+    }
+    for (int32_t c = 0; c < k; ++c) {
+        char op[64] = "", name[256] = "";
+        ms_get_parts(cols, c, nullptr, 0, op, sizeof op, name, sizeof name);
+        if (std::strcmp(name, "_cons") == 0) {
+            q.col_var.push_back(0);
+            continue;
+        }
+        const int32_t v = syn_var_index(name);
+        if (v <= 0 || op[0]) return err_var_not_found(name);
+        q.col_var.push_back(v);
+    }
+
+    stat_clear_rresults();
+    std::vector<double> M;
+    if (int32_t rc = rbst_compute(q, b, M)) return rc;
+    const double rN = q.N;
+    if (int32_t rc = res_r_post_scalar("N", RES_ORDINARY, q.n == 0 ? 0 : rN)) return rc;
+    res_legacy_slots[1] = q.n == 0 ? 0 : rN;
+    if (q.n == 0) return 0;
+
+    // D M D into the target.
+    const std::vector<double> R = rbst_mat_sandwich(D, M, k, 1.0);
+    if (named) {
+        mat_cur_kind = OBJ_MATRIX;
+        const bool ok = mat_store_block(vname, MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1) != nullptr;
+        if (!ok) return 950;
+    } else {
+        mat_cur_kind = RES_K_EST;
+        const bool ok = mat_store_block("VCE", MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1) != nullptr;
+        mat_cur_kind = OBJ_MATRIX;
+        if (!ok) return err_est_abort(false, false);
+        if (int32_t rc = est_set_vcetype("Robust")) return rc;
+        est_drop_clustvar();
+        est_drop_nclust();
+        if (q.psu_var) {
+            const std::string n = ds_nam + static_cast<size_t>(q.psu_var - 1) * DS_NAME_SIZE;
+            if (int32_t rc = est_set_clustvar(n.c_str())) return rc;
+            if (int32_t rc = est_set_nclust(static_cast<int64_t>(q.n_clust))) return rc;
+        }
+    }
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    struct item {
+        const char* name;
+        double v;
+        int slot;
+    };
+    std::vector<item> items = {{"N_strata", static_cast<double>(q.n_strata), 2},
+                               {"N_clust", q.n_clust, 3},
+                               {"sum_w", weighted ? q.sum_w : rN, 4}};
+    if (q.subpop_var) {
+        const bool fw = weighted && b->wt_kind == SYN_WT_F;
+        const double nsub = fw ? q.sum_wsub : q.n_sub;
+        items.push_back({"N_sub", nsub, 5});
+        items.push_back({"sum_wsub", weighted ? q.sum_wsub : nsub, 6});
+    }
+    for (const item& it : items) {
+        if (int32_t rc = res_r_post_scalar(it.name, RES_ORDINARY, it.v)) return rc;
+        res_legacy_slots[it.slot] = it.v;
+    }
+    return 0;
+}

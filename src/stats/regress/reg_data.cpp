@@ -1,0 +1,319 @@
+#include "stats/regress/reg_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "core/events.h"
+#include "core/par.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/store_blocks.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "matrix/fv_varlist.h"
+#include "stats/stats_common.h"
+
+namespace {
+
+// Sums with four lanes so that the compiler keeps them in registers; the
+// order of additions is fixed by the index alone.
+inline double reg_dot4(const double* a, const double* b, int32_t n)
+{
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i) s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+// The pieces of the range, each run by f on the threads; Break polled
+// between chunks of pieces.
+template <class F>
+int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
+{
+    const int64_t n = d.last - d.first + 1;
+    if (n <= 0) return 0;
+    const int64_t pieces = par_pieces(n, REG_PIECE);
+    constexpr int64_t chunk = 256;
+    for (int64_t c0 = 0; c0 < pieces; c0 += chunk) {
+        const int64_t c1 = std::min(pieces, c0 + chunk);
+        par_for(c1 - c0, 1, [&](int64_t, int64_t lo, int64_t hi) {
+            reg_piece p;
+            for (int64_t k = c0 + lo; k < c0 + hi; ++k) {
+                const int64_t o0 = d.first + k * REG_PIECE;
+                const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+                reg_read_piece(d, o0, len, p, centred);
+                f(k, p);
+            }
+        });
+        util_poll_events();
+        if (break_flag) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight)
+{
+    d.b = b;
+    d.first = std::max<int32_t>(1, b->in_first);
+    d.last = std::min<int64_t>(ds_N, b->in_last);
+    d.marker = marker;
+    d.weight = weight;
+    d.fweights = weight && b->wt_kind == SYN_WT_F;
+    d.elems.clear();
+    for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
+    d.K = b->vl_n;
+}
+
+void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bool centred)
+{
+    p.o0 = o0;
+    p.len = len;
+    p.vals.resize(static_cast<size_t>(d.K) * static_cast<size_t>(len));
+    p.w.resize(static_cast<size_t>(len));
+    const auto first = static_cast<uint32_t>(o0);
+    ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, p.w.data());
+    if (d.weight) {
+        std::vector<double> wt(static_cast<size_t>(len));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.weight), first, len, wt.data());
+        for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? wt[i] : 0;
+    } else {
+        for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? 1 : 0;
+    }
+    for (int32_t j = 0; j < d.K; ++j) {
+        double* x = p.vals.data() + static_cast<size_t>(j) * len;
+        const int32_t e = d.elems[static_cast<size_t>(j)];
+        const bool op = !d.fv && d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
+        if (d.fv) {
+            const bool omitted = fvl::fv_varlist_is_omitted(d.b, e);
+            for (int32_t i = 0; i < len; ++i)
+                x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
+        } else if (op) {
+            for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? syn_var_value(d.b, e, o0 + i) : 0;
+        } else {
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.b->vl_vr[e]), first, len, x);
+        }
+        // Observations outside the sample read as 0 so that they add nothing.
+        if (centred && !d.gid.empty()) {
+            const int32_t* g = d.gid.data() + (o0 - d.first);
+            for (int32_t i = 0; i < len; ++i)
+                x[i] = p.w[i] != 0 ? x[i] - d.gmean[static_cast<size_t>(g[i]) * d.K + j] : 0;
+        } else {
+            const double c = centred && !d.centre.empty() ? d.centre[static_cast<size_t>(j)] : 0;
+            for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? x[i] - c : 0;
+        }
+    }
+}
+
+int32_t reg_pass_sums(const reg_data& d, reg_sums& out)
+{
+    const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
+    const auto K = static_cast<size_t>(d.K);
+    std::vector<double> part(static_cast<size_t>(pieces) * (K + 1));
+    std::vector<int64_t> cnt(static_cast<size_t>(pieces));
+    const int32_t rc = reg_for_pieces(d, false, [&](int64_t k, reg_piece& p) {
+        double* s = part.data() + static_cast<size_t>(k) * (K + 1);
+        int64_t c = 0;
+        for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
+        cnt[static_cast<size_t>(k)] = c;
+        double ws = 0;
+        for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
+        s[0] = ws;
+        for (size_t j = 0; j < K; ++j) s[j + 1] = reg_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+    });
+    if (rc) return rc;
+    std::vector<stat_ksum> acc(K + 1);
+    out.n = 0;
+    for (int64_t k = 0; k < pieces; ++k) {
+        for (size_t j = 0; j <= K; ++j) acc[j].add(part[static_cast<size_t>(k) * (K + 1) + j]);
+        out.n += cnt[static_cast<size_t>(k)];
+    }
+    out.W = acc[0].total();
+    out.S.resize(K);
+    for (size_t j = 0; j < K; ++j) out.S[j] = acc[j + 1].total();
+    return 0;
+}
+
+int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid, int32_t* ngroups)
+{
+    const int64_t n = d.last - d.first + 1;
+    gid.assign(static_cast<size_t>(std::max<int64_t>(n, 0)), -1);
+    int32_t G = 0;
+    const auto v = static_cast<uint32_t>(var);
+    std::vector<double> w(REG_PIECE), x(REG_PIECE);
+    if (ds_is_str(ds_typ[var - 1])) {
+        std::unordered_map<std::string, int32_t> ids;
+        std::string key;
+        char tmp[2100];
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+            for (int32_t i = 0; i < len; ++i) {
+                if (w[i] == 0) continue;
+                key = ds_get_str_n(ds_current, v, static_cast<uint32_t>(o0 + i), tmp, sizeof tmp - 1);
+                const auto it = ids.try_emplace(key, G).first;
+                if (it->second == G) ++G;
+                gid[static_cast<size_t>(o0 + i - d.first)] = it->second;
+            }
+            util_poll_tick();
+            if (break_flag) return 1;
+        }
+        *ngroups = G;
+        return 0;
+    }
+    // Whole numbers in a modest range are looked up in a table; other
+    // values by hashing.
+    double lo = 0, hi = 0;
+    bool whole = true, any = false;
+    for (int64_t o0 = d.first; o0 <= d.last && whole; o0 += REG_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
+        for (int32_t i = 0; i < len; ++i) {
+            if (w[i] == 0) continue;
+            if (x[i] != std::floor(x[i])) {
+                whole = false;
+                break;
+            }
+            if (!any || x[i] < lo) lo = x[i];
+            if (!any || x[i] > hi) hi = x[i];
+            any = true;
+        }
+    }
+    const bool table = whole && any && hi - lo <= std::max<double>(4.0 * static_cast<double>(n), 1 << 20) && hi - lo < (1 << 30);
+    std::vector<int32_t> slot;
+    std::unordered_map<double, int32_t> ids;
+    if (table) slot.assign(static_cast<size_t>(hi - lo) + 1, -1);
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
+        int32_t* g = gid.data() + (o0 - d.first);
+        for (int32_t i = 0; i < len; ++i) {
+            if (w[i] == 0) continue;
+            int32_t id;
+            if (table) {
+                int32_t& sl = slot[static_cast<size_t>(x[i] - lo)];
+                if (sl < 0) sl = G++;
+                id = sl;
+            } else {
+                const double key = x[i] == 0 ? 0 : x[i];  // -0 and 0 are one group
+                const auto it = ids.try_emplace(key, G).first;
+                if (it->second == G) ++G;
+                id = it->second;
+            }
+            g[i] = id;
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    *ngroups = G;
+    return 0;
+}
+
+int32_t reg_pass_groups(reg_data& d, int32_t absvar)
+{
+    if (int32_t rc = reg_group_ids(d, absvar, d.gid, &d.ngroups)) return rc;
+    const int32_t G = d.ngroups;
+    const auto K = static_cast<size_t>(d.K);
+    std::vector<double> wsum(static_cast<size_t>(G), 0), sums(static_cast<size_t>(G) * K, 0);
+    reg_piece p;
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        reg_read_piece(d, o0, len, p, false);
+        const int32_t* g = d.gid.data() + (o0 - d.first);
+        for (int32_t i = 0; i < len; ++i) {
+            if (p.w[i] == 0) continue;
+            wsum[static_cast<size_t>(g[i])] += p.w[i];
+            double* s = sums.data() + static_cast<size_t>(g[i]) * K;
+            for (size_t j = 0; j < K; ++j) s[j] += p.w[i] * p.vals[j * len + i];
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    d.gweight = wsum;
+    d.gmean.assign(static_cast<size_t>(G) * K, 0);
+    for (int32_t g = 0; g < G; ++g)
+        for (size_t j = 0; j < K; ++j)
+            d.gmean[static_cast<size_t>(g) * K + j] =
+                wsum[static_cast<size_t>(g)] > 0 ? sums[static_cast<size_t>(g) * K + j] / wsum[static_cast<size_t>(g)] : 0;
+    return 0;
+}
+
+int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
+{
+    const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
+    const auto K = static_cast<size_t>(d.K);
+    const size_t tri = K * (K + 1) / 2;
+    std::vector<double> part(static_cast<size_t>(pieces) * tri);
+    const int32_t rc = reg_for_pieces(d, true, [&](int64_t k, reg_piece& p) {
+        double* s = part.data() + static_cast<size_t>(k) * tri;
+        std::vector<double> xw(static_cast<size_t>(p.len));
+        size_t at = 0;
+        for (size_t j = 0; j < K; ++j) {
+            const double* xj = p.vals.data() + j * p.len;
+            for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
+            for (size_t l = 0; l <= j; ++l) s[at++] = reg_dot4(xw.data(), p.vals.data() + l * p.len, p.len);
+        }
+    });
+    if (rc) return rc;
+    C.assign(K * K, 0);
+    size_t at = 0;
+    for (size_t j = 0; j < K; ++j)
+        for (size_t l = 0; l <= j; ++l, ++at) {
+            stat_ksum acc;
+            for (int64_t k = 0; k < pieces; ++k) acc.add(part[static_cast<size_t>(k) * tri + at]);
+            C[j * K + l] = C[l * K + j] = acc.total();
+        }
+    return 0;
+}
+
+int32_t reg_pass_resid(const reg_data& d, const std::vector<double>& c, double* rss, std::vector<double>* xe)
+{
+    const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
+    const auto K = static_cast<size_t>(d.K);
+    std::vector<double> part(static_cast<size_t>(pieces) * K);
+    const int32_t rc = reg_for_pieces(d, true, [&](int64_t k, reg_piece& p) {
+        double* s = part.data() + static_cast<size_t>(k) * K;
+        std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);
+        for (size_t j = 1; j < K; ++j) {
+            const double cj = c[j - 1];
+            if (cj == 0) continue;
+            const double* xj = p.vals.data() + j * p.len;
+            for (int32_t i = 0; i < p.len; ++i) e[i] -= xj[i] * cj;
+        }
+        for (int32_t i = 0; i < p.len; ++i) e[i] *= p.w[i];
+        // s[0]: sum of w e^2 (e already carries w once, and is 0 outside).
+        double q0 = 0, q1 = 0;
+        int32_t i = 0;
+        for (; i + 2 <= p.len; i += 2) {
+            const double a = p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
+            const double bq = p.w[i + 1] != 0 ? e[i + 1] * e[i + 1] / p.w[i + 1] : 0;
+            q0 += a;
+            q1 += bq;
+        }
+        for (; i < p.len; ++i) q0 += p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
+        s[0] = q0 + q1;
+        if (xe)
+            for (size_t j = 1; j < K; ++j) s[j] = reg_dot4(e.data(), p.vals.data() + j * p.len, p.len);
+    });
+    if (rc) return rc;
+    std::vector<stat_ksum> acc(K);
+    for (int64_t k = 0; k < pieces; ++k)
+        for (size_t j = 0; j < K; ++j) acc[j].add(part[static_cast<size_t>(k) * K + j]);
+    *rss = acc[0].total();
+    if (xe) {
+        xe->assign(K - 1, 0);
+        for (size_t j = 1; j < K; ++j) (*xe)[j - 1] = acc[j].total();
+    }
+    return 0;
+}

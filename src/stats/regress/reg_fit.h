@@ -1,0 +1,59 @@
+// Linear least squares for _regress: the fit record, the options that steer
+// a fit, the fit itself (ordinary least squares, absorbed indicators,
+// instrumental variables) with its model-based or robust variance, the
+// posting of e(), and the header and analysis-of-variance table.
+//
+// The fit works on moments centred at the means (or within the absorbed
+// groups), gathered in fixed pieces of observations over the threads and
+// added in piece order, so results never depend on the thread count. The
+// slopes come from a Cholesky factor of the scaled moments and are refined
+// once against the data; the variance is the sweep's generalized inverse.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "interp/est_results.h"
+
+struct syn_block;
+struct ms_table_opts;
+struct ms_disp_opts;
+
+// The fit record, kept as the estimation object "regress". Under command
+// type 1 the stored VCE is unscaled and mse is its multiplier.
+struct reg_fit {
+    double sum_y = 0, yy = 0, rss = 0, tss = 0, mss = 0, mse = 0, r2 = 0, r2_a = 0, F = 0;
+    double spare[4] = {};
+    double N = 0;
+    int32_t df_r = 0, n_1 = 0, rank = 0, df_m = 0, stepwise = -1;
+    char depname[129] = {};
+    char tsop[20] = {};
+    uint8_t constant = 1, hascons = 0, nonfw = 0, centred = 0;
+};
+static_assert(offsetof(reg_fit, mse) == EST_REG_MSE_OFFSET);
+
+struct reg_opts {
+    int32_t dof = -1;
+    int32_t absvar = 0;
+    int32_t ngroups = 0;
+    int32_t cluster_var = 0;
+    int32_t score_var = 0;       // an existing double variable to receive the scores
+    uint8_t fe = 0, means = 0, constant = 1, hascons = 0, format = 1, rssmat = 0, mse1 = 0, tsscons = 0;
+    uint8_t checkorder = 1, robust = 0, hc2 = 0, hc3 = 0, score_made = 0;
+    char depname[211] = {};
+    char wexp[512] = {};        // the weight expression as written
+};
+
+// Fits and posts e(); b is a parsed varlist (the dependent variable first;
+// a parenthesised group takes the instrumental-variables road). 0 or a
+// return code (2000 and 2001 for empty samples, 481 for the order
+// condition, 506 for a failed factorisation, 1 on Break).
+int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark);
+
+// The header and analysis-of-variance table of the last fit (or replay):
+// 301 without suitable results, 908 when a saved object is missing.
+int32_t reg_display(bool beta, bool header);
+// The coefficient table of the last fit: standardised coefficients with
+// beta, exponentiated ones under an eform title.
+// The rows' labels follow the table and label options.
+int32_t reg_coef_table(bool beta, const char* eform_title, bool plus, const ms_table_opts* t,
+                       const ms_disp_opts* o);

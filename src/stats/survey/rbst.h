@@ -1,0 +1,41 @@
+// The linearised (sandwich) variance of score totals under a sampling
+// design: strata, primary sampling units, a finite population correction,
+// a subpopulation and the four weight kinds. The design primitives (the
+// fpc checks) are shared with the survey estimates.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct syn_block;
+
+struct rbst_req {
+    int32_t k = 0;                     // dimension of the variance
+    std::vector<int32_t> score_vars;   // one per equation
+    std::vector<int32_t> eq_first, eq_last;  // each equation's columns
+    std::vector<int32_t> col_var;      // variable behind each column, 0 the constant
+    int32_t minus = 1;
+    int32_t strata_var = 0, psu_var = 0, fpc_var = 0, subpop_var = 0;
+    uint8_t fatal = 1, psu_word = 1, zeroweight = 0;
+    // Out.
+    int64_t n = 0;
+    int32_t n_sub = 0;
+    int32_t n_strata = 0;
+    double N = 0, n_clust = 0, sum_w = 0, sum_wsub = 0;
+};
+
+// The meat M (k x k, row-major) of the parse's sample: the design variance
+// of the weighted score totals, with the small-sample and fpc factors and
+// the analytic-weight scaling. 0 (also with no observations, after the
+// note), 401, 402, 460, 461, 462, 463, 1 on Break.
+int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M);
+
+// The fpc of an observation: 462 when negative or when it differs within a
+// stratum from *prev (which starts at -1 for each stratum).
+int32_t svy_fpc_check(double* prev, int32_t fpc_var, uint32_t obs);
+// Applies the correction of fpc f with n sampled units to *mult; 462 when f
+// is a total below n or rates and totals are mixed (*prev_kind starts at -1).
+int32_t svy_fpc_apply(double* mult, double* prev_kind, double f, double n);
+
+// h D M D for two n x n row-major matrices (D symmetric), the result made
+// exactly symmetric from its lower triangle.
+std::vector<double> rbst_mat_sandwich(const std::vector<double>& D, const std::vector<double>& M, int32_t n, double h);
