@@ -464,13 +464,13 @@ namespace {
 // value; its width.
 int criterion_line(const ml_settings& rec)
 {
-    std::string name = rec.label[0] ? rec.label : "log likelihood";
+    std::string name = rec.crittype[0] ? rec.crittype : "log likelihood";
     if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
     out_level_scope lv(OUT_TEXT);
     out_text(name.c_str());
     out_text(" = ");
-    const std::string value = fmt_num("%10.0g", rec.value);
-    num_out("%10.0g", rec.value);
+    const std::string value = fmt_num("%10.0g", rec.ll);
+    num_out("%10.0g", rec.ll);
     return width_of(name.c_str()) + 3 + width_of(value.c_str());
 }
 
@@ -489,8 +489,8 @@ void est_tab_chi2(const ml_settings& rec)
         label = std::string(t).substr(0, 4);
     }
     std::string note;
-    if (rec.status == 3) note = "(stopped after " + std::to_string(rec.iterations) + " iterations)";
-    else if (rec.status == 4) note = "(estimated coefficients questionable)";
+    if (rec.stop == 3) note = "(stopped after " + std::to_string(rec.iterations) + " iterations)";
+    else if (rec.stop == 4) note = "(estimated coefficients questionable)";
     out_level_scope lv(OUT_TEXT);
     out_text(note.c_str());
     out_spaces(50 - width_of(note.c_str()));

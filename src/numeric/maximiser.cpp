@@ -56,7 +56,7 @@ int32_t log_iteration(const ml_settings* s, int32_t n, double f, int halvings, c
         out_text(head);
         int used = static_cast<int>(std::strlen(head));
         out_spaces(used < 14 ? 15 - used : 1);
-        out_text(s->label);
+        out_text(s->crittype);
         out_text(" = ");
     }
     {
@@ -67,14 +67,14 @@ int32_t log_iteration(const ml_settings* s, int32_t n, double f, int halvings, c
     if (halvings > BACKED_UP_AFTER) out_text("  (backed up)");
     int32_t rc = out_newline();
     if (s->trace) {
-        for (int32_t i = 0; i < s->k; ++i) {
+        for (int32_t i = 0; i < s->nparm; ++i) {
             if (i % 5 == 0) out_spaces(12);
             else out_spaces(2);
             {
                 out_level_scope result(OUT_RESULT);
                 out_text(fmt_num("%9.0g", b[i]));
             }
-            if (i % 5 == 4 || i == s->k - 1) rc = out_newline();
+            if (i % 5 == 4 || i == s->nparm - 1) rc = out_newline();
         }
         util_poll_events();
     }
@@ -156,7 +156,7 @@ int32_t num_inv_ridge(int32_t k, double* A, int32_t stride, int* ridged)
 
 int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, double* b, double* g, double* H)
 {
-    const int32_t k = s->k;
+    const int32_t k = s->nparm;
     const int32_t stride = matsize;
     std::vector<double> d, b_old;
     try {
@@ -229,7 +229,7 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
                 return 430;
             }
             int32_t candidate;
-            if ((s->stop_at_zero && f == 0) || (f <= f_old && f_old - f <= std::fabs(f_old) * s->ltolerance))
+            if ((s->zero_ll_converges && f == 0) || (f <= f_old && f_old - f <= std::fabs(f_old) * s->ltolerance))
                 candidate = 2;
             else if (n < s->iterate)
                 candidate = halvings >= MAX_HALVINGS ? 2 : params_converged(k, d.data(), b, s->tolerance) ? 1 : 0;
@@ -252,8 +252,8 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
         for (int32_t i = 0; i < k; ++i) at(H, stride, i, i) = 0.0;
     }
     s->iterations = n;
-    s->status = static_cast<uint8_t>(status);
-    s->value = mv_is_missing(f) ? MV_SYS : -f;
+    s->stop = static_cast<uint8_t>(status);
+    s->ll = mv_is_missing(f) ? MV_SYS : -f;
     util_poll_events();
     return break_flag;
 }

@@ -2,26 +2,48 @@
 #pragma once
 #include <cstdint>
 
-// The optimiser settings of a likelihood estimator: filled by the option
-// parser of the estimation commands, read and written by num_maximize.
+// The settings record of one likelihood estimation: filled by the
+// estimator and its option parser (ml_parse_maxopts), read and written by
+// num_maximize and the evaluators; it lives for one estimation.
 struct ml_settings {
-    double value = 0;            // on return: the maximised criterion, or .
+    double ll = 0;               // on return: the maximised criterion, or .
+    double ll_0 = 0;             // the constant-only model's criterion (the estimator's)
     double tolerance = 1e-4;     // parameter tolerance
     double ltolerance = 0;       // criterion tolerance
     double nrtolerance = 1e-5;   // scaled-gradient tolerance; < 0 switches the test off
-    int32_t k = 0;               // number of parameters
+    double ymean = 0, ysd = 0;   // the dependent variable over the sample (divisor N)
+    double npos = 0, nneg = 0;   // weighted positive and negative outcomes
+    double wsign[4] = {};        // weighted counts by outcome and by the predictor's sign
+    double wdet[2] = {};         // weighted completely determined failures and successes
+    int32_t nsign[4] = {};       // their unweighted counterparts
+    int32_t ndet[2] = {};
+    int32_t N = 0;               // observations (rounded sum of frequency weights)
+    int32_t offset = 0;          // the offset variable's number, 0 none
+    int32_t k = 0;               // regressors without the constant
+    int32_t nparm = 0;           // number of parameters
     int32_t iterate = 16000;     // iteration limit
     int32_t iterations = 0;      // on return: iterations done
+    int32_t model = 0;           // the estimator's model code
+    uint8_t constant = 0;        // the model has a constant
+    uint8_t keepcoll = 0;        // 1 keeps collinear regressors
     uint8_t trace = 0;           // print the parameters after each iteration line
+    uint8_t weighted = 0;        // a weight was given
+    uint8_t nonfreq = 0;         // the weight is not a frequency weight
+    uint8_t tolerance_set = 0;   // tolerance() was given
+    uint8_t ltolerance_set = 0;  // ltolerance() was given
     uint8_t log = 0;             // print the iteration log
-    uint8_t stop_at_zero = 0;    // a criterion of exactly 0 counts as converged
-    uint8_t status = 0;          // on return: 1 parameters converged, 2 criterion converged,
+    uint8_t zero_ll_converges = 0;  // a criterion of exactly 0 counts as converged
+    uint8_t stop = 0;            // on return: 1 parameters converged, 2 criterion converged,
                                  // 3 iteration limit, 4 converged on a ridged Hessian
-    char label[33] = "log likelihood";  // the criterion's name in the log
+    char depvar[160] = {};       // the dependent variable with its operator's text
+    char crittype[33] = "log likelihood";  // the criterion's name in the log
+    uint8_t crittype_set = 0;    // crittype() was given
+    uint8_t wgtmsg = 0;          // the moment pass may print its sum-of-weights note
+    void* extra = nullptr;       // the estimator's own record, read by its evaluator
 };
 
-// The caller's evaluator: from b (k values) stores f (the negative of the
-// criterion), its gradient g and its Hessian H (k x k, row stride matsize).
+// The caller's evaluator: from b (nparm values) stores f (the negative of the
+// criterion), its gradient g and its Hessian H (nparm x nparm, row stride matsize).
 // request is always 1. Returns a return code.
 using ml_evaluator = int32_t (*)(ml_settings* s, const double* b, double* f, double* g, double* H,
                                  int32_t request);

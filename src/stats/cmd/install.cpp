@@ -3,7 +3,9 @@
 
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
+#include "stats/cmd/factor_cmd.h"
 #include "stats/cmd/gee_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
@@ -43,6 +45,9 @@ const cmd_row stats_cmd_row_table[] = {
     {"mlmatsum", 8, 0, cmd_mlmatsum},
     {"mlmatbysum", 8, 0, cmd_mlmatbysum},
     {"_mlmatbysum", 11, 0, cmd__mlmatbysum},
+    {"_cluster", 8, 0, cmd__cluster},
+    {"_clustermat", 11, 0, cmd__clustermat},
+    {"factor_cmd8", 11, 0, cmd_factor_cmd8},
 };
 
 std::span<const cmd_row> stats_cmd_rows() { return stats_cmd_row_table; }

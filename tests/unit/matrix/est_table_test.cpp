@@ -48,8 +48,8 @@ TEST_F(EstTable, ModelTestLines)
         if (c.r2_p < MV_SYS) res_e_post_scalar("r2_p", RES_ORDINARY, c.r2_p);
         if (c.chi2type) res_e_post_macro("chi2type", c.chi2type, RES_ORDINARY);
         ml_settings rec;
-        rec.value = -12.3456784;
-        rec.status = c.status;
+        rec.ll = -12.3456784;
+        rec.stop = c.status;
         rec.iterations = 7;
         capture_->clear();
         est_tab_chi2(rec);

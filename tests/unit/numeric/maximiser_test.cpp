@@ -66,7 +66,7 @@ struct Maximiser : ::testing::Test {
     {
         evaluations = 0;
         data = {xs, nullptr, 5};
-        s.k = 2;
+        s.nparm = 2;
         s.log = 1;
     }
     ml_settings s;
@@ -81,8 +81,8 @@ TEST_F(Maximiser, NormalMeanAndVarianceConvergeWithTheLog)
     ASSERT_EQ(num_maximize(1, &s, normal_eval, b, g, H), 0);
     EXPECT_NEAR(b[0], 3.2, 1e-6);
     EXPECT_NEAR(std::exp(2 * b[1]), 2.96, 1e-6);
-    EXPECT_NEAR(s.value, -2.5 * (std::log(2 * M_PI) + std::log(2.96) + 1), 1e-9);
-    EXPECT_EQ(s.status, 1);
+    EXPECT_NEAR(s.ll, -2.5 * (std::log(2 * M_PI) + std::log(2.96) + 1), 1e-9);
+    EXPECT_EQ(s.stop, 1);
     // H holds the inverse of the last Hessian: the variance of the mean.
     EXPECT_NEAR(H[0], 2.96 / 5, 1e-5);
     // The fifth step passed the tests before evaluating, so it has no line.
@@ -107,8 +107,8 @@ TEST_F(Maximiser, LogitReachesAZeroGradient)
         double f;
         logit_eval(&s, b, &f, g, H, 1);
         EXPECT_LT(std::fabs(g[0]) + std::fabs(g[1]), 1e-7) << mode;
-        EXPECT_NEAR(-f, s.value, 1e-7) << mode;
-        EXPECT_EQ(s.status, 1) << mode;
+        EXPECT_NEAR(-f, s.ll, 1e-7) << mode;
+        EXPECT_EQ(s.stop, 1) << mode;
         EXPECT_EQ(cap.text().substr(0, 48), "Iteration 0:   log likelihood = -4.1588831\nItera") << mode;
     }
 }
@@ -122,10 +122,10 @@ int32_t quad_eval(ml_settings* s, const double* b, double* f, double* g, double*
 {
     if (++evaluations == fail_on) return 198;
     *f = 0;
-    for (int i = 0; i < s->k; ++i) {
+    for (int i = 0; i < s->nparm; ++i) {
         *f += b[i] * b[i];
         g[i] = 2 * b[i];
-        for (int j = 0; j < s->k; ++j) h(H, i, j) = i == j ? 2 / scale : 0;
+        for (int j = 0; j < s->nparm; ++j) h(H, i, j) = i == j ? 2 / scale : 0;
     }
     return 0;
 }
@@ -162,13 +162,13 @@ TEST_F(Maximiser, StepHalvingAndTheBackedUpMark)
     };
     for (const Case& c : cases) {
         scale = c.scale;
-        s.k = 1;
+        s.nparm = 1;
         s.iterate = 1;
         b[0] = 1;
         output_capture cap;
         ASSERT_EQ(num_maximize(1, &s, quad_eval, b, g, H), 0);
         EXPECT_EQ(cap.text(), std::string("Iteration 0:   log likelihood =         -1\n") + c.line1) << c.scale;
-        EXPECT_EQ(s.status, 3);
+        EXPECT_EQ(s.stop, 3);
         EXPECT_EQ(s.iterations, 1);
     }
 }
@@ -186,7 +186,7 @@ TEST_F(Maximiser, HopelessStepsGive430)
         {0, "Iteration 0:   log likelihood =         -1\n"},
     };
     for (const Case& c : cases) {
-        s.k = 1;
+        s.nparm = 1;
         s.tolerance = c.tolerance;
         b[0] = 1;
         evaluations = 0;
@@ -212,7 +212,7 @@ TEST_F(Maximiser, IterationLimitsAndEmptyProblems)
     };
     for (const Case& c : cases) {
         scale = 1;
-        s.k = c.k;
+        s.nparm = c.k;
         s.iterate = c.iterate;
         s.nrtolerance = c.nrtolerance;
         s.tolerance = c.tolerance;
@@ -220,10 +220,10 @@ TEST_F(Maximiser, IterationLimitsAndEmptyProblems)
         evaluations = 0;
         output_capture cap;
         ASSERT_EQ(num_maximize(1, &s, quad_eval, b, g, H), 0) << c.name;
-        EXPECT_EQ(s.status, c.status) << c.name;
+        EXPECT_EQ(s.stop, c.status) << c.name;
         EXPECT_EQ(s.iterations, c.iterations) << c.name;
         EXPECT_EQ(evaluations, c.evaluations) << c.name;
-        if (c.k == 1 && c.evaluations == 1) EXPECT_EQ(s.value, -1) << c.name;
+        if (c.k == 1 && c.evaluations == 1) EXPECT_EQ(s.ll, -1) << c.name;
         EXPECT_EQ(cap.text().substr(0, 15), "Iteration 0:   ") << c.name;
     }
 }
@@ -231,7 +231,7 @@ TEST_F(Maximiser, IterationLimitsAndEmptyProblems)
 TEST_F(Maximiser, EvaluatorFailureIsReturnedAtOnce)
 {
     scale = 1;
-    s.k = 1;
+    s.nparm = 1;
     b[0] = 1;
     fail_on = 2;
     output_capture cap;
@@ -253,7 +253,7 @@ TEST_F(Maximiser, SingularHessians)
         s.log = 0;
         output_capture cap;
         ASSERT_EQ(num_maximize(c.mode, &s, collinear_eval, b, g, H), 0);
-        EXPECT_EQ(s.status, c.status) << c.mode;
+        EXPECT_EQ(s.stop, c.status) << c.mode;
         EXPECT_NEAR(b[0], c.b0, 1e-4) << c.mode;
         EXPECT_NEAR(b[1], c.b1, 1e-4) << c.mode;
         if (c.status == 4) EXPECT_EQ(H[0] + h(H, 1, 1), 0);
@@ -264,14 +264,14 @@ TEST_F(Maximiser, SingularHessians)
 TEST_F(Maximiser, TraceAndTwoDigitIterations)
 {
     scale = 0.5;  // b halves at each step
-    s.k = 7;
+    s.nparm = 7;
     s.iterate = 10;
     s.trace = 1;
-    std::snprintf(s.label, sizeof s.label, "%s", "criterion");
+    std::snprintf(s.crittype, sizeof s.crittype, "%s", "criterion");
     for (int i = 0; i < 7; ++i) b[i] = i + 1;
     output_capture cap;
     ASSERT_EQ(num_maximize(1, &s, quad_eval, b, g, H), 0);
-    EXPECT_EQ(s.status, 3);
+    EXPECT_EQ(s.stop, 3);
     const std::string log = cap.text();
     EXPECT_EQ(log.substr(0, log.find("Iteration 1:")),
               "Iteration 0:   criterion =       -140\n"
@@ -293,7 +293,7 @@ int32_t breaking_eval(ml_settings* s, const double* b, double* f, double* g, dou
 TEST_F(Maximiser, BreakStopsTheLogAndTheResult)
 {
     scale = 1;
-    s.k = 1;
+    s.nparm = 1;
     for (uint8_t log : {1, 0}) {
         s.log = log;
         b[0] = 1;

@@ -1,0 +1,57 @@
+// Dissimilarity and similarity measures of the cluster commands: the option
+// that chooses one (its measure code 1..24), the measure between the
+// selected observations and one comparison observation, and the pairwise
+// dissimilarities and observation-to-centre distances of the clustering
+// kernels.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct syn_block;
+
+// Codes 1..14 binary similarities, 15 correlation, 16 angle, 17 L(#),
+// 18 Lpower(#), 19 L1, 20 L2, 21 L2squared, 22 Linfinity, 23 Canberra,
+// 24 Gower.
+enum : int32_t {
+    MV_KULCZYNSKI = 1, MV_ANDERBERG, MV_HAMANN, MV_MATCHING, MV_JACCARD, MV_RUSSELL, MV_DICE, MV_ANTIDICE,
+    MV_ROGERS, MV_SNEATH, MV_OCHIAI, MV_YULE, MV_GOWER2, MV_PEARSON, MV_CORRELATION, MV_ANGLE, MV_LPOW_ROOT,
+    MV_LPOWER, MV_L1, MV_L2, MV_L2SQUARED, MV_LINF, MV_CANBERRA, MV_GOWER
+};
+
+// Reads the measure option from the parsed block b: *code, *power (the
+// number of L() or Lpower(), else 0) and *dissim (1 for codes 17..24).
+// Without an option: 198 when required, else code 20. With check_variables
+// the similarities and Gower need two or more variables in the varlist.
+// 0, 198 after its message, or the break code.
+int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool required, bool check_variables,
+                        uint8_t* dissim);
+
+// The measure between every observation that b selects and observation
+// compare (1..N), over b's varlist, into the double variable result (missing
+// at every other observation). 0, 198 after its message, 909, 9388, or the
+// break code.
+int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_t code, bool prop_compare,
+                           bool prop_vars, double power);
+
+// Values of the selected observations, row by row (n x p), read once.
+struct mv_rows {
+    int32_t n = 0, p = 0;
+    std::vector<double> x;
+    const double* row(int32_t i) const { return x.data() + static_cast<size_t>(i) * static_cast<size_t>(p); }
+};
+
+// The packed store of pairwise dissimilarities of positions 1..n:
+// d(i, j), i > j, at index (i-1)(i-2)/2 + j. Smaller is always closer:
+// similarities are stored as one minus the similarity. 0, 9385, 909 or the
+// break code.
+int32_t mv_linkage_dissim(int32_t code, const mv_rows& rows, double* store, double power);
+
+// The stored dissimilarity of codes 1..14 from the four cell counts.
+double mv_binary_dissim(int32_t code, double a, double b, double c, double d, double p);
+
+// One Gower term: i's value xi against j's value xj.
+inline double mv_gower_binary_term(double xi, double xj)
+{
+    return ((xi != 0 && xj == 0) || (xi == 0 && xj == 1)) ? 1.0 : 0.0;
+}
