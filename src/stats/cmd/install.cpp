@@ -10,6 +10,7 @@
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
+#include "stats/cmd/logit_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
@@ -21,6 +22,8 @@
 const cmd_row stats_cmd_row_table[] = {
     {"summarize", 2, 0, cmd_summarize},
     {"_regress", 8, 0, cmd__regress},
+    {"_logit", 6, 0, cmd__logit},
+    {"_probit", 7, 0, cmd__probit},
     {"correlate", 3, 0, cmd_correlate},
     {"_ROBUST", 7, 0, cmd__ROBUST},
     // tabulate and oneway share one handler
