@@ -17,6 +17,7 @@
 #include "stats/cmd/regress_cmd.h"
 #include "stats/cmd/robust_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
+#include "stats/cmd/tobit_cmd.h"
 #include "stats/cmd/tabulate.h"
 
 const cmd_row stats_cmd_row_table[] = {
@@ -24,6 +25,8 @@ const cmd_row stats_cmd_row_table[] = {
     {"_regress", 8, 0, cmd__regress},
     {"_logit", 6, 0, cmd__logit},
     {"_probit", 7, 0, cmd__probit},
+    {"_tobit", 6, 0, cmd__tobit},
+    {"_cnreg", 6, 0, cmd__cnreg},
     {"correlate", 3, 0, cmd_correlate},
     {"_ROBUST", 7, 0, cmd__ROBUST},
     // tabulate and oneway share one handler
