@@ -95,7 +95,7 @@ constexpr command_word command_words[] = {
     {"_KDE2"},
     {"_LOWESS"},
     {"_kalman1"},
-    {"_qreg", 5},
+    {"_qreg"},
     {"_unzipfile"},
     {"_xtarm", 6},
     {"_xtmka", 6},

@@ -33,8 +33,6 @@ namespace {
 
 constexpr int64_t GRAIN = 4096;
 
-double norm_cdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
-double norm_pdf(double z) { return std::exp(-0.5 * z * z) / std::sqrt(2 * M_PI); }
 
 // The linear predictor of row r: regressors, the constant (last), offset.
 inline double xb_of(const ml_sample& d, const double* b, int32_t k, bool cons, int64_t r)
@@ -94,8 +92,8 @@ int32_t bin_eval(bool logit, ml_settings* s, const double* b, double* f, double*
                 r1 = y ? 1 - pr : -pr;
                 h = pr * (1 - pr);
             } else {
-                const double dn = norm_pdf(xb);
-                const double P = y ? norm_cdf(xb) : norm_cdf(-xb);
+                const double dn = dist_normalden(xb);
+                const double P = y ? dist_normal(xb) : dist_normal(-xb);
                 ps.f -= w * std::log(P);
                 r1 = y ? dn / P : -dn / P;
                 h = r1 * (xb + r1);
@@ -147,7 +145,6 @@ struct bin_saved {
     uint8_t robust = 0;
 };
 
-std::string var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 // The sandwich D M D with M the outer products of the scores' totals (by
 // cluster when there is a cluster variable), scaled by n / (n - 1).
@@ -271,7 +268,7 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
                 const double e = std::exp(xb);
                 sc = (d.pos[u] - (std::isinf(e) ? 1 : e / (1 + e))) * w;
             } else {
-                const double dn = norm_pdf(xb), P = norm_cdf(xb);
+                const double dn = dist_normalden(xb), P = dist_normal(xb);
                 sc = d.pos[u] ? (P == 0 ? 0 : dn * w / P) : (P == 1 ? 0 : -dn * w / (1 - P));
             }
             score[u] = sc;
@@ -306,7 +303,7 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
         if (int32_t rc = est_post_vcetype("Robust")) return fail(rc);
         if (int32_t rc = res_e_post_macro("vce", o.cluster_var ? "cluster" : "robust", RES_ORDINARY)) return fail(rc);
         if (o.cluster_var)
-            if (int32_t rc = est_set_clustvar(var_name(o.cluster_var).c_str())) return fail(rc);
+            if (int32_t rc = est_set_clustvar(ml_var_name(o.cluster_var).c_str())) return fail(rc);
     }
     if (int32_t rc = ml_post_results(wald, st.N, df_m, -1, st.offset, st.stop, ll_0, st.ll, chi2)) return fail(rc);
 
@@ -326,7 +323,7 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     const char* cmd = o.logit ? "logit" : "probit";
     std::string dep = std::string(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? syn_tsop_text(b->vl_rcp[0].op, 1) : "");
     const int32_t dv = dep.empty() ? b->vl_vr[0] : b->vl_rcp[0].var;
-    dep = dep.empty() ? var_name(dv) : dep + "." + var_name(dv);
+    dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());
     if (void* obj = obj_find_plain("probit", RES_K_EST)) std::memcpy(obj, &sv, sizeof sv);

@@ -550,3 +550,5 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
     ms_set_state(st, 2);
     return 0;
 }
+
+std::string ml_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }

@@ -83,3 +83,5 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
                            bool cons, const std::vector<std::string>& extra);
 // The weight expression as written on the line ("" when none).
 std::string ml_weight_exp(const char* rest);
+// The name of dataset variable v (1-based).
+std::string ml_var_name(int32_t v);

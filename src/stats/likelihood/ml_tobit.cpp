@@ -23,14 +23,13 @@
 #include "matrix/est_book.h"
 #include "matrix/est_post.h"
 #include "matrix/est_table.h"
+#include "numeric/normal.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
 
 namespace {
 
-double norm_cdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
-double norm_pdf(double z) { return std::exp(-0.5 * z * z) / std::sqrt(2 * M_PI); }
 
 // What the evaluator reads: the sample, the limits, whether the weights
 // are analytic (they scale sigma) and each observation's status.
@@ -116,7 +115,6 @@ void search_sigma(ml_settings* st, double* b, int32_t i, double* f)
     }
 }
 
-std::string var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 }  // namespace
 
@@ -171,9 +169,9 @@ int32_t ml_tobit_eval(ml_settings* s, const double* b, double* f, double* g, dou
             B = (std::fabs(z) + E) * E;
             A = z < 0 ? E : -E;
         } else {
-            const double P = stt == 0 ? norm_cdf(z) : norm_cdf(-z);
+            const double P = stt == 0 ? dist_normal(z) : dist_normal(-z);
             ft -= w * std::log(P);
-            A = stt == 0 ? norm_pdf(z) / P : -norm_pdf(z) / P;
+            A = stt == 0 ? dist_normalden(z) / P : -dist_normalden(z) / P;
             B = (z + A) * A;
         }
         if (request < 1) continue;
@@ -315,12 +313,12 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
 
     std::string dep = std::string(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? syn_tsop_text(b->vl_rcp[0].op, 1) : "");
     const int32_t dv = dep.empty() ? b->vl_vr[0] : b->vl_rcp[0].var;
-    dep = dep.empty() ? var_name(dv) : dep + "." + var_name(dv);
+    dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
     tobit_saved sv;
     sv.st = st;
     sv.st.extra = nullptr;
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
-    std::snprintf(sv.depshort, sizeof sv.depshort, "%s", var_name(dv).substr(0, 8).c_str());
+    std::snprintf(sv.depshort, sizeof sv.depshort, "%s", ml_var_name(dv).substr(0, 8).c_str());
     sv.lim = lim;
     st.extra = nullptr;
     obj_free(obj_find_plain("probit", RES_K_EST));
@@ -337,7 +335,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
             if (int32_t rc = res_e_post_scalar("llopt", RES_ORDINARY, lim.ll)) return fail(rc);
         if (lim.ul_set)
             if (int32_t rc = res_e_post_scalar("ulopt", RES_ORDINARY, lim.ul)) return fail(rc);
-    } else if (int32_t rc = res_e_post_macro("censored", var_name(lim.censvar).c_str(), RES_ORDINARY)) {
+    } else if (int32_t rc = res_e_post_macro("censored", ml_var_name(lim.censvar).c_str(), RES_ORDINARY)) {
         return fail(rc);
     }
     if (int32_t rc = res_e_post_macro("properties", "b V", RES_ORDINARY)) return fail(rc);
