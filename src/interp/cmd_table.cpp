@@ -88,7 +88,7 @@ constexpr command_word command_words[] = {
     {"_tsnatscale"},
     {"_XTRENORM", 9},
     {"_XTLLCalc", 6},
-    {"_GetAdap", 6},
+    {"_GetAdap"},
     {"_GetRho", 5},
     {"_GetQuad", 4},
     {"_KDE"},

@@ -14,6 +14,7 @@
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
+#include "stats/cmd/panel_cmd.h"
 #include "stats/cmd/qreg_cmd.h"
 #include "stats/cmd/regress_cmd.h"
 #include "stats/cmd/robust_cmd.h"
@@ -29,6 +30,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_tobit", 6, 0, cmd__tobit},
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
+    {"_GetAdap", 6, 0, cmd__GetAdap},
     {"correlate", 3, 0, cmd_correlate},
     {"_ROBUST", 7, 0, cmd__ROBUST},
     // tabulate and oneway share one handler

@@ -1,0 +1,8 @@
+// The internal commands of the panel-data command files: adaptive
+// quadrature locations and scales, and the dynamic-panel instrument sums.
+#pragma once
+#include <cstdint>
+
+struct cmd_ctx;
+
+int32_t cmd__GetAdap(cmd_ctx& ctx);
