@@ -31,6 +31,13 @@ const cmd_row stats_cmd_row_table[] = {
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
     {"_GetAdap", 6, 0, cmd__GetAdap},
+    {"_xtarm", 6, 0, cmd__xtarm},
+    {"_xtmka", 6, 0, cmd__xtarm},
+    {"_xtmkz", 6, 0, cmd__xtarm},
+    {"_xtzw", 4, 0, cmd__xtzw},
+    {"_xtzv", 4, 0, cmd__xtzv},
+    {"_xtwhw", 5, 0, cmd__xtwhw},
+    {"_xta2", 4, 0, cmd__xta2},
     {"correlate", 3, 0, cmd_correlate},
     {"_ROBUST", 7, 0, cmd__ROBUST},
     // tabulate and oneway share one handler

@@ -6,3 +6,8 @@
 struct cmd_ctx;
 
 int32_t cmd__GetAdap(cmd_ctx& ctx);
+int32_t cmd__xtzv(cmd_ctx& ctx);
+int32_t cmd__xta2(cmd_ctx& ctx);
+int32_t cmd__xtwhw(cmd_ctx& ctx);
+int32_t cmd__xtzw(cmd_ctx& ctx);
+int32_t cmd__xtarm(cmd_ctx& ctx);
