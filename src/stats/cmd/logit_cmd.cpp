@@ -16,6 +16,7 @@
 #include "interp/weights.h"
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
+#include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_binary.h"
 #include "stats/ml_settings.h"
 
@@ -24,17 +25,8 @@ namespace {
 int32_t logit_common(cmd_ctx& ctx, bool logit)
 {
     syn_block* b = &ctx.syn;
-    res_r_clear();
-    const std::string wexp = ml_weight_exp(tok_rest(&ctx.cur));
-    static constexpr syn_cmd_spec spec{
-        .tsops = 3,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    std::string wexp;
+    if (int32_t rc = ml_est_parse(ctx, &wexp)) return rc;
     const bool fit = b->has_vl && b->vl_n > 0;
 
     const bool tabulate = syn_opt_onoff(b, "tabulate", 2, 0) == 1;

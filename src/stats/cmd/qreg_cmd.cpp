@@ -8,22 +8,14 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est_book.h"
+#include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_qreg.h"
 #include "stats/ml_settings.h"
 
 int32_t cmd__qreg(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    res_r_clear();
-    static constexpr syn_cmd_spec spec{
-        .tsops = 3,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    if (int32_t rc = ml_est_parse(ctx, nullptr)) return rc;
     ml_settings st;
     st.wgtmsg = 1;
     st.log = 1;

@@ -14,6 +14,7 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est_book.h"
+#include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_tobit.h"
 #include "stats/ml_settings.h"
@@ -37,17 +38,8 @@ int32_t limit_opt(syn_block* b, const char* name, double* value, uint8_t* set)
 int32_t tobit_common(cmd_ctx& ctx, bool tobit)
 {
     syn_block* b = &ctx.syn;
-    res_r_clear();
-    const std::string wexp = ml_weight_exp(tok_rest(&ctx.cur));
-    static constexpr syn_cmd_spec spec{
-        .tsops = 3,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    std::string wexp;
+    if (int32_t rc = ml_est_parse(ctx, &wexp)) return rc;
     const bool fit = b->has_vl && b->vl_n > 0;
     const bool coef = syn_opt_onoff(b, "coef", 3, 1) == 1;
     if (int32_t rc = syn_opt_level(b, 1)) return rc;
