@@ -292,3 +292,15 @@ void gr_linmap(double p, double q, double a, double b, double* slope, double* of
     *slope = p == q ? 0 : (a - b) / (p - q);
     *offset = a - *slope * p;
 }
+
+void gr_export_pen_color(const ginfodf* c, const winpendf* pens, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
+{
+    if (c->regs.usepens) {
+        const winpendf& p = pens[(pen >= 0 && pen < 10) ? pen : 0];
+        *r = static_cast<int32_t>(p.r);
+        *g = static_cast<int32_t>(p.g);
+        *b = static_cast<int32_t>(p.b);
+        return;
+    }
+    gdev_print_color(c, r, g, b, c->out.printcolor);
+}

@@ -309,6 +309,9 @@ void gr_connect_point(const ginfodf* c, double a, double b, bool& fresh, Move mo
 
 // The grey modes of printing: 0 automatic, 1 asis, 2 gs1, 3 gs2, 4 gs3.
 void gdev_print_color(const ginfodf* c, int32_t* r, int32_t* g, int32_t* b, int32_t mode);
+// The colour an export draws for a pen: with usepens the pen's own colour
+// from pens (0-9; others pen 0), else the colour through the print mode.
+void gr_export_pen_color(const ginfodf* c, const winpendf* pens, int32_t pen, int32_t* r, int32_t* g, int32_t* b);
 // The linear map taking data value p to a and q to b. Equal p and q map
 // everything to a (the slope is 0).
 void gr_linmap(double p, double q, double a, double b, double* slope, double* offset);

@@ -72,6 +72,17 @@ void gc_beziertrans(double p0x, double p0y, double p3x, double p3y, double p1, d
                     double q0x, double q0y, double q3x, double q3y);
 void gc_bezierwitharrow(double p0x, double p0y, double p3x, double p3y, double p1, double a1, double p2, double a2);
 
+// ---- Texts along lines and curves (graph units; markup text) --------------------------------
+// A text by the segment p0-p1 at the fraction f of its length, o graph units
+// off it, placed and turned by the registers texttangent and textorient.
+void gc_linetext(const char* text, double x0, double y0, double x1, double y1, double f, double o);
+// The same by the Bezier curve p = x0 y0 .. x3 y3 at the parameter t.
+void gc_beziertext(const char* text, const double* p, double t, double o);
+// Where a text of orientation orient (1-4) goes beside a line of angle phi
+// (degrees) through the anchor (ax, ay): the point and the alignments.
+void gr_text_place(int orient, double ax, double ay, double o, double phi, bool tangent, double* x, double* y,
+                   uint8_t* valign, uint8_t* halign);
+
 // ---- Command support --------------------------------------------------------------------------
 struct tok_cursor;
 // The next number of a command line: 0, 198 when it is not a number, -1

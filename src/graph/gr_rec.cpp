@@ -265,7 +265,8 @@ void gr_rec_close(giodf* s)
     if (!s->open) return;
     close(s->fd);
     s->fd = -1;
-    if (s->path[0]) unlink(s->path);
+    // A saved graph opened for reading is the user's file, never removed.
+    if (s->path[0] && !s->from_file) unlink(s->path);
     s->path[0] = 0;
     s->open = 0;
     s->state = GR_RS_IDLE;

@@ -10,6 +10,7 @@
 #include "core/numparse.h"
 #include "core/prefs.h"
 #include "core/strutil.h"
+#include "graph/gr_ctx.h"
 
 gr_screenset gr_screen;
 gr_svgset gr_svg;
@@ -496,4 +497,9 @@ void gr_settings_save()
     // The second PostScript-layout record shares "gpsprinter" and is not
     // written back, so that it never overwrites what was just saved there.
     gr_gpct_save();
+}
+
+void gr_scheme_pens(const gr_scheme* s, winpendf* pens)
+{
+    for (int i = 0; i < 10; ++i) pens[i] = {s->pens[i].r, s->pens[i].g, s->pens[i].b, s->pens[i].thick, {}, 0, 0};
 }

@@ -108,6 +108,9 @@ void gr_scheme_defaults(gr_scheme* s, int32_t type);
 gr_scheme* gr_scheme_get(int32_t type);
 void gr_scheme_load_custom(int32_t type);
 void gr_scheme_save_custom(int32_t type);
+// The ten pens of a scheme as the devices keep them.
+struct winpendf;
+void gr_scheme_pens(const gr_scheme* s, winpendf* pens);
 // Every scheme to the defaults of its type (0 to 5 by position).
 void gr_schemes_reset();
 // Start-up: every scheme to its defaults, then the screen, printer, gpct,

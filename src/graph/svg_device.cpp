@@ -29,31 +29,8 @@ constexpr double SVG_PI = 3.14159265358979323846;
 
 // ---- Output -----------------------------------------------------------------------
 
-void svo_drain(svg_out* o)
-{
-    size_t done = 0;
-    while (!o->failed && done < o->n) {
-        ssize_t k = write(o->fd, o->buf + done, o->n - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) o->failed = true;
-        else done += static_cast<size_t>(k);
-    }
-    o->n = 0;
-}
-
-void svo_put(svg_out* o, const char* p, size_t n)
-{
-    if (o->failed) return;
-    while (n > 0) {
-        if (o->n == sizeof o->buf) svo_drain(o);
-        if (o->failed) return;
-        size_t k = std::min(n, sizeof o->buf - o->n);
-        memcpy(o->buf + o->n, p, k);
-        o->n += k;
-        p += k;
-        n -= k;
-    }
-}
+void svo_drain(svg_out* o) { gr_outbuf_drain(o); }
+void svo_put(svg_out* o, const char* p, size_t n) { gr_outbuf_put(o, p, n); }
 
 void svo_str(svg_out* o, const char* s) { svo_put(o, s, strlen(s)); }
 
@@ -105,14 +82,7 @@ void svd_group_style(svg_state* s)
 
 void svd_pen_color(const svg_state* s, int32_t pen, int32_t* r, int32_t* g, int32_t* b)
 {
-    if (s->ctx->regs.usepens) {
-        const winpendf& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
-        *r = static_cast<int32_t>(p.r);
-        *g = static_cast<int32_t>(p.g);
-        *b = static_cast<int32_t>(p.b);
-        return;
-    }
-    gdev_print_color(s->ctx, r, g, b, s->ctx->out.printcolor);
+    gr_export_pen_color(s->ctx, s->pens, pen, r, g, b);
 }
 
 double svd_pen_width(const svg_state* s, int32_t pen, double w)
@@ -790,8 +760,7 @@ void svg_setup(svg_state* s, ginfodf* ctx, svg_out* out)
     s->baselineshift = st.baselineshift;
     s->nbsp = st.nbsp;
     const gr_scheme* sch = gr_scheme_get(st.scheme);
-    for (int i = 0; i < 10; ++i)
-        s->pens[i] = {sch->pens[i].r, sch->pens[i].g, sch->pens[i].b, sch->pens[i].thick, {}, 0, 0};
+    gr_scheme_pens(sch, s->pens);
     s->symmag[0] = sch->symmag[0];
     for (int i = 1; i < 8; ++i) s->symmag[i] = static_cast<int32_t>(sch->symmag[0] * sch->symmag[i] / 100.0 + 0.5);
     s->scheme_byte = sch->usepens;

@@ -7,16 +7,11 @@
 #include <cstdint>
 
 #include "graph/gr_ctx.h"
+#include "graph/gr_outbuf.h"
 #include "graph/gr_settings.h"
 
-// Where the document goes: a file descriptor behind a buffer. A failed
-// write sets failed; later writes do nothing.
-struct svg_out {
-    int fd = -1;
-    size_t n = 0;
-    bool failed = false;
-    char buf[1 << 16];
-};
+// Where the document goes.
+using svg_out = gr_outbuf;
 
 struct svg_state {
     ginfodf* ctx = nullptr;

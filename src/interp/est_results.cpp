@@ -1,9 +1,13 @@
 #include "interp/est_results.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "core/events.h"
+#include "core/fmt.h"
+#include "core/missing.h"
 #include "core/object_store.h"
 #include "core/results.h"
 #include "core/settings.h"
@@ -94,48 +98,98 @@ void est_elem_split(const std::string& element, std::string* equation, std::stri
 
 namespace {
 
-// The equations of "colnames" in the order they first appear.
-std::vector<std::string> est_equations()
+// The equation names of "_bn", one per outcome or equation; false without it.
+bool est_bn_equations(std::vector<std::string>* equations)
 {
     std::vector<std::string> elements;
-    std::vector<std::string> equations;
-    est_stripe("colnames", &elements);
+    equations->clear();
+    if (!est_stripe("_bn", &elements)) return false;
     std::string eq, name;
     for (const std::string& e : elements) {
         est_elem_split(e, &eq, &name);
-        if (!eq.empty() && (equations.empty() || equations.back() != eq)) {
-            bool seen = false;
-            for (const std::string& known : equations) seen = seen || known == eq;
-            if (!seen) equations.push_back(eq);
-        }
+        equations->push_back(eq);
     }
-    return equations;
+    return true;
 }
+
+// The first row of "_bv", the outcome values.
+std::vector<double> est_bv_values()
+{
+    std::vector<double> v;
+    est_matrix bv;
+    if (est_matrix_find("_bv", &bv))
+        for (int32_t j = 0; j < bv.cols; ++j) v.push_back(bv.at(0, j));
+    return v;
+}
+
+// Classes whose equations are counted by "_bn" rather than by the rows of _b.
+bool est_class_counts_bn(int32_t cls) { return cls == 6 || cls == 7 || cls == EST_MANOVA || cls == 11; }
+
+// Classes whose last "_bn" equation is an equation of its own, not the
+// base outcome.
+bool est_class_last_is_eq(int32_t cls) { return cls == 7 || cls == EST_MANOVA || cls == 11; }
 
 }  // namespace
 
 int32_t res_eq_index(const char* text)
 {
+    while (*text == ' ') ++text;
+    const int32_t cls = est_last_class();
+    std::vector<std::string> bn;
+    const bool has_bn = est_bn_equations(&bn);
     if (text[0] == '#') {
         const char* p = text + 1;
-        if (*p < '1' || *p > '9') return -1;
+        if (*p < '0' || *p > '9') return -1;
         int64_t n = 0;
-        for (; *p >= '0' && *p <= '9'; ++p) {
-            n = n * 10 + (*p - '0');
-            if (n > EST_BASE_OUTCOME) return -1;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            if ((n = n * 10 + (*p - '0')) > INT32_MAX) return -1;
+        if (*p) return -1;
+        int64_t count = 0;
+        if (est_class_counts_bn(cls)) {
+            count = has_bn ? static_cast<int64_t>(bn.size()) : 1;
+        } else {
+            int32_t rows = 0, cols = 0;
+            if (est_read_svc.dims && est_read_svc.dims("_b", &rows, &cols)) count = rows;
         }
-        return *p ? -1 : static_cast<int32_t>(n - 1);
+        return n > 0 && n - 1 < count ? static_cast<int32_t>(n - 1) : -1;
     }
-    const std::vector<std::string> equations = est_equations();
-    for (size_t i = 0; i < equations.size(); ++i)
-        if (equations[i] == text) return static_cast<int32_t>(i);
+    std::string name = text;
+    bool lookup = true;
+    if (name[0] == '"') {
+        if (name.size() <= 2 || name.size() > 1339 || name.back() != '"') return -1;
+        name = name.substr(1, name.size() - 2);
+    } else if (name.size() > 1337) {
+        lookup = false;
+    }
+    if (lookup && has_bn)
+        for (size_t k = 0; k < bn.size(); ++k) {
+            if (bn[k].empty() || bn[k] != name) continue;
+            if (k + 1 == bn.size() && !est_class_last_is_eq(cls)) return EST_BASE_OUTCOME;
+            return static_cast<int32_t>(k);
+        }
+    // An outcome value.
+    char* end = nullptr;
+    const double value = std::strtod(name.c_str(), &end);
+    if (end == name.c_str() || *end || !(value < MV_SYS)) return -1;
+    const std::vector<double> bv = est_bv_values();
+    for (size_t j = 0; j < bv.size(); ++j)
+        if (bv[j] == value) return j + 1 == bv.size() ? EST_BASE_OUTCOME : static_cast<int32_t>(j);
     return -1;
 }
 
 std::string res_eq_label(int32_t index)
 {
-    const std::vector<std::string> equations = est_equations();
-    if (index >= 0 && static_cast<size_t>(index) < equations.size()) return equations[static_cast<size_t>(index)];
+    std::vector<std::string> bn;
+    if (index >= 0 && est_bn_equations(&bn) && static_cast<size_t>(index) < bn.size() && !bn[static_cast<size_t>(index)].empty())
+        return bn[static_cast<size_t>(index)];
+    const std::vector<double> bv = est_bv_values();
+    if (index >= 0 && static_cast<size_t>(index) < bv.size() && bv[static_cast<size_t>(index)] < MV_SYS) {
+        char buf[64];
+        fmt_to_str_n(buf, sizeof buf, "%8.0g", bv[static_cast<size_t>(index)]);
+        std::string t = buf;
+        const size_t a = t.find_first_not_of(' ');
+        return a == std::string::npos ? "" : t.substr(a, t.find_last_not_of(' ') - a + 1);
+    }
     return "#" + std::to_string(index + 1);
 }
 

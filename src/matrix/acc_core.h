@@ -35,6 +35,26 @@ struct core {
     std::vector<int32_t> cell;
     int64_t polls = 0;
 
+    // Observations read a chunk at a time: when every continuous column is
+    // a variable read directly and every block a factor of its variable,
+    // a chunk's values are read column by column and a factor's codes map
+    // to their cells through a table indexed by the code. Codes the table
+    // does not hold (not a small non-negative integer, not a level) leave
+    // that observation to eval.
+    static constexpr int32_t kChunk = 512;
+    static constexpr int32_t kCodes = 1 << 16;  // codes below it are indexed directly
+    static constexpr int32_t kUnknown = -2;     // in a code table: ask eval
+    bool direct = false;
+    std::vector<int32_t> bvar;                  // per block: its factor variable
+    std::vector<int32_t> code_off, code_n, code_cell;  // per block: code -> global cell, -1 none
+    std::vector<double> chunk_x, chunk_buf;     // ncont values per observation; one column's values
+    std::vector<int32_t> chunk_cell;            // nblocks cells per observation
+    std::vector<uint8_t> chunk_flag;            // per observation: 1 missing, 2 ask eval
+    std::vector<double> ones;                   // the values of the cells of a chunk's blocks
+    void plan_direct();
+    // Reads n (<= kChunk) observations into the chunk arrays.
+    void load_chunk(const uint32_t* obs, int32_t n);
+
     core() = default;
     core(const core&) = delete;
     core& operator=(const core&) = delete;

@@ -3,6 +3,7 @@
 #include "matrix/acc_engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/syntax.h"
@@ -81,10 +83,110 @@ int32_t core::init(const syn_block* blk, const stat_moments_req* req, int32_t sp
         x.assign(static_cast<size_t>(plan->ncont) + 1, 0.0);
         v.assign(nb + 1, 0.0);
         cell.assign(nb + 1, -1);
+        plan_direct();
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
     return 0;
+}
+
+void core::plan_direct()
+{
+    direct = false;
+    if (mode == 2) return;
+    for (int32_t i = 0; i < plan->ncont; ++i)
+        if (cvar[static_cast<size_t>(i)] == 0) return;
+    const auto nb = static_cast<size_t>(plan->nblocks);
+    bvar.assign(nb, 0);
+    code_off.assign(nb, 0);
+    code_n.assign(nb, 0);
+    code_cell.clear();
+    for (size_t k = 0; k < nb; ++k) {
+        const fvl::fv_term* term = bcol[k]->term;
+        if (term->kind != fvl::FVT_FACTOR || plan->block_hascont[k]) return;
+        const auto* f = static_cast<const fvl::fv_fvar*>(term->rec);
+        if (f->var <= 0 || f->has_op || f->nlevels <= 0) return;
+        bvar[k] = f->var;
+        // Codes up to the largest level below kCodes; a level is a cell of
+        // the block, or no cell when the block does not list it.
+        int32_t top = 0;
+        for (int32_t l = 0; l < f->nlevels; ++l)
+            if (f->levels[l] >= 0 && f->levels[l] < kCodes) top = std::max(top, f->levels[l] + 1);
+        code_off[k] = static_cast<int32_t>(code_cell.size());
+        code_n[k] = top;
+        code_cell.resize(code_cell.size() + static_cast<size_t>(top), kUnknown);
+        int32_t* tab = code_cell.data() + code_off[k];
+        for (int32_t l = 0; l < f->nlevels; ++l) {
+            const int32_t code = f->levels[l];
+            if (code < 0 || code >= top) continue;
+            const int32_t j = l < bmap_n[k] ? cellmap[static_cast<size_t>(bmap_off[k] + l)] : -1;
+            tab[code] = j >= 0 ? bcell0[k] + j : -1;
+        }
+    }
+    chunk_x.assign(static_cast<size_t>(kChunk) * static_cast<size_t>(plan->ncont), 0.0);
+    chunk_cell.assign(static_cast<size_t>(kChunk) * nb, -1);
+    chunk_buf.assign(static_cast<size_t>(kChunk), 0.0);
+    chunk_flag.assign(static_cast<size_t>(kChunk), 0);
+    ones.assign(nb + 1, 1.0);
+    direct = true;
+}
+
+void core::load_chunk(const uint32_t* obs, int32_t n)
+{
+    // Consecutive observations are read as a block of records.
+    uint32_t off_run = 0;
+    for (int32_t r = 1; r < n; ++r) off_run |= obs[r] ^ (obs[0] + static_cast<uint32_t>(r));
+    const bool run = off_run == 0;
+    double* buf = chunk_buf.data();
+    auto read = [&](int32_t var) {
+        if (run) {
+            ds_get_num_block(ds_current, static_cast<uint32_t>(var), obs[0], n, buf);
+        } else {
+            for (int32_t r = 0; r < n; ++r) buf[r] = ds_get_num(ds_current, static_cast<uint32_t>(var), obs[r]);
+        }
+    };
+    uint8_t* flag = chunk_flag.data();
+    std::fill(flag, flag + n, uint8_t{0});
+    const int32_t nc = plan->ncont, nb = plan->nblocks;
+    uint8_t unknown = 0;
+    for (int32_t i = 0; i < nc; ++i) {
+        read(cvar[static_cast<size_t>(i)]);
+        double* xs = chunk_x.data() + i;
+        for (int32_t r = 0; r < n; ++r) {
+            xs[static_cast<size_t>(r) * static_cast<size_t>(nc)] = buf[r];
+            flag[r] |= mv_is_missing(buf[r]) ? 1 : 0;
+        }
+    }
+    for (int32_t k = 0; k < nb; ++k) {
+        read(bvar[static_cast<size_t>(k)]);
+        const int32_t* tab = code_cell.data() + code_off[static_cast<size_t>(k)];
+        const double top = code_n[static_cast<size_t>(k)];
+        int32_t* cs = chunk_cell.data() + k;
+        for (int32_t r = 0; r < n; ++r) {
+            const double val = buf[r];
+            int32_t g = kUnknown;
+            if (val >= 0 && val < top) {
+                const auto code = static_cast<int32_t>(val);
+                if (static_cast<double>(code) == val) g = tab[code];
+            }
+            cs[static_cast<size_t>(r) * static_cast<size_t>(nb)] = g;
+            const uint8_t u = g == kUnknown ? 2 : 0;
+            flag[r] |= u;
+            unknown |= u;
+        }
+    }
+    if (!unknown) return;
+    // The observations the tables could not settle are evaluated whole;
+    // their cells' values are 1 as the table's are (no block has
+    // continuous members).
+    for (int32_t r = 0; r < n; ++r) {
+        if (flag[r] != 2) continue;
+        const size_t ru = static_cast<size_t>(r);
+        flag[r] = eval_into(obs[r], chunk_x.data() + ru * static_cast<size_t>(nc),
+                            chunk_cell.data() + ru * static_cast<size_t>(nb), v.data())
+                      ? 1
+                      : 0;
+    }
 }
 
 int32_t core::ncols() const { return fvl::fv_varlist_count(b); }
@@ -214,20 +316,81 @@ using obs_set = accx::obs_view;
 // Walks the set: an observation of weight 0 is passed over before its
 // values are read; a missing value is skipped (lenient) or flags the
 // request and ends the walk. f(weight) sees the evaluated observation.
-template <class F> int32_t walk(core& c, const obs_set& s, stat_moments_req* req, F&& f)
+// Pins a running value to a register of its own, out of reach of the
+// vectoriser's packing.
+inline void in_register(double& x)
 {
-    for (int64_t i = 0; i < s.n; ++i) {
-        if (int32_t rc = c.poll()) return rc;
-        const double w = s.w ? s.w[i] : 1.0;
-        if (w == 0) continue;
-        if (c.eval(s.list[i])) {
-            if (s.lenient) continue;
-            req->missing_found = 1;
-            return 0;
+#if defined(__x86_64__)
+    asm("" : "+x"(x));
+#else
+    (void)x;
+#endif
+}
+
+// The row bodies are inlined into both loops of the walk.
+#define ACC_INLINE __attribute__((always_inline))
+
+template <class S, class F> int32_t walk_rows(core& c, const obs_set& s, stat_moments_req* req, S& st, F&& f)
+{
+    const auto nc = static_cast<size_t>(c.ncont()), nb = static_cast<size_t>(c.nblocks());
+    for (int64_t i0 = 0; i0 < s.n; i0 += core::kChunk) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(core::kChunk, s.n - i0));
+        poll_counter += n;
+        if (poll_counter >= poll_every_fast) util_poll_events();
+        if (break_flag) return break_flag;
+        const double* w = s.w ? s.w + i0 : nullptr;
+        if (c.direct) {
+            // The chunk read whole: the loop over its rows makes no call.
+            c.load_chunk(s.list + i0, n);
+            const uint8_t* flag = c.chunk_flag.data();
+            const double* xs = c.chunk_x.data();
+            const int32_t* cs = c.chunk_cell.data();
+            const double* ones = c.ones.data();
+            for (int32_t r = 0; r < n; ++r) {
+                const double wr = w ? w[r] : 1.0;
+                if (wr == 0) continue;
+                if (flag[r]) {
+                    if (s.lenient) continue;
+                    req->missing_found = 1;
+                    return 0;
+                }
+                const auto ru = static_cast<size_t>(r);
+                f(st, wr, xs + ru * nc, cs + ru * nb, ones);
+            }
+            continue;
         }
-        f(w);
+        for (int32_t r = 0; r < n; ++r) {
+            const double wr = w ? w[r] : 1.0;
+            if (wr == 0) continue;
+            if (c.eval(s.list[i0 + r])) {
+                if (s.lenient) continue;
+                req->missing_found = 1;
+                return 0;
+            }
+            f(st, wr, c.x.data(), c.cell.data(), c.v.data());
+        }
     }
     return 0;
+}
+
+// The state a pass carries from observation to observation (the weight
+// total) is walk's own local, handed to f by reference, so that it stays
+// in registers: captured by reference it would live in memory that every
+// call out of the loop might change.
+template <class S, class F> int32_t walk_with(core& c, const obs_set& s, stat_moments_req* req, S& state, F&& f)
+{
+    S st = state;
+    const int32_t rc = walk_rows(c, s, req, st, f);
+    state = st;
+    return rc;
+}
+
+template <class F> int32_t walk(core& c, const obs_set& s, stat_moments_req* req, F&& f)
+{
+    struct none {} st;
+    return walk_rows(c, s, req, st, [&f](none&, double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
+        f(w, x, cell, v);
+    });
 }
 
 }  // namespace
@@ -244,26 +407,63 @@ int32_t pass_sums(core& c, const obs_set& s, stat_moments_req* req, bool compens
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    auto add = [compensated](double& sum, double& comp, double a) {
+    // The compensation step without a branch on the exponents (which
+    // follow the data and are poorly predicted): the same value as
+    // stat_neumaier_step.
+    auto step = [](double comp, double sum_new, double sum_old, double a) {
+        const uint64_t e_old = (std::bit_cast<uint64_t>(sum_old) >> 52) & 0x7FF;
+        const uint64_t e_a = (std::bit_cast<uint64_t>(a) >> 52) & 0x7FF;
+        const uint64_t lo = std::bit_cast<uint64_t>((a - sum_new) + sum_old);
+        const uint64_t hi = std::bit_cast<uint64_t>((sum_old - sum_new) + a);
+        const uint64_t take_lo = uint64_t{0} - static_cast<uint64_t>(e_old < e_a);
+        return std::bit_cast<double>((lo & take_lo) | (hi & ~take_lo)) + comp;
+    };
+    auto add = [compensated, step](double& sum, double& comp, double a) {
         const double old = sum;
         sum = old + a;
-        if (compensated) stat_neumaier_step(&comp, &sum, &old, &a);
+        if (compensated) comp = step(comp, sum, old, a);
     };
     const int32_t nb = c.nblocks(), nc = c.ncont();
-    out.w = out.wcomp = 0;
-    const int32_t rc = walk(c, s, req, [&](double w) {
-        const double old = out.w;
-        out.w = old + w;  // the weight total is compensated always
-        stat_neumaier_step(&out.wcomp, &out.w, &old, &w);
-        for (int32_t k = 0; k < nb; ++k) {
-            const int32_t g = c.cell[static_cast<size_t>(k)];
-            if (g >= 0) add(out.cells[static_cast<size_t>(g)], out.kcomp[static_cast<size_t>(g)], w * c.v[static_cast<size_t>(k)]);
-        }
-        for (int32_t i = first; i < nc; ++i) {
-            const double xi = c.x[static_cast<size_t>(i)];
-            if (xi != 0) add(out.cont[static_cast<size_t>(i)], out.ccomp[static_cast<size_t>(i)], w * xi);
-        }
-    });
+    double* cells = out.cells.data();
+    double* kcomp = out.kcomp.data();
+    double* cont = out.cont.data();
+    double* ccomp = out.ccomp.data();
+    struct total {
+        double w = 0, comp = 0;
+    } t;
+    auto total_add = [&step](total& st, double w) ACC_INLINE {
+        const double old = st.w;
+        st.w = old + w;  // the weight total is compensated always
+        // Each kept in a register of its own: packed into one vector add,
+        // the total would wait for the compensation's longer chain on every
+        // observation.
+        in_register(st.w);
+        st.comp = step(st.comp, st.w, old, w);
+        in_register(st.comp);
+    };
+    int32_t rc;
+    if (nb == 1 && nc <= first && !compensated) {
+        // One factor alone, the score sums' usual case: the same sums with
+        // nothing looked at but the active cell.
+        rc = walk_with(c, s, req, t, [&](total& st, double w, const double*, const int32_t* cell, const double* v) ACC_INLINE {
+            total_add(st, w);
+            if (cell[0] >= 0) cells[cell[0]] += w * v[0];
+        });
+    } else {
+        rc = walk_with(c, s, req, t, [&](total& st, double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
+            total_add(st, w);
+            for (int32_t k = 0; k < nb; ++k) {
+                const int32_t g = cell[k];
+                if (g >= 0) add(cells[g], kcomp[g], w * v[k]);
+            }
+            for (int32_t i = first; i < nc; ++i) {
+                const double xi = x[i];
+                if (xi != 0) add(cont[i], ccomp[i], w * xi);
+            }
+        });
+    }
+    out.w = t.w;
+    out.wcomp = t.comp;
     if (compensated) {
         for (size_t i = 0; i < out.cont.size(); ++i) out.cont[i] += out.ccomp[i];
         for (size_t g = 0; g < out.cells.size(); ++g) out.cells[g] += out.kcomp[g];
@@ -297,10 +497,7 @@ int32_t pass_xx(core& c, const obs_view& s, stat_moments_req* req, double* out, 
     const int32_t nb = c.nblocks(), nc = c.ncont();
     const int32_t* cont = c.plan->cont;
     const int32_t* cell_col = c.cell_col.data();
-    return walk(c, s, req, [&](double w) {
-        const double* x = c.x.data();
-        const int32_t* cell = c.cell.data();
-        const double* v = c.v.data();
+    return walk(c, s, req, [&](double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
         for (int32_t j = 0; j < nb; ++j) {
             if (cell[j] < 0) continue;
             const double wv = w * v[j];
@@ -340,10 +537,7 @@ int32_t pass_xy(core& c, const obs_set& s, stat_moments_req* req, double* out, i
     const int32_t nc1 = p.ncont1, nc = p.ncont, nb1 = p.nblocks1, nb = p.nblocks;
     const int32_t* cont = p.cont;
     const int32_t* cell_col = c.cell_col.data();
-    return walk(c, s, req, [&](double w) {
-        const double* x = c.x.data();
-        const int32_t* cell = c.cell.data();
-        const double* v = c.v.data();
+    return walk(c, s, req, [&](double w, const double* x, const int32_t* cell, const double* v) ACC_INLINE {
         for (int32_t i = 0; i < nc1; ++i) {
             if (x[i] == 0) continue;
             const double e = w * x[i];
@@ -661,7 +855,7 @@ int32_t acc_vecsum_given(syn_block* b, stat_moments_req* req, const uint32_t* li
     const int32_t k = sym_dim(c, req->constant != 0);
     std::fill(out, out + k, 0.0);
     obs_set s{list, weights, n, lenient != 0};
-    req->N = weight_total(s);
+    req->N = 0;  // the total of what is summed, known after the pass
     sums su;
     if (int32_t rc = pass_sums(c, s, req, false, 0, su)) return rc;
     if (req->missing_found) return 0;
@@ -691,6 +885,14 @@ int32_t acc_matsum_xy_given(syn_block* b, stat_moments_req* req, const uint32_t*
     const int32_t split = req->split - (req->constant ? 1 : 0);
     core c;
     if (int32_t rc = c.init(b, req, split, true)) return rc;
+    if (split == 0) {
+        // Only the first group's constant: every column is the second
+        // group's (a plan split at 0 would have no second group).
+        fvl::acc_colplan& p = *c.plan;
+        p.ncont2 = p.ncont;
+        p.nblocks2 = p.nblocks;
+        p.ncells2 = p.ncells;
+    }
     const int32_t rows = req->split;
     const int32_t cols = c.ncols() + (req->constant ? 1 : 0) + (req->constant2 ? 1 : 0) - req->split;
     obs_set s{list, weights, n, lenient != 0};

@@ -13,6 +13,9 @@
 #include "data/dmprims.h"
 #include "interp/macro.h"
 #include "interp/names.h"
+#include "core/settings.h"
+#include "data/vlabels.h"
+#include "matrix/matrix.h"
 #include "matrix/stripes.h"
 
 int32_t est_esample_var(int32_t* var, int32_t& var_mark)
@@ -141,4 +144,27 @@ int32_t res_eq_range(int32_t i, int32_t* first, int32_t* end)
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s || i < 0) return 1;
     return ms_eq_range(s, i + 1, 1, first, end) ? 1 : 0;
+}
+
+void est_set_outcome_names(int32_t var)
+{
+    if (var < 1 || static_cast<uint32_t>(var) > ds_K) return;
+    const char* set_name = ds_lbl + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
+    const vl_set* set = *set_name ? vl_find(set_name) : nullptr;
+    if (!set) return;
+    mat_cur_kind = RES_K_EST;
+    mat_handle bv;
+    mat_lookup("_bv", &bv);
+    mat_cur_kind = OBJ_MATRIX;
+    if (!bv.object || bv.rows < 1 || bv.cols < 1) return;
+    ms_drop("_bn", RES_K_EST_STRIPE);
+    ms_stripe* bn = ms_new("_bn", RES_K_EST_STRIPE, bv.cols);
+    if (!bn) return;
+    const int len = set_version <= 1000 ? 32 : MS_EQ_MAX;
+    for (int32_t j = 0; j < bv.cols; ++j) {
+        char eq[MS_EQ_MAX + 1] = "";
+        if (!vl_label_of(set, eq, len, sizeof eq, mat_get(&bv, 0, j))) eq[0] = 0;
+        if (ms_append(bn, eq, 0, "", "_cons")) break;
+    }
+    ms_finish(bn);
 }

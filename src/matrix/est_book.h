@@ -37,3 +37,11 @@ void est_get_prefix(char* dst, int64_t size);
 // The element range [first, end) of equation i (from 0) of the current
 // coefficients' stripe: 0, or 1 without the stripe or the equation.
 int32_t res_eq_range(int32_t i, int32_t* first, int32_t* end);
+
+// "_bn" of a multiple-outcome model: one element "_cons" per value of the
+// outcome-value matrix "_bv", in the equation named by the value's label in
+// the set attached to variable var (1-based; an empty name for a value
+// without a label), cut to 32 bytes under version 10 and earlier. Nothing
+// without a set or without values; it stops at the first element that
+// cannot be appended.
+void est_set_outcome_names(int32_t var);

@@ -26,6 +26,7 @@
 #include "interp/syntax.h"
 #include "matrix/est_book.h"
 #include "matrix/est_fvinfo.h"
+#include "matrix/hooks.h"
 #include "matrix/mat_expr.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -322,12 +323,15 @@ int32_t finish_coefs(syn_block* b, const post_opts& o, bool with_b, bool with_v)
         if (o.findomitted) find_omitted();
         if (int32_t rc = fv_post_design(ms_find("colnames", RES_K_EST_STRIPE))) return rc;
     }
-    if (o.buildfvinfo && syn_var_index("(e)") > 0 && est_last_class() <= 8 && est_last_class() != 2) {
+    if (o.buildfvinfo && set_buildfvinfo && syn_var_index("(e)") > 0) {
         tok_cursor c;
         tok_init(&c, "e(sample)");
         if (expr_compile(&c, b->ifpgm, 0, 0, 0, nullptr, 0) == 0) {
             b->has_if = 1;
-            if (int32_t rc = res_b_fvinfo_refresh(b)) return rc;
+            const int32_t rc = o.hmat && matrix_hooks.build_fvinfo_h
+                                   ? matrix_hooks.build_fvinfo_h(b, o.addcons ? 1 : 0, o.fvinfo_eq)
+                                   : res_b_fvinfo_refresh(b);
+            if (rc) return rc;
         }
     }
     return with_b ? ms_keep_vlabels(nullptr) : 0;

@@ -30,6 +30,12 @@ struct matrix_hooks_t {
     // are not available.
     int32_t (*mark_sample)(syn_block* b, int32_t extra1, int32_t extra2, int allow_empty, int32_t* marker,
                            int32_t* weight) = nullptr;
+    // The sample statistics of the current coefficient stripe and the
+    // matrix "H" of its equations over the block's sample (if-condition and
+    // weights): all equations, or only eq (1-based) when it names one;
+    // addcons borders a constant into equations without "_cons". 0 or rc.
+    // Filled by: stats_install; empty: only the statistics are refreshed.
+    int32_t (*build_fvinfo_h)(syn_block* b, int addcons, int32_t eq) = nullptr;
     // The saved anova model (an estimation object of type 14) as the
     // matrix language's vector form, and back (validated, under a new
     // name): 0, 1 on Break, 459, 610, 950.

@@ -256,6 +256,10 @@ int32_t ms_fvinfo_refresh(ms_stripe* s, syn_block* b)
         if (b) {
             sample.first = b->in_first > 0 ? b->in_first : 1;
             sample.last = b->in_last;
+            // The block's condition (e(sample) after estimation) and weights.
+            sample.parse = b;
+            sample.cond = b->has_if;
+            sample.wexp = b->has_wexp && b->wt_kind != 0 ? 1 : 0;
         }
         rc = fv_toc_col_means(t, sample);
     }

@@ -273,17 +273,27 @@ int32_t update_means(km_state& s)
     const int32_t k = s.k, p = s.p;
     std::vector<double> sum(static_cast<size_t>(k) * p, 0), comp(static_cast<size_t>(k) * p, 0);
     std::vector<int64_t> size(static_cast<size_t>(k), 0);
-    for (int32_t i = 0; i < s.n; ++i) {
-        const auto g = static_cast<size_t>(s.group[static_cast<size_t>(i)] - 1);
-        ++size[g];
-        const double* x = s.rows.row(i);
-        double* sg = sum.data() + g * p;
-        double* cg = comp.data() + g * p;
-        if (s.binary)
-            for (int j = 0; j < p; ++j) sg[j] += x[j] != 0 ? 1 : 0;
-        else
-            for (int j = 0; j < p; ++j) neumaier(sg[j], cg[j], x[j]);
-    }
+    for (int32_t i = 0; i < s.n; ++i) ++size[static_cast<size_t>(s.group[static_cast<size_t>(i)] - 1)];
+    // One variable per piece: each group's sum still runs in observation
+    // order, so the threads change no bit of it.
+    par_for(p, 1, [&](int64_t, int64_t lo, int64_t hi) {
+        std::vector<double> su(static_cast<size_t>(k)), co(static_cast<size_t>(k));
+        for (int64_t j = lo; j < hi; ++j) {
+            std::fill(su.begin(), su.end(), 0);
+            std::fill(co.begin(), co.end(), 0);
+            const double* x = s.rows.x.data() + j;
+            const int32_t* grp = s.group.data();
+            for (int32_t i = 0; i < s.n; ++i, x += p) {
+                const auto g = static_cast<size_t>(grp[i] - 1);
+                if (s.binary) su[g] += *x != 0 ? 1 : 0;
+                else neumaier(su[g], co[g], *x);
+            }
+            for (int32_t g = 0; g < k; ++g) {
+                sum[static_cast<size_t>(g) * p + static_cast<size_t>(j)] = su[static_cast<size_t>(g)];
+                comp[static_cast<size_t>(g) * p + static_cast<size_t>(j)] = co[static_cast<size_t>(g)];
+            }
+        }
+    });
     for (int32_t g = 0; g < k; ++g) {
         if (size[static_cast<size_t>(g)] == 0) return s.binary ? 9386 : 9399;
         double* c = s.c(g);

@@ -1,6 +1,7 @@
 #include "stats/sample.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/errors.h"
@@ -54,15 +55,85 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
 {
     const int64_t N = ds_N;
     const int32_t nv = b->vl_n;
-    std::vector<uint32_t> vars(static_cast<size_t>(nv));
     bool any_ops = false;
-    for (int32_t k = 0; k < nv; ++k) {
-        vars[static_cast<size_t>(k)] = static_cast<uint32_t>(b->vl_vr[k]);
-        any_ops = any_ops || (b->vl_rcp && b->vl_rcp[k].op);
+    for (int32_t k = 0; k < nv; ++k) any_ops = any_ops || (b->vl_rcp && b->vl_rcp[k].op);
+    // The numeric cells that must be present, read from each record by
+    // their offsets (the plain varlist and the numeric extras); string
+    // extras are tested by present.
+    struct cellref {
+        int32_t off;
+        uint16_t type;
+    };
+    std::vector<cellref> cells;
+    const dsadf* ds = ds_current;
+    auto add_cell = [&](int32_t v) { cells.push_back({ds_var_offset(ds, static_cast<uint32_t>(v)), ds_var_type(ds, static_cast<uint32_t>(v))}); };
+    if (!any_ops)
+        for (int32_t k = 0; k < nv; ++k) add_cell(b->vl_vr[k]);
+    int32_t text_extra[3] = {0, 0, 0};
+    int32_t ntext = 0;
+    for (const int32_t v : {extra1, must, extra2}) {
+        if (v <= 0) continue;
+        if (ds_is_numeric(ds_typ[v - 1])) add_cell(v);
+        else text_extra[ntext++] = v;
     }
-    uint8_t in[EXPR_BLOCK_OBS], cond[EXPR_BLOCK_OBS];
-    double vals[EXPR_BLOCK_OBS];
+    const uint64_t stride = ds_record_stride(ds);
+    // One block: its marker cells, the number marked.
+    auto block = [&](int64_t o0, int32_t cnt) -> int64_t {
+        uint8_t in[EXPR_BLOCK_OBS], cond[EXPR_BLOCK_OBS];
+        double vals[EXPR_BLOCK_OBS];
+        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= b->in_first && o0 + i <= b->in_last;
+        if (b->has_if) {
+            util_if_true_block(b, o0, cnt, cond);
+            for (int32_t i = 0; i < cnt; ++i) in[i] &= cond[i] != 0;
+        }
+        // Each record's cells are tested together, as they lie in memory
+        // (a block within one segment steps from record to record);
+        // operated elements read their own observations.
+        const char* run = ds_record_run(ds, static_cast<uint32_t>(o0), cnt);
+        for (int32_t i = 0; i < cnt; ++i) {
+            const auto o = static_cast<uint32_t>(o0 + i);
+            bool ok = in[i] != 0;
+            if (any_ops)
+                for (int32_t k = 0; ok && k < nv; ++k) ok = syn_var_value(b, k, o) < MV_SYS;
+            if (ok) {
+                const char* rec = run ? run + stride * static_cast<uint64_t>(i) : ds_record_ptr(ds, o);
+                for (const cellref& c : cells) {
+                    const char* cell = rec + c.off;
+                    double x;
+                    if (c.type == ST_DOUBLE) std::memcpy(&x, cell, sizeof x);
+                    else x = ds_cell_decode_num(c.type, cell);
+                    ok = ok && x < MV_SYS;
+                }
+            }
+            for (int32_t j = 0; ok && j < ntext; ++j) ok = present(text_extra[j], o);
+            in[i] = ok;
+        }
+        int64_t m = 0;
+        for (int32_t i = 0; i < cnt; ++i) {
+            vals[i] = in[i];
+            m += in[i];
+        }
+        ds_set_num_block(ds_current, marker, static_cast<uint32_t>(o0), cnt, vals, nullptr);
+        return m;
+    };
     int64_t n = 0;
+    // Without a condition, operators or text the blocks only read cells and
+    // write their own observations' markers: pieces of them run in
+    // parallel (the count is a sum of integers, the same in any order).
+    if (!b->has_if && !any_ops && ntext == 0) {
+        const int64_t grain = int64_t{EXPR_BLOCK_OBS} * 64;
+        std::vector<int64_t> counts(static_cast<size_t>(par_pieces(N, grain)), 0);
+        par_for(N, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+            int64_t m = 0;
+            for (int64_t o0 = lo + 1; o0 <= hi; o0 += EXPR_BLOCK_OBS) m += block(o0, expr_block_length(o0, hi));
+            counts[static_cast<size_t>(piece)] = m;
+        });
+        util_poll_events();
+        if (break_flag) return break_flag;
+        for (const int64_t m : counts) n += m;
+        *count = n;
+        return 0;
+    }
     for (int64_t o0 = 1; o0 <= N; o0 += EXPR_BLOCK_OBS) {
         const int32_t cnt = expr_block_length(o0, N);
         poll_counter += cnt;
@@ -70,33 +141,7 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
             util_poll_events();
             if (break_flag) return break_flag;
         }
-        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= b->in_first && o0 + i <= b->in_last;
-        if (b->has_if) {
-            util_if_true_block(b, o0, cnt, cond);
-            for (int32_t i = 0; i < cnt; ++i) in[i] &= cond[i] != 0;
-        }
-        // Each record's cells are tested together, as they lie in memory;
-        // operated elements read their own observations.
-        const dsadf* ds = ds_current;
-        for (int32_t i = 0; i < cnt; ++i) {
-            const auto o = static_cast<uint32_t>(o0 + i);
-            bool ok = in[i] != 0;
-            if (any_ops)
-                for (int32_t k = 0; ok && k < nv; ++k) ok = syn_var_value(b, k, o) < MV_SYS;
-            else
-                for (int32_t k = 0; ok && k < nv; ++k) ok = ds_get_num(ds, vars[static_cast<size_t>(k)], o) < MV_SYS;
-            in[i] = ok;
-        }
-        if (extra1 > 0 || must > 0 || extra2 > 0)
-            for (int32_t i = 0; i < cnt; ++i) {
-                const auto o = static_cast<uint32_t>(o0 + i);
-                if (in[i]) in[i] = present(extra1, o) && present(must, o) && present(extra2, o);
-            }
-        for (int32_t i = 0; i < cnt; ++i) {
-            vals[i] = in[i];
-            n += in[i];
-        }
-        ds_set_num_block(ds_current, marker, static_cast<uint32_t>(o0), cnt, vals, nullptr);
+        n += block(o0, cnt);
     }
     *count = n;
     return 0;

@@ -3,6 +3,7 @@
 #include "interp/syntax.h"
 #include "matrix/hooks.h"
 #include "stats/anova/anova_model.h"
+#include "stats/fvinfo_h.h"
 #include "stats/moments.h"
 #include "stats/sample.h"
 
@@ -39,5 +40,6 @@ void stats_install()
     matrix_hooks.moments = accum_moments;
     stat_moments_accum = acc_moments;
     matrix_hooks.mark_sample = mark_sample;
+    matrix_hooks.build_fvinfo_h = stat_build_fvinfo_h;
     anova_install();
 }

@@ -5,6 +5,8 @@
 // then does nothing.
 #include "graph/cmd/gdi_cmd.h"
 
+#include "graph/cmd/gdi_parse.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -23,73 +25,7 @@
 
 namespace {
 
-const char* const GD_WORDS = tok_delims_std;   // subcommands, "=", keywords
-const char* const GD_NUMS = tok_delims_value;  // numbers keep their signs
-
-struct gd_line {
-    cmd_ctx& ctx;
-    std::string next_word() { return tok_next(&ctx.cur, GD_WORDS); }
-    std::string next_num() { return tok_next(&ctx.cur, GD_NUMS); }
-    ginfodf* c() const { return gr_cur_ctx; }
-};
-
-// A token that must be "=".
-int32_t gd_equals(gd_line& l)
-{
-    std::string t = l.next_word();
-    return !t.empty() && t[0] == '=' ? 0 : err_rc(198);
-}
-
-// Nothing may follow.
-int32_t gd_end(gd_line& l)
-{
-    std::string t = l.next_word();
-    return t.empty() ? 0 : err_not_allowed(t.c_str());
-}
-
-// The rest of the line through the standard parser with nothing allowed.
-int32_t gd_rest_empty(gd_line& l)
-{
-    static constexpr syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
-                                       .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
-                                       .options = SYN_REFUSED};
-    return syn_parse_as(&l.ctx.cur, &l.ctx.syn, spec);
-}
-
-// "= exp" to the end of the line, evaluated once as a number.
-int32_t gd_exp(gd_line& l, double* v)
-{
-    static constexpr syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
-                                       .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REQUIRED,
-                                       .options = SYN_REFUSED};
-    if (int32_t rc = syn_parse_as(&l.ctx.cur, &l.ctx.syn, spec)) return rc;
-    *v = expr_eval_num(&l.ctx.syn, l.ctx.syn.wepgm, 1);
-    return 0;
-}
-
-int32_t gd_real(gd_line& l, double* v)
-{
-    std::string t = l.next_num();
-    if (t.empty() || syn_str_to_num(t.c_str(), v, 0) != 0) return err_rc(198);
-    return 0;
-}
-
-int32_t gd_int(gd_line& l, int32_t* v)
-{
-    std::string t = l.next_num();
-    if (t.empty() || syn_str_to_int(t.c_str(), v) != 0) return err_rc(198);
-    return 0;
-}
-
-// A coordinate: 0 with *missing set for "." and the extended missing values.
-int32_t gd_coord(gd_line& l, double* v, bool* missing)
-{
-    std::string t = l.next_num();
-    *missing = false;
-    if (t.empty() || syn_str_to_num(t.c_str(), v, 1) != 0) return err_rc(198);
-    *missing = *v >= MV_SYS;
-    return 0;
-}
+using namespace gdi;
 
 // r g b after "=", each checked from lo to 255.
 int32_t gd_rgb(gd_line& l, int32_t rgb[3], int32_t lo)
@@ -397,14 +333,14 @@ int32_t gd_dispatch(gd_line& l, const std::string& w)
         if (gd_int(l, &level)) return 198;
         return gd_exp_reg(l, "clinepenwidth", -1, 10000, [level](ginfodf* c, double v) { gr_clinepenwidth(c, level, v); });
     }
-    return 199;
+    return gd_draw_dispatch(l, w);
 }
 
 }  // namespace
 
 int32_t cmd_gdi(cmd_ctx& ctx)
 {
-    gd_line l{ctx};
+    gdi::gd_line l{ctx};
     const std::string w = l.next_word();
     return gd_dispatch(l, w);
 }

@@ -2,20 +2,25 @@
 #include "graph/cmd/install.h"
 
 #include "graph/cmd/gdi_cmd.h"
+#include "graph/cmd/gph_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
 #include "graph/cmd/natscale_cmd.h"
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
+#include "graph/cmd/translate_cmd.h"
 #include "interp/cmd_ctx.h"
+#include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 
 const cmd_row graph_cmd_row_table[] = {
     {"gdi", 3, 0, cmd_gdi},
+    {"gph", 3, CMD_BEFORE_V8, cmd_gph},
     {"gprefs", 6, 0, cmd_gprefs},
     {"_natscale", 9, 0, cmd__natscale},
     {"_tsnatscale", 9, 0, cmd__tsnatscale},
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},
+    {"translate", 5, 0, cmd_translate},
 };
 
 std::span<const cmd_row> graph_cmd_rows() { return graph_cmd_row_table; }

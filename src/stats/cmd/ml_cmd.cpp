@@ -197,15 +197,16 @@ int32_t ml_stripe(const char* name, int col, ml_eq& q)
     return fvl::fv_varlist_to_stripe(q.blk.get(), s, nullptr, 0, q.cols.nvar, q.cols.cons ? 1 : 0, 1) ? 950 : 0;
 }
 
-// Takes the names and the values of a factor-variable equation's columns
-// before another equation is parsed.
-int32_t ml_eq_keep(ml_eq& q, const char* id)
+// Takes the names and (with values) the values of a factor-variable
+// equation's columns before another equation is parsed.
+int32_t ml_eq_keep(ml_eq& q, const char* id, bool values)
 {
     if (!q.fv) return 0;
     q.names = std::string("<ml_names>") + id;
     ms_stripe* s = ms_reset(q.names.c_str(), OBJ_MATRIX, 1, q.cols.n());
     if (!s || fvl::fv_varlist_to_stripe(q.blk.get(), s, nullptr, 0, q.cols.nvar, q.cols.cons ? 1 : 0, 1))
         return err_rc(950);
+    if (!values) return 0;
     const int64_t N = ds_N;
     q.cache.resize(static_cast<size_t>(q.cols.nvar) * static_cast<size_t>(N));
     const auto* t = fvl::fv_varlist_table(q.blk.get());
@@ -354,7 +355,10 @@ int32_t ml_store(const std::string& scalar, const std::string& name, std::vector
 // The equations of a sum over one (ej == ei) or two equations, their
 // sample and weight variables: the equation numbers checked, the columns
 // of each built over the sample.
-int32_t ml_eqs(int32_t ei, int32_t ej, int32_t* samp, int32_t* wvar, ml_eq& qi, std::unique_ptr<ml_eq>& qj)
+// values: the columns' values of factor-variable equations are kept for
+// the sums by observation (not needed when the accumulator sums them).
+int32_t ml_eqs(int32_t ei, int32_t ej, int32_t* samp, int32_t* wvar, ml_eq& qi, std::unique_ptr<ml_eq>& qj,
+               bool values = true)
 {
     if (int32_t rc = ml_check_eq(ei)) return rc;
     if (int32_t rc = ml_check_eq(ej)) return rc;
@@ -362,10 +366,10 @@ int32_t ml_eqs(int32_t ei, int32_t ej, int32_t* samp, int32_t* wvar, ml_eq& qi, 
     if (int32_t rc = ml_weight_var(wvar)) return rc;
     if (int32_t rc = ml_eq_varlist(ei, &qi, *samp)) return rc;
     if (ej == ei) return 0;
-    if (int32_t rc = ml_eq_keep(qi, "1")) return rc;
+    if (int32_t rc = ml_eq_keep(qi, "1", values)) return rc;
     qj = std::make_unique<ml_eq>();
     if (int32_t rc = ml_eq_varlist(ej, qj.get(), *samp)) return rc;
-    if (int32_t rc = ml_eq_keep(*qj, "2")) return rc;
+    if (int32_t rc = ml_eq_keep(*qj, "2", values)) return rc;
     if (qj->cols.n() >= matsize) return err_rc(908);
     return 0;
 }
@@ -403,6 +407,80 @@ int32_t ml_fv_sums(syn_block* cmd, ml_eq& q, int32_t samp, int32_t wvar, bool sy
         for (int32_t k = 0; k <= (sym ? j : 0); ++k)
             H[sym ? static_cast<size_t>(j) * n + k : static_cast<size_t>(j)] =
                 out[sym ? static_cast<size_t>(j) * matsize + k : static_cast<size_t>(j)];
+    return 0;
+}
+
+// Two equations' cross sums when either has factor variables: one table
+// holds the first equation's columns (its constant as a placeholder last),
+// then the second's, and the accumulator sums X1'DX2 over it. H is n x m.
+// 1 when the table cannot be laid out that way (the caller sums by
+// observation), else 0 or the accumulator's code.
+int32_t ml_fv_cross(syn_block* cmd, ml_eq& qi, ml_eq& qj, int32_t samp, int32_t wvar, std::vector<double>& H,
+                    bool* missing, bool* done)
+{
+    *done = false;
+    const int32_t n = qi.cols.n(), m = qj.cols.n();
+    static constexpr const char* k_name = "<ml_cross>";
+    struct drop_stripe {
+        ~drop_stripe() { ms_drop(k_name, 11); }
+    } dropper;
+    ms_stripe* s = ms_reset(k_name, OBJ_MATRIX, 1, n + m);
+    if (!s) return err_rc(950);
+    for (ml_eq* q : {&qi, &qj}) {
+        int32_t rc = 0;
+        if (!q->names.empty()) {
+            const ms_stripe* kept = ms_find(q->names.c_str(), 11);
+            rc = kept ? ms_copy_elems(s, kept, 0, ms_count(kept), 1) : 950;
+        } else {
+            rc = fvl::fv_varlist_to_stripe(q->blk.get(), s, nullptr, 0, q->cols.nvar, q->cols.cons ? 1 : 0, 1);
+        }
+        if (rc) return err_rc(950);
+    }
+    if (ms_count(s) != n + m || ms_finish(s)) return 0;
+    // The equations' own tables go: the combined one is made at the same
+    // level, and both equations' names and columns are kept apart.
+    fvl::fv_free_level(qj.blk.get(), 0);
+    qi.blk->fvtab = nullptr;
+    fvl::fv_toc* t = nullptr;
+    int has_ts = 0;
+    if (fvl::fv_toc_from_stripe(s, 0, -1, 0, 1, &t, &has_ts) || !t) return 0;
+    std::unique_ptr<fvl::fv_toc, void (*)(fvl::fv_toc*)> own(t, [](fvl::fv_toc* p) { fvl::fv_toc_free(p, 1); });
+    if (t->ncols != n + m) return 0;
+    if (has_ts)
+        if (int32_t rc = syn_ts_settings()) return rc;
+    syn_local_block blk;
+    if (int32_t rc = blk.init_rc()) return rc;
+    syn_block* b = blk.get();
+    stat_moments_req req;
+    stat_moments_init(&req);
+    req.split = n;
+    req.constant = qi.cols.cons ? 1 : 0;
+    req.constant2 = qj.cols.cons ? 1 : 0;
+    req.outcome_marker = samp;
+    req.weight_var = wvar;
+    req.weight_kind = wvar ? SYN_WT_I : 0;
+    std::vector<double> out(static_cast<size_t>(n) * static_cast<size_t>(matsize), 0.0);
+    expr_prog* const own_if = b->ifpgm;
+    expr_prog* const own_exp = b->wepgm;
+    b->fvtab = t;
+    b->fv_mark = 1;
+    b->ifpgm = cmd->ifpgm;
+    b->wepgm = cmd->wepgm;
+    b->has_if = cmd->has_if;
+    b->has_wexp = cmd->has_wexp;
+    const int32_t rc = mat_accum_fv_cross(b, &req, out.data());
+    b->fvtab = nullptr;
+    b->fv_mark = 0;
+    b->ifpgm = own_if;
+    b->wepgm = own_exp;
+    b->has_if = 0;
+    b->has_wexp = 0;
+    if (rc) return rc;
+    if (req.missing_found) *missing = true;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < m; ++j)
+            H[static_cast<size_t>(i) * m + j] = out[static_cast<size_t>(i) * matsize + j];
+    *done = true;
     return 0;
 }
 
@@ -643,16 +721,27 @@ int32_t cmd_mlmatsum(cmd_ctx& ctx)
     const bool oldraw = syn_opt_onoff(b, "oldbuildraw", 11, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     int32_t samp = 0, wvar = 0;
-    ml_eq qi;
+    auto qip = std::make_unique<ml_eq>();
     std::unique_ptr<ml_eq> qj;
-    if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, qi, qj)) return rc;
-    const int32_t n = qi.cols.n(), m = qj ? qj->cols.n() : n;
+    if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, *qip, qj, oldraw)) return rc;
+    const int32_t n = qip->cols.n(), m = qj ? qj->cols.n() : n;
     std::vector<double> H(static_cast<size_t>(n) * m, 0.0);
     bool missing = false;
-    if (!qj && qi.fv && !oldraw) {
-        if (int32_t rc = ml_fv_sums(b, qi, samp, wvar, true, H, &missing)) return rc;
-        return ml_store(scalar, name, H, qi, nullptr, missing);
+    if (!qj && qip->fv && !oldraw) {
+        if (int32_t rc = ml_fv_sums(b, *qip, samp, wvar, true, H, &missing)) return rc;
+        return ml_store(scalar, name, H, *qip, nullptr, missing);
     }
+    if (qj && !oldraw && (qip->fv || qj->fv)) {
+        bool done = false;
+        if (int32_t rc = ml_fv_cross(b, *qip, *qj, samp, wvar, H, &missing, &done)) return rc;
+        if (done) return ml_store(scalar, name, H, *qip, qj.get(), missing);
+        // The sums by observation need the values of both equations: they
+        // are taken afresh.
+        qj.reset();
+        qip = std::make_unique<ml_eq>();
+        if (int32_t rc = ml_eqs(ei, ej, &samp, &wvar, *qip, qj, true)) return rc;
+    }
+    ml_eq& qi = *qip;
     ml_obs obs;
     if (int32_t rc = ml_eval_obs(b, samp, wvar, true, &obs)) return rc;
     const double* w = wvar ? obs.w.data() : nullptr;

@@ -84,6 +84,11 @@ int32_t cmd__regress(cmd_ctx& ctx)
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
     const bool fit = b->has_vl && b->vl_n > 0;
+    for (int32_t e = 0; fit && e < b->vl_n; ++e) {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t v = op ? b->vl_rcp[e].var : b->vl_vr[e];
+        if (v > 0 && ds_is_str(ds_typ[v - 1])) return err_rc(109);
+    }
 
     reg_opts o;
     ms_disp_opts dopt;

@@ -44,7 +44,7 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
     constexpr int64_t chunk = 256;
     for (int64_t c0 = 0; c0 < pieces; c0 += chunk) {
         const int64_t c1 = std::min(pieces, c0 + chunk);
-        par_for(c1 - c0, 1, [&](int64_t, int64_t lo, int64_t hi) {
+        auto body = [&](int64_t, int64_t lo, int64_t hi) {
             reg_piece p;
             for (int64_t k = c0 + lo; k < c0 + hi; ++k) {
                 const int64_t o0 = d.first + k * REG_PIECE;
@@ -52,7 +52,9 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
                 reg_read_piece(d, o0, len, p, centred);
                 f(k, p);
             }
-        });
+        };
+        if (reg_serial(d)) body(0, 0, c1 - c0);
+        else par_for(c1 - c0, 1, body);
         util_poll_events();
         if (break_flag) return 1;
     }
@@ -60,6 +62,8 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
 }
 
 }  // namespace
+
+bool reg_serial(const reg_data& d) { return d.fv || (d.b && d.b->ts_n > 0); }
 
 void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight)
 {
@@ -225,27 +229,58 @@ int32_t reg_pass_groups(reg_data& d, int32_t absvar)
     if (int32_t rc = reg_group_ids(d, absvar, d.gid, &d.ngroups)) return rc;
     const int32_t G = d.ngroups;
     const auto K = static_cast<size_t>(d.K);
-    std::vector<double> wsum(static_cast<size_t>(G), 0), sums(static_cast<size_t>(G) * K, 0);
-    reg_piece p;
-    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-        reg_read_piece(d, o0, len, p, false);
-        const int32_t* g = d.gid.data() + (o0 - d.first);
-        for (int32_t i = 0; i < len; ++i) {
-            if (p.w[i] == 0) continue;
-            wsum[static_cast<size_t>(g[i])] += p.w[i];
-            double* s = sums.data() + static_cast<size_t>(g[i]) * K;
-            for (size_t j = 0; j < K; ++j) s[j] += p.w[i] * p.vals[j * len + i];
+    const auto uG = static_cast<size_t>(G);
+    // Column by column (the weight total as column K): each column's group
+    // sums are taken in observation order, so the threads, one column each,
+    // give the same sums as one.
+    std::vector<double> cols((K + 1) * uG, 0);
+    auto column = [&](size_t j) {
+        double* out = cols.data() + j * uG;
+        std::vector<double> w(REG_PIECE), x(REG_PIECE), wt(REG_PIECE);
+        const int32_t e = j < K ? d.elems[j] : 0;
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+            const auto first = static_cast<uint32_t>(o0);
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, w.data());
+            if (d.weight) {
+                ds_get_num_block(ds_current, static_cast<uint32_t>(d.weight), first, len, wt.data());
+                for (int32_t i = 0; i < len; ++i) w[i] = w[i] != 0 ? wt[i] : 0;
+            } else {
+                for (int32_t i = 0; i < len; ++i) w[i] = w[i] != 0 ? 1 : 0;
+            }
+            if (j < K) ds_get_num_block(ds_current, static_cast<uint32_t>(d.b->vl_vr[e]), first, len, x.data());
+            const int32_t* g = d.gid.data() + (o0 - d.first);
+            for (int32_t i = 0; i < len; ++i)
+                if (w[i] != 0) out[g[i]] += j < K ? w[i] * x[i] : w[i];
         }
-        util_poll_tick();
+    };
+    if (reg_serial(d)) {
+        // Values through the table or operators: one pass, in order.
+        reg_piece p;
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+            reg_read_piece(d, o0, len, p, false);
+            const int32_t* g = d.gid.data() + (o0 - d.first);
+            for (int32_t i = 0; i < len; ++i) {
+                if (p.w[i] == 0) continue;
+                cols[K * uG + g[i]] += p.w[i];
+                for (size_t j = 0; j < K; ++j) cols[j * uG + g[i]] += p.w[i] * p.vals[j * len + i];
+            }
+            util_poll_tick();
+            if (break_flag) return 1;
+        }
+    } else {
+        par_for(static_cast<int64_t>(K) + 1, 1, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t j = lo; j < hi; ++j) column(static_cast<size_t>(j));
+        });
+        util_poll_events();
         if (break_flag) return 1;
     }
-    d.gweight = wsum;
-    d.gmean.assign(static_cast<size_t>(G) * K, 0);
-    for (int32_t g = 0; g < G; ++g)
+    d.gweight.assign(cols.begin() + static_cast<std::ptrdiff_t>(K * uG), cols.end());
+    d.gmean.assign(uG * K, 0);
+    for (size_t g = 0; g < uG; ++g)
         for (size_t j = 0; j < K; ++j)
-            d.gmean[static_cast<size_t>(g) * K + j] =
-                wsum[static_cast<size_t>(g)] > 0 ? sums[static_cast<size_t>(g) * K + j] / wsum[static_cast<size_t>(g)] : 0;
+            d.gmean[g * K + j] = d.gweight[g] > 0 ? cols[j * uG + g] / d.gweight[g] : 0;
     return 0;
 }
 

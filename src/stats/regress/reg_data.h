@@ -30,6 +30,10 @@ struct reg_data {
 // unweighted), the varlist's elements as the columns.
 void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight);
 
+// Whether the columns must be read on the engine's thread alone (values
+// through the factor-variable table or time-series operators).
+bool reg_serial(const reg_data& d);
+
 // The values of one piece: col j at vals[j * len], the weight (1 when
 // unweighted, 0 outside the sample) at w.
 struct reg_piece {

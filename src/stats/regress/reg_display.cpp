@@ -197,6 +197,13 @@ int32_t reg_display(bool beta, bool header)
     mat_lookup("xrx", &xrx);
     mat_cur_kind = OBJ_MATRIX;
     const bool iv = xrx.object != nullptr;
+    if (f.hascons) {
+        // The varlist held no constant column: the added constant stayed.
+        const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
+        char op[64] = "", name[256] = "";
+        if (s && ms_count(s) > 0) ms_get_parts(s, ms_count(s) - 1, nullptr, 0, op, sizeof op, name, sizeof name);
+        if (std::strcmp(name, "_cons") == 0) rd_txt("(note: hascons false)\n");
+    }
     if (!stat_output_shown() || !header) return 0;
     const bool absorb = res_e_get_scalar("df_a") < MV_SYS;
     const bool shorter = est_last_class() == 8 || absorb;

@@ -250,8 +250,10 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
 {
     reg_fit& f = fw.f;
     const bool iv = fw.iv;
-    const bool constant = o.constant && !o.hascons;
-    f.constant = static_cast<uint8_t>(o.constant || o.hascons);
+    // With hascons the fit has a constant as usual; a constant column of the
+    // varlist then takes its place (below).
+    const bool constant = o.constant || o.hascons;
+    f.constant = static_cast<uint8_t>(constant);
     f.hascons = o.hascons;
 
     reg_sums su;
@@ -373,6 +375,28 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         fw.coef.push_back(b0.total());
     }
     fw.V = reg_full_vce(G, mx, N, constant);
+    // hascons: the first regressor that is a nonzero constant over the
+    // sample carries the intercept, and the added constant goes.
+    int32_t user_cons = -1;
+    if (o.hascons && !iv)
+        for (int32_t i = 0; i < p && user_cons < 0; ++i)
+            if (XX(i, i) == 0 && mx[static_cast<size_t>(i)] != 0 && dropped[static_cast<size_t>(i)] &&
+                !(d.fv && fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1])))
+                user_cons = i;
+    if (user_cons >= 0) {
+        const double v = mx[static_cast<size_t>(user_cons)];
+        const int32_t c = p;
+        reg_sq W(p);
+        for (int32_t i = 0; i < p; ++i)
+            for (int32_t j = 0; j < p; ++j) {
+                const int32_t si = i == user_cons ? c : i, sj = j == user_cons ? c : j;
+                W(i, j) = fw.V(si, sj) / ((i == user_cons ? v : 1) * (j == user_cons ? v : 1));
+            }
+        fw.coef[static_cast<size_t>(user_cons)] = fw.coef[static_cast<size_t>(c)] / v;
+        fw.coef.pop_back();
+        fw.V = W;
+        dropped[static_cast<size_t>(user_cons)] = 0;
+    }
     const auto k = static_cast<int32_t>(fw.coef.size());
     int32_t rank = 0;
     for (int32_t i = 0; i < k; ++i) rank += fw.V(i, i) != 0;
@@ -406,7 +430,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
             }
         }
     }
-    if (constant) {
+    if (constant && user_cons < 0) {
         fw.ops.emplace_back();
         fw.names.emplace_back("_cons");
     }
@@ -444,7 +468,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         f.df_r -= G1;
         h -= G1;
     }
-    const int32_t tc = o.tsscons || o.hascons ? 1 : 0;
+    const int32_t tc = o.tsscons ? 1 : 0;
     f.n_1 = constant ? static_cast<int32_t>(N) - 1 : static_cast<int32_t>(N) - tc;
     f.df_m = constant ? rank - 1 : rank - tc;
 
@@ -605,7 +629,8 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
     ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
     if (!s) return fail();
     if (d.fv) {
-        if (fvl::fv_varlist_to_stripe(b, s, nullptr, 1, d.K, f.constant && !o.hascons, 1)) return fail();
+        if (fvl::fv_varlist_to_stripe(b, s, nullptr, 1, d.K, fw.names.size() > static_cast<size_t>(d.K - 1), 1))
+            return fail();
     } else {
         for (int32_t i = 0; i < k; ++i)
             if (ms_append(s, "", 0, fw.ops[static_cast<size_t>(i)].c_str(), fw.names[static_cast<size_t>(i)].c_str()))
@@ -708,7 +733,7 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
         req.show_obs = 1;
         req.summary = 1;
         req.use_formats = o.format;
-        req.deviations = static_cast<uint8_t>(o.constant && !o.hascons);
+        req.deviations = static_cast<uint8_t>(o.constant || o.hascons);
         std::vector<double> ws(static_cast<size_t>(matsize) * static_cast<size_t>(matsize));
         if (int32_t rc = stat_moments_run(b, &req, ws.data())) return rc;
     }

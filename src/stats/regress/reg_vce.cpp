@@ -97,7 +97,7 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
     else rows.assign(static_cast<size_t>(chunk) * REG_PIECE * un, 0);
     for (int64_t c0 = 0; c0 < pieces; c0 += chunk) {
         const int64_t c1 = std::min(pieces, c0 + chunk);
-        par_for(c1 - c0, 1, [&](int64_t, int64_t lo, int64_t hi) {
+        auto body = [&](int64_t, int64_t lo, int64_t hi) {
             reg_piece p;
             std::vector<double> x(un);
             for (int64_t k = c0 + lo; k < c0 + hi; ++k) {
@@ -134,7 +134,9 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
                     }
                 }
             }
-        });
+        };
+        if (reg_serial(d)) body(0, 0, c1 - c0);
+        else par_for(c1 - c0, 1, body);
         if (cluster)
             for (int64_t k = c0; k < c1; ++k) {
                 const int64_t o0 = d.first + k * REG_PIECE;

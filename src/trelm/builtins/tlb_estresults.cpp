@@ -21,6 +21,7 @@
 #include "data/vlabels.h"
 #include "matrix/hooks.h"
 #include "matrix/matrix.h"
+#include "matrix/est_fvlists.h"
 #include "matrix/stripes.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_value.h"
@@ -551,14 +552,6 @@ namespace {
 
 constexpr int32_t USB_LABEL_BYTES = 305;  // an equation label carried in S
 
-// The factor-variable vector has one entry per plain name: until factor
-// levels and interactions have records no other kind contributes.
-bool usb_plain(const ms_stripe* s, int32_t i)
-{
-    ms_spec spec;
-    return ms_get_spec(s, i, &spec) == 0 && spec.type == MS_TERM_NAME;
-}
-
 // One element in bracketed-equation form parsed quietly: "[eq]name", or
 // any form the stripe parser reads. 0 or 459.
 int32_t usb_parse_elem(const std::string& text, ms_spec* spec)
@@ -589,9 +582,10 @@ int32_t tl_usb_get_stripe(const ms_stripe* s, std::vector<double>* R, std::vecto
     R->push_back(m);
     for (int32_t e = 0; e < m; ++e) R->push_back(ms_eq_value(s, e));
     R->push_back(ms_get_state(s));
-    std::vector<double> fv{s->sumw};
-    for (int32_t i = 0; i < n; ++i)
-        if (usb_plain(s, i)) fv.push_back(ms_get_mean(s, i));
+    int32_t a = 0;
+    if (ms_get_usb(s, 0, n, &a, nullptr)) return USB_RC_BAD;
+    std::vector<double> fv(static_cast<size_t>(a));
+    ms_get_usb(s, 0, n, &a, fv.data());
     R->push_back(static_cast<double>(fv.size()));
     R->insert(R->end(), fv.begin(), fv.end());
     std::string buf(MS_EQ_MAX + MS_LABEL_MAX + MS_SPEC_NAME_MAX + 64, '\0');
@@ -641,7 +635,7 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
     ms_spec& spec = *spec_holder;
     const bool bn = format == 1 && strcmp(name, "_bn") == 0;
     auto element = [&](int64_t j) {
-        if (usb_parse_elem(S[static_cast<size_t>(j)], &spec) || spec.type > MS_TERM_ERROR) return USB_RC_BAD;
+        if (usb_parse_elem(S[static_cast<size_t>(j)], &spec) || spec.type > MS_TERM_INTER) return USB_RC_BAD;
         if (bn) {
             // The old coefficient vector kept each equation's name as the element.
             if (spec.type != MS_TERM_NAME || spec.var[0].op[0]) return USB_RC_BAD;
@@ -656,12 +650,8 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
         }
         return 0;
     };
-    int64_t plain = 0;
-    for (int64_t j = 0; j < n; ++j) {
+    for (int64_t j = 0; j < n; ++j)
         if (int32_t rc = element(j)) return rc;
-        if (spec.type == MS_TERM_NAME) ++plain;
-    }
-    if (format >= 3 && a != plain + 1) return USB_RC_BAD;
 
     // Built unnamed, then given the name only when whole.
     ms_stripe* st = ms_new(nullptr, TL_USB_RULES_KIND, static_cast<int32_t>(n));
@@ -677,12 +667,14 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
     }
     for (int32_t e = 0; e < static_cast<int32_t>(m); ++e) ms_set_eq_value(st, e, R[5 + static_cast<size_t>(e)]);
     if (format >= 3) {
+        // The statistics vector must fit the elements as they were read.
+        int32_t need = 0;
+        if (ms_get_usb(st, 0, ms_count(st), &need, nullptr) || a != need ||
+            ms_put_usb(st, 0, ms_count(st), R.data() + m + 7, need)) {
+            ms_free(st);
+            return USB_RC_BAD;
+        }
         ms_set_state(st, static_cast<int32_t>(state));
-        const double* fv = R.data() + m + 7;
-        st->sumw = fv[0];
-        int64_t k = 1;
-        for (int32_t i = 0; i < ms_count(st); ++i)
-            if (usb_plain(st, i)) ms_set_mean(st, i, fv[k++]);
     }
     ms_rename(st, name);
     return 0;

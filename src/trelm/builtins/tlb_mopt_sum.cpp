@@ -8,10 +8,12 @@
 // makes the value v missing (a failed evaluation) and ends the sum; with
 // the skip flag an observation with a missing regressor is passed over
 // instead. A row is checked whole before any of it is added.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "matrix/acc_engine.h"
 #include "matrix/fv_query.h"
@@ -42,6 +44,29 @@ struct sum_values {
         const double x = single ? s0 : s.at(r, col);
         if (mo_miss(x)) return false;
         *out = w ? x * w[r] : x;
+        return true;
+    }
+    // Rows r0 .. r0 + n - 1 into out as get gives them, a range view's
+    // column read as a block of records; false at a missing value.
+    bool get_block(int64_t r0, int32_t n, double* out) const
+    {
+        const tl_matrix* m = s.m;
+        if (!single && m && m->cu3 == TL_VIEW_RANGE && n > 0) {
+            const auto* d = static_cast<const int32_t*>(m->data);
+            const int32_t var = d[col];
+            const int64_t o = int64_t(d[m->u2]) + r0;
+            if (var >= 1 && static_cast<uint32_t>(var) <= ds_K && o >= 1 && o + n - 1 <= int64_t(ds_N)) {
+                ds_get_num_block(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(o), n, out);
+                bool miss = false;
+                for (int32_t i = 0; i < n; ++i) miss |= mo_miss(out[i]);
+                if (miss) return false;
+                if (w)
+                    for (int32_t i = 0; i < n; ++i) out[i] *= w[r0 + i];
+                return true;
+            }
+        }
+        for (int32_t i = 0; i < n; ++i)
+            if (!get(r0 + i, out + i)) return false;
         return true;
     }
 };
@@ -105,17 +130,20 @@ bool fv_path(fv_sum kind, const fvl::fv_toc* t, const tl_matrix* X, const sum_va
     // A range view's rows are consecutive observations.
     const bool range = X->cu3 == TL_VIEW_RANGE || X->cu3 == TL_VIEW_OPVAR_RANGE;
     const int64_t first = range && N > 0 ? tl_view_row_obs(X, 0) : 0;
-    for (int64_t r = 0; r < N; ++r) {
-        if (mo_break(1)) {
+    constexpr int64_t chunk = 4096;
+    for (int64_t r0 = 0; r0 < N; r0 += chunk) {
+        const auto n = static_cast<int32_t>(std::min(chunk, N - r0));
+        if (mo_break(n)) {
             req.missing_found = 1;
             rc = 1;
             break;
         }
-        if (!values.get(r, vals + r)) {
+        if (!values.get_block(r0, n, vals + r0)) {
             req.missing_found = 1;
             break;
         }
-        obs[r] = static_cast<uint32_t>(range ? first + r : tl_view_row_obs(X, static_cast<int32_t>(r)));
+        for (int64_t r = r0; r < r0 + n; ++r)
+            obs[r] = static_cast<uint32_t>(range ? first + r : tl_view_row_obs(X, static_cast<int32_t>(r)));
     }
     if (rc == 0 && !req.missing_found) {
         syn_block b;
@@ -373,9 +401,6 @@ bool xy_fv(const tl_matrix* X1, const tl_matrix* X2, const sum_eq& e1, const sum
 {
     *taken = -1;
     if (e1.K == 0 || e2.K == 0) return true;  // an empty block: nothing to sum
-    // Without first-block columns the engine leaves the corner of the two
-    // constants out; the column path serves that case.
-    if (!X1) return true;
     if ((X1 && X1->cu3 == 0) || (X2 && X2->cu3 == 0) || (!X1 && !X2)) return true;
     if (!is_opvar_view(X1) && !is_opvar_view(X2)) return true;
     const fvl::fv_toc* ft1 = X1 && is_opvar_view(X1) ? fv_view_table(X1) : nullptr;
@@ -410,7 +435,7 @@ bool xy_fv(const tl_matrix* X1, const tl_matrix* X2, const sum_eq& e1, const sum
         }
     }
     const sum_values vals(D, 0, rows.single, w);
-    if (!fv_path(fv_sum::xy, t, X1, vals, rows.N, e1.cons, K1, e2.cons, skip, v, H)) return false;
+    if (!fv_path(fv_sum::xy, t, X1 ? X1 : X2, vals, rows.N, e1.cons, K1, e2.cons, skip, v, H)) return false;
     *taken = 0;
     return true;
 }

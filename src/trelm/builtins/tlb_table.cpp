@@ -15,6 +15,7 @@
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_arfima.h"
 #include "trelm/builtins/tlb_banded.h"
+#include "trelm/builtins/tlb_contrast.h"
 #include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
 #include "trelm/builtins/tlb_dir.h"
@@ -26,6 +27,7 @@
 #include "trelm/builtins/tlb_factor.h"
 #include "trelm/builtins/tlb_files.h"
 #include "trelm/builtins/tlb_flop.h"
+#include "trelm/builtins/tlb_ghk.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_lapi.h"
 #include "trelm/builtins/tlb_hash.h"
@@ -51,6 +53,8 @@
 #include "trelm/builtins/tlb_variance.h"
 #include "trelm/builtins/tlb_varprops.h"
 #include "trelm/builtins/tlb_vlsets.h"
+#include "trelm/builtins/tlb_xtdpd.h"
+#include "trelm/builtins/tlb_xtgm.h"
 #include "trelm/builtins/tlb_random.h"
 #include "trelm/builtins/tlb_runtime.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
@@ -83,7 +87,8 @@ constexpr bi_family bi_families[] = {
     tlb_flop_rows, tlb_lapi_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
     tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
-    tlb_ssm_rows, tlb_gsem_rows, tlb_geo_rows,
+    tlb_ssm_rows, tlb_gsem_rows, tlb_geo_rows, tlb_ghk_rows, tlb_contrast_rows,
+    tlb_xtgm_rows, tlb_xtdpd_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

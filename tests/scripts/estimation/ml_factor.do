@@ -48,3 +48,26 @@ matrix colnames V = 1b.g 2.g 3.g x _cons
 matrix rownames V = 1b.g 2.g 3.g x _cons
 ereturn post b V
 ereturn list
+* two equations with factor variables, a weight, a condition and both
+* constants: the table's cross sums equal those taken observation by observation
+drop _all
+set obs 9
+generate g = mod(_n, 3) + 1
+generate h = mod(_n, 2)
+generate x = _n / 2
+generate w = mod(_n, 4) + 1
+generate byte s = _n != 5
+global ML_n 2
+global ML_samp s
+global ML_w w
+global ML_x1 i.g x
+global ML_x2 i.h#c.x i.g
+macro drop ML_xc2
+mlmatsum f H = x - 1 if h | g == 2, eq(1,2)
+matrix list H
+mlmatsum f H2 = x - 1 if h | g == 2, eq(1,2) oldbuildraw
+display mreldif(H, H2)
+mlmatsum f H = cond(_n == 7, ., 1), eq(1,2)
+display f
+matrix list H
+macro drop ML_w

@@ -7,8 +7,8 @@ display 2*_b[x] + 1
 display _b[ x ]
 set obs 2
 generate y = _b[_cons]
-* An equation in front: a name is no equation yet, #1 is the only one there
-* could be, and a later number is not found.
+* An equation in front: without results there is no equation to name,
+* by its name or by its number.
 display [eq]_b[x]
 display [#1]_b[x]
 display [#1][x]
@@ -16,8 +16,8 @@ display [#1]_se[x]
 display [#2]_b[x]
 display [#2][x]
 display [#0]_b[x]
-* An equation both in front and in the brackets: without results the name
-* in front is not found, and after #1 the bracket is read as one name.
+* An equation both in front and in the brackets: without results the
+* equation in front is not found first.
 display [eq]_b[eq:x]
 display [#1]_b[eq:x]
 display [#1]_b[[eq]x]

@@ -30,3 +30,13 @@ correlate v1-v8
 correlate v1-v8, wrap
 * No observations.
 correlate x y if x > 5
+* The legacy form: correlations of the last estimates, before version 11.
+drop _all
+set obs 5
+generate x = _n
+generate y = mod(_n * 3, 7)
+generate w = mod(_n * _n, 5)
+quietly version 10: _regress y x w
+version 10: correlate, _coef
+return list
+correlate, _coef

@@ -36,6 +36,11 @@ _regress y x in 1/4 [fweight = g]
 display e(N) " " e(wtype) " " e(wexp)
 _regress y x [aweight = g]
 _regress y x [iweight = g]
+* hascons: a constant column of the varlist carries the intercept; without
+* one the added constant stays, with a note.
+generate c = 2
+_regress y x c, hascons
+_regress y x, hascons
 * A regressor that repeats another is omitted with a note.
 generate x2 = 2 * x
 _regress y x2 x
@@ -45,6 +50,8 @@ _regress y, noconstant
 _regress y x if x > 9
 _regress y x if x > 4
 _regress y x, eform(a,b)
+generate str1 s = "a"
+_regress y x s
 _regress y x, cformat(%9.3q)
 _regress y x, nosuch
 ereturn clear

@@ -10,6 +10,12 @@ trelm: R3=.; S3=.; ov_sys_getusbstripe("s3",R3,S3); (R3==R, S3==S)
 * a stripe without equations, an error term and an omitted name
 trelm: ov_sys_putusbstripe("s4",(4,3,15,.,1,.,1,3,.,2,3),("[_]x","[_]o.z","[_]e.u","_","_","_"))
 trelm: R=.; S=.; ov_sys_getusbstripe("s4",R,S); R; S
+* factor levels carry a mean and a sum of weights, an interaction cell
+* its own and each factor member's level: the pair reads back the same, and
+* a vector of another length makes nothing
+trelm: ov_sys_putusbstripe("s5",(4,3,15,.,1,.,2,10,10,.4,4,.3,3,.5,5,.7,7,2.5),("[_]1b.a","[_]2.a#1b.b","[_]x","_","_","_"))
+trelm: R=.; S=.; ov_sys_getusbstripe("s5",R,S); R; S
+trelm: ov_sys_putusbstripe("s6",(4,3,15,.,1,.,2,9,10,.4,4,.3,3,.5,5,.7,7),("[_]1b.a","[_]2.a#1b.b","[_]x","_","_","_"))
 * older formats: names as given; format 1 of "_bn" takes each name as an equation
 trelm: ov_sys_putusbstripe("f1",(1,2,15,.),("a:x","b:y"))
 trelm: R=.; S=.; ov_sys_getusbstripe("f1",R,S); R; S

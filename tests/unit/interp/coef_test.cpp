@@ -73,9 +73,9 @@ protected:
     void TearDown() override
     {
         est_read_svc = {};
-        for (const char* n : {"_b", "VCE", "regress"})
+        for (const char* n : {"_b", "VCE", "regress", "_bv"})
             if (void* p = obj_find_plain(n, OBJ_EST_RESULT)) obj_free(p);
-        for (const char* n : {"colnames", "mlogit", "vn", "mvn"})
+        for (const char* n : {"colnames", "mlogit", "vn", "mvn", "_bn"})
             if (void* p = obj_find_plain(n, OBJ_STRIPE)) obj_free(p);
         if (void* p = obj_find_plain("s", OBJ_SCALAR)) obj_free(p);
         est_set_type(0, false);
@@ -195,13 +195,21 @@ TEST_F(CoefTest, OneEquationByColumnNames)
 
 TEST_F(CoefTest, EquationsByNameNumberOrBothPlaces)
 {
-    est_set_type(15, false);
+    // Posted results with equation names: "_bn" names the equations and
+    // counts them, its last one an equation like the others.
+    est_set_type(19, false);
     plant_stripe("colnames", {"eq1:x", "eq1:_cons", "eq2:x", "eq2:_cons"});
+    plant_stripe("_bn", {"eq1:_cons", "eq2:_cons"});
     plant_matrix("_b", 1, 4, {1, 2, 3, 4});
     plant_vce({1, 4, 9, 16});
-    EXPECT_EQ(res_eq_index("eq2"), 1);
-    EXPECT_EQ(res_eq_index("#2"), 1);
-    EXPECT_EQ(res_eq_index("eq3"), -1);
+    const struct {
+        const char* text;
+        int32_t want;
+    } refs[] = {
+        {"eq2", 1}, {"  eq1", 0}, {"\"eq2\"", 1}, {"#2", 1}, {"#3", -1}, {"#0", -1},
+        {"eq3", -1}, {"\"\"", -1}, {"\"eq2", -1}, {"2", -1},
+    };
+    for (const auto& r : refs) EXPECT_EQ(res_eq_index(r.text), r.want) << r.text;
     EXPECT_EQ(res_eq_label(1), "eq2");
     EXPECT_EQ(res_eq_label(4), "#5");
     const lookup_case cases[] = {
@@ -225,6 +233,33 @@ TEST_F(CoefTest, EquationsByNameNumberOrBothPlaces)
     EXPECT_EQ(scalar_of("[eq3]_b[x]", &v, &printed), 303);
     EXPECT_NE(printed.find("equation eq3 not found"), std::string::npos) << printed;
     EXPECT_EQ(scalar_of("[eq1]_b[eq2:x]", &v), 198);
+}
+
+// Outcomes of a multiple-outcome model: numbers count the rows of _b,
+// names and values find an outcome, and the last one is the base.
+TEST_F(CoefTest, OutcomesByNumberNameOrValue)
+{
+    est_set_type(10, false);
+    plant_matrix("_b", 2, 2, {1, 2, 3, 4});
+    plant_matrix("_bv", 1, 3, {1, 2.5, 3});
+    plant_stripe("_bn", {"low:_cons", "mid:_cons", "high:_cons"});
+    const struct {
+        const char* text;
+        int32_t want;
+    } refs[] = {
+        {"#2", 1}, {"#3", -1}, {"mid", 1}, {"high", EST_BASE_OUTCOME}, {"2.5", 1},
+        {"3", EST_BASE_OUTCOME}, {"2", -1}, {"\"low\"", 0},
+    };
+    for (const auto& r : refs) EXPECT_EQ(res_eq_index(r.text), r.want) << r.text;
+    EXPECT_EQ(res_eq_label(0), "low");
+    // Without "_bn" the label is the outcome value, and without one "#" and
+    // the number.
+    obj_free(obj_find_plain("_bn", OBJ_STRIPE));
+    EXPECT_EQ(res_eq_index("mid"), -1);
+    EXPECT_EQ(res_eq_label(1), "2.5");
+    EXPECT_EQ(res_eq_label(3), "#4");
+    obj_free(obj_find_plain("_bv", OBJ_EST_RESULT));
+    EXPECT_EQ(res_eq_label(2), "#3");
 }
 
 TEST_F(CoefTest, ResultsNeedTheirMatrices)

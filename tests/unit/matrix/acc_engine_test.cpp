@@ -74,7 +74,8 @@ protected:
 const uint32_t k_list[] = {1, 2, 4, 5, 6};
 const double k_w[] = {0.5, -2, 1.5, 0, 3};  // a zero weight and a negative one
 
-const char* const k_lists[] = {"x i.a", "x i.a a#c.z", "i.a#i.b z", "ib2.a x i(1 3).a#c.x", "z o.x i.b"};
+const char* const k_lists[] = {"x i.a",      "x i.a a#c.z", "i.a#i.b z", "ib2.a x i(1 3).a#c.x",
+                                "z o.x i.b", "i(2 3).a z",  "x ib3.a i.b"};
 
 TEST_F(AccEngine, GivenListSumsMatchTheExpandedColumns)
 {
@@ -107,32 +108,34 @@ TEST_F(AccEngine, GivenListSumsMatchTheExpandedColumns)
 }
 
 // X1'X2 over a table that holds the first group's columns, then the
-// second's, with each group's constant last.
+// second's, with each group's constant last; a first group of no columns
+// is its constant alone.
 TEST_F(AccEngine, GivenListCrossBlocks)
 {
     syn_local_block b;
     ASSERT_EQ(parse(b.get(), "x i.a i.b a#c.z"), 0) << capture_->text();
     const int32_t k = fv_varlist_count(b.get());
-    const int32_t k1 = 4;  // x and the three levels of a
-    for (int c1 = 0; c1 <= 1; ++c1)
-        for (int c2 = 0; c2 <= 1; ++c2) {
-            stat_moments_req req;
-            stat_moments_init(&req);
-            req.constant = static_cast<uint8_t>(c1);
-            req.constant2 = static_cast<uint8_t>(c2);
-            req.split = k1 + c1;
-            const int32_t rows = k1 + c1, cols = k - k1 + c2;
-            std::vector<double> out(rows * cols, 99);
-            ASSERT_EQ(mat_fv_matsum_xy(b.get(), &req, k_list, k_w, 5, 0, out.data()), 0);
-            auto rv = [&](int32_t i, uint32_t o) { return i == k1 ? 1.0 : col(b.get(), i, o); };
-            auto cv = [&](int32_t j, uint32_t o) { return j == k - k1 ? 1.0 : col(b.get(), k1 + j, o); };
-            for (int32_t i = 0; i < rows; ++i)
-                for (int32_t j = 0; j < cols; ++j) {
-                    double p = 0;
-                    for (int n = 0; n < 5; ++n) p += k_w[n] * rv(i, k_list[n]) * cv(j, k_list[n]);
-                    EXPECT_NEAR(out[i * cols + j], p, 1e-12) << c1 << c2 << " (" << i << "," << j << ")";
-                }
-        }
+    for (const int32_t k1 : {4, 0})  // x and the three levels of a, or nothing
+        for (int c1 = 0; c1 <= 1; ++c1)
+            for (int c2 = 0; c2 <= 1; ++c2) {
+                if (k1 + c1 == 0) continue;
+                stat_moments_req req;
+                stat_moments_init(&req);
+                req.constant = static_cast<uint8_t>(c1);
+                req.constant2 = static_cast<uint8_t>(c2);
+                req.split = k1 + c1;
+                const int32_t rows = k1 + c1, cols = k - k1 + c2;
+                std::vector<double> out(rows * cols, 99);
+                ASSERT_EQ(mat_fv_matsum_xy(b.get(), &req, k_list, k_w, 5, 0, out.data()), 0);
+                auto rv = [&](int32_t i, uint32_t o) { return i == k1 ? 1.0 : col(b.get(), i, o); };
+                auto cv = [&](int32_t j, uint32_t o) { return j == k - k1 ? 1.0 : col(b.get(), k1 + j, o); };
+                for (int32_t i = 0; i < rows; ++i)
+                    for (int32_t j = 0; j < cols; ++j) {
+                        double p = 0;
+                        for (int n = 0; n < 5; ++n) p += k_w[n] * rv(i, k_list[n]) * cv(j, k_list[n]);
+                        EXPECT_NEAR(out[i * cols + j], p, 1e-12) << k1 << c1 << c2 << " (" << i << "," << j << ")";
+                    }
+            }
 }
 
 // A missing value: the lenient call passes the observation over, the
@@ -155,6 +158,22 @@ TEST_F(AccEngine, MissingValues)
     ASSERT_EQ(mat_fv_vecsum(b.get(), &req, k_list, k_w, 5, 0, v.data()), 0);
     EXPECT_EQ(req.missing_found, 1);
     for (double e : v) EXPECT_TRUE(e == 0 || e == 99);
+
+    // A missing factor value, the factor alone: observation 4 is skipped.
+    ds_set_num(ds_.get(), 2, 4, MV_SYS);
+    syn_local_block f;
+    ASSERT_EQ(parse(f.get(), "i.b"), 0);
+    stat_moments_init(&req);
+    req.constant = 1;
+    std::vector<double> u(3, 99);
+    ASSERT_EQ(mat_fv_vecsum(f.get(), &req, k_list, k_w, 5, 1, u.data()), 0);
+    EXPECT_EQ(req.missing_found, 0);
+    EXPECT_EQ(u[0], 0);    // 1b.b
+    EXPECT_EQ(u[1], 3);    // 2.b: observation 6
+    EXPECT_EQ(u[2], 1.5);  // the constant
+    EXPECT_EQ(req.N, 1.5);
+    ASSERT_EQ(mat_fv_vecsum(f.get(), &req, k_list, k_w, 5, 0, u.data()), 0);
+    EXPECT_EQ(req.missing_found, 1);
 }
 
 // The likelihood commands' entries: the sample marker and the if

@@ -1,12 +1,15 @@
 // The measure option of the cluster commands: which option gives which
 // code and power, the abbreviations, the two-variable check and the
-// refusals.
+// refusals; and the clustering kernels give the same results on any
+// number of threads.
 #include "stats/mv_dissim.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/par.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
@@ -14,8 +17,19 @@
 #include "interp/options.h"
 #include "interp/screen_fixture.h"
 #include "interp/syntax.h"
+#include "stats/mv_cluster.h"
 
 namespace {
+
+// The line parsed into b as a command with options would be.
+int32_t parse_cluster_line(syn_block* b, const char* line)
+{
+    syn_block_reset(b);
+    b->sp_opts = SYN_OPTIONAL;
+    tok_cursor cur;
+    tok_init(&cur, line);
+    return syn_parse(&cur, b);
+}
 
 class DissimParse : public ScreenTest {
 protected:
@@ -39,11 +53,7 @@ protected:
     {
         clear_screen();
         syn_block* b = block_.get();
-        syn_block_reset(b);
-        b->sp_opts = SYN_OPTIONAL;
-        tok_cursor cur;
-        tok_init(&cur, line);
-        if (int32_t rc = syn_parse(&cur, b)) return rc;
+        if (int32_t rc = parse_cluster_line(b, line)) return rc;
         if (int32_t rc = mv_dissim_parse(b, code, power, required, check, dissim)) return rc;
         return syn_opts_leftover(b);
     }
@@ -111,6 +121,74 @@ TEST_F(DissimParse, OptionsGiveTheirCodesPowersAndChecks)
             EXPECT_EQ(dissim, c.dissim) << c.line;
         }
         if (*c.msg) EXPECT_NE(screen().find(c.msg), std::string::npos) << c.line << "\n" << screen();
+    }
+}
+
+// The clustering kernels share their loops over threads; what they leave
+// must not depend on how many there are.
+class ClusterThreads : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
+        for (const char* name : {"x1", "x2", "x3"}) ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, name, "%9.0g"), 0);
+        ASSERT_EQ(ds_add_obs(ds_.get(), N + 4, 1), 0);
+        for (uint32_t o = 1; o <= N + 4; ++o)
+            for (uint32_t v = 1; v <= 3; ++v)
+                ds_set_num(ds_.get(), v, o, static_cast<double>((o * (7919 + 13 * v)) % 10007) / 10007);
+        cmd_var_mark = static_cast<int32_t>(ds_K);
+    }
+    void TearDown() override
+    {
+        par_set_threads(0);
+        cmd_var_mark = 0;
+        ds_.reset();
+        ScreenTest::TearDown();
+    }
+    int32_t parse(const char* line) { return parse_cluster_line(block_.get(), line); }
+    static constexpr uint32_t N = 40000;
+    ds_ptr ds_;
+    syn_local_block block_;
+};
+
+TEST_F(ClusterThreads, KmeansGroupsAndCentresAgreeOnOneAndEightThreads)
+{
+    std::vector<double> got[2];
+    const unsigned threads[2] = {1, 8};
+    for (int r = 0; r < 2; ++r) {
+        par_set_threads(threads[r]);
+        const std::string line = "x1-x3 if _n <= 40000, generate(g" + std::to_string(r) + ") means iterate(30)";
+        ASSERT_EQ(parse(line.c_str()), 0) << screen();
+        int32_t keep = 0;
+        ASSERT_EQ(mv_kmeans(block_.get(), 4, MV_L2, 0, &keep), 0) << screen();
+        for (uint32_t o = 1; o <= N + 4; ++o) got[r].push_back(ds_get_num(ds_current, static_cast<uint32_t>(keep), o));
+        for (uint32_t o = N + 1; o <= N + 4; ++o)
+            for (uint32_t v = 1; v <= 3; ++v) {
+                got[r].push_back(ds_get_num(ds_current, v, o));
+                // The next run starts from the same seeds.
+                ds_set_num(ds_current, v, o, static_cast<double>((o * (7919 + 13 * v)) % 10007) / 10007);
+            }
+    }
+    ASSERT_EQ(got[0].size(), got[1].size());
+    for (size_t i = 0; i < got[0].size(); ++i) ASSERT_EQ(got[0][i], got[1][i]) << i;
+}
+
+TEST_F(ClusterThreads, PairwiseStoreAgreesOnOneAndEightThreads)
+{
+    mv_rows rows;
+    rows.n = 2000;
+    rows.p = 3;
+    for (uint32_t o = 1; o <= 2000; ++o)
+        for (uint32_t v = 1; v <= 3; ++v) rows.x.push_back(ds_get_num(ds_current, v, o));
+    const size_t cells = 2000u * 1999u / 2 + 1;
+    for (int32_t code : {MV_L2, MV_CORRELATION, MV_GOWER}) {
+        std::vector<double> a(cells, -1), b(cells, -2);
+        par_set_threads(1);
+        ASSERT_EQ(mv_linkage_dissim(code, rows, a.data(), 0), 0);
+        par_set_threads(8);
+        ASSERT_EQ(mv_linkage_dissim(code, rows, b.data(), 0), 0);
+        for (size_t i = 1; i < cells; ++i) ASSERT_EQ(a[i], b[i]) << code << " at " << i;
     }
 }
 

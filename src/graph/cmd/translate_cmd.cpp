@@ -1,0 +1,272 @@
+// translate for graph sources: the drawn graph (@Graph) or a saved .gph file
+// to PostScript or EPS through the PostScript writer. The output goes to a
+// private file beside the target, renamed over it only when every record was
+// played and every byte written.
+#include "graph/cmd/translate_cmd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/tokenizer.h"
+#include "graph/gr_ctx.h"
+#include "graph/gr_layer.h"
+#include "graph/gr_record.h"
+#include "graph/gr_settings.h"
+#include "graph/gw_cairo.h"
+#include "graph/ps_device.h"
+#include "interp/cmd_ctx.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+
+namespace {
+
+// One word or a quoted string.
+std::string tr_word(tok_cursor* cur)
+{
+    const char* p = cur->pos ? cur->pos : "";
+    while (*p == ' ') ++p;
+    if (*p == '"') {
+        const char* q = strchr(p + 1, '"');
+        if (!q) return "";
+        cur->pos = q + 1;
+        return std::string(p + 1, q);
+    }
+    cur->pos = p;
+    const char* t = tok_next(cur, " ,");
+    return t && *t != ',' ? t : (t && *t == ',' ? (cur->pushed_back = 1, std::string()) : std::string());
+}
+
+// The extension, lower-cased, from the last "." not followed by a separator.
+std::string tr_kind_text(const std::string& path)
+{
+    const size_t from = path.size() > 127 ? path.size() - 127 : 0;
+    for (size_t i = path.size(); i-- > from;) {
+        const char ch = path[i];
+        if (ch == '/' || ch == ':' || ch == '\\') break;
+        if (ch == '.') {
+            std::string e = path.substr(i + 1);
+            for (char& k : e) k = static_cast<char>(tolower(static_cast<unsigned char>(k)));
+            return e;
+        }
+    }
+    return "";
+}
+
+void tr_report_written(const std::string& path, const char* format)
+{
+    out_textf("(file %s written in %s format)\n", path.c_str(), format);
+}
+
+// A private file in the target's folder: its descriptor and path.
+int tr_open_temp(const std::string& target, std::string* tmp)
+{
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    for (int i = 0; i < 100; ++i) {
+        *tmp = dir + ".orvel_tr" + std::to_string(getpid()) + "_" + std::to_string(i) + ".tmp";
+        const int fd = open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    return -1;
+}
+
+// Writes the target through a private file: write(fd) gives 0 or a code
+// (691 a record error, already reported as srcname's; others a write
+// failure). 0, or the code after its message; the private file is then gone.
+template <class Write>
+int32_t tr_write_target(const std::string& target, const char* srcname, Write write)
+{
+    std::string tmp;
+    const int fd = tr_open_temp(target, &tmp);
+    if (fd < 0) {
+        out_set_level(OUT_ERROR);
+        out_textf("file %s could not be opened\n", target.c_str());
+        return 603;
+    }
+    int32_t rc = write(fd, srcname);
+    const int closed = close(fd);
+    if (rc == 0 && closed != 0) rc = 693;
+    if (rc == 693) {
+        out_set_level(OUT_ERROR);
+        out_textf("error writing file %s\n", target.c_str());
+    }
+    if (rc == 0 && rename(tmp.c_str(), target.c_str()) != 0) {
+        out_set_level(OUT_ERROR);
+        out_textf("file %s could not be opened\n", target.c_str());
+        rc = 603;
+    }
+    if (rc) unlink(tmp.c_str());
+    return rc;
+}
+
+// The PostScript writer as the device of c for one replay of its stream.
+int32_t tr_graph_ps(ginfodf* c, int fd, bool eps, const char* srcname)
+{
+    auto out = std::make_unique<ps_out>();
+    out->fd = fd;
+    auto w = std::make_unique<ps_writer>();
+    ps_load_settings(w.get(), c, out.get(), eps);
+    const gr_device_fn keep_dev = c->device;
+    void* const keep_data = c->devdata;
+    c->device = ps_dev_op;
+    c->devdata = w.get();
+    const int32_t code = gr_rec_replay(c, &c->stream);
+    c->device = keep_dev;
+    c->devdata = keep_data;
+    const int failed = ps_flush(out.get());
+    if (int32_t rc = gr_rec_error(code, srcname)) return rc;
+    return failed ? 693 : 0;
+}
+
+// The graph's own registers (its size above all) before an export that
+// needs them ahead of its replay.
+int32_t tr_load_regs(ginfodf* c, const char* srcname)
+{
+    const gr_device_fn keep_dev = c->device;
+    void* const keep_data = c->devdata;
+    c->device = gr_null_device;
+    c->devdata = nullptr;
+    const int32_t code = gr_rec_replay(c, &c->stream);
+    c->device = keep_dev;
+    c->devdata = keep_data;
+    return gr_rec_error(code, srcname);
+}
+
+}  // namespace
+
+int32_t cmd_translate(cmd_ctx& ctx)
+{
+    const std::string src = tr_word(&ctx.cur);
+    const std::string target = src.empty() ? "" : tr_word(&ctx.cur);
+    if (src.empty() || target.empty()) {
+        out_set_level(OUT_ERROR);
+        out_text("invalid file specification\n");
+        return 198;
+    }
+    syn_block& sb = ctx.syn;
+    static constexpr syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
+                                       .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
+                                       .options = SYN_OPTIONAL};
+    if (int32_t rc = syn_parse_as(&ctx.cur, &sb, spec)) return rc;
+    const bool replace = syn_opt_onoff(&sb, "replace", 7, 0) != 0;
+    static char trname[256], wname[256];
+    trname[0] = wname[0] = 0;
+    syn_opt_words(&sb, "translator", 1, trname, sizeof trname, 1);
+    syn_opt_words(&sb, "name", 4, wname, sizeof wname, 1);
+    const bool window = src[0] == '@';
+    const std::string skind = window ? src.substr(1) : tr_kind_text(src);
+    const std::string tkind = tr_kind_text(target);
+    std::string name = trname;
+    if (!name.empty()) {
+        if (window && name.compare(0, skind.size(), skind) != 0) {
+            out_set_level(OUT_ERROR);
+            out_textf("@%s and translator %s do not match\n", skind.c_str(), name.c_str());
+            return 198;
+        }
+    } else {
+        if (skind.empty() || tkind.empty()) {
+            out_set_level(OUT_ERROR);
+            out_text("translator option required\n");
+            return 198;
+        }
+        name = skind + "2" + tkind;
+    }
+    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG } kind;
+    bool from_window;
+    if (name == "Graph2ps" || name == "gph2ps") kind = TR_PS;
+    else if (name == "Graph2eps" || name == "gph2eps") kind = TR_EPS;
+    else if (name == "Graph2pdf" || name == "gph2pdf") kind = TR_PDF;
+    else if (name == "Graph2png") kind = TR_PNG;
+    else {
+        out_set_level(OUT_ERROR);
+        out_textf("translator %s not found\n", name.c_str());
+        return 111;
+    }
+    from_window = name[0] == 'G';
+    int32_t width = -1, height = -1;
+    if (kind == TR_PNG) {
+        width = syn_opt_int(&sb, "width", 3, -1);
+        height = syn_opt_int(&sb, "height", 3, -1);
+    }
+    if (int32_t rc = syn_opts_leftover(&sb)) return rc;
+    struct stat st;
+    if (!replace && stat(target.c_str(), &st) == 0) {
+        out_set_level(OUT_ERROR);
+        out_textf("file %s already exists\n", target.c_str());
+        return 602;
+    }
+    std::unique_ptr<ginfodf> own;
+    ginfodf* c;
+    if (from_window) {
+        c = wname[0] ? gr_find_graph(wname, 2) : gr_rec_current(2);
+        if (wname[0] && !c) {
+            out_set_level(OUT_ERROR);
+            out_text("could not find Graph window\n");
+            return 693;
+        }
+        if (!c || !c->complete) {
+            out_set_level(OUT_ERROR);
+            out_text("no Graph window open\n");
+            return 601;
+        }
+        if (gr_rec_rewind(&c->stream) != 0) {
+            out_set_level(OUT_ERROR);
+            out_text("could not read from Graph window\n");
+            return 692;
+        }
+    } else {
+        own = std::make_unique<ginfodf>();
+        c = own.get();
+        gr_ctx_init(c);
+        c->stream.from_file = 1;
+        if (gr_rec_open_file(&c->stream, src.c_str()) != 0) {
+            out_set_level(OUT_ERROR);
+            out_text("could not initialize input file\n");
+            return 603;
+        }
+    }
+    const char* srcname = from_window ? nullptr : src.c_str();
+    int32_t rc = 0;
+    if ((kind == TR_PDF || kind == TR_PNG) && !from_window) rc = tr_load_regs(c, srcname);
+    if (rc == 0 && kind == TR_PNG) {
+        // One side given: the other keeps the graph's proportions.
+        const double gw = std::trunc(100 * c->regs.xsize), gh = std::trunc(100 * c->regs.ysize);
+        if (width < 1 && height >= 1 && gh > 0) width = static_cast<int32_t>(std::lround(height * gw / gh));
+        else if (height < 1 && width >= 1 && gw > 0) height = static_cast<int32_t>(std::lround(width * gh / gw));
+    }
+    if (rc == 0)
+        rc = tr_write_target(target, srcname, [&](int fd, const char* sn) -> int32_t {
+            switch (kind) {
+            case TR_PS: return tr_graph_ps(c, fd, false, sn);
+            case TR_EPS: return tr_graph_ps(c, fd, true, sn);
+            case TR_PNG: return gw_export_image(c, fd, width, height);
+            case TR_PDF: break;
+            }
+            const int32_t r = gw_write_pdf(c, fd);
+            if (r) {
+                out_set_level(OUT_ERROR);
+                out_text("error creating metafile\n");
+                return r == 693 ? 1693 : r;
+            }
+            return 0;
+        });
+    if (rc == 1693) rc = 693;
+    if (own) gr_rec_close(&own->stream);
+    if (rc) return rc;
+    // A preview needs the graph's window to draw it; there is none here.
+    if (kind == TR_EPS && gr_epsprinter.preview) out_text("(note: preview() option ignored because Graph window not open)\n");
+    static const char* const formats[4] = {"PostScript", "EPS", "PDF", "PNG"};
+    tr_report_written(target, formats[kind]);
+    return 0;
+}

@@ -1,0 +1,330 @@
+// The Cairo drawing view and the image and PDF exports built on it.
+#include "graph/gw_cairo.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "graph/gdev_screen.h"
+#include "graph/gr_record.h"
+#include "graph/gr_settings.h"
+
+namespace {
+
+constexpr double GC_PI = 3.14159265358979323846;
+
+struct gw_cairo_view : gw_view {
+    cairo_t* cr = nullptr;
+    double w = 600, h = 400;
+    gw_rgba stroke{}, fill{};
+    double stroke_w = 1;
+    double font_px = 12;
+    // Thinner strokes than this vanish: a pixel of an image, a quarter
+    // point of a PDF page.
+    double min_w = 1;
+    std::string face = "DejaVu Sans";
+    // Plain text takes the colour the device selected last.
+    const gdev_screen* dev = nullptr;
+
+    void bounds(double* l, double* t, double* r, double* b) const override
+    {
+        *l = 0;
+        *t = 0;
+        *r = w;
+        *b = h;
+    }
+    void src(const gw_rgba& c) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a); }
+    void set_stroke(const gw_rgba& c, double width) override
+    {
+        stroke = c;
+        stroke_w = width;
+    }
+    void set_fill(const gw_rgba& c) override { fill = c; }
+    void set_antialias(bool on) override { cairo_set_antialias(cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }
+    void do_stroke(double width)
+    {
+        src(stroke);
+        cairo_set_line_width(cr, std::max(width, min_w));
+        cairo_stroke(cr);
+    }
+    void line(double x1, double y1, double x2, double y2, int round_caps) override
+    {
+        cairo_set_line_cap(cr, round_caps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2, y2);
+        do_stroke(stroke_w);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    }
+    void curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) override
+    {
+        cairo_move_to(cr, x0, y0);
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+        do_stroke(stroke_w);
+    }
+    void fill_rect(double x, double y, double rw, double rh) override
+    {
+        cairo_rectangle(cr, x, y, rw, rh);
+        src(fill);
+        cairo_fill(cr);
+    }
+    void frame_rect(double x, double y, double rw, double rh) override
+    {
+        cairo_rectangle(cr, x, y, rw, rh);
+        do_stroke(stroke_w);
+    }
+    void oval_path(double x, double y, double ow, double oh)
+    {
+        if (ow <= 0 || oh <= 0) return;
+        cairo_save(cr);
+        cairo_translate(cr, x + ow / 2, y + oh / 2);
+        cairo_scale(cr, ow / 2, oh / 2);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * GC_PI);
+        cairo_restore(cr);
+    }
+    void fill_oval(double x, double y, double ow, double oh) override
+    {
+        oval_path(x, y, ow, oh);
+        src(fill);
+        cairo_fill(cr);
+    }
+    void frame_oval(double x, double y, double ow, double oh) override
+    {
+        oval_path(x, y, ow, oh);
+        do_stroke(stroke_w);
+    }
+    void polygon(const double* xy, int n, bool do_outline) override
+    {
+        if (n < 1) return;
+        cairo_move_to(cr, xy[0], xy[1]);
+        for (int i = 1; i < n; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
+        cairo_close_path(cr);
+        src(fill);
+        if (do_outline) {
+            cairo_fill_preserve(cr);
+            do_stroke(stroke_w);
+        } else {
+            cairo_fill(cr);
+        }
+    }
+    void dot(double cx, double cy, double r) override
+    {
+        cairo_arc(cr, cx, cy, r, 0, 2 * GC_PI);
+        src(stroke);
+        cairo_fill(cr);
+    }
+    void path_begin(double x, double y) override
+    {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y);
+    }
+    void path_line_to(double x, double y) override { cairo_line_to(cr, x, y); }
+    void path_curve_to(double x1, double y1, double x2, double y2, double x3, double y3) override
+    {
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+    }
+    void path_close_paint(double width) override
+    {
+        cairo_close_path(cr);
+        src(fill);
+        cairo_fill_preserve(cr);
+        do_stroke(width);
+    }
+    void path_stroke(double width) override { do_stroke(width); }
+    void path_end() override { cairo_new_path(cr); }
+    void pie(double cx, double cy, double r, double a1, double a2, double width) override
+    {
+        cairo_move_to(cr, cx, cy);
+        // Counter-clockwise on the page is negative angles in a y-down system.
+        cairo_arc_negative(cr, cx, cy, r, -a1 * GC_PI / 180, -a2 * GC_PI / 180);
+        cairo_close_path(cr);
+        src(fill);
+        cairo_fill_preserve(cr);
+        do_stroke(width);
+    }
+    void select(const std::string& f, double px, bool bold, bool italic)
+    {
+        cairo_select_font_face(cr, f.empty() ? face.c_str() : f.c_str(),
+                               italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, std::max(px, 0.1));
+    }
+    void set_font(const char* f, double size_px) override
+    {
+        face = f && *f ? f : "DejaVu Sans";
+        font_px = size_px;
+        select(face, font_px, false, false);
+    }
+    double font_metrics() const override
+    {
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        return fe.ascent + (fe.height - fe.ascent - fe.descent);
+    }
+    // The vertical offset of the anchor by flags: 8 ascender, 16 baseline,
+    // 32 descender.
+    double v_offset(int flags) const
+    {
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        if (flags & 8) return fe.ascent;
+        if (flags & 32) return -fe.descent;
+        if (flags & 16) return 0;
+        return (fe.ascent - fe.descent) / 2;
+    }
+    void text(const char* t, double x, double y, int angle, int flags, double box[4]) override
+    {
+        select(face, font_px, false, false);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, t, &te);
+        const double dx = (flags & 4) ? -te.x_advance : (flags & 2) ? -te.x_advance / 2 : 0;
+        const double dy = v_offset(flags);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, -angle / 10.0 * GC_PI / 180);
+        cairo_move_to(cr, dx, dy);
+        src(dev ? dev->pc.textc : stroke);
+        cairo_show_text(cr, t);
+        cairo_restore(cr);
+        box[0] = x + dx;
+        box[1] = y + dy;
+        box[2] = x + dx + te.x_advance;
+        box[3] = y + dy - font_px;
+    }
+    double text_advance(const gw_text_run& run) override
+    {
+        select(run.face, run.size_px, run.bold, run.italic);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, run.text.c_str(), &te);
+        return te.x_advance;
+    }
+    void text_runs(const std::vector<gw_text_run>& runs, double x, double y, int angle, int flags) override
+    {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, -angle / 10.0 * GC_PI / 180);
+        select(face, font_px, false, false);
+        const double dy = v_offset(flags);
+        double at = 0;
+        for (const gw_text_run& r : runs) {
+            select(r.face, r.size_px, r.bold, r.italic);
+            const double shift = r.script > 0 ? -font_px * 0.4 : r.script < 0 ? font_px * 0.2 : 0;
+            cairo_move_to(cr, at, dy + shift);
+            src(r.color);
+            cairo_show_text(cr, r.text.c_str());
+            cairo_text_extents_t te;
+            cairo_text_extents(cr, r.text.c_str(), &te);
+            at += te.x_advance;
+        }
+        cairo_restore(cr);
+    }
+};
+
+struct fd_sink {
+    int fd;
+    bool failed = false;
+};
+
+cairo_status_t sink_write(void* closure, const unsigned char* data, unsigned int length)
+{
+    fd_sink* s = static_cast<fd_sink*>(closure);
+    while (length > 0 && !s->failed) {
+        const ssize_t k = write(s->fd, data, length);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) {
+            s->failed = true;
+            break;
+        }
+        data += k;
+        length -= static_cast<unsigned int>(k);
+    }
+    return s->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+int gc_screen_op(void* d, int op) { return gdev_screen_op(static_cast<gdev_screen*>(d), op); }
+
+// Replays the graph onto a view of w by h pixels drawn through cr.
+int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
+{
+    gw_cairo_view view;
+    view.min_w = min_w;
+    view.cr = cr;
+    view.w = w;
+    view.h = h;
+    auto dev = std::make_unique<gdev_screen>();
+    dev->ctx = c;
+    dev->view = &view;
+    view.dev = dev.get();
+    dev->left = 0;
+    dev->top = 0;
+    dev->right = static_cast<int16_t>(w);
+    dev->bottom = static_cast<int16_t>(h);
+    dev->xsize = c->regs.xsize;
+    dev->ysize = c->regs.ysize;
+    const gr_device_fn keep = c->device;
+    void* const keep_data = c->devdata;
+    // Drawn as on a window of the image's size: the device takes its
+    // rectangle from the view's bounds, so nothing needs scaling after.
+    const uint8_t keep_bitmap = c->exporting_bitmap, keep_export = c->exporting;
+    c->exporting = c->exporting_bitmap = 0;
+    c->device = gc_screen_op;
+    c->devdata = dev.get();
+    const int32_t code = gr_rec_replay(c, &c->stream);
+    c->device = keep;
+    c->devdata = keep_data;
+    c->exporting = keep_export;
+    c->exporting_bitmap = keep_bitmap;
+    return code == 1 ? 0 : 691;
+}
+
+}  // namespace
+
+void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height)
+{
+    *width = static_cast<int32_t>(std::lround(c->regs.xsize * gr_gpct.resx));
+    *height = static_cast<int32_t>(std::lround(c->regs.ysize * gr_gpct.resy));
+}
+
+int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height)
+{
+    if (width < 1 || height < 1) gw_export_default_size(c, &width, &height);
+    // The screen device keeps its rectangle in 16-bit fields.
+    if (width < 1 || height < 1 || width > 32000 || height > 32000) return 693;
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surf);
+        return 693;
+    }
+    cairo_t* cr = cairo_create(surf);
+    int32_t rc = gc_replay(c, cr, width, height, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(surf);
+    fd_sink sink{fd};
+    if (rc == 0 && (cairo_surface_write_to_png_stream(surf, sink_write, &sink) != CAIRO_STATUS_SUCCESS || sink.failed))
+        rc = 693;
+    cairo_surface_destroy(surf);
+    return rc;
+}
+
+int32_t gw_write_pdf(ginfodf* c, int fd)
+{
+    const double w = c->regs.xsize * 72, h = c->regs.ysize * 72;
+    fd_sink sink{fd};
+    cairo_surface_t* surf = cairo_pdf_surface_create_for_stream(sink_write, &sink, w, h);
+    if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surf);
+        return 693;
+    }
+    cairo_t* cr = cairo_create(surf);
+    int32_t rc = gc_replay(c, cr, std::round(w), std::round(h), 0.25);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surf);
+    if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS || sink.failed) rc = rc ? rc : 693;
+    cairo_surface_destroy(surf);
+    return rc;
+}

@@ -1,0 +1,17 @@
+// Graphs as PNG images and PDF documents: the graph's records replayed
+// through the screen device onto a Cairo back end of the drawing view.
+#pragma once
+#include <cstdint>
+
+#include "graph/gr_ctx.h"
+
+// Writes the graph of c as a PNG of width by height pixels (below 1: the
+// graph's size at the stored copy resolution) to the open descriptor fd.
+// 0, 691 when the records cannot be played, 693 when the image or its
+// writing failed.
+int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height);
+// The same as a one-page PDF of the graph's size in points.
+int32_t gw_write_pdf(ginfodf* c, int fd);
+// The PNG's size when none is asked for: the graph's size at the copy
+// resolution.
+void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height);
