@@ -32,10 +32,12 @@ outsheet y yc x1-x10 using bin.csv, comma replace
 DO
 (cd "$dir" && printf 'do make.do\n' | HOME="$dir" "$orvel" -q > /dev/null)
 
-load='insheet using bin.csv, comma clear'
+# Each orvel run makes the same data again (the same seed) before its timer.
+load='quietly do gen.do'
+grep -v outsheet "$dir/make.do" > "$dir/gen.do"
 for m in logit probit; do
   cat > "$dir/$m.do" <<DO
-quietly $load
+$load
 timer on 1
 quietly _$m y x1-x10
 timer off 1
@@ -43,14 +45,14 @@ timer list 1
 DO
 done
 cat > "$dir/tobit.do" <<DO
-quietly $load
+$load
 timer on 1
 quietly _tobit yc x1-x5, ll(0)
 timer off 1
 timer list 1
 DO
 cat > "$dir/qreg.do" <<DO
-quietly $load
+$load
 quietly keep in 1/100000
 timer on 1
 quietly _qreg yc x1-x5
@@ -102,6 +104,7 @@ fi
 peer_compare "peer_likelihood: _qreg 10^5 x 5 vs statsmodels QuantReg" qreg.do "$py" sm.py qreg
 
 cat > "$dir/adap.do" <<'DO'
+_dsasys Nmax 500001
 set obs 500000
 set seed 3
 generate long i = ceil(_n / 5)
@@ -117,6 +120,7 @@ timer list 1
 DO
 echo "peer_likelihood: _GetAdap 10^5 panels of 5: $(orvel_timer adap.do) s (goal < 5 s)"
 cat > "$dir/xtzw.do" <<'DO'
+_dsasys Nmax 80001
 set obs 80000
 generate long id = ceil(_n / 8)
 generate long t = _n - 8 * (id - 1)
