@@ -85,6 +85,33 @@ int32_t log_iteration(const ml_settings* s, int32_t n, double f, int halvings, c
 
 }  // namespace
 
+namespace {
+
+// Whether the symmetric k x k matrix admits a Cholesky factor, rows and
+// columns with a diagonal of exactly 0 left out (the generalised inverse
+// drops them).
+bool positive_definite(int32_t k, const double* A, int32_t stride)
+{
+    std::vector<double> L(static_cast<size_t>(k) * static_cast<size_t>(k), 0.0);
+    const auto kk = static_cast<size_t>(k);
+    for (int32_t j = 0; j < k; ++j) {
+        double d = A[static_cast<size_t>(j) * static_cast<size_t>(stride) + j];
+        if (d == 0) continue;
+        for (int32_t m = 0; m < j; ++m) d -= L[j * kk + m] * L[j * kk + m];
+        if (!(d > 0)) return false;
+        const double r = std::sqrt(d);
+        L[j * kk + j] = r;
+        for (int32_t i = j + 1; i < k; ++i) {
+            double v = A[static_cast<size_t>(i) * static_cast<size_t>(stride) + j];
+            for (int32_t m = 0; m < j; ++m) v -= L[i * kk + m] * L[j * kk + m];
+            L[i * kk + j] = v / r;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int32_t num_sweep_inv(int32_t k, double* A, int32_t stride)
 {
     std::vector<double> diag;
@@ -137,9 +164,13 @@ int32_t num_inv_ridge(int32_t k, double* A, int32_t stride, int* ridged)
     for (int32_t i = 0; i < k; ++i)
         for (int32_t j = 0; j < k; ++j) saved[i * kk + j] = at(A, stride, i, j);
     for (double lambda = 1;; lambda *= 2) {
+        // A Hessian that is not positive definite (a saddle, as at the
+        // start of a model whose criterion is not concave) would give a
+        // step uphill: it is ridged like a singular one.
+        const bool definite = positive_definite(k, A, stride);
         int32_t rc = num_sweep_inv(k, A, stride);
         if (rc) return rc;
-        bool dropped = false;
+        bool dropped = !definite && std::isfinite(lambda);
         for (int32_t i = 0; i < k && !dropped; ++i)
             dropped = at(A, stride, i, i) == 0 && saved[i * kk + i] != 0;
         // Beyond the range of doubles the ridge cannot help; keep the

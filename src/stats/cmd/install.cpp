@@ -10,18 +10,35 @@
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
+#include "stats/cmd/logit_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/rotate_cmd.h"
 #include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
+#include "stats/cmd/panel_cmd.h"
+#include "stats/cmd/qreg_cmd.h"
 #include "stats/cmd/regress_cmd.h"
 #include "stats/cmd/robust_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
+#include "stats/cmd/tobit_cmd.h"
 #include "stats/cmd/tabulate.h"
 
 const cmd_row stats_cmd_row_table[] = {
     {"summarize", 2, 0, cmd_summarize},
     {"_regress", 8, 0, cmd__regress},
+    {"_logit", 6, 0, cmd__logit},
+    {"_probit", 7, 0, cmd__probit},
+    {"_tobit", 6, 0, cmd__tobit},
+    {"_cnreg", 6, 0, cmd__cnreg},
+    {"_qreg", 5, 0, cmd__qreg},
+    {"_GetAdap", 6, 0, cmd__GetAdap},
+    {"_xtarm", 6, 0, cmd__xtarm},
+    {"_xtmka", 6, 0, cmd__xtarm},
+    {"_xtmkz", 6, 0, cmd__xtarm},
+    {"_xtzw", 4, 0, cmd__xtzw},
+    {"_xtzv", 4, 0, cmd__xtzv},
+    {"_xtwhw", 5, 0, cmd__xtwhw},
+    {"_xta2", 4, 0, cmd__xta2},
     {"correlate", 3, 0, cmd_correlate},
     {"_ROBUST", 7, 0, cmd__ROBUST},
     // tabulate and oneway share one handler

@@ -59,7 +59,7 @@ TEST(CommandTable, AWordWithoutItsRowIsNamed)
 // A row takes its word's place in the trial order: before the row arrives the
 // word selects nothing; afterwards it selects the row, with its handler,
 // abbreviation and flags. The words the table keeps itself select their own
-// entries, the first of a chain winning ("_xtz" is "_xtzw").
+// entries.
 TEST(CommandTable, RowsTakeTheirWordsPlace)
 {
     cmd_table t;
@@ -79,9 +79,9 @@ TEST(CommandTable, RowsTakeTheirWordsPlace)
     set_version = 599;
     EXPECT_EQ(cmd_table_find(t, "numlist", false), nullptr);
     set_version = saved;
-    r = cmd_table_find(t, "_xtz", false);
+    r = cmd_table_find(t, "_hub", false);
     ASSERT_NE(r, nullptr);
-    EXPECT_STREQ(r->name, "_xtzw");
+    EXPECT_STREQ(r->name, "_huber");
     EXPECT_EQ(r->fn, nullptr);
 }
 

@@ -29,7 +29,7 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
     } cases[] = {
         {"gr7", "gr7"},      // no handler yet: still the built-in's name
         {"forv", "forvalues"},
-        {"_xtz", "_xtzw"},   // the one word that abbreviates two names: the first wins
+        {"_hub", "_huber"},  // a word the table keeps itself
         {"gettoken", "gettoken"},
         {"getto", nullptr},  // below the minimum abbreviation
         {"Which", nullptr},  // case counts

@@ -1,0 +1,13 @@
+// The internal commands of the panel-data command files: adaptive
+// quadrature locations and scales, and the dynamic-panel instrument sums.
+#pragma once
+#include <cstdint>
+
+struct cmd_ctx;
+
+int32_t cmd__GetAdap(cmd_ctx& ctx);
+int32_t cmd__xtzv(cmd_ctx& ctx);
+int32_t cmd__xta2(cmd_ctx& ctx);
+int32_t cmd__xtwhw(cmd_ctx& ctx);
+int32_t cmd__xtzw(cmd_ctx& ctx);
+int32_t cmd__xtarm(cmd_ctx& ctx);

@@ -1,0 +1,38 @@
+#include "stats/cmd/qreg_cmd.h"
+
+#include "core/errors.h"
+#include "core/results.h"
+#include "interp/cmd_ctx.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/weights.h"
+#include "matrix/est_book.h"
+#include "stats/cmd/ml_est_cmd.h"
+#include "stats/likelihood/ml_qreg.h"
+#include "stats/ml_settings.h"
+
+int32_t cmd__qreg(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    if (int32_t rc = ml_est_parse(ctx, nullptr)) return rc;
+    ml_settings st;
+    st.wgtmsg = 1;
+    st.log = 1;
+    if (int32_t rc = ml_parse_maxopts(&ctx.cur, b, &st, 4, 3, 4, 2, 2, 0)) return rc;
+    qreg_opts o;
+    syn_opt_numbers(b, "accuracy", 2, &o.accuracy, 1);
+    syn_opt_numbers(b, "quantile", 2, &o.q, 1);
+    if (int32_t rc = syn_opt_level(b, 1)) return rc;
+    const bool fit = b->has_vl && b->vl_n > 0;
+    if (fit) {
+        st.model = 15;
+        st.constant = static_cast<uint8_t>(syn_opt_onoff(b, "constant", 1, 1) == 1);
+        st.keepcoll = 0;
+        if (b->vl_n == 1 && !st.constant) return err_rc(102);
+    }
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (!fit) return 0;
+    if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
+    return est_nobs_rc(stat_qreg_fit(b, st, o, ctx.var_mark), false);
+}

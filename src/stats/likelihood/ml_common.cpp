@@ -1,0 +1,554 @@
+#include "stats/likelihood/ml_common.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/fmt.h"
+#include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/store_blocks.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "matrix/mat_sweep.h"
+#include "matrix/matrix.h"
+#include "matrix/stripes.h"
+#include "numeric/maximiser.h"
+#include "stats/regress/reg_data.h"
+#include "stats/stats_common.h"
+
+namespace {
+
+// The rules of the last preparation with the regressor each names, and
+// the means; they live until the next preparation so that a replay can
+// show the notes again.
+std::vector<stat_rule> g_rules;
+std::vector<std::string> g_rule_names;
+std::vector<double> g_mns;
+std::vector<std::string> g_colnames;
+
+std::string trimmed_g(double v)
+{
+    std::string t = fmt_num("%9.0g", v);
+    const size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? t : t.substr(a);
+}
+
+void rule_note(const stat_rule& r, const std::string& name)
+{
+    out_level_scope lv(OUT_TEXT);
+    const std::string v = trimmed_g(r.value);
+    switch (r.kind) {
+    case 1:
+        out_textf("note: %s %s %s predicts %s perfectly\n", name.c_str(), "!=", v.c_str(),
+                  r.outcome ? "success" : "failure");
+        out_textf("      %s dropped and %d obs not used\n\n", name.c_str(), r.dropped);
+        break;
+    case 2:
+    case 3:
+        out_textf("note: outcome = %s %s %s predicts data perfectly except for\n", name.c_str(),
+                  r.kind == 2 ? ">" : "<", v.c_str());
+        out_textf("      %s %s %s subsample:\n", name.c_str(), "==", v.c_str());
+        out_textf("      %s dropped and %d obs not used\n\n", name.c_str(), r.dropped);
+        break;
+    case 4:
+        out_textf(set_version >= 1100 ? "note: %s omitted because of collinearity\n"
+                                      : "note: %s dropped because of collinearity\n",
+                  name.c_str());
+        break;
+    default:
+        out_textf("note: %s identifies no observations in the sample\n", name.c_str());
+        break;
+    }
+}
+
+std::string col_name(const ml_sample& s, int32_t j)
+{
+    const std::string& op = s.ops[static_cast<size_t>(j)];
+    return op.empty() ? s.names[static_cast<size_t>(j)] : op + "." + s.names[static_cast<size_t>(j)];
+}
+
+void drop_column(ml_sample& s, int32_t j)
+{
+    s.x.erase(s.x.begin() + j);
+    s.names.erase(s.names.begin() + j);
+    s.ops.erase(s.ops.begin() + j);
+}
+
+// The ranges of each regressor, in single precision, among negative and
+// positive outcomes; then the first rule that applies, applied. 0 when no
+// rule is left, 1 when one was applied (scan again), -2 to stop.
+int32_t perfect_step(bool post, ml_sample& s)
+{
+    const int32_t k = s.k();
+    int64_t n0 = 0, n1 = 0;
+    for (int64_t r = 0; r < s.n; ++r) (s.pos[static_cast<size_t>(r)] ? n1 : n0)++;
+    if (n0 + n1 == 0) {
+        stat_no_obs();
+        return -2;
+    }
+    if (n0 == 0 || n1 == 0) {
+        out_level_scope lv(OUT_TEXT);
+        out_text("outcome does not vary; remember:\n");
+        out_spaces(34);
+        out_text("0 = negative outcome,\n");
+        out_spaces(8);
+        out_text("all other nonmissing values = positive outcome\n");
+        return -2;
+    }
+    for (int32_t j = 0; j < k; ++j) {
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        const double* x = s.x[static_cast<size_t>(j)].data();
+        for (int64_t r = 0; r < s.n; ++r) {
+            const int o = s.pos[static_cast<size_t>(r)];
+            const auto v = static_cast<float>(x[r]);
+            lo[o] = std::min(lo[o], v);
+            hi[o] = std::max(hi[o], v);
+        }
+        if (lo[0] == hi[0] && lo[0] == lo[1] && lo[0] == hi[1]) continue;
+        stat_rule rule;
+        float v = 0;
+        if (lo[0] == hi[0] && (lo[0] == lo[1] || lo[0] == hi[1])) {
+            rule = {0, 0, 1, 1};
+            v = lo[0];
+        } else if (lo[1] == hi[1] && (lo[1] == lo[0] || lo[1] == hi[0])) {
+            rule = {0, 0, 1, 0};
+            v = lo[1];
+        } else if (hi[0] == lo[1]) {
+            rule = {0, 0, 2, 2};
+            v = hi[0];
+        } else if (hi[1] == lo[0]) {
+            rule = {0, 0, 3, 2};
+            v = hi[1];
+        } else if (lo[1] > hi[0] || lo[0] > hi[1]) {
+            const bool up = lo[1] > hi[0];
+            out_level_scope lv(OUT_TEXT);
+            out_textf("outcome = %s %s %s predicts data perfectly\n", col_name(s, j).c_str(), up ? ">" : "<=",
+                      trimmed_g(up ? hi[0] : hi[1]).c_str());
+            return -2;
+        } else {
+            continue;
+        }
+        rule.value = static_cast<double>(v);
+        std::vector<uint8_t> keep(static_cast<size_t>(s.n), 1);
+        for (int64_t r = 0; r < s.n; ++r)
+            if (static_cast<float>(x[r]) != v) {
+                keep[static_cast<size_t>(r)] = 0;
+                ++rule.dropped;
+            }
+        const std::string name = col_name(s, j);
+        if (rule.dropped) s.keep_rows(keep);
+        drop_column(s, j);
+        if (g_rules.size() >= static_cast<size_t>(matsize)) return err_rc(9522);
+        if (post) {
+            g_rules.push_back(rule);
+            g_rule_names.push_back(name);
+        }
+        rule_note(rule, name);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ml_sample::keep_rows(const std::vector<uint8_t>& keep)
+{
+    int64_t m = 0;
+    for (int64_t r = 0; r < n; ++r) {
+        const auto u = static_cast<size_t>(r);
+        if (!keep[u]) {
+            if (marker) ds_set_num(ds_current, static_cast<uint32_t>(marker), obs[u], 0);
+            continue;
+        }
+        const auto d = static_cast<size_t>(m);
+        for (auto& c : x) c[d] = c[u];
+        y[d] = y[u];
+        if (!pos.empty()) pos[d] = pos[u];
+        w[d] = w[u];
+        if (!off.empty()) off[d] = off[u];
+        if (!aux.empty()) aux[d] = aux[u];
+        obs[d] = obs[u];
+        ++m;
+    }
+    n = m;
+    const auto um = static_cast<size_t>(m);
+    for (auto& c : x) c.resize(um);
+    y.resize(um);
+    if (!pos.empty()) pos.resize(um);
+    w.resize(um);
+    if (!off.empty()) off.resize(um);
+    if (!aux.empty()) aux.resize(um);
+    obs.resize(um);
+}
+
+int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t weight_var, int32_t offset_var,
+                       int32_t aux_var)
+{
+    reg_data d;
+    reg_data_sample(d, b, marker, weight_var);
+    s = ml_sample{};
+    s.marker = marker;
+    s.weighted = weight_var != 0;
+    s.fweights = weight_var && b->wt_kind == SYN_WT_F;
+    const int32_t k = b->vl_n - 1;
+    s.x.assign(static_cast<size_t>(std::max(k, 0)), {});
+    for (int32_t e = 1; e < b->vl_n; ++e) {
+        const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+        s.names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+        s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "");
+    }
+    reg_piece p;
+    std::vector<double> ov, av;
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        reg_read_piece(d, o0, len, p, false);
+        if (offset_var) {
+            ov.resize(static_cast<size_t>(len));
+            ds_get_num_block(ds_current, static_cast<uint32_t>(offset_var), static_cast<uint32_t>(o0), len, ov.data());
+        }
+        if (aux_var) {
+            av.resize(static_cast<size_t>(len));
+            ds_get_num_block(ds_current, static_cast<uint32_t>(aux_var), static_cast<uint32_t>(o0), len, av.data());
+        }
+        for (int32_t i = 0; i < len; ++i) {
+            if (p.w[static_cast<size_t>(i)] == 0) continue;
+            const double yv = p.vals[static_cast<size_t>(i)];
+            s.y.push_back(yv);
+            s.pos.push_back(yv != 0 ? 1 : 0);
+            s.w.push_back(p.w[static_cast<size_t>(i)]);
+            for (int32_t j = 0; j < k; ++j)
+                s.x[static_cast<size_t>(j)].push_back(p.vals[static_cast<size_t>(j + 1) * len + i]);
+            if (offset_var) s.off.push_back(ov[static_cast<size_t>(i)]);
+            if (aux_var) s.aux.push_back(av[static_cast<size_t>(i)]);
+            s.obs.push_back(static_cast<uint32_t>(o0 + i));
+        }
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+    s.n = static_cast<int64_t>(s.y.size());
+    return 0;
+}
+
+int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s)
+{
+    int32_t model = st->model;
+    bool checks = model == 3 || model == 4;
+    if (model == 21) model = 3;
+    if (model == 22) model = 4;
+    const bool binary = model == 3 || model == 4;
+    if (st->keepcoll > 1) st->keepcoll = 0;
+    if (s.k() + 1 > matsize - 2) return err_rc(908);
+    if (blank && st->log) out_newline();
+    if (post) res_e_clear(0);
+    g_rules.clear();
+    g_rule_names.clear();
+    g_mns.clear();
+    g_colnames.clear();
+
+    if (checks && post) {
+        if (s.k() == 0 && !st->constant) return err_rc(102);
+        for (;;) {
+            const int32_t rc = perfect_step(post, s);
+            if (rc < 0 || rc > 1) return rc;
+            if (rc == 0) break;
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+    }
+    if (s.k() == 0 && !st->constant) return err_rc(102);
+    if (s.n == 0) {
+        stat_no_obs();
+        return -2;
+    }
+
+    // Moments of y (the 0/1 outcome for the binary models).
+    double W = 0, Sy = 0, Syy = 0;
+    for (int64_t r = 0; r < s.n; ++r) {
+        const auto u = static_cast<size_t>(r);
+        const double yv = binary ? s.pos[u] : s.y[u];
+        W += s.w[u];
+        Sy += s.w[u] * yv;
+        Syy += s.w[u] * yv * yv;
+    }
+    st->ymean = Sy / W;
+    st->ysd = std::sqrt(std::max(0.0, Syy / W - st->ymean * st->ymean));
+    st->N = static_cast<int32_t>(std::llround(s.fweights ? W : static_cast<double>(s.n)));
+    st->npos = Sy;
+    st->nneg = W - Sy;
+    if (s.fweights || !s.weighted) {
+        st->npos = Sy;
+        st->nneg = W - Sy;
+    }
+
+    // Collinearity: the weighted cross-products of the regressors and the
+    // constant (last), swept with the constant first.
+    const int32_t k = s.k();
+    const int32_t p = k + (st->constant ? 1 : 0);
+    std::vector<double> mean(static_cast<size_t>(k), 0);
+    for (int32_t j = 0; j < k; ++j) {
+        double t = 0;
+        const double* x = s.x[static_cast<size_t>(j)].data();
+        for (int64_t r = 0; r < s.n; ++r) t += s.w[static_cast<size_t>(r)] * x[r];
+        mean[static_cast<size_t>(j)] = t / W;
+    }
+    std::vector<uint8_t> collinear(static_cast<size_t>(p), 0);
+    if (!st->keepcoll && p > 0) {
+        const auto ms = static_cast<size_t>(matsize);
+        std::vector<double> ws(ms * ms, 0);
+        for (int32_t i = 0; i < k; ++i) {
+            const double* xi = s.x[static_cast<size_t>(i)].data();
+            for (int32_t j = 0; j <= i; ++j) {
+                const double* xj = s.x[static_cast<size_t>(j)].data();
+                double t = 0;
+                for (int64_t r = 0; r < s.n; ++r) t += s.w[static_cast<size_t>(r)] * xi[r] * xj[r];
+                ws[static_cast<size_t>(i) * ms + j] = ws[static_cast<size_t>(j) * ms + i] = t;
+            }
+            if (st->constant)
+                ws[static_cast<size_t>(i) * ms + k] = ws[static_cast<size_t>(k) * ms + i] = mean[static_cast<size_t>(i)] * W;
+        }
+        if (st->constant) ws[static_cast<size_t>(k) * ms + k] = W;
+        int32_t order[2] = {k, -1};
+        if (int32_t rc = mat_sweep_core(ws.data(), 0, p - 1, st->constant ? order : order + 1, -1)) return rc;
+        for (int32_t j = 0; j < p; ++j) collinear[static_cast<size_t>(j)] = ws[static_cast<size_t>(j) * ms + j] == 0;
+    }
+    for (int32_t j = p - 1; j >= 0; --j) {
+        if (!collinear[static_cast<size_t>(j)]) continue;
+        if (j == k) {
+            st->constant = 0;
+            continue;
+        }
+    }
+    // Notes and rules in column order; removal afterwards.
+    for (int32_t j = 0; j < p; ++j) {
+        if (!collinear[static_cast<size_t>(j)]) continue;
+        const std::string name = j == k ? "_cons" : col_name(s, j);
+        stat_rule rule{0, 0, 4, 0};
+        if (post) {
+            g_rules.push_back(rule);
+            g_rule_names.push_back(name);
+        }
+        rule_note(rule, name);
+    }
+    for (int32_t j = k - 1; j >= 0; --j)
+        if (collinear[static_cast<size_t>(j)]) {
+            drop_column(s, j);
+            mean.erase(mean.begin() + j);
+        }
+    st->k = s.k();
+    st->nparm = st->k + (st->constant ? 1 : 0);
+    if (post) {
+        for (int32_t j = 0; j < st->k; ++j) g_colnames.push_back(col_name(s, j));
+        g_mns = mean;
+        if (st->constant) {
+            g_colnames.emplace_back("_cons");
+            g_mns.push_back(1);
+        }
+    }
+    st->zero_ll_converges = 1;
+    st->weighted = static_cast<uint8_t>(s.weighted);
+    return 0;
+}
+
+const std::vector<stat_rule>& stat_rules() { return g_rules; }
+std::vector<double>& stat_mns() { return g_mns; }
+
+int32_t stat_rules_replay()
+{
+    out_newline();
+    for (size_t i = 0; i < g_rules.size(); ++i) rule_note(g_rules[i], g_rule_names[i]);
+    return 0;
+}
+
+namespace {
+
+int32_t post_matrix(bool eclass, const char* name, const std::vector<double>& cells, int32_t rows, int32_t cols,
+                    const std::vector<std::string>* rownames, const std::vector<std::string>* colnames)
+{
+    const int32_t saved = mat_cur_kind;
+    const int32_t kind = eclass ? RES_K_E_MATRIX : RES_K_R_MATRIX;
+    mat_cur_kind = kind;
+    void* m = mat_store_block(name, MAT_DENSE, cells.data(), cols, 0, rows - 1, 0, cols - 1);
+    mat_cur_kind = saved;
+    if (!m) return 950;
+    obj_set_attrs(m, obj_attr1(m), RES_ORDINARY);
+    const std::vector<std::string>* lists[2] = {rownames, colnames};
+    for (int col = 0; col < 2; ++col) {
+        if (!lists[col]) continue;
+        const auto& l = *lists[col];
+        ms_stripe* t = ms_reset(name, kind, col, static_cast<int32_t>(l.size()));
+        if (!t) return 950;
+        for (const std::string& e : l) {
+            const size_t dot = e.find('.');
+            const std::string op = dot == std::string::npos ? "" : e.substr(0, dot);
+            const std::string nm = dot == std::string::npos ? e : e.substr(dot + 1);
+            if (ms_append(t, "", 0, op.c_str(), nm.c_str())) return 950;
+        }
+        if (ms_finish(t)) return 950;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t stat_rules_post(bool eclass)
+{
+    if (g_rules.empty()) return post_matrix(eclass, "rules", std::vector<double>(4, 0), 1, 4, nullptr, nullptr);
+    std::vector<double> m;
+    for (const stat_rule& r : g_rules) {
+        m.push_back(r.kind);
+        m.push_back(r.value);
+        m.push_back(r.outcome == 2 ? -1 : r.outcome);
+        m.push_back(r.dropped);
+    }
+    return post_matrix(eclass, "rules", m, static_cast<int32_t>(g_rules.size()), 4, &g_rule_names, nullptr);
+}
+
+int32_t stat_mns_post(bool eclass)
+{
+    if (g_colnames.empty()) return 0;
+    return post_matrix(eclass, "mns", g_mns, 1, static_cast<int32_t>(g_mns.size()), nullptr, &g_colnames);
+}
+
+std::string ml_weight_exp(const char* rest)
+{
+    const char* open = std::strchr(rest, '[');
+    if (!open) return "";
+    const char* close = std::strchr(open, ']');
+    if (!close) return "";
+    std::string t(open + 1, close);
+    const size_t eq = t.find('=');
+    t = eq == std::string::npos ? "" : t.substr(eq + 1);
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+}
+
+int32_t stat_post_weight(const syn_block* b, const char* wexp)
+{
+    if (!b->has_wexp || !b->wt_kind || !wexp || !*wexp) return 0;
+    const int kind = b->wt_kind;
+    const char* word = kind == SYN_WT_A ? "aweight" : kind == SYN_WT_F ? "fweight"
+                       : kind == SYN_WT_P ? "pweight" : kind == SYN_WT_I ? "iweight" : nullptr;
+    if (!word) return 0;
+    if (int32_t rc = res_e_post_macro("wtype", word, RES_ORDINARY)) return rc;
+    return res_e_post_macro("wexp", (std::string("= ") + wexp).c_str(), RES_ORDINARY);
+}
+
+int32_t ml_post_chi2(bool wald, int32_t df_m, double chi2)
+{
+    res_e_drop("df_m");
+    res_e_drop("chi2");
+    res_e_drop("chi2type");
+    if (int32_t rc = res_e_post_scalar("df_m", RES_ORDINARY, df_m)) return rc;
+    if (int32_t rc = res_e_post_scalar("chi2", RES_ORDINARY, chi2)) return rc;
+    return res_e_post_macro("chi2type", wald ? "Wald" : "LR", RES_ORDINARY);
+}
+
+int32_t ml_post_results(bool wald, int32_t N, int32_t df_m, int32_t df_r, int32_t offset_var, int32_t stop,
+                        double ll_0, double ll, double chi2)
+{
+    const bool have0 = ll_0 < MV_SYS, have = ll < MV_SYS;
+    if (int32_t rc = res_e_post_scalar("N", RES_ORDINARY, N)) return rc;
+    if (have0)
+        if (int32_t rc = res_e_post_scalar("ll_0", RES_ORDINARY, ll_0)) return rc;
+    if (int32_t rc = res_e_post_scalar("ll", RES_ORDINARY, ll)) return rc;
+    if (int32_t rc = res_e_post_scalar("df_m", RES_ORDINARY, df_m)) return rc;
+    const double lr = have0 && have ? 2 * (ll - ll_0) : MV_SYS;
+    if (df_r < 0) {
+        const double c = wald ? chi2 : lr;
+        if (wald || c < MV_SYS)
+            if (int32_t rc = res_e_post_scalar("chi2", RES_ORDINARY, c)) return rc;
+    } else {
+        if (int32_t rc = res_e_post_scalar("df_r", RES_ORDINARY, df_r)) return rc;
+        const double c = chi2 < MV_SYS ? chi2 : lr;
+        if (c < MV_SYS)
+            if (int32_t rc = res_e_post_scalar("F", RES_ORDINARY, c)) return rc;
+    }
+    if (int32_t rc = res_e_post_macro("chi2type", wald ? "Wald" : "LR", RES_ORDINARY)) return rc;
+    if (have0 && have && ll_0 != 0)
+        if (int32_t rc = res_e_post_scalar("r2_p", RES_ORDINARY, 1 - ll / ll_0)) return rc;
+    if (offset_var > 0)
+        if (int32_t rc = res_e_post_macro("offset", ds_nam + static_cast<size_t>(offset_var - 1) * DS_NAME_SIZE,
+                                          RES_ORDINARY))
+            return rc;
+    if (set_version >= 1200)
+        if (int32_t rc = res_e_post_scalar("converged", RES_ORDINARY, stop != 0 && stop != 3 ? 1 : 0)) return rc;
+    return 0;
+}
+
+void ml_load_legacy()
+{
+    res_legacy_slots[1] = res_e_get_scalar("N");
+    res_legacy_slots[2] = res_e_get_scalar("ll");
+    res_legacy_slots[3] = res_e_get_scalar("df_m");
+    res_legacy_slots[5] = res_e_get_scalar("df_r");
+    const double c = res_e_get_scalar("chi2");
+    res_legacy_slots[6] = c < MV_SYS ? c : res_e_get_scalar("F");
+    res_legacy_slots[7] = res_e_get_scalar("r2_p");
+}
+
+int32_t ml_post_scorevars(int32_t first_var, int32_t n)
+{
+    if (first_var < 1 || first_var > static_cast<int32_t>(ds_K) || n < 1) return 0;
+    std::string t;
+    for (int32_t v = first_var; v < first_var + n && v <= static_cast<int32_t>(ds_K); ++v) {
+        if (!t.empty()) t += ' ';
+        t += ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+    }
+    return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
+}
+
+void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,
+             int32_t* rank)
+{
+    *W = MV_SYS;
+    *rank = 0;
+    if (p <= 0) return;
+    const auto ms = static_cast<size_t>(matsize);
+    std::vector<double> A(ms * std::max<size_t>(ms, static_cast<size_t>(p)), 0);
+    for (int32_t i = 0; i < p; ++i)
+        for (int32_t j = 0; j < p; ++j) A[static_cast<size_t>(i) * ms + j] = V[static_cast<size_t>(i) * dim + j];
+    if (num_sweep_inv(p, A.data(), matsize)) return;
+    double w = 0;
+    for (int32_t i = 0; i < p; ++i) {
+        if (A[static_cast<size_t>(i) * ms + i] == 0) continue;
+        ++*rank;
+        for (int32_t j = 0; j < p; ++j) w += b[static_cast<size_t>(i)] * A[static_cast<size_t>(i) * ms + j] * b[static_cast<size_t>(j)];
+    }
+    *W = w;
+}
+
+int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,
+                           bool cons, const std::vector<std::string>& extra)
+{
+    const auto n = static_cast<int32_t>(b.size());
+    mat_cur_kind = RES_K_EST;
+    const bool ok = mat_store_rowvec("_b", b.data(), 0, n - 1) != nullptr &&
+                    mat_store_block("VCE", MAT_SYMMETRIC, V.data(), n, 0, n - 1, 0, n - 1) != nullptr;
+    mat_cur_kind = OBJ_MATRIX;
+    if (!ok) return 950;
+    ms_drop("colnames", RES_K_EST_STRIPE);
+    ms_stripe* st = ms_new("colnames", RES_K_EST_STRIPE, std::max(n, 1));
+    if (!st) return 950;
+    for (int32_t j = 0; j < s.k(); ++j)
+        if (ms_append(st, "", 0, s.ops[static_cast<size_t>(j)].c_str(), s.names[static_cast<size_t>(j)].c_str()))
+            return 950;
+    if (cons && ms_append(st, "", 0, "", "_cons")) return 950;
+    for (const std::string& e : extra)
+        if (ms_append(st, "", 0, "", e.c_str())) return 950;
+    if (ms_finish(st)) return 950;
+    ms_set_state(st, 2);
+    return 0;
+}
+
+std::string ml_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }

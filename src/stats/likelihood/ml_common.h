@@ -1,0 +1,87 @@
+// What the likelihood estimators share: their sample held in memory (the
+// regressor columns, the outcome, weight and offset of each observation in
+// the sample), the preparation of that sample (regressors that predict a
+// binary outcome perfectly, collinear regressors, the moments of the
+// dependent variable), the rules those removals leave, and the posting of
+// the results every likelihood estimator has.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct syn_block;
+struct ml_settings;
+
+// One removal: kind 1 regressor != value, 2 regressor > value (the tie
+// subsample kept), 3 regressor < value (likewise), 4 collinear; outcome 0
+// failure, 1 success, 2 the tie rules.
+struct stat_rule {
+    double value = 0;
+    int32_t dropped = 0;
+    uint8_t kind = 0;
+    uint8_t outcome = 0;
+};
+
+// The estimation sample: row r is observation obs[r].
+struct ml_sample {
+    int64_t n = 0;
+    std::vector<std::vector<double>> x;   // regressor columns (the constant not stored)
+    std::vector<std::string> names, ops; // each column's variable and operator text
+    std::vector<double> y;               // the dependent variable
+    std::vector<uint8_t> pos;            // 1 where y != 0 (binary models)
+    std::vector<double> w;               // the weight, 1 unweighted
+    std::vector<double> off;             // the offset, empty without one
+    std::vector<double> aux;             // an estimator's own column (censoring), may be empty
+    std::vector<uint32_t> obs;
+    bool weighted = false;
+    bool fweights = false;
+    int32_t marker = 0;                  // the sample marker variable
+    int32_t k() const { return static_cast<int32_t>(x.size()); }
+    // Keeps the rows with keep[r] set, clearing the marker of the others.
+    void keep_rows(const std::vector<uint8_t>& keep);
+};
+
+// Reads the sample of parse b marked in marker: column 0 of the varlist is
+// the dependent variable, the rest the regressors. weight_var 0 unweighted.
+// aux_var (0 none) and offset_var are read beside. 0 or 1 on Break.
+int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t weight_var, int32_t offset_var,
+                       int32_t aux_var);
+
+// Prepares the sample: perfect prediction (binary models), the moments of y
+// into the settings, collinear regressors removed. post records the rules.
+// blank prints an empty line first. 0, a return code, or -2 (no usable
+// sample; the message printed).
+int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s);
+
+// The rules of the last preparation.
+const std::vector<stat_rule>& stat_rules();
+// An empty line and the notes of the stored rules again.
+int32_t stat_rules_replay();
+// e(rules) / r(rules) and e(mns) / r(mns) from the last preparation.
+int32_t stat_rules_post(bool eclass);
+int32_t stat_mns_post(bool eclass);
+// The regressor means of the last preparation (1 for the constant).
+std::vector<double>& stat_mns();
+
+// The common scalars of a likelihood fit; df_r -1 for a large-sample model.
+int32_t ml_post_results(bool wald, int32_t N, int32_t df_m, int32_t df_r, int32_t offset_var, int32_t stop,
+                        double ll_0, double ll, double chi2);
+int32_t ml_post_chi2(bool wald, int32_t df_m, double chi2);
+// e(wtype) and e(wexp) from the weight as written on the line.
+int32_t stat_post_weight(const syn_block* b, const char* wexp);
+// The legacy result slots from e().
+void ml_load_legacy();
+int32_t ml_post_scorevars(int32_t first_var, int32_t n);
+
+// The Wald statistic of the first p coefficients of b against variance V
+// (row-major, dim x dim), with the rank of that block.
+void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,
+             int32_t* rank);
+// Stores "_b" (1 x n), "VCE" (n x n, row-major) and the stripe "colnames"
+// from names/ops (the constant last when cons, then extra names). 0 or 950.
+int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,
+                           bool cons, const std::vector<std::string>& extra);
+// The weight expression as written on the line ("" when none).
+std::string ml_weight_exp(const char* rest);
+// The name of dataset variable v (1-based).
+std::string ml_var_name(int32_t v);

@@ -1,0 +1,371 @@
+#include "stats/panel/xt_adapt.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "matrix/matrix.h"
+#include "numeric/gamma.h"
+#include "numeric/normal.h"
+
+namespace {
+
+enum family { FAM_PROBIT = 1, FAM_LOGIT = 2, FAM_CLOGLOG = 3, FAM_POISSON = 4, FAM_INTREG = 6 };
+
+// One panel's data and the model: xb, y (y1), y2, the censoring type and
+// the outcome sign per observation of the panel.
+struct xt_panel_rec {
+    int fam = FAM_LOGIT;
+    std::vector<double> xb, y, y2, c;
+    std::vector<int8_t> q;
+    double F = 0;
+    double sigma_u = 1, sigma_e = 1;
+};
+
+double lambda(double z)
+{
+    const double P = dist_normal(z);
+    return P > 0 ? dist_normalden(z) / P : -z;
+}
+
+// The sum over the panel of log p and of its first two derivatives in u.
+void panel_terms(const xt_panel_rec& pr, double u, double* S, double* S1, double* S2)
+{
+    double s = 0, s1 = 0, s2 = 0;
+    for (size_t t = 0; t < pr.xb.size(); ++t) {
+        const double eta = pr.xb[t] + u;
+        const double y = pr.y[t];
+        switch (pr.fam) {
+        case FAM_LOGIT: {
+            const double qe = pr.q[t] * eta;
+            const double p = 1 / (1 + std::exp(-qe));
+            s += -std::log1p(std::exp(-qe));
+            s1 += pr.q[t] * (1 - p);
+            s2 -= p * (1 - p);
+            break;
+        }
+        case FAM_PROBIT: {
+            const double qe = pr.q[t] * eta;
+            const double l = lambda(qe);
+            s += dist_lnnormal(qe);
+            s1 += pr.q[t] * l;
+            s2 -= l * (qe + l);
+            break;
+        }
+        case FAM_CLOGLOG: {
+            const double a = std::exp(eta);
+            if (y != 0) {
+                const double P = -std::expm1(-a);
+                const double g = a * std::exp(-a) / P;
+                s += std::log(P);
+                s1 += g;
+                s2 += g * (1 - a) - g * g;
+            } else {
+                s -= a;
+                s1 -= a;
+                s2 -= a;
+            }
+            break;
+        }
+        case FAM_POISSON: {
+            const double a = std::exp(eta);
+            s += y * eta - a - num_lngamma(y + 1);
+            s1 += y - a;
+            s2 -= a;
+            break;
+        }
+        default: {
+            const double se = pr.sigma_e;
+            const double z1 = (y - eta) / se, z2 = (pr.y2[t] - eta) / se;
+            const double c = pr.c[t];
+            if (c == 1) {
+                s += -0.5 * (z1 * z1 + std::log(2 * M_PI * se * se));
+                s1 += z1 / se;
+                s2 -= 1 / (se * se);
+            } else if (c == 2) {
+                const double l = lambda(z2);
+                s += dist_lnnormal(z2);
+                s1 -= l / se;
+                s2 -= l * (z2 + l) / (se * se);
+            } else if (c == 3) {
+                const double w = -z1, l = lambda(w);
+                s += dist_lnnormal(w);
+                s1 += l / se;
+                s2 -= l * (w + l) / (se * se);
+            } else {
+                const double D = dist_normal(z2) - dist_normal(z1);
+                const double p1 = dist_normalden(z1), p2 = dist_normalden(z2);
+                const double g = (p1 - p2) / (se * D);
+                s += std::log(D);
+                s1 += g;
+                s2 += (z1 * p1 - z2 * p2) / (se * se * D) - g * g;
+            }
+            break;
+        }
+        }
+    }
+    *S = s;
+    *S1 = s1;
+    *S2 = s2;
+}
+
+// L(u), L'(u), L''(u) of the panel.
+void integrand(const xt_panel_rec& pr, double u, double* L, double* L1, double* L2)
+{
+    double S, S1, S2;
+    panel_terms(pr, u, &S, &S1, &S2);
+    const double su2 = pr.sigma_u * pr.sigma_u;
+    double v = std::exp(S - pr.F) * std::exp(-u * u / (2 * su2)) / (std::sqrt(2 * M_PI) * pr.sigma_u);
+    if (!std::isfinite(S)) v = 0;
+    const double a = S1 - u / su2;
+    *L = v;
+    if (L1) *L1 = v * a;
+    if (L2) *L2 = v * (a * a + S2 - 1 / su2);
+}
+
+double deriv(const xt_panel_rec& pr, double u)
+{
+    double L, L1;
+    integrand(pr, u, &L, &L1, nullptr);
+    return L1;
+}
+
+int sign_of(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// Moves p to a point where L' has the other sign than at p; done set when
+// none was found (or L'(p) is 0).
+void xt_bracket_root(const xt_panel_rec& pr, double* p, bool* done, double* h)
+{
+    *done = false;
+    const double dp = deriv(pr, *p);
+    if (dp == 0) {
+        *done = true;
+        return;
+    }
+    const int ref = sign_of(dp);
+    for (;;) {
+        double lo = *p - *h, hi = *p + *h;
+        for (int round = 0; round < 12; ++round) {
+            const double dl = deriv(pr, lo), dh = deriv(pr, hi);
+            if (sign_of(dl) != 0 && sign_of(dl) != ref) {
+                *p = lo;
+                return;
+            }
+            if (sign_of(dh) != 0 && sign_of(dh) != ref) {
+                *p = hi;
+                return;
+            }
+            if (dl == 0 && dh == 0) break;
+            lo -= *h;
+            hi += *h;
+        }
+        if (!(*h > 1e-7)) break;
+        *h /= 10;
+    }
+    *done = true;
+}
+
+// The location and scale of one panel.
+void panel_adapt(const xt_panel_rec& pr, double* hh, double* s)
+{
+    *hh = 0;
+    *s = 1;
+    double best = -1, u0 = 0, L;
+    integrand(pr, 0, &L, nullptr, nullptr);
+    if (std::isfinite(L)) best = L;
+    for (int u = -15; u <= 15; ++u) {
+        integrand(pr, u, &L, nullptr, nullptr);
+        if (std::isfinite(L) && L > best) {
+            best = L;
+            u0 = u;
+        }
+    }
+    double p = u0, h = 1;
+    bool done = false;
+    xt_bracket_root(pr, &p, &done, &h);
+    if (done || p == u0) return;
+    double lo = std::min(u0, p), hi = std::max(u0, p);
+    double dlo = deriv(pr, lo);
+    if (dlo == 0 || deriv(pr, hi) == 0) return;
+    for (int i = 0; i < 11; ++i) {
+        const double m = (lo + hi) / 2, dm = deriv(pr, m);
+        if (dm == 0) {
+            lo = hi = m;
+            break;
+        }
+        if (sign_of(dm) == sign_of(dlo)) {
+            lo = m;
+            dlo = dm;
+        } else {
+            hi = m;
+        }
+    }
+    const double m = (lo + hi) / 2;
+    double Lm, L1m, L2m;
+    integrand(pr, m, &Lm, &L1m, &L2m);
+    const double u1 = m - L1m / L2m;
+    if (!(u1 >= lo) || !std::isfinite(u1) || u1 > hi) return;
+    double L0, L1, L2;
+    integrand(pr, u1, &L0, &L1, &L2);
+    if (std::fabs(L1) > std::fabs(L1m)) return;
+    if (L2 > 0) return;
+    const double r = L1 / L0;
+    double sc = std::sqrt(-1 / (L2 / L0 - r * r));
+    if (!std::isfinite(sc)) return;
+    if (sc < 1e-6) sc = 1e-6;
+    *s = sc;
+    *hh = u1;
+}
+
+int32_t one_var(syn_block* b, const char* name, int min, int32_t* out)
+{
+    int32_t v[2] = {0, 0};
+    *out = syn_opt_varlist(b, name, min, v, 1) == 1 ? v[0] : 0;
+    return 0;
+}
+
+int32_t required(const char* msg)
+{
+    out_error(msg);
+    return 100;
+}
+
+}  // namespace
+
+int32_t xt_getadap_run(tok_cursor* cur, syn_block* b)
+{
+    res_r_clear();
+    static constexpr syn_cmd_spec spec{
+        .tsops = 3,
+        .varlist = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    if (!b->has_vl || b->vl_n < 1) return err_rc(102);
+    int32_t shat = 0, hh = 0, ivar = 0, logF = 0, offset = 0, cvar = 0;
+    one_var(b, "shat", 4, &shat);
+    one_var(b, "hh", 2, &hh);
+    one_var(b, "ivar", 1, &ivar);
+    one_var(b, "logF", 4, &logF);
+    const bool cons = syn_opt_onoff(b, "constant", 3, 1) == 1;
+    one_var(b, "offset", 3, &offset);
+    const bool fams[5] = {syn_opt_onoff(b, "probit", 3, 0) == 1, syn_opt_onoff(b, "logit", 4, 0) == 1,
+                          syn_opt_onoff(b, "poisson", 3, 0) == 1, syn_opt_onoff(b, "cloglog", 3, 0) == 1,
+                          syn_opt_onoff(b, "intreg", 3, 0) == 1};
+    one_var(b, "cvar", 4, &cvar);
+    char bname[160] = "";
+    syn_opt_string(b, "b", 1, bname, sizeof bname);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (!shat) return required("shat() required\n");
+    if (!hh) return required("hh() required\n");
+    if (!ivar) return required("ivar() required\n");
+    if (fams[4] && !cvar) {
+        out_error("cvar() required \n");
+        return 101;
+    }
+    if (!bname[0]) return required("b() required\n");
+    mat_handle h;
+    if (int32_t rc = mat_find_checked(bname, &h)) return rc;
+    if (h.type != MAT_DENSE || h.cols > matsize) {
+        out_error((std::string("could not load vector ") + bname + " \n").c_str());
+        return 198;
+    }
+    if (!h.data || h.rows < 1 || h.cols < 1) {
+        out_error((std::string("could not load matrix ") + bname + "\n").c_str());
+        return 198;
+    }
+    if (h.rows != 1) {
+        out_error("rowsof(beta) not 1 \n");
+        return 198;
+    }
+    std::vector<double> beta(static_cast<size_t>(h.cols));
+    mat_copy_out(&h, beta.data());
+    int nf = 0, fam = 0;
+    const int codes[5] = {FAM_PROBIT, FAM_LOGIT, FAM_POISSON, FAM_CLOGLOG, FAM_INTREG};
+    for (int i = 0; i < 5; ++i)
+        if (fams[i]) {
+            ++nf;
+            fam = codes[i];
+        }
+    if (nf >= 2) {
+        out_error("may only specify one of logit, probit, poisson, cloglog, intreg\n");
+        return 198;
+    }
+    if (nf == 0) {
+        out_error("must specify one of logit, probit, poisson, cloglog, intreg\n");
+        return 197;
+    }
+    const int32_t ndep = fam == FAM_INTREG ? 2 : 1;
+    const int32_t nreg = b->vl_n - ndep;
+    if (nreg < 0) return err_rc(102);
+    const int32_t need = nreg + (cons ? 1 : 0) + (fam == FAM_INTREG ? 2 : 1);
+    if (h.cols < need) return err_rc(503);
+    const double last = beta[static_cast<size_t>(h.cols - 1)];
+    xt_panel_rec pr;
+    pr.fam = fam;
+    if (fam == FAM_INTREG) {
+        pr.sigma_u = beta[static_cast<size_t>(h.cols - 2)];
+        pr.sigma_e = last;
+    } else {
+        pr.sigma_u = std::exp(last / 2);
+    }
+
+    const int64_t first = std::max<int32_t>(1, b->in_first), lastobs = std::min<int64_t>(ds_N, b->in_last);
+    auto value = [&](int32_t e, int64_t o) { return syn_var_value(b, e, o); };
+    auto xb_of = [&](int64_t o) {
+        double v = offset ? ds_get_num(ds_current, static_cast<uint32_t>(offset), static_cast<uint32_t>(o)) : 0;
+        for (int32_t j = 0; j < nreg; ++j) v += beta[static_cast<size_t>(j)] * value(ndep + j, o);
+        if (cons) v += beta[static_cast<size_t>(nreg)];
+        return v;
+    };
+    int64_t o = first;
+    int64_t polled = 0;
+    while (o <= lastobs) {
+        const double id = ds_get_num(ds_current, static_cast<uint32_t>(ivar), static_cast<uint32_t>(o));
+        int64_t e = o;
+        while (e + 1 <= lastobs &&
+               ds_get_num(ds_current, static_cast<uint32_t>(ivar), static_cast<uint32_t>(e + 1)) == id)
+            ++e;
+        pr.xb.clear();
+        pr.y.clear();
+        pr.y2.clear();
+        pr.c.clear();
+        pr.q.clear();
+        for (int64_t t = o; t <= e; ++t) {
+            const double y = value(0, t);
+            pr.xb.push_back(xb_of(t));
+            pr.y.push_back(y);
+            pr.q.push_back(y != 0 ? 1 : -1);
+            if (fam == FAM_INTREG) {
+                pr.y2.push_back(value(1, t));
+                pr.c.push_back(ds_get_num(ds_current, static_cast<uint32_t>(cvar), static_cast<uint32_t>(t)));
+            }
+        }
+        pr.F = logF ? ds_get_num(ds_current, static_cast<uint32_t>(logF), static_cast<uint32_t>(o)) : 0;
+        if (!(pr.F < MV_SYS)) pr.F = 0;
+        double loc = 0, sc = 1;
+        panel_adapt(pr, &loc, &sc);
+        for (int64_t t = o; t <= e; ++t) {
+            ds_set_num(ds_current, static_cast<uint32_t>(shat), static_cast<uint32_t>(t), sc);
+            ds_set_num(ds_current, static_cast<uint32_t>(hh), static_cast<uint32_t>(t), loc);
+        }
+        o = e + 1;
+        if (++polled % 256 == 0) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+    }
+    return 0;
+}
