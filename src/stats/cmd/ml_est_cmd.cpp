@@ -5,12 +5,13 @@
 #include "interp/cmd_ctx.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "stats/cmd/weight_text.h"
 #include "stats/likelihood/ml_common.h"
 
 int32_t ml_est_parse(cmd_ctx& ctx, std::string* wexp)
 {
     res_r_clear();
-    if (wexp) *wexp = ml_weight_exp(tok_rest(&ctx.cur));
+    if (wexp) *wexp = stat_weight_exp(tok_rest(&ctx.cur));
     static constexpr syn_cmd_spec spec{
         .tsops = 3,
         .varlist = SYN_OPTIONAL,

@@ -23,24 +23,10 @@
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
 #include "matrix/ms_rowlabel.h"
+#include "stats/cmd/weight_text.h"
 #include "stats/regress/reg_fit.h"
 
 namespace {
-
-// The expression of a weight in the rest of a line ("[aw=x]" gives "x"), or "".
-std::string weight_exp(const char* rest)
-{
-    const char* open = std::strchr(rest, '[');
-    if (!open) return "";
-    const char* close = std::strchr(open, ']');
-    if (!close) return "";
-    std::string t(open + 1, close);
-    const size_t eq = t.find('=');
-    t = eq == std::string::npos ? "" : t.substr(eq + 1);
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
 
 int32_t combined(const char* what) { return err_rc_msg(what, 184, 0); }
 
@@ -70,7 +56,7 @@ int32_t cmd__regress(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     res_r_clear();
-    const std::string wexp = weight_exp(tok_rest(&ctx.cur));
+    const std::string wexp = stat_weight_exp(tok_rest(&ctx.cur));
     static constexpr syn_cmd_spec spec{
         .tsops = 0,
         .varlist = SYN_OPTIONAL,

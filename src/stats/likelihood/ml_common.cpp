@@ -419,20 +419,6 @@ int32_t stat_mns_post(bool eclass)
     return post_matrix(eclass, "mns", g_mns, 1, static_cast<int32_t>(g_mns.size()), nullptr, &g_colnames);
 }
 
-std::string ml_weight_exp(const char* rest)
-{
-    const char* open = std::strchr(rest, '[');
-    if (!open) return "";
-    const char* close = std::strchr(open, ']');
-    if (!close) return "";
-    std::string t(open + 1, close);
-    const size_t eq = t.find('=');
-    t = eq == std::string::npos ? "" : t.substr(eq + 1);
-    const size_t a = t.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return t.substr(a, t.find_last_not_of(' ') - a + 1);
-}
-
 int32_t stat_post_weight(const syn_block* b, const char* wexp)
 {
     if (!b->has_wexp || !b->wt_kind || !wexp || !*wexp) return 0;

@@ -81,7 +81,5 @@ void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double
 // from names/ops (the constant last when cons, then extra names). 0 or 950.
 int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,
                            bool cons, const std::vector<std::string>& extra);
-// The weight expression as written on the line ("" when none).
-std::string ml_weight_exp(const char* rest);
 // The name of dataset variable v (1-based).
 std::string ml_var_name(int32_t v);
