@@ -30,6 +30,7 @@
 #include "matrix/est_book.h"
 #include "matrix/est_post.h"
 #include "matrix/matrix.h"
+#include "matrix/ms_rowlabel.h"
 #include "matrix/stripes.h"
 #include "numeric/dist_beta.h"
 #include "numeric/gammadist.h"
@@ -376,6 +377,15 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
     const double crit = est_crit_value(syn_conf_level > 0 ? syn_conf_level : set_level, df);
     bool sep_done = false;
     const int32_t n_shown_anc = end - anc_first;
+    // Factor variables are labelled by term and level, base levels hidden.
+    const bool fv = ms_has_fvinfo(s) != 0;
+    ms_table_opts topt;
+    topt.allbaselevels = topt.baselevels = 0;
+    topt.emptycells = topt.omitted = topt.lstretch = 1;
+    ms_disp_opts dopt;
+    ms_einfo info;
+    ms_einfo_init(&info);
+    int32_t owed = -1;
     for (int32_t i = first; i < end && i < n; ++i) {
         const elem_parts p = parts_of(s, i);
         if (eform && p.name == "_cons" && p.op.empty()) continue;
@@ -384,7 +394,8 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
             est_tab_sep_plain();
             sep_done = true;
         }
-        row_label(s, i);
+        if (!fv) row_label(s, i);
+        else if (!ms_coef_row_label(&info, &topt, &dopt, s, 0, i, &owed)) continue;
         const double bi = i < b.cols ? mat_get(&b, row, i) : MV_SYS;
         if (!with_vce) {
             out_spaces(2);
@@ -397,7 +408,9 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
             est_coef_stats(eform, crit, df, bi, vi, &r);
             out_spaces(2);
             if (bi == 0 && !(vi > 0 && vi < MV_SYS)) {
-                if (eform) {
+                if (fv) {
+                    text_out(info.base ? "  (base)" : info.empty ? "  (empty)" : info.omitted ? "(omitted)" : "(dropped)");
+                } else if (eform) {
                     num_out("%9.0g", 1);
                     out_spaces(2);
                     num_out("%9.0g", MV_SYS);
