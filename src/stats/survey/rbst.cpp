@@ -106,17 +106,33 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     const int32_t k = q.k;
     const auto uk = static_cast<size_t>(k);
     M.assign(uk * uk, 0);
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const bool marked = q.index_var != 0 && q.n == 0;
+    const bool weighted = marked ? q.weight_var != 0 : b->has_wexp && b->wt_kind != 0;
     const int kind = weighted ? b->wt_kind : 0;
     const bool fw = kind == SYN_WT_F;
 
     // The sample: observations passing if/in, weights and completeness.
     std::vector<uint32_t> idx;
     std::vector<double> wt;
+    const double caller_N = q.N, caller_sum_w = q.sum_w;
     q.sum_w = q.sum_wsub = 0;
     q.n_sub = 0;
     const int64_t first = std::max<int32_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
-    for (int64_t o = first; o <= last; ++o) {
+    for (int64_t o = first; marked && o <= last; ++o) {
+        util_poll_tick();
+        if (break_flag) return 1;
+        const auto u = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, static_cast<uint32_t>(q.index_var), u) == 0) continue;
+        const double w = q.weight_var ? ds_get_num(ds_current, static_cast<uint32_t>(q.weight_var), u) : 1;
+        q.sum_w += w;
+        idx.push_back(u);
+        wt.push_back(w);
+        if (q.subpop_var && ds_get_num(ds_current, static_cast<uint32_t>(q.subpop_var), u) != 0) {
+            ++q.n_sub;
+            q.sum_wsub += w;
+        }
+    }
+    for (int64_t o = first; !marked && o <= last; ++o) {
         util_poll_tick();
         if (break_flag) return 1;
         const auto u = static_cast<uint32_t>(o);
@@ -151,6 +167,10 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     if (fw) {
         q.N = q.sum_w = std::round(q.sum_w);
         q.sum_wsub = std::round(q.sum_wsub);
+    }
+    if (marked && (q.strata_var || q.psu_var)) {
+        q.N = caller_N;
+        q.sum_w = caller_sum_w;
     }
     if (n == 0) {
         err_note_no_obs();
