@@ -526,7 +526,14 @@ int32_t stat_rules_post(bool eclass)
 int32_t stat_mns_post(bool eclass)
 {
     if (g_colnames.empty()) return 0;
-    return post_matrix(eclass, "mns", g_mns, 1, static_cast<int32_t>(g_mns.size()), nullptr, &g_colnames);
+    const auto n = static_cast<int32_t>(g_mns.size());
+    if (int32_t rc = post_matrix(eclass, "mns", g_mns, 1, n, nullptr, &g_colnames)) return rc;
+    // Factor-variable columns read as the coefficients' do.
+    const ms_stripe* cols = ms_find("colnames", RES_K_EST_STRIPE);
+    if (!cols || !ms_has_fvinfo(cols) || ms_count(cols) != n) return 0;
+    ms_stripe* t = ms_reset("mns", eclass ? RES_K_E_MATRIX : RES_K_R_MATRIX, 1, n);
+    if (!t || ms_copy_elems(t, cols, 0, n, 1) || ms_finish(t)) return 950;
+    return 0;
 }
 
 int32_t stat_post_weight(const syn_block* b, const char* wexp)
