@@ -40,3 +40,12 @@ _logit i.g x
 _tobit i.g x, ll
 version 10: _logit y i.g x
 version 11: _qreg z i.g x
+* Time-series operators, in factor-variable varlists and plain ones alike.
+generate t = _n
+char _dta[_TStvar] t
+sort t
+replace x = mod(_n * 5, 7)
+quietly _logit y L.x x
+matrix list e(b)
+version 10: quietly _logit y L.x x
+matrix list e(b)
