@@ -113,7 +113,8 @@ std::vector<std::string> all_names(const ml_sample& s)
 bool empty_level(const ml_sample& s, int32_t j)
 {
     if (!s.fvb || !s.factor[static_cast<size_t>(j)]) return false;
-    if (s.names[static_cast<size_t>(j)].find("c.") != std::string::npos) return false;
+    const std::string& name = s.names[static_cast<size_t>(j)];
+    if (name.rfind("c.", 0) == 0 || name.find("#c.") != std::string::npos) return false;
     for (double v : s.x[static_cast<size_t>(j)])
         if (v != 0) return false;
     return true;
@@ -342,7 +343,7 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
     if (model == 22) model = 4;
     const bool binary = model == 3 || model == 4;
     if (st->keepcoll > 1) st->keepcoll = 0;
-    if (s.k() + 1 > matsize - 2) return err_rc(908);
+    if (s.nelem + 1 > matsize - 2) return err_rc(908);
     if (blank && (st->log || by_state.mode == 1 || by_state.mode == 2)) out_newline();
     if (post) res_e_clear(0);
     g_rules.clear();
