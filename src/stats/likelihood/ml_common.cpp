@@ -23,7 +23,6 @@
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
-#include "matrix/stripes.h"
 #include "numeric/maximiser.h"
 #include "stats/regress/reg_data.h"
 #include "stats/stats_common.h"
@@ -265,24 +264,21 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     s.marker = marker;
     s.weighted = weight_var != 0;
     s.fweights = weight_var && b->wt_kind == SYN_WT_F;
-    // The columns read (every column of the table with factor variables,
-    // the omitted ones reading 0) and the place of each kept one.
-    std::vector<int32_t> keep;
+    // The columns read: y, then the regressors (with factor variables the
+    // table's columns that are not omitted).
     if (b->fvtab && b->fv_mark) {
         d.fv = true;
-        d.K = fvl::fv_varlist_count(b);
-        d.elems.clear();
-        for (int32_t e = 0; e < d.K; ++e) d.elems.push_back(e);
         s.fvb = b;
-        s.nelem = d.K - 1;
+        s.nelem = fvl::fv_varlist_count(b) - 1;
         s.omitted.assign(static_cast<size_t>(s.nelem), 0);
+        d.elems.assign(1, 0);
         char buf[512];
-        for (int32_t e = 1; e < d.K; ++e) {
+        for (int32_t e = 1; e <= s.nelem; ++e) {
             if (fvl::fv_varlist_is_omitted(b, e)) {
                 s.omitted[static_cast<size_t>(e - 1)] = 1;
                 continue;
             }
-            keep.push_back(e);
+            d.elems.push_back(e);
             fvl::fv_varlist_name(b, e, buf, sizeof buf);
             s.names.emplace_back(buf);
             s.ops.emplace_back();
@@ -292,7 +288,6 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     } else {
         s.nelem = b->vl_n - 1;
         for (int32_t e = 1; e < b->vl_n; ++e) {
-            keep.push_back(e);
             const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
             const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
             s.names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
@@ -301,7 +296,8 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
             s.factor.push_back(0);
         }
     }
-    const auto k = static_cast<int32_t>(keep.size());
+    d.K = static_cast<int32_t>(d.elems.size());
+    const int32_t k = d.K - 1;
     s.x.assign(static_cast<size_t>(k), {});
     reg_piece p;
     std::vector<double> ov, av;
@@ -323,7 +319,7 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
             s.pos.push_back(yv != 0 ? 1 : 0);
             s.w.push_back(p.w[static_cast<size_t>(i)]);
             for (int32_t j = 0; j < k; ++j)
-                s.x[static_cast<size_t>(j)].push_back(p.vals[static_cast<size_t>(keep[static_cast<size_t>(j)]) * len + i]);
+                s.x[static_cast<size_t>(j)].push_back(p.vals[static_cast<size_t>(j + 1) * len + i]);
             if (offset_var) s.off.push_back(ov[static_cast<size_t>(i)]);
             if (aux_var) s.aux.push_back(av[static_cast<size_t>(i)]);
             s.obs.push_back(static_cast<uint32_t>(o0 + i));
