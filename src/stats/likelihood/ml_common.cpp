@@ -85,8 +85,9 @@ void drop_column(ml_sample& s, int32_t j)
     s.x.erase(s.x.begin() + j);
     s.names.erase(s.names.begin() + j);
     s.ops.erase(s.ops.begin() + j);
-    s.elem.erase(s.elem.begin() + j);
-    s.factor.erase(s.factor.begin() + j);
+    // A sample filled by its caller may leave the column places empty.
+    if (u < s.elem.size()) s.elem.erase(s.elem.begin() + j);
+    if (u < s.factor.size()) s.factor.erase(s.factor.begin() + j);
 }
 
 // Every regressor column's name in factor-variable mode (the omitted ones
