@@ -601,6 +601,10 @@ int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int 
             if (int32_t rc = syn_newvar(name, ST_DOUBLE)) return rc;
             vce->score_var = static_cast<int32_t>(ds_K);
             vce->score_made = 1;
+        } else if (name[0]) {
+            // A later by group fills the variable the first group made.
+            const int32_t v = syn_var_index(name);
+            if (v > 0) vce->score_var = v;
         }
     }
     return break_flag;

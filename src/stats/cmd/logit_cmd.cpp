@@ -46,7 +46,7 @@ int32_t logit_common(cmd_ctx& ctx, bool logit)
     o.wexp = wexp.c_str();
     if (fit) {
         est_vce_opts vce;
-        if (int32_t rc = est_parse_vce_opts(b, &vce, 1, 2, 2, "score", false)) return rc;
+        if (int32_t rc = est_parse_vce_opts(b, &vce, 1, 2, 2, "score", ctx.by.mode == 2)) return rc;
         if (vce.score_made) ctx.var_mark = static_cast<int32_t>(ds_K);
         o.robust = vce.robust != 0;
         o.cluster_var = vce.cluster_var;

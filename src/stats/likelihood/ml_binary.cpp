@@ -280,7 +280,9 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     }
     if (o.score_var) {
         const auto sv = static_cast<uint32_t>(o.score_var);
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, sv, ob, MV_SYS);
+        // Under by the groups before have filled their own observations.
+        if (by_state.mode != 2)
+            for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, sv, ob, MV_SYS);
         for (int64_t r = 0; r < d.n; ++r) {
             const auto u = static_cast<size_t>(r);
             double v = score[u];

@@ -12,6 +12,11 @@ display _rc " " e(N)
 by g: _probit y x if g < 3, nolog nocoef
 display e(N) " " e(cmd)
 by g: _logit
+* score() makes its variable in the first group; every group fills its own
+* observations, as a fit of that group alone does.
+by g: _logit y x if g < 3, score(sc) nolog nocoef
+quietly _logit y x if g == 2, score(sc2)
+list g sc sc2 if inlist(_n, 1, 2, 7, 8, 13)
 by g: _tobit
 * Each group finds its own levels: k takes 0/1 in the first group, 2/3 in
 * the second and 5/6 in the third.
