@@ -1,5 +1,6 @@
 #include "matrix/est_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -382,7 +383,12 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
     ms_table_opts topt;
     topt.allbaselevels = topt.baselevels = 0;
     topt.emptycells = topt.omitted = topt.lstretch = 1;
+    // Levels read by their value labels, as in the regression table.
     ms_disp_opts dopt;
+    dopt.summary = 1;
+    dopt.fvlabel = static_cast<uint8_t>(set_fvlabel);
+    dopt.fvwrap = std::max(0, static_cast<int32_t>(set_fvwrap) - 1);
+    dopt.fvwrapon = static_cast<uint8_t>(set_fvwrapon);
     ms_einfo info;
     ms_einfo_init(&info);
     int32_t owed = -1;

@@ -13,7 +13,11 @@ matrix list e(V)
 matrix list e(mns)
 quietly _logit y g2 g3 x
 display _b[g3] " " _se[g3] " " e(ll)
+* Levels read by their value labels.
+label define gl 1 "one" 2 "two" 3 "three"
+label values g gl
 _probit y ib3.g x, nolog
+label values g
 * A level collinear with a plain regressor: logit pivots by the largest
 * diagonal, so the plain column goes; the censored and quantile fits take
 * the plain columns first, so the level goes.
