@@ -401,7 +401,7 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
             sep_done = true;
         }
         if (!fv) row_label(s, i);
-        else if (!ms_coef_row_label(&info, &topt, &dopt, s, 0, i, &owed)) continue;
+        else if (!ms_coef_row_label(&info, &topt, &dopt, s, first, i, &owed)) continue;
         const double bi = i < b.cols ? mat_get(&b, row, i) : MV_SYS;
         if (!with_vce) {
             out_spaces(2);
