@@ -78,7 +78,7 @@ int32_t tobit_common(cmd_ctx& ctx, bool tobit)
     if (fit) {
         const int32_t rc = ml_tobit_fit(b, st, lim, tobit, wexp.c_str(), ctx.var_mark);
         // A by group without a usable sample is passed over.
-        if (rc && est_nobs_rc(rc, ctx.by.mode != 0)) return est_nobs_rc(rc, ctx.by.mode != 0);
+        if (int32_t code = rc ? est_nobs_rc(rc, ctx.by.mode != 0) : 0) return code;
         shown = rc == 0;
         if (shown && (st.stop == 3 || st.stop == 4)) g_not_converged = true;
     }
