@@ -1,5 +1,6 @@
 #include "matrix/est_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "matrix/est_book.h"
 #include "matrix/est_post.h"
 #include "matrix/matrix.h"
+#include "matrix/ms_rowlabel.h"
 #include "matrix/stripes.h"
 #include "numeric/dist_beta.h"
 #include "numeric/gammadist.h"
@@ -376,6 +378,20 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
     const double crit = est_crit_value(syn_conf_level > 0 ? syn_conf_level : set_level, df);
     bool sep_done = false;
     const int32_t n_shown_anc = end - anc_first;
+    // Factor variables are labelled by term and level, base levels hidden.
+    const bool fv = ms_has_fvinfo(s) != 0;
+    ms_table_opts topt;
+    topt.allbaselevels = topt.baselevels = 0;
+    topt.emptycells = topt.omitted = topt.lstretch = 1;
+    // Levels read by their value labels, as in the regression table.
+    ms_disp_opts dopt;
+    dopt.summary = 1;
+    dopt.fvlabel = static_cast<uint8_t>(set_fvlabel);
+    dopt.fvwrap = std::max(0, static_cast<int32_t>(set_fvwrap) - 1);
+    dopt.fvwrapon = static_cast<uint8_t>(set_fvwrapon);
+    ms_einfo info;
+    ms_einfo_init(&info);
+    int32_t owed = -1;
     for (int32_t i = first; i < end && i < n; ++i) {
         const elem_parts p = parts_of(s, i);
         if (eform && p.name == "_cons" && p.op.empty()) continue;
@@ -384,7 +400,8 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
             est_tab_sep_plain();
             sep_done = true;
         }
-        row_label(s, i);
+        if (!fv) row_label(s, i);
+        else if (!ms_coef_row_label(&info, &topt, &dopt, s, first, i, &owed)) continue;
         const double bi = i < b.cols ? mat_get(&b, row, i) : MV_SYS;
         if (!with_vce) {
             out_spaces(2);
@@ -397,7 +414,9 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
             est_coef_stats(eform, crit, df, bi, vi, &r);
             out_spaces(2);
             if (bi == 0 && !(vi > 0 && vi < MV_SYS)) {
-                if (eform) {
+                if (fv) {
+                    text_out(info.base ? "  (base)" : info.empty ? "  (empty)" : info.omitted ? "(omitted)" : "(dropped)");
+                } else if (eform) {
                     num_out("%9.0g", 1);
                     out_spaces(2);
                     num_out("%9.0g", MV_SYS);
@@ -588,6 +607,10 @@ int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int 
             if (int32_t rc = syn_newvar(name, ST_DOUBLE)) return rc;
             vce->score_var = static_cast<int32_t>(ds_K);
             vce->score_made = 1;
+        } else if (name[0]) {
+            // A later by group fills the variable the first group made.
+            const int32_t v = syn_var_index(name);
+            if (v > 0) vce->score_var = v;
         }
     }
     return break_flag;

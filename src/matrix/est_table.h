@@ -70,6 +70,8 @@ struct est_vce_opts {
     uint8_t pweights = 0;
     uint8_t score_made = 0;
 };
+// score() makes its new variable, except in a later by group, which takes
+// the variable of that name made by the first.
 int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int cluster_min, int score_min,
                            const char* score_name, bool later_by_group);
 

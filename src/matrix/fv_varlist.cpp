@@ -173,6 +173,16 @@ int32_t fv_varlist_expand(syn_block* b, int32_t sample, int32_t weight_var, int 
 {
     fv_toc* t = fv_varlist_table(b);
     if (!t || t->state >= FVS_EXPANDED) return 0;
+    // In a later by group the parse result is the table kept for those
+    // groups: it stays as parsed, and each group expands a copy over its
+    // own sample, so that every group finds its own levels.
+    if (by_state.mode == 2 && fv_toc_level(t) == 19) {
+        fv_free_level(nullptr, 0);  // the copy of the group before
+        fv_toc* c = fv_toc_copy(t);
+        if (!c) return 950;
+        b->fvtab = c;
+        t = c;
+    }
     if (int32_t rc = fv_mode_init(b, force)) return rc;
     if (!b->fv_mark) return fv_varlist_plain_copy(b, t, 0, 0);
     if (t->state < FVS_LEVELS)

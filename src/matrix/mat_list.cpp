@@ -11,6 +11,7 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/output_stream.h"
+#include "core/settings.h"
 #include "core/tokenizer.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
@@ -152,6 +153,8 @@ int32_t mat_list_matrix(const char* name, int32_t kind, const char* shown, const
     return break_flag;
 }
 
+int16_t mat_list_request_version = 0;
+
 int32_t mat_list(tok_cursor* cur, syn_block* b)
 {
     char ref[MAT_REF_SIZE];
@@ -193,7 +196,8 @@ int32_t mat_list(tok_cursor* cur, syn_block* b)
     mat_lookup(name, &h);
     if (h.object) return mat_list_matrix(name, kind, shown, o);
     if (ref[0] == 'e') {
-        if (const char* internal = mat_est_internal_name(name)) {
+        const int32_t version = std::max<int32_t>(set_version, mat_list_request_version);
+        if (const char* internal = mat_est_internal_name_at(name, version)) {
             if (mat_est_exists(kind, name[0] == 'b' ? 'b' : name[0] == 'V' ? 'V' : 'C')) {
                 if (int32_t rc = mat_est_materialize(internal)) return rc;
                 const int32_t rc = mat_list_matrix("<mat1>", 9, shown, o);

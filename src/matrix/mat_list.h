@@ -14,6 +14,11 @@ struct mat_list_opts {
     bool header = true, names = true, blank = true, half = true, dotz = true;
 };
 
+// The version a "matrix list" was typed under while the command file that
+// lists from version 11 on runs it under an older one (0 otherwise): the
+// estimation names it may use are that version's.
+extern int16_t mat_list_request_version;
+
 // Reads "reference [, options]" from the cursor into the parse block b and
 // lists. 0, the break code, or an error code after its message (111 for a
 // matrix that does not exist, 120 for an invalid format).

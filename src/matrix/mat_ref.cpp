@@ -150,11 +150,13 @@ int32_t scalar_ref_not_found(const char* ref)
     return err_not_found(buf);
 }
 
-const char* mat_est_internal_name(const char* name)
+const char* mat_est_internal_name(const char* name) { return mat_est_internal_name_at(name, set_version); }
+
+const char* mat_est_internal_name_at(const char* name, int32_t version)
 {
     if (strcmp(name, "b") == 0) return "_b";
     if (strcmp(name, "V") == 0) return "VCE";
-    if (strcmp(name, "Cns") == 0 && set_version >= 1100) return "Cns";
+    if (strcmp(name, "Cns") == 0 && version >= 1100) return "Cns";
     return nullptr;
 }
 

@@ -20,8 +20,10 @@ void mat_ref_describe(char* buf, const char* word, const char* ref);
 int32_t mat_ref_not_found(const char* ref);
 int32_t scalar_ref_not_found(const char* ref);
 
-// "b" -> "_b", "V" -> "VCE", "Cns" -> "Cns" (version 11 on); null otherwise.
+// "b" -> "_b", "V" -> "VCE", "Cns" -> "Cns" (version 11 on: the version in
+// force, or the one given); null otherwise.
 const char* mat_est_internal_name(const char* name);
+const char* mat_est_internal_name_at(const char* name, int32_t version);
 // Copies the estimation matrix with that internal name into "<mat1>" with
 // its row and column names (ws: a matsize x matsize work array).
 int32_t mat_est_materialize_ws(const char* internal, double* ws);

@@ -953,3 +953,28 @@ void ms_einfo_display(const ms_einfo* e, const ms_table_opts* t, const ms_disp_o
         }
     }
 }
+
+int ms_coef_row_label(ms_einfo* e, const ms_table_opts* t, ms_disp_opts* o, const ms_stripe* s, int32_t first,
+                      int32_t i, int32_t* owed)
+{
+    ms_einfo_reset(e);
+    if (ms_elem_describe(e, t, o, s, first, i) != 0) {
+        char op[64] = "", name[256] = "";
+        ms_get_parts(s, i, nullptr, 0, op, sizeof op, name, sizeof name);
+        ms_einfo_reset(e);
+        e->first = 1;
+        e->term.push_back(name);
+    } else {
+        const ms_elem* el = ms_elem_at(s, i);
+        const int32_t rec = el ? el->namerec : -1;
+        if (!ms_einfo_shown(e, t)) {
+            if (e->first && !e->single) *owed = rec;
+            return 0;
+        }
+        if (*owed == rec) e->first = 1;
+        *owed = -1;
+    }
+    ms_einfo_display(e, t, o);
+    o->not_first_row = 1;
+    return 1;
+}

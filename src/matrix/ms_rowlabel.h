@@ -86,5 +86,13 @@ int32_t ms_elem_label(const ms_stripe* s, int32_t first, int32_t i, ms_einfo* e,
 int ms_einfo_shown(const ms_einfo* e, const ms_table_opts* t);
 // Prints the label lines of a described row; the last line stays open.
 void ms_einfo_display(const ms_einfo* e, const ms_table_opts* t, const ms_disp_opts* o);
+// The label of row i of a coefficient table over the stripe (its equation
+// beginning at first): described and, unless the row is hidden (a base
+// level without baselevels, ...), printed with its last line left open. A
+// term whose first row is hidden names itself on its first row shown;
+// *owed carries that between rows and starts at -1. 1 when the row is
+// printed, 0 when it is hidden.
+int ms_coef_row_label(ms_einfo* e, const ms_table_opts* t, ms_disp_opts* o, const ms_stripe* s, int32_t first,
+                      int32_t i, int32_t* owed);
 // One line of the label column.
 void ms_disp_line(const std::string& text, const ms_disp_opts* o, int shift, int more);

@@ -558,7 +558,12 @@ int32_t cmd_matrix(cmd_ctx& ctx)
         } else {
             std::string line = "_matrix_cmds " + word + " " + tok_rest(&cur);
             cur.pos += std::strlen(cur.pos);
+            // The command file runs under an older version; what the names
+            // typed mean is decided by the version they were typed under.
+            const int16_t saved = mat_list_request_version;
+            mat_list_request_version = set_version;
             rc = cmd_exec_text(line.c_str());
+            mat_list_request_version = saved;
         }
     }
     mat_cur_kind = 9;

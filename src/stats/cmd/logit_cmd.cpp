@@ -26,8 +26,9 @@ int32_t logit_common(cmd_ctx& ctx, bool logit)
 {
     syn_block* b = &ctx.syn;
     std::string wexp;
-    if (int32_t rc = ml_est_parse(ctx, &wexp)) return rc;
+    if (int32_t rc = ml_est_parse_fv(ctx, &wexp, 1100, true)) return rc;
     const bool fit = b->has_vl && b->vl_n > 0;
+    if (!fit && ctx.by.mode) return err_rc(190);
 
     const bool tabulate = syn_opt_onoff(b, "tabulate", 2, 0) == 1;
     const bool coef = syn_opt_onoff(b, "coef", 3, 1) == 1;
@@ -45,7 +46,7 @@ int32_t logit_common(cmd_ctx& ctx, bool logit)
     o.wexp = wexp.c_str();
     if (fit) {
         est_vce_opts vce;
-        if (int32_t rc = est_parse_vce_opts(b, &vce, 1, 2, 2, "score", false)) return rc;
+        if (int32_t rc = est_parse_vce_opts(b, &vce, 1, 2, 2, "score", ctx.by.mode == 2)) return rc;
         if (vce.score_made) ctx.var_mark = static_cast<int32_t>(ds_K);
         o.robust = vce.robust != 0;
         o.cluster_var = vce.cluster_var;
@@ -73,9 +74,9 @@ int32_t logit_common(cmd_ctx& ctx, bool logit)
             // The scores of the sandwich live in a work variable.
             o.score_var = 0;
         }
-        int32_t rc = ml_bin_fit(b, st, o, ctx.var_mark);
-        rc = est_nobs_rc(rc, false);
-        if (rc) return rc;
+        const int32_t rc = ml_bin_fit(b, st, o, ctx.var_mark);
+        // A by group without a usable sample is passed over.
+        if (rc) return est_nobs_rc(rc, ctx.by.mode != 0);
         if (o.score_given) ctx.var_mark = std::max<int32_t>(ctx.var_mark, o.score_var);
     } else {
         if (est_type_code() != (logit ? 4 : 3)) return err_rc(301);

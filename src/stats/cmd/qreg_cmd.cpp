@@ -15,7 +15,7 @@
 int32_t cmd__qreg(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    if (int32_t rc = ml_est_parse(ctx, nullptr)) return rc;
+    if (int32_t rc = ml_est_parse_fv(ctx, nullptr, 1200, false)) return rc;
     ml_settings st;
     st.wgtmsg = 1;
     st.log = 1;

@@ -21,6 +21,10 @@
 
 namespace {
 
+// A fit that stopped short of convergence; under by it is reported once
+// the last group has run.
+bool g_not_converged = false;
+
 // A limit: a switch (the sample's extreme, *value missing) or a number.
 int32_t limit_opt(syn_block* b, const char* name, double* value, uint8_t* set)
 {
@@ -39,8 +43,9 @@ int32_t tobit_common(cmd_ctx& ctx, bool tobit)
 {
     syn_block* b = &ctx.syn;
     std::string wexp;
-    if (int32_t rc = ml_est_parse(ctx, &wexp)) return rc;
+    if (int32_t rc = ml_est_parse_fv(ctx, &wexp, 1100, true)) return rc;
     const bool fit = b->has_vl && b->vl_n > 0;
+    if (!fit && ctx.by.mode) return err_rc(190);
     const bool coef = syn_opt_onoff(b, "coef", 3, 1) == 1;
     if (int32_t rc = syn_opt_level(b, 1)) return rc;
     ml_settings st;
@@ -68,13 +73,19 @@ int32_t tobit_common(cmd_ctx& ctx, bool tobit)
     }
     if (fit && !tobit && !lim.censvar) return err_rc(198);
     if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
+    if (ctx.by.mode != 2) g_not_converged = false;
+    bool shown = true;
     if (fit) {
-        int32_t rc = ml_tobit_fit(b, st, lim, tobit, wexp.c_str(), ctx.var_mark);
-        rc = est_nobs_rc(rc, false);
-        if (rc) return rc;
+        const int32_t rc = ml_tobit_fit(b, st, lim, tobit, wexp.c_str(), ctx.var_mark);
+        // A by group without a usable sample is passed over.
+        if (int32_t code = rc ? est_nobs_rc(rc, ctx.by.mode != 0) : 0) return code;
+        shown = rc == 0;
+        if (shown && (st.stop == 3 || st.stop == 4)) g_not_converged = true;
     }
-    if (int32_t rc = ml_tobit_display(tobit, coef)) return rc;
-    return fit && (st.stop == 3 || st.stop == 4) ? 430 : 0;
+    if (shown)
+        if (int32_t rc = ml_tobit_display(tobit, coef)) return rc;
+    if (ctx.by.mode && !ctx.by.last_group) return 0;
+    return fit && g_not_converged ? 430 : 0;
 }
 
 }  // namespace

@@ -214,6 +214,7 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
     if (int32_t rc = est_mark_sample(b, 0, 3, o.cluster_var, st.offset, 0)) return rc;
     const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
     if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, st.offset, 0)) return rc;
     st.extra = &d;
@@ -279,7 +280,9 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     }
     if (o.score_var) {
         const auto sv = static_cast<uint32_t>(o.score_var);
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, sv, ob, MV_SYS);
+        // Under by the groups before have filled their own observations.
+        if (by_state.mode != 2)
+            for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, sv, ob, MV_SYS);
         for (int64_t r = 0; r < d.n; ++r) {
             const auto u = static_cast<size_t>(r);
             double v = score[u];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -18,6 +19,7 @@
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -78,9 +80,44 @@ std::string col_name(const ml_sample& s, int32_t j)
 
 void drop_column(ml_sample& s, int32_t j)
 {
+    const auto u = static_cast<size_t>(j);
+    if (s.fvb) s.omitted[static_cast<size_t>(s.elem[u])] = 1;
     s.x.erase(s.x.begin() + j);
     s.names.erase(s.names.begin() + j);
     s.ops.erase(s.ops.begin() + j);
+    // A sample filled by its caller may leave the column places empty.
+    if (u < s.elem.size()) s.elem.erase(s.elem.begin() + j);
+    if (u < s.factor.size()) s.factor.erase(s.factor.begin() + j);
+}
+
+// Every regressor column's name in factor-variable mode (the omitted ones
+// included), else the columns of x.
+std::vector<std::string> all_names(const ml_sample& s)
+{
+    std::vector<std::string> out;
+    if (!s.fvb) {
+        for (int32_t j = 0; j < s.k(); ++j) out.push_back(col_name(s, j));
+        return out;
+    }
+    char buf[512];
+    for (int32_t e = 1; e <= s.nelem; ++e) {
+        fvl::fv_varlist_name(s.fvb, e, buf, sizeof buf);
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
+// A column of levels or interactions whose values are all 0 over the sample
+// identifies no observations (an interaction with a continuous variable
+// may be 0 for other reasons).
+bool empty_level(const ml_sample& s, int32_t j)
+{
+    if (!s.fvb || !s.factor[static_cast<size_t>(j)]) return false;
+    const std::string& name = s.names[static_cast<size_t>(j)];
+    if (name.rfind("c.", 0) == 0 || name.find("#c.") != std::string::npos) return false;
+    for (double v : s.x[static_cast<size_t>(j)])
+        if (v != 0) return false;
+    return true;
 }
 
 // The ranges of each regressor, in single precision, among negative and
@@ -190,6 +227,35 @@ void ml_sample::keep_rows(const std::vector<uint8_t>& keep)
     obs.resize(um);
 }
 
+std::vector<double> ml_sample::full_row(const std::vector<double>& v, int32_t tail) const
+{
+    if (!fvb) return v;
+    const int32_t kk = k();
+    std::vector<double> out(static_cast<size_t>(nelem + tail), 0);
+    for (int32_t j = 0; j < kk; ++j) out[static_cast<size_t>(elem[static_cast<size_t>(j)])] = v[static_cast<size_t>(j)];
+    for (int32_t t = 0; t < tail; ++t) out[static_cast<size_t>(nelem + t)] = v[static_cast<size_t>(kk + t)];
+    return out;
+}
+
+std::vector<double> ml_sample::full_square(const std::vector<double>& V, int32_t tail) const
+{
+    if (!fvb) return V;
+    const int32_t kk = k(), n = kk + tail, m = nelem + tail;
+    auto at = [&](int32_t i) { return i < kk ? elem[static_cast<size_t>(i)] : nelem + i - kk; };
+    std::vector<double> out(static_cast<size_t>(m) * m, 0);
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            out[static_cast<size_t>(at(i)) * m + at(j)] = V[static_cast<size_t>(i) * n + j];
+    return out;
+}
+
+int32_t ml_fv_expand(syn_block* b, int32_t marker, int32_t weight_var)
+{
+    if (!b->fvtab) return 0;
+    if (int32_t rc = fvl::fv_varlist_expand(b, marker, weight_var, 0)) return rc;
+    return reg_fv_depvar_check(b);
+}
+
 int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t weight_var, int32_t offset_var,
                        int32_t aux_var)
 {
@@ -199,14 +265,41 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     s.marker = marker;
     s.weighted = weight_var != 0;
     s.fweights = weight_var && b->wt_kind == SYN_WT_F;
-    const int32_t k = b->vl_n - 1;
-    s.x.assign(static_cast<size_t>(std::max(k, 0)), {});
-    for (int32_t e = 1; e < b->vl_n; ++e) {
-        const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-        const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
-        s.names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
-        s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "");
+    // The columns read: y, then the regressors (with factor variables the
+    // table's columns that are not omitted).
+    if (b->fvtab && b->fv_mark) {
+        d.fv = true;
+        s.fvb = b;
+        s.nelem = fvl::fv_varlist_count(b) - 1;
+        s.omitted.assign(static_cast<size_t>(s.nelem), 0);
+        d.elems.assign(1, 0);
+        char buf[512];
+        for (int32_t e = 1; e <= s.nelem; ++e) {
+            if (fvl::fv_varlist_is_omitted(b, e)) {
+                s.omitted[static_cast<size_t>(e - 1)] = 1;
+                continue;
+            }
+            d.elems.push_back(e);
+            fvl::fv_varlist_name(b, e, buf, sizeof buf);
+            s.names.emplace_back(buf);
+            s.ops.emplace_back();
+            s.elem.push_back(e - 1);
+            s.factor.push_back(fvl::fv_varlist_plain_var(b, e) > 0 ? 0 : 1);
+        }
+    } else {
+        s.nelem = b->vl_n - 1;
+        for (int32_t e = 1; e < b->vl_n; ++e) {
+            const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+            const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+            s.names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+            s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "");
+            s.elem.push_back(e - 1);
+            s.factor.push_back(0);
+        }
     }
+    d.K = static_cast<int32_t>(d.elems.size());
+    const int32_t k = d.K - 1;
+    s.x.assign(static_cast<size_t>(k), {});
     reg_piece p;
     std::vector<double> ov, av;
     for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
@@ -239,7 +332,7 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     return 0;
 }
 
-int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s)
+int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order)
 {
     int32_t model = st->model;
     bool checks = model == 3 || model == 4;
@@ -247,8 +340,8 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
     if (model == 22) model = 4;
     const bool binary = model == 3 || model == 4;
     if (st->keepcoll > 1) st->keepcoll = 0;
-    if (s.k() + 1 > matsize - 2) return err_rc(908);
-    if (blank && st->log) out_newline();
+    if (s.nelem + 1 > matsize - 2) return err_rc(908);
+    if (blank && (st->log || by_state.mode == 1 || by_state.mode == 2)) out_newline();
     if (post) res_e_clear(0);
     g_rules.clear();
     g_rule_names.clear();
@@ -317,8 +410,19 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
                 ws[static_cast<size_t>(i) * ms + k] = ws[static_cast<size_t>(k) * ms + i] = mean[static_cast<size_t>(i)] * W;
         }
         if (st->constant) ws[static_cast<size_t>(k) * ms + k] = W;
-        int32_t order[2] = {k, -1};
-        if (int32_t rc = mat_sweep_core(ws.data(), 0, p - 1, st->constant ? order : order + 1, -1)) return rc;
+        // The constant first, so that it is never the one blamed while
+        // another column can be; with the model's order the plain columns
+        // come next and then the levels, so that a level collinear with a
+        // plain regressor is the one removed.
+        std::vector<int32_t> order;
+        if (st->constant) order.push_back(k);
+        if (s.fvb && fv_order) {
+            for (int pass = 0; pass < 2; ++pass)
+                for (int32_t j = 0; j < k; ++j)
+                    if (s.factor[static_cast<size_t>(j)] == pass) order.push_back(j);
+        }
+        order.push_back(-1);
+        if (int32_t rc = mat_sweep_core(ws.data(), 0, p - 1, order.data(), -1)) return rc;
         for (int32_t j = 0; j < p; ++j) collinear[static_cast<size_t>(j)] = ws[static_cast<size_t>(j) * ms + j] == 0;
     }
     for (int32_t j = p - 1; j >= 0; --j) {
@@ -332,7 +436,7 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
     for (int32_t j = 0; j < p; ++j) {
         if (!collinear[static_cast<size_t>(j)]) continue;
         const std::string name = j == k ? "_cons" : col_name(s, j);
-        stat_rule rule{0, 0, 4, 0};
+        stat_rule rule{0, 0, static_cast<uint8_t>(j < k && empty_level(s, j) ? 7 : 4), 0};
         if (post) {
             g_rules.push_back(rule);
             g_rule_names.push_back(name);
@@ -347,8 +451,8 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
     st->k = s.k();
     st->nparm = st->k + (st->constant ? 1 : 0);
     if (post) {
-        for (int32_t j = 0; j < st->k; ++j) g_colnames.push_back(col_name(s, j));
-        g_mns = mean;
+        g_colnames = all_names(s);
+        g_mns = s.full_row(mean, 0);
         if (st->constant) {
             g_colnames.emplace_back("_cons");
             g_mns.push_back(1);
@@ -387,11 +491,15 @@ int32_t post_matrix(bool eclass, const char* name, const std::vector<double>& ce
         const auto& l = *lists[col];
         ms_stripe* t = ms_reset(name, kind, col, static_cast<int32_t>(l.size()));
         if (!t) return 950;
+        auto spec = std::make_unique<ms_spec>();
         for (const std::string& e : l) {
-            const size_t dot = e.find('.');
-            const std::string op = dot == std::string::npos ? "" : e.substr(0, dot);
-            const std::string nm = dot == std::string::npos ? e : e.substr(dot + 1);
-            if (ms_append(t, "", 0, op.c_str(), nm.c_str())) return 950;
+            // The names as the stripes of the estimates read them: operators,
+            // levels and interactions included.
+            if (ms_parse_spec(nullptr, spec.get(), e.c_str(), 1420, 1, 0, 1) == 0) {
+                if (ms_append_spec(t, spec.get())) return 950;
+            } else if (ms_append(t, "", 0, "", e.c_str())) {
+                return 950;
+            }
         }
         if (ms_finish(t)) return 950;
     }
@@ -416,7 +524,14 @@ int32_t stat_rules_post(bool eclass)
 int32_t stat_mns_post(bool eclass)
 {
     if (g_colnames.empty()) return 0;
-    return post_matrix(eclass, "mns", g_mns, 1, static_cast<int32_t>(g_mns.size()), nullptr, &g_colnames);
+    const auto n = static_cast<int32_t>(g_mns.size());
+    if (int32_t rc = post_matrix(eclass, "mns", g_mns, 1, n, nullptr, &g_colnames)) return rc;
+    // Factor-variable columns read as the coefficients' do.
+    const ms_stripe* cols = ms_find("colnames", RES_K_EST_STRIPE);
+    if (!cols || !ms_has_fvinfo(cols) || ms_count(cols) != n) return 0;
+    ms_stripe* t = ms_reset("mns", eclass ? RES_K_E_MATRIX : RES_K_R_MATRIX, 1, n);
+    if (!t || ms_copy_elems(t, cols, 0, n, 1) || ms_finish(t)) return 950;
+    return 0;
 }
 
 int32_t stat_post_weight(const syn_block* b, const char* wexp)
@@ -517,21 +632,32 @@ void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double
 int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,
                            bool cons, const std::vector<std::string>& extra)
 {
-    const auto n = static_cast<int32_t>(b.size());
+    // With factor variables every column of the model is kept, the omitted
+    // ones with a coefficient and variance of 0.
+    const auto tail = static_cast<int32_t>(b.size()) - s.k();
+    const std::vector<double> fb = s.full_row(b, tail), fV = s.full_square(V, tail);
+    const auto n = static_cast<int32_t>(fb.size());
     mat_cur_kind = RES_K_EST;
-    const bool ok = mat_store_rowvec("_b", b.data(), 0, n - 1) != nullptr &&
-                    mat_store_block("VCE", MAT_SYMMETRIC, V.data(), n, 0, n - 1, 0, n - 1) != nullptr;
+    const bool ok = mat_store_rowvec("_b", fb.data(), 0, n - 1) != nullptr &&
+                    mat_store_block("VCE", MAT_SYMMETRIC, fV.data(), n, 0, n - 1, 0, n - 1) != nullptr;
     mat_cur_kind = OBJ_MATRIX;
     if (!ok) return 950;
     ms_drop("colnames", RES_K_EST_STRIPE);
     ms_stripe* st = ms_new("colnames", RES_K_EST_STRIPE, std::max(n, 1));
     if (!st) return 950;
-    for (int32_t j = 0; j < s.k(); ++j)
-        if (ms_append(st, "", 0, s.ops[static_cast<size_t>(j)].c_str(), s.names[static_cast<size_t>(j)].c_str()))
-            return 950;
-    if (cons && ms_append(st, "", 0, "", "_cons")) return 950;
+    if (s.fvb) {
+        if (int32_t rc = ms_append_fvlist(st, nullptr, fvl::fv_varlist_table(s.fvb), 1, s.nelem + 1, 1, cons ? 1 : 0))
+            return rc;
+    } else {
+        for (int32_t j = 0; j < s.k(); ++j)
+            if (ms_append(st, "", 0, s.ops[static_cast<size_t>(j)].c_str(), s.names[static_cast<size_t>(j)].c_str()))
+                return 950;
+        if (cons && ms_append(st, "", 0, "", "_cons")) return 950;
+    }
     for (const std::string& e : extra)
         if (ms_append(st, "", 0, "", e.c_str())) return 950;
+    for (int32_t e = 0; s.fvb && e < s.nelem; ++e)
+        if (s.omitted[static_cast<size_t>(e)]) ms_set_omitted(st, e);
     if (ms_finish(st)) return 950;
     ms_set_state(st, 2);
     return 0;

@@ -13,8 +13,9 @@ struct syn_block;
 struct ml_settings;
 
 // One removal: kind 1 regressor != value, 2 regressor > value (the tie
-// subsample kept), 3 regressor < value (likewise), 4 collinear; outcome 0
-// failure, 1 success, 2 the tie rules.
+// subsample kept), 3 regressor < value (likewise), 4 collinear, 7 a factor
+// level with no observations in the sample; outcome 0 failure, 1 success,
+// 2 the tie rules.
 struct stat_rule {
     double value = 0;
     int32_t dropped = 0;
@@ -36,10 +37,30 @@ struct ml_sample {
     bool weighted = false;
     bool fweights = false;
     int32_t marker = 0;                  // the sample marker variable
+    // With factor variables the columns are those of the parse's expanded
+    // table; x holds the ones not omitted, and a column removed later is
+    // marked omitted rather than forgotten, so that the results keep every
+    // column of the model.
+    const syn_block* fvb = nullptr;      // set in factor-variable mode
+    int32_t nelem = 0;                   // regressor columns, omitted ones included
+    std::vector<int32_t> elem;           // each column of x: its place among them
+    std::vector<uint8_t> omitted;        // per regressor column
+    std::vector<uint8_t> factor;         // per column of x: a level or interaction column
     int32_t k() const { return static_cast<int32_t>(x.size()); }
+    // A vector over the columns of x followed by tail entries (constant,
+    // ancillary parameters) laid out over every regressor column, 0 for the
+    // omitted ones; unchanged outside factor-variable mode.
+    std::vector<double> full_row(const std::vector<double>& v, int32_t tail) const;
+    // The same for a square matrix (row-major, k + tail on a side).
+    std::vector<double> full_square(const std::vector<double>& V, int32_t tail) const;
     // Keeps the rows with keep[r] set, clearing the marker of the others.
     void keep_rows(const std::vector<uint8_t>& keep);
 };
+
+// Factor variables of parse b expanded over the sample in marker (weighed
+// by weight_var): levels found, base levels set; 198 for a factor
+// dependent variable. Nothing without a factor-variable table.
+int32_t ml_fv_expand(syn_block* b, int32_t marker, int32_t weight_var);
 
 // Reads the sample of parse b marked in marker: column 0 of the varlist is
 // the dependent variable, the rest the regressors. weight_var 0 unweighted.
@@ -49,9 +70,12 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
 
 // Prepares the sample: perfect prediction (binary models), the moments of y
 // into the settings, collinear regressors removed. post records the rules.
-// blank prints an empty line first. 0, a return code, or -2 (no usable
-// sample; the message printed).
-int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s);
+// blank prints an empty line first (with the iteration log or inside a by
+// loop). fv_order: with factor variables the plain columns are pivoted
+// before the level columns, in the model's order (otherwise the largest
+// diagonal goes first). 0, a return code, or -2 (no usable sample; the
+// message printed).
+int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order = false);
 
 // The rules of the last preparation.
 const std::vector<stat_rule>& stat_rules();

@@ -97,9 +97,10 @@ int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_m
     if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
     if (int32_t rc = est_mark_sample(b, 0, 3, 0, 0, 0)) return rc;
     const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
     if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, 0, 0)) return rc;
-    if (int32_t rc = stat_drop_collinear(true, &st, false, d)) return rc;
+    if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return rc;
     const double q = o.q;
     qdata Q;
     Q.d = &d;
@@ -367,8 +368,10 @@ int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_m
         err_est_abort(false, false);
         return rc;
     }
+    const std::vector<double> gfull = d.full_row(g, Q.cons ? 1 : 0);
+    const auto pfull = static_cast<int32_t>(gfull.size());
     mat_cur_kind = RES_K_EST;
-    const bool ok = mat_store_rowvec("mns", g.data(), 0, p - 1) != nullptr;
+    const bool ok = mat_store_rowvec("mns", gfull.data(), 0, pfull - 1) != nullptr;
     mat_cur_kind = OBJ_MATRIX;
     reg_fit fit;
     fit.sum_y = q_v;
@@ -379,7 +382,7 @@ int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_m
     fit.hascons = 1;
     std::snprintf(fit.depname, sizeof fit.depname, "%s", ds_nam + static_cast<size_t>(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? b->vl_rcp[0].var - 1 : b->vl_vr[0] - 1) * DS_NAME_SIZE);
     obj_free(obj_find_plain("regress", RES_K_EST));
-    if (!ok || !obj_new_copy_attr("regress", RES_K_EST, p, 2, -1, &fit, sizeof fit)) {
+    if (!ok || !obj_new_copy_attr("regress", RES_K_EST, pfull, 2, -1, &fit, sizeof fit)) {
         err_est_abort(false, false);
         return 950;
     }

@@ -21,8 +21,10 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/est_book.h"
+#include "matrix/est_fvinfo.h"
 #include "matrix/est_post.h"
 #include "matrix/est_table.h"
+#include "matrix/stripes.h"
 #include "numeric/normal.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
@@ -207,6 +209,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
     if (int32_t rc = est_mark_sample(b, 0, 3, lim.censvar, st.offset, 0)) return rc;
     const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
     if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, st.offset, lim.censvar))
         return rc;
@@ -236,7 +239,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
         out_text("no uncensored observations\n");
         return fail(2000);
     }
-    if (int32_t rc = stat_drop_collinear(true, &st, false, d)) return fail(rc < 0 ? 2000 : rc);
+    if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return fail(rc < 0 ? 2000 : rc);
     const int32_t k = st.k;
     const bool cons = st.constant != 0;
 
@@ -338,6 +341,8 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     } else if (int32_t rc = res_e_post_macro("censored", ml_var_name(lim.censvar).c_str(), RES_ORDINARY)) {
         return fail(rc);
     }
+    if (d.fvb)
+        if (int32_t rc = fv_post_design(ms_find("colnames", RES_K_EST_STRIPE))) return fail(rc);
     if (int32_t rc = res_e_post_macro("properties", "b V", RES_ORDINARY)) return fail(rc);
     if (int32_t rc = res_e_post_macro("predict", "tobit_p", RES_ORDINARY)) return fail(rc);
     if (int32_t rc = res_e_post_macro("crittype", st.crittype, 98)) return fail(rc);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
 #include "core/events.h"
+#include "core/output.h"
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -62,6 +64,18 @@ int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
 }
 
 }  // namespace
+
+int32_t reg_fv_depvar_check(const syn_block* b)
+{
+    if (!b->fvtab || !b->fv_mark) return 0;
+    char dep[512];
+    fvl::fv_varlist_name(b, 0, dep, sizeof dep);
+    if (fvl::fv_varlist_is_special(b, 0) && (std::strchr(dep, '#') || (dep[0] >= '0' && dep[0] <= '9'))) {
+        out_error("depvar may not be a factor variable\n");
+        return 198;
+    }
+    return 0;
+}
 
 bool reg_serial(const reg_data& d) { return d.fv || (d.b && d.b->ts_n > 0); }
 

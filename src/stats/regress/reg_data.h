@@ -30,6 +30,10 @@ struct reg_data {
 // unweighted), the varlist's elements as the columns.
 void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight);
 
+// In factor-variable mode, 198 with its message when the dependent
+// variable (column 0) is a factor level or an interaction; else 0.
+int32_t reg_fv_depvar_check(const syn_block* b);
+
 // Whether the columns must be read on the engine's thread alone (values
 // through the factor-variable table or time-series operators).
 bool reg_serial(const reg_data& d);

@@ -270,25 +270,7 @@ int32_t reg_coef_table(bool beta, const char* eform_title, bool plus, const ms_t
         ms_get_parts(s, i, nullptr, 0, op, sizeof op, name, sizeof name);
         const bool cons = std::strcmp(name, "_cons") == 0 && !op[0];
         if (eform && cons) continue;
-        ms_einfo_reset(&e);
-        if (ms_elem_describe(&e, t, &dopt, s, 0, i) != 0) {
-            ms_einfo_reset(&e);
-            e.first = 1;
-            e.term.push_back(name);
-        } else {
-            // A term whose first row is hidden (a base level) names itself
-            // on its first row shown.
-            const ms_elem* el = ms_elem_at(s, i);
-            const int32_t rec = el ? el->namerec : -1;
-            if (!ms_einfo_shown(&e, t)) {
-                if (e.first && !e.single) owed = rec;
-                continue;
-            }
-            if (owed == rec) e.first = 1;
-            owed = -1;
-        }
-        ms_einfo_display(&e, t, &dopt);
-        dopt.not_first_row = 1;
+        if (!ms_coef_row_label(&e, t, &dopt, s, 0, i, &owed)) continue;
         const double bi = mat_get(&b, 0, i);
         const double vi = mat_get(&v, i, i) * scale;
         out_spaces(2);

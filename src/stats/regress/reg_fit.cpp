@@ -849,12 +849,7 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
         d.fv = b->fvtab && b->fv_mark;
     }
     if (d.fv) {
-        char dep[512];
-        fvl::fv_varlist_name(b, 0, dep, sizeof dep);
-        if (fvl::fv_varlist_is_special(b, 0) && (std::strchr(dep, '#') || (dep[0] >= '0' && dep[0] <= '9'))) {
-            out_error("depvar may not be a factor variable\n");
-            return 198;
-        }
+        if (int32_t rc = reg_fv_depvar_check(b)) return rc;
         for (int32_t e = 0; e < fvl::fv_varlist_count(b); ++e) d.elems.push_back(e);
     } else if (!fw.iv) {
         for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);

@@ -106,13 +106,15 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     const int32_t k = q.k;
     const auto uk = static_cast<size_t>(k);
     M.assign(uk * uk, 0);
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const bool marked = q.index_var != 0 && q.n == 0;
+    const bool weighted = marked ? q.weight_var != 0 : b->has_wexp && b->wt_kind != 0;
     const int kind = weighted ? b->wt_kind : 0;
     const bool fw = kind == SYN_WT_F;
 
     // The sample: observations passing if/in, weights and completeness.
     std::vector<uint32_t> idx;
     std::vector<double> wt;
+    const double caller_N = q.N, caller_sum_w = q.sum_w;
     q.sum_w = q.sum_wsub = 0;
     q.n_sub = 0;
     const int64_t first = std::max<int32_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
@@ -120,23 +122,30 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         util_poll_tick();
         if (break_flag) return 1;
         const auto u = static_cast<uint32_t>(o);
-        if (!util_if_true_in(b, u)) continue;
-        bool complete = true;
-        for (int32_t c = 0; c < k && complete; ++c) {
-            const int32_t v = q.col_var[static_cast<size_t>(c)];
-            complete = q.fv_table ? v == 0 || fvl::fv_term_value(q.fv_table, c, u) < MV_SYS : svy_nonmissing(v, u, false);
-        }
-        for (int32_t s : q.score_vars) complete = complete && svy_nonmissing(s, u, false);
-        complete = complete && svy_nonmissing(q.strata_var, u, true) && svy_nonmissing(q.psu_var, u, true);
         double w = 1;
-        if (weighted) {
-            w = expr_eval_num(b, b->wepgm, o);
-            if (!(w < MV_SYS)) continue;
-            if (w == 0 && !(q.zeroweight && !fw)) continue;
-            if (w < 0 && kind != SYN_WT_I) return err_rc(402);
-            if (fw && w != std::floor(w)) return err_rc(401);
+        if (marked) {
+            // The caller's sample, taken as it is marked.
+            if (ds_get_num(ds_current, static_cast<uint32_t>(q.index_var), u) == 0) continue;
+            if (q.weight_var) w = ds_get_num(ds_current, static_cast<uint32_t>(q.weight_var), u);
+        } else {
+            if (!util_if_true_in(b, u)) continue;
+            bool complete = true;
+            for (int32_t c = 0; c < k && complete; ++c) {
+                const int32_t v = q.col_var[static_cast<size_t>(c)];
+                complete = q.fv_table ? v == 0 || fvl::fv_term_value(q.fv_table, c, u) < MV_SYS
+                                      : svy_nonmissing(v, u, false);
+            }
+            for (int32_t s : q.score_vars) complete = complete && svy_nonmissing(s, u, false);
+            complete = complete && svy_nonmissing(q.strata_var, u, true) && svy_nonmissing(q.psu_var, u, true);
+            if (weighted) {
+                w = expr_eval_num(b, b->wepgm, o);
+                if (!(w < MV_SYS)) continue;
+                if (w == 0 && !(q.zeroweight && !fw)) continue;
+                if (w < 0 && kind != SYN_WT_I) return err_rc(402);
+                if (fw && w != std::floor(w)) return err_rc(401);
+            }
+            if (!complete || !svy_nonmissing(q.fpc_var, u, false) || !svy_nonmissing(q.subpop_var, u, false)) continue;
         }
-        if (!complete || !svy_nonmissing(q.fpc_var, u, false) || !svy_nonmissing(q.subpop_var, u, false)) continue;
         q.sum_w += w;
         idx.push_back(u);
         wt.push_back(w);
@@ -151,6 +160,10 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     if (fw) {
         q.N = q.sum_w = std::round(q.sum_w);
         q.sum_wsub = std::round(q.sum_wsub);
+    }
+    if (marked && (q.strata_var || q.psu_var)) {
+        q.N = caller_N;
+        q.sum_w = caller_sum_w;
     }
     if (n == 0) {
         err_note_no_obs();

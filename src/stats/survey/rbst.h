@@ -20,6 +20,11 @@ struct rbst_req {
     // variables) come from this table; col_var then only marks the constant.
     const fvl::fv_toc* fv_table = nullptr;
     int32_t minus = 1;
+    // A caller's own sample: the observations where index_var is nonzero,
+    // weighted by weight_var (1 when it is 0), taken without the checks of
+    // missing values and weights. With strata or PSUs the caller sets N and,
+    // with analytic weights, sum_w; without, they are counted here.
+    int32_t index_var = 0, weight_var = 0;
     int32_t strata_var = 0, psu_var = 0, fpc_var = 0, subpop_var = 0;
     uint8_t fatal = 1, psu_word = 1, zeroweight = 0;
     uint8_t want_srs = 0;               // also the sums of the variance under simple random sampling
@@ -31,7 +36,8 @@ struct rbst_req {
     std::vector<double> srs;           // with want_srs: sum of w z z' over the subpopulation (k x k)
 };
 
-// The meat M (k x k, row-major) of the parse's sample: the design variance
+// The meat M (k x k, row-major) of the parse's sample (or of the caller's
+// marker, index_var with n = 0): the design variance
 // of the weighted score totals, with the small-sample and fpc factors and
 // the analytic-weight scaling. 0 (also with no observations, after the
 // note), 401, 402, 460, 461, 462, 463, 1 on Break.
