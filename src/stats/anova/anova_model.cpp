@@ -124,6 +124,21 @@ anova_model* anova_clone(const void* image)
     return m;
 }
 
+std::vector<uint8_t> anova_image(const anova_model* m)
+{
+    const int32_t nv = m->nvars, size = anova_terms_size(m);
+    std::vector<uint8_t> image(static_cast<size_t>(ANOVA_IMAGE_HEAD) + 3 * static_cast<size_t>(nv) + size, 0);
+    aov_st<int32_t>(image.data(), nv);
+    aov_st<int32_t>(image.data() + 4, size);
+    aov_header_write(m, image.data() + 8);
+    if (nv) {
+        std::memcpy(image.data() + ANOVA_IMAGE_HEAD, m->vars, 2 * static_cast<size_t>(nv));
+        std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 2 * nv, m->varclass, static_cast<size_t>(nv));
+    }
+    std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 3 * nv, m->terms, static_cast<size_t>(size));
+    return image;
+}
+
 void anova_free(anova_model* m)
 {
     if (!m) return;
@@ -155,6 +170,7 @@ static int32_t aov_cell_at(const anova_model* m, int32_t t, int32_t c)
     const int32_t k = anova_term_nvars(m, t);
     return t + 14 + 3 * k + c * (2 + 6 * k);
 }
+int32_t anova_cell_offset(const anova_model* m, int32_t t, int32_t c) { return aov_cell_at(m, t, c); }
 int32_t anova_cell_column(const anova_model* m, int32_t t, int32_t c) { return aov_ld<int16_t>(m->terms + aov_cell_at(m, t, c)); }
 int32_t anova_cell_level(const anova_model* m, int32_t t, int32_t c, int32_t j)
 {

@@ -43,6 +43,8 @@ anova_model* anova_model_new(const void* image);
 // A copy of a saved image (null: the object "anova"), or null.
 anova_model* anova_clone(const void* image);
 void anova_free(anova_model* m);
+// The serialised image of the model (the payload of the object "anova").
+std::vector<uint8_t> anova_image(const anova_model* m);
 void anova_model_reset(anova_model* m);
 // Offset of the term after t (t = -1: the first), -1 at the end.
 int32_t anova_term_next(const anova_model* m, int32_t t);
@@ -57,6 +59,8 @@ int32_t anova_term_var(const anova_model* m, int32_t t, int32_t j);       // pos
 int32_t anova_term_op(const anova_model* m, int32_t t, int32_t j);        // 1 "*", 2 "|", 0 after the last
 int32_t anova_cell_column(const anova_model* m, int32_t t, int32_t c);
 int32_t anova_cell_level(const anova_model* m, int32_t t, int32_t c, int32_t j);
+// Offset of cell c of the term at t in the term list.
+int32_t anova_cell_offset(const anova_model* m, int32_t t, int32_t c);
 
 // A term specification for tests: two counts, one int32 array, three
 // int16 arrays and a byte array of colcap entries each.
