@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/missing.h"
 #include "stats/anova/anova_model.h"
 
 struct syn_block;
@@ -72,7 +73,7 @@ struct anova_mats {
     double at_L(int32_t i, int32_t j) const { return L[static_cast<size_t>(i) * k + j]; }
     double at_V(int32_t i, int32_t j) const { return V[static_cast<size_t>(i) * k + j]; }
 };
-int32_t anova_mats_load(anova_mats* x);
+int32_t anova_mats_load(anova_mats* x, bool need_b = true);
 
 // Term specification: the terms' variables (model positions) and operators.
 struct anova_spec {
@@ -94,12 +95,26 @@ int32_t anova_hypothesis_ss(const std::vector<std::vector<double>>& H, const ano
 int32_t anova_term_ss(const anova_model* m, int32_t t, const anova_mats& x, double* ss, double* F, int32_t* df);
 int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, double* ss, int32_t* df);
 
+// A term's sum of squares, df and F; with an error term its SS and df.
+struct anova_term_vals {
+    double ss = MV_SYS, F = MV_SYS, ssE = MV_SYS;
+    int32_t df = 0, dfE = 0;
+};
+// Every term's values for the SS type (1 partial, 2 sequential), in
+// physical order, each F against the residual or its error term.
+int32_t anova_term_values(const anova_model* m, int sstype, const anova_mats& x, std::vector<anova_term_vals>* out);
+
 int32_t anova_ss_table(const anova_model* m, int mode);
+int32_t anova_label_width(const anova_model* m, const std::vector<std::string>& names);
+void anova_table_rule(int32_t w);
+void anova_table_row(const std::string lines[4], int32_t df, int32_t dendf, double ss, double F);
+int32_t anova_table_header(int sstype, int32_t w);
 int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anova_spec* den);
 std::string anova_spec_label(const anova_model* m, const anova_spec& s, const std::vector<std::string>& names,
                              std::string lines[4], int32_t* longest);
 
 // ---- Repeated measures --------------------------------------------------------------
-int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample,
-                       int32_t obs_var, int64_t n_used);
+// obs_var holds the used observations' numbers in its first n_used
+// observations, wt_var each used observation's weight.
+int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t obs_var, int32_t wt_var, int64_t n_used);
 int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute);

@@ -121,10 +121,17 @@ void txt(const char* s)
 
 // ---- Fit ---------------------------------------------------------------------------
 
-int32_t anova_mats_load(anova_mats* x)
+int32_t anova_mats_load(anova_mats* x, bool need_b)
 {
     est_matrix L, V, b;
-    if (!est_matrix_find("L", &L) || !est_matrix_find("VCE", &V) || !est_matrix_find("_b", &b)) return err_rc(908);
+    if (!est_matrix_find("L", &L) || !est_matrix_find("VCE", &V)) return err_rc(908);
+    if (!est_matrix_find("_b", &b)) {
+        // Degrees of freedom alone need no coefficients.
+        if (need_b) return err_rc(908);
+        b.cols = L.cols;
+        b.rows = 1;
+        b.cells.assign(static_cast<size_t>(L.cols), 0.0);
+    }
     if (L.cols > matsize || L.rows != L.cols || V.rows != L.rows || V.cols != L.cols || b.cols != L.cols)
         return err_rc(908);
     x->k = L.cols;
@@ -403,16 +410,10 @@ int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, dou
 
 // ---- The table --------------------------------------------------------------------
 
-namespace {
-
-struct term_vals {
-    double ss = MV_SYS, F = MV_SYS, ssE = MV_SYS;
-    int32_t df = 0, dfE = 0;
-};
-
-// Every term's values for the SS type, in physical order.
-int32_t compute_all(const anova_model* m, int sstype, const anova_mats& x, const reg_fit& f, std::vector<term_vals>* out)
+int32_t anova_term_values(const anova_model* m, int sstype, const anova_mats& x, std::vector<anova_term_vals>* out)
 {
+    reg_fit f;
+    if (!load_fit(&f)) return err_rc(301);
     out->clear();
     std::vector<int32_t> offs;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) offs.push_back(t);
@@ -420,7 +421,7 @@ int32_t compute_all(const anova_model* m, int sstype, const anova_mats& x, const
     double ssc = 0;
     int32_t dfc = 0;
     for (int32_t t : offs) {
-        term_vals v;
+        anova_term_vals v;
         if (sstype == 2) {
             double sa;
             int32_t da;
@@ -438,8 +439,8 @@ int32_t compute_all(const anova_model* m, int sstype, const anova_mats& x, const
     for (size_t i = 0; i < offs.size(); ++i) {
         const int32_t link = anova_term_link(m, offs[i]);
         if (link < 0) continue;
-        term_vals& v = (*out)[i];
-        const term_vals& e = (*out)[static_cast<size_t>(link)];
+        anova_term_vals& v = (*out)[i];
+        const anova_term_vals& e = (*out)[static_cast<size_t>(link)];
         v.ssE = e.ss;
         v.dfE = e.df;
         v.F = v.df != 0 && e.df != 0 && e.ss != 0 && v.ss < MV_SYS && e.ss < MV_SYS ? (v.ss / v.df) / (e.ss / e.df) : MV_SYS;
@@ -447,7 +448,9 @@ int32_t compute_all(const anova_model* m, int sstype, const anova_mats& x, const
     return 0;
 }
 
-int32_t label_width(const anova_model* m, const std::vector<std::string>& names)
+namespace {
+
+int32_t label_width_of(const anova_model* m, const std::vector<std::string>& names)
 {
     size_t w = 10;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
@@ -459,6 +462,11 @@ int32_t label_width(const anova_model* m, const std::vector<std::string>& names)
 }
 
 }  // namespace
+
+int32_t anova_label_width(const anova_model* m, const std::vector<std::string>& names)
+{
+    return anova_term_next(m, -1) < 0 ? 11 : label_width_of(m, names);
+}
 
 void anova_table_rule(int32_t w)
 {
@@ -514,8 +522,8 @@ int32_t anova_ss_table(const anova_model* m, int mode)
     const std::vector<std::string> names = anova_vn_names();
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x)) return rc;
-    std::vector<term_vals> vals;
-    if (int32_t rc = compute_all(m, m->sstype, x, f, &vals)) return rc;
+    std::vector<anova_term_vals> vals;
+    if (int32_t rc = anova_term_values(m, m->sstype, x, &vals)) return rc;
     std::vector<int32_t> offs;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) offs.push_back(t);
     if (mode == 0) {
@@ -523,7 +531,7 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         for (size_t i = 0; i < offs.size(); ++i) {
             const std::string g = std::to_string(i + 1);
             const int32_t link = anova_term_link(m, offs[i]);
-            const term_vals& v = vals[i];
+            const anova_term_vals& v = vals[i];
             if (int32_t rc = res_e_post_macro(("term_" + g).c_str(), term_name(m, offs[i], names).c_str(), RES_ORDINARY))
                 return rc;
             if (link >= 0) {
@@ -542,7 +550,7 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         }
         return 0;
     }
-    const int32_t w = offs.empty() ? 11 : label_width(m, names);
+    const int32_t w = offs.empty() ? 11 : label_width_of(m, names);
     out_newline();
     {
         out_level_scope lv(OUT_TEXT);
@@ -583,7 +591,7 @@ int32_t anova_ss_table(const anova_model* m, int mode)
     for (size_t i = 0; i < offs.size(); ++i) {
         const int32_t t = offs[i];
         const int32_t link = anova_term_link(m, t);
-        const term_vals& v = vals[i];
+        const anova_term_vals& v = vals[i];
         anova_term_label(m, t, names, 24, lines);
         if (link == -2) {
             anova_table_row(lines, v.df, f.df_r, v.ss, MV_SYS);
@@ -612,7 +620,6 @@ int32_t anova_ss_table(const anova_model* m, int mode)
     lines[0] = "Total";
     anova_table_row(lines, f.n_1, f.df_r, f.tss, MV_SYS);
     if (obj_find_plain("repeated", RES_K_EST)) {
-        est_matrix dummy;
         char st[32] = "";
         res_e_get_macro("sstype", st, sizeof st);
         const bool recompute = std::strcmp(st, m->sstype == 2 ? "sequential" : "partial") != 0;

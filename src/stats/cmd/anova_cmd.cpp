@@ -215,7 +215,7 @@ int32_t estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const 
         if (store_block("L", MAT_DENSE, ws.data(), 0, M - 1, 0, M - 1)) return fail();
     }
     if (o.n_repeated > 0) {
-        if (int32_t rc = anova_repeated(m, o, b, esample, obs_var, n_used)) {
+        if (int32_t rc = anova_repeated(m, o, obs_var, wt_var, n_used)) {
             err_est_abort(false, false);
             return rc;
         }
