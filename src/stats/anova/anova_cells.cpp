@@ -157,7 +157,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
             out_text(fmt_num("%12.4e", sum));
             out_text(")\n");
         }
-        if (sum == 0 || n == 0) return err_rc(2000);
+        if (sum == 0 || n == 0) return 2000;
         wmean = sum / static_cast<double>(n);
     }
     m->mean = 0;
@@ -173,7 +173,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
                 return 0;
             }))
             return rc;
-        if (den == 0) return err_rc(2000);
+        if (den == 0) return 2000;
         m->mean = num / den;
     } else if (!m->constant) {
         m->dev = 0;
@@ -305,8 +305,8 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = i + 1; j < n; ++j) W(i, j) = W(j, i) = W(i, j) + W(j, i);
     (void)fweights;
-    if (W(1, 1) == 0) return err_rc(2000);
-    if (W(1, 1) == 1) return err_rc(2001);
+    if (W(1, 1) == 0) return 2000;
+    if (W(1, 1) == 1) return 2001;
     *n_used = used;
     if (*obs_var > 0) {
         int64_t at = 1;

@@ -262,6 +262,7 @@ int32_t cmd__anova10(cmd_ctx& ctx)
         return display(own.m, o);
     }
     int32_t rc = estimate(ctx, own.m, o, wexp);
+    if (rc == 2000 || rc == 2001) err_rc(rc);
     if (rc == 2000 || rc == 2001 || rc < 0) rc = est_nobs_rc(rc, ctx.by.mode != 0);
     return rc;
 }
