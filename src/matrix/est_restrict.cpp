@@ -121,6 +121,18 @@ struct lin_parser {
     }
     bool nonlinear() { return fail(err_rc(131)); }
 
+    // The "]" that closes the "[" at p, nested brackets counted (names of
+    // cells such as a[1]*b[2] hold brackets of their own).
+    static const char* bracket_close(const char* p)
+    {
+        int depth = 0;
+        for (; *p; ++p) {
+            if (*p == '[') ++depth;
+            else if (*p == ']' && --depth == 0) return p;
+        }
+        return nullptr;
+    }
+
     static bool word_char(char c)
     {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '#' || c == ':' ||
@@ -162,7 +174,7 @@ struct lin_parser {
             return true;
         }
         if (*p == '[') {
-            const char* close = strchr(p, ']');
+            const char* close = bracket_close(p);
             if (!close) return fail(err_rc(198));
             std::string text(p, close + 1);
             p = close + 1;
@@ -181,7 +193,7 @@ struct lin_parser {
         }
         std::string word(start, p);
         if ((word == "_b" || word == "_coef") && *p == '[') {
-            const char* close = strchr(p, ']');
+            const char* close = bracket_close(p);
             if (!close) return fail(err_rc(198));
             const std::string inner(p + 1, close);
             p = close + 1;

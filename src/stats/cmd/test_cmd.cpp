@@ -131,7 +131,7 @@ int32_t anova_test_var(const char* word, const std::vector<std::string>& names)
         }
     if (hit >= 0) return hit;
     out_error("anova variable ");
-    return -err_var_not_found(word);
+    return -err_not_found(word);
 }
 
 bool term_end(const char* tok) { return !*tok || std::strcmp(tok, "/") == 0 || syn_is_keyword(tok); }
@@ -297,7 +297,7 @@ int32_t anova_test_symbolic(const anova_model* m, const anova_spec* s)
             }
             if (group.size() > 1) text += ")";
         }
-        if (first) text = " 0";
+        if (first) text = "0";
         {
             out_level_scope lv(OUT_RESULT);
             out_text((text + "\n").c_str());
@@ -317,17 +317,18 @@ int32_t cmd__test(cmd_ctx& ctx, int anova)
     if (cls < 0 || cls > 11 || cls == 0 || cls == 5) return err_rc(301);
     const std::string text = tok_rest(&ctx.cur);
     bool generic = cls != 2 && cls != 10;
+    std::string spec, opts;
+    split_options(text, &spec, &opts);
     if (!generic) {
+        // notest builds coefficient constraints, so it takes the generic road.
         tok_cursor c;
-        tok_init(&c, text.c_str());
+        tok_init(&c, opts.c_str());
         if (std::strcmp(tok_next(&c, tok_delims_std), ",") == 0) {
             const char* w = tok_next(&c, tok_delims_std);
             if (std::strlen(w) >= 3 && tok_abbrev_match(w, "notest", 3)) generic = true;
         }
         if (cls == 10 && !anova) generic = true;
     }
-    std::string spec, opts;
-    split_options(text, &spec, &opts);
     const int32_t form = est_test_form(spec.c_str());
     if (form == 0) return err_rc(198);
     if ((cls == 9 || (cls == 11 && anova)) && form != 1 && form != 7) return err_rc(198);
