@@ -29,58 +29,46 @@
 
 namespace {
 
-template <class T>
-T ld(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-void st(uint8_t* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
 
 // The single-precision key of a cell: one float per variable (the missing
 // value for a continuous one), compared as floats.
-struct cell_key {
+struct ac_cell_key {
     std::array<uint32_t, 8> bits{};
-    bool operator==(const cell_key& o) const { return bits == o.bits; }
+    bool operator==(const ac_cell_key& o) const { return bits == o.bits; }
 };
-struct cell_key_hash {
-    size_t operator()(const cell_key& k) const
+struct ac_cell_key_hash {
+    size_t operator()(const ac_cell_key& k) const
     {
         uint64_t h = 1469598103934665603ULL;
         for (uint32_t b : k.bits) h = (h ^ b) * 1099511628211ULL;
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
-uint32_t float_bits(float f)
+uint32_t ac_float_bits(float f)
 {
     if (f == 0) f = 0;  // -0 and 0 are one level
     return std::bit_cast<uint32_t>(f);
 }
 
-constexpr int32_t BLOCK = 4096;
+constexpr int32_t ac_BLOCK = 4096;
 
 // One block of observations: usable flags, weights, y and the model's
 // variables.
-struct obs_block {
+struct ac_obs_block {
     int64_t o0 = 0;
     int32_t len = 0;
     std::vector<uint8_t> use;
     std::vector<double> w, y, x;  // x: variable i at x[i * len]
 };
 
-struct reader {
+struct ac_reader {
     const anova_model* m;
     const syn_block* b;
     bool weighted;
     bool block_w;
     std::vector<double> tmp;
 
-    void read(obs_block& k, int64_t o0, int32_t len)
+    void read(ac_obs_block& k, int64_t o0, int32_t len)
     {
         k.o0 = o0;
         k.len = len;
@@ -128,11 +116,11 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     const bool analytic = weighted && b->wt_kind == SYN_WT_A && m->wscale;
     const bool fweights = weighted && b->wt_kind == SYN_WT_F;
-    reader rd{m, b, weighted, weighted && expr_block_eligible(b->wepgm) != 0, {}};
-    obs_block blk;
+    ac_reader rd{m, b, weighted, weighted && expr_block_eligible(b->wepgm) != 0, {}};
+    ac_obs_block blk;
     auto each_block = [&](auto&& f) -> int32_t {
-        for (int64_t o0 = first; o0 <= last; o0 += BLOCK) {
-            const auto len = static_cast<int32_t>(std::min<int64_t>(BLOCK, last - o0 + 1));
+        for (int64_t o0 = first; o0 <= last; o0 += ac_BLOCK) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ac_BLOCK, last - o0 + 1));
             rd.read(blk, o0, len);
             if (int32_t rc = f(blk)) return rc;
             util_poll_events();
@@ -145,7 +133,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     if (analytic) {
         double sum = 0;
         int64_t n = 0;
-        if (int32_t rc = each_block([&](obs_block& k) {
+        if (int32_t rc = each_block([&](ac_obs_block& k) {
                 for (int32_t i = 0; i < k.len; ++i)
                     if (k.use[i]) sum += k.w[i], ++n;
                 return 0;
@@ -163,7 +151,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     m->mean = 0;
     if (m->constant && m->dev) {
         double num = 0, den = 0;
-        if (int32_t rc = each_block([&](obs_block& k) {
+        if (int32_t rc = each_block([&](ac_obs_block& k) {
                 for (int32_t i = 0; i < k.len; ++i) {
                     if (!k.use[i]) continue;
                     if (analytic) num += k.w[i] / wmean * k.y[i], den += 1;
@@ -186,17 +174,17 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
         ds_set_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob), 0);
 
     // The terms and their cells' keys.
-    struct term_state {
+    struct ac_term_state {
         int32_t off = 0, k = 0;
         std::vector<int32_t> pos;
         std::vector<uint8_t> cont;
-        std::unordered_map<cell_key, int32_t, cell_key_hash> cells;  // key -> column
-        cell_key last_key;
+        std::unordered_map<ac_cell_key, int32_t, ac_cell_key_hash> cells;  // key -> column
+        ac_cell_key last_key;
         int32_t last_col = -1;
     };
-    std::vector<term_state> terms;
+    std::vector<ac_term_state> terms;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
-        term_state s;
+        ac_term_state s;
         s.off = t;
         s.k = anova_term_nvars(m, t);
         for (int32_t j = 0; j < s.k; ++j) {
@@ -214,8 +202,8 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     int32_t wt_out = 0;
 
     // A new cell appended to term ti: the rest of the list moves up.
-    auto new_cell = [&](int32_t ti, const cell_key& key, const float* lv) -> int32_t {
-        term_state& s = terms[static_cast<size_t>(ti)];
+    auto new_cell = [&](int32_t ti, const ac_cell_key& key, const float* lv) -> int32_t {
+        ac_term_state& s = terms[static_cast<size_t>(ti)];
         const int32_t csize = 2 + 6 * s.k;
         const int32_t end = anova_terms_size(m);
         if (end + csize >= m->termcap) return -err_rc(146);
@@ -224,13 +212,13 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
         const int32_t at = s.off + anova_term_len(m, s.off);
         std::memmove(m->terms + at + csize, m->terms + at, static_cast<size_t>(end - at));
         uint8_t* c = m->terms + at;
-        st<int16_t>(c, static_cast<int16_t>(column));
+        anova_st<int16_t>(c, static_cast<int16_t>(column));
         for (int32_t j = 0; j < s.k; ++j) {
-            st<int16_t>(c + 2 + 6 * j, 0);
-            st<float>(c + 4 + 6 * j, lv[j]);
+            anova_st<int16_t>(c + 2 + 6 * j, 0);
+            anova_st<float>(c + 4 + 6 * j, lv[j]);
         }
-        st<int32_t>(m->terms + s.off, anova_term_len(m, s.off) + csize);
-        st<int16_t>(m->terms + s.off + 11, static_cast<int16_t>(anova_term_ncells(m, s.off) + 1));
+        anova_st<int32_t>(m->terms + s.off, anova_term_len(m, s.off) + csize);
+        anova_st<int16_t>(m->terms + s.off + 11, static_cast<int16_t>(anova_term_ncells(m, s.off) + 1));
         for (int32_t u = ti + 1; u < T; ++u) terms[static_cast<size_t>(u)].off += csize;
         ++m->ncols;
         for (int32_t i = 0; i <= column; ++i) W(i, column) = W(column, i) = 0;
@@ -238,7 +226,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
         return column;
     };
 
-    int32_t rc = each_block([&](obs_block& k) -> int32_t {
+    int32_t rc = each_block([&](ac_obs_block& k) -> int32_t {
         for (int32_t i = 0; i < k.len; ++i) {
             const auto ob = static_cast<uint32_t>(k.o0 + i);
             if (!k.use[i]) {
@@ -247,8 +235,8 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
             }
             ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
             for (int32_t ti = 0; ti < T; ++ti) {
-                term_state& s = terms[static_cast<size_t>(ti)];
-                cell_key key;
+                ac_term_state& s = terms[static_cast<size_t>(ti)];
+                ac_cell_key key;
                 float lv[8];
                 double x = 1;
                 for (int32_t j = 0; j < s.k; ++j) {
@@ -259,7 +247,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
                     } else {
                         lv[j] = static_cast<float>(v);
                     }
-                    key.bits[static_cast<size_t>(j)] = float_bits(lv[j]);
+                    key.bits[static_cast<size_t>(j)] = ac_float_bits(lv[j]);
                 }
                 int32_t c;
                 if (s.last_col >= 0 && key == s.last_key) {
@@ -321,16 +309,16 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
 
 namespace {
 
-float cell_value(const anova_model* m, int32_t t, int32_t c, int32_t j)
+float ac_cell_value(const anova_model* m, int32_t t, int32_t c, int32_t j)
 {
-    return ld<float>(m->terms + anova_cell_offset(m, t, c) + 4 + 6 * j);
+    return anova_ld<float>(m->terms + anova_cell_offset(m, t, c) + 4 + 6 * j);
 }
-void set_cell_level(anova_model* m, int32_t t, int32_t c, int32_t j, int32_t level)
+void ac_set_cell_level(anova_model* m, int32_t t, int32_t c, int32_t j, int32_t level)
 {
-    st<int16_t>(m->terms + anova_cell_offset(m, t, c) + 2 + 6 * j, static_cast<int16_t>(level));
+    anova_st<int16_t>(m->terms + anova_cell_offset(m, t, c) + 2 + 6 * j, static_cast<int16_t>(level));
 }
 
-int32_t float_find(float v, const std::vector<float>& list)
+int32_t ac_float_find(float v, const std::vector<float>& list)
 {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] == v) return static_cast<int32_t>(i);
@@ -339,13 +327,13 @@ int32_t float_find(float v, const std::vector<float>& list)
 
 // The distinct values of model variable var over all cells, with the
 // level number each first occurrence carries.
-void var_levels(const anova_model* m, int32_t var, std::vector<float>* values, std::vector<int32_t>* numbers)
+void ac_var_levels(const anova_model* m, int32_t var, std::vector<float>* values, std::vector<int32_t>* numbers)
 {
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t))
         for (int32_t j = anova_term_var_index(m, t, var, -1); j >= 0; j = anova_term_var_index(m, t, var, j))
             for (int32_t c = 0; c < anova_term_ncells(m, t); ++c) {
-                const float v = cell_value(m, t, c, j);
-                if (float_find(v, *values) >= 0) continue;
+                const float v = ac_cell_value(m, t, c, j);
+                if (ac_float_find(v, *values) >= 0) continue;
                 values->push_back(v);
                 numbers->push_back(anova_cell_level(m, t, c, j));
             }
@@ -360,7 +348,7 @@ void anova_code_levels(anova_model* m)
         std::vector<float> values;
         std::vector<int32_t> numbers;
         if (!cont) {
-            var_levels(m, v, &values, &numbers);
+            ac_var_levels(m, v, &values, &numbers);
             std::sort(values.begin(), values.end());
             bool whole = true;
             for (float x : values) whole = whole && x > 0 && x <= 99 && x == static_cast<float>(static_cast<int32_t>(x));
@@ -373,10 +361,10 @@ void anova_code_levels(anova_model* m)
                 for (int32_t c = 0; c < anova_term_ncells(m, t); ++c) {
                     int32_t level = 0;
                     if (!cont) {
-                        const int32_t at = float_find(cell_value(m, t, c, j), values);
+                        const int32_t at = ac_float_find(ac_cell_value(m, t, c, j), values);
                         level = at >= 0 ? numbers[static_cast<size_t>(at)] : 0;
                     }
-                    set_cell_level(m, t, c, j, level);
+                    ac_set_cell_level(m, t, c, j, level);
                 }
     }
     // Cells of each term in level order.
@@ -389,7 +377,7 @@ void anova_code_levels(anova_model* m)
         for (int32_t c = 0; c < mc; ++c) cells[static_cast<size_t>(c)].assign(base + c * csize, base + (c + 1) * csize);
         auto levels = [k](const std::vector<uint8_t>& c) {
             std::array<int16_t, 8> l{};
-            for (int32_t j = 0; j < k; ++j) l[static_cast<size_t>(j)] = ld<int16_t>(c.data() + 2 + 6 * j);
+            for (int32_t j = 0; j < k; ++j) l[static_cast<size_t>(j)] = anova_ld<int16_t>(c.data() + 2 + 6 * j);
             return l;
         };
         std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) { return levels(a) < levels(b); });
@@ -412,7 +400,7 @@ int32_t anova_show_levels(const anova_model* m, bool from_saved)
         }
         std::vector<float> values;
         std::vector<int32_t> numbers;
-        var_levels(m, v, &values, &numbers);
+        ac_var_levels(m, v, &values, &numbers);
         std::vector<size_t> order(values.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });

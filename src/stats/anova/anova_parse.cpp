@@ -23,33 +23,21 @@
 
 namespace {
 
-template <class T>
-T ld(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-void st(uint8_t* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
 
-int32_t msg198(const char* text)
+int32_t ap_msg198(const char* text)
 {
     out_error(text);
     return 198;
 }
 
-bool ends_list(const char* tok) { return syn_is_keyword_or_bracket(tok); }
+bool ap_ends_list(const char* tok) { return syn_is_keyword_or_bracket(tok); }
 
 // The variable of a word: its number, or minus the lookup's code.
-int32_t lookup(const char* word) { return syn_var_lookup(word); }
+int32_t ap_lookup(const char* word) { return syn_var_lookup(word); }
 
 // Appends a variable to the model's list (class undecided); its position,
 // or -1 when the list is full.
-int32_t add_var(anova_model* m, int32_t var)
+int32_t ap_add_var(anova_model* m, int32_t var)
 {
     const int32_t p = anova_var_position(m, var);
     if (p >= 0) return p;
@@ -61,12 +49,12 @@ int32_t add_var(anova_model* m, int32_t var)
 
 // Sets the class of the listed variables: 0, or the code (142 not in the
 // model, 144 classified the other way, a lookup's code).
-int32_t classify(anova_model* m, const char* text, uint8_t cls)
+int32_t ap_classify(anova_model* m, const char* text, uint8_t cls)
 {
     tok_cursor c;
     tok_init(&c, text);
     for (const char* w = tok_next(&c, tok_delims_word); *w; w = tok_next(&c, tok_delims_word)) {
-        const int32_t v = lookup(w);
+        const int32_t v = ap_lookup(w);
         if (v < 0) return -v;
         const int32_t p = anova_var_position(m, v);
         if (p < 0) return err_rc(142);
@@ -77,22 +65,22 @@ int32_t classify(anova_model* m, const char* text, uint8_t cls)
 }
 
 // Appends one term (k variables at model positions pos, operators ops).
-int32_t append_term(anova_model* m, const int32_t* pos, const uint8_t* ops, int32_t k, bool error_term)
+int32_t ap_append_term(anova_model* m, const int32_t* pos, const uint8_t* ops, int32_t k, bool error_term)
 {
     const int32_t off = anova_terms_size(m) - 4;
     if (m->termcap - 1 < off + 9 * k + 16) return err_rc(146);
     uint8_t* t = m->terms + off;
-    st<int32_t>(t, 14 + 3 * k);
-    st<int32_t>(t + 4, -1);
-    st<int16_t>(t + 8, m->nterms);
+    anova_st<int32_t>(t, 14 + 3 * k);
+    anova_st<int32_t>(t + 4, -1);
+    anova_st<int16_t>(t + 8, m->nterms);
     t[10] = static_cast<uint8_t>(k);
-    st<int16_t>(t + 11, 0);
+    anova_st<int16_t>(t + 11, 0);
     t[13] = 0;
     for (int32_t j = 0; j < k; ++j) {
-        st<int16_t>(t + 14 + 2 * j, static_cast<int16_t>(pos[j]));
+        anova_st<int16_t>(t + 14 + 2 * j, static_cast<int16_t>(pos[j]));
         t[14 + 2 * k + j] = ops[j];
     }
-    st<int32_t>(t + 14 + 3 * k, 0);
+    anova_st<int32_t>(t + 14 + 3 * k, 0);
     const int32_t e = m->nterms;
     ++m->nterms;
     if (error_term) {
@@ -110,12 +98,12 @@ int32_t append_term(anova_model* m, const int32_t* pos, const uint8_t* ops, int3
 }
 
 // Reads the terms from the cursor after the dependent variable.
-int32_t read_terms(tok_cursor* cur, anova_model* m)
+int32_t ap_read_terms(tok_cursor* cur, anova_model* m)
 {
     int32_t last = -1;  // offset of the last term
     for (;;) {
         const char* tok = tok_next(cur, tok_delims_std);
-        if (ends_list(tok)) {
+        if (ap_ends_list(tok)) {
             tok_unget(cur);
             return 0;
         }
@@ -123,7 +111,7 @@ int32_t read_terms(tok_cursor* cur, anova_model* m)
         std::string first;
         if (std::strcmp(tok, "/") == 0) {
             const char* nx = tok_next(cur, tok_delims_std);
-            if (ends_list(nx)) {
+            if (ap_ends_list(nx)) {
                 if (last >= 0) anova_set_link(m, last, -1);
                 tok_unget(cur);
                 continue;
@@ -139,14 +127,14 @@ int32_t read_terms(tok_cursor* cur, anova_model* m)
         std::string word = first;
         for (;;) {
             if (k == 8) return err_rc(145);
-            const int32_t v = lookup(word.c_str());
+            const int32_t v = ap_lookup(word.c_str());
             if (v < 0) return -v;
             vars[k++] = v;
             const char* op = tok_next(cur, tok_delims_std);
             if (std::strcmp(op, "*") == 0 || std::strcmp(op, "|") == 0) {
                 ops[k - 1] = op[0] == '*' ? 1 : 2;
                 const char* nx = tok_next(cur, tok_delims_std);
-                if (ends_list(nx) || std::strcmp(nx, "/") == 0 || std::strcmp(nx, "*") == 0 || std::strcmp(nx, "|") == 0)
+                if (ap_ends_list(nx) || std::strcmp(nx, "/") == 0 || std::strcmp(nx, "*") == 0 || std::strcmp(nx, "|") == 0)
                     return err_rc(198);
                 word = nx;
                 continue;
@@ -157,36 +145,36 @@ int32_t read_terms(tok_cursor* cur, anova_model* m)
         for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t))
             if (anova_term_same_vars(m, t, vars, k)) return err_rc(141);
         for (int32_t j = 0; j < k; ++j) {
-            pos[j] = add_var(m, vars[j]);
+            pos[j] = ap_add_var(m, vars[j]);
             // More distinct variables than the model's list holds.
             if (pos[j] < 0) return err_rc(146);
         }
         last = anova_terms_size(m) - 4;
-        if (int32_t rc = append_term(m, pos, ops, k, error_term)) return rc;
+        if (int32_t rc = ap_append_term(m, pos, ops, k, error_term)) return rc;
     }
 }
 
 // The variables of a "bse" term: 0 with their numbers, 198 or 147.
-int32_t bse_vars(const anova_model* m, const char* text, std::vector<int32_t>* vars)
+int32_t ap_bse_vars(const anova_model* m, const char* text, std::vector<int32_t>* vars)
 {
     tok_cursor c;
     tok_init(&c, text);
     const char* w = tok_next(&c, tok_delims_std);
     for (;;) {
-        if (!*w || std::strcmp(w, "*") == 0 || std::strcmp(w, "|") == 0) return msg198("bse option invalid\n");
-        const int32_t v = lookup(w);
+        if (!*w || std::strcmp(w, "*") == 0 || std::strcmp(w, "|") == 0) return ap_msg198("bse option invalid\n");
+        const int32_t v = ap_lookup(w);
         if (v < 0) return -v;
         if (anova_var_position(m, v) < 0) return err_rc(147);
         vars->push_back(v);
         const char* op = tok_next(&c, tok_delims_std);
         if (!*op) return 0;
-        if (std::strcmp(op, "*") != 0 && std::strcmp(op, "|") != 0) return msg198("bse option invalid\n");
+        if (std::strcmp(op, "*") != 0 && std::strcmp(op, "|") != 0) return ap_msg198("bse option invalid\n");
         w = tok_next(&c, tok_delims_std);
     }
 }
 
 // One variable named by an option: its number, 0 when absent, or minus a code.
-int32_t one_var(syn_block* b, const char* name, int min)
+int32_t ap_one_var(syn_block* b, const char* name, int min)
 {
     int32_t v[2] = {0, 0};
     const int n = syn_opt_varlist(b, name, min, v, 1);
@@ -194,7 +182,7 @@ int32_t one_var(syn_block* b, const char* name, int min)
 }
 
 // The display options, read for new models and replays alike.
-int32_t display_opts(syn_block* b, anova_model* m, anova_parse_opts* o)
+int32_t ap_display_opts(syn_block* b, anova_model* m, anova_parse_opts* o)
 {
     if (int32_t rc = syn_opt_level(b, 1)) return rc;
     if (syn_opt_onoff(b, "partial", 1, 0) == 1) m->sstype = 1;
@@ -228,7 +216,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         .weight_kinds = SYN_WT_A | SYN_WT_F,
     };
     const char* tok = tok_next(cur, tok_delims_std);
-    if (ends_list(tok)) {
+    if (ap_ends_list(tok)) {
         tok_unget(cur);
         if (est_type_code() != 2) return err_rc(301);
         anova_model* m = anova_clone(nullptr);
@@ -236,7 +224,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         *out = m;
         *replay = 1;
         if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
-        return display_opts(b, m, o);
+        return ap_display_opts(b, m, o);
     }
     anova_model* m = anova_model_new(nullptr);
     if (!m) return err_rc(909);
@@ -250,7 +238,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         tok_state before;
         tok_state_save(cur, &before);
         const char* t = tok_next(cur, tok_delims_std);
-        if (ends_list(t)) {
+        if (ap_ends_list(t)) {
             tok_state_restore(cur, &before);
             break;
         }
@@ -260,7 +248,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
     anova_model_reset(m);
 
     tok = tok_next(cur, tok_delims_std);
-    const int32_t dv = lookup(tok);
+    const int32_t dv = ap_lookup(tok);
     if (dv < 0) return -dv;
     m->depvar = static_cast<int16_t>(dv);
     std::snprintf(m->depname, sizeof m->depname, "%s", ds_nam + static_cast<size_t>(dv - 1) * DS_NAME_SIZE);
@@ -273,7 +261,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         }
         tok_state_restore(cur, &at);
     }
-    if (int32_t rc = read_terms(cur, m)) return rc;
+    if (int32_t rc = ap_read_terms(cur, m)) return rc;
 
     // Classification of the variables.
     const int nv = std::max<int>(m->nvars, 1);
@@ -282,15 +270,15 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
     bool cat = false, cont = false;
     if (syn_opt_words(b, "category", 2, buf.data(), bsz, nv) && buf[0]) {
         cat = true;
-        if (int32_t rc = classify(m, buf.data(), 0)) return rc;
+        if (int32_t rc = ap_classify(m, buf.data(), 0)) return rc;
     } else if (buf[0] = 0, syn_opt_words(b, "class", 2, buf.data(), bsz, nv) && buf[0]) {
         cat = true;
-        if (int32_t rc = classify(m, buf.data(), 0)) return rc;
+        if (int32_t rc = ap_classify(m, buf.data(), 0)) return rc;
     }
     buf[0] = 0;
     if (syn_opt_words(b, "continuous", 4, buf.data(), bsz, nv) && buf[0]) {
         cont = true;
-        if (int32_t rc = classify(m, buf.data(), 1)) return rc;
+        if (int32_t rc = ap_classify(m, buf.data(), 1)) return rc;
     }
     for (int32_t i = 0; i < m->nvars; ++i) {
         if (m->varclass[i] != 2) continue;
@@ -322,7 +310,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         tok_cursor c;
         tok_init(&c, buf.data());
         for (const char* w = tok_next(&c, tok_delims_word); *w; w = tok_next(&c, tok_delims_word)) {
-            const int32_t v = lookup(w);
+            const int32_t v = ap_lookup(w);
             if (v < 0) return -v;
             const int32_t p = anova_var_position(m, v);
             if (p < 0) return err_rc(147);
@@ -344,38 +332,38 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         for (size_t p = 0; p < order.size(); ++p)
             for (size_t q = p + 1; q < order.size(); ++q)
                 if (anova_term_nvars(m, order[q]) < anova_term_nvars(m, order[p])) std::swap(order[p], order[q]);
-        for (size_t i = 0; i < order.size(); ++i) st<int16_t>(m->terms + order[i] + 8, static_cast<int16_t>(i));
+        for (size_t i = 0; i < order.size(); ++i) anova_st<int16_t>(m->terms + order[i] + 8, static_cast<int16_t>(i));
     }
 
     // Options of repeated measures.
     buf[0] = 0;
     if (syn_opt_words(b, "bse", 3, buf.data(), std::min(bsz, 1048), 15) && buf[0]) {
-        if (o->n_repeated == 0) return msg198("bse option allowed only with repeated option\n");
+        if (o->n_repeated == 0) return ap_msg198("bse option allowed only with repeated option\n");
         std::vector<int32_t> vars;
-        if (int32_t rc = bse_vars(m, buf.data(), &vars)) return rc;
+        if (int32_t rc = ap_bse_vars(m, buf.data(), &vars)) return rc;
         int32_t found = -1;
         for (int32_t t = anova_term_next(m, -1); t >= 0 && found < 0; t = anova_term_next(m, t))
             if (anova_term_same_vars(m, t, vars.data(), static_cast<int32_t>(vars.size()))) found = anova_term_index(m, t);
-        if (found < 0) return msg198("bse term not found in model\n");
+        if (found < 0) return ap_msg198("bse term not found in model\n");
         o->bse_term = found;
     }
-    if (int32_t v = one_var(b, "bseunit", 7)) {
-        if (o->n_repeated == 0) return msg198("bseunit option allowed only with repeated option\n");
+    if (int32_t v = ap_one_var(b, "bseunit", 7)) {
+        if (o->n_repeated == 0) return ap_msg198("bseunit option allowed only with repeated option\n");
         o->bseunit_var = v;
     }
-    if (int32_t v = one_var(b, "grouping", 5)) {
-        if (o->n_repeated == 0) return msg198("grouping option allowed only with repeated option\n");
+    if (int32_t v = ap_one_var(b, "grouping", 5)) {
+        if (o->n_repeated == 0) return ap_msg198("grouping option allowed only with repeated option\n");
         o->grouping_var = v;
     }
     m->constant = static_cast<uint8_t>(syn_opt_onoff(b, "constant", 4, 1) == 1);
-    return display_opts(b, m, o);
+    return ap_display_opts(b, m, o);
 }
 
 // ---- Term bytes ---------------------------------------------------------------------
 
-int32_t anova_term_link(const anova_model* m, int32_t t) { return ld<int32_t>(m->terms + t + 4); }
-void anova_set_link(anova_model* m, int32_t t, int32_t link) { st<int32_t>(m->terms + t + 4, link); }
-int32_t anova_term_number(const anova_model* m, int32_t t) { return ld<int16_t>(m->terms + t + 8); }
+int32_t anova_term_link(const anova_model* m, int32_t t) { return anova_ld<int32_t>(m->terms + t + 4); }
+void anova_set_link(anova_model* m, int32_t t, int32_t link) { anova_st<int32_t>(m->terms + t + 4, link); }
+int32_t anova_term_number(const anova_model* m, int32_t t) { return anova_ld<int16_t>(m->terms + t + 8); }
 bool anova_term_continuous(const anova_model* m, int32_t t) { return m->terms[t + 13] != 0; }
 
 int32_t anova_term_index(const anova_model* m, int32_t t)

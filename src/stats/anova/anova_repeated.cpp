@@ -31,10 +31,10 @@
 
 namespace {
 
-std::string var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+std::string ar_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 // Whether the term holds every dataset variable of A and none of B.
-bool has_vars(const anova_model* m, int32_t t, const std::vector<int32_t>& A, const std::vector<int32_t>& B)
+bool ar_has_vars(const anova_model* m, int32_t t, const std::vector<int32_t>& A, const std::vector<int32_t>& B)
 {
     for (int32_t v : A) {
         const int32_t p = anova_var_position(m, v);
@@ -46,27 +46,27 @@ bool has_vars(const anova_model* m, int32_t t, const std::vector<int32_t>& A, co
     }
     return true;
 }
-bool within(const anova_model* m, int32_t t, const std::vector<int32_t>& A)
+bool ar_within(const anova_model* m, int32_t t, const std::vector<int32_t>& A)
 {
     for (int32_t j = 0; j < anova_term_nvars(m, t); ++j)
         if (std::find(A.begin(), A.end(), m->vars[anova_term_var(m, t, j)]) == A.end()) return false;
     return true;
 }
 
-int32_t term_df(const anova_model* m, int32_t t, const anova_mats& x, int32_t* df)
+int32_t ar_term_df(const anova_model* m, int32_t t, const anova_mats& x, int32_t* df)
 {
     double ss, F;
     return anova_term_ss(m, t, x, &ss, &F, df);
 }
 
-bool save(const char* name, int32_t len, int16_t attr, const void* data, int64_t n)
+bool ar_save(const char* name, int32_t len, int16_t attr, const void* data, int64_t n)
 {
     if (obj_new_copy_attr(name, RES_K_EST, len, attr, -1, data, n)) return true;
     return obj_new_copy_attr(name, RES_K_EST, len, attr, -1, data, n) != nullptr;
 }
 
 // Helmert rows of the values v (one subject's positions in pattern order).
-std::vector<std::vector<double>> helmert(const std::vector<double>& v)
+std::vector<std::vector<double>> ar_helmert(const std::vector<double>& v)
 {
     std::vector<double> lev(v);
     std::sort(lev.begin(), lev.end());
@@ -111,7 +111,7 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x, false)) return rc;
     int32_t df_bse = 0;
-    if (int32_t rc = term_df(m, bse, x, &df_bse)) return rc;
+    if (int32_t rc = ar_term_df(m, bse, x, &df_bse)) return rc;
     const int32_t N_bse = anova_term_ncells(m, bse);
 
     // The used observations and what sorting needs of them.
@@ -176,8 +176,8 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         }
     }
     if (o.grouping_var > 0) {
-        const std::string gn = var_name(o.grouping_var);
-        if (!save("gpvnm", static_cast<int32_t>(gn.size()), 10, gn.data(), static_cast<int64_t>(gn.size())))
+        const std::string gn = ar_var_name(o.grouping_var);
+        if (!ar_save("gpvnm", static_cast<int32_t>(gn.size()), 10, gn.data(), static_cast<int64_t>(gn.size())))
             return err_est_abort(false, false);
     }
 
@@ -262,14 +262,14 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         int32_t term = -1;
         bool tested = false;
         for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
-            if (!has_vars(m, t, A, B)) continue;
-            if (within(m, t, A) && term < 0) term = t;
+            if (!ar_has_vars(m, t, A, B)) continue;
+            if (ar_within(m, t, A) && term < 0) term = t;
             if (anova_term_link(m, t) != -2) tested = true;
         }
         double bx = -1, g = -1, h = -1;
         if (term >= 0 && tested) {
             int32_t dft = 0;
-            if (int32_t rc = term_df(m, term, x, &dft)) return rc;
+            if (int32_t rc = ar_term_df(m, term, x, &dft)) return rc;
             bx = dft >= 1 ? 1.0 / dft : MV_SYS;
             g = h = MV_SYS;
             if (have_S && block >= 0 && static_cast<size_t>(block) + static_cast<size_t>(p) <= n) {
@@ -278,9 +278,9 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
                     for (int32_t j = 0; j < p; ++j) out.push_back(val(v, obs[idx[static_cast<size_t>(block + j)]]));
                     return out;
                 };
-                std::vector<std::vector<double>> M = helmert(values(A[0]));
+                std::vector<std::vector<double>> M = ar_helmert(values(A[0]));
                 for (size_t a = 1; a < A.size(); ++a) {
-                    const auto R2 = helmert(values(A[a]));
+                    const auto R2 = ar_helmert(values(A[a]));
                     std::vector<std::vector<double>> T;
                     for (const auto& r1 : M)
                         for (const auto& r2 : R2) {
@@ -323,7 +323,7 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
             ++posted;
             const std::string no = std::to_string(posted);
             std::string names;
-            for (int32_t v : A) names += (names.empty() ? "" : " ") + var_name(v);
+            for (int32_t v : A) names += (names.empty() ? "" : " ") + ar_var_name(v);
             if (int32_t rc = res_e_post_macro(("repvar" + no).c_str(), names.c_str(), RES_ORDINARY)) return rc;
             if (int32_t rc = res_e_post_scalar(("box" + no).c_str(), RES_ORDINARY, bx)) return rc;
             if (int32_t rc = res_e_post_scalar(("gg" + no).c_str(), RES_ORDINARY, g)) return rc;
@@ -334,15 +334,15 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         hf[mask - 1] = h;
     }
     std::vector<int16_t> rv(rep.begin(), rep.end());
-    const std::string sv = var_name(unit);
+    const std::string sv = ar_var_name(unit);
     const int32_t nsub = (1 << P) - 1;
-    if (!save("repeated", 2 * P, 11, rv.data(), 2 * P) || !save("gg", nsub, 12, gg, sizeof gg) ||
-        !save("hf", nsub, 12, hf, sizeof hf) || !save("box", nsub, 12, box, sizeof box) ||
-        !save("subv", static_cast<int32_t>(sv.size()), 10, sv.data(), static_cast<int64_t>(sv.size())) ||
-        !save("beto", 1, 13, &bse, sizeof bse))
+    if (!ar_save("repeated", 2 * P, 11, rv.data(), 2 * P) || !ar_save("gg", nsub, 12, gg, sizeof gg) ||
+        !ar_save("hf", nsub, 12, hf, sizeof hf) || !ar_save("box", nsub, 12, box, sizeof box) ||
+        !ar_save("subv", static_cast<int32_t>(sv.size()), 10, sv.data(), static_cast<int64_t>(sv.size())) ||
+        !ar_save("beto", 1, 13, &bse, sizeof bse))
         return err_est_abort(false, false);
     std::string names;
-    for (int32_t v : rep) names += (names.empty() ? "" : " ") + var_name(v);
+    for (int32_t v : rep) names += (names.empty() ? "" : " ") + ar_var_name(v);
     if (int32_t rc = res_e_post_macro("repvars", names.c_str(), RES_ORDINARY)) return rc;
     if (int32_t rc = res_e_post_scalar("N_bse", RES_ORDINARY, N_bse)) return rc;
     if (int32_t rc = res_e_post_scalar("df_bse", RES_ORDINARY, df_bse)) return rc;
@@ -353,19 +353,19 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
 
 namespace {
 
-void txt(const std::string& s)
+void ar_txt(const std::string& s)
 {
     out_level_scope lv(OUT_TEXT);
     out_ovtx(s.c_str());
 }
-void res(const std::string& s)
+void ar_res(const std::string& s)
 {
     out_level_scope lv(OUT_RESULT);
     out_text(s.c_str());
 }
 
 // The term's abbreviated names with "|", "*" or a blank between them.
-std::string term_text(const anova_model* m, int32_t t, const std::vector<std::string>& names)
+std::string ar_term_text(const anova_model* m, int32_t t, const std::vector<std::string>& names)
 {
     std::string out;
     const int32_t k = anova_term_nvars(m, t);
@@ -380,16 +380,16 @@ std::string term_text(const anova_model* m, int32_t t, const std::vector<std::st
     return out;
 }
 
-std::string eps_text(double e) { return e < MV_SYS ? std::string(fmt_num("%7.4f", e)) : "   ."; }
+std::string ar_eps_text(double e) { return e < MV_SYS ? std::string(fmt_num("%7.4f", e)) : "   ."; }
 
-void rep_rule(int32_t w)
+void ar_rep_rule(int32_t w)
 {
     out_spaces(25 - w);
-    txt("{hline " + std::to_string(w) + "}{c BT}{hline 52}\n");
+    ar_txt("{hline " + std::to_string(w) + "}{c BT}{hline 52}\n");
     util_poll_events();
 }
 
-void rep_row(double F, double hf, double gg, double bx, const std::string lines[4], int32_t df, int32_t dendf)
+void ar_rep_row(double F, double hf, double gg, double bx, const std::string lines[4], int32_t df, int32_t dendf)
 {
     bool first = true;
     for (int i = 0; i < 4; ++i) {
@@ -398,7 +398,7 @@ void rep_row(double F, double hf, double gg, double bx, const std::string lines[
         first = false;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%24s", lines[i].c_str());
-        txt(std::string(buf) + " {c |} ");
+        ar_txt(std::string(buf) + " {c |} ");
     }
     std::string out;
     char buf[32];
@@ -415,7 +415,7 @@ void rep_row(double F, double hf, double gg, double bx, const std::string lines[
         tail.erase(tail.find_last_not_of(' ') + 1);
         out += tail;
     }
-    res(out);
+    ar_res(out);
     out_newline();
 }
 
@@ -471,17 +471,17 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
     }
     out_newline();
     out_newline();
-    txt("Between-subjects error term:  " + term_text(m, beto, names) + "\n");
+    ar_txt("Between-subjects error term:  " + ar_term_text(m, beto, names) + "\n");
     const int32_t nb = static_cast<int32_t>(res_e_get_scalar("N_bse")), dfb = static_cast<int32_t>(res_e_get_scalar("df_bse"));
     const std::string nbs = std::to_string(nb);
-    txt(std::string(21, ' ') + "Levels:  ");
-    res(nbs);
-    txt(std::string(nbs.size() < 10 ? 10 - nbs.size() : 0, ' ') + "(");
-    res(std::to_string(dfb));
-    txt(" df)\n");
-    txt("     Lowest b.s.e. variable:  " + std::string(syn_name_abbrev(subv.c_str(), 11)) + "\n");
+    ar_txt(std::string(21, ' ') + "Levels:  ");
+    ar_res(nbs);
+    ar_txt(std::string(nbs.size() < 10 ? 10 - nbs.size() : 0, ' ') + "(");
+    ar_res(std::to_string(dfb));
+    ar_txt(" df)\n");
+    ar_txt("     Lowest b.s.e. variable:  " + std::string(syn_name_abbrev(subv.c_str(), 11)) + "\n");
     if (!pooled.empty()) {
-        txt("     Covariance pooled over:  " + pooled +
+        ar_txt("     Covariance pooled over:  " + pooled +
             (pooled.size() < 9 ? std::string(10 - pooled.size(), ' ') : std::string(2, ' ')) + "(for repeated variable" +
             (nrep > 1 ? "s" : "") + ")\n");
     }
@@ -506,28 +506,28 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
         for (int32_t k = 0; k < nrep; ++k) (comb >> k & 1 ? A : B).push_back(rep[static_cast<size_t>(k)]);
         int32_t head = -1;
         for (int32_t t : offs)
-            if (has_vars(m, t, A, {}) && within(m, t, A)) head = t;
+            if (ar_has_vars(m, t, A, {}) && ar_within(m, t, A)) head = t;
         out_newline();
-        txt((head >= 0 && anova_term_nvars(m, head) == 1) ? "Repeated variable: " : "Repeated variables: ");
-        txt((head >= 0 ? term_text(m, head, names) : std::string()) + "\n");
+        ar_txt((head >= 0 && anova_term_nvars(m, head) == 1) ? "Repeated variable: " : "Repeated variables: ");
+        ar_txt((head >= 0 ? ar_term_text(m, head, names) : std::string()) + "\n");
         const std::string pad(42, ' ');
-        txt(pad + "Huynh-Feldt epsilon        = ");
-        res(eps_text(eh));
+        ar_txt(pad + "Huynh-Feldt epsilon        = ");
+        ar_res(ar_eps_text(eh));
         out_newline();
         if (eh < MV_SYS && eh > 1) {
-            txt(pad + "*Huynh-Feldt epsilon reset to ");
-            res("1.0000");
+            ar_txt(pad + "*Huynh-Feldt epsilon reset to ");
+            ar_res("1.0000");
             out_newline();
         }
-        txt(pad + "Greenhouse-Geisser epsilon = ");
-        res(eps_text(eg));
+        ar_txt(pad + "Greenhouse-Geisser epsilon = ");
+        ar_res(ar_eps_text(eg));
         out_newline();
-        txt(pad + "Box's conservative epsilon = ");
-        res(eps_text(eb));
+        ar_txt(pad + "Box's conservative epsilon = ");
+        ar_res(ar_eps_text(eb));
         out_newline();
         out_newline();
-        txt(std::string(44, ' ') + "{hline 12} Prob > F {hline 12}\n");
-        txt("                  Source {c |}     df      F    Regular    H-F      G-G      Box\n");
+        ar_txt(std::string(44, ' ') + "{hline 12} Prob > F {hline 12}\n");
+        ar_txt("                  Source {c |}     df      F    Regular    H-F      G-G      Box\n");
         anova_table_rule(w);
         if (break_flag) return 1;
         const double hfp1 = eh < MV_SYS && eh > 1 ? 1 : eh;
@@ -540,11 +540,11 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
             const anova_term_vals& v = vals[i];
             std::string lines[4];
             anova_term_label(m, t, names, 24, lines);
-            const bool tested = has_vars(m, t, A, B);
+            const bool tested = ar_has_vars(m, t, A, B);
             if (link == -2) {
                 if (pending) {
-                    if (needs) rep_rule(w);
-                    rep_row(MV_SYS, hfp1, eg, eb, lines, v.df, f.df_r);
+                    if (needs) ar_rep_rule(w);
+                    ar_rep_row(MV_SYS, hfp1, eg, eb, lines, v.df, f.df_r);
                     needs = true;
                     pending = false;
                 }
@@ -552,14 +552,14 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
                 continue;
             }
             if (follows && pending) {
-                if (needs) rep_rule(w);
-                rep_row(MV_SYS, hfp1, eg, eb, lines, v.df, f.df_r);
+                if (needs) ar_rep_rule(w);
+                ar_rep_row(MV_SYS, hfp1, eg, eb, lines, v.df, f.df_r);
                 needs = true;
                 pending = false;
             }
             if (tested) {
-                if (needs) rep_rule(w);
-                rep_row(v.F, hfp1, eg, eb, lines, v.df, link == -1 ? f.df_r : v.dfE);
+                if (needs) ar_rep_rule(w);
+                ar_rep_row(v.F, hfp1, eg, eb, lines, v.df, link == -1 ? f.df_r : v.dfE);
                 pending = true;
                 needs = false;
             }
@@ -568,10 +568,10 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
         }
         if (pending && last_link == -1) {
             std::string lines[4] = {"Residual", "", "", ""};
-            rep_row(MV_SYS, hfp1, eg, eb, lines, f.df_r, f.df_r);
-            rep_rule(w);
+            ar_rep_row(MV_SYS, hfp1, eg, eb, lines, f.df_r, f.df_r);
+            ar_rep_rule(w);
         } else if (needs) {
-            rep_rule(w);
+            ar_rep_rule(w);
         }
     }
     return break_flag ? 1 : 0;

@@ -29,7 +29,7 @@
 
 namespace {
 
-bool load_fit(reg_fit* f)
+bool as_load_fit(reg_fit* f)
 {
     const void* p = obj_find_plain("regress", RES_K_EST);
     if (!p || obj_size(p) < static_cast<int64_t>(sizeof *f)) return false;
@@ -39,7 +39,7 @@ bool load_fit(reg_fit* f)
 
 // Generalised inverse of the symmetric n x n matrix A (row-major) in place
 // by the sweep. 0, 909 or 1 on Break.
-int32_t ginv(std::vector<double>& A, int32_t n)
+int32_t as_ginv(std::vector<double>& A, int32_t n)
 {
     if (n == 0) return 0;
     if (n > matsize) return err_rc(908);
@@ -58,9 +58,9 @@ int32_t ginv(std::vector<double>& A, int32_t n)
     return 0;
 }
 
-int32_t coef_of_column(const anova_model* m, int32_t column) { return column - (m->constant ? 1 : 2); }
+int32_t as_coef_of_column(const anova_model* m, int32_t column) { return column - (m->constant ? 1 : 2); }
 
-bool row_zero(const anova_mats& x, int32_t r)
+bool as_row_zero(const anova_mats& x, int32_t r)
 {
     for (int32_t j = 0; j < x.k; ++j)
         if (x.at_L(r, j) != 0) return false;
@@ -68,14 +68,14 @@ bool row_zero(const anova_mats& x, int32_t r)
 }
 
 // The variables of a term as a sorted distinct list.
-std::vector<int32_t> distinct_of(std::vector<int32_t> v)
+std::vector<int32_t> as_distinct_of(std::vector<int32_t> v)
 {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
     return v;
 }
 
-void spec_columns(const anova_model* m, const anova_spec& s, std::vector<int32_t>* A, std::vector<int32_t>* B)
+void as_spec_columns(const anova_model* m, const anova_spec& s, std::vector<int32_t>* A, std::vector<int32_t>* B)
 {
     for (int32_t num = 0; num < m->nterms; ++num) {
         const int32_t t = anova_term_by_number(m, num);
@@ -85,7 +85,7 @@ void spec_columns(const anova_model* m, const anova_spec& s, std::vector<int32_t
         for (const auto& st : s.sorted) a = a || st == sv;
         bool b = false;
         if (!a) {
-            const std::vector<int32_t> dv = distinct_of(sv);
+            const std::vector<int32_t> dv = as_distinct_of(sv);
             if (dv.size() > s.distinct.size()) {
                 b = true;
                 for (int32_t v : s.distinct) b = b && std::binary_search(dv.begin(), dv.end(), v);
@@ -95,11 +95,11 @@ void spec_columns(const anova_model* m, const anova_spec& s, std::vector<int32_t
         }
         if (!a && !b) continue;
         for (int32_t c = 0; c < anova_term_ncells(m, t); ++c)
-            (a ? A : B)->push_back(coef_of_column(m, anova_cell_column(m, t, c)));
+            (a ? A : B)->push_back(as_coef_of_column(m, anova_cell_column(m, t, c)));
     }
 }
 
-std::string term_name(const anova_model* m, int32_t t, const std::vector<std::string>& names)
+std::string as_term_name(const anova_model* m, int32_t t, const std::vector<std::string>& names)
 {
     std::string out;
     for (int32_t j = 0; j < anova_term_nvars(m, t); ++j) {
@@ -111,7 +111,7 @@ std::string term_name(const anova_model* m, int32_t t, const std::vector<std::st
     return out.substr(0, 1040);
 }
 
-void txt(const char* s)
+void as_txt(const char* s)
 {
     out_level_scope lv(OUT_TEXT);
     out_ovtx(s);
@@ -140,7 +140,7 @@ int32_t anova_mats_load(anova_mats* x, bool need_b)
     x->b = std::move(b.cells);
     reg_fit f;
     x->mse = 0;
-    if (load_fit(&f)) x->mse = f.df_r > 0 ? f.rss / f.df_r : 0;
+    if (as_load_fit(&f)) x->mse = f.df_r > 0 ? f.rss / f.df_r : 0;
     return 0;
 }
 
@@ -148,7 +148,7 @@ int32_t anova_fit(double mean)
 {
     est_matrix V, xty;
     reg_fit f;
-    if (!est_matrix_find("VCE", &V) || !est_matrix_find("xTy", &xty) || !load_fit(&f)) return err_rc(909);
+    if (!est_matrix_find("VCE", &V) || !est_matrix_find("xTy", &xty) || !as_load_fit(&f)) return err_rc(909);
     const int32_t k = V.cols;
     int32_t zero = 0;
     for (int32_t i = 0; i < k; ++i) zero += V.at(i, i) == 0;
@@ -233,7 +233,7 @@ void anova_spec::normalise()
         std::sort(t.begin(), t.end());
         distinct.insert(distinct.end(), t.begin(), t.end());
     }
-    distinct = distinct_of(distinct);
+    distinct = as_distinct_of(distinct);
 }
 
 anova_spec anova_spec_of_term(const anova_model* m, int32_t t)
@@ -273,11 +273,11 @@ int32_t anova_term_hypothesis(const anova_model* m, const anova_spec& s, const a
     H->clear();
     if (ids) ids->clear();
     std::vector<int32_t> A0, B0, A, B;
-    spec_columns(m, s, &A0, &B0);
+    as_spec_columns(m, s, &A0, &B0);
     for (int32_t c : A0)
-        if (c >= 0 && c < x.k && !row_zero(x, c)) A.push_back(c);
+        if (c >= 0 && c < x.k && !as_row_zero(x, c)) A.push_back(c);
     for (int32_t c : B0)
-        if (c >= 0 && c < x.k && !row_zero(x, c)) B.push_back(c);
+        if (c >= 0 && c < x.k && !as_row_zero(x, c)) B.push_back(c);
     const int32_t k = x.k;
     const auto nA = static_cast<int32_t>(A.size()), nB = static_cast<int32_t>(B.size());
     if (nA == 0) return 0;
@@ -295,7 +295,7 @@ int32_t anova_term_hypothesis(const anova_model* m, const anova_spec& s, const a
             for (int32_t l = 0; l < k; ++l) s2 += x.at_L(B[i], l) * x.at_L(B[j], l);
             C[static_cast<size_t>(i) * nB + j] = C[static_cast<size_t>(j) * nB + i] = s2;
         }
-    if (int32_t rc = ginv(C, nB)) return rc == 1 ? 1 : rc == 909 ? 909 : 950;
+    if (int32_t rc = as_ginv(C, nB)) return rc == 1 ? 1 : rc == 909 ? 909 : 950;
     std::vector<double> Cc(static_cast<size_t>(nB) * k, 0);
     for (int32_t i = 0; i < nB; ++i)
         for (int32_t j = 0; j < nB; ++j) {
@@ -352,7 +352,7 @@ int32_t anova_hypothesis_ss(const std::vector<std::vector<double>>& H, const ano
         util_poll_tick();
         if (break_flag) return 1;
     }
-    if (int32_t rc = ginv(Z, n)) return rc;
+    if (int32_t rc = as_ginv(Z, n)) return rc;
     int32_t rank = 0;
     double s = 0;
     for (int32_t l = 0; l < n; ++l) {
@@ -386,7 +386,7 @@ int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, dou
     std::vector<std::vector<double>> H;
     for (int32_t u = anova_term_next(m, -1); u >= 0; u = anova_term_next(m, u)) {
         for (int32_t c = 0; c < anova_term_ncells(m, u); ++c) {
-            const int32_t d = coef_of_column(m, anova_cell_column(m, u, c));
+            const int32_t d = as_coef_of_column(m, anova_cell_column(m, u, c));
             if (d < 0 || d >= x.k) continue;
             if (!after) {
                 if (x.at_L(d, d) == 0)
@@ -413,7 +413,7 @@ int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, dou
 int32_t anova_term_values(const anova_model* m, int sstype, const anova_mats& x, std::vector<anova_term_vals>* out)
 {
     reg_fit f;
-    if (!load_fit(&f)) return err_rc(301);
+    if (!as_load_fit(&f)) return err_rc(301);
     out->clear();
     std::vector<int32_t> offs;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) offs.push_back(t);
@@ -450,7 +450,7 @@ int32_t anova_term_values(const anova_model* m, int sstype, const anova_mats& x,
 
 namespace {
 
-int32_t label_width_of(const anova_model* m, const std::vector<std::string>& names)
+int32_t as_label_width_of(const anova_model* m, const std::vector<std::string>& names)
 {
     size_t w = 10;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
@@ -465,19 +465,19 @@ int32_t label_width_of(const anova_model* m, const std::vector<std::string>& nam
 
 int32_t anova_label_width(const anova_model* m, const std::vector<std::string>& names)
 {
-    return anova_term_next(m, -1) < 0 ? 11 : label_width_of(m, names);
+    return anova_term_next(m, -1) < 0 ? 11 : as_label_width_of(m, names);
 }
 
 void anova_table_rule(int32_t w)
 {
     out_spaces(25 - w);
-    txt(("{hline " + std::to_string(w) + "}{c +}{hline 52}\n").c_str());
+    as_txt(("{hline " + std::to_string(w) + "}{c +}{hline 52}\n").c_str());
 }
 
 int32_t anova_table_header(int sstype, int32_t w)
 {
     out_newline();
-    txt(sstype == 2 ? "                  Source {c |}    Seq. SS     df       MS           F     Prob > F\n"
+    as_txt(sstype == 2 ? "                  Source {c |}    Seq. SS     df       MS           F     Prob > F\n"
                     : "                  Source {c |}  Partial SS    df       MS           F     Prob > F\n");
     anova_table_rule(w);
     return break_flag ? 1 : 0;
@@ -496,7 +496,7 @@ void anova_table_row(const std::string lines[4], int32_t df, int32_t dendf, doub
             out_level_scope lv(OUT_TEXT);
             out_text(lines[i].c_str());
         }
-        txt(" {c |} ");
+        as_txt(" {c |} ");
     }
     out_level_scope lv(OUT_RESULT);
     out_text(fmt_num("%11.0g", df == 0 ? 0 : ss));
@@ -518,7 +518,7 @@ void anova_table_row(const std::string lines[4], int32_t df, int32_t dendf, doub
 int32_t anova_ss_table(const anova_model* m, int mode)
 {
     reg_fit f;
-    if (!load_fit(&f)) return err_rc(301);
+    if (!as_load_fit(&f)) return err_rc(301);
     const std::vector<std::string> names = anova_vn_names();
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x)) return rc;
@@ -532,10 +532,10 @@ int32_t anova_ss_table(const anova_model* m, int mode)
             const std::string g = std::to_string(i + 1);
             const int32_t link = anova_term_link(m, offs[i]);
             const anova_term_vals& v = vals[i];
-            if (int32_t rc = res_e_post_macro(("term_" + g).c_str(), term_name(m, offs[i], names).c_str(), RES_ORDINARY))
+            if (int32_t rc = res_e_post_macro(("term_" + g).c_str(), as_term_name(m, offs[i], names).c_str(), RES_ORDINARY))
                 return rc;
             if (link >= 0) {
-                const std::string e = term_name(m, offs[static_cast<size_t>(link)], names);
+                const std::string e = as_term_name(m, offs[static_cast<size_t>(link)], names);
                 if (int32_t rc = res_e_post_macro(("errorterm_" + g).c_str(), e.c_str(), RES_ORDINARY)) return rc;
             }
             if (int32_t rc = res_e_post_scalar(("ss_" + g).c_str(), RES_ORDINARY, v.ss)) return rc;
@@ -550,7 +550,7 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         }
         return 0;
     }
-    const int32_t w = offs.empty() ? 11 : label_width_of(m, names);
+    const int32_t w = offs.empty() ? 11 : as_label_width_of(m, names);
     out_newline();
     {
         out_level_scope lv(OUT_TEXT);
@@ -586,7 +586,7 @@ int32_t anova_ss_table(const anova_model* m, int mode)
     std::string lines[4];
     lines[0] = "Model";
     anova_table_row(lines, f.df_m, f.df_r, f.mss, f.F);
-    txt("                         {c |}\n");
+    as_txt("                         {c |}\n");
     bool flag = false;
     for (size_t i = 0; i < offs.size(); ++i) {
         const int32_t t = offs[i];
@@ -612,7 +612,7 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         }
         if (break_flag) return 1;
     }
-    txt("                         {c |}\n");
+    as_txt("                         {c |}\n");
     for (auto& l : lines) l.clear();
     lines[0] = "Residual";
     anova_table_row(lines, f.df_r, f.df_r, f.rss, MV_SYS);
@@ -666,7 +666,7 @@ int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anov
 {
     if (num.terms.empty()) return 0;
     reg_fit f;
-    if (!load_fit(&f)) return err_rc(301);
+    if (!as_load_fit(&f)) return err_rc(301);
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x)) return rc;
     if (x.k > matsize) return err_rc(908);

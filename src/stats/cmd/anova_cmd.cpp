@@ -34,36 +34,36 @@ namespace {
 
 // The sweep's pivot choice and tolerance changed for one inversion and put
 // back on every path out, Break included.
-struct sweep_settings {
+struct av_sweep_settings {
     int32_t r = set_tol_r;
     double tol = set_tol[1];
-    sweep_settings()
+    av_sweep_settings()
     {
         set_tol_r = 0;
         set_tol[1] = 1e-8;
     }
-    ~sweep_settings()
+    ~av_sweep_settings()
     {
         set_tol_r = r;
         set_tol[1] = tol;
     }
 };
 
-struct model_owner {
+struct av_model_owner {
     anova_model* m = nullptr;
-    ~model_owner() { anova_free(m); }
+    ~av_model_owner() { anova_free(m); }
 };
 
-struct kind_scope {
+struct av_kind_scope {
     int32_t saved = mat_cur_kind;
-    explicit kind_scope(int32_t k) { mat_cur_kind = k; }
-    ~kind_scope() { mat_cur_kind = saved; }
+    explicit av_kind_scope(int32_t k) { mat_cur_kind = k; }
+    ~av_kind_scope() { mat_cur_kind = saved; }
 };
 
 // The design columns put in term-number order: each term's cells, in
 // their stored order, take the next columns from 2; the cross-products
 // follow by exchanging rows and columns in place.
-int32_t design_order(anova_model* m, double* ws)
+int32_t av_design_order(anova_model* m, double* ws)
 {
     const auto ms = static_cast<size_t>(matsize);
     const int32_t n = m->ncols + 2;
@@ -107,7 +107,7 @@ int32_t design_order(anova_model* m, double* ws)
 }
 
 // The saved model as coefficient references read it.
-void save_coef_model(const anova_model* m)
+void av_save_coef_model(const anova_model* m)
 {
     est_model em;
     em.constant = m->constant != 0;
@@ -126,7 +126,7 @@ void save_coef_model(const anova_model* m)
     est_save_model(em);
 }
 
-int32_t display(const anova_model* m, const anova_parse_opts& o)
+int32_t av_display(const anova_model* m, const anova_parse_opts& o)
 {
     if (o.show_regress)
         if (int32_t rc = reg_display(false, true)) return rc;
@@ -135,13 +135,13 @@ int32_t display(const anova_model* m, const anova_parse_opts& o)
     return 0;
 }
 
-int32_t store_block(const char* name, int32_t type, const double* ws, int32_t r0, int32_t r1, int32_t c0, int32_t c1)
+int32_t av_store_block(const char* name, int32_t type, const double* ws, int32_t r0, int32_t r1, int32_t c0, int32_t c1)
 {
-    kind_scope ks(RES_K_EST);
+    av_kind_scope ks(RES_K_EST);
     return mat_store_block(name, type, ws, matsize, r0, r1, c0, c1) ? 0 : 1;
 }
 
-int32_t estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const std::string& wexp)
+int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const std::string& wexp)
 {
     syn_block* b = &ctx.syn;
     int32_t esample = 0;
@@ -159,7 +159,7 @@ int32_t estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const 
     anova_code_levels(m);
     if (o.show_detail)
         if (int32_t rc = anova_show_levels(m, false)) return rc;
-    if (int32_t rc = design_order(m, ws.data())) return rc;
+    if (int32_t rc = av_design_order(m, ws.data())) return rc;
 
     err_est_abort(false, false);
     auto fail = [] { return err_est_abort(false, false); };
@@ -190,8 +190,8 @@ int32_t estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const 
     if (!obj_new_copy_attr("regress", RES_K_EST, M, 2, -1, &f, sizeof f)) return fail();
 
     if (M > 0) {
-        if (store_block("mns", MAT_DENSE, ws.data(), 1, 1, c0, c1) || store_block("xTy", MAT_DENSE, ws.data(), 0, 0, c0, c1) ||
-            store_block("L", MAT_DENSE, ws.data(), c0, c1, c0, c1))
+        if (av_store_block("mns", MAT_DENSE, ws.data(), 1, 1, c0, c1) || av_store_block("xTy", MAT_DENSE, ws.data(), 0, 0, c0, c1) ||
+            av_store_block("L", MAT_DENSE, ws.data(), c0, c1, c0, c1))
             return fail();
         util_poll_events();
         if (break_flag) return fail();
@@ -200,19 +200,19 @@ int32_t estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const 
         for (int32_t i = 0; i < M; ++i)
             for (int32_t j = 0; j < M; ++j) XX[static_cast<size_t>(i) * M + j] = ws[(c0 + i) * ms + c0 + j];
         {
-            sweep_settings keep;
+            av_sweep_settings keep;
             if (int32_t rc = mat_sweep_inv(ws.data(), c0, c1, -1)) {
                 (void)rc;
                 return fail();
             }
         }
-        if (store_block("VCE", MAT_SYMMETRIC, ws.data(), c0, c1, c0, c1)) return fail();
+        if (av_store_block("VCE", MAT_SYMMETRIC, ws.data(), c0, c1, c0, c1)) return fail();
         std::vector<double> G(static_cast<size_t>(M) * M);
         for (int32_t i = 0; i < M; ++i)
             for (int32_t j = 0; j < M; ++j) G[static_cast<size_t>(i) * M + j] = ws[(c0 + i) * ms + c0 + j];
         if (anova_mat_mul_ws(ws.data(), G.data(), XX.data(), M)) return fail();
         if (anova_snap_near_int(ws.data(), M - 1)) return fail();
-        if (store_block("L", MAT_DENSE, ws.data(), 0, M - 1, 0, M - 1)) return fail();
+        if (av_store_block("L", MAT_DENSE, ws.data(), 0, M - 1, 0, M - 1)) return fail();
     }
     if (o.n_repeated > 0) {
         if (int32_t rc = anova_repeated(m, o, obs_var, wt_var, n_used)) {
@@ -241,9 +241,9 @@ int32_t estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const 
     if (ms_finish(s)) return fail();
     if (int32_t rc = stat_post_cmd_depvar("anova", m->depname)) return rc;
     est_set_type(2, false);
-    save_coef_model(m);
+    av_save_coef_model(m);
     if (int32_t rc = res_e_post_macro("cmdline", m->cmdline ? m->cmdline : "anova", RES_ORDINARY)) return rc;
-    return display(m, o);
+    return av_display(m, o);
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ int32_t estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const 
 int32_t cmd__anova10(cmd_ctx& ctx)
 {
     const std::string wexp = stat_weight_exp(tok_rest(&ctx.cur));
-    model_owner own;
+    av_model_owner own;
     anova_parse_opts o;
     int replay = 0;
     if (int32_t rc = anova_parse_model(&ctx.cur, &ctx.syn, &own.m, &o, &replay)) return rc;
@@ -259,9 +259,9 @@ int32_t cmd__anova10(cmd_ctx& ctx)
     if (replay) {
         if (o.show_detail)
             if (int32_t rc = anova_show_levels(own.m, true)) return rc;
-        return display(own.m, o);
+        return av_display(own.m, o);
     }
-    int32_t rc = estimate(ctx, own.m, o, wexp);
+    int32_t rc = av_estimate(ctx, own.m, o, wexp);
     if (rc == 2000 || rc == 2001) err_rc(rc);
     if (rc == 2000 || rc == 2001 || rc < 0) rc = est_nobs_rc(rc, ctx.by.mode != 0);
     return rc;
@@ -271,13 +271,13 @@ int32_t cmd__anova10(cmd_ctx& ctx)
 
 namespace {
 
-struct dp_period {
+struct av_dp_period {
     uint8_t saved = set_dp_comma;
-    dp_period() { set_dp_comma = 0; }
-    ~dp_period() { set_dp_comma = saved; }
+    av_dp_period() { set_dp_comma = 0; }
+    ~av_dp_period() { set_dp_comma = saved; }
 };
 
-std::string trimmed(std::string s)
+std::string av_trimmed(std::string s)
 {
     s.erase(0, s.find_first_not_of(' '));
     s.erase(s.find_last_not_of(' ') + 1);
@@ -295,7 +295,7 @@ int32_t cmd_anovadef(cmd_ctx& ctx)
     const bool show = !alt && syn_opt_onoff(b, "showorder", 7, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (est_last_class() != 2) return err_rc(301);
-    model_owner own;
+    av_model_owner own;
     if (!obj_find_plain("anova", RES_K_EST)) return err_rc(301);
     own.m = anova_clone(nullptr);
     if (!own.m) return err_rc(909);
@@ -303,7 +303,7 @@ int32_t cmd_anovadef(cmd_ctx& ctx)
     int32_t ncols = 0;
     if (!obj_find("regress", RES_K_EST, &ncols)) return err_rc(301);
     const std::vector<std::string> names = anova_vn_names();
-    dp_period period;
+    av_dp_period period;
     if (show) {
         out_level_scope lv(OUT_TEXT);
         out_text("\n Order of columns in the design matrix\n");
@@ -326,7 +326,7 @@ int32_t cmd_anovadef(cmd_ctx& ctx)
                 float v;
                 std::memcpy(&v, m->terms + off + 4 + 6 * j, 4);
                 const bool cont = anova_cell_level(m, t, cell, j) == 0;
-                const std::string val = trimmed(fmt_num("%9.0g", v));
+                const std::string val = av_trimmed(fmt_num("%9.0g", v));
                 if (j) desc += "*", tn += " ", tl += " ";
                 desc += cont ? nm : "(" + nm + "==" + val + ")";
                 tn += nm;
@@ -335,8 +335,8 @@ int32_t cmd_anovadef(cmd_ctx& ctx)
         }
         const std::string no = std::to_string(c + 1);
         if (alt) {
-            res_r_post_macro(("tn" + no).c_str(), trimmed(tn).c_str(), RES_ORDINARY);
-            res_r_post_macro(("tl" + no).c_str(), trimmed(tl).c_str(), RES_ORDINARY);
+            res_r_post_macro(("tn" + no).c_str(), av_trimmed(tn).c_str(), RES_ORDINARY);
+            res_r_post_macro(("tl" + no).c_str(), av_trimmed(tl).c_str(), RES_ORDINARY);
         } else if (show) {
             {
                 out_level_scope lv(OUT_TEXT);

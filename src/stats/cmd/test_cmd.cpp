@@ -33,14 +33,14 @@
 
 namespace {
 
-struct model_owner {
+struct tc_model_owner {
     anova_model* m = nullptr;
-    ~model_owner() { anova_free(m); }
+    ~tc_model_owner() { anova_free(m); }
 };
 
 // The specification and the options after its first comma outside
 // brackets and parentheses.
-void split_options(const std::string& text, std::string* spec, std::string* opts)
+void tc_split_options(const std::string& text, std::string* spec, std::string* opts)
 {
     int depth = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -58,20 +58,20 @@ void split_options(const std::string& text, std::string* spec, std::string* opts
 }
 
 // Parses ", options" (or nothing) into b.
-int32_t parse_opts(syn_block* b, const std::string& opts, tok_cursor* keep)
+int32_t tc_parse_opts(syn_block* b, const std::string& opts, tok_cursor* keep)
 {
     tok_init(keep, opts.c_str());
     return syn_parse_as(keep, b, SYN_OPTIONS_ONLY);
 }
 
-int32_t est_test_cmd(syn_block* b, const std::string& text, int32_t form, int32_t cls)
+int32_t tc_est_test_cmd(syn_block* b, const std::string& text, int32_t form, int32_t cls)
 {
     const ms_stripe* stripe = ms_find("colnames", RES_K_EST_STRIPE);
     if (!stripe) return err_rc(301);
     std::string spec, opts;
-    split_options(text, &spec, &opts);
+    tc_split_options(text, &spec, &opts);
     tok_cursor oc;
-    if (int32_t rc = parse_opts(b, opts, &oc)) return rc;
+    if (int32_t rc = tc_parse_opts(b, opts, &oc)) return rc;
     est_test t;
     t.accumulate = syn_opt_onoff(b, "accumulate", 1, 0) == 1 || form == 7;
     t.constant = syn_opt_onoff(b, "constant", 4, 0) == 1;
@@ -94,7 +94,7 @@ int32_t est_test_cmd(syn_block* b, const std::string& text, int32_t form, int32_
     t.show = true;
     t.blank_first = true;
     if (cls == 2) {
-        model_owner own;
+        tc_model_owner own;
         own.m = anova_clone(nullptr);
         if (!own.m) return err_rc(301);
         const std::vector<std::string> names = anova_vn_names();
@@ -118,7 +118,7 @@ int32_t est_test_cmd(syn_block* b, const std::string& text, int32_t form, int32_
 // ---- Term lists after an analysis of variance ---------------------------------------
 
 // A model variable named by a word: its position, or minus a code.
-int32_t anova_test_var(const char* word, const std::vector<std::string>& names)
+int32_t tc_anova_test_var(const char* word, const std::vector<std::string>& names)
 {
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == word) return static_cast<int32_t>(i);
@@ -134,20 +134,20 @@ int32_t anova_test_var(const char* word, const std::vector<std::string>& names)
     return -err_not_found(word);
 }
 
-bool term_end(const char* tok) { return !*tok || std::strcmp(tok, "/") == 0 || syn_is_keyword(tok); }
+bool tc_term_end(const char* tok) { return !*tok || std::strcmp(tok, "/") == 0 || syn_is_keyword(tok); }
 
-int32_t anova_test_terms(const anova_model* m, const std::string& text, anova_spec* s,
+int32_t tc_anova_test_terms(const anova_model* m, const std::string& text, anova_spec* s,
                          const std::vector<std::string>& names)
 {
     tok_cursor c;
     tok_init(&c, text.c_str());
     const char* tok = tok_next(&c, tok_delims_std);
-    if (term_end(tok)) return err_rc(198);
-    while (!term_end(tok)) {
+    if (tc_term_end(tok)) return err_rc(198);
+    while (!tc_term_end(tok)) {
         std::vector<int32_t> vars;
         std::vector<uint8_t> ops;
         for (;;) {
-            const int32_t v = anova_test_var(tok, names);
+            const int32_t v = tc_anova_test_var(tok, names);
             if (v < 0) return -v;
             vars.push_back(v);
             ops.push_back(0);
@@ -155,7 +155,7 @@ int32_t anova_test_terms(const anova_model* m, const std::string& text, anova_sp
             if (std::strcmp(tok, "*") != 0 && std::strcmp(tok, "|") != 0) break;
             ops.back() = tok[0] == '*' ? 1 : 2;
             tok = tok_next(&c, tok_delims_std);
-            if (term_end(tok)) return err_rc(198);
+            if (tc_term_end(tok)) return err_rc(198);
         }
         s->terms.push_back(vars);
         s->ops.push_back(ops);
@@ -164,18 +164,18 @@ int32_t anova_test_terms(const anova_model* m, const std::string& text, anova_sp
     return anova_spec_resolve(m, s);
 }
 
-int32_t anova_test_parse(syn_block* b, const anova_model* m, const std::string& text, bool* symbolic, bool* empty,
+int32_t tc_anova_test_parse(syn_block* b, const anova_model* m, const std::string& text, bool* symbolic, bool* empty,
                          anova_spec* num, anova_spec* den)
 {
     std::string spec, opts;
-    split_options(text, &spec, &opts);
+    tc_split_options(text, &spec, &opts);
     {
         tok_cursor c;
         tok_init(&c, spec.c_str());
         if (std::strcmp(tok_next(&c, tok_delims_std), "/") == 0) return err_rc(198);
     }
     tok_cursor oc;
-    if (int32_t rc = parse_opts(b, opts, &oc)) return rc;
+    if (int32_t rc = tc_parse_opts(b, opts, &oc)) return rc;
     *symbolic = syn_opt_onoff(b, "symbolic", 1, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     const size_t slash = spec.find('/');
@@ -185,23 +185,23 @@ int32_t anova_test_parse(syn_block* b, const anova_model* m, const std::string& 
     *empty = first.find_first_not_of(' ') == std::string::npos;
     if (*empty) return slash != std::string::npos ? err_rc(198) : 0;
     const std::vector<std::string> names = anova_vn_names();
-    if (int32_t rc = anova_test_terms(m, first, num, names)) return rc;
+    if (int32_t rc = tc_anova_test_terms(m, first, num, names)) return rc;
     if (slash != std::string::npos)
-        if (int32_t rc = anova_test_terms(m, second, den, names)) return rc;
+        if (int32_t rc = tc_anova_test_terms(m, second, den, names)) return rc;
     return 0;
 }
 
 // One restriction value as a sign and a magnitude: 0 below 1e-5, else an
 // integer or the reciprocal of one when within 1e-5 of it.
-struct sym_value {
+struct tc_sym_value {
     int sign = 0;
     double mag = 0;
     int kind = 0;  // 0 plain, 1 integer, 2 reciprocal
     int32_t whole = 0;
 };
-sym_value sym_of(double v)
+tc_sym_value tc_sym_of(double v)
 {
-    sym_value s;
+    tc_sym_value s;
     const double a = std::fabs(v);
     if (a < 1e-5) return s;
     s.sign = v < 0 ? -1 : 1;
@@ -222,7 +222,7 @@ sym_value sym_of(double v)
     return s;
 }
 
-int32_t anova_test_symbolic(const anova_model* m, const anova_spec* s)
+int32_t tc_anova_test_symbolic(const anova_model* m, const anova_spec* s)
 {
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x)) return rc;
@@ -258,8 +258,8 @@ int32_t anova_test_symbolic(const anova_model* m, const anova_spec* s)
             out_level_scope lv(OUT_TEXT);
             out_text(lab.c_str());
         }
-        std::vector<sym_value> v;
-        for (const auto& row : R) v.push_back(sym_of(row[static_cast<size_t>(c)]));
+        std::vector<tc_sym_value> v;
+        for (const auto& row : R) v.push_back(tc_sym_of(row[static_cast<size_t>(c)]));
         std::vector<uint8_t> done(v.size(), 0);
         std::string text;
         bool first = true;
@@ -318,7 +318,7 @@ int32_t cmd__test(cmd_ctx& ctx, int anova)
     const std::string text = tok_rest(&ctx.cur);
     bool generic = cls != 2 && cls != 10;
     std::string spec, opts;
-    split_options(text, &spec, &opts);
+    tc_split_options(text, &spec, &opts);
     if (!generic) {
         // notest builds coefficient constraints, so it takes the generic road.
         tok_cursor c;
@@ -336,15 +336,15 @@ int32_t cmd__test(cmd_ctx& ctx, int anova)
         est_matrix v;
         if (!est_matrix_find("VCE", &v)) return err_rc(321);
     }
-    if (generic || form == 1) return est_test_cmd(&ctx.syn, text, form, cls);
+    if (generic || form == 1) return tc_est_test_cmd(&ctx.syn, text, form, cls);
     if (cls == 10) return err_rc(301);
-    model_owner own;
+    tc_model_owner own;
     own.m = anova_clone(nullptr);
     if (!own.m) return err_rc(obj_find_plain("anova", RES_K_EST) ? 909 : 301);
     anova_spec num, den;
     bool symbolic = false, empty = false;
-    if (int32_t rc = anova_test_parse(&ctx.syn, own.m, text, &symbolic, &empty, &num, &den)) return rc;
-    if (symbolic) return anova_test_symbolic(own.m, empty ? nullptr : &num);
-    if (empty) return est_test_cmd(&ctx.syn, text, 7, 2);
+    if (int32_t rc = tc_anova_test_parse(&ctx.syn, own.m, text, &symbolic, &empty, &num, &den)) return rc;
+    if (symbolic) return tc_anova_test_symbolic(own.m, empty ? nullptr : &num);
+    if (empty) return tc_est_test_cmd(&ctx.syn, text, 7, 2);
     return anova_test_table(own.m, num, &den);
 }

@@ -22,15 +22,15 @@
 
 namespace {
 
-struct kind_scope {
+struct rw_kind_scope {
     int32_t saved = mat_cur_kind;
-    explicit kind_scope(int32_t k) { mat_cur_kind = k; }
-    ~kind_scope() { mat_cur_kind = saved; }
+    explicit rw_kind_scope(int32_t k) { mat_cur_kind = k; }
+    ~rw_kind_scope() { mat_cur_kind = saved; }
 };
 
 // The number of coefficients, residual degrees of freedom and scale of the
 // last estimation: 0 or 301.
-int32_t wald_scale(int32_t* n, int32_t* d, double* s)
+int32_t rw_wald_scale(int32_t* n, int32_t* d, double* s)
 {
     const int32_t cls = est_last_class();
     auto length = [](const char* name) {
@@ -79,12 +79,12 @@ int32_t est_wald_test(bool minimum, const char* matname)
 {
     int32_t n = 0, d = 0;
     double s = 1;
-    if (int32_t rc = wald_scale(&n, &d, &s)) return err_rc(rc);
+    if (int32_t rc = rw_wald_scale(&n, &d, &s)) return err_rc(rc);
     if (n > matsize) return err_rc(908);
     std::vector<double> b(static_cast<size_t>(std::max(matsize, 1)), 0);
     mat_handle hr, hv;
     {
-        kind_scope ks(RES_K_EST);
+        rw_kind_scope ks(RES_K_EST);
         if (mat_get_vec("_b", b.data())) return err_rc(908);
         mat_lookup("Rr", &hr);
         mat_lookup("VCE", &hv);
@@ -145,7 +145,7 @@ int32_t est_wald_test(bool minimum, const char* matname)
     if (matname && *matname && q0 > 0) {
         std::vector<double> S(A);
         for (double& x : S) x *= s;
-        kind_scope ks(OBJ_MATRIX);
+        rw_kind_scope ks(OBJ_MATRIX);
         mat_handle out;
         if (int32_t rc = mat_define(&out, matname, MAT_DENSE, q0, q0)) return rc;
         for (int32_t i = 0; i < q0; ++i)

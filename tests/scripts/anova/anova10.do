@@ -26,6 +26,8 @@ display e(errorterm_1) " " e(ssdenom_1) " " e(dfdenom_1) " " e(F_1) " " e(F_2)
 * a continuous covariate and a quadratic term
 _anova10 y a x x*x, continuous(x)
 anovadef, alt
+* the regression-style table: each coefficient under its term and levels
+_anova10, regress noanova
 display r(tn1) "|" r(tl1) "|" r(tn4) "|" r(tl4) "|" r(tn5) "|" r(tl5)
 * levels 0 and 2.5 are numbered by rank
 gen c = cond(b==1, 0, cond(b==2, 2.5, 7))
