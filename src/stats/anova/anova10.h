@@ -12,24 +12,8 @@
 #include "core/missing.h"
 #include "stats/anova/anova_model.h"
 
-#include <cstring>
-
 struct syn_block;
 struct tok_cursor;
-
-// Little-endian unaligned fields of the term list.
-template <class T>
-T anova_ld(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-void anova_st(uint8_t* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
 
 // What the model line asks of the driver besides the model.
 struct anova_parse_opts {

@@ -13,6 +13,7 @@
 // A zero length word ends the list.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,20 @@ struct anova_model {
     int32_t colcap = 0;
     char* cmdline = nullptr;
 };
+
+// Little-endian unaligned fields of the image and the term list.
+template <class T>
+T anova_ld(const uint8_t* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+void anova_st(uint8_t* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // The fields as the saved image holds them (200 bytes).
 constexpr int32_t ANOVA_HEADER_BYTES = 200;
@@ -92,6 +107,9 @@ void anova_term_label(const anova_model* m, int32_t t, const std::vector<std::st
 void anova_coef_label(const anova_model* m, int32_t coef, const std::vector<std::string>& names, std::string lines[3]);
 std::string anova_coef_name(const anova_model* m, int32_t coef, const std::vector<std::string>& names);
 void anova_column_cell(const anova_model* m, int32_t column, int32_t* term, int32_t* cell);
+// Prints the label lines of a coefficient, the last one padded to width
+// (on a line of its own first when longer), at the text class.
+void anova_coef_label_show(const anova_model* m, int32_t coef, const std::vector<std::string>& names, size_t width);
 
 // Fills the model layer's hooks for the vector form.
 void anova_install();

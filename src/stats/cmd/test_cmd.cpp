@@ -238,26 +238,7 @@ int32_t tc_anova_test_symbolic(const anova_model* m, const anova_spec* s)
     }
     const std::vector<std::string> names = anova_vn_names();
     for (int32_t c = 0; c < x.k; ++c) {
-        std::string lines[3];
-        anova_coef_label(m, c, names, lines);
-        int last = 0;
-        for (int i = 0; i < 3; ++i)
-            if (!lines[i].empty()) last = i;
-        for (int i = 0; i < last; ++i) {
-            out_level_scope lv(OUT_TEXT);
-            out_text((lines[i] + "\n").c_str());
-        }
-        std::string lab = lines[last];
-        if (lab.size() > 14) {
-            out_level_scope lv(OUT_TEXT);
-            out_text((lab + "\n").c_str());
-            lab.clear();
-        }
-        lab.append(14 - lab.size(), ' ');
-        {
-            out_level_scope lv(OUT_TEXT);
-            out_text(lab.c_str());
-        }
+        anova_coef_label_show(m, c, names, 14);
         std::vector<tc_sym_value> v;
         for (const auto& row : R) v.push_back(tc_sym_of(row[static_cast<size_t>(c)]));
         std::vector<uint8_t> done(v.size(), 0);

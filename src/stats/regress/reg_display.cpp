@@ -224,18 +224,7 @@ int32_t reg_anova_coefs(const reg_fit& f)
     est_tab_header_full(df, "Coef.", nullptr, nullptr, true, false);
     rd_ovtx("{hline 13}-{hline 64}\n");
     for (int32_t i = 0; i < b.cols; ++i) {
-        std::string lines[3];
-        anova_coef_label(m, i, names, lines);
-        int last = 0;
-        for (int k = 0; k < 3; ++k)
-            if (!lines[k].empty()) last = k;
-        for (int k = 0; k < last; ++k) rd_txt((lines[k] + "\n").c_str());
-        std::string lab = lines[last];
-        if (lab.size() > 16) {
-            rd_txt((lab + "\n").c_str());
-            lab.clear();
-        }
-        rd_txt(rd_padded(lab, 16).c_str());
+        anova_coef_label_show(m, i, names, 16);
         const double bi = mat_get(&b, 0, i);
         const double vd = mat_get(&v, i, i);
         if (vd != 0 || bi != 0) {
