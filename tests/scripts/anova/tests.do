@@ -61,6 +61,12 @@ _anovatest / a
 _anova10 y a / b|a /, nooutput
 _anovatest a / b|a
 display r(rss) " " r(df_r) " " r(F)
+* a name that abbreviates two model variables
+gen aa = a
+gen ab = b
+_anova10 y aa ab, nooutput
+_anovatest a
+_anovatest ab
 * nothing to test without results
 discard
 _test x
