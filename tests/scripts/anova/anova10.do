@@ -16,7 +16,7 @@ display _b[a[2]] " " _b[a[2]*b[1]] " " _b[_cons]
 * a replay with the other type recomputes, the posted results stay partial
 _anova10, sequential
 display e(sstype) " " e(ss_3)
-_anova10, detail nooutput
+_anova10, detail regress anova nooutput
 * an unbalanced design: partial sums of squares 5.9753086, 58.578512 and
 * 35.801653, sequential ones 5.3781513, 46.222157 and 35.801653, worked
 * out independently from sum-to-zero contrasts and nested fits

@@ -42,6 +42,8 @@ gen b = 1+mod(int((n-1)/2),3)
 gen c = 1+(n>12)
 gen y = mod(7*n,11) + mod(n*n,5)
 _anova10 y a b c a*b, nooutput
+* no constraints yet
+_test
 _anovatest a
 display r(ss) " " r(df) " " r(rss) " " r(df_r) " " r(F)
 _test a*b / c
