@@ -148,8 +148,10 @@ int32_t anova_fit(double mean)
 {
     est_matrix V, xty;
     reg_fit f;
-    if (!est_matrix_find("VCE", &V) || !est_matrix_find("xTy", &xty) || !as_load_fit(&f)) return err_rc(909);
-    const int32_t k = V.cols;
+    if (!as_load_fit(&f)) return err_rc(909);
+    // A model of no columns (no terms and no constant) keeps no matrices.
+    const bool cols = est_matrix_find("VCE", &V) && est_matrix_find("xTy", &xty);
+    const int32_t k = cols ? V.cols : 0;
     int32_t zero = 0;
     for (int32_t i = 0; i < k; ++i) zero += V.at(i, i) == 0;
     f.rank = k - zero;
@@ -521,9 +523,11 @@ int32_t anova_ss_table(const anova_model* m, int mode)
     if (!as_load_fit(&f)) return err_rc(301);
     const std::vector<std::string> names = anova_vn_names();
     anova_mats x;
-    if (int32_t rc = anova_mats_load(&x)) return rc;
     std::vector<anova_term_vals> vals;
-    if (int32_t rc = anova_term_values(m, m->sstype, x, &vals)) return rc;
+    if (anova_term_next(m, -1) >= 0) {
+        if (int32_t rc = anova_mats_load(&x)) return rc;
+        if (int32_t rc = anova_term_values(m, m->sstype, x, &vals)) return rc;
+    }
     std::vector<int32_t> offs;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) offs.push_back(t);
     if (mode == 0) {

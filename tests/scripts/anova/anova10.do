@@ -52,6 +52,10 @@ display e(df_m) " " e(r2)
 * a saturated model: no residual, no F
 _anova10 y n
 display e(df_r) " " e(F) " " e(r2_a)
+* models without terms: the constant alone, and nothing at all
+_anova10 y
+_anova10 y, noconstant nooutput
+display e(rss) " " e(df_r) " " e(mss)
 * errors of the model line
 _anova10 y / a
 _anova10 y a*b b*a
