@@ -17,19 +17,6 @@ display _b[a[2]] " " _b[a[2]*b[1]] " " _b[_cons]
 _anova10, sequential
 display e(sstype) " " e(ss_3)
 _anova10, detail regress anova nooutput
-* an unbalanced design: partial sums of squares 5.9753086, 58.578512 and
-* 35.801653, sequential ones 5.3781513, 46.222157 and 35.801653, worked
-* out independently from sum-to-zero contrasts and nested fits
-preserve
-set obs 17
-replace n = _n
-replace a = 1+(n>7)
-replace b = 1+mod(n,3)
-replace y = mod(7*n,11) + mod(n*n,5)
-_anova10 y a b a*b
-_anova10 y a b a*b, sequential nooutput
-display e(ss_1) " " e(ss_2) " " e(ss_3) " " e(df_r)
-restore
 * a term typed before a main effect: design columns follow the terms' ranks
 _anova10 y a*b a, nooutput
 anovadef, showorder
@@ -84,3 +71,15 @@ drop v1-v101
 _regress y a
 _anova10
 anovadef
+* an unbalanced design: partial sums of squares 5.9753086, 58.578512 and
+* 35.801653, sequential ones 5.3781513, 46.222157 and 35.801653, worked
+* out independently from sum-to-zero contrasts and nested fits
+drop _all
+set obs 17
+gen n = _n
+gen a = 1+(n>7)
+gen b = 1+mod(n,3)
+gen y = mod(7*n,11) + mod(n*n,5)
+_anova10 y a b a*b
+_anova10 y a b a*b, sequential nooutput
+display e(ss_1) " " e(ss_2) " " e(ss_3) " " e(df_r)
