@@ -17,6 +17,8 @@ display _b[a[2]] " " _b[a[2]*b[1]] " " _b[_cons]
 _anova10, sequential
 display e(sstype) " " e(ss_3)
 _anova10, detail regress anova nooutput
+* the levels of the saved model on replay
+_anova10, detail noanova
 * a term typed before a main effect: design columns follow the terms' ranks
 _anova10 y a*b a, nooutput
 anovadef, showorder
