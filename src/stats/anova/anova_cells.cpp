@@ -115,7 +115,6 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     const int64_t last = std::min<int64_t>(ds_N, b->in_last);
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     const bool analytic = weighted && b->wt_kind == SYN_WT_A && m->wscale;
-    const bool fweights = weighted && b->wt_kind == SYN_WT_F;
     ac_reader rd{m, b, weighted, weighted && expr_block_eligible(b->wepgm) != 0, {}};
     ac_obs_block blk;
     auto each_block = [&](auto&& f) -> int32_t {
@@ -199,7 +198,6 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     std::vector<double> xv(static_cast<size_t>(T));
     const float fmiss = std::bit_cast<float>(0x7f000000u);  // the single-precision missing value
     int64_t used = 0;
-    int32_t wt_out = 0;
 
     // A new cell appended to term ti: the rest of the list moves up.
     auto new_cell = [&](int32_t ti, const ac_cell_key& key, const float* lv) -> int32_t {
@@ -284,7 +282,6 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
             }
             if (*wt_var > 0) ds_set_num(ds_current, static_cast<uint32_t>(*wt_var), ob, g);
             ++used;
-            (void)wt_out;
         }
         return 0;
     });
@@ -292,7 +289,6 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     const int32_t n = m->ncols + 2;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = i + 1; j < n; ++j) W(i, j) = W(j, i) = W(i, j) + W(j, i);
-    (void)fweights;
     if (W(1, 1) == 0) return 2000;
     if (W(1, 1) == 1) return 2001;
     *n_used = used;

@@ -423,6 +423,8 @@ void ar_rep_row(double F, double hf, double gg, double bx, const std::string lin
 
 int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
 {
+    // The values are computed afresh either way: for the fitted type they
+    // equal the posted ones.
     (void)recompute;
     int32_t rlen = 0, glen = 0, hlen = 0, blen = 0, slen = 0, olen = 0, plen = 0;
     const auto* rp = static_cast<const uint8_t*>(obj_find("repeated", RES_K_EST, &rlen));
