@@ -167,17 +167,41 @@ int32_t tc_anova_test_terms(const anova_model* m, const std::string& text, anova
 int32_t tc_anova_test_parse(syn_block* b, const anova_model* m, const std::string& text, bool* symbolic, bool* empty,
                          anova_spec* num, anova_spec* den)
 {
-    std::string spec, opts;
-    tc_split_options(text, &spec, &opts);
+    // The term lists end at the first syntax word; what follows may hold an
+    // if condition and the options.
+    size_t cut = text.size();
     {
         tok_cursor c;
-        tok_init(&c, spec.c_str());
-        if (std::strcmp(tok_next(&c, tok_delims_std), "/") == 0) return err_rc(198);
+        tok_init(&c, text.c_str());
+        const char* t = tok_next(&c, tok_delims_std);
+        if (std::strcmp(t, "/") == 0) return err_rc(198);
+        for (; *t; t = tok_next(&c, tok_delims_std))
+            if (syn_is_keyword(t)) {
+                cut = static_cast<size_t>(tok_last_start(&c) - text.c_str());
+                break;
+            }
     }
+    std::string spec = text.substr(0, cut);
+    const std::string rest = text.substr(cut);
+    static constexpr syn_cmd_spec rules{
+        .range = SYN_REFUSED,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
     tok_cursor oc;
-    if (int32_t rc = tc_parse_opts(b, opts, &oc)) return rc;
+    tok_init(&oc, rest.c_str());
+    if (int32_t rc = syn_parse_as(&oc, b, rules)) return rc;
     *symbolic = syn_opt_onoff(b, "symbolic", 1, 0) == 1;
+    // Before version 6 the error terms were an option.
+    char error[128] = "";
+    const bool old = set_version < 600;
+    if (old) syn_opt_string(b, "error", 1, error, 100);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (old && *error) spec += std::string(" / ") + error;
     const size_t slash = spec.find('/');
     const std::string first = spec.substr(0, slash);
     const std::string second = slash == std::string::npos ? "" : spec.substr(slash + 1);

@@ -49,6 +49,14 @@ display r(ss) " " r(df) " " r(rss) " " r(df_r) " " r(F)
 _test a*b / c
 display r(ss) " " r(df) " " r(rss) " " r(df_r) " " r(F)
 _anovatest a b
+* an if condition may follow the terms; error terms were an option before
+* version 6
+_anovatest a*b if n > 3
+_anovatest a*b, error(c)
+version 5
+_anovatest a*b, error(c)
+_anovatest a*b, error(c) symbolic
+version 10
 * the coefficients carry the model's names
 _test _b[a[1]*b[1]] = _b[a[1]*b[2]]
 _test a*b = 0
