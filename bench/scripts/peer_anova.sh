@@ -4,7 +4,8 @@
 #   - _anova10 y a b a*b over 10^6 observations, two 8-level factors and
 #     their interaction (81 coefficients), against R's anova(lm(y ~ a*b));
 #   - _test of 50 constraints on the 90 coefficients of a 9-level by
-#     8-level design with its interaction (goal < 0.5 s).
+#     8-level design with its interaction (goal < 0.5 s), timed over 100
+#     tests.
 #
 # BENCH_RUNS sets the turns (default 5); ORVEL_THREADS the threads orvel uses.
 set -euo pipefail
@@ -53,7 +54,9 @@ forvalues i = 1/50 {
 }
 timer clear
 timer on 1
-quietly _test
+forvalues r = 1/100 {
+    quietly _test
+}
 timer off 1
 display r(df)
 timer list 1
@@ -63,4 +66,5 @@ for r in $(seq 1 "${BENCH_RUNS:-5}"); do
   t=$(orvel_timer test.do)
   if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
 done
-printf "peer_anova: _test of 50 constraints on 90 coefficients: best %.4f s (goal < 0.5 s) (%d threads)\n" "$best" "$(orvel_threads)"
+printf "peer_anova: _test of 50 constraints on 90 coefficients: best %.5f s a test (100 in %.3f s; goal < 0.5 s) (%d threads)\n" \
+  "$(awk -v t="$best" 'BEGIN { print t / 100 }')" "$best" "$(orvel_threads)"
