@@ -85,3 +85,10 @@ gen y = mod(7*n,11) + mod(n*n,5)
 _anova10 y a b a*b
 _anova10 y a b a*b, sequential nooutput
 display e(ss_1) " " e(ss_2) " " e(ss_3) " " e(df_r)
+* labels of long names break over lines, the numbers on the last one
+gen firstfactor = a
+gen secondfactor = b
+gen thirdfactorname = 1+mod(n,2)
+_anova10 y firstfactor secondfactor thirdfactorname firstfactor*secondfactor*thirdfactorname
+display e(term_4)
+_anovatest firstfactor secondfactor thirdfactorname firstfactor*secondfactor*thirdfactorname
