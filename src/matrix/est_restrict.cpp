@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -120,15 +121,36 @@ struct lin_parser {
     }
     bool nonlinear() { return fail(err_rc(131)); }
 
+    // The "]" that closes the "[" at p, nested brackets counted (names of
+    // cells such as a[1]*b[2] hold brackets of their own).
+    static const char* bracket_close(const char* p)
+    {
+        int depth = 0;
+        for (; *p; ++p) {
+            if (*p == '[') ++depth;
+            else if (*p == ']' && --depth == 0) return p;
+        }
+        return nullptr;
+    }
+
     static bool word_char(char c)
     {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '#' || c == ':' ||
                c == '~' || c == '@' || c == '|' || static_cast<unsigned char>(c) >= 0x80;
     }
 
-    bool coefficient(const std::string& text, lin_row* out)
+    bool coefficient(const std::string& text, lin_row* out, bool bracketed = false)
     {
         *out = zero();
+        if (!t->own_names.empty()) {
+            // Plain names and _cons are not coefficient names of such models.
+            if (!bracketed) return fail(err_rc(198));
+            for (size_t j = 0; j < t->own_names.size() && j < static_cast<size_t>(t->k); ++j)
+                if (t->own_names[j] == text) {
+                    out->c[j] = 1;
+                    return true;
+                }
+        }
         std::string name = text;
         if (name.size() > 2 && name[0] == '[') {
             const size_t close = name.find(']');
@@ -152,7 +174,7 @@ struct lin_parser {
             return true;
         }
         if (*p == '[') {
-            const char* close = strchr(p, ']');
+            const char* close = bracket_close(p);
             if (!close) return fail(err_rc(198));
             std::string text(p, close + 1);
             p = close + 1;
@@ -171,11 +193,11 @@ struct lin_parser {
         }
         std::string word(start, p);
         if ((word == "_b" || word == "_coef") && *p == '[') {
-            const char* close = strchr(p, ']');
+            const char* close = bracket_close(p);
             if (!close) return fail(err_rc(198));
             const std::string inner(p + 1, close);
             p = close + 1;
-            return coefficient(rs_trim(inner), out);
+            return coefficient(rs_trim(inner), out, true);
         }
         blanks();
         if (*p == '(') return nonlinear();  // a function
@@ -550,7 +572,7 @@ int32_t est_test_parse(est_test* t, const char* text, bool text_out, bool show_a
 int32_t est_test_show(const std::vector<double>& rows, int32_t count, const est_test* t, bool text_out, bool show_all)
 {
     int32_t skip = 0;
-    if (!show_all) {
+    if (!show_all && t->own_names.empty()) {
         const double a = res_e_get_scalar("k_autoCns");
         if (a < MV_SYS && a == std::floor(a) && a > 0) skip = static_cast<int32_t>(a);
     }
@@ -578,7 +600,11 @@ int32_t est_test_show(const std::vector<double>& rows, int32_t count, const est_
             const bool number = v != 1;
             if (number) line += " " + rs_num(text_out ? "%18.0g" : "%9.0g", v) + "*";
             if (!number) line += " ";
-            if (ms_elem_text(t->stripe, j, 3, 1, 0, 0, name, sizeof name) != 0) name[0] = 0;
+            if (!t->own_names.empty())
+                std::snprintf(name, sizeof name, "%s",
+                              static_cast<size_t>(j) < t->own_names.size() ? t->own_names[static_cast<size_t>(j)].c_str() : "");
+            else if (ms_elem_text(t->stripe, j, 3, 1, 0, 0, name, sizeof name) != 0)
+                name[0] = 0;
             line += name;
             line += " ";
             first = false;

@@ -33,6 +33,10 @@ struct est_test {
     bool common = false;
     bool constant = false;
     bool blank_first = false;
+    // A model that names its coefficients by its own tables (the analysis
+    // of variance): the rows show these names, exp = exp reaches a
+    // coefficient only as _b[name], and no automatic restriction is skipped.
+    std::vector<std::string> own_names;
 };
 
 // The context of the current estimates: class 1, 3, 4, 6 or 7 (else 9501),

@@ -10,24 +10,13 @@
 #include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/object_store.h"
+#include "core/output.h"
 #include "core/results.h"
 #include "interp/varlist.h"
 #include "matrix/hooks.h"
 
 namespace {
 
-template <class T>
-T aov_ld(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-void aov_st(uint8_t* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
 
 // The 200 header bytes: the fields packed in order, pointers as zeros.
 enum : int32_t {
@@ -39,37 +28,37 @@ enum : int32_t {
 void aov_header_write(const anova_model* m, uint8_t* h)
 {
     std::memset(h, 0, ANOVA_HEADER_BYTES);
-    aov_st(h + AOV_H_MEAN, m->mean);
-    aov_st(h + AOV_H_DEPVAR, m->depvar);
+    anova_st(h + AOV_H_MEAN, m->mean);
+    anova_st(h + AOV_H_DEPVAR, m->depvar);
     std::memcpy(h + AOV_H_DEPNAME, m->depname, sizeof m->depname);
-    aov_st(h + AOV_H_NVARS, m->nvars);
-    aov_st(h + AOV_H_VARCAP, m->varcap);
-    aov_st(h + AOV_H_NTERMS, m->nterms);
-    aov_st(h + AOV_H_NCOLS, m->ncols);
+    anova_st(h + AOV_H_NVARS, m->nvars);
+    anova_st(h + AOV_H_VARCAP, m->varcap);
+    anova_st(h + AOV_H_NTERMS, m->nterms);
+    anova_st(h + AOV_H_NCOLS, m->ncols);
     h[AOV_H_CONSTANT] = m->constant;
     h[AOV_H_DEV] = m->dev;
     h[AOV_H_SSTYPE] = m->sstype;
     h[AOV_H_WSCALE] = m->wscale;
     h[AOV_H_SPARE] = m->spare;
-    aov_st(h + AOV_H_TERMCAP, m->termcap);
-    aov_st(h + AOV_H_COLCAP, m->colcap);
+    anova_st(h + AOV_H_TERMCAP, m->termcap);
+    anova_st(h + AOV_H_COLCAP, m->colcap);
 }
 
 void aov_header_read(anova_model* m, const uint8_t* h)
 {
-    m->mean = aov_ld<double>(h + AOV_H_MEAN);
-    m->depvar = aov_ld<int16_t>(h + AOV_H_DEPVAR);
+    m->mean = anova_ld<double>(h + AOV_H_MEAN);
+    m->depvar = anova_ld<int16_t>(h + AOV_H_DEPVAR);
     std::memcpy(m->depname, h + AOV_H_DEPNAME, sizeof m->depname);
     m->depname[sizeof m->depname - 1] = 0;
-    m->nvars = aov_ld<int16_t>(h + AOV_H_NVARS);
-    m->nterms = aov_ld<int16_t>(h + AOV_H_NTERMS);
-    m->ncols = aov_ld<int16_t>(h + AOV_H_NCOLS);
+    m->nvars = anova_ld<int16_t>(h + AOV_H_NVARS);
+    m->nterms = anova_ld<int16_t>(h + AOV_H_NTERMS);
+    m->ncols = anova_ld<int16_t>(h + AOV_H_NCOLS);
     m->constant = h[AOV_H_CONSTANT];
     m->dev = h[AOV_H_DEV];
     m->sstype = h[AOV_H_SSTYPE];
     m->wscale = h[AOV_H_WSCALE];
     m->spare = h[AOV_H_SPARE];
-    m->colcap = aov_ld<int32_t>(h + AOV_H_COLCAP);
+    m->colcap = anova_ld<int32_t>(h + AOV_H_COLCAP);
 }
 
 void* aov_zalloc(int64_t n) { return std::calloc(static_cast<size_t>(std::max<int64_t>(n, 1)), 1); }
@@ -87,8 +76,8 @@ anova_model* anova_model_new(const void* image)
     new (m) anova_model();
     if (image) {
         const auto* p = static_cast<const uint8_t*>(image);
-        m->varcap = aov_ld<int32_t>(p);
-        m->termcap = aov_ld<int32_t>(p + 4);
+        m->varcap = anova_ld<int32_t>(p);
+        m->termcap = anova_ld<int32_t>(p + 4);
     } else {
         m->varcap = matsize;
         m->termcap = 15000;
@@ -113,7 +102,7 @@ anova_model* anova_clone(const void* image)
     if (!m) return nullptr;
     const auto* p = static_cast<const uint8_t*>(image);
     aov_header_read(m, p + 8);
-    const int32_t nv = aov_ld<int32_t>(p), size = aov_ld<int32_t>(p + 4);
+    const int32_t nv = anova_ld<int32_t>(p), size = anova_ld<int32_t>(p + 4);
     m->nvars = static_cast<int16_t>(nv);
     if (nv > 0) {
         std::memcpy(m->vars, p + ANOVA_IMAGE_HEAD, 2 * static_cast<size_t>(nv));
@@ -122,6 +111,21 @@ anova_model* anova_clone(const void* image)
     if (size > 0) std::memcpy(m->terms, p + ANOVA_IMAGE_HEAD + 3 * nv, static_cast<size_t>(size));
     m->cmdline = nullptr;
     return m;
+}
+
+std::vector<uint8_t> anova_image(const anova_model* m)
+{
+    const int32_t nv = m->nvars, size = anova_terms_size(m);
+    std::vector<uint8_t> image(static_cast<size_t>(ANOVA_IMAGE_HEAD) + 3 * static_cast<size_t>(nv) + size, 0);
+    anova_st<int32_t>(image.data(), nv);
+    anova_st<int32_t>(image.data() + 4, size);
+    aov_header_write(m, image.data() + 8);
+    if (nv) {
+        std::memcpy(image.data() + ANOVA_IMAGE_HEAD, m->vars, 2 * static_cast<size_t>(nv));
+        std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 2 * nv, m->varclass, static_cast<size_t>(nv));
+    }
+    std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 3 * nv, m->terms, static_cast<size_t>(size));
+    return image;
 }
 
 void anova_free(anova_model* m)
@@ -139,13 +143,13 @@ void anova_model_reset(anova_model* m)
     m->nterms = 0;
     m->nvars = 0;
     m->ncols = 0;
-    aov_st<int32_t>(m->terms, 0);
+    anova_st<int32_t>(m->terms, 0);
 }
 
-int32_t anova_term_len(const anova_model* m, int32_t t) { return aov_ld<int32_t>(m->terms + t); }
+int32_t anova_term_len(const anova_model* m, int32_t t) { return anova_ld<int32_t>(m->terms + t); }
 int32_t anova_term_nvars(const anova_model* m, int32_t t) { return m->terms[t + 10]; }
-int32_t anova_term_ncells(const anova_model* m, int32_t t) { return aov_ld<int16_t>(m->terms + t + 11); }
-int32_t anova_term_var(const anova_model* m, int32_t t, int32_t j) { return aov_ld<int16_t>(m->terms + t + 14 + 2 * j); }
+int32_t anova_term_ncells(const anova_model* m, int32_t t) { return anova_ld<int16_t>(m->terms + t + 11); }
+int32_t anova_term_var(const anova_model* m, int32_t t, int32_t j) { return anova_ld<int16_t>(m->terms + t + 14 + 2 * j); }
 int32_t anova_term_op(const anova_model* m, int32_t t, int32_t j)
 {
     return m->terms[t + 14 + 2 * anova_term_nvars(m, t) + j];
@@ -155,16 +159,17 @@ static int32_t aov_cell_at(const anova_model* m, int32_t t, int32_t c)
     const int32_t k = anova_term_nvars(m, t);
     return t + 14 + 3 * k + c * (2 + 6 * k);
 }
-int32_t anova_cell_column(const anova_model* m, int32_t t, int32_t c) { return aov_ld<int16_t>(m->terms + aov_cell_at(m, t, c)); }
+int32_t anova_cell_offset(const anova_model* m, int32_t t, int32_t c) { return aov_cell_at(m, t, c); }
+int32_t anova_cell_column(const anova_model* m, int32_t t, int32_t c) { return anova_ld<int16_t>(m->terms + aov_cell_at(m, t, c)); }
 int32_t anova_cell_level(const anova_model* m, int32_t t, int32_t c, int32_t j)
 {
-    return aov_ld<int16_t>(m->terms + aov_cell_at(m, t, c) + 2 + 6 * j);
+    return anova_ld<int16_t>(m->terms + aov_cell_at(m, t, c) + 2 + 6 * j);
 }
 
 int32_t anova_term_next(const anova_model* m, int32_t t)
 {
     const int32_t at = t < 0 ? 0 : t + anova_term_len(m, t);
-    return aov_ld<int32_t>(m->terms + at) == 0 ? -1 : at;
+    return anova_ld<int32_t>(m->terms + at) == 0 ? -1 : at;
 }
 
 int32_t anova_terms_size(const anova_model* m)
@@ -177,7 +182,7 @@ int32_t anova_terms_size(const anova_model* m)
 int32_t anova_term_by_number(const anova_model* m, int32_t k)
 {
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t))
-        if (aov_ld<int16_t>(m->terms + t + 8) == k) return t;
+        if (anova_ld<int16_t>(m->terms + t + 8) == k) return t;
     return -1;
 }
 
@@ -252,7 +257,7 @@ int32_t anova_to_vectors(const void* payload, std::vector<double>* R, std::vecto
         return 459;
     }
     const auto* p = static_cast<const uint8_t*>(payload);
-    const int32_t nv = aov_ld<int32_t>(p), size = aov_ld<int32_t>(p + 4);
+    const int32_t nv = anova_ld<int32_t>(p), size = anova_ld<int32_t>(p + 4);
     R->assign(20, 0);
     double* r = R->data();
     r[0] = 1;
@@ -265,7 +270,7 @@ int32_t anova_to_vectors(const void* payload, std::vector<double>* R, std::vecto
     r[7] = m->mean;
     r[8] = m->depvar;
     r[9] = m->nvars;
-    r[10] = aov_ld<int32_t>(p + 8 + AOV_H_VARCAP);
+    r[10] = anova_ld<int32_t>(p + 8 + AOV_H_VARCAP);
     r[11] = m->nterms;
     r[12] = m->ncols;
     r[13] = m->constant;
@@ -273,7 +278,7 @@ int32_t anova_to_vectors(const void* payload, std::vector<double>* R, std::vecto
     r[15] = m->sstype;
     r[16] = m->wscale;
     r[17] = 0;
-    r[18] = aov_ld<int32_t>(p + 8 + AOV_H_TERMCAP);
+    r[18] = anova_ld<int32_t>(p + 8 + AOV_H_TERMCAP);
     r[19] = m->colcap;
     S->assign(4, std::string());
     (*S)[0] = m->depname;
@@ -316,7 +321,7 @@ int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const
     if (big)
         for (int32_t i = 0; i < nv; ++i) aov_bswap(vars.data() + 2 * i, 2);
     for (int32_t i = 0; i < nv; ++i)
-        if (cls[static_cast<size_t>(i)] > 2 || aov_ld<int16_t>(vars.data() + 2 * i) < 0) return 459;
+        if (cls[static_cast<size_t>(i)] > 2 || anova_ld<int16_t>(vars.data() + 2 * i) < 0) return 459;
 
     // Every term: its length from k and m, its variables, operators, link
     // and cells.
@@ -330,18 +335,18 @@ int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const
             aov_bswap(t + 8, 2);
             aov_bswap(t + 11, 2);
         }
-        const int32_t len = aov_ld<int32_t>(t);
-        const int32_t link = aov_ld<int32_t>(t + 4);
+        const int32_t len = anova_ld<int32_t>(t);
+        const int32_t link = anova_ld<int32_t>(t + 4);
         const int32_t k = t[10];
-        const int32_t mc = aov_ld<int16_t>(t + 11);
+        const int32_t mc = anova_ld<int16_t>(t + 11);
         if (len <= 0 || k < 1 || k > 8 || mc < 0) return 459;
         if (static_cast<int64_t>(len) != 14 + 3LL * k + static_cast<int64_t>(mc) * (2 + 6 * k)) return 459;
         if (static_cast<int64_t>(at) + len + 4 > size) return 459;
         if (!(link == -1 || link == -2 || (link >= 0 && link < nterms))) return 459;
-        if (t[13] > 1 || aov_ld<int16_t>(t + 8) < 0) return 459;
+        if (t[13] > 1 || anova_ld<int16_t>(t + 8) < 0) return 459;
         for (int32_t j = 0; j < k; ++j) {
             if (big) aov_bswap(t + 14 + 2 * j, 2);
-            const int32_t pos = aov_ld<int16_t>(t + 14 + 2 * j);
+            const int32_t pos = anova_ld<int16_t>(t + 14 + 2 * j);
             if (pos < 0 || pos >= nv) return 459;
             const uint8_t op = t[14 + 2 * k + j];
             if (j + 1 < k ? (op != 1 && op != 2) : op != 0) return 459;
@@ -349,21 +354,21 @@ int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const
         for (int32_t c = 0; c < mc; ++c) {
             uint8_t* cell = t + 14 + 3 * k + c * (2 + 6 * k);
             if (big) aov_bswap(cell, 2);
-            const int32_t col = aov_ld<int16_t>(cell);
+            const int32_t col = anova_ld<int16_t>(cell);
             if (col < 1 || col > ncols + 1) return 459;
             for (int32_t j = 0; j < k; ++j) {
                 if (big) {
                     aov_bswap(cell + 2 + 6 * j, 2);
                     aov_bswap(cell + 4 + 6 * j, 4);
                 }
-                if (aov_ld<int16_t>(cell + 2 + 6 * j) < 0) return 459;
+                if (anova_ld<int16_t>(cell + 2 + 6 * j) < 0) return 459;
             }
         }
         at += len;
     }
     if (at + 4 > size) return 459;
     if (big) aov_bswap(terms.data() + at, 4);
-    if (aov_ld<int32_t>(terms.data() + at) != 0) return 459;
+    if (anova_ld<int32_t>(terms.data() + at) != 0) return 459;
 
     anova_model* m = static_cast<anova_model*>(aov_zalloc(sizeof(anova_model)));
     if (!m) return 950;
@@ -382,8 +387,8 @@ int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const
     m->termcap = static_cast<int32_t>(r[18]);
     m->colcap = static_cast<int32_t>(r[19]);
     std::vector<uint8_t> image(static_cast<size_t>(ANOVA_IMAGE_HEAD) + 3 * static_cast<size_t>(nv) + size, 0);
-    aov_st<int32_t>(image.data(), nv);
-    aov_st<int32_t>(image.data() + 4, size);
+    anova_st<int32_t>(image.data(), nv);
+    anova_st<int32_t>(image.data() + 4, size);
     aov_header_write(m, image.data() + 8);
     std::free(m);
     if (nv) {
@@ -501,6 +506,24 @@ std::string anova_coef_name(const anova_model* m, int32_t coef, const std::vecto
         if (lev != 0) out += "[" + std::to_string(lev) + "]";
     }
     return out;
+}
+
+void anova_coef_label_show(const anova_model* m, int32_t coef, const std::vector<std::string>& names, size_t width)
+{
+    std::string lines[3];
+    anova_coef_label(m, coef, names, lines);
+    int last = 0;
+    for (int k = 0; k < 3; ++k)
+        if (!lines[k].empty()) last = k;
+    out_level_scope lv(OUT_TEXT);
+    for (int k = 0; k < last; ++k) out_text((lines[k] + "\n").c_str());
+    std::string lab = lines[last];
+    if (lab.size() > width) {
+        out_text((lab + "\n").c_str());
+        lab.clear();
+    }
+    lab.append(width - lab.size(), ' ');
+    out_text(lab.c_str());
 }
 
 void anova_install()

@@ -13,6 +13,7 @@
 // A zero length word ends the list.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ struct anova_model {
     char* cmdline = nullptr;
 };
 
+// Little-endian unaligned fields of the image and the term list.
+template <class T>
+T anova_ld(const uint8_t* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+void anova_st(uint8_t* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
 // The fields as the saved image holds them (200 bytes).
 constexpr int32_t ANOVA_HEADER_BYTES = 200;
 constexpr int32_t ANOVA_IMAGE_HEAD = 8 + ANOVA_HEADER_BYTES;
@@ -43,6 +58,8 @@ anova_model* anova_model_new(const void* image);
 // A copy of a saved image (null: the object "anova"), or null.
 anova_model* anova_clone(const void* image);
 void anova_free(anova_model* m);
+// The serialised image of the model (the payload of the object "anova").
+std::vector<uint8_t> anova_image(const anova_model* m);
 void anova_model_reset(anova_model* m);
 // Offset of the term after t (t = -1: the first), -1 at the end.
 int32_t anova_term_next(const anova_model* m, int32_t t);
@@ -57,6 +74,8 @@ int32_t anova_term_var(const anova_model* m, int32_t t, int32_t j);       // pos
 int32_t anova_term_op(const anova_model* m, int32_t t, int32_t j);        // 1 "*", 2 "|", 0 after the last
 int32_t anova_cell_column(const anova_model* m, int32_t t, int32_t c);
 int32_t anova_cell_level(const anova_model* m, int32_t t, int32_t c, int32_t j);
+// Offset of cell c of the term at t in the term list.
+int32_t anova_cell_offset(const anova_model* m, int32_t t, int32_t c);
 
 // A term specification for tests: two counts, one int32 array, three
 // int16 arrays and a byte array of colcap entries each.
@@ -88,6 +107,9 @@ void anova_term_label(const anova_model* m, int32_t t, const std::vector<std::st
 void anova_coef_label(const anova_model* m, int32_t coef, const std::vector<std::string>& names, std::string lines[3]);
 std::string anova_coef_name(const anova_model* m, int32_t coef, const std::vector<std::string>& names);
 void anova_column_cell(const anova_model* m, int32_t column, int32_t* term, int32_t* cell);
+// Prints the label lines of a coefficient, the last one padded to width
+// (on a line of its own first when longer), at the text class.
+void anova_coef_label_show(const anova_model* m, int32_t coef, const std::vector<std::string>& names, size_t width);
 
 // Fills the model layer's hooks for the vector form.
 void anova_install();

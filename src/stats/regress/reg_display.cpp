@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -26,6 +27,7 @@
 #include "matrix/ms_rowlabel.h"
 #include "matrix/stripes.h"
 #include "numeric/dist_beta.h"
+#include "stats/anova/anova_model.h"
 #include "stats/regress/reg_fit.h"
 #include "stats/stats_common.h"
 
@@ -193,6 +195,63 @@ bool reg_load_fit(reg_fit* f)
     return true;
 }
 
+// The coefficient table of an analysis of variance: each coefficient
+// labelled by its term (on the first cell's row) and its levels.
+int32_t reg_anova_coefs(const reg_fit& f)
+{
+    anova_model* m = anova_clone(nullptr);
+    if (!m) return err_rc(909);
+    struct owner {
+        anova_model* m;
+        ~owner() { anova_free(m); }
+    } own{m};
+    mat_cur_kind = RES_K_EST;
+    mat_handle b, v;
+    mat_lookup("_b", &b);
+    mat_lookup("VCE", &v);
+    mat_cur_kind = OBJ_MATRIX;
+    if (!b.object || !v.object) return err_rc(908);
+    std::vector<std::string> names;
+    est_stripe("vn", &names);
+    const double df = f.df_r;
+    const double level = syn_conf_level > 0 ? syn_conf_level : set_level;
+    const double crit = est_crit_value(level, df);
+    const double scale = est_type_code() == 20 ? 1 : f.mse;
+    out_newline();
+    est_tab_vce_note();
+    est_tab_rule();
+    est_tab_label(f.depname);
+    est_tab_header_full(df, "Coef.", nullptr, nullptr, true, false);
+    rd_ovtx("{hline 13}-{hline 64}\n");
+    for (int32_t i = 0; i < b.cols; ++i) {
+        anova_coef_label_show(m, i, names, 16);
+        const double bi = mat_get(&b, 0, i);
+        const double vd = mat_get(&v, i, i);
+        if (vd != 0 || bi != 0) {
+            est_coef_row r;
+            est_coef_stats(false, crit, df, bi, vd * scale, &r);
+            rd_res("%9.0g", r.coef);
+            out_spaces(2);
+            rd_res("%9.0g", r.se > 0 ? r.se : MV_SYS);
+            out_space();
+            rd_res("%8.2f", r.stat);
+            out_spaces(3);
+            rd_res("%5.3f", r.p);
+            out_spaces(4);
+            rd_res("%9.0g", r.lo);
+            out_spaces(3);
+            rd_res("%9.0g", r.hi);
+        } else {
+            rd_txt("(dropped)");
+        }
+        out_newline();
+        util_poll_events();
+        if (break_flag) return 1;
+    }
+    est_tab_rule();
+    return 0;
+}
+
 }  // namespace
 
 int32_t reg_display(bool beta, bool header)
@@ -226,6 +285,7 @@ int32_t reg_display(bool beta, bool header)
         reg_anova_table(f, iv, true);
         reg_header_short(f, absorb, iv);
     }
+    if (type == 2 && !break_flag) return reg_anova_coefs(f);
     return break_flag ? 1 : 0;
 }
 

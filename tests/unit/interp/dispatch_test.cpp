@@ -53,7 +53,7 @@ TEST(CommandTable, AWordWithoutItsRowIsNamed)
     cmd_table t;
     std::string why;
     EXPECT_EQ(cmd_table_check_whole(t, &why), 1);
-    EXPECT_EQ(why, "command _anovaparse is given no row by any layer");
+    EXPECT_EQ(why, "command _anova10 is given no row by any layer");
 }
 
 // A row takes its word's place in the trial order: before the row arrives the

@@ -1,0 +1,120 @@
+// The analysis of variance fitted by cells: the model line read into a
+// model record, the cells of every term found in one pass over the data
+// with the weighted cross-products of the design, the levels numbered, the
+// fit, the sums of squares of terms as Wald quadratic forms of the
+// estimable functions, the table, the tests of terms and the
+// repeated-measures corrections.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/missing.h"
+#include "stats/anova/anova_model.h"
+
+struct syn_block;
+struct tok_cursor;
+
+// What the model line asks of the driver besides the model.
+struct anova_parse_opts {
+    uint8_t show_anova = 1, show_regress = 0, show_output = 1, show_detail = 0;
+    int32_t n_repeated = 0;
+    int16_t repeated_vars[4] = {};
+    int32_t bse_term = -1;
+    int32_t bseunit_var = -1;
+    int32_t grouping_var = -1;
+};
+
+// ---- Term bytes ---------------------------------------------------------------------
+int32_t anova_term_link(const anova_model* m, int32_t t);
+void anova_set_link(anova_model* m, int32_t t, int32_t link);
+int32_t anova_term_number(const anova_model* m, int32_t t);
+bool anova_term_continuous(const anova_model* m, int32_t t);
+// Physical index of the term at offset t, and the offset of index i (-1).
+int32_t anova_term_index(const anova_model* m, int32_t t);
+int32_t anova_term_at_index(const anova_model* m, int32_t i);
+// Position of a dataset variable in the model's variable list, -1.
+int32_t anova_var_position(const anova_model* m, int32_t var);
+// The term has exactly these n dataset variables, in any order.
+bool anova_term_same_vars(const anova_model* m, int32_t t, const int32_t* vars, int32_t n);
+// The next index j > start of the term's variables at model position var.
+int32_t anova_term_var_index(const anova_model* m, int32_t t, int32_t var, int32_t start);
+// The term's variables as model positions, sorted.
+std::vector<int32_t> anova_term_sorted(const anova_model* m, int32_t t);
+// The variable names of the model, in model order, from the dataset.
+std::vector<std::string> anova_data_names(const anova_model* m);
+// The names of the saved stripe "vn".
+std::vector<std::string> anova_vn_names();
+
+// ---- Parsing ------------------------------------------------------------------------
+// Reads the rest of the line (the dispatcher's block b gets the if, in,
+// weights and options). A new model, or with *replay 1 a copy of the saved
+// one; the caller frees *out on every path.
+int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anova_parse_opts* o, int* replay);
+
+// ---- Cells, levels ------------------------------------------------------------------
+// Finds the cells and accumulates the cross-products into ws (row stride
+// matsize): 0 y, 1 the constant, cells from 2 in order of creation.
+// esample is the sample marker variable; for repeated measures the two
+// work variables receive the used observations and their weights.
+int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
+                          int32_t* obs_var, int32_t* wt_var, int64_t* n_used);
+void anova_code_levels(anova_model* m);
+int32_t anova_show_levels(const anova_model* m, bool from_saved);
+
+// ---- Fit, sums of squares, tables ---------------------------------------------------
+int32_t anova_fit(double mean);
+
+// The estimation's matrices, loaded once for a run of sums of squares.
+struct anova_mats {
+    int32_t k = 0;
+    std::vector<double> L, V, b;  // k x k, k x k, k
+    double mse = 0;
+    double at_L(int32_t i, int32_t j) const { return L[static_cast<size_t>(i) * k + j]; }
+    double at_V(int32_t i, int32_t j) const { return V[static_cast<size_t>(i) * k + j]; }
+};
+int32_t anova_mats_load(anova_mats* x, bool need_b = true);
+
+// Term specification: the terms' variables (model positions) and operators.
+struct anova_spec {
+    std::vector<std::vector<int32_t>> terms;  // as given
+    std::vector<std::vector<uint8_t>> ops;
+    std::vector<std::vector<int32_t>> sorted;
+    std::vector<int32_t> distinct;             // sorted distinct variables
+    void normalise();
+};
+anova_spec anova_spec_of_term(const anova_model* m, int32_t t);
+// Matches every term with a model term (147 "term not in model").
+int32_t anova_spec_resolve(const anova_model* m, anova_spec* s);
+// Hypothesis rows of the specification (each of k values); rows ids name
+// the coefficient each row came from.
+int32_t anova_term_hypothesis(const anova_model* m, const anova_spec& s, const anova_mats& x,
+                              std::vector<std::vector<double>>* H, std::vector<int32_t>* ids);
+int32_t anova_hypothesis_ss(const std::vector<std::vector<double>>& H, const anova_mats& x, double scale, double* ss,
+                            double* F, int32_t* df);
+int32_t anova_term_ss(const anova_model* m, int32_t t, const anova_mats& x, double* ss, double* F, int32_t* df);
+int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, double* ss, int32_t* df);
+
+// A term's sum of squares, df and F; with an error term its SS and df.
+struct anova_term_vals {
+    double ss = MV_SYS, F = MV_SYS, ssE = MV_SYS;
+    int32_t df = 0, dfE = 0;
+};
+// Every term's values for the SS type (1 partial, 2 sequential), in
+// physical order, each F against the residual or its error term.
+int32_t anova_term_values(const anova_model* m, int sstype, const anova_mats& x, std::vector<anova_term_vals>* out);
+
+int32_t anova_ss_table(const anova_model* m, int mode);
+int32_t anova_label_width(const anova_model* m, const std::vector<std::string>& names);
+void anova_table_rule(int32_t w);
+void anova_table_row(const std::string lines[4], int32_t df, int32_t dendf, double ss, double F);
+int32_t anova_table_header(int sstype, int32_t w);
+int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anova_spec* den);
+std::string anova_spec_label(const anova_model* m, const anova_spec& s, const std::vector<std::string>& names,
+                             std::string lines[4], int32_t* longest);
+
+// ---- Repeated measures --------------------------------------------------------------
+// obs_var holds the used observations' numbers in its first n_used
+// observations, wt_var each used observation's weight.
+int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t obs_var, int32_t wt_var, int64_t n_used);
+int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute);

@@ -1,0 +1,356 @@
+#include "stats/cmd/anova_cmd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/fmt.h"
+#include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "matrix/est_book.h"
+#include "matrix/matrix.h"
+#include "matrix/mat_sweep.h"
+#include "matrix/stripes.h"
+#include "stats/anova/anova10.h"
+#include "stats/cmd/weight_text.h"
+#include "stats/likelihood/ml_common.h"
+#include "stats/regress/reg_fit.h"
+
+namespace {
+
+// The sweep's pivot choice and tolerance changed for one inversion and put
+// back on every path out, Break included.
+struct av_sweep_settings {
+    int32_t r = set_tol_r;
+    double tol = set_tol[1];
+    av_sweep_settings()
+    {
+        set_tol_r = 0;
+        set_tol[1] = 1e-8;
+    }
+    ~av_sweep_settings()
+    {
+        set_tol_r = r;
+        set_tol[1] = tol;
+    }
+};
+
+struct av_model_owner {
+    anova_model* m = nullptr;
+    ~av_model_owner() { anova_free(m); }
+};
+
+struct av_kind_scope {
+    int32_t saved = mat_cur_kind;
+    explicit av_kind_scope(int32_t k) { mat_cur_kind = k; }
+    ~av_kind_scope() { mat_cur_kind = saved; }
+};
+
+// The design columns put in term-number order: each term's cells, in
+// their stored order, take the next columns from 2; the cross-products
+// follow by exchanging rows and columns in place.
+int32_t av_design_order(anova_model* m, double* ws)
+{
+    const auto ms = static_cast<size_t>(matsize);
+    const int32_t n = m->ncols + 2;
+    std::vector<int32_t> perm;  // new position -> old column
+    try {
+        perm.assign(static_cast<size_t>(std::max(matsize, n)), 0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    perm[0] = 0;
+    perm[1] = 1;
+    int32_t next = 2;
+    for (int32_t num = 0; num < m->nterms; ++num) {
+        const int32_t t = anova_term_by_number(m, num);
+        if (t < 0) continue;
+        for (int32_t c = 0; c < anova_term_ncells(m, t); ++c) {
+            const int32_t off = anova_cell_offset(m, t, c);
+            int16_t old;
+            std::memcpy(&old, m->terms + off, 2);
+            perm[static_cast<size_t>(next)] = old;
+            const auto nc = static_cast<int16_t>(next++);
+            std::memcpy(m->terms + off, &nc, 2);
+        }
+    }
+    std::vector<int32_t> at(static_cast<size_t>(n)), who(static_cast<size_t>(n));  // old -> position, position -> old
+    for (int32_t i = 0; i < n; ++i) at[static_cast<size_t>(i)] = who[static_cast<size_t>(i)] = i;
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t q = at[static_cast<size_t>(perm[static_cast<size_t>(j)])];
+        if (q != j) {
+            for (int32_t r = 0; r < n; ++r) std::swap(ws[static_cast<size_t>(r) * ms + j], ws[static_cast<size_t>(r) * ms + q]);
+            for (int32_t c = 0; c < n; ++c) std::swap(ws[static_cast<size_t>(j) * ms + c], ws[static_cast<size_t>(q) * ms + c]);
+            const int32_t oj = who[static_cast<size_t>(j)], oq = who[static_cast<size_t>(q)];
+            std::swap(who[static_cast<size_t>(j)], who[static_cast<size_t>(q)]);
+            at[static_cast<size_t>(oj)] = q;
+            at[static_cast<size_t>(oq)] = j;
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    return 0;
+}
+
+// The saved model as coefficient references read it.
+void av_save_coef_model(const anova_model* m)
+{
+    est_model em;
+    em.constant = m->constant != 0;
+    for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
+        est_model_term et;
+        const int32_t k = anova_term_nvars(m, t);
+        for (int32_t j = 0; j < k; ++j) et.vars.push_back(anova_term_var(m, t, j));
+        for (int32_t c = 0; c < anova_term_ncells(m, t); ++c) {
+            est_model_cell ec;
+            for (int32_t j = 0; j < k; ++j) ec.levels.push_back(anova_cell_level(m, t, c, j));
+            ec.column = anova_cell_column(m, t, c);
+            et.cells.push_back(std::move(ec));
+        }
+        em.terms.push_back(std::move(et));
+    }
+    est_save_model(em);
+}
+
+int32_t av_display(const anova_model* m, const anova_parse_opts& o)
+{
+    if (o.show_regress)
+        if (int32_t rc = reg_display(false, true)) return rc;
+    if (o.show_anova)
+        if (int32_t rc = anova_ss_table(m, 1)) return rc;
+    return 0;
+}
+
+int32_t av_store_block(const char* name, int32_t type, const double* ws, int32_t r0, int32_t r1, int32_t c0, int32_t c1)
+{
+    av_kind_scope ks(RES_K_EST);
+    return mat_store_block(name, type, ws, matsize, r0, r1, c0, c1) ? 0 : 1;
+}
+
+int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, const std::string& wexp)
+{
+    syn_block* b = &ctx.syn;
+    int32_t esample = 0;
+    if (int32_t rc = est_esample_var(&esample, ctx.var_mark)) return rc;
+    const auto ms = static_cast<size_t>(matsize);
+    std::vector<double> ws;
+    try {
+        ws.assign(ms * ms, 0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    int32_t obs_var = 0, wt_var = 0;
+    int64_t n_used = 0;
+    if (int32_t rc = anova_accum_cells(m, o, b, esample, ws.data(), &obs_var, &wt_var, &n_used)) return rc;
+    anova_code_levels(m);
+    if (o.show_detail)
+        if (int32_t rc = anova_show_levels(m, false)) return rc;
+    if (int32_t rc = av_design_order(m, ws.data())) return rc;
+
+    err_est_abort(false, false);
+    auto fail = [] { return err_est_abort(false, false); };
+    const int32_t M = m->ncols + (m->constant ? 1 : 0);
+    const int32_t c0 = m->constant ? 1 : 2, c1 = m->ncols + 1;
+    ms_drop("vn", RES_K_EST_STRIPE);
+    if (m->nvars > 0) {
+        ms_stripe* s = ms_new("vn", RES_K_EST_STRIPE, m->nvars);
+        if (!s) return fail();
+        for (const std::string& nm : anova_data_names(m))
+            if (ms_append(s, "", 0, "", nm.c_str())) return fail();
+        if (ms_finish(s)) return fail();
+    }
+    const std::vector<uint8_t> image = anova_image(m);
+    if (!obj_new_copy_attr("anova", RES_K_EST, M, ANOVA_OBJ_TYPE, -1, image.data(), static_cast<int64_t>(image.size())))
+        return fail();
+    reg_fit f;
+    f.sum_y = ws[1 * ms + 0];
+    f.yy = ws[0];
+    f.N = ws[1 * ms + 1];
+    f.rank = M;
+    f.stepwise = -1;
+    std::snprintf(f.depname, sizeof f.depname, "%s", m->depname);
+    f.constant = m->constant;
+    f.hascons = 0;
+    f.nonfw = static_cast<uint8_t>(b->has_wexp && b->wt_kind != SYN_WT_F);
+    f.centred = 0;
+    if (!obj_new_copy_attr("regress", RES_K_EST, M, 2, -1, &f, sizeof f)) return fail();
+
+    if (M > 0) {
+        if (av_store_block("mns", MAT_DENSE, ws.data(), 1, 1, c0, c1) || av_store_block("xTy", MAT_DENSE, ws.data(), 0, 0, c0, c1) ||
+            av_store_block("L", MAT_DENSE, ws.data(), c0, c1, c0, c1))
+            return fail();
+        util_poll_events();
+        if (break_flag) return fail();
+        // The design block as it is, before the sweep turns it into G.
+        std::vector<double> XX(static_cast<size_t>(M) * M);
+        for (int32_t i = 0; i < M; ++i)
+            for (int32_t j = 0; j < M; ++j) XX[static_cast<size_t>(i) * M + j] = ws[(c0 + i) * ms + c0 + j];
+        {
+            av_sweep_settings keep;
+            if (int32_t rc = mat_sweep_inv(ws.data(), c0, c1, -1)) {
+                (void)rc;
+                return fail();
+            }
+        }
+        if (av_store_block("VCE", MAT_SYMMETRIC, ws.data(), c0, c1, c0, c1)) return fail();
+        std::vector<double> G(static_cast<size_t>(M) * M);
+        for (int32_t i = 0; i < M; ++i)
+            for (int32_t j = 0; j < M; ++j) G[static_cast<size_t>(i) * M + j] = ws[(c0 + i) * ms + c0 + j];
+        if (anova_mat_mul_ws(ws.data(), G.data(), XX.data(), M)) return fail();
+        if (anova_snap_near_int(ws.data(), M - 1)) return fail();
+        if (av_store_block("L", MAT_DENSE, ws.data(), 0, M - 1, 0, M - 1)) return fail();
+    }
+    if (o.n_repeated > 0) {
+        if (int32_t rc = anova_repeated(m, o, obs_var, wt_var, n_used)) {
+            err_est_abort(false, false);
+            return rc;
+        }
+    }
+    ws.clear();
+    ws.shrink_to_fit();
+    if (int32_t rc = stat_post_weight(b, wexp.c_str())) return rc;
+    if (int32_t rc = anova_fit(m->mean)) return rc;
+    if (int32_t rc = anova_ss_table(m, 0)) return rc;
+    if (m->nvars > 0) {
+        std::string vn;
+        for (const std::string& nm : anova_data_names(m)) vn += (vn.empty() ? "" : " ") + nm;
+        if (int32_t rc = res_e_post_macro("varnames", vn.c_str(), RES_ORDINARY)) return rc;
+    }
+    util_poll_events();
+    if (break_flag) return fail();
+    if (int32_t rc = res_e_post_macro("properties", "b_nonames V_nonames", RES_ORDINARY)) return rc;
+    ms_drop("colnames", RES_K_EST_STRIPE);
+    ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, std::max(M, 1));
+    if (!s) return fail();
+    for (int32_t i = 0; i < M; ++i)
+        if (ms_append(s, "", 0, "", ("c" + std::to_string(i + 1)).c_str())) return fail();
+    if (ms_finish(s)) return fail();
+    if (int32_t rc = stat_post_cmd_depvar("anova", m->depname)) return rc;
+    est_set_type(2, false);
+    av_save_coef_model(m);
+    if (int32_t rc = res_e_post_macro("cmdline", m->cmdline ? m->cmdline : "anova", RES_ORDINARY)) return rc;
+    return av_display(m, o);
+}
+
+}  // namespace
+
+int32_t cmd__anova10(cmd_ctx& ctx)
+{
+    const std::string wexp = stat_weight_exp(tok_rest(&ctx.cur));
+    av_model_owner own;
+    anova_parse_opts o;
+    int replay = 0;
+    if (int32_t rc = anova_parse_model(&ctx.cur, &ctx.syn, &own.m, &o, &replay)) return rc;
+    if (!own.m) return err_rc(909);
+    if (replay) {
+        if (o.show_detail)
+            if (int32_t rc = anova_show_levels(own.m, true)) return rc;
+        return av_display(own.m, o);
+    }
+    int32_t rc = av_estimate(ctx, own.m, o, wexp);
+    if (rc == 2000 || rc == 2001) err_rc(rc);
+    if (rc == 2000 || rc == 2001 || rc < 0) rc = est_nobs_rc(rc, ctx.by.mode != 0);
+    return rc;
+}
+
+// ---- anovadef ---------------------------------------------------------------------
+
+namespace {
+
+struct av_dp_period {
+    uint8_t saved = set_dp_comma;
+    av_dp_period() { set_dp_comma = 0; }
+    ~av_dp_period() { set_dp_comma = saved; }
+};
+
+std::string av_trimmed(std::string s)
+{
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+}  // namespace
+
+int32_t cmd_anovadef(cmd_ctx& ctx)
+{
+    res_r_clear();
+    syn_block* b = &ctx.syn;
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, SYN_OPTIONS_ONLY)) return rc;
+    const bool alt = syn_opt_onoff(b, "alt", 3, 0) == 1;
+    const bool show = !alt && syn_opt_onoff(b, "showorder", 7, 0) == 1;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (est_last_class() != 2) return err_rc(301);
+    av_model_owner own;
+    if (!obj_find_plain("anova", RES_K_EST)) return err_rc(301);
+    own.m = anova_clone(nullptr);
+    if (!own.m) return err_rc(909);
+    const anova_model* m = own.m;
+    int32_t ncols = 0;
+    if (!obj_find("regress", RES_K_EST, &ncols)) return err_rc(301);
+    const std::vector<std::string> names = anova_vn_names();
+    av_dp_period period;
+    if (show) {
+        out_level_scope lv(OUT_TEXT);
+        out_text("\n Order of columns in the design matrix\n");
+    }
+    for (int32_t c = 0; c < ncols; ++c) {
+        std::string desc, tn, tl;
+        if (c == 0 && m->constant) {
+            desc = "_cons";
+            tn = "1";
+            tl = "c";
+        } else {
+            const int32_t column = c + 1 + (1 - m->constant);
+            int32_t t = -1, cell = -1;
+            anova_column_cell(m, column, &t, &cell);
+            if (t < 0) continue;  // no cell holds the column
+            for (int32_t j = 0; j < anova_term_nvars(m, t); ++j) {
+                const auto p = static_cast<size_t>(anova_term_var(m, t, j));
+                const std::string nm = p < names.size() ? names[p] : "";
+                const int32_t off = anova_cell_offset(m, t, cell);
+                float v;
+                std::memcpy(&v, m->terms + off + 4 + 6 * j, 4);
+                const bool cont = anova_cell_level(m, t, cell, j) == 0;
+                const std::string val = av_trimmed(fmt_num("%9.0g", v));
+                if (j) desc += "*", tn += " ", tl += " ";
+                desc += cont ? nm : "(" + nm + "==" + val + ")";
+                tn += nm;
+                tl += cont ? "c" : val;
+            }
+        }
+        const std::string no = std::to_string(c + 1);
+        if (alt) {
+            res_r_post_macro(("tn" + no).c_str(), av_trimmed(tn).c_str(), RES_ORDINARY);
+            res_r_post_macro(("tl" + no).c_str(), av_trimmed(tl).c_str(), RES_ORDINARY);
+        } else if (show) {
+            {
+                out_level_scope lv(OUT_TEXT);
+                out_ovtxf("{ralign 8:%d:}", c + 1);
+            }
+            out_level_scope lv(OUT_RESULT);
+            out_ovtx("{col 10}");
+            out_text(desc.c_str());
+            out_newline();
+        } else {
+            res_r_post_macro(("tid" + no).c_str(), desc.c_str(), RES_ORDINARY);
+        }
+        util_poll_events();
+        if (break_flag) return 1;
+    }
+    return 0;
+}
