@@ -594,7 +594,9 @@ int32_t check_names(const dta_hdr* h, const char* names)
     for (int32_t v = 1; v <= h->K; ++v) {
         const char* name = names + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
         if (!name[0]) return dta_msg_bad_descriptor(var_ref(v) + "has no name.\n");
-        if (!dta_name_ok(name, h->release))
+        // "(e)" is the hidden estimation-sample marker, which save with all
+        // (and so preserve) writes and restore must read back.
+        if (strcmp(name, "(e)") != 0 && !dta_name_ok(name, h->release))
             return dta_msg_bad_descriptor(var_ref(v) + "has the invalid name\n{bf}" + dta_shown_text(name) +
                                           "{rm}.\n");
         const auto [it, fresh] = seen.emplace(std::string_view(name), v);
