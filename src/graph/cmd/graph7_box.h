@@ -1,0 +1,30 @@
+// Box-and-whisker figures of old-style plots.
+#pragma once
+#include <cstdint>
+
+#include "graph/cmd/graph7_cmd.h"
+#include "stats/boxstats.h"
+
+struct gr7_series_ctx;
+
+struct gr7_boxfig_ctx {
+    const gr7_plot* p = nullptr;
+    int64_t first = 1, last = 0;  // the observations
+    int32_t index_var = 0;        // a work variable for the sorted order
+    int32_t var = 0;
+    double lo = 0, hi = 1;  // the value range of the band's map
+    bool log = false;
+    gr7_box band;  // columns (vertical figure) or rows (horizontal)
+};
+
+// The statistics of var over the context's observations: 0, or 1 when
+// there is nothing to summarise.
+int32_t gr7_box_stats(const gr7_boxfig_ctx& c, stat_box_rec* rec);
+// One figure; rec null: computed first. Nothing without observations.
+void gr7_box_figure(const gr7_boxfig_ctx& c, bool horizontal, const stat_box_rec* rec);
+// The two-way figure of y and x in the series' maps.
+void gr7_box_figure2(const gr7_boxfig_ctx& c, const gr7_box& data, int32_t yvar, int32_t xvar,
+                     const gr7_series_ctx& s);
+// A constant range widened: v >= 0 to v .. 2v + 1, a negative v to
+// 2v - 1 .. v.
+void gr7_constant_range(double* lo, double* hi);
