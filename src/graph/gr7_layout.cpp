@@ -91,14 +91,19 @@ void gr7_grid_pos(int32_t i, int32_t n, bool totals, int32_t* size, int32_t* row
     while (d * d < m) ++d;
     *size = d;
     int32_t k = i;
-    if (totals && i == n) {
+    if (totals) {
         if (d * d == m) {
+            // A full square: the totals cell opens a row and a column of
+            // its own, the others keep their places.
             *size = d + 1;
-            *row = d + 1;
-            *col = d + 1;
-            return;
+            if (i == n) {
+                *row = d + 1;
+                *col = d + 1;
+                return;
+            }
+        } else if (i == n) {
+            k = d * d;
         }
-        k = d * d;
     }
     *row = (k - 1) / d + 1;
     *col = (k - 1) % d + 1;

@@ -264,12 +264,7 @@ int32_t gr7_boxplot(gr7_plot* pp)
         const int32_t gw = static_cast<int32_t>(bandU * mean / 100) + A / 2;
         const bool is_tot = totals && g == ng - 1;
         if (ng > 1) {
-            std::string lbl = is_tot ? "Total" : gr7_group_label(byvar, gs[static_cast<size_t>(g)], true);
-            if (!is_tot && ds_is_numeric(ds_typ[byvar - 1])) {
-                lbl = gr7_value_text(byvar, ds_get_num(ds_current, static_cast<uint32_t>(byvar),
-                                                       static_cast<uint32_t>(gs[static_cast<size_t>(g)])),
-                                     true);
-            }
+            const std::string lbl = gr7_bar_group_text(byvar, gs[static_cast<size_t>(g)], is_tot);
             gr7_box lb = f.slot[2][2];
             if (alt && g % 2 == 1) lb = f.slot[2][1];
             if (!(alt && g % 2 == 1 && !p.title[2][1].empty())) {

@@ -1,6 +1,7 @@
 // Box-and-whisker figures of old-style plots.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "graph/cmd/graph7_cmd.h"
 #include "stats/boxstats.h"
@@ -28,3 +29,6 @@ void gr7_box_figure2(const gr7_boxfig_ctx& c, const gr7_box& data, int32_t yvar,
 // A constant range widened: v >= 0 to v .. 2v + 1, a negative v to
 // 2v - 1 .. v.
 void gr7_constant_range(double* lo, double* hi);
+// A group's label on the bar and box charts: "Total", or the by-variable's
+// value in its display format (its value label when it has one).
+std::string gr7_bar_group_text(int32_t byvar, int64_t obs, bool total);

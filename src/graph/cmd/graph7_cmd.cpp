@@ -245,10 +245,7 @@ int32_t gr7_begin(gr7_plot* p) { return gr7_begin_plot(&p->was_open, p->xsize, p
 
 int32_t gr7_finish(gr7_plot* p, int32_t rc)
 {
-    if (!p->was_open && gr7_plot_is_open()) {
-        // The page ends here; the graph file is closed by the front end.
-        gr7_end_plot(1);
-    }
+    // The page is ended, and its graph file closed, by the front end.
     if (rc) return rc;
     stat_clear_rresults();
     return gr7_post_gbox(p->box);
