@@ -37,6 +37,20 @@ std::string with_gph(const char* name)
     return path;
 }
 
+// The message of a header or playing result about the file.
+int32_t play_error(int32_t rc, const std::string& path)
+{
+    switch (rc) {
+    case 0:
+    case 601:
+    case 603: return rc;
+    case 610:
+    case 688: return file_error(rc, path.c_str());
+    case 612: return err_rc(612);
+    default: return rc >= 6000 ? gr_rec_error(rc, path.c_str()) : rc;
+    }
+}
+
 int32_t asis_parse(cmd_ctx& ctx, bool* replace)
 {
     syn_block& sb = ctx.syn;
@@ -53,13 +67,9 @@ int32_t asis_use(cmd_ctx& ctx)
     if (int32_t rc = asis_parse(ctx, nullptr)) return rc;
     gr7_player pl;
     pl.path = with_gph(ctx.syn.using_fn);
-    const int32_t code = gr7_file_check(&pl, false);
-    if (code == 601 || code == 603) return code;
-    if (code) return gr_rec_error(code, pl.path.c_str());
+    if (int32_t code = gr7_file_check(&pl, false)) return play_error(code, pl.path);
     pl.whole = true;
-    const int32_t rc = gph_play_old(&pl);
-    if (rc == 612 || rc == 688) return file_error(688, pl.path.c_str());
-    return rc;
+    return play_error(gph_play_old(&pl), pl.path);
 }
 
 int32_t asis_save(cmd_ctx& ctx)
@@ -133,22 +143,33 @@ int32_t cmd__asis(cmd_ctx& ctx)
 int32_t gr7_using(cmd_ctx& ctx)
 {
     std::vector<std::string> files;
+    // The file names: words or quoted texts up to a comma or the end.
+    const char* q = tok_rest(&ctx.cur);
+    if (!q) q = "";
     for (;;) {
-        const char* rest = tok_rest(&ctx.cur);
-        const char* p = rest ? rest : "";
-        while (*p == ' ') ++p;
-        if (!*p || *p == ',') break;
-        const char* t = tok_next(&ctx.cur, tok_delims_word);
-        if (!t || !*t) break;
-        std::string name = t;
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+        while (*q == ' ') ++q;
+        if (!*q || *q == ',') break;
+        std::string name;
+        if (*q == '"') {
+            const char* e = strchr(q + 1, '"');
+            if (!e) return err_rc(198);
+            name.assign(q + 1, static_cast<size_t>(e - q - 1));
+            q = e + 1;
+        } else {
+            const char* e = q;
+            while (*e && *e != ' ' && *e != ',') ++e;
+            name.assign(q, static_cast<size_t>(e - q));
+            q = e;
+        }
         gr7_player pl;
         pl.path = with_gph(name.c_str());
-        const int32_t code = gr7_file_check(&pl, true);
-        if (code == 601 || code == 603) return code;
-        if (code) return gr_rec_error(code, pl.path.c_str());
+        if (int32_t code = gr7_file_check(&pl, true)) return play_error(code, pl.path);
         files.push_back(pl.path);
     }
+    if (files.empty()) return err_required("graph file name");
+    static std::string rest;
+    rest = q;
+    tok_init(&ctx.cur, rest.c_str());
     syn_block& sb = ctx.syn;
     if (int32_t rc = syn_parse_as(&ctx.cur, &sb, SYN_OPTIONS_ONLY)) return rc;
     gr7_plot p;
@@ -197,7 +218,7 @@ int32_t gr7_using(cmd_ctx& ctx)
             pl.path = files[static_cast<size_t>(i)];
             rc = gr7_file_check(&pl, true);
             if (rc) {
-                if (rc != 601 && rc != 603) rc = gr_rec_error(rc, pl.path.c_str());
+                rc = play_error(rc, pl.path);
                 break;
             }
             pl.whole = false;
@@ -205,8 +226,7 @@ int32_t gr7_using(cmd_ctx& ctx)
             pl.c0 = cell.v[1] + mw;
             pl.h = h - 2 * mh;
             pl.w = w - 2 * mw;
-            rc = gph_play_old(&pl);
-            if (rc == 612 || rc == 688) rc = file_error(688, pl.path.c_str());
+            rc = play_error(gph_play_old(&pl), pl.path);
         }
     }
     if (!nested) {

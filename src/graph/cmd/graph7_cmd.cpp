@@ -2,6 +2,7 @@
 // using, the shared options), the by-groups and the axes the plot types
 // share.
 #include "graph/cmd/graph7_cmd.h"
+#include "graph/cmd/graph7_style.h"
 
 #include <cmath>
 #include <cstdio>
@@ -208,7 +209,7 @@ int32_t gr7_common_opts(gr7_plot* p)
     const int n = syn_opt_reals(sb, "bbox", 4, v, 7, 0);
     if (sb->last_found) {
         gr7_box b, strip;
-        if (n != 7 || gr7_bbox_from_values(v, n, &b, &strip)) return 198;
+        if (n != 7 || gr7_bbox_from_values(v, n, &b, &strip)) return gr7_opt_error("bbox", 198);
         for (int i = 0; i < 7; ++i) p->box.v[i] = static_cast<int32_t>(v[i]);
         p->bbox_given = true;
     } else {

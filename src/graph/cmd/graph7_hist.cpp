@@ -235,7 +235,7 @@ int32_t gr7_histogram(gr7_plot* pp)
         char buf[64];
         if (syn_opt_string(sb, "pen", 2, buf, sizeof buf)[0]) {
             for (int i = 0; buf[i]; ++i) {
-                if (buf[i] < '0' || buf[i] > '9') return 198;
+                if (buf[i] < '0' || buf[i] > '9') return gr7_opt_error("pen", 198);
                 if (i < 2) h.pens[i] = buf[i] - '0';
             }
         }

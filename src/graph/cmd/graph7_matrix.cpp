@@ -64,7 +64,8 @@ int32_t gr7_matrix(gr7_plot* pp)
     gr7_conn_rec cn;
     bool sort = false;
     if (int32_t rc = gr7_opt_connect(sb, 1, &cn, 1, 1, &sort)) return rc;
-    if (cn.code != 0 && cn.code != 1 && cn.code != 2 && cn.code != 3 && cn.code != 7) return 198;
+    if (cn.code != 0 && cn.code != 1 && cn.code != 2 && cn.code != 3 && cn.code != 7)
+        return gr7_opt_error("connect", 198);
     if (cn.code == 7) cn.code = 1;
     const int32_t bands = syn_opt_int(sb, "bands", 2, 200);
     if (int32_t rc = syn_check_range("bands", bands, 3, 200)) return rc;

@@ -255,7 +255,7 @@ int32_t gr7_star(gr7_plot* pp)
     {
         char buf[8];
         if (syn_opt_string(sb, "pen", 1, buf, sizeof buf)[0]) {
-            if (buf[1] || buf[0] < '0' || buf[0] > '9') return 198;
+            if (buf[1] || buf[0] < '0' || buf[0] > '9') return gr7_opt_error("pen", 198);
             s.pen = buf[0] - '0';
         }
     }
@@ -272,13 +272,13 @@ int32_t gr7_star(gr7_plot* pp)
     double sv[3];
     const int ns = syn_opt_numbers(sb, "select", 1, sv, 2);
     if (sb->last_found) {
-        if (ns < 1) return 198;
+        if (ns < 1) return gr7_opt_error("select", 198);
         if (sv[0] < MV_SYS) {
-            if (sv[0] <= 0) return 198;
+            if (sv[0] <= 0) return gr7_opt_error("select", 198);
             sel0 = static_cast<int64_t>(sv[0]);
         }
         if (ns == 2 && sv[1] < MV_SYS) {
-            if (sv[1] < sv[0]) return 198;
+            if (sv[1] < sv[0]) return gr7_opt_error("select", 198);
             sel1 = std::min<int64_t>(p.last, static_cast<int64_t>(sv[1]));
         }
     }

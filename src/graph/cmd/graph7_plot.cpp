@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/missing.h"
@@ -137,8 +138,8 @@ int32_t gr7_char_plot(cmd_ctx& ctx)
     }
     out_text("\n");
     const int ny = sb.vl_n - 1;
-    if (ny < 1) return 102;
-    if (ny > 3) return 103;
+    if (ny < 1) return err_rc(102);
+    if (ny > 3) return err_rc(103);
     const int32_t columns = syn_opt_int(&sb, "columns", 1, 75);
     if (int32_t rc = syn_check_range("columns", columns, 30, 133)) return rc;
     const int32_t lines = syn_opt_int(&sb, "lines", 1, 23);

@@ -92,11 +92,20 @@ int32_t gr7_parse_symbols(const char* s, gr7_marker_rec* recs, int cap, bool res
     return 0;
 }
 
+int32_t gr7_opt_error(const char* name, int32_t rc)
+{
+    if (rc == 198) {
+        out_set_level(OUT_ERROR);
+        out_textf("option %s() incorrectly specified\n", name);
+    }
+    return rc;
+}
+
 int32_t gr7_opt_symbol(syn_block* sb, int min, gr7_marker_rec* recs, int cap)
 {
     char buf[200];
     if (!syn_opt_words(sb, "symbol", min, buf, sizeof buf, 99)[0]) return 0;
-    return gr7_parse_symbols(buf, recs, cap, false);
+    return gr7_opt_error("symbol", gr7_parse_symbols(buf, recs, cap, false));
 }
 
 int32_t gr7_parse_connect(const char* s, gr7_conn_rec* recs, int cap, int nseries, bool* sort)
@@ -145,7 +154,7 @@ int32_t gr7_opt_connect(syn_block* sb, int min, gr7_conn_rec* recs, int cap, int
 {
     char buf[200];
     if (!syn_opt_words(sb, "connect", min, buf, sizeof buf, 99)[0]) return 0;
-    return gr7_parse_connect(buf, recs, cap, nseries, sort);
+    return gr7_opt_error("connect", gr7_parse_connect(buf, recs, cap, nseries, sort));
 }
 
 void gr7_default_pens(int32_t* pens, int n)
@@ -159,7 +168,7 @@ int32_t gr7_opt_pen(syn_block* sb, int min, int32_t* pens, int n)
     char buf[64];
     if (!syn_opt_string(sb, "pen", min, buf, sizeof buf)[0]) return 0;
     for (int i = 0; buf[i]; ++i) {
-        if (buf[i] < '0' || buf[i] > '9') return 198;
+        if (buf[i] < '0' || buf[i] > '9') return gr7_opt_error("pen", 198);
         if (i < n) pens[i] = buf[i] - '0';
     }
     return 0;
@@ -170,7 +179,7 @@ int32_t gr7_opt_shading(syn_block* sb, int min, int32_t* fills, int n)
     char buf[64];
     if (!syn_opt_string(sb, "shading", min, buf, sizeof buf)[0]) return 0;
     for (int i = 0; buf[i]; ++i) {
-        if (buf[i] < '1' || buf[i] > '4') return 198;
+        if (buf[i] < '1' || buf[i] > '4') return gr7_opt_error("shading", 198);
         if (i < n) fills[i] = buf[i] - '1';
     }
     return 0;

@@ -31,6 +31,8 @@ struct gr7_key_rec {
     char text[32] = "";
 };
 
+// "option NAME() incorrectly specified" for 198; rc passes through.
+int32_t gr7_opt_error(const char* name, int32_t rc);
 // 0 or 198 (or the variable lookup's code); reset: every record invisible
 // first.
 int32_t gr7_parse_symbols(const char* s, gr7_marker_rec* recs, int cap, bool reset);

@@ -43,6 +43,7 @@ struct tw_state {
     int32_t order_var = 0, scratch_var = 0;
     double ylo[TW_MAX], yhi[TW_MAX];
     gr7_series_ctx last;
+    gr7_box dbox;  // the data region posted
 };
 
 // Ranges and axis set-up over first..last: 0 or 411.
@@ -201,6 +202,7 @@ int32_t tw_panel(tw_state& t, const gr7_box& pbox, int64_t first, int64_t last, 
                           lab_all || e[3]);
     }
     gr7_box data = f.data;
+    t.dbox = f.data;
     gr7_pen(1);
     const int32_t* d = data.v;
     if (t.axis_style == 2) {
@@ -401,7 +403,7 @@ int32_t gr7_twoway(gr7_plot* pp)
     }
     rc = gr7_finish(pp, rc);
     if (rc) return rc;
-    gr7_post_dbox(p.box);
+    gr7_post_dbox(t.byvar ? p.box : t.dbox);
     const gr7_series_ctx& s = t.last;
     const struct {
         const char* name;
