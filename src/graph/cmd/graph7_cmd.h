@@ -58,10 +58,11 @@ void gr7_frame_titles(const gr7_plot& p, gr7_frame* f);
 void gr7_draw_titles(const gr7_plot& p, const gr7_frame& f);
 // Begins the page (unless one is open).
 int32_t gr7_begin(gr7_plot* p);
-// Ends the page (unless it was open before) and posts r(gbox); rc passes
-// through.
+// Posts r(gbox) after a successful drawing (the front end ends the page);
+// rc passes through.
 int32_t gr7_finish(gr7_plot* p, int32_t rc);
-// Ticks and labels along an axis: the value's position by the side's map.
+// Before each observation drawn: lets the interface show the drawing so
+// far and poll for Break.
 void gr7_window_refresh();
 
 // by(varname): 0 none, the variable, or minus a return code.
@@ -102,3 +103,7 @@ int32_t gr7_matrix(gr7_plot* p);
 int32_t gr7_pie(gr7_plot* p);
 int32_t gr7_star(gr7_plot* p);
 int32_t gr7_using(cmd_ctx& ctx);
+
+// Slice ends of the shares on a circle of 32767 units: each slice the
+// integer part of its share, the last ending at exactly 32767.
+void gr7_pie_ends(const std::vector<double>& shares, std::vector<int32_t>* ends);

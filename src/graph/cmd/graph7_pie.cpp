@@ -85,8 +85,6 @@ bool pie_shares(const gr7_plot& p, int nv, int64_t a, int64_t b, std::vector<dou
 
 }  // namespace
 
-// Slice ends of the shares on a circle of 32767 units: each slice the
-// integer part of its share, the last ending at exactly 32767.
 void gr7_pie_ends(const std::vector<double>& shares, std::vector<int32_t>* ends)
 {
     ends->clear();

@@ -162,16 +162,21 @@ void gr7_default_pens(int32_t* pens, int n)
     for (int i = 0; i < n; ++i) pens[i] = i % 9 + 2 == 10 ? 1 : i % 9 + 2;
 }
 
-int32_t gr7_opt_pen(syn_block* sb, int min, int32_t* pens, int n)
+int32_t gr7_pens_from_digits(const char* digits, int32_t* pens, int n)
 {
     gr7_default_pens(pens, n);
-    char buf[64];
-    if (!syn_opt_string(sb, "pen", min, buf, sizeof buf)[0]) return 0;
-    for (int i = 0; buf[i]; ++i) {
-        if (buf[i] < '0' || buf[i] > '9') return gr7_opt_error("pen", 198);
-        if (i < n) pens[i] = buf[i] - '0';
+    for (int i = 0; digits[i]; ++i) {
+        if (digits[i] < '0' || digits[i] > '9') return 198;
+        if (i < n) pens[i] = digits[i] - '0';
     }
     return 0;
+}
+
+int32_t gr7_opt_pen(syn_block* sb, int min, int32_t* pens, int n)
+{
+    char buf[64];
+    syn_opt_string(sb, "pen", min, buf, sizeof buf);
+    return gr7_opt_error("pen", gr7_pens_from_digits(buf, pens, n));
 }
 
 int32_t gr7_opt_shading(syn_block* sb, int min, int32_t* fills, int n)

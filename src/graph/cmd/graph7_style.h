@@ -43,6 +43,8 @@ int32_t gr7_opt_connect(syn_block* sb, int min, gr7_conn_rec* recs, int cap, int
 // The default cycle 2, 3, ..., 9, 1 then pen(digits).
 int32_t gr7_opt_pen(syn_block* sb, int min, int32_t* pens, int n);
 void gr7_default_pens(int32_t* pens, int n);
+// The defaults, then digit i for series i: 0 or 198.
+int32_t gr7_pens_from_digits(const char* digits, int32_t* pens, int n);
 // Digits 1-4 as fill patterns 0-3 over the defaults already in fills.
 int32_t gr7_opt_shading(syn_block* sb, int min, int32_t* fills, int n);
 // letter + "size"(5-800): base times the value over 100.
