@@ -110,3 +110,17 @@ gr7 y x, star select(3, 2)
 gr7 y x, star select(1)
 gr7 y x g, star label(g) select(1, 20)
 gr7 y, matrix
+* A constant y widens to v .. 2v + 1, a negative one to 2v - 1 .. v.
+gen two = 2
+gen neg = -3
+gr7 two, box
+display r(ymin) " " r(ymax)
+gr7 neg, box
+display r(ymin) " " r(ymax)
+gr7 neg, bar means
+display r(ymin) " " r(ymax)
+* Three y scales take no y axis options.
+gr7 y two neg x, rescale ylabel
+* Under version 7 graph is graph7.
+version 7: graph y x, oneway
+graph y x, oneway

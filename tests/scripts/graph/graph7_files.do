@@ -1,6 +1,6 @@
 * _asis save and use, graph7 using
-local d "`c(tmpdir)'"
-_asis save "`d'/none"
+cd "`c(tmpdir)'"
+_asis save "none"
 _asis
 _asis frob
 * A live graph saved and played back draws the same records; the file is
@@ -9,49 +9,49 @@ gdi init 6 4 255 255 255
 gdi line 0.1 0.1 0.9 0.9
 gdi text 0.5 0.5 hello
 gdi end
-translate @Graph "`d'/g1.svg", replace
-_asis save "`d'/live"
-_asis save "`d'/live"
-_asis save "`d'/live", replace
-checksum "`d'/live.gph"
-_asis use "`d'/live"
-translate @Graph "`d'/g2.svg", replace
-checksum "`d'/g1.svg"
+translate @Graph "g1.svg", replace
+_asis save "live"
+_asis save "live"
+_asis save "live", replace
+checksum "live.gph"
+_asis use "live"
+translate @Graph "g2.svg", replace
+checksum "g1.svg"
 local s1 = r(checksum)
-checksum "`d'/g2.svg"
+checksum "g2.svg"
 display r(checksum) == `s1'
-_asis use "`d'/nosuch"
+_asis use "nosuch"
 * An old-style plot's file plays only through graph7 using, and a live
 * file only through _asis use.
 set obs 20
 gen x = _n
 gen y = mod(_n * 7, 11)
-gr7 y x, saving("`d'/old1", replace)
-gr7 y, saving("`d'/old2", replace)
-_asis use "`d'/old1"
-gr7 using "`d'/live"
-gr7 using "`d'/old1" "`d'/old2", margin(10) title(Both) saving("`d'/both", replace)
-checksum "`d'/both.gph"
-gr7 using "`d'/old1", margin(51)
-gr7 using "`d'/nosuch"
+gr7 y x, saving("old1", replace)
+gr7 y, saving("old2", replace)
+_asis use "old1"
+gr7 using "live"
+gr7 using "old1" "old2", margin(10) title(Both) saving("both", replace)
+checksum "both.gph"
+gr7 using "old1", margin(51)
+gr7 using "nosuch"
 * A file that is not a graph, one cut short and one with a damaged text
 * count are refused; nothing is read past their ends.
-file open fh using "`d'/bad.gph", write replace binary
+file open fh using "bad.gph", write replace binary
 file write fh %9s "not a gph"
 file close fh
-_asis use "`d'/bad"
-gr7 using "`d'/bad"
-file open fh using "`d'/short.gph", write replace binary
+_asis use "bad"
+gr7 using "bad"
+file open fh using "short.gph", write replace binary
 file write fh %1bu (129) %1bu (132) %1bu (35) %1bu (2) %1bu (0) %1bu (0)
 file close fh
-_asis use "`d'/short"
-file open fh using "`d'/text.gph", write replace binary
+_asis use "short"
+file open fh using "text.gph", write replace binary
 file write fh %1bu (129) %1bu (132) %1bu (35) %1bu (2) %1bu (56) %2bs (-5) %1bu (15)
 file close fh
-_asis use "`d'/text"
-file open fh using "`d'/newer.gph", write replace binary
+_asis use "text"
+file open fh using "newer.gph", write replace binary
 file write fh %1bu (129) %1bu (132) %1bu (70) %1bu (2) %1bu (15)
 file close fh
-_asis use "`d'/newer"
-gr7 using "`d'/newer"
+_asis use "newer"
+gr7 using "newer"
 graph7 using
