@@ -58,25 +58,16 @@ int32_t gr7_bar(gr7_plot* pp)
     static const int32_t dfill[4] = {2, 0, 3, 1};
     for (int i = 0; i < nv; ++i) fills[i] = dfill[i % 4];
     if (int32_t rc = gr7_opt_shading(sb, 2, fills, nv)) return rc;
-    const int32_t gap = syn_opt_int(sb, "gap", 1, 8);
-    if (int32_t rc = syn_check_range("gap", gap, 1, 10)) return rc;
-    const int alt_opt = syn_opt_onoff(sb, "alt", 2, -1);
+    int32_t gap;
+    int alt_opt;
     gr7_axis ya;
-    if (int32_t rc = gr7_axis_opts(sb, 'y', &ya, false)) return rc;
-    if (int32_t rc = syn_opts_leftover(sb)) return rc;
+    if (int32_t rc = gr7_chart_opts(sb, &gap, &alt_opt, &ya)) return rc;
 
     int64_t last = p.last;
     std::vector<int64_t> gs, ge;
-    int32_t ng = gr7_by_groups(p, byvar, p.first, &last, &gs, &ge, 50);
+    const int32_t ng = gr7_groups_total(p, byvar, &last, &gs, &ge, 50, &totals, 50);
     if (ng < 0) return -ng;
-    if (ng == 0) return stat_no_obs();
-    totals = totals && byvar;
-    if (totals) {
-        if (ng > 49) return err_rc(134);
-        gs.push_back(gs[0]);
-        ge.push_back(ge.back());
-        ++ng;
-    }
+    if (ng == 0) return gr7_no_obs_note();
     if (ng * nv > 150) return err_rc(134);
     const bool alt = alt_opt == -1 ? ng > 7 : alt_opt == 1;
     std::vector<double> val(static_cast<size_t>(ng * nv), 0.0);
@@ -114,29 +105,9 @@ int32_t gr7_bar(gr7_plot* pp)
     if (hi < 0 && !upper_given) hi = 0;
     ya.lo = lo;
     ya.hi = hi;
-    for (int i = 0; i < ya.nscale; ++i) {
-        ya.lo = std::min(ya.lo, ya.scale[i]);
-        ya.hi = std::max(ya.hi, ya.scale[i]);
-    }
-    for (const auto* l : {&ya.ticks, &ya.labels, &ya.lines})
-        for (double v : *l)
-            if (v < MV_SYS) {
-                ya.lo = std::min(ya.lo, v);
-                ya.hi = std::max(ya.hi, v);
-            }
-    gr7_constant_range(&ya.lo, &ya.hi);
-    if (int32_t rc = gr7_axis_setup(&ya, true, true)) return rc;
-
+    if (int32_t rc = gr7_chart_yaxis(&ya)) return rc;
     gr7_frame f;
-    gr7_frame_clear(&f, p.box);
-    f.base_chars = gap;
-    gr7_frame_titles(p, &f);
-    f.used[0][1] = 1;
-    if (nv > 2) f.used[0][0] = 1;
-    f.used[1][2] = f.used[1][4] = 1;
-    f.used[2][2] = 1;
-    if (alt) f.used[2][1] = 1;
-    gr7_frame_layout(&f);
+    gr7_chart_frame(p, &f, gap, nv, alt);
     if (int32_t rc = gr7_begin(pp)) return rc;
     const int32_t* d = f.data.v;
     double ay, by;
@@ -151,22 +122,13 @@ int32_t gr7_bar(gr7_plot* pp)
     }
     gr7_axis tmp = ya;
     gr7_axis_draw(tmp, 1, f.slot[1][2], f.slot[1][4], f.data, 0, false, true);
-    if (p.title[0][1].empty() && (nv < 3 || p.title[0][0].empty())) {
-        const int per = nv > 4 ? 3 : 2;
+    if (gr7_chart_keys_shown(p, nv))
         for (int v = 0; v < nv; ++v) {
-            const gr7_box& slot = nv < 3 ? f.slot[0][1] : f.slot[0][v / per == 0 ? 0 : 1];
-            gr7_box cellb = slot;
-            const int32_t w = (slot.v[3] - slot.v[1]) / per;
-            cellb.v[1] = slot.v[1] + (v % per) * w;
-            cellb.v[3] = cellb.v[1] + w;
+            const gr7_box cellb = gr7_chart_key_box(f, nv, v);
             gr7_pen(pens[v]);
             gr7_box_fill(cellb.v[0], cellb.v[1], cellb.v[2], std::min(cellb.v[3], cellb.v[1] + 570), fills[v]);
-            gr7_box tb = cellb;
-            tb.v[1] = std::min(cellb.v[3], cellb.v[1] + 570);
-            gr7_pen(1);
-            gr7_box_put_text(tb, (" " + gr7_var_title(sb, v, 32)).c_str(), -1);
+            gr7_chart_key_text(cellb, gr7_var_title(sb, v, 32));
         }
-    }
     const int32_t U = (d[3] - d[1]) / ng;
     const int32_t a = stack ? 2 * U / 3 : 2 * U / (2 * nv + 1);
     const double base = ya.lo > 0 ? ya.lo : ya.hi < 0 ? ya.hi : 0;

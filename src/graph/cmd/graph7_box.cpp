@@ -102,6 +102,66 @@ void gr7_constant_range(double* lo, double* hi)
     else *lo = 2 * v - 1;
 }
 
+int32_t gr7_chart_opts(syn_block* sb, int32_t* gap, int* alt, gr7_axis* ya)
+{
+    *gap = syn_opt_int(sb, "gap", 1, 8);
+    if (int32_t rc = syn_check_range("gap", *gap, 1, 10)) return rc;
+    *alt = syn_opt_onoff(sb, "alt", 2, -1);
+    if (int32_t rc = gr7_axis_opts(sb, 'y', ya, false)) return rc;
+    return syn_opts_leftover(sb);
+}
+
+int32_t gr7_chart_yaxis(gr7_axis* ya)
+{
+    for (int i = 0; i < ya->nscale; ++i) {
+        ya->lo = std::min(ya->lo, ya->scale[i]);
+        ya->hi = std::max(ya->hi, ya->scale[i]);
+    }
+    for (const auto* l : {&ya->ticks, &ya->labels, &ya->lines})
+        for (double v : *l)
+            if (v < MV_SYS) {
+                ya->lo = std::min(ya->lo, v);
+                ya->hi = std::max(ya->hi, v);
+            }
+    gr7_constant_range(&ya->lo, &ya->hi);
+    return gr7_axis_setup(ya, true, true);
+}
+
+void gr7_chart_frame(const gr7_plot& p, gr7_frame* f, int32_t gap, int nv, bool alt)
+{
+    gr7_frame_clear(f, p.box);
+    f->base_chars = gap;
+    gr7_frame_titles(p, f);
+    f->used[0][1] = 1;
+    if (nv > 2) f->used[0][0] = 1;
+    f->used[1][2] = f->used[1][4] = 1;
+    f->used[2][2] = 1;
+    if (alt) f->used[2][1] = 1;
+    gr7_frame_layout(f);
+}
+
+bool gr7_chart_keys_shown(const gr7_plot& p, int nv) { return p.title[0][1].empty() && (nv < 3 || p.title[0][0].empty()); }
+
+gr7_box gr7_chart_key_box(const gr7_frame& f, int nv, int v)
+{
+    const int per = nv > 4 ? 3 : 2;
+    const gr7_box& slot = nv < 3 ? f.slot[0][1] : f.slot[0][v / per == 0 ? 0 : 1];
+    gr7_box b = slot;
+    const int32_t w = (slot.v[3] - slot.v[1]) / per;
+    b.v[1] = slot.v[1] + (v % per) * w;
+    b.v[3] = b.v[1] + w;
+    return b;
+}
+
+int32_t gr7_chart_key_text(const gr7_box& key, const std::string& title)
+{
+    gr7_box tb = key;
+    tb.v[1] = std::min(key.v[3], key.v[1] + 570);
+    gr7_pen(1);
+    gr7_box_put_text(tb, (" " + title).c_str(), -1);
+    return tb.v[1];
+}
+
 namespace {
 
 constexpr int BX_MAX = 6;
@@ -131,25 +191,16 @@ int32_t gr7_boxplot(gr7_plot* pp)
     if (int32_t rc = gr7_opt_trim(sb, 2, &trim)) return rc;
     if (int32_t rc = gr7_opt_textsize(sb, 'p', 2, 50, &psize)) return rc;
     if (int32_t rc = gr7_opt_pen(sb, 2, pens, nv)) return rc;
-    const int32_t gap = syn_opt_int(sb, "gap", 1, 8);
-    if (int32_t rc = syn_check_range("gap", gap, 1, 10)) return rc;
-    const int alt_opt = syn_opt_onoff(sb, "alt", 2, -1);
+    int32_t gap;
+    int alt_opt;
     gr7_axis ya;
-    if (int32_t rc = gr7_axis_opts(sb, 'y', &ya, false)) return rc;
-    if (int32_t rc = syn_opts_leftover(sb)) return rc;
+    if (int32_t rc = gr7_chart_opts(sb, &gap, &alt_opt, &ya)) return rc;
 
     int64_t last = p.last;
     std::vector<int64_t> gs, ge;
-    int32_t ng = gr7_by_groups(p, byvar, p.first, &last, &gs, &ge, 50);
+    const int32_t ng = gr7_groups_total(p, byvar, &last, &gs, &ge, 50, &totals, 50);
     if (ng < 0) return -ng;
     if (ng == 0) return stat_no_obs();
-    totals = totals && ng > 1;
-    if (totals) {
-        if (ng > 49) return err_rc(134);
-        gs.push_back(gs[0]);
-        ge.push_back(ge[static_cast<size_t>(ng - 1)]);
-        ++ng;
-    }
     if (static_cast<int64_t>(ng) * nv > 150) return err_rc(134);
     const bool alt = alt_opt == -1 ? ng > 7 : alt_opt == 1;
     const size_t cells = static_cast<size_t>(ng) * static_cast<size_t>(nv);
@@ -190,29 +241,9 @@ int32_t gr7_boxplot(gr7_plot* pp)
     std::vector<double> pct(cells, 0.0);
     for (size_t i = 0; i < cells; ++i)
         if (count[i] > 0) pct[i] = vwidth ? count[i] * 100 * nonempty / sum : 100;
-    for (int i = 0; i < ya.nscale; ++i) {
-        ya.lo = std::min(ya.lo, ya.scale[i]);
-        ya.hi = std::max(ya.hi, ya.scale[i]);
-    }
-    for (const auto* l : {&ya.ticks, &ya.labels, &ya.lines})
-        for (double v : *l)
-            if (v < MV_SYS) {
-                ya.lo = std::min(ya.lo, v);
-                ya.hi = std::max(ya.hi, v);
-            }
-    gr7_constant_range(&ya.lo, &ya.hi);
-    if (int32_t rc = gr7_axis_setup(&ya, true, true)) return rc;
-
+    if (int32_t rc = gr7_chart_yaxis(&ya)) return rc;
     gr7_frame f;
-    gr7_frame_clear(&f, p.box);
-    f.base_chars = gap;
-    gr7_frame_titles(p, &f);
-    f.used[0][1] = 1;
-    if (nv > 2) f.used[0][0] = 1;
-    f.used[1][2] = f.used[1][4] = 1;
-    f.used[2][2] = 1;
-    if (alt) f.used[2][1] = 1;
-    gr7_frame_layout(&f);
+    gr7_chart_frame(p, &f, gap, nv, alt);
     if (int32_t rc = gr7_begin(pp)) return rc;
     const int32_t* d = f.data.v;
     gr7_draw_titles(p, f);
@@ -222,15 +253,9 @@ int32_t gr7_boxplot(gr7_plot* pp)
         gr7_line(d[2], d[1], d[2], d[3]);
     }
     gr7_axis_draw(ya, 1, f.slot[1][2], f.slot[1][4], f.data, 0, false, true);
-    if (p.title[0][1].empty() && (nv < 3 || p.title[0][0].empty())) {
-        const int per = nv > 4 ? 3 : 2;
+    if (gr7_chart_keys_shown(p, nv))
         for (int v = 0; v < nv; ++v) {
-            const int rowk = v / per;
-            const gr7_box& slot = nv < 3 ? f.slot[0][1] : f.slot[0][rowk == 0 ? 0 : 1];
-            gr7_box cellb = slot;
-            const int32_t w = (slot.v[3] - slot.v[1]) / per;
-            cellb.v[1] = slot.v[1] + (v % per) * w;
-            cellb.v[3] = cellb.v[1] + w;
+            const gr7_box cellb = gr7_chart_key_box(f, nv, v);
             gr7_boxfig_ctx kc;
             kc.lo = 0;
             kc.hi = 100;
@@ -238,13 +263,9 @@ int32_t gr7_boxplot(gr7_plot* pp)
             kc.band.v[3] = std::min(cellb.v[3], cellb.v[1] + 570);
             gr7_pen(pens[v]);
             const stat_box_rec kr{0, 25, 50, 75, 100};
-            gr7_box_figure(kc, true, &kr);
-            gr7_box tb = cellb;
-            tb.v[1] = kc.band.v[3];
-            gr7_pen(1);
-            gr7_box_put_text(tb, (" " + gr7_var_title(sb, v, 32)).c_str(), -1);
+            gr7_box_figure(kc, false, &kr);
+            gr7_chart_key_text(cellb, gr7_var_title(sb, v, 32));
         }
-    }
     gr7_box data = f.data;
     gr7_box_scale_text(&data, psize);
     const int32_t idx = syn_workvar(ST_LONG, 1);

@@ -32,3 +32,18 @@ void gr7_constant_range(double* lo, double* hi);
 // A group's label on the bar and box charts: "Total", or the by-variable's
 // value in its display format (its value label when it has one).
 std::string gr7_bar_group_text(int32_t byvar, int64_t obs, bool total);
+
+// Shared by the bar and box charts: the y axis widened to its scale and
+// listed values (a constant range widened) with its nice values; the frame
+// (titles, keys on top, left labels and minor ticks, group labels below,
+// a second row of them with alt); whether keys are drawn; key v's box in
+// the top slots; its text after the 570-column swatch (the text's left
+// column).
+int32_t gr7_chart_yaxis(gr7_axis* ya);
+// Their last options, gap(), alt/noalt (-1 neither) and the y axis, then
+// the option checker.
+int32_t gr7_chart_opts(syn_block* sb, int32_t* gap, int* alt, gr7_axis* ya);
+void gr7_chart_frame(const gr7_plot& p, gr7_frame* f, int32_t gap, int nv, bool alt);
+bool gr7_chart_keys_shown(const gr7_plot& p, int nv);
+gr7_box gr7_chart_key_box(const gr7_frame& f, int nv, int v);
+int32_t gr7_chart_key_text(const gr7_box& key, const std::string& title);

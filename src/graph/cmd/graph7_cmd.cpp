@@ -116,7 +116,6 @@ int32_t cmd_graph7(cmd_ctx& ctx)
         if (!run && syn_opt_onoff(&sb, t.name, t.min, 0) == 1) run = t.run;
     if (!run) run = sb.vl_n == 1 ? gr7_histogram : gr7_twoway;
     int32_t rc = run(&p);
-    if (rc == 2000) rc = 0;
     if (!nested) {
         // A failed plot removes only the file it was writing: the one a
         // finished plot would have replaced is still there.
@@ -254,6 +253,12 @@ int32_t gr7_finish(gr7_plot* p, int32_t rc)
 
 void gr7_window_refresh() { util_poll_tick(); }
 
+int32_t gr7_no_obs_note()
+{
+    stat_no_obs();
+    return 0;
+}
+
 // ---- By-groups --------------------------------------------------------------------------------
 
 int32_t gr7_opt_by(syn_block* sb)
@@ -326,6 +331,19 @@ int32_t gr7_by_groups(const gr7_plot& p, int32_t byvar, int64_t first, int64_t* 
     }
     ends->push_back(*last);
     return static_cast<int32_t>(starts->size());
+}
+
+int32_t gr7_groups_total(const gr7_plot& p, int32_t byvar, int64_t* last, std::vector<int64_t>* starts,
+                         std::vector<int64_t>* ends, int32_t limit, bool* totals, int32_t total_limit)
+{
+    int32_t ng = gr7_by_groups(p, byvar, p.first, last, starts, ends, limit);
+    if (ng <= 0) return ng;
+    *totals = *totals && ng >= 2;
+    if (!*totals) return ng;
+    if (ng >= total_limit) return -err_rc(134);
+    starts->push_back(p.first);
+    ends->push_back(*last);
+    return ng + 1;
 }
 
 // ---- Axes -------------------------------------------------------------------------------------

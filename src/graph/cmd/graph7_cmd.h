@@ -65,6 +65,9 @@ int32_t gr7_finish(gr7_plot* p, int32_t rc);
 // far and poll for Break.
 void gr7_window_refresh();
 
+// The "no observations" note; 0 (the plot types that draw nothing without
+// an error).
+int32_t gr7_no_obs_note();
 // by(varname): 0 none, the variable, or minus a return code.
 int32_t gr7_opt_by(syn_block* sb);
 // The groups of the sorted by-variable over first..*last: their count or
@@ -72,6 +75,13 @@ int32_t gr7_opt_by(syn_block* sb);
 // before trailing missing by-values.
 int32_t gr7_by_groups(const gr7_plot& p, int32_t byvar, int64_t first, int64_t* last, std::vector<int64_t>* starts,
                       std::vector<int64_t>* ends, int32_t limit);
+
+// The groups with a "Total" group of first..*last added when totals and
+// there are two or more (totals cleared otherwise); total_limit or more
+// groups then give 134. The count with the totals, 0 for none, or minus a
+// return code.
+int32_t gr7_groups_total(const gr7_plot& p, int32_t byvar, int64_t* last, std::vector<int64_t>* starts,
+                         std::vector<int64_t>* ends, int32_t limit, bool* totals, int32_t total_limit);
 
 // ---- Axes (twoway and histogram) ------------------------------------------------------------------
 struct gr7_axis {

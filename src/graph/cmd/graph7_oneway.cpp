@@ -76,19 +76,9 @@ int32_t gr7_oneway(gr7_plot* pp)
 
     int64_t last = p.last;
     std::vector<int64_t> gs, ge;
-    int32_t ng = gr7_by_groups(p, byvar, p.first, &last, &gs, &ge, 52);
+    const int32_t ng = gr7_groups_total(p, byvar, &last, &gs, &ge, 52, &totals, 52);
     if (ng < 0) return -ng;
-    if (ng == 0) {
-        stat_no_obs();
-        return 0;
-    }
-    totals = totals && ng >= 2;
-    if (totals) {
-        if (ng >= 52) return err_rc(134);
-        gs.push_back(gs[0]);
-        ge.push_back(ge.back());
-        ++ng;
-    }
+    if (ng == 0) return gr7_no_obs_note();
     const int nlines = nv * ng;
     if (nlines > 60) return err_rc(134);
     if (nlines == 1) rescale = false;

@@ -10,6 +10,7 @@
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "graph/cmd/graph7_box.h"
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/cmd/graph7_style.h"
 #include "graph/gr7_layer.h"
@@ -25,8 +26,11 @@ struct chart_layout {
     gr7_box area, legend;
 };
 
-void chart_cut(const gr7_plot& p, chart_layout* L)
+// The title frame, the chart area and the legend strip; then the page
+// begins with the titles.
+int32_t chart_begin(gr7_plot* pp, chart_layout* L)
 {
+    const gr7_plot& p = *pp;
     gr7_frame_clear(&L->f, p.box);
     gr7_frame_titles(p, &L->f);
     gr7_frame_layout(&L->f);
@@ -38,6 +42,9 @@ void chart_cut(const gr7_plot& p, chart_layout* L)
     area.v[3] -= (area.v[3] - area.v[1]) / 25;
     gr7_box_scale_text(&L->legend, 70);
     L->area = area;
+    if (int32_t rc = gr7_begin(pp)) return rc;
+    gr7_draw_titles(p, L->f);
+    return 0;
 }
 
 // The next legend line cut from the top of the strip.
@@ -120,39 +127,21 @@ int32_t gr7_pie(gr7_plot* pp)
     if (int32_t rc = syn_opts_leftover(sb)) return rc;
     int64_t last = p.last;
     std::vector<int64_t> gs, ge;
-    int32_t ng = gr7_by_groups(p, byvar, p.first, &last, &gs, &ge, 64);
+    const int32_t ng = gr7_groups_total(p, byvar, &last, &gs, &ge, 64, &totals, 64);
     if (ng < 0) return -ng;
-    if (ng == 0) {
-        stat_no_obs();
-        return 0;
-    }
-    totals = totals && ng >= 2;
-    if (totals) {
-        if (ng >= 64) return err_rc(134);
-        gs.push_back(p.first);
-        ge.push_back(last);
-        ++ng;
-    }
+    if (ng == 0) return gr7_no_obs_note();
     std::vector<double> whole;
-    if (!pie_shares(p, nv, p.first, last, &whole)) {
-        stat_no_obs();
-        return 0;
-    }
+    if (!pie_shares(p, nv, p.first, last, &whole)) return gr7_no_obs_note();
     chart_layout L;
-    chart_cut(p, &L);
-    if (int32_t rc = gr7_begin(pp)) return rc;
-    gr7_draw_titles(p, L.f);
+    if (int32_t rc = chart_begin(pp, &L)) return rc;
     gr7_box strip = L.legend;
     for (int v = 0; v < nv; ++v) {
         const gr7_box line = legend_line(&strip);
         gr7_pen(pens[v]);
         gr7_box_fill(line.v[0], line.v[1], line.v[2], std::min(line.v[3], line.v[1] + 570), fills[v]);
-        gr7_box tb = line;
-        tb.v[1] = std::min(line.v[3], line.v[1] + 570);
         char pct[32];
         snprintf(pct, sizeof pct, "%3.0f", whole[static_cast<size_t>(v)] * 100);
-        gr7_pen(1);
-        gr7_box_put_text(tb, (std::string(" ") + pct + "% " + gr7_var_title(sb, v, 32)).c_str(), -1);
+        gr7_chart_key_text(line, pct + std::string("% ") + gr7_var_title(sb, v, 32));
     }
     int32_t rc = 0;
     for (int g = 0; g < ng && rc == 0; ++g) {
@@ -304,17 +293,12 @@ int32_t gr7_star(gr7_plot* pp)
             offset[v] = 0;
         }
     }
-    if (count == 0) {
-        stat_no_obs();
-        return 0;
-    }
+    if (count == 0) return gr7_no_obs_note();
     if (count > 81) return err_rc(134);
     const double step = nv == 2 ? M_PI / 2 : 2 * M_PI / nv;
     for (int i = 0; i < nv; ++i) s.angle.push_back(i * step);
     chart_layout L;
-    chart_cut(p, &L);
-    if (int32_t rc = gr7_begin(pp)) return rc;
-    gr7_draw_titles(p, L.f);
+    if (int32_t rc = chart_begin(pp, &L)) return rc;
     gr7_box strip = L.legend;
     for (int v = 0; v < nv; ++v) {
         const gr7_box line = legend_line(&strip);
