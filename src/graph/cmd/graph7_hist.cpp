@@ -294,6 +294,7 @@ int32_t gr7_histogram(gr7_plot* pp)
         gr7_axis xa = h.ax[2];
         xa.log = false;
         if (a >= MV_SYS) a = 1;
+        if (b < a) b = a;  // a panel without values of its own
         xa.lo = a;
         xa.hi = a == b ? a + 1 : b;
         if (int32_t rc = gr7_axis_setup(&xa, h.junk, true)) return rc;

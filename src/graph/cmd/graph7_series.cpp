@@ -132,6 +132,7 @@ int64_t gr7_sort_order(const gr7_plot& p, int32_t ov, int32_t xv, int32_t yv, in
         double x;
         int64_t obs;
     };
+    if (last < first) return 0;
     std::vector<item> v;
     v.reserve(static_cast<size_t>(last - first + 1));
     for (int64_t o = first; o <= last; ++o) {

@@ -124,3 +124,20 @@ gr7 y two neg x, rescale ylabel
 * Under version 7 graph is graph7.
 version 7: graph y x, oneway
 graph y x, oneway
+* A constant variable: histogram bins over v to v + 1, oneway scale v to
+* v + 1; a pie of sums at or below zero draws nothing.
+gen three = 3
+gr7 three
+display r(xmin) " " r(xmax) " " r(ymax)
+gr7 three, oneway
+display r(xmin) " " r(xmax)
+gr7 neg neg, pie
+* Limits: 81 stars, 49 groups and a totals panel.
+set obs 82
+replace x = _n
+gen k = mod(_n - 1, 50)
+sort k
+gr7 x k, star
+gr7 x k in 1/81, star
+gr7 x, box by(k) total
+gr7 x in 1/49, box by(k) total
