@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -109,19 +110,23 @@ struct player {
     bool opened = false;        // whole mode: the graph begun by record 0
     std::vector<uint8_t> early;  // whole mode: the records before it
 
-    int32_t rd(double a, double b, double c) const
+    // Scaled values of a file's numbers, held inside an int whatever they are.
+    static int32_t to_i32(double v)
     {
-        return static_cast<int32_t>(std::floor(a * b / c + 0.5));
+        if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
+        if (!(v < 2147483647.0)) return INT32_MAX;
+        return static_cast<int32_t>(v);
     }
+    static int32_t rd(double a, double b, double c) { return to_i32(std::floor(a * b / c + 0.5)); }
     int32_t px(double x) const
     {
-        if (pl.whole) return static_cast<int32_t>(x);
-        return static_cast<int32_t>(std::floor((pl.c0 + x * pl.w / pl.W) * X / 32000 + 0.5));
+        if (pl.whole) return to_i32(x);
+        return to_i32(std::floor((pl.c0 + x * pl.w / pl.W) * X / 32000 + 0.5));
     }
     int32_t py(double y) const
     {
-        if (pl.whole) return static_cast<int32_t>(y);
-        return static_cast<int32_t>(std::floor(Y + (y * pl.h / pl.H - pl.r0 - pl.h) * Y / 23063 + 0.5));
+        if (pl.whole) return to_i32(y);
+        return to_i32(std::floor(Y + (y * pl.h / pl.H - pl.r0 - pl.h) * Y / 23063 + 0.5));
     }
     static int16_t coord16(int32_t v)
     {
@@ -150,7 +155,7 @@ struct player {
     {
         const int32_t l = in.num<int16_t>();
         o.put<int16_t>(pl.whole ? static_cast<int16_t>(l)
-                                : coord16(static_cast<int32_t>(std::floor(l * static_cast<double>(pl.w) / pl.W * X / 32000 + 0.5))));
+                                : coord16(to_i32(std::floor(l * static_cast<double>(pl.w) / pl.W * X / 32000 + 0.5))));
     }
     void lenf(gph_out& o)
     {
@@ -198,6 +203,8 @@ struct player {
                 pl.H = H > 0 ? H : 23063;
                 return 0;
             }
+            // A page size no graph can have marks a damaged file.
+            if (!(xs > 0 && xs <= 10000 && ys > 0 && ys <= 10000)) return 688;
             if (opened) gr_close_current();
             if (gr_open_graph(r, g, b, 1, 1, xs, ys, "")) return 688;
             opened = true;
