@@ -363,10 +363,9 @@ int32_t gr7_histogram(gr7_plot* pp)
             if (h.Rescale) {
                 double m = 0;
                 for (double v : panels[static_cast<size_t>(g)].bins) m = std::max(m, v);
+                yp = h.ax[1];
                 yp.lo = 0;
                 yp.hi = m > 0 ? m : 1;
-                yp.labels.clear();
-                yp.ticks.clear();
                 if (int32_t r2 = gr7_axis_setup(&yp, h.junk, true)) rc = r2;
             }
             if (rc == 0) rc = hist_draw(h, panels[static_cast<size_t>(g)], cell, edges, true, yp, &dbox);

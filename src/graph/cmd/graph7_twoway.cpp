@@ -32,7 +32,8 @@ struct tw_state {
     gr7_marker_rec mk[TW_MAX];
     gr7_conn_rec cn[TW_MAX];
     int32_t pens[TW_MAX];
-    gr7_axis ax[4];  // top, left (y), bottom (x), right
+    gr7_axis ax[4];   // top, left (y), bottom (x), right
+    gr7_axis ax0[4];  // as the options gave them, before a scale was set up
     bool junk = true, rescale = false, sort = false, rbox = false, box = false, oneway = false;
     bool Rescale = false, totals = false, accumulate = false;
     int32_t jitter = 0, bands = 200, density = 5, gap = 8, bsize = 70, psize = 100, trim = 8;
@@ -50,6 +51,7 @@ struct tw_state {
 int32_t tw_axes(tw_state& t, int64_t first, int64_t last)
 {
     double xlo, xhi;
+    for (int i = 0; i < 4; ++i) t.ax[i] = t.ax0[i];
     gr7_range_scan(t.p->sb, first, last, t.yv, t.ny, t.xv, t.ylo, t.yhi, &xlo, &xhi);
     if (t.S == 1) gr7_range_pool(t.ylo, t.yhi, t.ny);
     else gr7_range_fix_all(t.ylo, t.yhi, t.ny);
@@ -363,6 +365,7 @@ int32_t gr7_twoway(gr7_plot* pp)
     const int32_t ng = gr7_by_groups(p, t.byvar, p.first, &last, &gs, &ge, t.totals ? 399 : 400);
     if (ng < 0) return -ng;
     if (ng == 0) return stat_no_obs();
+    for (int i = 0; i < 4; ++i) t.ax0[i] = t.ax[i];
     if (int32_t rc = tw_axes(t, p.first, last)) return rc;
     // Default titles.
     if (p.title[2][1].empty()) p.title[2][1] = gr7_var_title(sb, t.ny, 32);

@@ -141,3 +141,18 @@ gr7 x k, star
 gr7 x k in 1/81, star
 gr7 x, box by(k) total
 gr7 x in 1/49, box by(k) total
+* A missing by-value ends the groups: after the last group it is left out,
+* before another value the data are not sorted; empty strings come first
+* and are left out too.
+drop _all
+set obs 6
+gen x = _n
+gen y = _n
+gen m = cond(_n <= 2, 1, cond(_n <= 4, 2, .))
+gen str1 e = cond(_n <= 2, "", "a")
+gr7 y x, by(m) Rescale
+display r(xmin) " " r(xmax)
+gr7 y x, by(e) Rescale
+display r(xmin) " " r(xmax)
+replace m = 3 in 6
+gr7 y x, by(m)

@@ -14,6 +14,15 @@ _asis save "live"
 _asis save "live"
 _asis save "live", replace
 checksum "live.gph"
+* The stream ends with its own end record; the file adds one more.
+file open fh using "live.gph", read binary
+file seek fh 0
+file read fh %1bu a %1bu b %1bu v
+display a " " b " " v
+file seek fh 264
+file read fh %1bu a %1bu b
+display a " " b
+file close fh
 _asis use "live"
 translate @Graph "g2.svg", replace
 checksum "g1.svg"
