@@ -95,7 +95,7 @@ int32_t hist_draw(hist_state& h, hist_panel& pn, const gr7_box& pbox, const uint
     f.base_chars = h.gap;
     if (panels) {
         f.used[0][1] = 1;
-        gr7_box_scale_text(&f.plot, h.bsize * 100 / 70);
+        gr7_box_scale_text(&f.plot, h.bsize);
     } else {
         gr7_frame_titles(p, &f);
         for (int s = 0; s < 4; ++s) f.used[s][4] = 1;

@@ -44,7 +44,8 @@ struct tw_state {
     int32_t order_var = 0, scratch_var = 0;
     double ylo[TW_MAX], yhi[TW_MAX];
     gr7_series_ctx last;
-    gr7_box dbox;  // the data region posted
+    gr7_box dbox;    // the data region posted
+    gr7_box panels;  // with by(): the region the panels share
 };
 
 // Ranges and axis set-up over first..last: 0 or 411.
@@ -147,7 +148,7 @@ int32_t tw_panel(tw_state& t, const gr7_box& pbox, int64_t first, int64_t last, 
         if (t.byvar) f.used[2][0] = 1;
     } else if (!ptitle.empty()) {
         f.used[0][1] = 1;
-        gr7_box_scale_text(&f.plot, t.bsize * 100 / 70);
+        gr7_box_scale_text(&f.plot, t.bsize);
     }
     if (t.box) {
         // The marginal box plots take the outer strips of the top and right.
@@ -184,7 +185,10 @@ int32_t tw_panel(tw_state& t, const gr7_box& pbox, int64_t first, int64_t last, 
             gr7_pen(1);
             gr7_box_put_text(f.slot[2][0], b1.c_str(), 0);
         }
-        if (t.byvar) return 0;
+        if (t.byvar) {
+            t.panels = f.region;
+            return 0;
+        }
     } else if (!ptitle.empty()) {
         gr7_pen(1);
         gr7_box_put_text(f.slot[0][1], ptitle.c_str(), -1);
@@ -384,19 +388,12 @@ int32_t gr7_twoway(gr7_plot* pp)
     static const uint8_t all_edges[4] = {1, 1, 1, 1};
     int32_t rc = tw_panel(t, p.box, p.first, last, all_edges, std::string(), true);
     if (rc == 0 && t.byvar) {
-        gr7_frame f;
-        gr7_frame_clear(&f, p.box);
-        f.base_chars = t.gap;
-        gr7_frame_titles(p, &f);
-        f.used[2][0] = 1;
-        f.used[2][1] = 1;
-        gr7_frame_layout(&f);
         const bool tot = t.totals && ng > 1;
         const int32_t n = ng + (tot ? 1 : 0);
         for (int32_t g = 0; g < n && rc == 0; ++g) {
             gr7_box cell;
             uint8_t edges[4];
-            gr7_grid_cell(g + 1, n, tot, f.region, &cell, edges);
+            gr7_grid_cell(g + 1, n, tot, t.panels, &cell, edges);
             const bool is_tot = tot && g == ng;
             const int64_t a = is_tot || t.accumulate ? gs[0] : gs[static_cast<size_t>(g)];
             const int64_t b = is_tot ? ge.back() : ge[static_cast<size_t>(g)];
