@@ -65,10 +65,9 @@ int32_t gr7_bar(gr7_plot* pp)
 
     int64_t last = p.last;
     std::vector<int64_t> gs, ge;
-    const int32_t ng = gr7_groups_total(p, byvar, &last, &gs, &ge, 50, &totals, 50);
+    const int32_t ng = gr7_chart_groups(p, byvar, nv, &last, &gs, &ge, &totals);
     if (ng < 0) return -ng;
     if (ng == 0) return gr7_no_obs_note();
-    if (ng * nv > 150) return err_rc(134);
     const bool alt = alt_opt == -1 ? ng > 7 : alt_opt == 1;
     std::vector<double> val(static_cast<size_t>(ng * nv), 0.0);
     for (int g = 0; g < ng; ++g) {

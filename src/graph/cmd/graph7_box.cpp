@@ -111,6 +111,14 @@ int32_t gr7_chart_opts(syn_block* sb, int32_t* gap, int* alt, gr7_axis* ya)
     return syn_opts_leftover(sb);
 }
 
+int32_t gr7_chart_groups(const gr7_plot& p, int32_t byvar, int nv, int64_t* last, std::vector<int64_t>* starts,
+                         std::vector<int64_t>* ends, bool* totals)
+{
+    const int32_t ng = gr7_groups_total(p, byvar, last, starts, ends, 50, totals, 50);
+    if (ng > 0 && static_cast<int64_t>(ng) * nv > 150) return -err_rc(134);
+    return ng;
+}
+
 int32_t gr7_chart_yaxis(gr7_axis* ya)
 {
     for (int i = 0; i < ya->nscale; ++i) {
@@ -198,10 +206,9 @@ int32_t gr7_boxplot(gr7_plot* pp)
 
     int64_t last = p.last;
     std::vector<int64_t> gs, ge;
-    const int32_t ng = gr7_groups_total(p, byvar, &last, &gs, &ge, 50, &totals, 50);
+    const int32_t ng = gr7_chart_groups(p, byvar, nv, &last, &gs, &ge, &totals);
     if (ng < 0) return -ng;
     if (ng == 0) return stat_no_obs();
-    if (static_cast<int64_t>(ng) * nv > 150) return err_rc(134);
     const bool alt = alt_opt == -1 ? ng > 7 : alt_opt == 1;
     const size_t cells = static_cast<size_t>(ng) * static_cast<size_t>(nv);
     std::vector<double> count(cells, 0.0);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graph/cmd/graph7_cmd.h"
 #include "stats/boxstats.h"
@@ -40,6 +41,9 @@ std::string gr7_bar_group_text(int32_t byvar, int64_t obs, bool total);
 // the top slots; its text after the 570-column swatch (the text's left
 // column).
 int32_t gr7_chart_yaxis(gr7_axis* ya);
+// Their groups: at most 50 with a totals group, 150 bars or boxes.
+int32_t gr7_chart_groups(const gr7_plot& p, int32_t byvar, int nv, int64_t* last, std::vector<int64_t>* starts,
+                         std::vector<int64_t>* ends, bool* totals);
 // Their last options, gap(), alt/noalt (-1 neither) and the y axis, then
 // the option checker.
 int32_t gr7_chart_opts(syn_block* sb, int32_t* gap, int* alt, gr7_axis* ya);
