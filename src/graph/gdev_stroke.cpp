@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+int32_t gr7_char_h = 570, gr7_char_w = 290;
+
 namespace {
 
 constexpr double WIDTH_FACTOR = 29.0 / 57.0;  // nominal width per unit of cell height
@@ -15,9 +17,6 @@ struct stroke_state {
     int halign = 0;
     int valign = 2;
 } g_st;
-
-// graph7 character height and width.
-constexpr int32_t GR7_H = 570, GR7_W = 290;
 
 // The glyphs: glyph i (character 32 + i) is GLYPH_BYTES[GLYPH_OFFSET[i]]
 // up to the next offset: its advance (255ths of the nominal width), then
@@ -246,8 +245,8 @@ int32_t gr7_text_width(const char* text, int vertical)
     int64_t sum = 0, n = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++n)
         sum += glyph_of(*p).advance;
-    int32_t base = vertical ? 23063 / GR7_H : static_cast<int32_t>((32000 / GR7_W) * 72 / 100.0 + 0.5);
+    int32_t base = vertical ? 23063 / gr7_char_h : static_cast<int32_t>((32000 / gr7_char_w) * 72 / 100.0 + 0.5);
     int32_t e = gdev_stroke_e(base);
     if (!vertical) e = static_cast<int32_t>(e * 90 / 100.0 + 0.5);
-    return static_cast<int32_t>((sum + n * e) * (vertical ? GR7_H : GR7_W) / 255.0 + 0.5);
+    return static_cast<int32_t>((sum + n * e) * (vertical ? gr7_char_h : gr7_char_w) / 255.0 + 0.5);
 }

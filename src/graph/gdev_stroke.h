@@ -18,6 +18,8 @@ void gdev_stroke_text(ginfodf* c, int32_t x, int32_t y, int32_t len, const char*
 int32_t gdev_stroke_width(const ginfodf* c, const char* text, int32_t len);
 int32_t gdev_stroke_spacing(const ginfodf* c);
 void gdev_stroke_rotate(int32_t* x, int32_t* y, int32_t angle);
+// The graph7 text height and width (570 and 290 at start).
+extern int32_t gr7_char_h, gr7_char_w;
 // The width in graph7 units of a NUL-terminated text.
 int32_t gr7_text_width(const char* text, int vertical);
 

@@ -18,7 +18,9 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "core/tokenizer.h"
+#include "graph/gdev_stroke.h"
 #include "graph/gr7_box.h"
+#include "graph/gr7_layer.h"
 #include "graph/gr_layer.h"
 #include "graph/gr_prim.h"
 #include "graph/gr_record.h"
@@ -32,76 +34,7 @@
 
 namespace {
 
-struct gph_state {
-    bool open = false;
-    int32_t pen = 0;
-    double hsize = 570, vsize = 290;
-    int fd = -1;
-    std::string path;
-};
-gph_state G;
-
 const uint8_t GPH_FILL[5] = {0, 1, 2, 8, 9};
-
-void gr7_select_pen(int32_t n)
-{
-    ginfodf* c = gr_cur_ctx;
-    G.pen = n;
-    if (!c) return;
-    gr_set_pen(c, n);
-    // Old-style plots draw with their context's pens.
-    const winpendf& p = c->out.pens[n];
-    const int32_t r = static_cast<int32_t>(p.r), g = static_cast<int32_t>(p.g), b = static_cast<int32_t>(p.b);
-    gr_set_linergb(c, r, g, b);
-    gr_penchange(c);
-    gr_set_shadergb(c, r, g, b);
-    gr_shadechange(c);
-    gr_set_textrgb(c, r, g, b);
-    gr_textchange(c);
-}
-
-int32_t gr7_open_plot(double xsize, double ysize)
-{
-    if (G.open) return 0;
-    // The pens are those of the settings the graph is about to be drawn
-    // with: loaded first, so that the background is pen 0's.
-    gr_dev_setup(&gr_builtin_ctx);
-    const winpendf& p0 = gr_builtin_ctx.out.pens[0];
-    if (int32_t rc = gr_open_graph(static_cast<int32_t>(p0.r), static_cast<int32_t>(p0.g), static_cast<int32_t>(p0.b),
-                                   1, 0, xsize, ysize, ""))
-        return rc;
-    ginfodf* c = gr_cur_ctx;
-    const double g = c->regs.xmetric / (1.02 * 32000), l = -c->regs.ymetric / (1.01 * 23063);
-    gr_set_xbeta(c, g);
-    gr_set_xalpha(c, 320 * g);
-    gr_set_ybeta(c, l);
-    gr_set_yalpha(c, -23063 * l);
-    gr_set_shadelevel(c, 100);
-    gr_shadechange(c);
-    G.open = true;
-    return 0;
-}
-
-// Ends the plot; 693 when its saving copy could not be written (the file is
-// then removed).
-int32_t gr7_end_plot()
-{
-    gr_close_current();
-    G.open = false;
-    int32_t rc = 0;
-    if (G.fd >= 0) {
-        const bool failed = gr_saving_failed != 0;
-        const bool closed = close(G.fd) == 0;
-        if (failed || !closed) {
-            unlink(G.path.c_str());
-            rc = 693;
-        }
-        G.fd = -1;
-        gr_saving_fd = -1;
-        gr_saving_failed = 0;
-    }
-    return rc;
-}
 
 int32_t gph_nums(cmd_ctx& ctx, int32_t* v, int n)
 {
@@ -130,26 +63,13 @@ int32_t gph_open(cmd_ctx& ctx)
     const int sv = syn_opt_saving(&sb, 3, saving, 1);
     if (int32_t rc = syn_opts_leftover(&sb)) return err_rc(rc);
     if (!ctx.in_program && exec_depth == 0) return err_rc(198);
-    if (sv && !G.open) {
+    if (sv && !gr7_plot_is_open()) {
         std::string path = saving;
         const size_t slash = path.rfind('/');
         if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) path += ".gph";
-        int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-        if (sv != 2) flags |= O_EXCL;
-        const int fd = open(path.c_str(), flags, 0666);
-        if (fd < 0) {
-            out_set_level(OUT_ERROR);
-            if (errno == EEXIST) out_textf("file %s already exists\n", path.c_str());
-            else out_textf("file %s could not be opened\n", path.c_str());
-            return err_rc(errno == EEXIST ? 602 : 603);
-        }
-        G.fd = fd;
-        G.path = path;
-        gr_saving_fd = fd;
-        gr_saving_failed = 0;
+        if (int32_t rc = gr7_saving_begin(path, sv == 2)) return err_rc(rc);
     }
-    if (int32_t rc = gr7_open_plot(xs, ys)) return err_rc(rc);
-    gr7_select_pen(1);
+    if (int32_t rc = gr7_begin_plot(nullptr, xs, ys)) return err_rc(rc);
     return 0;
 }
 
@@ -161,7 +81,7 @@ void gph_text_at(ginfodf* c, const char* text, int32_t r, int32_t col, int verti
     else if (align == -1) gr_set_texthalign(c, 0);
     if (vertical == 1 || vertical == 0) {
         gr_set_textangle(c, vertical ? 900 : 0);
-        gr_set_textsize(c, (vertical ? G.vsize : G.hsize) * 1.2 * c->regs.ysize * 72 / 23063);
+        gr_set_textsize(c, (vertical ? gr7_char_w : gr7_char_h) * 1.2 * c->regs.ysize * 72 / 23063);
     }
     gr_textchange(c);
     gc_text(text, col, r);
@@ -329,15 +249,15 @@ int32_t gph_draw(cmd_ctx& ctx, const std::string& w)
             if (!gph_coord(v[i])) return 803;
         gr_set_shadepattern(c, 100);
         gr_shadechange(c);
-        const int32_t keep = G.pen;
-        gr7_select_pen(0);
+        const int32_t keep = gr7_cur_pen();
+        gr7_pen(0);
         gc_area(v[1], v[0], v[3], v[2]);
-        gr7_select_pen(keep);
+        gr7_pen(keep);
         return 0;
     }
     if (tok_abbrev_match(w.c_str(), "pen", 3)) {
         if (gph_nums(ctx, v, 1) || v[0] < 0 || v[0] > 9) return 804;
-        gr7_select_pen(v[0]);
+        gr7_pen(v[0]);
         return 0;
     }
     if (tok_abbrev_match(w.c_str(), "text", 4)) return gph_text(ctx);
@@ -376,8 +296,7 @@ int32_t gph_draw(cmd_ctx& ctx, const std::string& w)
     if (gph_vdraw(ctx, w, &vrc)) return vrc;
     if (tok_abbrev_match(w.c_str(), "font", 4)) {
         if (gph_nums(ctx, v, 2)) return 815;
-        G.hsize = v[0];
-        G.vsize = v[1];
+        gr7_text_size(v[0], v[1]);
         return 0;
     }
     return 198;
@@ -389,12 +308,12 @@ int32_t cmd_gph(cmd_ctx& ctx)
 {
     const std::string w = tok_next(&ctx.cur, tok_delims_std);
     if (tok_abbrev_match(w.c_str(), "open", 4)) return gph_open(ctx);
-    if (!G.open || !gr_cur_ctx) return 801;
-    if (tok_abbrev_match(w.c_str(), "close", 5)) return gr7_end_plot();
+    if (!gr7_plot_is_open() || !gr_cur_ctx) return 801;
+    if (tok_abbrev_match(w.c_str(), "close", 5)) return gr7_end_plot(0);
     const int32_t rc = gph_draw(ctx, w);
     if (rc == 0 && gr_saving_failed == 0 && !gr_mirror_failed(gr_mirror_active)) return 0;
     // A failing subcommand ends the plot; so does a saving copy that could
     // not be written, which is then removed.
-    const int32_t end = gr7_end_plot();
+    const int32_t end = gr7_end_plot(0);
     return rc ? rc : end;
 }

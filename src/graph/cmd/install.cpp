@@ -3,6 +3,7 @@
 
 #include "graph/cmd/gdi_cmd.h"
 #include "graph/cmd/gph_cmd.h"
+#include "graph/cmd/graph7_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
 #include "graph/cmd/natscale_cmd.h"
 #include "graph/cmd/serset_cmd.h"
@@ -14,9 +15,14 @@
 #include "interp/dispatch.h"
 
 const cmd_row graph_cmd_row_table[] = {
+    {"_asis", 5, 0, cmd__asis},
     {"gdi", 3, 0, cmd_gdi},
     {"gph", 3, CMD_BEFORE_V8, cmd_gph},
     {"gprefs", 6, 0, cmd_gprefs},
+    {"graph", 2, CMD_BEFORE_V8, cmd_graph7},
+    {"graph7", 6, 0, cmd_graph7},
+    {"gr7", 3, 0, cmd_graph7},
+    {"plot", 2, 0, cmd_graph7},
     {"_natscale", 9, 0, cmd__natscale},
     {"_tsnatscale", 9, 0, cmd__tsnatscale},
     {"serset", 6, 0, cmd_serset},

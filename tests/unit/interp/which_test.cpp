@@ -27,7 +27,7 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
         const char* word;
         const char* name;
     } cases[] = {
-        {"gr7", "gr7"},      // no handler yet: still the built-in's name
+        {"_ondot_block", "_ondot_block"},  // no handler yet: still the built-in's name
         {"forv", "forvalues"},
         {"_hub", "_huber"},  // a word the table keeps itself
         {"gettoken", "gettoken"},

@@ -1,0 +1,426 @@
+#include "graph/gr7_play.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "core/events.h"
+#include "core/file_errors.h"
+#include "graph/gr7_layer.h"
+#include "graph/gr_ctx.h"
+#include "graph/gr_layer.h"
+#include "graph/gr_record.h"
+
+namespace {
+
+// The file read whole; every read is checked against its end.
+struct gph_in {
+    std::vector<uint8_t> b;
+    size_t pos = 0;
+    bool swap = false;
+    bool short_read = false;
+
+    const uint8_t* take(size_t n)
+    {
+        if (short_read || b.size() - pos < n) {
+            short_read = true;
+            return nullptr;
+        }
+        const uint8_t* p = b.data() + pos;
+        pos += n;
+        return p;
+    }
+    template <class T>
+    T num()
+    {
+        const uint8_t* p = take(sizeof(T));
+        if (!p) return T{};
+        uint8_t tmp[sizeof(T)];
+        memcpy(tmp, p, sizeof(T));
+        if (swap)
+            for (size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(tmp[i], tmp[sizeof(T) - 1 - i]);
+        T v;
+        memcpy(&v, tmp, sizeof(T));
+        return v;
+    }
+    int32_t byte()
+    {
+        const uint8_t* p = take(1);
+        return p ? *p : -1;
+    }
+};
+
+// A record re-encoded in this machine's order for the current graph.
+struct gph_out {
+    std::vector<uint8_t> b;
+    template <class T>
+    void put(T v)
+    {
+        uint8_t tmp[sizeof(T)];
+        memcpy(tmp, &v, sizeof(T));
+        b.insert(b.end(), tmp, tmp + sizeof(T));
+    }
+    void byte(int32_t v) { b.push_back(static_cast<uint8_t>(v)); }
+};
+
+int32_t read_file(const std::string& path, std::vector<uint8_t>* out)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 603;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return 603;
+    }
+    out->clear();
+    uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            close(fd);
+            return 692;
+        }
+        if (n == 0) break;
+        out->insert(out->end(), buf, buf + n);
+    }
+    close(fd);
+    return 0;
+}
+
+int32_t version_code(int v, bool old)
+{
+    if (v == 1 || (v >= 2 && v <= 4) || v == 8) return old ? 0 : 6005;
+    if (v >= 33 && v <= 35) return old ? 6004 : 0;
+    if ((v >= 9 && v <= 32) || (v >= 36 && v <= 64)) return 6002;
+    if (v >= 65) return 6003;
+    return 610;
+}
+
+struct player {
+    gr7_player& pl;
+    gph_in in;
+    int32_t X = 32000, Y = 21333;
+    bool opened = false;        // whole mode: the graph begun by record 0
+    std::vector<uint8_t> early;  // whole mode: the records before it
+
+    // Scaled values of a file's numbers, held inside an int whatever they are.
+    static int32_t to_i32(double v)
+    {
+        if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
+        if (!(v < 2147483647.0)) return INT32_MAX;
+        return static_cast<int32_t>(v);
+    }
+    static int32_t rd(double a, double b, double c) { return to_i32(std::floor(a * b / c + 0.5)); }
+    int32_t px(double x) const
+    {
+        if (pl.whole) return to_i32(x);
+        return to_i32(std::floor((pl.c0 + x * pl.w / pl.W) * X / 32000 + 0.5));
+    }
+    int32_t py(double y) const
+    {
+        if (pl.whole) return to_i32(y);
+        return to_i32(std::floor(Y + (y * pl.h / pl.H - pl.r0 - pl.h) * Y / 23063 + 0.5));
+    }
+    static int16_t coord16(int32_t v)
+    {
+        if (v < -16000) v = -16000;
+        if (v > 49535) v = 49535;
+        return static_cast<int16_t>(v > 32767 ? v - 65536 : v);
+    }
+    int32_t in_coord()
+    {
+        const int32_t v = in.num<int16_t>();
+        return v < -16000 ? v + 65536 : v;
+    }
+    void pos16(gph_out& o)
+    {
+        const int32_t x = in_coord(), y = in_coord();
+        o.put(coord16(px(x)));
+        o.put(coord16(py(y)));
+    }
+    void pos32(gph_out& o)
+    {
+        const int32_t x = in.num<int32_t>(), y = in.num<int32_t>();
+        o.put<int32_t>(px(x));
+        o.put<int32_t>(py(y));
+    }
+    void len16(gph_out& o)
+    {
+        const int32_t l = in.num<int16_t>();
+        o.put<int16_t>(pl.whole ? static_cast<int16_t>(l)
+                                : coord16(to_i32(std::floor(l * static_cast<double>(pl.w) / pl.W * X / 32000 + 0.5))));
+    }
+    void lenf(gph_out& o)
+    {
+        const double l = in.num<double>();
+        o.put<double>(pl.whole ? l : Y * (l * pl.h / pl.H) / 23063);
+    }
+    // A text operand: refused when its count is negative or past the
+    // graph text buffer, before any byte is copied.
+    bool text(gph_out& o)
+    {
+        const int32_t n = in.num<int16_t>();
+        if (in.short_read) return true;
+        if (n < 0 || n > GR_TEXT_BYTES) return false;
+        const uint8_t* p = in.take(static_cast<size_t>(n));
+        if (!p) return true;
+        o.put<int16_t>(static_cast<int16_t>(n));
+        o.b.insert(o.b.end(), p, p + n);
+        return true;
+    }
+    void copy(gph_out& o, size_t n)
+    {
+        const uint8_t* p = in.take(n);
+        if (p) o.b.insert(o.b.end(), p, p + n);
+    }
+    template <class T>
+    void copy_num(gph_out& o, int k)
+    {
+        for (int i = 0; i < k; ++i) o.put<T>(in.num<T>());
+    }
+
+    // One drawing record: 0, -2 at the end record, 612 or 688.
+    int32_t drawing(int32_t op)
+    {
+        gph_out o;
+        o.byte(op);
+        bool emit = true;
+        switch (op) {
+        case GR_OP_BEGIN: {
+            const int32_t W = in.num<int16_t>(), H = in.num<int16_t>();
+            const double xs = in.num<double>(), ys = in.num<double>();
+            const int32_t r = in.byte(), g = in.byte(), b = in.byte();
+            if (in.short_read) return 612;
+            if (!pl.whole) {
+                pl.W = W > 0 ? W : 32000;
+                pl.H = H > 0 ? H : 23063;
+                return 0;
+            }
+            // A page size no graph can have marks a damaged file.
+            if (!(xs > 0 && xs <= 10000 && ys > 0 && ys <= 10000)) return 688;
+            if (opened) gr_close_current();
+            if (gr_open_graph(r, g, b, 1, 1, xs, ys, "")) return 688;
+            opened = true;
+            // The settings recorded before the page (pen use, white
+            // background) apply to it.
+            if (!early.empty()) gr_emit_bytes(gr_cur_ctx, early.data(), static_cast<int32_t>(early.size()));
+            early.clear();
+            return 0;
+        }
+        case GR_OP_END: return -2;
+        case 48: case 51: case 62: pos16(o); pos16(o); break;
+        case 49: case 50: case 52: case 57: case 58: pos16(o); break;
+        case 53: copy_num<int32_t>(o, 1); break;
+        case 54: case 55: case 59: case 60: case 70: case 144: case 145: break;
+        case 56: case 156:
+            if (!text(o)) return 688;
+            break;
+        case 61: pos16(o); len16(o); break;
+        case 66: for (int i = 0; i < 4; ++i) pos32(o); break;
+        case 67: case 68: for (int i = 0; i < 3; ++i) pos32(o); break;
+        case 69: case 147: case 149: copy_num<int16_t>(o, 3); break;
+        case 146: copy_num<int16_t>(o, 3); pos32(o); pos32(o); break;
+        case 148: {
+            const int32_t sub = in.byte();
+            o.byte(sub);
+            switch (sub) {
+            case 1: case 3: case 8: case 13: case 14: case 21: case 22: case 29: case 30: case 32: case 33:
+            case 43: case 192: {
+                const int32_t v = in.byte();
+                o.byte(v);
+                if (sub == 3 && !pl.whole) {
+                    // In a panel the pen is the page's pen of that number.
+                    if (!in.short_read) gr7_pen(v);
+                    emit = false;
+                }
+                break;
+            }
+            case 2: len16(o); break;
+            case 4: case 6: case 10: copy(o, 3); break;
+            case 5: case 9: case 15: break;
+            case 7: case 25: case 26: case 37: case 38: case 39: copy_num<double>(o, 1); break;
+            case 16: case 17: case 18: case 19: case 24:
+                copy_num<double>(o, 1);
+                if (!pl.whole) emit = false;
+                break;
+            case 11: case 23: lenf(o); break;
+            case 12: case 36: case 40: case 41: case 42: copy_num<int16_t>(o, 1); break;
+            case 27: case 28: copy_num<double>(o, 2); break;
+            case 31:
+                if (!text(o)) return 688;
+                break;
+            case 20: {
+                const int32_t k = in.num<int16_t>();
+                if (in.short_read) return 612;
+                // A dash pattern holds at most 20 boundaries.
+                if (k < 0 || k > 19) return 688;
+                o.put<int16_t>(static_cast<int16_t>(k));
+                copy_num<int32_t>(o, k + 1);
+                break;
+            }
+            default: return 688;
+            }
+            break;
+        }
+        case 150: case 155:
+            pos16(o);
+            if (!text(o)) return 688;
+            break;
+        case 151: pos16(o); len16(o); copy_num<double>(o, 2); break;
+        case 152: case 157:
+            copy_num<int16_t>(o, 4);
+            if (!text(o)) return 688;
+            break;
+        case 153: case 158: copy_num<int16_t>(o, 4); copy_num<int64_t>(o, 1); break;
+        case 154: copy_num<int16_t>(o, 4); copy_num<double>(o, 1); break;
+        default: return 688;
+        }
+        if (in.short_read) return 612;
+        ginfodf* c = gr_cur_ctx;
+        if (!emit) return 0;
+        if (pl.whole && !opened) early.insert(early.end(), o.b.begin(), o.b.end());
+        else if (c) gr_emit_bytes(c, o.b.data(), static_cast<int32_t>(o.b.size()));
+        return 0;
+    }
+
+    // Version-1 positions: an int16 row, then an int16 column.
+    void v1pos(int32_t* r, int32_t* col)
+    {
+        const int32_t a = in.num<int16_t>(), b = in.num<int16_t>();
+        *r = pl.r0 + rd(a, pl.h, pl.H);
+        *col = pl.c0 + rd(b, pl.w, pl.W);
+    }
+
+    int32_t version1(int32_t op)
+    {
+        int32_t r, c, r2, c2;
+        if (op == 0) {
+            const int32_t H = in.num<int16_t>(), W = in.num<int16_t>();
+            if (in.short_read) return 612;
+            pl.H = H > 0 ? H : 23063;
+            pl.W = W > 0 ? W : 32000;
+            return 0;
+        }
+        if (op == 15) return -2;
+        if (op >= 32 && op <= 47) {
+            v1pos(&r, &c);
+            if (in.short_read) return 612;
+            gr7_point(r, c, op - 32);
+            return 0;
+        }
+        if (op >= 80 && op <= 95) {
+            v1pos(&r, &c);
+            const int32_t size = in.num<int16_t>();
+            if (in.short_read) return 612;
+            gr7_marker(r, c, rd(size, pl.w, pl.W), op - 80);
+            return 0;
+        }
+        switch (op) {
+        case 48:
+            v1pos(&r, &c);
+            v1pos(&r2, &c2);
+            in.byte();
+            if (in.short_read) return 612;
+            gr7_line(r, c, r2, c2);
+            return 0;
+        case 64: {
+            v1pos(&r, &c);
+            const int32_t rot = in.byte(), align = in.byte(), n = in.byte();
+            if (in.short_read) return 612;
+            const uint8_t* p = in.take(static_cast<size_t>(n));
+            if (!p) return 612;
+            const std::string t(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+            gr7_text(t.c_str(), r, c, rot == 255 ? -1 : rot, align == 255 ? -1 : align);
+            return 0;
+        }
+        case 65: {
+            const int32_t th = in.num<int16_t>(), tw = in.num<int16_t>();
+            if (in.short_read) return 612;
+            gr7_text_size(rd(th, pl.h, pl.H), rd(tw, pl.w, pl.W));
+            return 0;
+        }
+        case 96: {
+            v1pos(&r, &c);
+            v1pos(&r2, &c2);
+            const int32_t sh = in.byte();
+            if (in.short_read) return 612;
+            gr7_box_fill(r, c, r2, c2, sh);
+            return 0;
+        }
+        case 104: {
+            v1pos(&r, &c);
+            const int32_t rad = in.num<int16_t>(), a = in.num<int16_t>(), b = in.num<int16_t>();
+            const int32_t sh = in.byte();
+            if (in.short_read) return 612;
+            gr7_pie_slice(r, c, rd(rad, pl.w, pl.W), a, b, sh);
+            return 0;
+        }
+        case 112: {
+            const int32_t pen = in.byte();
+            if (in.short_read) return 612;
+            gr7_pen(pen);
+            return 0;
+        }
+        case 113:
+            v1pos(&r, &c);
+            v1pos(&r2, &c2);
+            if (in.short_read) return 612;
+            gr7_clear_box(r, c, r2, c2);
+            return 0;
+        default: return 1;
+        }
+    }
+};
+
+}  // namespace
+
+int32_t gr7_file_check(gr7_player* pl, bool old)
+{
+    const int fd = open(pl->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return file_error(errno == ENOENT ? 601 : 603, pl->path.c_str());
+    uint8_t h[4];
+    const ssize_t n = read(fd, h, 4);
+    close(fd);
+    if (n != 4 || h[0] != 129 || h[1] != 132) return 610;
+    pl->version = h[2];
+    pl->swap = h[3] != 2;
+    return version_code(h[2], old);
+}
+
+int32_t gph_play_old(gr7_player* pl)
+{
+    player P{*pl, {}, 32000, 21333, false, {}};
+    if (int32_t rc = read_file(pl->path, &P.in.b)) return file_error(rc, pl->path.c_str());
+    if (P.in.b.size() < 4) return 610;
+    P.in.pos = 4;
+    P.in.swap = pl->swap;
+    if (ginfodf* c = gr_cur_ctx) {
+        P.X = c->regs.xmetric;
+        P.Y = c->regs.ymetric;
+    }
+    int32_t rc = 0;
+    for (;;) {
+        util_poll_tick();
+        if (break_flag) {
+            rc = break_flag;
+            break;
+        }
+        const int32_t op = P.in.byte();
+        if (op < 0) {
+            rc = 612;
+            break;
+        }
+        rc = pl->version == 1 ? P.version1(op) : P.drawing(op);
+        if (rc) break;
+    }
+    if (pl->whole && P.opened) gr_close_current();
+    // -2: the end record, the normal end.
+    return rc == -2 ? 0 : rc;
+}
