@@ -13,16 +13,10 @@
 #include "interp/weights.h"
 #include "stats/stats_common.h"
 #include "stats/tabulate.h"
+#include "stats/summtab.h"
 #include "stats/tabulate2.h"
 
 namespace {
-
-int32_t not_available(const char* what)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_textf("%s not available\n", what);
-    return 198;
-}
 
 // A name option: its text (empty when absent) checked as a name.
 int32_t name_option(syn_block* b, const char* name, int min, std::string* out)
@@ -122,10 +116,10 @@ int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
     if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     if (b->vl_n == 0 || (oneway && b->vl_n == 1)) return err_rc(102);
     if (b->vl_n >= 3) return err_rc(103);
-    if (oneway) return not_available("oneway");
+    if (oneway) return stat_oneway_run(ctx, nullptr, clear_flag);
     char sumvar[130] = "";
     syn_opt_words(b, "summarize", 1, sumvar, sizeof sumvar, 1);
-    if (b->last_found) return not_available("summarize()");
+    if (b->last_found) return stat_oneway_run(ctx, sumvar, clear_flag);
     syn_weight_assumed(b, SYN_WT_F);
     if (b->vl_n == 2) {
         stat_tab2_opts o;
