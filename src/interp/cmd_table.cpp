@@ -211,7 +211,7 @@ constexpr command_word command_words[] = {
     {"fdadescribe"},
     {"fdasave"},
     {"fdause"},
-    {"fft", 3},
+    {"fft"},
     {"format"},
     {"file"},
     {"filefilter"},

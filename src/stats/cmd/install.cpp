@@ -6,6 +6,7 @@
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
 #include "stats/cmd/factor_cmd.h"
+#include "stats/cmd/fft_cmd.h"
 #include "stats/cmd/gee_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
@@ -44,6 +45,7 @@ const cmd_row stats_cmd_row_table[] = {
     // tabulate and oneway share one handler
     {"tabulate", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 0); }},
     {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},
+    {"fft", 3, 0, cmd_fft},
     {"_pctile", 7, 0, cmd__pctile},
     {"_ktau", 5, 0, cmd__ktau},
     {"_KDE", 4, 0, cmd__KDE},
