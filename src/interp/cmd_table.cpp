@@ -329,7 +329,7 @@ constexpr command_word command_words[] = {
     {"trelm_mosave"},
     {"trelm_rename"},
     {"trelm_which"},
-    {"tabdisp", 4},
+    {"tabdisp"},
     {"tabulate"},
     {"tempvar"},
     {"tempname"},

@@ -12,12 +12,14 @@
 #include "core/fmt.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
+#include "interp/expr_block.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/options.h"
@@ -36,6 +38,7 @@
 namespace {
 
 constexpr int32_t MAX_CELLS = 375;
+constexpr int64_t SUMM_GRAIN = 1 << 16;  // observations per piece on the threads
 
 struct summ_opts {
     bool oneway = false;
@@ -136,15 +139,9 @@ bool obs_enters(const summ_work& s, const summ_opts& o, int64_t obs, double* w, 
     return true;
 }
 
-int32_t cell_index(summ_work& s, int64_t obs)
+// The cell of row category r and column category c, made when new.
+int32_t cell_of(summ_work& s, int32_t r, int32_t c, int64_t obs)
 {
-    const int32_t r = stat_tab_value_index(&s.rd, s.b, obs);
-    if (r < 0) return r;
-    int32_t c = 0;
-    if (s.c_elem >= 0) {
-        c = stat_tab_value_index(&s.cd, s.b, obs);
-        if (c < 0) return c;
-    }
     if (static_cast<size_t>(r) >= s.grid.size()) s.grid.resize(static_cast<size_t>(r) + 1);
     auto& row = s.grid[static_cast<size_t>(r)];
     if (static_cast<size_t>(c) >= row.size()) row.resize(static_cast<size_t>(c) + 1, -1);
@@ -159,6 +156,87 @@ int32_t cell_index(summ_work& s, int64_t obs)
         s.cells.push_back(a);
     }
     return k;
+}
+
+int32_t cell_index(summ_work& s, int64_t obs)
+{
+    const int32_t r = stat_tab_value_index(&s.rd, s.b, obs);
+    if (r < 0) return r;
+    int32_t c = 0;
+    if (s.c_elem >= 0) {
+        c = stat_tab_value_index(&s.cd, s.b, obs);
+        if (c < 0) return c;
+    }
+    return cell_of(s, r, c, obs);
+}
+
+bool plain(const syn_block* b, int32_t elem) { return !(b->ts_n && b->vl_rcp[elem].op); }
+
+// Without weights and with plain numeric variables, blocks of cells are
+// read at once and go straight to the hashes.
+int32_t accumulate_fast(summ_work& s, const summ_opts& o, std::vector<int32_t>* idx)
+{
+    const syn_block* b = s.b;
+    stat_tab_dim yd;
+    yd.var = s.yvar;
+    double y[EXPR_BLOCK_OBS], x[EXPR_BLOCK_OBS], z[EXPR_BLOCK_OBS];
+    const bool two = s.c_elem >= 0;
+    for (int64_t obs = b->in_first; obs <= b->in_last;) {
+        const int32_t n = expr_block_length(obs, b->in_last);
+        stat_tab_read_nums(&yd, obs, n, y);
+        stat_tab_read_nums(&s.rd, obs, n, x);
+        if (two) stat_tab_read_nums(&s.cd, obs, n, z);
+        for (int32_t i = 0; i < n; ++i) {
+            const int64_t ob = obs + i;
+            if (b->has_if && !util_if_true_in(b, ob)) continue;
+            if (y[i] >= MV_SYS) continue;
+            if (!o.missing && (x[i] >= MV_SYS || (two && z[i] >= MV_SYS))) continue;
+            const int32_t r = stat_tab_num_category(&s.rd, x[i], ob);
+            if (r < 0) return err_rc(-r);
+            int32_t c = 0;
+            if (two) {
+                c = stat_tab_num_category(&s.cd, z[i], ob);
+                if (c < 0) return err_rc(-c);
+            }
+            const int32_t k = cell_of(s, r, c, ob);
+            if (k < 0) return err_rc(-k);
+            (*idx)[static_cast<size_t>(ob - b->in_first)] = k;
+            ++s.cells[static_cast<size_t>(k)].count;
+        }
+        obs += n;
+        poll_counter += n;
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    // The sums over pieces of the observations on the threads, added in
+    // piece order.
+    const size_t nc = s.cells.size();
+    const int64_t span = static_cast<int64_t>(idx->size());
+    const int64_t pieces = par_pieces(span, SUMM_GRAIN);
+    std::vector<stat_ksum> psum(static_cast<size_t>(pieces) * nc);
+    std::vector<double> psq(static_cast<size_t>(pieces) * nc, 0.0);
+    par_for(span, SUMM_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
+        double yy[EXPR_BLOCK_OBS];
+        stat_ksum* sum = psum.data() + static_cast<size_t>(piece) * nc;
+        double* sq = psq.data() + static_cast<size_t>(piece) * nc;
+        for (int64_t j = lo; j < hi;) {
+            const int32_t n = static_cast<int32_t>(std::min<int64_t>(EXPR_BLOCK_OBS, hi - j));
+            stat_tab_read_nums(&yd, b->in_first + j, n, yy);
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t k = (*idx)[static_cast<size_t>(j + i)];
+                if (k < 0) continue;
+                sum[k].add(yy[i]);
+                sq[k] += yy[i] * yy[i];
+            }
+            j += n;
+        }
+    });
+    for (int64_t p = 0; p < pieces; ++p)
+        for (size_t k = 0; k < nc; ++k) {
+            s.cells[k].sum.add(psum[static_cast<size_t>(p) * nc + k].total());
+            s.cells[k].sumsq += psq[static_cast<size_t>(p) * nc + k];
+        }
+    return 0;
 }
 
 int32_t accumulate(summ_work& s, const summ_opts& o)
@@ -183,7 +261,12 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
     std::vector<int32_t> idx(span, -1);
     std::vector<double> nw;
     if (s.weighted) nw.assign(span, 0);
-    for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
+    const bool fast = !s.weighted && !s.rd.is_str && plain(b, s.r_elem) && (s.c_elem < 0 || (!s.cd.is_str && plain(b, s.c_elem))) &&
+                      (s.y_elem < 0 || plain(b, s.y_elem));
+    if (fast) {
+        if (int32_t rc = accumulate_fast(s, o, &idx)) return rc;
+    }
+    for (int64_t obs = b->in_first; obs <= b->in_last && !fast; ++obs) {
         util_poll_tick();
         if (break_flag) return 1;
         if (!obs_enters(s, o, obs, &w, &y)) continue;
@@ -226,6 +309,49 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
     for (size_t k = 0; k < s.rows.size(); ++k) rm[k] = s.rows[k].mean();
     for (size_t k = 0; k < s.cols.size(); ++k) km[k] = s.cols[k].mean();
     const double gm = s.all.mean();
+    if (fast) {
+        // The sums of squares over pieces on the threads: each piece its
+        // own compensated sums, added in piece order.
+        stat_tab_dim yd;
+        yd.var = s.yvar;
+        const size_t nc = s.cells.size(), nr = s.rows.size(), nk = s.cols.size();
+        const size_t width = nc + nr + nk + 1;
+        const int64_t pieces = par_pieces(static_cast<int64_t>(span), SUMM_GRAIN);
+        std::vector<stat_ksum> part(static_cast<size_t>(pieces) * width);
+        const bool two = s.c_elem >= 0;
+        par_for(static_cast<int64_t>(span), SUMM_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
+            double yy[EXPR_BLOCK_OBS];
+            stat_ksum* acc = part.data() + static_cast<size_t>(piece) * width;
+            for (int64_t j = lo; j < hi;) {
+                const int32_t n = static_cast<int32_t>(std::min<int64_t>(EXPR_BLOCK_OBS, hi - j));
+                stat_tab_read_nums(&yd, b->in_first + j, n, yy);
+                for (int32_t i = 0; i < n; ++i) {
+                    const int32_t k = idx[static_cast<size_t>(j + i)];
+                    if (k < 0) continue;
+                    const summ_acc& a = s.cells[static_cast<size_t>(k)];
+                    const double v = yy[i];
+                    acc[k].add((v - cm[static_cast<size_t>(k)]) * (v - cm[static_cast<size_t>(k)]));
+                    if (two) {
+                        const double r = v - rm[static_cast<size_t>(a.rcat)], c = v - km[static_cast<size_t>(a.ccat)];
+                        acc[nc + static_cast<size_t>(a.rcat)].add(r * r);
+                        acc[nc + nr + static_cast<size_t>(a.ccat)].add(c * c);
+                    }
+                    acc[width - 1].add((v - gm) * (v - gm));
+                }
+                j += n;
+            }
+        });
+        for (int64_t p = 0; p < pieces; ++p) {
+            const stat_ksum* acc = part.data() + static_cast<size_t>(p) * width;
+            for (size_t k = 0; k < nc; ++k) s.cells[k].ss.add(acc[k].total());
+            if (two) {
+                for (size_t k = 0; k < nr; ++k) s.rows[k].ss.add(acc[nc + k].total());
+                for (size_t k = 0; k < nk; ++k) s.cols[k].ss.add(acc[nc + nr + k].total());
+            }
+            s.all.ss.add(acc[width - 1].total());
+        }
+        return break_flag ? 1 : 0;
+    }
     for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
         const size_t i = static_cast<size_t>(obs - b->in_first);
         const int32_t k = idx[i];
@@ -239,8 +365,10 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
             if (m < MV_SYS) t->ss.add(w * (y - m) * (y - m));
         };
         dev(&a, cm[static_cast<size_t>(k)]);
-        dev(&s.rows[static_cast<size_t>(a.rcat)], rm[static_cast<size_t>(a.rcat)]);
-        dev(&s.cols[static_cast<size_t>(a.ccat)], km[static_cast<size_t>(a.ccat)]);
+        if (s.c_elem >= 0) {
+            dev(&s.rows[static_cast<size_t>(a.rcat)], rm[static_cast<size_t>(a.rcat)]);
+            dev(&s.cols[static_cast<size_t>(a.ccat)], km[static_cast<size_t>(a.ccat)]);
+        }
         dev(&s.all, gm);
     }
     return 0;

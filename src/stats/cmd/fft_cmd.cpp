@@ -18,6 +18,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "stats/fft.h"
+#include "stats/stats_common.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int32_t cmd_fft(cmd_ctx& ctx)
         }
     }
     const int64_t n = first < 0 ? 0 : last - first + 1;
-    if (n == 0) return err_rc(2000);
+    if (n == 0) return stat_no_obs();
     if (n == 1) return err_rc(2001);
     dsadf* ds = ds_current;
     if (syn_ts.panel) {
