@@ -83,7 +83,7 @@ constexpr command_word command_words[] = {
     {"_rmcoll", 7},
     {"_search"},
     {"_sedi", 5},
-    {"_svy", 4},
+    {"_svy"},
     {"_tobit"},
     {"_tsnatscale"},
     {"_XTRENORM", 9},

@@ -21,6 +21,7 @@
 #include "stats/cmd/regress_cmd.h"
 #include "stats/cmd/robust_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
+#include "stats/cmd/svy_cmd.h"
 #include "stats/cmd/tabdisp_cmd.h"
 #include "stats/cmd/tobit_cmd.h"
 #include "stats/cmd/tabulate.h"
@@ -48,6 +49,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},
     {"fft", 3, 0, cmd_fft},
     {"tabdisp", 4, 0, cmd_tabdisp},
+    {"_svy", 4, 0, cmd__svy},
     {"_pctile", 7, 0, cmd__pctile},
     {"_ktau", 5, 0, cmd__ktau},
     {"_KDE", 4, 0, cmd__KDE},
