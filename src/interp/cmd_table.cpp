@@ -107,7 +107,7 @@ constexpr command_word command_words[] = {
     {"_sfevdstd"},
     {"_varfstd"},
     {"_fevdstd"},
-    {"_exact_msa", 2},
+    {"_exact_msa"},
     {"_zipfile"},
     {"_makecns"},
     {"_ms_extract_varlist"},

@@ -5,6 +5,7 @@
 #include "interp/dispatch.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
+#include "stats/cmd/exact_cmd.h"
 #include "stats/cmd/factor_cmd.h"
 #include "stats/cmd/fft_cmd.h"
 #include "stats/cmd/gee_cmd.h"
@@ -50,6 +51,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"fft", 3, 0, cmd_fft},
     {"tabdisp", 4, 0, cmd_tabdisp},
     {"_svy", 4, 0, cmd__svy},
+    {"_exact_msa", 2, 0, cmd__exact_msa},
     {"_pctile", 7, 0, cmd__pctile},
     {"_ktau", 5, 0, cmd__ktau},
     {"_KDE", 4, 0, cmd__KDE},
