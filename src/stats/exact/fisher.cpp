@@ -128,10 +128,12 @@ struct network {
             nodes.emplace_back();
         }
         node& nd = nodes[it->second];
-        if (past_total >= PAST_PER_UNIT * static_cast<size_t>(units)) {
-            // Merging first may make room.
+        const size_t cap = PAST_PER_UNIT * static_cast<size_t>(units);
+        if (past_total >= cap) {
+            // Merging first may make room; it must free half, so that the
+            // merges stay rare.
             if (int32_t rc = merge_all()) return rc;
-            if (past_total >= PAST_PER_UNIT * static_cast<size_t>(units)) return pool_limit();
+            if (past_total > cap / 2) return pool_limit();
         }
         nd.past.emplace_back(m, f);
         ++past_total;
