@@ -33,6 +33,26 @@ std::vector<double> display_counts(const double* t, int nr, int nc, const int32_
 
 // A and D of every cell from two-dimensional prefix sums: A = the counts
 // below-right plus above-left, D = below-left plus above-right.
+// The counts in display order with A and D of every cell and P and Q.
+struct concord {
+    std::vector<double> n, a, d;
+    double p = 0, q = 0;
+};
+
+void concordance(const std::vector<double>& n, int nr, int nc, std::vector<double>* a, std::vector<double>* d);
+
+concord concord_sums(const double* t, int nr, int nc, const int32_t* ro, const int32_t* co)
+{
+    concord c;
+    c.n = display_counts(t, nr, nc, ro, co);
+    concordance(c.n, nr, nc, &c.a, &c.d);
+    for (size_t k = 0; k < c.n.size(); ++k) {
+        c.p += c.n[k] * c.a[k];
+        c.q += c.n[k] * c.d[k];
+    }
+    return c;
+}
+
 void concordance(const std::vector<double>& n, int nr, int nc, std::vector<double>* a, std::vector<double>* d)
 {
     // s[(i)(nc+1) + j] = sum of n over rows < i and columns < j
@@ -160,14 +180,9 @@ void stat_tab_cramers_v(const double* t, int nr, int nc, const int32_t* ro, cons
 
 void stat_tab_gamma(const double* t, int nr, int nc, const int32_t* ro, const int32_t* co)
 {
-    const std::vector<double> n = display_counts(t, nr, nc, ro, co);
-    std::vector<double> a, d;
-    concordance(n, nr, nc, &a, &d);
-    double p = 0, q = 0;
-    for (size_t k = 0; k < n.size(); ++k) {
-        p += n[k] * a[k];
-        q += n[k] * d[k];
-    }
+    const concord c = concord_sums(t, nr, nc, ro, co);
+    const std::vector<double>&n = c.n, &a = c.a, &d = c.d;
+    const double p = c.p, q = c.q;
     double g = (p - q) / (p + q);
     double s = 0;
     for (size_t k = 0; k < n.size(); ++k) {
@@ -184,15 +199,11 @@ void stat_tab_gamma(const double* t, int nr, int nc, const int32_t* ro, const in
 
 void stat_tab_taub(const double* t, int nr, int nc, const int32_t* ro, const int32_t* co)
 {
-    const std::vector<double> n = display_counts(t, nr, nc, ro, co);
-    std::vector<double> a, d;
-    concordance(n, nr, nc, &a, &d);
+    const concord cs = concord_sums(t, nr, nc, ro, co);
+    const std::vector<double>&n = cs.n, &a = cs.a, &d = cs.d;
+    const double p = cs.p, q = cs.q;
     const double total = t[nr * TAB_STRIDE + nc];
-    double p = 0, q = 0, r2 = 0, c2 = 0;
-    for (size_t k = 0; k < n.size(); ++k) {
-        p += n[k] * a[k];
-        q += n[k] * d[k];
-    }
+    double r2 = 0, c2 = 0;
     for (int i = 0; i < nr; ++i) r2 += t[i * TAB_STRIDE + nc] * t[i * TAB_STRIDE + nc];
     for (int j = 0; j < nc; ++j) c2 += t[nr * TAB_STRIDE + j] * t[nr * TAB_STRIDE + j];
     const double wr = total * total - r2, wc = total * total - c2;

@@ -11,6 +11,11 @@ display r(N) " " r(r) " " r(c) " " r(p) " " r(p_exact) " " r(p1_exact)
 display _result(1) " " _result(4) " " _result(8) " " _result(14)
 * Every cell item, with the key; the margins of the contributions are sums.
 tabulate a b [fw=n], row column cell expected cchi2 clrchi2
+* The key on request with one item, and never with nokey.
+tabulate a b [fw=n], row nofreq key
+tabulate a b [fw=n], row nokey
+* A total of 1,000 or more prints its counts with thousands separators.
+tabulate a b [fw=n * 200]
 * nofreq with no statistic prints and posts nothing.
 tabulate a b, nofreq
 display r(N)
