@@ -94,9 +94,9 @@ struct summ_work {
     std::vector<int32_t> rrank, crank;  // rank of each category by value
 };
 
-const char* fmt_of(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
-const char* vlname_of(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
-const char* name_of(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* st_fmt_of(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
+const char* st_vlname_of(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* st_name_of(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 double y_value(const summ_work& s, int64_t obs)
 {
@@ -466,8 +466,8 @@ void show_group(const summ_work& s, const stat_tab_dim& d, const char* fmt, bool
         stat_tab_show_str(d.var, static_cast<uint32_t>(rep), width);
         return;
     }
-    const vl_set* set = label ? vl_find(vlname_of(d.var)) : nullptr;
-    fmt_show_vlab(fmt, set ? vlname_of(d.var) : nullptr, width, dim_value(s, d, rep));
+    const vl_set* set = label ? vl_find(st_vlname_of(d.var)) : nullptr;
+    fmt_show_vlab(fmt, set ? st_vlname_of(d.var) : nullptr, width, dim_value(s, d, rep));
 }
 
 int str_width(const summ_work& s, const stat_tab_dim& d)
@@ -691,7 +691,7 @@ int32_t compare(int method, const summ_work& s, const summ_opts& o, const std::v
         std::string lab = str_label_or_name(static_cast<int32_t>(v));
         char raw[400] = "";
         ds_get_varlabel(v, raw);
-        if (!raw[0]) lab = syn_name_abbrev(name_of(v), 12);
+        if (!raw[0]) lab = syn_name_abbrev(st_name_of(v), 12);
         return lab;
     };
     const std::string yt = text_of(s.yvar), ft = text_of(s.rd.var);
@@ -718,8 +718,8 @@ int32_t compare(int method, const summ_work& s, const summ_opts& o, const std::v
     const int k = static_cast<int>(g.size());
     if (k < 2) return 0;
     char dfmt[FMT_TEXT_MAX + 1], gfmt[FMT_TEXT_MAX + 1];
-    fmt_merge("%8.0g", fmt_of(s.yvar), dfmt);
-    fmt_merge_t("%8.0g", fmt_of(s.rd.var), gfmt);
+    fmt_merge("%8.0g", st_fmt_of(s.yvar), dfmt);
+    fmt_merge_t("%8.0g", st_fmt_of(s.rd.var), gfmt);
     const double nc = k * (k - 1) / 2.0;
     auto prob = [&](int i, int j) {
         const double t = std::fabs(g[static_cast<size_t>(i)].mean - g[static_cast<size_t>(j)].mean) /
@@ -905,9 +905,9 @@ int32_t run(cmd_ctx& ctx, const char* sumvar, bool* clear_flag)
     }
     sort_cells(s);
     table_formats f;
-    fmt_merge("%10.0g", fmt_of(s.yvar), f.stat);
-    fmt_merge_t("%9.0g", fmt_of(s.rd.var), f.row);
-    if (s.c_elem >= 0) fmt_merge_t("%9.0g", fmt_of(s.cd.var), f.col);
+    fmt_merge("%10.0g", st_fmt_of(s.yvar), f.stat);
+    fmt_merge_t("%9.0g", st_fmt_of(s.rd.var), f.row);
+    if (s.c_elem >= 0) fmt_merge_t("%9.0g", st_fmt_of(s.cd.var), f.col);
     const summ_stats total = cell_stats(s, s.all);
     o.freq_commas = std::strchr(fmt_num("%10.0fc", total.freq), ',') != nullptr;
     o.obs_commas = std::strchr(fmt_num("%12.0fc", static_cast<double>(total.obs)), ',') != nullptr;

@@ -74,7 +74,7 @@ void concordance(const std::vector<double>& n, int nr, int nc, std::vector<doubl
         }
 }
 
-void post(const char* name, int slot, double v)
+void assoc_post(const char* name, int slot, double v)
 {
     res_r_post_scalar(name, RES_ORDINARY, v);
     res_legacy_slots[slot] = v;
@@ -152,12 +152,12 @@ void stat_tab_chi2(int kind, const double* t, int nr, int nc)
         if (p >= MV_SYS) p = 0;
     }
     if (kind == 0) {
-        post("chi2", 4, x);
-        post("p", 5, p);
+        assoc_post("chi2", 4, x);
+        assoc_post("p", 5, p);
         stat_tab_stat_line("Pearson chi2", 0, df, 1, x, p);
     } else {
-        post("chi2_lr", 6, x);
-        post("p_lr", 7, p);
+        assoc_post("chi2_lr", 6, x);
+        assoc_post("p_lr", 7, p);
         stat_tab_stat_line("likelihood-ratio chi2", 0, df, 1, x, p);
     }
 }
@@ -174,7 +174,7 @@ void stat_tab_cramers_v(const double* t, int nr, int nc, const int32_t* ro, cons
         v = std::sqrt(x / t[nr * TAB_STRIDE + nc] / ((nr < nc ? nr : nc) - 1));
     }
     if (!std::isfinite(v)) v = MV_SYS;
-    post("CramersV", 9, v);
+    assoc_post("CramersV", 9, v);
     stat_tab_stat_line("Cram{c e'}r's V", 10, -1, 0, v, MV_SYS);
 }
 
@@ -192,8 +192,8 @@ void stat_tab_gamma(const double* t, int nr, int nc, const int32_t* ro, const in
     double ase = 4 / ((p + q) * (p + q)) * std::sqrt(s);
     if (!std::isfinite(g)) g = MV_SYS;
     if (!std::isfinite(ase)) ase = MV_SYS;
-    post("gamma", 10, g);
-    post("ase_gam", 11, ase);
+    assoc_post("gamma", 10, g);
+    assoc_post("ase_gam", 11, ase);
     stat_tab_stat_line("gamma", 0, -1, 0, g, ase);
 }
 
@@ -220,7 +220,7 @@ void stat_tab_taub(const double* t, int nr, int nc, const int32_t* ro, const int
     double ase = std::sqrt(s - total * total * total * tau * tau * (wr + wc) * (wr + wc)) / (w * w);
     if (!std::isfinite(tau)) tau = MV_SYS;
     if (!std::isfinite(ase)) ase = MV_SYS;
-    post("taub", 12, tau);
-    post("ase_taub", 13, ase);
+    assoc_post("taub", 12, tau);
+    assoc_post("ase_taub", 13, ase);
     stat_tab_stat_line("Kendall's tau-b", 0, -1, 0, tau, ase);
 }

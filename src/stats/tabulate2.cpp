@@ -56,10 +56,10 @@ struct twoway {
     int H = 10;
 };
 
-const char* fmt_of(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
-const char* vlname_of(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* tw_fmt_of(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
+const char* tw_vlname_of(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-double cell(const twoway& s, int r, int c) { return s.t[static_cast<size_t>(r) * TAB_STRIDE + c]; }
+double tw_cell(const twoway& s, int r, int c) { return s.t[static_cast<size_t>(r) * TAB_STRIDE + c]; }
 
 bool plain_numeric(const syn_block* b, const stat_tab_dim& d)
 {
@@ -176,10 +176,10 @@ void rule(int ncols, int h) { out_ovtxf("{txt}{hline %d}{c +}{hline %d}{c +}{hli
 double contribution(const twoway& s, bool lr, int r, int c)
 {
     const int nr = s.nr, nc = s.nc;
-    const double n = cell(s, nr, nc);
+    const double n = tw_cell(s, nr, nc);
     if (n == 0) return MV_SYS;
     auto one = [&](int i, int j) {
-        const double o = cell(s, i, j), ri = cell(s, i, nc), cj = cell(s, nr, j);
+        const double o = tw_cell(s, i, j), ri = tw_cell(s, i, nc), cj = tw_cell(s, nr, j);
         if (lr) return stat_tab_lr_term(o, ri, cj, n);
         const double e = ri * cj / n;
         return e == 0 ? MV_SYS : (o - e) * (o - e) / e;
@@ -204,13 +204,13 @@ void show_value(const stat_tab_dim& d, const syn_block* b, const char* fmt, cons
     } else {
         const double x = (b->ts_n && b->vl_rcp[d.vl_index].op) ? syn_var_value(b, d.vl_index, rep)
                                                              : ds_get_num(ds_current, d.var, static_cast<uint32_t>(rep));
-        fmt_show_vlab(fmt, set ? vlname_of(d.var) : nullptr, width, x);
+        fmt_show_vlab(fmt, set ? tw_vlname_of(d.var) : nullptr, width, x);
     }
 }
 
 void show_item(const twoway& s, int it, int r, int c)
 {
-    const double n = cell(s, r, c), rt = cell(s, r, s.nc), ct = cell(s, s.nr, c), N = cell(s, s.nr, s.nc);
+    const double n = tw_cell(s, r, c), rt = tw_cell(s, r, s.nc), ct = tw_cell(s, s.nr, c), N = tw_cell(s, s.nr, s.nc);
     auto pct = [](double part, double whole) {
         out_text(fmt_num("%10.2f", whole == 0 ? MV_SYS : 100 * part / whole));
     };
@@ -232,11 +232,11 @@ void show_item(const twoway& s, int it, int r, int c)
     if (it != IT_FREQ) out_text(" ");
 }
 
-int32_t display(twoway& s)
+int32_t tw_display(twoway& s)
 {
     const syn_block* b = s.b;
     const stat_tab2_opts& o = *s.o;
-    s.commas = std::strchr(fmt_num("%12.0gc", cell(s, s.nr, s.nc)), ',') != nullptr;
+    s.commas = std::strchr(fmt_num("%12.0gc", tw_cell(s, s.nr, s.nc)), ',') != nullptr;
     const uint16_t rt = ds_typ[s.rd.var - 1];
     int H;
     if (rt == ST_STRL)
@@ -300,7 +300,7 @@ int32_t display(twoway& s)
     return out_newline() ? 1 : 0;
 }
 
-int32_t save_matrices(const twoway& s)
+int32_t tw_save_matrices(const twoway& s)
 {
     const stat_tab2_opts& o = *s.o;
     auto value = [&](const stat_tab_dim& d, int32_t cat) {
@@ -312,7 +312,7 @@ int32_t save_matrices(const twoway& s)
         mat_handle h;
         if (int32_t rc = mat_define(&h, o.matcell.c_str(), MAT_DENSE, s.nr, s.nc)) return rc;
         for (int i = 0; i < s.nr; ++i)
-            for (int j = 0; j < s.nc; ++j) mat_put(&h, i, j, cell(s, s.ro[static_cast<size_t>(i)], s.co[static_cast<size_t>(j)]));
+            for (int j = 0; j < s.nc; ++j) mat_put(&h, i, j, tw_cell(s, s.ro[static_cast<size_t>(i)], s.co[static_cast<size_t>(j)]));
     }
     if (!o.matrow.empty()) {
         mat_handle h;
@@ -340,18 +340,18 @@ compact compact_table(const twoway& s)
     std::vector<int> rows, cols;
     for (int p = 0; p < s.nr; ++p) {
         const int r = s.ro[static_cast<size_t>(p)];
-        if (s.o->subpop && cell(s, r, s.nc) == 0) {
+        if (s.o->subpop && tw_cell(s, r, s.nc) == 0) {
             bool empty = true;
-            for (int j = 0; j < s.nc && empty; ++j) empty = cell(s, r, j) == 0;
+            for (int j = 0; j < s.nc && empty; ++j) empty = tw_cell(s, r, j) == 0;
             if (empty) continue;
         }
         rows.push_back(r);
     }
     for (int q = 0; q < s.nc; ++q) {
         const int c = s.co[static_cast<size_t>(q)];
-        if (s.o->subpop && rows.size() >= 2 && cell(s, s.nr, c) == 0) {
+        if (s.o->subpop && rows.size() >= 2 && tw_cell(s, s.nr, c) == 0) {
             bool empty = true;
-            for (int r : rows) empty = empty && cell(s, r, c) == 0;
+            for (int r : rows) empty = empty && tw_cell(s, r, c) == 0;
             if (empty) continue;
         }
         cols.push_back(c);
@@ -361,7 +361,7 @@ compact compact_table(const twoway& s)
     rows.push_back(s.nr);
     cols.push_back(s.nc);
     for (int i = 0; i <= k.nr; ++i)
-        for (int j = 0; j <= k.nc; ++j) k.t[static_cast<size_t>(i) * TAB_STRIDE + j] = cell(s, rows[static_cast<size_t>(i)], cols[static_cast<size_t>(j)]);
+        for (int j = 0; j <= k.nc; ++j) k.t[static_cast<size_t>(i) * TAB_STRIDE + j] = tw_cell(s, rows[static_cast<size_t>(i)], cols[static_cast<size_t>(j)]);
     return k;
 }
 
@@ -412,8 +412,8 @@ int32_t stat_tab_twoway(const syn_block* b, const stat_tab2_opts& o, bool* clear
     if (int32_t rc = stat_tab_dim_init(&s.rd, b, 0, ROWS)) return err_rc(rc);
     if (int32_t rc = stat_tab_dim_init(&s.cd, b, 1, COLS)) return err_rc(rc);
     if (o.label) {
-        if (!s.rd.is_str) s.rset = vl_find(vlname_of(s.rd.var));
-        if (!s.cd.is_str) s.cset = vl_find(vlname_of(s.cd.var));
+        if (!s.rd.is_str) s.rset = vl_find(tw_vlname_of(s.rd.var));
+        if (!s.cd.is_str) s.cset = vl_find(tw_vlname_of(s.cd.var));
     }
     if (int32_t rc = count(s)) return rc;
     s.nr = s.rd.last + 1;
@@ -432,14 +432,14 @@ int32_t stat_tab_twoway(const syn_block* b, const stat_tab2_opts& o, bool* clear
     margins(s);
     if (o.rowsort) {
         const int nc = s.nc;
-        sort_by_total(&s.ro, s.nr, [&](int32_t r) { return cell(s, r, nc); });
+        sort_by_total(&s.ro, s.nr, [&](int32_t r) { return tw_cell(s, r, nc); });
     }
     if (o.colsort) {
         const int nr = s.nr;
-        sort_by_total(&s.co, s.nc, [&](int32_t c) { return cell(s, nr, c); });
+        sort_by_total(&s.co, s.nc, [&](int32_t c) { return tw_cell(s, nr, c); });
     }
-    fmt_merge_t("%9.0g", fmt_of(s.rd.var), s.rfmt);
-    fmt_merge_t("%9.0g", fmt_of(s.cd.var), s.cfmt);
+    fmt_merge_t("%9.0g", tw_fmt_of(s.rd.var), s.rfmt);
+    fmt_merge_t("%9.0g", tw_fmt_of(s.cd.var), s.cfmt);
 
     // Fisher's exact test of a larger table runs before the table is shown,
     // so that its progress comes first.
@@ -449,7 +449,7 @@ int32_t stat_tab_twoway(const syn_block* b, const stat_tab2_opts& o, bool* clear
     double p_exact = MV_SYS;
     const bool big_exact = o.exact && s.nr >= 2 && s.nc >= 2 && !(s.nr == 2 && s.nc == 2);
     if (big_exact) {
-        if (cell(s, s.nr, s.nc) > 2147483647.0) {
+        if (tw_cell(s, s.nr, s.nc) > 2147483647.0) {
             exact_rc = too_big();
         } else if (k.nr > 1 && k.nc > 1 && !(k.nr == 2 && k.nc == 2)) {
             try {
@@ -462,17 +462,17 @@ int32_t stat_tab_twoway(const syn_block* b, const stat_tab2_opts& o, bool* clear
         }
     }
     if (s.n_items > 0)
-        if (int32_t rc = display(s)) return rc;
+        if (int32_t rc = tw_display(s)) return rc;
 
     stat_clear_rresults();
     *clear_flag = false;
-    res_r_post_scalar("N", RES_ORDINARY, cell(s, s.nr, s.nc));
+    res_r_post_scalar("N", RES_ORDINARY, tw_cell(s, s.nr, s.nc));
     res_r_post_scalar("r", RES_ORDINARY, s.nr);
     res_r_post_scalar("c", RES_ORDINARY, s.nc);
-    res_legacy_slots[1] = cell(s, s.nr, s.nc);
+    res_legacy_slots[1] = tw_cell(s, s.nr, s.nc);
     res_legacy_slots[2] = s.nr;
     res_legacy_slots[3] = s.nc;
-    if (int32_t rc = save_matrices(s)) return rc;
+    if (int32_t rc = tw_save_matrices(s)) return rc;
     if (!any_stat || !stats_ok) return break_flag ? 1 : 0;
 
     std::vector<int32_t> id(TAB_STRIDE);

@@ -38,7 +38,7 @@ int32_t missing_msg(const char* text)
     return 416;
 }
 
-const char* name_of(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* ex_name_of(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 // A 1 x n row vector of r() with row name r1 and the given column names.
 int32_t post_row(const char* name, const std::vector<double>& v, const std::vector<std::string>& cols)
@@ -217,7 +217,7 @@ int32_t cmd__exact_msa(cmd_ctx& ctx)
     if (rc) return final_messages(rc);
 
     std::vector<std::string> names;
-    for (int32_t j = 1; j < b->vl_n; ++j) names.emplace_back(name_of(b->vl_vr[j]));
+    for (int32_t j = 1; j < b->vl_n; ++j) names.emplace_back(ex_name_of(b->vl_vr[j]));
     const size_t nn = r.coef.size();
     dm_clear_data(false);
     if (int32_t arc = ds_add_obs(ds_current, static_cast<int64_t>(nn), 0)) {

@@ -20,13 +20,13 @@
 
 namespace {
 
-int32_t refuse(const char* text)
+int32_t svy_refuse(const char* text)
 {
     out_error(text);
     return 198;
 }
 
-int32_t one_var(syn_block* b, const char* name, int min, uint32_t* out)
+int32_t svy_one_var(syn_block* b, const char* name, int min, uint32_t* out)
 {
     int32_t v[2];
     const int n = syn_opt_varlist(b, name, min, v, 1);
@@ -48,7 +48,7 @@ int32_t mat_name(syn_block* b, const char* name, int min, std::string* out, bool
     return 0;
 }
 
-int32_t store(const std::string& name, int32_t type, int32_t rows, int32_t cols, const std::vector<double>& v)
+int32_t svy_store(const std::string& name, int32_t type, int32_t rows, int32_t cols, const std::vector<double>& v)
 {
     if (name.empty()) return 0;
     mat_handle h;
@@ -59,7 +59,7 @@ int32_t store(const std::string& name, int32_t type, int32_t rows, int32_t cols,
     return ms_set_default_names(name.c_str(), 0);
 }
 
-void post(const char* name, int slot, double v)
+void svy_post(const char* name, int slot, double v)
 {
     res_r_post_scalar(name, RES_ORDINARY, v);
     res_legacy_slots[slot] = v;
@@ -82,13 +82,13 @@ int32_t cmd__svy(cmd_ctx& ctx)
     if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     syn_weight_assumed(b, SYN_WT_P);
     svy_req q;
-    one_var(b, "strata", 3, &q.strata_var);
-    one_var(b, "psu", 3, &q.psu_var);
-    one_var(b, "fpc", 3, &q.fpc_var);
-    one_var(b, "by", 2, &q.by_var);
+    svy_one_var(b, "strata", 3, &q.strata_var);
+    svy_one_var(b, "psu", 3, &q.psu_var);
+    svy_one_var(b, "fpc", 3, &q.fpc_var);
+    svy_one_var(b, "by", 2, &q.by_var);
     q.novariance = syn_opt_onoff(b, "novariance", 5, 0) == 1;
     q.jknife = syn_opt_onoff(b, "jknife", 6, 0) == 1;
-    if (q.jknife && q.novariance) return refuse("options jknife and novariance may not be combined\n");
+    if (q.jknife && q.novariance) return svy_refuse("options jknife and novariance may not be combined\n");
     q.nby = syn_opt_int(b, "nby", 3, 1);
     char type[200] = "";
     syn_opt_words(b, "type", 1, type, sizeof type, 3);
@@ -104,8 +104,8 @@ int32_t cmd__svy(cmd_ctx& ctx)
         if (int32_t rc = mat_name(b, "npop", 4, &pname, false, nullptr)) return rc;
     }
     if (q.by_var && q.want_srs) q.srssubpop = syn_opt_onoff(b, "srssubpop", 3, 0) == 1;
-    if (q.jknife && q.srssubpop) return refuse("options jknife and srssubpop may not be combined\n");
-    if (q.jknife && q.nby > 1) return refuse("only nby(1) is allowed with option jknife\n");
+    if (q.jknife && q.srssubpop) return svy_refuse("options jknife and srssubpop may not be combined\n");
+    if (q.jknife && q.nby > 1) return svy_refuse("only nby(1) is allowed with option jknife\n");
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     const int32_t ngroups = b->vl_ngrp == 0 ? 1 : b->vl_ngrp;
     if (!(type_given || ngroups < 2)) return err_rc(198);
@@ -130,7 +130,7 @@ int32_t cmd__svy(cmd_ctx& ctx)
             for (int32_t v = lo; v < hi; ++v) q.kind[static_cast<size_t>(v)] = k;
         }
         if (sizes[0] + sizes[1] + sizes[2] != nv || sizes[2] % 2 != 0) return err_rc(198);
-        if (q.jknife && sizes[SVY_MEAN] == 0) return refuse("option jknife is allowed only with type(mean)\n");
+        if (q.jknife && sizes[SVY_MEAN] == 0) return svy_refuse("option jknife is allowed only with type(mean)\n");
     }
     stat_clear_rresults();
     if (set_matsize < q.nby || set_matsize < q.nby * nv) return err_rc(908);
@@ -141,29 +141,29 @@ int32_t cmd__svy(cmd_ctx& ctx)
         return err_rc(909);
     }
     if (rc) return rc;
-    post("N", 1, q.N);
+    svy_post("N", 1, q.N);
     if (q.N == 0) return 0;
     const int32_t d = q.dim;
-    if ((rc = store(vname, MAT_SYMMETRIC, d, d, q.V))) return rc;
-    if ((rc = store(sname, MAT_SYMMETRIC, d, d, q.S))) return rc;
-    if ((rc = store(bname, MAT_DENSE, 1, d, q.b))) return rc;
-    if ((rc = store(oname, MAT_DENSE, 1, d, q.cell_n))) return rc;
-    if ((rc = store(pname, MAT_DENSE, 1, d, q.cell_w))) return rc;
-    post("N_strata", 2, q.n_strata);
-    post("N_psu", 3, q.n_psu);
-    post("N_pop", 4, q.N_pop);
+    if ((rc = svy_store(vname, MAT_SYMMETRIC, d, d, q.V))) return rc;
+    if ((rc = svy_store(sname, MAT_SYMMETRIC, d, d, q.S))) return rc;
+    if ((rc = svy_store(bname, MAT_DENSE, 1, d, q.b))) return rc;
+    if ((rc = svy_store(oname, MAT_DENSE, 1, d, q.cell_n))) return rc;
+    if ((rc = svy_store(pname, MAT_DENSE, 1, d, q.cell_w))) return rc;
+    svy_post("N_strata", 2, q.n_strata);
+    svy_post("N_psu", 3, q.n_psu);
+    svy_post("N_pop", 4, q.N_pop);
     if (q.by_var) {
-        post("N_by", 5, q.nby);
+        svy_post("N_by", 5, q.nby);
         if (q.nby == 1) {
-            post("N_sub", 6, q.n_sub);
-            post("N_subpop", 7, q.N_subpop);
+            svy_post("N_sub", 6, q.n_sub);
+            svy_post("N_subpop", 7, q.N_subpop);
         }
     }
     if (d == 1) {
-        post("estimate", 8, q.b[0]);
-        post("Var", 9, q.V[0]);
-        if (q.want_srs) post("Var_srs", 10, q.S[0]);
+        svy_post("estimate", 8, q.b[0]);
+        svy_post("Var", 9, q.V[0]);
+        if (q.want_srs) svy_post("Var_srs", 10, q.S[0]);
     }
-    post("errcode", 11, q.errcode);
+    svy_post("errcode", 11, q.errcode);
     return 0;
 }

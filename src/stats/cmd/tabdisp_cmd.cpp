@@ -52,7 +52,7 @@ struct tstate {
     int32_t strl_rc = 0;
 };
 
-const char* name_of(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+const char* td_name_of(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
 std::string str_at(const tdim& d, int64_t obs)
 {
@@ -154,7 +154,7 @@ std::string var_title(uint32_t v, int width)
     char lab[400] = "";
     ds_get_varlabel(v, lab);
     if (lab[0] && cols(lab) <= width) return lab;
-    std::string n = width > 4 ? syn_name_abbrev(name_of(v), width) : name_of(v);
+    std::string n = width > 4 ? syn_name_abbrev(td_name_of(v), width) : td_name_of(v);
     return cut(n, width);
 }
 
@@ -347,7 +347,7 @@ std::vector<int32_t> key_of(const tstate& s, int32_t r, int32_t c, int32_t sc, c
     return k;
 }
 
-int32_t one_var(tstate& s)
+int32_t td_one_var(tstate& s)
 {
     const int L = set_linesize;
     int widest_title = 0;
@@ -701,14 +701,14 @@ int32_t cmd_tabdisp(cmd_ctx& ctx)
     int32_t rc;
     if (s.d[D_COL].var == 0) {
         if (!s.sw_given) s.sw = std::max(9, auto_sw);
-        rc = one_var(s);
+        rc = td_one_var(s);
     } else {
         if (!s.sw_given) s.sw = auto_sw;
         if (s.d[D_SUP].var) {
             const int ncol = static_cast<int>(s.d[D_COL].values.size());
             const int need = s.sw - s.scsep + 3 + (s.scsep + s.cw + (s.cw + s.csep) * (ncol - 1));
             if (need > set_linesize) {
-                out_ovtxf("{txt}note: table too wide, %s moved to by()\n", name_of(s.d[D_SUP].var));
+                out_ovtxf("{txt}note: table too wide, %s moved to by()\n", td_name_of(s.d[D_SUP].var));
                 if (s.nby >= 4) {
                     out_level_scope lv(OUT_ERROR);
                     out_text("too many by() variables\n");

@@ -81,7 +81,7 @@ void decode_key(uint64_t key, int n, uint64_t radix, int* digits)
 
 // One node of a stage: the partial paths reaching a set of remaining row
 // totals, as distinct past values with the number of paths of each.
-struct node {
+struct fisher_node {
     std::vector<std::pair<double, uint64_t>> past;
 };
 
@@ -92,7 +92,7 @@ bool close_values(double a, double b)
     return d < 100 * EPS * std::fabs(b);
 }
 
-struct network {
+struct fisher_network {
     const lnfact_table* lf;
     int rows = 0;
     double t_obs = 0, k_const = 0;
@@ -104,7 +104,7 @@ struct network {
     // the stage being built
     std::unordered_map<uint64_t, size_t> index;
     std::vector<uint64_t> keys;
-    std::vector<node> nodes;
+    std::vector<fisher_node> nodes;
     uint64_t next_radix = 0;
 
     int32_t pool_limit()
@@ -127,7 +127,7 @@ struct network {
             keys.push_back(key);
             nodes.emplace_back();
         }
-        node& nd = nodes[it->second];
+        fisher_node& nd = nodes[it->second];
         const size_t cap = PAST_PER_UNIT * static_cast<size_t>(units);
         if (past_total >= cap) {
             // Merging first may make room; it must free half, so that the
@@ -145,7 +145,7 @@ struct network {
     int32_t merge_all()
     {
         past_total = 0;
-        for (node& nd : nodes) {
+        for (fisher_node& nd : nodes) {
             auto& v = nd.past;
             std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             size_t out = 0;
@@ -248,7 +248,7 @@ int32_t stat_fisher_exact_rxc(int32_t* t, int nr, int nc, int32_t exact_units, b
     if (rowt[0] == 0 || colt[0] == 0) return 2001;
     const int total = t[nr * TAB_STRIDE + nc];
     lnfact_table lf;
-    network net;
+    fisher_network net;
     try {
         lf.build(std::max(rowt.back(), colt.back()));
     } catch (const std::bad_alloc&) {
@@ -302,7 +302,7 @@ int32_t stat_fisher_exact_rxc(int32_t* t, int nr, int nc, int32_t exact_units, b
         s_later -= lf(c);
         // The stage being read, and a fresh one to build.
         std::vector<uint64_t> rkeys = std::move(net.keys);
-        std::vector<node> rnodes = std::move(net.nodes);
+        std::vector<fisher_node> rnodes = std::move(net.nodes);
         net.keys.clear();
         net.nodes.clear();
         net.index.clear();
