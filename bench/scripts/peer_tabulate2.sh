@@ -80,6 +80,7 @@ R
 peer_compare "peer_tabulate2: Fisher's exact test of a 5 x 5 table, N = 100, vs R fisher.test" fisher.do Rscript fisher.R
 
 cat > "$dir/fft.do" <<'DO'
+_dsasys Nmax 20001
 set obs 20000
 generate t = _n
 generate double x = sin(_n / 7) + mod(_n, 13) / 13

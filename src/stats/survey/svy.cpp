@@ -301,8 +301,12 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
         }
     };
     q.errcode = 0;
+    // The second variable of each ratio pair is its denominator.
+    std::vector<bool> den(static_cast<size_t>(r.nv), false);
+    for (int32_t v = 0; v + 1 < r.nv; ++v)
+        if (q.kind[static_cast<size_t>(v)] == SVY_RATIO) den[static_cast<size_t>(++v)] = true;
     for (int32_t v = 0; v < r.nv; ++v)
-        for (int32_t c = 1; c <= q.nby; ++c) {
+        for (int32_t c = 1; c <= q.nby && !den[static_cast<size_t>(v)]; ++c) {
             const size_t k = r.cell(v, c);
             const uint8_t kind = q.kind[static_cast<size_t>(v)];
             double f = 1;
@@ -349,14 +353,8 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
     // The ratios' denominator cells leave the results.
     std::vector<size_t> keep;
     for (int32_t v = 0; v < r.nv; ++v) {
-        const bool den = q.kind[static_cast<size_t>(v)] == SVY_RATIO && v > 0 && q.kind[static_cast<size_t>(v) - 1] == SVY_RATIO &&
-                         [&] {
-                             int32_t first = v;
-                             while (first > 0 && q.kind[static_cast<size_t>(first) - 1] == SVY_RATIO) --first;
-                             return (v - first) % 2 == 1;
-                         }();
         for (int32_t c = 1; c <= q.nby; ++c)
-            if (!den) keep.push_back(r.cell(v, c));
+            if (!den[static_cast<size_t>(v)]) keep.push_back(r.cell(v, c));
     }
     const size_t kd = keep.size();
     q.dim = static_cast<int32_t>(kd);
