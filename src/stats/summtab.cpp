@@ -262,7 +262,7 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
     std::vector<double> nw;
     if (s.weighted) nw.assign(span, 0);
     const bool fast = !s.weighted && !s.rd.is_str && plain(b, s.r_elem) && (s.c_elem < 0 || (!s.cd.is_str && plain(b, s.c_elem))) &&
-                      (s.y_elem < 0 || plain(b, s.y_elem));
+                      (s.y_elem < 0 || plain(b, s.y_elem)) && ds_is_numeric(ds_typ[s.yvar - 1]);
     if (fast) {
         if (int32_t rc = accumulate_fast(s, o, &idx)) return rc;
     }
