@@ -601,12 +601,12 @@ int32_t cmd_tabdisp(cmd_ctx& ctx)
     if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     if (b->vl_n > 3) return err_rc(103);
     tstate s;
-    int32_t cv[6], bv[5];
-    const int nc = syn_opt_varlist(b, "cellvar", 1, cv, 6);
+    // A list that cannot be read, or that is too long, is left for the
+    // leftover check to report as incorrectly specified.
+    int32_t cv[5], bv[4];
+    const int nc = syn_opt_varlist(b, "cellvar", 1, cv, 5);
     const bool c_found = b->last_found != 0;
-    if (c_found && (nc < 1 || nc > 5)) return err_rc_msg("cellvar()", 198, 0), 198;
-    const int nb = syn_opt_varlist(b, "by", 2, bv, 5);
-    if (b->last_found && (nb < 1 || nb > 4)) return err_rc_msg("by()", 198, 0), 198;
+    const int nb = syn_opt_varlist(b, "by", 2, bv, 4);
     if (int32_t rc = width_option(b, "stubwidth", 5, 4, 40, &s.sw, &s.sw_given)) return rc;
     if (int32_t rc = width_option(b, "cellwidth", 5, 4, 20, &s.cw, &s.cw_given)) return rc;
     if (int32_t rc = width_option(b, "csepwidth", 4, 1, 10, &s.csep, &s.csep_given)) return rc;

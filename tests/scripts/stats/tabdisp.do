@@ -44,3 +44,6 @@ tabdisp b
 tabdisp b c d n, cellvar(y)
 tabdisp b, cellvar(y) format(%q)
 tabdisp b if n > 100, cellvar(y)
+tabdisp b, cellvar(y n y n y n)
+tabdisp b, cellvar(y) by(c d c d c)
+tabdisp b, cellvar(nosuch)
