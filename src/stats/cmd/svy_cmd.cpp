@@ -56,7 +56,7 @@ int32_t svy_store(const std::string& name, int32_t type, int32_t rows, int32_t c
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < cols; ++j)
             if (type != MAT_SYMMETRIC || j <= i) mat_put(&h, i, j, v[static_cast<size_t>(i) * static_cast<size_t>(cols) + static_cast<size_t>(j)]);
-    return ms_set_default_names(name.c_str(), 0);
+    return ms_set_default_names(name.c_str(), OBJ_MATRIX);
 }
 
 void svy_post(const char* name, int slot, double v)
