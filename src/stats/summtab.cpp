@@ -1,6 +1,7 @@
 #include "stats/summtab.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -172,71 +173,117 @@ int32_t cell_index(summ_work& s, int64_t obs)
 
 bool plain(const syn_block* b, int32_t elem) { return !(b->ts_n && b->vl_rcp[elem].op); }
 
-// Without weights and with plain numeric variables, blocks of cells are
-// read at once and go straight to the hashes.
+// One piece's cells, found by their values in order of first appearance,
+// with their counts and sums.
+struct summ_local_cell {
+    double x, z;     // row and column values
+    int64_t rep;     // first observation
+    int64_t count = 0;
+    stat_ksum sum;
+    double sumsq = 0;
+};
+
+struct summ_piece {
+    std::vector<summ_local_cell> cells;
+    bool overflow = false;
+};
+
+uint64_t summ_bits(double v) { return std::bit_cast<uint64_t>(v == 0 ? 0.0 : v); }
+
+// Without weights and with plain numeric variables: each piece of the
+// observations finds its own cells on the threads; the pieces are then
+// joined in order, so that cells, categories and their first observations
+// come out as one pass would give them, and the sums add in piece order.
 int32_t accumulate_fast(summ_work& s, const summ_opts& o, std::vector<int32_t>* idx)
 {
     const syn_block* b = s.b;
     stat_tab_dim yd;
     yd.var = s.yvar;
-    double y[EXPR_BLOCK_OBS], x[EXPR_BLOCK_OBS], z[EXPR_BLOCK_OBS];
     const bool two = s.c_elem >= 0;
-    for (int64_t obs = b->in_first; obs <= b->in_last;) {
-        const int32_t n = expr_block_length(obs, b->in_last);
-        stat_tab_read_nums(&yd, obs, n, y);
-        stat_tab_read_nums(&s.rd, obs, n, x);
-        if (two) stat_tab_read_nums(&s.cd, obs, n, z);
-        for (int32_t i = 0; i < n; ++i) {
-            const int64_t ob = obs + i;
-            if (b->has_if && !util_if_true_in(b, ob)) continue;
-            if (y[i] >= MV_SYS) continue;
-            if (!o.missing && (x[i] >= MV_SYS || (two && z[i] >= MV_SYS))) continue;
-            const int32_t r = stat_tab_num_category(&s.rd, x[i], ob);
-            if (r < 0) return err_rc(-r);
-            int32_t c = 0;
-            if (two) {
-                c = stat_tab_num_category(&s.cd, z[i], ob);
-                if (c < 0) return err_rc(-c);
-            }
-            const int32_t k = cell_of(s, r, c, ob);
-            if (k < 0) return err_rc(-k);
-            (*idx)[static_cast<size_t>(ob - b->in_first)] = k;
-            ++s.cells[static_cast<size_t>(k)].count;
-        }
-        obs += n;
-        poll_counter += n;
-        util_poll_tick();
-        if (break_flag) return 1;
-    }
-    // The sums over pieces of the observations on the threads, added in
-    // piece order.
-    const size_t nc = s.cells.size();
     const int64_t span = static_cast<int64_t>(idx->size());
+    // The condition is evaluated here, on the engine's thread.
+    std::vector<uint8_t> keep;
+    if (b->has_if) {
+        keep.resize(static_cast<size_t>(span));
+        for (int64_t j = 0; j < span; ++j) {
+            keep[static_cast<size_t>(j)] = util_if_true_in(b, b->in_first + j) ? 1 : 0;
+            util_poll_tick();
+            if (break_flag) return 1;
+        }
+    }
     const int64_t pieces = par_pieces(span, SUMM_GRAIN);
-    std::vector<stat_ksum> psum(static_cast<size_t>(pieces) * nc);
-    std::vector<double> psq(static_cast<size_t>(pieces) * nc, 0.0);
+    std::vector<summ_piece> out(static_cast<size_t>(pieces));
+    constexpr size_t SLOTS = 1024;  // over twice the most cells
     par_for(span, SUMM_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
-        double yy[EXPR_BLOCK_OBS];
-        stat_ksum* sum = psum.data() + static_cast<size_t>(piece) * nc;
-        double* sq = psq.data() + static_cast<size_t>(piece) * nc;
+        summ_piece& po = out[static_cast<size_t>(piece)];
+        struct slot {
+            uint64_t rk, ck;
+            int32_t id;
+        };
+        std::vector<slot> slots(SLOTS, slot{0, 0, -1});
+        double y[EXPR_BLOCK_OBS], x[EXPR_BLOCK_OBS], z[EXPR_BLOCK_OBS] = {};
         for (int64_t j = lo; j < hi;) {
             const int32_t n = static_cast<int32_t>(std::min<int64_t>(EXPR_BLOCK_OBS, hi - j));
-            stat_tab_read_nums(&yd, b->in_first + j, n, yy);
+            const int64_t obs = b->in_first + j;
+            stat_tab_read_nums(&yd, obs, n, y);
+            stat_tab_read_nums(&s.rd, obs, n, x);
+            if (two) stat_tab_read_nums(&s.cd, obs, n, z);
             for (int32_t i = 0; i < n; ++i) {
-                const int32_t k = (*idx)[static_cast<size_t>(j + i)];
-                if (k < 0) continue;
-                sum[k].add(yy[i]);
-                sq[k] += yy[i] * yy[i];
+                if (!keep.empty() && !keep[static_cast<size_t>(j + i)]) continue;
+                if (y[i] >= MV_SYS) continue;
+                if (!o.missing && (x[i] >= MV_SYS || z[i] >= MV_SYS)) continue;
+                const uint64_t rk = summ_bits(x[i]), ck = summ_bits(z[i]);
+                size_t h = static_cast<size_t>(((rk * 0x9E3779B97F4A7C15ULL) ^ (ck * 0xC2B2AE3D27D4EB4FULL)) >> 54) & (SLOTS - 1);
+                while (slots[h].id >= 0 && (slots[h].rk != rk || slots[h].ck != ck)) h = (h + 1) & (SLOTS - 1);
+                if (slots[h].id < 0) {
+                    if (po.cells.size() >= static_cast<size_t>(MAX_CELLS)) {
+                        po.overflow = true;
+                        return;
+                    }
+                    slots[h] = {rk, ck, static_cast<int32_t>(po.cells.size())};
+                    po.cells.push_back(summ_local_cell{x[i], z[i], obs + i, 0, stat_ksum{}, 0});
+                }
+                const int32_t id = slots[h].id;
+                (*idx)[static_cast<size_t>(j + i)] = id;
+                summ_local_cell& c = po.cells[static_cast<size_t>(id)];
+                ++c.count;
+                c.sum.add(y[i]);
+                c.sumsq += y[i] * y[i];
             }
             j += n;
         }
     });
-    for (int64_t p = 0; p < pieces; ++p)
-        for (size_t k = 0; k < nc; ++k) {
-            s.cells[k].sum.add(psum[static_cast<size_t>(p) * nc + k].total());
-            s.cells[k].sumsq += psq[static_cast<size_t>(p) * nc + k];
+    std::vector<std::vector<int32_t>> to_global(static_cast<size_t>(pieces));
+    for (int64_t p = 0; p < pieces; ++p) {
+        const summ_piece& po = out[static_cast<size_t>(p)];
+        if (po.overflow) return err_rc(134);
+        for (const summ_local_cell& lc : po.cells) {
+            const int32_t r = stat_tab_num_category(&s.rd, lc.x, lc.rep);
+            if (r < 0) return err_rc(-r);
+            int32_t c = 0;
+            if (two) {
+                c = stat_tab_num_category(&s.cd, lc.z, lc.rep);
+                if (c < 0) return err_rc(-c);
+            }
+            const int32_t k = cell_of(s, r, c, lc.rep);
+            if (k < 0) return err_rc(-k);
+            summ_acc& a = s.cells[static_cast<size_t>(k)];
+            a.count += lc.count;
+            a.sum.add(lc.sum.total());
+            a.sumsq += lc.sumsq;
+            to_global[static_cast<size_t>(p)].push_back(k);
         }
-    return 0;
+    }
+    par_for(span, SUMM_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
+        const std::vector<int32_t>& g = to_global[static_cast<size_t>(piece)];
+        for (int64_t j = lo; j < hi; ++j) {
+            int32_t& k = (*idx)[static_cast<size_t>(j)];
+            if (k >= 0) k = g[static_cast<size_t>(k)];
+        }
+    });
+    poll_counter += static_cast<int32_t>(std::min<int64_t>(span, 1 << 20));
+    util_poll_tick();
+    return break_flag ? 1 : 0;
 }
 
 int32_t accumulate(summ_work& s, const summ_opts& o)
