@@ -343,6 +343,24 @@ inline int32_t num_index(stat_tab_dim* d, uint64_t key, int64_t obs)
 
 }  // namespace
 
+int32_t stat_tab_num_category(stat_tab_dim* d, double x, int64_t obs) { return num_index(d, num_bits(x), obs); }
+
+void stat_tab_read_nums(const stat_tab_dim* d, int64_t obs, int32_t n, double* x)
+{
+    dsadf* ds = ds_current;
+    if (const char* rec = ds_record_run(ds, static_cast<uint32_t>(obs), n)) {
+        const uint16_t type = ds_var_type(ds, d->var);
+        const uint64_t stride = ds_record_stride(ds);
+        rec += ds_var_offset(ds, d->var);
+        if (type == ST_DOUBLE)
+            for (int32_t i = 0; i < n; ++i) std::memcpy(&x[i], rec + i * stride, sizeof(double));
+        else
+            for (int32_t i = 0; i < n; ++i) x[i] = ds_cell_decode_num(type, rec + i * stride);
+    } else {
+        for (int32_t i = 0; i < n; ++i) x[i] = ds_get_num(ds, d->var, static_cast<uint32_t>(obs + i));
+    }
+}
+
 int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs)
 {
     if (!d->is_str) return num_index(d, num_bits(num_value(d, b, obs)), obs);
@@ -442,25 +460,13 @@ int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_
         // The common case, one plain numeric variable without weights: each
         // cell is read once and goes straight to the hash.
         dsadf* ds = ds_current;
-        const uint32_t var = s.d.var;
         double* freq = s.freq.data();
-        const uint16_t type = ds_var_type(ds, var);
-        const int32_t off = ds_var_offset(ds, var);
-        const uint64_t stride = ds_record_stride(ds);
         double x[EXPR_BLOCK_OBS];
         while (obs <= b->in_last) {
             // A block of cells at a time: one look-up of the record run and
             // one Break poll per block.
             const int32_t n = expr_block_length(obs, b->in_last);
-            if (const char* rec = ds_record_run(ds, static_cast<uint32_t>(obs), n)) {
-                rec += off;
-                if (type == ST_DOUBLE)
-                    for (int32_t i = 0; i < n; ++i) std::memcpy(&x[i], rec + i * stride, sizeof(double));
-                else
-                    for (int32_t i = 0; i < n; ++i) x[i] = ds_cell_decode_num(type, rec + i * stride);
-            } else {
-                for (int32_t i = 0; i < n; ++i) x[i] = ds_get_num(ds, var, static_cast<uint32_t>(obs + i));
-            }
+            stat_tab_read_nums(&s.d, obs, n, x);
             for (int32_t i = 0; i < n; ++i) {
                 const int64_t ob = obs + i;
                 if (b->has_if && !util_if_true_in(b, ob)) continue;

@@ -45,6 +45,13 @@ int32_t stat_tab_obs_weight(const syn_block* b, bool missing_ok, int64_t obs, do
 // limit.
 int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs);
 
+// The category of the numeric value x seen at obs, appended when new; minus
+// 134 past the limit.
+int32_t stat_tab_num_category(stat_tab_dim* d, double x, int64_t obs);
+
+// The n cells of d's (plain numeric) variable from obs on, into x.
+void stat_tab_read_nums(const stat_tab_dim* d, int64_t obs, int32_t n, double* x);
+
 // order[0..last] receives the categories in ascending order of value
 // (numbers, then . and .a to .z; strings bytewise), order[last+1] = last+1.
 void stat_tab_sort_values(const stat_tab_dim* d, int32_t* order);

@@ -165,6 +165,8 @@ void str_wrap_header(int32_t var, int stub_width, const char* title, int title_w
     }
 }
 
+std::string str_label_or_name(int32_t var) { return label_or_name(var); }
+
 bool mw_complete_prefix(const char* prefix, const char* candidate, char* common, size_t common_size,
                         size_t prefix_len, bool* found_first, bool case_sensitive)
 {

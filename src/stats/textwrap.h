@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The state of a wrap: the start of the current line and its length in
 // bytes. Start with {text, 0}; each str_wrap_step moves to the next line,
@@ -38,6 +39,9 @@ char* str_piece_cols(char* dst, size_t dst_size, int n, int width, const char* s
 // and centred above, the label lines bottom-aligned. No newline after the
 // last line, which the caller continues.
 void str_wrap_header(int32_t var, int stub_width, const char* title, int title_width);
+
+// The variable label of var, or its name when it has none.
+std::string str_label_or_name(int32_t var);
 
 // One step of finding the longest common prefix of the names that begin
 // with prefix (its first prefix_len bytes, compared without case unless

@@ -6,7 +6,9 @@
 #include "stats/cmd/anova_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
+#include "stats/cmd/exact_cmd.h"
 #include "stats/cmd/factor_cmd.h"
+#include "stats/cmd/fft_cmd.h"
 #include "stats/cmd/gee_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
@@ -21,6 +23,8 @@
 #include "stats/cmd/regress_cmd.h"
 #include "stats/cmd/robust_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
+#include "stats/cmd/svy_cmd.h"
+#include "stats/cmd/tabdisp_cmd.h"
 #include "stats/cmd/tobit_cmd.h"
 #include "stats/cmd/tabulate.h"
 
@@ -49,6 +53,10 @@ const cmd_row stats_cmd_row_table[] = {
     // tabulate and oneway share one handler
     {"tabulate", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 0); }},
     {"oneway", 2, 0, [](cmd_ctx& ctx) { return cmd_tabulate(ctx, 1); }},
+    {"fft", 3, 0, cmd_fft},
+    {"tabdisp", 4, 0, cmd_tabdisp},
+    {"_svy", 4, 0, cmd__svy},
+    {"_exact_msa", 2, 0, cmd__exact_msa},
     {"_pctile", 7, 0, cmd__pctile},
     {"_ktau", 5, 0, cmd__ktau},
     {"_KDE", 4, 0, cmd__KDE},

@@ -13,15 +13,10 @@
 #include "interp/weights.h"
 #include "stats/stats_common.h"
 #include "stats/tabulate.h"
+#include "stats/summtab.h"
+#include "stats/tabulate2.h"
 
 namespace {
-
-int32_t not_available(const char* what)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_textf("%s not available\n", what);
-    return 198;
-}
 
 // A name option: its text (empty when absent) checked as a name.
 int32_t name_option(syn_block* b, const char* name, int min, std::string* out)
@@ -32,6 +27,73 @@ int32_t name_option(syn_block* b, const char* name, int min, std::string* out)
     if (int32_t rc = syn_check_name(buf, 1)) return rc;
     *out = buf;
     return 0;
+}
+
+// The statistics are refused with analytic weights, each by name.
+int32_t refuse_with_aweights(syn_block* b)
+{
+    static constexpr struct {
+        const char* name;
+        int min;
+    } stats[] = {{"chi2", 2}, {"lrchi2", 2}, {"V", 1}, {"exact", 1}, {"gamma", 1}, {"taub", 1}, {"all", 1}};
+    for (const auto& st : stats) {
+        bool given = syn_opt_onoff(b, st.name, st.min, -1) == 1;
+        if (!given && std::strcmp(st.name, "exact") == 0) {
+            syn_opt_int(b, "exact", 1, 0);
+            given = b->last_found != 0;
+        }
+        if (given) {
+            out_level_scope lv(OUT_ERROR);
+            out_textf("%s not allowed with aweights\n", st.name);
+            return 406;
+        }
+    }
+    return 0;
+}
+
+int32_t twoway_options(syn_block* b, stat_tab2_opts* o)
+{
+    if (b->wt_kind == SYN_WT_A && b->has_wexp)
+        if (int32_t rc = refuse_with_aweights(b)) return rc;
+    // With importance weights the statistics stay unread, so the leftover
+    // check refuses them.
+    if (!(b->has_wexp && b->wt_kind != SYN_WT_F)) {
+        const int all = syn_opt_onoff(b, "all", 1, 0);
+        o->chi2 = syn_opt_onoff(b, "chi2", 2, all) == 1;
+        o->lrchi2 = syn_opt_onoff(b, "lrchi2", 2, all) == 1;
+        const int32_t units = syn_opt_int(b, "exact", 1, 0);
+        if (b->last_found) {
+            if (int32_t rc = syn_check_range("exact", units, 1, 1000)) return rc;
+            o->exact = units;
+        } else {
+            o->exact = syn_opt_onoff(b, "exact", 1, 0) == 1 ? 1 : 0;
+        }
+        if (o->exact) o->nolog = syn_opt_onoff(b, "nolog", 4, 0) == 1;
+        o->gamma = syn_opt_onoff(b, "gamma", 1, all) == 1;
+        o->taub = syn_opt_onoff(b, "taub", 1, all) == 1;
+        o->V = syn_opt_onoff(b, "V", 1, all) == 1;
+    }
+    o->key = syn_opt_onoff(b, "key", 3, -1);
+    o->expected = syn_opt_onoff(b, "expected", 3, 0) == 1;
+    o->cchi2 = syn_opt_onoff(b, "cchi2", 4, 0) == 1;
+    o->clrchi2 = syn_opt_onoff(b, "clrchi2", 3, 0) == 1;
+    o->row = syn_opt_onoff(b, "row", 1, 0) == 1;
+    o->column = syn_opt_onoff(b, "column", 2, 0) == 1;
+    o->cell = syn_opt_onoff(b, "cell", 2, 0) == 1;
+    o->freq = syn_opt_onoff(b, "freq", 1, 1) == 1;
+    o->label = syn_opt_onoff(b, "label", 1, 1) == 1;
+    o->missing = syn_opt_onoff(b, "missing", 1, 0) == 1;
+    o->wrap = syn_opt_onoff(b, "wrap", 1, 0) == 1;
+    o->rowsort = syn_opt_onoff(b, "rowsort", 7, 0) == 1;
+    o->colsort = syn_opt_onoff(b, "colsort", 7, 0) == 1;
+    int32_t sub[1];
+    if (syn_opt_varlist(b, "subpop", 3, sub, 1) == 1) o->subpop = static_cast<uint32_t>(sub[0]);
+    if (int32_t rc = name_option(b, "matcell", 7, &o->matcell)) return rc;
+    if (ds_is_numeric(ds_typ[b->vl_vr[0] - 1]))
+        if (int32_t rc = name_option(b, "matrow", 6, &o->matrow)) return rc;
+    if (ds_is_numeric(ds_typ[b->vl_vr[1] - 1]))
+        if (int32_t rc = name_option(b, "matcol", 6, &o->matcol)) return rc;
+    return syn_opts_leftover(b);
 }
 
 int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
@@ -54,12 +116,16 @@ int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
     if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     if (b->vl_n == 0 || (oneway && b->vl_n == 1)) return err_rc(102);
     if (b->vl_n >= 3) return err_rc(103);
-    if (oneway) return not_available("oneway");
+    if (oneway) return stat_oneway_run(ctx, nullptr, clear_flag);
     char sumvar[130] = "";
     syn_opt_words(b, "summarize", 1, sumvar, sizeof sumvar, 1);
-    if (b->last_found) return not_available("summarize()");
+    if (b->last_found) return stat_oneway_run(ctx, sumvar, clear_flag);
     syn_weight_assumed(b, SYN_WT_F);
-    if (b->vl_n == 2) return not_available("two-way tables");
+    if (b->vl_n == 2) {
+        stat_tab2_opts o;
+        if (int32_t rc = twoway_options(b, &o)) return rc;
+        return stat_tab_twoway(b, o, clear_flag);
+    }
 
     stat_tab_opts o;
     o.plot = syn_opt_onoff(b, "plot", 1, 0);

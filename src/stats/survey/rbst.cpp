@@ -23,37 +23,7 @@
 
 namespace {
 
-// A design variable's value at an observation, compared exactly (numbers)
-// or by content (strings).
-struct svy_key_reader {
-    int32_t var = 0;
-    bool str = false;
-    void set(int32_t v)
-    {
-        var = v;
-        str = v > 0 && ds_is_str(ds_typ[v - 1]);
-    }
-    std::string text(uint32_t o) const
-    {
-        std::string s(2100, '\0');
-        ds_get_str_n(ds_current, static_cast<uint32_t>(var), o, s.data(), 2099);
-        s.resize(std::strlen(s.c_str()));
-        return s;
-    }
-    double num(uint32_t o) const { return ds_get_num(ds_current, static_cast<uint32_t>(var), o); }
-    // -1, 0, 1 ordering of two observations.
-    int cmp(uint32_t a, uint32_t b) const
-    {
-        if (var == 0) return 0;
-        if (str) {
-            const int c = text(a).compare(text(b));
-            return c < 0 ? -1 : c > 0;
-        }
-        const double x = num(a), y = num(b);
-        return x < y ? -1 : x > y;
-    }
-    bool same(uint32_t a, uint32_t b) const { return cmp(a, b) == 0; }
-};
+}  // namespace
 
 bool svy_nonmissing(int32_t var, uint32_t o, bool strings_ok)
 {
@@ -66,6 +36,8 @@ bool svy_nonmissing(int32_t var, uint32_t o, bool strings_ok)
     }
     return ds_get_num(ds_current, static_cast<uint32_t>(var), o) < MV_SYS;
 }
+
+namespace {
 
 int32_t svy_fpc_message()
 {
