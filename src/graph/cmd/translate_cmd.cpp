@@ -204,7 +204,11 @@ int32_t cmd_translate(cmd_ctx& ctx)
     }
     case TR_OVTX2TXT:
     case TR_OVTX2LOG: return tr_drv_text(trkind, src.c_str(), target.c_str(), replace, &sb);
+    case TR_OVTX2PRN:
+    case TR_LOG2PRN:
+    case TR_TXT2PRN: return tr_drv_prn(trkind, src.c_str(), target.c_str(), replace, &sb);
     case TR_RESULTS2TXT:
+    case TR_RESULTS2PRN:
     case TR_RESULTS2PS: return tr_drv_window(trkind, target.c_str(), replace, &sb);
     case TR_OVTX2PS:
     case TR_LOG2PS:
