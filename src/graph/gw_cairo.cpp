@@ -340,9 +340,10 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
     return rc;
 }
 
-int32_t gw_write_pdf(ginfodf* c, int fd)
+int32_t gw_write_pdf(ginfodf* c, int fd, double xsize, double ysize)
 {
-    const double w = c->regs.xsize * 72, h = c->regs.ysize * 72;
+    const bool sized = xsize > 0 && ysize > 0;
+    const double w = (sized ? xsize : c->regs.xsize) * 72, h = (sized ? ysize : c->regs.ysize) * 72;
     fd_sink sink{fd};
     cairo_surface_t* surf = cairo_pdf_surface_create_for_stream(sink_write, &sink, w, h);
     if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
