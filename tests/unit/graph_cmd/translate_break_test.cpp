@@ -15,6 +15,10 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
+// The PDF writer's fonts come through fontconfig, whose process-wide cache
+// lives until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
+
 namespace {
 
 std::string slurp(const std::string& p)
