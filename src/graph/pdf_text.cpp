@@ -14,8 +14,11 @@ struct pdf_text_state {
     cairo_surface_t* surf = nullptr;
     cairo_t* cr = nullptr;
     double y = 0;           // baseline of the next body line
-    double cmd_x = -1;      // where a command line's number ends, or -1
     bool page_open = false;
+    // The two faces, looked up once: a lookup per run costs more than the
+    // drawing.
+    cairo_font_face_t* faces[2] = {nullptr, nullptr};
+    int cur_face = -1;
 };
 
 namespace {
@@ -34,11 +37,23 @@ cairo_status_t pdf_sink(void* closure, const unsigned char* data, unsigned int l
     return CAIRO_STATUS_SUCCESS;
 }
 
-void pdf_font(cairo_t* cr, double size, bool bold)
+void pdf_font(pdf_text_state* st, bool bold)
 {
-    cairo_select_font_face(cr, PDF_FACE, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
+    const int k = bold ? 1 : 0;
+    if (st->cur_face == k) return;
+    if (!st->faces[k])
+        st->faces[k] = cairo_toy_font_face_create(PDF_FACE, CAIRO_FONT_SLANT_NORMAL,
+                                                  bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(st->cr, st->faces[k]);
+    st->cur_face = k;
+}
+
+void pdf_free_faces(pdf_text_state* st)
+{
+    for (cairo_font_face_t*& f : st->faces) {
+        if (f) cairo_font_face_destroy(f);
+        f = nullptr;
+    }
 }
 
 void pdf_colour(cairo_t* cr, const tr_pen& p)
@@ -74,13 +89,13 @@ int pdf_box_arms(unsigned char c)
     }
 }
 
-void pdf_box(cairo_t* cr, double x, double y, double cell, double fs, int arms)
+// A box character's vertical arms; its horizontal ones are joined with its
+// neighbours' into one segment by the caller.
+void pdf_box_vertical(cairo_t* cr, double x, double y, double cell, double fs, int arms)
 {
     // The cell spans the line's height: from a descent below the baseline
     // to the line above.
     const double cx = x + cell / 2, cy = y - fs * 0.3, top = y - fs * 0.8, bottom = y + fs * 0.2;
-    if (arms & 1) cairo_move_to(cr, x, cy), cairo_line_to(cr, cx, cy);
-    if (arms & 2) cairo_move_to(cr, cx, cy), cairo_line_to(cr, x + cell, cy);
     if (arms & 4) cairo_move_to(cr, cx, top), cairo_line_to(cr, cx, cy);
     if (arms & 8) cairo_move_to(cr, cx, cy), cairo_line_to(cr, cx, bottom);
 }
@@ -114,12 +129,36 @@ void pdf_body_line(pdf_text_out* o, const uint8_t* line)
         const double x = s->lmargin + col * cell;
         if (style & OUT_STYLE_LINEDRAW) {
             cairo_set_line_width(cr, fs * 0.06);
-            for (int i = pos; i < end; ++i, ++col)
-                pdf_box(cr, s->lmargin + col * cell, y, cell, fs, pdf_box_arms(static_cast<unsigned char>(v.text[i])));
+            const double cy = y - fs * 0.3;
+            // A rule of many cells is one segment.
+            double h0 = 0, h1 = -1;
+            const auto flush = [&] {
+                if (h1 > h0) cairo_move_to(cr, h0, cy), cairo_line_to(cr, h1, cy);
+                h1 = -1;
+            };
+            for (int i = pos; i < end; ++i, ++col) {
+                const double cx0 = s->lmargin + col * cell;
+                const int arms = pdf_box_arms(static_cast<unsigned char>(v.text[i]));
+                pdf_box_vertical(cr, cx0, y, cell, fs, arms);
+                if (!(arms & 3)) {
+                    flush();
+                    continue;
+                }
+                const double a = arms & 1 ? cx0 : cx0 + cell / 2, b = arms & 2 ? cx0 + cell : cx0 + cell / 2;
+                if (h1 >= 0 && a - h1 < 1e-6 && h1 - a < 1e-6) {
+                    h1 = b;
+                } else {
+                    flush();
+                    h0 = a;
+                    h1 = b;
+                }
+                if (!(arms & 2)) flush();
+            }
+            flush();
             cairo_stroke(cr);
         } else {
             const int cells = pdf_cells(v.text + pos, end - pos);
-            pdf_font(cr, fs, (style & 0x18) == 0x10 || pen.bold);
+            pdf_font(st, (style & 0x18) == 0x10 || pen.bold);
             pdf_text_at(cr, x, y, v.text + pos, end - pos);
             if ((style & OUT_STYLE_UNDERLINE) || pen.underline) {
                 cairo_set_line_width(cr, fs * 0.05);
@@ -152,6 +191,7 @@ int32_t pdf_page_event(void* user, const uint8_t* line, int event)
         pdf_text_state* st = o->st;
         st->surf = cairo_pdf_surface_create_for_stream(pdf_sink, o, s->pagewidth * 72, s->pageheight * 72);
         st->cr = cairo_create(st->surf);
+        cairo_set_font_size(st->cr, fs);
         pdf_check(o);
         break;
     }
@@ -163,7 +203,7 @@ int32_t pdf_page_event(void* user, const uint8_t* line, int event)
         if (s->header && line) {
             const out_line_view v = out_record_view(line);
             pdf_colour(st->cr, s->pens[2]);
-            pdf_font(st->cr, fs, false);
+            pdf_font(st, false);
             pdf_text_at(st->cr, s->lmargin, s->tmargin - fs, v.text, v.len);
         }
         st->y = s->tmargin + fs;
@@ -178,7 +218,7 @@ int32_t pdf_page_event(void* user, const uint8_t* line, int event)
             // Right-aligned a cell before the command's text.
             const double x = s->lmargin - (b - a + 1) * 0.6 * fs;
             pdf_colour(o->st->cr, s->pens[2]);
-            pdf_font(o->st->cr, fs, false);
+            pdf_font(o->st, false);
             pdf_text_at(o->st->cr, x, o->st->y, v.text + a, b - a);
         }
         break;
@@ -206,6 +246,7 @@ int32_t pdf_page_event(void* user, const uint8_t* line, int event)
             pdf_check(o);
             cairo_destroy(o->st->cr);
             o->st->cr = nullptr;
+            pdf_free_faces(o->st);
             cairo_surface_finish(o->st->surf);
             pdf_check(o);
             cairo_surface_destroy(o->st->surf);
@@ -223,6 +264,7 @@ void pdf_text_close(pdf_text_out* o)
     // A stopped document is dropped unwritten: its sink no longer writes.
     if (!o->rc) o->rc = -1;
     if (o->st->cr) cairo_destroy(o->st->cr);
+    pdf_free_faces(o->st);
     if (o->st->surf) {
         cairo_surface_finish(o->st->surf);
         cairo_surface_destroy(o->st->surf);
