@@ -19,12 +19,15 @@ trpsdf tr_ps_recs[5];  // ovtx2ps, log2ps, txt2ps, Viewer2ps, Results2ps
 constexpr int32_t tr_ps_kinds[5] = {TR_OVTX2PS, TR_LOG2PS, TR_TXT2PS, TR_VIEWER2PS, TR_RESULTS2PS};
 constexpr const char* tr_ps_groups[5] = {"trovtx2ps", "trlog2ps", "trtxt2ps", "trViewer2ps", "trResults2ps"};
 
-int tr_ps_slot(int32_t kind)
+// The kind's place in a list of five, or -1.
+int tr_slot_in(const int32_t (&kinds)[5], int32_t kind)
 {
     for (int i = 0; i < 5; ++i)
-        if (tr_ps_kinds[i] == kind) return i;
+        if (kinds[i] == kind) return i;
     return -1;
 }
+
+int tr_ps_slot(int32_t kind) { return tr_slot_in(tr_ps_kinds, kind); }
 
 void tr_put_fmt(const char* g, const char* k, const char* fmt, double v, bool integer)
 {
@@ -170,12 +173,7 @@ trpsdf tr_prn_recs[5];  // ovtx2prn, log2prn, txt2prn, Viewer2prn, Results2prn
 constexpr int32_t tr_prn_kinds[5] = {TR_OVTX2PRN, TR_LOG2PRN, TR_TXT2PRN, TR_VIEWER2PRN, TR_RESULTS2PRN};
 constexpr const char* tr_prn_groups[5] = {"trovtx2prn", "trlog2prn", "trtxt2prn", "trViewer2prn", "trResults2prn"};
 
-int tr_prn_slot(int32_t kind)
-{
-    for (int i = 0; i < 5; ++i)
-        if (tr_prn_kinds[i] == kind) return i;
-    return -1;
-}
+int tr_prn_slot(int32_t kind) { return tr_slot_in(tr_prn_kinds, kind); }
 
 }  // namespace
 
@@ -185,11 +183,7 @@ trpsdf* tr_prn_record(int32_t kind)
     return i < 0 ? nullptr : &tr_prn_recs[i];
 }
 
-const char* tr_prn_group(int32_t kind)
-{
-    const int i = tr_prn_slot(kind);
-    return i < 0 ? nullptr : tr_prn_groups[i];
-}
+const char* tr_prn_group(int32_t kind) { return tr_prn_record(kind) ? tr_prn_groups[tr_prn_slot(kind)] : nullptr; }
 
 bool tr_prn_shows_schemes(int32_t kind) { return kind == TR_OVTX2PRN || kind == TR_VIEWER2PRN || kind == TR_RESULTS2PRN; }
 

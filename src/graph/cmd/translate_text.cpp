@@ -208,6 +208,15 @@ double tr_ps_layout(trpsdf* w)
     return cell;
 }
 
+// Lays the copy's page out and sets the pager up for a writer of pages.
+void tr_begin_pages(out_stream* s, pinfodf* st, trpsdf* w, tr_page_fn fn, void* user, int logo)
+{
+    const double cell = tr_ps_layout(w);
+    tr_hdr_copy(st, tr_hdr_of(w));
+    tr_page_begin(s, st, fn, user, w->columns, w->lines, static_cast<int32_t>(w->lmargin / cell),
+                  static_cast<int32_t>(w->tmargin / w->fontsize), logo);
+}
+
 // A printer copy's page: a named size from the table (the windows' records
 // start without a custom size), a stored index out of range as letter.
 void tr_prn_page(trpsdf* w)
@@ -285,14 +294,11 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     out_stream* s = tr_private_stream(in, out);
     if (!s) return 9813;
     trpsdf& w = *work;
-    const double cell = tr_ps_layout(&w);
     ps_text_out o;
     o.set = &w;
     o.f = out;
     auto st = std::make_unique<pinfodf>();
-    tr_hdr_copy(st.get(), tr_hdr_of(&w));
-    tr_page_begin(s, st.get(), ps_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
-                  static_cast<int32_t>(w.tmargin / w.fontsize), 0);
+    tr_begin_pages(s, st.get(), &w, ps_page_event, &o, 0);
     const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PS, &o.rc);
     return tr_finish(out, rc, target, "PostScript");
 }
@@ -308,14 +314,11 @@ int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool repla
     if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
     out_stream* s = tr_private_stream(in, out);
     if (!s) return 9813;
-    const double cell = tr_ps_layout(&w);
     pdf_text_out o;
     o.set = &w;
     o.f = out;
     auto st = std::make_unique<pinfodf>();
-    tr_hdr_copy(st.get(), tr_hdr_of(&w));
-    tr_page_begin(s, st.get(), pdf_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
-                  static_cast<int32_t>(w.tmargin / w.fontsize), w.logo);
+    tr_begin_pages(s, st.get(), &w, pdf_page_event, &o, w.logo);
     const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PRN, &o.rc);
     pdf_text_close(&o);
     return tr_finish(out, rc, target, ".prn");
@@ -415,10 +418,7 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
         pdf_text_out o;
         o.set = &w;
         o.f = out;
-        const double cell = tr_ps_layout(&w);
-        tr_hdr_copy(st.get(), tr_hdr_of(&w));
-        tr_page_begin(nullptr, st.get(), pdf_page_event, &o, w.columns, w.lines,
-                      static_cast<int32_t>(w.lmargin / cell), static_cast<int32_t>(w.tmargin / w.fontsize), w.logo);
+        tr_begin_pages(nullptr, st.get(), &w, pdf_page_event, &o, w.logo);
         rc = tr_window_feed(st.get(), &o.rc);
         pdf_text_close(&o);
         return tr_finish(out, rc, target, nullptr);
@@ -426,10 +426,7 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
     ps_text_out o;
     o.set = &w;
     o.f = out;
-    const double cell = tr_ps_layout(&w);
-    tr_hdr_copy(st.get(), tr_hdr_of(&w));
-    tr_page_begin(nullptr, st.get(), ps_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
-                  static_cast<int32_t>(w.tmargin / w.fontsize), 0);
+    tr_begin_pages(nullptr, st.get(), &w, ps_page_event, &o, 0);
     rc = tr_window_feed(st.get(), &o.rc);
     return tr_finish(out, rc, target, "PostScript");
 }
