@@ -211,8 +211,15 @@ int32_t cmd_translate(cmd_ctx& ctx)
         out_textf("translator %s not found\n", name.c_str());
         return 111;
     }
-    // The printer waits for the interface.
-    if (target == "__PRINT") return err_rc(198);
+    if (target == "__PRINT") {
+        // A PDF copy needs its file; the printer waits for the interface.
+        if (trkind == TR_GRAPH2PDF || trkind == TR_GPH2PDF) {
+            out_set_level(OUT_ERROR);
+            out_text("must specify output file\n");
+            return 198;
+        }
+        return err_rc(198);
+    }
     switch (trkind) {
     case TR_VIEWER2TXT:
     case TR_VIEWER2PS:

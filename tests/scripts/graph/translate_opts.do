@@ -95,3 +95,6 @@ gdi end
 translate "`d'/small.gph" "`d'/p.pdf", translator(gph2prn) replace
 show_media "`d'/p.pdf"
 translate "`d'/small.gph" "`d'/p.pdf", translator(gph2prn)
+* a PDF copy needs a file; the printer itself is not reached from here
+translate @Graph __PRINT, translator(Graph2pdf)
+translate @Graph __PRINT, translator(Graph2prn)
