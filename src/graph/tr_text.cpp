@@ -38,17 +38,25 @@ int32_t tr_text_line_sink(void* user, const uint8_t* line, int op)
     if (!line) return 0;
     const out_line_view v = out_record_view(line);
     if (op == TR_EV_LINE) {
-        if (o->set->lmargin > 0 && !tr_cmdnum_written) tr_blanks(o, o->set->lmargin);
-        const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
-        char buf[OUT_LINE_MAX + 2];
+        // The margin, the text and the line end go out in one write.
+        char buf[256 + OUT_LINE_MAX + 2];
         int n = 0;
-        for (int pos = 0; pos < v.len;) {
-            uint16_t style;
-            int end = out_run_at(runs, pos, &style);
-            if (end <= pos || end > v.len) end = v.len;
-            if (style & OUT_STYLE_LINEDRAW) {
-                for (int i = pos; i < end; ++i) {
-                    const unsigned char c = static_cast<unsigned char>(v.text[i]);
+        if (o->set->lmargin > 0 && !tr_cmdnum_written) {
+            n = o->set->lmargin < 256 ? o->set->lmargin : 255;
+            memset(buf, ' ', static_cast<size_t>(n));
+        }
+        // The runs in order: each from its start to the next one's.
+        const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
+        const unsigned nr = out_get16(runs);
+        for (unsigned i = 0; i <= nr; ++i) {
+            const uint8_t* r = runs + 2 + 4 * i;
+            int pos = static_cast<int>(out_get16(r));
+            int end = static_cast<int>(out_get16(r + 4));
+            if (end > v.len) end = v.len;
+            if (pos >= end) continue;
+            if (out_get16(r + 2) & OUT_STYLE_LINEDRAW) {
+                for (int k = pos; k < end; ++k) {
+                    const unsigned char c = static_cast<unsigned char>(v.text[k]);
                     if (c == 1 || c == 2 || c == '-') buf[n++] = '-';
                     else if (c == 3 || c == 4 || c == '|') buf[n++] = '|';
                     else if ((c >= 5 && c <= 8) || c == '+') buf[n++] = '+';
@@ -57,7 +65,6 @@ int32_t tr_text_line_sink(void* user, const uint8_t* line, int op)
                 memcpy(buf + n, v.text + pos, static_cast<size_t>(end - pos));
                 n += end - pos;
             }
-            pos = end;
         }
         buf[n++] = '\n';
         tr_put(o, buf, n);
