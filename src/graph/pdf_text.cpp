@@ -117,13 +117,9 @@ void pdf_body_line(pdf_text_out* o, const uint8_t* line)
     cairo_t* cr = st->cr;
     const double fs = s->fontsize, cell = 0.6 * fs, y = st->y;
     const out_line_view v = out_record_view(line);
-    const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
     static const int pen_of[8] = {3, 1, 2, 3, 4, 5, 6, 7};
     int col = 0;
-    for (int pos = 0; pos < v.len;) {
-        uint16_t style;
-        int end = out_run_at(runs, pos, &style);
-        if (end <= pos || end > v.len) end = v.len;
+    tr_for_runs(line, v.len, [&](int pos, int end, uint16_t style) {
         const tr_pen& pen = s->pens[pen_of[style & 7]];
         pdf_colour(cr, pen);
         const double x = s->lmargin + col * cell;
@@ -168,8 +164,7 @@ void pdf_body_line(pdf_text_out* o, const uint8_t* line)
             }
             col += cells;
         }
-        pos = end;
-    }
+    });
     st->y += fs;
 }
 

@@ -386,14 +386,10 @@ void pst_body_line(ps_text_out* o, const uint8_t* line)
 {
     trpsdf* s = o->set;
     const out_line_view v = out_record_view(line);
-    const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
     std::string& b = o->buf;
     static const int pen_of[8] = {3, 1, 2, 3, 4, 5, 6, 7};
     static const char* const proc_of[8] = {nullptr, "results", "standard", nullptr, "error", "input", "link", "hilite"};
-    for (int pos = 0; pos < v.len;) {
-        uint16_t style;
-        int end = out_run_at(runs, pos, &style);
-        if (end <= pos || end > v.len) end = v.len;
+    tr_for_runs(line, v.len, [&](int pos, int end, uint16_t style) {
         if (style & OUT_STYLE_LINEDRAW) {
             for (int i = pos; i < end; ++i)
                 if (const char* p = pst_box_proc(static_cast<unsigned char>(v.text[i]))) {
@@ -424,8 +420,7 @@ void pst_body_line(ps_text_out* o, const uint8_t* line)
                 b += " setlinewidth stroke moveto ";
             }
         }
-        pos = end;
-    }
+    });
     pst_put_line(o, " nextline");
 }
 

@@ -45,16 +45,8 @@ int32_t tr_text_line_sink(void* user, const uint8_t* line, int op)
             n = o->set->lmargin < 256 ? o->set->lmargin : 255;
             memset(buf, ' ', static_cast<size_t>(n));
         }
-        // The runs in order: each from its start to the next one's.
-        const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
-        const unsigned nr = out_get16(runs);
-        for (unsigned i = 0; i <= nr; ++i) {
-            const uint8_t* r = runs + 2 + 4 * i;
-            int pos = static_cast<int>(out_get16(r));
-            int end = static_cast<int>(out_get16(r + 4));
-            if (end > v.len) end = v.len;
-            if (pos >= end) continue;
-            if (out_get16(r + 2) & OUT_STYLE_LINEDRAW) {
+        tr_for_runs(line, v.len, [&](int pos, int end, uint16_t style) {
+            if (style & OUT_STYLE_LINEDRAW) {
                 for (int k = pos; k < end; ++k) {
                     const unsigned char c = static_cast<unsigned char>(v.text[k]);
                     if (c == 1 || c == 2 || c == '-') buf[n++] = '-';
@@ -65,7 +57,7 @@ int32_t tr_text_line_sink(void* user, const uint8_t* line, int op)
                 memcpy(buf + n, v.text + pos, static_cast<size_t>(end - pos));
                 n += end - pos;
             }
-        }
+        });
         buf[n++] = '\n';
         tr_put(o, buf, n);
         tr_cmdnum_written = false;
