@@ -133,9 +133,16 @@ int out_text_width(const char* p, long n)
 {
     if (n <= 0) return 0;
     // Plain ASCII, the common case, is one column a byte.
-    unsigned char high = 0;
-    for (long i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
-    if (high < 0x80) return static_cast<int>(n);
+    // Eight bytes at a time: every run of text of every line comes here.
+    uint64_t high = 0;
+    long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        high |= w;
+    }
+    for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+    if ((high & 0x8080808080808080ull) == 0) return static_cast<int>(n);
     int w = u8_display_width(p, n);
     return w < 0 ? static_cast<int>(n) : w;
 }

@@ -47,11 +47,20 @@ int32_t tr_text_line_sink(void* user, const uint8_t* line, int op)
         }
         tr_for_runs(line, v.len, [&](int pos, int end, uint16_t style) {
             if (style & OUT_STYLE_LINEDRAW) {
+                // Box pieces as plain characters; other bytes are dropped.
+                static const auto plain = [] {
+                    struct table {
+                        char c[256] = {};
+                    } t;
+                    t.c[1] = t.c[2] = t.c[static_cast<unsigned char>('-')] = '-';
+                    t.c[3] = t.c[4] = t.c[static_cast<unsigned char>('|')] = '|';
+                    for (int k = 5; k <= 8; ++k) t.c[k] = '+';
+                    t.c[static_cast<unsigned char>('+')] = '+';
+                    return t;
+                }();
                 for (int k = pos; k < end; ++k) {
-                    const unsigned char c = static_cast<unsigned char>(v.text[k]);
-                    if (c == 1 || c == 2 || c == '-') buf[n++] = '-';
-                    else if (c == 3 || c == 4 || c == '|') buf[n++] = '|';
-                    else if ((c >= 5 && c <= 8) || c == '+') buf[n++] = '+';
+                    buf[n] = plain.c[static_cast<unsigned char>(v.text[k])];
+                    n += buf[n] != 0;
                 }
             } else {
                 memcpy(buf + n, v.text + pos, static_cast<size_t>(end - pos));
