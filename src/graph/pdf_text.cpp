@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/binfile.h"
@@ -31,6 +32,7 @@ cairo_status_t pdf_sink(void* closure, const unsigned char* data, unsigned int l
     if (o->rc) return CAIRO_STATUS_WRITE_ERROR;
     const int64_t w = io_bf_write(o->f, data, length);
     if (w != static_cast<int64_t>(length)) {
+        o->err = errno;
         o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
         return CAIRO_STATUS_WRITE_ERROR;
     }

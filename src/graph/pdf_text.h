@@ -13,6 +13,7 @@ struct pdf_text_out {
     trpsdf* set = nullptr;  // margins in points, columns and lines filled
     io_bfile* f = nullptr;
     int32_t rc = 0;  // the first failure: a write error's code, or 693
+    int err = 0;     // the system's error number of a failed write
     pdf_text_state* st = nullptr;
 };
 

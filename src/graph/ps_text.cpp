@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "core/binfile.h"
@@ -18,7 +19,10 @@ void pst_flush(ps_text_out* o)
     if (!o->rc && !o->buf.empty()) {
         const int64_t n = static_cast<int64_t>(o->buf.size());
         const int64_t w = io_bf_write(o->f, o->buf.data(), n);
-        if (w != n) o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+        if (w != n) {
+            o->err = errno;
+            o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+        }
     }
     o->buf.clear();
 }

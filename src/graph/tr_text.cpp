@@ -1,5 +1,6 @@
 #include "graph/tr_text.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/binfile.h"
@@ -17,7 +18,10 @@ void tr_put(tr_text_out* o, const char* p, long n)
 {
     if (o->rc || n <= 0) return;
     const int64_t w = io_bf_write(o->f, p, n);
-    if (w != n) o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+    if (w != n) {
+        o->err = errno;
+        o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+    }
 }
 
 void tr_blanks(tr_text_out* o, int n)

@@ -133,9 +133,10 @@ int32_t tr_feed(io_bfile* in, out_stream* s, bool markup, const int32_t* sink_rc
 // Ends a translation: the target replaces the old file when rc is 0 and
 // every byte reached the disk; else it is removed. 0 or the code after its
 // message (Break gives 1 without one).
-int32_t tr_finish(io_bfile* out, int32_t rc, const char* target, const char* format)
+int32_t tr_finish(io_bfile* out, int32_t rc, const char* target, const char* format, int werr)
 {
-    int err = 0;
+    // A full disk is told apart from other write errors.
+    int err = werr;
     if (rc == 0) {
         errno = 0;
         const int64_t f = io_bf_flush(out);
@@ -300,7 +301,7 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     auto st = std::make_unique<pinfodf>();
     tr_begin_pages(s, st.get(), &w, ps_page_event, &o, 0);
     const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PS, &o.rc);
-    return tr_finish(out, rc, target, "PostScript");
+    return tr_finish(out, rc, target, "PostScript", o.err);
 }
 
 int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
@@ -321,7 +322,7 @@ int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool repla
     tr_begin_pages(s, st.get(), &w, pdf_page_event, &o, w.logo);
     const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PRN, &o.rc);
     pdf_text_close(&o);
-    return tr_finish(out, rc, target, ".prn");
+    return tr_finish(out, rc, target, ".prn", o.err);
 }
 
 int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
@@ -339,7 +340,7 @@ int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool repl
     tr_hdr_copy(st.get(), tr_hdr_of(&work));
     tr_page_begin(s, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0, work.logo);
     const int32_t rc = tr_run_paged(in, s, st.get(), true, &sink.rc);
-    return tr_finish(out, rc, target, kind == TR_OVTX2LOG ? ".log" : ".txt");
+    return tr_finish(out, rc, target, kind == TR_OVTX2LOG ? ".log" : ".txt", sink.err);
 }
 
 namespace {
@@ -403,7 +404,7 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
         tr_page_begin(nullptr, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0,
                       work.logo);
         rc = tr_window_feed(st.get(), &sink.rc);
-        return tr_finish(out, rc, target, ".txt");
+        return tr_finish(out, rc, target, ".txt", sink.err);
     }
     const bool prn = kind == TR_RESULTS2PRN;
     auto work = std::make_unique<trpsdf>(prn ? *tr_prn_record(kind) : *tr_ps_record(kind));
@@ -421,12 +422,12 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
         tr_begin_pages(nullptr, st.get(), &w, pdf_page_event, &o, w.logo);
         rc = tr_window_feed(st.get(), &o.rc);
         pdf_text_close(&o);
-        return tr_finish(out, rc, target, nullptr);
+        return tr_finish(out, rc, target, nullptr, o.err);
     }
     ps_text_out o;
     o.set = &w;
     o.f = out;
     tr_begin_pages(nullptr, st.get(), &w, ps_page_event, &o, 0);
     rc = tr_window_feed(st.get(), &o.rc);
-    return tr_finish(out, rc, target, "PostScript");
+    return tr_finish(out, rc, target, "PostScript", o.err);
 }
