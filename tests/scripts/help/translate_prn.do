@@ -38,6 +38,23 @@ first_line tr_prn.pdf
 copy translate.ovtx tr_prn.log, replace
 translate tr_prn.log tr_prn2.pdf
 first_line tr_prn2.pdf
+* pages: the page size and the font size set how many
+program pdf_pages
+    args f
+    trelm: fh = fopen(`"`f'"', "r"); s = fread(fh, 10000000); fclose(fh); t = substr(s, strpos(s, "/MediaBox"), 40); substr(t, 1, strpos(t, "]")); (strlen(s) - strlen(subinstr(s, "/Type /Page %", ""))) / 13
+end
+tempname fh
+file open `fh' using tr_long.ovtx, write replace
+file write `fh' "{ovtx}" _n
+forvalues i = 1/30 {
+    file write `fh' "{com}. display `i'" _n "{res}`i'" _n "{txt}{hline 20}" _n _n
+}
+file close `fh'
+translate tr_long.ovtx tr_prn.pdf, replace
+pdf_pages tr_prn.pdf
+translate tr_long.ovtx tr_prn.pdf, replace pagesize(a4) fontsize(20)
+pdf_pages tr_prn.pdf
+erase tr_long.ovtx
 * the Results window to PDF reports nothing; the Viewer is not open
 translate @Results tr_res.pdf
 first_line tr_res.pdf
