@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -163,6 +164,22 @@ int32_t tr_graph_out(ginfodf* c, bool printing, syn_block* sb)
     c->printing = keep_p;
     c->exporting = keep_e;
     return printing ? tr_opt_graph_prn(&c->out, sb) : tr_opt_graph_pdf(&c->out, sb);
+}
+
+// What a print spool gets: a letter page with the graph at the printer
+// margins, at its size or fitted to what the margins leave.
+int32_t tr_print_page(ginfodf* c, int fd)
+{
+    const gipendf& o = c->out;
+    const double page_w = 8.5, page_h = 11;
+    double w = o.usegphsize ? c->regs.xsize : o.xsize, h = o.usegphsize ? c->regs.ysize : o.ysize;
+    const double room_w = page_w - 2 * o.lmargin, room_h = page_h - 2 * o.tmargin;
+    if (o.fittopage && w > 0 && h > 0 && room_w > 0 && room_h > 0) {
+        const double k = std::min(room_w / w, room_h / h);
+        w *= k;
+        h *= k;
+    }
+    return gw_print_pdf(c, fd, page_w, page_h, o.lmargin, o.tmargin, w, h);
 }
 
 }  // namespace
@@ -337,7 +354,8 @@ int32_t cmd_translate(cmd_ctx& ctx)
             case TR_PRN: break;
             }
             const bool own = c->out.usegphsize != 0;
-            const int32_t r = gw_write_pdf(c, fd, own ? 0 : c->out.xsize, own ? 0 : c->out.ysize);
+            const int32_t r = kind == TR_PRN ? tr_print_page(c, fd)
+                                             : gw_write_pdf(c, fd, own ? 0 : c->out.xsize, own ? 0 : c->out.ysize);
             if (r) {
                 out_set_level(OUT_ERROR);
                 out_text("error creating metafile\n");

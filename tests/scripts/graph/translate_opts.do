@@ -78,23 +78,31 @@ translate @Graph "`d'/g.pdf", replace xsize(2) ysize(1) fontface(anything)
 show_media "`d'/g.pdf"
 translate @Graph "`d'/g.pdf", replace logo(on)
 translate @Graph "`d'/g.pdf", replace resx(3.5)
-* printing to a file: a PDF page, reported by nothing; gph2prn prints the
-* file's own graph, not the one drawn last
+* printing to a file: a letter page, reported by nothing; gph2prn prints
+* the file's own graph, not the one drawn last (the same document as the
+* file's graph printed from its window)
 translate @Graph "`d'/p.pdf", translator(Graph2prn) replace xsize(5) ysize(3) fittopage(off)
 show_media "`d'/p.pdf"
 translate @Graph "`d'/p.pdf", translator(Graph2prn) replace resx(3)
+program pdf_same
+    args f g
+    trelm: fh = fopen(`"`f'"', "r"); s = fread(fh, 10000000); fclose(fh); fh = fopen(`"`g'"', "r"); t = fread(fh, 10000000); fclose(fh); strlen(s) == strlen(t)
+end
 tempname fh
 file open `fh' using "`d'/mk.do", write replace
 file write `fh' "version 7" _n "gph open, saving(`d'/small, replace) xsize(3) ysize(2)" _n
 file write `fh' "gph line 0 0 23063 32000" _n "gph close" _n
 file close `fh'
 quietly do "`d'/mk.do"
+translate @Graph "`d'/p1.pdf", translator(Graph2prn) replace
 gdi init 6 4 255 255 255
 gdi line 0 0 23063 32000
 gdi end
-translate "`d'/small.gph" "`d'/p.pdf", translator(gph2prn) replace
-show_media "`d'/p.pdf"
-translate "`d'/small.gph" "`d'/p.pdf", translator(gph2prn)
+translate "`d'/small.gph" "`d'/p2.pdf", translator(gph2prn) replace
+pdf_same "`d'/p1.pdf" "`d'/p2.pdf"
+translate @Graph "`d'/p3.pdf", translator(Graph2prn) replace
+pdf_same "`d'/p2.pdf" "`d'/p3.pdf"
+translate "`d'/small.gph" "`d'/p2.pdf", translator(gph2prn)
 * a PDF copy needs a file; the printer itself is not reached from here
 translate @Graph __PRINT, translator(Graph2pdf)
 translate @Graph __PRINT, translator(Graph2prn)
