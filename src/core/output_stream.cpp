@@ -55,9 +55,14 @@ void feed_lines(uint8_t* pending_cr, out_stream* s, const char* p, long n, bool 
             --n;
         }
     }
+    // The next carriage return, found once and again only when passed: most
+    // input has none, and the line ends are found by memchr.
+    const char* cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(n)));
     while (n > 0) {
-        long i = 0;
-        while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
+        if (cr && cr < p) cr = static_cast<const char*>(memchr(p, '\r', static_cast<size_t>(n)));
+        const long lim = cr ? cr - p : n;
+        const char* q = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(lim)));
+        long i = q ? q - p : lim;
         if (i == n) {
             put(p, n);
             return;

@@ -132,39 +132,40 @@ const out_dir_entry k_table[] = {
 
 constexpr int k_table_size = static_cast<int>(sizeof k_table / sizeof k_table[0]);
 
-// The table sorted by name, built once.
-struct sorted_table {
-    const out_dir_entry* rows[k_table_size];
-    sorted_table()
+// The names hashed by length and first and last byte, built once: every
+// directive of every rendered line is looked up here.
+struct dir_index {
+    static constexpr int k_buckets = 1024;
+    int16_t head[k_buckets];
+    int16_t next[k_table_size];
+    uint8_t len[k_table_size];
+    static unsigned hash(const char* name, long n)
     {
-        for (int i = 0; i < k_table_size; ++i) rows[i] = &k_table[i];
-        std::sort(rows, rows + k_table_size,
-                  [](const out_dir_entry* a, const out_dir_entry* b) { return strcmp(a->name, b->name) < 0; });
+        return (static_cast<unsigned>(n) * 131u + static_cast<unsigned char>(name[0]) * 31u +
+                static_cast<unsigned char>(name[n - 1])) & (k_buckets - 1);
+    }
+    dir_index()
+    {
+        for (int16_t& h : head) h = -1;
+        // Filled backwards so that a chain keeps the table's order.
+        for (int i = k_table_size - 1; i >= 0; --i) {
+            const long n = static_cast<long>(strlen(k_table[i].name));
+            len[i] = static_cast<uint8_t>(n);
+            const unsigned h = hash(k_table[i].name, n);
+            next[i] = head[h];
+            head[h] = static_cast<int16_t>(i);
+        }
     }
 };
 
-// The row's name against the n bytes of name, which may hold any byte (a
-// NUL too): the row is never read past its own end.
-int compare_name(const char* row, const char* name, long n)
-{
-    const size_t len = static_cast<size_t>(n);
-    const size_t row_len = strnlen(row, len + 1);
-    const int c = memcmp(row, name, std::min(row_len, len));
-    if (c != 0) return c;
-    return row_len == len ? 0 : row_len < len ? -1 : 1;
-}
-
+// The row named by the n bytes of name, which may hold any byte (a NUL
+// too): a row is compared only when its length is n.
 const out_dir_entry* find_directive(const char* name, long n)
 {
-    static const sorted_table table;
-    int lo = 0, hi = k_table_size - 1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int c = compare_name(table.rows[mid]->name, name, n);
-        if (c == 0) return table.rows[mid];
-        if (c < 0) lo = mid + 1;
-        else hi = mid - 1;
-    }
+    static const dir_index index;
+    if (n < 1 || n > 255) return nullptr;
+    for (int i = index.head[dir_index::hash(name, n)]; i >= 0; i = index.next[i])
+        if (index.len[i] == n && memcmp(k_table[i].name, name, static_cast<size_t>(n)) == 0) return &k_table[i];
     return nullptr;
 }
 

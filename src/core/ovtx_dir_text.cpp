@@ -385,20 +385,29 @@ int out_dir_char(out_dir_cursor& cur)
         out_put_cp1252(s, h * 16 + l);
         return 0;
     }
-    for (const char_name& c : k_chars) {
-        if (strcmp(c.name, arg) != 0) continue;
-        if (c.rule == 0) {
-            out_put_cp1252(s, c.code);
-        } else {
-            char b = static_cast<char>(c.code);
-            uint16_t saved = s->style;
-            if (c.rule == 1) s->style |= OUT_STYLE_LINEDRAW;
-            out_put_text(s, &b, &b + 1);
-            s->style = saved;
-        }
-        return 0;
+    // The rule pieces of tables come most often: found by their one byte
+    // before the table is searched.
+    const char_name* c = nullptr;
+    if (k == 1 && (arg[0] == '-' || arg[0] == '|' || arg[0] == '+')) {
+        c = &k_chars[arg[0] == '-' ? 5 : arg[0] == '|' ? 6 : 7];
+    } else {
+        for (const char_name& x : k_chars)
+            if (strcmp(x.name, arg) == 0) {
+                c = &x;
+                break;
+            }
     }
-    return 1;
+    if (!c) return 1;
+    if (c->rule == 0) {
+        out_put_cp1252(s, c->code);
+    } else {
+        char b = static_cast<char>(c->code);
+        uint16_t saved = s->style;
+        if (c->rule == 1) s->style |= OUT_STYLE_LINEDRAW;
+        out_put_text(s, &b, &b + 1);
+        s->style = saved;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

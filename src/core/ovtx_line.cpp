@@ -133,9 +133,16 @@ int out_text_width(const char* p, long n)
 {
     if (n <= 0) return 0;
     // Plain ASCII, the common case, is one column a byte.
-    unsigned char high = 0;
-    for (long i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
-    if (high < 0x80) return static_cast<int>(n);
+    // Eight bytes at a time: every run of text of every line comes here.
+    uint64_t high = 0;
+    long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        high |= w;
+    }
+    for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+    if ((high & 0x8080808080808080ull) == 0) return static_cast<int>(n);
     int w = u8_display_width(p, n);
     return w < 0 ? static_cast<int>(n) : w;
 }
@@ -298,7 +305,10 @@ int out_line_build(out_stream* s, uint8_t* dst, int close_open_link)
     int off = OUT_REC_LINKS;
     // Link block: count, records, two zero bytes.
     int lb = s->link_end;
-    memcpy(dst + off, s->links, static_cast<size_t>(lb));
+    // Most lines have no link, marker or face: their blocks are a byte or
+    // empty, and a call for each would cost more than the line's text.
+    if (lb == 1) dst[off] = s->links[0];
+    else memcpy(dst + off, s->links, static_cast<size_t>(lb));
     if (close_open_link && s->link_state == 2 && s->cur_link >= 0) {
         uint8_t* r = dst + off + s->cur_link;
         if (s->len > r[0]) {
@@ -312,11 +322,11 @@ int out_line_build(out_stream* s, uint8_t* dst, int close_open_link)
     dst[off++] = 0;
     dst[off++] = 0;
     int markers = off;
-    memcpy(dst + off, s->markers, static_cast<size_t>(s->marker_end));
+    if (s->marker_end) memcpy(dst + off, s->markers, static_cast<size_t>(s->marker_end));
     off += s->marker_end;
     dst[off++] = 0;
     int faces = off;
-    memcpy(dst + off, s->faces, static_cast<size_t>(s->face_end));
+    if (s->face_end) memcpy(dst + off, s->faces, static_cast<size_t>(s->face_end));
     off += s->face_end;
     dst[off++] = 0;
     int text = off;

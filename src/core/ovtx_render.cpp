@@ -92,11 +92,21 @@ bool render_broken(const out_stream* s)
     return break_flag && !(s->scan_root && s->scan_root->break_before);
 }
 
+// The first c in [p, e), or null. The spans between directives are mostly
+// short: a few bytes are looked at before the library is called.
+inline const char* find_byte(const char* p, const char* e, char c)
+{
+    const char* q = p;
+    for (const char* stop = e - p > 16 ? p + 16 : e; q < stop; ++q)
+        if (*q == c) return q;
+    return q < e ? static_cast<const char*>(memchr(q, c, static_cast<size_t>(e - q))) : nullptr;
+}
+
 // Text between directives: tabs become {tab} (two blanks in paragraph mode).
 void put_plain(out_stream* s, const char* p, const char* e)
 {
     while (p < e) {
-        const char* t = static_cast<const char*>(memchr(p, '\t', static_cast<size_t>(e - p)));
+        const char* t = find_byte(p, e, '\t');
         if (!t) t = e;
         if (t > p) out_put_text(s, p, t);
         if (t == e) break;
@@ -113,7 +123,7 @@ const char* scan_part(out_stream* s, const char* p, const char* e)
 {
     while (p < e) {
         if (render_broken(s)) return nullptr;
-        const char* b = static_cast<const char*>(memchr(p, '{', static_cast<size_t>(e - p)));
+        const char* b = find_byte(p, e, '{');
         if (!b) b = e;
         put_plain(s, p, b);
         if (b == e) return nullptr;

@@ -340,21 +340,31 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
     return rc;
 }
 
-int32_t gw_write_pdf(ginfodf* c, int fd)
+int32_t gw_print_pdf(ginfodf* c, int fd, double page_w, double page_h, double left, double top, double xsize,
+                     double ysize)
 {
-    const double w = c->regs.xsize * 72, h = c->regs.ysize * 72;
     fd_sink sink{fd};
-    cairo_surface_t* surf = cairo_pdf_surface_create_for_stream(sink_write, &sink, w, h);
+    cairo_surface_t* surf = cairo_pdf_surface_create_for_stream(sink_write, &sink, page_w * 72, page_h * 72);
     if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surf);
         return 693;
     }
     cairo_t* cr = cairo_create(surf);
-    int32_t rc = gc_replay(c, cr, std::round(w), std::round(h), 0.25);
+    cairo_translate(cr, left * 72, top * 72);
+    cairo_rectangle(cr, 0, 0, xsize * 72, ysize * 72);
+    cairo_clip(cr);
+    int32_t rc = gc_replay(c, cr, std::round(xsize * 72), std::round(ysize * 72), 0.25);
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surf);
     if (cairo_surface_status(surf) != CAIRO_STATUS_SUCCESS || sink.failed) rc = rc ? rc : 693;
     cairo_surface_destroy(surf);
     return rc;
+}
+
+int32_t gw_write_pdf(ginfodf* c, int fd, double xsize, double ysize)
+{
+    const bool sized = xsize > 0 && ysize > 0;
+    const double w = sized ? xsize : c->regs.xsize, h = sized ? ysize : c->regs.ysize;
+    return gw_print_pdf(c, fd, w, h, 0, 0, w, h);
 }

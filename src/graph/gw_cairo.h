@@ -11,8 +11,13 @@
 // writing failed.
 enum : int { GW_IMAGE_PNG = 0, GW_IMAGE_GIF = 1, GW_IMAGE_TIFF = 2, GW_IMAGE_JPEG = 3 };
 int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format = GW_IMAGE_PNG);
-// The same as a one-page PDF of the graph's size in points.
-int32_t gw_write_pdf(ginfodf* c, int fd);
+// The same as a one-page PDF of the graph's size in points, or of the
+// given size in inches when both are above 0.
+int32_t gw_write_pdf(ginfodf* c, int fd, double xsize = 0, double ysize = 0);
+// A printed page: a PDF page of page_w by page_h inches with the graph
+// drawn xsize by ysize inches large, its top left corner at (left, top).
+int32_t gw_print_pdf(ginfodf* c, int fd, double page_w, double page_h, double left, double top, double xsize,
+                     double ysize);
 // The PNG's size when none is asked for: the graph's size at the copy
 // resolution.
 void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "core/binfile.h"
@@ -18,7 +19,10 @@ void pst_flush(ps_text_out* o)
     if (!o->rc && !o->buf.empty()) {
         const int64_t n = static_cast<int64_t>(o->buf.size());
         const int64_t w = io_bf_write(o->f, o->buf.data(), n);
-        if (w != n) o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+        if (w != n) {
+            o->err = errno;
+            o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+        }
     }
     o->buf.clear();
 }
@@ -41,28 +45,61 @@ std::string pst_fmt(const char* fmt, ...)
     return b;
 }
 
-// Text for a string literal: Latin-1, then "(", ")" and "\" escaped and
-// bytes of 128 or more in octal. *cells gets the characters shown.
-std::string pst_escape(const char* text, size_t n, int* cells = nullptr)
+// Text for a string literal appended to out: Latin-1, then "(", ")" and
+// "\" escaped and bytes of 128 or more in octal. *cells gets the
+// characters shown. Every run of every line comes here: plain ASCII is
+// copied in spans without a temporary.
+void pst_escape_into(std::string& out, const char* text, size_t n, int* cells = nullptr)
 {
-    bool ascii = true;
-    for (size_t i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 128;
-    const std::string l = ascii ? std::string(text, n) : ps_text_to_latin1(text, n);
-    if (cells) *cells = static_cast<int>(l.size());
-    std::string out;
-    out.reserve(l.size() + 8);
-    for (unsigned char c : l) {
-        if (c == '(' || c == ')' || c == '\\') {
+    // 1: escaped with a backslash; 2: not ASCII (the text goes to Latin-1).
+    static const auto kind = [] {
+        struct table {
+            uint8_t k[256] = {};
+        } t;
+        t.k[static_cast<unsigned char>('(')] = t.k[static_cast<unsigned char>(')')] = t.k[static_cast<unsigned char>('\\')] = 1;
+        for (int c = 128; c < 256; ++c) t.k[c] = 2;
+        return t;
+    }();
+    size_t from = 0, i = 0;
+    for (; i < n; ++i) {
+        const uint8_t k = kind.k[static_cast<unsigned char>(text[i])];
+        if (k == 0) continue;
+        if (k == 2) break;
+        out.append(text + from, i - from);
+        out += '\\';
+        out += text[i];
+        from = i + 1;
+    }
+    if (i == n) {
+        out.append(text + from, n - from);
+        if (cells) *cells = static_cast<int>(n);
+        return;
+    }
+    // Not ASCII: the rest as Latin-1, its upper half in octal.
+    const std::string l = ps_text_to_latin1(text + from, n - from);
+    if (cells) *cells = static_cast<int>(from + l.size());
+    size_t f = 0;
+    for (size_t j = 0; j < l.size(); ++j) {
+        const unsigned char c = static_cast<unsigned char>(l[j]);
+        if (kind.k[c] == 0) continue;
+        out.append(l.data() + f, j - f);
+        if (c < 128) {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c >= 128) {
-            char b[8];
-            snprintf(b, sizeof b, "\\%3o", c);
-            out += b;
         } else {
-            out += static_cast<char>(c);
+            const char oct[4] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                                 static_cast<char>('0' + (c & 7))};
+            out.append(oct, 4);
         }
+        f = j + 1;
     }
+    out.append(l.data() + f, l.size() - f);
+}
+
+std::string pst_escape(const char* text, size_t n)
+{
+    std::string out;
+    pst_escape_into(out, text, n);
     return out;
 }
 
@@ -353,14 +390,10 @@ void pst_body_line(ps_text_out* o, const uint8_t* line)
 {
     trpsdf* s = o->set;
     const out_line_view v = out_record_view(line);
-    const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
     std::string& b = o->buf;
     static const int pen_of[8] = {3, 1, 2, 3, 4, 5, 6, 7};
     static const char* const proc_of[8] = {nullptr, "results", "standard", nullptr, "error", "input", "link", "hilite"};
-    for (int pos = 0; pos < v.len;) {
-        uint16_t style;
-        int end = out_run_at(runs, pos, &style);
-        if (end <= pos || end > v.len) end = v.len;
+    tr_for_runs(line, v.len, [&](int pos, int end, uint16_t style) {
         if (style & OUT_STYLE_LINEDRAW) {
             for (int i = pos; i < end; ++i)
                 if (const char* p = pst_box_proc(static_cast<unsigned char>(v.text[i]))) {
@@ -378,7 +411,7 @@ void pst_body_line(ps_text_out* o, const uint8_t* line)
             b += face == 0x10 || pen.bold ? "bf " : face == 0x08 ? "it " : "reg ";
             int cells = 0;
             b += '(';
-            b += pst_escape(v.text + pos, static_cast<size_t>(end - pos), &cells);
+            pst_escape_into(b, v.text + pos, static_cast<size_t>(end - pos), &cells);
             b += ") show ";
             if ((style & OUT_STYLE_UNDERLINE) || pen.underline) {
                 for (int i = 0; i < cells; ++i) b += "bs ";
@@ -391,8 +424,7 @@ void pst_body_line(ps_text_out* o, const uint8_t* line)
                 b += " setlinewidth stroke moveto ";
             }
         }
-        pos = end;
-    }
+    });
     pst_put_line(o, " nextline");
 }
 
@@ -446,8 +478,10 @@ int32_t ps_page_event(void* user, const uint8_t* line, int event)
     case TR_EV_CMDNUM:
         if (s->cmdnumber && line) {
             const out_line_view v = out_record_view(line);
-            o->buf += pst_fmt("cp cp exch %i sub exch moveto standard reg (", static_cast<int>(s->fontsize * 0.6 * 2));
-            o->buf += pst_escape(v.text, static_cast<size_t>(v.len));
+            if (o->cmd_prefix.empty())
+                o->cmd_prefix = pst_fmt("cp cp exch %i sub exch moveto standard reg (", static_cast<int>(s->fontsize * 0.6 * 2));
+            o->buf += o->cmd_prefix;
+            pst_escape_into(o->buf, v.text, static_cast<size_t>(v.len));
             o->buf += ") show moveto ";
         }
         break;

@@ -13,8 +13,10 @@ struct ps_text_out {
     trpsdf* set = nullptr;
     io_bfile* f = nullptr;
     int32_t rc = 0;   // the first write failure
+    int err = 0;      // its system error number
     int32_t page = 1;  // pages begun so far plus one
     std::string buf;   // one line being composed
+    std::string cmd_prefix;  // what shows a command number, made once
 };
 
 // The pager's writer (always accepts the event).

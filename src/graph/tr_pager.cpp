@@ -134,8 +134,17 @@ void tr_place(pinfodf* st, const uint8_t* line)
     }
     if (tr_is_command(line)) {
         if (st->lmargin >= 4) {
-            char buf[32];
-            snprintf(buf, sizeof buf, "{txt}%i\n", st->cmdnum);
+            // Every command line of a long log comes here: no formatter.
+            char buf[32] = "{txt}";
+            char digits[12];
+            int nd = 0, k = 5;
+            int64_t v = st->cmdnum;
+            if (v < 0) buf[k++] = '-', v = -v;
+            do digits[nd++] = static_cast<char>('0' + v % 10);
+            while ((v /= 10) > 0);
+            while (nd > 0) buf[k++] = digits[--nd];
+            buf[k++] = '\n';
+            buf[k] = 0;
             tr_render(st, buf);
             if (!tr_send(st, st->linebuf, TR_EV_CMDNUM)) return;
         }

@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/out_record.h"
+
 struct out_stream;
 
 // Events of the writer's callback (it returns -9999 to refuse one).
@@ -54,3 +56,19 @@ int32_t tr_page_line(void* user, const uint8_t* line, int op);
 void tr_page_free(pinfodf* st);
 // The header for a page at the given local time (a struct tm).
 void tr_page_header_text(const pinfodf* st, const void* tm, char* out, int cap);
+
+// Calls fn(start, end, style) for each run of a rendered line that holds
+// text, in order: each run lasts to the next one's start.
+template <class Fn>
+void tr_for_runs(const uint8_t* line, int len, Fn fn)
+{
+    const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
+    const unsigned nr = out_get16(runs);
+    for (unsigned i = 0; i <= nr; ++i) {
+        const uint8_t* r = runs + 2 + 4 * i;
+        const int pos = static_cast<int>(out_get16(r));
+        int end = static_cast<int>(out_get16(r + 4));
+        if (end > len) end = len;
+        if (pos < end) fn(pos, end, static_cast<uint16_t>(out_get16(r + 2)));
+    }
+}

@@ -204,4 +204,5 @@ void tr_settings_install()
     tr_map_load();
     for (int i = 0; i < 4; ++i) tr_text_load(&tr_text_recs[i], tr_text_groups[i]);
     tr_ps_install();
+    tr_prn_install();
 }

@@ -87,6 +87,18 @@ void tr_ps_reset(trpsdf* r);
 void tr_ps_defaults(int32_t kind);
 void tr_ps_save_kind(int32_t kind);
 void tr_ps_install();
+// ---- Printer translators -----------------------------------------------------------
+// ovtx2prn (ovtx2pdf), log2prn, txt2prn, Viewer2prn and Results2prn keep
+// the PostScript text translators' settings, font size 10, in records of
+// their own; the pens are those of the chosen scheme.
+trpsdf* tr_prn_record(int32_t kind);
+const char* tr_prn_group(int32_t kind);
+// The settings box shows the scheme rows (every printer record takes them).
+bool tr_prn_shows_schemes(int32_t kind);
+void tr_prn_defaults(int32_t kind);
+void tr_prn_save_kind(int32_t kind);
+void tr_prn_install();
+
 // The named page sizes in inches (index 0 to 3).
 extern const double tr_page_sizes[4][2];
 // A page-size word: its index and, for a named size, its width and height;

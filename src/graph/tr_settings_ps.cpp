@@ -19,12 +19,15 @@ trpsdf tr_ps_recs[5];  // ovtx2ps, log2ps, txt2ps, Viewer2ps, Results2ps
 constexpr int32_t tr_ps_kinds[5] = {TR_OVTX2PS, TR_LOG2PS, TR_TXT2PS, TR_VIEWER2PS, TR_RESULTS2PS};
 constexpr const char* tr_ps_groups[5] = {"trovtx2ps", "trlog2ps", "trtxt2ps", "trViewer2ps", "trResults2ps"};
 
-int tr_ps_slot(int32_t kind)
+// The kind's place in a list of five, or -1.
+int tr_slot_in(const int32_t (&kinds)[5], int32_t kind)
 {
     for (int i = 0; i < 5; ++i)
-        if (tr_ps_kinds[i] == kind) return i;
+        if (kinds[i] == kind) return i;
     return -1;
 }
+
+int tr_ps_slot(int32_t kind) { return tr_slot_in(tr_ps_kinds, kind); }
 
 void tr_put_fmt(const char* g, const char* k, const char* fmt, double v, bool integer)
 {
@@ -139,7 +142,7 @@ void tr_ps_save(const trpsdf* r, const char* g, bool all)
     tr_colour_save(r->schemes[3], 2, g);
 }
 
-void tr_ps_load(trpsdf* r, const char* g, bool all)
+void tr_ps_load(trpsdf* r, const char* g, bool all, int32_t fontsize = 9)
 {
     tr_get_num(g, "lmargin", &r->lmargin);
     tr_get_num(g, "rmargin", &r->rmargin);
@@ -157,7 +160,7 @@ void tr_ps_load(trpsdf* r, const char* g, bool all)
     tr_get_num(g, "pageheight", &r->pageheight);
     // Stored values out of range fall back to the defaults: the font size
     // divides the page, and the indexes choose table rows.
-    if (r->fontsize < 1 || r->fontsize > 72) r->fontsize = 9;
+    if (r->fontsize < 1 || r->fontsize > 72) r->fontsize = fontsize;
     if (r->pagesize < 0 || r->pagesize > 4) r->pagesize = 0;
     if (!all) return;
     tr_get_int(g, "scheme", &r->scheme);
@@ -166,7 +169,58 @@ void tr_ps_load(trpsdf* r, const char* g, bool all)
     tr_colour_load(r->schemes[3], 2, g);
 }
 
+trpsdf tr_prn_recs[5];  // ovtx2prn, log2prn, txt2prn, Viewer2prn, Results2prn
+constexpr int32_t tr_prn_kinds[5] = {TR_OVTX2PRN, TR_LOG2PRN, TR_TXT2PRN, TR_VIEWER2PRN, TR_RESULTS2PRN};
+constexpr const char* tr_prn_groups[5] = {"trovtx2prn", "trlog2prn", "trtxt2prn", "trViewer2prn", "trResults2prn"};
+
+int tr_prn_slot(int32_t kind) { return tr_slot_in(tr_prn_kinds, kind); }
+
 }  // namespace
+
+trpsdf* tr_prn_record(int32_t kind)
+{
+    const int i = tr_prn_slot(kind);
+    return i < 0 ? nullptr : &tr_prn_recs[i];
+}
+
+const char* tr_prn_group(int32_t kind) { return tr_prn_record(kind) ? tr_prn_groups[tr_prn_slot(kind)] : nullptr; }
+
+bool tr_prn_shows_schemes(int32_t kind) { return kind == TR_OVTX2PRN || kind == TR_VIEWER2PRN || kind == TR_RESULTS2PRN; }
+
+void tr_prn_defaults(int32_t kind)
+{
+    trpsdf* r = tr_prn_record(kind);
+    if (!r) return;
+    // The windows' records keep their page size across a reset.
+    const int32_t pagesize = r->pagesize;
+    const double pw = r->pagewidth, ph = r->pageheight;
+    tr_ps_reset(r);
+    r->fontsize = 10;
+    memcpy(r->pens, r->schemes[0], sizeof r->pens);
+    if (kind == TR_LOG2PRN) r->logo = r->header = r->cmdnumber = 0;
+    if (kind == TR_VIEWER2PRN || kind == TR_RESULTS2PRN) {
+        r->pagesize = pagesize;
+        r->pagewidth = pw;
+        r->pageheight = ph;
+    }
+}
+
+void tr_prn_save_kind(int32_t kind)
+{
+    if (trpsdf* r = tr_prn_record(kind)) tr_ps_save(r, tr_prn_group(kind), true);
+}
+
+void tr_prn_install()
+{
+    // Until the preferences or a set give them, the windows' page sizes
+    // are empty (the letter row of the table).
+    for (int i = 3; i < 5; ++i) {
+        tr_prn_recs[i].pagesize = 0;
+        tr_prn_recs[i].pagewidth = tr_prn_recs[i].pageheight = 0;
+    }
+    for (int32_t k : tr_prn_kinds) tr_prn_defaults(k);
+    for (int i = 0; i < 5; ++i) tr_ps_load(&tr_prn_recs[i], tr_prn_groups[i], true, 10);
+}
 
 const double tr_page_sizes[4][2] = {{8.5, 11.0}, {8.5, 14.0}, {7.5, 10.0}, {8.27, 11.69}};
 

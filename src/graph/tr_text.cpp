@@ -1,5 +1,6 @@
 #include "graph/tr_text.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/binfile.h"
@@ -17,7 +18,10 @@ void tr_put(tr_text_out* o, const char* p, long n)
 {
     if (o->rc || n <= 0) return;
     const int64_t w = io_bf_write(o->f, p, n);
-    if (w != n) o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+    if (w != n) {
+        o->err = errno;
+        o->rc = w < 0 ? static_cast<int32_t>(-w) : 693;
+    }
 }
 
 void tr_blanks(tr_text_out* o, int n)
@@ -38,27 +42,35 @@ int32_t tr_text_line_sink(void* user, const uint8_t* line, int op)
     if (!line) return 0;
     const out_line_view v = out_record_view(line);
     if (op == TR_EV_LINE) {
-        if (o->set->lmargin > 0 && !tr_cmdnum_written) tr_blanks(o, o->set->lmargin);
-        const uint8_t* runs = line + out_get16(line + OUT_REC_RUNS);
-        char buf[OUT_LINE_MAX + 2];
+        // The margin, the text and the line end go out in one write.
+        char buf[256 + OUT_LINE_MAX + 2];
         int n = 0;
-        for (int pos = 0; pos < v.len;) {
-            uint16_t style;
-            int end = out_run_at(runs, pos, &style);
-            if (end <= pos || end > v.len) end = v.len;
+        if (o->set->lmargin > 0 && !tr_cmdnum_written) {
+            n = o->set->lmargin < 256 ? o->set->lmargin : 255;
+            memset(buf, ' ', static_cast<size_t>(n));
+        }
+        tr_for_runs(line, v.len, [&](int pos, int end, uint16_t style) {
             if (style & OUT_STYLE_LINEDRAW) {
-                for (int i = pos; i < end; ++i) {
-                    const unsigned char c = static_cast<unsigned char>(v.text[i]);
-                    if (c == 1 || c == 2 || c == '-') buf[n++] = '-';
-                    else if (c == 3 || c == 4 || c == '|') buf[n++] = '|';
-                    else if ((c >= 5 && c <= 8) || c == '+') buf[n++] = '+';
+                // Box pieces as plain characters; other bytes are dropped.
+                static const auto plain = [] {
+                    struct table {
+                        char c[256] = {};
+                    } t;
+                    t.c[1] = t.c[2] = t.c[static_cast<unsigned char>('-')] = '-';
+                    t.c[3] = t.c[4] = t.c[static_cast<unsigned char>('|')] = '|';
+                    for (int k = 5; k <= 8; ++k) t.c[k] = '+';
+                    t.c[static_cast<unsigned char>('+')] = '+';
+                    return t;
+                }();
+                for (int k = pos; k < end; ++k) {
+                    buf[n] = plain.c[static_cast<unsigned char>(v.text[k])];
+                    n += buf[n] != 0;
                 }
             } else {
                 memcpy(buf + n, v.text + pos, static_cast<size_t>(end - pos));
                 n += end - pos;
             }
-            pos = end;
-        }
+        });
         buf[n++] = '\n';
         tr_put(o, buf, n);
         tr_cmdnum_written = false;

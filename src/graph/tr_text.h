@@ -11,6 +11,7 @@ struct tr_text_out {
     const trtextdf* set = nullptr;
     io_bfile* f = nullptr;
     int32_t rc = 0;  // the first write failure
+    int err = 0;     // its system error number
 };
 
 // The pager's writer for the text translators.

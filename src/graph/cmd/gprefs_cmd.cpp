@@ -13,174 +13,30 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
+#include "graph/cmd/tr_values.h"
 #include "graph/gr_settings.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
 
 namespace {
 
-// word matches name when it is at least min characters of it.
-bool gp_abbrev(const char* word, const char* name, size_t min)
-{
-    size_t n = strlen(word);
-    return n >= min && n <= strlen(name) && strncmp(word, name, n) == 0;
-}
-
-bool gp_rest_empty(cmd_ctx& ctx) { return *tok_skip_blanks(&ctx.cur) == 0; }
-
-// Only blanks may follow; the standard message otherwise.
-int32_t gp_check_tail(cmd_ctx& ctx) { return gp_rest_empty(ctx) ? 0 : err_rc(198); }
-
-const char* gp_next_value(cmd_ctx& ctx) { return tok_next(&ctx.cur, tok_delims_value); }
-
-int32_t gp_not_int(const char* t)
-{
-    out_level_scope lv(OUT_ERROR);
-    std::string m = "\"" + std::string(t) + "\" found where integer expected\n";
-    out_text(m.c_str());
-    return 198;
-}
-
-int32_t gp_parse_int(cmd_ctx& ctx, int32_t* out)
-{
-    std::string t = gp_next_value(ctx);
-    if (t.empty()) return err_rc(198);
-    if (int32_t rc = gp_check_tail(ctx)) return rc;
-    int32_t v;
-    if (syn_is_int_text(t.c_str()) != 0 || syn_str_to_int(t.c_str(), &v) != 0) return gp_not_int(t.c_str());
-    *out = v;
-    return 0;
-}
-
-int32_t gp_parse_num(cmd_ctx& ctx, double* out, const char* name, double lo, double hi)
-{
-    std::string t = gp_next_value(ctx);
-    if (t.empty()) return err_rc(198);
-    if (int32_t rc = gp_check_tail(ctx)) return rc;
-    double v;
-    if (syn_str_to_num(t.c_str(), &v, 0) != 0) {
-        out_level_scope lv(OUT_ERROR);
-        out_text((t + " found where number expected\n").c_str());
-        return 198;
-    }
-    if (int32_t rc = syn_check_range_real(name, v, lo, hi)) return rc;
-    *out = v;
-    return 0;
-}
-
-// A double-quoted text; the word default gives dflt.
-int32_t gp_parse_quoted(cmd_ctx& ctx, char* dst, size_t cap, const char* dflt)
-{
-    const char* t = tok_next(&ctx.cur, tok_delims_word);
-    std::string s = t ? t : "";
-    // The tokenizer hands a simple or compound quoted string back as its
-    // text after one leading double quote.
-    bool quoted = !s.empty() && s[0] == '"';
-    if (quoted) s.erase(0, 1);
-    if (!quoted) {
-        out_level_scope lv(OUT_ERROR);
-        out_text("\"\" required\n");
-        return 198;
-    }
-    if (s == "default" && dflt) s = dflt;
-    size_t n = s.size() < cap - 1 ? s.size() : cap - 1;
-    memcpy(dst, s.data(), n);
-    dst[n] = 0;
-    return 0;
-}
-
-int32_t gp_parse_onoff(cmd_ctx& ctx, uint8_t* out)
-{
-    std::string t = tok_next(&ctx.cur, tok_delims_std);
-    if (t.empty()) return err_required("on or off");
-    uint8_t v;
-    if (t == "on") v = 1;
-    else if (t == "off") v = 0;
-    else return err_found_where(t.c_str(), 1, "on or off", 0);
-    if (int32_t rc = gp_check_tail(ctx)) return rc;
-    *out = v;
-    return 0;
-}
-
-int32_t gp_parse_scheme(cmd_ctx& ctx, int32_t* out)
-{
-    std::string t = gp_next_value(ctx);
-    if (t.empty()) return err_rc(198);
-    if (int32_t rc = gp_check_tail(ctx)) return rc;
-    std::string w = t;
-    for (char& c : w) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    static const struct {
-        const char* name;
-        size_t min;
-    } words[] = {{"blackbg", 5}, {"whitebg", 5}, {"monochrome", 4}, {"custom1", 7}, {"custom2", 7}, {"custom3", 7}};
-    for (int i = 0; i < 6; ++i)
-        if (gp_abbrev(w.c_str(), words[i].name, words[i].min)) {
-            *out = i;
-            return 0;
-        }
-    out_level_scope lv(OUT_ERROR);
-    out_text(("scheme \"" + t + "\" invalid \n").c_str());
-    return 198;
-}
-
-// One row of a settings box: name | value [name2 | value2], posting r().
-int32_t gp_query_row(const char* name1, const char* value1, const char* name2 = "", const char* value2 = "")
-{
-    std::string pad(22 - strlen(name1) > 0 ? 22 - strlen(name1) : 0, ' ');
-    {
-        out_level_scope lv(OUT_TEXT);
-        out_text((pad + name1).c_str());
-        out_ovtx(" {c |} ");
-    }
-    {
-        out_level_scope lv(OUT_RESULT);
-        out_text(value1);
-    }
-    if (*value1) res_r_post_macro(name1, value1, 0);
-    if (*name2) {
-        int n = 33 - static_cast<int>(strlen(value1)) - static_cast<int>(strlen(name2));
-        std::string pad2(n > 0 ? n : 0, ' ');
-        {
-            out_level_scope lv(OUT_TEXT);
-            out_text((pad2 + name2).c_str());
-            out_ovtx(" {c |} ");
-        }
-        {
-            out_level_scope lv(OUT_RESULT);
-            out_text(value2);
-        }
-        if (strcmp(name2, " ") != 0 && *value2) res_r_post_macro(name2, value2, 0);
-    }
-    return out_text("\n");
-}
-
-int32_t gp_rule(const char* joint)
-{
-    char buf[128];
-    snprintf(buf, sizeof buf, "{hline 23}{c %s}{hline 35}{c %s}{hline 13}\n", joint, joint);
-    out_level_scope lv(OUT_TEXT);
-    return out_ovtx(buf);
-}
-
-const char* gp_onoff(uint8_t v) { return v ? "on" : "off"; }
-
 int32_t gp_query_window()
 {
     res_r_clear();
     const gr_screenset& s = gr_screen;
-    if (gp_rule("TT")) return 1;
+    if (tr_rule2("TT", "TT")) return 1;
     const char* rows[][2] = {{"scheme", gr_scheme_word(s.scheme)}, {"fontface", s.f.face},
                              {"fontfacesans", s.f.sans},          {"fontfaceserif", s.f.serif},
                              {"fontfacemono", s.f.mono},          {"fontfacesymbol", s.f.symbol}};
     for (auto& r : rows)
-        if (gp_query_row(r[0], r[1])) return 1;
-    if (gp_rule("+")) return 1;
+        if (tr_query_row(r[0], r[1])) return 1;
+    if (tr_rule2("+", "+")) return 1;
     char xs[32], ys[32];
     snprintf(xs, sizeof xs, "%.2f", s.xsize);
     snprintf(ys, sizeof ys, "%.2f", s.ysize);
-    if (gp_query_row("usegphsize", gp_onoff(s.usegphsize), "xsize", xs)) return 1;
-    if (gp_query_row("displaythick", gp_onoff(s.displaythick), "ysize", ys)) return 1;
-    return gp_rule("BT") ? 1 : 0;
+    if (tr_query_row("usegphsize", tr_onoff(s.usegphsize), "xsize", xs)) return 1;
+    if (tr_query_row("displaythick", tr_onoff(s.displaythick), "ysize", ys)) return 1;
+    return tr_rule2("BT", "BT") ? 1 : 0;
 }
 
 std::string gp_rgb(const gr_pen& p)
@@ -202,22 +58,22 @@ int32_t gp_query_scheme(int32_t type)
 {
     res_r_clear();
     const gr_scheme* s = gr_scheme_get(type);
-    if (gp_rule("TT")) return 1;
-    if (gp_query_row("background_color", gp_rgb(s->pens[0]).c_str())) return 1;
+    if (tr_rule2("TT", "TT")) return 1;
+    if (tr_query_row("background_color", gp_rgb(s->pens[0]).c_str())) return 1;
     for (int i = 1; i <= 9; ++i) {
         std::string c = "pen" + std::to_string(i) + "_color", t = "pen" + std::to_string(i) + "_thick";
-        if (gp_query_row(c.c_str(), gp_rgb(s->pens[i]).c_str(), t.c_str(),
+        if (tr_query_row(c.c_str(), gp_rgb(s->pens[i]).c_str(), t.c_str(),
                       gp_d3(static_cast<int32_t>(s->pens[i].thick)).c_str()))
             return 1;
     }
-    if (gp_rule("+")) return 1;
+    if (tr_rule2("+", "+")) return 1;
     static const int pairs[4][2] = {{0, 7}, {1, 2}, {3, 5}, {4, 6}};
     for (auto& p : pairs) {
         std::string a = std::string("symmag_") + gr_symmag_names[p[0]];
         std::string b = std::string("symmag_") + gr_symmag_names[p[1]];
-        if (gp_query_row(a.c_str(), gp_d3(s->symmag[p[0]]).c_str(), b.c_str(), gp_d3(s->symmag[p[1]]).c_str())) return 1;
+        if (tr_query_row(a.c_str(), gp_d3(s->symmag[p[0]]).c_str(), b.c_str(), gp_d3(s->symmag[p[1]]).c_str())) return 1;
     }
-    return gp_rule("BT") ? 1 : 0;
+    return tr_rule2("BT", "BT") ? 1 : 0;
 }
 
 int32_t gp_query_list()
@@ -236,13 +92,6 @@ int32_t gp_query_list()
                : 0;
 }
 
-int32_t gp_invalid_option(const std::string& w)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_text(("\"" + w + "\" invalid option\n").c_str());
-    return 198;
-}
-
 // A custom scheme number from its word, or -1.
 int32_t gp_custom_of(const std::string& w)
 {
@@ -259,7 +108,7 @@ int32_t gp_set_window(cmd_ctx& ctx)
     gr_screenset& s = gr_screen;
     struct face_row {
         const char* name;
-        size_t min;
+        int min;
         char* field;
         const char* dflt;
     } faces[] = {{"fontface", 5, s.f.face, "Helvetica"},
@@ -270,7 +119,7 @@ int32_t gp_set_window(cmd_ctx& ctx)
     int32_t rc;
     if (w == "scheme") {
         int32_t v = 0;
-        if ((rc = gp_parse_scheme(ctx, &v))) return rc;
+        if ((rc = tr_parse_gscheme(&ctx.cur, &v))) return rc;
         s.scheme = v;
     } else if (w == "update") {
         // No graph window exists yet to redraw.
@@ -278,26 +127,26 @@ int32_t gp_set_window(cmd_ctx& ctx)
     } else {
         bool done = false;
         for (auto& f : faces)
-            if (gp_abbrev(w.c_str(), f.name, f.min)) {
+            if (tok_abbrev_match(w.c_str(), f.name, f.min)) {
                 char buf[GR_FACE_SIZE];
-                if ((rc = gp_parse_quoted(ctx, buf, sizeof buf, f.dflt))) return rc;
+                if ((rc = tr_parse_quoted(&ctx.cur, buf, sizeof buf, f.dflt))) return rc;
                 memcpy(f.field, buf, GR_FACE_SIZE);
                 done = true;
                 break;
             }
         if (!done) {
-            if (gp_abbrev(w.c_str(), "xsize", 2)) {
-                if ((rc = gp_parse_num(ctx, &s.xsize, "xsize", 0.5, 20))) return rc;
-            } else if (gp_abbrev(w.c_str(), "ysize", 2)) {
-                if ((rc = gp_parse_num(ctx, &s.ysize, "ysize", 0.5, 20))) return rc;
-            } else if (gp_abbrev(w.c_str(), "usegphsize", 6)) {
-                if ((rc = gp_parse_onoff(ctx, &s.usegphsize))) return rc;
-            } else if (gp_abbrev(w.c_str(), "orvelfonts", 6)) {
-                if ((rc = gp_parse_onoff(ctx, &s.orvelfonts))) return rc;
-            } else if (gp_abbrev(w.c_str(), "displaythick", 7)) {
-                if ((rc = gp_parse_onoff(ctx, &s.displaythick))) return rc;
+            if (tok_abbrev_match(w.c_str(), "xsize", 2)) {
+                if ((rc = tr_parse_num(&ctx.cur, &s.xsize, "xsize", 0.5, 20))) return rc;
+            } else if (tok_abbrev_match(w.c_str(), "ysize", 2)) {
+                if ((rc = tr_parse_num(&ctx.cur, &s.ysize, "ysize", 0.5, 20))) return rc;
+            } else if (tok_abbrev_match(w.c_str(), "usegphsize", 6)) {
+                if ((rc = tr_parse_onoff(&ctx.cur, &s.usegphsize))) return rc;
+            } else if (tok_abbrev_match(w.c_str(), "orvelfonts", 6)) {
+                if ((rc = tr_parse_onoff(&ctx.cur, &s.orvelfonts))) return rc;
+            } else if (tok_abbrev_match(w.c_str(), "displaythick", 7)) {
+                if ((rc = tr_parse_onoff(&ctx.cur, &s.displaythick))) return rc;
             } else {
-                return gp_invalid_option(w);
+                return tr_invalid_option(w.c_str());
             }
         }
     }
@@ -312,41 +161,41 @@ int32_t gp_set_scheme(cmd_ctx& ctx, int32_t type)
     int32_t rc;
     int pen = -1;
     bool color = false;
-    if (gp_abbrev(w.c_str(), "background_color", 12)) {
+    if (tok_abbrev_match(w.c_str(), "background_color", 12)) {
         pen = 0;
         color = true;
     } else if (w.size() >= 6 && w.compare(0, 3, "pen") == 0 && w[3] >= '1' && w[3] <= '9' && w[4] == '_') {
         std::string rest = w.substr(4);
-        if (gp_abbrev(rest.c_str(), "_color", 2)) color = true;
-        else if (!gp_abbrev(rest.c_str(), "_thick", 2)) return gp_invalid_option(w);
+        if (tok_abbrev_match(rest.c_str(), "_color", 2)) color = true;
+        else if (!tok_abbrev_match(rest.c_str(), "_thick", 2)) return tr_invalid_option(w.c_str());
         pen = w[3] - '0';
     }
     if (pen >= 0 && color) {
         int32_t v[3];
         std::string toks[3];
         for (auto& t : toks) {
-            t = gp_next_value(ctx);
+            t = tok_next(&ctx.cur, tok_delims_value);
             if (t.empty()) return err_rc(198);
         }
-        if ((rc = gp_check_tail(ctx))) return rc;
+        if ((rc = tr_check_tail(&ctx.cur))) return rc;
         for (int i = 0; i < 3; ++i)
             if (syn_is_int_text(toks[i].c_str()) != 0 || syn_str_to_int(toks[i].c_str(), &v[i]) != 0)
-                return gp_not_int(toks[i].c_str());
+                return tr_err_not_int(toks[i].c_str());
         s->pens[pen].r = static_cast<uint32_t>(v[0]);
         s->pens[pen].g = static_cast<uint32_t>(v[1]);
         s->pens[pen].b = static_cast<uint32_t>(v[2]);
     } else if (pen >= 0) {
         int32_t v;
-        if ((rc = gp_parse_int(ctx, &v))) return rc;
+        if ((rc = tr_parse_int(&ctx.cur, &v))) return rc;
         s->pens[pen].thick = static_cast<uint32_t>(v);
     } else if (w == "usepens") {
-        if ((rc = gp_parse_onoff(ctx, &s->usepens))) return rc;
+        if ((rc = tr_parse_onoff(&ctx.cur, &s->usepens))) return rc;
     } else {
         int which = -1;
         for (int i = 0; i < 8; ++i)
             if (w == std::string("symmag_") + gr_symmag_names[i]) which = i;
-        if (which < 0) return gp_invalid_option(w);
-        if ((rc = gp_parse_int(ctx, &s->symmag[which]))) return rc;
+        if (which < 0) return tr_invalid_option(w.c_str());
+        if ((rc = tr_parse_int(&ctx.cur, &s->symmag[which]))) return rc;
     }
     gr_scheme_save_custom(type);
     return 0;
@@ -361,7 +210,7 @@ int32_t cmd_gprefs(cmd_ctx& ctx)
     if (w == "reset") {
         std::string what = tok_next(&ctx.cur, tok_delims_std);
         if (what.empty()) return err_rc(198);
-        if (gp_abbrev(what.c_str(), "window", 3)) {
+        if (tok_abbrev_match(what.c_str(), "window", 3)) {
             gr_gscreen_defaults();
             gr_gscreen_save();
             return 0;
@@ -372,20 +221,20 @@ int32_t cmd_gprefs(cmd_ctx& ctx)
         gr_scheme_save_custom(t);
         return 0;
     }
-    if (gp_abbrev(w.c_str(), "query", 1)) {
+    if (tok_abbrev_match(w.c_str(), "query", 1)) {
         std::string what = tok_next(&ctx.cur, tok_delims_std);
         if (what.empty()) return gp_query_list();
-        if (gp_abbrev(what.c_str(), "window", 3)) return gp_query_window();
-        if (gp_abbrev(what.c_str(), "blackbg", 5)) return gp_query_scheme(GR_SCHEME_BLACKBG);
-        if (gp_abbrev(what.c_str(), "whitebg", 5)) return gp_query_scheme(GR_SCHEME_WHITEBG);
-        if (gp_abbrev(what.c_str(), "monochrome", 4)) return gp_query_scheme(GR_SCHEME_MONO);
+        if (tok_abbrev_match(what.c_str(), "window", 3)) return gp_query_window();
+        if (tok_abbrev_match(what.c_str(), "blackbg", 5)) return gp_query_scheme(GR_SCHEME_BLACKBG);
+        if (tok_abbrev_match(what.c_str(), "whitebg", 5)) return gp_query_scheme(GR_SCHEME_WHITEBG);
+        if (tok_abbrev_match(what.c_str(), "monochrome", 4)) return gp_query_scheme(GR_SCHEME_MONO);
         int32_t t = gp_custom_of(what);
         if (t < 0) return err_not_allowed(what.c_str());
         return gp_query_scheme(t);
     }
     if (w == "set") {
         std::string what = tok_next(&ctx.cur, tok_delims_std);
-        if (gp_abbrev(what.c_str(), "window", 3)) return gp_set_window(ctx);
+        if (tok_abbrev_match(what.c_str(), "window", 3)) return gp_set_window(ctx);
         int32_t t = gp_custom_of(what);
         if (t < 0) return err_not_allowed(what.c_str());
         return gp_set_scheme(ctx, t);

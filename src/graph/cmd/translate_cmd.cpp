@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "graph/gr_settings.h"
 #include "graph/gw_cairo.h"
 #include "graph/ps_device.h"
+#include "graph/cmd/translate_gopts.h"
 #include "graph/cmd/translate_svg.h"
 #include "graph/cmd/translate_text.h"
 #include "graph/tr_settings.h"
@@ -113,13 +115,18 @@ int32_t tr_write_target(const std::string& target, const char* srcname, Write wr
     return rc;
 }
 
-// The PostScript writer as the device of c for one replay of its stream.
-int32_t tr_graph_ps(ginfodf* c, int fd, bool eps, const char* srcname)
+// The PostScript writer as the device of c for one replay of its stream,
+// the options applied to a copy of the stored settings; *preview tells
+// whether the copy asks for a preview.
+int32_t tr_graph_ps(ginfodf* c, int fd, bool eps, const char* srcname, syn_block* sb, bool* preview)
 {
     auto out = std::make_unique<ps_out>();
     out->fd = fd;
     auto w = std::make_unique<ps_writer>();
     ps_load_settings(w.get(), c, out.get(), eps);
+    auto set = std::make_unique<gr_outset>(eps ? gr_epsprinter : gr_psprinter);
+    if (int32_t rc = tr_opt_graph_ps(w.get(), set.get(), sb)) return rc;
+    *preview = set->preview != 0;
     const gr_device_fn keep_dev = c->device;
     void* const keep_data = c->devdata;
     c->device = ps_dev_op;
@@ -144,6 +151,35 @@ int32_t tr_load_regs(ginfodf* c, const char* srcname)
     c->device = keep_dev;
     c->devdata = keep_data;
     return gr_rec_error(code, srcname);
+}
+
+// The graph's output block for printing or a PDF copy, with the options
+// applied; the caller restores the block after the translation.
+int32_t tr_graph_out(ginfodf* c, bool printing, syn_block* sb)
+{
+    const uint8_t keep_p = c->printing, keep_e = c->exporting;
+    c->printing = printing ? 1 : 0;
+    c->exporting = printing ? 0 : 1;
+    gr_dev_setup(c);
+    c->printing = keep_p;
+    c->exporting = keep_e;
+    return printing ? tr_opt_graph_prn(&c->out, sb) : tr_opt_graph_pdf(&c->out, sb);
+}
+
+// What a print spool gets: a letter page with the graph at the printer
+// margins, at its size or fitted to what the margins leave.
+int32_t tr_print_page(ginfodf* c, int fd)
+{
+    const gipendf& o = c->out;
+    const double page_w = 8.5, page_h = 11;
+    double w = o.usegphsize ? c->regs.xsize : o.xsize, h = o.usegphsize ? c->regs.ysize : o.ysize;
+    const double room_w = page_w - 2 * o.lmargin, room_h = page_h - 2 * o.tmargin;
+    if (o.fittopage && w > 0 && h > 0 && room_w > 0 && room_h > 0) {
+        const double k = std::min(room_w / w, room_h / h);
+        w *= k;
+        h *= k;
+    }
+    return gw_print_pdf(c, fd, page_w, page_h, o.lmargin, o.tmargin, w, h);
 }
 
 }  // namespace
@@ -192,8 +228,15 @@ int32_t cmd_translate(cmd_ctx& ctx)
         out_textf("translator %s not found\n", name.c_str());
         return 111;
     }
-    // The printer waits for the interface.
-    if (target == "__PRINT") return err_rc(198);
+    if (target == "__PRINT") {
+        // A PDF copy needs its file; the printer waits for the interface.
+        if (trkind == TR_GRAPH2PDF || trkind == TR_GPH2PDF) {
+            out_set_level(OUT_ERROR);
+            out_text("must specify output file\n");
+            return 198;
+        }
+        return err_rc(198);
+    }
     switch (trkind) {
     case TR_VIEWER2TXT:
     case TR_VIEWER2PS:
@@ -204,14 +247,18 @@ int32_t cmd_translate(cmd_ctx& ctx)
     }
     case TR_OVTX2TXT:
     case TR_OVTX2LOG: return tr_drv_text(trkind, src.c_str(), target.c_str(), replace, &sb);
+    case TR_OVTX2PRN:
+    case TR_LOG2PRN:
+    case TR_TXT2PRN: return tr_drv_prn(trkind, src.c_str(), target.c_str(), replace, &sb);
     case TR_RESULTS2TXT:
+    case TR_RESULTS2PRN:
     case TR_RESULTS2PS: return tr_drv_window(trkind, target.c_str(), replace, &sb);
     case TR_OVTX2PS:
     case TR_LOG2PS:
     case TR_TXT2PS: return tr_drv_ps(trkind, src.c_str(), target.c_str(), replace, &sb);
     default: break;
     }
-    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG, TR_SVG, TR_GIF, TR_TIF, TR_JPG } kind;
+    enum { TR_PS, TR_EPS, TR_PDF, TR_PNG, TR_SVG, TR_GIF, TR_TIF, TR_JPG, TR_PRN } kind;
     bool from_window;
     if (trkind == TR_GRAPH2PS || trkind == TR_GPH2PS) kind = TR_PS;
     else if (trkind == TR_GRAPH2EPS || trkind == TR_GPH2EPS) kind = TR_EPS;
@@ -221,6 +268,7 @@ int32_t cmd_translate(cmd_ctx& ctx)
     else if (trkind == TR_GRAPH2GIF) kind = TR_GIF;
     else if (trkind == TR_GRAPH2TIF) kind = TR_TIF;
     else if (trkind == TR_GRAPH2JPG) kind = TR_JPG;
+    else if (trkind == TR_GRAPH2PRN || trkind == TR_GPH2PRN) kind = TR_PRN;
     else {
         out_set_level(OUT_ERROR);
         out_textf("translator %s not available\n", name.c_str());
@@ -233,7 +281,8 @@ int32_t cmd_translate(cmd_ctx& ctx)
         width = syn_opt_int(&sb, "width", 3, -1);
         height = syn_opt_int(&sb, "height", 3, -1);
     }
-    if (kind != TR_SVG)
+    // The bitmaps read only their size; the others check their options.
+    if (bitmap)
         if (int32_t rc = syn_opts_leftover(&sb)) return rc;
     struct stat st;
     if (!replace && stat(target.c_str(), &st) == 0) {
@@ -244,6 +293,8 @@ int32_t cmd_translate(cmd_ctx& ctx)
     std::unique_ptr<ginfodf> own;
     ginfodf* c;
     if (from_window) {
+        // Printing takes the current graph whatever name() says.
+        if (kind == TR_PRN) wname[0] = 0;
         c = wname[0] ? gr_find_graph(wname, 2) : gr_rec_current(2);
         if (wname[0] && !c) {
             out_set_level(OUT_ERROR);
@@ -273,7 +324,16 @@ int32_t cmd_translate(cmd_ctx& ctx)
     }
     const char* srcname = from_window ? nullptr : src.c_str();
     int32_t rc = 0;
-    if ((kind == TR_PDF || bitmap) && !from_window) rc = tr_load_regs(c, srcname);
+    const bool page = kind == TR_PDF || kind == TR_PRN;
+    if ((page || bitmap) && !from_window) rc = tr_load_regs(c, srcname);
+    // The printed or copied page: the stored settings with the options, on
+    // the graph's own output block until the translation ends.
+    std::unique_ptr<gipendf> keep_out;
+    if (rc == 0 && page) {
+        keep_out = std::make_unique<gipendf>(c->out);
+        rc = tr_graph_out(c, kind == TR_PRN, &sb);
+    }
+    bool preview = false;
     if (rc == 0 && bitmap) {
         // One side given: the other keeps the graph's proportions.
         const double gw = std::trunc(100 * c->regs.xsize), gh = std::trunc(100 * c->regs.ysize);
@@ -283,16 +343,19 @@ int32_t cmd_translate(cmd_ctx& ctx)
     if (rc == 0)
         rc = tr_write_target(target, srcname, [&](int fd, const char* sn) -> int32_t {
             switch (kind) {
-            case TR_PS: return tr_graph_ps(c, fd, false, sn);
-            case TR_EPS: return tr_graph_ps(c, fd, true, sn);
+            case TR_PS: return tr_graph_ps(c, fd, false, sn, &sb, &preview);
+            case TR_EPS: return tr_graph_ps(c, fd, true, sn, &sb, &preview);
             case TR_PNG: return gw_export_image(c, fd, width, height);
             case TR_GIF: return gw_export_image(c, fd, width, height, GW_IMAGE_GIF);
             case TR_TIF: return gw_export_image(c, fd, width, height, GW_IMAGE_TIFF);
             case TR_JPG: return gw_export_image(c, fd, width, height, GW_IMAGE_JPEG);
             case TR_SVG: return tr_graph_svg(c, fd, sn, &sb);
-            case TR_PDF: break;
+            case TR_PDF:
+            case TR_PRN: break;
             }
-            const int32_t r = gw_write_pdf(c, fd);
+            const bool own = c->out.usegphsize != 0;
+            const int32_t r = kind == TR_PRN ? tr_print_page(c, fd)
+                                             : gw_write_pdf(c, fd, own ? 0 : c->out.xsize, own ? 0 : c->out.ysize);
             if (r) {
                 out_set_level(OUT_ERROR);
                 out_text("error creating metafile\n");
@@ -301,10 +364,13 @@ int32_t cmd_translate(cmd_ctx& ctx)
             return 0;
         });
     if (rc == 1693) rc = 693;
+    if (keep_out) c->out = *keep_out;
     if (own) gr_rec_close(&own->stream);
     if (rc) return rc;
     // A preview needs the graph's window to draw it; there is none here.
-    if (kind == TR_EPS && gr_epsprinter.preview) out_text("(note: preview() option ignored because Graph window not open)\n");
+    if (kind == TR_EPS && preview) out_text("(note: preview() option ignored because Graph window not open)\n");
+    // A printed graph is not reported.
+    if (kind == TR_PRN) return 0;
     static const char* const formats[8] = {"PostScript", "EPS", "PDF", "PNG", "SVG", "GIF", "TIFF", "JPG"};
     tr_report_written(target, formats[kind]);
     return 0;

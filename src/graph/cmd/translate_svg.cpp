@@ -10,7 +10,10 @@
 #include "core/errors.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "core/strutil.h"
+#include "graph/cmd/translate_gopts.h"
 #include "graph/cmd/translate_text.h"
+#include "graph/gr_settings.h"
 #include "graph/gr_ctx.h"
 #include "graph/gr_record.h"
 #include "graph/svg_device.h"
@@ -65,51 +68,25 @@ int32_t svgo_size_unit(syn_block* sb, const char* name, double* value, int32_t* 
     return 0;
 }
 
-int32_t svgo_bad_rgb(const char* name)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_textf("invalid rgb value in %s()\n", name);
-    return 198;
-}
-
-// "r g b": three parts separated by single blanks, each 0 to 255.
-int32_t svgo_rgb(syn_block* sb, const char* name, int min, winpendf* pen)
-{
-    char w[256];
-    w[0] = 0;
-    syn_opt_string(sb, name, min, w, sizeof w);
-    if (!sb->last_found) return 0;
-    std::string t = w;
-    const size_t a = t.find(' ');
-    const size_t b = a == std::string::npos ? a : t.find(' ', a + 1);
-    if (b == std::string::npos) return svgo_bad_rgb(name);
-    const std::string parts[3] = {t.substr(0, a), t.substr(a + 1, b - a - 1), t.substr(b + 1)};
-    int32_t v[3];
-    for (int k = 0; k < 3; ++k) {
-        if (syn_is_int_text(parts[k].c_str()) != 0 || syn_str_to_int(parts[k].c_str(), &v[k]) != 0)
-            return svgo_bad_rgb(name);
-        if (int32_t rc = syn_check_range(name, v[k], 0, 255)) return rc;
-    }
-    pen->r = static_cast<uint32_t>(v[0]);
-    pen->g = static_cast<uint32_t>(v[1]);
-    pen->b = static_cast<uint32_t>(v[2]);
-    return 0;
-}
-
-int32_t svgo_num(syn_block* sb, const char* name, int min, double* v, double lo, double hi, bool* given)
-{
-    double o;
-    *given = false;
-    if (syn_opt_reals(sb, name, min, &o, 1, 0) != 1 || !sb->last_found) return 0;
-    if (int32_t rc = syn_check_range_real(name, o, lo, hi)) return rc;
-    *v = o;
-    *given = true;
-    return 0;
-}
-
 int32_t tr_opt_svg(svg_state* s, syn_block* sb)
 {
     if (int32_t rc = tr_opt_flag(sb, "usegphsize", 6, &s->usegphsize)) return rc;
+    gr_faces* f = s->faces;
+    const struct {
+        const char* name;
+        int min;
+        char* field;
+    } faces[5] = {{"fontface", 8, f->face},
+                  {"fontfacesans", 12, f->sans},
+                  {"fontfaceserif", 13, f->serif},
+                  {"fontfacemono", 12, f->mono},
+                  {"fontfacesymbol", 14, f->symbol}};
+    for (const auto& x : faces) {
+        char w[246];
+        w[0] = 0;
+        syn_opt_words(sb, x.name, x.min, w, sizeof w, 1);
+        if (sb->last_found && w[0]) str_lcopy(x.field, w, GR_FACE_SIZE);
+    }
     const struct {
         const char* name;
         int min;
@@ -125,24 +102,11 @@ int32_t tr_opt_svg(svg_state* s, syn_block* sb)
     if (int32_t rc = svgo_size_unit(sb, "width", &s->req_w, &s->req_w_unit)) return rc;
     if (int32_t rc = svgo_size_unit(sb, "height", &s->req_h, &s->req_h_unit)) return rc;
     bool given;
-    if (int32_t rc = svgo_num(sb, "xsize", 2, &s->xsize, 0.5, 20, &given)) return rc;
+    if (int32_t rc = tr_opt_real(sb, "xsize", 2, &s->xsize, 0.5, 20, &given)) return rc;
     if (given) s->usegphsize = 0;
-    if (int32_t rc = svgo_num(sb, "ysize", 2, &s->ysize, 0.5, 20, &given)) return rc;
+    if (int32_t rc = tr_opt_real(sb, "ysize", 2, &s->ysize, 0.5, 20, &given)) return rc;
     if (given) s->usegphsize = 0;
-    for (int i = 1; i <= 9; ++i) {
-        char n[24];
-        snprintf(n, sizeof n, "pen%d_color", i);
-        if (int32_t rc = svgo_rgb(sb, n, 6, &s->pens[i])) return rc;
-    }
-    if (int32_t rc = svgo_rgb(sb, "background_color", 12, &s->pens[0])) return rc;
-    for (int i = 1; i <= 9; ++i) {
-        char n[24];
-        snprintf(n, sizeof n, "pen%d_thick", i);
-        const int32_t v = syn_opt_int(sb, n, 6, INT32_MIN);
-        if (v == INT32_MIN) continue;
-        if (int32_t rc = syn_check_range(n, v, 1, 9)) return rc;
-        s->pens[i].width = static_cast<uint32_t>(v);
-    }
+    if (int32_t rc = tr_opt_graph_common(sb, s->pens, s->symmag)) return rc;
     return syn_opts_leftover(sb);
 }
 
@@ -156,6 +120,9 @@ int32_t tr_graph_svg(ginfodf* c, int fd, const char* srcname, syn_block* sb)
     out->fd = fd;
     auto s = std::make_unique<svg_state>();
     svg_setup(s.get(), c, out.get());
+    // The face options change a copy of the stored faces.
+    auto faces = std::make_unique<gr_faces>(*s->faces);
+    s->faces = faces.get();
     if (int32_t rc = tr_opt_svg(s.get(), sb)) return rc;
     const gr_device_fn keep_dev = c->device;
     void* const keep_data = c->devdata;

@@ -21,6 +21,7 @@
 #include "graph/tr_pager.h"
 #include "graph/tr_settings.h"
 #include "graph/tr_text.h"
+#include "graph/pdf_text.h"
 #include "graph/ps_text.h"
 #include "core/tokenizer.h"
 #include "interp/hooks.h"
@@ -132,9 +133,10 @@ int32_t tr_feed(io_bfile* in, out_stream* s, bool markup, const int32_t* sink_rc
 // Ends a translation: the target replaces the old file when rc is 0 and
 // every byte reached the disk; else it is removed. 0 or the code after its
 // message (Break gives 1 without one).
-int32_t tr_finish(io_bfile* out, int32_t rc, const char* target, const char* format)
+int32_t tr_finish(io_bfile* out, int32_t rc, const char* target, const char* format, int werr)
 {
-    int err = 0;
+    // A full disk is told apart from other write errors.
+    int err = werr;
     if (rc == 0) {
         errno = 0;
         const int64_t f = io_bf_flush(out);
@@ -149,6 +151,7 @@ int32_t tr_finish(io_bfile* out, int32_t rc, const char* target, const char* for
     }
     errno = 0;
     if (io_bf_close(out) != 0) return file_error(errno == ENOSPC || errno == EDQUOT ? 699 : 693, target);
+    if (!format) return 0;
     out_level_scope lv(OUT_TEXT);
     out_textf("(file %s written in %s format)\n", target, format);
     return 0;
@@ -206,6 +209,33 @@ double tr_ps_layout(trpsdf* w)
     return cell;
 }
 
+// Lays the copy's page out and sets the pager up for a writer of pages.
+void tr_begin_pages(out_stream* s, pinfodf* st, trpsdf* w, tr_page_fn fn, void* user, int logo)
+{
+    const double cell = tr_ps_layout(w);
+    tr_hdr_copy(st, tr_hdr_of(w));
+    tr_page_begin(s, st, fn, user, w->columns, w->lines, static_cast<int32_t>(w->lmargin / cell),
+                  static_cast<int32_t>(w->tmargin / w->fontsize), logo);
+}
+
+// A printer copy's page: a named size from the table (the windows' records
+// start without a custom size), a stored index out of range as letter.
+void tr_prn_page(trpsdf* w)
+{
+    if (w->pagesize < 0 || w->pagesize > 4) w->pagesize = 0;
+    if (w->pagesize < 4) {
+        w->pagewidth = tr_page_sizes[w->pagesize][0];
+        w->pageheight = tr_page_sizes[w->pagesize][1];
+    }
+}
+
+// The pens of the copy's scheme; a stored index out of range uses the first.
+void tr_scheme_pens(trpsdf* w)
+{
+    const int k = w->scheme >= 0 && w->scheme < TR_SCHEMES ? w->scheme : 0;
+    memcpy(w->pens, w->schemes[k], sizeof w->pens);
+}
+
 int32_t tr_opt_num(syn_block* sb, const char* name, int min, double* v, double lo, double hi)
 {
     double o;
@@ -229,7 +259,8 @@ int32_t tr_opt_ps(trpsdf* w, int32_t kind, syn_block* sb)
     if (int32_t rc = tr_opt_num(sb, "rmargin", 2, &w->rmargin, 0, w->pagewidth - w->lmargin)) return rc;
     if (int32_t rc = tr_opt_num(sb, "tmargin", 2, &w->tmargin, 0, w->pageheight)) return rc;
     if (int32_t rc = tr_opt_num(sb, "bmargin", 2, &w->bmargin, 0, w->pageheight - w->tmargin)) return rc;
-    if (kind == TR_OVTX2PS) {
+    // Every printer translator takes a scheme.
+    if (kind == TR_OVTX2PS || tr_prn_record(kind)) {
         word[0] = 0;
         syn_opt_words(sb, "scheme", 5, word, sizeof word, 1);
         if (sb->last_found) {
@@ -258,26 +289,40 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     const int32_t optkind = tr_ps_has_schemes(kind) ? TR_OVTX2PS : kind;
     auto work = std::make_unique<trpsdf>(*tr_ps_record(kind));
     if (int32_t rc = tr_opt_ps(work.get(), optkind, sb)) return rc;
-    if (tr_ps_has_schemes(kind)) {
-        // A stored index out of range uses the first scheme.
-        const int k = work->scheme >= 0 && work->scheme < TR_SCHEMES ? work->scheme : 0;
-        memcpy(work->pens, work->schemes[k], sizeof work->pens);
-    }
+    if (tr_ps_has_schemes(kind)) tr_scheme_pens(work.get());
     io_bfile *in, *out;
     if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
     out_stream* s = tr_private_stream(in, out);
     if (!s) return 9813;
     trpsdf& w = *work;
-    const double cell = tr_ps_layout(&w);
     ps_text_out o;
     o.set = &w;
     o.f = out;
     auto st = std::make_unique<pinfodf>();
-    tr_hdr_copy(st.get(), tr_hdr_of(&w));
-    tr_page_begin(s, st.get(), ps_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
-                  static_cast<int32_t>(w.tmargin / w.fontsize), 0);
+    tr_begin_pages(s, st.get(), &w, ps_page_event, &o, 0);
     const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PS, &o.rc);
-    return tr_finish(out, rc, target, "PostScript");
+    return tr_finish(out, rc, target, "PostScript", o.err);
+}
+
+int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
+{
+    auto work = std::make_unique<trpsdf>(*tr_prn_record(kind));
+    tr_prn_page(work.get());
+    if (int32_t rc = tr_opt_ps(work.get(), kind, sb)) return rc;
+    trpsdf& w = *work;
+    tr_scheme_pens(&w);
+    io_bfile *in, *out;
+    if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
+    out_stream* s = tr_private_stream(in, out);
+    if (!s) return 9813;
+    pdf_text_out o;
+    o.set = &w;
+    o.f = out;
+    auto st = std::make_unique<pinfodf>();
+    tr_begin_pages(s, st.get(), &w, pdf_page_event, &o, w.logo);
+    const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PRN, &o.rc);
+    pdf_text_close(&o);
+    return tr_finish(out, rc, target, ".prn", o.err);
 }
 
 int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
@@ -295,7 +340,7 @@ int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool repl
     tr_hdr_copy(st.get(), tr_hdr_of(&work));
     tr_page_begin(s, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0, work.logo);
     const int32_t rc = tr_run_paged(in, s, st.get(), true, &sink.rc);
-    return tr_finish(out, rc, target, kind == TR_OVTX2LOG ? ".log" : ".txt");
+    return tr_finish(out, rc, target, kind == TR_OVTX2LOG ? ".log" : ".txt", sink.err);
 }
 
 namespace {
@@ -359,22 +404,30 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
         tr_page_begin(nullptr, st.get(), tr_text_line_sink, &sink, work.linesize, work.pagelines, work.lmargin, 0,
                       work.logo);
         rc = tr_window_feed(st.get(), &sink.rc);
-        return tr_finish(out, rc, target, ".txt");
+        return tr_finish(out, rc, target, ".txt", sink.err);
     }
-    auto work = std::make_unique<trpsdf>(*tr_ps_record(kind));
-    if ((rc = tr_opt_ps(work.get(), TR_OVTX2PS, sb))) return rc;
+    const bool prn = kind == TR_RESULTS2PRN;
+    auto work = std::make_unique<trpsdf>(prn ? *tr_prn_record(kind) : *tr_ps_record(kind));
+    if (prn) tr_prn_page(work.get());
+    if ((rc = tr_opt_ps(work.get(), prn ? kind : TR_OVTX2PS, sb))) return rc;
     trpsdf& w = *work;
-    const int k = w.scheme >= 0 && w.scheme < TR_SCHEMES ? w.scheme : 0;
-    memcpy(w.pens, w.schemes[k], sizeof w.pens);
+    tr_scheme_pens(&w);
     io_bfile* out = tr_open_target(target, replace, &rc);
     if (!out) return rc;
+    if (kind == TR_RESULTS2PRN) {
+        // Printed to a PDF file: nothing is reported.
+        pdf_text_out o;
+        o.set = &w;
+        o.f = out;
+        tr_begin_pages(nullptr, st.get(), &w, pdf_page_event, &o, w.logo);
+        rc = tr_window_feed(st.get(), &o.rc);
+        pdf_text_close(&o);
+        return tr_finish(out, rc, target, nullptr, o.err);
+    }
     ps_text_out o;
     o.set = &w;
     o.f = out;
-    const double cell = tr_ps_layout(&w);
-    tr_hdr_copy(st.get(), tr_hdr_of(&w));
-    tr_page_begin(nullptr, st.get(), ps_page_event, &o, w.columns, w.lines, static_cast<int32_t>(w.lmargin / cell),
-                  static_cast<int32_t>(w.tmargin / w.fontsize), 0);
+    tr_begin_pages(nullptr, st.get(), &w, ps_page_event, &o, 0);
     rc = tr_window_feed(st.get(), &o.rc);
-    return tr_finish(out, rc, target, "PostScript");
+    return tr_finish(out, rc, target, "PostScript", o.err);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/errors.h"
@@ -14,123 +15,23 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
+#include "graph/cmd/tr_values.h"
+#include "graph/cmd/translator_graph.h"
 #include "graph/tr_settings.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
 
 namespace {
 
-// Only options (ignored) may follow a value.
-int32_t tr_check_tail(cmd_ctx& ctx)
-{
-    const char* p = tok_skip_blanks(&ctx.cur);
-    return *p == 0 || *p == ',' ? 0 : err_rc(198);
-}
-
-int32_t tr_parse_int(cmd_ctx& ctx, int32_t* out)
-{
-    const char* w = tok_next(&ctx.cur, tok_delims_value);
-    std::string t = w ? w : "";
-    if (t.empty()) return err_rc(198);
-    if (int32_t rc = tr_check_tail(ctx)) return rc;
-    int32_t v;
-    if (syn_is_int_text(t.c_str()) != 0 || syn_str_to_int(t.c_str(), &v) != 0) {
-        out_level_scope lv(OUT_ERROR);
-        out_text(("\"" + t + "\" found where integer expected\n").c_str());
-        return 198;
-    }
-    *out = v;
-    return 0;
-}
-
-int32_t tr_parse_quoted(cmd_ctx& ctx, char* dst, size_t cap)
-{
-    const char* w = tok_next(&ctx.cur, tok_delims_word);
-    std::string s = w ? w : "";
-    // The tokenizer hands a quoted string back after one leading quote.
-    if (s.empty() || s[0] != '"') {
-        out_level_scope lv(OUT_ERROR);
-        out_text("\"\" required\n");
-        return 198;
-    }
-    s.erase(0, 1);
-    const size_t n = s.size() < cap - 1 ? s.size() : cap - 1;
-    memcpy(dst, s.data(), n);
-    dst[n] = 0;
-    return 0;
-}
-
-int32_t tr_parse_onoff(cmd_ctx& ctx, uint8_t* out)
-{
-    const char* w = tok_next(&ctx.cur, tok_delims_std);
-    std::string t = w ? w : "";
-    if (t.empty()) return err_required("on or off");
-    uint8_t v;
-    if (t == "on") v = 1;
-    else if (t == "off") v = 0;
-    else return err_found_where(t.c_str(), 1, "on or off", 0);
-    if (int32_t rc = tr_check_tail(ctx)) return rc;
-    *out = v;
-    return 0;
-}
-
-int32_t tr_invalid_option(const char* w)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_text(("\"" + std::string(w) + "\" invalid option\n").c_str());
-    return 198;
-}
-
-void tr_query_row(const char* name1, const char* value1, const char* name2 = "", const char* value2 = "")
-{
-    const int pad = 22 - static_cast<int>(strlen(name1));
-    {
-        out_level_scope lv(OUT_TEXT);
-        out_spaces(pad > 0 ? pad : 0);
-        out_text(name1);
-        out_ovtx(" {c |} ");
-    }
-    {
-        out_level_scope lv(OUT_RESULT);
-        out_text(value1);
-    }
-    if (*value1) res_r_post_macro(name1, value1, 0);
-    if (*name2) {
-        const int n = 33 - static_cast<int>(strlen(value1)) - static_cast<int>(strlen(name2));
-        {
-            out_level_scope lv(OUT_TEXT);
-            out_spaces(n > 0 ? n : 0);
-            out_text(name2);
-            out_ovtx(" {c |} ");
-        }
-        {
-            out_level_scope lv(OUT_RESULT);
-            out_text(value2);
-        }
-        if (strcmp(name2, " ") != 0 && *value2) res_r_post_macro(name2, value2, 0);
-    }
-    out_text("\n");
-}
-
-int32_t tr_rule(const char* joint)
-{
-    char buf[64];
-    snprintf(buf, sizeof buf, "{hline 23}{c %s}{hline 49}\n", joint);
-    out_level_scope lv(OUT_TEXT);
-    return out_ovtx(buf);
-}
-
-const char* tr_onoff(uint8_t v) { return v ? "on" : "off"; }
-
 // The page-header settings: true when s names one, its code in *rc.
 bool tr_set_header(cmd_ctx& ctx, const char* s, const tr_hdr_fields& f, int32_t* rc)
 {
-    if (tok_abbrev_match(s, "cmdnumber", 4)) *rc = tr_parse_onoff(ctx, f.cmdnumber);
-    else if (tok_abbrev_match(s, "header", 6)) *rc = tr_parse_onoff(ctx, f.header);
-    else if (tok_abbrev_match(s, "logo", 4)) *rc = tr_parse_onoff(ctx, f.logo);
-    else if (tok_abbrev_match(s, "headertext", 7)) *rc = tr_parse_quoted(ctx, f.headertext, 48);
-    else if (tok_abbrev_match(s, "user", 4)) *rc = tr_parse_quoted(ctx, f.user, 48);
-    else if (tok_abbrev_match(s, "projecttext", 7)) *rc = tr_parse_quoted(ctx, f.projecttext, 48);
+    if (tok_abbrev_match(s, "cmdnumber", 4)) *rc = tr_parse_onoff(&ctx.cur, f.cmdnumber);
+    else if (tok_abbrev_match(s, "header", 6)) *rc = tr_parse_onoff(&ctx.cur, f.header);
+    else if (tok_abbrev_match(s, "logo", 4)) *rc = tr_parse_onoff(&ctx.cur, f.logo);
+    else if (tok_abbrev_match(s, "headertext", 7)) *rc = tr_parse_quoted(&ctx.cur, f.headertext, 48);
+    else if (tok_abbrev_match(s, "user", 4)) *rc = tr_parse_quoted(&ctx.cur, f.user, 48);
+    else if (tok_abbrev_match(s, "projecttext", 7)) *rc = tr_parse_quoted(&ctx.cur, f.projecttext, 48);
     else return false;
     return true;
 }
@@ -172,46 +73,13 @@ int32_t tr_text_set(cmd_ctx& ctx, trtextdf* r)
     const char* s = t.c_str();
     int32_t hrc;
     if (tr_set_header(ctx, s, tr_hdr_of(r), &hrc)) return hrc;
-    if (tok_abbrev_match(s, "lmargin", 2)) return tr_parse_int(ctx, &r->lmargin);
-    if (tok_abbrev_match(s, "linesize", 4)) return tr_parse_int(ctx, &r->linesize);
-    if (tok_abbrev_match(s, "pagelines", 4)) return tr_parse_int(ctx, &r->pagelines);
+    if (tok_abbrev_match(s, "lmargin", 2)) return tr_parse_int(&ctx.cur, &r->lmargin);
+    if (tok_abbrev_match(s, "linesize", 4)) return tr_parse_int(&ctx.cur, &r->linesize);
+    if (tok_abbrev_match(s, "pagelines", 4)) return tr_parse_int(&ctx.cur, &r->pagelines);
     return tr_invalid_option(s);
 }
 
 // ---- PostScript text translators -------------------------------------------------
-
-int32_t tr_parse_num(cmd_ctx& ctx, double* out, const char* name, double lo, double hi)
-{
-    const char* w = tok_next(&ctx.cur, tok_delims_value);
-    std::string t = w ? w : "";
-    if (t.empty()) return err_rc(198);
-    if (int32_t rc = tr_check_tail(ctx)) return rc;
-    double v;
-    if (syn_str_to_num(t.c_str(), &v, 0) != 0) {
-        out_level_scope lv(OUT_ERROR);
-        out_text((t + " found where number expected\n").c_str());
-        return 198;
-    }
-    if (int32_t rc = syn_check_range_real(name, v, lo, hi)) return rc;
-    *out = v;
-    return 0;
-}
-
-int32_t tr_word_invalid(const char* what, const std::string& w)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_textf("%s \"%s\" invalid \n", what, w.c_str());
-    return 198;
-}
-
-int32_t tr_parse_pagesize(cmd_ctx& ctx, trpsdf* r)
-{
-    const char* w = tok_next(&ctx.cur, tok_delims_word);
-    std::string t = w ? w : "";
-    if (t.empty()) return err_rc(198);
-    if (int32_t rc = tr_check_tail(ctx)) return rc;
-    return tr_pagesize_word(t.c_str(), &r->pagesize, &r->pagewidth, &r->pageheight);
-}
 
 int32_t tr_parse_rgb(cmd_ctx& ctx, tr_pen* pen, const char* name)
 {
@@ -228,7 +96,7 @@ int32_t tr_parse_rgb(cmd_ctx& ctx, tr_pen* pen, const char* name)
         }
         if (int32_t rc = syn_check_range(comp[i], v[i], 0, 255)) return rc;
     }
-    if (int32_t rc = tr_check_tail(ctx)) return rc;
+    if (int32_t rc = tr_check_tail(&ctx.cur)) return rc;
     pen->r = static_cast<uint32_t>(v[0]);
     pen->g = static_cast<uint32_t>(v[1]);
     pen->b = static_cast<uint32_t>(v[2]);
@@ -263,7 +131,7 @@ int32_t tr_set_colour(cmd_ctx& ctx, const std::string& w, tr_pen (*schemes)[8], 
         const char* v = tok_next(&ctx.cur, tok_delims_word);
         std::string t = v ? v : "";
         if (t.empty()) return err_rc(198);
-        if (int32_t rc = tr_check_tail(ctx)) return rc;
+        if (int32_t rc = tr_check_tail(&ctx.cur)) return rc;
         const int k = tr_scheme_of(t);
         if (k < 0) return tr_word_invalid("scheme", t);
         *scheme = k;
@@ -278,7 +146,7 @@ int32_t tr_set_colour(cmd_ctx& ctx, const std::string& w, tr_pen (*schemes)[8], 
                 if (!tok_abbrev_match(w.c_str(), name.c_str(), r.min)) continue;
                 tr_pen* pen = &schemes[n + 1][r.pen];
                 if (kind == 0) return tr_parse_rgb(ctx, pen, name.c_str());
-                return tr_parse_onoff(ctx, kind == 1 ? &pen->bold : &pen->underline);
+                return tr_parse_onoff(&ctx.cur, kind == 1 ? &pen->bold : &pen->underline);
             }
         }
     return tr_invalid_option(w.c_str());
@@ -295,16 +163,16 @@ int32_t tr_ps_set(cmd_ctx& ctx, trpsdf* r, int32_t kind)
     if (tok_abbrev_match(s, "fontsize", 4)) {
         // The font size divides the page into lines and columns.
         int32_t v;
-        if (int32_t rc = tr_parse_int(ctx, &v)) return rc;
+        if (int32_t rc = tr_parse_int(&ctx.cur, &v)) return rc;
         if (int32_t rc = syn_check_range("fontsize", v, 1, 72)) return rc;
         r->fontsize = v;
         return 0;
     }
-    if (tok_abbrev_match(s, "lmargin", 2)) return tr_parse_num(ctx, &r->lmargin, "lmargin", 0, 20);
-    if (tok_abbrev_match(s, "rmargin", 2)) return tr_parse_num(ctx, &r->rmargin, "rmargin", 0, 20);
-    if (tok_abbrev_match(s, "tmargin", 2)) return tr_parse_num(ctx, &r->tmargin, "tmargin", 0, 20);
-    if (tok_abbrev_match(s, "bmargin", 2)) return tr_parse_num(ctx, &r->bmargin, "bmargin", 0, 20);
-    if (tok_abbrev_match(s, "pagesize", 8)) return tr_parse_pagesize(ctx, r);
+    if (tok_abbrev_match(s, "lmargin", 2)) return tr_parse_num(&ctx.cur, &r->lmargin, "lmargin", 0, 20);
+    if (tok_abbrev_match(s, "rmargin", 2)) return tr_parse_num(&ctx.cur, &r->rmargin, "rmargin", 0, 20);
+    if (tok_abbrev_match(s, "tmargin", 2)) return tr_parse_num(&ctx.cur, &r->tmargin, "tmargin", 0, 20);
+    if (tok_abbrev_match(s, "bmargin", 2)) return tr_parse_num(&ctx.cur, &r->bmargin, "bmargin", 0, 20);
+    if (tok_abbrev_match(s, "pagesize", 8)) return tr_parse_pagesize(&ctx.cur, &r->pagesize, &r->pagewidth, &r->pageheight);
     const bool pw = tok_abbrev_match(s, "pagewidth", 5), ph = !pw && tok_abbrev_match(s, "pageheight", 5);
     if (pw || ph) {
         if (r->pagesize != 4) {
@@ -312,19 +180,12 @@ int32_t tr_ps_set(cmd_ctx& ctx, trpsdf* r, int32_t kind)
             out_text("please set pagesize to custom first\n");
             return 198;
         }
-        return pw ? tr_parse_num(ctx, &r->pagewidth, "pagewidth", 1, 20)
-                  : tr_parse_num(ctx, &r->pageheight, "pageheight", 1, 20);
+        return pw ? tr_parse_num(&ctx.cur, &r->pagewidth, "pagewidth", 1, 20)
+                  : tr_parse_num(&ctx.cur, &r->pageheight, "pageheight", 1, 20);
     }
-    if (tr_ps_has_schemes(kind)) return tr_set_colour(ctx, t, r->schemes, &r->scheme);
+    // Every printer record takes a scheme, shown or not.
+    if (tr_ps_has_schemes(kind) || tr_prn_record(kind)) return tr_set_colour(ctx, t, r->schemes, &r->scheme);
     return tr_invalid_option(s);
-}
-
-int32_t tr_rule2(const char* a, const char* b)
-{
-    char buf[96];
-    snprintf(buf, sizeof buf, "{hline 23}{c %s}{hline 35}{c %s}{hline 13}\n", a, b);
-    out_level_scope lv(OUT_TEXT);
-    return out_ovtx(buf);
 }
 
 std::string tr_rgb(const tr_pen& p)
@@ -361,7 +222,9 @@ int32_t tr_ps_query(const trpsdf* r, int32_t kind)
     char a[32], b[32];
     snprintf(a, sizeof a, "%d", r->fontsize);
     snprintf(b, sizeof b, "%.2f", r->lmargin);
-    tr_query_row("fontsize", a, "lmargin", b);
+    // The printer box names its left margin plain "margin".
+    const bool prn = tr_prn_record(kind) != nullptr;
+    tr_query_row("fontsize", a, prn ? "margin" : "lmargin", b);
     static const char* const names[5] = {"letter", "legal", "executive", "A4", "custom"};
     const bool known = r->pagesize >= 0 && r->pagesize <= 4;
     if (known) {
@@ -377,7 +240,7 @@ int32_t tr_ps_query(const trpsdf* r, int32_t kind)
     snprintf(a, sizeof a, "%.2f", h);
     snprintf(b, sizeof b, "%.2f", r->bmargin);
     tr_query_row("pageheight", a, "bmargin", b);
-    if (tr_ps_has_schemes(kind)) {
+    if (prn ? tr_prn_shows_schemes(kind) : tr_ps_has_schemes(kind)) {
         if (tr_rule2("+", "BT")) return 1;
         if (r->scheme >= 0 && r->scheme < TR_SCHEMES) tr_query_row("scheme", tr_scheme_words[r->scheme]);
         if (tr_rule2("+", "TT")) return 1;
@@ -457,13 +320,6 @@ int32_t tr_not_found(const std::string& name)
     return 111;
 }
 
-// A group whose settings this build does not keep yet.
-int32_t tr_no_settings(const std::string& name)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_textf("translator %s has no settings here\n", name.c_str());
-    return 198;
-}
 
 // ---- transmap -----------------------------------------------------------------
 
@@ -508,20 +364,30 @@ int32_t cmd_translator(cmd_ctx& ctx)
     const int32_t kind = tr_lookup(name.c_str());
     if (kind == 0) return tr_not_found(name);
     if (tr_is_bitmap(kind)) return query ? err_rc(198) : 0;
-    if (trpsdf* p = tr_ps_record(kind)) {
+    if (tr_graph_kind(kind)) {
+        if (query) return tr_graph_query_kind(kind);
+        if (set) return tr_graph_set_kind(&ctx.cur, kind);
+        tr_graph_reset_kind(kind);
+        return 0;
+    }
+    const bool prn = tr_prn_record(kind) != nullptr;
+    if (trpsdf* p = prn ? tr_prn_record(kind) : tr_ps_record(kind)) {
         if (query) return tr_ps_query(p, kind);
         if (set) {
-            trpsdf work = *p;
-            if (int32_t rc = tr_ps_set(ctx, &work, kind)) return rc;
-            *p = work;
+            auto work = std::make_unique<trpsdf>(*p);
+            if (int32_t rc = tr_ps_set(ctx, work.get(), kind)) return rc;
+            *p = *work;
+        } else if (prn) {
+            tr_prn_defaults(kind);
         } else {
             tr_ps_defaults(kind);
         }
-        tr_ps_save_kind(kind);
+        if (prn) tr_prn_save_kind(kind);
+        else tr_ps_save_kind(kind);
         return 0;
     }
     trtextdf* r = tr_text_record(kind);
-    if (!r) return tr_no_settings(name);
+    if (!r) return err_rc(198);
     if (query) return tr_text_query(r);
     if (set) {
         trtextdf work = *r;

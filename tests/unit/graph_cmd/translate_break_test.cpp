@@ -15,6 +15,10 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 
+// The PDF writer's fonts come through fontconfig, whose process-wide cache
+// lives until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
+
 namespace {
 
 std::string slurp(const std::string& p)
@@ -50,8 +54,9 @@ protected:
                                            .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
                                            .options = SYN_OPTIONAL};
         EXPECT_EQ(syn_parse_as(&cur, &sb, spec), 0);
-        const int32_t rc = kind == TR_OVTX2PS ? tr_drv_ps(kind, src_.c_str(), target.c_str(), replace, &sb)
-                                              : tr_drv_text(kind, src_.c_str(), target.c_str(), replace, &sb);
+        const int32_t rc = kind == TR_OVTX2PS    ? tr_drv_ps(kind, src_.c_str(), target.c_str(), replace, &sb)
+                           : kind == TR_OVTX2PRN ? tr_drv_prn(kind, src_.c_str(), target.c_str(), replace, &sb)
+                                                 : tr_drv_text(kind, src_.c_str(), target.c_str(), replace, &sb);
         syn_free(&sb);
         return rc;
     }
@@ -60,7 +65,7 @@ protected:
 
 TEST_F(TranslateBreak, LeavesNoTargetAndKeepsAnOldOne)
 {
-    for (int32_t kind : {TR_OVTX2PS, TR_OVTX2TXT}) {
+    for (int32_t kind : {TR_OVTX2PS, TR_OVTX2TXT, TR_OVTX2PRN}) {
         const std::string fresh = dir_ + "tb_new_" + std::to_string(kind);
         unlink(fresh.c_str());
         break_flag = 1;
@@ -76,6 +81,12 @@ TEST_F(TranslateBreak, LeavesNoTargetAndKeepsAnOldOne)
         // Without Break the same run replaces it.
         EXPECT_EQ(run(kind, old, true), 0) << kind;
         EXPECT_NE(slurp(old), "old") << kind;
+        // The printer kind writes a whole PDF document.
+        if (kind == TR_OVTX2PRN) {
+            const std::string pdf = slurp(old);
+            EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
+            EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+        }
         unlink(old.c_str());
     }
 }
