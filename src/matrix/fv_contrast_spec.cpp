@@ -7,6 +7,8 @@
 // as balanced (or as observed when the stripe carries level weights).
 #include "matrix/fv_contrast_spec.h"
 
+#include "matrix/fv_contrast_spec_parts.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -28,19 +30,7 @@
 
 using namespace fvl;
 
-namespace {
-
-// One factor of the specification as the stripe knows it.
-struct factor_info {
-    std::string op, name;
-    int32_t rec = -1;
-    uint32_t coding = 0;
-    std::vector<int32_t> values;   // the stripe's level values
-    std::vector<uint8_t> omit;     // levels outside the specification's list
-    std::vector<double> weights;   // level weights (empty when unknown)
-    int32_t base = -1;             // index of the base level
-    const fv_fvar* f = nullptr;
-};
+namespace fv_cspec {
 
 // The rows of a member: which level each row belongs to and its
 // comparison level (-1 none).
@@ -443,6 +433,30 @@ int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, c
     return 0;
 }
 
+// An interaction cell's observed weight in a margin: 0 when it disagrees
+// with a held factor, else the weight of the interaction's cells that agree
+// with it on the factors not held, as a share of the sample.
+double observed_cell_share(const ms_stripe* s, int32_t i, const ms_iterm* it,
+                           const std::function<int32_t(int32_t)>& fixed_level)
+{
+    const int32_t rec = ms_elem_at(s, i)->namerec, cell = ms_elem_at(s, i)->index;
+    for (int32_t j = 0; j < it->n_factor; ++j) {
+        const int32_t fixed = fixed_level(it->factor[j]);
+        if (fixed >= 0 && ms_level_value(s, it->factor[j], ms_cell_level(s, rec, cell, j)) != fixed) return 0;
+    }
+    double w = 0;
+    for (int32_t q = 0; q < ms_count(s); ++q) {
+        const ms_elem* e = ms_elem_at(s, q);
+        if (e->namerec != rec) continue;
+        bool agree = true;
+        for (int32_t j = 0; agree && j < it->n_factor; ++j)
+            if (fixed_level(it->factor[j]) < 0)
+                agree = ms_cell_level(s, rec, e->index, j) == ms_cell_level(s, rec, cell, j);
+        if (agree) w += ms_get_sumw(s, q);
+    }
+    return w / s->sumw;
+}
+
 void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
                 int32_t end, bool asobserved, bool indicator, double* row)
 {
@@ -474,6 +488,8 @@ void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const st
                 const ms_iterm* it = ms_iterm_of(s, e->namerec);
                 if (!it || it->n_var > 0 || it->n_latent > 0) {
                     v = 0;
+                } else if (asobserved && s->sumw > 0) {
+                    v = observed_cell_share(s, i, it, fixed_level);
                 } else {
                     v = 1;
                     for (int32_t j = 0; j < it->n_factor; ++j) {
@@ -493,7 +509,28 @@ void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const st
     }
 }
 
-}  // namespace
+int32_t parse_spec(syn_block* b, const char* spec, bool slash_ok, bool coding_ok, fvl::fv_toc** t)
+{
+    b->sp_fv = 1;
+    b->fvopt[0] = slash_ok ? 1 : 0;
+    b->fvopt[3] = coding_ok ? 1 : 0;
+    b->sp_vl = SYN_OPTIONAL;
+    tok_cursor cur;
+    tok_init(&cur, spec);
+    if (int32_t rc = fv_parse_varlist(&cur, b, nullptr, 1)) return rc;
+    *t = static_cast<fv_toc*>(b->fvtab);
+    // The options are read by the command-line parser, which would free
+    // the level-0 table: park it meanwhile.
+    fv_toc_move_level(*t, 18);
+    const int32_t rc = syn_parse_as(&cur, b, SYN_OPTIONS_ONLY);
+    fv_toc_move_level(*t, 0);
+    b->fvtab = *t;
+    return rc;
+}
+
+}  // namespace fv_cspec
+
+using namespace fv_cspec;
 
 namespace {
 
@@ -603,19 +640,8 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
         syn_block* b;
         ~guard() { fv_free_level(b, 0); }
     } g{b};
-    b->sp_fv = 1;
-    b->fvopt[0] = slash_ok ? 1 : 0;
-    b->fvopt[3] = 1;
-    b->sp_vl = SYN_OPTIONAL;
-    tok_cursor cur;
-    tok_init(&cur, spec);
-    if (int32_t rc = fv_parse_varlist(&cur, b, nullptr, 1)) return rc;
-    auto* t = static_cast<fv_toc*>(b->fvtab);
-    fv_toc_move_level(t, 18);
-    const int32_t prc = syn_parse_as(&cur, b, SYN_OPTIONS_ONLY);
-    fv_toc_move_level(t, 0);
-    b->fvtab = t;
-    if (prc) return prc;
+    fv_toc* t = nullptr;
+    if (int32_t rc = parse_spec(b, spec, slash_ok, true, &t)) return rc;
     tok_cursor oc;
     const bool ateqs = syn_opt_find(b, &oc, "atequations", 4, 0) > 0;
     char eqtext[MS_EQ_MAX + 2] = "#1";
