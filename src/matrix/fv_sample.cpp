@@ -888,7 +888,112 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
         const auto* sv = static_cast<const fv_svar*>(col->term->rec);
         if (!sv->has_op && sv->var > 0) plain[c] = static_cast<uint32_t>(sv->var);
     }
-    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+    // An unweighted range over plain variables and plain factors is read
+    // record by record on the thread pool, each piece summing its own
+    // observations, the pieces added in order.
+    bool direct = ds_current && !weighted(s) && s.marker <= 0 && s.weight <= 0 && !(s.parse && s.cond);
+    std::vector<uint8_t> constant(k, 0);
+    for (size_t c : generic) {
+        const fv_col* col = t->cols[c];
+        const auto* sv = col->term->kind == FVT_VAR ? static_cast<const fv_svar*>(col->term->rec) : nullptr;
+        if (sv && sv->var == 0 && !sv->has_op) constant[c] = 1;
+        else if (!plain[c]) direct = false;
+    }
+    for (const factor_group& g : groups) direct = direct && g.f->var > 0 && !g.f->has_op;
+    int32_t rc = 0;
+    if (direct) {
+        int64_t last = s.last > 0 ? s.last : static_cast<int64_t>(ds_N);
+        if (last > static_cast<int64_t>(ds_N)) last = static_cast<int64_t>(ds_N);
+        const int64_t first = s.first > 0 ? s.first : 1;
+        struct reader {
+            uint32_t off;
+            uint16_t type;
+        };
+        auto reader_of = [](uint32_t v) { return reader{ds_current->var.off.p[v - 1], ds_current->var.typ.p[v - 1]}; };
+        std::vector<size_t> pcols;
+        std::vector<reader> pread, fread;
+        for (size_t c : generic)
+            if (plain[c]) {
+                pcols.push_back(c);
+                pread.push_back(reader_of(plain[c]));
+            }
+        for (const factor_group& g : groups) fread.push_back(reader_of(static_cast<uint32_t>(g.f->var)));
+        auto value = [](const char* rec, const reader& r) {
+            const char* cell = rec + r.off;
+            return r.type == ST_DOUBLE ? ds_detail::load<double>(cell) : ds_cell_decode_num(r.type, cell);
+        };
+        const int64_t chunk_pieces = par_pieces(kChunkObs, kPieceObs);
+        std::vector<ksum> part(static_cast<size_t>(chunk_pieces) * k);
+        std::vector<int64_t> part_n(static_cast<size_t>(chunk_pieces));
+        for (int64_t o0 = first; o0 <= last && !rc;) {
+            util_poll_events();
+            if (break_flag) {
+                rc = break_flag;
+                break;
+            }
+            const int64_t m = std::min(kChunkObs, last - o0 + 1);
+            par_for(m, kPieceObs, [&](int64_t piece, int64_t lo, int64_t hi) {
+                ksum* acc = part.data() + static_cast<size_t>(piece) * k;
+                std::fill(acc, acc + k, ksum{});
+                // Blocks of records: the missing flags first, column by
+                // column, then each column's plain sum over the block,
+                // added to the piece's compensated sum.
+                constexpr int B = 256;
+                const char* recs[B];
+                uint8_t miss[B];
+                ptrdiff_t hit[B];
+                int64_t used = 0;
+                for (int64_t p = lo; p < hi; p += B) {
+                    const int nb = static_cast<int>(std::min<int64_t>(B, hi - p));
+                    for (int i = 0; i < nb; ++i) {
+                        recs[i] = ds_record_ptr(ds_current, static_cast<uint32_t>(o0 + p + i));
+                        miss[i] = 0;
+                    }
+                    for (const reader& r : pread) {
+                        if (r.type == ST_DOUBLE)
+                            for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(ds_detail::load<double>(recs[i] + r.off));
+                        else
+                            for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(value(recs[i], r));
+                    }
+                    for (const reader& r : fread)
+                        for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(value(recs[i], r));
+                    for (int i = 0; i < nb; ++i) used += miss[i] ? 0 : 1;
+                    for (size_t j = 0; j < pcols.size(); ++j) {
+                        const reader r = pread[j];
+                        double sum = 0;
+                        if (r.type == ST_DOUBLE)
+                            for (int i = 0; i < nb; ++i) sum += miss[i] ? 0.0 : ds_detail::load<double>(recs[i] + r.off);
+                        else
+                            for (int i = 0; i < nb; ++i) sum += miss[i] ? 0.0 : value(recs[i], r);
+                        acc[pcols[j]].add(sum);
+                    }
+                    for (size_t g = 0; g < groups.size(); ++g) {
+                        const auto& cols = groups[g].cols;
+                        for (int i = 0; i < nb; ++i) {
+                            hit[i] = -1;
+                            if (miss[i]) continue;
+                            const double v = std::trunc(value(recs[i], fread[g]));
+                            auto it = std::lower_bound(cols.begin(), cols.end(), v,
+                                                       [](const std::pair<int32_t, size_t>& q, double y) { return q.first < y; });
+                            if (it != cols.end() && it->first == v) hit[i] = static_cast<ptrdiff_t>(it->second);
+                        }
+                        for (int i = 0; i < nb; ++i)
+                            if (hit[i] >= 0) acc[static_cast<size_t>(hit[i])].add(1);
+                    }
+                }
+                part_n[static_cast<size_t>(piece)] = used;
+            });
+            const int64_t pieces = par_pieces(m, kPieceObs);
+            for (int64_t q = 0; q < pieces; ++q) {
+                for (size_t c = 0; c < k; ++c) sums[c].add(part[static_cast<size_t>(q) * k + c].value());
+                n += part_n[static_cast<size_t>(q)];
+            }
+            o0 += m;
+        }
+        for (size_t c = 0; c < k; ++c)
+            if (constant[c]) sums[c] = ksum{static_cast<double>(n), 0};
+        total = ksum{static_cast<double>(n), 0};
+    } else rc = visit(s, [&](int64_t o, double w) -> int32_t {
         for (size_t c : generic) {
             row[c] = (plain[c] ? ds_get_num(ds_current, plain[c], static_cast<uint32_t>(o))
                                : fv_term_value(t, static_cast<int32_t>(c), o)) *
