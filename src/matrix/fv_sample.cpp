@@ -434,6 +434,25 @@ void read_codes(uint16_t type, uint32_t var, uint32_t obs, int m, int32_t* out)
     }
 }
 
+// The values of one variable (at offset off in each record) of nb records.
+template <uint16_t T> void read_cells_of(const char* const* recs, uint32_t off, int nb, double* out)
+{
+    for (int i = 0; i < nb; ++i) out[i] = ds_detail::decode<T>(recs[i] + off);
+}
+
+void read_cells(uint16_t type, const char* const* recs, uint32_t off, int nb, double* out)
+{
+    switch (type) {
+    case ST_DOUBLE: return read_cells_of<ST_DOUBLE>(recs, off, nb, out);
+    case ST_FLOAT: return read_cells_of<ST_FLOAT>(recs, off, nb, out);
+    case ST_LONG: return read_cells_of<ST_LONG>(recs, off, nb, out);
+    case ST_INT: return read_cells_of<ST_INT>(recs, off, nb, out);
+    case ST_BYTE: return read_cells_of<ST_BYTE>(recs, off, nb, out);
+    default:
+        for (int i = 0; i < nb; ++i) out[i] = ds_cell_decode_num(type, recs[i] + off);
+    }
+}
+
 constexpr int64_t kChunkObs = int64_t(1) << 22;  // observations between Break polls
 constexpr int64_t kPieceObs = int64_t(1) << 18;  // observations of a piece
 
@@ -918,10 +937,19 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                 pread.push_back(reader_of(plain[c]));
             }
         for (const factor_group& g : groups) fread.push_back(reader_of(static_cast<uint32_t>(g.f->var)));
-        auto value = [](const char* rec, const reader& r) {
-            const char* cell = rec + r.off;
-            return r.type == ST_DOUBLE ? ds_detail::load<double>(cell) : ds_cell_decode_num(r.type, cell);
+        // Levels spanning a short range map to their column by a table.
+        struct level_table {
+            double low = 0;
+            std::vector<ptrdiff_t> col;
         };
+        std::vector<level_table> tables(groups.size());
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const auto& cols = groups[g].cols;
+            if (cols.empty() || int64_t(cols.back().first) - cols.front().first >= (int64_t(1) << 16)) continue;
+            tables[g].low = cols.front().first;
+            tables[g].col.assign(static_cast<size_t>(cols.back().first - cols.front().first + 1), -1);
+            for (const auto& [v, c] : cols) tables[g].col[static_cast<size_t>(v - cols.front().first)] = static_cast<ptrdiff_t>(c);
+        }
         const int64_t chunk_pieces = par_pieces(kChunkObs, kPieceObs);
         std::vector<ksum> part(static_cast<size_t>(chunk_pieces) * k);
         std::vector<int64_t> part_n(static_cast<size_t>(chunk_pieces));
@@ -941,7 +969,8 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                 constexpr int B = 256;
                 const char* recs[B];
                 uint8_t miss[B];
-                ptrdiff_t hit[B];
+                std::vector<double> vals(pread.size() * B), fvals(fread.size() * B);
+                std::vector<int64_t> count(groups.empty() ? 0 : k, 0);
                 int64_t used = 0;
                 for (int64_t p = lo; p < hi; p += B) {
                     const int nb = static_cast<int>(std::min<int64_t>(B, hi - p));
@@ -949,38 +978,45 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                         recs[i] = ds_record_ptr(ds_current, static_cast<uint32_t>(o0 + p + i));
                         miss[i] = 0;
                     }
-                    for (const reader& r : pread) {
-                        if (r.type == ST_DOUBLE)
-                            for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(ds_detail::load<double>(recs[i] + r.off));
-                        else
-                            for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(value(recs[i], r));
+                    for (size_t j = 0; j < pread.size(); ++j) {
+                        double* x = &vals[j * B];
+                        read_cells(pread[j].type, recs, pread[j].off, nb, x);
+                        for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(x[i]);
                     }
-                    for (const reader& r : fread)
-                        for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(value(recs[i], r));
+                    for (size_t g = 0; g < fread.size(); ++g) {
+                        double* x = &fvals[g * B];
+                        read_cells(fread[g].type, recs, fread[g].off, nb, x);
+                        for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(x[i]);
+                    }
                     for (int i = 0; i < nb; ++i) used += miss[i] ? 0 : 1;
                     for (size_t j = 0; j < pcols.size(); ++j) {
-                        const reader r = pread[j];
+                        const double* x = &vals[j * B];
                         double sum = 0;
-                        if (r.type == ST_DOUBLE)
-                            for (int i = 0; i < nb; ++i) sum += miss[i] ? 0.0 : ds_detail::load<double>(recs[i] + r.off);
-                        else
-                            for (int i = 0; i < nb; ++i) sum += miss[i] ? 0.0 : value(recs[i], r);
+                        for (int i = 0; i < nb; ++i) sum += miss[i] ? 0.0 : x[i];
                         acc[pcols[j]].add(sum);
                     }
                     for (size_t g = 0; g < groups.size(); ++g) {
                         const auto& cols = groups[g].cols;
+                        const level_table& lt = tables[g];
+                        const double* x = &fvals[g * B];
                         for (int i = 0; i < nb; ++i) {
-                            hit[i] = -1;
                             if (miss[i]) continue;
-                            const double v = std::trunc(value(recs[i], fread[g]));
-                            auto it = std::lower_bound(cols.begin(), cols.end(), v,
-                                                       [](const std::pair<int32_t, size_t>& q, double y) { return q.first < y; });
-                            if (it != cols.end() && it->first == v) hit[i] = static_cast<ptrdiff_t>(it->second);
+                            const double v = std::trunc(x[i]);
+                            ptrdiff_t h = -1;
+                            if (!lt.col.empty()) {
+                                const double d = v - lt.low;
+                                if (d >= 0 && d < static_cast<double>(lt.col.size())) h = lt.col[static_cast<size_t>(d)];
+                            } else {
+                                auto it = std::lower_bound(cols.begin(), cols.end(), v,
+                                                           [](const std::pair<int32_t, size_t>& q, double y) { return q.first < y; });
+                                if (it != cols.end() && it->first == v) h = static_cast<ptrdiff_t>(it->second);
+                            }
+                            if (h >= 0) ++count[static_cast<size_t>(h)];
                         }
-                        for (int i = 0; i < nb; ++i)
-                            if (hit[i] >= 0) acc[static_cast<size_t>(hit[i])].add(1);
                     }
                 }
+                for (size_t c = 0; c < count.size(); ++c)
+                    if (count[c]) acc[c].add(static_cast<double>(count[c]));
                 part_n[static_cast<size_t>(piece)] = used;
             });
             const int64_t pieces = par_pieces(m, kPieceObs);
