@@ -928,7 +928,9 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
             uint32_t off;
             uint16_t type;
         };
-        auto reader_of = [](uint32_t v) { return reader{ds_current->var.off.p[v - 1], ds_current->var.typ.p[v - 1]}; };
+        auto reader_of = [](uint32_t v) {
+            return reader{static_cast<uint32_t>(ds_current->var.off.p[v - 1]), ds_current->var.typ.p[v - 1]};
+        };
         std::vector<size_t> pcols;
         std::vector<reader> pread, fread;
         for (size_t c : generic)
