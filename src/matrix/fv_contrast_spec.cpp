@@ -633,15 +633,10 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s || ms_count(s) == 0) return err_rc(301);
     (void)eqns_ok;
-    syn_local_block lb;
-    if (lb.init_rc()) return lb.init_rc();
-    syn_block* b = lb.get();
-    struct guard {
-        syn_block* b;
-        ~guard() { fv_free_level(b, 0); }
-    } g{b};
+    spec_block sb;
     fv_toc* t = nullptr;
-    if (int32_t rc = parse_spec(b, spec, slash_ok, true, &t)) return rc;
+    if (int32_t rc = sb.parse(spec, slash_ok, true, &t)) return rc;
+    syn_block* b = sb.get();
     tok_cursor oc;
     const bool ateqs = syn_opt_find(b, &oc, "atequations", 4, 0) > 0;
     char eqtext[MS_EQ_MAX + 2] = "#1";

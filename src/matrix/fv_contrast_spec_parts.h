@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/syntax.h"
 #include "matrix/ctr_builders.h"
 #include "matrix/fv_toc.h"
 #include "matrix/stripes.h"
@@ -30,6 +31,22 @@ struct factor_info {
 // table *t; "/" and "|" with slash_ok, "@", "|" and coding operators with
 // coding_ok. The caller frees level 0.
 int32_t parse_spec(syn_block* b, const char* spec, bool slash_ok, bool coding_ok, fvl::fv_toc** t);
+
+// A parse block whose level-0 tables are freed with it.
+class spec_block {
+public:
+    ~spec_block() { fvl::fv_free_level(lb_.get(), 0); }
+    syn_block* get() const { return lb_.get(); }
+    // parse_spec on the block: its own failure, or the parser's code.
+    int32_t parse(const char* spec, bool slash_ok, bool coding_ok, fvl::fv_toc** t)
+    {
+        if (lb_.init_rc()) return lb_.init_rc();
+        return parse_spec(lb_.get(), spec, slash_ok, coding_ok, t);
+    }
+
+private:
+    syn_local_block lb_;
+};
 
 // 111 after "{p}<what><name> not found in list of covariates{p_end}".
 int32_t not_found(const std::string& what, const std::string& name);

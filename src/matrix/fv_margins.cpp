@@ -141,15 +141,10 @@ int32_t fv_margins_parse(const char* spec, bool with_eqns, bool alt_rows, fv_mar
     // The specification's names are read as the dataset's variables, so
     // the equations' pseudo-factor cannot be named yet.
     (void)with_eqns;
-    syn_local_block lb;
-    if (lb.init_rc()) return lb.init_rc();
-    syn_block* b = lb.get();
-    struct guard {
-        syn_block* b;
-        ~guard() { fv_free_level(b, 0); }
-    } g{b};
+    spec_block sb;
     fv_toc* t = nullptr;
-    if (int32_t rc = parse_spec(b, spec, false, false, &t)) return rc;
+    if (int32_t rc = sb.parse(spec, false, false, &t)) return rc;
+    syn_block* b = sb.get();
     const bool ateqs = syn_opt_onoff(b, "atequations", 4, 0) != 0;
     char eqtext[1337] = "";
     if (!ateqs) syn_opt_words(b, "equation", 2, eqtext, sizeof eqtext, 1);

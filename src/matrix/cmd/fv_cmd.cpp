@@ -862,15 +862,7 @@ int32_t restripe_factor(ms_stripe** sp, fv_fvar* f, int32_t* perm, std::vector<i
                 snprintf(p.var[p.n_var].op, sizeof p.var[p.n_var].op, "%s", "");
                 snprintf(p.var[p.n_var].name, sizeof p.var[p.n_var].name, "%s", tn.c_str());
                 ++p.n_var;
-                for (int32_t m = j; m + 1 < p.n_factor; ++m) {
-                    p.factor[m] = p.factor[m + 1];
-                    p.base[m] = p.base[m + 1];
-                    p.coding[m] = p.coding[m + 1];
-                    p.vs[m] = p.vs[m + 1];
-                    p.sep[m] = p.sep[m + 1];
-                    p.f_omit[m] = p.f_omit[m + 1];
-                }
-                --p.n_factor;
+                ms_spec_drop_factor(&p, j);
                 --j;
             }
             if (p.n_var == 1 && p.n_factor == 0 && p.n_latent == 0) p.type = 0;
