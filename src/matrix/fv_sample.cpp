@@ -952,7 +952,15 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
             tables[g].col.assign(static_cast<size_t>(cols.back().first - cols.front().first + 1), -1);
             for (const auto& [v, c] : cols) tables[g].col[static_cast<size_t>(v - cols.front().first)] = static_cast<ptrdiff_t>(c);
         }
-        const int64_t chunk_pieces = par_pieces(kChunkObs, kPieceObs);
+        bool all_double = true;
+        std::vector<uint32_t> offs;
+        for (const reader& r : pread) {
+            all_double = all_double && r.type == ST_DOUBLE;
+            offs.push_back(r.off);
+        }
+        // Reading a record is cheap: Break is polled less often here.
+        constexpr int64_t chunk_obs = kChunkObs * 4;
+        const int64_t chunk_pieces = par_pieces(chunk_obs, kPieceObs);
         std::vector<ksum> part(static_cast<size_t>(chunk_pieces) * k);
         std::vector<int64_t> part_n(static_cast<size_t>(chunk_pieces));
         for (int64_t o0 = first; o0 <= last && !rc;) {
@@ -961,7 +969,7 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                 rc = break_flag;
                 break;
             }
-            const int64_t m = std::min(kChunkObs, last - o0 + 1);
+            const int64_t m = std::min(chunk_obs, last - o0 + 1);
             par_for(m, kPieceObs, [&](int64_t piece, int64_t lo, int64_t hi) {
                 ksum* acc = part.data() + static_cast<size_t>(piece) * k;
                 std::fill(acc, acc + k, ksum{});
@@ -971,6 +979,7 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                 constexpr int B = 256;
                 const char* recs[B];
                 uint8_t miss[B];
+                double keep[B];
                 std::vector<double> vals(pread.size() * B), fvals(fread.size() * B);
                 std::vector<int64_t> count(groups.empty() ? 0 : k, 0);
                 int64_t used = 0;
@@ -980,22 +989,49 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                         recs[i] = ds_record_ptr(ds_current, static_cast<uint32_t>(o0 + p + i));
                         miss[i] = 0;
                     }
-                    for (size_t j = 0; j < pread.size(); ++j) {
-                        double* x = &vals[j * B];
-                        read_cells(pread[j].type, recs, pread[j].off, nb, x);
-                        for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(x[i]);
+                    if (all_double) {
+                        // Doubles only: each record read once, its cells in
+                        // order.
+                        const size_t np = pread.size();
+                        for (int i = 0; i < nb; ++i) {
+                            const char* r = recs[i];
+                            uint8_t m = 0;
+                            for (size_t j = 0; j < np; ++j) {
+                                const double x = ds_detail::load<double>(r + offs[j]);
+                                vals[j * B + static_cast<size_t>(i)] = x;
+                                m |= mv_is_missing(x) ? 1 : 0;
+                            }
+                            miss[i] = m;
+                        }
+                    } else {
+                        for (size_t j = 0; j < pread.size(); ++j) {
+                            double* x = &vals[j * B];
+                            read_cells(pread[j].type, recs, pread[j].off, nb, x);
+                            for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(x[i]);
+                        }
                     }
                     for (size_t g = 0; g < fread.size(); ++g) {
                         double* x = &fvals[g * B];
                         read_cells(fread[g].type, recs, fread[g].off, nb, x);
                         for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(x[i]);
                     }
-                    for (int i = 0; i < nb; ++i) used += miss[i] ? 0 : 1;
+                    for (int i = 0; i < nb; ++i) {
+                        used += miss[i] ? 0 : 1;
+                        keep[i] = miss[i] ? 0.0 : 1.0;
+                    }
+                    // Four running sums: one would wait on each addition.
                     for (size_t j = 0; j < pcols.size(); ++j) {
                         const double* x = &vals[j * B];
-                        double sum = 0;
-                        for (int i = 0; i < nb; ++i) sum += miss[i] ? 0.0 : x[i];
-                        acc[pcols[j]].add(sum);
+                        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                        int i = 0;
+                        for (; i + 4 <= nb; i += 4) {
+                            s0 += x[i] * keep[i];
+                            s1 += x[i + 1] * keep[i + 1];
+                            s2 += x[i + 2] * keep[i + 2];
+                            s3 += x[i + 3] * keep[i + 3];
+                        }
+                        for (; i < nb; ++i) s0 += x[i] * keep[i];
+                        acc[pcols[j]].add((s0 + s1) + (s2 + s3));
                     }
                     for (size_t g = 0; g < groups.size(); ++g) {
                         const auto& cols = groups[g].cols;
