@@ -23,6 +23,7 @@
 #include "matrix/fv_base.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_levels.h"
+#include "numeric/ksum.h"
 
 namespace fvl {
 
@@ -1019,20 +1020,7 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                         used += miss[i] ? 0 : 1;
                         keep[i] = miss[i] ? 0.0 : 1.0;
                     }
-                    // Four running sums: one would wait on each addition.
-                    for (size_t j = 0; j < pcols.size(); ++j) {
-                        const double* x = &vals[j * B];
-                        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-                        int i = 0;
-                        for (; i + 4 <= nb; i += 4) {
-                            s0 += x[i] * keep[i];
-                            s1 += x[i + 1] * keep[i + 1];
-                            s2 += x[i + 2] * keep[i + 2];
-                            s3 += x[i + 3] * keep[i + 3];
-                        }
-                        for (; i < nb; ++i) s0 += x[i] * keep[i];
-                        acc[pcols[j]].add((s0 + s1) + (s2 + s3));
-                    }
+                    for (size_t j = 0; j < pcols.size(); ++j) acc[pcols[j]].add(stat_dot4(&vals[j * B], keep, nb));
                     for (size_t g = 0; g < groups.size(); ++g) {
                         const auto& cols = groups[g].cols;
                         const level_table& lt = tables[g];
