@@ -114,7 +114,7 @@ constexpr command_word command_words[] = {
     {"_ms_check_varlist"},
     {"_ms_at_parse"},
     {"_ms_dydx_parse"},
-    {"_ms_balance", 11},
+    {"_ms_balance"},
     {"_msparse"},
     {"_msdebug"},
     {"_ms_parse_parts"},

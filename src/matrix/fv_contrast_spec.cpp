@@ -7,6 +7,8 @@
 // as balanced (or as observed when the stripe carries level weights).
 #include "matrix/fv_contrast_spec.h"
 
+#include "matrix/fv_contrast_spec_parts.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -28,19 +30,7 @@
 
 using namespace fvl;
 
-namespace {
-
-// One factor of the specification as the stripe knows it.
-struct factor_info {
-    std::string op, name;
-    int32_t rec = -1;
-    uint32_t coding = 0;
-    std::vector<int32_t> values;   // the stripe's level values
-    std::vector<uint8_t> omit;     // levels outside the specification's list
-    std::vector<double> weights;   // level weights (empty when unknown)
-    int32_t base = -1;             // index of the base level
-    const fv_fvar* f = nullptr;
-};
+namespace fv_cspec {
 
 // The rows of a member: which level each row belongs to and its
 // comparison level (-1 none).
@@ -443,6 +433,30 @@ int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, c
     return 0;
 }
 
+// An interaction cell's observed weight in a margin: 0 when it disagrees
+// with a held factor, else the weight of the interaction's cells that agree
+// with it on the factors not held, as a share of the sample.
+double observed_cell_share(const ms_stripe* s, int32_t i, const ms_iterm* it,
+                           const std::function<int32_t(int32_t)>& fixed_level)
+{
+    const int32_t rec = ms_elem_at(s, i)->namerec, cell = ms_elem_at(s, i)->index;
+    for (int32_t j = 0; j < it->n_factor; ++j) {
+        const int32_t fixed = fixed_level(it->factor[j]);
+        if (fixed >= 0 && ms_level_value(s, it->factor[j], ms_cell_level(s, rec, cell, j)) != fixed) return 0;
+    }
+    double w = 0;
+    for (int32_t q = 0; q < ms_count(s); ++q) {
+        const ms_elem* e = ms_elem_at(s, q);
+        if (e->namerec != rec) continue;
+        bool agree = true;
+        for (int32_t j = 0; agree && j < it->n_factor; ++j)
+            if (fixed_level(it->factor[j]) < 0)
+                agree = ms_cell_level(s, rec, e->index, j) == ms_cell_level(s, rec, cell, j);
+        if (agree) w += ms_get_sumw(s, q);
+    }
+    return w / s->sumw;
+}
+
 void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
                 int32_t end, bool asobserved, bool indicator, double* row)
 {
@@ -474,6 +488,8 @@ void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const st
                 const ms_iterm* it = ms_iterm_of(s, e->namerec);
                 if (!it || it->n_var > 0 || it->n_latent > 0) {
                     v = 0;
+                } else if (asobserved && s->sumw > 0) {
+                    v = observed_cell_share(s, i, it, fixed_level);
                 } else {
                     v = 1;
                     for (int32_t j = 0; j < it->n_factor; ++j) {
@@ -493,7 +509,80 @@ void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const st
     }
 }
 
-}  // namespace
+// A unit of a term's contrast rows: one member, or the members of a
+// user-defined group of an interaction with the group's own vectors.
+struct contrast_unit {
+    size_t first = 0, span = 1;
+    member_rows rows;
+    bool coded = false;
+    bool group = false;
+};
+
+int32_t term_units(const fv_iterm* it, const std::vector<factor_info>& fx, const std::vector<member_rows>& mr,
+                   bool indicator, std::vector<contrast_unit>* out)
+{
+    for (size_t j = 0; j < fx.size();) {
+        contrast_unit u;
+        u.first = j;
+        const int32_t g = it && !indicator ? it->contrast_span[j] : 0;
+        if (g <= 0 || j + static_cast<size_t>(g) > fx.size()) {
+            u.rows = mr[j];
+            u.coded = fx[j].coding != 0;
+            out->push_back(std::move(u));
+            ++j;
+            continue;
+        }
+        u.span = static_cast<size_t>(g);
+        u.coded = u.group = true;
+        int64_t L = 1;
+        for (size_t q = j; q < j + u.span; ++q) L *= static_cast<int64_t>(fx[q].values.size());
+        const int32_t nv = it->contrast_count[j];
+        auto too_many = [](const char* what) {
+            out_level_scope lv(OUT_ERROR);
+            out_text(what);
+            return 503;
+        };
+        if (L < nv || L > (int64_t(1) << 24)) return too_many("too many user defined contrasts on interaction\n");
+        u.rows.m.rows = nv;
+        u.rows.m.cols = static_cast<int32_t>(L);
+        u.rows.m.v.assign(static_cast<size_t>(nv) * static_cast<size_t>(L), 0.0);
+        const double* p = it->contrast_vecs[j];
+        for (int32_t r = 0; r < nv && p; ++r) {
+            const auto len = static_cast<int64_t>(*p++);
+            if (len > L) return too_many("too many contrast elements supplied to interaction\n");
+            for (int64_t c = 0; c < len; ++c) u.rows.m.v[static_cast<size_t>(r * L + c)] = p[c];
+            p += len;
+            u.rows.level.push_back(r + 1);
+            u.rows.peer.push_back(-1);
+        }
+        j += u.span;
+        out->push_back(std::move(u));
+    }
+    return 0;
+}
+
+int32_t parse_spec(syn_block* b, const char* spec, bool slash_ok, bool coding_ok, fvl::fv_toc** t)
+{
+    b->sp_fv = 1;
+    b->fvopt[0] = slash_ok ? 1 : 0;
+    b->fvopt[3] = coding_ok ? 1 : 0;
+    b->sp_vl = SYN_OPTIONAL;
+    tok_cursor cur;
+    tok_init(&cur, spec);
+    if (int32_t rc = fv_parse_varlist(&cur, b, nullptr, 1)) return rc;
+    *t = static_cast<fv_toc*>(b->fvtab);
+    // The options are read by the command-line parser, which would free
+    // the level-0 table: park it meanwhile.
+    fv_toc_move_level(*t, 18);
+    const int32_t rc = syn_parse_as(&cur, b, SYN_OPTIONS_ONLY);
+    fv_toc_move_level(*t, 0);
+    b->fvtab = *t;
+    return rc;
+}
+
+}  // namespace fv_cspec
+
+using namespace fv_cspec;
 
 namespace {
 
@@ -514,7 +603,8 @@ int32_t mask_nested(const fv_term* term, const std::vector<factor_info>& fx, con
         }
     if (inner >= fx.size()) return 0;
     for (size_t j = 0; j < fx.size(); ++j)
-        if (fx[j].coding == FV_CODING_USER || (j + 1 < fx.size() && it->sep[j] == '@')) return 0;
+        if (fx[j].coding == FV_CODING_USER || it->contrast_span[j] > 0 || (j + 1 < fx.size() && it->sep[j] == '@'))
+            return 0;
     std::vector<int32_t> n(fx.size());
     for (size_t j = 0; j < fx.size(); ++j) n[j] = static_cast<int32_t>(fx[j].values.size());
     // The inner members' rows and the level index of each.
@@ -596,26 +686,10 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s || ms_count(s) == 0) return err_rc(301);
     (void)eqns_ok;
-    syn_local_block lb;
-    if (lb.init_rc()) return lb.init_rc();
-    syn_block* b = lb.get();
-    struct guard {
-        syn_block* b;
-        ~guard() { fv_free_level(b, 0); }
-    } g{b};
-    b->sp_fv = 1;
-    b->fvopt[0] = slash_ok ? 1 : 0;
-    b->fvopt[3] = 1;
-    b->sp_vl = SYN_OPTIONAL;
-    tok_cursor cur;
-    tok_init(&cur, spec);
-    if (int32_t rc = fv_parse_varlist(&cur, b, nullptr, 1)) return rc;
-    auto* t = static_cast<fv_toc*>(b->fvtab);
-    fv_toc_move_level(t, 18);
-    const int32_t prc = syn_parse_as(&cur, b, SYN_OPTIONS_ONLY);
-    fv_toc_move_level(t, 0);
-    b->fvtab = t;
-    if (prc) return prc;
+    spec_block sb;
+    fv_toc* t = nullptr;
+    if (int32_t rc = sb.parse(spec, slash_ok, true, &t)) return rc;
+    syn_block* b = sb.get();
     tok_cursor oc;
     const bool ateqs = syn_opt_find(b, &oc, "atequations", 4, 0) > 0;
     char eqtext[MS_EQ_MAX + 2] = "#1";
@@ -640,6 +714,8 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
             }
         }
         for (const fv_fvar* f : fs) out->contrast = out->contrast || f->coding != 0;
+        if (t->terms[k]->kind == FVT_INTER)
+            out->contrast = out->contrast || static_cast<const fv_iterm*>(t->terms[k]->rec)->contrast_span[0] > 0;
     }
     const bool have_weights = ms_get_state(s) >= 2;
     if (asobserved && !have_weights) {
@@ -710,42 +786,53 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
             if (int32_t rc = rows_of(fx[j], indicator || after_sep, remap, &mr[j])) return rc;
             if (it && it->sep[j]) after_sep = true;
         }
-        ctr_matrix m = mr[0].m;
-        for (size_t j = 1; j < mr.size(); ++j) m = kron(m, mr[j].m);
+        // Units of the term's rows: each member alone, or the members of a
+        // user-defined group together.
+        std::vector<contrast_unit> units;
+        if (int32_t rc = term_units(it, fx, mr, indicator, &units)) return rc;
+        ctr_matrix m = units[0].rows.m;
+        for (size_t u = 1; u < units.size(); ++u) m = kron(m, units[u].rows.m);
         C[static_cast<size_t>(ti)] = m;
-        // Group matrix: the coded members' digits of each row.
+        // Group matrix: the coded units' digits of each row.
         int32_t ncoded = 1;
-        for (size_t j = 0; j < fx.size(); ++j)
-            if (fx[j].coding != 0) ncoded *= mr[j].m.rows;
+        for (const contrast_unit& u : units)
+            if (u.coded) ncoded *= u.rows.m.rows;
         ctr_matrix gm;
         gm.rows = m.rows;
         gm.cols = ncoded;
         gm.v.assign(static_cast<size_t>(gm.rows) * static_cast<size_t>(gm.cols), 0.0);
         for (int32_t r = 0; r < m.rows; ++r) {
             int32_t rest = r, col = 0, mult = 1;
-            std::vector<int32_t> digit(fx.size());
-            for (size_t j = fx.size(); j-- > 0;) {
-                digit[j] = rest % mr[j].m.rows;
-                rest /= mr[j].m.rows;
+            std::vector<int32_t> digit(units.size());
+            for (size_t u = units.size(); u-- > 0;) {
+                digit[u] = rest % units[u].rows.m.rows;
+                rest /= units[u].rows.m.rows;
             }
-            for (size_t j = fx.size(); j-- > 0;)
-                if (fx[j].coding != 0) {
-                    col += digit[j] * mult;
-                    mult *= mr[j].m.rows;
+            for (size_t u = units.size(); u-- > 0;)
+                if (units[u].coded) {
+                    col += digit[u] * mult;
+                    mult *= units[u].rows.m.rows;
                 }
             gm.v[static_cast<size_t>(r) * gm.cols + col] = 1;
-            // The row's name.
+            // The row's name; a group's members share its row number.
             ms_spec& p = *spec_buf;
             ms_spec_init(&p);
             p.type = fx.size() == 1 && !it ? 2 : 4;
             p.n_factor = static_cast<int32_t>(fx.size());
-            for (size_t j = 0; j < fx.size(); ++j) {
-                snprintf(p.factor[j].name, sizeof p.factor[j].name, "%s", fx[j].name.c_str());
-                snprintf(p.factor[j].op, sizeof p.factor[j].op, "%s", fx[j].op.c_str());
-                p.factor[j].level = mr[j].level[static_cast<size_t>(digit[j])];
-                p.vs[j] = mr[j].peer[static_cast<size_t>(digit[j])];
-                p.coding[j] = static_cast<int32_t>(fx[j].coding != 0 || (indicator || (it && j > 0 && it->sep[j - 1])) ? fx[j].coding : 13);
-                if (it && j > 0) p.sep[j - 1] = it->sep[j - 1];
+            for (size_t u = 0; u < units.size(); ++u) {
+                const contrast_unit& un = units[u];
+                const auto d = static_cast<size_t>(digit[u]);
+                for (size_t j = un.first; j < un.first + un.span; ++j) {
+                    snprintf(p.factor[j].name, sizeof p.factor[j].name, "%s", fx[j].name.c_str());
+                    snprintf(p.factor[j].op, sizeof p.factor[j].op, "%s", fx[j].op.c_str());
+                    p.factor[j].level = un.rows.level[d];
+                    p.vs[j] = un.rows.peer[d];
+                    if (un.group) p.coding[j] = static_cast<int32_t>(FV_CODING_USER);
+                    else
+                        p.coding[j] = static_cast<int32_t>(
+                            fx[j].coding != 0 || (indicator || (it && j > 0 && it->sep[j - 1])) ? fx[j].coding : 13);
+                    if (it && j > 0) p.sep[j - 1] = it->sep[j - 1];
+                }
             }
             char buf[4096];
             if (ms_spec_text(&p, 2, 0, buf, sizeof buf)) return err_rc(1000);

@@ -23,6 +23,7 @@
 #include "matrix/fv_base.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_levels.h"
+#include "numeric/ksum.h"
 
 namespace fvl {
 
@@ -431,6 +432,25 @@ void read_codes(uint16_t type, uint32_t var, uint32_t obs, int m, int32_t* out)
     case ST_INT: return read_codes_of<ST_INT>(var, obs, m, out);
     case ST_BYTE: return read_codes_of<ST_BYTE>(var, obs, m, out);
     default: return read_codes_of<0>(var, obs, m, out);
+    }
+}
+
+// The values of one variable (at offset off in each record) of nb records.
+template <uint16_t T> void read_cells_of(const char* const* recs, uint32_t off, int nb, double* out)
+{
+    for (int i = 0; i < nb; ++i) out[i] = ds_detail::decode<T>(recs[i] + off);
+}
+
+void read_cells(uint16_t type, const char* const* recs, uint32_t off, int nb, double* out)
+{
+    switch (type) {
+    case ST_DOUBLE: return read_cells_of<ST_DOUBLE>(recs, off, nb, out);
+    case ST_FLOAT: return read_cells_of<ST_FLOAT>(recs, off, nb, out);
+    case ST_LONG: return read_cells_of<ST_LONG>(recs, off, nb, out);
+    case ST_INT: return read_cells_of<ST_INT>(recs, off, nb, out);
+    case ST_BYTE: return read_cells_of<ST_BYTE>(recs, off, nb, out);
+    default:
+        for (int i = 0; i < nb; ++i) out[i] = ds_cell_decode_num(type, recs[i] + off);
     }
 }
 
@@ -888,7 +908,154 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
         const auto* sv = static_cast<const fv_svar*>(col->term->rec);
         if (!sv->has_op && sv->var > 0) plain[c] = static_cast<uint32_t>(sv->var);
     }
-    int32_t rc = visit(s, [&](int64_t o, double w) -> int32_t {
+    // An unweighted range over plain variables and plain factors is read
+    // record by record on the thread pool, each piece summing its own
+    // observations, the pieces added in order.
+    bool direct = ds_current && !weighted(s) && s.marker <= 0 && s.weight <= 0 && !(s.parse && s.cond);
+    std::vector<uint8_t> constant(k, 0);
+    for (size_t c : generic) {
+        const fv_col* col = t->cols[c];
+        const auto* sv = col->term->kind == FVT_VAR ? static_cast<const fv_svar*>(col->term->rec) : nullptr;
+        if (sv && sv->var == 0 && !sv->has_op) constant[c] = 1;
+        else if (!plain[c]) direct = false;
+    }
+    for (const factor_group& g : groups) direct = direct && g.f->var > 0 && !g.f->has_op;
+    int32_t rc = 0;
+    if (direct) {
+        int64_t last = s.last > 0 ? s.last : static_cast<int64_t>(ds_N);
+        if (last > static_cast<int64_t>(ds_N)) last = static_cast<int64_t>(ds_N);
+        const int64_t first = s.first > 0 ? s.first : 1;
+        struct reader {
+            uint32_t off;
+            uint16_t type;
+        };
+        auto reader_of = [](uint32_t v) {
+            return reader{static_cast<uint32_t>(ds_current->var.off.p[v - 1]), ds_current->var.typ.p[v - 1]};
+        };
+        std::vector<size_t> pcols;
+        std::vector<reader> pread, fread;
+        for (size_t c : generic)
+            if (plain[c]) {
+                pcols.push_back(c);
+                pread.push_back(reader_of(plain[c]));
+            }
+        for (const factor_group& g : groups) fread.push_back(reader_of(static_cast<uint32_t>(g.f->var)));
+        // Levels spanning a short range map to their column by a table.
+        struct level_table {
+            double low = 0;
+            std::vector<ptrdiff_t> col;
+        };
+        std::vector<level_table> tables(groups.size());
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const auto& cols = groups[g].cols;
+            if (cols.empty() || int64_t(cols.back().first) - cols.front().first >= (int64_t(1) << 16)) continue;
+            tables[g].low = cols.front().first;
+            tables[g].col.assign(static_cast<size_t>(cols.back().first - cols.front().first + 1), -1);
+            for (const auto& [v, c] : cols) tables[g].col[static_cast<size_t>(v - cols.front().first)] = static_cast<ptrdiff_t>(c);
+        }
+        bool all_double = true;
+        std::vector<uint32_t> offs;
+        for (const reader& r : pread) {
+            all_double = all_double && r.type == ST_DOUBLE;
+            offs.push_back(r.off);
+        }
+        // Reading a record is cheap: Break is polled less often here.
+        constexpr int64_t chunk_obs = kChunkObs * 4;
+        const int64_t chunk_pieces = par_pieces(chunk_obs, kPieceObs);
+        std::vector<ksum> part(static_cast<size_t>(chunk_pieces) * k);
+        std::vector<int64_t> part_n(static_cast<size_t>(chunk_pieces));
+        for (int64_t o0 = first; o0 <= last && !rc;) {
+            util_poll_events();
+            if (break_flag) {
+                rc = break_flag;
+                break;
+            }
+            const int64_t m = std::min(chunk_obs, last - o0 + 1);
+            par_for(m, kPieceObs, [&](int64_t piece, int64_t lo, int64_t hi) {
+                ksum* acc = part.data() + static_cast<size_t>(piece) * k;
+                std::fill(acc, acc + k, ksum{});
+                // Blocks of records: the missing flags first, column by
+                // column, then each column's plain sum over the block,
+                // added to the piece's compensated sum.
+                constexpr int B = 256;
+                const char* recs[B];
+                uint8_t miss[B];
+                double keep[B];
+                std::vector<double> vals(pread.size() * B), fvals(fread.size() * B);
+                std::vector<int64_t> count(groups.empty() ? 0 : k, 0);
+                int64_t used = 0;
+                for (int64_t p = lo; p < hi; p += B) {
+                    const int nb = static_cast<int>(std::min<int64_t>(B, hi - p));
+                    for (int i = 0; i < nb; ++i) {
+                        recs[i] = ds_record_ptr(ds_current, static_cast<uint32_t>(o0 + p + i));
+                        miss[i] = 0;
+                    }
+                    if (all_double) {
+                        // Doubles only: each record read once, its cells in
+                        // order.
+                        const size_t np = pread.size();
+                        for (int i = 0; i < nb; ++i) {
+                            const char* r = recs[i];
+                            uint8_t m = 0;
+                            for (size_t j = 0; j < np; ++j) {
+                                const double x = ds_detail::load<double>(r + offs[j]);
+                                vals[j * B + static_cast<size_t>(i)] = x;
+                                m |= mv_is_missing(x) ? 1 : 0;
+                            }
+                            miss[i] = m;
+                        }
+                    } else {
+                        for (size_t j = 0; j < pread.size(); ++j) {
+                            double* x = &vals[j * B];
+                            read_cells(pread[j].type, recs, pread[j].off, nb, x);
+                            for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(x[i]);
+                        }
+                    }
+                    for (size_t g = 0; g < fread.size(); ++g) {
+                        double* x = &fvals[g * B];
+                        read_cells(fread[g].type, recs, fread[g].off, nb, x);
+                        for (int i = 0; i < nb; ++i) miss[i] |= mv_is_missing(x[i]);
+                    }
+                    for (int i = 0; i < nb; ++i) {
+                        used += miss[i] ? 0 : 1;
+                        keep[i] = miss[i] ? 0.0 : 1.0;
+                    }
+                    for (size_t j = 0; j < pcols.size(); ++j) acc[pcols[j]].add(stat_dot4(&vals[j * B], keep, nb));
+                    for (size_t g = 0; g < groups.size(); ++g) {
+                        const auto& cols = groups[g].cols;
+                        const level_table& lt = tables[g];
+                        const double* x = &fvals[g * B];
+                        for (int i = 0; i < nb; ++i) {
+                            if (miss[i]) continue;
+                            const double v = std::trunc(x[i]);
+                            ptrdiff_t h = -1;
+                            if (!lt.col.empty()) {
+                                const double d = v - lt.low;
+                                if (d >= 0 && d < static_cast<double>(lt.col.size())) h = lt.col[static_cast<size_t>(d)];
+                            } else {
+                                auto it = std::lower_bound(cols.begin(), cols.end(), v,
+                                                           [](const std::pair<int32_t, size_t>& q, double y) { return q.first < y; });
+                                if (it != cols.end() && it->first == v) h = static_cast<ptrdiff_t>(it->second);
+                            }
+                            if (h >= 0) ++count[static_cast<size_t>(h)];
+                        }
+                    }
+                }
+                for (size_t c = 0; c < count.size(); ++c)
+                    if (count[c]) acc[c].add(static_cast<double>(count[c]));
+                part_n[static_cast<size_t>(piece)] = used;
+            });
+            const int64_t pieces = par_pieces(m, kPieceObs);
+            for (int64_t q = 0; q < pieces; ++q) {
+                for (size_t c = 0; c < k; ++c) sums[c].add(part[static_cast<size_t>(q) * k + c].value());
+                n += part_n[static_cast<size_t>(q)];
+            }
+            o0 += m;
+        }
+        for (size_t c = 0; c < k; ++c)
+            if (constant[c]) sums[c] = ksum{static_cast<double>(n), 0};
+        total = ksum{static_cast<double>(n), 0};
+    } else rc = visit(s, [&](int64_t o, double w) -> int32_t {
         for (size_t c : generic) {
             row[c] = (plain[c] ? ds_get_num(ds_current, plain[c], static_cast<uint32_t>(o))
                                : fv_term_value(t, static_cast<int32_t>(c), o)) *

@@ -485,6 +485,8 @@ void ms_set_balanced_values(ms_stripe* s);
 // Clears every omitted mark, every interaction's base flags and every
 // factor's base level.
 void ms_clear_marks(ms_stripe* s);
+// Removes factor member j of a specification, the later ones moving up.
+void ms_spec_drop_factor(ms_spec* sp, int32_t j);
 // Appends the elements of src to dst with the listed factor terms taken
 // out of every factor level and interaction.
 int32_t ms_balance_append(ms_stripe* dst, const ms_stripe* src, int32_t nterms, const char* const* ops,

@@ -723,6 +723,19 @@ int32_t ms_parm_canon(char* text, size_t size, int* is_parm, int32_t* fn_kind, i
 
 // ---- Balanced copies -----------------------------------------------------------------------
 
+void ms_spec_drop_factor(ms_spec* sp, int32_t j)
+{
+    for (int32_t m = j; m + 1 < sp->n_factor; ++m) {
+        sp->factor[m] = sp->factor[m + 1];
+        sp->base[m] = sp->base[m + 1];
+        sp->coding[m] = sp->coding[m + 1];
+        sp->vs[m] = sp->vs[m + 1];
+        sp->sep[m] = sp->sep[m + 1];
+        sp->f_omit[m] = sp->f_omit[m + 1];
+    }
+    --sp->n_factor;
+}
+
 int32_t ms_balance_append(ms_stripe* dst, const ms_stripe* src, int32_t nterms, const char* const* ops,
                           const char* const* names, const char* replacement)
 {
@@ -736,15 +749,7 @@ int32_t ms_balance_append(ms_stripe* dst, const ms_stripe* src, int32_t nterms, 
                 if (done[static_cast<size_t>(k)]) continue;
                 for (int32_t j = 0; j < sp.n_factor; ++j) {
                     if (!same(sp.factor[j].op, ops ? ops[k] : "") || strcmp(sp.factor[j].name, names[k]) != 0) continue;
-                    for (int32_t m = j; m + 1 < sp.n_factor; ++m) {
-                        sp.factor[m] = sp.factor[m + 1];
-                        sp.base[m] = sp.base[m + 1];
-                        sp.coding[m] = sp.coding[m + 1];
-                        sp.vs[m] = sp.vs[m + 1];
-                        sp.sep[m] = sp.sep[m + 1];
-                        sp.f_omit[m] = sp.f_omit[m + 1];
-                    }
-                    --sp.n_factor;
+                    ms_spec_drop_factor(&sp, j);
                     --j;
                 }
             }

@@ -1,4 +1,5 @@
-// Compensated (Neumaier) summation: the step and a running sum built on it.
+// Compensated (Neumaier) summation: the step and a running sum built on it;
+// and a dot product in four running sums.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -31,3 +32,20 @@ struct stat_ksum {
     }
     double total() const { return sum + comp; }
 };
+
+// The dot product of a and b over n elements in four running sums, so that
+// the additions need not wait on one another; the order of additions is
+// fixed by the index alone.
+inline double stat_dot4(const double* a, const double* b, int64_t n)
+{
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i) s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}

@@ -6,6 +6,7 @@
 // (_fvisclear).
 #include "matrix/cmd/fv_cmd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/weights.h"
+#include "matrix/cmd/ms_common.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_latent.h"
 #include "matrix/fv_parse.h"
@@ -752,6 +754,150 @@ int32_t post_term_matrix(const std::string& name, const std::vector<double>& x, 
     return rc;
 }
 
+// With tsrestripe: the stripe element of the variable (same operator
+// text and name) must exist; an operated variable is replaced, in the
+// stripe and in *shown, by a temporary holding its values.
+int32_t restripe_variable(ms_stripe* s, fv_svar* v, fv_revar_env& env, std::string* shown)
+{
+    const std::string op = v->has_op ? syn_tsop_text(&v->op, 0) : "";
+    const std::string name = member_text(v->typed_var, 0, v->op);
+    int32_t rec = -1;
+    for (int32_t i = 0; i < ms_count(s) && rec < 0; ++i) {
+        const ms_elem* e = ms_elem_at(s, i);
+        const ms_namerec* nr = ms_rec(s, e->namerec);
+        const char* eq = nullptr;
+        const char* eop = nullptr;
+        const char* ename = nullptr;
+        ms_elem_parts(s, i, &eq, &eop, &ename);
+        if (nr && nr->kind == MS_TERM_NAME && ename && name == ename && op == (eop ? eop : "")) rec = e->namerec;
+    }
+    if (rec < 0) {
+        out_level_scope lv(OUT_ERROR);
+        out_ovtxf("variable '%s' not found in list of covariates\n", (op.empty() ? name : op + "." + name).c_str());
+        return 322;
+    }
+    if (!v->has_op) return 0;
+    char temp[DS_NAME_SIZE] = "";
+    if (int32_t rc = fv_tsop_temp(&v->op, v->typed_var, temp, sizeof temp, env)) return rc;
+    if (ms_set_term_name(s, rec, temp)) return err_rc(950);
+    *shown = temp;
+    return 0;
+}
+
+// With fvrestripe: the factor binds to the stripe's factor of its name
+// (taking its base unless it chose one), one temporary indicator is made
+// per stripe level, and every stripe element holding the factor takes the
+// indicator of its level in its place. *temps gets the indicators.
+int32_t restripe_factor(ms_stripe** sp, fv_fvar* f, int32_t* perm, std::vector<int32_t>* values,
+                        std::vector<std::string>* temps)
+{
+    ms_stripe* s = *sp;
+    const std::string op = f->has_op ? syn_tsop_text(&f->op, 0) : "";
+    const std::string name = member_text(f->typed_var, 0, f->op);
+    const std::string shown = op.empty() ? name : op + "." + name;
+    const int32_t rec = ms_find_fterm(s, op.c_str(), name.c_str(), -1, 0);
+    const ms_fterm* ft = rec >= 0 ? ms_fterm_of(s, rec) : nullptr;
+    auto fail = [](const std::string& text) {
+        out_level_scope lv(OUT_ERROR);
+        out_text(text.c_str());
+        return 322;
+    };
+    if (!ft) return fail("factor '" + shown + "' not found in list of covariates\n");
+    values->clear();
+    int32_t base = -1;
+    for (int32_t k = 0; k < ft->n_levels; ++k) {
+        values->push_back(ms_level_value(s, rec, k));
+        if (values->back() == ft->base) base = k;
+    }
+    if (f->base_mode != FVB_DEFAULT && f->base_value != ft->base)
+        return fail("specified base level of '" + shown + "' is in conflict with e(b)\n");
+    for (int32_t l = 0; l < f->nlevels; ++l)
+        if (std::find(values->begin(), values->end(), f->levels[l]) == values->end())
+            return fail("level " + std::to_string(f->levels[l]) + " of factor variable '" + shown +
+                        "' not found in list of covariates\n");
+    f->base_value = base >= 0 ? ft->base : -1;
+    for (int32_t l = 0; l < f->nlevels; ++l)
+        if (f->levels[l] == f->base_value) f->base_arg = l + 1;
+    // The indicators, over every observation (missing where the factor is).
+    temps->clear();
+    std::vector<uint32_t> vars;
+    for (size_t k = 0; k < values->size(); ++k) {
+        char tn[DS_NAME_SIZE];
+        util_tempname_new(tn);
+        if (ds_add_var(ds_current, ST_BYTE, tn, "%8.0g")) return err_rc(900);
+        vars.push_back(static_cast<uint32_t>(ds_K));
+        temps->emplace_back(tn);
+        if (*perm < static_cast<int32_t>(ds_K)) *perm = static_cast<int32_t>(ds_K);
+    }
+    for (uint32_t o = 1; o <= ds_N; ++o) {
+        util_poll_tick();
+        if (break_flag) return break_flag;
+        const double x = f->has_op ? syn_tsop_value(&f->op, f->typed_var, o)
+                                   : ds_get_num(ds_current, static_cast<uint32_t>(f->typed_var), o);
+        for (size_t k = 0; k < vars.size(); ++k)
+            ds_set_num(ds_current, vars[k], o, mv_is_missing(x) ? MV_SYS : (x == (*values)[k] ? 1 : 0));
+    }
+    // The stripe again, element by element, the factor's levels replaced.
+    const std::string sname = ms_name_of(s);
+    const int32_t skind = ms_kind_of(s);
+    const int32_t n = ms_count(s);
+    auto spec = std::make_unique<ms_spec>();
+    ms_stripe* tmp = ms_new(nullptr, skind, n > 0 ? n : 1);
+    if (!tmp) return 950;
+    int32_t rc = 0;
+    for (int32_t i = 0; i < n && !rc; ++i) {
+        if ((rc = ms_get_spec(s, i, spec.get()))) break;
+        ms_spec& p = *spec;
+        if (p.type == 2 || p.type >= 4) {
+            for (int32_t j = 0; j < p.n_factor; ++j) {
+                if (op != p.factor[j].op || name != p.factor[j].name) continue;
+                const auto at = std::find(values->begin(), values->end(), p.factor[j].level);
+                if (at == values->end() || p.n_var >= MS_MEMBERS) {
+                    out_level_scope lv(OUT_ERROR);
+                    out_text("too many variables in interaction\n");
+                    rc = 103;
+                    break;
+                }
+                const std::string& tn = (*temps)[static_cast<size_t>(at - values->begin())];
+                snprintf(p.var[p.n_var].op, sizeof p.var[p.n_var].op, "%s", "");
+                snprintf(p.var[p.n_var].name, sizeof p.var[p.n_var].name, "%s", tn.c_str());
+                ++p.n_var;
+                ms_spec_drop_factor(&p, j);
+                --j;
+            }
+            if (p.n_var == 1 && p.n_factor == 0 && p.n_latent == 0) p.type = 0;
+            else if (p.n_factor + p.n_latent + p.n_var > 1 && p.type == 2) p.type = 4;
+        }
+        if (!rc && ms_append_spec(tmp, spec.get())) rc = 950;
+    }
+    if (rc == 0) {
+        ms_drop(sname.c_str(), skind);
+        ms_stripe* fresh = ms_new(sname.c_str(), skind, n > 0 ? n : 1);
+        if (!fresh || ms_copy_elems(fresh, tmp, 0, n, 0)) rc = 950;
+        *sp = fresh;
+    }
+    ms_free(tmp);
+    return rc == 950 ? err_rc(950) : rc;
+}
+
+// The stripe's variables and factor levels, each once, in stripe order
+// (no _cons, no interactions).
+int32_t individual_names(const ms_stripe* s, std::string* out)
+{
+    std::vector<std::string> seen;
+    char buf[1024];
+    for (int32_t i = 0; i < ms_count(s); ++i) {
+        const ms_namerec* nr = ms_rec(s, ms_elem_at(s, i)->namerec);
+        if (!nr || (nr->kind != MS_TERM_NAME && nr->kind != MS_TERM_FACTOR)) continue;
+        if (ms_elem_text(s, i, 2, 0, 0, 1, buf, sizeof buf)) return err_rc(1000);
+        if (strcmp(buf, "_cons") == 0 || std::find(seen.begin(), seen.end(), buf) != seen.end()) continue;
+        seen.emplace_back(buf);
+        if (!out->empty()) *out += ' ';
+        *out += buf;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t cmd__fv_term_info(cmd_ctx& ctx)
@@ -765,12 +911,10 @@ int32_t cmd__fv_term_info(cmd_ctx& ctx)
     const bool individuals = syn_opt_find(&b, &oc, "individuals", 5, 0) > 0;
     const bool tsre = syn_opt_find(&b, &oc, "tsrestripe", 10, 0) > 0;
     const bool fvre = syn_opt_find(&b, &oc, "fvrestripe", 10, 0) > 0;
-    if (individuals) {
-        // Reconciling with a stripe is not offered by this command.
-        out_level_scope lv(OUT_ERROR);
-        out_text("option individuals not allowed\n");
-        return 198;
-    }
+    ms_ref ref;
+    bool given = false;
+    if (individuals)
+        if (int32_t rc = ms_opt_matrix(&b, &ref, &given)) return rc;
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
     if (b.has_wexp && b.wt_kind == 0) syn_weight_assumed(&b, SYN_WT_F);
     if (noc && t && t->nsvars > 0 && count_terms(t, FVT_VAR) > 0) {
@@ -778,11 +922,24 @@ int32_t cmd__fv_term_info(cmd_ctx& ctx)
         out_text("only factor variables and their interactions are allowed\n");
         return 198;
     }
-    if (tsre || fvre) {
+    if (individuals && t && t->niterms > 0) {
+        if (int32_t rc = fv_toc_variables_only(&t)) return rc;
+        b.fvtab = t;
+    }
+    if ((tsre || fvre) && !individuals) {
         out_level_scope lv(OUT_ERROR);
         out_ovtxf("option %s requires option individuals\n", fvre ? "fvrestripe" : "tsrestripe");
         return 198;
     }
+    ms_stripe* stripe = nullptr;
+    if (individuals) {
+        stripe = ms_ref_stripe(ref, false);
+        if (!stripe) return ref.est ? err_rc(301) : ms_err_matrix_not_found();
+    }
+    const bool restripe_ts = tsre || fvre;
+    // The temporaries restriping makes outlive the command.
+    fv_revar_env env;
+    env.perm = &ctx.var_mark;
     sample_vars sv;
     int64_t n = 0;
     double sumw = 0;
@@ -806,8 +963,27 @@ int32_t cmd__fv_term_info(cmd_ctx& ctx)
             res_r_post_macro(("type" + no).c_str(), "variable", RES_ORDINARY);
             if (cols.empty()) continue;
             if (int32_t rc = fv_term_text(t, cols[0], line.p, line.size, 1, 1)) return err_rc(rc);
-            const std::vector<std::string> cn{line.p};
+            std::vector<std::string> cn{line.p};
+            if (restripe_ts)
+                if (int32_t rc = restripe_variable(stripe, static_cast<fv_svar*>(term->rec), env, &cn[0])) return rc;
             if (int32_t rc = post_term_matrix("mean" + no, {fv_col_mean(t, cols[0])}, 1, 1, &cn, false)) return rc;
+            continue;
+        }
+        if (term->kind == FVT_FACTOR && fvre) {
+            --num;
+            auto* f = static_cast<fv_fvar*>(term->rec);
+            std::vector<int32_t> values;
+            std::vector<std::string> temps;
+            if (int32_t rc = restripe_factor(&stripe, f, &ctx.var_mark, &values, &temps)) return rc;
+            // Each level of the varlist's factor becomes a variable term.
+            for (int32_t l = 0; l < f->nlevels; ++l) {
+                const auto at = std::find(values.begin(), values.end(), f->levels[l]);
+                const std::string ln = std::to_string(++num);
+                res_r_post_macro(("type" + ln).c_str(), "variable", RES_ORDINARY);
+                const std::vector<std::string> cn{temps[static_cast<size_t>(at - values.begin())]};
+                const double mean = f->means ? f->means[l] : 0;
+                if (int32_t rc = post_term_matrix("mean" + ln, {mean}, 1, 1, &cn, false)) return rc;
+            }
             continue;
         }
         if (term->kind == FVT_FACTOR) {
@@ -864,5 +1040,9 @@ int32_t cmd__fv_term_info(cmd_ctx& ctx)
         list += line.p;
         if (int32_t rc = check_fits(list, line.size)) return rc;
     }
-    return res_r_post_macro("varlist", list.c_str(), RES_ORDINARY);
+    if (int32_t rc = res_r_post_macro("varlist", list.c_str(), RES_ORDINARY)) return rc;
+    if (!individuals) return 0;
+    std::string names;
+    if (int32_t rc = individual_names(stripe, &names)) return rc;
+    return res_r_post_macro("individuals", names.c_str(), RES_ORDINARY);
 }

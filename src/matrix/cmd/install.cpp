@@ -64,6 +64,7 @@ const cmd_row matrix_cmd_row_table[] = {
     {"_unab", 5, 0, cmd__unab},
     {"_ms_at_parse", 12, 0, cmd__ms_at_parse},
     {"_ms_dydx_parse", 14, 0, cmd__ms_dydx_parse},
+    {"_ms_balance", 11, 0, cmd__ms_balance},
 };
 
 std::span<const cmd_row> matrix_cmd_rows() { return matrix_cmd_row_table; }

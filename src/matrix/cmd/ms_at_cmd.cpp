@@ -646,3 +646,199 @@ int32_t cmd__ms_dydx_parse(cmd_ctx& ctx)
     if (!out.empty()) return res_r_post_macro("varlist", out.c_str(), RES_ORDINARY);
     return 0;
 }
+
+// ---- _ms_balance ----------------------------------------------------------------------------
+
+namespace {
+
+// A factor to balance: named whole, or (with reweight) by some levels.
+struct balance_sel {
+    int32_t rec = -1;
+    bool whole = false;
+    std::string op, name;
+    std::vector<uint8_t> level;  // by level index
+};
+
+// Whether element i is an empty cell: an omitted one other than a base,
+// or one without weight when frequencies are recorded.
+bool empty_cell(const ms_stripe* s, int32_t i)
+{
+    if (ms_is_omitted(s, i) && !ms_is_base(s, i)) return true;
+    return ms_get_state(s) >= 2 && ms_get_sumw(s, i) == 0;
+}
+
+// The balancing multipliers. Columns of the selected factors share their
+// coefficient equally: the strict rule over all of a factor's levels, the
+// reweighting rule over its selected levels and the interaction cells that
+// are neither empty nor outside the selection, among the cells with the
+// same levels of the other members. Everything else keeps 1.
+void balance_multipliers(const ms_stripe* s, const std::vector<balance_sel>& sel, bool reweight,
+                         std::vector<double>* mult)
+{
+    const int32_t n = ms_count(s);
+    auto find = [&](int32_t rec) -> const balance_sel* {
+        for (const balance_sel& x : sel)
+            if (x.rec == rec) return &x;
+        return nullptr;
+    };
+    auto available = [&](int32_t i) {
+        if (!reweight) return true;
+        if (empty_cell(s, i)) return false;
+        const ms_elem* e = ms_elem_at(s, i);
+        const ms_namerec* nr = ms_rec(s, e->namerec);
+        if (nr->kind == MS_TERM_FACTOR) return find(e->namerec)->level[static_cast<size_t>(e->index)] != 0;
+        const ms_iterm* it = ms_iterm_of(s, e->namerec);
+        for (int32_t j = 0; j < it->n_factor; ++j)
+            if (const balance_sel* x = find(it->factor[j]))
+                if (!x->level[static_cast<size_t>(ms_cell_level(s, e->namerec, e->index, j))]) return false;
+        return true;
+    };
+    // The levels of the members not balanced: cells sharing them are
+    // averaged together.
+    auto key = [&](int32_t i) {
+        std::vector<int32_t> k;
+        const ms_elem* e = ms_elem_at(s, i);
+        k.push_back(e->namerec);
+        if (ms_rec(s, e->namerec)->kind != MS_TERM_INTER) return k;
+        const ms_iterm* it = ms_iterm_of(s, e->namerec);
+        for (int32_t j = 0; j < it->n_factor; ++j)
+            if (!find(it->factor[j])) k.push_back(ms_cell_level(s, e->namerec, e->index, j));
+        return k;
+    };
+    std::vector<uint8_t> balanced(static_cast<size_t>(n), 0);
+    for (int32_t i = 0; i < n; ++i) {
+        const ms_elem* e = ms_elem_at(s, i);
+        const ms_namerec* nr = ms_rec(s, e->namerec);
+        double m = 1;
+        if (nr && nr->kind == MS_TERM_FACTOR && find(e->namerec)) {
+            balanced[static_cast<size_t>(i)] = 1;
+            const ms_fterm* ft = ms_fterm_of(s, e->namerec);
+            m = ft && ft->n_levels > 0 ? 1.0 / ft->n_levels : MV_SYS;
+        } else if (nr && nr->kind == MS_TERM_INTER) {
+            const ms_iterm* it = ms_iterm_of(s, e->namerec);
+            for (int32_t j = 0; it && j < it->n_factor; ++j) {
+                if (!find(it->factor[j])) continue;
+                balanced[static_cast<size_t>(i)] = 1;
+                const ms_fterm* ft = ms_fterm_of(s, it->factor[j]);
+                m = ft && ft->n_levels > 0 && m != MV_SYS ? m / ft->n_levels : MV_SYS;
+            }
+        }
+        (*mult)[static_cast<size_t>(i)] = m;
+    }
+    if (!reweight) return;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!balanced[static_cast<size_t>(i)]) continue;
+        if (!available(i)) {
+            (*mult)[static_cast<size_t>(i)] = 0;
+            continue;
+        }
+        const std::vector<int32_t> k = key(i);
+        int32_t count = 0;
+        for (int32_t q = 0; q < n; ++q)
+            if (balanced[static_cast<size_t>(q)] && ms_same_eq(s, i, q) && available(q) && key(q) == k) ++count;
+        (*mult)[static_cast<size_t>(i)] = count > 0 ? 1.0 / count : MV_SYS;
+    }
+}
+
+}  // namespace
+
+int32_t cmd__ms_balance(cmd_ctx& ctx)
+{
+    syn_block& b = ctx.syn;
+    tok_cursor oc;
+    const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
+    mat_handle bh;
+    {
+        const int32_t saved = mat_cur_kind;
+        mat_cur_kind = 5;
+        mat_lookup("_b", &bh);
+        mat_cur_kind = saved;
+    }
+    if (!s || !bh.object || ms_count(s) != bh.cols) return err_rc(301);
+    const std::string line = tok_rest(&ctx.cur);
+    const size_t comma = line.find(',');
+    const std::string list = line.substr(0, comma);
+    tok_init(&ctx.cur, comma == std::string::npos ? "" : line.c_str() + comma);
+    if (int32_t rc = ms_parse_options(ctx)) return rc;
+    const bool strict = syn_opt_find(&b, &oc, "strict", 6, 0) > 0;
+    const bool reweight = syn_opt_find(&b, &oc, "reweight", 3, 0) > 0;
+    char consvar[130] = "_cons";
+    syn_opt_string(&b, "consvar", 7, consvar, sizeof consvar);
+    if (!consvar[0]) strcpy(consvar, "_cons");
+    if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    if (strict && reweight) return msg198({"only one of strict or reweight is allowed"});
+
+    res_r_clear();
+    const int32_t n = ms_count(s);
+    std::vector<double> mult(static_cast<size_t>(n), MV_SYS);
+    std::vector<balance_sel> sel;
+    auto entry = [&](int32_t rec, const char* op, const char* name) -> balance_sel& {
+        for (balance_sel& x : sel)
+            if (x.rec == rec) return x;
+        balance_sel x;
+        x.rec = rec;
+        x.op = op;
+        x.name = name;
+        const ms_fterm* ft = ms_fterm_of(s, rec);
+        x.level.assign(static_cast<size_t>(ft ? std::max(ft->n_levels, 0) : 0), 0);
+        sel.push_back(x);
+        return sel.back();
+    };
+    tok_cursor c;
+    tok_init(&c, list.c_str());
+    auto spec = std::make_unique<ms_spec>();
+    for (const char* w = tok_next(&c, tok_delims_word); *w; w = tok_next(&c, tok_delims_word)) {
+        const std::string item = w;
+        ms_spec_init(spec.get());
+        if (int32_t rc = ms_parse_spec(nullptr, spec.get(), item.c_str(), MS_SYNTAX_LEVEL, 0, 0, 1)) return rc;
+        const ms_spec& p = *spec;
+        if (p.type == 1 || p.type == 3 || p.type == 4 || p.type == 5) {
+            const char* what = p.type == 1 ? "error terms" : p.type == 3 ? "latent terms"
+                               : p.type == 4 ? "levels of interactions" : "levels of products";
+            return msg198({what, " not allowed"});
+        }
+        const char* op = p.type == 2 ? p.factor[0].op : p.var[0].op;
+        const char* name = p.type == 2 ? p.factor[0].name : p.var[0].name;
+        const int32_t rec = ms_find_fterm(s, op, name, -1, 0);
+        const std::string shown = *op ? std::string(op) + "." + name : std::string(name);
+        if (rec < 0) return not_in_covariates("factor ", nullptr, shown);
+        balance_sel& x = entry(rec, op, name);
+        if (p.type != 2) {
+            x.whole = true;
+            continue;
+        }
+        bool found = false;
+        for (size_t k = 0; k < x.level.size(); ++k)
+            if (ms_level_value(s, rec, static_cast<int32_t>(k)) == p.factor[0].level) x.level[k] = 1, found = true;
+        if (!found) return not_in_covariates("", std::to_string(p.factor[0].level).c_str(), shown);
+    }
+    // Level selections count only when reweighting; a factor named whole
+    // balances over all its levels.
+    std::vector<balance_sel> use;
+    for (balance_sel& x : sel) {
+        if (x.whole) std::fill(x.level.begin(), x.level.end(), 1);
+        if (x.whole || reweight) use.push_back(x);
+    }
+    if (use.empty()) return err_rc(102);
+    balance_multipliers(s, use, reweight, &mult);
+    for (double m : mult)
+        if (m == MV_SYS) return err_rc(9999);
+
+    std::vector<const char*> ops, names;
+    for (const balance_sel& x : use)
+        if (x.whole) {
+            ops.push_back(x.op.c_str());
+            names.push_back(x.name.c_str());
+        }
+    std::vector<double> bm(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) bm[static_cast<size_t>(i)] = mat_get(&bh, 0, i) * mult[static_cast<size_t>(i)];
+    for (const auto& [rname, v] : {std::pair<const char*, const std::vector<double>*>{"mult", &mult}, {"b", &bm}}) {
+        ms_stripe* cs = nullptr;
+        if (ms_post_rowvec(rname, *v) || !(cs = ms_reset(rname, RES_K_R_MATRIX, 1, n)) ||
+            ms_balance_append(cs, s, static_cast<int32_t>(ops.size()), ops.data(), names.data(), consvar)) {
+            res_r_clear();
+            return err_rc(950);
+        }
+    }
+    return 0;
+}

@@ -23,6 +23,7 @@ int32_t cmd_margin(cmd_ctx& ctx);
 int32_t cmd__makecns(cmd_ctx& ctx);
 int32_t cmd__ms_at_parse(cmd_ctx& ctx);
 int32_t cmd__ms_dydx_parse(cmd_ctx& ctx);
+int32_t cmd__ms_balance(cmd_ctx& ctx);
 int32_t cmd__unab(cmd_ctx& ctx);
 int32_t cmd__ms_extract_varlist(cmd_ctx& ctx);
 int32_t cmd__ms_check_varlist(cmd_ctx& ctx);

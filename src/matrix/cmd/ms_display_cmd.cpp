@@ -223,18 +223,27 @@ int32_t cmd__ms_eq_display(cmd_ctx& ctx)
         res_r_post_scalar("output", RES_ORDINARY, 1);
         return break_flag;
     }
-    const int w = o.width - (aux ? 1 : 0);
+    // A name with level parts (2.a, 1.a#2.b) reads as a coefficient label:
+    // left-aligned, never behind "/".
+    int32_t nlevel = 0;
+    ms_spec_init(spec.get());
+    if (ms_parse_spec(nullptr, spec.get(), shown.c_str(), MS_SYNTAX_LEVEL, 1, 0, 1) == 0) {
+        nlevel = spec->n_factor;
+        for (int32_t j = 0; j < spec->n_latent; ++j) nlevel += spec->latent[j].n_levels;
+    }
+    const bool slash = aux && nlevel == 0;
+    const int w = o.width - (slash ? 1 : 0);
     std::string text = ms_abbrev(shown, w);
     if (o.indent > 0) out_ovtxf("{space %d}", o.indent);
     if (o.v0bar) out_ovtx("{c |} ");
-    if (aux || diparm) {
-        const std::string t = (aux ? "/" : "") + text;
+    if ((aux || diparm) && nlevel == 0) {
+        const std::string t = (slash ? "/" : "") + text;
         out_ovtxf("%s%*s ", markup, o.width, t.c_str());
     } else {
         out_ovtxf("%s%-*s", markup, o.width + 1, text.c_str());
     }
     out_ovtx(o.vbar ? "{txt}{c |}" : " ");
-    res_r_post_macro("eq1", ((aux ? "/" : "") + text).c_str(), RES_ORDINARY);
+    res_r_post_macro("eq1", ((slash ? "/" : "") + text).c_str(), RES_ORDINARY);
     res_r_post_scalar("k", RES_ORDINARY, 1);
     res_r_post_scalar("output", RES_ORDINARY, 1);
     return break_flag;

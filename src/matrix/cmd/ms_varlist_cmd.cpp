@@ -14,6 +14,7 @@
 #include "core/events.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
@@ -22,6 +23,7 @@
 #include "interp/syntax.h"
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
+#include "matrix/est_fvlists.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 
@@ -104,6 +106,129 @@ std::vector<term> split_terms(const std::string& list, int32_t* rc)
         }
     }
     return out;
+}
+
+bool wild_match(const char* p, const char* t)
+{
+    for (; *p; ++p, ++t) {
+        if (*p == '*') {
+            for (const char* q = t;; ++q) {
+                if (wild_match(p + 1, q)) return true;
+                if (!*q) return false;
+            }
+        }
+        if (!*t || (*p != '?' && *p != *t)) return false;
+    }
+    return !*t;
+}
+
+// The stripe names a written name stands for: itself when exact, the
+// names a pattern (* and ? and ~ for exactly one) matches, or the one name
+// it abbreviates; left as written when nothing matches, so that the reader
+// reports it. 111 after the report for an ambiguous abbreviation or a ~
+// pattern matching more than one name.
+int32_t resolve_name(const std::vector<std::string>& names, const std::string& name, std::vector<std::string>* out)
+{
+    out->clear();
+    const bool tilde = name.find('~') != std::string::npos;
+    if (tilde || name.find_first_of("*?") != std::string::npos) {
+        std::string pat = name;
+        for (char& c : pat)
+            if (c == '~') c = '*';
+        for (const std::string& n : names)
+            if (wild_match(pat.c_str(), n.c_str())) out->push_back(n);
+        if (tilde && out->size() > 1) return err_ambiguous_abbrev(name.c_str());
+        if (out->empty()) out->push_back(name);
+        return 0;
+    }
+    for (const std::string& n : names)
+        if (n == name) {
+            out->push_back(n);
+            return 0;
+        }
+    if (set_varabbrev)
+        for (const std::string& n : names)
+            if (n.compare(0, name.size(), name) == 0) out->push_back(n);
+    if (out->size() > 1) return err_ambiguous_abbrev(name.c_str());
+    if (out->empty()) out->push_back(name);
+    return 0;
+}
+
+// One word of the list with its names read against the stripe: a##b
+// stands for a, b and a#b (members factors unless written with c.), and
+// each pattern for every name it matches.
+int32_t expand_word(const std::vector<std::string>& names, const std::string& word, std::vector<std::string>* out)
+{
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t at = word.find("##", from);
+        parts.push_back(word.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 2;
+    }
+    std::vector<std::string> words;
+    if (parts.size() == 1) {
+        words.push_back(word);
+    } else {
+        if (parts.size() > 8) return err_rc(103);
+        for (std::string& p : parts)
+            if (p.find('.') == std::string::npos) p = "i." + p;
+        for (uint32_t mask = 1; mask < (1u << parts.size()); ++mask) {
+            std::string w;
+            for (size_t j = 0; j < parts.size(); ++j)
+                if (mask & (1u << j)) w += (w.empty() ? "" : "#") + parts[j];
+            words.push_back(w);
+        }
+    }
+    for (const std::string& w : words) {
+        // Members, each with every name its pattern gives.
+        std::vector<std::string> done{""};
+        size_t from = 0;
+        for (;;) {
+            const size_t at = w.find('#', from);
+            const std::string m = w.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            int depth = 0;
+            size_t dot = std::string::npos;
+            for (size_t i = 0; i < m.size(); ++i) {
+                depth += m[i] == '(' ? 1 : m[i] == ')' ? -1 : 0;
+                if (m[i] == '.' && depth == 0) dot = i;
+            }
+            const std::string prefix = dot == std::string::npos ? "" : m.substr(0, dot + 1);
+            std::vector<std::string> alt;
+            if (int32_t rc = resolve_name(names, m.substr(prefix.size()), &alt)) return rc;
+            std::vector<std::string> next;
+            for (const std::string& d : done)
+                for (const std::string& a : alt) next.push_back(d + (from ? "#" : "") + prefix + a);
+            done.swap(next);
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        out->insert(out->end(), done.begin(), done.end());
+    }
+    return 0;
+}
+
+// The list with its names read against the stripe (see expand_word).
+int32_t expand_list(const ms_stripe* s, const std::string& list, std::string* out)
+{
+    std::vector<std::string> names;
+    if (int32_t rc = ms_varname_list(s, nullptr, &names)) return rc;
+    std::string w;
+    int depth = 0;
+    for (size_t i = 0; i <= list.size(); ++i) {
+        const char c = i < list.size() ? list[i] : ' ';
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if ((c == ' ' || c == '\t') && depth <= 0) {
+            if (w.empty()) continue;
+            std::vector<std::string> words;
+            if (int32_t rc = expand_word(names, w, &words)) return rc;
+            for (const std::string& x : words) *out += (out->empty() ? "" : " ") + x;
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    return 0;
 }
 
 int32_t not_found(bool on, const char* kind, const member* m, const char* level, const std::string& name)
@@ -263,8 +388,10 @@ int32_t cmd__ms_extract_varlist(cmd_ctx& ctx)
     if (!s || ms_count(s) == 0) return r.est ? err_rc(301) : ms_err_matrix_not_found();
     int32_t first = 0, end = 0;
     if (int32_t rc = ms_eq_span(s, eqtext, nullptr, &first, &end)) return rc;
+    std::string full;
+    if (int32_t rc = expand_list(s, list, &full)) return rc;
     int32_t rc = 0;
-    const std::vector<term> terms = split_terms(list, &rc);
+    const std::vector<term> terms = split_terms(full, &rc);
     if (rc) return rc;
     res_r_clear();
     if (terms.empty()) return 0;
@@ -288,8 +415,10 @@ int32_t cmd__ms_check_varlist(cmd_ctx& ctx)
     if (int32_t rc = syn_opts_leftover(&ctx.syn)) return rc;
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s || ms_count(s) == 0) return err_rc(301);
+    std::string full;
+    if (int32_t rc = expand_list(s, list, &full)) return rc;
     int32_t rc = 0;
-    const std::vector<term> terms = split_terms(list, &rc);
+    const std::vector<term> terms = split_terms(full, &rc);
     if (rc) return rc;
     res_r_clear();
     selector sl{s, 0, ms_count(s)};
@@ -345,8 +474,10 @@ int32_t cmd__unab(cmd_ctx& ctx)
         }
         return out.empty() ? 0 : res_r_post_macro("varlist", out.c_str(), RES_ORDINARY);
     }
+    std::string full;
+    if (int32_t rc = expand_list(s, list, &full)) return rc;
     int32_t rc = 0;
-    const std::vector<term> terms = split_terms(list, &rc);
+    const std::vector<term> terms = split_terms(full, &rc);
     if (rc) return rc;
     selector sl{s, 0, ms_count(s)};
     sl.load();

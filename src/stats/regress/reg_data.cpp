@@ -12,6 +12,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
+#include "numeric/ksum.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/fv_varlist.h"
@@ -19,21 +20,6 @@
 
 namespace {
 
-// Sums with four lanes so that the compiler keeps them in registers; the
-// order of additions is fixed by the index alone.
-inline double reg_dot4(const double* a, const double* b, int32_t n)
-{
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        s0 += a[i] * b[i];
-        s1 += a[i + 1] * b[i + 1];
-        s2 += a[i + 2] * b[i + 2];
-        s3 += a[i + 3] * b[i + 3];
-    }
-    for (; i < n; ++i) s0 += a[i] * b[i];
-    return (s0 + s1) + (s2 + s3);
-}
 
 // The pieces of the range, each run by f on the threads; Break polled
 // between chunks of pieces.
@@ -146,7 +132,7 @@ int32_t reg_pass_sums(const reg_data& d, reg_sums& out)
         double ws = 0;
         for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
         s[0] = ws;
-        for (size_t j = 0; j < K; ++j) s[j + 1] = reg_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+        for (size_t j = 0; j < K; ++j) s[j + 1] = stat_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
     });
     if (rc) return rc;
     std::vector<stat_ksum> acc(K + 1);
@@ -311,7 +297,7 @@ int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
         for (size_t j = 0; j < K; ++j) {
             const double* xj = p.vals.data() + j * p.len;
             for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
-            for (size_t l = 0; l <= j; ++l) s[at++] = reg_dot4(xw.data(), p.vals.data() + l * p.len, p.len);
+            for (size_t l = 0; l <= j; ++l) s[at++] = stat_dot4(xw.data(), p.vals.data() + l * p.len, p.len);
         }
     });
     if (rc) return rc;
@@ -353,7 +339,7 @@ int32_t reg_pass_resid(const reg_data& d, const std::vector<double>& c, double* 
         for (; i < p.len; ++i) q0 += p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
         s[0] = q0 + q1;
         if (xe)
-            for (size_t j = 1; j < K; ++j) s[j] = reg_dot4(e.data(), p.vals.data() + j * p.len, p.len);
+            for (size_t j = 1; j < K; ++j) s[j] = stat_dot4(e.data(), p.vals.data() + j * p.len, p.len);
     });
     if (rc) return rc;
     std::vector<stat_ksum> acc(K);

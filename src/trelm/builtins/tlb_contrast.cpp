@@ -14,6 +14,7 @@
 #include "core/missing.h"
 #include "matrix/ctr_builders.h"
 #include "matrix/fv_contrast_spec.h"
+#include "matrix/fv_margins.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_kernel_args.h"
 #include "trelm/vm/tlv_value.h"
@@ -159,6 +160,22 @@ void bi_contrastmat(int32_t m)
     tl_result_replace(m, r);
 }
 
+// Two-column string rows (equation, text) into v; false after a failure.
+bool string_pairs(tl_matrix* v, const std::vector<std::string>& eq, const std::vector<std::string>& text)
+{
+    const auto rows = static_cast<int32_t>(text.size());
+    if (tl_resize(v, TL_STRING, 0, rows, 2)) return false;
+    auto** slots = static_cast<void**>(v->data);
+    for (int32_t i = 0; i < rows; ++i) {
+        const std::string& e = eq[size_t(i)];
+        const std::string& t = text[size_t(i)];
+        if (tl_str_set(slots, 2 * int64_t(i), e.data(), int64_t(e.size())) ||
+            tl_str_set(slots, 2 * int64_t(i) + 1, t.data(), int64_t(t.size())))
+            return false;
+    }
+    return true;
+}
+
 // The results of a contrast specification into arguments 5 to 10; false
 // after a Trelm error.
 bool contrast_outputs(int32_t m, const fv_contrast_result& r)
@@ -182,16 +199,7 @@ bool contrast_outputs(int32_t m, const fv_contrast_result& r)
     }
     if (tl_resize(pm, TL_REAL, 0, r.margins.rows, r.margins.cols)) return false;
     std::copy(r.margins.v.begin(), r.margins.v.end(), static_cast<double*>(pm->data));
-    const auto rows = static_cast<int32_t>(r.names.size());
-    if (tl_resize(pn, TL_STRING, 0, rows, 2)) return false;
-    auto** slots = static_cast<void**>(pn->data);
-    for (int32_t i = 0; i < rows; ++i) {
-        const std::string& e = r.eq_names[size_t(i)];
-        const std::string& t = r.names[size_t(i)];
-        if (tl_str_set(slots, 2 * int64_t(i), e.data(), int64_t(e.size())) ||
-            tl_str_set(slots, 2 * int64_t(i) + 1, t.data(), int64_t(t.size())))
-            return false;
-    }
+    if (!string_pairs(pn, r.eq_names, r.names)) return false;
     if (tl_resize(pf, TL_REAL, 0, 1, 1)) return false;
     static_cast<double*>(pf->data)[0] = r.contrast ? 1 : 0;
     return true;
@@ -226,9 +234,63 @@ void bi__contrast_parse(int32_t m)
     tl_result_real(m, rc);
 }
 
+// What the margins reading got as far as it went, into arguments 4 to 8;
+// false after a failure.
+bool margins_outputs(int32_t m, const fv_margins_result& r)
+{
+    if (r.stage >= 1) {
+        tl_matrix* pb = tl_arg(m, 8);
+        if (tl_resize(pb, TL_REAL, 0, 1, 1)) return false;
+        static_cast<double*>(pb->data)[0] = r.balanced;
+    }
+    if (r.stage >= 2) {
+        tl_matrix* pa = tl_arg(m, 5);
+        if (tl_resize(pa, TL_REAL, 0, r.at.rows, r.at.cols)) return false;
+        std::copy(r.at.v.begin(), r.at.v.end(), static_cast<double*>(pa->data));
+    }
+    if (r.stage >= 3 && !string_pairs(tl_arg(m, 6), r.label_eq, r.label_text)) return false;
+    if (r.stage >= 4) {
+        const auto n = static_cast<int32_t>(r.comps.size());
+        tl_matrix* pc = tl_arg(m, 4);
+        if (tl_resize(pc, TL_POINTER, 0, n, 1)) return false;
+        for (int32_t i = 0; i < n; ++i) {
+            tl_matrix* c = nullptr;
+            if (ctr_to_trelm(r.comps[size_t(i)], &c)) return false;
+            tl_ptr_slot_set(static_cast<void**>(pc->data), i, c);
+        }
+        if (!string_pairs(tl_arg(m, 7), r.comp_eq, r.comp_text)) return false;
+    }
+    return true;
+}
+
+void bi__margins_parse(int32_t m)
+{
+    tl_bi_begin("_margins_parse()");
+    tl_matrix* a[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        a[i] = tl_arg(m, i + 1);
+        if (!tl_test_matrix(a[i]) || !tl_test_array(a[i]) || !tl_test_scalar(a[i])) return;
+        if (i == 0 ? !tl_test_string(a[i]) : !tl_test_real(a[i])) return;
+    }
+    const void* ob = static_cast<void* const*>(a[0]->data)[0];
+    const std::string spec = ob ? std::string(tl_str_bytes(ob), size_t(tl_str_len(ob))) : std::string();
+    auto flag = [&](int i) {
+        const double x = static_cast<const double*>(a[i]->data)[0];
+        return x != 0 && !mv_is_missing(x);
+    };
+    fv_margins_result r;
+    int32_t rc = fv_margins_parse(spec.c_str(), flag(1), flag(2), &r);
+    if (!margins_outputs(m, r)) {
+        if (!tl_errcode) tl_errcode = 3900;
+        return;
+    }
+    tl_result_real(m, rc);
+}
+
 constexpr tlb_row contrast_rows[] = {
     {"contrastmat", 1902, bi_contrastmat, 1, 0, 2, 6},
     {"_contrast_parse", 2390, bi__contrast_parse, 1, 1, 10, 10},
+    {"_margins_parse", 593, bi__margins_parse, 1, 1, 8, 8},
 };
 
 }  // namespace

@@ -87,3 +87,14 @@ matrix colnames b = 1b.a 2.a 1b.b 2.b 3.b 1b.a#1b.b 1b.a#2.b 1b.a#3.b 2.a#1b.b 2
 ereturn post b
 trelm: rc = _contrast_parse("r.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N
 trelm: rc = _contrast_parse("ar.b|a",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]
+* user-defined vectors over an interaction's cells: one unit of rows
+drop _all
+set obs 4
+gen a = 1 + (_n > 2)
+gen b = 1 + mod(_n, 2)
+matrix b = (1,2,3,4,5,6,7,8,9)
+matrix colnames b = 1b.a 2.a 1b.b 2.b 1b.a#1b.b 1b.a#2.b 2.a#1b.b 2.a#2.b _cons
+ereturn post b
+trelm: rc = _contrast_parse("{a#b 1 0 0 -1} {a#b 0 1 -1}",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; *G[1]; N; F
+trelm: rc = _contrast_parse("{a#b 1 0 0 -1 0}",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("{a#b 1 -1} {a#b 1 0 -1} {a#b 1 0 0 -1} {a#b 0 1 -1} {a#b 0 0 1 -1}",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc

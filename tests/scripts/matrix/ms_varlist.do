@@ -46,3 +46,20 @@ _unab i.a, matrix(n) needbase
 ereturn clear
 _ms_check_varlist x
 _ms_extract_varlist x
+* names read against the stripe: patterns, abbreviations and ##
+matrix b = (1,2,3,4,5,6,7,8,9,10)
+matrix colnames b = 1b.grp 2.grp x1 x2 xlong 1b.grp#c.x1 2.grp#c.x1 1b.kid 2.kid _cons
+ereturn post b
+_ms_extract_varlist x*
+di "`r(varlist)'"
+_ms_extract_varlist xl i.gr x?
+di "`r(varlist)'"
+_ms_extract_varlist gr##c.x1
+di "`r(varlist)'"
+_unab i.g* i.k~
+di "`r(varlist)'"
+_ms_check_varlist xl 2.gr
+di "`r(varlist)'"
+_ms_extract_varlist x
+_ms_extract_varlist x~
+_ms_extract_varlist zz*

@@ -60,3 +60,12 @@ matrix colnames p2 = cov(e.a_rather_long_name,e.another_long_one):_cons
 _ms_eq_display, equation(1) matrix(p2)
 di
 return list
+* an equation named like a factor level is left-aligned, never behind "/"
+matrix lv = (1,2)
+matrix colnames lv = 2.a:_cons sigma:_cons
+_ms_eq_display, equation(1) matrix(lv) aux
+di "|"
+di "`r(eq1)'"
+_ms_eq_display, equation(2) matrix(lv) aux
+di "|"
+di "`r(eq1)'"
