@@ -497,7 +497,7 @@ void xt_regress_panel(const xt_re_ctx& c, const double* b, int64_t p, bool deriv
     const double QV = 1 / D - 1 / V - S2 / (V * V) + U * S1 * S1 * (D + V) / (V * V * D * D) + T / V;
     const double QUU = -T * T / (D * D) + 2 * T * S1 * S1 / (D * D * D);
     const double QUV = -T / (D * D) + 2 * S1 * S1 / (D * D * D);
-    const double QVV = -1 / (D * D) + 1 / (V * V) + 2 * S2 / (V * V * V) +
+    const double QVV = -1 / (D * D) + (1 - T) / (V * V) + 2 * S2 / (V * V * V) +
                        U * S1 * S1 * (2 / (V * V * D * D) - 2 * (D + V) * (D + V) / (V * V * V * D * D * D));
     const double AV = -U * (D + V) / (V * V * D * D);
     for (size_t q = 0; q < M; ++q) {
