@@ -92,6 +92,14 @@ int32_t xre_load_b(const char* name, std::vector<double>& beta, int32_t* k)
     return 0;
 }
 
+// Option b(): the name is required, then the vector is loaded.
+int32_t xre_opt_b(syn_block* b, char* name, int size, std::vector<double>& beta, int32_t* k)
+{
+    syn_opt_string(b, "b", 1, name, size);
+    if (!name[0]) return xre_required("b() required\n");
+    return xre_load_b(name, beta, k);
+}
+
 // The points: from the two variables when both are given, else computed.
 int32_t xre_points(xt_re_ctx& c, int32_t avar, int32_t wvar)
 {
@@ -267,11 +275,9 @@ int32_t xt_getrho_run(tok_cursor* cur, syn_block* b)
     v.logF = xre_var(b, "logF", 4);
     v.offset = st.offset;
     char bname[160] = "";
-    syn_opt_string(b, "b", 1, bname, sizeof bname);
-    if (!bname[0]) return xre_required("b() required\n");
     std::vector<double> beta;
     int32_t k = 0;
-    if (int32_t rc = xre_load_b(bname, beta, &k)) return rc;
+    if (int32_t rc = xre_opt_b(b, bname, sizeof bname, beta, &k)) return rc;
     const xre_family_opts fam = xre_families(b, false, false);
     char rho_name[160] = "";
     syn_opt_string(b, "rho", 3, rho_name, sizeof rho_name);
@@ -343,11 +349,9 @@ int32_t xt_llcalc_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     xre_var(b, "offset", 3);
     const int32_t avar = xre_var(b, "avar", 3), wvar = xre_var(b, "wvar", 3);
     char bname[160] = "";
-    syn_opt_string(b, "b", 1, bname, sizeof bname);
-    if (!bname[0]) return xre_required("b() required\n");
     std::vector<double> beta;
     int32_t k = 0;
-    if (int32_t rc = xre_load_b(bname, beta, &k)) return rc;
+    if (int32_t rc = xre_opt_b(b, bname, sizeof bname, beta, &k)) return rc;
     char gname[160] = "", hname[160] = "";
     syn_opt_string(b, "g", 1, gname, sizeof gname);
     if (!gname[0]) return xre_required("g() required\n");
