@@ -254,6 +254,14 @@ matrix b1 = (0, 0)
 _XTRENORM y x, i(id) w(one) b(b1) poisson quad(8) nolog noconstant
 display e(cmd) "  " %10.6f e(ll)
 matrix list e(b)
+* factor variables among the regressors, not as the outcome
+generate g = mod(_n, 3)
+matrix b6 = J(1, 6, 0)
+_XTRENORM y x i.g, i(id) w(one) b(b6) probit quad(8) nolog
+matrix list e(b), format(%9.5f)
+display e(df_m)
+capture noisily _XTRENORM i.g x, i(id) w(one) b(b6) probit quad(8) nolog
+display _rc
 * a panel that falls to the floor is counted in e(N_cd)
 generate off = cond(id == 1, -60, 0)
 replace y = 1 if id == 1
