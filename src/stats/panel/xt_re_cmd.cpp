@@ -12,6 +12,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "data/cells.h"
@@ -162,10 +163,14 @@ int32_t xre_gather(syn_block* b, xt_re_ctx& c, const xre_vars& v, int64_t first,
     c.q.assign(R, 1);
     if (v.xbvar) c.xb.assign(R, 0);
     std::vector<double> id(R);
+    // Plain variables are read straight from their cells, on the threads;
+    // factor-variable and operated columns through the varlist's accessor.
+    const bool plain = !(b->fvtab && b->fv_mark) && b->ts_n == 0;
     auto col = [&](int32_t j, int64_t o) {
+        if (plain) return xre_get(b->vl_vr[j], o);
         return fvl::fv_varlist_is_omitted(b, j) ? 0.0 : fvl::fv_varlist_value_ts(b, j, o);
     };
-    for (size_t r = 0; r < R; ++r) {
+    auto row = [&](size_t r) {
         const int64_t o = first + static_cast<int64_t>(r);
         const double y = col(0, o);
         c.y[r] = y;
@@ -180,11 +185,22 @@ int32_t xre_gather(syn_block* b, xt_re_ctx& c, const xre_vars& v, int64_t first,
         if (v.offset) c.off[r] = xre_get(v.offset, o);
         if (v.xbvar) c.xb[r] = xre_get(v.xbvar, o);
         id[r] = xre_get(v.ivar, o);
-        if ((r & 65535) == 65535) {
-            util_poll_events();
-            if (break_flag) return break_flag;
+    };
+    if (plain) {
+        par_for(c.rows, 8192, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t r = lo; r < hi; ++r) row(static_cast<size_t>(r));
+        });
+    } else {
+        for (size_t r = 0; r < R; ++r) {
+            row(r);
+            if ((r & 65535) == 65535) {
+                util_poll_events();
+                if (break_flag) return break_flag;
+            }
         }
     }
+    util_poll_events();
+    if (break_flag) return break_flag;
     xt_panels_from_ids(c, id);
     const int64_t np = c.npanels();
     c.pw.assign(static_cast<size_t>(np), 0);
