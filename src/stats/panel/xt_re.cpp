@@ -579,17 +579,14 @@ int32_t xt_re_sum(xt_re_ctx& c, const double* b, bool derivs, bool floor, const 
     return break_flag;
 }
 
-int32_t xt_rho_ll(const xt_re_ctx& c, double rho, double* out)
+int32_t xt_rho_ll(xt_re_ctx& c, double rho, double* out)
 {
-    std::vector<double> b(static_cast<size_t>(std::max(c.nparm, c.m + 1)), 0.0);
+    // Only the variance parameter is read: the linear predictor is current.
+    std::vector<double> b(static_cast<size_t>(std::max(c.nparm, c.m + 2)), 0.0);
     b[static_cast<size_t>(c.m)] = rho > 0 ? std::log(rho / (1 - rho)) : -INFINITY;
     double ll = 0;
-    auto& cc = const_cast<xt_re_ctx&>(c);
-    const int32_t saved = cc.nparm;
-    cc.nparm = c.m + 1;
-    const int32_t rc = xt_re_sum(cc, b.data(), false, false, nullptr, nullptr, nullptr, &ll, nullptr, nullptr, 0);
-    cc.nparm = saved;
-    if (rc) return rc;
+    if (int32_t rc = xt_re_sum(c, b.data(), false, false, nullptr, nullptr, nullptr, &ll, nullptr, nullptr, 0))
+        return rc;
     if (xt_missing(ll)) {
         out_error("cannot compute lnsig2u initial value \n");
         return 430;
@@ -598,7 +595,7 @@ int32_t xt_rho_ll(const xt_re_ctx& c, double rho, double* out)
     return 0;
 }
 
-int32_t xt_rho_start(const xt_re_ctx& c, bool log, const char* crit, double* rho)
+int32_t xt_rho_start(xt_re_ctx& c, bool log, const char* crit, double* rho)
 {
     const char* word = c.family == XT_PROBIT ? "rho = " : "tau = ";
     auto show = [&](double r, double ll) {

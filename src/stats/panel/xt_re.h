@@ -94,10 +94,10 @@ void xt_regress_panel(const xt_re_ctx& c, const double* b, int64_t p, bool deriv
 
 // The log likelihood at rho with the coefficients fixed (the linear
 // predictor current): 0, 430 after its message, or the break flag.
-int32_t xt_rho_ll(const xt_re_ctx& c, double rho, double* out);
+int32_t xt_rho_ll(xt_re_ctx& c, double rho, double* out);
 // The coarse search for rho over 0, .1, ..., .8 (lines shown with log):
 // 0 or the code of the failing evaluation.
-int32_t xt_rho_start(const xt_re_ctx& c, bool log, const char* crit, double* rho);
+int32_t xt_rho_start(xt_re_ctx& c, bool log, const char* crit, double* rho);
 
 // The maximiser's evaluator; s->extra points at the xt_re_ctx.
 int32_t xt_re_eval(ml_settings* s, const double* b, double* f, double* g, double* H, int32_t request);
