@@ -492,11 +492,11 @@ int32_t xt_llcalc_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
 int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
 {
     res_r_clear();
-    int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
     if (int32_t rc = xre_parse_varlist(cur, b)) return rc;
     if (int32_t rc = syn_opt_level(b, 1)) return rc;
     if (!b->has_vl || b->vl_n < 1) return syn_opts_leftover(b);
+    int32_t esample = 0;
+    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
     ml_settings st;
     st.log = 1;
     if (int32_t rc = ml_parse_maxopts(cur, b, &st, 4, 3, 4, 2, 2, 3)) return rc;
