@@ -18,6 +18,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
+#include "interp/names.h"
 #include "interp/options.h"
 #include "interp/scalars.h"
 #include "interp/syn_cmd_spec.h"
@@ -298,6 +299,7 @@ int32_t xt_getrho_run(tok_cursor* cur, syn_block* b)
     char rho_name[160] = "";
     syn_opt_string(b, "rho", 3, rho_name, sizeof rho_name);
     if (!rho_name[0]) return xre_required("rho() required\n");
+    if (int32_t rc = syn_check_name_sp(rho_name, 1)) return rc;
     v.ivar = xre_var(b, "ivar", 4);
     if (!v.ivar) return xre_required("ivar() required and must contain 1 variable\n");
     const int32_t avar = xre_var(b, "avar", 3), wvar = xre_var(b, "wvar", 3);
@@ -373,6 +375,8 @@ int32_t xt_llcalc_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     if (!gname[0]) return xre_required("g() required\n");
     syn_opt_string(b, "negH", 4, hname, sizeof hname);
     if (!hname[0]) return xre_required("negH() required\n");
+    if (int32_t rc = syn_check_name_sp(gname, 1)) return rc;
+    if (int32_t rc = syn_check_name_sp(hname, 1)) return rc;
     xt_re_ctx c;
     c.quad = syn_opt_int(b, "quad", 4, 12);
     const int32_t todo = syn_opt_int(b, "todo", 4, 1);

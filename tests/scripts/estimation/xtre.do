@@ -85,6 +85,8 @@ capture noisily _XTLLCalc y, xbeta(xb) w(w) lnf(lnf) noadapt b(b) negH(H) ivar(i
 display _rc
 capture noisily _XTLLCalc y, xbeta(xb) w(w) lnf(lnf) noadapt b(b) g(g) negH(H) probit
 display _rc
+capture noisily _XTLLCalc y, xbeta(xb) w(w) lnf(lnf) noadapt b(b) g(g) negH(1H) ivar(id) probit quad(2)
+display _rc
 matrix b2 = (0, 0 \ 0, 0)
 capture noisily _XTLLCalc y, xbeta(xb) w(w) lnf(lnf) noadapt b(b2) g(g) negH(H) ivar(id) probit
 display _rc
@@ -210,6 +212,8 @@ display _rc
 capture noisily _GetRho y, w(w) b(b) probit ivar(id) quad(2)
 display _rc
 capture noisily _GetRho y, w(w) b(b) probit rho(r) quad(2)
+display _rc
+capture noisily _GetRho y, w(w) b(b) probit rho(r-1) ivar(id) quad(2)
 display _rc
 capture noisily _GetRho, w(w) b(b) probit rho(r) ivar(id) quad(2)
 display _rc
