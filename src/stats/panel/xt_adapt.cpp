@@ -25,11 +25,12 @@ namespace {
 enum family { FAM_PROBIT = 1, FAM_LOGIT = 2, FAM_CLOGLOG = 3, FAM_POISSON = 4, FAM_INTREG = 6 };
 
 // One panel's data and the model: xb, y (y1), y2, the censoring type and
-// the outcome sign per observation of the panel.
+// the outcome sign per observation of the panel (T of each).
 struct xt_panel_rec {
     int fam = FAM_LOGIT;
-    std::vector<double> xb, y, y2, c;
-    std::vector<int8_t> q;
+    size_t T = 0;
+    const double *xb = nullptr, *y = nullptr, *y2 = nullptr, *c = nullptr;
+    const int8_t* q = nullptr;
     double F = 0;
     double sigma_u = 1, sigma_e = 1;
 };
@@ -44,7 +45,7 @@ double lambda(double z)
 void panel_terms(const xt_panel_rec& pr, double u, double* S, double* S1, double* S2)
 {
     double s = 0, s1 = 0, s2 = 0;
-    for (size_t t = 0; t < pr.xb.size(); ++t) {
+    for (size_t t = 0; t < pr.T; ++t) {
         const double eta = pr.xb[t] + u;
         const double y = pr.y[t];
         switch (pr.fam) {
@@ -229,6 +230,15 @@ void panel_adapt(const xt_panel_rec& pr, double* hh, double* s)
     *hh = u1;
 }
 
+// The sum over the panel of log p at u (missing stays NaN-free: the
+// caller tests finiteness).
+double panel_logsum(const xt_panel_rec& pr, double u)
+{
+    double S, S1, S2;
+    panel_terms(pr, u, &S, &S1, &S2);
+    return S;
+}
+
 int32_t one_var(syn_block* b, const char* name, int min, int32_t* out)
 {
     int32_t v[2] = {0, 0};
@@ -314,6 +324,8 @@ int32_t xt_getadap_run(tok_cursor* cur, syn_block* b)
     if (h.cols < need) return err_rc(503);
     const double last = beta[static_cast<size_t>(h.cols - 1)];
     xt_panel_rec pr;
+    std::vector<double> pxb, py, py2, pc;
+    std::vector<int8_t> pq;
     pr.fam = fam;
     if (fam == FAM_INTREG) {
         pr.sigma_u = beta[static_cast<size_t>(h.cols - 2)];
@@ -338,21 +350,27 @@ int32_t xt_getadap_run(tok_cursor* cur, syn_block* b)
         while (e + 1 <= lastobs &&
                ds_get_num(ds_current, static_cast<uint32_t>(ivar), static_cast<uint32_t>(e + 1)) == id)
             ++e;
-        pr.xb.clear();
-        pr.y.clear();
-        pr.y2.clear();
-        pr.c.clear();
-        pr.q.clear();
+        pxb.clear();
+        py.clear();
+        py2.clear();
+        pc.clear();
+        pq.clear();
         for (int64_t t = o; t <= e; ++t) {
             const double y = value(0, t);
-            pr.xb.push_back(xb_of(t));
-            pr.y.push_back(y);
-            pr.q.push_back(y != 0 ? 1 : -1);
+            pxb.push_back(xb_of(t));
+            py.push_back(y);
+            pq.push_back(y != 0 ? 1 : -1);
             if (fam == FAM_INTREG) {
-                pr.y2.push_back(value(1, t));
-                pr.c.push_back(ds_get_num(ds_current, static_cast<uint32_t>(cvar), static_cast<uint32_t>(t)));
+                py2.push_back(value(1, t));
+                pc.push_back(ds_get_num(ds_current, static_cast<uint32_t>(cvar), static_cast<uint32_t>(t)));
             }
         }
+        pr.T = pxb.size();
+        pr.xb = pxb.data();
+        pr.y = py.data();
+        pr.y2 = py2.data();
+        pr.c = pc.data();
+        pr.q = pq.data();
         pr.F = logF ? ds_get_num(ds_current, static_cast<uint32_t>(logF), static_cast<uint32_t>(o)) : 0;
         if (!(pr.F < MV_SYS)) pr.F = 0;
         double loc = 0, sc = 1;
@@ -367,5 +385,87 @@ int32_t xt_getadap_run(tok_cursor* cur, syn_block* b)
             if (break_flag) return break_flag;
         }
     }
+    return 0;
+}
+
+int32_t xt_re_adapt_panel(int32_t n, const double* x, const double* w, xt_adapt_step* st)
+{
+    xt_panel_rec pr;
+    pr.fam = st->fam;
+    pr.T = static_cast<size_t>(st->T);
+    pr.xb = st->xb;
+    pr.y = st->y;
+    pr.y2 = st->y2;
+    pr.c = st->ct;
+    pr.q = st->q;
+    pr.sigma_u = st->sigma_u;
+    pr.sigma_e = st->sigma_e;
+    pr.F = st->has_logF && st->logF < MV_SYS ? st->logF : 0;
+    const bool intreg = st->fam == FAM_INTREG;
+    const double f0 = std::ldexp(1.0, -18);
+    double a = 0, s = 1, ap = 0, sp = 0;
+    int fails = 0;
+    auto settled = [](double v, double prev) { return std::fabs(v - prev) <= std::ldexp(1.0, -17) * std::fabs(v); };
+    for (int it = 0; it < 1000; ++it) {
+        if (it > 0 && settled(a, ap) && settled(s, sp)) break;
+        if ((it & 63) == 63) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        ap = a;
+        sp = s;
+        const double s1 = std::max(f0, s);
+        double sm = 0, sum = 0, su2m = 0;
+        for (int32_t j = 0; j < n; ++j) {
+            const double u = std::sqrt(2.0) * s1 * x[j] + a;
+            double L;
+            integrand(pr, u, &L, nullptr, nullptr);
+            const double mj = std::exp(x[j] * x[j]) * std::sqrt(2.0) * s1 * w[j] * L;
+            sm += mj;
+            sum += u * mj;
+            su2m += u * u * mj;
+        }
+        const double an = sum / sm;
+        const double sn = std::sqrt(su2m / sm - an * an);
+        if (!std::isfinite(an) || !(an < MV_SYS)) {
+            ++fails;
+            if (fails == 2) {
+                // The scaling may have pushed every node out of range: drop
+                // it, and for interval data restart from the best log sum.
+                pr.F = 0;
+                s = f0;
+                a = 0;
+                if (intreg) {
+                    double best = -INFINITY;
+                    for (int v = -15; v <= 15; ++v) {
+                        const double S = panel_logsum(pr, v);
+                        if (std::isfinite(S) && S > best) {
+                            best = S;
+                            a = v;
+                        }
+                    }
+                    if (std::isfinite(best)) pr.F = best;
+                }
+                if (fails >= 3) break;
+                continue;
+            }
+            a = 0;
+        } else {
+            a = an;
+        }
+        s = std::isfinite(sn) && sn < MV_SYS ? sn : f0;
+        if (intreg) {
+            const double S = panel_logsum(pr, a);
+            if (std::isfinite(S)) pr.F = S;
+        }
+        if (fails >= 3) break;
+    }
+    if (s < f0 / 2) {
+        s = 1;
+        a = 0;
+    }
+    if (s == f0 && a == 0) s = 1;
+    st->s = s;
+    st->hh = a;
     return 0;
 }
