@@ -3,6 +3,7 @@
 
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "stats/cmd/clogit_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
 #include "stats/cmd/factor_cmd.h"
@@ -31,6 +32,8 @@ const cmd_row stats_cmd_row_table[] = {
     {"_tobit", 6, 0, cmd__tobit},
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
+    {"_clogit", 4, 0, cmd__clogit},
+    {"_clogit_lf", 10, 0, cmd__clogit_lf},
     {"_GetAdap", 6, 0, cmd__GetAdap},
     {"_xtarm", 6, 0, cmd__xtarm},
     {"_xtmka", 6, 0, cmd__xtarm},
