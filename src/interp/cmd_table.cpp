@@ -179,7 +179,7 @@ constexpr command_word command_words[] = {
     {"copy"},
     {"cp"},
     {"count"},
-    {"cox", 3},
+    {"cox"},
     {"correlate"},
     {"cmdlog"},
     {"creturn"},

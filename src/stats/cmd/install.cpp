@@ -6,6 +6,7 @@
 #include "stats/cmd/clogit_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
+#include "stats/cmd/cox_cmd.h"
 #include "stats/cmd/factor_cmd.h"
 #include "stats/cmd/gee_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
@@ -34,6 +35,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_qreg", 5, 0, cmd__qreg},
     {"_clogit", 4, 0, cmd__clogit},
     {"_clogit_lf", 10, 0, cmd__clogit_lf},
+    {"cox", 3, 0, cmd_cox},
     {"_GetAdap", 6, 0, cmd__GetAdap},
     {"_xtarm", 6, 0, cmd__xtarm},
     {"_xtmka", 6, 0, cmd__xtarm},

@@ -14,6 +14,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "stats/likelihood/ml_common.h"
+#include "stats/likelihood/subset_sums.h"
 
 namespace {
 
@@ -35,74 +36,19 @@ void overflow_msg(int64_t n, int64_t k)
     out_flush();
 }
 
-inline bool too_big(double v) { return !(std::fabs(v) < MV_SYS); }
 
 // The scratch of one piece of groups, grown to the largest group seen.
 struct group_scratch {
-    std::vector<double> mean, s, e, c, xw;
-    std::vector<double> B, P, R;  // slots 0..k of the recursion
+    std::vector<double> mean, s, e, xw;
+    subset_work sub;
     void fit(int64_t n, int32_t p, int32_t k, bool hess)
     {
         const auto up = static_cast<size_t>(p);
-        if (mean.size() < up + 1) mean.resize(up + 1), xw.resize(up + 1), c.resize(up + 1);
+        if (mean.size() < up + 1) mean.resize(up + 1), xw.resize(up + 1);
         if (s.size() < static_cast<size_t>(n)) s.resize(static_cast<size_t>(n)), e.resize(static_cast<size_t>(n));
-        const auto slots = static_cast<size_t>(k) + 1;
-        if (B.size() < slots) B.resize(slots);
-        if (P.size() < slots * up) P.resize(slots * up);
-        if (hess && R.size() < slots * up * up) R.resize(slots * up * up);
+        sub.fit(k, p, hess);
     }
 };
-
-// The subset-sum recursion over the members of one group (values e, the
-// covariates centred at centre): B[k] the sum over the k-subsets of the
-// products of e, P[k][i] the same weighted by the subset's sum of column
-// i, R[k][i][j] by the product of its sums of columns i and j. skip
-// excludes one member (its e taken as 0), -1 none. false on overflow.
-bool subset_sums(const double* X, int32_t p, int64_t n, int32_t k, const double* e, const double* centre, int64_t skip,
-                 int level, group_scratch& w)
-{
-    const auto up = static_cast<size_t>(p);
-    double* B = w.B.data();
-    double* P = w.P.data();
-    double* R = w.R.data();
-    std::fill(B, B + k + 1, 0.0);
-    B[0] = 1;
-    if (level >= 1) std::fill(P, P + (static_cast<size_t>(k) + 1) * up, 0.0);
-    if (level >= 2) std::fill(R, R + (static_cast<size_t>(k) + 1) * up * up, 0.0);
-    double* c = w.c.data();
-    for (int64_t m = 0; m < n; ++m) {
-        const double em = m == skip ? 0 : e[m];
-        const int32_t hi = static_cast<int32_t>(std::min<int64_t>(m + 1, k));
-        const int32_t lo = static_cast<int32_t>(std::max<int64_t>(1, k - (n - 1 - m)));
-        if (level >= 1)
-            for (size_t i = 0; i < up; ++i) c[i] = X[static_cast<size_t>(m) * up + i] - centre[i];
-        for (int32_t sl = hi; sl >= lo; --sl) {
-            const double Bb = B[sl - 1];
-            if (level >= 2) {
-                const double* Pb = P + static_cast<size_t>(sl - 1) * up;
-                const double* Rb = R + static_cast<size_t>(sl - 1) * up * up;
-                double* Rs = R + static_cast<size_t>(sl) * up * up;
-                for (size_t i = 0; i < up; ++i)
-                    for (size_t j = 0; j <= i; ++j) {
-                        const double v = Rs[i * up + j] +=
-                            em * (Rb[i * up + j] + c[i] * Pb[j] + c[j] * Pb[i] + c[i] * c[j] * Bb);
-                        if (too_big(v)) return false;
-                    }
-            }
-            if (level >= 1) {
-                const double* Pb = P + static_cast<size_t>(sl - 1) * up;
-                double* Ps = P + static_cast<size_t>(sl) * up;
-                for (size_t i = 0; i < up; ++i) {
-                    const double v = Ps[i] += em * (Pb[i] + c[i] * Bb);
-                    if (level == 1 && too_big(v)) return false;
-                }
-            }
-            B[sl] += em * Bb;
-            if (level == 0 && too_big(B[sl])) return false;
-        }
-    }
-    return true;
-}
 
 // The sums of one piece of groups.
 struct piece_sums {
@@ -318,17 +264,17 @@ int32_t stat_clogit_value(const clogit_data& d, const double* b, bool grad, bool
                 continue;
             }
             // Several positives: the exact recursion.
-            if (!subset_sums(X, p, n, k, e, mean, -1, deriv ? 1 : 0, w)) {
+            if (!stat_subset_sums(X, p, n, k, e, mean, -1, deriv ? 1 : 0, w.sub)) {
                 if (ps.bad < 0) ps.bad = gi;
                 continue;
             }
-            const double Bk = w.B[static_cast<size_t>(k)];
+            const double Bk = w.sub.B[static_cast<size_t>(k)];
             ps.f += wt * (std::log(Bk) - T);
             if (deriv) {
                 // mu / k re-centres the columns for the covariance pass.
                 double* centre = w.xw.data();
                 for (size_t i = 0; i < up; ++i) {
-                    const double mu = w.P[static_cast<size_t>(k) * up + i] / Bk;
+                    const double mu = w.sub.P[static_cast<size_t>(k) * up + i] / Bk;
                     double sp = 0;
                     for (int64_t m = 0; m < n; ++m)
                         if (d.pos[static_cast<size_t>(a + m)]) sp += X[static_cast<size_t>(m) * up + i] - mean[i];
@@ -336,24 +282,24 @@ int32_t stat_clogit_value(const clogit_data& d, const double* b, bool grad, bool
                     centre[i] = mean[i] + mu / k;
                 }
                 if (hess) {
-                    if (!subset_sums(X, p, n, k, e, centre, -1, 2, w)) {
+                    if (!stat_subset_sums(X, p, n, k, e, centre, -1, 2, w.sub)) {
                         if (ps.bad < 0) ps.bad = gi;
                         continue;
                     }
-                    const double B2 = w.B[static_cast<size_t>(k)];
-                    const double* Rk = w.R.data() + static_cast<size_t>(k) * up * up;
+                    const double B2 = w.sub.B[static_cast<size_t>(k)];
+                    const double* Rk = w.sub.R.data() + static_cast<size_t>(k) * up * up;
                     for (size_t i = 0; i < up; ++i)
                         for (size_t j = 0; j <= i; ++j) ps.H[i * up + j] += wt * Rk[i * up + j] / B2;
                 }
             }
             if (score) {
                 for (int64_t m = 0; m < n; ++m) {
-                    if (!subset_sums(X, p, n, k, e, mean, m, 0, w)) {
+                    if (!stat_subset_sums(X, p, n, k, e, mean, m, 0, w.sub)) {
                         if (ps.bad < 0) ps.bad = gi;
                         break;
                     }
                     (*score)[static_cast<size_t>(a + m)] =
-                        w.B[static_cast<size_t>(k)] / Bk - (d.pos[static_cast<size_t>(a + m)] ? 0 : 1);
+                        w.sub.B[static_cast<size_t>(k)] / Bk - (d.pos[static_cast<size_t>(a + m)] ? 0 : 1);
                 }
             }
         }
