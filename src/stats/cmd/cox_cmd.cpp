@@ -138,7 +138,8 @@ int32_t cmd_cox(cmd_ctx& ctx)
         syn_opt_string(b, "texp", 4, texp, sizeof texp);
         o.texp = texp;
         if (!o.texp.empty() && o.tvc.empty()) {
-            out_error("may not specify option {bf:texp()} without option {bf:tvc()}\n");
+            out_level_scope lv(OUT_ERROR);
+            out_ovtx("may not specify option {bf:texp()} without option {bf:tvc()}\n");
             return 198;
         }
         double th = MV_SYS;
