@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/mem_alloc.h"
 #include "core/missing.h"
+#include "core/par.h"
 #include "interp/sortseed.h"
 #include "numeric/gamma.h"
 #include "numeric/ksum.h"
@@ -90,6 +91,24 @@ struct walk {
     std::vector<double> g, H;   // of f = -LL, H lower triangle k x k
     std::vector<double> x, wx, xbar, xm, em, centre, a1, a2;
     subset_work sub;
+    // Without time-varying covariates each row's linear predictor and
+    // relative hazard are formed once per walk.
+    std::vector<double> xbs, ebs;
+    const double* xrow(int32_t row, double tv, double* xb)
+    {
+        if (!xbs.empty()) {
+            *xb = xbs[static_cast<size_t>(row)];
+            if (d.G == 0) return d.X.data() + static_cast<size_t>(row) * static_cast<size_t>(d.p);
+            cox_xb(d, b, row, 0, x.data());
+            return x.data();
+        }
+        *xb = cox_xb(d, b, row, tv, x.data());
+        return x.data();
+    }
+    double rel(int32_t row, double xb) const
+    {
+        return ebs.empty() ? std::exp(xb) : ebs[static_cast<size_t>(row)];
+    }
     walk(cox_data& dd, const double* bb, bool dv) : d(dd), b(bb), derivs(dv), k(dd.k)
     {
         acc.init(k, d.plain);
@@ -138,10 +157,11 @@ struct walk {
         for (size_t r = F; r < L; ++r) {
             const int32_t row = d.recs[r].row;
             const double w = d.w[static_cast<size_t>(row)];
-            const double xb = cox_xb(d, b, row, tv, x.data());
+            double xb;
+            const double* xp = xrow(row, tv, &xb);
             wxb += w * xb;
             dw += w;
-            for (size_t j = 0; j < uk; ++j) wx[j] += w * x[j];
+            for (size_t j = 0; j < uk; ++j) wx[j] += w * xp[j];
         }
         S1t.resize(uk);
         S2t.resize(uk * uk);
@@ -164,13 +184,14 @@ struct walk {
             const double dd = static_cast<double>(nd);
             for (size_t r = F; r < L; ++r) {
                 const int32_t row = d.recs[r].row;
-                const double xb = cox_xb(d, b, row, tv, x.data());
-                const double a = d.w[static_cast<size_t>(row)] * std::exp(xb) / dd;
+                double xb;
+                const double* xp = xrow(row, tv, &xb);
+                const double a = d.w[static_cast<size_t>(row)] * rel(row, xb) / dd;
                 A0 += a;
                 if (derivs)
                     for (size_t i = 0; i < uk; ++i) {
-                        a1[i] += a * x[i];
-                        for (size_t j = 0; j <= i; ++j) a2[i * uk + j] += a * x[i] * x[j];
+                        a1[i] += a * xp[i];
+                        for (size_t j = 0; j <= i; ++j) a2[i * uk + j] += a * xp[i] * xp[j];
                     }
             }
             LL += wxb;
@@ -200,8 +221,9 @@ struct walk {
         for (size_t r = L; r-- > F;) {
             const int32_t row = d.recs[r].row;
             if (d.q == 0) {
-                const double xb = cox_xb(d, b, row, 0, x.data());
-                acc.add(-d.w[static_cast<size_t>(row)] * std::exp(xb), x.data(), derivs);
+                double xb;
+                const double* xp = xrow(row, 0, &xb);
+                acc.add(-d.w[static_cast<size_t>(row)] * rel(row, xb), xp, derivs);
             }
             if (!d.next.empty()) risk_link_remove(d, row);
         }
@@ -217,8 +239,9 @@ struct walk {
         xm.clear();
         em.clear();
         for (int32_t u = d.head; u >= 0; u = d.next[static_cast<size_t>(u)]) {
-            const double xb = cox_xb(d, b, u, tv, x.data());
-            xm.insert(xm.end(), x.begin(), x.begin() + k);
+            double xb;
+            const double* xp = xrow(u, tv, &xb);
+            xm.insert(xm.end(), xp, xp + k);
             em.push_back(xb);
             if (n == 0 || xb > xbmax) xbmax = xb;
             ++n;
@@ -320,6 +343,18 @@ struct walk {
 
     int32_t run()
     {
+        if (d.q == 0) {
+            xbs.resize(static_cast<size_t>(d.n));
+            ebs.resize(static_cast<size_t>(d.n));
+            par_for(d.n, 16384, [&](int64_t, int64_t lo, int64_t hi) {
+                std::vector<double> xs(static_cast<size_t>(k) + 1);
+                for (int64_t r = lo; r < hi; ++r) {
+                    const double xb = cox_xb(d, b, static_cast<int32_t>(r), 0, xs.data());
+                    xbs[static_cast<size_t>(r)] = xb;
+                    ebs[static_cast<size_t>(r)] = std::exp(xb);
+                }
+            });
+        }
         const size_t R = d.recs.size();
         const bool use_list = !d.next.empty();
         for (size_t r = 0; r < R;) {
@@ -332,15 +367,17 @@ struct walk {
             const cox_rec rc = d.recs[r];
             if (rc.code == COX_ENTRY) {
                 if (d.q == 0) {
-                    const double xb = cox_xb(d, b, rc.row, 0, x.data());
-                    acc.add(d.w[static_cast<size_t>(rc.row)] * std::exp(xb), x.data(), derivs);
+                    double xb;
+                    const double* xp = xrow(rc.row, 0, &xb);
+                    acc.add(d.w[static_cast<size_t>(rc.row)] * rel(rc.row, xb), xp, derivs);
                 }
                 if (use_list) risk_link_insert(d, rc.row);
                 ++r;
             } else if (rc.code == COX_CENSOR) {
                 if (d.q == 0) {
-                    const double xb = cox_xb(d, b, rc.row, 0, x.data());
-                    acc.add(-d.w[static_cast<size_t>(rc.row)] * std::exp(xb), x.data(), derivs);
+                    double xb;
+                    const double* xp = xrow(rc.row, 0, &xb);
+                    acc.add(-d.w[static_cast<size_t>(rc.row)] * rel(rc.row, xb), xp, derivs);
                 }
                 if (use_list) risk_link_remove(d, rc.row);
                 ++r;
