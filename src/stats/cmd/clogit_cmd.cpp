@@ -29,6 +29,7 @@
 #include "stats/cmd/weight_text.h"
 #include "stats/likelihood/clogit.h"
 #include "stats/likelihood/ml_common.h"
+#include "stats/likelihood/ml_store.h"
 #include "stats/ml_settings.h"
 #include "stats/regress/reg_data.h"
 #include "stats/sample.h"
@@ -266,18 +267,6 @@ int32_t clogit_fit(cmd_ctx& ctx, ml_settings& st, int32_t group_var, bool warn, 
     return 0;
 }
 
-// Stores a 1 x k or symmetric k x k ordinary matrix.
-int32_t store_matrix(const char* name, const double* m, int32_t rows, int32_t k, int32_t ld, bool sym)
-{
-    mat_cur_kind = OBJ_MATRIX;
-    mat_drop_kind(name, OBJ_MATRIX);
-    mat_handle h;
-    if (int32_t rc = mat_define(&h, name, sym ? MAT_SYMMETRIC : MAT_DENSE, rows, k)) return rc;
-    for (int32_t i = 0; i < rows; ++i)
-        for (int32_t j = 0; j < (sym ? i + 1 : k); ++j) mat_put(&h, i, j, m[static_cast<size_t>(i) * ld + j]);
-    return 0;
-}
-
 }  // namespace
 
 int32_t cmd__clogit(cmd_ctx& ctx)
@@ -382,10 +371,10 @@ int32_t cmd__clogit_lf(cmd_ctx& ctx)
     }
     if (request >= 1 && *grad) {
         for (double& v : g) v = -v;
-        if (int32_t rc = store_matrix(grad, g.data(), 1, p, p, false)) return rc;
+        if (int32_t rc = stat_store_ordinary(grad, g.data(), 1, p, p, false)) return rc;
     }
     if (request == 2)
-        if (int32_t rc = store_matrix(hname, H.data(), p, p, p, true)) return rc;
+        if (int32_t rc = stat_store_ordinary(hname, H.data(), p, p, p, true)) return rc;
     if (*lnf)
         if (int32_t rc = cmd_scalar_set(lnf, &ll)) return rc;
     if (score_var) ds_note_new_vars(1);

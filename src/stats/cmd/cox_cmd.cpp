@@ -24,7 +24,7 @@
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
 #include "matrix/matrix.h"
-#include "stats/cmd/weight_text.h"
+#include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/cox.h"
 #include "stats/ml_settings.h"
 
@@ -78,17 +78,8 @@ int32_t one_var(syn_block* b, const char* name, int min)
 int32_t cmd_cox(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    res_r_clear();
-    const std::string wexp = stat_weight_exp(tok_rest(&ctx.cur));
-    static constexpr syn_cmd_spec spec{
-        .tsops = 3,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    std::string wexp;
+    if (int32_t rc = ml_est_parse(ctx, &wexp)) return rc;
     const bool fit = b->has_vl && b->vl_n > 0;
     const bool hr = syn_opt_onoff(b, "hr", 2, 0) == 1;
     const bool coef = syn_opt_onoff(b, "coef", 3, 1) == 1;

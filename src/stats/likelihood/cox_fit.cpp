@@ -33,6 +33,7 @@
 #include "matrix/stripes.h"
 #include "stats/likelihood/cox.h"
 #include "stats/likelihood/ml_common.h"
+#include "stats/likelihood/ml_store.h"
 #include "stats/ml_settings.h"
 #include "stats/stats_common.h"
 #include "stats/survey/rbst.h"
@@ -108,17 +109,6 @@ std::string e_macro(const char* name)
     char buf[1024] = {};
     const char* t = res_e_get_macro(name, buf, sizeof buf);
     return t ? t : "";
-}
-
-int32_t store_ordinary(const char* name, const double* m, int32_t rows, int32_t k, int32_t ld, bool sym)
-{
-    mat_cur_kind = OBJ_MATRIX;
-    mat_drop_kind(name, OBJ_MATRIX);
-    mat_handle h;
-    if (int32_t rc = mat_define(&h, name, sym ? MAT_SYMMETRIC : MAT_DENSE, rows, k)) return rc;
-    for (int32_t i = 0; i < rows; ++i)
-        for (int32_t j = 0; j < (sym ? i + 1 : k); ++j) mat_put(&h, i, j, m[static_cast<size_t>(i) * ld + j]);
-    return 0;
 }
 
 void fill_var(int32_t v, const cox_data& d, const std::vector<double>& vals, size_t stride, size_t col)
@@ -335,9 +325,9 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         if (!o.lnf.empty())
             if (int32_t rc = cmd_scalar_set(o.lnf.c_str(), &f)) return rc;
         if (!o.gradient.empty())
-            if (int32_t rc = store_ordinary(o.gradient.c_str(), g.data(), 1, k, k, false)) return rc;
+            if (int32_t rc = stat_store_ordinary(o.gradient.c_str(), g.data(), 1, k, k, false)) return rc;
         if (!o.hessian.empty())
-            if (int32_t rc = store_ordinary(o.hessian.c_str(), H.data(), k, k, matsize, true)) return rc;
+            if (int32_t rc = stat_store_ordinary(o.hessian.c_str(), H.data(), k, k, matsize, true)) return rc;
         st.extra = nullptr;
         return 0;
     }
@@ -454,6 +444,16 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         ms_stripe* bn = ms_new("_bn", RES_K_EST_STRIPE, 2);
         if (!bn || ms_append(bn, eq1, 0, "", "_cons") || ms_append(bn, eq2, 0, "", "_cons") || ms_finish(bn))
             return 950;
+    }
+    if (has_tvc) {
+        // The record of the second equation's time variable.
+        unsigned char rec[164] = {};
+        const int32_t hdr[2] = {st.N, k};
+        std::memcpy(rec, hdr, sizeof hdr);
+        rec[8] = rec[9] = rec[10] = 1;
+        std::snprintf(reinterpret_cast<char*>(rec + 11), 153, "%s", var_name(b->vl_vr[0]).c_str());
+        obj_free(obj_find_plain("gamma", RES_K_EST));
+        if (!obj_new_copy_attr("gamma", RES_K_EST, k, 5, -1, rec, sizeof rec)) return 950;
     }
     double chi2 = MV_SYS;
     int32_t df_m = k;
