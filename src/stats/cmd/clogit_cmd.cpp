@@ -28,10 +28,10 @@
 #include "numeric/maximiser.h"
 #include "stats/cmd/weight_text.h"
 #include "stats/likelihood/clogit.h"
+#include "stats/likelihood/group_ranks.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_store.h"
 #include "stats/ml_settings.h"
-#include "stats/regress/reg_data.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
 
@@ -91,16 +91,7 @@ int32_t load_groups(syn_block* b, int32_t group_var, int32_t offset_var, bool cl
     if ((rc = ml_sample_load(s, b, est_marker, weighted ? est_weight_var : 0, offset_var, 0))) return rc;
     if (prep)
         if ((rc = stat_drop_collinear(true, prep, true, s))) return rc;
-    reg_data rd;
-    rd.first = 1;
-    rd.last = ds_N;
-    rd.marker = est_marker;
-    std::vector<int32_t> gid;
-    int32_t ng = 0;
-    if ((rc = reg_group_ids(rd, group_var, gid, &ng))) return rc;
-    std::vector<int32_t> rows(static_cast<size_t>(s.n));
-    for (int64_t r = 0; r < s.n; ++r) rows[static_cast<size_t>(r)] = gid[s.obs[static_cast<size_t>(r)] - 1];
-    return stat_clogit_build(cd, s, rows, clear_marker);
+    return stat_clogit_build(cd, s, stat_value_ranks({group_var}, s.obs), clear_marker);
 }
 
 // Slopes of the linear regression of the outcome on the covariates (a

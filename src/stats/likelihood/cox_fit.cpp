@@ -32,6 +32,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/likelihood/cox.h"
+#include "stats/likelihood/group_ranks.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_store.h"
 #include "stats/ml_settings.h"
@@ -39,62 +40,6 @@
 #include "stats/survey/rbst.h"
 
 namespace {
-
-bool is_str_var(int32_t v) { return ds_is_str(ds_typ[v - 1]); }
-
-// A string cell's text (str# or strL).
-std::string str_cell(int32_t v, uint32_t o)
-{
-    char tmp[2100];
-    return ds_get_str_n(ds_current, static_cast<uint32_t>(v), o, tmp, sizeof tmp - 1);
-}
-
-bool present(int32_t v, uint32_t o)
-{
-    if (v <= 0) return true;
-    if (is_str_var(v)) return !str_cell(v, o).empty();
-    return ds_get_num(ds_current, static_cast<uint32_t>(v), o) < MV_SYS;
-}
-
-// Ranks (from 0) of the rows' values of the variables vars, compared in
-// order: numbers as doubles, strings byte-wise.
-std::vector<int32_t> value_ranks(const std::vector<int32_t>& vars, const std::vector<uint32_t>& obs)
-{
-    const size_t n = obs.size();
-    std::vector<int32_t> rank(n, 0);
-    if (vars.empty()) return rank;
-    std::vector<std::vector<double>> num(vars.size());
-    std::vector<std::vector<std::string>> str(vars.size());
-    for (size_t v = 0; v < vars.size(); ++v) {
-        if (is_str_var(vars[v])) {
-            str[v].resize(n);
-            for (size_t r = 0; r < n; ++r) str[v][r] = str_cell(vars[v], obs[r]);
-        } else {
-            num[v].resize(n);
-            for (size_t r = 0; r < n; ++r) num[v][r] = ds_get_num(ds_current, static_cast<uint32_t>(vars[v]), obs[r]);
-        }
-    }
-    auto cmp = [&](size_t a, size_t b) {
-        for (size_t v = 0; v < vars.size(); ++v) {
-            if (!str[v].empty()) {
-                const int c = str[v][a].compare(str[v][b]);
-                if (c) return c;
-            } else if (num[v][a] != num[v][b]) {
-                return num[v][a] < num[v][b] ? -1 : 1;
-            }
-        }
-        return 0;
-    };
-    std::vector<size_t> idx(n);
-    std::iota(idx.begin(), idx.end(), 0);
-    std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return cmp(a, b) < 0; });
-    int32_t cur = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && cmp(idx[i - 1], idx[i]) != 0) ++cur;
-        rank[idx[i]] = cur;
-    }
-    return rank;
-}
 
 // The saved record of the last fit.
 struct cox_saved {
@@ -153,10 +98,10 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         if (!util_if_true_in(b, ob)) continue;
         bool in = true;
         for (int32_t e = 0; in && e < b->vl_n; ++e) in = syn_var_value(b, e, ob) < MV_SYS;
-        in = in && present(o.offset, u);
-        for (int32_t v : o.tvc) in = in && present(v, u);
-        for (int32_t v : o.strata) in = in && present(v, u);
-        in = in && present(o.cluster, u) && present(o.dead, u) && present(o.id, u) && present(t0v, u);
+        in = in && stat_cell_present(o.offset, u);
+        for (int32_t v : o.tvc) in = in && stat_cell_present(v, u);
+        for (int32_t v : o.strata) in = in && stat_cell_present(v, u);
+        in = in && stat_cell_present(o.cluster, u) && stat_cell_present(o.dead, u) && stat_cell_present(o.id, u) && stat_cell_present(t0v, u);
         if (!in) continue;
         double w = 1;
         if (weighted) {
@@ -252,14 +197,14 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
             }
         }
     }
-    d.stratum = value_ranks(o.strata, d.obs);
+    d.stratum = stat_value_ranks(o.strata, d.obs);
     if (o.cluster) {
-        d.cluster = value_ranks({o.cluster}, d.obs);
+        d.cluster = stat_value_ranks({o.cluster}, d.obs);
         for (int32_t c : d.cluster) d.nclust = std::max(d.nclust, c + 1);
     }
     // Entry times implied by the spans of each subject.
     if (o.id) {
-        const std::vector<int32_t> sid = value_ranks({o.id}, d.obs);
+        const std::vector<int32_t> sid = stat_value_ranks({o.id}, d.obs);
         if (d.n <= INT32_MAX / 2) {
             rng_lcg_range(1, static_cast<int32_t>(d.n));
             for (int64_t i = 0; i < d.n / 2; ++i) rng_lcg_draw(), rng_lcg_draw();

@@ -92,6 +92,9 @@ display _rc
 generate str3 sg = "g" + string(g)
 _clogit y x z, strata(sg) nolog
 display e(ll) " " e(group)
+generate strL lg = sg
+quietly _clogit y x z, group(lg) nolog
+display e(ll) " " e(N)
 * an offset
 generate o = x / 2
 _clogit y z, group(g) offset(o) nolog

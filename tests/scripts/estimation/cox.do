@@ -43,6 +43,17 @@ quietly cox t x z, dead(d) efron esr(e1 e2) schoenfeld(s*) scaledsch(ss*) nolog
 list e1 e2 s1 s2 ss1 ss2, noobs
 * strata, entry times, implied entry times of subjects with one span each
 cox t x z, dead(d) strata(s) nolog
+* text strata and clusters, str# or strL, group the same way
+generate str1 ss = cond(s == 1, "a", "b")
+generate strL sl = ss
+quietly cox t x z, dead(d) strata(ss) cluster(ss) nolog
+display e(ll) " " _se[x] " " e(N_clust) " " e(strata)
+quietly cox t x z, dead(d) strata(sl) cluster(sl) nolog
+display e(ll) " " _se[x] " " e(N_clust) " " e(strata)
+* an empty text stratum leaves the observation out
+replace ss = "" in 1
+quietly cox t x z, dead(d) strata(ss) nolog
+display e(N)
 quietly cox t x z, dead(d) t0(t0) nolog
 display _b[x] " " _b[z] " " e(ll) " " e(t0)
 quietly cox t x z, dead(d) id(id) nolog
