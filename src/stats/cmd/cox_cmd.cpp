@@ -23,6 +23,7 @@
 #include "interp/weights.h"
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/cox.h"
@@ -79,6 +80,8 @@ int32_t cmd_cox(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     std::string wexp;
+    // Factor-variable covariates from version 11 on.
+    b->sp_fv = set_version >= 1100 ? 1 : 3;
     if (int32_t rc = ml_est_parse(ctx, &wexp)) return rc;
     const bool fit = b->has_vl && b->vl_n > 0;
     const bool hr = syn_opt_onoff(b, "hr", 2, 0) == 1;
@@ -168,6 +171,14 @@ int32_t cmd_cox(cmd_ctx& ctx)
             const double miss = MV_SYS;
             if (int32_t rc = cmd_scalar_set(o.lnf.c_str(), &miss)) return rc;
         }
+        if (b->fvtab) {
+            if (int32_t rc = fvl::fv_varlist_expand(b, 0, 0, 0)) return rc;
+            o.fv = b->fvtab && b->fv_mark;
+            if (o.fv && fvl::fv_varlist_is_special(b, 0)) {
+                out_error("depvar may not be a factor variable\n");
+                return 198;
+            }
+        }
         o.refine = syn_opt_onoff(b, "refine", 3, 1) == 1;
         o.adjust = syn_opt_onoff(b, "adjust", 3, 1) == 1;
         struct made {
@@ -185,7 +196,7 @@ int32_t cmd_cox(cmd_ctx& ctx)
             }
             if (int32_t rc = new_missing_var(name, m.var, ctx)) return rc;
         }
-        const int32_t p = b->vl_n - 1;
+        const int32_t p = o.fv ? fvl::fv_varlist_count(b) - 1 : b->vl_n - 1;
         if (p > 0) {
             const auto count = static_cast<int32_t>(p + o.tvc.size());
             if (int32_t rc = name_list(b, "esr", 3, count, o.esr, ctx)) return rc;

@@ -30,6 +30,7 @@ struct cox_opts {
     int32_t mgale = 0, basesurv = 0, basehc = 0, basechazard = 0;
     std::vector<int32_t> esr, sch, scaledsch;
     std::string wexp;
+    bool fv = false;  // the covariates are factor-variable columns, expanded
 };
 
 // Event codes.

@@ -29,6 +29,8 @@
 #include "interp/tsops.h"
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
+#include "matrix/fv_stripe.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/likelihood/cox.h"
@@ -45,6 +47,7 @@ namespace {
 struct cox_saved {
     ml_settings st;
     uint8_t robust = 0;
+    uint8_t fv = 0;  // the stripe carries factor-variable columns
 };
 
 std::string var_name(int32_t v) { return ml_var_name(v); }
@@ -72,21 +75,36 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     const bool iw = weighted && b->wt_kind == SYN_WT_I;
     const bool fw = weighted && b->wt_kind == SYN_WT_F;
-    const int32_t p0 = b->vl_n - 1;
     cox_data d;
     d.q = static_cast<int32_t>(o.tvc.size());
     d.method = o.method;
     d.testb = o.testb;
     d.weighted = weighted;
     d.fweights = fw;
+    // The candidate covariate columns: the varlist's elements, or the
+    // expanded factor-variable columns (base and omitted ones not fitted).
     ml_sample s;
-    s.x.assign(static_cast<size_t>(std::max(p0, 0)), {});
-    for (int32_t e = 1; e < b->vl_n; ++e) {
-        const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-        const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
-        s.names.push_back(var_name(v));
-        s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "");
+    std::vector<int32_t> cand;   // element (or column) of each fitted candidate
+    std::vector<std::string> cand_names;
+    const int32_t ncand = o.fv ? fvl::fv_varlist_count(b) - 1 : b->vl_n - 1;
+    for (int32_t e = 1; e <= ncand; ++e) {
+        std::string name, op;
+        if (o.fv) {
+            char buf[512];
+            fvl::fv_varlist_name(b, e, buf, sizeof buf);
+            name = buf;
+        } else {
+            const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+            name = var_name(operated ? b->vl_rcp[e].var : b->vl_vr[e]);
+            op = operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "";
+        }
+        cand_names.push_back(op.empty() ? name : op + "." + name);
+        if (o.fv && fvl::fv_varlist_is_omitted(b, e)) continue;
+        cand.push_back(e);
+        s.names.push_back(name);
+        s.ops.push_back(op);
     }
+    s.x.assign(cand.size(), {});
     std::vector<double> tvraw;
     double sumw = 0;
     const int32_t t0v = o.t0;
@@ -122,7 +140,8 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         sumw += w;
         d.fail.push_back(o.dead ? ds_get_num(ds_current, static_cast<uint32_t>(o.dead), u) != 0 : 1);
         if (o.offset) d.off.push_back(ds_get_num(ds_current, static_cast<uint32_t>(o.offset), u));
-        for (int32_t e = 1; e < b->vl_n; ++e) s.x[static_cast<size_t>(e - 1)].push_back(syn_var_value(b, e, ob));
+        for (size_t j = 0; j < cand.size(); ++j)
+            s.x[j].push_back(o.fv ? fvl::fv_varlist_value_ts(b, cand[j], ob) : syn_var_value(b, cand[j], ob));
         for (int32_t v : o.tvc) tvraw.push_back(ds_get_num(ds_current, static_cast<uint32_t>(v), u));
         d.obs.push_back(u);
     }
@@ -166,6 +185,23 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     if (int32_t rc = stat_drop_collinear(true, &st, blank && !o.eval_only, s)) return rc < 0 ? 2000 : rc;
     st.constant = 0;
     d.p = s.k();
+    // Each candidate's fitted column, -1 when it is not fitted; in
+    // factor-variable mode the ones dropped for collinearity are marked
+    // omitted in the table.
+    std::vector<int32_t> fitted_col(static_cast<size_t>(ncand), -1);
+    for (int32_t j = 0, c = 0; j < d.p; ++j) {
+        const std::string nm = s.ops[static_cast<size_t>(j)].empty()
+                                   ? s.names[static_cast<size_t>(j)]
+                                   : s.ops[static_cast<size_t>(j)] + "." + s.names[static_cast<size_t>(j)];
+        while (c < ncand && cand_names[static_cast<size_t>(c)] != nm) ++c;
+        if (c < ncand) fitted_col[static_cast<size_t>(c++)] = j;
+    }
+    if (o.fv)
+        for (size_t j = 0; j < cand.size(); ++j)
+            if (fitted_col[static_cast<size_t>(cand[j] - 1)] < 0) {
+                int dropped = 0;
+                fvl::fv_note_omitted(b, cand[j], 0, &dropped);
+            }
     const int32_t pq = d.p + d.q;
     d.X.resize(n * static_cast<size_t>(pq));
     for (size_t r = 0; r < n; ++r) {
@@ -241,7 +277,7 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         d.prev.assign(n, -1);
     }
     d.k = pq + d.G;
-    const int32_t k = d.k;
+    int32_t k = d.k;
     if (k > matsize) return err_rc(908);
     st.N = static_cast<int32_t>(d.n);
     if ((fw || iw) && sumw > 0 && sumw < 2147483647.0) st.N = static_cast<int32_t>(std::llround(sumw));
@@ -355,18 +391,55 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     if (o.basesurv) fill_var(o.basesurv, d, res.basesurv, 1, 0);
     if (o.basehc) fill_var(o.basehc, d, res.basehc, 1, 0);
     if (o.basechazard) fill_var(o.basechazard, d, res.basechazard, 1, 0);
-    for (size_t j = 0; j < o.esr.size(); ++j) {
-        std::vector<double> col(n);
-        for (size_t r = 0; r < n; ++r) col[r] = res.esr[r * upq + j] / (weighted ? d.w[r] : 1);
-        fill_var(o.esr[j], d, col, 1, 0);
+    // The residual lists name one variable per candidate column and time-
+    // varying covariate; a column that was not fitted gets 0 in the sample.
+    auto column_of = [&](size_t i) -> int32_t {
+        return i < static_cast<size_t>(ncand) ? fitted_col[i] : d.p + static_cast<int32_t>(i - ncand);
+    };
+    const std::vector<double> zeros(n, 0);
+    for (size_t i = 0; i < o.esr.size(); ++i) {
+        const int32_t j = column_of(i);
+        std::vector<double> col(n, 0);
+        if (j >= 0)
+            for (size_t r = 0; r < n; ++r) col[r] = res.esr[r * upq + static_cast<size_t>(j)] / (weighted ? d.w[r] : 1);
+        fill_var(o.esr[i], d, col, 1, 0);
     }
-    for (size_t j = 0; j < o.sch.size(); ++j) fill_var(o.sch[j], d, res.sch, upq, j);
-    for (size_t j = 0; j < o.scaledsch.size(); ++j) fill_var(o.scaledsch[j], d, scaled, upq, j);
+    for (size_t i = 0; i < o.sch.size(); ++i) {
+        const int32_t j = column_of(i);
+        j >= 0 ? fill_var(o.sch[i], d, res.sch, upq, static_cast<size_t>(j)) : fill_var(o.sch[i], d, zeros, 1, 0);
+    }
+    for (size_t i = 0; i < o.scaledsch.size(); ++i) {
+        const int32_t j = column_of(i);
+        j >= 0 ? fill_var(o.scaledsch[i], d, scaled, upq, static_cast<size_t>(j))
+               : fill_var(o.scaledsch[i], d, zeros, 1, 0);
+    }
 
     // Posting.
     const bool has_tvc = d.q > 0;
     const char* eq1 = has_tvc ? (set_version <= 1000 ? "rh" : "main") : "";
     const char* eq2 = set_version <= 1000 ? "t" : "tvc";
+    // With factor variables every column is posted, the ones not fitted
+    // with 0 coefficient and variance beside their omitted marks.
+    if (o.fv) {
+        const int32_t K = ncand + d.q + d.G;
+        const auto uK = static_cast<size_t>(K);
+        std::vector<int32_t> from(uK);
+        for (int32_t i = 0; i < K; ++i) from[static_cast<size_t>(i)] = i < ncand ? fitted_col[static_cast<size_t>(i)] : d.p + i - ncand;
+        auto widen = [&](const std::vector<double>& M) {
+            std::vector<double> W(uK * uK, 0);
+            for (size_t i = 0; i < uK; ++i)
+                for (size_t j = 0; j < uK; ++j)
+                    if (from[i] >= 0 && from[j] >= 0) W[i * uK + j] = M[static_cast<size_t>(from[i]) * uk + static_cast<size_t>(from[j])];
+            return W;
+        };
+        std::vector<double> bw(uK, 0);
+        for (size_t i = 0; i < uK; ++i)
+            if (from[i] >= 0) bw[i] = coef[static_cast<size_t>(from[i])];
+        V = widen(V);
+        if (!Vmodel.empty()) Vmodel = widen(Vmodel);
+        coef.swap(bw);
+        k = K;
+    }
     mat_cur_kind = RES_K_EST;
     const bool ok = mat_store_rowvec("_b", coef.data(), 0, k - 1) != nullptr &&
                     mat_store_block("VCE", MAT_SYMMETRIC, V.data(), k, 0, k - 1, 0, k - 1) != nullptr;
@@ -375,9 +448,13 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     ms_drop("colnames", RES_K_EST_STRIPE);
     ms_stripe* stp = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
     if (!stp) return 950;
-    for (int32_t j = 0; j < d.p; ++j)
-        if (ms_append(stp, eq1, 0, s.ops[static_cast<size_t>(j)].c_str(), s.names[static_cast<size_t>(j)].c_str()))
-            return 950;
+    if (o.fv) {
+        if (fvl::fv_varlist_to_stripe(b, stp, eq1, 1, ncand + 1, 0, 1)) return 950;
+    } else {
+        for (int32_t j = 0; j < d.p; ++j)
+            if (ms_append(stp, eq1, 0, s.ops[static_cast<size_t>(j)].c_str(), s.names[static_cast<size_t>(j)].c_str()))
+                return 950;
+    }
     for (int32_t v : o.tvc)
         if (ms_append(stp, eq2, 0, "", var_name(v).c_str())) return 950;
     for (int32_t gi = 1; gi <= d.G; ++gi)
@@ -425,6 +502,7 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     cox_saved sv;
     sv.st = st;
     sv.robust = o.robust;
+    sv.fv = o.fv;
     obj_free(obj_find_plain("probit", RES_K_EST));
     if (!obj_new_copy_attr("probit", RES_K_EST, k, 3, -1, &sv, sizeof sv)) return 950;
     if (stat_post_weight(b, o.wexp.c_str()) || res_e_post_macro("properties", "b V", RES_ORDINARY) ||
@@ -467,6 +545,8 @@ int32_t cox_display(bool hr, bool coef, bool header)
     if (!obj) return err_rc(301);
     cox_saved sv;
     std::memcpy(&sv, obj, sizeof sv);
+    // Factor-variable results are shown by the calling program.
+    if (sv.fv) return 0;
     ml_load_legacy();
     if (out_threshold >= 3 || !coef) return 0;
     const std::string strata = e_macro("strata");

@@ -72,6 +72,22 @@ display _b[x] " " _b[z] " " e(ll) " " e(N) " " e(wtype)
 cox t x, dead(d) tvc(z) nolog
 quietly cox t x, dead(d) tvc(z) texp(ln(t)) nolog
 display [main]_b[x] " " [tvc]_b[z] " " e(ll) " " e(texp)
+* factor-variable covariates equal their indicators; the base level is
+* posted with 0 and the results are left for the caller to show
+generate g = mod(_n, 3) + 1
+cox t x i.g, dead(d) nolog esr(f*)
+matrix list e(b)
+display e(ll) " " _se[2.g]
+list f1 f2 f3 f4 in 1/3, noobs
+generate g2 = g == 2
+generate g3 = g == 3
+quietly cox t x g2 g3, dead(d) nolog
+display e(ll) " " _se[g2]
+capture noisily cox i.s x, dead(d)
+* the covariate dropped for collinearity (x) keeps a score residual of 0
+generate x2 = 2 * x
+quietly cox t x x2 z, dead(d) nolog esr(c*)
+display e(ll) " " c1[1] " " (c2[1] != 0) " " (c3[1] != 0)
 * a gamma frailty penalty
 cox t x, dead(d) theta(0.5) gampen(s) nolog
 * evaluation only: nothing is fitted or posted
