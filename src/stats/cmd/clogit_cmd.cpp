@@ -11,6 +11,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -24,6 +25,7 @@
 #include "interp/weights.h"
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "numeric/maximiser.h"
 #include "stats/cmd/weight_text.h"
@@ -89,6 +91,24 @@ int32_t load_groups(syn_block* b, int32_t group_var, int32_t offset_var, bool cl
     }
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     if ((rc = ml_sample_load(s, b, est_marker, weighted ? est_weight_var : 0, offset_var, 0))) return rc;
+    if (b->fvtab && b->fv_mark) {
+        // Factor-variable columns in place of the variables they are made
+        // of; a base or omitted column is 0.
+        const int32_t ncol = fvl::fv_varlist_count(b) - 1;
+        s.x.assign(static_cast<size_t>(std::max(ncol, 0)), std::vector<double>(static_cast<size_t>(s.n)));
+        s.names.clear();
+        s.ops.clear();
+        for (int32_t e = 1; e <= ncol; ++e) {
+            char buf[512];
+            fvl::fv_varlist_name(b, e, buf, sizeof buf);
+            s.names.emplace_back(buf);
+            s.ops.emplace_back();
+            const bool omitted = fvl::fv_varlist_is_omitted(b, e) != 0;
+            auto& col = s.x[static_cast<size_t>(e - 1)];
+            for (int64_t r = 0; r < s.n; ++r)
+                col[static_cast<size_t>(r)] = omitted ? 0 : fvl::fv_varlist_value_ts(b, e, s.obs[static_cast<size_t>(r)]);
+        }
+    }
     if (prep)
         if ((rc = stat_drop_collinear(true, prep, true, s))) return rc;
     return stat_clogit_build(cd, s, stat_value_ranks({group_var}, s.obs), clear_marker);
@@ -298,15 +318,24 @@ int32_t cmd__clogit_lf(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     std::string wexp;
+    // Factor-variable and time-series terms are columns like any variable.
+    b->sp_fv = set_version >= 1100 ? 1 : 3;
     if (int32_t rc = parse_line(ctx, &wexp)) return rc;
     if (!b->has_vl || b->vl_n < 1) return err_rc(100);
+    if (b->fvtab) {
+        if (int32_t rc = fvl::fv_varlist_expand(b, 0, 0, 0)) return rc;
+        if (b->fv_mark && fvl::fv_varlist_is_special(b, 0)) {
+            out_error("depvar may not be a factor variable\n");
+            return 198;
+        }
+    }
     int32_t group_var = 0, offset_var = 0;
     if (int32_t rc = group_option(b, &group_var)) return rc;
     offset_option(b, &offset_var);
     char lnf[130] = {}, beta[130] = {}, grad[130] = {}, hname[130] = {}, score[130] = {};
     syn_opt_string(b, "lnf", 3, lnf, sizeof lnf);
     syn_opt_onoff(b, "sorted", 4, 0);
-    const int32_t p = b->vl_n - 1;
+    const int32_t p = b->fvtab && b->fv_mark ? fvl::fv_varlist_count(b) - 1 : b->vl_n - 1;
     if (p > 0) {
         if (!*syn_opt_string(b, "beta", 4, beta, sizeof beta)) return err_invalid("beta()");
         syn_opt_string(b, "grad", 4, grad, sizeof grad);

@@ -88,6 +88,17 @@ matrix drop G
 _clogit_lf y x z, group(g) beta(b) score(sc2)
 capture matrix list G
 display _rc
+* factor-variable terms are columns of the evaluator; the base column is 0
+generate z1 = z == 1
+generate z2 = z == 2
+quietly _clogit y x z1 z2, group(g) nolog
+matrix bz = e(b)
+_clogit_lf y x z1 z2, group(g) beta(bz) lnf(l1)
+matrix bf = (bz[1,1], 0, bz[1,2], bz[1,3])
+_clogit_lf y x i.z, group(g) beta(bf) lnf(l2) grad(Gf)
+display l1 " " l2 " " Gf[1,2] " " colsof(Gf)
+capture noisily _clogit_lf y x i.z, group(g) beta(bz)
+capture noisily _clogit_lf i.g x, group(g) beta(b)
 * a string group variable groups the same way
 generate str3 sg = "g" + string(g)
 _clogit y x z, strata(sg) nolog
