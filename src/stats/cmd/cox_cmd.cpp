@@ -247,6 +247,9 @@ int32_t cmd_cox(cmd_ctx& ctx)
             err_est_abort(false, false);
             return est_nobs_rc(rc, false);
         }
+        const size_t made = (o.mgale ? 1 : 0) + (o.basesurv ? 1 : 0) + (o.basehc ? 1 : 0) + (o.basechazard ? 1 : 0) +
+                            o.esr.size() + o.sch.size() + o.scaledsch.size();
+        if (made) ds_note_new_vars(static_cast<uint32_t>(made));
         if (o.eval_only) {
             res_e_clear(0);
             return 0;

@@ -28,6 +28,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/est_book.h"
+#include "matrix/est_fvinfo.h"
 #include "matrix/est_table.h"
 #include "matrix/fv_stripe.h"
 #include "matrix/fv_varlist.h"
@@ -531,6 +532,10 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         res_e_post_macro("method", mname, RES_ORDINARY))
         return 950;
     est_set_type(has_tvc ? 24 : 5, false);
+    if (o.fv) {
+        const ms_stripe* cs = ms_find("colnames", RES_K_EST_STRIPE);
+        if (fv_post_design(cs) || ms_keep_vlabels(cs)) return 950;
+    }
     return 0;
 }
 
