@@ -88,6 +88,18 @@ capture noisily cox i.s x, dead(d)
 generate x2 = 2 * x
 quietly cox t x x2 z, dead(d) nolog esr(c*)
 display e(ll) " " c1[1] " " (c2[1] != 0) " " (c3[1] != 0)
+* combinations checked against the same independent fit: strata with a
+* time-varying covariate, delayed entry under the exact partial method, an
+* offset, sampling weights
+quietly cox t x, dead(d) strata(s) tvc(z) nolog
+display e(ll)
+quietly cox t x z, dead(d) t0(t0) exactp nolog
+display e(ll) " " _b[x] " " _b[z]
+generate o = z / 3
+quietly cox t x, dead(d) offset(o) nolog
+display e(ll) " " e(offset)
+quietly cox t x z [pw=w], dead(d) nolog noadjust
+display _se[x] " " _se[z] " " e(wtype) " " e(vcetype)
 * a gamma frailty penalty
 cox t x, dead(d) theta(0.5) gampen(s) nolog
 * evaluation only: nothing is fitted or posted
