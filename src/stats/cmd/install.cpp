@@ -4,8 +4,10 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "stats/cmd/anova_cmd.h"
+#include "stats/cmd/clogit_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
+#include "stats/cmd/cox_cmd.h"
 #include "stats/cmd/exact_cmd.h"
 #include "stats/cmd/factor_cmd.h"
 #include "stats/cmd/fft_cmd.h"
@@ -40,6 +42,9 @@ const cmd_row stats_cmd_row_table[] = {
     {"anovadef", 8, 0, cmd_anovadef},
     {"_test", 5, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 0); }},
     {"_anovatest", 10, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 1); }},
+    {"_clogit", 4, 0, cmd__clogit},
+    {"_clogit_lf", 10, 0, cmd__clogit_lf},
+    {"cox", 3, 0, cmd_cox},
     {"_GetAdap", 6, 0, cmd__GetAdap},
     {"_GetQuad", 4, 0, cmd__GetQuad},
     {"_GetRho", 5, 0, cmd__GetRho},

@@ -154,7 +154,7 @@ int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid,
     int32_t G = 0;
     const auto v = static_cast<uint32_t>(var);
     std::vector<double> w(REG_PIECE), x(REG_PIECE);
-    if (ds_is_str(ds_typ[var - 1])) {
+    if (!ds_is_numeric(ds_typ[var - 1])) {  // str# or strL
         std::unordered_map<std::string, int32_t> ids;
         std::string key;
         char tmp[2100];
