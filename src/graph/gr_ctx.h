@@ -245,8 +245,12 @@ void gr_ctx_set_colors(ginfodf* c);
 // other face as given.
 struct gr_faces;
 const char* gr_font_resolve(const char* face, const gr_faces* faces = nullptr);
-// Bytes in the Symbol encoding to UTF-16 units, ending with a 0 unit; out
-// holds strlen(text) + 1 units.
+// A byte of the Symbol font's standard encoding as its Unicode character
+// (portable text, as exported files carry it); 0 where the byte has none.
+uint16_t gr_symbol_char(uint8_t b);
+// Bytes in the Mac OS Symbol character set to UTF-16 units, ending with a 0
+// unit; a byte with no single character stands for itself. out holds
+// strlen(text) + 1 units.
 void gr_symbol_to_unicode(uint16_t* out, const char* text);
 // Loads out for the context's target: printing, an export or the screen.
 void gr_dev_setup(ginfodf* c);

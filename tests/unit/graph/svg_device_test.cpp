@@ -17,6 +17,7 @@
 #include "core/missing.h"
 #include "core/temp_names.h"
 #include "data/dataset.h"
+#include "graph/gr_ctx.h"
 #include "graph/gr_markup.h"
 #include "graph/gr_settings.h"
 #include "graph/serset_store.h"
@@ -294,6 +295,36 @@ TEST(SymbolEncoding, MapsToUnicode)
     char b[4];
     EXPECT_EQ(gdev_symbol_to_utf8(b, 3, "a", 1), 2);
     EXPECT_EQ(gdev_symbol_to_utf8(b, 3, "aa", 2), -1);
+}
+
+// Exported files carry the standard encoding's characters, the screen the
+// Mac OS character set's; the two part where a code has no portable
+// character or the Mac set a sequence.
+TEST(SymbolEncoding, ExportAndScreenMappingsAtTheCodesTheyPartOn)
+{
+    struct row {
+        uint8_t code;
+        uint16_t exported, screen;
+    };
+    const row rows[] = {
+        {0x44, 0x0394, 0x0394},  // Delta, not the increment sign
+        {0x57, 0x03A9, 0x03A9},  // Omega, not the ohm sign
+        {0xD2, 0x00AE, 0x00AE},  // what {&reg} writes reads back as the sign
+        {0xE1, 0x2329, 0x3008},
+        {0xE2, 0xF8E8, 0x00E2},  // sans-serif registered, copyright, trade mark
+        {0xE3, 0xF8E9, 0x00E3},
+        {0xE4, 0xF8EA, 0x00E4},
+        {0xF0, 0xFFFD, 0xF8FF},  // nothing in the standard encoding
+    };
+    for (const row& r : rows) {
+        const char text[2] = {static_cast<char>(r.code), 0};
+        uint16_t u[2] = {1, 1};
+        ASSERT_EQ(gdev_symbol_to_unicode(u, 2, text, 1), 1);
+        EXPECT_EQ(u[0], r.exported) << std::hex << int(r.code);
+        gr_symbol_to_unicode(u, text);
+        EXPECT_EQ(u[0], r.screen) << std::hex << int(r.code);
+        EXPECT_EQ(u[1], 0);
+    }
 }
 
 TEST_F(Svg, ValueAndCodedLabels)
