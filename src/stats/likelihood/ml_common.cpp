@@ -292,7 +292,7 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
             const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
             const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
             s.names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
-            s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "");
+            s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 0) : "");
             s.elem.push_back(e - 1);
             s.factor.push_back(0);
         }
