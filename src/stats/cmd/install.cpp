@@ -3,6 +3,7 @@
 
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "stats/cmd/choice_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
 #include "stats/cmd/factor_cmd.h"
@@ -29,6 +30,9 @@ const cmd_row stats_cmd_row_table[] = {
     {"_logit", 6, 0, cmd__logit},
     {"_probit", 7, 0, cmd__probit},
     {"_tobit", 6, 0, cmd__tobit},
+    {"_mlogit", 7, 0, cmd__mlogit},
+    {"_ologit", 7, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 1); }},
+    {"_oprobit", 8, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 0); }},
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
     {"_GetAdap", 6, 0, cmd__GetAdap},

@@ -664,3 +664,9 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
 }
 
 std::string ml_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+
+int32_t ml_post_matrix(bool eclass, const char* name, const std::vector<double>& cells, int32_t rows, int32_t cols,
+                       const std::vector<std::string>* rownames, const std::vector<std::string>* colnames)
+{
+    return post_matrix(eclass, name, cells, rows, cols, rownames, colnames);
+}
