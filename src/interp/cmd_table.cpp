@@ -80,7 +80,7 @@ constexpr command_word command_words[] = {
     {"_return"},
     {"_ROBUST"},
     {"_rotate_mat"},
-    {"_rmcoll", 7},
+    {"_rmcoll"},
     {"_search"},
     {"_sedi", 5},
     {"_svy", 4},

@@ -19,6 +19,7 @@
 #include "stats/cmd/panel_cmd.h"
 #include "stats/cmd/qreg_cmd.h"
 #include "stats/cmd/regress_cmd.h"
+#include "stats/cmd/rmcoll_cmd.h"
 #include "stats/cmd/robust_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/tobit_cmd.h"
@@ -33,6 +34,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_mlogit", 7, 0, cmd__mlogit},
     {"_ologit", 7, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 1); }},
     {"_oprobit", 8, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 0); }},
+    {"_rmcoll", 7, 0, cmd__rmcoll},
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
     {"_GetAdap", 6, 0, cmd__GetAdap},
