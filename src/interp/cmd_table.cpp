@@ -53,7 +53,7 @@ constexpr command_word command_words[] = {
     {"_glqm_ord"},
     {"_glqm_lnu"},
     {"_glqm_nom"},
-    {"_huber", 3},
+    {"_huber"},
     {"_ktau"},
     {"_label"},
     {"_logit"},

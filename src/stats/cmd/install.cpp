@@ -8,6 +8,7 @@
 #include "stats/cmd/correlate_cmd.h"
 #include "stats/cmd/factor_cmd.h"
 #include "stats/cmd/gee_cmd.h"
+#include "stats/cmd/huber_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
@@ -35,6 +36,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_ologit", 7, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 1); }},
     {"_oprobit", 8, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 0); }},
     {"_rmcoll", 7, 0, cmd__rmcoll},
+    {"_huber", 3, 0, cmd__huber},
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
     {"_GetAdap", 6, 0, cmd__GetAdap},

@@ -482,8 +482,8 @@ int32_t ml_mlogit_display(bool rrr)
     est_tab_label(sv.st.depvar);
     est_tab_header(rrr ? "RRR" : "Coef.");
     for (int32_t e = 0; e < neq; ++e) {
-        char eq[256] = "";
-        ms_get_parts(cols, e * p, eq, sizeof eq, nullptr, 0, nullptr, 0);
+        char eq[256] = "", op[64] = "", name[256] = "";
+        ms_get_parts(cols, e * p, eq, sizeof eq, op, sizeof op, name, sizeof name);
         est_tab_sep(eq);
         if (int32_t rc = est_tab_coefs(rrr, 0, 0, e * p, (e + 1) * p, e, true)) return rc;
     }

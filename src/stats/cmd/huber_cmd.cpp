@@ -1,0 +1,238 @@
+#include "stats/cmd/huber_cmd.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/output.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
+#include "interp/macro.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "interp/weights.h"
+#include "matrix/est_book.h"
+#include "matrix/est_table.h"
+#include "matrix/matrix.h"
+#include "matrix/stripes.h"
+#include "numeric/maximiser.h"
+#include "stats/regress/reg_fit.h"
+#include "stats/sample.h"
+
+namespace {
+
+// The options kept for the replay of the last _huber.
+struct hub_shown {
+    char group[130] = "";
+    char eform[12] = "";
+};
+hub_shown hub_last;
+
+int32_t hub_display(const reg_fit& f, const hub_shown& s)
+{
+    if (out_threshold >= 3) return 0;
+    out_level_scope lv(OUT_TEXT);
+    if (s.group[0]) {
+        out_newline();
+        out_textf("Grouping variable: %s\n", s.group);
+    }
+    out_newline();
+    est_tab_top();
+    est_tab_label((std::string(f.tsop) + f.depname).c_str());
+    est_tab_header_df(f.df_r, s.eform[0] ? s.eform : "Coef.");
+    est_tab_sep_plain();
+    if (int32_t rc = est_tab_coefs_df(s.eform[0] != 0, 0, f.df_r, 0)) return rc;
+    est_tab_bottom();
+    return 0;
+}
+
+}  // namespace
+
+int32_t cmd__huber(cmd_ctx& ctx)
+{
+    res_r_clear();
+    void* rec = obj_find_plain("regress", RES_K_EST);
+    const int32_t type = est_type_code();
+    if (est_has_opnames() || !rec || obj_size(rec) < static_cast<int64_t>(sizeof(reg_fit)) || (type != 1 && type != 12))
+        return err_rc(301);
+    reg_fit f;
+    std::memcpy(&f, rec, sizeof f);
+    if (f.tsop[0]) return err_rc(301);
+
+    syn_block* b = &ctx.syn;
+    const syn_cmd_spec spec{
+        .tsops = 3,
+        .factor_vars = 3,
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .by = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    if (int32_t rc = syn_opt_level(b, 1)) return rc;
+    hub_shown shown;
+    syn_opt_string(b, "eform", 2, shown.eform, 11);
+    syn_opt_string(b, "group", 1, shown.group, sizeof shown.group);
+    int32_t group = 0;
+    if (shown.group[0]) {
+        group = syn_var_find(shown.group, 1, 0);
+        if (group < 0) return -group;
+    }
+    const bool has_vl = b->has_vl && b->vl_n > 0;
+    char depname[130] = "";
+    if (has_vl) syn_opt_string(b, "depname", 3, depname, sizeof depname);
+    const int32_t dv = syn_var_find(depname[0] ? depname : f.depname, 1, 0);
+    if (dv < 0) return -dv;
+    if (has_vl && b->vl_n < 2) return err_rc(102);
+    if (has_vl && b->vl_n > 2) return err_rc(103);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (!has_vl) {
+        if (type != 12) return err_rc(950);
+        return hub_display(f, hub_last);
+    }
+    if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_P);
+    const bool fw = b->has_wexp && b->wt_kind == SYN_WT_F;
+
+    est_matrix V;
+    const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
+    if (!est_matrix_find("VCE", &V) || !s) return err_rc(950);
+    const int32_t k = ms_count(s);
+    if (k > V.rows || k >= matsize) return err_rc(908);
+    // Each coefficient's regressor: -1 the constant, 0 a dropped one.
+    std::vector<int32_t> map(static_cast<size_t>(k));
+    for (int32_t j = 0; j < k; ++j) {
+        char eq[256] = "", op[64] = "", name[256] = "";
+        ms_get_parts(s, j, eq, sizeof eq, op, sizeof op, name, sizeof name);
+        if (std::strcmp(name, "_cons") == 0) {
+            map[static_cast<size_t>(j)] = -1;
+        } else if (V.at(j, j) == 0) {
+            map[static_cast<size_t>(j)] = 0;
+        } else {
+            const int32_t v = syn_var_find(name, 1, 0);
+            if (v < 0) return -v;
+            map[static_cast<size_t>(j)] = v;
+        }
+    }
+    const uint8_t saved_allow = stat_allow_empty;
+    stat_allow_empty = 1;
+    int32_t rc = est_mark_sample(b, 0, 3, group, dv, 0);
+    stat_allow_empty = saved_allow;
+    if (rc) return rc;
+
+    const auto uk = static_cast<size_t>(k);
+    std::vector<double> M(uk * uk, 0), B(uk * uk, 0), sx(uk, 0), sw(uk, 0), x(uk);
+    double W = 0, d = 0, sum_yw = 0;
+    bool run_open = false;
+    const int32_t uvar = b->vl_vr[0], hvar = b->vl_vr[1];
+    const int64_t lo = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
+    auto group_of = [&](int64_t o) {
+        return group ? ds_get_num(ds_current, static_cast<uint32_t>(group), static_cast<uint32_t>(o)) : static_cast<double>(o);
+    };
+    auto close_run = [&]() {
+        if (run_open) {
+            const double div = fw && !group ? d : 1;
+            for (size_t i = 0; i < uk; ++i)
+                for (size_t j = i; j < uk; ++j) M[i * uk + j] += sx[i] * sx[j] / div;
+        }
+        std::fill(sx.begin(), sx.end(), 0);
+        d = 0;
+        run_open = false;
+    };
+    double prev_g = MV_SYS;
+    bool first_obs = true;
+    for (int64_t o = lo; o <= hi; ++o) {
+        const auto u = static_cast<uint32_t>(o);
+        const double g = group_of(o);
+        if (first_obs || g != prev_g) close_run();
+        first_obs = false;
+        prev_g = g;
+        if (ds_get_num(ds_current, static_cast<uint32_t>(est_marker), u) != 0) {
+            const double w = b->has_wexp ? ds_get_num(ds_current, static_cast<uint32_t>(est_weight_var), u) : 1;
+            bool valid = w > 0;
+            for (int32_t j = 0; j < k && valid; ++j) {
+                const int32_t m = map[static_cast<size_t>(j)];
+                x[static_cast<size_t>(j)] = m < 0 ? 1 : m == 0 ? 0 : ds_get_num(ds_current, static_cast<uint32_t>(m), u);
+                valid = !mv_is_missing(x[static_cast<size_t>(j)]);
+            }
+            if (valid) {
+                const double uu = w * ds_get_num(ds_current, static_cast<uint32_t>(uvar), u);
+                const double hh = w * ds_get_num(ds_current, static_cast<uint32_t>(hvar), u);
+                sum_yw += w * ds_get_num(ds_current, static_cast<uint32_t>(dv), u);
+                for (size_t j = 0; j < uk; ++j) {
+                    sx[j] += x[j] * uu;
+                    sw[j] += x[j] * w;
+                    for (size_t l = 0; l <= j; ++l) B[j * uk + l] += x[j] * x[l] * hh;
+                }
+                d += w;
+                W += w;
+                run_open = true;
+            }
+        }
+        if ((o - lo) % 4096 == 0) {
+            util_poll_events();
+            if (break_flag) return 1;
+        }
+    }
+    close_run();
+    for (size_t j = 0; j < uk; ++j)
+        for (size_t l = 0; l < j; ++l) {
+            B[l * uk + j] = B[j * uk + l];
+            M[j * uk + l] = M[l * uk + j];
+        }
+    const auto ms = static_cast<size_t>(matsize);
+    std::vector<double> Bi(ms * ms, 0);
+    for (size_t j = 0; j < uk; ++j)
+        for (size_t l = 0; l < uk; ++l) Bi[j * ms + l] = B[j * uk + l];
+    if (int32_t r2 = num_sweep_inv(k, Bi.data(), matsize)) return r2;
+    // V = B^-1 M B^-1.
+    std::vector<double> T(uk * uk, 0), Vr(uk * uk, 0);
+    for (size_t i = 0; i < uk; ++i)
+        for (size_t l = 0; l < uk; ++l) {
+            const double a = Bi[i * ms + l];
+            if (a == 0) continue;
+            for (size_t j = 0; j < uk; ++j) T[i * uk + j] += a * M[l * uk + j];
+        }
+    for (size_t i = 0; i < uk; ++i)
+        for (size_t l = 0; l < uk; ++l) {
+            const double a = T[i * uk + l];
+            if (a == 0) continue;
+            for (size_t j = 0; j < uk; ++j) Vr[i * uk + j] += a * Bi[l * ms + j];
+        }
+    for (size_t i = 0; i < uk; ++i)
+        for (size_t j = 0; j < i; ++j) Vr[i * uk + j] = Vr[j * uk + i] = (Vr[i * uk + j] + Vr[j * uk + i]) / 2;
+    mat_cur_kind = RES_K_EST;
+    bool ok = mat_store_block("r1", MAT_DENSE, M.data(), k, 0, k - 1, 0, k - 1) != nullptr &&
+              mat_store_block("VCE", MAT_SYMMETRIC, Vr.data(), k, 0, k - 1, 0, k - 1) != nullptr;
+    std::vector<double> mns(uk);
+    for (size_t j = 0; j < uk; ++j) mns[j] = W > 0 ? sw[j] / W : MV_SYS;
+    ok = ok && mat_store_rowvec("mns", mns.data(), 0, k - 1) != nullptr;
+    mat_cur_kind = OBJ_MATRIX;
+    if (!ok) return err_est_abort(false, false);
+
+    // Later standard errors come straight from the new variance.
+    f.mse = 1;
+    f.spare[0] = f.N - f.rank;
+    f.sum_y = sum_yw;
+    if (depname[0]) std::snprintf(f.depname, sizeof f.depname, "%s", depname);
+    std::memcpy(rec, &f, sizeof f);
+    res_e_clear_values();
+    mac_drop("S_E_depv");
+    mac_drop("S_E_cmd");
+    if (int32_t r2 = stat_post_cmd_depvar("_huber", f.depname)) return r2;
+    est_set_type(12, false);
+    hub_last = shown;
+    return hub_display(f, shown);
+}
