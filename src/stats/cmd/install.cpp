@@ -2,6 +2,7 @@
 #include "stats/cmd/install.h"
 
 #include "interp/cmd_ctx.h"
+#include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 #include "stats/cmd/choice_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
@@ -18,6 +19,7 @@
 #include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
 #include "stats/cmd/panel_cmd.h"
+#include "stats/cmd/predict_cmd.h"
 #include "stats/cmd/qreg_cmd.h"
 #include "stats/cmd/regress_cmd.h"
 #include "stats/cmd/rmcoll_cmd.h"
@@ -37,6 +39,8 @@ const cmd_row stats_cmd_row_table[] = {
     {"_oprobit", 8, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 0); }},
     {"_rmcoll", 7, 0, cmd__rmcoll},
     {"_huber", 3, 0, cmd__huber},
+    {"_predict", 8, 0, cmd__predict},
+    {"predict", 3, CMD_BEFORE_V6, cmd__predict},
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
     {"_GetAdap", 6, 0, cmd__GetAdap},
