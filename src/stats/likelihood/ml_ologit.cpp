@@ -267,10 +267,12 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
         err_est_abort(false, false);
         return rc;
     };
-    // Ordered models have no constant: the cut points take its place.
-    st.constant = 0;
+    // The cut points take the constant's place: regressors are checked
+    // against it, and none at all is a model of cut points alone.
+    st.constant = 1;
     st.keepcoll = 0;
     if (int32_t rc = stat_drop_collinear(true, &st, true, d)) return fail(rc);
+    st.constant = 0;
     std::vector<double> values, counts;
     if (int32_t rc = olg_tabulate(d.y, d.w, OLG_MAX_CAT, &values, &counts)) return fail(rc);
     const auto ncat = static_cast<int32_t>(values.size());
@@ -465,7 +467,8 @@ int32_t ml_ologit_display(bool logit, bool coef, bool odds, bool table)
         est_tab_top();
         est_tab_label(sv.st.depvar);
         est_tab_header(odds ? "Odds Ratio" : "Coef.");
-        est_tab_sep_plain();
+        // The cut points bring their own rule; without regressors it is the only one.
+        if (sv.st.k > 0 || odds) est_tab_sep_plain();
         if (int32_t rc = est_tab_coefs_eq(odds, cats.k - 1, 0)) return rc;
         est_tab_bottom();
         if (sv.ncd > 0) {
