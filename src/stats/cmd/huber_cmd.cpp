@@ -11,10 +11,12 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
 #include "interp/macro.h"
@@ -55,6 +57,91 @@ int32_t hub_display(const reg_fit& f, const hub_shown& s)
     est_tab_sep_plain();
     if (int32_t rc = est_tab_coefs_df(s.eform[0] != 0, 0, f.df_r, 0)) return rc;
     est_tab_bottom();
+    return 0;
+}
+
+// The sums of observations that are each their own run.
+struct hub_sums {
+    std::vector<double> M, B, sw;
+    double W = 0, yw = 0;
+    explicit hub_sums(size_t k) : M(k * k, 0), B(k * k, 0), sw(k, 0) {}
+};
+
+int32_t hub_ungrouped(const syn_block* b, const std::vector<int32_t>& map, int32_t uvar, int32_t hvar, int32_t dv,
+                      bool fw, int64_t lo, int64_t hi, hub_sums& tot)
+{
+    constexpr int64_t CHUNK = 1 << 20, GRAIN = 32768;
+    constexpr int32_t SUB = 1024;
+    const auto k = static_cast<int32_t>(map.size());
+    const auto uk = static_cast<size_t>(k);
+    for (int64_t o0 = lo; o0 <= hi; o0 += CHUNK) {
+        const int64_t len = std::min<int64_t>(CHUNK, hi - o0 + 1);
+        std::vector<hub_sums> parts(static_cast<size_t>(par_pieces(len, GRAIN)), hub_sums(uk));
+        par_for(len, GRAIN, [&](int64_t piece, int64_t plo, int64_t phi) {
+            hub_sums& ps = parts[static_cast<size_t>(piece)];
+            std::vector<double> X(uk * SUB), mk(SUB), w(SUB), u(SUB), h(SUB), y(SUB), a(SUB), c(SUB);
+            for (int64_t q = plo; q < phi; q += SUB) {
+                const auto m = static_cast<int32_t>(std::min<int64_t>(SUB, phi - q));
+                const auto first = static_cast<uint32_t>(o0 + q);
+                ds_get_num_block(ds_current, static_cast<uint32_t>(est_marker), first, m, mk.data());
+                if (b->has_wexp) ds_get_num_block(ds_current, static_cast<uint32_t>(est_weight_var), first, m, w.data());
+                else std::fill(w.begin(), w.begin() + m, 1.0);
+                ds_get_num_block(ds_current, static_cast<uint32_t>(uvar), first, m, u.data());
+                ds_get_num_block(ds_current, static_cast<uint32_t>(hvar), first, m, h.data());
+                ds_get_num_block(ds_current, static_cast<uint32_t>(dv), first, m, y.data());
+                for (int32_t j = 0; j < k; ++j) {
+                    double* col = X.data() + static_cast<size_t>(j) * SUB;
+                    const int32_t v = map[static_cast<size_t>(j)];
+                    if (v > 0) ds_get_num_block(ds_current, static_cast<uint32_t>(v), first, m, col);
+                    else std::fill(col, col + m, v < 0 ? 1.0 : 0.0);
+                }
+                // An invalid observation weighs nothing.
+                for (int32_t i = 0; i < m; ++i) {
+                    bool ok = mk[static_cast<size_t>(i)] != 0 && w[static_cast<size_t>(i)] > 0;
+                    for (int32_t j = 0; j < k && ok; ++j) ok = !mv_is_missing(X[static_cast<size_t>(j) * SUB + i]);
+                    const auto t = static_cast<size_t>(i);
+                    if (!ok) {
+                        a[t] = c[t] = w[t] = 0;
+                        for (int32_t j = 0; j < k; ++j) X[static_cast<size_t>(j) * SUB + i] = 0;
+                        continue;
+                    }
+                    const double uw = u[t] * w[t];
+                    a[t] = fw ? uw * uw / w[t] : uw * uw;
+                    c[t] = h[t] * w[t];
+                    ps.W += w[t];
+                    ps.yw += w[t] * y[t];
+                }
+                for (int32_t j = 0; j < k; ++j) {
+                    const double* cj = X.data() + static_cast<size_t>(j) * SUB;
+                    double sj = 0;
+                    for (int32_t i = 0; i < m; ++i) sj += cj[i] * w[static_cast<size_t>(i)];
+                    ps.sw[static_cast<size_t>(j)] += sj;
+                    for (int32_t l = 0; l <= j; ++l) {
+                        const double* cl = X.data() + static_cast<size_t>(l) * SUB;
+                        double sm = 0, sb = 0;
+                        for (int32_t i = 0; i < m; ++i) {
+                            const double p = cj[i] * cl[i];
+                            sm += a[static_cast<size_t>(i)] * p;
+                            sb += c[static_cast<size_t>(i)] * p;
+                        }
+                        ps.M[static_cast<size_t>(l) * uk + j] += sm;
+                        ps.B[static_cast<size_t>(j) * uk + l] += sb;
+                    }
+                }
+            }
+        });
+        for (const hub_sums& ps : parts) {
+            for (size_t i = 0; i < uk * uk; ++i) {
+                tot.M[i] += ps.M[i];
+                tot.B[i] += ps.B[i];
+            }
+            for (size_t j = 0; j < uk; ++j) tot.sw[j] += ps.sw[j];
+            tot.W += ps.W;
+            tot.yw += ps.yw;
+        }
+        util_poll_events();
+        if (break_flag) return 1;
+    }
     return 0;
 }
 
@@ -128,7 +215,8 @@ int32_t cmd__huber(cmd_ctx& ctx)
     }
     const uint8_t saved_allow = stat_allow_empty;
     stat_allow_empty = 1;
-    int32_t rc = est_mark_sample(b, 0, 3, group, dv, 0);
+    // Only weights need the weight variable of the slower marking pass.
+    int32_t rc = est_mark_sample(b, 0, b->has_wexp ? 3 : 0, group, dv, 0);
     stat_allow_empty = saved_allow;
     if (rc) return rc;
 
@@ -151,42 +239,54 @@ int32_t cmd__huber(cmd_ctx& ctx)
         d = 0;
         run_open = false;
     };
-    double prev_g = MV_SYS;
-    bool first_obs = true;
-    for (int64_t o = lo; o <= hi; ++o) {
-        const auto u = static_cast<uint32_t>(o);
-        const double g = group_of(o);
-        if (first_obs || g != prev_g) close_run();
-        first_obs = false;
-        prev_g = g;
-        if (ds_get_num(ds_current, static_cast<uint32_t>(est_marker), u) != 0) {
-            const double w = b->has_wexp ? ds_get_num(ds_current, static_cast<uint32_t>(est_weight_var), u) : 1;
-            bool valid = w > 0;
-            for (int32_t j = 0; j < k && valid; ++j) {
-                const int32_t m = map[static_cast<size_t>(j)];
-                x[static_cast<size_t>(j)] = m < 0 ? 1 : m == 0 ? 0 : ds_get_num(ds_current, static_cast<uint32_t>(m), u);
-                valid = !mv_is_missing(x[static_cast<size_t>(j)]);
-            }
-            if (valid) {
-                const double uu = w * ds_get_num(ds_current, static_cast<uint32_t>(uvar), u);
-                const double hh = w * ds_get_num(ds_current, static_cast<uint32_t>(hvar), u);
-                sum_yw += w * ds_get_num(ds_current, static_cast<uint32_t>(dv), u);
-                for (size_t j = 0; j < uk; ++j) {
-                    sx[j] += x[j] * uu;
-                    sw[j] += x[j] * w;
-                    for (size_t l = 0; l <= j; ++l) B[j * uk + l] += x[j] * x[l] * hh;
+    if (group) {
+        double prev_g = MV_SYS;
+        bool first_obs = true;
+        for (int64_t o = lo; o <= hi; ++o) {
+            const auto u = static_cast<uint32_t>(o);
+            const double g = group_of(o);
+            if (first_obs || g != prev_g) close_run();
+            first_obs = false;
+            prev_g = g;
+            if (ds_get_num(ds_current, static_cast<uint32_t>(est_marker), u) != 0) {
+                const double w = b->has_wexp ? ds_get_num(ds_current, static_cast<uint32_t>(est_weight_var), u) : 1;
+                bool valid = w > 0;
+                for (int32_t j = 0; j < k && valid; ++j) {
+                    const int32_t m = map[static_cast<size_t>(j)];
+                    x[static_cast<size_t>(j)] = m < 0 ? 1 : m == 0 ? 0 : ds_get_num(ds_current, static_cast<uint32_t>(m), u);
+                    valid = !mv_is_missing(x[static_cast<size_t>(j)]);
                 }
-                d += w;
-                W += w;
-                run_open = true;
+                if (valid) {
+                    const double uu = w * ds_get_num(ds_current, static_cast<uint32_t>(uvar), u);
+                    const double hh = w * ds_get_num(ds_current, static_cast<uint32_t>(hvar), u);
+                    sum_yw += w * ds_get_num(ds_current, static_cast<uint32_t>(dv), u);
+                    for (size_t j = 0; j < uk; ++j) {
+                        sx[j] += x[j] * uu;
+                        sw[j] += x[j] * w;
+                        for (size_t l = 0; l <= j; ++l) B[j * uk + l] += x[j] * x[l] * hh;
+                    }
+                    d += w;
+                    W += w;
+                    run_open = true;
+                }
+            }
+            if ((o - lo) % 4096 == 0) {
+                util_poll_events();
+                if (break_flag) return 1;
             }
         }
-        if ((o - lo) % 4096 == 0) {
-            util_poll_events();
-            if (break_flag) return 1;
-        }
+        close_run();
+    } else {
+        // Every observation is its own run: the sums go by pieces over the
+        // threads and are added in piece order.
+        hub_sums tot(uk);
+        if (int32_t r2 = hub_ungrouped(b, map, uvar, hvar, dv, fw, lo, hi, tot)) return r2;
+        M = tot.M;
+        B = tot.B;
+        sw = tot.sw;
+        W = tot.W;
+        sum_yw = tot.yw;
     }
-    close_run();
     for (size_t j = 0; j < uk; ++j)
         for (size_t l = 0; l < j; ++l) {
             B[l * uk + j] = B[j * uk + l];

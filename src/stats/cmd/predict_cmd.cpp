@@ -13,6 +13,7 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/text_notes.h"
@@ -215,15 +216,10 @@ double prd_quad(const double* V, int32_t ld, int32_t r0, const double* x, int32_
     return h;
 }
 
-// The statistic of a single-equation result at one observation.
-double prd_obs(const prd_ctx& c, const double* x, double off, double y, int stat)
+// A statistic from the linear index, the outcome and the leverage h.
+double prd_stat_value(const prd_ctx& c, double xb, double y, double h, int stat)
 {
-    double xb = off;
-    if (c.need_xb) {
-        for (int32_t i = 0; i < c.n; ++i) xb += c.b[static_cast<size_t>(i)] * x[i];
-    }
     const double e = y - xb;
-    const double h = c.need_v ? prd_quad(c.V.data(), c.n, 0, x, c.n) : 0;
     switch (stat) {
     case PRD_XB: return xb;
     case PRD_RESID: return e;
@@ -251,6 +247,16 @@ double prd_obs(const prd_ctx& c, const double* x, double off, double y, int stat
     case PRD_HAZARD: return std::exp(xb);
     default: return MV_SYS;
     }
+}
+
+// The statistic of a single-equation result at one observation.
+double prd_obs(const prd_ctx& c, const double* x, double off, double y, int stat)
+{
+    double xb = off;
+    if (c.need_xb)
+        for (int32_t i = 0; i < c.n; ++i) xb += c.b[static_cast<size_t>(i)] * x[i];
+    const double h = c.need_v ? prd_quad(c.V.data(), c.n, 0, x, c.n) : 0;
+    return prd_stat_value(c, xb, y, h, stat);
 }
 
 // The perfect-prediction rules of the last binary fit, from e(rules).
@@ -296,6 +302,99 @@ int prd_rule_test(const prd_ctx& c, int64_t o)
         if (!c.use_rules) return 2;
         const bool pos = r.kind == 1 ? r.outcome != 0 : r.kind == 2 ? v > r.value : v < r.value;
         return pos ? 1 : -1;
+    }
+    return 0;
+}
+
+// The single-equation statistics over plain columns (no operators, no
+// factor variables, no rules), a block of observations at a time over the
+// threads: x'b and x'Vx column by column. The condition is taken first,
+// in order. Each piece's missing count is added in piece order.
+int32_t prd_fast(prd_ctx& c, const syn_block* b, int32_t var, int64_t lo, int64_t hi, int st)
+{
+    constexpr int64_t CHUNK = 1 << 20, GRAIN = 16384;
+    constexpr int32_t SUB = 1024;
+    const int32_t n = c.n;
+    std::vector<uint8_t> cond;
+    for (int64_t o0 = lo; o0 <= hi; o0 += CHUNK) {
+        const int64_t len = std::min<int64_t>(CHUNK, hi - o0 + 1);
+        if (b->has_if) {
+            cond.resize(static_cast<size_t>(len));
+            for (int64_t i = 0; i < len; i += SUB)
+                util_if_true_block(b, o0 + i, static_cast<int32_t>(std::min<int64_t>(SUB, len - i)), cond.data() + i);
+        }
+        std::vector<int64_t> miss(static_cast<size_t>(par_pieces(len, GRAIN)), 0);
+        par_for(len, GRAIN, [&](int64_t piece, int64_t plo, int64_t phi) {
+            std::vector<double> X(static_cast<size_t>(n) * SUB), off(SUB), y(SUB), xb(SUB), h(SUB), out(SUB), t(SUB);
+            std::vector<uint8_t> ok(SUB);
+            for (int64_t q = plo; q < phi; q += SUB) {
+                const auto m = static_cast<int32_t>(std::min<int64_t>(SUB, phi - q));
+                const auto first = static_cast<uint32_t>(o0 + q);
+                for (int32_t i = 0; i < m; ++i) ok[static_cast<size_t>(i)] = !b->has_if || cond[static_cast<size_t>(q + i)];
+                auto mark = [&](const double* v) {
+                    for (int32_t i = 0; i < m; ++i)
+                        if (mv_is_missing(v[i])) ok[static_cast<size_t>(i)] = 0;
+                };
+                for (int32_t j = 0; j < n; ++j) {
+                    double* col = X.data() + static_cast<size_t>(j) * SUB;
+                    const prd_col& pc = c.cols[static_cast<size_t>(j)];
+                    if (pc.kind == 2 || (pc.kind == 0 && c.cons_var)) {
+                        ds_get_num_block(ds_current, static_cast<uint32_t>(pc.kind == 2 ? pc.var : c.cons_var), first, m, col);
+                        mark(col);
+                    } else {
+                        std::fill(col, col + m, pc.kind == 0 ? 1.0 : 0.0);
+                    }
+                }
+                std::fill(off.begin(), off.begin() + m, 0.0);
+                if (c.off_var) {
+                    ds_get_num_block(ds_current, static_cast<uint32_t>(c.off_var), first, m, off.data());
+                    if (c.off_log)
+                        for (int32_t i = 0; i < m; ++i) off[static_cast<size_t>(i)] = off[static_cast<size_t>(i)] > 0 && off[static_cast<size_t>(i)] < MV_SYS ? std::log(off[static_cast<size_t>(i)]) : MV_SYS;
+                    mark(off.data());
+                }
+                if (c.need_y) {
+                    ds_get_num_block(ds_current, static_cast<uint32_t>(c.dep_var), first, m, y.data());
+                    mark(y.data());
+                }
+                std::copy(off.begin(), off.begin() + m, xb.begin());
+                for (int32_t j = 0; j < n && c.need_xb; ++j) {
+                    const double bj = c.b[static_cast<size_t>(j)];
+                    const double* col = X.data() + static_cast<size_t>(j) * SUB;
+                    for (int32_t i = 0; i < m; ++i) xb[static_cast<size_t>(i)] += bj * col[i];
+                }
+                if (c.need_v) {
+                    std::fill(h.begin(), h.begin() + m, 0.0);
+                    for (int32_t j = 0; j < n; ++j) {
+                        const double* cj = X.data() + static_cast<size_t>(j) * SUB;
+                        const double* Vj = c.V.data() + static_cast<size_t>(j) * n;
+                        for (int32_t i = 0; i < m; ++i) t[static_cast<size_t>(i)] = Vj[j] * cj[i];
+                        for (int32_t k = j + 1; k < n; ++k) {
+                            const double v2 = 2 * Vj[k];
+                            if (v2 == 0) continue;
+                            const double* ck = X.data() + static_cast<size_t>(k) * SUB;
+                            for (int32_t i = 0; i < m; ++i) t[static_cast<size_t>(i)] += v2 * ck[i];
+                        }
+                        for (int32_t i = 0; i < m; ++i) h[static_cast<size_t>(i)] += t[static_cast<size_t>(i)] * cj[i];
+                    }
+                }
+                int64_t mi = 0;
+                for (int32_t i = 0; i < m; ++i) {
+                    const auto u = static_cast<size_t>(i);
+                    double v = MV_SYS;
+                    if (ok[u]) v = prd_stat_value(c, xb[u], y[u], h[u], st);
+                    if (!(v < MV_SYS) || std::isnan(v)) {
+                        v = MV_SYS;
+                        ++mi;
+                    }
+                    out[u] = v;
+                }
+                miss[static_cast<size_t>(piece)] += mi;
+                ds_set_num_block(ds_current, static_cast<uint32_t>(var), first, m, out.data(), nullptr);
+            }
+        });
+        for (int64_t v : miss) c.nmiss += v;
+        util_poll_events();
+        if (break_flag) return 1;
     }
     return 0;
 }
@@ -466,7 +565,8 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
 
     prd_toc_guard guard{c.fvt};
     const int32_t var = b->vl_vr[0];
-    const int64_t lo = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
+    const int64_t first_obs = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
+    int64_t lo = first_obs;
     // The equation layout: one row of "_b" per outcome (class 4), or the
     // columns of the chosen equations (class 7).
     int32_t L = n, R = 1;
@@ -497,6 +597,11 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
             for (int32_t j = 0; j < m; ++j) c.V[static_cast<size_t>(i) * m + j] = vm.at(i, j);
     }
 
+    const bool plain = !c.ts && !c.fvt && c.rules.empty() && cls != 4 && !(cls == 7 && st == PRD_STDDP);
+    if (plain) {
+        if (int32_t rc = prd_fast(c, b, var, lo, hi, st)) return rc;
+        lo = hi + 1;
+    }
     // The values are made a block at a time and stored together.
     constexpr int32_t BLK = 4096;
     std::vector<double> x(static_cast<size_t>(std::max(1, cls == 4 ? R * L : c.n)), 0), out(BLK), d;
@@ -563,7 +668,7 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         if (break_flag) return 1;
     }
     for (int64_t o = 1; o <= static_cast<int64_t>(ds_N); ++o) {
-        if (o >= lo && o <= hi) {
+        if (o >= first_obs && o <= hi) {
             o = hi;
             continue;
         }
