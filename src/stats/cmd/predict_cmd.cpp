@@ -38,6 +38,7 @@
 #include "matrix/stripes.h"
 #include "numeric/maximiser.h"
 #include "numeric/normal.h"
+#include "stats/anova/anova_model.h"
 #include "stats/regress/reg_fit.h"
 
 namespace {
@@ -98,17 +99,87 @@ struct prd_ctx {
     fvl::fv_toc* fvt = nullptr;
     std::vector<prd_rule> rules;
     int64_t nmiss = 0;
+    anova_model* aov = nullptr;      // the private copy of the saved anova model
+    std::vector<int32_t> aov_vars;   // each model variable's dataset variable
 };
 
 // The factor-variable table is freed on every path.
 struct prd_toc_guard {
     fvl::fv_toc*& t;
+    anova_model*& m;
     ~prd_toc_guard()
     {
         if (t) fvl::fv_toc_free(t, 1);
         t = nullptr;
+        if (m) anova_free(m);
+        m = nullptr;
     }
 };
+
+// The design row of an analysis-of-variance model at observation o: the
+// constant first, then for each term the cell whose levels match the
+// observation's values takes the product of the term's continuous values.
+// The cell layout: int16 column, then per variable an int16 level and a
+// float value. False when the row cannot be made.
+bool prd_anova_row(const prd_ctx& c, const syn_block* b, int64_t o, double* x, double* off, double* y)
+{
+    if (b->has_if && !util_if_true_in(b, o)) return false;
+    *off = 0;
+    if (c.off_var) {
+        double v = ds_get_num(ds_current, static_cast<uint32_t>(c.off_var), static_cast<uint32_t>(o));
+        if (c.off_log) v = v > 0 && v < MV_SYS ? std::log(v) : MV_SYS;
+        if (mv_is_missing(v)) return false;
+        *off = v;
+    }
+    const anova_model* m = c.aov;
+    std::fill(x, x + c.n, 0.0);
+    if (m->constant) {
+        const double v = c.cons_var ? ds_get_num(ds_current, static_cast<uint32_t>(c.cons_var), static_cast<uint32_t>(o)) : 1;
+        if (mv_is_missing(v)) return false;
+        x[0] = v;
+    }
+    const int32_t base = m->constant ? 1 : 2;
+    constexpr float FMISS = 1.7014118e38f;
+    float vals[64];
+    for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
+        const int32_t k = std::min(anova_term_nvars(m, t), 64), ncell = anova_term_ncells(m, t);
+        double prod = 1;
+        for (int32_t j = 0; j < k; ++j) {
+            const int32_t pos = anova_term_var(m, t, j);
+            if (pos < 0 || pos >= static_cast<int32_t>(c.aov_vars.size())) return false;
+            const double v = ds_get_num(ds_current, static_cast<uint32_t>(c.aov_vars[static_cast<size_t>(pos)]), static_cast<uint32_t>(o));
+            if (mv_is_missing(v)) return false;
+            if (m->varclass[pos] == 1) prod *= v;
+            vals[j] = static_cast<float>(v);
+        }
+        int32_t col = -1;
+        for (int32_t cell = 0; cell < ncell && col < 0; ++cell) {
+            const uint8_t* at = m->terms + t + 14 + 3 * k + cell * (2 + 6 * k);
+            bool match = true;
+            for (int32_t j = 0; j < k && match; ++j) {
+                float lv;
+                std::memcpy(&lv, at + 2 + 6 * j + 2, sizeof lv);
+                const int32_t pos = anova_term_var(m, t, j);
+                match = m->varclass[pos] == 1 || lv >= FMISS || lv == vals[j];
+            }
+            if (!match) continue;
+            int16_t cn;
+            std::memcpy(&cn, at, sizeof cn);
+            col = cn;
+            if (col < 0) return false;
+        }
+        if (col < 0) return false;
+        const int32_t at = col - base;
+        if (at < 0 || at >= c.n) return false;
+        x[at] = prod;
+    }
+    if (c.need_y) {
+        const double v = ds_get_num(ds_current, static_cast<uint32_t>(c.dep_var), static_cast<uint32_t>(o));
+        if (mv_is_missing(v)) return false;
+        *y = v;
+    }
+    return true;
+}
 
 // The statistic options in the order they are examined; the first given
 // wins and the others stay unread.
@@ -563,7 +634,7 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         }
     }
 
-    prd_toc_guard guard{c.fvt};
+    prd_toc_guard guard{c.fvt, c.aov};
     const int32_t var = b->vl_vr[0];
     const int64_t first_obs = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
     int64_t lo = first_obs;
@@ -582,7 +653,22 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
     if (cls == 4 || cls == 7) {
         if (n >= matsize) return err_rc(908);
     }
-    if (int32_t rc = prd_map_cols(c, cn, f1, e1, f2, e2)) return rc;
+    if (cls == 2) {
+        c.aov = anova_clone(nullptr);
+        if (!c.aov) return err_rc(909);
+        const ms_stripe* vn = ms_find("vn", RES_K_EST_STRIPE);
+        if (!vn) return err_rc(301);
+        for (int32_t j = 0; j < c.aov->nvars; ++j) {
+            char name[256] = "";
+            if (ms_get_name(vn, j, nullptr, name, sizeof name)) return err_rc(301);
+            const int32_t v = syn_var_find(name, 1, 0);
+            if (v < 0) return -v;
+            c.aov_vars.push_back(v);
+        }
+        c.cols.assign(static_cast<size_t>(n), prd_col{1});
+    } else if (int32_t rc = prd_map_cols(c, cn, f1, e1, f2, e2)) {
+        return rc;
+    }
     if (cls == 4) c.cols.resize(static_cast<size_t>(L));
     else c.cols.resize(static_cast<size_t>(n));
     if (c.ts)
@@ -597,7 +683,7 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
             for (int32_t j = 0; j < m; ++j) c.V[static_cast<size_t>(i) * m + j] = vm.at(i, j);
     }
 
-    const bool plain = !c.ts && !c.fvt && c.rules.empty() && cls != 4 && !(cls == 7 && st == PRD_STDDP);
+    const bool plain = !c.ts && !c.fvt && c.rules.empty() && cls != 2 && cls != 4 && !(cls == 7 && st == PRD_STDDP);
     if (plain) {
         if (int32_t rc = prd_fast(c, b, var, lo, hi, st)) return rc;
         lo = hi + 1;
@@ -611,7 +697,7 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         for (int32_t i = 0; i < len; ++i) {
             const int64_t o = o0 + i;
             double off = 0, y = 0, v = MV_SYS;
-            if (prd_row(c, b, o, x.data(), &off, &y)) {
+            if (cls == 2 ? prd_anova_row(c, b, o, x.data(), &off, &y) : prd_row(c, b, o, x.data(), &off, &y)) {
                 if (cls == 4) {
                     const int32_t m = R * L;
                     // Block 0 holds the row; the chosen outcome's block takes it.
