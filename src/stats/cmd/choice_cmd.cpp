@@ -33,7 +33,7 @@ int32_t cmd__mlogit(cmd_ctx& ctx)
     ml_settings st;
     ml_mlogit_opts o;
     o.wexp = wexp.c_str();
-    char score[512] = "";
+    char score[512] = "", cns[128] = "";
     if (fit) {
         est_vce_opts vce;
         if (int32_t rc = est_parse_vce_opts(b, &vce, 2, 2, 0, nullptr, false)) return rc;
@@ -43,12 +43,8 @@ int32_t cmd__mlogit(cmd_ctx& ctx)
         if (set_version < 1000) syn_opt_reals(b, "basecategory", 1, &base, 1, 1);
         syn_opt_reals(b, "baseoutcome", 1, &base, 1, 1);
         o.base = base;
-        char cns[128] = "";
         syn_opt_words(b, "constraints", 1, cns, 100, 20);
-        if (cns[0]) {
-            out_error("constraints() not available for this estimator\n");
-            return 198;
-        }
+        o.constraints = cns;
         syn_opt_words(b, "score", 2, score, sizeof score, 200);
         if (score[0] && ctx.by.mode) {
             out_error("option score may not be combined with by\n");

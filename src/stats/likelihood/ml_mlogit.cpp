@@ -1,6 +1,7 @@
 #include "stats/likelihood/ml_mlogit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -27,6 +28,8 @@
 #include "interp/varlist.h"
 #include "matrix/est_book.h"
 #include "matrix/est_post.h"
+#include "matrix/est_restrict.h"
+#include "matrix/mat_estops.h"
 #include "matrix/est_table.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
@@ -46,6 +49,10 @@ struct mlg_data {
     const ml_sample* d = nullptr;
     std::vector<int32_t> eq;
     int32_t neq = 0, p = 0;
+    // Under constraints b = T z, z = (r', free): T is K x K (row-major),
+    // the first c entries of z fixed.
+    int32_t c = 0;
+    std::vector<double> T, z0;
 };
 
 struct mlg_piece {
@@ -137,6 +144,202 @@ int32_t mlg_pick_base(const std::vector<double>& values, const std::vector<doubl
     return static_cast<int32_t>(best);
 }
 
+
+// "_b" (one row per non-base outcome), "_bv", and the stripes "mlogit"
+// (the names of one equation), "colnames" (every coefficient under its
+// equation) and "_bn" (the equations, the base last).
+int32_t mlg_store_b(const ml_sample& d, int32_t neq, int32_t p, int32_t k, const std::vector<double>& coef,
+                    const std::vector<double>& outv, const std::vector<std::string>& eqn)
+{
+    const auto nout = static_cast<int32_t>(outv.size());
+    mat_cur_kind = RES_K_EST;
+    const bool stored = mat_store_block("_b", MAT_DENSE, coef.data(), p, 0, neq - 1, 0, p - 1) != nullptr &&
+                        mat_store_rowvec("_bv", outv.data(), 0, nout - 1) != nullptr;
+    mat_cur_kind = OBJ_MATRIX;
+    if (!stored) return 950;
+    ms_drop("mlogit", RES_K_EST_STRIPE);
+    ms_drop("colnames", RES_K_EST_STRIPE);
+    ms_drop("_bn", RES_K_EST_STRIPE);
+    ms_stripe* names = ms_new("mlogit", RES_K_EST_STRIPE, p);
+    ms_stripe* cols = ms_new("colnames", RES_K_EST_STRIPE, neq * p);
+    ms_stripe* bn = ms_new("_bn", RES_K_EST_STRIPE, nout);
+    if (!names || !cols || !bn) return 950;
+    for (int32_t e = 0; e <= neq; ++e) {
+        if (e < neq)
+            for (int32_t j = 0; j < p; ++j) {
+                const bool c = j == k;
+                const char* op = c ? "" : d.ops[static_cast<size_t>(j)].c_str();
+                const char* nm = c ? "_cons" : d.names[static_cast<size_t>(j)].c_str();
+                if (e == 0 && ms_append(names, "", 0, op, nm)) return 950;
+                if (ms_append(cols, eqn[static_cast<size_t>(e)].c_str(), 0, op, nm)) return 950;
+            }
+        if (ms_append(bn, eqn[static_cast<size_t>(e)].c_str(), 0, "", "_cons")) return 950;
+    }
+    if (ms_finish(names) || ms_finish(cols) || ms_finish(bn)) return 950;
+    ms_set_state(cols, 2);
+    return 0;
+}
+
+// Rows of a (rows x ca) and b (rows x cb) orthonormalised in order by the
+// shared Gram-Schmidt routine, through two work matrices. 412 for a row
+// that depends on those before it.
+int32_t mlg_orthonormalize(std::vector<double>& a, int32_t rows, int32_t ca, std::vector<double>& b, int32_t cb)
+{
+    // A row within rounding of the span of those before it counts as
+    // dependent: the Cholesky pivots of the rows' Gram matrix tell.
+    const auto ur = static_cast<size_t>(rows);
+    std::vector<double> L(ur * ur, 0);
+    for (size_t i = 0; i < ur; ++i)
+        for (size_t j = 0; j <= i; ++j) {
+            double g = 0;
+            for (int32_t l = 0; l < ca; ++l) g += a[i * ca + l] * a[j * ca + l];
+            for (size_t q = 0; q < j; ++q) g -= L[i * ur + q] * L[j * ur + q];
+            if (i == j) {
+                double n2 = 0;
+                for (int32_t l = 0; l < ca; ++l) n2 += a[i * ca + l] * a[i * ca + l];
+                if (!(g > 1e-12 * n2)) {
+                    out_error("redundant or inconsistent constraints\n");
+                    return 412;
+                }
+                L[i * ur + i] = std::sqrt(g);
+            } else {
+                L[i * ur + j] = g / L[j * ur + j];
+            }
+        }
+    mat_cur_kind = RES_K_EST;
+    struct drop {
+        ~drop()
+        {
+            obj_free(obj_find_plain("TT1", RES_K_EST));
+            obj_free(obj_find_plain("rg", RES_K_EST));
+            mat_cur_kind = OBJ_MATRIX;
+        }
+    } dropped;
+    if (!mat_store_block("TT1", MAT_DENSE, a.data(), ca, 0, rows - 1, 0, ca - 1) ||
+        !mat_store_block("rg", MAT_DENSE, b.data(), cb, 0, rows - 1, 0, cb - 1))
+        return 950;
+    const int32_t rc = mat_gram_schmidt("TT1", "rg");
+    if (rc == 1) return 1;
+    if (rc > 1 && rc != 950 && rc != 9999) {
+        out_error("redundant or inconsistent constraints\n");
+        return 412;
+    }
+    if (rc) return rc;
+    mat_handle ha, hb;
+    mat_lookup("TT1", &ha);
+    mat_lookup("rg", &hb);
+    for (int32_t i = 0; i < rows; ++i) {
+        for (int32_t j = 0; j < ca; ++j) a[static_cast<size_t>(i) * ca + j] = mat_get(&ha, i, j);
+        for (int32_t j = 0; j < cb; ++j) b[static_cast<size_t>(i) * cb + j] = mat_get(&hb, i, j);
+    }
+    return 0;
+}
+
+// The transform of the constraints Cns (c x (K + 1)): every constrained
+// coefficient expressed through the fixed part r' and the free ones.
+int32_t mlg_transform(mlg_data& m, const std::vector<double>& cns, int32_t c, int32_t K,
+                      std::vector<int32_t>* free_of)
+{
+    const int32_t K1 = K + 1;
+    std::vector<double> A(static_cast<size_t>(c) * K), r(static_cast<size_t>(c));
+    for (int32_t i = 0; i < c; ++i) {
+        for (int32_t j = 0; j < K; ++j) A[static_cast<size_t>(i) * K + j] = cns[static_cast<size_t>(i) * K1 + j];
+        r[static_cast<size_t>(i)] = cns[static_cast<size_t>(i) * K1 + K];
+    }
+    if (int32_t rc = mlg_orthonormalize(A, c, K, r, 1)) return rc;
+    std::vector<int32_t> pivot(static_cast<size_t>(c), -1);
+    std::vector<uint8_t> is_pivot(static_cast<size_t>(K), 0);
+    for (int32_t i = 0; i < c; ++i) {
+        for (int32_t j = 0; j < K; ++j)
+            if (!is_pivot[static_cast<size_t>(j)] && std::fabs(A[static_cast<size_t>(i) * K + j]) > 1e-4) {
+                pivot[static_cast<size_t>(i)] = j;
+                is_pivot[static_cast<size_t>(j)] = 1;
+                break;
+            }
+        if (pivot[static_cast<size_t>(i)] < 0) {
+            out_error("redundant or inconsistent constraints\n");
+            return 412;
+        }
+    }
+    free_of->clear();
+    for (int32_t j = 0; j < K; ++j)
+        if (!is_pivot[static_cast<size_t>(j)]) free_of->push_back(j);
+    const int32_t nf = K - c, w = nf + 1;
+    // P = L Q; [F | r] becomes L^-1 [F | r].
+    std::vector<double> P(static_cast<size_t>(c) * c), Fr(static_cast<size_t>(c) * w);
+    for (int32_t i = 0; i < c; ++i) {
+        for (int32_t m2 = 0; m2 < c; ++m2) P[static_cast<size_t>(i) * c + m2] = A[static_cast<size_t>(i) * K + pivot[static_cast<size_t>(m2)]];
+        for (int32_t j = 0; j < nf; ++j) Fr[static_cast<size_t>(i) * w + j] = A[static_cast<size_t>(i) * K + (*free_of)[static_cast<size_t>(j)]];
+        Fr[static_cast<size_t>(i) * w + nf] = r[static_cast<size_t>(i)];
+    }
+    if (int32_t rc = mlg_orthonormalize(P, c, c, Fr, w)) return rc;
+    // D = Q' F'.
+    std::vector<double> D(static_cast<size_t>(c) * std::max(nf, 1), 0);
+    for (int32_t y = 0; y < c; ++y)
+        for (int32_t j = 0; j < nf; ++j) {
+            double t = 0;
+            for (int32_t i = 0; i < c; ++i) t += P[static_cast<size_t>(i) * c + y] * Fr[static_cast<size_t>(i) * w + j];
+            D[static_cast<size_t>(y) * nf + j] = t;
+        }
+    m.c = c;
+    m.T.assign(static_cast<size_t>(K) * K, 0);
+    for (int32_t j = 0; j < nf; ++j) m.T[static_cast<size_t>((*free_of)[static_cast<size_t>(j)]) * K + c + j] = 1;
+    for (int32_t y = 0; y < c; ++y) {
+        double* row = m.T.data() + static_cast<size_t>(pivot[static_cast<size_t>(y)]) * K;
+        for (int32_t i = 0; i < c; ++i) row[i] = P[static_cast<size_t>(i) * c + y];
+        for (int32_t j = 0; j < nf; ++j) row[c + j] = -D[static_cast<size_t>(y) * nf + j];
+    }
+    m.z0.assign(static_cast<size_t>(c), 0);
+    for (int32_t i = 0; i < c; ++i) m.z0[static_cast<size_t>(i)] = Fr[static_cast<size_t>(i) * w + nf];
+    return 0;
+}
+
+// b = T z for the free parameters bf.
+void mlg_full(const mlg_data& m, const double* bf, int32_t K, double* b)
+{
+    for (int32_t i = 0; i < K; ++i) {
+        const double* row = m.T.data() + static_cast<size_t>(i) * K;
+        double t = 0;
+        for (int32_t j = 0; j < m.c; ++j) t += row[j] * m.z0[static_cast<size_t>(j)];
+        for (int32_t j = m.c; j < K; ++j) t += row[j] * bf[j - m.c];
+        b[i] = t;
+    }
+}
+
+// The evaluator over the free parameters: g T and T' H T, their free part.
+int32_t mlg_eval_cns(ml_settings* s, const double* bf, double* f, double* g, double* H, int32_t request)
+{
+    const auto& m = *static_cast<const mlg_data*>(s->extra);
+    const int32_t K = m.neq * m.p, nf = K - m.c;
+    const auto ms = static_cast<size_t>(matsize);
+    std::vector<double> b(ms, 0), gf(ms, 0), Hf(ms * ms, 0);
+    mlg_full(m, bf, K, b.data());
+    const int32_t saved = s->nparm;
+    s->nparm = K;
+    const int32_t rc = mlogit_eval(s, b.data(), f, gf.data(), Hf.data(), request);
+    s->nparm = saved;
+    if (rc || request < 1) return rc;
+    const auto uK = static_cast<size_t>(K);
+    std::vector<double> HT(uK * static_cast<size_t>(nf), 0);  // H T, its free columns
+    for (int32_t a = 0; a < nf; ++a) {
+        double t = 0;
+        for (int32_t i = 0; i < K; ++i) t += gf[static_cast<size_t>(i)] * m.T[static_cast<size_t>(i) * K + m.c + a];
+        g[a] = t;
+    }
+    for (int32_t i = 0; i < K; ++i)
+        for (int32_t a = 0; a < nf; ++a) {
+            double t = 0;
+            for (int32_t l = 0; l < K; ++l) t += Hf[static_cast<size_t>(i) * ms + l] * m.T[static_cast<size_t>(l) * K + m.c + a];
+            HT[static_cast<size_t>(i) * nf + a] = t;
+        }
+    for (int32_t a = 0; a < nf; ++a)
+        for (int32_t c2 = 0; c2 < nf; ++c2) {
+            double t = 0;
+            for (int32_t i = 0; i < K; ++i) t += m.T[static_cast<size_t>(i) * K + m.c + a] * HT[static_cast<size_t>(i) * nf + c2];
+            H[static_cast<size_t>(a) * ms + c2] = t;
+        }
+    return 0;
+}
 
 }  // namespace
 
@@ -275,19 +478,81 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
             const int32_t j = e < base ? e : e + 1;
             bv[static_cast<size_t>(e * p + k)] = std::log(counts[static_cast<size_t>(j)] / counts[static_cast<size_t>(base)]);
         }
+    const int32_t dv = b->vl_vr[0];
+    std::vector<std::string> eqn;
+    for (double v : outv) eqn.push_back(mlg_eq_name(dv, v));
     double f0 = 0;
     if (int32_t rc = mlogit_eval(&st, bv.data(), &f0, g.data(), H.data(), 0)) return fail(rc);
     const double ll_0 = f0 < MV_SYS ? -f0 : MV_SYS;
-    if (int32_t rc = num_maximize(0, &st, mlogit_eval, bv.data(), g.data(), H.data())) return fail(rc);
+    std::vector<int32_t> free_of;
+    const bool has_cns = o.constraints && *o.constraints;
+    if (has_cns) {
+        // The constraints are read against the coefficients' names.
+        std::vector<double> start(bv.begin(), bv.begin() + K);
+        if (int32_t rc = mlg_store_b(d, m.neq, p, k, start, outv, eqn)) return fail(rc);
+        // A matrix given by name has a column per coefficient and one for
+        // the right-hand side: it is checked against "_b" as one row.
+        const char* t0 = o.constraints;
+        while (*t0 == ' ') ++t0;
+        if (std::isalpha(static_cast<unsigned char>(*t0)) || *t0 == '_') {
+            mat_cur_kind = RES_K_EST;
+            const bool ok = mat_store_rowvec("_b", start.data(), 0, K - 1) != nullptr;
+            mat_cur_kind = OBJ_MATRIX;
+            if (!ok) return fail(950);
+        }
+        est_set_type(10, false);
+        const int32_t rc = est_cns_make(10, o.constraints);
+        est_set_type(0, false);
+        if (rc) return fail(rc);
+        est_matrix cm;
+        if (!est_matrix_find("Cns", &cm)) return fail(err_rc(111));
+        if (cm.cols != K + 1) return fail(err_rc(503));
+        for (double v : cm.cells)
+            if (mv_is_missing(v)) return fail(err_rc(504));
+        if (cm.rows >= K) {
+            out_error("redundant or inconsistent constraints\n");
+            return fail(412);
+        }
+        if (int32_t r2 = mlg_transform(m, cm.cells, cm.rows, K, &free_of)) return fail(r2);
+        st.nparm = K - m.c;
+        // The free parameters start where they stood.
+        std::vector<double> zf(ms, 0);
+        for (int32_t j = 0; j < st.nparm; ++j) zf[static_cast<size_t>(j)] = bv[static_cast<size_t>(free_of[static_cast<size_t>(j)])];
+        bv = zf;
+    }
+    const ml_evaluator ev = has_cns ? mlg_eval_cns : mlogit_eval;
+    if (int32_t rc = num_maximize(0, &st, ev, bv.data(), g.data(), H.data())) return fail(rc);
+    const int32_t np = st.nparm;
     if (st.stop == 1) {
         double f = 0;
-        if (int32_t rc = mlogit_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
+        if (int32_t rc = ev(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
         int ridged = 0;
-        if (int32_t rc = num_inv_ridge(K, H.data(), matsize, &ridged)) return fail(rc);
+        if (int32_t rc = num_inv_ridge(np, H.data(), matsize, &ridged)) return fail(rc);
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + K), V(static_cast<size_t>(K) * K);
-    for (int32_t i = 0; i < K; ++i)
-        for (int32_t j = 0; j < K; ++j) V[static_cast<size_t>(i) * K + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(static_cast<size_t>(K)), V(static_cast<size_t>(K) * K);
+    if (has_cns) {
+        // V = T1 V_free T1', T1 the columns of T that multiply the free ones.
+        mlg_full(m, bv.data(), K, coef.data());
+        const int32_t nf = np;
+        std::vector<double> TV(static_cast<size_t>(K) * nf, 0);
+        for (int32_t i = 0; i < K; ++i)
+            for (int32_t a = 0; a < nf; ++a) {
+                double t = 0;
+                for (int32_t c2 = 0; c2 < nf; ++c2) t += m.T[static_cast<size_t>(i) * K + m.c + c2] * H[static_cast<size_t>(c2) * ms + a];
+                TV[static_cast<size_t>(i) * nf + a] = t;
+            }
+        for (int32_t i = 0; i < K; ++i)
+            for (int32_t j = 0; j < K; ++j) {
+                double t = 0;
+                for (int32_t a = 0; a < nf; ++a) t += TV[static_cast<size_t>(i) * nf + a] * m.T[static_cast<size_t>(j) * K + m.c + a];
+                V[static_cast<size_t>(i) * K + j] = t;
+            }
+    } else {
+        std::copy(bv.begin(), bv.begin() + K, coef.begin());
+        for (int32_t i = 0; i < K; ++i)
+            for (int32_t j = 0; j < K; ++j) V[static_cast<size_t>(i) * K + j] = H[static_cast<size_t>(i) * ms + j];
+    }
+    st.nparm = K;
 
     // Scores: one column per equation, [y is the outcome] - its probability.
     std::vector<double> score;
@@ -354,37 +619,12 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
     }
 
     // The results: "_b" one row per non-base outcome, "VCE", the stripes.
+    if (int32_t rc = mlg_store_b(d, m.neq, p, k, coef, outv, eqn)) return fail(rc);
     mat_cur_kind = RES_K_EST;
-    const bool stored = mat_store_block("_b", MAT_DENSE, coef.data(), p, 0, m.neq - 1, 0, p - 1) != nullptr &&
-                        mat_store_block("VCE", MAT_SYMMETRIC, V.data(), K, 0, K - 1, 0, K - 1) != nullptr &&
-                        mat_store_rowvec("_bv", outv.data(), 0, nout - 1) != nullptr;
+    const bool stored = mat_store_block("VCE", MAT_SYMMETRIC, V.data(), K, 0, K - 1, 0, K - 1) != nullptr;
     mat_cur_kind = OBJ_MATRIX;
     if (!stored) return fail(950);
-    const int32_t dv = b->vl_vr[0];
-    std::vector<std::string> eqn;
-    for (double v : outv) eqn.push_back(mlg_eq_name(dv, v));
-    ms_drop("mlogit", RES_K_EST_STRIPE);
-    ms_drop("colnames", RES_K_EST_STRIPE);
-    ms_drop("_bn", RES_K_EST_STRIPE);
-    ms_stripe* names = ms_new("mlogit", RES_K_EST_STRIPE, p);
-    ms_stripe* cols = ms_new("colnames", RES_K_EST_STRIPE, K);
-    ms_stripe* bn = ms_new("_bn", RES_K_EST_STRIPE, nout);
-    if (!names || !cols || !bn) return fail(950);
-    for (int32_t e = 0; e <= m.neq; ++e) {
-        if (e < m.neq)
-            for (int32_t j = 0; j < p; ++j) {
-                const bool c = j == k;
-                const char* op = c ? "" : d.ops[static_cast<size_t>(j)].c_str();
-                const char* nm = c ? "_cons" : d.names[static_cast<size_t>(j)].c_str();
-                if (e == 0 && ms_append(names, "", 0, op, nm)) return fail(950);
-                if (ms_append(cols, eqn[static_cast<size_t>(e)].c_str(), 0, op, nm)) return fail(950);
-            }
-        if (ms_append(bn, eqn[static_cast<size_t>(e)].c_str(), 0, "", "_cons")) return fail(950);
-    }
-    if (ms_finish(names) || ms_finish(cols) || ms_finish(bn)) return fail(950);
-    ms_set_state(cols, 2);
-
-    int32_t df_m = st.nparm - (cons ? m.neq : 0);
+    int32_t df_m = np - (cons ? m.neq : 0);
     double chi2 = MV_SYS;
     if (o.robust) {
         // The Wald test of every coefficient but the constants.
@@ -415,6 +655,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
     }
     rec.base_index = base;
     rec.n_out = nout;
+    rec.has_cns = has_cns ? 1 : 0;
     mlg_saved sv;
     sv.st = st;
     sv.st.extra = nullptr;
@@ -477,6 +718,10 @@ int32_t ml_mlogit_display(bool rrr)
     const int32_t p = ms_count(names), neq = rec.n_out - 1;
     est_tab_nobs(sv.st.stop != 3, "Multinomial logistic regression", sv.st.N);
     est_tab_chi2(sv.st);
+    if (rec.has_cns) {
+        if (int32_t rc = est_cns_display(10, false)) return rc;
+        out_newline();
+    }
     est_tab_vce_note();
     est_tab_top();
     est_tab_label(sv.st.depvar);

@@ -27,6 +27,7 @@ struct ml_mlogit_opts {
     int32_t cluster_var = 0;
     double base = 0;          // the base outcome's value, missing when not given
     const char* score = "";   // score(): new names, or a stub and "*"
+    const char* constraints = "";  // constraint numbers or a matrix name
     int32_t score_first = 0;  // out: the first score variable made, 0 none
     bool score_given = false;
     const char* wexp = "";

@@ -51,6 +51,21 @@ list sc1 sc2 in 1/3
 _mlogit y x, baseoutcome(1) nolog notable
 display e(baseout) " " e(ibaseout) " " [2]_b[x]
 capture noisily _mlogit y x, baseoutcome(4) nolog
+* Constraints: one slope shared by both equations, one coefficient fixed.
+generate z = mod(_n, 2)
+constraint 1 [1]x = [3]x
+constraint 2 [1]z = 0
+_mlogit y x z, constraints(1 2) nolog
+matrix list e(Cns)
+display e(df_m) " " e(ll)
+constraint 3 [1]x = [3]x
+capture noisily _mlogit y x z, constraints(1 3) nolog
+capture noisily _mlogit y x z, constraints(9) nolog
+matrix C = (1, 0, 0, -1, 0, 0, 0)
+_mlogit y x z, constraints(C) nolog notable
+display [1]_b[x] - [3]_b[x]
+matrix C = (1, 0, 0, -1, 0, 0)
+capture noisily _mlogit y x z, constraints(C) nolog
 * Without a constant the starting values are zero and ll_0 is the
 * likelihood at zero: 15 ln(1/3).
 _mlogit y x, noconstant nolog notable
