@@ -84,8 +84,9 @@ cat(sprintf("%.4f\n", t))
 R
 have_r() { command -v Rscript > /dev/null && Rscript -e 'library(nnet); library(MASS)' > /dev/null 2>&1; }
 peer_compare "peer_choice: _mlogit 10^6 x 10, 5 outcomes vs statsmodels MNLogit" mlogit.do "$py" sm.py mlogit
-have_r && peer_compare "peer_choice: _mlogit 10^6 x 10, 5 outcomes vs R nnet::multinom" mlogit.do Rscript r.R mlogit
-peer_compare "peer_choice: _ologit 10^6 x 10, 5 categories vs statsmodels OrderedModel" ologit.do "$py" sm.py ologit
+# The slowest peers take a minute or two a turn: one turn each.
+have_r && BENCH_RUNS=1 peer_compare "peer_choice: _mlogit 10^6 x 10, 5 outcomes vs R nnet::multinom" mlogit.do Rscript r.R mlogit
+BENCH_RUNS=1 peer_compare "peer_choice: _ologit 10^6 x 10, 5 categories vs statsmodels OrderedModel" ologit.do "$py" sm.py ologit
 have_r && peer_compare "peer_choice: _ologit 10^6 x 10, 5 categories vs R MASS::polr" ologit.do Rscript r.R ologit
 
 # After a linear fit over 10^7 x 10: the same values in orvel and numpy.

@@ -180,7 +180,11 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
     for (int32_t j = 0; j < d.k(); ++j) before.push_back(d.ops[static_cast<size_t>(j)] + "." + d.names[static_cast<size_t>(j)]);
     std::vector<uint8_t> base_elem;
     if (d.fvb) base_elem = d.omitted;
-    if (int32_t rc = stat_drop_collinear(false, &st, false, d)) return rc < 0 ? est_nobs_rc(2000, ctx.by.mode != 0) : rc;
+    // The binary models are checked for perfect prediction; the rules go
+    // to r(), the current estimates stay.
+    const bool binary = logit || probit;
+    if (int32_t rc = stat_drop_collinear(binary, &st, false, d, false, true))
+        return rc < 0 ? est_nobs_rc(2000, ctx.by.mode != 0) : rc;
 
     std::string list;
     int32_t k_omitted = 0;
@@ -228,6 +232,8 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
         if (int32_t rc = res_r_post_scalar("b0", RES_ORDINARY, b0)) return rc;
         if (int32_t rc = res_r_post_scalar("n0", RES_ORDINARY, q)) return rc;
         if (int32_t rc = res_r_post_scalar("n1", RES_ORDINARY, p)) return rc;
+        if (int32_t rc = stat_rules_post(false)) return rc;
+        if (int32_t rc = stat_mns_post(false)) return rc;
     } else if (ologit || oprobit) {
         if (int32_t rc = stat_ologit_start(b, est_marker, wvar, oprobit, nvars)) return rc;
     } else if (mlogit) {

@@ -332,7 +332,7 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     return 0;
 }
 
-int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order)
+int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order, bool keep_e)
 {
     int32_t model = st->model;
     bool checks = model == 3 || model == 4;
@@ -342,7 +342,7 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
     if (st->keepcoll > 1) st->keepcoll = 0;
     if (s.nelem + 1 > matsize - 2) return err_rc(908);
     if (blank && (st->log || by_state.mode == 1 || by_state.mode == 2)) out_newline();
-    if (post) res_e_clear(0);
+    if (post && !keep_e) res_e_clear(0);
     g_rules.clear();
     g_rule_names.clear();
     g_mns.clear();

@@ -21,6 +21,14 @@ return list
 display ln(3/7)
 _rmcoll y x, probit
 display r(b0) " " invnormal(.3)
+* A dummy that is 1 only for positive outcomes predicts them perfectly: it
+* is dropped with its observations, and the rule goes to r(rules).
+generate d = _n <= 10
+_rmcoll y d x, logit
+display r(varlist) " " r(n0) " " r(n1) " " r(k_omitted)
+matrix list r(rules)
+_rmcoll y d x, logit asis
+display r(varlist) " " r(n1)
 * Ordered and multinomial outcomes: the constant-only fits.
 generate o = 1 + (_n > 20) + (_n > 60)
 _rmcoll o x, ologit
