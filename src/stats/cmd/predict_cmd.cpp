@@ -354,7 +354,12 @@ int32_t prd_load_rules(prd_ctx& c)
         r.var = syn_var_index(name);
         if (r.var <= 0) {
             out_level_scope lv(OUT_TEXT);
-            out_textf("(note: assuming %s == %s)\n", name, fmt_num("%9.0g", r.value));
+            const std::string v = fmt_num("%9.0g", r.value);
+            out_text("(note: assuming ");
+            out_text(name);
+            out_text(" == ");
+            out_text(v.c_str());
+            out_text(")\n");
             continue;
         }
         c.rules.push_back(r);
