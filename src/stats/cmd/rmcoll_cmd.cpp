@@ -60,24 +60,33 @@ int32_t rmc_post_list(const std::string& list, int32_t k_omitted)
     return res_r_post_scalar("k_omitted", RES_ORDINARY, k_omitted);
 }
 
+// The line (factor variables and the by prefix from version 11) and the
+// options every version reads.
+int32_t rmc_parse(cmd_ctx& ctx, bool v11, ml_settings* st)
+{
+    syn_block* b = &ctx.syn;
+    const syn_cmd_spec spec{
+        .tsops = SYN_OPTIONAL,
+        .factor_vars = static_cast<uint8_t>(v11 ? 1 : 3),
+        .varlist = SYN_OPTIONAL,
+        .weights = SYN_OPTIONAL,
+        .by = static_cast<uint8_t>(v11 ? SYN_OPTIONAL : SYN_REFUSED),
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    st->constant = static_cast<uint8_t>(syn_opt_onoff(b, "constant", 3, 1) == 1);
+    st->keepcoll = static_cast<uint8_t>(syn_opt_onoff(b, "collinear", 3, 0) == 1);
+    return 0;
+}
+
 // Before version 11: the names left, joined, in S_1 and r(varlist).
 int32_t rmc_old(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     mac_set("S_1", "");
-    const syn_cmd_spec spec{
-        .tsops = SYN_OPTIONAL,
-        .factor_vars = 3,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     ml_settings st;
-    st.constant = static_cast<uint8_t>(syn_opt_onoff(b, "constant", 3, 1) == 1);
-    st.keepcoll = static_cast<uint8_t>(syn_opt_onoff(b, "collinear", 3, 0) == 1);
+    if (int32_t rc = rmc_parse(ctx, false, &st)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!b->has_vl || b->vl_n == 0) return 0;
     if (b->has_wexp && !b->wt_given) b->wt_kind = b->wt_given = SYN_WT_F;
@@ -109,19 +118,8 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
     res_r_clear();
     if (set_version < 1100) return rmc_old(ctx);
     syn_block* b = &ctx.syn;
-    const syn_cmd_spec spec{
-        .tsops = SYN_OPTIONAL,
-        .factor_vars = 1,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_OPTIONAL,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     ml_settings st;
-    st.constant = static_cast<uint8_t>(syn_opt_onoff(b, "constant", 3, 1) == 1);
-    st.keepcoll = static_cast<uint8_t>(syn_opt_onoff(b, "collinear", 3, 0) == 1);
+    if (int32_t rc = rmc_parse(ctx, true, &st)) return rc;
     st.wgtmsg = static_cast<uint8_t>(syn_opt_onoff(b, "wgtmsg", 6, 1) == 1);
     const bool logit = syn_opt_onoff(b, "logit", 5, 0) == 1;
     const bool probit = syn_opt_onoff(b, "probit", 6, 0) == 1;

@@ -105,29 +105,6 @@ std::string mlg_eq_name(int32_t depvar, double v)
     return mlg_value_text(v);
 }
 
-// The outcome table: ascending values with their weighted counts; 149
-// beyond the limit (0 for none).
-int32_t mlg_tabulate(const std::vector<double>& y, const std::vector<double>& w, int32_t limit,
-                     std::vector<double>* values, std::vector<double>* counts)
-{
-    values->clear();
-    counts->clear();
-    for (size_t r = 0; r < y.size(); ++r) {
-        const auto it = std::lower_bound(values->begin(), values->end(), y[r]);
-        const auto at = static_cast<size_t>(it - values->begin());
-        if (it == values->end() || *it != y[r]) {
-            if (limit > 0 && static_cast<int32_t>(values->size()) == limit) {
-                out_error("too many categories\n");
-                return 149;
-            }
-            values->insert(it, y[r]);
-            counts->insert(counts->begin() + static_cast<std::ptrdiff_t>(at), 0);
-        }
-        (*counts)[at] += w[r];
-    }
-    return 0;
-}
-
 // The base: the given value, else the largest count (the smallest value on
 // ties). -1 after the not-found message.
 int32_t mlg_pick_base(const std::vector<double>& values, const std::vector<double>& counts, double base)
@@ -434,7 +411,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
     };
     if (int32_t rc = stat_drop_collinear(true, &st, true, d)) return fail(rc);
     std::vector<double> values, counts;
-    if (int32_t rc = mlg_tabulate(d.y, d.w, MLG_MAX_OUT, &values, &counts)) return fail(rc);
+    if (int32_t rc = ml_tabulate_outcomes(d.y, d.w, MLG_MAX_OUT, &values, &counts)) return fail(rc);
     const int32_t base = mlg_pick_base(values, counts, o.base);
     if (base < 0) return fail(111);
     if (d.n < 2) {
@@ -566,46 +543,15 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
         }
     }
     if (o.robust) {
-        const auto uK = static_cast<size_t>(K);
-        std::vector<double> M(uK * uK, 0), t(uK, 0);
-        auto add_row = [&](int64_t r, double f) {
+        auto add_row = [&](int64_t r, double f, double* t) {
             const auto u = static_cast<size_t>(r);
             for (int32_t e = 0; e < m.neq; ++e) {
                 const double s = f * score[u * m.neq + e];
-                for (int32_t j = 0; j < k; ++j) t[static_cast<size_t>(e * p + j)] += s * d.x[static_cast<size_t>(j)][u];
-                if (cons) t[static_cast<size_t>(e * p + k)] += s;
+                for (int32_t j = 0; j < k; ++j) t[e * p + j] += s * d.x[static_cast<size_t>(j)][u];
+                if (cons) t[e * p + k] += s;
             }
         };
-        auto add_outer = [&](double f) {
-            for (size_t i = 0; i < uK; ++i)
-                for (size_t j = 0; j < uK; ++j) M[i * uK + j] += f * t[i] * t[j];
-            std::fill(t.begin(), t.end(), 0);
-        };
-        double count = 0;
-        if (o.cluster_var) {
-            std::vector<std::pair<double, int64_t>> ord;
-            ord.reserve(static_cast<size_t>(d.n));
-            for (int64_t r = 0; r < d.n; ++r)
-                ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(o.cluster_var), d.obs[static_cast<size_t>(r)]), r);
-            std::sort(ord.begin(), ord.end());
-            for (size_t a = 0; a < ord.size();) {
-                size_t e = a;
-                for (; e < ord.size() && ord[e].first == ord[a].first; ++e) add_row(ord[e].second, d.w[static_cast<size_t>(ord[e].second)]);
-                add_outer(1);
-                ++count;
-                a = e;
-            }
-            if (int32_t rc = est_set_nclust(static_cast<int64_t>(count))) return fail(rc);
-        } else {
-            for (int64_t r = 0; r < d.n; ++r) {
-                const double w = d.w[static_cast<size_t>(r)];
-                // A frequency weight stands for that many equal observations.
-                add_row(r, d.fweights ? 1 : w);
-                add_outer(d.fweights ? w : 1);
-            }
-            count = st.N;
-        }
-        V = rbst_mat_sandwich(V, M, K, count > 1 ? count / (count - 1) : 1);
+        if (int32_t rc = ml_score_sandwich(d, K, o.cluster_var, st.N, add_row, V)) return fail(rc);
     }
     if (o.score_first) {
         // Under by the groups before have filled their own observations.
@@ -744,16 +690,10 @@ int32_t mlogit_outcome_table(const syn_block* b, int32_t marker, int32_t weight_
                              int32_t nvars)
 {
     std::vector<double> y, w;
-    const int32_t dv = b->vl_vr[0];
-    for (int64_t o = std::max<int32_t>(1, b->in_first); o <= std::min<int64_t>(ds_N, b->in_last); ++o) {
-        const auto u = static_cast<uint32_t>(o);
-        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), u) == 0) continue;
-        y.push_back(ds_get_num(ds_current, static_cast<uint32_t>(dv), u));
-        w.push_back(weight_var ? ds_get_num(ds_current, static_cast<uint32_t>(weight_var), u) : 1.0);
-    }
+    ml_marked_outcomes(b, marker, weight_var, &y, &w);
     if (y.size() < 2) return err_rc(2001);
     std::vector<double> values, counts;
-    if (int32_t rc = mlg_tabulate(y, w, 0, &values, &counts)) return rc;
+    if (int32_t rc = ml_tabulate_outcomes(y, w, 0, &values, &counts)) return rc;
     if (values.size() < 2) {
         out_error("too few categories\n");
         return 148;
@@ -800,5 +740,80 @@ int32_t ml_score_vars(const char* text, int32_t n, int32_t start, int32_t* first
     *first = static_cast<int32_t>(ds_K) + 1;
     for (const std::string& w : words)
         if (int32_t rc = syn_newvar(w.c_str(), ST_DOUBLE)) return rc;
+    return 0;
+}
+
+// The outcome table: ascending values with their weighted counts; 149
+// beyond the limit (0 for none).
+int32_t ml_tabulate_outcomes(const std::vector<double>& y, const std::vector<double>& w, int32_t limit,
+                     std::vector<double>* values, std::vector<double>* counts)
+{
+    values->clear();
+    counts->clear();
+    for (size_t r = 0; r < y.size(); ++r) {
+        const auto it = std::lower_bound(values->begin(), values->end(), y[r]);
+        const auto at = static_cast<size_t>(it - values->begin());
+        if (it == values->end() || *it != y[r]) {
+            if (limit > 0 && static_cast<int32_t>(values->size()) == limit) {
+                out_error("too many categories\n");
+                return 149;
+            }
+            values->insert(it, y[r]);
+            counts->insert(counts->begin() + static_cast<std::ptrdiff_t>(at), 0);
+        }
+        (*counts)[at] += w[r];
+    }
+    return 0;
+}
+
+int32_t ml_marked_outcomes(const syn_block* b, int32_t marker, int32_t weight_var, std::vector<double>* y,
+                           std::vector<double>* w)
+{
+    const int32_t dv = b->vl_vr[0];
+    for (int64_t o = std::max<int32_t>(1, b->in_first); o <= std::min<int64_t>(ds_N, b->in_last); ++o) {
+        const auto u = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), u) == 0) continue;
+        y->push_back(ds_get_num(ds_current, static_cast<uint32_t>(dv), u));
+        w->push_back(weight_var ? ds_get_num(ds_current, static_cast<uint32_t>(weight_var), u) : 1.0);
+    }
+    return 0;
+}
+
+int32_t ml_score_sandwich(const ml_sample& d, int32_t n, int32_t cluster_var, double N,
+                          const std::function<void(int64_t, double, double*)>& add_row, std::vector<double>& V)
+{
+    const auto un = static_cast<size_t>(n);
+    std::vector<double> M(un * un, 0), t(un, 0);
+    auto add_outer = [&](double f) {
+        for (size_t i = 0; i < un; ++i)
+            for (size_t j = 0; j < un; ++j) M[i * un + j] += f * t[i] * t[j];
+        std::fill(t.begin(), t.end(), 0);
+    };
+    double count = 0;
+    if (cluster_var) {
+        std::vector<std::pair<double, int64_t>> ord;
+        ord.reserve(static_cast<size_t>(d.n));
+        for (int64_t r = 0; r < d.n; ++r)
+            ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(cluster_var), d.obs[static_cast<size_t>(r)]), r);
+        std::sort(ord.begin(), ord.end());
+        for (size_t a = 0; a < ord.size();) {
+            size_t e = a;
+            for (; e < ord.size() && ord[e].first == ord[a].first; ++e)
+                add_row(ord[e].second, d.w[static_cast<size_t>(ord[e].second)], t.data());
+            add_outer(1);
+            ++count;
+            a = e;
+        }
+        if (int32_t rc = est_set_nclust(static_cast<int64_t>(count))) return rc;
+    } else {
+        for (int64_t r = 0; r < d.n; ++r) {
+            const double w = d.w[static_cast<size_t>(r)];
+            // A frequency weight stands for that many equal observations.
+            add_row(r, d.fweights ? 1 : w, t.data());
+            add_outer(d.fweights ? w : 1);
+        }
+        count = N;
+    }
+    V = rbst_mat_sandwich(V, M, n, count > 1 ? count / (count - 1) : 1);
     return 0;
 }

@@ -4,10 +4,13 @@
 // constant-only outcome table that _rmcoll posts.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "numeric/maximiser.h"
 
 struct syn_block;
+struct ml_sample;
 
 // The saved outcome record "mlogit".
 struct mlogit_rec {
@@ -47,3 +50,16 @@ int32_t mlogit_outcome_table(const syn_block* b, int32_t marker, int32_t weight_
 // text, or stub followed by "*" giving stub<start>, stub<start+1>, ...;
 // *first the first made. 102 or 103 for a wrong count, the maker's codes.
 int32_t ml_score_vars(const char* text, int32_t n, int32_t start, int32_t* first);
+// The outcome values ascending with their weighted counts; past limit
+// values (0: no limit) "too many categories" and 149.
+int32_t ml_tabulate_outcomes(const std::vector<double>& y, const std::vector<double>& w, int32_t limit,
+                             std::vector<double>* values, std::vector<double>* counts);
+// The first variable of b and the weight (1 without) over the observations
+// of the in-range that marker marks.
+int32_t ml_marked_outcomes(const syn_block* b, int32_t marker, int32_t weight_var, std::vector<double>* y,
+                           std::vector<double>* w);
+// The sandwich V M V of the sample's score vectors, n long, scaled by
+// c / (c - 1) with c the clusters (cluster_var) or N: add_row(r, f, t)
+// adds f times row r's score vector into t. Posts e(N_clust) with clusters.
+int32_t ml_score_sandwich(const ml_sample& d, int32_t n, int32_t cluster_var, double N,
+                          const std::function<void(int64_t, double, double*)>& add_row, std::vector<double>& V);

@@ -132,29 +132,6 @@ double olg_inv(bool logit, double c)
     return dist_invnormal(c);
 }
 
-// The outcome values ascending with their weighted counts; 149 past limit
-// (0 for none).
-int32_t olg_tabulate(const std::vector<double>& y, const std::vector<double>& w, int32_t limit,
-                     std::vector<double>* values, std::vector<double>* counts)
-{
-    values->clear();
-    counts->clear();
-    for (size_t r = 0; r < y.size(); ++r) {
-        const auto it = std::lower_bound(values->begin(), values->end(), y[r]);
-        const auto at = static_cast<size_t>(it - values->begin());
-        if (it == values->end() || *it != y[r]) {
-            if (limit > 0 && static_cast<int32_t>(values->size()) == limit) {
-                out_error("too many categories\n");
-                return 149;
-            }
-            values->insert(it, y[r]);
-            counts->insert(counts->begin() + static_cast<std::ptrdiff_t>(at), 0);
-        }
-        (*counts)[at] += w[r];
-    }
-    return 0;
-}
-
 std::string olg_commas(int64_t n)
 {
     std::string t = std::to_string(n);
@@ -274,7 +251,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     if (int32_t rc = stat_drop_collinear(true, &st, true, d)) return fail(rc);
     st.constant = 0;
     std::vector<double> values, counts;
-    if (int32_t rc = olg_tabulate(d.y, d.w, OLG_MAX_CAT, &values, &counts)) return fail(rc);
+    if (int32_t rc = ml_tabulate_outcomes(d.y, d.w, OLG_MAX_CAT, &values, &counts)) return fail(rc);
     const auto ncat = static_cast<int32_t>(values.size());
     const int32_t k = d.k(), nc = ncat - 1, p = k + nc;
     if (k + 1 + ncat > matsize) return fail(err_rc(908));
@@ -346,43 +323,13 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
         }
     }
     if (o.robust) {
-        const auto up = static_cast<size_t>(p);
-        std::vector<double> M(up * up, 0), tv(up, 0);
-        auto add_row = [&](int64_t r, double f) {
+        auto add_row = [&](int64_t r, double f, double* t) {
             const auto u = static_cast<size_t>(r);
             const double* s = score.data() + u * uc;
-            for (int32_t j = 0; j < k; ++j) tv[static_cast<size_t>(j)] += f * s[0] * d.x[static_cast<size_t>(j)][u];
-            for (int32_t j = 0; j < nc; ++j) tv[static_cast<size_t>(k + j)] += f * s[1 + j];
+            for (int32_t j = 0; j < k; ++j) t[j] += f * s[0] * d.x[static_cast<size_t>(j)][u];
+            for (int32_t j = 0; j < nc; ++j) t[k + j] += f * s[1 + j];
         };
-        auto add_outer = [&](double f) {
-            for (size_t i = 0; i < up; ++i)
-                for (size_t j = 0; j < up; ++j) M[i * up + j] += f * tv[i] * tv[j];
-            std::fill(tv.begin(), tv.end(), 0);
-        };
-        double count = 0;
-        if (o.cluster_var) {
-            std::vector<std::pair<double, int64_t>> ord;
-            for (int64_t r = 0; r < d.n; ++r)
-                ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(o.cluster_var), d.obs[static_cast<size_t>(r)]), r);
-            std::sort(ord.begin(), ord.end());
-            for (size_t a = 0; a < ord.size();) {
-                size_t e = a;
-                for (; e < ord.size() && ord[e].first == ord[a].first; ++e)
-                    add_row(ord[e].second, d.w[static_cast<size_t>(ord[e].second)]);
-                add_outer(1);
-                ++count;
-                a = e;
-            }
-            if (int32_t rc = est_set_nclust(static_cast<int64_t>(count))) return fail(rc);
-        } else {
-            for (int64_t r = 0; r < d.n; ++r) {
-                const double w = d.w[static_cast<size_t>(r)];
-                add_row(r, d.fweights ? 1 : w);
-                add_outer(d.fweights ? w : 1);
-            }
-            count = st.N;
-        }
-        V = rbst_mat_sandwich(V, M, p, count > 1 ? count / (count - 1) : 1);
+        if (int32_t rc = ml_score_sandwich(d, p, o.cluster_var, st.N, add_row, V)) return fail(rc);
     }
     if (o.score_first) {
         for (int32_t j = 0; j < ncat; ++j) {
@@ -517,14 +464,9 @@ int32_t stat_ologit_start(const syn_block* b, int32_t marker, int32_t weight_var
 {
     std::vector<double> y, w;
     const int32_t dv = b->vl_vr[0];
-    for (int64_t o = std::max<int32_t>(1, b->in_first); o <= std::min<int64_t>(ds_N, b->in_last); ++o) {
-        const auto u = static_cast<uint32_t>(o);
-        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), u) == 0) continue;
-        y.push_back(ds_get_num(ds_current, static_cast<uint32_t>(dv), u));
-        w.push_back(weight_var ? ds_get_num(ds_current, static_cast<uint32_t>(weight_var), u) : 1.0);
-    }
+    ml_marked_outcomes(b, marker, weight_var, &y, &w);
     std::vector<double> values, counts;
-    if (int32_t rc = olg_tabulate(y, w, 0, &values, &counts)) return rc;
+    if (int32_t rc = ml_tabulate_outcomes(y, w, 0, &values, &counts)) return rc;
     const auto ncat = static_cast<int32_t>(values.size());
     if (nvars + ncat > matsize) return err_rc(908);
     if (y.size() < 2) return err_rc(2001);
