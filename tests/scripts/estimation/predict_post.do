@@ -34,3 +34,13 @@ _predict q1
 _predict q2, residuals
 assert abs(q2 - (y - q1)) < 1e-6
 capture noisily _predict q3, stdp
+* Factor-variable columns are read through the table of the stripe.
+generate a = mod(_n, 3)
+generate z = mod(_n * 5, 7) > 3
+_logit z i.a x, nolog
+_predict double xf, xb
+generate double chk = _b[_cons] + _b[x] * x + _b[1.a] * (a == 1) + _b[2.a] * (a == 2)
+assert abs(xf - chk) < 1e-9
+_regress x i.a
+_predict double hf, hat
+summarize hf
