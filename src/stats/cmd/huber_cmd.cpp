@@ -313,8 +313,14 @@ int32_t cmd__huber(cmd_ctx& ctx)
         }
     for (size_t i = 0; i < uk; ++i)
         for (size_t j = 0; j < i; ++j) Vr[i * uk + j] = Vr[j * uk + i] = (Vr[i * uk + j] + Vr[j * uk + i]) / 2;
+    // The meat, the inverted bread and the sandwich stay beside VCE.
+    std::vector<double> ir2(uk * uk);
+    for (size_t j = 0; j < uk; ++j)
+        for (size_t l = 0; l < uk; ++l) ir2[j * uk + l] = Bi[j * ms + l];
     mat_cur_kind = RES_K_EST;
     bool ok = mat_store_block("r1", MAT_DENSE, M.data(), k, 0, k - 1, 0, k - 1) != nullptr &&
+              mat_store_block("ir2", MAT_SYMMETRIC, ir2.data(), k, 0, k - 1, 0, k - 1) != nullptr &&
+              mat_store_block("r2ir1r2i", MAT_DENSE, Vr.data(), k, 0, k - 1, 0, k - 1) != nullptr &&
               mat_store_block("VCE", MAT_SYMMETRIC, Vr.data(), k, 0, k - 1, 0, k - 1) != nullptr;
     std::vector<double> mns(uk);
     for (size_t j = 0; j < uk; ++j) mns[j] = W > 0 ? sw[j] / W : MV_SYS;

@@ -205,7 +205,8 @@ int32_t prd_map_cols(prd_ctx& c, const ms_stripe* s, int32_t first, int32_t end,
     const bool fv = ms_has_fvinfo(s) != 0;
     if (fv) {
         int has_ts = 0;
-        if (int32_t rc = fvl::fv_toc_from_stripe(s, 0, -1, 0, 1, &c.fvt, &has_ts)) return rc;
+        // Ancillary parameters (cut points) name no variable; they are never read.
+        if (int32_t rc = fvl::fv_toc_from_stripe(s, 0, -1, 1, 1, &c.fvt, &has_ts)) return rc;
         c.ts = c.ts || has_ts;
     }
     auto in = [&](int32_t i) { return (i >= first && i < end) || (i >= first2 && i < end2); };

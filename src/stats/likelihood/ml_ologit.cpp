@@ -343,6 +343,17 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     std::vector<std::string> cuts;
     for (int32_t j = 1; j <= nc; ++j) cuts.push_back("_cut" + std::to_string(j));
     if (int32_t rc = ml_store_estimates(coef, V, d, false, cuts)) return fail(rc);
+    {
+        // The regressors' means, missing at the cut points.
+        const int32_t nx = d.fvb ? d.nelem : k;
+        std::vector<double> mns = stat_mns();
+        mns.resize(static_cast<size_t>(nx));
+        mns.resize(static_cast<size_t>(nx + nc), MV_SYS);
+        mat_cur_kind = RES_K_EST;
+        const bool ok = mat_store_rowvec("mns", mns.data(), 0, nx + nc - 1) != nullptr;
+        mat_cur_kind = OBJ_MATRIX;
+        if (!ok) return fail(950);
+    }
     int32_t df_m = k;
     double chi2 = MV_SYS;
     const bool wald = o.robust || !d.off.empty();

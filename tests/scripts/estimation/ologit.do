@@ -39,6 +39,12 @@ _oprobit
 _ologit y x, robust score(s*) nolog
 display e(scorevars) " " e(chi2type)
 list s0 s1 s2 in 1/3
+* Factor variables: the index reads the levels, never the cut points.
+generate a = mod(_n, 3)
+_ologit y i.a x, nolog
+_predict double pa
+generate double chk = _b[x] * x + _b[1.a] * (a == 1) + _b[2.a] * (a == 2)
+assert abs(pa - chk) < 1e-9
 * Two outcomes give one cut point; no regressors, only cut points.
 _ologit y x if y != 3, nolog
 _oprobit y, nolog table
