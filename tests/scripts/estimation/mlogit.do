@@ -84,4 +84,6 @@ capture noisily _mlogit many x if _n < 1
 expand 4
 replace many = _n
 capture noisily _mlogit many x
+display _rc
 capture noisily _mlogit c x if c == 1
+display _rc

@@ -57,3 +57,7 @@ return list
 * Before version 11: the names left in S_1.
 version 10: _rmcoll x1 x2 x3
 display "$S_1 / `r(varlist)'"
+* One variable left: nothing is posted.
+version 10: _rmcoll x1
+display "[$S_1]"
+return list
