@@ -116,12 +116,8 @@ struct prd_toc_guard {
     }
 };
 
-// The design row of an analysis-of-variance model at observation o: the
-// constant first, then for each term the cell whose levels match the
-// observation's values takes the product of the term's continuous values.
-// The cell layout: int16 column, then per variable an int16 level and a
-// float value. False when the row cannot be made.
-bool prd_anova_row(const prd_ctx& c, const syn_block* b, int64_t o, double* x, double* off, double* y)
+// The condition and the offset (or its logarithm) at observation o.
+bool prd_row_start(const prd_ctx& c, const syn_block* b, int64_t o, double* off)
 {
     if (b->has_if && !util_if_true_in(b, o)) return false;
     *off = 0;
@@ -131,6 +127,17 @@ bool prd_anova_row(const prd_ctx& c, const syn_block* b, int64_t o, double* x, d
         if (mv_is_missing(v)) return false;
         *off = v;
     }
+    return true;
+}
+
+// The design row of an analysis-of-variance model at observation o: the
+// constant first, then for each term the cell whose levels match the
+// observation's values takes the product of the term's continuous values.
+// The cell layout: int16 column, then per variable an int16 level and a
+// float value. False when the row cannot be made.
+bool prd_anova_row(const prd_ctx& c, const syn_block* b, int64_t o, double* x, double* off, double* y)
+{
+    if (!prd_row_start(c, b, o, off)) return false;
     const anova_model* m = c.aov;
     std::fill(x, x + c.n, 0.0);
     if (m->constant) {
@@ -239,14 +246,7 @@ int32_t prd_map_cols(prd_ctx& c, const ms_stripe* s, int32_t first, int32_t end,
 // Fills x for observation o: false when it cannot be predicted.
 bool prd_row(const prd_ctx& c, const syn_block* b, int64_t o, double* x, double* off, double* y)
 {
-    if (b->has_if && !util_if_true_in(b, o)) return false;
-    *off = 0;
-    if (c.off_var) {
-        double v = ds_get_num(ds_current, static_cast<uint32_t>(c.off_var), static_cast<uint32_t>(o));
-        if (c.off_log) v = v > 0 && v < MV_SYS ? std::log(v) : MV_SYS;
-        if (mv_is_missing(v)) return false;
-        *off = v;
-    }
+    if (!prd_row_start(c, b, o, off)) return false;
     for (size_t i = 0; i < c.cols.size(); ++i) {
         const prd_col& col = c.cols[i];
         double v = 0;
