@@ -402,13 +402,16 @@ int32_t est_tab_coefs(bool eform, int32_t n_anc, int32_t row, int32_t first, int
         }
         if (!fv) row_label(s, i);
         else if (!ms_coef_row_label(&info, &topt, &dopt, s, first, i, &owed)) continue;
-        const double bi = i < b.cols ? mat_get(&b, row, i) : MV_SYS;
+        // A "_b" of one row per equation is read in stripe order.
+        const bool by_rows = b.rows > 1 && i >= b.cols && i < b.rows * b.cols;
+        const int32_t brow = by_rows ? i / b.cols : row, bcol = by_rows ? i % b.cols : i;
+        const double bi = bcol < b.cols ? mat_get(&b, brow, bcol) : MV_SYS;
         if (!with_vce) {
             out_spaces(2);
             num_out("%9.0g", eform ? std::exp(bi) : bi);
             out_spaces(2);
         } else {
-            const int64_t at = i + static_cast<int64_t>(row) * b.cols;
+            const int64_t at = bcol + static_cast<int64_t>(brow) * b.cols;
             const double vi = at < v.rows ? mat_get(&v, static_cast<int32_t>(at), static_cast<int32_t>(at)) : MV_SYS;
             est_coef_row r;
             est_coef_stats(eform, crit, df, bi, vi, &r);

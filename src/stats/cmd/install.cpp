@@ -2,8 +2,10 @@
 #include "stats/cmd/install.h"
 
 #include "interp/cmd_ctx.h"
+#include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 #include "stats/cmd/anova_cmd.h"
+#include "stats/cmd/choice_cmd.h"
 #include "stats/cmd/clogit_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
@@ -12,6 +14,7 @@
 #include "stats/cmd/factor_cmd.h"
 #include "stats/cmd/fft_cmd.h"
 #include "stats/cmd/gee_cmd.h"
+#include "stats/cmd/huber_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
@@ -21,8 +24,10 @@
 #include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
 #include "stats/cmd/panel_cmd.h"
+#include "stats/cmd/predict_cmd.h"
 #include "stats/cmd/qreg_cmd.h"
 #include "stats/cmd/regress_cmd.h"
+#include "stats/cmd/rmcoll_cmd.h"
 #include "stats/cmd/robust_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/svy_cmd.h"
@@ -36,6 +41,13 @@ const cmd_row stats_cmd_row_table[] = {
     {"_logit", 6, 0, cmd__logit},
     {"_probit", 7, 0, cmd__probit},
     {"_tobit", 6, 0, cmd__tobit},
+    {"_mlogit", 7, 0, cmd__mlogit},
+    {"_ologit", 7, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 1); }},
+    {"_oprobit", 8, 0, [](cmd_ctx& ctx) { return cmd__ologit(ctx, 0); }},
+    {"_rmcoll", 7, 0, cmd__rmcoll},
+    {"_huber", 3, 0, cmd__huber},
+    {"_predict", 8, 0, cmd__predict},
+    {"predict", 3, CMD_BEFORE_V6, cmd__predict},
     {"_cnreg", 6, 0, cmd__cnreg},
     {"_qreg", 5, 0, cmd__qreg},
     {"_anova10", 7, 0, cmd__anova10},

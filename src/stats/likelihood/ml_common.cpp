@@ -292,7 +292,7 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
             const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
             const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
             s.names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
-            s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "");
+            s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 0) : "");
             s.elem.push_back(e - 1);
             s.factor.push_back(0);
         }
@@ -332,7 +332,7 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     return 0;
 }
 
-int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order)
+int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order, bool keep_e)
 {
     int32_t model = st->model;
     bool checks = model == 3 || model == 4;
@@ -342,7 +342,7 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
     if (st->keepcoll > 1) st->keepcoll = 0;
     if (s.nelem + 1 > matsize - 2) return err_rc(908);
     if (blank && (st->log || by_state.mode == 1 || by_state.mode == 2)) out_newline();
-    if (post) res_e_clear(0);
+    if (post && !keep_e) res_e_clear(0);
     g_rules.clear();
     g_rule_names.clear();
     g_mns.clear();
@@ -664,3 +664,9 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
 }
 
 std::string ml_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+
+int32_t ml_post_matrix(bool eclass, const char* name, const std::vector<double>& cells, int32_t rows, int32_t cols,
+                       const std::vector<std::string>* rownames, const std::vector<std::string>* colnames)
+{
+    return post_matrix(eclass, name, cells, rows, cols, rownames, colnames);
+}

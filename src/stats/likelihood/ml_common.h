@@ -75,7 +75,9 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
 // before the level columns, in the model's order (otherwise the largest
 // diagonal goes first). 0, a return code, or -2 (no usable sample; the
 // message printed).
-int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order = false);
+// keep_e leaves the current e() results alone (a caller that only checks).
+int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order = false,
+                            bool keep_e = false);
 
 // The rules of the last preparation.
 const std::vector<stat_rule>& stat_rules();
@@ -107,3 +109,7 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
                            bool cons, const std::vector<std::string>& extra);
 // The name of dataset variable v (1-based).
 std::string ml_var_name(int32_t v);
+// An e() (eclass) or r() matrix, rows x cols by row, with optional stripes
+// of element texts ("eq:name" allowed). 0 or 950.
+int32_t ml_post_matrix(bool eclass, const char* name, const std::vector<double>& cells, int32_t rows, int32_t cols,
+                       const std::vector<std::string>* rownames, const std::vector<std::string>* colnames);

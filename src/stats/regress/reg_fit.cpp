@@ -488,7 +488,8 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         } else {
             reg_elem_parts(b, d.elems[static_cast<size_t>(i) + 1], &op, &name);
         }
-        fw.ops.push_back(op);
+        // A stripe keeps the operator without its dot ("L", not "L.").
+        fw.ops.push_back(op.empty() ? op : op.substr(0, op.size() - 1));
         fw.names.push_back(name);
         // Base levels and o.-marked columns are left out without a note.
         if (d.fv && fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1])) {
