@@ -79,9 +79,9 @@ TEST(CommandTable, RowsTakeTheirWordsPlace)
     set_version = 599;
     EXPECT_EQ(cmd_table_find(t, "numlist", false), nullptr);
     set_version = saved;
-    r = cmd_table_find(t, "_XTLLC", false);
+    r = cmd_table_find(t, "doe", false);
     ASSERT_NE(r, nullptr);
-    EXPECT_STREQ(r->name, "_XTLLCalc");
+    EXPECT_STREQ(r->name, "doedit");
     EXPECT_EQ(r->fn, nullptr);
 }
 

@@ -29,7 +29,7 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
     } cases[] = {
         {"_ondot_block", "_ondot_block"},  // no handler yet: still the built-in's name
         {"forv", "forvalues"},
-        {"_XTLLC", "_XTLLCalc"},  // a word the table keeps itself
+        {"doe", "doedit"},  // a word the table keeps itself
         {"gettoken", "gettoken"},
         {"getto", nullptr},  // below the minimum abbreviation
         {"Which", nullptr},  // case counts
