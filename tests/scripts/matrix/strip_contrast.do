@@ -28,3 +28,20 @@ _ms_strip_contrast r.a
 di r(contrast) " `r(varlist)'"
 _pred_strip_contrast a
 di r(contrast) " `r(varlist)'"
+* the estimation forms read the coefficients' names, each with its own
+* pseudo-name; _strip_contrast reads the dataset
+matrix b = (1,2,3)
+matrix colnames b = 1b.g 2.g _cons
+ereturn post b
+_ms_strip_contrast r.g
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r.a
+_at_strip_contrast r._at#g
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r._at#g
+_pred_strip_contrast r._predict g
+di r(contrast) " `r(varlist)'"
+_at_strip_contrast _predict
+_strip_contrast r.a
+di r(contrast) " `r(varlist)'"
+_strip_contrast r.g
