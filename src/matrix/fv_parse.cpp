@@ -838,11 +838,17 @@ private:
         if (int32_t rc = combos(ops, &combs)) return rc;
         fv_opspec merged;
         const fv_opspec* prefix = op;
-        if (group_prefix_ && !op->base && op->levels.count == 0) {
+        const bool group_levels = group_prefix_ && !op->base && op->levels.count == 0;
+        // A group's contrast operator, r.(a b), holds for each member that has none.
+        const bool group_contrast = group_prefix_ && !op->contrast && group_prefix_->contrast;
+        if (group_levels || group_contrast) {
             merged = *op;
-            merged.level = group_prefix_->level;
-            merged.levels = group_prefix_->levels;
-            merged.base = group_prefix_->base;
+            if (group_levels) {
+                merged.level = group_prefix_->level;
+                merged.levels = group_prefix_->levels;
+                merged.base = group_prefix_->base;
+            }
+            if (group_contrast) merged.contrast = group_prefix_->contrast;
             prefix = &merged;
         }
         const bool as_latent = c.emode || !levelvars.empty();

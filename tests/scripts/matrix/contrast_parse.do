@@ -120,3 +120,8 @@ trelm: rc = _contrast_parse("r._eqns",1,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1];
 trelm: rc = _contrast_parse("r._eqns#r.g",1,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N; M
 trelm: rc = _contrast_parse("r._eqns, atequations",1,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
 trelm: rc = _contrast_parse("r.g / r._eqns",1,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* an operator group's contrast operator holds for each member without one
+matrix b = (1,2,3,4,5,6,7)
+matrix colnames b = 1b.g1 2.g1 1b.g2 2.g2 3.g2 x _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.(g1 ar.g2)",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; F; N

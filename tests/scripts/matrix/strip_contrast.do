@@ -45,3 +45,12 @@ _at_strip_contrast _predict
 _strip_contrast r.a
 di r(contrast) " `r(varlist)'"
 _strip_contrast r.g
+* an operator group's contrast operator holds for each of its members
+matrix b = (1,2,3,4,5,6)
+matrix colnames b = 1b.g1 2.g1 1b.g2 2.g2 x _cons
+ereturn post b
+_ms_strip_contrast r.(g1 g2) x
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r.g*
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r.g
