@@ -79,7 +79,8 @@ int32_t eqns_factor(const ms_stripe* s, const fv_fvar* f, factor_info* x)
     x->rec = -2;
     const int32_t n = ms_has_eqnames(s) ? std::max(ms_neq(s), 1) : 1;
     for (int32_t j = 0; f->explicit_levels && j < f->nlevels; ++j)
-        if (f->levels[j] < 1 || f->levels[j] > n) return not_found("level " + std::to_string(f->levels[j]) + " of factor ", x->name);
+        if (f->levels[j] < 1 || f->levels[j] > n)
+            return not_found("level " + std::to_string(f->levels[j]) + " of factor ", x->name);
     for (int32_t v = 1; v <= n; ++v) {
         x->values.push_back(v);
         bool listed = !f->explicit_levels || f->nlevels <= 0;
@@ -274,6 +275,8 @@ int32_t term_factors(const fv_term* term, std::vector<const fv_fvar*>* out)
     return 198;
 }
 
+namespace {
+
 // A margin held at a level of the equations' pseudo-factor covers that
 // equation's columns alone: [first, end) becomes its range and the member
 // leaves the term (*fx, *at). False when the term has no such member.
@@ -295,6 +298,8 @@ bool eqns_narrow(const ms_stripe* s, const std::vector<factor_info>& fx_in, cons
     }
     return found;
 }
+
+}  // namespace
 
 // The margin row of one margin (the term's factors held at the levels
 // given by index) over equation range [first, end).
