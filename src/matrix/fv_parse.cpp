@@ -544,7 +544,7 @@ private:
         if (kind == FVT_VAR) {
             const auto* sv = static_cast<const fv_svar*>(rec);
             if (int32_t rc = combined_op(comb, sv->has_op ? &sv->op : nullptr, &op, &any)) return rc;
-            if (any && sv->typed_var > 0 && ds_is_str(ds_typ[sv->typed_var - 1])) {
+            if (any && is_string_var(sv->typed_var)) {
                 perr(std::string(obj_name(sv)) + ":  may not use time-series operators on string variables\n");
                 return 109;
             }
@@ -735,6 +735,13 @@ private:
         return 0;
     }
 
+    // Whether v is a string variable of the dataset; names read against a
+    // name scope (coefficient names) never are, whatever the dataset holds.
+    static bool is_string_var(int32_t v)
+    {
+        return v > 0 && !name_universe::current() && ds_is_str(ds_typ[v - 1]);
+    }
+
     // names() against the innermost name scope's list.
     int32_t universe_names(const fv_name_scope& u, const std::string& name, std::vector<int32_t>* vars)
     {
@@ -866,7 +873,7 @@ private:
         for (int32_t v : vars) {
             const char* vname = v > 0 ? ds_nam + 129 * (v - 1) : fv_pseudo_name(v);
             if (!vname) return err_rc(111);
-            const bool is_str = v > 0 && ds_is_str(ds_typ[v - 1]);
+            const bool is_str = is_string_var(v);
             for (const std::string& cb : combs) {
                 if (as_latent) {
                     if (int32_t rc = add_latent(vname, 0, cb)) return rc;

@@ -54,3 +54,13 @@ di r(contrast) " `r(varlist)'"
 _ms_strip_contrast r.g*
 di r(contrast) " `r(varlist)'"
 _ms_strip_contrast r.g
+* a coefficient's name is no dataset string variable, whatever the dataset holds
+drop _all
+set obs 2
+gen s = "x"
+matrix b = (1,2,3)
+matrix colnames b = 1b.s 2.s _cons
+ereturn post b
+_ms_strip_contrast r.s
+di r(contrast) " `r(varlist)'"
+_strip_contrast r.s
