@@ -116,6 +116,13 @@ int32_t ms_require_elements(const ms_stripe* s)
     return 111;
 }
 
+int32_t ms_name_universe::open(const ms_stripe* s, const char* extra)
+{
+    if (int32_t rc = ms_varname_list(s, extra, &names_)) return rc;
+    scope_.emplace(names_);
+    return scope_->rc() ? err_rc(scope_->rc()) : 0;
+}
+
 int32_t ms_varname_list(const ms_stripe* s, const char* extra, std::vector<std::string>* names)
 {
     names->clear();

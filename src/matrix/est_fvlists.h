@@ -5,8 +5,11 @@
 // coefficient table's label column uses.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "matrix/fv_parse.h"
 
 struct ms_stripe;
 struct ms_spec;
@@ -23,6 +26,18 @@ int32_t ms_require_elements(const ms_stripe* s);
 // order: plain names, factor and latent variables), then extra when given.
 // 0; 9999 with its message for an extra name longer than 128 bytes.
 int32_t ms_varname_list(const ms_stripe* s, const char* extra, std::vector<std::string>* names);
+
+// While open, the factor-variable parser reads names against the stripe's
+// (ms_varname_list with extra) in place of the dataset's.
+class ms_name_universe {
+public:
+    // 0, or the list's code after its message.
+    int32_t open(const ms_stripe* s, const char* extra);
+
+private:
+    std::vector<std::string> names_;
+    std::optional<fvl::fv_name_scope> scope_;
+};
 
 // Lists of the current estimates' stripe for dialogs (empty without it):
 // kind 0 the factor variables without an operator; 1 the plain covariates

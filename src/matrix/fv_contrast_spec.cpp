@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/errors.h"
+#include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
@@ -23,6 +24,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/est_fvlists.h"
 #include "matrix/fv_contrast.h"
 #include "matrix/fv_parse.h"
 #include "matrix/fv_toc.h"
@@ -47,13 +49,73 @@ int32_t not_found(const std::string& what, const std::string& name)
     return 111;
 }
 
+bool uses_eqns(const fv_toc* t)
+{
+    for (int32_t j = 0; t && j < t->nfvars; ++j)
+        if (strcmp(obj_name(t->fvars[j]), eqns_name) == 0) return true;
+    return false;
+}
+
+int32_t eqns_refused(const char* when)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_ovtxf("{p 0 0 2}factor '%s' is not allowed %s{p_end}\n", eqns_name, when);
+    return 198;
+}
+
+namespace {
+
+// The equations' pseudo-factor: levels 1 to the number of equations (1
+// without equation names), the first the base unless an operator picks
+// another; no level weights.
+int32_t eqns_factor(const ms_stripe* s, const fv_fvar* f, factor_info* x)
+{
+    if (f->has_op) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("invalid specification for special factor _eqns;\n");
+        return 6101;
+    }
+    x->eqns = true;
+    x->rec = -2;
+    const int32_t n = ms_has_eqnames(s) ? std::max(ms_neq(s), 1) : 1;
+    for (int32_t j = 0; f->explicit_levels && j < f->nlevels; ++j)
+        if (f->levels[j] < 1 || f->levels[j] > n)
+            return not_found("level " + std::to_string(f->levels[j]) + " of factor ", x->name);
+    for (int32_t v = 1; v <= n; ++v) {
+        x->values.push_back(v);
+        bool listed = !f->explicit_levels || f->nlevels <= 0;
+        for (int32_t j = 0; !listed && j < f->nlevels; ++j) listed = f->levels[j] == v;
+        x->omit.push_back(listed ? 0 : 1);
+    }
+    switch (f->base_mode) {
+    case FVB_NONE: {
+        out_level_scope lv(OUT_ERROR);
+        out_ovtxf("base level for factor %s required\n", x->name.c_str());
+        return 198;
+    }
+    case FVB_LAST: x->base = n - 1; break;
+    case FVB_KTH: x->base = f->base_arg >= 1 && f->base_arg <= n ? f->base_arg - 1 : -1; break;
+    case FVB_VALUE: x->base = f->base_arg >= 1 && f->base_arg <= n ? f->base_arg - 1 : -1; break;
+    default: x->base = 0; break;
+    }
+    if (x->base < 0) return err_rc(175);
+    return 0;
+}
+
+}  // namespace
+
 int32_t factor_of(const ms_stripe* s, const fv_fvar* f, bool have_weights, factor_info* out)
 {
     factor_info x;
     x.f = f;
     x.op = f->has_op ? syn_tsop_text(&f->op, 0) : "";
-    x.name = f->typed_var > 0 && static_cast<uint32_t>(f->typed_var) <= ds_K ? ds_nam + 129 * (f->typed_var - 1) : "";
+    x.name = obj_name(f);
     x.coding = f->coding;
+    if (x.name == eqns_name) {
+        if (int32_t rc = eqns_factor(s, f, &x)) return rc;
+        *out = x;
+        return 0;
+    }
     x.rec = ms_find_fterm(s, x.op.c_str(), x.name.c_str(), -1, 0);
     const ms_fterm* ft = x.rec >= 0 ? ms_fterm_of(s, x.rec) : nullptr;
     const std::string shown = x.op.empty() ? x.name : x.op + "." + x.name;
@@ -213,6 +275,32 @@ int32_t term_factors(const fv_term* term, std::vector<const fv_fvar*>* out)
     return 198;
 }
 
+namespace {
+
+// A margin held at a level of the equations' pseudo-factor covers that
+// equation's columns alone: [first, end) becomes its range and the member
+// leaves the term (*fx, *at). False when the term has no such member.
+bool eqns_narrow(const ms_stripe* s, const std::vector<factor_info>& fx_in, const std::vector<int32_t>& at_in,
+                 int32_t* first, int32_t* end, std::vector<factor_info>* fx, std::vector<int32_t>* at)
+{
+    bool found = false;
+    for (size_t j = 0; j < fx_in.size(); ++j) {
+        if (!fx_in[j].eqns) {
+            fx->push_back(fx_in[j]);
+            at->push_back(at_in[j]);
+            continue;
+        }
+        found = true;
+        const int32_t eq = fx_in[j].values[static_cast<size_t>(at_in[j])];
+        *first = 0;
+        *end = ms_count(s);
+        if (ms_has_eqnames(s)) ms_eq_range(s, eq, 1, first, end);
+    }
+    return found;
+}
+
+}  // namespace
+
 // The margin row of one margin (the term's factors held at the levels
 // given by index) over equation range [first, end).
 // Indicator weights pick out the margin's own level or cell alone: 1 in the
@@ -253,9 +341,14 @@ bool plain_cons(const ms_stripe* s, int32_t i)
 // or interaction of the stripe lacks the cell it falls in, or (with recorded
 // frequencies) that cell has no weight. Columns get the share of non-empty
 // combinations that agree with their levels; 0 everywhere when all are empty.
-int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at,
+int32_t reweighted_row(const ms_stripe* s, const std::vector<factor_info>& fx_in, const std::vector<int32_t>& at_in,
                        int32_t first, int32_t end, bool asobserved, double* row, bool* all_empty)
 {
+    std::vector<factor_info> own;
+    std::vector<int32_t> own_at;
+    const bool narrowed = eqns_narrow(s, fx_in, at_in, &first, &end, &own, &own_at);
+    const std::vector<factor_info>& fx = narrowed ? own : fx_in;
+    const std::vector<int32_t>& at = narrowed ? own_at : at_in;
     const int32_t k = ms_count(s);
     const bool weights = ms_get_state(s) >= 2;
     auto need_full = [](bool too_many) {
@@ -457,9 +550,14 @@ double observed_cell_share(const ms_stripe* s, int32_t i, const ms_iterm* it,
     return w / s->sumw;
 }
 
-void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx, const std::vector<int32_t>& at, int32_t first,
-                int32_t end, bool asobserved, bool indicator, double* row)
+void margin_row(const ms_stripe* s, const std::vector<factor_info>& fx_in, const std::vector<int32_t>& at_in,
+                int32_t first, int32_t end, bool asobserved, bool indicator, double* row)
 {
+    std::vector<factor_info> own;
+    std::vector<int32_t> own_at;
+    const bool narrowed = eqns_narrow(s, fx_in, at_in, &first, &end, &own, &own_at);
+    const std::vector<factor_info>& fx = narrowed ? own : fx_in;
+    const std::vector<int32_t>& at = narrowed ? own_at : at_in;
     const int32_t k = ms_count(s);
     const std::function<int32_t(int32_t)> fixed_level = [&](int32_t rec) -> int32_t {
         for (size_t j = 0; j < fx.size(); ++j)
@@ -685,7 +783,8 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
     *out = fv_contrast_result{};
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s || ms_count(s) == 0) return err_rc(301);
-    (void)eqns_ok;
+    ms_name_universe universe;
+    if (int32_t rc = universe.open(s, eqns_ok ? "_eqns" : nullptr)) return rc;
     spec_block sb;
     fv_toc* t = nullptr;
     if (int32_t rc = sb.parse(spec, slash_ok, true, &t)) return rc;
@@ -722,6 +821,8 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
         out_ovtx("{p 0 6 2}note: cell frequencies are not available, treating all factors as balanced{p_end}\n");
         asobserved = false;
     }
+    if (ateqs && uses_eqns(t)) return eqns_refused("when option atequations is specified");
+    if (slash_ok && t && t->has_slash && uses_eqns(t)) return eqns_refused("when '/' is specified");
     // Terms that follow directly after '/' compare all their levels.
     for (int32_t j = 1; slash_ok && t && t->has_slash && t->slash && j < t->nterms; ++j) {
         if (!t->slash[j - 1]) continue;
@@ -921,7 +1022,9 @@ int32_t fv_contrast_parse(const char* spec, bool eqns_ok, bool slash_ok, bool in
             out->term_groups.push_back(tg[static_cast<size_t>(ti)]);
         }
         for (const std::string& n : names) {
-            out->eq_names.push_back(E > 1 || !eqn[static_cast<size_t>(e)].empty() ? eqn[static_cast<size_t>(e)] : "");
+            // Rows over the equations' pseudo-factor belong to no one equation.
+            const bool eq_col = E > 1 || (!eqn[static_cast<size_t>(e)].empty() && !uses_eqns(t));
+            out->eq_names.push_back(eq_col ? eqn[static_cast<size_t>(e)] : "");
             out->names.push_back(n);
         }
     }

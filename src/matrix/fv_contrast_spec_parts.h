@@ -25,7 +25,15 @@ struct factor_info {
     std::vector<double> weights;   // level weights (empty when unknown)
     int32_t base = -1;             // index of the base level
     const fvl::fv_fvar* f = nullptr;
+    bool eqns = false;             // the equations' pseudo-factor: its levels are equation numbers
 };
+
+// The name of the pseudo-factor whose levels are the stripe's equations.
+inline constexpr const char* eqns_name = "_eqns";
+// Whether the table names the equations' pseudo-factor.
+bool uses_eqns(const fvl::fv_toc* t);
+// 198 after "factor '_eqns' is not allowed <when>".
+int32_t eqns_refused(const char* when);
 
 // Parses spec (a factor-variable varlist and options) into b's level-0
 // table *t; "/" and "|" with slash_ok, "@", "|" and coding operators with

@@ -15,6 +15,7 @@
 #include "core/results.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
+#include "matrix/est_fvlists.h"
 #include "matrix/fv_contrast_spec_parts.h"
 #include "matrix/fv_toc.h"
 #include "matrix/stripes.h"
@@ -138,9 +139,8 @@ int32_t fv_margins_parse(const char* spec, bool with_eqns, bool alt_rows, fv_mar
     *out = fv_margins_result{};
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s) return err_rc(301);
-    // The specification's names are read as the dataset's variables, so
-    // the equations' pseudo-factor cannot be named yet.
-    (void)with_eqns;
+    ms_name_universe universe;
+    if (int32_t rc = universe.open(s, with_eqns ? "_eqns" : nullptr)) return rc;
     spec_block sb;
     fv_toc* t = nullptr;
     if (int32_t rc = sb.parse(spec, false, false, &t)) return rc;
@@ -153,6 +153,7 @@ int32_t fv_margins_parse(const char* spec, bool with_eqns, bool alt_rows, fv_mar
     const bool reweight = syn_opt_onoff(b, "reweight", 3, 0) != 0;
     const bool dunnett = syn_opt_onoff(b, "dunnett", 4, 0) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (ateqs && uses_eqns(t)) return eqns_refused("when option atequations is specified");
 
     const bool have_weights = ms_get_state(s) >= 2;
     if (asobserved && !have_weights) {
@@ -210,7 +211,9 @@ int32_t fv_margins_parse(const char* spec, bool with_eqns, bool alt_rows, fv_mar
     }
     out->stage = 2;
 
-    const bool label_eqs = named && (alt_rows || neq > 1);
+    // Cells over the equations' pseudo-factor belong to no one equation.
+    const bool eqns = uses_eqns(t);
+    const bool label_eqs = named && (alt_rows || neq > 1) && !eqns;
     for (int32_t e = 0; e < E; ++e)
         for (const margin_term& mt : terms)
             for (int64_t c = 0; c < mt.cells; ++c) {
@@ -267,7 +270,7 @@ int32_t fv_margins_parse(const char* spec, bool with_eqns, bool alt_rows, fv_mar
     for (int32_t e = 0; e < E; ++e) {
         out->comps.insert(out->comps.end(), cm.begin(), cm.end());
         for (const std::string& x : texts) {
-            out->comp_eq.push_back(named ? eqn[static_cast<size_t>(e)] : "");
+            out->comp_eq.push_back(named && !eqns ? eqn[static_cast<size_t>(e)] : "");
             out->comp_text.push_back(x);
         }
     }

@@ -28,6 +28,51 @@ namespace fvl {
 
 namespace {
 
+thread_local const fv_name_scope* current_scope = nullptr;
+
+}  // namespace
+
+struct name_universe {
+    static const fv_name_scope* current() { return current_scope; }
+    static int32_t count(const fv_name_scope& u) { return static_cast<int32_t>(u.slots_.size() / 129); }
+    static const char* slots(const fv_name_scope& u) { return u.slots_.data(); }
+    // The dataset's number of the name at pos (1-based) when it has that
+    // name, else the pseudo-variable number.
+    static int32_t var_of(const fv_name_scope& u, int32_t pos)
+    {
+        const char* nm = u.slots_.data() + 129 * static_cast<size_t>(pos - 1);
+        const int32_t v = ds_K > 0 ? syn_var_index(nm) : 0;
+        return v > 0 ? v : -pos;
+    }
+};
+
+fv_name_scope::fv_name_scope(const std::vector<std::string>& names) : outer_(current_scope)
+{
+    // Pseudo-variable numbers are stored in 16 bits.
+    if (names.size() > 32767) {
+        rc_ = 103;
+        return;
+    }
+    slots_.assign(129 * names.size(), '\0');
+    for (size_t k = 0; k < names.size(); ++k)
+        memcpy(slots_.data() + 129 * k, names[k].data(), std::min<size_t>(names[k].size(), 128));
+    current_scope = this;
+}
+
+fv_name_scope::~fv_name_scope()
+{
+    if (current_scope == this) current_scope = outer_;
+}
+
+const char* fv_pseudo_name(int32_t var)
+{
+    const fv_name_scope* u = current_scope;
+    if (!u || var >= 0 || -int64_t(var) > name_universe::count(*u)) return nullptr;
+    return name_universe::slots(*u) + 129 * static_cast<size_t>(-var - 1);
+}
+
+namespace {
+
 constexpr const char* kDelims = " \\\"'`:;,<>/!@|#$%^&()-+=[]{}";
 constexpr size_t kOpsMax = 80;
 
@@ -499,7 +544,7 @@ private:
         if (kind == FVT_VAR) {
             const auto* sv = static_cast<const fv_svar*>(rec);
             if (int32_t rc = combined_op(comb, sv->has_op ? &sv->op : nullptr, &op, &any)) return rc;
-            if (any && sv->typed_var > 0 && ds_is_str(ds_typ[sv->typed_var - 1])) {
+            if (any && is_string_var(sv->typed_var)) {
                 perr(std::string(obj_name(sv)) + ":  may not use time-series operators on string variables\n");
                 return 109;
             }
@@ -632,7 +677,8 @@ private:
     // Variables of a name part: name, abbreviation, range, wildcard, _all.
     int32_t names(const std::string& name, std::vector<int32_t>* vars)
     {
-        if (ds_K == 0) return err_rc(111);
+        const fv_name_scope* u = name_universe::current();
+        if (!u && ds_K == 0) return err_rc(111);
         static const char* const refused[] = {"byte", "int", "long", "float", "double", "strL", "_skip"};
         bool bad = name.size() > 128;
         for (const char* r : refused) bad = bad || name == r;
@@ -642,6 +688,7 @@ private:
             perr(name + " not allowed\n");
             return 101;
         }
+        if (u) return universe_names(*u, name, vars);
         if (name == "_all") {
             for (uint32_t v = 1; v <= ds_K; ++v)
                 if (strcmp(ds_nam + 129 * (v - 1), "(e)") != 0) vars->push_back(static_cast<int32_t>(v));
@@ -688,6 +735,73 @@ private:
         return 0;
     }
 
+    // Whether v is a string variable of the dataset; names read against a
+    // name scope (coefficient names) never are, whatever the dataset holds.
+    static bool is_string_var(int32_t v)
+    {
+        return v > 0 && !name_universe::current() && ds_is_str(ds_typ[v - 1]);
+    }
+
+    // names() against the innermost name scope's list.
+    int32_t universe_names(const fv_name_scope& u, const std::string& name, std::vector<int32_t>* vars)
+    {
+        const int32_t n = name_universe::count(u);
+        const char* slots = name_universe::slots(u);
+        if (n == 0) return err_rc(111);
+        auto add = [&](int32_t pos) { vars->push_back(name_universe::var_of(u, pos)); };
+        if (name == "_all") {
+            for (int32_t k = 1; k <= n; ++k) add(k);
+            return 0;
+        }
+        const bool tilde = name.find('~') != std::string::npos;
+        const bool wild = name.find_first_of("*?") != std::string::npos;
+        if (tilde && wild) {
+            perr(name + ":  may not combine ~ and *-or-? notation\n");
+            return 198;
+        }
+        if (wild || tilde) {
+            std::string pattern = name;
+            std::replace(pattern.begin(), pattern.end(), '~', '*');
+            std::vector<int32_t> hits;
+            for (int32_t k = 1; k <= n; ++k) {
+                const char* nm = slots + 129 * static_cast<size_t>(k - 1);
+                if (syn_wild_match(pattern.c_str(), static_cast<int32_t>(pattern.size()), nm,
+                                   static_cast<int32_t>(strlen(nm))))
+                    hits.push_back(k);
+            }
+            // "~" names one variable.
+            if (tilde && hits.size() > 1) {
+                perr(name + " ambiguous abbreviation\n");
+                return 111;
+            }
+            if (hits.empty()) {
+                out_level_scope lv(OUT_ERROR);
+                out_ovtxf("variable {bf}%s{sf} not found\n", name.c_str());
+                return 111;
+            }
+            for (int32_t k : hits) add(k);
+            return 0;
+        }
+        const int32_t v = syn_var_find_in(name.c_str(), 1, set_varabbrev ? 0 : 1, slots, n);
+        if (v < 0) return -v;
+        skip();
+        if (peek() == '-' && !no_ranges_) {
+            ++p_;
+            skip();
+            const std::string second = word();
+            const int32_t w = syn_var_find_in(second.c_str(), 1, set_varabbrev ? 0 : 1, slots, n);
+            if (w < 0) return -w;
+            if (w < v) {
+                perr("variables out of order\n");
+                return 111;
+            }
+            for (int32_t k = v; k <= w; ++k) add(k);
+            return 0;
+        }
+        add(v);
+        return 0;
+    }
+
     // The combinations of an operator text with a numlist (L(1/3) gives L1,
     // L2, L3).
     int32_t combos(const std::string& ops, std::vector<std::string>* out)
@@ -731,11 +845,17 @@ private:
         if (int32_t rc = combos(ops, &combs)) return rc;
         fv_opspec merged;
         const fv_opspec* prefix = op;
-        if (group_prefix_ && !op->base && op->levels.count == 0) {
+        const bool group_levels = group_prefix_ && !op->base && op->levels.count == 0;
+        // A group's contrast operator, r.(a b), holds for each member that has none.
+        const bool group_contrast = group_prefix_ && !op->contrast && group_prefix_->contrast;
+        if (group_levels || group_contrast) {
             merged = *op;
-            merged.level = group_prefix_->level;
-            merged.levels = group_prefix_->levels;
-            merged.base = group_prefix_->base;
+            if (group_levels) {
+                merged.level = group_prefix_->level;
+                merged.levels = group_prefix_->levels;
+                merged.base = group_prefix_->base;
+            }
+            if (group_contrast) merged.contrast = group_prefix_->contrast;
             prefix = &merged;
         }
         const bool as_latent = c.emode || !levelvars.empty();
@@ -751,8 +871,9 @@ private:
             return 0;
         };
         for (int32_t v : vars) {
-            const char* vname = ds_nam + 129 * (v - 1);
-            bool is_str = ds_is_str(ds_typ[v - 1]);
+            const char* vname = v > 0 ? ds_nam + 129 * (v - 1) : fv_pseudo_name(v);
+            if (!vname) return err_rc(111);
+            const bool is_str = is_string_var(v);
             for (const std::string& cb : combs) {
                 if (as_latent) {
                     if (int32_t rc = add_latent(vname, 0, cb)) return rc;

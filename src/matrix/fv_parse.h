@@ -4,6 +4,8 @@
 // terms in the parsed state.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "matrix/fv_toc.h"
 
@@ -51,5 +53,31 @@ int32_t fv_parse_varlist(tok_cursor* cur, syn_block* parse, const char* text, in
 // are left out. 198 for D or S on factor variables (with the message),
 // the numlist errors; on failure the old table stays.
 int32_t fv_toc_apply_tsops(fv_toc** slot, const char* ops);
+
+// While one is alive, the parser reads variable names against names (a
+// coefficient stripe's, say) in place of the dataset's: exact names,
+// abbreviations, wildcards, ranges in list order and _all. A name the
+// dataset also has keeps its variable number; any other takes the
+// pseudo-variable number minus its 1-based position, which no data access
+// takes (fv_pseudo_name gives its name back). Scopes nest; the innermost
+// holds.
+class fv_name_scope {
+public:
+    explicit fv_name_scope(const std::vector<std::string>& names);
+    ~fv_name_scope();
+    fv_name_scope(const fv_name_scope&) = delete;
+    fv_name_scope& operator=(const fv_name_scope&) = delete;
+    // 0, or 103 after its message when the list is too long to number.
+    int32_t rc() const { return rc_; }
+
+private:
+    std::vector<char> slots_;  // 129-byte names
+    const fv_name_scope* outer_;
+    int32_t rc_ = 0;
+    friend struct name_universe;
+};
+
+// The name of pseudo-variable var of the innermost scope, or null.
+const char* fv_pseudo_name(int32_t var);
 
 }  // namespace fvl

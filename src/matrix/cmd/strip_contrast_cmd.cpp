@@ -1,6 +1,6 @@
-// _strip_contrast: whether a varlist over the dataset is a contrast
-// specification, and the varlist with its contrast and base operators
-// taken off.
+// _strip_contrast and its estimation forms: whether a varlist is a
+// contrast specification, and the varlist with its contrast and base
+// operators taken off.
 #include <string>
 
 #include "core/errors.h"
@@ -15,6 +15,7 @@
 #include "interp/syntax.h"
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/ms_cmd.h"
+#include "matrix/est_fvlists.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_toc.h"
 #include "matrix/stripes.h"
@@ -125,16 +126,20 @@ int32_t strip_command(cmd_ctx& ctx)
     return res_r_post_macro("varlist", line, RES_ORDINARY);
 }
 
+// The estimation forms read the varlist against the names of the posted
+// coefficients, with one pseudo-name each may use.
+int32_t stripe_strip(cmd_ctx& ctx, const char* extra)
+{
+    const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
+    if (!s) return err_rc(301);
+    ms_name_universe universe;
+    if (int32_t rc = universe.open(s, extra)) return rc;
+    return strip_command(ctx);
+}
+
 }  // namespace
 
 int32_t cmd__strip_contrast(cmd_ctx& ctx) { return strip_command(ctx); }
-
-// The estimation forms need posted results; their varlists are read as the
-// dataset's variables.
-int32_t cmd__ms_strip_contrast(cmd_ctx& ctx)
-{
-    if (!ms_find("colnames", RES_K_EST_STRIPE)) return err_rc(301);
-    return strip_command(ctx);
-}
-int32_t cmd__at_strip_contrast(cmd_ctx& ctx) { return cmd__ms_strip_contrast(ctx); }
-int32_t cmd__pred_strip_contrast(cmd_ctx& ctx) { return cmd__ms_strip_contrast(ctx); }
+int32_t cmd__ms_strip_contrast(cmd_ctx& ctx) { return stripe_strip(ctx, nullptr); }
+int32_t cmd__at_strip_contrast(cmd_ctx& ctx) { return stripe_strip(ctx, "_at"); }
+int32_t cmd__pred_strip_contrast(cmd_ctx& ctx) { return stripe_strip(ctx, "_predict"); }

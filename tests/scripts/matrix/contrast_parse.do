@@ -98,3 +98,30 @@ ereturn post b
 trelm: rc = _contrast_parse("{a#b 1 0 0 -1} {a#b 0 1 -1}",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; *G[1]; N; F
 trelm: rc = _contrast_parse("{a#b 1 0 0 -1 0}",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
 trelm: rc = _contrast_parse("{a#b 1 -1} {a#b 1 0 -1} {a#b 1 0 0 -1} {a#b 0 1 -1} {a#b 0 0 1 -1}",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* names are read against the coefficients: g is no dataset variable, the
+* dataset's z is no coefficient, and abbreviations expand among the names
+drop _all
+set obs 3
+gen z = _n
+matrix b = (1,2,3,4,5)
+matrix colnames b = 1b.group 2.group 3.group x _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.group",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N; M
+trelm: rc = _contrast_parse("ar.gro",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; N
+trelm: rc = _contrast_parse("r.z",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r.group#c.x",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* the equations as a pseudo-factor, named only when the second argument
+* allows it, and refused with atequations and with '/'
+matrix b = (1,2,3,4,5,6)
+matrix colnames b = y1:1b.g y1:2.g y1:_cons y2:1b.g y2:2.g y2:_cons
+ereturn post b
+trelm: rc = _contrast_parse("r._eqns",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r._eqns",1,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N; M
+trelm: rc = _contrast_parse("r._eqns#r.g",1,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; *C[1]; N; M
+trelm: rc = _contrast_parse("r._eqns, atequations",1,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+trelm: rc = _contrast_parse("r.g / r._eqns",1,1,0,C=.,G=.,T=.,M=.,N=.,F=.); rc
+* an operator group's contrast operator holds for each member without one
+matrix b = (1,2,3,4,5,6,7)
+matrix colnames b = 1b.g1 2.g1 1b.g2 2.g2 3.g2 x _cons
+ereturn post b
+trelm: rc = _contrast_parse("r.(g1 ar.g2)",0,0,0,C=.,G=.,T=.,M=.,N=.,F=.); rc; F; N

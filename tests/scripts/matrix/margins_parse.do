@@ -63,3 +63,20 @@ matrix colnames b = 1b.a 2.a 3.a 4.a 5.a 6.a 7.a 8.a 9.a 10.a 11.a 12.a 13.a 14.
 ereturn post b
 trelm: rc = _margins_parse("i.a",0,0,C=.,A=.,L=.,CL=.,B=.); rc
 trelm: rc = _margins_parse("i.a, dunnett",0,0,C=.,A=.,L=.,CL=.,B=.); rc; rows(*C[1])
+* names are read against the coefficients: g is no dataset variable, the
+* dataset's a is no coefficient
+matrix b = (1,2,3)
+matrix colnames b = 1b.g 2.g _cons
+ereturn post b
+trelm: rc = _margins_parse("i.g",0,0,C=.,A=.,L=.,CL=.,B=.); rc; A; L
+trelm: rc = _margins_parse("i.a",0,0,C=.,A=.,L=.,CL=.,B=.); rc
+* the equations as a pseudo-factor: each cell covers its equation's
+* columns alone, and the labels carry no equation name
+matrix b = (1,2,3,4,5,6)
+matrix colnames b = y1:1b.g y1:2.g y1:_cons y2:1b.g y2:2.g y2:_cons
+ereturn post b
+trelm: rc = _margins_parse("_eqns#g",1,0,C=.,A=.,L=.,CL=.,B=.); rc; A; L
+trelm: rc = _margins_parse("i._eqns",1,0,C=.,A=.,L=.,CL=.,B=.); rc; A; L; *C[1]; CL
+trelm: rc = _margins_parse("i(1 3)._eqns",1,0,C=.,A=.,L=.,CL=.,B=.); rc
+trelm: rc = _margins_parse("_eqns#g, atequations",1,0,C=.,A=.,L=.,CL=.,B=.); rc
+trelm: rc = _margins_parse("_eqns#g",0,0,C=.,A=.,L=.,CL=.,B=.); rc

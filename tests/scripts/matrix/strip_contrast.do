@@ -28,3 +28,39 @@ _ms_strip_contrast r.a
 di r(contrast) " `r(varlist)'"
 _pred_strip_contrast a
 di r(contrast) " `r(varlist)'"
+* the estimation forms read the coefficients' names, each with its own
+* pseudo-name; _strip_contrast reads the dataset
+matrix b = (1,2,3)
+matrix colnames b = 1b.g 2.g _cons
+ereturn post b
+_ms_strip_contrast r.g
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r.a
+_at_strip_contrast r._at#g
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r._at#g
+_pred_strip_contrast r._predict g
+di r(contrast) " `r(varlist)'"
+_at_strip_contrast _predict
+_strip_contrast r.a
+di r(contrast) " `r(varlist)'"
+_strip_contrast r.g
+* an operator group's contrast operator holds for each of its members
+matrix b = (1,2,3,4,5,6)
+matrix colnames b = 1b.g1 2.g1 1b.g2 2.g2 x _cons
+ereturn post b
+_ms_strip_contrast r.(g1 g2) x
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r.g*
+di r(contrast) " `r(varlist)'"
+_ms_strip_contrast r.g
+* a coefficient's name is no dataset string variable, whatever the dataset holds
+drop _all
+set obs 2
+gen s = "x"
+matrix b = (1,2,3)
+matrix colnames b = 1b.s 2.s _cons
+ereturn post b
+_ms_strip_contrast r.s
+di r(contrast) " `r(varlist)'"
+_strip_contrast r.s
