@@ -304,7 +304,7 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     return tr_finish(out, rc, target, "PostScript", o.err);
 }
 
-int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
+int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb, bool report)
 {
     auto work = std::make_unique<trpsdf>(*tr_prn_record(kind));
     tr_prn_page(work.get());
@@ -322,7 +322,7 @@ int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool repla
     tr_begin_pages(s, st.get(), &w, pdf_page_event, &o, w.logo);
     const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PRN, &o.rc);
     pdf_text_close(&o);
-    return tr_finish(out, rc, target, ".prn", o.err);
+    return tr_finish(out, rc, target, report ? ".prn" : nullptr, o.err);
 }
 
 int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
