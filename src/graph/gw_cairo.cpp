@@ -343,8 +343,7 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
     return rc;
 }
 
-// The logo, width points wide, its bottom left corner at (x, y_bottom).
-static void gw_draw_logo(cairo_t* cr, double x, double y_bottom, double width)
+void gw_draw_logo(cairo_t* cr, double x, double y_bottom, double width)
 {
     const double u = width / PS_LOGO_BOX_W, h = PS_LOGO_BOX_H * u;
     cairo_save(cr);

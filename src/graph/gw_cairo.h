@@ -20,6 +20,10 @@ int32_t gw_write_pdf(ginfodf* c, int fd, double xsize = 0, double ysize = 0);
 // bottom left corner.
 int32_t gw_print_pdf(ginfodf* c, int fd, double page_w, double page_h, double left, double top, double xsize,
                      double ysize, bool logo);
+// The logo drawn through cr, width units wide, its bottom left corner at
+// (x, y_bottom) with y growing downwards.
+typedef struct _cairo cairo_t;
+void gw_draw_logo(cairo_t* cr, double x, double y_bottom, double width);
 // The image's size when none is asked for: the graph's size at the copy
 // resolution and magnifications.
 void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height);
