@@ -85,7 +85,7 @@ protected:
         std::ofstream(dir_ + "/lp") << "#!/bin/sh\necho $# > '" << dir_ << "/argc'\ncat \"$1\" > '" << dir_
                                     << "/got'\nexit " << code << "\n";
         chmod((dir_ + "/lp").c_str(), 0700);
-        setenv("PATH", dir_.c_str(), 1);
+        setenv("PATH", (dir_ + ":" + path_).c_str(), 1);
     }
     std::string read_back(const char* f)
     {
