@@ -176,26 +176,15 @@ void tr_graph_size(const ginfodf* c, double* w, double* h)
     *h = (o.usegphsize ? c->regs.ysize : o.ysize) * o.mag / 100.0 * o.ymag / 100.0;
 }
 
-// What a print spool gets: a letter page with the graph at the printer
-// margins at its magnified size or, fitted to the page, centred within
-// inch margins; the logo when asked.
+// What a print spool gets: a letter page with the graph placed as
+// tr_print_box says, and the logo when asked.
 int32_t tr_print_page(ginfodf* c, int fd)
 {
     const gipendf& o = c->out;
-    const double page_w = 8.5, page_h = 11;
-    double w, h;
-    tr_graph_size(c, &w, &h);
-    double left = o.lmargin, top = o.tmargin;
-    const double room_w = page_w - 2, room_h = page_h - 2;
-    if (o.fittopage && w > 0 && h > 0) {
-        // The whole graph stays on the page, whatever its proportions.
-        const double k = std::min(room_w / w, room_h / h);
-        w *= k;
-        h *= k;
-        left = (page_w - w) / 2;
-        top = (page_h - h) / 2;
-    }
-    return gw_print_pdf(c, fd, page_w, page_h, left, top, w, h, o.prlogo != 0);
+    tr_page_box b;
+    tr_graph_size(c, &b.w, &b.h);
+    tr_print_box(&b, o.lmargin, o.tmargin, o.fittopage != 0);
+    return gw_print_pdf(c, fd, b.page_w, b.page_h, b.left, b.top, b.w, b.h, o.prlogo != 0);
 }
 
 // The translator of kind trkind (named name) from src to target; report

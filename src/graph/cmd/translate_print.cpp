@@ -2,11 +2,25 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/output.h"
 #include "core/temp_names.h"
 #include "interp/shell.h"
+
+void tr_print_box(tr_page_box* b, double lmargin, double tmargin, bool fit)
+{
+    b->left = lmargin;
+    b->top = tmargin;
+    if (!fit || b->w <= 0 || b->h <= 0) return;
+    // The whole graph stays on the page, whatever its proportions.
+    const double k = std::min((b->page_w - 2) / b->w, (b->page_h - 2) / b->h);
+    b->w *= k;
+    b->h *= k;
+    b->left = (b->page_w - b->w) / 2;
+    b->top = (b->page_h - b->h) / 2;
+}
 
 int32_t tr_spool_file(std::string* path)
 {

@@ -4,6 +4,16 @@
 #include <cstdint>
 #include <string>
 
+// A graph on a printed letter page, in inches: w by h, its top left corner
+// at (left, top).
+struct tr_page_box {
+    double page_w = 8.5, page_h = 11;
+    double left = 0, top = 0, w = 0, h = 0;
+};
+// Places a graph of b's size (magnified already): at the margins as it is,
+// or, fitted to the page, as large as inch margins allow, centred.
+void tr_print_box(tr_page_box* b, double lmargin, double tmargin, bool fit);
+
 // A new private file (mode 0600) in the temporary folder for a document to
 // print: its name in *path. 0, or 603 when none could be made.
 int32_t tr_spool_file(std::string* path);

@@ -58,6 +58,32 @@ TEST(PrintLogo, WhiteUprightLettersOnABlackBox)
     cairo_surface_destroy(s);
 }
 
+TEST(PrintPage, AtTheMarginsOrFittedAndCentred)
+{
+    struct row {
+        double w, h, lm, tm;
+        bool fit;
+        double left, top, fw, fh;
+    } rows[] = {
+        {3, 2, 1.5, 0.5, false, 1.5, 0.5, 3, 2},      // as it is, however large
+        {12, 4, 1, 1, false, 1, 1, 12, 4},
+        {6, 4, 3, 3, true, 1, 3.3333, 6.5, 4.3333},    // wide: the width fills
+        {2, 8, 0, 0, true, 3.125, 1, 2.25, 9},         // tall: the height fills
+        {7, 7, 1, 1, true, 1, 2.25, 6.5, 6.5},         // square on a tall page
+        {0, 4, 2, 2, true, 2, 2, 0, 4},                // nothing to fit
+    };
+    for (const row& r : rows) {
+        tr_page_box b;
+        b.w = r.w;
+        b.h = r.h;
+        tr_print_box(&b, r.lm, r.tm, r.fit);
+        EXPECT_NEAR(b.left, r.left, 1e-3) << r.w << "x" << r.h;
+        EXPECT_NEAR(b.top, r.top, 1e-3) << r.w << "x" << r.h;
+        EXPECT_NEAR(b.w, r.fw, 1e-3) << r.w << "x" << r.h;
+        EXPECT_NEAR(b.h, r.fh, 1e-3) << r.w << "x" << r.h;
+    }
+}
+
 class PrintSpool : public ::testing::Test {
 protected:
     void SetUp() override
