@@ -16,6 +16,7 @@
 #include "graph/gdev_screen.h"
 #include "graph/gr_record.h"
 #include "graph/gr_settings.h"
+#include "graph/ps_text.h"
 
 namespace {
 
@@ -288,8 +289,10 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
 
 void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height)
 {
-    *width = static_cast<int32_t>(std::lround(c->regs.xsize * gr_gpct.resx));
-    *height = static_cast<int32_t>(std::lround(c->regs.ysize * gr_gpct.resy));
+    // The copy settings' resolution and magnifications.
+    const gr_pctset& p = gr_gpct;
+    *width = static_cast<int32_t>(std::lround(p.xmag / 100.0 * (c->regs.xsize * p.resx * p.mag / 100.0)));
+    *height = static_cast<int32_t>(std::lround(p.ymag / 100.0 * (c->regs.ysize * p.resy * p.mag / 100.0)));
 }
 
 int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format)
@@ -340,8 +343,35 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
     return rc;
 }
 
+void gw_draw_logo(cairo_t* cr, double x, double y_bottom, double width)
+{
+    const double u = width / PS_LOGO_BOX_W, h = PS_LOGO_BOX_H * u;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, x, y_bottom - h, width, h);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    double cx = x + 0.2 * u;
+    const double base = y_bottom - 0.2 * u;
+    for (const ps_logo_letter& l : ps_logo_letters) {
+        ps_logo_outline(l.outline, [&](char op, double lx, double ly) {
+            if (op == 'z') cairo_close_path(cr);
+            else if (op == 'm') cairo_move_to(cr, cx + lx * u, base - ly * u);
+            else cairo_line_to(cr, cx + lx * u, base - ly * u);
+        });
+        cx += l.advance * u;
+    }
+    cairo_fill(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 0.25 * u);
+    cairo_move_to(cr, x + width - 0.25 * u, y_bottom - h + 0.25 * u);
+    cairo_show_text(cr, "\u00ae");
+    cairo_restore(cr);
+}
+
 int32_t gw_print_pdf(ginfodf* c, int fd, double page_w, double page_h, double left, double top, double xsize,
-                     double ysize)
+                     double ysize, bool logo)
 {
     fd_sink sink{fd};
     cairo_surface_t* surf = cairo_pdf_surface_create_for_stream(sink_write, &sink, page_w * 72, page_h * 72);
@@ -354,6 +384,11 @@ int32_t gw_print_pdf(ginfodf* c, int fd, double page_w, double page_h, double le
     cairo_rectangle(cr, 0, 0, xsize * 72, ysize * 72);
     cairo_clip(cr);
     int32_t rc = gc_replay(c, cr, std::round(xsize * 72), std::round(ysize * 72), 0.25);
+    if (logo) {
+        cairo_reset_clip(cr);
+        cairo_identity_matrix(cr);
+        gw_draw_logo(cr, 18, page_h * 72 - 18, 72);
+    }
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surf);
@@ -366,5 +401,5 @@ int32_t gw_write_pdf(ginfodf* c, int fd, double xsize, double ysize)
 {
     const bool sized = xsize > 0 && ysize > 0;
     const double w = sized ? xsize : c->regs.xsize, h = sized ? ysize : c->regs.ysize;
-    return gw_print_pdf(c, fd, w, h, 0, 0, w, h);
+    return gw_print_pdf(c, fd, w, h, 0, 0, w, h, false);
 }

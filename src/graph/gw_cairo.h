@@ -6,7 +6,7 @@
 #include "graph/gr_ctx.h"
 
 // Writes the graph of c as a PNG of width by height pixels (below 1: the
-// graph's size at the stored copy resolution) to the open descriptor fd.
+// graph's size at the stored copy resolution and magnifications) to the open descriptor fd.
 // 0, 691 when the records cannot be played, 693 when the image or its
 // writing failed.
 enum : int { GW_IMAGE_PNG = 0, GW_IMAGE_GIF = 1, GW_IMAGE_TIFF = 2, GW_IMAGE_JPEG = 3 };
@@ -15,9 +15,15 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
 // given size in inches when both are above 0.
 int32_t gw_write_pdf(ginfodf* c, int fd, double xsize = 0, double ysize = 0);
 // A printed page: a PDF page of page_w by page_h inches with the graph
-// drawn xsize by ysize inches large, its top left corner at (left, top).
+// drawn xsize by ysize inches large, its top left corner at (left, top),
+// and with logo the logo an inch wide a quarter inch in from the page's
+// bottom left corner.
 int32_t gw_print_pdf(ginfodf* c, int fd, double page_w, double page_h, double left, double top, double xsize,
-                     double ysize);
-// The PNG's size when none is asked for: the graph's size at the copy
-// resolution.
+                     double ysize, bool logo);
+// The logo drawn through cr, width units wide, its bottom left corner at
+// (x, y_bottom) with y growing downwards.
+typedef struct _cairo cairo_t;
+void gw_draw_logo(cairo_t* cr, double x, double y_bottom, double width);
+// The image's size when none is asked for: the graph's size at the copy
+// resolution and magnifications.
 void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height);

@@ -8,6 +8,7 @@
 
 #include "core/binfile.h"
 #include "core/output_stream.h"
+#include "graph/gw_cairo.h"
 #include "graph/tr_pager.h"
 #include "graph/tr_settings.h"
 
@@ -196,6 +197,8 @@ int32_t pdf_page_event(void* user, const uint8_t* line, int event)
         pdf_text_state* st = o->st;
         if (!st || !st->cr) break;
         st->page_open = true;
+        // The logo an inch wide in the page's bottom left corner.
+        if (s->logo) gw_draw_logo(st->cr, 18, s->pageheight * 72 - 18, 72);
         // The header sits in the top margin, a line above the body.
         if (s->header && line) {
             const out_line_view v = out_record_view(line);

@@ -1,7 +1,7 @@
 // The PDF page writer for paged text: rendered lines become PDF pages in a
 // monospace face on a grid of character cells, with the margins, page
-// header, command numbers, colours and bold and underlined text of the
-// chosen scheme's pens, and box characters drawn as lines.
+// header, command numbers, the logo, colours and bold and underlined text
+// of the chosen scheme's pens, and box characters drawn as lines.
 #pragma once
 #include <cstdint>
 

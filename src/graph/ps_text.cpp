@@ -190,24 +190,9 @@ void pst_glyph_procs(ps_text_out* o, int fs)
     }
 }
 
-// The wordmark letters, each a filled outline in a cell one fntscale high.
-struct pst_letter {
-    const char* name;
-    const char* outline;  // moveto/lineto pairs in units of fntscale, "z" closes
-    double advance;
-};
-constexpr pst_letter pst_letters[] = {
-    {"OlogoO", "0 0 m .8 0 l .8 1 l 0 1 l z .2 .2 m .2 .8 l .6 .8 l .6 .2 l z", .9},
-    {"OlogoR", "0 0 m .2 0 l .2 .4 l .45 0 l .7 0 l .45 .42 l .7 .5 l .7 1 l 0 1 l z .2 .6 m .2 .8 l .5 .8 l .5 .6 l z",
-     .8},
-    {"OlogoV", "0 1 m .2 1 l .35 .3 l .5 1 l .7 1 l .45 0 l .25 0 l z", .8},
-    {"OlogoE", "0 0 m .7 0 l .7 .2 l .2 .2 l .2 .4 l .6 .4 l .6 .6 l .2 .6 l .2 .8 l .7 .8 l .7 1 l 0 1 l z", .8},
-    {"OlogoL", "0 0 m .7 0 l .7 .2 l .2 .2 l .2 1 l 0 1 l z", .75},
-};
-
 void pst_letter_procs(std::string& out, const char* eol)
 {
-    for (const pst_letter& l : pst_letters) {
+    for (const ps_logo_letter& l : ps_logo_letters) {
         out += "/";
         out += l.name;
         out += " {";
@@ -216,27 +201,17 @@ void pst_letter_procs(std::string& out, const char* eol)
             out += s;
             out += eol;
         }
-        const char* p = l.outline;
-        while (*p) {
-            double x, y;
-            char op[4];
-            int used = 0;
-            if (*p == 'z') {
+        ps_logo_outline(l.outline, [&](char op, double x, double y) {
+            if (op == 'z') {
                 out += "\tclosepath";
-                out += eol;
-                ++p;
-            } else if (sscanf(p, "%lf %lf %1s%n", &x, &y, op, &used) == 3) {
+            } else {
                 char b[128];
                 snprintf(b, sizeof b, "\txi %.3f fntscale mul add yi %.3f fntscale mul add %s", x, y,
-                         op[0] == 'm' ? "moveto" : "lineto");
+                         op == 'm' ? "moveto" : "lineto");
                 out += b;
-                out += eol;
-                p += used;
-            } else {
-                ++p;
             }
-            while (*p == ' ') ++p;
-        }
+            out += eol;
+        });
         for (const char* s : {"\t1 setgray", "\tfill", "\tgrestore"}) {
             out += s;
             out += eol;
@@ -296,7 +271,7 @@ void pst_logo_procs(std::string& out, const char* eol, const char* helv)
                           "\txi yi .25 fscale mul sub moveto", "\tcp fscale Ologobox",
                           "\tcp .2 fscale mul add exch .2 fscale mul add exch moveto"};
     for (const char* l : head) out += std::string(l) + eol;
-    for (const pst_letter& l : pst_letters) out += std::string("\tcp fscale ") + l.name + eol;
+    for (const ps_logo_letter& l : ps_logo_letters) out += std::string("\tcp fscale ") + l.name + eol;
     out += std::string("\tclosepath") + eol + "\tgrestore" + eol;
 }
 

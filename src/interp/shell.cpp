@@ -52,21 +52,23 @@ void child_signal_defaults(sigset_t* set)
 }
 
 // waitpid, resumed after a signal.
-pid_t reap(pid_t pid, int flags)
+pid_t reap(pid_t pid, int flags, int* exit_status = nullptr)
 {
     int status = 0;
     pid_t r;
     while ((r = waitpid(pid, &status, flags)) < 0 && errno == EINTR) {
     }
+    if (r == pid && exit_status)
+        *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return r;
 }
 
 int32_t wait_child(pid_t pid) { return reap(pid, 0) < 0 ? -1 : 0; }
 
 // Whether the child has ended (and is reaped), without blocking.
-bool child_reaped(pid_t pid)
+bool child_reaped(pid_t pid, int* exit_status = nullptr)
 {
-    return reap(pid, WNOHANG) != 0;  // its pid, or an error: nothing is left to wait for
+    return reap(pid, WNOHANG, exit_status) != 0;  // its pid, or an error: nothing is left to wait for
 }
 
 // Break while a program runs: its whole process group (the shell and what it
@@ -90,8 +92,8 @@ void stop_child_group(pid_t pid)
 // Starts words[0] (looked for along PATH when it has no "/") with its
 // standard input from /dev/null and its output and errors into a pipe, and
 // copies the pipe to the Results window until the child closes it. The
-// Break state, or 702 or 703.
-int32_t run_piped(const std::vector<std::string>& words, bool newline_first)
+// Break state, or 702 or 703; *exit_status as shell_run_argv gives it.
+int32_t run_piped(const std::vector<std::string>& words, bool newline_first, int* exit_status)
 {
     if (sandbox_on()) return err_rc(702);  // no process leaves a harness
     int p[2];
@@ -134,6 +136,7 @@ int32_t run_piped(const std::vector<std::string>& words, bool newline_first)
         // would have gone.
         std::string why = words[0] + ": " + strerror(err) + "\n";
         out.feed(why.c_str(), why.size());
+        if (exit_status) *exit_status = -err;
         return break_flag;
     }
 
@@ -158,7 +161,7 @@ int32_t run_piped(const std::vector<std::string>& words, bool newline_first)
     rd.reset();
     // The output has ended, but the program may still run: wait for it with
     // the interface alive, so Break can still stop it.
-    while (!break_flag && !child_reaped(pid)) {
+    while (!break_flag && !child_reaped(pid, exit_status)) {
         util_pump_events();
         if (break_flag) break;
         struct timespec pause = {0, IDLE_WAIT_MS * 1000 * 1000};
@@ -245,11 +248,11 @@ int32_t shell_run(const char* command)
     return shell_run_argv({shell_program(), "-c", command});
 }
 
-int32_t shell_run_argv(const std::vector<std::string>& words)
+int32_t shell_run_argv(const std::vector<std::string>& words, int* exit_status)
 {
     if (words.empty() || words[0].empty()) return 704;
     out_flush_logs();
-    return run_piped(words, true);
+    return run_piped(words, true, exit_status);
 }
 
 int32_t xshell_run(const char* command)
@@ -275,7 +278,7 @@ int32_t xshell_run(const char* command)
     if (int32_t rc = shell_split_words(text.c_str(), &words)) return rc;
     if (words.empty()) return 0;
     out_flush_logs();
-    int32_t rc = run_piped(words, false);
+    int32_t rc = run_piped(words, false, nullptr);
     util_pump_events();
     return rc;
 }

@@ -27,8 +27,10 @@ int32_t shell_run(const char* command);
 int32_t xshell_run(const char* command);
 int32_t winexec_run(const char* command);
 // Runs a program with an argument vector (words[0] looked for along PATH),
-// no shell in between, its output shown as shell_run shows it.
-int32_t shell_run_argv(const std::vector<std::string>& words);
+// no shell in between, its output shown as shell_run shows it. With
+// exit_status: the program's exit status (128 plus the signal that ended
+// it), or minus the system error number when it could not be started.
+int32_t shell_run_argv(const std::vector<std::string>& words, int* exit_status = nullptr);
 
 // The shell that shell_run uses.
 std::string shell_program();

@@ -25,6 +25,7 @@
 #include "graph/gw_cairo.h"
 #include "graph/ps_device.h"
 #include "graph/cmd/translate_gopts.h"
+#include "graph/cmd/translate_print.h"
 #include "graph/cmd/translate_svg.h"
 #include "graph/cmd/translate_text.h"
 #include "graph/tr_settings.h"
@@ -166,21 +167,30 @@ int32_t tr_graph_out(ginfodf* c, bool printing, syn_block* sb)
     return printing ? tr_opt_graph_prn(&c->out, sb) : tr_opt_graph_pdf(&c->out, sb);
 }
 
-// What a print spool gets: a letter page with the graph at the printer
-// margins, at its size or fitted to what the margins leave.
+// The graph's size on a page or a PDF copy, in inches: its own size or the
+// stored one, times the overall and the side's magnification.
+void tr_graph_size(const ginfodf* c, double* w, double* h)
+{
+    const gipendf& o = c->out;
+    *w = (o.usegphsize ? c->regs.xsize : o.xsize) * o.mag / 100.0 * o.xmag / 100.0;
+    *h = (o.usegphsize ? c->regs.ysize : o.ysize) * o.mag / 100.0 * o.ymag / 100.0;
+}
+
+// What a print spool gets: a letter page with the graph placed as
+// tr_print_box says, and the logo when asked.
 int32_t tr_print_page(ginfodf* c, int fd)
 {
     const gipendf& o = c->out;
-    const double page_w = 8.5, page_h = 11;
-    double w = o.usegphsize ? c->regs.xsize : o.xsize, h = o.usegphsize ? c->regs.ysize : o.ysize;
-    const double room_w = page_w - 2 * o.lmargin, room_h = page_h - 2 * o.tmargin;
-    if (o.fittopage && w > 0 && h > 0 && room_w > 0 && room_h > 0) {
-        const double k = std::min(room_w / w, room_h / h);
-        w *= k;
-        h *= k;
-    }
-    return gw_print_pdf(c, fd, page_w, page_h, o.lmargin, o.tmargin, w, h);
+    tr_page_box b;
+    tr_graph_size(c, &b.w, &b.h);
+    tr_print_box(&b, o.lmargin, o.tmargin, o.fittopage != 0);
+    return gw_print_pdf(c, fd, b.page_w, b.page_h, b.left, b.top, b.w, b.h, o.prlogo != 0);
 }
+
+// The translator of kind trkind (named name) from src to target; report
+// says whether a written file is told.
+int32_t tr_dispatch(int32_t trkind, const std::string& name, const std::string& src, const std::string& target,
+                    bool replace, syn_block& sb, char* wname, bool report);
 
 }  // namespace
 
@@ -228,15 +238,35 @@ int32_t cmd_translate(cmd_ctx& ctx)
         out_textf("translator %s not found\n", name.c_str());
         return 111;
     }
-    if (target == "__PRINT") {
-        // A PDF copy needs its file; the printer waits for the interface.
+    const bool viewer = trkind == TR_VIEWER2TXT || trkind == TR_VIEWER2PS || trkind == TR_VIEWER2PRN;
+    if (target == "__PRINT" && !viewer) {
+        // A PDF copy needs its file; the printers make theirs in private
+        // and hand it to the spool.
         if (trkind == TR_GRAPH2PDF || trkind == TR_GPH2PDF) {
             out_set_level(OUT_ERROR);
             out_text("must specify output file\n");
             return 198;
         }
-        return err_rc(198);
+        const bool prints = trkind == TR_OVTX2PRN || trkind == TR_LOG2PRN || trkind == TR_TXT2PRN ||
+                            trkind == TR_RESULTS2PRN || trkind == TR_GRAPH2PRN || trkind == TR_GPH2PRN;
+        if (!prints) return err_rc(198);
+        std::string page;
+        if (int32_t rc = tr_spool_file(&page)) return rc;
+        const int32_t rc = tr_dispatch(trkind, name, src, page, true, sb, wname, false);
+        if (rc) {
+            unlink(page.c_str());
+            return rc;
+        }
+        return tr_spool(page);
     }
+    return tr_dispatch(trkind, name, src, target, replace, sb, wname, true);
+}
+
+namespace {
+
+int32_t tr_dispatch(int32_t trkind, const std::string& name, const std::string& src, const std::string& target,
+                    bool replace, syn_block& sb, char* wname, bool report)
+{
     switch (trkind) {
     case TR_VIEWER2TXT:
     case TR_VIEWER2PS:
@@ -249,7 +279,7 @@ int32_t cmd_translate(cmd_ctx& ctx)
     case TR_OVTX2LOG: return tr_drv_text(trkind, src.c_str(), target.c_str(), replace, &sb);
     case TR_OVTX2PRN:
     case TR_LOG2PRN:
-    case TR_TXT2PRN: return tr_drv_prn(trkind, src.c_str(), target.c_str(), replace, &sb);
+    case TR_TXT2PRN: return tr_drv_prn(trkind, src.c_str(), target.c_str(), replace, &sb, report);
     case TR_RESULTS2TXT:
     case TR_RESULTS2PRN:
     case TR_RESULTS2PS: return tr_drv_window(trkind, target.c_str(), replace, &sb);
@@ -353,9 +383,9 @@ int32_t cmd_translate(cmd_ctx& ctx)
             case TR_PDF:
             case TR_PRN: break;
             }
-            const bool own = c->out.usegphsize != 0;
-            const int32_t r = kind == TR_PRN ? tr_print_page(c, fd)
-                                             : gw_write_pdf(c, fd, own ? 0 : c->out.xsize, own ? 0 : c->out.ysize);
+            double pw, ph;
+            tr_graph_size(c, &pw, &ph);
+            const int32_t r = kind == TR_PRN ? tr_print_page(c, fd) : gw_write_pdf(c, fd, pw, ph);
             if (r) {
                 out_set_level(OUT_ERROR);
                 out_text("error creating metafile\n");
@@ -375,3 +405,5 @@ int32_t cmd_translate(cmd_ctx& ctx)
     tr_report_written(target, formats[kind]);
     return 0;
 }
+
+}  // namespace

@@ -304,7 +304,7 @@ int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replac
     return tr_finish(out, rc, target, "PostScript", o.err);
 }
 
-int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
+int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb, bool report)
 {
     auto work = std::make_unique<trpsdf>(*tr_prn_record(kind));
     tr_prn_page(work.get());
@@ -319,10 +319,11 @@ int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool repla
     o.set = &w;
     o.f = out;
     auto st = std::make_unique<pinfodf>();
-    tr_begin_pages(s, st.get(), &w, pdf_page_event, &o, w.logo);
+    // A printed page draws its logo itself, on every page.
+    tr_begin_pages(s, st.get(), &w, pdf_page_event, &o, 0);
     const int32_t rc = tr_run_paged(in, s, st.get(), kind == TR_OVTX2PRN, &o.rc);
     pdf_text_close(&o);
-    return tr_finish(out, rc, target, ".prn", o.err);
+    return tr_finish(out, rc, target, report ? ".prn" : nullptr, o.err);
 }
 
 int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb)
@@ -419,7 +420,7 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
         pdf_text_out o;
         o.set = &w;
         o.f = out;
-        tr_begin_pages(nullptr, st.get(), &w, pdf_page_event, &o, w.logo);
+        tr_begin_pages(nullptr, st.get(), &w, pdf_page_event, &o, 0);
         rc = tr_window_feed(st.get(), &o.rc);
         pdf_text_close(&o);
         return tr_finish(out, rc, target, nullptr, o.err);

@@ -15,7 +15,8 @@ int32_t tr_drv_text(int32_t kind, const char* src, const char* target, bool repl
 // ovtx2ps, log2ps and txt2ps: src as a PostScript document of pages.
 int32_t tr_drv_ps(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb);
 // ovtx2prn, log2prn and txt2prn (and their pdf names): src printed as a
-// PDF document to target.
-int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb);
+// PDF document to target, reported unless report is false.
+int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool replace, syn_block* sb,
+                   bool report = true);
 // Results2txt, Results2ps and Results2prn: the Results window's scroll-back.
 int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block* sb);

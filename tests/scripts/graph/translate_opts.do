@@ -103,6 +103,51 @@ pdf_same "`d'/p1.pdf" "`d'/p2.pdf"
 translate @Graph "`d'/p3.pdf", translator(Graph2prn) replace
 pdf_same "`d'/p2.pdf" "`d'/p3.pdf"
 translate "`d'/small.gph" "`d'/p2.pdf", translator(gph2prn)
-* a PDF copy needs a file; the printer itself is not reached from here
+* a PDF copy needs a file
 translate @Graph __PRINT, translator(Graph2pdf)
-translate @Graph __PRINT, translator(Graph2prn)
+* magnifications: the PostScript and PDF pages and the images grow with
+* the overall and the side's percentages; images take the copy resolution
+translate @Graph "`d'/g.eps", replace mag(50) xmag(300)
+show_lines "`d'/g.eps" BoundingBox:
+translate @Graph "`d'/g.pdf", replace mag(50) ymag(200)
+show_media "`d'/g.pdf"
+program show_gif_size
+    args f
+    tempname h
+    file open `h' using "`f'", read binary
+    file seek `h' 6
+    file read `h' %2bu w
+    file read `h' %2bu ht
+    file close `h'
+    display w " x " ht
+end
+translate @Graph "`d'/g.gif", replace
+show_gif_size "`d'/g.gif"
+translator set Graph2pdf resx 50
+translator set Graph2pdf resy 25
+translator set Graph2pdf xmag 200
+translate @Graph "`d'/g.gif", replace
+show_gif_size "`d'/g.gif"
+translator set Graph2pdf mag 50
+translate @Graph "`d'/g.gif", replace
+show_gif_size "`d'/g.gif"
+translator reset Graph2pdf
+* the printed page carries the logo (its registered sign brings the one
+* font this graph without text needs) unless logo(off)
+program pdf_has
+    args f pat
+    trelm: fh = fopen(`"`f'"', "r"); s = fread(fh, 10000000); fclose(fh); strpos(s, `"`pat'"') > 0
+end
+translate @Graph "`d'/p.pdf", translator(Graph2prn) replace
+pdf_has "`d'/p.pdf" FontFile
+translate @Graph "`d'/p.pdf", translator(Graph2prn) replace logo(off)
+pdf_has "`d'/p.pdf" FontFile
+* a pen number takes effect when the pen is changed, in every output
+gdi init 6 4 255 255 255, usepens
+gdi pen = 3
+gdi line 0 0 23063 32000
+gdi penchange
+gdi line 0 0 3000 3000
+gdi end
+translate @Graph "`d'/g.svg", replace scheme(whitebg)
+show_lines "`d'/g.svg" <line

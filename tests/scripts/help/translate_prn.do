@@ -54,6 +54,16 @@ translate tr_long.ovtx tr_prn.pdf, replace
 pdf_pages tr_prn.pdf
 translate tr_long.ovtx tr_prn.pdf, replace pagesize(a4) fontsize(20)
 pdf_pages tr_prn.pdf
+* the printed pages carry the logo, drawn (its registered sign is the
+* one text set in the proportional face) unless logo(off)
+program pdf_logo
+    args f
+    trelm: fh = fopen(`"`f'"', "r"); s = fread(fh, 10000000); fclose(fh); strpos(s, "DejaVuSans" + char(10)) > 0
+end
+translate tr_long.ovtx tr_prn.pdf, replace
+pdf_logo tr_prn.pdf
+translate tr_long.ovtx tr_prn.pdf, replace logo(off)
+pdf_logo tr_prn.pdf
 erase tr_long.ovtx
 * the Results window to PDF reports nothing; the Viewer is not open
 translate @Results tr_res.pdf
