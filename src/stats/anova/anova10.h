@@ -73,7 +73,8 @@ struct anova_mats {
     double at_L(int32_t i, int32_t j) const { return L[static_cast<size_t>(i) * k + j]; }
     double at_V(int32_t i, int32_t j) const { return V[static_cast<size_t>(i) * k + j]; }
 };
-int32_t anova_mats_load(anova_mats* x, bool need_b = true);
+// basis names the estimable-function matrix.
+int32_t anova_mats_load(anova_mats* x, bool need_b = true, const char* basis = "L");
 
 // Term specification: the terms' variables (model positions) and operators.
 struct anova_spec {
@@ -90,10 +91,20 @@ int32_t anova_spec_resolve(const anova_model* m, anova_spec* s);
 // the coefficient each row came from.
 int32_t anova_term_hypothesis(const anova_model* m, const anova_spec& s, const anova_mats& x,
                               std::vector<std::vector<double>>* H, std::vector<int32_t>* ids);
+// The rows of the basis for the tested columns A (coefficient indexes),
+// all-zero rows dropped, each less its projection on the rows of the
+// containing columns B: Ht - Ht Hc' (Hc Hc')^- Hc.
+int32_t anova_project_rows(const anova_mats& x, const std::vector<int32_t>& A, const std::vector<int32_t>& B,
+                           std::vector<std::vector<double>>* H, std::vector<int32_t>* ids);
+// The Wald sum of squares (Hb)'(H V H')^-(Hb), its rank and F against scale.
 int32_t anova_hypothesis_ss(const std::vector<std::vector<double>>& H, const anova_mats& x, double scale, double* ss,
                             double* F, int32_t* df);
 int32_t anova_term_ss(const anova_model* m, int32_t t, const anova_mats& x, double* ss, double* F, int32_t* df);
 int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, double* ss, int32_t* df);
+// The sum of squares of the joint test that the estimable later columns
+// are zero, leaving out those an aliased column up to the term depends on.
+int32_t anova_ss_after_cols(const anova_mats& x, const std::vector<int32_t>& upto, const std::vector<int32_t>& later,
+                            double* ss, int32_t* df);
 
 // A term's sum of squares, df and F; with an error term its SS and df.
 struct anova_term_vals {

@@ -4,6 +4,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "stats/cmd/anova_cmd.h"
+#include "stats/cmd/reg_to_anova_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"
 #include "stats/cmd/factor_cmd.h"
@@ -34,6 +35,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_qreg", 5, 0, cmd__qreg},
     {"_anova10", 7, 0, cmd__anova10},
     {"anovadef", 8, 0, cmd_anovadef},
+    {"_reg_to_anova", 13, 0, cmd__reg_to_anova},
     {"_test", 5, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 0); }},
     {"_anovatest", 10, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 1); }},
     {"_GetAdap", 6, 0, cmd__GetAdap},
