@@ -100,6 +100,7 @@ int32_t tc_est_test_cmd(syn_block* b, const std::string& text, int32_t form, int
         if (!ym) return err_rc(301);
         const std::vector<std::string> names = anova_vns_names();
         for (int32_t i = 0; i < t.k; ++i) t.own_names.push_back(anova_column_name(ym, i, names));
+        t.own_names_parse = false;
         anova_yanova_free(ym);
     }
     if (cls == 2) {
