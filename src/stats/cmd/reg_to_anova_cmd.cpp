@@ -248,8 +248,10 @@ int32_t cmd__reg_to_anova(cmd_ctx& ctx)
     const bool sequential = syn_opt_onoff(b, "sequential", 2, 0) == 1;
     const bool constant = syn_opt_onoff(b, "constant", 4, 1) == 1;
     ra_owner own;
-    int32_t rc = ra_start(buildit, &own.m);
-    if (!rc) {
+    // A wrong last estimation is refused before anything is touched.
+    if (int32_t rc = ra_start(buildit, &own.m)) return rc;
+    int32_t rc = 0;
+    {
         own.m->sstype = partial || !sequential ? 1 : 2;
         own.m->mean = 0;
         own.m->meanset = 1;
