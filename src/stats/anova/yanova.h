@@ -13,6 +13,9 @@
 
 struct syn_block;
 
+// The float missing value: the level value of a continuous member.
+constexpr float YANOVA_MISS_F = 0x1p127f;
+
 // ---- Building --------------------------------------------------------------------
 // Appends a term of k dataset variables (joiners 1 "#", 2 "|"; cont 1 for a
 // continuous member); with err it is an error term of the terms before it.

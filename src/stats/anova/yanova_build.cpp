@@ -11,7 +11,6 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "core/startup.h"
 #include "data/cells.h"
 #include "matrix/aov_plist.h"
 #include "matrix/aov_stripe.h"
@@ -98,7 +97,7 @@ int32_t anova_level_append(anova_yanova* m, int32_t t, const float* values)
     util_write_i16(lev, col);
     for (int32_t i = 0; i < k; ++i) {
         const float v = values[i];
-        const bool miss = !(v < const_mv_float);
+        const bool miss = !(v < YANOVA_MISS_F);
         util_write_i16(lev + 2 + 6 * i, miss ? 0 : static_cast<int32_t>(v));
         util_memcpy(lev + 4 + 6 * i, &v, 4);
     }
@@ -158,12 +157,12 @@ int32_t yb_read_col(const ms_stripe* s, int32_t i, ms_spec* spec, yb_col* c)
     case 4:
         for (int32_t j = 0; j < spec->n_factor; ++j)
             add(spec->factor[j].name, false, spec->sep[j] == '|' ? 2 : 1, static_cast<float>(spec->factor[j].level));
-        for (int32_t j = 0; j < spec->n_var; ++j) add(spec->var[j].name, true, 1, const_mv_float);
+        for (int32_t j = 0; j < spec->n_var; ++j) add(spec->var[j].name, true, 1, YANOVA_MISS_F);
         break;
     case 2: add(spec->factor[0].name, false, 0, static_cast<float>(spec->factor[0].level)); break;
     case 0:
         if (std::strcmp(spec->var[0].name, "_cons") == 0) c->cons = true;
-        else add(spec->var[0].name, true, 0, const_mv_float);
+        else add(spec->var[0].name, true, 0, YANOVA_MISS_F);
         break;
     default:
         out_error("SHOULD NOT HAPPEN!\n");
