@@ -6,6 +6,7 @@
 // repeated-measures corrections.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,5 +128,30 @@ std::string anova_spec_label(const anova_model* m, const anova_spec& s, const st
 // ---- Repeated measures --------------------------------------------------------------
 // obs_var holds the used observations' numbers in its first n_used
 // observations, wt_var each used observation's weight.
+// What the pooled covariance and the epsilons need of a model, whatever
+// its record: the terms' dataset variables and error links in list order
+// and a term's degrees of freedom.
+struct anova_rm_terms {
+    int32_t depvar = 0;
+    std::vector<std::vector<int32_t>> vars;
+    std::vector<int32_t> link;
+    std::function<int32_t(size_t, int32_t*)> df;
+};
+struct anova_rm_setup {
+    std::vector<int32_t> rep;     // the repeated variables
+    int32_t bse = -1;             // the between-subjects error term's index
+    int32_t beto = -1;            // what "beto" saves of it
+    int32_t df_bse = 0, N_bse = 0;
+    int32_t unit = 0;             // the lowest between-subjects variable
+    std::vector<int32_t> gvars;   // the variables that make groups
+    int32_t grouping_var = 0;     // or the grouping() variable
+    int32_t dup_from = 1;         // within-subject position from which a repeat is refused
+    bool last_exact = false;      // a subset's term is the last exact one (else the first)
+};
+// Groups and subjects, the pooled covariance e(Srep), each subset's
+// epsilons and the saved objects of the display.
+int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t obs_var, int32_t wt_var, int64_t n_used);
+bool anova_rm_has_vars(const std::vector<int32_t>& term, const std::vector<int32_t>& A, const std::vector<int32_t>& B);
+bool anova_rm_within(const std::vector<int32_t>& term, const std::vector<int32_t>& A);
 int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t obs_var, int32_t wt_var, int64_t n_used);
 int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute);

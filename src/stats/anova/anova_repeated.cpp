@@ -33,24 +33,19 @@ namespace {
 
 std::string ar_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-// Whether the term holds every dataset variable of A and none of B.
+std::vector<int32_t> ar_term_dsvars(const anova_model* m, int32_t t)
+{
+    std::vector<int32_t> v;
+    for (int32_t j = 0; j < anova_term_nvars(m, t); ++j) v.push_back(m->vars[anova_term_var(m, t, j)]);
+    return v;
+}
 bool ar_has_vars(const anova_model* m, int32_t t, const std::vector<int32_t>& A, const std::vector<int32_t>& B)
 {
-    for (int32_t v : A) {
-        const int32_t p = anova_var_position(m, v);
-        if (p < 0 || anova_term_var_index(m, t, p, -1) < 0) return false;
-    }
-    for (int32_t v : B) {
-        const int32_t p = anova_var_position(m, v);
-        if (p >= 0 && anova_term_var_index(m, t, p, -1) >= 0) return false;
-    }
-    return true;
+    return anova_rm_has_vars(ar_term_dsvars(m, t), A, B);
 }
 bool ar_within(const anova_model* m, int32_t t, const std::vector<int32_t>& A)
 {
-    for (int32_t j = 0; j < anova_term_nvars(m, t); ++j)
-        if (std::find(A.begin(), A.end(), m->vars[anova_term_var(m, t, j)]) == A.end()) return false;
-    return true;
+    return anova_rm_within(ar_term_dsvars(m, t), A);
 }
 
 int32_t ar_term_df(const anova_model* m, int32_t t, const anova_mats& x, int32_t* df)
@@ -87,6 +82,22 @@ std::vector<std::vector<double>> ar_helmert(const std::vector<double>& v)
 
 }  // namespace
 
+bool anova_rm_has_vars(const std::vector<int32_t>& term, const std::vector<int32_t>& A, const std::vector<int32_t>& B)
+{
+    for (int32_t v : A)
+        if (std::find(term.begin(), term.end(), v) == term.end()) return false;
+    for (int32_t v : B)
+        if (std::find(term.begin(), term.end(), v) != term.end()) return false;
+    return true;
+}
+
+bool anova_rm_within(const std::vector<int32_t>& term, const std::vector<int32_t>& A)
+{
+    for (int32_t v : term)
+        if (std::find(A.begin(), A.end(), v) == A.end()) return false;
+    return true;
+}
+
 int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t obs_var, int32_t wt_var, int64_t n_used)
 {
     const int32_t P = o.n_repeated;
@@ -110,10 +121,39 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
     if (bse < 0) return err_rc(421);
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x, false)) return rc;
-    int32_t df_bse = 0;
-    if (int32_t rc = ar_term_df(m, bse, x, &df_bse)) return rc;
-    const int32_t N_bse = anova_term_ncells(m, bse);
+    anova_rm_terms T;
+    T.depvar = m->depvar;
+    std::vector<int32_t> offs;
+    for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
+        offs.push_back(t);
+        std::vector<int32_t> v;
+        for (int32_t j = 0; j < anova_term_nvars(m, t); ++j) v.push_back(m->vars[anova_term_var(m, t, j)]);
+        T.vars.push_back(std::move(v));
+        T.link.push_back(anova_term_link(m, t));
+    }
+    T.df = [&](size_t i, int32_t* df) { return ar_term_df(m, offs[i], x, df); };
+    anova_rm_setup su;
+    su.rep = rep;
+    su.bse = static_cast<int32_t>(std::find(offs.begin(), offs.end(), bse) - offs.begin());
+    su.beto = bse;
+    if (int32_t rc = ar_term_df(m, bse, x, &su.df_bse)) return rc;
+    su.N_bse = anova_term_ncells(m, bse);
+    su.unit = o.bseunit_var > 0 ? o.bseunit_var : m->vars[anova_term_var(m, bse, 0)];
+    su.grouping_var = o.grouping_var;
+    if (o.grouping_var <= 0)
+        for (int32_t j = 0; j < anova_term_nvars(m, bse); ++j) {
+            const int32_t v = m->vars[anova_term_var(m, bse, j)];
+            if (v != su.unit) su.gvars.push_back(v);
+        }
+    su.dup_from = 1;
+    return anova_rm_pool(T, su, obs_var, wt_var, n_used);
+}
 
+int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t obs_var, int32_t wt_var, int64_t n_used)
+{
+    const std::vector<int32_t>& rep = su.rep;
+    const auto P = static_cast<int32_t>(rep.size());
+    const int32_t df_bse = su.df_bse, N_bse = su.N_bse;
     // The used observations and what sorting needs of them.
     const auto n = static_cast<size_t>(n_used);
     std::vector<int64_t> obs(n);
@@ -142,19 +182,12 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         return 134;
     }
     const auto p = static_cast<int32_t>(p64);
-    const int32_t unit = o.bseunit_var > 0 ? o.bseunit_var : m->vars[anova_term_var(m, bse, 0)];
+    const int32_t unit = su.unit;
 
     // Groups.
     std::vector<int32_t> group(n, 1);
-    std::vector<int32_t> gvars;
-    if (o.grouping_var > 0) {
-        gvars.push_back(o.grouping_var);
-    } else {
-        for (int32_t j = 0; j < anova_term_nvars(m, bse); ++j) {
-            const int32_t v = m->vars[anova_term_var(m, bse, j)];
-            if (v != unit) gvars.push_back(v);
-        }
-    }
+    std::vector<int32_t> gvars = su.gvars;
+    if (su.grouping_var > 0) gvars.assign(1, su.grouping_var);
     {
         std::iota(idx.begin(), idx.end(), 0);
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t c) {
@@ -175,8 +208,8 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
             group[idx[i]] = g;
         }
     }
-    if (o.grouping_var > 0) {
-        const std::string gn = ar_var_name(o.grouping_var);
+    if (su.grouping_var > 0) {
+        const std::string gn = ar_var_name(su.grouping_var);
         if (!ar_save("gpvnm", static_cast<int32_t>(gn.size()), 10, gn.data(), static_cast<int64_t>(gn.size())))
             return err_est_abort(false, false);
     }
@@ -190,11 +223,12 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         return rep_less(a, c);
     });
     std::vector<int32_t> subj(n, 1);
-    for (size_t i = 1; i < n; ++i) {
+    for (size_t i = 1, within = 0; i < n; ++i) {
         const size_t a = idx[i - 1], c = idx[i];
         const bool change = group[a] != group[c] || val(unit, obs[a]) != val(unit, obs[c]);
         subj[i] = subj[i - 1] + (change ? 1 : 0);
-        if (!change && rep_same(a, c)) return err_rc(422);
+        within = change ? 0 : within + 1;
+        if (!change && within >= static_cast<size_t>(su.dup_from) && rep_same(a, c)) return err_rc(422);
         util_poll_tick();
         if (break_flag) return 1;
     }
@@ -217,7 +251,7 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
                     out_error("weights not constant for same observation across repeated variables\n");
                     return 407;
                 }
-            for (int32_t k = 0; k < p; ++k) z[static_cast<size_t>(k)] = w * val(m->depvar, obs[idx[i + static_cast<size_t>(k)]]);
+            for (int32_t k = 0; k < p; ++k) z[static_cast<size_t>(k)] = w * val(T.depvar, obs[idx[i + static_cast<size_t>(k)]]);
             for (int32_t r = 0; r < p; ++r)
                 for (int32_t c = 0; c <= r; ++c) S[static_cast<size_t>(r) * p + c] += z[static_cast<size_t>(r)] * z[static_cast<size_t>(c)];
             for (int32_t k = 0; k < p; ++k) sum[static_cast<size_t>(k)] += z[static_cast<size_t>(k)];
@@ -261,15 +295,15 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         for (int32_t k = 0; k < P; ++k) (mask >> k & 1 ? A : B).push_back(rep[static_cast<size_t>(k)]);
         int32_t term = -1;
         bool tested = false;
-        for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
-            if (!ar_has_vars(m, t, A, B)) continue;
-            if (ar_within(m, t, A) && term < 0) term = t;
-            if (anova_term_link(m, t) != -2) tested = true;
+        for (size_t t = 0; t < T.vars.size(); ++t) {
+            if (!anova_rm_has_vars(T.vars[t], A, B)) continue;
+            if (anova_rm_within(T.vars[t], A) && (term < 0 || su.last_exact)) term = static_cast<int32_t>(t);
+            if (T.link[t] != -2) tested = true;
         }
         double bx = -1, g = -1, h = -1;
         if (term >= 0 && tested) {
             int32_t dft = 0;
-            if (int32_t rc = ar_term_df(m, term, x, &dft)) return rc;
+            if (int32_t rc = T.df(static_cast<size_t>(term), &dft)) return rc;
             bx = dft >= 1 ? 1.0 / dft : MV_SYS;
             g = h = MV_SYS;
             if (have_S && block >= 0 && static_cast<size_t>(block) + static_cast<size_t>(p) <= n) {
@@ -339,7 +373,7 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
     if (!ar_save("repeated", 2 * P, 11, rv.data(), 2 * P) || !ar_save("gg", nsub, 12, gg, sizeof gg) ||
         !ar_save("hf", nsub, 12, hf, sizeof hf) || !ar_save("box", nsub, 12, box, sizeof box) ||
         !ar_save("subv", static_cast<int32_t>(sv.size()), 10, sv.data(), static_cast<int64_t>(sv.size())) ||
-        !ar_save("beto", 1, 13, &bse, sizeof bse))
+        !ar_save("beto", 1, 13, &su.beto, sizeof su.beto))
         return err_est_abort(false, false);
     std::string names;
     for (int32_t v : rep) names += (names.empty() ? "" : " ") + ar_var_name(v);
