@@ -6,6 +6,7 @@
 // repeated-measures corrections.
 #pragma once
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,4 +155,27 @@ int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t
 bool anova_rm_has_vars(const std::vector<int32_t>& term, const std::vector<int32_t>& A, const std::vector<int32_t>& B);
 bool anova_rm_within(const std::vector<int32_t>& term, const std::vector<int32_t>& A);
 int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t obs_var, int32_t wt_var, int64_t n_used);
+// The saved objects of repeated measures: the repeated variables, the
+// epsilons per subset, the lowest between-subjects variable, the error
+// term's saved position and the grouping variable's name.
+struct anova_rm_saved_objs {
+    std::vector<int32_t> rep;
+    double hf[15] = {}, gg[15] = {}, bx[15] = {};
+    int32_t ncomb = 0, beto = -1;
+    std::string subv, gp;
+    bool has_gp = false;
+};
+int32_t anova_rm_saved(anova_rm_saved_objs* so);
+// What the display needs of a model's terms, in list order.
+struct anova_rm_view {
+    std::vector<std::vector<int32_t>> vars;
+    std::vector<int32_t> link;
+    std::vector<std::array<std::string, 4>> lines;  // names laid out for a row
+    std::vector<std::string> text;                  // abbreviated names with their joiners
+    std::vector<anova_term_vals> vals;
+    int32_t df_r = 0;
+    std::string pooled, bse_text;
+};
+// The repeated-measures part of the table. w the name column's width.
+int32_t anova_rm_show(const anova_rm_view& v, const anova_rm_saved_objs& so, int32_t w);
 int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute);
