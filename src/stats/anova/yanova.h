@@ -12,6 +12,7 @@
 #include "stats/anova/anova10.h"
 
 struct syn_block;
+struct reg_fit;
 
 // The float missing value: the level value of a continuous member.
 constexpr float YANOVA_MISS_F = 0x1p127f;
@@ -40,6 +41,11 @@ int32_t anova_term_hypothesis(const anova_yanova* m, const yanova_termspec& s, c
 int32_t anova_termspec_canonical(const anova_yanova* m, yanova_termspec* s);
 int32_t anova_ss_partial(const anova_yanova* m, int32_t t, const anova_mats& x, double* ss, double* F, int32_t* df);
 int32_t anova_ss_sequential(const anova_yanova* m, int32_t t, const anova_mats& x, double* ss, int32_t* df);
+
+// Every term's SS, df and F for the SS type (1 partial, else sequential),
+// in list order, F against the residual or the error term.
+int32_t yv_term_values(const anova_yanova* m, int sstype, const anova_mats& x, const reg_fit& f,
+                       std::vector<anova_term_vals>* out);
 
 // ---- The table ---------------------------------------------------------------------
 // display 0 posts the e() results, otherwise prints the table (from e()

@@ -51,9 +51,18 @@ void ys_rows_of(const anova_yanova* m, int32_t t, std::vector<int32_t>* out)
     for (int32_t l = 0; l < L; ++l) out->push_back(first - 1 + l);
 }
 
+double ys_e_scalar(const std::string& name)
+{
+    return res_e_get_scalar(name.c_str());
+}
+
+}  // namespace
+
+// ---- Term values ----
+
 // Every term's values for the SS type (1 partial, else sequential), in
 // list order, F against the residual or the error term.
-int32_t ys_term_values(const anova_yanova* m, int sstype, const anova_mats& x, const reg_fit& f,
+int32_t yv_term_values(const anova_yanova* m, int sstype, const anova_mats& x, const reg_fit& f,
                        std::vector<anova_term_vals>* out)
 {
     out->clear();
@@ -93,13 +102,6 @@ int32_t ys_term_values(const anova_yanova* m, int sstype, const anova_mats& x, c
     }
     return 0;
 }
-
-double ys_e_scalar(const std::string& name)
-{
-    return res_e_get_scalar(name.c_str());
-}
-
-}  // namespace
 
 // ---- Hypotheses ----------------------------------------------------------------------
 
@@ -347,7 +349,7 @@ int32_t anova_table(const anova_yanova* m, int display)
     if (!from_e && !offs.empty()) {
         anova_mats x;
         if (int32_t rc = anova_mats_load(&x, true, "H")) return rc;
-        if (int32_t rc = ys_term_values(m, m->sstype, x, f, &vals)) return rc;
+        if (int32_t rc = yv_term_values(m, m->sstype, x, f, &vals)) return rc;
     }
     if (display == 0) {
         if (int32_t rc = res_e_post_macro("sstype", m->sstype == 1 ? "partial" : "sequential", RES_ORDINARY)) return rc;

@@ -99,3 +99,34 @@ _reg_to_anova, buildit
 _reg_to_anova, buildit
 qui _anova10 y a b
 _reg_to_anova, buildit
+
+* Repeated measures: four subjects measured at three times. Srep is the
+* covariance of the three measures; the Huynh-Feldt epsilon above 1 is reset.
+drop _all
+input subj time y
+1 1 10
+1 2 12
+1 3 15
+2 1 8
+2 2 11
+2 3 11
+3 1 12
+3 2 14
+3 3 19
+4 1 9
+4 2 9
+4 3 13
+end
+qui _regress y i.subj i.time, AnovaExtras
+_reg_to_anova, buildit repeated(time)
+display e(N_bse) " " e(df_bse) " " e(box1) " " %10.8f e(gg1) " " %10.7f e(hf1)
+matrix list e(Srep)
+* the replay shows the corrections from the saved epsilons
+_reg_to_anova, sequential
+* bse() names the error term; written as continuous it is not the model's
+qui _regress y i.subj i.time, AnovaExtras
+_reg_to_anova, buildit repeated(time) bse(i.subj)
+qui _regress y i.subj i.time, AnovaExtras
+_reg_to_anova, buildit repeated(time) bse(c.subj)
+qui _regress y i.subj i.time, AnovaExtras
+_reg_to_anova, buildit repeated(time) bse(subj#)
