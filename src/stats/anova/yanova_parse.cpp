@@ -154,16 +154,5 @@ void anova_column_label_show(const anova_yanova* m, int32_t col, const std::vect
 {
     std::string lines[3];
     anova_column_levels(m, col, names, lines);
-    int last = 0;
-    for (int k = 0; k < 3; ++k)
-        if (!lines[k].empty()) last = k;
-    out_level_scope lv(OUT_TEXT);
-    for (int k = 0; k < last; ++k) out_text((lines[k] + "\n").c_str());
-    std::string lab = lines[last];
-    if (lab.size() > width) {
-        out_text((lab + "\n").c_str());
-        lab.clear();
-    }
-    lab.append(width - lab.size(), ' ');
-    out_text(lab.c_str());
+    anova_label_lines_show(lines, width);
 }
