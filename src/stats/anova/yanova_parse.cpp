@@ -51,6 +51,8 @@ std::vector<std::string> yp_tokens(const std::string& text)
 }
 
 bool yp_joiner(const std::string& t) { return t == "#" || t == "|"; }
+// A token that cannot stand in a term: a further "/" or a comma.
+bool yp_stray(const std::string& t) { return t == "/" || t == ","; }
 
 }  // namespace
 
@@ -65,7 +67,7 @@ int32_t anova_termspec_parse(const anova_yanova* m, const std::string& text, yan
     size_t i = 0;
     while (i < tok.size()) {
         for (;;) {
-            if (i >= tok.size() || yp_joiner(tok[i])) return err_rc(198);
+            if (i >= tok.size() || yp_joiner(tok[i]) || yp_stray(tok[i])) return err_rc(198);
             std::string w = tok[i++];
             uint8_t cont = 0;
             if (w.size() > 2 && (w.compare(0, 2, "i.") == 0 || w.compare(0, 2, "c.") == 0)) {

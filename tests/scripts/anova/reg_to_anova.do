@@ -59,6 +59,7 @@ _reg_to_anova, sequential
 _anovatest b#a
 _anovatest a / a#b
 display r(rss) " " r(df_r)
+_anovatest a / a#b / b
 _anovatest a#b, symbolic
 _anovatest c.a
 _test 1.a = 2.a
