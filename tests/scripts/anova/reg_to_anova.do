@@ -72,6 +72,8 @@ gen c = mod(_n,3)+1
 qui _regress y i.a / i.b|i.a / i.c|i.b|i.a /, AnovaExtras
 _reg_to_anova, buildit
 display e(errorterm_1) " " e(errorterm_2) " " e(ssdenom_1) " " e(dfdenom_1)
+* sequential: each error term's own sequential sum of squares is the denominator
+_reg_to_anova, sequential
 
 * Errors of the options and of the last estimation; each failure drops the
 * results, so the regression is run again before the next.
