@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -609,31 +610,16 @@ int32_t anova_ss_table(const anova_model* m, int mode)
     lines[0] = "Model";
     anova_table_row(lines, f.df_m, f.df_r, f.mss, f.F);
     as_txt("                         {c |}\n");
-    bool flag = false;
-    for (size_t i = 0; i < offs.size(); ++i) {
-        const int32_t t = offs[i];
-        const int32_t link = anova_term_link(m, t);
-        const anova_term_vals& v = vals[i];
-        anova_term_label(m, t, names, 24, lines);
-        if (link == -2) {
-            anova_table_row(lines, v.df, f.df_r, v.ss, MV_SYS);
-            anova_table_rule(w);
-            flag = false;
-            continue;
-        }
-        if (flag) {
-            anova_table_row(lines, v.df, f.df_r, v.ss, MV_SYS);
-            anova_table_rule(w);
-        }
-        if (link == -1) {
-            anova_table_row(lines, v.df, f.df_r, v.ss, v.F);
-            flag = false;
-        } else {
-            anova_table_row(lines, v.df, v.dfE, v.ss, v.F);
-            flag = static_cast<size_t>(link) == i + 1;
-        }
-        if (break_flag) return 1;
-    }
+    std::vector<int32_t> links;
+    for (int32_t t : offs) links.push_back(anova_term_link(m, t));
+    if (anova_group_rows(
+            links, vals, f.df_r,
+            [&](size_t i, int32_t df, int32_t df2, double ss, double F) {
+                anova_term_label(m, offs[i], names, 24, lines);
+                anova_table_row(lines, df, df2, ss, F);
+            },
+            [&] { anova_table_rule(w); }))
+        return 1;
     as_txt("                         {c |}\n");
     for (auto& l : lines) l.clear();
     lines[0] = "Residual";
@@ -648,6 +634,36 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         if (int32_t rc = anova_repeated_tests(m, w, recompute)) return rc;
     }
     return break_flag ? 1 : 0;
+}
+
+int32_t anova_group_rows(const std::vector<int32_t>& links, const std::vector<anova_term_vals>& vals, int32_t df_r,
+                         const std::function<void(size_t, int32_t, int32_t, double, double)>& row,
+                         const std::function<void()>& rule)
+{
+    bool flag = false;
+    for (size_t i = 0; i < links.size(); ++i) {
+        const int32_t link = links[i];
+        const anova_term_vals& v = vals[i];
+        if (link == -2) {
+            row(i, v.df, df_r, v.ss, MV_SYS);
+            rule();
+            flag = false;
+            continue;
+        }
+        if (flag) {
+            row(i, v.df, df_r, v.ss, MV_SYS);
+            rule();
+        }
+        if (link == -1) {
+            row(i, v.df, df_r, v.ss, v.F);
+            flag = false;
+        } else {
+            row(i, v.df, v.dfE, v.ss, v.F);
+            flag = static_cast<size_t>(link) == i + 1;
+        }
+        if (break_flag) return 1;
+    }
+    return 0;
 }
 
 // ---- Labels of test specifications and the test of terms ---------------------------

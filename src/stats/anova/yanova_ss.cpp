@@ -429,31 +429,17 @@ int32_t anova_table(const anova_yanova* m, int display)
     lines[0] = "Model";
     yv_table_row(lines, f.df_m, f.df_r, f.mss, f.F);
     ys_txt("                         {c |}\n");
-    bool flag = false;
-    for (size_t i = 0; i < offs.size(); ++i) {
-        const int32_t t = offs[i];
-        const int32_t link = yv_term_link(m, t);
-        const anova_term_vals& v = vals[i];
-        anova_term_name(m, t, names, 24, lines);
-        if (link == -2) {
-            yv_table_row(lines, v.df, f.df_r, v.ss, MV_SYS);
-            yv_table_rule(w);
-            flag = false;
-            continue;
-        }
-        if (flag) {
-            yv_table_row(lines, v.df, f.df_r, v.ss, MV_SYS);
-            yv_table_rule(w);
-        }
-        if (link == -1) {
-            yv_table_row(lines, v.df, f.df_r, v.ss, v.F);
-            flag = false;
-        } else {
-            yv_table_row(lines, v.df, v.dfE, v.ss, v.F);
-            flag = static_cast<size_t>(link) == static_cast<size_t>(yv_term_ordinal(m, t)) + 1;
-        }
-        if (break_flag) return 1;
-    }
+    // Links are ordinals, which are the terms' list positions.
+    std::vector<int32_t> links;
+    for (int32_t t : offs) links.push_back(yv_term_link(m, t));
+    if (anova_group_rows(
+            links, vals, f.df_r,
+            [&](size_t i, int32_t df, int32_t df2, double ss, double F) {
+                anova_term_name(m, offs[i], names, 24, lines);
+                yv_table_row(lines, df, df2, ss, F);
+            },
+            [&] { yv_table_rule(w); }))
+        return 1;
     ys_txt("                         {c |}\n");
     for (auto& l : lines) l.clear();
     lines[0] = "Residual";
