@@ -6,11 +6,14 @@
 //           so that a dimension or triplet the checks let through shows up
 //           as a read outside the block;
 //   mode 2  stored block bytes of the subtype and length attribute given,
-//           serialised as ov_sys_getusb() reads them, then rebuilt.
-// Input: the mode byte, then for modes 0 and 1 a 16-bit count of reals,
+//           serialised as ov_sys_getusb() reads them, then rebuilt;
+//   mode 3  a pair read as the model of an analysis of variance; a model
+//           that is taken must serialise to a pair that is taken again.
+// Input: the mode byte, then for modes 0, 1 and 3 a 16-bit count of reals,
 // each a tag byte (below 240: the integer tag - 20; 240 missing; 241 a
 // double in the next 8 bytes; 242 an int32 in the next 4), then the strings
-// separated by 0xFF bytes. For mode 2: the subtype byte, the length
+// separated by 0xFF bytes (in mode 3 a 0xFE byte takes the next byte as
+// it is, so that the term list's -1 and -2 fit). For mode 2: the subtype byte, the length
 // attribute as an int32, the category byte, then the payload.
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,8 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "harness.h"
+#include "core/results.h"
+#include "matrix/aov_yanova.h"
 #include "matrix/matrix.h"
 #include "trelm/builtins/tlb_estresults.h"
 
@@ -41,7 +46,7 @@ struct reader {
     }
 };
 
-bool read_pair(reader* in, std::vector<double>* R, std::vector<std::string>* S)
+bool read_pair(reader* in, std::vector<double>* R, std::vector<std::string>* S, bool escapes = false)
 {
     uint16_t count = 0;
     if (!in->take(&count, 2)) return false;
@@ -65,7 +70,9 @@ bool read_pair(reader* in, std::vector<double>* R, std::vector<std::string>* S)
     if (in->at == in->n) return true;
     std::string cur;
     for (size_t i = in->at; i < in->n; ++i) {
-        if (in->p[i] == 0xFF) {
+        if (escapes && in->p[i] == 0xFE && i + 1 < in->n) {
+            cur.push_back(static_cast<char>(in->p[++i]));
+        } else if (in->p[i] == 0xFF) {
             S->push_back(cur);
             cur.clear();
         } else {
@@ -111,6 +118,20 @@ void pair_as_matrix(const std::vector<double>& R, const std::vector<std::string>
     read_sink = sum;
 }
 
+void pair_as_anova(const std::vector<double>& R, const std::vector<std::string>& S)
+{
+    obj_free(obj_find_plain("fz", RES_K_EST));
+    if (anova_yanova_put("fz", R, S) != 0) return;
+    void* p = obj_find_plain("fz", RES_K_EST);
+    if (!p) abort();
+    std::vector<double> R2;
+    std::vector<std::string> S2;
+    if (anova_yanova_get(p, &R2, &S2) != 0) abort();
+    obj_free(p);
+    if (anova_yanova_put("fz", R2, S2) != 0) abort();
+    obj_free(obj_find_plain("fz", RES_K_EST));
+}
+
 void stored_block(reader* in)
 {
     uint8_t subtype = 0, category = 0;
@@ -143,15 +164,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reader in{data, size};
     uint8_t mode = 0;
     if (!in.take(&mode, 1)) return 0;
-    mode %= 3;
+    mode %= 4;
     if (mode == 2) {
         stored_block(&in);
         return 0;
     }
     std::vector<double> R;
     std::vector<std::string> S;
-    if (!read_pair(&in, &R, &S)) return 0;
+    if (!read_pair(&in, &R, &S, mode == 3)) return 0;
     if (mode == 0) pair_as_block(R, S);
-    else pair_as_matrix(R, S);
+    else if (mode == 1) pair_as_matrix(R, S);
+    else pair_as_anova(R, S);
     return 0;
 }

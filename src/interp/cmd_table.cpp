@@ -75,7 +75,7 @@ constexpr command_word command_words[] = {
     {"_recast"},
     {"_regress"},
     {"_renamefile"},
-    {"_reg_to_anova", 13},
+    {"_reg_to_anova"},
     {"_rename"},
     {"_return"},
     {"_ROBUST"},

@@ -142,7 +142,7 @@ struct lin_parser {
     bool coefficient(const std::string& text, lin_row* out, bool bracketed = false)
     {
         *out = zero();
-        if (!t->own_names.empty()) {
+        if (!t->own_names.empty() && t->own_names_parse) {
             // Plain names and _cons are not coefficient names of such models.
             if (!bracketed) return fail(err_rc(198));
             for (size_t j = 0; j < t->own_names.size() && j < static_cast<size_t>(t->k); ++j)

@@ -37,6 +37,9 @@ struct est_test {
     // of variance): the rows show these names, exp = exp reaches a
     // coefficient only as _b[name], and no automatic restriction is skipped.
     std::vector<std::string> own_names;
+    // The own names also name the coefficients the restrictions are written
+    // in; a model whose stripe names them takes its own names for display only.
+    bool own_names_parse = true;
 };
 
 // The context of the current estimates: class 1, 3, 4, 6 or 7 (else 9501),

@@ -6,6 +6,8 @@
 // repeated-measures corrections.
 #pragma once
 #include <cstdint>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,8 @@ struct anova_mats {
     double at_L(int32_t i, int32_t j) const { return L[static_cast<size_t>(i) * k + j]; }
     double at_V(int32_t i, int32_t j) const { return V[static_cast<size_t>(i) * k + j]; }
 };
-int32_t anova_mats_load(anova_mats* x, bool need_b = true);
+// basis names the estimable-function matrix.
+int32_t anova_mats_load(anova_mats* x, bool need_b = true, const char* basis = "L");
 
 // Term specification: the terms' variables (model positions) and operators.
 struct anova_spec {
@@ -90,10 +93,20 @@ int32_t anova_spec_resolve(const anova_model* m, anova_spec* s);
 // the coefficient each row came from.
 int32_t anova_term_hypothesis(const anova_model* m, const anova_spec& s, const anova_mats& x,
                               std::vector<std::vector<double>>* H, std::vector<int32_t>* ids);
+// The rows of the basis for the tested columns A (coefficient indexes),
+// all-zero rows dropped, each less its projection on the rows of the
+// containing columns B: Ht - Ht Hc' (Hc Hc')^- Hc.
+int32_t anova_project_rows(const anova_mats& x, const std::vector<int32_t>& A, const std::vector<int32_t>& B,
+                           std::vector<std::vector<double>>* H, std::vector<int32_t>* ids);
+// The Wald sum of squares (Hb)'(H V H')^-(Hb), its rank and F against scale.
 int32_t anova_hypothesis_ss(const std::vector<std::vector<double>>& H, const anova_mats& x, double scale, double* ss,
                             double* F, int32_t* df);
 int32_t anova_term_ss(const anova_model* m, int32_t t, const anova_mats& x, double* ss, double* F, int32_t* df);
 int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, double* ss, int32_t* df);
+// The sum of squares of the joint test that the estimable later columns
+// are zero, leaving out those an aliased column up to the term depends on.
+int32_t anova_ss_after_cols(const anova_mats& x, const std::vector<int32_t>& upto, const std::vector<int32_t>& later,
+                            double* ss, int32_t* df);
 
 // A term's sum of squares, df and F; with an error term its SS and df.
 struct anova_term_vals {
@@ -105,6 +118,13 @@ struct anova_term_vals {
 int32_t anova_term_values(const anova_model* m, int sstype, const anova_mats& x, std::vector<anova_term_vals>* out);
 
 int32_t anova_ss_table(const anova_model* m, int mode);
+// The term rows of a table grouped by error term (links and values in list
+// order, links as list positions): an error term is shown without F under
+// the terms it tests and closes their group with a rule; tested itself, it
+// is shown again with its F in the next group. 1 on Break.
+int32_t anova_group_rows(const std::vector<int32_t>& links, const std::vector<anova_term_vals>& vals, int32_t df_r,
+                         const std::function<void(size_t, int32_t, int32_t, double, double)>& row,
+                         const std::function<void()>& rule);
 int32_t anova_label_width(const anova_model* m, const std::vector<std::string>& names);
 void anova_table_rule(int32_t w);
 void anova_table_row(const std::string lines[4], int32_t df, int32_t dendf, double ss, double F);
@@ -116,5 +136,53 @@ std::string anova_spec_label(const anova_model* m, const anova_spec& s, const st
 // ---- Repeated measures --------------------------------------------------------------
 // obs_var holds the used observations' numbers in its first n_used
 // observations, wt_var each used observation's weight.
+// What the pooled covariance and the epsilons need of a model, whatever
+// its record: the terms' dataset variables and error links in list order
+// and a term's degrees of freedom.
+struct anova_rm_terms {
+    int32_t depvar = 0;
+    std::vector<std::vector<int32_t>> vars;
+    std::vector<int32_t> link;
+    std::function<int32_t(size_t, int32_t*)> df;
+};
+struct anova_rm_setup {
+    std::vector<int32_t> rep;     // the repeated variables
+    int32_t bse = -1;             // the between-subjects error term's index
+    int32_t beto = -1;            // what "beto" saves of it
+    int32_t df_bse = 0, N_bse = 0;
+    int32_t unit = 0;             // the lowest between-subjects variable
+    std::vector<int32_t> gvars;   // the variables that make groups
+    int32_t grouping_var = 0;     // or the grouping() variable
+    int32_t dup_from = 1;         // within-subject position from which a repeat is refused
+    bool last_exact = false;      // a subset's term is the last exact one (else the first)
+};
+// Groups and subjects, the pooled covariance e(Srep), each subset's
+// epsilons and the saved objects of the display.
+int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t obs_var, int32_t wt_var, int64_t n_used);
+bool anova_rm_has_vars(const std::vector<int32_t>& term, const std::vector<int32_t>& A, const std::vector<int32_t>& B);
+bool anova_rm_within(const std::vector<int32_t>& term, const std::vector<int32_t>& A);
 int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t obs_var, int32_t wt_var, int64_t n_used);
+// The saved objects of repeated measures: the repeated variables, the
+// epsilons per subset, the lowest between-subjects variable, the error
+// term's saved position and the grouping variable's name.
+struct anova_rm_saved_objs {
+    std::vector<int32_t> rep;
+    double hf[15] = {}, gg[15] = {}, bx[15] = {};
+    int32_t ncomb = 0, beto = -1;
+    std::string subv, gp;
+    bool has_gp = false;
+};
+int32_t anova_rm_saved(anova_rm_saved_objs* so);
+// What the display needs of a model's terms, in list order.
+struct anova_rm_view {
+    std::vector<std::vector<int32_t>> vars;
+    std::vector<int32_t> link;
+    std::vector<std::array<std::string, 4>> lines;  // names laid out for a row
+    std::vector<std::string> text;                  // abbreviated names with their joiners
+    std::vector<anova_term_vals> vals;
+    int32_t df_r = 0;
+    std::string pooled, bse_text;
+};
+// The repeated-measures part of the table. w the name column's width.
+int32_t anova_rm_show(const anova_rm_view& v, const anova_rm_saved_objs& so, int32_t w);
 int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute);

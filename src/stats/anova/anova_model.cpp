@@ -512,6 +512,11 @@ void anova_coef_label_show(const anova_model* m, int32_t coef, const std::vector
 {
     std::string lines[3];
     anova_coef_label(m, coef, names, lines);
+    anova_label_lines_show(lines, width);
+}
+
+void anova_label_lines_show(const std::string lines[3], size_t width)
+{
     int last = 0;
     for (int k = 0; k < 3; ++k)
         if (!lines[k].empty()) last = k;

@@ -110,6 +110,9 @@ void anova_column_cell(const anova_model* m, int32_t column, int32_t* term, int3
 // Prints the label lines of a coefficient, the last one padded to width
 // (on a line of its own first when longer), at the text class.
 void anova_coef_label_show(const anova_model* m, int32_t coef, const std::vector<std::string>& names, size_t width);
+// Up to three label lines, the last padded to width (on a line of its own
+// first when longer), at the text class.
+void anova_label_lines_show(const std::string lines[3], size_t width);
 
 // Fills the model layer's hooks for the vector form.
 void anova_install();

@@ -6,6 +6,7 @@
 // degrees of freedom corrected by each epsilon.
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -33,24 +34,11 @@ namespace {
 
 std::string ar_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-// Whether the term holds every dataset variable of A and none of B.
-bool ar_has_vars(const anova_model* m, int32_t t, const std::vector<int32_t>& A, const std::vector<int32_t>& B)
+std::vector<int32_t> ar_term_dsvars(const anova_model* m, int32_t t)
 {
-    for (int32_t v : A) {
-        const int32_t p = anova_var_position(m, v);
-        if (p < 0 || anova_term_var_index(m, t, p, -1) < 0) return false;
-    }
-    for (int32_t v : B) {
-        const int32_t p = anova_var_position(m, v);
-        if (p >= 0 && anova_term_var_index(m, t, p, -1) >= 0) return false;
-    }
-    return true;
-}
-bool ar_within(const anova_model* m, int32_t t, const std::vector<int32_t>& A)
-{
-    for (int32_t j = 0; j < anova_term_nvars(m, t); ++j)
-        if (std::find(A.begin(), A.end(), m->vars[anova_term_var(m, t, j)]) == A.end()) return false;
-    return true;
+    std::vector<int32_t> v;
+    for (int32_t j = 0; j < anova_term_nvars(m, t); ++j) v.push_back(m->vars[anova_term_var(m, t, j)]);
+    return v;
 }
 
 int32_t ar_term_df(const anova_model* m, int32_t t, const anova_mats& x, int32_t* df)
@@ -87,6 +75,22 @@ std::vector<std::vector<double>> ar_helmert(const std::vector<double>& v)
 
 }  // namespace
 
+bool anova_rm_has_vars(const std::vector<int32_t>& term, const std::vector<int32_t>& A, const std::vector<int32_t>& B)
+{
+    for (int32_t v : A)
+        if (std::find(term.begin(), term.end(), v) == term.end()) return false;
+    for (int32_t v : B)
+        if (std::find(term.begin(), term.end(), v) != term.end()) return false;
+    return true;
+}
+
+bool anova_rm_within(const std::vector<int32_t>& term, const std::vector<int32_t>& A)
+{
+    for (int32_t v : term)
+        if (std::find(A.begin(), A.end(), v) == A.end()) return false;
+    return true;
+}
+
 int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t obs_var, int32_t wt_var, int64_t n_used)
 {
     const int32_t P = o.n_repeated;
@@ -110,10 +114,39 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
     if (bse < 0) return err_rc(421);
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x, false)) return rc;
-    int32_t df_bse = 0;
-    if (int32_t rc = ar_term_df(m, bse, x, &df_bse)) return rc;
-    const int32_t N_bse = anova_term_ncells(m, bse);
+    anova_rm_terms T;
+    T.depvar = m->depvar;
+    std::vector<int32_t> offs;
+    for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
+        offs.push_back(t);
+        std::vector<int32_t> v;
+        for (int32_t j = 0; j < anova_term_nvars(m, t); ++j) v.push_back(m->vars[anova_term_var(m, t, j)]);
+        T.vars.push_back(std::move(v));
+        T.link.push_back(anova_term_link(m, t));
+    }
+    T.df = [&](size_t i, int32_t* df) { return ar_term_df(m, offs[i], x, df); };
+    anova_rm_setup su;
+    su.rep = rep;
+    su.bse = static_cast<int32_t>(std::find(offs.begin(), offs.end(), bse) - offs.begin());
+    su.beto = bse;
+    if (int32_t rc = ar_term_df(m, bse, x, &su.df_bse)) return rc;
+    su.N_bse = anova_term_ncells(m, bse);
+    su.unit = o.bseunit_var > 0 ? o.bseunit_var : m->vars[anova_term_var(m, bse, 0)];
+    su.grouping_var = o.grouping_var;
+    if (o.grouping_var <= 0)
+        for (int32_t j = 0; j < anova_term_nvars(m, bse); ++j) {
+            const int32_t v = m->vars[anova_term_var(m, bse, j)];
+            if (v != su.unit) su.gvars.push_back(v);
+        }
+    su.dup_from = 1;
+    return anova_rm_pool(T, su, obs_var, wt_var, n_used);
+}
 
+int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t obs_var, int32_t wt_var, int64_t n_used)
+{
+    const std::vector<int32_t>& rep = su.rep;
+    const auto P = static_cast<int32_t>(rep.size());
+    const int32_t df_bse = su.df_bse, N_bse = su.N_bse;
     // The used observations and what sorting needs of them.
     const auto n = static_cast<size_t>(n_used);
     std::vector<int64_t> obs(n);
@@ -142,19 +175,12 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         return 134;
     }
     const auto p = static_cast<int32_t>(p64);
-    const int32_t unit = o.bseunit_var > 0 ? o.bseunit_var : m->vars[anova_term_var(m, bse, 0)];
+    const int32_t unit = su.unit;
 
     // Groups.
     std::vector<int32_t> group(n, 1);
-    std::vector<int32_t> gvars;
-    if (o.grouping_var > 0) {
-        gvars.push_back(o.grouping_var);
-    } else {
-        for (int32_t j = 0; j < anova_term_nvars(m, bse); ++j) {
-            const int32_t v = m->vars[anova_term_var(m, bse, j)];
-            if (v != unit) gvars.push_back(v);
-        }
-    }
+    std::vector<int32_t> gvars = su.gvars;
+    if (su.grouping_var > 0) gvars.assign(1, su.grouping_var);
     {
         std::iota(idx.begin(), idx.end(), 0);
         std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t c) {
@@ -175,8 +201,8 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
             group[idx[i]] = g;
         }
     }
-    if (o.grouping_var > 0) {
-        const std::string gn = ar_var_name(o.grouping_var);
+    if (su.grouping_var > 0) {
+        const std::string gn = ar_var_name(su.grouping_var);
         if (!ar_save("gpvnm", static_cast<int32_t>(gn.size()), 10, gn.data(), static_cast<int64_t>(gn.size())))
             return err_est_abort(false, false);
     }
@@ -190,11 +216,12 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         return rep_less(a, c);
     });
     std::vector<int32_t> subj(n, 1);
-    for (size_t i = 1; i < n; ++i) {
+    for (size_t i = 1, within = 0; i < n; ++i) {
         const size_t a = idx[i - 1], c = idx[i];
         const bool change = group[a] != group[c] || val(unit, obs[a]) != val(unit, obs[c]);
         subj[i] = subj[i - 1] + (change ? 1 : 0);
-        if (!change && rep_same(a, c)) return err_rc(422);
+        within = change ? 0 : within + 1;
+        if (!change && within >= static_cast<size_t>(su.dup_from) && rep_same(a, c)) return err_rc(422);
         util_poll_tick();
         if (break_flag) return 1;
     }
@@ -217,7 +244,7 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
                     out_error("weights not constant for same observation across repeated variables\n");
                     return 407;
                 }
-            for (int32_t k = 0; k < p; ++k) z[static_cast<size_t>(k)] = w * val(m->depvar, obs[idx[i + static_cast<size_t>(k)]]);
+            for (int32_t k = 0; k < p; ++k) z[static_cast<size_t>(k)] = w * val(T.depvar, obs[idx[i + static_cast<size_t>(k)]]);
             for (int32_t r = 0; r < p; ++r)
                 for (int32_t c = 0; c <= r; ++c) S[static_cast<size_t>(r) * p + c] += z[static_cast<size_t>(r)] * z[static_cast<size_t>(c)];
             for (int32_t k = 0; k < p; ++k) sum[static_cast<size_t>(k)] += z[static_cast<size_t>(k)];
@@ -261,15 +288,15 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
         for (int32_t k = 0; k < P; ++k) (mask >> k & 1 ? A : B).push_back(rep[static_cast<size_t>(k)]);
         int32_t term = -1;
         bool tested = false;
-        for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
-            if (!ar_has_vars(m, t, A, B)) continue;
-            if (ar_within(m, t, A) && term < 0) term = t;
-            if (anova_term_link(m, t) != -2) tested = true;
+        for (size_t t = 0; t < T.vars.size(); ++t) {
+            if (!anova_rm_has_vars(T.vars[t], A, B)) continue;
+            if (anova_rm_within(T.vars[t], A) && (term < 0 || su.last_exact)) term = static_cast<int32_t>(t);
+            if (T.link[t] != -2) tested = true;
         }
         double bx = -1, g = -1, h = -1;
         if (term >= 0 && tested) {
             int32_t dft = 0;
-            if (int32_t rc = ar_term_df(m, term, x, &dft)) return rc;
+            if (int32_t rc = T.df(static_cast<size_t>(term), &dft)) return rc;
             bx = dft >= 1 ? 1.0 / dft : MV_SYS;
             g = h = MV_SYS;
             if (have_S && block >= 0 && static_cast<size_t>(block) + static_cast<size_t>(p) <= n) {
@@ -339,7 +366,7 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
     if (!ar_save("repeated", 2 * P, 11, rv.data(), 2 * P) || !ar_save("gg", nsub, 12, gg, sizeof gg) ||
         !ar_save("hf", nsub, 12, hf, sizeof hf) || !ar_save("box", nsub, 12, box, sizeof box) ||
         !ar_save("subv", static_cast<int32_t>(sv.size()), 10, sv.data(), static_cast<int64_t>(sv.size())) ||
-        !ar_save("beto", 1, 13, &bse, sizeof bse))
+        !ar_save("beto", 1, 13, &su.beto, sizeof su.beto))
         return err_est_abort(false, false);
     std::string names;
     for (int32_t v : rep) names += (names.empty() ? "" : " ") + ar_var_name(v);
@@ -421,11 +448,8 @@ void ar_rep_row(double F, double hf, double gg, double bx, const std::string lin
 
 }  // namespace
 
-int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
+int32_t anova_rm_saved(anova_rm_saved_objs* so)
 {
-    // The values are computed afresh either way: for the fitted type they
-    // equal the posted ones.
-    (void)recompute;
     int32_t rlen = 0, glen = 0, hlen = 0, blen = 0, slen = 0, olen = 0, plen = 0;
     const auto* rp = static_cast<const uint8_t*>(obj_find("repeated", RES_K_EST, &rlen));
     if (!rp || rlen < 2) return 9120;
@@ -443,21 +467,38 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
     const auto* op = static_cast<const uint8_t*>(obj_find("beto", RES_K_EST, &olen));
     if (!op) return 9132;
     const auto* gp = static_cast<const char*>(obj_find("gpvnm", RES_K_EST, &plen));
-    const int32_t nrep = rlen / 2;
-    std::vector<int32_t> rep(static_cast<size_t>(nrep));
-    for (int32_t i = 0; i < nrep; ++i) {
+    so->gp = gp ? std::string(gp, static_cast<size_t>(plen)) : std::string();
+    so->has_gp = gp != nullptr;
+    so->ncomb = ncomb;
+    for (int32_t i = 0; i < ncomb; ++i) {
+        so->hf[i] = hfp ? hfp[i] : MV_SYS;
+        so->gg[i] = ggp ? ggp[i] : MV_SYS;
+        so->bx[i] = bxp ? bxp[i] : MV_SYS;
+    }
+    so->rep.resize(static_cast<size_t>(rlen / 2));
+    for (size_t i = 0; i < so->rep.size(); ++i) {
         int16_t v;
         std::memcpy(&v, rp + 2 * i, 2);
-        rep[static_cast<size_t>(i)] = v;
+        so->rep[i] = v;
     }
-    int32_t beto;
-    std::memcpy(&beto, op, 4);
-    const std::string subv(sp, static_cast<size_t>(slen));
-    const std::vector<std::string> names = anova_vn_names();
+    std::memcpy(&so->beto, op, 4);
+    so->subv.assign(sp, static_cast<size_t>(slen));
+    return 0;
+}
 
+int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
+{
+    // The values are computed afresh either way: for the fitted type they
+    // equal the posted ones.
+    (void)recompute;
+    anova_rm_saved_objs so;
+    if (int32_t rc = anova_rm_saved(&so)) return rc;
+    const int32_t beto = so.beto;
+    const std::string& subv = so.subv;
+    const std::vector<std::string> names = anova_vn_names();
     std::string pooled;
-    if (gp) {
-        pooled.assign(gp, static_cast<size_t>(plen));
+    if (so.has_gp) {
+        pooled = so.gp;
     } else {
         const int32_t k = anova_term_nvars(m, beto);
         for (int32_t j = 0; j < k; ++j) {
@@ -471,9 +512,49 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
             }
         }
     }
+    anova_rm_view v;
+    v.pooled = pooled;
+    v.bse_text = ar_term_text(m, beto, names);
+    if (int32_t rc = [&]() -> int32_t {
+    anova_mats x;
+        if (int32_t rc = anova_mats_load(&x)) return rc;
+        std::vector<anova_term_vals> vals;
+        if (int32_t rc = anova_term_values(m, m->sstype, x, &vals)) return rc;
+        reg_fit f;
+        {
+            const void* p = obj_find_plain("regress", RES_K_EST);
+            if (!p) return err_rc(301);
+            std::memcpy(&f, p, sizeof f);
+        }
+        std::vector<int32_t> offs;
+        for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) offs.push_back(t);
+
+        v.df_r = f.df_r;
+        v.vals = vals;
+        for (int32_t t : offs) {
+            v.vars.push_back(ar_term_dsvars(m, t));
+            v.link.push_back(anova_term_link(m, t));
+            std::array<std::string, 4> l;
+            anova_term_label(m, t, names, 24, l.data());
+            v.lines.push_back(l);
+            v.text.push_back(ar_term_text(m, t, names));
+        }
+        return 0;
+    }())
+        return rc;
+    return anova_rm_show(v, so, w);
+}
+
+int32_t anova_rm_show(const anova_rm_view& v, const anova_rm_saved_objs& so, int32_t w)
+{
+    const int32_t nrep = static_cast<int32_t>(so.rep.size());
+    const std::vector<int32_t>& rep = so.rep;
+    const std::string& subv = so.subv;
+    const std::string& pooled = v.pooled;
+    const int32_t ncomb = so.ncomb;
     out_newline();
     out_newline();
-    ar_txt("Between-subjects error term:  " + ar_term_text(m, beto, names) + "\n");
+    ar_txt("Between-subjects error term:  " + v.bse_text + "\n");
     const int32_t nb = static_cast<int32_t>(res_e_get_scalar("N_bse")), dfb = static_cast<int32_t>(res_e_get_scalar("df_bse"));
     const std::string nbs = std::to_string(nb);
     ar_txt(std::string(21, ' ') + "Levels:  ");
@@ -488,30 +569,17 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
             (nrep > 1 ? "s" : "") + ")\n");
     }
 
-    anova_mats x;
-    if (int32_t rc = anova_mats_load(&x)) return rc;
-    std::vector<anova_term_vals> vals;
-    if (int32_t rc = anova_term_values(m, m->sstype, x, &vals)) return rc;
-    reg_fit f;
-    {
-        const void* p = obj_find_plain("regress", RES_K_EST);
-        if (!p) return err_rc(301);
-        std::memcpy(&f, p, sizeof f);
-    }
-    std::vector<int32_t> offs;
-    for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) offs.push_back(t);
-
     for (int32_t comb = 1; comb <= ncomb; ++comb) {
-        const double eh = hfp ? hfp[comb - 1] : MV_SYS, eg = ggp ? ggp[comb - 1] : MV_SYS, eb = bxp ? bxp[comb - 1] : MV_SYS;
+        const double eh = so.hf[comb - 1], eg = so.gg[comb - 1], eb = so.bx[comb - 1];
         if (!(eh > 0 && eg > 0 && eb > 0)) continue;
         std::vector<int32_t> A, B;
         for (int32_t k = 0; k < nrep; ++k) (comb >> k & 1 ? A : B).push_back(rep[static_cast<size_t>(k)]);
         int32_t head = -1;
-        for (int32_t t : offs)
-            if (ar_has_vars(m, t, A, {}) && ar_within(m, t, A)) head = t;
+        for (size_t t = 0; t < v.vars.size(); ++t)
+            if (anova_rm_has_vars(v.vars[t], A, {}) && anova_rm_within(v.vars[t], A)) head = static_cast<int32_t>(t);
         out_newline();
-        ar_txt((head >= 0 && anova_term_nvars(m, head) == 1) ? "Repeated variable: " : "Repeated variables: ");
-        ar_txt((head >= 0 ? ar_term_text(m, head, names) : std::string()) + "\n");
+        ar_txt((head >= 0 && v.vars[static_cast<size_t>(head)].size() == 1) ? "Repeated variable: " : "Repeated variables: ");
+        ar_txt((head >= 0 ? v.text[static_cast<size_t>(head)] : std::string()) + "\n");
         const std::string pad(42, ' ');
         ar_txt(pad + "Huynh-Feldt epsilon        = ");
         ar_res(ar_eps_text(eh));
@@ -535,18 +603,16 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
         const double hfp1 = eh < MV_SYS && eh > 1 ? 1 : eh;
         bool needs = false, pending = false, follows = false;
         int32_t last_link = -1;
-        for (size_t i = 0; i < offs.size(); ++i) {
-            const int32_t t = offs[i];
-            const int32_t link = anova_term_link(m, t);
+        for (size_t i = 0; i < v.vars.size(); ++i) {
+            const int32_t link = v.link[i];
             last_link = link;
-            const anova_term_vals& v = vals[i];
-            std::string lines[4];
-            anova_term_label(m, t, names, 24, lines);
-            const bool tested = ar_has_vars(m, t, A, B);
+            const anova_term_vals& tv = v.vals[i];
+            std::string lines[4] = {v.lines[i][0], v.lines[i][1], v.lines[i][2], v.lines[i][3]};
+            const bool tested = anova_rm_has_vars(v.vars[i], A, B);
             if (link == -2) {
                 if (pending) {
                     if (needs) ar_rep_rule(w);
-                    ar_rep_row(MV_SYS, hfp1, eg, eb, lines, v.df, f.df_r);
+                    ar_rep_row(MV_SYS, hfp1, eg, eb, lines, tv.df, v.df_r);
                     needs = true;
                     pending = false;
                 }
@@ -555,13 +621,13 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
             }
             if (follows && pending) {
                 if (needs) ar_rep_rule(w);
-                ar_rep_row(MV_SYS, hfp1, eg, eb, lines, v.df, f.df_r);
+                ar_rep_row(MV_SYS, hfp1, eg, eb, lines, tv.df, v.df_r);
                 needs = true;
                 pending = false;
             }
             if (tested) {
                 if (needs) ar_rep_rule(w);
-                ar_rep_row(v.F, hfp1, eg, eb, lines, v.df, link == -1 ? f.df_r : v.dfE);
+                ar_rep_row(tv.F, hfp1, eg, eb, lines, tv.df, link == -1 ? v.df_r : tv.dfE);
                 pending = true;
                 needs = false;
             }
@@ -570,7 +636,7 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
         }
         if (pending && last_link == -1) {
             std::string lines[4] = {"Residual", "", "", ""};
-            ar_rep_row(MV_SYS, hfp1, eg, eb, lines, f.df_r, f.df_r);
+            ar_rep_row(MV_SYS, hfp1, eg, eb, lines, v.df_r, v.df_r);
             ar_rep_rule(w);
         } else if (needs) {
             ar_rep_rule(w);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,10 +122,10 @@ void as_txt(const char* s)
 
 // ---- Fit ---------------------------------------------------------------------------
 
-int32_t anova_mats_load(anova_mats* x, bool need_b)
+int32_t anova_mats_load(anova_mats* x, bool need_b, const char* basis)
 {
     est_matrix L, V, b;
-    if (!est_matrix_find("L", &L) || !est_matrix_find("VCE", &V)) return err_rc(908);
+    if (!est_matrix_find(basis, &L) || !est_matrix_find("VCE", &V)) return err_rc(908);
     if (!est_matrix_find("_b", &b)) {
         // Degrees of freedom alone need no coefficients.
         if (need_b) return err_rc(908);
@@ -272,10 +273,17 @@ int32_t anova_spec_resolve(const anova_model* m, anova_spec* s)
 int32_t anova_term_hypothesis(const anova_model* m, const anova_spec& s, const anova_mats& x,
                               std::vector<std::vector<double>>* H, std::vector<int32_t>* ids)
 {
+    std::vector<int32_t> A0, B0;
+    as_spec_columns(m, s, &A0, &B0);
+    return anova_project_rows(x, A0, B0, H, ids);
+}
+
+int32_t anova_project_rows(const anova_mats& x, const std::vector<int32_t>& A0, const std::vector<int32_t>& B0,
+                           std::vector<std::vector<double>>* H, std::vector<int32_t>* ids)
+{
     H->clear();
     if (ids) ids->clear();
-    std::vector<int32_t> A0, B0, A, B;
-    as_spec_columns(m, s, &A0, &B0);
+    std::vector<int32_t> A, B;
     for (int32_t c : A0)
         if (c >= 0 && c < x.k && !as_row_zero(x, c)) A.push_back(c);
     for (int32_t c : B0)
@@ -380,28 +388,39 @@ int32_t anova_term_ss(const anova_model* m, int32_t t, const anova_mats& x, doub
 
 int32_t anova_ss_after(const anova_model* m, int32_t t, const anova_mats& x, double* ss, int32_t* df)
 {
+    std::vector<int32_t> upto, later;
+    bool after = false;
+    for (int32_t u = anova_term_next(m, -1); u >= 0; u = anova_term_next(m, u)) {
+        for (int32_t c = 0; c < anova_term_ncells(m, u); ++c)
+            (after ? later : upto).push_back(as_coef_of_column(m, anova_cell_column(m, u, c)));
+        if (u == t) after = true;
+    }
+    return anova_ss_after_cols(x, upto, later, ss, df);
+}
+
+int32_t anova_ss_after_cols(const anova_mats& x, const std::vector<int32_t>& upto, const std::vector<int32_t>& later,
+                            double* ss, int32_t* df)
+{
     *ss = 0;
     *df = 0;
     if (x.k > matsize) return err_rc(908);
+    // The later columns on which an aliased column up to the term depends
+    // stay out of the joint test.
     std::vector<uint8_t> excluded(static_cast<size_t>(x.k), 0);
-    bool after = false;
+    for (int32_t d : upto) {
+        if (d < 0 || d >= x.k || x.at_L(d, d) != 0) continue;
+        for (int32_t q = 0; q < d; ++q)
+            if (x.at_L(q, d) != 0) excluded[static_cast<size_t>(q)] = 1;
+    }
     std::vector<std::vector<double>> H;
-    for (int32_t u = anova_term_next(m, -1); u >= 0; u = anova_term_next(m, u)) {
-        for (int32_t c = 0; c < anova_term_ncells(m, u); ++c) {
-            const int32_t d = as_coef_of_column(m, anova_cell_column(m, u, c));
-            if (d < 0 || d >= x.k) continue;
-            if (!after) {
-                if (x.at_L(d, d) == 0)
-                    for (int32_t q = 0; q < d; ++q)
-                        if (x.at_L(q, d) != 0) excluded[static_cast<size_t>(q)] = 1;
-            } else if (x.at_V(d, d) != 0 && !excluded[static_cast<size_t>(d)]) {
-                if (static_cast<int32_t>(H.size()) >= matsize) return err_rc(908);
-                std::vector<double> row(static_cast<size_t>(x.k), 0);
-                row[static_cast<size_t>(d)] = 1;
-                H.push_back(std::move(row));
-            }
-        }
-        if (u == t) after = true;
+    for (int32_t d : later) {
+        if (d < 0 || d >= x.k || x.at_V(d, d) == 0 || excluded[static_cast<size_t>(d)]) continue;
+        if (static_cast<int32_t>(H.size()) >= matsize) return err_rc(908);
+        std::vector<double> row(static_cast<size_t>(x.k), 0);
+        row[static_cast<size_t>(d)] = 1;
+        H.push_back(std::move(row));
+        util_poll_tick();
+        if (break_flag) return 1;
     }
     if (H.empty()) return 0;
     double F;
@@ -591,31 +610,16 @@ int32_t anova_ss_table(const anova_model* m, int mode)
     lines[0] = "Model";
     anova_table_row(lines, f.df_m, f.df_r, f.mss, f.F);
     as_txt("                         {c |}\n");
-    bool flag = false;
-    for (size_t i = 0; i < offs.size(); ++i) {
-        const int32_t t = offs[i];
-        const int32_t link = anova_term_link(m, t);
-        const anova_term_vals& v = vals[i];
-        anova_term_label(m, t, names, 24, lines);
-        if (link == -2) {
-            anova_table_row(lines, v.df, f.df_r, v.ss, MV_SYS);
-            anova_table_rule(w);
-            flag = false;
-            continue;
-        }
-        if (flag) {
-            anova_table_row(lines, v.df, f.df_r, v.ss, MV_SYS);
-            anova_table_rule(w);
-        }
-        if (link == -1) {
-            anova_table_row(lines, v.df, f.df_r, v.ss, v.F);
-            flag = false;
-        } else {
-            anova_table_row(lines, v.df, v.dfE, v.ss, v.F);
-            flag = static_cast<size_t>(link) == i + 1;
-        }
-        if (break_flag) return 1;
-    }
+    std::vector<int32_t> links;
+    for (int32_t t : offs) links.push_back(anova_term_link(m, t));
+    if (anova_group_rows(
+            links, vals, f.df_r,
+            [&](size_t i, int32_t df, int32_t df2, double ss, double F) {
+                anova_term_label(m, offs[i], names, 24, lines);
+                anova_table_row(lines, df, df2, ss, F);
+            },
+            [&] { anova_table_rule(w); }))
+        return 1;
     as_txt("                         {c |}\n");
     for (auto& l : lines) l.clear();
     lines[0] = "Residual";
@@ -630,6 +634,36 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         if (int32_t rc = anova_repeated_tests(m, w, recompute)) return rc;
     }
     return break_flag ? 1 : 0;
+}
+
+int32_t anova_group_rows(const std::vector<int32_t>& links, const std::vector<anova_term_vals>& vals, int32_t df_r,
+                         const std::function<void(size_t, int32_t, int32_t, double, double)>& row,
+                         const std::function<void()>& rule)
+{
+    bool flag = false;
+    for (size_t i = 0; i < links.size(); ++i) {
+        const int32_t link = links[i];
+        const anova_term_vals& v = vals[i];
+        if (link == -2) {
+            row(i, v.df, df_r, v.ss, MV_SYS);
+            rule();
+            flag = false;
+            continue;
+        }
+        if (flag) {
+            row(i, v.df, df_r, v.ss, MV_SYS);
+            rule();
+        }
+        if (link == -1) {
+            row(i, v.df, df_r, v.ss, v.F);
+            flag = false;
+        } else {
+            row(i, v.df, v.dfE, v.ss, v.F);
+            flag = static_cast<size_t>(link) == i + 1;
+        }
+        if (break_flag) return 1;
+    }
+    return 0;
 }
 
 // ---- Labels of test specifications and the test of terms ---------------------------

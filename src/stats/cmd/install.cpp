@@ -14,26 +14,27 @@
 #include "stats/cmd/factor_cmd.h"
 #include "stats/cmd/fft_cmd.h"
 #include "stats/cmd/gee_cmd.h"
-#include "stats/cmd/huber_cmd.h"
 #include "stats/cmd/glqm_cmd.h"
+#include "stats/cmd/huber_cmd.h"
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/logit_cmd.h"
-#include "stats/cmd/pctile_cmd.h"
-#include "stats/cmd/rotate_cmd.h"
-#include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/ml_cmd.h"
 #include "stats/cmd/panel_cmd.h"
+#include "stats/cmd/pctile_cmd.h"
 #include "stats/cmd/predict_cmd.h"
 #include "stats/cmd/qreg_cmd.h"
+#include "stats/cmd/reg_to_anova_cmd.h"
 #include "stats/cmd/regress_cmd.h"
 #include "stats/cmd/rmcoll_cmd.h"
 #include "stats/cmd/robust_cmd.h"
+#include "stats/cmd/rotate_cmd.h"
+#include "stats/cmd/smooth_cmd.h"
 #include "stats/cmd/summarize_cmd.h"
 #include "stats/cmd/svy_cmd.h"
 #include "stats/cmd/tabdisp_cmd.h"
-#include "stats/cmd/tobit_cmd.h"
 #include "stats/cmd/tabulate.h"
+#include "stats/cmd/tobit_cmd.h"
 
 const cmd_row stats_cmd_row_table[] = {
     {"summarize", 2, 0, cmd_summarize},
@@ -52,6 +53,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_qreg", 5, 0, cmd__qreg},
     {"_anova10", 7, 0, cmd__anova10},
     {"anovadef", 8, 0, cmd_anovadef},
+    {"_reg_to_anova", 13, 0, cmd__reg_to_anova},
     {"_test", 5, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 0); }},
     {"_anovatest", 10, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 1); }},
     {"_clogit", 4, 0, cmd__clogit},

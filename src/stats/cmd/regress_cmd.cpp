@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "core/errors.h"
@@ -22,6 +23,7 @@
 #include "interp/weights.h"
 #include "matrix/est_book.h"
 #include "matrix/est_table.h"
+#include "matrix/fv_varlist.h"
 #include "matrix/ms_rowlabel.h"
 #include "stats/cmd/weight_text.h"
 #include "stats/regress/reg_fit.h"
@@ -41,6 +43,44 @@ int32_t check_format(const char* text)
     }
     return 0;
 }
+// The anova form of the varlist ("/" between terms, "|" between members,
+// every level its own column) is asked for by an option, which has to be
+// known before the varlist is read.
+bool wants_anova_form(const char* line)
+{
+    int depth = 0;
+    const char* comma = nullptr;
+    char quote = 0;
+    for (const char* p = line; *p; ++p) {
+        if (quote) {
+            if (*p == quote) quote = 0;
+            continue;
+        }
+        if (*p == '"') quote = '"';
+        else if (*p == '(') ++depth;
+        else if (*p == ')') --depth;
+        else if (*p == ',' && depth == 0) comma = p;
+    }
+    if (!comma) return false;
+    for (const char* p = comma + 1; *p;) {
+        while (*p == ' ' || *p == '\t') ++p;
+        const char* w = p;
+        while (*p && *p != ' ' && *p != '\t' && *p != '(') ++p;
+        if (p - w == 11 && strncasecmp(w, "anovaextras", 11) == 0) return true;
+        if (*p == '(') {
+            int d = 0;
+            for (; *p; ++p) {
+                if (*p == '(') ++d;
+                else if (*p == ')' && --d == 0) {
+                    ++p;
+                    break;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 int32_t check_title(const char* text)
 {
     if (std::strpbrk(text, "\"'`$,()")) {
@@ -67,7 +107,10 @@ int32_t cmd__regress(cmd_ctx& ctx)
     };
     // Factor variables from version 11 on.
     b->sp_fv = set_version >= 1100 ? 1 : 3;
+    const bool anova_form = b->sp_fv == 1 && wants_anova_form(tok_rest(&ctx.cur));
+    if (anova_form) b->fvopt[0] = 1;
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    if (anova_form) fvl::fv_varlist_set_no_default_base(b, 1);
     if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
     const bool fit = b->has_vl && b->vl_n > 0;
     for (int32_t e = 0; fit && e < b->vl_n; ++e) {

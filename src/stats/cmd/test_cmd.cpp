@@ -29,6 +29,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/anova/anova10.h"
+#include "stats/anova/yanova.h"
 #include "stats/regress/reg_wald.h"
 
 namespace {
@@ -93,6 +94,15 @@ int32_t tc_est_test_cmd(syn_block* b, const std::string& text, int32_t form, int
     t.k = cls == 4 ? bm.rows * bm.cols : bm.cols;
     t.show = true;
     t.blank_first = true;
+    if (cls == 10) {
+        // Restriction rows are named by the saved model's coefficients.
+        anova_yanova* ym = anova_yanova_clone(nullptr);
+        if (!ym) return err_rc(301);
+        const std::vector<std::string> names = anova_vns_names();
+        for (int32_t i = 0; i < t.k; ++i) t.own_names.push_back(anova_column_name(ym, i, names));
+        t.own_names_parse = false;
+        anova_yanova_free(ym);
+    }
     if (cls == 2) {
         tc_model_owner own;
         own.m = anova_clone(nullptr);
@@ -164,8 +174,11 @@ int32_t tc_anova_test_terms(const anova_model* m, const std::string& text, anova
     return anova_spec_resolve(m, s);
 }
 
-int32_t tc_anova_test_parse(syn_block* b, const anova_model* m, const std::string& text, bool* symbolic, bool* empty,
-                         anova_spec* num, anova_spec* den)
+// The term lists of a test after an analysis of variance: the terms to
+// test and, after "/", the error terms; what follows the first syntax word
+// may hold an if condition and the options.
+int32_t tc_test_lists(syn_block* b, const std::string& text, bool* symbolic, bool* empty, std::string* first,
+                      std::string* second, bool* slashed)
 {
     // The term lists end at the first syntax word; what follows may hold an
     // if condition and the options.
@@ -203,16 +216,65 @@ int32_t tc_anova_test_parse(syn_block* b, const anova_model* m, const std::strin
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (old && *error) spec += std::string(" / ") + error;
     const size_t slash = spec.find('/');
-    const std::string first = spec.substr(0, slash);
-    const std::string second = slash == std::string::npos ? "" : spec.substr(slash + 1);
-    if (*symbolic && slash != std::string::npos) return err_rc(198);
-    *empty = first.find_first_not_of(' ') == std::string::npos;
-    if (*empty) return slash != std::string::npos ? err_rc(198) : 0;
+    *first = spec.substr(0, slash);
+    *second = slash == std::string::npos ? "" : spec.substr(slash + 1);
+    *slashed = slash != std::string::npos;
+    if (*symbolic && *slashed) return err_rc(198);
+    *empty = first->find_first_not_of(' ') == std::string::npos;
+    if (*empty && *slashed) return err_rc(198);
+    return 0;
+}
+
+int32_t tc_anova_test_parse(syn_block* b, const anova_model* m, const std::string& text, bool* symbolic, bool* empty,
+                         anova_spec* num, anova_spec* den)
+{
+    std::string first, second;
+    bool slashed = false;
+    if (int32_t rc = tc_test_lists(b, text, symbolic, empty, &first, &second, &slashed)) return rc;
+    if (*empty) return 0;
+    const size_t slash = slashed ? 0 : std::string::npos;
     const std::vector<std::string> names = anova_vn_names();
     if (int32_t rc = tc_anova_test_terms(m, first, num, names)) return rc;
     if (slash != std::string::npos)
         if (int32_t rc = tc_anova_test_terms(m, second, den, names)) return rc;
     return 0;
+}
+
+struct tc_yanova_owner {
+    anova_yanova* m = nullptr;
+    yanova_termspec* s = nullptr;
+    yanova_termspec* e = nullptr;
+    ~tc_yanova_owner()
+    {
+        anova_termspec_free(e);
+        anova_termspec_free(s);
+        anova_yanova_free(m);
+    }
+};
+
+int32_t tc_yanova_symbolic(const anova_yanova* m, const yanova_termspec* s);
+
+// The test of terms after the analysis of variance of a regression.
+int32_t tc_yanova_test(syn_block* b, const std::string& text)
+{
+    tc_yanova_owner own;
+    own.m = anova_yanova_clone(nullptr);
+    if (!own.m) return err_rc(obj_find_plain("yanova", RES_K_EST) ? 909 : 301);
+    own.s = anova_termspec_new(own.m);
+    own.e = anova_termspec_new(own.m);
+    if (!own.s || !own.e) return err_rc(909);
+    std::string first, second;
+    bool symbolic = false, empty = false, slashed = false;
+    if (int32_t rc = tc_test_lists(b, text, &symbolic, &empty, &first, &second, &slashed)) return rc;
+    const std::vector<std::string> names = anova_vns_names();
+    if (!empty) {
+        if (int32_t rc = anova_termspec_parse(own.m, first, own.s, names)) return rc;
+        if (slashed)
+            if (int32_t rc = anova_termspec_parse(own.m, second, own.e, names)) return rc;
+    }
+    if (symbolic) return tc_yanova_symbolic(own.m, empty ? nullptr : own.s);
+    if (empty) return tc_est_test_cmd(b, text, 7, 10);
+    return anova_test_display(own.m, *own.s, *own.e);
 }
 
 // One restriction value as a sign and a magnitude: 0 below 1e-5, else an
@@ -246,23 +308,13 @@ tc_sym_value tc_sym_of(double v)
     return s;
 }
 
-int32_t tc_anova_test_symbolic(const anova_model* m, const anova_spec* s)
+// The restriction rows R (their names from row_name) column by column,
+// each column's label shown first by label.
+template <class Label, class RowName>
+int32_t tc_symbolic_print(const std::vector<std::vector<double>>& R, int32_t k, Label label, RowName row_name)
 {
-    anova_mats x;
-    if (int32_t rc = anova_mats_load(&x)) return rc;
-    std::vector<std::vector<double>> R;
-    std::vector<int32_t> ids;
-    if (s && !s->terms.empty()) {
-        if (int32_t rc = anova_term_hypothesis(m, *s, x, &R, &ids)) return rc;
-    } else {
-        for (int32_t i = 0; i < x.k; ++i) {
-            R.emplace_back(x.L.begin() + static_cast<ptrdiff_t>(i) * x.k, x.L.begin() + static_cast<ptrdiff_t>(i + 1) * x.k);
-            ids.push_back(i);
-        }
-    }
-    const std::vector<std::string> names = anova_vn_names();
-    for (int32_t c = 0; c < x.k; ++c) {
-        anova_coef_label_show(m, c, names, 14);
+    for (int32_t c = 0; c < k; ++c) {
+        label(c);
         std::vector<tc_sym_value> v;
         for (const auto& row : R) v.push_back(tc_sym_of(row[static_cast<size_t>(c)]));
         std::vector<uint8_t> done(v.size(), 0);
@@ -298,7 +350,7 @@ int32_t tc_anova_test_symbolic(const anova_model* m, const anova_spec* s)
             if (group.size() > 1) text += "(";
             for (size_t g = 0; g < group.size(); ++g) {
                 if (g) text += v[group[g]].sign == sg ? "+" : "-";
-                text += "r" + std::to_string(ids[group[g]]);
+                text += row_name(group[g]);
             }
             if (group.size() > 1) text += ")";
         }
@@ -311,6 +363,51 @@ int32_t tc_anova_test_symbolic(const anova_model* m, const anova_spec* s)
         if (break_flag) return 1;
     }
     return 0;
+}
+
+int32_t tc_anova_test_symbolic(const anova_model* m, const anova_spec* s)
+{
+    anova_mats x;
+    if (int32_t rc = anova_mats_load(&x)) return rc;
+    std::vector<std::vector<double>> R;
+    std::vector<int32_t> ids;
+    if (s && !s->terms.empty()) {
+        if (int32_t rc = anova_term_hypothesis(m, *s, x, &R, &ids)) return rc;
+    } else {
+        for (int32_t i = 0; i < x.k; ++i) {
+            R.emplace_back(x.L.begin() + static_cast<ptrdiff_t>(i) * x.k, x.L.begin() + static_cast<ptrdiff_t>(i + 1) * x.k);
+            ids.push_back(i);
+        }
+    }
+    const std::vector<std::string> names = anova_vn_names();
+    return tc_symbolic_print(
+        R, x.k, [&](int32_t c) { anova_coef_label_show(m, c, names, 14); },
+        [&](size_t r) { return "r" + std::to_string(ids[r]); });
+}
+
+// The same after the analysis of variance of a regression: rows r1, r2, ...
+// by coefficient, the constant's r0.
+int32_t tc_yanova_symbolic(const anova_yanova* m, const yanova_termspec* s)
+{
+    anova_mats x;
+    if (int32_t rc = anova_mats_load(&x, true, "H")) return rc;
+    std::vector<std::vector<double>> R;
+    std::vector<int32_t> ids;
+    if (s && s->count > 0) {
+        if (int32_t rc = anova_term_hypothesis(m, *s, x, &R, &ids)) return rc;
+    } else {
+        for (int32_t i = 0; i < x.k; ++i) {
+            R.emplace_back(x.L.begin() + static_cast<ptrdiff_t>(i) * x.k, x.L.begin() + static_cast<ptrdiff_t>(i + 1) * x.k);
+            ids.push_back(i);
+        }
+    }
+    const std::vector<std::string> names = anova_vns_names();
+    return tc_symbolic_print(
+        R, x.k, [&](int32_t c) { anova_column_label_show(m, c, names, 14); },
+        [&](size_t r) {
+            const int32_t v = ids[r] + 1;
+            return "r" + std::to_string(v == x.k && m->hascons ? 0 : v);
+        });
 }
 
 }  // namespace
@@ -342,7 +439,7 @@ int32_t cmd__test(cmd_ctx& ctx, int anova)
         if (!est_matrix_find("VCE", &v)) return err_rc(321);
     }
     if (generic || form == 1) return tc_est_test_cmd(&ctx.syn, text, form, cls);
-    if (cls == 10) return err_rc(301);
+    if (cls == 10) return tc_yanova_test(&ctx.syn, text);
     tc_model_owner own;
     own.m = anova_clone(nullptr);
     if (!own.m) return err_rc(obj_find_plain("anova", RES_K_EST) ? 909 : 301);

@@ -15,6 +15,7 @@
 #include "numeric/ksum.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/fv_colblock.h"
 #include "matrix/fv_varlist.h"
 #include "stats/stats_common.h"
 
@@ -99,8 +100,13 @@ void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bo
         const bool op = !d.fv && d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
         if (d.fv) {
             const bool omitted = fvl::fv_varlist_is_omitted(d.b, e);
-            for (int32_t i = 0; i < len; ++i)
-                x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
+            if (!omitted && fvl::fv_varlist_values_block(d.b, e, o0, len, x)) {
+                for (int32_t i = 0; i < len; ++i)
+                    if (p.w[i] == 0) x[i] = 0;
+            } else {
+                for (int32_t i = 0; i < len; ++i)
+                    x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
+            }
         } else if (op) {
             for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? syn_var_value(d.b, e, o0 + i) : 0;
         } else {

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "data/vlabels.h"
+#include "matrix/aov_yanova.h"
 #include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/est_fvlists.h"
@@ -500,8 +501,6 @@ int32_t aov_block_put(const char* name, const std::vector<double>& R, const std:
 {
     return matrix_hooks.anova_put ? matrix_hooks.anova_put(name, R, S) : USB_RC_BAD;
 }
-int32_t aov_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
-int32_t aov_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
 int32_t mnv_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
 int32_t mnv_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
 int32_t mvreg_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
@@ -852,7 +851,7 @@ void tlb_ov_sys_getusb(int32_t m)
         break;
     case 14: code = aov_block_get(p, &R, &S); break;
     case 16: code = mvreg_block_get(p, &R, &S); break;
-    case 18: code = aov_block2_get(p, &R, &S); break;
+    case 18: code = anova_yanova_get(p, &R, &S); break;
     case 19: code = mnv_block2_get(p, &R, &S); break;
     default:
         code = tl_usb_encode(p, obj_size(p), obj_user_length(p), subtype, &R, &S);
@@ -896,7 +895,7 @@ void tlb_ov_sys_putusb(int32_t m)
         break;
     case 14: code = aov_block_put(name.c_str(), R, S); break;
     case 16: code = mvreg_block_put(name.c_str(), R, S); break;
-    case 18: code = aov_block2_put(name.c_str(), R, S); break;
+    case 18: code = anova_yanova_put(name.c_str(), R, S); break;
     case 19: code = mnv_block2_put(name.c_str(), R, S); break;
     default:
         code = tl_usb_decode(R, S, &b);

@@ -78,8 +78,6 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
 // variance). Their commands have not landed: each answers 459.
 int32_t aov_block_get(const void* block, std::vector<double>* R, std::vector<std::string>* S);
 int32_t aov_block_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S);
-int32_t aov_block2_get(const void* block, std::vector<double>* R, std::vector<std::string>* S);
-int32_t aov_block2_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S);
 int32_t mnv_block2_get(const void* block, std::vector<double>* R, std::vector<std::string>* S);
 int32_t mnv_block2_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S);
 int32_t mvreg_block_get(const void* block, std::vector<double>* R, std::vector<std::string>* S);

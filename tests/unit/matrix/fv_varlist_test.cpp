@@ -15,6 +15,7 @@
 #include "data/sort.h"
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
+#include "matrix/fv_colblock.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_query.h"
 #include "matrix/fv_revar.h"
@@ -126,6 +127,29 @@ TEST_F(FvVarlist, FactorModeColumns)
     ASSERT_EQ(fv_varlist_expand(c.get(), 0, 0, 0), 0);
     EXPECT_DOUBLE_EQ(fv_varlist_mean(c.get(), 0), 0.5);
     EXPECT_EQ(fv_varlist_value(c.get(), 0, 1), 1);  // omitted values kept
+}
+
+TEST_F(FvVarlist, BlockReadsMatchOneObservationReads)
+{
+    // A missing factor level and a missing covariate must come through as
+    // the one-observation reader gives them; time-series columns decline.
+    ds_set_num(ds_.get(), 1, 3, MV_SYS);
+    ds_set_num(ds_.get(), 3, 2, MV_SYS);
+    for (const char* line : {"i.a x", "i.a##i.b", "i.a#c.x o.x", "ibn.a c.x#c.x", "L.x i.a"}) {
+        syn_local_block b;
+        ASSERT_EQ(parse(b.get(), line), 0) << line << capture_->text();
+        ASSERT_EQ(fv_varlist_expand(b.get(), 0, 0, 0), 0) << line;
+        for (int32_t i = 0; i < fv_varlist_count(b.get()); ++i) {
+            double got[4] = {-7, -7, -7, -7};
+            if (!fv_varlist_values_block(b.get(), i, 1, 4, got)) {
+                EXPECT_EQ(got[0], -7) << line << " column " << i;
+                EXPECT_EQ(std::string(line), "L.x i.a") << "column " << i;
+                continue;
+            }
+            for (int64_t o = 1; o <= 4; ++o)
+                EXPECT_EQ(got[o - 1], fv_varlist_value_ts(b.get(), i, o)) << line << " column " << i << " obs " << o;
+        }
+    }
 }
 
 TEST_F(FvVarlist, PlainCopyRefusesAndInsertFirst)

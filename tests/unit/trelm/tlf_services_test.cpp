@@ -1,8 +1,8 @@
 // The service routines the matrix language keeps for other subsystems:
-// packed record lists, the anova term list, the tricube weight, the
+// packed record lists, the tricube weight, the
 // label-language name check, the move of "(e)" and the stripe-element
 // name check.
-#include "trelm/front/tlf_plist.h"
+#include "matrix/aov_plist.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 #include "data/data_fixture.h"
 #include "support/output_capture.h"
 #include "trelm/builtins/tlb_esample.h"
-#include "trelm/front/tlf_anova.h"
 #include "trelm/front/tlf_langname.h"
 #include "trelm/front/tlf_msname.h"
 #include "numeric/tricube.h"
@@ -63,16 +62,6 @@ TEST(TlServices, PackedListsWalkFindAndSize)
     EXPECT_EQ(util_plist_find(three.list, -2), 20);
     EXPECT_EQ(util_read_i16(three.list + 28), -2);
     EXPECT_EQ(util_plist_find(three.list, 3), -1);
-}
-
-TEST(TlServices, AnovaTermListResetsToEmpty)
-{
-    plist terms({{20, 1}});
-    anova_model m{{3, 4, 5, 6}, 2.5, terms.list};
-    anova_terms_reset(&m);
-    for (int16_t c : m.counts) EXPECT_EQ(c, 0);
-    EXPECT_EQ(m.value, 0.0);
-    EXPECT_EQ(util_plist_size(m.terms), 4);
 }
 
 TEST(TlServices, Tricube)

@@ -1,8 +1,7 @@
-#include "trelm/front/tlf_plist.h"
+#include "matrix/aov_plist.h"
 
 #include <cstring>
 
-#include "trelm/front/tlf_anova.h"
 
 namespace {
 const uint8_t* bytes(const void* p) { return static_cast<const uint8_t*>(p); }
@@ -13,6 +12,12 @@ int16_t util_read_i16(const void* p)
     int16_t v;
     memcpy(&v, p, sizeof v);
     return v;
+}
+
+void util_write_i16(void* p, int32_t value)
+{
+    const auto v = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
+    memcpy(p, &v, sizeof v);
 }
 
 int32_t util_read_i32(const void* p)
@@ -47,11 +52,4 @@ int64_t util_plist_find(const void* list, int16_t key)
     for (int64_t at = util_plist_next(list, -1); at >= 0; at = util_plist_next(list, at))
         if (util_read_i16(bytes(list) + at + 8) == key) return at;
     return -1;
-}
-
-void anova_terms_reset(anova_model* m)
-{
-    for (int16_t& c : m->counts) c = 0;
-    m->value = 0.0;
-    if (m->terms) util_write_i32(m->terms, 0);
 }

@@ -1,5 +1,5 @@
-// Packed record lists, for other parts of the engine (the anova term list
-// of tlf_anova.h is one), with the unaligned accessors of their fields.
+// Packed record lists (the term lists of the analysis-of-variance model
+// records are one), with the unaligned accessors of their fields.
 //
 // A packed record list is a byte buffer of variable-length records, each at
 // any byte position: an int32 length (also the offset to the next record),
@@ -19,6 +19,8 @@ int64_t util_plist_size(const void* list);
 int64_t util_plist_find(const void* list, int16_t key);
 
 int16_t util_read_i16(const void* p);
+// Stores the low 16 bits of value.
+void util_write_i16(void* p, int32_t value);
 int32_t util_read_i32(const void* p);
 void util_write_i32(void* p, int32_t value);
 void util_memcpy(void* dst, const void* src, size_t n);
