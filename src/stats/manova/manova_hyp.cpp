@@ -193,6 +193,20 @@ int32_t constraint_inverse(const dense& L, const dense& V, double* W, int32_t* q
     return 0;
 }
 
+// The SSCP (L B)' inv(L V L') (L B) of the constraints L, transformed by Y
+// when given; *q counts L's independent rows (H is left empty when none).
+int32_t constraint_sscp(const dense& L, const dense& B, const dense& V, const dense* Y, double* W, bool report,
+                        int32_t* q, dense* H)
+{
+    dense Zinv;
+    if (int32_t rc = constraint_inverse(L, V, W, q, report, &Zinv)) return rc;
+    if (*q == 0) return 0;
+    const dense RB = mul(L, B);
+    *H = mul(RB, mul(Zinv, RB), true);
+    if (Y) *H = sandwich(*Y, *H);
+    return 0;
+}
+
 int32_t leading_above(const double* eig, int32_t n, double tol)
 {
     int32_t k = 0;
@@ -239,13 +253,10 @@ int32_t mv_hyp_test(const std::vector<std::string>& depnames, const mv_hyp_names
     // Every matrix that passes through the work array must fit into it.
     if (!fits(L) || !fits(E) || (ytr && !fits(Y))) return err_rc(908);
 
-    dense Zinv;
+    dense H;
     int32_t qq = 0;
-    if (int32_t rc = constraint_inverse(L, V, W, &qq, report, &Zinv)) return rc;
+    if (int32_t rc = constraint_sscp(L, B, V, ytr ? &Y : nullptr, W, report, &qq, &H)) return rc;
     if (qq == 0) return break_flag;
-    const dense RB = mul(L, B);
-    dense H = mul(RB, mul(Zinv, RB), true);
-    if (ytr) H = sandwich(Y, H);
     if (int32_t rc = post(result, kind, H, depnames)) return rc;
     if (!test) {
         *q = qq;
@@ -278,23 +289,17 @@ int32_t mv_hyp_test_errterm(const std::vector<std::string>& depnames, const mv_h
     if (V.r != B.r || V.c != B.r) return 9320;
     if (!fits(L) || !fits(L2) || p > matsize || (ytr && !fits(Y))) return err_rc(908);
 
-    dense Z2inv;
+    dense E2;
     int32_t v = 0;
-    if (int32_t rc = constraint_inverse(L2, V, W, &v, false, &Z2inv)) return rc;
+    if (int32_t rc = constraint_sscp(L2, B, V, ytr ? &Y : nullptr, W, false, &v, &E2)) return rc;
     if (v == 0) return 506;
-    const dense R2B = mul(L2, B);
-    dense E2 = mul(R2B, mul(Z2inv, R2B), true);
-    if (ytr) E2 = sandwich(Y, E2);
     if (errname)
         if (int32_t rc = post(errname, kind, E2, depnames)) return rc;
 
-    dense Zinv;
+    dense H;
     int32_t qq = 0;
-    if (int32_t rc = constraint_inverse(L, V, W, &qq, false, &Zinv)) return rc;
+    if (int32_t rc = constraint_sscp(L, B, V, ytr ? &Y : nullptr, W, false, &qq, &H)) return rc;
     if (qq == 0) return break_flag;
-    const dense RB = mul(L, B);
-    dense H = mul(RB, mul(Zinv, RB), true);
-    if (ytr) H = sandwich(Y, H);
     if (int32_t rc = post(result, kind, H, depnames)) return rc;
     int32_t kpos = 0;
     if (int32_t rc = eigen_step(E2, H, W, eig, prank, &kpos, 9324)) return rc;

@@ -18,21 +18,10 @@
 #include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
+#include "stats/anova/anova_model.h"
 
 namespace {
 
-template <class T>
-T ld(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-void st(uint8_t* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
 void bswap(uint8_t* p, int n) { std::reverse(p, p + n); }
 bool whole(double x, double lo, double hi) { return x >= lo && x <= hi && x == std::trunc(x); }
 
@@ -62,7 +51,7 @@ mv_zmanova_model fresh(bool v10)
 int32_t list_bytes(const mv_zmanova_model& m)
 {
     int32_t at = 0;
-    for (int16_t i = 0; i < m.nterms; ++i) at += ld<int32_t>(m.terms.data() + at);
+    for (int16_t i = 0; i < m.nterms; ++i) at += anova_ld<int32_t>(m.terms.data() + at);
     return at + 4;
 }
 
@@ -73,26 +62,26 @@ bool clone(const void* payload, bool v10, mv_zmanova_model* out)
     const auto* p = static_cast<const uint8_t*>(payload);
     const int64_t size = obj_size(payload);
     if (size < arrays_at(v10)) return false;
-    const int32_t n = ld<int32_t>(p), d = ld<int32_t>(p + 4), t = ld<int32_t>(p + 8);
+    const int32_t n = anova_ld<int32_t>(p), d = anova_ld<int32_t>(p + 4), t = anova_ld<int32_t>(p + 8);
     if (n < 0 || d < 0 || t < 4 || size < arrays_at(v10) + static_cast<int64_t>(t) + 10LL * d + 3LL * n) return false;
     const uint8_t* im = p + HEAD;
     mv_zmanova_model m;
     m.v10 = v10;
-    m.ndep = ld<int16_t>(im + 16);
-    m.nvars = ld<int16_t>(im + 40);
+    m.ndep = anova_ld<int16_t>(im + 16);
+    m.nvars = anova_ld<int16_t>(im + 40);
     if (m.ndep < 0 || m.ndep > d || m.nvars < 0 || m.nvars > n) return false;
     m.depcap = d;
     m.varcap = n;
     m.termcap = t;
-    m.nterms = ld<int16_t>(im + 48);
-    m.ncols = ld<int16_t>(im + 50);
-    m.rank = ld<int16_t>(im + 52);
-    m.nobs = ld<double>(im + 56);
+    m.nterms = anova_ld<int16_t>(im + 48);
+    m.ncols = anova_ld<int16_t>(im + 50);
+    m.rank = anova_ld<int16_t>(im + 52);
+    m.nobs = anova_ld<double>(im + 56);
     m.hascons = im[64];
     m.dev = im[65];
     m.ready = im[66];
     m.aweights = v10 ? im[67] : 0;
-    m.matsize = ld<int32_t>(im + 84);
+    m.matsize = anova_ld<int32_t>(im + 84);
     const uint8_t* a = p + arrays_at(v10);
     m.vars.resize(static_cast<size_t>(n));
     if (n) std::memcpy(m.vars.data(), a, 2 * static_cast<size_t>(n));
@@ -112,24 +101,24 @@ int32_t save(const mv_zmanova_model& m, const char* name, int32_t length, int16_
     const int32_t n = m.nvars, d = m.ndep, t = list_bytes(m);
     std::vector<uint8_t> pl(static_cast<size_t>(arrays_at(v10)) + t + 10 * static_cast<size_t>(d) + 3 * static_cast<size_t>(n), 0);
     uint8_t* p = pl.data();
-    st<int32_t>(p, n);
-    st<int32_t>(p + 4, d);
-    st<int32_t>(p + 8, t);
+    anova_st<int32_t>(p, n);
+    anova_st<int32_t>(p + 4, d);
+    anova_st<int32_t>(p + 8, t);
     uint8_t* im = p + HEAD;
-    st<int16_t>(im + 16, m.ndep);
-    st<int32_t>(im + 20, m.depcap);
-    st<int16_t>(im + 40, m.nvars);
-    st<int32_t>(im + 44, m.varcap);
-    st<int16_t>(im + 48, m.nterms);
-    st<int16_t>(im + 50, m.ncols);
-    st<int16_t>(im + 52, m.rank);
-    st<double>(im + 56, m.nobs);
+    anova_st<int16_t>(im + 16, m.ndep);
+    anova_st<int32_t>(im + 20, m.depcap);
+    anova_st<int16_t>(im + 40, m.nvars);
+    anova_st<int32_t>(im + 44, m.varcap);
+    anova_st<int16_t>(im + 48, m.nterms);
+    anova_st<int16_t>(im + 50, m.ncols);
+    anova_st<int16_t>(im + 52, m.rank);
+    anova_st<double>(im + 56, m.nobs);
     im[64] = m.hascons;
     im[65] = m.dev;
     im[66] = m.ready;
     im[67] = v10 ? m.aweights : 0;
-    st<int32_t>(im + 80, m.termcap);
-    st<int32_t>(im + 84, m.matsize);
+    anova_st<int32_t>(im + 80, m.termcap);
+    anova_st<int32_t>(im + 84, m.matsize);
     uint8_t* a = p + arrays_at(v10);
     if (n) std::memcpy(a, m.vars.data(), 2 * static_cast<size_t>(n));
     if (n) std::memcpy(a + 2 * n, m.varkind.data(), static_cast<size_t>(n));
@@ -158,8 +147,8 @@ bool terms_hold(std::vector<uint8_t>& list, const mv_zmanova_model& m, bool big)
             bswap(r + 8, 2);
             bswap(r + 11, 2);
         }
-        const int32_t len = ld<int32_t>(r), link = ld<int32_t>(r + 4);
-        const int32_t ord = ld<int16_t>(r + 8), c = r[10], L = ld<int16_t>(r + 11);
+        const int32_t len = anova_ld<int32_t>(r), link = anova_ld<int32_t>(r + 4);
+        const int32_t ord = anova_ld<int16_t>(r + 8), c = r[10], L = anova_ld<int16_t>(r + 11);
         if (c < 1 || c > 8 || L < 0 || r[13] > 1) return false;
         const int32_t head = 14 + (m.v10 ? 3 : 4) * c;
         if (len <= 0 || static_cast<int64_t>(len) != head + static_cast<int64_t>(L) * (2 + 6 * c)) return false;
@@ -168,7 +157,7 @@ bool terms_hold(std::vector<uint8_t>& list, const mv_zmanova_model& m, bool big)
         const uint8_t* joins = r + 14 + (m.v10 ? 2 : 3) * c;
         for (int32_t j = 0; j < c; ++j) {
             if (big) bswap(r + 14 + 2 * j, 2);
-            const int32_t pos = ld<int16_t>(r + 14 + 2 * j);
+            const int32_t pos = anova_ld<int16_t>(r + 14 + 2 * j);
             if (pos < 0 || pos >= m.nvars) return false;
             if (!m.v10 && r[14 + 2 * c + j] > 1) return false;
             if (j + 1 < c ? (joins[j] != 1 && joins[j] != 2) : joins[j] != 0) return false;
@@ -176,7 +165,7 @@ bool terms_hold(std::vector<uint8_t>& list, const mv_zmanova_model& m, bool big)
         for (int32_t k = 0; k < L; ++k) {
             uint8_t* lv = r + head + k * (2 + 6 * c);
             if (big) bswap(lv, 2);
-            const int32_t col = ld<int16_t>(lv);
+            const int32_t col = anova_ld<int16_t>(lv);
             if (col < col_lo || col >= col_lo + m.ncols) return false;
             if (big)
                 for (int32_t j = 0; j < c; ++j) {
@@ -189,7 +178,7 @@ bool terms_hold(std::vector<uint8_t>& list, const mv_zmanova_model& m, bool big)
     }
     if (at + 4 > t) return false;
     if (big) bswap(list.data() + at, 4);
-    return ld<int32_t>(list.data() + at) == 0 && levels == m.ncols;
+    return anova_ld<int32_t>(list.data() + at) == 0 && levels == m.ncols;
 }
 
 int32_t put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S, bool v10)
@@ -247,7 +236,7 @@ int32_t put(const char* name, const std::vector<double>& R, const std::vector<st
     m.vars.resize(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         if (big) bswap(vb.data() + 2 * i, 2);
-        m.vars[static_cast<size_t>(i)] = ld<int16_t>(vb.data() + 2 * i);
+        m.vars[static_cast<size_t>(i)] = anova_ld<int16_t>(vb.data() + 2 * i);
         if (m.vars[static_cast<size_t>(i)] < 1) return 459;
     }
     m.varkind.assign(S[1].begin(), S[1].end());
@@ -260,7 +249,7 @@ int32_t put(const char* name, const std::vector<double>& R, const std::vector<st
     m.depvars.resize(static_cast<size_t>(d));
     for (int32_t i = 0; i < d; ++i) {
         if (big) bswap(db.data() + 2 * i, 2);
-        m.depvars[static_cast<size_t>(i)] = ld<int16_t>(db.data() + 2 * i);
+        m.depvars[static_cast<size_t>(i)] = anova_ld<int16_t>(db.data() + 2 * i);
         if (m.depvars[static_cast<size_t>(i)] < 1) return 459;
     }
     // The list as stored keeps exactly its t bytes.
@@ -307,7 +296,7 @@ int32_t mv_model_get(const void* payload, std::vector<double>* R, std::vector<st
     const int32_t M = obj_user_length(payload);
     if (!clone(payload, v10, &m) || M < 0) return 459;
     const auto* p = static_cast<const uint8_t*>(payload);
-    const int32_t n = ld<int32_t>(p), d = ld<int32_t>(p + 4), t = ld<int32_t>(p + 8);
+    const int32_t n = anova_ld<int32_t>(p), d = anova_ld<int32_t>(p + 4), t = anova_ld<int32_t>(p + 8);
     R->assign(23 + static_cast<size_t>(d), 0);
     double* r = R->data();
     r[0] = v10 ? 1 : 2;
