@@ -35,7 +35,7 @@ test:
 # run it when no fuzzer is writing build-fuzz/corpus/.
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS ?= dta dofile expr insheet xml bcal regex dictionary helpfiles sumfile resource tllex tlexpr tlcompile xpt xlsx mlib tlvalue tlusb stripe serset zip style http gph gph7 ttf
+FUZZ_TARGETS ?= dta dofile expr insheet xml bcal regex dictionary helpfiles sumfile resource tllex tlexpr tlcompile xpt xlsx mlib tlvalue tlusb stripe serset zip style http gph gph7 ttf manova_model
 FUZZ_FLAGS ?=
 
 fuzz:

@@ -132,15 +132,33 @@ int32_t cls_eval_expr(const std::string& text, bool* is_text, double* num, std::
     return rc;
 }
 
+uint8_t cls_strip_global_scope(const char** text)
+{
+    const char* at = *text;
+    uint8_t removed = 0;
+    for (;;) {
+        const char* dot = std::strchr(at, '.');
+        if (!dot) break;
+        if (dot == at) {
+            ++at;
+            continue;
+        }
+        if (dot - at == 6 && std::memcmp(at, "Global", 6) == 0) {
+            at = dot + 1;
+            removed = 1;
+            continue;
+        }
+        break;
+    }
+    *text = at;
+    return removed;
+}
+
 std::string cls_strip_scope(std::string name)
 {
-    for (;;) {
-        size_t k = 0;
-        while (k < name.size() && name[k] == '.') ++k;
-        name.erase(0, k);
-        if (name.compare(0, 7, "Global.") == 0) name.erase(0, 7);
-        else return name;
-    }
+    const char* at = name.c_str();
+    cls_strip_global_scope(&at);
+    return name.substr(static_cast<size_t>(at - name.c_str()));
 }
 
 void cls_err_line(const std::string& text)

@@ -23,6 +23,9 @@ std::string cls_num_text(double x);
 // An expression of the expression language: 0 with a number or a text, or
 // the compiler's code.
 int32_t cls_eval_expr(const std::string& text, bool* is_text, double* num, std::string* str);
+// Moves *text past leading dots and "Global." parts; 1 when a "Global."
+// part went, else 0. The text itself is not changed.
+uint8_t cls_strip_global_scope(const char** text);
 // Leading dots and "Global." prefixes removed.
 std::string cls_strip_scope(std::string name);
 // The error-level line "     may not assign A to B" and friends.

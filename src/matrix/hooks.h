@@ -43,6 +43,9 @@ struct matrix_hooks_t {
     // Filled by: stats_install; empty: the type is refused (459).
     int32_t (*anova_get)(const void* payload, std::vector<double>* R, std::vector<std::string>* S) = nullptr;
     int32_t (*anova_put)(const char* name, const std::vector<double>& R, const std::vector<std::string>& S) = nullptr;
+    // The same for the saved MANOVA models (types 16 and 19).
+    int32_t (*manova_get)(const void* payload, std::vector<double>* R, std::vector<std::string>* S) = nullptr;
+    int32_t (*manova_put)(const char* name, const std::vector<double>& R, const std::vector<std::string>& S) = nullptr;
     // matrix dissimilarity from the token after its name: parses and runs
     // the whole command, printing its own messages. 0 or its rc.
     // Filled by: stats_install; empty: the subcommand is not available.

@@ -3,6 +3,7 @@
 #include "interp/syntax.h"
 #include "matrix/hooks.h"
 #include "stats/anova/anova_model.h"
+#include "stats/manova/manova_model.h"
 #include "stats/fvinfo_h.h"
 #include "stats/moments.h"
 #include "stats/mv_dissim_matrix.h"
@@ -43,5 +44,6 @@ void stats_install()
     matrix_hooks.mark_sample = mark_sample;
     matrix_hooks.build_fvinfo_h = stat_build_fvinfo_h;
     anova_install();
+    manova_install();
     matrix_hooks.dissimilarity = mv_matrix_dissimilarity;
 }

@@ -501,10 +501,22 @@ int32_t aov_block_put(const char* name, const std::vector<double>& R, const std:
 {
     return matrix_hooks.anova_put ? matrix_hooks.anova_put(name, R, S) : USB_RC_BAD;
 }
-int32_t mnv_block2_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
-int32_t mnv_block2_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
-int32_t mvreg_block_get(const void*, std::vector<double>*, std::vector<std::string>*) { return USB_RC_BAD; }
-int32_t mvreg_block_put(const char*, const std::vector<double>&, const std::vector<std::string>&) { return USB_RC_BAD; }
+int32_t mnv_block2_get(const void* p, std::vector<double>* R, std::vector<std::string>* S)
+{
+    return matrix_hooks.manova_get ? matrix_hooks.manova_get(p, R, S) : USB_RC_BAD;
+}
+int32_t mnv_block2_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
+{
+    return matrix_hooks.manova_put ? matrix_hooks.manova_put(name, R, S) : USB_RC_BAD;
+}
+int32_t mvreg_block_get(const void* p, std::vector<double>* R, std::vector<std::string>* S)
+{
+    return matrix_hooks.manova_get ? matrix_hooks.manova_get(p, R, S) : USB_RC_BAD;
+}
+int32_t mvreg_block_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
+{
+    return matrix_hooks.manova_put ? matrix_hooks.manova_put(name, R, S) : USB_RC_BAD;
+}
 
 // ---- value-label sets -----------------------------------------------------------------
 

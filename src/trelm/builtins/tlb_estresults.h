@@ -75,7 +75,7 @@ int32_t tl_usb_put_stripe(const char* name, const std::vector<double>& R, const 
 
 // The owners' serialisers of subtypes 14 and 18 (analysis-of-variance term
 // blocks), 16 (multivariate regression) and 19 (multivariate analysis of
-// variance). Their commands have not landed: each answers 459.
+// variance). Those whose owners have not landed answer 459.
 int32_t aov_block_get(const void* block, std::vector<double>* R, std::vector<std::string>* S);
 int32_t aov_block_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S);
 int32_t mnv_block2_get(const void* block, std::vector<double>* R, std::vector<std::string>* S);

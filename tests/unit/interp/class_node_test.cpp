@@ -5,6 +5,7 @@
 #include "core/results.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
+#include "interp/class_scan.h"
 #include "interp_fixture.h"
 
 namespace {
@@ -161,3 +162,29 @@ TEST_F(ClassNodes, TheDumpOfAnEmptySystemCountsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// Only whole leading "Global" parts go, compared case-sensitively; dots in
+// front are skipped whether or not a prefix follows.
+TEST(ClassScope, GlobalPrefixesAndLeadingDotsAreSkipped)
+{
+    struct row {
+        const char* in;
+        const char* rest;
+        int removed;
+    };
+    const row rows[] = {
+        {"Global.a.b", "a.b", 1},   {".Global.Global.x.y", "x.y", 1}, {"Global", "Global", 0},
+        {"a.Global.b", "a.Global.b", 0}, {"global.a", "global.a", 0}, {"..a.b", "a.b", 0},
+        {"Globalx.a", "Globalx.a", 0}, {"Global.", "", 1},
+    };
+    for (const row& r : rows) {
+        const char* at = r.in;
+        EXPECT_EQ(cls_strip_global_scope(&at), r.removed) << r.in;
+        EXPECT_STREQ(at, r.rest) << r.in;
+        EXPECT_EQ(cls_strip_scope(r.in), r.rest) << r.in;
+    }
+}
+
+} // namespace
