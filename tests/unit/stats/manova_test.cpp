@@ -3,6 +3,7 @@
 // the hypothesis and error SSCP matrices with those eigenvalues.
 #include "stats/manova/manova.h"
 #include "stats/manova/manova_table.h"
+#include "stats/manova/manova_tests.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,103 @@ TEST_F(ManovaTable, NestedErrorTermAndWrappedLabels)
     EXPECT_NE(out.find("\n       --------------+"), std::string::npos) << out;
     EXPECT_EQ(mv_coef_label(m, 4, {"a", "b", "averyverylongname", "x", "anotherlongname"}),
               "2.averyverylongname#1.anotherlongname#x");
+}
+
+// The one-way design fitted over-parameterised (1.a omitted, 2.a, 3.a,
+// _cons): the overall and term tests as the fit runs them.
+class ManovaModelTests : public ManovaTable {
+protected:
+    void SetUp() override
+    {
+        ManovaTable::SetUp();
+        put(RES_K_E_MATRIX, "B", 4, 2, {0, 0, 3, 1, 6, 3, 2, 2});
+        put(RES_K_E_MATRIX, "xpxinv", 4, 4,
+            {0, 0, 0, 0, 0, 2 / 3., 1 / 3., -1 / 3., 0, 1 / 3., 2 / 3., -1 / 3., 0, -1 / 3., -1 / 3., 1 / 3.});
+        put(RES_K_EST, "VCE", 4, 4, {0, 0, 0, 0, 0, 3, 0, 3, 0, 0, 3, 3, 0, 3, 3, 9});
+        // The basis without the constant's row: the overall model is the groups.
+        put(RES_K_EST, "H", 4, 4, {0, 0, 0, 0, -1, 1, 0, 0, -1, 0, 1, 0, 0, 0, 0, 0});
+        stripe_B();
+        m = model({"a"}, {{{0}, {0}, {0}, -1, {{1}, {2}, {3}}}});
+        m.rank = 3;
+        m.nobs = 9;
+    }
+    static void stripe_B()
+    {
+        ms_stripe* s = ms_reset("B", RES_K_E_MATRIX, 1, 2);
+        ms_append(s, nullptr, 0, nullptr, "y1");
+        ms_append(s, nullptr, 0, nullptr, "y2");
+        ms_finish(s);
+    }
+    static std::string e_macro(const char* name)
+    {
+        char buf[64] = "";
+        res_e_get_macro(name, buf, sizeof buf);
+        return buf;
+    }
+    mv_zmanova_model m;
+};
+
+TEST_F(ManovaModelTests, OverallAndTermResultsOfTheOneWayDesign)
+{
+    ASSERT_EQ(mv_manova_model_tests(m, W.data()), 0) << capture_->text();
+    EXPECT_EQ(res_e_get_scalar("k"), 3);
+    EXPECT_EQ(res_e_get_scalar("rank"), 6);
+    EXPECT_EQ(res_e_get_scalar("df_m"), 2);
+    EXPECT_EQ(res_e_get_scalar("df_r"), 6);
+    EXPECT_EQ(res_e_get_scalar("k_eq"), 2);
+    EXPECT_EQ(res_e_get_scalar("df_1"), 2);
+    EXPECT_EQ(e_macro("term_1"), "a");
+    const mat_handle H = find("H_1", RES_K_E_MATRIX);
+    ASSERT_EQ(H.rows, 2);
+    EXPECT_NEAR(mat_get(&H, 0, 0), 54, 1e-9);
+    EXPECT_NEAR(mat_get(&H, 1, 0), 27, 1e-9);
+    EXPECT_NEAR(mat_get(&H, 1, 1), 14, 1e-9);
+    const mat_handle ev = find("eigvals_1", RES_K_E_MATRIX);
+    ASSERT_EQ(ev.cols, 2);
+    EXPECT_NEAR(mat_get(&ev, 0, 0), 2.3167555, 1e-7);
+    EXPECT_NEAR(mat_get(&ev, 0, 1), .0832445, 1e-7);
+    const double want[] = {.27833002, 2.2387084, 4, 10, .13740966, 1};
+    for (const char* name : {"stat_m", "stat_1"}) {
+        const mat_handle s = find(name, RES_K_E_MATRIX);
+        for (int j = 0; j < 6; ++j) EXPECT_NEAR(mat_get(&s, 0, j), want[j], 1e-7) << name << " " << j;
+    }
+    capture_->clear();
+    ASSERT_EQ(mv_manova_table(m), 0);
+    EXPECT_NE(capture_->text().find("                   a |W   0.2783         2      4.0     10.0     2.24 0.1374 e\n"),
+              std::string::npos)
+        << capture_->text();
+}
+
+// Too few residual df, identical dependent variables, and an error term
+// with fewer constraints than dependent variables.
+TEST_F(ManovaModelTests, RefusedFits)
+{
+    m.nobs = 4;
+    EXPECT_EQ(mv_manova_model_tests(m, W.data()), 506);
+    EXPECT_NE(capture_->text().find("insufficient residual degrees of freedom for this multivariate model"),
+              std::string::npos)
+        << capture_->text();
+    m.nobs = 9;
+    capture_->clear();
+    put(RES_K_E_MATRIX, "B", 4, 2, {0, 0, 3, 3, 6, 6, 2, 2});
+    put(RES_K_E_MATRIX, "E", 2, 2, {24, 24, 24, 24});
+    stripe_B();
+    EXPECT_EQ(mv_manova_model_tests(m, W.data()), 506);
+    EXPECT_NE(capture_->text().find("failure for overall model"), std::string::npos) << capture_->text();
+
+    // 2.a tested against 3.a: one constraint in the denominator.
+    put(RES_K_E_MATRIX, "B", 4, 2, {0, 0, 3, 1, 6, 3, 2, 2});
+    put(RES_K_E_MATRIX, "E", 2, 2, {24, 10, 10, 10});
+    stripe_B();
+    m = model({"a", "b"}, {{{0}, {0}, {0}, 1, {{1}, {2}}}, {{1}, {0}, {0}, -2, {{1}}}});
+    m.rank = 3;
+    m.nobs = 9;
+    capture_->clear();
+    EXPECT_EQ(mv_manova_model_tests(m, W.data()), 506);
+    EXPECT_EQ(e_macro("errorterm_1"), "b");
+    const std::string out = capture_->text();
+    EXPECT_NE(out.find("failure for model term a\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("insufficient denominator degrees of freedom"), std::string::npos) << out;
 }
 
 }  // namespace
