@@ -1,6 +1,5 @@
-// The multivariate analysis-of-variance table. Term records share the
-// layout of the regression-based analysis of variance, so the term walking
-// and naming go through that code on a view of this record.
+// The multivariate analysis-of-variance table; terms are walked and named
+// by the regression-based analysis of variance's code on a view.
 #include "stats/manova/manova_table.h"
 
 #include <algorithm>
@@ -15,28 +14,11 @@
 #include "core/results.h"
 #include "core/utf8.h"
 #include "interp/est_results.h"
-#include "matrix/aov_yanova.h"
 #include "matrix/matrix.h"
 #include "stats/anova/yanova.h"
+#include "stats/manova/manova_view.h"
 
 namespace {
-
-// The record seen through the other analysis's accessors (read only).
-anova_yanova mt_view(const mv_zmanova_model& m)
-{
-    anova_yanova v;
-    v.nvars = m.nvars;
-    v.vars = const_cast<int16_t*>(m.vars.data());
-    v.varkind = const_cast<uint8_t*>(m.varkind.data());
-    v.varcap = m.varcap;
-    v.nterms = m.nterms;
-    v.ncols = m.ncols;
-    v.hascons = m.hascons;
-    v.terms = const_cast<uint8_t*>(m.terms.data());
-    v.termcap = m.termcap;
-    v.matsize = m.matsize;
-    return v;
-}
 
 void mt_txt(const char* s)
 {
@@ -163,15 +145,17 @@ int32_t mv_table_bottom(int32_t a)
 void mv_term_label(const mv_zmanova_model& m, int32_t t, const std::vector<std::string>& names,
                    std::string lines[4])
 {
-    const anova_yanova v = mt_view(m);
+    const mv_anova_view w(m);
+    const anova_yanova& v = w.v;
     anova_term_name(&v, t, names, 20, lines);
 }
 
 std::string mv_coef_label(const mv_zmanova_model& m, int32_t j, const std::vector<std::string>& names)
 {
     if (j == m.ncols && m.hascons == 1) return "_cons";
-    const anova_yanova v = mt_view(m);
-    const int32_t want = m.ndep + j;
+    const mv_anova_view w(m);
+    const anova_yanova& v = w.v;
+    const int32_t want = j + 1;
     int32_t term = yv_term_next(&v, -1), lev = 0;
     for (int32_t t = term; t >= 0; t = yv_term_next(&v, t)) {
         const int32_t L = yv_term_nlev(&v, t);
@@ -202,7 +186,8 @@ int32_t mv_manova_table(const mv_zmanova_model& m)
     est_stripe("mvns", &names);
     if (m.ready != 1) return 9325;
     const int32_t df_r = mt_e_int("df_r"), df_m = mt_e_int("df_m");
-    const anova_yanova v = mt_view(m);
+    const mv_anova_view w(m);
+    const anova_yanova& v = w.v;
     std::vector<int32_t> offs;
     for (int32_t t = yv_term_next(&v, -1); t >= 0; t = yv_term_next(&v, t)) offs.push_back(t);
     std::string lines[4];

@@ -19,41 +19,13 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "interp/est_results.h"
-#include "matrix/aov_plist.h"
-#include "matrix/aov_yanova.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/anova/yanova.h"
 #include "stats/manova/manova.h"
+#include "stats/manova/manova_view.h"
 
 namespace {
-
-// The record as the other analysis sees it: its level records count
-// coefficient columns from 1, this record's after the dependent variables.
-struct mvt_view {
-    std::vector<uint8_t> terms;
-    anova_yanova v;
-    explicit mvt_view(const mv_zmanova_model& m) : terms(m.terms)
-    {
-        v.nvars = m.nvars;
-        v.vars = const_cast<int16_t*>(m.vars.data());
-        v.varkind = const_cast<uint8_t*>(m.varkind.data());
-        v.varcap = m.varcap;
-        v.nterms = m.nterms;
-        v.ncols = m.ncols;
-        v.hascons = m.hascons;
-        v.terms = terms.data();
-        v.termcap = static_cast<int32_t>(terms.size());
-        v.matsize = m.matsize;
-        for (int32_t t = yv_term_next(&v, -1); t >= 0; t = yv_term_next(&v, t)) {
-            const int32_t c = yv_term_nmem(&v, t), L = yv_term_nlev(&v, t);
-            for (int32_t l = 0; l < L; ++l) {
-                uint8_t* q = terms.data() + t + 14 + 4 * c + l * (2 + 6 * c);
-                util_write_i16(q, util_read_i16(q) - m.ndep + 1);
-            }
-        }
-    }
-};
 
 void mvt_para(const std::string& text)
 {
@@ -106,7 +78,7 @@ int32_t mvt_eigvals(const char* name, const double* eig, int32_t ne)
 }
 
 // The constraints of the term at t into "L" from the basis "H".
-int32_t mvt_term_L(const mvt_view& w, int32_t t)
+int32_t mvt_term_L(const mv_anova_view& w, int32_t t)
 {
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x, false, "H")) return rc;
@@ -124,7 +96,7 @@ int32_t mv_term_hyp(const mv_zmanova_model& m, int32_t t, double* eig, double* W
                     int32_t* prank, int32_t number, bool test)
 {
     *q = *ne = *prank = 0;
-    const mvt_view w(m);
+    const mv_anova_view w(m);
     if (int32_t rc = mvt_term_L(w, t)) return rc;
     return mv_hyp_test(mvt_depnames(), {}, eig, W, q, ne, prank, mvt_num("H", number).c_str(), RES_K_E_MATRIX,
                        test, false);
@@ -146,7 +118,7 @@ int32_t mv_manova_model_tests(const mv_zmanova_model& m, double* W)
         mvt_para("insufficient residual degrees of freedom for this multivariate model");
         return 506;
     }
-    const mvt_view w(m);
+    const mv_anova_view w(m);
     std::vector<std::string> names;
     est_stripe("mvns", &names);
     const std::vector<std::string> deps = mvt_depnames();
