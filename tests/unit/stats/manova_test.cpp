@@ -2,9 +2,12 @@
 // inv(E) H (values, F approximations, exactness flags, p-values, names), and
 // the hypothesis and error SSCP matrices with those eigenvalues.
 #include "stats/manova/manova.h"
+#include "stats/manova/manova_table.h"
+#include "stats/manova/manova_tests.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "core/results.h"
 #include "matrix/matrix_fixture.h"
 #include "matrix/stripes.h"
+#include "matrix/aov_plist.h"
 
 namespace {
 
@@ -253,6 +257,236 @@ TEST_F(ManovaHyp, TermAgainstAnErrorTerm)
     EXPECT_NEAR(mat_get(&E2, 1, 0), 132, 1e-9);
     EXPECT_NEAR(mat_get(&E2, 1, 1), 87, 1e-9);
     EXPECT_NEAR(find("H", RES_K_R_MATRIX).data[0], 13.5, 1e-9);
+}
+
+// The fitted one-way design's table, and the layouts of nested and crossed
+// models, from hand-made term records and e() results.
+class ManovaTable : public ManovaHyp {
+protected:
+    void TearDown() override
+    {
+        res_e_clear(0);
+        obj_free_type(RES_K_EST_STRIPE);
+        ManovaHyp::TearDown();
+    }
+    struct term {
+        std::vector<int16_t> pos;
+        std::vector<uint8_t> cont, joins;
+        int32_t link;
+        std::vector<std::vector<int16_t>> levels;  // per level record, one level per member
+    };
+    // The record of two dependent variables over the model variables names.
+    mv_zmanova_model model(const std::vector<std::string>& names, const std::vector<term>& terms)
+    {
+        mv_zmanova_model m = mv_zmanova_new();
+        m.ndep = 2;
+        m.nvars = static_cast<int16_t>(names.size());
+        m.ready = 1;
+        m.hascons = 1;
+        std::vector<uint8_t> b;
+        int16_t col = m.ndep;
+        for (size_t t = 0; t < terms.size(); ++t) {
+            const term& x = terms[t];
+            const auto c = static_cast<int32_t>(x.pos.size());
+            const auto L = static_cast<int32_t>(x.levels.size());
+            std::vector<uint8_t> r(static_cast<size_t>(14 + 4 * c + L * (2 + 6 * c)), 0);
+            util_write_i32(r.data(), static_cast<int32_t>(r.size()));
+            util_write_i32(r.data() + 4, x.link);
+            util_write_i16(r.data() + 8, static_cast<int32_t>(t));
+            r[10] = static_cast<uint8_t>(c);
+            util_write_i16(r.data() + 11, L);
+            for (int32_t i = 0; i < c; ++i) {
+                util_write_i16(r.data() + 14 + 2 * i, x.pos[static_cast<size_t>(i)]);
+                r[static_cast<size_t>(14 + 2 * c + i)] = x.cont[static_cast<size_t>(i)];
+                r[static_cast<size_t>(14 + 3 * c + i)] = x.joins[static_cast<size_t>(i)];
+            }
+            for (int32_t l = 0; l < L; ++l) {
+                uint8_t* q = r.data() + 14 + 4 * c + l * (2 + 6 * c);
+                util_write_i16(q, col++);
+                for (int32_t i = 0; i < c; ++i) {
+                    const int16_t v = x.levels[static_cast<size_t>(l)][static_cast<size_t>(i)];
+                    const float f = v;
+                    util_write_i16(q + 2 + 6 * i, v);
+                    std::memcpy(q + 4 + 6 * i, &f, 4);
+                }
+            }
+            b.insert(b.end(), r.begin(), r.end());
+        }
+        b.resize(b.size() + 4, 0);
+        std::copy(b.begin(), b.end(), m.terms.begin());
+        m.nterms = static_cast<int16_t>(terms.size());
+        m.ncols = static_cast<int16_t>(col - m.ndep);
+        ms_stripe* s = ms_new("mvns", RES_K_EST_STRIPE, static_cast<int32_t>(names.size()));
+        for (const auto& n : names) ms_append(s, "", 0, "", n.c_str());
+        ms_finish(s);
+        return m;
+    }
+    static void post_stats(const char* name)
+    {
+        put(RES_K_E_MATRIX, name, 4, 6,
+            {.27833002, 2.2387084, 4, 10, .13740966, 1, .74382226, 1.8140306, 4, 12, .19047996, 0,
+             2.4000000, 2.3999999, 4, 8,  .14155203, 0, 2.3167555, 6.9502664, 2, 6,  .02745349, 0});
+    }
+};
+
+TEST_F(ManovaTable, OneTermTableOfTheOneWayDesign)
+{
+    const mv_zmanova_model m = model({"a"}, {{{0}, {0}, {0}, -1, {{1}, {2}, {3}}}});
+    res_e_post_scalar("N", RES_ORDINARY, 9);
+    res_e_post_scalar("df_m", RES_ORDINARY, 2);
+    res_e_post_scalar("df_r", RES_ORDINARY, 6);
+    res_e_post_scalar("df_1", RES_ORDINARY, 2);
+    post_stats("stat_1");
+    ASSERT_EQ(mv_manova_table(m), 0);
+    EXPECT_EQ(capture_->text(),
+              "\n"
+              "                       Number of obs =          9\n"
+              "\n"
+              "                       W = Wilks' lambda      L = Lawley-Hotelling trace\n"
+              "                       P = Pillai's trace     R = Roy's largest root\n"
+              "\n"
+              "              Source | Statistic        df    F(df1,     df2) =   F   Prob>F\n"
+              "          -----------+-------------------------------------------------------\n"
+              "                   a |W   0.2783         2      4.0     10.0     2.24 0.1374 e\n"
+              "                     |P   0.7438                4.0     12.0     1.81 0.1905 a\n"
+              "                     |L   2.4000                4.0      8.0     2.40 0.1416 a\n"
+              "                     |R   2.3168                2.0      6.0     6.95 0.0275 u\n"
+              "                     |-------------------------------------------------------\n"
+              "            Residual |                   6\n"
+              "          -----------+-------------------------------------------------------\n"
+              "               Total |                   8\n"
+              "          -------------------------------------------------------------------\n"
+              "                       e = exact, a = approximate, u = upper bound on F\n");
+    EXPECT_EQ(mv_coef_label(m, 1, {"a"}), "2.a");
+    EXPECT_EQ(mv_coef_label(m, 3, {"a"}), "_cons");
+}
+
+// a tested against b|a: the overall block first, then a's block with the
+// error term as its denominator row; a long crossed name wraps.
+TEST_F(ManovaTable, NestedErrorTermAndWrappedLabels)
+{
+    const mv_zmanova_model m =
+        model({"a", "b", "averyverylongname", "x", "anotherlongname"},
+              {{{0}, {0}, {0}, 1, {{1}, {2}}}, {{1, 0}, {0, 0}, {2, 0}, -2, {{1, 1}, {2, 1}}},
+               {{2, 4, 3}, {0, 0, 1}, {1, 1, 0}, -1, {{2, 1, 0}}}});
+    res_e_post_scalar("N", RES_ORDINARY, 1234);
+    res_e_post_scalar("df_m", RES_ORDINARY, 3);
+    res_e_post_scalar("df_r", RES_ORDINARY, 20);
+    for (const char* d : {"df_1", "df_2", "df_3"}) res_e_post_scalar(d, RES_ORDINARY, 1);
+    for (const char* s : {"stat_m", "stat_1", "stat_3"}) post_stats(s);
+    ASSERT_EQ(mv_manova_table(m), 0);
+    const std::string out = capture_->text();
+    EXPECT_NE(out.find("Number of obs =      1,234\n"), std::string::npos) << out;
+    const char* order[] = {"               Model |W", "            Residual |                  20\n",
+                           "                   a |W", "                 b|a |                   1\n",
+                           "        averyvery~e# |W", "       anotherlo~e#x |P", "               Total |                  23\n"};
+    size_t at = 0;
+    for (const char* piece : order) {
+        const size_t f = out.find(piece, at);
+        ASSERT_NE(f, std::string::npos) << piece << "\n" << out;
+        at = f;
+    }
+    // The rules start at 21 less the label width, the longest line plus one.
+    EXPECT_NE(out.find("\n       --------------+"), std::string::npos) << out;
+    EXPECT_EQ(mv_coef_label(m, 4, {"a", "b", "averyverylongname", "x", "anotherlongname"}),
+              "2.averyverylongname#1.anotherlongname#x");
+}
+
+// The one-way design fitted over-parameterised (1.a omitted, 2.a, 3.a,
+// _cons): the overall and term tests as the fit runs them.
+class ManovaModelTests : public ManovaTable {
+protected:
+    void SetUp() override
+    {
+        ManovaTable::SetUp();
+        put(RES_K_E_MATRIX, "B", 4, 2, {0, 0, 3, 1, 6, 3, 2, 2});
+        put(RES_K_E_MATRIX, "xpxinv", 4, 4,
+            {0, 0, 0, 0, 0, 2 / 3., 1 / 3., -1 / 3., 0, 1 / 3., 2 / 3., -1 / 3., 0, -1 / 3., -1 / 3., 1 / 3.});
+        put(RES_K_EST, "VCE", 4, 4, {0, 0, 0, 0, 0, 3, 0, 3, 0, 0, 3, 3, 0, 3, 3, 9});
+        // The basis without the constant's row: the overall model is the groups.
+        put(RES_K_EST, "H", 4, 4, {0, 0, 0, 0, -1, 1, 0, 0, -1, 0, 1, 0, 0, 0, 0, 0});
+        stripe_B();
+        m = model({"a"}, {{{0}, {0}, {0}, -1, {{1}, {2}, {3}}}});
+        m.rank = 3;
+        m.nobs = 9;
+    }
+    static void stripe_B()
+    {
+        ms_stripe* s = ms_reset("B", RES_K_E_MATRIX, 1, 2);
+        ms_append(s, nullptr, 0, nullptr, "y1");
+        ms_append(s, nullptr, 0, nullptr, "y2");
+        ms_finish(s);
+    }
+    static std::string e_macro(const char* name)
+    {
+        char buf[64] = "";
+        res_e_get_macro(name, buf, sizeof buf);
+        return buf;
+    }
+    mv_zmanova_model m;
+};
+
+TEST_F(ManovaModelTests, OverallAndTermResultsOfTheOneWayDesign)
+{
+    ASSERT_EQ(mv_manova_model_tests(m, W.data()), 0) << capture_->text();
+    EXPECT_EQ(res_e_get_scalar("k"), 3);
+    EXPECT_EQ(res_e_get_scalar("rank"), 6);
+    EXPECT_EQ(res_e_get_scalar("df_m"), 2);
+    EXPECT_EQ(res_e_get_scalar("df_r"), 6);
+    EXPECT_EQ(res_e_get_scalar("k_eq"), 2);
+    EXPECT_EQ(res_e_get_scalar("df_1"), 2);
+    EXPECT_EQ(e_macro("term_1"), "a");
+    const mat_handle H = find("H_1", RES_K_E_MATRIX);
+    ASSERT_EQ(H.rows, 2);
+    EXPECT_NEAR(mat_get(&H, 0, 0), 54, 1e-9);
+    EXPECT_NEAR(mat_get(&H, 1, 0), 27, 1e-9);
+    EXPECT_NEAR(mat_get(&H, 1, 1), 14, 1e-9);
+    const mat_handle ev = find("eigvals_1", RES_K_E_MATRIX);
+    ASSERT_EQ(ev.cols, 2);
+    EXPECT_NEAR(mat_get(&ev, 0, 0), 2.3167555, 1e-7);
+    EXPECT_NEAR(mat_get(&ev, 0, 1), .0832445, 1e-7);
+    const double want[] = {.27833002, 2.2387084, 4, 10, .13740966, 1};
+    for (const char* name : {"stat_m", "stat_1"}) {
+        const mat_handle s = find(name, RES_K_E_MATRIX);
+        for (int j = 0; j < 6; ++j) EXPECT_NEAR(mat_get(&s, 0, j), want[j], 1e-7) << name << " " << j;
+    }
+    capture_->clear();
+    ASSERT_EQ(mv_manova_table(m), 0);
+    EXPECT_NE(capture_->text().find("                   a |W   0.2783         2      4.0     10.0     2.24 0.1374 e\n"),
+              std::string::npos)
+        << capture_->text();
+}
+
+// Too few residual df, identical dependent variables, and an error term
+// with fewer constraints than dependent variables.
+TEST_F(ManovaModelTests, RefusedFits)
+{
+    m.nobs = 4;
+    EXPECT_EQ(mv_manova_model_tests(m, W.data()), 506);
+    EXPECT_NE(capture_->text().find("insufficient residual degrees of freedom for this multivariate model"),
+              std::string::npos)
+        << capture_->text();
+    m.nobs = 9;
+    capture_->clear();
+    put(RES_K_E_MATRIX, "B", 4, 2, {0, 0, 3, 3, 6, 6, 2, 2});
+    put(RES_K_E_MATRIX, "E", 2, 2, {24, 24, 24, 24});
+    stripe_B();
+    EXPECT_EQ(mv_manova_model_tests(m, W.data()), 506);
+    EXPECT_NE(capture_->text().find("failure for overall model"), std::string::npos) << capture_->text();
+
+    // 2.a tested against 3.a: one constraint in the denominator.
+    put(RES_K_E_MATRIX, "B", 4, 2, {0, 0, 3, 1, 6, 3, 2, 2});
+    put(RES_K_E_MATRIX, "E", 2, 2, {24, 10, 10, 10});
+    stripe_B();
+    m = model({"a", "b"}, {{{0}, {0}, {0}, 1, {{1}, {2}}}, {{1}, {0}, {0}, -2, {{1}}}});
+    m.rank = 3;
+    m.nobs = 9;
+    capture_->clear();
+    EXPECT_EQ(mv_manova_model_tests(m, W.data()), 506);
+    EXPECT_EQ(e_macro("errorterm_1"), "b");
+    const std::string out = capture_->text();
+    EXPECT_NE(out.find("failure for model term a\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("insufficient denominator degrees of freedom"), std::string::npos) << out;
 }
 
 }  // namespace
