@@ -64,7 +64,22 @@ int32_t reg_fv_depvar_check(const syn_block* b)
     return 0;
 }
 
-bool reg_serial(const reg_data& d) { return d.fv || (d.b && d.b->ts_n > 0); }
+bool reg_serial(const reg_data& d) { return (d.fv && !d.fv_block) || (d.b && d.b->ts_n > 0); }
+
+void reg_fv_block_check(reg_data& d)
+{
+    d.fv_block = false;
+    if (!d.fv || !d.b || d.b->ts_n > 0 || d.last < d.first) return;
+    // The block reader refuses a column without touching the output; one
+    // observation is enough to learn which road each column takes.
+    double v = 0;
+    for (int32_t j = 0; j < d.K; ++j) {
+        const int32_t e = d.elems[static_cast<size_t>(j)];
+        if (fvl::fv_varlist_is_omitted(d.b, e)) continue;
+        if (!fvl::fv_varlist_values_block(d.b, e, d.first, 1, &v)) return;
+    }
+    d.fv_block = true;
+}
 
 void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight)
 {

@@ -17,6 +17,7 @@ struct reg_data {
     int32_t weight = 0;          // weight variable, 0 unweighted
     bool fweights = false;
     bool fv = false;             // columns are the factor-variable table's (elems index them)
+    bool fv_block = false;       // ... and every one is read a block at a time (any thread)
     // Centres: column j of observation o is centred at centre[j] or, with
     // groups, at gmean[gid[o - first] * K + j].
     std::vector<double> centre;
@@ -37,6 +38,10 @@ int32_t reg_fv_depvar_check(const syn_block* b);
 // Whether the columns must be read on the engine's thread alone (values
 // through the factor-variable table or time-series operators).
 bool reg_serial(const reg_data& d);
+
+// In factor-variable mode, marks d.fv_block when every column is read by
+// the block reader, so that the passes may run on the threads.
+void reg_fv_block_check(reg_data& d);
 
 // The values of one piece: col j at vals[j * len], the weight (1 when
 // unweighted, 0 outside the sample) at w.
