@@ -98,6 +98,7 @@ void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bo
 {
     p.o0 = o0;
     p.len = len;
+    p.vars.clear();
     p.vals.resize(static_cast<size_t>(d.K) * static_cast<size_t>(len));
     p.w.resize(static_cast<size_t>(len));
     const auto first = static_cast<uint32_t>(o0);
@@ -115,10 +116,8 @@ void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bo
         const bool op = !d.fv && d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
         if (d.fv) {
             const bool omitted = fvl::fv_varlist_is_omitted(d.b, e);
-            if (!omitted && fvl::fv_varlist_values_block(d.b, e, o0, len, x)) {
-                for (int32_t i = 0; i < len; ++i)
-                    if (p.w[i] == 0) x[i] = 0;
-            } else {
+            // Observations outside the sample are set to 0 below.
+            if (omitted || !fvl::fv_varlist_values_block(d.b, e, o0, len, x, p.vars)) {
                 for (int32_t i = 0; i < len; ++i)
                     x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
             }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "matrix/fv_colblock.h"
+
 struct syn_block;
 
 struct reg_data {
@@ -49,6 +51,7 @@ struct reg_piece {
     int64_t o0 = 0;
     int32_t len = 0;
     std::vector<double> vals, w;
+    fvl::fv_block_vars vars;  // factor-variable columns: the variables read for this piece
 };
 void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bool centred);
 
