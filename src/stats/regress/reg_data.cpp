@@ -274,8 +274,9 @@ int32_t reg_pass_groups(reg_data& d, int32_t absvar)
                 if (w[i] != 0) out[g[i]] += j < K ? w[i] * x[i] : w[i];
         }
     };
-    if (reg_serial(d)) {
-        // Values through the table or operators: one pass, in order.
+    if (d.fv || reg_serial(d)) {
+        // Values through the table or operators: one pass, in order (the
+        // column reader above knows plain variables only).
         reg_piece p;
         for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
             const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
