@@ -20,7 +20,7 @@ namespace {
 
 constexpr int64_t GROUP_GRAIN = 1024;
 
-std::string commas(int64_t n)
+std::string clogit_commas(int64_t n)
 {
     std::string t = std::to_string(n < 0 ? -n : n);
     for (int i = static_cast<int>(t.size()) - 3; i > 0; i -= 3) t.insert(static_cast<size_t>(i), ",");
@@ -30,7 +30,7 @@ std::string commas(int64_t n)
 void overflow_msg(int64_t n, int64_t k)
 {
     out_level_scope lv(OUT_ERROR);
-    out_ovtx(("{p}" + commas(n) + " (group size) take\n" + commas(k) + " (# positives)\n" +
+    out_ovtx(("{p}" + clogit_commas(n) + " (group size) take\n" + clogit_commas(k) + " (# positives)\n" +
               "combinations results in numeric overflow; computations " + "cannot proceed\n" + "{p_end}\n")
                  .c_str());
     out_flush();
@@ -51,7 +51,7 @@ struct group_scratch {
 };
 
 // The sums of one piece of groups.
-struct piece_sums {
+struct clogit_piece_sums {
     double f = 0;
     std::vector<double> g, H;
     int64_t bad = -1;  // the first group whose recursion overflowed
@@ -181,9 +181,9 @@ void stat_clogit_notes(const clogit_data& d, bool fweights)
             o = fmt_num("%12.0g", d.obs_dropped);
             o.erase(0, o.find_first_not_of(' '));
         } else {
-            o = commas(static_cast<int64_t>(d.obs_dropped));
+            o = clogit_commas(static_cast<int64_t>(d.obs_dropped));
         }
-        out_text(("note: " + (g == 1 ? std::string("1 group (") : commas(g) + " groups (") + o +
+        out_text(("note: " + (g == 1 ? std::string("1 group (") : clogit_commas(g) + " groups (") + o +
                   " obs) dropped because of all positive or\n")
                      .c_str());
         out_text("      all negative outcomes.\n");
@@ -198,10 +198,10 @@ int32_t stat_clogit_value(const clogit_data& d, const double* b, bool grad, bool
     const bool deriv = grad || hess;
     const int64_t G = d.groups();
     const int64_t npieces = std::max<int64_t>(par_pieces(G, GROUP_GRAIN), 1);
-    std::vector<piece_sums> parts(static_cast<size_t>(npieces));
+    std::vector<clogit_piece_sums> parts(static_cast<size_t>(npieces));
     const bool has_off = !d.off.empty();
     par_for(G, GROUP_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
-        piece_sums& ps = parts[static_cast<size_t>(piece)];
+        clogit_piece_sums& ps = parts[static_cast<size_t>(piece)];
         if (grad) ps.g.assign(up, 0);
         if (hess) ps.H.assign(up * up, 0);
         group_scratch w;
@@ -312,7 +312,7 @@ int32_t stat_clogit_value(const clogit_data& d, const double* b, bool grad, bool
     if (grad) std::fill(g, g + p, 0.0);
     if (hess)
         for (int32_t i = 0; i < p; ++i) std::fill(H + static_cast<size_t>(i) * ld, H + static_cast<size_t>(i) * ld + p, 0.0);
-    for (const piece_sums& ps : parts) {
+    for (const clogit_piece_sums& ps : parts) {
         if (ps.bad >= 0 && bad < 0) bad = ps.bad;
         ft += ps.f;
         if (grad && !ps.g.empty())
