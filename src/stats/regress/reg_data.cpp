@@ -21,6 +21,28 @@
 
 namespace {
 
+// Four dot products of a with b0 .. b3, each added in exactly the order of
+// stat_dot4 (so the sums are the same to the bit), a read once for all four.
+void dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
+              const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
+{
+    double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
+    double s20 = 0, s21 = 0, s22 = 0, s23 = 0, s30 = 0, s31 = 0, s32 = 0, s33 = 0;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double a0 = a[i], a1 = a[i + 1], a2 = a[i + 2], a3 = a[i + 3];
+        s00 += a0 * b0[i], s01 += a1 * b0[i + 1], s02 += a2 * b0[i + 2], s03 += a3 * b0[i + 3];
+        s10 += a0 * b1[i], s11 += a1 * b1[i + 1], s12 += a2 * b1[i + 2], s13 += a3 * b1[i + 3];
+        s20 += a0 * b2[i], s21 += a1 * b2[i + 1], s22 += a2 * b2[i + 2], s23 += a3 * b2[i + 3];
+        s30 += a0 * b3[i], s31 += a1 * b3[i + 1], s32 += a2 * b3[i + 2], s33 += a3 * b3[i + 3];
+    }
+    for (; i < n; ++i) s00 += a[i] * b0[i], s10 += a[i] * b1[i], s20 += a[i] * b2[i], s30 += a[i] * b3[i];
+    out[0] = (s00 + s01) + (s02 + s03);
+    out[1] = (s10 + s11) + (s12 + s13);
+    out[2] = (s20 + s21) + (s22 + s23);
+    out[3] = (s30 + s31) + (s32 + s33);
+}
+
 
 // The pieces of the range, each run by f on the threads; Break polled
 // between chunks of pieces.
@@ -318,7 +340,12 @@ int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
         for (size_t j = 0; j < K; ++j) {
             const double* xj = p.vals.data() + j * p.len;
             for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
-            for (size_t l = 0; l <= j; ++l) s[at++] = stat_dot4(xw.data(), p.vals.data() + l * p.len, p.len);
+            const double* v = p.vals.data();
+            const size_t n = static_cast<size_t>(p.len);
+            size_t l = 0;
+            for (; l + 4 <= j + 1; l += 4, at += 4)
+                dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
+            for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
         }
     });
     if (rc) return rc;
