@@ -29,6 +29,18 @@ void keep_level(double* __restrict out, const double* __restrict tx, double leve
     }
 }
 
+// out[k] 1 where tx[k] is the level, else 0, by the same mask.
+void match_level(double* __restrict out, const double* __restrict tx, double level, int32_t len)
+{
+    const double one = 1;
+    uint64_t o1;
+    std::memcpy(&o1, &one, sizeof o1);
+    for (int32_t k = 0; k < len; ++k) {
+        const uint64_t o = o1 & (0 - static_cast<uint64_t>(tx[k] == level));
+        std::memcpy(out + k, &o, sizeof o);
+    }
+}
+
 }  // namespace
 
 const double* fv_block_vars::get(int16_t var, int64_t o0, int32_t len, bool* whole)
@@ -144,7 +156,13 @@ bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t 
         // A member missing makes the cell missing; noted apart (the array
         // only once one is met) while the product goes on over the rest.
         bool miss_any = false;
-        for (int32_t k = 0; k < len; ++k) out[k] = 1;
+        // The product starts at 1; a first whole factor writes its match
+        // straight away instead.
+        bool started = false;
+        auto start = [&] {
+            if (!started) std::fill(out, out + len, 1.0);
+            started = true;
+        };
         std::vector<uint8_t> miss;
         auto mark = [&](int32_t k) {
             if (!miss_any) {
@@ -157,6 +175,7 @@ bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t 
             const int16_t v = r->fvars[j]->var;
             const double level = r->cell_levels[8 * c->level + j];
             if (v <= 0) {
+                start();
                 if (level != 0)
                     for (int32_t k = 0; k < len; ++k) out[k] = 0;
                 continue;
@@ -165,14 +184,18 @@ bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t 
             const double* x = cache.get(v, o0, len, &whole);
             if (whole) {
                 const double* tx = cache.whole_parts(v, o0, len);
-                keep_level(out, tx, level, len);
+                if (started) keep_level(out, tx, level, len);
+                else match_level(out, tx, level, len);
+                started = true;
                 continue;
             }
+            start();
             for (int32_t k = 0; k < len; ++k) {
                 if (mv_is_missing(x[k])) mark(k);
                 else if (std::trunc(x[k]) != level) out[k] = 0;
             }
         }
+        start();
         for (int32_t j = 0; j < r->nsvars; ++j) {
             const int16_t v = r->svars[j]->var;
             if (v <= 0) {
