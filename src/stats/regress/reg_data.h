@@ -38,7 +38,9 @@ void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t we
 int32_t reg_fv_depvar_check(const syn_block* b);
 
 // Whether the columns must be read on the engine's thread alone (values
-// through the factor-variable table or time-series operators).
+// through the factor-variable table's one-observation reader, or
+// time-series operators); factor-variable columns the block reader takes
+// run on the threads.
 bool reg_serial(const reg_data& d);
 
 // In factor-variable mode, marks d.fv_block when every column is read by
