@@ -4,6 +4,7 @@
 // operators (the estimators' data passes read every column this way).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct syn_block;
 
@@ -14,5 +15,31 @@ namespace fvl {
 // is not in factor-variable mode or the column needs the one-observation
 // reader (time-series operators, latent members).
 bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t len, double* out);
+
+// The underlying variables' values over one block, each variable read once
+// however many columns of the block use it (an interaction's cells all read
+// the same factors). One per thread; a read of another block starts afresh,
+// and clear() forgets the values (call it whenever the data may have changed).
+class fv_block_vars {
+public:
+    // The values; *whole (when given) says whether none of them is missing.
+    const double* get(int16_t var, int64_t o0, int32_t len, bool* whole = nullptr);
+    // The whole parts of a block that get() found whole, taken once for the
+    // many level columns that compare them.
+    const double* whole_parts(int16_t var, int64_t o0, int32_t len);
+    void clear() { n_ = 0; }
+
+private:
+    int64_t o0_ = 0;
+    int32_t len_ = 0, n_ = 0;
+    std::vector<int16_t> vars_;
+    std::vector<uint8_t> whole_, truncd_;
+    std::vector<std::vector<double>> trunc_;
+    std::vector<std::vector<double>> vals_;
+};
+
+// As above, the variables' blocks taken from (and kept in) cache.
+bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t len, double* out,
+                             fv_block_vars& cache);
 
 }  // namespace fvl

@@ -21,6 +21,28 @@
 
 namespace {
 
+// Four dot products of a with b0 .. b3, each added in exactly the order of
+// stat_dot4 (so the sums are the same to the bit), a read once for all four.
+void dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
+              const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
+{
+    double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
+    double s20 = 0, s21 = 0, s22 = 0, s23 = 0, s30 = 0, s31 = 0, s32 = 0, s33 = 0;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double a0 = a[i], a1 = a[i + 1], a2 = a[i + 2], a3 = a[i + 3];
+        s00 += a0 * b0[i], s01 += a1 * b0[i + 1], s02 += a2 * b0[i + 2], s03 += a3 * b0[i + 3];
+        s10 += a0 * b1[i], s11 += a1 * b1[i + 1], s12 += a2 * b1[i + 2], s13 += a3 * b1[i + 3];
+        s20 += a0 * b2[i], s21 += a1 * b2[i + 1], s22 += a2 * b2[i + 2], s23 += a3 * b2[i + 3];
+        s30 += a0 * b3[i], s31 += a1 * b3[i + 1], s32 += a2 * b3[i + 2], s33 += a3 * b3[i + 3];
+    }
+    for (; i < n; ++i) s00 += a[i] * b0[i], s10 += a[i] * b1[i], s20 += a[i] * b2[i], s30 += a[i] * b3[i];
+    out[0] = (s00 + s01) + (s02 + s03);
+    out[1] = (s10 + s11) + (s12 + s13);
+    out[2] = (s20 + s21) + (s22 + s23);
+    out[3] = (s30 + s31) + (s32 + s33);
+}
+
 
 // The pieces of the range, each run by f on the threads; Break polled
 // between chunks of pieces.
@@ -64,7 +86,22 @@ int32_t reg_fv_depvar_check(const syn_block* b)
     return 0;
 }
 
-bool reg_serial(const reg_data& d) { return d.fv || (d.b && d.b->ts_n > 0); }
+bool reg_serial(const reg_data& d) { return (d.fv && !d.fv_block) || (d.b && d.b->ts_n > 0); }
+
+void reg_fv_block_check(reg_data& d)
+{
+    d.fv_block = false;
+    if (!d.fv || !d.b || d.b->ts_n > 0 || d.last < d.first) return;
+    // The block reader refuses a column without touching the output; one
+    // observation is enough to learn which road each column takes.
+    double v = 0;
+    for (int32_t j = 0; j < d.K; ++j) {
+        const int32_t e = d.elems[static_cast<size_t>(j)];
+        if (fvl::fv_varlist_is_omitted(d.b, e)) continue;
+        if (!fvl::fv_varlist_values_block(d.b, e, d.first, 1, &v)) return;
+    }
+    d.fv_block = true;
+}
 
 void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight)
 {
@@ -83,6 +120,7 @@ void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bo
 {
     p.o0 = o0;
     p.len = len;
+    p.vars.clear();
     p.vals.resize(static_cast<size_t>(d.K) * static_cast<size_t>(len));
     p.w.resize(static_cast<size_t>(len));
     const auto first = static_cast<uint32_t>(o0);
@@ -100,10 +138,8 @@ void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bo
         const bool op = !d.fv && d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
         if (d.fv) {
             const bool omitted = fvl::fv_varlist_is_omitted(d.b, e);
-            if (!omitted && fvl::fv_varlist_values_block(d.b, e, o0, len, x)) {
-                for (int32_t i = 0; i < len; ++i)
-                    if (p.w[i] == 0) x[i] = 0;
-            } else {
+            // Observations outside the sample are set to 0 below.
+            if (omitted || !fvl::fv_varlist_values_block(d.b, e, o0, len, x, p.vars)) {
                 for (int32_t i = 0; i < len; ++i)
                     x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
             }
@@ -260,8 +296,9 @@ int32_t reg_pass_groups(reg_data& d, int32_t absvar)
                 if (w[i] != 0) out[g[i]] += j < K ? w[i] * x[i] : w[i];
         }
     };
-    if (reg_serial(d)) {
-        // Values through the table or operators: one pass, in order.
+    if (d.fv || reg_serial(d)) {
+        // Values through the table or operators: one pass, in order (the
+        // column reader above knows plain variables only).
         reg_piece p;
         for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
             const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
@@ -303,7 +340,12 @@ int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
         for (size_t j = 0; j < K; ++j) {
             const double* xj = p.vals.data() + j * p.len;
             for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
-            for (size_t l = 0; l <= j; ++l) s[at++] = stat_dot4(xw.data(), p.vals.data() + l * p.len, p.len);
+            const double* v = p.vals.data();
+            const size_t n = static_cast<size_t>(p.len);
+            size_t l = 0;
+            for (; l + 4 <= j + 1; l += 4, at += 4)
+                dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
+            for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
         }
     });
     if (rc) return rc;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "matrix/fv_colblock.h"
+
 struct syn_block;
 
 struct reg_data {
@@ -17,6 +19,7 @@ struct reg_data {
     int32_t weight = 0;          // weight variable, 0 unweighted
     bool fweights = false;
     bool fv = false;             // columns are the factor-variable table's (elems index them)
+    bool fv_block = false;       // ... and every one is read a block at a time (any thread)
     // Centres: column j of observation o is centred at centre[j] or, with
     // groups, at gmean[gid[o - first] * K + j].
     std::vector<double> centre;
@@ -35,8 +38,14 @@ void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t we
 int32_t reg_fv_depvar_check(const syn_block* b);
 
 // Whether the columns must be read on the engine's thread alone (values
-// through the factor-variable table or time-series operators).
+// through the factor-variable table's one-observation reader, or
+// time-series operators); factor-variable columns the block reader takes
+// run on the threads.
 bool reg_serial(const reg_data& d);
+
+// In factor-variable mode, marks d.fv_block when every column is read by
+// the block reader, so that the passes may run on the threads.
+void reg_fv_block_check(reg_data& d);
 
 // The values of one piece: col j at vals[j * len], the weight (1 when
 // unweighted, 0 outside the sample) at w.
@@ -44,6 +53,7 @@ struct reg_piece {
     int64_t o0 = 0;
     int32_t len = 0;
     std::vector<double> vals, w;
+    fvl::fv_block_vars vars;  // factor-variable columns: the variables read for this piece
 };
 void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bool centred);
 

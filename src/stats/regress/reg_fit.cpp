@@ -888,6 +888,7 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     }
     d.K = static_cast<int32_t>(d.elems.size());
     if (d.K > matsize - 2) return err_rc(908);
+    reg_fv_block_check(d);
     if (d.fv) {
         char dep[512];
         fvl::fv_varlist_name(b, 0, dep, sizeof dep);
