@@ -117,24 +117,15 @@ int32_t bin_eval(bool logit, ml_settings* s, const double* b, double* f, double*
     double ft = 0;
     for (int i = 0; i < 4; ++i) s->nsign[i] = 0, s->wsign[i] = 0;
     for (int i = 0; i < 2; ++i) s->ndet[i] = 0, s->wdet[i] = 0;
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] = 0;
-            for (int32_t j = 0; j < p; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
-        }
+    if (deriv) ml_clear_gH(p, g, H, matsize);
     for (const piece_sums& ps : parts) {
         ft += ps.f;
         for (int i = 0; i < 4; ++i) s->nsign[i] += ps.nsign[i], s->wsign[i] += ps.wsign[i];
         for (int i = 0; i < 2; ++i) s->ndet[i] += ps.ndet[i], s->wdet[i] += ps.wdet[i];
         if (!deriv || ps.g.empty()) continue;
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] += ps.g[static_cast<size_t>(i)];
-            for (int32_t j = 0; j <= i; ++j) H[static_cast<size_t>(i) * matsize + j] += ps.H[static_cast<size_t>(i) * p + j];
-        }
+        ml_add_piece_gH(p, ps.g, ps.H, g, H, matsize);
     }
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i)
-            for (int32_t j = 0; j < i; ++j) H[static_cast<size_t>(j) * matsize + i] = H[static_cast<size_t>(i) * matsize + j];
+    if (deriv) ml_mirror_lower(p, H, matsize);
     *f = ft;
     return 0;
 }

@@ -609,6 +609,29 @@ int32_t ml_post_scorevars(int32_t first_var, int32_t n)
     return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
 }
 
+void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize)
+{
+    for (int32_t i = 0; i < p; ++i) {
+        g[i] = 0;
+        for (int32_t j = 0; j < p; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
+    }
+}
+
+void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
+                     int32_t matsize)
+{
+    for (int32_t i = 0; i < p; ++i) {
+        g[i] += pg[static_cast<size_t>(i)];
+        for (int32_t j = 0; j <= i; ++j) H[static_cast<size_t>(i) * matsize + j] += pH[static_cast<size_t>(i) * p + j];
+    }
+}
+
+void ml_mirror_lower(int32_t p, double* H, int32_t matsize)
+{
+    for (int32_t i = 0; i < p; ++i)
+        for (int32_t j = 0; j < i; ++j) H[static_cast<size_t>(j) * matsize + i] = H[static_cast<size_t>(i) * matsize + j];
+}
+
 void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,
              int32_t* rank)
 {

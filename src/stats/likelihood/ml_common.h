@@ -99,6 +99,16 @@ int32_t stat_post_weight(const syn_block* b, const char* wexp);
 void ml_load_legacy();
 int32_t ml_post_scorevars(int32_t first_var, int32_t n);
 
+// The threaded evaluators sum per-piece gradients and Hessians into g and H
+// (row stride matsize). Clears g[0..p) and the p x p block of H.
+void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize);
+// Adds a piece's gradient pg (p) and the lower triangle of its Hessian pH
+// (p x p by row) to g and H.
+void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
+                     int32_t matsize);
+// Copies the lower triangle of H's p x p block over the upper one.
+void ml_mirror_lower(int32_t p, double* H, int32_t matsize);
+
 // The Wald statistic of the first p coefficients of b against variance V
 // (row-major, dim x dim), with the rank of that block.
 void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,

@@ -365,11 +365,7 @@ int32_t mlogit_eval(ml_settings* s, const double* b, double* f, double* g, doubl
     util_poll_events();
     if (break_flag) return break_flag;
     double ft = 0;
-    if (deriv)
-        for (int32_t i = 0; i < K; ++i) {
-            g[i] = 0;
-            for (int32_t j = 0; j < K; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
-        }
+    if (deriv) ml_clear_gH(K, g, H, matsize);
     // The pieces are added in order: the result does not depend on the threads.
     for (const mlg_piece& ps : parts) {
         ft += ps.f;

@@ -205,26 +205,16 @@ int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, 
     double ft = 0;
     int32_t ncd = 0;
     bool bad = false;
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] = 0;
-            for (int32_t j = 0; j < p; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
-        }
+    if (deriv) ml_clear_gH(p, g, H, matsize);
     // The pieces are added in order: the result does not depend on the threads.
     for (const olg_piece& ps : parts) {
         ft += ps.f;
         ncd += ps.ncd;
         bad = bad || ps.bad;
         if (!deriv || ps.g.empty()) continue;
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] += ps.g[static_cast<size_t>(i)];
-            for (int32_t j = 0; j <= i; ++j)
-                H[static_cast<size_t>(i) * matsize + j] += ps.H[static_cast<size_t>(i) * p + j];
-        }
+        ml_add_piece_gH(p, ps.g, ps.H, g, H, matsize);
     }
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i)
-            for (int32_t j = 0; j < i; ++j) H[static_cast<size_t>(j) * matsize + i] = H[static_cast<size_t>(i) * matsize + j];
+    if (deriv) ml_mirror_lower(p, H, matsize);
     m.ncd = ncd;
     *f = bad || !std::isfinite(ft) ? MV_SYS : ft;
     return 0;
