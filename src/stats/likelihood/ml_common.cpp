@@ -652,6 +652,17 @@ void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double
     *W = w;
 }
 
+ms_stripe* ml_post_b_V(const double* b, const double* V, int32_t n)
+{
+    mat_cur_kind = RES_K_EST;
+    const bool ok = mat_store_rowvec("_b", b, 0, n - 1) != nullptr &&
+                    mat_store_block("VCE", MAT_SYMMETRIC, V, n, 0, n - 1, 0, n - 1) != nullptr;
+    mat_cur_kind = OBJ_MATRIX;
+    if (!ok) return nullptr;
+    ms_drop("colnames", RES_K_EST_STRIPE);
+    return ms_new("colnames", RES_K_EST_STRIPE, std::max(n, 1));
+}
+
 int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,
                            bool cons, const std::vector<std::string>& extra)
 {
@@ -660,13 +671,7 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
     const auto tail = static_cast<int32_t>(b.size()) - s.k();
     const std::vector<double> fb = s.full_row(b, tail), fV = s.full_square(V, tail);
     const auto n = static_cast<int32_t>(fb.size());
-    mat_cur_kind = RES_K_EST;
-    const bool ok = mat_store_rowvec("_b", fb.data(), 0, n - 1) != nullptr &&
-                    mat_store_block("VCE", MAT_SYMMETRIC, fV.data(), n, 0, n - 1, 0, n - 1) != nullptr;
-    mat_cur_kind = OBJ_MATRIX;
-    if (!ok) return 950;
-    ms_drop("colnames", RES_K_EST_STRIPE);
-    ms_stripe* st = ms_new("colnames", RES_K_EST_STRIPE, std::max(n, 1));
+    ms_stripe* st = ml_post_b_V(fb.data(), fV.data(), n);
     if (!st) return 950;
     if (s.fvb) {
         if (int32_t rc = ms_append_fvlist(st, nullptr, fvl::fv_varlist_table(s.fvb), 1, s.nelem + 1, 1, cons ? 1 : 0))

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct ms_stripe;
 struct syn_block;
 struct ml_settings;
 
@@ -113,6 +114,10 @@ void ml_mirror_lower(int32_t p, double* H, int32_t matsize);
 // (row-major, dim x dim), with the rank of that block.
 void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,
              int32_t* rank);
+// Posts "_b" (1 x n) and "VCE" (n x n, symmetric, row-major) as estimation
+// results and starts a fresh "colnames" stripe for their n names; null when
+// memory runs out (950).
+ms_stripe* ml_post_b_V(const double* b, const double* V, int32_t n);
 // Stores "_b" (1 x n), "VCE" (n x n, row-major) and the stripe "colnames"
 // from names/ops (the constant last when cons, then extra names). 0 or 950.
 int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,

@@ -594,13 +594,7 @@ int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     std::vector<double> coef(bv.begin(), bv.begin() + k), V(static_cast<size_t>(k) * k);
     for (int32_t i = 0; i < k; ++i)
         for (int32_t j = 0; j < k; ++j) V[static_cast<size_t>(i) * k + j] = H[static_cast<size_t>(i) * ms + j];
-    mat_cur_kind = RES_K_EST;
-    const bool ok = mat_store_rowvec("_b", coef.data(), 0, k - 1) != nullptr &&
-                    mat_store_block("VCE", MAT_SYMMETRIC, V.data(), k, 0, k - 1, 0, k - 1) != nullptr;
-    mat_cur_kind = OBJ_MATRIX;
-    if (!ok) return fail(950);
-    ms_drop("colnames", RES_K_EST_STRIPE);
-    ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
+    ms_stripe* s = ml_post_b_V(coef.data(), V.data(), k);
     if (!s) return fail(950);
     if (fvl::fv_varlist_to_stripe(b, s, nullptr, v.ndep, ncols, c.constant, 1)) return fail(950);
     static const char* const one[] = {"_atanrho"};
