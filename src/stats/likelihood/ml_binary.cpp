@@ -151,12 +151,7 @@ int32_t bin_sandwich(const ml_sample& d, const ml_settings& st, const std::vecto
     };
     double count = 0;
     if (cluster_var) {
-        // Clusters in order of value.
-        std::vector<std::pair<double, int64_t>> ord;
-        ord.reserve(static_cast<size_t>(d.n));
-        for (int64_t r = 0; r < d.n; ++r)
-            ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(cluster_var), d.obs[static_cast<size_t>(r)]), r);
-        std::sort(ord.begin(), ord.end());
+        const std::vector<std::pair<double, int64_t>> ord = ml_cluster_order(d, cluster_var);
         for (size_t a = 0; a < ord.size();) {
             std::fill(t.begin(), t.end(), 0);
             size_t e = a;

@@ -609,6 +609,16 @@ int32_t ml_post_scorevars(int32_t first_var, int32_t n)
     return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
 }
 
+std::vector<std::pair<double, int64_t>> ml_cluster_order(const ml_sample& d, int32_t cluster_var)
+{
+    std::vector<std::pair<double, int64_t>> ord;
+    ord.reserve(static_cast<size_t>(d.n));
+    for (int64_t r = 0; r < d.n; ++r)
+        ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(cluster_var), d.obs[static_cast<size_t>(r)]), r);
+    std::sort(ord.begin(), ord.end());
+    return ord;
+}
+
 void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize)
 {
     for (int32_t i = 0; i < p; ++i) {

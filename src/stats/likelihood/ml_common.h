@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ms_stripe;
@@ -99,6 +100,10 @@ int32_t stat_post_weight(const syn_block* b, const char* wexp);
 // The legacy result slots from e().
 void ml_load_legacy();
 int32_t ml_post_scorevars(int32_t first_var, int32_t n);
+
+// The sample's rows (0-based) with their values of cluster_var, in order of
+// value: the clusters as runs of equal values.
+std::vector<std::pair<double, int64_t>> ml_cluster_order(const ml_sample& d, int32_t cluster_var);
 
 // The threaded evaluators sum per-piece gradients and Hessians into g and H
 // (row stride matsize). Clears g[0..p) and the p x p block of H.

@@ -787,11 +787,7 @@ int32_t ml_score_sandwich(const ml_sample& d, int32_t n, int32_t cluster_var, do
     };
     double count = 0;
     if (cluster_var) {
-        std::vector<std::pair<double, int64_t>> ord;
-        ord.reserve(static_cast<size_t>(d.n));
-        for (int64_t r = 0; r < d.n; ++r)
-            ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(cluster_var), d.obs[static_cast<size_t>(r)]), r);
-        std::sort(ord.begin(), ord.end());
+        const std::vector<std::pair<double, int64_t>> ord = ml_cluster_order(d, cluster_var);
         for (size_t a = 0; a < ord.size();) {
             size_t e = a;
             for (; e < ord.size() && ord[e].first == ord[a].first; ++e)
