@@ -258,10 +258,7 @@ int32_t clogit_fit(cmd_ctx& ctx, ml_settings& st, int32_t group_var, bool warn, 
         for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
     if (ml_store_estimates(coef, V, s, false, {})) return fail(950);
     if (ml_post_results(false, st.N, p, -1, st.offset, st.stop, ll_0, st.ll, MV_SYS)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : cd.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, cd.obs);
     const std::string dep = stat_elem_text(b, 0);
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());
     st.extra = nullptr;

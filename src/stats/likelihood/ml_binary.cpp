@@ -305,10 +305,7 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
 
     // e(sample).
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     const char* cmd = o.logit ? "logit" : "probit";
     std::string dep = std::string(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? syn_tsop_text(b->vl_rcp[0].op, 1) : "");
     const int32_t dv = dep.empty() ? b->vl_vr[0] : b->vl_rcp[0].var;

@@ -609,6 +609,13 @@ int32_t ml_post_scorevars(int32_t first_var, int32_t n)
     return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
 }
 
+void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs)
+{
+    if (esample <= 0) return;
+    for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
+    for (uint32_t ob : obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
+}
+
 std::vector<std::pair<double, int64_t>> ml_cluster_order(const ml_sample& d, int32_t cluster_var)
 {
     std::vector<std::pair<double, int64_t>> ord;

@@ -101,6 +101,10 @@ int32_t stat_post_weight(const syn_block* b, const char* wexp);
 void ml_load_legacy();
 int32_t ml_post_scorevars(int32_t first_var, int32_t n);
 
+// e(sample): 1 in the observations obs, 0 elsewhere (nothing without the
+// variable, esample 0).
+void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs);
+
 // The sample's rows (0-based) with their values of cluster_var, in order of
 // value: the clusters as runs of equal values.
 std::vector<std::pair<double, int64_t>> ml_cluster_order(const ml_sample& d, int32_t cluster_var);

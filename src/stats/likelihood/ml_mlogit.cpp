@@ -609,10 +609,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
     obj_free(obj_find_plain("mlogit", RES_K_EST));
     if (!obj_new_copy_attr("probit", RES_K_EST, K, 3, -1, &sv, sizeof sv)) return fail(950);
     if (!obj_new_copy_attr("mlogit", RES_K_EST, nout, 3, -1, &rec, sizeof rec)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     std::string eqnames;
     for (int32_t e = 0; e < m.neq; ++e) {
         if (e) eqnames += ' ';

@@ -377,10 +377,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     obj_free(obj_find_plain("oprobit", RES_K_EST));
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
     if (!obj_new_copy_attr("oprobit", RES_K_EST, ncat, 3, -1, &cats, sizeof cats)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     if (int32_t rc = stat_post_weight(b, o.wexp)) return fail(rc);
     if (int32_t rc = res_e_post_scalar("k_cat", RES_ORDINARY, ncat)) return fail(rc);
     if (int32_t rc = ml_post_matrix(true, "cat", values, 1, ncat, nullptr, nullptr)) return fail(rc);

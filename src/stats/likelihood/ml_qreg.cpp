@@ -405,9 +405,6 @@ int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_m
     const int slots[] = {1, 2, 3, 9, 11, 12, 13, 14, -1, 10, 15, 16, 7};
     for (size_t i = 0; i < std::size(slots); ++i)
         if (slots[i] >= 0) res_legacy_slots[slots[i]] = vals[i];
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     return 0;
 }

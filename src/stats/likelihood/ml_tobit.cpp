@@ -328,10 +328,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
     obj_free(obj_find_plain("tobit", RES_K_EST));
     if (!obj_new_copy_attr("tobit", RES_K_EST, p, 6, -1, &lim, sizeof lim)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     if (int32_t rc = stat_post_weight(b, wexp)) return fail(rc);
     if (tobit) {
         if (lim.ll_set)
