@@ -197,12 +197,8 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
 {
     err_est_abort(false, false);
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, o.cluster_var, st.offset, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, st.offset, 0)) return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, st.offset, 0, true, &esample, d)) return rc;
     st.extra = &d;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;

@@ -19,12 +19,14 @@
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/est_book.h"
 #include "matrix/fv_varlist.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "numeric/maximiser.h"
 #include "stats/regress/reg_data.h"
+#include "stats/sample.h"
 #include "stats/stats_common.h"
 
 namespace {
@@ -607,6 +609,17 @@ int32_t ml_post_scorevars(int32_t first_var, int32_t n)
         t += ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
     }
     return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
+}
+
+int32_t ml_fit_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t aux_var, bool fv,
+                      int32_t* esample, ml_sample& d)
+{
+    if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
+    if (int32_t rc = est_mark_sample(b, 0, 3, keep_var, offset_var, 0)) return rc;
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (fv)
+        if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
+    return ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, offset_var, aux_var);
 }
 
 void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs)

@@ -101,6 +101,11 @@ int32_t stat_post_weight(const syn_block* b, const char* wexp);
 void ml_load_legacy();
 int32_t ml_post_scorevars(int32_t first_var, int32_t n);
 
+// A likelihood fit's sample: the variable "(e)" found or made (*esample),
+// the observations marked with keep_var and offset_var non-missing, factor
+// variables expanded when fv, then d loaded with offset_var and aux_var.
+int32_t ml_fit_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t aux_var, bool fv,
+                      int32_t* esample, ml_sample& d);
 // e(sample): 1 in the observations obs, 0 elsewhere (nothing without the
 // variable, esample 0).
 void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs);

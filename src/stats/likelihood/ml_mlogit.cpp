@@ -395,11 +395,8 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
 {
     err_est_abort(false, false);
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, o.cluster_var, 0, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, 0, 0)) return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, 0, 0, false, &esample, d)) return rc;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
         err_est_abort(false, false);

@@ -94,12 +94,9 @@ void post_r(const char* name, double v) { res_r_post_scalar(name, RES_ORDINARY, 
 int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_mark)
 {
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, 0, 0, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, 0, 0)) return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, 0, 0, 0, true, &esample, d)) return rc;
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
     if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return rc;
     const double q = o.q;
     qdata Q;

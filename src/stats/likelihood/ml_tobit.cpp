@@ -206,13 +206,9 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
 {
     err_est_abort(false, false);
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, lim.censvar, st.offset, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, st.offset, lim.censvar))
-        return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, lim.censvar, st.offset, lim.censvar, true, &esample, d)) return rc;
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
     tobit_ctx c;
     c.d = &d;
     c.lim = &lim;
