@@ -284,12 +284,8 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     double chi2 = MV_SYS;
     const bool wald = o.robust || m != 0;
     if (wald) ml_wald(V, p, coef, k, &chi2, &df_m);
-    if (o.robust) {
-        if (int32_t rc = est_post_vcetype("Robust")) return fail(rc);
-        if (int32_t rc = res_e_post_macro("vce", o.cluster_var ? "cluster" : "robust", RES_ORDINARY)) return fail(rc);
-        if (o.cluster_var)
-            if (int32_t rc = est_set_clustvar(ml_var_name(o.cluster_var).c_str())) return fail(rc);
-    }
+    if (o.robust)
+        if (int32_t rc = ml_post_robust(o.cluster_var)) return fail(rc);
     if (int32_t rc = ml_post_results(wald, st.N, df_m, -1, st.offset, st.stop, ll_0, st.ll, chi2)) return fail(rc);
 
     bin_saved sv;

@@ -662,6 +662,15 @@ void ml_mirror_lower(int32_t p, double* H, int32_t matsize)
         for (int32_t j = 0; j < i; ++j) H[static_cast<size_t>(j) * matsize + i] = H[static_cast<size_t>(i) * matsize + j];
 }
 
+int32_t ml_post_robust(int32_t cluster_var)
+{
+    if (int32_t rc = est_post_vcetype("Robust")) return rc;
+    if (int32_t rc = res_e_post_macro("vce", cluster_var ? "cluster" : "robust", RES_ORDINARY)) return rc;
+    if (cluster_var)
+        if (int32_t rc = est_set_clustvar(ml_var_name(cluster_var).c_str())) return rc;
+    return 0;
+}
+
 void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,
              int32_t* rank)
 {

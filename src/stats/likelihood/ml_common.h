@@ -124,6 +124,10 @@ void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector
 // Copies the lower triangle of H's p x p block over the upper one.
 void ml_mirror_lower(int32_t p, double* H, int32_t matsize);
 
+// e(vcetype) "Robust" and e(vce) "robust", or "cluster" with e(clustvar)
+// when cluster_var names a variable.
+int32_t ml_post_robust(int32_t cluster_var);
+
 // The Wald statistic of the first p coefficients of b against variance V
 // (row-major, dim x dim), with the rank of that block.
 void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,

@@ -578,10 +578,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
                 Vk[static_cast<size_t>(i) * nk + j] = V[static_cast<size_t>(keep[static_cast<size_t>(i)]) * K + keep[static_cast<size_t>(j)]];
         }
         ml_wald(Vk, nk, bk, nk, &chi2, &df_m);
-        if (int32_t rc = est_post_vcetype("Robust")) return fail(rc);
-        if (int32_t rc = res_e_post_macro("vce", o.cluster_var ? "cluster" : "robust", RES_ORDINARY)) return fail(rc);
-        if (o.cluster_var)
-            if (int32_t rc = est_set_clustvar(ml_var_name(o.cluster_var).c_str())) return fail(rc);
+        if (int32_t rc = ml_post_robust(o.cluster_var)) return fail(rc);
     }
     st.ll_0 = ll_0;
     if (int32_t rc = ml_post_results(o.robust, st.N, df_m, -1, 0, st.stop, ll_0, st.ll, chi2)) return fail(rc);

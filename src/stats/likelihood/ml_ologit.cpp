@@ -344,12 +344,8 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     double chi2 = MV_SYS;
     const bool wald = o.robust || !d.off.empty();
     if (wald) ml_wald(V, p, coef, k, &chi2, &df_m);
-    if (o.robust) {
-        if (int32_t rc = est_post_vcetype("Robust")) return fail(rc);
-        if (int32_t rc = res_e_post_macro("vce", o.cluster_var ? "cluster" : "robust", RES_ORDINARY)) return fail(rc);
-        if (o.cluster_var)
-            if (int32_t rc = est_set_clustvar(ml_var_name(o.cluster_var).c_str())) return fail(rc);
-    }
+    if (o.robust)
+        if (int32_t rc = ml_post_robust(o.cluster_var)) return fail(rc);
     st.ll_0 = ll_0;
     if (int32_t rc = ml_post_results(wald, st.N, df_m, -1, st.offset, st.stop, ll_0, st.ll, chi2)) return fail(rc);
 
