@@ -156,14 +156,6 @@ int32_t gr7_bar(gr7_plot* pp)
     if (rc) return rc;
     gr7_post_dbox(f.data);
     const double ayr = (d[0] - d[2]) / (ch.ya.hi - ch.ya.lo), byr = d[2] - ayr * ch.ya.lo;
-    const struct {
-        const char* name;
-        double v;
-    } res[8] = {{"ymin", ch.ya.lo}, {"ymax", ch.ya.hi}, {"xmin", 0}, {"xmax", 1}, {"ay", ayr}, {"by", byr},
-                {"ax", static_cast<double>(d[3] - d[1])}, {"bx", static_cast<double>(d[1])}};
-    for (int i = 0; i < 8; ++i) {
-        res_r_post_scalar(res[i].name, RES_ORDINARY, res[i].v);
-        res_legacy_slots[i + 1] = res[i].v;
-    }
+    gr7_post_maps(ch.ya.lo, ch.ya.hi, 0, 1, ayr, byr, static_cast<double>(d[3] - d[1]), static_cast<double>(d[1]));
     return 0;
 }
