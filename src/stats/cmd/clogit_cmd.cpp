@@ -253,9 +253,7 @@ int32_t clogit_fit(cmd_ctx& ctx, ml_settings& st, int32_t group_var, bool warn, 
         int ridged = 0;
         if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
     if (ml_store_estimates(coef, V, s, false, {})) return fail(950);
     if (ml_post_results(false, st.N, p, -1, st.offset, st.stop, ll_0, st.ll, MV_SYS)) return fail(950);
     ml_set_esample(esample, cd.obs);

@@ -234,9 +234,7 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
         int ridged = 0;
         if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
 
     // The equation scores.
     std::vector<double> score;

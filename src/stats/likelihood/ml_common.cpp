@@ -656,6 +656,14 @@ void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector
     }
 }
 
+std::vector<double> ml_top_block(const double* H, int32_t p, size_t ms)
+{
+    std::vector<double> V(static_cast<size_t>(p) * p);
+    for (int32_t i = 0; i < p; ++i)
+        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    return V;
+}
+
 void ml_mirror_lower(int32_t p, double* H, int32_t matsize)
 {
     for (int32_t i = 0; i < p; ++i)

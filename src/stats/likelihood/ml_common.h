@@ -121,6 +121,9 @@ void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize);
 // (p x p by row) to g and H.
 void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
                      int32_t matsize);
+// The p x p top-left block of H (row stride ms), packed by row: the
+// variance out of the maximiser's inverted Hessian.
+std::vector<double> ml_top_block(const double* H, int32_t p, size_t ms);
 // Copies the lower triangle of H's p x p block over the upper one.
 void ml_mirror_lower(int32_t p, double* H, int32_t matsize);
 

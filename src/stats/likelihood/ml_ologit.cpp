@@ -286,9 +286,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
         st.ll = 0;
         st.stop = 2;
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
 
     // Scores: the index's, then each cut's.
     const auto uc = static_cast<size_t>(ncat);

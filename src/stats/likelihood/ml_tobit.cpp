@@ -301,9 +301,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
         if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
     }
     st.ll_0 = ll_0;
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
     stat_mns().push_back(MV_SYS);
     if (int32_t rc = ml_store_estimates(coef, V, d, cons, {"_se"})) return fail(rc);
     const int32_t df_m = p - 2;

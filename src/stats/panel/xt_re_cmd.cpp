@@ -591,9 +591,7 @@ int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
         out_level_scope lv(OUT_TEXT);
         out_text("convergence not achieved\n");
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + k), V(static_cast<size_t>(k) * k);
-    for (int32_t i = 0; i < k; ++i)
-        for (int32_t j = 0; j < k; ++j) V[static_cast<size_t>(i) * k + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + k), V = ml_top_block(H.data(), k, ms);
     ms_stripe* s = ml_post_b_V(coef.data(), V.data(), k);
     if (!s) return fail(950);
     if (fvl::fv_varlist_to_stripe(b, s, nullptr, v.ndep, ncols, c.constant, 1)) return fail(950);
