@@ -249,9 +249,7 @@ int32_t clogit_fit(cmd_ctx& ctx, ml_settings& st, int32_t group_var, bool warn, 
     if (st.stop == 1 && p > 0) {
         // The variance at the estimates themselves, not at the point before
         // the last step.
-        if (int32_t rc = stat_clogit_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
+        if (int32_t rc = ml_variance_at(stat_clogit_eval, &st, bv.data(), g.data(), H.data(), p, &f)) return fail(rc);
     }
     std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
     if (ml_store_estimates(coef, V, s, false, {})) return fail(950);

@@ -228,11 +228,8 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     if (st.stop == 1) {
         // The last Newton step moved b past the point whose Hessian was
         // inverted: the variance is taken at the estimates themselves.
-        double f = 0;
-        if (int32_t rc = (o.logit ? ml_logit_eval : ml_probit_eval)(&st, bv.data(), &f, g.data(), H.data(), 1))
+        if (int32_t rc = ml_variance_at(o.logit ? ml_logit_eval : ml_probit_eval, &st, bv.data(), g.data(), H.data(), p))
             return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
     }
     std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
 

@@ -656,6 +656,15 @@ void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector
     }
 }
 
+int32_t ml_variance_at(ml_evaluator ev, ml_settings* st, const double* b, double* g, double* H, int32_t p, double* f)
+{
+    double fv = 0;
+    if (int32_t rc = ev(st, b, &fv, g, H, 1)) return rc;
+    if (f) *f = fv;
+    int ridged = 0;
+    return num_inv_ridge(p, H, matsize, &ridged);
+}
+
 std::vector<double> ml_top_block(const double* H, int32_t p, size_t ms)
 {
     std::vector<double> V(static_cast<size_t>(p) * p);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "numeric/maximiser.h"
+
 struct ms_stripe;
 struct syn_block;
 struct ml_settings;
@@ -121,6 +123,11 @@ void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize);
 // (p x p by row) to g and H.
 void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
                      int32_t matsize);
+// After a converged fit the last step has moved b past the point whose
+// Hessian was inverted: evaluates ev at b with derivatives (the criterion
+// in *f when f is given) and inverts H's p x p block (row stride matsize).
+int32_t ml_variance_at(ml_evaluator ev, ml_settings* st, const double* b, double* g, double* H, int32_t p,
+                       double* f = nullptr);
 // The p x p top-left block of H (row stride ms), packed by row: the
 // variance out of the maximiser's inverted Hessian.
 std::vector<double> ml_top_block(const double* H, int32_t p, size_t ms);

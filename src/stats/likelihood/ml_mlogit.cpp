@@ -494,10 +494,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
     if (int32_t rc = num_maximize(0, &st, ev, bv.data(), g.data(), H.data())) return fail(rc);
     const int32_t np = st.nparm;
     if (st.stop == 1) {
-        double f = 0;
-        if (int32_t rc = ev(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(np, H.data(), matsize, &ridged)) return fail(rc);
+        if (int32_t rc = ml_variance_at(ev, &st, bv.data(), g.data(), H.data(), np)) return fail(rc);
     }
     std::vector<double> coef(static_cast<size_t>(K)), V(static_cast<size_t>(K) * K);
     if (has_cns) {

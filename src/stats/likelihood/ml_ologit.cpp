@@ -272,10 +272,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     if (nc > 0) {
         if (int32_t rc = num_maximize(0, &st, stat_ologit_eval, bv.data(), g.data(), H.data())) return fail(rc);
         if (st.stop == 1) {
-            double f = 0;
-            if (int32_t rc = stat_ologit_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-            int ridged = 0;
-            if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
+            if (int32_t rc = ml_variance_at(stat_ologit_eval, &st, bv.data(), g.data(), H.data(), p)) return fail(rc);
         } else {
             // The count of determined rows at the estimates.
             double f = 0;

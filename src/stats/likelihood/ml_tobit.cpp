@@ -295,10 +295,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     if (int32_t rc = num_maximize(0, &st, ml_tobit_eval, bv.data(), g.data(), H.data())) return fail(rc);
     if (st.stop == 1) {
         // The variance at the estimates the last step reached.
-        double f = 0;
-        if (int32_t rc = ml_tobit_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
+        if (int32_t rc = ml_variance_at(ml_tobit_eval, &st, bv.data(), g.data(), H.data(), p)) return fail(rc);
     }
     st.ll_0 = ll_0;
     std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);

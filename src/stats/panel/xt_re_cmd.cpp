@@ -581,10 +581,8 @@ int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     if (st.stop == 1) {
         // The last step moved b past the point whose Hessian was inverted.
         double f = 0;
-        if (int32_t rc = xt_re_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
+        if (int32_t rc = ml_variance_at(xt_re_eval, &st, bv.data(), g.data(), H.data(), k, &f)) return fail(rc);
         st.ll = f < MV_SYS ? -f : MV_SYS;
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(k, H.data(), matsize, &ridged)) return fail(rc);
     }
     st.extra = nullptr;
     if (st.stop == 3) {
