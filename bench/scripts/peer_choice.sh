@@ -13,7 +13,6 @@ set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-statsmodels r-cran-mass r-cran-nnet || true
-py=/usr/bin/python3
 export BENCH_RUNS=${BENCH_RUNS:-3}
 
 cat > "$dir/make.do" <<'DO'
@@ -42,7 +41,7 @@ drop xb u best
 DO
 cp "$dir/make.do" "$dir/gen.do"
 echo 'outsheet ym yo x1-x10 using choice.csv, comma replace' >> "$dir/make.do"
-(cd "$dir" && printf 'do make.do\n' | HOME="$dir" "$orvel" -q > /dev/null)
+orvel_do 'do make.do'
 
 for m in mlogit:ym ologit:yo; do
   cat > "$dir/${m%%:*}.do" <<DO

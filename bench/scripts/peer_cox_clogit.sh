@@ -13,7 +13,6 @@ set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-statsmodels r-cran-survival || true
-py=/usr/bin/python3
 export BENCH_RUNS=${BENCH_RUNS:-2}
 
 cat > "$dir/gen_cox.do" <<'DO'
@@ -46,7 +45,7 @@ drop _all
 quietly do gen_cl.do
 outsheet g y1 y2 x1-x5 using cl.csv, comma replace
 DO
-(cd "$dir" && printf 'do make.do\n' | HOME="$dir" "$orvel" -q > /dev/null)
+orvel_do 'do make.do'
 
 for m in breslow efron; do
   cat > "$dir/cox_$m.do" <<DO

@@ -13,7 +13,6 @@ set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-matplotlib
-py=/usr/bin/python3
 export BENCH_RUNS=${BENCH_RUNS:-3}
 
 data_do() {

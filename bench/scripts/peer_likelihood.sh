@@ -11,7 +11,6 @@ set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-statsmodels r-cran-survival || true
-py=/usr/bin/python3
 export BENCH_RUNS=${BENCH_RUNS:-3}
 
 cat > "$dir/make.do" <<'DO'
@@ -30,7 +29,7 @@ generate double yc = max(0, xb + rnormal())
 drop xb
 outsheet y yc x1-x10 using bin.csv, comma replace
 DO
-(cd "$dir" && printf 'do make.do\n' | HOME="$dir" "$orvel" -q > /dev/null)
+orvel_do 'do make.do'
 
 # Each orvel run makes the same data again (the same seed) before its timer.
 load='quietly do gen.do'

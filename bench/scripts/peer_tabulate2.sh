@@ -12,7 +12,6 @@ set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-pandas r-base-core g++
-py=/usr/bin/python3
 
 # r = mod(n * 7919, 160), c = mod(n * 104729, 20), g = mod(n * 7919, 375),
 # y = mod(n * 31, 1000) / 8 for n = 1 .. N.

@@ -52,7 +52,7 @@ DO
 }
 
 make_data 100000
-(cd "$dir" && printf 'quietly do gen100000.do\noutsheet y id x1-x10 using re.csv, comma replace\n' | HOME="$dir" "$orvel" -q > /dev/null)
+orvel_do 'quietly do gen100000.do' 'outsheet y id x1-x10 using re.csv, comma replace'
 cat > "$dir/glmer.R" <<'R'
 suppressMessages(library(lme4))
 d <- read.csv("re.csv")
@@ -78,7 +78,7 @@ fit_and_eval fit100000.do "peer_xtre: 10^5 obs"
 if [ "${XTRE_BIG:-1}" = 1 ]; then
   make_data 1000000
   if [ "${XTRE_PEER_BIG:-0}" = 1 ] && Rscript -e 'library(lme4)' > /dev/null 2>&1; then
-    (cd "$dir" && printf 'quietly do gen1000000.do\noutsheet y id x1-x10 using re.csv, comma replace\n' | HOME="$dir" "$orvel" -q > /dev/null)
+    orvel_do 'quietly do gen1000000.do' 'outsheet y id x1-x10 using re.csv, comma replace'
     peer_compare "peer_xtre: _XTRENORM logit quad(12) 10^6 obs / 10^5 panels vs R glmer(nAGQ = 12)" fit1000000.do Rscript glmer.R
   fi
   fit_and_eval fit1000000.do "peer_xtre: 10^6 obs"

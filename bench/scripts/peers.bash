@@ -4,6 +4,11 @@
 #
 #   peer_packages PKG...       installs the Debian packages a peer needs
 #                              (the benchmarks only: the build needs none)
+#   py                         the system's python3, which the Debian
+#                              packages of the peers serve
+#   orvel_do LINE...           types the lines into orvel in the scratch
+#                              folder, its output discarded (the data sets
+#                              the timed runs and the peers read)
 #   orvel_timer DOFILE [N]     seconds of timer N (default 1) of DOFILE, run
 #                              in the scratch folder
 #   peer_compare LABEL DOFILE CMD...
@@ -25,6 +30,12 @@ peer_packages() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
+}
+
+py=/usr/bin/python3
+
+orvel_do() {
+  (cd "$dir" && printf '%s\n' "$@" | HOME="$dir" "$orvel" -q > /dev/null)
 }
 
 orvel_timer() {

@@ -175,17 +175,7 @@ int32_t gr7_using(cmd_ctx& ctx)
     gr7_plot p;
     p.sb = &sb;
     if (int32_t rc = gr7_size_opts(&sb, &p.xsize, &p.ysize)) return rc;
-    static const char* const names[4][2] = {
-        {"t1title", "t2title"}, {"l1title", "l2title"}, {"b1title", "b2title"}, {"r1title", "r2title"}};
-    for (int s = 0; s < 4; ++s)
-        for (int k = 0; k < 2; ++k) {
-            char buf[80];
-            if (syn_opt_words(&sb, names[s][k], 2, buf, 70, 999)[0]) p.title[s][k] = buf;
-        }
-    {
-        char buf[80];
-        if (syn_opt_words(&sb, "title", 2, buf, 70, 999)[0]) p.title[2][0] = buf;
-    }
+    gr7_title_opts(&sb, &p);
     const int32_t margin = syn_opt_int(&sb, "margin", 1, 0);
     if (int32_t rc = syn_check_range("margin", margin, 0, 50)) return rc;
     const bool nested = gr7_plot_is_open();

@@ -42,40 +42,26 @@ int32_t gr7_bar(gr7_plot* pp)
 {
     gr7_plot& p = *pp;
     syn_block* sb = p.sb;
-    if (int32_t rc = gr7_common_opts(pp)) return rc;
-    const int nv = sb->vl_n;
-    if (nv < 1) return err_rc(102);
-    if (nv > 6) return err_rc(103);
-    const int32_t byvar = gr7_opt_by(sb);
-    if (byvar < 0) return -byvar;
-    const bool accumulate = syn_opt_onoff(sb, "accumulate", 2, 0) == 1;
-    bool totals = syn_opt_onoff(sb, "totals", 1, 0) == 1;
-    const bool axis = syn_opt_onoff(sb, "axis", 2, 1) == 1;
+    gr7_chart ch;
+    if (int32_t rc = gr7_chart_head(pp, &ch)) return rc;
     const bool means = syn_opt_onoff(sb, "means", 1, 0) == 1;
-    const bool stack = syn_opt_onoff(sb, "stack", 2, 0) == 1 && !means && nv >= 2;
+    const bool stack = syn_opt_onoff(sb, "stack", 2, 0) == 1 && !means && ch.nv >= 2;
     int32_t pens[6], fills[6];
-    if (int32_t rc = gr7_opt_pen(sb, 1, pens, nv)) return rc;
+    if (int32_t rc = gr7_opt_pen(sb, 1, pens, ch.nv)) return rc;
     static const int32_t dfill[4] = {2, 0, 3, 1};
-    for (int i = 0; i < nv; ++i) fills[i] = dfill[i % 4];
-    if (int32_t rc = gr7_opt_shading(sb, 2, fills, nv)) return rc;
-    int32_t gap;
-    int alt_opt;
-    gr7_axis ya;
-    if (int32_t rc = gr7_chart_opts(sb, &gap, &alt_opt, &ya)) return rc;
+    for (int i = 0; i < ch.nv; ++i) fills[i] = dfill[i % 4];
+    if (int32_t rc = gr7_opt_shading(sb, 2, fills, ch.nv)) return rc;
 
-    int64_t last = p.last;
-    std::vector<int64_t> gs, ge;
-    const int32_t ng = gr7_chart_groups(p, byvar, nv, &last, &gs, &ge, &totals);
-    if (ng < 0) return -ng;
+    int32_t ng = 0;
+    if (int32_t rc = gr7_chart_groups(p, &ch, &ng)) return rc;
     if (ng == 0) return gr7_no_obs_note();
-    const bool alt = alt_opt == -1 ? ng > 7 : alt_opt == 1;
-    std::vector<double> val(static_cast<size_t>(ng * nv), 0.0);
+    std::vector<double> val(static_cast<size_t>(ng * ch.nv), 0.0);
     for (int g = 0; g < ng; ++g) {
-        const bool is_tot = totals && g == ng - 1;
-        const int64_t a = accumulate || is_tot ? gs[0] : gs[static_cast<size_t>(g)];
-        for (int v = 0; v < nv; ++v) {
+        const bool is_tot = ch.totals && g == ng - 1;
+        const int64_t a = ch.accumulate || is_tot ? ch.gs[0] : ch.gs[static_cast<size_t>(g)];
+        for (int v = 0; v < ch.nv; ++v) {
             double sum = 0, tw = 0;
-            for (int64_t o = a; o <= ge[static_cast<size_t>(g)]; ++o) {
+            for (int64_t o = a; o <= ch.ge[static_cast<size_t>(g)]; ++o) {
                 if (!gr7_in_sample(p, o)) continue;
                 const double x = ds_get_num(ds_current, static_cast<uint32_t>(sb->vl_vr[v]), static_cast<uint32_t>(o));
                 if (x >= MV_SYS) continue;
@@ -84,76 +70,76 @@ int32_t gr7_bar(gr7_plot* pp)
                 sum += w * x;
                 tw += w;
             }
-            val[static_cast<size_t>(g * nv + v)] = means ? (tw > 0 ? sum / tw : 0) : sum;
+            val[static_cast<size_t>(g * ch.nv + v)] = means ? (tw > 0 ? sum / tw : 0) : sum;
         }
     }
     double lo = MV_SYS, hi = -MV_SYS;
     for (int g = 0; g < ng; ++g) {
         double neg = 0, pos = 0;
-        for (int v = 0; v < nv; ++v) {
-            const double x = val[static_cast<size_t>(g * nv + v)];
+        for (int v = 0; v < ch.nv; ++v) {
+            const double x = val[static_cast<size_t>(g * ch.nv + v)];
             double top = x;
             if (stack) top = x < 0 ? (neg += x) : (pos += x);
             lo = std::min(lo, top);
             hi = std::max(hi, top);
         }
     }
-    const bool lower_given = ya.nscale && std::min(ya.scale[0], ya.scale[1]) < lo;
-    const bool upper_given = ya.nscale && std::max(ya.scale[0], ya.scale[1]) > hi;
+    const bool lower_given = ch.ya.nscale && std::min(ch.ya.scale[0], ch.ya.scale[1]) < lo;
+    const bool upper_given = ch.ya.nscale && std::max(ch.ya.scale[0], ch.ya.scale[1]) > hi;
     if (lo > 0 && !lower_given) lo = 0;
     if (hi < 0 && !upper_given) hi = 0;
-    ya.lo = lo;
-    ya.hi = hi;
-    if (int32_t rc = gr7_chart_yaxis(&ya)) return rc;
+    ch.ya.lo = lo;
+    ch.ya.hi = hi;
+    if (int32_t rc = gr7_chart_yaxis(&ch.ya)) return rc;
     gr7_frame f;
-    gr7_chart_frame(p, &f, gap, nv, alt);
+    gr7_chart_frame(p, &f, ch.gap, ch.nv, ch.alt);
     if (int32_t rc = gr7_begin(pp)) return rc;
     const int32_t* d = f.data.v;
     double ay, by;
-    gr_linmap(ya.lo, ya.hi, f.region.v[2], d[0], &ay, &by);
+    gr_linmap(ch.ya.lo, ch.ya.hi, f.region.v[2], d[0], &ay, &by);
     auto row = [&](double y) { return static_cast<int32_t>(ay * y + by); };
     gr7_draw_titles(p, f);
     gr7_pen(1);
-    if (axis) {
-        gr7_line(d[0], d[1], row(ya.lo), d[1]);
-        const int32_t base = ya.lo < 0 && ya.hi > 0 ? row(0) : ya.hi <= 0 ? d[0] : row(ya.lo);
+    if (ch.axis) {
+        gr7_line(d[0], d[1], row(ch.ya.lo), d[1]);
+        const int32_t base = ch.ya.lo < 0 && ch.ya.hi > 0 ? row(0) : ch.ya.hi <= 0 ? d[0] : row(ch.ya.lo);
         gr7_line(base, d[1], base, d[3]);
     }
-    gr7_axis tmp = ya;
+    gr7_axis tmp = ch.ya;
     gr7_axis_draw(tmp, 1, f.slot[1][2], f.slot[1][4], f.data, 0, false, true);
-    if (gr7_chart_keys_shown(p, nv))
-        for (int v = 0; v < nv; ++v) {
-            const gr7_box cellb = gr7_chart_key_box(f, nv, v);
+    if (gr7_chart_keys_shown(p, ch.nv))
+        for (int v = 0; v < ch.nv; ++v) {
+            const gr7_box cellb = gr7_chart_key_box(f, ch.nv, v);
             gr7_pen(pens[v]);
             gr7_box_fill(cellb.v[0], cellb.v[1], cellb.v[2], std::min(cellb.v[3], cellb.v[1] + 570), fills[v]);
             gr7_chart_key_text(cellb, gr7_var_title(sb, v, 32));
         }
     const int32_t U = (d[3] - d[1]) / ng;
-    const int32_t a = stack ? 2 * U / 3 : 2 * U / (2 * nv + 1);
-    const double base = ya.lo > 0 ? ya.lo : ya.hi < 0 ? ya.hi : 0;
+    const int32_t a = stack ? 2 * U / 3 : 2 * U / (2 * ch.nv + 1);
+    const double base = ch.ya.lo > 0 ? ch.ya.lo : ch.ya.hi < 0 ? ch.ya.hi : 0;
     int32_t col = d[1];
     int32_t rc = 0;
     for (int g = 0; g < ng && rc == 0; ++g) {
         if (ng > 1) {
             gr7_box lb = f.slot[2][2];
-            const bool odd = alt && g % 2 == 1;
+            const bool odd = ch.alt && g % 2 == 1;
             if (odd) lb = f.slot[2][1];
             if (!(odd && !p.title[2][1].empty())) {
                 lb.v[1] = col;
                 lb.v[3] = col + U;
                 gr7_pen(1);
-                gr7_box_put_text(lb, gr7_bar_group_text(byvar, gs[static_cast<size_t>(g)], totals && g == ng - 1).c_str(), 0);
+                gr7_box_put_text(lb, gr7_bar_group_text(ch.byvar, ch.gs[static_cast<size_t>(g)], ch.totals && g == ng - 1).c_str(), 0);
             }
         }
         int32_t c = col + a / 4;
         double neg = base, pos = base;
-        for (int v = 0; v < nv; ++v) {
+        for (int v = 0; v < ch.nv; ++v) {
             if (break_flag) {
                 rc = break_flag;
                 break;
             }
             if (!stack && v > 0) c += a;
-            const double x = val[static_cast<size_t>(g * nv + v)];
+            const double x = val[static_cast<size_t>(g * ch.nv + v)];
             int32_t r1 = row(base), r2 = row(x);
             if (stack) {
                 double& run = x < 0 ? neg : pos;
@@ -169,15 +155,7 @@ int32_t gr7_bar(gr7_plot* pp)
     rc = gr7_finish(pp, rc);
     if (rc) return rc;
     gr7_post_dbox(f.data);
-    const double ayr = (d[0] - d[2]) / (ya.hi - ya.lo), byr = d[2] - ayr * ya.lo;
-    const struct {
-        const char* name;
-        double v;
-    } res[8] = {{"ymin", ya.lo}, {"ymax", ya.hi}, {"xmin", 0}, {"xmax", 1}, {"ay", ayr}, {"by", byr},
-                {"ax", static_cast<double>(d[3] - d[1])}, {"bx", static_cast<double>(d[1])}};
-    for (int i = 0; i < 8; ++i) {
-        res_r_post_scalar(res[i].name, RES_ORDINARY, res[i].v);
-        res_legacy_slots[i + 1] = res[i].v;
-    }
+    const double ayr = (d[0] - d[2]) / (ch.ya.hi - ch.ya.lo), byr = d[2] - ayr * ch.ya.lo;
+    gr7_post_maps(ch.ya.lo, ch.ya.hi, 0, 1, ayr, byr, static_cast<double>(d[3] - d[1]), static_cast<double>(d[1]));
     return 0;
 }

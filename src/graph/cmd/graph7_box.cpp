@@ -102,21 +102,35 @@ void gr7_constant_range(double* lo, double* hi)
     else *lo = 2 * v - 1;
 }
 
-int32_t gr7_chart_opts(syn_block* sb, int32_t* gap, int* alt, gr7_axis* ya)
+int32_t gr7_chart_head(gr7_plot* pp, gr7_chart* c)
 {
-    *gap = syn_opt_int(sb, "gap", 1, 8);
-    if (int32_t rc = syn_check_range("gap", *gap, 1, 10)) return rc;
-    *alt = syn_opt_onoff(sb, "alt", 2, -1);
-    if (int32_t rc = gr7_axis_opts(sb, 'y', ya, false)) return rc;
-    return syn_opts_leftover(sb);
+    syn_block* sb = pp->sb;
+    if (int32_t rc = gr7_common_opts(pp)) return rc;
+    c->nv = sb->vl_n;
+    if (c->nv < 1) return err_rc(102);
+    if (c->nv > gr7_chart::MAX_VARS) return err_rc(103);
+    c->byvar = gr7_opt_by(sb);
+    if (c->byvar < 0) return -c->byvar;
+    c->accumulate = syn_opt_onoff(sb, "accumulate", 2, 0) == 1;
+    c->totals = syn_opt_onoff(sb, "totals", 1, 0) == 1;
+    c->axis = syn_opt_onoff(sb, "axis", 2, 1) == 1;
+    return 0;
 }
 
-int32_t gr7_chart_groups(const gr7_plot& p, int32_t byvar, int nv, int64_t* last, std::vector<int64_t>* starts,
-                         std::vector<int64_t>* ends, bool* totals)
+int32_t gr7_chart_groups(const gr7_plot& p, gr7_chart* c, int32_t* ng)
 {
-    const int32_t ng = gr7_groups_total(p, byvar, last, starts, ends, 50, totals, 50);
-    if (ng > 0 && static_cast<int64_t>(ng) * nv > 150) return -err_rc(134);
-    return ng;
+    syn_block* sb = p.sb;
+    c->gap = syn_opt_int(sb, "gap", 1, 8);
+    if (int32_t rc = syn_check_range("gap", c->gap, 1, 10)) return rc;
+    const int alt = syn_opt_onoff(sb, "alt", 2, -1);
+    if (int32_t rc = gr7_axis_opts(sb, 'y', &c->ya, false)) return rc;
+    if (int32_t rc = syn_opts_leftover(sb)) return rc;
+    int64_t last = p.last;
+    *ng = gr7_groups_total(p, c->byvar, &last, &c->gs, &c->ge, 50, &c->totals, 50);
+    if (*ng < 0) return -*ng;
+    if (*ng > 0 && static_cast<int64_t>(*ng) * c->nv > 150) return err_rc(134);
+    c->alt = alt == -1 ? *ng > 7 : alt == 1;
+    return 0;
 }
 
 int32_t gr7_chart_yaxis(gr7_axis* ya)
@@ -170,72 +184,52 @@ int32_t gr7_chart_key_text(const gr7_box& key, const std::string& title)
     return tb.v[1];
 }
 
-namespace {
-
-constexpr int BX_MAX = 6;
-
-}  // namespace
-
 int32_t gr7_boxplot(gr7_plot* pp)
 {
     gr7_plot& p = *pp;
     syn_block* sb = p.sb;
-    if (int32_t rc = gr7_common_opts(pp)) return rc;
-    const int nv = sb->vl_n;
-    if (nv < 1) return err_rc(102);
-    if (nv > BX_MAX) return err_rc(103);
-    const int32_t byvar = gr7_opt_by(sb);
-    if (byvar < 0) return -byvar;
-    const bool accumulate = syn_opt_onoff(sb, "accumulate", 2, 0) == 1;
-    bool totals = syn_opt_onoff(sb, "totals", 1, 0) == 1;
-    const bool axis = syn_opt_onoff(sb, "axis", 2, 1) == 1;
+    gr7_chart ch;
+    if (int32_t rc = gr7_chart_head(pp, &ch)) return rc;
     const bool vwidth = syn_opt_onoff(sb, "vwidth", 1, 0) == 1;
     const bool root = syn_opt_onoff(sb, "root", 1, 0) == 1;
     syn_opt_onoff(sb, "jitter", 1, 0);
     gr7_marker_rec mk;
     mk.symbol = 1;
     if (int32_t rc = gr7_opt_symbol(sb, 1, &mk, 1)) return rc;
-    int32_t trim, psize, pens[BX_MAX];
+    int32_t trim, psize, pens[gr7_chart::MAX_VARS];
     if (int32_t rc = gr7_opt_trim(sb, 2, &trim)) return rc;
     if (int32_t rc = gr7_opt_textsize(sb, 'p', 2, 50, &psize)) return rc;
-    if (int32_t rc = gr7_opt_pen(sb, 2, pens, nv)) return rc;
-    int32_t gap;
-    int alt_opt;
-    gr7_axis ya;
-    if (int32_t rc = gr7_chart_opts(sb, &gap, &alt_opt, &ya)) return rc;
+    if (int32_t rc = gr7_opt_pen(sb, 2, pens, ch.nv)) return rc;
 
-    int64_t last = p.last;
-    std::vector<int64_t> gs, ge;
-    const int32_t ng = gr7_chart_groups(p, byvar, nv, &last, &gs, &ge, &totals);
-    if (ng < 0) return -ng;
+    int32_t ng = 0;
+    if (int32_t rc = gr7_chart_groups(p, &ch, &ng)) return rc;
     if (ng == 0) return stat_no_obs();
-    const bool alt = alt_opt == -1 ? ng > 7 : alt_opt == 1;
-    const size_t cells = static_cast<size_t>(ng) * static_cast<size_t>(nv);
+    const size_t cells = static_cast<size_t>(ng) * static_cast<size_t>(ch.nv);
     std::vector<double> count(cells, 0.0);
-    ya.lo = MV_SYS;
-    ya.hi = -MV_SYS;
-    const int real_groups = totals ? ng - 1 : ng;
+    ch.ya.lo = MV_SYS;
+    ch.ya.hi = -MV_SYS;
+    const int real_groups = ch.totals ? ng - 1 : ng;
     for (int g = 0; g < real_groups; ++g)
-        for (int64_t o = gs[static_cast<size_t>(g)]; o <= ge[static_cast<size_t>(g)]; ++o) {
+        for (int64_t o = ch.gs[static_cast<size_t>(g)]; o <= ch.ge[static_cast<size_t>(g)]; ++o) {
             if (!gr7_in_sample(p, o)) continue;
             const double w = gr7_obs_weight(p, o);
             if (w <= 0) continue;
-            for (int v = 0; v < nv; ++v) {
+            for (int v = 0; v < ch.nv; ++v) {
                 const double x = ds_get_num(ds_current, static_cast<uint32_t>(sb->vl_vr[v]), static_cast<uint32_t>(o));
                 if (x >= MV_SYS) continue;
-                count[static_cast<size_t>(g * nv + v)] += w;
-                if (x < ya.lo) ya.lo = x;
-                if (x > ya.hi) ya.hi = x;
+                count[static_cast<size_t>(g * ch.nv + v)] += w;
+                if (x < ch.ya.lo) ch.ya.lo = x;
+                if (x > ch.ya.hi) ch.ya.hi = x;
             }
         }
-    if (totals)
+    if (ch.totals)
         for (int g = 0; g < real_groups; ++g)
-            for (int v = 0; v < nv; ++v)
-                count[static_cast<size_t>(real_groups * nv + v)] += count[static_cast<size_t>(g * nv + v)];
-    if (accumulate)
+            for (int v = 0; v < ch.nv; ++v)
+                count[static_cast<size_t>(real_groups * ch.nv + v)] += count[static_cast<size_t>(g * ch.nv + v)];
+    if (ch.accumulate)
         for (int g = 1; g < real_groups; ++g)
-            for (int v = 0; v < nv; ++v)
-                count[static_cast<size_t>(g * nv + v)] += count[static_cast<size_t>((g - 1) * nv + v)];
+            for (int v = 0; v < ch.nv; ++v)
+                count[static_cast<size_t>(g * ch.nv + v)] += count[static_cast<size_t>((g - 1) * ch.nv + v)];
     double sum = 0;
     int nonempty = 0;
     for (double& c : count) {
@@ -248,21 +242,21 @@ int32_t gr7_boxplot(gr7_plot* pp)
     std::vector<double> pct(cells, 0.0);
     for (size_t i = 0; i < cells; ++i)
         if (count[i] > 0) pct[i] = vwidth ? count[i] * 100 * nonempty / sum : 100;
-    if (int32_t rc = gr7_chart_yaxis(&ya)) return rc;
+    if (int32_t rc = gr7_chart_yaxis(&ch.ya)) return rc;
     gr7_frame f;
-    gr7_chart_frame(p, &f, gap, nv, alt);
+    gr7_chart_frame(p, &f, ch.gap, ch.nv, ch.alt);
     if (int32_t rc = gr7_begin(pp)) return rc;
     const int32_t* d = f.data.v;
     gr7_draw_titles(p, f);
     gr7_pen(1);
-    if (axis) {
+    if (ch.axis) {
         gr7_line(d[0], d[1], d[2], d[1]);
         gr7_line(d[2], d[1], d[2], d[3]);
     }
-    gr7_axis_draw(ya, 1, f.slot[1][2], f.slot[1][4], f.data, 0, false, true);
-    if (gr7_chart_keys_shown(p, nv))
-        for (int v = 0; v < nv; ++v) {
-            const gr7_box cellb = gr7_chart_key_box(f, nv, v);
+    gr7_axis_draw(ch.ya, 1, f.slot[1][2], f.slot[1][4], f.data, 0, false, true);
+    if (gr7_chart_keys_shown(p, ch.nv))
+        for (int v = 0; v < ch.nv; ++v) {
+            const gr7_box cellb = gr7_chart_key_box(f, ch.nv, v);
             gr7_boxfig_ctx kc;
             kc.lo = 0;
             kc.hi = 100;
@@ -278,24 +272,24 @@ int32_t gr7_boxplot(gr7_plot* pp)
     const int32_t idx = syn_workvar(ST_LONG, 1);
     if (idx < 0) return gr7_finish(pp, -idx);
     const int32_t U = (d[3] - d[1]) / ng;
-    const int32_t a = nv == 1 ? 2 * U / 3 : U / (nv + 1);
-    const int32_t dgap = nv == 1 ? 0 : gr7_round(a, 1, 5);
+    const int32_t a = ch.nv == 1 ? 2 * U / 3 : U / (ch.nv + 1);
+    const int32_t dgap = ch.nv == 1 ? 0 : gr7_round(a, 1, 5);
     const int32_t bw = a - dgap;
-    const int32_t A = nv == 1 ? a : 2 * a;
+    const int32_t A = ch.nv == 1 ? a : 2 * a;
     const int32_t bandU = U - A / 2;
     int32_t col = d[1];
     int32_t rc = 0;
     for (int g = 0; g < ng && rc == 0; ++g) {
         double mean = 0;
-        for (int v = 0; v < nv; ++v) mean += pct[static_cast<size_t>(g * nv + v)];
-        mean /= nv;
+        for (int v = 0; v < ch.nv; ++v) mean += pct[static_cast<size_t>(g * ch.nv + v)];
+        mean /= ch.nv;
         const int32_t gw = static_cast<int32_t>(bandU * mean / 100) + A / 2;
-        const bool is_tot = totals && g == ng - 1;
+        const bool is_tot = ch.totals && g == ng - 1;
         if (ng > 1) {
-            const std::string lbl = gr7_bar_group_text(byvar, gs[static_cast<size_t>(g)], is_tot);
+            const std::string lbl = gr7_bar_group_text(ch.byvar, ch.gs[static_cast<size_t>(g)], is_tot);
             gr7_box lb = f.slot[2][2];
-            if (alt && g % 2 == 1) lb = f.slot[2][1];
-            if (!(alt && g % 2 == 1 && !p.title[2][1].empty())) {
+            if (ch.alt && g % 2 == 1) lb = f.slot[2][1];
+            if (!(ch.alt && g % 2 == 1 && !p.title[2][1].empty())) {
                 lb.v[1] = col;
                 lb.v[3] = col + gw;
                 gr7_pen(1);
@@ -303,19 +297,19 @@ int32_t gr7_boxplot(gr7_plot* pp)
             }
         }
         int32_t c = col + A / 4;
-        for (int v = 0; v < nv && rc == 0; ++v) {
+        for (int v = 0; v < ch.nv && rc == 0; ++v) {
             c += dgap / 2;
-            const double pc = pct[static_cast<size_t>(g * nv + v)];
+            const double pc = pct[static_cast<size_t>(g * ch.nv + v)];
             const int32_t w = static_cast<int32_t>(bw * pc / 100);
             if (w > 0) {
                 gr7_boxfig_ctx bc;
                 bc.p = pp;
-                bc.first = accumulate || is_tot ? gs[0] : gs[static_cast<size_t>(g)];
-                bc.last = ge[static_cast<size_t>(g)];
+                bc.first = ch.accumulate || is_tot ? ch.gs[0] : ch.gs[static_cast<size_t>(g)];
+                bc.last = ch.ge[static_cast<size_t>(g)];
                 bc.index_var = idx;
                 bc.var = sb->vl_vr[v];
-                bc.lo = ya.lo;
-                bc.hi = ya.hi;
+                bc.lo = ch.ya.lo;
+                bc.hi = ch.ya.hi;
                 bc.band = data;
                 bc.band.v[1] = c;
                 bc.band.v[3] = c + w;
@@ -324,7 +318,7 @@ int32_t gr7_boxplot(gr7_plot* pp)
                 if (gr7_box_stats(bc, &rec) == 0) {
                     gr7_box_figure(bc, false, &rec);
                     double s, o;
-                    gr_linmap(ya.lo, ya.hi, d[2], d[0], &s, &o);
+                    gr_linmap(ch.ya.lo, ch.ya.hi, d[2], d[0], &s, &o);
                     gr7_text_size(data.v[4], data.v[5]);
                     for (int64_t ob = bc.first; ob <= bc.last; ++ob) {
                         if (++poll_counter >= poll_every_fast) util_poll_events();
@@ -349,8 +343,8 @@ int32_t gr7_boxplot(gr7_plot* pp)
     rc = gr7_finish(pp, rc);
     if (rc) return rc;
     double ay, by;
-    gr_linmap(ya.lo, ya.hi, d[2], d[0], &ay, &by);
-    const double vals[4] = {ya.lo, ya.hi, ay, by};
+    gr_linmap(ch.ya.lo, ch.ya.hi, d[2], d[0], &ay, &by);
+    const double vals[4] = {ch.ya.lo, ch.ya.hi, ay, by};
     const char* names[4] = {"ymin", "ymax", "ay", "by"};
     for (int i = 0; i < 4; ++i) {
         res_r_post_scalar(names[i], RES_ORDINARY, vals[i]);

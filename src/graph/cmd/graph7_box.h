@@ -41,12 +41,25 @@ std::string gr7_bar_group_text(int32_t byvar, int64_t obs, bool total);
 // the top slots; its text after the 570-column swatch (the text's left
 // column).
 int32_t gr7_chart_yaxis(gr7_axis* ya);
-// Their groups: at most 50 with a totals group, 150 bars or boxes.
-int32_t gr7_chart_groups(const gr7_plot& p, int32_t byvar, int nv, int64_t* last, std::vector<int64_t>* starts,
-                         std::vector<int64_t>* ends, bool* totals);
-// Their last options, gap(), alt/noalt (-1 neither) and the y axis, then
-// the option checker.
-int32_t gr7_chart_opts(syn_block* sb, int32_t* gap, int* alt, gr7_axis* ya);
+// What the bar and box charts read alike: their first options and their
+// groups (gs..ge, the last one the totals group with totals).
+struct gr7_chart {
+    static constexpr int MAX_VARS = 6;
+    int nv = 0;
+    int32_t byvar = 0;
+    bool accumulate = false, totals = false, axis = true;
+    int32_t gap = 8;
+    bool alt = false;
+    gr7_axis ya;
+    std::vector<int64_t> gs, ge;
+};
+// The common options, one to six variables, by(), accumulate, totals and
+// axis/noaxis.
+int32_t gr7_chart_head(gr7_plot* pp, gr7_chart* c);
+// Their last options, gap(), alt/noalt and the y axis, then the option
+// checker; then the groups, at most 50 with a totals group and 150 bars or
+// boxes (*ng may be 0: nothing to draw). alt by default past 7 groups.
+int32_t gr7_chart_groups(const gr7_plot& p, gr7_chart* c, int32_t* ng);
 void gr7_chart_frame(const gr7_plot& p, gr7_frame* f, int32_t gap, int nv, bool alt);
 bool gr7_chart_keys_shown(const gr7_plot& p, int nv);
 gr7_box gr7_chart_key_box(const gr7_frame& f, int nv, int v);

@@ -214,6 +214,12 @@ int32_t gr7_common_opts(gr7_plot* p)
     } else {
         gr7_box_init(&p->box, nullptr, 23063, 32000);
     }
+    gr7_title_opts(sb, p);
+    return 0;
+}
+
+void gr7_title_opts(syn_block* sb, gr7_plot* p)
+{
     static const char* const names[4][2] = {
         {"t1title", "t2title"}, {"l1title", "l2title"}, {"b1title", "b2title"}, {"r1title", "r2title"}};
     for (int s = 0; s < 4; ++s)
@@ -223,7 +229,19 @@ int32_t gr7_common_opts(gr7_plot* p)
         }
     char buf[80];
     if (syn_opt_words(sb, "title", 2, buf, 70, 999)[0]) p->title[2][0] = buf;
-    return 0;
+}
+
+void gr7_post_maps(double ymin, double ymax, double xmin, double xmax, double ay, double by, double ax, double bx)
+{
+    const struct {
+        const char* name;
+        double v;
+    } res[8] = {{"ymin", ymin}, {"ymax", ymax}, {"xmin", xmin}, {"xmax", xmax},
+                {"ay", ay},     {"by", by},     {"ax", ax},     {"bx", bx}};
+    for (int i = 0; i < 8; ++i) {
+        res_r_post_scalar(res[i].name, RES_ORDINARY, res[i].v);
+        res_legacy_slots[i + 1] = res[i].v;
+    }
 }
 
 void gr7_frame_titles(const gr7_plot& p, gr7_frame* f)

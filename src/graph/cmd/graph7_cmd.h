@@ -52,6 +52,12 @@ double gr7_obs_weight(const gr7_plot& p, int64_t obs);
 bool gr7_weighted(const gr7_plot& p);
 // bbox() and the titles: 0 or 198.
 int32_t gr7_common_opts(gr7_plot* p);
+// The title options: t1title() .. r2title() and title() (b1title()'s other
+// name), each at most 70 characters.
+void gr7_title_opts(syn_block* sb, gr7_plot* p);
+// r(ymin) .. r(bx) and the result slots 1 to 8: the data ranges and the
+// maps row = ay y + by, column = ax x + bx of the last panel drawn.
+void gr7_post_maps(double ymin, double ymax, double xmin, double xmax, double ay, double by, double ax, double bx);
 // Marks the slots of the given titles.
 void gr7_frame_titles(const gr7_plot& p, gr7_frame* f);
 // Titles in pen 1: the top side's left-aligned, the others centred.

@@ -379,13 +379,6 @@ int32_t gr7_histogram(gr7_plot* pp)
     const double ay = (d[0] - d[2]) / (ya.hi - ya.lo), by2 = d[2] - ay * ya.lo;
     const double xlo = h.log ? std::exp(pn.lo) : pn.lo, xhi = h.log ? std::exp(pn.hi) : pn.hi;
     const double axv = (d[3] - d[1]) / (xhi - xlo), bxv = d[1] - axv * xlo;
-    const struct {
-        const char* name;
-        double v;
-    } res[8] = {{"ymin", 0}, {"ymax", ymax}, {"xmin", xlo}, {"xmax", xhi}, {"ay", ay}, {"by", by2}, {"ax", axv}, {"bx", bxv}};
-    for (int i = 0; i < 8; ++i) {
-        res_r_post_scalar(res[i].name, RES_ORDINARY, res[i].v);
-        res_legacy_slots[i + 1] = res[i].v;
-    }
+    gr7_post_maps(0, ymax, xlo, xhi, ay, by2, axv, bxv);
     return 0;
 }

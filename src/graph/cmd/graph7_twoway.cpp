@@ -405,14 +405,6 @@ int32_t gr7_twoway(gr7_plot* pp)
     if (rc) return rc;
     gr7_post_dbox(t.byvar ? p.box : t.dbox);
     const gr7_series_ctx& s = t.last;
-    const struct {
-        const char* name;
-        double v;
-    } res[8] = {{"ymin", s.ylo}, {"ymax", s.yhi}, {"xmin", s.xlo}, {"xmax", s.xhi},
-                {"ay", s.ay},    {"by", s.by},    {"ax", s.ax},    {"bx", s.bx}};
-    for (int i = 0; i < 8; ++i) {
-        res_r_post_scalar(res[i].name, RES_ORDINARY, res[i].v);
-        res_legacy_slots[i + 1] = res[i].v;
-    }
+    gr7_post_maps(s.ylo, s.yhi, s.xlo, s.xhi, s.ay, s.by, s.ax, s.bx);
     return 0;
 }

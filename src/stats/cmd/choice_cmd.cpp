@@ -24,9 +24,8 @@ int32_t cmd__mlogit(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
     std::string wexp;
-    if (int32_t rc = ml_est_parse_fv(ctx, &wexp, 100000, true)) return rc;
-    const bool fit = b->has_vl && b->vl_n > 0;
-    if (!fit && ctx.by.mode) return err_rc(190);
+    bool fit = false;
+    if (int32_t rc = ml_est_parse_fit(ctx, &wexp, 100000, &fit)) return rc;
     const bool table = syn_opt_onoff(b, "table", 5, 1) == 1;
     const bool rrr = syn_opt_onoff(b, "rrr", 2, 0) == 1;
     if (int32_t rc = syn_opt_level(b, 1)) return rc;
@@ -73,9 +72,8 @@ int32_t cmd__ologit(cmd_ctx& ctx, int logit)
 {
     syn_block* b = &ctx.syn;
     std::string wexp;
-    if (int32_t rc = ml_est_parse_fv(ctx, &wexp, 1100, true)) return rc;
-    const bool fit = b->has_vl && b->vl_n > 0;
-    if (!fit && ctx.by.mode) return err_rc(190);
+    bool fit = false;
+    if (int32_t rc = ml_est_parse_fit(ctx, &wexp, 1100, &fit)) return rc;
     const bool coef = syn_opt_onoff(b, "coef", 3, 1) == 1;
     const bool table = syn_opt_onoff(b, "table", 1, 0) == 1;
     const bool odds = logit && syn_opt_onoff(b, "or", 2, 0) == 1;

@@ -249,19 +249,12 @@ int32_t clogit_fit(cmd_ctx& ctx, ml_settings& st, int32_t group_var, bool warn, 
     if (st.stop == 1 && p > 0) {
         // The variance at the estimates themselves, not at the point before
         // the last step.
-        if (int32_t rc = stat_clogit_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
+        if (int32_t rc = ml_variance_at(stat_clogit_eval, &st, bv.data(), g.data(), H.data(), p, &f)) return fail(rc);
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
     if (ml_store_estimates(coef, V, s, false, {})) return fail(950);
     if (ml_post_results(false, st.N, p, -1, st.offset, st.stop, ll_0, st.ll, MV_SYS)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : cd.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, cd.obs);
     const std::string dep = stat_elem_text(b, 0);
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());
     st.extra = nullptr;

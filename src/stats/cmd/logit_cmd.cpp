@@ -26,9 +26,8 @@ int32_t logit_common(cmd_ctx& ctx, bool logit)
 {
     syn_block* b = &ctx.syn;
     std::string wexp;
-    if (int32_t rc = ml_est_parse_fv(ctx, &wexp, 1100, true)) return rc;
-    const bool fit = b->has_vl && b->vl_n > 0;
-    if (!fit && ctx.by.mode) return err_rc(190);
+    bool fit = false;
+    if (int32_t rc = ml_est_parse_fit(ctx, &wexp, 1100, &fit)) return rc;
 
     const bool tabulate = syn_opt_onoff(b, "tabulate", 2, 0) == 1;
     const bool coef = syn_opt_onoff(b, "coef", 3, 1) == 1;

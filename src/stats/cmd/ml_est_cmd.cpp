@@ -1,5 +1,6 @@
 #include "stats/cmd/ml_est_cmd.h"
 
+#include "core/errors.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
@@ -37,5 +38,13 @@ int32_t ml_est_parse_fv(cmd_ctx& ctx, std::string* wexp, int32_t fv_from, bool b
     const uint8_t fv = set_version >= fv_from ? 1 : 3;
     if (int32_t rc = parse(ctx, wexp, SYN_OPTIONAL, fv, by ? SYN_OPTIONAL : SYN_REFUSED)) return rc;
     if (ctx.by.mode) syn_opts_reset(&ctx.syn);
+    return 0;
+}
+
+int32_t ml_est_parse_fit(cmd_ctx& ctx, std::string* wexp, int32_t fv_from, bool* fit)
+{
+    if (int32_t rc = ml_est_parse_fv(ctx, wexp, fv_from, true)) return rc;
+    *fit = ctx.syn.has_vl && ctx.syn.vl_n > 0;
+    if (!*fit && ctx.by.mode) return err_rc(190);
     return 0;
 }

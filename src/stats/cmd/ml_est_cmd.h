@@ -14,3 +14,7 @@ int32_t ml_est_parse(cmd_ctx& ctx, std::string* wexp);
 // and with by the by prefix; under by the options are made readable again
 // for each group.
 int32_t ml_est_parse_fv(cmd_ctx& ctx, std::string* wexp, int32_t fv_from, bool by);
+
+// ml_est_parse_fv with the by prefix, then *fit: whether the line names a
+// model (a varlist) rather than asking for a replay, which by refuses (190).
+int32_t ml_est_parse_fit(cmd_ctx& ctx, std::string* wexp, int32_t fv_from, bool* fit);

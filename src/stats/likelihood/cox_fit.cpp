@@ -154,10 +154,7 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         return 2000;
     }
     const auto n = static_cast<size_t>(d.n);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     // Frailty groups.
     if (o.frailty) {
         d.frail.resize(n);
@@ -441,13 +438,7 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         coef.swap(bw);
         k = K;
     }
-    mat_cur_kind = RES_K_EST;
-    const bool ok = mat_store_rowvec("_b", coef.data(), 0, k - 1) != nullptr &&
-                    mat_store_block("VCE", MAT_SYMMETRIC, V.data(), k, 0, k - 1, 0, k - 1) != nullptr;
-    mat_cur_kind = OBJ_MATRIX;
-    if (!ok) return 950;
-    ms_drop("colnames", RES_K_EST_STRIPE);
-    ms_stripe* stp = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
+    ms_stripe* stp = ml_post_b_V(coef.data(), V.data(), k);
     if (!stp) return 950;
     if (o.fv) {
         if (fvl::fv_varlist_to_stripe(b, stp, eq1, 1, ncand + 1, 0, 1)) return 950;

@@ -117,24 +117,15 @@ int32_t bin_eval(bool logit, ml_settings* s, const double* b, double* f, double*
     double ft = 0;
     for (int i = 0; i < 4; ++i) s->nsign[i] = 0, s->wsign[i] = 0;
     for (int i = 0; i < 2; ++i) s->ndet[i] = 0, s->wdet[i] = 0;
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] = 0;
-            for (int32_t j = 0; j < p; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
-        }
+    if (deriv) ml_clear_gH(p, g, H, matsize);
     for (const piece_sums& ps : parts) {
         ft += ps.f;
         for (int i = 0; i < 4; ++i) s->nsign[i] += ps.nsign[i], s->wsign[i] += ps.wsign[i];
         for (int i = 0; i < 2; ++i) s->ndet[i] += ps.ndet[i], s->wdet[i] += ps.wdet[i];
         if (!deriv || ps.g.empty()) continue;
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] += ps.g[static_cast<size_t>(i)];
-            for (int32_t j = 0; j <= i; ++j) H[static_cast<size_t>(i) * matsize + j] += ps.H[static_cast<size_t>(i) * p + j];
-        }
+        ml_add_piece_gH(p, ps.g, ps.H, g, H, matsize);
     }
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i)
-            for (int32_t j = 0; j < i; ++j) H[static_cast<size_t>(j) * matsize + i] = H[static_cast<size_t>(i) * matsize + j];
+    if (deriv) ml_mirror_lower(p, H, matsize);
     *f = ft;
     return 0;
 }
@@ -160,12 +151,7 @@ int32_t bin_sandwich(const ml_sample& d, const ml_settings& st, const std::vecto
     };
     double count = 0;
     if (cluster_var) {
-        // Clusters in order of value.
-        std::vector<std::pair<double, int64_t>> ord;
-        ord.reserve(static_cast<size_t>(d.n));
-        for (int64_t r = 0; r < d.n; ++r)
-            ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(cluster_var), d.obs[static_cast<size_t>(r)]), r);
-        std::sort(ord.begin(), ord.end());
+        const std::vector<std::pair<double, int64_t>> ord = ml_cluster_order(d, cluster_var);
         for (size_t a = 0; a < ord.size();) {
             std::fill(t.begin(), t.end(), 0);
             size_t e = a;
@@ -211,12 +197,8 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
 {
     err_est_abort(false, false);
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, o.cluster_var, st.offset, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, st.offset, 0)) return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, st.offset, 0, true, &esample, d)) return rc;
     st.extra = &d;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
@@ -246,15 +228,10 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     if (st.stop == 1) {
         // The last Newton step moved b past the point whose Hessian was
         // inverted: the variance is taken at the estimates themselves.
-        double f = 0;
-        if (int32_t rc = (o.logit ? ml_logit_eval : ml_probit_eval)(&st, bv.data(), &f, g.data(), H.data(), 1))
+        if (int32_t rc = ml_variance_at(o.logit ? ml_logit_eval : ml_probit_eval, &st, bv.data(), g.data(), H.data(), p))
             return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
 
     // The equation scores.
     std::vector<double> score;
@@ -302,12 +279,8 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     double chi2 = MV_SYS;
     const bool wald = o.robust || m != 0;
     if (wald) ml_wald(V, p, coef, k, &chi2, &df_m);
-    if (o.robust) {
-        if (int32_t rc = est_post_vcetype("Robust")) return fail(rc);
-        if (int32_t rc = res_e_post_macro("vce", o.cluster_var ? "cluster" : "robust", RES_ORDINARY)) return fail(rc);
-        if (o.cluster_var)
-            if (int32_t rc = est_set_clustvar(ml_var_name(o.cluster_var).c_str())) return fail(rc);
-    }
+    if (o.robust)
+        if (int32_t rc = ml_post_robust(o.cluster_var)) return fail(rc);
     if (int32_t rc = ml_post_results(wald, st.N, df_m, -1, st.offset, st.stop, ll_0, st.ll, chi2)) return fail(rc);
 
     bin_saved sv;
@@ -319,10 +292,7 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
 
     // e(sample).
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     const char* cmd = o.logit ? "logit" : "probit";
     std::string dep = std::string(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? syn_tsop_text(b->vl_rcp[0].op, 1) : "");
     const int32_t dv = dep.empty() ? b->vl_vr[0] : b->vl_rcp[0].var;

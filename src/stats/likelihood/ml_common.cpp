@@ -19,12 +19,14 @@
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/est_book.h"
 #include "matrix/fv_varlist.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "numeric/maximiser.h"
 #include "stats/regress/reg_data.h"
+#include "stats/sample.h"
 #include "stats/stats_common.h"
 
 namespace {
@@ -609,6 +611,83 @@ int32_t ml_post_scorevars(int32_t first_var, int32_t n)
     return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
 }
 
+int32_t ml_fit_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t aux_var, bool fv,
+                      int32_t* esample, ml_sample& d)
+{
+    if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
+    if (int32_t rc = est_mark_sample(b, 0, 3, keep_var, offset_var, 0)) return rc;
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (fv)
+        if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
+    return ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, offset_var, aux_var);
+}
+
+void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs)
+{
+    if (esample <= 0) return;
+    for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
+    for (uint32_t ob : obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
+}
+
+std::vector<std::pair<double, int64_t>> ml_cluster_order(const ml_sample& d, int32_t cluster_var)
+{
+    std::vector<std::pair<double, int64_t>> ord;
+    ord.reserve(static_cast<size_t>(d.n));
+    for (int64_t r = 0; r < d.n; ++r)
+        ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(cluster_var), d.obs[static_cast<size_t>(r)]), r);
+    std::sort(ord.begin(), ord.end());
+    return ord;
+}
+
+void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize)
+{
+    for (int32_t i = 0; i < p; ++i) {
+        g[i] = 0;
+        for (int32_t j = 0; j < p; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
+    }
+}
+
+void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
+                     int32_t matsize)
+{
+    for (int32_t i = 0; i < p; ++i) {
+        g[i] += pg[static_cast<size_t>(i)];
+        for (int32_t j = 0; j <= i; ++j) H[static_cast<size_t>(i) * matsize + j] += pH[static_cast<size_t>(i) * p + j];
+    }
+}
+
+int32_t ml_variance_at(ml_evaluator ev, ml_settings* st, const double* b, double* g, double* H, int32_t p, double* f)
+{
+    double fv = 0;
+    if (int32_t rc = ev(st, b, &fv, g, H, 1)) return rc;
+    if (f) *f = fv;
+    int ridged = 0;
+    return num_inv_ridge(p, H, matsize, &ridged);
+}
+
+std::vector<double> ml_top_block(const double* H, int32_t p, size_t ms)
+{
+    std::vector<double> V(static_cast<size_t>(p) * p);
+    for (int32_t i = 0; i < p; ++i)
+        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    return V;
+}
+
+void ml_mirror_lower(int32_t p, double* H, int32_t matsize)
+{
+    for (int32_t i = 0; i < p; ++i)
+        for (int32_t j = 0; j < i; ++j) H[static_cast<size_t>(j) * matsize + i] = H[static_cast<size_t>(i) * matsize + j];
+}
+
+int32_t ml_post_robust(int32_t cluster_var)
+{
+    if (int32_t rc = est_post_vcetype("Robust")) return rc;
+    if (int32_t rc = res_e_post_macro("vce", cluster_var ? "cluster" : "robust", RES_ORDINARY)) return rc;
+    if (cluster_var)
+        if (int32_t rc = est_set_clustvar(ml_var_name(cluster_var).c_str())) return rc;
+    return 0;
+}
+
 void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,
              int32_t* rank)
 {
@@ -629,6 +708,17 @@ void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double
     *W = w;
 }
 
+ms_stripe* ml_post_b_V(const double* b, const double* V, int32_t n)
+{
+    mat_cur_kind = RES_K_EST;
+    const bool ok = mat_store_rowvec("_b", b, 0, n - 1) != nullptr &&
+                    mat_store_block("VCE", MAT_SYMMETRIC, V, n, 0, n - 1, 0, n - 1) != nullptr;
+    mat_cur_kind = OBJ_MATRIX;
+    if (!ok) return nullptr;
+    ms_drop("colnames", RES_K_EST_STRIPE);
+    return ms_new("colnames", RES_K_EST_STRIPE, std::max(n, 1));
+}
+
 int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,
                            bool cons, const std::vector<std::string>& extra)
 {
@@ -637,13 +727,7 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
     const auto tail = static_cast<int32_t>(b.size()) - s.k();
     const std::vector<double> fb = s.full_row(b, tail), fV = s.full_square(V, tail);
     const auto n = static_cast<int32_t>(fb.size());
-    mat_cur_kind = RES_K_EST;
-    const bool ok = mat_store_rowvec("_b", fb.data(), 0, n - 1) != nullptr &&
-                    mat_store_block("VCE", MAT_SYMMETRIC, fV.data(), n, 0, n - 1, 0, n - 1) != nullptr;
-    mat_cur_kind = OBJ_MATRIX;
-    if (!ok) return 950;
-    ms_drop("colnames", RES_K_EST_STRIPE);
-    ms_stripe* st = ms_new("colnames", RES_K_EST_STRIPE, std::max(n, 1));
+    ms_stripe* st = ml_post_b_V(fb.data(), fV.data(), n);
     if (!st) return 950;
     if (s.fvb) {
         if (int32_t rc = ms_append_fvlist(st, nullptr, fvl::fv_varlist_table(s.fvb), 1, s.nelem + 1, 1, cons ? 1 : 0))

@@ -7,8 +7,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "numeric/maximiser.h"
+
+struct ms_stripe;
 struct syn_block;
 struct ml_settings;
 
@@ -99,10 +103,49 @@ int32_t stat_post_weight(const syn_block* b, const char* wexp);
 void ml_load_legacy();
 int32_t ml_post_scorevars(int32_t first_var, int32_t n);
 
+// A likelihood fit's sample: the variable "(e)" found or made (*esample),
+// the observations marked with keep_var and offset_var non-missing, factor
+// variables expanded when fv, then d loaded with offset_var and aux_var.
+int32_t ml_fit_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t aux_var, bool fv,
+                      int32_t* esample, ml_sample& d);
+// e(sample): 1 in the observations obs, 0 elsewhere (nothing without the
+// variable, esample 0).
+void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs);
+
+// The sample's rows (0-based) with their values of cluster_var, in order of
+// value: the clusters as runs of equal values.
+std::vector<std::pair<double, int64_t>> ml_cluster_order(const ml_sample& d, int32_t cluster_var);
+
+// The threaded evaluators sum per-piece gradients and Hessians into g and H
+// (row stride matsize). Clears g[0..p) and the p x p block of H.
+void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize);
+// Adds a piece's gradient pg (p) and the lower triangle of its Hessian pH
+// (p x p by row) to g and H.
+void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
+                     int32_t matsize);
+// After a converged fit the last step has moved b past the point whose
+// Hessian was inverted: evaluates ev at b with derivatives (the criterion
+// in *f when f is given) and inverts H's p x p block (row stride matsize).
+int32_t ml_variance_at(ml_evaluator ev, ml_settings* st, const double* b, double* g, double* H, int32_t p,
+                       double* f = nullptr);
+// The p x p top-left block of H (row stride ms), packed by row: the
+// variance out of the maximiser's inverted Hessian.
+std::vector<double> ml_top_block(const double* H, int32_t p, size_t ms);
+// Copies the lower triangle of H's p x p block over the upper one.
+void ml_mirror_lower(int32_t p, double* H, int32_t matsize);
+
+// e(vcetype) "Robust" and e(vce) "robust", or "cluster" with e(clustvar)
+// when cluster_var names a variable.
+int32_t ml_post_robust(int32_t cluster_var);
+
 // The Wald statistic of the first p coefficients of b against variance V
 // (row-major, dim x dim), with the rank of that block.
 void ml_wald(const std::vector<double>& V, int32_t dim, const std::vector<double>& b, int32_t p, double* W,
              int32_t* rank);
+// Posts "_b" (1 x n) and "VCE" (n x n, symmetric, row-major) as estimation
+// results and starts a fresh "colnames" stripe for their n names; null when
+// memory runs out (950).
+ms_stripe* ml_post_b_V(const double* b, const double* V, int32_t n);
 // Stores "_b" (1 x n), "VCE" (n x n, row-major) and the stripe "colnames"
 // from names/ops (the constant last when cons, then extra names). 0 or 950.
 int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<double>& V, const ml_sample& s,

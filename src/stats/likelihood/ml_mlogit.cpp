@@ -365,11 +365,7 @@ int32_t mlogit_eval(ml_settings* s, const double* b, double* f, double* g, doubl
     util_poll_events();
     if (break_flag) return break_flag;
     double ft = 0;
-    if (deriv)
-        for (int32_t i = 0; i < K; ++i) {
-            g[i] = 0;
-            for (int32_t j = 0; j < K; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
-        }
+    if (deriv) ml_clear_gH(K, g, H, matsize);
     // The pieces are added in order: the result does not depend on the threads.
     for (const mlg_piece& ps : parts) {
         ft += ps.f;
@@ -399,11 +395,8 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
 {
     err_est_abort(false, false);
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, o.cluster_var, 0, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, 0, 0)) return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, 0, 0, false, &esample, d)) return rc;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
         err_est_abort(false, false);
@@ -501,10 +494,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
     if (int32_t rc = num_maximize(0, &st, ev, bv.data(), g.data(), H.data())) return fail(rc);
     const int32_t np = st.nparm;
     if (st.stop == 1) {
-        double f = 0;
-        if (int32_t rc = ev(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(np, H.data(), matsize, &ridged)) return fail(rc);
+        if (int32_t rc = ml_variance_at(ev, &st, bv.data(), g.data(), H.data(), np)) return fail(rc);
     }
     std::vector<double> coef(static_cast<size_t>(K)), V(static_cast<size_t>(K) * K);
     if (has_cns) {
@@ -585,10 +575,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
                 Vk[static_cast<size_t>(i) * nk + j] = V[static_cast<size_t>(keep[static_cast<size_t>(i)]) * K + keep[static_cast<size_t>(j)]];
         }
         ml_wald(Vk, nk, bk, nk, &chi2, &df_m);
-        if (int32_t rc = est_post_vcetype("Robust")) return fail(rc);
-        if (int32_t rc = res_e_post_macro("vce", o.cluster_var ? "cluster" : "robust", RES_ORDINARY)) return fail(rc);
-        if (o.cluster_var)
-            if (int32_t rc = est_set_clustvar(ml_var_name(o.cluster_var).c_str())) return fail(rc);
+        if (int32_t rc = ml_post_robust(o.cluster_var)) return fail(rc);
     }
     st.ll_0 = ll_0;
     if (int32_t rc = ml_post_results(o.robust, st.N, df_m, -1, 0, st.stop, ll_0, st.ll, chi2)) return fail(rc);
@@ -613,10 +600,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
     obj_free(obj_find_plain("mlogit", RES_K_EST));
     if (!obj_new_copy_attr("probit", RES_K_EST, K, 3, -1, &sv, sizeof sv)) return fail(950);
     if (!obj_new_copy_attr("mlogit", RES_K_EST, nout, 3, -1, &rec, sizeof rec)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     std::string eqnames;
     for (int32_t e = 0; e < m.neq; ++e) {
         if (e) eqnames += ' ';
@@ -791,11 +775,7 @@ int32_t ml_score_sandwich(const ml_sample& d, int32_t n, int32_t cluster_var, do
     };
     double count = 0;
     if (cluster_var) {
-        std::vector<std::pair<double, int64_t>> ord;
-        ord.reserve(static_cast<size_t>(d.n));
-        for (int64_t r = 0; r < d.n; ++r)
-            ord.emplace_back(ds_get_num(ds_current, static_cast<uint32_t>(cluster_var), d.obs[static_cast<size_t>(r)]), r);
-        std::sort(ord.begin(), ord.end());
+        const std::vector<std::pair<double, int64_t>> ord = ml_cluster_order(d, cluster_var);
         for (size_t a = 0; a < ord.size();) {
             size_t e = a;
             for (; e < ord.size() && ord[e].first == ord[a].first; ++e)

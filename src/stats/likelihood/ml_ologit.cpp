@@ -205,26 +205,16 @@ int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, 
     double ft = 0;
     int32_t ncd = 0;
     bool bad = false;
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] = 0;
-            for (int32_t j = 0; j < p; ++j) H[static_cast<size_t>(i) * matsize + j] = 0;
-        }
+    if (deriv) ml_clear_gH(p, g, H, matsize);
     // The pieces are added in order: the result does not depend on the threads.
     for (const olg_piece& ps : parts) {
         ft += ps.f;
         ncd += ps.ncd;
         bad = bad || ps.bad;
         if (!deriv || ps.g.empty()) continue;
-        for (int32_t i = 0; i < p; ++i) {
-            g[i] += ps.g[static_cast<size_t>(i)];
-            for (int32_t j = 0; j <= i; ++j)
-                H[static_cast<size_t>(i) * matsize + j] += ps.H[static_cast<size_t>(i) * p + j];
-        }
+        ml_add_piece_gH(p, ps.g, ps.H, g, H, matsize);
     }
-    if (deriv)
-        for (int32_t i = 0; i < p; ++i)
-            for (int32_t j = 0; j < i; ++j) H[static_cast<size_t>(j) * matsize + i] = H[static_cast<size_t>(i) * matsize + j];
+    if (deriv) ml_mirror_lower(p, H, matsize);
     m.ncd = ncd;
     *f = bad || !std::isfinite(ft) ? MV_SYS : ft;
     return 0;
@@ -233,12 +223,8 @@ int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, 
 int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark)
 {
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, o.cluster_var, st.offset, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, st.offset, 0)) return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, st.offset, 0, true, &esample, d)) return rc;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
         err_est_abort(false, false);
@@ -286,10 +272,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     if (nc > 0) {
         if (int32_t rc = num_maximize(0, &st, stat_ologit_eval, bv.data(), g.data(), H.data())) return fail(rc);
         if (st.stop == 1) {
-            double f = 0;
-            if (int32_t rc = stat_ologit_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-            int ridged = 0;
-            if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
+            if (int32_t rc = ml_variance_at(stat_ologit_eval, &st, bv.data(), g.data(), H.data(), p)) return fail(rc);
         } else {
             // The count of determined rows at the estimates.
             double f = 0;
@@ -300,9 +283,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
         st.ll = 0;
         st.stop = 2;
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
 
     // Scores: the index's, then each cut's.
     const auto uc = static_cast<size_t>(ncat);
@@ -358,12 +339,8 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     double chi2 = MV_SYS;
     const bool wald = o.robust || !d.off.empty();
     if (wald) ml_wald(V, p, coef, k, &chi2, &df_m);
-    if (o.robust) {
-        if (int32_t rc = est_post_vcetype("Robust")) return fail(rc);
-        if (int32_t rc = res_e_post_macro("vce", o.cluster_var ? "cluster" : "robust", RES_ORDINARY)) return fail(rc);
-        if (o.cluster_var)
-            if (int32_t rc = est_set_clustvar(ml_var_name(o.cluster_var).c_str())) return fail(rc);
-    }
+    if (o.robust)
+        if (int32_t rc = ml_post_robust(o.cluster_var)) return fail(rc);
     st.ll_0 = ll_0;
     if (int32_t rc = ml_post_results(wald, st.N, df_m, -1, st.offset, st.stop, ll_0, st.ll, chi2)) return fail(rc);
 
@@ -387,10 +364,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     obj_free(obj_find_plain("oprobit", RES_K_EST));
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
     if (!obj_new_copy_attr("oprobit", RES_K_EST, ncat, 3, -1, &cats, sizeof cats)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     if (int32_t rc = stat_post_weight(b, o.wexp)) return fail(rc);
     if (int32_t rc = res_e_post_scalar("k_cat", RES_ORDINARY, ncat)) return fail(rc);
     if (int32_t rc = ml_post_matrix(true, "cat", values, 1, ncat, nullptr, nullptr)) return fail(rc);

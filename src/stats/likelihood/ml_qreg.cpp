@@ -94,12 +94,9 @@ void post_r(const char* name, double v) { res_r_post_scalar(name, RES_ORDINARY, 
 int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_mark)
 {
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, 0, 0, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, 0, 0)) return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, 0, 0, 0, true, &esample, d)) return rc;
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
     if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return rc;
     const double q = o.q;
     qdata Q;
@@ -405,9 +402,6 @@ int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_m
     const int slots[] = {1, 2, 3, 9, 11, 12, 13, 14, -1, 10, 15, 16, 7};
     for (size_t i = 0; i < std::size(slots); ++i)
         if (slots[i] >= 0) res_legacy_slots[slots[i]] = vals[i];
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     return 0;
 }

@@ -206,13 +206,9 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
 {
     err_est_abort(false, false);
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, lim.censvar, st.offset, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, st.offset, lim.censvar))
-        return rc;
+    if (int32_t rc = ml_fit_sample(b, var_mark, lim.censvar, st.offset, lim.censvar, true, &esample, d)) return rc;
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
     tobit_ctx c;
     c.d = &d;
     c.lim = &lim;
@@ -299,15 +295,10 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     if (int32_t rc = num_maximize(0, &st, ml_tobit_eval, bv.data(), g.data(), H.data())) return fail(rc);
     if (st.stop == 1) {
         // The variance at the estimates the last step reached.
-        double f = 0;
-        if (int32_t rc = ml_tobit_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(p, H.data(), matsize, &ridged)) return fail(rc);
+        if (int32_t rc = ml_variance_at(ml_tobit_eval, &st, bv.data(), g.data(), H.data(), p)) return fail(rc);
     }
     st.ll_0 = ll_0;
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V(static_cast<size_t>(p) * p);
-    for (int32_t i = 0; i < p; ++i)
-        for (int32_t j = 0; j < p; ++j) V[static_cast<size_t>(i) * p + j] = H[static_cast<size_t>(i) * ms + j];
+    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
     stat_mns().push_back(MV_SYS);
     if (int32_t rc = ml_store_estimates(coef, V, d, cons, {"_se"})) return fail(rc);
     const int32_t df_m = p - 2;
@@ -328,10 +319,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
     obj_free(obj_find_plain("tobit", RES_K_EST));
     if (!obj_new_copy_attr("tobit", RES_K_EST, p, 6, -1, &lim, sizeof lim)) return fail(950);
-    if (esample > 0) {
-        for (uint32_t ob = 1; ob <= ds_N; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-        for (uint32_t ob : d.obs) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
-    }
+    ml_set_esample(esample, d.obs);
     if (int32_t rc = stat_post_weight(b, wexp)) return fail(rc);
     if (tobit) {
         if (lim.ll_set)

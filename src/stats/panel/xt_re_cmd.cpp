@@ -581,26 +581,16 @@ int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     if (st.stop == 1) {
         // The last step moved b past the point whose Hessian was inverted.
         double f = 0;
-        if (int32_t rc = xt_re_eval(&st, bv.data(), &f, g.data(), H.data(), 1)) return fail(rc);
+        if (int32_t rc = ml_variance_at(xt_re_eval, &st, bv.data(), g.data(), H.data(), k, &f)) return fail(rc);
         st.ll = f < MV_SYS ? -f : MV_SYS;
-        int ridged = 0;
-        if (int32_t rc = num_inv_ridge(k, H.data(), matsize, &ridged)) return fail(rc);
     }
     st.extra = nullptr;
     if (st.stop == 3) {
         out_level_scope lv(OUT_TEXT);
         out_text("convergence not achieved\n");
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + k), V(static_cast<size_t>(k) * k);
-    for (int32_t i = 0; i < k; ++i)
-        for (int32_t j = 0; j < k; ++j) V[static_cast<size_t>(i) * k + j] = H[static_cast<size_t>(i) * ms + j];
-    mat_cur_kind = RES_K_EST;
-    const bool ok = mat_store_rowvec("_b", coef.data(), 0, k - 1) != nullptr &&
-                    mat_store_block("VCE", MAT_SYMMETRIC, V.data(), k, 0, k - 1, 0, k - 1) != nullptr;
-    mat_cur_kind = OBJ_MATRIX;
-    if (!ok) return fail(950);
-    ms_drop("colnames", RES_K_EST_STRIPE);
-    ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
+    std::vector<double> coef(bv.begin(), bv.begin() + k), V = ml_top_block(H.data(), k, ms);
+    ms_stripe* s = ml_post_b_V(coef.data(), V.data(), k);
     if (!s) return fail(950);
     if (fvl::fv_varlist_to_stripe(b, s, nullptr, v.ndep, ncols, c.constant, 1)) return fail(950);
     static const char* const one[] = {"_atanrho"};
