@@ -463,13 +463,24 @@ void anova_coef_label(const anova_model* m, int32_t coef, const std::vector<std:
         li = 1;
     }
     const int32_t k = anova_term_nvars(m, t);
-    std::string text = k == 1 ? std::string(10, ' ') : k == 2 ? std::string(7, ' ') : std::string();
-    bool any = false;
+    std::vector<int32_t> levels(static_cast<size_t>(k));
     for (int32_t j = 0; j < k; ++j) {
         const int32_t lev = anova_cell_level(m, t, c, j);
-        any = any || lev != 0;
+        levels[static_cast<size_t>(j)] = lev != 0 ? lev : ANOVA_NO_LEVEL;
+    }
+    anova_level_code_lines(levels, li, lines);
+}
+
+void anova_level_code_lines(const std::vector<int32_t>& levels, int li, std::string* lines)
+{
+    const size_t k = levels.size();
+    std::string text = k == 1 ? std::string(10, ' ') : k == 2 ? std::string(7, ' ') : std::string();
+    bool any = false;
+    for (size_t j = 0; j < k; ++j) {
+        const int32_t lev = levels[j];
+        any = any || lev != ANOVA_NO_LEVEL;
         char buf[16];
-        if (lev != 0) std::snprintf(buf, sizeof buf, "%2d", lev);
+        if (lev != ANOVA_NO_LEVEL) std::snprintf(buf, sizeof buf, "%2d", lev);
         else std::snprintf(buf, sizeof buf, "  ");
         text += buf;
         if (j + 1 < k) {

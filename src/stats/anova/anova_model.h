@@ -113,6 +113,11 @@ void anova_coef_label_show(const anova_model* m, int32_t coef, const std::vector
 // Up to three label lines, the last padded to width (on a line of its own
 // first when longer), at the text class.
 void anova_label_lines_show(const std::string lines[3], size_t width);
+// The level codes of a column's members, two places each, four to a line,
+// from line li of lines on; a member shown blank has ANOVA_NO_LEVEL. When
+// every member is blank, lines 1 and 2 are cleared.
+constexpr int32_t ANOVA_NO_LEVEL = INT32_MIN;
+void anova_level_code_lines(const std::vector<int32_t>& levels, int li, std::string* lines);
 
 // Fills the model layer's hooks for the vector form.
 void anova_install();

@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/output.h"
+#include "stats/anova/anova_model.h"
 #include "stats/anova/yanova.h"
 
 int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>& names)
@@ -124,32 +125,10 @@ void anova_column_levels(const anova_yanova* m, int32_t col, const std::vector<s
         li = 1;
     }
     const int32_t k = yv_term_nmem(m, t);
-    std::string text = k == 1 ? std::string(10, ' ') : k == 2 ? std::string(7, ' ') : std::string();
-    bool any = false;
-    for (int32_t j = 0; j < k; ++j) {
-        char buf[16];
-        if (yv_term_type(m, t, j) == 0) {
-            any = true;
-            std::snprintf(buf, sizeof buf, "%2d", yv_level_int(m, t, l, j));
-        } else {
-            std::snprintf(buf, sizeof buf, "  ");
-        }
-        text += buf;
-        if (j + 1 < k) {
-            if (j == 3) {
-                lines[li] = text;
-                li = std::min(li + 1, 2);
-                text.clear();
-            } else {
-                text += " ";
-            }
-        }
-    }
-    lines[li] = text;
-    if (!any) {
-        lines[1].clear();
-        lines[2].clear();
-    }
+    std::vector<int32_t> levels(static_cast<size_t>(k), ANOVA_NO_LEVEL);
+    for (int32_t j = 0; j < k; ++j)
+        if (yv_term_type(m, t, j) == 0) levels[static_cast<size_t>(j)] = yv_level_int(m, t, l, j);
+    anova_level_code_lines(levels, li, lines);
 }
 
 void anova_column_label_show(const anova_yanova* m, int32_t col, const std::vector<std::string>& names, size_t width)
