@@ -383,6 +383,128 @@ int prd_rule_test(const prd_ctx& c, int64_t o)
     return 0;
 }
 
+// Where each input of the plain path lies in a record. When every one is a
+// double, a block of observations inside one segment is read and written in
+// place, a record at a time, instead of being copied out column by column
+// and back: the product then walks the records once.
+struct prd_rec_layout {
+    bool direct = false;
+    uint64_t stride = 0;
+    int32_t out_off = 0, off_off = 0, y_off = 0;
+    std::vector<int32_t> col_off;  // -1: a constant column holding col_val
+    std::vector<int32_t> col_var;
+    std::vector<double> col_val;
+};
+
+prd_rec_layout prd_layout(const prd_ctx& c, int32_t var)
+{
+    prd_rec_layout rd;
+    bool dbl = ds_var_type(ds_current, static_cast<uint32_t>(var)) == ST_DOUBLE;
+    auto place = [&](int32_t v) {
+        dbl = dbl && ds_var_type(ds_current, static_cast<uint32_t>(v)) == ST_DOUBLE;
+        return ds_var_offset(ds_current, static_cast<uint32_t>(v));
+    };
+    for (int32_t j = 0; j < c.n; ++j) {
+        const prd_col& pc = c.cols[static_cast<size_t>(j)];
+        const bool loaded = pc.kind == 2 || (pc.kind == 0 && c.cons_var);
+        const int32_t v = pc.kind == 2 ? pc.var : c.cons_var;
+        rd.col_var.push_back(loaded ? v : 0);
+        rd.col_off.push_back(loaded ? place(v) : -1);
+        rd.col_val.push_back(pc.kind == 0 ? 1.0 : 0.0);
+    }
+    if (c.off_var) rd.off_off = place(c.off_var);
+    if (c.need_y) rd.y_off = place(c.dep_var);
+    rd.out_off = ds_var_offset(ds_current, static_cast<uint32_t>(var));
+    rd.stride = ds_record_stride(ds_current);
+    rd.direct = dbl;
+    return rd;
+}
+
+inline double prd_log_offset(double v) { return v > 0 && v < MV_SYS ? std::log(v) : MV_SYS; }
+
+// A statistic as stored: anything not a number below . becomes . and is
+// counted.
+inline double prd_checked(double v, int64_t* missing)
+{
+    if (!(v < MV_SYS) || std::isnan(v)) {
+        ++*missing;
+        return MV_SYS;
+    }
+    return v;
+}
+
+// Reads the offset and outcome of one record into *off and *y, and tells
+// whether both are present.
+inline bool prd_record_extras(const prd_ctx& c, const prd_rec_layout& rd, const char* r, double* off, double* y)
+{
+    bool good = true;
+    if (c.off_var) {
+        double o = ds_detail::load<double>(r + rd.off_off);
+        if (c.off_log) o = prd_log_offset(o);
+        good = !mv_is_missing(o);
+        *off = o;
+    }
+    if (c.need_y) {
+        *y = ds_detail::load<double>(r + rd.y_off);
+        good = good && !mv_is_missing(*y);
+    }
+    return good;
+}
+
+// The statistics that need only x'b over m records of one segment, each
+// written straight into its record: the sum runs over the columns in the
+// same order as the column-wise loop, so the values are the same.
+void prd_xb_records(const prd_ctx& c, const prd_rec_layout& rd, char* run, int32_t m, const uint8_t* ok, int st,
+                    int64_t* missing)
+{
+    const int32_t n = c.n;
+    const double* bv = c.b.data();
+    const int32_t* co = rd.col_off.data();
+    const double* cv = rd.col_val.data();
+    int64_t mi = 0;
+    for (int32_t i = 0; i < m; ++i) {
+        char* r = run + static_cast<uint64_t>(i) * rd.stride;
+        double xb = 0, y = 0;
+        bool good = prd_record_extras(c, rd, r, &xb, &y) && ok[i];
+        for (int32_t j = 0; j < n; ++j) {
+            const double v = co[j] >= 0 ? ds_detail::load<double>(r + co[j]) : cv[j];
+            good = good && !mv_is_missing(v);
+            xb += bv[j] * v;
+        }
+        ds_detail::store_double(r + rd.out_off, prd_checked(good ? prd_stat_value(c, xb, y, 0, st) : MV_SYS, &mi));
+    }
+    *missing += mi;
+}
+
+// Copies the columns, offset and outcome of m records of one segment into
+// X (columns sub apart), off and y, clearing ok where a value is missing: a
+// column at a time, so each loop is a plain strided copy.
+void prd_gather_records(const prd_ctx& c, const prd_rec_layout& rd, const char* run, int32_t m, uint8_t* ok, double* X,
+                        int32_t sub, double* off, double* y)
+{
+    const uint64_t stride = rd.stride;
+    auto column = [&](int32_t at, double* to) {
+        const char* r = run + at;
+        for (int32_t i = 0; i < m; ++i) {
+            const double v = ds_detail::load<double>(r + static_cast<uint64_t>(i) * stride);
+            to[i] = v;
+            ok[i] &= static_cast<uint8_t>(!mv_is_missing(v));
+        }
+    };
+    for (int32_t j = 0; j < c.n; ++j)
+        if (rd.col_off[static_cast<size_t>(j)] >= 0) column(rd.col_off[static_cast<size_t>(j)], X + static_cast<size_t>(j) * sub);
+    std::fill(off, off + m, 0.0);
+    if (c.off_var) {
+        column(rd.off_off, off);
+        if (c.off_log)
+            for (int32_t i = 0; i < m; ++i) {
+                off[i] = prd_log_offset(off[i]);
+                ok[i] &= static_cast<uint8_t>(!mv_is_missing(off[i]));
+            }
+    }
+    if (c.need_y) column(rd.y_off, y);
+}
+
 // The single-equation statistics over plain columns (no operators, no
 // factor variables, no rules), a block of observations at a time over the
 // threads: x'b and x'Vx column by column. The condition is taken first,
@@ -393,6 +515,7 @@ int32_t prd_fast(prd_ctx& c, const syn_block* b, int32_t var, int64_t lo, int64_
     constexpr int32_t SUB = 1024;
     const int32_t n = c.n;
     std::vector<uint8_t> cond;
+    const prd_rec_layout rd = prd_layout(c, var);
     for (int64_t o0 = lo; o0 <= hi; o0 += CHUNK) {
         const int64_t len = std::min<int64_t>(CHUNK, hi - o0 + 1);
         if (b->has_if) {
@@ -404,34 +527,42 @@ int32_t prd_fast(prd_ctx& c, const syn_block* b, int32_t var, int64_t lo, int64_
         par_for(len, GRAIN, [&](int64_t piece, int64_t plo, int64_t phi) {
             std::vector<double> X(static_cast<size_t>(n) * SUB), off(SUB), y(SUB), xb(SUB), h(SUB), out(SUB), t(SUB);
             std::vector<uint8_t> ok(SUB);
+            for (int32_t j = 0; j < n; ++j)
+                if (rd.col_off[static_cast<size_t>(j)] < 0)
+                    std::fill_n(X.data() + static_cast<size_t>(j) * SUB, SUB, rd.col_val[static_cast<size_t>(j)]);
             for (int64_t q = plo; q < phi; q += SUB) {
                 const auto m = static_cast<int32_t>(std::min<int64_t>(SUB, phi - q));
                 const auto first = static_cast<uint32_t>(o0 + q);
                 for (int32_t i = 0; i < m; ++i) ok[static_cast<size_t>(i)] = !b->has_if || cond[static_cast<size_t>(q + i)];
-                auto mark = [&](const double* v) {
-                    for (int32_t i = 0; i < m; ++i)
-                        if (mv_is_missing(v[i])) ok[static_cast<size_t>(i)] = 0;
-                };
-                for (int32_t j = 0; j < n; ++j) {
-                    double* col = X.data() + static_cast<size_t>(j) * SUB;
-                    const prd_col& pc = c.cols[static_cast<size_t>(j)];
-                    if (pc.kind == 2 || (pc.kind == 0 && c.cons_var)) {
-                        ds_get_num_block(ds_current, static_cast<uint32_t>(pc.kind == 2 ? pc.var : c.cons_var), first, m, col);
+                char* run = rd.direct ? ds_record_run(ds_current, first, m) : nullptr;
+                if (run && !c.need_v) {
+                    prd_xb_records(c, rd, run, m, ok.data(), st, &miss[static_cast<size_t>(piece)]);
+                    continue;
+                }
+                if (run) {
+                    prd_gather_records(c, rd, run, m, ok.data(), X.data(), SUB, off.data(), y.data());
+                } else {
+                    auto mark = [&](const double* v) {
+                        for (int32_t i = 0; i < m; ++i)
+                            if (mv_is_missing(v[i])) ok[static_cast<size_t>(i)] = 0;
+                    };
+                    for (int32_t j = 0; j < n; ++j) {
+                        if (rd.col_off[static_cast<size_t>(j)] < 0) continue;
+                        double* col = X.data() + static_cast<size_t>(j) * SUB;
+                        ds_get_num_block(ds_current, static_cast<uint32_t>(rd.col_var[static_cast<size_t>(j)]), first, m, col);
                         mark(col);
-                    } else {
-                        std::fill(col, col + m, pc.kind == 0 ? 1.0 : 0.0);
                     }
-                }
-                std::fill(off.begin(), off.begin() + m, 0.0);
-                if (c.off_var) {
-                    ds_get_num_block(ds_current, static_cast<uint32_t>(c.off_var), first, m, off.data());
-                    if (c.off_log)
-                        for (int32_t i = 0; i < m; ++i) off[static_cast<size_t>(i)] = off[static_cast<size_t>(i)] > 0 && off[static_cast<size_t>(i)] < MV_SYS ? std::log(off[static_cast<size_t>(i)]) : MV_SYS;
-                    mark(off.data());
-                }
-                if (c.need_y) {
-                    ds_get_num_block(ds_current, static_cast<uint32_t>(c.dep_var), first, m, y.data());
-                    mark(y.data());
+                    std::fill(off.begin(), off.begin() + m, 0.0);
+                    if (c.off_var) {
+                        ds_get_num_block(ds_current, static_cast<uint32_t>(c.off_var), first, m, off.data());
+                        if (c.off_log)
+                            for (int32_t i = 0; i < m; ++i) off[static_cast<size_t>(i)] = prd_log_offset(off[static_cast<size_t>(i)]);
+                        mark(off.data());
+                    }
+                    if (c.need_y) {
+                        ds_get_num_block(ds_current, static_cast<uint32_t>(c.dep_var), first, m, y.data());
+                        mark(y.data());
+                    }
                 }
                 std::copy(off.begin(), off.begin() + m, xb.begin());
                 for (int32_t j = 0; j < n && c.need_xb; ++j) {
@@ -457,16 +588,14 @@ int32_t prd_fast(prd_ctx& c, const syn_block* b, int32_t var, int64_t lo, int64_
                 int64_t mi = 0;
                 for (int32_t i = 0; i < m; ++i) {
                     const auto u = static_cast<size_t>(i);
-                    double v = MV_SYS;
-                    if (ok[u]) v = prd_stat_value(c, xb[u], y[u], h[u], st);
-                    if (!(v < MV_SYS) || std::isnan(v)) {
-                        v = MV_SYS;
-                        ++mi;
-                    }
-                    out[u] = v;
+                    const double v = prd_checked(ok[u] ? prd_stat_value(c, xb[u], y[u], h[u], st) : MV_SYS, &mi);
+                    if (run)
+                        ds_detail::store_double(run + static_cast<uint64_t>(i) * rd.stride + rd.out_off, v);
+                    else
+                        out[u] = v;
                 }
                 miss[static_cast<size_t>(piece)] += mi;
-                ds_set_num_block(ds_current, static_cast<uint32_t>(var), first, m, out.data(), nullptr);
+                if (!run) ds_set_num_block(ds_current, static_cast<uint32_t>(var), first, m, out.data(), nullptr);
             }
         });
         for (int64_t v : miss) c.nmiss += v;
