@@ -7,7 +7,7 @@
 // as balanced (or as observed when the stripe carries level weights).
 #include "matrix/fv_contrast_spec.h"
 
-#include "matrix/fv_contrast_spec_parts.h"
+#include "matrix/fv_contrast_shared.h"
 
 #include <algorithm>
 #include <cstring>

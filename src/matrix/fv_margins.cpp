@@ -16,7 +16,7 @@
 #include "interp/options.h"
 #include "interp/syntax.h"
 #include "matrix/est_fvlists.h"
-#include "matrix/fv_contrast_spec_parts.h"
+#include "matrix/fv_contrast_shared.h"
 #include "matrix/fv_toc.h"
 #include "matrix/stripes.h"
 
