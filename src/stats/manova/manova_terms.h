@@ -1,0 +1,13 @@
+// The multivariate record's term list from the term builder of the
+// regression analysis of variance.
+#pragma once
+#include <cstdint>
+
+#include "matrix/aov_yanova.h"
+#include "stats/manova/manova_model.h"
+
+// Copies a's model variables, their kinds and its term list (links,
+// members, levels) into m, whose ndep is already set, renumbering the level
+// columns to follow the dependent variables: 0, or 146 ("too many variables
+// or values") when they do not fit m's arrays or matsize, m then untouched.
+int32_t mv_zmanova_take_terms(mv_zmanova_model* m, const anova_yanova& a);
