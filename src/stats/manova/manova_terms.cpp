@@ -43,3 +43,11 @@ int32_t mv_zmanova_take_terms(mv_zmanova_model* m, const anova_yanova& a)
     m->ncols = a.ncols;
     return 0;
 }
+
+int32_t mv_term_index(const mv_zmanova_model& m, int32_t pos)
+{
+    int32_t i = 0;
+    for (int64_t t = util_plist_next(m.terms.data(), -1); t >= 0; t = util_plist_next(m.terms.data(), t), ++i)
+        if (t == pos) return i;
+    return -1;
+}

@@ -396,7 +396,8 @@ TEST_F(ManovaTable, NestedErrorTermAndWrappedLabels)
 
 // The nested design a / b|a built by the regression builder, taken over
 // by a record of two dependent variables: the same bytes as the record
-// written by hand, columns numbered after the dependent variables; a list
+// written by hand, columns numbered after the dependent variables, each
+// record found by its position; a list
 // whose columns pass matsize is refused and leaves the record as it was.
 TEST_F(ManovaTable, TermsTakenFromTheRegressionBuilder)
 {
@@ -428,6 +429,9 @@ TEST_F(ManovaTable, TermsTakenFromTheRegressionBuilder)
     const auto size = static_cast<size_t>(util_plist_size(want.terms.data()));
     EXPECT_EQ(util_plist_size(got.terms.data()), static_cast<int64_t>(size));
     EXPECT_EQ(std::memcmp(got.terms.data(), want.terms.data(), size), 0);
+    const int32_t second = util_read_i32(got.terms.data());
+    for (const auto& [pos, index] : {std::pair{0, 0}, {second, 1}, {1, -1}, {second + 1, -1}})
+        EXPECT_EQ(mv_term_index(got, pos), index) << pos;
 
     mv_zmanova_model small = mv_zmanova_new();
     small.ndep = 2;
