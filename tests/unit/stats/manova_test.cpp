@@ -4,6 +4,8 @@
 #include "stats/manova/manova.h"
 #include "stats/manova/manova_table.h"
 #include "stats/manova/manova_tests.h"
+#include "stats/anova/yanova.h"
+#include "stats/manova/manova_terms.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +392,57 @@ TEST_F(ManovaTable, NestedErrorTermAndWrappedLabels)
     EXPECT_NE(out.find("\n       --------------+"), std::string::npos) << out;
     EXPECT_EQ(mv_coef_label(m, 4, {"a", "b", "averyverylongname", "x", "anotherlongname"}),
               "2.averyverylongname#1.anotherlongname#x");
+}
+
+// The nested design a / b|a built by the regression builder, taken over
+// by a record of two dependent variables: the same bytes as the record
+// written by hand, columns numbered after the dependent variables, each
+// record found by its position; a list
+// whose columns pass matsize is refused and leaves the record as it was.
+TEST_F(ManovaTable, TermsTakenFromTheRegressionBuilder)
+{
+    anova_yanova* a = anova_yanova_new(nullptr);
+    ASSERT_NE(a, nullptr);
+    anova_terms_reset(a);
+    const int32_t va = 3, vb = 5;
+    const int32_t one[] = {va}, two[] = {vb, va};
+    const uint8_t plain[] = {0, 0}, nest[] = {2, 0};
+    ASSERT_EQ(anova_term_append(a, 1, one, plain, plain, false), 0);
+    ASSERT_EQ(anova_term_append(a, 2, two, nest, plain, true), 0);
+    // Level records move the later terms up: find each term after them.
+    const int32_t t0 = yv_term_next(a, -1);
+    for (float l : {1.f, 2.f}) ASSERT_GT(anova_level_append(a, t0, &l), 0);
+    const int32_t t1 = yv_term_next(a, t0);
+    for (const auto& l : {std::vector<float>{1, 1}, {2, 1}, {1, 2}}) ASSERT_GT(anova_level_append(a, t1, l.data()), 0);
+
+    mv_zmanova_model want = model({"a", "b"}, {{{0}, {0}, {0}, 1, {{1}, {2}}},
+                                               {{1, 0}, {0, 0}, {2, 0}, -2, {{1, 1}, {2, 1}, {1, 2}}}});
+    mv_zmanova_model got = mv_zmanova_new();
+    got.ndep = 2;
+    ASSERT_EQ(mv_zmanova_take_terms(&got, *a), 0);
+    EXPECT_EQ(got.nterms, 2);
+    EXPECT_EQ(got.ncols, 5);
+    ASSERT_EQ(got.nvars, 2);
+    EXPECT_EQ(got.vars[0], va);
+    EXPECT_EQ(got.vars[1], vb);
+    EXPECT_EQ(got.varkind[0], 2);
+    const auto size = static_cast<size_t>(util_plist_size(want.terms.data()));
+    EXPECT_EQ(util_plist_size(got.terms.data()), static_cast<int64_t>(size));
+    EXPECT_EQ(std::memcmp(got.terms.data(), want.terms.data(), size), 0);
+    const int32_t second = util_read_i32(got.terms.data());
+    for (const auto& [pos, index] : {std::pair{0, 0}, {second, 1}, {1, -1}, {second + 1, -1}})
+        EXPECT_EQ(mv_term_index(got, pos), index) << pos;
+
+    mv_zmanova_model small = mv_zmanova_new();
+    small.ndep = 2;
+    small.matsize = 6;
+    EXPECT_EQ(mv_zmanova_take_terms(&small, *a), 146);
+    EXPECT_NE(capture_->text().find("too many variables or values"), std::string::npos);
+    EXPECT_EQ(small.nterms, 0);
+    EXPECT_EQ(util_read_i32(small.terms.data()), 0);
+    small.matsize = 7;
+    EXPECT_EQ(mv_zmanova_take_terms(&small, *a), 0);
+    anova_yanova_free(a);
 }
 
 // The one-way design fitted over-parameterised (1.a omitted, 2.a, 3.a,
