@@ -203,6 +203,12 @@ int32_t out_error(const char* text)
     return out_write(text, 0);
 }
 
+int32_t out_error_rc(const char* text, int32_t rc)
+{
+    out_error(text);
+    return rc;
+}
+
 int32_t out_text_nomore(const char* text)
 {
     if (!visible()) return 0;

@@ -44,6 +44,8 @@ int32_t out_fmtbuf();
 int32_t out_catalog_msg(int n);
 int32_t out_plural_s(long n);
 int32_t out_error(const char* text);
+// out_error, then rc: for handlers that refuse with their own text.
+int32_t out_error_rc(const char* text, int32_t rc);
 int32_t out_text_nomore(const char* text);
 int32_t out_command_text(const char* text);
 int32_t out_dashes_line(int form);

@@ -42,12 +42,6 @@ constexpr int32_t RA_TYPE_ANOVA10 = 2, RA_TYPE_YANOVA = 26;
 
 const char* ra_name(int32_t var) { return ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE; }
 
-int32_t ra_msg(const char* text, int32_t rc)
-{
-    out_error(text);
-    return rc;
-}
-
 // The model's position of a dataset variable, -1.
 int32_t ra_var_pos(const anova_yanova* m, int32_t var)
 {
@@ -73,7 +67,7 @@ int32_t ra_bse_term(const anova_yanova* m, const char* text, int32_t* ordinal)
             c = w[0] == 'c';
             w = w.substr(2);
         }
-        if (w.empty() || w.find(' ') != std::string::npos) return ra_msg("bse() option invalid\n", 198);
+        if (w.empty() || w.find(' ') != std::string::npos) return out_error_rc("bse() option invalid\n", 198);
         const int32_t v = syn_var_lookup(w.c_str());
         if (v < 0) return -v;
         if (ra_var_pos(m, v) < 0) return err_rc(147);
@@ -87,7 +81,7 @@ int32_t ra_bse_term(const anova_yanova* m, const char* text, int32_t* ordinal)
             *ordinal = yv_term_ordinal(m, u);
             return 0;
         }
-    return ra_msg("bse() term not found in model\n", 198);
+    return out_error_rc("bse() term not found in model\n", 198);
 }
 
 int32_t ra_repeated_opts(syn_block* b, const anova_yanova* m, bool aweights, anova_rm_request* r)
@@ -107,21 +101,21 @@ int32_t ra_repeated_opts(syn_block* b, const anova_yanova* m, bool aweights, ano
             if (r->n >= 4) return err_rc(198);
             r->vars[r->n++] = v;
         }
-        if (aweights) return ra_msg("aweights not allowed with repeated() option\n", 406);
+        if (aweights) return out_error_rc("aweights not allowed with repeated() option\n", 406);
     }
     buf.assign(buf.size(), 0);
     if (syn_opt_words(b, "bse", 3, buf.data(), static_cast<int>(buf.size()), 15) && buf[0]) {
-        if (r->n == 0) return ra_msg("bse() option allowed only with repeated() option\n", 198);
+        if (r->n == 0) return out_error_rc("bse() option allowed only with repeated() option\n", 198);
         if (int32_t rc = ra_bse_term(m, buf.data(), &r->bse)) return rc;
     }
     int32_t v[2] = {0, 0};
     if (syn_opt_varlist(b, "bseunit", 7, v, 1) == 1) {
-        if (r->n == 0) return ra_msg("option bseunit() allowed only with option repeated()\n", 198);
+        if (r->n == 0) return out_error_rc("option bseunit() allowed only with option repeated()\n", 198);
         r->bseunit = v[0];
     }
     v[0] = 0;
     if (syn_opt_varlist(b, "grouping", 5, v, 1) == 1) {
-        if (r->n == 0) return ra_msg("option grouping() allowed only with option repeated()\n", 198);
+        if (r->n == 0) return out_error_rc("option grouping() allowed only with option repeated()\n", 198);
         r->grouping = v[0];
     }
     return 0;
@@ -168,9 +162,9 @@ int32_t ra_build(cmd_ctx& ctx, anova_yanova* m, bool constant)
     if (!constant) m->meanset = 0;
     char dep[260] = "";
     res_e_get_macro("depvar", dep, sizeof dep);
-    if (std::strlen(dep) >= 129) return ra_msg("e(depvar) is longer than allowed\n", 322);
+    if (std::strlen(dep) >= 129) return out_error_rc("e(depvar) is longer than allowed\n", 322);
     const int32_t dv = syn_var_lookup_exact(dep, 0);
-    if (dv <= 0) return ra_msg("e(depvar) not found in dataset\n", 322);
+    if (dv <= 0) return out_error_rc("e(depvar) not found in dataset\n", 322);
     std::snprintf(m->depname, sizeof m->depname, "%s", dep);
     m->depvar = static_cast<int16_t>(dv);
     char wtype[32] = "";
@@ -214,16 +208,16 @@ int32_t ra_build(cmd_ctx& ctx, anova_yanova* m, bool constant)
 int32_t ra_start(bool buildit, anova_yanova** out)
 {
     const int32_t type = est_type_code();
-    if (type == RA_TYPE_ANOVA10) return ra_msg("_reg_to_anova may not be called with pre Orvel 11 anova results\n", 301);
+    if (type == RA_TYPE_ANOVA10) return out_error_rc("_reg_to_anova may not be called with pre Orvel 11 anova results\n", 301);
     if (buildit) {
         if (type != RA_TYPE_REGRESS_A && type != RA_TYPE_REGRESS_B && type != RA_TYPE_REGRESS_C)
-            return ra_msg("_regress must be called before calling _reg_to_anova\n", 301);
+            return out_error_rc("_regress must be called before calling _reg_to_anova\n", 301);
         *out = anova_yanova_new(nullptr);
         if (!*out) return err_rc(909);
         anova_terms_reset(*out);
         return 0;
     }
-    if (type != RA_TYPE_YANOVA) return ra_msg("buildit option of _reg_to_anova required\n", 198);
+    if (type != RA_TYPE_YANOVA) return out_error_rc("buildit option of _reg_to_anova required\n", 198);
     *out = anova_yanova_clone(nullptr);
     return *out ? 0 : err_rc(909);
 }

@@ -100,12 +100,6 @@ struct svy_run {
     }
 };
 
-int32_t fail(const char* text, int32_t rc)
-{
-    out_error(text);
-    return rc;
-}
-
 }  // namespace
 
 int32_t svy_compute(svy_req& q, const syn_block* b)
@@ -137,7 +131,7 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
             w = expr_eval_num(b, b->wepgm, o);
             if (w >= MV_SYS) continue;
             if (q.jknife) {
-                if (w < 0 || w > 1) return fail("invalid jackknife weight detected\n", 459);
+                if (w < 0 || w > 1) return out_error_rc("invalid jackknife weight detected\n", 459);
             } else {
                 if (w < 0 && b->wt_kind != SYN_WT_I) return err_rc(402);
                 x = w;
@@ -214,7 +208,7 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
                 }
                 if (psu_ends(i, s1)) nh += 1;
             }
-            if (nh < 2) return fail("stratum with only one PSU detected\n", 460);
+            if (nh < 2) return out_error_rc("stratum with only one PSU detected\n", 460);
             q.n_psu += static_cast<int32_t>(nh);
             if (!q.novariance) {
                 double m;
@@ -257,8 +251,8 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
         double K = 0;
         for (int64_t i = 0; i < n; ++i)
             if (psu_ends(i, n)) K += 1;
-        if (q.psu_var && K < 2) return fail("only one PSU detected\n", 460);
-        if (!q.psu_var && n < 2) return fail("only one observation detected\n", 460);
+        if (q.psu_var && K < 2) return out_error_rc("only one PSU detected\n", 460);
+        if (!q.psu_var && n < 2) return out_error_rc("only one observation detected\n", 460);
         const double nn = q.psu_var ? (r.has_total ? K : 1) : static_cast<double>(n);
         std::fill(r.acc.begin(), r.acc.end(), 0.0);
         for (int64_t i = 0; i < n; ++i) {
