@@ -98,7 +98,7 @@ int32_t mf_replay(tok_cursor* cur, syn_block* b, mv_zmanova_model* m)
 // The fit's line: the dependent variables, "=" (or ":"), the term list.
 // On success b holds the whole list parsed as one factor-variable varlist
 // (the dependent variables first) and *p their number.
-int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m, int32_t* p)
+int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m, int32_t* p, int32_t& var_mark)
 {
     *m = mv_zmanova_new();
     if (m->termcap <= 0) return err_rc(909);
@@ -132,15 +132,28 @@ int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m,
     if (std::strcmp(tok_next(&c, tok_delims_std), "/") == 0) return out_error_rc("Invalid use of /\n", 198);
 
     m->ndep = static_cast<int16_t>(nd);
+    std::vector<std::string> depnames;
     std::string full;
     for (int32_t i = 0; i < nd; ++i) {
         const int32_t v = deps[static_cast<size_t>(i)];
         if (ds_is_str(ds_typ[v - 1])) return err_rc(109);
-        m->depvars[static_cast<size_t>(i)] = static_cast<int16_t>(v);
-        m->means[static_cast<size_t>(i)] = 0;
-        full += mf_var_name(v) + " ";
+        depnames.push_back(mf_var_name(v));
+        full += depnames.back() + " ";
     }
     mf_line = full + rest;
+    // The old results go before the line is read into variable numbers:
+    // dropping their e(sample) and making the new one move variables.
+    err_est_abort(false, false);
+    int32_t esample = 0;
+    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
+    // The moments mark their sample in the current marker: e(sample).
+    est_marker = esample;
+    for (int32_t i = 0; i < nd; ++i) {
+        const int32_t v = syn_var_lookup(depnames[static_cast<size_t>(i)].c_str());
+        if (v < 0) return -v;
+        m->depvars[static_cast<size_t>(i)] = static_cast<int16_t>(v);
+        m->means[static_cast<size_t>(i)] = 0;
+    }
     tok_cursor all;
     tok_init(&all, mf_line.c_str());
     static constexpr syn_cmd_spec spec{
@@ -412,10 +425,8 @@ int32_t mf_post(syn_block* b, const mv_zmanova_model& m, mf_fit& f, const char* 
     return 0;
 }
 
-int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wexp, int32_t& var_mark)
+int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wexp)
 {
-    int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
     std::vector<double> W;
     try {
         W.assign(static_cast<size_t>(matsize) * static_cast<size_t>(matsize), 0);
@@ -428,12 +439,8 @@ int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wex
     req.deviations = 1;
     req.extra_cols = 1;
     req.engine = 1;
-    int32_t rc = stat_moments_run(b, &req, W.data());
-    if (rc) {
-        if (rc == 2000) err_est_abort(false, false);
-        return rc;
-    }
-    err_est_abort(false, false);
+    if (int32_t rc = stat_moments_run(b, &req, W.data())) return mf_abort(rc);
+    int32_t rc = 0;
     mf_fit f;
     f.p = p;
     const int32_t h = fvl::fv_varlist_count(b);
@@ -462,8 +469,8 @@ int32_t mv_zmanova_run(tok_cursor* cur, syn_block* b, mv_zmanova_model* m, const
         rc = mf_replay(cur, b, m);
     } else {
         int32_t p = 0;
-        rc = mf_parse_fit(line, b, m, &p);
-        if (!rc) rc = est_nobs_rc(mf_run_fit(b, m, p, wexp, var_mark), false);
+        rc = mf_parse_fit(line, b, m, &p, var_mark);
+        if (!rc) rc = est_nobs_rc(mf_run_fit(b, m, p, wexp), false);
     }
     if (rc) return rc;
     if ((rc = mv_manova_table(*m))) return rc;

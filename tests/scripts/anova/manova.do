@@ -53,6 +53,11 @@ _manova y1 y2 = i.a, noconstant
 display e(k) " " e(rank) " " e(df_m) " " e(df_r)
 matrix list e(B)
 matrix list e(xpxinv)
+* a variable made after a fit is read as it is, and left as it was
+generate z = a * a + y2
+quietly _manova y1 y2 = c.z
+matrix list e(B)
+list z in 1/4
 * frequency weights count observations
 _manova y1 y2 : i.a [fw=a]
 display e(N) " " e(df_r) " `e(wtype)' `e(wexp)'"
