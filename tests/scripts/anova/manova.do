@@ -46,6 +46,12 @@ _predict q, equation(y1, y2)
 _test 2.a
 _test [y1]2.a = [y2]2.a
 _test [y1=y2]
+* what each design column stands for
+anovadef, showorder
+anovadef
+display "`r(tid1)'|`r(tid4)'"
+anovadef, alt
+display "`r(tn2)'|`r(tl2)'|`r(tn4)'|`r(tl4)'"
 * the saved model reaches the matrix language
 trelm: R=.; S=.; ov_sys_getusb("zmanova", R, S); (cols(R), R[1], R[3])
 * without a constant every level is estimable and the means are 0
@@ -102,3 +108,4 @@ display "`e(term_1)'|`e(errorterm_1)'|`e(term_2)'|" e(df_1) "|" e(df_2)
 _manova y1 y2 = i.a / b|a /
 display "`e(term_1)'|`e(errorterm_1)'|`e(term_2)'|`e(errorterm_2)'|" e(df_2)
 matrix list e(stat_2)
+anovadef, showorder
