@@ -181,21 +181,13 @@ int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m,
 }
 
 // The pivot order of the design block (k columns, the constant last when
-// there is one): the constant, plain variables, the factor columns, the
-// columns the expansion left out; ended by -1.
+// there is one): the constant first, then as a regression orders them.
 std::vector<int32_t> mf_pivot_order(const syn_block* b, int32_t p, int32_t ncol, bool cons)
 {
-    std::vector<int32_t> order, later, omitted;
-    if (cons) order.push_back(ncol);
-    for (int32_t a = 0; a < ncol; ++a) {
-        const int32_t e = p + a;
-        if (fvl::fv_varlist_is_omitted(b, e)) omitted.push_back(a);
-        else if (fvl::fv_varlist_plain_var(b, e) > 0) order.push_back(a);
-        else later.push_back(a);
-    }
-    order.insert(order.end(), later.begin(), later.end());
-    order.insert(order.end(), omitted.begin(), omitted.end());
-    order.push_back(-1);
+    std::vector<int32_t> elems(static_cast<size_t>(ncol));
+    for (int32_t a = 0; a < ncol; ++a) elems[static_cast<size_t>(a)] = p + a;
+    std::vector<int32_t> order = reg_fv_pivot_order(b, elems.data(), ncol);
+    if (cons) order.insert(order.begin(), ncol);
     return order;
 }
 
