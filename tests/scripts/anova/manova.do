@@ -64,6 +64,14 @@ generate z = a * a + y2
 quietly _manova y1 y2 = c.z
 matrix list e(B)
 list z in 1/4
+* a range of dependent variables; predictions only where the condition holds
+quietly _manova y1-y2 = i.a
+display "`e(depvar)'"
+_predict p2 if a != 2, equation(#2)
+list a p2 in 1/6
+* analytic weights keep the number of observations
+_manova y1 y2 = i.a [aw=a]
+display e(N) " " e(df_r) " `e(wtype)' `e(wexp)'"
 * frequency weights count observations
 _manova y1 y2 : i.a [fw=a]
 display e(N) " " e(df_r) " `e(wtype)' `e(wexp)'"
