@@ -27,6 +27,7 @@
 #include "matrix/stripes.h"
 #include "stats/anova/anova10.h"
 #include "stats/cmd/weight_text.h"
+#include "stats/manova/manova_order.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/regress/reg_fit.h"
 
@@ -284,6 +285,29 @@ std::string av_trimmed(std::string s)
     return s;
 }
 
+// The columns of the multivariate analysis of variance's design.
+int32_t av_zmanova_def(bool alt, bool show)
+{
+    int32_t ncols = 0;
+    if (!obj_find("zmanova", RES_K_EST, &ncols)) return err_rc(301);
+    mv_zmanova_model m;
+    if (!mv_zmanova_clone(nullptr, &m)) return err_rc(909);
+    if (!alt) return mv_zmanova_show_order(m, ncols, show, show);
+    std::vector<std::string> names;
+    est_stripe("mvns", &names);
+    for (int32_t c = 0; c < ncols; ++c) {
+        const mv_column_desc d = mv_zmanova_column(m, c, names);
+        if (d.found) {
+            const std::string no = std::to_string(c + 1);
+            res_r_post_macro(("tn" + no).c_str(), d.tn.c_str(), RES_ORDINARY);
+            res_r_post_macro(("tl" + no).c_str(), d.tl.c_str(), RES_ORDINARY);
+        }
+        util_poll_events();
+        if (break_flag) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int32_t cmd_anovadef(cmd_ctx& ctx)
@@ -294,6 +318,7 @@ int32_t cmd_anovadef(cmd_ctx& ctx)
     const bool alt = syn_opt_onoff(b, "alt", 3, 0) == 1;
     const bool show = !alt && syn_opt_onoff(b, "showorder", 7, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (est_last_class() == 11) return av_zmanova_def(alt, show);
     if (est_last_class() != 2) return err_rc(301);
     av_model_owner own;
     if (!obj_find_plain("anova", RES_K_EST)) return err_rc(301);
@@ -337,17 +362,8 @@ int32_t cmd_anovadef(cmd_ctx& ctx)
         if (alt) {
             res_r_post_macro(("tn" + no).c_str(), av_trimmed(tn).c_str(), RES_ORDINARY);
             res_r_post_macro(("tl" + no).c_str(), av_trimmed(tl).c_str(), RES_ORDINARY);
-        } else if (show) {
-            {
-                out_level_scope lv(OUT_TEXT);
-                out_ovtxf("{ralign 8:%d:}", c + 1);
-            }
-            out_level_scope lv(OUT_RESULT);
-            out_ovtx("{col 10}");
-            out_text(desc.c_str());
-            out_newline();
         } else {
-            res_r_post_macro(("tid" + no).c_str(), desc.c_str(), RES_ORDINARY);
+            mv_column_emit(c, desc, show);
         }
         util_poll_events();
         if (break_flag) return 1;

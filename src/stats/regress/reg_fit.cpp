@@ -359,18 +359,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
     // omitted ones last; so a level collinear with a plain regressor is the
     // one dropped, whatever the sizes of their sums of squares.
     std::vector<int32_t> order;
-    if (d.fv && !o.optsweep) {
-        std::vector<int32_t> later, omitted;
-        for (int32_t i = 0; i < p; ++i) {
-            const int32_t e = d.elems[static_cast<size_t>(i) + 1];
-            if (fvl::fv_varlist_is_omitted(b, e)) omitted.push_back(i);
-            else if (fvl::fv_varlist_plain_var(b, e) > 0) order.push_back(i);
-            else later.push_back(i);
-        }
-        order.insert(order.end(), later.begin(), later.end());
-        order.insert(order.end(), omitted.begin(), omitted.end());
-        order.push_back(-1);
-    }
+    if (d.fv && !o.optsweep) order = reg_fv_pivot_order(b, d.elems.data() + 1, p);
     reg_sq G;
     std::vector<uint8_t> dropped;
     if (int32_t rc = reg_sweep_inverse(XX, G, dropped, order.empty() ? nullptr : &order)) return rc;
@@ -906,7 +895,23 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     return reg_post_fit(b, o, fw, esample, d);
 }
 
-int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H)
+std::vector<int32_t> reg_fv_pivot_order(const syn_block* b, const int32_t* elems, int32_t n)
+{
+    std::vector<int32_t> order, later, omitted;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t e = elems[i];
+        if (fvl::fv_varlist_is_omitted(b, e)) omitted.push_back(i);
+        else if (fvl::fv_varlist_plain_var(b, e) > 0) order.push_back(i);
+        else later.push_back(i);
+    }
+    order.insert(order.end(), later.begin(), later.end());
+    order.insert(order.end(), omitted.begin(), omitted.end());
+    order.push_back(-1);
+    return order;
+}
+
+int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H,
+                 std::vector<double>* ginv)
 {
     H.clear();
     if (k <= 0) return 0;
@@ -916,6 +921,7 @@ int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int3
     reg_sq G;
     std::vector<uint8_t> dropped;
     if (int32_t rc = reg_sweep_inverse(A, G, dropped, order)) return rc;
+    if (ginv) *ginv = G.a;
     std::vector<double> ws;
     try {
         ws.assign(static_cast<size_t>(matsize) * static_cast<size_t>(k), 0);
