@@ -57,7 +57,7 @@ constexpr command_word command_words[] = {
     {"_ktau"},
     {"_label"},
     {"_logit"},
-    {"_manova", 7},
+    {"_manova"},
     {"_manova10", 9},
     {"_manovatest"},
     {"_manovatest10", 13},

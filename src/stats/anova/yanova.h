@@ -13,6 +13,7 @@
 
 struct syn_block;
 struct reg_fit;
+struct ms_stripe;
 
 // The float missing value: the level value of a continuous member.
 constexpr float YANOVA_MISS_F = 0x1p127f;
@@ -30,6 +31,9 @@ int32_t anova_level_append(anova_yanova* m, int32_t t, const float* values);
 bool anova_term_matches(const anova_yanova* m, int32_t t, int32_t k, const int32_t* vars, const uint8_t* cont);
 // The terms, levels and links from the coefficient stripe "colnames".
 int32_t anova_build_from_stripe(anova_yanova* m);
+// The same from the elements of stripe s (one equation of coefficient
+// columns, "_cons" skipped).
+int32_t anova_build_from_elems(anova_yanova* m, const ms_stripe* s);
 
 // ---- Hypotheses and sums of squares ------------------------------------------------
 // The tested and containing coefficient rows of a specification.
