@@ -306,8 +306,8 @@ int32_t mv_termspec_label(const yanova_termspec& s, const std::vector<std::strin
 
 namespace {
 
-// A coefficient in "%9.0g", as the rows of a weighted sum show it.
-std::string mq_coef(double v)
+// A level in "%9.0g" without its padding.
+std::string mq_level(double v)
 {
     std::string s = fmt_num("%9.0g", v);
     s.erase(0, s.find_first_not_of(' '));
@@ -330,10 +330,12 @@ int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, 
             if (v == 0) continue;
             std::string piece;
             if (first) {
-                piece = v == -1 ? " - " : v == 1 ? " " : mq_coef(v) + "*";
+                // In the paragraph the format's padding shrinks to one blank,
+                // so a weighted first term lines up with an unweighted one.
+                piece = v == -1 ? " - " : v == 1 ? " " : std::string(fmt_num("%9.0g", v)) + "*";
             } else {
                 piece = v > 0 ? " + " : " - ";
-                if (std::fabs(v) != 1) piece += mq_coef(std::fabs(v)) + "*";
+                if (std::fabs(v) != 1) piece += std::string(fmt_num("%9.0g", std::fabs(v))) + "*";
             }
             first = false;
             piece += static_cast<size_t>(j) < labels.size() ? labels[static_cast<size_t>(j)] : "";
@@ -434,7 +436,7 @@ int32_t mv_design_order(const mv_zmanova_model& m, int32_t ncols, const std::vec
                         }
                         float f;
                         std::memcpy(&f, rec + 4 + 6 * i, 4);
-                        desc += "(" + nm + "==" + mq_coef(f) + ")";
+                        desc += "(" + nm + "==" + mq_level(f) + ")";
                     }
                     break;
                 }
