@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -90,8 +91,13 @@ int32_t mvt_term_L(const mv_anova_view& w, int32_t t)
 
 int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into)
 {
+    // Only the basis is read: after the fit "VCE" is the variance of all
+    // equations, no longer one equation's cross-products.
+    est_matrix H;
+    if (!est_matrix_find("H", &H) || H.rows != H.cols || H.cols > matsize) return err_rc(908);
     anova_mats x;
-    if (int32_t rc = anova_mats_load(&x, false, "H")) return rc;
+    x.k = H.cols;
+    x.L = std::move(H.cells);
     std::vector<std::vector<double>> L;
     if (int32_t rc = anova_term_hypothesis(&w.v, s, x, &L, nullptr)) return rc;
     return mvt_store(into, L, x.k);
