@@ -95,20 +95,24 @@ int32_t mt_terms(syn_block* b, const mv_zmanova_model& m, const std::string& tex
     if (!ytr.empty())
         if (int32_t rc = mv_ytransform_set(m, ytr.c_str())) return rc;
 
-    // The tested terms end at the first "/", the error terms follow it.
-    size_t slash = std::string::npos;
+    // The tested terms end at the first "/", the error terms follow it up
+    // to the next end of a list.
     tok_init(&c, list.c_str());
     const char* t = tok_next(&c, tok_delims_std);
     if (mv_term_end(t)) return err_rc(198);
-    for (; !mv_term_end(t); t = tok_next(&c, tok_delims_std)) {
-    }
-    if (*t == '/') slash = static_cast<size_t>(tok_last_start(&c) - list.c_str());
+    auto list_end = [&] {
+        while (!mv_term_end(t)) t = tok_next(&c, tok_delims_std);
+        return *t ? static_cast<size_t>(tok_last_start(&c) - list.c_str()) : list.size();
+    };
+    const size_t slash = list_end();
+    const bool errors = *t == '/';
     std::vector<std::string> names;
     est_stripe("mvns", &names);
-    const std::string tested = list.substr(0, slash);
-    if (int32_t rc = mv_termspec_parse(m, tested, spec.get(), names)) return rc;
-    if (slash != std::string::npos) {
-        const std::string errs = list.substr(slash + 1);
+    if (int32_t rc = mv_termspec_parse(m, list.substr(0, slash), spec.get(), names)) return rc;
+    if (errors) {
+        const size_t from = slash + 1;
+        t = tok_next(&c, tok_delims_std);
+        const std::string errs = list.substr(from, list_end() - from);
         if (errs.find_first_not_of(' ') != std::string::npos)
             if (int32_t rc = mv_termspec_parse(m, errs, err.get(), names)) return rc;
     }
