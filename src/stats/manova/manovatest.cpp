@@ -194,6 +194,9 @@ int32_t mq_start(const mv_test_form& form, mq_work* w, bool made, int32_t* keq, 
     *keq = k < MV_SYS ? static_cast<int32_t>(k) : 0;
     if (static_cast<int64_t>(*keq) * kc > matsize) return err_rc(908);
     res_r_clear();
+    // r(H), r(E) and the statistics are stored as matrices directly; the
+    // next command's clearing must know to drop them.
+    res_r_flags |= RES_R_OBJECTS;
     *t = mq_ytransform_rows(Y);
     return 0;
 }
