@@ -21,6 +21,7 @@
 #include "interp/syntax.h"
 #include "matrix/est_restrict.h"
 #include "matrix/matrix.h"
+#include "stats/cmd/anova_cmd.h"
 #include "stats/manova/manova_model.h"
 #include "stats/manova/manova_view.h"
 #include "stats/manova/manovatest.h"
@@ -67,29 +68,8 @@ int32_t mt_terms(syn_block* b, const mv_zmanova_model& m, const std::string& tex
     mt_spec err(anova_termspec_new(&w.v), anova_termspec_free);
     if (!spec || !err) return err_rc(909);
 
-    tok_cursor c;
-    tok_init(&c, text.c_str());
-    if (std::strcmp(tok_next(&c, tok_delims_std), "/") == 0) return err_rc(198);
-    size_t cut = text.size();
-    tok_init(&c, text.c_str());
-    for (const char* t = tok_next(&c, tok_delims_std); *t; t = tok_next(&c, tok_delims_std))
-        if (syn_is_keyword(t)) {
-            cut = static_cast<size_t>(tok_last_start(&c) - text.c_str());
-            break;
-        }
-    const std::string list = text.substr(0, cut), rest = text.substr(cut);
-    static constexpr syn_cmd_spec rules{
-        .range = SYN_REFUSED,
-        .cond = SYN_OPTIONAL,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    tok_cursor oc;
-    tok_init(&oc, rest.c_str());
-    if (int32_t rc = syn_parse_as(&oc, b, rules)) return rc;
+    std::string list, rest;
+    if (int32_t rc = stat_term_lists_split(b, text, &list, &rest)) return rc;
     const std::string ytr = mt_ytransform_opt(b);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!ytr.empty())
@@ -97,6 +77,7 @@ int32_t mt_terms(syn_block* b, const mv_zmanova_model& m, const std::string& tex
 
     // The tested terms end at the first "/", the error terms follow it up
     // to the next end of a list.
+    tok_cursor c;
     tok_init(&c, list.c_str());
     const char* t = tok_next(&c, tok_delims_std);
     if (mv_term_end(t)) return err_rc(198);
