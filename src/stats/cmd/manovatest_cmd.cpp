@@ -31,14 +31,19 @@ namespace {
 // The type code the multivariate analysis of variance posts its results under.
 constexpr int32_t MT_MANOVA_TYPE = 27;
 
-// A transformation applies only to the test of the command that gave it.
+// A transformation applies only to the test of the command that gave it:
+// none is there when the command starts, and its own goes when it ends.
+void mt_drop_ytransform_now()
+{
+    const int32_t old = mat_cur_kind;
+    mat_drop_kind("ytransform", RES_K_EST);
+    mat_cur_kind = old;
+}
 struct mt_drop_ytransform {
-    ~mt_drop_ytransform()
-    {
-        const int32_t old = mat_cur_kind;
-        mat_drop_kind("ytransform", RES_K_EST);
-        mat_cur_kind = old;
-    }
+    mt_drop_ytransform() { mt_drop_ytransform_now(); }
+    ~mt_drop_ytransform() { mt_drop_ytransform_now(); }
+    mt_drop_ytransform(const mt_drop_ytransform&) = delete;
+    mt_drop_ytransform& operator=(const mt_drop_ytransform&) = delete;
 };
 
 using mt_spec = std::unique_ptr<yanova_termspec, void (*)(yanova_termspec*)>;
