@@ -23,6 +23,7 @@
 #include "matrix/matrix.h"
 #include "stats/cmd/anova_cmd.h"
 #include "stats/manova/manova_model.h"
+#include "stats/manova/manova_table.h"
 #include "stats/manova/manova_view.h"
 #include "stats/manova/manovatest.h"
 
@@ -146,7 +147,9 @@ int32_t mt_options_form(syn_block* b, tok_cursor* cur, const mv_zmanova_model& m
     mat_drop_kind("L", RES_K_EST);
     const bool ok = mat_store_block("L", MAT_DENSE, R.cells.data(), R.cols, 0, R.rows - 1, 0, R.cols - 1) != nullptr;
     if (!ok) return 950;
-    if (int32_t rc = mv_constraints_show(m, names)) return rc;
+    std::vector<std::string> labels;
+    for (int32_t j = 0; j < R.cols; ++j) labels.push_back(mv_coef_label(m, j, names));
+    if (int32_t rc = mv_constraints_show("L", labels)) return rc;
     return mv_manovatest_cns(m, mv_test_form_current());
 }
 
