@@ -46,3 +46,21 @@ cat(sprintf("%.6f\n", t))
 EOF2
 peer_compare "peer_manova: _manova y1-y5 = i.a i.b, 10^6 obs, 10 x 8 levels vs R manova() + summary(test=\"Wilks\")" \
   fit.do Rscript manova.R
+
+# The test of a term after the fit, timed beside the fit itself (goal: one
+# test at most 0.05x): it works on the saved cross-products, never on the
+# data, so one test is below the timer's resolution and 100 are timed (the
+# ratio printed is that of 100 tests to one fit).
+cat > "$dir/test.do" <<'EOF2'
+do data.do
+quietly _manova y1-y5 = i.a i.b
+timer clear
+timer on 1
+forvalues i = 1/100 {
+    quietly _manovatest a
+}
+timer off 1
+timer list
+EOF2
+peer_compare "peer_manova: 100 x _manovatest a after _manova y1-y5 = i.a i.b, 10^6 obs, vs one _manova fit" \
+  test.do orvel_timer fit.do

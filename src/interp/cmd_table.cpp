@@ -59,7 +59,7 @@ constexpr command_word command_words[] = {
     {"_logit"},
     {"_manova"},
     {"_manova10", 9},
-    {"_manovatest", 11},
+    {"_manovatest"},
     {"_manovatest10", 13},
     {"_merge"},
     {"_mlmatbysum"},

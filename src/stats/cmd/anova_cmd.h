@@ -3,10 +3,17 @@
 // (_test, _anovatest).
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct cmd_ctx;
+struct syn_block;
 
 int32_t cmd__anova10(cmd_ctx& ctx);
 int32_t cmd_anovadef(cmd_ctx& ctx);
 // anova 0 for _test, 1 for _anovatest.
 int32_t cmd__test(cmd_ctx& ctx, int anova);
+// The term lists of a test after an analysis of variance (text up to the
+// first syntax word; 198 when it begins with "/") into lists, and what
+// follows into rest, parsed into b: an if condition (of no effect) and the
+// options, which b reads from rest while it lives.
+int32_t stat_term_lists_split(syn_block* b, const std::string& text, std::string* lists, std::string* rest);

@@ -20,6 +20,7 @@
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/logit_cmd.h"
 #include "stats/cmd/manova_cmd.h"
+#include "stats/cmd/manovatest_cmd.h"
 #include "stats/cmd/ml_cmd.h"
 #include "stats/cmd/panel_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
@@ -58,6 +59,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_manova", 7, 0, cmd__manova},
     {"_test", 5, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 0); }},
     {"_anovatest", 10, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 1); }},
+    {"_manovatest", 11, 0, cmd__manovatest},
     {"_clogit", 4, 0, cmd__clogit},
     {"_clogit_lf", 10, 0, cmd__clogit_lf},
     {"cox", 3, 0, cmd_cox},
