@@ -868,9 +868,10 @@ int32_t ds_repart(dsadf* ds, uint64_t a)
     }
     const auto used = static_cast<int64_t>(ceil_div(o.N_, o.segment_size / a));
     std::vector<char*> spares{spare};
-    take_extra_spares(ds, used, spares);
+    if (o.lrec != 0) take_extra_spares(ds, used, spares);  // else nothing is copied
     if (spares.size() == 1) {
-        // One thread copies: the records' new places (the first segments
+        // One thread copies (or nothing is copied and the records' cells
+        // are written next): the records' new places (the first segments
         // and the spare) are backed first, by a few threads at once. (With
         // several, the threads that copy take the faults side by side.)
         std::vector<char*> targets(o.segtab.seg, o.segtab.seg + std::min(o.segtab.S, used));
