@@ -8,12 +8,17 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and nothing changes
@@ -402,6 +407,44 @@ void copy_records(char* dst, const char* src, uint64_t run, uint64_t lrec, uint6
     }
 }
 
+// A new segment is written once and not read again soon: built a few
+// kilobytes at a time in a buffer that stays in the cache and streamed out
+// past it, its lines are written without first being read, which saves a
+// third of the traffic of copies running side by side. The gaps between
+// records come out as zeros. False (nothing done) where streaming does not
+// apply: very wide records, a block not on a 16-byte boundary, or no
+// streaming stores.
+template <class Place>
+bool stream_records(uint64_t first, uint64_t last, uint64_t a, char* dst, const Place& place)
+{
+#if defined(__SSE2__)
+    constexpr uint64_t STAGE = 64 << 10;
+    constexpr uint64_t LINE = 64;
+    if (a * LINE > STAGE || reinterpret_cast<uintptr_t>(dst) % 16 != 0) return false;
+    // Whole lines per fill, so that every fill starts on a line.
+    const uint64_t step = LINE / std::gcd(a, LINE);
+    const uint64_t per = STAGE / a / step * step;
+    alignas(LINE) char stage[STAGE];
+    memset(stage, 0, per * a);
+    for (uint64_t i = first; i < last; i += per) {
+        const uint64_t n = std::min(per, last - i);
+        place(i, i + n, stage);
+        const uint64_t bytes = n * a, whole = bytes & ~uint64_t{15};
+        for (uint64_t b = 0; b < whole; b += 16) {
+            const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(stage + b));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + b), v);
+        }
+        memcpy(dst + whole, stage + whole, bytes - whole);
+        dst += bytes;
+    }
+    _mm_sfence();  // the streamed lines are in memory before the block is swapped in
+    return true;
+#else
+    (void)first, (void)last, (void)a, (void)dst, (void)place;
+    return false;
+#endif
+}
+
 // The repartition proper: builds each new segment in a spare block and
 // swaps it into the table. Narrower records (more per segment) are built
 // from the first segment on, wider ones from the last: new segment t reads
@@ -425,10 +468,12 @@ void repart_copy(dsadf* ds, std::vector<char*>& blocks, uint64_t a)
     const int64_t used = static_cast<int64_t>(ceil_div(N, n_new));
     char** seg = o.segtab.seg;
     if (lrec == 0 || used == 0) return;  // no record to move
+    // One thread alone writes faster through the cache; streaming pays
+    // when several share the memory's bandwidth.
+    const bool stream = blocks.size() > 1 && par_threads() > 1;
 
-    auto build = [&](int64_t t, char* dst) {
-        uint64_t i = static_cast<uint64_t>(t) * n_new;
-        const uint64_t last = std::min(N, i + n_new);
+    // Records i .. last - 1 to their places from dst on.
+    auto place = [&](uint64_t i, uint64_t last, char* dst) {
         while (i < last) {
             const uint64_t s = i / n_old;
             const uint64_t j = i - s * n_old;
@@ -437,6 +482,11 @@ void repart_copy(dsadf* ds, std::vector<char*>& blocks, uint64_t a)
             dst += run * a;
             i += run;
         }
+    };
+    auto build = [&](int64_t t, char* dst) {
+        const uint64_t first = static_cast<uint64_t>(t) * n_new;
+        const uint64_t last = std::min(N, first + n_new);
+        if (!stream || !stream_records(first, last, a, dst, place)) place(first, last, dst);
     };
     const bool narrower = a < w_old;
     const auto at = [&](int64_t k) { return narrower ? k : used - 1 - k; };
