@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
@@ -259,19 +260,29 @@ TEST_F(SegmentsTest, RepartitionRefusals)
 }
 
 // Narrower and wider layouts across many segments keep every value, for
-// records of an odd length and of a length copied in whole words; a
-// dataset without a spare segment borrows one and gives it back.
+// records of an odd length and of a length copied in whole words, on one
+// thread and on several (which build segments side by side in blocks of
+// their own); a dataset without a spare segment borrows one and gives it
+// back, and under a ceiling that leaves no room for more blocks the one
+// spare does the work, silently.
 TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
 {
     const struct {
-        bool spare, words;
-    } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+        bool spare, words, ceiling;
+        unsigned threads;
+    } cases[] = {{true, false, false, 1}, {false, false, false, 1}, {true, true, false, 1}, {false, true, false, 1},
+                 {true, false, false, 4}, {false, false, false, 8}, {true, true, false, 3}, {false, true, false, 4},
+                 {true, false, true, 4}};
     for (const auto& c : cases) {
         const bool spare = c.spare, words = c.words;
         SCOPED_TRACE(spare ? "with spare" : "without spare");
         SCOPED_TRACE(words ? "24-byte records" : "19-byte records");
+        SCOPED_TRACE(c.ceiling ? "under a ceiling" : "no ceiling");
+        SCOPED_TRACE(c.threads);
+        par_set_threads(c.threads);
+        max_memory_guard guard{c.ceiling ? dsa_mem_used() + 200 * MiB : max_memory};
         const uint64_t others = dsa_seg_bytes;
-        start([spare](dsadf* d) { d->tune.seg.preallocate = spare; });
+        start([spare](dsadf* d) { d->tune.seg.preallocate = spare; }, c.ceiling);
         add_var(ST_DOUBLE);
         add_var(words ? ST_DOUBLE : 10);
         add_var(words ? ST_DOUBLE : ST_BYTE);
@@ -286,7 +297,14 @@ TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
             if (per_seg * static_cast<uint64_t>(ds->obs.segtab.S) < ds->obs.N_) {
                 ASSERT_EQ(ds_add_S(ds.get(), ds->obs.N_ / per_seg + 1), 0);
             }
+            const uint64_t room = max_memory;
+            if (c.ceiling) max_memory = dsa_mem_used();
+            output_capture cap;
+            const uint64_t events = ds->hist.count;
             ASSERT_EQ(ds_repart(ds.get(), w), 0) << w;
+            EXPECT_EQ(cap.text(), "");
+            EXPECT_EQ(ds->hist.count - events, 1u);  // only the repartition itself
+            max_memory = room;
             EXPECT_EQ(ds->obs.width, w);
             EXPECT_EQ(ds->obs.n_per_S, per_seg);
             ASSERT_EQ(ds_fsa_update(ds.get()), 0);
@@ -296,11 +314,12 @@ TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
         EXPECT_EQ(ds->hist.repart_longer_s - longer, narrowed);
         EXPECT_EQ(ds->hist.repart_wider_s - wider, widened);
         EXPECT_GE(widened, 2u);
-        // A borrowed spare segment was given back.
+        // A borrowed spare segment, and the blocks of the threads, were given back.
         EXPECT_EQ(ds->obs.spare != nullptr, spare);
         EXPECT_EQ(dsa_seg_bytes - others, (static_cast<uint64_t>(ds->obs.segtab.S) + spare) * MiB);
         ds.reset();
     }
+    par_set_threads(0);
 }
 
 // Variables of random widths and observations in random batches: the
