@@ -58,7 +58,7 @@ constexpr command_word command_words[] = {
     {"_label"},
     {"_logit"},
     {"_manova", 7},
-    {"_manova10", 9},
+    {"_manova10"},
     {"_manovatest", 11},
     {"_manovatest10", 13},
     {"_merge"},

@@ -32,23 +32,6 @@
 
 namespace {
 
-// The sweep's pivot choice and tolerance changed for one inversion and put
-// back on every path out, Break included.
-struct av_sweep_settings {
-    int32_t r = set_tol_r;
-    double tol = set_tol[1];
-    av_sweep_settings()
-    {
-        set_tol_r = 0;
-        set_tol[1] = 1e-8;
-    }
-    ~av_sweep_settings()
-    {
-        set_tol_r = r;
-        set_tol[1] = tol;
-    }
-};
-
 struct av_model_owner {
     anova_model* m = nullptr;
     ~av_model_owner() { anova_free(m); }
@@ -59,52 +42,6 @@ struct av_kind_scope {
     explicit av_kind_scope(int32_t k) { mat_cur_kind = k; }
     ~av_kind_scope() { mat_cur_kind = saved; }
 };
-
-// The design columns put in term-number order: each term's cells, in
-// their stored order, take the next columns from 2; the cross-products
-// follow by exchanging rows and columns in place.
-int32_t av_design_order(anova_model* m, double* ws)
-{
-    const auto ms = static_cast<size_t>(matsize);
-    const int32_t n = m->ncols + 2;
-    std::vector<int32_t> perm;  // new position -> old column
-    try {
-        perm.assign(static_cast<size_t>(std::max(matsize, n)), 0);
-    } catch (const std::bad_alloc&) {
-        return err_rc(909);
-    }
-    perm[0] = 0;
-    perm[1] = 1;
-    int32_t next = 2;
-    for (int32_t num = 0; num < m->nterms; ++num) {
-        const int32_t t = anova_term_by_number(m, num);
-        if (t < 0) continue;
-        for (int32_t c = 0; c < anova_term_ncells(m, t); ++c) {
-            const int32_t off = anova_cell_offset(m, t, c);
-            int16_t old;
-            std::memcpy(&old, m->terms + off, 2);
-            perm[static_cast<size_t>(next)] = old;
-            const auto nc = static_cast<int16_t>(next++);
-            std::memcpy(m->terms + off, &nc, 2);
-        }
-    }
-    std::vector<int32_t> at(static_cast<size_t>(n)), who(static_cast<size_t>(n));  // old -> position, position -> old
-    for (int32_t i = 0; i < n; ++i) at[static_cast<size_t>(i)] = who[static_cast<size_t>(i)] = i;
-    for (int32_t j = 0; j < n; ++j) {
-        const int32_t q = at[static_cast<size_t>(perm[static_cast<size_t>(j)])];
-        if (q != j) {
-            for (int32_t r = 0; r < n; ++r) std::swap(ws[static_cast<size_t>(r) * ms + j], ws[static_cast<size_t>(r) * ms + q]);
-            for (int32_t c = 0; c < n; ++c) std::swap(ws[static_cast<size_t>(j) * ms + c], ws[static_cast<size_t>(q) * ms + c]);
-            const int32_t oj = who[static_cast<size_t>(j)], oq = who[static_cast<size_t>(q)];
-            std::swap(who[static_cast<size_t>(j)], who[static_cast<size_t>(q)]);
-            at[static_cast<size_t>(oj)] = q;
-            at[static_cast<size_t>(oq)] = j;
-        }
-        util_poll_tick();
-        if (break_flag) return 1;
-    }
-    return 0;
-}
 
 // The saved model as coefficient references read it.
 void av_save_coef_model(const anova_model* m)
@@ -159,7 +96,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
     anova_code_levels(m);
     if (o.show_detail)
         if (int32_t rc = anova_show_levels(m, false)) return rc;
-    if (int32_t rc = av_design_order(m, ws.data())) return rc;
+    if (int32_t rc = anova_design_order(m, ws.data(), 1)) return rc;
 
     err_est_abort(false, false);
     auto fail = [] { return err_est_abort(false, false); };
@@ -200,7 +137,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
         for (int32_t i = 0; i < M; ++i)
             for (int32_t j = 0; j < M; ++j) XX[static_cast<size_t>(i) * M + j] = ws[(c0 + i) * ms + c0 + j];
         {
-            av_sweep_settings keep;
+            anova_sweep_settings keep;
             if (int32_t rc = mat_sweep_inv(ws.data(), c0, c1, -1)) {
                 (void)rc;
                 return fail();

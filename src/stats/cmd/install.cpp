@@ -19,6 +19,7 @@
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/logit_cmd.h"
+#include "stats/cmd/manova10_cmd.h"
 #include "stats/cmd/ml_cmd.h"
 #include "stats/cmd/panel_cmd.h"
 #include "stats/cmd/pctile_cmd.h"
@@ -53,6 +54,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_qreg", 5, 0, cmd__qreg},
     {"_anova10", 7, 0, cmd__anova10},
     {"anovadef", 8, 0, cmd_anovadef},
+    {"_manova10", 9, 0, cmd__manova10},
     {"_reg_to_anova", 13, 0, cmd__reg_to_anova},
     {"_test", 5, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 0); }},
     {"_anovatest", 10, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 1); }},

@@ -1,0 +1,118 @@
+// The version-10 record run through the cells code of the analysis of
+// variance: the data pass over several dependent variables, the level
+// codes, their listing and the renumbering of the columns.
+#include "stats/manova/manova10.h"
+
+#include "core/errors.h"
+#include "core/mem_alloc.h"
+#include "data/dataset.h"
+#include "interp/est_results.h"
+#include "matrix/aov_plist.h"
+#include "stats/anova/anova10.h"
+
+mv10_view::mv10_view(mv_manova_model& m)
+{
+    a.nvars = m.nvars;
+    a.vars = m.vars.data();
+    a.varclass = m.varkind.data();
+    a.varcap = m.varcap;
+    a.nterms = m.nterms;
+    a.ncols = m.ncols;
+    a.constant = m.hascons;
+    a.dev = m.dev;
+    a.wscale = m.aweights;
+    a.terms = m.terms.data();
+    a.termcap = m.termcap;
+    a.colcap = m.matsize;
+}
+
+mv10_view::mv10_view(const mv_manova_model& m, bool coefficients) : copy(m.terms)
+{
+    a.nvars = m.nvars;
+    a.vars = const_cast<int16_t*>(m.vars.data());
+    a.varclass = const_cast<uint8_t*>(m.varkind.data());
+    a.varcap = m.varcap;
+    a.nterms = m.nterms;
+    a.ncols = m.ncols;
+    a.constant = m.hascons;
+    a.dev = m.dev;
+    a.wscale = m.aweights;
+    a.terms = copy.data();
+    a.termcap = static_cast<int32_t>(copy.size());
+    a.colcap = m.matsize;
+    if (!coefficients) return;
+    // The record's columns follow its p dependent variables and the
+    // constant; the cells model has one dependent variable.
+    const int32_t shift = m.ndep - 1;
+    for (int32_t t = anova_term_next(&a, -1); t >= 0; t = anova_term_next(&a, t))
+        for (int32_t c = 0; c < anova_term_ncells(&a, t); ++c) {
+            uint8_t* q = copy.data() + anova_cell_offset(&a, t, c);
+            util_write_i16(q, util_read_i16(q) - shift);
+        }
+}
+
+void mv10_view::sync(mv_manova_model* m) const
+{
+    m->nvars = a.nvars;
+    m->nterms = a.nterms;
+    m->ncols = a.ncols;
+    m->dev = a.dev;
+}
+
+int32_t mv10_accum(mv_manova_model* m, const syn_block* b, int32_t esample, double* W)
+{
+    const int32_t p = m->ndep;
+    if (m->nvars + p + 1 >= matsize || p + m->nterms + 1 >= matsize) return err_rc(146);
+    mv10_view v(*m);
+    anova_cells_req r;
+    r.deps = m->depvars.data();
+    r.p = p;
+    r.means = m->means.data();
+    r.wscale = m->aweights != 0;
+    int64_t used = 0;
+    const int32_t rc = anova_cells_pass(&v.a, r, b, esample, W, &used);
+    v.sync(m);
+    m->nobs = W[static_cast<size_t>(p) * matsize + p];
+    return rc;
+}
+
+void mv10_code_levels(mv_manova_model* m)
+{
+    mv10_view v(*m);
+    anova_code_levels(&v.a);
+}
+
+int32_t mv10_list_levels(const mv_manova_model& m, bool replay)
+{
+    std::vector<std::string> names;
+    if (replay) {
+        est_stripe("mvn", &names);
+    } else {
+        for (int32_t i = 0; i < m.nvars; ++i) {
+            const int32_t var = m.vars[static_cast<size_t>(i)];
+            names.emplace_back(var >= 1 && static_cast<uint32_t>(var) <= ds_K ? ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE : "");
+        }
+    }
+    const mv10_view v(m, false);
+    return anova_show_levels_named(&v.a, names);
+}
+
+int32_t mv10_renumber(mv_manova_model* m, double* W)
+{
+    mv10_view v(*m);
+    return anova_design_order(&v.a, W, m->ndep);
+}
+
+std::string mv10_term_text(const mv_manova_model& m, int32_t t, const std::vector<std::string>& names)
+{
+    const uint8_t* r = m.terms.data() + t;
+    const int32_t c = r[10];
+    std::string out;
+    for (int32_t j = 0; j < c; ++j) {
+        const auto pos = static_cast<size_t>(util_read_i16(r + 14 + 2 * j));
+        if (pos < names.size()) out += names[pos];
+        const uint8_t join = r[14 + 2 * c + j];
+        if (j + 1 < c && join) out += join == 2 ? "|" : "*";
+    }
+    return out;
+}
