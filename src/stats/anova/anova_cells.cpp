@@ -456,10 +456,10 @@ void anova_code_levels(anova_model* m)
 
 int32_t anova_show_levels(const anova_model* m, bool from_saved)
 {
-    return anova_show_levels_named(m, from_saved ? anova_vn_names() : anova_data_names(m));
+    return anova_show_levels_named(m, from_saved ? anova_vn_names() : anova_data_names(m), false);
 }
 
-int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names)
+int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names, bool closing_rule)
 {
     bool header = false;
     for (int32_t v = 0; v < m->nvars; ++v) {
@@ -495,15 +495,19 @@ int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::str
             std::snprintf(num, sizeof num, "%2d", numbers[order[i]]);
             std::string val = fmt_num("%9.0g", values[order[i]]);
             val.erase(0, val.find_first_not_of(' '));
-            std::string pair = std::string(num) + " " + val;
-            if (pair.size() < 12) pair.append(12 - pair.size(), ' ');
-            // The last pair of a line carries no padding.
-            if (i + 1 == order.size() || (i + 1) % 4 == 0) pair.erase(pair.find_last_not_of(' ') + 1);
-            out_text(pair.c_str());
+            // Values padded to 12 columns keep the pairs under the header's
+            // "Value" words; the last pair of a line carries no padding.
+            if (i + 1 < order.size() && (i + 1) % 4 != 0 && val.size() < 12) val.append(12 - val.size(), ' ');
+            out_text((std::string(num) + " " + val).c_str());
         }
         out_newline();
         util_poll_events();
         if (break_flag) return 1;
     }
-    return 0;
+    if (closing_rule) {
+        out_level_scope lv(OUT_TEXT);
+        out_ovtx("  {hline 72}\n");
+        util_poll_events();
+    }
+    return break_flag ? 1 : 0;
 }

@@ -94,7 +94,7 @@ int32_t mv10_list_levels(const mv_manova_model& m, bool replay)
         }
     }
     const mv10_view v(m, false);
-    return anova_show_levels_named(&v.a, names);
+    return anova_show_levels_named(&v.a, names, true);
 }
 
 int32_t mv10_renumber(mv_manova_model* m, double* W)
