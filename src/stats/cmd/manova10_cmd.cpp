@@ -112,14 +112,27 @@ int32_t mv10_parse(cmd_ctx& ctx, mv_manova_model* m, mv10_opts* o, bool* replay)
     if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
     tok_state_restore(cur, &start);
 
+    // The dependent variables, each a name or a range first-last.
     m->ndep = 0;
     for (tok = tok_next(cur, tok_delims_std); !mv10_is_eq(tok); tok = tok_next(cur, tok_delims_std)) {
         const int32_t v = syn_var_lookup(tok);
         if (v < 0) return -v;
-        if (ds_is_str(ds_typ[v - 1])) return err_rc(109);
-        if (m->ndep >= m->depcap) return err_rc(146);
-        m->depvars[static_cast<size_t>(m->ndep)] = static_cast<int16_t>(v);
-        m->means[static_cast<size_t>(m->ndep++)] = 0;
+        int32_t last = v;
+        tok_state at;
+        tok_state_save(cur, &at);
+        if (std::strcmp(tok_next(cur, tok_delims_std), "-") == 0) {
+            last = syn_var_lookup(tok_next(cur, tok_delims_std));
+            if (last < 0) return -last;
+            if (last < v) return mv10_msg198("variables out of order\n");
+        } else {
+            tok_state_restore(cur, &at);
+        }
+        for (int32_t u = v; u <= last; ++u) {
+            if (ds_is_str(ds_typ[u - 1])) return err_rc(109);
+            if (m->ndep >= m->depcap) return err_rc(146);
+            m->depvars[static_cast<size_t>(m->ndep)] = static_cast<int16_t>(u);
+            m->means[static_cast<size_t>(m->ndep++)] = 0;
+        }
         util_poll_tick();
         if (break_flag) return break_flag;
     }
