@@ -13,6 +13,7 @@
 
 struct syn_block;
 struct reg_fit;
+struct ms_stripe;
 
 // The float missing value: the level value of a continuous member.
 constexpr float YANOVA_MISS_F = 0x1p127f;
@@ -30,6 +31,9 @@ int32_t anova_level_append(anova_yanova* m, int32_t t, const float* values);
 bool anova_term_matches(const anova_yanova* m, int32_t t, int32_t k, const int32_t* vars, const uint8_t* cont);
 // The terms, levels and links from the coefficient stripe "colnames".
 int32_t anova_build_from_stripe(anova_yanova* m);
+// The same from the elements of stripe s (one equation of coefficient
+// columns, "_cons" skipped).
+int32_t anova_build_from_elems(anova_yanova* m, const ms_stripe* s);
 
 // ---- Hypotheses and sums of squares ------------------------------------------------
 // The tested and containing coefficient rows of a specification.
@@ -75,13 +79,22 @@ void anova_column_label_show(const anova_yanova* m, int32_t col, const std::vect
 
 // ---- Test-term parsing -------------------------------------------------------------
 // One list of terms (variables joined by "#" or "|", each may carry i. or
-// c.) into the specification, each term replaced by the model's own: 198,
-// 111 for a variable that is not the model's, 147 for a term that is not.
+// c.) into the specification, each term replaced by the model's own: 198
+// (also for more members or terms than the specification holds), 111 for
+// a variable that is not the model's, 147 for a term that is not. what
+// names the analysis in the not-found message ("anova variable x").
 int32_t anova_termspec_parse(const anova_yanova* m, const std::string& text, yanova_termspec* s,
-                             const std::vector<std::string>& names);
+                             const std::vector<std::string>& names, const char* what = "anova");
 // The position of a model variable named or abbreviated by word, or minus
 // a code (111 with its message).
-int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>& names);
+int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>& names,
+                         const char* what = "anova");
+// The terms of s as up to four label lines: members joined by "#" (or
+// joiner) and "|", terms by a blank, a line broken before it would pass
+// max bytes, "etc." as the fourth line when more are needed. The longest
+// line's length.
+int32_t anova_termspec_label(const yanova_termspec& s, const std::vector<std::string>& names, int32_t max,
+                             const char* joiner, std::string lines[4]);
 
 // ---- Repeated measures ---------------------------------------------------------------
 struct anova_rm_request {

@@ -180,6 +180,11 @@ int32_t anova_build_from_stripe(anova_yanova* m)
 {
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     if (!s) return err_rc(301);
+    return anova_build_from_elems(m, s);
+}
+
+int32_t anova_build_from_elems(anova_yanova* m, const ms_stripe* s)
+{
     const int32_t n = ms_count(s);
     auto spec = std::make_unique<ms_spec>();
     yb_col col;

@@ -11,7 +11,7 @@
 #include "stats/anova/anova_model.h"
 #include "stats/anova/yanova.h"
 
-int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>& names)
+int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>& names, const char* what)
 {
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == word) return static_cast<int32_t>(i);
@@ -22,7 +22,8 @@ int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>
             hit = static_cast<int32_t>(i);
         }
     if (hit >= 0) return hit;
-    out_error("anova variable ");
+    out_error(what);
+    out_error(" variable ");
     return -err_not_found(word.c_str());
 }
 
@@ -58,7 +59,7 @@ bool yp_stray(const std::string& t) { return t == "/" || t == ","; }
 }  // namespace
 
 int32_t anova_termspec_parse(const anova_yanova* m, const std::string& text, yanova_termspec* s,
-                             const std::vector<std::string>& names)
+                             const std::vector<std::string>& names, const char* what)
 {
     s->count = 0;
     s->nunique = 0;
@@ -75,7 +76,7 @@ int32_t anova_termspec_parse(const anova_yanova* m, const std::string& text, yan
                 cont = w[0] == 'c';
                 w = w.substr(2);
             }
-            const int32_t p = anova_var_lookup(w, names);
+            const int32_t p = anova_var_lookup(w, names, what);
             if (p < 0) return -p;
             // The arrays hold matsize members.
             if (n >= s->cap) return err_rc(198);

@@ -455,9 +455,8 @@ int32_t anova_table(const anova_yanova* m, int display)
 
 // ---- The test of terms -----------------------------------------------------------------
 
-namespace {
-
-int32_t ys_spec_name(const yanova_termspec& s, const std::vector<std::string>& names, std::string lines[4])
+int32_t anova_termspec_label(const yanova_termspec& s, const std::vector<std::string>& names, int32_t max,
+                             const char* joiner, std::string lines[4])
 {
     for (int i = 0; i < 4; ++i) lines[i].clear();
     int line = 0;
@@ -467,7 +466,7 @@ int32_t ys_spec_name(const yanova_termspec& s, const std::vector<std::string>& n
             const auto p = static_cast<size_t>(s.specvars[static_cast<size_t>(j)]);
             const std::string a = syn_name_abbrev(p < names.size() ? names[p].c_str() : "", 11);
             const int32_t c = j + 1 < to ? 1 : 0;
-            if (static_cast<int32_t>(lines[line].size()) + c + static_cast<int32_t>(a.size()) > 24) {
+            if (static_cast<int32_t>(lines[line].size()) + c + static_cast<int32_t>(a.size()) > max) {
                 if (line == 3) {
                     lines[3] = "etc.";
                     goto done;
@@ -476,7 +475,7 @@ int32_t ys_spec_name(const yanova_termspec& s, const std::vector<std::string>& n
                 ++line;
             }
             lines[line] += a;
-            if (c) lines[line] += s.joins[static_cast<size_t>(j)] == 2 ? "|" : "#";
+            if (c) lines[line] += s.joins[static_cast<size_t>(j)] == 2 ? "|" : joiner;
         }
         if (t + 1 < s.count) lines[line] += " ";
         from = to;
@@ -486,8 +485,6 @@ done:
     for (int i = 0; i < 4; ++i) w = std::max(w, lines[i].size());
     return static_cast<int32_t>(w);
 }
-
-}  // namespace
 
 int32_t anova_test_display(const anova_yanova* m, const yanova_termspec& spec, const yanova_termspec& err)
 {
@@ -510,8 +507,8 @@ int32_t anova_test_display(const anova_yanova* m, const yanova_termspec& spec, c
     }
     const std::vector<std::string> names = anova_vns_names();
     std::string l1[4], l2[4];
-    int32_t w = std::max(10, ys_spec_name(spec, names, l1));
-    if (with_err) w = std::max(w, ys_spec_name(err, names, l2));
+    int32_t w = std::max(10, anova_termspec_label(spec, names, 24, "#", l1));
+    if (with_err) w = std::max(w, anova_termspec_label(err, names, 24, "#", l2));
     if (break_flag) return 1;
     if (yv_table_header(1, w + 1)) return 1;
     yv_table_row(l1, df, dfE, ss, F);

@@ -39,6 +39,7 @@
 #include "numeric/maximiser.h"
 #include "numeric/normal.h"
 #include "stats/anova/anova_model.h"
+#include "stats/cmd/predict_manova.h"
 #include "stats/regress/reg_fit.h"
 
 namespace {
@@ -632,6 +633,66 @@ int32_t prd_offset(prd_ctx& c, syn_block* b, int32_t eq)
     return 0;
 }
 
+// Observations outside the range become missing; the label of the
+// statistic shown and the note of missing values.
+void prd_finish(prd_ctx& c, int32_t var, int64_t first_obs, int64_t hi, bool label, int shown)
+{
+    for (int64_t o = 1; o <= static_cast<int64_t>(ds_N); ++o) {
+        if (o >= first_obs && o <= hi) {
+            o = hi;
+            continue;
+        }
+        ds_set_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(o), MV_SYS);
+        ++c.nmiss;
+    }
+    ds_note_var_change(static_cast<uint32_t>(var));
+    if (label) {
+        bool truncated = false;
+        ds_set_varlabel(static_cast<uint32_t>(var), prd_labels[shown], &truncated);
+    }
+    out_missing_note(c.nmiss, true);
+}
+
+// The multivariate analyses of variance: rows rebuilt from the working
+// copy m of the saved model, whose variables the stripe vstripe names and
+// whose level records number columns from col_base.
+int32_t prd_manova(prd_ctx& c, syn_block* b, const mv_zmanova_model& m, const char* vstripe, int32_t col_base,
+                   bool cons_first, bool label)
+{
+    if (int32_t rc = prd_offset(c, b, c.eq1)) return rc;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    est_matrix bm;
+    if (!est_matrix_find("_b", &bm) || !ms_find("colnames", RES_K_EST_STRIPE)) return err_rc(321);
+    if (b->vl_n != 1) return err_rc(103);
+    prd_mv_job j;
+    j.stat = c.stat == PRD_RESID ? PRD_MV_RESID : c.stat == PRD_STDP ? PRD_MV_STDP
+             : c.stat == PRD_STDDP ? PRD_MV_STDDP : PRD_MV_XB;
+    j.eq1 = c.eq1;
+    j.eq2 = c.eq2;
+    if (j.stat == PRD_MV_STDP || j.stat == PRD_MV_STDDP) {
+        est_matrix vm;
+        if (!est_matrix_find("VCE", &vm)) return err_rc(321);
+        if (vm.rows > matsize) return err_rc(908);
+        for (double v : vm.cells)
+            if (mv_is_missing(v)) return err_rc(908);
+        j.V = std::move(vm.cells);
+    }
+    if (j.stat == PRD_MV_RESID)
+        if (int32_t rc = prd_mv_depvar(c.eq1, &j.dep_var)) return rc;
+    j.b = std::move(bm.cells);
+    j.cons_var = c.cons_var;
+    j.off_var = c.off_var;
+    j.off_log = c.off_log;
+    j.col_base = col_base;
+    j.cons_first = cons_first;
+    j.var = b->vl_vr[0];
+    j.lo = std::max<int32_t>(1, b->in_first);
+    j.hi = std::min<int64_t>(ds_N, b->in_last);
+    if (int32_t rc = prd_mv_design(b, m, vstripe, j, &c.nmiss)) return rc;
+    prd_finish(c, j.var, j.lo, j.hi, label, c.stat);
+    return 0;
+}
+
 int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
 {
     syn_block* b = &ctx.syn;
@@ -717,7 +778,15 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         if (c.stat == PRD_NONE) c.stat = cls == 4 ? PRD_PR : PRD_XB;
     } else if (cls == 5) {
         if (!take_regress()) return err_rc(301);
-    } else if (cls == 9 || cls == 11) {
+    } else if (cls == 11) {
+        char words[256] = "";
+        syn_opt_words(b, "equation", 1, words, sizeof words, 80);
+        if (c.stat == PRD_NONE) c.stat = PRD_XB;
+        if (int32_t rc = prd_mv_equations(words, c.stat == PRD_STDDP, &c.eq1, &c.eq2)) return rc;
+        mv_zmanova_model m;
+        if (!mv_zmanova_clone(nullptr, &m)) return err_rc(909);
+        return prd_manova(c, b, m, "mvns", m.ndep, false, label);
+    } else if (cls == 9) {
         return err_rc(301);
     }
     if (cls == 1 || cls == 2 || cls == 10) have_rf = take_regress();
@@ -888,21 +957,8 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         util_poll_events();
         if (break_flag) return 1;
     }
-    for (int64_t o = 1; o <= static_cast<int64_t>(ds_N); ++o) {
-        if (o >= first_obs && o <= hi) {
-            o = hi;
-            continue;
-        }
-        ds_set_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(o), MV_SYS);
-        ++c.nmiss;
-    }
-    ds_note_var_change(static_cast<uint32_t>(var));
-    if (label) {
-        const int shown = cls == 4 && c.stat == PRD_PR ? PRD_PR : requested == PRD_STDDP ? PRD_STDDP : c.stat;
-        bool truncated = false;
-        ds_set_varlabel(static_cast<uint32_t>(var), prd_labels[shown], &truncated);
-    }
-    out_missing_note(c.nmiss, true);
+    const int shown = cls == 4 && c.stat == PRD_PR ? PRD_PR : requested == PRD_STDDP ? PRD_STDDP : c.stat;
+    prd_finish(c, var, first_obs, hi, label, shown);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -83,14 +84,10 @@ int32_t mvt_eigvals(const char* name, const double* eig, int32_t ne)
 // The constraints of the term at t into "L" from the basis "H".
 int32_t mvt_term_L(const mv_anova_view& w, int32_t t)
 {
-    anova_mats x;
-    if (int32_t rc = anova_mats_load(&x, false, "H")) return rc;
     std::unique_ptr<yanova_termspec, void (*)(yanova_termspec*)> s(anova_termspec_new(&w.v), anova_termspec_free);
     if (!s) return err_rc(909);
     anova_termspec_from_term(&w.v, t, s.get());
-    std::vector<std::vector<double>> L;
-    if (int32_t rc = anova_term_hypothesis(&w.v, *s, x, &L, nullptr)) return rc;
-    return mvt_store("L", L, x.k);
+    return mv_termspec_hyp(w, *s, "L");
 }
 
 // The version-10 record's constraints of the term at t into "mH" from the
@@ -142,6 +139,20 @@ struct mvt_form {
 };
 
 }  // namespace
+
+int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into)
+{
+    // Only the basis is read: after the fit "VCE" is the variance of all
+    // equations, no longer one equation's cross-products.
+    est_matrix H;
+    if (!est_matrix_find("H", &H) || H.rows != H.cols || H.cols > matsize) return err_rc(908);
+    anova_mats x;
+    x.k = H.cols;
+    x.L = std::move(H.cells);
+    std::vector<std::vector<double>> L;
+    if (int32_t rc = anova_term_hypothesis(&w.v, s, x, &L, nullptr)) return rc;
+    return mvt_store(into, L, x.k);
+}
 
 int32_t mv_term_hyp(const mv_zmanova_model& m, int32_t t, double* eig, double* W, int32_t* q, int32_t* ne,
                     int32_t* prank, int32_t number, bool test)

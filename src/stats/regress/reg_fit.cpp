@@ -906,7 +906,8 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     return reg_post_fit(b, o, fw, esample, d);
 }
 
-int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H)
+int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H,
+                 std::vector<double>* ginv)
 {
     H.clear();
     if (k <= 0) return 0;
@@ -916,6 +917,7 @@ int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int3
     reg_sq G;
     std::vector<uint8_t> dropped;
     if (int32_t rc = reg_sweep_inverse(A, G, dropped, order)) return rc;
+    if (ginv) *ginv = G.a;
     std::vector<double> ws;
     try {
         ws.assign(static_cast<size_t>(matsize) * static_cast<size_t>(k), 0);

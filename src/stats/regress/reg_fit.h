@@ -57,8 +57,10 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark);
 // the sweep: the listed pivots first when order is given (ended by -1),
 // else the largest remaining diagonal. Entries within a relative 1e-7 of a
 // small integer become that integer, so that estimable combinations read
-// exactly. 0, 908, 909 or 1 on Break.
-int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H);
+// exactly. With ginv, that generalized inverse (k x k, row-major, the
+// columns it could not pivot on zero). 0, 908, 909 or 1 on Break.
+int32_t reg_hmat(const std::vector<double>& L, int32_t k, const std::vector<int32_t>* order, std::vector<double>& H,
+                 std::vector<double>* ginv = nullptr);
 
 // The header and analysis-of-variance table of the last fit (or replay):
 // 301 without suitable results, 908 when a saved object is missing.

@@ -1,0 +1,184 @@
+// _manovatest: after a multivariate analysis of variance, a list of model
+// terms (optionally "/" error terms) or a constraint matrix test(), either
+// on the transformation ytransform() of the dependent variables; or
+// showorder, the order of the design columns.
+#include "stats/cmd/manovatest_cmd.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/missing.h"
+#include "core/object_store.h"
+#include "core/results.h"
+#include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
+#include "interp/options.h"
+#include "interp/syn_cmd_spec.h"
+#include "interp/syntax.h"
+#include "matrix/est_restrict.h"
+#include "matrix/matrix.h"
+#include "stats/manova/manova_model.h"
+#include "stats/manova/manova_view.h"
+#include "stats/manova/manovatest.h"
+
+namespace {
+
+// The type code the multivariate analysis of variance posts its results under.
+constexpr int32_t MT_MANOVA_TYPE = 27;
+
+// A transformation applies only to the test of the command that gave it.
+struct mt_drop_ytransform {
+    ~mt_drop_ytransform()
+    {
+        const int32_t old = mat_cur_kind;
+        mat_drop_kind("ytransform", RES_K_EST);
+        mat_cur_kind = old;
+    }
+};
+
+using mt_spec = std::unique_ptr<yanova_termspec, void (*)(yanova_termspec*)>;
+
+// Where the specification ends: the first syntax word other than "=" (an
+// equation is classified, not cut).
+size_t mt_spec_end(const std::string& text)
+{
+    tok_cursor c;
+    tok_init(&c, text.c_str());
+    for (const char* t = tok_next(&c, tok_delims_std); *t; t = tok_next(&c, tok_delims_std))
+        if (std::strcmp(t, "=") != 0 && syn_is_keyword(t)) return static_cast<size_t>(tok_last_start(&c) - text.c_str());
+    return text.size();
+}
+
+std::string mt_ytransform_opt(syn_block* b)
+{
+    char buf[256] = "";
+    syn_opt_string(b, "ytransform", 3, buf, sizeof buf);
+    return buf;
+}
+
+int32_t mt_terms(syn_block* b, const mv_zmanova_model& m, const std::string& text)
+{
+    const mv_anova_view w(m);
+    mt_spec spec(anova_termspec_new(&w.v), anova_termspec_free);
+    mt_spec err(anova_termspec_new(&w.v), anova_termspec_free);
+    if (!spec || !err) return err_rc(909);
+
+    tok_cursor c;
+    tok_init(&c, text.c_str());
+    if (std::strcmp(tok_next(&c, tok_delims_std), "/") == 0) return err_rc(198);
+    size_t cut = text.size();
+    tok_init(&c, text.c_str());
+    for (const char* t = tok_next(&c, tok_delims_std); *t; t = tok_next(&c, tok_delims_std))
+        if (syn_is_keyword(t)) {
+            cut = static_cast<size_t>(tok_last_start(&c) - text.c_str());
+            break;
+        }
+    const std::string list = text.substr(0, cut), rest = text.substr(cut);
+    static constexpr syn_cmd_spec rules{
+        .range = SYN_REFUSED,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    tok_cursor oc;
+    tok_init(&oc, rest.c_str());
+    if (int32_t rc = syn_parse_as(&oc, b, rules)) return rc;
+    const std::string ytr = mt_ytransform_opt(b);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (!ytr.empty())
+        if (int32_t rc = mv_ytransform_set(m, ytr.c_str())) return rc;
+
+    // The tested terms end at the first "/", the error terms follow it up
+    // to the next end of a list.
+    tok_init(&c, list.c_str());
+    const char* t = tok_next(&c, tok_delims_std);
+    if (mv_term_end(t)) return err_rc(198);
+    auto list_end = [&] {
+        while (!mv_term_end(t)) t = tok_next(&c, tok_delims_std);
+        return *t ? static_cast<size_t>(tok_last_start(&c) - list.c_str()) : list.size();
+    };
+    const size_t slash = list_end();
+    const bool errors = *t == '/';
+    std::vector<std::string> names;
+    est_stripe("mvns", &names);
+    if (int32_t rc = mv_termspec_parse(m, list.substr(0, slash), spec.get(), names)) return rc;
+    if (errors) {
+        const size_t from = slash + 1;
+        t = tok_next(&c, tok_delims_std);
+        const std::string errs = list.substr(from, list_end() - from);
+        if (errs.find_first_not_of(' ') != std::string::npos)
+            if (int32_t rc = mv_termspec_parse(m, errs, err.get(), names)) return rc;
+    }
+    return mv_manovatest_term(m, *spec, *err, mv_test_form_current());
+}
+
+int32_t mt_options_form(syn_block* b, tok_cursor* cur, const mv_zmanova_model& m)
+{
+    if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
+    std::vector<std::string> names;
+    est_stripe("mvns", &names);
+    if (syn_opt_onoff(b, "showorder", 7, 0) == 1) {
+        if (int32_t rc = syn_opts_leftover(b)) return rc;
+        return mv_design_order(m, m.ncols + (m.hascons == 1 ? 1 : 0), names);
+    }
+    char test[256] = "";
+    syn_opt_string(b, "test", 4, test, sizeof test);
+    const std::string ytr = mt_ytransform_opt(b);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (!*test) return err_rc(198);
+    if (!ytr.empty())
+        if (int32_t rc = mv_ytransform_set(m, ytr.c_str())) return rc;
+
+    est_matrix R, H;
+    {
+        const int32_t old = mat_cur_kind;
+        mat_cur_kind = OBJ_MATRIX;
+        mat_handle h;
+        mat_lookup(test, &h);
+        mat_cur_kind = old;
+        if (!h.object) return err_matrix_not_found(test);
+        R.rows = h.rows;
+        R.cols = h.cols;
+        for (int32_t i = 0; i < h.rows; ++i)
+            for (int32_t j = 0; j < h.cols; ++j) {
+                const double v = mat_get(&h, i, j);
+                if (v >= MV_SYS) return err_rc(504);
+                R.cells.push_back(v);
+            }
+    }
+    if (!est_matrix_find("H", &H)) return err_rc(301);
+    if (H.rows != H.cols) return 9332;
+    if (R.cols != H.rows || R.rows > H.rows) return err_rc(503);
+    mat_cur_kind = RES_K_EST;
+    mat_drop_kind("L", RES_K_EST);
+    const bool ok = mat_store_block("L", MAT_DENSE, R.cells.data(), R.cols, 0, R.rows - 1, 0, R.cols - 1) != nullptr;
+    if (!ok) return 950;
+    if (int32_t rc = mv_constraints_show(m, names)) return rc;
+    return mv_manovatest_cns(m, mv_test_form_current());
+}
+
+}  // namespace
+
+int32_t cmd__manovatest(cmd_ctx& ctx)
+{
+    res_r_clear();
+    if (est_type_code() != MT_MANOVA_TYPE) return err_rc(301);
+    const std::string text = tok_rest(&ctx.cur);
+    const int32_t form = est_test_form(text.substr(0, mt_spec_end(text)).c_str());
+    if (form != 2 && form != 7) return err_rc(198);
+    mt_drop_ytransform drop;
+    if (!obj_find_plain("zmanova", RES_K_EST)) return err_rc(301);
+    mv_zmanova_model m;
+    if (!mv_zmanova_clone(nullptr, &m)) return err_rc(909);
+    if (form == 2) return mt_terms(&ctx.syn, m, text);
+    tok_cursor c;
+    tok_init(&c, text.c_str());
+    return mt_options_form(&ctx.syn, &c, m);
+}

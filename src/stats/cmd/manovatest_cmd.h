@@ -1,0 +1,9 @@
+// _manovatest: tests after the multivariate analysis of variance (terms,
+// a constraint matrix, a transformation of the dependent variables) and
+// the listing of its design columns.
+#pragma once
+#include <cstdint>
+
+struct cmd_ctx;
+
+int32_t cmd__manovatest(cmd_ctx& ctx);
