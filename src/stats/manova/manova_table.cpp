@@ -69,9 +69,7 @@ std::string mt_int(const char* f, int32_t v)
     return buf;
 }
 
-}  // namespace
-
-int32_t mv_table_header(int32_t a, bool v10)
+int32_t mt_header(int32_t a, bool v10)
 {
     out_newline();
     const std::string in(v10 ? 27 : 23, ' ');
@@ -82,10 +80,11 @@ int32_t mv_table_header(int32_t a, bool v10)
         mt_txt("                  Source {c |}  Statistic     df   F(df1,    df2) =   F   Prob>F\n");
     else
         mt_txt("              Source {c |} Statistic        df    F(df1,     df2) =   F   Prob>F\n");
-    return mv_table_rule(a, v10);
+    mt_rule(a, "+", v10);
+    return break_flag ? 1 : 0;
 }
 
-void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats, bool v10)
+void mt_row(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats, bool v10)
 {
     if (!stats) {
         for (int i = 0; i < 4 && !lines[i].empty(); ++i) {
@@ -138,7 +137,7 @@ void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], in
     util_poll_events();
 }
 
-void mv_table_sep(bool v10)
+void mt_sep(bool v10)
 {
     if (v10)
         mt_txt("                         {c LT}{hline 50}\n");
@@ -147,15 +146,39 @@ void mv_table_sep(bool v10)
     util_poll_events();
 }
 
-int32_t mv_table_rule(int32_t a, bool v10)
+}  // namespace
+
+int32_t mv_table_header(int32_t a) { return mt_header(a, false); }
+int32_t mv_table_header10(int32_t a) { return mt_header(a, true); }
+void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats)
 {
-    mt_rule(a, "+", v10);
+    mt_row(stat, kind, lines, df, stats, false);
+}
+void mv_table_row10(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats)
+{
+    mt_row(stat, kind, lines, df, stats, true);
+}
+void mv_table_sep() { mt_sep(false); }
+void mv_table_sep10() { mt_sep(true); }
+
+int32_t mv_table_rule(int32_t a)
+{
+    mt_rule(a, "+", false);
     return break_flag ? 1 : 0;
 }
-
-int32_t mv_table_bottom(int32_t a, bool v10)
+int32_t mv_table_rule10(int32_t a)
 {
-    mt_rule(a, "BT", v10);
+    mt_rule(a, "+", true);
+    return break_flag ? 1 : 0;
+}
+int32_t mv_table_bottom(int32_t a)
+{
+    mt_rule(a, "BT", false);
+    return break_flag ? 1 : 0;
+}
+int32_t mv_table_bottom10(int32_t a)
+{
+    mt_rule(a, "BT", true);
     return break_flag ? 1 : 0;
 }
 
@@ -238,19 +261,19 @@ int32_t mv_manova_table(const mv_zmanova_model& m)
         out_text(fmt_num("%10.0fc", res_e_get_scalar("N")));
     }
     out_newline();
-    if (mv_table_header(a, v10)) return 1;
+    if (mt_header(a, v10)) return 1;
     auto label_only = [&](const char* word, int32_t df) {
         std::string l[4];
         l[0] = word;
-        mv_table_row(nullptr, 0, l, df, false, v10);
+        mt_row(nullptr, 0, l, df, false, v10);
     };
     if (several) {
         std::string l[4];
         l[0] = "Model";
-        mv_table_row("stat_m", RES_K_E_MATRIX, l, df_m, true, v10);
-        mv_table_sep(v10);
+        mt_row("stat_m", RES_K_E_MATRIX, l, df_m, true, v10);
+        mt_sep(v10);
         label_only("Residual", df_r);
-        mv_table_rule(a, v10);
+        mt_rule(a, "+", v10);
     }
     bool pending = false;
     for (size_t i = 0; i < offs.size(); ++i) {
@@ -264,27 +287,27 @@ int32_t mv_manova_table(const mv_zmanova_model& m)
         std::snprintf(key, sizeof key, "stat_%zu", i + 1);
         const int32_t link = util_read_i32(m.terms.data() + t + 4);
         if (link == -2 || pending) {
-            mv_table_row(nullptr, 0, lines, df, false, v10);
-            mv_table_rule(a, v10);
+            mt_row(nullptr, 0, lines, df, false, v10);
+            mt_rule(a, "+", v10);
         }
         if (link == -2) {
             pending = false;
             continue;
         }
-        mv_table_row(key, RES_K_E_MATRIX, lines, df, true, v10);
+        mt_row(key, RES_K_E_MATRIX, lines, df, true, v10);
         if (link == -1) {
-            if (several) mv_table_sep(v10);
+            if (several) mt_sep(v10);
             pending = false;
         } else {
-            mv_table_sep(v10);
+            mt_sep(v10);
             pending = link == static_cast<int32_t>(i) + 1;
         }
     }
-    if (offs.size() == 1) mv_table_sep(v10);
+    if (offs.size() == 1) mt_sep(v10);
     label_only("Residual", df_r);
-    mv_table_rule(a, v10);
+    mt_rule(a, "+", v10);
     label_only("Total", df_m + df_r);
-    mv_table_bottom(a, v10);
+    mt_rule(a, "BT", v10);
     mt_txt(v10 ? "                           e = exact, a = approximate, u = upper bound on F\n"
                : "                       e = exact, a = approximate, u = upper bound on F\n");
     util_poll_events();
