@@ -184,6 +184,14 @@ int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anov
 std::string anova_spec_label(const anova_model* m, const anova_spec& s, const std::vector<std::string>& names,
                              std::string lines[4], int32_t* longest);
 
+// The ncols design columns described (the constant, then each cell's term
+// variables, a categorical one as (a==2)): with alt as r(tn#) and r(tl#),
+// with show listed under " Order of columns in the design matrix", else as
+// r(tid#). The cells number their columns as the cells model does. 0 or 1
+// on Break.
+int32_t anova_describe_columns(const anova_model* m, int32_t ncols, const std::vector<std::string>& names, bool alt,
+                               bool show);
+
 // ---- Repeated measures --------------------------------------------------------------
 // obs_var holds the used observations' numbers in its first n_used
 // observations, wt_var each used observation's weight.

@@ -28,6 +28,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/anova/anova10.h"
+#include "stats/cmd/anova_cmd.h"
 #include "stats/cmd/weight_text.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/manova/manova10.h"
@@ -325,6 +326,10 @@ int32_t mv10_fit(cmd_ctx& ctx, mv_manova_model* m, const mv10_opts& o, const std
     for (const auto& mc : macros)
         if (int32_t rc = res_e_post_macro(mc.name, mc.text, RES_ORDINARY)) return rc;
     est_set_type(MV10_EST_TYPE, false);
+    {
+        mv10_view v(*m);
+        anova_save_coef_model(&v.a, p);
+    }
     util_poll_events();
     return break_flag;
 }

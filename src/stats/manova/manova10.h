@@ -44,3 +44,8 @@ int32_t mv10_list_levels(const mv_manova_model& m, bool replay);
 int32_t mv10_renumber(mv_manova_model* m, double* W);
 // The term at byte offset t named from names: members joined by "*" or "|".
 std::string mv10_term_text(const mv_manova_model& m, int32_t t, const std::vector<std::string>& names);
+// The design columns described as anovadef describes them (the constant
+// first), named from names; listed with show, and then, with several
+// dependent variables, " repeated for each of the %d dependent variables".
+int32_t mv_design_order10(const mv_manova_model& m, int32_t ncols, const std::vector<std::string>& names, bool alt,
+                          bool show);

@@ -4,7 +4,9 @@
 #include "stats/manova/manova10.h"
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/mem_alloc.h"
+#include "core/output.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
 #include "matrix/aov_plist.h"
@@ -115,4 +117,17 @@ std::string mv10_term_text(const mv_manova_model& m, int32_t t, const std::vecto
         if (j + 1 < c && join) out += join == 2 ? "|" : "*";
     }
     return out;
+}
+
+int32_t mv_design_order10(const mv_manova_model& m, int32_t ncols, const std::vector<std::string>& names, bool alt,
+                          bool show)
+{
+    const mv10_view v(m, true);
+    if (int32_t rc = anova_describe_columns(&v.a, ncols, names, alt, show)) return rc;
+    if (show && m.ndep > 1) {
+        out_level_scope lv(OUT_TEXT);
+        out_text((" repeated for each of the " + std::to_string(m.ndep) + " dependent variables\n").c_str());
+    }
+    util_poll_events();
+    return break_flag ? 1 : 0;
 }
