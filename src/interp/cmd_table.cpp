@@ -60,7 +60,7 @@ constexpr command_word command_words[] = {
     {"_manova"},
     {"_manova10"},
     {"_manovatest"},
-    {"_manovatest10", 13},
+    {"_manovatest10"},
     {"_merge"},
     {"_mlmatbysum"},
     {"_mlogit"},

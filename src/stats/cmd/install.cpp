@@ -62,6 +62,7 @@ const cmd_row stats_cmd_row_table[] = {
     {"_test", 5, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 0); }},
     {"_anovatest", 10, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 1); }},
     {"_manovatest", 11, 0, cmd__manovatest},
+    {"_manovatest10", 13, 0, cmd__manovatest10},
     {"_clogit", 4, 0, cmd__clogit},
     {"_clogit_lf", 10, 0, cmd__clogit_lf},
     {"cox", 3, 0, cmd_cox},

@@ -49,3 +49,7 @@ std::string mv10_term_text(const mv_manova_model& m, int32_t t, const std::vecto
 // dependent variables, " repeated for each of the %d dependent variables".
 int32_t mv_design_order10(const mv_manova_model& m, int32_t ncols, const std::vector<std::string>& names, bool alt,
                           bool show);
+// The record in the current form's layout, for the term tests it shares:
+// member kinds from the variables' kinds, the columns numbered so that the
+// current form's view indexes the version-10 coefficients (constant first).
+mv_zmanova_model mv10_as_current(const mv_manova_model& m);

@@ -3,6 +3,8 @@
 // codes, their listing and the renumbering of the columns.
 #include "stats/manova/manova10.h"
 
+#include <cstring>
+
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/mem_alloc.h"
@@ -130,4 +132,42 @@ int32_t mv_design_order10(const mv_manova_model& m, int32_t ncols, const std::ve
     }
     util_poll_events();
     return break_flag ? 1 : 0;
+}
+
+mv_zmanova_model mv10_as_current(const mv_manova_model& m)
+{
+    mv_zmanova_model c = m;
+    c.v10 = false;
+    c.cmdline.clear();
+    for (int32_t i = 0; i < m.nvars; ++i) c.varkind[static_cast<size_t>(i)] = m.varkind[static_cast<size_t>(i)] == 1 ? 1 : 2;
+    // The current form's view counts a column from ndep - 1 on; the
+    // version-10 columns follow the constant, which is coefficient 0.
+    const int32_t shift = m.hascons ? 0 : -1;
+    std::vector<uint8_t> out;
+    const uint8_t* list = m.terms.data();
+    for (int64_t t = util_plist_next(list, -1); t >= 0; t = util_plist_next(list, t)) {
+        const uint8_t* r = list + t;
+        const int32_t k = r[10], L = util_read_i16(r + 11);
+        const size_t at = out.size();
+        out.resize(at + 14 + 4 * static_cast<size_t>(k) + static_cast<size_t>(L) * (2 + 6 * k));
+        uint8_t* q = out.data() + at;
+        std::memcpy(q, r, 14);
+        util_write_i32(q, 14 + 4 * k + L * (2 + 6 * k));
+        for (int32_t j = 0; j < k; ++j) {
+            const int32_t pos = util_read_i16(r + 14 + 2 * j);
+            util_write_i16(q + 14 + 2 * j, pos);
+            q[14 + 2 * k + j] = m.varkind[static_cast<size_t>(pos)] == 1 ? 1 : 0;
+            q[14 + 3 * k + j] = r[14 + 2 * k + j];
+        }
+        const uint8_t* lv = r + 14 + 3 * k;
+        uint8_t* lq = q + 14 + 4 * k;
+        for (int32_t l = 0; l < L; ++l, lv += 2 + 6 * k, lq += 2 + 6 * k) {
+            std::memcpy(lq, lv, 2 + 6 * static_cast<size_t>(k));
+            util_write_i16(lq, util_read_i16(lv) + shift);
+        }
+    }
+    out.resize(out.size() + 4, 0);
+    c.terms = std::move(out);
+    c.termcap = static_cast<int32_t>(c.terms.size());
+    return c;
 }

@@ -140,12 +140,12 @@ struct mvt_form {
 
 }  // namespace
 
-int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into)
+int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into, const char* basis)
 {
     // Only the basis is read: after the fit "VCE" is the variance of all
     // equations, no longer one equation's cross-products.
     est_matrix H;
-    if (!est_matrix_find("H", &H) || H.rows != H.cols || H.cols > matsize) return err_rc(908);
+    if (!est_matrix_find(basis, &H) || H.rows != H.cols || H.cols > matsize) return err_rc(908);
     anova_mats x;
     x.k = H.cols;
     x.L = std::move(H.cells);

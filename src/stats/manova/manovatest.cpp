@@ -39,6 +39,12 @@ int32_t mq_spec_constraints(const mv_zmanova_model& m, const yanova_termspec& s,
     return mv_termspec_hyp(w, s, into);
 }
 
+int32_t mq_spec_constraints10(const mv_zmanova_model& m, const yanova_termspec& s, const char* into)
+{
+    const mv_anova_view w(m);
+    return mv_termspec_hyp(w, s, into, "mL");
+}
+
 // The work arrays every test needs; false after the message of 909.
 struct mq_work {
     std::vector<double> W, eig;
@@ -209,6 +215,18 @@ mv_test_form mv_test_form_current()
             mq_spec_constraints};
 }
 
+mv_test_form mv_test_form_v10()
+{
+    return {"manova",
+            {"mH", "mH2"},
+            25,
+            24,
+            "*",
+            {mv_table_header10, mv_table_row10, mv_table_sep10, mv_table_bottom10},
+            mq_spec_constraints10,
+            "mvn"};
+}
+
 int32_t mv_manovatest_cns(const mv_zmanova_model& m, const mv_test_form& form)
 {
     mq_work w;
@@ -274,7 +292,7 @@ int32_t mv_manovatest_term(const mv_zmanova_model& m, const yanova_termspec& spe
     if ((rc = mv_manova_stats("stat", "aux", RES_K_R_MATRIX, w.eig.data(), ne, q, prank, nu))) return rc;
 
     std::vector<std::string> names;
-    est_stripe("mvns", &names);
+    est_stripe(form.stripe, &names);
     std::string tested[4], denom[4];
     int32_t width = std::max(10, mv_termspec_label(spec, names, form, tested));
     if (with_err) width = std::max(width, mv_termspec_label(err, names, form, denom));
@@ -291,10 +309,10 @@ int32_t mv_var_lookup(const std::string& word, const std::vector<std::string>& n
 }
 
 int32_t mv_termspec_parse(const mv_zmanova_model& m, const std::string& text, yanova_termspec* s,
-                          const std::vector<std::string>& names)
+                          const std::vector<std::string>& names, bool plain)
 {
     const mv_anova_view w(m);
-    return anova_termspec_parse(&w.v, text, s, names, "manova");
+    return anova_termspec_parse(&w.v, text, s, names, "manova", plain);
 }
 
 bool mv_term_end(const char* tok) { return !*tok || *tok == '/' || syn_is_keyword(tok); }
@@ -318,8 +336,9 @@ std::string mq_level(double v)
 }
 
 // Rows of weights over the labelled columns: "(1)   y1 - y2", with " = 0"
-// after each row when eq. The Break code.
-int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, bool eq)
+// after each row when eq; a weight is followed by times ("*" or, in the
+// version-10 displays, a blank). The Break code.
+int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, bool eq, const char* times)
 {
     for (int32_t i = 0; i < R.r; ++i) {
         {
@@ -335,10 +354,10 @@ int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, 
             if (first) {
                 // In the paragraph the format's padding shrinks to one blank,
                 // so a weighted first term lines up with an unweighted one.
-                piece = v == -1 ? " - " : v == 1 ? " " : std::string(fmt_num("%9.0g", v)) + "*";
+                piece = v == -1 ? " - " : v == 1 ? " " : std::string(fmt_num("%9.0g", v)) + times;
             } else {
                 piece = v > 0 ? " + " : " - ";
-                if (std::fabs(v) != 1) piece += std::string(fmt_num("%9.0g", std::fabs(v))) + "*";
+                if (std::fabs(v) != 1) piece += std::string(fmt_num("%9.0g", std::fabs(v))) + times;
             }
             first = false;
             piece += static_cast<size_t>(j) < labels.size() ? labels[static_cast<size_t>(j)] : "";
@@ -395,20 +414,20 @@ int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname)
         out_text(Y.r >= 2 ? "\n Transformations of the dependent variables\n"
                           : "\n Transformation of the dependent variables\n");
     }
-    return mq_show_rows(Y, deps, false);
+    return mq_show_rows(Y, deps, false, m.v10 ? " " : "*");
 }
 
-int32_t mv_constraints_show(const mv_zmanova_model& m, const std::vector<std::string>& names)
+int32_t mv_constraints_show(const mv_zmanova_model& m, const std::vector<std::string>& names, const char* L)
 {
     mq_dense R;
-    if (!mq_load("L", RES_K_EST, &R)) return 0;
+    if (!mq_load(L, RES_K_EST, &R)) return 0;
     std::vector<std::string> labels;
     for (int32_t j = 0; j < R.c; ++j) labels.push_back(mv_coef_label(m, j, names));
     {
         out_level_scope lv(OUT_TEXT);
         out_text(R.r >= 2 ? "\n Test constraints\n" : "\n Test constraint\n");
     }
-    return mq_show_rows(R, labels, true);
+    return mq_show_rows(R, labels, true, m.v10 ? " " : "*");
 }
 
 int32_t mv_design_order(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names)

@@ -33,9 +33,14 @@ struct mv_test_form {
     // The constraints of the terms of s stored as the estimation matrix
     // into (none left: dropped): 0 or a code.
     int32_t (*term_constraints)(const mv_zmanova_model& m, const yanova_termspec& s, const char* into);
+    const char* stripe = "mvns";  // the model variables' names
 };
 // The current form: "zmanova", "L" and "L2", 21, 20, "#", the table of the fit.
 mv_test_form mv_test_form_current();
+// The version-10 form: "manova", "mH" and "mH2", 25, 24, "*", the version-10
+// table, the basis "mL" and the stripe "mvn". Its term tests run on the
+// record as mv10_as_current gives it.
+mv_test_form mv_test_form_v10();
 
 // Tests the estimation matrix of form.names.L (built by the caller)
 // against the residual; every dependent row is named " Constraint %d
@@ -52,7 +57,7 @@ int32_t mv_manovatest_term(const mv_zmanova_model& m, const yanova_termspec& spe
 // a member continuous, i. or nothing a factor), each replaced by the
 // model's own: 198 (also past what s holds), 111, 147.
 int32_t mv_termspec_parse(const mv_zmanova_model& m, const std::string& text, yanova_termspec* s,
-                          const std::vector<std::string>& names);
+                          const std::vector<std::string>& names, bool plain = false);
 // The position of the model variable that word names or abbreviates, or
 // minus 111 after "manova variable" and the not-found or ambiguity message.
 int32_t mv_var_lookup(const std::string& word, const std::vector<std::string>& names);
@@ -68,9 +73,10 @@ int32_t mv_termspec_label(const yanova_termspec& s, const std::vector<std::strin
 // estimation matrix "ytransform" (950) and shown as its rows of weighted
 // dependent variables (301 without the stripe "_bn"). 0, or the Break code.
 int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname);
-// Prints the rows of the constraint matrix "L" (one column per coefficient
-// of one equation) as " Test constraint(s)" and (1) 2.a - 3.a = 0 lines.
-int32_t mv_constraints_show(const mv_zmanova_model& m, const std::vector<std::string>& names);
+// Prints the rows of the constraint matrix L (one column per coefficient
+// of one equation) as " Test constraint(s)" and (1) 2.a - 3.a = 0 lines
+// (version 10: a weight is followed by a blank, not "*").
+int32_t mv_constraints_show(const mv_zmanova_model& m, const std::vector<std::string>& names, const char* L = "L");
 // " Order of columns in the design matrix" and one line per coefficient
 // column of one equation (ncols of them, the constant last): (a==2)*x,
 // _cons. The Break code.
