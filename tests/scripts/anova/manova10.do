@@ -21,6 +21,33 @@ matrix list e(b)
 * a replay lists the codes first with detail; nomanova leaves the table out
 _manova10, detail
 _manova10, nomanova
+* predictions rebuild each observation's design row
+_predict f, equation(y2)
+_predict r, residuals
+_predict s, stdp
+_predict d, stddp equation(y1, y2)
+list a f r s d in 1/4
+* a coefficient is [eq]_b[name]; plain names are not this model's
+_test [y1]_b[a[2]] = 0
+_test [y2]_b[a[1]] - [y2]_b[_cons] = 1
+_test [y1]c2 = 0
+* the test of a term repeats the fit's; a transformation, a constraint
+* matrix with a dependent row, the design columns
+_manovatest10 a
+matrix S = r(stat)
+display mreldif(S, e(stat_1)) " " r(df) " " r(df_r)
+matrix Y = (1,-1)
+_manovatest10 a, ytransform(Y)
+matrix list r(H)
+matrix list r(E)
+matrix C = (0,1,0,0 \ 0,1,0,0 \ 0,0,1,0)
+_manovatest10, test(C)
+display r(df)
+_manovatest10, showorder
+_manovatest10, showorder test(C)
+_manovatest10 a#a
+_manovatest10 y1
+_manovatest a
 * three dependent variables and N - k = 3 leave too few residual df
 gen b = mod(_n,2)
 gen y3 = y1*y2 + b
@@ -41,6 +68,7 @@ _manova10 y1 y2 = a b, category(a) continuous(a)
 _manova10 y1 y2 = a, bogus
 _regress y1 a
 _manova10
+_manovatest10 a
 * a balanced two-way design: the interaction typed first is tested first,
 * while the columns follow the terms' sizes (a, b, then a*b)
 drop _all
@@ -63,10 +91,17 @@ matrix B1 = e(B)
 _manova10 y1 y2 = a b a*b, nooutput
 display mreldif(B1, e(B)) " " e(term_1) " " e(term_3)
 matrix list e(B)
+anovadef, showorder
+anovadef, alt
+display r(tn1) "|" r(tl1) "|" r(tn12) "|" r(tl12)
+_manovatest10 b*a
+_manovatest10 a b / a*b
 * a tested against b|a; a final / tests b|a against the residual too
 _manova10 y1 y2 = a / b|a
 matrix S = e(stat_1)
 display e(errorterm_1) " " e(df_1) " " e(df_2) " " S[1,1]
+_manovatest10 a / b|a
+display mreldif(S, r(stat)) " " r(df) " " r(df_r)
 _manova10 y1 y2 = a / b|a /
 * codes: 1, 2, 5 stay, alike in c and c*d; 0, 1 and 1.5, 2, 2.5 and 50,
 * 100, 150 become ranks; values that differ only past single precision are
