@@ -18,6 +18,13 @@ display "k=" e(k) " rank=" e(rank) " N=" e(N) " df_m=" e(df_m) " df_r=" e(df_r) 
 display e(cmdline) "|" e(properties) "|" e(cmd) "|" e(depvars) "|" e(indepvars) "|" e(predict)
 matrix list e(E)
 matrix list e(b)
+* the saved model in the matrix language's vector form reads back whole
+trelm
+R = .; S = .
+ov_sys_getusb("manova", R, S)
+(R[1], R[3], R[13..20], R[24..25])
+ov_sys_putusb("mv10", R, S)
+end
 * a replay lists the codes first with detail; nomanova leaves the table out
 _manova10, detail
 _manova10, nomanova
