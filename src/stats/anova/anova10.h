@@ -13,6 +13,7 @@
 
 #include "core/missing.h"
 #include "core/settings.h"
+#include "interp/syn_cmd_spec.h"
 #include "stats/anova/anova_model.h"
 
 struct syn_block;
@@ -55,6 +56,11 @@ std::vector<std::string> anova_vn_names();
 // one; the caller frees *out on every path.
 int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anova_parse_opts* o, int* replay);
 
+// What the model line takes after its terms: if, in, frequency and
+// analytic weights, options; no varlist.
+extern const syn_cmd_spec anova_line_spec;
+// Moves the cursor up to the first syntax word or "[", left unread.
+void anova_skip_to_qualifiers(tok_cursor* cur);
 // The terms after the dependent variables, up to the first syntax word:
 // variables joined by "*" or "|", "/" before an error term (at the end, the
 // last term goes back to the residual). 141, 145, 146, 198 or a lookup's code.

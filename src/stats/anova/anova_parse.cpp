@@ -142,6 +142,28 @@ int32_t ap_display_opts(syn_block* b, anova_model* m, anova_parse_opts* o)
 
 }  // namespace
 
+const syn_cmd_spec anova_line_spec{
+    .varlist = SYN_REFUSED,
+    .weights = SYN_OPTIONAL,
+    .using_file = SYN_REFUSED,
+    .exp = SYN_REFUSED,
+    .options = SYN_OPTIONAL,
+    .weight_kinds = SYN_WT_A | SYN_WT_F,
+};
+
+void anova_skip_to_qualifiers(tok_cursor* cur)
+{
+    for (;;) {
+        tok_state before;
+        tok_state_save(cur, &before);
+        const char* t = tok_next(cur, tok_delims_std);
+        if (ap_ends_list(t)) {
+            tok_state_restore(cur, &before);
+            return;
+        }
+    }
+}
+
 // Reads the terms from the cursor after the dependent variable.
 int32_t anova_read_terms(tok_cursor* cur, anova_model* m)
 {
@@ -258,14 +280,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
     const std::string line = tok_rest(cur);
     tok_state start;
     tok_state_save(cur, &start);
-    static constexpr syn_cmd_spec spec{
-        .varlist = SYN_REFUSED,
-        .weights = SYN_OPTIONAL,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F,
-    };
+    const syn_cmd_spec& spec = anova_line_spec;
     const char* tok = tok_next(cur, tok_delims_std);
     if (ap_ends_list(tok)) {
         tok_unget(cur);
@@ -284,16 +299,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
     if (!m->cmdline) return err_rc(909);
     std::memcpy(m->cmdline, "anova", 5);
     std::memcpy(m->cmdline + 5, line.c_str(), line.size() + 1);
-    // Past the model to the qualifiers and options.
-    for (;;) {
-        tok_state before;
-        tok_state_save(cur, &before);
-        const char* t = tok_next(cur, tok_delims_std);
-        if (ap_ends_list(t)) {
-            tok_state_restore(cur, &before);
-            break;
-        }
-    }
+    anova_skip_to_qualifiers(cur);
     if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
     tok_state_restore(cur, &start);
     anova_model_reset(m);

@@ -76,14 +76,7 @@ int32_t mv10_parse(cmd_ctx& ctx, mv_manova_model* m, mv10_opts* o, bool* replay)
     const std::string line = tok_rest(cur);
     tok_state start;
     tok_state_save(cur, &start);
-    static constexpr syn_cmd_spec spec{
-        .varlist = SYN_REFUSED,
-        .weights = SYN_OPTIONAL,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F,
-    };
+    const syn_cmd_spec& spec = anova_line_spec;
     const char* tok = tok_next(cur, tok_delims_std);
     if (mv10_is_eq(tok)) return mv10_msg198("at least one dependent variable required\n");
     if (syn_is_keyword_or_bracket(tok)) {
@@ -101,15 +94,7 @@ int32_t mv10_parse(cmd_ctx& ctx, mv_manova_model* m, mv10_opts* o, bool* replay)
         if (mv10_is_eq(tok)) break;
         if (syn_is_keyword_or_bracket(tok)) return mv10_msg198("= required\n");
     }
-    for (;;) {
-        tok_state before;
-        tok_state_save(cur, &before);
-        const char* t = tok_next(cur, tok_delims_std);
-        if (syn_is_keyword_or_bracket(t)) {
-            tok_state_restore(cur, &before);
-            break;
-        }
-    }
+    anova_skip_to_qualifiers(cur);
     if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
     tok_state_restore(cur, &start);
 

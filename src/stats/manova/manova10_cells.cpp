@@ -14,36 +14,33 @@
 #include "matrix/aov_plist.h"
 #include "stats/anova/anova10.h"
 
-mv10_view::mv10_view(mv_manova_model& m)
+namespace {
+
+// The cells model's fields over the record's arrays and the term list at
+// terms (cap bytes).
+void mc_view_of(const mv_manova_model& m, uint8_t* terms, int32_t cap, anova_model* a)
 {
-    a.nvars = m.nvars;
-    a.vars = m.vars.data();
-    a.varclass = m.varkind.data();
-    a.varcap = m.varcap;
-    a.nterms = m.nterms;
-    a.ncols = m.ncols;
-    a.constant = m.hascons;
-    a.dev = m.dev;
-    a.wscale = m.aweights;
-    a.terms = m.terms.data();
-    a.termcap = m.termcap;
-    a.colcap = m.matsize;
+    a->nvars = m.nvars;
+    a->vars = const_cast<int16_t*>(m.vars.data());
+    a->varclass = const_cast<uint8_t*>(m.varkind.data());
+    a->varcap = m.varcap;
+    a->nterms = m.nterms;
+    a->ncols = m.ncols;
+    a->constant = m.hascons;
+    a->dev = m.dev;
+    a->wscale = m.aweights;
+    a->terms = terms;
+    a->termcap = cap;
+    a->colcap = m.matsize;
 }
+
+}  // namespace
+
+mv10_view::mv10_view(mv_manova_model& m) { mc_view_of(m, m.terms.data(), m.termcap, &a); }
 
 mv10_view::mv10_view(const mv_manova_model& m, bool coefficients) : copy(m.terms)
 {
-    a.nvars = m.nvars;
-    a.vars = const_cast<int16_t*>(m.vars.data());
-    a.varclass = const_cast<uint8_t*>(m.varkind.data());
-    a.varcap = m.varcap;
-    a.nterms = m.nterms;
-    a.ncols = m.ncols;
-    a.constant = m.hascons;
-    a.dev = m.dev;
-    a.wscale = m.aweights;
-    a.terms = copy.data();
-    a.termcap = static_cast<int32_t>(copy.size());
-    a.colcap = m.matsize;
+    mc_view_of(m, copy.data(), static_cast<int32_t>(copy.size()), &a);
     if (!coefficients) return;
     // The record's columns follow its p dependent variables and the
     // constant; the cells model has one dependent variable.
