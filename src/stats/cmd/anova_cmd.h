@@ -3,9 +3,11 @@
 // (_test, _anovatest).
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct cmd_ctx;
 struct anova_model;
+struct syn_block;
 
 int32_t cmd__anova10(cmd_ctx& ctx);
 int32_t cmd_anovadef(cmd_ctx& ctx);
@@ -15,3 +17,8 @@ int32_t cmd__test(cmd_ctx& ctx, int anova);
 // _b[a[2]*b[1]]: their variables, and each cell's levels and column (the
 // columns follow the constant and depvars dependent variables).
 void anova_save_coef_model(const anova_model* m, int32_t depvars);
+// The term lists of a test after an analysis of variance (text up to the
+// first syntax word; 198 when it begins with "/") into lists, and what
+// follows into rest, parsed into b: an if condition (of no effect) and the
+// options, which b reads from rest while it lives.
+int32_t stat_term_lists_split(syn_block* b, const std::string& text, std::string* lists, std::string* rest);

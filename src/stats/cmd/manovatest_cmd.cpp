@@ -21,8 +21,10 @@
 #include "interp/syntax.h"
 #include "matrix/est_restrict.h"
 #include "matrix/matrix.h"
+#include "stats/cmd/anova_cmd.h"
 #include "stats/manova/manova10.h"
 #include "stats/manova/manova_model.h"
+#include "stats/manova/manova_table.h"
 #include "stats/manova/manova_view.h"
 #include "stats/manova/manovatest.h"
 
@@ -41,14 +43,19 @@ struct mt_model {
     bool v10 = false;
 };
 
-// A transformation applies only to the test of the command that gave it.
+// A transformation applies only to the test of the command that gave it:
+// none is there when the command starts, and its own goes when it ends.
+void mt_drop_ytransform_now()
+{
+    const int32_t old = mat_cur_kind;
+    mat_drop_kind("ytransform", RES_K_EST);
+    mat_cur_kind = old;
+}
 struct mt_drop_ytransform {
-    ~mt_drop_ytransform()
-    {
-        const int32_t old = mat_cur_kind;
-        mat_drop_kind("ytransform", RES_K_EST);
-        mat_cur_kind = old;
-    }
+    mt_drop_ytransform() { mt_drop_ytransform_now(); }
+    ~mt_drop_ytransform() { mt_drop_ytransform_now(); }
+    mt_drop_ytransform(const mt_drop_ytransform&) = delete;
+    mt_drop_ytransform& operator=(const mt_drop_ytransform&) = delete;
 };
 
 using mt_spec = std::unique_ptr<yanova_termspec, void (*)(yanova_termspec*)>;
@@ -79,29 +86,8 @@ int32_t mt_terms(syn_block* b, const mt_model& mm, const std::string& text)
     mt_spec err(anova_termspec_new(&w.v), anova_termspec_free);
     if (!spec || !err) return err_rc(909);
 
-    tok_cursor c;
-    tok_init(&c, text.c_str());
-    if (std::strcmp(tok_next(&c, tok_delims_std), "/") == 0) return err_rc(198);
-    size_t cut = text.size();
-    tok_init(&c, text.c_str());
-    for (const char* t = tok_next(&c, tok_delims_std); *t; t = tok_next(&c, tok_delims_std))
-        if (syn_is_keyword(t)) {
-            cut = static_cast<size_t>(tok_last_start(&c) - text.c_str());
-            break;
-        }
-    const std::string list = text.substr(0, cut), rest = text.substr(cut);
-    static constexpr syn_cmd_spec rules{
-        .range = SYN_REFUSED,
-        .cond = SYN_OPTIONAL,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    tok_cursor oc;
-    tok_init(&oc, rest.c_str());
-    if (int32_t rc = syn_parse_as(&oc, b, rules)) return rc;
+    std::string list, rest;
+    if (int32_t rc = stat_term_lists_split(b, text, &list, &rest)) return rc;
     const std::string ytr = mt_ytransform_opt(b);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!ytr.empty())
@@ -109,6 +95,7 @@ int32_t mt_terms(syn_block* b, const mt_model& mm, const std::string& text)
 
     // The tested terms end at the first "/", the error terms follow it up
     // to the next end of a list.
+    tok_cursor c;
     tok_init(&c, list.c_str());
     const char* t = tok_next(&c, tok_delims_std);
     if (mv_term_end(t)) return err_rc(198);
@@ -175,7 +162,9 @@ int32_t mt_options_form(syn_block* b, tok_cursor* cur, const mt_model& mm)
     mat_drop_kind(L, RES_K_EST);
     const bool ok = mat_store_block(L, MAT_DENSE, R.cells.data(), R.cols, 0, R.rows - 1, 0, R.cols - 1) != nullptr;
     if (!ok) return 950;
-    if (int32_t rc = mv_constraints_show(m, names, L)) return rc;
+    std::vector<std::string> labels;
+    for (int32_t j = 0; j < R.cols; ++j) labels.push_back(mv_coef_label(m, j, names));
+    if (int32_t rc = mv_constraints_show(L, labels, mm.v10 ? " " : "*")) return rc;
     return mv_manovatest_cns(m, mm.form);
 }
 

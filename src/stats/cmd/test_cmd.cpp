@@ -34,6 +34,36 @@
 #include "stats/manova/manova_table.h"
 #include "stats/regress/reg_wald.h"
 
+int32_t stat_term_lists_split(syn_block* b, const std::string& text, std::string* lists, std::string* rest)
+{
+    size_t cut = text.size();
+    {
+        tok_cursor c;
+        tok_init(&c, text.c_str());
+        const char* t = tok_next(&c, tok_delims_std);
+        if (std::strcmp(t, "/") == 0) return err_rc(198);
+        for (; *t; t = tok_next(&c, tok_delims_std))
+            if (syn_is_keyword(t)) {
+                cut = static_cast<size_t>(tok_last_start(&c) - text.c_str());
+                break;
+            }
+    }
+    *lists = text.substr(0, cut);
+    *rest = text.substr(cut);
+    static constexpr syn_cmd_spec rules{
+        .range = SYN_REFUSED,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .weights = SYN_REFUSED,
+        .using_file = SYN_REFUSED,
+        .exp = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+    };
+    tok_cursor oc;
+    tok_init(&oc, rest->c_str());
+    return syn_parse_as(&oc, b, rules);
+}
+
 namespace {
 
 struct tc_model_owner {
@@ -192,34 +222,9 @@ int32_t tc_anova_test_terms(const anova_model* m, const std::string& text, anova
 int32_t tc_test_lists(syn_block* b, const std::string& text, bool* symbolic, bool* empty, std::string* first,
                       std::string* second, bool* slashed)
 {
-    // The term lists end at the first syntax word; what follows may hold an
-    // if condition and the options.
-    size_t cut = text.size();
-    {
-        tok_cursor c;
-        tok_init(&c, text.c_str());
-        const char* t = tok_next(&c, tok_delims_std);
-        if (std::strcmp(t, "/") == 0) return err_rc(198);
-        for (; *t; t = tok_next(&c, tok_delims_std))
-            if (syn_is_keyword(t)) {
-                cut = static_cast<size_t>(tok_last_start(&c) - text.c_str());
-                break;
-            }
-    }
-    std::string spec = text.substr(0, cut);
-    const std::string rest = text.substr(cut);
-    static constexpr syn_cmd_spec rules{
-        .range = SYN_REFUSED,
-        .cond = SYN_OPTIONAL,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    tok_cursor oc;
-    tok_init(&oc, rest.c_str());
-    if (int32_t rc = syn_parse_as(&oc, b, rules)) return rc;
+    // The options read below stay in rest.
+    std::string spec, rest;
+    if (int32_t rc = stat_term_lists_split(b, text, &spec, &rest)) return rc;
     *symbolic = syn_opt_onoff(b, "symbolic", 1, 0) == 1;
     // Before version 6 the error terms were an option.
     char error[128] = "";

@@ -417,17 +417,15 @@ int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname)
     return mq_show_rows(Y, deps, false, m.v10 ? " " : "*");
 }
 
-int32_t mv_constraints_show(const mv_zmanova_model& m, const std::vector<std::string>& names, const char* L)
+int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels, const char* times)
 {
     mq_dense R;
-    if (!mq_load(L, RES_K_EST, &R)) return 0;
-    std::vector<std::string> labels;
-    for (int32_t j = 0; j < R.c; ++j) labels.push_back(mv_coef_label(m, j, names));
+    if (!mq_load(name, RES_K_EST, &R)) return 0;
     {
         out_level_scope lv(OUT_TEXT);
         out_text(R.r >= 2 ? "\n Test constraints\n" : "\n Test constraint\n");
     }
-    return mq_show_rows(R, labels, true, m.v10 ? " " : "*");
+    return mq_show_rows(R, labels, true, times);
 }
 
 int32_t mv_design_order(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names)

@@ -73,10 +73,11 @@ int32_t mv_termspec_label(const yanova_termspec& s, const std::vector<std::strin
 // estimation matrix "ytransform" (950) and shown as its rows of weighted
 // dependent variables (301 without the stripe "_bn"). 0, or the Break code.
 int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname);
-// Prints the rows of the constraint matrix L (one column per coefficient
-// of one equation) as " Test constraint(s)" and (1) 2.a - 3.a = 0 lines
-// (version 10: a weight is followed by a blank, not "*").
-int32_t mv_constraints_show(const mv_zmanova_model& m, const std::vector<std::string>& names, const char* L = "L");
+// Prints the rows of the estimation matrix name (one column per
+// coefficient of one equation, column j labelled labels[j]) as " Test
+// constraint(s)" and "(1)    2.a - 3.a = 0" lines, a weight followed by
+// times ("*", or the version-10 blank). The Break code.
+int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels, const char* times = "*");
 // " Order of columns in the design matrix" and one line per coefficient
 // column of one equation (ncols of them, the constant last): (a==2)*x,
 // _cons. The Break code.
