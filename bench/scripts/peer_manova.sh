@@ -3,7 +3,8 @@
 # program after the data are made: 10^6 observations, five dependent
 # variables, factors of 10 and 8 levels (every level its own column: 19 with
 # the constant), `_manova y1-y5 = i.a i.b` against R's manova() with
-# summary(test = "Wilks") (goal: at most 1x).
+# summary(test = "Wilks") (goal: at most 1x); the same model by _manova10
+# (goal: at most 1.5x _manova).
 #
 # BENCH_RUNS sets the turns (default 5); ORVEL_THREADS the threads orvel uses.
 set -euo pipefail
@@ -64,3 +65,16 @@ timer list
 EOF2
 peer_compare "peer_manova: 100 x _manovatest a after _manova y1-y5 = i.a i.b, 10^6 obs, vs one _manova fit" \
   test.do orvel_timer fit.do
+
+# The version-10 fit of the same model beside the current one (goal: at
+# most 1.5x): its design columns come from the cells found in the data.
+cat > "$dir/fit10.do" <<'EOF2'
+do data.do
+timer clear
+timer on 1
+quietly _manova10 y1-y5 = a b
+timer off 1
+timer list
+EOF2
+peer_compare "peer_manova: _manova10 y1-y5 = a b, 10^6 obs, 10 x 8 levels vs _manova y1-y5 = i.a i.b" \
+  fit10.do orvel_timer fit.do

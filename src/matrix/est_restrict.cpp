@@ -176,10 +176,19 @@ struct lin_parser {
         if (*p == '[') {
             const char* close = bracket_close(p);
             if (!close) return fail(err_rc(198));
-            std::string text(p, close + 1);
+            const std::string eq(p, close + 1);
             p = close + 1;
-            while (word_char(*p)) text += *p++;
-            return coefficient(text, out);
+            std::string word;
+            while (word_char(*p)) word += *p++;
+            // [eq]_b[name]: the equation's coefficient of that name.
+            if ((word == "_b" || word == "_coef") && *p == '[') {
+                const char* shut = bracket_close(p);
+                if (!shut) return fail(err_rc(198));
+                const std::string inner(p + 1, shut);
+                p = shut + 1;
+                return coefficient(eq + rs_trim(inner), out, true);
+            }
+            return coefficient(eq + word, out);
         }
         if (!word_char(*p)) return *p ? nonlinear() : fail(err_rc(198));
         const char* start = p;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/missing.h"
+#include "core/settings.h"
+#include "interp/syn_cmd_spec.h"
 #include "stats/anova/anova_model.h"
 
 struct syn_block;
@@ -54,6 +56,22 @@ std::vector<std::string> anova_vn_names();
 // one; the caller frees *out on every path.
 int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anova_parse_opts* o, int* replay);
 
+// What the model line takes after its terms: if, in, frequency and
+// analytic weights, options; no varlist.
+extern const syn_cmd_spec anova_line_spec;
+// Moves the cursor up to the first syntax word or "[", left unread.
+void anova_skip_to_qualifiers(tok_cursor* cur);
+// The terms after the dependent variables, up to the first syntax word:
+// variables joined by "*" or "|", "/" before an error term (at the end, the
+// last term goes back to the residual). 141, 145, 146, 198 or a lookup's code.
+int32_t anova_read_terms(tok_cursor* cur, anova_model* m);
+// The variables' classes from category()/class() and continuous() (142,
+// 143, 144), then each term's continuous flag (140 for a categorical
+// variable twice in a term).
+int32_t anova_classify_vars(syn_block* b, anova_model* m);
+// Term numbers by size: smaller terms first.
+void anova_rank_terms(anova_model* m);
+
 // ---- Cells, levels ------------------------------------------------------------------
 // Finds the cells and accumulates the cross-products into ws (row stride
 // matsize): 0 y, 1 the constant, cells from 2 in order of creation.
@@ -61,10 +79,49 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
 // work variables receive the used observations and their weights.
 int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
                           int32_t* obs_var, int32_t* wt_var, int64_t* n_used);
+// The same pass over p dependent variables: ws rows and columns 0 .. p - 1
+// the dependent variables less their means, p the constant, the cells from
+// p + 1. The means are taken (and subtracted) when the model has a
+// constant and dev, else they are 0 (and dev goes off without a constant).
+struct anova_cells_req {
+    const int16_t* deps = nullptr;
+    int32_t p = 1;
+    double* means = nullptr;  // p values, out
+    bool wscale = true;       // analytic weights rescaled to mean 1
+    int32_t wt_var = 0;       // when > 0 receives each used observation's weight
+};
+int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_block* b, int32_t esample, double* ws,
+                         int64_t* n_used);
 void anova_code_levels(anova_model* m);
 int32_t anova_show_levels(const anova_model* m, bool from_saved);
+// The listing with the model variables named by names (model order), with
+// closing_rule a rule under it (alone when nothing is categorical).
+int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names, bool closing_rule);
+// The design columns put in term-number order after the p + 1 fixed rows
+// and columns of ws (the dependent variables and the constant): each
+// term's cells, in their stored order, take the next columns; ws is
+// permuted to match. 0, 909 or 1 on Break.
+int32_t anova_design_order(anova_model* m, double* ws, int32_t p);
 
 // ---- Fit, sums of squares, tables ---------------------------------------------------
+// The sweep of a cells design: pivots in index order with relative
+// tolerance 1e-8, the settings put back on every path out, Break included.
+struct anova_sweep_settings {
+    int32_t r = set_tol_r;
+    double tol = set_tol[1];
+    anova_sweep_settings()
+    {
+        set_tol_r = 0;
+        set_tol[1] = 1e-8;
+    }
+    ~anova_sweep_settings()
+    {
+        set_tol_r = r;
+        set_tol[1] = tol;
+    }
+    anova_sweep_settings(const anova_sweep_settings&) = delete;
+    anova_sweep_settings& operator=(const anova_sweep_settings&) = delete;
+};
 int32_t anova_fit(double mean);
 
 // The estimation's matrices, loaded once for a run of sums of squares.
@@ -132,6 +189,27 @@ int32_t anova_table_header(int sstype, int32_t w);
 int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anova_spec* den);
 std::string anova_spec_label(const anova_model* m, const anova_spec& s, const std::vector<std::string>& names,
                              std::string lines[4], int32_t* longest);
+
+// Levels are written with a period whatever the decimal-point setting.
+struct anova_dp_period {
+    uint8_t saved;
+    anova_dp_period();
+    ~anova_dp_period();
+    anova_dp_period(const anova_dp_period&) = delete;
+    anova_dp_period& operator=(const anova_dp_period&) = delete;
+};
+// s without its leading and trailing blanks.
+std::string anova_trimmed(std::string s);
+// Design column c (from 0) described as desc: with show the listing's line
+// (number right-aligned in 8, the text from column 10), else r(tid#).
+void anova_column_emit(int32_t c, const std::string& desc, bool show);
+// The ncols design columns described (the constant, then each cell's term
+// variables, a categorical one as (a==2)): with alt as r(tn#) and r(tl#),
+// with show listed under " Order of columns in the design matrix", else as
+// r(tid#). The cells number their columns as the cells model does. 0 or 1
+// on Break.
+int32_t anova_describe_columns(const anova_model* m, int32_t ncols, const std::vector<std::string>& names, bool alt,
+                               bool show);
 
 // ---- Repeated measures --------------------------------------------------------------
 // obs_var holds the used observations' numbers in its first n_used

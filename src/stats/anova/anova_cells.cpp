@@ -63,10 +63,11 @@ struct ac_obs_block {
 
 struct ac_reader {
     const anova_model* m;
+    const int16_t* deps;
+    int32_t p;
     const syn_block* b;
     bool weighted;
     bool block_w;
-    std::vector<double> tmp;
 
     void read(ac_obs_block& k, int64_t o0, int32_t len)
     {
@@ -74,13 +75,16 @@ struct ac_reader {
         k.len = len;
         k.use.assign(static_cast<size_t>(len), 1);
         k.w.assign(static_cast<size_t>(len), 1);
-        k.y.resize(static_cast<size_t>(len));
+        k.y.resize(static_cast<size_t>(len) * p);
         k.x.resize(static_cast<size_t>(len) * std::max<int32_t>(m->nvars, 1));
         const auto first = static_cast<uint32_t>(o0);
-        ds_get_num_block(ds_current, static_cast<uint32_t>(m->depvar), first, len, k.y.data());
         if (b->has_if) util_if_true_block(b, o0, len, k.use.data());
-        for (int32_t i = 0; i < len; ++i)
-            if (!(k.y[i] < MV_SYS)) k.use[i] = 0;
+        for (int32_t d = 0; d < p; ++d) {
+            double* y = k.y.data() + static_cast<size_t>(d) * len;
+            ds_get_num_block(ds_current, static_cast<uint32_t>(deps[d]), first, len, y);
+            for (int32_t i = 0; i < len; ++i)
+                if (!(y[i] < MV_SYS)) k.use[i] = 0;
+        }
         for (int32_t v = 0; v < m->nvars; ++v) {
             double* x = k.x.data() + static_cast<size_t>(v) * len;
             ds_get_num_block(ds_current, static_cast<uint32_t>(m->vars[v]), first, len, x);
@@ -98,24 +102,17 @@ struct ac_reader {
 
 }  // namespace
 
-int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
-                          int32_t* obs_var, int32_t* wt_var, int64_t* n_used)
+int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_block* b, int32_t esample, double* ws,
+                         int64_t* n_used)
 {
     const int32_t ms = matsize;
-    if (m->nvars >= ms - 1 || m->nterms >= ms - 1) return err_rc(146);
-    *obs_var = *wt_var = 0;
+    const int32_t p = r.p;
     *n_used = 0;
-    if (o.n_repeated > 0) {
-        *obs_var = syn_workvar(ST_LONG, 1);
-        if (*obs_var < 0) return -*obs_var;
-        *wt_var = syn_workvar(ST_DOUBLE, 1);
-        if (*wt_var < 0) return -*wt_var;
-    }
     const int64_t first = std::max<int64_t>(1, b->in_first);
     const int64_t last = std::min<int64_t>(ds_N, b->in_last);
     const bool weighted = b->has_wexp && b->wt_kind != 0;
-    const bool analytic = weighted && b->wt_kind == SYN_WT_A && m->wscale;
-    ac_reader rd{m, b, weighted, weighted && expr_block_eligible(b->wepgm) != 0, {}};
+    const bool analytic = weighted && b->wt_kind == SYN_WT_A && r.wscale;
+    ac_reader rd{m, r.deps, p, b, weighted, weighted && expr_block_eligible(b->wepgm) != 0};
     ac_obs_block blk;
     auto each_block = [&](auto&& f) -> int32_t {
         for (int64_t o0 = first; o0 <= last; o0 += ac_BLOCK) {
@@ -147,27 +144,30 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
         if (sum == 0 || n == 0) return 2000;
         wmean = sum / static_cast<double>(n);
     }
-    m->mean = 0;
+    double* means = r.means;
+    for (int32_t d = 0; d < p; ++d) means[d] = 0;
     if (m->constant && m->dev) {
-        double num = 0, den = 0;
+        std::vector<double> num(static_cast<size_t>(p), 0.0);
+        double den = 0;
         if (int32_t rc = each_block([&](ac_obs_block& k) {
                 for (int32_t i = 0; i < k.len; ++i) {
                     if (!k.use[i]) continue;
-                    if (analytic) num += k.w[i] / wmean * k.y[i], den += 1;
-                    else if (weighted) num += k.w[i] * k.y[i], den += k.w[i];
-                    else num += k.y[i], den += 1;
+                    const double g = analytic ? k.w[i] / wmean : weighted ? k.w[i] : 1;
+                    den += analytic ? 1 : g;
+                    for (int32_t d = 0; d < p; ++d) num[static_cast<size_t>(d)] += g * k.y[static_cast<size_t>(d) * k.len + i];
                 }
                 return 0;
             }))
             return rc;
         if (den == 0) return 2000;
-        m->mean = num / den;
+        for (int32_t d = 0; d < p; ++d) means[d] = num[static_cast<size_t>(d)] / den;
     } else if (!m->constant) {
         m->dev = 0;
     }
 
-    auto W = [ws, ms](int32_t r, int32_t c) -> double& { return ws[static_cast<size_t>(r) * ms + c]; };
-    W(0, 0) = W(0, 1) = W(1, 0) = W(1, 1) = 0;
+    auto W = [ws, ms](int32_t i, int32_t j) -> double& { return ws[static_cast<size_t>(i) * ms + j]; };
+    for (int32_t i = 0; i <= p; ++i)
+        for (int32_t j = 0; j <= p; ++j) W(i, j) = 0;
     for (int64_t ob = 1; ob < first; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob), 0);
     for (int64_t ob = last + 1; ob <= static_cast<int64_t>(ds_N); ++ob)
         ds_set_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob), 0);
@@ -195,7 +195,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     if (static_cast<int32_t>(terms.size()) >= ms) return err_rc(146);
     const auto T = static_cast<int32_t>(terms.size());
     std::vector<int32_t> col(static_cast<size_t>(T));
-    std::vector<double> xv(static_cast<size_t>(T));
+    std::vector<double> xv(static_cast<size_t>(T)), y(static_cast<size_t>(p));
     const float fmiss = std::bit_cast<float>(0x7f000000u);  // the single-precision missing value
     int64_t used = 0;
 
@@ -205,7 +205,7 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
         const int32_t csize = 2 + 6 * s.k;
         const int32_t end = anova_terms_size(m);
         if (end + csize >= m->termcap) return -err_rc(146);
-        const int32_t column = m->ncols + 2;
+        const int32_t column = m->ncols + p + 1;
         if (column >= ms) return -err_rc(146);
         const int32_t at = s.off + anova_term_len(m, s.off);
         std::memmove(m->terms + at + csize, m->terms + at, static_cast<size_t>(end - at));
@@ -265,38 +265,111 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
                 xv[static_cast<size_t>(ti)] = x;
             }
             double g;
-            if (analytic) g = k.w[i] / wmean, W(1, 1) += 1;
-            else if (weighted) g = k.w[i], W(1, 1) += k.w[i];
-            else g = 1, W(1, 1) += 1;
-            const double y = k.y[i] - m->mean;
-            W(0, 0) += g * y * y;
-            W(0, 1) += g * y;
+            if (analytic) g = k.w[i] / wmean, W(p, p) += 1;
+            else if (weighted) g = k.w[i], W(p, p) += k.w[i];
+            else g = 1, W(p, p) += 1;
+            for (int32_t d = 0; d < p; ++d) y[static_cast<size_t>(d)] = k.y[static_cast<size_t>(d) * k.len + i] - means[d];
+            for (int32_t d = 0; d < p; ++d) {
+                const double gy = g * y[static_cast<size_t>(d)];
+                double* row = ws + static_cast<size_t>(d) * ms;
+                for (int32_t e = d; e < p; ++e) row[e] += gy * y[static_cast<size_t>(e)];
+                row[p] += gy;
+            }
             for (int32_t ti = 0; ti < T; ++ti) {
                 const int32_t ct = col[static_cast<size_t>(ti)];
                 const double gx = g * xv[static_cast<size_t>(ti)];
-                W(1, ct) += gx;
-                W(0, ct) += y * gx;
+                W(p, ct) += gx;
+                for (int32_t d = 0; d < p; ++d) W(d, ct) += y[static_cast<size_t>(d)] * gx;
                 double* row = ws + static_cast<size_t>(ct) * ms;
                 row[ct] += xv[static_cast<size_t>(ti)] * gx;
                 for (int32_t u = ti + 1; u < T; ++u) row[col[static_cast<size_t>(u)]] += xv[static_cast<size_t>(u)] * gx;
             }
-            if (*wt_var > 0) ds_set_num(ds_current, static_cast<uint32_t>(*wt_var), ob, g);
+            if (r.wt_var > 0) ds_set_num(ds_current, static_cast<uint32_t>(r.wt_var), ob, g);
             ++used;
         }
         return 0;
     });
     if (rc) return rc;
-    const int32_t n = m->ncols + 2;
+    const int32_t n = m->ncols + p + 1;
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = i + 1; j < n; ++j) W(i, j) = W(j, i) = W(i, j) + W(j, i);
-    if (W(1, 1) == 0) return 2000;
-    if (W(1, 1) == 1) return 2001;
+    if (W(p, p) == 0) return 2000;
+    if (W(p, p) == 1) return 2001;
     *n_used = used;
+    return 0;
+}
+
+int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
+                          int32_t* obs_var, int32_t* wt_var, int64_t* n_used)
+{
+    const int32_t ms = matsize;
+    if (m->nvars >= ms - 1 || m->nterms >= ms - 1) return err_rc(146);
+    *obs_var = *wt_var = 0;
+    *n_used = 0;
+    if (o.n_repeated > 0) {
+        *obs_var = syn_workvar(ST_LONG, 1);
+        if (*obs_var < 0) return -*obs_var;
+        *wt_var = syn_workvar(ST_DOUBLE, 1);
+        if (*wt_var < 0) return -*wt_var;
+    }
+    anova_cells_req r;
+    r.deps = &m->depvar;
+    r.p = 1;
+    r.means = &m->mean;
+    r.wscale = m->wscale != 0;
+    r.wt_var = *wt_var;
+    if (int32_t rc = anova_cells_pass(m, r, b, esample, ws, n_used)) return rc;
     if (*obs_var > 0) {
+        const int64_t first = std::max<int64_t>(1, b->in_first);
+        const int64_t last = std::min<int64_t>(ds_N, b->in_last);
         int64_t at = 1;
         for (int64_t ob = first; ob <= last; ++ob)
             if (ds_get_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob)) != 0)
                 ds_set_num(ds_current, static_cast<uint32_t>(*obs_var), static_cast<uint32_t>(at++), static_cast<double>(ob));
+    }
+    return 0;
+}
+
+// Columns renumbered so that each term's cells follow the previous term's
+// in term-number order; rows and columns are exchanged in place.
+int32_t anova_design_order(anova_model* m, double* ws, int32_t p)
+{
+    const auto ms = static_cast<size_t>(matsize);
+    const int32_t n = m->ncols + p + 1;
+    std::vector<int32_t> perm;  // new position -> old column
+    try {
+        perm.assign(static_cast<size_t>(std::max(matsize, n)), 0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    for (int32_t i = 0; i <= p; ++i) perm[static_cast<size_t>(i)] = i;
+    int32_t next = p + 1;
+    for (int32_t num = 0; num < m->nterms; ++num) {
+        const int32_t t = anova_term_by_number(m, num);
+        if (t < 0) continue;
+        for (int32_t c = 0; c < anova_term_ncells(m, t); ++c) {
+            const int32_t off = anova_cell_offset(m, t, c);
+            int16_t old;
+            std::memcpy(&old, m->terms + off, 2);
+            perm[static_cast<size_t>(next)] = old;
+            const auto nc = static_cast<int16_t>(next++);
+            std::memcpy(m->terms + off, &nc, 2);
+        }
+    }
+    std::vector<int32_t> at(static_cast<size_t>(n)), who(static_cast<size_t>(n));  // old -> position, position -> old
+    for (int32_t i = 0; i < n; ++i) at[static_cast<size_t>(i)] = who[static_cast<size_t>(i)] = i;
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t q = at[static_cast<size_t>(perm[static_cast<size_t>(j)])];
+        if (q != j) {
+            for (int32_t r = 0; r < n; ++r) std::swap(ws[static_cast<size_t>(r) * ms + j], ws[static_cast<size_t>(r) * ms + q]);
+            for (int32_t c = 0; c < n; ++c) std::swap(ws[static_cast<size_t>(j) * ms + c], ws[static_cast<size_t>(q) * ms + c]);
+            const int32_t oj = who[static_cast<size_t>(j)], oq = who[static_cast<size_t>(q)];
+            std::swap(who[static_cast<size_t>(j)], who[static_cast<size_t>(q)]);
+            at[static_cast<size_t>(oj)] = q;
+            at[static_cast<size_t>(oq)] = j;
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
     }
     return 0;
 }
@@ -383,7 +456,11 @@ void anova_code_levels(anova_model* m)
 
 int32_t anova_show_levels(const anova_model* m, bool from_saved)
 {
-    const std::vector<std::string> names = from_saved ? anova_vn_names() : anova_data_names(m);
+    return anova_show_levels_named(m, from_saved ? anova_vn_names() : anova_data_names(m), false);
+}
+
+int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names, bool closing_rule)
+{
     bool header = false;
     for (int32_t v = 0; v < m->nvars; ++v) {
         if (m->varclass[v] != 0) continue;
@@ -418,15 +495,19 @@ int32_t anova_show_levels(const anova_model* m, bool from_saved)
             std::snprintf(num, sizeof num, "%2d", numbers[order[i]]);
             std::string val = fmt_num("%9.0g", values[order[i]]);
             val.erase(0, val.find_first_not_of(' '));
-            std::string pair = std::string(num) + " " + val;
-            if (pair.size() < 12) pair.append(12 - pair.size(), ' ');
-            // The last pair of a line carries no padding.
-            if (i + 1 == order.size() || (i + 1) % 4 == 0) pair.erase(pair.find_last_not_of(' ') + 1);
-            out_text(pair.c_str());
+            // Values padded to 12 columns keep the pairs under the header's
+            // "Value" words; the last pair of a line carries no padding.
+            if (i + 1 < order.size() && (i + 1) % 4 != 0 && val.size() < 12) val.append(12 - val.size(), ' ');
+            out_text((std::string(num) + " " + val).c_str());
         }
         out_newline();
         util_poll_events();
         if (break_flag) return 1;
     }
-    return 0;
+    if (closing_rule) {
+        out_level_scope lv(OUT_TEXT);
+        out_ovtx("  {hline 72}\n");
+        util_poll_events();
+    }
+    return break_flag ? 1 : 0;
 }

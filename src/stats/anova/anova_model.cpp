@@ -210,16 +210,17 @@ void anova_termspec_free(anova_termspec* s)
     std::free(s);
 }
 
-int32_t anova_mat_mul_ws(double* work, const double* A, const double* B, int32_t n)
+int32_t anova_mat_mul_ws(double* work, const double* A, const double* B, int32_t n, int32_t c)
 {
+    if (c < 0) c = n;
     for (int32_t i = 0; i < n; ++i) {
         double* row = work + static_cast<int64_t>(i) * matsize;
-        for (int32_t j = 0; j < n; ++j) row[j] = 0;
+        for (int32_t j = 0; j < c; ++j) row[j] = 0;
         for (int32_t j = 0; j < n; ++j) {
             const double a = A[static_cast<int64_t>(i) * n + j];
             if (a == 0) continue;
-            const double* b = B + static_cast<int64_t>(j) * n;
-            for (int32_t l = 0; l < n; ++l) row[l] += a * b[l];
+            const double* b = B + static_cast<int64_t>(j) * c;
+            for (int32_t l = 0; l < c; ++l) row[l] += a * b[l];
             util_poll_tick();
         }
         util_poll_events();

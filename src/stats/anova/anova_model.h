@@ -89,8 +89,9 @@ anova_termspec* anova_termspec_new(const anova_model* m);
 void anova_termspec_free(anova_termspec* s);
 
 // Rows 0..n-1 of the matsize-strided work array := A B (dense handles'
-// elements by row, n x n). Returns the break flag.
-int32_t anova_mat_mul_ws(double* work, const double* A, const double* B, int32_t n);
+// elements by row, A n x n, B n x c, c = n when negative), zero elements of
+// A skipped. Returns the break flag.
+int32_t anova_mat_mul_ws(double* work, const double* A, const double* B, int32_t n, int32_t c = -1);
 // Entries below 32000 in magnitude within relative 1e-7 of an integer
 // (absolute near 0) become that integer; rows and columns 0..n.
 int32_t anova_snap_near_int(double* work, int32_t n);

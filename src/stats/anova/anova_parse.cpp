@@ -97,8 +97,75 @@ int32_t ap_append_term(anova_model* m, const int32_t* pos, const uint8_t* ops, i
     return 0;
 }
 
+// The variables of a "bse" term: 0 with their numbers, 198 or 147.
+int32_t ap_bse_vars(const anova_model* m, const char* text, std::vector<int32_t>* vars)
+{
+    tok_cursor c;
+    tok_init(&c, text);
+    const char* w = tok_next(&c, tok_delims_std);
+    for (;;) {
+        if (!*w || std::strcmp(w, "*") == 0 || std::strcmp(w, "|") == 0) return ap_msg198("bse option invalid\n");
+        const int32_t v = ap_lookup(w);
+        if (v < 0) return -v;
+        if (anova_var_position(m, v) < 0) return err_rc(147);
+        vars->push_back(v);
+        const char* op = tok_next(&c, tok_delims_std);
+        if (!*op) return 0;
+        if (std::strcmp(op, "*") != 0 && std::strcmp(op, "|") != 0) return ap_msg198("bse option invalid\n");
+        w = tok_next(&c, tok_delims_std);
+    }
+}
+
+// One variable named by an option: its number, 0 when absent, or minus a code.
+int32_t ap_one_var(syn_block* b, const char* name, int min)
+{
+    int32_t v[2] = {0, 0};
+    const int n = syn_opt_varlist(b, name, min, v, 1);
+    return n == 1 ? v[0] : 0;
+}
+
+// The display options, read for new models and replays alike.
+int32_t ap_display_opts(syn_block* b, anova_model* m, anova_parse_opts* o)
+{
+    if (int32_t rc = syn_opt_level(b, 1)) return rc;
+    if (syn_opt_onoff(b, "partial", 1, 0) == 1) m->sstype = 1;
+    else m->sstype = syn_opt_onoff(b, "sequential", 2, 0) == 1 ? 2 : 1;
+    m->dev = static_cast<uint8_t>(syn_opt_onoff(b, "dev", 3, 1) == 1);
+    o->show_output = static_cast<uint8_t>(syn_opt_onoff(b, "output", 1, 1) == 1);
+    o->show_regress = static_cast<uint8_t>(syn_opt_onoff(b, "regress", 1, 0) == 1);
+    o->show_anova = static_cast<uint8_t>(syn_opt_onoff(b, "anova", 2, o->show_regress ? 0 : 1) == 1);
+    o->show_detail = static_cast<uint8_t>(syn_opt_onoff(b, "detail", 1, 0) == 1);
+    if (!o->show_output) o->show_anova = o->show_regress = o->show_detail = 0;
+    m->mean = 0;
+    return syn_opts_leftover(b);
+}
+
+}  // namespace
+
+const syn_cmd_spec anova_line_spec{
+    .varlist = SYN_REFUSED,
+    .weights = SYN_OPTIONAL,
+    .using_file = SYN_REFUSED,
+    .exp = SYN_REFUSED,
+    .options = SYN_OPTIONAL,
+    .weight_kinds = SYN_WT_A | SYN_WT_F,
+};
+
+void anova_skip_to_qualifiers(tok_cursor* cur)
+{
+    for (;;) {
+        tok_state before;
+        tok_state_save(cur, &before);
+        const char* t = tok_next(cur, tok_delims_std);
+        if (ap_ends_list(t)) {
+            tok_state_restore(cur, &before);
+            return;
+        }
+    }
+}
+
 // Reads the terms from the cursor after the dependent variable.
-int32_t ap_read_terms(tok_cursor* cur, anova_model* m)
+int32_t anova_read_terms(tok_cursor* cur, anova_model* m)
 {
     int32_t last = -1;  // offset of the last term
     for (;;) {
@@ -155,117 +222,8 @@ int32_t ap_read_terms(tok_cursor* cur, anova_model* m)
     }
 }
 
-// The variables of a "bse" term: 0 with their numbers, 198 or 147.
-int32_t ap_bse_vars(const anova_model* m, const char* text, std::vector<int32_t>* vars)
+int32_t anova_classify_vars(syn_block* b, anova_model* m)
 {
-    tok_cursor c;
-    tok_init(&c, text);
-    const char* w = tok_next(&c, tok_delims_std);
-    for (;;) {
-        if (!*w || std::strcmp(w, "*") == 0 || std::strcmp(w, "|") == 0) return ap_msg198("bse option invalid\n");
-        const int32_t v = ap_lookup(w);
-        if (v < 0) return -v;
-        if (anova_var_position(m, v) < 0) return err_rc(147);
-        vars->push_back(v);
-        const char* op = tok_next(&c, tok_delims_std);
-        if (!*op) return 0;
-        if (std::strcmp(op, "*") != 0 && std::strcmp(op, "|") != 0) return ap_msg198("bse option invalid\n");
-        w = tok_next(&c, tok_delims_std);
-    }
-}
-
-// One variable named by an option: its number, 0 when absent, or minus a code.
-int32_t ap_one_var(syn_block* b, const char* name, int min)
-{
-    int32_t v[2] = {0, 0};
-    const int n = syn_opt_varlist(b, name, min, v, 1);
-    return n == 1 ? v[0] : 0;
-}
-
-// The display options, read for new models and replays alike.
-int32_t ap_display_opts(syn_block* b, anova_model* m, anova_parse_opts* o)
-{
-    if (int32_t rc = syn_opt_level(b, 1)) return rc;
-    if (syn_opt_onoff(b, "partial", 1, 0) == 1) m->sstype = 1;
-    else m->sstype = syn_opt_onoff(b, "sequential", 2, 0) == 1 ? 2 : 1;
-    m->dev = static_cast<uint8_t>(syn_opt_onoff(b, "dev", 3, 1) == 1);
-    o->show_output = static_cast<uint8_t>(syn_opt_onoff(b, "output", 1, 1) == 1);
-    o->show_regress = static_cast<uint8_t>(syn_opt_onoff(b, "regress", 1, 0) == 1);
-    o->show_anova = static_cast<uint8_t>(syn_opt_onoff(b, "anova", 2, o->show_regress ? 0 : 1) == 1);
-    o->show_detail = static_cast<uint8_t>(syn_opt_onoff(b, "detail", 1, 0) == 1);
-    if (!o->show_output) o->show_anova = o->show_regress = o->show_detail = 0;
-    m->mean = 0;
-    return syn_opts_leftover(b);
-}
-
-}  // namespace
-
-int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anova_parse_opts* o, int* replay)
-{
-    *out = nullptr;
-    *replay = 0;
-    *o = anova_parse_opts{};
-    const std::string line = tok_rest(cur);
-    tok_state start;
-    tok_state_save(cur, &start);
-    static constexpr syn_cmd_spec spec{
-        .varlist = SYN_REFUSED,
-        .weights = SYN_OPTIONAL,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F,
-    };
-    const char* tok = tok_next(cur, tok_delims_std);
-    if (ap_ends_list(tok)) {
-        tok_unget(cur);
-        if (est_type_code() != 2) return err_rc(301);
-        anova_model* m = anova_clone(nullptr);
-        if (!m) return err_rc(909);
-        *out = m;
-        *replay = 1;
-        if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
-        return ap_display_opts(b, m, o);
-    }
-    anova_model* m = anova_model_new(nullptr);
-    if (!m) return err_rc(909);
-    *out = m;
-    m->cmdline = static_cast<char*>(std::malloc(line.size() + 6));
-    if (!m->cmdline) return err_rc(909);
-    std::memcpy(m->cmdline, "anova", 5);
-    std::memcpy(m->cmdline + 5, line.c_str(), line.size() + 1);
-    // Past the model to the qualifiers and options.
-    for (;;) {
-        tok_state before;
-        tok_state_save(cur, &before);
-        const char* t = tok_next(cur, tok_delims_std);
-        if (ap_ends_list(t)) {
-            tok_state_restore(cur, &before);
-            break;
-        }
-    }
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
-    tok_state_restore(cur, &start);
-    anova_model_reset(m);
-
-    tok = tok_next(cur, tok_delims_std);
-    const int32_t dv = ap_lookup(tok);
-    if (dv < 0) return -dv;
-    if (ds_is_str(ds_typ[dv - 1])) return err_rc(109);
-    m->depvar = static_cast<int16_t>(dv);
-    std::snprintf(m->depname, sizeof m->depname, "%s", ds_nam + static_cast<size_t>(dv - 1) * DS_NAME_SIZE);
-    {
-        tok_state at;
-        tok_state_save(cur, &at);
-        if (std::strcmp(tok_next(cur, tok_delims_std), "/") == 0) {
-            out_error("Invalid use of /\n");
-            return err_rc(198);
-        }
-        tok_state_restore(cur, &at);
-    }
-    if (int32_t rc = ap_read_terms(cur, m)) return rc;
-
-    // Classification of the variables.
     const int nv = std::max<int>(m->nvars, 1);
     std::vector<char> buf(static_cast<size_t>(macrolen > 0 ? macrolen : 4096) + 1, 0);
     const int bsz = static_cast<int>(buf.size());
@@ -301,13 +259,77 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         }
         m->terms[t + 13] = any ? 1 : 0;
     }
+    return 0;
+}
+
+void anova_rank_terms(anova_model* m)
+{
+    std::vector<int32_t> order;
+    for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) order.push_back(t);
+    for (size_t p = 0; p < order.size(); ++p)
+        for (size_t q = p + 1; q < order.size(); ++q)
+            if (anova_term_nvars(m, order[q]) < anova_term_nvars(m, order[p])) std::swap(order[p], order[q]);
+    for (size_t i = 0; i < order.size(); ++i) anova_st<int16_t>(m->terms + order[i] + 8, static_cast<int16_t>(i));
+}
+
+int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anova_parse_opts* o, int* replay)
+{
+    *out = nullptr;
+    *replay = 0;
+    *o = anova_parse_opts{};
+    const std::string line = tok_rest(cur);
+    tok_state start;
+    tok_state_save(cur, &start);
+    const syn_cmd_spec& spec = anova_line_spec;
+    const char* tok = tok_next(cur, tok_delims_std);
+    if (ap_ends_list(tok)) {
+        tok_unget(cur);
+        if (est_type_code() != 2) return err_rc(301);
+        anova_model* m = anova_clone(nullptr);
+        if (!m) return err_rc(909);
+        *out = m;
+        *replay = 1;
+        if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+        return ap_display_opts(b, m, o);
+    }
+    anova_model* m = anova_model_new(nullptr);
+    if (!m) return err_rc(909);
+    *out = m;
+    m->cmdline = static_cast<char*>(std::malloc(line.size() + 6));
+    if (!m->cmdline) return err_rc(909);
+    std::memcpy(m->cmdline, "anova", 5);
+    std::memcpy(m->cmdline + 5, line.c_str(), line.size() + 1);
+    anova_skip_to_qualifiers(cur);
+    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
+    tok_state_restore(cur, &start);
+    anova_model_reset(m);
+
+    tok = tok_next(cur, tok_delims_std);
+    const int32_t dv = ap_lookup(tok);
+    if (dv < 0) return -dv;
+    if (ds_is_str(ds_typ[dv - 1])) return err_rc(109);
+    m->depvar = static_cast<int16_t>(dv);
+    std::snprintf(m->depname, sizeof m->depname, "%s", ds_nam + static_cast<size_t>(dv - 1) * DS_NAME_SIZE);
+    {
+        tok_state at;
+        tok_state_save(cur, &at);
+        if (std::strcmp(tok_next(cur, tok_delims_std), "/") == 0) {
+            out_error("Invalid use of /\n");
+            return err_rc(198);
+        }
+        tok_state_restore(cur, &at);
+    }
+    if (int32_t rc = anova_read_terms(cur, m)) return rc;
+
+    if (int32_t rc = anova_classify_vars(b, m)) return rc;
 
     // Weights: analytic unless the old form says otherwise.
     m->wscale = 1;
     if (b->has_wexp) m->wscale = static_cast<uint8_t>(syn_weight_default(b, SYN_WT_A, 2));
 
     // Repeated measures.
-    buf[0] = 0;
+    std::vector<char> buf(static_cast<size_t>(macrolen > 0 ? macrolen : 4096) + 1, 0);
+    const int bsz = static_cast<int>(buf.size());
     if (syn_opt_words(b, "repeated", 3, buf.data(), std::min(bsz, 515), 4) && buf[0]) {
         tok_cursor c;
         tok_init(&c, buf.data());
@@ -327,15 +349,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
         }
     }
 
-    // Terms ranked by their number of variables.
-    {
-        std::vector<int32_t> order;
-        for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) order.push_back(t);
-        for (size_t p = 0; p < order.size(); ++p)
-            for (size_t q = p + 1; q < order.size(); ++q)
-                if (anova_term_nvars(m, order[q]) < anova_term_nvars(m, order[p])) std::swap(order[p], order[q]);
-        for (size_t i = 0; i < order.size(); ++i) anova_st<int16_t>(m->terms + order[i] + 8, static_cast<int16_t>(i));
-    }
+    anova_rank_terms(m);
 
     // Options of repeated measures.
     buf[0] = 0;

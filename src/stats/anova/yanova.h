@@ -82,9 +82,11 @@ void anova_column_label_show(const anova_yanova* m, int32_t col, const std::vect
 // c.) into the specification, each term replaced by the model's own: 198
 // (also for more members or terms than the specification holds), 111 for
 // a variable that is not the model's, 147 for a term that is not. what
-// names the analysis in the not-found message ("anova variable x").
+// names the analysis in the not-found message ("anova variable x"). With
+// plain the older form: members joined by "*" or "|", no prefixes, each
+// member continuous or not as the model uses its variable.
 int32_t anova_termspec_parse(const anova_yanova* m, const std::string& text, yanova_termspec* s,
-                             const std::vector<std::string>& names, const char* what = "anova");
+                             const std::vector<std::string>& names, const char* what = "anova", bool plain = false);
 // The position of a model variable named or abbreviated by word, or minus
 // a code (111 with its message).
 int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>& names,

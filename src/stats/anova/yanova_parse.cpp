@@ -29,8 +29,9 @@ int32_t anova_var_lookup(const std::string& word, const std::vector<std::string>
 
 namespace {
 
-// Words, with "#" and "|" tokens of their own.
-std::vector<std::string> yp_tokens(const std::string& text)
+// Words, with joiner tokens of their own ("#" or, in the older form, "*",
+// and "|").
+std::vector<std::string> yp_tokens(const std::string& text, char cross)
 {
     std::vector<std::string> out;
     std::string cur;
@@ -41,7 +42,7 @@ std::vector<std::string> yp_tokens(const std::string& text)
     for (char c : text) {
         if (c == ' ' || c == '\t') {
             flush();
-        } else if (c == '#' || c == '|') {
+        } else if (c == cross || c == '|') {
             flush();
             out.emplace_back(1, c);
         } else {
@@ -52,40 +53,42 @@ std::vector<std::string> yp_tokens(const std::string& text)
     return out;
 }
 
-bool yp_joiner(const std::string& t) { return t == "#" || t == "|"; }
+bool yp_joiner(const std::string& t, char cross) { return t == "|" || (t.size() == 1 && t[0] == cross); }
 // A token that cannot stand in a term: a further "/" or a comma.
 bool yp_stray(const std::string& t) { return t == "/" || t == ","; }
 
 }  // namespace
 
 int32_t anova_termspec_parse(const anova_yanova* m, const std::string& text, yanova_termspec* s,
-                             const std::vector<std::string>& names, const char* what)
+                             const std::vector<std::string>& names, const char* what, bool plain)
 {
     s->count = 0;
     s->nunique = 0;
-    const std::vector<std::string> tok = yp_tokens(text);
-    if (tok.empty() || yp_joiner(tok[0])) return err_rc(198);
+    const char cross = plain ? '*' : '#';
+    const std::vector<std::string> tok = yp_tokens(text, cross);
+    if (tok.empty() || yp_joiner(tok[0], cross)) return err_rc(198);
     int32_t n = 0;
     size_t i = 0;
     while (i < tok.size()) {
         for (;;) {
-            if (i >= tok.size() || yp_joiner(tok[i]) || yp_stray(tok[i])) return err_rc(198);
+            if (i >= tok.size() || yp_joiner(tok[i], cross) || yp_stray(tok[i])) return err_rc(198);
             std::string w = tok[i++];
             uint8_t cont = 0;
-            if (w.size() > 2 && (w.compare(0, 2, "i.") == 0 || w.compare(0, 2, "c.") == 0)) {
+            if (!plain && w.size() > 2 && (w.compare(0, 2, "i.") == 0 || w.compare(0, 2, "c.") == 0)) {
                 cont = w[0] == 'c';
                 w = w.substr(2);
             }
             const int32_t p = anova_var_lookup(w, names, what);
             if (p < 0) return -p;
+            if (plain) cont = m->varkind[p] == 1;
             // The arrays hold matsize members.
             if (n >= s->cap) return err_rc(198);
             s->specvars[static_cast<size_t>(n)] = static_cast<int16_t>(p);
             s->contflags[static_cast<size_t>(n)] = cont;
             s->joins[static_cast<size_t>(n)] = 0;
             ++n;
-            if (i < tok.size() && yp_joiner(tok[i])) {
-                s->joins[static_cast<size_t>(n - 1)] = tok[i] == "#" ? 1 : 2;
+            if (i < tok.size() && yp_joiner(tok[i], cross)) {
+                s->joins[static_cast<size_t>(n - 1)] = tok[i] == "|" ? 2 : 1;
                 ++i;
                 continue;
             }

@@ -26,29 +26,14 @@
 #include "matrix/mat_sweep.h"
 #include "matrix/stripes.h"
 #include "stats/anova/anova10.h"
+#include "stats/manova/manova10.h"
+#include "stats/manova/manova_model.h"
 #include "stats/cmd/weight_text.h"
 #include "stats/manova/manova_order.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/regress/reg_fit.h"
 
 namespace {
-
-// The sweep's pivot choice and tolerance changed for one inversion and put
-// back on every path out, Break included.
-struct av_sweep_settings {
-    int32_t r = set_tol_r;
-    double tol = set_tol[1];
-    av_sweep_settings()
-    {
-        set_tol_r = 0;
-        set_tol[1] = 1e-8;
-    }
-    ~av_sweep_settings()
-    {
-        set_tol_r = r;
-        set_tol[1] = tol;
-    }
-};
 
 struct av_model_owner {
     anova_model* m = nullptr;
@@ -61,57 +46,13 @@ struct av_kind_scope {
     ~av_kind_scope() { mat_cur_kind = saved; }
 };
 
-// The design columns put in term-number order: each term's cells, in
-// their stored order, take the next columns from 2; the cross-products
-// follow by exchanging rows and columns in place.
-int32_t av_design_order(anova_model* m, double* ws)
-{
-    const auto ms = static_cast<size_t>(matsize);
-    const int32_t n = m->ncols + 2;
-    std::vector<int32_t> perm;  // new position -> old column
-    try {
-        perm.assign(static_cast<size_t>(std::max(matsize, n)), 0);
-    } catch (const std::bad_alloc&) {
-        return err_rc(909);
-    }
-    perm[0] = 0;
-    perm[1] = 1;
-    int32_t next = 2;
-    for (int32_t num = 0; num < m->nterms; ++num) {
-        const int32_t t = anova_term_by_number(m, num);
-        if (t < 0) continue;
-        for (int32_t c = 0; c < anova_term_ncells(m, t); ++c) {
-            const int32_t off = anova_cell_offset(m, t, c);
-            int16_t old;
-            std::memcpy(&old, m->terms + off, 2);
-            perm[static_cast<size_t>(next)] = old;
-            const auto nc = static_cast<int16_t>(next++);
-            std::memcpy(m->terms + off, &nc, 2);
-        }
-    }
-    std::vector<int32_t> at(static_cast<size_t>(n)), who(static_cast<size_t>(n));  // old -> position, position -> old
-    for (int32_t i = 0; i < n; ++i) at[static_cast<size_t>(i)] = who[static_cast<size_t>(i)] = i;
-    for (int32_t j = 0; j < n; ++j) {
-        const int32_t q = at[static_cast<size_t>(perm[static_cast<size_t>(j)])];
-        if (q != j) {
-            for (int32_t r = 0; r < n; ++r) std::swap(ws[static_cast<size_t>(r) * ms + j], ws[static_cast<size_t>(r) * ms + q]);
-            for (int32_t c = 0; c < n; ++c) std::swap(ws[static_cast<size_t>(j) * ms + c], ws[static_cast<size_t>(q) * ms + c]);
-            const int32_t oj = who[static_cast<size_t>(j)], oq = who[static_cast<size_t>(q)];
-            std::swap(who[static_cast<size_t>(j)], who[static_cast<size_t>(q)]);
-            at[static_cast<size_t>(oj)] = q;
-            at[static_cast<size_t>(oq)] = j;
-        }
-        util_poll_tick();
-        if (break_flag) return 1;
-    }
-    return 0;
-}
+}  // namespace
 
-// The saved model as coefficient references read it.
-void av_save_coef_model(const anova_model* m)
+void anova_save_coef_model(const anova_model* m, int32_t depvars)
 {
     est_model em;
     em.constant = m->constant != 0;
+    em.depvars = depvars;
     for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) {
         est_model_term et;
         const int32_t k = anova_term_nvars(m, t);
@@ -126,6 +67,8 @@ void av_save_coef_model(const anova_model* m)
     }
     est_save_model(em);
 }
+
+namespace {
 
 int32_t av_display(const anova_model* m, const anova_parse_opts& o)
 {
@@ -160,7 +103,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
     anova_code_levels(m);
     if (o.show_detail)
         if (int32_t rc = anova_show_levels(m, false)) return rc;
-    if (int32_t rc = av_design_order(m, ws.data())) return rc;
+    if (int32_t rc = anova_design_order(m, ws.data(), 1)) return rc;
 
     err_est_abort(false, false);
     auto fail = [] { return err_est_abort(false, false); };
@@ -201,7 +144,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
         for (int32_t i = 0; i < M; ++i)
             for (int32_t j = 0; j < M; ++j) XX[static_cast<size_t>(i) * M + j] = ws[(c0 + i) * ms + c0 + j];
         {
-            av_sweep_settings keep;
+            anova_sweep_settings keep;
             if (int32_t rc = mat_sweep_inv(ws.data(), c0, c1, -1)) {
                 (void)rc;
                 return fail();
@@ -242,7 +185,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
     if (ms_finish(s)) return fail();
     if (int32_t rc = stat_post_cmd_depvar("anova", m->depname)) return rc;
     est_set_type(2, false);
-    av_save_coef_model(m);
+    anova_save_coef_model(m, 1);
     if (int32_t rc = res_e_post_macro("cmdline", m->cmdline ? m->cmdline : "anova", RES_ORDINARY)) return rc;
     return av_display(m, o);
 }
@@ -271,19 +214,6 @@ int32_t cmd__anova10(cmd_ctx& ctx)
 // ---- anovadef ---------------------------------------------------------------------
 
 namespace {
-
-struct av_dp_period {
-    uint8_t saved = set_dp_comma;
-    av_dp_period() { set_dp_comma = 0; }
-    ~av_dp_period() { set_dp_comma = saved; }
-};
-
-std::string av_trimmed(std::string s)
-{
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
 
 // The columns of the multivariate analysis of variance's design.
 int32_t av_zmanova_def(bool alt, bool show)
@@ -318,55 +248,22 @@ int32_t cmd_anovadef(cmd_ctx& ctx)
     const bool alt = syn_opt_onoff(b, "alt", 3, 0) == 1;
     const bool show = !alt && syn_opt_onoff(b, "showorder", 7, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (est_last_class() == 11) return av_zmanova_def(alt, show);
-    if (est_last_class() != 2) return err_rc(301);
+    const int32_t cls = est_last_class();
+    if (cls == 11) return av_zmanova_def(alt, show);
+    if (cls == 9) {
+        if (!obj_find_plain("manova", RES_K_EST)) return err_rc(301);
+        mv_manova_model m;
+        if (!mv_manova_clone(nullptr, &m)) return err_rc(909);
+        std::vector<std::string> names;
+        est_stripe("mvn", &names);
+        return mv_design_order10(m, m.ncols + m.hascons, names, alt, show);
+    }
+    if (cls != 2) return err_rc(301);
     av_model_owner own;
     if (!obj_find_plain("anova", RES_K_EST)) return err_rc(301);
     own.m = anova_clone(nullptr);
     if (!own.m) return err_rc(909);
-    const anova_model* m = own.m;
     int32_t ncols = 0;
     if (!obj_find("regress", RES_K_EST, &ncols)) return err_rc(301);
-    const std::vector<std::string> names = anova_vn_names();
-    av_dp_period period;
-    if (show) {
-        out_level_scope lv(OUT_TEXT);
-        out_text("\n Order of columns in the design matrix\n");
-    }
-    for (int32_t c = 0; c < ncols; ++c) {
-        std::string desc, tn, tl;
-        if (c == 0 && m->constant) {
-            desc = "_cons";
-            tn = "1";
-            tl = "c";
-        } else {
-            const int32_t column = c + 1 + (1 - m->constant);
-            int32_t t = -1, cell = -1;
-            anova_column_cell(m, column, &t, &cell);
-            if (t < 0) continue;  // no cell holds the column
-            for (int32_t j = 0; j < anova_term_nvars(m, t); ++j) {
-                const auto p = static_cast<size_t>(anova_term_var(m, t, j));
-                const std::string nm = p < names.size() ? names[p] : "";
-                const int32_t off = anova_cell_offset(m, t, cell);
-                float v;
-                std::memcpy(&v, m->terms + off + 4 + 6 * j, 4);
-                const bool cont = anova_cell_level(m, t, cell, j) == 0;
-                const std::string val = av_trimmed(fmt_num("%9.0g", v));
-                if (j) desc += "*", tn += " ", tl += " ";
-                desc += cont ? nm : "(" + nm + "==" + val + ")";
-                tn += nm;
-                tl += cont ? "c" : val;
-            }
-        }
-        const std::string no = std::to_string(c + 1);
-        if (alt) {
-            res_r_post_macro(("tn" + no).c_str(), av_trimmed(tn).c_str(), RES_ORDINARY);
-            res_r_post_macro(("tl" + no).c_str(), av_trimmed(tl).c_str(), RES_ORDINARY);
-        } else {
-            mv_column_emit(c, desc, show);
-        }
-        util_poll_events();
-        if (break_flag) return 1;
-    }
-    return 0;
+    return anova_describe_columns(own.m, ncols, anova_vn_names(), alt, show);
 }

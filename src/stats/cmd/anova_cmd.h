@@ -6,12 +6,17 @@
 #include <string>
 
 struct cmd_ctx;
+struct anova_model;
 struct syn_block;
 
 int32_t cmd__anova10(cmd_ctx& ctx);
 int32_t cmd_anovadef(cmd_ctx& ctx);
 // anova 0 for _test, 1 for _anovatest.
 int32_t cmd__test(cmd_ctx& ctx, int anova);
+// Saves the cells model's terms for coefficient references such as
+// _b[a[2]*b[1]]: their variables, and each cell's levels and column (the
+// columns follow the constant and depvars dependent variables).
+void anova_save_coef_model(const anova_model* m, int32_t depvars);
 // The term lists of a test after an analysis of variance (text up to the
 // first syntax word; 198 when it begins with "/") into lists, and what
 // follows into rest, parsed into b: an if condition (of no effect) and the

@@ -19,6 +19,7 @@
 #include "stats/cmd/kalman_cmd.h"
 #include "stats/cmd/ktau_cmd.h"
 #include "stats/cmd/logit_cmd.h"
+#include "stats/cmd/manova10_cmd.h"
 #include "stats/cmd/manova_cmd.h"
 #include "stats/cmd/manovatest_cmd.h"
 #include "stats/cmd/ml_cmd.h"
@@ -55,11 +56,13 @@ const cmd_row stats_cmd_row_table[] = {
     {"_qreg", 5, 0, cmd__qreg},
     {"_anova10", 7, 0, cmd__anova10},
     {"anovadef", 8, 0, cmd_anovadef},
+    {"_manova10", 9, 0, cmd__manova10},
     {"_reg_to_anova", 13, 0, cmd__reg_to_anova},
     {"_manova", 7, 0, cmd__manova},
     {"_test", 5, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 0); }},
     {"_anovatest", 10, 0, [](cmd_ctx& ctx) { return cmd__test(ctx, 1); }},
     {"_manovatest", 11, 0, cmd__manovatest},
+    {"_manovatest10", 13, 0, cmd__manovatest10},
     {"_clogit", 4, 0, cmd__clogit},
     {"_clogit_lf", 10, 0, cmd__clogit_lf},
     {"cox", 3, 0, cmd_cox},

@@ -7,3 +7,5 @@
 struct cmd_ctx;
 
 int32_t cmd__manovatest(cmd_ctx& ctx);
+// The same tests after _manova10, with its term syntax and tables.
+int32_t cmd__manovatest10(cmd_ctx& ctx);

@@ -787,7 +787,15 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         if (!mv_zmanova_clone(nullptr, &m)) return err_rc(909);
         return prd_manova(c, b, m, "mvns", m.ndep, false, label);
     } else if (cls == 9) {
-        return err_rc(301);
+        char words[256] = "";
+        syn_opt_words(b, "equation", 1, words, sizeof words, 80);
+        if (c.stat == PRD_NONE) c.stat = PRD_XB;
+        if (int32_t rc = prd_mv_equations(words, c.stat == PRD_STDDP, &c.eq1, &c.eq2)) return rc;
+        mv_manova_model m;
+        if (!mv_manova_clone(nullptr, &m)) return err_rc(909);
+        // The version-10 record puts the constant first and numbers its
+        // columns after the dependent variables and the constant.
+        return prd_manova(c, b, m, "mvn", m.ndep + 1 - m.hascons, true, label);
     }
     if (cls == 1 || cls == 2 || cls == 10) have_rf = take_regress();
     if (c.stat == PRD_NONE) c.stat = PRD_XB;

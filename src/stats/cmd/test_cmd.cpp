@@ -30,6 +30,8 @@
 #include "matrix/stripes.h"
 #include "stats/anova/anova10.h"
 #include "stats/anova/yanova.h"
+#include "stats/manova/manova_model.h"
+#include "stats/manova/manova_table.h"
 #include "stats/regress/reg_wald.h"
 
 int32_t stat_term_lists_split(syn_block* b, const std::string& text, std::string* lists, std::string* rest)
@@ -132,6 +134,16 @@ int32_t tc_est_test_cmd(syn_block* b, const std::string& text, int32_t form, int
         for (int32_t i = 0; i < t.k; ++i) t.own_names.push_back(anova_column_name(ym, i, names));
         t.own_names_parse = false;
         anova_yanova_free(ym);
+    }
+    if (cls == 9) {
+        // [eq]name, name the saved model's coefficient of one equation.
+        mv_manova_model m;
+        if (!mv_manova_clone(nullptr, &m)) return err_rc(301);
+        const int32_t h = m.ncols + m.hascons;
+        std::vector<std::string> names;
+        est_stripe("mvn", &names);
+        for (int32_t i = 0; h > 0 && i < t.k; ++i)
+            t.own_names.push_back("[" + res_eq_label(i / h) + "]" + mv_coef_label(m, i % h, names));
     }
     if (cls == 2) {
         tc_model_owner own;

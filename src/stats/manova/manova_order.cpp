@@ -7,23 +7,7 @@
 #include "core/settings.h"
 #include "interp/est_results.h"
 #include "matrix/aov_plist.h"
-
-namespace {
-
-std::string mo_trimmed(std::string s)
-{
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-struct mo_dp_period {
-    uint8_t saved = set_dp_comma;
-    mo_dp_period() { set_dp_comma = 0; }
-    ~mo_dp_period() { set_dp_comma = saved; }
-};
-
-}  // namespace
+#include "stats/anova/anova10.h"
 
 mv_column_desc mv_zmanova_column(const mv_zmanova_model& m, int32_t c, const std::vector<std::string>& names)
 {
@@ -36,7 +20,7 @@ mv_column_desc mv_zmanova_column(const mv_zmanova_model& m, int32_t c, const std
         d.found = true;
         return d;
     }
-    const mo_dp_period period;
+    const anova_dp_period period;
     const uint8_t* list = m.terms.data();
     const int32_t want = c + m.ndep;
     for (int64_t t = util_plist_next(list, -1); t >= 0; t = util_plist_next(list, t)) {
@@ -51,14 +35,14 @@ mv_column_desc mv_zmanova_column(const mv_zmanova_model& m, int32_t c, const std
                 const bool cont = r[14 + 2 * n + j] != 0;
                 float v;
                 util_memcpy(&v, lev + 4 + 6 * j, 4);
-                const std::string val = mo_trimmed(fmt_num("%9.0g", v));
+                const std::string val = anova_trimmed(fmt_num("%9.0g", v));
                 if (j) d.desc += "*", d.tn += " ", d.tl += " ";
                 d.desc += cont ? nm : "(" + nm + "==" + val + ")";
                 d.tn += nm;
                 d.tl += cont ? "c" : val;
             }
-            d.tn = mo_trimmed(d.tn);
-            d.tl = mo_trimmed(d.tl);
+            d.tn = anova_trimmed(d.tn);
+            d.tl = anova_trimmed(d.tl);
             d.found = true;
             return d;
         }
@@ -66,33 +50,16 @@ mv_column_desc mv_zmanova_column(const mv_zmanova_model& m, int32_t c, const std
     return d;
 }
 
-void mv_column_emit(int32_t c, const std::string& desc, bool show)
+int32_t mv_zmanova_list_columns(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names,
+                                bool show, bool repeated_note)
 {
-    if (!show) {
-        res_r_post_macro(("tid" + std::to_string(c + 1)).c_str(), desc.c_str(), RES_ORDINARY);
-        return;
-    }
-    {
-        out_level_scope lv(OUT_TEXT);
-        out_ovtxf("{ralign 8:%d:}", c + 1);
-    }
-    out_level_scope lv(OUT_RESULT);
-    out_ovtx("{col 10}");
-    out_text(desc.c_str());
-    out_newline();
-}
-
-int32_t mv_zmanova_show_order(const mv_zmanova_model& m, int32_t ncols, bool show, bool repeated_note)
-{
-    std::vector<std::string> names;
-    est_stripe("mvns", &names);
     if (show) {
         out_level_scope lv(OUT_TEXT);
         out_text("\n Order of columns in the design matrix\n");
     }
     for (int32_t c = 0; c < ncols; ++c) {
         const mv_column_desc d = mv_zmanova_column(m, c, names);
-        if (d.found) mv_column_emit(c, d.desc, show);
+        if (d.found) anova_column_emit(c, d.desc, show);
         util_poll_events();
         if (break_flag) return 1;
     }
@@ -101,4 +68,11 @@ int32_t mv_zmanova_show_order(const mv_zmanova_model& m, int32_t ncols, bool sho
         out_textf(" repeated for each of the %d dependent variables\n", m.ndep);
     }
     return break_flag;
+}
+
+int32_t mv_zmanova_show_order(const mv_zmanova_model& m, int32_t ncols, bool show, bool repeated_note)
+{
+    std::vector<std::string> names;
+    est_stripe("mvns", &names);
+    return mv_zmanova_list_columns(m, ncols, names, show, repeated_note);
 }

@@ -19,9 +19,10 @@ struct mv_column_desc {
 // constant last; members named by names (the model variables in order).
 // Levels print with a period whatever the decimal-point setting.
 mv_column_desc mv_zmanova_column(const mv_zmanova_model& m, int32_t c, const std::vector<std::string>& names);
-// One column's description: with show the listing's line, else r(tid#).
-void mv_column_emit(int32_t c, const std::string& desc, bool show);
 // The ncols columns: with show the header and the listing (and with
 // repeated_note, for more than one dependent variable, the closing line),
 // else r(tid1) ...; the Break flag.
+int32_t mv_zmanova_list_columns(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names,
+                                bool show, bool repeated_note);
+// The same with the names of the stripe "mvns".
 int32_t mv_zmanova_show_order(const mv_zmanova_model& m, int32_t ncols, bool show, bool repeated_note);

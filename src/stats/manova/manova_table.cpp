@@ -14,8 +14,10 @@
 #include "core/results.h"
 #include "core/utf8.h"
 #include "interp/est_results.h"
+#include "matrix/aov_plist.h"
 #include "matrix/matrix.h"
 #include "stats/anova/yanova.h"
+#include "stats/manova/manova10.h"
 #include "stats/manova/manova_view.h"
 
 namespace {
@@ -26,22 +28,29 @@ void mt_txt(const char* s)
     out_ovtx(s);
 }
 
-// The label line right-aligned to 20 display columns, then the bar.
-void mt_label(const std::string& line)
+// The label line right-aligned to 20 display columns, then the bar; the
+// version-10 table right-aligns it in 24 bytes with a blank after the bar.
+void mt_label(const std::string& line, bool v10)
 {
     out_level_scope lv(OUT_TEXT);
+    if (v10) {
+        if (line.size() < 24) out_spaces(static_cast<int>(24 - line.size()));
+        out_text(line.c_str());
+        out_ovtx(" {c |} ");
+        return;
+    }
     const int wd = u8_display_width(line.c_str(), static_cast<long>(line.size()));
     if (wd >= 0 && wd < 20) out_spaces(20 - wd);
     out_text(line.c_str());
     out_ovtx(" {c |}");
 }
 
-void mt_rule(int32_t a, const char* corner)
+void mt_rule(int32_t a, const char* corner, bool v10)
 {
     out_level_scope lv(OUT_TEXT);
-    out_spaces(std::max(0, 21 - a));
+    out_spaces(std::max(0, (v10 ? 25 : 21) - a));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "{hline %d}{c %s}{hline 55}\n", a, corner);
+    std::snprintf(buf, sizeof buf, "{hline %d}{c %s}{hline %d}\n", a, corner, v10 ? 50 : 55);
     out_ovtx(buf);
     util_poll_events();
 }
@@ -60,28 +69,31 @@ std::string mt_int(const char* f, int32_t v)
     return buf;
 }
 
-}  // namespace
-
-int32_t mv_table_header(int32_t a)
+int32_t mt_header(int32_t a, bool v10)
 {
     out_newline();
-    mt_txt("                       W = Wilks' lambda      L = Lawley-Hotelling trace\n");
-    mt_txt("                       P = Pillai's trace     R = Roy's largest root\n");
+    const std::string in(v10 ? 27 : 23, ' ');
+    mt_txt((in + "W = Wilks' lambda      L = Lawley-Hotelling trace\n").c_str());
+    mt_txt((in + "P = Pillai's trace     R = Roy's largest root\n").c_str());
     out_newline();
-    mt_txt("              Source {c |} Statistic        df    F(df1,     df2) =   F   Prob>F\n");
-    return mv_table_rule(a);
+    if (v10)
+        mt_txt("                  Source {c |}  Statistic     df   F(df1,    df2) =   F   Prob>F\n");
+    else
+        mt_txt("              Source {c |} Statistic        df    F(df1,     df2) =   F   Prob>F\n");
+    mt_rule(a, "+", v10);
+    return break_flag ? 1 : 0;
 }
 
-void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats)
+void mt_row(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats, bool v10)
 {
     if (!stats) {
         for (int i = 0; i < 4 && !lines[i].empty(); ++i) {
             if (i) out_newline();
-            mt_label(lines[i]);
+            mt_label(lines[i], v10);
             out_spaces(10);
             if (i == 0) {
                 out_level_scope lv(OUT_RESULT);
-                out_text(mt_int(" %9d", df).c_str());
+                out_text(mt_int(v10 ? " %6d" : " %9d", df).c_str());
             }
         }
         out_newline();
@@ -98,7 +110,7 @@ void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], in
         const bool have = h.object && h.rows > i && h.cols >= 6;
         auto at = [&](int32_t j) { return have ? mat_get(&h, i, j) : MV_SYS; };
         if (i) out_newline();
-        mt_label(lines[i]);
+        mt_label(lines[i], v10);
         {
             out_level_scope lv(OUT_TEXT);
             char c[3] = {letters[i], ' ', 0};
@@ -107,13 +119,14 @@ void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], in
         out_level_scope lv(OUT_RESULT);
         out_text(fmt_num("%8.4f", at(0)));
         if (i == 0) {
-            out_text(mt_int(" %9d ", df).c_str());
+            out_text(mt_int(v10 ? " %6d " : " %9d ", df).c_str());
         } else {
-            out_spaces(11);
+            out_spaces(v10 ? 8 : 11);
         }
-        out_text(fmt_num("%8.1f", at(2)));
+        const char* dff = v10 ? "%7.1f" : "%8.1f";
+        out_text(fmt_num(dff, at(2)));
         out_space();
-        out_text(fmt_num("%8.1f", at(3)));
+        out_text(fmt_num(dff, at(3)));
         out_space();
         out_text(fmt_num("%8.2f", at(1)));
         out_text(fmt_num("%7.4f", at(4)));
@@ -124,27 +137,59 @@ void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], in
     util_poll_events();
 }
 
-void mv_table_sep()
+void mt_sep(bool v10)
 {
-    mt_txt("                     {c LT}{hline 55}\n");
+    if (v10)
+        mt_txt("                         {c LT}{hline 50}\n");
+    else
+        mt_txt("                     {c LT}{hline 55}\n");
     util_poll_events();
 }
 
+}  // namespace
+
+int32_t mv_table_header(int32_t a) { return mt_header(a, false); }
+int32_t mv_table_header10(int32_t a) { return mt_header(a, true); }
+void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats)
+{
+    mt_row(stat, kind, lines, df, stats, false);
+}
+void mv_table_row10(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats)
+{
+    mt_row(stat, kind, lines, df, stats, true);
+}
+void mv_table_sep() { mt_sep(false); }
+void mv_table_sep10() { mt_sep(true); }
+
 int32_t mv_table_rule(int32_t a)
 {
-    mt_rule(a, "+");
+    mt_rule(a, "+", false);
     return break_flag ? 1 : 0;
 }
-
+int32_t mv_table_rule10(int32_t a)
+{
+    mt_rule(a, "+", true);
+    return break_flag ? 1 : 0;
+}
 int32_t mv_table_bottom(int32_t a)
 {
-    mt_rule(a, "BT");
+    mt_rule(a, "BT", false);
+    return break_flag ? 1 : 0;
+}
+int32_t mv_table_bottom10(int32_t a)
+{
+    mt_rule(a, "BT", true);
     return break_flag ? 1 : 0;
 }
 
 void mv_term_label(const mv_zmanova_model& m, int32_t t, const std::vector<std::string>& names,
                    std::string lines[4])
 {
+    if (m.v10) {
+        const mv10_view w(m, false);
+        anova_term_label(&w.a, t, names, 24, lines);
+        return;
+    }
     const mv_anova_view w(m);
     const anova_yanova& v = w.v;
     anova_term_name(&v, t, names, 20, lines);
@@ -152,6 +197,10 @@ void mv_term_label(const mv_zmanova_model& m, int32_t t, const std::vector<std::
 
 std::string mv_coef_label(const mv_zmanova_model& m, int32_t j, const std::vector<std::string>& names)
 {
+    if (m.v10) {
+        const mv10_view w(m, true);
+        return anova_coef_name(&w.a, j, names);
+    }
     if (j == m.ncols && m.hascons == 1) return "_cons";
     const mv_anova_view w(m);
     const anova_yanova& v = w.v;
@@ -182,14 +231,15 @@ std::string mv_coef_label(const mv_zmanova_model& m, int32_t j, const std::vecto
 
 int32_t mv_manova_table(const mv_zmanova_model& m)
 {
+    const bool v10 = m.v10;
     std::vector<std::string> names;
-    est_stripe("mvns", &names);
+    est_stripe(v10 ? "mvn" : "mvns", &names);
     if (m.ready != 1) return 9325;
     const int32_t df_r = mt_e_int("df_r"), df_m = mt_e_int("df_m");
-    const mv_anova_view w(m);
-    const anova_yanova& v = w.v;
     std::vector<int32_t> offs;
-    for (int32_t t = yv_term_next(&v, -1); t >= 0; t = yv_term_next(&v, t)) offs.push_back(t);
+    for (auto t = static_cast<int32_t>(util_plist_next(m.terms.data(), -1)); t >= 0;
+         t = static_cast<int32_t>(util_plist_next(m.terms.data(), t)))
+        offs.push_back(t);
     std::string lines[4];
     size_t longest = 10;
     for (int32_t t : offs) {
@@ -200,25 +250,30 @@ int32_t mv_manova_table(const mv_zmanova_model& m)
     const bool several = offs.size() >= 2;
 
     out_newline();
-    mt_txt("                       Number of obs = ");
-    {
+    if (v10) {
+        mt_txt("                           Number of obs =");
+        const double N = res_e_get_scalar("N");
+        out_level_scope lv(OUT_RESULT);
+        out_text(mt_int("%8d", N < MV_SYS ? static_cast<int32_t>(N) : 0).c_str());
+    } else {
+        mt_txt("                       Number of obs = ");
         out_level_scope lv(OUT_RESULT);
         out_text(fmt_num("%10.0fc", res_e_get_scalar("N")));
     }
     out_newline();
-    if (mv_table_header(a)) return 1;
+    if (mt_header(a, v10)) return 1;
     auto label_only = [&](const char* word, int32_t df) {
         std::string l[4];
         l[0] = word;
-        mv_table_row(nullptr, 0, l, df, false);
+        mt_row(nullptr, 0, l, df, false, v10);
     };
     if (several) {
         std::string l[4];
         l[0] = "Model";
-        mv_table_row("stat_m", RES_K_E_MATRIX, l, df_m, true);
-        mv_table_sep();
+        mt_row("stat_m", RES_K_E_MATRIX, l, df_m, true, v10);
+        mt_sep(v10);
         label_only("Residual", df_r);
-        mv_table_rule(a);
+        mt_rule(a, "+", v10);
     }
     bool pending = false;
     for (size_t i = 0; i < offs.size(); ++i) {
@@ -230,30 +285,31 @@ int32_t mv_manova_table(const mv_zmanova_model& m)
         std::snprintf(key, sizeof key, "df_%zu", i + 1);
         const int32_t df = mt_e_int(key);
         std::snprintf(key, sizeof key, "stat_%zu", i + 1);
-        const int32_t link = yv_term_link(&v, t);
+        const int32_t link = util_read_i32(m.terms.data() + t + 4);
         if (link == -2 || pending) {
-            mv_table_row(nullptr, 0, lines, df, false);
-            mv_table_rule(a);
+            mt_row(nullptr, 0, lines, df, false, v10);
+            mt_rule(a, "+", v10);
         }
         if (link == -2) {
             pending = false;
             continue;
         }
-        mv_table_row(key, RES_K_E_MATRIX, lines, df, true);
+        mt_row(key, RES_K_E_MATRIX, lines, df, true, v10);
         if (link == -1) {
-            if (several) mv_table_sep();
+            if (several) mt_sep(v10);
             pending = false;
         } else {
-            mv_table_sep();
+            mt_sep(v10);
             pending = link == static_cast<int32_t>(i) + 1;
         }
     }
-    if (offs.size() == 1) mv_table_sep();
+    if (offs.size() == 1) mt_sep(v10);
     label_only("Residual", df_r);
-    mv_table_rule(a);
+    mt_rule(a, "+", v10);
     label_only("Total", df_m + df_r);
-    mv_table_bottom(a);
-    mt_txt("                       e = exact, a = approximate, u = upper bound on F\n");
+    mt_rule(a, "BT", v10);
+    mt_txt(v10 ? "                           e = exact, a = approximate, u = upper bound on F\n"
+               : "                       e = exact, a = approximate, u = upper bound on F\n");
     util_poll_events();
     return break_flag ? 1 : 0;
 }

@@ -8,6 +8,9 @@
 
 #include "stats/manova/manova_model.h"
 
+// The version-10 table puts labels in 24 columns with a blank after the
+// bar and has narrower numbers and rules; its terms' label lines stay under
+// 24 bytes and join members by "*", its coefficient labels read a[2]*x.
 // The table of the fit from its e() results: 0, 9325 when the record is not
 // a finished fit (nothing printed), 1 or the Break code.
 int32_t mv_manova_table(const mv_zmanova_model& m);
@@ -19,6 +22,12 @@ void mv_table_row(const char* stat, int32_t kind, const std::string lines[4], in
 void mv_table_sep();
 int32_t mv_table_rule(int32_t a);
 int32_t mv_table_bottom(int32_t a);
+// The same pieces of the version-10 table.
+int32_t mv_table_header10(int32_t a);
+void mv_table_row10(const char* stat, int32_t kind, const std::string lines[4], int32_t df, bool stats);
+void mv_table_sep10();
+int32_t mv_table_rule10(int32_t a);
+int32_t mv_table_bottom10(int32_t a);
 // The term at byte offset t split into label lines shorter than 20 bytes,
 // members named from names (the model variables in order).
 void mv_term_label(const mv_zmanova_model& m, int32_t t, const std::vector<std::string>& names,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +21,12 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "interp/est_results.h"
+#include "matrix/aov_plist.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/anova/yanova.h"
 #include "stats/manova/manova.h"
+#include "stats/manova/manova10.h"
 #include "stats/manova/manova_view.h"
 
 namespace {
@@ -87,14 +90,62 @@ int32_t mvt_term_L(const mv_anova_view& w, int32_t t)
     return mv_termspec_hyp(w, *s, "L");
 }
 
+// The version-10 record's constraints of the term at t into "mH" from the
+// basis "mL": terms match by member positions alone.
+int32_t mvt_term_L10(const mv10_view& w, int32_t t)
+{
+    est_matrix B;
+    if (!est_matrix_find("mL", &B) || B.rows != B.cols || B.cols > matsize) return err_rc(908);
+    anova_mats x;
+    x.k = B.cols;
+    x.L = std::move(B.cells);
+    std::vector<std::vector<double>> L;
+    if (int32_t rc = anova_term_hypothesis(&w.a, anova_spec_of_term(&w.a, t), x, &L, nullptr)) return rc;
+    return mvt_store("mH", L, x.k);
+}
+
+// What differs between the two record forms: the term views, the names of
+// the constraint matrices and of the model variables' stripe.
+struct mvt_form {
+    const mv_zmanova_model& m;
+    std::optional<mv_anova_view> cur;
+    std::optional<mv10_view> old;
+    mv_hyp_names hn;
+    const char* basis;
+    std::vector<std::string> names;
+    explicit mvt_form(const mv_zmanova_model& mm) : m(mm), basis(mm.v10 ? "mL" : "H")
+    {
+        if (m.v10) {
+            old.emplace(m, true);
+            hn.L = "mH";
+            hn.L2 = "mH2";
+        } else {
+            cur.emplace(m);
+        }
+        est_stripe(m.v10 ? "mvn" : "mvns", &names);
+    }
+    int32_t term_L(int32_t t) const { return m.v10 ? mvt_term_L10(*old, t) : mvt_term_L(*cur, t); }
+    // The version-10 record links an error term by its list position (its
+    // ordinal follows the ordering by size), the current one by ordinal.
+    int32_t error_term(int32_t link) const
+    {
+        if (m.v10) return anova_term_at_index(&old->a, link);
+        return static_cast<int32_t>(util_plist_find(m.terms.data(), static_cast<int16_t>(link)));
+    }
+    std::string name(int32_t t) const
+    {
+        return m.v10 ? mv10_term_text(m, t, names) : anova_term_label_text(&cur->v, t, names);
+    }
+};
+
 }  // namespace
 
-int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into)
+int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into, const char* basis)
 {
     // Only the basis is read: after the fit "VCE" is the variance of all
     // equations, no longer one equation's cross-products.
     est_matrix H;
-    if (!est_matrix_find("H", &H) || H.rows != H.cols || H.cols > matsize) return err_rc(908);
+    if (!est_matrix_find(basis, &H) || H.rows != H.cols || H.cols > matsize) return err_rc(908);
     anova_mats x;
     x.k = H.cols;
     x.L = std::move(H.cells);
@@ -107,9 +158,9 @@ int32_t mv_term_hyp(const mv_zmanova_model& m, int32_t t, double* eig, double* W
                     int32_t* prank, int32_t number, bool test)
 {
     *q = *ne = *prank = 0;
-    const mv_anova_view w(m);
-    if (int32_t rc = mvt_term_L(w, t)) return rc;
-    return mv_hyp_test(mvt_depnames(), {}, eig, W, q, ne, prank, mvt_num("H", number).c_str(), RES_K_E_MATRIX,
+    const mvt_form f(m);
+    if (int32_t rc = f.term_L(t)) return rc;
+    return mv_hyp_test(mvt_depnames(), f.hn, eig, W, q, ne, prank, mvt_num("H", number).c_str(), RES_K_E_MATRIX,
                        test, false);
 }
 
@@ -119,26 +170,26 @@ int32_t mv_manova_model_tests(const mv_zmanova_model& m, double* W)
     if (m.ready != 1) return 9325;
     const double N = m.nobs, k = m.rank, keq = m.ndep;
     res_e_post_scalar("N", RES_ORDINARY, N);
-    res_e_post_scalar("k", RES_ORDINARY, k);
-    res_e_post_scalar("rank", RES_ORDINARY, keq * k);
+    if (!m.v10) {
+        res_e_post_scalar("k", RES_ORDINARY, k);
+        res_e_post_scalar("rank", RES_ORDINARY, keq * k);
+    }
     res_e_post_scalar("df_m", RES_ORDINARY, k - m.hascons);
     res_e_post_scalar("df_r", RES_ORDINARY, N - k);
     res_e_post_scalar("k_eq", RES_ORDINARY, keq);
-    if (keq > N - k) {
+    if (m.v10 ? keq >= N - k : keq > N - k) {
         err_rc(506);
         mvt_para("insufficient residual degrees of freedom for this multivariate model");
         return 506;
     }
-    const mv_anova_view w(m);
-    std::vector<std::string> names;
-    est_stripe("mvns", &names);
+    const mvt_form f(m);
     const std::vector<std::string> deps = mvt_depnames();
 
     // The overall model: the basis rows that are not all zero.
     mat_cur_kind = RES_K_EST;
-    mat_drop_kind("L", RES_K_EST);
+    mat_drop_kind(f.hn.L, RES_K_EST);
     est_matrix H;
-    if (!est_matrix_find("H", &H) || H.rows > matsize || H.cols > matsize) return err_rc(908);
+    if (!est_matrix_find(f.basis, &H) || H.rows > matsize || H.cols > matsize) return err_rc(908);
     std::vector<std::vector<double>> rows;
     for (int32_t i = 0; i < H.rows; ++i) {
         const auto b = H.cells.begin() + static_cast<ptrdiff_t>(i) * H.cols;
@@ -148,9 +199,9 @@ int32_t mv_manova_model_tests(const mv_zmanova_model& m, double* W)
         util_poll_tick();
         if (break_flag) return break_flag;
     }
-    if (int32_t rc = mvt_store("L", rows, H.cols)) return rc;
+    if (int32_t rc = mvt_store(f.hn.L, rows, H.cols)) return rc;
     int32_t q = 0, ne = 0, prank = 0, nu = 0;
-    int32_t rc = mv_hyp_test(deps, {}, eig.data(), W, &q, &ne, &prank, "H_m", RES_K_E_MATRIX, true, false);
+    int32_t rc = mv_hyp_test(deps, f.hn, eig.data(), W, &q, &ne, &prank, "H_m", RES_K_E_MATRIX, true, false);
     if (rc != 0 || q < 1) {
         if (rc != 0 && rc != 506) return rc;
         mvt_para("failure for overall model");
@@ -166,13 +217,15 @@ int32_t mv_manova_model_tests(const mv_zmanova_model& m, double* W)
     if ((rc = mvt_eigvals("eigvals_m", eig.data(), ne))) return rc;
 
     int32_t number = 0;
-    for (int32_t t = yv_term_next(&w.v, -1); t >= 0; t = yv_term_next(&w.v, t)) {
+    const uint8_t* list = m.terms.data();
+    for (auto t = static_cast<int32_t>(util_plist_next(list, -1)); t >= 0;
+         t = static_cast<int32_t>(util_plist_next(list, t))) {
         ++number;
         util_poll_tick();
         if (break_flag) return break_flag;
-        const std::string name = anova_term_label_text(&w.v, t, names);
+        const std::string name = f.name(t);
         if (!name.empty()) res_e_post_macro(mvt_num("term", number).c_str(), name.c_str(), RES_ORDINARY);
-        const int32_t link = yv_term_link(&w.v, t);
+        const int32_t link = util_read_i32(list + t + 4);
         const std::string df = mvt_num("df", number);
         auto fail_term = [&] { mvt_para("failure for model term " + name); };
         if (link == -2) {
@@ -189,21 +242,21 @@ int32_t mv_manova_model_tests(const mv_zmanova_model& m, double* W)
             }
             nu = static_cast<int32_t>(N - k);
         } else {
-            const int32_t e = yv_term_at(&w.v, link);
+            const int32_t e = f.error_term(link);
             if (e < 0) return 9325;
-            const std::string ename = anova_term_label_text(&w.v, e, names);
+            const std::string ename = f.name(e);
             if (!ename.empty())
                 res_e_post_macro(mvt_num("errorterm", number).c_str(), ename.c_str(), RES_ORDINARY);
-            rc = mvt_term_L(w, e);
+            rc = f.term_L(e);
             if (rc == 0) {
                 mat_cur_kind = RES_K_EST;
-                mat_drop_kind("L2", RES_K_EST);
-                rc = mat_rename("L", "L2") ? 950 : 0;
+                mat_drop_kind(f.hn.L2, RES_K_EST);
+                rc = mat_rename(f.hn.L, f.hn.L2) ? 950 : 0;
             }
-            if (rc == 0) rc = mvt_term_L(w, t);
+            if (rc == 0) rc = f.term_L(t);
             nu = 0;
             if (rc == 0)
-                rc = mv_hyp_test_errterm(deps, {}, eig.data(), W, &q, &nu, &ne, &prank,
+                rc = mv_hyp_test_errterm(deps, f.hn, eig.data(), W, &q, &nu, &ne, &prank,
                                          mvt_num("H", number).c_str(), nullptr, RES_K_E_MATRIX);
             if (rc != 0) nu = 0;
             if (rc != 0 || q < 1 || nu <= keq || ne < 1 || prank < 1) {

@@ -22,6 +22,6 @@ int32_t mv_manova_model_tests(const mv_zmanova_model& m, double* W);
 // H_# made, when not test) against the residual.
 int32_t mv_term_hyp(const mv_zmanova_model& m, int32_t t, double* eig, double* W, int32_t* q, int32_t* ne,
                     int32_t* prank, int32_t number, bool test);
-// The constraints of the terms of s (from the basis "H") stored as the
-// dense estimation matrix into; dropped when none is left.
-int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into);
+// The constraints of the terms of s (from the basis, "H" or the version-10
+// "mL") stored as the dense estimation matrix into; dropped when none is left.
+int32_t mv_termspec_hyp(const mv_anova_view& w, const yanova_termspec& s, const char* into, const char* basis = "H");

@@ -39,6 +39,12 @@ int32_t mq_spec_constraints(const mv_zmanova_model& m, const yanova_termspec& s,
     return mv_termspec_hyp(w, s, into);
 }
 
+int32_t mq_spec_constraints10(const mv_zmanova_model& m, const yanova_termspec& s, const char* into)
+{
+    const mv_anova_view w(m);
+    return mv_termspec_hyp(w, s, into, "mL");
+}
+
 // The work arrays every test needs; false after the message of 909.
 struct mq_work {
     std::vector<double> W, eig;
@@ -209,6 +215,18 @@ mv_test_form mv_test_form_current()
             mq_spec_constraints};
 }
 
+mv_test_form mv_test_form_v10()
+{
+    return {"manova",
+            {"mH", "mH2"},
+            25,
+            24,
+            "*",
+            {mv_table_header10, mv_table_row10, mv_table_sep10, mv_table_bottom10},
+            mq_spec_constraints10,
+            "mvn"};
+}
+
 int32_t mv_manovatest_cns(const mv_zmanova_model& m, const mv_test_form& form)
 {
     mq_work w;
@@ -274,7 +292,7 @@ int32_t mv_manovatest_term(const mv_zmanova_model& m, const yanova_termspec& spe
     if ((rc = mv_manova_stats("stat", "aux", RES_K_R_MATRIX, w.eig.data(), ne, q, prank, nu))) return rc;
 
     std::vector<std::string> names;
-    est_stripe("mvns", &names);
+    est_stripe(form.stripe, &names);
     std::string tested[4], denom[4];
     int32_t width = std::max(10, mv_termspec_label(spec, names, form, tested));
     if (with_err) width = std::max(width, mv_termspec_label(err, names, form, denom));
@@ -291,10 +309,10 @@ int32_t mv_var_lookup(const std::string& word, const std::vector<std::string>& n
 }
 
 int32_t mv_termspec_parse(const mv_zmanova_model& m, const std::string& text, yanova_termspec* s,
-                          const std::vector<std::string>& names)
+                          const std::vector<std::string>& names, bool plain)
 {
     const mv_anova_view w(m);
-    return anova_termspec_parse(&w.v, text, s, names, "manova");
+    return anova_termspec_parse(&w.v, text, s, names, "manova", plain);
 }
 
 bool mv_term_end(const char* tok) { return !*tok || *tok == '/' || syn_is_keyword(tok); }
@@ -309,17 +327,10 @@ int32_t mv_termspec_label(const yanova_termspec& s, const std::vector<std::strin
 
 namespace {
 
-// A level in "%9.0g" without its padding.
-std::string mq_level(double v)
-{
-    std::string s = fmt_num("%9.0g", v);
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-}
-
 // Rows of weights over the labelled columns: "(1)   y1 - y2", with " = 0"
-// after each row when eq. The Break code.
-int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, bool eq)
+// after each row when eq; a weight is followed by times ("*" or, in the
+// version-10 displays, a blank). The Break code.
+int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, bool eq, const char* times)
 {
     for (int32_t i = 0; i < R.r; ++i) {
         {
@@ -335,10 +346,10 @@ int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, 
             if (first) {
                 // In the paragraph the format's padding shrinks to one blank,
                 // so a weighted first term lines up with an unweighted one.
-                piece = v == -1 ? " - " : v == 1 ? " " : std::string(fmt_num("%9.0g", v)) + "*";
+                piece = v == -1 ? " - " : v == 1 ? " " : std::string(fmt_num("%9.0g", v)) + times;
             } else {
                 piece = v > 0 ? " + " : " - ";
-                if (std::fabs(v) != 1) piece += std::string(fmt_num("%9.0g", std::fabs(v))) + "*";
+                if (std::fabs(v) != 1) piece += std::string(fmt_num("%9.0g", std::fabs(v))) + times;
             }
             first = false;
             piece += static_cast<size_t>(j) < labels.size() ? labels[static_cast<size_t>(j)] : "";
@@ -395,10 +406,10 @@ int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname)
         out_text(Y.r >= 2 ? "\n Transformations of the dependent variables\n"
                           : "\n Transformation of the dependent variables\n");
     }
-    return mq_show_rows(Y, deps, false);
+    return mq_show_rows(Y, deps, false, m.v10 ? " " : "*");
 }
 
-int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels)
+int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels, const char* times)
 {
     mq_dense R;
     if (!mq_load(name, RES_K_EST, &R)) return 0;
@@ -406,54 +417,5 @@ int32_t mv_constraints_show(const char* name, const std::vector<std::string>& la
         out_level_scope lv(OUT_TEXT);
         out_text(R.r >= 2 ? "\n Test constraints\n" : "\n Test constraint\n");
     }
-    return mq_show_rows(R, labels, true);
-}
-
-int32_t mv_design_order(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names)
-{
-    {
-        out_level_scope lv(OUT_TEXT);
-        out_text("\n Order of columns in the design matrix\n");
-    }
-    const mv_anova_view w(m);
-    const anova_yanova& v = w.v;
-    for (int32_t c = 0; c < ncols; ++c) {
-        std::string desc;
-        if (c == m.ncols && m.hascons == 1) {
-            desc = "_cons";
-        } else {
-            for (int32_t t = yv_term_next(&v, -1); t >= 0 && desc.empty(); t = yv_term_next(&v, t)) {
-                const int32_t L = yv_term_nlev(&v, t), k = yv_term_nmem(&v, t);
-                for (int32_t l = 0; l < L; ++l) {
-                    if (yv_level_col(&v, t, l) != c + 1) continue;
-                    const uint8_t* rec = v.terms + t + 14 + 4 * k + l * (2 + 6 * k);
-                    for (int32_t i = 0; i < k; ++i) {
-                        const auto p = static_cast<size_t>(yv_term_pos(&v, t, i));
-                        const std::string nm = p < names.size() ? names[p] : "";
-                        if (i) desc += "*";
-                        if (yv_term_type(&v, t, i) != 0) {
-                            desc += nm;
-                            continue;
-                        }
-                        float f;
-                        std::memcpy(&f, rec + 4 + 6 * i, 4);
-                        desc += "(" + nm + "==" + mq_level(f) + ")";
-                    }
-                    break;
-                }
-            }
-        }
-        {
-            out_level_scope lv(OUT_TEXT);
-            out_ovtxf("{ralign 8:%d:}", c + 1);
-        }
-        out_level_scope lv(OUT_RESULT);
-        out_ovtx("{col 10}");
-        out_text(desc.c_str());
-        out_newline();
-        util_poll_tick();
-        if (break_flag) return break_flag;
-    }
-    util_poll_events();
-    return break_flag;
+    return mq_show_rows(R, labels, true, times);
 }

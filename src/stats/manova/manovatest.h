@@ -33,9 +33,14 @@ struct mv_test_form {
     // The constraints of the terms of s stored as the estimation matrix
     // into (none left: dropped): 0 or a code.
     int32_t (*term_constraints)(const mv_zmanova_model& m, const yanova_termspec& s, const char* into);
+    const char* stripe = "mvns";  // the model variables' names
 };
 // The current form: "zmanova", "L" and "L2", 21, 20, "#", the table of the fit.
 mv_test_form mv_test_form_current();
+// The version-10 form: "manova", "mH" and "mH2", 25, 24, "*", the version-10
+// table, the basis "mL" and the stripe "mvn". Its term tests run on the
+// record as mv10_as_current gives it.
+mv_test_form mv_test_form_v10();
 
 // Tests the estimation matrix of form.names.L (built by the caller)
 // against the residual; every dependent row is named " Constraint %d
@@ -52,7 +57,7 @@ int32_t mv_manovatest_term(const mv_zmanova_model& m, const yanova_termspec& spe
 // a member continuous, i. or nothing a factor), each replaced by the
 // model's own: 198 (also past what s holds), 111, 147.
 int32_t mv_termspec_parse(const mv_zmanova_model& m, const std::string& text, yanova_termspec* s,
-                          const std::vector<std::string>& names);
+                          const std::vector<std::string>& names, bool plain = false);
 // The position of the model variable that word names or abbreviates, or
 // minus 111 after "manova variable" and the not-found or ambiguity message.
 int32_t mv_var_lookup(const std::string& word, const std::vector<std::string>& names);
@@ -70,9 +75,6 @@ int32_t mv_termspec_label(const yanova_termspec& s, const std::vector<std::strin
 int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname);
 // Prints the rows of the estimation matrix name (one column per
 // coefficient of one equation, column j labelled labels[j]) as " Test
-// constraint(s)" and "(1)    2.a - 3.a = 0" lines. The Break code.
-int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels);
-// " Order of columns in the design matrix" and one line per coefficient
-// column of one equation (ncols of them, the constant last): (a==2)*x,
-// _cons. The Break code.
-int32_t mv_design_order(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names);
+// constraint(s)" and "(1)    2.a - 3.a = 0" lines, a weight followed by
+// times ("*", or the version-10 blank). The Break code.
+int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels, const char* times = "*");
