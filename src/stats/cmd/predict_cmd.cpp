@@ -778,20 +778,16 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         if (c.stat == PRD_NONE) c.stat = cls == 4 ? PRD_PR : PRD_XB;
     } else if (cls == 5) {
         if (!take_regress()) return err_rc(301);
-    } else if (cls == 11) {
+    } else if (cls == 9 || cls == 11) {
         char words[256] = "";
         syn_opt_words(b, "equation", 1, words, sizeof words, 80);
         if (c.stat == PRD_NONE) c.stat = PRD_XB;
         if (int32_t rc = prd_mv_equations(words, c.stat == PRD_STDDP, &c.eq1, &c.eq2)) return rc;
         mv_zmanova_model m;
-        if (!mv_zmanova_clone(nullptr, &m)) return err_rc(909);
-        return prd_manova(c, b, m, "mvns", m.ndep, false, label);
-    } else if (cls == 9) {
-        char words[256] = "";
-        syn_opt_words(b, "equation", 1, words, sizeof words, 80);
-        if (c.stat == PRD_NONE) c.stat = PRD_XB;
-        if (int32_t rc = prd_mv_equations(words, c.stat == PRD_STDDP, &c.eq1, &c.eq2)) return rc;
-        mv_manova_model m;
+        if (cls == 11) {
+            if (!mv_zmanova_clone(nullptr, &m)) return err_rc(909);
+            return prd_manova(c, b, m, "mvns", m.ndep, false, label);
+        }
         if (!mv_manova_clone(nullptr, &m)) return err_rc(909);
         // The version-10 record puts the constant first and numbers its
         // columns after the dependent variables and the constant.
