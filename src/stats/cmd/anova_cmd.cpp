@@ -68,6 +68,18 @@ void anova_save_coef_model(const anova_model* m, int32_t depvars)
     est_save_model(em);
 }
 
+int32_t av_fit_start(cmd_ctx& ctx, int32_t* esample, std::vector<double>* ws)
+{
+    if (int32_t rc = est_esample_var(esample, ctx.var_mark)) return rc;
+    const auto ms = static_cast<size_t>(matsize);
+    try {
+        ws->assign(ms * ms, 0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    return 0;
+}
+
 namespace {
 
 int32_t av_display(const anova_model* m, const anova_parse_opts& o)
@@ -89,14 +101,9 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
 {
     syn_block* b = &ctx.syn;
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, ctx.var_mark)) return rc;
-    const auto ms = static_cast<size_t>(matsize);
     std::vector<double> ws;
-    try {
-        ws.assign(ms * ms, 0);
-    } catch (const std::bad_alloc&) {
-        return err_rc(909);
-    }
+    if (int32_t rc = av_fit_start(ctx, &esample, &ws)) return rc;
+    const auto ms = static_cast<size_t>(matsize);
     int32_t obs_var = 0, wt_var = 0;
     int64_t n_used = 0;
     if (int32_t rc = anova_accum_cells(m, o, b, esample, ws.data(), &obs_var, &wt_var, &n_used)) return rc;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct cmd_ctx;
 struct anova_model;
@@ -22,3 +23,7 @@ void anova_save_coef_model(const anova_model* m, int32_t depvars);
 // follows into rest, parsed into b: an if condition (of no effect) and the
 // options, which b reads from rest while it lives.
 int32_t stat_term_lists_split(syn_block* b, const std::string& text, std::string* lists, std::string* rest);
+// The start of a cells fit: the hidden e(sample) variable made current in
+// *esample and a cleared matsize x matsize work array in *ws (909 when it
+// cannot be had).
+int32_t av_fit_start(cmd_ctx& ctx, int32_t* esample, std::vector<double>* ws);

@@ -182,14 +182,9 @@ int32_t mv10_fit(cmd_ctx& ctx, mv_manova_model* m, const mv10_opts& o, const std
 {
     syn_block* b = &ctx.syn;
     int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, ctx.var_mark)) return rc;
-    const auto ms = static_cast<size_t>(matsize);
     std::vector<double> W;
-    try {
-        W.assign(ms * ms, 0);
-    } catch (const std::bad_alloc&) {
-        return err_rc(909);
-    }
+    if (int32_t rc = av_fit_start(ctx, &esample, &W)) return rc;
+    const auto ms = static_cast<size_t>(matsize);
     if (int32_t rc = mv10_accum(m, b, esample, W.data())) return rc;
     mv10_code_levels(m);
     if (o.detail)
