@@ -53,6 +53,9 @@ matrix Y3 = (1,-1 \ 1,1 \ 0,1)
 _manovatest a, ytransform(Y3)
 matrix Y3 = (1,.)
 _manovatest a, ytransform(Y3)
+* a transformation without a matrix is refused, not left out
+_manovatest a, ytransform()
+_manovatest , test(C) ytr()
 * a list longer than the term arrays
 local many
 forvalues i = 1/101 {
