@@ -23,6 +23,7 @@
 #include "matrix/matrix.h"
 #include "stats/cmd/anova_cmd.h"
 #include "stats/manova/manova_model.h"
+#include "stats/manova/manova_order.h"
 #include "stats/manova/manova_table.h"
 #include "stats/manova/manova_view.h"
 #include "stats/manova/manovatest.h"
@@ -114,12 +115,12 @@ int32_t mt_terms(syn_block* b, const mv_zmanova_model& m, const std::string& tex
 int32_t mt_options_form(syn_block* b, tok_cursor* cur, const mv_zmanova_model& m)
 {
     if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
-    std::vector<std::string> names;
-    est_stripe("mvns", &names);
     if (syn_opt_onoff(b, "showorder", 7, 0) == 1) {
         if (int32_t rc = syn_opts_leftover(b)) return rc;
-        return mv_design_order(m, m.ncols + (m.hascons == 1 ? 1 : 0), names);
+        return mv_zmanova_show_order(m, m.ncols + (m.hascons == 1 ? 1 : 0), true, false);
     }
+    std::vector<std::string> names;
+    est_stripe("mvns", &names);
     char test[256] = "";
     syn_opt_string(b, "test", 4, test, sizeof test);
     bool empty = false;

@@ -302,14 +302,6 @@ int32_t mv_termspec_label(const yanova_termspec& s, const std::vector<std::strin
 
 namespace {
 
-// A level in "%9.0g" without its padding.
-std::string mq_level(double v)
-{
-    std::string s = fmt_num("%9.0g", v);
-    s.erase(0, s.find_first_not_of(' '));
-    return s;
-}
-
 // Rows of weights over the labelled columns: "(1)   y1 - y2", with " = 0"
 // after each row when eq. The Break code.
 int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, bool eq)
@@ -400,53 +392,4 @@ int32_t mv_constraints_show(const char* name, const std::vector<std::string>& la
         out_text(R.r >= 2 ? "\n Test constraints\n" : "\n Test constraint\n");
     }
     return mq_show_rows(R, labels, true);
-}
-
-int32_t mv_design_order(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names)
-{
-    {
-        out_level_scope lv(OUT_TEXT);
-        out_text("\n Order of columns in the design matrix\n");
-    }
-    const mv_anova_view w(m);
-    const anova_yanova& v = w.v;
-    for (int32_t c = 0; c < ncols; ++c) {
-        std::string desc;
-        if (c == m.ncols && m.hascons == 1) {
-            desc = "_cons";
-        } else {
-            for (int32_t t = yv_term_next(&v, -1); t >= 0 && desc.empty(); t = yv_term_next(&v, t)) {
-                const int32_t L = yv_term_nlev(&v, t), k = yv_term_nmem(&v, t);
-                for (int32_t l = 0; l < L; ++l) {
-                    if (yv_level_col(&v, t, l) != c + 1) continue;
-                    const uint8_t* rec = v.terms + t + 14 + 4 * k + l * (2 + 6 * k);
-                    for (int32_t i = 0; i < k; ++i) {
-                        const auto p = static_cast<size_t>(yv_term_pos(&v, t, i));
-                        const std::string nm = p < names.size() ? names[p] : "";
-                        if (i) desc += "*";
-                        if (yv_term_type(&v, t, i) != 0) {
-                            desc += nm;
-                            continue;
-                        }
-                        float f;
-                        std::memcpy(&f, rec + 4 + 6 * i, 4);
-                        desc += "(" + nm + "==" + mq_level(f) + ")";
-                    }
-                    break;
-                }
-            }
-        }
-        {
-            out_level_scope lv(OUT_TEXT);
-            out_ovtxf("{ralign 8:%d:}", c + 1);
-        }
-        out_level_scope lv(OUT_RESULT);
-        out_ovtx("{col 10}");
-        out_text(desc.c_str());
-        out_newline();
-        util_poll_tick();
-        if (break_flag) return break_flag;
-    }
-    util_poll_events();
-    return break_flag;
 }

@@ -72,7 +72,3 @@ int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname);
 // coefficient of one equation, column j labelled labels[j]) as " Test
 // constraint(s)" and "(1)    2.a - 3.a = 0" lines. The Break code.
 int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels);
-// " Order of columns in the design matrix" and one line per coefficient
-// column of one equation (ncols of them, the constant last): (a==2)*x,
-// _cons. The Break code.
-int32_t mv_design_order(const mv_zmanova_model& m, int32_t ncols, const std::vector<std::string>& names);
