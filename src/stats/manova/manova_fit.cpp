@@ -119,7 +119,15 @@ int32_t mf_parse_line(const std::string& line, syn_block* b, uint8_t* hascons, b
     fvl::fv_varlist_set_no_default_base(b, 1);
     if (!dry && b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
     *hascons = syn_opt_onoff(b, "constant", 4, 1) == 1 ? 1 : 0;
-    return syn_opts_leftover(b);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    // A string variable would count as missing everywhere: say what it is
+    // rather than that there are no observations.
+    for (int32_t e = 0; b->has_vl && e < b->vl_n; ++e) {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t v = op ? b->vl_rcp[e].var : b->vl_vr[e];
+        if (v > 0 && ds_is_str(ds_typ[v - 1])) return err_rc(109);
+    }
+    return 0;
 }
 
 // The fit's line: the dependent variables, "=" (or ":"), the term list.

@@ -84,6 +84,9 @@ _manova y1 y2 = / a
 _manova y1 y2 = i.a, robust
 _manova y1 y2 = i.b
 _manova y1 y2 = i.a [pw=a]
+generate sv = "x"
+_manova y1 y2 = i.a sv
+drop sv
 * a line the parser refuses keeps the last results; a fit that starts
 * and fails clears them
 display e(N) " `e(cmd)'"
