@@ -72,10 +72,13 @@ size_t mt_spec_end(const std::string& text)
     return text.size();
 }
 
-std::string mt_ytransform_opt(syn_block* b)
+// The matrix name of ytransform(); *empty when the option came with no
+// name: a transformation asked for is never silently left out.
+std::string mt_ytransform_opt(syn_block* b, bool* empty)
 {
     char buf[256] = "";
     syn_opt_string(b, "ytransform", 3, buf, sizeof buf);
+    *empty = !*buf && b->last_found != 0;
     return buf;
 }
 
@@ -89,8 +92,10 @@ int32_t mt_terms(syn_block* b, const mt_model& mm, const std::string& text)
 
     std::string list, rest;
     if (int32_t rc = stat_term_lists_split(b, text, &list, &rest)) return rc;
-    const std::string ytr = mt_ytransform_opt(b);
+    bool empty = false;
+    const std::string ytr = mt_ytransform_opt(b, &empty);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (empty) return err_rc(198);
     if (!ytr.empty())
         if (int32_t rc = mv_ytransform_set(mm.rec, ytr.c_str())) return rc;
 
@@ -132,9 +137,10 @@ int32_t mt_options_form(syn_block* b, tok_cursor* cur, const mt_model& mm)
     }
     char test[256] = "";
     syn_opt_string(b, "test", 4, test, sizeof test);
-    const std::string ytr = mt_ytransform_opt(b);
+    bool empty = false;
+    const std::string ytr = mt_ytransform_opt(b, &empty);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (!*test) return err_rc(198);
+    if (!*test || empty) return err_rc(198);
     if (!ytr.empty())
         if (int32_t rc = mv_ytransform_set(m, ytr.c_str())) return rc;
 

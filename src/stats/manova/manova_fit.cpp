@@ -95,6 +95,41 @@ int32_t mf_replay(tok_cursor* cur, syn_block* b, mv_zmanova_model* m)
     return syn_opts_leftover(b);
 }
 
+// The dependent variables and the term list as one factor-variable
+// varlist, with if, in, weights and the switch constant. A dry run
+// (a block of its own) only finds what the line gets wrong.
+int32_t mf_parse_line(const std::string& line, syn_block* b, uint8_t* hascons, bool dry)
+{
+    tok_cursor all;
+    tok_init(&all, line.c_str());
+    static constexpr syn_cmd_spec spec{
+        .factor_vars = 1,
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REQUIRED,
+        .weights = SYN_OPTIONAL,
+        .by = SYN_REFUSED,
+        .options = SYN_OPTIONAL,
+        .weight_kinds = SYN_WT_A | SYN_WT_F,
+    };
+    // Every level keeps its own column; the sweep finds the aliased ones,
+    // and the term tests read the estimable functions.
+    b->fvopt[0] = 1;
+    if (int32_t rc = syn_parse_as(&all, b, spec)) return rc;
+    fvl::fv_varlist_set_no_default_base(b, 1);
+    if (!dry && b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
+    *hascons = syn_opt_onoff(b, "constant", 4, 1) == 1 ? 1 : 0;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    // A string variable would count as missing everywhere: say what it is
+    // rather than that there are no observations.
+    for (int32_t e = 0; b->has_vl && e < b->vl_n; ++e) {
+        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t v = op ? b->vl_rcp[e].var : b->vl_vr[e];
+        if (v > 0 && ds_is_str(ds_typ[v - 1])) return err_rc(109);
+    }
+    return 0;
+}
+
 // The fit's line: the dependent variables, "=" (or ":"), the term list.
 // On success b holds the whole list parsed as one factor-variable varlist
 // (the dependent variables first) and *p their number.
@@ -141,6 +176,14 @@ int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m,
         full += depnames.back() + " ";
     }
     mf_line = full + rest;
+    // A line the parser refuses leaves the old results as they were.
+    {
+        syn_local_block dry;
+        if (dry.init_rc()) return dry.init_rc();
+        uint8_t cons = 0;
+        const std::string text = mf_line;
+        if (int32_t rc = mf_parse_line(text, dry.get(), &cons, true)) return rc;
+    }
     // The old results go before the line is read into variable numbers:
     // dropping their e(sample) and making the new one move variables.
     err_est_abort(false, false);
@@ -154,28 +197,9 @@ int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m,
         m->depvars[static_cast<size_t>(i)] = static_cast<int16_t>(v);
         m->means[static_cast<size_t>(i)] = 0;
     }
-    tok_cursor all;
-    tok_init(&all, mf_line.c_str());
-    static constexpr syn_cmd_spec spec{
-        .factor_vars = 1,
-        .range = SYN_OPTIONAL,
-        .cond = SYN_OPTIONAL,
-        .varlist = SYN_REQUIRED,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F,
-    };
-    // Every level keeps its own column; the sweep finds the aliased ones,
-    // and the term tests read the estimable functions.
-    b->fvopt[0] = 1;
-    if (int32_t rc = syn_parse_as(&all, b, spec)) return rc;
-    fvl::fv_varlist_set_no_default_base(b, 1);
-    if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
-    m->hascons = syn_opt_onoff(b, "constant", 4, 1) == 1 ? 1 : 0;
+    if (int32_t rc = mf_parse_line(mf_line, b, &m->hascons, false)) return rc;
     m->dev = 0;
     m->ready = 1;
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
     *p = nd;
     return 0;
 }

@@ -265,13 +265,6 @@ int32_t mv_manovatest_term(const mv_zmanova_model& m, const yanova_termspec& spe
         const int32_t lim = t ? t : keq;
         if ((rc = form.term_constraints(m, err, form.names.L2))) return rc;
         if ((rc = form.term_constraints(m, spec, form.names.L))) return rc;
-        mq_dense L2;
-        // Too few error constraints for the dependent variables: say why
-        // before the code, as for any other short denominator.
-        if (mq_load(form.names.L2, RES_K_EST, &L2) && L2.r < lim) {
-            mq_para("insufficient denominator degrees of freedom");
-            return err_rc(506);
-        }
         rc = mv_hyp_test_errterm(deps, form.names, w.eig.data(), w.W.data(), &q, &nu, &ne, &prank, "H", "E",
                                  RES_K_R_MATRIX);
         if (rc != 0) nu = 0;

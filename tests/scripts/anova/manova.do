@@ -82,7 +82,16 @@ _manova : a
 _manova y1 y2 a
 _manova y1 y2 = / a
 _manova y1 y2 = i.a, robust
+_manova y1 y2 = i.b
+_manova y1 y2 = i.a [pw=a]
+generate sv = "x"
+_manova y1 y2 = i.a sv
+drop sv
+* a line the parser refuses keeps the last results; a fit that starts
+* and fails clears them
+display e(N) " `e(cmd)'"
 _manova y1 y2 = i.a if a > 5
+display e(N) " `e(cmd)'"
 gen y3 = y1 * y2
 gen y4 = y1
 _manova y1 y4 = i.a

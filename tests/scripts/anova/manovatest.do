@@ -53,6 +53,9 @@ matrix Y3 = (1,-1 \ 1,1 \ 0,1)
 _manovatest a, ytransform(Y3)
 matrix Y3 = (1,.)
 _manovatest a, ytransform(Y3)
+* a transformation without a matrix is refused, not left out
+_manovatest a, ytransform()
+_manovatest , test(C) ytr()
 * a list longer than the term arrays
 local many
 forvalues i = 1/101 {
@@ -87,6 +90,14 @@ capture matrix list r(stat)
 display _rc
 _manovatest site subj|site
 display r(df) " " mreldif(r(stat), e(stat_m))
+* three dependent variables: the error term site has fewer constraints
+* than that, so the test stops before anything is computed
+generate y3 = mod(_n * 5, 7)
+quietly _manova y1 y2 y3 = i.site i.subj|i.site
+_manovatest subj|site / site
+capture matrix list r(H)
+display _rc
+quietly _manova y1 y2 = i.site i.subj|i.site
 * ten rows: five differences of cell means within sites and five
 * combinations of them, the test of subj|site
 matrix d1 = (0,0,0,1,0,0,-1,0,0,0,0,0,0)
