@@ -112,7 +112,8 @@ display mreldif(S, r(stat)) " " r(df) " " r(df_r)
 _manova10 y1 y2 = a / b|a /
 * codes: 1, 2, 5 stay, alike in c and c*d; 0, 1 and 1.5, 2, 2.5 and 50,
 * 100, 150 become ranks; values that differ only past single precision are
-* one level; without a factor only the closing rule is listed
+* one level; without a factor only the closing rule is listed; every pair
+* takes its 15 columns, and each run of four ends with an indented line
 gen c = a + 2*(a==3)
 gen d = b - 1
 gen f = (a+2)/2
@@ -124,6 +125,9 @@ _manova10 y1 y2 = f, detail nomanova
 _manova10 y1 y2 = g, detail nomanova
 _manova10 y1 y2 = h, detail nomanova
 _manova10 y1 y2 = x, continuous(x) detail nomanova
+gen e4 = mod(_n,4)
+gen e5 = mod(_n,5)
+_manova10 y1 y2 = e4 e5, detail nomanova
 _manova10 y1 y2 = c d, detail nooutput
 * a covariate: category(a) makes x continuous, as continuous(x) does
 _manova10 y1 y2 = a x, continuous(x)
