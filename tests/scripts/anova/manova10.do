@@ -33,7 +33,10 @@ _predict f, equation(y2)
 _predict r, residuals
 _predict s, stdp
 _predict d, stddp equation(y1, y2)
-list a f r s d in 1/4
+* the first equation may be abbreviated, the second may not
+_predict d2, stddp equation(y, y2)
+_predict q, stddp equation(y1, y)
+list a f r s d d2 in 1/4
 * a coefficient is [eq]_b[name]; plain names are not this model's
 _test [y1]_b[a[2]] = 0
 _test [y2]_b[a[1]] - [y2]_b[_cons] = 1
