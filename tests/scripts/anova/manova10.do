@@ -137,6 +137,11 @@ _manova10 y1 y2 = a x, continuous(x)
 matrix S = e(stat_2)
 _manova10 y1 y2 = a x, category(a) nooutput
 display mreldif(S, e(stat_2))
+* the kind options take variable lists: ranges and patterns
+_manova10 y1 y2 = a b x, category(a-b) nooutput
+display e(df_m)
+_manova10 y1 y2 = a b x, category(a-b) continuous(x*) nooutput
+display e(df_m)
 _manova10 y1 y2 = a, noconstant
 * analytic weights are rescaled to mean 1; frequency weights count
 gen w = 1 + mod(_n,3)
