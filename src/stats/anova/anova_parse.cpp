@@ -232,9 +232,11 @@ int32_t anova_read_terms(tok_cursor* cur, anova_model* m)
 
 int32_t anova_classify_vars(syn_block* b, anova_model* m)
 {
-    const int nv = std::max<int>(m->nvars, 1);
+    // Any number of names may be listed (a repeated or extraneous one is
+    // judged by name); the buffer bounds the words.
     std::vector<char> buf(static_cast<size_t>(macrolen > 0 ? macrolen : 4096) + 1, 0);
     const int bsz = static_cast<int>(buf.size());
+    const int nv = bsz;
     bool cat = false, cont = false;
     if (syn_opt_words(b, "category", 2, buf.data(), bsz, nv) && buf[0]) {
         cat = true;
@@ -338,6 +340,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
     // Repeated measures.
     std::vector<char> buf(static_cast<size_t>(macrolen > 0 ? macrolen : 4096) + 1, 0);
     const int bsz = static_cast<int>(buf.size());
+    const int nv = bsz;
     if (syn_opt_words(b, "repeated", 3, buf.data(), std::min(bsz, 515), 4) && buf[0]) {
         tok_cursor c;
         tok_init(&c, buf.data());

@@ -73,6 +73,9 @@ _manova10 y1 y2 = / a
 _manova10 y1 y2 = a*a
 _manova10 y1 y2 = a b a
 _manova10 y1 y2 = a, category(b)
+_manova10 y1 y2 = a, category(a b)
+_manova10 y1 y2 = a, category(a a) nooutput
+display e(df_m)
 _manova10 y1 y2 = a b y3, category(a) continuous(b)
 _manova10 y1 y2 = a b, category(a) continuous(a)
 _manova10 y1 y2 = a, bogus
