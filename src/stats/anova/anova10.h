@@ -94,9 +94,11 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_blo
                          int64_t* n_used);
 void anova_code_levels(anova_model* m);
 int32_t anova_show_levels(const anova_model* m, bool from_saved);
-// The listing with the model variables named by names (model order), with
-// closing_rule a rule under it (alone when nothing is categorical).
-int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names, bool closing_rule);
+// The listing with the model variables named by names (model order). The
+// multivariate form (mv) pads every pair to its full width, ends each run
+// of four pairs with a new line of 15 blanks and puts a rule under the
+// listing (alone when nothing is categorical).
+int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names, bool mv);
 // The design columns put in term-number order after the p + 1 fixed rows
 // and columns of ws (the dependent variables and the constant): each
 // term's cells, in their stored order, take the next columns; ws is

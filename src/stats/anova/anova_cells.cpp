@@ -459,7 +459,7 @@ int32_t anova_show_levels(const anova_model* m, bool from_saved)
     return anova_show_levels_named(m, from_saved ? anova_vn_names() : anova_data_names(m), false);
 }
 
-int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names, bool closing_rule)
+int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::string>& names, bool mv)
 {
     bool header = false;
     for (int32_t v = 0; v < m->nvars; ++v) {
@@ -487,7 +487,7 @@ int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::str
         }
         out_level_scope lv(OUT_RESULT);
         for (size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && i % 4 == 0) {
+            if (!mv && i > 0 && i % 4 == 0) {
                 out_newline();
                 out_spaces(15);
             }
@@ -496,15 +496,20 @@ int32_t anova_show_levels_named(const anova_model* m, const std::vector<std::str
             std::string val = fmt_num("%9.0g", values[order[i]]);
             val.erase(0, val.find_first_not_of(' '));
             // Values padded to 12 columns keep the pairs under the header's
-            // "Value" words; the last pair of a line carries no padding.
-            if (i + 1 < order.size() && (i + 1) % 4 != 0 && val.size() < 12) val.append(12 - val.size(), ' ');
+            // "Value" words; the univariate listing leaves the last pair of a
+            // line unpadded.
+            if ((mv || (i + 1 < order.size() && (i + 1) % 4 != 0)) && val.size() < 12) val.append(12 - val.size(), ' ');
             out_text((std::string(num) + " " + val).c_str());
+            if (mv && (i + 1) % 4 == 0) {
+                out_newline();
+                out_spaces(15);
+            }
         }
         out_newline();
         util_poll_events();
         if (break_flag) return 1;
     }
-    if (closing_rule) {
+    if (mv) {
         out_level_scope lv(OUT_TEXT);
         out_ovtx("  {hline 72}\n");
         util_poll_events();

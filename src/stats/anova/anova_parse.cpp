@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/mem_alloc.h"
@@ -51,11 +52,18 @@ int32_t ap_add_var(anova_model* m, int32_t var)
 // model, 144 classified the other way, a lookup's code).
 int32_t ap_classify(anova_model* m, const char* text, uint8_t cls)
 {
+    // The list is a variable list: abbreviations, ranges and patterns name
+    // the variables they stand for.
     tok_cursor c;
     tok_init(&c, text);
-    for (const char* w = tok_next(&c, tok_delims_word); *w; w = tok_next(&c, tok_delims_word)) {
-        const int32_t v = ap_lookup(w);
-        if (v < 0) return -v;
+    int32_t words = 0;
+    for (const char* w = tok_next(&c, tok_delims_word); *w; w = tok_next(&c, tok_delims_word)) ++words;
+    std::vector<int32_t> vars(static_cast<size_t>(ds_K) + static_cast<size_t>(words) + 1);
+    int32_t n = 0;
+    tok_init(&c, text);
+    if (int32_t rc = syn_varlist_into(&c, vars.data(), &n, static_cast<int32_t>(vars.size()), 0)) return rc;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t v = vars[static_cast<size_t>(i)];
         const int32_t p = anova_var_position(m, v);
         if (p < 0) return err_rc(142);
         if (m->varclass[p] != 2 && m->varclass[p] != cls) return err_rc(144);
@@ -224,9 +232,11 @@ int32_t anova_read_terms(tok_cursor* cur, anova_model* m)
 
 int32_t anova_classify_vars(syn_block* b, anova_model* m)
 {
-    const int nv = std::max<int>(m->nvars, 1);
+    // Any number of names may be listed (a repeated or extraneous one is
+    // judged by name); the buffer bounds the words.
     std::vector<char> buf(static_cast<size_t>(macrolen > 0 ? macrolen : 4096) + 1, 0);
     const int bsz = static_cast<int>(buf.size());
+    const int nv = bsz;
     bool cat = false, cont = false;
     if (syn_opt_words(b, "category", 2, buf.data(), bsz, nv) && buf[0]) {
         cat = true;
@@ -330,6 +340,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
     // Repeated measures.
     std::vector<char> buf(static_cast<size_t>(macrolen > 0 ? macrolen : 4096) + 1, 0);
     const int bsz = static_cast<int>(buf.size());
+    const int nv = bsz;
     if (syn_opt_words(b, "repeated", 3, buf.data(), std::min(bsz, 515), 4) && buf[0]) {
         tok_cursor c;
         tok_init(&c, buf.data());

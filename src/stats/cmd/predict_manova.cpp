@@ -46,9 +46,20 @@ int32_t pmv_equation(const ms_stripe* bn, const std::string& text, bool abbrev, 
     }
     int32_t n = 0;
     if (abbrev) {
-        if (ms_find_eq(nullptr, bn, text.c_str(), 1, &n) || n < 1 || n > neq) return err_eq_not_found(text.c_str());
-        *eq = n - 1;
-        return 0;
+        if (ms_find_eq(nullptr, bn, text.c_str(), 1, &n) == 0 && n >= 1 && n <= neq) {
+            *eq = n - 1;
+            return 0;
+        }
+        // The first equation may be named by an abbreviation: the first
+        // equation whose name begins with the text.
+        for (int32_t e = 0; e < neq && !text.empty(); ++e) {
+            char name[256] = "";
+            if (ms_get_eqname(bn, e, name, sizeof name) == 0 && std::strncmp(name, text.c_str(), text.size()) == 0) {
+                *eq = e;
+                return 0;
+            }
+        }
+        return err_eq_not_found(text.c_str());
     }
     n = ms_find_eq_name(nullptr, bn, text.c_str());
     if (n < 0) return err_eq_not_found(text.c_str());

@@ -33,7 +33,10 @@ _predict f, equation(y2)
 _predict r, residuals
 _predict s, stdp
 _predict d, stddp equation(y1, y2)
-list a f r s d in 1/4
+* the first equation may be abbreviated, the second may not
+_predict d2, stddp equation(y, y2)
+_predict q, stddp equation(y1, y)
+list a f r s d d2 in 1/4
 * a coefficient is [eq]_b[name]; plain names are not this model's
 _test [y1]_b[a[2]] = 0
 _test [y2]_b[a[1]] - [y2]_b[_cons] = 1
@@ -70,6 +73,9 @@ _manova10 y1 y2 = / a
 _manova10 y1 y2 = a*a
 _manova10 y1 y2 = a b a
 _manova10 y1 y2 = a, category(b)
+_manova10 y1 y2 = a, category(a b)
+_manova10 y1 y2 = a, category(a a) nooutput
+display e(df_m)
 _manova10 y1 y2 = a b y3, category(a) continuous(b)
 _manova10 y1 y2 = a b, category(a) continuous(a)
 _manova10 y1 y2 = a, bogus
@@ -112,7 +118,8 @@ display mreldif(S, r(stat)) " " r(df) " " r(df_r)
 _manova10 y1 y2 = a / b|a /
 * codes: 1, 2, 5 stay, alike in c and c*d; 0, 1 and 1.5, 2, 2.5 and 50,
 * 100, 150 become ranks; values that differ only past single precision are
-* one level; without a factor only the closing rule is listed
+* one level; without a factor only the closing rule is listed; every pair
+* takes its 15 columns, and each run of four ends with an indented line
 gen c = a + 2*(a==3)
 gen d = b - 1
 gen f = (a+2)/2
@@ -124,12 +131,20 @@ _manova10 y1 y2 = f, detail nomanova
 _manova10 y1 y2 = g, detail nomanova
 _manova10 y1 y2 = h, detail nomanova
 _manova10 y1 y2 = x, continuous(x) detail nomanova
+gen e4 = mod(_n,4)
+gen e5 = mod(_n,5)
+_manova10 y1 y2 = e4 e5, detail nomanova
 _manova10 y1 y2 = c d, detail nooutput
 * a covariate: category(a) makes x continuous, as continuous(x) does
 _manova10 y1 y2 = a x, continuous(x)
 matrix S = e(stat_2)
 _manova10 y1 y2 = a x, category(a) nooutput
 display mreldif(S, e(stat_2))
+* the kind options take variable lists: ranges and patterns
+_manova10 y1 y2 = a b x, category(a-b) nooutput
+display e(df_m)
+_manova10 y1 y2 = a b x, category(a-b) continuous(x*) nooutput
+display e(df_m)
 _manova10 y1 y2 = a, noconstant
 * analytic weights are rescaled to mean 1; frequency weights count
 gen w = 1 + mod(_n,3)
