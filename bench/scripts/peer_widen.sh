@@ -35,8 +35,4 @@ print(f"{t:.6f}")
 EOF2
 peer_compare "peer_widen: set obs 10^7 and ten generate double vs numpy hstack of ten columns" widen.do "$py" np.py
 
-if [ -n "${ORVEL_BEFORE:-}" ]; then
-  before=$(realpath "$ORVEL_BEFORE")
-  peer_compare "peer_widen: widen.do vs $before" widen.do \
-    sh -c "printf 'do widen.do\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { print \$NF }'"
-fi
+peer_before "peer_widen: widen.do" widen.do
