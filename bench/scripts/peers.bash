@@ -17,6 +17,8 @@
 #                              seconds), taking turns at going first; prints
 #                              the best and median of both and their ratio
 #                              (orvel / peer: below 1, orvel is faster)
+#   peer_before LABEL DOFILE   the same, against the orvel binary that
+#                              ORVEL_BEFORE names (nothing when unset)
 #
 # The thread count orvel uses is printed with each row: ORVEL_THREADS in
 # the environment sets it, as in a session.
@@ -67,4 +69,15 @@ peer_compare() {
       sort(o, n); sort(p, n); mo = median(o, n); mp = median(p, n)
       printf "%s: orvel best %.4f s median %.4f s (%d threads); peer best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
         label, o[0], mo, threads, p[0], mp, (p[0] > 0 ? o[0] / p[0] : 0), (mp > 0 ? mo / mp : 0) }' "$times"
+}
+
+# peer_before LABEL DOFILE: when ORVEL_BEFORE names another orvel binary,
+# DOFILE's timer 1 with it set beside the binary under test, as
+# peer_compare does (ratio below 1: the binary under test is faster).
+peer_before() {
+  [ -n "${ORVEL_BEFORE:-}" ] || return 0
+  local before
+  before=$(realpath "$ORVEL_BEFORE")
+  peer_compare "$1 vs $before" "$2" \
+    sh -c "printf 'do $2\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { print \$NF }'"
 }

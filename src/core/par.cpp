@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 namespace {
 
 constexpr unsigned max_default_threads = 8;
@@ -19,7 +21,13 @@ unsigned default_threads()
         const long v = std::strtol(e, &end, 10);
         if (end != e && *end == '\0' && v >= 1) return static_cast<unsigned>(v < max_threads ? v : max_threads);
     }
-    const unsigned hw = std::thread::hardware_concurrency();
+    // The processors this process may run on, not all the machine's: a
+    // process held to one or two cores that starts eight threads only makes
+    // them take turns.
+    unsigned hw = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        hw = static_cast<unsigned>(CPU_COUNT(&set));
     if (hw == 0) return 1;
     return hw < max_default_threads ? hw : max_default_threads;
 }

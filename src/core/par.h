@@ -18,9 +18,10 @@
 #include <type_traits>
 #include <utility>
 
-// Threads that column work may use (at least 1). Defaults to the machine's
-// processors, at most 8 (past that, memory rather than arithmetic bounds a
-// column loop); ORVEL_THREADS in the environment sets it at start-up.
+// Threads that column work may use (at least 1). Defaults to the
+// processors the process may run on, at most 8 (past that, memory rather
+// than arithmetic bounds a column loop); ORVEL_THREADS in the environment
+// sets it at start-up.
 unsigned par_threads();
 
 // Sets the threads for the loops that follow (0: the default). Tests use it

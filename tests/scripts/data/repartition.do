@@ -42,3 +42,20 @@ check
 assert e == _n * 0.5
 _dsasys query data
 _dsasys history
+* long strings move with their records; under a ceiling that leaves less
+* than a segment beyond the data the one spare does the work, silently
+_dsasys restart 1048576
+_dsasys Nmax 100001
+_dsasys memory_max 26214400
+set obs 100000
+generate strL s = "v" + string(_n) if mod(_n, 3)
+generate double d = _n
+_dsasys S 18
+_dsasys history clear
+_dsasys width 180
+_dsasys width 17
+assert s == cond(mod(_n, 3), "v" + string(_n), "") & d == _n
+generate double e = d + 1
+assert s == cond(mod(_n, 3), "v" + string(_n), "") & d == _n & e == _n + 1
+_dsasys query data
+_dsasys history

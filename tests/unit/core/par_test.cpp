@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -64,6 +67,27 @@ TEST_F(Par, ALoopInsideAPieceRunsOnItsThread)
         par_for(100, 10, [&](int64_t, int64_t a, int64_t b) { total.fetch_add(b - a); });
     });
     EXPECT_EQ(total.load(), 1600);
+}
+
+// A process held to a few processors uses that many threads by default,
+// not the machine's count.
+TEST_F(Par, TheDefaultFollowsTheProcessorsTheProcessMayUse)
+{
+    if (std::getenv("ORVEL_THREADS")) GTEST_SKIP() << "the count is set from outside";
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE && cpus.size() < 2; ++c)
+        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    for (size_t n = 1; n <= cpus.size(); ++n) {
+        cpu_set_t few;
+        CPU_ZERO(&few);
+        for (size_t k = 0; k < n; ++k) CPU_SET(cpus[k], &few);
+        ASSERT_EQ(sched_setaffinity(0, sizeof few, &few), 0);
+        par_set_threads(0);
+        EXPECT_EQ(par_threads(), n);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 }  // namespace

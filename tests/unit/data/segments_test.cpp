@@ -263,26 +263,28 @@ TEST_F(SegmentsTest, RepartitionRefusals)
 // records of an odd length and of a length copied in whole words, on one
 // thread and on several (which build segments side by side in blocks of
 // their own); a dataset without a spare segment borrows one and gives it
-// back, and under a ceiling that leaves no room for more blocks the one
-// spare does the work, silently.
+// back, and under a ceiling that leaves room for no more blocks, or for
+// fewer than the threads, the blocks that can be had do the work, silently.
 TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
 {
     const struct {
-        bool spare, words, ceiling;
+        bool spare, words;
+        int room;  // segments the ceiling leaves above what is in use, -1: no ceiling
         unsigned threads;
-    } cases[] = {{true, false, false, 1}, {false, false, false, 1}, {true, true, false, 1}, {false, true, false, 1},
-                 {true, false, false, 4}, {false, false, false, 8}, {true, true, false, 3}, {false, true, false, 4},
-                 {true, false, true, 4}};
+    } cases[] = {{true, false, -1, 1}, {false, false, -1, 1}, {true, true, -1, 1}, {false, true, -1, 1},
+                 {true, false, -1, 4}, {false, false, -1, 8}, {true, true, -1, 3}, {false, true, -1, 4},
+                 {true, false, 0, 4},  {true, true, 1, 4},    {false, false, 3, 4}};
     for (const auto& c : cases) {
         const bool spare = c.spare, words = c.words;
         SCOPED_TRACE(spare ? "with spare" : "without spare");
         SCOPED_TRACE(words ? "24-byte records" : "19-byte records");
-        SCOPED_TRACE(c.ceiling ? "under a ceiling" : "no ceiling");
+        SCOPED_TRACE(c.room);
+        const bool ceiling = c.room >= 0;
         SCOPED_TRACE(c.threads);
         par_set_threads(c.threads);
-        max_memory_guard guard{c.ceiling ? dsa_mem_used() + 200 * MiB : max_memory};
+        max_memory_guard guard{ceiling ? dsa_mem_used() + 200 * MiB : max_memory};
         const uint64_t others = dsa_seg_bytes;
-        start([spare](dsadf* d) { d->tune.seg.preallocate = spare; }, c.ceiling);
+        start([spare](dsadf* d) { d->tune.seg.preallocate = spare; }, ceiling);
         add_var(ST_DOUBLE);
         add_var(words ? ST_DOUBLE : 10);
         add_var(words ? ST_DOUBLE : ST_BYTE);
@@ -298,7 +300,7 @@ TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
                 ASSERT_EQ(ds_add_S(ds.get(), ds->obs.N_ / per_seg + 1), 0);
             }
             const uint64_t room = max_memory;
-            if (c.ceiling) max_memory = dsa_mem_used();
+            if (ceiling) max_memory = dsa_mem_used() + static_cast<uint64_t>(c.room) * MiB;
             output_capture cap;
             const uint64_t events = ds->hist.count;
             ASSERT_EQ(ds_repart(ds.get(), w), 0) << w;
