@@ -44,3 +44,14 @@ int32_t mv_hyp_test(const std::vector<std::string>& depnames, const mv_hyp_names
 int32_t mv_hyp_test_errterm(const std::vector<std::string>& depnames, const mv_hyp_names& nm, double* eig, double* W,
                             int32_t* q, int32_t* nu, int32_t* ne, int32_t* prank, const char* result,
                             const char* errname, int32_t kind);
+
+// A matrix read whole from the store, row-major.
+struct mv_dense {
+    int32_t r = 0, c = 0;
+    std::vector<double> a;
+    double at(int32_t i, int32_t j) const { return a[static_cast<size_t>(i) * c + j]; }
+    double& at(int32_t i, int32_t j) { return a[static_cast<size_t>(i) * c + j]; }
+};
+// The matrix (name, kind) into out, the current matrix kind left as it
+// was; false when it does not exist.
+bool mv_dense_load(const char* name, int32_t kind, mv_dense* out);

@@ -22,27 +22,15 @@ namespace {
 
 using dvec = std::vector<double>;
 
-struct dense {
-    int32_t r = 0, c = 0;
-    dvec a;
-    double at(int32_t i, int32_t j) const { return a[static_cast<size_t>(i) * c + j]; }
-    double& at(int32_t i, int32_t j) { return a[static_cast<size_t>(i) * c + j]; }
-};
+using dense = mv_dense;
 
-// The matrix (name, kind) read whole; false when it does not exist.
+// The matrix (name, kind) read whole, the estimation kind current
+// afterwards; false when it does not exist.
 bool load(const char* name, int32_t kind, dense* out)
 {
-    mat_cur_kind = kind;
-    mat_handle h;
-    mat_lookup(name, &h);
+    const bool ok = mv_dense_load(name, kind, out);
     mat_cur_kind = RES_K_EST;
-    if (!h.object) return false;
-    out->r = h.rows;
-    out->c = h.cols;
-    out->a.assign(static_cast<size_t>(h.rows) * h.cols, 0);
-    for (int32_t i = 0; i < h.rows; ++i)
-        for (int32_t j = 0; j < h.cols; ++j) out->at(i, j) = mat_get(&h, i, j);
-    return true;
+    return ok;
 }
 
 dense mul(const dense& A, const dense& B, bool at = false)
@@ -237,6 +225,22 @@ int32_t eigen_step(const dense& E, const dense& H, double* W, double* eig, int32
 bool fits(const dense& A) { return A.r <= matsize && A.c <= matsize; }
 
 }  // namespace
+
+bool mv_dense_load(const char* name, int32_t kind, mv_dense* out)
+{
+    const int32_t old = mat_cur_kind;
+    mat_cur_kind = kind;
+    mat_handle h;
+    mat_lookup(name, &h);
+    mat_cur_kind = old;
+    if (!h.object) return false;
+    out->r = h.rows;
+    out->c = h.cols;
+    out->a.assign(static_cast<size_t>(h.rows) * h.cols, 0);
+    for (int32_t i = 0; i < h.rows; ++i)
+        for (int32_t j = 0; j < h.cols; ++j) out->at(i, j) = mat_get(&h, i, j);
+    return true;
+}
 
 int32_t mv_hyp_test(const std::vector<std::string>& depnames, const mv_hyp_names& nm, double* eig, double* W,
                     int32_t* q, int32_t* ne, int32_t* prank, const char* result, int32_t kind, bool test,

@@ -27,6 +27,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/anova/yanova.h"
+#include "stats/manova/manova.h"
 #include "stats/manova/manova_table.h"
 #include "stats/manova/manova_tests.h"
 #include "stats/manova/manova_view.h"
@@ -61,27 +62,8 @@ struct mq_work {
     }
 };
 
-struct mq_dense {
-    int32_t r = 0, c = 0;
-    std::vector<double> a;
-    double at(int32_t i, int32_t j) const { return a[static_cast<size_t>(i) * c + j]; }
-};
+using mq_dense = mv_dense;
 
-bool mq_load(const char* name, int32_t kind, mq_dense* out)
-{
-    const int32_t old = mat_cur_kind;
-    mat_cur_kind = kind;
-    mat_handle h;
-    mat_lookup(name, &h);
-    mat_cur_kind = old;
-    if (!h.object) return false;
-    out->r = h.rows;
-    out->c = h.cols;
-    out->a.assign(static_cast<size_t>(h.rows) * h.cols, 0);
-    for (int32_t i = 0; i < h.rows; ++i)
-        for (int32_t j = 0; j < h.cols; ++j) out->a[static_cast<size_t>(i) * h.cols + j] = mat_get(&h, i, j);
-    return true;
-}
 
 // The names of the first n dependent variables of the record.
 std::vector<std::string> mq_depnames(const mv_zmanova_model& m, int32_t n)
@@ -98,7 +80,7 @@ std::vector<std::string> mq_depnames(const mv_zmanova_model& m, int32_t n)
 // The rows of the y-transformation when one is in use (t > 0).
 int32_t mq_ytransform_rows(mq_dense* Y)
 {
-    if (!mq_load("ytransform", RES_K_EST, Y) || Y->r <= 0 || Y->c <= 0) return 0;
+    if (!mv_dense_load("ytransform", RES_K_EST, Y) || Y->r <= 0 || Y->c <= 0) return 0;
     return Y->r;
 }
 
@@ -107,7 +89,7 @@ int32_t mq_ytransform_rows(mq_dense* Y)
 int32_t mq_post_E(const mv_zmanova_model& m, const mq_dense* Y)
 {
     mq_dense E;
-    if (!mq_load("E", RES_K_E_MATRIX, &E) || E.r != E.c) return 9322;
+    if (!mv_dense_load("E", RES_K_E_MATRIX, &E) || E.r != E.c) return 9322;
     mq_dense S = E;
     if (Y) {
         if (Y->c != E.r) return 9331;
@@ -362,7 +344,7 @@ int32_t mq_show_rows(const mq_dense& R, const std::vector<std::string>& labels, 
 // The ordinary matrix name with no missing value: 0, 111, 504.
 int32_t mq_user_matrix(const char* name, mq_dense* out)
 {
-    if (!mq_load(name, OBJ_MATRIX, out)) return err_matrix_not_found(name);
+    if (!mv_dense_load(name, OBJ_MATRIX, out)) return err_matrix_not_found(name);
     for (double v : out->a)
         if (v >= MV_SYS) return err_rc(504);
     return 0;
@@ -405,7 +387,7 @@ int32_t mv_ytransform_set(const mv_zmanova_model& m, const char* matname)
 int32_t mv_constraints_show(const char* name, const std::vector<std::string>& labels, const char* times)
 {
     mq_dense R;
-    if (!mq_load(name, RES_K_EST, &R)) return 0;
+    if (!mv_dense_load(name, RES_K_EST, &R)) return 0;
     {
         out_level_scope lv(OUT_TEXT);
         out_text(R.r >= 2 ? "\n Test constraints\n" : "\n Test constraint\n");
