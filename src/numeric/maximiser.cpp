@@ -279,7 +279,9 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
     }
 
     if (mode == 0 && ridged) {
-        status = 4;
+        // A ridged last Hessian leaves no usable variance, but it does not
+        // make a fit that the iteration limit stopped a converged one.
+        if (status != 3) status = 4;
         for (int32_t i = 0; i < k; ++i) at(H, stride, i, i) = 0.0;
     }
     s->iterations = n;

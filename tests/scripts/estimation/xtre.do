@@ -251,6 +251,19 @@ display e(chi2type) "  " reldif(e(chi2), 2 * (e(ll) + 21)) < 1e-15 "  " reldif(e
 * without refinement the start is kept; the iteration limit is reported
 _XTRENORM y x, i(id) w(one) b(b0) logit quad(8) norefine iterate(1)
 display e(converged) "  " e(cmd)
+* a limit that stops the fit on a ridged Hessian still leaves it unconverged,
+* its variance unusable
+preserve
+drop _all
+set obs 100
+set seed 9
+generate id = ceil(_n / 5)
+generate x = rnormal()
+generate y = runiform() < .5
+generate one = 1
+_XTRENORM y x, i(id) w(one) b(b0) logit iterate(1)
+display e(converged) "  " e(chi2) "  " _se[x]
+restore
 * the other families, the constant dropped
 _XTRENORM y x, i(id) w(one) b(b0) cloglog quad(8) nolog
 display e(cmd) "  " %10.6f e(ll)

@@ -259,6 +259,17 @@ TEST_F(Maximiser, SingularHessians)
         if (c.status == 4) EXPECT_EQ(H[0] + h(H, 1, 1), 0);
         EXPECT_EQ(cap.text(), "");
     }
+    // A fit that the iteration limit stopped has not converged, even when
+    // its last Hessian was ridged too; the ridged variance is still unusable.
+    for (int iterate : {0, 1, 2}) {
+        b[0] = b[1] = 0;
+        s.iterate = iterate;
+        output_capture cap;
+        ASSERT_EQ(num_maximize(0, &s, collinear_eval, b, g, H), 0);
+        EXPECT_EQ(s.stop, 3) << iterate;
+        EXPECT_EQ(s.iterations, iterate);
+        EXPECT_EQ(H[0] + h(H, 1, 1), 0) << iterate;
+    }
 }
 
 TEST_F(Maximiser, TraceAndTwoDigitIterations)
