@@ -284,6 +284,17 @@ generate off = cond(id == 1, -60, 0)
 replace y = 1 if id == 1
 _XTRENORM y x, i(id) w(one) b(b0) probit quad(8) norefine offset(off) iterate(0)
 display e(N_cd) "  " e(offset)
+* a missing regressor or offset leaves the linear predictor, and with it the
+* likelihood, missing: the starting-value search or the maximiser stops
+replace x = . in 5
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) probit quad(8)
+display _rc "  " e(N)
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) logit quad(8) norefine
+display _rc "  " e(N)
+replace x = mod(_n - 1, 4) - 1.5 in 5
+replace off = . in 9
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) poisson quad(8) norefine offset(off)
+display _rc
 * the errors
 capture noisily _XTRENORM, level(95)
 display _rc
@@ -318,6 +329,11 @@ matrix b0 = (0, 0, 1, 1)
 _XTRENORM y x, i(id) w(one) b(b0) regress nolog
 display e(cmd) "  " %12.6f e(ll)
 matrix list e(b)
+preserve
+replace x = . in 7
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) regress
+display _rc
+restore
 generate double ylo = floor(y * 2) / 2
 generate double yhi = ylo + .5
 generate c = cond(mod(_n, 5) == 0, 1, cond(mod(_n, 7) == 0, 2, cond(mod(_n, 9) == 0, 3, 4)))

@@ -197,6 +197,31 @@ TEST_F(Maximiser, HopelessStepsGive430)
     EXPECT_EQ(evaluations, 52);
 }
 
+// Missing everywhere, with no gradient or curvature to move on.
+int32_t missing_eval(ml_settings* s, const double*, double* f, double* g, double* H, int32_t)
+{
+    ++evaluations;
+    *f = std::nan("");
+    for (int i = 0; i < s->nparm; ++i) {
+        g[i] = 0;
+        for (int j = 0; j < s->nparm; ++j) h(H, i, j) = 0;
+    }
+    return 0;
+}
+
+TEST_F(Maximiser, AMissingCriterionNeverConverges)
+{
+    // The zero step passes the parameter test at once; with the criterion
+    // missing that is a flat region, not an optimum.
+    for (int mode : {0, 1}) {
+        b[0] = b[1] = 0;
+        output_capture cap;
+        EXPECT_EQ(num_maximize(mode, &s, missing_eval, b, g, H), 430) << mode;
+        EXPECT_EQ(cap.text(), "Iteration 0:   log likelihood =          .\n"
+                              "flat region resulting in a missing likelihood\n") << mode;
+    }
+}
+
 TEST_F(Maximiser, IterationLimitsAndEmptyProblems)
 {
     struct Case {
