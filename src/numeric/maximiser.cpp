@@ -274,7 +274,12 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
             if ((candidate == 1 || candidate == 2) && s->nrtolerance >= 0 &&
                 scaled_gradient(k, g, H, stride) > s->nrtolerance)
                 candidate = 0;
+            // A criterion that stays put while the gradient test fails
+            // would otherwise go round for ever: the limit still holds.
+            if (candidate == 0 && n >= s->iterate) candidate = 3;
             if (s->log && (rc = log_iteration(s, n, f, halvings, b)) != 0) return rc;
+            util_poll_tick();
+            if (break_flag) return break_flag;
             if (candidate != 0) {
                 status = candidate;
                 break;

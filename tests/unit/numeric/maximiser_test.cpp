@@ -222,6 +222,34 @@ TEST_F(Maximiser, AMissingCriterionNeverConverges)
     }
 }
 
+// A criterion that never changes, with a gradient that never vanishes.
+int32_t level_eval(ml_settings*, const double*, double* f, double* g, double* H, int32_t)
+{
+    ++evaluations;
+    *f = 1;
+    g[0] = 1;
+    h(H, 0, 0) = 1;
+    return 0;
+}
+
+TEST_F(Maximiser, AStuckCriterionStopsAtTheLimit)
+{
+    // Each step leaves f as it was (the criterion test passes) while the
+    // scaled gradient fails: only the iteration limit ends the run.
+    for (int mode : {0, 1}) {
+        s.nparm = 1;
+        s.log = 0;
+        s.iterate = 7;
+        b[0] = 0;
+        evaluations = 0;
+        output_capture cap;
+        ASSERT_EQ(num_maximize(mode, &s, level_eval, b, g, H), 0) << mode;
+        EXPECT_EQ(s.stop, 3) << mode;
+        EXPECT_EQ(s.iterations, 7) << mode;
+        EXPECT_EQ(evaluations, 8) << mode;
+    }
+}
+
 TEST_F(Maximiser, IterationLimitsAndEmptyProblems)
 {
     struct Case {
