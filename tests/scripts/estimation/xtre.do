@@ -209,6 +209,9 @@ capture noisily _GetRho y, b(b) probit rho(r) ivar(id) quad(2)
 display _rc
 capture noisily _GetRho y, w(w) probit rho(r) ivar(id) quad(2)
 display _rc
+generate str1 so = "a"
+capture noisily _GetRho y, w(w) b(b) probit rho(r) ivar(id) quad(2) offset(so)
+display _rc
 capture noisily _GetRho y, w(w) b(b) probit ivar(id) quad(2)
 display _rc
 capture noisily _GetRho y, w(w) b(b) probit rho(r) quad(2)
@@ -316,6 +319,9 @@ display _rc
 capture noisily _XTRENORM y x in 1/1, i(id) w(one) b(b0) probit quad(1)
 display _rc
 capture noisily _XTRENORM y x, i(id) w(one) b(b0) intreg
+display _rc
+generate str1 so = "a"
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) probit offset(so)
 display _rc
 
 * linear regression in closed form, and interval data by quadrature
