@@ -230,14 +230,15 @@ void xt_re_linpred(xt_re_ctx& c, const double* b)
         for (int64_t r = lo; r < hi; ++r) {
             const auto u = static_cast<size_t>(r);
             double v = c.off.empty() ? 0 : c.off[u];
-            bool missing = b_missing || xt_missing(v);
+            // Missing values lie above every number: the largest operand tells.
+            double top = v;
             const double* x = c.X.data() + u * K;
             for (size_t j = 0; j < K; ++j) {
-                missing = missing || xt_missing(x[j]);
                 v += b[j] * x[j];
+                top = std::max(top, x[j]);
             }
             if (c.constant) v += b[K];
-            c.xb[u] = missing || xt_missing(v) ? MV_SYS : v;
+            c.xb[u] = b_missing || xt_missing(top) || xt_missing(v) ? MV_SYS : v;
             if (sign) c.q[u] = c.y[u] != 0 ? 1 : -1;
         }
     });
