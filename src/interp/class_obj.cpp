@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/results.h"
 #include "interp/class_path.h"
+#include "interp/class_scan.h"
 #include "interp/dofile.h"
 #include "interp/names.h"
 
@@ -475,14 +476,7 @@ int32_t cls_rename(const char* new_name, const char* old_name)
 
 int32_t cls_drop(const char* name_in, bool report)
 {
-    std::string name = name_in;
-    for (;;) {
-        size_t k = 0;
-        while (k < name.size() && name[k] == '.') ++k;
-        name.erase(0, k);
-        if (name.compare(0, 7, "Global.") == 0) name.erase(0, 7);
-        else break;
-    }
+    const std::string name = cls_strip_scope(name_in);
     int type = 0;
     cls_key key;
     cls_node* n = cls_lookup_name(name.c_str(), &type, &key);

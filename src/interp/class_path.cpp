@@ -458,9 +458,14 @@ int32_t cls_eval_path(const std::string& text, cls_result* res, int* type)
     std::string args = text.substr(e);
     if (path.empty()) return 199;
     bool global = false, local = false;
-    if (path.compare(0, 6, "Global") == 0 && (path.size() == 6 || path[6] == '.')) {
+    const char* at = path.c_str();
+    if (cls_strip_global_scope(&at)) {
+        // Any number of "Global." parts name the one global scope.
         global = true;
-        path.erase(0, std::min<size_t>(7, path.size()));
+        path.erase(0, static_cast<size_t>(at - path.c_str()));
+    } else if (path == "Global") {
+        global = true;
+        path.clear();
     } else if (path.compare(0, 5, "Local") == 0 && (path.size() == 5 || path[5] == '.')) {
         local = true;
         path.erase(0, std::min<size_t>(6, path.size()));
@@ -600,14 +605,9 @@ int32_t assign(const std::string& text)
         by_ref = true;
         target.erase(target.size() - 4);
     }
-    size_t k = 0;
-    while (k < target.size() && target[k] == '.') ++k;
-    target.erase(0, k);
-    bool global_only = false;
-    if (target.compare(0, 7, "Global.") == 0) {
-        global_only = true;
-        target = cls_strip_scope(target);
-    }
+    const char* at = target.c_str();
+    const bool global_only = cls_strip_global_scope(&at) != 0;
+    target.erase(0, static_cast<size_t>(at - target.c_str()));
     cls_last_slot = {};
     cls_missing_slot = {};
     cls_key old = CLS_NULL;

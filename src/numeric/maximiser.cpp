@@ -201,6 +201,14 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
         if (mode == 1) return num_sweep_inv(k, H, stride);
         return num_inv_ridge(k, H, stride, &ridged);
     };
+    auto flat = []() -> int32_t {
+        out_level_scope err(OUT_ERROR);
+        out_text("flat region resulting in a missing ");
+        out_text("likelihood");
+        out_newline();
+        out_flush();
+        return 430;
+    };
     auto evaluate = [&](double* f) -> int32_t {
         int32_t rc = evaluator(s, b, f, g, H, 1);
         *f = normalise(*f);
@@ -230,6 +238,9 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
                 b[i] -= di;
             }
             if (params_converged(k, d.data(), b, s->tolerance) && (s->nrtolerance < 0 || q <= s->nrtolerance)) {
+                // A step of nothing from a missing criterion (every
+                // contribution missing, no gradient) is no convergence.
+                if (mv_is_missing(f)) return flat();
                 status = 1;
                 break;
             }
@@ -251,14 +262,7 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
                 }
                 for (int32_t i = 0; i < k; ++i) d[i] = b[i] - b_old[i];
             }
-            if (mv_is_missing(f)) {
-                out_level_scope err(OUT_ERROR);
-                out_text("flat region resulting in a missing ");
-                out_text("likelihood");
-                out_newline();
-                out_flush();
-                return 430;
-            }
+            if (mv_is_missing(f)) return flat();
             int32_t candidate;
             if ((s->zero_ll_converges && f == 0) || (f <= f_old && f_old - f <= std::fabs(f_old) * s->ltolerance))
                 candidate = 2;
@@ -270,7 +274,12 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
             if ((candidate == 1 || candidate == 2) && s->nrtolerance >= 0 &&
                 scaled_gradient(k, g, H, stride) > s->nrtolerance)
                 candidate = 0;
+            // A criterion that stays put while the gradient test fails
+            // would otherwise go round for ever: the limit still holds.
+            if (candidate == 0 && n >= s->iterate) candidate = 3;
             if (s->log && (rc = log_iteration(s, n, f, halvings, b)) != 0) return rc;
+            util_poll_tick();
+            if (break_flag) return break_flag;
             if (candidate != 0) {
                 status = candidate;
                 break;
@@ -279,7 +288,9 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
     }
 
     if (mode == 0 && ridged) {
-        status = 4;
+        // A ridged last Hessian leaves no usable variance, but it does not
+        // make a fit that the iteration limit stopped a converged one.
+        if (status != 3) status = 4;
         for (int32_t i = 0; i < k; ++i) at(H, stride, i, i) = 0.0;
     }
     s->iterations = n;

@@ -34,7 +34,8 @@ struct ml_settings {
     uint8_t log = 0;             // print the iteration log
     uint8_t zero_ll_converges = 0;  // a criterion of exactly 0 counts as converged
     uint8_t stop = 0;            // on return: 1 parameters converged, 2 criterion converged,
-                                 // 3 iteration limit, 4 converged on a ridged Hessian
+                                 // 3 iteration limit (ridged or not), 4 converged on a
+                                 // ridged Hessian
     char depvar[160] = {};       // the dependent variable with its operator's text
     char crittype[33] = "log likelihood";  // the criterion's name in the log
     uint8_t crittype_set = 0;    // crittype() was given

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/errors.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "data/dataset.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 
@@ -28,6 +30,16 @@ int32_t ml_tolerance_opt(syn_block* b, const char* name, int min, double* value,
     return 0;
 }
 
+int32_t ml_opt_numvar(syn_block* b, const char* name, int min, int32_t* var)
+{
+    *var = 0;
+    int32_t v[2] = {0, 0};
+    if (syn_opt_varlist(b, name, min, v, 1) != 1) return 0;
+    if (v[0] > 0 && ds_is_str(ds_typ[v[0] - 1])) return err_rc(109);
+    *var = v[0];
+    return 0;
+}
+
 int32_t ml_parse_maxopts(tok_cursor*, syn_block* b, ml_settings* s, int min_iterate, int min_tolerance,
                          int min_ltolerance, int min_trace, int min_log, int min_offset)
 {
@@ -46,10 +58,8 @@ int32_t ml_parse_maxopts(tok_cursor*, syn_block* b, ml_settings* s, int min_iter
     s->trace = static_cast<uint8_t>(syn_opt_onoff(b, "trace", min_trace, 0) == 1);
     s->log = static_cast<uint8_t>(syn_opt_onoff(b, "log", min_log, s->log) == 1 || s->trace);
     s->offset = 0;
-    if (min_offset) {
-        int32_t v = 0;
-        if (syn_opt_varlist(b, "offset", min_offset, &v, 1) == 1) s->offset = v;
-    }
+    if (min_offset)
+        if (int32_t rc = ml_opt_numvar(b, "offset", min_offset, &s->offset)) return rc;
     char crit[40] = {};
     syn_opt_words(b, "crittype", 8, crit, 33, 32);
     if (crit[0]) {

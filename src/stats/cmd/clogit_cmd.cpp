@@ -69,13 +69,6 @@ int32_t group_option(syn_block* b, int32_t* var)
     return 0;
 }
 
-int32_t offset_option(syn_block* b, int32_t* var)
-{
-    int32_t v[2] = {0, 0};
-    *var = syn_opt_varlist(b, "offset", 3, v, 1) == 1 ? v[0] : 0;
-    return 0;
-}
-
 // Marks and loads the sample and groups it. 0 or a return code.
 int32_t load_groups(syn_block* b, int32_t group_var, int32_t offset_var, bool clear_marker, ml_sample& s,
                     clogit_data& cd, ml_settings* prep)
@@ -324,7 +317,7 @@ int32_t cmd__clogit_lf(cmd_ctx& ctx)
     }
     int32_t group_var = 0, offset_var = 0;
     if (int32_t rc = group_option(b, &group_var)) return rc;
-    offset_option(b, &offset_var);
+    if (int32_t rc = ml_opt_numvar(b, "offset", 3, &offset_var)) return rc;
     char lnf[130] = {}, beta[130] = {}, grad[130] = {}, hname[130] = {}, score[130] = {};
     syn_opt_string(b, "lnf", 3, lnf, sizeof lnf);
     syn_opt_onoff(b, "sorted", 4, 0);

@@ -27,6 +27,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/exact/exact_enum.h"
+#include "stats/ml_settings.h"
 
 namespace {
 
@@ -135,10 +136,8 @@ int32_t cmd__exact_msa(cmd_ctx& ctx)
     st.log = syn_opt_onoff(b, "log", 3, 1) == 1;
     st.poisson = syn_opt_onoff(b, "poisson", 1, 0) == 1;
     int32_t expo = 0;
-    if (st.poisson) {
-        int32_t v[2];
-        if (syn_opt_varlist(b, "exposure", 6, v, 1) == 1) expo = v[0];
-    }
+    if (st.poisson)
+        if (int32_t rc = ml_opt_numvar(b, "exposure", 6, &expo)) return rc;
     const int32_t hs = syn_opt_int(b, "hashsize", 4, 0);
     if (b->last_found && hs != 0) {
         st.hash_index = hs < 0 || hs > HASH_SIZES ? HASH_SIZES : hs;

@@ -295,6 +295,14 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
             mat_store_rowvec("Psi", psi.data(), 0, p - 1);
             if (o.method != MV_FAC_IPF) break;
             if (!((d >= 1e-8 && o.citerate < 0) || iter < o.citerate)) break;
+            // Iterating to convergence may never get there (collinear
+            // variables keep the communalities moving): the passes stop at
+            // the iteration limit that the maximiser's iterate() defaults to.
+            if (o.citerate < 0 && iter >= set_maxiter) {
+                out_level_scope lv(OUT_ERROR);
+                out_text("convergence not achieved\n");
+                break;
+            }
             for (double& v : psi) v = std::max(v, 0.0);
             mat_store_rowvec("Psi", psi.data(), 0, p - 1);
             ++iter;

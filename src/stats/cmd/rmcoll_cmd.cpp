@@ -134,7 +134,7 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
     syn_opt_onoff(b, "skipline", 4, 1);
     const bool autobase = syn_opt_onoff(b, "autobase", 8, 1) == 1;
     int32_t offset = 0, touse = 0;
-    syn_opt_varlist(b, "offset", 3, &offset, 1);
+    if (int32_t rc = ml_opt_numvar(b, "offset", 3, &offset)) return rc;
     syn_opt_varlist(b, "touse", 5, &touse, 1);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     const int models = logit + probit + ologit + oprobit + mlogit;

@@ -19,6 +19,7 @@
 #include "matrix/matrix.h"
 #include "numeric/gamma.h"
 #include "numeric/normal.h"
+#include "stats/ml_settings.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ int32_t xt_getadap_run(tok_cursor* cur, syn_block* b)
     one_var(b, "ivar", 1, &ivar);
     one_var(b, "logF", 4, &logF);
     const bool cons = syn_opt_onoff(b, "constant", 3, 1) == 1;
-    one_var(b, "offset", 3, &offset);
+    if (int32_t rc = ml_opt_numvar(b, "offset", 3, &offset)) return rc;
     const bool fams[5] = {syn_opt_onoff(b, "probit", 3, 0) == 1, syn_opt_onoff(b, "logit", 4, 0) == 1,
                           syn_opt_onoff(b, "poisson", 3, 0) == 1, syn_opt_onoff(b, "cloglog", 3, 0) == 1,
                           syn_opt_onoff(b, "intreg", 3, 0) == 1};

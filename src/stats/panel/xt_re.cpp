@@ -221,14 +221,24 @@ void xt_re_linpred(xt_re_ctx& c, const double* b)
     const bool sign = c.family == XT_PROBIT || c.family == XT_LOGIT || c.family == XT_CLOGLOG;
     if (sign) c.q.resize(static_cast<size_t>(c.rows));
     const size_t K = static_cast<size_t>(c.K);
+    // Missing values are large numbers: a missing regressor times a zero
+    // coefficient, or a missing offset plus a negative index, would give a
+    // predictor that looks valid. Any missing operand makes it missing.
+    bool b_missing = false;
+    for (size_t j = 0; j < K + (c.constant ? 1 : 0); ++j) b_missing = b_missing || xt_missing(b[j]);
     par_for(c.rows, 16384, [&](int64_t, int64_t lo, int64_t hi) {
         for (int64_t r = lo; r < hi; ++r) {
             const auto u = static_cast<size_t>(r);
             double v = c.off.empty() ? 0 : c.off[u];
+            // Missing values lie above every number: the largest operand tells.
+            double top = v;
             const double* x = c.X.data() + u * K;
-            for (size_t j = 0; j < K; ++j) v += b[j] * x[j];
+            for (size_t j = 0; j < K; ++j) {
+                v += b[j] * x[j];
+                top = std::max(top, x[j]);
+            }
             if (c.constant) v += b[K];
-            c.xb[u] = v;
+            c.xb[u] = b_missing || xt_missing(top) || xt_missing(v) ? MV_SYS : v;
             if (sign) c.q[u] = c.y[u] != 0 ? 1 : -1;
         }
     });
@@ -285,6 +295,12 @@ int32_t xt_quad_panel(const xt_re_ctx& c, const double* b, int64_t p, bool deriv
         }
         wk.S[k] = 0;
     }
+    // A missing linear predictor leaves the panel's likelihood missing.
+    for (int64_t r = r0; r < r1; ++r)
+        if (xt_missing(c.xb[static_cast<size_t>(r)])) {
+            *ll = MV_SYS;
+            return 2;
+        }
     xt_obs o;
     for (size_t j = 0; j < T; ++j) {
         const int64_t r = r0 + static_cast<int64_t>(j);
@@ -475,6 +491,13 @@ void xt_regress_panel(const xt_re_ctx& c, const double* b, int64_t p, bool deriv
     double* X1 = wk.G.data();
     double* XE = wk.G.data() + M;
     const auto LD = static_cast<size_t>(ld);
+    // A missing residual (outcome or linear predictor) leaves the panel's
+    // likelihood missing, with nothing added to g or H.
+    for (int64_t r = r0; r < r1; ++r)
+        if (xt_missing(c.y[static_cast<size_t>(r)]) || xt_missing(c.xb[static_cast<size_t>(r)])) {
+            *ll = MV_SYS;
+            return;
+        }
     const double D = V + T * U;
     const double A = U / (V * D);
     for (int64_t r = r0; r < r1; ++r) {
@@ -540,6 +563,11 @@ int32_t xt_re_sum(xt_re_ctx& c, const double* b, bool derivs, bool floor, const 
             double v = 0;
             if (c.family == XT_REGRESS) {
                 xt_regress_panel(c, b, p, derivs, &v, pg, pH, c.nparm);
+                if (xt_missing(v)) {
+                    missing[pc] = 1;
+                    if (pll) (*pll)[static_cast<size_t>(p)] = MV_SYS;
+                    continue;
+                }
             } else {
                 if (scale) {
                     md.adaptive = true;

@@ -88,7 +88,8 @@ struct xt_quad_mode {
 int32_t xt_quad_panel(const xt_re_ctx& c, const double* b, int64_t p, bool derivs, const xt_quad_mode& mode,
                       double* ll, double* g, double* H, int32_t ld);
 
-// The panel's contribution in closed form (linear regression), likewise.
+// The panel's contribution in closed form (linear regression), likewise;
+// a missing outcome or linear predictor leaves *ll missing and adds nothing.
 void xt_regress_panel(const xt_re_ctx& c, const double* b, int64_t p, bool derivs, double* ll, double* g,
                       double* H, int32_t ld);
 

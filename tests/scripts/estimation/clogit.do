@@ -110,6 +110,14 @@ display e(ll) " " e(N)
 generate o = x / 2
 _clogit y z, group(g) offset(o) nolog
 display e(offset) " " e(ll_0)
+* a string offset is refused before the fit, the last results kept, and
+* by the evaluator
+generate str1 so = "a"
+capture noisily _clogit y z, group(g) offset(so) nolog
+display _rc "  " e(offset)
+matrix b1 = (0)
+capture noisily _clogit_lf y z, group(g) beta(b1) lnf(l1) offset(so)
+display _rc
 drop _all
 * 1100 members with 550 positives: the number of subsets overflows
 set obs 1100

@@ -161,3 +161,7 @@ display _rc
 ereturn clear
 capture noisily cox
 display _rc
+* a string offset is refused before the fit
+generate str1 so = "a"
+capture noisily cox t x, dead(d) offset(so)
+display _rc

@@ -41,3 +41,6 @@ capture noisily _GetAdap y1 y2 x, shat(s) hh(h) ivar(i) b(bi) intreg
 display _rc
 capture noisily _GetAdap y x, shat(s) hh(h) ivar(i) b(nosuch) logit
 display _rc
+generate str1 so = "a"
+capture noisily _GetAdap y x, shat(s) hh(h) ivar(i) b(b) logit offset(so)
+display _rc

@@ -61,3 +61,6 @@ display "$S_1 / `r(varlist)'"
 version 10: _rmcoll x1
 display "[$S_1]"
 return list
+* A string offset is refused.
+generate str1 so = "a"
+capture noisily _rmcoll y x, logit offset(so)

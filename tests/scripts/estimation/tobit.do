@@ -35,3 +35,9 @@ _tobit y x [aw=w], ll
 * no constant
 _tobit y x, ll noconstant
 display (e(ll_0) == .)
+* a string offset is refused before the fit
+generate str1 so = "a"
+capture noisily _tobit y x, ll offset(so)
+display _rc
+capture noisily _cnreg y x, censored(c) offset(so)
+display _rc

@@ -209,6 +209,9 @@ capture noisily _GetRho y, b(b) probit rho(r) ivar(id) quad(2)
 display _rc
 capture noisily _GetRho y, w(w) probit rho(r) ivar(id) quad(2)
 display _rc
+generate str1 so = "a"
+capture noisily _GetRho y, w(w) b(b) probit rho(r) ivar(id) quad(2) offset(so)
+display _rc
 capture noisily _GetRho y, w(w) b(b) probit ivar(id) quad(2)
 display _rc
 capture noisily _GetRho y, w(w) b(b) probit rho(r) quad(2)
@@ -251,6 +254,19 @@ display e(chi2type) "  " reldif(e(chi2), 2 * (e(ll) + 21)) < 1e-15 "  " reldif(e
 * without refinement the start is kept; the iteration limit is reported
 _XTRENORM y x, i(id) w(one) b(b0) logit quad(8) norefine iterate(1)
 display e(converged) "  " e(cmd)
+* a limit that stops the fit on a ridged Hessian still leaves it unconverged,
+* its variance unusable
+preserve
+drop _all
+set obs 100
+set seed 9
+generate id = ceil(_n / 5)
+generate x = rnormal()
+generate y = runiform() < .5
+generate one = 1
+_XTRENORM y x, i(id) w(one) b(b0) logit iterate(1)
+display e(converged) "  " e(chi2) "  " _se[x]
+restore
 * the other families, the constant dropped
 _XTRENORM y x, i(id) w(one) b(b0) cloglog quad(8) nolog
 display e(cmd) "  " %10.6f e(ll)
@@ -271,6 +287,17 @@ generate off = cond(id == 1, -60, 0)
 replace y = 1 if id == 1
 _XTRENORM y x, i(id) w(one) b(b0) probit quad(8) norefine offset(off) iterate(0)
 display e(N_cd) "  " e(offset)
+* a missing regressor or offset leaves the linear predictor, and with it the
+* likelihood, missing: the starting-value search or the maximiser stops
+replace x = . in 5
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) probit quad(8)
+display _rc "  " e(N)
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) logit quad(8) norefine
+display _rc "  " e(N)
+replace x = mod(_n - 1, 4) - 1.5 in 5
+replace off = . in 9
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) poisson quad(8) norefine offset(off)
+display _rc
 * the errors
 capture noisily _XTRENORM, level(95)
 display _rc
@@ -293,6 +320,9 @@ capture noisily _XTRENORM y x in 1/1, i(id) w(one) b(b0) probit quad(1)
 display _rc
 capture noisily _XTRENORM y x, i(id) w(one) b(b0) intreg
 display _rc
+generate str1 so = "a"
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) probit offset(so)
+display _rc
 
 * linear regression in closed form, and interval data by quadrature
 drop _all
@@ -305,6 +335,11 @@ matrix b0 = (0, 0, 1, 1)
 _XTRENORM y x, i(id) w(one) b(b0) regress nolog
 display e(cmd) "  " %12.6f e(ll)
 matrix list e(b)
+preserve
+replace x = . in 7
+capture noisily _XTRENORM y x, i(id) w(one) b(b0) regress
+display _rc
+restore
 generate double ylo = floor(y * 2) / 2
 generate double yhi = ylo + .5
 generate c = cond(mod(_n, 5) == 0, 1, cond(mod(_n, 7) == 0, 2, cond(mod(_n, 9) == 0, 3, 4)))

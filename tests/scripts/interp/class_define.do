@@ -55,3 +55,12 @@ di "`.z'"
 * class free drops several names at once
 class free z w
 di "[`.z'] [`.w']"
+* any number of Global. prefixes name the global scope: in assignments, in
+* references and in class free
+.gv = 3
+.Global.Global.gv = 7
+di "`.gv' `.Global.gv' `.Global.Global.gv' `.Global.Global.Global.gv'"
+.Global.gw = "w"
+di "`.Global.Global.gw'"
+class free .Global.Global.gv Global.Global.Global.gw
+di "[`.gv'] [`.gw']"

@@ -57,3 +57,25 @@ generate c2 = 5
 factor_cmd8 c c2
 factor_cmd8 x y if x > 9
 factor_cmd8 x y, bogus
+* iterated principal factors of collinear variables never settle: the passes
+* stop at the iteration limit, c(maxiter), with a note
+drop _all
+set obs 150
+set seed 1
+generate f1 = rnormal()
+generate f2 = rnormal()
+generate x1 = f1 + .5*rnormal()
+generate x2 = f1 + f2 + .5*rnormal()
+generate x3 = f2 + .5*rnormal()
+generate x4 = f1 - f2 + .5*rnormal()
+generate x5 = 2*f1 + .5*rnormal()
+generate x6 = f2 - .5*f1 + .5*rnormal()
+generate x7 = x1 + x2
+factor_cmd8 x1-x7, ipf factors(3)
+* five passes under a limit of five are the passes citerate(5) asks for
+set maxiter 5
+factor_cmd8 x1-x7, ipf factors(3) notableout
+return list
+factor_cmd8 x1-x7, ipf factors(3) citerate(5) notableout
+return list
+set maxiter 16000

@@ -56,6 +56,11 @@ _exact_msa y x, f(f) condcons poisson nolog
 quietly summarize f
 display r(sum)
 restore
+* a string exposure is refused, and the data stay as they were
+generate str1 se = "a"
+capture noisily _exact_msa y x, f(f) condcons poisson exposure(se) nolog
+display _rc "  " _N "  " c(k)
+drop se
 _exact_msa y x, f(f) condcons poisson exposure(e) nolog
 quietly summarize f
 display r(sum)

@@ -197,6 +197,59 @@ TEST_F(Maximiser, HopelessStepsGive430)
     EXPECT_EQ(evaluations, 52);
 }
 
+// Missing everywhere, with no gradient or curvature to move on.
+int32_t missing_eval(ml_settings* s, const double*, double* f, double* g, double* H, int32_t)
+{
+    ++evaluations;
+    *f = std::nan("");
+    for (int i = 0; i < s->nparm; ++i) {
+        g[i] = 0;
+        for (int j = 0; j < s->nparm; ++j) h(H, i, j) = 0;
+    }
+    return 0;
+}
+
+TEST_F(Maximiser, AMissingCriterionNeverConverges)
+{
+    // The zero step passes the parameter test at once; with the criterion
+    // missing that is a flat region, not an optimum.
+    for (int mode : {0, 1}) {
+        b[0] = b[1] = 0;
+        output_capture cap;
+        EXPECT_EQ(num_maximize(mode, &s, missing_eval, b, g, H), 430) << mode;
+        EXPECT_EQ(cap.text(), "Iteration 0:   log likelihood =          .\n"
+                              "flat region resulting in a missing likelihood\n") << mode;
+    }
+}
+
+// A criterion that never changes, with a gradient that never vanishes.
+int32_t level_eval(ml_settings*, const double*, double* f, double* g, double* H, int32_t)
+{
+    ++evaluations;
+    *f = 1;
+    g[0] = 1;
+    h(H, 0, 0) = 1;
+    return 0;
+}
+
+TEST_F(Maximiser, AStuckCriterionStopsAtTheLimit)
+{
+    // Each step leaves f as it was (the criterion test passes) while the
+    // scaled gradient fails: only the iteration limit ends the run.
+    for (int mode : {0, 1}) {
+        s.nparm = 1;
+        s.log = 0;
+        s.iterate = 7;
+        b[0] = 0;
+        evaluations = 0;
+        output_capture cap;
+        ASSERT_EQ(num_maximize(mode, &s, level_eval, b, g, H), 0) << mode;
+        EXPECT_EQ(s.stop, 3) << mode;
+        EXPECT_EQ(s.iterations, 7) << mode;
+        EXPECT_EQ(evaluations, 8) << mode;
+    }
+}
+
 TEST_F(Maximiser, IterationLimitsAndEmptyProblems)
 {
     struct Case {
@@ -258,6 +311,17 @@ TEST_F(Maximiser, SingularHessians)
         EXPECT_NEAR(b[1], c.b1, 1e-4) << c.mode;
         if (c.status == 4) EXPECT_EQ(H[0] + h(H, 1, 1), 0);
         EXPECT_EQ(cap.text(), "");
+    }
+    // A fit that the iteration limit stopped has not converged, even when
+    // its last Hessian was ridged too; the ridged variance is still unusable.
+    for (int iterate : {0, 1, 2}) {
+        b[0] = b[1] = 0;
+        s.iterate = iterate;
+        output_capture cap;
+        ASSERT_EQ(num_maximize(0, &s, collinear_eval, b, g, H), 0);
+        EXPECT_EQ(s.stop, 3) << iterate;
+        EXPECT_EQ(s.iterations, iterate);
+        EXPECT_EQ(H[0] + h(H, 1, 1), 0) << iterate;
     }
 }
 
