@@ -87,9 +87,13 @@ void svd_pen_color(const svg_state* s, int32_t pen, int32_t* r, int32_t* g, int3
 
 double svd_pen_width(const svg_state* s, int32_t pen, double w)
 {
+    // Never thinner than 3 viewBox units (0.3 point): a renderer draws
+    // thinner strokes faintly or not at all.
     if (s->ctx->regs.usepens) {
+        // A scheme pen's width is in points, as in the PostScript writer;
+        // the viewBox counts tenths of a point.
         const winpendf& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
-        return s->W * ((static_cast<double>(p.width) - 1) * 0.05 + 0.1) / s->xext;
+        return std::max(3.0, 10 * ((static_cast<double>(p.width) - 1) * 0.05 + 0.1));
     }
     if (s->scalestrokewidth) w = gr_units_to_pts(s->ctx, w);
     return std::max(3.0, w * s->W / s->xext);
