@@ -143,8 +143,11 @@ struct gw_cairo_view : gw_view {
     void pie(double cx, double cy, double r, double a1, double a2, double width) override
     {
         cairo_move_to(cr, cx, cy);
-        // Counter-clockwise on the page is negative angles in a y-down system.
-        cairo_arc_negative(cr, cx, cy, r, -a1 * GC_PI / 180, -a2 * GC_PI / 180);
+        // The angles are already those of the y-down system (the device
+        // turned the page's counter-clockwise angles into 360 minus them), and
+        // Cairo measures in the same sense: the slice runs from a1 to a2 with
+        // growing angles, clockwise on the page.
+        cairo_arc(cr, cx, cy, r, a1 * GC_PI / 180, a2 * GC_PI / 180);
         cairo_close_path(cr);
         src(fill);
         cairo_fill_preserve(cr);
