@@ -272,6 +272,7 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
     dev->bottom = static_cast<int16_t>(h);
     dev->xsize = c->regs.xsize;
     dev->ysize = c->regs.ysize;
+    dev->doc_fills = 1;
     const gr_device_fn keep = c->device;
     void* const keep_data = c->devdata;
     // Drawn as on a window of the image's size: the device takes its

@@ -1,5 +1,6 @@
 // Graphs drawn through the Cairo view into PNG images and PDF documents and
-// read back: pie slices on the side of the circle their angles name.
+// read back: pie slices on the side of the circle their angles name, and
+// the documents' shades of the fill kinds.
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,20 @@ std::vector<std::string> gwc_words(const std::string& content)
     return w;
 }
 
+// The fill colours the content sets ("r g b rg"), as 8-bit triples.
+std::set<std::vector<int>> gwc_fill_colours(const std::string& content)
+{
+    std::set<std::vector<int>> out;
+    const std::vector<std::string> w = gwc_words(content);
+    for (size_t i = 3; i < w.size(); ++i)
+        if (w[i] == "rg") {
+            std::vector<int> c;
+            for (size_t k = i - 3; k < i; ++k) c.push_back(static_cast<int>(std::lround(atof(w[k].c_str()) * 255)));
+            out.insert(c);
+        }
+    return out;
+}
+
 // The points of the first path with a curve: its move, then every point
 // of its lines and curves up to its close.
 std::vector<std::pair<double, double>> gwc_curved_path(const std::string& content)
@@ -183,6 +199,47 @@ TEST_F(CairoExport, PieSlicesLieOnTheSideTheirAnglesName)
     }
     EXPECT_GT(right, 10);
     EXPECT_GT(up, 10);
+}
+
+TEST_F(CairoExport, FillKindsTakeTheDocumentsShadesUnderOneColouredPens)
+{
+    // The pens of the page: the monochrome scheme, every pen black.
+    ASSERT_EQ(gr_open_graph(255, 255, 255, 1, 1, 6, 4, ""), 0);
+    ginfodf* c = gr_cur_ctx;
+    const struct {
+        uint8_t kind;
+        int grey;  // 255 (1 - 0.1 (kind + 1)), rounded
+    } rows[] = {{2, 179}, {0, 230}, {3, 153}, {9, 0}};
+    double x = 1000;
+    for (const auto& r : rows) {
+        gr_set_pen(c, 2);
+        gr_penchange(c);
+        gr_set_shadepattern(c, r.kind);
+        gr_shadechange(c);
+        gc_area(x, 2000, x + 6000, 12000);
+        x += 7000;
+    }
+    gr_close_current();
+    c->exporting = 1;
+    gr_dev_setup(c);
+    c->exporting = 0;
+    ASSERT_EQ(c->out.pens[2].r + c->out.pens[2].g + c->out.pens[2].b, 0u);
+
+    const std::set<std::vector<int>> fills =
+        gwc_fill_colours(gwc_pdf_content(gwc_written(c, [&](int fd) { return gw_write_pdf(c, fd); })));
+    for (const auto& r : rows)
+        EXPECT_TRUE(fills.count({r.grey, r.grey, r.grey})) << "kind " << int(r.kind) << ": no fill of grey " << r.grey;
+
+    const int W = 641, H = 428;
+    gwc_png png(gwc_written(c, [&](int fd) { return gw_export_image(c, fd, W, H); }));
+    x = 1000;
+    for (const auto& r : rows) {
+        const int px = static_cast<int>((x + 3000) * (W - 1) / c->regs.xmetric);
+        const int py = static_cast<int>(H - 7000.0 * (H - 1) / c->regs.ymetric);
+        const uint32_t g = static_cast<uint32_t>(r.grey);
+        EXPECT_EQ(png.at(px, py), g << 16 | g << 8 | g) << "kind " << int(r.kind);
+        x += 7000;
+    }
 }
 
 }  // namespace
