@@ -1,6 +1,7 @@
 // Graphs drawn through the Cairo view into PNG images and PDF documents and
-// read back: pie slices on the side of the circle their angles name, and
-// the documents' shades of the fill kinds.
+// read back: pie slices on the side of the circle their angles name, the
+// documents' shades of the fill kinds, and a title on the page's bottom row
+// whose descenders stay on the page.
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "graph/gr7_layer.h"
+#include "graph/gr7_layout.h"
 #include "graph/gr_layer.h"
 #include "graph/gr_prim.h"
 #include "graph/gr_record.h"
@@ -240,6 +243,33 @@ TEST_F(CairoExport, FillKindsTakeTheDocumentsShadesUnderOneColouredPens)
         EXPECT_EQ(png.at(px, py), g << 16 | g << 8 | g) << "kind " << int(r.kind);
         x += 7000;
     }
+}
+
+TEST_F(CairoExport, ABottomTitleKeepsItsDescendersOnThePage)
+{
+    ASSERT_EQ(gr7_begin_plot(nullptr, 6, 4), 0);
+    ginfodf* c = gr_cur_ctx;
+    gr7_box plot;
+    gr7_box_init(&plot, nullptr, 23063, 32000);
+    gr7_frame f;
+    gr7_frame_clear(&f, plot);
+    f.used[2][0] = 1;
+    gr7_frame_layout(&f);
+    ASSERT_EQ(f.slot[2][0].v[2], 23063);
+    gr7_box_put_text(f.slot[2][0], "gjpqy", 0);
+    gr7_end_plot(0, 0);
+
+    gwc_png png(gwc_written(c, [&](int fd) { return gw_export_image(c, fd, 1800, 1200); }));
+    const uint32_t bg = png.at(0, 0);
+    auto ink = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < png.w(); ++x) n += png.at(x, y) != bg;
+        return n;
+    };
+    EXPECT_EQ(ink(png.h() - 1), 0);
+    int drawn = 0;
+    for (int y = png.h() - 60; y < png.h(); ++y) drawn += ink(y);
+    EXPECT_GT(drawn, 0);
 }
 
 }  // namespace
