@@ -360,7 +360,8 @@ void gdev_select_shade(gdev_screen* d)
     ginfodf* c = d->ctx;
     gw_rgba col;
     int kind = c->regs.curshade.pattern;
-    if (gds_highlight_color(d, &col)) {
+    const bool lit = gds_highlight_color(d, &col);
+    if (lit) {
         kind = d->highlight == 1 ? 0 : 99;
     } else {
         int32_t r = c->regs.curshade.r, g = c->regs.curshade.g, b = c->regs.curshade.b;
@@ -370,8 +371,17 @@ void gdev_select_shade(gdev_screen* d)
     const double in = c->regs.curshade.level;
     d->pc.shade = {static_cast<int>(col.r * in / 100), static_cast<int>(col.g * in / 100),
                    static_cast<int>(col.b * in / 100), 1};
-    if (kind < 10) d->pc.fill = d->pc.shade;
-    else if (kind == 100) d->pc.fill = {d->pc.bg.r, d->pc.bg.g, d->pc.bg.b, 1};
+    if (kind < 10 && d->doc_fills && !lit) {
+        // The documents' shades: lighter towards white by kind.
+        uint8_t on = 1;
+        const double f = gr_export_fill_factor(kind, &on);
+        auto light = [&](int v) {
+            return static_cast<int>(std::lround(gr_export_fill_channel(v, f, in) * 255));
+        };
+        d->pc.fill = {light(col.r), light(col.g), light(col.b), 1};
+    } else if (kind < 10) {
+        d->pc.fill = d->pc.shade;
+    } else if (kind == 100) d->pc.fill = {d->pc.bg.r, d->pc.bg.g, d->pc.bg.b, 1};
     else if (kind == 99) d->pc.fill.a = 0;
     if (d->view) d->view->set_fill(d->pc.fill);
 }

@@ -25,6 +25,11 @@ struct gdev_screen {
     double xsize = 6, ysize = 4;
     uint8_t stroke_font = 0;
     const gr_faces* faces = nullptr;
+    // Images and documents drawn with one-coloured pens fill kinds 0 to 9
+    // with the shades of the PostScript and SVG writers
+    // (gr_export_fill_factor), so that series stay apart; a window, and an
+    // image with coloured pens, fills in the shade colour itself.
+    uint8_t doc_fills = 0;
     gdev_pencache pc;
     // Current point in device pixels; the open path and the bounds of what
     // it holds.

@@ -184,6 +184,14 @@ void gr7_text(const char* text, int32_t r, int32_t col, int rotation, int alignm
 {
     ginfodf* c = gr_cur_ctx;
     if (!c) return;
+    if (!rotation) {
+        // The baseline sits 0.215 of the text height above a slot's bottom,
+        // less than the descenders of the usual faces take (up to a quarter
+        // of the font size, 1.212 text heights in rows): a text on the
+        // page's bottom row is raised so that its descenders stay inside.
+        const int32_t low = 23063 - static_cast<int32_t>(gr7_char_h * 0.315 + 0.5);
+        if (r > low) r = low;
+    }
     gr_set_textvalign(c, 2);
     gr_set_texthalign(c, alignment == 1 ? 2 : alignment == 0 ? 1 : 0);
     gr_set_textangle(c, rotation ? 900 : 0);

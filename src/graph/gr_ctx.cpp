@@ -340,3 +340,23 @@ void gr_export_pen_color(const ginfodf* c, const winpendf* pens, int32_t pen, in
     }
     gdev_print_color(c, r, g, b, c->out.printcolor);
 }
+
+double gr_export_fill_factor(int32_t kind, uint8_t* fill_on)
+{
+    if (kind >= 0 && kind <= 8) {
+        *fill_on = 1;
+        return 0.1 * (kind + 1);
+    }
+    if (kind == 9) *fill_on = 1;
+    else if (kind == 99) *fill_on = 0;
+    else if (kind == 100) {
+        *fill_on = 1;
+        return 0;
+    }
+    return 1;
+}
+
+double gr_export_fill_channel(int32_t c, double factor, double level)
+{
+    return 1 - (1 - c / 255.0) * factor * level / 100;
+}

@@ -316,6 +316,15 @@ void gdev_print_color(const ginfodf* c, int32_t* r, int32_t* g, int32_t* b, int3
 // The colour an export draws for a pen: with usepens the pen's own colour
 // from pens (0-9; others pen 0), else the colour through the print mode.
 void gr_export_pen_color(const ginfodf* c, const winpendf* pens, int32_t pen, int32_t* r, int32_t* g, int32_t* b);
+// The fill of a fill kind as the documents draw it, so that the shadings of
+// series stay apart when their pens share a colour: kinds 0 to 8 lighten the
+// shade colour towards white by the factor 0.1 (kind + 1), 9 fills in the
+// colour itself, 100 in white (factor 0), 99 fills nothing; other kinds keep
+// the factor 1 and leave *fill_on as it was.
+double gr_export_fill_factor(int32_t kind, uint8_t* fill_on);
+// One 8-bit channel of the shade colour lightened by the factor at the
+// intensity level (percent), as a fraction from 0 to 1.
+double gr_export_fill_channel(int32_t c, double factor, double level);
 // The linear map taking data value p to a and q to b. Equal p and q map
 // everything to a (the slope is 0).
 void gr_linmap(double p, double q, double a, double b, double* slope, double* offset);

@@ -143,8 +143,11 @@ struct gw_cairo_view : gw_view {
     void pie(double cx, double cy, double r, double a1, double a2, double width) override
     {
         cairo_move_to(cr, cx, cy);
-        // Counter-clockwise on the page is negative angles in a y-down system.
-        cairo_arc_negative(cr, cx, cy, r, -a1 * GC_PI / 180, -a2 * GC_PI / 180);
+        // The angles are already those of the y-down system (the device
+        // turned the page's counter-clockwise angles into 360 minus them), and
+        // Cairo measures in the same sense: the slice runs from a1 to a2 with
+        // growing angles, clockwise on the page.
+        cairo_arc(cr, cx, cy, r, a1 * GC_PI / 180, a2 * GC_PI / 180);
         cairo_close_path(cr);
         src(fill);
         cairo_fill_preserve(cr);
@@ -251,6 +254,18 @@ cairo_status_t sink_write(void* closure, const unsigned char* data, unsigned int
 
 int gc_screen_op(void* d, int op) { return gdev_screen_op(static_cast<gdev_screen*>(d), op); }
 
+// Whether every drawing pen has one colour (the monochrome pens): then
+// bars and slices filled with the pen's colour could not be told apart.
+bool gc_pens_one_colour(const ginfodf* c)
+{
+    const winpendf& first = c->out.pens[1];
+    for (int i = 2; i < 10; ++i) {
+        const winpendf& p = c->out.pens[i];
+        if (p.r != first.r || p.g != first.g || p.b != first.b) return false;
+    }
+    return true;
+}
+
 // Replays the graph onto a view of w by h pixels drawn through cr.
 int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
 {
@@ -269,6 +284,9 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
     dev->bottom = static_cast<int16_t>(h);
     dev->xsize = c->regs.xsize;
     dev->ysize = c->regs.ysize;
+    // Coloured pens keep the window's solid fills; one-coloured pens take
+    // the shades of the document writers so that series stay apart.
+    dev->doc_fills = gc_pens_one_colour(c);
     const gr_device_fn keep = c->device;
     void* const keep_data = c->devdata;
     // Drawn as on a window of the image's size: the device takes its

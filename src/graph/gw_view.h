@@ -60,8 +60,9 @@ struct gw_view {
     virtual void path_close_paint(double stroke_width) = 0;
     virtual void path_stroke(double stroke_width) = 0;
     virtual void path_end() = 0;
-    // A pie slice between two angles (degrees, counter-clockwise in the
-    // flipped system) filled and stroked.
+    // A pie slice filled and stroked: from angle a1 to angle a2 (degrees)
+    // of the flipped system, where angle a lies at (cx + r cos a, cy + r sin a),
+    // so that growing angles turn clockwise on the page.
     virtual void pie(double cx, double cy, double r, double a1, double a2, double stroke_width) = 0;
     // The font of text(): a face and a size in pixels. font_metrics is its
     // ascender plus leading, 0 before a font is chosen.

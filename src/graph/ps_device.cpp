@@ -696,15 +696,11 @@ void ps_select(ps_writer* w)
     case 5: ps_set_pen(w); break;
     case 9: {
         const uint8_t p = c->regs.curshade.pattern;
-        double a = 1;
-        if (p <= 8) w->fill = 1, a = (p + 1) / 10.0;
-        else if (p == 9) w->fill = 1;
-        else if (p == 99) w->fill = 0;
-        else if (p == 100) w->fill = 1, a = 0;
+        const double a = gr_export_fill_factor(p, &w->fill);
         int32_t r = c->regs.curshade.r, g = c->regs.curshade.g, b = c->regs.curshade.b;
         ps_pen_color(w, c->regs.pen, &r, &g, &b);
         const double L = c->regs.curshade.level;
-        auto light = [&](int32_t v) { return 1 - (1 - v / 255.0) * a * L / 100; };
+        auto light = [&](int32_t v) { return gr_export_fill_channel(v, a, L); };
         const double R = light(r), G = light(g), B = light(b);
         if (R != w->shade_r || G != w->shade_g || B != w->shade_b) {
             w->shade_r = R;

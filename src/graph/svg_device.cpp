@@ -87,9 +87,13 @@ void svd_pen_color(const svg_state* s, int32_t pen, int32_t* r, int32_t* g, int3
 
 double svd_pen_width(const svg_state* s, int32_t pen, double w)
 {
+    // Never thinner than 3 viewBox units (0.3 point): a renderer draws
+    // thinner strokes faintly or not at all.
     if (s->ctx->regs.usepens) {
+        // A scheme pen's width is in points, as in the PostScript writer;
+        // the viewBox counts tenths of a point.
         const winpendf& p = s->pens[(pen >= 0 && pen < 10) ? pen : 0];
-        return s->W * ((static_cast<double>(p.width) - 1) * 0.05 + 0.1) / s->xext;
+        return std::max(3.0, 10 * ((static_cast<double>(p.width) - 1) * 0.05 + 0.1));
     }
     if (s->scalestrokewidth) w = gr_units_to_pts(s->ctx, w);
     return std::max(3.0, w * s->W / s->xext);
@@ -493,24 +497,13 @@ void svd_select(svg_state* s)
         break;
     }
     case 9: {
-        double factor = 1;
-        uint8_t k = c->regs.curshade.pattern;
-        if (k <= 8) {
-            factor = 0.1 * (k + 1);
-            s->fill_on = 1;
-        } else if (k == 9) {
-            s->fill_on = 1;
-        } else if (k == 99) {
-            s->fill_on = 0;
-        } else if (k == 100) {
-            factor = 0;
-            s->fill_on = 1;
-        }
+        const uint8_t k = c->regs.curshade.pattern;
+        const double factor = gr_export_fill_factor(k, &s->fill_on);
         s->fill_kind = k;
         int32_t r = c->regs.curshade.r, g = c->regs.curshade.g, b = c->regs.curshade.b;
         svd_pen_color(s, c->regs.pen, &r, &g, &b);
         auto light = [&](int32_t v) {
-            return svg_round((1 - (1 - v / 255.0) * factor * c->regs.curshade.level / 100) * 255);
+            return svg_round(gr_export_fill_channel(v, factor, c->regs.curshade.level) * 255);
         };
         s->fill_r = light(r);
         s->fill_g = light(g);

@@ -86,6 +86,25 @@ void hist_bins(const hist_state& h, hist_panel* pn)
     }
 }
 
+// The normal curve through its points (rows and columns), kept inside the
+// frame: where it climbs past the top row it is cut at that row and goes on
+// where it comes back, so that a peak above the tallest bar stays on the page.
+void hist_curve_in_frame(const std::vector<double>& rows, const std::vector<double>& cols, int32_t top)
+{
+    for (size_t i = 1; i < rows.size(); ++i) {
+        double r1 = rows[i - 1], c1 = cols[i - 1], r2 = rows[i], c2 = cols[i];
+        if (r1 < top && r2 < top) continue;
+        if (r1 < top) {
+            c1 += (c2 - c1) * (top - r1) / (r2 - r1);
+            r1 = top;
+        } else if (r2 < top) {
+            c2 += (c1 - c2) * (top - r2) / (r1 - r2);
+            r2 = top;
+        }
+        gr7_line(static_cast<int32_t>(r1), static_cast<int32_t>(c1), static_cast<int32_t>(r2), static_cast<int32_t>(c2));
+    }
+}
+
 int32_t hist_draw(hist_state& h, hist_panel& pn, const gr7_box& pbox, const uint8_t* edges, bool panels,
                   const gr7_axis& yaxis, gr7_box* dbox)
 {
@@ -155,7 +174,7 @@ int32_t hist_draw(hist_state& h, hist_panel& pn, const gr7_box& pbox, const uint
     }
     if (h.normal && pn.sd > 0) {
         gr7_pen(h.pens[1]);
-        std::vector<int32_t> rows, cols;
+        std::vector<double> rows, cols;
         const double step = (pn.hi - pn.lo) / h.density;
         for (int k = 0; k <= h.density; ++k) {
             if (break_flag) return break_flag;
@@ -163,10 +182,11 @@ int32_t hist_draw(hist_state& h, hist_panel& pn, const gr7_box& pbox, const uint
             const double z = (x - pn.mean) / pn.sd;
             const double ht =
                 z > 10 || z < -10 ? 0 : pn.total * w / (pn.sd * std::sqrt(2 * M_PI)) * std::exp(-z * z / 2);
-            rows.push_back(std::max<int32_t>(-1000, static_cast<int32_t>(ay * ht + by)));
-            cols.push_back(static_cast<int32_t>(ax * x + bx));
+            // Far above the page the row only needs to stay a finite number.
+            rows.push_back(std::max(-1e9, ay * ht + by));
+            cols.push_back(ax * x + bx);
         }
-        gr7_polyline(rows.data(), cols.data(), static_cast<int>(rows.size()), "l");
+        hist_curve_in_frame(rows, cols, d[0]);
     }
     return 0;
 }

@@ -1,6 +1,10 @@
 * stypop: lists of graph styles found along the ado-path, sorted by the
 * sequence their files give (then by name), and the place of a style file
-global S_ADO "styles/dirA;styles/dirB"
+* the installation's own ado-path finds the schemes that ship with it; the
+* lists are instances of the class null, which ships with them
+stypop populate I scheme .scheme
+display "`.I.scheme.arrnels' `.I.scheme[1]' | `.I_LABEL.scheme[1]'"
+global S_ADO "styles/dirA;styles/dirB;BASE"
 stypop populate S color
 display "`.S.color.arrnels'"
 forvalues i = 1/`.S.color.arrnels' {
@@ -11,7 +15,7 @@ stypop pop S color .scheme
 display "`.S.color.arrnels'"
 stypop clear S
 stypop populate S scheme .scheme
-display "`.S.scheme.arrnels' `.S.scheme[1]' `.S_LABEL.scheme[1]'"
+display "`.S.scheme.arrnels' `.S.scheme[1]' `.S_LABEL.scheme[1]' `.S.scheme[2]' `.S_LABEL.scheme[2]'"
 stypop populate L linestyle
 display "`.L.linestyle.arrnels' `.L.linestyle[1]'"
 * style files: where one is, or where a new one goes
