@@ -15,6 +15,7 @@
 
 #include "core/errors.h"
 #include "core/file_door.h"
+#include "core/file_stage.h"
 #include "core/output.h"
 #include "core/sandbox.h"
 #include "core/strutil.h"
@@ -49,15 +50,6 @@ int64_t round_bufsize(int64_t size)
     return b < IO_BUFSIZE_UNIT ? IO_BUFSIZE_UNIT : b;
 }
 
-// Permission bits of a newly created file, as the file door gives them.
-mode_t created_mode(uint32_t flags)
-{
-    mode_t mode = (flags & FO_EXEC) ? 0777 : 0666;
-    mode &= static_cast<mode_t>(~file_saved_umask);
-    if (flags & FO_PUBLIC) mode |= (flags & FO_EXEC) ? 0555 : 0444;
-    return mode;
-}
-
 // Opens the file of a new record. A file created for writing is staged: it
 // is written under a temporary name in the target's folder and renamed over
 // the target at close, so that a failed or interrupted writer never leaves
@@ -73,12 +65,18 @@ int open_record_file(io_bfile* f)
 
     char target[IO_PATH_SIZE];
     if (file_clean_name(f->path, target, (mode & FO_DEVICE) != 0)) return file_open(f->path, mode, f->local_path);
-    struct stat st;
-    const bool exists = lstat(target, &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return file_open(f->path, mode, f->local_path);
-
     const bool quiet = mode & FO_QUIET;
-    if (!sandbox_may_write(target)) {
+    // A link is followed: the file it leads to is written, and the link
+    // stays. A device or a FIFO is written in place by the file door.
+    file_dest dest;
+    if (file_dest_find(target, &dest) != 0) {
+        if (!quiet) file_error(603, target);
+        return -603;
+    }
+    if (dest.in_place) return file_open(f->path, mode, f->local_path);
+    const bool exists = dest.exists;
+
+    if (!sandbox_may_write(target) || !sandbox_may_write(dest.path.c_str())) {
         if (!quiet) file_error(603, target);
         return -603;
     }
@@ -87,29 +85,29 @@ int open_record_file(io_bfile* f)
             if (!quiet) file_error_msg(target, "already exists");
             return -602;
         }
-        if (exists && !file_writable(target)) {
+        if (exists && !file_writable(dest.path.c_str())) {
             if (!quiet) file_error(608, target);
             return -608;
         }
         if (!exists && (mode & FO_REPLACE) && !quiet) file_error(698, target);
     }
 
-    // ".name.XXXXXX" beside the target.
-    char temp[IO_PATH_SIZE];
-    const char* slash = strrchr(target, '/');
-    const int dirlen = slash ? static_cast<int>(slash - target) + 1 : 0;
-    const char* base = target + dirlen;
-    const int n = snprintf(temp, sizeof temp, "%.*s.%s.XXXXXX", dirlen, target, base);
+    std::string temp;
     int fd = -1;
-    if (n > 0 && n < static_cast<int>(sizeof temp)) fd = mkostemp(temp, O_CLOEXEC);
+    if (dest.path.size() < sizeof f->target) fd = file_temp_beside(dest.path, &temp);
+    if (fd >= 0 && temp.size() >= sizeof f->local_path) {
+        close(fd);
+        unlink(temp.c_str());
+        fd = -1;
+    }
     if (fd < 0) {
         if (!quiet) file_error(603, target);
         return -603;
     }
     f->staged = 1;
-    f->staged_mode = static_cast<uint32_t>(created_mode(mode));
-    str_lcopy(f->target, target, sizeof f->target);
-    str_lcopy(f->local_path, temp, sizeof f->local_path);
+    f->staged_mode = static_cast<uint32_t>(file_user_mode(mode));
+    str_lcopy(f->target, dest.path.c_str(), sizeof f->target);
+    str_lcopy(f->local_path, temp.c_str(), sizeof f->local_path);
     return fd;
 }
 
@@ -127,23 +125,6 @@ void erase_record_file(io_bfile* f)
     struct stat st;
     if (lstat(name, &st) != 0 || !S_ISREG(st.st_mode)) return;
     file_erase(name, f->noisy);
-}
-
-// Moves a finished file to its name without replacing a file that appeared
-// there after the open checked it: 0, 1 when the name is taken, -1 on other
-// failures. A file system without the no-replace rename links instead
-// (a link refuses a taken name too), and one without links renames.
-int rename_no_replace(const char* from, const char* to)
-{
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno == EEXIST) return 1;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    if (link(from, to) == 0) {
-        unlink(from);
-        return 0;
-    }
-    if (errno == EEXIST) return 1;
-    return rename(from, to) == 0 ? 0 : -1;
 }
 
 // The file a rename replaces is freed by the rename when nothing else holds
@@ -178,16 +159,12 @@ void release_replaced(int fd)
 // without replace finds its name taken meanwhile (that file is kept), or 693.
 int32_t commit_staged(io_bfile* f)
 {
-    file_close(f->fd);
-    chmod(f->local_path, static_cast<mode_t>(f->staged_mode));
-    f->fd = -1;
     const bool replacing = f->mode & (FO_REPLACE | FO_NOEXIST);
     const int old = replacing ? hold_replaced(f->target) : -1;
-    const int r = replacing ? (rename(f->local_path, f->target) == 0 ? 0 : -1)
-                            : rename_no_replace(f->local_path, f->target);
+    const int r = file_temp_commit(f->fd, f->local_path, f->target, static_cast<mode_t>(f->staged_mode), !replacing);
+    f->fd = -1;
     release_replaced(old);
     if (r == 0) return 0;
-    unlink(f->local_path);
     if (r == 1) {
         if (f->noisy && !(f->mode & FO_QUIET)) file_error_msg(f->target, "already exists");
         return 602;

@@ -7,7 +7,9 @@
 // on nothing touches the file again and only io_bf_close is meaningful. A
 // file opened for writing (bit 0 of the mode) is written to a temporary
 // file beside the target and renamed over it when it is closed without
-// failure, so a writer never leaves a partial file where the target was.
+// failure, so a writer never leaves a partial file where the target was
+// (core/file_stage.h: a link leads to the file it names, and a device or a
+// FIFO is written in place).
 #pragma once
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/file_stage.h"
 #include "core/hooks.h"
 #include "core/io_full.h"
 #include "core/output.h"
@@ -118,10 +119,8 @@ namespace {
 int create_file(const char* path, uint32_t flags)
 {
     int oflags = O_CREAT | O_TRUNC | O_CLOEXEC | ((flags & FO_READ) ? O_RDWR : O_WRONLY);
-    mode_t mode = (flags & FO_EXEC) ? 0777 : 0666;
-    mode &= static_cast<mode_t>(~file_saved_umask);
+    const mode_t mode = file_user_mode(flags);
     if (flags & FO_PUBLIC) {
-        mode |= (flags & FO_EXEC) ? 0555 : 0444;
         mode_t old = umask(0);
         int fd = open(path, oflags, mode);
         umask(old);
@@ -155,20 +154,31 @@ int file_open_local(const char* name, uint32_t flags)
     if (flags & FO_WRITE) {
         int device = file_clean_name(name, path, (flags & FO_DEVICE) != 0);
         if (!sandbox_may_write(path)) return quiet ? -603 : -file_error(603, path);
+        // What is replaced is what the name leads to: the file a link
+        // names (the link stays), or a device or FIFO, which is written in
+        // place and never erased.
+        file_dest dest;
+        if (!device && file_dest_find(path, &dest) != 0) return quiet ? -603 : -file_error(603, path);
+        const char* target = device ? path : dest.path.c_str();
         if (!device && !(flags & FO_NOEXIST)) {
-            if (flags & FO_REPLACE) {
-                if (file_exists(path)) {
-                    int32_t r = file_erase(path, !quiet);
-                    if (r) return -r;
-                } else if (!quiet) {
-                    file_error(698, path);
-                }
-            } else if (file_exists(path)) {
+            if (dest.exists && !(flags & FO_REPLACE)) {
                 if (!quiet) file_error_msg(path, "already exists");
                 return -602;
             }
+            if (!dest.exists && (flags & FO_REPLACE) && !quiet) file_error(698, path);
         }
-        int fd = create_file(path, flags);
+        if (!device && dest.in_place) {
+            if (sandbox_on()) return quiet ? -603 : -file_error(603, path);
+            const int fd = file_open_in_place(dest.path, (flags & FO_READ) != 0);
+            if (fd < 0) return quiet ? -603 : -file_error(603, path);
+            return fd;
+        }
+        if (!device && dest.exists && (flags & FO_REPLACE)) {
+            if (!sandbox_may_write(target)) return quiet ? -603 : -file_error(603, path);
+            int32_t r = file_erase(target, !quiet);
+            if (r) return -r;
+        }
+        int fd = create_file(target, flags);
         if (fd < 0) {
             if (!quiet) file_error(603, path);
             return -603;
@@ -216,7 +226,8 @@ int file_close(int fd)
 
 int file_exists(const char* path)
 {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Without waiting for a writer when the name is a FIFO.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return 0;
     close(fd);
     return 1;
@@ -224,7 +235,11 @@ int file_exists(const char* path)
 
 int file_writable(const char* path)
 {
-    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    // A FIFO without a reader cannot be opened for writing without waiting
+    // for one; its permissions answer instead.
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISFIFO(st.st_mode)) return access(path, W_OK) == 0;
+    int fd = open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return 0;
     close(fd);
     return 1;

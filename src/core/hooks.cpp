@@ -7,6 +7,7 @@ char* (*out_msg_text_hook)(char* dst, int n) = nullptr;
 void (*out_capture_hook)(int restore) = nullptr;
 char* (*out_cval_hook)(const char* name, char* dst, int32_t size) = nullptr;
 int (*out_findalias_hook)(const char* key, char* dst) = nullptr;
+void (*out_log_failed_hook)(int fd, int32_t code) = nullptr;
 void (*obj_free_notify)(void* payload) = nullptr;
 void (*err_ds_limit_note_hook)(int32_t code) = nullptr;
 fmt_date_hooks_t fmt_date_hooks;

@@ -123,6 +123,11 @@ extern char* (*out_cval_hook)(const char* name, char* dst, int32_t size);
 // The ovtx-alias text of a key for the renderer's {findalias} directive
 // (help_install): 0 with the text in dst (5292 bytes), 1 when there is none.
 extern int (*out_findalias_hook)(const char* key, char* dst);
+// A log attached to the Results stream could not be written (code 699 for
+// a full disk, else 693) and takes no more output: the log's owner says so
+// (help_install). Called once per failure, at a point where output may be
+// written. Empty: the failure shows only when the log is closed.
+extern void (*out_log_failed_hook)(int fd, int32_t code);
 
 // ---- Named objects and errors ------------------------------------------------------
 

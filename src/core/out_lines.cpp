@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/events.h"
 #include "core/io_full.h"
@@ -27,7 +29,12 @@ void log_write_all(out_log_set& set, const char* p, int64_t n)
     for (int i = 0; i < set.count; ++i) {
         if (!set.writable[i]) continue;
         lseek(set.fd[i], 0, SEEK_END);
-        if (io_write_full64(set.fd[i], p, n) != n) set.writable[i] = 0;
+        errno = 0;
+        if (io_write_full64(set.fd[i], p, n) != n) {
+            set.writable[i] = 0;
+            set.rc[i] = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 699 : 693;
+            out_log_failure_untold = 1;
+        }
     }
 }
 
@@ -88,6 +95,8 @@ int log_op(out_stream* s, out_log_set& set, out_log_buffer* buf, int fd, int op,
         log_write_out(set, buf);
         set.fd[set.count] = fd;
         set.writable[set.count] = 1;
+        set.rc[set.count] = 0;
+        set.told[set.count] = 0;
         set.count++;
     } else if (op == 2 || op == 3) {
         if (idx < 0) return 1;
@@ -95,6 +104,8 @@ int log_op(out_stream* s, out_log_set& set, out_log_buffer* buf, int fd, int op,
         for (int i = idx; i + 1 < set.count; ++i) {
             set.fd[i] = set.fd[i + 1];
             set.writable[i] = set.writable[i + 1];
+            set.rc[i] = set.rc[i + 1];
+            set.told[i] = set.told[i + 1];
         }
         set.count--;
     } else {
@@ -112,6 +123,32 @@ int out_stream_textlog(out_stream* s, int fd, int op) { return log_op(s, s->tlog
 bool out_stream_log_room(const out_stream* s, bool markup)
 {
     return (markup ? s->mlog.count : s->tlog.count) < OUT_LOGS_MAX;
+}
+
+uint8_t out_log_failure_untold = 0;
+
+int32_t out_stream_log_rc(const out_stream* s, int fd)
+{
+    for (const out_log_set* set : {&s->mlog, &s->tlog})
+        for (int i = 0; i < set->count; ++i)
+            if (set->fd[i] == fd && set->rc[i]) return set->rc[i];
+    return 0;
+}
+
+void out_stream_log_failures_tell(out_stream* s, void (*tell)(int fd, int32_t code))
+{
+    out_log_failure_untold = 0;
+    for (out_log_set* set : {&s->mlog, &s->tlog})
+        for (int i = 0; i < set->count; ++i) {
+            if (!set->rc[i] || set->told[i]) continue;
+            set->told[i] = 1;
+            // The hook writes output, which may change the set: start over.
+            if (tell) {
+                tell(set->fd[i], set->rc[i]);
+                out_stream_log_failures_tell(s, tell);
+                return;
+            }
+        }
 }
 
 void out_stream_logs_flush(out_stream* s)

@@ -14,6 +14,15 @@ int out_stream_ovtxlog(out_stream* s, int fd, int op);
 int out_stream_textlog(out_stream* s, int fd, int op);
 // Whether a markup log (markup) or a text log could be attached now.
 bool out_stream_log_room(const out_stream* s, bool markup);
+// The code of the first failed write to the attached log fd: 0 while every
+// write succeeded, 699 when the disk was full, else 693. A log that failed
+// takes no more output; what it received before stays.
+int32_t out_stream_log_rc(const out_stream* s, int fd);
+// Set while a failed log write has not been handed on yet.
+extern uint8_t out_log_failure_untold;
+// Hands each failure not handed on yet to tell (fd, code), once; a null
+// tell only marks them handed on.
+void out_stream_log_failures_tell(out_stream* s, void (*tell)(int fd, int32_t code));
 // Writes out both log buffers.
 void out_stream_logs_flush(out_stream* s);
 // Copies n bytes of markup the stream received to its markup logs (a

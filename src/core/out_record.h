@@ -92,6 +92,8 @@ struct out_log_set {
     int32_t count = 0;
     int32_t fd[OUT_LOGS_MAX] = {};
     uint8_t writable[OUT_LOGS_MAX] = {};
+    int32_t rc[OUT_LOGS_MAX] = {};     // the code of a failed write: 693, or 699 for a full disk
+    uint8_t told[OUT_LOGS_MAX] = {};   // the failure was handed to out_log_failed_hook
 };
 
 struct out_log_buffer {

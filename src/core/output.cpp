@@ -81,6 +81,17 @@ long markup_piece(const char* p, long n)
     return b ? static_cast<const char*>(b) - p : k_piece;
 }
 
+// A log write that failed is told once the output that met it is done,
+// never from inside the stream's own work.
+void tell_log_failures()
+{
+    static bool telling = false;
+    if (!out_log_failure_untold || telling || !out_results) return;
+    telling = true;
+    out_stream_log_failures_tell(out_results, out_log_failed_hook);
+    telling = false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -97,6 +108,7 @@ int32_t out_write_n(const char* text, long n, int form)
     if (n <= 0 || !out_current) return break_flag;
     if (form == 1) out_stream_ovtx(out_current, text, n);
     else out_stream_plain(out_current, text, n);
+    if (out_log_failure_untold) tell_log_failures();
     return break_flag;
 }
 
@@ -126,6 +138,13 @@ void out_flush_logs()
 {
     if (out_current) out_stream_flush(out_current);
     if (out_results && out_results != out_current) out_stream_logs_flush(out_results);
+    if (out_log_failure_untold) tell_log_failures();
+}
+
+void out_write_log_buffers()
+{
+    if (out_results) out_stream_logs_flush(out_results);
+    if (out_log_failure_untold) tell_log_failures();
 }
 
 void out_ovtx_reset()

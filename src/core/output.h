@@ -28,6 +28,9 @@ void out_flush();
 // Flushes the current stream and writes every log buffer of it and of the
 // Results stream to its file.
 void out_flush_logs();
+// Writes out what the logs of the Results stream hold, rendering nothing
+// new, and reports a log that could not take it.
+void out_write_log_buffers();
 void out_ovtx_reset();
 
 int32_t out_text(const char* text);

@@ -220,7 +220,7 @@ int write_file()
     }
 
     std::string tmp;
-    if (user_file_stage(p, "preferences", bytes, &tmp) != 0) return 1;
+    if (user_file_stage(p, bytes, &tmp) != 0) return 1;
     if (ps.damaged) {
         // Keep what could not be read rather than overwrite it unseen.
         rename(p.c_str(), (p + ".damaged").c_str());

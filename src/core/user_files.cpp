@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/file_stage.h"
 #include "core/io_full.h"
-#include "core/temp_names.h"
 
 namespace {
 std::string folder_of(const std::string& path)
@@ -54,15 +54,19 @@ bool user_folder_make(const std::string& dir)
     return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-int user_file_stage(const std::string& path, const char* stem, const std::string& bytes, std::string* tmp)
+namespace {
+// The file a name leads to: a link (a managed configuration, say) is
+// followed, so that it stays a link.
+std::string final_file(const std::string& path)
 {
-    const std::string dir = folder_of(path);
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        *tmp = dir + "/." + stem + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
-        fd = util_tmpfile_create(tmp->c_str());
-        if (fd < 0 && errno != EEXIST) return 1;
-    }
+    file_dest dest;
+    return file_dest_find(path.c_str(), &dest) == 0 ? dest.path : path;
+}
+}  // namespace
+
+int user_file_stage(const std::string& path, const std::string& bytes, std::string* tmp)
+{
+    const int fd = file_temp_beside(final_file(path), tmp);
     if (fd < 0) return 1;
     const int64_t size = static_cast<int64_t>(bytes.size());
     const bool ok = io_write_full64(fd, bytes.data(), size) == size && fsync(fd) == 0;
@@ -75,11 +79,10 @@ int user_file_stage(const std::string& path, const char* stem, const std::string
 
 int user_file_commit(const std::string& tmp, const std::string& path)
 {
-    if (rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return 1;
-    }
-    int dfd = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // These files are the user's own: they stay private.
+    const std::string target = final_file(path);
+    if (file_temp_commit(-1, tmp, target, 0600, false) != 0) return 1;
+    int dfd = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);

@@ -27,10 +27,12 @@ std::string user_folder(const char* xdg_var, const char* home_rel);
 // or when the path names something that is not a folder.
 bool user_folder_make(const std::string& dir);
 
-// Writes bytes to a new temporary file beside path (named after stem) and
-// syncs it; *tmp is its name. 0, or 1 with nothing left behind.
-int user_file_stage(const std::string& path, const char* stem, const std::string& bytes, std::string* tmp);
+// Writes bytes to a new temporary file beside path (beside the file it
+// leads to, when path is a link) and syncs it; *tmp is its name. 0, or 1
+// with nothing left behind.
+int user_file_stage(const std::string& path, const std::string& bytes, std::string* tmp);
 
-// Renames the staged file over path and syncs the folder. 0, or 1 when the
-// rename failed (the staged file is then removed and path is unchanged).
+// Renames the staged file over path (the file a link leads to; the link
+// stays) with mode 0600 and syncs the folder. 0, or 1 when the rename
+// failed (the staged file is then removed and path is unchanged).
 int user_file_commit(const std::string& tmp, const std::string& path);

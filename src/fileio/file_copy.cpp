@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/file_stage.h"
 #include "core/io_full.h"
 #include "core/output.h"
 #include "core/sandbox.h"
@@ -26,17 +27,6 @@ namespace {
 
 constexpr int32_t COPY_BLOCK = 65536;
 constexpr size_t COPY_KERNEL_PIECE = size_t(8) << 20;
-
-// Closes a descriptor and removes the unfinished copy on every early way out.
-struct pending_copy {
-    int fd = -1;
-    std::string path;
-    ~pending_copy()
-    {
-        if (fd >= 0) close(fd);
-        if (!path.empty()) unlink(path.c_str());
-    }
-};
 
 // The copy is synced before it takes the destination's name; starting the
 // disk writes of each piece as soon as it is written, and waiting for the
@@ -138,9 +128,14 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
     char path[PATH_MAX_ORVEL];
     file_clean_name(destination, path, 0);
     if (!sandbox_may_write(path)) return quiet ? 603 : file_error(603, path);
+    // A link is followed (the copy goes to the file it names and the link
+    // stays); a device or a FIFO takes the bytes in place.
+    file_dest dest;
+    if (file_dest_find(path, &dest) != 0 || dest.is_dir) return quiet ? 603 : file_error(603, path);
+    if (!sandbox_may_write(dest.path.c_str()) || (dest.in_place && sandbox_on()))
+        return quiet ? 603 : file_error(603, path);
     struct stat old {};
-    const bool exists = stat(path, &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return quiet ? 603 : file_error(603, path);
+    const bool exists = dest.exists && stat(dest.path.c_str(), &old) == 0;
     const bool replace = flags & FO_REPLACE;
     const bool append = !replace && (flags & FO_APPEND);
     if (exists && !replace && !append) {
@@ -150,43 +145,37 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
     if (!exists && (replace || append) && !quiet) file_error(698, path);
 
     // The copy is made beside the destination, in a new file of mode 0600.
-    std::string dir = path;
-    const size_t slash = dir.rfind('/');
-    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
-    pending_copy tmp;
-    std::string templ = dir + "/.orvel-copy-XXXXXX";
-    tmp.fd = mkostemp(templ.data(), O_CLOEXEC);
-    if (tmp.fd < 0) return quiet ? 603 : file_error(603, path);
-    tmp.path = templ;
+    file_stage tmp;
+    if (tmp.open(dest) != 0) return quiet ? 603 : file_error(603, path);
 
     int32_t rc = 0;
-    if (append && exists) {
-        const int keep = open(path, O_RDONLY | O_CLOEXEC);
+    if (append && exists && !dest.in_place) {
+        const int keep = open(dest.path.c_str(), O_RDONLY | O_CLOEXEC);
         if (keep < 0) return quiet ? 603 : file_error(603, path);
-        rc = pump(keep, tmp.fd);
+        rc = pump(keep, tmp.fd());
         close(keep);
     }
     if (rc == 0 && url) {
         // The download goes to the new file beside the destination, which
         // stays as it was until the whole body has come. A dropped
         // connection from the package archive is tried again from the start.
-        const off_t start = lseek(tmp.fd, 0, SEEK_CUR);
+        const off_t start = lseek(tmp.fd(), 0, SEEK_CUR);
         const int attempts = strncmp(source, FILE_PACKAGE_SITE, strlen(FILE_PACKAGE_SITE)) == 0 ? 10 : 1;
         int code = 0;
         for (int a = 0; a < attempts; ++a) {
             if (a) {
-                if (start < 0 || ftruncate(tmp.fd, start) != 0 || lseek(tmp.fd, start, SEEK_SET) != start)
+                if (start < 0 || ftruncate(tmp.fd(), start) != 0 || lseek(tmp.fd(), start, SEEK_SET) != start)
                     return quiet ? 603 : file_error(603, path);
                 http_conn_init(&conn);
                 if ((code = file_url_parse(source, &conn))) break;
             }
-            conn.out_fd = tmp.fd;
-            code = conn.scheme == "http" ? http_get(&conn, !quiet) : url_save_to_fd(source, tmp.fd);
+            conn.out_fd = tmp.fd();
+            code = conn.scheme == "http" ? http_get(&conn, !quiet) : url_save_to_fd(source, tmp.fd());
             if (code != HTTP_SHORT && code != HTTP_READ) break;
         }
         if (code) return http_err_rc(code, source, quiet);
     } else if (rc == 0) {
-        rc = pump(in, tmp.fd);
+        rc = pump(in, tmp.fd());
     }
     if (rc == 1) return 1;
     if (rc == 699) {
@@ -200,26 +189,15 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
         if (!quiet) file_error_msg(source, "could not be opened");
         return 603;
     }
-    if (verify) {
-        if (int32_t c = checksum_verify(source, tmp.path.c_str(), 1)) {
+    if (verify && !tmp.in_place()) {
+        if (int32_t c = checksum_verify(source, tmp.write_path().c_str(), 1)) {
             out_error((std::string(source) + " not copied\n").c_str());
             return c;
         }
     }
-    mode_t mode;
-    if (append && exists) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode = 0666 & static_cast<mode_t>(~file_saved_umask);
-        if (flags & FO_PUBLIC) mode |= 0444;
-    }
-    if (fchmod(tmp.fd, mode) != 0 || fsync(tmp.fd) != 0 || close(tmp.fd) != 0) {
-        tmp.fd = -1;
-        return quiet ? 603 : file_error(603, path);
-    }
-    tmp.fd = -1;
-    if (rename(tmp.path.c_str(), path) != 0) return quiet ? 603 : file_error(603, path);
-    tmp.path.clear();
+    // An appended copy keeps the mode of the file it extends.
+    const mode_t mode = append && exists ? old.st_mode & 07777 : file_user_mode(flags & FO_PUBLIC);
+    if ((!tmp.in_place() && fsync(tmp.fd()) != 0) || tmp.commit(mode) != 0) return quiet ? 603 : file_error(603, path);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/file_stage.h"
 #include "core/output.h"
 #include "graph/gdev_stroke.h"
 #include "graph/gr_layer.h"
@@ -21,7 +22,8 @@ struct gr7_state {
     bool open = false;
     int32_t pen = 0;
     int fd = -1;
-    std::string tmp, path;
+    file_stage saving;  // the saving() file, in place once complete
+    std::string path;
 };
 gr7_state S7;
 
@@ -35,10 +37,8 @@ void gr7_fill(ginfodf* c, int32_t shading)
 
 void gr7_saving_drop()
 {
-    if (S7.fd >= 0) close(S7.fd);
-    if (!S7.tmp.empty()) unlink(S7.tmp.c_str());
+    S7.saving.abandon();
     S7.fd = -1;
-    S7.tmp.clear();
     gr_saving_fd = -1;
     gr_saving_failed = 0;
 }
@@ -57,18 +57,14 @@ int32_t gr7_saving_begin(const std::string& path, bool replace)
         out_textf("file %s already exists\n", path.c_str());
         return 602;
     }
-    const size_t slash = path.rfind('/');
-    std::string tmpl = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    tmpl += ".gr7XXXXXX";
-    std::string buf = tmpl;
-    const int fd = mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) {
+    file_dest dest;
+    if (file_dest_find(path.c_str(), &dest) != 0 || S7.saving.open(dest) != 0) {
         out_set_level(OUT_ERROR);
         out_textf("file %s could not be opened\n", path.c_str());
         return 603;
     }
+    const int fd = S7.saving.fd();
     S7.fd = fd;
-    S7.tmp = buf;
     S7.path = path;
     gr_saving_fd = fd;
     gr_saving_failed = 0;
@@ -108,16 +104,15 @@ int32_t gr7_end_plot(int keep, int failed)
     S7.open = false;
     if (S7.fd < 0) return 0;
     const bool write_failed = gr_saving_failed != 0;
-    const bool closed = close(S7.fd) == 0;
+    const bool closed = S7.saving.close_fd() == 0;
     S7.fd = -1;
     gr_saving_fd = -1;
     gr_saving_failed = 0;
     int32_t rc = 0;
-    if (failed || write_failed || !closed || rename(S7.tmp.c_str(), S7.path.c_str()) != 0) {
-        unlink(S7.tmp.c_str());
+    if (failed || write_failed || !closed || S7.saving.commit(file_user_mode(0)) != 0) {
+        S7.saving.abandon();
         if (!failed) rc = 693;
     }
-    S7.tmp.clear();
     return rc;
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/file_stage.h"
 #include "core/missing.h"
 #include "graph/gdev_stroke.h"
 #include "graph/gr_jitter.h"
@@ -991,23 +992,15 @@ int32_t ps_add_preview(const char* eps_path, const char* tiff_path)
     out += eps;
     out += tiff;
     // Into a private file beside the EPS, renamed over it when complete.
-    std::string tmp = std::string(eps_path) + ".XXXXXX";
-    std::vector<char> tbuf(tmp.begin(), tmp.end());
-    tbuf.push_back(0);
-    const int fd = mkstemp(tbuf.data());
-    if (fd < 0) return 603;
+    file_dest dest;
+    file_stage stage;
+    if (file_dest_find(eps_path, &dest) != 0 || stage.open(dest) != 0) return 603;
     ps_out* o = new ps_out;
-    o->fd = fd;
+    o->fd = stage.fd();
     pso_put(o, out.data(), out.size());
     const int failed = ps_flush(o);
     delete o;
-    if (close(fd) != 0 || failed) {
-        unlink(tbuf.data());
-        return 693;
-    }
-    if (rename(tbuf.data(), eps_path) != 0) {
-        unlink(tbuf.data());
-        return 693;
-    }
+    if (stage.close_fd() != 0 || failed) return 693;
+    if (stage.commit(file_user_mode(0)) != 0) return 693;
     return 0;
 }

@@ -1,6 +1,7 @@
 // The command log's one state and the writing of typed lines.
 #include "help/cmdlog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,7 @@ struct {
     uint8_t on = 0;
     char path[PATH_MAX_ORVEL] = {};
     uint8_t write_ok = 0;
+    int32_t write_rc = 0;  // the code of the write that failed
 } cl;
 
 bool is_cmdlog_command(const char* line)
@@ -47,6 +49,7 @@ int32_t log_cmdlog_open(const char* path, bool replace, bool append)
     str_lcopy(cl.path, path, sizeof cl.path);
     cl.on = 1;
     cl.write_ok = 1;
+    cl.write_rc = 0;
     view_set_status("cmdlog on", -1, 2);
     return 0;
 }
@@ -71,12 +74,15 @@ void log_cmdlog_set_on(bool on)
     view_set_status(on ? "cmdlog on" : "cmdlog off", -1, 2);
 }
 
-void log_cmdlog_close()
+int32_t log_cmdlog_close()
 {
-    file_close(cl.fd);
+    int32_t rc = cl.write_rc;
+    if (file_close(cl.fd) != 0 && !rc) rc = 693;
     view_set_status("", -1, 2);
     cl.fd = 0;
     cl.on = 0;
+    cl.write_rc = 0;
+    return rc ? file_error(rc, cl.path) : 0;
 }
 
 void log_cmdlog_post_results()
@@ -93,11 +99,13 @@ void log_cmdlog_write(const char* line)
     const size_t n = strlen(line);
     const char* eol = set_eolchar_text();
     const size_t el = strlen(eol);
+    errno = 0;
     if (io_write_full64(cl.fd, line, static_cast<int64_t>(n)) != static_cast<int64_t>(n) ||
         io_write_full64(cl.fd, eol, static_cast<int64_t>(el)) != static_cast<int64_t>(el)) {
         // Commands typed from here on are lost: say so once rather than
         // let the log stop without a word.
         cl.write_ok = 0;
+        cl.write_rc = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 699 : 693;
         out_level_scope lv(OUT_ERROR);
         out_textf("(cmdlog %s could not be written; commands are no longer logged)\n", cl.path);
     }

@@ -17,7 +17,9 @@ int32_t log_cmdlog_open(const char* path, bool replace, bool append);
 void log_cmdlog_note(const char* label);
 // Pauses or resumes; says so when it already is.
 void log_cmdlog_set_on(bool on);
-void log_cmdlog_close();
+// Closes the command log: 0, or the code of the write that stopped it
+// (699 when the disk was full, else 693), with its message.
+int32_t log_cmdlog_close();
 // Posts r(filename), r(status) and r(type) ("text").
 void log_cmdlog_post_results();
 // The line reader hands each command line the user typed. The line is

@@ -5,6 +5,7 @@
 
 #include "core/hooks.h"
 #include "help/cmdlog.h"
+#include "help/log.h"
 #include "help/help_lookup.h"
 #include "help/line_ring.h"
 #include "help/results_ring.h"
@@ -41,6 +42,7 @@ void help_install()
     interp_hooks.cmdlog_write = log_cmdlog_write;
     // The renderer's {findalias} directive reads the ovtx-alias tables.
     out_findalias_hook = help_ovtx_alias;
+    out_log_failed_hook = log_tell_write_failed;
     if (gui_hooks.results_sink != results_sink) {
         interface_sink = gui_hooks.results_sink;
         gui_hooks.results_sink = results_sink;

@@ -133,6 +133,20 @@ int log_attach(const log_rec& r, bool on)
     return r.type == LOG_OVTX ? out_stream_ovtxlog(out_results, r.fd, op) : out_stream_textlog(out_results, r.fd, op);
 }
 
+namespace {
+
+// Detaches an attached log, keeping the code of a write that failed (the
+// stream forgets it with the log).
+void log_detach(log_rec* r)
+{
+    if (!out_results) return;
+    out_stream_flush(out_results);
+    if (!r->write_rc) r->write_rc = out_stream_log_rc(out_results, r->fd);
+    log_attach(*r, false);
+}
+
+}  // namespace
+
 int32_t log_open(const char* path, bool replace, bool append, log_rec* r, int type, bool type_given)
 {
     const bool named = is_named(*r);
@@ -152,6 +166,7 @@ int32_t log_open(const char* path, bool replace, bool append, log_rec* r, int ty
     r->fd = fd;
     r->type = static_cast<uint8_t>(type);
     r->on = 1;
+    r->write_rc = 0;
     str_lcopy(r->path, path, sizeof r->path);
     if (log_attach(*r, true) != 0) {
         file_close(fd);
@@ -213,20 +228,40 @@ int32_t log_set_on(log_rec* r, bool on)
         out_text("ovtx refused log request -- log remains off\n");
         return 603;
     }
-    if (!on) log_attach(*r, false);
+    if (!on) log_detach(r);
     r->on = on ? 1 : 0;
     unnamed_status(*r, on ? "on" : "off");
     if (is_named(*r)) log_store_named(*r);
     return 0;
 }
 
-void log_close_file(log_rec* r)
+int32_t log_close_file(log_rec* r)
 {
-    if (r->on) log_attach(*r, false);
+    if (r->on) log_detach(r);
     if (!is_named(*r)) view_set_status("", -1, 1);
-    file_close(r->fd);
+    int32_t rc = r->write_rc;
+    if (file_close(r->fd) != 0 && !rc) rc = 693;
+    char path[PATH_MAX_ORVEL];
+    str_lcopy(path, r->path, sizeof path);
     mark_closed(r);
+    r->write_rc = 0;
     if (is_named(*r)) obj_free(obj_find(r->name, OBJ_NAMED_LOG, nullptr));
+    return rc ? file_error(rc, path) : 0;
+}
+
+void log_tell_write_failed(int fd, int32_t code)
+{
+    (void)code;
+    log_rec r;
+    const log_rec* found = log_unnamed()->fd == fd && fd > 0 ? log_unnamed() : nullptr;
+    std::string prev;
+    while (!found && log_next_named(prev.empty() ? nullptr : prev.c_str(), &r)) {
+        if (r.fd == fd) found = &r;
+        prev = r.name;
+    }
+    if (!found) return;
+    out_level_scope lv(OUT_ERROR);
+    out_textf("(log %s could not be written; output is no longer logged)\n", found->path);
 }
 
 void log_post_results(const log_rec& r, int index)

@@ -20,6 +20,7 @@ struct log_rec {
     uint8_t on = 0;
     char path[PATH_MAX_ORVEL] = {};
     char name[LOG_NAME_FIELD] = {};
+    int32_t write_rc = 0;  // the first failed write while the log was paused and resumed (693, 699)
 };
 
 // The unnamed log's record.
@@ -48,8 +49,14 @@ void log_show_status(const log_rec& r, const char* label, int frame);
 // Pauses or resumes the log (writing a named log's record back). 0, or 603
 // when the stream refuses to take the log back: it then stays off.
 int32_t log_set_on(log_rec* r, bool on);
-// Detaches and closes the log; a named log's object is freed.
-void log_close_file(log_rec* r);
+// Detaches and closes the log; a named log's object is freed. 0, or the
+// code of the first write that failed since the log was opened (699 when
+// the disk was full, else 693; what was written before stays), with its
+// message.
+int32_t log_close_file(log_rec* r);
+// Says at once that an open log could not be written: the Results
+// stream's report of a failed write to descriptor fd (out_log_failed_hook).
+void log_tell_write_failed(int fd, int32_t code);
 // Posts r(filename), r(status), r(type) and r(name), numbered from 1 when
 // index is positive.
 void log_post_results(const log_rec& r, int index);

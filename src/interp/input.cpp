@@ -390,6 +390,9 @@ char cmd_prompt_text[8] = ". ";
 void cmd_prompt(int newline)
 {
     if (out_level < out_threshold) return;
+    // What the last command wrote goes to the logs first, so that a log
+    // that could not take it is reported under that command's output.
+    out_write_log_buffers();
     uint8_t saved = out_set_level(OUT_COMMAND);
     if (newline) out_newline();
     if (out_current) out_stream_reset_lines_shown(out_current);

@@ -60,6 +60,6 @@ int history_file_add(const std::string& path, const std::vector<std::string>& ad
     for (size_t i = first; i < all.size(); ++i) bytes += all[i] + "\n";
 
     std::string tmp;
-    if (user_file_stage(path, "history", bytes, &tmp) != 0) return 1;
+    if (user_file_stage(path, bytes, &tmp) != 0) return 1;
     return user_file_commit(tmp, path);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/file_door.h"
+#include "core/file_stage.h"
 #include "core/io_full.h"
 #include "core/output.h"
 #include "unicode/encoding_conv.h"
@@ -27,7 +28,8 @@ struct u8_fileconv_rec {
     int in_fd = -1;
     UConverter* in_conv = nullptr;
     std::string out_path;
-    std::string tmp_path;  // where the output is written until it is complete
+    std::string tmp_path;  // where the output is written until it is complete ("" in place)
+    std::string final_path;  // the file the output lands in (a link's target)
     int out_fd = -1;
     UConverter* out_conv = nullptr;
     long chunk = 4096;
@@ -311,37 +313,28 @@ struct session {
     }
 };
 
-// The temporary file beside the output, created exclusively.
+// The temporary file beside the output (created exclusively), or the
+// output itself when it is a device or a FIFO.
 int open_temp(u8_fileconv_rec& r)
 {
-    std::string dir = r.out_path;
-    const size_t slash = dir.rfind('/');
-    dir = slash == std::string::npos ? std::string() : dir.substr(0, slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, ".orvel_conv_%ld_%d.tmp", static_cast<long>(getpid()), attempt);
-        std::string path = dir + name;
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            r.out_fd = fd;
-            r.tmp_path = path;
-            return 0;
-        }
-        if (errno != EEXIST) break;
-    }
-    return cannot_open(r.out_path);
+    file_dest dest;
+    if (file_dest_find(r.out_path.c_str(), &dest) != 0 || dest.is_dir) return cannot_open(r.out_path);
+    r.final_path = dest.path;
+    const int fd = dest.in_place ? file_open_in_place(dest.path, false) : file_temp_beside(dest.path, &r.tmp_path);
+    if (fd < 0) return cannot_open(r.out_path);
+    r.out_fd = fd;
+    return 0;
 }
 
 // Gives the finished temporary file the target's name and the mode a new
 // file would have.
 int commit_output(u8_fileconv_rec& r)
 {
-    fchmod(r.out_fd, static_cast<mode_t>(0666 & ~file_saved_umask));
-    const int fail = close(r.out_fd);
+    const int fd = r.out_fd;
     r.out_fd = -1;
-    if (fail || rename(r.tmp_path.c_str(), r.out_path.c_str()) != 0)
-        return plain_error("failed to write to the output file\n", -1);
+    const int fail = r.tmp_path.empty() ? close(fd) : file_temp_commit(fd, r.tmp_path, r.final_path, file_user_mode(0), false);
     r.tmp_path.clear();
+    if (fail) return plain_error("failed to write to the output file\n", -1);
     return 0;
 }
 

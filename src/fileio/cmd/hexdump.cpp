@@ -186,12 +186,14 @@ struct row {
         col += 15;
         if (name) res_r_post_scalar(name, RES_ORDINARY, v < 0 ? MV_SYS : static_cast<double>(v));
     }
-    void word_to_80(const char* text)
+    // A word of the right half, ending at column 79 where the numbers end,
+    // so that the row fits the 79 columns of a line.
+    void word_to_79(const char* text)
     {
-        to(81 - static_cast<int>(strlen(text)));
+        to(80 - static_cast<int>(strlen(text)));
         out_set_level(OUT_RESULT);
         out_text(text);
-        col = 81;
+        col = 80;
     }
     void end()
     {
@@ -252,7 +254,7 @@ int32_t analyze(source* s, int64_t start, int64_t end, bool extended, bool tabul
     r.label(5, "[blank]");
     r.number(27, c[' '], "blank");
     r.label(48, "EOL at EOF?");
-    r.word_to_80(a.ends_eol ? "yes" : "no");
+    r.word_to_79(a.ends_eol ? "yes" : "no");
     res_r_post_scalar("eoleof", RES_ORDINARY, a.ends_eol ? 1 : 0);
     r.end();
     r.label(5, "[tab]");
@@ -287,7 +289,7 @@ int32_t analyze(source* s, int64_t start, int64_t end, bool extended, bool tabul
     r.number(27, lc, "lc");
     r.label(46, "File format      ");
     const char* format = hex_format(&a);
-    r.word_to_80(format);
+    r.word_to_79(format);
     res_r_post_macro("format", format, RES_ORDINARY);
     r.end();
     r.label(5, "0-9");

@@ -1,5 +1,6 @@
 #include "fileio/export/outfile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/missing.h"
+#include "core/output.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -62,9 +64,23 @@ ocol outfile_column(uint32_t v, const vl_set* set)
     return c;
 }
 
-// The text of n bytes, quoted when asked, justified and padded with blanks
-// to width (no padding when it is longer), into dst; its length.
-int64_t outfile_dress(char* dst, const char* text, int64_t n, bool quote, bool right, int64_t width)
+// The reader of a dictionary's data ends a field opened by a quote at the
+// same quote character, so a text that holds double quotes is written in
+// single quotes; one that holds both cannot be read back at all.
+bool outfile_both_quotes(const char* text, int64_t n)
+{
+    return n > 0 && memchr(text, '"', static_cast<size_t>(n)) && memchr(text, '\'', static_cast<size_t>(n));
+}
+
+char outfile_quote_char(const char* text, int64_t n, bool single_when_needed)
+{
+    return single_when_needed && n > 0 && memchr(text, '"', static_cast<size_t>(n)) ? '\'' : '"';
+}
+
+// The text of n bytes, quoted when asked (in quote characters q),
+// justified and padded with blanks to width (no padding when it is
+// longer), into dst; its length.
+int64_t outfile_dress(char* dst, const char* text, int64_t n, bool quote, bool right, int64_t width, char q = '"')
 {
     const int64_t body = n + (quote ? 2 : 0);
     const int64_t pad = width > body ? width - body : 0;
@@ -73,10 +89,10 @@ int64_t outfile_dress(char* dst, const char* text, int64_t n, bool quote, bool r
         memset(p, ' ', static_cast<size_t>(pad));
         p += pad;
     }
-    if (quote) *p++ = '"';
+    if (quote) *p++ = q;
     memcpy(p, text, static_cast<size_t>(n));
     p += n;
-    if (quote) *p++ = '"';
+    if (quote) *p++ = q;
     if (!right) {
         memset(p, ' ', static_cast<size_t>(pad));
         p += pad;
@@ -87,6 +103,7 @@ int64_t outfile_dress(char* dst, const char* text, int64_t n, bool quote, bool r
 
 struct outfile_value_opts {
     bool quote, rjs, fjs, missing;
+    bool dictionary = false;  // texts holding double quotes go in single quotes
 };
 
 bool outfile_right(const ocol& c, const outfile_value_opts& o) { return o.rjs || (o.fjs && !c.left); }
@@ -115,7 +132,8 @@ int outfile_value_text(const ocol& c, uint32_t obs, const outfile_value_opts& o,
         }
         if (set_version >= 1100 && c.date && o.quote) {
             while (*t == ' ') ++t;
-            *len = outfile_dress(dst, t, static_cast<int64_t>(strlen(t)), true, false, 0);
+            const int64_t tl = static_cast<int64_t>(strlen(t));
+            *len = outfile_dress(dst, t, tl, true, false, 0, outfile_quote_char(t, tl, o.dictionary));
             return 0;
         }
         const int cap = set_version >= 1300 ? 32001 : 246;
@@ -129,7 +147,7 @@ int outfile_value_text(const ocol& c, uint32_t obs, const outfile_value_opts& o,
         allowance = 0;
     }
     const int64_t width = c.w + (o.quote ? allowance : 0);
-    *len = outfile_dress(dst, text, n, o.quote, outfile_right(c, o), width);
+    *len = outfile_dress(dst, text, n, o.quote, outfile_right(c, o), width, outfile_quote_char(text, n, o.dictionary));
     return 0;
 }
 
@@ -143,11 +161,12 @@ void outfile_strl_text(const ocol& c, uint32_t obs, const outfile_value_opts& o,
     const int64_t width = c.w + (o.quote ? 2 : 0);
     const int64_t pad = width > body ? width - body : 0;
     const bool right = outfile_right(c, o);
+    const char q = outfile_quote_char(bytes, n, o.dictionary);
     s->clear();
     if (right) s->append(static_cast<size_t>(pad), ' ');
-    if (o.quote) s->push_back('"');
+    if (o.quote) s->push_back(q);
     s->append(bytes ? bytes : "", static_cast<size_t>(n));
-    if (o.quote) s->push_back('"');
+    if (o.quote) s->push_back(q);
     if (!right) s->append(static_cast<size_t>(pad), ' ');
 }
 
@@ -189,6 +208,115 @@ struct outfile_line {
         return flush();
     }
 };
+
+// Whether a variable label reads back whole from between compound quotes:
+// the dictionary's reader nests them, so the close must be the one after
+// the label, not a "' (or an unmatched `") inside it.
+bool outfile_label_closes_at_end(const char* label)
+{
+    const std::string t = std::string(label) + "\"'";
+    int depth = 1;
+    for (size_t i = 0; i < t.size();) {
+        if (t[i] == '`' && i + 1 < t.size() && t[i + 1] == '"') {
+            ++depth;
+            i += 2;
+        } else if (t[i] == '"' && i + 1 < t.size() && t[i + 1] == '\'') {
+            i += 2;
+            if (--depth == 0) return i == t.size();
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+int32_t outfile_unreadable(const char* what)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    out_ovtx("{p 0 4 2}\n");
+    out_text(what);
+    out_text("; infile could not read it back from a dictionary\n");
+    out_ovtx("{p_end}\n");
+    return 459;
+}
+
+int32_t outfile_both_quotes_refused(const ocol& c, uint32_t obs, bool label)
+{
+    const char* name = ds_nam + static_cast<size_t>(c.var - 1) * DS_NAME_SIZE;
+    char what[200];
+    snprintf(what, sizeof what, "%s%s[%u] holds both \" and '", label ? "the value label of " : "", name, obs);
+    return outfile_unreadable(what);
+}
+
+// A dictionary is refused before its file is opened when something it
+// would hold cannot be read back: a variable label that closes its
+// compound quotes early, or a string or value label of an observation
+// written that holds both quote characters. 0, or 459 after its message.
+int32_t outfile_dictionary_check(const std::vector<ocol>& cols, int64_t first, int64_t last, const fio_obs_test* test)
+{
+    char label[DS_VARLABEL_BYTES + 1];
+    for (const ocol& c : cols) {
+        ds_get_varlabel(c.var, label);
+        if (label[0] && !outfile_label_closes_at_end(label)) {
+            char what[200];
+            snprintf(what, sizeof what, "the label of variable %s holds unmatched compound quotes",
+                     ds_nam + static_cast<size_t>(c.var - 1) * DS_NAME_SIZE);
+            return outfile_unreadable(what);
+        }
+    }
+    // Only the value-label sets that hold such a text are looked up per
+    // observation.
+    std::vector<char> risky(cols.size(), 0);
+    bool any = false;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const ocol& c = cols[i];
+        if (c.str || c.strl) {
+            risky[i] = 1;
+        } else if (c.date && set_version >= 1100) {
+            // A date is written as its text, whose quotes can only come
+            // from the format's literal characters.
+            risky[i] = outfile_both_quotes(c.canon, static_cast<int64_t>(strlen(c.canon)));
+        } else if (c.set) {
+            for (int32_t k = 0; k < vl_count_of(c.set) && !risky[i]; ++k) {
+                const char* text = nullptr;
+                int32_t code = 0;
+                vl_entry_ptr(c.set, k, &text, &code);
+                risky[i] = text && outfile_both_quotes(text, static_cast<int64_t>(strlen(text)));
+            }
+        }
+        any = any || risky[i];
+    }
+    if (!any) return 0;
+    const int cap = set_version >= 1300 ? 32001 : 246;
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[32002]);
+    if (!buf) return err_rc(909);
+    for (int64_t obs = first; obs <= last; ++obs) {
+        const uint32_t o32 = static_cast<uint32_t>(obs);
+        if (test && !test->keep(test->arg, o32)) continue;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (!risky[i]) continue;
+            const ocol& c = cols[i];
+            const char* text = buf.get();
+            int64_t n = 0;
+            if (c.strl) {
+                text = ds_strl_text(ds_current, c.var, o32, &n);
+                if (!text) n = 0;
+            } else if (c.str) {
+                text = ds_get_str(ds_current, c.var, o32, buf.get());
+                n = static_cast<int64_t>(strlen(text));
+            } else if (c.date && set_version >= 1100) {
+                text = fmt_num(c.canon, ds_get_num(ds_current, c.var, o32));
+                n = static_cast<int64_t>(strlen(text));
+            } else if (vl_label_of(c.set, buf.get(), cap, 32002, ds_get_num(ds_current, c.var, o32))) {
+                n = static_cast<int64_t>(strlen(text));
+            }
+            const bool label = !c.str && !c.strl && !c.date;
+            if (outfile_both_quotes(text, n)) return outfile_both_quotes_refused(c, o32, label);
+        }
+    }
+    return 0;
+}
 
 // "        TYPE    NAME    :VALLABEL  `"label"'" for each variable, with
 // "_newline" where a data line is full; starts[i] tells whether variable i
@@ -281,6 +409,9 @@ int32_t io_outfile(const char* path, const io_outfile_opts& o, const int32_t* va
     std::unique_ptr<char[]> cell(new (std::nothrow) char[IO_OUT_VALUE_MAX]);
     if (!cell) return err_rc(909);
 
+    if (o.dictionary)
+        if (int32_t rc = outfile_dictionary_check(cols, first, last, test)) return rc;
+
     export_file out;
     if (int32_t rc = out.open(path, o.replace)) return rc;
     period_decimal_point period;
@@ -290,7 +421,7 @@ int32_t io_outfile(const char* path, const io_outfile_opts& o, const int32_t* va
     int32_t rc = 0;
     if (o.dictionary && (rc = outfile_dictionary(out, cols, &starts))) return rc;
 
-    const outfile_value_opts vo{o.quote || o.dictionary, o.rjs, o.fjs, o.missing};
+    const outfile_value_opts vo{o.quote || o.dictionary, o.rjs, o.fjs, o.missing, o.dictionary};
     std::string big;
     for (int64_t obs = first; obs <= last; ++obs) {
         util_poll_tick();

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/file_stage.h"
 #include "fileio/xl/xl_kit.h"
 
 extern const char* const xlk_border_names[14];
@@ -582,17 +583,15 @@ bool xlw_writer::add(zipFile z, const std::string& name, const std::string& data
 }
 
 bool xlw_writer::write(const char* path, std::string* error) {
-    // The temporary file beside the target, created exclusively.
-    std::string dir = path;
-    const size_t slash = dir.rfind('/');
-    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash == 0 ? 1 : slash);
-    std::string tmp = dir + "/.orvel_xlsx_XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
+    // The temporary file beside the target (beside the file a link leads
+    // to), created exclusively.
+    file_dest dest;
+    file_stage stage;
+    if (file_dest_find(path, &dest) != 0 || stage.open(dest, false) != 0) {
         *error = "cannot create the file";
         return false;
     }
-    close(fd);
+    const std::string tmp = stage.write_path();
     zipFile z = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
     bool ok = z != nullptr;
     if (ok) {
@@ -634,16 +633,8 @@ bool xlw_writer::write(const char* path, std::string* error) {
         }
         if (zipClose(z, nullptr) != ZIP_OK) ok = false;
     }
-    if (ok) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        chmod(tmp.c_str(), 0666 & ~mask);
-        ok = std::rename(tmp.c_str(), path) == 0;
-    }
-    if (!ok) {
-        std::remove(tmp.c_str());
-        *error = "cannot write the file";
-    }
+    if (ok) ok = stage.commit(file_user_mode(0)) == 0;
+    if (!ok) *error = "cannot write the file";
     return ok;
 }
 

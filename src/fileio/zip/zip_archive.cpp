@@ -19,6 +19,7 @@
 #include "core/errors.h"
 #include "core/file_dirs.h"
 #include "core/file_door.h"
+#include "core/file_stage.h"
 #include "core/output.h"
 #include "core/sandbox.h"
 #include "fileio/zip/zip_crypt.h"
@@ -295,15 +296,6 @@ bool add_entry(zipFile zf, const zip_job* job, const char* path, unsigned char* 
     return true;
 }
 
-// The folder of path ("." when it has none).
-std::string folder_of(const char* path)
-{
-    const char* slash = strrchr(path, '/');
-    if (!slash) return ".";
-    if (slash == path) return "/";
-    return std::string(path, slash);
-}
-
 }  // namespace
 
 int32_t zip_write(zip_job* job, int quiet)
@@ -311,29 +303,26 @@ int32_t zip_write(zip_job* job, int quiet)
     if (!job) return 1000;
     if (!job->path) return quiet ? 691 : err_rc(691);
     // The archive is built under a temporary name beside it and takes its
-    // name only when complete.
-    std::string tmp = folder_of(job->path) + "/.orvel_zip_XXXXXX";
-    const int tfd = sandbox_may_write(job->path) ? mkstemp(tmp.data()) : -1;
-    if (tfd < 0) return quiet ? 691 : err_rc(691);
-    close(tfd);
-    zipFile zf = zipOpen(tmp.c_str(), APPEND_STATUS_CREATE);
-    if (!zf) {
-        unlink(tmp.c_str());
+    // name only when complete (a link is followed and stays a link).
+    file_dest dest;
+    file_stage stage;
+    if (!sandbox_may_write(job->path) || file_dest_find(job->path, &dest) != 0 ||
+        !sandbox_may_write(dest.path.c_str()) || (dest.in_place && sandbox_on()) || stage.open(dest, false) != 0)
         return quiet ? 691 : err_rc(691);
-    }
+    const std::string tmp = stage.write_path();
+    zipFile zf = zipOpen(tmp.c_str(), APPEND_STATUS_CREATE);
+    if (!zf) return quiet ? 691 : err_rc(691);
     job->handle = zf;
     block_ptr buf = new_block();
     if (!buf) {
         zipClose(zf, nullptr);
         job->handle = nullptr;
-        unlink(tmp.c_str());
         return quiet ? 909 : err_rc(909);
     }
     for (zip_path_node* n = job->files; n; n = n->next) {
         if (!add_entry(zf, job, n->path, buf.get(), quiet)) {
             zipClose(zf, nullptr);
             job->handle = nullptr;
-            unlink(tmp.c_str());
             return 691;
         }
     }
@@ -341,14 +330,9 @@ int32_t zip_write(zip_job* job, int quiet)
     if (zipClose(zf, nullptr) != ZIP_OK) {
         // The archive is not whole: it does not take the name.
         if (!quiet) error_text(std::string("error while closing ") + job->path + "\n");
-        unlink(tmp.c_str());
         return 691;
     }
-    chmod(tmp.c_str(), 0666 & ~static_cast<mode_t>(file_saved_umask));
-    if (rename(tmp.c_str(), job->path) != 0) {
-        unlink(tmp.c_str());
-        return quiet ? 691 : err_rc(691);
-    }
+    if (stage.commit(file_user_mode(0)) != 0) return quiet ? 691 : err_rc(691);
     return 0;
 }
 

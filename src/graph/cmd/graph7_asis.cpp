@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/file_stage.h"
 #include "core/file_errors.h"
 #include "core/io_full.h"
 #include "core/output.h"
@@ -90,10 +91,10 @@ int32_t asis_save(cmd_ctx& ctx)
     }
     struct stat st;
     if (!replace && stat(path.c_str(), &st) == 0) return file_error(602, path.c_str());
-    const size_t slash = path.rfind('/');
-    std::string tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".asisXXXXXX";
-    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return file_error(603, path.c_str());
+    file_dest dest;
+    file_stage out;
+    if (file_dest_find(path.c_str(), &dest) != 0 || out.open(dest) != 0) return file_error(603, path.c_str());
+    const int fd = out.fd();
     uint8_t buf[512];
     int n = 0;
     bool ok = true;
@@ -109,11 +110,8 @@ int32_t asis_save(cmd_ctx& ctx)
         buf[n++] = GR_OP_END;
         flush();
     }
-    if (close(fd) != 0) ok = false;
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return file_error(699, path.c_str());
-    }
+    if (out.close_fd() != 0) ok = false;
+    if (!ok || out.commit(file_user_mode(0)) != 0) return file_error(699, path.c_str());
     file_error(697, path.c_str());
     return 0;
 }

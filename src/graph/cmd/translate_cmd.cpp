@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/file_stage.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "graph/gr_ctx.h"
@@ -73,46 +74,32 @@ void tr_report_written(const std::string& path, const char* format)
     out_textf("(file %s written in %s format)\n", path.c_str(), format);
 }
 
-// A private file in the target's folder: its descriptor and path.
-int tr_open_temp(const std::string& target, std::string* tmp)
-{
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    for (int i = 0; i < 100; ++i) {
-        *tmp = dir + ".orvel_tr" + std::to_string(getpid()) + "_" + std::to_string(i) + ".tmp";
-        const int fd = open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
-    }
-    return -1;
-}
-
 // Writes the target through a private file: write(fd) gives 0 or a code
 // (691 a record error, already reported as srcname's; others a write
 // failure). 0, or the code after its message; the private file is then gone.
 template <class Write>
 int32_t tr_write_target(const std::string& target, const char* srcname, Write write)
 {
-    std::string tmp;
-    const int fd = tr_open_temp(target, &tmp);
-    if (fd < 0) {
+    // A link is followed and stays a link; a device or a FIFO is written
+    // in place.
+    file_dest dest;
+    file_stage out;
+    if (file_dest_find(target.c_str(), &dest) != 0 || out.open(dest) != 0) {
         out_set_level(OUT_ERROR);
         out_textf("file %s could not be opened\n", target.c_str());
         return 603;
     }
-    int32_t rc = write(fd, srcname);
-    const int closed = close(fd);
-    if (rc == 0 && closed != 0) rc = 693;
+    int32_t rc = write(out.fd(), srcname);
+    if (rc == 0 && out.close_fd() != 0) rc = 693;
     if (rc == 693) {
         out_set_level(OUT_ERROR);
         out_textf("error writing file %s\n", target.c_str());
     }
-    if (rc == 0 && rename(tmp.c_str(), target.c_str()) != 0) {
+    if (rc == 0 && out.commit(file_user_mode(0)) != 0) {
         out_set_level(OUT_ERROR);
         out_textf("file %s could not be opened\n", target.c_str());
         rc = 603;
     }
-    if (rc) unlink(tmp.c_str());
     return rc;
 }
 

@@ -197,10 +197,11 @@ int32_t log_off_on(tok_cursor* cur, bool on)
     return 0;
 }
 
-void close_one(log_rec* r)
+// 0, or the code of a write to the log that failed.
+int32_t close_one(log_rec* r)
 {
     log_show_status(*r, "closed", 1);
-    log_close_file(r);
+    return log_close_file(r);
 }
 
 int32_t log_close_cmd(tok_cursor* cur)
@@ -209,18 +210,22 @@ int32_t log_close_cmd(tok_cursor* cur)
     tok_state_save(cur, &at);
     if (std::string(tok_next(cur, k_delims_names)) == "_all") {
         if (!nothing_follows(cur)) return err_rc(198);
-        if (log_unnamed()->fd) close_one(log_unnamed());
+        // Every log is closed; the first failure is the command's code.
+        int32_t rc = 0;
+        auto keep = [&rc](int32_t c) {
+            if (!rc) rc = c;
+        };
+        if (log_unnamed()->fd) keep(close_one(log_unnamed()));
         for (const std::string& name : named_logs()) {
             log_rec r;
-            if (log_fetch_named(name.c_str(), &r)) close_one(&r);
+            if (log_fetch_named(name.c_str(), &r)) keep(close_one(&r));
         }
-        return 0;
+        return rc;
     }
     tok_state_restore(cur, &at);
     log_rec copy, *r = nullptr;
     if (int32_t rc = open_log_named_on_line(cur, &copy, &r)) return rc;
-    close_one(r);
-    return 0;
+    return close_one(r);
 }
 
 // ---- The command log -----------------------------------------------------------------
@@ -243,8 +248,7 @@ int32_t cmdlog_word(tok_cursor* cur, const std::string& word)
     if (!st.fd) return err_rc(607);
     if (tok_abbrev_match(word.c_str(), "close", 1)) {
         log_cmdlog_note("closed");
-        log_cmdlog_close();
-        return 0;
+        return log_cmdlog_close();
     }
     const bool on = tok_abbrev_match(word.c_str(), "on", 2);
     const bool was_on = st.on;

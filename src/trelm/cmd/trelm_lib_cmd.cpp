@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/file_stage.h"
 #include "core/fmt.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -96,20 +97,13 @@ void lc_created(const std::string& path)
 template <class Fill>
 int32_t lc_write_library(const std::string& path, int32_t capacity, Fill fill)
 {
-    std::string dir = ".";
-    if (const size_t slash = path.rfind('/'); slash != std::string::npos) dir = path.substr(0, slash + 1);
-    std::string tmp = dir + (dir.back() == '/' ? "" : "/") + ".trelmlibXXXXXX";
-    std::vector<char> buf(tmp.begin(), tmp.end());
-    buf.push_back(0);
-    const int tfd = mkstemp(buf.data());
-    if (tfd < 0) return file_error(603, path.c_str());
-    close(tfd);
-    tmp = buf.data();
+    file_dest dest;
+    file_stage stage;
+    if (file_dest_find(path.c_str(), &dest) != 0 || stage.open(dest, false) != 0) return file_error(603, path.c_str());
+    const std::string tmp = stage.write_path();
     int32_t rc = tl_mlib_create(tmp.c_str(), capacity);
     if (rc == 0) rc = fill(tmp);
-    if (rc == 0 && chmod(tmp.c_str(), 0644) != 0) rc = 693;
-    if (rc == 0 && rename(tmp.c_str(), path.c_str()) != 0) rc = file_error(603, path.c_str());
-    if (rc) unlink(tmp.c_str());
+    if (rc == 0 && stage.commit(file_user_mode(0)) != 0) rc = file_error(603, path.c_str());
     return rc;
 }
 

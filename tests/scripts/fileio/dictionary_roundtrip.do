@@ -38,4 +38,40 @@ drop _all
 infile using infile/colon
 describe
 list
+* A text holding a double quote goes in single quotes, so that it reads
+* back whole, strings and value labels alike; one holding both quote
+* characters cannot be read back, and the dictionary is refused before its
+* file is made.
+drop _all
+label drop _all
+set obs 3
+generate byte b = _n
+generate str12 s = "x"
+replace s = `"he said "hi""' in 2
+replace s = "it's" in 3
+label define bl 1 "one" 2 `"two "quoted""' 3 "it's"
+label values b bl
+label variable s `"the "s""'
+outfile using dictrt_q, dictionary
+type dictrt_q.dct
+drop _all
+infile using dictrt_q
+list
+describe
+replace s = "a" + char(34) + "b" + char(39) + "c" in 1
+outfile using dictrt_r, dictionary
+confirm new file dictrt_r.dct
+outfile using dictrt_r in 2/3, dictionary
+label define bl 4 `"a "b'"', add
+replace b = 4 in 3
+outfile b using dictrt_r, dictionary replace
+outfile b using dictrt_r in 1/2, dictionary replace
+generate d = 1
+format d %tdCCYY!"!'
+outfile d using dictrt_r, dictionary replace
+label variable b `"ends `"'
+outfile b using dictrt_r in 1, dictionary replace
+drop _all
+infile using dictrt_r
+list
 shell rm -f dictrt_*

@@ -1,5 +1,4 @@
 * Dumps of files written here, 16 bytes to a line
-set linesize 80
 quietly cd "`c(tmpdir)'"
 file open h using f, write
 file write h _dup(4) "0123456789"

@@ -23,7 +23,8 @@ display 2
 cmdlog close now
 cmdlog close
 type ~/c.txt
-* a write that fails stops the command log with one note
+* a write that fails stops the command log with one note, and closing it
+* gives the failed write's code
 cmdlog using /dev/full., append
 display 3
 display 4

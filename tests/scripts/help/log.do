@@ -36,3 +36,15 @@ display "written before the read"
 type log_y.log
 log close
 erase log_y.log
+* a log on a full disk: the failed write is told at once, the other logs
+* go on, and closing it gives the write's code; the device stays a device
+log using /dev/full., replace text
+log using log_z, replace text name(z)
+display "shown"
+log close
+shell test -c /dev/full && echo still a device
+log close z
+type log_z.log
+erase log_z.log
+log using /dev/full., append ovtx name(full)
+log close _all

@@ -354,6 +354,36 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     EXPECT_EQ(entries().size(), 1u);
 }
 
+// A replaced FIFO stays a FIFO: the writer goes straight to its reader
+// (there is nothing to rename over it), and a link to a file leads the
+// writer to that file, the link staying a link.
+TEST_F(BinFile, ReplacingWriterKeepsFifosAndLinks)
+{
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = contents("pipe"); });
+    io_bfile* f = open_file("pipe", FO_WRITE | FO_REPLACE);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(io_bf_write(f, "to the reader", 13), 13);
+    EXPECT_EQ(io_bf_close(f), 0);
+    reader.join();
+    EXPECT_EQ(got, "to the reader");
+    struct stat st;
+    ASSERT_EQ(lstat(path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    put("real", "old");
+    ASSERT_EQ(symlink("real", path("link").c_str()), 0);
+    f = open_file("link", FO_WRITE | FO_REPLACE);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(io_bf_write(f, "new", 3), 3);
+    EXPECT_EQ(io_bf_close(f), 0);
+    ASSERT_EQ(lstat(path("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(contents("real"), "new");
+    EXPECT_EQ(entries().size(), 3u);
+}
+
 // A file that appears under the name while a new file is written is kept:
 // the new one is refused when it is finished, as it would have been at the
 // open.

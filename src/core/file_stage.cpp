@@ -1,0 +1,187 @@
+#include "core/file_stage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "core/file_door.h"
+
+mode_t file_user_mode(uint32_t flags)
+{
+    mode_t mode = (flags & FO_EXEC) ? 0777 : 0666;
+    mode &= static_cast<mode_t>(~file_saved_umask);
+    if (flags & FO_PUBLIC) mode |= (flags & FO_EXEC) ? 0555 : 0444;
+    return mode;
+}
+
+namespace {
+
+constexpr int STAGE_MAX_LINKS = 40;
+// The part of a target's name its temporary repeats: enough to tell whose
+// it is, short enough that the temporary's name stays a legal one.
+constexpr size_t STAGE_NAME_KEPT = 200;
+
+std::string folder_part(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    return path.substr(0, slash + 1);
+}
+
+// Moves a finished file to its name without replacing a file that appeared
+// there after the writer looked: 0, 1 when the name is taken, -1 on other
+// failures. A file system without the no-replace rename links instead (a
+// link refuses a taken name too), and one without links renames.
+int rename_no_replace(const char* from, const char* to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EEXIST) return 1;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (link(from, to) == 0) {
+        unlink(from);
+        return 0;
+    }
+    if (errno == EEXIST) return 1;
+    return rename(from, to) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int file_dest_find(const char* name, file_dest* dest)
+{
+    std::string p = name;
+    for (int links = 0;; ++links) {
+        struct stat st;
+        if (lstat(p.c_str(), &st) != 0) {
+            *dest = file_dest{};
+            dest->path = p;
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            dest->path = p;
+            dest->exists = true;
+            dest->is_dir = S_ISDIR(st.st_mode);
+            dest->in_place = !S_ISREG(st.st_mode) && !dest->is_dir;
+            return 0;
+        }
+        if (links == STAGE_MAX_LINKS) {
+            errno = ELOOP;
+            return -1;
+        }
+        std::vector<char> buf(PATH_MAX + 1);
+        const ssize_t n = readlink(p.c_str(), buf.data(), buf.size());
+        if (n < 0) return -1;
+        if (static_cast<size_t>(n) >= buf.size()) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        std::string to(buf.data(), static_cast<size_t>(n));
+        if (to.empty()) {
+            errno = ENOENT;
+            return -1;
+        }
+        p = to[0] == '/' ? to : folder_part(p) + to;
+        if (p.size() >= PATH_MAX) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+    }
+}
+
+int file_temp_beside(const std::string& path, std::string* temp)
+{
+    const std::string folder = folder_part(path);
+    std::string base = path.substr(folder.size());
+    if (base.size() > STAGE_NAME_KEPT) base.resize(STAGE_NAME_KEPT);
+    std::string name = folder + "." + base + ".XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) *temp = name;
+    return fd;
+}
+
+int file_temp_commit(int fd, const std::string& temp, const std::string& path, mode_t mode, bool no_replace)
+{
+    bool ok = true;
+    if (fd >= 0) {
+        // The mode is a courtesy: a file system that keeps none still takes
+        // the file.
+        fchmod(fd, mode);
+        ok = close(fd) == 0;
+    } else {
+        chmod(temp.c_str(), mode);
+    }
+    int r = -1;
+    if (ok) r = no_replace ? rename_no_replace(temp.c_str(), path.c_str()) : (rename(temp.c_str(), path.c_str()) == 0 ? 0 : -1);
+    if (r != 0) {
+        const int saved = errno;
+        unlink(temp.c_str());
+        errno = saved;
+    }
+    return r;
+}
+
+int file_open_in_place(const std::string& path, bool read_too)
+{
+    return open(path.c_str(), (read_too ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY);
+}
+
+int file_stage::open(const file_dest& dest, bool want_fd)
+{
+    abandon();
+    path_ = dest.path;
+    temp_.clear();
+    in_place_ = dest.in_place;
+    if (dest.is_dir) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (in_place_) {
+        fd_ = want_fd ? file_open_in_place(path_, false) : -1;
+        if (want_fd && fd_ < 0) return -1;
+    } else {
+        fd_ = file_temp_beside(path_, &temp_);
+        if (fd_ < 0) return -1;
+        if (!want_fd) close_fd();
+    }
+    active_ = true;
+    return 0;
+}
+
+int file_stage::close_fd()
+{
+    if (fd_ < 0) return 0;
+    const int r = close(fd_);
+    fd_ = -1;
+    return r == 0 ? 0 : -1;
+}
+
+int file_stage::commit(mode_t mode, bool no_replace)
+{
+    if (!active_) {
+        errno = EBADF;
+        return -1;
+    }
+    active_ = false;
+    if (in_place_) return close_fd();
+    const int fd = fd_;
+    fd_ = -1;
+    const int r = file_temp_commit(fd, temp_, path_, mode, no_replace);
+    temp_.clear();
+    return r;
+}
+
+void file_stage::abandon()
+{
+    if (!active_) return;
+    active_ = false;
+    const int saved = errno;
+    close_fd();
+    if (!in_place_ && !temp_.empty()) unlink(temp_.c_str());
+    temp_.clear();
+    errno = saved;
+}

@@ -1,0 +1,166 @@
+#include "core/file_stage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "core/file_door.h"
+#include "support/temp_files.h"
+
+namespace {
+
+class FileStage : public ::testing::Test {
+protected:
+    scratch_dir scratch_{"file-stage"};
+    std::string at(const std::string& name) const { return scratch_.path() + "/" + name; }
+
+    static std::string slurp(const std::string& path)
+    {
+        std::string s;
+        const int fd = open(path.c_str(), O_RDONLY);
+        if (fd < 0) return "<none>";
+        char b[256];
+        for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;) s.append(b, static_cast<size_t>(n));
+        close(fd);
+        return s;
+    }
+    int entries() const
+    {
+        int n = 0;
+        if (DIR* d = opendir(scratch_.path().c_str())) {
+            while (dirent* e = readdir(d))
+                if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) ++n;
+            closedir(d);
+        }
+        return n;
+    }
+    static mode_t mode_of(const std::string& path)
+    {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+    }
+    // Writes text to name through a stage and commits it with mode.
+    static int write_whole(const std::string& name, const std::string& text, mode_t mode)
+    {
+        file_dest dest;
+        if (file_dest_find(name.c_str(), &dest) != 0) return -1;
+        file_stage stage;
+        if (stage.open(dest) != 0) return -1;
+        if (write(stage.fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) return -1;
+        return stage.commit(mode);
+    }
+};
+
+// The finished file gets the user's mode under the umask the session
+// started with; until then the temporary is private.
+TEST_F(FileStage, FinishedFileTakesTheUsersModeTheTemporaryStaysPrivate)
+{
+    struct {
+        uint16_t umask;
+        uint32_t flags;
+        mode_t mode;
+    } const cases[] = {
+        {022, 0, 0644}, {027, 0, 0640}, {002, FO_EXEC, 0775}, {077, FO_PUBLIC, 0644}, {077, FO_PUBLIC | FO_EXEC, 0755},
+    };
+    const uint16_t saved = file_saved_umask;
+    for (const auto& c : cases) {
+        file_saved_umask = c.umask;
+        EXPECT_EQ(file_user_mode(c.flags), c.mode) << std::oct << c.umask << " " << c.flags;
+    }
+    file_saved_umask = 027;
+    file_dest dest;
+    ASSERT_EQ(file_dest_find(at("g.png").c_str(), &dest), 0);
+    file_stage stage;
+    ASSERT_EQ(stage.open(dest), 0);
+    EXPECT_EQ(mode_of(stage.write_path()) & 07777, 0600u);
+    EXPECT_EQ(stage.commit(file_user_mode(0)), 0);
+    EXPECT_EQ(mode_of(at("g.png")) & 07777, 0640u);
+    file_saved_umask = saved;
+}
+
+// A chain of links (a relative one read from its own folder) leads to the
+// file that is written; every link stays a link, a dangling one included.
+TEST_F(FileStage, LinksAreFollowedAndStayLinks)
+{
+    ASSERT_EQ(mkdir(at("sub").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("sub/b", at("a").c_str()), 0);
+    ASSERT_EQ(symlink("c", at("sub/b").c_str()), 0);
+    file_dest dest;
+    ASSERT_EQ(file_dest_find(at("a").c_str(), &dest), 0);
+    EXPECT_EQ(dest.path, at("sub/c"));
+    EXPECT_FALSE(dest.exists);
+    ASSERT_EQ(write_whole(at("a"), "one", 0644), 0);
+    ASSERT_EQ(write_whole(at("a"), "two", 0644), 0);
+    EXPECT_TRUE(S_ISLNK(mode_of(at("a"))));
+    EXPECT_TRUE(S_ISLNK(mode_of(at("sub/b"))));
+    EXPECT_TRUE(S_ISREG(mode_of(at("sub/c"))));
+    EXPECT_EQ(slurp(at("a")), "two");
+
+    ASSERT_EQ(symlink(at("loop2").c_str(), at("loop1").c_str()), 0);
+    ASSERT_EQ(symlink(at("loop1").c_str(), at("loop2").c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(file_dest_find(at("loop1").c_str(), &dest), -1);
+    EXPECT_EQ(errno, ELOOP);
+}
+
+// A device or a FIFO is written in place: it stays what it is, a FIFO's
+// reader gets the bytes, and a folder takes nothing.
+TEST_F(FileStage, DevicesAndFifosAreWrittenInPlace)
+{
+    file_dest dest;
+    ASSERT_EQ(file_dest_find("/dev/null", &dest), 0);
+    EXPECT_TRUE(dest.exists && dest.in_place);
+    ASSERT_EQ(file_dest_find(scratch_.path().c_str(), &dest), 0);
+    EXPECT_TRUE(dest.is_dir);
+    file_stage dir_stage;
+    EXPECT_EQ(dir_stage.open(dest), -1);
+
+    const std::string fifo = at("p");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("p", at("to-p").c_str()), 0);
+    std::string got;
+    std::thread reader([&] { got = slurp(fifo); });
+    ASSERT_EQ(write_whole(at("to-p"), "through the pipe", 0644), 0);
+    reader.join();
+    EXPECT_EQ(got, "through the pipe");
+    EXPECT_TRUE(S_ISFIFO(mode_of(fifo)));
+    EXPECT_TRUE(S_ISLNK(mode_of(at("to-p"))));
+}
+
+// An abandoned write, or one whose rename fails, leaves the target as it
+// was and no temporary behind.
+TEST_F(FileStage, AFailedWriteLeavesTheTargetAsItWas)
+{
+    ASSERT_EQ(write_whole(at("t.txt"), "old", 0644), 0);
+    {
+        file_dest dest;
+        ASSERT_EQ(file_dest_find(at("t.txt").c_str(), &dest), 0);
+        file_stage stage;
+        ASSERT_EQ(stage.open(dest), 0);
+        ASSERT_EQ(write(stage.fd(), "new", 3), 3);
+    }
+    EXPECT_EQ(slurp(at("t.txt")), "old");
+    std::string temp;
+    const int fd = file_temp_beside(at("t.txt"), &temp);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(file_temp_commit(fd, temp, at("missing/t.txt"), 0644, false), -1);
+    EXPECT_EQ(entries(), 1);
+
+    // A name taken after the writer looked is kept when it may not be replaced.
+    const int fd2 = file_temp_beside(at("t.txt"), &temp);
+    ASSERT_GE(fd2, 0);
+    EXPECT_EQ(file_temp_commit(fd2, temp, at("t.txt"), 0644, true), 1);
+    EXPECT_EQ(slurp(at("t.txt")), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
+}  // namespace
