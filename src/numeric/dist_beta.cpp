@@ -33,14 +33,19 @@ bool bt_bratio(double a, double b, double x, double y, double& w, double& w1)
 // times any relative error of the smaller, 500 ulps of it at t = 30) and
 // where neither can overflow or leave the normal numbers: ttail(0.01,
 // 1e200) is the tail at x = 1e-402.
-void bt_pair_ratio(double a, double b, double p, double q1, double q2, double& w, double& w1)
+void bt_pair_ratio_wide(double a, double b, double p, double q1, double q2, double& w, double& w1)
+{
+    const long double q = static_cast<long double>(q1) * q2, s = q + p;
+    dist_bratio_wide(a, b, p / s, q / s, &w, &w1);
+}
+
+inline void bt_pair_ratio(double a, double b, double p, double q1, double q2, double& w, double& w1)
 {
     if (dist_bratio_in_double(a, b)) {
         const double q = q1 * q2, s = p + q, x = p / s, y = q / s;
         if (x >= DIST_TINY && y >= DIST_TINY && bt_bratio(a, b, x, y, w, w1)) return;
     }
-    const long double q = static_cast<long double>(q1) * q2, s = q + p;
-    dist_bratio_wide(a, b, p / s, q / s, &w, &w1);
+    bt_pair_ratio_wide(a, b, p, q1, q2, w, w1);
 }
 
 void bt_t_ratio(double t, double df, double& w, double& w1) { bt_pair_ratio(df / 2.0, 0.5, df, t, t, w, w1); }

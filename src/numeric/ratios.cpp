@@ -25,7 +25,7 @@ using br_double_pol = num_boost_pol_t<false>;
 
 // Shapes up to which the continued fraction below, worked in double, is
 // tried before the library's long-double path (ten times its cost).
-constexpr double br_double_upto = 100.0;
+constexpr double br_double_upto = DIST_BRATIO_DOUBLE_UPTO;
 
 // I_x(a, b) by its continued fraction (even and odd steps of the modified
 // Lentz scheme), for x below (a + 1)/(a + b + 2), where it converges in
@@ -285,8 +285,6 @@ void dist_bratio(const double* a_, const double* b_, const double* x_, const dou
     }
     if (!br_frac_tails(a, b, x, y, w, w1)) br_tails(a, b, x, y, w, w1);
 }
-
-bool dist_bratio_in_double(double a, double b) { return std::fmax(a, b) <= br_double_upto; }
 
 void dist_bratio_wide(double a, double b, long double x, long double y, double* w, double* w1)
 {

@@ -22,9 +22,10 @@ void dist_bratio(const double* a, const double* b, const double* x, const double
 // rounding.
 void dist_bratio_wide(double a, double b, long double x, long double y, double* w, double* w1);
 // Whether dist_bratio works these shapes in double throughout (its
-// continued fraction), so that a pair of normal doubles serves it as well
-// as a long double one.
-bool dist_bratio_in_double(double a, double b);
+// continued fraction, for shapes up to DIST_BRATIO_DOUBLE_UPTO), so that a
+// pair of normal doubles serves it as well as a long double one.
+constexpr double DIST_BRATIO_DOUBLE_UPTO = 100.0;
+inline bool dist_bratio_in_double(double a, double b) { return (a > b ? a : b) <= DIST_BRATIO_DOUBLE_UPTO; }
 
 // ans = P(a, x) and qans = Q(a, x) = 1 - P(a, x). ind is the accuracy asked
 // for (0 full, 1 about 6 digits, other about 3); full accuracy is always
