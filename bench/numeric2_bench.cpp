@@ -114,6 +114,49 @@ void BM_baseline_boost_f_quantile(benchmark::State& state)
 }
 BENCHMARK(BM_baseline_boost_f_quantile)->Unit(benchmark::kMicrosecond);
 
+// The t and F tails over the paths of the incomplete beta: small df (the
+// continued fraction), large df (the library from the small argument), a
+// far tail and both sides of the F mean; the baseline is the library's
+// incomplete beta in long double at the same arguments.
+const double k_ttail_args[][2] = {{3, 2.1}, {30, 1.5}, {150, 4}, {1e3, 2.5}, {1e5, 3}, {2e6, 8}, {5e7, 0.5}, {10, 30}};
+const double k_ftail_tail_args[][3] = {{3, 17, 2.5}, {1, 5, 40}, {12, 40, 0.6}, {1e3, 1e4, 1.1}, {5, 1e6, 0.2}, {30, 30, 1}};
+
+void BM_ttail(benchmark::State& state)
+{
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& c : k_ttail_args) sum += dist_ttail(c[1], c[0]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 8);
+}
+BENCHMARK(BM_ttail)->Unit(benchmark::kMicrosecond);
+
+void BM_ftail(benchmark::State& state)
+{
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& c : k_ftail_tail_args) sum += dist_ftail(c[2], c[0], c[1]) + dist_f(c[2], c[0], c[1]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 12);
+}
+BENCHMARK(BM_ftail)->Unit(benchmark::kMicrosecond);
+
+void BM_baseline_boost_ibeta_t(benchmark::State& state)
+{
+    double sum = 0;
+    for (auto _ : state) {
+        for (const auto& c : k_ttail_args) {
+            const long double df = c[0], t = c[1];
+            sum += static_cast<double>(boost::math::ibeta(df / 2, 0.5L, df / (df + t * t))) / 2;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 8);
+}
+BENCHMARK(BM_baseline_boost_ibeta_t)->Unit(benchmark::kMicrosecond);
+
 void BM_nibeta_np10000(benchmark::State& state)
 {
     time_alternating(state, 0.9, 0.995, [](double x) { return dist_nibeta(3, 5, 10000, x); });

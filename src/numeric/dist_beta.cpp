@@ -3,10 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "numeric/boost_policy.h"
 #include "numeric/dist_common.h"
 #include "numeric/elementary.h"
 #include "numeric/gamma.h"
 #include "numeric/ratios.h"
+
+#include <boost/math/special_functions/beta.hpp>
 
 namespace {
 
@@ -22,19 +25,57 @@ bool bt_bratio(double a, double b, double x, double y, double& w, double& w1)
     return ierr == 0;
 }
 
-// P(T > t) and the two-tailed probability share one incomplete beta.
-bool bt_t_ratio(double t, double df, double& w, double& w1)
+// The incomplete beta of a pair x = p/(p + q), y = q/(p + q) (p, q >= 0,
+// not both 0): for the t tails p = df and q = t*t, for the F tails p = df2
+// and q = df1 f. Each quotient is formed on its own. Where the ratio works
+// in double and the pair lies within the normal doubles, in double; else in
+// long double, which keeps each rounded once (the far tails move by t*t/2
+// times any relative error of the smaller, 500 ulps of it at t = 30) and
+// where neither can overflow or leave the normal numbers: ttail(0.01,
+// 1e200) is the tail at x = 1e-402.
+void bt_pair_ratio_wide(double a, double b, double p, double q1, double q2, double& w, double& w1)
 {
-    double tt = t * t;
-    double x, y;
-    if (std::isfinite(tt)) {
-        x = df / (tt + df);
-        y = tt / (tt + df);
-    } else {
-        x = 0.0, y = 1.0;
-    }
-    return bt_bratio(df / 2.0, 0.5, x, y, w, w1);
+    const long double q = static_cast<long double>(q1) * q2, s = q + p;
+    dist_bratio_wide(a, b, p / s, q / s, &w, &w1);
 }
+
+inline void bt_pair_ratio(double a, double b, double p, double q1, double q2, double& w, double& w1)
+{
+    if (dist_bratio_in_double(a, b)) {
+        const double q = q1 * q2, s = p + q, x = p / s, y = q / s;
+        if (x >= DIST_TINY && y >= DIST_TINY && bt_bratio(a, b, x, y, w, w1)) return;
+    }
+    bt_pair_ratio_wide(a, b, p, q1, q2, w, w1);
+}
+
+void bt_t_ratio(double t, double df, double& w, double& w1) { bt_pair_ratio(df / 2.0, 0.5, df, t, t, w, w1); }
+
+// ln 2^1021: from here on an F quantile lies past the bracket of the
+// search, which stops below the largest double.
+constexpr long double bt_far_lnf_from = 1021 * 0.693147180559945309417232121458176568L;
+
+// The F quantile whose upper tail has the logarithm lnq, as ln f, when it
+// lies past 2^1021 (t*t for the t quantiles, df1 = 1): there x = df2/(df1 f
+// + df2) is below 1e-297 and the tail is x^a / (a B(a, b)), a = df2/2 and
+// b = df1/2, to the last bit (the next term of its series is b x of it),
+// which gives ln x and f in closed form. false when the quantile lies
+// below 2^1021; for a above 2 it always does, the tail there being below
+// the doubles.
+bool bt_far_lnf(long double lnq, double df1, double df2, long double& lnf)
+{
+    const double a = df2 / 2.0, b = df1 / 2.0;
+    if (a > 2.0) return false;
+    const long double ab = a * boost::math::beta(static_cast<long double>(a), static_cast<long double>(b), num_boost_policy());
+    if (!(ab > 0.0L)) return false;
+    const long double lnx = (lnq + std::log(ab)) / a;
+    if (!(lnx < 0.0L)) return false;
+    lnf = std::log(static_cast<long double>(df2)) - std::log(static_cast<long double>(df1)) +
+          std::log1p(-std::exp(lnx)) - lnx;
+    return lnf >= bt_far_lnf_from;
+}
+
+// f = e^lnf, or . past the doubles.
+double bt_far_value(long double lnf) { return dist_cap(static_cast<double>(std::exp(lnf))); }
 
 // Shapes from which the beta and F densities are formed from Stirling's
 // formula (see gammadist.cpp): the log-gammas of the plain formula are some
@@ -77,6 +118,22 @@ double bt_lnbetaden_stirling(double a, double b, double x, double y)
            lx - ly + num_lngamma_corr(s) - num_lngamma_corr(a) - num_lngamma_corr(b);
 }
 
+// The F density where a f/e (a = df1/2, e = df2/2) passes the largest
+// double: with u = df1 f, x = u/(u + df2) and y = df2/(u + df2), both in
+// long double, the density is (df1/df2) x^(a-1) y^(e+1) / B(a, e). A beta
+// below even the long doubles (both shapes in the thousands) leaves the
+// density far below the doubles.
+double bt_far_fden(double df1, double df2, double f)
+{
+    using ld = long double;
+    const ld a = df1 / 2.0L, e = df2 / 2.0L, u = static_cast<ld>(df1) * f, y = df2 / (u + df2);
+    const ld be = boost::math::beta(a, e, num_boost_policy());
+    if (!(be > 0.0L) || !std::isfinite(be)) return 0.0;
+    const ld l = std::log(static_cast<ld>(df1) / df2) + (a - 1.0L) * std::log1p(-y) + (e + 1.0L) * std::log(y) -
+                 std::log(be);
+    return dist_cap(static_cast<double>(std::exp(l)));
+}
+
 bool bt_prob_bad(double p) { return !(p >= 0.0 && p <= 1.0); }
 
 // binomial/nbinomial point probability as a difference of cumulative values
@@ -99,11 +156,9 @@ double dist_ibeta_ratio(int flag, double a, double b, double x)
 
 double dist_f_ratio(int flag, double f, double df1, double df2)
 {
-    double u = df1 * f;
-    double x = df2 / (u + df2), y = u / (u + df2);
-    if (!std::isfinite(u)) x = 0.0, y = 1.0;
+    if (!(f >= 0.0)) return DIST_MV;
     double w, w1;
-    if (!bt_bratio(df2 / 2.0, df1 / 2.0, x, y, w, w1)) return DIST_MV;
+    bt_pair_ratio(df2 / 2.0, df1 / 2.0, df2, df1, f, w, w1);
     return flag == 1 ? w : w1;
 }
 
@@ -186,6 +241,7 @@ double dist_fden(double df1, double df2, double f)
     if (df1 <= 0.0 || df2 <= 0.0) return DIST_MV;
     if (f < 0.0) return 0.0;
     double a = df1 / 2.0, e = df2 / 2.0;
+    if (f > 0.0 && !std::isfinite(a * f / e)) return bt_far_fden(df1, df2, f);
     if (f > 0.0 && std::fmax(a, e) >= bt_stirling_from) {
         // The density of x = u/(u + df2), u = df1 f, times dx/df = (df1/df2) y^2
         // with y = df2/(u + df2); both quotients keep their digits.
@@ -212,6 +268,8 @@ double dist_invf(double df1, double df2, double p)
     if (p < 0.0 || p >= 1.0) return DIST_MV;
     if (p == 0.0) return 0.0;
     if (p > 0.5) return dist_invftail(df1, df2, 1.0 - p);
+    long double lnf;
+    if (bt_far_lnf(std::log1p(-static_cast<long double>(p)), df1, df2, lnf)) return bt_far_value(lnf);
     auto G = [&](double f) { return dist_f_ratio(0, f, df1, df2); };
     double lo, hi;
     auto near = [&](double h) {
@@ -229,6 +287,8 @@ double dist_invftail(double df1, double df2, double p)
     if (p <= 0.0 || p > 1.0) return DIST_MV;
     if (p == 1.0) return 0.0;
     if (p > 0.5) return dist_invf(df1, df2, 1.0 - p);
+    long double lnf;
+    if (bt_far_lnf(std::log(static_cast<long double>(p)), df1, df2, lnf)) return bt_far_value(lnf);
     auto G = [&](double f) { return dist_f_ratio(1, f, df1, df2); };
     double lo, hi;
     auto near = [&](double h) {
@@ -243,7 +303,7 @@ double dist_ttail(double t, double df)
 {
     if (dist_bad(t) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
     double w, w1;
-    if (!bt_t_ratio(t, df, w, w1)) return DIST_MV;
+    bt_t_ratio(t, df, w, w1);
     return t > 0.0 ? w / 2.0 : w / 2.0 + w1;
 }
 
@@ -251,7 +311,7 @@ double dist_tprob(double t, double df)
 {
     if (dist_bad(t) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
     double w, w1;
-    if (!bt_t_ratio(t, df, w, w1)) return DIST_MV;
+    bt_t_ratio(t, df, w, w1);
     return w;
 }
 
@@ -267,6 +327,12 @@ double dist_tden(double df, double t)
     double h = num_exp(lh);
     if (!std::isfinite(lh) || dist_missing(lh) || dist_missing(h)) return DIST_MV;
     if (t == 0.0) return h;
+    if (!std::isfinite(t * t / df)) {
+        // t*t/df past the doubles: the kernel in long double, where it and
+        // its logarithm cannot overflow (tden(0.01, 1e200) is some 1e-205).
+        const long double lt = t, lk = std::log1p(lt * lt / df) * (df / 2.0L + 0.5L);
+        return dist_cap(static_cast<double>(h * std::exp(-lk)));
+    }
     const double lk = (large ? std::log1p(t * t / df) : num_log(t * t / df + 1.0)) * (df / 2.0 + 0.5);
     const double k = num_exp(lk);
     // Past e^709 the kernel is . : the density is then below the doubles.
@@ -274,14 +340,29 @@ double dist_tden(double df, double t)
     return dist_cap(h / k);
 }
 
+namespace {
+
+// t >= 0 whose two-tailed probability is q (ln q = lnq): the square root
+// of invFtail(1, df, q), or, where t*t lies past that search, t from the
+// closed form of ln(t*t).
+double bt_t_abs_quantile(double q, long double lnq, double df)
+{
+    long double lnf;
+    if (bt_far_lnf(lnq, 1.0, df, lnf)) return bt_far_value(lnf / 2.0L);
+    const double f = dist_invftail(1.0, df, q);
+    if (dist_missing(f) || f < 0.0) return DIST_MV;
+    return std::sqrt(f);
+}
+
+}  // namespace
+
 double dist_invttail(double p, double df)
 {
     if (dist_bad(p) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
     if (p <= 0.0 || p >= 1.0) return DIST_MV;
-    double q = 2.0 * (p > 0.5 ? 1.0 - p : p);
-    double f = dist_invftail(1.0, df, q);
-    if (dist_missing(f) || f < 0.0) return DIST_MV;
-    double t = std::sqrt(f);
+    const double q = 2.0 * (p > 0.5 ? 1.0 - p : p);
+    const double t = bt_t_abs_quantile(q, std::log(static_cast<long double>(q)), df);
+    if (dist_missing(t)) return DIST_MV;
     return p > 0.5 ? -t : t;
 }
 
@@ -289,10 +370,9 @@ double dist_invt(double df, double p)
 {
     if (dist_bad(p) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
     if (p <= 0.0 || p >= 1.0) return DIST_MV;
-    double q = 2.0 * (p < 0.5 ? p : 1.0 - p);
-    double f = dist_invftail(1.0, df, q);
-    if (dist_missing(f) || f < 0.0) return DIST_MV;
-    double t = std::sqrt(f);
+    const double q = 2.0 * (p < 0.5 ? p : 1.0 - p);
+    const double t = bt_t_abs_quantile(q, std::log(static_cast<long double>(q)), df);
+    if (dist_missing(t)) return DIST_MV;
     return p < 0.5 ? -t : t;
 }
 
@@ -300,9 +380,7 @@ double dist_invtprob(double p, double df)
 {
     if (dist_bad(p) || dist_bad(df) || bt_df_bad(df)) return DIST_MV;
     if (p < 0.0 || p >= 1.0) return DIST_MV;
-    double f = dist_invftail(1.0, df, 1.0 - p);
-    if (dist_missing(f) || f < 0.0) return DIST_MV;
-    return std::sqrt(f);
+    return bt_t_abs_quantile(1.0 - p, std::log1p(-static_cast<long double>(p)), df);
 }
 
 double dist_binomial(double n, double k, double p)

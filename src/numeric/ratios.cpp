@@ -25,7 +25,7 @@ using br_double_pol = num_boost_pol_t<false>;
 
 // Shapes up to which the continued fraction below, worked in double, is
 // tried before the library's long-double path (ten times its cost).
-constexpr double br_double_upto = 100.0;
+constexpr double br_double_upto = DIST_BRATIO_DOUBLE_UPTO;
 
 // I_x(a, b) by its continued fraction (even and odd steps of the modified
 // Lentz scheme), for x below (a + 1)/(a + b + 2), where it converges in
@@ -85,33 +85,47 @@ bool br_frac(double a, double b, double x, double y, double& r)
     return false;
 }
 
-// x and y = 1 - x come from the caller, and the smaller of the two is the
-// exact one: the larger carries only an absolute rounding of an ulp of 1,
-// which is all of the smaller's information once it is near an ulp itself
-// (ibeta at x = 1e-30 is given y = 1, a t tail with df = 1e10 and t = 1.6
-// an x one part in 1e7 off its complement). A tail read from the rounded
-// argument then lands anywhere. true when the larger differs from the exact
-// complement of the smaller by more than br_arg_loss of the smaller: both
-// tails are then formed from the smaller, the second as the library's
-// complement at the same argument. Below that loss the rounded argument is
-// as good as the exact one and the tails are read as before.
-constexpr double br_arg_loss = 0x1p-40;
-
-bool br_rounded(double small, double large)
+// Form the smaller tail directly: its complement then loses nothing. The
+// upper tail is I_y(b, a), read from the caller's own y. The fraction
+// serves the tail it converges fast for while that tail is at most 1/2
+// (past that its complement would lose digits, and on the other side the
+// fraction runs long and loses them itself); false leaves the pair to the
+// library's long-double path.
+bool br_frac_tails(double a, double b, double x, double y, double* w, double* w1)
 {
-    if (!(large >= 0.5)) return false;
-    const double d = std::fabs((1.0 - large) - small);  // both exact here
-    return d > br_arg_loss * small;
+    if (!dist_bratio_in_double(a, b)) return false;
+    const bool lower = x < (a + 1.0) / (a + b + 2.0);
+    double t;
+    if (!(lower ? br_frac(a, b, x, y, t) : br_frac(b, a, y, x, t)) || !(t <= 0.5)) return false;
+    *(lower ? w : w1) = t;
+    *(lower ? w1 : w) = 0.5 - t + 0.5;
+    return true;
 }
 
-void br_tails(double a, double b, double x, double y, double* w, double* w1)
+// x and y = 1 - x come from the caller, and the smaller of the two is the
+// exact one: the larger carries an absolute rounding of up to an ulp of 1,
+// which is all of the smaller's information once it is near an ulp itself
+// (ibeta at x = 1e-30 is given y = 1, a t tail with df = 1e10 and t = 1.6
+// an x one part in 1e7 off its complement), and which costs the tail some
+// b 2^-53 of itself wherever the large shape b multiplies it (a t tail with
+// df = 2e6 and t = 8 keeps only 11 digits from the rounded x). Both tails
+// are therefore formed from the smaller argument, the second as the
+// library's complement at the same argument; the library derives its own
+// complement of that argument and weighs it only where its rounding does
+// not count. T is double, or long double for the arguments of
+// dist_bratio_wide, which lie below the doubles.
+template <class T>
+void br_tails(double a, double b, T x, T y, double* w, double* w1)
 {
     namespace bm = boost::math;
     const auto pol = num_boost_policy();
-    const bool exact_x = x <= y && br_rounded(x, y);
-    const bool exact_y = y < x && br_rounded(y, x);
-    auto lower = [&] { return ratio_clamp01(exact_y ? bm::ibetac(b, a, y, pol) : bm::ibeta(a, b, x, pol)); };
-    auto upper = [&] { return ratio_clamp01(exact_x ? bm::ibetac(a, b, x, pol) : bm::ibeta(b, a, y, pol)); };
+    const bool from_x = x <= y;
+    auto lower = [&] {
+        return ratio_clamp01(static_cast<double>(from_x ? bm::ibeta(a, b, x, pol) : bm::ibetac(b, a, y, pol)));
+    };
+    auto upper = [&] {
+        return ratio_clamp01(static_cast<double>(from_x ? bm::ibetac(a, b, x, pol) : bm::ibeta(b, a, y, pol)));
+    };
     if (x <= a / (a + b)) {
         double lo = lower();
         if (lo <= 0.5) {
@@ -269,21 +283,25 @@ void dist_bratio(const double* a_, const double* b_, const double* x_, const dou
         *w1 = 1.0;
         return;
     }
-    // Form the smaller tail directly: its complement then loses nothing. The
-    // upper tail is I_y(b, a), read from the caller's own y. The fraction
-    // serves the tail it converges fast for while that tail is at most 1/2
-    // (past that its complement would lose digits, and on the other side
-    // the fraction runs long and loses them itself); the library's
-    // long-double path takes the rest.
-    if (std::fmax(a, b) <= br_double_upto) {
-        const bool lower = x < (a + 1.0) / (a + b + 2.0);
-        double t;
-        if ((lower ? br_frac(a, b, x, y, t) : br_frac(b, a, y, x, t)) && t <= 0.5) {
-            *(lower ? w : w1) = t;
-            *(lower ? w1 : w) = 0.5 - t + 0.5;
-            return;
-        }
+    if (!br_frac_tails(a, b, x, y, w, w1)) br_tails(a, b, x, y, w, w1);
+}
+
+void dist_bratio_wide(double a, double b, long double x, long double y, double* w, double* w1)
+{
+    *w = 0.0;
+    *w1 = 0.0;
+    if (x == 0.0L) {
+        *w1 = 1.0;
+        return;
     }
+    if (y == 0.0L) {
+        *w = 1.0;
+        return;
+    }
+    // The fraction works in double: it takes the pair rounded, where both
+    // are normal doubles; the library takes it as it is.
+    const double xd = static_cast<double>(x), yd = static_cast<double>(y);
+    if (xd >= 0x1p-1022 && yd >= 0x1p-1022 && br_frac_tails(a, b, xd, yd, w, w1)) return;
     br_tails(a, b, x, y, w, w1);
 }
 

@@ -15,6 +15,18 @@
 void dist_bratio(const double* a, const double* b, const double* x, const double* y, double* w,
                  double* w1, int* ierr);
 
+// w = I_x(a, b) and w1 = 1 - w for shapes a, b > 0 and an argument pair
+// x + y = 1 formed in long double and taken as it is: by the t and F tails,
+// whose pair may lie past the doubles (t*t or df1*f past the largest) and
+// whose far tails move by many ulps of the smaller for each ulp of its
+// rounding.
+void dist_bratio_wide(double a, double b, long double x, long double y, double* w, double* w1);
+// Whether dist_bratio works these shapes in double throughout (its
+// continued fraction, for shapes up to DIST_BRATIO_DOUBLE_UPTO), so that a
+// pair of normal doubles serves it as well as a long double one.
+constexpr double DIST_BRATIO_DOUBLE_UPTO = 100.0;
+inline bool dist_bratio_in_double(double a, double b) { return (a > b ? a : b) <= DIST_BRATIO_DOUBLE_UPTO; }
+
 // ans = P(a, x) and qans = Q(a, x) = 1 - P(a, x). ind is the accuracy asked
 // for (0 full, 1 about 6 digits, other about 3); full accuracy is always
 // given. On a < 0, x < 0 or a = x = 0, ans is set to 2 (the error signal

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/missing.h"
 #include "core/settings.h"
@@ -341,6 +342,17 @@ void rng_hex_bytes(char* dst, uint64_t value, int n)
 {
     static const char DIGITS[] = "0123456789abcdef";
     for (int i = 0; i < 2 * n; ++i) dst[i] = DIGITS[(value >> (4 * (2 * n - 1 - i))) & 15];
+}
+
+std::string rng_state_abbrev(const char* text)
+{
+    // Byte offsets of the characters' first bytes.
+    std::vector<size_t> starts;
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < n; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) starts.push_back(i);
+    if (starts.size() <= 25) return text;
+    return std::string(text, starts[19]) + "..." + std::string(text + starts[starts.size() - 3]);
 }
 
 uint32_t rng_state_check(const char* text, int n)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Whether a draw of this kind comes from MT64 (else KISS32), leaving aside
 // the oldest generator that rng_uniform takes for old versions.
@@ -60,6 +61,10 @@ int rng_mt64_set_state(const char* text);
 
 // The check value of a state text: h = 31 h + c over the bytes, mod 20009.
 uint32_t rng_state_check(const char* text, int n);
+// A state text as a message shows it: one of more than 25 characters
+// becomes its first 19, "..." and its last 3 (characters, not bytes: a
+// UTF-8 sequence is never cut).
+std::string rng_state_abbrev(const char* text);
 
 // Start-up: the KISS32 behaviour code from the version in force; every
 // generator back at its initial state.

@@ -141,7 +141,7 @@ int32_t invalid_state(const std::string& text, bool mt64)
     out_level_scope lv(OUT_ERROR);
     out_ovtx("{p}\n");
     out_text("'");
-    out_text(text.c_str());
+    out_text(rng_state_abbrev(text.c_str()).c_str());
     out_text("'");
     out_ovtx("{break}");
     out_text(mt64 ? "is an invalid mt64 state\n" : "is an invalid kiss32 state\n");

@@ -39,7 +39,7 @@ void tlb_sqrt(int32_t) { tl_map_numeric("sqrt()", r_sqrt, tlb_cx_sqrt); }
 void tlb_exp(int32_t) { tl_map_numeric("exp()", num_exp, tlb_cx_exp); }
 void tlb_ln(int32_t) { tl_map_numeric("ln()", r_ln, tlb_cx_log); }
 void tlb_factorial(int32_t) { tl_map_numeric("factorial()", num_factorial, nullptr); }
-void tlb_lnfactorial(int32_t) { tl_map_numeric("lnfactorial()", num_lnfactorial, nullptr); }
+void tlb_lnfactorial(int32_t) { tl_map_numeric("lnfactorial()", num_lnfactorial_ml, nullptr); }
 void tlb_sin(int32_t) { tl_map_numeric("sin()", num_sin, tlb_cx_sin); }
 void tlb_cos(int32_t) { tl_map_numeric("cos()", num_cos, tlb_cx_cos); }
 void tlb_tan(int32_t) { tl_map_numeric("tan()", num_tan, tlb_cx_tan); }

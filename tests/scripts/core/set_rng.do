@@ -46,6 +46,11 @@ set seed 2147483648
 set seed abc
 set seed 1 2
 set seed Xbad
+* a text of more than 25 characters is shown by its first 19 and last 3
+set seed Xabcdefghijklmnopqrstuvwx
+set seed Xabcdefghijklmnopqrstuvwxy
+set rngstate_kiss32 Xabcdefghijklmnopqrstuvwxyz0123
+set seed_kiss32 Xabcdéfghijklmnopqrstuvwxyzé12
 display "`before'" == c(rngstate_kiss32)
 * the plain settings follow the generator in effect
 set rng mt64
@@ -54,6 +59,13 @@ display strlen(c(rngstate)) substr(c(rngstate), 1, 19)
 display c(version_rng)
 set rngstate Xbad
 set seed_mt64 Xbad
+* a whole state text with one bad digit is shown by its ends too
+local s = c(rngstate)
+local bad = substr("`s'", 1, 2000) + "g" + substr("`s'", 2002, .)
+display strlen("`bad'")
+set rngstate `bad'
+set seed `bad'
+display "`s'" == c(rngstate)
 set rng default
 version 13: display c(version_rng)
 display c(version_rng)

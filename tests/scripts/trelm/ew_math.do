@@ -2,6 +2,9 @@
 trelm: sqrt(J(2,3,4))
 trelm: sqrt((-1, 0, ., .a)), ln((0, -1, 1, .)), exp((710, -710, 0))
 trelm: factorial((0, 2.5, 168, 5)), lnfactorial((0, -1, 3))
+* lnfactorial() takes exact whole numbers up to 1e304 only
+trelm: lnfactorial((5, 5.000001, 4.999999, 1e304, 1e305))
+trelm: printf("%21.15g %21.15g\n", lnfactorial(5), lnfactorial(1e304))
 trelm: sin(1e19), cos(.), tan(0), sinh(-710), cosh(0)
 trelm: asinr((1, -1, 2)), acosr((1, -1, 2)), atanr(.)
 trelm: acoshr((0.5, 1)), asinhr(0)
