@@ -38,3 +38,5 @@ peer_compare "peer_tlorder: order(X,(1,2)), 10^7 x 2 with ties vs R order(x1, x2
   bash -c "r_secs 'x1 <- (k*7919) %% 1000; x2 <- (k*104729) %% 97' 'p <- order(x1, x2)'"
 peer_compare "peer_tlorder: _collate(X,p), 10^7 x 5 vs R X[p, ]" collate.do \
   bash -c "r_secs 'X <- cbind((k*7919) %% 1000, (k*104729) %% 97, k, k, k); storage.mode(X) <- \"double\"; p <- order((k*31) %% (1e7+19))' 'Y <- X[p, ]'"
+peer_before "peer_tlorder: order(X,(1,2)), 10^7 x 2 with ties" order.do
+peer_before "peer_tlorder: _collate(X,p), 10^7 x 5" collate.do
