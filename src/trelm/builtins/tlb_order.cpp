@@ -1,6 +1,7 @@
 // Selection, ordering and row permutation.
 #include "trelm/builtins/tlb_order.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -525,45 +526,57 @@ void tlb__collate(int32_t m)
             tl_errcode = 3300;
             return;
         }
-    or_work_ptr<int32_t> seen(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
+    // Marks of the places p names (one byte each, so that the marks of a
+    // long p stay in the processor's cache).
+    or_work_ptr<uint8_t> seen(static_cast<uint8_t*>(tl_alloc_work(int64_t(n))));
     if (!seen) return;
-    memset(seen.get(), 0, 4 * static_cast<size_t>(n));
+    memset(seen.get(), 0, static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) seen[static_cast<int32_t>(p[i]) - 1] = 1;
     for (int32_t i = 0; i < n; ++i)
         if (!seen[i]) {
             tl_errcode = 3303;
             return;
         }
-    // Row i takes the row first at p[i]: followed through the places that
-    // earlier exchanges sent it to. The places of p are read in order, so
-    // the exchanges' memory reads overlap (following whole cycles instead
-    // chains one read on the last and is several times slower).
-    const int32_t cols = X->u2;
-    const size_t rowb = 8 * static_cast<size_t>(cols);
-    or_work_ptr<char> tmp(static_cast<char*>(tl_alloc_work(static_cast<int64_t>(rowb))));
-    if (!tmp) return;
-    int32_t* moved = seen.get();  // now: where the row first at i went
-    const int planes = X->cu2 == TL_COMPLEX ? 2 : 1;
-    const int64_t plane = int64_t(n) * static_cast<int64_t>(rowb);
-    auto* base = static_cast<char*>(X->data);
+    seen.reset();
+    // Row i takes the row first at p[i]: the exchange at step i is with
+    // the place t that p[i] names, followed through the places that
+    // earlier exchanges sent rows to (while t < i, t = moved[t]). The
+    // places hang on each other only, not on the rows, so all are found
+    // first, and the exchanges are then made in the same order, each row's
+    // memory fetched some steps ahead.
+    or_work_ptr<int32_t> moved(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
+    if (!moved) return;
+    constexpr int32_t AHEAD = 16, POLL = 1 << 16;
     for (int32_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(moved.get() + static_cast<int32_t>(p[i + AHEAD]) - 1);
         int32_t t = static_cast<int32_t>(p[i]) - 1;
-        if (t == i) {
-            moved[i] = i;
-            continue;
-        }
-        if (tl_break_poll()) return;
         while (t < i) t = moved[t];
-        if (t != i && cols > 0) {
-            for (int q = 0; q < planes; ++q) {
-                char* a = base + q * plane + int64_t(i) * static_cast<int64_t>(rowb);
-                char* b = base + q * plane + int64_t(t) * static_cast<int64_t>(rowb);
-                memcpy(tmp.get(), a, rowb);
-                memcpy(a, b, rowb);
-                memcpy(b, tmp.get(), rowb);
-            }
-        }
         moved[i] = t;
+        if ((i + 1) % POLL == 0 && tl_break_poll()) return;
+    }
+    const int32_t cols = X->u2;
+    const int planes = X->cu2 == TL_COMPLEX ? 2 : 1;
+    const int64_t plane = int64_t(n) * cols;
+    auto* base = static_cast<uint64_t*>(X->data);  // rows of 8-byte slots, whatever the element type
+    if (cols > 0) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (i + AHEAD < n) {
+                for (int q = 0; q < planes; ++q) {
+                    const uint64_t* ahead = base + q * plane + int64_t(moved[i + AHEAD]) * cols;
+                    __builtin_prefetch(ahead, 1);
+                    __builtin_prefetch(ahead + cols - 1, 1);
+                }
+            }
+            const int32_t t = moved[i];
+            if (t != i) {
+                for (int q = 0; q < planes; ++q) {
+                    uint64_t* a = base + q * plane + int64_t(i) * cols;
+                    uint64_t* b = base + q * plane + int64_t(t) * cols;
+                    std::swap_ranges(a, a + cols, b);
+                }
+            }
+            if ((i + 1) % POLL == 0 && tl_break_poll()) return;
+        }
     }
     tl_result_empty(m);
 }

@@ -97,3 +97,14 @@ trelm: V=.; ov_view(V, ., ("a","b")); hash1(order(V, (1,-2))), hash1(order(V, 2)
 trelm: order(J(8,1,1),1)'
 * no rows, one row
 trelm: rows(order(J(0,2,.),(1,2))), cols(order(J(0,2,.),(1,2))), order(7,1), order((3,1),(-2,1))
+* Long permutations: every row lands where p sends it, whatever the element
+* type, through one long cycle, a reversal, and rows of no columns
+trelm: k = 1::5000; X = (k, k :* 2, -k); p = order(mod(k*31, 5003), 1); Y = X; _collate(Y, p); Y == X[p,], hash1(Y)
+trelm: C = (k, -k) :+ k :* 1i; D = C; _collate(D, p); D == C[p,]
+trelm: S = strofreal(k), strofreal(-k); T = S; _collate(T, p); T == S[p,]
+trelm: q = (2::5000) \ 1; Y = X; _collate(Y, q); Y == X[q,]
+trelm: q = 5000::1; Y = X; _collate(Y, q); Y == X[q,]
+trelm: Z = J(5000, 0, .); _collate(Z, p); rows(Z), cols(Z)
+trelm: W = J(0, 3, .); _collate(W, J(0, 1, .)); rows(W), cols(W)
+trelm: q = p; q[4999] = p[5000]; Y = X; _collate(Y, q)
+trelm: Y == X

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/missing.h"
 #include "interp/sortseed.h"
 #include "trelm/builtins/tlb_order.h"
 #include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_vmstate.h"
 
 namespace {
 
@@ -173,6 +175,34 @@ TEST(TlbOrder, NanKeysAreCompared)
     std::vector<double> d = {3, std::nan(""), 1, 2, std::nan(""), 0, 5};
     const tl_matrix X = over(d, 7, 1);
     expect_same_order(X, key_list({1}), "NaN");
+}
+
+// Break ends the sort with its code whichever way the rows are ranked, and
+// leaves the sort seed as far on as a whole sort takes it.
+TEST(TlbOrder, BreakEndsTheSortWithTheSeedDrawnOn)
+{
+    const int32_t n = 20000;  // more distinct values than the table takes
+    std::mt19937_64 g(3);
+    std::vector<double> levels = column(LEVELS_3, n, g), distinct = column(DISTINCT, n, g);
+    std::vector<int32_t> p(n);
+    for (const std::vector<double>* c : {&levels, &distinct}) {
+        std::vector<double> d = *c;
+        const tl_matrix X = over(d, n, 1);
+        const std::vector<int32_t> keys = key_list({1});
+        ASSERT_EQ(sortseed_set("99"), 0);
+        ASSERT_EQ(tl_order_perm(&X, keys.data(), p.data(), n, false), 0);
+        const int32_t seed_after = sortseed_value();
+        for (bool by_rows : {false, true}) {
+            ASSERT_EQ(sortseed_set("99"), 0);
+            tl_errcode = 0;
+            break_flag = 1;
+            EXPECT_EQ(tl_order_perm(&X, keys.data(), p.data(), n, by_rows), 1);
+            break_flag = 0;
+            EXPECT_EQ(tl_errcode, TL_ERR_BREAK);
+            EXPECT_EQ(sortseed_value(), seed_after) << (by_rows ? "by rows" : "by ranks");
+            tl_errcode = 0;
+        }
+    }
 }
 
 }  // namespace
