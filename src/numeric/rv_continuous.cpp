@@ -268,9 +268,9 @@ void rv_exponential(int64_t n, double* cells, int64_t stride, int kind, double b
 void rv_logistic(int64_t n, double* cells, int64_t stride, int kind, double m, double s)
 {
     // The uniforms in blocks from the generator's bulk fill (the same
-    // sequence as one draw at a time), then transformed.
-    // The odds go first over the whole block (a count that is a multiple
-    // of 4 becomes vector code), the logarithms after.
+    // sequence as one draw at a time); their odds over the whole block
+    // first (a count that is a multiple of 4 becomes vector code), then
+    // the logarithms.
     double u[256];
     for (int64_t j = 0; j < n; j += 256) {
         const int cnt = static_cast<int>(n - j < 256 ? n - j : 256);
