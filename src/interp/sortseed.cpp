@@ -33,6 +33,18 @@ int32_t rng_lcg_draw()
     return static_cast<int32_t>(x) + lcg_low;
 }
 
+void rng_lcg_draws(int32_t* out, int64_t n)
+{
+    uint32_t state = static_cast<uint32_t>(lcg_state);
+    const double width = lcg_width;
+    for (int64_t i = 0; i < n; ++i) {
+        state = (state * 68969u) & 2147483647u;
+        const double x = static_cast<int32_t>(state) / 2147483646.0 * width + 0.5;
+        out[i] = static_cast<int32_t>(x) + lcg_low;
+    }
+    lcg_state = static_cast<int32_t>(state);
+}
+
 int32_t sortseed_value() { return lcg_state; }
 
 void sortseed_reset() { lcg_state = SORTSEED_START; }

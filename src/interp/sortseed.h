@@ -9,6 +9,9 @@
 // Draws will lie from low to high; returns high - low.
 int32_t rng_lcg_range(int32_t low, int32_t high);
 int32_t rng_lcg_draw();
+// n draws into out: the same numbers and the same state afterwards as n
+// calls of rng_lcg_draw.
+void rng_lcg_draws(int32_t* out, int64_t n);
 int32_t sortseed_value();
 // The seed as decimal text in a new allocation (free()), null without memory.
 char* sortseed_text();

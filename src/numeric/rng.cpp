@@ -92,30 +92,58 @@ RNG_INLINE double mt_unit(uint64_t r)
     return (d - 1.0) + 0x1p-53;
 }
 
-// n (at most 312) tempered words of src as uniforms.
-void mt_units(const uint64_t* src, double* out, int n)
-{
-    for (int i = 0; i < n; ++i) out[i] = mt_unit(mt_temper(src[i]));
-}
+// What a tempered word becomes in a fill: a uniform or the raw word.
+struct mt_as_unit {
+    using type = double;
+    RNG_INLINE double operator()(uint64_t w) const { return mt_unit(mt_temper(w)); }
+};
+struct mt_as_word {
+    using type = uint64_t;
+    RNG_INLINE uint64_t operator()(uint64_t w) const { return mt_temper(w); }
+};
 
-// `states` whole renewals of the words, each tempered into the next 312
-// uniforms of out: integer and exact floating-point steps only, so every
-// instruction set gives the same doubles.
-RNG_INLINE void mt_whole_states(uint64_t* mt, double* out, int64_t states)
+// n outputs as n single draws give them, and the state they leave: whole
+// renewals of the words tempered straight into out, the words left of a
+// renewal taken first. Integer and exact floating-point steps only, so
+// every instruction set gives the same values.
+template <class Conv>
+RNG_INLINE void mt64_fill_body(typename Conv::type* __restrict out, int64_t n)
 {
-    for (int64_t k = 0; k < states; ++k, out += MT_N) {
-        mt_twist_all(mt);
-        for (int i = 0; i < MT_N; ++i) out[i] = mt_unit(mt_temper(mt[i]));
+    const Conv conv;
+    if (S.mti == MT_N + 1) rng_mt64_seed(123456789);
+    uint64_t* __restrict mt = S.mt;
+    int mti = S.mti;
+    while (n > 0) {
+        if (mti >= MT_N) {
+            mt_twist_all(mt);
+            mti = 0;
+        }
+        const int take = static_cast<int>(n < MT_N - mti ? n : MT_N - mti);
+        const uint64_t* w = mt + mti;
+        // A count that is a multiple of 4 lets the compiler make vector code
+        // without a scalar tail; the last few words follow.
+        const int body = take & ~3;
+        for (int i = 0; i < body; ++i) out[i] = conv(w[i]);
+        for (int i = body; i < take; ++i) out[i] = conv(w[i]);
+        mti += take;
+        out += take;
+        n -= take;
     }
+    S.mti = mti;
 }
 
-void mt_whole_states_base(uint64_t* mt, double* out, int64_t states) { mt_whole_states(mt, out, states); }
+template <class Conv>
+void mt64_fill_base(typename Conv::type* out, int64_t n)
+{
+    mt64_fill_body<Conv>(out, n);
+}
 
 // The same code for 256-bit vectors, taken when the processor has them.
 #if defined(__GNUC__) && defined(__x86_64__)
-__attribute__((target("avx2"))) void mt_whole_states_avx2(uint64_t* mt, double* out, int64_t states)
+template <class Conv>
+__attribute__((target("avx2"))) void mt64_fill_avx2(typename Conv::type* out, int64_t n)
 {
-    mt_whole_states(mt, out, states);
+    mt64_fill_body<Conv>(out, n);
 }
 bool have_avx2()
 {
@@ -124,29 +152,13 @@ bool have_avx2()
 }
 #endif
 
-void mt64_uniform_fill(double* out, int64_t n)
+template <class Conv>
+void mt64_fill(typename Conv::type* out, int64_t n)
 {
-    while (n > 0) {
-        if (S.mti == MT_N + 1) rng_mt64_seed(123456789);
-        if (S.mti == MT_N && n >= MT_N) {
-            // Whole states, the words left all used as after as many single draws.
-            const int64_t states = n / MT_N;
 #if defined(__GNUC__) && defined(__x86_64__)
-            if (have_avx2()) mt_whole_states_avx2(S.mt, out, states);
-            else
+    if (have_avx2()) return mt64_fill_avx2<Conv>(out, n);
 #endif
-                mt_whole_states_base(S.mt, out, states);
-            out += states * MT_N;
-            n -= states * MT_N;
-            continue;
-        }
-        if (S.mti >= MT_N) mt_fill();
-        const int take = static_cast<int>(n < MT_N - S.mti ? n : MT_N - S.mti);
-        mt_units(S.mt + S.mti, out, take);
-        S.mti += take;
-        out += take;
-        n -= take;
-    }
+    mt64_fill_base<Conv>(out, n);
 }
 
 // KISS32's four words in registers for a run of draws.
@@ -176,6 +188,16 @@ void kiss32_uniform_fill(double* out, int64_t n)
     } else {
         for (int64_t i = 0; i < n; ++i) out[i] = k.next() * 0x1p-32;
     }
+    S.x = k.x;
+    S.y = k.y;
+    S.z = k.z;
+    S.w = k.w;
+}
+
+void kiss32_next_fill(uint32_t* out, int64_t n)
+{
+    kiss_regs k{S.x, S.y, S.z, S.w};
+    for (int64_t i = 0; i < n; ++i) out[i] = k.next();
     S.x = k.x;
     S.y = k.y;
     S.z = k.z;
@@ -278,7 +300,7 @@ void rng_uniform_fill(int kind, double* out, int64_t n)
 {
     if (n <= 0) return;
     if (set_version < 320 || set_userversion < 320) old_uniform_fill(out, n);
-    else if (use_mt(kind)) mt64_uniform_fill(out, n);
+    else if (use_mt(kind)) mt64_fill<mt_as_unit>(out, n);
     else kiss32_uniform_fill(out, n);
 }
 
@@ -294,7 +316,23 @@ void rng_kiss32_uniform_fill(double* out, int64_t n)
 
 void rng_mt64_uniform_fill(double* out, int64_t n)
 {
-    if (n > 0) mt64_uniform_fill(out, n);
+    if (n > 0) mt64_fill<mt_as_unit>(out, n);
+}
+
+void rng_mt64_next_fill(uint64_t* out, int64_t n)
+{
+    if (n > 0) mt64_fill<mt_as_word>(out, n);
+}
+
+void rng_kiss32_next_fill(uint32_t* out, int64_t n)
+{
+    if (n > 0) kiss32_next_fill(out, n);
+}
+
+rng_source rng_uniform_source(int kind)
+{
+    if (set_version < 320 || set_userversion < 320) return RNG_SRC_OLD;
+    return use_mt(kind) ? RNG_SRC_MT64 : RNG_SRC_KISS32;
 }
 
 double rng_uniform_ab(int kind, double a, double b)

@@ -25,6 +25,14 @@ void rng_uniform_fill(int kind, double* out, int64_t n);
 void rng_old_uniform_fill(double* out, int64_t n);
 void rng_kiss32_uniform_fill(double* out, int64_t n);
 void rng_mt64_uniform_fill(double* out, int64_t n);
+// n raw outputs of one generator into out: the same words and the same
+// state afterwards as n calls of rng_mt64_next or rng_kiss32_next.
+void rng_mt64_next_fill(uint64_t* out, int64_t n);
+void rng_kiss32_next_fill(uint32_t* out, int64_t n);
+// The generator that rng_uniform(kind) draws from under the settings and
+// versions in force.
+enum rng_source { RNG_SRC_OLD, RNG_SRC_KISS32, RNG_SRC_MT64 };
+rng_source rng_uniform_source(int kind);
 // a + (b - a) u, or . for bounds that are missing, out of range, reversed
 // or closer than 2^-51.
 double rng_uniform_ab(int kind, double a, double b);

@@ -268,12 +268,17 @@ void rv_exponential(int64_t n, double* cells, int64_t stride, int kind, double b
 void rv_logistic(int64_t n, double* cells, int64_t stride, int kind, double m, double s)
 {
     // The uniforms in blocks from the generator's bulk fill (the same
-    // sequence as one draw at a time), then transformed.
+    // sequence as one draw at a time); their odds over the whole block
+    // first (a count that is a multiple of 4 becomes vector code), then
+    // the logarithms.
     double u[256];
     for (int64_t j = 0; j < n; j += 256) {
-        const int64_t cnt = n - j < 256 ? n - j : 256;
+        const int cnt = static_cast<int>(n - j < 256 ? n - j : 256);
         rng_uniform_fill(kind, u, cnt);
-        for (int64_t i = 0; i < cnt; ++i) cells[(j + i) * stride] = rv_fin(m + s * std::log(u[i] / (1.0 - u[i])));
+        const int body = cnt & ~3;
+        for (int i = 0; i < body; ++i) u[i] = u[i] / (1.0 - u[i]);
+        for (int i = body; i < cnt; ++i) u[i] = u[i] / (1.0 - u[i]);
+        for (int i = 0; i < cnt; ++i) cells[(j + i) * stride] = rv_fin(m + s * std::log(u[i]));
     }
 }
 

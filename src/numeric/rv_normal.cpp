@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/missing.h"
@@ -121,47 +122,175 @@ constexpr double NV_STRIP = 0.125;
 constexpr double NV_TAIL = 3.875, NV_TAIL_SQ = 15.015625;
 constexpr int NV_TRIES = 100;
 
+constexpr uint64_t NV_SIGN = uint64_t{1} << 63;
+
 // Left end of strip j (1 to 32): (j - 1)/8; strip 0 starts at 0 too.
 inline double nv_left(int j) { return j <= 0 ? 0.0 : (j - 1) * NV_STRIP; }
 
+// The sign as the sign bit of a double, and the box.
 struct nv_bits {
-    bool negative;
+    uint64_t sign;
     int box;
 };
 
-nv_bits nv_raw(int kind)
-{
-    if (rng_kind_is_mt64(kind)) {
-        const uint64_t a = rng_mt64_next(), b = rng_mt64_next();
-        return {(a >> 63) != 0, static_cast<int>(b >> 58)};
+// What the method reads beside the generator, fixed for a whole fill: the
+// wedge bounds of the KISS32 code in force (whichever generator draws) and
+// whether the last wedge's right end counts (not for older user versions).
+struct nv_env {
+    const double* d;
+    bool last_wedge_flat;
+    static nv_env now()
+    {
+        const int code = rng_kiss32_code();
+        return {(code == 1 || code == 3) ? NV_D_OLD : NV_D_NEW, set_userversion < 1401};
     }
-    if (rng_kiss32_code() == 1) {
-        const uint32_t w = rng_kiss32_next();
-        return {(w & 1u) != 0, static_cast<int>((w >> 1) & 63u)};
-    }
-    rng_kiss32_next();
-    const uint32_t a = rng_kiss32_next(), b = rng_kiss32_next();
-    return {(a >> 31) != 0, static_cast<int>(b >> 26)};
-}
+};
 
-double nv_tail(int kind)
+// The sources a deviate draws from. start(left) comes before each deviate
+// (left: the deviates still to draw, this one included); bits() and
+// first_uniform() make the draws of the first map, uniform<STILL>() those
+// of the wedges and the tail, told how many draws of its try follow it.
+
+// Single draws from the generator, each as it is needed: the path of short
+// fills and of the oldest generator (whose uniforms come from another
+// stream than the bits).
+struct nv_single {
+    int kind;
+    void start(int64_t) {}
+    nv_bits bits() const
+    {
+        if (rng_kind_is_mt64(kind)) {
+            const uint64_t a = rng_mt64_next(), b = rng_mt64_next();
+            return {a & NV_SIGN, static_cast<int>(b >> 58)};
+        }
+        if (rng_kiss32_code() == 1) {
+            const uint32_t w = rng_kiss32_next();
+            return {uint64_t{w & 1u} << 63, static_cast<int>((w >> 1) & 63u)};
+        }
+        rng_kiss32_next();
+        const uint32_t a = rng_kiss32_next(), b = rng_kiss32_next();
+        return {uint64_t{a >> 31} << 63, static_cast<int>(b >> 26)};
+    }
+    double first_uniform() const { return rng_uniform(kind); }
+    template <int STILL>
+    double uniform() const
+    {
+        return rng_uniform(kind);
+    }
+};
+
+// Raw words of one generator taken from its bulk fill in blocks, never more
+// than the rest of the fill is sure to draw: every deviate draws at least
+// `min` words (those of its first map), so the words in the buffer are all
+// used before the fill ends and the generator stands where single draws
+// leave it. start() tops the buffer up to a first map's words, which are
+// then read without a check.
+template <class W, void (*FILL)(W*, int64_t)>
+struct nv_words {
+    static constexpr int CAP = 1024;
+    W buf[CAP];
+    int pos = 0, len = 0, min;
+    int64_t after = 0;  // deviates after the current one
+    explicit nv_words(int m) : min(m) {}
+    void start(int64_t left)
+    {
+        after = left - 1;
+        if (len - pos < min) top_up(left);
+    }
+    void top_up(int64_t left)
+    {
+        const int keep = len - pos;
+        for (int i = 0; i < keep; ++i) buf[i] = buf[pos + i];
+        const int64_t want = min * left - keep;
+        const int add = want < CAP - keep ? static_cast<int>(want) : CAP - keep;
+        FILL(buf + keep, add);
+        pos = 0;
+        len = keep + add;
+    }
+    // One of the first map's words, which start() made ready.
+    W next() { return buf[pos++]; }
+    // A word of a wedge or the tail, STILL more of its try to follow.
+    template <int STILL>
+    W word()
+    {
+        if (pos == len) {
+            const int64_t want = 1 + STILL + min * after;
+            len = want < CAP ? static_cast<int>(want) : CAP;
+            FILL(buf, len);
+            pos = 0;
+        }
+        return buf[pos++];
+    }
+};
+
+// MT64: two words for the bits, one per uniform, as rng_mt64_uniform makes it.
+struct nv_mt64 : nv_words<uint64_t, rng_mt64_next_fill> {
+    nv_mt64() : nv_words(3) {}
+    static double unit(uint64_t w) { return (static_cast<double>(w >> 12) + 0.5) * 0x1p-52; }
+    nv_bits bits()
+    {
+        const uint64_t a = next(), b = next();
+        return {a & NV_SIGN, static_cast<int>(b >> 58)};
+    }
+    double first_uniform() { return unit(next()); }
+    template <int STILL>
+    double uniform()
+    {
+        return unit(word<STILL>());
+    }
+};
+
+// KISS32: one word for the bits under code 1, three otherwise (the first
+// unused); a uniform skips zero words under code 5, as rng_kiss32_uniform.
+struct nv_kiss32 : nv_words<uint32_t, rng_kiss32_next_fill> {
+    bool code1, skip_zero;
+    explicit nv_kiss32(int code) : nv_words(code == 1 ? 2 : 4), code1(code == 1), skip_zero(code == 5) {}
+    nv_bits bits()
+    {
+        if (code1) {
+            const uint32_t w = next();
+            return {uint64_t{w & 1u} << 63, static_cast<int>((w >> 1) & 63u)};
+        }
+        next();
+        const uint32_t a = next(), b = next();
+        return {uint64_t{a >> 31} << 63, static_cast<int>(b >> 26)};
+    }
+    double first_uniform()
+    {
+        uint32_t o = next();
+        if (skip_zero)
+            while (o == 0) o = word<0>();
+        return o * 0x1p-32;
+    }
+    template <int STILL>
+    double uniform()
+    {
+        uint32_t o = word<STILL>();
+        if (skip_zero)
+            while (o == 0) o = word<STILL>();
+        return o * 0x1p-32;
+    }
+};
+
+template <class G>
+double nv_tail(G& g)
 {
     for (int k = 0; k < NV_TRIES; ++k) {
-        const double u1 = rng_uniform(kind), u2 = rng_uniform(kind);
+        const double u1 = g.template uniform<1>(), u2 = g.template uniform<0>();
         const double x = std::sqrt(NV_TAIL_SQ - 2.0 * std::log(u2));
         if (u1 * x < NV_TAIL) return x;
     }
     return MV_SYS;
 }
 
-double nv_wedge(int kind, int j)
+template <class G>
+double nv_wedge(G& g, const nv_env& e, int j)
 {
-    const int code = rng_kiss32_code();
-    const double d = (code == 1 || code == 3) ? NV_D_OLD[j] : NV_D_NEW[j];
+    const double d = e.d[j];
     const double right = nv_left(j + 1);
-    const double h = (j == 31 && set_userversion < 1401) ? 0.0 : right * right;
+    const double h = (j == 31 && e.last_wedge_flat) ? 0.0 : right * right;
     for (int k = 0; k < NV_TRIES; ++k) {
-        double a = rng_uniform(kind), b = rng_uniform(kind);
+        double a = g.template uniform<1>(), b = g.template uniform<0>();
         if (a > b) std::swap(a, b);
         const double x = nv_left(j) + NV_STRIP * a;
         if (b <= d) return x;
@@ -170,42 +299,149 @@ double nv_wedge(int kind, int j)
     return MV_SYS;
 }
 
-}  // namespace
+// The two linear maps of a box in one table, so that a deviate that leaves
+// at either takes no unpredictable branch: entries 0 to 63 are the first
+// map's offsets and slopes (Y, Z), entries 64 to 95 the second map's (the
+// strip's left end and Q) for the strips 0 to 31.
+struct nv_maps {
+    double offset[96], slope[96];
+    constexpr nv_maps() : offset(), slope()
+    {
+        for (int t = 0; t < 64; ++t) {
+            offset[t] = NV_Y[t];
+            slope[t] = NV_Z[t];
+        }
+        for (int t = 0; t < 32; ++t) {
+            offset[64 + t] = t <= 0 ? 0.0 : (t - 1) * NV_STRIP;
+            slope[64 + t] = NV_Q[t];
+        }
+    }
+};
+constexpr nv_maps NV_MAPS;
 
-double rv_std_normal(int kind)
+#if defined(__GNUC__)
+#define NV_INLINE inline __attribute__((always_inline))
+#define NV_NOINLINE __attribute__((noinline))
+// Hides a value from the optimiser, so that a choice made by a conditional
+// move is not turned back into a branch that the data cannot predict.
+#define NV_OPAQUE(v) asm("" : "+r"(v))
+#else
+#define NV_INLINE inline
+#define NV_NOINLINE
+#define NV_OPAQUE(v)
+#endif
+
+// A wedge's or the tail's deviate (box t of 32 to 63), without its sign.
+template <class G>
+NV_NOINLINE double nv_slow(G& g, const nv_env& e, int t)
 {
-    const nv_bits r = nv_raw(kind);
-    const int t = r.box;
-    const double u = rng_uniform(kind);
-    double x;
-    if (u >= NV_P[t]) x = NV_Y[t] + u * NV_Z[t];
-    else if (t < 32) x = nv_left(t) + u * NV_Q[t];
-    else if (t == 63) x = nv_tail(kind);
-    else x = nv_wedge(kind, t - 31);
-    // A tail or wedge that never accepted gives . without its sign.
-    if (x == MV_SYS) return x;
-    return r.negative ? -x : x;
+    return t == 63 ? nv_tail(g) : nv_wedge(g, e, t - 31);
 }
 
-void rv_normal(int64_t n, double* cells, int64_t stride, int kind, double m, double s)
+template <class G>
+NV_INLINE double nv_deviate(G& g, const nv_env& e)
 {
-    if (mv_is_missing(m) || std::isnan(m) || m < -0x1.fffffffffffffp+1022 || mv_is_missing(s) || !(s >= 0.0) ||
-        std::isinf(s)) {
-        for (int64_t j = 0; j < n; ++j) cells[j * stride] = MV_SYS;
-        return;
+    const nv_bits r = g.bits();
+    const int t = r.box;
+    const double u = g.first_uniform();
+    // k past the maps' entries: the wedge or tail of box t (about one
+    // deviate in 16).
+    int k = t + (u >= NV_P[t] ? 0 : 64);
+    NV_OPAQUE(k);
+    double x;
+    if (k < 96) [[likely]] {
+        x = NV_MAPS.offset[k] + u * NV_MAPS.slope[k];
+    } else {
+        x = nv_slow(g, e, t);
+        // A tail or wedge that never accepted gives . without its sign.
+        if (x == MV_SYS) return x;
     }
-    if (s < 0x1p-1022) {
-        for (int64_t j = 0; j < n; ++j) cells[j * stride] = m;
-        return;
-    }
+    // The sign bit set as a negation sets it, without a branch.
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits ^= r.sign;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// n deviates at the stride, scaled and shifted when ADJUST.
+template <bool ADJUST, class G>
+void nv_run(G& g, int64_t n, double* cells, int64_t stride, double m, double s)
+{
+    const nv_env e = nv_env::now();
     const bool scale = std::fabs(s - 1.0) > 0x1p-42, shift = m != 0.0;
     for (int64_t j = 0; j < n; ++j) {
-        double x = rv_std_normal(kind);
-        if (x != MV_SYS) {
+        g.start(n - j);
+        double x = nv_deviate(g, e);
+        if (ADJUST && x != MV_SYS) {
             if (scale) x *= s;
             if (shift) x += m;
             if (!std::isfinite(x) || x >= MV_SYS) x = MV_SYS;
         }
         cells[j * stride] = x;
     }
+}
+
+// Standard deviates need no adjustment: they are finite and far below the
+// missing values.
+template <class G>
+void nv_fill(G& g, int64_t n, double* cells, int64_t stride, double m, double s)
+{
+    if (std::fabs(s - 1.0) > 0x1p-42 || m != 0.0) nv_run<true>(g, n, cells, stride, m, s);
+    else nv_run<false>(g, n, cells, stride, m, s);
+}
+
+// Fills shorter than this draw one word at a time: a block's refills would
+// cost more than they save.
+constexpr int64_t NV_BLOCK_MIN = 8;
+
+}  // namespace
+
+double rv_std_normal(int kind)
+{
+    nv_single g{kind};
+    return nv_deviate(g, nv_env::now());
+}
+
+namespace {
+
+// Parameters that draw nothing: . for a negative or missing s or a missing
+// m, m itself for s below 2^-1022. False when the cells are filled so.
+bool nv_screen(int64_t n, double* cells, int64_t stride, double m, double s)
+{
+    if (mv_is_missing(m) || std::isnan(m) || m < -0x1.fffffffffffffp+1022 || mv_is_missing(s) || !(s >= 0.0) ||
+        std::isinf(s)) {
+        for (int64_t j = 0; j < n; ++j) cells[j * stride] = MV_SYS;
+        return false;
+    }
+    if (s < 0x1p-1022) {
+        for (int64_t j = 0; j < n; ++j) cells[j * stride] = m;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void rv_normal(int64_t n, double* cells, int64_t stride, int kind, double m, double s)
+{
+    if (!nv_screen(n, cells, stride, m, s)) return;
+    const rng_source src = n < NV_BLOCK_MIN ? RNG_SRC_OLD : rng_uniform_source(kind);
+    if (src == RNG_SRC_MT64) {
+        nv_mt64 g;
+        nv_fill(g, n, cells, stride, m, s);
+    } else if (src == RNG_SRC_KISS32) {
+        nv_kiss32 g(rng_kiss32_code());
+        nv_fill(g, n, cells, stride, m, s);
+    } else {
+        nv_single g{kind};
+        nv_fill(g, n, cells, stride, m, s);
+    }
+}
+
+void rv_normal_single(int64_t n, double* cells, int64_t stride, int kind, double m, double s)
+{
+    if (!nv_screen(n, cells, stride, m, s)) return;
+    nv_single g{kind};
+    nv_fill(g, n, cells, stride, m, s);
 }

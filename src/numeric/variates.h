@@ -11,7 +11,12 @@ double rv_std_normal(int kind);
 // n normal values with mean m and standard deviation s at cells[0],
 // cells[stride], ...: . for a negative or missing s or a missing m, m
 // itself for s below 2^-1022.
+// Fills of 8 or more draw the generator's words in blocks through its bulk
+// fill, leaving it where single draws would.
 void rv_normal(int64_t n, double* cells, int64_t stride, int kind, double m, double s);
+// The same values drawn one word at a time: the path of short fills and of
+// the oldest generator, which the block path must equal draw for draw.
+void rv_normal_single(int64_t n, double* cells, int64_t stride, int kind, double m, double s);
 
 // The continuous variates by the same contract: n values at the stride,
 // missing values for parameters outside the domain. Logistic values are

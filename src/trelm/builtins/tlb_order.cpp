@@ -1,13 +1,16 @@
 // Selection, ordering and row permutation.
 #include "trelm/builtins/tlb_order.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "core/mem_alloc.h"
 #include "interp/sortseed.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_order_rank.h"
 #include "trelm/vm/tlv_copy.h"
 #include "matrix/fv_toc.h"
 #include "trelm/vm/tlv_view.h"
@@ -154,6 +157,8 @@ int or_order_real_keys(const tl_matrix* X, int32_t* idx, int64_t n)
     return 0;
 }
 
+// The rows' comparison, key by key: the general path (strings, and keys
+// holding NaN), and the one the ranks must agree with.
 int or_order_run(const tl_matrix* X, int32_t* idx, int64_t n)
 {
     const int32_t cols = X->u2;
@@ -217,6 +222,81 @@ int or_order_run(const tl_matrix* X, int32_t* idx, int64_t n)
         });
     };
     return or_order_sort(idx, 0, n - 1, cmp);
+}
+
+// The shuffle that puts tied rows in an order that only the sort seed and
+// the row count decide: n exchanges of two entries at positions drawn from
+// the sort seed's generator. The draws come in blocks, and the entries of
+// later exchanges are fetched while earlier ones are made.
+template <class T>
+void or_shuffle(T* e, int64_t n)
+{
+    constexpr int64_t PAIRS = 2048, AHEAD = 16;
+    int32_t d[2 * PAIRS];
+    rng_lcg_range(0, static_cast<int32_t>(n - 1));
+    for (int64_t s = 0; s < n; s += PAIRS) {
+        const int64_t pairs = n - s < PAIRS ? n - s : PAIRS;
+        rng_lcg_draws(d, 2 * pairs);
+        for (int64_t t = 0; t < pairs; ++t) {
+            if (t + AHEAD < pairs) {
+                __builtin_prefetch(e + d[2 * (t + AHEAD)], 1);
+                __builtin_prefetch(e + d[2 * (t + AHEAD) + 1], 1);
+            }
+            std::swap(e[d[2 * t]], e[d[2 * t + 1]]);
+        }
+    }
+}
+
+// The shuffle's draws without the exchanges: the sort seed's generator
+// left as a shuffle of n entries leaves it.
+void or_shuffle_draws(int64_t n)
+{
+    int32_t d[4096];
+    rng_lcg_range(0, static_cast<int32_t>(n - 1));
+    for (int64_t s = 0; s < 2 * n; s += 4096) rng_lcg_draws(d, 2 * n - s < 4096 ? 2 * n - s : 4096);
+}
+
+// Real and complex keys by ranks: 0 when p holds the permutation, 1 on a
+// Break (tl_errcode set), -1 when the rows must be compared instead (a NaN
+// key, or no working space for the ranks), before anything is drawn.
+int or_order_ranked(const tl_matrix* X, int32_t* p, int64_t n)
+{
+    const int32_t nk = or_order_keys[0], cols = X->u2;
+    const bool direct = X->cu3 == 0 && X->cu2 == TL_REAL;
+    or_work_ptr<tl_order_key> keys(static_cast<tl_order_key*>(mem_alloc(int64_t(nk) * int64_t(sizeof(tl_order_key)))));
+    // Views and complex moduli are read into columns of their own first.
+    or_work_ptr<double> copies(direct ? nullptr : static_cast<double*>(mem_alloc(int64_t(nk) * n * 8)));
+    or_work_ptr<uint64_t> a(static_cast<uint64_t*>(mem_alloc(n * 8)));
+    if (!keys || (!direct && !copies) || !a) return -1;
+    const auto* d = static_cast<const double*>(X->data);
+    const int64_t plane = int64_t(X->u1) * cols;
+    for (int32_t q = 0; q < nk; ++q) {
+        const int32_t k = or_order_keys[q + 1];
+        const bool desc = k < 0;
+        const int32_t c = desc ? -2 - k : k;
+        if (direct) {
+            keys[q] = {d + c, cols, desc};
+            continue;
+        }
+        double* col = copies.get() + int64_t(q) * n;
+        if (X->cu2 == TL_COMPLEX) {
+            for (int64_t i = 0; i < n; ++i) col[i] = num_hypot(d[i * cols + c], d[plane + i * cols + c]);
+        } else {
+            for (int64_t i = 0; i < n; ++i) col[i] = tl_view_get_real(X, static_cast<int32_t>(i), c);
+        }
+        keys[q] = {col, 1, desc};
+    }
+    const int rc = tl_order_pack(keys.get(), nk, n, a.get());
+    if (rc == TL_RANK_BREAK) {
+        or_shuffle_draws(n);
+        return 1;
+    }
+    if (rc != TL_RANK_OK) return -1;
+    copies.reset();
+    or_shuffle(a.get(), n);
+    if (tl_order_sort_ranked(a.get(), n)) return 1;
+    for (int64_t i = 0; i < n; ++i) p[i] = static_cast<int32_t>(a[i] & TL_RANK_ROW);
+    return 0;
 }
 
 }  // namespace
@@ -399,27 +479,33 @@ void tlb_order(int32_t m)
         return;
     }
     int32_t* p = perm.get();
-    for (int32_t i = 0; i < n; ++i) p[i] = i;
     if (keys[0] > 0 && n > 0) {
-        // Ties end in a random order that only the sort seed and the row
-        // count decide.
-        rng_lcg_range(0, n - 1);
-        for (int32_t s = 0; s < n; ++s) {
-            const int32_t a = rng_lcg_draw();
-            const int32_t b = rng_lcg_draw();
-            std::swap(p[a], p[b]);
-        }
-        or_order_keys = keys.get();
-        const int rc = or_order_run(X, p, n);
-        or_order_keys = nullptr;
-        if (rc) {
+        if (tl_order_perm(X, keys.get(), p, n, false)) {
             tl_free_matrix(r);
             return;
         }
+    } else {
+        for (int32_t i = 0; i < n; ++i) p[i] = i;
     }
     auto* out = static_cast<double*>(r->data);
     for (int32_t i = 0; i < n; ++i) out[i] = p[i] + 1.0;
     tl_result_replace(m, r);
+}
+
+int tl_order_perm(const tl_matrix* X, const int32_t* keys, int32_t* p, int64_t n, bool by_rows)
+{
+    or_order_keys = keys;
+    int rc = -1;
+    if (!by_rows && (X->cu2 == TL_REAL || X->cu2 == TL_COMPLEX)) rc = or_order_ranked(X, p, n);
+    if (rc < 0) {
+        // Ties end in a random order that only the sort seed and the row
+        // count decide.
+        for (int64_t i = 0; i < n; ++i) p[i] = static_cast<int32_t>(i);
+        or_shuffle(p, n);
+        rc = or_order_run(X, p, n);
+    }
+    or_order_keys = nullptr;
+    return rc;
 }
 
 void tlb__collate(int32_t m)
@@ -440,45 +526,57 @@ void tlb__collate(int32_t m)
             tl_errcode = 3300;
             return;
         }
-    or_work_ptr<int32_t> seen(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
+    // Marks of the places p names (one byte each, so that the marks of a
+    // long p stay in the processor's cache).
+    or_work_ptr<uint8_t> seen(static_cast<uint8_t*>(tl_alloc_work(int64_t(n))));
     if (!seen) return;
-    memset(seen.get(), 0, 4 * static_cast<size_t>(n));
+    memset(seen.get(), 0, static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) seen[static_cast<int32_t>(p[i]) - 1] = 1;
     for (int32_t i = 0; i < n; ++i)
         if (!seen[i]) {
             tl_errcode = 3303;
             return;
         }
-    // Row i takes the row first at p[i]: followed through the places that
-    // earlier exchanges sent it to. The places of p are read in order, so
-    // the exchanges' memory reads overlap (following whole cycles instead
-    // chains one read on the last and is several times slower).
-    const int32_t cols = X->u2;
-    const size_t rowb = 8 * static_cast<size_t>(cols);
-    or_work_ptr<char> tmp(static_cast<char*>(tl_alloc_work(static_cast<int64_t>(rowb))));
-    if (!tmp) return;
-    int32_t* moved = seen.get();  // now: where the row first at i went
-    const int planes = X->cu2 == TL_COMPLEX ? 2 : 1;
-    const int64_t plane = int64_t(n) * static_cast<int64_t>(rowb);
-    auto* base = static_cast<char*>(X->data);
+    seen.reset();
+    // Row i takes the row first at p[i]: the exchange at step i is with
+    // the place t that p[i] names, followed through the places that
+    // earlier exchanges sent rows to (while t < i, t = moved[t]). The
+    // places hang on each other only, not on the rows, so all are found
+    // first, and the exchanges are then made in the same order, each row's
+    // memory fetched some steps ahead.
+    or_work_ptr<int32_t> moved(static_cast<int32_t*>(tl_alloc_work(4 * int64_t(n))));
+    if (!moved) return;
+    constexpr int32_t AHEAD = 16, POLL = 1 << 16;
     for (int32_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) __builtin_prefetch(moved.get() + static_cast<int32_t>(p[i + AHEAD]) - 1);
         int32_t t = static_cast<int32_t>(p[i]) - 1;
-        if (t == i) {
-            moved[i] = i;
-            continue;
-        }
-        if (tl_break_poll()) return;
         while (t < i) t = moved[t];
-        if (t != i && cols > 0) {
-            for (int q = 0; q < planes; ++q) {
-                char* a = base + q * plane + int64_t(i) * static_cast<int64_t>(rowb);
-                char* b = base + q * plane + int64_t(t) * static_cast<int64_t>(rowb);
-                memcpy(tmp.get(), a, rowb);
-                memcpy(a, b, rowb);
-                memcpy(b, tmp.get(), rowb);
-            }
-        }
         moved[i] = t;
+        if ((i + 1) % POLL == 0 && tl_break_poll()) return;
+    }
+    const int32_t cols = X->u2;
+    const int planes = X->cu2 == TL_COMPLEX ? 2 : 1;
+    const int64_t plane = int64_t(n) * cols;
+    auto* base = static_cast<uint64_t*>(X->data);  // rows of 8-byte slots, whatever the element type
+    if (cols > 0) {
+        for (int32_t i = 0; i < n; ++i) {
+            if (i + AHEAD < n) {
+                for (int q = 0; q < planes; ++q) {
+                    const uint64_t* ahead = base + q * plane + int64_t(moved[i + AHEAD]) * cols;
+                    __builtin_prefetch(ahead, 1);
+                    __builtin_prefetch(ahead + cols - 1, 1);
+                }
+            }
+            const int32_t t = moved[i];
+            if (t != i) {
+                for (int q = 0; q < planes; ++q) {
+                    uint64_t* a = base + q * plane + int64_t(i) * cols;
+                    uint64_t* b = base + q * plane + int64_t(t) * cols;
+                    std::swap_ranges(a, a + cols, b);
+                }
+            }
+            if ((i + 1) % POLL == 0 && tl_break_poll()) return;
+        }
     }
     tl_result_empty(m);
 }

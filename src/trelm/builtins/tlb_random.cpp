@@ -60,8 +60,11 @@ bool rv_conform(tl_matrix* const* ps, int k, int dim, int32_t* out)
     return true;
 }
 
-// The frame over r, c and k parameter matrices (k 0 to 3).
-void rv_frame(int k, tl_rv_fill_fn fill, const char* what, int kind)
+// The frame over r, c and k parameter matrices (k 0 to 3). A seamless fill
+// draws the same values however its cells are cut into calls (one uniform
+// per value, or a stream kept exact across calls); with 1 x 1 parameters
+// its result is then filled as one run, as without parameters.
+void rv_frame(int k, tl_rv_fill_fn fill, const char* what, int kind, bool seamless = false)
 {
     const int32_t m = 2 + k;
     int32_t r = 0, c = 0;
@@ -100,10 +103,12 @@ void rv_frame(int k, tl_rv_fill_fn fill, const char* what, int kind)
     auto* out = static_cast<double*>(res->data);
     int32_t calls = 0;
     double p[3] = {};
-    if (rows > 0 && cols > 0 && k == 0) {
-        // Without parameters the rows follow one another in memory, so a
-        // run of rows is one fill: the same draws in the same order, without
-        // a call per row. Break is polled after every RV_POLL_CALLS rows.
+    if (rows > 0 && cols > 0 && (k == 0 || (seamless && M == 1 && N == 1))) {
+        // Without parameters (or with one cell of them) the rows follow one
+        // another in memory, so a run of rows is one fill: the same draws in
+        // the same order, without a call per row. Break is polled after
+        // every RV_POLL_CALLS rows.
+        for (int j = 0; j < k; ++j) p[j] = rv_param_at(ps[j], 0, 0);
         for (int64_t t = 0; t < rows; t += RV_POLL_CALLS) {
             const int64_t cnt = rows - t < RV_POLL_CALLS ? rows - t : RV_POLL_CALLS;
             fill(cnt * cols, out + t * cols, 1, kind, p);
@@ -362,7 +367,7 @@ template <int K>
 void tlb_rnormal(int32_t)
 {
     tl_bi_begin(RNORMAL_NAMES[K]);
-    tl_rv_frame2(rnormal_fill, "mean and standard deviation", K);
+    rv_frame(2, rnormal_fill, "mean and standard deviation", K, true);
 }
 
 // The names of a built-in and its twins, by kind code.
@@ -403,8 +408,8 @@ void tlb_rlogistic(int32_t m)
 {
     tl_bi_begin(RLOGISTIC.name[K]);
     if (m == 2) tl_rv_frame0(rlogistic_std_fill, K);
-    else if (m == 3) tl_rv_frame1(rlogistic_scale_fill, K);
-    else tl_rv_frame2(rlogistic_fill, "mean and scale", K);
+    else if (m == 3) rv_frame(1, rlogistic_scale_fill, nullptr, K, true);
+    else rv_frame(2, rlogistic_fill, "mean and scale", K, true);
 }
 
 template <int K>

@@ -75,3 +75,36 @@ trelm: V=.; ov_view(V, ., "i.z y"); Z=.; ov_select(Z, V, (1\0\1\0)); Z; isview(Z
 trelm: ov_select(Z, V, (0,1,1)); V=.; Z
 replace z = 1 in 1
 trelm: Z
+* Many rows with ties: checksums of the permutations pin where every tied
+* row ends, and the sort seed moves on by two draws a row
+set sortseed 123
+trelm: k = 1::20000; X = (mod(k*7919, 100), mod(k*104729, 7), mod(k*31, 3) :- 1)
+trelm: hash1(order(X,(1,2))), hash1(order(X,(-3,1))), hash1(order(X[.,3],1)), hash1(order(X,(2,-1,3)))
+trelm: order(J(8,1,1),1)'
+trelm: hash1(order(J(300,1,0),1)), hash1(order(J(300,1,0),-1)), hash1(order((1::300) :/ 4 :- 20, -1))
+* distinct values, missing values in their order, -0 tied with 0
+trelm: Y = (k :* 0.37) :- floor(k :* 0.37); Y[(5::11)] = (.\.z\.a\.b\.\-0\0); Y[(12::14)] = (-1e300\1e300\-0)
+trelm: p = order(Y, 1); hash1(p), hash1(order(Y, -1)); Y[p[(19994::20000)]]'
+trelm: hash1(order((Y, X[.,1]), (2,-1))), hash1(order((X[.,1], Y), (1,2)))
+* strings, complex moduli and a view of the data go the same way
+trelm: S = strofreal(mod(k, 50)); hash1(order(S, 1)), hash1(order((S, strofreal(mod(k,7))), (-2,1)))
+trelm: C = mod(k, 5) :+ mod(k, 3) :* 1i; hash1(order(C, 1)), hash1(order((C, C :* 2), (-2,1)))
+drop _all
+set obs 1200
+gen a = mod(_n*7919, 100)
+gen b = mod(_n, 7)
+trelm: V=.; ov_view(V, ., ("a","b")); hash1(order(V, (1,-2))), hash1(order(V, 2))
+trelm: order(J(8,1,1),1)'
+* no rows, one row
+trelm: rows(order(J(0,2,.),(1,2))), cols(order(J(0,2,.),(1,2))), order(7,1), order((3,1),(-2,1))
+* Long permutations: every row lands where p sends it, whatever the element
+* type, through one long cycle, a reversal, and rows of no columns
+trelm: k = 1::5000; X = (k, k :* 2, -k); p = order(mod(k*31, 5003), 1); Y = X; _collate(Y, p); Y == X[p,], hash1(Y)
+trelm: C = (k, -k) :+ k :* 1i; D = C; _collate(D, p); D == C[p,]
+trelm: S = strofreal(k), strofreal(-k); T = S; _collate(T, p); T == S[p,]
+trelm: q = (2::5000) \ 1; Y = X; _collate(Y, q); Y == X[q,]
+trelm: q = 5000::1; Y = X; _collate(Y, q); Y == X[q,]
+trelm: Z = J(5000, 0, .); _collate(Z, p); rows(Z), cols(Z)
+trelm: W = J(0, 3, .); _collate(W, J(0, 1, .)); rows(W), cols(W)
+trelm: q = p; q[4999] = p[5000]; Y = X; _collate(Y, q)
+trelm: Y == X

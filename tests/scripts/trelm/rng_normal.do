@@ -45,3 +45,31 @@ trelm: rnormal(1,1,0,"a")
 trelm: rnormal(2^30,0,(0\1),1)
 trelm: rnormal(1,2^31-1,0,(1,2))
 trelm: rows(rnormal(1,1,J(0,1,.),1)), rows(rnormal(1,1,J(0,1,.),(1,2)))
+* Blocks and single draws continue one stream: the first and last values
+* of blocks about the sizes the draws go in, the state after them, and
+* long runs that reach the wedges and the tail, under each generator
+set rng default
+set seed 12345
+trelm: x = rnormal(343,3,0,1); y = rnormal(1,1,0,1); z = rnormal(7,1,2,3); w = rnormal(8,1,2,3)
+trelm: printf("%21.17g %21.17g %21.17g %21.17g %21.17g\n", x[1,1], x[343,3], y, z[7], w[8]); hash1(rngstate())
+trelm: x = rnormal(1e5,1,0,1); printf("%21.17g %21.17g\n", sum(x), sum(x:*x)); sum(abs(x):>3.875), hash1(rngstate())
+set rng kiss32
+set seed 12345
+trelm: x = rnormal(343,3,0,1); y = rnormal(1,1,0,1); z = rnormal(7,1,2,3); w = rnormal(8,1,2,3)
+trelm: printf("%21.17g %21.17g %21.17g %21.17g %21.17g\n", x[1,1], x[343,3], y, z[7], w[8]); hash1(rngstate())
+trelm: x = rnormal(1e5,1,0,1); printf("%21.17g %21.17g\n", sum(x), sum(x:*x)); sum(abs(x):>3.875), hash1(rngstate())
+* the older KISS32 codes: three words for the bits (code 4), one (code 1)
+version 12
+set seed 12345
+trelm: x = rnormal(1000,1,0,1); printf("%21.17g %21.17g\n", sum(x), x[1000]); hash1(rngstate())
+version 11
+set seed 12345
+trelm: x = rnormal(1000,1,0,1); printf("%21.17g %21.17g\n", sum(x), x[1000]); hash1(rngstate())
+* the oldest generator's uniforms beside the bits of the newer ones
+version 3.1
+trelm: x = rnormal(300,2,0,1); printf("%21.17g %21.17g\n", sum(x), x[300,2]); hash1(rngstate_kiss32()), hash1(rngstate_mt64())
+version 14.2
+set rng default
+* the twins, and a parameter cell drawn whole
+trelm: rseed_kiss32(3); x = rnormal_kiss32(400,2,0,1); rseed_mt64(3); y = rnormal_mt64(400,2,-1,.5)
+trelm: printf("%21.17g %21.17g\n", sum(x), sum(y)); hash1(rngstate_kiss32()), hash1(rngstate_mt64())

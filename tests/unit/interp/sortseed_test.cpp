@@ -26,6 +26,27 @@ TEST(SortSeed, GeneratorStepsAndDrawsInItsRange)
     EXPECT_EQ(sortseed_value(), static_cast<int32_t>((2147483647u * 68969u) & 2147483647u));
 }
 
+// Draws in bulk are the single draws, in order, and leave the same state.
+TEST(SortSeed, BulkDrawsAreSingleDraws)
+{
+    const int32_t ranges[][2] = {{0, 0}, {0, 1}, {5, 9}, {0, 999999}, {0, 2147483646}};
+    for (const auto& r : ranges) {
+        const int32_t high = r[1];
+        ASSERT_EQ(sortseed_set("31"), 0);
+        rng_lcg_range(r[0], high);
+        int32_t want[700];
+        for (int32_t& v : want) v = rng_lcg_draw();
+        const int32_t state = sortseed_value();
+        ASSERT_EQ(sortseed_set("31"), 0);
+        int32_t got[700];
+        rng_lcg_draws(got, 1);
+        rng_lcg_draws(got + 1, 0);
+        rng_lcg_draws(got + 1, 699);
+        EXPECT_EQ(sortseed_value(), state) << high;
+        for (int i = 0; i < 700; ++i) ASSERT_EQ(got[i], want[i]) << high << ": draw " << i;
+    }
+}
+
 TEST(SortSeed, SetFromText)
 {
     const struct {

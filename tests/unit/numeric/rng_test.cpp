@@ -362,6 +362,50 @@ TEST_F(RngTest, GeneratorFillsAndKiss32Zero)
     }
 }
 
+// The raw-word fills that block kernels draw from: the words of as many
+// single calls and the state they leave, whether a fill starts fresh (MT64
+// seeds itself first), inside MT64's 312 words or at their end, runs over
+// several renewals, or alternates with single calls.
+TEST_F(RngTest, RawFillsGiveTheWordsAndStateOfSingleCalls)
+{
+    const int64_t runs[] = {1, 0, 3, 311, 0, 312, 313, 5, 624, 0, 1000, 937, 4, 2};
+    for (bool seeded : {false, true}) {
+        rng_startup(1800);
+        if (seeded) rng_mt64_seed(4242), rng_kiss32_seed(4242);
+        const all_state before = all_state::now();
+        std::vector<uint64_t> want_mt;
+        std::vector<uint32_t> want_kiss;
+        std::vector<all_state> want_states;
+        for (int64_t n : runs) {
+            for (int64_t i = 0; i < std::max<int64_t>(n, 1); ++i) {
+                want_mt.push_back(rng_mt64_next());
+                want_kiss.push_back(rng_kiss32_next());
+            }
+            want_states.push_back(all_state::now());
+        }
+        before.install();
+        std::vector<uint64_t> got_mt(want_mt.size());
+        std::vector<uint32_t> got_kiss(want_kiss.size());
+        size_t at = 0;
+        for (size_t r = 0; r < std::size(runs); ++r) {
+            if (runs[r] == 0) {
+                got_mt[at] = rng_mt64_next();
+                got_kiss[at++] = rng_kiss32_next();
+            } else {
+                rng_mt64_next_fill(got_mt.data() + at, runs[r]);
+                rng_kiss32_next_fill(got_kiss.data() + at, runs[r]);
+                at += static_cast<size_t>(runs[r]);
+            }
+            ASSERT_TRUE(all_state::now() == want_states[r]) << (seeded ? "seeded" : "fresh") << ": state after run " << r;
+        }
+        EXPECT_EQ(got_mt, want_mt);
+        EXPECT_EQ(got_kiss, want_kiss);
+        rng_mt64_next_fill(got_mt.data(), 0);
+        rng_kiss32_next_fill(got_kiss.data(), 0);
+        EXPECT_TRUE(all_state::now() == want_states.back()) << "an empty fill draws nothing";
+    }
+}
+
 TEST_F(RngTest, UniformIntervalAndIntegers)
 {
     struct {

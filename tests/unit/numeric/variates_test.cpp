@@ -235,6 +235,132 @@ TEST(Variates, FillsGiveTheValuesAndStateOfSingleCalls)
     set_userversion = user;
 }
 
+// A KISS32 state under a behaviour code whose output number zero_at
+// (counting from 0) is the word 0, or a plain state when zero_at is
+// negative: y, z and w step alone, so x is solved for backwards from the
+// value that cancels them.
+std::string kiss_state_with_zero(int code, int zero_at)
+{
+    uint32_t x = 2026u, y = 521288629u, z = 362436069u, w = 2262615u;
+    if (zero_at >= 0) {
+        uint32_t yy = y, zz = z, ww = w;
+        for (int i = 0; i <= zero_at; ++i) {
+            yy ^= yy << 13, yy ^= yy >> 17, yy ^= yy << 5;
+            zz = 65184u * (zz & 65535u) + (zz >> 16);
+            ww = 63663u * (ww & 65535u) + (ww >> 16);
+        }
+        uint32_t inv = 69069u;  // the inverse of 69069 modulo 2^32
+        for (int i = 0; i < 5; ++i) inv *= 2u - 69069u * inv;
+        x = 0u - ((ww << 16) + yy + zz);
+        for (int i = 0; i <= zero_at; ++i) x = inv * (x - 1234567u);
+    }
+    char t[42];
+    t[0] = 'X';
+    rng_hex_bytes(t + 1, x, 4);
+    rng_hex_bytes(t + 9, y, 4);
+    rng_hex_bytes(t + 17, z, 4);
+    rng_hex_bytes(t + 25, w, 4);
+    rng_hex_bytes(t + 33, static_cast<uint16_t>(code), 2);
+    rng_hex_bytes(t + 37, rng_state_check(t, 37), 2);
+    t[41] = '\0';
+    return t;
+}
+
+// A normal block takes the generator's words in bulk. What it gives, and
+// where it leaves every stream, must be what one word at a time gives: for
+// each generator and KISS32 code (which decide the words per deviate and
+// the wedge bounds), at sizes about the block threshold and the word
+// buffer, with the wedges and the tail (which draw more) falling anywhere
+// over long runs, with a zero word that code 5 skips in a uniform's place,
+// and with the stream read on by single draws between blocks.
+TEST(Variates, NormalBlocksLeaveTheStreamWhereSingleDrawsDo)
+{
+    struct {
+        const char* name;
+        int kind;
+        int16_t user;
+        int code;
+        int zero_at;
+    } gens[] = {
+        {"mt64", 2, 1800, 5, -1},
+        {"mt64 under code 3's wedge bounds", 2, 1800, 3, -1},
+        {"mt64 before the last wedge's right end counted", 2, 1400, 5, -1},
+        {"kiss32 code 5", 1, 1800, 5, -1},
+        {"kiss32 code 5, the first uniform's word 0", 1, 1800, 5, 3},
+        {"kiss32 code 5, a later word 0", 1, 1800, 5, 4 * 100 + 3},
+        {"kiss32 code 5, a bits word 0", 1, 1800, 5, 4 * 9 + 1},
+        {"kiss32 code 4", 1, 1800, 4, -1},
+        {"kiss32 code 1, a uniform of 0", 1, 1800, 1, 1},
+        {"oldest uniforms, mt64 bits", 2, 310, 5, -1},
+        {"oldest uniforms, kiss32 bits", 1, 310, 5, -1},
+    };
+    // Block sizes, each followed by one single draw (the first block meets
+    // the zero words placed early, and the many short blocks end in a
+    // wedge now and then); the parameters alternate between the standard
+    // deviate and a scaled, shifted one.
+    std::vector<int64_t> runs = {300, 0, 1, 7, 8, 9, 255, 256, 257, 341, 342, 343, 1000, 30000, 2, 512};
+    for (int i = 0; i < 300; ++i) runs.push_back(8 + i % 13);
+    auto state = [] {
+        static char mt[RNG_MT64_STATE_LEN + 1];
+        char kiss[42];
+        return std::string(rng_mt64_state_str(mt)) + rng_kiss32_state_str(kiss) + std::to_string(set_old_seed);
+    };
+    const int16_t user = set_userversion;
+    for (const auto& g : gens) {
+        set_userversion = g.user;
+        auto start = [&] {
+            rng_mt64_seed(31);
+            ASSERT_EQ(rng_kiss32_set_state(kiss_state_with_zero(g.code, g.zero_at).c_str()), 0);
+            set_old_seed = 1001;
+        };
+        if (g.zero_at >= 0) {
+            start();
+            for (int i = 0; i < g.zero_at; ++i) rng_kiss32_next();
+            ASSERT_EQ(rng_kiss32_next(), 0u) << g.name;
+        }
+        std::vector<double> want, got;
+        std::vector<std::string> states;
+        start();
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const double m = r % 2 ? 2.0 : 0.0, s = r % 2 ? 3.0 : 1.0;
+            const size_t at = want.size();
+            want.resize(at + static_cast<size_t>(runs[r]) + 1);
+            rv_normal_single(runs[r] + 1, want.data() + at, 1, g.kind, m, s);
+            states.push_back(state());
+        }
+        start();
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const double m = r % 2 ? 2.0 : 0.0, s = r % 2 ? 3.0 : 1.0;
+            const size_t at = got.size();
+            got.resize(at + static_cast<size_t>(runs[r]) + 1);
+            rv_normal(runs[r], got.data() + at, 1, g.kind, m, s);
+            got[at + static_cast<size_t>(runs[r])] = rng_normal(g.kind, m, s);
+            ASSERT_EQ(state(), states[r]) << g.name << ": state after block " << r << " of " << runs[r];
+        }
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0)
+                << g.name << ": value " << i << ": " << got[i] << " vs " << want[i];
+    }
+    set_userversion = user;
+}
+
+// A block at a stride fills only its own cells, the same values as a
+// contiguous block.
+TEST(Variates, NormalBlockAtAStride)
+{
+    rng_mt64_seed(8);
+    std::vector<double> flat(500), strided(1500, -7.0);
+    rv_normal(500, flat.data(), 1, 2, 1, 2);
+    rng_mt64_seed(8);
+    rv_normal(500, strided.data() + 1, 3, 2, 1, 2);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_EQ(strided[3 * i + 1], flat[i]) << i;
+        ASSERT_EQ(strided[3 * i], -7.0);
+        ASSERT_EQ(strided[3 * i + 2], -7.0);
+    }
+}
+
 }  // namespace
 
 #include "core/events.h"
