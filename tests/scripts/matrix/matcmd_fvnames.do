@@ -42,6 +42,13 @@ matrix colnames A = ar2vs1.g r1vs3.g q2.g
 local c : colnames A
 display "`c'"
 matrix colnames A = 2.D.g y z
+* levels run to 2^31 - 1: a larger one is refused as any bad level
+matrix L = (1,2,3)
+matrix colnames L = 2147483647.a 2147483648.a z
+matrix colnames L = 2147483647.a i(2147483648).b z
+matrix colnames L = 2147483647.a i(2147483647).b r2vs(2147483647).g
+local c : colnames L
+display "`c'"
 * equation names in parameter form are canonical: cov of a variable with
 * itself is its variance
 matrix coleq A = cov(x,x) cov(x,y) corr(x,y)
