@@ -510,8 +510,10 @@ int32_t fv_op_parse_stripe(const char* text, size_t* used, char* ts, fv_opspec* 
 int32_t fv_tsop_normalize(char* ts, int quiet)
 {
     if (!*ts) return 0;
-    char out[32];
-    if (syn_tsop_check(ts, out)) {
+    char out[32], again[32];
+    // The canonical form must read back: differences that add up past the
+    // largest one an operator may carry (DDD...D) have none.
+    if (syn_tsop_check(ts, out) || syn_tsop_check(out, again)) {
         if (!quiet) err_op_invalid(ts);
         return 198;
     }
