@@ -1,11 +1,13 @@
 // Stripe interning: 10,000 distinct names appended to one stripe and then
 // looked up exactly, beside a std::unordered_map<std::string, int> that
 // inserts and finds the same names (the baseline: read the ratio of the
-// two); and 1,000 levels of one factor appended (the level arrays grow as
-// they fill).
+// two); 1,000 levels of one factor appended (the level arrays grow as
+// they fill); and 10,000 element texts of the common forms parsed,
+// appended and written back as full names.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,5 +79,37 @@ void BM_stripe_factor_levels_1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_stripe_factor_levels_1000)->Unit(benchmark::kMillisecond);
+
+void BM_stripe_parse_write_10k(benchmark::State& state)
+{
+    obj_store_init();
+    static const char* const forms[] = {"x%d", "L2D.x%d", "%do.g", "%d.a#c.x", "eq%d:y", "y*%d.a@2.b", "r%dvs0.h",
+                                        "i%d.a#L.z"};
+    std::vector<std::string> texts;
+    char t[64];
+    for (int i = 0; i < N_NAMES; ++i) {
+        std::snprintf(t, sizeof t, forms[i % 8], i / 8 + 1);
+        texts.emplace_back(t);
+    }
+    auto spec = std::make_unique<ms_spec>();
+    std::string buf(1024, '\0');
+    for (auto _ : state) {
+        ms_stripe* s = ms_new(nullptr, 11, N_NAMES);
+        for (const std::string& x : texts)
+            if (ms_parse_spec(nullptr, spec.get(), x.c_str(), MS_SYNTAX_LEVEL, 1, 0, 1) ||
+                ms_append_spec(s, spec.get()))
+                state.SkipWithError("parse");
+        ms_finish(s);
+        int64_t bytes = 0;
+        for (int32_t i = 0; i < ms_count(s); ++i) {
+            if (ms_elem_text(s, i, 3, 0, 1, 1, buf.data(), buf.size())) state.SkipWithError("write");
+            bytes += static_cast<int64_t>(std::strlen(buf.c_str()));
+        }
+        benchmark::DoNotOptimize(bytes);
+        ms_free(s);
+    }
+    state.SetItemsProcessed(state.iterations() * N_NAMES);
+}
+BENCHMARK(BM_stripe_parse_write_10k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

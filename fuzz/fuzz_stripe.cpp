@@ -4,7 +4,6 @@
 // must parse again into an element written the same way (names holding
 // blanks or quotes, which need quoting to come back, are left out of that
 // check).
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +15,19 @@
 #include "matrix/stripes.h"
 
 namespace {
+
+// Whether every parenthesis closes one opened before it and none holds a
+// joiner: the reader skips what parentheses enclose.
+bool parens_nest(const std::string& t)
+{
+    int depth = 0;
+    for (char c : t) {
+        if (c == '(') ++depth;
+        else if (c == ')' && --depth < 0) return false;
+        else if (depth > 0 && strchr("#*@|", c)) return false;
+    }
+    return depth == 0;
+}
 
 std::string text_of(const ms_stripe* s, int32_t i)
 {
@@ -62,12 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t i = 0; i < ms_count(s); ++i) {
         texts.push_back(text_of(s, i));
         const std::string& t = texts.back();
-        // Names with blanks or quotes need quoting to come back; a name
-        // that begins with "/" or ":" reads as an equation form, and an
-        // unclosed parenthesis hides the joiners after it.
-        if (t.find_first_of(" \"`'") != std::string::npos || t.find(':') != t.rfind(':') ||
-            t.find_first_of("/:") == 0 || std::count(t.begin(), t.end(), '(') != std::count(t.begin(), t.end(), ')'))
-            checkable = false;
+        // Names with blanks or quotes need quoting to come back (the
+        // callers' choice), and parentheses in names that do not nest, or
+        // that hold a joiner, hide the joiners from the reader. Colons and
+        // a leading "/" are the writer's to spell.
+        if (t.find_first_of(" \"`'") != std::string::npos || !parens_nest(t)) checkable = false;
     }
     ms_stripe* again = ms_new("fz2", 11, ms_count(s));
     for (size_t i = 0; checkable && i < texts.size(); ++i) {

@@ -148,7 +148,8 @@ int32_t fv_termref_parse(expr_term* t, const char* name, int quiet)
         r.var = static_cast<int16_t>(member_var(spec.factor[i].name, name, quiet, &rc));
         if (rc) return rc;
         r.level = spec.factor[i].level;
-        r.a = spec.base[i] != 0;
+        // b marks the base; bn (no base) does not.
+        r.a = spec.base[i] == 1;
         r.b = spec.f_omit[i];
     }
     for (int i = 0; i < spec.n_var; ++i) {

@@ -382,6 +382,15 @@ int32_t mat_copy_stripe(const char* dst, int dst_which, const char* src, int src
 {
     const int32_t kd = stripe_kind(dst, dst_which), ks = stripe_kind(src, src_which);
     if (kd == ks && std::strcmp(mat_slot_name(dst), mat_slot_name(src)) == 0) return 0;
+    // A matrix stored without this stripe (a work matrix of an internal
+    // command, a serialised block) reads with its default names.
+    if (!stripe_of(src, src_which) && obj_find_plain(mat_slot_name(src), mat_slot_kind(src))) {
+        if (ms_default_stripe(mat_slot_name(dst), mat_slot_kind(dst), dst_which - 1, src_which == 1 ? "r" : "c")) {
+            mat_drop_kind(mat_slot_name(dst), mat_slot_kind(dst));
+            return 950;
+        }
+        return 0;
+    }
     if (ms_copy(mat_slot_name(dst), kd, mat_slot_name(src), ks, flag)) {
         mat_drop_kind(mat_slot_name(dst), mat_slot_kind(dst));
         return 950;

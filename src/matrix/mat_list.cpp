@@ -44,10 +44,17 @@ void read_parts(const ms_stripe* s, int32_t n, bool with_names, part_texts* p)
     if (!with_names) return;
     for (int32_t i = 0; i < n; ++i) {
         const char *eq = "", *op = "", *name = "";
-        if (s && i < ms_count(s)) ms_elem_parts(s, i, &eq, &op, &name);
+        bool error_term = false;
+        if (s && i < ms_count(s)) {
+            ms_elem_parts(s, i, &eq, &op, &name);
+            const ms_elem* e = ms_elem_at(s, i);
+            const ms_namerec* r = e ? ms_rec(s, e->namerec) : nullptr;
+            error_term = r && r->kind == MS_TERM_ERROR;
+        }
         const size_t k = static_cast<size_t>(i);
         p->eq[k] = eq;
-        p->op[k] = op;
+        // An e. form's prefix is its operators and e, as its text reads.
+        p->op[k] = error_term ? std::string(op) + "e" : op;
         p->name[k] = name;
         p->eq_w = std::max(p->eq_w, p->eq[k].size());
         p->op_w = std::max(p->op_w, p->op[k].size());

@@ -39,6 +39,9 @@ ops_scratch_ptr<T> ops_scratch(int64_t n)
 
 // ---- Array kernels ---------------------------------------------------------------
 
+// Aligned to a cache line: the speed of its inner loop then does not move
+// with the size of the code linked before it.
+__attribute__((aligned(64)))
 void mat_product_kernel(double* C, int64_t ldc, const double* A, int64_t lda, const double* B, int64_t ldb,
                         int32_t m, int32_t p, int32_t n)
 {

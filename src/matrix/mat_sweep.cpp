@@ -53,6 +53,9 @@ void mat_sweep_dump(const char* title, const double* ws, int32_t k0, int32_t k1)
     }
 }
 
+// Aligned to a cache line: the speed of its loops then does not move with
+// the size of the code linked before it.
+__attribute__((aligned(64)))
 int32_t mat_sweep_core(double* ws, int32_t k0, int32_t k1, const int32_t* order, int32_t last)
 {
     const int64_t ld = matsize;

@@ -350,7 +350,9 @@ int32_t rl_latent(const rl_ctx& c, int32_t i, ms_einfo* e)
     return 0;
 }
 
-// Breaks an interaction's term text at its separators.
+// Breaks an interaction's term text at its separators: each line runs to
+// the last separator within the width, or, when a member alone is wider,
+// to the separator after it, and is then split member by member.
 void rl_inter_lines(const std::string& text, int w, char sep, ms_lines* lines)
 {
     std::string rest = text;
@@ -358,6 +360,8 @@ void rl_inter_lines(const std::string& text, int w, char sep, ms_lines* lines)
     while (ms_cols(rest) > w) {
         size_t cut = std::string::npos;
         for (size_t k = 0; k < rest.size() && k < static_cast<size_t>(w); ++k)
+            if (is_sep(rest[k])) cut = k;
+        for (size_t k = static_cast<size_t>(w); cut == std::string::npos && k < rest.size(); ++k)
             if (is_sep(rest[k])) cut = k;
         if (cut == std::string::npos) {
             ms_split_term(rest, w, 0, lines);

@@ -22,6 +22,21 @@ bool is_contrast(char c) { return strchr("AGHJPQRUaghjpqru", c) && c; }
 bool is_op_letter(char c) { return c && (strchr("BCDEFILOSbcdefilos", c) || strchr("AGHJPQRUVaghjpqruv", c)); }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// Digits as a level: false when there are none or the value passes the
+// largest level a stripe holds (2^31 - 1).
+bool level_value(const std::string& digits, int32_t* out)
+{
+    if (digits.empty()) return false;
+    int64_t v = 0;
+    for (char ch : digits) {
+        if (!digit(ch)) return false;
+        v = v * 10 + (ch - '0');
+        if (v > INT32_MAX) return false;
+    }
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
 // The position after a parenthesised group at p (nested parentheses and
 // quotes inside), or npos when it is not closed.
 size_t skip_group(const std::string& t, size_t p)
@@ -159,10 +174,10 @@ struct decoder {
     {
         *out = fv_levelspec{};
         if (p < t.size() && digit(t[p])) {
-            int64_t v = 0;
-            while (p < t.size() && digit(t[p])) v = std::min<int64_t>(v * 10 + (t[p++] - '0'), INT32_MAX);
+            const size_t b = p;
+            while (p < t.size() && digit(t[p])) ++p;
+            if (!level_value(t.substr(b, p - b), &out->value)) return bad_level();
             out->kind = 1;
-            out->value = static_cast<int32_t>(v);
             return 0;
         }
         if (p >= t.size() || t[p] != '(') return 0;
@@ -172,24 +187,16 @@ struct decoder {
         p = close;
         const size_t b = in.find_first_not_of(' '), e = in.find_last_not_of(' ');
         in = b == std::string::npos ? "" : in.substr(b, e - b + 1);
-        auto all_digits = [](const std::string& x) {
-            if (x.empty() || x.size() > 9) return false;
-            for (char ch : x)
-                if (!digit(ch)) return false;
-            return true;
-        };
         if (in.size() >= 2 && in.front() == '"' && in.back() == '"') {
             out->kind = 7;
             snprintf(out->label, sizeof out->label, "%s", in.substr(1, in.size() - 2).c_str());
         } else if (in.size() >= 4 && in.compare(0, 2, "`\"") == 0 && in.compare(in.size() - 2, 2, "\"'") == 0) {
             out->kind = 7;
             snprintf(out->label, sizeof out->label, "%s", in.substr(2, in.size() - 4).c_str());
-        } else if (in.size() >= 2 && in[0] == '#' && all_digits(in.substr(1))) {
+        } else if (in.size() >= 2 && in[0] == '#' && level_value(in.substr(1), &out->n)) {
             out->kind = 2;
-            out->n = std::stoi(in.substr(1));
-        } else if (all_digits(in)) {
+        } else if (level_value(in, &out->value)) {
             out->kind = 1;
-            out->value = std::stoi(in);
         } else if (in == "none") {
             out->kind = 6;
         } else if (varlist && in == "first") {
@@ -503,8 +510,10 @@ int32_t fv_op_parse_stripe(const char* text, size_t* used, char* ts, fv_opspec* 
 int32_t fv_tsop_normalize(char* ts, int quiet)
 {
     if (!*ts) return 0;
-    char out[32];
-    if (syn_tsop_check(ts, out)) {
+    char out[32], again[32];
+    // The canonical form must read back: differences that add up past the
+    // largest one an operator may carry (DDD...D) have none.
+    if (syn_tsop_check(ts, out) || syn_tsop_check(out, again)) {
         if (!quiet) err_op_invalid(ts);
         return 198;
     }

@@ -99,6 +99,11 @@ void put_latent(text_out& o, bool omitted, const char* op, bool eflag, const cha
     }
 }
 
+// Whether an equation name written bare before ":" would read back as
+// another one: a colon in it ends it early, a leading "/" makes the
+// constant's form of it.
+bool eq_needs_quotes(const char* eq) { return eq[0] == '/' || strchr(eq, ':'); }
+
 // The equation part and the opening quotes; false when the style writes
 // no name part (the text is then complete).
 bool put_eq_part(text_out& o, int style, int kind, const char* eq, const char* label, bool spec_writer)
@@ -122,11 +127,44 @@ bool put_eq_part(text_out& o, int style, int kind, const char* eq, const char* l
     }
     if (has_eq) {
         if (kind == 1) o.putc('[');
+        const bool quote = kind == 0 && has_name && eq_needs_quotes(eqtext);
+        if (quote) o.putc('"');
         o.put(eqtext);
+        if (quote) o.putc('"');
         if (kind == 1) o.putc(']');
         else if (has_name) o.putc(':');
     }
     return has_name;
+}
+
+// Whether a product's factors come after its other members: its text must
+// begin with "*" as its first joiner, and the factors' own separator
+// ("@") after the first factor would come first.
+bool star_needs_lead(int32_t n_factor, const uint8_t* sep, int32_t others)
+{
+    return n_factor > 1 && sep[0] && others > 0;
+}
+
+// Whether the style writes a full name without an equation before its
+// name part (style 2 writes name parts, read back as such).
+bool bare_name(int style, const char* eq) { return style == 3 && !(eq && *eq); }
+
+// A name part written at start without an equation must not read back as
+// one: a colon in it would end an equation, a leading "/" or quote would
+// make another form. A leading ":" says that no equation comes.
+void spell_bare(text_out& o, size_t start)
+{
+    if (o.rc || start >= o.pos) return;
+    char* t = o.buf + start;
+    const size_t n = o.pos - start;
+    if (!memchr(t, ':', n) && t[0] != '/' && t[0] != '"' && t[0] != '`') return;
+    if (o.pos + 1 >= o.size) {
+        o.rc = 1000;
+        return;
+    }
+    memmove(t + 1, t, n + 1);
+    t[0] = ':';
+    ++o.pos;
 }
 
 void put_close(text_out& o, int style, int kind, const char* eq, bool spec_writer)
@@ -150,6 +188,7 @@ int32_t ms_spec_text(const ms_spec* spec, int style, int kind, char* buf, size_t
     if (size) buf[0] = '\0';
     text_out o{buf, size, 0};
     if (!put_eq_part(o, style, kind, spec->eq, spec->label, true)) return o.rc;
+    const size_t name_at = o.pos;
     const bool om = spec->omitted;
     switch (spec->type) {
     case 0: put_plain(o, spec->var[0].op, spec->var[0].name, om, false); break;
@@ -181,25 +220,37 @@ int32_t ms_spec_text(const ms_spec* spec, int style, int kind, char* buf, size_t
                 else put_plain(o, spec->var[j].op, spec->var[j].name, spec->v_omit[j], joiner == '#');
             }
         };
+        auto latents = [&](bool lead) {
+            for (int32_t j = 0; j < spec->n_latent; ++j) {
+                if (j || (!lead && (spec->n_factor || spec->n_var))) o.putc(joiner);
+                const ms_lpart& l = spec->latent[j];
+                const char* levels[MS_MEMBERS];
+                for (int32_t k = 0; k < l.n_levels; ++k) levels[k] = l.levels[k];
+                put_latent(o, spec->l_omit[j], l.op, spec->l_err[j], l.name, levels, l.n_levels);
+            }
+        };
         const bool both = spec->n_factor && spec->n_var;
-        if (spec->type == 5 && spec->vars_first) {
+        // A product's first joiner must be "*": one whose factors are
+        // joined by "@" begins with its other members.
+        const bool lead = spec->type == 5 && star_needs_lead(spec->n_factor, spec->sep, spec->n_var + spec->n_latent);
+        if (spec->type == 5 && spec->n_var && (spec->vars_first || lead)) {
             vars();
             if (both) o.putc(joiner);
+            factors();
+            latents(false);
+        } else if (lead) {
+            latents(true);
+            o.putc(joiner);
             factors();
         } else {
             factors();
             if (both) o.putc(joiner);
             vars();
-        }
-        for (int32_t j = 0; j < spec->n_latent; ++j) {
-            if (j || spec->n_factor || spec->n_var) o.putc(joiner);
-            const ms_lpart& l = spec->latent[j];
-            const char* levels[MS_MEMBERS];
-            for (int32_t k = 0; k < l.n_levels; ++k) levels[k] = l.levels[k];
-            put_latent(o, spec->l_omit[j], l.op, spec->l_err[j], l.name, levels, l.n_levels);
+            latents(false);
         }
     }
     }
+    if (kind == 0 && bare_name(style, spec->eq)) spell_bare(o, name_at);
     put_close(o, style, kind, spec->eq, true);
     return o.rc;
 }
@@ -244,6 +295,7 @@ int32_t ms_elem_text(const ms_stripe* s, int32_t i, int style, int kind, int bn,
     const char* eq = q ? str(s, q->name) : "";
     text_out o{buf, size, 0};
     if (!put_eq_part(o, style, kind, eq, q ? str(s, q->label) : "", false)) return o.rc;
+    const size_t name_at = o.pos;
     const bool om = marks && e->omitted;
     const ms_namerec* r = ms_rec(s, e->namerec);
     switch (r ? r->kind : MS_TERM_NAME) {
@@ -255,11 +307,19 @@ int32_t ms_elem_text(const ms_stripe* s, int32_t i, int style, int kind, int bn,
         const ms_iterm* t = ms_iterm_of(s, e->namerec);
         const char joiner = t->star ? '*' : '#';
         bool any = false;
-        for (int32_t j = 0; j < t->n_factor; ++j) {
-            if (j) o.putc(t->sep[j - 1] ? static_cast<char>(t->sep[j - 1]) : joiner);
-            put_elem_level(o, s, t->factor[j], ms_cell_level(s, e->namerec, e->index, j), bn, marks, e->omitted);
-            any = true;
-        }
+        auto factors = [&] {
+            for (int32_t j = 0; j < t->n_factor; ++j) {
+                if (j) o.putc(t->sep[j - 1] ? static_cast<char>(t->sep[j - 1]) : joiner);
+                else if (any) o.putc(joiner);
+                put_elem_level(o, s, t->factor[j], ms_cell_level(s, e->namerec, e->index, j), bn, marks,
+                               e->omitted);
+                any = true;
+            }
+        };
+        // A product whose factors are joined by "@" begins with its other
+        // members, so that its first joiner is "*".
+        const bool lead = t->star && star_needs_lead(t->n_factor, t->sep, t->n_var + t->n_latent);
+        if (!lead) factors();
         for (int32_t j = 0; j < t->n_var; ++j) {
             if (any) o.putc(joiner);
             const ms_namerec* v = ms_rec(s, t->var[j]);
@@ -272,8 +332,10 @@ int32_t ms_elem_text(const ms_stripe* s, int32_t i, int style, int kind, int bn,
             put_elem_latent(o, s, t->latent[j], om);
             any = true;
         }
+        if (lead) factors();
     }
     }
+    if (kind == 0 && bare_name(style, eq)) spell_bare(o, name_at);
     put_close(o, style, kind, eq, false);
     return o.rc;
 }

@@ -77,8 +77,10 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
         else text_extra[ntext++] = v;
     }
     const uint64_t stride = ds_record_stride(ds);
-    // One block: its marker cells, the number marked.
-    auto block = [&](int64_t o0, int32_t cnt) -> int64_t {
+    // One block: its marker cells, the number marked. This and the loop
+    // over the pieces are aligned to a cache line, so that their speed does
+    // not move with the size of the code linked before them.
+    auto block = [&](int64_t o0, int32_t cnt) __attribute__((aligned(64))) -> int64_t {
         uint8_t in[EXPR_BLOCK_OBS], cond[EXPR_BLOCK_OBS];
         double vals[EXPR_BLOCK_OBS];
         for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= b->in_first && o0 + i <= b->in_last;
@@ -123,7 +125,7 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
     if (!b->has_if && !any_ops && ntext == 0) {
         const int64_t grain = int64_t{EXPR_BLOCK_OBS} * 64;
         std::vector<int64_t> counts(static_cast<size_t>(par_pieces(N, grain)), 0);
-        par_for(N, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
+        par_for(N, grain, [&](int64_t piece, int64_t lo, int64_t hi) __attribute__((aligned(64))) {
             int64_t m = 0;
             for (int64_t o0 = lo + 1; o0 <= hi; o0 += EXPR_BLOCK_OBS) m += block(o0, expr_block_length(o0, hi));
             counts[static_cast<size_t>(piece)] = m;

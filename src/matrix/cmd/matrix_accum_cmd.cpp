@@ -481,6 +481,13 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
     if (!work) return err_rc(909);
     double* a = work.get();
+    // A string operator variable reads as missing everywhere, as a string
+    // variable of the list does: no observation is left.
+    if (!ds_is_numeric(ds_typ[opvar[0] - 1])) {
+        acc_clear_r();
+        err_rc(2000);  // the message only: its code is 0
+        return 2000;
+    }
     int32_t marker = 0, wvar = 0;
     if (int32_t rc = matrix_hooks.mark_sample(b, opvar[0], group, 0, &marker, &wvar)) {
         acc_clear_r();

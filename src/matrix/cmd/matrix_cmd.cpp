@@ -276,8 +276,10 @@ int32_t matrix_names(tok_cursor* cur, bool columns, bool eq_only)
             } else {
                 bool ends = false;
                 // /eq names equation eq's constant.
-                const bool colon = word_colon(w, &ends) || w[0] == '/';
+                bool colon = word_colon(w, &ends) || w[0] == '/';
                 if (int32_t rc = ms_parse_spec(nullptr, spec.get(), w.c_str(), MS_SYNTAX_LEVEL, 0, 0, 1)) return rc;
+                // A whole element in quotes ("a:b") names its equation inside them.
+                colon = colon || spec->eq[0] != '\0';
                 eq_mode = colon && !has_name_part(*spec);
                 if (colon) last_eq = spec->eq;
                 if (has_name_part(*spec)) last_word = d.word = i;

@@ -489,7 +489,13 @@ int32_t post_matrix(bool eclass, const char* name, const std::vector<double>& ce
     obj_set_attrs(m, obj_attr1(m), RES_ORDINARY);
     const std::vector<std::string>* lists[2] = {rownames, colnames};
     for (int col = 0; col < 2; ++col) {
-        if (!lists[col]) continue;
+        // A matrix without names has the default ones (r1 ..., c1 ...), as
+        // every other matrix does: the readers copy, list and transpose
+        // both stripes.
+        if (!lists[col]) {
+            if (ms_default_stripe(name, kind, col, col ? "c" : "r")) return 950;
+            continue;
+        }
         const auto& l = *lists[col];
         ms_stripe* t = ms_reset(name, kind, col, static_cast<int32_t>(l.size()));
         if (!t) return 950;

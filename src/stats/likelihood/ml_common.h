@@ -153,6 +153,7 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
 // The name of dataset variable v (1-based).
 std::string ml_var_name(int32_t v);
 // An e() (eclass) or r() matrix, rows x cols by row, with optional stripes
-// of element texts ("eq:name" allowed). 0 or 950.
+// of element texts ("eq:name" allowed); a stripe not given has the default
+// names r1 ... or c1 .... 0 or 950.
 int32_t ml_post_matrix(bool eclass, const char* name, const std::vector<double>& cells, int32_t rows, int32_t cols,
                        const std::vector<std::string>* rownames, const std::vector<std::string>* colnames);

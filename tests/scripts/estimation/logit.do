@@ -9,6 +9,11 @@ generate d = inlist(_n, 5, 6)
 _logit y d x
 display e(N) " " _b[x] " " _se[x] " " e(ll)
 matrix list e(rules)
+* the saved matrices copy and transpose as any matrix
+matrix R = e(rules)
+matrix list R
+matrix M = e(mns)'
+matrix list M
 quietly count if e(sample)
 display r(N)
 * replaying results of the other model
@@ -28,6 +33,9 @@ generate y = inlist(_n, 3, 6, 7, 9, 10)
 _logit y x
 display e(chi2) " " e(r2_p) " " e(chi2type) " " e(df_m) " " e(converged)
 matrix list e(mns)
+* no rules: a 1 x 4 matrix of zeros without names of its own
+matrix R = e(rules)
+matrix list R
 _logit y x, robust nolog
 display e(chi2type) " " e(vcetype)
 _probit y x

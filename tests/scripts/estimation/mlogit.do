@@ -22,6 +22,8 @@ display e(predict) " " e(cmd) " " e(depvar) " " e(crittype)
 display `"`e(eqnames)'"'
 display [1]_b[x] " " [1]_se[x] " " [3]_b[x] " " [3]_se[x]
 matrix list e(out)
+matrix O = e(out)'
+matrix list O
 * The probabilities of each observation add up to 1; the base outcome has
 * no coefficients, so its index is 0 with no standard error.
 _predict p1, outcome(1)

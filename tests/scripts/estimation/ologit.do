@@ -20,6 +20,8 @@ display _b[x] " " _b[_cut1] " " _b[_cut2] " " e(ll) " " e(ll_0) " " e(k_cat) " "
 display e(predict) " " e(cmd) " " e(N_cd)
 matrix list e(b)
 matrix list e(cat)
+matrix C = e(cat)
+display C[1,3]
 _ologit, table
 _ologit, or
 * The linear index leaves the cut points out; outside the range, missing.

@@ -27,6 +27,9 @@ generate d = _n <= 10
 _rmcoll y d x, logit
 display r(varlist) " " r(n0) " " r(n1) " " r(k_omitted)
 matrix list r(rules)
+matrix R = r(rules)
+matrix M = r(mns)
+matrix list M
 _rmcoll y d x, logit asis
 display r(varlist) " " r(n1)
 * Ordered and multinomial outcomes: the constant-only fits.
@@ -37,6 +40,10 @@ matrix list r(b0)
 _rmcoll o x, mlogit baseoutcome(3)
 return list
 matrix list r(b0)
+matrix B = r(b0)'
+matrix O = r(out)
+matrix list B
+matrix list O
 capture noisily _rmcoll o x, mlogit baseoutcome(9)
 capture noisily _rmcoll y x if y, ologit
 * The caller's sample is narrowed to the estimation sample.

@@ -78,3 +78,11 @@ generate str3 s = cond(g == 1, "a", "b")
 sort s
 matrix opaccum O = x, group(s) opvar(y)
 matrix list O
+* a string variable in the list or as the operator variable leaves no
+* observations, and O stays as it was
+matrix opaccum O = s, group(s) opvar(y)
+matrix opaccum O = x, group(s) opvar(s)
+generate strL t = s
+matrix opaccum O = x, group(s) opvar(t)
+display r(N)
+matrix list O

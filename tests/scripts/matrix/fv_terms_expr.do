@@ -8,6 +8,8 @@ replace x = . in 3
 generate d = 2.a
 * written as the base, or omitted: 0 where the value is known
 generate db = 2b.a
+* bn takes the base mark away: the indicator of a == 2 again
+generate dbn = 2bn.a
 generate o = o.x
 generate od = o.2.a
 * an interaction with a continuous variable: x where a is 1, else 0,

@@ -42,6 +42,36 @@ matrix colnames A = ar2vs1.g r1vs3.g q2.g
 local c : colnames A
 display "`c'"
 matrix colnames A = 2.D.g y z
+* levels run to 2^31 - 1: a larger one is refused as any bad level
+matrix L = (1,2,3)
+matrix colnames L = 2147483647.a 2147483648.a z
+matrix colnames L = 2147483647.a i(2147483648).b z
+matrix colnames L = 2147483647.a i(2147483647).b r2vs(2147483647).g
+local c : colnames L
+display "`c'"
+* full names are written so that they read back whole: a name with a
+* colon and no equation, an equation with a colon or a leading /, products
+* whose factors are joined by @
+matrix W = (1,2,3)
+matrix colnames W = :a:b x*1.a@2.b M1[s]*1.a@2.b
+local c : colfullnames W
+display `"`c'"'
+matrix V = (1,2,3)
+matrix colnames V = `c'
+local d : colfullnames V
+display `"`d'"'
+matrix colnames W = "e:q":x "/s":y z
+local c : colfullnames W
+display `"`c'"'
+matrix colnames V = `c'
+local d : colfullnames V
+display `"`d'"'
+* differences add up to no more than 20, which D20 allows at once
+matrix colnames W = DDDDDDDDDDDDDDDDDDDD.y L.D19.y z
+local c : colnames W
+display "`c'"
+matrix colnames W = DDDDDDDDDDDDDDDDDDDDD.y y z
+matrix colnames W = D20.D.y y z
 * equation names in parameter form are canonical: cov of a variable with
 * itself is its variance
 matrix coleq A = cov(x,x) cov(x,y) corr(x,y)

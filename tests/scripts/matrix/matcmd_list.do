@@ -38,6 +38,10 @@ matrix input B = (`row')
 matrix dir
 * a quoted title passes through the command file whole
 matrix list C, title("two words")
+* an e. form shows its prefix line as operated names do
+matrix colnames C = e.y L2D.x
+matrix rownames C = e.y z
+matrix list C
 * r() and e() matrices list under their references
 program define mk_r, rclass
     matrix m = (1,2)

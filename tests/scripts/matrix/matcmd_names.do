@@ -16,6 +16,11 @@ local c : colfullnames M
 display "`c'"
 local c : coleq M
 display "`c'"
+* a whole element in quotes keeps the equation written inside them
+matrix input Q = (1,2,3)
+matrix colnames Q = "a:b" y z
+local c : colfullnames Q
+display "`c'"
 * equations run out: the last equation goes on, names kept
 matrix roweq M = q
 local r : rowfullnames M

@@ -13,6 +13,9 @@ generate g3 = g == 3
 quietly _regress y x g2 g3
 display _b[g2] " " _b[g3] " " _se[g3] " " e(rss)
 _regress y i.g##c.x
+* a member wider than the label column keeps the members after it
+generate a_rather_long_variable_name = x
+_regress y c.a_rather_long_variable_name#c.g, noheader
 _regress y x ib3.g, robust
 _regress y x i.g, absorb(g)
 * A factor dependent variable and factor instruments are refused; before

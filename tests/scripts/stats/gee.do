@@ -52,6 +52,11 @@ matrix R = I(3)
 _GEEBT x, mui(eta) N(one) by(id) wvar(w) depv(y) xx(XX) xy(XY) b1(b) R(R) n(3)
 matrix list XX
 matrix list XY
+* work matrices without names copy with the default ones
+matrix C = XX
+matrix list C
+matrix C = XY'
+matrix list C
 list eta in 1/2
 * the identity link leaves mui() alone and D = X; S_X_con 0 drops the constant
 global S_X_link ident

@@ -43,6 +43,11 @@ summarize i.a, fvwrap(2) fvwrapon(wo)
 * a name wider than the label column is abbreviated
 generate a_rather_long_variable_name = a
 summarize i.a_rather_long_variable_name
+* an interaction with such a member is broken at its "#", and each member
+* is abbreviated on its own, whichever comes first
+summarize c.a_rather_long_variable_name#c.t
+summarize c.t#c.a_rather_long_variable_name
+summarize c.a_rather_long_variable_name#c.t#c.x
 * a level with no observations is an empty cell
 summarize i.a if a != 2
 summarize 2.a 3.a if a != 2
