@@ -15,6 +15,12 @@ constexpr int GWS_KEY_WORDS = 11;
 constexpr uint8_t GWS_SEEN = 1, GWS_MADE = 2, GWS_REFUSED = 3;
 // Uncovered pixels within a run rather than a new run.
 constexpr int GWS_GAP = 8;
+// Shapes of a kind that seldom recur (dots at ever new subpixel positions)
+// are not looked up for a while: when the cache is half full and fewer
+// than one in GWS_HIT_SHARE of the last GWS_TRIES lookups of a kind found
+// their shape, the next GWS_REST markers of the kind are drawn in full
+// straight away.
+constexpr int32_t GWS_TRIES = 4096, GWS_HIT_SHARE = 8, GWS_REST = 65536;
 // Cairo divides a product x of two channels by 255 as (x + 127 + (x + 127) / 256) / 256,
 // which rounds x / 255 to the nearest but lets x + 0.502 round down.
 constexpr uint32_t GWS_HALF = 0x7f;
@@ -130,6 +136,9 @@ struct gw_stamper::impl {
     int32_t shapes = 0;
     std::vector<gws_run> runs;
     std::vector<uint8_t> cover;
+    struct kind_stats {
+        int32_t tries = 0, hits = 0, rest = 0;
+    } kinds[5];
     // The surface a stamp's layers are drawn on, and the pixel of the last
     // colours asked for.
     cairo_surface_t* scratch = nullptr;
@@ -319,7 +328,13 @@ void gw_stamper::mark_dirty()
 bool gw_stamper::stamp(const gw_marker& m, const gw_stamp_look& look)
 {
     impl& P = *p_;
-    if (!P.data) return false;
+    if (!P.data || m.kind > gw_marker::LINES) return false;
+    impl::kind_stats& K = P.kinds[m.kind];
+    if (K.rest > 0) {
+        --K.rest;
+        ++counts_.drawn;
+        return false;
+    }
     // The layers and their colours: the fill (the disc of a dot, the first
     // line of a plus or cross), then the outline (the second line).
     const bool lines = m.kind == gw_marker::LINES, dot = m.kind == gw_marker::DOT;
@@ -407,6 +422,11 @@ bool gw_stamper::stamp(const gw_marker& m, const gw_stamp_look& look)
     if (P.cover.size() > GW_STAMP_MAX_BYTES) P.reset();
     bool fresh = false;
     gws_entry* e = P.find(key, gws_hash(key), &fresh);
+    if (!fresh && e->state != GWS_REFUSED) ++K.hits;
+    if (++K.tries == GWS_TRIES) {
+        if (K.hits * GWS_HIT_SHARE < K.tries && P.shapes >= GW_STAMP_MAX_SHAPES / 2) K.rest = GWS_REST;
+        K.tries = K.hits = 0;
+    }
     if (fresh || e->state == GWS_REFUSED) {
         ++counts_.drawn;
         return false;
