@@ -9,7 +9,8 @@
 #     circles, 6 by 4 inches at the default 300 dpi, the data and the plot
 #     made first outside the timing) beside matplotlib's scatter of hollow
 #     circles and savefig to PNG at the same size and dpi, with the peak
-#     memory of both; ORVEL_BEFORE=<binary> sets another build beside it.
+#     memory of both.
+# ORVEL_BEFORE=<binary> sets another build beside the PNG rows.
 # BENCH_RUNS sets the turns (default 5; 3 for the gr7 row).
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
@@ -88,6 +89,7 @@ PY
 
 peer_compare "peer_graph_export: EPS of a 10^6-marker scatter vs a C++ loop of the same lines" eps.do "$dir/eps_cpp"
 peer_compare "peer_graph_export: PNG 1800x1200 of a 10^5-marker scatter vs matplotlib Agg" png.do "$py" "$dir/png.py"
+peer_before "peer_graph_export: PNG 1800x1200 of a 10^5-marker scatter" png.do
 
 cat > "$dir/gr7png.do" <<'DO'
 _dsasys Nmax 1000001
