@@ -22,9 +22,9 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "graph/gw_view.h"
 
@@ -53,6 +53,8 @@ protected:
     ~gw_stamp_painter() = default;
 };
 
+// Markers composited from stamps, markers left to be drawn in full, and
+// stamps made.
 struct gw_stamp_counts {
     int64_t stamped = 0, drawn = 0, made = 0;
 };
