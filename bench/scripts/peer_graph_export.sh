@@ -4,12 +4,18 @@
 #   translate to EPS of a scatter of 10^6 x markers beside a C++ loop
 #     formatting the same marker lines into one buffer and writing it;
 #   translate to PNG (6 by 4 inches at 300 dpi) of a scatter of 10^5 x
-#     markers beside matplotlib's Agg back end saving the same scatter.
-# BENCH_RUNS sets the turns (default 5).
+#     markers beside matplotlib's Agg back end saving the same scatter;
+#   translate @Graph to PNG of gr7 y x over 10^6 observations (hollow
+#     circles, 6 by 4 inches at the default 300 dpi, the data and the plot
+#     made first outside the timing) beside matplotlib's scatter of hollow
+#     circles and savefig to PNG at the same size and dpi, with the peak
+#     memory of both.
+# ORVEL_BEFORE=<binary> sets another build beside the PNG rows.
+# BENCH_RUNS sets the turns (default 5; 3 for the gr7 row).
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
-peer_packages python3-matplotlib g++
+peer_packages python3-matplotlib python3-numpy g++ time
 py=/usr/bin/python3
 
 scatter_do() {
@@ -83,3 +89,37 @@ PY
 
 peer_compare "peer_graph_export: EPS of a 10^6-marker scatter vs a C++ loop of the same lines" eps.do "$dir/eps_cpp"
 peer_compare "peer_graph_export: PNG 1800x1200 of a 10^5-marker scatter vs matplotlib Agg" png.do "$py" "$dir/png.py"
+peer_before "peer_graph_export: PNG 1800x1200 of a 10^5-marker scatter" png.do
+
+cat > "$dir/gr7png.do" <<'DO'
+_dsasys Nmax 1000001
+set obs 1000000
+set seed 1
+generate double x = runiform()
+generate double y = runiform()
+gr7 y x
+timer on 1
+translate @Graph g7.png, replace
+timer off 1
+timer list 1
+DO
+cat > "$dir/scatter7.py" <<'PY'
+import time
+import numpy as np
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+rng = np.random.default_rng(1)
+x = rng.random(10**6)
+y = rng.random(10**6)
+t = time.perf_counter()
+fig, ax = plt.subplots(figsize=(6, 4), dpi=300)
+ax.scatter(x, y, s=9, facecolors="none", edgecolors="y")
+fig.savefig("m7.png", dpi=300)
+plt.close(fig)
+print(f"{time.perf_counter() - t:.4f}")
+PY
+label="peer_graph_export: translate @Graph PNG 1800x1200 of gr7 y x 10^6 obs vs matplotlib scatter + savefig"
+BENCH_RUNS=${BENCH_RUNS:-3} peer_compare "$label" gr7png.do "$py" scatter7.py
+BENCH_RUNS=${BENCH_RUNS:-3} peer_before "$label" gr7png.do
+peer_memory "$label" gr7png.do "$py" scatter7.py

@@ -19,6 +19,11 @@
 #                              (orvel / peer: below 1, orvel is faster)
 #   peer_before LABEL DOFILE   the same, against the orvel binary that
 #                              ORVEL_BEFORE names (nothing when unset)
+#   peer_memory LABEL DOFILE CMD...
+#                              the peak resident memory of a session running
+#                              the do-file and of CMD (/usr/bin/time, from
+#                              the Debian package time), and their ratio;
+#                              with ORVEL_BEFORE, that binary's peak too
 #
 # The thread count orvel uses is printed with each row: ORVEL_THREADS in
 # the environment sets it, as in a session.
@@ -80,4 +85,19 @@ peer_before() {
   before=$(realpath "$ORVEL_BEFORE")
   peer_compare "$1 vs $before" "$2" \
     sh -c "printf 'do $2\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { print \$NF }'"
+}
+
+# peer_memory LABEL DOFILE CMD...: peak resident set sizes in MB.
+peer_memory() {
+  local label=$1 dofile=$2; shift 2
+  local o p b=""
+  o=$( (cd "$dir" && printf 'do %s\n' "$dofile" | HOME="$dir" /usr/bin/time -f %M "$orvel" -q 2>&1 > /dev/null) | tail -1)
+  p=$( (cd "$dir" && /usr/bin/time -f %M "$@" 2>&1 > /dev/null) | tail -1)
+  if [ -n "${ORVEL_BEFORE:-}" ]; then
+    b=$( (cd "$dir" && printf 'do %s\n' "$dofile" | HOME="$dir" /usr/bin/time -f %M "$(realpath "$ORVEL_BEFORE")" -q 2>&1 > /dev/null) | tail -1)
+  fi
+  awk -v label="$label" -v o="$o" -v p="$p" -v b="$b" 'BEGIN {
+    printf "%s: peak memory orvel %.1f MB; peer %.1f MB; ratio %.2f", label, o / 1024, p / 1024, (p > 0 ? o / p : 0)
+    if (b != "") printf "; before %.1f MB", b / 1024
+    printf "\n" }'
 }

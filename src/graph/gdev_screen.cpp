@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "graph/gdev_stroke.h"
 
@@ -255,8 +256,13 @@ void gdev_marker(gdev_screen* d, double x, double y, double size)
     if (sym == 8) s = std::sqrt(2 * s * s);
     double t = gdev_dx_to_px(d, s);
     const double cx = gdev_x_to_px(d, x), cy = gdev_y_to_px(d, y);
+    gw_marker m;
     if (t < 1 || sym == 0) {
-        d->view->dot(cx, cy, static_cast<double>(0.9f));
+        m.kind = gw_marker::DOT;
+        m.v[0] = cx;
+        m.v[1] = cy;
+        m.v[2] = static_cast<double>(0.9f);
+        d->view->marker(m);
         return;
     }
     double x0, y0, x1, y1;
@@ -276,50 +282,45 @@ void gdev_marker(gdev_screen* d, double x, double y, double size)
         y1 = std::trunc(y0 + 2 * r);
     }
     const double xm = x0 + (x1 - x0) / 2, ym = y0 + (y1 - y0) / 2;
-    const bool stroke = d->pc.pen_px != 0;
+    m.stroke = d->pc.pen_px != 0;
+    auto put = [&m](gw_marker::kind_t kind, std::initializer_list<double> v) {
+        m.kind = kind;
+        std::copy(v.begin(), v.end(), m.v);
+    };
     auto tri = [&](double apex, double base, double hw) {
-        double p[6] = {std::trunc(gdev_x_to_px(d, x - hw)), std::trunc(gdev_y_to_px(d, y + base)),
-                       std::trunc(gdev_x_to_px(d, x + hw)), std::trunc(gdev_y_to_px(d, y + base)),
-                       cx, std::trunc(gdev_y_to_px(d, y + apex))};
-        d->view->polygon(p, 3, stroke);
+        put(gw_marker::POLYGON, {std::trunc(gdev_x_to_px(d, x - hw)), std::trunc(gdev_y_to_px(d, y + base)),
+                                 std::trunc(gdev_x_to_px(d, x + hw)), std::trunc(gdev_y_to_px(d, y + base)), cx,
+                                 std::trunc(gdev_y_to_px(d, y + apex))});
+        m.n = 3;
     };
     switch (sym) {
     case 1:
     case 4:
-    case 14:
-        d->view->fill_oval(x0, y0, x1 - x0, x1 - x0);
-        if (stroke) d->view->frame_oval(x0, y0, x1 - x0, x1 - x0);
-        return;
+    case 14: put(gw_marker::OVAL, {x0, y0, x1 - x0, x1 - x0}); break;
     case 2:
-    case 13:
-        d->view->fill_rect(x0, y0, x1 - x0, y1 - y0);
-        if (stroke) d->view->frame_rect(x0 - d->pc.pen_px / 2, y0 - d->pc.pen_px / 2, x1 - x0 + d->pc.pen_px, y1 - y0 + d->pc.pen_px);
-        return;
-    case 3: {
-        double p[6] = {x0, y1, x1, y1, cx, y0};
-        d->view->polygon(p, 3, stroke);
-        return;
+    case 13: {
+        const double w = d->pc.pen_px;
+        put(gw_marker::RECT, {x0, y0, x1 - x0, y1 - y0, x0 - w / 2, y0 - w / 2, x1 - x0 + w, y1 - y0 + w});
+        break;
     }
-    case 9: tri(4 * s / 3 + 0.5, -(2 * s / 3 + 0.5), 2 * s / std::sqrt(3.0)); return;
-    case 15: tri(s, -s / 2, std::sqrt(3.0) * s / 2); return;
+    case 3:
+        put(gw_marker::POLYGON, {x0, y1, x1, y1, cx, y0});
+        m.n = 3;
+        break;
+    case 9: tri(4 * s / 3 + 0.5, -(2 * s / 3 + 0.5), 2 * s / std::sqrt(3.0)); break;
+    case 15: tri(s, -s / 2, std::sqrt(3.0) * s / 2); break;
     case 5:
     case 8:
-    case 12: {
-        double p[8] = {xm, y0, x0, ym, xm, y1, x1, ym};
-        d->view->polygon(p, 4, stroke);
-        return;
-    }
+    case 12:
+        put(gw_marker::POLYGON, {xm, y0, x0, ym, xm, y1, x1, ym});
+        m.n = 4;
+        break;
     case 6:
     case 10:
-    case 16:
-        d->view->line(xm, y0, xm, y1, 0);
-        d->view->line(x0, ym, x1, ym, 0);
-        return;
-    default:
-        d->view->line(x0, y0, x1, y1, 0);
-        d->view->line(x1, y0, x0, y1, 0);
-        return;
+    case 16: put(gw_marker::LINES, {xm, y0, xm, y1, x0, ym, x1, ym}); break;
+    default: put(gw_marker::LINES, {x0, y0, x1, y1, x1, y0, x0, y1}); break;
     }
+    d->view->marker(m);
 }
 
 // ---- Pens, fills and text attributes ------------------------------------------------

@@ -1,6 +1,7 @@
 // The Cairo drawing view and the image and PDF exports built on it.
 #include "graph/gw_cairo.h"
 #include "graph/gw_encode.h"
+#include "graph/gw_stamp.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr double GC_PI = 3.14159265358979323846;
 
-struct gw_cairo_view : gw_view {
+struct gw_cairo_view : gw_view, gw_stamp_painter {
     cairo_t* cr = nullptr;
     double w = 600, h = 400;
     gw_rgba stroke{}, fill{};
@@ -34,6 +35,15 @@ struct gw_cairo_view : gw_view {
     std::string face = "DejaVu Sans";
     // Plain text takes the colour the device selected last.
     const gdev_screen* dev = nullptr;
+    // An image's markers are stamped from one drawn copy (none for a
+    // document, which keeps them as vectors).
+    gw_stamper* stamps = nullptr;
+    bool antialias = true;
+    // Cairo draws next: the stamps made since must be known to it.
+    void draw()
+    {
+        if (stamps) stamps->before_cairo();
+    }
 
     void bounds(double* l, double* t, double* r, double* b) const override
     {
@@ -49,7 +59,11 @@ struct gw_cairo_view : gw_view {
         stroke_w = width;
     }
     void set_fill(const gw_rgba& c) override { fill = c; }
-    void set_antialias(bool on) override { cairo_set_antialias(cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE); }
+    void set_antialias(bool on) override
+    {
+        antialias = on;
+        cairo_set_antialias(cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    }
     void do_stroke(double width)
     {
         src(stroke);
@@ -58,6 +72,7 @@ struct gw_cairo_view : gw_view {
     }
     void line(double x1, double y1, double x2, double y2, int round_caps) override
     {
+        draw();
         cairo_set_line_cap(cr, round_caps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
         cairo_move_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);
@@ -66,18 +81,21 @@ struct gw_cairo_view : gw_view {
     }
     void curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) override
     {
+        draw();
         cairo_move_to(cr, x0, y0);
         cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
         do_stroke(stroke_w);
     }
     void fill_rect(double x, double y, double rw, double rh) override
     {
+        draw();
         cairo_rectangle(cr, x, y, rw, rh);
         src(fill);
         cairo_fill(cr);
     }
     void frame_rect(double x, double y, double rw, double rh) override
     {
+        draw();
         cairo_rectangle(cr, x, y, rw, rh);
         do_stroke(stroke_w);
     }
@@ -92,21 +110,28 @@ struct gw_cairo_view : gw_view {
     }
     void fill_oval(double x, double y, double ow, double oh) override
     {
+        draw();
         oval_path(x, y, ow, oh);
         src(fill);
         cairo_fill(cr);
     }
     void frame_oval(double x, double y, double ow, double oh) override
     {
+        draw();
         oval_path(x, y, ow, oh);
         do_stroke(stroke_w);
+    }
+    void polygon_path(const double* xy, int n)
+    {
+        cairo_move_to(cr, xy[0], xy[1]);
+        for (int i = 1; i < n; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
+        cairo_close_path(cr);
     }
     void polygon(const double* xy, int n, bool do_outline) override
     {
         if (n < 1) return;
-        cairo_move_to(cr, xy[0], xy[1]);
-        for (int i = 1; i < n; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
-        cairo_close_path(cr);
+        draw();
+        polygon_path(xy, n);
         src(fill);
         if (do_outline) {
             cairo_fill_preserve(cr);
@@ -117,9 +142,61 @@ struct gw_cairo_view : gw_view {
     }
     void dot(double cx, double cy, double r) override
     {
+        draw();
         cairo_arc(cr, cx, cy, r, 0, 2 * GC_PI);
         src(stroke);
         cairo_fill(cr);
+    }
+    void marker(const gw_marker& m) override
+    {
+        // A marker drawn while a path is open joins the path: it is drawn
+        // in full, as it always was.
+        if (stamps && !cairo_has_current_point(cr)) {
+            gw_stamp_look look;
+            look.stroke = stroke;
+            look.fill = fill;
+            look.stroke_w = std::max(stroke_w, min_w);
+            look.antialias = antialias;
+            if (stamps->stamp(m, look)) return;
+        }
+        gw_view::marker(m);
+    }
+    // One layer of a marker in opaque white through c, with the primitive
+    // that draws it in full.
+    void paint_layer(cairo_t* c, const gw_marker& m, int layer) override
+    {
+        cairo_t* const keep_cr = cr;
+        const gw_rgba keep_stroke = stroke, keep_fill = fill;
+        gw_stamper* const keep_stamps = stamps;
+        cr = c;
+        stroke = fill = gw_rgba{255, 255, 255, 1};
+        stamps = nullptr;
+        const double* v = m.v;
+        switch (m.kind) {
+        case gw_marker::DOT: dot(v[0], v[1], v[2]); break;
+        case gw_marker::OVAL:
+            if (layer == 0) fill_oval(v[0], v[1], v[2], v[3]);
+            else frame_oval(v[0], v[1], v[2], v[3]);
+            break;
+        case gw_marker::RECT:
+            if (layer == 0) fill_rect(v[0], v[1], v[2], v[3]);
+            else frame_rect(v[4], v[5], v[6], v[7]);
+            break;
+        case gw_marker::POLYGON:
+            if (m.n < 1) break;
+            if (layer == 0) {
+                polygon(v, m.n, false);
+            } else {
+                polygon_path(v, m.n);
+                do_stroke(stroke_w);
+            }
+            break;
+        case gw_marker::LINES: line(v[4 * layer], v[4 * layer + 1], v[4 * layer + 2], v[4 * layer + 3], 0); break;
+        }
+        cr = keep_cr;
+        stroke = keep_stroke;
+        fill = keep_fill;
+        stamps = keep_stamps;
     }
     void path_begin(double x, double y) override
     {
@@ -133,15 +210,21 @@ struct gw_cairo_view : gw_view {
     }
     void path_close_paint(double width) override
     {
+        draw();
         cairo_close_path(cr);
         src(fill);
         cairo_fill_preserve(cr);
         do_stroke(width);
     }
-    void path_stroke(double width) override { do_stroke(width); }
+    void path_stroke(double width) override
+    {
+        draw();
+        do_stroke(width);
+    }
     void path_end() override { cairo_new_path(cr); }
     void pie(double cx, double cy, double r, double a1, double a2, double width) override
     {
+        draw();
         cairo_move_to(cr, cx, cy);
         // The angles are already those of the y-down system (the device
         // turned the page's counter-clockwise angles into 360 minus them), and
@@ -185,6 +268,7 @@ struct gw_cairo_view : gw_view {
     }
     void text(const char* t, double x, double y, int angle, int flags, double box[4]) override
     {
+        draw();
         select(face, font_px, false, false);
         cairo_text_extents_t te;
         cairo_text_extents(cr, t, &te);
@@ -211,6 +295,7 @@ struct gw_cairo_view : gw_view {
     }
     void text_runs(const std::vector<gw_text_run>& runs, double x, double y, int angle, int flags) override
     {
+        draw();
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_rotate(cr, -angle / 10.0 * GC_PI / 180);
@@ -266,14 +351,21 @@ bool gc_pens_one_colour(const ginfodf* c)
     return true;
 }
 
-// Replays the graph onto a view of w by h pixels drawn through cr.
-int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
+// Replays the graph onto a view of w by h pixels drawn through cr; an
+// image's markers are stamped when stamp is set.
+int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, bool stamp = false,
+                  gw_stamp_counts* counts = nullptr)
 {
     gw_cairo_view view;
     view.min_w = min_w;
     view.cr = cr;
     view.w = w;
     view.h = h;
+    std::unique_ptr<gw_stamper> stamps;
+    if (stamp) {
+        stamps = std::make_unique<gw_stamper>(cairo_get_target(cr), &view);
+        view.stamps = stamps.get();
+    }
     auto dev = std::make_unique<gdev_screen>();
     dev->ctx = c;
     dev->view = &view;
@@ -300,6 +392,10 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w)
     c->devdata = keep_data;
     c->exporting = keep_export;
     c->exporting_bitmap = keep_bitmap;
+    if (stamps) {
+        view.draw();
+        if (counts) *counts = stamps->counts();
+    }
     return code == 1 ? 0 : 691;
 }
 
@@ -313,7 +409,7 @@ void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height)
     *height = static_cast<int32_t>(std::lround(p.ymag / 100.0 * (c->regs.ysize * p.resy * p.mag / 100.0)));
 }
 
-int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format)
+int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format, const gw_image_marks& marks)
 {
     if (width < 1 || height < 1) gw_export_default_size(c, &width, &height);
     // The screen device keeps its rectangle in 16-bit fields.
@@ -324,7 +420,7 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
         return 693;
     }
     cairo_t* cr = cairo_create(surf);
-    int32_t rc = gc_replay(c, cr, width, height, 1);
+    int32_t rc = gc_replay(c, cr, width, height, 1, marks.stamp, marks.counts);
     cairo_destroy(cr);
     cairo_surface_flush(surf);
     if (rc == 0 && format != GW_IMAGE_PNG) {

@@ -10,7 +10,17 @@
 // 0, 691 when the records cannot be played, 693 when the image or its
 // writing failed.
 enum : int { GW_IMAGE_PNG = 0, GW_IMAGE_GIF = 1, GW_IMAGE_TIFF = 2, GW_IMAGE_JPEG = 3 };
-int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format = GW_IMAGE_PNG);
+// An image's markers are stamped from one drawn copy wherever that gives
+// the pixels of the marker drawn in full (gw_stamp); without stamp each is
+// drawn in full, the reference the stamps are held to. counts, when given,
+// tells how many went which way.
+struct gw_stamp_counts;
+struct gw_image_marks {
+    bool stamp = true;
+    gw_stamp_counts* counts = nullptr;
+};
+int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format = GW_IMAGE_PNG,
+                        const gw_image_marks& marks = gw_image_marks{});
 // The same as a one-page PDF of the graph's size in points, or of the
 // given size in inches when both are above 0.
 int32_t gw_write_pdf(ginfodf* c, int fd, double xsize = 0, double ysize = 0);

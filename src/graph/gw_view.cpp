@@ -1,4 +1,5 @@
-// The recording drawing view.
+// The drawing view's markers drawn through its primitives, and the
+// recording view.
 #include "graph/gw_view.h"
 
 #include <cstdarg>
@@ -18,6 +19,27 @@ __attribute__((format(printf, 2, 3))) void gwr_add(std::vector<std::string>* cal
 }
 
 }  // namespace
+
+void gw_view::marker(const gw_marker& m)
+{
+    const double* v = m.v;
+    switch (m.kind) {
+    case gw_marker::DOT: dot(v[0], v[1], v[2]); break;
+    case gw_marker::OVAL:
+        fill_oval(v[0], v[1], v[2], v[3]);
+        if (m.stroke) frame_oval(v[0], v[1], v[2], v[3]);
+        break;
+    case gw_marker::RECT:
+        fill_rect(v[0], v[1], v[2], v[3]);
+        if (m.stroke) frame_rect(v[4], v[5], v[6], v[7]);
+        break;
+    case gw_marker::POLYGON: polygon(v, m.n, m.stroke); break;
+    case gw_marker::LINES:
+        line(v[0], v[1], v[2], v[3], 0);
+        line(v[4], v[5], v[6], v[7], 0);
+        break;
+    }
+}
 
 void gw_recording_view::bounds(double* L, double* T, double* R, double* B) const
 {

@@ -22,6 +22,20 @@ struct gw_text_run {
     gw_rgba color;
 };
 
+// One plot marker as the primitives that draw it, in their order:
+// DOT       dot(v0, v1, v2)
+// OVAL      fill_oval(v0..v3), then frame_oval(v0..v3) when stroke
+// RECT      fill_rect(v0..v3), then frame_rect(v4..v7) when stroke
+// POLYGON   polygon(v, n, stroke)
+// LINES     line(v0..v3) and line(v4..v7), butt caps
+struct gw_marker {
+    enum kind_t : uint8_t { DOT, OVAL, RECT, POLYGON, LINES };
+    kind_t kind = DOT;
+    bool stroke = false;
+    int n = 0;
+    double v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
+
 struct gw_view {
     virtual ~gw_view() = default;
     // The view's bounds: left, top, right, bottom in device pixels.
@@ -52,6 +66,9 @@ struct gw_view {
     virtual void polygon(const double* xy, int n, bool stroke) = 0;
     // A filled disc in the stroke colour (the dot marker).
     virtual void dot(double cx, double cy, double r) = 0;
+    // A marker: its primitives, unless the view has a faster way to the
+    // same pixels.
+    virtual void marker(const gw_marker& m);
     // The open path: begin at a point, add lines and curves, close and paint
     // (fill and stroke), or stroke without closing.
     virtual void path_begin(double x, double y) = 0;

@@ -211,9 +211,12 @@ int32_t gr7_series_draw(gr7_series_ctx* sp)
 
     auto row_of = [&](double y) { return static_cast<int32_t>(s.ay * (s.ylog ? std::log(y) : y) + s.by); };
     auto col_of = [&](double x) { return static_cast<int32_t>(s.ax * (s.xlog ? std::log(x) : x) + s.bx); };
+    // The points are kept only for the styles that connect them.
+    const bool keep = s.conn.code == 1 || s.conn.code == 4 || s.conn.code == 5 || s.conn.code == 6 || s.conn.code == 7;
     std::vector<int32_t> rows, cols;
     std::vector<double> xs;
     std::vector<int64_t> obsv;
+    int64_t shown = 0;
     for (int64_t pos = s.first; pos <= s.last; ++pos) {
         if (++poll_counter >= poll_every_fast) util_poll_events();
         if (break_flag) return break_flag;
@@ -221,10 +224,13 @@ int32_t gr7_series_draw(gr7_series_ctx* sp)
         if (o < 1 || o > ds_N || !gr7_point_valid(s, o)) continue;
         const double y = sval(s.yvar, o), x = sval(s.xvar, o);
         const int32_t r = row_of(y), col = col_of(x);
-        rows.push_back(r);
-        cols.push_back(col);
-        xs.push_back(x);
-        obsv.push_back(o);
+        ++shown;
+        if (keep) {
+            rows.push_back(r);
+            cols.push_back(col);
+            xs.push_back(x);
+            obsv.push_back(o);
+        }
         if (b > 0) {
             int64_t copies = 1;
             if (weighted) copies = std::max<int64_t>(1, static_cast<int64_t>(gr7_obs_weight(*s.p, o) / c));
@@ -252,7 +258,7 @@ int32_t gr7_series_draw(gr7_series_ctx* sp)
             gr7_line(r, s.yrug.v[1], r, s.yrug.v[3]);
         }
     }
-    if (rows.empty()) return 0;
+    if (shown == 0) return 0;
     const int n = static_cast<int>(rows.size());
     switch (s.conn.code) {
     case 1: gr7_polyline(rows.data(), cols.data(), n, s.conn.pat); break;

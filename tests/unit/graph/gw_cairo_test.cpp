@@ -1,7 +1,8 @@
 // Graphs drawn through the Cairo view into PNG images and PDF documents and
 // read back: pie slices on the side of the circle their angles name, the
-// documents' shades of the fill kinds, and a title on the page's bottom row
-// whose descenders stay on the page.
+// documents' shades of the fill kinds, a title on the page's bottom row
+// whose descenders stay on the page, and markers stamped from one drawn
+// copy that give the very pixels of each marker drawn in full.
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "graph/gr_record.h"
 #include "graph/gr_settings.h"
 #include "graph/gw_cairo.h"
+#include "graph/gw_stamp.h"
 
 // Cairo's text goes through fontconfig, whose process-wide cache lives
 // until exit.
@@ -270,6 +272,199 @@ TEST_F(CairoExport, ABottomTitleKeepsItsDescendersOnThePage)
     int drawn = 0;
     for (int y = png.h() - 60; y < png.h(); ++y) drawn += ink(y);
     EXPECT_GT(drawn, 0);
+}
+
+// ---- Stamped markers ----------------------------------------------------------------
+
+// Where two images first differ ("" when nowhere), with the count.
+std::string gwc_first_difference(const gwc_png& a, const gwc_png& b)
+{
+    if (a.w() != b.w() || a.h() != b.h()) return "sizes differ";
+    int n = 0;
+    std::string first;
+    for (int y = 0; y < a.h(); ++y)
+        for (int x = 0; x < a.w(); ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                if (n++ == 0) {
+                    char buf[96];
+                    snprintf(buf, sizeof buf, "at (%d, %d) %06x stamped, %06x drawn", x, y, a.at(x, y), b.at(x, y));
+                    first = buf;
+                }
+            }
+    return n ? first + " (" + std::to_string(n) + " pixels)" : "";
+}
+
+// The graph c exported at W by H with its markers stamped and with each
+// drawn in full: the pixels must be the same. The counts of the stamped
+// export are returned.
+gw_stamp_counts gwc_expect_stamps_exact(ginfodf* c, int W, int H)
+{
+    gw_stamp_counts n;
+    gw_image_marks stamped, drawn;
+    stamped.counts = &n;
+    drawn.stamp = false;
+    gwc_png a(gwc_written(c, [&](int fd) { return gw_export_image(c, fd, W, H, GW_IMAGE_PNG, stamped); }));
+    gwc_png b(gwc_written(c, [&](int fd) { return gw_export_image(c, fd, W, H, GW_IMAGE_PNG, drawn); }));
+    EXPECT_EQ(gwc_first_difference(a, b), "");
+    return n;
+}
+
+// How the markers of a graph are drawn.
+struct gwc_look {
+    const char* name;
+    int bg[3];
+    int pen[3];
+    double width;  // graph units: 32 are a pixel at 1001 pixels across
+    uint8_t fill_kind;
+    int fill[3];
+    bool antialias;
+};
+
+void gwc_set_look(ginfodf* c, const gwc_look& L)
+{
+    gr_set_linergb(c, L.pen[0], L.pen[1], L.pen[2]);
+    gr_set_linewidth(c, L.width);
+    gr_penchange(c);
+    gr_set_shadergb(c, L.fill[0], L.fill[1], L.fill[2]);
+    gr_set_shadelevel(c, 100);
+    gr_set_shadepattern(c, L.fill_kind);
+    gr_shadechange(c);
+    if (!L.antialias) gr_set_antialias(c, 0);
+}
+
+// A marker three times at (x, y) (drawn in full, stamp made, stamped) and
+// twice at four points around it, overlapping it at other subpixel
+// positions.
+void gwc_cluster(ginfodf* c, int32_t x, int32_t y, int32_t size)
+{
+    static const int32_t near[5][2] = {{0, 0}, {7, 3}, {-11, 5}, {19, -13}, {3, 29}};
+    for (int k = 0; k < 5; ++k)
+        for (int t = 0; t < (k == 0 ? 3 : 2); ++t) gr_sizedpoint(c, x + near[k][0], y + near[k][1], size);
+}
+
+TEST_F(CairoExport, StampedMarkersAreThePixelsOfMarkersDrawnInFull)
+{
+    // Every symbol at four sizes (the smallest below a pixel, drawn as a
+    // dot) in each look: hollow and filled, thin pens (below a pixel: one
+    // pixel wide), thick pens and none, the highlight colours, over a dark
+    // page, without antialiasing.
+    const gwc_look looks[] = {
+        {"hollow", {255, 255, 255}, {200, 30, 90}, 40, 99, {0, 0, 0}, true},
+        {"filled", {255, 255, 255}, {200, 30, 90}, 40, 0, {20, 160, 120}, true},
+        {"yellow, thin pen", {0, 0, 0}, {255, 255, 0}, 10, 0, {255, 255, 0}, true},
+        {"no pen, highlight fill", {255, 255, 255}, {79, 128, 255}, 0, 0, {0, 255, 0}, true},
+        {"thick white pen on black", {0, 0, 0}, {255, 255, 255}, 130, 0, {79, 128, 255}, true},
+        {"no antialiasing", {240, 240, 240}, {10, 10, 10}, 60, 99, {0, 0, 0}, false},
+        // Blended over itself at some coverages this blue turns a shade
+        // darker: a stamp may not skip the pixels that already hold it.
+        {"filled in the page's colour, no pen", {79, 128, 255}, {0, 0, 0}, 0, 0, {79, 128, 255}, true},
+    };
+    const int32_t sizes[] = {30, 90, 200, 400};
+    for (const gwc_look& L : looks) {
+        SCOPED_TRACE(L.name);
+        gr_init();
+        ASSERT_EQ(gr_open_graph(L.bg[0], L.bg[1], L.bg[2], 0, 1, 6, 4, ""), 0);
+        ginfodf* c = gr_cur_ctx;
+        // A box of another colour under the left columns.
+        gr_set_linergb(c, 90, 60, 30);
+        gr_penchange(c);
+        gr_set_shadergb(c, 90, 60, 30);
+        gr_set_shadelevel(c, 100);
+        gr_set_shadepattern(c, 0);
+        gr_shadechange(c);
+        gr_rectangle(c, 0, 0, 9000, 21333);
+        gwc_set_look(c, L);
+        for (int sym = 0; sym <= 18; ++sym) {
+            gr_set_symbol(c, static_cast<uint8_t>(sym));
+            for (int k = 0; k < 4; ++k) gwc_cluster(c, 800 + sym * 1650, 2500 + k * 5000, sizes[k]);
+        }
+        gr_close_current();
+        const gw_stamp_counts n = gwc_expect_stamps_exact(c, 1001, 668);
+        EXPECT_GT(n.made, 19 * 4);
+        EXPECT_GT(n.stamped, n.drawn);
+    }
+}
+
+TEST_F(CairoExport, StampedMarkersAreExactAtAndBeyondTheImagesEdges)
+{
+    // Partly outside the image on every side and in the corners: at the
+    // right and bottom edges stamps are cut at the edge; at the top and
+    // left ones the markers are drawn in full.
+    ASSERT_EQ(gr_open_graph(255, 255, 255, 0, 1, 6, 4, ""), 0);
+    ginfodf* c = gr_cur_ctx;
+    gwc_set_look(c, {"", {}, {0, 0, 160}, 50, 0, {250, 200, 0}, true});
+    const int32_t xs[] = {0, 40, 16000, 31990, 32000}, ys[] = {0, 25, 10000, 21320, 21333};
+    for (int sym : {0, 1, 2, 3, 7, 9, 10}) {
+        gr_set_symbol(c, static_cast<uint8_t>(sym));
+        for (int32_t x : xs)
+            for (int32_t y : ys) gwc_cluster(c, x, y, 400);
+    }
+    // Towards the right and bottom edges a pixel at a time: the last
+    // stamps end on the edge.
+    gr_set_symbol(c, 1);
+    for (int32_t x = 30800; x <= 32000; x += 32) gwc_cluster(c, x, 6000, 400);
+    gr_set_symbol(c, 9);
+    for (int32_t y = 20300; y <= 21333; y += 32) gwc_cluster(c, 12000, y, 400);
+    gr_close_current();
+    const gw_stamp_counts n = gwc_expect_stamps_exact(c, 1001, 668);
+    EXPECT_GT(n.stamped, 0);
+}
+
+TEST_F(CairoExport, MarkersAroundTheStampsSizeLimitStayExact)
+{
+    // Circles and squares whose stamps grow from below the largest side a
+    // stamp may have to above it, and a pen too wide for any stamp: the
+    // smaller are stamped, the larger drawn in full, all alike.
+    ASSERT_EQ(gr_open_graph(255, 255, 255, 0, 1, 6, 4, ""), 0);
+    ginfodf* c = gr_cur_ctx;
+    gwc_set_look(c, {"", {}, {30, 30, 30}, 40, 0, {120, 180, 240}, true});
+    int shapes = 0;
+    for (int sym : {1, 2}) {
+        gr_set_symbol(c, static_cast<uint8_t>(sym));
+        for (int32_t size = 800; size <= 1300; size += 25, ++shapes)
+            for (int t = 0; t < 3; ++t) gr_sizedpoint(c, 4000 + (size - 800) * 50, 4000 + sym * 8000, size);
+    }
+    gr_set_linewidth(c, 1300);
+    gr_penchange(c);
+    for (int t = 0; t < 3; ++t) gr_sizedpoint(c, 16000, 18000, 300);
+    gr_close_current();
+    const gw_stamp_counts n = gwc_expect_stamps_exact(c, 1001, 668);
+    EXPECT_GT(n.stamped, 0);
+    EXPECT_GT(n.drawn, shapes + 1);
+}
+
+TEST_F(CairoExport, StampsStayExactWhenTheirCacheStartsAfresh)
+{
+    // More dots at distinct subpixel positions than the cache keeps
+    // shapes, each twice (drawn in full, then stamped): each still gets
+    // its stamp, once.
+    ASSERT_EQ(gr_open_graph(255, 255, 255, 0, 1, 6, 4, ""), 0);
+    ginfodf* c = gr_cur_ctx;
+    gwc_set_look(c, {"", {}, {200, 30, 90}, 40, 99, {0, 0, 0}, true});
+    gr_set_symbol(c, 0);
+    const int nx = 32, ny = GW_STAMP_MAX_SHAPES / nx + 50;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            for (int t = 0; t < 2; ++t) gr_sizedpoint(c, 1000 + 33 * i, 1000 + 17 * j, 100);
+    gr_close_current();
+    const gw_stamp_counts n = gwc_expect_stamps_exact(c, 1001, 668);
+    EXPECT_EQ(n.made, nx * ny);
+}
+
+TEST_F(CairoExport, DocumentsKeepTheirMarkersAsVectors)
+{
+    // Each circle of a PDF page is its own stroked path, not a picture.
+    ASSERT_EQ(gr_open_graph(255, 255, 255, 0, 1, 6, 4, ""), 0);
+    ginfodf* c = gr_cur_ctx;
+    gwc_set_look(c, {"", {}, {0, 0, 0}, 40, 99, {0, 0, 0}, true});
+    gr_set_symbol(c, 1);
+    for (int i = 0; i < 40; ++i) gr_sizedpoint(c, 1000 + 700 * i, 8000, 200);
+    gr_close_current();
+    const std::string pdf = gwc_written(c, [&](int fd) { return gw_write_pdf(c, fd); });
+    EXPECT_EQ(pdf.find("/Image"), std::string::npos);
+    int strokes = 0;
+    for (const std::string& w : gwc_words(gwc_pdf_content(pdf))) strokes += w == "S";
+    EXPECT_GE(strokes, 40);
 }
 
 }  // namespace
