@@ -37,6 +37,7 @@ struct io_bfile {
     int32_t rc;       // the sticky error code; 0 while healthy
     // Writing through a temporary file: it replaces target at close.
     uint8_t staged;
+    uint8_t staged_fifo;   // target is a FIFO: the file is poured into it, not renamed
     uint32_t staged_mode;  // permission bits the finished file gets
     char target[IO_PATH_SIZE];
 };
