@@ -107,6 +107,8 @@ int open_record_file(io_bfile* f)
         fd = -1;
     }
     if (fd < 0) {
+        // A FIFO whose folder takes no temporary is written in place.
+        if (fifo) return file_open(f->path, mode, f->local_path);
         if (!quiet) file_error(603, target);
         return -603;
     }
