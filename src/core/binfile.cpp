@@ -12,6 +12,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/file_door.h"
@@ -55,7 +56,10 @@ int64_t round_bufsize(int64_t size)
 // the target at close, so that a failed or interrupted writer never leaves
 // a truncated file (or an erased earlier version) behind. Appending,
 // devices, URLs and targets that are not regular files take the file door
-// directly. Returns a descriptor or the negative of a return code.
+// directly, except a FIFO: it takes its bytes only in order, while a writer
+// may go back to fill in what it learns at the end (a dataset's map), so
+// the file is written whole into a temporary beside it and poured into it
+// at close. Returns a descriptor or the negative of a return code.
 int open_record_file(io_bfile* f)
 {
     const uint32_t mode = f->mode;
@@ -73,7 +77,9 @@ int open_record_file(io_bfile* f)
         if (!quiet) file_error(603, target);
         return -603;
     }
-    if (dest.in_place) return file_open(f->path, mode, f->local_path);
+    struct stat st;
+    const bool fifo = dest.in_place && stat(dest.path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    if (dest.in_place && !fifo) return file_open(f->path, mode, f->local_path);
     const bool exists = dest.exists;
 
     if (!sandbox_may_write(target) || !sandbox_may_write(dest.path.c_str())) {
@@ -101,10 +107,13 @@ int open_record_file(io_bfile* f)
         fd = -1;
     }
     if (fd < 0) {
+        // A FIFO whose folder takes no temporary is written in place.
+        if (fifo) return file_open(f->path, mode, f->local_path);
         if (!quiet) file_error(603, target);
         return -603;
     }
     f->staged = 1;
+    f->staged_fifo = fifo ? 1 : 0;
     f->staged_mode = static_cast<uint32_t>(file_user_mode(mode));
     str_lcopy(f->target, dest.path.c_str(), sizeof f->target);
     str_lcopy(f->local_path, temp.c_str(), sizeof f->local_path);
@@ -155,10 +164,34 @@ void release_replaced(int fd)
     }
 }
 
+// Pours a finished staged file into the FIFO it was written for (opening
+// it waits for the FIFO's reader) and removes it: 0, or 693.
+int32_t pour_into_fifo(io_bfile* f)
+{
+    bool ok = lseek(f->fd, 0, SEEK_SET) == 0;
+    const int out = ok ? file_open_in_place(f->target, false) : -1;
+    ok = out >= 0;
+    std::vector<char> buf(ok ? size_t{1} << 16 : 0);
+    while (ok) {
+        const int32_t n = io_read_full(f->fd, buf.data(), static_cast<int32_t>(buf.size()));
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = io_write_full(out, buf.data(), n) == n;
+    }
+    if (out >= 0 && close(out) != 0) ok = false;
+    close(f->fd);
+    f->fd = -1;
+    unlink(f->local_path);
+    return ok ? 0 : 693;
+}
+
 // Puts a finished staged file in place of its target; 0, 602 when a file
 // without replace finds its name taken meanwhile (that file is kept), or 693.
 int32_t commit_staged(io_bfile* f)
 {
+    if (f->staged_fifo) return pour_into_fifo(f);
     const bool replacing = f->mode & (FO_REPLACE | FO_NOEXIST);
     const int old = replacing ? hold_replaced(f->target) : -1;
     const int r = file_temp_commit(f->fd, f->local_path, f->target, static_cast<mode_t>(f->staged_mode), !replacing);

@@ -8,8 +8,9 @@
 // file opened for writing (bit 0 of the mode) is written to a temporary
 // file beside the target and renamed over it when it is closed without
 // failure, so a writer never leaves a partial file where the target was
-// (core/file_stage.h: a link leads to the file it names, and a device or a
-// FIFO is written in place).
+// (core/file_stage.h: a link leads to the file it names, and a device is
+// written in place; a FIFO gets the finished file poured into it at close,
+// since a writer may go back over what it wrote).
 #pragma once
 #include <cstdint>
 
@@ -37,6 +38,7 @@ struct io_bfile {
     int32_t rc;       // the sticky error code; 0 while healthy
     // Writing through a temporary file: it replaces target at close.
     uint8_t staged;
+    uint8_t staged_fifo;   // target is a FIFO: the file is poured into it, not renamed
     uint32_t staged_mode;  // permission bits the finished file gets
     char target[IO_PATH_SIZE];
 };

@@ -45,6 +45,13 @@ int file_clean_name(const char* src, char* dst, int device)
     return 0;
 }
 
+std::string file_local_name(const std::string& name)
+{
+    char path[PATH_MAX_ORVEL];
+    file_clean_name(name.c_str(), path, 0);
+    return path;
+}
+
 namespace {
 
 // The local copies of URLs opened for reading: -1 free, -2 downloading,

@@ -2,6 +2,7 @@
 // Every layer opens files, so the door sits in the core.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The door's messages (file_error, file_error_msg).
 #include "core/file_errors.h"
@@ -43,6 +44,10 @@ void file_url_copies_remove();
 int file_open_local(const char* name, uint32_t flags);
 int file_open_raw(const char* name, uint32_t flags);
 int file_clean_name(const char* src, char* dst, int device);
+// The file a name stands for, as file_open reads it: a leading "~" (alone
+// or with a user name) expanded and one trailing period dropped. For the
+// writers and readers that open a name other than through file_open.
+std::string file_local_name(const std::string& name);
 int file_close(int fd);
 int file_exists(const char* path);
 int file_writable(const char* path);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/output.h"
 #include "graph/gdev_stroke.h"
@@ -51,14 +52,15 @@ bool gr7_saving_active() { return S7.fd >= 0; }
 int32_t gr7_saving_begin(const std::string& path, bool replace)
 {
     gr7_saving_drop();
+    const std::string file = file_local_name(path);
     struct stat st;
-    if (!replace && stat(path.c_str(), &st) == 0) {
+    if (!replace && stat(file.c_str(), &st) == 0) {
         out_set_level(OUT_ERROR);
         out_textf("file %s already exists\n", path.c_str());
         return 602;
     }
     file_dest dest;
-    if (file_dest_find(path.c_str(), &dest) != 0 || S7.saving.open(dest) != 0) {
+    if (file_dest_find(file.c_str(), &dest) != 0 || S7.saving.open(dest) != 0) {
         out_set_level(OUT_ERROR);
         out_textf("file %s could not be opened\n", path.c_str());
         return 603;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/events.h"
+#include "core/file_door.h"
 #include "core/file_errors.h"
 #include "graph/gr7_layer.h"
 #include "graph/gr_ctx.h"
@@ -383,7 +384,7 @@ struct player {
 
 int32_t gr7_file_check(gr7_player* pl, bool old)
 {
-    const int fd = open(pl->path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(file_local_name(pl->path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return file_error(errno == ENOENT ? 601 : 603, pl->path.c_str());
     uint8_t h[4];
     const ssize_t n = read(fd, h, 4);
@@ -397,7 +398,7 @@ int32_t gr7_file_check(gr7_player* pl, bool old)
 int32_t gph_play_old(gr7_player* pl)
 {
     player P{*pl, {}, 32000, 21333, false, {}};
-    if (int32_t rc = read_file(pl->path, &P.in.b)) return file_error(rc, pl->path.c_str());
+    if (int32_t rc = read_file(file_local_name(pl->path), &P.in.b)) return file_error(rc, pl->path.c_str());
     if (P.in.b.size() < 4) return 610;
     P.in.pos = 4;
     P.in.swap = pl->swap;

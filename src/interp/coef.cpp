@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "interp/est_results.h"
+#include "interp/hooks.h"
 
 namespace {
 
@@ -194,8 +195,16 @@ int32_t coef_stripe(const std::string& text, int what, int32_t cls, int32_t eq, 
     const std::string label = res_eq_label(eq);
     equation = label[0] == '#' ? "" : label;
 
-    std::vector<std::string> stripe;
-    const int32_t i = est_stripe("colnames", &stripe) ? coef_find_elem(stripe, equation, name) : -1;
+    int32_t i = -1;
+    if (est_read_svc.find) {
+        // Read as an element: 1b.a names the base level 1.a is written as,
+        // 2bn.a the level 2.a, L1.x the lag L.x.
+        const std::string probe = equation.empty() ? name : equation + ":" + name;
+        if (est_read_svc.find("colnames", probe.c_str(), set_varabbrev != 0, &i) != 0) i = -1;
+    } else {
+        std::vector<std::string> stripe;
+        if (est_stripe("colnames", &stripe)) i = coef_find_elem(stripe, equation, name);
+    }
     if (i < 0) {
         out_level_scope lv(OUT_ERROR);
         out_text(text.c_str());

@@ -183,6 +183,12 @@ struct est_read_services {
     // Calls each with every element's text ("eq:name" or "name") in order;
     // false when the stripe does not exist.
     bool (*stripe)(const char* name, void (*each)(void* ctx, const char* text), void* ctx) = nullptr;
+    // The position (from 0) of the element that text ("eq:name" or
+    // "name") names in the stripe, compared as elements are (operators,
+    // levels, base and omitted marks), names abbreviated when abbreviate
+    // is set: 0 with *index, or nonzero (no message) when the stripe or
+    // the element is not there or the text is no element.
+    int32_t (*find)(const char* name, const char* text, bool abbreviate, int32_t* index) = nullptr;
 };
 extern est_read_services est_read_svc;
 

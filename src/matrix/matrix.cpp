@@ -575,6 +575,13 @@ bool est_stripe_texts(const char* name, void (*each)(void* ctx, const char* text
     return true;
 }
 
+int32_t est_stripe_find(const char* name, const char* text, bool abbreviate, int32_t* index)
+{
+    const ms_stripe* s = ms_find(name, RES_K_EST_STRIPE);
+    if (!s) return 111;
+    return ms_find_elem(nullptr, s, -1, text, abbreviate ? 1 : 0, 1, index);
+}
+
 }  // namespace
 
 void matrix_install()
@@ -584,7 +591,7 @@ void matrix_install()
     interp_hooks.stripe_text = mat_stripe_text_by_ref;
     expr_mat_svc.exists = [](const char* name) { return obj_find_plain(name, OBJ_MATRIX) != nullptr; };
     byobs_mat_svc = {dims_in<OBJ_MATRIX>, get_in<OBJ_MATRIX>, byobs_eq_cols, byobs_col_name};
-    est_read_svc = {dims_in<RES_K_EST>, get_in<RES_K_EST>, est_stripe_texts};
+    est_read_svc = {dims_in<RES_K_EST>, get_in<RES_K_EST>, est_stripe_texts, est_stripe_find};
     syn_fv_svc.parse = fvl::fv_syntax_parse;
     syn_fv_svc.has_fvops = fvl::fv_varlist_has_fvops;
     syn_fv_svc.has_latent = fvl::fv_varlist_has_latent;

@@ -87,7 +87,8 @@ int32_t factor_cmp(const ms_spec* a, int32_t i, const ms_spec* b, int32_t j, int
     if (int32_t d = strcmp(fa.op, fb.op)) return d;
     if (int32_t d = name_in_mode(fa.name, fb.name, mode)) return d;
     if (fa.level != fb.level) return fa.level - fb.level;
-    if (b->base[j] && !a->base[i]) return -1;
+    // Only b marks a base: bn says the level is no base.
+    if (b->base[j] == 1 && a->base[i] != 1) return -1;
     if (a->coding[i] != b->coding[j]) return a->coding[i] - b->coding[j];
     return a->vs[i] - b->vs[j];
 }
@@ -324,11 +325,11 @@ int32_t match_spec(tok_cursor* cur, const ms_stripe* s, int32_t limit, const ms_
 }
 
 // A probe text read as a full element, marked omitted where appending it
-// to a stripe would mark it (an o. prefix or a base level).
+// to a stripe would mark it (an o. prefix or a base level; bn is none).
 int32_t parse_probe(const char* text, int quiet, ms_spec* p)
 {
     if (int32_t rc = ms_parse_spec(nullptr, p, text, MS_SYNTAX_LEVEL, quiet, 0, 1)) return rc;
-    if (p->type == 2 && p->base[0]) p->omitted = 1;
+    if (p->type == 2 && p->base[0] == 1) p->omitted = 1;
     return 0;
 }
 

@@ -35,7 +35,7 @@ int32_t ml_opt_numvar(syn_block* b, const char* name, int min, int32_t* var)
     *var = 0;
     int32_t v[2] = {0, 0};
     if (syn_opt_varlist(b, name, min, v, 1) != 1) return 0;
-    if (v[0] > 0 && ds_is_str(ds_typ[v[0] - 1])) return err_rc(109);
+    if (v[0] > 0 && !ds_is_numeric(ds_typ[v[0] - 1])) return err_rc(109);
     *var = v[0];
     return 0;
 }

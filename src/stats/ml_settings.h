@@ -16,7 +16,8 @@ int32_t ml_parse_maxopts(tok_cursor* cur, syn_block* b, ml_settings* s, int min_
                          int min_ltolerance, int min_trace, int min_log, int min_offset);
 // A one-variable option whose values enter a linear predictor (offset(),
 // exposure()): *var is the variable, or 0 when the option is absent. A string
-// variable cannot be added to one: 109 with its message, *var left 0.
+// variable (str# or strL) cannot be added to one: 109 with its message, *var
+// left 0.
 int32_t ml_opt_numvar(syn_block* b, const char* name, int min, int32_t* var);
 // One tolerance option: the default when absent (*given 0); when present a
 // number from 0 to .1 (*given 1), else 198 after its message.

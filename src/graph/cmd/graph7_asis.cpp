@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/file_errors.h"
 #include "core/io_full.h"
@@ -89,11 +90,12 @@ int32_t asis_save(cmd_ctx& ctx)
         out_text("could not access current graph to save\n");
         return 601;
     }
+    const std::string file = file_local_name(path);
     struct stat st;
-    if (!replace && stat(path.c_str(), &st) == 0) return file_error(602, path.c_str());
+    if (!replace && stat(file.c_str(), &st) == 0) return file_error(602, path.c_str());
     file_dest dest;
     file_stage out;
-    if (file_dest_find(path.c_str(), &dest) != 0 || out.open(dest) != 0) return file_error(603, path.c_str());
+    if (file_dest_find(file.c_str(), &dest) != 0 || out.open(dest) != 0) return file_error(603, path.c_str());
     const int fd = out.fd();
     uint8_t buf[512];
     int n = 0;

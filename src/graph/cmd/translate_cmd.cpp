@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
@@ -74,17 +75,18 @@ void tr_report_written(const std::string& path, const char* format)
     out_textf("(file %s written in %s format)\n", path.c_str(), format);
 }
 
-// Writes the target through a private file: write(fd) gives 0 or a code
-// (691 a record error, already reported as srcname's; others a write
-// failure). 0, or the code after its message; the private file is then gone.
+// Writes the target (named path, shown as target) through a private file:
+// write(fd) gives 0 or a code (691 a record error, already reported as
+// srcname's; others a write failure). 0, or the code after its message;
+// the private file is then gone.
 template <class Write>
-int32_t tr_write_target(const std::string& target, const char* srcname, Write write)
+int32_t tr_write_target(const std::string& target, const std::string& path, const char* srcname, Write write)
 {
     // A link is followed and stays a link; a device or a FIFO is written
     // in place.
     file_dest dest;
     file_stage out;
-    if (file_dest_find(target.c_str(), &dest) != 0 || out.open(dest) != 0) {
+    if (file_dest_find(path.c_str(), &dest) != 0 || out.open(dest) != 0) {
         out_set_level(OUT_ERROR);
         out_textf("file %s could not be opened\n", target.c_str());
         return 603;
@@ -301,8 +303,10 @@ int32_t tr_dispatch(int32_t trkind, const std::string& name, const std::string& 
     // The bitmaps read only their size; the others check their options.
     if (bitmap)
         if (int32_t rc = syn_opts_leftover(&sb)) return rc;
+    // The names stand for files as they do for every other command.
+    const std::string target_file = file_local_name(target);
     struct stat st;
-    if (!replace && stat(target.c_str(), &st) == 0) {
+    if (!replace && stat(target_file.c_str(), &st) == 0) {
         out_set_level(OUT_ERROR);
         out_textf("file %s already exists\n", target.c_str());
         return 602;
@@ -333,7 +337,7 @@ int32_t tr_dispatch(int32_t trkind, const std::string& name, const std::string& 
         c = own.get();
         gr_ctx_init(c);
         c->stream.from_file = 1;
-        if (gr_rec_open_file(&c->stream, src.c_str()) != 0) {
+        if (gr_rec_open_file(&c->stream, file_local_name(src).c_str()) != 0) {
             out_set_level(OUT_ERROR);
             out_text("could not initialize input file\n");
             return 603;
@@ -358,7 +362,7 @@ int32_t tr_dispatch(int32_t trkind, const std::string& name, const std::string& 
         else if (height < 1 && width >= 1 && gw > 0) height = static_cast<int32_t>(std::lround(width * gh / gw));
     }
     if (rc == 0)
-        rc = tr_write_target(target, srcname, [&](int fd, const char* sn) -> int32_t {
+        rc = tr_write_target(target, target_file, srcname, [&](int fd, const char* sn) -> int32_t {
             switch (kind) {
             case TR_PS: return tr_graph_ps(c, fd, false, sn, &sb, &preview);
             case TR_EPS: return tr_graph_ps(c, fd, true, sn, &sb, &preview);

@@ -584,6 +584,12 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (k == 0 && !constant) return err_rc(198);
     if (!matrix_hooks.mark_sample) return acc_unavailable("glsaccum");
+    // A string row variable reads as missing everywhere, as a string
+    // variable of the list does: no observation picks a row of W.
+    if (!ds_is_numeric(ds_typ[rowvar - 1])) {
+        err_rc(2000);  // the message only: its code is 0
+        return 2000;
+    }
     const int32_t m = k + (constant ? 1 : 0);
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
     if (!work) return err_rc(909);

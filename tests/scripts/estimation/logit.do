@@ -79,9 +79,14 @@ capture noisily _logit y x [iw=w], robust
 display _rc
 capture noisily _logit y, noconstant
 display _rc
-* a string offset is refused before the fit, and the last results stay
+* a string offset (str# or strL) is refused before the fit; the results stay
 generate str1 so = "a"
 capture noisily _logit y x, offset(so) iterate(3)
 display _rc "  " e(cmd) "  " e(N_clust)
 capture noisily _probit y x, offset(so)
+display _rc "  " e(cmd) "  " e(N_clust)
+generate strL sl = "1"
+capture noisily _logit y x, offset(sl) iterate(3)
+display _rc "  " e(cmd) "  " e(N_clust)
+capture noisily _probit y x, offset(sl)
 display _rc "  " e(cmd) "  " e(N_clust)

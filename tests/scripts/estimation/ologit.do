@@ -54,11 +54,16 @@ display e(df_m) " " e(ll) " " e(ll_0)
 * Weighted: the proportions follow the weights.
 generate w = 1 + (y == 1)
 _ologit y x [fw=w], nolog table
-* A string offset is refused before the fit; the last results stay.
+* A string offset (str# or strL) is refused before the fit; the results stay.
 generate str1 so = "a"
 capture noisily _ologit y x, offset(so)
 display _rc "  " e(cmd)
 capture noisily _oprobit y x, offset(so)
+display _rc "  " e(cmd)
+generate strL sl = "1"
+capture noisily _ologit y x, offset(sl)
+display _rc "  " e(cmd)
+capture noisily _oprobit y x, offset(sl)
 display _rc "  " e(cmd)
 * Too many categories.
 generate many = _n

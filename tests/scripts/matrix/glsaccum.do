@@ -38,6 +38,12 @@ matrix glsaccum A = , group(g) glsmat(W) row(r) noconstant
 matrix glsaccum A = x, group(g) glsmat(W) row(r) bogus
 replace wn = "Q" in 3
 matrix glsaccum A = x, group(g) glsmat(wn) row(r)
+* a string row variable picks no row of W: no observations, and A stays
+matrix list A
+matrix glsaccum A = x, group(g) glsmat(W) row(wn)
+generate strL rl = "1"
+matrix glsaccum A = x, group(g) glsmat(W) row(rl)
+matrix list A
 * opaccum over many observations runs in pieces, a string group in one
 * pass: the same matrix; a missing x drops observation 100 from its group
 drop _all

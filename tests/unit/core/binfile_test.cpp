@@ -354,23 +354,43 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     EXPECT_EQ(entries().size(), 1u);
 }
 
-// A replaced FIFO stays a FIFO: the writer goes straight to its reader
-// (there is nothing to rename over it), and a link to a file leads the
-// writer to that file, the link staying a link.
+// A replaced FIFO stays a FIFO: its reader gets the finished file, also
+// when the writer went back to fill in its beginning (as a dataset's map is
+// written last), and a writer that fails sends it nothing; a link to a file
+// leads the writer to that file, the link staying a link.
 TEST_F(BinFile, ReplacingWriterKeepsFifosAndLinks)
 {
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
     std::string got;
     std::thread reader([&] { got = contents("pipe"); });
     io_bfile* f = open_file("pipe", FO_WRITE | FO_REPLACE);
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(io_bf_write(f, "to the reader", 13), 13);
-    EXPECT_EQ(io_bf_close(f), 0);
+    const std::string body(3000, 'b');
+    if (f) {
+        EXPECT_EQ(io_bf_write(f, "map?", 4), 4);
+        EXPECT_EQ(io_bf_write(f, body.data(), 3000), 3000);
+        EXPECT_EQ(io_bf_seek(f, 0, 0), 0);
+        EXPECT_EQ(io_bf_write(f, "MAP!", 4), 4);
+        EXPECT_EQ(io_bf_close(f), 0);
+    }
     reader.join();
-    EXPECT_EQ(got, "to the reader");
+    EXPECT_EQ(got, "MAP!" + body);
     struct stat st;
     ASSERT_EQ(lstat(path("pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    const int peek = open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(peek, 0);
+    f = open_file("pipe", FO_WRITE | FO_REPLACE);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(io_bf_write(f, "half", 4), 4);
+    f->erase_on_failure = 1;
+    f->failed = 1;
+    io_bf_close(f);
+    char b[8];
+    EXPECT_EQ(read(peek, b, sizeof b), 0);
+    close(peek);
+    ASSERT_EQ(lstat(path("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(entries().size(), 1u);
 
     put("real", "old");
     ASSERT_EQ(symlink("real", path("link").c_str()), 0);
