@@ -75,3 +75,58 @@ function(orvel_add_library target)
   add_library(${target} STATIC ${sources})
   orvel_engine_settings(${target})
 endfunction()
+
+# orvel_seal_tests()
+#
+# Every test of the calling folder (call it after its last add_test) runs
+# sealed from the machine's user, however its runner treats the environment:
+# a home of its own, test-homes/<test> in the build tree (made afresh, empty,
+# by the fixture test test-homes before any test that needs it), as HOME and
+# as every XDG folder; the variables the program reads as settings removed
+# (the ado-path, the Trelm libraries, proxies, the documents folder), unless
+# the test sets one itself; the locale and the shell of the expected outputs;
+# and PATH, along which profiles are looked for, without the folders of the
+# user's home. The runners seal each session again on their own
+# (tests/unit/support/sealed_home.h, tests/sealed_home.bash), so that a run
+# started by hand is sealed too.
+set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
+set(ORVEL_TEST_UNSET S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST ORVELTMP http_proxy HTTP_PROXY https_proxy
+    HTTPS_PROXY ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES)
+function(orvel_seal_tests)
+  set(path "")
+  string(REGEX REPLACE "/+$" "" home "$ENV{HOME}")
+  string(REPLACE ":" ";" dirs "$ENV{PATH}")
+  foreach(dir ${dirs})
+    string(FIND "${dir}/" "${home}/" at)
+    if(home STREQUAL "" OR NOT at EQUAL 0)
+      list(APPEND path ${dir})
+    endif()
+  endforeach()
+  if(NOT path)
+    set(path /usr/bin /bin)
+  endif()
+  string(REPLACE ";" ":" path "${path}")
+
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    if(test STREQUAL "test-homes")
+      continue()
+    endif()
+    string(REPLACE "/" "_" leaf "${test}")
+    set(dir ${ORVEL_TEST_HOMES}/${leaf})
+    set(env HOME=set:${dir} XDG_CONFIG_HOME=set:${dir}/.config XDG_DATA_HOME=set:${dir}/.local/share
+        XDG_CACHE_HOME=set:${dir}/.cache XDG_STATE_HOME=set:${dir}/.local/state
+        LANG=set:C.UTF-8 SHELL=set:/bin/bash PATH=set:${path})
+    get_property(own TEST ${test} PROPERTY ENVIRONMENT)
+    foreach(var ${ORVEL_TEST_UNSET})
+      set(mine ${own})
+      list(FILTER mine INCLUDE REGEX "^${var}=")
+      if(NOT mine)
+        list(APPEND env ${var}=unset:)
+      endif()
+    endforeach()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${env})
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED orvel_test_homes)
+    set_property(GLOBAL APPEND PROPERTY ORVEL_TEST_HOME_LIST ${dir})
+  endforeach()
+endfunction()
