@@ -3,9 +3,15 @@
 #
 # The test tree (build-test/, see scripts/configure) turns on:
 #   ORVEL_SANITIZE  AddressSanitizer and UndefinedBehaviorSanitizer on every
-#                   file; the engine is compiled at -O1 (the tests spend
-#                   their time in it), the tests at -O0 (they run once and
-#                   are most of what is compiled).
+#                   file, with debug information of ORVEL_DEBUG_INFO (line
+#                   tables: the sanitizers' reports keep their file:line,
+#                   while the compiler and linker write a fraction of what
+#                   -g makes them write). The engine is compiled at
+#                   ORVEL_ENGINE_OPT, -O0 in the test tree: under the
+#                   sanitizers -O1 makes the engine about three times as
+#                   dear to compile, which costs several times what it saves
+#                   in the tests' run (the fuzz tree, which runs the engine
+#                   for hours, takes -O1). The tests are compiled at -O0.
 #   ORVEL_UNITY     each library and test executable is compiled in batches
 #                   of ORVEL_UNITY_BATCH .cpp files, one compiler run per
 #                   batch: the headers (the standard library, GoogleTest, our
@@ -40,9 +46,10 @@ function(orvel_library_sources out dir)
 endfunction()
 
 # The settings of engine code (the libraries and the orvel executable).
+set(ORVEL_ENGINE_OPT -O0 CACHE STRING "Optimization of the engine under the sanitizers")
 function(orvel_engine_settings target)
   if(ORVEL_SANITIZE)
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE ${ORVEL_ENGINE_OPT})
   endif()
   if(ORVEL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH})
