@@ -66,21 +66,37 @@ function(orvel_test_settings target)
   endif()
 endfunction()
 
-# orvel_add_library(<target> [EXCLUDE <file>...])
+# orvel_add_library(<target> [EXCLUDE <file>...] [HOT <file>...])
 #
 # The static library <target> (orvel_core, orvel_datacmd, ...) from the
 # calling folder's sources (see orvel_library_sources), less the EXCLUDE
 # files (names relative to the folder). The caller adds its dependencies with
 # target_link_libraries. The unit tests of orvel_<name> are the files
 # tests/unit/<name>/*_test.cpp (tests/CMakeLists.txt).
+#
+# The HOT files are those the tests spend most of their time in (the
+# expression evaluator's loop, the regular-expression matcher, number
+# formatting): where the engine is compiled at -O0 (the test tree), they are
+# compiled at -O1 on their own, outside the batches. A few files only: each
+# costs about three times its compile time at -O0, and pays where a profile
+# of the tests' run shows it on top.
 function(orvel_add_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;HOT")
   orvel_library_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(file ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   add_library(${target} STATIC ${sources})
   orvel_engine_settings(${target})
+  if(ORVEL_SANITIZE AND ORVEL_ENGINE_OPT STREQUAL "-O0")
+    foreach(file ${arg_HOT})
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        message(FATAL_ERROR "${target}: the HOT file ${file} does not exist")
+      endif()
+      set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS -O1)
+      set_property(SOURCE ${file} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
 endfunction()
 
 # orvel_seal_tests()
