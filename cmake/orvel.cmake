@@ -11,7 +11,8 @@
 #                   sanitizers -O1 makes the engine about three times as
 #                   dear to compile, which costs several times what it saves
 #                   in the tests' run (the fuzz tree, which runs the engine
-#                   for hours, takes -O1). The tests are compiled at -O0.
+#                   for hours, takes -O1), but for the HOT files of
+#                   orvel_add_library. The tests are compiled at -O0.
 #   ORVEL_UNITY     each library and test executable is compiled in batches
 #                   of ORVEL_UNITY_BATCH .cpp files, one compiler run per
 #                   batch: the headers (the standard library, GoogleTest, our
