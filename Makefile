@@ -4,8 +4,11 @@
 # (scripts/build installs what is missing, configures and builds a tree):
 # - build/ is optimized (the orvel you run and the benchmarks), built with the
 #   system compiler (g++) at -O2.
-# - build-test/ runs every test (clang, lld and the sanitizers; CI builds only
-#   this tree, so it compiles the code once).
+# - build-test/ runs every test (clang, lld and the sanitizers, the engine and
+#   the tests at -O0 with line tables, the fuzz targets in one executable that
+#   replays their corpora; CI builds only this tree, so it compiles the code
+#   once). Every test runs in a home of its own, sealed from the user's
+#   preferences, profiles and settings.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
@@ -25,7 +28,8 @@ test:
 	./test
 
 # Fuzzing (fuzz/README.md): build-fuzz/ is the test tree's compiler and
-# sanitizers with libFuzzer's coverage on every file. `make fuzz` runs every
+# sanitizers with libFuzzer's coverage on every file, the engine at -O1, one
+# executable per target (only `make fuzz` builds them). `make fuzz` runs every
 # target (or FUZZ_TARGETS) for FUZZ_TIME seconds, all at once, FUZZ_JOBS
 # processes each; new inputs go to build-fuzz/corpus/, findings to
 # build-fuzz/findings/; FUZZ_FLAGS adds libFuzzer flags. `make fuzz-merge`

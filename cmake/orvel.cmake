@@ -3,9 +3,16 @@
 #
 # The test tree (build-test/, see scripts/configure) turns on:
 #   ORVEL_SANITIZE  AddressSanitizer and UndefinedBehaviorSanitizer on every
-#                   file; the engine is compiled at -O1 (the tests spend
-#                   their time in it), the tests at -O0 (they run once and
-#                   are most of what is compiled).
+#                   file, with debug information of ORVEL_DEBUG_INFO (line
+#                   tables: the sanitizers' reports keep their file:line,
+#                   while the compiler and linker write a fraction of what
+#                   -g makes them write). The engine is compiled at
+#                   ORVEL_ENGINE_OPT, -O0 in the test tree: under the
+#                   sanitizers -O1 makes the engine about three times as
+#                   dear to compile, which costs several times what it saves
+#                   in the tests' run (the fuzz tree, which runs the engine
+#                   for hours, takes -O1), but for the HOT files of
+#                   orvel_add_library. The tests are compiled at -O0.
 #   ORVEL_UNITY     each library and test executable is compiled in batches
 #                   of ORVEL_UNITY_BATCH .cpp files, one compiler run per
 #                   batch: the headers (the standard library, GoogleTest, our
@@ -40,9 +47,10 @@ function(orvel_library_sources out dir)
 endfunction()
 
 # The settings of engine code (the libraries and the orvel executable).
+set(ORVEL_ENGINE_OPT -O0 CACHE STRING "Optimization of the engine under the sanitizers")
 function(orvel_engine_settings target)
   if(ORVEL_SANITIZE)
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE ${ORVEL_ENGINE_OPT})
   endif()
   if(ORVEL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVEL_UNITY_BATCH})
@@ -59,19 +67,90 @@ function(orvel_test_settings target)
   endif()
 endfunction()
 
-# orvel_add_library(<target> [EXCLUDE <file>...])
+# orvel_add_library(<target> [EXCLUDE <file>...] [HOT <file>...])
 #
 # The static library <target> (orvel_core, orvel_datacmd, ...) from the
 # calling folder's sources (see orvel_library_sources), less the EXCLUDE
 # files (names relative to the folder). The caller adds its dependencies with
 # target_link_libraries. The unit tests of orvel_<name> are the files
 # tests/unit/<name>/*_test.cpp (tests/CMakeLists.txt).
+#
+# The HOT files are those the tests spend most of their time in (the
+# expression evaluator's loop, the regular-expression matcher, number
+# formatting): where the engine is compiled at -O0 (the test tree), they are
+# compiled at -O1 on their own, outside the batches. A few files only: each
+# costs about three times its compile time at -O0, and pays where a profile
+# of the tests' run shows it on top.
 function(orvel_add_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;HOT")
   orvel_library_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(file ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
   add_library(${target} STATIC ${sources})
   orvel_engine_settings(${target})
+  if(ORVEL_SANITIZE AND ORVEL_ENGINE_OPT STREQUAL "-O0")
+    foreach(file ${arg_HOT})
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        message(FATAL_ERROR "${target}: the HOT file ${file} does not exist")
+      endif()
+      set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS -O1)
+      set_property(SOURCE ${file} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
+endfunction()
+
+# orvel_seal_tests()
+#
+# Every test of the calling folder (call it after its last add_test) runs
+# sealed from the machine's user, however its runner treats the environment:
+# a home of its own, test-homes/<test> in the build tree (made afresh, empty,
+# by the fixture test test-homes before any test that needs it), as HOME and
+# as every XDG folder; the variables the program reads as settings removed
+# (the ado-path, the Trelm libraries, proxies, the documents folder), unless
+# the test sets one itself; the locale and the shell of the expected outputs;
+# and PATH, along which profiles are looked for, without the folders of the
+# user's home. The runners seal each session again on their own
+# (tests/unit/support/sealed_home.h, tests/sealed_home.bash), so that a run
+# started by hand is sealed too.
+set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
+set(ORVEL_TEST_UNSET S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST ORVELTMP http_proxy HTTP_PROXY https_proxy
+    HTTPS_PROXY ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES)
+function(orvel_seal_tests)
+  set(path "")
+  string(REGEX REPLACE "/+$" "" home "$ENV{HOME}")
+  string(REPLACE ":" ";" dirs "$ENV{PATH}")
+  foreach(dir ${dirs})
+    string(FIND "${dir}/" "${home}/" at)
+    if(home STREQUAL "" OR NOT at EQUAL 0)
+      list(APPEND path ${dir})
+    endif()
+  endforeach()
+  if(NOT path)
+    set(path /usr/bin /bin)
+  endif()
+  string(REPLACE ";" ":" path "${path}")
+
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test ${tests})
+    if(test STREQUAL "test-homes")
+      continue()
+    endif()
+    string(REPLACE "/" "_" leaf "${test}")
+    set(dir ${ORVEL_TEST_HOMES}/${leaf})
+    set(env HOME=set:${dir} XDG_CONFIG_HOME=set:${dir}/.config XDG_DATA_HOME=set:${dir}/.local/share
+        XDG_CACHE_HOME=set:${dir}/.cache XDG_STATE_HOME=set:${dir}/.local/state
+        LANG=set:C.UTF-8 SHELL=set:/bin/bash PATH=set:${path})
+    get_property(own TEST ${test} PROPERTY ENVIRONMENT)
+    foreach(var ${ORVEL_TEST_UNSET})
+      set(mine ${own})
+      list(FILTER mine INCLUDE REGEX "^${var}=")
+      if(NOT mine)
+        list(APPEND env ${var}=unset:)
+      endif()
+    endforeach()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${env})
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED orvel_test_homes)
+    set_property(GLOBAL APPEND PROPERTY ORVEL_TEST_HOME_LIST ${dir})
+  endforeach()
 endfunction()

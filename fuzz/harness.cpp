@@ -20,6 +20,7 @@
 #include "interp/dispatch.h"
 #include "interp/session.h"
 #include "ui/layers.h"
+#include "support/sealed_home.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ void fuzz_engine_start()
         fprintf(stderr, "fuzz: cannot enter %s\n", tmpl);
         abort();
     }
+    // The scratch folder is the home and every folder of the user's
+    // settings too, so that no profile or preference of the user is read.
+    sealed_home_enter(hs.scratch);
     setenv("ORVELTMP", tmpl, 1);
     const std::string prefs = hs.scratch + "/preferences";
     pref_set_file(prefs.c_str());

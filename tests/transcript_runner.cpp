@@ -1,7 +1,8 @@
 // Runs transcript tests one after another in one process: each do-file's
 // lines are typed into a session of the engine as `orvel -q < FILE` would
-// read them, from the do-file's own folder, with HOME and ORVELTMP a fresh
-// scratch folder; what the session prints must equal the .log beside the
+// read them, from the do-file's own folder, with HOME (and every folder of
+// the user's settings, support/sealed_home.h) and ORVELTMP a fresh scratch
+// folder; what the session prints must equal the .log beside the
 // do-file, once the folder, the home folder and dates are masked as
 // tests/run-transcript masks them. Between files the session is put back as
 // a fresh process starts it (session_reset). Each file that differs is
@@ -9,7 +10,6 @@
 //
 //     orvel_transcripts FILE.do...
 #include <fcntl.h>
-#include <ftw.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +20,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "unit/support/sealed_home.h"
 
 #include "core/hooks.h"
 #include "core/output.h"
@@ -97,8 +99,6 @@ bool write_file(const std::string& path, const std::string& text)
     return fclose(f) == 0 && ok;
 }
 
-int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
-
 void replace_all(std::string& text, const std::string& from, const std::string& to)
 {
     if (from.empty()) return;
@@ -119,20 +119,18 @@ std::string masked(std::string text, const std::string& cwd, const std::string& 
 // One session's standard input (the do-file), output and error (a capture
 // file), and its folders.
 struct session_files {
-    std::string scratch;  // HOME and ORVELTMP
+    std::string scratch;  // HOME, the user's folders and ORVELTMP
     std::string folder;   // the do-file's folder, the working folder
     std::string capture;  // what the session printed
 };
 
 bool enter_session(const std::string& dofile, session_files* s)
 {
-    char tmpl[] = "/tmp/orvel-transcript-XXXXXX";
-    if (!mkdtemp(tmpl)) return false;
-    s->scratch = tmpl;
+    s->scratch = sealed_home_make("transcript");
+    if (s->scratch.empty()) return false;
     s->folder = dofile.substr(0, dofile.rfind('/'));
     s->capture = s->scratch + "/.transcript-output";
-    setenv("HOME", tmpl, 1);
-    setenv("ORVELTMP", tmpl, 1);
+    setenv("ORVELTMP", s->scratch.c_str(), 1);
     if (chdir(s->folder.c_str()) != 0) return false;
     int in = open(dofile.c_str(), O_RDONLY | O_CLOEXEC);
     int out = open(s->capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -206,10 +204,16 @@ int main(int argc, char** argv)
         }
         files.emplace_back(real);
     }
+    // The layers read preferences as they install, before the first
+    // session has its home: they find an empty one of the process's own.
+    const std::string process_home = sealed_home_make("transcripts");
+    if (process_home.empty()) {
+        perror("no scratch home could be made");
+        return 2;
+    }
     ui_install();
     layers_install();
     sessions_in_process = 1;
-    unsetenv("XDG_CONFIG_HOME");
     const int saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
     fcntl(saved_out, F_SETFD, FD_CLOEXEC);
     fcntl(saved_err, F_SETFD, FD_CLOEXEC);
@@ -232,7 +236,9 @@ int main(int argc, char** argv)
         }
         running.capture = s.capture;
         if (i == 0) {
-            // The process starts as `orvel -q` does.
+            // The process starts as `orvel -q` does, with the preferences
+            // of the session's home.
+            pref_set_file(nullptr);
             init_process(argv[0]);
             char arg0[] = "orvel", arg1[] = "-q";
             char* args[] = {arg0, arg1, nullptr};
@@ -250,8 +256,9 @@ int main(int argc, char** argv)
         leave_session(saved_out, saved_err);
         running.dofile.clear();
         failed += judge(files[i], s);
-        nftw(s.scratch.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+        sealed_home_remove(s.scratch);
     }
+    sealed_home_remove(process_home);
     if (failed) fprintf(stderr, "%d of %zu transcripts differ\n", failed, files.size());
     fflush(stdout);
     fflush(stderr);

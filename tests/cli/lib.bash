@@ -1,10 +1,12 @@
-# Shared by the command-line tests: a scratch folder as HOME and working
-# directory, and small assertions.
+# Shared by the command-line tests: a scratch folder as HOME (sealed from
+# the user's settings, tests/sealed_home.bash) and working directory, and
+# small assertions.
+source "$(dirname "${BASH_SOURCE[0]}")/../sealed_home.bash"
 orvel=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-unset XDG_CONFIG_HOME
-export HOME=$work ORVELTMP=$work
+sealed_home_enter "$work"
+export ORVELTMP=$work
 cd "$work"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

@@ -6,6 +6,7 @@
 import fcntl
 import os
 import pty
+import pwd
 import re
 import select
 import shutil
@@ -38,16 +39,36 @@ def plain(raw):
     return text.replace("\r", "")
 
 
+# Variables the program reads as settings, dropped from a session's
+# environment as tests/sealed_home.bash drops them.
+SETTINGS_VARIABLES = ("S_ADO", "TRELMLIB", "XDG_DOCUMENTS_DIR", "REMOTEHOST", "http_proxy", "HTTP_PROXY",
+                      "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "LANGUAGE", "LC_ALL", "LC_CTYPE",
+                      "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES")
+
+
+def sealed_environment(home):
+    """The environment of a session in the scratch folder home, sealed from
+    the user's settings: home is HOME and holds every folder of the user's
+    (the data folder, where the history is kept, is home/data), and PATH,
+    along which profiles are looked for, loses the folders of the user's home."""
+    env = {k: v for k, v in os.environ.items() if k not in SETTINGS_VARIABLES}
+    homes = [h.rstrip("/") for h in (os.environ.get("HOME", ""), pwd.getpwuid(os.getuid()).pw_dir) if h.rstrip("/")]
+    path = [d for d in env.get("PATH", "").split(":")
+            if d and not any(d == h or d.startswith(h + "/") for h in homes)]
+    env.update(HOME=home, ORVELTMP=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+               XDG_STATE_HOME=os.path.join(home, ".local", "state"), PATH=":".join(path) or "/usr/bin:/bin",
+               TERM="xterm", INPUTRC="/dev/null", LANG="C.UTF-8", SHELL="/bin/bash")
+    return env
+
+
 class Session:
     def __init__(self, home):
+        env = sealed_environment(home)
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(home)
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-            env = dict(os.environ)
-            env.pop("XDG_CONFIG_HOME", None)
-            env.update(HOME=home, ORVELTMP=home, XDG_DATA_HOME=os.path.join(home, "data"),
-                       TERM="xterm", INPUTRC="/dev/null", LANG="C.UTF-8")
             os.execve(ORVEL, [ORVEL, "-q"], env)
         self.pid, self.fd, self.raw, self.mark = pid, fd, b"", 0
         self.prompt()

@@ -59,7 +59,7 @@ int32_t not_found(int32_t number)
     return 111;
 }
 
-int32_t error_text(const std::string& text, int32_t rc)
+int32_t snapshot_error(const std::string& text, int32_t rc)
 {
     out_level_scope lv(OUT_ERROR);
     out_sync_class();
@@ -89,11 +89,11 @@ int32_t read_number(tok_cursor* cur, int32_t* number)
     const long n = word.empty() ? 0 : strtol(word.c_str(), &end, 10);
     if (word.empty() || *end || word[0] == '+' || n < -2147483647L || n > 2147483647L) {
         std::string shown = word.substr(0, 41);
-        return error_text("'" + shown + "' found where integer expected", 7);
+        return snapshot_error("'" + shown + "' found where integer expected", 7);
     }
-    if (next_number == 1) return error_text("no snapshots exist", 198);
+    if (next_number == 1) return snapshot_error("no snapshots exist", 198);
     if (n < 1 || n > next_number - 1)
-        return error_text("snapshot number must be between 1 and " + std::to_string(next_number - 1), 198);
+        return snapshot_error("snapshot number must be between 1 and " + std::to_string(next_number - 1), 198);
     *number = static_cast<int32_t>(n);
     return 0;
 }
@@ -196,7 +196,7 @@ int32_t sub_save(cmd_ctx& ctx)
             memset(q + SNAP_CREATED_AT, 0, SNAP_DATE_FIELD);
             memcpy(q + SNAP_CREATED_AT, timestamp, strnlen(timestamp, SNAP_DATE_FIELD - 1));
         } else {
-            error_text("could not resave snapshot header", 0);
+            snapshot_error("could not resave snapshot header", 0);
         }
     }
     snapshot_header h;
@@ -207,7 +207,7 @@ int32_t sub_save(cmd_ctx& ctx)
         if (void* q = header_find(number)) obj_free(q);
         return rc;
     }
-    if (read_rc) return error_text("could not restore snapshot header", 9999);
+    if (read_rc) return snapshot_error("could not restore snapshot header", 9999);
 
     {
         out_level_scope lv(OUT_TEXT);

@@ -89,9 +89,9 @@ double field_value(const io_sheet_reader& r)
     return MV_SYS;
 }
 
-struct fd_closer {
+struct insheet_fd_closer {
     int fd;
-    ~fd_closer()
+    ~insheet_fd_closer()
     {
         if (fd >= 0) file_close(fd);
     }
@@ -689,7 +689,7 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     if (str_lcopy_cut(name, path, sizeof name)) return err_rc(601);
     const int fd = file_open(name, FO_READ, nullptr);
     if (fd < 0) return -fd;
-    fd_closer closer{fd};
+    insheet_fd_closer closer{fd};
     auto reader = std::make_unique<io_sheet_reader>();
     io_sheet_reader* r = reader.get();
     io_sheet_open(r, fd, opts.field_limit);

@@ -21,10 +21,8 @@ protected:
     static void SetUpTestSuite()
     {
         WithCommands<Matrix>::SetUpTestSuite();
-        static bool once = false;
-        if (once) return;
-        once = true;
-        add_commands("src/matrix/cmd", matrix_cmd_rows());
+        // Another suite of the process may have added them already.
+        if (!cmd_table_find(cmd_builtins, "return", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
     }
 };
 

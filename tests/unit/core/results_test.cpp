@@ -17,7 +17,7 @@
 
 namespace {
 
-void empty_store()
+void empty_results_store()
 {
     char name[OBJ_NAME_MAX + 1];
     int32_t kind = 0;
@@ -34,7 +34,7 @@ class Results : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        empty_store();
+        empty_results_store();
         res_r_clear_all();
         res_e_fast.count = 0;
         res_est_tmpfile[0] = 0;
@@ -45,7 +45,7 @@ protected:
         res_r_clear_all();
         res_e_fast.count = 0;
         res_est_tmpfile[0] = 0;
-        empty_store();
+        empty_results_store();
     }
     output_capture out;
 };

@@ -38,7 +38,7 @@ std::string expand(const reals_case& c)
     return text;
 }
 
-constexpr int A = NUMLIST_ASCENDING, D = NUMLIST_DESCENDING, S = NUMLIST_SORT, M = NUMLIST_MISSING,
+constexpr int A = NUMLIST_ASCENDING, D = NUMLIST_DESCENDING, SORTED = NUMLIST_SORT, M = NUMLIST_MISSING,
               I = NUMLIST_INTEGER;
 
 const reals_case READ_CASES[] = {
@@ -63,7 +63,7 @@ const reals_case READ_CASES[] = {
     {"0(.1).35", 0, 1, 2500, NONE, NONE, "0 .1 .2 .3", 0},
     {"1(.25)2", 0, 1, 2500, NONE, NONE, "1 1.25 1.5 1.75 2", 0},
     // Flags that pass.
-    {"3 1 2", S, 1, 2500, NONE, NONE, "1 2 3", 0},
+    {"3 1 2", SORTED, 1, 2500, NONE, NONE, "1 2 3", 0},
     {"1 3/5", A, 1, 2500, NONE, NONE, "1 3 4 5", 0},
     {"9 5/3", D, 1, 2500, NONE, NONE, "9 5 4 3", 0},
     {". .a 1", M, 1, 2500, NONE, NONE, ". .a 1", 0},

@@ -1,0 +1,28 @@
+# Sourced by the shell runners (tests/run-transcript, tests/cli/lib.bash):
+# `sealed_home_enter DIR` seals what runs after it from the machine's user,
+# as support/sealed_home.h does for the runners written in C++: DIR is HOME
+# and holds every configuration, data, cache and state folder; the variables
+# the program reads as settings are removed; the locale and the shell are
+# those of the expected outputs; PATH (along which profiles are looked for)
+# loses the folders of the user's home.
+sealed_home_enter() {
+  local dir=$1 homes d kept=
+  homes=("${HOME:-}" "$(getent passwd "$(id -u)" | cut -d: -f6)")
+  local IFS=:
+  for d in $PATH; do
+    [ -n "$d" ] || continue
+    for h in "${homes[@]}"; do
+      h=${h%/}
+      if [ -n "$h" ] && { [ "$d" = "$h" ] || [ "${d#"$h"/}" != "$d" ]; }; then
+        continue 2
+      fi
+    done
+    kept=${kept:+$kept:}$d
+  done
+  export PATH=${kept:-/usr/bin:/bin}
+  export HOME=$dir XDG_CONFIG_HOME=$dir/.config XDG_DATA_HOME=$dir/.local/share \
+    XDG_CACHE_HOME=$dir/.cache XDG_STATE_HOME=$dir/.local/state
+  unset S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST ORVELTMP http_proxy HTTP_PROXY https_proxy HTTPS_PROXY \
+    ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES
+  export LANG=C.UTF-8 SHELL=/bin/bash
+}
